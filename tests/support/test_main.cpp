@@ -1,0 +1,15 @@
+// Every test executable runs inside a QApplication on the offscreen platform, with the scripted
+// user installed, so no test ever waits for a dialog.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "platform/ui/meldung.h"
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::setResponder(std::make_unique<ui::ScriptedResponder>());
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
