@@ -6,13 +6,6 @@
 
 #include <limits>
 
-namespace vb {
-void PrintTo(const Currency& c, std::ostream* os)
-{
-    *os << c.toInvariantString().toStdString();
-}
-}  // namespace vb
-
 using namespace vb;
 
 namespace {
@@ -82,6 +75,7 @@ TEST(Currency, ArithmeticIsExact)
     EXPECT_EQ(cur("0.0007") * 0.5, cur("0.0004"));
     EXPECT_EQ(cur("100") * 0.19, cur("19"));
     EXPECT_EQ(cur("10") / 3.0, cur("3.3333"));
+    EXPECT_EQ(cur("1") / 0.00012345678901234567, cur("8100.0001"));
     EXPECT_EQ(cur("-10") / qint64(3), cur("-3.3333"));
     EXPECT_EQ(cur("0.0001") / 2, Currency());
     EXPECT_EQ(cur("0.0003") / 2, cur("0.0002"));
@@ -217,4 +211,5 @@ TEST(Currency, TravelsInAVariant)
     EXPECT_EQ(v.value<Currency>(), cur("12.34"));
     EXPECT_EQ(v, QVariant::fromValue(cur("12.34")));
     EXPECT_NE(v, QVariant::fromValue(cur("12.35")));
+    EXPECT_DOUBLE_EQ(v.toDouble(), 12.34);
 }

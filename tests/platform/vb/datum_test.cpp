@@ -164,6 +164,7 @@ TEST(Datum, TextsThatAreDates)
         {"1.5", std::nullopt},
         {"", std::nullopt},
         {"abc", std::nullopt},
+        {"T12:30", std::nullopt},
         {"31.12.2024 ", QDateTime(d(2024, 12, 31), QTime(0, 0))},
     };
     for (const Fall& f : faelle) {
