@@ -192,7 +192,7 @@ Currency Currency::operator/(double divisor) const
     }
     if (f.exponent < -19) {
         // m * 10^k must stay inside 128 bits: drop the divisor's digits beyond 10^-19
-        nenner = teilenGerundet(nenner, zehnHoch(-19 - f.exponent), Rundung::HalbGerade);
+        nenner = -19 - f.exponent > 38 ? 0 : teilenGerundet(nenner, zehnHoch(-19 - f.exponent), Rundung::HalbGerade);
         if (nenner == 0) fehlerAusloesen(Ueberlauf);
         f.exponent = -19;
     }

@@ -50,10 +50,22 @@ TEST(Currency, FromDoubleRoundsByModeAtTheFifthDecimal)
         {0.1, Rundung::HalbGerade, 1000},
         {2.675, Rundung::HalbGerade, 26750},
         {1e-20, Rundung::HalbGerade, 0},
+        {5e-324, Rundung::HalbWegVonNull, 0},
         {922337203685477.0, Rundung::HalbGerade, 9223372036854770000},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(Currency::fromDouble(f.wert, f.rundung).raw(), f.roh) << f.wert << " mode " << int(f.rundung);
+}
+
+TEST(Currency, EveryAmountSurvivesTheTripThroughADouble)
+{
+    // amounts as the database hands them out: stored as REAL, read back to ten-thousandths
+    for (qint64 roh = -300000; roh <= 300000; roh += 7) {
+        const Currency c = Currency::fromRaw(roh);
+        ASSERT_EQ(Currency::fromDouble(c.toDouble()), c);
+    }
+    for (qint64 roh : {qint64(123456789012345), qint64(-99999999999999), qint64(900719925474099)})
+        EXPECT_EQ(Currency::fromDouble(Currency::fromRaw(roh).toDouble()).raw(), roh);
 }
 
 TEST(Currency, ArithmeticIsExact)
@@ -104,6 +116,7 @@ TEST(Currency, OverflowIsRefusedNeverWrapped)
     for (size_t i = 0; i < std::size(faelle); ++i)
         EXPECT_EQ(fehlerVon(faelle[i]), 6) << "case " << i;
     EXPECT_EQ(fehlerVon([] { (void)(cur("1") / 0.0); }), 11);
+    EXPECT_EQ(fehlerVon([] { (void)(cur("1") / 1e-300); }), 6);
     EXPECT_EQ(Currency::fromInt(922337203685477) + cur("0.5807"), Currency::Max);
 }
 
