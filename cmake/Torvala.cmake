@@ -41,7 +41,8 @@ function(torvala_test name)
   add_executable(test_${name} ${_src})
   target_link_libraries(test_${name} PRIVATE torvala_testsupport ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_compile_options(test_${name} PRIVATE ${TORVALA_WARNINGS})
-  target_precompile_headers(test_${name} PRIVATE ${TORVALA_PCH_HEADERS} <gtest/gtest.h>)
+  target_precompile_headers(test_${name} PRIVATE ${TORVALA_PCH_HEADERS} <gtest/gtest.h>
+    "${CMAKE_SOURCE_DIR}/tests/support/qt_gtest_print.h")
   target_compile_definitions(test_${name} PRIVATE
     TORVALA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TORVALA_PROGRAM_DIR="${TORVALA_PROGRAM_DIR}")
   add_test(NAME ${name} COMMAND test_${name})
