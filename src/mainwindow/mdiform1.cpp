@@ -522,8 +522,10 @@ bool MDIForm1::AlleFensterSchliessen()
         QMdiSubWindow* sw = m_mdi->subWindowList(QMdiArea::CreationOrder).first();
         // A window that refuses to close ends the loop.
         if (!sw->close()) return false;
-        m_mdi->removeSubWindow(sw);
-        sw->deleteLater();
+        if (m_mdi->subWindowList().contains(sw)) {
+            m_mdi->removeSubWindow(sw);
+            sw->deleteLater();
+        }
     }
     QCoreApplication::processEvents();
     return true;
@@ -617,8 +619,10 @@ void MDIForm1::ActiveBar21_ToolClick(Tool* tool)
     } else if (name == u"miAlleschließen") {
         for (QMdiSubWindow* sw : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
             if (!sw->close()) break;
-            m_mdi->removeSubWindow(sw);
-            sw->deleteLater();
+            if (m_mdi->subWindowList().contains(sw)) {
+                m_mdi->removeSubWindow(sw);
+                sw->deleteLater();
+            }
         }
         QCoreApplication::processEvents();
     } else if (name == u"Hilfethemen") HtmlHilfe(1, 0);
