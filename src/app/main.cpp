@@ -1,6 +1,7 @@
 // Hands over to the start routine. Until the start-up chain exists, shows the main window
 // with the about window as splash.
 // TORVALA_QUIT_AFTER_START=<ms> ends the program after that time, for scripted checks.
+#include "core/einstellungsdatei.h"
 #include "mainwindow/about.h"
 #include "mainwindow/mdiform1.h"
 #include "mainwindow/umgebung.h"
@@ -18,6 +19,10 @@ int main(int argc, char** argv)
     auto& u = hauptfenster::umgebung();
     u.programmVerzeichnis = QDir(QCoreApplication::applicationDirPath()).path() + u'/';
     u.grafikVerzeichnis = u.programmVerzeichnis + QStringLiteral("Grafik/");
+    setTorvalaIniPfad(u.programmVerzeichnis + QStringLiteral("TORVALA.INI"));
+    const QString appName = QStringLiteral("Torvala für Windows");
+    u.iniLesen = [appName](const QString& a, const QString& k, const QString& v) { return INILesen(appName, a, k, v); };
+    u.iniSchreiben = [appName](const QString& a, const QString& k, const QVariant& w) { INISchreiben(appName, a, k, w); };
 
     auto* splash = new hauptfenster::about(nullptr, true);
     splash->show();

@@ -130,7 +130,11 @@ void MDIForm1::iniSchreiben(const QString& abschnitt, const QString& schluessel,
 {
     const auto& f = umgebung().iniSchreiben;
     // A value without a text form loses only its own key.
-    if (f && wert.isValid()) f(abschnitt, schluessel, wert);
+    if (!f || !wert.isValid()) return;
+    try {
+        f(abschnitt, schluessel, wert);
+    } catch (...) {
+    }
 }
 
 // ---------------------------------------------------------------- load and unload

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -644,7 +645,15 @@ QString demaskieren(const QString& s)
 const char* const kKopf = "# Torvala Symbolleisten 1";
 const char* const kKopfAenderungen = "# Torvala Symbolleisten-Aenderungen 1";
 
-void toolSchreiben(QTextStream& out, const Tool& t, const char* abschnitt)
+// Pictures inside the layout's folder are kept relative, so that the program folder can move.
+QString bildRelativ(const QString& bild, const QDir& ordner)
+{
+    if (bild.isEmpty()) return bild;
+    const QString rel = ordner.relativeFilePath(bild);
+    return rel.startsWith(QStringLiteral("..")) ? bild : rel;
+}
+
+void toolSchreiben(QTextStream& out, const Tool& t, const char* abschnitt, const QDir& ordner)
 {
     out << '[' << abschnitt << "]\n";
     out << "ID=" << t.ID << '\n';
@@ -655,7 +664,7 @@ void toolSchreiben(QTextStream& out, const Tool& t, const char* abschnitt)
     if (!t.Category.isEmpty()) out << "Kategorie=" << maskieren(t.Category) << '\n';
     if (!t.Tag.isEmpty()) out << "Tag=" << maskieren(t.Tag) << '\n';
     if (!t.ShortCuts.isEmpty()) out << "Tasten=" << maskieren(t.ShortCuts.join(QLatin1Char(','))) << '\n';
-    if (!t.PictureFile.isEmpty()) out << "Bild=" << maskieren(t.PictureFile) << '\n';
+    if (!t.PictureFile.isEmpty()) out << "Bild=" << maskieren(bildRelativ(t.PictureFile, ordner)) << '\n';
     out << "Typ=" << t.ToolType << '\n';
     out << "Aktiv=" << (t.Enabled ? 1 : 0) << '\n';
     out << "Sichtbar=" << (t.Visible ? 1 : 0) << '\n';
@@ -665,7 +674,7 @@ void toolSchreiben(QTextStream& out, const Tool& t, const char* abschnitt)
     if (!t.SubBand.isEmpty()) out << "Unterband=" << maskieren(t.SubBand) << '\n';
 }
 
-void toolFeld(Tool& t, const QString& k, const QString& v)
+void toolFeld(Tool& t, const QString& k, const QString& v, const QDir& ordner)
 {
     bool ok = false;
     const int n = v.toInt(&ok);
@@ -677,7 +686,7 @@ void toolFeld(Tool& t, const QString& k, const QString& v)
     else if (k == u"Kategorie") t.Category = v;
     else if (k == u"Tag") t.Tag = v;
     else if (k == u"Tasten") t.ShortCuts = v.isEmpty() ? QStringList() : v.split(QLatin1Char(','));
-    else if (k == u"Bild") t.LoadPicture(v);
+    else if (k == u"Bild") t.LoadPicture(v.isEmpty() ? v : ordner.absoluteFilePath(v));
     else if (k == u"Typ" && ok) t.ToolType = n;
     else if (k == u"Aktiv" && ok) t.Enabled = n != 0;
     else if (k == u"Sichtbar" && ok) t.Visible = n != 0;
@@ -708,7 +717,8 @@ bool ActiveBar::Save(const QString& datei) const
     QTextStream out(&f);
     out.setEncoding(QStringConverter::Utf8);
     out << kKopf << '\n';
-    for (const auto& t : Tools) toolSchreiben(out, *t, "Befehl");
+    const QDir ordner = QFileInfo(datei).absoluteDir();
+    for (const auto& t : Tools) toolSchreiben(out, *t, "Befehl", ordner);
     for (const auto& b : m_bands) {
         out << "\n[Band]\n";
         out << "Name=" << maskieren(b->Name) << '\n';
@@ -716,7 +726,7 @@ bool ActiveBar::Save(const QString& datei) const
         out << "Typ=" << b->Type << '\n';
         out << "Flags=" << b->Flags << '\n';
         out << "Sichtbar=" << (b->Visible ? 1 : 0) << '\n';
-        for (const auto& t : b->Tools) toolSchreiben(out, *t, "Tool");
+        for (const auto& t : b->Tools) toolSchreiben(out, *t, "Tool", ordner);
     }
     out.flush();
     return f.commit();
@@ -726,6 +736,7 @@ bool ActiveBar::Load(const QString& datei)
 {
     QStringList zeilen;
     if (!zeilenLesen(datei, kKopf, zeilen)) return false;
+    const QDir ordner = QFileInfo(datei).absoluteDir();
     std::vector<std::unique_ptr<Band>> bands;
     ToolListe befehle;
     Band* band = nullptr;
@@ -752,7 +763,7 @@ bool ActiveBar::Load(const QString& datei)
         const QString k = roh.left(gleich).trimmed();
         const QString v = demaskieren(roh.mid(gleich + 1));
         if (tool) {
-            toolFeld(*tool, k, v);
+            toolFeld(*tool, k, v, ordner);
         } else if (band) {
             bool ok = false;
             const int n = v.toInt(&ok);
