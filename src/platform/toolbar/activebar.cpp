@@ -234,8 +234,9 @@ QAction* ActiveBar::makeAction(Tool* tool, Band* band, QObject* parent)
     a->setWhatsThis(tool->Description);
     a->setFont(m_font);
     QPointer<Tool> t(tool);
-    connect(a, &QAction::triggered, this, [this, t, band] {
-        if (t) ClickTool(t, band);
+    // Bands are looked up again at click time: a layout load may have replaced them.
+    connect(a, &QAction::triggered, this, [this, t, name = band ? band->Name : QString()] {
+        if (t) ClickTool(t, Bands(name));
     });
     return a;
 }
@@ -291,12 +292,16 @@ void ActiveBar::fillMenu(QMenu* menu, Band* band, int tiefe)
             m->setProperty("tbUnter", true);
             m->menuAction()->setEnabled(tool->Enabled);
             QPointer<QMenu> pm(m);
-            connect(m, &QMenu::aboutToShow, this, [this, pm, sub, tiefe] {
+            connect(m, &QMenu::aboutToShow, this, [this, pm, name = sub->Name, tiefe] {
+                Band* b = Bands(name);
+                if (!b || !pm) return;
                 bool cancel = false;
-                emit BandOpen(sub, &cancel);
-                if (pm) fillMenu(pm, sub, tiefe + 1);
+                emit BandOpen(b, &cancel);
+                if (pm) fillMenu(pm, b, tiefe + 1);
             });
-            connect(m, &QMenu::aboutToHide, this, [this, sub] { emit BandClose(sub); });
+            connect(m, &QMenu::aboutToHide, this, [this, name = sub->Name] {
+                if (Band* b = Bands(name)) emit BandClose(b);
+            });
             // Filled once now so that the entries' shortcuts work before the menu was opened.
             fillMenu(m, sub, tiefe + 1);
             continue;
@@ -310,6 +315,8 @@ void ActiveBar::fillMenu(QMenu* menu, Band* band, int tiefe)
 void ActiveBar::renderMenuBar(Band* band)
 {
     QMenuBar* mb = m_fenster->menuBar();
+    for (QObject* c : mb->children())
+        if (auto* m = qobject_cast<QMenu*>(c); m && m->property("tbUnter").toBool()) m->deleteLater();
     mb->clear();
     mb->setFont(m_font);
     mb->setVisible(band->Visible);
@@ -331,12 +338,17 @@ void ActiveBar::renderMenuBar(Band* band)
             m->setObjectName(QStringLiteral("band:") + sub->Name);
             m->menuAction()->setEnabled(tool->Enabled);
             QPointer<QMenu> pm(m);
-            connect(m, &QMenu::aboutToShow, this, [this, pm, sub] {
+            m->setProperty("tbUnter", true);
+            connect(m, &QMenu::aboutToShow, this, [this, pm, name = sub->Name] {
+                Band* b = Bands(name);
+                if (!b || !pm) return;
                 bool cancel = false;
-                emit BandOpen(sub, &cancel);
-                if (pm) fillMenu(pm, sub, 1);
+                emit BandOpen(b, &cancel);
+                if (pm) fillMenu(pm, b, 1);
             });
-            connect(m, &QMenu::aboutToHide, this, [this, sub] { emit BandClose(sub); });
+            connect(m, &QMenu::aboutToHide, this, [this, name = sub->Name] {
+                if (Band* b = Bands(name)) emit BandClose(b);
+            });
             fillMenu(m, sub, 1);
             continue;
         }
@@ -389,7 +401,7 @@ void ActiveBar::renderToolBand(Band* band)
             knopf->setPopupMode(QToolButton::InstantPopup);
             auto* m = new QMenu(knopf);
             QPointer<QMenu> pm(m);
-            connect(m, &QMenu::aboutToShow, this, [this, pm, band] {
+            connect(m, &QMenu::aboutToShow, this, [this, pm] {
                 if (!pm) return;
                 Band tmp(this, QStringLiteral("Fensterliste"), ddBTPopup);
                 Tool* t = tmp.Tools.Add(0, QString());
@@ -447,8 +459,8 @@ void ActiveBar::renderStatusBand(Band* band)
         k->setEnabled(tool->Enabled);
         k->setFont(m_font);
         QPointer<Tool> t(tool);
-        connect(k, &QToolButton::clicked, this, [this, t, band] {
-            if (t) ClickTool(t, band);
+        connect(k, &QToolButton::clicked, this, [this, t, name = band->Name] {
+            if (t) ClickTool(t, Bands(name));
         });
         sb->addPermanentWidget(k);
         m_statusWidgets << k;
@@ -777,6 +789,8 @@ bool ActiveBar::Load(const QString& datei)
     m_bands = std::move(bands);
     Tools.RemoveAll();
     for (const auto& t : befehle) Tools.Insert(Tools.Count(), *t);
+    // The widgets of the old bands go at once.
+    if (m_fenster) RecalcLayout();
     return true;
 }
 
