@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the sample client's data scripts (stammdaten.sql, buchungen.sql) beside itself.
+"""Writes the sample client's data scripts (10_stammdaten.sql, 20_buchungen.sql) beside itself.
 
 The bookings of the fiscal year are generated the way the program posts them: debit
 postings and payments of the automatic open-item run for Hausgeld, reserve, rent and
@@ -471,7 +471,7 @@ for p in posten.values():
         p["Mahnstufe"] = 1
     insert(aus, "OPVorgang", p)
 
-for name, zeilen in (("stammdaten.sql", stamm), ("buchungen.sql", aus)):
+for name, zeilen in (("10_stammdaten.sql", stamm), ("20_buchungen.sql", aus)):
     with open(os.path.join(HIER, name), "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(zeilen) + "\n")
 print("%d Buchungen, %d offene Posten" % (len(buchungen), len(posten)))
