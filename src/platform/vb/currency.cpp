@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <ostream>
 
 namespace vb {
 
@@ -19,6 +20,9 @@ const Currency Currency::Max = Currency::fromRaw(std::numeric_limits<qint64>::ma
 const Currency Currency::Min = Currency::fromRaw(std::numeric_limits<qint64>::min());
 
 namespace {
+
+// So that code reading a field generically (QVariant::toDouble) sees the amount.
+const bool umwandlungBekannt = QMetaType::registerConverter<Currency, double>(&Currency::toDouble);
 
 Currency ausInt128(Int128 wert)
 {
@@ -177,7 +181,7 @@ Currency Currency::operator*(Currency b) const
 
 Currency Currency::operator/(double divisor) const
 {
-    const Faktor f = faktorVon(divisor);
+    Faktor f = faktorVon(divisor);
     if (f.ziffern == 0) fehlerAusloesen(DivisionDurchNull);
     if (m_wert == 0) return Currency();
     Int128 zaehler = m_wert;
@@ -186,9 +190,14 @@ Currency Currency::operator/(double divisor) const
         zaehler = -zaehler;
         nenner = -nenner;
     }
+    if (f.exponent < -19) {
+        // m * 10^k must stay inside 128 bits: drop the divisor's digits beyond 10^-19
+        nenner = -19 - f.exponent > 38 ? 0 : teilenGerundet(nenner, zehnHoch(-19 - f.exponent), Rundung::HalbGerade);
+        if (nenner == 0) fehlerAusloesen(Ueberlauf);
+        f.exponent = -19;
+    }
     if (f.exponent < 0) {
-        // m / (z * 10^-k) = m * 10^k / z; beyond 10^19 the quotient cannot fit
-        if (-f.exponent > 19) fehlerAusloesen(Ueberlauf);
+        // m / (z * 10^-k) = m * 10^k / z
         zaehler *= zehnHoch(-f.exponent);
     } else {
         if (f.exponent > 20) return Currency();
@@ -229,6 +238,11 @@ std::optional<Currency> Currency::parseInvariant(const QString& text)
 QString Currency::toString() const
 {
     return schreiben(m_wert, zahlenschreibweise().dezimal);
+}
+
+void PrintTo(const Currency& wert, std::ostream* os)
+{
+    *os << wert.toInvariantString().toStdString();
 }
 
 QString Currency::toInvariantString() const

@@ -5,6 +5,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 
 namespace vb {
@@ -66,6 +67,9 @@ private:
 // Every rounding of the system goes through these two.
 double runden(double wert, int stellen, Rundung rundung);
 Currency runden(Currency wert, int stellen, Rundung rundung);
+
+// Shown by test frameworks in failure messages ("1234.5678").
+void PrintTo(const Currency& wert, std::ostream* os);
 
 }  // namespace vb
 

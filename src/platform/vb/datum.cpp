@@ -46,10 +46,26 @@ QDate tageAddieren(const QDate& datum, qint64 tage)
     return imBereich(datum.addDays(tage));
 }
 
-qint64 sekundenSeitBasis(const QDateTime& zeitpunkt)
+// Calendar day and clock time, without time zones: a date holds no zone in the old runtime.
+struct Zeitpunkt {
+    QDate datum;
+    QTime zeit;
+};
+
+Zeitpunkt zerlegen(const QDateTime& zeitpunkt)
 {
-    const QTime zeit = zeitpunkt.time().isValid() ? zeitpunkt.time() : QTime(0, 0);
-    return zeitpunkt.date().toJulianDay() * SekundenProTag + zeit.msecsSinceStartOfDay() / 1000;
+    return {zeitpunkt.date(), zeitpunkt.time().isValid() ? zeitpunkt.time() : QTime(0, 0)};
+}
+
+qint64 sekundenSeitBasis(const Zeitpunkt& z)
+{
+    return z.datum.toJulianDay() * SekundenProTag + z.zeit.msecsSinceStartOfDay() / 1000;
+}
+
+void anzahlPruefen(qint64 anzahl)
+{
+    // more than any span between the years 100 and 9999, in seconds
+    if (anzahl > 400000000000LL || anzahl < -400000000000LL) fehlerAusloesen(UngueltigerProzeduraufruf);
 }
 
 // Day number of the first day of the week that holds the date.
@@ -65,63 +81,11 @@ int ersterTagPruefen(int ersterTag)
     return ersterTag;
 }
 
-}  // namespace
-
-QDate DateSerial(int jahr, int monat, int tag)
-{
-    const qint64 monate = qint64(jahrAusZweiStellen(jahr)) * 12 + (qint64(monat) - 1);
-    const qint64 j = floorDiv(monate, 12);
-    const int m = int(monate - j * 12) + 1;
-    if (j < 100 || j > 9999) fehlerAusloesen(UngueltigerProzeduraufruf);
-    return tageAddieren(QDate(int(j), m, 1), qint64(tag) - 1);
-}
-
-QDate DateAdd(const QString& intervall, qint64 anzahl, const QDate& datum)
+qint64 differenz(const QString& intervall, const Zeitpunkt& a, const Zeitpunkt& b, int ersterTag)
 {
     const QString i = intervall.toLower();
-    if (i == "yyyy") return monateAddieren(datum, anzahl * 12);
-    if (i == "q") return monateAddieren(datum, anzahl * 3);
-    if (i == "m") return monateAddieren(datum, anzahl);
-    if (i == "ww") return tageAddieren(datum, anzahl * 7);
-    if (i == "d" || i == "y" || i == "w") return tageAddieren(datum, anzahl);
-    if (i == "h" || i == "n" || i == "s") return DateAdd(intervall, anzahl, QDateTime(datum, QTime(0, 0))).date();
-    fehlerAusloesen(UngueltigerProzeduraufruf);
-}
-
-QDateTime DateAdd(const QString& intervall, qint64 anzahl, const QDateTime& zeitpunkt)
-{
-    const QString i = intervall.toLower();
-    qint64 sekunden = 0;
-    if (i == "h")
-        sekunden = anzahl * 3600;
-    else if (i == "n")
-        sekunden = anzahl * 60;
-    else if (i == "s")
-        sekunden = anzahl;
-    else {
-        QDateTime ergebnis = zeitpunkt;
-        ergebnis.setDate(DateAdd(intervall, anzahl, zeitpunkt.date()));
-        return ergebnis;
-    }
-    const qint64 gesamt = sekundenSeitBasis(zeitpunkt) + sekunden;
-    const QDate tag = imBereich(QDate::fromJulianDay(floorDiv(gesamt, SekundenProTag)));
-    QDateTime ergebnis = zeitpunkt;
-    ergebnis.setDate(tag);
-    ergebnis.setTime(
-        QTime::fromMSecsSinceStartOfDay(int(gesamt - floorDiv(gesamt, SekundenProTag) * SekundenProTag) * 1000));
-    return ergebnis;
-}
-
-qint64 DateDiff(const QString& intervall, const QDate& a, const QDate& b, int ersterTag)
-{
-    return DateDiff(intervall, QDateTime(a, QTime(0, 0)), QDateTime(b, QTime(0, 0)), ersterTag);
-}
-
-qint64 DateDiff(const QString& intervall, const QDateTime& a, const QDateTime& b, int ersterTag)
-{
-    const QString i = intervall.toLower();
-    const QDate da = a.date();
-    const QDate db = b.date();
+    const QDate da = a.datum;
+    const QDate db = b.datum;
     if (i == "yyyy") return db.year() - da.year();
     if (i == "q") return (db.year() * 4 + (db.month() - 1) / 3) - (da.year() * 4 + (da.month() - 1) / 3);
     if (i == "m") return (qint64(db.year()) * 12 + db.month()) - (qint64(da.year()) * 12 + da.month());
@@ -138,6 +102,65 @@ qint64 DateDiff(const QString& intervall, const QDateTime& a, const QDateTime& b
     if (i == "n") return floorDiv(sb, 60) - floorDiv(sa, 60);
     if (i == "s") return sb - sa;
     fehlerAusloesen(UngueltigerProzeduraufruf);
+}
+
+}  // namespace
+
+QDate DateSerial(int jahr, int monat, int tag)
+{
+    const qint64 monate = qint64(jahrAusZweiStellen(jahr)) * 12 + (qint64(monat) - 1);
+    const qint64 j = floorDiv(monate, 12);
+    const int m = int(monate - j * 12) + 1;
+    if (j < 100 || j > 9999) fehlerAusloesen(UngueltigerProzeduraufruf);
+    return tageAddieren(QDate(int(j), m, 1), qint64(tag) - 1);
+}
+
+QDate DateAdd(const QString& intervall, qint64 anzahl, const QDate& datum)
+{
+    anzahlPruefen(anzahl);
+    const QString i = intervall.toLower();
+    if (i == "yyyy") return monateAddieren(datum, anzahl * 12);
+    if (i == "q") return monateAddieren(datum, anzahl * 3);
+    if (i == "m") return monateAddieren(datum, anzahl);
+    if (i == "ww") return tageAddieren(datum, anzahl * 7);
+    if (i == "d" || i == "y" || i == "w") return tageAddieren(datum, anzahl);
+    if (i == "h" || i == "n" || i == "s") return DateAdd(intervall, anzahl, QDateTime(datum, QTime(0, 0))).date();
+    fehlerAusloesen(UngueltigerProzeduraufruf);
+}
+
+QDateTime DateAdd(const QString& intervall, qint64 anzahl, const QDateTime& zeitpunkt)
+{
+    anzahlPruefen(anzahl);
+    const QString i = intervall.toLower();
+    qint64 sekunden = 0;
+    if (i == "h")
+        sekunden = anzahl * 3600;
+    else if (i == "n")
+        sekunden = anzahl * 60;
+    else if (i == "s")
+        sekunden = anzahl;
+    else {
+        QDateTime ergebnis = zeitpunkt;
+        ergebnis.setDate(DateAdd(intervall, anzahl, zeitpunkt.date()));
+        return ergebnis;
+    }
+    const qint64 gesamt = sekundenSeitBasis(zerlegen(zeitpunkt)) + sekunden;
+    const QDate tag = imBereich(QDate::fromJulianDay(floorDiv(gesamt, SekundenProTag)));
+    QDateTime ergebnis = zeitpunkt;
+    ergebnis.setDate(tag);
+    ergebnis.setTime(
+        QTime::fromMSecsSinceStartOfDay(int(gesamt - floorDiv(gesamt, SekundenProTag) * SekundenProTag) * 1000));
+    return ergebnis;
+}
+
+qint64 DateDiff(const QString& intervall, const QDate& a, const QDate& b, int ersterTag)
+{
+    return differenz(intervall, {a, QTime(0, 0)}, {b, QTime(0, 0)}, ersterTag);
+}
+
+qint64 DateDiff(const QString& intervall, const QDateTime& a, const QDateTime& b, int ersterTag)
+{
+    return differenz(intervall, zerlegen(a), zerlegen(b), ersterTag);
 }
 
 int Year(const QDate& datum)
@@ -207,6 +230,7 @@ std::optional<QDateTime> datumAusText(const QString& eingabe)
     QString zeitteil;
     const qsizetype trenner = text.indexOf(QRegularExpression(QStringLiteral("[ T]")));
     if (trenner >= 0) {
+        if (trenner == 0) return std::nullopt;
         datumsteil = text.left(trenner);
         zeitteil = text.mid(trenner + 1).trimmed();
         if (zeitteil.isEmpty()) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "platform/vb/zahlenschreibweise.h"
 
+#include <array>
 #include <charconv>
 #include <cstdlib>
 
@@ -41,20 +42,25 @@ Dezimal dezimalVon(double wert)
 
 Int128 zehnHoch(int n)
 {
-    Int128 ergebnis = 1;
-    for (int i = 0; i < n; ++i)
-        ergebnis *= 10;
-    return ergebnis;
+    static const auto potenzen = [] {
+        std::array<Int128, 39> p {};
+        p[0] = 1;
+        for (size_t i = 1; i < p.size(); ++i)
+            p[i] = p[i - 1] * 10;
+        return p;
+    }();
+    return potenzen[size_t(n)];
 }
 
 Int128 teilenGerundet(Int128 zaehler, Int128 nenner, Rundung rundung)
 {
     Int128 quotient = zaehler / nenner;
-    const Int128 rest = zaehler % nenner;
+    const Int128 rest = zaehler % nenner < 0 ? -(zaehler % nenner) : zaehler % nenner;
     if (rest == 0 || rundung == Rundung::RichtungNull) return quotient;
-    const Int128 doppelterRest = rest < 0 ? -2 * rest : 2 * rest;
-    bool aufrunden = doppelterRest > nenner;
-    if (doppelterRest == nenner) aufrunden = rundung == Rundung::HalbWegVonNull || (quotient % 2 != 0);
+    // rest against what is left to the next whole number; 2 * rest could overflow near 10^38
+    const Int128 bisZumNaechsten = nenner - rest;
+    bool aufrunden = rest > bisZumNaechsten;
+    if (rest == bisZumNaechsten) aufrunden = rundung == Rundung::HalbWegVonNull || (quotient % 2 != 0);
     if (aufrunden) quotient += zaehler < 0 ? -1 : 1;
     return quotient;
 }

@@ -17,7 +17,7 @@ const char* Laufzeitfehler::what() const noexcept
 QString fehlertext(int nummer)
 {
     switch (nummer) {
-    case 5: return QStringLiteral("Unzulässiger Prozeduraufruf oder ungültiges Argument");
+    case 5: return QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument");
     case 6: return QStringLiteral("Überlauf");
     case 11: return QStringLiteral("Division durch Null");
     case 13: return QStringLiteral("Typen unverträglich");

@@ -6,13 +6,6 @@
 
 #include <limits>
 
-namespace vb {
-void PrintTo(const Currency& c, std::ostream* os)
-{
-    *os << c.toInvariantString().toStdString();
-}
-}  // namespace vb
-
 using namespace vb;
 
 namespace {
@@ -57,10 +50,22 @@ TEST(Currency, FromDoubleRoundsByModeAtTheFifthDecimal)
         {0.1, Rundung::HalbGerade, 1000},
         {2.675, Rundung::HalbGerade, 26750},
         {1e-20, Rundung::HalbGerade, 0},
+        {5e-324, Rundung::HalbWegVonNull, 0},
         {922337203685477.0, Rundung::HalbGerade, 9223372036854770000},
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(Currency::fromDouble(f.wert, f.rundung).raw(), f.roh) << f.wert << " mode " << int(f.rundung);
+}
+
+TEST(Currency, EveryAmountSurvivesTheTripThroughADouble)
+{
+    // amounts as the database hands them out: stored as REAL, read back to ten-thousandths
+    for (qint64 roh = -300000; roh <= 300000; roh += 7) {
+        const Currency c = Currency::fromRaw(roh);
+        ASSERT_EQ(Currency::fromDouble(c.toDouble()), c);
+    }
+    for (qint64 roh : {qint64(123456789012345), qint64(-99999999999999), qint64(900719925474099)})
+        EXPECT_EQ(Currency::fromDouble(Currency::fromRaw(roh).toDouble()).raw(), roh);
 }
 
 TEST(Currency, ArithmeticIsExact)
@@ -82,6 +87,7 @@ TEST(Currency, ArithmeticIsExact)
     EXPECT_EQ(cur("0.0007") * 0.5, cur("0.0004"));
     EXPECT_EQ(cur("100") * 0.19, cur("19"));
     EXPECT_EQ(cur("10") / 3.0, cur("3.3333"));
+    EXPECT_EQ(cur("1") / 0.00012345678901234567, cur("8100.0001"));
     EXPECT_EQ(cur("-10") / qint64(3), cur("-3.3333"));
     EXPECT_EQ(cur("0.0001") / 2, Currency());
     EXPECT_EQ(cur("0.0003") / 2, cur("0.0002"));
@@ -110,6 +116,7 @@ TEST(Currency, OverflowIsRefusedNeverWrapped)
     for (size_t i = 0; i < std::size(faelle); ++i)
         EXPECT_EQ(fehlerVon(faelle[i]), 6) << "case " << i;
     EXPECT_EQ(fehlerVon([] { (void)(cur("1") / 0.0); }), 11);
+    EXPECT_EQ(fehlerVon([] { (void)(cur("1") / 1e-300); }), 6);
     EXPECT_EQ(Currency::fromInt(922337203685477) + cur("0.5807"), Currency::Max);
 }
 
@@ -217,4 +224,5 @@ TEST(Currency, TravelsInAVariant)
     EXPECT_EQ(v.value<Currency>(), cur("12.34"));
     EXPECT_EQ(v, QVariant::fromValue(cur("12.34")));
     EXPECT_NE(v, QVariant::fromValue(cur("12.35")));
+    EXPECT_DOUBLE_EQ(v.toDouble(), 12.34);
 }
