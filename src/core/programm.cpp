@@ -184,6 +184,39 @@ void ProgrammOptionenSchreiben()
                  QString::number(p.SymbolleistenSchrift.pointSizeF()));
 }
 
+QVariant ProgrammOptionWert(const QString& schluessel)
+{
+    for (const Option& o : optionen(programm().ProgrammOptionen)) {
+        if (o.schluessel.compare(schluessel, Qt::CaseInsensitive) != 0) continue;
+        return std::visit(
+            [](auto ziel) -> QVariant {
+                using T = decltype(ziel);
+                if constexpr (std::is_same_v<T, Prozent> || std::is_same_v<T, Lang>) return QVariant(*ziel.ziel);
+                else return QVariant(*ziel);
+            },
+            o.ziel);
+    }
+    return QVariant();
+}
+
+bool ProgrammOptionSetzen(const QString& schluessel, const QVariant& wert)
+{
+    for (const Option& o : optionen(programm().ProgrammOptionen)) {
+        if (o.schluessel.compare(schluessel, Qt::CaseInsensitive) != 0) continue;
+        std::visit(
+            [&](auto ziel) {
+                using T = decltype(ziel);
+                if constexpr (std::is_same_v<T, bool*>) *ziel = wert.toBool() || wert.toInt() != 0;
+                else if constexpr (std::is_same_v<T, Prozent>) *ziel.ziel = wert.toFloat();
+                else if constexpr (std::is_same_v<T, Lang>) *ziel.ziel = wert.toInt();
+                else *ziel = wert.toInt();
+            },
+            o.ziel);
+        return true;
+    }
+    return false;
+}
+
 void FesteListenSetzen()
 {
     auto& p = programm();

@@ -65,12 +65,18 @@ std::optional<int> fuehrendeGanzzahl(const QString& text)
     return int(std::nearbyint(fuehrendeZahl(text)));
 }
 
+// File names are compared without case, as on the system the icon files come from.
+bool grafikVorhanden(const QString& grafikOrdner)
+{
+    return !QDir(grafikOrdner).entryList({QStringLiteral("Fehler.ico")}, QDir::Files).isEmpty();
+}
+
 void grafikPruefen(const QString& exeOrdner)
 {
     auto& p = programm();
-    if (QFileInfo::exists(p.GrafikVerzeichnis + QStringLiteral("Fehler.ico"))) return;
+    if (grafikVorhanden(p.GrafikVerzeichnis)) return;
     const QString installiert = Installationsordner();
-    if (QFileInfo::exists(installiert + QStringLiteral("Grafik/Fehler.ico"))) {
+    if (grafikVorhanden(installiert + QStringLiteral("Grafik/"))) {
         p.ProgrammVerzeichnis = installiert;
         p.GrafikVerzeichnis = installiert + QStringLiteral("Grafik/");
         return;
