@@ -11,7 +11,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -326,4 +329,45 @@ TEST_F(Start, FehlendeGrafikWirdGemeldet)
     ASSERT_FALSE(s->texte().isEmpty());
     EXPECT_TRUE(s->texte()[0].startsWith(QStringLiteral("Achtung! Der Zugriff auf die Grafiksymbole ist nicht möglich.\r\r")));
     EXPECT_TRUE(s->texte()[0].endsWith(QStringLiteral("Der momentane Aufrufpfad ist: ") + u.programmPfad()));
+}
+
+// Holds the lock of the program folder named in TORVALA_SPERRE_HALTEN until its stdin closes;
+// the cross-process test below starts this test binary with it. Passes at once otherwise.
+TEST(EinzelInstanzHelfer, SperreHalten)
+{
+    const QString ordner = qEnvironmentVariable("TORVALA_SPERRE_HALTEN");
+    if (ordner.isEmpty()) return;
+    instanz::EinzelInstanz sperre(ordner);
+    ASSERT_TRUE(sperre.sichern());
+    std::printf("gesperrt\n");
+    std::fflush(stdout);
+    char zeile[16];
+    while (std::fgets(zeile, sizeof zeile, stdin)) {
+    }
+}
+
+TEST_F(Start, ZweiteInstanzInEinemAnderenProzess)
+{
+    schonGestartet();
+    u.mandantAnlegen(0);
+    QProcess erste;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TORVALA_SPERRE_HALTEN"), u.programmOrdner.path());
+    erste.setProcessEnvironment(env);
+    erste.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EinzelInstanzHelfer.SperreHalten")});
+    ASSERT_TRUE(erste.waitForStarted(10000));
+    QByteArray ausgabe;
+    while (!ausgabe.contains("gesperrt") && erste.waitForReadyRead(10000)) ausgabe += erste.readAllStandardOutput();
+    ASSERT_TRUE(ausgabe.contains("gesperrt")) << ausgabe.toStdString();
+
+    EXPECT_FALSE(starten());
+    EXPECT_EQ(s->texte(), QStringList{QStringLiteral("Das Programm Torvala ist bereits aktiviert!\rBitte das Programm von der "
+                                                     "Startleiste bzw. Taskliste aus aktivieren.")});
+
+    // A copy that died without letting go does not block the next start.
+    erste.kill();
+    erste.waitForFinished(10000);
+    s->clear();
+    EXPECT_TRUE(starten());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 0);
 }
