@@ -526,7 +526,10 @@ private:
         if (f == "ABS") { anzahl(1, 1); return aufruf(QStringLiteral("abs"), Feldart::Zahl); }
         if (f == "COUNT") {
             r.art = Feldart::Zahl;
-            if (a.stern) { r.sql = QStringLiteral("count(*)"); return r; }
+            if (a.stern) {
+                r.sql = m_pivotSql.isEmpty() ? QStringLiteral("count(*)") : QStringLiteral("count(CASE WHEN \x01 THEN 1 END)");
+                return r;
+            }
             anzahl(1, 1);
             r.sql = QStringLiteral("count(") + (a.distinct ? QStringLiteral("DISTINCT ") : QString()) + aggregatArg(a, 0).sql + ')';
             return r;

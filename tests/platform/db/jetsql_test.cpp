@@ -310,6 +310,12 @@ TEST_F(JetSql, KreuztabelleSpaltenAusDenDaten)
     sqlite3_finalize(st);
     EXPECT_EQ(namen, QStringList({"WohnungNr", "1", "2", "3"}));
     EXPECT_EQ(v.zeilen(QString::fromUtf8(sql)), QStringList({"1|2|1|Null", "2|3|Null|9"}));
+
+    // Count(*) counts per column as well; a fixed column list needs no look at the data
+    const auto z = uebersetzen("TRANSFORM Count(*) SELECT WohnungNr FROM ZusatzwerteWohnung GROUP BY WohnungNr PIVOT ZusatzwerteNr IN (3, 1)");
+    ASSERT_TRUE(z.kreuztabelle);
+    EXPECT_EQ(v.zeilen(z.kreuztabelle->wertAbfrage), QStringList({"3", "1"}));
+    EXPECT_EQ(v.zeilen(z.kreuztabelle->bauen({3, 1})), QStringList({"1|0|1", "2|1|1"}));
 }
 
 TEST_F(JetSql, AenderndeAnweisungen)
