@@ -562,7 +562,23 @@ QVariant fInstr(const QList<QVariant>& a)
 }
 QVariant fUcase(const QList<QVariant>& a) { return vb::UCase(textArg(a[0])); }
 QVariant fLcase(const QList<QVariant>& a) { return vb::LCase(textArg(a[0])); }
-QVariant fStr(const QList<QVariant>& a) { return vb::Str(a[0]); }
+// Dates are stored as ISO texts; where the runtime wants a date, such a text becomes one again.
+QVariant alsDatumWennIso(const QVariant& v)
+{
+    if (v.typeId() != QMetaType::QString) return v;
+    const QString t = v.toString();
+    if ((t.size() != 10 && t.size() != 19) || t[4] != '-' || t[7] != '-') return v;
+    if (t.size() == 10) {
+        const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+        return d.isValid() ? QVariant(d) : v;
+    }
+    const QDateTime d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return d.isValid() ? QVariant(d) : v;
+}
+// Str takes numbers and dates only, so an ISO text can only mean a date.
+QVariant fStr(const QList<QVariant>& a) { return vb::Str(alsDatumWennIso(a[0])); }
+// The text of a date field, as the runtime writes a date.
+QVariant fDatumtext(const QList<QVariant>& a) { return vb::CStr(alsDatumWennIso(a[0])); }
 QVariant fVal(const QList<QVariant>& a) { return vb::Val(textArg(a[0])); }
 QVariant fCstr(const QList<QVariant>& a) { return vb::CStr(a[0]); }
 QVariant fCdbl(const QList<QVariant>& a) { return vb::CDbl(a[0]); }
@@ -634,14 +650,7 @@ QVariant fIsnumeric(const QList<QVariant>& a) { return a[0].isValid() && vb::IsN
 QVariant fFormat(const QList<QVariant>& a)
 {
     const QString muster = a.size() > 1 && a[1].isValid() ? vb::CStr(a[1]) : QString();
-    QVariant wert = a[0];
-    if (wert.typeId() == QMetaType::QString) {
-        const QString t = wert.toString();
-        if ((t.size() == 10 || t.size() == 19) && t[4] == '-' && t[7] == '-') {
-            const QDateTime d = QDateTime::fromString(t, t.size() == 10 ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-            if (d.isValid()) wert = t.size() == 10 ? QVariant(d.date()) : QVariant(d);
-        }
-    }
+    const QVariant wert = alsDatumWennIso(a[0]);
     if (!wert.isValid() && muster.isEmpty()) return QVariant();
     return vb::Format(wert, muster);
 }
@@ -845,6 +854,7 @@ void funktionenRegistrieren(sqlite3* db)
     registrieren(db, "jet_str", 1, laufzeit<fStr>);
     registrieren(db, "jet_val", 1, laufzeit<fVal>);
     registrieren(db, "jet_cstr", 1, laufzeit<fCstr>);
+    registrieren(db, "jet_datumtext", 1, laufzeit<fDatumtext>);
     registrieren(db, "jet_cdbl", 1, laufzeit<fCdbl>);
     registrieren(db, "jet_ccur", 1, laufzeit<fCcur>);
     registrieren(db, "jet_clng", 1, laufzeit<fClng>);

@@ -400,8 +400,9 @@ private:
         }
         if (op == "&") {
             auto teil = [](const E& e) {
-                return e.art == Feldart::Text ? QStringLiteral("coalesce(") + e.sql + QStringLiteral(", '')")
-                                              : QStringLiteral("jet_text(") + e.sql + ')';
+                if (e.art == Feldart::Text) return QStringLiteral("coalesce(") + e.sql + QStringLiteral(", '')");
+                if (e.art == Feldart::Datum) return QStringLiteral("coalesce(jet_datumtext(") + e.sql + QStringLiteral("), '')");
+                return QStringLiteral("jet_text(") + e.sql + ')';
             };
             r.sql = '(' + teil(l) + QStringLiteral(" || ") + teil(rr) + ')';
             r.art = Feldart::Text;
@@ -568,6 +569,14 @@ private:
             {"HOUR", {"jet_hour", Feldart::Zahl, 1, 1}},       {"MINUTE", {"jet_minute", Feldart::Zahl, 1, 1}},
             {"SECOND", {"jet_second", Feldart::Zahl, 1, 1}},   {"TIME", {"jet_time", Feldart::Datum, 0, 0}},
             {"REPLACE", {"jet_replace", Feldart::Text, 3, 3}}};
+        if (f == "CSTR" && a.args.size() == 1) {
+            E x = arg(0);
+            if (x.art == Feldart::Datum) {
+                r.sql = QStringLiteral("jet_datumtext(") + x.sql + ')';
+                r.art = Feldart::Text;
+                return r;
+            }
+        }
         auto it = abbildung.constFind(f);
         if (it != abbildung.constEnd()) {
             anzahl(it->min, it->max);
