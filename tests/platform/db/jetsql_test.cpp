@@ -377,6 +377,16 @@ TEST_F(JetSql, SpeicherungNachTypen)
     // added Boolean field: existing rows get 0
     v.jet("ALTER TABLE Personenkonten ADD COLUMN UStAusweisung YESNO");
     EXPECT_EQ(v.abfrage("SELECT UStAusweisung FROM Personenkonten"), QStringList({"0", "0"}));
+
+    // an added text field keeps its size; indexes go and come by their names per table
+    v.jet("ALTER TABLE Namen ADD Kurz TEXT(3)");
+    EXPECT_THROW(v.jet("UPDATE Namen SET Kurz = 'vier' WHERE Nr = 1"), db::Fehler);
+    v.jet("CREATE INDEX Kurz ON Namen (Kurz) WITH IGNORE NULL");
+    EXPECT_EQ(v.zeilen("SELECT name, partial FROM pragma_index_list('Namen')"), QStringList({"Namen.Kurz|1"}));
+    v.jet("DROP INDEX Kurz ON Namen");
+    v.jet("ALTER TABLE Namen DROP COLUMN Kurz");
+    v.jet("DROP TABLE Geld");
+    EXPECT_EQ(v.zeilen("SELECT count(*) FROM sqlite_master WHERE name IN ('Geld', 'Namen.Kurz')"), QStringList({"0"}));
 }
 
 TEST_F(JetSql, FehlerDerSpeicherung)
