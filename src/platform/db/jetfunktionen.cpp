@@ -463,6 +463,27 @@ void jetText(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
 }
 
+// Jet's &: both Null gives Null, else the texts of both, Null as the empty text.
+void jetAmp(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
+    if (ta == SQLITE_NULL && tb == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    if ((ta == SQLITE_TEXT || ta == SQLITE_NULL) && (tb == SQLITE_TEXT || tb == SQLITE_NULL)) {
+        verketten(ctx, argv[0], argv[1]);
+        return;
+    }
+    sicher(ctx, [&] {
+        auto text = [](sqlite3_value* v) {
+            switch (sqlite3_value_type(v)) {
+            case SQLITE_NULL: return QString();
+            case SQLITE_TEXT: return textVon(v);
+            default: return vb::CStr(variantVon(v));
+            }
+        };
+        textErgebnis(ctx, text(argv[0]) + text(argv[1]));
+    });
+}
+
 void jetDiv(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (istNull(argv[0]) || istNull(argv[1])) { sqlite3_result_null(ctx); return; }
@@ -834,6 +855,7 @@ void funktionenRegistrieren(sqlite3* db)
     registrieren(db, "jet_plus", 2, jetPlus);
     registrieren(db, "jet_minus", 2, jetMinus);
     registrieren(db, "jet_text", 1, jetText);
+    registrieren(db, "jet_amp", 2, jetAmp);
     registrieren(db, "jet_div", 2, jetDiv);
     registrieren(db, "jet_mod", 2, jetMod);
     registrieren(db, "jet_intdiv", 2, jetIntdiv);

@@ -399,12 +399,21 @@ private:
             return r;
         }
         if (op == "&") {
-            auto teil = [](const E& e) {
-                if (e.art == Feldart::Text) return QStringLiteral("coalesce(") + e.sql + QStringLiteral(", '')");
-                if (e.art == Feldart::Datum) return QStringLiteral("coalesce(jet_datumtext(") + e.sql + QStringLiteral("), '')");
-                return QStringLiteral("jet_text(") + e.sql + ')';
+            // Null counts as the empty text; only Null & Null stays Null. Next to a text literal
+            // the result is never Null, and SQLite's || does it.
+            auto textLiteral = [](const Ausdruck& x) { return ohneKlammer(x).art == Ausdruck::Text; };
+            auto alsText = [](const E& e) {
+                return e.art == Feldart::Datum ? QStringLiteral("jet_datumtext(") + e.sql + ')' : e.sql;
             };
-            r.sql = '(' + teil(l) + QStringLiteral(" || ") + teil(rr) + ')';
+            if (textLiteral(*a.args[0]) || textLiteral(*a.args[1])) {
+                auto teil = [&](const E& e) {
+                    if (e.art == Feldart::Text) return QStringLiteral("coalesce(") + e.sql + QStringLiteral(", '')");
+                    return QStringLiteral("jet_text(") + alsText(e) + ')';
+                };
+                r.sql = '(' + teil(l) + QStringLiteral(" || ") + teil(rr) + ')';
+            } else {
+                r.sql = QStringLiteral("jet_amp(") + alsText(l) + QStringLiteral(", ") + alsText(rr) + ')';
+            }
             r.art = Feldart::Text;
             return r;
         }

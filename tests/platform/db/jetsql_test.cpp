@@ -202,6 +202,8 @@ std::vector<Fall> faelle()
         {"Summe 10000 x 0,01", "SELECT SUM(Betrag) FROM Geld", {"100"}},
         {"IIF ohne Sonst ist Null", "SELECT IIF(x > 1, 1), IIF(x > 1, 1, 2) FROM Namen WHERE Nr = 1", {"Null|2"}},
         {"+ und & mit Null", "SELECT '' + Null, '' & Null, 'a' & 1.5, 'a' + 'b', 1 + 2, '1' + 2 FROM Namen WHERE Nr = 1", {"Null||a1,5|ab|3|3"}},
+        {"& auf Feldern", "SELECT Gegenkonto & UStKonto, UStKonto & OPKontoNr, Brutto & EA FROM Journal WHERE LfdNr IN (1, 2) ORDER BY LfdNr",
+         {"40001776|1776|1190", "4000|Null|50,25-1"}},
         {"+ auf Textfeldern mit Null", "SELECT Gegenkonto + ',' + UStKonto FROM Journal ORDER BY LfdNr", {"4000,1776", "Null", "Null", "Null"}},
         {"Mod, \\, ^, /", "SELECT 7 Mod 3, 7 \\ 2, 2 ^ 3, 7 / 2, -2 ^ 2 FROM Namen WHERE Nr = 1", {"1|3|8|3.5|-4"}},
         {"TRUE/FALSE sind -1/0", "SELECT True, False, Saldierung, 1 > 0, NOT Saldierung FROM Konten WHERE KontoNr = '1000'", {"-1|0|-1|-1|0"}},
