@@ -13,6 +13,7 @@ INSERT INTO Einstellungen ([Einstellung], [Wert], [memowert]) VALUES ('Vorgabewe
 INSERT INTO Einstellungen ([Einstellung], [Wert], [memowert]) VALUES ('VorgabewerteBuchungenSollstellung5', '{Vorgangsart} {Jahr}/{Monat} {Suchname}@1400@8010@@1', Null);
 INSERT INTO Einstellungen ([Einstellung], [Wert], [memowert]) VALUES ('VorgabewerteBuchungenZahlung5', 'Zahlung {Vorgangsart} {Jahr}/{Monat} {Suchname}@1200@1400@@3', Null);
 INSERT INTO Einstellungen ([Einstellung], [Wert], [memowert]) VALUES ('OPStandardFaelligTage', '14', Null);
+INSERT INTO Einstellungen ([Einstellung], [Wert], [memowert]) VALUES ('OPBuchungsart', '0', Null);
 INSERT INTO Konten ([KontoNr], [Bezeichnung], [Kontoart], [AutomatikUSt], [UStProzent], [QXVerbindung], [Ausblenden], [Saldierung], [MitNullSaldo], [Heizkostenkonto], [Rücklagenkonto], [RücklageObjektNr]) VALUES ('0800', 'Erhaltungsrücklage', 'B', Null, 0, False, False, True, False, 0, 5, 1);
 INSERT INTO Konten ([KontoNr], [Bezeichnung], [Kontoart], [AutomatikUSt], [UStProzent], [QXVerbindung], [Ausblenden], [Saldierung], [MitNullSaldo], [Heizkostenkonto], [Rücklagenkonto], [RücklageObjektNr]) VALUES ('0900', 'Gemeinschaftsvermögen', 'B', Null, 0, False, False, True, False, 0, 0, Null);
 INSERT INTO Konten ([KontoNr], [Bezeichnung], [Kontoart], [AutomatikUSt], [UStProzent], [QXVerbindung], [Ausblenden], [Saldierung], [MitNullSaldo], [Heizkostenkonto], [Rücklagenkonto], [RücklageObjektNr]) VALUES ('1200', 'Bank Girokonto Hausgeld', 'B', Null, 0, False, False, True, False, 0, 0, Null);
@@ -177,3 +178,5 @@ INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 9
 INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 10, 28, False);
 INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 11, 28, False);
 INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 12, 28, False);
+
+INSERT INTO Einstellungen ([Einstellung], [Wert], [memowert]) VALUES ('BelegKreislauf2026', '00000854;00000000;00000000;00000000;00000000;00000000;00000000;00000000;00000000;00000000;', Null);

@@ -82,6 +82,12 @@ TEST_F(Beispiel, MandantUndStammdaten)
         EXPECT_FALSE(zeilen(QString("SELECT * FROM Personenkonten WHERE %1 = True").arg(rolle)).isEmpty()) << rolle;
     EXPECT_FALSE(zeilen("SELECT * FROM Buchungsvorlagen").isEmpty());
 
+    // Number circle 0 goes on after the highest document number, in the width of the field.
+    const auto kreis = zeilen("SELECT Wert FROM Einstellungen WHERE Einstellung = 'BelegKreislauf2026'");
+    ASSERT_EQ(kreis.size(), 1);
+    const auto hoechste = zeilen("SELECT MAX(Belegnummer) AS Hoechste FROM Journal");
+    EXPECT_EQ(text(kreis.first().value("Wert")).section(';', 0, 0), text(hoechste.first().value("Hoechste")));
+
     // Opening balances balance among themselves.
     vb::Currency soll, haben;
     for (const QVariantMap& w : zeilen("SELECT ABSoll, ABHaben FROM Kontenwerte WHERE Buchungsjahr = 2026")) {
