@@ -291,7 +291,8 @@ for nr, text, aus, gegen, ust, proz, brutto, ea, frei, dauer in VORLAGEN:
            UStKonto=ust, UStProzent=proz, Brutto=b, Netto=b, UStBetrag=D(0) if b else None,
            Rechenart="B", EA=ea, FreieBuchung=frei, Dauerbuchung=dauer))
 for monat in range(1, 13):
-    insert(stamm, "Dauerbuchungen", dict(VorlagenNr=6, Monat=monat, Tag=28, Status=False))
+    # every month of the year has been posted by the standing-booking run
+    insert(stamm, "Dauerbuchungen", dict(VorlagenNr=6, Monat=monat, Tag=28, Status=True))
 
 # ---------------------------------------------------------------- bookings
 buchungen = []  # dicts in posting order

@@ -211,6 +211,8 @@ TEST(Schema, AktualisierenHaengtDieBeidenFelderAnUndLaesstDatenStehen)
     ASSERT_FALSE(rs.Eof());
     EXPECT_EQ(rs("Suchname").Value().toString(), "Müller");
     EXPECT_TRUE(rs("Mieter").Value().toBool());
+    // Rows that were there get false, not Null: callers read the field as a truth value.
+    EXPECT_EQ(rs("UStAusweisung").Value(), QVariant(false));
     rs = d.OpenRecordset("SELECT [Text] FROM Abrechnungspositionen");
     ASSERT_FALSE(rs.Eof());
     EXPECT_EQ(rs("Text").Value().toString(), "Wasser");
