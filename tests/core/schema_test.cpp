@@ -101,7 +101,9 @@ void vergleichen(db::Database& datenbank, const Schema& soll)
             const std::string wo = (it.key() + "." + e.name).toStdString();
             EXPECT_EQ(f.Name(), e.name) << wo;
             EXPECT_EQ(f.Type(), e.typ) << wo;
-            if (e.typ == db::dbText) EXPECT_EQ(f.Size(), e.groesse) << wo;
+            if (e.typ == db::dbText) {
+                EXPECT_EQ(f.Size(), e.groesse) << wo;
+            }
             EXPECT_EQ(bool(f.Attributes() & db::dbAutoIncrField), e.zaehler) << wo;
         }
     }
