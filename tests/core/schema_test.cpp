@@ -140,6 +140,21 @@ TEST(SkriptAnweisungen, TrenntAnSemikolonAusserhalbVonTextenUndNamen)
     EXPECT_EQ(a.at(1), "DELETE FROM t WHERE c = \"a;b\"");
 }
 
+TEST(SkriptAnweisungen, FehlerNenntDieAnweisung)
+{
+    TestFolder ordner;
+    const QString datei = ordner.write("kaputt.sql", "CREATE TABLE t (a SHORT);\nINSERT INTO t (a) VALUES (1 +);\n");
+    db::Database d = db::workspace().CreateDatabase(ordner.file("kaputt.MDB"));
+    try {
+        SkriptAusfuehren(d, datei);
+        ADD_FAILURE() << "kein Fehler";
+    } catch (const db::Fehler& e) {
+        EXPECT_TRUE(e.beschreibung.contains("Anweisung 2: INSERT INTO t")) << e.beschreibung.toStdString();
+    }
+    EXPECT_THROW(SkriptAusfuehren(d, ordner.file("fehlt.sql")), db::Fehler);
+    d.Close();
+}
+
 TEST(Schema, BenannteIndexeDesSkripts)
 {
     // The indexes the program seeks by name must be in the script under exactly these names.
