@@ -294,6 +294,14 @@ TEST_F(Start, KommandozeileUndMandantenliste)
     ASSERT_TRUE(starten());
     EXPECT_EQ(mandant().AktuelleMandantNr, 0);
     EXPECT_TRUE(s->texte().isEmpty());
+
+    // A number on the command line is taken as it stands; when it cannot be opened the chain goes on.
+    s->clear();
+    ASSERT_TRUE(starten(QStringLiteral("/NR:12000")));
+    EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+    ASSERT_EQ(s->texte().size(), 2);
+    EXPECT_TRUE(s->texte()[0].startsWith(QStringLiteral("Der Wechsel zum Mandanten mit der Nummer: 12000\r")));
+    EXPECT_EQ(s->texte()[1], anstelle(0));
 }
 
 TEST_F(Start, OhneMandantEndetDasProgramm)
