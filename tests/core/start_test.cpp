@@ -153,14 +153,12 @@ TEST(ProgrammOptionen, UmwandlungenUndBereiche)
     EXPECT_EQ(programm().ProgrammSchrift.pointSizeF(), 30.0);
     EXPECT_EQ(programm().SymbolleistenSchrift.pointSizeF(), 4.0);
 
-    // What the main window writes back reads back the same.
-    programm().ProgrammOptionen.KontenSaldoAnzeige = true;
-    ProgrammOptionenSchreiben();
-    programm().ProgrammOptionen = ProgrammOptionenTyp{};
-    ProgrammOptionenLesen();
-    EXPECT_TRUE(programm().ProgrammOptionen.KontenSaldoAnzeige);
-    EXPECT_FLOAT_EQ(programm().ProgrammOptionen.MaximalBreiteSuchlisten, 0.5f);
-    EXPECT_FALSE(programm().ProgrammOptionen.ChildState);
+    // The main window reaches the options by their keys.
+    EXPECT_EQ(ProgrammOptionWert(QStringLiteral("VariableFontGröße")), QVariant(false));
+    ASSERT_TRUE(ProgrammOptionSetzen(QStringLiteral("variablefontgröße"), true));
+    EXPECT_TRUE(programm().ProgrammOptionen.VariableFontGroesse);
+    EXPECT_EQ(ProgrammOptionWert(QStringLiteral("SicherheitskopieTage")), QVariant(0));
+    EXPECT_FALSE(ProgrammOptionWert(QStringLiteral("Unbekannt")).isValid());
     kernZuruecksetzen();
 }
 
