@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/vb/currency.h"
+#include "platform/vb/laufzeitfehler.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace vb {
+
+// Null is an invalid QVariant (an empty QString is not Null).
+inline bool IsNull(const QVariant& wert) { return !wert.isValid(); }
+QVariant Nz(const QVariant& wert, const QVariant& ersatz = QVariant(QString()));
+
+// Conversions of the old runtime: Null throws 94, text that is no number 13, too large 6.
+bool CBool(const QVariant& wert);
+quint8 CByte(const QVariant& wert);
+qint16 CInt(const QVariant& wert);  // half to even
+qint32 CLng(const QVariant& wert);  // half to even
+float CSng(const QVariant& wert);
+double CDbl(const QVariant& wert);
+Currency CCur(const QVariant& wert);
+QDateTime CDate(const QVariant& wert);
+QString CStr(const QVariant& wert);
+
+// Leading number of a text, "." as decimal point, blanks skipped: "12abc" 12, "1 2" 12, "&H10" 16.
+double Val(const QString& text);
+bool IsNumeric(const QVariant& wert);
+
+double Int(double wert);  // toward minus infinity
+double Fix(double wert);  // toward zero
+
+}  // namespace vb

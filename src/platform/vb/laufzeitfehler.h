@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <string>
+
+namespace vb {
+
+// An error of the old runtime, carrying its number (5, 6, 13, 94 …) and text.
+struct Laufzeitfehler : std::exception {
+  int nummer = 0;
+  QString text;
+
+  explicit Laufzeitfehler(int nummer, const QString& text = QString());
+  const char* what() const noexcept override;
+
+ private:
+  std::string m_what;
+};
+
+enum Fehlernummer : int {
+  UngueltigerProzeduraufruf = 5,
+  Ueberlauf = 6,
+  TypenUnvertraeglich = 13,
+  DivisionDurchNull = 11,
+  UnzulaessigeVerwendungVonNull = 94,
+};
+
+// The runtime's own text for a number ("Überlauf" for 6).
+QString fehlertext(int nummer);
+
+[[noreturn]] void fehlerAusloesen(int nummer);
+
+}  // namespace vb
