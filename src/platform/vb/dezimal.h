@@ -15,9 +15,9 @@ using Int128 = __int128;
 
 // The shortest decimal that reads back as the double: wert = (negativ ? -1 : 1) * ziffern * 10^exponent.
 struct Dezimal {
-  bool negativ = false;
-  quint64 ziffern = 0;  // at most 17 digits
-  int exponent = 0;
+    bool negativ = false;
+    quint64 ziffern = 0;  // at most 17 digits
+    int exponent = 0;
 };
 
 Dezimal dezimalVon(double wert);  // wert must be finite

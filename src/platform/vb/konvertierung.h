@@ -10,7 +10,10 @@
 namespace vb {
 
 // Null is an invalid QVariant (an empty QString is not Null).
-inline bool IsNull(const QVariant& wert) { return !wert.isValid(); }
+inline bool IsNull(const QVariant& wert)
+{
+    return !wert.isValid();
+}
 QVariant Nz(const QVariant& wert, const QVariant& ersatz = QVariant(QString()));
 
 // Conversions of the old runtime: Null throws 94, text that is no number 13, too large 6.

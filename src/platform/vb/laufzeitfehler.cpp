@@ -3,23 +3,32 @@
 namespace vb {
 
 Laufzeitfehler::Laufzeitfehler(int nummer_, const QString& text_)
-    : nummer(nummer_), text(text_.isEmpty() ? fehlertext(nummer_) : text_) {
-  m_what = QStringLiteral("Laufzeitfehler %1: %2").arg(nummer).arg(text).toStdString();
+    : nummer(nummer_)
+    , text(text_.isEmpty() ? fehlertext(nummer_) : text_)
+{
+    m_what = QStringLiteral("Laufzeitfehler %1: %2").arg(nummer).arg(text).toStdString();
 }
 
-const char* Laufzeitfehler::what() const noexcept { return m_what.c_str(); }
+const char* Laufzeitfehler::what() const noexcept
+{
+    return m_what.c_str();
+}
 
-QString fehlertext(int nummer) {
-  switch (nummer) {
-    case 5: return QStringLiteral("Unzulässiger Prozeduraufruf oder ungültiges Argument");
+QString fehlertext(int nummer)
+{
+    switch (nummer) {
+    case 5: return QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument");
     case 6: return QStringLiteral("Überlauf");
     case 11: return QStringLiteral("Division durch Null");
     case 13: return QStringLiteral("Typen unverträglich");
     case 94: return QStringLiteral("Unzulässige Verwendung von Null");
     default: return QStringLiteral("Anwendungs- oder objektdefinierter Fehler");
-  }
+    }
 }
 
-void fehlerAusloesen(int nummer) { throw Laufzeitfehler(nummer); }
+void fehlerAusloesen(int nummer)
+{
+    throw Laufzeitfehler(nummer);
+}
 
 }  // namespace vb

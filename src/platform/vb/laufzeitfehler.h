@@ -9,22 +9,22 @@ namespace vb {
 
 // An error of the old runtime, carrying its number (5, 6, 13, 94 …) and text.
 struct Laufzeitfehler : std::exception {
-  int nummer = 0;
-  QString text;
+    int nummer = 0;
+    QString text;
 
-  explicit Laufzeitfehler(int nummer, const QString& text = QString());
-  const char* what() const noexcept override;
+    explicit Laufzeitfehler(int nummer, const QString& text = QString());
+    const char* what() const noexcept override;
 
- private:
-  std::string m_what;
+private:
+    std::string m_what;
 };
 
 enum Fehlernummer : int {
-  UngueltigerProzeduraufruf = 5,
-  Ueberlauf = 6,
-  TypenUnvertraeglich = 13,
-  DivisionDurchNull = 11,
-  UnzulaessigeVerwendungVonNull = 94,
+    UngueltigerProzeduraufruf = 5,
+    Ueberlauf = 6,
+    TypenUnvertraeglich = 13,
+    DivisionDurchNull = 11,
+    UnzulaessigeVerwendungVonNull = 94,
 };
 
 // The runtime's own text for a number ("Überlauf" for 6).

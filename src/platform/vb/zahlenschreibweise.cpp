@@ -3,14 +3,21 @@
 namespace vb {
 
 namespace {
-Zahlenschreibweise& aktuelle() {
-  static Zahlenschreibweise schreibweise;
-  return schreibweise;
+Zahlenschreibweise& aktuelle()
+{
+    static Zahlenschreibweise schreibweise;
+    return schreibweise;
 }
 }  // namespace
 
-const Zahlenschreibweise& zahlenschreibweise() { return aktuelle(); }
+const Zahlenschreibweise& zahlenschreibweise()
+{
+    return aktuelle();
+}
 
-void setZahlenschreibweise(const Zahlenschreibweise& schreibweise) { aktuelle() = schreibweise; }
+void setZahlenschreibweise(const Zahlenschreibweise& schreibweise)
+{
+    aktuelle() = schreibweise;
+}
 
 }  // namespace vb

@@ -18,15 +18,15 @@ QString Mid(const QString& s, qint64 start, qint64 laenge);
 qint64 InStr(qint64 start, const QString& s, const QString& such, Vergleich vergleich = Vergleich::Binaer);
 qint64 InStr(const QString& s, const QString& such, Vergleich vergleich = Vergleich::Binaer);
 qint64 Len(const QString& s);
-QString Trim(const QString& s);   // blanks only, as the old runtime
+QString Trim(const QString& s);  // blanks only, as the old runtime
 QString LTrim(const QString& s);
 QString RTrim(const QString& s);
 QString UCase(const QString& s);
 QString LCase(const QString& s);
 QString Space(qint64 anzahl);
 // From start on (the part before start is dropped, as the old runtime did); anzahl -1 for all.
-QString Replace(const QString& s, const QString& such, const QString& ersatz, qint64 start = 1,
-                qint64 anzahl = -1, Vergleich vergleich = Vergleich::Binaer);
+QString Replace(const QString& s, const QString& such, const QString& ersatz, qint64 start = 1, qint64 anzahl = -1,
+    Vergleich vergleich = Vergleich::Binaer);
 // Leading blank for non-negative numbers, "." as decimal point.
 QString Str(double wert);
 QString Str(const Currency& wert);
