@@ -164,6 +164,27 @@ void GridModell::neu()
     endResetModel();
 }
 
+bool GridModell::canFetchMore(const QModelIndex& p) const
+{
+    return !p.isValid() && m_g->m_quelle && !m_g->m_quelle->alleBekannt();
+}
+
+void GridModell::fetchMore(const QModelIndex& p)
+{
+    if (!p.isValid()) laden(m_zeilen + 256);
+}
+
+void GridModell::laden(qint64 bis)
+{
+    if (!m_g->m_quelle) return;
+    const qint64 neu = m_g->m_quelle->mehrLaden(bis);
+    if (neu > m_zeilen) {
+        beginInsertRows({}, int(m_zeilen), int(std::min<qint64>(neu, std::numeric_limits<int>::max()) - 1));
+        m_zeilen = neu;
+        endInsertRows();
+    }
+}
+
 QVariant GridModell::rohwert(qint64 zeile, int spalte) const
 {
     Column* c = m_g->spalte(spalte);
@@ -464,6 +485,11 @@ void GridAnsicht::keyPressEvent(QKeyEvent* e)
         const int vorher = code;
         emit m_g->KeyDown(code, shift);
         if (code == 0) { e->accept(); return; }
+        if (code == vbKeyEnd && (shift & vbCtrlMask)) {
+            // The last row: read the source to its end first.
+            m_g->MoveLast();
+            return;
+        }
         if (code != vorher) {
             QKeyEvent neu(e->type(), qtTaste(code), e->modifiers());
             QTableView::keyPressEvent(&neu);
@@ -800,6 +826,7 @@ void TDBGrid::MoveFirst()
 }
 void TDBGrid::MoveLast()
 {
+    m_modell->laden(-1);
     const int n = m_modell->rowCount();
     if (n > 0) {
         const QModelIndex i = m_modell->index(n - 1, std::max(0, Col()));

@@ -22,6 +22,10 @@ public:
     bool setData(const QModelIndex& i, const QVariant& v, int role) override;
     Qt::ItemFlags flags(const QModelIndex& i) const override;
     void neu();
+    bool canFetchMore(const QModelIndex& p) const override;
+    void fetchMore(const QModelIndex& p) override;
+    // Reads the source to row `bis` (to its end with -1).
+    void laden(qint64 bis);
     void spaltenNeu() { beginResetModel(); endResetModel(); }
     QVariant rohwert(qint64 zeile, int spalte) const;
 private:

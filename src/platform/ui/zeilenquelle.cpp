@@ -1,6 +1,7 @@
 #include "platform/ui/zeilenquelle.h"
 
 #include "platform/ui/xarraydb.h"
+#include "platform/vb/format.h"
 
 #include <QDate>
 #include <QLocale>
@@ -76,14 +77,23 @@ QString standardFormat(const QVariant& wert, const QString& format)
     if (zahl) return de.toString(wert.toDouble(), 'g', 15).remove(de.groupSeparator());
     return wert.toString();
 }
+QString laufzeitFormat(const QVariant& wert, const QString& format)
+{
+    if (!wert.isValid()) return {};
+    try {
+        return vb::Format(wert, format);
+    } catch (...) {
+        return standardFormat(wert, format);
+    }
+}
 ZellenFormat& formatFunktion()
 {
-    static ZellenFormat f = standardFormat;
+    static ZellenFormat f = laufzeitFormat;
     return f;
 }
 } // namespace
 
-void setZellenFormat(ZellenFormat f) { formatFunktion() = f ? std::move(f) : ZellenFormat(standardFormat); }
+void setZellenFormat(ZellenFormat f) { formatFunktion() = f ? std::move(f) : ZellenFormat(laufzeitFormat); }
 QString zellenText(const QVariant& wert, const QString& format) { return formatFunktion()(wert, format); }
 
 } // namespace ui

@@ -24,7 +24,11 @@ public:
     virtual int feldTyp(int feld) const { Q_UNUSED(feld); return dbText; }
     virtual int feldGroesse(int feld) const { Q_UNUSED(feld); return 0; }
     // Row count; a source may count cheaply without fetching rows.
+    // Rows known so far; a source may learn its rows as they are read.
     virtual qint64 zeilenAnzahl() = 0;
+    virtual bool alleBekannt() { return true; }
+    // Reads on until `bis` rows are known (all with -1); returns the rows known.
+    virtual qint64 mehrLaden(qint64 bis) { Q_UNUSED(bis); return zeilenAnzahl(); }
     // Rows count from 0 here, whatever the source's own numbering.
     virtual QVariant wert(qint64 zeile, int feld) = 0;
     virtual bool setzeWert(qint64 zeile, int feld, const QVariant& wert)
@@ -61,7 +65,7 @@ private:
 };
 
 // How a cell value becomes text under a number format ("Standard", "Short Date", "#,##0.00" ...).
-// The program installs the runtime's Format; the default knows the common named formats.
+// The runtime's Format by default; a test may put another in.
 using ZellenFormat = std::function<QString(const QVariant& wert, const QString& format)>;
 void setZellenFormat(ZellenFormat f);
 QString zellenText(const QVariant& wert, const QString& format);
