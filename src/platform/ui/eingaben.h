@@ -47,6 +47,7 @@ class TDBNumber : public QAbstractSpinBox, public EingabeGemeinsam {
 public:
     explicit TDBNumber(QWidget* parent = nullptr);
     QString TypeName() const { return QStringLiteral("TDBNumber"); }
+    QLineEdit* editFeld() const { return lineEdit(); }
 
     QVariant Value() const { return m_wert; }
     void setValue(const QVariant& wert);
@@ -108,6 +109,7 @@ class TDBDate : public QAbstractSpinBox, public EingabeGemeinsam {
 public:
     explicit TDBDate(QWidget* parent = nullptr);
     QString TypeName() const { return QStringLiteral("TDBDate"); }
+    QLineEdit* editFeld() const { return lineEdit(); }
 
     QVariant Value() const { return m_wert; }
     void setValue(const QVariant& wert);

@@ -1,5 +1,6 @@
 #include "platform/ui/tdbgrid.h"
 
+#include "platform/ui/datacontrol.h"
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbgrid_intern.h"
@@ -644,6 +645,27 @@ void TDBGrid::setDatenquelle(std::shared_ptr<Zeilenquelle> quelle)
     m_quelle = std::move(quelle);
     if (!m_array || (m_quelle && !dynamic_cast<ArrayQuelle*>(m_quelle.get()))) m_array = nullptr;
     ReBind();
+}
+
+void TDBGrid::setDataSource(Data* data)
+{
+    if (m_data) disconnect(m_data, nullptr, this, nullptr);
+    m_data = data;
+    if (!m_data) {
+        setDatenquelle(nullptr);
+        return;
+    }
+    setDatenquelle(m_data->zeilenquelle());
+    connect(m_data, &Data::Reposition, this, [this] {
+        try {
+            const db::Recordset rs = m_data->Recordset();
+            if (!rs.isNothing() && !rs.Eof() && !rs.Bof()) {
+                const QVariant bm = rs.Bookmark();
+                if (bm != Bookmark()) setBookmark(bm);
+            }
+        } catch (const std::exception&) {
+        }
+    });
 }
 
 void TDBGrid::setArray(XArrayDB* array)

@@ -24,6 +24,7 @@ class GridAnsicht;
 class FilterKopf;
 class FussLeiste;
 class PrintInfo;
+class Data;
 
 class Column {
 public:
@@ -130,6 +131,9 @@ public:
     std::shared_ptr<Zeilenquelle> datenquelle() const { return m_quelle; }
     void setArray(XArrayDB* array);
     XArrayDB* Array() const { return m_array; }
+    // Bound to a data control: shows its recordset, follows its moves and moves it.
+    void setDataSource(Data* data);
+    Data* DataSource() const { return m_data; }
     // The next binding keeps the present columns instead of making one per field.
     void HoldFields() { m_holdFields = true; }
     // Re-reads the source; columns held by HoldFields stay.
@@ -272,6 +276,7 @@ private:
     std::vector<std::unique_ptr<Column>> m_spalten;
     std::shared_ptr<Zeilenquelle> m_quelle;
     XArrayDB* m_array = nullptr;
+    Data* m_data = nullptr;
     GridModell* m_modell = nullptr;
     ui::Styles m_styles;
     GridAnsicht* m_ansicht = nullptr;
