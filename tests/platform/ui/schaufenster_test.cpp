@@ -99,7 +99,7 @@ TEST(Schaufenster, EveryControlInOneWindow)
 
     fenster.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
-    EXPECT_EQ(grid->Columns()[1].CellText(2), "Aufwand");
+    EXPECT_EQ(grid->Columns()[1].CellText(1), "Aufwand");
     const QString datei = qEnvironmentVariable("TORVALA_SCREENSHOT");
     if (!datei.isEmpty()) {
         fenster.grab().save(datei);
