@@ -5,7 +5,10 @@
 #include "platform/ui/xarraydb.h"
 #include "support/testfolder.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPrinter>
@@ -347,4 +350,45 @@ TEST(GridDruck, PagesWithHeaderPartsAndRepeatedHeadings)
     EXPECT_GT(seiten, 1);
     EXPECT_EQ(drucker.pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_TRUE(QFile::exists(ordner.file("liste.pdf")));
+}
+
+TEST(Grid, MergedColumnShowsEqualNeighboursAsOneCell)
+{
+    ArrayGrid t(6);
+    const char* haeuser[] = {"Haus 1", "Haus 1", "Haus 1", "Haus 2", "Haus 1", "Haus 1"};
+    for (int i = 0; i < 6; ++i) t.a.setValue(i + 1, 1, QString::fromLatin1(haeuser[i]));
+    t.g.Columns()[1].Merge = 1;
+    t.g.Refresh();
+    QTableView* v = t.g.ansicht();
+    EXPECT_EQ(v->rowSpan(0, 1), 3);
+    EXPECT_EQ(v->rowSpan(3, 1), 1);
+    EXPECT_EQ(v->rowSpan(4, 1), 2);
+    EXPECT_EQ(v->rowSpan(0, 0), 1);
+}
+
+TEST(GridDruck, PreviewCarriesTheCaptionAndTheGermanMenuTexts)
+{
+    ArrayGrid t(30);
+    PrintInfo& pi = t.g.PrintInfo();
+    pi.PreviewCaption = "Kontenliste";
+    pi.setMenuText(1, "Drucken");
+    pi.setMenuText(4, "Vergrößern");
+    pi.setMenuText(9, "Nächste Seite");
+    pi.PageSetting[0] = 25;
+    QString titel;
+    QStringList texte;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
+                titel = d->windowTitle();
+                for (QAction* a : d->findChildren<QAction*>()) texte << a->text();
+                d->reject();
+            }
+    });
+    pi.PrintPreview();
+    EXPECT_EQ(titel, "Kontenliste");
+    EXPECT_TRUE(texte.contains("Drucken"));
+    EXPECT_TRUE(texte.contains("Vergrößern"));
+    EXPECT_TRUE(texte.contains("Nächste Seite"));
+    EXPECT_EQ(pi.PageSetting[0], 25);   // read back after the preview
 }
