@@ -159,6 +159,42 @@ void BM_GridBisZumEnde(benchmark::State& state)
 }
 BENCHMARK(BM_GridBisZumEnde)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The dynaset alone opening and reading its first 40 rows: the engine's share of the grid's opening.
+void BM_DynasetOeffnen(benchmark::State& state)
+{
+    journal();
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        db::Database d = db::workspace().OpenDatabase(journal().datei);
+        db::Recordset rs = d.OpenRecordset("SELECT * FROM Journal ORDER BY LfdNr", db::dbOpenDynaset);
+        for (int i = 0; i < 40 && !rs.Eof(); ++i, rs.MoveNext())
+            for (int f = 0; f < rs.Fields().Count(); ++f) benchmark::DoNotOptimize(rs.Fields(f).Value());
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        rs.Close();
+        d.Close();
+    }
+}
+BENCHMARK(BM_DynasetOeffnen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The dynaset alone reaching its end: the share of the engine in the grid's time.
+void BM_DynasetBisZumEnde(benchmark::State& state)
+{
+    journal();
+    for (auto _ : state) {
+        db::Database d = db::workspace().OpenDatabase(journal().datei);
+        db::Recordset rs = d.OpenRecordset("SELECT * FROM Journal ORDER BY LfdNr", db::dbOpenDynaset);
+        QElapsedTimer t;
+        t.start();
+        rs.MoveLast();
+        benchmark::DoNotOptimize(rs.Fields(3).Value());
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        rs.Close();
+        d.Close();
+    }
+}
+BENCHMARK(BM_DynasetBisZumEnde)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv)

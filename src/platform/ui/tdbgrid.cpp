@@ -656,7 +656,13 @@ void TDBGrid::setDataSource(Data* data)
         return;
     }
     setDatenquelle(m_data->zeilenquelle());
+    connect(m_data, &Data::zeilenNeu, this, [this] {
+        m_letzteZeile = -1;
+        m_modell->neu();
+        zellenVerbinden();
+    });
     connect(m_data, &Data::Reposition, this, [this] {
+        m_ansicht->viewport()->update();
         try {
             const db::Recordset rs = m_data->Recordset();
             if (!rs.isNothing() && !rs.Eof() && !rs.Bof()) {
