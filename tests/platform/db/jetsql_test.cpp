@@ -12,8 +12,6 @@
 
 using namespace db::sql;
 
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 class Verbindung {
