@@ -340,6 +340,17 @@ int main(int argc, char** argv)
             if (!w.write(kachel(e, g))) ++fehler;
         }
     }
+    // Pictures the windows load by a plain file name, without a size in it.
+    const struct { const char16_t* datei; const char16_t* wie; } einzeln[] = {
+        {u"Fehler.ico", u"Abbruch"}, {u"Hand.ico", u"PfeilRechts"},
+        {u"Saldoform.ico", u"SuSa"}, {u"Email.ico", u"Email"},
+    };
+    for (const auto& e : einzeln)
+        for (const Eintrag& vorlage : eintraege)
+            if (QString::fromUtf16(vorlage.key) == QString::fromUtf16(e.wie)) {
+                QImageWriter w(ziel.filePath(QString::fromUtf16(e.datei)), "ico");
+                if (!w.write(kachel(vorlage, 32))) ++fehler;
+            }
     if (!sortBild(true).save(ziel.filePath(QStringLiteral("SortAufsteigend.bmp")), "BMP")) ++fehler;
     if (!sortBild(false).save(ziel.filePath(QStringLiteral("SortAbsteigend.bmp")), "BMP")) ++fehler;
     if (fehler) std::fprintf(stderr, "grafikgen: %d files not written\n", fehler);
