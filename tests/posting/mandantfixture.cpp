@@ -95,3 +95,12 @@ db::Database MandantTest::verbindungAnlegen(int art)
     mandant().Verbindungsart = art;
     return d;
 }
+
+#include <sqlite3.h>
+
+void verweigern(db::Database& d, const QString& name, const QString& ereignis, const QString& wann)
+{
+    const QString sql = QStringLiteral("CREATE TRIGGER %1 %2 WHEN %3 BEGIN SELECT RAISE(ABORT, 'verweigert'); END")
+                            .arg(name, ereignis, wann);
+    ASSERT_EQ(sqlite3_exec(d.sqliteHandle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+}

@@ -40,3 +40,6 @@ protected:
 
     TestFolder ordner;
 };
+
+// Makes the engine refuse a change: a trigger that aborts with `meldung` when `wann` holds.
+void verweigern(db::Database& d, const QString& name, const QString& ereignis, const QString& wann);
