@@ -9,6 +9,7 @@
 #include "core/mandant.h"
 #include "platform/db/database.h"
 #include "platform/vb/currency.h"
+#include "platform/vb/konvertierung.h"
 #include "support/testfolder.h"
 
 struct JournalZeile {
@@ -22,7 +23,7 @@ struct JournalZeile {
 };
 
 inline vb::Currency geld(double d) { return vb::Currency::fromDouble(d); }
-inline vb::Currency alsGeld(const QVariant& v) { return v.isValid() ? v.value<vb::Currency>() : vb::Currency(); }
+inline vb::Currency alsGeld(const QVariant& v) { return v.isValid() ? vb::CCur(v) : vb::Currency(); }
 
 class MandantTest : public ::testing::Test {
 protected:
