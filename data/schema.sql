@@ -74,7 +74,7 @@ CREATE TABLE Kontenwerte (
   ManuellerABWert BIT,
   Planzahl TEXT(255)                    -- "building;amount;" pairs, amounts with a point
 );
-CREATE UNIQUE INDEX Buchen ON Kontenwerte (KontoNr, Buchungsjahr) WITH PRIMARY;
+CREATE UNIQUE INDEX Buchen ON Kontenwerte (KontoNr, Buchungsjahr);
 
 -- The bookings. Debit is Gegenkonto (Netto) when EA is true, else Ausgangskonto
 -- (Brutto); credit the other one with the other amount; UStBetrag goes to UStKonto
@@ -82,7 +82,7 @@ CREATE UNIQUE INDEX Buchen ON Kontenwerte (KontoNr, Buchungsjahr) WITH PRIMARY;
 CREATE TABLE Journal (
   LfdNr LONG,                           -- highest number + 1, never a counter
   Belegdatum DATETIME,
-  Belegnummer TEXT(10),
+  Belegnummer TEXT(8),                  -- its size is the width of the number circles
   Buchungstext TEXT(100),
   Ausgangskonto TEXT(10),
   Gegenkonto TEXT(10),
@@ -190,7 +190,7 @@ CREATE TABLE Buchungsvorlagen (
   FreieBuchung BIT,
   Dauerbuchung BIT
 );
-CREATE UNIQUE INDEX VorlagenNr ON Buchungsvorlagen (Nr) WITH PRIMARY;
+CREATE UNIQUE INDEX VorlagenNr ON Buchungsvorlagen (Nr);
 
 -- Schedule of the standing bookings of a template.
 CREATE TABLE Dauerbuchungen (

@@ -5,6 +5,7 @@
 //   beispiel_bauen <ziel.MDB> <schema.sql> [<daten.sql> ...]
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include "core/schema.h"
@@ -22,7 +23,12 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString ziel = argumente.at(1);
-    const QString zwischen = ziel + QStringLiteral(".neu");
+    // Beside the target, with the engine's lock file removed afterwards.
+    const QFileInfo zielInfo(ziel);
+    const QString zwischen = zielInfo.absolutePath() + QStringLiteral("/") + zielInfo.completeBaseName()
+                             + QStringLiteral(".neu");
+    const QString sperre = zielInfo.absolutePath() + QStringLiteral("/") + zielInfo.completeBaseName()
+                           + QStringLiteral(".ldb");
     QFile::remove(zwischen);
     try {
         db::Database datenbank = db::workspace().CreateDatabase(zwischen);
@@ -31,9 +37,11 @@ int main(int argc, char** argv)
         for (qsizetype i = 3; i < argumente.size(); ++i) SkriptAusfuehren(datenbank, argumente.at(i));
         db::workspace().CommitTrans();
         datenbank.Close();
+        QFile::remove(sperre);
     } catch (const db::Fehler& e) {
         fehler << "Fehler " << e.nummer << ": " << e.beschreibung << "\n";
         QFile::remove(zwischen);
+        QFile::remove(sperre);
         return 1;
     }
     QFile::remove(ziel);

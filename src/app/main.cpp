@@ -1,19 +1,25 @@
-// Hands over to the start routine. Until the start-up chain exists, shows an empty main window.
+// Hands over to the start routine, which shows the main window and opens a client.
 // TORVALA_QUIT_AFTER_START=<ms> ends the program after that time, for scripted checks.
+#include "app/kernanbindung.h"
+#include "core/start.h"
+#include "mainwindow/mdiform1.h"
+
 #include <QApplication>
-#include <QMainWindow>
 #include <QTimer>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Torvala"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Torvala"));
-    w.resize(1024, 700);
-    w.show();
+    QApplication::setApplicationVersion(QStringLiteral("2.0.0"));
+
+    kernAnbinden();
+    Startfenster fenster;
+    const QStringList argumente = QCoreApplication::arguments().mid(1);
+    if (!Main(fenster, QCoreApplication::applicationDirPath(), argumente.join(QLatin1Char(' ')))) return 0;
+
     bool ok = false;
     const int quitMs = qEnvironmentVariableIntValue("TORVALA_QUIT_AFTER_START", &ok);
-    if (ok) QTimer::singleShot(quitMs, &app, &QApplication::quit);
+    if (ok && fenster.hauptfenster()) QTimer::singleShot(quitMs, fenster.hauptfenster(), &QWidget::close);
     return app.exec();
 }

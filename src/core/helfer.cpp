@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "core/zahlenformate.h"
+#include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/laufzeitfehler.h"
 
@@ -127,6 +129,19 @@ vb::Currency TextZuBetrag(const QString& Text)
     if (ohneLeerzeichen(Text).isEmpty()) return vb::Currency();
     try {
         return vb::CCur(QVariant(Text));
+    } catch (const vb::Laufzeitfehler&) {
+        return vb::Currency();
+    }
+}
+
+vb::Currency BetragRunden(const QVariant& Wert)
+{
+    if (vb::IsNull(Wert)) return vb::Currency();
+    try {
+        if (!vb::IsNumeric(Wert)) return vb::Currency();
+        const QString muster = Zahlenformate(0);
+        if (muster.isEmpty()) return vb::CCur(Wert);
+        return vb::CCur(QVariant(vb::Format(Wert, muster)));
     } catch (const vb::Laufzeitfehler&) {
         return vb::Currency();
     }

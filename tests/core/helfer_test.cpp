@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "core/helfer.h"
+#include "core/zahlenformate.h"
 #include "platform/vb/konvertierung.h"
 #include "support/testfolder.h"
 
@@ -160,4 +161,32 @@ TEST(Pfade, DateiVorhandenMitPlatzhaltern)
     EXPECT_TRUE(DateiVorhanden(pfad + "/Abc[1].*"));
     EXPECT_FALSE(DateiVorhanden(pfad + "/Abc1.*"));
     EXPECT_FALSE(DateiVorhanden(pfad + "/fehlt/*.MDB"));
+}
+
+TEST(BetragRunden, AufDieStellenDesBetragsformatsHalbVonNullWeg)
+{
+    Zahlenformatstand& stand = zahlenformatstand();
+    const Zahlenformatstand vorher = stand;
+    stand = Zahlenformatstand{};
+    // Before a client has set the formats nothing is rounded.
+    EXPECT_EQ(BetragRunden(QVariant::fromValue(vb::Currency::fromRaw(26750))).raw(), 26750);
+
+    stand.Zahlenformate[0] = "###,###,##0.00";
+    struct Fall { QVariant wert; qint64 zehntausendstel; };
+    const Fall faelle[] = {
+        {QVariant::fromValue(vb::Currency::fromRaw(26750)), 26800},
+        {QVariant::fromValue(vb::Currency::fromRaw(-26750)), -26800},
+        {QVariant(12.345), 123500},
+        {QVariant(-12.345), -123500},
+        {QVariant(1234567.891), 12345678900},
+        {QVariant(int(7)), 70000},
+        {QVariant(QString("1.234,565")), 12345700},
+        {QVariant(), 0},
+        {QVariant(QString("abc")), 0},
+    };
+    for (const Fall& f : faelle) EXPECT_EQ(BetragRunden(f.wert).raw(), f.zehntausendstel) << f.wert.toString().toStdString();
+
+    stand.Zahlenformate[0] = "###,###,##0";
+    EXPECT_EQ(BetragRunden(QVariant(2.5)).raw(), 30000);
+    stand = vorher;
 }

@@ -1,6 +1,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset_intern.h"
+#include "platform/db/jetsql.h"
 #include "platform/db/sqlschluessel.h"
 
 #include <QRegularExpression>
@@ -15,6 +16,12 @@ namespace detail {
 namespace {
 
 constexpr qint64 kKeinSchluessel = LLONG_MIN;
+
+// Text compares as in the tables: without case, umlauts by their letter.
+QString textKollation(int typ)
+{
+    return typ == dbText || typ == dbMemo ? QStringLiteral(" COLLATE JET") : QString();
+}
 std::atomic<quint64> naechsteId{1};
 
 } // namespace
@@ -30,8 +37,13 @@ bool Datenmenge::holen(int nr)
             break;
         }
         sqlite3_stmt* st = lauf->st();
-        QVector<QVariant> zeile(spalten.size());
-        for (int i = 0; i < spalten.size(); ++i) zeile[i] = wertLesen(st, k + i, spalten[i].typ);
+        // Rows passed on the way to nr are not converted: a dynaset keeps only their keys.
+        const bool gebraucht = art != Schluessel || gelesen == nr;
+        QVector<QVariant> zeile;
+        if (gebraucht) {
+            zeile.resize(spalten.size());
+            for (int i = 0; i < spalten.size(); ++i) zeile[i] = wertLesen(st, k + i, spalten[i].typ);
+        }
         if (art == Schluessel) {
             for (int i = 0; i < k; ++i)
                 schluessel << (sqlite3_column_type(st, i) == SQLITE_NULL ? kKeinSchluessel : sqlite3_column_int64(st, i));
@@ -41,8 +53,10 @@ bool Datenmenge::holen(int nr)
         } else {
             zeilen << zeile;
         }
-        letzteNr = gelesen;
-        letzteZeile = std::move(zeile);
+        if (gebraucht) {
+            letzteNr = gelesen;
+            letzteZeile = std::move(zeile);
+        }
         ++gelesen;
     }
     if (vorwaerts && art == Zeilen) return nr < gelesen;
@@ -84,7 +98,11 @@ QVector<QVariant> Datenmenge::zeileNachSchluessel(const qint64* s, bool* fehlt)
 QVector<QVariant> Datenmenge::zeileLesen(int nr, bool* fehlt)
 {
     *fehlt = false;
-    if (nr == letzteNr && !letzteZeile.isEmpty()) return letzteZeile;
+    if (nr == letzteNr && !letzteZeile.isEmpty()) {
+        // Just read by the running statement: taken once, later reads go by the key again.
+        letzteNr = -1;
+        return std::move(letzteZeile);
+    }
     if (art == Zeilen) {
         if (vorwaerts) return zeilen.isEmpty() ? QVector<QVariant>(spalten.size()) : zeilen.last();
         return zeilen.value(nr);
@@ -224,6 +242,10 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
         }
         pos = nr;
         bof = eof = false;
+        if (dm->letzteNr == nr) {
+            zeile = dm->zeileLesen(nr, &zeileFehlt);
+            zeileDa = true;
+        }
     }
 
     // ---- table cursors ---------------------------------------------------------------------------
@@ -480,8 +502,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     // ---- finding ---------------------------------------------------------------------------------
     std::unique_ptr<Anweisung> pruefer(const QString& kriterien)
     {
-        const QString marke = QStringLiteral("__zeile");
-        QString sql = uebersetzen(QStringLiteral("SELECT * FROM [%1] WHERE %2").arg(marke, kriterien)).sql;
+        const QString bedingung = bedingungUebersetzen(*dm->db, kriterien);
         // One derived table per source table, named as the table, so that "Konten.Bezeichnung"
         // and a bare "Bezeichnung" both find the value of the row.
         QMap<QString, QStringList> tabellen;
@@ -494,7 +515,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
             const QString key = s.quellTabelle.toLower();
             const QString feld = s.quellFeld.toLower();
             if (tabellen[key].join(QLatin1Char('\n')).contains(QStringLiteral("AS ") + quoteName(s.quellFeld))) continue;
-            tabellen[key] << QStringLiteral("?%1 AS %2").arg(i + 1).arg(quoteName(s.quellFeld));
+            tabellen[key] << QStringLiteral("?%1%2 AS %3").arg(i + 1).arg(textKollation(s.typ)).arg(quoteName(s.quellFeld));
             tabellenNamen[key] = s.quellTabelle;
             belegt << feld;
         }
@@ -503,15 +524,14 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
             const QString n = s.name.toLower();
             if (belegt.contains(n)) continue;
             belegt << n;
-            extra << QStringLiteral("?%1 AS %2").arg(i + 1).arg(quoteName(s.name));
+            extra << QStringLiteral("?%1%2 AS %3").arg(i + 1).arg(textKollation(s.typ)).arg(quoteName(s.name));
         }
         QStringList von;
         for (auto it = tabellen.cbegin(); it != tabellen.cend(); ++it)
             von << QStringLiteral("(SELECT %1) AS %2").arg(it.value().join(QStringLiteral(", ")), quoteName(tabellenNamen[it.key()]));
         if (!extra.isEmpty() || von.isEmpty())
             von << QStringLiteral("(SELECT %1) AS \"__werte\"").arg(extra.isEmpty() ? QStringLiteral("1 AS \"__leer\"") : extra.join(QStringLiteral(", ")));
-        static const QRegularExpression re(QStringLiteral("(\"__zeile\"|\\[__zeile\\]|`__zeile`|\\b__zeile\\b)"));
-        sql.replace(re, von.join(QStringLiteral(", ")));
+        const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(von.join(QStringLiteral(", ")), bedingung);
         try {
             return std::make_unique<Anweisung>(dm->db->con, sql);
         } catch (const Fehler& f) {
@@ -907,8 +927,8 @@ std::shared_ptr<RecordsetImpl> recordsetOeffnen(const std::shared_ptr<DatabaseIm
         if (tab) {
             text = QStringLiteral("SELECT * FROM %1").arg(quoteName(tab->name));
         } else {
-            const SqliteText t = uebersetzen(quelle);
-            db->anhaengen(t.anhaenge);
+            const SqliteText t = uebersetzen(*db, quelle);
+            if (!t.abfrage) throw Fehler(3219);
             text = t.sql;
         }
         dm->vorwaerts = typ == dbOpenForwardOnly || (optionen & dbForwardOnly);
@@ -1091,18 +1111,18 @@ void FieldCollection::Append(const Field& f)
     if (!d || m_impl->tabelle.isEmpty()) throw Fehler(3219);
     d->offen();
     if (feldSuchen(m_impl->felder, f.Name()) >= 0) throw Fehler(3191, f.Name());
+    static const QHash<int, QString> jetTypen{{dbBoolean, QStringLiteral("YESNO")}, {dbByte, QStringLiteral("BYTE")},
+        {dbInteger, QStringLiteral("SHORT")}, {dbLong, QStringLiteral("LONG")}, {dbCurrency, QStringLiteral("CURRENCY")},
+        {dbSingle, QStringLiteral("SINGLE")}, {dbDouble, QStringLiteral("DOUBLE")}, {dbDate, QStringLiteral("DATETIME")},
+        {dbMemo, QStringLiteral("MEMO")}, {dbBinary, QStringLiteral("LONGBINARY")}, {dbLongBinary, QStringLiteral("LONGBINARY")}};
     const int typ = f.impl()->typ;
-    const int groesse = f.impl()->groesse;
-    QString dekl = deklarationFuerTyp(f.Name(), typ, groesse);
-    if (typ != dbBoolean && f.DefaultValue().isValid()) {
-        const QVariant v = f.DefaultValue();
-        dekl += QStringLiteral(" DEFAULT ") + (v.typeId() == QMetaType::QString
-            ? QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'')
-            : v.toString());
-    }
-    d->laeufeAbschliessen();
-    d->ausfuehren(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quoteName(m_impl->tabelle), quoteName(f.Name()), dekl));
-    d->schemaVergessen();
+    QString jetTyp = typ == dbText ? QStringLiteral("TEXT(%1)").arg(f.impl()->groesse > 0 ? f.impl()->groesse : 50)
+                                   : jetTypen.value(typ);
+    if (jetTyp.isEmpty()) throw Fehler(3259);
+    if (f.DefaultValue().isValid()) jetTyp += QStringLiteral(" DEFAULT ") + db::sql::literal(f.DefaultValue());
+    auto klammern = [](const QString& n) { return QLatin1Char('[') + n + QLatin1Char(']'); };
+    Database(d).Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(klammern(m_impl->tabelle), klammern(f.Name()), jetTyp),
+                        dbFailOnError);
     m_impl->felder << f;
 }
 
