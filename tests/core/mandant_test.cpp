@@ -226,3 +226,31 @@ TEST(Verbindungsdatenbank, ArtNachDateiname)
     ASSERT_EQ(s->meldungen.size(), 1u);
     EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Öffnen der Verbindungsdatenbank!\rNr: 3024\r")));
 }
+
+TEST(MandantOeffnen, DatenbankOhneCursorIstNichtOffen)
+{
+    MandantUmgebung u;
+    u.mandantAnlegen(1, 2020, QStringLiteral("Eins"));
+    u.mandantAnlegen(2, 2020, QStringLiteral("Ohne OPVorgang"));
+    u.ausfuehren(QStringLiteral("TORV002.MDB"), QStringLiteral("DROP TABLE OPVorgang"));
+    u.oeffnen(1);
+    int anzeigen = 0;
+    std::vector<MandantAnzeige> letzte;
+    setMandantAnzeigeHook([&](const MandantAnzeige& a) { letzte.push_back(a); ++anzeigen; });
+    ui::ScriptedScope s;
+    bool ok = true;
+    MandantOeffnen(2, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(mandant().AktuelleMandantNr, -1);
+    EXPECT_TRUE(mandant().Hauptdatenbank.isNothing());
+    EXPECT_TRUE(mandant().KontenTabelle.isNothing());
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Öffnen der Hauptdatenbank: \r") + u.datenPfad()
+                                                + QStringLiteral("TORV002.MDB\rNr: ")));
+    EXPECT_TRUE(s->meldungen[0].text.endsWith(QStringLiteral("\rAbbruch des Programms wird empfohlen!")));
+    ASSERT_EQ(letzte.size(), 1u);
+    EXPECT_TRUE(letzte[0].aktiverMandant.isEmpty());
+    // The client that was open before wrote its settings back when it was closed.
+    EXPECT_EQ(u.abfragen(QStringLiteral("TORV001.MDB"), QStringLiteral("SELECT Wert FROM Einstellungen WHERE Einstellung = 'VersionsInfo'")).toString(),
+              QStringLiteral("2.0.0"));
+}

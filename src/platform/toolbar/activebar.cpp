@@ -66,6 +66,7 @@ std::unique_ptr<Tool> Tool::Clone() const
     t->CaptionPosition = CaptionPosition;
     t->ToolType = ToolType;
     t->Funktion = Funktion;
+    t->Width = Width;
     t->SubBand = SubBand;
     t->Intern = Intern;
     return t;
@@ -458,6 +459,7 @@ void ActiveBar::renderStatusBand(Band* band)
         k->setToolTip(tool->ToolTipText);
         k->setEnabled(tool->Enabled);
         k->setFont(m_font);
+        if (tool->Width > 0) k->setFixedWidth(tool->Width);
         QPointer<Tool> t(tool);
         connect(k, &QToolButton::clicked, this, [this, t, name = band->Name] {
             if (t) ClickTool(t, Bands(name));
@@ -543,6 +545,7 @@ void ActiveBar::RefreshBand(Band* band)
                 if (auto* l = qobject_cast<QLabel*>(w)) l->setText(tp->Caption);
                 else if (auto* k = qobject_cast<QToolButton*>(w)) {
                     k->setText(tp->Caption);
+                    if (tp->Width > 0) k->setFixedWidth(tp->Width);
                     k->setToolTip(tp->ToolTipText);
                     k->setEnabled(tp->Enabled);
                 }
@@ -683,6 +686,7 @@ void toolSchreiben(QTextStream& out, const Tool& t, const char* abschnitt, const
     out << "Haken=" << (t.Checked ? 1 : 0) << '\n';
     out << "Stil=" << t.Style << '\n';
     out << "Textposition=" << t.CaptionPosition << '\n';
+    if (t.Width > 0) out << "Breite=" << t.Width << '\n';
     if (!t.SubBand.isEmpty()) out << "Unterband=" << maskieren(t.SubBand) << '\n';
 }
 
@@ -706,6 +710,7 @@ void toolFeld(Tool& t, const QString& k, const QString& v, const QDir& ordner)
     else if (k == u"Stil" && ok) t.Style = n;
     else if (k == u"Textposition" && ok) t.CaptionPosition = std::clamp(n, 0, 4);
     else if (k == u"Unterband") t.SubBand = v;
+    else if (k == u"Breite" && ok) t.Width = std::max(n, 0);
 }
 
 bool zeilenLesen(const QString& datei, const char* kopf, QStringList& zeilen)
