@@ -125,9 +125,11 @@ void BuchungsjahrWechsel::sperrenSpeichern()
 {
     try {
         posting::MonatSperrenSpeichern(gesperrt());
-    } catch (const db::Fehler& f) {
-        ui::MsgBox(QStringLiteral("Die Monatssperren konnten nicht gespeichert werden!\r\rNr: ") + QString::number(f.nummer)
-                   + QStringLiteral("\rBeschreibung: ") + f.beschreibung);
+    } catch (const db::Fehler&) {
+        // As every settings write: a row that cannot be written keeps its stored value, which
+        // the refreshed boxes then show.
+        MonatSperreLesen();
+        mandant().MandantOptionen.AktuellerZeitraum = 0;
     }
 }
 
