@@ -138,7 +138,8 @@ QList<Schemafeld> SqliteSchema::felder(const QString& tabelle) const
         while (sqlite3_step(st) == SQLITE_ROW) {
             Schemafeld s;
             s.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            s.art = artAusTyp(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+            s.typ = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            s.art = artAusTyp(s.typ);
             f << s;
         }
     }

@@ -39,6 +39,7 @@ enum class Feldart { Unbekannt, Text, Zahl, Datum };
 struct Schemafeld {
     QString name;   // stored spelling
     Feldart art = Feldart::Unbekannt;
+    QString typ;    // declared SQLite type ("TEXT(10)", "CURRENCY" ...); may be empty
 };
 
 // Optional knowledge of the database: maps names written in any case (umlauts included) to

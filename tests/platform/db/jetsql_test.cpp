@@ -348,6 +348,18 @@ TEST_F(JetSql, AenderndeAnweisungen)
     v.jet("SELECT Nr, Name INTO Kopie FROM Namen WHERE Nr > 100");
     EXPECT_EQ(v.abfrage("SELECT Count(*) FROM Kopie"), QStringList({"2"}));
 
+    // SELECT ... INTO: the new table's fields take the storage types of their sources, rows
+    // come in the order asked for
+    v.jet("SELECT LfdNr, Belegdatum, IIF(EA, Netto, Brutto) AS Sollbetrag, (OPKontoArt + OPVorgangsArt) AS OPArt, EA, "
+          "Buchungstext INTO Protokoll FROM Journal ORDER BY Belegdatum DESC");
+    EXPECT_EQ(v.zeilen("SELECT name, type FROM pragma_table_info('Protokoll')"),
+              QStringList({"LfdNr|LONG", "Belegdatum|DATETIME", "Sollbetrag|CURRENCY", "OPArt|TEXT(255)", "EA|BIT", "Buchungstext|TEXT(50)"}));
+    EXPECT_EQ(v.zeilen("SELECT LfdNr, OPArt FROM Protokoll ORDER BY rowid"), QStringList({"4|KR", "3|KR", "2|Null", "1|Null"}));
+    v.jet("SELECT Journal.* INTO Journalkopie FROM Journal");
+    EXPECT_EQ(v.zeilen("SELECT type FROM pragma_table_info('Journalkopie') WHERE name IN ('LfdNr', 'Brutto', 'OPKontoNr')"),
+              QStringList({"LONG", "CURRENCY", "TEXT(10)"}));
+    EXPECT_THROW(v.jet("UPDATE Journalkopie SET OPKontoNr = 'elf Zeichen' WHERE LfdNr = 1"), db::Fehler);
+
     v.jet("DELETE * FROM Kopie");
     EXPECT_EQ(v.abfrage("SELECT Count(*) FROM Kopie"), QStringList({"0"}));
 
