@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace db::sql {
@@ -72,6 +73,12 @@ std::optional<Fehler> jetFehler(const char* sqliteMeldung, QString* feld)
     }
     if (auto t = nach("no such table:")) return Fehler(3078, t->section('.', -1));
     if (nach("no such column:")) return Fehler(3061, QStringLiteral("1"));
+    static const QRegularExpression besteht(QStringLiteral(R"re(^(table|index) "?([^"]+)"? already exists)re"));
+    if (auto b = besteht.match(m); b.hasMatch()) {
+        if (b.captured(1) == QLatin1String("table")) return Fehler(3010, b.captured(2));
+        const QString index = b.captured(2);
+        return Fehler(3375, QStringLiteral("Table '%1' already has an index named '%2'.").arg(index.section('.', 0, 0), index.section('.', 1)), true);
+    }
     if (auto f = nach("ambiguous column name:"))
         return Fehler(3079, QStringLiteral("The specified field '%1' could refer to more than one table listed in the FROM clause of your SQL statement.").arg(*f), true);
     if (auto f = nach("no such function:"))

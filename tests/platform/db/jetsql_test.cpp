@@ -442,6 +442,8 @@ TEST(JetFehler, SqliteMeldungenAufNummern)
         {"no such column: Saldo", 3061, ""},
         {"no such function: Wochentag", 3085, ""},
         {"jet:3464:Data type mismatch in criteria expression.", 3464, ""},
+        {"table \"Kopie\" already exists", 3010, ""},
+        {"index Konten.PrimaryKey already exists", 3375, ""},
     };
     for (const auto& [meldung, nummer, feld] : faelle) {
         SCOPED_TRACE(meldung);
