@@ -108,6 +108,8 @@ private:
     std::vector<std::vector<Sichtbar>> m_bereiche;
     std::vector<const Select*> m_selects;
     QString m_pivotSql; // set while emitting the TRANSFORM expression
+    QHash<const Select*, E> m_ersteSpalten;                                   // of one-column SELECTs
+    QHash<const Quelle*, std::vector<std::pair<QString, E>>> m_abgeleitet;    // derived tables' columns
 
     // ---- names ----
     QString tabellenname(const QString& name) const
@@ -312,18 +314,13 @@ private:
             return r;
         case Ausdruck::Unterabfrage: {
             r.sql = '(' + select(*a.abfrage) + ')';
-            if (a.abfrage->spalten.size() == 1 && a.abfrage->vereinigungen.empty()) {
-                // the kind of a scalar subquery is the kind of its one column
-                m_bereiche.push_back(bereich(a.abfrage->von));
-                m_selects.push_back(a.abfrage.get());
-                const auto& sp = *a.abfrage->spalten[0].ausdruck;
-                if (sp.art != Ausdruck::Stern) {
-                    const E innen = wert(ausdruck(sp, false));
-                    r.art = innen.art;
-                    r.typ = innen.typ;
+            // the kind of a scalar subquery is the kind of its one column
+            if (a.abfrage->vereinigungen.empty()) {
+                auto it = m_ersteSpalten.constFind(a.abfrage.get());
+                if (it != m_ersteSpalten.constEnd()) {
+                    r.art = it->art;
+                    r.typ = it->typ;
                 }
-                m_selects.pop_back();
-                m_bereiche.pop_back();
             }
             return r;
         }
@@ -647,16 +644,23 @@ private:
                 s.bezug = q.alias.isEmpty() ? s.tabelle : q.alias;
             } else {
                 s.bezug = q.alias;
-                m_bereiche.push_back(bereich(q.abfrage->von));
-                m_selects.push_back(q.abfrage.get());
-                for (const auto& sp : q.abfrage->spalten) {
-                    if (sp.ausdruck->art == Ausdruck::Stern) continue;
-                    E e = wert(ausdruck(*sp.ausdruck, false));
-                    QString n = sp.alias.isEmpty() && sp.ausdruck->art == Ausdruck::Name ? sp.ausdruck->text : sp.alias;
-                    if (!n.isEmpty()) s.abgeleitet.emplace_back(n, e);
+                // read once per derived table: nested ones would otherwise be read again and again
+                auto it = m_abgeleitet.constFind(&q);
+                if (it != m_abgeleitet.constEnd()) {
+                    s.abgeleitet = *it;
+                } else {
+                    m_bereiche.push_back(bereich(q.abfrage->von));
+                    m_selects.push_back(q.abfrage.get());
+                    for (const auto& sp : q.abfrage->spalten) {
+                        if (sp.ausdruck->art == Ausdruck::Stern) continue;
+                        E e = wert(ausdruck(*sp.ausdruck, false));
+                        QString n = sp.alias.isEmpty() && sp.ausdruck->art == Ausdruck::Name ? sp.ausdruck->text : sp.alias;
+                        if (!n.isEmpty()) s.abgeleitet.emplace_back(n, e);
+                    }
+                    m_selects.pop_back();
+                    m_bereiche.pop_back();
+                    m_abgeleitet.insert(&q, s.abgeleitet);
                 }
-                m_selects.pop_back();
-                m_bereiche.pop_back();
             }
             b.push_back(s);
         };
@@ -761,6 +765,7 @@ private:
         int nummer = 1000;
         for (const auto& sp : s.spalten) {
             E e = wert(ausdruck(*sp.ausdruck, false));
+            if (s.spalten.size() == 1 && sp.ausdruck->art != Ausdruck::Stern) m_ersteSpalten.insert(&s, e);
             QString t = e.sql;
             if (s.distinct && !e.spalte && vielleichtText(e) && sp.ausdruck->art != Ausdruck::Stern) t += QStringLiteral(" COLLATE JET");
             if (!sp.alias.isEmpty()) t += QStringLiteral(" AS ") + bezeichner(sp.alias);

@@ -485,6 +485,14 @@ TEST_F(JetSql, SyntaxfehlerMitNummern)
             EXPECT_FALSE(e.beschreibung.isEmpty());
         }
     }
+    // deep nesting is refused, not a crash
+    EXPECT_THROW(uebersetzen("SELECT * FROM Namen WHERE " + QString(100000, '(') + "1"), db::Fehler);
+    EXPECT_THROW(uebersetzen("SELECT * FROM Namen WHERE " + QString(100000, '-') + "1"), db::Fehler);
+    EXPECT_NO_THROW(uebersetzen("SELECT * FROM Namen WHERE " + QString(20, '(') + "1" + QString(20, ')')));
+    // nested subqueries and derived tables translate, each read once
+    QString tief = "SELECT Nr FROM Namen";
+    for (int i = 0; i < 15; ++i) tief = "SELECT n FROM (SELECT (" + tief + ") AS n FROM Namen) AS t";
+    EXPECT_NO_THROW(uebersetzen(tief));
     // a closing ";" alone is fine
     EXPECT_NO_THROW(uebersetzen("SELECT * FROM Namen;"));
 }
