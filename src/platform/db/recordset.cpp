@@ -895,7 +895,7 @@ std::shared_ptr<RecordsetImpl> recordsetOeffnen(const std::shared_ptr<DatabaseIm
                                                 int typ, int optionen, int lockEdit)
 {
     const QString name = ohneKlammern(quelle);
-    const bool sql = QRegularExpression(QStringLiteral("^\\s*(SELECT|TRANSFORM|PARAMETERS|\\()"), QRegularExpression::CaseInsensitiveOption)
+    const bool sql = QRegularExpression(QStringLiteral("^\\s*(SELECT\\b|TRANSFORM\\b|PARAMETERS\\b|\\()"), QRegularExpression::CaseInsensitiveOption)
                          .match(quelle).hasMatch();
     std::shared_ptr<TabellenInfo> tab = sql ? nullptr : db->tabelle(name);
     if (!sql && !tab) throw Fehler(3078, name);
