@@ -1,0 +1,108 @@
+#include "platform/ini/profil.h"
+
+#include "support/testfolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kDatei =
+    "; Einstellungen von Hand gepflegt\r\n"
+    "[AlleMandanten]\r\n"
+    "  VariableFontGröße =  -1  \r\n"
+    "Schriftart=Tahoma\r\n"
+    "Leer=\r\n"
+    "\r\n"
+    "[FensterStatus]\r\n"
+    "State=2\r\n"
+    "Top = 120\r\n";
+
+} // namespace
+
+TEST(Profil, LesenFindetAbschnittUndSchluesselOhneGrossKlein)
+{
+    TestFolder dir;
+    const QString datei = dir.write("TORVALA.INI", kDatei);
+    struct Fall { const char* abschnitt; const char* schluessel; const char* vorgabe; const char* erwartet; };
+    const Fall faelle[] = {
+        {"AlleMandanten", "VariableFontGröße", "0", "-1"},     // value trimmed
+        {"ALLEMANDANTEN", "variablefontgröße", "0", "-1"},
+        {"AlleMandanten", "VARIABLEFONTGRÖẞE", "0", "-1"},     // capital sharp s folds to ß
+        {"AlleMandanten", "Leer", "vorgabe", ""},              // present but empty: empty, not the default
+        {"AlleMandanten", "Fehlt", "vorgabe", "vorgabe"},
+        {"AlleMandanten", "State", "x", "x"},                  // key of another section
+        {"FensterStatus", "top", "", "120"},
+        {"Fehlt", "State", "d", "d"},
+        {"AlleMandanten", "Einstellungen von Hand gepflegt", "d", "d"},   // comments are no keys
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(ini::lesen(datei, QString::fromUtf8(f.abschnitt), QString::fromUtf8(f.schluessel),
+                             QString::fromUtf8(f.vorgabe)),
+                  QString::fromUtf8(f.erwartet))
+            << f.abschnitt << "/" << f.schluessel;
+    EXPECT_EQ(ini::lesen(dir.file("gibtsnicht.ini"), "A", "B", "Vorgabe"), "Vorgabe");
+}
+
+TEST(Profil, LesenKapptBei1023Zeichen)
+{
+    TestFolder dir;
+    const QString lang(1500, QChar(u'ä'));
+    const QString datei = dir.write("a.ini", "[A]\nLang=" + lang.toUtf8() + "\nGenau=" + QByteArray(1023, 'x') + "\n");
+    EXPECT_EQ(ini::lesen(datei, "A", "Lang", ""), lang.left(1023));
+    EXPECT_EQ(ini::lesen(datei, "A", "Genau", "").size(), 1023);
+    EXPECT_EQ(ini::lesen(datei, "A", "Fehlt", QString(2000, 'v')).size(), 1023);
+}
+
+TEST(Profil, SchreibenAendertNurDieEineZeile)
+{
+    TestFolder dir;
+    const QString datei = dir.write("TORVALA.INI", kDatei);
+
+    ASSERT_TRUE(ini::schreiben(datei, "allemandanten", "SCHRIFTART", "Arial"));
+    QByteArray erwartet = kDatei;
+    erwartet.replace("Schriftart=Tahoma", "Schriftart=Arial");
+    EXPECT_EQ(dir.read("TORVALA.INI"), erwartet);
+
+    // A new key goes behind the section's last line, before the blank line.
+    ASSERT_TRUE(ini::schreiben(datei, "AlleMandanten", "LöschsperreStammdaten", "-1"));
+    erwartet.replace("Leer=\r\n", "Leer=\r\nLöschsperreStammdaten=-1\r\n");
+    EXPECT_EQ(dir.read("TORVALA.INI"), erwartet);
+
+    // A new section is appended; the last line had no line break before.
+    ASSERT_TRUE(ini::schreiben(datei, "FensterStatus", "Width", "9000"));
+    ASSERT_TRUE(ini::schreiben(datei, "WebUpdate", "Intervall", "7"));
+    erwartet += "Width=9000\r\n[WebUpdate]\r\nIntervall=7\r\n";
+    EXPECT_EQ(dir.read("TORVALA.INI"), erwartet);
+
+    EXPECT_EQ(ini::lesen(datei, "AlleMandanten", "löschsperrestammdaten", "0"), "-1");
+    EXPECT_EQ(ini::lesen(datei, "AlleMandanten", "VariableFontGröße", "0"), "-1");
+}
+
+TEST(Profil, SchreibenLegtDateiAnUndBehaeltFremdeBytes)
+{
+    TestFolder dir;
+    const QString datei = dir.file("neu.ini");
+    ASSERT_TRUE(ini::schreiben(datei, "AlleMandanten", "VariableFontGröße", "0"));
+    EXPECT_EQ(dir.read("neu.ini"), QByteArray("[AlleMandanten]\r\nVariableFontGröße=0\r\n"));
+    ASSERT_TRUE(ini::schreiben(datei, "AlleMandanten", "VariableFontGröße", ""));
+    EXPECT_EQ(ini::lesen(datei, "AlleMandanten", "VariableFontGröße", "x"), "");
+
+    // Lines in another encoding (an old ANSI file) and a BOM survive a write untouched.
+    const QByteArray alt = "\xEF\xBB\xBF[A]\nName=M\xFCller\n";
+    dir.write("alt.ini", alt);
+    ASSERT_TRUE(ini::schreiben(dir.file("alt.ini"), "a", "Neu", "1"));
+    EXPECT_EQ(dir.read("alt.ini"), alt + "Neu=1\n");
+    EXPECT_EQ(ini::lesen(dir.file("alt.ini"), "A", "Neu", ""), "1");
+}
+
+TEST(Profil, SchreibenVerweigertWasDieZeilenZerstoerenWuerde)
+{
+    TestFolder dir;
+    const QString datei = dir.write("a.ini", "[A]\r\nB=1\r\n");
+    EXPECT_FALSE(ini::schreiben(datei, "A", "B", "2\r\n[X]"));
+    EXPECT_FALSE(ini::schreiben(datei, "A", "B=C", "2"));
+    EXPECT_FALSE(ini::schreiben(datei, "A]", "B", "2"));
+    EXPECT_FALSE(ini::schreiben(datei, "A", "", "2"));
+    EXPECT_FALSE(ini::schreiben(dir.file("fehlt/a.ini"), "A", "B", "2"));
+    EXPECT_EQ(dir.read("a.ini"), QByteArray("[A]\r\nB=1\r\n"));
+}

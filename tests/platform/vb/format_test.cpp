@@ -1,0 +1,215 @@
+#include "platform/vb/currency.h"
+#include "platform/vb/format.h"
+#include "platform/vb/zahlenschreibweise.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <gtest/gtest.h>
+
+using vb::Currency;
+using vb::Format;
+
+namespace {
+
+struct Fall {
+    QVariant wert;
+    const char* muster;
+    const char* erwartet;
+};
+
+void pruefen(const std::vector<Fall>& faelle)
+{
+    for (const Fall& f : faelle)
+        EXPECT_EQ(Format(f.wert, QString::fromUtf8(f.muster)), QString::fromUtf8(f.erwartet))
+            << "Wert " << f.wert.toString().toStdString() << " Muster " << f.muster;
+}
+
+QVariant geld(qint64 zehntausendstel) { return QVariant::fromValue(Currency::fromRaw(zehntausendstel)); }
+
+const char* const kBetragSH = "###,###,##0.00 \\S;###,###,##0.00 \\H;0.00 \\±;0.00 \\±";
+
+} // namespace
+
+TEST(Format, Zahlenmuster)
+{
+    pruefen({
+        {1234.5, "#,##0.00", "1.234,50"},
+        {-1234.5, "#,##0.00", "-1.234,50"},
+        {0, "#,##0.00", "0,00"},
+        {1234567.891, "###,###,##0.00", "1.234.567,89"},
+        {999.999, "#,##0.00", "1.000,00"},
+        {0.5, "#.##", ",5"},
+        {5, "0.##", "5,"},                 // the point stays, as the old runtime showed it
+        {0, "#", ""},
+        {1234.5678, "##0.00##", "1234,5678"},
+        {1234.5, "##0.00##", "1234,50"},
+        {1.23456, "##0.00##", "1,2346"},
+        {5, "#000", "005"},
+        {1234, "#000", "1234"},
+        {7, "00:", "07:"},
+        {1234, "00-00", "12-34"},
+        {12.5, ".00", "12,50"},
+        {1234567, "#,##0,", "1.235"},      // a comma behind the digits divides by 1000
+        {1234567, "0,,", "1"},
+    });
+}
+
+TEST(Format, RundetHalbWegVonNull)
+{
+    pruefen({
+        {12.345, "0.00", "12,35"},
+        {-12.345, "0.00", "-12,35"},
+        {2.675, "0.00", "2,68"},
+        {0.5, "0", "1"},
+        {-2.5, "0", "-3"},
+        {-0.001, "0.00", "0,00"},          // no minus sign in front of a zero
+        {geld(1250), "0.00", "0,13"},      // Currency 0,125: away from zero, not to even
+        {geld(-1250), "0.00", "-0,13"},
+        {geld(12345000), "#,##0.00", "1.234,50"},
+        {geld(std::numeric_limits<qint64>::max()), "#,##0.0000", "922.337.203.685.477,5807"},
+        {geld(1234), "0.00%", "12,34%"},
+        {0.145, "0%", "15%"},
+        {geld(std::numeric_limits<qint64>::min()), "0", "-922337203685478"},
+        {QDate(), "dd.mm.yyyy", ""},
+    });
+}
+
+TEST(Format, AbschnitteUndLiterale)
+{
+    QVariant null;
+    pruefen({
+        {5, "## Jahre;; ; ", "5 Jahre"},
+        {-5, "## Jahre;; ; ", "-5 Jahre"},   // empty negative section: the positive one with a sign
+        {0, "## Jahre;; ; ", " "},
+        {null, "## Jahre;; ; ", " "},
+        {3, "\\O\\f\\f\\e\\n\\(#0);\\Z\\u;;", "Offen(3)"},
+        {-1, "\\O\\f\\f\\e\\n\\(#0);\\Z\\u;;", "Zu"},
+        {0, "\\O\\f\\f\\e\\n\\(#0);\\Z\\u;;", "Offen(0)"},   // empty zero section: the positive one
+        {null, "\\O\\f\\f\\e\\n\\(#0);\\Z\\u;;", ""},
+        {null, "###0;;;0", "0"},
+        {12, "###0;;;0", "12"},
+        {1234.5, kBetragSH, "1.234,50 S"},
+        {-1234.5, kBetragSH, "1.234,50 H"},
+        {0, kBetragSH, "0,00 ±"},
+        {null, kBetragSH, "0,00 ±"},
+        {-3.5, "0.0;(0.0)", "(3,5)"},
+        {1234.5, "#,##0.00 \"EUR\"", "1.234,50 EUR"},
+        {1234.5, "###,##0.00 EUR/m²", "1.234,50 EUR/m²"},
+        {12.5, "#,##0.00## m²", "12,50 m²"},
+        {0.05, "+####0.00%;-####0.00%; ; ", "+5,00%"},
+        {-0.05, "+####0.00%;-####0.00%; ; ", "-5,00%"},
+        {0, "+####0.00%;-####0.00%; ; ", " "},
+        {0.1234, "0.00%", "12,34%"},
+        {null, "0.00", ""},
+    });
+}
+
+TEST(Format, WahrheitswerteUndTexte)
+{
+    pruefen({
+        {false, "\\E\\i\\n\\n\\a\\h\\m\\e;\\A\\u\\s\\g\\a\\b\\e", "Einnahme"},
+        {true, "\\E\\i\\n\\n\\a\\h\\m\\e;\\A\\u\\s\\g\\a\\b\\e", "Ausgabe"},
+        {true, "0", "-1"},
+        {false, "0", "0"},
+        {QString("1234,5"), "#,##0.00", "1.234,50"},   // numeric text formats as a number
+        {QString("abc"), "0.00", "abc"},
+        {QString("12abc"), "0", "12abc"},
+        {QString("31.12.2024"), "yyyy", "2024"},
+    });
+}
+
+TEST(Format, BenannteFormate)
+{
+    const QDate d(2024, 12, 31);
+    pruefen({
+        {1234.5, "Currency", "1.234,50 €"},
+        {-1234.5, "Currency", "-1.234,50 €"},
+        {1234.5, "Fixed", "1234,50"},
+        {1234.5, "Standard", "1.234,50"},
+        {0.123456, "Standard", "0,12"},
+        {0.1234, "Percent", "12,34%"},
+        {1234.5, "General Number", "1234,5"},
+        {0.1 + 0.2, "General Number", "0,3"},
+        {geld(12345000), "General Number", "1234,5"},
+        {true, "Yes/No", "Ja"},
+        {0, "yes/no", "Nein"},
+        {-1, "True/False", "Wahr"},
+        {false, "True/False", "Falsch"},
+        {1, "On/Off", "Ein"},
+        {0, "On/Off", "Aus"},
+        {d, "Short Date", "31.12.2024"},
+        {d, "Long Date", "Dienstag, 31. Dezember 2024"},
+    });
+}
+
+TEST(Format, Datumsmuster)
+{
+    const QDate d(2024, 3, 5);   // a Tuesday
+    const QDateTime t(d, QTime(14, 7, 9));
+    pruefen({
+        {d, "d.m.yy", "5.3.24"},
+        {d, "dd.mm.yyyy", "05.03.2024"},
+        {d, "DD.MM.YYYY", "05.03.2024"},
+        {d, "ddd, dd. mmm yyyy", "Di, 05. Mrz 2024"},
+        {d, "dddd, d. mmmm yyyy", "Dienstag, 5. März 2024"},
+        {d, "mm-dd-yyyy", "03-05-2024"},
+        {d, "yyyymmdd", "20240305"},
+        {d, "dd/mm/yyyy", "05.03.2024"},      // "/" is the date separator
+        {d, "\\d\\e\\r d.", "der 5."},
+        {t, "hh:mm:ss", "14:07:09"},         // m after h is the minute
+        {t, "mm:ss", "07:09"},               // and so before seconds
+        {t, "hhnnss", "140709"},
+        {t, "h:n:s", "14:7:9"},
+        {t, "dd.mm.yyyy hh:nn", "05.03.2024 14:07"},
+        {45000.5, "dd.mm.yyyy hh:nn", "15.03.2023 12:00"},   // a number read as a date
+        {QDate(1900, 1, 1), "0", "2"},                       // a date read as a number
+    });
+
+    const char* const monate[] = {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli",
+                                  "August", "September", "Oktober", "November", "Dezember"};
+    const char* const kurz[] = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_EQ(Format(QDate(2024, m, 1), "mmmm"), QString::fromUtf8(monate[m - 1]));
+        EXPECT_EQ(Format(QDate(2024, m, 1), "mmm"), QString::fromUtf8(kurz[m - 1]));
+    }
+    const char* const tage[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
+    const char* const tageKurz[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(Format(QDate(2024, 3, 4 + i), "dddd"), QString::fromUtf8(tage[i]));
+        EXPECT_EQ(Format(QDate(2024, 3, 4 + i), "ddd"), QString::fromUtf8(tageKurz[i]));
+    }
+}
+
+TEST(Format, OhneMuster)
+{
+    pruefen({
+        {QVariant(), "", ""},
+        {QDate(2024, 3, 5), "", "05.03.2024"},
+        {QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), "", "05.03.2024 14:07:09"},
+        {1234.5, "", "1234,5"},
+        {geld(-5000), "", "-0,5"},
+        {42, "", "42"},
+        {QString("1234,50"), "", "1234,50"},
+        {true, "", "Wahr"},
+    });
+}
+
+TEST(Format, TrennzeichenAusDerZahlenschreibweise)
+{
+    const vb::Zahlenschreibweise alt = vb::zahlenschreibweise();
+    vb::setZahlenschreibweise({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("MM/dd/yyyy")});
+    EXPECT_EQ(Format(1234.5, "#,##0.00"), "1,234.50");
+    EXPECT_EQ(Format(QDate(2024, 3, 5), "Short Date"), "03/05/2024");
+    EXPECT_EQ(Format(QDate(2024, 3, 5), "dd/mm/yyyy"), "05/03/2024");
+    vb::setZahlenschreibweise(alt);
+
+    const vb::Gebietsschema g = vb::gebietsschema();
+    vb::setGebietsschema({3, QLatin1Char(','), QLatin1Char('.'), QStringLiteral("dd.MM.yyyy")});
+    EXPECT_EQ(Format(0.123456, "Standard"), "0,123");
+    EXPECT_EQ(Format(2, "Currency"), "2,000 €");
+    vb::setGebietsschema({0, QLatin1Char(','), QLatin1Char('.'), QStringLiteral("dd.MM.yyyy")});
+    EXPECT_EQ(Format(1234.5, "Standard"), "1.235");
+    vb::setGebietsschema(g);
+}
