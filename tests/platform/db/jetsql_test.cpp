@@ -194,6 +194,7 @@ std::vector<Fall> faelle()
         {"LIKE ? und #", "SELECT Name FROM Namen WHERE Name LIKE '?pfel' OR Name LIKE '*#' ORDER BY Nr", {"apfel", "Haus 12"}},
         {"LIKE Bereich und verneint", "SELECT Name FROM Namen WHERE Name LIKE '[a-b]*' AND Name NOT LIKE '[!a]*' ORDER BY Nr", {"Abt", "apfel"}},
         {"LIKE Umlaut ohne Gross/Klein", "SELECT Name FROM Namen WHERE Name LIKE 'ä*'", {"Ärger"}},
+        {"LIKE-Bereich in Sortierfolge", "SELECT Name FROM Namen WHERE Name LIKE '[a-b]*' ORDER BY Nr", {"Bauer", "bäcker", "Abt", "apfel", "Ärger"}},
         {"= ohne Gross/Klein", "SELECT Nr FROM Namen WHERE Name = 'BAUER' OR Name = 'ärger' ORDER BY Nr", {"1", "5"}},
         {"Ausdruck vergleicht ohne Gross/Klein", "SELECT Nr FROM Namen WHERE TRIM(Name) = 'ABT'", {"3"}},
         {"DISTINCT ohne Gross/Klein", "SELECT DISTINCT Kontoart FROM Konten WHERE Kontoart IN ('B', 'b')", {"B"}},
