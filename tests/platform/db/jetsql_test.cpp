@@ -251,6 +251,8 @@ std::vector<Fall> faelle()
          {"2024|1|15|2025-01-01|2024-02-29|14|-1|0"}},
         {"Datum als Text", "SELECT 'ab ' + Str(Belegdatum), 'am ' & Belegdatum, CStr(Belegdatum) FROM Journal WHERE LfdNr = 1",
          {"ab 15.01.2024|am 15.01.2024|15.01.2024"}, true},
+        {"Now und Date", "SELECT Year(Now()) > 2000, Len(Date()), Len(Now()) >= 10, Month(DateAdd('m', 1, Date())) <> Month(Date()) FROM Namen WHERE Nr = 1",
+         {"-1|10|-1|-1"}},
         {"Format, ISNULL, NZ", "SELECT Format(Month(Belegdatum), '00'), Format(Brutto, '#,##0.00'), Format(Belegdatum, 'dd.mm.yyyy'), ISNULL(UStKonto), Nz(UStKonto, '-') FROM Journal WHERE LfdNr = 2",
          {"01|50,25|31.01.2024|-1|-"}},
         {"Aggregate", "SELECT Count(*), Count(Name), Min(Name), Max(Name), Avg(x), First(Name), Last(Name) FROM Namen WHERE Nr <= 7",
