@@ -425,8 +425,9 @@ private:
         if (op == "-") {
             if (l.art == Feldart::Zahl && rr.art == Feldart::Zahl) r.sql = '(' + l.sql + QStringLiteral(" - ") + rr.sql + ')';
             else r.sql = QStringLiteral("jet_minus(") + l.sql + QStringLiteral(", ") + rr.sql + ')';
-            r.art = (l.art == Feldart::Datum && rr.art != Feldart::Datum) ? Feldart::Datum : Feldart::Zahl;
-            if (l.art != Feldart::Zahl || rr.art != Feldart::Zahl) r.art = l.art == Feldart::Datum && rr.art == Feldart::Zahl ? Feldart::Datum : Feldart::Unbekannt;
+            // numbers give a number, a date less days a date, two dates their distance in days
+            if (l.art == Feldart::Datum && rr.art == Feldart::Zahl) r.art = Feldart::Datum;
+            else if ((l.art == Feldart::Zahl && rr.art == Feldart::Zahl) || (l.art == Feldart::Datum && rr.art == Feldart::Datum)) r.art = Feldart::Zahl;
             return r;
         }
         r.art = Feldart::Zahl;
