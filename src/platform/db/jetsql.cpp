@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QTime>
+#include <cmath>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -20,8 +22,13 @@ QString literal(const QVariant& wert)
     case QMetaType::Short: case QMetaType::UShort: case QMetaType::UChar: case QMetaType::SChar:
         return QString::number(wert.toLongLong());
     case QMetaType::Double: case QMetaType::Float: {
-        QString s = QString::number(wert.toDouble(), 'g', 15);
-        return s;
+        const double d = wert.toDouble();
+        if (!std::isfinite(d)) return QStringLiteral("Null");
+        return QString::number(d, 'g', 15);
+    }
+    case QMetaType::QTime: {
+        const QTime t = wert.toTime();
+        return t.isValid() ? '#' + t.toString(QStringLiteral("HH:mm:ss")) + '#' : QStringLiteral("Null");
     }
     case QMetaType::QDate: {
         const QDate d = wert.toDate();

@@ -508,6 +508,9 @@ TEST(JetLiteral, WerteAlsJetText)
     EXPECT_EQ(literal(QDateTime(QDate(2024, 1, 31), QTime(13, 5, 0))), "#1-31-2024 13:05:00#");
     EXPECT_EQ(literal(12.5), "12.5");
     EXPECT_EQ(literal(-3), "-3");
+    EXPECT_EQ(literal(QTime(7, 30)), "#07:30:00#");
+    EXPECT_TRUE(uebersetzen("SELECT " + literal(QTime(7, 30))).sql.contains("'1899-12-30T07:30:00'"));
+    EXPECT_EQ(literal(std::nan("")), "Null");
     EXPECT_EQ(literal(true), "True");
     EXPECT_EQ(literal(false), "False");
     EXPECT_EQ(literal(QVariant::fromValue(vb::Currency::fromRaw(12345678))), "1234.5678");
