@@ -1,0 +1,179 @@
+#include "posting/buchungsjahr.h"
+
+#include "core/mandant.h"
+#include "core/zeitraum.h"
+#include "platform/db/fehler.h"
+#include "platform/db/workspace.h"
+#include "platform/ui/meldung.h"
+#include "platform/vb/konvertierung.h"
+#include "platform/vb/laufzeitfehler.h"
+#include "posting/journalsql.h"
+#include "posting/opabfragen.h"
+#include "posting/opverbuchen.h"
+
+#include <optional>
+
+namespace posting {
+
+namespace {
+
+std::function<void(const QString&)>& anzeigeHaken()
+{
+    static std::function<void(const QString&)> haken;
+    return haken;
+}
+
+bool wahr(const QVariant& v)
+{
+    return !vb::IsNull(v) && vb::CBool(v);
+}
+
+struct Vortrag {
+    vb::Currency S;
+    bool A = false;
+};
+
+// The year's closing balance of a balance-carrying account: opening balance plus the twelve
+// fiscal months. Throws when a value cannot be read.
+Vortrag abschluss(const QString& K, int Y, bool mitNullSaldo)
+{
+    Vortrag v;
+    v.A = mitNullSaldo;
+    db::Recordset& kw = mandant().KontenwerteTabelle;
+    kw.Seek(QStringLiteral("="), QVariantList{K, Y});
+    if (!kw.NoMatch()) {
+        const vb::Currency s = betrag(kw.Fields(QStringLiteral("ABSoll")).Value());
+        const vb::Currency h = betrag(kw.Fields(QStringLiteral("ABHaben")).Value());
+        v.A = v.A || s != vb::Currency() || h != vb::Currency();
+        v.S = s - h;
+    }
+
+    std::array<std::array<vb::Currency, 2>, 13> T{};
+    GeschaeftsjahrSetzen(Y);
+    vb::Currency soll, haben;
+    const QString sql = MonatssummenSQL(K, 0, false, zeitraum().ZeitraumVon, zeitraum().ZeitraumBis, false, soll,
+                                        haben, QString(), 0);
+    db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenDynaset, db::dbReadOnly);
+    while (!rs.Eof()) {
+        const int m = FiskalMonat(vb::CInt(rs.Fields(QStringLiteral("Monat")).Value()));
+        if (m >= 1 && m <= 12) {
+            T[m][0] = betrag(rs.Fields(QStringLiteral("Sollbetrag")).Value());
+            T[m][1] = betrag(rs.Fields(QStringLiteral("Habenbetrag")).Value());
+        }
+        rs.MoveNext();
+    }
+    rs.Close();
+    for (int m = 1; m <= 12; ++m) {
+        v.S = v.S + T[m][0] - T[m][1];
+        v.A = v.A || T[m][0] != vb::Currency() || T[m][1] != vb::Currency();
+    }
+    return v;
+}
+
+} // namespace
+
+void setBuchungsjahrAnzeige(std::function<void(const QString&)> anzeige)
+{
+    anzeigeHaken() = std::move(anzeige);
+}
+
+void buchungsjahrAnzeigen(const QString& text)
+{
+    if (anzeigeHaken()) anzeigeHaken()(text);
+}
+
+void MonatSperrenSpeichern(const std::array<bool, 13>& gesperrt)
+{
+    QString text;
+    for (int m = 1; m <= 12; ++m) text += (gesperrt[m] ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(";");
+    EinstellungSpeichern(MonatSperreSchluessel(mandant().AktuellesBuchungsjahr), text);
+    MonatSperreLesen();
+    mandant().MandantOptionen.AktuellerZeitraum = 0;
+}
+
+bool SaldierungDurchfuehren(int Y, const std::array<bool, 13>& gesperrt)
+{
+    hilfeText(QStringLiteral("Bitte warten! Saldierung läuft..."));
+    std::optional<ui::Sanduhr> sanduhr;
+    sanduhr.emplace();
+
+    db::Workspace& ws = arbeitsbereich();
+    const int tiefe = ws.transaktionsTiefe();
+    db::Database& datenbank = mandant().Hauptdatenbank;
+    db::Recordset& kw = mandant().KontenwerteTabelle;
+    try {
+        ws.BeginTrans();
+        MonatSperrenSpeichern(gesperrt);
+
+        datenbank.Execute(QStringLiteral("UPDATE Kontenwerte, Konten, Konten INNER JOIN Kontenwerte ON Konten.KontoNr = Kontenwerte.KontoNr "
+                                         "SET ABSoll = 0, ABHaben = 0 WHERE Konten.Saldierung = FALSE AND Buchungsjahr = ")
+                              + QString::number(Y + 1),
+                          db::dbFailOnError);
+
+        // Every balance-carrying account, also one that has no values stored for year Y yet.
+        db::Recordset konten = datenbank.OpenRecordset(
+            QStringLiteral("SELECT KontoNr, Saldierung, QXVerbindung, MitNullSaldo FROM Konten WHERE (Konten.Saldierung) ORDER BY KontoNr"),
+            db::dbOpenSnapshot, db::dbReadOnly);
+        while (!konten.Eof()) {
+            const QString K = konten.Fields(QStringLiteral("KontoNr")).Value().toString();
+            Vortrag v;
+            if (wahr(konten.Fields(QStringLiteral("Saldierung")).Value())
+                && !wahr(konten.Fields(QStringLiteral("QXVerbindung")).Value()))
+                v = abschluss(K, Y, wahr(konten.Fields(QStringLiteral("MitNullSaldo")).Value()));
+
+            if (v.S != vb::Currency() || v.A) {
+                kw.Seek(QStringLiteral("="), QVariantList{K, Y + 1});
+                const bool neu = kw.NoMatch();
+                bool manuell = false;
+                if (neu) {
+                    kw.AddNew();
+                    kw.Fields(QStringLiteral("KontoNr")).setValue(K);
+                    kw.Fields(QStringLiteral("Buchungsjahr")).setValue(Y + 1);
+                } else {
+                    const QVariant m = kw.Fields(QStringLiteral("ManuellerABWert")).Value();
+                    // Null counts as set: such a row keeps its values.
+                    manuell = vb::IsNull(m) || vb::CBool(m);
+                    kw.Edit();
+                }
+                if (!manuell) {
+                    const vb::Currency null;
+                    kw.Fields(QStringLiteral("ABSoll")).setValue(QVariant::fromValue(v.S > null ? v.S : null));
+                    kw.Fields(QStringLiteral("ABHaben")).setValue(QVariant::fromValue(v.S < null ? -v.S : null));
+                }
+                kw.Update();
+            }
+            konten.MoveNext();
+        }
+        konten.Close();
+        ws.CommitTrans();
+    } catch (const std::exception& e) {
+        int nummer = 0;
+        QString text;
+        if (const auto* f = dynamic_cast<const db::Fehler*>(&e)) {
+            nummer = f->nummer;
+            text = f->beschreibung;
+        } else if (const auto* l = dynamic_cast<const vb::Laufzeitfehler*>(&e)) {
+            nummer = l->nummer;
+            text = l->text;
+        }
+        try {
+            if (kw && kw.EditMode() != db::dbEditNone) kw.CancelUpdate();
+        } catch (const db::Fehler&) {
+        }
+        sanduhr.reset();
+        ui::MsgBox(QStringLiteral("Beim Saldieren sind Fehler aufgetreten!\r\rNr: ") + QString::number(nummer)
+                   + QStringLiteral("\rBeschreibung: ") + text + QStringLiteral("\r\rDas Buchungsjahr wird nicht erhöht!"));
+        try {
+            while (ws.transaktionsTiefe() > tiefe) ws.Rollback();
+        } catch (const db::Fehler&) {
+        }
+        // The locks were saved inside the rolled-back transaction: read them as they are stored.
+        MonatSperreLesen();
+        hilfeText(QString());
+        return false;
+    }
+    hilfeText(QString());
+    return true;
+}
+
+} // namespace posting

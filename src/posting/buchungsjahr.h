@@ -1,0 +1,24 @@
+#pragma once
+// Changing the booking year: saving the month locks, and the carry-forward of the balances of
+// the balance-carrying accounts into the opening balances of the next year.
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace posting {
+
+// Writes the twelve lock flags (by fiscal month, [0] unused) as the setting of the current
+// booking year, rereads the locks and sets the current period code to 0. Throws db::Fehler when
+// the setting cannot be written.
+void MonatSperrenSpeichern(const std::array<bool, 13>& gesperrt);
+
+// Carries year Y into Y + 1 in one transaction (the locks of the current year are saved inside
+// it). True when committed. On any failure the message is shown, everything is rolled back and
+// the result is false.
+bool SaldierungDurchfuehren(int Y, const std::array<bool, 13>& gesperrt);
+
+// The main window's booking-year tool caption; set by the main window.
+void setBuchungsjahrAnzeige(std::function<void(const QString&)> anzeige);
+void buchungsjahrAnzeigen(const QString& text);
+
+} // namespace posting

@@ -1,0 +1,64 @@
+#pragma once
+// The posting-relevant values of a booking, always as a pair: element 1 the booking as it was
+// stored before a change, element 2 its new state. Posting takes element 1 back and adds
+// element 2; an element without a booking (LfdNr below 1) is skipped.
+#include <QDate>
+#include <QVariant>
+#include <array>
+
+#include "platform/db/recordset.h"
+
+struct BuchungsSatz {
+    qint32 LfdNr = 0;
+    bool EA = false;
+    std::array<QVariant, 4> Betrag;   // [1] Brutto, [2] Netto, [3] UStBetrag; [0] unused
+    std::array<QVariant, 4> Konto;    // [1] Ausgangskonto, [2] Gegenkonto, [3] UStKonto
+    QDate Belegdatum = nullDatum();
+    QVariant OPKontoNr;               // Null: no open-item part
+    QVariant OPVorgangsNr;
+    QVariant OPArt;                   // three letters: account kind, item kind, payment kind
+    std::array<QDate, 3> OPDatum{nullDatum(), nullDatum(), nullDatum()};   // [1] item date, [2] due date
+    QVariant OPHausVorgang;
+    QVariant OPVorgangsNrIntern;
+    QVariant ObjektNr;
+    QVariant WohnungNr;
+
+    // The runtime's zero date, which an unset date member holds.
+    static QDate nullDatum() { return QDate(1899, 12, 30); }
+};
+
+// Elements 1 and 2; [0] unused. Created fresh by the caller for each posting.
+using BuchungsPaar = std::array<BuchungsSatz, 3>;
+
+// A grid showing journal rows, read by column key ("Journal.LfdNr", "Brutto" …). A column that
+// is missing gives an invalid QVariant together with false.
+class BuchungsGridQuelle {
+public:
+    virtual ~BuchungsGridQuelle() = default;
+    virtual bool spalte(const QString& schluessel, QVariant& wert) const = 0;
+};
+
+// The booking window while a booking is entered.
+class BuchungsMaskeQuelle {
+public:
+    virtual ~BuchungsMaskeQuelle() = default;
+    virtual QVariant LfdNr() const = 0;        // the hidden number field
+    virtual QVariant EA() const = 0;           // option set Einnahme/Ausgabe
+    virtual QVariant Brutto() const = 0;
+    virtual QVariant Netto() const = 0;
+    virtual QVariant UStBetrag() const = 0;
+    virtual QVariant KontoAusgang() const = 0;
+    virtual QVariant KontoGegen() const = 0;
+    virtual QVariant KontoUSt() const = 0;
+    virtual QVariant Belegdatum() const = 0;
+    virtual QVariant ObjektNr() const = 0;
+    virtual QVariant WohnungNr() const = 0;
+    // The row being entered, into which the open-item details have been written.
+    virtual db::Recordset Data1() const = 0;
+};
+
+// Fills element Nr (1 or 2) from Rs when given, else Grid, else Maske. Only the members the
+// source supplies are written; a value that cannot be read or converted leaves its member as it
+// was. Reports nothing.
+void BuchungLesen(int Nr, BuchungsPaar& Buchung, const BuchungsMaskeQuelle* Maske, const db::Recordset* Rs,
+                  const BuchungsGridQuelle* Grid);

@@ -1,0 +1,63 @@
+#include "posting/kontonr.h"
+
+#include "core/mandant.h"
+#include "platform/db/fehler.h"
+#include "platform/db/workspace.h"
+#include "platform/ui/meldung.h"
+#include "posting/journalsql.h"
+#include "posting/opabfragen.h"
+#include "posting/opverbuchen.h"
+
+#include <QList>
+#include <QPair>
+#include <optional>
+
+void KontoNrAendern(const QString& NeueNr, const QString& AlteNr, bool& Ok, bool OP)
+{
+    posting::hilfeText(QStringLiteral("Daten werden geändert. Bitte warten..."));
+    std::optional<ui::Sanduhr> sanduhr;
+    sanduhr.emplace();
+
+    // Table and field of every reference, in the order they are rewritten.
+    static const QList<QPair<QString, QString>> personen = {
+        {QStringLiteral("OPVorgang"), QStringLiteral("OPKontoNr")},
+        {QStringLiteral("Journal"), QStringLiteral("OPKontoNr")},
+    };
+    static const QList<QPair<QString, QString>> konten = {
+        {QStringLiteral("Konten"), QStringLiteral("AutomatikUST")},
+        {QStringLiteral("KontenWerte"), QStringLiteral("KontoNr")},
+        {QStringLiteral("Buchungsvorlagen"), QStringLiteral("AusgangsKonto")},
+        {QStringLiteral("Buchungsvorlagen"), QStringLiteral("GegenKonto")},
+        {QStringLiteral("Buchungsvorlagen"), QStringLiteral("USTKonto")},
+        {QStringLiteral("Journal"), QStringLiteral("AusgangsKonto")},
+        {QStringLiteral("Journal"), QStringLiteral("GegenKonto")},
+        {QStringLiteral("Journal"), QStringLiteral("USTKonto")},
+    };
+
+    db::Workspace& ws = posting::arbeitsbereich();
+    bool begonnen = false;
+    try {
+        ws.BeginTrans();
+        begonnen = true;
+        const QString N = posting::sqlText(NeueNr), A = posting::sqlText(AlteNr);
+        for (const auto& [tabelle, feld] : OP ? personen : konten)
+            mandant().Hauptdatenbank.Execute(QStringLiteral("UPDATE ") + tabelle + QStringLiteral(" SET ") + feld
+                                                 + QStringLiteral(" = ") + N + QStringLiteral(" WHERE ") + feld
+                                                 + QStringLiteral(" = ") + A,
+                                             db::dbFailOnError);
+        ws.CommitTrans();
+    } catch (const db::Fehler& f) {
+        sanduhr.reset();
+        Ok = false;
+        ui::MsgBox(QStringLiteral("Beim Ändern der mit der Konto-Nr verbundenen Daten sind Fehler aufgetreten!\r\rNr: ")
+                   + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ") + f.beschreibung);
+        if (begonnen && ws.transaktionsTiefe() > 0) {
+            try {
+                ws.Rollback();
+            } catch (const db::Fehler&) {
+            }
+        }
+    }
+    sanduhr.reset();
+    posting::hilfeText(QString());
+}

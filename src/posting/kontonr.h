@@ -1,0 +1,6 @@
+#pragma once
+#include <QString>
+
+// Rewrites every reference to account AlteNr (OP: person account) as NeueNr in one transaction.
+// Ok is set to false, after the message, when that failed; then no reference has changed.
+void KontoNrAendern(const QString& NeueNr, const QString& AlteNr, bool& Ok, bool OP);

@@ -1,0 +1,69 @@
+#include "posting/kontosaldo.h"
+
+#include "core/helfer.h"
+#include "core/mandant.h"
+#include "platform/db/fehler.h"
+#include "posting/journalsql.h"
+#include "posting/korrektur.h"
+
+void KontoSaldoErmitteln(const QString& KontoNr, const QDate& Datum, const QDate&, vb::Currency& ABSoll,
+                         vb::Currency& ABHaben, vb::Currency& VortragSoll, vb::Currency& VortragHaben,
+                         vb::Currency& Soll, vb::Currency& Haben, bool OhneSummen, const QString& Bedingung,
+                         const QString& Zusatzbedingung, bool OP, int Quelle)
+{
+    ABSoll = ABHaben = VortragSoll = VortragHaben = Soll = Haben = vb::Currency();
+    auto& m = mandant();
+    const int J = posting::buchungsjahrVonDatum(Datum);
+
+    // Opening balance; a missing row is a real 0.
+    if (OP) {
+        db::Recordset& p = m.PersonenkontenTabelle;
+        if (!p) throw db::Fehler(3420);
+        p.Seek(QStringLiteral("="), QVariantList{KontoNr});
+        if (!p.NoMatch()) {
+            ABSoll = posting::betrag(p.Fields(QStringLiteral("ABSoll")).Value());
+            ABHaben = posting::betrag(p.Fields(QStringLiteral("ABHaben")).Value());
+        }
+    } else if (Quelle != 0) {
+        db::Recordset rs = posting::datenbankDerQuelle(Quelle).OpenRecordset(
+            QStringLiteral("SELECT ABSoll, ABHaben FROM Kontenwerte WHERE Buchungsjahr = ") + QString::number(J)
+                + QStringLiteral(" AND KontoNr = ") + posting::sqlText(KontoNr),
+            db::dbOpenDynaset, db::dbReadOnly);
+        if (!rs.Eof()) {
+            ABSoll = posting::betrag(rs.Fields(QStringLiteral("ABSoll")).Value());
+            ABHaben = posting::betrag(rs.Fields(QStringLiteral("ABHaben")).Value());
+        }
+        rs.Close();
+    } else {
+        db::Recordset& kw = m.KontenwerteTabelle;
+        if (!kw) throw db::Fehler(3420);
+        kw.Seek(QStringLiteral("="), QVariantList{KontoNr, J});
+        if (!kw.NoMatch()) {
+            ABSoll = posting::betrag(kw.Fields(QStringLiteral("ABSoll")).Value());
+            ABHaben = posting::betrag(kw.Fields(QStringLiteral("ABHaben")).Value());
+        }
+    }
+
+    // Carry-forward.
+    if (OP) {
+        posting::summenLesen(posting::datenbankDerQuelle(0),
+                             JournalSQL(6, KontoNr, false, 0) + QStringLiteral(" WHERE ") + Bedingung
+                                 + QStringLiteral(" AND (Belegdatum < ") + SQLDatum(Datum) + QStringLiteral(")"),
+                             VortragSoll, VortragHaben);
+    } else {
+        const QDate E = Datum.addDays(-1);
+        const int start = m.GeschaeftsjahrAbweichend ? m.GeschaeftsjahrStartmonat : 1;
+        const QDate B(J, start, 1);
+        if (E >= B)
+            posting::summenLesen(posting::datenbankDerQuelle(Quelle),
+                                 JournalSQL(4, KontoNr, false, Quelle) + QStringLiteral(" WHERE ") + Bedingung
+                                     + QStringLiteral(" AND (Belegdatum BETWEEN ") + SQLDatum(B) + QStringLiteral(" AND ")
+                                     + SQLDatum(E) + QStringLiteral(")"),
+                                 VortragSoll, VortragHaben);
+    }
+
+    if (OhneSummen) return;
+    QString sql = JournalSQL(OP ? 6 : 4, KontoNr, false, Quelle) + QStringLiteral(" WHERE ") + Bedingung;
+    if (!Zusatzbedingung.isEmpty()) sql += QStringLiteral(" AND (") + Zusatzbedingung + QStringLiteral(")");
+    posting::summenLesen(posting::datenbankDerQuelle(Quelle), sql, Soll, Haben);
+}

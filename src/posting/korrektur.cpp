@@ -1,0 +1,139 @@
+#include "posting/korrektur.h"
+
+#include "core/belegkreislauf.h"
+#include "core/mandant.h"
+#include "core/zeitraum.h"
+#include "platform/db/fehler.h"
+#include "platform/db/workspace.h"
+#include "platform/ui/meldung.h"
+#include "platform/vb/currency.h"
+#include "platform/vb/konvertierung.h"
+#include "platform/vb/laufzeitfehler.h"
+#include "posting/opverbuchen.h"
+
+namespace posting {
+
+int buchungsjahrVonDatum(const QDate& datum)
+{
+    const auto& m = mandant();
+    const int start = m.GeschaeftsjahrAbweichend ? m.GeschaeftsjahrStartmonat : 1;
+    return datum.month() >= start ? datum.year() : datum.year() - 1;
+}
+
+} // namespace posting
+
+namespace {
+
+QVariant negiert(const QVariant& v)
+{
+    if (vb::IsNull(v)) return v;
+    return QVariant::fromValue(-vb::CCur(v));
+}
+
+void abbrechen(db::Recordset& rs)
+{
+    try {
+        if (rs.EditMode() != db::dbEditNone) rs.CancelUpdate();
+    } catch (const db::Fehler&) {
+    }
+}
+
+void zurueckrollen(db::Workspace& ws)
+{
+    try {
+        ws.Rollback();
+    } catch (const db::Fehler&) {
+    }
+}
+
+const QString kBuchungsfehler = QStringLiteral("Die Korrekturbuchung wird wegen Buchungsfehler nicht durchgeführt!");
+
+} // namespace
+
+bool KorrekturbuchungErstellen(db::Recordset& Rs)
+{
+    db::Workspace& ws = posting::arbeitsbereich();
+    try {
+        ws.BeginTrans();
+    } catch (const db::Fehler&) {
+        return false;
+    }
+
+    // Mark the booking and add its copy; any failure here ends the reversal at once.
+    try {
+        const db::FieldCollection felder = Rs.Fields();
+        QVariantList werte;
+        QStringList namen;
+        for (int i = 0; i < felder.Count(); ++i) {
+            namen << felder.Item(i).Name();
+            werte << felder.Item(i).Value();
+        }
+        Rs.Edit();
+        Rs.Fields(QStringLiteral("Korrekturbuchung")).setValue(true);
+        Rs.Update();
+
+        Rs.AddNew();
+        for (int i = 0; i < namen.size(); ++i) Rs.Fields(namen.at(i)).setValue(werte.at(i));
+        const QVariant nr = NeueNummerErmitteln(ArtJournal, false);
+        if (vb::IsNull(nr)) throw db::Fehler(db::errKeinAktuellerDatensatz);
+        Rs.Fields(QStringLiteral("LfdNr")).setValue(nr);
+        Rs.Fields(QStringLiteral("Korrekturbuchung")).setValue(true);
+    } catch (const std::exception&) {
+        abbrechen(Rs);
+        zurueckrollen(ws);
+        return false;
+    }
+
+    // The copy must be negated completely before it may be written: a half-made copy would
+    // double the booking instead of cancelling it.
+    bool vollstaendig = true;
+    BuchungsPaar paar;
+    try {
+        const QVariant beleg = Rs.Fields(QStringLiteral("Belegnummer")).Value();
+        Rs.Fields(QStringLiteral("Buchungstext"))
+            .setValue(QStringLiteral("Generalumkehr zu Beleg-Nr: ") + (vb::IsNull(beleg) ? QString() : vb::CStr(beleg)));
+        for (const QString& n : {QStringLiteral("Brutto"), QStringLiteral("Netto"), QStringLiteral("UStBetrag")})
+            Rs.Fields(n).setValue(negiert(Rs.Fields(n).Value()));
+        BuchungLesen(2, paar, nullptr, &Rs, nullptr);
+    } catch (const std::exception&) {
+        vollstaendig = false;
+    }
+
+    if (!vollstaendig || !OPVerbuchen(paar, nullptr, 1, true)) {
+        ui::MsgBox(kBuchungsfehler);
+        abbrechen(Rs);
+        zurueckrollen(ws);
+        return false;
+    }
+
+    try {
+        Rs.Update();
+        ws.CommitTrans();
+    } catch (const db::Fehler&) {
+        abbrechen(Rs);
+        zurueckrollen(ws);
+        return false;
+    }
+    return true;
+}
+
+bool BuchungAenderbarPruefen(const QDate& Belegdatum, const QString& OPText)
+{
+    const int f = FiskalMonat(Belegdatum.month());
+    // The locks of the year the booking belongs to, not of the year being worked in.
+    const int jahr = posting::buchungsjahrVonDatum(Belegdatum);
+    std::array<bool, 13> sperren = zeitraum().MonatSperren;
+    if (jahr != mandant().AktuellesBuchungsjahr) {
+        const auto wert = EinstellungLesenGeprueft(MonatSperreSchluessel(jahr));
+        sperren = wert ? MonatSperrenAusText(*wert) : std::array<bool, 13>{};
+    }
+    if (f >= 1 && f <= 12 && sperren[f]) {
+        ui::MsgBox(QStringLiteral("Der Buchungsmonat ist abgeschlossen!\rEs ist daher keine Änderung mehr möglich!"));
+        return false;
+    }
+    if (!OPText.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Die Buchung enthält OP-Angaben!\rEine Änderung ist nur in der normalen Buchungsmaske möglich!"));
+        return false;
+    }
+    return true;
+}

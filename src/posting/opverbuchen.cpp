@@ -1,0 +1,161 @@
+#include "posting/opverbuchen.h"
+
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "platform/db/fehler.h"
+#include "platform/db/workspace.h"
+#include "platform/ui/meldung.h"
+#include "platform/vb/currency.h"
+#include "platform/vb/konvertierung.h"
+#include "platform/vb/laufzeitfehler.h"
+
+namespace posting {
+
+db::Workspace& arbeitsbereich()
+{
+    auto* w = programm().Arbeitsbereich;
+    return w ? *w : db::workspace();
+}
+
+} // namespace posting
+
+namespace {
+
+using posting::Fehlerangabe;
+
+// Runs one step; a failure is remembered and the next step follows.
+template <typename F>
+bool schritt(Fehlerangabe& fehler, F&& f)
+{
+    try {
+        f();
+        return true;
+    } catch (const db::Fehler& e) {
+        fehler.merken(e.nummer, e.beschreibung);
+    } catch (const vb::Laufzeitfehler& e) {
+        fehler.merken(e.nummer, e.text);
+    }
+    return false;
+}
+
+vb::Currency geld(const QVariant& v)
+{
+    return vb::IsNull(v) ? vb::Currency() : vb::CCur(v);
+}
+
+bool inListe(const QString& art, const QString& liste)
+{
+    return liste.contains(art, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool OPVerbuchen(const BuchungsPaar& Buchung, db::Recordset*, const QVariant&, bool MitMeldung)
+{
+    db::Workspace& ws = posting::arbeitsbereich();
+    try {
+        ws.BeginTrans();
+    } catch (const db::Fehler& e) {
+        if (MitMeldung)
+            ui::MsgBox(QStringLiteral("Es ist ein Fehler beim Verbuchen aufgetreten!\rOP-Bereich(OP-Vorgang)\r\rNr: ")
+                       + QString::number(e.nummer) + QStringLiteral("\rBeschreibung: ") + e.beschreibung);
+        return false;
+    }
+
+    Fehlerangabe fehler;
+    db::Recordset op = mandant().OPVorgangTabelle;
+    const auto& p = programm();
+
+    for (int i = 1; i <= 2; ++i) {
+        const BuchungsSatz& b = Buchung[i];
+        if (b.LfdNr < 1 || vb::IsNull(b.OPKontoNr)) continue;
+        const QString art = vb::IsNull(b.OPArt) ? QString() : b.OPArt.toString();
+        if (art.trimmed().isEmpty()) continue;
+        const QString drei = art.left(3);
+        if (!inListe(drei, p.OPSollArten) && !inListe(drei, p.OPHabenArten)) continue;
+
+        vb::Currency A;
+        schritt(fehler, [&] {
+            if (vb::IsNull(b.Betrag[1])) throw vb::Laufzeitfehler(94);
+            A = vb::CCur(b.Betrag[1]);
+        });
+        if (i == 1) A = -A;
+
+        if (vb::IsNull(b.OPVorgangsNr) || b.OPVorgangsNr.toString().trimmed().isEmpty()) continue;
+
+        const QString konto = art.mid(0, 1), vorgang = art.mid(1, 1), zahlung = art.mid(2, 1);
+        bool gefunden = false;
+        schritt(fehler, [&] {
+            op.Seek(QStringLiteral("="), QVariantList{b.OPKontoNr, b.OPVorgangsNr, konto, vorgang});
+            gefunden = !op.NoMatch();
+        });
+        if (gefunden) {
+            schritt(fehler, [&] { op.Edit(); });
+        } else {
+            if (zahlung == QLatin1String("Z") && i == 1) continue;
+            schritt(fehler, [&] { op.AddNew(); });
+            schritt(fehler, [&] { op.Fields(QStringLiteral("OPKontoNr")).setValue(b.OPKontoNr); });
+            schritt(fehler, [&] { op.Fields(QStringLiteral("VorgangsNr")).setValue(b.OPVorgangsNr); });
+            schritt(fehler, [&] { op.Fields(QStringLiteral("OPKontoArt")).setValue(konto); });
+            schritt(fehler, [&] { op.Fields(QStringLiteral("Vorgangsart")).setValue(vorgang); });
+            schritt(fehler, [&] { op.Fields(QStringLiteral("OPHausVorgang")).setValue(b.OPHausVorgang); });
+            schritt(fehler, [&] { op.Fields(QStringLiteral("OPVorgangsNrIntern")).setValue(b.OPVorgangsNrIntern); });
+            schritt(fehler, [&] { op.Fields(QStringLiteral("ObjektNr")).setValue(b.ObjektNr); });
+            schritt(fehler, [&] { op.Fields(QStringLiteral("WohnungNr")).setValue(b.WohnungNr); });
+        }
+
+        vb::Currency betrag, rest;
+        schritt(fehler, [&] { betrag = geld(op.Fields(QStringLiteral("Betrag")).Value()); });
+        schritt(fehler, [&] { rest = geld(op.Fields(QStringLiteral("Rest")).Value()); });
+        if (zahlung == QLatin1String("N")) {
+            schritt(fehler, [&] { op.Fields(QStringLiteral("VorgangsDatum")).setValue(b.OPDatum[1]); });
+            schritt(fehler, [&] { op.Fields(QStringLiteral("FaelligDatum")).setValue(b.OPDatum[2]); });
+            if (i == 2 && rest == vb::Currency()) betrag = vb::Currency();
+            schritt(fehler, [&] {
+                betrag = betrag + A;
+                rest = rest + A;
+            });
+        } else {
+            schritt(fehler, [&] { rest = rest - A; });
+        }
+        schritt(fehler, [&] { op.Fields(QStringLiteral("Betrag")).setValue(QVariant::fromValue(betrag)); });
+        schritt(fehler, [&] { op.Fields(QStringLiteral("Rest")).setValue(QVariant::fromValue(rest)); });
+        const bool beideNull = betrag == vb::Currency() && rest == vb::Currency();
+        const bool geschrieben = schritt(fehler, [&] { op.Update(); });
+        if (!geschrieben) {
+            try {
+                if (op.EditMode() != db::dbEditNone) op.CancelUpdate();
+            } catch (const db::Fehler&) {
+            }
+        }
+
+        if (fehler.gesetzt) {
+            if (MitMeldung)
+                ui::MsgBox(QStringLiteral("Es ist ein Fehler beim Verbuchen aufgetreten!\rOP-Bereich(OP-Vorgang)\r\r")
+                           + fehler.zeilen());
+            break;
+        }
+        if (beideNull) {
+            schritt(fehler, [&] {
+                op.setBookmark(op.LastModified());
+                op.Delete();
+            });
+        }
+    }
+
+    try {
+        if (fehler.gesetzt) {
+            ws.Rollback();
+            return false;
+        }
+        ws.CommitTrans();
+        return true;
+    } catch (const db::Fehler&) {
+        // A commit that fails leaves the level open: undo it, so that nothing of it remains.
+        try {
+            ws.Rollback();
+        } catch (const db::Fehler&) {
+        }
+        return false;
+    }
+}

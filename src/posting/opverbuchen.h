@@ -1,0 +1,37 @@
+#pragma once
+// Carries the open-item part of a booking pair into OPVorgang, in its own transaction on the
+// workspace (nested inside a caller's). True when committed; false when rolled back, and then
+// nothing this call wrote remains.
+#include <QVariant>
+
+#include "platform/db/workspace.h"
+#include "posting/buchungssatz.h"
+
+// The recordset and the value of the old interface are not used; callers pass none and 1 or Null.
+bool OPVerbuchen(const BuchungsPaar& Buchung, db::Recordset* Rs = nullptr, const QVariant& Wert = QVariant(),
+                 bool MitMeldung = true);
+
+namespace posting {
+
+// The engine's workspace that every posting transaction uses.
+db::Workspace& arbeitsbereich();
+
+// "Nr: …" and "Beschreibung: …" of a failure, for the messages of the posting services.
+struct Fehlerangabe {
+    bool gesetzt = false;
+    int nummer = 0;
+    QString beschreibung;
+    void merken(int n, const QString& text)
+    {
+        if (gesetzt) return;
+        gesetzt = true;
+        nummer = n;
+        beschreibung = text;
+    }
+    QString zeilen() const
+    {
+        return QStringLiteral("Nr: ") + QString::number(nummer) + QStringLiteral("\rBeschreibung: ") + beschreibung;
+    }
+};
+
+} // namespace posting
