@@ -116,6 +116,12 @@ CREATE TABLE Journal (
 );
 CREATE UNIQUE INDEX PrimaryKey ON Journal (LfdNr) WITH PRIMARY;
 CREATE INDEX Belegdatum ON Journal (Belegdatum);
+-- Every balance, account sheet and sum looks an account up on one of its three sides, or the
+-- person account of the open-item part, within a date range.
+CREATE INDEX Ausgangskonto ON Journal (Ausgangskonto, Belegdatum);
+CREATE INDEX Gegenkonto ON Journal (Gegenkonto, Belegdatum);
+CREATE INDEX UStKonto ON Journal (UStKonto, Belegdatum);
+CREATE INDEX OPKontoNr ON Journal (OPKontoNr, Belegdatum);
 
 -- Persons: tenants, owners, customers, suppliers. AdressNr is the counter every
 -- occupancy and letter refers to; the key is OPKontoNr.
