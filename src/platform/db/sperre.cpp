@@ -74,8 +74,10 @@ void Sperrdatei::freigeben(qint64 offset)
 bool Sperrdatei::oeffnungSperren(bool exklusiv)
 {
     for (int versuch = 0; versuch < 20; ++versuch) {
-        if (!sperren(0, exklusiv)) return false;
-        if (m_fd < 0 || nochDieDatei()) return true;
+        const bool gesperrt = sperren(0, exklusiv);
+        if (m_fd < 0) return true;
+        if (nochDieDatei()) return gesperrt;
+        // The last user was removing the file just now: start again with the new one.
         ::close(m_fd);
         m_fd = ::open(QFile::encodeName(m_pfad).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     }
