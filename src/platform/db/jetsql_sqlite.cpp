@@ -88,7 +88,20 @@ public:
         }
     }
 
-    QString bedingungAllein(const Ausdruck& e) { return ausdruck(e, true).sql; }
+    QString bedingungAllein(const Ausdruck& e, const QStringList& tabellen)
+    {
+        std::vector<Sichtbar> b;
+        for (const auto& t : tabellen) {
+            Sichtbar x;
+            x.tabelle = tabellenname(t);
+            x.bezug = x.tabelle;
+            b.push_back(x);
+        }
+        m_bereiche.push_back(b);
+        const QString sql = ausdruck(e, true).sql;
+        m_bereiche.pop_back();
+        return sql;
+    }
 
 private:
     const Schema* m_schema;
@@ -96,7 +109,6 @@ private:
     std::vector<std::vector<Sichtbar>> m_bereiche;
     std::vector<const Select*> m_selects;
     QString m_pivotSql; // set while emitting the TRANSFORM expression
-    bool m_imPivotAggregat = false;
 
     // ---- names ----
     QString tabellenname(const QString& name) const
@@ -387,11 +399,21 @@ private:
             return r;
         }
         if (op == "&") {
-            auto teil = [](const E& e) {
-                return e.art == Feldart::Text ? QStringLiteral("coalesce(") + e.sql + QStringLiteral(", '')")
-                                              : QStringLiteral("jet_text(") + e.sql + ')';
+            // Null counts as the empty text; only Null & Null stays Null. Next to a text literal
+            // the result is never Null, and SQLite's || does it.
+            auto textLiteral = [](const Ausdruck& x) { return ohneKlammer(x).art == Ausdruck::Text; };
+            auto alsText = [](const E& e) {
+                return e.art == Feldart::Datum ? QStringLiteral("jet_datumtext(") + e.sql + ')' : e.sql;
             };
-            r.sql = '(' + teil(l) + QStringLiteral(" || ") + teil(rr) + ')';
+            if (textLiteral(*a.args[0]) || textLiteral(*a.args[1])) {
+                auto teil = [&](const E& e) {
+                    if (e.art == Feldart::Text) return QStringLiteral("coalesce(") + e.sql + QStringLiteral(", '')");
+                    return QStringLiteral("jet_text(") + alsText(e) + ')';
+                };
+                r.sql = '(' + teil(l) + QStringLiteral(" || ") + teil(rr) + ')';
+            } else {
+                r.sql = QStringLiteral("jet_amp(") + alsText(l) + QStringLiteral(", ") + alsText(rr) + ')';
+            }
             r.art = Feldart::Text;
             return r;
         }
@@ -477,13 +499,33 @@ private:
             r.art = Feldart::Text;
             return r;
         }
+        // With constant positions SQLite's substr does the same and costs less per row.
+        auto konstant = [&](size_t i, long long mindestens) {
+            const Ausdruck& x = ohneKlammer(*a.args[i]);
+            return x.art == Ausdruck::Zahl && !x.text.contains('.') && !x.text.contains('e', Qt::CaseInsensitive)
+                   && x.text.toLongLong() >= mindestens;
+        };
         if (f == "LEFT" || f == "LEFT$") {
             anzahl(2, 2);
-            return aufruf(QStringLiteral("jet_left"), Feldart::Text);
+            if (!konstant(1, 0)) return aufruf(QStringLiteral("jet_left"), Feldart::Text);
+            r.sql = QStringLiteral("substr(") + arg(0).sql + QStringLiteral(", 1, ") + arg(1).sql + ')';
+            r.art = Feldart::Text;
+            return r;
         }
         if (f == "MID" || f == "MID$") {
             anzahl(2, 3);
-            return aufruf(QStringLiteral("jet_mid"), Feldart::Text);
+            if (!konstant(1, 1) || (a.args.size() == 3 && !konstant(2, 0))) return aufruf(QStringLiteral("jet_mid"), Feldart::Text);
+            r.sql = QStringLiteral("substr(") + arg(0).sql + QStringLiteral(", ") + arg(1).sql
+                    + (a.args.size() == 3 ? QStringLiteral(", ") + arg(2).sql : QString()) + ')';
+            r.art = Feldart::Text;
+            return r;
+        }
+        if (f == "RIGHT" || f == "RIGHT$") {
+            anzahl(2, 2);
+            if (!konstant(1, 1)) return aufruf(QStringLiteral("jet_right"), Feldart::Text);
+            r.sql = QStringLiteral("substr(") + arg(0).sql + QStringLiteral(", -") + arg(1).sql + ')';
+            r.art = Feldart::Text;
+            return r;
         }
         if (f == "LEN") {
             anzahl(1, 1);
@@ -494,7 +536,10 @@ private:
         if (f == "ABS") { anzahl(1, 1); return aufruf(QStringLiteral("abs"), Feldart::Zahl); }
         if (f == "COUNT") {
             r.art = Feldart::Zahl;
-            if (a.stern) { r.sql = QStringLiteral("count(*)"); return r; }
+            if (a.stern) {
+                r.sql = m_pivotSql.isEmpty() ? QStringLiteral("count(*)") : QStringLiteral("count(CASE WHEN \x01 THEN 1 END)");
+                return r;
+            }
             anzahl(1, 1);
             r.sql = QStringLiteral("count(") + (a.distinct ? QStringLiteral("DISTINCT ") : QString()) + aggregatArg(a, 0).sql + ')';
             return r;
@@ -533,6 +578,14 @@ private:
             {"HOUR", {"jet_hour", Feldart::Zahl, 1, 1}},       {"MINUTE", {"jet_minute", Feldart::Zahl, 1, 1}},
             {"SECOND", {"jet_second", Feldart::Zahl, 1, 1}},   {"TIME", {"jet_time", Feldart::Datum, 0, 0}},
             {"REPLACE", {"jet_replace", Feldart::Text, 3, 3}}};
+        if (f == "CSTR" && a.args.size() == 1) {
+            E x = arg(0);
+            if (x.art == Feldart::Datum) {
+                r.sql = QStringLiteral("jet_datumtext(") + x.sql + ')';
+                r.art = Feldart::Text;
+                return r;
+            }
+        }
         auto it = abbildung.constFind(f);
         if (it != abbildung.constEnd()) {
             anzahl(it->min, it->max);
@@ -546,7 +599,7 @@ private:
     E aggregatArg(const Ausdruck& a, size_t i)
     {
         E x = wert(ausdruck(*a.args[i], false));
-        if (!m_pivotSql.isEmpty() && !m_imPivotAggregat) {
+        if (!m_pivotSql.isEmpty()) {
             x.sql = QStringLiteral("CASE WHEN \x01 THEN ") + x.sql + QStringLiteral(" END");
             x.spalte = false;
         }
@@ -644,7 +697,16 @@ private:
             m_selects.push_back(&s);
             QStringList teile;
             for (const auto& o : s.sortierung) {
-                E e = wert(ausdruck(*o.ausdruck, false));
+                // a UNION sorts by its result columns, which carry no table name
+                const Ausdruck& oa = *o.ausdruck;
+                E e;
+                if (!s.vereinigungen.empty() && oa.art == Ausdruck::Name && !oa.qualifizierer.isEmpty()) {
+                    Ausdruck kurz = oa;
+                    kurz.qualifizierer.clear();
+                    e = name(kurz);
+                } else {
+                    e = wert(ausdruck(oa, false));
+                }
                 QString t = e.sql;
                 if (!e.spalte && vielleichtText(e) && s.vereinigungen.empty()) t += QStringLiteral(" COLLATE JET");
                 teile << t + (o.absteigend ? QStringLiteral(" DESC") : QString());
@@ -655,7 +717,7 @@ private:
         }
         if (s.top >= 0) {
             if (s.prozent) {
-                QString basis = s.vereinigungen.empty() ? selectKern(s, true) : sql;
+                const QString basis = s.vereinigungen.empty() ? selectKern(s) : sql;
                 sql += QStringLiteral(" LIMIT (SELECT (count(*) * %1 + 99) / 100 FROM (%2))").arg(s.top).arg(basis);
             } else {
                 sql += QStringLiteral(" LIMIT %1").arg(s.top);
@@ -664,7 +726,7 @@ private:
         return sql;
     }
 
-    QString selectKern(const Select& s, bool nurZaehlen = false)
+    QString selectKern(const Select& s)
     {
         const auto von = ohneDoppelte(s.von);
         m_bereiche.push_back(bereich(von));
@@ -681,7 +743,7 @@ private:
             else if (!e.spalte && sp.ausdruck->art != Ausdruck::Stern) t += QStringLiteral(" AS ") + bezeichner(QStringLiteral("Ausdr%1").arg(nummer++));
             spalten << t;
         }
-        sql += nurZaehlen ? QStringLiteral("1") : spalten.join(QStringLiteral(", "));
+        sql += spalten.join(QStringLiteral(", "));
         if (!von.empty()) {
             QStringList teile;
             for (const auto& q : von) teile << quelle(*q);
@@ -725,9 +787,8 @@ private:
         m_selects.pop_back();
         m_bereiche.pop_back();
 
-        // the rest of the SELECT as written, with a marker where the pivot columns go
-        Select ohneSortierung = s;
-        QString kopfUndRest = select(ohneSortierung);
+        // the SELECT as written; the pivot columns go after its row headings
+        const QString kopfUndRest = select(s);
         Kreuztabelle k;
         if (a.pivotWerte.empty()) {
             k.wertAbfrage = QStringLiteral("SELECT DISTINCT ") + pivot.sql + QStringLiteral(" AS ") + bezeichner(QStringLiteral("Pivot"))
@@ -1104,12 +1165,12 @@ Uebersetzung uebersetzen(const QString& jetText, const Schema* schema)
     return u;
 }
 
-QString bedingungUebersetzen(const QString& jetBedingung, const Schema* schema)
+QString bedingungUebersetzen(const QString& jetBedingung, const Schema* schema, const QStringList& tabellen)
 {
     auto a = ausdruckParsen(jetBedingung);
     Uebersetzung u;
     Emitter e(schema, u);
-    return e.bedingungAllein(*a);
+    return e.bedingungAllein(*a, tabellen);
 }
 
 QString indexname(const QString& tabelle, const QString& index) { return tabelle + '.' + index; }

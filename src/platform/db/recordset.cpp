@@ -37,8 +37,13 @@ bool Datenmenge::holen(int nr)
             break;
         }
         sqlite3_stmt* st = lauf->st();
-        QVector<QVariant> zeile(spalten.size());
-        for (int i = 0; i < spalten.size(); ++i) zeile[i] = wertLesen(st, k + i, spalten[i].typ);
+        // Rows passed on the way to nr are not converted: a dynaset keeps only their keys.
+        const bool gebraucht = art != Schluessel || gelesen == nr;
+        QVector<QVariant> zeile;
+        if (gebraucht) {
+            zeile.resize(spalten.size());
+            for (int i = 0; i < spalten.size(); ++i) zeile[i] = wertLesen(st, k + i, spalten[i].typ);
+        }
         if (art == Schluessel) {
             for (int i = 0; i < k; ++i)
                 schluessel << (sqlite3_column_type(st, i) == SQLITE_NULL ? kKeinSchluessel : sqlite3_column_int64(st, i));
@@ -48,8 +53,10 @@ bool Datenmenge::holen(int nr)
         } else {
             zeilen << zeile;
         }
-        letzteNr = gelesen;
-        letzteZeile = std::move(zeile);
+        if (gebraucht) {
+            letzteNr = gelesen;
+            letzteZeile = std::move(zeile);
+        }
         ++gelesen;
     }
     if (vorwaerts && art == Zeilen) return nr < gelesen;
@@ -91,7 +98,11 @@ QVector<QVariant> Datenmenge::zeileNachSchluessel(const qint64* s, bool* fehlt)
 QVector<QVariant> Datenmenge::zeileLesen(int nr, bool* fehlt)
 {
     *fehlt = false;
-    if (nr == letzteNr && !letzteZeile.isEmpty()) return letzteZeile;
+    if (nr == letzteNr && !letzteZeile.isEmpty()) {
+        // Just read by the running statement: taken once, later reads go by the key again.
+        letzteNr = -1;
+        return std::move(letzteZeile);
+    }
     if (art == Zeilen) {
         if (vorwaerts) return zeilen.isEmpty() ? QVector<QVariant>(spalten.size()) : zeilen.last();
         return zeilen.value(nr);
@@ -231,6 +242,10 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
         }
         pos = nr;
         bof = eof = false;
+        if (dm->letzteNr == nr) {
+            zeile = dm->zeileLesen(nr, &zeileFehlt);
+            zeileDa = true;
+        }
     }
 
     // ---- table cursors ---------------------------------------------------------------------------
@@ -539,10 +554,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     {
         db();
         if (dm->vorwaerts) throw Fehler(3251);
-        if ((richtung == 2 || richtung == 3) && !aktuell() && !geloescht && (bof && eof)) {
-            noMatch = true;
-            return;
-        }
+
         std::unique_ptr<Anweisung> p = pruefer(kriterien);
         const bool vor = richtung == 0 || richtung == 2;
         if (dm->art == Datenmenge::Tabelle) {
@@ -551,7 +563,9 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
             tmp->dm = dm;
             if (richtung == 0) tmp->tabRand(false);
             else if (richtung == 1) tmp->tabRand(true);
-            else {
+            else if (bof || eof) {
+                tmp->tabRand(!vor);   // without a current row: from the end it moves away from
+            } else {
                 tmp->rowid = rowid;
                 tmp->indexWerte = indexWerte;
                 tmp->bof = tmp->eof = false;
@@ -880,7 +894,7 @@ std::shared_ptr<RecordsetImpl> recordsetOeffnen(const std::shared_ptr<DatabaseIm
                                                 int typ, int optionen, int lockEdit)
 {
     const QString name = ohneKlammern(quelle);
-    const bool sql = QRegularExpression(QStringLiteral("^\\s*(SELECT|TRANSFORM|PARAMETERS|\\()"), QRegularExpression::CaseInsensitiveOption)
+    const bool sql = QRegularExpression(QStringLiteral("^\\s*(SELECT\\b|TRANSFORM\\b|PARAMETERS\\b|\\()"), QRegularExpression::CaseInsensitiveOption)
                          .match(quelle).hasMatch();
     std::shared_ptr<TabellenInfo> tab = sql ? nullptr : db->tabelle(name);
     if (!sql && !tab) throw Fehler(3078, name);
@@ -967,6 +981,7 @@ std::shared_ptr<RecordsetImpl> recordsetOeffnen(const std::shared_ptr<DatabaseIm
         fi->quellFeld = s.quellFeld;
         fi->position = i;
         fi->rs = rs;
+        fi->gebunden = true;
         rs->felder << Field(fi);
     }
     rs->moveFirst();
@@ -991,8 +1006,9 @@ static FieldImpl& feld(const std::shared_ptr<FieldImpl>& f)
 QVariant Field::Value() const
 {
     FieldImpl& f = feld(m_impl);
+    if (!f.gebunden) return QVariant();
     auto rs = f.rs.lock();
-    if (!rs) return f.rs.expired() && f.quellTabelle.isEmpty() ? QVariant() : QVariant();
+    if (!rs) throw Fehler(3420);
     QVariant v = rs->wert(f.position);
     if (f.typ == 0 && v.isValid()) {
         // Computed columns take their type from the first value seen.
@@ -1007,11 +1023,9 @@ QVariant Field::Value() const
 void Field::setValue(const QVariant& wert)
 {
     FieldImpl& f = feld(m_impl);
+    if (!f.gebunden) throw Fehler(3219);
     auto rs = f.rs.lock();
-    if (!rs) {
-        f.vorgabe = wert;
-        return;
-    }
+    if (!rs) throw Fehler(3420);
     rs->db();
     rs->setzen(f.position, wert);
 }
@@ -1020,7 +1034,7 @@ QString Field::Name() const { return feld(m_impl).name; }
 int Field::Type() const
 {
     FieldImpl& f = feld(m_impl);
-    if (f.typ == 0 && !f.rs.expired()) {
+    if (f.typ == 0 && f.gebunden) {
         try { Value(); } catch (const Fehler&) {}
     }
     return f.typ ? f.typ : dbText;

@@ -22,13 +22,17 @@ public:
     bool oeffnungSperren(bool exklusiv);
     bool satzSperren(const QString& tabelle, qint64 rowid);
     void satzFreigeben(const QString& tabelle, qint64 rowid);
-    // Whether another holder has the record locked (takes and drops the lock).
+    // Whether another holder has the record locked.
     bool satzFrei(const QString& tabelle, qint64 rowid);
+    // Whether another holder has any record locked: one question before a statement that may
+    // change many rows.
+    bool fremdeSatzsperren();
 
     static QString pfadFuer(const QString& datenbankPfad);
 
 private:
     bool sperren(qint64 offset, bool exklusiv);
+    bool nochDieDatei() const;
     void freigeben(qint64 offset);
     static qint64 satzOffset(const QString& tabelle, qint64 rowid);
     int m_fd = -1;

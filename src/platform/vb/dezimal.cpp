@@ -1,9 +1,11 @@
 #include "platform/vb/dezimal.h"
 
+#include "platform/vb/laufzeitfehler.h"
 #include "platform/vb/zahlenschreibweise.h"
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace vb::intern {
@@ -176,6 +178,7 @@ std::optional<std::string> zahltextNormalisieren(const QString& eingabe)
 QString zahlText(double wert, int signifikant, QChar dezimal, bool fuehrendeNull)
 {
     if (wert == 0) return QStringLiteral("0");
+    if (!std::isfinite(wert)) fehlerAusloesen(Ueberlauf);
     char puffer[64];
     const auto ende
         = std::to_chars(puffer, puffer + sizeof puffer, wert, std::chars_format::scientific, signifikant - 1).ptr;

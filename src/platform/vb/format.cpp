@@ -11,6 +11,8 @@
 #include <QTime>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace vb {
 
@@ -100,8 +102,14 @@ struct Zahl {
     Zahl betrag() const
     {
         Zahl z = *this;
-        if (istCurrency) z.c = c.raw() < 0 ? -c : c;
-        else z.d = std::fabs(d);
+        if (istCurrency && c == Currency::Min) {
+            z.istCurrency = false;   // its magnitude has no Currency
+            z.d = std::fabs(c.toDouble());
+        } else if (istCurrency) {
+            z.c = c.raw() < 0 ? -c : c;
+        } else {
+            z.d = std::fabs(d);
+        }
         return z;
     }
     double alsDouble() const { return istCurrency ? c.toDouble() : d; }
@@ -112,6 +120,16 @@ Zahl ausDouble(double d)
     Zahl z;
     z.d = d;
     return z;
+}
+
+// d * 10^exponent on the decimal digits, so that 0.145 as percent is 14.5 and not 14.4999….
+double zehnerVerschieben(double d, int exponent)
+{
+    if (!std::isfinite(d) || d == 0 || exponent == 0) return d;
+    const intern::Dezimal z = intern::dezimalVon(d);
+    const std::string text = std::to_string(z.ziffern) + "e" + std::to_string(z.exponent + exponent);
+    const double r = std::strtod(text.c_str(), nullptr);
+    return z.negativ ? -r : r;
 }
 
 // Non-negative value as "integer digits" and exactly `stellen` fraction digits, rounded half away
@@ -188,10 +206,10 @@ QString zahlAbschnittFormatieren(Zahl wert, const Zahlabschnitt& a, bool& nurNul
             try {
                 for (int i = 0; i < a.prozent; ++i) wert.c = wert.c * qint64(100);
             } catch (const Laufzeitfehler&) {
-                wert = ausDouble(wert.c.toDouble() * std::pow(100.0, a.prozent));
+                wert = ausDouble(zehnerVerschieben(wert.c.toDouble(), 2 * a.prozent));
             }
         } else {
-            wert = ausDouble(wert.alsDouble() * std::pow(100.0, a.prozent) / std::pow(1000.0, a.skalierung));
+            wert = ausDouble(zehnerVerschieben(wert.alsDouble(), 2 * a.prozent - 3 * a.skalierung));
         }
     }
 
@@ -461,10 +479,12 @@ Wert einordnen(const QVariant& v)
         w.signifikant = 7;
         return w;
     case QMetaType::QDate:
+        if (!v.toDate().isValid()) return w;
         w.art = Art::Datum;
         w.datum = QDateTime(v.toDate(), QTime(0, 0));
         return w;
     case QMetaType::QDateTime:
+        if (!v.toDateTime().isValid()) return w;
         w.art = Art::Datum;
         w.datum = v.toDateTime();
         return w;

@@ -56,11 +56,15 @@ Art artVon(const QVariant& wert)
 
 QDateTime alsZeitpunkt(const QVariant& wert)
 {
+    QDateTime zeitpunkt;
     switch (wert.typeId()) {
-    case QMetaType::QDate: return QDateTime(wert.toDate(), QTime(0, 0));
-    case QMetaType::QTime: return QDateTime(Tag0, wert.toTime());
-    default: return wert.toDateTime();
+    case QMetaType::QDate: zeitpunkt = QDateTime(wert.toDate(), QTime(0, 0)); break;
+    case QMetaType::QTime: zeitpunkt = QDateTime(Tag0, wert.toTime()); break;
+    default: zeitpunkt = wert.toDateTime();
     }
+    // an empty date object is no date the runtime knew
+    if (!zeitpunkt.date().isValid()) fehlerAusloesen(TypenUnvertraeglich);
+    return zeitpunkt;
 }
 
 double datumAlsZahl(const QDateTime& zeitpunkt)

@@ -202,6 +202,8 @@ std::vector<Fall> faelle()
         {"Summe 10000 x 0,01", "SELECT SUM(Betrag) FROM Geld", {"100"}},
         {"IIF ohne Sonst ist Null", "SELECT IIF(x > 1, 1), IIF(x > 1, 1, 2) FROM Namen WHERE Nr = 1", {"Null|2"}},
         {"+ und & mit Null", "SELECT '' + Null, '' & Null, 'a' & 1.5, 'a' + 'b', 1 + 2, '1' + 2 FROM Namen WHERE Nr = 1", {"Null||a1,5|ab|3|3"}},
+        {"& auf Feldern", "SELECT Gegenkonto & UStKonto, UStKonto & OPKontoNr, Brutto & EA FROM Journal WHERE LfdNr IN (1, 2) ORDER BY LfdNr",
+         {"40001776|1776|1190", "4000|Null|50,25-1"}},
         {"+ auf Textfeldern mit Null", "SELECT Gegenkonto + ',' + UStKonto FROM Journal ORDER BY LfdNr", {"4000,1776", "Null", "Null", "Null"}},
         {"Mod, \\, ^, /", "SELECT 7 Mod 3, 7 \\ 2, 2 ^ 3, 7 / 2, -2 ^ 2 FROM Namen WHERE Nr = 1", {"1|3|8|3.5|-4"}},
         {"TRUE/FALSE sind -1/0", "SELECT True, False, Saldierung, 1 > 0, NOT Saldierung FROM Konten WHERE KontoNr = '1000'", {"-1|0|-1|-1|0"}},
@@ -216,6 +218,7 @@ std::vector<Fall> faelle()
         {"Namen ohne Gross/Klein mit Umlaut", "SELECT [lage IM objekt], GRÖßE FROM wohnung ORDER BY GRÖßE DESC", {"Obergeschoss|70", "Erdgeschoss|55.5"}, true},
         // SELECT forms
         {"TOP n", "SELECT TOP 2 Nr FROM Namen ORDER BY x DESC", {"7", "6"}},
+        {"TOP n PERCENT", "SELECT TOP 30 PERCENT Nr FROM Namen ORDER BY Nr", {"1", "2", "3"}},
         {"Tabelle.* und Alias", "SELECT N.* FROM Namen AS N WHERE N.Nr = 3", {"3|Abt|2"}},
         {"alte Komma-Join-Form ist der Join allein",
          "SELECT Konten.KontoNr, Buchungsjahr FROM Konten, Kontenwerte, Konten INNER JOIN Kontenwerte ON Konten.KontoNr = Kontenwerte.KontoNr ORDER BY Konten.KontoNr, Buchungsjahr",
@@ -228,6 +231,8 @@ std::vector<Fall> faelle()
          {"1000|173.25", "1200|10"}},
         {"UNION und UNION ALL", "SELECT KontoNr FROM Konten WHERE KontoNr < '2000' UNION SELECT Ausgangskonto FROM Journal UNION ALL SELECT '1000' FROM Namen WHERE Nr = 1 ORDER BY 1",
          {"1000", "1000", "1200"}},
+        {"UNION sortiert nach Tabelle.Feld", "SELECT Konten.KontoNr FROM Konten UNION SELECT Kontenwerte.KontoNr FROM Kontenwerte ORDER BY Konten.KontoNr DESC",
+         {"4000", "1200", "1000"}},
         {"korrelierte Unterabfrage mit TOP 1 ORDER BY", "SELECT KontoNr, (SELECT TOP 1 Buchungsjahr FROM Kontenwerte WHERE Kontenwerte.KontoNr = Konten.KontoNr ORDER BY Buchungsjahr DESC) FROM Konten ORDER BY KontoNr",
          {"1000|2025", "1200|Null", "4000|2024"}},
         {"IN Unterabfrage und EXISTS", "SELECT KontoNr FROM Konten WHERE KontoNr IN (SELECT KontoNr FROM Kontenwerte) AND NOT EXISTS (SELECT * FROM Journal WHERE Ausgangskonto = Konten.KontoNr) ",
@@ -236,11 +241,15 @@ std::vector<Fall> faelle()
         // functions
         {"Textfunktionen", "SELECT Left(Name, 2), Right(Name, 3), Mid(Name, 2, 2), Mid(Name, 3), Len(Name), InStr(Name, 'U'), InStr(3, Name, 'A', 0), UCase(Name), LCase(Name) FROM Namen WHERE Nr = 1",
          {"Ba|uer|au|uer|5|3|0|BAUER|bauer"}},
+        {"Textfunktionen mit Grenzen", "SELECT Right(Name, 10), '[' & Left$(Name, 0) & ']', Mid(Name, 9), Right(Name, Nr - 1), Left(Name, Nr) FROM Namen WHERE Nr = 1",
+         {"Bauer|[]|||B"}},
         {"Trim und Chr", "SELECT '[' & Trim('  a  ') & LTrim(' b') & RTrim('c ') & ']', Asc(Chr(65)), Len(Chr(13)) FROM Namen WHERE Nr = 1", {"[abc]|65|1"}},
         {"Umwandlungen", "SELECT Str(x), Val('12abc'), CStr(x), CDbl('2.5'), CCur(1.23456), CLng(2.5), CInt(3.5), Int(x), Fix(x), Abs(x), Round(x, 0) FROM Namen WHERE Nr = 8",
          {"-2.5|12|-2,5|2.5|1.2346|2|4|-3|-2|2.5|-2"}},
         {"Datumsfunktionen", "SELECT Year(Belegdatum), Month(Belegdatum), Day(Belegdatum), DateSerial(2024, 13, 1), DateAdd('m', 1, #1/31/2024#), DateDiff('d', #1/1/2024#, Belegdatum), IsDate(Belegdatum), IsDate('x') FROM Journal WHERE LfdNr = 1",
          {"2024|1|15|2025-01-01|2024-02-29|14|-1|0"}},
+        {"Datum als Text", "SELECT 'ab ' + Str(Belegdatum), 'am ' & Belegdatum, CStr(Belegdatum) FROM Journal WHERE LfdNr = 1",
+         {"ab 15.01.2024|am 15.01.2024|15.01.2024"}, true},
         {"Format, ISNULL, NZ", "SELECT Format(Month(Belegdatum), '00'), Format(Brutto, '#,##0.00'), Format(Belegdatum, 'dd.mm.yyyy'), ISNULL(UStKonto), Nz(UStKonto, '-') FROM Journal WHERE LfdNr = 2",
          {"01|50,25|31.01.2024|-1|-"}},
         {"Aggregate", "SELECT Count(*), Count(Name), Min(Name), Max(Name), Avg(x), First(Name), Last(Name) FROM Namen WHERE Nr <= 7",
@@ -306,6 +315,12 @@ TEST_F(JetSql, KreuztabelleSpaltenAusDenDaten)
     sqlite3_finalize(st);
     EXPECT_EQ(namen, QStringList({"WohnungNr", "1", "2", "3"}));
     EXPECT_EQ(v.zeilen(QString::fromUtf8(sql)), QStringList({"1|2|1|Null", "2|3|Null|9"}));
+
+    // Count(*) counts per column as well; a fixed column list needs no look at the data
+    const auto z = uebersetzen("TRANSFORM Count(*) SELECT WohnungNr FROM ZusatzwerteWohnung GROUP BY WohnungNr PIVOT ZusatzwerteNr IN (3, 1)");
+    ASSERT_TRUE(z.kreuztabelle);
+    EXPECT_EQ(v.zeilen(z.kreuztabelle->wertAbfrage), QStringList({"3", "1"}));
+    EXPECT_EQ(v.zeilen(z.kreuztabelle->bauen({3, 1})), QStringList({"1|0|1", "2|1|1"}));
 }
 
 TEST_F(JetSql, AenderndeAnweisungen)
@@ -365,6 +380,16 @@ TEST_F(JetSql, SpeicherungNachTypen)
     // added Boolean field: existing rows get 0
     v.jet("ALTER TABLE Personenkonten ADD COLUMN UStAusweisung YESNO");
     EXPECT_EQ(v.abfrage("SELECT UStAusweisung FROM Personenkonten"), QStringList({"0", "0"}));
+
+    // an added text field keeps its size; indexes go and come by their names per table
+    v.jet("ALTER TABLE Namen ADD Kurz TEXT(3)");
+    EXPECT_THROW(v.jet("UPDATE Namen SET Kurz = 'vier' WHERE Nr = 1"), db::Fehler);
+    v.jet("CREATE INDEX Kurz ON Namen (Kurz) WITH IGNORE NULL");
+    EXPECT_EQ(v.zeilen("SELECT name, partial FROM pragma_index_list('Namen')"), QStringList({"Namen.Kurz|1"}));
+    v.jet("DROP INDEX Kurz ON Namen");
+    v.jet("ALTER TABLE Namen DROP COLUMN Kurz");
+    v.jet("DROP TABLE Geld");
+    EXPECT_EQ(v.zeilen("SELECT count(*) FROM sqlite_master WHERE name IN ('Geld', 'Namen.Kurz')"), QStringList({"0"}));
 }
 
 TEST_F(JetSql, FehlerDerSpeicherung)
@@ -393,6 +418,29 @@ TEST_F(JetSql, FehlerDerSpeicherung)
     } catch (const db::Fehler& e) {
         EXPECT_EQ(e.nummer, 3464);
     }
+}
+
+TEST(JetFehler, SqliteMeldungenAufNummern)
+{
+    const std::vector<std::tuple<const char*, int, QString>> faelle = {
+        {"CHECK constraint failed: jetlaenge:Kontoart", 3163, "Kontoart"},
+        {"UNIQUE constraint failed: index 'Konten.PrimaryKey'", 3022, ""},
+        {"NOT NULL constraint failed: Kontenwerte.KontoNr", 3314, "KontoNr"},
+        {"no such table: Kontenwerde", 3078, ""},
+        {"no such column: Saldo", 3061, ""},
+        {"no such function: Wochentag", 3085, ""},
+        {"jet:3464:Data type mismatch in criteria expression.", 3464, ""},
+    };
+    for (const auto& [meldung, nummer, feld] : faelle) {
+        SCOPED_TRACE(meldung);
+        QString f;
+        auto e = jetFehler(meldung, &f);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->nummer, nummer);
+        EXPECT_EQ(f, feld);
+        EXPECT_FALSE(e->beschreibung.isEmpty());
+    }
+    EXPECT_FALSE(jetFehler("disk I/O error"));
 }
 
 TEST_F(JetSql, SyntaxfehlerMitNummern)
@@ -475,6 +523,8 @@ TEST(JetBedingung, KriteriumAllein)
         SCOPED_TRACE(krit.toStdString());
         EXPECT_EQ(v.zeilen("SELECT Nr FROM Namen WHERE " + bedingungUebersetzen(krit, &schema) + " ORDER BY Nr"), erwartet);
     }
+    EXPECT_EQ(v.zeilen("SELECT Nr FROM Wohnung WHERE " + bedingungUebersetzen("GRÖßE > 60 AND [lage im objekt] + '' = 'obergeschoss'", &schema, {"wohnung"})),
+              QStringList({"2"}));
     EXPECT_THROW(bedingungUebersetzen("Nr = "), db::Fehler);
 }
 

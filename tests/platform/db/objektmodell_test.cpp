@@ -2,6 +2,7 @@
 #include "dbtest.h"
 
 #include <QDate>
+#include <QFile>
 
 #include "platform/vb/currency.h"
 #include "platform/vb/konvertierung.h"
@@ -133,6 +134,31 @@ TEST_F(Objektmodell, SeekOnThreeFieldIndexThenMovesInIndexOrder)
     EXPECT_TRUE(rs.Eof());
 }
 
+TEST_F(Objektmodell, TableCursorWalksIndexesWithNullsAndDescendingFields)
+{
+    d.Execute("CREATE TABLE Liste (A SHORT, B TEXT(5), C LONG)");
+    d.Execute("CREATE INDEX Gemischt ON Liste (A, B DESC)");
+    for (const char* w : {"1, 'b', 1", "Null, 'a', 2", "1, Null, 3", "2, 'a', 4", "1, 'bb', 5", "Null, Null, 6", "2, 'c', 7",
+                          "1, 'a', 8", "Null, 'z', 9"})
+        d.Execute(QStringLiteral("INSERT INTO Liste VALUES (%1)").arg(w));
+    // Null first, B descending (its Nulls last), then the order of adding.
+    const QStringList erwartet{"9", "2", "6", "5", "1", "8", "3", "7", "4"};
+    Recordset rs = d.OpenRecordset("Liste", dbOpenTable);
+    rs.setIndex("Gemischt");
+    QStringList vor, zurueck;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) vor << rs.Fields("C").Value().toString();
+    for (rs.MoveLast(); !rs.Bof(); rs.MovePrevious()) zurueck.prepend(rs.Fields("C").Value().toString());
+    EXPECT_EQ(vor, erwartet);
+    EXPECT_EQ(zurueck, erwartet);
+    rs.Seek(">=", 1, "b");
+    EXPECT_EQ(rs.Fields("C").Value(), QVariant(1));
+    rs.MovePrevious();
+    EXPECT_EQ(rs.Fields("C").Value(), QVariant(5));
+    rs.Seek("<", 1);
+    EXPECT_EQ(rs.Fields("C").Value(), QVariant(6));
+    EXPECT_EQ(rs.AbsolutePosition(), 2);
+}
+
 TEST_F(Objektmodell, SeekSeesRowsAddedThroughTheCursorAndTextKeysWithoutCase)
 {
     Recordset rs = d.OpenRecordset("Personenkonten");
@@ -250,6 +276,28 @@ TEST_F(Objektmodell, EditUpdateDeleteAndCancel)
     Recordset summe = d.OpenRecordset("SELECT count(*) AS Anzahl FROM Konten");
     EXPECT_FALSE(summe.Updatable());
     EXPECT_EQ(summe.Fields("Anzahl").Value(), QVariant(2));
+}
+
+TEST_F(Objektmodell, DynasetKeepsItsRowsWhileEditingAndSeesOthersChanges)
+{
+    for (int i = 10; i < 60; ++i) d.Execute(QStringLiteral("INSERT INTO Journal (LfdNr, KontoNr) VALUES (%1, '1000')").arg(i));
+    // Moving each row to the end of the order it is read in must not bring it round again.
+    Recordset rs = d.OpenRecordset("SELECT * FROM Journal ORDER BY LfdNr");
+    int n = 0;
+    for (; !rs.Eof() && n < 200; rs.MoveNext(), ++n) {
+        rs.Edit();
+        rs.Fields("LfdNr").setValue(rs.Fields("LfdNr").Value().toInt() + 1000);
+        rs.Update();
+    }
+    EXPECT_EQ(n, 53);
+    Database b = workspace().OpenDatabase(d.Name());
+    b.Execute("UPDATE Journal SET Buchungstext = 'anders' WHERE LfdNr = 1001");
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Fields("LfdNr").Value(), QVariant(1001));
+    EXPECT_EQ(rs.Fields("Buchungstext").Value(), "anders");
+    b.Execute("DELETE FROM Journal WHERE LfdNr = 1002");
+    rs.MoveNext();
+    EXPECT_DBFEHLER(3167, rs.Fields("LfdNr").Value());
 }
 
 TEST_F(Objektmodell, JoinNamesFieldsAndEditsOneTable)
@@ -375,6 +423,11 @@ TEST(DatabaseOeffnen, EachRefusalHasItsOwnNumber)
     Database lesen = workspace().OpenDatabase(datei, false, true);
     EXPECT_DBFEHLER(3027, lesen.Execute("DELETE FROM Konten"));
     EXPECT_FALSE(lesen.OpenRecordset("Konten").Updatable());
+    // The lock file stays while the file is open and goes with its last user.
+    geteilt.Close();
+    EXPECT_TRUE(QFile::exists(ordner.file("TORV001.ldb")));
+    lesen.Close();
+    EXPECT_FALSE(QFile::exists(ordner.file("TORV001.ldb")));
 }
 
 TEST(Sperren, PessimisticEditMeetsOtherEditAs3260OptimisticChangeAs3197)

@@ -70,6 +70,9 @@ TEST(Format, RundetHalbWegVonNull)
         {geld(12345000), "#,##0.00", "1.234,50"},
         {geld(std::numeric_limits<qint64>::max()), "#,##0.0000", "922.337.203.685.477,5807"},
         {geld(1234), "0.00%", "12,34%"},
+        {0.145, "0%", "15%"},
+        {geld(std::numeric_limits<qint64>::min()), "0", "-922337203685478"},
+        {QDate(), "dd.mm.yyyy", ""},
     });
 }
 

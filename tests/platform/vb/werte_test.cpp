@@ -107,6 +107,8 @@ TEST(Konvertierung, NullMismatchAndOverflowAreRuntimeErrors)
         {[] { CInt(geld("40000")); }, 6},
         {[] { CDate(3e6); }, 6},
         {[] { CDbl("1e999"); }, 6},
+        {[] { CStr(std::numeric_limits<double>::infinity()); }, 6},
+        {[] { CDbl(QDate()); }, 13},
         {[] { CInt(QVariant(QSize(1, 1))); }, 13},
     };
     for (size_t i = 0; i < std::size(faelle); ++i)
