@@ -949,6 +949,23 @@ bool TDBGrid::FilterActive() const
         if (QLineEdit* e = m_kopf->feld(i); e && e->hasFocus()) return true;
     return false;
 }
+void TDBGrid::setFilterActive(bool an)
+{
+    if (an && m_filterBar) {
+        if (QLineEdit* e = m_kopf->feld(std::max(0, Col()))) {
+            e->setFocus();
+            return;
+        }
+    }
+    if (!an) m_ansicht->setFocus();
+}
+
+void TDBGrid::setSelStart(int position)
+{
+    for (int i = 0; i < spaltenAnzahl(); ++i)
+        if (QLineEdit* e = m_kopf->feld(i); e && e->hasFocus()) e->setCursorPosition(position);
+}
+
 bool TDBGrid::EditActive() const { return FilterActive() || m_ansicht->bearbeitet(); }
 int TDBGrid::SelStart() const
 {

@@ -176,8 +176,11 @@ public:
     bool FilterBar() const { return m_filterBar; }
     void setFilterBar(bool an);
     bool FilterActive() const;
+    // Into the filter cell of the current column (true) or back to the rows (false).
+    void setFilterActive(bool an);
     bool EditActive() const;
     int SelStart() const;
+    void setSelStart(int position);
     bool ColumnFooters() const { return m_footers; }
     void setColumnFooters(bool an);
     bool RecordSelectors() const;

@@ -80,6 +80,14 @@ TEST(Grid, TypingInTheFilterBarRaisesFilterChangeWithTheText)
     QSignalSpy kopf(&t.g, &TDBGrid::HeadClick);
     QTest::mouseClick(feld, Qt::LeftButton);
     EXPECT_EQ(kopf.size(), 0);
+    // The wrapper moves the cursor out of the filter bar and back into the current column's cell.
+    t.g.setFilterActive(false);
+    EXPECT_FALSE(t.g.FilterActive());
+    t.g.setCol(1);
+    t.g.setFilterActive(true);
+    EXPECT_TRUE(feld->hasFocus());
+    t.g.setSelStart(1);
+    EXPECT_EQ(t.g.SelStart(), 1);
     // Set by the program, the filter text raises nothing.
     t.g.Columns()[1].setFilterText(QString());
     EXPECT_EQ(spy.size(), 2);
