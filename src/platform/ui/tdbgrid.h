@@ -94,7 +94,7 @@ public:
     explicit Columns(TDBGrid* g) : m_g(g) {}
     int Count() const;
     Column& operator[](int i) const { return Item(i); }
-    Column& Item(int i) const;         // throws std::out_of_range
+    Column& Item(int i) const;         // outside: vb::Laufzeitfehler 9
     Column* Item(const QString& dataFieldOderCaption) const;
     Column& Add(int position);
     void Remove(int position);
