@@ -6,6 +6,7 @@
 #include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
+#include "platform/vb/laufzeitfehler.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -100,7 +101,7 @@ int Columns::Count() const { return m_g->spaltenAnzahl(); }
 Column& Columns::Item(int i) const
 {
     if (Column* c = m_g->spalte(i)) return *c;
-    throw std::out_of_range("Spalte nicht vorhanden");
+    throw vb::Laufzeitfehler(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
 }
 Column* Columns::Item(const QString& name) const
 {
@@ -159,6 +160,13 @@ int GridModell::rowCount(const QModelIndex& p) const
 int GridModell::columnCount(const QModelIndex& p) const { return p.isValid() ? 0 : m_g->spaltenAnzahl(); }
 
 void GridModell::neu()
+{
+    beginResetModel();
+    m_zeilen = m_g->m_quelle ? m_g->m_quelle->zeilenAnzahl() : 0;
+    endResetModel();
+}
+
+void GridModell::spaltenNeu()
 {
     beginResetModel();
     m_zeilen = m_g->m_quelle ? m_g->m_quelle->zeilenAnzahl() : 0;
@@ -949,6 +957,23 @@ bool TDBGrid::FilterActive() const
         if (QLineEdit* e = m_kopf->feld(i); e && e->hasFocus()) return true;
     return false;
 }
+void TDBGrid::setFilterActive(bool an)
+{
+    if (an && m_filterBar) {
+        if (QLineEdit* e = m_kopf->feld(std::max(0, Col()))) {
+            e->setFocus();
+            return;
+        }
+    }
+    if (!an) m_ansicht->setFocus();
+}
+
+void TDBGrid::setSelStart(int position)
+{
+    for (int i = 0; i < spaltenAnzahl(); ++i)
+        if (QLineEdit* e = m_kopf->feld(i); e && e->hasFocus()) e->setCursorPosition(position);
+}
+
 bool TDBGrid::EditActive() const { return FilterActive() || m_ansicht->bearbeitet(); }
 int TDBGrid::SelStart() const
 {

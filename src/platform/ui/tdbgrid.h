@@ -94,7 +94,7 @@ public:
     explicit Columns(TDBGrid* g) : m_g(g) {}
     int Count() const;
     Column& operator[](int i) const { return Item(i); }
-    Column& Item(int i) const;         // throws std::out_of_range
+    Column& Item(int i) const;         // outside: vb::Laufzeitfehler 9
     Column* Item(const QString& dataFieldOderCaption) const;
     Column& Add(int position);
     void Remove(int position);
@@ -176,8 +176,11 @@ public:
     bool FilterBar() const { return m_filterBar; }
     void setFilterBar(bool an);
     bool FilterActive() const;
+    // Into the filter cell of the current column (true) or back to the rows (false).
+    void setFilterActive(bool an);
     bool EditActive() const;
     int SelStart() const;
+    void setSelStart(int position);
     bool ColumnFooters() const { return m_footers; }
     void setColumnFooters(bool an);
     bool RecordSelectors() const;

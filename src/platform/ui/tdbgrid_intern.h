@@ -26,7 +26,8 @@ public:
     void fetchMore(const QModelIndex& p) override;
     // Reads the source to row `bis` (to its end with -1).
     void laden(qint64 bis);
-    void spaltenNeu() { beginResetModel(); endResetModel(); }
+    // Columns changed; the row count is taken again from what the source knows.
+    void spaltenNeu();
     QVariant rohwert(qint64 zeile, int spalte) const;
 private:
     TDBGrid* m_g;

@@ -1,4 +1,5 @@
 #include "platform/ui/xarraydb.h"
+#include "platform/vb/laufzeitfehler.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -102,7 +103,7 @@ void XArrayDB::DeleteRows(int ab, int anzahl)
 void XArrayDB::pruefen(int zeile, int spalte) const
 {
     if (zeile < m_z0 || zeile > m_z1 || spalte < m_s0 || spalte > m_s1)
-        throw std::out_of_range("Index außerhalb des gültigen Bereichs");
+        throw vb::Laufzeitfehler(9, QStringLiteral("Index außerhalb des gültigen Bereichs"));
 }
 
 QVariant XArrayDB::Value(int zeile, int spalte) const

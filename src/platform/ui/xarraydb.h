@@ -28,7 +28,7 @@ public:
     void InsertRows(int vor, int anzahl = 1);
     void DeleteRows(int ab, int anzahl = 1);
 
-    QVariant Value(int zeile, int spalte) const;      // outside the bounds: runtime error 9
+    QVariant Value(int zeile, int spalte) const;      // outside the bounds: vb::Laufzeitfehler 9
     void setValue(int zeile, int spalte, const QVariant& wert);
 
     int DefaultColumnType(int spalte) const;

@@ -3,6 +3,7 @@
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
+#include "platform/vb/laufzeitfehler.h"
 #include "support/testfolder.h"
 
 #include <QAction>
@@ -80,6 +81,14 @@ TEST(Grid, TypingInTheFilterBarRaisesFilterChangeWithTheText)
     QSignalSpy kopf(&t.g, &TDBGrid::HeadClick);
     QTest::mouseClick(feld, Qt::LeftButton);
     EXPECT_EQ(kopf.size(), 0);
+    // The wrapper moves the cursor out of the filter bar and back into the current column's cell.
+    t.g.setFilterActive(false);
+    EXPECT_FALSE(t.g.FilterActive());
+    t.g.setCol(1);
+    t.g.setFilterActive(true);
+    EXPECT_TRUE(feld->hasFocus());
+    t.g.setSelStart(1);
+    EXPECT_EQ(t.g.SelStart(), 1);
     // Set by the program, the filter text raises nothing.
     t.g.Columns()[1].setFilterText(QString());
     EXPECT_EQ(spy.size(), 2);
@@ -242,7 +251,8 @@ TEST(ArrayObject, ReDimKeepsValuesAndQuickSortOrdersByType)
     EXPECT_EQ(a.Value(4, 0).toString(), "100");
     EXPECT_FALSE(a.Value(5, 2).isValid());
     EXPECT_EQ(a.UpperBound(1), 5);
-    EXPECT_THROW(a.Value(6, 0), std::out_of_range);
+    EXPECT_THROW(a.Value(6, 0), vb::Laufzeitfehler);
+    EXPECT_THROW(a.setValue(1, 3, 1), vb::Laufzeitfehler);
 
     struct Fall { int typ; int reihenfolge; QList<int> zeilen; } faelle[] = {
         {xtypText, 0, {3, 1, 4, 2}},    // Null first, then "10" < "100" < "9" as text
@@ -329,6 +339,10 @@ TEST(Grid, HeldFieldsSurviveAReBind)
     EXPECT_FALSE(t.g.Columns()[0].Visible());
     EXPECT_EQ(t.g.ApproxCount(), 8);
     EXPECT_EQ(t.g.Columns()[2].CellText(8), "7,50");
+    // Refresh after the owner refilled the array shows its rows too.
+    t.a.ReDim(1, 2, 0, 2);
+    t.g.Refresh();
+    EXPECT_EQ(t.g.ApproxCount(), 2);
 }
 
 TEST(GridDruck, PagesWithHeaderPartsAndRepeatedHeadings)
