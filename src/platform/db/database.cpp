@@ -1,0 +1,274 @@
+#include "platform/db/database.h"
+#include "platform/db/intern.h"
+#include "platform/db/recordset_intern.h"
+#include "platform/db/workspace.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace db {
+
+namespace detail {
+
+DatabaseImpl::~DatabaseImpl() { schliessen(); }
+
+void DatabaseImpl::offen() const
+{
+    if (!con) throw Fehler(3420);
+}
+
+void DatabaseImpl::schliessen()
+{
+    if (!con) return;
+    laeufe.clear();
+    sqlite3_close_v2(con);
+    con = nullptr;
+    sperren.reset();
+    schemaVergessen();
+}
+
+void DatabaseImpl::ausfuehren(const QString& sql)
+{
+    offen();
+    char* fehler = nullptr;
+    const int rc = sqlite3_exec(con, sql.toUtf8().constData(), nullptr, nullptr, &fehler);
+    if (fehler) sqlite3_free(fehler);
+    if (rc != SQLITE_OK) sqliteFehler(con, rc, sql);
+}
+
+void DatabaseImpl::schemaPruefen()
+{
+    offen();
+    Anweisung a(con, QStringLiteral("PRAGMA schema_version"));
+    const int v = a.schritt() ? sqlite3_column_int(a.st(), 0) : 0;
+    if (v != schemaVersion) {
+        tabellen.clear();
+        schemaVersion = v;
+    }
+}
+
+QStringList DatabaseImpl::tabellenNamen()
+{
+    offen();
+    QStringList namen;
+    Anweisung a(con, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    while (a.schritt()) namen << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(a.st(), 0)));
+    return namen;
+}
+
+std::shared_ptr<TabellenInfo> DatabaseImpl::tabelle(const QString& gesucht)
+{
+    schemaPruefen();
+    const QString schluessel = gesucht.toLower();
+    if (auto it = tabellen.constFind(schluessel); it != tabellen.constEnd()) return it.value();
+
+    QString name;
+    {
+        Anweisung a(con, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?1)"));
+        a.binden(1, gesucht);
+        if (!a.schritt()) return nullptr;
+        name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(a.st(), 0)));
+    }
+    auto info = std::make_shared<TabellenInfo>();
+    info->name = name;
+    int pkZahl = 0;
+    int pkSpalte = -1;
+    {
+        Anweisung a(con, QStringLiteral("PRAGMA table_info(%1)").arg(quoteName(name)));
+        while (a.schritt()) {
+            SpaltenInfo s;
+            s.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(a.st(), 1)));
+            s.deklaration = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(a.st(), 2)));
+            s.pflicht = sqlite3_column_int(a.st(), 3) != 0;
+            if (sqlite3_column_type(a.st(), 4) != SQLITE_NULL) {
+                QString d = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(a.st(), 4)));
+                if (d.startsWith(QLatin1Char('\'')) && d.endsWith(QLatin1Char('\'')) && d.size() >= 2)
+                    s.vorgabe = d.mid(1, d.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+                else if (d.compare(QLatin1String("NULL"), Qt::CaseInsensitive) != 0)
+                    s.vorgabe = d;
+            }
+            if (sqlite3_column_int(a.st(), 5) > 0) {
+                ++pkZahl;
+                pkSpalte = int(info->spalten.size());
+            }
+            info->spalten << s;
+        }
+    }
+    if (pkZahl == 1 && info->spalten[pkSpalte].deklaration.trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
+        info->zaehlerSpalte = pkSpalte;
+        info->spalten[pkSpalte].zaehler = true;
+    }
+    for (int i = 0; i < info->spalten.size(); ++i) {
+        SpaltenInfo& s = info->spalten[i];
+        s.typ = typAusDeklaration(s.deklaration, &s.groesse, s.zaehler);
+        if (s.vorgabe.isValid()) {
+            try {
+                s.vorgabe = wertFuerFeld(s.vorgabe, s.typ);
+            } catch (const Fehler&) {
+                s.vorgabe = QVariant();
+            }
+        }
+    }
+    {
+        Anweisung a(con, QStringLiteral("PRAGMA index_list(%1)").arg(quoteName(name)));
+        while (a.schritt()) {
+            IndexInfo ix;
+            ix.physisch = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(a.st(), 1)));
+            ix.eindeutig = sqlite3_column_int(a.st(), 2) != 0;
+            const QString herkunft = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(a.st(), 3)));
+            ix.primaer = herkunft == QLatin1String("pk");
+            const QString praefix = name + QLatin1Char('.');
+            if (ix.physisch.startsWith(praefix, Qt::CaseInsensitive)) ix.name = ix.physisch.mid(praefix.size());
+            else if (ix.primaer) ix.name = QStringLiteral("PrimaryKey");
+            else ix.name = ix.physisch;
+            if (ix.name.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0) ix.primaer = true;
+            info->indexe << ix;
+        }
+    }
+    for (IndexInfo& ix : info->indexe) {
+        Anweisung a(con, QStringLiteral("PRAGMA index_xinfo(%1)").arg(quoteName(ix.physisch)));
+        while (a.schritt()) {
+            if (sqlite3_column_int(a.st(), 5) == 0) continue;   // the rowid behind the key
+            if (sqlite3_column_type(a.st(), 2) == SQLITE_NULL) continue;   // expression
+            ix.spalten << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(a.st(), 2)));
+            ix.absteigend << (sqlite3_column_int(a.st(), 3) != 0);
+        }
+    }
+    // The counter is its own key: offer it as the primary key when no index has the name.
+    if (info->zaehlerSpalte >= 0 && !info->index(QStringLiteral("PrimaryKey"))) {
+        IndexInfo ix;
+        ix.name = QStringLiteral("PrimaryKey");
+        ix.spalten << info->spalten[info->zaehlerSpalte].name;
+        ix.absteigend << false;
+        ix.eindeutig = ix.primaer = true;
+        info->indexe.prepend(ix);
+    }
+    tabellen.insert(schluessel, info);
+    return info;
+}
+
+void DatabaseImpl::anhaengen(const QStringList& dateien)
+{
+    for (int i = 0; i < dateien.size(); ++i) {
+        const QString alias = QStringLiteral("extern%1").arg(i + 1);
+        bool schon = false;
+        {
+            Anweisung a(con, QStringLiteral("PRAGMA database_list"));
+            while (a.schritt()) {
+                const QString n = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(a.st(), 1)));
+                const QString f = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(a.st(), 2)));
+                if (n == alias) {
+                    if (QFileInfo(f) == QFileInfo(dateien[i])) schon = true;
+                    else ausfuehren(QStringLiteral("DETACH DATABASE %1").arg(alias));
+                }
+            }
+        }
+        if (schon) continue;
+        if (!QFileInfo::exists(dateien[i])) throw Fehler(3024, dateien[i]);
+        Anweisung a(con, QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(alias));
+        a.binden(1, dateien[i]);
+        a.schritt();
+    }
+}
+
+void DatabaseImpl::laeufeAbschliessen()
+{
+    for (auto it = laeufe.begin(); it != laeufe.end();) {
+        if (auto dm = it->lock()) {
+            dm->allesHolen();
+            ++it;
+        } else {
+            it = laeufe.erase(it);
+        }
+    }
+    laeufe.clear();
+}
+
+int TabellenInfo::spalte(const QString& n) const
+{
+    for (int i = 0; i < spalten.size(); ++i)
+        if (spalten[i].name.compare(n, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+const IndexInfo* TabellenInfo::index(const QString& n) const
+{
+    for (const IndexInfo& ix : indexe)
+        if (ix.name.compare(n, Qt::CaseInsensitive) == 0) return &ix;
+    return nullptr;
+}
+
+} // namespace detail
+
+using namespace detail;
+
+Database::Database() = default;
+Database::Database(std::shared_ptr<DatabaseImpl> impl) : m_impl(std::move(impl)) {}
+
+static DatabaseImpl& pruefe(const std::shared_ptr<DatabaseImpl>& p)
+{
+    if (!p) throw Fehler(3420);
+    p->offen();
+    return *p;
+}
+
+QString Database::Name() const { return m_impl ? m_impl->pfad : QString(); }
+bool Database::Updatable() const { return m_impl && !m_impl->nurLesen; }
+bool Database::exklusiv() const { return m_impl && m_impl->exklusiv; }
+bool Database::isOpen() const { return m_impl && m_impl->con; }
+sqlite3* Database::sqliteHandle() const { return m_impl ? m_impl->con : nullptr; }
+int Database::RecordsAffected() const { return m_impl ? m_impl->recordsAffected : 0; }
+void Database::Idle(int) {}
+
+void Database::Execute(const QString& sql, int optionen)
+{
+    DatabaseImpl& d = pruefe(m_impl);
+    const SqliteText t = uebersetzen(sql);
+    d.anhaengen(t.anhaenge);
+    d.laeufeAbschliessen();
+    Anweisung a(d.con, t.sql);
+    if (sqlite3_column_count(a.st()) > 0) throw Fehler(3065);
+    const bool ddl = !sqlite3_stmt_readonly(a.st())
+        && QRegularExpression(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"), QRegularExpression::CaseInsensitiveOption)
+               .match(t.sql).hasMatch();
+    // One statement is all or nothing in SQLite already; the savepoint keeps it so inside a
+    // transaction of the workspace, too.
+    Q_UNUSED(optionen);
+    d.ausfuehren(QStringLiteral("SAVEPOINT torvala_execute"));
+    try {
+        a.schritt();
+    } catch (...) {
+        a.zuruecksetzen();
+        try {
+            d.ausfuehren(QStringLiteral("ROLLBACK TO torvala_execute"));
+            d.ausfuehren(QStringLiteral("RELEASE torvala_execute"));
+        } catch (...) {
+        }
+        throw;
+    }
+    d.recordsAffected = sqlite3_changes(d.con);
+    a.zuruecksetzen();
+    d.ausfuehren(QStringLiteral("RELEASE torvala_execute"));
+    if (ddl) d.schemaVergessen();
+}
+
+Recordset Database::OpenRecordset(const QString& quelle, int typ, int optionen, int lockEdit)
+{
+    pruefe(m_impl);
+    return Recordset(recordsetOeffnen(m_impl, quelle, typ, optionen, lockEdit));
+}
+
+TableDefCollection Database::TableDefs() const
+{
+    pruefe(m_impl);
+    return TableDefCollection(m_impl);
+}
+
+void Database::Close()
+{
+    if (!m_impl) return;
+    workspace().abmelden(m_impl.get());
+    m_impl->schliessen();
+}
+
+} // namespace db

@@ -1,0 +1,62 @@
+#pragma once
+// Database: one open client file (an SQLite file) and its connection.
+//
+// Ownership: Database is a handle; copies share the one connection. It stays open until Close()
+// or until the last handle and the last recordset over it are gone. Open it through
+// db::workspace().OpenDatabase(…), which ties it into the workspace's transactions.
+//
+// Every SQL text is in the Jet dialect and is translated before SQLite sees it.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "platform/db/dao.h"
+#include "platform/db/recordset.h"
+#include "platform/db/tabledef.h"
+
+struct sqlite3;
+
+namespace db {
+
+namespace detail { struct DatabaseImpl; }
+
+class Database {
+public:
+    Database();
+    explicit Database(std::shared_ptr<detail::DatabaseImpl> impl);
+
+    bool isNothing() const { return !m_impl; }
+    explicit operator bool() const { return m_impl != nullptr; }
+    bool operator==(const Database& o) const { return m_impl == o.m_impl; }
+
+    QString Name() const;       // the file path as opened
+    bool Updatable() const;     // false when opened read-only
+    bool exklusiv() const;
+
+    // An action query (INSERT, UPDATE, DELETE, SELECT … INTO, DDL). With dbFailOnError a failing
+    // statement leaves no change behind; without it the rows that could be changed stay changed.
+    void Execute(const QString& sql, int optionen = 0);
+    int RecordsAffected() const;
+
+    // source: a table name or a SELECT. typ 0 means dbOpenTable for a table name, else dynaset.
+    // lockEdit: dbPessimistic, dbOptimistic (default) or dbReadOnly.
+    Recordset OpenRecordset(const QString& quelle, int typ = 0, int optionen = 0, int lockEdit = 0);
+
+    TableDefCollection TableDefs() const;
+
+    // Frees read locks of idle cursors (dbFreeLocks); nothing to do over SQLite.
+    void Idle(int aktion = 0);
+    void Close();
+    bool isOpen() const;
+
+    // For the translator's helpers and the benchmark: the connection itself.
+    sqlite3* sqliteHandle() const;
+
+    detail::DatabaseImpl* impl() const { return m_impl.get(); }
+    std::shared_ptr<detail::DatabaseImpl> implShared() const { return m_impl; }
+
+private:
+    std::shared_ptr<detail::DatabaseImpl> m_impl;
+};
+
+} // namespace db

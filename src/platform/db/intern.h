@@ -1,0 +1,122 @@
+#pragma once
+// Inside of the object model: shared by its .cpp files only.
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <sqlite3.h>
+
+#include "platform/db/fehler.h"
+#include "platform/db/sperre.h"
+
+namespace db::detail {
+
+// ---- table layout, read back from SQLite's declared types ------------------------------------
+struct SpaltenInfo {
+    QString name;
+    QString deklaration;   // as declared
+    int typ = 10;          // DataTypeEnum
+    int groesse = 0;
+    bool zaehler = false;  // the rowid alias
+    bool pflicht = false;  // NOT NULL
+    QVariant vorgabe;      // DEFAULT, already converted
+};
+
+struct IndexInfo {
+    QString name;          // without the table's prefix
+    QString physisch;      // SQLite's name ("" for the counter's own key)
+    QStringList spalten;
+    QList<bool> absteigend;
+    bool eindeutig = false;
+    bool primaer = false;
+};
+
+struct TabellenInfo {
+    QString name;
+    QList<SpaltenInfo> spalten;
+    QList<IndexInfo> indexe;
+    int zaehlerSpalte = -1;
+    int spalte(const QString& name) const;   // -1 when missing; without case
+    const IndexInfo* index(const QString& name) const;
+};
+
+// ---- values ----------------------------------------------------------------------------------
+QVariant wertLesen(sqlite3_stmt* st, int spalte, int jetTyp);   // jetTyp 0: from the stored value
+void wertBinden(sqlite3_stmt* st, int position, const QVariant& wert);
+// A value as the field of that type keeps it; throws 3421 when it cannot be converted.
+QVariant wertFuerFeld(const QVariant& wert, int jetTyp);
+int typAusDeklaration(const QString& deklaration, int* groesse, bool rowidAlias);
+int typGroesse(int jetTyp);
+QString deklarationFuerTyp(const QString& spalte, int jetTyp, int groesse);
+bool istNull(const QVariant& v);
+
+// ---- statements ------------------------------------------------------------------------------
+// Owns a prepared statement; reset on destruction.
+class Anweisung {
+public:
+    Anweisung() = default;
+    Anweisung(sqlite3* con, const QString& sql);
+    ~Anweisung();
+    Anweisung(Anweisung&& o) noexcept : m_st(o.m_st), m_con(o.m_con) { o.m_st = nullptr; }
+    Anweisung& operator=(Anweisung&& o) noexcept;
+    Anweisung(const Anweisung&) = delete;
+    Anweisung& operator=(const Anweisung&) = delete;
+    sqlite3_stmt* st() const { return m_st; }
+    void binden(int position, const QVariant& wert) { wertBinden(m_st, position, wert); }
+    bool schritt();   // true: a row; throws a Fehler on errors
+    void zuruecksetzen();
+    explicit operator bool() const { return m_st != nullptr; }
+private:
+    sqlite3_stmt* m_st = nullptr;
+    sqlite3* m_con = nullptr;
+};
+
+// Maps an SQLite result code (and the connection's message) to the engine's error.
+[[noreturn]] void sqliteFehler(sqlite3* con, int rc, const QString& kontext = QString());
+QString quoteName(const QString& name);
+
+// ---- translator bridge -----------------------------------------------------------------------
+struct SqliteText {
+    QString sql;
+    QStringList anhaenge;   // files named by IN 'file', to be attached in this order
+};
+SqliteText uebersetzen(const QString& jetText);
+void funktionenAnmelden(sqlite3* con);
+
+struct Datenmenge;
+
+// ---- database --------------------------------------------------------------------------------
+struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
+    sqlite3* con = nullptr;
+    QString pfad;
+    bool exklusiv = false;
+    bool nurLesen = false;
+    int recordsAffected = 0;
+    int tiefe = 0;                 // savepoints held for the workspace's transactions
+    std::unique_ptr<Sperrdatei> sperren;
+    QHash<QString, std::shared_ptr<TabellenInfo>> tabellen;   // key: lower-case name
+    int schemaVersion = -1;
+    QList<int> savepoints;         // workspace levels this database holds a savepoint for
+    QList<std::weak_ptr<Datenmenge>> laeufe;   // cursors still reading their rows
+
+    // Before a write: cursors still stepping finish reading their keys, so a write cannot make
+    // them see a row twice or miss one.
+    void laeufeAbschliessen();
+
+    ~DatabaseImpl();
+    void offen() const;            // 3420-like refusal when closed
+    void schliessen();
+    void ausfuehren(const QString& sqliteSql);   // plain statement, no translation
+    std::shared_ptr<TabellenInfo> tabelle(const QString& name);   // nullptr when missing
+    QStringList tabellenNamen();
+    void schemaPruefen();
+    void schemaVergessen() { tabellen.clear(); schemaVersion = -1; }
+    void anhaengen(const QStringList& dateien);
+};
+
+struct FieldImpl;
+struct RecordsetImpl;
+
+} // namespace db::detail

@@ -1,0 +1,1331 @@
+#include "platform/db/recordset.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset_intern.h"
+#include "platform/db/sqlschluessel.h"
+
+#include <QRegularExpression>
+#include <QtEndian>
+#include <atomic>
+#include <climits>
+
+namespace db {
+
+namespace detail {
+
+namespace {
+
+constexpr qint64 kKeinSchluessel = LLONG_MIN;
+std::atomic<quint64> naechsteId{1};
+
+} // namespace
+
+// ---- Datenmenge ----------------------------------------------------------------------------------
+
+bool Datenmenge::holen(int nr)
+{
+    while (nr >= gelesen && !fertig) {
+        if (!lauf || !lauf->schritt()) {
+            fertig = true;
+            lauf.reset();
+            break;
+        }
+        sqlite3_stmt* st = lauf->st();
+        QVector<QVariant> zeile(spalten.size());
+        for (int i = 0; i < spalten.size(); ++i) zeile[i] = wertLesen(st, k + i, spalten[i].typ);
+        if (art == Schluessel) {
+            for (int i = 0; i < k; ++i)
+                schluessel << (sqlite3_column_type(st, i) == SQLITE_NULL ? kKeinSchluessel : sqlite3_column_int64(st, i));
+        } else if (vorwaerts) {
+            zeilen.clear();
+            zeilen << zeile;
+        } else {
+            zeilen << zeile;
+        }
+        letzteNr = gelesen;
+        letzteZeile = std::move(zeile);
+        ++gelesen;
+    }
+    if (vorwaerts && art == Zeilen) return nr < gelesen;
+    return nr < anzahl();
+}
+
+void Datenmenge::allesHolen()
+{
+    if (vorwaerts) return;
+    holen(INT_MAX);
+}
+
+QVector<QVariant> Datenmenge::zeileNachSchluessel(const qint64* s, bool* fehlt)
+{
+    int maske = 0;
+    for (int i = 0; i < k; ++i)
+        if (s[i] == kKeinSchluessel) maske |= 1 << i;
+    if (!lesen || lesenMaske != maske) {
+        QString sql = QStringLiteral("SELECT * FROM (%1) WHERE ").arg(basisSql);
+        for (int i = 0; i < k; ++i) {
+            if (i) sql += QStringLiteral(" AND ");
+            sql += (maske & (1 << i)) ? QStringLiteral("\"__k%1\" IS NULL").arg(i)
+                                      : QStringLiteral("\"__k%1\" = ?%2").arg(i).arg(i + 1);
+        }
+        lesen = std::make_unique<Anweisung>(db->con, sql);
+        lesenMaske = maske;
+    }
+    lesen->zuruecksetzen();
+    for (int i = 0; i < k; ++i)
+        if (s[i] != kKeinSchluessel) sqlite3_bind_int64(lesen->st(), i + 1, s[i]);
+    QVector<QVariant> zeile(spalten.size());
+    *fehlt = !lesen->schritt();
+    if (!*fehlt)
+        for (int i = 0; i < spalten.size(); ++i) zeile[i] = wertLesen(lesen->st(), k + i, spalten[i].typ);
+    lesen->zuruecksetzen();
+    return zeile;
+}
+
+QVector<QVariant> Datenmenge::zeileLesen(int nr, bool* fehlt)
+{
+    *fehlt = false;
+    if (nr == letzteNr && !letzteZeile.isEmpty()) return letzteZeile;
+    if (art == Zeilen) {
+        if (vorwaerts) return zeilen.isEmpty() ? QVector<QVariant>(spalten.size()) : zeilen.last();
+        return zeilen.value(nr);
+    }
+    return zeileNachSchluessel(schluessel.constData() + qsizetype(nr) * k, fehlt);
+}
+
+int Datenmenge::suchen(const qint64* s)
+{
+    for (int nr = 0;; ++nr) {
+        if (!holen(nr)) return -1;
+        const qint64* z = schluessel.constData() + qsizetype(nr) * k;
+        if (std::equal(z, z + k, s)) return nr;
+    }
+}
+
+Anweisung& Datenmenge::anweisung(const QString& sql)
+{
+    auto it = cache.find(sql);
+    if (it == cache.end()) it = cache.insert(sql, std::make_shared<Anweisung>(db->con, sql));
+    it.value()->zuruecksetzen();
+    return *it.value();
+}
+
+// ---- the recordset -------------------------------------------------------------------------------
+
+struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
+    std::shared_ptr<Datenmenge> dm;
+    QString name;
+    int typ = dbOpenDynaset;
+    int optionen = 0;
+    bool aktualisierbar = false;
+    bool pessimistisch = true;
+    bool geschlossen = false;
+
+    // Schluessel/Zeilen: row number; Tabelle: rowid and index values of the current row.
+    int pos = -1;
+    bool bof = true, eof = true, geloescht = false;
+    QVector<QVariant> zeile;
+    bool zeileDa = false, zeileFehlt = false;
+    qint64 rowid = 0;
+    QVector<QVariant> indexWerte;   // Tabelle: index fields then rowid
+
+    int editMode = dbEditNone;
+    QVector<QVariant> puffer, original;
+    QVector<bool> geaendert;
+    QVector<qint64> editSchluessel;
+    QString sperrTabelle;
+    qint64 sperrRowid = 0;
+    bool sperreGehalten = false;
+
+    QByteArray lastModified;
+    bool noMatch = false;
+    QList<Field> felder;
+
+    DatabaseImpl& db() const
+    {
+        if (geschlossen || !dm->db->con) throw Fehler(3420);
+        return *dm->db;
+    }
+    bool aktuell() const { return !bof && !eof && !geloescht; }
+    void aktuellPruefen() const
+    {
+        db();
+        if (geloescht) throw Fehler(3167);
+        if (!aktuell()) throw Fehler(3021);
+    }
+
+    const QVector<QVariant>& aktuelleZeile()
+    {
+        aktuellPruefen();
+        if (!zeileDa) {
+            if (dm->art == Datenmenge::Tabelle) {
+                zeile = tabelleZeile(rowid, &zeileFehlt);
+            } else {
+                zeile = dm->zeileLesen(pos, &zeileFehlt);
+            }
+            zeileDa = true;
+        }
+        if (zeileFehlt) throw Fehler(3167);
+        return zeile;
+    }
+
+    QVector<QVariant> tabelleZeile(qint64 id, bool* fehlt)
+    {
+        Anweisung& a = dm->anweisung(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(quoteName(dm->tab->name)));
+        sqlite3_bind_int64(a.st(), 1, id);
+        QVector<QVariant> z(dm->spalten.size());
+        *fehlt = !a.schritt();
+        if (!*fehlt)
+            for (int i = 0; i < z.size(); ++i) z[i] = wertLesen(a.st(), i, dm->spalten[i].typ);
+        a.zuruecksetzen();
+        return z;
+    }
+
+    QVariant wert(int i)
+    {
+        if (editMode != dbEditNone) return puffer[i];
+        return aktuelleZeile()[i];
+    }
+
+    void editVerwerfen()
+    {
+        if (sperreGehalten) {
+            dm->db->sperren->satzFreigeben(sperrTabelle, sperrRowid);
+            sperreGehalten = false;
+        }
+        editMode = dbEditNone;
+        puffer.clear();
+        geaendert.clear();
+        original.clear();
+    }
+
+    void positionGeaendert()
+    {
+        editVerwerfen();
+        zeileDa = false;
+        zeileFehlt = false;
+        geloescht = false;
+    }
+
+    // ---- lists (Schluessel, Zeilen) --------------------------------------------------------------
+    void listeGehe(int nr)
+    {
+        positionGeaendert();
+        if (nr < 0) {
+            pos = -1;
+            bof = true;
+            eof = dm->anzahl() == 0 && !dm->holen(0);
+            return;
+        }
+        if (!dm->holen(nr)) {
+            pos = dm->vorwaerts ? dm->gelesen : dm->anzahl();
+            eof = true;
+            bof = pos == 0;
+            return;
+        }
+        pos = nr;
+        bof = eof = false;
+    }
+
+    // ---- table cursors ---------------------------------------------------------------------------
+    QStringList indexSpalten() const
+    {
+        QStringList l;
+        for (const QString& s : dm->index.spalten) l << quoteName(s);
+        l << QStringLiteral("rowid");
+        return l;
+    }
+    QList<bool> indexAbsteigend() const
+    {
+        QList<bool> l = dm->index.absteigend;
+        l << false;
+        return l;
+    }
+    QString ordnung(bool rueckwaerts) const
+    {
+        const QStringList sp = indexSpalten();
+        const QList<bool> ab = indexAbsteigend();
+        QStringList t;
+        for (int i = 0; i < sp.size(); ++i) t << sp[i] + ((ab[i] != rueckwaerts) ? QStringLiteral(" DESC") : QString());
+        return t.join(QStringLiteral(", "));
+    }
+
+    struct Alternative {
+        QString bedingung;   // on the column, "?" for the value
+        bool mitWert;
+    };
+    static QList<Alternative> danach(const QVariant& v, bool absteigend)
+    {
+        if (!absteigend) {
+            if (istNull(v)) return {{QStringLiteral("IS NOT NULL"), false}};
+            return {{QStringLiteral("> ?"), true}};
+        }
+        if (istNull(v)) return {};
+        return {{QStringLiteral("< ?"), true}, {QStringLiteral("IS NULL"), false}};
+    }
+    static QList<Alternative> davor(const QVariant& v, bool absteigend)
+    {
+        return danach(v, !absteigend);
+    }
+
+    // Rows whose first praefix index fields equal werte and whose next field meets alt.
+    QString tabBedingung(int praefix, const Alternative* alt, const QVector<QVariant>& werte, QVariantList* binden) const
+    {
+        const QStringList sp = indexSpalten();
+        QStringList b;
+        for (int i = 0; i < praefix; ++i) {
+            b << sp[i] + QStringLiteral(" IS ?");
+            binden->append(werte[i]);
+        }
+        if (alt) {
+            QString c = alt->bedingung;
+            b << sp[praefix] + QLatin1Char(' ') + c;
+            if (alt->mitWert) binden->append(werte[praefix]);
+        }
+        return b.isEmpty() ? QString() : QStringLiteral(" WHERE ") + b.join(QStringLiteral(" AND "));
+    }
+
+    bool tabFinden(int praefix, const Alternative* alt, const QVector<QVariant>& werte, bool rueckwaerts)
+    {
+        QVariantList binden;
+        const QString sql = QStringLiteral("SELECT rowid, * FROM %1%2 ORDER BY %3 LIMIT 1")
+                                .arg(quoteName(dm->tab->name), tabBedingung(praefix, alt, werte, &binden), ordnung(rueckwaerts));
+        Anweisung& a = dm->anweisung(sql);
+        for (int i = 0; i < binden.size(); ++i) a.binden(i + 1, binden[i]);
+        if (!a.schritt()) {
+            a.zuruecksetzen();
+            return false;
+        }
+        positionGeaendert();
+        rowid = sqlite3_column_int64(a.st(), 0);
+        zeile.resize(dm->spalten.size());
+        for (int i = 0; i < zeile.size(); ++i) zeile[i] = wertLesen(a.st(), i + 1, dm->spalten[i].typ);
+        zeileDa = true;
+        a.zuruecksetzen();
+        indexWerteSetzen();
+        bof = eof = false;
+        return true;
+    }
+
+    void indexWerteSetzen()
+    {
+        indexWerte.clear();
+        for (const QString& s : dm->index.spalten) {
+            const int i = dm->tab->spalte(s);
+            QVariant v = zeile.value(i);
+            // Bound back as stored: Booleans as -1/0.
+            indexWerte << v;
+        }
+        indexWerte << QVariant(rowid);
+    }
+
+    bool tabSchritt(bool vor)
+    {
+        const QList<bool> ab = indexAbsteigend();
+        for (int j = int(indexWerte.size()) - 1; j >= 0; --j) {
+            const auto alts = vor ? danach(indexWerte[j], ab[j]) : davor(indexWerte[j], ab[j]);
+            for (const Alternative& alt : alts)
+                if (tabFinden(j, &alt, indexWerte, !vor)) return true;
+        }
+        return false;
+    }
+
+    void tabRand(bool amEnde)
+    {
+        if (!tabFinden(0, nullptr, {}, amEnde)) {
+            positionGeaendert();
+            bof = eof = true;
+        }
+    }
+
+    int tabVorher()
+    {
+        const QList<bool> ab = indexAbsteigend();
+        int n = 0;
+        for (int j = int(indexWerte.size()) - 1; j >= 0; --j) {
+            for (const Alternative& alt : davor(indexWerte[j], ab[j])) {
+                QVariantList binden;
+                Anweisung& a = dm->anweisung(QStringLiteral("SELECT count(*) FROM %1%2")
+                                                 .arg(quoteName(dm->tab->name), tabBedingung(j, &alt, indexWerte, &binden)));
+                for (int i = 0; i < binden.size(); ++i) a.binden(i + 1, binden[i]);
+                if (a.schritt()) n += sqlite3_column_int(a.st(), 0);
+                a.zuruecksetzen();
+            }
+        }
+        return n;
+    }
+
+    int tabAnzahl()
+    {
+        Anweisung& a = dm->anweisung(QStringLiteral("SELECT count(*) FROM %1").arg(quoteName(dm->tab->name)));
+        const int n = a.schritt() ? sqlite3_column_int(a.st(), 0) : 0;
+        a.zuruecksetzen();
+        return n;
+    }
+
+    bool tabNachRowid(qint64 id)
+    {
+        bool fehlt = false;
+        QVector<QVariant> z = tabelleZeile(id, &fehlt);
+        if (fehlt) return false;
+        positionGeaendert();
+        rowid = id;
+        zeile = z;
+        zeileDa = true;
+        indexWerteSetzen();
+        bof = eof = false;
+        return true;
+    }
+
+    // ---- moving ----------------------------------------------------------------------------------
+    void moveFirst()
+    {
+        db();
+        if (dm->art == Datenmenge::Tabelle) return tabRand(false);
+        if (dm->vorwaerts && dm->gelesen > 1) throw Fehler(3219);
+        listeGehe(0);
+        if (eof) bof = true;
+    }
+    void moveLast()
+    {
+        db();
+        if (dm->art == Datenmenge::Tabelle) return tabRand(true);
+        if (dm->vorwaerts) throw Fehler(3219);
+        dm->allesHolen();
+        const int n = dm->anzahl();
+        if (n == 0) {
+            positionGeaendert();
+            pos = -1;
+            bof = eof = true;
+            return;
+        }
+        listeGehe(n - 1);
+    }
+    void moveNext()
+    {
+        db();
+        if (eof) throw Fehler(3021);
+        if (dm->art == Datenmenge::Tabelle) {
+            if (bof) return tabRand(false);
+            if (!tabSchritt(true)) {
+                positionGeaendert();
+                eof = true;
+                bof = false;
+            }
+            return;
+        }
+        const int ziel = geloescht ? pos : pos + 1;
+        listeGehe(ziel);
+        if (eof) bof = false;
+    }
+    void movePrevious()
+    {
+        db();
+        if (bof) throw Fehler(3021);
+        if (dm->vorwaerts) throw Fehler(3219);
+        if (dm->art == Datenmenge::Tabelle) {
+            if (eof) return tabRand(true);
+            if (!tabSchritt(false)) {
+                positionGeaendert();
+                bof = true;
+                eof = false;
+            }
+            return;
+        }
+        if (eof) {
+            dm->allesHolen();
+            pos = dm->anzahl();
+        }
+        listeGehe(pos - 1);
+        if (bof) eof = false;
+    }
+
+    // ---- bookmarks -------------------------------------------------------------------------------
+    QByteArray lesezeichen(const qint64* s, int n) const
+    {
+        QByteArray b(int(8 * (n + 1)), Qt::Uninitialized);
+        qToBigEndian(qint64(dm->id), b.data());
+        for (int i = 0; i < n; ++i) qToBigEndian(s[i], b.data() + 8 * (i + 1));
+        return b;
+    }
+    QByteArray bookmark()
+    {
+        aktuellPruefen();
+        if (dm->art == Datenmenge::Tabelle) return lesezeichen(&rowid, 1);
+        if (dm->art == Datenmenge::Schluessel)
+            return lesezeichen(dm->schluessel.constData() + qsizetype(pos) * dm->k, dm->k);
+        const qint64 p = pos;
+        return lesezeichen(&p, 1);
+    }
+    void setBookmark(const QByteArray& b)
+    {
+        db();
+        const int n = dm->art == Datenmenge::Schluessel ? dm->k : 1;
+        if (b.size() != 8 * (n + 1) || qFromBigEndian<qint64>(b.constData()) != qint64(dm->id)) throw Fehler(3159);
+        QVector<qint64> s(n);
+        for (int i = 0; i < n; ++i) s[i] = qFromBigEndian<qint64>(b.constData() + 8 * (i + 1));
+        if (dm->art == Datenmenge::Tabelle) {
+            if (!tabNachRowid(s[0])) throw Fehler(3167);
+            return;
+        }
+        if (dm->art == Datenmenge::Zeilen) {
+            if (s[0] < 0 || !dm->holen(int(s[0]))) throw Fehler(3159);
+            listeGehe(int(s[0]));
+            return;
+        }
+        const int nr = dm->suchen(s.constData());
+        if (nr < 0) throw Fehler(3167);
+        listeGehe(nr);
+    }
+
+    // ---- finding ---------------------------------------------------------------------------------
+    std::unique_ptr<Anweisung> pruefer(const QString& kriterien)
+    {
+        const QString marke = QStringLiteral("__zeile");
+        QString sql = uebersetzen(QStringLiteral("SELECT * FROM [%1] WHERE %2").arg(marke, kriterien)).sql;
+        // One derived table per source table, named as the table, so that "Konten.Bezeichnung"
+        // and a bare "Bezeichnung" both find the value of the row.
+        QMap<QString, QStringList> tabellen;
+        QMap<QString, QString> tabellenNamen;
+        QSet<QString> belegt;
+        QStringList extra;
+        for (int i = 0; i < dm->spalten.size(); ++i) {
+            const Spalte& s = dm->spalten[i];
+            if (s.quellTabelle.isEmpty()) continue;
+            const QString key = s.quellTabelle.toLower();
+            const QString feld = s.quellFeld.toLower();
+            if (tabellen[key].join(QLatin1Char('\n')).contains(QStringLiteral("AS ") + quoteName(s.quellFeld))) continue;
+            tabellen[key] << QStringLiteral("?%1 AS %2").arg(i + 1).arg(quoteName(s.quellFeld));
+            tabellenNamen[key] = s.quellTabelle;
+            belegt << feld;
+        }
+        for (int i = 0; i < dm->spalten.size(); ++i) {
+            const Spalte& s = dm->spalten[i];
+            const QString n = s.name.toLower();
+            if (belegt.contains(n)) continue;
+            belegt << n;
+            extra << QStringLiteral("?%1 AS %2").arg(i + 1).arg(quoteName(s.name));
+        }
+        QStringList von;
+        for (auto it = tabellen.cbegin(); it != tabellen.cend(); ++it)
+            von << QStringLiteral("(SELECT %1) AS %2").arg(it.value().join(QStringLiteral(", ")), quoteName(tabellenNamen[it.key()]));
+        if (!extra.isEmpty() || von.isEmpty())
+            von << QStringLiteral("(SELECT %1) AS \"__werte\"").arg(extra.isEmpty() ? QStringLiteral("1 AS \"__leer\"") : extra.join(QStringLiteral(", ")));
+        static const QRegularExpression re(QStringLiteral("(\"__zeile\"|\\[__zeile\\]|`__zeile`|\\b__zeile\\b)"));
+        sql.replace(re, von.join(QStringLiteral(", ")));
+        try {
+            return std::make_unique<Anweisung>(dm->db->con, sql);
+        } catch (const Fehler& f) {
+            if (f.nummer == 3061 || f.nummer == 3000) throw Fehler(3070, kriterien);
+            throw;
+        }
+    }
+
+    bool trifft(Anweisung& p, const QVector<QVariant>& z)
+    {
+        p.zuruecksetzen();
+        for (int i = 0; i < z.size(); ++i) p.binden(i + 1, z[i]);
+        const bool ja = p.schritt();
+        p.zuruecksetzen();
+        return ja;
+    }
+
+    // richtung: 0 first, 1 last, 2 next, 3 previous
+    void finden(const QString& kriterien, int richtung)
+    {
+        db();
+        if (dm->vorwaerts) throw Fehler(3251);
+        if ((richtung == 2 || richtung == 3) && !aktuell() && !geloescht && (bof && eof)) {
+            noMatch = true;
+            return;
+        }
+        std::unique_ptr<Anweisung> p = pruefer(kriterien);
+        const bool vor = richtung == 0 || richtung == 2;
+        if (dm->art == Datenmenge::Tabelle) {
+            // Walk a clone of the position so that a miss leaves this one where it was.
+            auto tmp = std::make_shared<RecordsetImpl>();
+            tmp->dm = dm;
+            if (richtung == 0) tmp->tabRand(false);
+            else if (richtung == 1) tmp->tabRand(true);
+            else {
+                tmp->rowid = rowid;
+                tmp->indexWerte = indexWerte;
+                tmp->bof = tmp->eof = false;
+                if (!tmp->tabSchritt(vor)) tmp->bof = tmp->eof = true;
+            }
+            while (!tmp->bof && !tmp->eof) {
+                if (trifft(*p, tmp->zeile)) {
+                    noMatch = false;
+                    tabNachRowid(tmp->rowid);
+                    return;
+                }
+                if (!tmp->tabSchritt(vor)) break;
+            }
+            noMatch = true;
+            return;
+        }
+        int nr;
+        if (richtung == 0) nr = 0;
+        else if (richtung == 1) { dm->allesHolen(); nr = dm->anzahl() - 1; }
+        else if (richtung == 2) nr = geloescht ? pos : pos + 1;
+        else nr = pos - 1;
+        while (nr >= 0 && dm->holen(nr)) {
+            bool fehlt = false;
+            const QVector<QVariant> z = dm->zeileLesen(nr, &fehlt);
+            if (!fehlt && trifft(*p, z)) {
+                noMatch = false;
+                listeGehe(nr);
+                return;
+            }
+            nr += vor ? 1 : -1;
+        }
+        noMatch = true;
+    }
+
+    // ---- changing --------------------------------------------------------------------------------
+    int quelleFuerAenderung() const
+    {
+        for (int i = 0; i < geaendert.size(); ++i)
+            if (geaendert[i] && dm->spalten[i].quelle >= 0) return dm->spalten[i].quelle;
+        return 0;
+    }
+
+    qint64 schluesselVon(int quelle) const
+    {
+        if (dm->art == Datenmenge::Tabelle) return rowid;
+        return dm->schluessel[qsizetype(pos) * dm->k + quelle];
+    }
+
+    void schreibbarPruefen() const
+    {
+        db();
+        if (!aktualisierbar) throw Fehler(3027);
+    }
+
+    qint64 zaehlerReservieren(const Quelle& q)
+    {
+        qint64 n = 0;
+        {
+            Anweisung a(dm->db->con, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteName(q.info->name)));
+            if (a.schritt()) n = sqlite3_column_int64(a.st(), 0);
+        }
+        Anweisung s(dm->db->con, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"));
+        if (s.schritt() && sqlite3_column_int(s.st(), 0) > 0) {
+            Anweisung a(dm->db->con, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?1"));
+            a.binden(1, q.info->name);
+            if (a.schritt()) n = qMax(n, sqlite3_column_int64(a.st(), 0));
+        }
+        return n + 1;
+    }
+
+    void addNew()
+    {
+        schreibbarPruefen();
+        editVerwerfen();
+        puffer = QVector<QVariant>(dm->spalten.size());
+        geaendert = QVector<bool>(dm->spalten.size(), false);
+        for (int i = 0; i < dm->spalten.size(); ++i) {
+            const Spalte& s = dm->spalten[i];
+            if (s.quelle < 0) continue;
+            const Quelle& q = dm->quellen[s.quelle];
+            const int c = q.info->spalte(s.quellFeld);
+            if (c >= 0) puffer[i] = q.info->spalten[c].vorgabe;
+            if (s.typ == dbBoolean && !puffer[i].isValid()) puffer[i] = false;
+        }
+        // The counter is known at once, as callers read it before Update.
+        for (int i = 0; i < dm->spalten.size(); ++i)
+            if (dm->spalten[i].zaehler && dm->spalten[i].quelle == 0) puffer[i] = int(zaehlerReservieren(dm->quellen[0]));
+        editMode = dbEditAdd;
+    }
+
+    void edit()
+    {
+        schreibbarPruefen();
+        aktuellPruefen();
+        editVerwerfen();
+        zeileDa = false;
+        const QVector<QVariant> frisch = aktuelleZeile();
+        if (pessimistisch) {
+            const QString t = dm->quellen[0].info->name;
+            const qint64 id = schluesselVon(0);
+            if (id != kKeinSchluessel) {
+                if (!dm->db->sperren->satzSperren(t, id)) throw Fehler(3260, QStringLiteral("?"));
+                sperrTabelle = t;
+                sperrRowid = id;
+                sperreGehalten = true;
+            }
+        }
+        puffer = frisch;
+        original = frisch;
+        geaendert = QVector<bool>(dm->spalten.size(), false);
+        editMode = dbEditInProgress;
+    }
+
+    void setzen(int i, const QVariant& v)
+    {
+        if (editMode == dbEditNone) throw Fehler(3020);
+        const Spalte& s = dm->spalten[i];
+        if (s.quelle < 0 || s.zaehler) throw Fehler(3164);
+        QVariant w = s.typ ? wertFuerFeld(v, s.typ) : v;
+        if ((s.typ == dbText) && w.isValid() && s.groesse > 0 && w.toString().size() > s.groesse) throw Fehler(3163);
+        puffer[i] = w;
+        geaendert[i] = true;
+    }
+
+    void fremdeSperrePruefen(const QString& tabelle, qint64 id)
+    {
+        if (sperreGehalten && sperrTabelle == tabelle && sperrRowid == id) return;
+        if (!dm->db->sperren->satzFrei(tabelle, id)) throw Fehler(3260, QStringLiteral("?"));
+    }
+
+    void update()
+    {
+        db();
+        if (editMode == dbEditNone) throw Fehler(3020);
+        DatabaseImpl& d = *dm->db;
+        d.laeufeAbschliessen();
+        d.ausfuehren(QStringLiteral("SAVEPOINT torvala_update"));
+        QByteArray neu;
+        try {
+            if (editMode == dbEditAdd) neu = einfuegen();
+            else aendern();
+            d.ausfuehren(QStringLiteral("RELEASE torvala_update"));
+        } catch (...) {
+            try {
+                d.ausfuehren(QStringLiteral("ROLLBACK TO torvala_update"));
+                d.ausfuehren(QStringLiteral("RELEASE torvala_update"));
+            } catch (...) {
+            }
+            throw;
+        }
+        const bool warNeu = editMode == dbEditAdd;
+        editVerwerfen();
+        if (warNeu) {
+            lastModified = neu;
+        } else {
+            lastModified = bookmark();
+            zeileDa = false;
+            if (dm->art == Datenmenge::Tabelle) tabNachRowid(rowid);
+        }
+    }
+
+    QByteArray einfuegen()
+    {
+        const int q = quelleFuerAenderung();
+        const Quelle& quelle = dm->quellen[q];
+        QStringList namen, platz;
+        QVariantList werte;
+        for (int i = 0; i < dm->spalten.size(); ++i) {
+            const Spalte& s = dm->spalten[i];
+            if (s.quelle != q) continue;
+            if (s.zaehler) {
+                // The reserved number may have gone to another user meanwhile.
+                Anweisung a(dm->db->con, QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?1").arg(quoteName(quelle.info->name)));
+                a.binden(1, puffer[i]);
+                if (a.schritt()) puffer[i] = int(zaehlerReservieren(quelle));
+            } else if (!geaendert[i] && !(s.typ == dbBoolean)) {
+                continue;
+            }
+            if (namen.contains(quoteName(s.quellFeld))) continue;
+            namen << quoteName(s.quellFeld);
+            platz << QStringLiteral("?%1").arg(werte.size() + 1);
+            werte << puffer[i];
+        }
+        const QString sql = namen.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(quelle.info->name))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoteName(quelle.info->name), namen.join(QStringLiteral(", ")), platz.join(QStringLiteral(", ")));
+        Anweisung a(dm->db->con, sql);
+        for (int i = 0; i < werte.size(); ++i) a.binden(i + 1, werte[i]);
+        a.schritt();
+        const qint64 id = sqlite3_last_insert_rowid(dm->db->con);
+        if (dm->art == Datenmenge::Tabelle) return lesezeichen(&id, 1);
+        if (dm->art == Datenmenge::Schluessel) {
+            // Added rows join the end of the dynaset.
+            dm->allesHolen();
+            QVector<qint64> s(dm->k, kKeinSchluessel);
+            s[q] = id;
+            dm->schluessel += s;
+            ++dm->gelesen;
+            return lesezeichen(s.constData(), dm->k);
+        }
+        return {};
+    }
+
+    void aendern()
+    {
+        QMap<int, QList<int>> jeQuelle;
+        for (int i = 0; i < geaendert.size(); ++i)
+            if (geaendert[i]) jeQuelle[dm->spalten[i].quelle] << i;
+        if (jeQuelle.isEmpty()) return;
+        // Optimistic: the row must still be as it was at Edit.
+        bool fehlt = false;
+        const QVector<QVariant> jetzt = dm->art == Datenmenge::Tabelle
+            ? tabelleZeile(rowid, &fehlt)
+            : dm->zeileNachSchluessel(dm->schluessel.constData() + qsizetype(pos) * dm->k, &fehlt);
+        if (fehlt) throw Fehler(3167);
+        for (auto it = jeQuelle.cbegin(); it != jeQuelle.cend(); ++it) {
+            const Quelle& quelle = dm->quellen[it.key()];
+            const qint64 id = schluesselVon(it.key());
+            if (id == kKeinSchluessel) throw Fehler(3164);
+            fremdeSperrePruefen(quelle.info->name, id);
+            for (int i = 0; i < dm->spalten.size(); ++i)
+                if (dm->spalten[i].quelle == it.key() && jetzt[i] != original[i]) throw Fehler(3197);
+            QStringList setzen;
+            QVariantList werte;
+            for (int i : it.value()) {
+                setzen << QStringLiteral("%1 = ?%2").arg(quoteName(dm->spalten[i].quellFeld)).arg(werte.size() + 1);
+                werte << puffer[i];
+            }
+            Anweisung a(dm->db->con, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                         .arg(quoteName(quelle.info->name), setzen.join(QStringLiteral(", ")))
+                                         .arg(werte.size() + 1));
+            for (int i = 0; i < werte.size(); ++i) a.binden(i + 1, werte[i]);
+            sqlite3_bind_int64(a.st(), int(werte.size() + 1), id);
+            a.schritt();
+        }
+    }
+
+    void loeschen()
+    {
+        schreibbarPruefen();
+        aktuellPruefen();
+        editVerwerfen();
+        const Quelle& quelle = dm->quellen[0];
+        const qint64 id = schluesselVon(0);
+        if (id == kKeinSchluessel) throw Fehler(3164);
+        fremdeSperrePruefen(quelle.info->name, id);
+        dm->db->laeufeAbschliessen();
+        Anweisung a(dm->db->con, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteName(quelle.info->name)));
+        sqlite3_bind_int64(a.st(), 1, id);
+        a.schritt();
+        if (dm->art == Datenmenge::Schluessel) {
+            dm->allesHolen();
+            dm->schluessel.remove(qsizetype(pos) * dm->k, dm->k);
+            --dm->gelesen;
+            dm->letzteNr = -1;
+            dm->letzteZeile.clear();
+        }
+        zeileDa = false;
+        geloescht = true;
+    }
+};
+
+// ---- opening ---------------------------------------------------------------------------------------
+
+namespace {
+
+QString ohneKlammern(QString n)
+{
+    n = n.trimmed();
+    if (n.size() >= 2 && ((n.front() == QLatin1Char('[') && n.back() == QLatin1Char(']'))
+                          || (n.front() == QLatin1Char('"') && n.back() == QLatin1Char('"'))))
+        n = n.mid(1, n.size() - 2);
+    return n;
+}
+
+void spaltenAusAnweisung(Datenmenge& dm)
+{
+    sqlite3_stmt* st = dm.lauf->st();
+    const int n = sqlite3_column_count(st);
+    QHash<QString, int> namenZahl;
+    for (int i = dm.k; i < n; ++i) {
+        Spalte s;
+        s.name = QString::fromUtf8(sqlite3_column_name(st, i));
+        const char* tab = sqlite3_column_table_name(st, i);
+        const char* orig = sqlite3_column_origin_name(st, i);
+        const char* schema = sqlite3_column_database_name(st, i);
+        if (tab && orig) {
+            s.quellTabelle = QString::fromUtf8(tab);
+            s.quellFeld = QString::fromUtf8(orig);
+            const bool haupt = !schema || QByteArray(schema) == "main";
+            if (auto info = haupt ? dm.db->tabelle(s.quellTabelle) : nullptr) {
+                const int c = info->spalte(s.quellFeld);
+                if (c >= 0) {
+                    s.typ = info->spalten[c].typ;
+                    s.groesse = info->spalten[c].groesse;
+                    s.zaehler = info->spalten[c].zaehler;
+                }
+                int treffer = 0;
+                for (int q = 0; q < dm.quellen.size(); ++q) {
+                    if (dm.quellen[q].info->name.compare(info->name, Qt::CaseInsensitive) == 0) {
+                        ++treffer;
+                        s.quelle = q;
+                    }
+                }
+                if (treffer != 1) s.quelle = -1;
+            }
+        }
+        if (s.typ == 0) {
+            const char* dekl = sqlite3_column_decltype(st, i);
+            if (dekl) s.typ = typAusDeklaration(QString::fromUtf8(dekl), &s.groesse, false);
+        }
+        s.attribute = (s.typ == dbText || s.typ == dbMemo || s.typ == 0 ? dbVariableField : dbFixedField)
+            | (s.zaehler ? dbAutoIncrField : (s.quelle >= 0 ? dbUpdatableField : 0));
+        namenZahl[s.name.toLower()]++;
+        dm.spalten << s;
+    }
+    // A name twice in one result gets its table in front, as the old engine named it.
+    for (Spalte& s : dm.spalten)
+        if (namenZahl.value(s.name.toLower()) > 1 && !s.quellTabelle.isEmpty())
+            s.name = s.quellTabelle + QLatin1Char('.') + s.quellFeld;
+}
+
+} // namespace
+
+std::shared_ptr<RecordsetImpl> recordsetOeffnen(const std::shared_ptr<DatabaseImpl>& db, const QString& quelle,
+                                                int typ, int optionen, int lockEdit)
+{
+    const QString name = ohneKlammern(quelle);
+    const bool sql = QRegularExpression(QStringLiteral("^\\s*(SELECT|TRANSFORM|PARAMETERS|\\()"), QRegularExpression::CaseInsensitiveOption)
+                         .match(quelle).hasMatch();
+    std::shared_ptr<TabellenInfo> tab = sql ? nullptr : db->tabelle(name);
+    if (!sql && !tab) throw Fehler(3078, name);
+    if (typ == 0) typ = tab ? dbOpenTable : dbOpenDynaset;
+    if (typ == dbOpenTable && !tab) throw Fehler(3219);
+
+    auto dm = std::make_shared<Datenmenge>();
+    dm->db = db;
+    dm->id = naechsteId++;
+    if (typ == dbOpenTable) {
+        dm->art = Datenmenge::Tabelle;
+        dm->tab = tab;
+        dm->quellen << Quelle{tab->name, tab};
+        for (const SpaltenInfo& si : tab->spalten) {
+            Spalte s;
+            s.name = si.name;
+            s.quellTabelle = tab->name;
+            s.quellFeld = si.name;
+            s.typ = si.typ;
+            s.groesse = si.groesse;
+            s.zaehler = si.zaehler;
+            s.quelle = 0;
+            s.attribute = (si.typ == dbText || si.typ == dbMemo ? dbVariableField : dbFixedField)
+                | (si.zaehler ? dbAutoIncrField : dbUpdatableField);
+            dm->spalten << s;
+        }
+    } else {
+        QString text;
+        if (tab) {
+            text = QStringLiteral("SELECT * FROM %1").arg(quoteName(tab->name));
+        } else {
+            const SqliteText t = uebersetzen(quelle);
+            db->anhaengen(t.anhaenge);
+            text = t.sql;
+        }
+        dm->vorwaerts = typ == dbOpenForwardOnly || (optionen & dbForwardOnly);
+        if (!dm->vorwaerts) {
+            if (auto s = schluesselEinfuegen(text)) {
+                QVector<Quelle> quellen;
+                bool alle = true;
+                for (const QString& t : s->tabellen) {
+                    auto info = db->tabelle(t);
+                    if (!info) { alle = false; break; }
+                    quellen << Quelle{info->name, info};
+                }
+                if (alle) {
+                    try {
+                        dm->lauf = std::make_unique<Anweisung>(db->con, s->sql);
+                        dm->art = Datenmenge::Schluessel;
+                        dm->k = int(quellen.size());
+                        dm->quellen = quellen;
+                        dm->basisSql = s->sql;
+                    } catch (const Fehler&) {
+                        dm->lauf.reset();
+                    }
+                }
+            }
+        }
+        if (!dm->lauf) {
+            dm->art = Datenmenge::Zeilen;
+            dm->lauf = std::make_unique<Anweisung>(db->con, text);
+        }
+        if (sqlite3_column_count(dm->lauf->st()) == 0) throw Fehler(3219);
+        spaltenAusAnweisung(*dm);
+        db->laeufe << dm;
+    }
+
+    auto rs = std::make_shared<RecordsetImpl>();
+    rs->dm = dm;
+    rs->name = quelle;
+    rs->typ = typ;
+    rs->optionen = optionen;
+    rs->pessimistisch = lockEdit != dbOptimistic && lockEdit != dbOptimisticValue;
+    rs->aktualisierbar = !db->nurLesen && (optionen & dbReadOnly) == 0 && lockEdit != dbReadOnly
+        && (typ == dbOpenTable || (typ == dbOpenDynaset && dm->art == Datenmenge::Schluessel));
+    for (int i = 0; i < dm->spalten.size(); ++i) {
+        auto fi = std::make_shared<FieldImpl>();
+        const Spalte& s = dm->spalten[i];
+        fi->name = s.name;
+        fi->typ = s.typ;
+        fi->groesse = s.groesse ? s.groesse : typGroesse(s.typ);
+        fi->attribute = s.attribute;
+        fi->quellTabelle = s.quellTabelle;
+        fi->quellFeld = s.quellFeld;
+        fi->position = i;
+        fi->rs = rs;
+        rs->felder << Field(fi);
+    }
+    rs->moveFirst();
+    return rs;
+}
+
+} // namespace detail
+
+using namespace detail;
+
+// ---- Field -----------------------------------------------------------------------------------------
+
+Field::Field() = default;
+Field::Field(std::shared_ptr<FieldImpl> impl) : m_impl(std::move(impl)) {}
+
+static FieldImpl& feld(const std::shared_ptr<FieldImpl>& f)
+{
+    if (!f) throw Fehler(3420);
+    return *f;
+}
+
+QVariant Field::Value() const
+{
+    FieldImpl& f = feld(m_impl);
+    auto rs = f.rs.lock();
+    if (!rs) return f.rs.expired() && f.quellTabelle.isEmpty() ? QVariant() : QVariant();
+    QVariant v = rs->wert(f.position);
+    if (f.typ == 0 && v.isValid()) {
+        // Computed columns take their type from the first value seen.
+        if (v.typeId() == QMetaType::Int) f.typ = dbLong;
+        else if (v.typeId() == QMetaType::Double) f.typ = dbDouble;
+        else if (v.typeId() == QMetaType::QString) f.typ = dbText;
+        f.groesse = f.typ == dbText ? 255 : typGroesse(f.typ);
+    }
+    return v;
+}
+
+void Field::setValue(const QVariant& wert)
+{
+    FieldImpl& f = feld(m_impl);
+    auto rs = f.rs.lock();
+    if (!rs) {
+        f.vorgabe = wert;
+        return;
+    }
+    rs->db();
+    rs->setzen(f.position, wert);
+}
+
+QString Field::Name() const { return feld(m_impl).name; }
+int Field::Type() const
+{
+    FieldImpl& f = feld(m_impl);
+    if (f.typ == 0 && !f.rs.expired()) {
+        try { Value(); } catch (const Fehler&) {}
+    }
+    return f.typ ? f.typ : dbText;
+}
+int Field::Size() const
+{
+    const int t = Type();
+    const FieldImpl& f = *m_impl;
+    return f.groesse ? f.groesse : (t == dbText ? 255 : typGroesse(t));
+}
+int Field::Attributes() const { return feld(m_impl).attribute; }
+QString Field::SourceTable() const { return feld(m_impl).quellTabelle; }
+QString Field::SourceField() const { return feld(m_impl).quellFeld; }
+int Field::OrdinalPosition() const { return feld(m_impl).position; }
+bool Field::Required() const { return feld(m_impl).pflicht; }
+QVariant Field::DefaultValue() const { return feld(m_impl).vorgabe; }
+void Field::setType(int typ) { feld(m_impl).typ = typ; }
+void Field::setSize(int groesse) { feld(m_impl).groesse = groesse; }
+void Field::setAttributes(int attribute) { feld(m_impl).attribute = attribute; }
+void Field::setDefaultValue(const QVariant& vorgabe) { feld(m_impl).vorgabe = vorgabe; }
+
+// ---- FieldCollection ---------------------------------------------------------------------------------
+
+FieldCollection::FieldCollection() : m_impl(std::make_shared<FieldsImpl>()) {}
+FieldCollection::FieldCollection(std::shared_ptr<FieldsImpl> impl) : m_impl(std::move(impl)) {}
+
+int FieldCollection::Count() const { return int(m_impl->felder.size()); }
+
+Field FieldCollection::Item(int position) const
+{
+    if (position < 0 || position >= m_impl->felder.size()) throw Fehler(3265);
+    return m_impl->felder[position];
+}
+
+static int feldSuchen(const QList<Field>& felder, const QString& name)
+{
+    for (int i = 0; i < felder.size(); ++i)
+        if (felder[i].Name().compare(name, Qt::CaseInsensitive) == 0) return i;
+    const int punkt = int(name.lastIndexOf(QLatin1Char('.')));
+    if (punkt > 0) {
+        const QString t = name.left(punkt).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        const QString f = name.mid(punkt + 1).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        for (int i = 0; i < felder.size(); ++i)
+            if (felder[i].SourceTable().compare(t, Qt::CaseInsensitive) == 0
+                && felder[i].SourceField().compare(f, Qt::CaseInsensitive) == 0)
+                return i;
+    } else {
+        int treffer = -1;
+        for (int i = 0; i < felder.size(); ++i) {
+            const QString n = felder[i].Name();
+            if (n.endsWith(QLatin1Char('.') + name, Qt::CaseInsensitive)) {
+                if (treffer >= 0) return -1;
+                treffer = i;
+            }
+        }
+        return treffer;
+    }
+    return -1;
+}
+
+Field FieldCollection::Item(const QString& name) const
+{
+    const int i = feldSuchen(m_impl->felder, name);
+    if (i < 0) throw Fehler(3265);
+    return m_impl->felder[i];
+}
+
+bool FieldCollection::contains(const QString& name) const { return feldSuchen(m_impl->felder, name) >= 0; }
+
+void FieldCollection::Append(const Field& f)
+{
+    auto d = m_impl->db.lock();
+    if (!d || m_impl->tabelle.isEmpty()) throw Fehler(3219);
+    d->offen();
+    if (feldSuchen(m_impl->felder, f.Name()) >= 0) throw Fehler(3191, f.Name());
+    const int typ = f.impl()->typ;
+    const int groesse = f.impl()->groesse;
+    QString dekl = deklarationFuerTyp(f.Name(), typ, groesse);
+    if (typ != dbBoolean && f.DefaultValue().isValid()) {
+        const QVariant v = f.DefaultValue();
+        dekl += QStringLiteral(" DEFAULT ") + (v.typeId() == QMetaType::QString
+            ? QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'')
+            : v.toString());
+    }
+    d->laeufeAbschliessen();
+    d->ausfuehren(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quoteName(m_impl->tabelle), quoteName(f.Name()), dekl));
+    d->schemaVergessen();
+    m_impl->felder << f;
+}
+
+void FieldCollection::Refresh() {}
+
+// ---- Recordset ----------------------------------------------------------------------------------------
+
+Recordset::Recordset() = default;
+Recordset::Recordset(std::shared_ptr<RecordsetImpl> impl) : m_impl(std::move(impl)) {}
+
+static RecordsetImpl& rsi(const std::shared_ptr<RecordsetImpl>& r)
+{
+    if (!r || r->geschlossen) throw Fehler(3420);
+    return *r;
+}
+
+FieldCollection Recordset::Fields() const
+{
+    auto f = std::make_shared<FieldsImpl>();
+    f->felder = rsi(m_impl).felder;
+    return FieldCollection(f);
+}
+Field Recordset::Fields(int position) const
+{
+    RecordsetImpl& r = rsi(m_impl);
+    if (position < 0 || position >= r.felder.size()) throw Fehler(3265);
+    return r.felder[position];
+}
+Field Recordset::Fields(const QString& name) const
+{
+    RecordsetImpl& r = rsi(m_impl);
+    const int i = feldSuchen(r.felder, name);
+    if (i < 0) throw Fehler(3265);
+    return r.felder[i];
+}
+
+void Recordset::MoveFirst() { rsi(m_impl).moveFirst(); }
+void Recordset::MoveLast() { rsi(m_impl).moveLast(); }
+void Recordset::MoveNext() { rsi(m_impl).moveNext(); }
+void Recordset::MovePrevious() { rsi(m_impl).movePrevious(); }
+void Recordset::Move(int zeilen)
+{
+    RecordsetImpl& r = rsi(m_impl);
+    if (zeilen != 0) r.aktuellPruefen();
+    for (int i = 0; i < zeilen && !r.eof; ++i) r.moveNext();
+    for (int i = 0; i > zeilen && !r.bof; --i) r.movePrevious();
+}
+bool Recordset::Eof() const { return rsi(m_impl).eof; }
+bool Recordset::Bof() const { return rsi(m_impl).bof; }
+
+int Recordset::RecordCount() const
+{
+    RecordsetImpl& r = rsi(m_impl);
+    r.db();
+    if (r.dm->art == Datenmenge::Tabelle) return r.tabAnzahl();
+    if (r.dm->vorwaerts) return r.dm->gelesen;
+    if (!r.dm->fertig) return qMax(r.dm->anzahl(), r.pos + 1);
+    return r.dm->anzahl();
+}
+
+int Recordset::AbsolutePosition() const
+{
+    RecordsetImpl& r = rsi(m_impl);
+    if (!r.aktuell()) return -1;
+    if (r.dm->art == Datenmenge::Tabelle) return r.tabVorher();
+    return r.pos;
+}
+
+void Recordset::setAbsolutePosition(int position)
+{
+    RecordsetImpl& r = rsi(m_impl);
+    if (position < 0) throw Fehler(3001);
+    if (r.dm->art == Datenmenge::Tabelle) {
+        r.tabRand(false);
+        for (int i = 0; i < position && !r.eof; ++i) r.moveNext();
+    } else {
+        r.listeGehe(position);
+    }
+    if (r.eof) throw Fehler(3001);
+}
+
+QByteArray Recordset::Bookmark() const { return rsi(m_impl).bookmark(); }
+void Recordset::setBookmark(const QByteArray& lesezeichen) { rsi(m_impl).setBookmark(lesezeichen); }
+bool Recordset::Bookmarkable() const { return !rsi(m_impl).dm->vorwaerts; }
+
+void Recordset::FindFirst(const QString& k) { rsi(m_impl).finden(k, 0); }
+void Recordset::FindLast(const QString& k) { rsi(m_impl).finden(k, 1); }
+void Recordset::FindNext(const QString& k) { rsi(m_impl).finden(k, 2); }
+void Recordset::FindPrevious(const QString& k) { rsi(m_impl).finden(k, 3); }
+bool Recordset::NoMatch() const { return rsi(m_impl).noMatch; }
+
+QString Recordset::Index() const { return rsi(m_impl).dm->index.name; }
+
+void Recordset::setIndex(const QString& indexName)
+{
+    RecordsetImpl& r = rsi(m_impl);
+    r.db();
+    if (r.dm->art != Datenmenge::Tabelle) throw Fehler(3251);
+    IndexInfo ix;
+    if (!indexName.isEmpty()) {
+        auto info = r.dm->db->tabelle(r.dm->tab->name);
+        const IndexInfo* gefunden = info ? info->index(indexName) : nullptr;
+        if (!gefunden) throw Fehler(3015, indexName);
+        ix = *gefunden;
+    }
+    // A cursor of its own, so that clones keep their order.
+    auto dm = std::make_shared<Datenmenge>();
+    dm->db = r.dm->db;
+    dm->id = r.dm->id;
+    dm->art = Datenmenge::Tabelle;
+    dm->tab = r.dm->tab;
+    dm->quellen = r.dm->quellen;
+    dm->spalten = r.dm->spalten;
+    dm->index = ix;
+    r.dm = dm;
+    r.tabRand(false);
+}
+
+void Recordset::Seek(const QString& vergleich, const QVariantList& schluessel)
+{
+    RecordsetImpl& r = rsi(m_impl);
+    r.db();
+    if (r.dm->art != Datenmenge::Tabelle) throw Fehler(3251);
+    if (r.dm->index.spalten.isEmpty()) throw Fehler(3019);
+    const int k = int(qMin(schluessel.size(), r.dm->index.spalten.size()));
+    if (k == 0) throw Fehler(3001);
+    QVector<QVariant> werte;
+    for (int i = 0; i < k; ++i) {
+        const int c = r.dm->tab->spalte(r.dm->index.spalten[i]);
+        werte << (c >= 0 ? wertFuerFeld(schluessel[i], r.dm->tab->spalten[c].typ) : schluessel[i]);
+    }
+    const QString op = vergleich.trimmed();
+    const QList<bool> ab = r.indexAbsteigend();
+    bool gefunden = false;
+    if (op == QLatin1String("=")) {
+        gefunden = r.tabFinden(k, nullptr, werte, false);
+    } else if (op == QLatin1String(">=") || op == QLatin1String(">")) {
+        if (op == QLatin1String(">=")) gefunden = r.tabFinden(k, nullptr, werte, false);
+        for (int j = k - 1; j >= 0 && !gefunden; --j)
+            for (const auto& alt : RecordsetImpl::danach(werte[j], ab[j]))
+                if ((gefunden = r.tabFinden(j, &alt, werte, false))) break;
+    } else if (op == QLatin1String("<=") || op == QLatin1String("<")) {
+        if (op == QLatin1String("<=")) gefunden = r.tabFinden(k, nullptr, werte, true);
+        for (int j = k - 1; j >= 0 && !gefunden; --j)
+            for (const auto& alt : RecordsetImpl::davor(werte[j], ab[j]))
+                if ((gefunden = r.tabFinden(j, &alt, werte, true))) break;
+    } else {
+        throw Fehler(3001);
+    }
+    r.noMatch = !gefunden;
+    if (!gefunden) {
+        // No current row after a failed Seek.
+        r.positionGeaendert();
+        r.bof = r.eof = true;
+    }
+}
+
+void Recordset::AddNew() { rsi(m_impl).addNew(); }
+void Recordset::Edit() { rsi(m_impl).edit(); }
+void Recordset::Update() { rsi(m_impl).update(); }
+void Recordset::CancelUpdate()
+{
+    RecordsetImpl& r = rsi(m_impl);
+    if (r.editMode == dbEditNone) throw Fehler(3020);
+    r.editVerwerfen();
+}
+void Recordset::Delete() { rsi(m_impl).loeschen(); }
+int Recordset::EditMode() const { return rsi(m_impl).editMode; }
+QByteArray Recordset::LastModified() const
+{
+    RecordsetImpl& r = rsi(m_impl);
+    if (r.lastModified.isEmpty()) throw Fehler(3021);
+    return r.lastModified;
+}
+bool Recordset::Updatable() const { return rsi(m_impl).aktualisierbar; }
+bool Recordset::LockEdits() const { return rsi(m_impl).pessimistisch; }
+void Recordset::setLockEdits(bool p) { rsi(m_impl).pessimistisch = p; }
+
+Recordset Recordset::Clone() const
+{
+    RecordsetImpl& r = rsi(m_impl);
+    r.db();
+    if (r.dm->vorwaerts) throw Fehler(3251);
+    auto c = std::make_shared<RecordsetImpl>();
+    c->dm = r.dm;
+    c->name = r.name;
+    c->typ = r.typ;
+    c->optionen = r.optionen;
+    c->aktualisierbar = r.aktualisierbar;
+    c->pessimistisch = r.pessimistisch;
+    for (const Field& f : r.felder) {
+        auto fi = std::make_shared<FieldImpl>(*f.impl());
+        fi->rs = c;
+        c->felder << Field(fi);
+    }
+    // The clone starts on the first row; callers set its Bookmark.
+    if (c->dm->art == Datenmenge::Tabelle) c->tabRand(false);
+    else c->listeGehe(0);
+    return Recordset(c);
+}
+
+void Recordset::Requery()
+{
+    RecordsetImpl& r = rsi(m_impl);
+    r.db();
+    r.editVerwerfen();
+    if (r.dm->art == Datenmenge::Tabelle) {
+        r.tabRand(false);
+        return;
+    }
+    auto neu = recordsetOeffnen(r.dm->db, r.name, r.typ, r.optionen, r.pessimistisch ? dbPessimistic : dbOptimistic);
+    r.dm = neu->dm;
+    r.listeGehe(0);
+}
+
+void Recordset::Close()
+{
+    if (!m_impl) return;
+    m_impl->editVerwerfen();
+    m_impl->geschlossen = true;
+}
+
+int Recordset::Type() const { return rsi(m_impl).typ; }
+QString Recordset::Name() const { return rsi(m_impl).name; }
+
+} // namespace db

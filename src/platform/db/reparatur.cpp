@@ -1,0 +1,152 @@
+// RepairDatabase: copies whatever can still be read into a fresh file and puts it in place.
+#include "platform/db/intern.h"
+#include "platform/db/workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace db {
+
+using namespace detail;
+
+namespace {
+
+struct Verbindung {
+    sqlite3* con = nullptr;
+    ~Verbindung() { if (con) sqlite3_close_v2(con); }
+};
+
+int ausfuehren(sqlite3* con, const QString& sql)
+{
+    return sqlite3_exec(con, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+QString spaltenText(sqlite3_stmt* st, int i)
+{
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    return p ? QString::fromUtf8(p) : QString();
+}
+
+// Copies the rows of one table in rowid order; past a damaged stretch it probes further on.
+void tabelleRetten(sqlite3* alt, sqlite3* neu, const QString& tabelle)
+{
+    const QString q = quoteName(tabelle);
+    sqlite3_stmt* spalten = nullptr;
+    if (sqlite3_prepare_v2(alt, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(q).toUtf8().constData(), -1, &spalten,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(spalten);
+        return;
+    }
+    const int n = sqlite3_column_count(spalten);
+    sqlite3_finalize(spalten);
+    QStringList platz;
+    for (int i = 0; i <= n; ++i) platz << QStringLiteral("?%1").arg(i + 1);
+    sqlite3_stmt* ein = nullptr;
+    sqlite3_prepare_v2(neu, QStringLiteral("INSERT OR IGNORE INTO %1 (rowid, %2) SELECT %3")
+                                .arg(q, QStringLiteral("*"), platz.join(QStringLiteral(", ")))
+                                .toUtf8().constData(), -1, &ein, nullptr);
+    if (!ein) {
+        // "(rowid, *)" is not SQL; name the columns.
+        sqlite3_stmt* info = nullptr;
+        QStringList namen{QStringLiteral("rowid")};
+        sqlite3_prepare_v2(alt, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(q).toUtf8().constData(), -1, &info, nullptr);
+        for (int i = 0; i < n; ++i) namen << quoteName(QString::fromUtf8(sqlite3_column_name(info, i)));
+        sqlite3_finalize(info);
+        sqlite3_prepare_v2(neu, QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                                    .arg(q, namen.join(QStringLiteral(", ")), platz.join(QStringLiteral(", ")))
+                                    .toUtf8().constData(), -1, &ein, nullptr);
+    }
+    if (!ein) return;
+    qint64 letzte = LLONG_MIN;
+    qint64 sprung = 1;
+    for (int versuche = 0; versuche < 64;) {
+        sqlite3_stmt* lesen = nullptr;
+        const QString sql = letzte == LLONG_MIN
+            ? QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(q)
+            : QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid > %2 ORDER BY rowid").arg(q).arg(letzte);
+        if (sqlite3_prepare_v2(alt, sql.toUtf8().constData(), -1, &lesen, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(lesen);
+            return;
+        }
+        int rc;
+        bool weiter = false;
+        while ((rc = sqlite3_step(lesen)) == SQLITE_ROW) {
+            weiter = true;
+            for (int i = 0; i <= n; ++i) sqlite3_bind_value(ein, i + 1, sqlite3_column_value(lesen, i));
+            sqlite3_step(ein);
+            sqlite3_reset(ein);
+            letzte = sqlite3_column_int64(lesen, 0);
+            sprung = 1;
+        }
+        sqlite3_finalize(lesen);
+        if (rc == SQLITE_DONE) break;
+        // A damaged page: skip ahead, further each time nothing is readable.
+        if (!weiter) ++versuche;
+        if (letzte == LLONG_MIN) letzte = 0;
+        letzte += sprung;
+        sprung *= 4;
+    }
+    sqlite3_finalize(ein);
+}
+
+} // namespace
+
+void Workspace::RepairDatabase(const QString& datei)
+{
+    const QFileInfo fi(datei);
+    if (!fi.absoluteDir().exists()) throw Fehler(3044, datei);
+    if (!fi.exists()) throw Fehler(3024, datei);
+    Sperrdatei sperre(fi.absoluteFilePath());
+    if (!sperre.oeffnungSperren(true)) throw Fehler(3045, datei);
+
+    const QString ziel = fi.absoluteFilePath() + QStringLiteral(".reparatur");
+    QFile::remove(ziel);
+    {
+        Verbindung alt, neu;
+        if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &alt.con, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw Fehler(3049, datei);
+        funktionenAnmelden(alt.con);
+        // Damaged indexes are rebuilt; only the tables' own rows count.
+        ausfuehren(alt.con, QStringLiteral("PRAGMA writable_schema = OFF"));
+        QList<QPair<QString, QString>> tabellen;   // name, CREATE
+        QStringList indexe;
+        {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(alt.con, "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid",
+                                   -1, &st, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(st);
+                throw Fehler(3049, datei);
+            }
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                const QString typ = spaltenText(st, 0);
+                const QString name = spaltenText(st, 1);
+                if (name.startsWith(QLatin1String("sqlite_"))) continue;
+                if (typ == QLatin1String("table")) tabellen << qMakePair(name, spaltenText(st, 2));
+                else indexe << spaltenText(st, 2);
+            }
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE) throw Fehler(3049, datei);
+        }
+        if (sqlite3_open_v2(QFile::encodeName(ziel).constData(), &neu.con, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) != SQLITE_OK)
+            throw Fehler(3044, ziel);
+        funktionenAnmelden(neu.con);
+        ausfuehren(neu.con, QStringLiteral("PRAGMA journal_mode = OFF; BEGIN"));
+        for (const auto& [name, create] : tabellen) {
+            if (ausfuehren(neu.con, create) != SQLITE_OK) continue;
+            tabelleRetten(alt.con, neu.con, name);
+        }
+        for (const QString& ix : indexe) ausfuehren(neu.con, ix);
+        ausfuehren(neu.con, QStringLiteral("COMMIT"));
+        ausfuehren(neu.con, QStringLiteral("PRAGMA journal_mode = WAL"));
+    }
+    // The old file goes only once the new one is complete.
+    const QString alt = fi.absoluteFilePath();
+    QFile::remove(alt + QStringLiteral("-wal"));
+    QFile::remove(alt + QStringLiteral("-shm"));
+    if (!QFile::remove(alt) || !QFile::rename(ziel, alt)) throw Fehler(3045, datei);
+}
+
+} // namespace db

@@ -1,0 +1,81 @@
+#include "platform/db/sperre.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace db::detail {
+
+QString Sperrdatei::pfadFuer(const QString& datenbankPfad)
+{
+    const QFileInfo fi(datenbankPfad);
+    return fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".ldb");
+}
+
+Sperrdatei::Sperrdatei(const QString& datenbankPfad) : m_pfad(pfadFuer(datenbankPfad))
+{
+    const QByteArray p = QFile::encodeName(m_pfad);
+    m_fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+}
+
+Sperrdatei::~Sperrdatei()
+{
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+// Open-file-description locks: they conflict between two opens in one process as well, and
+// are dropped when the descriptor closes or the process ends.
+bool Sperrdatei::sperren(qint64 offset, bool exklusiv)
+{
+    if (m_fd < 0) return true;
+    struct flock fl {};
+    fl.l_type = exklusiv ? F_WRLCK : F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = offset;
+    fl.l_len = 1;
+    return ::fcntl(m_fd, F_OFD_SETLK, &fl) == 0;
+}
+
+void Sperrdatei::freigeben(qint64 offset)
+{
+    if (m_fd < 0) return;
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = offset;
+    fl.l_len = 1;
+    ::fcntl(m_fd, F_OFD_SETLK, &fl);
+}
+
+bool Sperrdatei::oeffnungSperren(bool exklusiv) { return sperren(0, exklusiv); }
+
+qint64 Sperrdatei::satzOffset(const QString& tabelle, qint64 rowid)
+{
+    const QByteArray h = QCryptographicHash::hash(tabelle.toLower().toUtf8(), QCryptographicHash::Md5);
+    quint64 t = 0;
+    for (int i = 0; i < 8; ++i) t = (t << 8) | quint8(h[i]);
+    // 2^20 slots per table, rows spread inside; far above the open marker at byte 0.
+    const quint64 slot = (t % (quint64(1) << 20)) << 32;
+    return qint64((quint64(1) << 16) + slot + (quint64(rowid) & 0xFFFFFFFFu));
+}
+
+bool Sperrdatei::satzSperren(const QString& tabelle, qint64 rowid) { return sperren(satzOffset(tabelle, rowid), true); }
+void Sperrdatei::satzFreigeben(const QString& tabelle, qint64 rowid) { freigeben(satzOffset(tabelle, rowid)); }
+
+bool Sperrdatei::satzFrei(const QString& tabelle, qint64 rowid)
+{
+    if (m_fd < 0) return true;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = satzOffset(tabelle, rowid);
+    fl.l_len = 1;
+    if (::fcntl(m_fd, F_OFD_GETLK, &fl) != 0) return true;
+    return fl.l_type == F_UNLCK;
+}
+
+} // namespace db::detail

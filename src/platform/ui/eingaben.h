@@ -1,0 +1,198 @@
+#pragma once
+// Inputs: number, date and masked text with a calendar, each bound by DataField. Enter acts as Tab.
+
+#include "platform/ui/gebunden.h"
+
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QDate>
+#include <QLineEdit>
+#include <QVariant>
+
+namespace ui {
+
+// Key assignments of an input: numbered 1 to 6, each a key string such as "{F8}" or empty (none).
+// Assignment 1 opens the input's drop-down (calendar of a date input), assignment 6 of a date
+// input sets today.
+class KeyZuordnung {
+public:
+    QString Assignment(int n) const { return n >= 1 && n <= 6 ? m_k[n - 1] : QString(); }
+    void setAssignment(int n, const QString& taste) { if (n >= 1 && n <= 6) m_k[n - 1] = taste; }
+    // The assignment a key press matches, 0 for none.
+    int passend(const QKeyEvent* e) const;
+private:
+    QString m_k[6] = {QStringLiteral("{F4}"), QString(), QString(), QString(), QString(), QString()};
+};
+
+struct SpinEinstellung {
+    int SpinButton = 1;   // 0 no arrows, 1 arrows shown
+};
+
+// What the number, date and text inputs share.
+class EingabeGemeinsam : public Gebunden {
+public:
+    QString Tag;
+    int Appearance = 1;   // presentation; the same value gives all inputs the same look
+    KeyZuordnung& Key() { return m_key; }
+    SpinEinstellung& Spin() { return m_spin; }
+    // Enter moves on to the next field, as Tab.
+    bool EnterAlsTab = true;
+protected:
+    KeyZuordnung m_key;
+    SpinEinstellung m_spin;
+};
+
+class TDBNumber : public QAbstractSpinBox, public EingabeGemeinsam {
+    Q_OBJECT
+public:
+    explicit TDBNumber(QWidget* parent = nullptr);
+    QString TypeName() const { return QStringLiteral("TDBNumber"); }
+    QLineEdit* editFeld() const { return lineEdit(); }
+
+    QVariant Value() const { return m_wert; }
+    void setValue(const QVariant& wert);
+    QString Text() const { return lineEdit()->text(); }
+    void setText(const QString& t);
+
+    QString DisplayFormat() const { return m_anzeige; }
+    void setDisplayFormat(const QString& f);
+    QString EditFormat() const { return m_bearbeitung; }
+    void setEditFormat(const QString& f) { m_bearbeitung = f; }
+    QChar DecimalPoint = QLatin1Char(',');
+    QChar Separator = QLatin1Char('.');
+    QVariant MinValue() const { return m_min; }
+    void setMinValue(const QVariant& v) { m_min = v; }
+    QVariant MaxValue() const { return m_max; }
+    void setMaxValue(const QVariant& v) { m_max = v; }
+    double Increment = 1;
+
+    // Takes the typed text as value; false (and InvalidRange) when it lies outside the range.
+    bool uebernehmen();
+
+    QVariant gebundenerWert() const override { return m_wert; }
+    void gebundenenWertSetzen(const QVariant& wert) override;
+    void stepBy(int steps) override;
+
+signals:
+    void Change();
+    void InvalidRange();
+    void KeyDown(int& KeyCode, int Shift);
+    void KeyPress(int& KeyAscii);
+    void GotFocus();
+    void LostFocus();
+    void KeyFunction(int nummer);
+
+protected:
+    StepEnabled stepEnabled() const override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void anzeigen(bool bearbeiten);
+    std::optional<double> lesen(const QString& text) const;
+    QVariant m_wert, m_min, m_max;
+    QString m_anzeige, m_bearbeitung;
+    bool m_setzt = false;
+};
+
+class TDBCalendar : public QCalendarWidget {
+    Q_OBJECT
+public:
+    explicit TDBCalendar(QWidget* parent = nullptr);
+    QDate Value() const { return selectedDate(); }
+    void setValue(const QDate& d) { setSelectedDate(d); }
+};
+
+class TDBDate : public QAbstractSpinBox, public EingabeGemeinsam {
+    Q_OBJECT
+public:
+    explicit TDBDate(QWidget* parent = nullptr);
+    QString TypeName() const { return QStringLiteral("TDBDate"); }
+    QLineEdit* editFeld() const { return lineEdit(); }
+
+    QVariant Value() const { return m_wert; }
+    void setValue(const QVariant& wert);
+    QString Text() const { return lineEdit()->text(); }
+    void setText(const QString& t);
+    // Formats in the Format language ("dd.mm.yyyy").
+    QString DisplayFormat() const { return m_anzeige; }
+    void setDisplayFormat(const QString& f);
+    QString EditFormat() const { return m_bearbeitung; }
+    void setEditFormat(const QString& f) { m_bearbeitung = f; }
+    QDate MinDate() const { return m_min; }
+    void setMinDate(const QDate& d) { m_min = d; }
+    QDate MaxDate() const { return m_max; }
+    void setMaxDate(const QDate& d) { m_max = d; }
+
+    bool uebernehmen();
+    void DropDown();                   // opens the calendar
+    TDBCalendar* kalender() const { return m_kalender; }
+
+    QVariant gebundenerWert() const override { return m_wert; }
+    void gebundenenWertSetzen(const QVariant& wert) override;
+    void stepBy(int steps) override;
+
+signals:
+    void Change();
+    void InvalidRange();
+    void KeyDown(int& KeyCode, int Shift);
+    void KeyPress(int& KeyAscii);
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    StepEnabled stepEnabled() const override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void anzeigen(bool bearbeiten);
+    QVariant m_wert;
+    QDate m_min, m_max;
+    QString m_anzeige = QStringLiteral("dd.mm.yyyy"), m_bearbeitung = QStringLiteral("dd.mm.yyyy");
+    TDBCalendar* m_kalender = nullptr;
+    bool m_setzt = false;
+};
+
+class TDBText : public QLineEdit, public EingabeGemeinsam {
+    Q_OBJECT
+public:
+    explicit TDBText(QWidget* parent = nullptr);
+    QString TypeName() const { return QStringLiteral("TDBText"); }
+    QString Text() const { return text(); }
+    void setText(const QString& t);
+    int MaxLength() const { return maxLength(); }
+    void setMaxLength(int n) { QLineEdit::setMaxLength(n > 0 ? n : 32767); }
+    // An input mask in Qt's notation; empty for none.
+    void setFormat(const QString& maske) { setInputMask(maske); }
+
+    QVariant gebundenerWert() const override;
+    void gebundenenWertSetzen(const QVariant& wert) override;
+    void feldGroesseSetzen(int groesse) override { if (groesse > 0) setMaxLength(groesse); }
+
+signals:
+    void Change();
+    void KeyDown(int& KeyCode, int Shift);
+    void KeyPress(int& KeyAscii);
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+private:
+    bool m_setzt = false;
+};
+
+// Text of a date in a format of the Format language, and a typed date read back
+// ("31.12.2024", "31.12.24", "311224", "31.12" in the current year, ISO).
+// Moves the focus on as Tab does (Enter in inputs).
+void naechstesFeld(QWidget* w);
+
+QString datumText(const QDate& d, const QString& format);
+std::optional<QDate> datumLesen(const QString& text);
+
+} // namespace ui

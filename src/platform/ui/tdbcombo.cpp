@@ -1,0 +1,402 @@
+#include "platform/ui/tdbcombo.h"
+
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/eingaben.h"
+#include "platform/ui/tasten.h"
+#include "platform/ui/tdbgrid_intern.h"
+#include "platform/ui/twips.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace ui {
+
+namespace {
+int feldNr(TDBGrid* g, const QString& name)
+{
+    auto q = g->datenquelle();
+    if (!q) return -1;
+    if (name.isEmpty()) return 0;
+    int f = q->feldIndex(name);
+    if (f < 0) {
+        bool ok = false;
+        int n = name.toInt(&ok);   // array columns by number
+        if (ok && n >= 0 && n < q->feldAnzahl()) f = n;
+    }
+    return f;
+}
+QString alsText(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    return v.isValid() ? v.toString() : QString();
+}
+} // namespace
+
+// ---------------------------------------------------------------- TDBList
+
+TDBList::TDBList(QWidget* parent) : TDBGrid(parent)
+{
+    setAllowUpdate(false);
+    connect(this, &TDBGrid::RowColChange, this, [this](const QVariant& alt, int) {
+        if (alt != Bookmark()) {
+            setDataChanged(true);
+            emit ItemChange();
+        }
+    });
+}
+
+QString TDBList::Text() const
+{
+    const int f = feldNr(const_cast<TDBList*>(this), ListField);
+    const qint64 z = zeileVonBookmark(Bookmark());
+    if (f < 0 || z < 0) return {};
+    for (int i = 0; i < spaltenAnzahl(); ++i)
+        if (spalte(i)->DataField().compare(datenquelle()->feldName(f), Qt::CaseInsensitive) == 0)
+            return spalte(i)->anzeigeText(datenquelle()->wert(z, f));
+    return alsText(datenquelle()->wert(z, f));
+}
+
+QVariant TDBList::BoundText() const
+{
+    const int f = feldNr(const_cast<TDBList*>(this), BoundColumn);
+    const qint64 z = zeileVonBookmark(Bookmark());
+    return f < 0 || z < 0 ? QVariant() : datenquelle()->wert(z, f);
+}
+
+void TDBList::setBoundText(const QVariant& wert)
+{
+    auto q = datenquelle();
+    const int f = feldNr(this, BoundColumn);
+    if (!q || f < 0) return;
+    q->mehrLaden(-1);
+    for (qint64 z = 0; z < q->zeilenAnzahl(); ++z)
+        if (alsText(q->wert(z, f)).compare(alsText(wert), Qt::CaseInsensitive) == 0) {
+            setBookmark(q->bookmark(z));
+            return;
+        }
+}
+
+void TDBList::gebundenenWertSetzen(const QVariant& wert)
+{
+    setBoundText(wert);
+    setDataChanged(false);
+}
+
+// ---------------------------------------------------------------- TDBDropDown
+
+TDBDropDown::TDBDropDown(QWidget* parent) : TDBGrid(parent)
+{
+    setWindowFlags(Qt::Popup);
+    setAllowUpdate(false);
+    connect(this, &TDBGrid::RowColChange, this, [this] { emit RowChange(); });
+    connect(this, &TDBGrid::DblClick, this, [this] { uebernehmen(); });
+    connect(this, &TDBGrid::KeyDown, this, [this](int& code, int) {
+        if (code == vbKeyReturn) { uebernehmen(); code = 0; }
+        else if (code == vbKeyEscape) { Close(); code = 0; }
+    });
+}
+
+void TDBDropDown::Open(TDBGrid* grid)
+{
+    m_ziel = grid;
+    if (!grid) return;
+    QTableView* v = grid->ansicht();
+    const QRect zelle = v->visualRect(v->currentIndex());
+    move(v->viewport()->mapToGlobal(zelle.bottomLeft()));
+    show();
+    ansicht()->setFocus();
+    emit DropDownOpen();
+}
+
+void TDBDropDown::Close()
+{
+    if (!isVisible()) return;
+    hide();
+    emit DropDownClose();
+    if (m_ziel) m_ziel->ansicht()->setFocus();
+}
+
+void TDBDropDown::uebernehmen()
+{
+    if (m_ziel && datenquelle()) {
+        const int f = feldNr(this, ListField);
+        const qint64 z = zeileVonBookmark(Bookmark());
+        if (f >= 0 && z >= 0) {
+            const QModelIndex i = m_ziel->ansicht()->currentIndex();
+            m_ziel->ansicht()->model()->setData(i, datenquelle()->wert(z, f), Qt::EditRole);
+        }
+    }
+    Close();
+}
+
+// ---------------------------------------------------------------- TDBCombo
+
+TDBCombo::TDBCombo(QWidget* parent) : QWidget(parent)
+{
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    m_edit = new QLineEdit(this);
+    m_knopf = new QToolButton(this);
+    m_knopf->setArrowType(Qt::DownArrow);
+    m_knopf->setFocusPolicy(Qt::NoFocus);
+    l->addWidget(m_edit, 1);
+    l->addWidget(m_knopf);
+    setFocusProxy(m_edit);
+    m_liste = new TDBGrid(nullptr);
+    m_liste->setWindowFlags(Qt::Popup);
+    m_liste->setAllowUpdate(false);
+    m_liste->setRecordSelectors(false);
+    m_edit->installEventFilter(this);
+    m_liste->ansicht()->installEventFilter(this);
+
+    connect(m_knopf, &QToolButton::clicked, this, [this] { IsOpen() ? CloseCombo() : OpenCombo(); });
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& t) { aufNutzerEingabe(t); });
+    connect(m_liste, &TDBGrid::HeadClick, this, &TDBCombo::HeadClick);
+    connect(m_liste, &TDBGrid::ColMove, this, &TDBCombo::ColMove);
+    connect(m_liste, &TDBGrid::ColResize, this, &TDBCombo::ColResize);
+    connect(m_liste, &TDBGrid::MouseUp, this, &TDBCombo::MouseUp);
+    connect(m_liste->ansicht(), &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        zeileWaehlen(i.row(), true);
+        CloseCombo();
+    });
+}
+
+TDBCombo::~TDBCombo() { delete m_liste; }
+
+void TDBCombo::setRowSource(Data* data) { setDatenquelle(data ? data->zeilenquelle() : nullptr); }
+void TDBCombo::setArray(XArrayDB* array) { m_liste->setArray(array); }
+void TDBCombo::setDatenquelle(std::shared_ptr<Zeilenquelle> q) { m_liste->setDatenquelle(std::move(q)); }
+void TDBCombo::ReBind()
+{
+    m_liste->ReBind();
+    if (m_bound.isValid()) {
+        m_setzt = true;
+        const qint64 z = zeileMit(BoundColumn, m_bound, false);
+        m_bookmark = z >= 0 ? m_liste->datenquelle()->bookmark(z) : QVariant();
+        m_setzt = false;
+    }
+}
+
+QColor TDBCombo::EditBackColor() const { return m_edit->palette().color(QPalette::Base); }
+void TDBCombo::setEditBackColor(const QColor& c)
+{
+    QPalette p = m_edit->palette();
+    p.setColor(QPalette::Base, c);
+    m_edit->setPalette(p);
+}
+
+qint64 TDBCombo::zeileMit(const QString& feld, const QVariant& wert, bool anfang) const
+{
+    auto q = m_liste->datenquelle();
+    const int f = feldNr(m_liste, feld);
+    if (!q || f < 0) return -1;
+    q->mehrLaden(-1);
+    const QString such = alsText(wert);
+    for (qint64 z = 0; z < q->zeilenAnzahl(); ++z) {
+        const QString t = alsText(q->wert(z, f));
+        if (anfang ? t.startsWith(such, Qt::CaseInsensitive) : t.compare(such, Qt::CaseInsensitive) == 0) return z;
+    }
+    return -1;
+}
+
+QString TDBCombo::listenText(qint64 zeile) const
+{
+    auto q = m_liste->datenquelle();
+    const int f = feldNr(m_liste, ListField);
+    if (!q || f < 0) return {};
+    return alsText(q->wert(zeile, f));
+}
+
+QVariant TDBCombo::gebundenVon(qint64 zeile) const
+{
+    auto q = m_liste->datenquelle();
+    const int f = feldNr(m_liste, BoundColumn.isEmpty() ? ListField : BoundColumn);
+    return q && f >= 0 ? q->wert(zeile, f) : QVariant();
+}
+
+void TDBCombo::zeileWaehlen(qint64 zeile, bool durchNutzer)
+{
+    auto q = m_liste->datenquelle();
+    if (!q || zeile < 0) return;
+    const QVariant alt = m_bound;
+    m_bookmark = q->bookmark(zeile);
+    m_bound = gebundenVon(zeile);
+    m_edit->setText(listenText(zeile));
+    m_liste->setBookmark(m_bookmark);
+    if (durchNutzer) setDataChanged(true);
+    Q_UNUSED(alt);
+    if (!m_setzt) emit ItemChange();
+}
+
+void TDBCombo::setBoundText(const QVariant& wert)
+{
+    const qint64 z = wert.isValid() ? zeileMit(BoundColumn.isEmpty() ? ListField : BoundColumn, wert, false) : -1;
+    if (z >= 0) {
+        zeileWaehlen(z, false);
+        return;
+    }
+    m_bound = wert;
+    m_bookmark = QVariant();
+    m_edit->setText(alsText(wert));
+    emit ItemChange();
+}
+
+void TDBCombo::setBookmark(const QVariant& bm)
+{
+    auto q = m_liste->datenquelle();
+    const qint64 z = q ? q->zeileVon(bm) : -1;
+    if (z >= 0) zeileWaehlen(z, false);
+}
+
+void TDBCombo::setText(const QString& t)
+{
+    m_edit->setText(t);
+    const qint64 z = zeileMit(ListField, t, false);
+    if (z >= 0) zeileWaehlen(z, false);
+    emit Change();
+}
+
+void TDBCombo::gebundenenWertSetzen(const QVariant& wert)
+{
+    setBoundText(wert);
+    setDataChanged(false);
+}
+
+void TDBCombo::aufNutzerEingabe(const QString& t)
+{
+    setDataChanged(true);
+    emit Change();
+    if (!AutoCompletion || t.isEmpty()) return;
+    const qint64 z = zeileMit(ListField, t, true);
+    if (z < 0) return;
+    const QString voll = listenText(z);
+    m_edit->setText(voll);
+    m_edit->setSelection(t.size(), voll.size() - t.size());
+    m_liste->setBookmark(m_liste->datenquelle()->bookmark(z));
+}
+
+bool TDBCombo::verlassen()
+{
+    const QString t = m_edit->text();
+    if (t.isEmpty()) {
+        if (m_bound.isValid()) {
+            m_bound = QVariant();
+            m_bookmark = QVariant();
+            emit ItemChange();
+        }
+        return true;
+    }
+    const qint64 z = zeileMit(ListField, t, false);
+    if (z >= 0) {
+        if (m_bookmark != m_liste->datenquelle()->bookmark(z)) zeileWaehlen(z, true);
+        return true;
+    }
+    if (LimitToList) {
+        int antwort = 1;
+        emit NotInList(t, antwort);
+        return false;
+    }
+    m_bound = t;
+    m_bookmark = QVariant();
+    return true;
+}
+
+bool TDBCombo::IsOpen() const { return m_liste->isVisible(); }
+
+void TDBCombo::OpenCombo()
+{
+    if (IsOpen()) return;
+    const int zeilen = std::max(1, std::min<int>(MaxDropDownItems, int(m_liste->ApproxCount())));
+    const int zh = m_liste->ansicht()->verticalHeader()->defaultSectionSize();
+    const int h = zeilen * zh + m_liste->kopf()->sizeHint().height() + 4 +
+                  (m_liste->ansicht()->horizontalScrollBar()->isVisible() ? m_liste->ansicht()->horizontalScrollBar()->height() : 0);
+    const int b = DropdownWidth > 0 ? twipsZuPixelX(DropdownWidth) : width();
+    m_liste->resize(b, h);
+    m_liste->move(mapToGlobal(QPoint(0, height())));
+    if (m_bookmark.isValid()) m_liste->setBookmark(m_bookmark);
+    m_liste->show();
+    m_liste->ansicht()->setFocus();
+}
+
+void TDBCombo::CloseCombo()
+{
+    if (!IsOpen()) return;
+    m_liste->hide();
+    m_edit->setFocus();
+    emit Close();
+}
+
+void TDBCombo::PostMsg(int n)
+{
+    QTimer::singleShot(0, this, [this, n] { emit PostEvent(n); });
+}
+
+bool TDBCombo::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_edit) {
+        switch (e->type()) {
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            int code = vbTastencode(k);
+            if (code) {
+                emit KeyDown(code, vbShift(k->modifiers()));
+                if (code == 0) return true;
+            }
+            if (code == vbKeyF4 || (code == vbKeyDown && (k->modifiers() & Qt::AltModifier))) {
+                IsOpen() ? CloseCombo() : OpenCombo();
+                return true;
+            }
+            if (code == vbKeyReturn && EnterAlsTab) {
+                if (verlassen()) naechstesFeld(m_edit);
+                return true;
+            }
+            const QString t = k->text();
+            if (t.size() == 1 && t[0].unicode() >= 32) {
+                int ascii = t[0].unicode();
+                emit KeyPress(ascii);
+                if (ascii == 0) return true;
+                if (ascii != t[0].unicode()) {
+                    QKeyEvent neu(QEvent::KeyPress, 0, k->modifiers(), QString(QChar(ascii)));
+                    QCoreApplication::sendEvent(m_edit, &neu);
+                    return true;
+                }
+            }
+            break;
+        }
+        case QEvent::KeyRelease: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            int code = vbTastencode(k);
+            if (code) emit KeyUp(code, vbShift(k->modifiers()));
+            break;
+        }
+        case QEvent::FocusIn: emit GotFocus(); break;
+        case QEvent::FocusOut:
+            if (!IsOpen()) {
+                verlassen();
+                emit LostFocus();
+            }
+            break;
+        case QEvent::MouseButtonDblClick: emit DblClick(); break;
+        default: break;
+        }
+    } else if (o == m_liste->ansicht() && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            const QModelIndex i = m_liste->ansicht()->currentIndex();
+            if (i.isValid()) zeileWaehlen(i.row(), true);
+            CloseCombo();
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_F4) {
+            CloseCombo();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+} // namespace ui

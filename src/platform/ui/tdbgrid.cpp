@@ -1,0 +1,1146 @@
+#include "platform/ui/tdbgrid.h"
+
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/druckinfo.h"
+#include "platform/ui/tasten.h"
+#include "platform/ui/tdbgrid_intern.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/xarraydb.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <cmath>
+#include <stdexcept>
+
+namespace ui {
+
+// ---------------------------------------------------------------- Column
+
+void Column::setDataField(const QString& f)
+{
+    m_dataField = f;
+    if (m_grid) m_grid->feldIndizesSetzen();
+}
+void Column::setCaption(const QString& c)
+{
+    m_caption = c;
+    if (m_grid) emit m_grid->m_modell->headerDataChanged(Qt::Horizontal, m_index, m_index);
+}
+void Column::setVisible(bool v)
+{
+    m_visible = v;
+    if (m_grid) m_grid->m_ansicht->setColumnHidden(m_index, !v);
+}
+double Column::Width() const { return m_breiteTwips; }
+void Column::setWidth(double twips)
+{
+    m_breiteTwips = std::max(0.0, twips);
+    if (m_grid) {
+        m_grid->m_markierungSync = true;
+        m_grid->m_kopf->resizeSection(m_index, twipsZuPixelX(m_breiteTwips));
+        m_grid->m_markierungSync = false;
+    }
+}
+int Column::Order() const { return m_grid ? m_grid->m_kopf->visualIndex(m_index) : m_index; }
+void Column::setOrder(int position)
+{
+    if (!m_grid) return;
+    position = std::clamp(position, 0, m_grid->spaltenAnzahl() - 1);
+    m_grid->m_markierungSync = true;
+    m_grid->m_kopf->moveSection(m_grid->m_kopf->visualIndex(m_index), position);
+    m_grid->m_markierungSync = false;
+}
+void Column::setFooterText(const QString& t)
+{
+    m_footer = t;
+    if (m_grid && m_grid->m_fuss) m_grid->m_fuss->update();
+}
+void Column::setFilterText(const QString& t)
+{
+    m_filter = t;
+    if (m_grid)
+        if (QLineEdit* e = m_grid->filterFeld(m_index); e && e->text() != t) {
+            m_grid->m_programmSetztFilter = true;
+            e->setText(t);
+            m_grid->m_programmSetztFilter = false;
+        }
+}
+QVariant Column::Value() const { return m_grid ? CellValue(m_grid->Bookmark()) : QVariant(); }
+QString Column::Text() const { return anzeigeText(Value()); }
+QVariant Column::CellValue(const QVariant& bookmark) const
+{
+    if (!m_grid) return {};
+    qint64 z = m_grid->zeileVonBookmark(bookmark);
+    return z < 0 ? QVariant() : m_grid->m_modell->rohwert(z, m_index);
+}
+QString Column::CellText(const QVariant& bookmark) const { return anzeigeText(CellValue(bookmark)); }
+void Column::AddRegexCellStyle(int, const ui::Style& style, const QString& regex)
+{
+    m_regeln.push_back({regex, style.ForeColor, style.BackColor});
+}
+QString Column::anzeigeText(const QVariant& wert) const
+{
+    if (ValueItems.Translate)
+        if (auto t = ValueItems.uebersetzen(wert)) return *t;
+    return zellenText(wert, NumberFormat);
+}
+
+// ---------------------------------------------------------------- Columns, SelBookmarks
+
+int Columns::Count() const { return m_g->spaltenAnzahl(); }
+Column& Columns::Item(int i) const
+{
+    if (Column* c = m_g->spalte(i)) return *c;
+    throw std::out_of_range("Spalte nicht vorhanden");
+}
+Column* Columns::Item(const QString& name) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (m_g->spalte(i)->DataField().compare(name, Qt::CaseInsensitive) == 0) return m_g->spalte(i);
+    for (int i = 0; i < Count(); ++i)
+        if (m_g->spalte(i)->Caption().compare(name, Qt::CaseInsensitive) == 0) return m_g->spalte(i);
+    return nullptr;
+}
+Column& Columns::Add(int position)
+{
+    auto c = std::make_unique<Column>();
+    c->m_grid = m_g;
+    position = std::clamp(position, 0, Count());
+    m_g->m_spalten.insert(m_g->m_spalten.begin() + position, std::move(c));
+    m_g->spaltenGeaendert();
+    return *m_g->spalte(position);
+}
+void Columns::Remove(int position)
+{
+    if (position < 0 || position >= Count()) return;
+    m_g->m_spalten.erase(m_g->m_spalten.begin() + position);
+    m_g->spaltenGeaendert();
+}
+
+int SelBookmarks::Count() const { return int(m_g->m_ansicht->selectionModel()->selectedRows().size()); }
+QVariant SelBookmarks::Item(int i) const
+{
+    auto rows = m_g->m_ansicht->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end());
+    if (i < 0 || i >= rows.size() || !m_g->m_quelle) return {};
+    return m_g->m_quelle->bookmark(rows[i].row());
+}
+void SelBookmarks::Add(const QVariant& bm)
+{
+    qint64 z = m_g->zeileVonBookmark(bm);
+    if (z < 0) return;
+    m_g->m_ansicht->selectionModel()->select(m_g->m_modell->index(int(z), 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+void SelBookmarks::Remove(int i)
+{
+    qint64 z = m_g->zeileVonBookmark(Item(i));
+    if (z < 0) return;
+    m_g->m_ansicht->selectionModel()->select(m_g->m_modell->index(int(z), 0),
+                                             QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+}
+void SelBookmarks::Clear() { m_g->m_ansicht->selectionModel()->clearSelection(); }
+
+// ---------------------------------------------------------------- GridModell
+
+int GridModell::rowCount(const QModelIndex& p) const
+{
+    return p.isValid() ? 0 : int(std::min<qint64>(m_zeilen, std::numeric_limits<int>::max()));
+}
+int GridModell::columnCount(const QModelIndex& p) const { return p.isValid() ? 0 : m_g->spaltenAnzahl(); }
+
+void GridModell::neu()
+{
+    beginResetModel();
+    m_zeilen = m_g->m_quelle ? m_g->m_quelle->zeilenAnzahl() : 0;
+    endResetModel();
+}
+
+bool GridModell::canFetchMore(const QModelIndex& p) const
+{
+    return !p.isValid() && m_g->m_quelle && !m_g->m_quelle->alleBekannt();
+}
+
+void GridModell::fetchMore(const QModelIndex& p)
+{
+    if (!p.isValid()) laden(m_zeilen + 256);
+}
+
+void GridModell::laden(qint64 bis)
+{
+    if (!m_g->m_quelle) return;
+    const qint64 neu = m_g->m_quelle->mehrLaden(bis);
+    if (neu > m_zeilen) {
+        beginInsertRows({}, int(m_zeilen), int(std::min<qint64>(neu, std::numeric_limits<int>::max()) - 1));
+        m_zeilen = neu;
+        endInsertRows();
+    }
+}
+
+QVariant GridModell::rohwert(qint64 zeile, int spalte) const
+{
+    Column* c = m_g->spalte(spalte);
+    if (!c || !m_g->m_quelle || c->m_feld < 0) return {};
+    return m_g->m_quelle->wert(zeile, c->m_feld);
+}
+
+namespace {
+bool wahr(const QVariant& v)
+{
+    if (!v.isValid()) return false;
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        return !(s.isEmpty() || s == QLatin1String("0") || s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
+                 s.compare(QLatin1String("falsch"), Qt::CaseInsensitive) == 0);
+    }
+    return v.toDouble() != 0;
+}
+bool istZahl(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::Short: case QMetaType::UInt: return true;
+    default: return QByteArray(v.typeName()).contains("Currency");
+    }
+}
+Qt::Alignment ausrichtung(int a, int vertikal, bool zahl)
+{
+    Qt::Alignment h = a == 0 ? Qt::AlignLeft : a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter
+                                                       : (zahl ? Qt::AlignRight : Qt::AlignLeft);
+    Qt::Alignment v = vertikal == 1 ? Qt::AlignBottom : vertikal == 2 ? Qt::AlignVCenter : Qt::AlignVCenter;
+    return h | v;
+}
+} // namespace
+
+QVariant GridModell::data(const QModelIndex& i, int role) const
+{
+    Column* c = m_g->spalte(i.column());
+    if (!c) return {};
+    const bool checkbox = c->ValueItems.Presentation == dbgCheckBox;
+    switch (role) {
+    case Qt::DisplayRole:
+        return checkbox ? QVariant() : QVariant(c->anzeigeText(rohwert(i.row(), i.column())));
+    case Qt::EditRole: return rohwert(i.row(), i.column());
+    case Qt::CheckStateRole:
+        if (!checkbox) return {};
+        return wahr(rohwert(i.row(), i.column())) ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(ausrichtung(c->Alignment, c->Style.VerticalAlignment,
+                                               istZahl(rohwert(i.row(), i.column()))));
+    case Qt::FontRole: {
+        if (!c->Style.Font.Bold && !c->Style.Font.Italic) return {};
+        QFont f = m_g->font();
+        f.setBold(c->Style.Font.Bold);
+        f.setItalic(c->Style.Font.Italic);
+        return f;
+    }
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole: {
+        const bool vorne = role == Qt::ForegroundRole;
+        const bool aktuell = m_g->m_marquee == 3 && m_g->m_ansicht->currentIndex().row() == i.row();
+        if (aktuell) {
+            const QColor f = vorne ? (m_g->SelectedForeColor.isValid() ? m_g->SelectedForeColor : m_g->HighlightRowStyle.ForeColor)
+                                   : (m_g->SelectedBackColor.isValid() ? m_g->SelectedBackColor : m_g->HighlightRowStyle.BackColor);
+            if (f.isValid()) return f;
+        }
+        if (!c->m_regeln.empty()) {
+            const QString text = c->anzeigeText(rohwert(i.row(), i.column()));
+            for (const auto& r : c->m_regeln)
+                if (QRegularExpression(r.muster).match(text).hasMatch()) {
+                    const QColor f = vorne ? r.ForeColor : r.BackColor;
+                    if (f.isValid()) return f;
+                }
+        }
+        if (m_g->FetchRowStyle && m_g->m_quelle) {
+            RowStyle rs;
+            emit m_g->FetchRowStyleEvent(m_g->m_quelle->bookmark(i.row()), rs);
+            const QColor f = vorne ? rs.ForeColor : rs.BackColor;
+            if (f.isValid()) return f;
+        }
+        const QColor eigen = vorne ? c->ForeColor : c->BackColor;
+        if (eigen.isValid()) return eigen;
+        if (m_g->m_zebra) {
+            const RowStyle& rs = (i.row() % 2 == 0) ? m_g->EvenRowStyle : m_g->OddRowStyle;
+            const QColor f = vorne ? rs.ForeColor : rs.BackColor;
+            if (f.isValid()) return f;
+        }
+        const QColor g = vorne ? m_g->ForeColor : m_g->BackColor;
+        return g.isValid() ? QVariant(g) : QVariant();
+    }
+    default: return {};
+    }
+}
+
+QVariant GridModell::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Vertical) return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+    Column* c = m_g->spalte(section);
+    if (!c) return {};
+    if (role == Qt::DisplayRole) {
+        QString t = c->Caption();
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        if (m_g->m_headLines < 2) t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return t;
+    }
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(ausrichtung(c->HeadAlignment, 2, false));
+    const Style st = m_g->m_styles.aufgeloest(c->HeadingStyle);
+    if (role == Qt::DecorationRole && !st.ForegroundPicture.isEmpty() && QFile::exists(st.ForegroundPicture))
+        return QIcon(st.ForegroundPicture);
+    if (role == Qt::BackgroundRole) {
+        if (c->HeadBackColor.isValid()) return c->HeadBackColor;
+        return st.BackColor.isValid() ? QVariant(st.BackColor) : QVariant();
+    }
+    if (role == Qt::ForegroundRole) {
+        if (c->HeadForeColor.isValid()) return c->HeadForeColor;
+        return st.ForeColor.isValid() ? QVariant(st.ForeColor) : QVariant();
+    }
+    return {};
+}
+
+bool GridModell::setData(const QModelIndex& i, const QVariant& v, int role)
+{
+    Column* c = m_g->spalte(i.column());
+    if (!c || !m_g->m_quelle || c->m_feld < 0 || c->Locked || !m_g->m_allowUpdate) return false;
+    QVariant w = v;
+    if (role == Qt::CheckStateRole) w = v.toInt() == Qt::Checked;
+    else if (role != Qt::EditRole) return false;
+    if (!m_g->m_quelle->setzeWert(i.row(), c->m_feld, w)) return false;
+    emit dataChanged(i, i);
+    return true;
+}
+
+Qt::ItemFlags GridModell::flags(const QModelIndex& i) const
+{
+    Column* c = m_g->spalte(i.column());
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!c) return f;
+    if (m_g->m_allowUpdate && !c->Locked) {
+        f |= Qt::ItemIsEditable;
+        if (c->ValueItems.Presentation == dbgCheckBox) f |= Qt::ItemIsUserCheckable;
+    }
+    return f;
+}
+
+// ---------------------------------------------------------------- FilterKopf
+
+FilterKopf::FilterKopf(TDBGrid* g) : QHeaderView(Qt::Horizontal, g), m_g(g)
+{
+    setSectionsClickable(true);
+    setSectionsMovable(true);
+    setHighlightSections(false);
+    connect(this, &QHeaderView::sectionResized, this, [this] { felderAnordnen(); });
+    connect(this, &QHeaderView::sectionMoved, this, [this] { felderAnordnen(); });
+    connect(this, &QHeaderView::geometriesChanged, this, [this] { felderAnordnen(); });
+}
+
+int FilterKopf::filterHoehe() const { return m_g->m_filterBar ? fontMetrics().height() + 8 : 0; }
+int FilterKopf::kopfHoehe() const
+{
+    return fontMetrics().height() * std::max(1, m_g->m_headLines) + 8;
+}
+QSize FilterKopf::sizeHint() const
+{
+    QSize s = QHeaderView::sizeHint();
+    s.setHeight(kopfHoehe() + filterHoehe());
+    return s;
+}
+void FilterKopf::paintSection(QPainter* p, const QRect& r, int logisch) const
+{
+    QRect oben = r;
+    oben.setHeight(kopfHoehe());
+    QHeaderView::paintSection(p, oben, logisch);
+    if (m_g->m_filterBar) {
+        QRect unten(r.left(), oben.bottom() + 1, r.width(), filterHoehe());
+        p->fillRect(unten, m_g->FilterBarStyle.BackColor.isValid() ? m_g->FilterBarStyle.BackColor : QColor(Qt::white));
+    }
+}
+void FilterKopf::felderAnlegen()
+{
+    for (auto* e : m_felder) e->deleteLater();
+    m_felder.clear();
+    if (!m_g->m_filterBar) return;
+    for (int i = 0; i < m_g->spaltenAnzahl(); ++i) {
+        auto* e = new QLineEdit(viewport());
+        e->setFrame(false);
+        e->setObjectName(QStringLiteral("Filter%1").arg(i));
+        e->setText(m_g->spalte(i)->FilterText());
+        connect(e, &QLineEdit::textChanged, m_g, [this, i](const QString& t) {
+            if (Column* c = m_g->spalte(i)) c->m_filter = t;
+            if (!m_g->m_programmSetztFilter) emit m_g->FilterChange();
+        });
+        e->installEventFilter(m_g);
+        m_felder.push_back(e);
+    }
+    felderAnordnen();
+}
+QLineEdit* FilterKopf::feld(int logisch) const
+{
+    return logisch >= 0 && logisch < int(m_felder.size()) ? m_felder[size_t(logisch)] : nullptr;
+}
+void FilterKopf::felderAnordnen()
+{
+    const int h = filterHoehe();
+    for (int i = 0; i < int(m_felder.size()); ++i) {
+        QLineEdit* e = m_felder[size_t(i)];
+        if (isSectionHidden(i) || i >= count()) { e->hide(); continue; }
+        e->setGeometry(sectionViewportPosition(i) + 1, kopfHoehe() + 1, sectionSize(i) - 2, h - 2);
+        e->show();
+    }
+}
+void FilterKopf::resizeEvent(QResizeEvent* e)
+{
+    QHeaderView::resizeEvent(e);
+    felderAnordnen();
+}
+bool FilterKopf::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip && m_g->CellTips != 0) {
+        auto* he = static_cast<QHelpEvent*>(e);
+        int col = logicalIndexAt(he->pos());
+        QString tip;
+        emit m_g->FetchCellTips(col, -1, tip);
+        if (!tip.isEmpty()) {
+            QToolTip::showText(he->globalPos(), tip, this);
+            return true;
+        }
+    }
+    return QHeaderView::viewportEvent(e);
+}
+void FilterKopf::mousePressEvent(QMouseEvent* e)
+{
+    // Clicks below the heading line belong to the filter cells.
+    if (e->position().y() > kopfHoehe()) return;
+    QHeaderView::mousePressEvent(e);
+}
+
+// ---------------------------------------------------------------- FussLeiste
+
+FussLeiste::FussLeiste(TDBGrid* g) : QWidget(g), m_g(g) { hide(); }
+QSize FussLeiste::sizeHint() const { return {100, fontMetrics().height() + 6}; }
+void FussLeiste::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), m_g->FooterStyle.BackColor.isValid() ? m_g->FooterStyle.BackColor : palette().window().color());
+    if (m_g->FooterStyle.ForeColor.isValid()) p.setPen(m_g->FooterStyle.ForeColor);
+    const int links = m_g->m_ansicht->viewport()->geometry().left() + m_g->m_ansicht->geometry().left();
+    for (int i = 0; i < m_g->spaltenAnzahl(); ++i) {
+        if (m_g->m_kopf->isSectionHidden(i)) continue;
+        QRect r(links + m_g->m_kopf->sectionViewportPosition(i), 0, m_g->m_kopf->sectionSize(i), height());
+        p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, m_g->spalte(i)->FooterText());
+        p.setPen(palette().mid().color());
+        p.drawLine(r.topRight(), r.bottomRight());
+        if (m_g->FooterStyle.ForeColor.isValid()) p.setPen(m_g->FooterStyle.ForeColor);
+        else p.setPen(palette().text().color());
+    }
+}
+bool FussLeiste::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip && m_g->CellTips != 0) {
+        auto* he = static_cast<QHelpEvent*>(e);
+        const int links = m_g->m_ansicht->viewport()->geometry().left() + m_g->m_ansicht->geometry().left();
+        int col = m_g->m_kopf->logicalIndexAt(he->pos().x() - links);
+        QString tip;
+        emit m_g->FetchCellTips(col, -6, tip);
+        if (!tip.isEmpty()) QToolTip::showText(he->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+// ---------------------------------------------------------------- GridAnsicht
+
+GridAnsicht::GridAnsicht(TDBGrid* g) : QTableView(g), m_g(g)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setFocusPolicy(Qt::StrongFocus);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setFixedWidth(16);
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int wert) {
+        QString tip;
+        emit m_g->FetchScrollTips(m_g->Col(), 2, tip);
+        if (!tip.isEmpty()) QToolTip::showText(QCursor::pos(), tip, verticalScrollBar());
+        Q_UNUSED(wert);
+    });
+}
+
+void GridAnsicht::keyPressEvent(QKeyEvent* e)
+{
+    int code = vbTastencode(e);
+    const int shift = vbShift(e->modifiers());
+    if (code) {
+        const int vorher = code;
+        emit m_g->KeyDown(code, shift);
+        if (code == 0) { e->accept(); return; }
+        if (code == vbKeyEnd && (shift & vbCtrlMask)) {
+            // The last row: read the source to its end first.
+            m_g->MoveLast();
+            return;
+        }
+        if (code != vorher) {
+            QKeyEvent neu(e->type(), qtTaste(code), e->modifiers());
+            QTableView::keyPressEvent(&neu);
+            return;
+        }
+    }
+    const QString t = e->text();
+    if (t.size() == 1 && t[0].unicode() >= 32 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        int ascii = t[0].unicode();
+        emit m_g->KeyPress(ascii);
+        if (ascii == 0) { e->accept(); return; }
+        if (!m_g->m_allowUpdate) { e->accept(); return; }
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void GridAnsicht::keyReleaseEvent(QKeyEvent* e)
+{
+    int code = vbTastencode(e);
+    if (code) emit m_g->KeyUp(code, vbShift(e->modifiers()));
+    QTableView::keyReleaseEvent(e);
+}
+
+void GridAnsicht::mouseReleaseEvent(QMouseEvent* e)
+{
+    QTableView::mouseReleaseEvent(e);
+    const QPoint p = viewport()->mapTo(m_g, e->position().toPoint());
+    emit m_g->MouseUp(vbTaste(e->button()), vbShift(e->modifiers()), float(pixelZuTwipsX(p.x())),
+                      float(pixelZuTwipsY(p.y())));
+}
+
+void GridAnsicht::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QTableView::mouseDoubleClickEvent(e);
+    emit m_g->DblClick();
+}
+
+void GridAnsicht::focusInEvent(QFocusEvent* e)
+{
+    QTableView::focusInEvent(e);
+    emit m_g->GotFocus();
+}
+
+bool GridAnsicht::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip && m_g->CellTips != 0) {
+        auto* he = static_cast<QHelpEvent*>(e);
+        const QModelIndex i = indexAt(he->pos());
+        QString tip;
+        emit m_g->FetchCellTips(i.isValid() ? i.column() : -1, i.isValid() ? i.row() - rowAt(0) : -1, tip);
+        if (!tip.isEmpty()) {
+            QToolTip::showText(he->globalPos(), tip, viewport());
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(e);
+}
+
+void GridAnsicht::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.row() != previous.row()) viewport()->update();
+    if (!current.isValid()) return;
+    if (m_g->m_quelle) m_g->m_quelle->aktuelleZeile(current.row());
+    const QVariant alt = m_g->m_letzteZeile >= 0 && m_g->m_quelle ? m_g->m_quelle->bookmark(m_g->m_letzteZeile) : QVariant();
+    const int altSpalte = m_g->m_letzteSpalte;
+    if (current.row() == m_g->m_letzteZeile && current.column() == altSpalte) return;
+    m_g->m_letzteZeile = current.row();
+    m_g->m_letzteSpalte = current.column();
+    emit m_g->RowColChange(alt, altSpalte);
+}
+
+void GridAnsicht::selectionChanged(const QItemSelection& s, const QItemSelection& d)
+{
+    QTableView::selectionChanged(s, d);
+    emit m_g->SelChange();
+}
+
+void GridAnsicht::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx && m_g->m_fuss) m_g->m_fuss->update();
+}
+
+// ---------------------------------------------------------------- TDBGrid
+
+TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
+{
+    m_modell = new GridModell(this);
+    m_ansicht = new GridAnsicht(this);
+    m_kopf = new FilterKopf(this);
+    m_ansicht->setHorizontalHeader(m_kopf);
+    m_ansicht->setModel(m_modell);
+    m_titel = new QLabel(this);
+    m_titel->setAlignment(Qt::AlignCenter);
+    m_titel->hide();
+    m_fuss = new FussLeiste(this);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(m_titel);
+    l->addWidget(m_ansicht, 1);
+    l->addWidget(m_fuss);
+    setFocusProxy(m_ansicht);
+    resize(600, 300);
+
+    connect(m_kopf, &QHeaderView::sectionClicked, this, [this](int logisch) {
+        if (m_kopf->filterHoehe() == 0 || m_kopf->mapFromGlobal(QCursor::pos()).y() <= m_kopf->kopfHoehe())
+            emit HeadClick(logisch);
+    });
+    connect(m_kopf, &QHeaderView::sectionMoved, this, [this](int logisch, int alt, int neu) {
+        if (m_markierungSync) return;
+        int cancel = 0;
+        emit ColMove(neu, cancel);
+        if (cancel) {
+            m_markierungSync = true;
+            m_kopf->moveSection(neu, alt);
+            m_markierungSync = false;
+        }
+        Q_UNUSED(logisch);
+        m_fuss->update();
+    });
+    connect(m_kopf, &QHeaderView::sectionResized, this, [this](int logisch, int alt, int neu) {
+        Column* c = spalte(logisch);
+        if (!c) return;
+        if (m_markierungSync) return;
+        int cancel = 0;
+        emit ColResize(logisch, cancel);
+        if (cancel) {
+            m_markierungSync = true;
+            m_kopf->resizeSection(logisch, alt);
+            m_markierungSync = false;
+            return;
+        }
+        c->m_breiteTwips = pixelZuTwipsX(neu);
+        m_fuss->update();
+    });
+}
+
+TDBGrid::~TDBGrid()
+{
+    // The view asks the columns and styles for sizes while it goes; it goes first.
+    delete m_ansicht;
+    m_ansicht = nullptr;
+}
+
+QTableView* TDBGrid::ansicht() const { return m_ansicht; }
+QHeaderView* TDBGrid::kopf() const { return m_kopf; }
+
+void TDBGrid::setDatenquelle(std::shared_ptr<Zeilenquelle> quelle)
+{
+    m_quelle = std::move(quelle);
+    if (!m_array || (m_quelle && !dynamic_cast<ArrayQuelle*>(m_quelle.get()))) m_array = nullptr;
+    ReBind();
+}
+
+void TDBGrid::setDataSource(Data* data)
+{
+    if (m_data) disconnect(m_data, nullptr, this, nullptr);
+    m_data = data;
+    if (!m_data) {
+        setDatenquelle(nullptr);
+        return;
+    }
+    setDatenquelle(m_data->zeilenquelle());
+    connect(m_data, &Data::Reposition, this, [this] {
+        try {
+            const db::Recordset rs = m_data->Recordset();
+            if (!rs.isNothing() && !rs.Eof() && !rs.Bof()) {
+                const QVariant bm = rs.Bookmark();
+                if (bm != Bookmark()) setBookmark(bm);
+            }
+        } catch (const std::exception&) {
+        }
+    });
+}
+
+void TDBGrid::setArray(XArrayDB* array)
+{
+    m_array = array;
+    setDatenquelle(array ? std::make_shared<ArrayQuelle>(array) : nullptr);
+}
+
+void TDBGrid::spaltenAusQuelle()
+{
+    m_spalten.clear();
+    if (!m_quelle) return;
+    for (int f = 0; f < m_quelle->feldAnzahl(); ++f) {
+        auto c = std::make_unique<Column>();
+        c->m_grid = this;
+        c->m_index = f;
+        // Array columns have no field names; they are addressed by index.
+        if (!m_array) c->m_dataField = m_quelle->feldName(f);
+        c->m_caption = m_array ? QString() : m_quelle->feldName(f);
+        m_spalten.push_back(std::move(c));
+    }
+}
+
+void TDBGrid::feldIndizesSetzen()
+{
+    for (int i = 0; i < spaltenAnzahl(); ++i) {
+        Column* c = spalte(i);
+        c->m_index = i;
+        c->m_grid = this;
+        if (!m_quelle) c->m_feld = -1;
+        else if (m_array || c->m_dataField.isEmpty()) c->m_feld = m_array ? (i < m_quelle->feldAnzahl() ? i : -1) : -1;
+        else c->m_feld = m_quelle->feldIndex(c->m_dataField);
+    }
+    m_ansicht->viewport()->update();
+}
+
+void TDBGrid::ReBind()
+{
+    if (!m_holdFields || m_spalten.empty()) spaltenAusQuelle();
+    m_letzteZeile = -1;
+    m_letzteSpalte = -1;
+    feldIndizesSetzen();
+    spaltenGeaendert();
+    m_modell->neu();
+    if (m_modell->rowCount() > 0) {
+        int col = 0;
+        while (col < spaltenAnzahl() - 1 && !spalte(col)->Visible()) ++col;
+        m_ansicht->setCurrentIndex(m_modell->index(0, col));
+    }
+}
+
+void TDBGrid::Refresh()
+{
+    m_modell->spaltenNeu();
+    spaltenGeaendert();
+    m_ansicht->viewport()->update();
+}
+
+void TDBGrid::ClearFields()
+{
+    m_spalten.clear();
+    spaltenGeaendert();
+}
+
+void TDBGrid::spaltenGeaendert()
+{
+    // Columns map one to one onto the model's columns; the header's arrangement follows them.
+    m_markierungSync = true;
+    std::vector<std::pair<int, int>> ordnung;
+    for (int i = 0; i < spaltenAnzahl(); ++i)
+        ordnung.emplace_back(i < m_kopf->count() ? m_kopf->visualIndex(i) : i, i);
+    m_modell->spaltenNeu();
+    std::sort(ordnung.begin(), ordnung.end());
+    for (const auto& [pos, idx] : ordnung)
+        if (idx < m_kopf->count() && pos >= 0 && pos < m_kopf->count())
+            m_kopf->moveSection(m_kopf->visualIndex(idx), pos);
+    for (int i = 0; i < spaltenAnzahl(); ++i) {
+        Column* c = spalte(i);
+        c->m_index = i;
+        c->m_grid = this;
+        m_kopf->resizeSection(i, twipsZuPixelX(c->m_breiteTwips));
+        m_ansicht->setColumnHidden(i, !c->m_visible);
+    }
+    m_markierungSync = false;
+    m_kopf->felderAnlegen();
+    sortAnzeigeSetzen();
+    m_kopf->updateGeometry();
+    m_fuss->update();
+}
+
+void TDBGrid::sortAnzeigeSetzen()
+{
+    for (int i = 0; i < spaltenAnzahl(); ++i) {
+        const QString& h = spalte(i)->HeadingStyle;
+        if (h.compare(QLatin1String("Aufsteigend"), Qt::CaseInsensitive) == 0 ||
+            h.compare(QLatin1String("Absteigend"), Qt::CaseInsensitive) == 0) {
+            m_kopf->setSortIndicatorShown(true);
+            m_kopf->setSortIndicator(i, h.compare(QLatin1String("Aufsteigend"), Qt::CaseInsensitive) == 0
+                                            ? Qt::AscendingOrder : Qt::DescendingOrder);
+            return;
+        }
+    }
+    m_kopf->setSortIndicatorShown(false);
+}
+
+qint64 TDBGrid::zeileVonBookmark(const QVariant& bm) const
+{
+    return m_quelle && bm.isValid() ? m_quelle->zeileVon(bm) : -1;
+}
+
+QLineEdit* TDBGrid::filterFeld(int s) const { return m_kopf->feld(s); }
+
+QVariant TDBGrid::Bookmark() const
+{
+    const QModelIndex i = m_ansicht->currentIndex();
+    return i.isValid() && m_quelle ? m_quelle->bookmark(i.row()) : QVariant();
+}
+void TDBGrid::setBookmark(const QVariant& bm)
+{
+    qint64 z = zeileVonBookmark(bm);
+    if (z < 0) return;
+    int col = std::max(0, m_ansicht->currentIndex().column());
+    const QModelIndex i = m_modell->index(int(z), col);
+    m_ansicht->setCurrentIndex(i);
+    m_ansicht->scrollTo(i);
+}
+int TDBGrid::Row() const
+{
+    const QModelIndex i = m_ansicht->currentIndex();
+    return i.isValid() ? i.row() - std::max(0, m_ansicht->rowAt(0)) : -1;
+}
+void TDBGrid::setRow(int row)
+{
+    int z = std::max(0, m_ansicht->rowAt(0)) + row;
+    if (z >= 0 && z < m_modell->rowCount())
+        m_ansicht->setCurrentIndex(m_modell->index(z, std::max(0, Col())));
+}
+int TDBGrid::Col() const { return m_ansicht->currentIndex().column(); }
+void TDBGrid::setCol(int col)
+{
+    int z = std::max(0, m_ansicht->currentIndex().row());
+    if (col >= 0 && col < spaltenAnzahl() && m_modell->rowCount() > 0)
+        m_ansicht->setCurrentIndex(m_modell->index(z, col));
+}
+QVariant TDBGrid::FirstRow() const { return RowBookmark(0); }
+int TDBGrid::VisibleRows() const
+{
+    const int h = m_ansicht->verticalHeader()->defaultSectionSize();
+    const int sichtbar = h > 0 ? m_ansicht->viewport()->height() / h : 0;
+    const int rest = m_modell->rowCount() - std::max(0, m_ansicht->rowAt(0));
+    return std::max(0, std::min(sichtbar, rest));
+}
+int TDBGrid::LeftCol() const { return m_kopf->logicalIndexAt(0); }
+void TDBGrid::setLeftCol(int col)
+{
+    if (col < 0 || col >= spaltenAnzahl()) return;
+    m_ansicht->horizontalScrollBar()->setValue(m_kopf->sectionPosition(col));
+}
+qint64 TDBGrid::ApproxCount() const { return m_modell->rowCount(); }
+QVariant TDBGrid::RowBookmark(int row) const
+{
+    int z = std::max(0, m_ansicht->rowAt(0)) + row;
+    return m_quelle && z >= 0 && z < m_modell->rowCount() ? m_quelle->bookmark(z) : QVariant();
+}
+void TDBGrid::Scroll(int spalten, int zeilen)
+{
+    if (zeilen) m_ansicht->verticalScrollBar()->setValue(m_ansicht->verticalScrollBar()->value() + zeilen);
+    if (spalten) {
+        int sichtbar = m_kopf->visualIndex(std::max(0, LeftCol()));
+        int ziel = std::clamp(sichtbar + spalten, 0, std::max(0, spaltenAnzahl() - 1));
+        setLeftCol(m_kopf->logicalIndex(ziel));
+    }
+}
+void TDBGrid::MoveFirst()
+{
+    if (m_modell->rowCount() > 0) {
+        m_ansicht->setCurrentIndex(m_modell->index(0, std::max(0, Col())));
+        m_ansicht->scrollToTop();
+    }
+}
+void TDBGrid::MoveLast()
+{
+    m_modell->laden(-1);
+    const int n = m_modell->rowCount();
+    if (n > 0) {
+        const QModelIndex i = m_modell->index(n - 1, std::max(0, Col()));
+        m_ansicht->setCurrentIndex(i);
+        m_ansicht->scrollTo(i, QAbstractItemView::PositionAtBottom);
+    }
+}
+
+int TDBGrid::PointAt(int x, int y) const
+{
+    const QPoint p(x, y);
+    if (!rect().contains(p)) return dbgNichtImGrid;
+    if (m_titel->isVisible() && m_titel->geometry().contains(p)) return dbgTitel;
+    if (m_fuss->isVisible() && m_fuss->geometry().contains(p)) return dbgSpaltenfuss;
+    const QPoint imKopf = m_kopf->mapFrom(this, p);
+    if (m_kopf->rect().contains(imKopf))
+        return imKopf.y() > m_kopf->kopfHoehe() ? dbgFilterzeile : dbgSpaltenkopf;
+    const QPoint imZeilenkopf = m_ansicht->verticalHeader()->mapFrom(this, p);
+    if (m_ansicht->verticalHeader()->isVisible() && m_ansicht->verticalHeader()->rect().contains(imZeilenkopf))
+        return dbgZeilenwahl;
+    const QPoint vp = m_ansicht->viewport()->mapFrom(this, p);
+    if (m_ansicht->viewport()->rect().contains(vp)) return dbgDaten;
+    return dbgEcke;
+}
+int TDBGrid::RowContaining(int y) const
+{
+    const QPoint vp = m_ansicht->viewport()->mapFrom(this, QPoint(0, y));
+    if (vp.y() < 0) return -1;
+    int z = m_ansicht->rowAt(vp.y());
+    return z < 0 ? -1 : z - std::max(0, m_ansicht->rowAt(0));
+}
+int TDBGrid::ColContaining(int x) const
+{
+    const QPoint vp = m_ansicht->viewport()->mapFrom(this, QPoint(x, 0));
+    if (vp.x() < 0) return -1;
+    return m_ansicht->columnAt(vp.x());
+}
+
+void TDBGrid::setCaption(const QString& c)
+{
+    m_caption = c;
+    m_titel->setText(c);
+    m_titel->setVisible(!c.isEmpty());
+}
+void TDBGrid::setHeadLines(int n)
+{
+    m_headLines = std::max(1, n);
+    m_kopf->updateGeometry();
+    m_ansicht->updateGeometry();
+    m_kopf->resize(m_kopf->width(), m_kopf->sizeHint().height());
+    QResizeEvent re(m_ansicht->size(), m_ansicht->size());
+    QCoreApplication::sendEvent(m_ansicht, &re);
+}
+void TDBGrid::setFilterBar(bool an)
+{
+    m_filterBar = an;
+    m_kopf->felderAnlegen();
+    setHeadLines(m_headLines);
+}
+bool TDBGrid::FilterActive() const
+{
+    for (int i = 0; i < spaltenAnzahl(); ++i)
+        if (QLineEdit* e = m_kopf->feld(i); e && e->hasFocus()) return true;
+    return false;
+}
+bool TDBGrid::EditActive() const { return FilterActive() || m_ansicht->bearbeitet(); }
+int TDBGrid::SelStart() const
+{
+    for (int i = 0; i < spaltenAnzahl(); ++i)
+        if (QLineEdit* e = m_kopf->feld(i); e && e->hasFocus()) return e->cursorPosition();
+    return 0;
+}
+void TDBGrid::setColumnFooters(bool an)
+{
+    m_footers = an;
+    m_fuss->setVisible(an);
+}
+bool TDBGrid::RecordSelectors() const { return !m_ansicht->verticalHeader()->isHidden(); }
+void TDBGrid::setRecordSelectors(bool an) { m_ansicht->verticalHeader()->setVisible(an); }
+bool TDBGrid::ExtendRightColumn() const { return m_extendRight; }
+void TDBGrid::setExtendRightColumn(bool an)
+{
+    m_extendRight = an;
+    m_kopf->setStretchLastSection(an);
+}
+void TDBGrid::setAlternatingRowStyle(bool an)
+{
+    m_zebra = an;
+    m_ansicht->viewport()->update();
+}
+void TDBGrid::setMarqueeStyle(int m)
+{
+    m_marquee = m;
+    m_ansicht->viewport()->update();
+}
+void TDBGrid::setAllowUpdate(bool an) { m_allowUpdate = an; }
+void TDBGrid::setMultiSelect(int m)
+{
+    m_multi = m;
+    m_ansicht->setSelectionMode(m == 0 ? QAbstractItemView::NoSelection
+                                       : m == 1 ? QAbstractItemView::MultiSelection
+                                                : QAbstractItemView::ExtendedSelection);
+}
+double TDBGrid::Width() const { return pixelZuTwipsX(width()); }
+void TDBGrid::setWidth(double twips) { resize(twipsZuPixelX(twips), height()); }
+
+void TDBGrid::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (SpringMode && e->oldSize().width() > 0 && e->oldSize().width() != e->size().width())
+        federn(e->oldSize().width());
+    m_fuss->update();
+}
+
+void TDBGrid::federn(int alteBreite)
+{
+    const double f = double(width()) / alteBreite;
+    for (int i = 0; i < spaltenAnzahl(); ++i) spalte(i)->setWidth(spalte(i)->Width() * f);
+}
+
+void TDBGrid::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    m_ansicht->setFocus();
+}
+
+void TDBGrid::PostMsg(int n)
+{
+    QTimer::singleShot(0, this, [this, n] { emit PostEvent(n); });
+}
+
+// ---------------------------------------------------------------- layouts
+
+namespace {
+QString farbe(const QColor& c) { return c.isValid() ? c.name(QColor::HexArgb) : QString(); }
+QColor farbe(const QJsonValue& v) { return v.toString().isEmpty() ? QColor() : QColor(v.toString()); }
+QJsonObject zeilenstil(const RowStyle& r) { return {{"BackColor", farbe(r.BackColor)}, {"ForeColor", farbe(r.ForeColor)}}; }
+RowStyle zeilenstil(const QJsonValue& v) { return {farbe(v[QLatin1String("BackColor")]), farbe(v[QLatin1String("ForeColor")])}; }
+QJsonObject stil(const Style& s)
+{
+    return {{"Name", s.Name}, {"Parent", s.Parent}, {"BackColor", farbe(s.BackColor)},
+            {"ForeColor", farbe(s.ForeColor)}, {"Bold", s.Font.Bold}, {"Italic", s.Font.Italic},
+            {"Alignment", s.Alignment}, {"VerticalAlignment", s.VerticalAlignment},
+            {"EllipsisText", s.EllipsisText}, {"WrapText", s.WrapText},
+            {"ForegroundPicture", s.ForegroundPicture}, {"ForegroundPicturePosition", s.ForegroundPicturePosition},
+            {"TransparentForegroundPicture", s.TransparentForegroundPicture}};
+}
+Style stil(const QJsonObject& o)
+{
+    Style s;
+    s.Name = o["Name"].toString();
+    s.Parent = o["Parent"].toString();
+    s.BackColor = farbe(o["BackColor"]);
+    s.ForeColor = farbe(o["ForeColor"]);
+    s.Font.Bold = o["Bold"].toBool();
+    s.Font.Italic = o["Italic"].toBool();
+    s.Alignment = o["Alignment"].toInt(-1);
+    s.VerticalAlignment = o["VerticalAlignment"].toInt();
+    s.EllipsisText = o["EllipsisText"].toBool();
+    s.WrapText = o["WrapText"].toBool();
+    s.ForegroundPicture = o["ForegroundPicture"].toString();
+    s.ForegroundPicturePosition = o["ForegroundPicturePosition"].toInt();
+    s.TransparentForegroundPicture = o["TransparentForegroundPicture"].toBool();
+    return s;
+}
+QJsonValue wert(const QVariant& v) { return v.isValid() ? QJsonValue(v.toString()) : QJsonValue(); }
+QVariant wert(const QJsonValue& v) { return v.isNull() || v.isUndefined() ? QVariant() : QVariant(v.toString()); }
+} // namespace
+
+QJsonObject TDBGrid::layoutSchreiben() const
+{
+    QJsonObject o;
+    o["Typ"] = TypeName();
+    o["Caption"] = m_caption;
+    o["HeadLines"] = m_headLines;
+    o["FilterBar"] = m_filterBar;
+    o["ColumnFooters"] = m_footers;
+    o["RecordSelectors"] = RecordSelectors();
+    o["SpringMode"] = SpringMode;
+    o["ExtendRightColumn"] = m_extendRight;
+    o["AlternatingRowStyle"] = m_zebra;
+    o["MarqueeStyle"] = m_marquee;
+    o["BackColor"] = farbe(BackColor);
+    o["ForeColor"] = farbe(ForeColor);
+    o["SelectedBackColor"] = farbe(SelectedBackColor);
+    o["SelectedForeColor"] = farbe(SelectedForeColor);
+    o["HighlightRowStyle"] = zeilenstil(HighlightRowStyle);
+    o["EvenRowStyle"] = zeilenstil(EvenRowStyle);
+    o["OddRowStyle"] = zeilenstil(OddRowStyle);
+    o["FilterBarStyle"] = zeilenstil(FilterBarStyle);
+    o["FooterStyle"] = zeilenstil(FooterStyle);
+    QJsonArray stile;
+    for (const Style& s : const_cast<ui::Styles&>(m_styles).alle()) stile.append(stil(s));
+    o["Styles"] = stile;
+    QJsonArray spalten;
+    for (const auto& c : m_spalten) {
+        QJsonArray items;
+        for (int i = 0; i < c->ValueItems.Count(); ++i)
+            items.append(QJsonObject{{"Value", wert(c->ValueItems.Item(i).Value)},
+                                     {"DisplayValue", wert(c->ValueItems.Item(i).DisplayValue)}});
+        spalten.append(QJsonObject{
+            {"DataField", c->m_dataField}, {"Caption", c->m_caption}, {"Visible", c->m_visible},
+            {"Width", c->m_breiteTwips}, {"Order", c->Order()}, {"NumberFormat", c->NumberFormat},
+            {"Alignment", c->Alignment}, {"HeadAlignment", c->HeadAlignment}, {"Locked", c->Locked},
+            {"DefaultValue", c->DefaultValue}, {"HeadingStyle", c->HeadingStyle}, {"Merge", c->Merge},
+            {"AllowFocus", c->AllowFocus}, {"AllowSizing", c->AllowSizing},
+            {"HeaderClickSort", c->HeaderClickSort}, {"BackColor", farbe(c->BackColor)},
+            {"ForeColor", farbe(c->ForeColor)}, {"HeadBackColor", farbe(c->HeadBackColor)},
+            {"HeadForeColor", farbe(c->HeadForeColor)}, {"Style", stil(c->Style)},
+            {"Presentation", c->ValueItems.Presentation}, {"Translate", c->ValueItems.Translate},
+            {"DefaultItem", c->ValueItems.DefaultItem}, {"ValueItems", items}});
+    }
+    o["Columns"] = spalten;
+    return o;
+}
+
+void TDBGrid::layoutLesen(const QJsonObject& o)
+{
+    setCaption(o["Caption"].toString());
+    m_headLines = o["HeadLines"].toInt(1);
+    m_filterBar = o["FilterBar"].toBool();
+    setColumnFooters(o["ColumnFooters"].toBool());
+    setRecordSelectors(o["RecordSelectors"].toBool(true));
+    SpringMode = o["SpringMode"].toBool();
+    setExtendRightColumn(o["ExtendRightColumn"].toBool());
+    setAlternatingRowStyle(o["AlternatingRowStyle"].toBool());
+    setMarqueeStyle(o["MarqueeStyle"].toInt(3));
+    BackColor = farbe(o["BackColor"]);
+    ForeColor = farbe(o["ForeColor"]);
+    SelectedBackColor = farbe(o["SelectedBackColor"]);
+    SelectedForeColor = farbe(o["SelectedForeColor"]);
+    HighlightRowStyle = zeilenstil(o["HighlightRowStyle"]);
+    EvenRowStyle = zeilenstil(o["EvenRowStyle"]);
+    OddRowStyle = zeilenstil(o["OddRowStyle"]);
+    FilterBarStyle = zeilenstil(o["FilterBarStyle"]);
+    FooterStyle = zeilenstil(o["FooterStyle"]);
+    for (const auto& v : o["Styles"].toArray()) {
+        const Style s = stil(v.toObject());
+        if (Style* vorhanden = m_styles.Item(s.Name)) *vorhanden = s;
+        else *m_styles.Add(s.Name, s.Parent) = s;
+    }
+    m_spalten.clear();
+    std::vector<std::pair<int, int>> ordnung;
+    for (const auto& v : o["Columns"].toArray()) {
+        const QJsonObject s = v.toObject();
+        auto c = std::make_unique<Column>();
+        c->m_grid = this;
+        c->m_dataField = s["DataField"].toString();
+        c->m_caption = s["Caption"].toString();
+        c->m_visible = s["Visible"].toBool(true);
+        c->m_breiteTwips = s["Width"].toDouble(1440);
+        c->NumberFormat = s["NumberFormat"].toString();
+        c->Alignment = s["Alignment"].toInt(3);
+        c->HeadAlignment = s["HeadAlignment"].toInt(3);
+        c->Locked = s["Locked"].toBool();
+        c->DefaultValue = s["DefaultValue"].toString();
+        c->HeadingStyle = s["HeadingStyle"].toString(QStringLiteral("Heading"));
+        c->Merge = s["Merge"].toInt();
+        c->AllowFocus = s["AllowFocus"].toBool(true);
+        c->AllowSizing = s["AllowSizing"].toBool(true);
+        c->HeaderClickSort = s["HeaderClickSort"].toBool(true);
+        c->BackColor = farbe(s["BackColor"]);
+        c->ForeColor = farbe(s["ForeColor"]);
+        c->HeadBackColor = farbe(s["HeadBackColor"]);
+        c->HeadForeColor = farbe(s["HeadForeColor"]);
+        c->Style = stil(s["Style"].toObject());
+        c->ValueItems.Presentation = s["Presentation"].toInt();
+        c->ValueItems.Translate = s["Translate"].toBool();
+        for (const auto& it : s["ValueItems"].toArray())
+            c->ValueItems.Add(wert(it[QLatin1String("Value")]), wert(it[QLatin1String("DisplayValue")]));
+        c->ValueItems.DefaultItem = s["DefaultItem"].toInt(-1);
+        ordnung.emplace_back(s["Order"].toInt(int(m_spalten.size())), int(m_spalten.size()));
+        m_spalten.push_back(std::move(c));
+    }
+    // The header keeps no old arrangement: every column back to its own place, then the stored order.
+    m_markierungSync = true;
+    m_modell->spaltenNeu();
+    for (int v = 0; v < m_kopf->count(); ++v) m_kopf->moveSection(m_kopf->visualIndex(v), v);
+    m_markierungSync = false;
+    feldIndizesSetzen();
+    spaltenGeaendert();
+    std::sort(ordnung.begin(), ordnung.end());
+    for (const auto& [pos, idx] : ordnung) spalte(idx)->setOrder(pos);
+    setHeadLines(m_headLines);
+}
+
+bool TDBGrid::LoadLayout()
+{
+    auto l = layoutdatei::lesen(m_layoutDatei, m_layoutName);
+    if (!l) return false;
+    layoutLesen(*l);
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,299 @@
+#pragma once
+// The data grid: a table view over a recordset or an array object, with the columns, styles,
+// filter bar, footers, tips, layouts and events that the list windows and wrappers use.
+// Rows are read from the source only as they are shown.
+
+#include "platform/ui/layouts.h"
+#include "platform/ui/spalten.h"
+#include "platform/ui/zeilenquelle.h"
+
+#include <QTableView>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QLineEdit;
+class QLabel;
+class QHeaderView;
+
+namespace ui {
+
+class TDBGrid;
+class GridModell;
+class GridAnsicht;
+class FilterKopf;
+class FussLeiste;
+class PrintInfo;
+class Data;
+
+class Column {
+public:
+    QString DataField() const { return m_dataField; }
+    void setDataField(const QString& f);
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString& c);
+    bool Visible() const { return m_visible; }
+    void setVisible(bool v);
+    double Width() const;              // twips
+    void setWidth(double twips);
+    int Order() const;                 // display position from 0
+    void setOrder(int position);
+    int ColIndex() const { return m_index; }
+
+    QString NumberFormat;
+    int Alignment = 3;                 // 0 left, 1 right, 2 centre, 3 general (numbers right)
+    int HeadAlignment = 3;
+    bool Locked = false;
+    QString DefaultValue;
+    QString HeadingStyle = QStringLiteral("Heading");
+    int Merge = 0;
+    bool AllowFocus = true;
+    bool AllowSizing = true;
+    bool HeaderClickSort = true;       // the header-click switch of a column
+    QColor BackColor, ForeColor, HeadBackColor, HeadForeColor;
+    ui::ValueItems ValueItems;
+    ui::Style Style;                   // the column's own cell style (font, alignment, ellipsis)
+    QString Tag;
+
+    QString FooterText() const { return m_footer; }
+    void setFooterText(const QString& t);
+    QString FilterText() const { return m_filter; }
+    void setFilterText(const QString& t);
+
+    // Cell of the current row, and of the row with a bookmark.
+    QVariant Value() const;
+    QString Text() const;
+    QVariant CellValue(const QVariant& bookmark) const;
+    QString CellText(const QVariant& bookmark) const;
+    // Cells whose shown text matches `regex` take the style's colours.
+    void AddRegexCellStyle(int bedingung, const ui::Style& style, const QString& regex);
+    void ClearRegexCellStyles() { m_regeln.clear(); }
+
+    // The shown text of a value (value items, number format).
+    QString anzeigeText(const QVariant& wert) const;
+
+private:
+    friend class TDBGrid;
+    friend class GridModell;
+    friend class FilterKopf;
+    friend class Columns;
+class GridAnsicht;
+class FilterKopf;
+class FussLeiste;
+    TDBGrid* m_grid = nullptr;
+    int m_index = 0;
+    int m_feld = -1;                   // field of the source, -1 none
+    QString m_dataField, m_caption, m_footer, m_filter;
+    bool m_visible = true;
+    double m_breiteTwips = 1440;
+    std::vector<CellStyleRegel> m_regeln;
+};
+
+class Columns {
+public:
+    explicit Columns(TDBGrid* g) : m_g(g) {}
+    int Count() const;
+    Column& operator[](int i) const { return Item(i); }
+    Column& Item(int i) const;         // throws std::out_of_range
+    Column* Item(const QString& dataFieldOderCaption) const;
+    Column& Add(int position);
+    void Remove(int position);
+private:
+    TDBGrid* m_g;
+};
+
+class SelBookmarks {
+public:
+    explicit SelBookmarks(TDBGrid* g) : m_g(g) {}
+    int Count() const;
+    QVariant Item(int i) const;
+    void Add(const QVariant& bookmark);
+    void Remove(int i);
+    void Clear();
+private:
+    TDBGrid* m_g;
+};
+
+// Where a point of the grid lies.
+enum GridBereich : int { dbgNichtImGrid = 0, dbgTitel = 1, dbgZeilenwahl = 4, dbgSpaltenkopf = 6,
+                         dbgSpaltenfuss = 7, dbgFilterzeile = 8, dbgDaten = 9, dbgEcke = 10 };
+
+class TDBGrid : public QWidget, public Layoutfaehig {
+    Q_OBJECT
+public:
+    explicit TDBGrid(QWidget* parent = nullptr);
+    ~TDBGrid() override;
+
+    virtual QString TypeName() const { return QStringLiteral("TDBGrid"); }
+
+    // Binding. A recordset comes through its data control or a row source; an array directly.
+    void setDatenquelle(std::shared_ptr<Zeilenquelle> quelle);
+    std::shared_ptr<Zeilenquelle> datenquelle() const { return m_quelle; }
+    void setArray(XArrayDB* array);
+    XArrayDB* Array() const { return m_array; }
+    // Bound to a data control: shows its recordset, follows its moves and moves it.
+    void setDataSource(Data* data);
+    Data* DataSource() const { return m_data; }
+    // The next binding keeps the present columns instead of making one per field.
+    void HoldFields() { m_holdFields = true; }
+    // Re-reads the source; columns held by HoldFields stay.
+    void ReBind();
+    void Refresh();
+    // Removes every column (a layout that is not there).
+    void ClearFields();
+
+    ui::Columns Columns() { return ui::Columns(this); }
+    ui::Styles& Styles() { return m_styles; }
+    ui::SelBookmarks SelBookmarks() { return ui::SelBookmarks(this); }
+
+    // Current row and column.
+    QVariant Bookmark() const;
+    void setBookmark(const QVariant& bm);
+    int Row() const;                   // within the visible rows, from 0; -1 none
+    void setRow(int row);
+    int Col() const;
+    void setCol(int col);
+    QVariant FirstRow() const;
+    int VisibleRows() const;
+    int LeftCol() const;
+    void setLeftCol(int col);
+    qint64 ApproxCount() const;
+    QVariant RowBookmark(int row) const;   // bookmark of a visible row
+    void Scroll(int spalten, int zeilen);
+    void MoveFirst();
+    void MoveLast();
+
+    // Hit test at a position in pixels of the grid.
+    int PointAt(int x, int y) const;
+    int RowContaining(int y) const;    // visible row, -1 none
+    int ColContaining(int x) const;    // column, -1 none
+
+    // Settings of the grid as a whole.
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString& c);
+    int HeadLines() const { return m_headLines; }
+    void setHeadLines(int n);
+    bool FilterBar() const { return m_filterBar; }
+    void setFilterBar(bool an);
+    bool FilterActive() const;
+    bool EditActive() const;
+    int SelStart() const;
+    bool ColumnFooters() const { return m_footers; }
+    void setColumnFooters(bool an);
+    bool RecordSelectors() const;
+    void setRecordSelectors(bool an);
+    bool SpringMode = false;
+    bool ExtendRightColumn() const;
+    void setExtendRightColumn(bool an);
+    bool AlternatingRowStyle() const { return m_zebra; }
+    void setAlternatingRowStyle(bool an);
+    int MarqueeStyle() const { return m_marquee; }
+    void setMarqueeStyle(int m);
+    bool AllowUpdate() const { return m_allowUpdate; }
+    void setAllowUpdate(bool an);
+    int MultiSelect() const { return m_multi; }
+    void setMultiSelect(int m);
+    int CellTips = 0;                  // 0 none
+    bool FetchRowStyle = false;
+    int ExposeCellMode = 0;
+    bool EmptyRows = true;
+    bool AllowRowSizing = false;
+    bool DesignMode = false;
+    QColor BackColor, ForeColor;
+    RowStyle HighlightRowStyle{QColor(0, 0, 128), QColor(Qt::white)};
+    RowStyle EvenRowStyle{QColor(255, 255, 255), QColor()};
+    RowStyle OddRowStyle{QColor(232, 240, 255), QColor()};
+    RowStyle FilterBarStyle{QColor(255, 255, 225), QColor()};
+    RowStyle FooterStyle{QColor(240, 240, 240), QColor()};
+    QColor SelectedBackColor, SelectedForeColor;
+    double Width() const;              // twips
+    void setWidth(double twips);
+
+    // Named layouts.
+    QString LayoutFileName() const override { return m_layoutDatei; }
+    void setLayoutFileName(const QString& f) { m_layoutDatei = f; }
+    QString LayoutName() const override { return m_layoutName; }
+    void setLayoutName(const QString& n) { m_layoutName = n; }
+    ui::Layouts Layouts() { return ui::Layouts(this); }
+    // Loads the layout named LayoutName; false when the file has none of that name.
+    bool LoadLayout();
+    QJsonObject layoutSchreiben() const override;
+    void layoutLesen(const QJsonObject& layout) override;
+
+    // Deferred message: PostEvent(n) after the present event.
+    void PostMsg(int n);
+
+    ui::PrintInfo& PrintInfo();
+
+    // Helpers for the model and the views.
+    Column* spalte(int i) const { return i >= 0 && i < int(m_spalten.size()) ? m_spalten[size_t(i)].get() : nullptr; }
+    int spaltenAnzahl() const { return int(m_spalten.size()); }
+    GridModell* modell() const { return m_modell; }
+    qint64 zeileVonBookmark(const QVariant& bm) const;
+    QLineEdit* filterFeld(int spalte) const;
+    void spaltenGeaendert();
+    QTableView* ansicht() const;
+    QHeaderView* kopf() const;
+
+signals:
+    void HeadClick(int ColIndex);
+    void FilterChange();
+    void RowColChange(const QVariant& LastRow, int LastCol);
+    void SelChange();
+    void KeyDown(int& KeyCode, int Shift);
+    void KeyPress(int& KeyAscii);
+    void KeyUp(int& KeyCode, int Shift);
+    void MouseUp(int Button, int Shift, float X, float Y);
+    void DblClick();
+    void ColMove(int Position, int& Cancel);
+    void ColResize(int ColIndex, int& Cancel);
+    void RowResize(int& Cancel);
+    void PostEvent(int MsgId);
+    void GotFocus();
+    void FetchCellTips(int ColIndex, int RowIndex, QString& CellTip);
+    void FetchScrollTips(int ColIndex, int ScrollBar, QString& ScrollTip);
+    void FetchRowStyleEvent(const QVariant& Bookmark, ui::RowStyle& RowStyle);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+
+private:
+    friend class Column;
+    friend class ui::Columns;
+    friend class ui::SelBookmarks;
+    void spaltenAusQuelle();
+    void feldIndizesSetzen();
+    void filterFelderAnlegen();
+    void federn(int alteBreite);
+    void markierungAnzeigen();
+    void sortAnzeigeSetzen();
+    friend class GridAnsicht;
+    friend class GridModell;
+    friend class FilterKopf;
+    friend class FussLeiste;
+
+    std::vector<std::unique_ptr<Column>> m_spalten;
+    std::shared_ptr<Zeilenquelle> m_quelle;
+    XArrayDB* m_array = nullptr;
+    Data* m_data = nullptr;
+    GridModell* m_modell = nullptr;
+    ui::Styles m_styles;
+    GridAnsicht* m_ansicht = nullptr;
+    FilterKopf* m_kopf = nullptr;
+    FussLeiste* m_fuss = nullptr;
+    QLabel* m_titel = nullptr;
+    std::unique_ptr<ui::PrintInfo> m_print;
+    QVariantList m_markiert;          // SelBookmarks
+    QString m_caption, m_layoutDatei, m_layoutName;
+    int m_headLines = 1;
+    bool m_filterBar = false, m_footers = false, m_zebra = false, m_allowUpdate = true;
+    bool m_holdFields = false, m_extendRight = false, m_programmSetztFilter = false;
+    int m_marquee = 3, m_multi = 0;
+    int m_letzteBreite = 0;
+    bool m_markierungSync = false;
+    qint64 m_letzteZeile = -1;
+    int m_letzteSpalte = -1;
+};
+
+} // namespace ui

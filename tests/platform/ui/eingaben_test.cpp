@@ -1,0 +1,251 @@
+// Inputs, option group, check box, navigation bar and combo driven by keys and mouse.
+#include "platform/ui/eingaben.h"
+#include "platform/ui/steuerelemente.h"
+#include "platform/ui/tdbcombo.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/xarraydb.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+namespace {
+struct Fenster {
+    QWidget w;
+    QVBoxLayout* l = new QVBoxLayout(&w);
+    template <typename T> T* add()
+    {
+        auto* c = new T(&w);
+        l->addWidget(c);
+        return c;
+    }
+    void zeigen()
+    {
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+};
+void tippen(QWidget* w, const QString& text)
+{
+    QWidget* ziel = w->focusProxy() ? w->focusProxy() : w;
+    ziel->setFocus();
+    QTest::keyClick(ziel, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(ziel, text);
+}
+} // namespace
+
+TEST(Eingaben, NumberInputRefusesAValueOutsideItsRangeWithInvalidRange)
+{
+    Fenster f;
+    auto* zahl = f.add<TDBNumber>();
+    auto* danach = f.add<TDBText>();
+    zahl->setMinValue(2);
+    zahl->setMaxValue(99);
+    zahl->setValue(10);
+    f.zeigen();
+    QSignalSpy bereich(zahl, &TDBNumber::InvalidRange);
+
+    tippen(zahl, "150");
+    QTest::keyClick(zahl, Qt::Key_Return);
+    EXPECT_EQ(bereich.size(), 1);
+    EXPECT_EQ(zahl->Value().toDouble(), 10.0);   // the refused value is not taken
+    EXPECT_EQ(zahl->Text(), "150");              // the entry stays for the message
+    EXPECT_FALSE(danach->hasFocus());
+
+    tippen(zahl, "1,5");
+    QTest::keyClick(zahl, Qt::Key_Return);
+    EXPECT_EQ(bereich.size(), 2);
+
+    tippen(zahl, "1.234");   // thousands separator: 1234 is above 99
+    QTest::keyClick(zahl, Qt::Key_Return);
+    EXPECT_EQ(bereich.size(), 3);
+
+    tippen(zahl, "42,5");
+    QTest::keyClick(zahl, Qt::Key_Return);
+    EXPECT_EQ(bereich.size(), 3);
+    EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 42.5);
+    EXPECT_TRUE(zahl->DataChanged());
+    EXPECT_TRUE(danach->hasFocus());
+}
+
+TEST(Eingaben, SpinArrowsStayInsideTheRangeAndDisplayFormatApplies)
+{
+    Fenster f;
+    auto* zahl = f.add<TDBNumber>();
+    zahl->setMinValue(20);
+    zahl->setMaxValue(100);
+    zahl->setDisplayFormat("#,##0.00");
+    zahl->setValue(99.5);
+    EXPECT_EQ(zahl->Text(), "99,50");
+    zahl->stepBy(1);
+    EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 100.0);
+    zahl->Spin().SpinButton = 0;
+    zahl->setValue(1234.5);
+    EXPECT_EQ(zahl->Text(), "1.234,50");
+    EXPECT_EQ(zahl->buttonSymbols(), QAbstractSpinBox::NoButtons);
+}
+
+TEST(Eingaben, EnterMovesToTheNextField)
+{
+    Fenster f;
+    auto* text = f.add<TDBText>();
+    auto* zahl = f.add<TDBNumber>();
+    auto* datum = f.add<TDBDate>();
+    auto* haken = f.add<Vx3dCheck>();
+    auto* combo = f.add<TDBCombo>();
+    auto* letzte = f.add<QLineEdit>();
+    f.zeigen();
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_TRUE(zahl->hasFocus() || zahl->editFeld()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(datum->hasFocus() || datum->editFeld()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(haken->hasFocus());
+    QTest::keyClick(haken, Qt::Key_Return);
+    EXPECT_TRUE(combo->editFeld()->hasFocus());
+    QTest::keyClick(combo->editFeld(), Qt::Key_Return);
+    EXPECT_TRUE(letzte->hasFocus());
+}
+
+TEST(Eingaben, DateInputReadsShortFormsAndRefusesDatesOutsideItsBounds)
+{
+    struct Fall { const char* text; QDate erwartet; } faelle[] = {
+        {"31.12.2024", QDate(2024, 12, 31)}, {"311224", QDate(2024, 12, 31)}, {"1.7.24", QDate(2024, 7, 1)},
+        {"2024-07-01", QDate(2024, 7, 1)}, {"31.02.2024", QDate()}, {"abc", QDate()},
+    };
+    for (const auto& fall : faelle) {
+        const auto d = datumLesen(QString::fromLatin1(fall.text));
+        EXPECT_EQ(d.value_or(QDate()), fall.erwartet) << fall.text;
+    }
+
+    Fenster f;
+    auto* datum = f.add<TDBDate>();
+    datum->setMinDate(QDate(2024, 7, 1));
+    datum->setMaxDate(QDate(2025, 6, 30));
+    f.zeigen();
+    QSignalSpy bereich(datum, &TDBDate::InvalidRange);
+    tippen(datum, "30.06.2024");
+    QTest::keyClick(datum->editFeld(), Qt::Key_Return);
+    EXPECT_EQ(bereich.size(), 1);
+    EXPECT_FALSE(datum->Value().isValid());
+    tippen(datum, "15.01.2025");
+    QTest::keyClick(datum->editFeld(), Qt::Key_Return);
+    EXPECT_EQ(bereich.size(), 1);
+    EXPECT_EQ(datum->Value().toDate(), QDate(2025, 1, 15));
+    EXPECT_EQ(datum->Text(), "15.01.2025");
+
+    datum->setMinDate(QDate());
+    datum->setMaxDate(QDate());
+    datum->Key().setAssignment(6, "{F7}");
+    datum->Key().setAssignment(1, "{F8}");
+    datum->setFocus();
+    QTest::keyClick(datum->editFeld(), Qt::Key_F7);
+    EXPECT_EQ(datum->Value().toDate(), QDate::currentDate());
+    QTest::keyClick(datum->editFeld(), Qt::Key_F8);
+    ASSERT_NE(datum->kalender(), nullptr);
+    EXPECT_TRUE(datum->kalender()->isVisible());
+}
+
+TEST(Eingaben, ComboRaisesItemChangeWhenTheProgramSetsItsBoundValue)
+{
+    XArrayDB a;
+    a.ReDim(1, 3, 0, 1);
+    const char* werte[][2] = {{"B", "Bestand"}, {"A", "Aufwand"}, {"E", "Erlös"}};
+    for (int i = 0; i < 3; ++i) {
+        a.setValue(i + 1, 0, QString::fromUtf8(werte[i][0]));
+        a.setValue(i + 1, 1, QString::fromUtf8(werte[i][1]));
+    }
+    Fenster f;
+    auto* combo = f.add<TDBCombo>();
+    f.add<QLineEdit>();
+    combo->setArray(&a);
+    combo->BoundColumn = "0";
+    combo->ListField = "1";
+    f.zeigen();
+    QSignalSpy item(combo, &TDBCombo::ItemChange);
+
+    combo->setBoundText("A");
+    EXPECT_EQ(item.size(), 1);
+    EXPECT_EQ(combo->Text(), "Aufwand");
+    EXPECT_EQ(combo->Bookmark().toInt(), 2);
+    EXPECT_FALSE(combo->DataChanged());
+
+    // Typing: completion from the list, the choice taken on leaving.
+    tippen(combo, "Er");
+    EXPECT_EQ(combo->Text(), "Erlös");
+    QTest::keyClick(combo->editFeld(), Qt::Key_Return);
+    EXPECT_EQ(combo->BoundText().toString(), "E");
+    EXPECT_TRUE(combo->DataChanged());
+    EXPECT_EQ(item.size(), 2);
+
+    // Not in the list.
+    combo->LimitToList = true;
+    QStringList fehlt;
+    QObject::connect(combo, &TDBCombo::NotInList, [&](const QString& neu, int&) { fehlt << neu; });
+    tippen(combo, "Xyz");
+    QTest::keyClick(combo->editFeld(), Qt::Key_Return);
+    EXPECT_EQ(fehlt, QStringList{"Xyz"});
+    EXPECT_TRUE(combo->editFeld()->hasFocus());
+
+    // Open and close by call; a click on a row chooses it.
+    combo->OpenCombo();
+    EXPECT_TRUE(combo->IsOpen());
+    QSignalSpy zu(combo, &TDBCombo::Close);
+    QTableView* v = combo->liste()->ansicht();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 1)).center());
+    EXPECT_FALSE(combo->IsOpen());
+    EXPECT_EQ(zu.size(), 1);
+    EXPECT_EQ(combo->BoundText().toString(), "B");
+}
+
+TEST(Eingaben, OptionGroupStoresTheCodeOfTheChosenOption)
+{
+    SSDBOptSet set;
+    for (const char* c : {"B", "U", "N", "S"}) set.AddOption(QString::fromLatin1(c), QString::fromLatin1(c));
+    QSignalSpy klick(&set, &SSDBOptSet::Click);
+    set.setValue("N");
+    EXPECT_EQ(set.Index(), 2);
+    EXPECT_EQ(set.Value().toString(), "N");
+    EXPECT_EQ(klick.size(), 1);
+    set.setValue("Q");
+    EXPECT_EQ(set.Index(), -1);
+    EXPECT_FALSE(set.Value().isValid());
+
+    SSDBOptSet ea;
+    ea.AddOption("&Einnahme", "0");
+    ea.AddOption("&Ausgabe", "-1");
+    ea.gebundenenWertSetzen(true);
+    EXPECT_EQ(ea.Index(), 1);
+    EXPECT_FALSE(ea.DataChanged());
+    ea.setOptionCaption(1, "&Haben");   // a new caption keeps the choice
+    EXPECT_EQ(ea.Index(), 1);
+    ea.show();
+    QTest::mouseClick(ea.findChildren<QRadioButton*>()[0], Qt::LeftButton);
+    EXPECT_EQ(ea.Value().toString(), "0");
+    EXPECT_TRUE(ea.DataChanged());
+}
+
+TEST(Eingaben, NavigationBarHitTestNamesThePartUnderTheMouse)
+{
+    SSDBData bar;
+    bar.resize(400, 24);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    int gefunden = 0;
+    for (QToolButton* b : bar.findChildren<QToolButton*>()) {
+        const QPoint m = b->geometry().center();
+        const int teil = bar.HitTest(float(pixelZuTwipsX(m.x())), float(pixelZuTwipsY(m.y())));
+        EXPECT_TRUE(teil == 3 || teil == 4 || (teil >= 5 && teil <= 8) || (teil >= 16 && teil <= 18)) << teil;
+        ++gefunden;
+    }
+    EXPECT_EQ(gefunden, 9);
+    EXPECT_EQ(bar.HitTest(-100, -100), 0);
+    EXPECT_EQ(bar.HitTest(float(pixelZuTwipsX(5)), float(pixelZuTwipsY(12))), 1);
+}

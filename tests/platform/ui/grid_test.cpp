@@ -1,0 +1,266 @@
+// The data grid driven by keys and mouse over an array of rows.
+#include "platform/ui/tdbgrid.h"
+#include "platform/ui/xarraydb.h"
+#include "support/testfolder.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+namespace {
+// Three columns (number, kind code, amount), rows 1..n.
+struct ArrayGrid {
+    XArrayDB a;
+    TDBGrid g;
+    explicit ArrayGrid(int n = 5)
+    {
+        a.ReDim(1, n, 0, 2);
+        a.setDefaultColumnType(0, xtypZahl);
+        a.setDefaultColumnType(2, xtypBetrag);
+        const char* arten[] = {"B", "A", "E", "X", ""};
+        for (int i = 1; i <= n; ++i) {
+            a.setValue(i, 0, 100 + i);
+            a.setValue(i, 1, QString::fromLatin1(arten[(i - 1) % 5]));
+            a.setValue(i, 2, (i % 2 ? -1.0 : 1.0) * i * 10.5);
+        }
+        g.setArray(&a);
+        g.Columns()[0].setCaption("Nr");
+        g.Columns()[1].setCaption("Art");
+        g.Columns()[2].setCaption("Betrag");
+        g.resize(500, 300);
+        g.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&g));
+    }
+    QString text(int zeile, int spalte) const
+    {
+        auto* m = g.ansicht()->model();
+        return m->data(m->index(zeile, spalte)).toString();
+    }
+};
+} // namespace
+
+TEST(Grid, HeaderClickRaisesHeadClickWithTheColumn)
+{
+    ArrayGrid t;
+    QSignalSpy spy(&t.g, &TDBGrid::HeadClick);
+    QHeaderView* kopf = t.g.kopf();
+    QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {},
+                      QPoint(kopf->sectionViewportPosition(1) + 5, kopf->height() / 2));
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy[0][0].toInt(), 1);
+}
+
+TEST(Grid, TypingInTheFilterBarRaisesFilterChangeWithTheText)
+{
+    ArrayGrid t;
+    t.g.setFilterBar(true);
+    QSignalSpy spy(&t.g, &TDBGrid::FilterChange);
+    QLineEdit* feld = t.g.filterFeld(1);
+    ASSERT_NE(feld, nullptr);
+    EXPECT_TRUE(feld->isVisible());
+    feld->setFocus();
+    QTest::keyClicks(feld, "Bx");
+    EXPECT_EQ(spy.size(), 2);
+    EXPECT_EQ(t.g.Columns()[1].FilterText(), "Bx");
+    EXPECT_TRUE(t.g.FilterActive());
+    // A clicked filter cell does not count as a header click.
+    QSignalSpy kopf(&t.g, &TDBGrid::HeadClick);
+    QTest::mouseClick(feld, Qt::LeftButton);
+    EXPECT_EQ(kopf.size(), 0);
+    // Set by the program, the filter text raises nothing.
+    t.g.Columns()[1].setFilterText(QString());
+    EXPECT_EQ(spy.size(), 2);
+    EXPECT_EQ(feld->text(), "");
+}
+
+TEST(Grid, ValueItemsShowTheirTextAndCheckBoxes)
+{
+    ArrayGrid t;
+    ValueItems& vi = t.g.Columns()[1].ValueItems;
+    vi.Add("B", "Bestand");
+    vi.Add("A", "Aufwand");
+    vi.Add("", "Sonstige");
+    EXPECT_EQ(t.text(0, 1), "B");   // without Translate the code stands
+    vi.Translate = true;
+    EXPECT_EQ(t.text(0, 1), "Bestand");
+    EXPECT_EQ(t.text(1, 1), "Aufwand");
+    EXPECT_EQ(t.text(3, 1), "X");   // no default item: shown as stored
+    vi.DefaultItem = vi.Count() - 1;
+    EXPECT_EQ(t.text(3, 1), "Sonstige");
+    EXPECT_EQ(t.g.Columns()[1].CellText(4), "Sonstige");
+
+    t.a.setValue(1, 0, true);
+    t.g.Columns()[0].ValueItems.Presentation = dbgCheckBox;
+    auto* m = t.g.ansicht()->model();
+    EXPECT_EQ(m->data(m->index(0, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(m->data(m->index(1, 0), Qt::CheckStateRole).toInt(), Qt::Checked);   // 102 counts as true
+    EXPECT_EQ(m->data(m->index(0, 0), Qt::DisplayRole).toString(), "");
+}
+
+TEST(Grid, NegativeAmountsTakeTheRegexCellStyle)
+{
+    ArrayGrid t;
+    Style rot;
+    rot.ForeColor = QColor(255, 0, 0);
+    t.g.Columns()[2].NumberFormat = "#,##0.00";
+    t.g.Columns()[2].AddRegexCellStyle(0, rot, "-");
+    auto* m = t.g.ansicht()->model();
+    EXPECT_EQ(t.text(0, 2), "-10,50");
+    t.g.setMarqueeStyle(6);   // no highlighted row over the colours
+    EXPECT_EQ(m->data(m->index(0, 2), Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_NE(m->data(m->index(1, 2), Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+}
+
+TEST(Grid, LayoutSavedUnderANameRestoresColumnsInAFreshGrid)
+{
+    TestFolder ordner;
+    const QString datei = ordner.file("TorvalaTabellenLayout.GRD");
+    {
+        ArrayGrid t;
+        t.g.setLayoutFileName(datei);
+        t.g.setLayoutName("Kontenliste");
+        t.g.Columns()[0].setWidth(2400);
+        t.g.Columns()[1].setVisible(false);
+        t.g.Columns()[2].NumberFormat = "#,##0.00";
+        t.g.Columns()[2].setCaption("Betrag\r\nEUR");
+        t.g.Columns()[2].setOrder(0);
+        t.g.Columns()[2].HeadingStyle = "Absteigend";
+        t.g.Styles().Add("Absteigend", "Heading")->ForegroundPicture = "SortAbsteigend.bmp";
+        t.g.setHeadLines(2);
+        t.g.Columns()[1].ValueItems.Add("B", "Bestand");
+        t.g.Columns()[1].ValueItems.Translate = true;
+        ASSERT_TRUE(t.g.Layouts().Add());
+        // A second layout in the same file stays apart.
+        t.g.Columns()[0].setWidth(999);
+        ASSERT_TRUE(t.g.Layouts().Add("Andere"));
+    }
+    ArrayGrid frisch;
+    frisch.g.setLayoutFileName(datei);
+    EXPECT_TRUE(frisch.g.Layouts().contains("kontenliste"));
+    frisch.g.setLayoutName("Kontenliste");
+    ASSERT_TRUE(frisch.g.LoadLayout());
+    Columns c = frisch.g.Columns();
+    ASSERT_EQ(c.Count(), 3);
+    EXPECT_NEAR(c[0].Width(), 2400, 15);
+    EXPECT_FALSE(c[1].Visible());
+    EXPECT_TRUE(frisch.g.ansicht()->isColumnHidden(1));
+    EXPECT_EQ(c[2].Order(), 0);
+    EXPECT_EQ(c[0].Order(), 1);
+    EXPECT_EQ(c[2].Caption(), "Betrag\r\nEUR");
+    EXPECT_EQ(c[2].NumberFormat, "#,##0.00");
+    EXPECT_EQ(c[2].HeadingStyle, "Absteigend");
+    ASSERT_NE(frisch.g.Styles().Item("Absteigend"), nullptr);
+    EXPECT_EQ(frisch.g.Styles().Item("Absteigend")->ForegroundPicture, "SortAbsteigend.bmp");
+    EXPECT_EQ(frisch.g.HeadLines(), 2);
+    EXPECT_EQ(frisch.text(0, 2), "-10,50");   // the restored column still reads its array column
+    EXPECT_EQ(frisch.g.kopf()->sortIndicatorSection(), 2);
+    EXPECT_EQ(frisch.g.kopf()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    EXPECT_TRUE(frisch.g.Layouts().Remove("Kontenliste"));
+    EXPECT_FALSE(frisch.g.Layouts().contains("Kontenliste"));
+    EXPECT_TRUE(frisch.g.Layouts().contains("Andere"));
+    frisch.g.setLayoutName("Kontenliste");
+    EXPECT_FALSE(frisch.g.LoadLayout());
+}
+
+TEST(Grid, KeyDownCanChangeOrSwallowTheKey)
+{
+    ArrayGrid t;
+    t.g.setAllowUpdate(false);
+    t.g.ansicht()->setFocus();
+    QObject::connect(&t.g, &TDBGrid::KeyDown, [](int& code, int) {
+        if (code == 40) code = 0;        // Down swallowed
+        else if (code == 35) code = 33;  // End turned into PageUp
+    });
+    QList<QVariant> zeilen;
+    QObject::connect(&t.g, &TDBGrid::RowColChange, [&](const QVariant&, int) { zeilen << t.g.Bookmark(); });
+    QTest::keyClick(t.g.ansicht(), Qt::Key_Down);
+    EXPECT_EQ(t.g.Bookmark().toInt(), 1);
+    QTest::keyClick(t.g.ansicht(), Qt::Key_PageDown);
+    EXPECT_GT(t.g.Bookmark().toInt(), 1);
+    QTest::keyClick(t.g.ansicht(), Qt::Key_End);
+    EXPECT_EQ(t.g.Bookmark().toInt(), 1);
+    EXPECT_FALSE(zeilen.isEmpty());
+    int ascii = 0;
+    QObject::connect(&t.g, &TDBGrid::KeyPress, [&](int& a) { ascii = a; });
+    QTest::keyClicks(t.g.ansicht(), "k");
+    EXPECT_EQ(ascii, 'k');
+}
+
+TEST(Grid, BookmarksSelectionAndHitTest)
+{
+    ArrayGrid t(50);
+    t.g.setBookmark(20);
+    EXPECT_EQ(t.g.Bookmark().toInt(), 20);
+    EXPECT_EQ(t.g.Columns()[0].Value().toInt(), 120);
+    t.g.SelBookmarks().Add(3);
+    t.g.SelBookmarks().Add(7);
+    ASSERT_EQ(t.g.SelBookmarks().Count(), 2);
+    EXPECT_EQ(t.g.SelBookmarks().Item(1).toInt(), 7);
+    t.g.SelBookmarks().Clear();
+    EXPECT_EQ(t.g.SelBookmarks().Count(), 0);
+
+    t.g.MoveFirst();
+    QHeaderView* kopf = t.g.kopf();
+    const QPoint imKopf = kopf->mapTo(&t.g, QPoint(kopf->sectionViewportPosition(1) + 3, 3));
+    EXPECT_EQ(t.g.PointAt(imKopf.x(), imKopf.y()), dbgSpaltenkopf);
+    QWidget* vp = t.g.ansicht()->viewport();
+    const QRect zelle = t.g.ansicht()->visualRect(t.g.ansicht()->model()->index(2, 1));
+    const QPoint inZelle = vp->mapTo(&t.g, zelle.center());
+    EXPECT_EQ(t.g.PointAt(inZelle.x(), inZelle.y()), dbgDaten);
+    EXPECT_EQ(t.g.RowContaining(inZelle.y()), 2);
+    EXPECT_EQ(t.g.ColContaining(inZelle.x()), 1);
+    EXPECT_EQ(t.g.RowContaining(imKopf.y()), -1);
+
+    QSignalSpy post(&t.g, &TDBGrid::PostEvent);
+    t.g.PostMsg(20);
+    EXPECT_EQ(post.size(), 0);   // only after the present event
+    ASSERT_TRUE(post.wait(1000));
+    EXPECT_EQ(post[0][0].toInt(), 20);
+}
+
+TEST(ArrayObject, ReDimKeepsValuesAndQuickSortOrdersByType)
+{
+    XArrayDB a;
+    a.ReDim(1, 4, 0, 1);
+    const QVariant werte[] = {"10", "9", QVariant(), "100"};
+    for (int i = 0; i < 4; ++i) { a.setValue(i + 1, 0, werte[i]); a.setValue(i + 1, 1, i + 1); }
+    a.ReDim(1, 5, 0, 2);
+    EXPECT_EQ(a.Value(4, 0).toString(), "100");
+    EXPECT_FALSE(a.Value(5, 2).isValid());
+    EXPECT_EQ(a.UpperBound(1), 5);
+    EXPECT_THROW(a.Value(6, 0), std::out_of_range);
+
+    struct Fall { int typ; int reihenfolge; QList<int> zeilen; } faelle[] = {
+        {xtypText, 0, {3, 1, 4, 2}},    // Null first, then "10" < "100" < "9" as text
+        {xtypZahl, 0, {3, 2, 1, 4}},
+        {xtypZahl, 1, {4, 1, 2, 3}},
+    };
+    for (const auto& f : faelle) {
+        XArrayDB b;
+        b.ReDim(1, 4, 0, 1);
+        for (int i = 0; i < 4; ++i) { b.setValue(i + 1, 0, werte[i]); b.setValue(i + 1, 1, i + 1); }
+        b.QuickSort(1, 4, 0, f.reihenfolge, f.typ);
+        QList<int> ist;
+        for (int i = 1; i <= 4; ++i) ist << b.Value(i, 1).toInt();
+        EXPECT_EQ(ist, f.zeilen) << "Typ " << f.typ << " Reihenfolge " << f.reihenfolge;
+    }
+    XArrayDB d;
+    d.ReDim(1, 3, 0, 0);
+    d.setDefaultColumnType(0, xtypDatum);
+    d.setValue(1, 0, "01.02.2024");
+    d.setValue(2, 0, QDate(2023, 12, 31));
+    d.setValue(3, 0, "15.01.2024");
+    d.QuickSort(1, 3, 0);
+    EXPECT_EQ(d.Value(1, 0).toDate(), QDate(2023, 12, 31));
+    EXPECT_EQ(d.Value(3, 0).toString(), "01.02.2024");
+    // A partial range leaves the rows outside it alone.
+    d.QuickSort(2, 3, 0, 1);
+    EXPECT_EQ(d.Value(1, 0).toDate(), QDate(2023, 12, 31));
+    EXPECT_EQ(d.Value(2, 0).toString(), "01.02.2024");
+}
