@@ -1,0 +1,388 @@
+#include "core/mandant.h"
+
+#include "core/belegkreislauf.h"
+#include "core/mandantdateien.h"
+#include "core/passwort.h"
+#include "core/programm.h"
+#include "core/schema.h"
+#include "core/tagessicherung.h"
+#include "core/wertlesen.h"
+#include "core/zeitraum.h"
+#include "platform/db/fehler.h"
+#include "platform/db/workspace.h"
+#include "platform/ui/meldung.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+
+const QString kVersionsInfo = QStringLiteral("2.0.0");
+
+std::function<void(const MandantAnzeige&)>& anzeigeHook()
+{
+    static std::function<void(const MandantAnzeige&)> hook;
+    return hook;
+}
+
+// Blanks only, as the old Trim did.
+QString ohneBlanks(const QString& s)
+{
+    qsizetype a = 0;
+    qsizetype e = s.size();
+    while (a < e && s[a] == QLatin1Char(' ')) ++a;
+    while (e > a && s[e - 1] == QLatin1Char(' ')) --e;
+    return s.mid(a, e - a);
+}
+
+QString alsText(const QVariant& v)
+{
+    return v.isValid() ? v.toString() : QString();
+}
+
+// The leading number of a setting, made whole and kept to min..max, else 0.
+int ganzzahlImBereich(const QString& text, int min, int max)
+{
+    const double d = std::nearbyint(fuehrendeZahl(text));
+    if (d < min || d > max) return 0;
+    return int(d);
+}
+
+struct MandantSatz {
+    QString suchname;
+    int buchungsjahr = 0;
+    bool abweichend = false;
+    int startmonat = 1;
+};
+
+QString fehlerText(const db::Fehler& f)
+{
+    return QStringLiteral("Nr: ") + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ") + f.beschreibung;
+}
+
+void testOeffnenMelden(int nr, const QString& datei, const QString& pfad, const db::Fehler* fehler)
+{
+    QString text = QStringLiteral("Der Wechsel zum Mandanten mit der Nummer: ") + QString::number(nr)
+                   + QStringLiteral("\rist nicht möglich, da die Mandanten-Datenbank \r\r") + pfad + QStringLiteral("\r\r");
+    if (!QFileInfo::exists(pfad)) {
+        ui::MsgBox(text + QStringLiteral("nicht vorhanden ist!\r\rBitte wählen Sie einen anderen vorhandenen Mandanten aus."));
+        return;
+    }
+    text += QStringLiteral("nicht gelesen werden konnte!\r\r");
+    if (fehler) text += fehlerText(*fehler);
+    if (fehler && fehler->nummer == db::errDatenbankDefekt) {
+        text += QStringLiteral("\r\rSoll jetzt ein Reparaturversuch gemacht werden?");
+        if (ui::MsgBox(text, ui::vbYesNo + ui::vbCritical) == ui::vbYes) {
+            DatenbankReparierenKomprimieren(datei, true, false, false);
+            mandantenliste().MandantenlisteVeraltet = true;
+            ui::MsgBox(QStringLiteral("Bitte den Mandantenwechsel nochmal versuchen!"));
+        }
+        return;
+    }
+    ui::MsgBox(text);
+}
+
+void cursorSchliessen(db::Recordset& rs)
+{
+    try {
+        if (rs) rs.Close();
+    } catch (const db::Fehler&) {
+    }
+    rs = db::Recordset();
+}
+
+// Lets go of the client database and its cursors without writing anything back.
+void datenbankFreigeben()
+{
+    auto& m = mandant();
+    cursorSchliessen(m.KontenTabelle);
+    cursorSchliessen(m.KontenwerteTabelle);
+    cursorSchliessen(m.EinstellungenTabelle);
+    cursorSchliessen(m.PersonenkontenTabelle);
+    cursorSchliessen(m.OPVorgangTabelle);
+    try {
+        if (m.Hauptdatenbank) m.Hauptdatenbank.Close();
+    } catch (const db::Fehler&) {
+    }
+    m.Hauptdatenbank = db::Database();
+    try {
+        if (m.VerbindungsDB) m.VerbindungsDB.Close();
+    } catch (const db::Fehler&) {
+    }
+    m.VerbindungsDB = db::Database();
+    m.Verbindungsart = 0;
+}
+
+db::Recordset tabelleMitIndex(db::Database& datenbank, const QString& tabelle, const QString& index)
+{
+    db::Recordset rs = datenbank.OpenRecordset(tabelle, db::dbOpenTable);
+    rs.setIndex(index);
+    return rs;
+}
+
+void optionenLesen()
+{
+    auto& o = mandant().MandantOptionen;
+    o = MandantOptionenTyp{};
+    o.AktuellerBelegkreislauf = ganzzahlImBereich(EinstellungLesen(QStringLiteral("AktuellerBelegkreislauf"), QStringLiteral("0")), 0, 9);
+    if (const auto w = textAlsWahrheit(EinstellungLesen(QStringLiteral("Beleghoch"), QStringLiteral("1")))) o.Beleghoch = *w;
+    o.Belegorientiert = fuehrendeZahl(EinstellungLesen(QStringLiteral("Belegorientiert"), QStringLiteral("1"))) != 0.0;
+    o.OPBuchungsart = fuehrendeZahl(EinstellungLesen(QStringLiteral("OPBuchungsart"), QStringLiteral("-1"))) != 0.0;
+    o.OPStandardFaelligTage = ganzzahlImBereich(EinstellungLesen(QStringLiteral("OPStandardFaelligTage"), QStringLiteral("0")), 0, 999);
+    o.AktuellerZeitraum = ganzzahlImBereich(EinstellungLesen(QStringLiteral("AktuellerZeitraum"), QStringLiteral("0")), 0, 16);
+}
+
+} // namespace
+
+MandantZustand& mandant()
+{
+    static MandantZustand z;
+    return z;
+}
+
+void mandantZuruecksetzen()
+{
+    datenbankFreigeben();
+    mandant() = MandantZustand{};
+}
+
+void setMandantAnzeigeHook(std::function<void(const MandantAnzeige&)> hook)
+{
+    anzeigeHook() = std::move(hook);
+}
+
+QString MandantDateiname(int nr)
+{
+    return QStringLiteral("TORV") + QStringLiteral("%1").arg(nr, 3, 10, QLatin1Char('0')) + QStringLiteral(".MDB");
+}
+
+void MandantOeffnen(int nr, bool& ok)
+{
+    auto& m = mandant();
+    if (nr == m.AktuelleMandantNr) return;
+    ok = false;
+    const QString datei = MandantDateiname(nr);
+    const QString pfad = programm().DatenVerzeichnis + datei;
+
+    // Read into a record first: a failed switch leaves the current client exactly as it was.
+    MandantSatz satz;
+    std::optional<db::Fehler> fehler;
+    {
+        db::Database test;
+        db::Recordset rs;
+        try {
+            test = db::workspace().OpenDatabase(pfad, programm().ExklusivOeffnen);
+            rs = test.OpenRecordset(QStringLiteral("Mandant"), db::dbOpenTable);
+            if (rs.Eof()) throw db::Fehler(db::errKeinAktuellerDatensatz);
+            satz.suchname = alsText(rs.Fields(QStringLiteral("Suchname")).Value());
+            satz.buchungsjahr = rs.Fields(QStringLiteral("Buchungsjahr")).Value().toInt();
+            const QVariant abw = rs.Fields(QStringLiteral("AbweichendesGeschäftsjahr")).Value();
+            satz.abweichend = abw.isValid() && abw.toInt() != 0;
+            if (satz.abweichend) {
+                satz.startmonat = rs.Fields(QStringLiteral("AbweichenderMonat")).Value().toInt();
+                if (satz.startmonat < 2 || satz.startmonat > 12) {
+                    satz.startmonat = 1;
+                    satz.abweichend = false;
+                }
+            }
+            const QVariant gespeichert = rs.Fields(QStringLiteral("MandantNr")).Value();
+            if (!gespeichert.isValid() || gespeichert.toInt() != nr) {
+                // The file name wins.
+                rs.Edit();
+                rs.Fields(QStringLiteral("MandantNr")).setValue(nr);
+                rs.Update();
+            }
+            ok = true;
+        } catch (const db::Fehler& f) {
+            fehler = f;
+            try {
+                if (rs && rs.EditMode() != db::dbEditNone) rs.CancelUpdate();
+            } catch (const db::Fehler&) {
+            }
+        }
+        cursorSchliessen(rs);
+        try {
+            if (test) test.Close();
+        } catch (const db::Fehler&) {
+        }
+    }
+    if (!ok) {
+        testOeffnenMelden(nr, datei, pfad, fehler ? &*fehler : nullptr);
+        MandantAnzeigen(false, satz.suchname);
+        return;
+    }
+
+    if (satz.buchungsjahr < 1900 || satz.buchungsjahr > 2100) satz.buchungsjahr = QDate::currentDate().year();
+    m.AktuelleMandantNr = nr;
+    m.MandantDatei = datei;
+    m.MandantSuchname = satz.suchname;
+    m.AktuellesBuchungsjahr = satz.buchungsjahr;
+    m.GeschaeftsjahrAbweichend = satz.abweichend;
+    m.GeschaeftsjahrStartmonat = satz.startmonat;
+    ZeitraumSetzen(0);
+
+    if (!HauptdatenbankOeffnen()) {
+        // A client whose database cannot be opened is not open.
+        m.AktuelleMandantNr = -1;
+        ok = false;
+        MandantAnzeigen(false, satz.suchname);
+        return;
+    }
+    if (!FunktionPasswortPruefen(0)) {
+        // Refused: nothing of this client stays open, and its settings are not touched.
+        datenbankFreigeben();
+        m.AktuelleMandantNr = -1;
+        ok = false;
+        return;
+    }
+    optionenLesen();
+    MonatSperreLesen();
+    VerbindungsdatenbankOeffnen();
+    m.DTADatenbankPfad = EinstellungLesen(QStringLiteral("QX-DTA-Datenbank"), QString());
+    MandantAnzeigen(true, satz.suchname);
+}
+
+bool HauptdatenbankOeffnen()
+{
+    auto& m = mandant();
+    if (m.Hauptdatenbank) HauptdatenbankSchliessen();
+    if (programm().ProgrammOptionen.ErweitertesSicherheitskonzept) TagessicherungErstellen();
+
+    const QString pfad = programm().DatenVerzeichnis + m.MandantDatei;
+    try {
+        m.Hauptdatenbank = db::workspace().OpenDatabase(pfad, programm().ExklusivOeffnen);
+        SchemaAktualisieren(m.Hauptdatenbank);
+        m.KontenTabelle = tabelleMitIndex(m.Hauptdatenbank, QStringLiteral("Konten"), QStringLiteral("PrimaryKey"));
+        m.KontenwerteTabelle = tabelleMitIndex(m.Hauptdatenbank, QStringLiteral("Kontenwerte"), QStringLiteral("Buchen"));
+        m.EinstellungenTabelle = tabelleMitIndex(m.Hauptdatenbank, QStringLiteral("Einstellungen"), QStringLiteral("PrimaryKey"));
+        m.PersonenkontenTabelle = tabelleMitIndex(m.Hauptdatenbank, QStringLiteral("Personenkonten"), QStringLiteral("OPKontoNr"));
+        m.OPVorgangTabelle = tabelleMitIndex(m.Hauptdatenbank, QStringLiteral("OPVorgang"), QStringLiteral("PrimaryKey"));
+        m.Hauptdatenbank.Idle();
+    } catch (const db::Fehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Öffnen der Hauptdatenbank: \r") + pfad + QStringLiteral("\r") + fehlerText(f)
+                   + QStringLiteral("\rAbbruch des Programms wird empfohlen!"));
+        datenbankFreigeben();
+        return false;
+    }
+    return true;
+}
+
+void HauptdatenbankSchliessen()
+{
+    auto& m = mandant();
+    if (m.Hauptdatenbank) {
+        const auto& o = m.MandantOptionen;
+        EinstellungSchreiben(QStringLiteral("AktuellerBelegkreislauf"), QString::number(o.AktuellerBelegkreislauf));
+        EinstellungSchreiben(QStringLiteral("Beleghoch"), o.Beleghoch ? QStringLiteral("-1") : QStringLiteral("0"));
+        EinstellungSchreiben(QStringLiteral("AktuellerZeitraum"), QString::number(o.AktuellerZeitraum));
+        EinstellungSchreiben(QStringLiteral("VersionsInfo"), kVersionsInfo);
+    }
+    try {
+        for (db::Recordset* rs : {&m.KontenTabelle, &m.KontenwerteTabelle, &m.EinstellungenTabelle,
+                                  &m.PersonenkontenTabelle, &m.OPVorgangTabelle}) {
+            if (*rs) rs->Close();
+            *rs = db::Recordset();
+        }
+        if (m.Hauptdatenbank) m.Hauptdatenbank.Close();
+        m.Hauptdatenbank = db::Database();
+    } catch (const db::Fehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Schließen der Hauptdatenbank!\r") + fehlerText(f)
+                   + QStringLiteral("\rAbbruch des Programms wird empfohlen!"));
+    }
+    // Whatever failed above, the handles are let go so no cursor of this client outlives it.
+    datenbankFreigeben();
+}
+
+void VerbindungsdatenbankOeffnen()
+{
+    auto& m = mandant();
+    m.Verbindungsart = 0;
+    try {
+        if (m.VerbindungsDB) m.VerbindungsDB.Close();
+        m.VerbindungsDB = db::Database();
+        m.VerbindungsDBPfad = EinstellungLesen(QStringLiteral("QXVerbindungsDatenbank"), QString());
+        if (m.VerbindungsDBPfad.isEmpty()) return;
+        m.VerbindungsDB = db::workspace().OpenDatabase(m.VerbindungsDBPfad, false);
+    } catch (const db::Fehler& f) {
+        m.VerbindungsDB = db::Database();
+        ui::MsgBox(QStringLiteral("Fehler beim Öffnen der Verbindungsdatenbank!\r") + fehlerText(f));
+        return;
+    }
+    const QString pfad = m.VerbindungsDBPfad;
+    const qsizetype trenner = std::max(pfad.lastIndexOf(QLatin1Char('\\')), pfad.lastIndexOf(QLatin1Char('/')));
+    const QString name = trenner < 0 ? QString() : pfad.mid(trenner + 1);
+    if (name.contains(QStringLiteral("QXBU"), Qt::CaseInsensitive)) m.Verbindungsart = 1;
+    else if (pfad.contains(QStringLiteral("QXKA"), Qt::CaseInsensitive)) m.Verbindungsart = 2;
+}
+
+void MandantAnzeigen(bool ok, const QString& suchname)
+{
+    const auto& m = mandant();
+    MandantAnzeige a;
+    const QString tipp = ok ? QStringLiteral(" Datenbank: ") + programm().DatenVerzeichnis + m.MandantDatei : QString();
+    if (ok) {
+        a.aktiverMandant = QStringLiteral("  ") + QString::number(m.AktuelleMandantNr) + QStringLiteral("  ");
+        a.buchungsjahr = QStringLiteral("  ") + QString::number(m.AktuellesBuchungsjahr) + QStringLiteral("  ");
+        a.suchname = QStringLiteral(" ") + ohneBlanks(suchname) + QStringLiteral(" ");
+    }
+    a.tippMandant = QStringLiteral("Aktiver Mandant (Wechsel per Mausklick)") + tipp;
+    a.tippSuchname = QStringLiteral("Aktiver Mandant-Suchname (Wechsel per Mausklick)") + tipp;
+    a.belegorientiert = m.MandantOptionen.Belegorientiert;
+    if (anzeigeHook()) anzeigeHook()(a);
+}
+
+std::optional<QString> EinstellungLesenGeprueft(const QString& name, bool memo, bool roh)
+{
+    db::Recordset& rs = mandant().EinstellungenTabelle;
+    if (!rs) return std::nullopt;
+    try {
+        rs.Seek(QStringLiteral("="), QVariantList{name});
+        if (rs.NoMatch()) return QString();
+        if (memo) return ohneBlanks(alsText(rs.Fields(QStringLiteral("memowert")).Value()));
+        const QString wert = alsText(rs.Fields(QStringLiteral("Wert")).Value());
+        return roh ? wert : ohneBlanks(wert);
+    } catch (const db::Fehler&) {
+        return std::nullopt;
+    }
+}
+
+QString EinstellungLesen(const QString& name, const QVariant& vorgabe, bool memo, bool roh)
+{
+    const QString wert = EinstellungLesenGeprueft(name, memo, roh).value_or(QString());
+    if (wert.isEmpty() && vorgabe.isValid()) return vorgabe.toString();
+    return wert;
+}
+
+void EinstellungSpeichern(const QString& name, const QString& wert, bool memo)
+{
+    db::Recordset& rs = mandant().EinstellungenTabelle;
+    if (!rs) throw db::Fehler(db::errObjektFehlt, QStringLiteral("Einstellungen"));
+    try {
+        rs.Seek(QStringLiteral("="), QVariantList{name});
+        if (rs.NoMatch()) {
+            rs.AddNew();
+            rs.Fields(QStringLiteral("Einstellung")).setValue(name);
+        } else {
+            rs.Edit();
+        }
+        rs.Fields(memo ? QStringLiteral("memowert") : QStringLiteral("Wert")).setValue(wert);
+        rs.Update();
+    } catch (const db::Fehler&) {
+        try {
+            if (rs.EditMode() != db::dbEditNone) rs.CancelUpdate();
+        } catch (const db::Fehler&) {
+        }
+        throw;
+    }
+}
+
+bool EinstellungSchreiben(const QString& name, const QString& wert, bool memo)
+{
+    try {
+        EinstellungSpeichern(name, wert, memo);
+        return true;
+    } catch (const db::Fehler&) {
+        return false;
+    }
+}

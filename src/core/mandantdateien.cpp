@@ -1,0 +1,260 @@
+#include "core/mandantdateien.h"
+
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "core/wertlesen.h"
+#include "platform/db/fehler.h"
+#include "platform/db/workspace.h"
+#include "platform/ui/meldung.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+
+OrdnerAuswahl& ordnerAuswahl()
+{
+    static OrdnerAuswahl a;
+    return a;
+}
+
+QString fehlerText(const db::Fehler& f)
+{
+    return QStringLiteral("Nr: ") + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ") + f.beschreibung;
+}
+
+// Removes a half-made client file with the engine's companions.
+void dateiEntfernen(const QString& pfad)
+{
+    for (const QString& endung : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(pfad + endung);
+}
+
+// Empties every table of the new file and writes its one Mandant row. Throws on the first failure.
+void neuenMandantFuellen(const QString& pfad, int nr, int jahr, const QString& suchname)
+{
+    db::Database datenbank = db::workspace().OpenDatabase(pfad, programm().ExklusivOeffnen);
+    try {
+        db::TableDefCollection tabellen = datenbank.TableDefs();
+        for (int i = 0; i < tabellen.Count(); ++i) {
+            const db::TableDef td = tabellen.Item(i);
+            if (td.Attributes() & db::dbSystemObject) continue;
+            datenbank.Execute(QStringLiteral("DELETE * FROM [") + td.Name() + QStringLiteral("]"), db::dbFailOnError);
+        }
+        db::Recordset rs = datenbank.OpenRecordset(QStringLiteral("Mandant"), db::dbOpenTable);
+        rs.AddNew();
+        rs.Fields(QStringLiteral("MandantNr")).setValue(nr);
+        rs.Fields(QStringLiteral("Suchname")).setValue(suchname.isEmpty() ? QStringLiteral("Neuer Mandant") : suchname);
+        rs.Fields(QStringLiteral("Buchungsjahr")).setValue(jahr);
+        rs.Update();
+        rs.Close();
+    } catch (...) {
+        datenbank.Close();
+        throw;
+    }
+    datenbank.Close();
+}
+
+} // namespace
+
+MandantenlisteZustand& mandantenliste()
+{
+    static MandantenlisteZustand z;
+    return z;
+}
+
+void mandantenlisteZuruecksetzen()
+{
+    mandantenliste() = MandantenlisteZustand{};
+}
+
+void setOrdnerAuswahl(OrdnerAuswahl auswahl)
+{
+    ordnerAuswahl() = std::move(auswahl);
+}
+
+QString ordnerMitTrenner(const QString& pfad)
+{
+    if (pfad.endsWith(QLatin1Char('/')) || pfad.endsWith(QLatin1Char('\\'))) return pfad;
+    return pfad + QLatin1Char('/');
+}
+
+QStringList MandantDateien(const QString& ordner)
+{
+    QDir dir(ordner);
+    if (ordner.isEmpty() || !dir.exists()) return {};
+    QStringList namen = dir.entryList({QStringLiteral("TORV???*.MDB")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    namen.removeIf([](const QString& n) { return n.size() <= 10; });
+    return namen;
+}
+
+int MandantNrAusDateiname(const QString& name)
+{
+    return int(std::nearbyint(fuehrendeZahl(name.mid(4))));
+}
+
+int ersteFreieMandantNr()
+{
+    for (int i = 0; i <= 9999; ++i)
+        if (!QFileInfo::exists(programm().DatenVerzeichnis + MandantDateiname(i))) return i;
+    return -1;
+}
+
+void MandantNeuAnlegen(int nr, int jahr, bool& ok, const QString& suchname)
+{
+    ok = false;
+    const QString pfad = programm().DatenVerzeichnis + MandantDateiname(nr);
+    if (QFileInfo::exists(pfad)) {
+        const int antwort = ui::MsgBox(QStringLiteral("Die Datenbank\r") + pfad
+                                           + QStringLiteral("\rexistiert bereits! Soll ein Reparaturversuch gemacht werden?"),
+                                       ui::vbYesNo + ui::vbDefaultButton2 + ui::vbCritical);
+        if (antwort == ui::vbYes) {
+            ui::Sanduhr sanduhr;
+            ui::StatusText(QStringLiteral("Bitte warten! Datenbank wird repariert..."));
+            try {
+                db::workspace().RepairDatabase(pfad);
+            } catch (const db::Fehler& f) {
+                ui::MsgBox(QStringLiteral("Fehler bei der Reparatur der Datenbank!\r\rDatenbank: ") + pfad
+                           + QStringLiteral("\rFehler: ") + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ")
+                           + f.beschreibung);
+            }
+        }
+        ui::StatusText(QString());
+        return;
+    }
+
+    ui::StatusText(QStringLiteral("Neuer Mandant wird erzeugt! Bitte warten..."));
+    ui::Sanduhr sanduhr;
+    try {
+        db::workspace().CompactDatabase(programm().ProgrammVerzeichnis + QStringLiteral("BeispielTorvala.MDB"), pfad,
+                                        QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"), db::dbVersion30);
+        // A client that could not be emptied or given its Mandant row is no client: it goes again.
+        neuenMandantFuellen(pfad, nr, jahr, suchname);
+        ok = true;
+    } catch (const db::Fehler& f) {
+        if (QFileInfo::exists(pfad)) dateiEntfernen(pfad);
+        ui::MsgBox(QStringLiteral("Bei der Erzeugung des neuen Mandanten ist ein Fehler aufgetreten!\r") + fehlerText(f));
+    }
+    ui::StatusText(QString());
+}
+
+void AndererMandantSuchen(int& nr)
+{
+    for (const QString& name : MandantDateien(programm().DatenVerzeichnis)) {
+        const int n = MandantNrAusDateiname(name);
+        if (n != nr) {
+            nr = n;
+            return;
+        }
+    }
+    nr = -1;
+}
+
+void DatenlaufwerkEinstellen()
+{
+    auto& p = programm();
+    if (!ordnerAuswahl()) return;
+    const std::optional<QString> gewaehlt = ordnerAuswahl()(
+        p.DatenVerzeichnis,
+        QStringLiteral("Bitte wählen Sie das Datenlaufwerk/Verzeichnis aus\r\nAlte Einstellung: ") + p.DatenVerzeichnis,
+        QStringLiteral("Datenlaufwerk einstellen"));
+    if (!gewaehlt) return;
+
+    const QString alterOrdner = p.DatenVerzeichnis;
+    const int alteNr = mandant().AktuelleMandantNr;
+    p.DatenVerzeichnis = ordnerMitTrenner(*gewaehlt);
+    if (p.DatenVerzeichnis == alterOrdner) return;
+
+    mandant().AktuelleMandantNr = -1;
+    int nr = -1;
+    AndererMandantSuchen(nr);
+    bool ok = false;
+    if (nr < 0) {
+        bool angelegt = false;
+        MandantNeuAnlegen(0, QDate::currentDate().year(), angelegt, QString());
+        if (angelegt) MandantOeffnen(0, ok);
+    } else {
+        MandantOeffnen(nr, ok);
+        if (!ok) {
+            const int frei = ersteFreieMandantNr();
+            bool angelegt = false;
+            if (frei >= 0) MandantNeuAnlegen(frei, QDate::currentDate().year(), angelegt, QString());
+            if (angelegt) MandantOeffnen(frei, ok);
+        }
+    }
+    if (ok && mandant().AktuelleMandantNr >= 0) {
+        mandantenliste().MandantenlisteVeraltet = true;
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Leider konnte keine Mandanten-Datenbank geöffnet werden!\rDas alte Datenlaufwerk wird wieder eingestellt."),
+               ui::vbExclamation, QStringLiteral("Datenlaufwerk einstellen"));
+    p.DatenVerzeichnis = alterOrdner;
+    mandant().AktuelleMandantNr = -1;
+    if (alteNr >= 0) MandantOeffnen(alteNr, ok);
+}
+
+void MandantenlisteEinlesen()
+{
+    auto& l = mandantenliste();
+    ui::StatusText(QStringLiteral("Die vorhandenen Mandanten werden eingelesen..."));
+    ui::Sanduhr sanduhr;
+    l.DefekteMandanten.clear();
+    l.MandantenListe = {MandantenZeile{}};
+    bool ersterGezaehlt = false;
+    for (const QString& name : MandantDateien(programm().DatenVerzeichnis)) {
+        const int nr = MandantNrAusDateiname(name);
+        db::Database datenbank;
+        try {
+            datenbank = db::workspace().OpenDatabase(programm().DatenVerzeichnis + name, false, true);
+        } catch (const db::Fehler& f) {
+            if (f.nummer == db::errDatenbankDefekt) {
+                if (!l.DefekteMandanten.isEmpty()) l.DefekteMandanten += QStringLiteral(", ");
+                l.DefekteMandanten += QString::number(nr);
+            }
+            continue;
+        }
+        try {
+            db::Recordset rs = datenbank.OpenRecordset(QStringLiteral("Mandant"), db::dbOpenTable);
+            MandantenZeile zeile;
+            zeile.nr = double(nr);
+            QString suchname;
+            QVariant jahr = 0;
+            if (!rs.Eof()) {
+                const QVariant s = rs.Fields(QStringLiteral("Suchname")).Value();
+                suchname = s.isValid() ? s.toString() : QString();
+                const QVariant j = rs.Fields(QStringLiteral("Buchungsjahr")).Value();
+                jahr = j.isValid() ? j.toInt() : 0;
+            }
+            zeile.suchname = suchname;
+            zeile.jahr = jahr;
+            if (!ersterGezaehlt) l.MandantenListe[0] = zeile;
+            else l.MandantenListe.push_back(zeile);
+            ersterGezaehlt = true;
+            rs.Close();
+        } catch (const db::Fehler&) {
+        }
+        try {
+            datenbank.Close();
+        } catch (const db::Fehler&) {
+        }
+    }
+    ui::StatusText(QString());
+    l.MandantenlisteVeraltet = false;
+}
+
+void MandantenlisteAktualisieren(qint32 nr, const QString& suchname, int jahr)
+{
+    auto& l = mandantenliste();
+    if (l.MandantenlisteVeraltet) return;
+    for (MandantenZeile& z : l.MandantenListe) {
+        if (z.nr.isValid() && z.nr.toDouble() == double(nr)) {
+            if (!suchname.isEmpty()) z.suchname = suchname;
+            if (jahr > 0) z.jahr = jahr;
+            return;
+        }
+    }
+    l.MandantenlisteVeraltet = true;
+}

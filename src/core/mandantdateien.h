@@ -1,0 +1,46 @@
+#pragma once
+// Client files of the data folder: creating a client from the sample, finding another client
+// file, changing the data folder and the list of all clients.
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct MandantenZeile {
+    QVariant nr;         // column 0: the client number (a real number)
+    QVariant suchname;   // column 1
+    QVariant jahr;       // column 2: booking year
+};
+
+struct MandantenlisteZustand {
+    // Row r of the list is element r - 1; the first row exists even when no client was found.
+    std::vector<MandantenZeile> MandantenListe{MandantenZeile{}};
+    QString DefekteMandanten;
+    bool MandantenlisteVeraltet = true;
+};
+
+MandantenlisteZustand& mandantenliste();
+void mandantenlisteZuruecksetzen();
+
+// The client files of a folder ("TORV???*.MDB", longer than 10 characters), in listing order.
+QStringList MandantDateien(const QString& ordner);
+// The client number a file name stands for (the leading number from its fifth character on).
+int MandantNrAusDateiname(const QString& name);
+// The first number from 0 whose client file does not exist in the data folder; -1 when all do.
+int ersteFreieMandantNr();
+
+void MandantNeuAnlegen(int nr, int jahr, bool& ok, const QString& suchname);
+void AndererMandantSuchen(int& nr);
+void DatenlaufwerkEinstellen();
+void MandantenlisteEinlesen();
+void MandantenlisteAktualisieren(qint32 nr, const QString& suchname, int jahr);
+
+// The folder chooser: start folder, prompt, title; nullopt when nothing was chosen. The program
+// installs a dialog; without one the command stops without change.
+using OrdnerAuswahl = std::function<std::optional<QString>(const QString& start, const QString& prompt, const QString& titel)>;
+void setOrdnerAuswahl(OrdnerAuswahl auswahl);
+
+// A folder path with its trailing separator.
+QString ordnerMitTrenner(const QString& pfad);

@@ -1,0 +1,242 @@
+#include "core/start.h"
+
+#include "platform/ini/profil.h"
+#include "core/mandant.h"
+#include "core/mandantdateien.h"
+#include "core/programm.h"
+#include "core/wertlesen.h"
+#include "platform/db/workspace.h"
+#include "platform/instanz/einzelinstanz.h"
+#include "platform/ui/meldung.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// TORVALA.INI of the program folder.
+QString iniLesen(const QString& abschnitt, const QString& schluessel, const QString& vorgabe)
+{
+    return ini::lesen(programm().ProgrammVerzeichnis + QStringLiteral("TORVALA.INI"), abschnitt, schluessel, vorgabe);
+}
+
+
+std::unique_ptr<instanz::EinzelInstanz>& sperre()
+{
+    static std::unique_ptr<instanz::EinzelInstanz> s;
+    return s;
+}
+
+bool einzigeInstanz(const QString& programmOrdner)
+{
+    auto& s = sperre();
+    if (!s) s = std::make_unique<instanz::EinzelInstanz>(programmOrdner);
+    return s->sichern();
+}
+
+void ereignisseVerarbeiten()
+{
+    QCoreApplication::processEvents();
+}
+
+// The old test of a data folder: it must name a folder with its trailing separator that holds
+// at least one file.
+bool datenlaufwerkVorhanden(const QString& ordner)
+{
+    if (ordner.isEmpty()) return false;
+    if (!ordner.endsWith(QLatin1Char('/')) && !ordner.endsWith(QLatin1Char('\\'))) return false;
+    const QDir dir(ordner);
+    return dir.exists() && !dir.entryList(QDir::Files).isEmpty();
+}
+
+std::optional<int> ganzzahl(const QString& text)
+{
+    const auto d = textAlsZahl(text);
+    if (!d) return std::nullopt;
+    const double r = std::nearbyint(*d);
+    if (r < -32768 || r > 32767) return std::nullopt;
+    return int(r);
+}
+
+std::optional<int> fuehrendeGanzzahl(const QString& text)
+{
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    return int(std::nearbyint(fuehrendeZahl(text)));
+}
+
+void grafikPruefen(const QString& exeOrdner)
+{
+    auto& p = programm();
+    if (QFileInfo::exists(p.GrafikVerzeichnis + QStringLiteral("Fehler.ico"))) return;
+    const QString installiert = Installationsordner();
+    if (QFileInfo::exists(installiert + QStringLiteral("Grafik/Fehler.ico"))) {
+        p.ProgrammVerzeichnis = installiert;
+        p.GrafikVerzeichnis = installiert + QStringLiteral("Grafik/");
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Achtung! Der Zugriff auf die Grafiksymbole ist nicht möglich.\r\r"
+                              "Falls der Programmaufruf nicht von dem bei der Installation angegebenen Verzeichnis\r"
+                              "erfolgt, sollte der Aufruf von dort vorgenommen werden, da sonst die Symbole\r"
+                              "und auch diverse Zusatzdateien wie Reports etc. nicht zur Verfügung stehen.\r"
+                              "Im Zweifel sollte das Programm einmal neu installiert werden, damit die\r"
+                              "Menüdarstellung, Druckausgaben etc. wieder ordnungsgemäß funktionieren.\r\r"
+                              "Der momentane Aufrufpfad ist: ")
+               + exeOrdner);
+}
+
+} // namespace
+
+QString Installationsordner()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:/Programme/Torvala/");
+#else
+    return QStringLiteral("/opt/torvala/");
+#endif
+}
+
+void einzelInstanzFreigeben()
+{
+    sperre().reset();
+}
+
+Kommandozeile KommandozeileLesen(const QString& text)
+{
+    Kommandozeile k;
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return k;
+    const QStringList teile = t.split(QLatin1Char('/'));
+    for (qsizetype i = 1; i < teile.size(); ++i) {
+        const QString& teil = teile[i];
+        const qsizetype nr = teil.indexOf(QStringLiteral("NR:"), 0, Qt::CaseInsensitive);
+        if (nr >= 0) {
+            k.nummer = int(std::nearbyint(fuehrendeZahl(teil.mid(nr + 3))));
+        } else if (teil.contains(QStringLiteral("NOMULTI"), Qt::CaseInsensitive)) {
+            k.nomulti = true;
+        } else if (teil.contains(QStringLiteral("NOSATZSPERRE"), Qt::CaseInsensitive)) {
+            k.nosatzsperre = true;
+        }
+    }
+    return k;
+}
+
+bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& kommandozeile)
+{
+    // 1. One running copy.
+    if (!einzigeInstanz(programmOrdner)) {
+        ui::MsgBox(QStringLiteral("Das Programm Torvala ist bereits aktiviert!\rBitte das Programm von der Startleiste bzw. "
+                                  "Taskliste aus aktivieren."));
+        return false;
+    }
+    auto& p = programm();
+    auto sanduhr = std::make_unique<ui::Sanduhr>();
+    fenster.splashZeigen();
+    ereignisseVerarbeiten();
+
+    // 4.-6. Folders and fixed lists.
+    const QString exeOrdner = ordnerMitTrenner(QDir::cleanPath(programmOrdner));
+    p.ProgrammVerzeichnis = exeOrdner;
+    p.GrafikVerzeichnis = p.ProgrammVerzeichnis + QStringLiteral("Grafik/");
+    grafikPruefen(exeOrdner);
+    FesteListenSetzen();
+
+    // 7.-9. First start, options and fonts.
+    const bool ersterStart = iniLesen(QStringLiteral("FensterStatus"), QStringLiteral("State"), QString()).isEmpty();
+    ProgrammOptionenLesen();
+
+    // 10. The main window.
+    FensterStatus status;
+    status.state = iniLesen(QStringLiteral("FensterStatus"), QStringLiteral("State"), QStringLiteral("0"));
+    status.top = fuehrendeGanzzahl(iniLesen(QStringLiteral("FensterStatus"), QStringLiteral("Top"), QString()));
+    status.left = fuehrendeGanzzahl(iniLesen(QStringLiteral("FensterStatus"), QStringLiteral("Left"), QString()));
+    status.height = fuehrendeGanzzahl(iniLesen(QStringLiteral("FensterStatus"), QStringLiteral("Height"), QString()));
+    status.width = fuehrendeGanzzahl(iniLesen(QStringLiteral("FensterStatus"), QStringLiteral("Width"), QString()));
+    fenster.hauptfensterZeigen(status);
+
+    // 11.-14.
+    p.ReportAusgabeDatum = QDate::currentDate();
+    const QString laufwerk = iniLesen(QStringLiteral("AlleMandanten"), QStringLiteral("Datenlaufwerk"), QString());
+    if (datenlaufwerkVorhanden(laufwerk)) {
+        p.DatenVerzeichnis = ordnerMitTrenner(laufwerk);
+    } else {
+        if (!laufwerk.isEmpty()) {
+            ui::MsgBox(QStringLiteral("Das zuletzt eingestellte Datenlaufwerk/Verzeichnis ist nicht vorhanden!\r\r") + laufwerk
+                       + QStringLiteral("\r\rEs wird daher das Programmverzeichnis eingestellt."));
+        }
+        p.DatenVerzeichnis = exeOrdner;
+    }
+    if (const auto nr = ganzzahl(iniLesen(QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant"), QStringLiteral("0"))))
+        mandant().AktuelleMandantNr = *nr;
+    const QString hilfe = exeOrdner + QStringLiteral("TORVALA.CHM");
+    p.HilfeDatei = QFileInfo::exists(hilfe) ? hilfe : QString();
+
+    // 15.-16.
+    ereignisseVerarbeiten();
+    fenster.splashSchliessen();
+    ereignisseVerarbeiten();
+    ui::StatusText(QStringLiteral("Aktuelle Mandanten-Daten werden eingelesen! Bitte warten..."));
+    p.Arbeitsbereich = &db::workspace();
+
+    // 17.-18. The wished client and the command line.
+    const int aktuell = mandant().AktuelleMandantNr;
+    int wunsch = (aktuell < 0 || aktuell > 9999) ? 0 : aktuell;
+    p.ExklusivOeffnen = false;
+    p.SatzsperreModus = 2;
+    const Kommandozeile k = KommandozeileLesen(kommandozeile);
+    if (k.nummer) wunsch = *k.nummer;
+    if (k.nomulti) p.ExklusivOeffnen = true;
+    if (k.nosatzsperre) p.SatzsperreModus = 3;
+
+    // 19. First start: the sample becomes the first free client.
+    if (ersterStart) {
+        const int frei = ersteFreieMandantNr();
+        if (frei >= 0 && QFile::copy(p.ProgrammVerzeichnis + QStringLiteral("BeispielTorvala.MDB"),
+                                     p.DatenVerzeichnis + MandantDateiname(frei)))
+            wunsch = frei;
+    }
+
+    // 20. The chain: the wished client, else another client file, else a new client.
+    mandant().AktuelleMandantNr = -1;
+    bool ok = false;
+    MandantOeffnen(wunsch, ok);
+    if (!ok) {
+        // Every other client file in turn, so that one damaged file does not block the start.
+        for (const QString& name : MandantDateien(p.DatenVerzeichnis)) {
+            const int nr = MandantNrAusDateiname(name);
+            if (nr == wunsch) continue;
+            MandantOeffnen(nr, ok);
+            if (ok) break;
+        }
+    }
+    if (!ok) {
+        const int frei = ersteFreieMandantNr();
+        bool angelegt = false;
+        if (frei >= 0) MandantNeuAnlegen(frei, QDate::currentDate().year(), angelegt, QString());
+        if (angelegt) MandantOeffnen(frei, ok);
+    }
+    if (!ok || mandant().AktuelleMandantNr < 0) {
+        sanduhr.reset();
+        ui::MsgBox(QStringLiteral("Leider konnte keine Mandanten-Datenbank geöffnet werden!\rBitte das System oder die "
+                                  "Installation prüfen u. erneut starten."),
+                   ui::vbCritical);
+        return false;
+    }
+    if (mandant().AktuelleMandantNr != wunsch && !ersterStart) {
+        ui::MsgBox(QStringLiteral("Anstelle des zuletzt benutzten Mandanten wurde der Mandant-Nr: ")
+                   + QString::number(mandant().AktuelleMandantNr) + QStringLiteral(" aktiviert!"));
+    }
+
+    // 21.-23.
+    sanduhr.reset();
+    if (p.ProgrammOptionen.AlleMandantenEinlesen) MandantenlisteEinlesen();
+    else mandantenliste().MandantenlisteVeraltet = true;
+    fenster.setTitel(ui::kStandardTitel);
+    fenster.updatePruefen();
+    ui::StatusText(QString());
+    return true;
+}

@@ -1,0 +1,127 @@
+#include "core/tagessicherung.h"
+
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "platform/db/fehler.h"
+#include "platform/db/workspace.h"
+#include "platform/ui/meldung.h"
+#include "platform/zip/archiv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kLocale = QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0");
+
+QString mdbErsetzen(const QString& datei, const QString& durch)
+{
+    static const QRegularExpression mdb(QStringLiteral("\\.MDB"), QRegularExpression::CaseInsensitiveOption);
+    return QString(datei).replace(mdb, durch);
+}
+
+// "###,###,###,###,###" with German separators.
+QString bytesText(qint64 n)
+{
+    if (n == 0) return QString();
+    QString s = QString::number(n);
+    for (qsizetype i = s.size() - 3; i > 0; i -= 3) s.insert(i, QLatin1Char('.'));
+    return s;
+}
+
+} // namespace
+
+QString TagessicherungName(const QString& datei, const QDate& tag)
+{
+    return mdbErsetzen(datei, QStringLiteral("_") + tag.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".BAK"));
+}
+
+void TagessicherungErstellen()
+{
+    const QString ordner = programm().DatenVerzeichnis;
+    const QString datei = mandant().MandantDatei;
+    const QDate heute = QDate::currentDate();
+    const QString kopie = ordner + TagessicherungName(datei, heute);
+    if (QFileInfo::exists(kopie)) return;
+
+    // The copy is taken by the engine (consistent even while another workstation writes), then
+    // packed; the client file itself is never read as raw bytes.
+    int fehler = 0;
+    const QString temp = ordner + QStringLiteral("Sich") + datei;
+    QFile::remove(temp);
+    try {
+        db::workspace().CompactDatabase(ordner + datei, temp, kLocale, db::dbVersion30);
+        fehler = packer::packen(temp, kopie, datei);
+    } catch (const db::Fehler& f) {
+        fehler = f.nummer;
+    }
+    QFile::remove(temp);
+    if (fehler != 0) {
+        ui::MsgBox(QStringLiteral("Fehler beim Packen der aktuellen Datenbank in die Sicherheitskopie(.BAK). Die Datei "
+                                  "könnte beschädigt sein.\r\rFehler-Nr: ")
+                   + QString::number(fehler));
+    }
+
+    const int tage = programm().ProgrammOptionen.SicherheitskopieTage;
+    if (tage <= 0) return;
+    const QString muster = mdbErsetzen(datei, QStringLiteral("_????????.BAK"));
+    const QString grenze = (ordner + TagessicherungName(datei, heute.addDays(-tage))).toUpper();
+    const QStringList alte = QDir(ordner).entryList({muster}, QDir::Files);
+    for (const QString& name : alte) {
+        if (QString::compare((ordner + name).toUpper(), grenze, Qt::CaseSensitive) < 0) QFile::remove(ordner + name);
+    }
+}
+
+bool DatenbankReparierenKomprimieren(const QString& dateiname, bool reparieren, bool programmverzeichnis,
+                                     bool ergebnisMelden)
+{
+    const QString ordner = programmverzeichnis ? programm().ProgrammVerzeichnis : programm().DatenVerzeichnis;
+    const QString pfad = ordner + dateiname;
+    bool ok = true;
+    {
+        ui::Sanduhr sanduhr;
+        const qint64 alteGroesse = QFileInfo(pfad).size();
+        auto fehlerMelden = [&](const QString& kopf, const db::Fehler& f) {
+            ui::MsgBox(kopf + QStringLiteral("\r\rDatenbank: ") + pfad + QStringLiteral("\rFehler: ") + QString::number(f.nummer)
+                       + QStringLiteral("\rBeschreibung: ") + f.beschreibung);
+            ok = false;
+        };
+        try {
+            if (reparieren) {
+                ui::StatusText(QStringLiteral("Reparatur von: ") + pfad);
+                db::workspace().RepairDatabase(pfad);
+            }
+        } catch (const db::Fehler& f) {
+            fehlerMelden(QStringLiteral("Fehler bei der Reparatur der Datenbank!"), f);
+        }
+        if (ok) {
+            const QString temp = ordner + QStringLiteral("Temp") + dateiname;
+            QFile::remove(temp);
+            ui::StatusText(QStringLiteral("Komprimierung von: ") + pfad);
+            try {
+                db::workspace().CompactDatabase(pfad, temp, kLocale, db::dbVersion30);
+                // The old file goes only once the compacted one is complete.
+                const QString alt = ordner + QStringLiteral("Alt") + dateiname;
+                QFile::remove(alt);
+                if (!QFile::rename(pfad, alt)) throw db::Fehler(db::errDateiInBenutzung, pfad);
+                if (!QFile::rename(temp, pfad)) {
+                    QFile::rename(alt, pfad);
+                    throw db::Fehler(db::errDateiInBenutzung, pfad);
+                }
+                QFile::remove(alt);
+            } catch (const db::Fehler& f) {
+                QFile::remove(temp);
+                fehlerMelden(QStringLiteral("Fehler beim Komprimieren der Datenbank!"), f);
+            }
+            if (ok && ergebnisMelden) {
+                const qint64 neueGroesse = QFileInfo(pfad).size();
+                ui::MsgBox(QStringLiteral("Die Komprimierung wurde erfolgreich beendet!\r\rAlte Größe: ") + bytesText(alteGroesse)
+                           + QStringLiteral(" Bytes\rNeue Größe: ") + bytesText(neueGroesse) + QStringLiteral(" Bytes"));
+            }
+        }
+    }
+    ui::StatusText(QString());
+    return ok;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The daily backup copy of the client database and the repair and compaction of a client file.
+
+#include <QDate>
+#include <QString>
+
+// Packs DatenVerzeichnis + MandantDatei into "<name>_yyyymmdd.BAK" once a day and removes the
+// copies older than SicherheitskopieTage. The copy in the archive is taken through the engine.
+void TagessicherungErstellen();
+// The name of the day's copy of a client file ("TORV007.MDB" -> "TORV007_20240131.BAK").
+QString TagessicherungName(const QString& datei, const QDate& tag);
+
+// Repairs (when asked) and compacts a client file in place; false when either failed.
+bool DatenbankReparierenKomprimieren(const QString& dateiname, bool reparieren, bool programmverzeichnis,
+                                     bool ergebnisMelden);

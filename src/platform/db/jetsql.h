@@ -1,0 +1,124 @@
+#pragma once
+// The Jet SQL dialect over SQLite: the translator and the engine's SQL functions.
+//
+// Every SQL text of the program is written in Jet's dialect. uebersetzen() parses it and emits
+// SQLite SQL; funktionenRegistrieren() installs on a connection what that SQL calls (collation
+// JET, LIKE with Jet's wildcards, IIF, Format, + and & with Jet's Null rules, exact money SUM ...).
+
+#include "platform/db/fehler.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+
+namespace db::sql {
+
+enum class Anweisungsart {
+    Select,       // also UNION
+    Kreuztabelle, // TRANSFORM ... PIVOT: see Uebersetzung::kreuztabelle
+    Insert,
+    Update,
+    Delete,
+    SelectInto,
+    CreateTable,
+    CreateIndex,
+    AlterTable,
+    DropTable,
+    DropIndex,
+};
+
+// What the translator knows of a field's values; enough to choose between adding and joining.
+enum class Feldart { Unbekannt, Text, Zahl, Datum };
+
+struct Schemafeld {
+    QString name;   // stored spelling
+    Feldart art = Feldart::Unbekannt;
+};
+
+// Optional knowledge of the database: maps names written in any case (umlauts included) to
+// their stored spelling and tells the field kinds. Without it names are emitted as written
+// and + decides at run time.
+class Schema {
+public:
+    virtual ~Schema() = default;
+    // Stored spelling of a table, or an empty text when there is no such table.
+    virtual QString tabellenname(const QString& name) const = 0;
+    // Fields of a table (stored spelling of the table); empty when unknown.
+    virtual QList<Schemafeld> felder(const QString& tabelle) const = 0;
+};
+
+// A Schema read from a connection (declared types of PRAGMA table_info), cached per table.
+// Call vergessen() after changing the structure.
+class SqliteSchema : public Schema {
+public:
+    explicit SqliteSchema(sqlite3* verbindung);
+    ~SqliteSchema() override;
+    QString tabellenname(const QString& name) const override;
+    QList<Schemafeld> felder(const QString& tabelle) const override;
+    void vergessen();
+
+private:
+    struct Daten;
+    std::unique_ptr<Daten> d;
+};
+
+// A database file named by IN 'file'; the SQL names its tables as "<alias>"."<table>".
+// The caller attaches the file under that alias before running the SQL.
+struct ExterneDatei {
+    QString datei;
+    QString alias; // "jetextern1", "jetextern2" ...
+};
+
+// TRANSFORM ... PIVOT: the pivot columns come from the data. Run wertAbfrage (one column, the
+// pivot values in column order), then run bauen(values), which is the final SELECT.
+struct Kreuztabelle {
+    QString wertAbfrage;
+    std::function<QString(const QList<QVariant>& pivotWerte)> bauen;
+};
+
+struct Uebersetzung {
+    Anweisungsart art = Anweisungsart::Select;
+    QString sql;            // the SQLite statement (for Kreuztabelle: empty, see kreuztabelle)
+    QStringList danach;     // further statements to run after sql, in the same transaction
+                            // (named indexes of CREATE TABLE constraints)
+    QString tabelle;        // the table written or defined (INSERT/UPDATE/DELETE/INTO/DDL)
+    QString index;          // the index name of CREATE/DROP INDEX (as the user wrote it)
+    QList<ExterneDatei> externeDateien;
+    std::optional<Kreuztabelle> kreuztabelle;
+
+    bool istAbfrage() const { return art == Anweisungsart::Select || art == Anweisungsart::Kreuztabelle; }
+};
+
+// Translates one Jet statement. Throws db::Fehler (3075, 3129, 3131, 3134, 3142, 3144, 3289,
+// 3290 ...) on a syntax error; a second statement after ";" is refused with 3142.
+Uebersetzung uebersetzen(const QString& jetText, const Schema* schema = nullptr);
+
+// Translates a Jet condition (a WHERE text without the WHERE, as FindFirst takes it) into an
+// SQLite expression. Throws db::Fehler 3075.
+QString bedingungUebersetzen(const QString& jetBedingung, const Schema* schema = nullptr);
+
+// Installs collation JET, LIKE, the Jet functions and aggregates on a connection, and turns off
+// SQLite's reading of unknown "names" as texts. Call on every connection.
+void funktionenRegistrieren(sqlite3* verbindung);
+
+// A value as Jet SQL literal text: 'O''Brien', #1-31-2024#, 12.5, Null, True/False.
+QString literal(const QVariant& wert);
+
+// The physical SQLite name of a table's named index, e.g. "Konten.PrimaryKey".
+QString indexname(const QString& tabelle, const QString& index);
+
+// The name of the CHECK constraint that guards the size of a text field.
+QString laengenpruefung(const QString& feld);
+
+// The error of the old engine behind an SQLite error message from our SQL: 3163 when a text
+// field's size was exceeded (feld receives its name), errors raised by the Jet functions with
+// their number. nullopt when the message is none of ours.
+std::optional<Fehler> jetFehler(const char* sqliteMeldung, QString* feld = nullptr);
+
+} // namespace db::sql

@@ -1,0 +1,116 @@
+#include "platform/zip/archiv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <zip.h>
+
+namespace packer {
+
+namespace {
+
+// Our own numbers where libzip has none: file not found, write failed.
+constexpr int kQuelleFehlt = 9001;
+constexpr int kSchreibfehler = 9002;
+
+int fehlerVon(zip_t* za)
+{
+    const int n = zip_error_code_zip(zip_get_error(za));
+    return n != 0 ? n : ZIP_ER_INTERNAL;
+}
+
+} // namespace
+
+int packen(const QString& quelle, const QString& archiv, const QString& eintrag)
+{
+    const QFileInfo qi(quelle);
+    if (!qi.isFile()) return kQuelleFehlt;
+    const QString name = eintrag.isEmpty() ? qi.fileName() : eintrag;
+    // Built under a temporary name so that a half-written archive never carries the real name.
+    const QString temp = archiv + QStringLiteral(".tmp");
+    QFile::remove(temp);
+
+    int fehler = 0;
+    zip_t* za = zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &fehler);
+    if (!za) return fehler != 0 ? fehler : ZIP_ER_OPEN;
+    zip_source_t* src = zip_source_file(za, QFile::encodeName(quelle).constData(), 0, -1);
+    if (!src) {
+        const int n = fehlerVon(za);
+        zip_discard(za);
+        QFile::remove(temp);
+        return n;
+    }
+    if (zip_file_add(za, name.toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        const int n = fehlerVon(za);
+        zip_source_free(src);
+        zip_discard(za);
+        QFile::remove(temp);
+        return n;
+    }
+    if (zip_close(za) != 0) {
+        const int n = fehlerVon(za);
+        zip_discard(za);
+        QFile::remove(temp);
+        return n;
+    }
+    QFile::remove(archiv);
+    if (!QFile::rename(temp, archiv)) {
+        QFile::remove(temp);
+        return kSchreibfehler;
+    }
+    return 0;
+}
+
+int entpacken(const QString& archiv, const QString& eintrag, const QString& ziel)
+{
+    int fehler = 0;
+    zip_t* za = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY, &fehler);
+    if (!za) return fehler != 0 ? fehler : ZIP_ER_OPEN;
+    zip_file_t* zf = zip_fopen(za, eintrag.toUtf8().constData(), 0);
+    if (!zf) {
+        const int n = fehlerVon(za);
+        zip_discard(za);
+        return n;
+    }
+    QSaveFile aus(ziel);
+    if (!aus.open(QIODevice::WriteOnly)) {
+        zip_fclose(zf);
+        zip_discard(za);
+        return kSchreibfehler;
+    }
+    char puffer[64 * 1024];
+    int ergebnis = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(zf, puffer, sizeof puffer);
+        if (n < 0) { ergebnis = zip_error_code_zip(zip_file_get_error(zf)); if (!ergebnis) ergebnis = ZIP_ER_READ; break; }
+        if (n == 0) break;
+        if (aus.write(puffer, n) != n) { ergebnis = kSchreibfehler; break; }
+    }
+    zip_fclose(zf);
+    zip_discard(za);
+    if (ergebnis != 0) {
+        aus.cancelWriting();
+        return ergebnis;
+    }
+    return aus.commit() ? 0 : kSchreibfehler;
+}
+
+QStringList eintraege(const QString& archiv)
+{
+    QStringList namen;
+    int fehler = 0;
+    zip_t* za = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY, &fehler);
+    if (!za) return namen;
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        if (name) namen << QString::fromUtf8(name);
+    }
+    zip_discard(za);
+    return namen;
+}
+
+} // namespace packer

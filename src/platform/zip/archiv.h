@@ -1,0 +1,20 @@
+#pragma once
+// Zip archives of single files: the daily backup copy of a client database and its restore.
+// Errors come back as a number (0 = success), the way the callers report them.
+
+#include <QString>
+
+namespace packer {
+
+// Packs the file `quelle` into a new archive `archiv` under the entry name `eintrag`
+// (default: the file name of `quelle`). An existing archive is replaced only on success.
+int packen(const QString& quelle, const QString& archiv, const QString& eintrag = QString());
+
+// Unpacks the entry `eintrag` of `archiv` into the file `ziel` (written beside it first, then
+// moved into place, so a failed unpack leaves `ziel` as it was).
+int entpacken(const QString& archiv, const QString& eintrag, const QString& ziel);
+
+// The entry names of an archive; empty when it cannot be read.
+QStringList eintraege(const QString& archiv);
+
+} // namespace packer
