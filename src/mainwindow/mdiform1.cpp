@@ -1,0 +1,884 @@
+#include "mainwindow/mdiform1.h"
+
+#include "mainwindow/about.h"
+#include "mainwindow/befehle.h"
+#include "mainwindow/hauptlayout.h"
+#include "mainwindow/textesymbolleiste.h"
+#include "mainwindow/umgebung.h"
+#include "platform/toolbar/anpassen.h"
+#include "platform/toolbar/dateien.h"
+#include "platform/ui/meldung.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QShortcut>
+#include <QTime>
+#include <QToolBar>
+#include <cmath>
+
+namespace hauptfenster {
+
+using namespace toolbar;
+
+namespace {
+
+MDIForm1* g_haupt = nullptr;
+
+double twipsProPixel()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const double dpi = s ? s->logicalDotsPerInch() : 96.0;
+    return 1440.0 / (dpi > 0 ? dpi : 96.0);
+}
+
+const QString kAlle = QStringLiteral("AlleMandanten");
+const QString kFenster = QStringLiteral("FensterStatus");
+const QString kBitteWarten = QStringLiteral("Bitte warten! Programmteil wird geladen...");
+
+// The texts of the customise dialog by number.
+const std::pair<int, const char16_t*> kAnpassenTexte[] = {
+    {0, u"Anpassen"}, {1, u"Symbolleiste"}, {2, u"Neu"}, {3, u"Neue Symbolleiste anlegen"},
+    {4, u"Name der Symbolleiste"}, {5, u"Umbenennen"}, {6, u"Symbolleiste umbenennen"}, {7, u"Löschen"},
+    {8, u"Symbolleiste löschen"}, {9, u"Sind Sie sicher, dass Sie die Symbolleiste löschen wollen?"},
+    {10, u"Zurücksetzen"}, {11, u"Befehle"}, {12, u"Optionen"}, {13, u"Symbole vergrößern"},
+    {14, u"Quickinfo anzeigen"}, {15, u"Tastenkombinationen in Quickinfo anzeigen"}, {16, u"Menüanimation"},
+    {17, u"(Keine)"}, {18, u"Abwechselnd"}, {19, u"Entfalten"}, {20, u"Abrollen"}, {21, u"Tastatur..."},
+    {22, u"Schließen"}, {24, u"Abbruch"}, {25, u"Kategorien"}, {26, u"Befehle"},
+    {27, u"Neue Tastenkombination drücken"}, {28, u"Momentane Tastenkombination"}, {29, u"Zuweisen"},
+    {30, u"Entfernen"}, {31, u"Alle zurücksetzen"}, {32, u"Beschreibung"}, {33, u"Anpassen.."},
+    {34, u"Tastenkombinationen anpassen"}, {35, u"Menüs zeigen zuletzt verwendete Befehle zuerst an"},
+    {36, u"Nach kurzer Verzögerung vollständige Menüs anzeigen"}, {37, u"Zurücksetzen"},
+    {38, u"Weitere Optionen"}, {39, u"Personalisierte Menüs"}, {40, u"Befehlsbeschreibung"},
+    {41, u"Weitere Schaltflächen"}, {43, u"Strg+"}, {44, u"Umschalt+"}, {45, u"Auswahl ändern"},
+    {46, u"Minimieren"}, {47, u"Wiederherstellen"}, {48, u"Schließen"},
+};
+
+QString ohneNull(const QString& s)
+{
+    const int i = s.indexOf(QChar(0));
+    return i < 0 ? s : s.left(i);
+}
+
+bool alsWahr(const QString& s)
+{
+    const QString t = s.trimmed().toLower();
+    if (t == u"true" || t == u"wahr") return true;
+    if (t == u"false" || t == u"falsch" || t.isEmpty()) return false;
+    return t.toDouble() != 0;
+}
+
+} // namespace
+
+MDIForm1* hauptfenster() { return g_haupt; }
+
+MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
+{
+    g_haupt = this;
+    setObjectName(QStringLiteral("MDIForm1"));
+    setWindowTitle(QStringLiteral("Torvala 2.0"));
+    setWindowIcon(QIcon(dateiSuchen(umgebung().grafikVerzeichnis + QStringLiteral("Torvala32.ICO"))));
+    m_mdi = new QMdiArea(this);
+    m_mdi->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(m_mdi);
+
+    ActiveBar21 = new ActiveBar(this);
+    ActiveBar21->Attach(this, m_mdi);
+    ActiveBar22 = new ActiveBar(this);
+    ActiveBar22->Attach(this, m_mdi);
+    ActiveBar22->AddBand(QStringLiteral("miPopup"), ddBTPopup)->Caption = QStringLiteral("Band1");
+
+    connect(ActiveBar21, &ActiveBar::ToolClick, this, &MDIForm1::ActiveBar21_ToolClick);
+    connect(ActiveBar21, &ActiveBar::BandOpen, this, &MDIForm1::ActiveBar21_BandOpen);
+    connect(ActiveBar21, &ActiveBar::BandClose, this, &MDIForm1::ActiveBar21_BandClose);
+    connect(ActiveBar21, &ActiveBar::CustomizeEnd, this, &MDIForm1::ActiveBar21_CustomizeEnd);
+    connect(ActiveBar21, &ActiveBar::WhatsThisHelp, this, &MDIForm1::ActiveBar21_WhatsThisHelp);
+    connect(ActiveBar22, &ActiveBar::ToolClick, this, &MDIForm1::ActiveBar22_ToolClick);
+
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this, [this] { HtmlHilfe(1, 0); });
+
+    ui::setStatusSink([this](const QString& t) { setHilfe(t); });
+    MDIForm_Load();
+}
+
+MDIForm1::~MDIForm1()
+{
+    ui::setStatusSink({});
+    if (g_haupt == this) g_haupt = nullptr;
+}
+
+QString MDIForm1::layoutDatei(const QString& endung) const
+{
+    return umgebung().programmVerzeichnis + QStringLiteral("TorvalaMenu") + endung;
+}
+
+QString MDIForm1::iniLesen(const QString& abschnitt, const QString& schluessel, const QString& vorgabe) const
+{
+    const auto& f = umgebung().iniLesen;
+    return f ? f(abschnitt, schluessel, vorgabe) : vorgabe;
+}
+
+void MDIForm1::iniSchreiben(const QString& abschnitt, const QString& schluessel, const QVariant& wert) const
+{
+    const auto& f = umgebung().iniSchreiben;
+    // A value without a text form loses only its own key.
+    if (f && wert.isValid()) f(abschnitt, schluessel, wert);
+}
+
+// ---------------------------------------------------------------- load and unload
+
+void MDIForm1::MDIForm_Load()
+{
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect sg = s->availableGeometry();
+        const int w = int(sg.width() * 0.8), h = int(sg.height() * 0.8);
+        setGeometry(sg.x() + (sg.width() - w) / 2, sg.y() + (sg.height() - h) / 2, w, h);
+    }
+    umgebung().dienst(QStringLiteral("DruckJobOeffnen"));
+    ActiveBar21->AutoSize = true;
+
+    hauptLayoutAufbauen(ActiveBar21);
+    if (QFileInfo(dateiSuchen(layoutDatei(QStringLiteral(".cb2")))).isFile()) {
+        if (ActiveBar21->Load(dateiSuchen(layoutDatei(QStringLiteral(".cb2"))))
+            && QFileInfo(dateiSuchen(layoutDatei(QStringLiteral(".chg")))).isFile())
+            ActiveBar21->LoadLayoutChanges(dateiSuchen(layoutDatei(QStringLiteral(".chg"))));
+    }
+    if (Band* msb = ActiveBar21->Bands(QStringLiteral("msb")))
+        msb->Visible = alsWahr(iniLesen(kAlle, QStringLiteral("Statuszeile"), QStringLiteral("-1")));
+
+    if (!ActiveBar21->Bands(QStringLiteral("MDIListe"))) {
+        Band* b = ActiveBar21->AddBand(QStringLiteral("MDIListe"), ddBTNormal);
+        b->Caption = QStringLiteral("Fensterliste");
+        Tool* t = b->Tools.Add(4875, QStringLiteral("OffeneMDIListe"));
+        t->ToolType = ddTTWindowList;
+    }
+    auto ergaenzen = [this](const QString& bandName, int index, int id, const QString& name, const QString& caption,
+                            const QString& tipp, int fn, const QString& kategorie, const QString& tag) {
+        Band* b = ActiveBar21->Bands(bandName);
+        if (!b || b->Tools(name)) return;
+        Tool neu(id, name);
+        neu.Caption = caption;
+        neu.Description = tipp;
+        neu.ToolTipText = tipp;
+        neu.Funktion = fn;
+        neu.Category = kategorie;
+        neu.Tag = tag;
+        if (!tag.isEmpty()) neu.LoadPicture(dateiSuchen(umgebung().grafikVerzeichnis + tag + QStringLiteral("16.ico")));
+        if (!ActiveBar21->Tools(name)) ActiveBar21->Tools.Insert(ActiveBar21->Tools.Count(), neu);
+        // The insert index counts from 0.
+        b->Tools.Insert(index, neu);
+    };
+    ergaenzen(QStringLiteral("Optionen"), 6, 445, QStringLiteral("ErweitertesSicherheitskonzept"),
+              QStringLiteral("Erweitertes Sicherheitskonzept"),
+              QStringLiteral("Einstellungen für das erweiterte Sicherheitskonzept vornehmen"), 41,
+              QStringLiteral("Optionen"), QStringLiteral("Sicherheit"));
+    ergaenzen(QStringLiteral("Reparatur"), 5, 380, QStringLiteral("ReparaturUmkopieren"),
+              QStringLiteral("Umkopieren in neuen Mandanten"),
+              QStringLiteral("Den aktiven Mandanten in einen neuen Mandanten komplett umkopieren"), 0, QString(),
+              QString());
+    ergaenzen(QStringLiteral("Stammdaten"), 11, 377, QStringLiteral("Archiv"),
+              QStringLiteral("Archivierung / Betriebsprüfung"),
+              QStringLiteral("Daten für ein Jahres-Archiv oder eine Betriebsprüfung aufbereiten"), 42, QString(),
+              QString());
+
+    ToolbarGrundeinstellung(false);
+    setHilfe(QString());
+}
+
+void MDIForm1::FensterStatusAnwenden()
+{
+    const QString state = iniLesen(kFenster, QStringLiteral("State"), QString()).trimmed();
+    if (state == u"2") {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    if (state != u"0") return;
+    const double tpp = twipsProPixel();
+    QRect g = geometry();
+    auto lesen = [&](const char* key, auto setzen) {
+        bool ok = false;
+        const double v = iniLesen(kFenster, QString::fromLatin1(key), QString()).trimmed().toDouble(&ok);
+        if (ok) setzen(int(std::lround(v / tpp)));
+    };
+    lesen("Top", [&](int v) { g.moveTop(v); });
+    lesen("Left", [&](int v) { g.moveLeft(v); });
+    lesen("Height", [&](int v) { g.setHeight(std::max(v, 100)); });
+    lesen("Width", [&](int v) { g.setWidth(std::max(v, 100)); });
+    setGeometry(g);
+}
+
+void MDIForm1::closeEvent(QCloseEvent* e)
+{
+    // The work windows close first, each with its own closing code.
+    if (m_mdi) {
+        for (QMdiSubWindow* w : m_mdi->subWindowList()) w->close();
+        if (!m_mdi->subWindowList().isEmpty()) {
+            for (QMdiSubWindow* w : m_mdi->subWindowList())
+                if (!w->isVisible()) continue;
+                else {
+                    e->ignore();
+                    return;
+                }
+        }
+    }
+    MDIForm_Unload();
+    e->accept();
+}
+
+void MDIForm1::MDIForm_Unload()
+{
+    if (m_entladen) return;
+    m_entladen = true;
+    try {
+        umgebung().dienst(QStringLiteral("HauptdatenbankSchliessen"));
+    } catch (...) {
+    }
+
+    int state = 0;
+    if (isMinimized()) state = 1;
+    else if (isMaximized() || isFullScreen()) state = 2;
+    iniSchreiben(kFenster, QStringLiteral("State"), state);
+    if (state == 0) {
+        const double tpp = twipsProPixel();
+        const QRect g = geometry();
+        iniSchreiben(kFenster, QStringLiteral("Top"), float(g.y() * tpp));
+        iniSchreiben(kFenster, QStringLiteral("Left"), float(g.x() * tpp));
+        iniSchreiben(kFenster, QStringLiteral("Height"), float(g.height() * tpp));
+        iniSchreiben(kFenster, QStringLiteral("Width"), float(g.width() * tpp));
+    }
+    iniSchreiben(kFenster, QStringLiteral("Child State"), wahr(QStringLiteral("Child State")));
+
+    const QFont prog = wert(QStringLiteral("ProgrammSchrift")).value<QFont>();
+    const QFont leiste = wert(QStringLiteral("SymbolleistenSchrift")).value<QFont>();
+    const Band* msb = ActiveBar21->Bands(QStringLiteral("msb"));
+    auto option = [&](const QString& k) { iniSchreiben(kAlle, k, wert(k)); };
+    option(QStringLiteral("ErweiterteBuchstabensuche"));
+    option(QStringLiteral("ReportdateiNichtÄnderbar"));
+    option(QStringLiteral("LöschsperreStammdaten"));
+    iniSchreiben(kAlle, QStringLiteral("Schriftart"), prog.family());
+    iniSchreiben(kAlle, QStringLiteral("Schriftpoint"), prog.pointSizeF());
+    iniSchreiben(kAlle, QStringLiteral("Statuszeile"), msb ? msb->Visible : true);
+    option(QStringLiteral("VariableFontGröße"));
+    iniSchreiben(kAlle, QStringLiteral("Datenlaufwerk"), wert(QStringLiteral("DatenVerzeichnis")));
+    iniSchreiben(kAlle, QStringLiteral("Aktiver Mandant"), wert(QStringLiteral("AktuelleMandantNr")));
+    for (const char* k : {"DruckKopienManuell", "EingabefelderHervorheben", "KontenSaldoForm", "TabellenOhneZebramuster",
+                          "AlleMandantenEinlesen"})
+        option(QString::fromUtf8(k));
+    iniSchreiben(kAlle, QStringLiteral("SymbolleistenSchriftart"), leiste.family());
+    iniSchreiben(kAlle, QStringLiteral("SymbolleistenSchriftpoint"), leiste.pointSizeF());
+    for (const char* k : {"IconHauptToolbarKlein", "IconHauptToolbarTextanzeige", "IconFensterToolbarKlein",
+                          "IconFensterToolbarTextanzeige", "EMailDruckMitDialog", "ModaleFensterPositionen",
+                          "ReportZielSpeichern", "IconFensterBefehleEntfernbar", "IconFensterLeisteSchliessbar",
+                          "IconFensterFixierenAktuell", "IconFensterFixierenKomplett", "AbrechnungenMehrfachAufrufbar",
+                          "ErweitertesSicherheitskonzept", "SicherheitskopieTage", "VideoleisteFarbeHintergrund",
+                          "VideoleisteFarbeText"})
+        option(QString::fromUtf8(k));
+
+    ActiveBar21->SaveLayoutChanges(layoutDatei(QStringLiteral(".chg")));
+    ActiveBar21->Save(layoutDatei(QStringLiteral(".cb2")));
+    umgebung().dienst(QStringLiteral("DruckJobSchliessen"));
+}
+
+void MDIForm1::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) setHilfe(QString());
+}
+
+void MDIForm1::keyPressEvent(QKeyEvent* e)
+{
+    int taste = e->key() == Qt::Key_F1 ? 112 : e->key();
+    emit ActiveBar21->KeyDown(&taste, int(e->modifiers()));
+    if (taste == 112) {
+        HtmlHilfe(1, 0);
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------- set-up
+
+void MDIForm1::ToolbarGrundeinstellung(bool NurIconAnzeige)
+{
+    const QString endung = wahr(QStringLiteral("IconHauptToolbarKlein")) ? QStringLiteral("16.ICO")
+                                                                          : QStringLiteral("32.ICO");
+    const QVariant schrift = wert(QStringLiteral("SymbolleistenSchrift"));
+    if (schrift.canConvert<QFont>()) ActiveBar21->SetFont(schrift.value<QFont>());
+    const int textpos = std::clamp(wert(QStringLiteral("IconHauptToolbarTextanzeige")).toInt(), 0, 4);
+    const bool schliessbar = wahr(QStringLiteral("IconFensterLeisteSchliessbar"));
+    const QString grafik = umgebung().grafikVerzeichnis;
+    for (int i = 0; i < ActiveBar21->BandCount(); ++i) {
+        Band* b = ActiveBar21->BandItem(i);
+        const bool werkzeug = b->Type == ddBTNormal;
+        for (const auto& t : b->Tools) {
+            const QString key = ohneNull(t->Tag);
+            if (!key.isEmpty()) t->LoadPicture(dateiSuchen(grafik + key + (werkzeug ? endung : QStringLiteral("32.ico"))));
+            if (werkzeug) {
+                t->CaptionPosition = textpos;
+                t->Style = textpos == 0 ? ddSStandard : ddSIconText;
+            }
+        }
+        if (werkzeug && b->Tools.Count() > 0) b->Flags = schliessbar ? (b->Flags | ddBFClose) : (b->Flags & ~ddBFClose);
+    }
+    for (const auto& t : ActiveBar21->Tools)
+        if (const QString key = ohneNull(t->Tag); !key.isEmpty())
+            t->LoadPicture(dateiSuchen(grafik + key + endung));
+    if (Band* b = ActiveBar21->Bands(QStringLiteral("mpAnpassenText"))) {
+        for (const auto& t : b->Tools) t->Checked = false;
+        if (Tool* t = b->Tools.Item(textpos)) t->Checked = true;
+    }
+    if (Band* b = ActiveBar21->Bands(QStringLiteral("mpAnpassenGröße"))) {
+        for (const auto& t : b->Tools) t->Checked = false;
+        if (Tool* t = b->Tools.Item(wahr(QStringLiteral("IconHauptToolbarKlein")) ? 0 : 1)) t->Checked = true;
+    }
+    if (!NurIconAnzeige)
+        for (const auto& [nr, text] : kAnpassenTexte) ActiveBar21->SetLocalizationText(nr, QString::fromUtf16(text));
+    if (ActiveBar21->PersonalizedMenus)
+        if (Band* b = ActiveBar21->Bands(QStringLiteral("Optionen")))
+            if (Tool* t = b->Tools(QStringLiteral("OptionenMenupersonalisiert"))) t->Checked = true;
+    BefehleFreischalten();
+    ActiveBar21->RecalcLayout();
+}
+
+bool MDIForm1::verfuegbar(const QString& toolName)
+{
+    const Befehl* b = befehlZu(toolName);
+    if (!b) return false;
+    const Umgebung& u = umgebung();
+    if (b->funktion >= 1 && !u.funktionPasswortPruefen) return false;
+    for (const QString& n : b->braucht)
+        if (!u.fenster.contains(n) && !u.dienste.contains(n)) return false;
+    return true;
+}
+
+void MDIForm1::BefehleFreischalten()
+{
+    auto pruefen = [](Tool* t) {
+        const Befehl* b = befehlZu(t->Name);
+        if (!b) return;
+        // The number shown with the tool is the code's, whatever a layout file said.
+        t->Funktion = b->funktion;
+        t->Enabled = verfuegbar(t->Name);
+    };
+    for (int i = 0; i < ActiveBar21->BandCount(); ++i)
+        for (const auto& t : ActiveBar21->BandItem(i)->Tools) pruefen(t.get());
+    for (const auto& t : ActiveBar21->Tools) pruefen(t.get());
+}
+
+// ---------------------------------------------------------------- status help and pop-up
+
+void MDIForm1::setHilfe(const QString& text)
+{
+    QString t = text;
+    t.remove(QLatin1Char('&'));
+    if (t.isEmpty()) t = QStringLiteral("Bereit");
+    Band* msb = ActiveBar21 ? ActiveBar21->Bands(QStringLiteral("msb")) : nullptr;
+    Tool* tool = msb ? msb->Tools(QStringLiteral("Hilfstext")) : nullptr;
+    if (!tool) return;
+    tool->Caption = t;
+    msb->Refresh();
+}
+
+QString MDIForm1::Hilfe() const
+{
+    Band* msb = ActiveBar21->Bands(QStringLiteral("msb"));
+    Tool* tool = msb ? msb->Tools(QStringLiteral("Hilfstext")) : nullptr;
+    return tool ? tool->Caption : QString();
+}
+
+void MDIForm1::ActiveBar22_ToolClick(Tool* tool)
+{
+    if (tool) mPopupWahl = tool->ID;
+}
+
+int MDIForm1::PopupAuswahl(const QStringList& MenuTexte, bool mitIconCheck, QWidget* AufrufForm,
+                           const QString& PopupTitel, int XWert, int YWert, int VorgabeAuswahl)
+{
+    Band* band = ActiveBar22->Bands(QStringLiteral("miPopup"));
+    if (!band) return VorgabeAuswahl + 1;
+    band->Tools.RemoveAll();
+    if (!PopupTitel.isEmpty()) {
+        Tool* t = band->Tools.Add(-1, QString());
+        t->ToolType = ddTTSeparator;
+        t->Caption = PopupTitel;
+    }
+    const int versatz = band->Tools.Count();
+    for (int i = 0; i < MenuTexte.size(); ++i) {
+        QStringList f = MenuTexte[i].split(QLatin1Char(';'));
+        for (QString& s : f) s = s.trimmed();
+        while (f.size() < 4) f << QString();
+        Tool* t = band->Tools.Add(i, f[0]);
+        if (f[0].isEmpty()) {
+            t->ToolType = ddTTSeparator;
+        } else {
+            t->Caption = f[0];
+            if (!f[1].isEmpty()) t->LoadPicture(dateiSuchen(umgebung().grafikVerzeichnis + f[1] + QStringLiteral("32.ico")));
+            if (f[2] == u"1") t->Enabled = false;
+            if (f[3] == u"1") t->Checked = true;
+        }
+        if (mitIconCheck) t->Style = ddSCheckIcon;
+    }
+    if (VorgabeAuswahl >= 0)
+        if (Tool* t = band->Tools.Item(versatz + VorgabeAuswahl)) t->Default = true;
+    mPopupWahl = VorgabeAuswahl;
+    std::optional<QPoint> pos;
+    if (XWert >= 1) {
+        const double tpp = twipsProPixel();
+        pos = QPoint(int(std::lround(XWert / tpp)), int(std::lround(YWert / tpp)));
+    }
+    ActiveBar22->PopupBand(band, pos);
+    QCoreApplication::processEvents();
+    const int ergebnis = mPopupWahl + 1;
+    band->Tools.RemoveAll();
+    if (AufrufForm) AufrufForm->setFocus();
+    return ergebnis;
+}
+
+// ---------------------------------------------------------------- windows
+
+QMdiSubWindow* MDIForm1::FensterZeigen(QWidget* fenster, const QString& fensterName)
+{
+    if (!fenster) return nullptr;
+    if (fenster->objectName().isEmpty()) fenster->setObjectName(fensterName);
+    QMdiSubWindow* sw = m_mdi->addSubWindow(fenster);
+    sw->setAttribute(Qt::WA_DeleteOnClose);
+    if (wahr(QStringLiteral("Child State"))) sw->showMaximized();
+    else sw->show();
+    m_mdi->setActiveSubWindow(sw);
+    fenster->setFocus();
+    return sw;
+}
+
+bool MDIForm1::FormAktivieren(const QString& fensterName, const QString& suchteil)
+{
+    setHilfe(kBitteWarten);
+    const auto liste = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* sw : liste) {
+        QWidget* w = sw->widget();
+        if (!w || w->objectName() != fensterName) continue;
+        if (!suchteil.isEmpty() && !sw->windowTitle().contains(suchteil, Qt::CaseInsensitive)) continue;
+        if (sw->isMinimized()) {
+            if (wahr(QStringLiteral("Child State"))) sw->showMaximized();
+            else sw->showNormal();
+        }
+        if (!sw->isVisible()) sw->show();
+        m_mdi->setActiveSubWindow(sw);
+        w->setFocus();
+        setHilfe(QString());
+        return true;
+    }
+    setHilfe(QString());
+    return false;
+}
+
+void MDIForm1::StammdatenLaden(int Index, const QString& mSuche)
+{
+    if (FormAktivieren(QStringLiteral("StammMaske"), mSuche)) return;
+    const auto fabrik = umgebung().fenster.value(QStringLiteral("StammMaske"));
+    if (!fabrik) return;
+    setHilfe(kBitteWarten);
+    ui::Sanduhr sanduhr;
+    FensterZeigen(fabrik(Index), QStringLiteral("StammMaske"));
+}
+
+void MDIForm1::StammTabellenLaden(int nummer, const QString& teil)
+{
+    if (!teil.isEmpty() && FormAktivieren(QStringLiteral("StammTabellen"), teil)) return;
+    const auto fabrik = umgebung().fenster.value(QStringLiteral("StammTabellen"));
+    if (!fabrik) return;
+    setHilfe(kBitteWarten);
+    ui::Sanduhr sanduhr;
+    FensterZeigen(fabrik(nummer), QStringLiteral("StammTabellen"));
+}
+
+void MDIForm1::AbrechnungLaden(int modus, const QString& teil)
+{
+    if (!wahr(QStringLiteral("AbrechnungenMehrfachAufrufbar")) && FormAktivieren(QStringLiteral("Abrechnung"), teil))
+        return;
+    const auto fabrik = umgebung().fenster.value(QStringLiteral("Abrechnung"));
+    if (!fabrik) return;
+    setHilfe(kBitteWarten);
+    ui::Sanduhr sanduhr;
+    FensterZeigen(fabrik(modus), QStringLiteral("Abrechnung"));
+}
+
+bool MDIForm1::AlleFensterSchliessen()
+{
+    if (m_mdi->subWindowList().isEmpty()) return true;
+    if (ui::MsgBox(QStringLiteral("Für diese Aktion müssen alle offenen Fenster zuerst geschlossen werden!\r"
+                                  "Möchten Sie fortfahren?"),
+                   ui::vbYesNo + ui::vbDefaultButton1, QStringLiteral("Fenster schließen"))
+        != ui::vbYes)
+        return false;
+    while (!m_mdi->subWindowList().isEmpty()) {
+        QMdiSubWindow* sw = m_mdi->subWindowList(QMdiArea::CreationOrder).first();
+        // A window that refuses to close ends the loop.
+        if (!sw->close()) return false;
+        if (m_mdi->subWindowList().contains(sw)) {
+            m_mdi->removeSubWindow(sw);
+            sw->deleteLater();
+        }
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void MDIForm1::SchriftartWaehlen()
+{
+    const QFont alt = wert(QStringLiteral("ProgrammSchrift")).value<QFont>();
+    const int punkte = int(std::lround(alt.pointSizeF()));
+    if (umgebung().hatDienst(QStringLiteral("SchriftAuswahlDialog"))) {
+        const QVariantList r = umgebung()
+                                   .dienst(QStringLiteral("SchriftAuswahlDialog"), {alt.family(), punkte})
+                                   .toList();
+        if (r.size() >= 2) {
+            QFont f(r[0].toString());
+            f.setPointSize(r[1].toInt());
+            wertSetzen(QStringLiteral("ProgrammSchrift"), f);
+        }
+        return;
+    }
+    QFont start(alt.family());
+    start.setPointSize(std::max(punkte, 1));
+    bool ok = false;
+    const QFont neu = QFontDialog::getFont(&ok, start, this);
+    if (!ok) return;
+    QFont f(neu.family());
+    f.setPointSize(int(std::lround(neu.pointSizeF())));
+    wertSetzen(QStringLiteral("ProgrammSchrift"), f);
+}
+
+// ---------------------------------------------------------------- dispatch
+
+void MDIForm1::ActiveBar21_ToolClick(Tool* tool)
+{
+    if (!tool) return;
+    const QString name = tool->Name;
+    const Befehl* b = befehlZu(name);
+    if (!b) return;
+    // A command whose window or procedure is not there yet does nothing, however it is called.
+    if (!verfuegbar(name)) return;
+    if (b->funktion >= 1 && !umgebung().funktionPasswortPruefen(b->funktion)) return;
+    wertSetzen(QStringLiteral("LetzterBefehlZeitpunkt"), float(QTime::currentTime().msecsSinceStartOfDay() / 1000.0));
+
+    try {
+        switch (b->art) {
+        case Befehlsart::Fenster: fensterBefehl(*b); return;
+        case Befehlsart::Dialog:
+            if (b->alleSchliessen && !AlleFensterSchliessen()) return;
+            if (b->ziel == u"BuchungsReorganisation") umgebung().dienst(b->ziel, {true, false});
+            else umgebung().dienst(b->ziel, {b->modus});
+            return;
+        case Befehlsart::Wartung: wartungBefehl(name); return;
+        case Befehlsart::Intern: break;
+        }
+    } catch (const std::exception&) {
+        // A failing step of another subsystem ends this command only.
+        return;
+    }
+
+    if (name == u"Schriftart") SchriftartWaehlen();
+    else if (name == u"Nächstes Fenster") {
+        if (umgebung().hatDienst(QStringLiteral("NaechstesFensterAktivieren")))
+            umgebung().dienst(QStringLiteral("NaechstesFensterAktivieren"));
+        else m_mdi->activateNextSubWindow();
+    } else if (name == u"mpklein" || name == u"mpgross") Symbolgroesse(tool);
+    else if (name.startsWith(QStringLiteral("mpText"))) Textposition(tool);
+    else if (name == u"mTextanpassen") TexteAendern();
+    else if (name == u"OptionenMenupersonalisiert") {
+        ActiveBar21->PersonalizedMenus = ActiveBar21->PersonalizedMenus ? 0 : 1;
+        tool->Checked = ActiveBar21->PersonalizedMenus != 0;
+        ActiveBar21->RecalcLayout();
+    } else if (name == u"OptionenMenuanpassen") ActiveBar21->Customize();
+    else if (name == u"miÜberlappend") m_mdi->cascadeSubWindows();
+    else if (name == u"miUntereinander" || name == u"miNebeneinander") {
+        QList<QMdiSubWindow*> offen;
+        for (QMdiSubWindow* w : m_mdi->subWindowList(QMdiArea::StackingOrder))
+            if (w->isVisible() && !w->isMinimized()) offen << w;
+        if (offen.isEmpty()) return;
+        const QRect r = m_mdi->viewport()->rect();
+        const bool untereinander = name == u"miUntereinander";
+        const int n = int(offen.size());
+        for (int i = 0; i < n; ++i) {
+            offen[i]->showNormal();
+            if (untereinander) offen[i]->setGeometry(0, r.height() * i / n, r.width(), r.height() / n);
+            else offen[i]->setGeometry(r.width() * i / n, 0, r.width() / n, r.height());
+        }
+    } else if (name == u"miSymboleanordnen") {
+        // The work area lines up minimised windows along its bottom edge by itself.
+        for (QMdiSubWindow* w : m_mdi->subWindowList())
+            if (w->isMinimized()) w->showMinimized();
+    } else if (name == u"miAlleschließen") {
+        for (QMdiSubWindow* sw : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+            if (!sw->close()) break;
+            if (m_mdi->subWindowList().contains(sw)) {
+                m_mdi->removeSubWindow(sw);
+                sw->deleteLater();
+            }
+        }
+        QCoreApplication::processEvents();
+    } else if (name == u"Hilfethemen") HtmlHilfe(1, 0);
+    else if (name == u"SucheninderHilfe") HtmlHilfe(2, 0);
+    else if (name == u"Direkthilfe") {
+        ActiveBar21->SetWhatsThisMode(true);
+        QApplication::setOverrideCursor(Qt::WhatsThisCursor);
+    } else if (name == u"Infoüber") AboutZeigen();
+    else if (name == u"Ende") close();
+}
+
+void MDIForm1::fensterBefehl(const Befehl& b)
+{
+    const QString fensterName = b.braucht.value(0);
+    if (b.ziel == u"StammdatenLaden") StammdatenLaden(b.modus, b.teil);
+    else if (b.ziel == u"StammTabellenLaden") StammTabellenLaden(b.modus, b.teil);
+    else if (b.ziel == u"AbrechnungLaden") AbrechnungLaden(b.modus, b.teil);
+    else if (b.ziel == u"Einzelfenster") {
+        if (FormAktivieren(fensterName, b.teil)) return;
+        if (fensterName == u"Gebäude") setHilfe(kBitteWarten);
+        ui::Sanduhr sanduhr;
+        FensterZeigen(umgebung().fenster.value(fensterName)(b.modus), fensterName);
+    } else if (b.ziel == u"NeuesFenster") {
+        ui::Sanduhr sanduhr;
+        FensterZeigen(umgebung().fenster.value(fensterName)(b.modus), fensterName);
+    }
+}
+
+void MDIForm1::wartungBefehl(const QString& name)
+{
+    if (!AlleFensterSchliessen()) return;
+    if (name == u"OptionenExterneDatenbank") {
+        umgebung().dienst(QStringLiteral("ExterneDatenbank"), {0});
+        umgebung().dienst(QStringLiteral("VerbindungsdatenbankOeffnen"));
+    } else if (name == u"ReparaturGrundwerte") Grundwerte();
+    else if (name == u"ReparaturReparieren") AlleReparieren();
+    else if (name == u"ReparaturUmkopieren") Umkopieren();
+    else if (name == u"OptionenDatensicherung") Sicherung(true);
+    else if (name == u"OptionenDatenrücksicherung") Sicherung(false);
+}
+
+void MDIForm1::Grundwerte()
+{
+    if (ui::MsgBox(QStringLiteral("Möchten Sie diverse mandantenbezogene Grundwerte\r"
+                                  "in der Mandanten-Datenbank einstellen?\r\r"
+                                  "Nach der Einstellung sollte Optionen / Allgemeines aufgerufen\r"
+                                  "werden und die grundlegenden Einstellungen kontrolliert werden."),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Grundwerte einstellen"))
+        != ui::vbYes)
+        return;
+    try {
+        umgebung().dienst(QStringLiteral("HauptdatenbankExecute"),
+                          {QStringLiteral("DELETE * FROM Einstellungen WHERE NOT(Einstellung Like 'Belegkreislauf*' OR "
+                                          "Einstellung Like 'FormStatus*' OR Einstellung Like 'MonatSperre*' OR "
+                                          "Einstellung Like 'USt*')")});
+    } catch (...) {
+        // The settings stay as they were; the client is opened again all the same.
+    }
+    const QVariant nr = wert(QStringLiteral("AktuelleMandantNr"));
+    wertSetzen(QStringLiteral("AktuelleMandantNr"), -1);
+    umgebung().dienst(QStringLiteral("MandantOeffnen"), {nr});
+}
+
+void MDIForm1::AlleReparieren()
+{
+    if (ui::MsgBox(QStringLiteral("Möchten Sie alle Mandanten-Datenbanken reparieren?"),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Datenbanken reparieren"))
+        != ui::vbYes)
+        return;
+    umgebung().dienst(QStringLiteral("HauptdatenbankSchliessen"));
+    QDir dir(wert(QStringLiteral("DatenVerzeichnis")).toString());
+    dir.setNameFilters({QStringLiteral("TORV???*.MDB")});
+    dir.setFilter(QDir::Files);
+    dir.setSorting(QDir::NoSort);
+    QStringList dateien;
+    for (const QString& n : dir.entryList())
+        if (n.size() > 10) dateien << n;
+    for (const QString& n : dateien) {
+        try {
+            umgebung().dienst(QStringLiteral("DatenbankReparierenKomprimieren"), {n, true, false, false});
+        } catch (...) {
+            // Each database reports for itself; the next one is tried.
+        }
+    }
+    umgebung().dienst(QStringLiteral("HauptdatenbankOeffnen"));
+    setHilfe(QString());
+    wertSetzen(QStringLiteral("MandantenlisteVeraltet"), true);
+}
+
+void MDIForm1::Umkopieren()
+{
+    if (ui::MsgBox(QStringLiteral("Mit dieser Funktion können Sie die Daten des aktuellen\r"
+                                  "Mandanten in einen neuen Mandanten umkopieren lassen.\r"
+                                  "Der neue Mandant wird im 32-Bit-Format angelegt und darf\r"
+                                  "noch nicht vorhanden sein.\r\r"
+                                  "Hiermit können evtl. Zugriffsprobleme, Geschwindigkeit etc.,\r"
+                                  "behoben werden, die aufgrund eines bestehenden älteren\r"
+                                  "Datenformats (16-Bit) bestehen.\r\r"
+                                  "Möchten Sie mit der Aktion fortfahren?"),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, ui::kStandardTitel)
+        != ui::vbYes)
+        return;
+    umgebung().dienst(QStringLiteral("MandantUmkopieren"));
+}
+
+void MDIForm1::Sicherung(bool sichern)
+{
+    umgebung().dienst(QStringLiteral("HauptdatenbankSchliessen"));
+    iniSchreiben(kAlle, QStringLiteral("SicherungmitAnfügeOption"), true);
+    iniSchreiben(kAlle, QStringLiteral("Version"), QCoreApplication::applicationVersion().section(u'.', 0, 0).toInt());
+    const QString daten = wert(QStringLiteral("DatenVerzeichnis")).toString();
+    const QString prog = umgebung().programmVerzeichnis;
+    const QString grafik = umgebung().grafikVerzeichnis;
+    const int nr = wert(QStringLiteral("AktuelleMandantNr")).toInt();
+    QString satz = daten + QStringLiteral("TORV*.MDB;");
+    for (const char* m : {"*.LST;", "*.CRD;", "*.LBL;", "*.LSP;", "*.CRP;", "*.LBP;", "*.INI;", "*.cb2;", "*.chg;",
+                          "*.IZW;", "Historie\\*.LL;", "*.GRD"})
+        satz += prog + QString::fromLatin1(m);
+    const double tpp = twipsProPixel();
+    const QRect g = geometry();
+    const QVariantList args = {
+        daten,
+        prog,
+        sichern,
+        QStringLiteral("Datensicherung Torvala"),
+        daten + QStringLiteral("TORV") + QStringLiteral("%1").arg(nr, 3, 10, QLatin1Char('0')) + QStringLiteral(".MDB"),
+        satz,
+        wert(QStringLiteral("ProgrammSchrift")),
+        sichern ? grafik + QStringLiteral("Sichern32.ico") : grafik + QStringLiteral("Rück") + QStringLiteral("Sichern32.ico"),
+        nr,
+        QStringLiteral("TorvalaSicherung"),
+        prog + QStringLiteral("TORVALA.INI"),
+        QStringLiteral("Torvala für Windows"),
+        kAlle,
+        float(g.height() * tpp),
+        float(g.width() * tpp),
+        float(g.x() * tpp),
+        float(g.y() * tpp),
+        wahr(QStringLiteral("ModaleFensterPositionen")),
+        umgebung().hilfeDatei,
+        sichern ? 650 : 660,
+        wahr(QStringLiteral("VariableFontGröße")),
+    };
+    const QVariant r = umgebung().dienst(QStringLiteral("DatensicherungKomponente"), args);
+    // The component may turn a backup into a restore; its flag decides what follows.
+    const bool nachher = r.isValid() ? r.toBool() : sichern;
+    if (nachher) {
+        umgebung().dienst(QStringLiteral("HauptdatenbankOeffnen"));
+        return;
+    }
+    wertSetzen(QStringLiteral("MandantenlisteVeraltet"), true);
+    const QVariant alt = wert(QStringLiteral("AktuelleMandantNr"));
+    wertSetzen(QStringLiteral("AktuelleMandantNr"), -1);
+    if (!umgebung().dienst(QStringLiteral("MandantOeffnen"), {alt}).toBool())
+        umgebung().dienst(QStringLiteral("MandantOeffnen"), {0});
+}
+
+void MDIForm1::Symbolgroesse(Tool* tool)
+{
+    if (Band* b = ActiveBar21->Bands(QStringLiteral("mpAnpassenGröße")))
+        for (const auto& t : b->Tools) t->Checked = false;
+    tool->Checked = true;
+    wertSetzen(QStringLiteral("IconHauptToolbarKlein"), tool->Name == u"mpklein");
+    ToolbarGrundeinstellung(true);
+}
+
+void MDIForm1::Textposition(Tool* tool)
+{
+    if (Band* b = ActiveBar21->Bands(QStringLiteral("mpAnpassenText")))
+        for (const auto& t : b->Tools) t->Checked = false;
+    tool->Checked = true;
+    const int pos = std::clamp(tool->ID - 1100, 0, 4);
+    wertSetzen(QStringLiteral("IconHauptToolbarTextanzeige"), pos);
+    for (int i = 0; i < ActiveBar21->BandCount(); ++i) {
+        Band* b = ActiveBar21->BandItem(i);
+        if (b->Type != ddBTNormal) continue;
+        for (const auto& t : b->Tools) {
+            t->CaptionPosition = pos;
+            t->Style = pos == 0 ? ddSStandard : ddSIconText;
+        }
+    }
+    ActiveBar21->RecalcLayout();
+}
+
+void MDIForm1::TexteAendern()
+{
+    QList<Band*> bands;
+    QStringList texte;
+    for (int i = 0; i < ActiveBar21->BandCount(); ++i) {
+        Band* b = ActiveBar21->BandItem(i);
+        if (b->Type != ddBTNormal) continue;
+        bands << b;
+        texte << QStringLiteral("Name der Funktionsleiste: ") + b->Caption;
+    }
+    if (bands.isEmpty()) return;
+    Band* band = bands.first();
+    if (bands.size() >= 2) {
+        const int r = PopupAuswahl(texte, false, nullptr, QStringLiteral("Welche Symbolleiste ändern"), 0, 0, -1);
+        if (r < 1 || r > bands.size()) return;
+        band = bands[r - 1];
+    }
+    TexteSymbolleiste dlg(this);
+    dlg.setDatenband(band);
+    dlg.exec();
+    ActiveBar21->RecalcLayout();
+}
+
+void MDIForm1::AboutZeigen()
+{
+    about dlg(this);
+    dlg.setWeiterSichtbar(true);
+    dlg.exec();
+}
+
+void MDIForm1::HtmlHilfe(int befehl, int daten)
+{
+    if (umgebung().hilfeDatei.isEmpty()) return;
+    umgebung().dienst(QStringLiteral("HtmlHelp"), {umgebung().hilfeDatei, befehl, daten});
+}
+
+// ---------------------------------------------------------------- toolbar events
+
+void MDIForm1::ActiveBar21_BandOpen(Band* band, bool* cancel)
+{
+    Q_UNUSED(cancel);
+    if (!band) return;
+    if (band->Name == u"SysCustomize") {
+        Tool* t1 = band->Tools.Add(8001, QStringLiteral("Textanzeige"));
+        t1->Caption = t1->Name;
+        t1->SubBand = QStringLiteral("mpAnpassenText");
+        Tool* t2 = band->Tools.Add(8002, QStringLiteral("Symbolgröße"));
+        t2->Caption = t2->Name;
+        t2->SubBand = QStringLiteral("mpAnpassenGröße");
+        Tool* t3 = band->Tools.Add(8003, QStringLiteral("mTextanpassen"));
+        t3->Caption = QStringLiteral("Texte ändern...");
+    }
+}
+
+void MDIForm1::ActiveBar21_BandClose(Band* band)
+{
+    Q_UNUSED(band);
+}
+
+void MDIForm1::ActiveBar21_CustomizeEnd(bool changed)
+{
+    if (Band* b = ActiveBar21->Bands(QStringLiteral("Optionen")))
+        if (Tool* t = b->Tools(QStringLiteral("OptionenMenupersonalisiert"))) t->Checked = ActiveBar21->PersonalizedMenus != 0;
+    if (changed) ToolbarGrundeinstellung(true);
+    else ActiveBar21->RecalcLayout();
+}
+
+void MDIForm1::ActiveBar21_WhatsThisHelp(Band* band, Tool* tool, int helpId)
+{
+    Q_UNUSED(band);
+    Q_UNUSED(helpId);
+    if (tool) HtmlHilfe(15, tool->ID);
+}
+
+} // namespace hauptfenster

@@ -1,0 +1,274 @@
+#include "fixture.h"
+
+#include "mainwindow/befehle.h"
+#include "platform/ui/meldung.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QSet>
+
+using namespace hauptfenster;
+using namespace toolbar;
+
+namespace {
+
+// Names that are no command: submenus, separators, the window list and the two display fields.
+bool ohneBefehl(const Tool& t)
+{
+    return !t.SubBand.isEmpty() || t.ToolType == ddTTSeparator || t.ToolType == ddTTWindowList
+           || t.Name == u"Hilfstext" || t.Name == u"Datum";
+}
+
+const QStringList kFenster = {QStringLiteral("Buchungsmaske"), QStringLiteral("StammMaske"), QStringLiteral("StammTabellen"),
+                              QStringLiteral("Abrechnung"), QStringLiteral("Gebäude"), QStringLiteral("Kontoblatt"),
+                              QStringLiteral("GrafikEA")};
+
+// Modal or ending commands that the loop below leaves out; they have tests of their own.
+const QSet<QString> kModal = {QStringLiteral("Infoüber"), QStringLiteral("OptionenMenuanpassen"),
+                              QStringLiteral("mTextanpassen"), QStringLiteral("Ende")};
+
+struct Protokoll {
+    QList<int> passwoerter;
+    bool passwortOk = true;
+    QStringList aufrufe;   // "procedure(args)" and "window:mode"
+};
+
+void allesRegistrieren(Protokoll& p)
+{
+    auto& u = umgebung();
+    u.hilfeDatei = QStringLiteral("TORVALA.CHM");
+    u.funktionPasswortPruefen = [&p](int fn) {
+        p.passwoerter << fn;
+        return p.passwortOk;
+    };
+    QStringList dienste;
+    for (const Befehl& b : befehlstabelle())
+        for (const QString& n : b.braucht)
+            if (!kFenster.contains(n)) dienste << n;
+    dienste << QStringLiteral("SchriftAuswahlDialog") << QStringLiteral("HauptdatenbankSchliessen");
+    for (const QString& n : dienste)
+        u.dienste.insert(n, [&p, n](const QVariantList& args) {
+            QStringList a;
+            for (const QVariant& v : args) a << v.toString();
+            p.aufrufe << n + u'(' + a.join(u',') + u')';
+            return QVariant(true);
+        });
+    for (const QString& n : kFenster)
+        u.fenster.insert(n, [&p, n](int modus) {
+            p.aufrufe << n + u':' + QString::number(modus);
+            auto* f = new QWidget;
+            f->setObjectName(n);
+            // Captions as the windows show their modes.
+            static const QHash<int, QString> teile = {
+                {1, QStringLiteral("Konten")}, {3, QStringLiteral("Vorlagen")}, {404, QStringLiteral("Journal-Liste")},
+                {1301, QStringLiteral("Wohnungs-Liste")}, {0, QStringLiteral("Jahresabrechnung Sach-")}};
+            f->setWindowTitle(n + u' ' + teile.value(modus));
+            return f;
+        });
+}
+
+} // namespace
+
+TEST_F(Hauptfenster, JedesToolDerMenuesHatSeinenBefehl)
+{
+    MDIForm1& f = neu();
+    QSet<QString> gesehen;
+    for (int i = 0; i < f.ActiveBar21->BandCount(); ++i) {
+        Band* b = f.ActiveBar21->BandItem(i);
+        for (const auto& t : b->Tools) {
+            if (ohneBefehl(*t)) continue;
+            const Befehl* bf = befehlZu(t->Name);
+            ASSERT_NE(bf, nullptr) << t->Name.toStdString() << " in " << b->Name.toStdString();
+            // The designed function number and the table agree.
+            EXPECT_EQ(t->Funktion, bf->funktion) << t->Name.toStdString();
+            // With nothing registered, every command that needs a window, a procedure or a password is off.
+            EXPECT_EQ(t->Enabled, bf->braucht.isEmpty() && bf->funktion == 0) << t->Name.toStdString();
+            gesehen << t->Name;
+        }
+    }
+    // And every command of the table stands in the menus, except the two of the system pop-ups.
+    for (const Befehl& b : befehlstabelle())
+        if (b.tool != u"Nächstes Fenster" && b.tool != u"mTextanpassen")
+            EXPECT_TRUE(gesehen.contains(b.tool)) << b.tool.toStdString();
+
+    // A disabled command does nothing even when called by name.
+    bool gefragt = false;
+    umgebung().funktionPasswortPruefen = [&](int) { return gefragt = true; };
+    f.ActiveBar21->ClickToolByName(QStringLiteral("StammdatenKonten"));
+    EXPECT_FALSE(gefragt);
+    EXPECT_TRUE(f.mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(Hauptfenster, JederBefehlFragtNachSeinemPasswortUndLaeuft)
+{
+    Protokoll p;
+    allesRegistrieren(p);
+    MDIForm1& f = neu();
+    ui::ScriptedScope s;
+    s->antworten.assign(200, ui::vbYes);
+    for (const Befehl& b : befehlstabelle()) {
+        if (kModal.contains(b.tool)) continue;
+        p.passwoerter.clear();
+        p.aufrufe.clear();
+        ASSERT_TRUE(f.ActiveBar21->ClickToolByName(b.tool) || b.tool == u"Nächstes Fenster") << b.tool.toStdString();
+        if (b.tool == u"Nächstes Fenster") f.ActiveBar21_ToolClick(std::make_unique<Tool>(8003, b.tool).get());
+        if (b.tool == u"Direkthilfe") {
+            EXPECT_TRUE(f.ActiveBar21->WhatsThisMode());
+            f.ActiveBar21->SetWhatsThisMode(false);
+            QApplication::restoreOverrideCursor();
+        }
+        if (b.funktion > 0) EXPECT_EQ(p.passwoerter, QList<int>{b.funktion}) << b.tool.toStdString();
+        else EXPECT_TRUE(p.passwoerter.isEmpty()) << b.tool.toStdString();
+        if (b.art == Befehlsart::Dialog) {
+            const QString erwartet = b.ziel == u"BuchungsReorganisation" ? QStringLiteral("BuchungsReorganisation(true,false)")
+                                                                         : b.ziel + u'(' + QString::number(b.modus) + u')';
+            EXPECT_TRUE(p.aufrufe.contains(erwartet)) << b.tool.toStdString() << ": " << p.aufrufe.join(u' ').toStdString();
+        }
+    }
+    EXPECT_NE(wert(QStringLiteral("LetzterBefehlZeitpunkt")), QVariant());
+}
+
+TEST_F(Hauptfenster, FensterBefehleOeffnenOderHolenNachVorn)
+{
+    Protokoll p;
+    allesRegistrieren(p);
+    MDIForm1& f = neu();
+    QMdiArea* mdi = f.mdiArea();
+    f.ActiveBar21->ClickToolByName(QStringLiteral("StammdatenKonten"));
+    f.ActiveBar21->ClickToolByName(QStringLiteral("StammdatenKonten"));
+    EXPECT_EQ(p.aufrufe, QStringList{QStringLiteral("StammMaske:1")});
+    f.ActiveBar21->ClickToolByName(QStringLiteral("AuswertenBWA"));
+    f.ActiveBar21->ClickToolByName(QStringLiteral("AuswertenBWA"));
+    f.ActiveBar21->ClickToolByName(QStringLiteral("AuswertenJournal"));
+    f.ActiveBar21->ClickToolByName(QStringLiteral("AuswertenJournal"));
+    // The flats list's title does not contain its caption part: a further window each time.
+    f.ActiveBar21->ClickToolByName(QStringLiteral("AuswertenWohnungsliste"));
+    f.ActiveBar21->ClickToolByName(QStringLiteral("AuswertenWohnungsliste"));
+    EXPECT_EQ(p.aufrufe.count(QStringLiteral("StammTabellen:705")), 2);
+    EXPECT_EQ(p.aufrufe.count(QStringLiteral("StammTabellen:404")), 1);
+    EXPECT_EQ(p.aufrufe.count(QStringLiteral("StammTabellen:1301")), 2);
+    f.ActiveBar21->ClickToolByName(QStringLiteral("OPKontoblatt"));
+    EXPECT_TRUE(p.aufrufe.contains(QStringLiteral("Kontoblatt:1")));
+    // Settlements open once per mode unless several are allowed.
+    f.ActiveBar21->ClickToolByName(QStringLiteral("AuswertenAbrechnung"));
+    f.ActiveBar21->ClickToolByName(QStringLiteral("AuswertenAbrechnung"));
+    EXPECT_EQ(p.aufrufe.count(QStringLiteral("Abrechnung:0")), 1);
+    wertSetzen(QStringLiteral("AbrechnungenMehrfachAufrufbar"), true);
+    f.ActiveBar21->ClickToolByName(QStringLiteral("AuswertenAbrechnung"));
+    EXPECT_EQ(p.aufrufe.count(QStringLiteral("Abrechnung:0")), 2);
+    EXPECT_EQ(mdi->subWindowList().size(), 9);
+
+    // A command that changes the client asks first; No keeps every window and runs nothing.
+    ui::ScriptedScope s;
+    s->antworten = {ui::vbNo};
+    p.aufrufe.clear();
+    f.ActiveBar21->ClickToolByName(QStringLiteral("StammdatenMandantNeu"));
+    EXPECT_TRUE(p.aufrufe.isEmpty());
+    EXPECT_EQ(mdi->subWindowList().size(), 9);
+    // "Alle schließen" closes without a question.
+    s->clear();
+    f.ActiveBar21->ClickToolByName(QStringLiteral("miAlleschließen"));
+    EXPECT_TRUE(mdi->subWindowList().isEmpty());
+    EXPECT_TRUE(s->meldungen.empty());
+}
+
+TEST_F(Hauptfenster, WartungsbefehleFragenMitIhrenTexten)
+{
+    Protokoll p;
+    allesRegistrieren(p);
+    wertSetzen(QStringLiteral("AktuelleMandantNr"), 7);
+    TestFolder daten;
+    for (const char* n : {"TORV001.MDB", "TORV1234.MDB", "TORV01.MDB", "torv002.mdb", "ANDERE.MDB"}) daten.write(QString::fromLatin1(n), "x");
+    wertSetzen(QStringLiteral("DatenVerzeichnis"), daten.path() + u'/');
+    MDIForm1& f = neu();
+    ui::ScriptedScope s;
+
+    s->antworten = {ui::vbNo};
+    f.ActiveBar21->ClickToolByName(QStringLiteral("ReparaturGrundwerte"));
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_EQ(s->meldungen[0].titel, QStringLiteral("Grundwerte einstellen"));
+    EXPECT_EQ(s->meldungen[0].buttons, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2);
+    EXPECT_TRUE(p.aufrufe.isEmpty());
+    s->antworten = {ui::vbYes};
+    f.ActiveBar21->ClickToolByName(QStringLiteral("ReparaturGrundwerte"));
+    ASSERT_EQ(p.aufrufe.size(), 2);
+    EXPECT_TRUE(p.aufrufe[0].startsWith(QStringLiteral("HauptdatenbankExecute(DELETE * FROM Einstellungen WHERE NOT(")));
+    EXPECT_EQ(p.aufrufe[1], QStringLiteral("MandantOeffnen(7)"));
+
+    p.aufrufe.clear();
+    s->clear();
+    s->antworten = {ui::vbYes};
+    f.ActiveBar21->ClickToolByName(QStringLiteral("ReparaturReparieren"));
+    EXPECT_EQ(s->meldungen[0].text, QStringLiteral("Möchten Sie alle Mandanten-Datenbanken reparieren?"));
+    QStringList repariert = p.aufrufe.filter(QStringLiteral("DatenbankReparierenKomprimieren"));
+    repariert.sort();
+    // Names of 10 characters or fewer are left out; four-digit clients are in.
+    EXPECT_EQ(repariert.size(), 3) << p.aufrufe.join(u' ').toStdString();
+    EXPECT_TRUE(repariert.contains(QStringLiteral("DatenbankReparierenKomprimieren(TORV1234.MDB,true,false,false)")));
+    EXPECT_EQ(p.aufrufe.first(), QStringLiteral("HauptdatenbankSchliessen()"));
+    EXPECT_EQ(p.aufrufe.last(), QStringLiteral("HauptdatenbankOeffnen()"));
+
+    // Copying asks with Yes as default and needs no password.
+    p.aufrufe.clear();
+    p.passwoerter.clear();
+    s->clear();
+    s->antworten = {ui::vbYes};
+    f.ActiveBar21->ClickToolByName(QStringLiteral("ReparaturUmkopieren"));
+    EXPECT_TRUE(p.passwoerter.isEmpty());
+    EXPECT_EQ(s->meldungen[0].buttons, ui::vbYesNo + ui::vbQuestion);
+    EXPECT_EQ(s->meldungen[0].titel, ui::kStandardTitel);
+    EXPECT_EQ(p.aufrufe, QStringList{QStringLiteral("MandantUmkopieren()")});
+
+    // A restore re-opens the client; when that fails, client 0.
+    p.aufrufe.clear();
+    wertSetzen(QStringLiteral("AktuelleMandantNr"), 7);
+    umgebung().dienste[QStringLiteral("DatensicherungKomponente")] = [&](const QVariantList& a) {
+        p.aufrufe << QStringLiteral("Komponente:") + QString::number(a.size()) + u':' + a[4].toString();
+        return QVariant(false);
+    };
+    umgebung().dienste[QStringLiteral("MandantOeffnen")] = [&](const QVariantList& a) {
+        p.aufrufe << QStringLiteral("MandantOeffnen(") + a[0].toString() + u')';
+        return QVariant(a[0].toInt() == 0);
+    };
+    f.ActiveBar21->ClickToolByName(QStringLiteral("OptionenDatenrücksicherung"));
+    EXPECT_EQ(p.aufrufe, (QStringList{QStringLiteral("HauptdatenbankSchliessen()"),
+                                      QStringLiteral("Komponente:21:") + daten.path() + QStringLiteral("/TORV007.MDB"),
+                                      QStringLiteral("MandantOeffnen(7)"), QStringLiteral("MandantOeffnen(0)")}));
+    EXPECT_TRUE(wahr(QStringLiteral("MandantenlisteVeraltet")));
+}
+
+TEST_F(Hauptfenster, BearbeiteteLayoutdateiHebtKeinPasswortAuf)
+{
+    Protokoll p;
+    p.passwortOk = false;
+    allesRegistrieren(p);
+    MDIForm1& f = neu();
+    f.MDIForm_Unload();
+    // By hand: a guarded repair moved into the function bar with number 0, and the font tool renamed
+    // to the client deletion.
+    QFile datei(dir.file(QStringLiteral("TorvalaMenu.cb2")));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(datei.readAll());
+    datei.close();
+    text.replace(QStringLiteral("Name=Schriftart\n"), QStringLiteral("Name=StammdatenMandantlöschen\nFunktion=0\n"));
+    const int leiste = text.indexOf(QStringLiteral("Name=mtbHauptleiste"));
+    ASSERT_GT(leiste, 0);
+    const int nachKopf = text.indexOf(QStringLiteral("[Tool]"), leiste);
+    text.insert(nachKopf, QStringLiteral("[Tool]\nID=1\nName=ReparaturKomprimieren\nCaption=Frei\nFunktion=0\n"));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    datei.write(text.toUtf8());
+    datei.close();
+
+    MDIForm1& g = neu();
+    Band* b = g.ActiveBar21->Bands(QStringLiteral("mtbHauptleiste"));
+    ASSERT_EQ(b->Tools.Item(0)->Name, QStringLiteral("ReparaturKomprimieren"));
+    ui::ScriptedScope s;
+    s->antworten.assign(5, ui::vbYes);
+    g.ActiveBar21->ClickTool(b->Tools.Item(0), b);
+    g.ActiveBar21->ClickTool(b->Tools(QStringLiteral("StammdatenMandantlöschen")), b);
+    EXPECT_EQ(p.passwoerter, (QList<int>{34, 32}));
+    EXPECT_TRUE(p.aufrufe.filter(QStringLiteral("MandantKomprimieren")).isEmpty());
+    EXPECT_TRUE(p.aufrufe.filter(QStringLiteral("MandantWechselForm")).isEmpty());
+    EXPECT_EQ(b->Tools.Item(0)->Funktion, 34);
+}

@@ -1,0 +1,308 @@
+#include "fixture.h"
+
+#include "mainwindow/about.h"
+#include "mainwindow/befehle.h"
+#include "mainwindow/textesymbolleiste.h"
+#include "platform/ui/meldung.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace hauptfenster;
+using namespace toolbar;
+
+namespace {
+
+// Answers the next pop-up: act gets the menu; Escape afterwards closes it if still open.
+void naechstesPopup(MDIForm1& w, std::function<void(QMenu*)> act)
+{
+    QTimer::singleShot(30, [&w, act] {
+        QMenu* m = w.ActiveBar22->lastPopup();
+        if (!m) return;
+        act(m);
+        if (w.ActiveBar22->lastPopup()) QTest::keyClick(m, Qt::Key_Escape);
+    });
+}
+
+void klicke(QMenu* m, int aktion)
+{
+    QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(m->actions()[aktion]).center());
+}
+
+QString kopf(const ui::Meldung& m) { return m.titel + u'|' + m.text.left(20); }
+
+} // namespace
+
+TEST_F(Hauptfenster, HilfeZeigtTexteOhneKaufmannsUnd)
+{
+    MDIForm1& f = neu();
+    const std::pair<const char*, const char*> faelle[] = {
+        {"&Neu", "Neu"}, {"", "Bereit"}, {"&&&", "Bereit"}, {"Ä&nd&ern", "Ändern"}, {"Bitte warten!", "Bitte warten!"}};
+    for (const auto& [ein, aus] : faelle) {
+        f.setHilfe(QString::fromUtf8(ein));
+        EXPECT_EQ(f.Hilfe(), QString::fromUtf8(aus)) << ein;
+    }
+}
+
+TEST_F(Hauptfenster, PopupAuswahlZaehltEintraegeAbEins)
+{
+    MDIForm1& f = neu();
+    const QStringList drei = {QStringLiteral("Eins"), QString(), QStringLiteral("Drei")};
+
+    naechstesPopup(f, [](QMenu* m) {
+        ASSERT_EQ(m->actions().size(), 3);
+        EXPECT_TRUE(m->actions()[1]->isSeparator());
+        klicke(m, 2);
+    });
+    EXPECT_EQ(f.PopupAuswahl(drei, false, nullptr, QString(), 0, 500, -1), 3);
+
+    // A title line keeps the numbers of the entries and gives 0 itself.
+    naechstesPopup(f, [](QMenu* m) { klicke(m, 2); });   // title, rule, "Eins"
+    EXPECT_EQ(f.PopupAuswahl(drei, false, nullptr, QStringLiteral("Titel"), 0, 0, -1), 1);
+    naechstesPopup(f, [](QMenu* m) { klicke(m, 0); });
+    EXPECT_EQ(f.PopupAuswahl(drei, false, nullptr, QStringLiteral("Titel"), 0, 0, 2), 0);
+
+    // Dismissed: the preset + 1.
+    naechstesPopup(f, [](QMenu*) {});
+    EXPECT_EQ(f.PopupAuswahl(drei, false, nullptr, QString(), 0, 0, 1), 2);
+    naechstesPopup(f, [](QMenu*) {});
+    EXPECT_EQ(f.PopupAuswahl(drei, false, nullptr, QString(), 0, 0, -1), 0);
+
+    // A locked entry cannot be chosen; its check mark and picture fields do not matter.
+    const QStringList gesperrt = {QStringLiteral("Frei;Haus"), QStringLiteral(" Gesperrt ; Haus ; 1 ; 1 ")};
+    naechstesPopup(f, [](QMenu* m) {
+        ASSERT_EQ(m->actions().size(), 2);
+        EXPECT_FALSE(m->actions()[1]->isEnabled());
+        EXPECT_TRUE(m->actions()[1]->isChecked());
+        EXPECT_EQ(m->actions()[1]->text(), QStringLiteral("Gesperrt"));
+        EXPECT_FALSE(m->actions()[0]->icon().isNull());
+        klicke(m, 1);
+    });
+    EXPECT_EQ(f.PopupAuswahl(gesperrt, true, nullptr, QString(), 1500, 1500, 0), 1);
+    // The pop-up band is empty again between calls.
+    EXPECT_EQ(f.ActiveBar22->Bands(QStringLiteral("miPopup"))->Tools.Count(), 0);
+}
+
+TEST_F(Hauptfenster, FensterStatusBeimBeendenUndStarten)
+{
+    auto& u = umgebung();
+    MDIForm1& f = neu();
+    f.setGeometry(100, 50, 640, 480);
+    f.MDIForm_Unload();
+    auto lesen = [&](const char* k) { return u.iniLesen(QStringLiteral("FensterStatus"), QString::fromLatin1(k), QStringLiteral("fehlt")); };
+    EXPECT_EQ(lesen("State"), QStringLiteral("0"));
+    const QString top = lesen("Top"), width = lesen("Width");
+    EXPECT_NEAR(width.toDouble(), 640 * 1440.0 / f.logicalDpiX(), 1.0);
+
+    // The next start takes the stored geometry back.
+    MDIForm1& g = neu();
+    g.FensterStatusAnwenden();
+    EXPECT_EQ(g.geometry(), QRect(100, 50, 640, 480));
+
+    // A maximised exit writes State 2 and leaves the last normal geometry alone.
+    g.setWindowState(Qt::WindowMaximized);
+    g.MDIForm_Unload();
+    EXPECT_EQ(lesen("State"), QStringLiteral("2"));
+    EXPECT_EQ(lesen("Top"), top);
+    EXPECT_EQ(lesen("Width"), width);
+    EXPECT_EQ(lesen("Child State"), QStringLiteral("-1"));
+    MDIForm1& h = neu();
+    h.FensterStatusAnwenden();
+    EXPECT_TRUE(h.windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(Hauptfenster, SchreibtDieProgrammoptionenBeimBeenden)
+{
+    auto& u = umgebung();
+    std::vector<QString> keys;
+    u.iniSchreiben = [&](const QString& a, const QString& k, const QVariant&) {
+        if (a == u"AlleMandanten") keys.push_back(k);
+    };
+    for (const char* k : {"ErweiterteBuchstabensuche", "ReportdateiNichtÄnderbar", "VariableFontGröße", "DruckKopienManuell",
+                          "EingabefelderHervorheben", "KontenSaldoForm", "TabellenOhneZebramuster", "AlleMandantenEinlesen",
+                          "EMailDruckMitDialog", "ModaleFensterPositionen", "ReportZielSpeichern", "ErweitertesSicherheitskonzept",
+                          "SicherheitskopieTage", "VideoleisteFarbeHintergrund", "VideoleisteFarbeText"})
+        wertSetzen(QString::fromUtf8(k), 0);
+    wertSetzen(QStringLiteral("DatenVerzeichnis"), QStringLiteral("/daten/"));
+    neu().MDIForm_Unload();
+    const std::vector<QString> erwartet = {
+        "ErweiterteBuchstabensuche", "ReportdateiNichtÄnderbar", "LöschsperreStammdaten", "Schriftart", "Schriftpoint",
+        "Statuszeile", "VariableFontGröße", "Datenlaufwerk", "Aktiver Mandant", "DruckKopienManuell",
+        "EingabefelderHervorheben", "KontenSaldoForm", "TabellenOhneZebramuster", "AlleMandantenEinlesen",
+        "SymbolleistenSchriftart", "SymbolleistenSchriftpoint", "IconHauptToolbarKlein", "IconHauptToolbarTextanzeige",
+        "IconFensterToolbarKlein", "IconFensterToolbarTextanzeige", "EMailDruckMitDialog", "ModaleFensterPositionen",
+        "ReportZielSpeichern", "IconFensterBefehleEntfernbar", "IconFensterLeisteSchliessbar", "IconFensterFixierenAktuell",
+        "IconFensterFixierenKomplett", "AbrechnungenMehrfachAufrufbar", "ErweitertesSicherheitskonzept",
+        "SicherheitskopieTage", "VideoleisteFarbeHintergrund", "VideoleisteFarbeText"};
+    EXPECT_EQ(keys, erwartet);
+}
+
+TEST_F(Hauptfenster, VerdeckteStatuszeileBleibtVerdeckt)
+{
+    MDIForm1& f = neu();
+    f.ActiveBar21->Bands(QStringLiteral("msb"))->Visible = false;
+    f.MDIForm_Unload();
+    EXPECT_EQ(umgebung().iniLesen(QStringLiteral("AlleMandanten"), QStringLiteral("Statuszeile"), QString()),
+              QStringLiteral("0"));
+    QFile::remove(dir.file(QStringLiteral("TorvalaMenu.cb2")));
+    EXPECT_FALSE(neu().ActiveBar21->Bands(QStringLiteral("msb"))->Visible);
+}
+
+TEST_F(Hauptfenster, AngepasstesLayoutUeberstehtDenNeustart)
+{
+    MDIForm1& f = neu();
+    Band* leiste = f.ActiveBar21->Bands(QStringLiteral("mtbHauptleiste"));
+    leiste->Tools(QStringLiteral("Schriftart"))->Caption = QStringLiteral("Schrift wählen");
+    leiste->Tools.Remove(0);
+    f.ActiveBar21->Bands(QStringLiteral("MDIListe"))->Visible = false;
+    f.MDIForm_Unload();
+
+    MDIForm1& g = neu();
+    Band* l2 = g.ActiveBar21->Bands(QStringLiteral("mtbHauptleiste"));
+    EXPECT_EQ(l2->Tools(QStringLiteral("Schriftart"))->Caption, QStringLiteral("Schrift wählen"));
+    EXPECT_EQ(l2->Tools.Item(0)->Name, QStringLiteral("AuswertenAbrechnung"));
+    EXPECT_FALSE(g.ActiveBar21->Bands(QStringLiteral("MDIListe"))->Visible);
+    g.MDIForm_Unload();
+
+    // Without the ".cb2" the ".chg" alone loads nothing: the designed layout stands.
+    QFile::remove(dir.file(QStringLiteral("TorvalaMenu.cb2")));
+    ASSERT_TRUE(QFile::exists(dir.file(QStringLiteral("TorvalaMenu.chg"))));
+    MDIForm1& h = neu();
+    Band* l3 = h.ActiveBar21->Bands(QStringLiteral("mtbHauptleiste"));
+    EXPECT_EQ(l3->Tools(QStringLiteral("Schriftart"))->Caption, QStringLiteral("Schrift"));
+    EXPECT_EQ(l3->Tools.Item(0)->Name, QStringLiteral("StammdatenGebäude"));
+    EXPECT_TRUE(h.ActiveBar21->Bands(QStringLiteral("MDIListe"))->Visible);
+}
+
+TEST_F(Hauptfenster, GeladenesLayoutWirdErgaenzt)
+{
+    MDIForm1& f = neu();
+    // The completions stand where the designed layout puts them.
+    const std::tuple<const char16_t*, const char16_t*, int, int, QString> erwartet[] = {
+        {u"Optionen", u"ErweitertesSicherheitskonzept", 6, 445, QStringLiteral("OptionenDatensicherung")},
+        {u"Reparatur", u"ReparaturUmkopieren", 5, 380, QString()},
+        {u"Stammdaten", u"Archiv", 11, 377, QStringLiteral("miSeparator")},
+    };
+    for (const auto& [band, tool, index, id, danach] : erwartet) {
+        Band* b = f.ActiveBar21->Bands(QString::fromUtf16(band));
+        ASSERT_NE(b, nullptr);
+        Tool* t = b->Tools.Item(index);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->Name, QString::fromUtf16(tool));
+        EXPECT_EQ(t->ID, id);
+        if (Tool* n = b->Tools.Item(index + 1)) EXPECT_EQ(n->Name, danach);
+    }
+    EXPECT_EQ(f.ActiveBar21->Bands(QStringLiteral("MDIListe"))->Tools(QStringLiteral("OffeneMDIListe"))->ID, 4875);
+
+    // A saved layout without "Archiv" gains it at the next start and keeps it.
+    Band* st = f.ActiveBar21->Bands(QStringLiteral("Stammdaten"));
+    st->Tools.Remove(11);
+    f.ActiveBar21->Save(dir.file(QStringLiteral("TorvalaMenu.cb2")));
+    MDIForm1& g = neu();
+    Tool* archiv = g.ActiveBar21->Bands(QStringLiteral("Stammdaten"))->Tools(QStringLiteral("Archiv"));
+    ASSERT_NE(archiv, nullptr);
+    EXPECT_EQ(archiv->Funktion, 42);
+    EXPECT_EQ(g.ActiveBar21->Bands(QStringLiteral("Stammdaten"))->Tools.Count(), 14);
+}
+
+TEST_F(Hauptfenster, BilderNachBandartUndGroesse)
+{
+    wertSetzen(QStringLiteral("IconHauptToolbarKlein"), true);
+    wertSetzen(QStringLiteral("IconHauptToolbarTextanzeige"), 0);
+    MDIForm1& f = neu();
+    Tool* leiste = f.ActiveBar21->Bands(QStringLiteral("mtbHauptleiste"))->Tools(QStringLiteral("BuchenBearbeiten"));
+    Tool* menue = f.ActiveBar21->Bands(QStringLiteral("Buchen"))->Tools(QStringLiteral("BuchenBearbeiten"));
+    EXPECT_TRUE(leiste->PictureFile.endsWith(QStringLiteral("BuchenMaske16.ICO"), Qt::CaseInsensitive)) << leiste->PictureFile.toStdString();
+    EXPECT_TRUE(menue->PictureFile.endsWith(QStringLiteral("BuchenMaske32.ICO"), Qt::CaseInsensitive));
+    EXPECT_EQ(leiste->Style, ddSStandard);
+    EXPECT_EQ(menue->Style, ddSStandard);
+    EXPECT_TRUE(f.ActiveBar21->Bands(QStringLiteral("mpAnpassenText"))->Tools.Item(0)->Checked);
+    EXPECT_TRUE(f.ActiveBar21->Bands(QStringLiteral("mpAnpassenGröße"))->Tools.Item(0)->Checked);
+    EXPECT_EQ(f.ActiveBar21->LocalizationText(9), QStringLiteral("Sind Sie sicher, dass Sie die Symbolleiste löschen wollen?"));
+
+    // "Unten" from the look pop-up: caption below, on the tool bands only.
+    f.ActiveBar21->ClickToolByName(QStringLiteral("mpTextunten"));
+    EXPECT_EQ(leiste->CaptionPosition, ddCPBelow);
+    EXPECT_EQ(leiste->Style, ddSIconText);
+    EXPECT_EQ(menue->Style, ddSStandard);
+    EXPECT_EQ(wert(QStringLiteral("IconHauptToolbarTextanzeige")).toInt(), 4);
+    f.ActiveBar21->ClickToolByName(QStringLiteral("mpgross"));
+    EXPECT_TRUE(leiste->PictureFile.endsWith(QStringLiteral("BuchenMaske32.ICO"), Qt::CaseInsensitive));
+    EXPECT_FALSE(wahr(QStringLiteral("IconHauptToolbarKlein")));
+}
+
+TEST_F(Hauptfenster, FensterWerdenWiederverwendetUndGeschlossen)
+{
+    wertSetzen(QStringLiteral("Child State"), true);
+    MDIForm1& f = neu();
+    f.FensterZeigen(fenster(QStringLiteral("StammTabellen"), QStringLiteral("Liste der KONTEN")), QStringLiteral("StammTabellen"));
+    QMdiSubWindow* konten = f.FensterZeigen(fenster(QStringLiteral("StammMaske"), QStringLiteral("Stammdaten Konten")),
+                                            QStringLiteral("StammMaske"));
+    konten->showMinimized();
+    EXPECT_TRUE(f.FormAktivieren(QStringLiteral("StammMaske"), QStringLiteral("konten")));
+    EXPECT_TRUE(konten->isMaximized());
+    EXPECT_EQ(f.mdiArea()->activeSubWindow(), konten);
+    EXPECT_FALSE(f.FormAktivieren(QStringLiteral("stammmaske"), QString()));
+    EXPECT_EQ(f.Hilfe(), QStringLiteral("Bereit"));
+
+    ui::ScriptedScope s;
+    s->antworten = {ui::vbNo};
+    EXPECT_FALSE(f.AlleFensterSchliessen());
+    EXPECT_EQ(f.mdiArea()->subWindowList().size(), 2);
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_EQ(s->meldungen[0].titel, QStringLiteral("Fenster schließen"));
+    EXPECT_EQ(s->meldungen[0].text, QStringLiteral("Für diese Aktion müssen alle offenen Fenster zuerst geschlossen werden!\r"
+                                                   "Möchten Sie fortfahren?"));
+    EXPECT_EQ(s->meldungen[0].buttons, ui::vbYesNo);
+    s->antworten = {ui::vbYes};
+    EXPECT_TRUE(f.AlleFensterSchliessen());
+    EXPECT_TRUE(f.mdiArea()->subWindowList().isEmpty());
+    s->clear();
+    EXPECT_TRUE(f.AlleFensterSchliessen());
+    EXPECT_TRUE(s->meldungen.empty());
+}
+
+TEST_F(Hauptfenster, TexteditorAendertBeimTippen)
+{
+    MDIForm1& f = neu();
+    Band b(f.ActiveBar21, QStringLiteral("x"), ddBTNormal);
+    Tool* sep = b.Tools.Add(1, QStringLiteral("Trennlinie"));
+    sep->ToolType = ddTTSeparator;
+    Tool* erster = b.Tools.Add(2, QStringLiteral("Neu"));
+    erster->Caption = QStringLiteral("&Neu");
+    erster->ToolTipText = QStringLiteral("Neuer Satz");
+    Tool* zweiter = b.Tools.Add(3, QStringLiteral("Neu"));
+    zweiter->Caption = QStringLiteral("Zweiter");
+    TexteSymbolleiste dlg;
+    dlg.setDatenband(&b);
+    ASSERT_EQ(dlg.List1->count(), 2);
+    EXPECT_EQ(dlg.List1->item(0)->text(), QStringLiteral("Neu"));
+    EXPECT_EQ(dlg.MskInp[0]->text(), QStringLiteral("&Neu"));
+    EXPECT_EQ(dlg.MskInp[1]->text(), QStringLiteral("Neuer Satz"));
+    EXPECT_EQ(erster->Caption, QStringLiteral("&Neu"));
+    QTest::keyClicks(dlg.MskInp[0], QStringLiteral("!"));
+    EXPECT_EQ(erster->Caption, QStringLiteral("&Neu!"));
+    // Both entries of the name address the first tool.
+    dlg.List1->setCurrentRow(1);
+    EXPECT_EQ(dlg.MskInp[0]->text(), QStringLiteral("&Neu!"));
+    dlg.MskInp[1]->setText(QStringLiteral("Tipp"));
+    EXPECT_EQ(erster->ToolTipText, QStringLiteral("Tipp"));
+    EXPECT_EQ(zweiter->Caption, QStringLiteral("Zweiter"));
+}
+
+TEST(About, ErsteZeileTraegtDieRevision)
+{
+    EXPECT_TRUE(about::beschriftung(QStringLiteral("2.00.0004")).startsWith(QStringLiteral("Torvala 2.0  Release: 4\r")));
+    about splash(nullptr, true);
+    EXPECT_FALSE(splash.Command1->isVisibleTo(&splash));
+    splash.setWeiterSichtbar(true);
+    EXPECT_TRUE(splash.Command1->isVisibleTo(&splash));
+    EXPECT_TRUE(splash.Command1->isDefault());
+}

@@ -1,0 +1,236 @@
+#include "platform/toolbar/activebar.h"
+#include "platform/toolbar/anpassen.h"
+#include "platform/toolbar/dateien.h"
+#include "support/testfolder.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace toolbar;
+
+TEST(Kuerzel, LiestDieFormenDerFenster)
+{
+    struct Fall {
+        const char* text;
+        QKeySequence erwartet;
+    };
+    const Fall faelle[] = {
+        {"F9", QKeySequence(Qt::Key_F9)},
+        {"Alt+B", QKeySequence(Qt::ALT | Qt::Key_B)},
+        {"ALT+G", QKeySequence(Qt::ALT | Qt::Key_G)},
+        {"Control+F6", QKeySequence(Qt::CTRL | Qt::Key_F6)},
+        {"shift+f1", QKeySequence(Qt::SHIFT | Qt::Key_F1)},
+        {"Control+Shift+e", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
+        {"F12", QKeySequence(Qt::Key_F12)},
+    };
+    for (const Fall& f : faelle) EXPECT_EQ(kuerzelLesen(QString::fromLatin1(f.text)), f.erwartet) << f.text;
+    for (const char* falsch : {"", "Hyper+F1", "Alt+", "F99x"}) EXPECT_TRUE(kuerzelLesen(QString::fromLatin1(falsch)).isEmpty()) << falsch;
+}
+
+namespace {
+
+// A control with a menu bar, a tool band, a status band and a pop-up, attached to a window.
+struct Aufbau {
+    QMainWindow fenster;
+    ActiveBar bar;
+    Aufbau()
+    {
+        bar.Attach(&fenster);
+        Band* menue = bar.AddBand(QStringLiteral("Menu Bar"), ddBTMenuBar);
+        Tool* datei = menue->Tools.Add(100, QStringLiteral("Datei"));
+        datei->Caption = QStringLiteral("&Datei");
+        datei->SubBand = QStringLiteral("DateiBand");
+        Band* pop = bar.AddBand(QStringLiteral("DateiBand"), ddBTPopup);
+        pop->Caption = QStringLiteral("&Datei");
+        pop->Tools.Add(1, QStringLiteral("Neu"))->Caption = QStringLiteral("&Neu");
+        pop->Tools.Add(2, QStringLiteral("Trennlinie"))->ToolType = ddTTSeparator;
+        Tool* ende = pop->Tools.Add(3, QStringLiteral("Ende"));
+        ende->Caption = QStringLiteral("&Ende");
+        ende->ShortCuts = {QStringLiteral("Alt+E"), QStringLiteral("F10")};
+        Band* leiste = bar.AddBand(QStringLiteral("leiste"), ddBTNormal);
+        leiste->Caption = QStringLiteral("Funktionsleiste");
+        leiste->Flags = ddBFClose;
+        Tool* a = leiste->Tools.Add(10, QStringLiteral("A"));
+        a->Caption = QStringLiteral("Ä&nderung; mit = Zeichen\\");
+        a->ToolTipText = QStringLiteral("zwei\nZeilen");
+        a->Tag = QStringLiteral("Icon");
+        a->CaptionPosition = ddCPRight;
+        a->Style = ddSIconText;
+        leiste->Tools.Add(11, QStringLiteral("B"))->Enabled = false;
+        Band* status = bar.AddBand(QStringLiteral("msb"), ddBTStatusBar);
+        status->Tools.Add(70, QStringLiteral("Hilfstext"))->Caption = QStringLiteral("Bereit");
+        status->Tools.Add(71, QStringLiteral("Jahr"))->Caption = QStringLiteral("2024");
+        bar.Tools.Add(500, QStringLiteral("Extra"))->Category = QStringLiteral("Buchen");
+        bar.RecalcLayout();
+    }
+};
+
+} // namespace
+
+TEST(ActiveBar, ZeigtBandsAlsMenueLeisteUndStatuszeile)
+{
+    Aufbau a;
+    ASSERT_EQ(a.fenster.menuBar()->actions().size(), 1);
+    EXPECT_EQ(a.fenster.menuBar()->actions()[0]->text(), QStringLiteral("&Datei"));
+    QMenu* m = a.fenster.menuBar()->actions()[0]->menu();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->actions().size(), 3);
+    EXPECT_TRUE(m->actions()[1]->isSeparator());
+    EXPECT_EQ(m->actions()[2]->shortcuts().size(), 2);
+    QToolBar* tb = a.bar.toolBarOf(QStringLiteral("leiste"));
+    ASSERT_NE(tb, nullptr);
+    ASSERT_EQ(tb->actions().size(), 2);
+    EXPECT_FALSE(tb->actions()[1]->isEnabled());
+    auto* k = qobject_cast<QToolButton*>(tb->widgetForAction(tb->actions()[0]));
+    ASSERT_NE(k, nullptr);
+    // Without a picture a tool with a caption shows its text.
+    EXPECT_EQ(k->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    auto* jahr = a.fenster.statusBar()->findChild<QToolButton*>(QStringLiteral("tool:Jahr"));
+    ASSERT_NE(jahr, nullptr);
+    a.bar.Bands(QStringLiteral("msb"))->Tools(QStringLiteral("Jahr"))->Caption = QStringLiteral("2025");
+    a.bar.Bands(QStringLiteral("msb"))->Refresh();
+    EXPECT_EQ(jahr->text(), QStringLiteral("2025"));
+}
+
+TEST(ActiveBar, KlickMeldetDasToolNurWennEsAktivUndSichtbarIst)
+{
+    Aufbau a;
+    QSignalSpy spy(&a.bar, &ActiveBar::ToolClick);
+    Band* leiste = a.bar.Bands(QStringLiteral("leiste"));
+    a.bar.ClickTool(leiste->Tools(QStringLiteral("B")), leiste);
+    EXPECT_EQ(spy.count(), 0);
+    leiste->Tools(QStringLiteral("A"))->Visible = false;
+    EXPECT_FALSE(a.bar.ClickToolByName(QStringLiteral("A")));
+    EXPECT_EQ(spy.count(), 0);
+    a.bar.toolBarOf(QStringLiteral("leiste"));   // still rendered
+    auto* jahr = a.fenster.statusBar()->findChild<QToolButton*>(QStringLiteral("tool:Jahr"));
+    jahr->click();
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy[0][0].value<Tool*>()->Name, QStringLiteral("Jahr"));
+
+    // In what's-this mode the next click asks for help instead, once.
+    QSignalSpy hilfe(&a.bar, &ActiveBar::WhatsThisHelp);
+    a.bar.SetWhatsThisMode(true);
+    jahr->click();
+    ASSERT_EQ(hilfe.count(), 1);
+    EXPECT_EQ(hilfe[0][2].toInt(), 71);
+    EXPECT_EQ(spy.count(), 1);
+    jahr->click();
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST(ActiveBar, LayoutUeberstehtSpeichernUndLaden)
+{
+    TestFolder dir;
+    Aufbau a;
+    Band* leiste = a.bar.Bands(QStringLiteral("leiste"));
+    leiste->Visible = false;
+    a.bar.PersonalizedMenus = 1;
+    ASSERT_TRUE(a.bar.Save(dir.file(QStringLiteral("x.cb2"))));
+    ASSERT_TRUE(a.bar.SaveLayoutChanges(dir.file(QStringLiteral("x.chg"))));
+
+    QMainWindow f2;
+    ActiveBar b2;
+    b2.Attach(&f2);
+    ASSERT_TRUE(b2.Load(dir.file(QStringLiteral("x.cb2"))));
+    ASSERT_EQ(b2.BandCount(), 4);
+    Band* l2 = b2.Bands(QStringLiteral("leiste"));
+    ASSERT_NE(l2, nullptr);
+    EXPECT_EQ(l2->Flags, ddBFClose);
+    Tool* t = l2->Tools(QStringLiteral("A"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Caption, QStringLiteral("Ä&nderung; mit = Zeichen\\"));
+    EXPECT_EQ(t->ToolTipText, QStringLiteral("zwei\nZeilen"));
+    EXPECT_EQ(t->Tag, QStringLiteral("Icon"));
+    EXPECT_EQ(t->CaptionPosition, ddCPRight);
+    EXPECT_EQ(t->Style, ddSIconText);
+    EXPECT_FALSE(l2->Tools(QStringLiteral("B"))->Enabled);
+    EXPECT_EQ(b2.Bands(QStringLiteral("DateiBand"))->Tools(QStringLiteral("Ende"))->ShortCuts,
+              QStringList({QStringLiteral("Alt+E"), QStringLiteral("F10")}));
+    EXPECT_EQ(b2.Bands(QStringLiteral("DateiBand"))->Tools.Item(1)->ToolType, ddTTSeparator);
+    EXPECT_EQ(b2.Tools(QStringLiteral("Extra"))->Category, QStringLiteral("Buchen"));
+    EXPECT_FALSE(l2->Visible);
+    // The menu mode and the docking come with the changes file.
+    EXPECT_EQ(b2.PersonalizedMenus, 0);
+    l2->Visible = true;
+    ASSERT_TRUE(b2.LoadLayoutChanges(dir.file(QStringLiteral("x.chg"))));
+    EXPECT_FALSE(l2->Visible);
+    EXPECT_EQ(b2.PersonalizedMenus, 1);
+}
+
+TEST(ActiveBar, FremdeOderFehlendeDateiLaesstDasLayoutStehen)
+{
+    TestFolder dir;
+    Aufbau a;
+    const QString fremd = dir.write(QStringLiteral("fremd.cb2"), QByteArray("\x00\x01binary", 8));
+    const QString chgAlsCb2 = dir.file(QStringLiteral("c.chg"));
+    ASSERT_TRUE(a.bar.SaveLayoutChanges(chgAlsCb2));
+    for (const QString& datei : {fremd, chgAlsCb2, dir.file(QStringLiteral("fehlt.cb2"))}) {
+        EXPECT_FALSE(a.bar.Load(datei)) << datei.toStdString();
+        EXPECT_EQ(a.bar.BandCount(), 4);
+    }
+    EXPECT_FALSE(a.bar.LoadLayoutChanges(fremd));
+}
+
+TEST(ActiveBar, PopupMitTitelUndGesperrtemEintrag)
+{
+    Aufbau a;
+    Band* pop = a.bar.AddBand(QStringLiteral("pop"), ddBTPopup);
+    Tool* titel = pop->Tools.Add(-1, QString());
+    titel->ToolType = ddTTSeparator;
+    titel->Caption = QStringLiteral("Titel");
+    pop->Tools.Add(0, QStringLiteral("eins"))->Caption = QStringLiteral("Eins");
+    Tool* zwei = pop->Tools.Add(1, QStringLiteral("zwei"));
+    zwei->Caption = QStringLiteral("Zwei");
+    zwei->Enabled = false;
+    QSignalSpy spy(&a.bar, &ActiveBar::ToolClick);
+    QSignalSpy zu(&a.bar, &ActiveBar::BandClose);
+    QTimer::singleShot(50, [&] {
+        QMenu* m = a.bar.lastPopup();
+        ASSERT_NE(m, nullptr);
+        // Title, its rule, two entries.
+        ASSERT_EQ(m->actions().size(), 4);
+        EXPECT_EQ(m->actions()[0]->text(), QStringLiteral("Titel"));
+        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(m->actions()[3]).center());
+        QTest::keyClick(m, Qt::Key_Escape);
+    });
+    a.bar.PopupBand(pop, QPoint(10, 10));
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(zu.count(), 1);
+}
+
+TEST(ActiveBar, AnpassenFuegtBefehleHinzuUndMeldetDieAenderung)
+{
+    Aufbau a;
+    a.bar.SetLocalizationText(9, QStringLiteral("Wirklich?"));
+    AnpassenDialog dlg(&a.bar, &a.fenster);
+    EXPECT_FALSE(dlg.geaendert());
+    dlg.befehlHinzufuegen(QStringLiteral("leiste"), QStringLiteral("Extra"));
+    Band* leiste = a.bar.Bands(QStringLiteral("leiste"));
+    ASSERT_EQ(leiste->Tools.Count(), 3);
+    EXPECT_EQ(leiste->Tools.Item(2)->ID, 500);
+    EXPECT_EQ(a.bar.toolBarOf(QStringLiteral("leiste"))->actions().size(), 3);
+    EXPECT_TRUE(dlg.geaendert());
+    dlg.toolEntfernen(QStringLiteral("leiste"), 0);
+    EXPECT_EQ(leiste->Tools.Item(0)->Name, QStringLiteral("B"));
+    dlg.bandSichtbarSetzen(QStringLiteral("msb"), false);
+    EXPECT_FALSE(a.bar.Bands(QStringLiteral("msb"))->Visible);
+    EXPECT_EQ(dlg.tabs()->tabText(0), QStringLiteral("Symbolleiste"));
+}
+
+TEST(Dateien, FindetDateinamenOhneRuecksichtAufGrossKlein)
+{
+    TestFolder dir;
+    const QString echt = dir.write(QStringLiteral("Sichern32.ICO"), "x");
+    EXPECT_EQ(dateiSuchen(dir.file(QStringLiteral("sichern32.ico"))), echt);
+    EXPECT_EQ(dateiSuchen(dir.file(QStringLiteral("Fehlt32.ico"))), dir.file(QStringLiteral("Fehlt32.ico")));
+}
