@@ -15,6 +15,12 @@ namespace detail {
 namespace {
 
 constexpr qint64 kKeinSchluessel = LLONG_MIN;
+
+// Text compares as in the tables: without case, umlauts by their letter.
+QString textKollation(int typ)
+{
+    return typ == dbText || typ == dbMemo ? QStringLiteral(" COLLATE JET") : QString();
+}
 std::atomic<quint64> naechsteId{1};
 
 } // namespace
@@ -494,7 +500,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
             const QString key = s.quellTabelle.toLower();
             const QString feld = s.quellFeld.toLower();
             if (tabellen[key].join(QLatin1Char('\n')).contains(QStringLiteral("AS ") + quoteName(s.quellFeld))) continue;
-            tabellen[key] << QStringLiteral("?%1 AS %2").arg(i + 1).arg(quoteName(s.quellFeld));
+            tabellen[key] << QStringLiteral("?%1%2 AS %3").arg(i + 1).arg(textKollation(s.typ)).arg(quoteName(s.quellFeld));
             tabellenNamen[key] = s.quellTabelle;
             belegt << feld;
         }
@@ -503,7 +509,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
             const QString n = s.name.toLower();
             if (belegt.contains(n)) continue;
             belegt << n;
-            extra << QStringLiteral("?%1 AS %2").arg(i + 1).arg(quoteName(s.name));
+            extra << QStringLiteral("?%1%2 AS %3").arg(i + 1).arg(textKollation(s.typ)).arg(quoteName(s.name));
         }
         QStringList von;
         for (auto it = tabellen.cbegin(); it != tabellen.cend(); ++it)

@@ -15,13 +15,23 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <type_traits>
 
 #include "platform/db/dao.h"
 #include "platform/db/field.h"
 
 namespace db {
 
-namespace detail { struct RecordsetImpl; }
+namespace detail {
+struct RecordsetImpl;
+template <typename T>
+QVariant alsVariant(const T& v)
+{
+    if constexpr (std::is_convertible_v<T, QString> && !std::is_same_v<T, QVariant>) return QVariant(QString(v));
+    else if constexpr (std::is_same_v<T, QVariant>) return v;
+    else return QVariant::fromValue(v);
+}
+} // namespace detail
 
 class Recordset {
 public:
@@ -75,7 +85,7 @@ public:
     template <typename... T>
     void Seek(const QString& vergleich, const T&... schluessel)
     {
-        Seek(vergleich, QVariantList{QVariant::fromValue(schluessel)...});
+        Seek(vergleich, QVariantList{detail::alsVariant(schluessel)...});
     }
 
     // --- changing -----------------------------------------------------------------------------

@@ -7,10 +7,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#if __has_include("platform/vb/currency.h")
 #include "platform/vb/currency.h"
-#define TORVALA_HAT_CURRENCY 1
-#endif
 
 namespace db::detail {
 
@@ -20,30 +17,17 @@ namespace {
 
 QVariant geld(double d)
 {
-#ifdef TORVALA_HAT_CURRENCY
     return QVariant::fromValue(vb::Currency::fromDouble(d));
-#else
-    return QVariant(std::round(d * 10000.0) / 10000.0);
-#endif
 }
 
 bool istGeld(const QVariant& v)
 {
-#ifdef TORVALA_HAT_CURRENCY
     return v.metaType() == QMetaType::fromType<vb::Currency>();
-#else
-    Q_UNUSED(v);
-    return false;
-#endif
 }
 
 double geldAlsDouble(const QVariant& v)
 {
-#ifdef TORVALA_HAT_CURRENCY
     return v.value<vb::Currency>().toDouble();
-#else
-    return v.toDouble();
-#endif
 }
 
 QVariant datumAusText(const QString& s)

@@ -1,0 +1,437 @@
+// Storage, cursors, finding, changing and transactions of the object model.
+#include "dbtest.h"
+
+#include <QDate>
+
+#include "platform/vb/currency.h"
+
+using namespace db;
+using dbtest::beispielDatei;
+
+namespace {
+
+class Objektmodell : public ::testing::Test {
+protected:
+    TestFolder ordner;
+    Database d;
+    void SetUp() override { d = workspace().OpenDatabase(beispielDatei(ordner)); }
+    void TearDown() override
+    {
+        while (workspace().transaktionsTiefe() > 0) workspace().Rollback();
+        d.Close();
+    }
+    QStringList spalte(Recordset rs, const QString& feld)
+    {
+        QStringList l;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) l << rs.Fields(feld).Value().toString();
+        return l;
+    }
+};
+
+TEST_F(Objektmodell, TableDefsGiveTypesSizesCounterAndNamedIndexes)
+{
+    TableDef t = d.TableDefs()["personenkonten"];
+    EXPECT_EQ(t.Name(), "Personenkonten");
+    struct Fall { const char* feld; int typ; int groesse; };
+    for (const Fall& f : {Fall{"OPKontoNr", dbText, 10}, Fall{"AdressNr", dbLong, 4}, Fall{"Aktiv", dbBoolean, 1},
+                          Fall{"Saldo", dbCurrency, 8}, Fall{"Geboren", dbDate, 8}, Fall{"Bemerkung", dbMemo, 0}}) {
+        SCOPED_TRACE(f.feld);
+        EXPECT_EQ(t.Fields()[f.feld].Type(), f.typ);
+        EXPECT_EQ(t.Fields()[f.feld].Size(), f.groesse);
+    }
+    EXPECT_TRUE(t.Fields()["AdressNr"].Attributes() & dbAutoIncrField);
+    EXPECT_FALSE(t.Fields()["Suchname"].Attributes() & dbAutoIncrField);
+    // Two tables with an index of the same name.
+    EXPECT_EQ(d.TableDefs()["Konten"].Indexes()["PrimaryKey"].feldNamen(), QStringList{"KontoNr"});
+    EXPECT_EQ(d.TableDefs()["OPVorgang"].Indexes()["PrimaryKey"].feldNamen(),
+              (QStringList{"OPKontoNr", "VorgangsNr", "OPKontoArt"}));
+    EXPECT_TRUE(d.TableDefs()["Personenkonten"].Indexes().contains("OPKontoNr"));
+    EXPECT_DBFEHLER(3265, d.TableDefs()["Fehlt"]);
+    EXPECT_DBFEHLER(3265, t.Fields()["Fehlt"]);
+    EXPECT_EQ(d.TableDefs().Count(), 4);
+}
+
+TEST_F(Objektmodell, ValuesComeBackAsTheirTypes)
+{
+    Recordset rs = d.OpenRecordset("SELECT * FROM Personenkonten ORDER BY OPKontoNr");
+    EXPECT_EQ(rs.Fields("Aktiv").Value(), QVariant(true));
+    EXPECT_EQ(rs.Fields("Saldo").Value().value<vb::Currency>(), vb::Currency::fromDouble(12.5));
+    EXPECT_EQ(rs.Fields("Geboren").Value(), QVariant(QDate(1960, 3, 1)));
+    EXPECT_EQ(rs.Fields("AdressNr").Value().typeId(), QMetaType::Int);
+    rs.MoveLast();
+    EXPECT_EQ(rs.Fields("Aktiv").Value(), QVariant(false));   // never Null
+    EXPECT_FALSE(rs.Fields("Saldo").Value().isValid());
+    EXPECT_FALSE(rs.Fields("Geboren").Value().isValid());
+}
+
+TEST_F(Objektmodell, MovesBofEofRecordCountAndAbsolutePosition)
+{
+    Recordset rs = d.OpenRecordset("SELECT * FROM Personenkonten WHERE Aktiv = 0 ORDER BY Suchname");
+    EXPECT_FALSE(rs.Bof());
+    EXPECT_EQ(spalte(rs, "Suchname"), (QStringList{"Braun", "Brückner", "Zeller"}));
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_DBFEHLER(3021, rs.MoveNext());
+    EXPECT_DBFEHLER(3021, rs.Fields("Suchname").Value());
+    rs.MoveLast();
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs.AbsolutePosition(), 2);
+    rs.MovePrevious();
+    rs.MovePrevious();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.Bof());
+    rs.setAbsolutePosition(1);
+    EXPECT_EQ(rs.Fields("Suchname").Value(), "Brückner");
+
+    Recordset leer = d.OpenRecordset("SELECT * FROM Konten WHERE KontoNr = 'x'");
+    EXPECT_TRUE(leer.Bof() && leer.Eof());
+    EXPECT_EQ(leer.RecordCount(), 0);
+}
+
+TEST_F(Objektmodell, SeekOnThreeFieldIndexThenMovesInIndexOrder)
+{
+    Recordset rs = d.OpenRecordset("OPVorgang", dbOpenTable);
+    rs.setIndex("PrimaryKey");
+    auto schluessel = [&] {
+        return rs.Fields("OPKontoNr").Value().toString() + "/" + rs.Fields("VorgangsNr").Value().toString() + "/"
+            + rs.Fields("OPKontoArt").Value().toString();
+    };
+    rs.Seek("<", "00002", "R1", "K");
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(schluessel(), "00001/R2/L");
+    rs.MovePrevious();
+    EXPECT_EQ(schluessel(), "00001/R2/K");
+    rs.MovePrevious();
+    EXPECT_EQ(schluessel(), "00001/R1/K");
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.Bof());
+
+    struct Fall { const char* op; QVariantList keys; const char* erwartet; };
+    const Fall faelle[] = {
+        {"=", {"00001", "R2", "L"}, "00001/R2/L"},
+        {"=", {"00002"}, "00002/R1/K"},                 // fewer keys than fields
+        {"=", {"00001", "R9", "K"}, nullptr},
+        {"<=", {"00002", "R1", "K"}, "00002/R1/K"},
+        {"<=", {"00002", "R2", "K"}, "00002/R1/K"},
+        {">", {"00001", "R2", "L"}, "00002/R1/K"},
+        {">=", {"00002", "R2"}, "00002/R3/K"},
+        {">", {"00003"}, nullptr},
+        {"<", {"00001"}, nullptr},
+        {"<=", {"00002"}, "00002/R3/K"},                // last row at or below the partial key
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.op) + " " + f.keys.value(0).toString().toStdString() + " "
+                     + f.keys.value(1).toString().toStdString());
+        rs.Seek(f.op, f.keys);
+        EXPECT_EQ(rs.NoMatch(), f.erwartet == nullptr);
+        if (f.erwartet) EXPECT_EQ(schluessel(), f.erwartet);
+    }
+    rs.Seek(">=", "00002", "R2");
+    rs.MoveNext();
+    EXPECT_EQ(schluessel(), "00003/A1/L");
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+}
+
+TEST_F(Objektmodell, SeekSeesRowsAddedThroughTheCursorAndTextKeysWithoutCase)
+{
+    Recordset rs = d.OpenRecordset("Personenkonten");
+    EXPECT_EQ(rs.Type(), dbOpenTable);
+    rs.setIndex("OPKontoNr");
+    rs.AddNew();
+    rs.Fields("OPKontoNr").setValue("00000a");
+    rs.Fields("Suchname").setValue("Anfang");
+    rs.Update();
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Fields("Suchname").Value(), "Anfang");
+    rs.Seek("=", "00000A");
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs.Fields("Suchname").Value(), "Anfang");
+    rs.MoveNext();
+    EXPECT_EQ(rs.Fields("OPKontoNr").Value(), "00001");
+    EXPECT_DBFEHLER(3015, rs.setIndex("Fehlt"));
+}
+
+TEST_F(Objektmodell, FindFirstNextPreviousWithJetCriteria)
+{
+    Recordset rs = d.OpenRecordset("SELECT * FROM Personenkonten ORDER BY OPKontoNr", dbOpenDynaset);
+    rs.FindFirst("[Suchname] LIKE 'br*'");
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs.Fields("Suchname").Value(), "Braun");
+    rs.FindNext("[Suchname] LIKE 'br*'");
+    EXPECT_EQ(rs.Fields("Suchname").Value(), "Brückner");
+    rs.FindNext("[Suchname] LIKE 'br*'");
+    EXPECT_TRUE(rs.NoMatch());
+    EXPECT_EQ(rs.Fields("Suchname").Value(), "Brückner");   // stays where it was
+    rs.FindPrevious("Personenkonten.Suchname = 'bauer'");
+    EXPECT_EQ(rs.Fields("OPKontoNr").Value(), "00001");
+    rs.FindLast("AdressNr < 3");
+    EXPECT_EQ(rs.Fields("Suchname").Value(), "Braun");
+
+    Recordset tab = d.OpenRecordset("Konten", dbOpenTable);
+    tab.FindFirst("Konten.[Bezeichnung] LIKE 'm*'");
+    EXPECT_EQ(tab.Fields("KontoNr").Value(), "1200");
+    tab.FindNext("Konten.[Bezeichnung] LIKE 'm*'");
+    EXPECT_EQ(tab.Fields("KontoNr").Value(), "4000");
+}
+
+TEST_F(Objektmodell, BookmarksRoundTripAndClones)
+{
+    Recordset rs = d.OpenRecordset("SELECT * FROM Personenkonten ORDER BY Suchname");
+    rs.MoveNext();
+    rs.MoveNext();
+    const QByteArray merk = rs.Bookmark();
+    const QVariant name = rs.Fields("Suchname").Value();
+    rs.MoveLast();
+    rs.setBookmark(merk);
+    EXPECT_EQ(rs.Fields("Suchname").Value(), name);
+
+    Recordset klon = rs.Clone();
+    klon.setBookmark(merk);
+    klon.MoveNext();
+    EXPECT_EQ(rs.Fields("Suchname").Value(), name);   // own position
+    EXPECT_NE(klon.Fields("Suchname").Value(), name);
+
+    Recordset tab = d.OpenRecordset("Konten");
+    tab.MoveLast();
+    const QByteArray t = tab.Bookmark();
+    tab.MoveFirst();
+    tab.setBookmark(t);
+    EXPECT_EQ(tab.Fields("KontoNr").Value(), "4000");
+    EXPECT_DBFEHLER(3159, tab.setBookmark(merk));
+}
+
+TEST_F(Objektmodell, CounterReadableAfterAddNewAndLastModified)
+{
+    Recordset rs = d.OpenRecordset("SELECT * FROM Personenkonten", dbOpenDynaset);
+    rs.AddNew();
+    EXPECT_EQ(rs.EditMode(), dbEditAdd);
+    const QVariant nr = rs.Fields("AdressNr").Value();
+    EXPECT_EQ(nr, QVariant(6));
+    EXPECT_EQ(rs.Fields("Aktiv").Value(), QVariant(false));
+    EXPECT_DBFEHLER(3164, rs.Fields("AdressNr").setValue(99));
+    rs.Fields("OPKontoNr").setValue("00006");
+    rs.Update();
+    EXPECT_EQ(rs.EditMode(), dbEditNone);
+    rs.setBookmark(rs.LastModified());
+    EXPECT_EQ(rs.Fields("AdressNr").Value(), nr);
+    EXPECT_EQ(rs.Fields("OPKontoNr").Value(), "00006");
+    rs.MoveLast();
+    EXPECT_EQ(rs.RecordCount(), 6);
+    EXPECT_DBFEHLER(3020, rs.Update());
+}
+
+TEST_F(Objektmodell, EditUpdateDeleteAndCancel)
+{
+    Recordset rs = d.OpenRecordset("SELECT * FROM Konten ORDER BY KontoNr");
+    rs.Edit();
+    rs.Fields("Bezeichnung").setValue("Girokonto");
+    rs.CancelUpdate();
+    EXPECT_EQ(rs.Fields("Bezeichnung").Value(), "Bank");
+    rs.Edit();
+    rs.Fields("Bezeichnung").setValue("Girokonto");
+    rs.Fields("QXVerbindung").setValue(true);
+    rs.Update();
+    EXPECT_EQ(rs.Fields("Bezeichnung").Value(), "Girokonto");
+    rs.MoveNext();
+    rs.Delete();
+    EXPECT_DBFEHLER(3167, rs.Fields("KontoNr").Value());
+    rs.MoveNext();
+    EXPECT_EQ(rs.Fields("KontoNr").Value(), "4000");
+    Recordset neu = d.OpenRecordset("SELECT KontoNr, Bezeichnung, QXVerbindung FROM Konten ORDER BY KontoNr");
+    neu.MoveLast();
+    EXPECT_EQ(neu.RecordCount(), 2);
+    neu.MoveFirst();
+    EXPECT_EQ(neu.Fields("QXVerbindung").Value(), QVariant(true));
+
+    Recordset nurLesen = d.OpenRecordset("SELECT * FROM Konten", dbOpenSnapshot);
+    EXPECT_FALSE(nurLesen.Updatable());
+    EXPECT_DBFEHLER(3027, nurLesen.Edit());
+    Recordset summe = d.OpenRecordset("SELECT count(*) AS Anzahl FROM Konten");
+    EXPECT_FALSE(summe.Updatable());
+    EXPECT_EQ(summe.Fields("Anzahl").Value(), QVariant(2));
+}
+
+TEST_F(Objektmodell, JoinNamesFieldsAndEditsOneTable)
+{
+    Recordset rs = d.OpenRecordset(
+        "SELECT * FROM Journal INNER JOIN Konten ON Journal.KontoNr = Konten.KontoNr ORDER BY Journal.LfdNr");
+    QStringList namen;
+    for (int i = 0; i < rs.Fields().Count(); ++i) namen << rs.Fields(i).Name();
+    EXPECT_TRUE(namen.contains("Journal.KontoNr"));
+    EXPECT_TRUE(namen.contains("Konten.KontoNr"));
+    EXPECT_TRUE(namen.contains("Buchungstext"));   // unique names stay bare
+    EXPECT_EQ(rs.Fields("Bezeichnung").SourceTable(), "Konten");
+    EXPECT_EQ(rs.Fields("Konten.KontoNr").SourceField(), "KontoNr");
+    EXPECT_EQ(rs.Fields("Buchungstext").Size(), 50);
+    ASSERT_TRUE(rs.Updatable());
+    rs.Edit();
+    rs.Fields("Buchungstext").setValue("Miete Jan.");
+    rs.Update();
+    Recordset j = d.OpenRecordset("SELECT Buchungstext FROM Journal WHERE LfdNr = 1");
+    EXPECT_EQ(j.Fields(0).Value(), "Miete Jan.");
+    EXPECT_EQ(j.Fields(0).Type(), dbText);
+}
+
+TEST_F(Objektmodell, OverlongTextRefusedWith3163DuplicateKeyWith3022)
+{
+    Recordset rs = d.OpenRecordset("Konten");
+    rs.AddNew();
+    EXPECT_DBFEHLER(3163, rs.Fields("KontoNr").setValue("12345678901"));
+    rs.Fields("KontoNr").setValue("1000");
+    EXPECT_DBFEHLER(3022, rs.Update());
+    EXPECT_EQ(rs.EditMode(), dbEditAdd);   // the pending row is kept for correction
+    rs.CancelUpdate();
+    EXPECT_DBFEHLER(3163, d.Execute("INSERT INTO Konten (KontoNr) VALUES ('12345678901')", dbFailOnError));
+    EXPECT_DBFEHLER(3022, d.Execute("UPDATE Konten SET KontoNr = '1000'", dbFailOnError));
+    Recordset alle = d.OpenRecordset("SELECT KontoNr FROM Konten ORDER BY KontoNr");
+    EXPECT_EQ(spalte(alle, "KontoNr"), (QStringList{"1000", "1200", "4000"}));   // nothing half done
+    d.Execute("UPDATE Konten SET UStProzent = 19 WHERE KontoNr >= '1200'");
+    EXPECT_EQ(d.RecordsAffected(), 2);
+    EXPECT_DBFEHLER(3065, d.Execute("SELECT * FROM Konten"));
+}
+
+TEST_F(Objektmodell, NestedRollbackUndoesOnlyItsOwnWrites)
+{
+    Workspace& ws = workspace();
+    ws.BeginTrans();
+    d.Execute("UPDATE Konten SET Bezeichnung = 'aussen' WHERE KontoNr = '1000'");
+    ws.BeginTrans();
+    d.Execute("UPDATE Konten SET Bezeichnung = 'innen' WHERE KontoNr = '1200'");
+    Recordset rs = d.OpenRecordset("Konten");
+    rs.setIndex("PrimaryKey");
+    rs.Seek("=", "4000");
+    rs.Edit();
+    rs.Fields("Bezeichnung").setValue("innen");
+    rs.Update();
+    ws.Rollback();
+    auto bezeichnung = [&](const QString& nr) {
+        Recordset r = d.OpenRecordset("SELECT Bezeichnung FROM Konten WHERE KontoNr = '" + nr + "'");
+        return r.Fields(0).Value().toString();
+    };
+    EXPECT_EQ(bezeichnung("1000"), "aussen");
+    EXPECT_EQ(bezeichnung("1200"), "Mieter");
+    EXPECT_EQ(bezeichnung("4000"), "Miete");
+    ws.BeginTrans();
+    d.Execute("DELETE FROM Journal");
+    ws.CommitTrans();
+    ws.Rollback();
+    EXPECT_EQ(bezeichnung("1000"), "Bank");
+    EXPECT_EQ(d.TableDefs()["Journal"].RecordCount(), 3);
+    EXPECT_DBFEHLER(3034, ws.CommitTrans());
+}
+
+TEST_F(Objektmodell, CreateFieldAppendAddsABooleanColumn)
+{
+    TableDef t = d.TableDefs()["Konten"];
+    Field f = t.CreateField("Ausblenden", dbBoolean);
+    t.Fields().Append(f);
+    Recordset rs = d.OpenRecordset("SELECT KontoNr, Ausblenden FROM Konten");
+    EXPECT_EQ(rs.Fields("Ausblenden").Value(), QVariant(false));
+    EXPECT_EQ(d.TableDefs()["Konten"].Fields()["Ausblenden"].Type(), dbBoolean);
+    EXPECT_DBFEHLER(3191, d.TableDefs()["Konten"].Fields().Append(t.CreateField("ausblenden", dbBoolean)));
+}
+
+TEST_F(Objektmodell, ForwardOnlyReadsOnce)
+{
+    Recordset rs = d.OpenRecordset("SELECT LfdNr FROM Journal ORDER BY LfdNr", dbOpenForwardOnly);
+    int summe = 0;
+    for (; !rs.Eof(); rs.MoveNext()) summe += rs.Fields(0).Value().toInt();
+    EXPECT_EQ(summe, 6);
+    EXPECT_DBFEHLER(3219, rs.MovePrevious());
+}
+
+TEST(DatabaseOeffnen, EachRefusalHasItsOwnNumber)
+{
+    TestFolder ordner;
+    EXPECT_DBFEHLER(3024, workspace().OpenDatabase(ordner.file("fehlt.mdb")));
+    EXPECT_DBFEHLER(3044, workspace().OpenDatabase(ordner.file("kein/ordner.mdb")));
+    EXPECT_DBFEHLER(3049, workspace().OpenDatabase(ordner.write("text.mdb", QByteArray(8192, 'x'))));
+    const QString datei = beispielDatei(ordner);
+    Database exklusiv = workspace().OpenDatabase(datei, true);
+    EXPECT_DBFEHLER(3051, workspace().OpenDatabase(datei));
+    exklusiv.Close();
+    Database geteilt = workspace().OpenDatabase(datei);
+    EXPECT_DBFEHLER(3045, workspace().OpenDatabase(datei, true));
+    Database lesen = workspace().OpenDatabase(datei, false, true);
+    EXPECT_DBFEHLER(3027, lesen.Execute("DELETE FROM Konten"));
+    EXPECT_FALSE(lesen.OpenRecordset("Konten").Updatable());
+}
+
+TEST(Sperren, PessimisticEditMeetsOtherEditAs3260OptimisticChangeAs3197)
+{
+    TestFolder ordner;
+    const QString datei = beispielDatei(ordner);
+    Database a = workspace().OpenDatabase(datei);
+    Database b = workspace().OpenDatabase(datei);
+    Recordset ra = a.OpenRecordset("SELECT * FROM Konten ORDER BY KontoNr", dbOpenDynaset, 0, dbPessimistic);
+    Recordset rb = b.OpenRecordset("SELECT * FROM Konten ORDER BY KontoNr", dbOpenDynaset, 0, dbPessimistic);
+    ra.Edit();
+    EXPECT_DBFEHLER(3260, rb.Edit());
+    EXPECT_DBFEHLER(3260, rb.Delete());
+    rb.MoveNext();
+    rb.Edit();   // another row is free
+    rb.CancelUpdate();
+    ra.CancelUpdate();
+    rb.MoveFirst();
+    rb.Edit();
+    rb.CancelUpdate();
+
+    Recordset oa = a.OpenRecordset("SELECT * FROM Konten ORDER BY KontoNr", dbOpenDynaset, 0, dbOptimistic);
+    Recordset ob = b.OpenRecordset("SELECT * FROM Konten ORDER BY KontoNr", dbOpenDynaset, 0, dbOptimistic);
+    oa.Edit();
+    ob.Edit();
+    ob.Fields("Bezeichnung").setValue("von b");
+    ob.Update();
+    oa.Fields("Bezeichnung").setValue("von a");
+    EXPECT_DBFEHLER(3197, oa.Update());
+}
+
+TEST(Wartung, CompactCopiesAndRepairKeepsWhatIsReadable)
+{
+    TestFolder ordner;
+    const QString datei = beispielDatei(ordner);
+    QStringList werte;
+    for (int i = 0; i < 400; ++i) werte << QStringLiteral("(%1, 'Text %1 %2')").arg(i + 10).arg(QString(30, 'x'));
+    dbtest::roh(datei, "INSERT INTO Journal (LfdNr, Buchungstext) VALUES " + werte.join(","));
+    {
+        Database offen = workspace().OpenDatabase(datei);   // others may have it open
+        CompactDatabase(datei, ordner.file("kopie.mdb"));
+        EXPECT_DBFEHLER(3204, CompactDatabase(datei, ordner.file("kopie.mdb")));
+    }
+    Database kopie = workspace().OpenDatabase(ordner.file("kopie.mdb"));
+    EXPECT_EQ(kopie.TableDefs()["Journal"].RecordCount(), 403);
+    kopie.Close();
+
+    // Damage a page in the middle of the journal.
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 seiten = f.size() / 4096;
+    ASSERT_GT(seiten, 6);
+    f.seek((seiten - 3) * 4096);
+    f.write(QByteArray(4096, '\xA5'));
+    f.close();
+    try {
+        Database kaputt = workspace().OpenDatabase(datei);
+        Recordset rs = kaputt.OpenRecordset("SELECT * FROM Journal ORDER BY LfdNr");
+        rs.MoveLast();
+        kaputt.Execute("DELETE FROM Konten WHERE KontoNr = 'x'");
+        FAIL() << "damage not noticed";
+    } catch (const Fehler& e) {
+        EXPECT_EQ(e.nummer, 3049);
+    }
+    RepairDatabase(datei);
+    Database heil = workspace().OpenDatabase(datei);
+    Recordset rs = heil.OpenRecordset("SELECT * FROM Journal ORDER BY LfdNr");
+    rs.MoveLast();
+    EXPECT_GT(rs.RecordCount(), 100);
+    EXPECT_LE(rs.RecordCount(), 403);
+    EXPECT_EQ(heil.TableDefs()["Konten"].RecordCount(), 3);
+    EXPECT_EQ(heil.TableDefs()["Journal"].Indexes()["PrimaryKey"].feldNamen(), QStringList{"LfdNr"});
+
+    // Not a database at all: nothing to keep, the file stays as it was.
+    const QString text = ordner.write("text.mdb", "kein Datenbankinhalt");
+    EXPECT_DBFEHLER(3049, RepairDatabase(text));
+    EXPECT_EQ(ordner.read("text.mdb"), "kein Datenbankinhalt");
+}
+
+} // namespace
