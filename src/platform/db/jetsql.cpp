@@ -59,6 +59,21 @@ std::optional<Fehler> jetFehler(const char* sqliteMeldung, QString* feld)
         const int d = m.indexOf(':', 4);
         if (d > 4) return Fehler(m.mid(4, d - 4).toInt(), m.mid(d + 1), true);
     }
+    auto nach = [&](const char* vorn) -> std::optional<QString> {
+        const QString v = QString::fromLatin1(vorn);
+        if (!m.startsWith(v)) return std::nullopt;
+        return m.mid(v.size()).trimmed();
+    };
+    if (nach("UNIQUE constraint failed:") || nach("PRIMARY KEY must be unique")) return Fehler(3022);
+    if (auto f = nach("NOT NULL constraint failed:")) {
+        const QString name = f->section('.', -1);
+        if (feld) *feld = name;
+        return Fehler(3314, name);
+    }
+    if (auto t = nach("no such table:")) return Fehler(3078, t->section('.', -1));
+    if (nach("no such column:")) return Fehler(3061, QStringLiteral("1"));
+    if (auto f = nach("no such function:"))
+        return Fehler(3085, QStringLiteral("Undefined function '%1' in expression.").arg(*f), true);
     return std::nullopt;
 }
 

@@ -100,8 +100,10 @@ struct Uebersetzung {
 Uebersetzung uebersetzen(const QString& jetText, const Schema* schema = nullptr);
 
 // Translates a Jet condition (a WHERE text without the WHERE, as FindFirst takes it) into an
-// SQLite expression. Throws db::Fehler 3075.
-QString bedingungUebersetzen(const QString& jetBedingung, const Schema* schema = nullptr);
+// SQLite expression over the given tables (their fields then resolve through the schema).
+// Throws db::Fehler 3075.
+QString bedingungUebersetzen(const QString& jetBedingung, const Schema* schema = nullptr,
+                             const QStringList& tabellen = {});
 
 // Installs collation JET, LIKE, the Jet functions and aggregates on a connection, and turns off
 // SQLite's reading of unknown "names" as texts. Call on every connection.
@@ -118,7 +120,9 @@ QString laengenpruefung(const QString& feld);
 
 // The error of the old engine behind an SQLite error message from our SQL: 3163 when a text
 // field's size was exceeded (feld receives its name), errors raised by the Jet functions with
-// their number. nullopt when the message is none of ours.
+// their number, 3022 for a duplicate key, 3314 for a missing required value (feld), 3078 for an
+// unknown table, 3061 for an unknown name (the old engine took it for a parameter), 3085 for an
+// unknown function. nullopt for any other message.
 std::optional<Fehler> jetFehler(const char* sqliteMeldung, QString* feld = nullptr);
 
 } // namespace db::sql

@@ -114,6 +114,7 @@ std::vector<Token> zerlegen(const QString& s)
         } else if (c.isLetter() || c == '_') {
             int j = i;
             while (j < n && (s[j].isLetterOrNumber() || s[j] == '_')) ++j;
+            if (j < n && s[j] == '$') ++j; // Left$, Format$ ...
             t.typ = Token::Wort;
             t.text = s.mid(i, j - i);
             i = j;

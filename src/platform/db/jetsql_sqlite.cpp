@@ -88,7 +88,20 @@ public:
         }
     }
 
-    QString bedingungAllein(const Ausdruck& e) { return ausdruck(e, true).sql; }
+    QString bedingungAllein(const Ausdruck& e, const QStringList& tabellen)
+    {
+        std::vector<Sichtbar> b;
+        for (const auto& t : tabellen) {
+            Sichtbar x;
+            x.tabelle = tabellenname(t);
+            x.bezug = x.tabelle;
+            b.push_back(x);
+        }
+        m_bereiche.push_back(b);
+        const QString sql = ausdruck(e, true).sql;
+        m_bereiche.pop_back();
+        return sql;
+    }
 
 private:
     const Schema* m_schema;
@@ -96,7 +109,6 @@ private:
     std::vector<std::vector<Sichtbar>> m_bereiche;
     std::vector<const Select*> m_selects;
     QString m_pivotSql; // set while emitting the TRANSFORM expression
-    bool m_imPivotAggregat = false;
 
     // ---- names ----
     QString tabellenname(const QString& name) const
@@ -477,13 +489,33 @@ private:
             r.art = Feldart::Text;
             return r;
         }
+        // With constant positions SQLite's substr does the same and costs less per row.
+        auto konstant = [&](size_t i, long long mindestens) {
+            const Ausdruck& x = ohneKlammer(*a.args[i]);
+            return x.art == Ausdruck::Zahl && !x.text.contains('.') && !x.text.contains('e', Qt::CaseInsensitive)
+                   && x.text.toLongLong() >= mindestens;
+        };
         if (f == "LEFT" || f == "LEFT$") {
             anzahl(2, 2);
-            return aufruf(QStringLiteral("jet_left"), Feldart::Text);
+            if (!konstant(1, 0)) return aufruf(QStringLiteral("jet_left"), Feldart::Text);
+            r.sql = QStringLiteral("substr(") + arg(0).sql + QStringLiteral(", 1, ") + arg(1).sql + ')';
+            r.art = Feldart::Text;
+            return r;
         }
         if (f == "MID" || f == "MID$") {
             anzahl(2, 3);
-            return aufruf(QStringLiteral("jet_mid"), Feldart::Text);
+            if (!konstant(1, 1) || (a.args.size() == 3 && !konstant(2, 0))) return aufruf(QStringLiteral("jet_mid"), Feldart::Text);
+            r.sql = QStringLiteral("substr(") + arg(0).sql + QStringLiteral(", ") + arg(1).sql
+                    + (a.args.size() == 3 ? QStringLiteral(", ") + arg(2).sql : QString()) + ')';
+            r.art = Feldart::Text;
+            return r;
+        }
+        if (f == "RIGHT" || f == "RIGHT$") {
+            anzahl(2, 2);
+            if (!konstant(1, 1)) return aufruf(QStringLiteral("jet_right"), Feldart::Text);
+            r.sql = QStringLiteral("substr(") + arg(0).sql + QStringLiteral(", -") + arg(1).sql + ')';
+            r.art = Feldart::Text;
+            return r;
         }
         if (f == "LEN") {
             anzahl(1, 1);
@@ -546,7 +578,7 @@ private:
     E aggregatArg(const Ausdruck& a, size_t i)
     {
         E x = wert(ausdruck(*a.args[i], false));
-        if (!m_pivotSql.isEmpty() && !m_imPivotAggregat) {
+        if (!m_pivotSql.isEmpty()) {
             x.sql = QStringLiteral("CASE WHEN \x01 THEN ") + x.sql + QStringLiteral(" END");
             x.spalte = false;
         }
@@ -644,7 +676,16 @@ private:
             m_selects.push_back(&s);
             QStringList teile;
             for (const auto& o : s.sortierung) {
-                E e = wert(ausdruck(*o.ausdruck, false));
+                // a UNION sorts by its result columns, which carry no table name
+                const Ausdruck& oa = *o.ausdruck;
+                E e;
+                if (!s.vereinigungen.empty() && oa.art == Ausdruck::Name && !oa.qualifizierer.isEmpty()) {
+                    Ausdruck kurz = oa;
+                    kurz.qualifizierer.clear();
+                    e = name(kurz);
+                } else {
+                    e = wert(ausdruck(oa, false));
+                }
                 QString t = e.sql;
                 if (!e.spalte && vielleichtText(e) && s.vereinigungen.empty()) t += QStringLiteral(" COLLATE JET");
                 teile << t + (o.absteigend ? QStringLiteral(" DESC") : QString());
@@ -1104,12 +1145,12 @@ Uebersetzung uebersetzen(const QString& jetText, const Schema* schema)
     return u;
 }
 
-QString bedingungUebersetzen(const QString& jetBedingung, const Schema* schema)
+QString bedingungUebersetzen(const QString& jetBedingung, const Schema* schema, const QStringList& tabellen)
 {
     auto a = ausdruckParsen(jetBedingung);
     Uebersetzung u;
     Emitter e(schema, u);
-    return e.bedingungAllein(*a);
+    return e.bedingungAllein(*a, tabellen);
 }
 
 QString indexname(const QString& tabelle, const QString& index) { return tabelle + '.' + index; }

@@ -228,6 +228,8 @@ std::vector<Fall> faelle()
          {"1000|173.25", "1200|10"}},
         {"UNION und UNION ALL", "SELECT KontoNr FROM Konten WHERE KontoNr < '2000' UNION SELECT Ausgangskonto FROM Journal UNION ALL SELECT '1000' FROM Namen WHERE Nr = 1 ORDER BY 1",
          {"1000", "1000", "1200"}},
+        {"UNION sortiert nach Tabelle.Feld", "SELECT Konten.KontoNr FROM Konten UNION SELECT Kontenwerte.KontoNr FROM Kontenwerte ORDER BY Konten.KontoNr DESC",
+         {"4000", "1200", "1000"}},
         {"korrelierte Unterabfrage mit TOP 1 ORDER BY", "SELECT KontoNr, (SELECT TOP 1 Buchungsjahr FROM Kontenwerte WHERE Kontenwerte.KontoNr = Konten.KontoNr ORDER BY Buchungsjahr DESC) FROM Konten ORDER BY KontoNr",
          {"1000|2025", "1200|Null", "4000|2024"}},
         {"IN Unterabfrage und EXISTS", "SELECT KontoNr FROM Konten WHERE KontoNr IN (SELECT KontoNr FROM Kontenwerte) AND NOT EXISTS (SELECT * FROM Journal WHERE Ausgangskonto = Konten.KontoNr) ",
@@ -236,6 +238,8 @@ std::vector<Fall> faelle()
         // functions
         {"Textfunktionen", "SELECT Left(Name, 2), Right(Name, 3), Mid(Name, 2, 2), Mid(Name, 3), Len(Name), InStr(Name, 'U'), InStr(3, Name, 'A', 0), UCase(Name), LCase(Name) FROM Namen WHERE Nr = 1",
          {"Ba|uer|au|uer|5|3|0|BAUER|bauer"}},
+        {"Textfunktionen mit Grenzen", "SELECT Right(Name, 10), '[' & Left$(Name, 0) & ']', Mid(Name, 9), Right(Name, Nr - 1), Left(Name, Nr) FROM Namen WHERE Nr = 1",
+         {"Bauer|[]|||B"}},
         {"Trim und Chr", "SELECT '[' & Trim('  a  ') & LTrim(' b') & RTrim('c ') & ']', Asc(Chr(65)), Len(Chr(13)) FROM Namen WHERE Nr = 1", {"[abc]|65|1"}},
         {"Umwandlungen", "SELECT Str(x), Val('12abc'), CStr(x), CDbl('2.5'), CCur(1.23456), CLng(2.5), CInt(3.5), Int(x), Fix(x), Abs(x), Round(x, 0) FROM Namen WHERE Nr = 8",
          {"-2.5|12|-2,5|2.5|1.2346|2|4|-3|-2|2.5|-2"}},
@@ -395,6 +399,29 @@ TEST_F(JetSql, FehlerDerSpeicherung)
     }
 }
 
+TEST(JetFehler, SqliteMeldungenAufNummern)
+{
+    const std::vector<std::tuple<const char*, int, QString>> faelle = {
+        {"CHECK constraint failed: jetlaenge:Kontoart", 3163, "Kontoart"},
+        {"UNIQUE constraint failed: index 'Konten.PrimaryKey'", 3022, ""},
+        {"NOT NULL constraint failed: Kontenwerte.KontoNr", 3314, "KontoNr"},
+        {"no such table: Kontenwerde", 3078, ""},
+        {"no such column: Saldo", 3061, ""},
+        {"no such function: Wochentag", 3085, ""},
+        {"jet:3464:Data type mismatch in criteria expression.", 3464, ""},
+    };
+    for (const auto& [meldung, nummer, feld] : faelle) {
+        SCOPED_TRACE(meldung);
+        QString f;
+        auto e = jetFehler(meldung, &f);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->nummer, nummer);
+        EXPECT_EQ(f, feld);
+        EXPECT_FALSE(e->beschreibung.isEmpty());
+    }
+    EXPECT_FALSE(jetFehler("disk I/O error"));
+}
+
 TEST_F(JetSql, SyntaxfehlerMitNummern)
 {
     const std::vector<std::pair<const char*, int>> faelle = {
@@ -475,6 +502,8 @@ TEST(JetBedingung, KriteriumAllein)
         SCOPED_TRACE(krit.toStdString());
         EXPECT_EQ(v.zeilen("SELECT Nr FROM Namen WHERE " + bedingungUebersetzen(krit, &schema) + " ORDER BY Nr"), erwartet);
     }
+    EXPECT_EQ(v.zeilen("SELECT Nr FROM Wohnung WHERE " + bedingungUebersetzen("GRÖßE > 60 AND [lage im objekt] + '' = 'obergeschoss'", &schema, {"wohnung"})),
+              QStringList({"2"}));
     EXPECT_THROW(bedingungUebersetzen("Nr = "), db::Fehler);
 }
 
