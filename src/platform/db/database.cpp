@@ -1,5 +1,6 @@
 #include "platform/db/database.h"
 #include "platform/db/intern.h"
+#include "platform/db/jetsql.h"
 #include "platform/db/recordset_intern.h"
 #include "platform/db/workspace.h"
 
@@ -12,6 +13,13 @@ namespace detail {
 
 DatabaseImpl::~DatabaseImpl() { schliessen(); }
 
+void DatabaseImpl::schemaVergessen()
+{
+    tabellen.clear();
+    schemaVersion = -1;
+    if (schemaFuerSql) schemaFuerSql->vergessen();
+}
+
 void DatabaseImpl::offen() const
 {
     if (!con) throw Fehler(3420);
@@ -21,6 +29,7 @@ void DatabaseImpl::schliessen()
 {
     if (!con) return;
     laeufe.clear();
+    schemaFuerSql.reset();
     sqlite3_close_v2(con);
     con = nullptr;
     sperren.reset();
@@ -42,7 +51,7 @@ void DatabaseImpl::schemaPruefen()
     Anweisung a(con, QStringLiteral("PRAGMA schema_version"));
     const int v = a.schritt() ? sqlite3_column_int(a.st(), 0) : 0;
     if (v != schemaVersion) {
-        tabellen.clear();
+        schemaVergessen();
         schemaVersion = v;
     }
 }
@@ -147,26 +156,25 @@ std::shared_ptr<TabellenInfo> DatabaseImpl::tabelle(const QString& gesucht)
     return info;
 }
 
-void DatabaseImpl::anhaengen(const QStringList& dateien)
+void DatabaseImpl::anhaengen(const QList<QPair<QString, QString>>& dateien)
 {
-    for (int i = 0; i < dateien.size(); ++i) {
-        const QString alias = QStringLiteral("extern%1").arg(i + 1);
+    for (const auto& [datei, alias] : dateien) {
         bool schon = false;
         {
             Anweisung a(con, QStringLiteral("PRAGMA database_list"));
             while (a.schritt()) {
                 const QString n = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(a.st(), 1)));
                 const QString f = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(a.st(), 2)));
-                if (n == alias) {
-                    if (QFileInfo(f) == QFileInfo(dateien[i])) schon = true;
-                    else ausfuehren(QStringLiteral("DETACH DATABASE %1").arg(alias));
+                if (n.compare(alias, Qt::CaseInsensitive) == 0) {
+                    if (QFileInfo(f) == QFileInfo(datei)) schon = true;
+                    else ausfuehren(QStringLiteral("DETACH DATABASE %1").arg(quoteName(alias)));
                 }
             }
         }
         if (schon) continue;
-        if (!QFileInfo::exists(dateien[i])) throw Fehler(3024, dateien[i]);
-        Anweisung a(con, QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(alias));
-        a.binden(1, dateien[i]);
+        if (!QFileInfo::exists(datei)) throw Fehler(3024, datei);
+        Anweisung a(con, QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(quoteName(alias)));
+        a.binden(1, datei);
         a.schritt();
     }
 }
@@ -223,33 +231,35 @@ void Database::Idle(int) {}
 void Database::Execute(const QString& sql, int optionen)
 {
     DatabaseImpl& d = pruefe(m_impl);
-    const SqliteText t = uebersetzen(sql);
-    d.anhaengen(t.anhaenge);
+    const SqliteText t = uebersetzen(d, sql);
+    if (t.abfrage) throw Fehler(3065);
     d.laeufeAbschliessen();
-    Anweisung a(d.con, t.sql);
-    if (sqlite3_column_count(a.st()) > 0) throw Fehler(3065);
-    const bool ddl = !sqlite3_stmt_readonly(a.st())
-        && QRegularExpression(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"), QRegularExpression::CaseInsensitiveOption)
-               .match(t.sql).hasMatch();
-    // One statement is all or nothing in SQLite already; the savepoint keeps it so inside a
-    // transaction of the workspace, too.
+    // A failing statement leaves nothing behind, with or without dbFailOnError: reporting the
+    // error while keeping half of the rows changed would hide a lost change.
     Q_UNUSED(optionen);
     d.ausfuehren(QStringLiteral("SAVEPOINT torvala_execute"));
     try {
-        a.schritt();
+        {
+            Anweisung a(d.con, t.sql);
+            if (sqlite3_column_count(a.st()) > 0 && sqlite3_stmt_readonly(a.st())) throw Fehler(3065);
+            a.schritt();
+            d.recordsAffected = sqlite3_changes(d.con);
+        }
+        for (const QString& weiter : t.danach) {
+            Anweisung b(d.con, weiter);
+            b.schritt();
+        }
     } catch (...) {
-        a.zuruecksetzen();
         try {
             d.ausfuehren(QStringLiteral("ROLLBACK TO torvala_execute"));
             d.ausfuehren(QStringLiteral("RELEASE torvala_execute"));
         } catch (...) {
         }
+        if (t.ddl) d.schemaVergessen();
         throw;
     }
-    d.recordsAffected = sqlite3_changes(d.con);
-    a.zuruecksetzen();
     d.ausfuehren(QStringLiteral("RELEASE torvala_execute"));
-    if (ddl) d.schemaVergessen();
+    if (t.ddl) d.schemaVergessen();
 }
 
 Recordset Database::OpenRecordset(const QString& quelle, int typ, int optionen, int lockEdit)

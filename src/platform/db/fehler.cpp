@@ -51,6 +51,7 @@ const QHash<int, QString>& texte()
         {3197, QStringLiteral("The Microsoft Jet database engine stopped the process because you and another user are attempting to change the same data at the same time.")},
         {3219, QStringLiteral("Invalid operation.")},
         {3251, QStringLiteral("Operation is not supported for this type of object.")},
+        {3259, QStringLiteral("Invalid field data type.")},
         {3260, QStringLiteral("Could not update; currently locked by user '|' on machine '|'.")},
         {3265, QStringLiteral("Item not found in this collection.")},
         {3314, QStringLiteral("The field '|' cannot contain a Null value because the Required property for this field is set to True. Enter a value in this field.")},

@@ -11,6 +11,10 @@
 #include "platform/db/fehler.h"
 #include "platform/db/sperre.h"
 
+#include <optional>
+
+#include "platform/db/jetsql.h"
+
 namespace db::detail {
 
 // ---- table layout, read back from SQLite's declared types ------------------------------------
@@ -49,7 +53,6 @@ void wertBinden(sqlite3_stmt* st, int position, const QVariant& wert);
 QVariant wertFuerFeld(const QVariant& wert, int jetTyp);
 int typAusDeklaration(const QString& deklaration, int* groesse, bool rowidAlias);
 int typGroesse(int jetTyp);
-QString deklarationFuerTyp(const QString& spalte, int jetTyp, int groesse);
 bool istNull(const QVariant& v);
 
 // ---- statements ------------------------------------------------------------------------------
@@ -78,12 +81,20 @@ private:
 QString quoteName(const QString& name);
 
 // ---- translator bridge -----------------------------------------------------------------------
+struct DatabaseImpl;
 struct SqliteText {
     QString sql;
-    QStringList anhaenge;   // files named by IN 'file', to be attached in this order
+    QStringList danach;                      // run after sql, in the same transaction
+    QList<QPair<QString, QString>> anhaenge; // files named by IN 'file' and their aliases
+    bool abfrage = false;
+    bool ddl = false;
 };
-SqliteText uebersetzen(const QString& jetText);
+// Attaches what the text names and resolves a crosstab's columns before returning.
+SqliteText uebersetzen(DatabaseImpl& d, const QString& jetText);
+QString bedingungUebersetzen(DatabaseImpl& d, const QString& jetBedingung);
 void funktionenAnmelden(sqlite3* con);
+// The translator's own errors behind an SQLite message (text size 3163, function errors).
+std::optional<Fehler> eigenerFehler(const char* sqliteMeldung);
 
 struct Datenmenge;
 
@@ -96,6 +107,8 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     int recordsAffected = 0;
     int tiefe = 0;                 // savepoints held for the workspace's transactions
     std::unique_ptr<Sperrdatei> sperren;
+    std::unique_ptr<db::sql::SqliteSchema> schemaFuerSql;
+    db::sql::SqliteSchema& sqlSchema();
     QHash<QString, std::shared_ptr<TabellenInfo>> tabellen;   // key: lower-case name
     int schemaVersion = -1;
     QList<int> savepoints;         // workspace levels this database holds a savepoint for
@@ -112,8 +125,8 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     std::shared_ptr<TabellenInfo> tabelle(const QString& name);   // nullptr when missing
     QStringList tabellenNamen();
     void schemaPruefen();
-    void schemaVergessen() { tabellen.clear(); schemaVersion = -1; }
-    void anhaengen(const QStringList& dateien);
+    void schemaVergessen();
+    void anhaengen(const QList<QPair<QString, QString>>& dateien);
 };
 
 struct FieldImpl;

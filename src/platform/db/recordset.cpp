@@ -1,6 +1,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset_intern.h"
+#include "platform/db/jetsql.h"
 #include "platform/db/sqlschluessel.h"
 
 #include <QRegularExpression>
@@ -486,8 +487,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     // ---- finding ---------------------------------------------------------------------------------
     std::unique_ptr<Anweisung> pruefer(const QString& kriterien)
     {
-        const QString marke = QStringLiteral("__zeile");
-        QString sql = uebersetzen(QStringLiteral("SELECT * FROM [%1] WHERE %2").arg(marke, kriterien)).sql;
+        const QString bedingung = bedingungUebersetzen(*dm->db, kriterien);
         // One derived table per source table, named as the table, so that "Konten.Bezeichnung"
         // and a bare "Bezeichnung" both find the value of the row.
         QMap<QString, QStringList> tabellen;
@@ -516,8 +516,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
             von << QStringLiteral("(SELECT %1) AS %2").arg(it.value().join(QStringLiteral(", ")), quoteName(tabellenNamen[it.key()]));
         if (!extra.isEmpty() || von.isEmpty())
             von << QStringLiteral("(SELECT %1) AS \"__werte\"").arg(extra.isEmpty() ? QStringLiteral("1 AS \"__leer\"") : extra.join(QStringLiteral(", ")));
-        static const QRegularExpression re(QStringLiteral("(\"__zeile\"|\\[__zeile\\]|`__zeile`|\\b__zeile\\b)"));
-        sql.replace(re, von.join(QStringLiteral(", ")));
+        const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(von.join(QStringLiteral(", ")), bedingung);
         try {
             return std::make_unique<Anweisung>(dm->db->con, sql);
         } catch (const Fehler& f) {
@@ -913,8 +912,8 @@ std::shared_ptr<RecordsetImpl> recordsetOeffnen(const std::shared_ptr<DatabaseIm
         if (tab) {
             text = QStringLiteral("SELECT * FROM %1").arg(quoteName(tab->name));
         } else {
-            const SqliteText t = uebersetzen(quelle);
-            db->anhaengen(t.anhaenge);
+            const SqliteText t = uebersetzen(*db, quelle);
+            if (!t.abfrage) throw Fehler(3219);
             text = t.sql;
         }
         dm->vorwaerts = typ == dbOpenForwardOnly || (optionen & dbForwardOnly);
@@ -1097,18 +1096,18 @@ void FieldCollection::Append(const Field& f)
     if (!d || m_impl->tabelle.isEmpty()) throw Fehler(3219);
     d->offen();
     if (feldSuchen(m_impl->felder, f.Name()) >= 0) throw Fehler(3191, f.Name());
+    static const QHash<int, QString> jetTypen{{dbBoolean, QStringLiteral("YESNO")}, {dbByte, QStringLiteral("BYTE")},
+        {dbInteger, QStringLiteral("SHORT")}, {dbLong, QStringLiteral("LONG")}, {dbCurrency, QStringLiteral("CURRENCY")},
+        {dbSingle, QStringLiteral("SINGLE")}, {dbDouble, QStringLiteral("DOUBLE")}, {dbDate, QStringLiteral("DATETIME")},
+        {dbMemo, QStringLiteral("MEMO")}, {dbBinary, QStringLiteral("LONGBINARY")}, {dbLongBinary, QStringLiteral("LONGBINARY")}};
     const int typ = f.impl()->typ;
-    const int groesse = f.impl()->groesse;
-    QString dekl = deklarationFuerTyp(f.Name(), typ, groesse);
-    if (typ != dbBoolean && f.DefaultValue().isValid()) {
-        const QVariant v = f.DefaultValue();
-        dekl += QStringLiteral(" DEFAULT ") + (v.typeId() == QMetaType::QString
-            ? QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'')
-            : v.toString());
-    }
-    d->laeufeAbschliessen();
-    d->ausfuehren(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quoteName(m_impl->tabelle), quoteName(f.Name()), dekl));
-    d->schemaVergessen();
+    QString jetTyp = typ == dbText ? QStringLiteral("TEXT(%1)").arg(f.impl()->groesse > 0 ? f.impl()->groesse : 50)
+                                   : jetTypen.value(typ);
+    if (jetTyp.isEmpty()) throw Fehler(3259);
+    if (f.DefaultValue().isValid()) jetTyp += QStringLiteral(" DEFAULT ") + db::sql::literal(f.DefaultValue());
+    auto klammern = [](const QString& n) { return QLatin1Char('[') + n + QLatin1Char(']'); };
+    Database(d).Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(klammern(m_impl->tabelle), klammern(f.Name()), jetTyp),
+                        dbFailOnError);
     m_impl->felder << f;
 }
 

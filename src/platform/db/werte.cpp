@@ -254,26 +254,6 @@ int typGroesse(int jetTyp)
     }
 }
 
-QString deklarationFuerTyp(const QString& spalte, int jetTyp, int groesse)
-{
-    switch (jetTyp) {
-    case dbBoolean: return QStringLiteral("BIT NOT NULL DEFAULT 0");
-    case dbByte: return QStringLiteral("BYTE");
-    case dbInteger: return QStringLiteral("SHORT");
-    case dbLong: return QStringLiteral("LONG");
-    case dbCurrency: return QStringLiteral("CURRENCY");
-    case dbSingle: return QStringLiteral("SINGLE");
-    case dbDouble: return QStringLiteral("DOUBLE");
-    case dbDate: return QStringLiteral("DATETIME");
-    case dbMemo: return QStringLiteral("LONGTEXT COLLATE JET");
-    case dbBinary: case dbLongBinary: return QStringLiteral("LONGBINARY");
-    default: {
-        const int n = groesse > 0 ? groesse : 255;
-        return QStringLiteral("TEXT(%1) COLLATE JET CHECK(length(%2) <= %1)").arg(n).arg(quoteName(spalte));
-    }
-    }
-}
-
 QString quoteName(const QString& name)
 {
     QString n = name;
@@ -337,6 +317,8 @@ void sqliteFehler(sqlite3* con, int rc, const QString& kontext)
 {
     const int ext = con ? sqlite3_extended_errcode(con) : rc;
     const QString msg = con ? QString::fromUtf8(sqlite3_errmsg(con)) : QString::fromUtf8(sqlite3_errstr(rc));
+    if (con)
+        if (auto f = eigenerFehler(sqlite3_errmsg(con))) throw *f;
     switch (rc & 0xFF) {
     case SQLITE_CONSTRAINT:
         if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_ROWID)

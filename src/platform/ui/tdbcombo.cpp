@@ -5,6 +5,7 @@
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/xarraydb.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -179,6 +180,49 @@ void TDBCombo::ReBind()
         m_bookmark = z >= 0 ? m_liste->datenquelle()->bookmark(z) : QVariant();
         m_setzt = false;
     }
+}
+
+void TDBCombo::AddItem(const QString& text)
+{
+    if (!m_eintraege) {
+        m_eintraege = std::make_unique<XArrayDB>();
+        m_eintraege->ReDim(0, -1, 0, 0);
+        ListField = QStringLiteral("0");
+        BoundColumn = QStringLiteral("0");
+    }
+    m_eintraege->InsertRows(m_eintraege->UpperBound(1) + 1);
+    m_eintraege->setValue(m_eintraege->UpperBound(1), 0, text);
+    if (m_liste->Array() != m_eintraege.get()) m_liste->setArray(m_eintraege.get());
+    else m_liste->ReBind();
+}
+
+void TDBCombo::RemoveAll()
+{
+    if (m_eintraege) m_eintraege->ReDim(0, -1, 0, 0);
+    m_liste->ReBind();
+    m_edit->clear();
+    m_bound = QVariant();
+    m_bookmark = QVariant();
+}
+
+int TDBCombo::ListCount() const { return int(m_liste->ApproxCount()); }
+
+int TDBCombo::ListIndex() const
+{
+    auto q = m_liste->datenquelle();
+    return q && m_bookmark.isValid() ? int(q->zeileVon(m_bookmark)) : -1;
+}
+
+void TDBCombo::setListIndex(int i)
+{
+    if (i < 0 || i >= ListCount()) {
+        m_edit->clear();
+        m_bound = QVariant();
+        m_bookmark = QVariant();
+        emit ItemChange();
+        return;
+    }
+    zeileWaehlen(i, false);
 }
 
 QColor TDBCombo::EditBackColor() const { return m_edit->palette().color(QPalette::Base); }

@@ -64,6 +64,12 @@ public:
     void setArray(XArrayDB* array);
     void setDatenquelle(std::shared_ptr<Zeilenquelle> q);
     TDBGrid* liste() const { return m_liste; }
+    // Unbound list of texts (one column).
+    void AddItem(const QString& text);
+    void RemoveAll();
+    int ListCount() const;
+    int ListIndex() const;             // -1 none
+    void setListIndex(int i);
 
     ui::Columns Columns() { return m_liste->Columns(); }
     ui::Styles& Styles() { return m_liste->Styles(); }
@@ -144,6 +150,7 @@ private:
     void aufNutzerEingabe(const QString& t);
     QLineEdit* m_edit;
     QToolButton* m_knopf;
+    std::unique_ptr<XArrayDB> m_eintraege;
     TDBGrid* m_liste;
     QVariant m_bound, m_bookmark;
     bool m_setzt = false;

@@ -719,7 +719,6 @@ void TDBGrid::ReBind()
 
 void TDBGrid::Refresh()
 {
-    m_modell->spaltenNeu();
     spaltenGeaendert();
     m_ansicht->viewport()->update();
 }
@@ -733,6 +732,8 @@ void TDBGrid::ClearFields()
 void TDBGrid::spaltenGeaendert()
 {
     // Columns map one to one onto the model's columns; the header's arrangement follows them.
+    // The model starts afresh; the current cell stays where it was.
+    const QModelIndex aktuell = m_ansicht->currentIndex();
     m_markierungSync = true;
     std::vector<std::pair<int, int>> ordnung;
     for (int i = 0; i < spaltenAnzahl(); ++i)
@@ -750,6 +751,9 @@ void TDBGrid::spaltenGeaendert()
         m_ansicht->setColumnHidden(i, !c->m_visible);
     }
     m_markierungSync = false;
+    if (aktuell.isValid() && aktuell.row() < m_modell->rowCount() && spaltenAnzahl() > 0)
+        m_ansicht->selectionModel()->setCurrentIndex(
+            m_modell->index(aktuell.row(), std::min(aktuell.column(), spaltenAnzahl() - 1)), QItemSelectionModel::NoUpdate);
     m_kopf->felderAnlegen();
     sortAnzeigeSetzen();
     m_kopf->updateGeometry();

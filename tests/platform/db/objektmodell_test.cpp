@@ -4,6 +4,7 @@
 #include <QDate>
 
 #include "platform/vb/currency.h"
+#include "platform/vb/konvertierung.h"
 
 using namespace db;
 using dbtest::beispielDatei;
@@ -168,9 +169,9 @@ TEST_F(Objektmodell, FindFirstNextPreviousWithJetCriteria)
     EXPECT_EQ(rs.Fields("Suchname").Value(), "Braun");
 
     Recordset tab = d.OpenRecordset("Konten", dbOpenTable);
-    tab.FindFirst("Konten.[Bezeichnung] LIKE 'm*'");
+    tab.FindFirst("LEFT(Konten.[Bezeichnung],1) = 'm'");
     EXPECT_EQ(tab.Fields("KontoNr").Value(), "1200");
-    tab.FindNext("Konten.[Bezeichnung] LIKE 'm*'");
+    tab.FindNext("LEFT(Konten.[Bezeichnung],1) = 'm'");
     EXPECT_EQ(tab.Fields("KontoNr").Value(), "4000");
 }
 
@@ -329,6 +330,25 @@ TEST_F(Objektmodell, CreateFieldAppendAddsABooleanColumn)
     EXPECT_EQ(rs.Fields("Ausblenden").Value(), QVariant(false));
     EXPECT_EQ(d.TableDefs()["Konten"].Fields()["Ausblenden"].Type(), dbBoolean);
     EXPECT_DBFEHLER(3191, d.TableDefs()["Konten"].Fields().Append(t.CreateField("ausblenden", dbBoolean)));
+}
+
+TEST_F(Objektmodell, CrosstabAndOtherFileThroughTheEngine)
+{
+    Recordset kreuz = d.OpenRecordset(
+        "TRANSFORM Sum(Brutto) SELECT KontoNr FROM Journal GROUP BY KontoNr PIVOT Format(Belegdatum, 'mm')");
+    QStringList namen;
+    for (int i = 0; i < kreuz.Fields().Count(); ++i) namen << kreuz.Fields(i).Name();
+    EXPECT_EQ(namen, (QStringList{"KontoNr", "01", "02"}));
+    EXPECT_EQ(vb::CCur(kreuz.Fields("02").Value()), vb::Currency::fromInt(500));
+
+    TestFolder anderer;
+    const QString fremd = beispielDatei(anderer, "QX.MDB");
+    dbtest::roh(fremd, "UPDATE Konten SET Bezeichnung = 'fremd'");
+    Recordset rs = d.OpenRecordset("SELECT Bezeichnung FROM Konten IN '" + fremd + "' WHERE KontoNr = '1000'");
+    EXPECT_EQ(rs.Fields(0).Value(), "fremd");
+    d.Execute("INSERT INTO Konten (KontoNr, Bezeichnung) SELECT '9' & KontoNr, Bezeichnung FROM Konten IN '" + fremd + "'",
+              dbFailOnError);
+    EXPECT_EQ(d.RecordsAffected(), 3);
 }
 
 TEST_F(Objektmodell, ForwardOnlyReadsOnce)

@@ -1,0 +1,167 @@
+// Window and control helpers.
+#include "core/fensterhilfen.h"
+#include "platform/db/database.h"
+#include "platform/db/workspace.h"
+#include "platform/ui/tdbgrid.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/xarraydb.h"
+#include "support/testfolder.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPalette>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+struct Zustand {
+    Zustand() { fensterhilfenZustandZuruecksetzen(); }
+    ~Zustand() { fensterhilfenZustandZuruecksetzen(); }
+};
+} // namespace
+
+TEST(FeldnameKlammern, BracketsTheFieldPartOrTheWholeName)
+{
+    const std::pair<const char*, const char*> faelle[] = {
+        {"Konten.KontoNr", "Konten.[KontoNr]"},
+        {"Buchungs Text", "[Buchungs Text]"},
+        {"Suchname", "Suchname"},
+        {"Meine Konten.KontoNr", "Meine Konten.[KontoNr]"},
+        {"", ""},
+    };
+    for (const auto& [ein, aus] : faelle) EXPECT_EQ(FeldnameKlammern(ein), aus) << ein;
+}
+
+TEST(BuchungsjahrVonDatum, FollowsADeviatingFiscalYear)
+{
+    Zustand z;
+    bool abweichend = false;
+    fensterhilfenZustand().GeschaeftsjahrAbweichend = [&] { return abweichend; };
+    fensterhilfenZustand().GeschaeftsjahrStartmonat = [] { return 7; };
+    EXPECT_EQ(BuchungsjahrVonDatum(QDate(2024, 3, 15)), 2024);
+    EXPECT_EQ(BuchungsjahrVonDatum(QDate(2024, 7, 15)), 2024);
+    abweichend = true;
+    EXPECT_EQ(BuchungsjahrVonDatum(QDate(2024, 3, 15)), 2023);
+    EXPECT_EQ(BuchungsjahrVonDatum(QDateTime(QDate(2024, 7, 15), QTime(10, 0))), 2024);
+    EXPECT_EQ(BuchungsjahrVonDatum(QVariant()), 0);
+    EXPECT_EQ(BuchungsjahrVonDatum(QString("kein Datum")), 0);
+}
+
+TEST(NaechstesFenster, GoesToTheNextLoadedWindowAndWrapsPastTheMainWindow)
+{
+    Zustand z;
+    QWidget haupt, a, b, c;
+    QList<QWidget*> fenster{&haupt, &a, &b, &c};
+    for (QWidget* w : fenster) {
+        w->setFocusPolicy(Qt::StrongFocus);
+        w->show();
+    }
+    fensterhilfenZustand().GeladeneFenster = [&] { return fenster; };
+    NaechstesFensterAktivieren(&a);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&b));
+    NaechstesFensterAktivieren(&c);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&a));
+    NaechstesFensterAktivieren(&haupt);   // not found among 1..last: counts as 0
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&a));
+    fenster = {&haupt};
+    NaechstesFensterAktivieren(&haupt);   // fewer than two: nothing
+    EXPECT_TRUE(a.isActiveWindow());
+}
+
+TEST(SpaltenbreitenProzent, SavesPercentOfTheReferenceWidthAndAppliesThemOnce)
+{
+    ui::XArrayDB a;
+    a.ReDim(1, 2, 0, 1);
+    ui::TDBGrid g;
+    g.setArray(&a);
+    g.Columns()[0].DefaultValue = "IIF(EA, Netto, Brutto); 9000";
+    g.Columns()[0].setWidth(1800);
+    g.Columns()[1].setWidth(4500);
+    std::vector<float> breiten{7.0f};
+    SpaltenbreitenProzent(&g, breiten, true);
+    ASSERT_EQ(breiten.size(), 2u);
+    EXPECT_FLOAT_EQ(breiten[0], 20.0f);
+    EXPECT_FLOAT_EQ(breiten[1], 50.0f);
+
+    g.setWidth(12000);
+    SpaltenbreitenProzent(&g, breiten, false);
+    EXPECT_NEAR(g.Columns()[0].Width(), 2400, 15);
+    EXPECT_NEAR(g.Columns()[1].Width(), 6000, 15);
+    EXPECT_EQ(breiten.size(), 1u);
+
+    // No usable reference width: what was saved stays.
+    std::vector<float> alt{1.0f, 2.0f};
+    g.Columns()[0].DefaultValue = "Netto;0";
+    SpaltenbreitenProzent(&g, alt, true);
+    EXPECT_EQ(alt, (std::vector<float>{1.0f, 2.0f}));
+    g.Columns()[0].DefaultValue = "";
+    SpaltenbreitenProzent(&g, alt, true);
+    EXPECT_EQ(alt.size(), 2u);
+}
+
+TEST(GridFilterLoeschen, EmptiesEveryFilterCell)
+{
+    ui::XArrayDB a;
+    a.ReDim(1, 2, 0, 2);
+    ui::TDBGrid g;
+    g.setArray(&a);
+    g.setFilterBar(true);
+    g.Columns()[0].setFilterText("12");
+    g.Columns()[2].setFilterText("Mie");
+    QString filter = "[Nr] LIKE '12*'";
+    GridFilterLoeschen(filter, &g);
+    EXPECT_EQ(filter, "");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(g.Columns()[i].FilterText(), "");
+        EXPECT_EQ(g.filterFeld(i)->text(), "");
+    }
+}
+
+TEST(RecordsetVollstaendigLaden, MakesTheRowCountExact)
+{
+    TestFolder ordner;
+    db::Database dbs = db::workspace().CreateDatabase(ordner.file("t.mdb"));
+    dbs.Execute("CREATE TABLE Konten (Nr LONG)");
+    db::Recordset leer = dbs.OpenRecordset("SELECT * FROM Konten", db::dbOpenDynaset);
+    RecordsetVollstaendigLaden(leer);
+    EXPECT_EQ(leer.RecordCount(), 0);
+    EXPECT_TRUE(leer.Eof());
+    leer.Close();
+    for (int i = 1; i <= 25; ++i) dbs.Execute(QStringLiteral("INSERT INTO Konten (Nr) VALUES (%1)").arg(i));
+    db::Recordset rs = dbs.OpenRecordset("SELECT * FROM Konten ORDER BY Nr", db::dbOpenDynaset);
+    RecordsetVollstaendigLaden(rs);
+    EXPECT_EQ(rs.RecordCount(), 25);
+    EXPECT_EQ(rs.Fields("Nr").Value().toInt(), 1);
+    rs.Close();
+    dbs.Close();
+}
+
+TEST(FarbwertUmsetzen, SystemColoursBecomeRgbAndRgbStays)
+{
+    EXPECT_EQ(FarbwertUmsetzen(0x00FFFF), 0x00FFFF);
+    const QColor fenster = QApplication::palette().color(QPalette::Active, QPalette::Base);
+    EXPECT_EQ(FarbwertUmsetzen(qint32(0x80000005u)),
+              qint32(fenster.red() | (fenster.green() << 8) | (fenster.blue() << 16)));
+    EXPECT_EQ(FarbwertUmsetzen(qint32(0x80000099u)), 0);
+    EXPECT_EQ(FarbwertUmsetzen(0x01000005), 0);
+}
+
+TEST(PopupPosition, LowerLeftCornerOrMovedByTwoFifthsOfTheWindow)
+{
+    QWidget form;
+    form.resize(600, 400);
+    auto* feld = new QLineEdit(&form);
+    feld->setGeometry(100, 50, 120, 20);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const double tx = ui::twipsProPixelX(), ty = ui::twipsProPixelY();
+    const QPoint unten = form.mapToGlobal(QPoint(100, 70));
+    qint32 x = -1, y = -1;
+    PopupPositionErmitteln(&form, feld, x, y, false, 0);
+    EXPECT_EQ(x, qRound(tx * unten.x()));
+    EXPECT_EQ(y, qRound(ty * unten.y()));
+    const QPoint oben = form.mapToGlobal(QPoint(100, 50));
+    PopupPositionErmitteln(&form, feld, x, y, true, 0);
+    EXPECT_EQ(x, qRound(tx * oben.x() + ui::pixelZuTwipsX(600) / 2.5));
+    EXPECT_EQ(y, qRound(ty * oben.y() + ui::pixelZuTwipsY(400) / 2.5));
+}
