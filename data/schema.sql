@@ -82,7 +82,7 @@ CREATE UNIQUE INDEX Buchen ON Kontenwerte (KontoNr, Buchungsjahr);
 CREATE TABLE Journal (
   LfdNr LONG,                           -- highest number + 1, never a counter
   Belegdatum DATETIME,
-  Belegnummer TEXT(10),
+  Belegnummer TEXT(8),                  -- its size is the width of the number circles
   Buchungstext TEXT(100),
   Ausgangskonto TEXT(10),
   Gegenkonto TEXT(10),

@@ -13,6 +13,7 @@ INSERT INTO Einstellungen ([Einstellung], [Wert], [memowert]) VALUES ('Vorgabewe
 INSERT INTO Einstellungen ([Einstellung], [Wert], [memowert]) VALUES ('VorgabewerteBuchungenSollstellung5', '{Vorgangsart} {Jahr}/{Monat} {Suchname}@1400@8010@@1', Null);
 INSERT INTO Einstellungen ([Einstellung], [Wert], [memowert]) VALUES ('VorgabewerteBuchungenZahlung5', 'Zahlung {Vorgangsart} {Jahr}/{Monat} {Suchname}@1200@1400@@3', Null);
 INSERT INTO Einstellungen ([Einstellung], [Wert], [memowert]) VALUES ('OPStandardFaelligTage', '14', Null);
+INSERT INTO Einstellungen ([Einstellung], [Wert], [memowert]) VALUES ('OPBuchungsart', '0', Null);
 INSERT INTO Konten ([KontoNr], [Bezeichnung], [Kontoart], [AutomatikUSt], [UStProzent], [QXVerbindung], [Ausblenden], [Saldierung], [MitNullSaldo], [Heizkostenkonto], [Rücklagenkonto], [RücklageObjektNr]) VALUES ('0800', 'Erhaltungsrücklage', 'B', Null, 0, False, False, True, False, 0, 5, 1);
 INSERT INTO Konten ([KontoNr], [Bezeichnung], [Kontoart], [AutomatikUSt], [UStProzent], [QXVerbindung], [Ausblenden], [Saldierung], [MitNullSaldo], [Heizkostenkonto], [Rücklagenkonto], [RücklageObjektNr]) VALUES ('0900', 'Gemeinschaftsvermögen', 'B', Null, 0, False, False, True, False, 0, 0, Null);
 INSERT INTO Konten ([KontoNr], [Bezeichnung], [Kontoart], [AutomatikUSt], [UStProzent], [QXVerbindung], [Ausblenden], [Saldierung], [MitNullSaldo], [Heizkostenkonto], [Rücklagenkonto], [RücklageObjektNr]) VALUES ('1200', 'Bank Girokonto Hausgeld', 'B', Null, 0, False, False, True, False, 0, 0, Null);
@@ -165,15 +166,17 @@ INSERT INTO Buchungsvorlagen ([Nr], [Buchungstext], [Ausgangskonto], [Gegenkonto
 INSERT INTO Buchungsvorlagen ([Nr], [Buchungstext], [Ausgangskonto], [Gegenkonto], [UStKonto], [UStProzent], [Brutto], [Netto], [UStBetrag], [Rechenart], [EA], [FreieBuchung], [Dauerbuchung]) VALUES (8, 'Übertrag auf das Rücklagenkonto', '1210', '1200', Null, 0, Null, Null, Null, 'B', False, False, False);
 INSERT INTO Buchungsvorlagen ([Nr], [Buchungstext], [Ausgangskonto], [Gegenkonto], [UStKonto], [UStProzent], [Brutto], [Netto], [UStBetrag], [Rechenart], [EA], [FreieBuchung], [Dauerbuchung]) VALUES (9, 'Eingangsrechnung Wasser 7 %', '1600', '4000', '1571', 7, Null, Null, Null, 'B', True, False, False);
 INSERT INTO Buchungsvorlagen ([Nr], [Buchungstext], [Ausgangskonto], [Gegenkonto], [UStKonto], [UStProzent], [Brutto], [Netto], [UStBetrag], [Rechenart], [EA], [FreieBuchung], [Dauerbuchung]) VALUES (10, 'Freie Buchung', Null, Null, Null, 0, Null, Null, Null, 'B', False, True, False);
-INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 1, 28, False);
-INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 2, 28, False);
-INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 3, 28, False);
-INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 4, 28, False);
-INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 5, 28, False);
-INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 6, 28, False);
-INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 7, 28, False);
-INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 8, 28, False);
-INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 9, 28, False);
-INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 10, 28, False);
-INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 11, 28, False);
-INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 12, 28, False);
+INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 1, 28, True);
+INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 2, 28, True);
+INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 3, 28, True);
+INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 4, 28, True);
+INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 5, 28, True);
+INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 6, 28, True);
+INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 7, 28, True);
+INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 8, 28, True);
+INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 9, 28, True);
+INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 10, 28, True);
+INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 11, 28, True);
+INSERT INTO Dauerbuchungen ([VorlagenNr], [Monat], [Tag], [Status]) VALUES (6, 12, 28, True);
+
+INSERT INTO Einstellungen ([Einstellung], [Wert], [memowert]) VALUES ('BelegKreislauf2026', '00000854;00000000;00000000;00000000;00000000;00000000;00000000;00000000;00000000;00000000;', Null);

@@ -1,12 +1,14 @@
 #include "core/mandant.h"
 
 #include "core/belegkreislauf.h"
+#include "core/einstellungsdatei.h"
 #include "core/mandantdateien.h"
 #include "core/passwort.h"
 #include "core/programm.h"
 #include "core/schema.h"
 #include "core/tagessicherung.h"
 #include "core/wertlesen.h"
+#include "core/zahlenformate.h"
 #include "core/zeitraum.h"
 #include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
@@ -238,6 +240,7 @@ void MandantOeffnen(int nr, bool& ok)
     }
     optionenLesen();
     MonatSperreLesen();
+    ZahlenformateSetzen();
     VerbindungsdatenbankOeffnen();
     m.DTADatenbankPfad = EinstellungLesen(QStringLiteral("QX-DTA-Datenbank"), QString());
     MandantAnzeigen(true, satz.suchname);
@@ -310,9 +313,7 @@ void VerbindungsdatenbankOeffnen()
         return;
     }
     const QString pfad = m.VerbindungsDBPfad;
-    const qsizetype trenner = std::max(pfad.lastIndexOf(QLatin1Char('\\')), pfad.lastIndexOf(QLatin1Char('/')));
-    const QString name = trenner < 0 ? QString() : pfad.mid(trenner + 1);
-    if (name.contains(QStringLiteral("QXBU"), Qt::CaseInsensitive)) m.Verbindungsart = 1;
+    if (DateinameVon(pfad).contains(QStringLiteral("QXBU"), Qt::CaseInsensitive)) m.Verbindungsart = 1;
     else if (pfad.contains(QStringLiteral("QXKA"), Qt::CaseInsensitive)) m.Verbindungsart = 2;
 }
 

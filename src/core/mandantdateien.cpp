@@ -1,5 +1,6 @@
 #include "core/mandantdateien.h"
 
+#include "core/einstellungsdatei.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/wertlesen.h"
@@ -74,12 +75,6 @@ void mandantenlisteZuruecksetzen()
 void setOrdnerAuswahl(OrdnerAuswahl auswahl)
 {
     ordnerAuswahl() = std::move(auswahl);
-}
-
-QString ordnerMitTrenner(const QString& pfad)
-{
-    if (pfad.endsWith(QLatin1Char('/')) || pfad.endsWith(QLatin1Char('\\'))) return pfad;
-    return pfad + QLatin1Char('/');
 }
 
 QStringList MandantDateien(const QString& ordner)
@@ -165,7 +160,7 @@ void DatenlaufwerkEinstellen()
 
     const QString alterOrdner = p.DatenVerzeichnis;
     const int alteNr = mandant().AktuelleMandantNr;
-    p.DatenVerzeichnis = ordnerMitTrenner(*gewaehlt);
+    p.DatenVerzeichnis = PfadMitBackslash(*gewaehlt);
     if (p.DatenVerzeichnis == alterOrdner) return;
 
     mandant().AktuelleMandantNr = -1;

@@ -41,6 +41,3 @@ void MandantenlisteAktualisieren(qint32 nr, const QString& suchname, int jahr);
 // installs a dialog; without one the command stops without change.
 using OrdnerAuswahl = std::function<std::optional<QString>(const QString& start, const QString& prompt, const QString& titel)>;
 void setOrdnerAuswahl(OrdnerAuswahl auswahl);
-
-// A folder path with its trailing separator.
-QString ordnerMitTrenner(const QString& pfad);

@@ -1,6 +1,6 @@
 #include "core/programm.h"
 
-#include "platform/ini/profil.h"
+#include "core/einstellungsdatei.h"
 #include "core/wertlesen.h"
 
 #include <cmath>
@@ -9,11 +9,7 @@
 
 namespace {
 
-// TORVALA.INI of the program folder.
-QString iniLesen(const QString& abschnitt, const QString& schluessel, const QString& vorgabe)
-{
-    return ini::lesen(programm().ProgrammVerzeichnis + QStringLiteral("TORVALA.INI"), abschnitt, schluessel, vorgabe);
-}
+const QString kApp = QStringLiteral("Torvala für Windows");
 
 const QString kAlle = QStringLiteral("AlleMandanten");
 const QString kFenster = QStringLiteral("FensterStatus");
@@ -107,7 +103,7 @@ std::optional<qint64> ganzzahl(const QString& text, qint64 min, qint64 max)
 
 void lesen(const Option& o)
 {
-    const QString text = iniLesen(o.abschnitt, o.schluessel, o.vorgabe);
+    const QString text = INILesen(kApp, o.abschnitt, o.schluessel, o.vorgabe);
     std::visit(
         [&](auto ziel) {
             using T = decltype(ziel);
@@ -142,9 +138,9 @@ QString text(const Option& o)
 // bounds becomes 10.
 QFont schriftLesen(const QString& nameSchluessel, const QString& groesseSchluessel, double maximum)
 {
-    QString name = iniLesen(kAlle, nameSchluessel, QStringLiteral("Tahoma"));
+    QString name = INILesen(kApp, kAlle, nameSchluessel, QStringLiteral("Tahoma"));
     if (name.isEmpty()) name = QStringLiteral("Tahoma");
-    QString groesseText = iniLesen(kAlle, groesseSchluessel, QStringLiteral("10"));
+    QString groesseText = INILesen(kApp, kAlle, groesseSchluessel, QStringLiteral("10"));
     if (groesseText.isEmpty()) groesseText = QStringLiteral("10");
     double groesse = textAlsZahl(groesseText).value_or(0.0);
     if (groesse < 4 || groesse > maximum) groesse = 10;
@@ -152,11 +148,6 @@ QFont schriftLesen(const QString& nameSchluessel, const QString& groesseSchluess
     f.setPointSizeF(groesse);
     f.setBold(false);
     return f;
-}
-
-void iniSchreiben(const QString& abschnitt, const QString& schluessel, const QString& wert)
-{
-    ini::schreiben(programm().ProgrammVerzeichnis + QStringLiteral("TORVALA.INI"), abschnitt, schluessel, wert);
 }
 
 } // namespace
@@ -185,12 +176,45 @@ void ProgrammOptionenLesen()
 void ProgrammOptionenSchreiben()
 {
     auto& p = programm();
-    for (const Option& o : optionen(p.ProgrammOptionen)) iniSchreiben(o.abschnitt, o.schluessel, text(o));
-    iniSchreiben(kAlle, QStringLiteral("Schriftart"), p.ProgrammSchrift.family());
-    iniSchreiben(kAlle, QStringLiteral("Schriftpoint"), QString::number(p.ProgrammSchrift.pointSizeF()));
-    iniSchreiben(kAlle, QStringLiteral("SymbolleistenSchriftart"), p.SymbolleistenSchrift.family());
-    iniSchreiben(kAlle, QStringLiteral("SymbolleistenSchriftpoint"),
+    for (const Option& o : optionen(p.ProgrammOptionen)) INISchreiben(kApp, o.abschnitt, o.schluessel, text(o));
+    INISchreiben(kApp, kAlle, QStringLiteral("Schriftart"), p.ProgrammSchrift.family());
+    INISchreiben(kApp, kAlle, QStringLiteral("Schriftpoint"), QString::number(p.ProgrammSchrift.pointSizeF()));
+    INISchreiben(kApp, kAlle, QStringLiteral("SymbolleistenSchriftart"), p.SymbolleistenSchrift.family());
+    INISchreiben(kApp, kAlle, QStringLiteral("SymbolleistenSchriftpoint"),
                  QString::number(p.SymbolleistenSchrift.pointSizeF()));
+}
+
+QVariant ProgrammOptionWert(const QString& schluessel)
+{
+    for (const Option& o : optionen(programm().ProgrammOptionen)) {
+        if (o.schluessel.compare(schluessel, Qt::CaseInsensitive) != 0) continue;
+        return std::visit(
+            [](auto ziel) -> QVariant {
+                using T = decltype(ziel);
+                if constexpr (std::is_same_v<T, Prozent> || std::is_same_v<T, Lang>) return QVariant(*ziel.ziel);
+                else return QVariant(*ziel);
+            },
+            o.ziel);
+    }
+    return QVariant();
+}
+
+bool ProgrammOptionSetzen(const QString& schluessel, const QVariant& wert)
+{
+    for (const Option& o : optionen(programm().ProgrammOptionen)) {
+        if (o.schluessel.compare(schluessel, Qt::CaseInsensitive) != 0) continue;
+        std::visit(
+            [&](auto ziel) {
+                using T = decltype(ziel);
+                if constexpr (std::is_same_v<T, bool*>) *ziel = wert.toBool() || wert.toInt() != 0;
+                else if constexpr (std::is_same_v<T, Prozent>) *ziel.ziel = wert.toFloat();
+                else if constexpr (std::is_same_v<T, Lang>) *ziel.ziel = wert.toInt();
+                else *ziel = wert.toInt();
+            },
+            o.ziel);
+        return true;
+    }
+    return false;
 }
 
 void FesteListenSetzen()

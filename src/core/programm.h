@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QFont>
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <memory>
 
@@ -86,5 +87,9 @@ void programmZuruecksetzen();
 void ProgrammOptionenLesen();
 // Writes them back (the main window, when it closes).
 void ProgrammOptionenSchreiben();
+// An option by the name of its key ("VariableFontGröße", "Child State"); Null for an unknown key.
+// MaximalBreiteSuchlisten is the share, not the percentage.
+QVariant ProgrammOptionWert(const QString& schluessel);
+bool ProgrammOptionSetzen(const QString& schluessel, const QVariant& wert);
 // The fixed code lists and account-kind filters.
 void FesteListenSetzen();

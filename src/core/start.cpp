@@ -1,6 +1,6 @@
 #include "core/start.h"
 
-#include "platform/ini/profil.h"
+#include "core/einstellungsdatei.h"
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
 #include "core/programm.h"
@@ -19,11 +19,7 @@
 
 namespace {
 
-// TORVALA.INI of the program folder.
-QString iniLesen(const QString& abschnitt, const QString& schluessel, const QString& vorgabe)
-{
-    return ini::lesen(programm().ProgrammVerzeichnis + QStringLiteral("TORVALA.INI"), abschnitt, schluessel, vorgabe);
-}
+const QString kApp = QStringLiteral("Torvala für Windows");
 
 
 std::unique_ptr<instanz::EinzelInstanz>& sperre()
@@ -69,12 +65,18 @@ std::optional<int> fuehrendeGanzzahl(const QString& text)
     return int(std::nearbyint(fuehrendeZahl(text)));
 }
 
+// File names are compared without case, as on the system the icon files come from.
+bool grafikVorhanden(const QString& grafikOrdner)
+{
+    return !QDir(grafikOrdner).entryList({QStringLiteral("Fehler.ico")}, QDir::Files).isEmpty();
+}
+
 void grafikPruefen(const QString& exeOrdner)
 {
     auto& p = programm();
-    if (QFileInfo::exists(p.GrafikVerzeichnis + QStringLiteral("Fehler.ico"))) return;
+    if (grafikVorhanden(p.GrafikVerzeichnis)) return;
     const QString installiert = Installationsordner();
-    if (QFileInfo::exists(installiert + QStringLiteral("Grafik/Fehler.ico"))) {
+    if (grafikVorhanden(installiert + QStringLiteral("Grafik/"))) {
         p.ProgrammVerzeichnis = installiert;
         p.GrafikVerzeichnis = installiert + QStringLiteral("Grafik/");
         return;
@@ -139,30 +141,31 @@ bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& k
     ereignisseVerarbeiten();
 
     // 4.-6. Folders and fixed lists.
-    const QString exeOrdner = ordnerMitTrenner(QDir::cleanPath(programmOrdner));
+    const QString exeOrdner = PfadMitBackslash(QDir::cleanPath(programmOrdner));
     p.ProgrammVerzeichnis = exeOrdner;
     p.GrafikVerzeichnis = p.ProgrammVerzeichnis + QStringLiteral("Grafik/");
     grafikPruefen(exeOrdner);
+    setTorvalaIniPfad(p.ProgrammVerzeichnis + QStringLiteral("TORVALA.INI"));
     FesteListenSetzen();
 
     // 7.-9. First start, options and fonts.
-    const bool ersterStart = iniLesen(QStringLiteral("FensterStatus"), QStringLiteral("State"), QString()).isEmpty();
+    const bool ersterStart = INILesen(kApp, QStringLiteral("FensterStatus"), QStringLiteral("State"), QString()).isEmpty();
     ProgrammOptionenLesen();
 
     // 10. The main window.
     FensterStatus status;
-    status.state = iniLesen(QStringLiteral("FensterStatus"), QStringLiteral("State"), QStringLiteral("0"));
-    status.top = fuehrendeGanzzahl(iniLesen(QStringLiteral("FensterStatus"), QStringLiteral("Top"), QString()));
-    status.left = fuehrendeGanzzahl(iniLesen(QStringLiteral("FensterStatus"), QStringLiteral("Left"), QString()));
-    status.height = fuehrendeGanzzahl(iniLesen(QStringLiteral("FensterStatus"), QStringLiteral("Height"), QString()));
-    status.width = fuehrendeGanzzahl(iniLesen(QStringLiteral("FensterStatus"), QStringLiteral("Width"), QString()));
+    status.state = INILesen(kApp, QStringLiteral("FensterStatus"), QStringLiteral("State"), QStringLiteral("0"));
+    status.top = fuehrendeGanzzahl(INILesen(kApp, QStringLiteral("FensterStatus"), QStringLiteral("Top"), QString()));
+    status.left = fuehrendeGanzzahl(INILesen(kApp, QStringLiteral("FensterStatus"), QStringLiteral("Left"), QString()));
+    status.height = fuehrendeGanzzahl(INILesen(kApp, QStringLiteral("FensterStatus"), QStringLiteral("Height"), QString()));
+    status.width = fuehrendeGanzzahl(INILesen(kApp, QStringLiteral("FensterStatus"), QStringLiteral("Width"), QString()));
     fenster.hauptfensterZeigen(status);
 
     // 11.-14.
     p.ReportAusgabeDatum = QDate::currentDate();
-    const QString laufwerk = iniLesen(QStringLiteral("AlleMandanten"), QStringLiteral("Datenlaufwerk"), QString());
+    const QString laufwerk = INILesen(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("Datenlaufwerk"), QString());
     if (datenlaufwerkVorhanden(laufwerk)) {
-        p.DatenVerzeichnis = ordnerMitTrenner(laufwerk);
+        p.DatenVerzeichnis = PfadMitBackslash(laufwerk);
     } else {
         if (!laufwerk.isEmpty()) {
             ui::MsgBox(QStringLiteral("Das zuletzt eingestellte Datenlaufwerk/Verzeichnis ist nicht vorhanden!\r\r") + laufwerk
@@ -170,7 +173,7 @@ bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& k
         }
         p.DatenVerzeichnis = exeOrdner;
     }
-    if (const auto nr = ganzzahl(iniLesen(QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant"), QStringLiteral("0"))))
+    if (const auto nr = ganzzahl(INILesen(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant"), QStringLiteral("0"))))
         mandant().AktuelleMandantNr = *nr;
     const QString hilfe = exeOrdner + QStringLiteral("TORVALA.CHM");
     p.HilfeDatei = QFileInfo::exists(hilfe) ? hilfe : QString();

@@ -1,6 +1,7 @@
 #include "mainwindow/about.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,25 +24,25 @@ QPixmap produktbild(int breite, int hoehe)
     pm.fill(QColor(0x1f, 0x4e, 0x79));
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    // A house over an open ledger.
-    const double cx = breite / 2.0, s = std::min(breite, hoehe) / 2.6;
+    // A house over an open ledger, the name below.
+    const double cx = breite / 2.0, s = hoehe * 0.3, basis = hoehe * 0.4;
     QPainterPath dach;
-    dach.moveTo(cx - s, hoehe * 0.48);
-    dach.lineTo(cx, hoehe * 0.48 - s * 0.8);
-    dach.lineTo(cx + s, hoehe * 0.48);
+    dach.moveTo(cx - s, basis);
+    dach.lineTo(cx, basis - s * 0.8);
+    dach.lineTo(cx + s, basis);
     p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(dach);
     p.setBrush(QColor(0xf2, 0xf2, 0xf2));
-    p.drawRect(QRectF(cx - s * 0.7, hoehe * 0.48, s * 1.4, s * 0.9));
+    p.drawRect(QRectF(cx - s * 0.7, basis, s * 1.4, s * 0.85));
     p.setPen(QPen(QColor(0x1f, 0x4e, 0x79), 3));
     for (int i = 1; i <= 3; ++i)
-        p.drawLine(QPointF(cx - s * 0.5, hoehe * 0.48 + s * 0.22 * i), QPointF(cx + s * 0.5, hoehe * 0.48 + s * 0.22 * i));
+        p.drawLine(QPointF(cx - s * 0.5, basis + s * 0.21 * i), QPointF(cx + s * 0.5, basis + s * 0.21 * i));
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(hoehe / 7);
     f.setBold(true);
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(QRectF(0, hoehe * 0.8, breite, hoehe * 0.2), Qt::AlignCenter, QStringLiteral("Torvala"));
+    p.drawText(QRectF(0, hoehe * 0.74, breite, hoehe * 0.22), Qt::AlignCenter, QStringLiteral("Torvala"));
     return pm;
 }
 
@@ -62,7 +63,13 @@ about::about(QWidget* parent, bool alsSplash)
     setAttribute(Qt::WA_DeleteOnClose, false);
     const QSize groesse(306, 339);   // 4590 × 5090 twips
     setFixedSize(groesse);
-    auto* l = new QVBoxLayout(this);
+    auto* aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    // Without a title bar the window needs an edge of its own.
+    auto* VSElastic1 = new QFrame(this);
+    VSElastic1->setFrameShape(QFrame::Box);
+    aussen->addWidget(VSElastic1);
+    auto* l = new QVBoxLayout(VSElastic1);
     Picture2 = new QLabel(this);
     Picture2->setPixmap(produktbild(groesse.width() - 24, 190));
     Picture2->setAlignment(Qt::AlignCenter);
@@ -80,7 +87,6 @@ about::about(QWidget* parent, bool alsSplash)
     l->addWidget(Picture2);
     l->addWidget(Label1, 1);
     l->addWidget(Command1, 0, Qt::AlignRight);
-    setStyleSheet(QStringLiteral("hauptfenster--about { border: 1px solid palette(dark); }"));
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect sg = s->geometry();
         move(sg.x() + (sg.width() - width()) / 2, sg.y() + int((sg.height() - height()) * 0.3));

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScreen>
 #include <QShortcut>
 #include <QTime>
@@ -130,7 +131,11 @@ void MDIForm1::iniSchreiben(const QString& abschnitt, const QString& schluessel,
 {
     const auto& f = umgebung().iniSchreiben;
     // A value without a text form loses only its own key.
-    if (f && wert.isValid()) f(abschnitt, schluessel, wert);
+    if (!f || !wert.isValid()) return;
+    try {
+        f(abschnitt, schluessel, wert);
+    } catch (...) {
+    }
 }
 
 // ---------------------------------------------------------------- load and unload
@@ -344,7 +349,7 @@ void MDIForm1::ToolbarGrundeinstellung(bool NurIconAnzeige)
     if (ActiveBar21->PersonalizedMenus)
         if (Band* b = ActiveBar21->Bands(QStringLiteral("Optionen")))
             if (Tool* t = b->Tools(QStringLiteral("OptionenMenupersonalisiert"))) t->Checked = true;
-    BefehleFreischalten();
+    BefehleFreischalten(false);
     ActiveBar21->RecalcLayout();
 }
 
@@ -359,7 +364,7 @@ bool MDIForm1::verfuegbar(const QString& toolName)
     return true;
 }
 
-void MDIForm1::BefehleFreischalten()
+void MDIForm1::BefehleFreischalten(bool neuZeichnen)
 {
     auto pruefen = [](Tool* t) {
         const Befehl* b = befehlZu(t->Name);
@@ -371,6 +376,7 @@ void MDIForm1::BefehleFreischalten()
     for (int i = 0; i < ActiveBar21->BandCount(); ++i)
         for (const auto& t : ActiveBar21->BandItem(i)->Tools) pruefen(t.get());
     for (const auto& t : ActiveBar21->Tools) pruefen(t.get());
+    if (neuZeichnen) ActiveBar21->RecalcLayout();
 }
 
 // ---------------------------------------------------------------- status help and pop-up
@@ -450,11 +456,48 @@ QMdiSubWindow* MDIForm1::FensterZeigen(QWidget* fenster, const QString& fensterN
     if (fenster->objectName().isEmpty()) fenster->setObjectName(fensterName);
     QMdiSubWindow* sw = m_mdi->addSubWindow(fenster);
     sw->setAttribute(Qt::WA_DeleteOnClose);
+    if (QMenu* m = sw->systemMenu()) {
+        QPointer<QMenu> pm(m);
+        connect(m, &QMenu::aboutToShow, this, [this, pm] {
+            if (pm) SysMDI_Oeffnen(pm);
+        });
+    }
     if (wahr(QStringLiteral("Child State"))) sw->showMaximized();
     else sw->show();
     m_mdi->setActiveSubWindow(sw);
     fenster->setFocus();
     return sw;
+}
+
+void MDIForm1::SysMDI_Oeffnen(QMenu* menue)
+{
+    if (!menue) return;
+    QList<QAction*> eintraege;
+    for (QAction* a : menue->actions()) {
+        if (a->property("tbNaechstes").toBool()) {
+            menue->removeAction(a);
+            a->deleteLater();
+        } else if (!a->isSeparator()) {
+            eintraege << a;
+        }
+    }
+    const char16_t* texte[] = {u"Wiederherstellen", u"Verschieben", u"Größe ändern", u"Minimieren", u"Maximieren"};
+    for (int i = 0; i < 5 && i < eintraege.size(); ++i) eintraege[i]->setText(QString::fromUtf16(texte[i]));
+    if (eintraege.size() > 5) {
+        QAction* schliessen = eintraege.last();
+        schliessen->setText(QStringLiteral("Schließen"));
+        schliessen->setShortcut(kuerzelLesen(QStringLiteral("Control+F4")));
+    }
+    // The main window counts as one of the loaded windows.
+    if (1 + m_mdi->subWindowList().size() > 2) {
+        QAction* a = menue->addAction(QStringLiteral("Nächstes Fenster"));
+        a->setProperty("tbNaechstes", true);
+        a->setShortcut(kuerzelLesen(QStringLiteral("Control+F6")));
+        connect(a, &QAction::triggered, this, [this] {
+            Tool t(8003, QStringLiteral("Nächstes Fenster"));
+            ActiveBar21_ToolClick(&t);
+        });
+    }
 }
 
 bool MDIForm1::FormAktivieren(const QString& fensterName, const QString& suchteil)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QMdiArea;
+class QMenu;
 class QMdiSubWindow;
 
 namespace hauptfenster {
@@ -45,10 +46,14 @@ public:
     // Shows a work window as a child window under its window name (objectName).
     QMdiSubWindow* FensterZeigen(QWidget* fenster, const QString& fensterName);
 
-    // Enables the tools whose window or command is registered, disables the others.
-    void BefehleFreischalten();
+    // The system menu of a child window as it opens: German captions and "Nächstes Fenster".
+    void SysMDI_Oeffnen(QMenu* menue);
 
-    // Commands that were refused because nothing is registered for them yet (for tests).
+    // Enables the tools whose window or command is registered, disables the others; start-up
+    // calls it again after it has registered windows and commands.
+    void BefehleFreischalten(bool neuZeichnen = true);
+
+    // Whether the command of a tool can run: its windows, procedures and the password gate are there.
     static bool verfuegbar(const QString& toolName);
 
 public slots:

@@ -14,6 +14,25 @@ class QWidget;
 
 namespace hauptfenster {
 
+// Names the main window uses.
+// Windows (fenster, with the mode passed): "Buchungsmaske", "Gebäude", "StammMaske" (1, 3, 6, 7,
+//   107), "StammTabellen" (list number), "Abrechnung" (0, 1, 2), "Kontoblatt" (0 the default ledger
+//   sheet, 1 person accounts with no account preselected), "GrafikEA".
+// Procedures (dienste, arguments in brackets, result where one is read):
+//   "MandantWechselForm" (ActArt), "BuchungsjahrWechsel", "DatenImport", "Archivierung",
+//   "Sicherheitskonzept", "OptionenAllgemeines", "ExterneDatenbank" (Daten 0/1),
+//   "VerbindungsdatenbankOeffnen", "DatenlaufwerkEinstellen", "WebUpdateStarten",
+//   "BuchungsjahrLoeschen", "MandantKomprimieren", "BuchungsReorganisation" (true, false),
+//   "HauptdatenbankExecute" (Jet SQL, fail on error), "MandantOeffnen" (number) → bool,
+//   "HauptdatenbankSchliessen", "HauptdatenbankOeffnen",
+//   "DatenbankReparierenKomprimieren" (file name, repair, program folder, report),
+//   "MandantUmkopieren", "DatensicherungKomponente" (the 21 arguments) → backup flag after the call,
+//   "NaechstesFensterAktivieren", "SchriftAuswahlDialog" (name, points) → [name, points] or nothing,
+//   "HtmlHelp" (help file, command, data), "DruckJobOeffnen", "DruckJobSchliessen".
+// State (wert/wertSetzen): the options by their keys, "Child State", "ProgrammSchrift",
+//   "SymbolleistenSchrift" (QFont), "AktuelleMandantNr", "DatenVerzeichnis",
+//   "MandantenlisteVeraltet", "LetzterBefehlZeitpunkt".
+
 // Creates a work window in the given mode (the window's `Daten`); the main window shows it
 // as a child window. The widget's objectName is taken as the window name when it has none.
 using FensterFabrik = std::function<QWidget*(int modus)>;

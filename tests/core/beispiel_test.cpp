@@ -82,6 +82,12 @@ TEST_F(Beispiel, MandantUndStammdaten)
         EXPECT_FALSE(zeilen(QString("SELECT * FROM Personenkonten WHERE %1 = True").arg(rolle)).isEmpty()) << rolle;
     EXPECT_FALSE(zeilen("SELECT * FROM Buchungsvorlagen").isEmpty());
 
+    // Number circle 0 goes on after the highest document number, in the width of the field.
+    const auto kreis = zeilen("SELECT Wert FROM Einstellungen WHERE Einstellung = 'BelegKreislauf2026'");
+    ASSERT_EQ(kreis.size(), 1);
+    const auto hoechste = zeilen("SELECT MAX(Belegnummer) AS Hoechste FROM Journal");
+    EXPECT_EQ(text(kreis.first().value("Wert")).section(';', 0, 0), text(hoechste.first().value("Hoechste")));
+
     // Opening balances balance among themselves.
     vb::Currency soll, haben;
     for (const QVariantMap& w : zeilen("SELECT ABSoll, ABHaben FROM Kontenwerte WHERE Buchungsjahr = 2026")) {
@@ -109,14 +115,20 @@ TEST_F(Beispiel, BuchungenVerweisenAufVorhandeneKontenUndGleichenSichAus)
         const QString ust = text(j.value("UStKonto"));
         EXPECT_TRUE(konten.contains(aus)) << wo;
         EXPECT_TRUE(konten.contains(gegen)) << wo;
-        if (!ust.isEmpty()) EXPECT_TRUE(konten.contains(ust)) << wo;
-        if (!vb::IsNull(j.value("WohnungNr"))) EXPECT_TRUE(wohnungen.contains(text(j.value("WohnungNr")))) << wo;
+        if (!ust.isEmpty()) {
+            EXPECT_TRUE(konten.contains(ust)) << wo;
+        }
+        if (!vb::IsNull(j.value("WohnungNr"))) {
+            EXPECT_TRUE(wohnungen.contains(text(j.value("WohnungNr")))) << wo;
+        }
         EXPECT_EQ(datum(j.value("Belegdatum")).year(), 2026) << wo;
 
         const vb::Currency brutto = geld(j.value("Brutto")), netto = geld(j.value("Netto"));
         const vb::Currency steuer = geld(j.value("UStBetrag"));
         EXPECT_EQ(brutto, netto + steuer) << wo;
-        if (steuer != vb::Currency()) EXPECT_FALSE(ust.isEmpty()) << wo;
+        if (steuer != vb::Currency()) {
+            EXPECT_FALSE(ust.isEmpty()) << wo;
+        }
         // EA true: Gegenkonto debit with Netto, Ausgangskonto credit with Brutto, VAT on the debit side.
         const bool ea = vb::CBool(j.value("EA"));
         soll += ea ? netto + steuer : brutto;
@@ -207,9 +219,10 @@ TEST_F(Beispiel, BelegungenOhneLueckenMitMieterwechselUndLeerstand)
                 const QVariantMap& b = reihe.at(i);
                 const bool leer = vb::CBool(b.value("Leerstand"));
                 leerstand += leer;
-                if (!leer)
+                if (!leer) {
                     EXPECT_TRUE((QString(art) == "E" ? eigentuemer : mieter).contains(text(b.value("AdressNr"))))
                         << "Wohnung " << nr.toStdString();
+                }
                 if (i + 1 < reihe.size()) {
                     // Each change closes the row the day before the next one begins.
                     EXPECT_EQ(datum(b.value("Bis")).addDays(1), datum(reihe.at(i + 1).value("Von")))

@@ -101,7 +101,9 @@ void vergleichen(db::Database& datenbank, const Schema& soll)
             const std::string wo = (it.key() + "." + e.name).toStdString();
             EXPECT_EQ(f.Name(), e.name) << wo;
             EXPECT_EQ(f.Type(), e.typ) << wo;
-            if (e.typ == db::dbText) EXPECT_EQ(f.Size(), e.groesse) << wo;
+            if (e.typ == db::dbText) {
+                EXPECT_EQ(f.Size(), e.groesse) << wo;
+            }
             EXPECT_EQ(bool(f.Attributes() & db::dbAutoIncrField), e.zaehler) << wo;
         }
     }
@@ -136,6 +138,21 @@ TEST(SkriptAnweisungen, TrenntAnSemikolonAusserhalbVonTextenUndNamen)
     ASSERT_EQ(a.size(), 2);
     EXPECT_EQ(a.at(0), "INSERT INTO t ([a;b], c) VALUES ('x;--y', 'O''Brien;')");
     EXPECT_EQ(a.at(1), "DELETE FROM t WHERE c = \"a;b\"");
+}
+
+TEST(SkriptAnweisungen, FehlerNenntDieAnweisung)
+{
+    TestFolder ordner;
+    const QString datei = ordner.write("kaputt.sql", "CREATE TABLE t (a SHORT);\nINSERT INTO t (a) VALUES (1 +);\n");
+    db::Database d = db::workspace().CreateDatabase(ordner.file("kaputt.MDB"));
+    try {
+        SkriptAusfuehren(d, datei);
+        ADD_FAILURE() << "kein Fehler";
+    } catch (const db::Fehler& e) {
+        EXPECT_TRUE(e.beschreibung.contains("Anweisung 2: INSERT INTO t")) << e.beschreibung.toStdString();
+    }
+    EXPECT_THROW(SkriptAusfuehren(d, ordner.file("fehlt.sql")), db::Fehler);
+    d.Close();
 }
 
 TEST(Schema, BenannteIndexeDesSkripts)
@@ -211,6 +228,8 @@ TEST(Schema, AktualisierenHaengtDieBeidenFelderAnUndLaesstDatenStehen)
     ASSERT_FALSE(rs.Eof());
     EXPECT_EQ(rs("Suchname").Value().toString(), "Müller");
     EXPECT_TRUE(rs("Mieter").Value().toBool());
+    // Rows that were there get false, not Null: callers read the field as a truth value.
+    EXPECT_EQ(rs("UStAusweisung").Value(), QVariant(false));
     rs = d.OpenRecordset("SELECT [Text] FROM Abrechnungspositionen");
     ASSERT_FALSE(rs.Eof());
     EXPECT_EQ(rs("Text").Value().toString(), "Wasser");

@@ -272,3 +272,37 @@ TEST_F(Hauptfenster, BearbeiteteLayoutdateiHebtKeinPasswortAuf)
     EXPECT_TRUE(p.aufrufe.filter(QStringLiteral("MandantWechselForm")).isEmpty());
     EXPECT_EQ(b->Tools.Item(0)->Funktion, 34);
 }
+
+TEST_F(Hauptfenster, DirekthilfeOeffnetDieHilfeZumTool)
+{
+    Protokoll p;
+    allesRegistrieren(p);
+    MDIForm1& f = neu();
+    f.ActiveBar21->ClickToolByName(QStringLiteral("Direkthilfe"));
+    p.aufrufe.clear();
+    p.passwoerter.clear();
+    f.ActiveBar21->ClickToolByName(QStringLiteral("AuswertenEA"));
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(p.aufrufe, QStringList{QStringLiteral("HtmlHelp(TORVALA.CHM,15,380)")});
+    EXPECT_TRUE(p.passwoerter.isEmpty());
+    EXPECT_TRUE(f.mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(Hauptfenster, NachDemAnpassenBekommenNeueToolsIhreBilder)
+{
+    MDIForm1& f = neu();
+    Band* leiste = f.ActiveBar21->Bands(QStringLiteral("mtbHauptleiste"));
+    Tool* neu = leiste->Tools.Insert(0, *f.ActiveBar21->Tools(QStringLiteral("AuswertenBWA")));
+    neu->Picture = QIcon();
+    neu->PictureFile.clear();
+    neu->CaptionPosition = ddCPNone;
+    emit f.ActiveBar21->CustomizeEnd(false);
+    EXPECT_TRUE(neu->PictureFile.isEmpty());
+    emit f.ActiveBar21->CustomizeEnd(true);
+    EXPECT_TRUE(neu->PictureFile.endsWith(QStringLiteral("BWA32.ICO"), Qt::CaseInsensitive));
+    EXPECT_EQ(neu->CaptionPosition, ddCPBelow);
+    // The customise texts are not set again by that run.
+    f.ActiveBar21->SetLocalizationText(0, QStringLiteral("x"));
+    emit f.ActiveBar21->CustomizeEnd(true);
+    EXPECT_EQ(f.ActiveBar21->LocalizationText(0), QStringLiteral("x"));
+}

@@ -269,6 +269,32 @@ TEST_F(Hauptfenster, FensterWerdenWiederverwendetUndGeschlossen)
     EXPECT_TRUE(s->meldungen.empty());
 }
 
+TEST_F(Hauptfenster, SystemmenueDesArbeitsfensters)
+{
+    MDIForm1& f = neu();
+    QMdiSubWindow* eins = f.FensterZeigen(fenster(QStringLiteral("A"), QStringLiteral("A")), QStringLiteral("A"));
+    auto naechstes = [](QMenu* m) {
+        for (QAction* a : m->actions())
+            if (a->text() == u"Nächstes Fenster") return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    f.SysMDI_Oeffnen(eins->systemMenu());
+    EXPECT_EQ(eins->systemMenu()->actions().first()->text(), QStringLiteral("Wiederherstellen"));
+    EXPECT_EQ(naechstes(eins->systemMenu()), nullptr);
+    QMdiSubWindow* zwei = f.FensterZeigen(fenster(QStringLiteral("B"), QStringLiteral("B")), QStringLiteral("B"));
+    f.SysMDI_Oeffnen(zwei->systemMenu());
+    f.SysMDI_Oeffnen(zwei->systemMenu());
+    QAction* a = naechstes(zwei->systemMenu());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F6));
+    int anzahl = 0;
+    for (QAction* x : zwei->systemMenu()->actions()) anzahl += x->text() == u"Nächstes Fenster";
+    EXPECT_EQ(anzahl, 1);
+    EXPECT_EQ(f.mdiArea()->activeSubWindow(), zwei);
+    a->trigger();
+    EXPECT_EQ(f.mdiArea()->activeSubWindow(), eins);
+}
+
 TEST_F(Hauptfenster, TexteditorAendertBeimTippen)
 {
     MDIForm1& f = neu();

@@ -1,3 +1,5 @@
+// The pre-update hook is built into the system's SQLite; its declaration needs the switch.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include "platform/db/database.h"
 #include "platform/db/intern.h"
 #include "platform/db/jetsql.h"
@@ -10,6 +12,23 @@
 namespace db {
 
 namespace detail {
+
+namespace {
+
+// Rows changed by a statement while other users hold record locks: the first locked one.
+struct Sperrpruefung {
+    Sperrdatei* sperren = nullptr;
+    bool getroffen = false;
+};
+
+void vorAenderung(void* p, sqlite3*, int op, const char* schema, const char* tabelle, sqlite3_int64 alt, sqlite3_int64)
+{
+    auto* pr = static_cast<Sperrpruefung*>(p);
+    if (pr->getroffen || op == SQLITE_INSERT || qstrcmp(schema, "main") != 0) return;
+    if (!pr->sperren->satzFrei(QString::fromUtf8(tabelle), alt)) pr->getroffen = true;
+}
+
+} // namespace
 
 DatabaseImpl::~DatabaseImpl() { schliessen(); }
 
@@ -237,12 +256,24 @@ void Database::Execute(const QString& sql, int optionen)
     // A failing statement leaves nothing behind, with or without dbFailOnError: reporting the
     // error while keeping half of the rows changed would hide a lost change.
     Q_UNUSED(optionen);
+    // Rows another user holds locked stop the statement as Edit would have been stopped.
+    Sperrpruefung pruefung;
+    pruefung.sperren = d.sperren.get();
+    const bool pruefen = d.sperren && d.sperren->fremdeSatzsperren();
     d.ausfuehren(QStringLiteral("SAVEPOINT torvala_execute"));
     try {
         {
             Anweisung a(d.con, t.sql);
             if (sqlite3_column_count(a.st()) > 0 && sqlite3_stmt_readonly(a.st())) throw Fehler(3065);
-            a.schritt();
+            if (pruefen) sqlite3_preupdate_hook(d.con, vorAenderung, &pruefung);
+            try {
+                a.schritt();
+            } catch (...) {
+                if (pruefen) sqlite3_preupdate_hook(d.con, nullptr, nullptr);
+                throw;
+            }
+            if (pruefen) sqlite3_preupdate_hook(d.con, nullptr, nullptr);
+            if (pruefung.getroffen) throw Fehler(3260, QStringLiteral("?"));
             d.recordsAffected = sqlite3_changes(d.con);
         }
         for (const QString& weiter : t.danach) {

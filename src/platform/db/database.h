@@ -33,8 +33,9 @@ public:
     bool Updatable() const;     // false when opened read-only
     bool exklusiv() const;
 
-    // An action query (INSERT, UPDATE, DELETE, SELECT … INTO, DDL). With dbFailOnError a failing
-    // statement leaves no change behind; without it the rows that could be changed stay changed.
+    // An action query (INSERT, UPDATE, DELETE, SELECT … INTO, DDL). A failing statement leaves no
+    // change behind and throws, with or without dbFailOnError (3022, 3163, 3260 for a row another
+    // user holds locked, 3065 for a SELECT …).
     void Execute(const QString& sql, int optionen = 0);
     int RecordsAffected() const;
 

@@ -5,13 +5,13 @@
 
 #include "platform/vb/currency.h"
 #include "platform/vb/datum.h"
+#include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/laufzeitfehler.h"
 #include "platform/vb/zahlenschreibweise.h"
 #include "platform/vb/zeichenketten.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QVarLengthArray>
 #include <cmath>
 #include <cstring>
@@ -463,6 +463,27 @@ void jetText(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
 }
 
+// Jet's &: both Null gives Null, else the texts of both, Null as the empty text.
+void jetAmp(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
+    if (ta == SQLITE_NULL && tb == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    if ((ta == SQLITE_TEXT || ta == SQLITE_NULL) && (tb == SQLITE_TEXT || tb == SQLITE_NULL)) {
+        verketten(ctx, argv[0], argv[1]);
+        return;
+    }
+    sicher(ctx, [&] {
+        auto text = [](sqlite3_value* v) {
+            switch (sqlite3_value_type(v)) {
+            case SQLITE_NULL: return QString();
+            case SQLITE_TEXT: return textVon(v);
+            default: return vb::CStr(variantVon(v));
+            }
+        };
+        textErgebnis(ctx, text(argv[0]) + text(argv[1]));
+    });
+}
+
 void jetDiv(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (istNull(argv[0]) || istNull(argv[1])) { sqlite3_result_null(ctx); return; }
@@ -562,7 +583,23 @@ QVariant fInstr(const QList<QVariant>& a)
 }
 QVariant fUcase(const QList<QVariant>& a) { return vb::UCase(textArg(a[0])); }
 QVariant fLcase(const QList<QVariant>& a) { return vb::LCase(textArg(a[0])); }
-QVariant fStr(const QList<QVariant>& a) { return vb::Str(a[0]); }
+// Dates are stored as ISO texts; where the runtime wants a date, such a text becomes one again.
+QVariant alsDatumWennIso(const QVariant& v)
+{
+    if (v.typeId() != QMetaType::QString) return v;
+    const QString t = v.toString();
+    if ((t.size() != 10 && t.size() != 19) || t[4] != '-' || t[7] != '-') return v;
+    if (t.size() == 10) {
+        const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+        return d.isValid() ? QVariant(d) : v;
+    }
+    const QDateTime d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return d.isValid() ? QVariant(d) : v;
+}
+// Str takes numbers and dates only, so an ISO text can only mean a date.
+QVariant fStr(const QList<QVariant>& a) { return vb::Str(alsDatumWennIso(a[0])); }
+// The text of a date field, as the runtime writes a date.
+QVariant fDatumtext(const QList<QVariant>& a) { return vb::CStr(alsDatumWennIso(a[0])); }
 QVariant fVal(const QList<QVariant>& a) { return vb::Val(textArg(a[0])); }
 QVariant fCstr(const QList<QVariant>& a) { return vb::CStr(a[0]); }
 QVariant fCdbl(const QList<QVariant>& a) { return vb::CDbl(a[0]); }
@@ -630,83 +667,13 @@ QVariant fIsdate(const QList<QVariant>& a) { return a[0].isValid() && vb::IsDate
 QVariant fIsnumeric(const QList<QVariant>& a) { return a[0].isValid() && vb::IsNumeric(a[0]); }
 
 
-// Until the Format language is at hand: numbers with 0 # . , and dates with d m y h n s.
-QString zahlFormatieren(double d, const QString& muster)
-{
-    const auto& z = vb::zahlenschreibweise();
-    const int punkt = muster.indexOf('.');
-    const QString ganzTeil = punkt < 0 ? muster : muster.left(punkt);
-    const QString bruchTeil = punkt < 0 ? QString() : muster.mid(punkt + 1);
-    const int stellen = int(bruchTeil.count('0') + bruchTeil.count('#'));
-    const int mindestStellen = int(bruchTeil.count('0'));
-    const int mindestGanz = int(ganzTeil.count('0'));
-    const bool gruppieren = ganzTeil.contains(',');
-    const double r = vb::runden(std::fabs(d), stellen, vb::Rundung::HalbWegVonNull);
-    QString t = QString::number(r, 'f', stellen);
-    QString g = t.section('.', 0, 0), b = t.section('.', 1);
-    while (b.size() > mindestStellen && b.endsWith('0')) b.chop(1);
-    if (g == QLatin1String("0") && mindestGanz == 0) g.clear();
-    while (g.size() < mindestGanz) g.prepend('0');
-    if (gruppieren)
-        for (int i = int(g.size()) - 3; i > 0; i -= 3) g.insert(i, z.tausender);
-    QString e = g;
-    if (!b.isEmpty()) e += z.dezimal + b;
-    if (d < 0 && r != 0) e.prepend('-');
-    return e;
-}
-
-QString datumFormatieren(const QDateTime& d, const QString& muster)
-{
-    QString r;
-    for (int i = 0; i < muster.size();) {
-        const QChar c = muster[i].toLower();
-        int n = 1;
-        while (i + n < muster.size() && muster[i + n].toLower() == c) ++n;
-        switch (c.unicode()) {
-        case 'd': r += n >= 2 ? QString::number(d.date().day()).rightJustified(2, '0') : QString::number(d.date().day()); break;
-        case 'm':
-            if (n >= 4) r += QLocale(QLocale::German).monthName(d.date().month());
-            else if (n == 3) r += QLocale(QLocale::German).monthName(d.date().month(), QLocale::ShortFormat);
-            else r += n == 2 ? QString::number(d.date().month()).rightJustified(2, '0') : QString::number(d.date().month());
-            break;
-        case 'y': r += n >= 4 ? QString::number(d.date().year()) : QString::number(d.date().year() % 100).rightJustified(2, '0'); break;
-        case 'h': r += n >= 2 ? QString::number(d.time().hour()).rightJustified(2, '0') : QString::number(d.time().hour()); break;
-        case 'n': r += n >= 2 ? QString::number(d.time().minute()).rightJustified(2, '0') : QString::number(d.time().minute()); break;
-        case 's': r += n >= 2 ? QString::number(d.time().second()).rightJustified(2, '0') : QString::number(d.time().second()); break;
-        default: r += QString(n, muster[i]); break;
-        }
-        i += n;
-    }
-    return r;
-}
-
+// Format through the runtime's Format language; dates arrive as ISO texts and are handed on as dates.
 QVariant fFormat(const QList<QVariant>& a)
 {
-    if (!a[0].isValid()) return QVariant();
     const QString muster = a.size() > 1 && a[1].isValid() ? vb::CStr(a[1]) : QString();
-    if (muster.isEmpty()) return vb::CStr(a[0]);
-    const QString m = muster.toLower();
-    const bool datumsMuster = m == QLatin1String("short date") || m.contains('d') || m.contains('y') || m.contains('h')
-                              || m.contains('n') || (m.contains('m') && !m.contains('0') && !m.contains('#'));
-    if (datumsMuster) {
-        QDateTime d;
-        if (a[0].typeId() == QMetaType::QString) {
-            auto x = vb::datumAusText(a[0].toString());
-            if (!x) return a[0];
-            d = *x;
-        } else {
-            d = vb::CDate(a[0]);
-        }
-        if (m == QLatin1String("short date")) return d.date().toString(vb::zahlenschreibweise().kurzesDatum);
-        return datumFormatieren(d, muster);
-    }
-    if (!vb::IsNumeric(a[0])) return vb::CStr(a[0]);
-    const double d = vb::CDbl(a[0]);
-    if (m == QLatin1String("standard")) return zahlFormatieren(d, QStringLiteral("#,##0.00"));
-    if (m == QLatin1String("fixed")) return zahlFormatieren(d, QStringLiteral("0.00"));
-    if (m == QLatin1String("general number")) return vb::CStr(a[0]);
-    if (m == QLatin1String("percent")) return zahlFormatieren(d * 100, QStringLiteral("0.00")) + '%';
-    return zahlFormatieren(d, muster);
+    const QVariant wert = alsDatumWennIso(a[0]);
+    if (!wert.isValid() && muster.isEmpty()) return QVariant();
+    return vb::Format(wert, muster);
 }
 
 // Year, Month and Day run per row in grouped sums: read ISO dates without detours.
@@ -888,6 +855,7 @@ void funktionenRegistrieren(sqlite3* db)
     registrieren(db, "jet_plus", 2, jetPlus);
     registrieren(db, "jet_minus", 2, jetMinus);
     registrieren(db, "jet_text", 1, jetText);
+    registrieren(db, "jet_amp", 2, jetAmp);
     registrieren(db, "jet_div", 2, jetDiv);
     registrieren(db, "jet_mod", 2, jetMod);
     registrieren(db, "jet_intdiv", 2, jetIntdiv);
@@ -908,6 +876,7 @@ void funktionenRegistrieren(sqlite3* db)
     registrieren(db, "jet_str", 1, laufzeit<fStr>);
     registrieren(db, "jet_val", 1, laufzeit<fVal>);
     registrieren(db, "jet_cstr", 1, laufzeit<fCstr>);
+    registrieren(db, "jet_datumtext", 1, laufzeit<fDatumtext>);
     registrieren(db, "jet_cdbl", 1, laufzeit<fCdbl>);
     registrieren(db, "jet_ccur", 1, laufzeit<fCcur>);
     registrieren(db, "jet_clng", 1, laufzeit<fClng>);

@@ -72,6 +72,8 @@ std::optional<Fehler> jetFehler(const char* sqliteMeldung, QString* feld)
     }
     if (auto t = nach("no such table:")) return Fehler(3078, t->section('.', -1));
     if (nach("no such column:")) return Fehler(3061, QStringLiteral("1"));
+    if (auto f = nach("ambiguous column name:"))
+        return Fehler(3079, QStringLiteral("The specified field '%1' could refer to more than one table listed in the FROM clause of your SQL statement.").arg(*f), true);
     if (auto f = nach("no such function:"))
         return Fehler(3085, QStringLiteral("Undefined function '%1' in expression.").arg(*f), true);
     return std::nullopt;

@@ -615,12 +615,12 @@ private:
         case Token::Wort: {
             const QString w = t.text.toUpper();
             if (w == "NULL") { weiter(); return neu(Ausdruck::Null); }
-            if (w == "TRUE" || w == "YES" || w == "ON") {
+            if (w == "TRUE" || w == "YES") {
                 if (!(nach(1).typ == Token::Symbol && nach(1).text == ".")) {
                     weiter(); auto e = neu(Ausdruck::Wahrheit); e->wert = true; return e;
                 }
             }
-            if (w == "FALSE" || w == "NO" || w == "OFF") {
+            if (w == "FALSE" || w == "NO") {
                 if (!(nach(1).typ == Token::Symbol && nach(1).text == ".")) {
                     weiter(); auto e = neu(Ausdruck::Wahrheit); e->wert = false; return e;
                 }
@@ -691,7 +691,9 @@ private:
         if (!istWort("SELECT")) throw kontextFehler();
         a.select = select(true);
         if (!wennWort("PIVOT")) throw kontextFehler();
-        a.pivot = ausdruck();
+        // below the comparisons, so that a following IN (...) lists the columns
+        m_ausdruckStart = cur().pos;
+        a.pivot = verkettung();
         if (wennWort("IN")) {
             erwarteSymbol("(");
             do a.pivotWerte.push_back(ausdruck());

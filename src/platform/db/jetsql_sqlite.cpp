@@ -399,11 +399,21 @@ private:
             return r;
         }
         if (op == "&") {
-            auto teil = [](const E& e) {
-                return e.art == Feldart::Text ? QStringLiteral("coalesce(") + e.sql + QStringLiteral(", '')")
-                                              : QStringLiteral("jet_text(") + e.sql + ')';
+            // Null counts as the empty text; only Null & Null stays Null. Next to a text literal
+            // the result is never Null, and SQLite's || does it.
+            auto textLiteral = [](const Ausdruck& x) { return ohneKlammer(x).art == Ausdruck::Text; };
+            auto alsText = [](const E& e) {
+                return e.art == Feldart::Datum ? QStringLiteral("jet_datumtext(") + e.sql + ')' : e.sql;
             };
-            r.sql = '(' + teil(l) + QStringLiteral(" || ") + teil(rr) + ')';
+            if (textLiteral(*a.args[0]) || textLiteral(*a.args[1])) {
+                auto teil = [&](const E& e) {
+                    if (e.art == Feldart::Text) return QStringLiteral("coalesce(") + e.sql + QStringLiteral(", '')");
+                    return QStringLiteral("jet_text(") + alsText(e) + ')';
+                };
+                r.sql = '(' + teil(l) + QStringLiteral(" || ") + teil(rr) + ')';
+            } else {
+                r.sql = QStringLiteral("jet_amp(") + alsText(l) + QStringLiteral(", ") + alsText(rr) + ')';
+            }
             r.art = Feldart::Text;
             return r;
         }
@@ -526,7 +536,10 @@ private:
         if (f == "ABS") { anzahl(1, 1); return aufruf(QStringLiteral("abs"), Feldart::Zahl); }
         if (f == "COUNT") {
             r.art = Feldart::Zahl;
-            if (a.stern) { r.sql = QStringLiteral("count(*)"); return r; }
+            if (a.stern) {
+                r.sql = m_pivotSql.isEmpty() ? QStringLiteral("count(*)") : QStringLiteral("count(CASE WHEN \x01 THEN 1 END)");
+                return r;
+            }
             anzahl(1, 1);
             r.sql = QStringLiteral("count(") + (a.distinct ? QStringLiteral("DISTINCT ") : QString()) + aggregatArg(a, 0).sql + ')';
             return r;
@@ -565,6 +578,14 @@ private:
             {"HOUR", {"jet_hour", Feldart::Zahl, 1, 1}},       {"MINUTE", {"jet_minute", Feldart::Zahl, 1, 1}},
             {"SECOND", {"jet_second", Feldart::Zahl, 1, 1}},   {"TIME", {"jet_time", Feldart::Datum, 0, 0}},
             {"REPLACE", {"jet_replace", Feldart::Text, 3, 3}}};
+        if (f == "CSTR" && a.args.size() == 1) {
+            E x = arg(0);
+            if (x.art == Feldart::Datum) {
+                r.sql = QStringLiteral("jet_datumtext(") + x.sql + ')';
+                r.art = Feldart::Text;
+                return r;
+            }
+        }
         auto it = abbildung.constFind(f);
         if (it != abbildung.constEnd()) {
             anzahl(it->min, it->max);

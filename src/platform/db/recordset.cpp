@@ -37,8 +37,13 @@ bool Datenmenge::holen(int nr)
             break;
         }
         sqlite3_stmt* st = lauf->st();
-        QVector<QVariant> zeile(spalten.size());
-        for (int i = 0; i < spalten.size(); ++i) zeile[i] = wertLesen(st, k + i, spalten[i].typ);
+        // Rows passed on the way to nr are not converted: a dynaset keeps only their keys.
+        const bool gebraucht = art != Schluessel || gelesen == nr;
+        QVector<QVariant> zeile;
+        if (gebraucht) {
+            zeile.resize(spalten.size());
+            for (int i = 0; i < spalten.size(); ++i) zeile[i] = wertLesen(st, k + i, spalten[i].typ);
+        }
         if (art == Schluessel) {
             for (int i = 0; i < k; ++i)
                 schluessel << (sqlite3_column_type(st, i) == SQLITE_NULL ? kKeinSchluessel : sqlite3_column_int64(st, i));
@@ -48,8 +53,10 @@ bool Datenmenge::holen(int nr)
         } else {
             zeilen << zeile;
         }
-        letzteNr = gelesen;
-        letzteZeile = std::move(zeile);
+        if (gebraucht) {
+            letzteNr = gelesen;
+            letzteZeile = std::move(zeile);
+        }
         ++gelesen;
     }
     if (vorwaerts && art == Zeilen) return nr < gelesen;
@@ -91,7 +98,11 @@ QVector<QVariant> Datenmenge::zeileNachSchluessel(const qint64* s, bool* fehlt)
 QVector<QVariant> Datenmenge::zeileLesen(int nr, bool* fehlt)
 {
     *fehlt = false;
-    if (nr == letzteNr && !letzteZeile.isEmpty()) return letzteZeile;
+    if (nr == letzteNr && !letzteZeile.isEmpty()) {
+        // Just read by the running statement: taken once, later reads go by the key again.
+        letzteNr = -1;
+        return std::move(letzteZeile);
+    }
     if (art == Zeilen) {
         if (vorwaerts) return zeilen.isEmpty() ? QVector<QVariant>(spalten.size()) : zeilen.last();
         return zeilen.value(nr);
@@ -231,6 +242,10 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
         }
         pos = nr;
         bof = eof = false;
+        if (dm->letzteNr == nr) {
+            zeile = dm->zeileLesen(nr, &zeileFehlt);
+            zeileDa = true;
+        }
     }
 
     // ---- table cursors ---------------------------------------------------------------------------

@@ -78,4 +78,16 @@ bool Sperrdatei::satzFrei(const QString& tabelle, qint64 rowid)
     return fl.l_type == F_UNLCK;
 }
 
+bool Sperrdatei::fremdeSatzsperren()
+{
+    if (m_fd < 0) return false;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = qint64(1) << 16;
+    fl.l_len = 0;   // to the end of every possible offset
+    if (::fcntl(m_fd, F_OFD_GETLK, &fl) != 0) return false;
+    return fl.l_type != F_UNLCK;
+}
+
 } // namespace db::detail

@@ -22,8 +22,11 @@ public:
     bool oeffnungSperren(bool exklusiv);
     bool satzSperren(const QString& tabelle, qint64 rowid);
     void satzFreigeben(const QString& tabelle, qint64 rowid);
-    // Whether another holder has the record locked (takes and drops the lock).
+    // Whether another holder has the record locked.
     bool satzFrei(const QString& tabelle, qint64 rowid);
+    // Whether another holder has any record locked: one question before a statement that may
+    // change many rows.
+    bool fremdeSatzsperren();
 
     static QString pfadFuer(const QString& datenbankPfad);
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -65,6 +66,7 @@ std::unique_ptr<Tool> Tool::Clone() const
     t->CaptionPosition = CaptionPosition;
     t->ToolType = ToolType;
     t->Funktion = Funktion;
+    t->Width = Width;
     t->SubBand = SubBand;
     t->Intern = Intern;
     return t;
@@ -233,8 +235,9 @@ QAction* ActiveBar::makeAction(Tool* tool, Band* band, QObject* parent)
     a->setWhatsThis(tool->Description);
     a->setFont(m_font);
     QPointer<Tool> t(tool);
-    connect(a, &QAction::triggered, this, [this, t, band] {
-        if (t) ClickTool(t, band);
+    // Bands are looked up again at click time: a layout load may have replaced them.
+    connect(a, &QAction::triggered, this, [this, t, name = band ? band->Name : QString()] {
+        if (t) ClickTool(t, Bands(name));
     });
     return a;
 }
@@ -290,12 +293,16 @@ void ActiveBar::fillMenu(QMenu* menu, Band* band, int tiefe)
             m->setProperty("tbUnter", true);
             m->menuAction()->setEnabled(tool->Enabled);
             QPointer<QMenu> pm(m);
-            connect(m, &QMenu::aboutToShow, this, [this, pm, sub, tiefe] {
+            connect(m, &QMenu::aboutToShow, this, [this, pm, name = sub->Name, tiefe] {
+                Band* b = Bands(name);
+                if (!b || !pm) return;
                 bool cancel = false;
-                emit BandOpen(sub, &cancel);
-                if (pm) fillMenu(pm, sub, tiefe + 1);
+                emit BandOpen(b, &cancel);
+                if (pm) fillMenu(pm, b, tiefe + 1);
             });
-            connect(m, &QMenu::aboutToHide, this, [this, sub] { emit BandClose(sub); });
+            connect(m, &QMenu::aboutToHide, this, [this, name = sub->Name] {
+                if (Band* b = Bands(name)) emit BandClose(b);
+            });
             // Filled once now so that the entries' shortcuts work before the menu was opened.
             fillMenu(m, sub, tiefe + 1);
             continue;
@@ -309,6 +316,8 @@ void ActiveBar::fillMenu(QMenu* menu, Band* band, int tiefe)
 void ActiveBar::renderMenuBar(Band* band)
 {
     QMenuBar* mb = m_fenster->menuBar();
+    for (QObject* c : mb->children())
+        if (auto* m = qobject_cast<QMenu*>(c); m && m->property("tbUnter").toBool()) m->deleteLater();
     mb->clear();
     mb->setFont(m_font);
     mb->setVisible(band->Visible);
@@ -330,12 +339,17 @@ void ActiveBar::renderMenuBar(Band* band)
             m->setObjectName(QStringLiteral("band:") + sub->Name);
             m->menuAction()->setEnabled(tool->Enabled);
             QPointer<QMenu> pm(m);
-            connect(m, &QMenu::aboutToShow, this, [this, pm, sub] {
+            m->setProperty("tbUnter", true);
+            connect(m, &QMenu::aboutToShow, this, [this, pm, name = sub->Name] {
+                Band* b = Bands(name);
+                if (!b || !pm) return;
                 bool cancel = false;
-                emit BandOpen(sub, &cancel);
-                if (pm) fillMenu(pm, sub, 1);
+                emit BandOpen(b, &cancel);
+                if (pm) fillMenu(pm, b, 1);
             });
-            connect(m, &QMenu::aboutToHide, this, [this, sub] { emit BandClose(sub); });
+            connect(m, &QMenu::aboutToHide, this, [this, name = sub->Name] {
+                if (Band* b = Bands(name)) emit BandClose(b);
+            });
             fillMenu(m, sub, 1);
             continue;
         }
@@ -388,7 +402,7 @@ void ActiveBar::renderToolBand(Band* band)
             knopf->setPopupMode(QToolButton::InstantPopup);
             auto* m = new QMenu(knopf);
             QPointer<QMenu> pm(m);
-            connect(m, &QMenu::aboutToShow, this, [this, pm, band] {
+            connect(m, &QMenu::aboutToShow, this, [this, pm] {
                 if (!pm) return;
                 Band tmp(this, QStringLiteral("Fensterliste"), ddBTPopup);
                 Tool* t = tmp.Tools.Add(0, QString());
@@ -445,9 +459,10 @@ void ActiveBar::renderStatusBand(Band* band)
         k->setToolTip(tool->ToolTipText);
         k->setEnabled(tool->Enabled);
         k->setFont(m_font);
+        if (tool->Width > 0) k->setFixedWidth(tool->Width);
         QPointer<Tool> t(tool);
-        connect(k, &QToolButton::clicked, this, [this, t, band] {
-            if (t) ClickTool(t, band);
+        connect(k, &QToolButton::clicked, this, [this, t, name = band->Name] {
+            if (t) ClickTool(t, Bands(name));
         });
         sb->addPermanentWidget(k);
         m_statusWidgets << k;
@@ -530,6 +545,7 @@ void ActiveBar::RefreshBand(Band* band)
                 if (auto* l = qobject_cast<QLabel*>(w)) l->setText(tp->Caption);
                 else if (auto* k = qobject_cast<QToolButton*>(w)) {
                     k->setText(tp->Caption);
+                    if (tp->Width > 0) k->setFixedWidth(tp->Width);
                     k->setToolTip(tp->ToolTipText);
                     k->setEnabled(tp->Enabled);
                 }
@@ -644,7 +660,15 @@ QString demaskieren(const QString& s)
 const char* const kKopf = "# Torvala Symbolleisten 1";
 const char* const kKopfAenderungen = "# Torvala Symbolleisten-Aenderungen 1";
 
-void toolSchreiben(QTextStream& out, const Tool& t, const char* abschnitt)
+// Pictures inside the layout's folder are kept relative, so that the program folder can move.
+QString bildRelativ(const QString& bild, const QDir& ordner)
+{
+    if (bild.isEmpty()) return bild;
+    const QString rel = ordner.relativeFilePath(bild);
+    return rel.startsWith(QStringLiteral("..")) ? bild : rel;
+}
+
+void toolSchreiben(QTextStream& out, const Tool& t, const char* abschnitt, const QDir& ordner)
 {
     out << '[' << abschnitt << "]\n";
     out << "ID=" << t.ID << '\n';
@@ -655,17 +679,18 @@ void toolSchreiben(QTextStream& out, const Tool& t, const char* abschnitt)
     if (!t.Category.isEmpty()) out << "Kategorie=" << maskieren(t.Category) << '\n';
     if (!t.Tag.isEmpty()) out << "Tag=" << maskieren(t.Tag) << '\n';
     if (!t.ShortCuts.isEmpty()) out << "Tasten=" << maskieren(t.ShortCuts.join(QLatin1Char(','))) << '\n';
-    if (!t.PictureFile.isEmpty()) out << "Bild=" << maskieren(t.PictureFile) << '\n';
+    if (!t.PictureFile.isEmpty()) out << "Bild=" << maskieren(bildRelativ(t.PictureFile, ordner)) << '\n';
     out << "Typ=" << t.ToolType << '\n';
     out << "Aktiv=" << (t.Enabled ? 1 : 0) << '\n';
     out << "Sichtbar=" << (t.Visible ? 1 : 0) << '\n';
     out << "Haken=" << (t.Checked ? 1 : 0) << '\n';
     out << "Stil=" << t.Style << '\n';
     out << "Textposition=" << t.CaptionPosition << '\n';
+    if (t.Width > 0) out << "Breite=" << t.Width << '\n';
     if (!t.SubBand.isEmpty()) out << "Unterband=" << maskieren(t.SubBand) << '\n';
 }
 
-void toolFeld(Tool& t, const QString& k, const QString& v)
+void toolFeld(Tool& t, const QString& k, const QString& v, const QDir& ordner)
 {
     bool ok = false;
     const int n = v.toInt(&ok);
@@ -677,7 +702,7 @@ void toolFeld(Tool& t, const QString& k, const QString& v)
     else if (k == u"Kategorie") t.Category = v;
     else if (k == u"Tag") t.Tag = v;
     else if (k == u"Tasten") t.ShortCuts = v.isEmpty() ? QStringList() : v.split(QLatin1Char(','));
-    else if (k == u"Bild") t.LoadPicture(v);
+    else if (k == u"Bild") t.LoadPicture(v.isEmpty() ? v : ordner.absoluteFilePath(v));
     else if (k == u"Typ" && ok) t.ToolType = n;
     else if (k == u"Aktiv" && ok) t.Enabled = n != 0;
     else if (k == u"Sichtbar" && ok) t.Visible = n != 0;
@@ -685,6 +710,7 @@ void toolFeld(Tool& t, const QString& k, const QString& v)
     else if (k == u"Stil" && ok) t.Style = n;
     else if (k == u"Textposition" && ok) t.CaptionPosition = std::clamp(n, 0, 4);
     else if (k == u"Unterband") t.SubBand = v;
+    else if (k == u"Breite" && ok) t.Width = std::max(n, 0);
 }
 
 bool zeilenLesen(const QString& datei, const char* kopf, QStringList& zeilen)
@@ -708,7 +734,8 @@ bool ActiveBar::Save(const QString& datei) const
     QTextStream out(&f);
     out.setEncoding(QStringConverter::Utf8);
     out << kKopf << '\n';
-    for (const auto& t : Tools) toolSchreiben(out, *t, "Befehl");
+    const QDir ordner = QFileInfo(datei).absoluteDir();
+    for (const auto& t : Tools) toolSchreiben(out, *t, "Befehl", ordner);
     for (const auto& b : m_bands) {
         out << "\n[Band]\n";
         out << "Name=" << maskieren(b->Name) << '\n';
@@ -716,7 +743,7 @@ bool ActiveBar::Save(const QString& datei) const
         out << "Typ=" << b->Type << '\n';
         out << "Flags=" << b->Flags << '\n';
         out << "Sichtbar=" << (b->Visible ? 1 : 0) << '\n';
-        for (const auto& t : b->Tools) toolSchreiben(out, *t, "Tool");
+        for (const auto& t : b->Tools) toolSchreiben(out, *t, "Tool", ordner);
     }
     out.flush();
     return f.commit();
@@ -726,6 +753,7 @@ bool ActiveBar::Load(const QString& datei)
 {
     QStringList zeilen;
     if (!zeilenLesen(datei, kKopf, zeilen)) return false;
+    const QDir ordner = QFileInfo(datei).absoluteDir();
     std::vector<std::unique_ptr<Band>> bands;
     ToolListe befehle;
     Band* band = nullptr;
@@ -752,7 +780,7 @@ bool ActiveBar::Load(const QString& datei)
         const QString k = roh.left(gleich).trimmed();
         const QString v = demaskieren(roh.mid(gleich + 1));
         if (tool) {
-            toolFeld(*tool, k, v);
+            toolFeld(*tool, k, v, ordner);
         } else if (band) {
             bool ok = false;
             const int n = v.toInt(&ok);
@@ -766,6 +794,8 @@ bool ActiveBar::Load(const QString& datei)
     m_bands = std::move(bands);
     Tools.RemoveAll();
     for (const auto& t : befehle) Tools.Insert(Tools.Count(), *t);
+    // The widgets of the old bands go at once.
+    if (m_fenster) RecalcLayout();
     return true;
 }
 

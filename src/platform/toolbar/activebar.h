@@ -67,6 +67,7 @@ public:
     int CaptionPosition = ddCPBelow;
     int ToolType = ddTTButton;
     int Funktion = 0;      // password function shown to the user; the dispatcher keeps its own table
+    int Width = 0;         // fixed width in pixels of a status-band field; 0 = as the caption needs
     QString SubBand;       // name of the band this tool opens
     // Set on the control's own entries (system pop-ups): run instead of a click event; not saved.
     std::function<void()> Intern;

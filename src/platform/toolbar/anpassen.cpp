@@ -151,12 +151,17 @@ void AnpassenDialog::bandsFuellen()
     for (int i = 0; i < m_bar->BandCount(); ++i) {
         Band* b = m_bar->BandItem(i);
         if (b->Type == ddBTPopup) continue;
+        if (b->Type == ddBTMenuBar) {
+            // The menu bar cannot be switched off: without it nothing would bring it back.
+            m_zielBand->addItem(b->Name);
+            continue;
+        }
         auto* it = new QListWidgetItem(b->Caption.isEmpty() ? b->Name : QString(b->Caption).remove(u'&'));
         it->setData(Qt::UserRole, b->Name);
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         it->setCheckState(b->Visible ? Qt::Checked : Qt::Unchecked);
         m_bands->addItem(it);
-        if (b->Type == ddBTNormal || b->Type == ddBTMenuBar) m_zielBand->addItem(b->Name);
+        if (b->Type == ddBTNormal) m_zielBand->addItem(b->Name);
     }
     m_zielBand->blockSignals(false);
     const int idx = m_zielBand->findText(ziel);

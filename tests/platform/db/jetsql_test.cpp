@@ -202,6 +202,8 @@ std::vector<Fall> faelle()
         {"Summe 10000 x 0,01", "SELECT SUM(Betrag) FROM Geld", {"100"}},
         {"IIF ohne Sonst ist Null", "SELECT IIF(x > 1, 1), IIF(x > 1, 1, 2) FROM Namen WHERE Nr = 1", {"Null|2"}},
         {"+ und & mit Null", "SELECT '' + Null, '' & Null, 'a' & 1.5, 'a' + 'b', 1 + 2, '1' + 2 FROM Namen WHERE Nr = 1", {"Null||a1,5|ab|3|3"}},
+        {"& auf Feldern", "SELECT Gegenkonto & UStKonto, UStKonto & OPKontoNr, Brutto & EA FROM Journal WHERE LfdNr IN (1, 2) ORDER BY LfdNr",
+         {"40001776|1776|1190", "4000|Null|50,25-1"}},
         {"+ auf Textfeldern mit Null", "SELECT Gegenkonto + ',' + UStKonto FROM Journal ORDER BY LfdNr", {"4000,1776", "Null", "Null", "Null"}},
         {"Mod, \\, ^, /", "SELECT 7 Mod 3, 7 \\ 2, 2 ^ 3, 7 / 2, -2 ^ 2 FROM Namen WHERE Nr = 1", {"1|3|8|3.5|-4"}},
         {"TRUE/FALSE sind -1/0", "SELECT True, False, Saldierung, 1 > 0, NOT Saldierung FROM Konten WHERE KontoNr = '1000'", {"-1|0|-1|-1|0"}},
@@ -245,6 +247,8 @@ std::vector<Fall> faelle()
          {"-2.5|12|-2,5|2.5|1.2346|2|4|-3|-2|2.5|-2"}},
         {"Datumsfunktionen", "SELECT Year(Belegdatum), Month(Belegdatum), Day(Belegdatum), DateSerial(2024, 13, 1), DateAdd('m', 1, #1/31/2024#), DateDiff('d', #1/1/2024#, Belegdatum), IsDate(Belegdatum), IsDate('x') FROM Journal WHERE LfdNr = 1",
          {"2024|1|15|2025-01-01|2024-02-29|14|-1|0"}},
+        {"Datum als Text", "SELECT 'ab ' + Str(Belegdatum), 'am ' & Belegdatum, CStr(Belegdatum) FROM Journal WHERE LfdNr = 1",
+         {"ab 15.01.2024|am 15.01.2024|15.01.2024"}, true},
         {"Format, ISNULL, NZ", "SELECT Format(Month(Belegdatum), '00'), Format(Brutto, '#,##0.00'), Format(Belegdatum, 'dd.mm.yyyy'), ISNULL(UStKonto), Nz(UStKonto, '-') FROM Journal WHERE LfdNr = 2",
          {"01|50,25|31.01.2024|-1|-"}},
         {"Aggregate", "SELECT Count(*), Count(Name), Min(Name), Max(Name), Avg(x), First(Name), Last(Name) FROM Namen WHERE Nr <= 7",
@@ -310,6 +314,12 @@ TEST_F(JetSql, KreuztabelleSpaltenAusDenDaten)
     sqlite3_finalize(st);
     EXPECT_EQ(namen, QStringList({"WohnungNr", "1", "2", "3"}));
     EXPECT_EQ(v.zeilen(QString::fromUtf8(sql)), QStringList({"1|2|1|Null", "2|3|Null|9"}));
+
+    // Count(*) counts per column as well; a fixed column list needs no look at the data
+    const auto z = uebersetzen("TRANSFORM Count(*) SELECT WohnungNr FROM ZusatzwerteWohnung GROUP BY WohnungNr PIVOT ZusatzwerteNr IN (3, 1)");
+    ASSERT_TRUE(z.kreuztabelle);
+    EXPECT_EQ(v.zeilen(z.kreuztabelle->wertAbfrage), QStringList({"3", "1"}));
+    EXPECT_EQ(v.zeilen(z.kreuztabelle->bauen({3, 1})), QStringList({"1|0|1", "2|1|1"}));
 }
 
 TEST_F(JetSql, AenderndeAnweisungen)
@@ -369,6 +379,16 @@ TEST_F(JetSql, SpeicherungNachTypen)
     // added Boolean field: existing rows get 0
     v.jet("ALTER TABLE Personenkonten ADD COLUMN UStAusweisung YESNO");
     EXPECT_EQ(v.abfrage("SELECT UStAusweisung FROM Personenkonten"), QStringList({"0", "0"}));
+
+    // an added text field keeps its size; indexes go and come by their names per table
+    v.jet("ALTER TABLE Namen ADD Kurz TEXT(3)");
+    EXPECT_THROW(v.jet("UPDATE Namen SET Kurz = 'vier' WHERE Nr = 1"), db::Fehler);
+    v.jet("CREATE INDEX Kurz ON Namen (Kurz) WITH IGNORE NULL");
+    EXPECT_EQ(v.zeilen("SELECT name, partial FROM pragma_index_list('Namen')"), QStringList({"Namen.Kurz|1"}));
+    v.jet("DROP INDEX Kurz ON Namen");
+    v.jet("ALTER TABLE Namen DROP COLUMN Kurz");
+    v.jet("DROP TABLE Geld");
+    EXPECT_EQ(v.zeilen("SELECT count(*) FROM sqlite_master WHERE name IN ('Geld', 'Namen.Kurz')"), QStringList({"0"}));
 }
 
 TEST_F(JetSql, FehlerDerSpeicherung)

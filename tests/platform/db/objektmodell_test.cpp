@@ -252,6 +252,28 @@ TEST_F(Objektmodell, EditUpdateDeleteAndCancel)
     EXPECT_EQ(summe.Fields("Anzahl").Value(), QVariant(2));
 }
 
+TEST_F(Objektmodell, DynasetKeepsItsRowsWhileEditingAndSeesOthersChanges)
+{
+    for (int i = 10; i < 60; ++i) d.Execute(QStringLiteral("INSERT INTO Journal (LfdNr, KontoNr) VALUES (%1, '1000')").arg(i));
+    // Moving each row to the end of the order it is read in must not bring it round again.
+    Recordset rs = d.OpenRecordset("SELECT * FROM Journal ORDER BY LfdNr");
+    int n = 0;
+    for (; !rs.Eof() && n < 200; rs.MoveNext(), ++n) {
+        rs.Edit();
+        rs.Fields("LfdNr").setValue(rs.Fields("LfdNr").Value().toInt() + 1000);
+        rs.Update();
+    }
+    EXPECT_EQ(n, 53);
+    Database b = workspace().OpenDatabase(d.Name());
+    b.Execute("UPDATE Journal SET Buchungstext = 'anders' WHERE LfdNr = 1001");
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Fields("LfdNr").Value(), QVariant(1001));
+    EXPECT_EQ(rs.Fields("Buchungstext").Value(), "anders");
+    b.Execute("DELETE FROM Journal WHERE LfdNr = 1002");
+    rs.MoveNext();
+    EXPECT_DBFEHLER(3167, rs.Fields("LfdNr").Value());
+}
+
 TEST_F(Objektmodell, JoinNamesFieldsAndEditsOneTable)
 {
     Recordset rs = d.OpenRecordset(

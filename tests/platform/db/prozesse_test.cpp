@@ -85,6 +85,9 @@ TEST(ZweiProzesse, PessimisticLockMetAs3260AndReleasedWhenItsProcessDies)
     opt.Fields("Bezeichnung").setValue("x");
     EXPECT_DBFEHLER(3260, opt.Update());
     opt.CancelUpdate();
+    EXPECT_DBFEHLER(3260, d.Execute("UPDATE Konten SET UStProzent = 7", dbFailOnError));
+    d.Execute("UPDATE Konten SET UStProzent = 7 WHERE KontoNr <> '1000'", dbFailOnError);
+    EXPECT_EQ(d.RecordsAffected(), 2);
     rs.MoveNext();
     rs.Edit();   // the next row is free
     rs.CancelUpdate();

@@ -96,9 +96,12 @@ TEST(ActiveBar, ZeigtBandsAlsMenueLeisteUndStatuszeile)
     EXPECT_EQ(k->toolButtonStyle(), Qt::ToolButtonTextOnly);
     auto* jahr = a.fenster.statusBar()->findChild<QToolButton*>(QStringLiteral("tool:Jahr"));
     ASSERT_NE(jahr, nullptr);
-    a.bar.Bands(QStringLiteral("msb"))->Tools(QStringLiteral("Jahr"))->Caption = QStringLiteral("2025");
+    Tool* jt = a.bar.Bands(QStringLiteral("msb"))->Tools(QStringLiteral("Jahr"));
+    jt->Caption = QStringLiteral("  2025  ");
+    jt->Width = 60;
     a.bar.Bands(QStringLiteral("msb"))->Refresh();
-    EXPECT_EQ(jahr->text(), QStringLiteral("2025"));
+    EXPECT_EQ(jahr->text(), QStringLiteral("  2025  "));
+    EXPECT_EQ(jahr->width(), 60);
 }
 
 TEST(ActiveBar, KlickMeldetDasToolNurWennEsAktivUndSichtbarIst)

@@ -1,0 +1,105 @@
+#include "grossmandant.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <sqlite3.h>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/db/database.h"
+#include "platform/db/jetsql.h"
+#include "platform/db/workspace.h"
+
+namespace bench {
+
+namespace {
+
+// The Journal shape of the client schema, in the engine's dialect.
+const char* kJournal = R"(CREATE TABLE Journal (
+  LfdNr LONG, Belegdatum DATETIME, Belegnummer TEXT(10), Buchungstext TEXT(100),
+  Ausgangskonto TEXT(10), Gegenkonto TEXT(10), UStKonto TEXT(10), UStProzent DOUBLE,
+  Brutto CURRENCY, Netto CURRENCY, UStBetrag CURRENCY, EA BIT, Rechenart TEXT(1),
+  Vorlagennummer SHORT, Buchungsart TEXT(2), ObjektNr LONG, WohnungNr LONG,
+  [Rücklagenausgabe] BIT, Neubuchung BIT, Korrekturbuchung BIT, OPKontoNr TEXT(10),
+  OPVorgangsNr TEXT(20), OPVorgangsDatum DATETIME, OPFaelligDatum DATETIME, OPKontoArt TEXT(1),
+  OPVorgangsArt TEXT(1), OPZahlungsArt TEXT(1), OPHausVorgang TEXT(2), OPVorgangsNrIntern TEXT(20)))";
+
+void pruefen(int rc, sqlite3* con)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(con));
+}
+
+} // namespace
+
+void grossmandantErzeugen(const QString& datei, int zeilen, int konten, int jahre)
+{
+    QFile::remove(datei);
+    QFile::remove(datei + "-wal");
+    QFile::remove(datei + "-shm");
+    {
+        db::Database d = db::workspace().CreateDatabase(datei);
+        d.Execute(kJournal);
+        d.Execute("CREATE UNIQUE INDEX PrimaryKey ON Journal (LfdNr) WITH PRIMARY");
+        d.Execute("CREATE INDEX Belegdatum ON Journal (Belegdatum)");
+        // Covers the sums per account and period, so they never touch the table's rows.
+        d.Execute("CREATE INDEX KontoSummen ON Journal (Ausgangskonto, Belegdatum, EA, Brutto)");
+        d.Close();
+    }
+    sqlite3* con = nullptr;
+    sqlite3_open(QFile::encodeName(datei).constData(), &con);
+    db::sql::funktionenRegistrieren(con);
+    pruefen(sqlite3_exec(con, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN", nullptr, nullptr, nullptr), con);
+    sqlite3_stmt* st = nullptr;
+    pruefen(sqlite3_prepare_v2(con,
+                               "INSERT INTO Journal (LfdNr, Belegdatum, Belegnummer, Buchungstext, Ausgangskonto, Gegenkonto,"
+                               " UStKonto, UStProzent, Brutto, Netto, UStBetrag, EA, Rechenart, Vorlagennummer, Buchungsart,"
+                               " ObjektNr, WohnungNr, [Rücklagenausgabe], Neubuchung, Korrekturbuchung)"
+                               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, 'B', 0, '', ?13, ?14, 0, 0, 0)",
+                               -1, &st, nullptr),
+           con);
+    QRandomGenerator zufall(4711);
+    const QDate anfang(2015, 1, 1);
+    const int tage = anfang.daysTo(anfang.addYears(jahre));
+    for (int i = 1; i <= zeilen; ++i) {
+        const QDate datum = anfang.addDays(qint64(i) * tage / zeilen);
+        const QByteArray d = datum.toString(Qt::ISODate).toUtf8();
+        const QByteArray konto = QByteArray::number(1000 + int(zufall.bounded(konten)) * 10);
+        const QByteArray gegen = QByteArray::number(1000 + int(zufall.bounded(konten)) * 10);
+        const QByteArray beleg = QByteArray::number(i % 100000);
+        const QByteArray text = "Buchung " + QByteArray::number(i) + " Miete Wohnung " + QByteArray::number(i % 300);
+        const qint64 cent = 100 + zufall.bounded(500000);
+        const double brutto = cent / 100.0;
+        const bool ust = i % 3 == 0;
+        sqlite3_bind_int(st, 1, i);
+        sqlite3_bind_text(st, 2, d.constData(), int(d.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, beleg.constData(), int(beleg.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 4, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 5, konto.constData(), int(konto.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 6, gegen.constData(), int(gegen.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 7, ust ? "1776" : "", -1, SQLITE_STATIC);
+        sqlite3_bind_double(st, 8, ust ? 19.0 : 0.0);
+        sqlite3_bind_double(st, 9, brutto);
+        sqlite3_bind_double(st, 10, ust ? std::round(brutto / 1.19 * 100) / 100 : brutto);
+        sqlite3_bind_double(st, 11, ust ? brutto - std::round(brutto / 1.19 * 100) / 100 : 0.0);
+        sqlite3_bind_int(st, 12, i % 2 ? -1 : 0);
+        sqlite3_bind_int(st, 13, 1 + i % 40);
+        sqlite3_bind_int(st, 14, 1 + i % 300);
+        pruefen(sqlite3_step(st), con);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    pruefen(sqlite3_exec(con, "COMMIT; ANALYZE; PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), con);
+    sqlite3_close(con);
+}
+
+QString grossmandant(int zeilen)
+{
+    const QString datei = QDir::current().filePath(QStringLiteral("GROSS%1.MDB").arg(zeilen));
+    if (!QFileInfo::exists(datei)) grossmandantErzeugen(datei, zeilen);
+    return datei;
+}
+
+} // namespace bench

@@ -1,0 +1,148 @@
+#include "app/kernanbindung.h"
+
+#include "core/einstellungsdatei.h"
+#include "core/mandant.h"
+#include "core/mandantdateien.h"
+#include "core/passwort.h"
+#include "core/programm.h"
+#include "core/tagessicherung.h"
+#include "mainwindow/about.h"
+#include "mainwindow/mdiform1.h"
+#include "mainwindow/umgebung.h"
+
+#include <QFileDialog>
+#include <QHash>
+
+namespace {
+
+const QString kApp = QStringLiteral("Torvala für Windows");
+
+// Values the main window keeps by name that have no home in the core.
+QHash<QString, QVariant>& sonstigeWerte()
+{
+    static QHash<QString, QVariant> w;
+    return w;
+}
+
+QVariant wertLesen(const QString& name)
+{
+    auto& p = programm();
+    if (name == u"ProgrammSchrift") return p.ProgrammSchrift;
+    if (name == u"SymbolleistenSchrift") return p.SymbolleistenSchrift;
+    if (name == u"AktuelleMandantNr") return mandant().AktuelleMandantNr;
+    if (name == u"DatenVerzeichnis") return p.DatenVerzeichnis;
+    if (name == u"ProgrammVerzeichnis") return p.ProgrammVerzeichnis;
+    if (name == u"MandantenlisteVeraltet") return mandantenliste().MandantenlisteVeraltet;
+    const QVariant option = ProgrammOptionWert(name);
+    if (option.isValid()) return option;
+    return sonstigeWerte().value(name);
+}
+
+void wertSchreiben(const QString& name, const QVariant& wert)
+{
+    auto& p = programm();
+    if (name == u"ProgrammSchrift") p.ProgrammSchrift = wert.value<QFont>();
+    else if (name == u"SymbolleistenSchrift") p.SymbolleistenSchrift = wert.value<QFont>();
+    else if (name == u"AktuelleMandantNr") mandant().AktuelleMandantNr = wert.toInt();
+    else if (name == u"DatenVerzeichnis") p.DatenVerzeichnis = wert.toString();
+    else if (name == u"MandantenlisteVeraltet") mandantenliste().MandantenlisteVeraltet = wert.toBool();
+    else if (!ProgrammOptionSetzen(name, wert)) sonstigeWerte().insert(name, wert);
+}
+
+void statusbandZeigen(const MandantAnzeige& a)
+{
+    hauptfenster::MDIForm1* f = hauptfenster::hauptfenster();
+    if (!f || !f->ActiveBar21) return;
+    if (toolbar::Band* msb = f->ActiveBar21->Bands(QStringLiteral("msb"))) {
+        if (toolbar::Tool* t = msb->Tools(QStringLiteral("AktiverMandant"))) {
+            t->Caption = a.aktiverMandant;
+            t->ToolTipText = a.tippMandant;
+        }
+        if (toolbar::Tool* t = msb->Tools(QStringLiteral("Buchungsjahr"))) t->Caption = a.buchungsjahr;
+        if (toolbar::Tool* t = msb->Tools(QStringLiteral("MandantSuchname"))) {
+            t->Caption = a.suchname;
+            t->ToolTipText = a.tippSuchname;
+        }
+    }
+    if (toolbar::Band* optionen = f->ActiveBar21->Bands(QStringLiteral("Optionen")))
+        if (toolbar::Tool* t = optionen->Tools(QStringLiteral("OptionenBelegorientiert"))) t->Checked = a.belegorientiert;
+    f->ActiveBar21->RecalcLayout();
+}
+
+} // namespace
+
+void kernAnbinden()
+{
+    auto& u = hauptfenster::umgebung();
+    u.iniLesen = [](const QString& a, const QString& k, const QString& v) { return INILesen(kApp, a, k, v); };
+    u.iniSchreiben = [](const QString& a, const QString& k, const QVariant& w) { INISchreiben(kApp, a, k, w); };
+    u.wert = wertLesen;
+    u.wertSetzen = wertSchreiben;
+    u.funktionPasswortPruefen = [](int nr) { return FunktionPasswortPruefen(nr); };
+
+    u.dienste.insert(QStringLiteral("MandantOeffnen"), [](const QVariantList& a) {
+        bool ok = false;
+        MandantOeffnen(a.value(0).toInt(), ok);
+        return QVariant(ok);
+    });
+    u.dienste.insert(QStringLiteral("HauptdatenbankOeffnen"), [](const QVariantList&) { return QVariant(HauptdatenbankOeffnen()); });
+    u.dienste.insert(QStringLiteral("HauptdatenbankSchliessen"), [](const QVariantList&) {
+        HauptdatenbankSchliessen();
+        return QVariant();
+    });
+    u.dienste.insert(QStringLiteral("VerbindungsdatenbankOeffnen"), [](const QVariantList&) {
+        VerbindungsdatenbankOeffnen();
+        return QVariant();
+    });
+    u.dienste.insert(QStringLiteral("DatenbankReparierenKomprimieren"), [](const QVariantList& a) {
+        return QVariant(DatenbankReparierenKomprimieren(a.value(0).toString(), a.value(1).toBool(), a.value(2).toBool(),
+                                                        a.value(3).toBool()));
+    });
+    u.dienste.insert(QStringLiteral("DatenlaufwerkEinstellen"), [](const QVariantList&) {
+        DatenlaufwerkEinstellen();
+        return QVariant();
+    });
+
+    setMandantAnzeigeHook(statusbandZeigen);
+    setOrdnerAuswahl([](const QString& start, const QString& prompt, const QString& titel) -> std::optional<QString> {
+        QFileDialog dialog(hauptfenster::hauptfenster(), titel + QStringLiteral(" - ") + QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral(" ")), start);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        return dialog.selectedFiles().first();
+    });
+}
+
+Startfenster::Startfenster() = default;
+Startfenster::~Startfenster() = default;
+
+void Startfenster::splashZeigen()
+{
+    m_splash = std::make_unique<hauptfenster::about>(nullptr, true);
+    m_splash->show();
+}
+
+void Startfenster::splashSchliessen()
+{
+    if (m_splash) m_splash->close();
+    m_splash.reset();
+}
+
+void Startfenster::hauptfensterZeigen(const FensterStatus&)
+{
+    auto& u = hauptfenster::umgebung();
+    const auto& p = programm();
+    u.programmVerzeichnis = p.ProgrammVerzeichnis;
+    u.grafikVerzeichnis = p.GrafikVerzeichnis;
+    u.hilfeDatei = p.HilfeDatei;
+    m_haupt = std::make_unique<hauptfenster::MDIForm1>();
+    // The window reads its stored geometry from "FensterStatus" itself.
+    m_haupt->FensterStatusAnwenden();
+    m_haupt->show();
+}
+
+void Startfenster::setTitel(const QString& titel)
+{
+    if (m_haupt) m_haupt->setWindowTitle(titel);
+    hauptfenster::umgebung().hilfeDatei = programm().HilfeDatei;
+}

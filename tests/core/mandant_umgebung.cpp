@@ -1,0 +1,148 @@
+#include "mandant_umgebung.h"
+
+#include "core/belegkreislauf.h"
+#include "core/einstellungsdatei.h"
+#include "core/mandant.h"
+#include "core/mandantdateien.h"
+#include "core/passwort.h"
+#include "core/programm.h"
+#include "core/schema.h"
+#include "core/zahlenformate.h"
+#include "core/start.h"
+#include "core/zeitraum.h"
+#include "platform/db/workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The empty schema, built once per test run and copied for each client file.
+QString schemaVorlage()
+{
+    static QTemporaryDir ordner;
+    static QString datei;
+    if (datei.isEmpty()) {
+        const QString neu = ordner.filePath(QStringLiteral("schema.mdb"));
+        QFile::remove(neu);
+        db::Database d = db::workspace().CreateDatabase(neu);
+        SkriptAusfuehren(d, QStringLiteral(TORVALA_SOURCE_DIR "/data/schema.sql"));
+        d.Close();
+        datei = neu;
+    }
+    return datei;
+}
+
+QString kopie(const QString& ziel)
+{
+    QFile::remove(ziel);
+    EXPECT_TRUE(QFile::copy(schemaVorlage(), ziel)) << ziel.toStdString();
+    QFile(ziel).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return ziel;
+}
+
+} // namespace
+
+void kernZuruecksetzen()
+{
+    mandantZuruecksetzen();
+    programmZuruecksetzen();
+    zeitraumZuruecksetzen();
+    mandantenlisteZuruecksetzen();
+    belegkreislaufZuruecksetzen();
+    setPasswortAbfrage([] { return QString(); });
+    setOrdnerAuswahl({});
+    setMandantAnzeigeHook({});
+    einzelInstanzFreigeben();
+    zahlenformatstand() = Zahlenformatstand{};
+}
+
+MandantUmgebung::MandantUmgebung()
+{
+    kernZuruecksetzen();
+    programm().ProgrammVerzeichnis = programmPfad();
+    programm().DatenVerzeichnis = datenPfad();
+    setTorvalaIniPfad(programmPfad() + QStringLiteral("TORVALA.INI"));
+}
+
+MandantUmgebung::~MandantUmgebung()
+{
+    kernZuruecksetzen();
+}
+
+QString MandantUmgebung::programmPfad() const
+{
+    return programmOrdner.path() + QLatin1Char('/');
+}
+
+QString MandantUmgebung::datenPfad() const
+{
+    return datenOrdner.path() + QLatin1Char('/');
+}
+
+QString MandantUmgebung::beispielAnlegen() const
+{
+    const QString datei = kopie(programmPfad() + QStringLiteral("BeispielTorvala.MDB"));
+    db::Database d = db::workspace().OpenDatabase(datei);
+    d.Execute(QStringLiteral("INSERT INTO Mandant (MandantNr, Suchname, Buchungsjahr) VALUES (99, 'Beispiel', 2020)"), db::dbFailOnError);
+    d.Execute(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('1000', 'Kasse')"), db::dbFailOnError);
+    d.Execute(QStringLiteral("INSERT INTO Einstellungen (Einstellung, Wert) VALUES ('Beleghoch', '0')"), db::dbFailOnError);
+    d.Close();
+    return datei;
+}
+
+QString MandantUmgebung::mandantAnlegen(int nr, int jahr, const QString& suchname, QVariant gespeicherteNr, bool abweichend,
+                                        int startmonat) const
+{
+    const QString datei = kopie(datenPfad() + MandantDateiname(nr));
+    db::Database d = db::workspace().OpenDatabase(datei);
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("Mandant"), db::dbOpenTable);
+    rs.AddNew();
+    rs.Fields(QStringLiteral("MandantNr")).setValue(gespeicherteNr.isValid() ? gespeicherteNr : QVariant(nr));
+    rs.Fields(QStringLiteral("Suchname")).setValue(suchname);
+    rs.Fields(QStringLiteral("Buchungsjahr")).setValue(jahr == 0 ? QVariant() : QVariant(jahr));
+    rs.Fields(QStringLiteral("AbweichendesGeschäftsjahr")).setValue(abweichend);
+    rs.Fields(QStringLiteral("AbweichenderMonat")).setValue(startmonat);
+    rs.Update();
+    rs.Close();
+    d.Close();
+    return datei;
+}
+
+QString MandantUmgebung::defektenMandantAnlegen(int nr) const
+{
+    QFile f(datenPfad() + MandantDateiname(nr));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    return f.fileName();
+}
+
+void MandantUmgebung::ausfuehren(const QString& datei, const QString& sql) const
+{
+    db::Database d = db::workspace().OpenDatabase(datenPfad() + datei);
+    d.Execute(sql, db::dbFailOnError);
+    d.Close();
+}
+
+QVariant MandantUmgebung::abfragen(const QString& datei, const QString& sql) const
+{
+    db::Database d = db::workspace().OpenDatabase(datenPfad() + datei);
+    QVariant wert;
+    {
+        db::Recordset rs = d.OpenRecordset(sql, db::dbOpenSnapshot);
+        if (!rs.Eof()) wert = rs.Fields(0).Value();
+        rs.Close();
+    }
+    d.Close();
+    return wert;
+}
+
+void MandantUmgebung::oeffnen(int nr) const
+{
+    bool ok = false;
+    MandantOeffnen(nr, ok);
+    ASSERT_TRUE(ok) << "client " << nr;
+    ASSERT_EQ(mandant().AktuelleMandantNr, nr);
+}

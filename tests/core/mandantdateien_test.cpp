@@ -1,0 +1,176 @@
+#include "core/mandant.h"
+#include "core/mandantdateien.h"
+#include "core/programm.h"
+#include "mandant_umgebung.h"
+#include "platform/db/workspace.h"
+#include "platform/ui/meldung.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+TEST(MandantNeuAnlegen, AusDemBeispielGeleert)
+{
+    MandantUmgebung u;
+    u.beispielAnlegen();
+    ui::ScriptedScope s;
+    bool ok = false;
+    MandantNeuAnlegen(4, 2023, ok, QString());
+    ASSERT_TRUE(ok);
+    const QString datei = QStringLiteral("TORV004.MDB");
+    EXPECT_EQ(u.abfragen(datei, QStringLiteral("SELECT COUNT(*) FROM Konten")).toInt(), 0);
+    EXPECT_EQ(u.abfragen(datei, QStringLiteral("SELECT COUNT(*) FROM Einstellungen")).toInt(), 0);
+    EXPECT_EQ(u.abfragen(datei, QStringLiteral("SELECT COUNT(*) FROM Mandant")).toInt(), 1);
+    EXPECT_EQ(u.abfragen(datei, QStringLiteral("SELECT Suchname FROM Mandant")).toString(), QStringLiteral("Neuer Mandant"));
+    EXPECT_EQ(u.abfragen(datei, QStringLiteral("SELECT Buchungsjahr FROM Mandant")).toInt(), 2023);
+    EXPECT_EQ(u.abfragen(datei, QStringLiteral("SELECT MandantNr FROM Mandant")).toInt(), 4);
+    EXPECT_TRUE(s->statusTexte.contains(QStringLiteral("Neuer Mandant wird erzeugt! Bitte warten...")));
+    EXPECT_TRUE(s->texte().isEmpty());
+
+    bool ok2 = false;
+    MandantNeuAnlegen(5, 2023, ok2, QStringLiteral("Haus am See"));
+    EXPECT_EQ(u.abfragen(QStringLiteral("TORV005.MDB"), QStringLiteral("SELECT Suchname FROM Mandant")).toString(),
+              QStringLiteral("Haus am See"));
+}
+
+TEST(MandantNeuAnlegen, VorhandeneDateiWirdNieUeberschrieben)
+{
+    MandantUmgebung u;
+    u.beispielAnlegen();
+    u.mandantAnlegen(4, 2020, QStringLiteral("Alt"));
+    ui::ScriptedScope s;   // the default answer is No
+    bool ok = true;
+    MandantNeuAnlegen(4, 2023, ok, QString());
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_EQ(s->meldungen[0].text, QStringLiteral("Die Datenbank\r") + u.datenPfad()
+                                        + QStringLiteral("TORV004.MDB\rexistiert bereits! Soll ein Reparaturversuch gemacht werden?"));
+    EXPECT_EQ(s->meldungen[0].buttons, ui::vbYesNo + ui::vbDefaultButton2 + ui::vbCritical);
+    EXPECT_EQ(u.abfragen(QStringLiteral("TORV004.MDB"), QStringLiteral("SELECT Suchname FROM Mandant")).toString(), QStringLiteral("Alt"));
+}
+
+TEST(MandantNeuAnlegen, HalbFertigerMandantWirdEntfernt)
+{
+    MandantUmgebung u;
+    // A sample without table Mandant: the new file cannot get its row.
+    const QString beispiel = u.programmPfad() + QStringLiteral("BeispielTorvala.MDB");
+    {
+        db::Database d = db::workspace().CreateDatabase(beispiel);
+        d.Execute(QStringLiteral("CREATE TABLE Konten (KontoNr TEXT(10))"), db::dbFailOnError);
+        d.Close();
+    }
+    ui::ScriptedScope s;
+    bool ok = true;
+    MandantNeuAnlegen(0, 2023, ok, QString());
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV000.MDB")));
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Bei der Erzeugung des neuen Mandanten ist ein Fehler aufgetreten!\rNr: ")));
+
+    // Without a sample at all the compaction fails with its message.
+    QFile::remove(beispiel);
+    s->clear();
+    MandantNeuAnlegen(0, 2023, ok, QString());
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(s->meldungen.size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV000.MDB")));
+}
+
+TEST(AndererMandantSuchen, NachDateinamen)
+{
+    MandantUmgebung u;
+    int nr = 0;
+    AndererMandantSuchen(nr);
+    EXPECT_EQ(nr, -1);
+    u.mandantAnlegen(0);
+    u.mandantAnlegen(3);
+    QFile(u.datenPfad() + QStringLiteral("TORVX.MDB")).open(QIODevice::WriteOnly);   // 10 characters: no client file
+    struct Fall {
+        int vorher, nachher;
+    } faelle[] = {{0, 3}, {3, 0}, {5, 0}, {-1, 0}};
+    for (const auto& f : faelle) {
+        nr = f.vorher;
+        AndererMandantSuchen(nr);
+        EXPECT_EQ(nr, f.nachher) << f.vorher;
+    }
+    EXPECT_EQ(MandantDateien(u.datenPfad()), (QStringList{"TORV000.MDB", "TORV003.MDB"}));
+}
+
+TEST(Mandantenliste, EinlesenMitDefektenUndAktualisieren)
+{
+    MandantUmgebung u;
+    u.defektenMandantAnlegen(2);
+    u.defektenMandantAnlegen(7);
+    MandantenlisteEinlesen();
+    EXPECT_EQ(mandantenliste().DefekteMandanten, QStringLiteral("2, 7"));
+    ASSERT_EQ(mandantenliste().MandantenListe.size(), 1u);   // the empty first row
+    EXPECT_FALSE(mandantenliste().MandantenListe[0].nr.isValid());
+    EXPECT_FALSE(mandantenliste().MandantenlisteVeraltet);
+
+    u.mandantAnlegen(1, 2020, QStringLiteral("Eins"));
+    u.mandantAnlegen(5, 0, QStringLiteral("Fünf"));
+    MandantenlisteEinlesen();
+    const auto& l = mandantenliste().MandantenListe;
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].nr.toDouble(), 1.0);
+    EXPECT_EQ(l[0].suchname.toString(), QStringLiteral("Eins"));
+    EXPECT_EQ(l[0].jahr.toInt(), 2020);
+    EXPECT_EQ(l[1].nr.toDouble(), 5.0);
+    EXPECT_EQ(l[1].jahr.toInt(), 0);
+
+    MandantenlisteAktualisieren(5, QString(), 0);
+    EXPECT_EQ(l[1].suchname.toString(), QStringLiteral("Fünf"));
+    MandantenlisteAktualisieren(5, QStringLiteral("Neu"), 2022);
+    EXPECT_EQ(l[1].suchname.toString(), QStringLiteral("Neu"));
+    EXPECT_EQ(l[1].jahr.toInt(), 2022);
+    EXPECT_FALSE(mandantenliste().MandantenlisteVeraltet);
+    MandantenlisteAktualisieren(9, QStringLiteral("X"), 2022);
+    EXPECT_TRUE(mandantenliste().MandantenlisteVeraltet);
+}
+
+TEST(DatenlaufwerkEinstellen, WechselnUndZurueck)
+{
+    MandantUmgebung u;
+    u.beispielAnlegen();
+    u.mandantAnlegen(1, 2020, QStringLiteral("Alt"));
+    u.oeffnen(1);
+    TestFolder neu;
+    std::optional<QString> wahl;
+    QStringList prompts;
+    setOrdnerAuswahl([&](const QString&, const QString& prompt, const QString& titel) {
+        prompts << prompt << titel;
+        return wahl;
+    });
+
+    // Cancelled or the same folder: nothing changes.
+    DatenlaufwerkEinstellen();
+    EXPECT_EQ(prompts, (QStringList{QStringLiteral("Bitte wählen Sie das Datenlaufwerk/Verzeichnis aus\r\nAlte Einstellung: ") + u.datenPfad(),
+                                    QStringLiteral("Datenlaufwerk einstellen")}));
+    wahl = u.datenOrdner.path();
+    DatenlaufwerkEinstellen();
+    EXPECT_EQ(mandant().AktuelleMandantNr, 1);
+    EXPECT_EQ(programm().DatenVerzeichnis, u.datenPfad());
+
+    // An empty folder gets client 0, which is opened.
+    wahl = neu.path();
+    ui::ScriptedScope s;
+    DatenlaufwerkEinstellen();
+    EXPECT_EQ(programm().DatenVerzeichnis, neu.path() + QLatin1Char('/'));
+    EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+    EXPECT_EQ(mandant().AktuellesBuchungsjahr, QDate::currentDate().year());
+    EXPECT_TRUE(QFileInfo::exists(neu.file(QStringLiteral("TORV000.MDB"))));
+    EXPECT_TRUE(mandantenliste().MandantenlisteVeraltet);
+
+    // A folder where nothing can be made: the old folder and client come back.
+    TestFolder unbrauchbar;
+    QFile::remove(u.programmPfad() + QStringLiteral("BeispielTorvala.MDB"));
+    wahl = unbrauchbar.path();
+    s->clear();
+    DatenlaufwerkEinstellen();
+    EXPECT_TRUE(s->texte().contains(
+        QStringLiteral("Leider konnte keine Mandanten-Datenbank geöffnet werden!\rDas alte Datenlaufwerk wird wieder eingestellt.")));
+    EXPECT_EQ(programm().DatenVerzeichnis, neu.path() + QLatin1Char('/'));
+    EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+}

@@ -1,0 +1,373 @@
+#include "core/einstellungsdatei.h"
+#include "core/mandant.h"
+#include "core/mandantdateien.h"
+#include "core/programm.h"
+#include "core/start.h"
+#include "mandant_umgebung.h"
+#include "platform/ini/profil.h"
+#include "platform/instanz/einzelinstanz.h"
+#include "platform/ui/meldung.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kNichtGeoeffnet = QStringLiteral("Leider konnte keine Mandanten-Datenbank geöffnet werden!\rBitte das System oder die Installation prüfen u. erneut starten.");
+
+QString anstelle(int nr)
+{
+    return QStringLiteral("Anstelle des zuletzt benutzten Mandanten wurde der Mandant-Nr: %1 aktiviert!").arg(nr);
+}
+
+class FensterAttrappe : public StartFenster {
+public:
+    QStringList ablauf;
+    FensterStatus status;
+    void splashZeigen() override { ablauf << "splash"; }
+    void splashSchliessen() override { ablauf << "splash zu"; }
+    void hauptfensterZeigen(const FensterStatus& s) override
+    {
+        status = s;
+        ablauf << "fenster";
+    }
+    void setTitel(const QString& t) override { ablauf << t; }
+    void updatePruefen() override { ablauf << "update"; }
+};
+
+// A program folder with graphics and the sample, and a data folder; TORVALA.INI as given.
+class Start : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(u.programmOrdner.path()).mkdir(QStringLiteral("Grafik"));
+        u.programmOrdner.write(QStringLiteral("Grafik/Fehler.ico"), "ico");
+        u.beispielAnlegen();
+    }
+    void ini(const QString& abschnitt, const QString& schluessel, const QString& wert)
+    {
+        ASSERT_TRUE(ini::schreiben(u.programmPfad() + QStringLiteral("TORVALA.INI"), abschnitt, schluessel, wert));
+    }
+    // Not the first start: the main window has saved its state.
+    void schonGestartet(const QString& datenlaufwerk = QString())
+    {
+        ini(QStringLiteral("FensterStatus"), QStringLiteral("State"), QStringLiteral("0"));
+        if (!datenlaufwerk.isNull()) ini(QStringLiteral("AlleMandanten"), QStringLiteral("Datenlaufwerk"), datenlaufwerk);
+    }
+    bool starten(const QString& kommandozeile = QString())
+    {
+        kernZuruecksetzen();
+        return Main(fenster, u.programmOrdner.path(), kommandozeile);
+    }
+    MandantUmgebung u;
+    FensterAttrappe fenster;
+    ui::ScriptedScope s;
+};
+
+} // namespace
+
+TEST(ProgrammOptionen, VorgabenOhneEinstellungsdatei)
+{
+    TestFolder prog;
+    kernZuruecksetzen();
+    programm().ProgrammVerzeichnis = prog.path() + QLatin1Char('/');
+    setTorvalaIniPfad(prog.file(QStringLiteral("TORVALA.INI")));
+    ProgrammOptionenLesen();
+    const auto& o = programm().ProgrammOptionen;
+    EXPECT_TRUE(o.ChildState);
+    EXPECT_FALSE(o.ErweiterteBuchstabensuche);
+    const bool kopierfelder[11] = {true, false, true, false, true, false, false, false, false, true, false};
+    for (int i = 0; i <= 10; ++i) EXPECT_EQ(o.BuchungsMaskeKopierfeld[i], kopierfelder[i]) << i;
+    EXPECT_TRUE(o.NeuEingabeFortsetzen);
+    EXPECT_TRUE(o.AbrechnungenMehrfachAufrufbar);
+    EXPECT_FALSE(o.ErweitertesSicherheitskonzept);
+    EXPECT_EQ(o.SicherheitskopieTage, 30);
+    EXPECT_EQ(o.MaximalZeilenSuchlisten, 15);
+    EXPECT_FLOAT_EQ(o.MaximalBreiteSuchlisten, 0.8f);
+    EXPECT_EQ(o.IconHauptToolbarTextanzeige, 4);
+    EXPECT_TRUE(o.IconFensterToolbarKlein);
+    EXPECT_EQ(o.VideoleisteFarbeHintergrund, 16711680);
+    EXPECT_EQ(o.VideoleisteFarbeText, 16777215);
+    EXPECT_EQ(programm().ProgrammSchrift.family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(programm().ProgrammSchrift.pointSizeF(), 10.0);
+    EXPECT_FALSE(programm().ProgrammSchrift.bold());
+    kernZuruecksetzen();
+}
+
+TEST(ProgrammOptionen, UmwandlungenUndBereiche)
+{
+    TestFolder prog;
+    kernZuruecksetzen();
+    programm().ProgrammVerzeichnis = prog.path() + QLatin1Char('/');
+    setTorvalaIniPfad(prog.file(QStringLiteral("TORVALA.INI")));
+    const QString datei = prog.file(QStringLiteral("TORVALA.INI"));
+    struct Eintrag {
+        const char* abschnitt;
+        const char* schluessel;
+        const char* wert;
+    } eintraege[] = {
+        {"FensterStatus", "Child State", "0"},
+        {"AlleMandanten", "LöschsperreStammdaten", "Wahr"},
+        {"AlleMandanten", "EAFormat", "2"},
+        {"AlleMandanten", "KontenSaldoAnzeige", "unlesbar"},   // initial value, not the default
+        {"AlleMandanten", "SicherheitskopieTage", "x"},
+        {"AlleMandanten", "MaximalZeilenSuchlisten", "99999"},   // beyond 16 bits
+        {"AlleMandanten", "MaximalBreiteSuchlisten", "50"},
+        {"AlleMandanten", "BuchungsMaskeKopierfeld1", "-1"},
+        {"AlleMandanten", "BuchungsMaskeKopierfeld0", "0"},
+        {"AlleMandanten", "VideoleisteFarbeText", "255"},
+        {"AlleMandanten", "Schriftart", ""},
+        {"AlleMandanten", "Schriftpoint", "31"},
+        {"AlleMandanten", "SymbolleistenSchriftart", "Arial"},
+        {"AlleMandanten", "SymbolleistenSchriftpoint", "21"},
+    };
+    for (const auto& e : eintraege)
+        ASSERT_TRUE(ini::schreiben(datei, QString::fromUtf8(e.abschnitt), QString::fromUtf8(e.schluessel), QString::fromUtf8(e.wert)));
+    ProgrammOptionenLesen();
+    const auto& o = programm().ProgrammOptionen;
+    EXPECT_FALSE(o.ChildState);
+    EXPECT_TRUE(o.LoeschsperreStammdaten);
+    EXPECT_EQ(o.EAFormat, 2);
+    EXPECT_FALSE(o.KontenSaldoAnzeige);
+    EXPECT_EQ(o.SicherheitskopieTage, 0);
+    EXPECT_EQ(o.MaximalZeilenSuchlisten, 0);
+    EXPECT_FLOAT_EQ(o.MaximalBreiteSuchlisten, 0.5f);
+    EXPECT_TRUE(o.BuchungsMaskeKopierfeld[1]);
+    EXPECT_FALSE(o.BuchungsMaskeKopierfeld[0]);
+    EXPECT_EQ(o.VideoleisteFarbeText, 255);
+    EXPECT_EQ(programm().ProgrammSchrift.family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(programm().ProgrammSchrift.pointSizeF(), 10.0);
+    EXPECT_EQ(programm().SymbolleistenSchrift.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(programm().SymbolleistenSchrift.pointSizeF(), 10.0);
+
+    // The bounds themselves stay.
+    ASSERT_TRUE(ini::schreiben(datei, QStringLiteral("AlleMandanten"), QStringLiteral("Schriftpoint"), QStringLiteral("30")));
+    ASSERT_TRUE(ini::schreiben(datei, QStringLiteral("AlleMandanten"), QStringLiteral("SymbolleistenSchriftpoint"), QStringLiteral("4")));
+    ProgrammOptionenLesen();
+    EXPECT_EQ(programm().ProgrammSchrift.pointSizeF(), 30.0);
+    EXPECT_EQ(programm().SymbolleistenSchrift.pointSizeF(), 4.0);
+
+    // What the main window writes back reads back the same.
+    programm().ProgrammOptionen.KontenSaldoAnzeige = true;
+    ProgrammOptionenSchreiben();
+    programm().ProgrammOptionen = ProgrammOptionenTyp{};
+    ProgrammOptionenLesen();
+    EXPECT_TRUE(programm().ProgrammOptionen.KontenSaldoAnzeige);
+    EXPECT_FLOAT_EQ(programm().ProgrammOptionen.MaximalBreiteSuchlisten, 0.5f);
+    EXPECT_FALSE(programm().ProgrammOptionen.ChildState);
+    kernZuruecksetzen();
+}
+
+TEST(Kommandozeile, Schalter)
+{
+    struct Fall {
+        const char* text;
+        std::optional<int> nr;
+        bool nomulti, nosatzsperre;
+    } faelle[] = {
+        {"", std::nullopt, false, false},
+        {"/NR:7/NOSATZSPERRE", 7, false, true},
+        {"/nr:7", 7, false, false},
+        {"/XNR:7", 7, false, false},
+        {"/NR:12000", 12000, false, false},
+        {"NR:7", std::nullopt, false, false},   // the part before the first "/" is not looked at
+        {" /nomulti / NR: 3 ", 3, true, false},
+        {"/NR:NOMULTI", 0, false, false},       // first match wins
+        {"/anderes", std::nullopt, false, false},
+    };
+    for (const auto& f : faelle) {
+        const Kommandozeile k = KommandozeileLesen(QString::fromUtf8(f.text));
+        EXPECT_EQ(k.nummer, f.nr) << f.text;
+        EXPECT_EQ(k.nomulti, f.nomulti) << f.text;
+        EXPECT_EQ(k.nosatzsperre, f.nosatzsperre) << f.text;
+    }
+}
+
+TEST_F(Start, ErsterStartKopiertDasBeispiel)
+{
+    ASSERT_TRUE(starten());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+    EXPECT_EQ(programm().DatenVerzeichnis, u.programmPfad());
+    EXPECT_TRUE(QFileInfo::exists(u.programmPfad() + QStringLiteral("TORV000.MDB")));
+    EXPECT_EQ(mandant().MandantSuchname, QStringLiteral("Beispiel"));   // the sample's rows, not emptied
+    EXPECT_TRUE(s->texte().isEmpty());
+    EXPECT_EQ(fenster.ablauf, (QStringList{"splash", "fenster", "splash zu", "Torvala 2.0", "update"}));
+    EXPECT_EQ(s->statusTexte.first(), QStringLiteral("Aktuelle Mandanten-Daten werden eingelesen! Bitte warten..."));
+    EXPECT_EQ(s->statusTexte.last(), QString());
+    EXPECT_EQ(s->hourglassDepth, 0);
+    EXPECT_TRUE(mandantenliste().MandantenlisteVeraltet);
+    EXPECT_EQ(programm().SatzsperreModus, 2);
+    EXPECT_FALSE(programm().ExklusivOeffnen);
+    EXPECT_EQ(programm().OPSollArtenSQL, QStringLiteral("'KRN', 'LRZ', 'KGZ', 'LGN', 'LAN', 'KAZ'"));
+    EXPECT_EQ(programm().KontoartFilter[1], QStringLiteral("Kontoart IN('B', 'A', 'E', 'S')"));
+}
+
+TEST_F(Start, ErsterStartMitVorhandenemMandanten)
+{
+    QFile::copy(u.programmPfad() + QStringLiteral("BeispielTorvala.MDB"), u.programmPfad() + QStringLiteral("TORV000.MDB"));
+    ASSERT_TRUE(starten());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 1);
+    EXPECT_TRUE(s->texte().isEmpty());
+}
+
+TEST_F(Start, FehlenderLetzterMandantWeichtAus)
+{
+    schonGestartet(u.datenPfad());
+    ini(QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant"), QStringLiteral("5"));
+    u.mandantAnlegen(2);
+    ASSERT_TRUE(starten());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 2);
+    ASSERT_EQ(s->texte().size(), 2);
+    EXPECT_TRUE(s->texte()[0].startsWith(QStringLiteral("Der Wechsel zum Mandanten mit der Nummer: 5\r")));
+    EXPECT_TRUE(s->texte()[0].endsWith(QStringLiteral("nicht vorhanden ist!\r\rBitte wählen Sie einen anderen vorhandenen Mandanten aus.")));
+    EXPECT_EQ(s->texte()[1], anstelle(2));
+}
+
+TEST_F(Start, LeererDatenordnerErzeugtMandantNull)
+{
+    schonGestartet();
+    ASSERT_TRUE(starten());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+    EXPECT_EQ(mandant().AktuellesBuchungsjahr, QDate::currentDate().year());
+    EXPECT_EQ(mandant().MandantSuchname, QStringLiteral("Neuer Mandant"));
+    EXPECT_EQ(programm().DatenVerzeichnis, u.programmPfad());
+    // The first message is the failed open of client 0; there is no replacement message.
+    ASSERT_EQ(s->texte().size(), 1);
+    EXPECT_TRUE(s->texte()[0].contains(QStringLiteral("nicht vorhanden ist!")));
+}
+
+TEST_F(Start, VerschwundenerDatenordnerNimmtDasProgrammverzeichnis)
+{
+    const QString weg = u.datenPfad() + QStringLiteral("weg/");
+    schonGestartet(weg);
+    QFile::copy(u.programmPfad() + QStringLiteral("BeispielTorvala.MDB"), u.programmPfad() + QStringLiteral("TORV000.MDB"));
+    ASSERT_TRUE(starten());
+    EXPECT_EQ(programm().DatenVerzeichnis, u.programmPfad());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+    EXPECT_EQ(s->texte(), QStringList{QStringLiteral("Das zuletzt eingestellte Datenlaufwerk/Verzeichnis ist nicht vorhanden!\r\r") + weg
+                                      + QStringLiteral("\r\rEs wird daher das Programmverzeichnis eingestellt.")});
+    // A value without its trailing separator fails the test as well.
+    schonGestartet(u.datenOrdner.path());
+    u.mandantAnlegen(0);
+    ASSERT_TRUE(starten());
+    EXPECT_EQ(programm().DatenVerzeichnis, u.programmPfad());
+}
+
+TEST_F(Start, DefekterMandantWirdUebersprungen)
+{
+    schonGestartet(u.datenPfad());
+    ini(QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant"), QStringLiteral("1"));
+    u.defektenMandantAnlegen(0);
+    u.defektenMandantAnlegen(1);
+    u.mandantAnlegen(3);
+    s->antworten = {ui::vbNo, ui::vbNo};
+    ASSERT_TRUE(starten());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 3);
+    const QStringList t = s->texte();
+    ASSERT_EQ(t.size(), 3);   // client 1, client 0 (both offer a repair, declined), the replacement
+    EXPECT_TRUE(t[0].contains(QStringLiteral("Nummer: 1\r")));
+    EXPECT_TRUE(t[1].contains(QStringLiteral("Nummer: 0\r")));
+    EXPECT_EQ(t[2], anstelle(3));
+}
+
+TEST_F(Start, KommandozeileUndMandantenliste)
+{
+    schonGestartet(u.datenPfad());
+    ini(QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant"), QStringLiteral("12000"));
+    ini(QStringLiteral("AlleMandanten"), QStringLiteral("AlleMandantenEinlesen"), QStringLiteral("-1"));
+    u.mandantAnlegen(0);
+    u.mandantAnlegen(7);
+    ASSERT_TRUE(starten(QStringLiteral("/NR:7/NOSATZSPERRE")));
+    EXPECT_EQ(mandant().AktuelleMandantNr, 7);
+    EXPECT_EQ(programm().SatzsperreModus, 3);
+    EXPECT_TRUE(s->texte().isEmpty());
+    EXPECT_FALSE(mandantenliste().MandantenlisteVeraltet);
+    EXPECT_EQ(mandantenliste().MandantenListe.size(), 2u);
+
+    // An out-of-range last client makes 0 the wish.
+    ASSERT_TRUE(starten());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+    EXPECT_TRUE(s->texte().isEmpty());
+}
+
+TEST_F(Start, OhneMandantEndetDasProgramm)
+{
+    schonGestartet(u.datenPfad());
+    u.datenOrdner.write(QStringLiteral("irgendwas.txt"), "x");
+    QFile::remove(u.programmPfad() + QStringLiteral("BeispielTorvala.MDB"));
+    EXPECT_FALSE(starten());
+    EXPECT_EQ(s->texte().last(), kNichtGeoeffnet);
+    EXPECT_EQ(s->meldungen.back().buttons, ui::vbCritical);
+    EXPECT_EQ(mandant().AktuelleMandantNr, -1);
+}
+
+TEST_F(Start, ZweiteInstanzMeldetSichUndEndet)
+{
+    schonGestartet();
+    kernZuruecksetzen();
+    instanz::EinzelInstanz erste(u.programmOrdner.path());
+    ASSERT_TRUE(erste.sichern());
+    EXPECT_FALSE(Main(fenster, u.programmOrdner.path(), QString()));
+    EXPECT_EQ(s->texte(), QStringList{QStringLiteral("Das Programm Torvala ist bereits aktiviert!\rBitte das Programm von der "
+                                                     "Startleiste bzw. Taskliste aus aktivieren.")});
+    EXPECT_TRUE(fenster.ablauf.isEmpty());
+    EXPECT_EQ(mandant().AktuelleMandantNr, -1);
+}
+
+TEST_F(Start, FehlendeGrafikWirdGemeldet)
+{
+    schonGestartet();
+    QFile::remove(u.programmPfad() + QStringLiteral("Grafik/Fehler.ico"));
+    u.mandantAnlegen(0);
+    ASSERT_TRUE(starten());
+    ASSERT_FALSE(s->texte().isEmpty());
+    EXPECT_TRUE(s->texte()[0].startsWith(QStringLiteral("Achtung! Der Zugriff auf die Grafiksymbole ist nicht möglich.\r\r")));
+    EXPECT_TRUE(s->texte()[0].endsWith(QStringLiteral("Der momentane Aufrufpfad ist: ") + u.programmPfad()));
+}
+
+// Holds the lock of the program folder named in TORVALA_SPERRE_HALTEN until its stdin closes;
+// the cross-process test below starts this test binary with it. Passes at once otherwise.
+TEST(EinzelInstanzHelfer, SperreHalten)
+{
+    const QString ordner = qEnvironmentVariable("TORVALA_SPERRE_HALTEN");
+    if (ordner.isEmpty()) return;
+    instanz::EinzelInstanz sperre(ordner);
+    ASSERT_TRUE(sperre.sichern());
+    std::printf("gesperrt\n");
+    std::fflush(stdout);
+    char zeile[16];
+    while (std::fgets(zeile, sizeof zeile, stdin)) {
+    }
+}
+
+TEST_F(Start, ZweiteInstanzInEinemAnderenProzess)
+{
+    schonGestartet();
+    u.mandantAnlegen(0);
+    QProcess erste;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TORVALA_SPERRE_HALTEN"), u.programmOrdner.path());
+    erste.setProcessEnvironment(env);
+    erste.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EinzelInstanzHelfer.SperreHalten")});
+    ASSERT_TRUE(erste.waitForStarted(10000));
+    QByteArray ausgabe;
+    while (!ausgabe.contains("gesperrt") && erste.waitForReadyRead(10000)) ausgabe += erste.readAllStandardOutput();
+    ASSERT_TRUE(ausgabe.contains("gesperrt")) << ausgabe.toStdString();
+
+    EXPECT_FALSE(starten());
+    EXPECT_EQ(s->texte(), QStringList{QStringLiteral("Das Programm Torvala ist bereits aktiviert!\rBitte das Programm von der "
+                                                     "Startleiste bzw. Taskliste aus aktivieren.")});
+
+    // A copy that died without letting go does not block the next start.
+    erste.kill();
+    erste.waitForFinished(10000);
+    s->clear();
+    EXPECT_TRUE(starten());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+}

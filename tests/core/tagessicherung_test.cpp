@@ -1,0 +1,129 @@
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "core/tagessicherung.h"
+#include "mandant_umgebung.h"
+#include "platform/db/workspace.h"
+#include "platform/ui/meldung.h"
+#include "platform/zip/archiv.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString bak(const QString& datei, int tageZurueck)
+{
+    return TagessicherungName(datei, QDate::currentDate().addDays(-tageZurueck));
+}
+
+// The client files and backup copies of a folder, without the engine's companion files.
+QStringList dateien(const QString& ordner)
+{
+    QStringList namen = QDir(ordner).entryList({QStringLiteral("*.MDB"), QStringLiteral("*.BAK")}, QDir::Files, QDir::Name);
+    return namen;
+}
+
+void leereDatei(const QString& pfad)
+{
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+TEST(Tagessicherung, Name)
+{
+    EXPECT_EQ(TagessicherungName(QStringLiteral("TORV007.MDB"), QDate(2024, 1, 31)), QStringLiteral("TORV007_20240131.BAK"));
+    EXPECT_EQ(TagessicherungName(QStringLiteral("torv007.mdb"), QDate(2024, 1, 31)), QStringLiteral("torv007_20240131.BAK"));
+}
+
+TEST(Tagessicherung, EinArchivJeTagDasSichWiederherstellenLaesst)
+{
+    MandantUmgebung u;
+    u.mandantAnlegen(1, 2020, QStringLiteral("Gesichert"));
+    u.ausfuehren(QStringLiteral("TORV001.MDB"), QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('1000', 'Kasse')"));
+    programm().ProgrammOptionen.ErweitertesSicherheitskonzept = true;
+    programm().ProgrammOptionen.SicherheitskopieTage = 30;
+    ui::ScriptedScope s;
+    u.oeffnen(1);
+    const QString archiv = u.datenPfad() + bak(QStringLiteral("TORV001.MDB"), 0);
+    ASSERT_TRUE(QFileInfo::exists(archiv));
+    EXPECT_EQ(packer::eintraege(archiv), QStringList{"TORV001.MDB"});
+    EXPECT_TRUE(s->texte().isEmpty());
+    // No temporary copy is left behind, and nothing in the folder looks like another client.
+    EXPECT_EQ(dateien(u.datenPfad()), (QStringList{"TORV001.MDB", bak("TORV001.MDB", 0)}));
+
+    // A later opening of the day takes no second copy, although the data have changed.
+    const QByteArray erstesArchiv = u.datenOrdner.read(bak(QStringLiteral("TORV001.MDB"), 0));
+    mandant().Hauptdatenbank.Execute(QStringLiteral("DELETE * FROM Konten"), db::dbFailOnError);
+    ASSERT_TRUE(HauptdatenbankOeffnen());
+    EXPECT_EQ(u.datenOrdner.read(bak(QStringLiteral("TORV001.MDB"), 0)), erstesArchiv);
+    HauptdatenbankSchliessen();
+
+    // Unpacked, the copy is the database as it was at the first opening.
+    TestFolder ziel;
+    ASSERT_EQ(packer::entpacken(archiv, QStringLiteral("TORV001.MDB"), ziel.file(QStringLiteral("TORV001.MDB"))), 0);
+    db::Database d = db::workspace().OpenDatabase(ziel.file(QStringLiteral("TORV001.MDB")));
+    EXPECT_EQ(d.OpenRecordset(QStringLiteral("SELECT Bezeichnung FROM Konten WHERE KontoNr = '1000'")).Fields(0).Value().toString(),
+              QStringLiteral("Kasse"));
+    EXPECT_EQ(d.OpenRecordset(QStringLiteral("SELECT Suchname FROM Mandant")).Fields(0).Value().toString(), QStringLiteral("Gesichert"));
+    d.Close();
+}
+
+TEST(Tagessicherung, AlteKopienNachDemDatumImNamenEntfernt)
+{
+    struct Fall {
+        int tage;
+        std::vector<int> bleiben;   // days back of the copies of TORV001 that remain
+    } faelle[] = {{30, {1, 30}}, {0, {1, 30, 31, 400}}, {-5, {1, 30, 31, 400}}};
+    for (const auto& f : faelle) {
+        MandantUmgebung u;
+        u.mandantAnlegen(1);
+        for (int t : {1, 30, 31, 400}) leereDatei(u.datenPfad() + bak(QStringLiteral("TORV001.MDB"), t));
+        leereDatei(u.datenPfad() + bak(QStringLiteral("TORV002.MDB"), 400));   // another client's copy
+        programm().ProgrammOptionen.SicherheitskopieTage = f.tage;
+        mandant().MandantDatei = QStringLiteral("TORV001.MDB");
+        TagessicherungErstellen();
+
+        QStringList erwartet{bak(QStringLiteral("TORV002.MDB"), 400), QStringLiteral("TORV001.MDB"), bak(QStringLiteral("TORV001.MDB"), 0)};
+        for (int t : f.bleiben) erwartet << bak(QStringLiteral("TORV001.MDB"), t);
+        QStringList da = dateien(u.datenPfad());
+        da.sort();
+        erwartet.sort();
+        EXPECT_EQ(da, erwartet) << "days " << f.tage;
+    }
+}
+
+TEST(Tagessicherung, PackfehlerWirdGemeldet)
+{
+    MandantUmgebung u;
+    u.defektenMandantAnlegen(1);
+    mandant().MandantDatei = QStringLiteral("TORV001.MDB");
+    ui::ScriptedScope s;
+    TagessicherungErstellen();
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral(
+        "Fehler beim Packen der aktuellen Datenbank in die Sicherheitskopie(.BAK). Die Datei könnte beschädigt sein.\r\rFehler-Nr: ")));
+    EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + bak(QStringLiteral("TORV001.MDB"), 0)));
+}
+
+TEST(DatenbankReparierenKomprimieren, KomprimiertAnOrtUndStelle)
+{
+    MandantUmgebung u;
+    u.mandantAnlegen(3, 2020, QStringLiteral("Drei"));
+    ui::ScriptedScope s;
+    EXPECT_TRUE(DatenbankReparierenKomprimieren(QStringLiteral("TORV003.MDB"), true, false, true));
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Die Komprimierung wurde erfolgreich beendet!\r\rAlte Größe: ")));
+    EXPECT_TRUE(s->statusTexte.contains(QStringLiteral("Reparatur von: ") + u.datenPfad() + QStringLiteral("TORV003.MDB")));
+    EXPECT_EQ(u.abfragen(QStringLiteral("TORV003.MDB"), QStringLiteral("SELECT Suchname FROM Mandant")).toString(), QStringLiteral("Drei"));
+    EXPECT_EQ(dateien(u.datenPfad()), QStringList{"TORV003.MDB"});
+
+    s->clear();
+    EXPECT_FALSE(DatenbankReparierenKomprimieren(QStringLiteral("TORV009.MDB"), false, false, false));
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Komprimieren der Datenbank!\r\rDatenbank: ")));
+}
