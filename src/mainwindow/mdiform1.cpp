@@ -222,18 +222,13 @@ void MDIForm1::FensterStatusAnwenden()
 
 void MDIForm1::closeEvent(QCloseEvent* e)
 {
-    // The work windows close first, each with its own closing code.
-    if (m_mdi) {
-        for (QMdiSubWindow* w : m_mdi->subWindowList()) w->close();
-        if (!m_mdi->subWindowList().isEmpty()) {
-            for (QMdiSubWindow* w : m_mdi->subWindowList())
-                if (!w->isVisible()) continue;
-                else {
-                    e->ignore();
-                    return;
-                }
+    // The work windows close first, each with its own closing code; one that stays keeps the
+    // program running.
+    for (QMdiSubWindow* w : m_mdi->subWindowList(QMdiArea::CreationOrder))
+        if (!w->close()) {
+            e->ignore();
+            return;
         }
-    }
     MDIForm_Unload();
     e->accept();
 }

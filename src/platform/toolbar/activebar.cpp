@@ -228,7 +228,14 @@ QAction* ActiveBar::makeAction(Tool* tool, Band* band, QObject* parent)
     if (!keys.isEmpty()) {
         a->setShortcuts(keys);
         a->setShortcutContext(Qt::WindowShortcut);
-        if (ShortcutsInToolTips) tip += QStringLiteral(" (") + keys.first().toString(QKeySequence::NativeText) + u')';
+        if (ShortcutsInToolTips) {
+            // Modifier names as the customise texts give them ("Strg+", "Umschalt+").
+            QString k = keys.first().toString(QKeySequence::PortableText);
+            const QString strg = m_texte.value(43), umschalt = m_texte.value(44);
+            if (!strg.isEmpty()) k.replace(QStringLiteral("Ctrl+"), strg);
+            if (!umschalt.isEmpty()) k.replace(QStringLiteral("Shift+"), umschalt);
+            tip += QStringLiteral(" (") + k + u')';
+        }
     }
     if (ToolTips) a->setToolTip(tip);
     a->setStatusTip(QString());

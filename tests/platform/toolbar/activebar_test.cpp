@@ -102,6 +102,16 @@ TEST(ActiveBar, ZeigtBandsAlsMenueLeisteUndStatuszeile)
     a.bar.Bands(QStringLiteral("msb"))->Refresh();
     EXPECT_EQ(jahr->text(), QStringLiteral("  2025  "));
     EXPECT_EQ(jahr->width(), 60);
+
+    // Shortcuts in the tool tips, with the modifier names of the customise texts.
+    a.bar.ShortcutsInToolTips = true;
+    a.bar.SetLocalizationText(43, QStringLiteral("Strg+"));
+    Tool* ende = a.bar.Bands(QStringLiteral("DateiBand"))->Tools(QStringLiteral("Ende"));
+    ende->ShortCuts = {QStringLiteral("Control+Shift+E")};
+    ende->ToolTipText = QStringLiteral("Beenden");
+    a.bar.RecalcLayout();
+    m = a.fenster.menuBar()->actions()[0]->menu();
+    EXPECT_EQ(m->actions()[2]->toolTip(), QStringLiteral("Beenden (Strg+Shift+E)"));
 }
 
 TEST(ActiveBar, KlickMeldetDasToolNurWennEsAktivUndSichtbarIst)
