@@ -68,6 +68,11 @@ enum EditModeEnum : int {
     dbEditAdd = 2,
 };
 
+// Idle
+enum IdleEnum : int {
+    dbFreeLocks = 1,
+};
+
 // CompactDatabase options
 enum DatabaseTypeEnum : int {
     dbVersion30 = 32,

@@ -717,7 +717,7 @@ private:
         }
         if (s.top >= 0) {
             if (s.prozent) {
-                QString basis = s.vereinigungen.empty() ? selectKern(s, true) : sql;
+                const QString basis = s.vereinigungen.empty() ? selectKern(s) : sql;
                 sql += QStringLiteral(" LIMIT (SELECT (count(*) * %1 + 99) / 100 FROM (%2))").arg(s.top).arg(basis);
             } else {
                 sql += QStringLiteral(" LIMIT %1").arg(s.top);
@@ -726,7 +726,7 @@ private:
         return sql;
     }
 
-    QString selectKern(const Select& s, bool nurZaehlen = false)
+    QString selectKern(const Select& s)
     {
         const auto von = ohneDoppelte(s.von);
         m_bereiche.push_back(bereich(von));
@@ -743,7 +743,7 @@ private:
             else if (!e.spalte && sp.ausdruck->art != Ausdruck::Stern) t += QStringLiteral(" AS ") + bezeichner(QStringLiteral("Ausdr%1").arg(nummer++));
             spalten << t;
         }
-        sql += nurZaehlen ? QStringLiteral("1") : spalten.join(QStringLiteral(", "));
+        sql += spalten.join(QStringLiteral(", "));
         if (!von.empty()) {
             QStringList teile;
             for (const auto& q : von) teile << quelle(*q);
@@ -787,9 +787,8 @@ private:
         m_selects.pop_back();
         m_bereiche.pop_back();
 
-        // the rest of the SELECT as written, with a marker where the pivot columns go
-        Select ohneSortierung = s;
-        QString kopfUndRest = select(ohneSortierung);
+        // the SELECT as written; the pivot columns go after its row headings
+        const QString kopfUndRest = select(s);
         Kreuztabelle k;
         if (a.pivotWerte.empty()) {
             k.wertAbfrage = QStringLiteral("SELECT DISTINCT ") + pivot.sql + QStringLiteral(" AS ") + bezeichner(QStringLiteral("Pivot"))

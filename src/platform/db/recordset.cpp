@@ -895,7 +895,7 @@ std::shared_ptr<RecordsetImpl> recordsetOeffnen(const std::shared_ptr<DatabaseIm
                                                 int typ, int optionen, int lockEdit)
 {
     const QString name = ohneKlammern(quelle);
-    const bool sql = QRegularExpression(QStringLiteral("^\\s*(SELECT|TRANSFORM|PARAMETERS|\\()"), QRegularExpression::CaseInsensitiveOption)
+    const bool sql = QRegularExpression(QStringLiteral("^\\s*(SELECT\\b|TRANSFORM\\b|PARAMETERS\\b|\\()"), QRegularExpression::CaseInsensitiveOption)
                          .match(quelle).hasMatch();
     std::shared_ptr<TabellenInfo> tab = sql ? nullptr : db->tabelle(name);
     if (!sql && !tab) throw Fehler(3078, name);
@@ -982,6 +982,7 @@ std::shared_ptr<RecordsetImpl> recordsetOeffnen(const std::shared_ptr<DatabaseIm
         fi->quellFeld = s.quellFeld;
         fi->position = i;
         fi->rs = rs;
+        fi->gebunden = true;
         rs->felder << Field(fi);
     }
     rs->moveFirst();
@@ -1006,8 +1007,9 @@ static FieldImpl& feld(const std::shared_ptr<FieldImpl>& f)
 QVariant Field::Value() const
 {
     FieldImpl& f = feld(m_impl);
+    if (!f.gebunden) return QVariant();
     auto rs = f.rs.lock();
-    if (!rs) return f.rs.expired() && f.quellTabelle.isEmpty() ? QVariant() : QVariant();
+    if (!rs) throw Fehler(3420);
     QVariant v = rs->wert(f.position);
     if (f.typ == 0 && v.isValid()) {
         // Computed columns take their type from the first value seen.
@@ -1022,11 +1024,9 @@ QVariant Field::Value() const
 void Field::setValue(const QVariant& wert)
 {
     FieldImpl& f = feld(m_impl);
+    if (!f.gebunden) throw Fehler(3219);
     auto rs = f.rs.lock();
-    if (!rs) {
-        f.vorgabe = wert;
-        return;
-    }
+    if (!rs) throw Fehler(3420);
     rs->db();
     rs->setzen(f.position, wert);
 }
@@ -1035,7 +1035,7 @@ QString Field::Name() const { return feld(m_impl).name; }
 int Field::Type() const
 {
     FieldImpl& f = feld(m_impl);
-    if (f.typ == 0 && !f.rs.expired()) {
+    if (f.typ == 0 && f.gebunden) {
         try { Value(); } catch (const Fehler&) {}
     }
     return f.typ ? f.typ : dbText;

@@ -18,6 +18,7 @@ struct FieldImpl {
     bool pflicht = false;
     QVariant vorgabe;
     std::weak_ptr<RecordsetImpl> rs;   // fields of a recordset
+    bool gebunden = false;             // belongs to a recordset (else a TableDef's or a new one)
 };
 
 struct FieldsImpl {

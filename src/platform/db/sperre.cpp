@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db::detail {
@@ -24,7 +25,26 @@ Sperrdatei::Sperrdatei(const QString& datenbankPfad) : m_pfad(pfadFuer(datenbank
 
 Sperrdatei::~Sperrdatei()
 {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd < 0) return;
+    // The last user removes the companion file, as the old engine did; holding the whole file
+    // locked meanwhile keeps anyone who opened it in between from trusting it (see below).
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    if (::fcntl(m_fd, F_OFD_SETLK, &fl) == 0) ::unlink(QFile::encodeName(m_pfad).constData());
+    ::close(m_fd);
+}
+
+// The file may have been removed by its last user between our open and our lock: then our lock
+// sits on a file nobody else will see, and we start again with the file under that name.
+bool Sperrdatei::nochDieDatei() const
+{
+    struct stat offen {}, benannt {};
+    if (::fstat(m_fd, &offen) != 0) return false;
+    if (::stat(QFile::encodeName(m_pfad).constData(), &benannt) != 0) return false;
+    return offen.st_dev == benannt.st_dev && offen.st_ino == benannt.st_ino;
 }
 
 // Open-file-description locks: they conflict between two opens in one process as well, and
@@ -51,7 +71,16 @@ void Sperrdatei::freigeben(qint64 offset)
     ::fcntl(m_fd, F_OFD_SETLK, &fl);
 }
 
-bool Sperrdatei::oeffnungSperren(bool exklusiv) { return sperren(0, exklusiv); }
+bool Sperrdatei::oeffnungSperren(bool exklusiv)
+{
+    for (int versuch = 0; versuch < 20; ++versuch) {
+        if (!sperren(0, exklusiv)) return false;
+        if (m_fd < 0 || nochDieDatei()) return true;
+        ::close(m_fd);
+        m_fd = ::open(QFile::encodeName(m_pfad).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    }
+    return false;
+}
 
 qint64 Sperrdatei::satzOffset(const QString& tabelle, qint64 rowid)
 {

@@ -32,6 +32,7 @@ public:
 
 private:
     bool sperren(qint64 offset, bool exklusiv);
+    bool nochDieDatei() const;
     void freigeben(qint64 offset);
     static qint64 satzOffset(const QString& tabelle, qint64 rowid);
     int m_fd = -1;

@@ -59,5 +59,7 @@ inline void CompactDatabase(const QString& quelle, const QString& ziel, const QS
     workspace().CompactDatabase(quelle, ziel, locale, optionen);
 }
 inline void RepairDatabase(const QString& datei) { workspace().RepairDatabase(datei); }
+// DBEngine.Idle dbFreeLocks: SQLite holds no read locks between statements; nothing to free.
+inline void Idle(int aktion = dbFreeLocks) { (void)aktion; }
 
 } // namespace db

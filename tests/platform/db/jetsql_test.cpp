@@ -218,6 +218,7 @@ std::vector<Fall> faelle()
         {"Namen ohne Gross/Klein mit Umlaut", "SELECT [lage IM objekt], GRÖßE FROM wohnung ORDER BY GRÖßE DESC", {"Obergeschoss|70", "Erdgeschoss|55.5"}, true},
         // SELECT forms
         {"TOP n", "SELECT TOP 2 Nr FROM Namen ORDER BY x DESC", {"7", "6"}},
+        {"TOP n PERCENT", "SELECT TOP 30 PERCENT Nr FROM Namen ORDER BY Nr", {"1", "2", "3"}},
         {"Tabelle.* und Alias", "SELECT N.* FROM Namen AS N WHERE N.Nr = 3", {"3|Abt|2"}},
         {"alte Komma-Join-Form ist der Join allein",
          "SELECT Konten.KontoNr, Buchungsjahr FROM Konten, Kontenwerte, Konten INNER JOIN Kontenwerte ON Konten.KontoNr = Kontenwerte.KontoNr ORDER BY Konten.KontoNr, Buchungsjahr",

@@ -2,6 +2,7 @@
 #include "dbtest.h"
 
 #include <QDate>
+#include <QFile>
 
 #include "platform/vb/currency.h"
 #include "platform/vb/konvertierung.h"
@@ -397,6 +398,11 @@ TEST(DatabaseOeffnen, EachRefusalHasItsOwnNumber)
     Database lesen = workspace().OpenDatabase(datei, false, true);
     EXPECT_DBFEHLER(3027, lesen.Execute("DELETE FROM Konten"));
     EXPECT_FALSE(lesen.OpenRecordset("Konten").Updatable());
+    // The lock file stays while the file is open and goes with its last user.
+    geteilt.Close();
+    EXPECT_TRUE(QFile::exists(ordner.file("TORV001.ldb")));
+    lesen.Close();
+    EXPECT_FALSE(QFile::exists(ordner.file("TORV001.ldb")));
 }
 
 TEST(Sperren, PessimisticEditMeetsOtherEditAs3260OptimisticChangeAs3197)
