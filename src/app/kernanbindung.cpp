@@ -10,7 +10,10 @@
 #include "mainwindow/mdiform1.h"
 #include "mainwindow/umgebung.h"
 
+#include "platform/db/fehler.h"
+
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHash>
 
 namespace {
@@ -53,14 +56,20 @@ void statusbandZeigen(const MandantAnzeige& a)
 {
     hauptfenster::MDIForm1* f = hauptfenster::hauptfenster();
     if (!f || !f->ActiveBar21) return;
+    // Each field is as wide as its caption in the toolbar font.
+    const QFontMetrics masse(programm().SymbolleistenSchrift);
+    auto setzen = [&](toolbar::Tool* t, const QString& caption) {
+        t->Caption = caption;
+        t->Width = masse.horizontalAdvance(caption);
+    };
     if (toolbar::Band* msb = f->ActiveBar21->Bands(QStringLiteral("msb"))) {
         if (toolbar::Tool* t = msb->Tools(QStringLiteral("AktiverMandant"))) {
-            t->Caption = a.aktiverMandant;
+            setzen(t, a.aktiverMandant);
             t->ToolTipText = a.tippMandant;
         }
-        if (toolbar::Tool* t = msb->Tools(QStringLiteral("Buchungsjahr"))) t->Caption = a.buchungsjahr;
+        if (toolbar::Tool* t = msb->Tools(QStringLiteral("Buchungsjahr"))) setzen(t, a.buchungsjahr);
         if (toolbar::Tool* t = msb->Tools(QStringLiteral("MandantSuchname"))) {
-            t->Caption = a.suchname;
+            setzen(t, a.suchname);
             t->ToolTipText = a.tippSuchname;
         }
     }
@@ -97,6 +106,12 @@ void kernAnbinden()
     u.dienste.insert(QStringLiteral("DatenbankReparierenKomprimieren"), [](const QVariantList& a) {
         return QVariant(DatenbankReparierenKomprimieren(a.value(0).toString(), a.value(1).toBool(), a.value(2).toBool(),
                                                         a.value(3).toBool()));
+    });
+    u.dienste.insert(QStringLiteral("HauptdatenbankExecute"), [](const QVariantList& a) {
+        db::Database& datenbank = mandant().Hauptdatenbank;
+        if (!datenbank) throw db::Fehler(db::errObjektFehlt, QStringLiteral("Hauptdatenbank"));
+        datenbank.Execute(a.value(0).toString(), a.value(1, true).toBool() ? db::dbFailOnError : 0);
+        return QVariant();
     });
     u.dienste.insert(QStringLiteral("DatenlaufwerkEinstellen"), [](const QVariantList&) {
         DatenlaufwerkEinstellen();

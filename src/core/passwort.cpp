@@ -113,10 +113,12 @@ bool FunktionPasswortPruefen(int nr)
     }
     if (gespeichert->isEmpty()) return true;
 
-    QGuiApplication::restoreOverrideCursor();
     const bool alt = !istPasswortHash(*gespeichert);
     const QString klar = alt ? PasswortVerwuerfeln(*gespeichert) : QString();
+    // The normal pointer while the user types, whatever hourglass the caller shows.
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     const QString eingabe = abfrage()();
+    QGuiApplication::restoreOverrideCursor();
     const bool ok = alt ? eingabe == klar : PasswortHashPruefen(*gespeichert, eingabe);
     if (!ok) {
         falschMelden();

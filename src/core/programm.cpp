@@ -121,19 +121,6 @@ void lesen(const Option& o)
         o.ziel);
 }
 
-QString text(const Option& o)
-{
-    return std::visit(
-        [](auto ziel) -> QString {
-            using T = decltype(ziel);
-            if constexpr (std::is_same_v<T, bool*>) return *ziel ? QStringLiteral("-1") : QStringLiteral("0");
-            else if constexpr (std::is_same_v<T, Prozent>) return QString::number(double(*ziel.ziel) * 100.0);
-            else if constexpr (std::is_same_v<T, Lang>) return QString::number(*ziel.ziel);
-            else return QString::number(*ziel);
-        },
-        o.ziel);
-}
-
 // A font from its two keys; an empty name or size counts as the default, a size outside the
 // bounds becomes 10.
 QFont schriftLesen(const QString& nameSchluessel, const QString& groesseSchluessel, double maximum)
@@ -171,17 +158,6 @@ void ProgrammOptionenLesen()
     p.SymbolleistenSchrift = schriftLesen(QStringLiteral("SymbolleistenSchriftart"),
                                           QStringLiteral("SymbolleistenSchriftpoint"), 20);
     p.ExklusivOeffnen = false;
-}
-
-void ProgrammOptionenSchreiben()
-{
-    auto& p = programm();
-    for (const Option& o : optionen(p.ProgrammOptionen)) INISchreiben(kApp, o.abschnitt, o.schluessel, text(o));
-    INISchreiben(kApp, kAlle, QStringLiteral("Schriftart"), p.ProgrammSchrift.family());
-    INISchreiben(kApp, kAlle, QStringLiteral("Schriftpoint"), QString::number(p.ProgrammSchrift.pointSizeF()));
-    INISchreiben(kApp, kAlle, QStringLiteral("SymbolleistenSchriftart"), p.SymbolleistenSchrift.family());
-    INISchreiben(kApp, kAlle, QStringLiteral("SymbolleistenSchriftpoint"),
-                 QString::number(p.SymbolleistenSchrift.pointSizeF()));
 }
 
 QVariant ProgrammOptionWert(const QString& schluessel)

@@ -85,8 +85,6 @@ void programmZuruecksetzen();
 
 // Reads "Child State" and every key of section "AlleMandanten" into ProgrammOptionen, and the fonts.
 void ProgrammOptionenLesen();
-// Writes them back (the main window, when it closes).
-void ProgrammOptionenSchreiben();
 // An option by the name of its key ("VariableFontGröße", "Child State"); Null for an unknown key.
 // MaximalBreiteSuchlisten is the share, not the percentage.
 QVariant ProgrammOptionWert(const QString& schluessel);

@@ -13,8 +13,11 @@ TEST(Belegkreislauf, SpeichernUndLesenJeBuchungsjahr)
     auto& k = belegkreislauf().Belegkreislaeufe;
 
     // Nothing stored: ten circles of as many zeros as Journal.Belegnummer is wide.
+    const int w = mandant().Hauptdatenbank.TableDefs().Item(QStringLiteral("Journal")).Fields().Item(QStringLiteral("Belegnummer")).Size();
+    ASSERT_GE(w, 5);
+    const QString nullen(w, QLatin1Char('0'));
     ASSERT_TRUE(BelegkreislaufLesenSchreiben(false));
-    for (const QString& kreis : k) EXPECT_EQ(kreis, QStringLiteral("0000000000"));
+    for (const QString& kreis : k) EXPECT_EQ(kreis, nullen);
 
     k = {QStringLiteral("0005"), QStringLiteral("A-01")};
     ASSERT_TRUE(BelegkreislaufLesenSchreiben(true));
@@ -24,13 +27,13 @@ TEST(Belegkreislauf, SpeichernUndLesenJeBuchungsjahr)
     ASSERT_TRUE(BelegkreislaufLesenSchreiben(false));
     EXPECT_EQ(k[0], QStringLiteral("0005"));
     EXPECT_EQ(k[1], QStringLiteral("A-01"));
-    EXPECT_EQ(k[2], QStringLiteral("R2020/1234"));   // cut to the field's size
-    EXPECT_EQ(k[9], QStringLiteral("0000000000"));
+    EXPECT_EQ(k[2], QStringLiteral("R2020/123456789").left(w));   // cut to the field's size
+    EXPECT_EQ(k[9], nullen);
 
     // Each booking year has its own circles.
     mandant().AktuellesBuchungsjahr = 2021;
     ASSERT_TRUE(BelegkreislaufLesenSchreiben(false));
-    EXPECT_EQ(k[0], QStringLiteral("0000000000"));
+    EXPECT_EQ(k[0], nullen);
 }
 
 TEST(Belegkreislauf, FehlgeschlagenesSpeichernWirdGemeldet)

@@ -153,14 +153,12 @@ TEST(ProgrammOptionen, UmwandlungenUndBereiche)
     EXPECT_EQ(programm().ProgrammSchrift.pointSizeF(), 30.0);
     EXPECT_EQ(programm().SymbolleistenSchrift.pointSizeF(), 4.0);
 
-    // What the main window writes back reads back the same.
-    programm().ProgrammOptionen.KontenSaldoAnzeige = true;
-    ProgrammOptionenSchreiben();
-    programm().ProgrammOptionen = ProgrammOptionenTyp{};
-    ProgrammOptionenLesen();
-    EXPECT_TRUE(programm().ProgrammOptionen.KontenSaldoAnzeige);
-    EXPECT_FLOAT_EQ(programm().ProgrammOptionen.MaximalBreiteSuchlisten, 0.5f);
-    EXPECT_FALSE(programm().ProgrammOptionen.ChildState);
+    // The main window reaches the options by their keys.
+    EXPECT_EQ(ProgrammOptionWert(QStringLiteral("VariableFontGröße")), QVariant(false));
+    ASSERT_TRUE(ProgrammOptionSetzen(QStringLiteral("variablefontgröße"), true));
+    EXPECT_TRUE(programm().ProgrammOptionen.VariableFontGroesse);
+    EXPECT_EQ(ProgrammOptionWert(QStringLiteral("SicherheitskopieTage")), QVariant(0));
+    EXPECT_FALSE(ProgrammOptionWert(QStringLiteral("Unbekannt")).isValid());
     kernZuruecksetzen();
 }
 
@@ -294,6 +292,14 @@ TEST_F(Start, KommandozeileUndMandantenliste)
     ASSERT_TRUE(starten());
     EXPECT_EQ(mandant().AktuelleMandantNr, 0);
     EXPECT_TRUE(s->texte().isEmpty());
+
+    // A number on the command line is taken as it stands; when it cannot be opened the chain goes on.
+    s->clear();
+    ASSERT_TRUE(starten(QStringLiteral("/NR:12000")));
+    EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+    ASSERT_EQ(s->texte().size(), 2);
+    EXPECT_TRUE(s->texte()[0].startsWith(QStringLiteral("Der Wechsel zum Mandanten mit der Nummer: 12000\r")));
+    EXPECT_EQ(s->texte()[1], anstelle(0));
 }
 
 TEST_F(Start, OhneMandantEndetDasProgramm)
