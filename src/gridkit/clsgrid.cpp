@@ -14,6 +14,7 @@
 #include "platform/vb/konvertierung.h"
 
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -170,9 +171,10 @@ void clsGrid::Grid_PostEvent(int MsgId)
         if (m_erweiterteSortierung) emit GridNeuSelektieren();
         else emit GridNeuSortieren();
         if (!m_grid) return;
-        if (c && m_grid->spalte(spalte) == c) {
+        // The owner may have bound new columns: the noted one is found again by its place.
+        if (ui::Column* n = c ? m_grid->spalte(spalte) : nullptr) {
             m_grid->setCol(spalte);
-            c->setFilterText(text);
+            n->setFilterText(text);
             if (QLineEdit* e = m_grid->filterFeld(spalte)) {
                 e->setCursorPosition(text.size() + 100);
                 QCoreApplication::processEvents();
@@ -196,8 +198,21 @@ void clsGrid::alleMarkieren()
     } else if (!m_rs.isNothing()) {
         marken.Clear();
         try {
+            // The grid reads its rows as they are shown; a row is marked only once the grid knows it.
+            if (QAbstractItemModel* m = m_grid->ansicht()->model())
+                while (m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
             db::Recordset kopie = m_rs.Clone();
             if (!(kopie.Bof() && kopie.Eof())) kopie.MoveFirst();
+            // Rows are gathered into ranges and marked at once; one selection per row would take
+            // minutes on a long list.
+            QItemSelection auswahl;
+            QAbstractItemModel* modell = m_grid->ansicht()->model();
+            int von = -1, bis = -2;
+            auto bereichAbschliessen = [&] {
+                if (von >= 0) auswahl.select(modell->index(von, 0), modell->index(bis, 0));
+                von = -1;
+                bis = -2;
+            };
             int anzahl = 0;
             while (!kopie.Eof()) {
                 ++anzahl;
@@ -208,9 +223,19 @@ void clsGrid::alleMarkieren()
                                                    ui::vbYesNo + ui::vbQuestion);
                     if (antwort == ui::vbNo) break;
                 }
-                marken.Add(kopie.Bookmark());
+                const qint64 zeile = m_grid->zeileVonBookmark(kopie.Bookmark());
+                if (zeile >= 0) {
+                    if (zeile == bis + 1) {
+                        bis = int(zeile);
+                    } else {
+                        bereichAbschliessen();
+                        von = bis = int(zeile);
+                    }
+                }
                 kopie.MoveNext();
             }
+            bereichAbschliessen();
+            m_grid->ansicht()->selectionModel()->select(auswahl, QItemSelectionModel::Select | QItemSelectionModel::Rows);
             kopie.Close();
         } catch (...) {
         }

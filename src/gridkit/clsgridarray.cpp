@@ -12,6 +12,7 @@
 #include "platform/ui/xarraydb.h"
 #include "platform/vb/konvertierung.h"
 
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -149,7 +150,12 @@ void clsGridArray::Grid_PostEvent(int MsgId)
             marken.Clear();
         } else if (ui::XArrayDB* a = array()) {
             marken.Clear();
-            for (int z = a->LowerBound(1); z <= a->UpperBound(1); ++z) marken.Add(z);
+            // Every row at once: the rows of the array are the grid's rows in order.
+            QAbstractItemModel* m = m_grid->ansicht()->model();
+            if (a->Count(1) > 0 && m && m->rowCount() > 0)
+                m_grid->ansicht()->selectionModel()->select(
+                    QItemSelection(m->index(0, 0), m->index(m->rowCount() - 1, 0)),
+                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
         m_grid->ansicht()->viewport()->update();
     }

@@ -1,5 +1,6 @@
 #include "gridkit/clstdbcombo.h"
 
+#include "core/fensterhilfen.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "gridkit/dienste.h"
@@ -90,7 +91,15 @@ void clsTDBCombo::theCombo(ui::Data* mRS, const QString& mSQL, QString mSortFeld
     const db::Recordset rs = mRS ? mRS->Recordset() : db::Recordset();
     if (nichtGeladen) GridSpaltenEinrichten(mStammTabelle, rs, mCombo, mSortFeld, mSortRichtung, false, false, 0);
     NegativRotSetzenCombo(mCombo, rs);
-    zeilenSetzen();
+    try {
+        db::Recordset alle = rs;
+        if (!alle.isNothing()) {
+            RecordsetVollstaendigLaden(alle);
+            m_zeilen = alle.RecordCount();
+        }
+    } catch (...) {
+    }
+    mCombo->MaxDropDownItems = listenZeilen(m_zeilen);
     if (!mBoundColumn.isEmpty()) mCombo->BoundColumn = mBoundColumn;
     if (!mListColumn.isEmpty()) mCombo->ListField = mListColumn;
     if (!mUnsichtbarColumn.isEmpty())

@@ -4,6 +4,7 @@
 #include "gridkit/clsgrid.h"
 #include "gridkit/gridprozeduren.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -249,4 +250,54 @@ TEST_F(ClsGridTest, TypeAheadMovesToTheNextRowStartingWithTheLetters)
     EXPECT_EQ(tippen('B'), QStringLiteral("O'Neil"));
     EXPECT_EQ(tippen('B'), QStringLiteral("Bauer"));
     EXPECT_EQ(tippen('E'), QStringLiteral("becker"));
+}
+
+TEST_F(ClsGridTest, TextTypedIntoTheFilterBarReachesTheOwnerAfterTheEvent)
+{
+    binden();
+    grid.setFilterBar(true);
+    grid.resize(600, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    clsGrid w;
+    w.theGrid(&grid, rs, sortFeld, sortRichtung);
+    QString abgefragt;
+    QObject::connect(&w, &clsGrid::GridNeuSortieren, &w, [&] {
+        abgefragt = w.FilterSuchText();
+        grid.HoldFields();
+        binden(abgefragt.isEmpty() ? QString() : QStringLiteral(" WHERE ") + abgefragt);
+        w.theGridRs(rs);
+    });
+    QLineEdit* feld = grid.filterFeld(spalte("Buchungstext"));
+    ASSERT_NE(feld, nullptr);
+    feld->setFocus();
+    grid.setCol(spalte("Buchungstext"));
+    QTest::keyClicks(feld, QStringLiteral("O'"));
+    QTest::qWait(50);
+    EXPECT_EQ(abgefragt, QStringLiteral("(Journal.[Buchungstext] LIKE 'O''*')"));
+    EXPECT_EQ(data.Recordset().Fields("LfdNr").Value().toInt(), 10);
+    EXPECT_EQ(grid.filterFeld(spalte("Buchungstext"))->text(), QStringLiteral("O'"));
+}
+
+TEST_F(ClsGridTest, MarkingAllAsksEveryTenThousandRows)
+{
+    sql("CREATE TABLE Viele (Nr LONG)");
+    sql("INSERT INTO Viele VALUES (1)");
+    for (int n = 1; n < 25000; n *= 2) sql(QStringLiteral("INSERT INTO Viele SELECT Nr + %1 FROM Viele").arg(n));
+    sql("DELETE FROM Viele WHERE Nr > 25000");
+    rs = oeffnen(QStringLiteral("SELECT Nr FROM Viele"));
+    data.setRecordset(rs);
+    grid.setDataSource(&data);
+    grid.setMultiSelect(2);
+    clsGrid w;
+    w.theGrid(&grid, rs, QStringLiteral("Nr"), QStringLiteral("ASC"));
+    ui::ScriptedScope benutzer;
+    benutzer->antworten = {ui::vbYes, ui::vbNo};
+    w.Grid_PostEvent(20);
+    EXPECT_EQ(benutzer->texte(), (QStringList{"Es sind bereits 10000 Datensätze markiert. Soll weiter markiert werden?",
+                                             "Es sind bereits 20000 Datensätze markiert. Soll weiter markiert werden?"}));
+    EXPECT_EQ(benutzer->meldungen[0].buttons, ui::vbYesNo + ui::vbQuestion);
+    EXPECT_EQ(grid.SelBookmarks().Count(), 20000);
+    w.Grid_PostEvent(20);
+    EXPECT_EQ(grid.SelBookmarks().Count(), 0);
 }

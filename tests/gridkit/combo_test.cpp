@@ -177,3 +177,36 @@ TEST_F(ComboTest, DropDownSizeFollowsItsRules)
     EXPECT_EQ(w.SortFeld(), QStringLiteral("Bezeichnung"));
     EXPECT_TRUE(dd.Layouts().contains(QStringLiteral("KontoDD")));
 }
+
+TEST_F(ComboTest, F3HandsTheTypedWordToTheSearchListAndCancelRestoresIt)
+{
+    clsTDBCombo w;
+    einrichten(w, QStringLiteral("Kontoart = 'A'"));
+    gridkit::SuchlisteAufruf aufruf;
+    QVariant antwort;
+    gridkit::dienste().suchliste = [&](const gridkit::SuchlisteAufruf& a) {
+        aufruf = a;
+        return antwort;
+    };
+    combo.setText(QStringLiteral("Konto <nicht vorhanden>"));
+    combo.setSelStart(5);
+    int taste = ui::vbKeyF3;
+    w.Combo_KeyUp(taste, 0);
+    EXPECT_EQ(taste, 0);
+    EXPECT_EQ(aufruf.F3SuchText, QStringLiteral("Konto"));
+    EXPECT_EQ(aufruf.VorgabeSuchRec, QString());
+    EXPECT_EQ(aufruf.SQLText, kKontenSQL);
+    EXPECT_EQ(aufruf.AufrufSuchVorgabe, QStringLiteral("Kontoart = 'A'"));
+    EXPECT_EQ(aufruf.SuchFeld, QStringLiteral("KontoNr"));
+    EXPECT_EQ(aufruf.StammArt, 1);
+    EXPECT_EQ(combo.Text(), QStringLiteral("Konto <nicht vorhanden>"));   // cancelled: the text stays
+
+    // A chosen row becomes the combo's value.
+    db::Recordset rs = data.Recordset().Clone();
+    rs.FindFirst(QStringLiteral("KontoNr = '1100'"));
+    antwort = rs.Bookmark();
+    taste = ui::vbKeyF5;
+    w.Combo_KeyUp(taste, 0);
+    EXPECT_EQ(aufruf.F3SuchText, QString());
+    EXPECT_EQ(combo.BoundText().toString(), QStringLiteral("1100"));
+}
