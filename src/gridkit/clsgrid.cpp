@@ -13,7 +13,7 @@
 #include "platform/vb/datum.h"
 #include "platform/vb/konvertierung.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTableView>
@@ -287,7 +287,7 @@ void clsGrid::Grid_KeyDown(int& KeyCode, int Shift)
         }
         break;
     case ui::vbKeyUp:
-        if (m_grid->FilterBar() && !filter && m_grid->Row() <= 0 && m_grid->FirstRow() == m_grid->RowBookmark(0)) {
+        if (m_grid->FilterBar() && !filter && m_grid->zeileVonBookmark(m_grid->Bookmark()) <= 0) {
             if (QLineEdit* e = m_grid->filterFeld(std::max(0, m_grid->Col()))) e->setFocus();
             Grid_RowColChange();
         }
@@ -330,7 +330,9 @@ void clsGrid::Grid_SelChange()
     if (!m_grid) return;
     auto marken = m_grid->SelBookmarks();
     if (m_grid->MultiSelect() == 0 && marken.Count() > 0) m_grid->setBookmark(marken.Item(0));
-    m_grid->setFocus();
+    // The filter bar is part of the grid: focus already inside stays where it is.
+    QWidget* fokus = QApplication::focusWidget();
+    if (fokus != m_grid && !m_grid->isAncestorOf(fokus)) m_grid->setFocus();
 }
 
 void clsGrid::Grid_FetchCellTips(int ColIndex, int RowIndex, QString& CellTip)

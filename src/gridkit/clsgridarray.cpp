@@ -179,7 +179,7 @@ void clsGridArray::Grid_KeyDown(int& KeyCode, int Shift)
         }
         break;
     case ui::vbKeyUp:
-        if (m_grid->FilterBar() && !filter && m_grid->Row() <= 0 && m_grid->FirstRow() == m_grid->RowBookmark(0)) {
+        if (m_grid->FilterBar() && !filter && m_grid->zeileVonBookmark(m_grid->Bookmark()) <= 0) {
             if (QLineEdit* e = m_grid->filterFeld(std::max(0, m_grid->Col()))) e->setFocus();
             Grid_RowColChange();
         }

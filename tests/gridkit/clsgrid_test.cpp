@@ -3,6 +3,7 @@
 #include "fixture.h"
 #include "gridkit/clsgrid.h"
 #include "gridkit/gridprozeduren.h"
+#include "platform/ui/tasten.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -300,4 +301,42 @@ TEST_F(ClsGridTest, MarkingAllAsksEveryTenThousandRows)
     EXPECT_EQ(grid.SelBookmarks().Count(), 20000);
     w.Grid_PostEvent(20);
     EXPECT_EQ(grid.SelBookmarks().Count(), 0);
+}
+
+TEST_F(ClsGridTest, UpFromTheFirstRowEntersTheFilterBarAndDownLeavesIt)
+{
+    binden();
+    grid.setFilterBar(true);
+    grid.setAllowUpdate(false);
+    grid.resize(600, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.activateWindow();
+    clsGrid w;
+    w.theGrid(&grid, rs, sortFeld, sortRichtung);
+    grid.spalte(spalte("Buchungstext"))->setCaption(QStringLiteral("Buchungs\r\ntext"));
+    grid.setCol(spalte("Buchungstext"));
+    grid.ansicht()->setFocus();
+    QTest::qWait(20);
+    ui::ScriptedScope benutzer;
+    int taste = ui::vbKeyUp;
+    w.Grid_KeyDown(taste, 0);
+    QTest::qWait(20);
+    EXPECT_TRUE(grid.FilterActive());
+    EXPECT_EQ(grid.MarqueeStyle(), 6);
+    EXPECT_EQ(benutzer->statusTexte.last(), QStringLiteral("Sucheingabe für: Buchungstext"));
+    taste = ui::vbKeyDown;
+    w.Grid_KeyDown(taste, 0);
+    QTest::qWait(20);
+    EXPECT_EQ(taste, 0);
+    EXPECT_FALSE(grid.FilterActive());
+    EXPECT_EQ(grid.MarqueeStyle(), 3);
+    EXPECT_EQ(benutzer->statusTexte.last(), QStringLiteral("Blättern in den Daten, Ändern per<ENTER>/Doppelklick"));
+
+    // Typing in the filter bar does not search.
+    grid.filterFeld(spalte("Buchungstext"))->setFocus();
+    QTest::qWait(20);
+    int zeichen = 'm';
+    w.Grid_KeyPress(zeichen);
+    EXPECT_EQ(w.Tipppuffer(), QString());
 }

@@ -40,6 +40,11 @@ TEST_F(FormhilfenTest, LockingTouchesOnlyBoundControls)
     EXPECT_TRUE(frei->isEnabled());
     EingabefelderSperren(&form, false);
     EXPECT_TRUE(gebunden->isEnabled());
+
+    programm().ProgrammSchrift = QFont(QStringLiteral("DejaVu Sans"), 13);
+    SchriftAnwenden(&form);
+    EXPECT_EQ(frei->font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(gebunden->font().pointSizeF(), 13.0);
 }
 
 TEST_F(FormhilfenTest, WindowPlacementIsSavedAndRestored)
