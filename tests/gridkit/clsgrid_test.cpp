@@ -340,3 +340,58 @@ TEST_F(ClsGridTest, UpFromTheFirstRowEntersTheFilterBarAndDownLeavesIt)
     w.Grid_KeyPress(zeichen);
     EXPECT_EQ(w.Tipppuffer(), QString());
 }
+
+TEST_F(ClsGridTest, TipsAndTablePopupChoices)
+{
+    binden();
+    grid.setWidth(9000);
+    grid.setLayoutName(QStringLiteral("Journal"));
+    clsGrid w;
+    w.theGrid(&grid, rs, sortFeld, sortRichtung, QStringLiteral("Journal"));
+    const int text = spalte("Buchungstext");
+    grid.spalte(text)->setFooterText(QStringLiteral("12,00"));
+    grid.setMultiSelect(0);
+    struct Tipp { int spalte; int zeile; const char* text; };
+    const Tipp tipps[] = {
+        {-1, -1, ""},   // corner without multiple selection: the grid's own tip
+        {-1, 2, "Klicken Sie hier, um diese Zeile\r\nzu aktivieren bzw. auszuwählen"},
+        {text, -1, "Klicken Sie hier, um nach: Buchungstext zu sortieren\r\nAktuelle Sortierung: LfdNr"},
+        {text, -6, "Summe für die Spalte: Buchungstext\r\nWert: 12,00"},
+        {spalte("LfdNr"), -6, ""},
+    };
+    for (const Tipp& t : tipps) {
+        QString tipp;
+        w.Grid_FetchCellTips(t.spalte, t.zeile, tipp);
+        EXPECT_EQ(tipp, QString::fromUtf8(t.text)) << t.spalte << "/" << t.zeile;
+    }
+    grid.setMultiSelect(2);
+    QString ecke;
+    w.Grid_FetchCellTips(-1, -1, ecke);
+    EXPECT_EQ(ecke, QStringLiteral("Klicken Sie hier, um alle Zeilen\r\nzu markieren bzw. die Markierung aufzuheben"));
+
+    int wahl = 0;
+    QStringList eintraege;
+    gridkit::dienste().popupAuswahl = [&](const QStringList& e, bool, QWidget*, const QString&, int, int, int) {
+        eintraege = e;
+        return wahl;
+    };
+    QString designerTitel;
+    gridkit::dienste().tabellenDesigner = [&](ui::TDBGrid* g, ui::TDBCombo* c, ui::TDBDropDown* d, const QString& t) {
+        EXPECT_EQ(g, &grid);
+        EXPECT_EQ(c, nullptr);
+        EXPECT_EQ(d, nullptr);
+        designerTitel = t;
+    };
+    grid.CellTips = 0;
+    wahl = 1;
+    w.Grid_MouseUp(ui::vbRightButton, 0, 0, 0);
+    EXPECT_EQ(eintraege.value(0), QStringLiteral("Tabellen-Designer aufrufen;Generator;1"));   // locked without cell tips
+    EXPECT_EQ(designerTitel, QStringLiteral("Journal"));
+    EXPECT_EQ(grid.spalte(0)->DefaultValue, QStringLiteral("; 9000"));
+    wahl = 2;
+    w.Grid_MouseUp(ui::vbRightButton, 0, 0, 0);
+    EXPECT_TRUE(grid.DesignMode);
+    wahl = 4;
+    w.Grid_MouseUp(ui::vbRightButton, 0, 0, 0);
+    EXPECT_TRUE(programm().ProgrammOptionen.ErweiterteBuchstabensuche);
+}

@@ -210,3 +210,42 @@ TEST_F(ComboTest, F3HandsTheTypedWordToTheSearchListAndCancelRestoresIt)
     EXPECT_EQ(aufruf.F3SuchText, QString());
     EXPECT_EQ(combo.BoundText().toString(), QStringLiteral("1100"));
 }
+
+TEST_F(ComboTest, DropDownKeysOpenCloseAndSearch)
+{
+    sql("CREATE TABLE Buchung (Nr LONG, Konto TEXT(10))");
+    sql("INSERT INTO Buchung VALUES (1, '1000')");
+    ui::Data buchungen;
+    buchungen.setRecordset(oeffnen(QStringLiteral("SELECT Nr, Konto FROM Buchung")));
+    ui::TDBGrid grid;
+    grid.setDataSource(&buchungen);
+    grid.resize(400, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setCol(1);
+    ui::TDBDropDown dd;
+    clsTDBDropDown w;
+    w.theCombo(&data, kKontenSQL, QStringLiteral("KontoNr"), QStringLiteral("ASC"), QStringLiteral("KontoDD"), 1,
+               QStringLiteral("KontoNr"), QString(), &grid, &dd);
+    int taste = ui::vbKeyF4;
+    w.theComboKeyDown(taste, 0);
+    EXPECT_EQ(taste, 0);
+    EXPECT_TRUE(dd.IsOpen());
+    taste = ui::vbKeyF4;
+    w.theComboKeyDown(taste, 0);
+    EXPECT_FALSE(dd.IsOpen());
+
+    int aufrufe = 0;
+    gridkit::dienste().suchliste = [&](const gridkit::SuchlisteAufruf& a) {
+        ++aufrufe;
+        EXPECT_EQ(a.SuchFeld, QStringLiteral("KontoNr"));
+        EXPECT_EQ(a.VorgabeSuchRec, QStringLiteral("1000"));
+        return QVariant();
+    };
+    taste = ui::vbKeyF5;
+    w.theComboKeyDown(taste, 0);
+    EXPECT_EQ(taste, 0);
+    EXPECT_EQ(aufrufe, 1);
+    EXPECT_FALSE(dd.IsOpen());
+    EXPECT_EQ(grid.spalte(1)->Text(), QStringLiteral("1000"));   // cancelled: the cell stays
+}
