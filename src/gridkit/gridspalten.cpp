@@ -549,6 +549,8 @@ void einrichten(int Art, const db::Recordset& Rs, Einrichtung& e, QWidget* contr
 {
     const QString felder = GridFeldliste(Art, Unterart);
     const bool ausblenden = Ausblenden && e.gridFamilie();
+    // Hidden during the pass; afterwards as it was (a closed drop-down must not pop up).
+    const bool warSichtbar = !control->isHidden();
     if (ausblenden) control->setVisible(false);
     ui::TDBGrid* t = e.spaltenTraeger();
     for (int i = 0; i < t->spaltenAnzahl(); ++i) {
@@ -577,7 +579,7 @@ void einrichten(int Art, const db::Recordset& Rs, Einrichtung& e, QWidget* contr
         default: break;
         }
     }
-    if (ausblenden) control->setVisible(true);
+    if (ausblenden) control->setVisible(warSichtbar);
     if (!SortFeld.isEmpty())
         if (ui::Column* c = e.s(SortFeld))
             c->HeadingStyle = SortRichtung == u"ASC" ? QStringLiteral("Aufsteigend") : QStringLiteral("Absteigend");

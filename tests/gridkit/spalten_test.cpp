@@ -172,7 +172,7 @@ TEST_F(SpaltenTest, EveryListNumberGetsItsColumns)
         g.setCaption(QStringLiteral("alt"));
         QString sf, sr = QStringLiteral("ASC");
         GridSpaltenEinrichten(l.art, db::Recordset(), &g, sf, sr, l.alle, true, l.unterart);
-        EXPECT_TRUE(g.isVisibleTo(nullptr) || !g.isHidden());
+        EXPECT_TRUE(g.isHidden());   // hidden during the pass, then as it was
         // Widths are read on a combo: the grid's spring mode and its widened last column change
         // them once the finish has run.
         ui::TDBCombo combo;
