@@ -1,16 +1,17 @@
-// A grid over a dynaset of 500 000 journal rows: the first rows shown, the last row reached, and
+// A grid over a dynaset of 500 000 journal rows of the generated large client: the first rows shown, the last row reached, and
 // the memory it takes; plain SQLite reading the same rows is the baseline of each ratio.
+#include "grossmandant.h"
 #include "platform/db/database.h"
 #include "platform/db/workspace.h"
 #include "platform/ui/recordsetquelle.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/xarraydb.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -32,33 +33,7 @@ double rssMB()
 }
 
 struct Journal {
-    QTemporaryDir dir;
-    QString datei;
-    Journal()
-    {
-        datei = dir.filePath("TORV001.MDB");
-        {
-            db::Database d = db::workspace().CreateDatabase(datei);
-            d.Execute("CREATE TABLE Journal (LfdNr COUNTER, Belegdatum DATETIME, Belegnummer TEXT(20), "
-                      "Buchungstext TEXT(60), Sollkonto LONG, Habenkonto LONG, Betrag CURRENCY, "
-                      "UStProzent DOUBLE, EA YESNO, Kostenstelle TEXT(10))");
-            d.Close();
-        }
-        sqlite3* s = nullptr;
-        sqlite3_open(datei.toUtf8().constData(), &s);
-        const std::string sql =
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kZeilen) +
-            ") INSERT INTO Journal (Belegdatum, Belegnummer, Buchungstext, Sollkonto, Habenkonto, Betrag, "
-            "UStProzent, EA, Kostenstelle) SELECT date('2015-01-01', '+' || (i % 3650) || ' days'), "
-            "'B' || i, 'Buchung Nummer ' || i, 1000 + i % 400, 8000 + i % 50, (i % 100000) / 100.0, 19, "
-            "-(i % 2), 'K' || (i % 7) FROM n";
-        char* fehler = nullptr;
-        if (sqlite3_exec(s, sql.c_str(), nullptr, nullptr, &fehler) != SQLITE_OK) {
-            std::fprintf(stderr, "Testdaten: %s\n", fehler);
-            sqlite3_free(fehler);
-        }
-        sqlite3_close(s);
-    }
+    QString datei = bench::grossmandant(kZeilen);   // the generated large client, made once
 };
 
 Journal& journal()
@@ -99,9 +74,22 @@ double baseline(bool ende)
     return ms;
 }
 
+// The running program has drawn windows before: fonts and styles are loaded once, not per grid.
+void aufwaermen()
+{
+    ui::XArrayDB a;
+    a.ReDim(1, 3, 0, 2);
+    a.setValue(1, 0, QStringLiteral("Text"));
+    ui::TDBGrid g;
+    g.setArray(&a);
+    g.show();
+    zeichnen(g);
+}
+
 void BM_GridOeffnen(benchmark::State& state)
 {
     journal();
+    aufwaermen();
     const double basis = baseline(false);
     double summe = 0;
     for (auto _ : state) {
@@ -158,6 +146,42 @@ void BM_GridBisZumEnde(benchmark::State& state)
     state.counters["MB_Zuwachs"] = speicher;
 }
 BENCHMARK(BM_GridBisZumEnde)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The dynaset alone opening and reading its first 40 rows: the engine's share of the grid's opening.
+void BM_DynasetOeffnen(benchmark::State& state)
+{
+    journal();
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        db::Database d = db::workspace().OpenDatabase(journal().datei);
+        db::Recordset rs = d.OpenRecordset("SELECT * FROM Journal ORDER BY LfdNr", db::dbOpenDynaset);
+        for (int i = 0; i < 40 && !rs.Eof(); ++i, rs.MoveNext())
+            for (int f = 0; f < rs.Fields().Count(); ++f) benchmark::DoNotOptimize(rs.Fields(f).Value());
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        rs.Close();
+        d.Close();
+    }
+}
+BENCHMARK(BM_DynasetOeffnen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The dynaset alone reaching its end: the share of the engine in the grid's time.
+void BM_DynasetBisZumEnde(benchmark::State& state)
+{
+    journal();
+    for (auto _ : state) {
+        db::Database d = db::workspace().OpenDatabase(journal().datei);
+        db::Recordset rs = d.OpenRecordset("SELECT * FROM Journal ORDER BY LfdNr", db::dbOpenDynaset);
+        QElapsedTimer t;
+        t.start();
+        rs.MoveLast();
+        benchmark::DoNotOptimize(rs.Fields(3).Value());
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        rs.Close();
+        d.Close();
+    }
+}
+BENCHMARK(BM_DynasetBisZumEnde)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

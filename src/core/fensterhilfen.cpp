@@ -9,7 +9,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
-#include <QToolBar>
 #include <cmath>
 
 namespace {
@@ -59,13 +58,6 @@ void PopupPositionErmitteln(QWidget* Form, QWidget* Steuerelement, qint32& X, qi
     }
     X = qint32(std::lround(x));
     Y = qint32(std::lround(y));
-}
-
-void SymbolleisteTextSetzen(QToolBar* Band, const QString& Text)
-{
-    if (!Band || Band->actions().isEmpty()) return;
-    Band->actions().first()->setText(Text);
-    Band->update();
 }
 
 QString FeldnameKlammern(const QString& Feldname)

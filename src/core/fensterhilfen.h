@@ -11,7 +11,6 @@
 #include <functional>
 #include <vector>
 
-class QToolBar;
 class QWidget;
 namespace ui { class TDBGrid; }
 
@@ -28,7 +27,17 @@ void fensterhilfenZustandZuruecksetzen();
 
 void PopupPositionErmitteln(QWidget* Form, QWidget* Steuerelement, qint32& X, qint32& Y, bool Zentriert,
                             qint64 hWnd);
-void SymbolleisteTextSetzen(QToolBar* Band, const QString& Text);
+// The first tool of a band of the window's toolbar control takes the text as caption; the band
+// is redrawn. A template so that this helper needs no link to the toolbar library.
+template <typename BandT>
+void SymbolleisteTextSetzen(BandT* Band, const QString& Text)
+{
+    if (!Band || Band->Tools.Count() == 0) return;
+    if (auto* tool = Band->Tools.Item(0)) {
+        tool->Caption = Text;
+        Band->Refresh();
+    }
+}
 QString FeldnameKlammern(const QString& Feldname);
 void SpaltenbreitenProzent(ui::TDBGrid* Grid, std::vector<float>& Breiten, bool Speichern);
 void RecordsetVollstaendigLaden(db::Recordset& Rs);

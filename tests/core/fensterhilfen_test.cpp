@@ -165,3 +165,27 @@ TEST(PopupPosition, LowerLeftCornerOrMovedByTwoFifthsOfTheWindow)
     EXPECT_EQ(x, qRound(tx * oben.x() + ui::pixelZuTwipsX(600) / 2.5));
     EXPECT_EQ(y, qRound(ty * oben.y() + ui::pixelZuTwipsY(400) / 2.5));
 }
+
+TEST(SymbolleisteTextSetzen, FirstToolOfTheBandTakesTheText)
+{
+    struct Tool { QString Caption; };
+    struct Liste {
+        std::vector<Tool> t;
+        int Count() const { return int(t.size()); }
+        Tool* Item(int i) { return &t[size_t(i)]; }
+    };
+    struct Band {
+        Liste Tools;
+        int neu = 0;
+        void Refresh() { ++neu; }
+    };
+    Band band;
+    band.Tools.t = {{"alt"}, {"zweites"}};
+    SymbolleisteTextSetzen(&band, "Sortierung: Nr");
+    EXPECT_EQ(band.Tools.t[0].Caption, "Sortierung: Nr");
+    EXPECT_EQ(band.Tools.t[1].Caption, "zweites");
+    EXPECT_EQ(band.neu, 1);
+    Band leer;
+    SymbolleisteTextSetzen(&leer, "x");
+    EXPECT_EQ(leer.neu, 0);
+}

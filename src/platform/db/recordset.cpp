@@ -554,10 +554,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     {
         db();
         if (dm->vorwaerts) throw Fehler(3251);
-        if ((richtung == 2 || richtung == 3) && !aktuell() && !geloescht && (bof && eof)) {
-            noMatch = true;
-            return;
-        }
+
         std::unique_ptr<Anweisung> p = pruefer(kriterien);
         const bool vor = richtung == 0 || richtung == 2;
         if (dm->art == Datenmenge::Tabelle) {
@@ -566,7 +563,9 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
             tmp->dm = dm;
             if (richtung == 0) tmp->tabRand(false);
             else if (richtung == 1) tmp->tabRand(true);
-            else {
+            else if (bof || eof) {
+                tmp->tabRand(!vor);   // without a current row: from the end it moves away from
+            } else {
                 tmp->rowid = rowid;
                 tmp->indexWerte = indexWerte;
                 tmp->bof = tmp->eof = false;

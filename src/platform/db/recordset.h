@@ -5,9 +5,15 @@
 // a second cursor over the same rows with its own position. The cursor keeps its Database alive.
 // A default-constructed Recordset is Nothing.
 //
-// Rows are fetched as they are read: a dynaset or table cursor keeps only the keys of the rows it
-// has passed and reads a row again by its key when it becomes current, so other users' changes to
-// those rows are seen. Bookmarks are opaque byte arrays, valid for the cursor and its clones.
+// Rows are fetched as they are read: a dynaset keeps only the keys of the rows it has passed and
+// reads a row again by its key when it becomes current, so other users' changes to those rows are
+// seen (a row deleted meanwhile answers 3167). A snapshot over a plain SELECT is kept the same way
+// but cannot be changed; grouped, DISTINCT and UNION results are kept as read. A table cursor
+// keeps no rows at all: each move asks the index for the next key. Bookmarks are opaque byte
+// arrays, valid for the cursor and its clones.
+//
+// Until a dynaset has read to its end, its connection keeps reading the state of the file as it
+// was when the dynaset started; any write, BeginTrans or Rollback first reads the keys to the end.
 //
 // EOF/BOF are Eof()/Bof(): <cstdio> reserves the name EOF as a macro.
 #include <QByteArray>

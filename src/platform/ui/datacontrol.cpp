@@ -38,7 +38,12 @@ void Data::loesen(Gebunden* g)
 void Data::setRecordset(db::Recordset rs)
 {
     m_rs = std::move(rs);
-    m_quelle.reset();
+    if (m_quelle) {
+        // Grids bound to this control keep their source object; it reads the new recordset.
+        *m_quelle = RecordsetQuelle(m_rs);
+        m_quelle->zeileGewaehlt = m_zeileGewaehlt;
+        emit zeilenNeu();
+    }
     try {
         if (!m_rs.isNothing() && !(m_rs.Bof() && m_rs.Eof())) m_rs.MoveFirst();
     } catch (const std::exception&) {
@@ -53,6 +58,7 @@ void Data::Refresh()
     if (m_rs.isNothing()) return;
     m_rs.Requery();
     if (m_quelle) m_quelle->neuLesen();
+    emit zeilenNeu();
     try {
         if (!(m_rs.Bof() && m_rs.Eof())) m_rs.MoveFirst();
     } catch (const std::exception&) {
@@ -96,7 +102,7 @@ bool Data::speichern()
         return false;
     }
     for (Gebunden* g : geaendert) g->setDataChanged(false);
-    if (m_quelle) m_quelle->neuLesen();
+    if (m_quelle) m_quelle->seitenVerwerfen();
     return true;
 }
 
@@ -155,14 +161,15 @@ bool Data::Schliessen()
 std::shared_ptr<Zeilenquelle> Data::zeilenquelle()
 {
     if (!m_quelle) {
-        m_quelle = std::make_shared<RecordsetQuelle>(m_rs);
-        m_quelle->zeileGewaehlt = [this](qint64, const QByteArray& bm) {
+        m_zeileGewaehlt = [this](qint64, const QByteArray& bm) {
             try {
                 if (!m_rs.isNothing() && !m_rs.Eof() && !m_rs.Bof() && m_rs.Bookmark() == bm) return;
             } catch (const std::exception&) {
             }
             setBookmark(bm);
         };
+        m_quelle = std::make_shared<RecordsetQuelle>(m_rs);
+        m_quelle->zeileGewaehlt = m_zeileGewaehlt;
     }
     return m_quelle;
 }

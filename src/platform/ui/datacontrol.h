@@ -6,6 +6,7 @@
 #include "platform/ui/gebunden.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
     std::shared_ptr<Zeilenquelle> zeilenquelle();
 
 signals:
+    // The recordset was read again (Refresh): bound grids take its rows afresh.
+    void zeilenNeu();
     void Validate(int& Action, int& Save);
     void Reposition();
     // An engine error while writing: DataErr its number; Response 0 keeps it quiet.
@@ -67,6 +70,7 @@ private:
     db::Recordset m_rs;
     std::shared_ptr<RecordsetQuelle> m_quelle;
     bool m_imWechsel = false;
+    std::function<void(qint64, const QByteArray&)> m_zeileGewaehlt;
 };
 
 } // namespace ui

@@ -27,6 +27,7 @@ public:
     QVariant bookmark(qint64 zeile) override;
     qint64 zeileVon(const QVariant& bookmark) override;
     void neuLesen() override;
+    void seitenVerwerfen() override { m_seiten.clear(); m_reihenfolge.clear(); }
     void aktuelleZeile(qint64 zeile) override;
 
     db::Recordset recordset() const { return m_rs; }

@@ -656,7 +656,13 @@ void TDBGrid::setDataSource(Data* data)
         return;
     }
     setDatenquelle(m_data->zeilenquelle());
+    connect(m_data, &Data::zeilenNeu, this, [this] {
+        m_letzteZeile = -1;
+        m_modell->neu();
+        zellenVerbinden();
+    });
     connect(m_data, &Data::Reposition, this, [this] {
+        m_ansicht->viewport()->update();
         try {
             const db::Recordset rs = m_data->Recordset();
             if (!rs.isNothing() && !rs.Eof() && !rs.Bof()) {
@@ -710,6 +716,7 @@ void TDBGrid::ReBind()
     feldIndizesSetzen();
     spaltenGeaendert();
     m_modell->neu();
+    zellenVerbinden();
     if (m_modell->rowCount() > 0) {
         int col = 0;
         while (col < spaltenAnzahl() - 1 && !spalte(col)->Visible()) ++col;
@@ -756,8 +763,32 @@ void TDBGrid::spaltenGeaendert()
             m_modell->index(aktuell.row(), std::min(aktuell.column(), spaltenAnzahl() - 1)), QItemSelectionModel::NoUpdate);
     m_kopf->felderAnlegen();
     sortAnzeigeSetzen();
+    zellenVerbinden();
     m_kopf->updateGeometry();
     m_fuss->update();
+}
+
+void TDBGrid::zellenVerbinden()
+{
+    // Adjacent equal cells of a column with Merge shown as one; a list too long to walk keeps
+    // its cells apart.
+    m_ansicht->clearSpans();
+    constexpr int kHoechstens = 20000;
+    const int zeilen = m_modell->rowCount();
+    if (zeilen > kHoechstens) return;
+    for (int s = 0; s < spaltenAnzahl(); ++s) {
+        if (spalte(s)->Merge == 0) continue;
+        int anfang = 0;
+        QString text = zeilen > 0 ? m_modell->data(m_modell->index(0, s), Qt::DisplayRole).toString() : QString();
+        for (int z = 1; z <= zeilen; ++z) {
+            const QString t = z < zeilen ? m_modell->data(m_modell->index(z, s), Qt::DisplayRole).toString() : QString();
+            if (z == zeilen || t != text) {
+                if (z - anfang > 1) m_ansicht->setSpan(anfang, s, z - anfang, 1);
+                anfang = z;
+                text = t;
+            }
+        }
+    }
 }
 
 void TDBGrid::sortAnzeigeSetzen()

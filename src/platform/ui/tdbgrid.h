@@ -267,6 +267,7 @@ private:
     void filterFelderAnlegen();
     void federn(int alteBreite);
     void markierungAnzeigen();
+    void zellenVerbinden();
     void sortAnzeigeSetzen();
     friend class GridAnsicht;
     friend class GridModell;

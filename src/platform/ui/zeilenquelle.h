@@ -35,8 +35,10 @@ public:
     { Q_UNUSED(zeile); Q_UNUSED(feld); Q_UNUSED(wert); return false; }
     virtual QVariant bookmark(qint64 zeile) = 0;
     virtual qint64 zeileVon(const QVariant& bookmark) = 0;   // -1 when unknown
-    // Re-read (after the data changed underneath).
+    // Re-read (after the data changed underneath): rows may come and go.
     virtual void neuLesen() {}
+    // Values of known rows may have changed; the rows stay.
+    virtual void seitenVerwerfen() {}
     // The source's own cursor follows the grid's current row (a recordset moves with its grid).
     virtual void aktuelleZeile(qint64 zeile) { Q_UNUSED(zeile); }
     int feldIndex(const QString& name) const

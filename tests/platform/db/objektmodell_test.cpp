@@ -134,6 +134,31 @@ TEST_F(Objektmodell, SeekOnThreeFieldIndexThenMovesInIndexOrder)
     EXPECT_TRUE(rs.Eof());
 }
 
+TEST_F(Objektmodell, TableCursorWalksIndexesWithNullsAndDescendingFields)
+{
+    d.Execute("CREATE TABLE Liste (A SHORT, B TEXT(5), C LONG)");
+    d.Execute("CREATE INDEX Gemischt ON Liste (A, B DESC)");
+    for (const char* w : {"1, 'b', 1", "Null, 'a', 2", "1, Null, 3", "2, 'a', 4", "1, 'bb', 5", "Null, Null, 6", "2, 'c', 7",
+                          "1, 'a', 8", "Null, 'z', 9"})
+        d.Execute(QStringLiteral("INSERT INTO Liste VALUES (%1)").arg(w));
+    // Null first, B descending (its Nulls last), then the order of adding.
+    const QStringList erwartet{"9", "2", "6", "5", "1", "8", "3", "7", "4"};
+    Recordset rs = d.OpenRecordset("Liste", dbOpenTable);
+    rs.setIndex("Gemischt");
+    QStringList vor, zurueck;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) vor << rs.Fields("C").Value().toString();
+    for (rs.MoveLast(); !rs.Bof(); rs.MovePrevious()) zurueck.prepend(rs.Fields("C").Value().toString());
+    EXPECT_EQ(vor, erwartet);
+    EXPECT_EQ(zurueck, erwartet);
+    rs.Seek(">=", 1, "b");
+    EXPECT_EQ(rs.Fields("C").Value(), QVariant(1));
+    rs.MovePrevious();
+    EXPECT_EQ(rs.Fields("C").Value(), QVariant(5));
+    rs.Seek("<", 1);
+    EXPECT_EQ(rs.Fields("C").Value(), QVariant(6));
+    EXPECT_EQ(rs.AbsolutePosition(), 2);
+}
+
 TEST_F(Objektmodell, SeekSeesRowsAddedThroughTheCursorAndTextKeysWithoutCase)
 {
     Recordset rs = d.OpenRecordset("Personenkonten");

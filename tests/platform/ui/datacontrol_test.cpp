@@ -137,6 +137,20 @@ TEST(DataControl, GridFollowsAndMovesTheRecordset)
     data.MoveFirst();
     EXPECT_EQ(grid.Columns()[1].Text(), "Konto 1");
     EXPECT_EQ(grid.Columns()[0].Value().toInt(), 1);
+
+    // A change saved through the bound input shows in the grid; rows added elsewhere come with Refresh.
+    text.setFocus();
+    text.gebundenenWertSetzen("Kasse");
+    text.setDataChanged(true);
+    data.MoveNext();
+    EXPECT_EQ(grid.Columns()[1].CellText(grid.RowBookmark(0)), "Kasse");
+    k.dbs.Execute("INSERT INTO Konten (Nr, Bezeichnung) VALUES (4, 'Konto 4')");
+    data.Refresh();
+    EXPECT_EQ(grid.ApproxCount(), 4);
+    EXPECT_EQ(grid.Columns()[1].Text(), "Kasse");
+    data.MoveLast();
+    EXPECT_EQ(grid.Columns()[1].Text(), "Konto 4");
+    EXPECT_EQ(text.Text(), "Konto 4");
 }
 
 TEST(DataControl, GridReadsALargeRecordsetOnlyAsFarAsShown)

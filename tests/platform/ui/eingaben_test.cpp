@@ -249,3 +249,42 @@ TEST(Eingaben, NavigationBarHitTestNamesThePartUnderTheMouse)
     EXPECT_EQ(bar.HitTest(-100, -100), 0);
     EXPECT_EQ(bar.HitTest(float(pixelZuTwipsX(5)), float(pixelZuTwipsY(12))), 1);
 }
+
+TEST(Eingaben, DropDownPutsTheChosenValueIntoTheGridCell)
+{
+    XArrayDB daten, auswahl;
+    daten.ReDim(1, 3, 0, 1);
+    auswahl.ReDim(1, 3, 0, 1);
+    const char* codes[][2] = {{"HG", "Hausgeld"}, {"MI", "Miete"}, {"NK", "Nebenkosten"}};
+    for (int i = 0; i < 3; ++i) {
+        auswahl.setValue(i + 1, 0, QString::fromLatin1(codes[i][0]));
+        auswahl.setValue(i + 1, 1, QString::fromLatin1(codes[i][1]));
+    }
+    TDBGrid grid;
+    grid.setArray(&daten);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setBookmark(2);
+    grid.setCol(0);
+    TDBDropDown drop;
+    drop.setArray(&auswahl);
+    drop.ListField = "0";
+    QSignalSpy auf(&drop, &TDBDropDown::DropDownOpen);
+    QSignalSpy zu(&drop, &TDBDropDown::DropDownClose);
+    drop.Open(&grid);
+    EXPECT_TRUE(drop.IsOpen());
+    EXPECT_EQ(auf.size(), 1);
+    drop.setBookmark(2);
+    QTest::keyClick(drop.ansicht(), Qt::Key_Return);
+    EXPECT_FALSE(drop.IsOpen());
+    EXPECT_EQ(zu.size(), 1);
+    EXPECT_EQ(daten.Value(2, 0).toString(), "MI");
+    EXPECT_FALSE(daten.Value(1, 0).isValid());
+
+    // Escape closes without a choice.
+    grid.setBookmark(3);
+    drop.Open(&grid);
+    QTest::keyClick(drop.ansicht(), Qt::Key_Escape);
+    EXPECT_FALSE(drop.IsOpen());
+    EXPECT_FALSE(daten.Value(3, 0).isValid());
+}

@@ -1,9 +1,17 @@
 // The data grid driven by keys and mouse over an array of rows.
+#include "platform/ui/druckinfo.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
 #include "support/testfolder.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -263,4 +271,124 @@ TEST(ArrayObject, ReDimKeepsValuesAndQuickSortOrdersByType)
     d.QuickSort(2, 3, 0, 1);
     EXPECT_EQ(d.Value(1, 0).toDate(), QDate(2023, 12, 31));
     EXPECT_EQ(d.Value(2, 0).toString(), "01.02.2024");
+}
+
+TEST(Grid, CellAndHeaderTipsComeFromFetchCellTips)
+{
+    ArrayGrid t;
+    std::vector<std::pair<int, int>> gefragt;
+    QObject::connect(&t.g, &TDBGrid::FetchCellTips, [&](int col, int row, QString& tip) {
+        gefragt.emplace_back(col, row);
+        tip = QStringLiteral("Tip %1/%2").arg(col).arg(row);
+    });
+    QWidget* vp = t.g.ansicht()->viewport();
+    const QPoint zelle = t.g.ansicht()->visualRect(t.g.ansicht()->model()->index(1, 2)).center();
+    QHelpEvent aus(QEvent::ToolTip, zelle, vp->mapToGlobal(zelle));
+    QApplication::sendEvent(vp, &aus);
+    EXPECT_TRUE(gefragt.empty());   // CellTips 0: no tips
+    t.g.CellTips = 1;
+    QHelpEvent an(QEvent::ToolTip, zelle, vp->mapToGlobal(zelle));
+    QApplication::sendEvent(vp, &an);
+    QHeaderView* kopf = t.g.kopf();
+    const QPoint k(kopf->sectionViewportPosition(0) + 3, 3);
+    QHelpEvent kopfTip(QEvent::ToolTip, k, kopf->viewport()->mapToGlobal(k));
+    QApplication::sendEvent(kopf->viewport(), &kopfTip);
+    ASSERT_EQ(gefragt.size(), 2u);
+    EXPECT_EQ(gefragt[0], std::make_pair(2, 1));
+    EXPECT_EQ(gefragt[1], std::make_pair(0, -1));
+}
+
+TEST(Grid, ColumnResizeAndMoveReachTheColumnsAndCanBeCancelled)
+{
+    ArrayGrid t;
+    QHeaderView* kopf = t.g.kopf();
+    int abbrechen = 0;
+    QObject::connect(&t.g, &TDBGrid::ColResize, [&](int, int& cancel) { cancel = abbrechen; });
+    kopf->resizeSection(1, 200);   // as a drag of the heading's edge does
+    EXPECT_NEAR(t.g.Columns()[1].Width(), pixelZuTwipsX(200), 1);
+    abbrechen = 1;
+    kopf->resizeSection(1, 50);
+    EXPECT_EQ(kopf->sectionSize(1), 200);
+    QList<int> positionen;
+    QObject::connect(&t.g, &TDBGrid::ColMove, [&](int pos, int&) { positionen << pos; });
+    kopf->moveSection(2, 0);
+    EXPECT_EQ(positionen, QList<int>{0});
+    EXPECT_EQ(t.g.Columns()[2].Order(), 0);
+}
+
+TEST(Grid, HeldFieldsSurviveAReBind)
+{
+    ArrayGrid t;
+    t.g.Columns()[2].NumberFormat = "0.00";
+    t.g.Columns()[0].setVisible(false);
+    t.g.HoldFields();
+    t.a.ReDim(1, 8, 0, 2);
+    t.a.setValue(8, 2, 7.5);
+    t.g.ReBind();
+    EXPECT_EQ(t.g.Columns().Count(), 3);
+    EXPECT_FALSE(t.g.Columns()[0].Visible());
+    EXPECT_EQ(t.g.ApproxCount(), 8);
+    EXPECT_EQ(t.g.Columns()[2].CellText(8), "7,50");
+}
+
+TEST(GridDruck, PagesWithHeaderPartsAndRepeatedHeadings)
+{
+    const QStringList k = PrintInfo::teile("Kontenliste\\t\\t31.12.2024 Seite:\\p", 2, 5);
+    EXPECT_EQ(k, (QStringList{"Kontenliste", "", "31.12.2024 Seite:2"}));
+    EXPECT_EQ(PrintInfo::teile("Seite \\p von \\P", 3, 7)[0], "Seite 3 von 7");
+
+    ArrayGrid t(300);
+    PrintInfo& pi = t.g.PrintInfo();
+    pi.PageHeader = "Kontenliste\\t\\t31.12.2024 Seite:\\p";
+    pi.PageSetting[0] = 20;
+    pi.Orientation = 1;
+    TestFolder ordner;
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setOutputFileName(ordner.file("liste.pdf"));
+    const int seiten = pi.PrintData(drucker);
+    EXPECT_GT(seiten, 1);
+    EXPECT_EQ(drucker.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_TRUE(QFile::exists(ordner.file("liste.pdf")));
+}
+
+TEST(Grid, MergedColumnShowsEqualNeighboursAsOneCell)
+{
+    ArrayGrid t(6);
+    const char* haeuser[] = {"Haus 1", "Haus 1", "Haus 1", "Haus 2", "Haus 1", "Haus 1"};
+    for (int i = 0; i < 6; ++i) t.a.setValue(i + 1, 1, QString::fromLatin1(haeuser[i]));
+    t.g.Columns()[1].Merge = 1;
+    t.g.Refresh();
+    QTableView* v = t.g.ansicht();
+    EXPECT_EQ(v->rowSpan(0, 1), 3);
+    EXPECT_EQ(v->rowSpan(3, 1), 1);
+    EXPECT_EQ(v->rowSpan(4, 1), 2);
+    EXPECT_EQ(v->rowSpan(0, 0), 1);
+}
+
+TEST(GridDruck, PreviewCarriesTheCaptionAndTheGermanMenuTexts)
+{
+    ArrayGrid t(30);
+    PrintInfo& pi = t.g.PrintInfo();
+    pi.PreviewCaption = "Kontenliste";
+    pi.setMenuText(1, "Drucken");
+    pi.setMenuText(4, "Vergrößern");
+    pi.setMenuText(9, "Nächste Seite");
+    pi.PageSetting[0] = 25;
+    QString titel;
+    QStringList texte;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
+                titel = d->windowTitle();
+                for (QAction* a : d->findChildren<QAction*>()) texte << a->text();
+                d->reject();
+            }
+    });
+    pi.PrintPreview();
+    EXPECT_EQ(titel, "Kontenliste");
+    EXPECT_TRUE(texte.contains("Drucken"));
+    EXPECT_TRUE(texte.contains("Vergrößern"));
+    EXPECT_TRUE(texte.contains("Nächste Seite"));
+    EXPECT_EQ(pi.PageSetting[0], 25);   // read back after the preview
 }
