@@ -5,6 +5,7 @@
 #include "core/mandantdateien.h"
 #include "core/programm.h"
 #include "core/wertlesen.h"
+#include "core/zustandsanbindung.h"
 #include "platform/db/workspace.h"
 #include "platform/instanz/einzelinstanz.h"
 #include "platform/ui/meldung.h"
@@ -136,6 +137,7 @@ bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& k
         return false;
     }
     auto& p = programm();
+    ZustandAnbinden();
     auto sanduhr = std::make_unique<ui::Sanduhr>();
     fenster.splashZeigen();
     ereignisseVerarbeiten();

@@ -1,7 +1,9 @@
 #include "mandant_umgebung.h"
 
 #include "core/belegkreislauf.h"
+#include "core/eingabefelder.h"
 #include "core/einstellungsdatei.h"
+#include "core/fensterhilfen.h"
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
 #include "core/passwort.h"
@@ -57,6 +59,8 @@ void kernZuruecksetzen()
     setMandantAnzeigeHook({});
     einzelInstanzFreigeben();
     zahlenformatstand() = Zahlenformatstand{};
+    eingabefelderZustandZuruecksetzen();
+    fensterhilfenZustandZuruecksetzen();
 }
 
 MandantUmgebung::MandantUmgebung()

@@ -1,4 +1,6 @@
+#include "core/eingabefelder.h"
 #include "core/einstellungsdatei.h"
+#include "core/fensterhilfen.h"
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
 #include "core/programm.h"
@@ -204,6 +206,10 @@ TEST_F(Start, ErsterStartKopiertDasBeispiel)
     EXPECT_FALSE(programm().ExklusivOeffnen);
     EXPECT_EQ(programm().OPSollArtenSQL, QStringLiteral("'KRN', 'LRZ', 'KGZ', 'LGN', 'LAN', 'KAZ'"));
     EXPECT_EQ(programm().KontoartFilter[1], QStringLiteral("Kontoart IN('B', 'A', 'E', 'S')"));
+    // The input helpers see the open client.
+    EXPECT_EQ(eingabefelderZustand().AktuellesBuchungsjahr(), 2020);
+    EXPECT_EQ(eingabefelderZustand().GeschaeftsjahrEnde(), QDate(2020, 12, 31));
+    EXPECT_FALSE(fensterhilfenZustand().GeschaeftsjahrAbweichend());
 }
 
 TEST_F(Start, ErsterStartMitVorhandenemMandanten)
