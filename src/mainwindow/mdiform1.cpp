@@ -598,7 +598,7 @@ void MDIForm1::SchriftartWaehlen()
 
 void MDIForm1::ActiveBar21_ToolClick(Tool* tool)
 {
-    if (!tool) return;
+    if (!tool || !tool->Enabled || !tool->Visible) return;
     const QString name = tool->Name;
     const Befehl* b = befehlZu(name);
     if (!b) return;

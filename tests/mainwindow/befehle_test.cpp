@@ -89,8 +89,9 @@ TEST_F(Hauptfenster, JedesToolDerMenuesHatSeinenBefehl)
     }
     // And every command of the table stands in the menus, except the two of the system pop-ups.
     for (const Befehl& b : befehlstabelle())
-        if (b.tool != u"Nächstes Fenster" && b.tool != u"mTextanpassen")
+        if (b.tool != u"Nächstes Fenster" && b.tool != u"mTextanpassen") {
             EXPECT_TRUE(gesehen.contains(b.tool)) << b.tool.toStdString();
+        }
 
     // A disabled command does nothing even when called by name.
     bool gefragt = false;

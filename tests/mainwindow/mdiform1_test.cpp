@@ -36,7 +36,6 @@ void klicke(QMenu* m, int aktion)
     QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(m->actions()[aktion]).center());
 }
 
-QString kopf(const ui::Meldung& m) { return m.titel + u'|' + m.text.left(20); }
 
 } // namespace
 
@@ -197,7 +196,9 @@ TEST_F(Hauptfenster, GeladenesLayoutWirdErgaenzt)
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->Name, QString::fromUtf16(tool));
         EXPECT_EQ(t->ID, id);
-        if (Tool* n = b->Tools.Item(index + 1)) EXPECT_EQ(n->Name, danach);
+        if (Tool* n = b->Tools.Item(index + 1)) {
+            EXPECT_EQ(n->Name, danach);
+        }
     }
     EXPECT_EQ(f.ActiveBar21->Bands(QStringLiteral("MDIListe"))->Tools(QStringLiteral("OffeneMDIListe"))->ID, 4875);
 

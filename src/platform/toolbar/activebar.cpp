@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QTextStream>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -193,6 +194,7 @@ void ActiveBar::ClickTool(Tool* tool, Band* band)
         emit WhatsThisHelp(band, tool, tool->ID);
         return;
     }
+    m_benutzt.insert(tool->Name);
     emit ToolClick(tool);
 }
 
@@ -256,12 +258,22 @@ void ActiveBar::fillMenu(QMenu* menu, Band* band, int tiefe)
     menu->clear();
     menu->setFont(m_font);
     if (!band || tiefe > 8) return;
+    // Personalised menus show the commands used so far; the rest comes with the last entry.
+    bool reduziert = false;
+    if (PersonalizedMenus && band->Type == ddBTPopup && Bands(band->Name) == band && !menu->property("tbVoll").toBool())
+        for (const auto& tp : band->Tools)
+            if (tp->ToolType == ddTTButton && tp->SubBand.isEmpty() && m_benutzt.contains(tp->Name)) reduziert = true;
+    bool versteckt = false;
     for (const auto& tp : band->Tools) {
         Tool* tool = tp.get();
         if (!tool->Visible) continue;
+        if (reduziert && tool->ToolType == ddTTButton && tool->SubBand.isEmpty() && !m_benutzt.contains(tool->Name)) {
+            versteckt = true;
+            continue;
+        }
         if (tool->ToolType == ddTTSeparator) {
             if (tool->Caption.isEmpty()) {
-                menu->addSeparator();
+                if (!menu->actions().isEmpty() && !menu->actions().last()->isSeparator()) menu->addSeparator();
             } else {
                 // A separator with a caption is the pop-up's title line.
                 QAction* a = makeAction(tool, band, menu);
@@ -317,6 +329,24 @@ void ActiveBar::fillMenu(QMenu* menu, Band* band, int tiefe)
         QAction* a = makeAction(tool, band, menu);
         menu->addAction(a);
         if (tool->Default) menu->setDefaultAction(a);
+    }
+    if (!menu->actions().isEmpty() && menu->actions().last()->isSeparator())
+        menu->removeAction(menu->actions().last());
+    if (versteckt) {
+        QAction* mehr = menu->addAction(QStringLiteral("\u00BB"));
+        mehr->setToolTip(m_texte.value(36));
+        QPointer<QMenu> pm(menu);
+        connect(mehr, &QAction::triggered, this, [pm] {
+            if (!pm) return;
+            const QPoint pos = pm->pos();
+            QTimer::singleShot(0, pm, [pm, pos] {
+                pm->setProperty("tbVoll", true);
+                pm->popup(pos);
+            });
+        });
+        connect(menu, &QMenu::aboutToHide, menu, [pm] {
+            if (pm) pm->setProperty("tbVoll", false);
+        });
     }
 }
 
@@ -815,6 +845,9 @@ bool ActiveBar::SaveLayoutChanges(const QString& datei) const
     out << kKopfAenderungen << '\n';
     out << "PersonalisierteMenues=" << PersonalizedMenus << '\n';
     for (const auto& b : m_bands) out << "Band=" << (b->Visible ? 1 : 0) << ';' << maskieren(b->Name) << '\n';
+    QStringList benutzt(m_benutzt.begin(), m_benutzt.end());
+    benutzt.sort();
+    for (const QString& n : benutzt) out << "Benutzt=" << maskieren(n) << '\n';
     if (m_fenster) out << "Anordnung=" << QString::fromLatin1(m_fenster->saveState().toBase64()) << '\n';
     out.flush();
     return f.commit();
@@ -834,6 +867,8 @@ bool ActiveBar::LoadLayoutChanges(const QString& datei)
             const int semi = v.indexOf(u';');
             if (semi < 0) continue;
             if (Band* b = Bands(demaskieren(v.mid(semi + 1)))) b->Visible = v.left(semi).toInt() != 0;
+        } else if (k == u"Benutzt") {
+            m_benutzt.insert(demaskieren(v));
         } else if (k == u"Anordnung") {
             m_pendingState = QByteArray::fromBase64(v.toLatin1());
         }

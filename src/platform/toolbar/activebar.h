@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -209,6 +210,7 @@ private:
     QList<QPointer<QWidget>> m_statusWidgets;
     QByteArray m_pendingState;
     bool m_rendering = false;
+    QSet<QString> m_benutzt;   // names of the tools used, for personalised menus
 };
 
 } // namespace toolbar

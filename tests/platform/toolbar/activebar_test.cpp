@@ -114,6 +114,36 @@ TEST(ActiveBar, ZeigtBandsAlsMenueLeisteUndStatuszeile)
     EXPECT_EQ(m->actions()[2]->toolTip(), QStringLiteral("Beenden (Strg+Shift+E)"));
 }
 
+TEST(ActiveBar, PersonalisierteMenuesZeigenDieBenutztenBefehle)
+{
+    Aufbau a;
+    Band* pop = a.bar.Bands(QStringLiteral("DateiBand"));
+    QMenu m;
+    a.bar.PersonalizedMenus = 1;
+    a.bar.fillMenu(&m, pop);
+    EXPECT_EQ(m.actions().size(), 3);   // nothing used yet: the full menu
+    a.bar.ClickToolByName(QStringLiteral("Ende"));
+    a.bar.fillMenu(&m, pop);
+    ASSERT_EQ(m.actions().size(), 2);    // "Ende" and the entry for the rest; no stray rule
+    EXPECT_EQ(m.actions()[0]->text(), QStringLiteral("&Ende"));
+    m.setProperty("tbVoll", true);
+    a.bar.fillMenu(&m, pop);
+    EXPECT_EQ(m.actions().size(), 3);
+    m.setProperty("tbVoll", false);
+    a.bar.PersonalizedMenus = 0;
+    a.bar.fillMenu(&m, pop);
+    EXPECT_EQ(m.actions().size(), 3);
+
+    // What was used survives in the changes file.
+    TestFolder dir;
+    ASSERT_TRUE(a.bar.SaveLayoutChanges(dir.file(QStringLiteral("x.chg"))));
+    Aufbau b;
+    ASSERT_TRUE(b.bar.LoadLayoutChanges(dir.file(QStringLiteral("x.chg"))));
+    b.bar.PersonalizedMenus = 1;
+    b.bar.fillMenu(&m, b.bar.Bands(QStringLiteral("DateiBand")));
+    EXPECT_EQ(m.actions().size(), 2);
+}
+
 TEST(ActiveBar, KlickMeldetDasToolNurWennEsAktivUndSichtbarIst)
 {
     Aufbau a;
