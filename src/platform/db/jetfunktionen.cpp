@@ -311,10 +311,16 @@ bool passtEins(const Muster::Teil& t, QChar c)
     case Muster::Eins: return true;
     case Muster::Ziffer: return c.isDigit();
     case Muster::Menge: {
+        // ranges follow the sort order: [a-z] holds ä as well
         const QChar k = klein(c);
         bool drin = false;
-        for (const auto& [von, bis] : t.bereiche)
-            if (k >= von && k <= bis) { drin = true; break; }
+        for (const auto& [von, bis] : t.bereiche) {
+            if (von == bis ? k == von
+                           : vergleichUnicode(QString(k), QString(von)) >= 0 && vergleichUnicode(QString(k), QString(bis)) <= 0) {
+                drin = true;
+                break;
+            }
+        }
         return drin != t.verneint;
     }
     default: return false;

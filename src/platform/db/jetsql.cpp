@@ -6,6 +6,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QTime>
+#include <cmath>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace db::sql {
@@ -19,8 +22,13 @@ QString literal(const QVariant& wert)
     case QMetaType::Short: case QMetaType::UShort: case QMetaType::UChar: case QMetaType::SChar:
         return QString::number(wert.toLongLong());
     case QMetaType::Double: case QMetaType::Float: {
-        QString s = QString::number(wert.toDouble(), 'g', 15);
-        return s;
+        const double d = wert.toDouble();
+        if (!std::isfinite(d)) return QStringLiteral("Null");
+        return QString::number(d, 'g', 15);
+    }
+    case QMetaType::QTime: {
+        const QTime t = wert.toTime();
+        return t.isValid() ? '#' + t.toString(QStringLiteral("HH:mm:ss")) + '#' : QStringLiteral("Null");
     }
     case QMetaType::QDate: {
         const QDate d = wert.toDate();
@@ -72,6 +80,12 @@ std::optional<Fehler> jetFehler(const char* sqliteMeldung, QString* feld)
     }
     if (auto t = nach("no such table:")) return Fehler(3078, t->section('.', -1));
     if (nach("no such column:")) return Fehler(3061, QStringLiteral("1"));
+    static const QRegularExpression besteht(QStringLiteral(R"re(^(table|index) "?([^"]+)"? already exists)re"));
+    if (auto b = besteht.match(m); b.hasMatch()) {
+        if (b.captured(1) == QLatin1String("table")) return Fehler(3010, b.captured(2));
+        const QString index = b.captured(2);
+        return Fehler(3375, QStringLiteral("Table '%1' already has an index named '%2'.").arg(index.section('.', 0, 0), index.section('.', 1)), true);
+    }
     if (auto f = nach("ambiguous column name:"))
         return Fehler(3079, QStringLiteral("The specified field '%1' could refer to more than one table listed in the FROM clause of your SQL statement.").arg(*f), true);
     if (auto f = nach("no such function:"))
@@ -138,7 +152,8 @@ QList<Schemafeld> SqliteSchema::felder(const QString& tabelle) const
         while (sqlite3_step(st) == SQLITE_ROW) {
             Schemafeld s;
             s.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            s.art = artAusTyp(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+            s.typ = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            s.art = artAusTyp(s.typ);
             f << s;
         }
     }

@@ -4,6 +4,12 @@
 // Every SQL text of the program is written in Jet's dialect. uebersetzen() parses it and emits
 // SQLite SQL; funktionenRegistrieren() installs on a connection what that SQL calls (collation
 // JET, LIKE with Jet's wildcards, IIF, Format, + and & with Jet's Null rules, exact money SUM ...).
+//
+// What the emitted SQL looks like, for those who read its results:
+// - Names are quoted as stored (with a Schema) or as written. A result column that is an
+//   expression without alias is named "Ausdr1000", "Ausdr1001" ... in order.
+// - Booleans are -1/0 in every value; dates are ISO texts "yyyy-MM-dd[THH:mm:ss]".
+// - Text compares, sorts, groups and is unique without case through the collation JET.
 
 #include "platform/db/fehler.h"
 
@@ -39,6 +45,7 @@ enum class Feldart { Unbekannt, Text, Zahl, Datum };
 struct Schemafeld {
     QString name;   // stored spelling
     Feldart art = Feldart::Unbekannt;
+    QString typ;    // declared SQLite type ("TEXT(10)", "CURRENCY" ...); may be empty
 };
 
 // Optional knowledge of the database: maps names written in any case (umlauts included) to
@@ -86,7 +93,7 @@ struct Uebersetzung {
     Anweisungsart art = Anweisungsart::Select;
     QString sql;            // the SQLite statement (for Kreuztabelle: empty, see kreuztabelle)
     QStringList danach;     // further statements to run after sql, in the same transaction
-                            // (named indexes of CREATE TABLE constraints)
+                            // (named indexes of CREATE TABLE constraints, the rows of SELECT INTO)
     QString tabelle;        // the table written or defined (INSERT/UPDATE/DELETE/INTO/DDL)
     QString index;          // the index name of CREATE/DROP INDEX (as the user wrote it)
     QList<ExterneDatei> externeDateien;
@@ -97,6 +104,9 @@ struct Uebersetzung {
 
 // Translates one Jet statement. Throws db::Fehler (3075, 3129, 3131, 3134, 3142, 3144, 3289,
 // 3290 ...) on a syntax error; a second statement after ";" is refused with 3142.
+// Pass the connection's SqliteSchema: with it names match without case (umlauts too), a
+// multi-table UPDATE finds the table whose fields it sets, + joins or adds as the field types
+// say, dates joined by & read as dates, and SELECT INTO keeps the source fields' types.
 Uebersetzung uebersetzen(const QString& jetText, const Schema* schema = nullptr);
 
 // Translates a Jet condition (a WHERE text without the WHERE, as FindFirst takes it) into an
@@ -121,8 +131,9 @@ QString laengenpruefung(const QString& feld);
 // The error of the old engine behind an SQLite error message from our SQL: 3163 when a text
 // field's size was exceeded (feld receives its name), errors raised by the Jet functions with
 // their number, 3022 for a duplicate key, 3314 for a missing required value (feld), 3078 for an
-// unknown table, 3061 for an unknown name (the old engine took it for a parameter), 3085 for an
-// unknown function. nullopt for any other message.
+// unknown table, 3061 for an unknown name (the old engine took it for a parameter), 3079 for an
+// ambiguous name, 3085 for an unknown function, 3010 and 3375 for an existing table or index.
+// nullopt for any other message.
 std::optional<Fehler> jetFehler(const char* sqliteMeldung, QString* feld = nullptr);
 
 } // namespace db::sql

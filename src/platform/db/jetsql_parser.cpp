@@ -251,6 +251,7 @@ private:
     // ---- SELECT ----
     SelectP select(bool mitSortierung)
     {
+        Tiefe tiefe(*this);
         if (istSymbol("(")) { // (SELECT ...) [UNION ...]
             weiter();
             auto s = select(true);
@@ -387,6 +388,7 @@ private:
 
     QuelleP quelleEinfach()
     {
+        Tiefe tiefe(*this);
         auto q = std::make_shared<Quelle>();
         if (istSymbol("(")) {
             weiter();
@@ -440,8 +442,20 @@ private:
         return e;
     }
 
+    // Nesting is bounded, so that a typed condition cannot exhaust the stack.
+    struct Tiefe {
+        Parser& p;
+        explicit Tiefe(Parser& x) : p(x)
+        {
+            if (++p.m_tiefe > 200) throw p.ausdruckFehler();
+        }
+        ~Tiefe() { --p.m_tiefe; }
+    };
+    int m_tiefe = 0;
+
     AusdruckP oder()
     {
+        Tiefe tiefe(*this);
         auto e = und();
         for (;;) {
             if (wennWort("OR")) e = binaer("OR", e, und());
@@ -459,6 +473,7 @@ private:
     }
     AusdruckP nicht()
     {
+        Tiefe tiefe(*this);
         if (wennWort("NOT")) {
             auto e = neu(Ausdruck::Unaer, "NOT");
             e->args = {nicht()};
@@ -564,6 +579,7 @@ private:
     }
     AusdruckP unaer()
     {
+        Tiefe tiefe(*this);
         if (wennSymbol("-")) {
             auto e = neu(Ausdruck::Unaer, "-");
             e->args = {unaer()};

@@ -39,6 +39,8 @@ struct E {
     Feldart art = Feldart::Unbekannt;
     bool spalte = false;   // a plain column reference (carries the column's collation)
     bool wahrheit = false; // an SQLite truth value 1/0 (Jet's truth is -1/0)
+    QString typ;           // declared type of the source field, where the value is one field's
+    QString feld;          // for a column reference: the field's name (stored spelling where known)
 };
 
 // A table visible in one SELECT: the name it is referred to by and its stored name.
@@ -58,10 +60,7 @@ public:
         switch (a.art) {
         case Anweisung::Select:
             if (!a.select->into.isEmpty()) {
-                m_u.art = Anweisungsart::SelectInto;
-                m_u.tabelle = tabellenname(a.select->into);
-                m_u.sql = QStringLiteral("CREATE TABLE ") + tabelleSql(m_u.tabelle, a.select->intoDatei)
-                          + QStringLiteral(" AS ") + select(*a.select);
+                selectInto(*a.select);
             } else {
                 m_u.art = Anweisungsart::Select;
                 m_u.sql = select(*a.select);
@@ -109,6 +108,8 @@ private:
     std::vector<std::vector<Sichtbar>> m_bereiche;
     std::vector<const Select*> m_selects;
     QString m_pivotSql; // set while emitting the TRANSFORM expression
+    QHash<const Select*, E> m_ersteSpalten;                                   // of one-column SELECTs
+    QHash<const Quelle*, std::vector<std::pair<QString, E>>> m_abgeleitet;    // derived tables' columns
 
     // ---- names ----
     QString tabellenname(const QString& name) const
@@ -142,7 +143,7 @@ private:
                 if (gleicherName(f.name, feld)) return f;
         }
         for (const auto& [n, e] : s.abgeleitet)
-            if (gleicherName(n, feld)) return Schemafeld{n, e.art};
+            if (gleicherName(n, feld)) return Schemafeld{n, e.art, e.typ};
         return std::nullopt;
     }
 
@@ -155,18 +156,22 @@ private:
                 for (const auto& s : *b) {
                     if (!gleicherName(s.bezug, a.qualifizierer)) continue;
                     QString feld = a.text;
-                    if (auto f = feldIn(s, a.text)) { feld = f->name; r.art = f->art; }
+                    if (auto f = feldIn(s, a.text)) { feld = f->name; r.art = f->art; r.typ = f->typ; }
+                    r.feld = feld;
                     r.sql = bezeichner(s.bezug) + '.' + bezeichner(feld);
                     return r;
                 }
             }
             r.sql = bezeichner(a.qualifizierer) + '.' + bezeichner(a.text);
+            r.feld = a.text;
             return r;
         }
         for (auto b = m_bereiche.rbegin(); b != m_bereiche.rend(); ++b) {
             for (const auto& s : *b) {
                 if (auto f = feldIn(s, a.text)) {
                     r.art = f->art;
+                    r.typ = f->typ;
+                    r.feld = f->name;
                     r.sql = bezeichner(f->name);
                     return r;
                 }
@@ -183,6 +188,7 @@ private:
             }
         }
         r.sql = bezeichner(a.text);
+        r.feld = a.text;
         return r;
     }
 
@@ -308,14 +314,13 @@ private:
             return r;
         case Ausdruck::Unterabfrage: {
             r.sql = '(' + select(*a.abfrage) + ')';
-            if (a.abfrage->spalten.size() == 1 && a.abfrage->vereinigungen.empty()) {
-                // the kind of a scalar subquery is the kind of its one column
-                m_bereiche.push_back(bereich(a.abfrage->von));
-                m_selects.push_back(a.abfrage.get());
-                const auto& sp = *a.abfrage->spalten[0].ausdruck;
-                if (sp.art != Ausdruck::Stern) r.art = wert(ausdruck(sp, false)).art;
-                m_selects.pop_back();
-                m_bereiche.pop_back();
+            // the kind of a scalar subquery is the kind of its one column
+            if (a.abfrage->vereinigungen.empty()) {
+                auto it = m_ersteSpalten.constFind(a.abfrage.get());
+                if (it != m_ersteSpalten.constEnd()) {
+                    r.art = it->art;
+                    r.typ = it->typ;
+                }
             }
             return r;
         }
@@ -420,8 +425,9 @@ private:
         if (op == "-") {
             if (l.art == Feldart::Zahl && rr.art == Feldart::Zahl) r.sql = '(' + l.sql + QStringLiteral(" - ") + rr.sql + ')';
             else r.sql = QStringLiteral("jet_minus(") + l.sql + QStringLiteral(", ") + rr.sql + ')';
-            r.art = (l.art == Feldart::Datum && rr.art != Feldart::Datum) ? Feldart::Datum : Feldart::Zahl;
-            if (l.art != Feldart::Zahl || rr.art != Feldart::Zahl) r.art = l.art == Feldart::Datum && rr.art == Feldart::Zahl ? Feldart::Datum : Feldart::Unbekannt;
+            // numbers give a number, a date less days a date, two dates their distance in days
+            if (l.art == Feldart::Datum && rr.art == Feldart::Zahl) r.art = Feldart::Datum;
+            else if ((l.art == Feldart::Zahl && rr.art == Feldart::Zahl) || (l.art == Feldart::Datum && rr.art == Feldart::Datum)) r.art = Feldart::Zahl;
             return r;
         }
         r.art = Feldart::Zahl;
@@ -432,6 +438,19 @@ private:
         else if (op == "^") r.sql = QStringLiteral("jet_pow(") + l.sql + QStringLiteral(", ") + rr.sql + ')';
         else throw syntaxfehler(op);
         return r;
+    }
+
+    // The field type two branches share; a constant branch takes the other's type.
+    static QString gemeinsamerTyp(const Ausdruck& xa, const E& a, const Ausdruck& xb, const E& b)
+    {
+        auto konstant = [](const Ausdruck& x) {
+            const Ausdruck& k = ohneKlammer(x);
+            return k.art == Ausdruck::Zahl || k.art == Ausdruck::Text || k.art == Ausdruck::Null;
+        };
+        if (a.typ == b.typ) return a.typ;
+        if (a.typ.isEmpty() && konstant(xa)) return b.typ;
+        if (b.typ.isEmpty() && konstant(xb)) return a.typ;
+        return {};
     }
 
     static Feldart gemeinsam(const E& a, const E& b)
@@ -468,8 +487,10 @@ private:
                 E sonst = arg(2);
                 r.sql += QStringLiteral(" ELSE ") + sonst.sql;
                 r.art = gemeinsam(dann, sonst);
+                r.typ = gemeinsamerTyp(*a.args[1], dann, *a.args[2], sonst);
             } else {
                 r.art = dann.art;
+                r.typ = dann.typ;
             }
             r.sql += QStringLiteral(" END");
             return r;
@@ -552,6 +573,7 @@ private:
             E x = aggregatArg(a, 0);
             r.sql = aggregate.value(f) + '(' + (a.distinct ? QStringLiteral("DISTINCT ") : QString()) + x.sql + ')';
             r.art = (f == "SUM" || f == "AVG") ? Feldart::Zahl : x.art;
+            if (f != "AVG") r.typ = x.typ;
             return r;
         }
         struct Abb { const char* sql; Feldart art; size_t min, max; };
@@ -623,16 +645,23 @@ private:
                 s.bezug = q.alias.isEmpty() ? s.tabelle : q.alias;
             } else {
                 s.bezug = q.alias;
-                m_bereiche.push_back(bereich(q.abfrage->von));
-                m_selects.push_back(q.abfrage.get());
-                for (const auto& sp : q.abfrage->spalten) {
-                    if (sp.ausdruck->art == Ausdruck::Stern) continue;
-                    E e = wert(ausdruck(*sp.ausdruck, false));
-                    QString n = sp.alias.isEmpty() && sp.ausdruck->art == Ausdruck::Name ? sp.ausdruck->text : sp.alias;
-                    if (!n.isEmpty()) s.abgeleitet.emplace_back(n, e);
+                // read once per derived table: nested ones would otherwise be read again and again
+                auto it = m_abgeleitet.constFind(&q);
+                if (it != m_abgeleitet.constEnd()) {
+                    s.abgeleitet = *it;
+                } else {
+                    m_bereiche.push_back(bereich(q.abfrage->von));
+                    m_selects.push_back(q.abfrage.get());
+                    for (const auto& sp : q.abfrage->spalten) {
+                        if (sp.ausdruck->art == Ausdruck::Stern) continue;
+                        E e = wert(ausdruck(*sp.ausdruck, false));
+                        QString n = sp.alias.isEmpty() && sp.ausdruck->art == Ausdruck::Name ? sp.ausdruck->text : sp.alias;
+                        if (!n.isEmpty()) s.abgeleitet.emplace_back(n, e);
+                    }
+                    m_selects.pop_back();
+                    m_bereiche.pop_back();
+                    m_abgeleitet.insert(&q, s.abgeleitet);
                 }
-                m_selects.pop_back();
-                m_bereiche.pop_back();
             }
             b.push_back(s);
         };
@@ -737,6 +766,7 @@ private:
         int nummer = 1000;
         for (const auto& sp : s.spalten) {
             E e = wert(ausdruck(*sp.ausdruck, false));
+            if (s.spalten.size() == 1 && sp.ausdruck->art != Ausdruck::Stern) m_ersteSpalten.insert(&s, e);
             QString t = e.sql;
             if (s.distinct && !e.spalte && vielleichtText(e) && sp.ausdruck->art != Ausdruck::Stern) t += QStringLiteral(" COLLATE JET");
             if (!sp.alias.isEmpty()) t += QStringLiteral(" AS ") + bezeichner(sp.alias);
@@ -762,6 +792,86 @@ private:
         m_selects.pop_back();
         m_bereiche.pop_back();
         return sql;
+    }
+
+    // ---- SELECT ... INTO ----
+    // The new table gets the storage types of its source fields (a counter becomes a Long),
+    // expressions the type of their kind; where the columns cannot all be named beforehand
+    // SQLite's CREATE TABLE ... AS takes over.
+    void selectInto(const Select& s)
+    {
+        m_u.art = Anweisungsart::SelectInto;
+        m_u.tabelle = s.into;
+        const QString ziel = tabelleSql(m_u.tabelle, s.intoDatei);
+        const QString abfrage = select(s);
+        m_u.sql = QStringLiteral("CREATE TABLE ") + ziel + QStringLiteral(" AS ") + abfrage;
+        if (!s.vereinigungen.empty()) return;
+
+        struct Spalte { QString name; QString typ; };
+        std::vector<Spalte> spalten;
+        m_bereiche.push_back(bereich(ohneDoppelte(s.von)));
+        m_selects.push_back(&s);
+        int nummer = 1000;
+        bool vollstaendig = true;
+        for (const auto& sp : s.spalten) {
+            const Ausdruck& x = *sp.ausdruck;
+            if (x.art == Ausdruck::Stern) {
+                for (const auto& t : m_bereiche.back()) {
+                    if (!x.qualifizierer.isEmpty() && !gleicherName(t.bezug, x.qualifizierer)) continue;
+                    if (t.tabelle.isEmpty() || t.extern_ || !m_schema) { vollstaendig = false; break; }
+                    const auto felder = m_schema->felder(t.tabelle);
+                    if (felder.isEmpty()) { vollstaendig = false; break; }
+                    for (const auto& f : felder) spalten.push_back({f.name, f.typ});
+                }
+                continue;
+            }
+            const E e = wert(ausdruck(x, false));
+            QString n = sp.alias;
+            if (n.isEmpty()) n = e.spalte && !e.feld.isEmpty() ? e.feld : QStringLiteral("Ausdr%1").arg(nummer++);
+            spalten.push_back({n, e.typ.isEmpty() ? typNachArt(e) : e.typ});
+        }
+        m_selects.pop_back();
+        m_bereiche.pop_back();
+        QSet<QString> namen;
+        for (const auto& sp : spalten) {
+            if (namen.contains(sp.name.toCaseFolded())) vollstaendig = false;
+            namen.insert(sp.name.toCaseFolded());
+        }
+        if (!vollstaendig || spalten.empty()) return;
+
+        QStringList definitionen, liste;
+        for (const auto& sp : spalten) {
+            definitionen << bezeichner(sp.name) + ' ' + speichertyp(sp.typ, sp.name);
+            liste << bezeichner(sp.name);
+        }
+        m_u.sql = QStringLiteral("CREATE TABLE ") + ziel + QStringLiteral(" (") + definitionen.join(QStringLiteral(", ")) + ')';
+        m_u.danach << QStringLiteral("INSERT INTO ") + ziel + QStringLiteral(" (") + liste.join(QStringLiteral(", ")) + QStringLiteral(") ") + abfrage;
+    }
+
+    static QString typNachArt(const E& e)
+    {
+        switch (e.art) {
+        case Feldart::Text: return QStringLiteral("TEXT(255)");
+        case Feldart::Datum: return QStringLiteral("DATETIME");
+        case Feldart::Zahl: return QStringLiteral("DOUBLE");
+        default: return {};
+        }
+    }
+
+    // The declared type of a column of a table made by SELECT ... INTO.
+    static QString speichertyp(const QString& typ, const QString& name)
+    {
+        const QString t = typ.toUpper();
+        if (t.startsWith(QLatin1String("TEXT"))) {
+            const int auf = t.indexOf('('), zu = t.indexOf(')');
+            const int n = auf > 0 && zu > auf ? t.mid(auf + 1, zu - auf - 1).toInt() : 255;
+            return QStringLiteral("TEXT(%1) COLLATE JET CONSTRAINT ").arg(n) + bezeichner(laengenpruefung(name))
+                   + QStringLiteral(" CHECK(length(") + bezeichner(name) + QStringLiteral(") <= %1)").arg(n);
+        }
+        if (t.startsWith(QLatin1String("LONGTEXT"))) return QStringLiteral("LONGTEXT COLLATE JET");
+        if (t == QLatin1String("INTEGER")) return QStringLiteral("LONG"); // a counter's values
+        if (t == QLatin1String("BIT")) return QStringLiteral("BIT DEFAULT 0");
+        return typ;
     }
 
     // ---- TRANSFORM ----

@@ -194,6 +194,7 @@ std::vector<Fall> faelle()
         {"LIKE ? und #", "SELECT Name FROM Namen WHERE Name LIKE '?pfel' OR Name LIKE '*#' ORDER BY Nr", {"apfel", "Haus 12"}},
         {"LIKE Bereich und verneint", "SELECT Name FROM Namen WHERE Name LIKE '[a-b]*' AND Name NOT LIKE '[!a]*' ORDER BY Nr", {"Abt", "apfel"}},
         {"LIKE Umlaut ohne Gross/Klein", "SELECT Name FROM Namen WHERE Name LIKE 'ä*'", {"Ärger"}},
+        {"LIKE-Bereich in Sortierfolge", "SELECT Name FROM Namen WHERE Name LIKE '[a-b]*' ORDER BY Nr", {"Bauer", "bäcker", "Abt", "apfel", "Ärger"}},
         {"= ohne Gross/Klein", "SELECT Nr FROM Namen WHERE Name = 'BAUER' OR Name = 'ärger' ORDER BY Nr", {"1", "5"}},
         {"Ausdruck vergleicht ohne Gross/Klein", "SELECT Nr FROM Namen WHERE TRIM(Name) = 'ABT'", {"3"}},
         {"DISTINCT ohne Gross/Klein", "SELECT DISTINCT Kontoart FROM Konten WHERE Kontoart IN ('B', 'b')", {"B"}},
@@ -250,6 +251,8 @@ std::vector<Fall> faelle()
          {"2024|1|15|2025-01-01|2024-02-29|14|-1|0"}},
         {"Datum als Text", "SELECT 'ab ' + Str(Belegdatum), 'am ' & Belegdatum, CStr(Belegdatum) FROM Journal WHERE LfdNr = 1",
          {"ab 15.01.2024|am 15.01.2024|15.01.2024"}, true},
+        {"Now und Date", "SELECT Year(Now()) > 2000, Len(Date()), Len(Now()) >= 10, Month(DateAdd('m', 1, Date())) <> Month(Date()) FROM Namen WHERE Nr = 1",
+         {"-1|10|-1|-1"}},
         {"Format, ISNULL, NZ", "SELECT Format(Month(Belegdatum), '00'), Format(Brutto, '#,##0.00'), Format(Belegdatum, 'dd.mm.yyyy'), ISNULL(UStKonto), Nz(UStKonto, '-') FROM Journal WHERE LfdNr = 2",
          {"01|50,25|31.01.2024|-1|-"}},
         {"Aggregate", "SELECT Count(*), Count(Name), Min(Name), Max(Name), Avg(x), First(Name), Last(Name) FROM Namen WHERE Nr <= 7",
@@ -348,6 +351,18 @@ TEST_F(JetSql, AenderndeAnweisungen)
     v.jet("SELECT Nr, Name INTO Kopie FROM Namen WHERE Nr > 100");
     EXPECT_EQ(v.abfrage("SELECT Count(*) FROM Kopie"), QStringList({"2"}));
 
+    // SELECT ... INTO: the new table's fields take the storage types of their sources, rows
+    // come in the order asked for
+    v.jet("SELECT LfdNr, Belegdatum, IIF(EA, Netto, Brutto) AS Sollbetrag, (OPKontoArt + OPVorgangsArt) AS OPArt, EA, "
+          "Buchungstext INTO Protokoll FROM Journal ORDER BY Belegdatum DESC");
+    EXPECT_EQ(v.zeilen("SELECT name, type FROM pragma_table_info('Protokoll')"),
+              QStringList({"LfdNr|LONG", "Belegdatum|DATETIME", "Sollbetrag|CURRENCY", "OPArt|TEXT(255)", "EA|BIT", "Buchungstext|TEXT(50)"}));
+    EXPECT_EQ(v.zeilen("SELECT LfdNr, OPArt FROM Protokoll ORDER BY rowid"), QStringList({"4|KR", "3|KR", "2|Null", "1|Null"}));
+    v.jet("SELECT Journal.* INTO Journalkopie FROM Journal");
+    EXPECT_EQ(v.zeilen("SELECT type FROM pragma_table_info('Journalkopie') WHERE name IN ('LfdNr', 'Brutto', 'OPKontoNr')"),
+              QStringList({"LONG", "CURRENCY", "TEXT(10)"}));
+    EXPECT_THROW(v.jet("UPDATE Journalkopie SET OPKontoNr = 'elf Zeichen' WHERE LfdNr = 1"), db::Fehler);
+
     v.jet("DELETE * FROM Kopie");
     EXPECT_EQ(v.abfrage("SELECT Count(*) FROM Kopie"), QStringList({"0"}));
 
@@ -430,6 +445,8 @@ TEST(JetFehler, SqliteMeldungenAufNummern)
         {"no such column: Saldo", 3061, ""},
         {"no such function: Wochentag", 3085, ""},
         {"jet:3464:Data type mismatch in criteria expression.", 3464, ""},
+        {"table \"Kopie\" already exists", 3010, ""},
+        {"index Konten.PrimaryKey already exists", 3375, ""},
     };
     for (const auto& [meldung, nummer, feld] : faelle) {
         SCOPED_TRACE(meldung);
@@ -471,6 +488,14 @@ TEST_F(JetSql, SyntaxfehlerMitNummern)
             EXPECT_FALSE(e.beschreibung.isEmpty());
         }
     }
+    // deep nesting is refused, not a crash
+    EXPECT_THROW(uebersetzen("SELECT * FROM Namen WHERE " + QString(100000, '(') + "1"), db::Fehler);
+    EXPECT_THROW(uebersetzen("SELECT * FROM Namen WHERE " + QString(100000, '-') + "1"), db::Fehler);
+    EXPECT_NO_THROW(uebersetzen("SELECT * FROM Namen WHERE " + QString(20, '(') + "1" + QString(20, ')')));
+    // nested subqueries and derived tables translate, each read once
+    QString tief = "SELECT Nr FROM Namen";
+    for (int i = 0; i < 15; ++i) tief = "SELECT n FROM (SELECT (" + tief + ") AS n FROM Namen) AS t";
+    EXPECT_NO_THROW(uebersetzen(tief));
     // a closing ";" alone is fine
     EXPECT_NO_THROW(uebersetzen("SELECT * FROM Namen;"));
 }
@@ -483,6 +508,9 @@ TEST(JetLiteral, WerteAlsJetText)
     EXPECT_EQ(literal(QDateTime(QDate(2024, 1, 31), QTime(13, 5, 0))), "#1-31-2024 13:05:00#");
     EXPECT_EQ(literal(12.5), "12.5");
     EXPECT_EQ(literal(-3), "-3");
+    EXPECT_EQ(literal(QTime(7, 30)), "#07:30:00#");
+    EXPECT_TRUE(uebersetzen("SELECT " + literal(QTime(7, 30))).sql.contains("'1899-12-30T07:30:00'"));
+    EXPECT_EQ(literal(std::nan("")), "Null");
     EXPECT_EQ(literal(true), "True");
     EXPECT_EQ(literal(false), "False");
     EXPECT_EQ(literal(QVariant::fromValue(vb::Currency::fromRaw(12345678))), "1234.5678");
