@@ -1,0 +1,25 @@
+#pragma once
+// The column layouts of every list kind, by list number.
+
+#include <QString>
+
+namespace db {
+class Recordset;
+}
+namespace ui {
+class TDBGrid;
+class TDBCombo;
+}
+
+// Sets up the columns of a grid, drop-down (grid family) or list (list family) bound to `Rs`:
+// visibility by the list's field list, heading styles, formats by field type, the sort marker
+// of `SortFeld`, then the list's own settings. Reads no data, reports nothing; a setting that
+// names a missing column or one the control family lacks is skipped.
+void GridSpaltenEinrichten(int Art, const db::Recordset& Rs, ui::TDBGrid* Grid, QString& SortFeld,
+                           QString& SortRichtung, bool AlleSpalten, bool Ausblenden, int Unterart);
+// The same for a combo (list family).
+void GridSpaltenEinrichten(int Art, const db::Recordset& Rs, ui::TDBCombo* Combo, QString& SortFeld,
+                           QString& SortRichtung, bool AlleSpalten, bool Ausblenden, int Unterart);
+
+// The field list of a list number (empty when the list has none).
+QString GridFeldliste(int Art, int Unterart);

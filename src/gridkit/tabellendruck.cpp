@@ -1,0 +1,98 @@
+#include "gridkit/tabellendruck.h"
+
+#include "core/einstellungsdatei.h"
+#include "core/helfer.h"
+#include "core/programm.h"
+#include "gridkit/dienste.h"
+#include "platform/ui/druckinfo.h"
+#include "platform/ui/tdbgrid.h"
+#include "platform/vb/konvertierung.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kAbschnitt = QStringLiteral("AlleMandanten");
+const QString kSchluessel = QStringLiteral("TabellenDruckSeitenaufbau");
+
+int ganzeZahl(const QString& t)
+{
+    const double v = vb::Val(t);
+    if (!std::isfinite(v) || std::fabs(v) > 2.0e9) return 0;
+    return int(std::nearbyint(v));
+}
+
+} // namespace
+
+void TabelleDrucken(ui::TDBGrid* Grid, const QString& Titel)
+{
+    if (!Grid) return;
+    ui::PrintInfo& p = Grid->PrintInfo();
+    p.PreviewAllowFileOps = true;
+    p.PreviewCaption = Titel;
+    p.PreviewPageOf = QStringLiteral("Seite \\p von \\P");
+    p.PreviewProzent = 90;
+    p.PageHeader = Titel + QStringLiteral("\\t\\t") + vb::CStr(QVariant(programm().ReportAusgabeDatum)) +
+                   QStringLiteral(" Seite:\\p");
+    p.PageHeaderFont = Grid->font();
+    p.RepeatColumnHeaders = true;
+    static const struct { int nummer; const char* text; } menue[] = {
+        {0, "Datei"}, {1, "Drucken"}, {2, "Ende"}, {3, "Anzeige"}, {4, "Vergrößern"}, {5, "Verkleinern"},
+        {6, "an Fenstergröße anpassen"}, {7, "Erste Seite"}, {8, "Vorherige Seite"}, {9, "Nächste Seite"},
+        {10, "Letzte Seite"}, {17, "Drucken"}, {18, "Vergrößern"}, {19, "Verkleinern"},
+        {20, "an Fenstergröße anpassen"}, {21, "Vergrößerungsstufe"}, {22, "Erste Seite"}, {23, "Vorherige Seite"},
+        {24, "Nächste Seite"}, {25, "Letzte Seite"}, {26, "Aktuelle Seite"}, {27, "Seitenumbruch stoppen"},
+        {28, "Einlesen"}, {29, "Speichern unter"}, {30, "Seite einrichten"}, {31, "Einlesen aus gespeicherter Tabelle"},
+        {32, "Aktuelle Tabelle speichern"}, {52, "Schließen"}, {55, "an Tabellengröße anpassen"},
+        {56, "auf aktuelle Größe anpassen"}, {57, "an Tabellengröße anpassen"}, {58, "auf aktuelle Größe anpassen"},
+    };
+    for (const auto& m : menue) p.setMenuText(m.nummer, QString::fromUtf8(m.text));
+
+    const QString gespeichert = INILesen(QString(), kAbschnitt, kSchluessel, QString());
+    if (!gespeichert.isEmpty()) {
+        QStringList teile;
+        TextZerlegen(gespeichert, QStringLiteral(";"), teile);
+        while (teile.size() < 7) teile.append(QString());
+        for (int i = 0; i < 4; ++i) p.PageSetting[i] = ganzeZahl(teile[i + 1]);
+        p.Orientation = short(ganzeZahl(teile[5]));
+        p.PrinterName = teile[6];
+    }
+    p.SettingsText = gespeichert;
+
+    p.PrintPreview();
+
+    const QStringList zurueck{QString::number(p.PageSetting[0]), QString::number(p.PageSetting[1]),
+                              QString::number(p.PageSetting[2]), QString::number(p.PageSetting[3]),
+                              QString::number(p.Orientation), p.PrinterName};
+    INISchreiben(QString(), kAbschnitt, kSchluessel, zurueck.join(QLatin1Char(';')));
+}
+
+QStringList TabellenPopupEintraege(bool DruckenAnbieten, bool DesignHaken, int DesignModus, bool DesignerGesperrt)
+{
+    const QString gesperrt = DesignerGesperrt ? QStringLiteral("1") : QString();
+    QStringList e;
+    e << QStringLiteral("Tabellen-Designer aufrufen;Generator;") + gesperrt;
+    QString design = QStringLiteral("Design-Modus;Gestalten;") + gesperrt;
+    if (DesignHaken) design += QLatin1Char(';') + QString(DesignModus != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    e << design;
+    if (DruckenAnbieten) {
+        e << QStringLiteral("Tabelle ausdrucken;Drucken");
+        e << QStringLiteral("Erweiterte Buchstabensuche;Suchen;;") +
+                 (programm().ProgrammOptionen.ErweiterteBuchstabensuche ? QStringLiteral("1") : QString());
+    }
+    e << QString() << QStringLiteral("Abbruch;Ende");
+    return e;
+}
+
+int TabellenPopup(QWidget* Fenster, bool DruckenAnbieten, bool DesignHaken, int DesignModus, bool DesignerGesperrt)
+{
+    Q_UNUSED(Fenster);
+    const auto& popup = gridkit::dienste().popupAuswahl;
+    if (!popup) return 0;
+    try {
+        return popup(TabellenPopupEintraege(DruckenAnbieten, DesignHaken, DesignModus, DesignerGesperrt), true, nullptr,
+                     QStringLiteral("Tabellen-Funktionen"), 0, 0, -1);
+    } catch (...) {
+        return 0;
+    }
+}

@@ -1,0 +1,397 @@
+// The bound grid wrapper: filter-bar conditions run against the rows, header sort with the sort
+// stored in the layout, type-ahead.
+#include "fixture.h"
+#include "gridkit/clsgrid.h"
+#include "gridkit/gridprozeduren.h"
+#include "platform/ui/tasten.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class ClsGridTest : public GridkitTest {
+protected:
+    void SetUp() override
+    {
+        GridkitTest::SetUp();
+        sql("CREATE TABLE Journal (LfdNr LONG, Belegdatum DATETIME, Buchungstext TEXT(50), Brutto CURRENCY, EA BIT)");
+        const char* zeilen[] = {
+            "1, #12-31-2020#, 'Miete Januar', 100, False",
+            "10, #01-15-2021#, 'O''Brien Hausgeld', 250.5, True",
+            "100, #12-31-2020#, 'Müller', 10, False",
+            "105, #02-01-2021#, '*Stern', 5, True",
+            "2, #12-31-2020#, 'Mahnung', 50, True",
+        };
+        for (const char* z : zeilen)
+            sql(QStringLiteral("INSERT INTO Journal (LfdNr, Belegdatum, Buchungstext, Brutto, EA) VALUES (") +
+                QString::fromUtf8(z) + QLatin1Char(')'));
+    }
+
+    // The owner: queries with the wrapper's filter and sort and hands the new rows back.
+    void binden(const QString& where = QString())
+    {
+        rs = oeffnen(QStringLiteral("SELECT LfdNr, Belegdatum, Buchungstext, Brutto, EA, IIF(EA, Brutto, 0) AS Ausgabe "
+                                    "FROM Journal") + where + QStringLiteral(" ORDER BY ") + sortFeld + QLatin1Char(' ') + sortRichtung);
+        data.setRecordset(rs);
+        grid.setDataSource(&data);
+    }
+    QList<int> nummern(const QString& bedingung)
+    {
+        QList<int> r;
+        db::Recordset q = oeffnen(QStringLiteral("SELECT LfdNr FROM Journal") +
+                                  (bedingung.isEmpty() ? QString() : QStringLiteral(" WHERE ") + bedingung) +
+                                  QStringLiteral(" ORDER BY LfdNr"));
+        while (!q.Eof()) {
+            r << q.Fields(0).Value().toInt();
+            q.MoveNext();
+        }
+        return r;
+    }
+    int spalte(const QString& feld)
+    {
+        for (int i = 0; i < grid.spaltenAnzahl(); ++i)
+            if (grid.spalte(i)->DataField() == feld) return i;
+        return -1;
+    }
+
+    ui::Data data;
+    ui::TDBGrid grid;
+    db::Recordset rs;
+    QString sortFeld = QStringLiteral("LfdNr"), sortRichtung = QStringLiteral("ASC");
+};
+
+struct FilterFall {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> texte;   // column, typed text
+    const char* bedingung;
+    QList<int> zeilen;
+};
+
+} // namespace
+
+TEST_F(ClsGridTest, FilterBarConditionsByFieldTypeSelectTheRightRows)
+{
+    binden();
+    clsGrid w;
+    w.theGrid(&grid, rs, sortFeld, sortRichtung);
+    grid.spalte(spalte("Ausgabe"))->DefaultValue = QStringLiteral("IIF(EA, Brutto, 0)");
+
+    const std::vector<FilterFall> faelle = {
+        {"long", {{"LfdNr", "10"}}, "(Journal.[LfdNr] LIKE '10*')", {10, 100, 105}},
+        {"two columns", {{"LfdNr", "10"}, {"Buchungstext", "M"}}, "(Journal.[LfdNr] LIKE '10*' AND Journal.[Buchungstext] LIKE 'M*')", {100}},
+        {"German date", {{"Belegdatum", "31.12.2020"}}, "(Journal.[Belegdatum] = #12-31-2020#)", {1, 2, 100}},
+        {"no date", {{"Belegdatum", "gestern"}}, "", {1, 2, 10, 100, 105}},
+        {"computed column", {{"Ausgabe", "5"}}, "(IIF(EA, Brutto, 0) LIKE '5*')", {2, 105}},
+        {"apostrophe", {{"Buchungstext", "O'Brien"}}, "(Journal.[Buchungstext] LIKE 'O''Brien*')", {10}},
+        {"wildcard typed", {{"Buchungstext", "*"}}, "(Journal.[Buchungstext] LIKE '[*]*')", {105}},
+        {"Boolean true", {{"EA", "1"}}, "(Journal.[EA] = -1)", {2, 10, 105}},
+        {"Boolean false", {{"EA", "0"}}, "(Journal.[EA] = 0)", {1, 100}},
+        {"blank only", {{"Buchungstext", "   "}}, "", {1, 2, 10, 100, 105}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        for (int i = 0; i < grid.spaltenAnzahl(); ++i) grid.spalte(i)->setFilterText(QString());
+        for (const auto& [feld, text] : f.texte) grid.spalte(spalte(QString::fromUtf8(feld)))->setFilterText(QString::fromUtf8(text));
+        grid.setCol(spalte(QString::fromUtf8(f.texte.back().first)));
+        QSignalSpy sortiert(&w, &clsGrid::GridNeuSortieren);
+        w.Grid_PostEvent(1);
+        EXPECT_EQ(sortiert.size(), 1);
+        EXPECT_EQ(w.FilterSuchText(), QString::fromUtf8(f.bedingung));
+        EXPECT_EQ(w.GridSuchFeld(), QString::fromUtf8(f.texte.back().first));
+        EXPECT_EQ(nummern(w.FilterSuchText()), f.zeilen);
+    }
+}
+
+TEST_F(ClsGridTest, HiddenColumnsDoNotFilterAndExtendedSortRaisesNeuSelektieren)
+{
+    binden();
+    clsGrid w;
+    w.theGrid(&grid, rs, sortFeld, sortRichtung, QString(), QString(), true);
+    grid.spalte(spalte("LfdNr"))->setFilterText(QStringLiteral("1"));
+    grid.spalte(spalte("LfdNr"))->setVisible(false);
+    grid.setCol(spalte("LfdNr"));
+    QSignalSpy selektiert(&w, &clsGrid::GridNeuSelektieren);
+    QSignalSpy sortiert(&w, &clsGrid::GridNeuSortieren);
+    w.Grid_PostEvent(1);
+    EXPECT_EQ(selektiert.size(), 1);
+    EXPECT_EQ(sortiert.size(), 0);
+    EXPECT_EQ(w.FilterSuchText(), QString());
+}
+
+TEST_F(ClsGridTest, HeaderClicksToggleTheDirectionAndTheLayoutKeepsTheSort)
+{
+    QString sf = sortFeld, sr = sortRichtung;
+    bool nichtGeladen = false;
+    LayoutLaden(&grid, QStringLiteral("Journal"), sf, sr, nichtGeladen);
+    EXPECT_TRUE(nichtGeladen);
+    EXPECT_EQ(sf, QStringLiteral("LfdNr"));   // the caller's default stays
+    binden();
+    grid.setWidth(9600);
+    grid.CellTips = 1;
+    clsGrid w;
+    w.theGrid(&grid, rs, sf, sr);
+    QObject::connect(&w, &clsGrid::GridNeuSortieren, &w, [&] {
+        sortFeld = w.GridSortFeld();
+        sortRichtung = w.GridSortRichtung();
+        grid.HoldFields();
+        binden();
+        w.theGridRs(rs);
+    });
+    const int text = spalte("Buchungstext"), nr = spalte("LfdNr"), aus = spalte("Ausgabe");
+    grid.spalte(aus)->DefaultValue = QStringLiteral("IIF(EA, Brutto, 0)");
+
+    struct Klick { int spalte; const char* feld; const char* richtung; const char* stil; };
+    const Klick klicks[] = {
+        {text, "Buchungstext", "ASC", "Aufsteigend"},    // another column keeps ASC
+        {text, "Buchungstext", "DESC", "Absteigend"},    // the same column toggles
+        {nr, "LfdNr", "DESC", "Absteigend"},             // another column keeps DESC
+        {nr, "LfdNr", "ASC", "Aufsteigend"},
+        {aus, "IIF(EA, Brutto, 0)", "ASC", "Aufsteigend"},   // computed: by its expression
+        {aus, "IIF(EA, Brutto, 0)", "DESC", "Absteigend"},
+    };
+    for (const auto& k : klicks) {
+        w.Grid_HeadClick(k.spalte);
+        EXPECT_EQ(w.GridSortFeld(), QString::fromUtf8(k.feld));
+        EXPECT_EQ(w.GridSortRichtung(), QString::fromUtf8(k.richtung));
+        EXPECT_EQ(grid.spalte(k.spalte)->HeadingStyle, QString::fromUtf8(k.stil));
+        for (int i = 0; i < grid.spaltenAnzahl(); ++i)
+            if (i != k.spalte) EXPECT_EQ(grid.spalte(i)->HeadingStyle, QStringLiteral("Heading"));
+    }
+    // The rows follow the sort of the owner's query: the highest outlay first.
+    EXPECT_EQ(data.Recordset().Fields("LfdNr").Value().toInt(), 10);
+    EXPECT_EQ(grid.spalte(0)->DefaultValue, QStringLiteral("; 9600"));
+
+    // A grid opened later reads the stored sort back from the layout.
+    ui::TDBGrid neu;
+    QString sf2 = QStringLiteral("LfdNr"), sr2 = QStringLiteral("ASC");
+    LayoutLaden(&neu, QStringLiteral("Journal"), sf2, sr2, nichtGeladen);
+    EXPECT_FALSE(nichtGeladen);
+    EXPECT_EQ(sf2, QStringLiteral("IIF(EA, Brutto, 0)"));
+    EXPECT_EQ(sr2, QStringLiteral("DESC"));
+    EXPECT_TRUE(neu.Styles().contains(QStringLiteral("Aufsteigend")));
+    EXPECT_EQ(neu.Styles().Item(QStringLiteral("Absteigend"))->ForegroundPicture,
+              programm().GrafikVerzeichnis + QStringLiteral("SortAbsteigend.bmp"));
+}
+
+TEST_F(ClsGridTest, HeaderClicksThatMustNotSortChangeNothing)
+{
+    binden();
+    clsGrid w;
+    w.theGrid(&grid, rs, sortFeld, sortRichtung);
+    QSignalSpy sortiert(&w, &clsGrid::GridNeuSortieren);
+    grid.spalte(spalte("Buchungstext"))->HeaderClickSort = false;
+    w.Grid_HeadClick(spalte("Buchungstext"));
+    grid.DesignMode = true;
+    w.Grid_HeadClick(spalte("Brutto"));
+    grid.DesignMode = false;
+    grid.spalte(spalte("EA"))->setDataField(QString());
+    w.Grid_HeadClick(spalte("EA") < 0 ? 4 : spalte("EA"));
+    EXPECT_EQ(sortiert.size(), 0);
+    EXPECT_EQ(w.GridSortFeld(), QStringLiteral("LfdNr"));
+    EXPECT_EQ(w.GridSortRichtung(), QStringLiteral("ASC"));
+}
+
+TEST_F(ClsGridTest, MovingColumnsSavesTheLayoutOnlyWithCellTips)
+{
+    QString sf = sortFeld, sr = sortRichtung;
+    bool nichtGeladen = false;
+    LayoutLaden(&grid, QStringLiteral("OhneTipps"), sf, sr, nichtGeladen);
+    binden();
+    clsGrid w;
+    w.theGrid(&grid, rs, sf, sr);
+    grid.CellTips = 0;
+    w.Grid_PostEvent(2);
+    EXPECT_FALSE(grid.Layouts().contains(QStringLiteral("OhneTipps")));
+    grid.CellTips = 1;
+    w.Grid_PostEvent(2);
+    EXPECT_TRUE(grid.Layouts().contains(QStringLiteral("OhneTipps")));
+}
+
+TEST_F(ClsGridTest, TypeAheadMovesToTheNextRowStartingWithTheLetters)
+{
+    sql("CREATE TABLE Namen (Nr LONG, Suchname TEXT(30))");
+    const char* namen[] = {"Bauer", "becker", "Braun", "O'Neil", "Otto"};
+    for (int i = 0; i < 5; ++i)
+        sql(QStringLiteral("INSERT INTO Namen VALUES (%1, '%2')").arg(i + 1).arg(QString::fromUtf8(namen[i]).replace("'", "''")));
+    rs = oeffnen(QStringLiteral("SELECT Nr, Suchname FROM Namen ORDER BY Nr"));
+    data.setRecordset(rs);
+    grid.setDataSource(&data);
+    grid.setAllowUpdate(false);
+    clsGrid w;
+    w.theGrid(&grid, rs, QStringLiteral("Nr"), QStringLiteral("ASC"));
+    grid.setCol(1);
+    auto tippen = [&](char c) {
+        int k = c;
+        w.Grid_KeyPress(k);
+        return grid.spalte(1)->Text();
+    };
+    // First letter only: a new letter starts from the top, the same letter moves on and wraps.
+    EXPECT_EQ(tippen('b'), QStringLiteral("Bauer"));
+    EXPECT_EQ(tippen('b'), QStringLiteral("becker"));
+    EXPECT_EQ(tippen('b'), QStringLiteral("Braun"));
+    EXPECT_EQ(tippen('b'), QStringLiteral("Bauer"));
+    EXPECT_EQ(tippen('o'), QStringLiteral("O'Neil"));
+    EXPECT_EQ(tippen('x'), QStringLiteral("O'Neil"));
+    EXPECT_EQ(w.Tipppuffer(), QString());
+
+    // Whole prefix: b, r finds Braun; x matches nothing, stays and empties the buffer.
+    programm().ProgrammOptionen.ErweiterteBuchstabensuche = true;
+    EXPECT_EQ(tippen('b'), QStringLiteral("Bauer"));
+    EXPECT_EQ(tippen('r'), QStringLiteral("Braun"));
+    EXPECT_EQ(w.Tipppuffer(), QStringLiteral("br"));
+    EXPECT_EQ(tippen('x'), QStringLiteral("Braun"));
+    EXPECT_EQ(w.Tipppuffer(), QString());
+    // An apostrophe typed is searched as such.
+    EXPECT_EQ(tippen('o'), QStringLiteral("O'Neil"));
+    EXPECT_EQ(tippen('\''), QStringLiteral("O'Neil"));
+    EXPECT_EQ(w.Tipppuffer(), QStringLiteral("o'"));
+    // Without regard to case.
+    EXPECT_EQ(tippen('B'), QStringLiteral("O'Neil"));
+    EXPECT_EQ(tippen('B'), QStringLiteral("Bauer"));
+    EXPECT_EQ(tippen('E'), QStringLiteral("becker"));
+}
+
+TEST_F(ClsGridTest, TextTypedIntoTheFilterBarReachesTheOwnerAfterTheEvent)
+{
+    binden();
+    grid.setFilterBar(true);
+    grid.resize(600, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    clsGrid w;
+    w.theGrid(&grid, rs, sortFeld, sortRichtung);
+    QString abgefragt;
+    QObject::connect(&w, &clsGrid::GridNeuSortieren, &w, [&] {
+        abgefragt = w.FilterSuchText();
+        grid.HoldFields();
+        binden(abgefragt.isEmpty() ? QString() : QStringLiteral(" WHERE ") + abgefragt);
+        w.theGridRs(rs);
+    });
+    QLineEdit* feld = grid.filterFeld(spalte("Buchungstext"));
+    ASSERT_NE(feld, nullptr);
+    feld->setFocus();
+    grid.setCol(spalte("Buchungstext"));
+    QTest::keyClicks(feld, QStringLiteral("O'"));
+    QTest::qWait(50);
+    EXPECT_EQ(abgefragt, QStringLiteral("(Journal.[Buchungstext] LIKE 'O''*')"));
+    EXPECT_EQ(data.Recordset().Fields("LfdNr").Value().toInt(), 10);
+    EXPECT_EQ(grid.filterFeld(spalte("Buchungstext"))->text(), QStringLiteral("O'"));
+}
+
+TEST_F(ClsGridTest, MarkingAllAsksEveryTenThousandRows)
+{
+    sql("CREATE TABLE Viele (Nr LONG)");
+    sql("INSERT INTO Viele VALUES (1)");
+    for (int n = 1; n < 25000; n *= 2) sql(QStringLiteral("INSERT INTO Viele SELECT Nr + %1 FROM Viele").arg(n));
+    sql("DELETE FROM Viele WHERE Nr > 25000");
+    rs = oeffnen(QStringLiteral("SELECT Nr FROM Viele"));
+    data.setRecordset(rs);
+    grid.setDataSource(&data);
+    grid.setMultiSelect(2);
+    clsGrid w;
+    w.theGrid(&grid, rs, QStringLiteral("Nr"), QStringLiteral("ASC"));
+    ui::ScriptedScope benutzer;
+    benutzer->antworten = {ui::vbYes, ui::vbNo};
+    w.Grid_PostEvent(20);
+    EXPECT_EQ(benutzer->texte(), (QStringList{"Es sind bereits 10000 Datensätze markiert. Soll weiter markiert werden?",
+                                             "Es sind bereits 20000 Datensätze markiert. Soll weiter markiert werden?"}));
+    EXPECT_EQ(benutzer->meldungen[0].buttons, ui::vbYesNo + ui::vbQuestion);
+    EXPECT_EQ(grid.SelBookmarks().Count(), 20000);
+    w.Grid_PostEvent(20);
+    EXPECT_EQ(grid.SelBookmarks().Count(), 0);
+}
+
+TEST_F(ClsGridTest, UpFromTheFirstRowEntersTheFilterBarAndDownLeavesIt)
+{
+    binden();
+    grid.setFilterBar(true);
+    grid.setAllowUpdate(false);
+    grid.resize(600, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.activateWindow();
+    clsGrid w;
+    w.theGrid(&grid, rs, sortFeld, sortRichtung);
+    grid.spalte(spalte("Buchungstext"))->setCaption(QStringLiteral("Buchungs\r\ntext"));
+    grid.setCol(spalte("Buchungstext"));
+    grid.ansicht()->setFocus();
+    QTest::qWait(20);
+    ui::ScriptedScope benutzer;
+    int taste = ui::vbKeyUp;
+    w.Grid_KeyDown(taste, 0);
+    QTest::qWait(20);
+    EXPECT_TRUE(grid.FilterActive());
+    EXPECT_EQ(grid.MarqueeStyle(), 6);
+    EXPECT_EQ(benutzer->statusTexte.last(), QStringLiteral("Sucheingabe für: Buchungstext"));
+    taste = ui::vbKeyDown;
+    w.Grid_KeyDown(taste, 0);
+    QTest::qWait(20);
+    EXPECT_EQ(taste, 0);
+    EXPECT_FALSE(grid.FilterActive());
+    EXPECT_EQ(grid.MarqueeStyle(), 3);
+    EXPECT_EQ(benutzer->statusTexte.last(), QStringLiteral("Blättern in den Daten, Ändern per<ENTER>/Doppelklick"));
+
+    // Typing in the filter bar does not search.
+    grid.filterFeld(spalte("Buchungstext"))->setFocus();
+    QTest::qWait(20);
+    int zeichen = 'm';
+    w.Grid_KeyPress(zeichen);
+    EXPECT_EQ(w.Tipppuffer(), QString());
+}
+
+TEST_F(ClsGridTest, TipsAndTablePopupChoices)
+{
+    binden();
+    grid.setWidth(9000);
+    grid.setLayoutName(QStringLiteral("Journal"));
+    clsGrid w;
+    w.theGrid(&grid, rs, sortFeld, sortRichtung, QStringLiteral("Journal"));
+    const int text = spalte("Buchungstext");
+    grid.spalte(text)->setFooterText(QStringLiteral("12,00"));
+    grid.setMultiSelect(0);
+    struct Tipp { int spalte; int zeile; const char* text; };
+    const Tipp tipps[] = {
+        {-1, -1, ""},   // corner without multiple selection: the grid's own tip
+        {-1, 2, "Klicken Sie hier, um diese Zeile\r\nzu aktivieren bzw. auszuwählen"},
+        {text, -1, "Klicken Sie hier, um nach: Buchungstext zu sortieren\r\nAktuelle Sortierung: LfdNr"},
+        {text, -6, "Summe für die Spalte: Buchungstext\r\nWert: 12,00"},
+        {spalte("LfdNr"), -6, ""},
+    };
+    for (const Tipp& t : tipps) {
+        QString tipp;
+        w.Grid_FetchCellTips(t.spalte, t.zeile, tipp);
+        EXPECT_EQ(tipp, QString::fromUtf8(t.text)) << t.spalte << "/" << t.zeile;
+    }
+    grid.setMultiSelect(2);
+    QString ecke;
+    w.Grid_FetchCellTips(-1, -1, ecke);
+    EXPECT_EQ(ecke, QStringLiteral("Klicken Sie hier, um alle Zeilen\r\nzu markieren bzw. die Markierung aufzuheben"));
+
+    int wahl = 0;
+    QStringList eintraege;
+    gridkit::dienste().popupAuswahl = [&](const QStringList& e, bool, QWidget*, const QString&, int, int, int) {
+        eintraege = e;
+        return wahl;
+    };
+    QString designerTitel;
+    gridkit::dienste().tabellenDesigner = [&](ui::TDBGrid* g, ui::TDBCombo* c, ui::TDBDropDown* d, const QString& t) {
+        EXPECT_EQ(g, &grid);
+        EXPECT_EQ(c, nullptr);
+        EXPECT_EQ(d, nullptr);
+        designerTitel = t;
+    };
+    grid.CellTips = 0;
+    wahl = 1;
+    w.Grid_MouseUp(ui::vbRightButton, 0, 0, 0);
+    EXPECT_EQ(eintraege.value(0), QStringLiteral("Tabellen-Designer aufrufen;Generator;1"));   // locked without cell tips
+    EXPECT_EQ(designerTitel, QStringLiteral("Journal"));
+    EXPECT_EQ(grid.spalte(0)->DefaultValue, QStringLiteral("; 9000"));
+    wahl = 2;
+    w.Grid_MouseUp(ui::vbRightButton, 0, 0, 0);
+    EXPECT_TRUE(grid.DesignMode);
+    wahl = 4;
+    w.Grid_MouseUp(ui::vbRightButton, 0, 0, 0);
+    EXPECT_TRUE(programm().ProgrammOptionen.ErweiterteBuchstabensuche);
+}

@@ -1,0 +1,251 @@
+// The combo and drop-down wrappers over an account list of their own.
+#include "fixture.h"
+#include "gridkit/clstdbcombo.h"
+#include "gridkit/clstdbdropdown.h"
+#include "gridkit/gridprozeduren.h"
+#include "platform/ui/tasten.h"
+#include "platform/ui/tdbcombo.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString kKontenSQL = QStringLiteral("SELECT KontoNr, Bezeichnung, Kontoart FROM Konten");
+
+class ComboTest : public GridkitTest {
+protected:
+    void SetUp() override
+    {
+        GridkitTest::SetUp();
+        sql("CREATE TABLE Konten (KontoNr TEXT(10), Bezeichnung TEXT(40), Kontoart TEXT(1))");
+        sql("CREATE UNIQUE INDEX PrimaryKey ON Konten (KontoNr) WITH PRIMARY");
+        for (int i = 0; i < 40; ++i)
+            sql(QStringLiteral("INSERT INTO Konten VALUES ('%1', 'Konto %2', '%3')")
+                    .arg(1000 + i * 10)
+                    .arg(QChar(char16_t('A' + i % 26)))
+                    .arg(i < 8 ? QStringLiteral("B") : QStringLiteral("A")));
+    }
+    void einrichten(clsTDBCombo& w, const QString& bedingung = QString())
+    {
+        w.theCombo(&data, kKontenSQL, QStringLiteral("KontoNr"), QStringLiteral("ASC"), QStringLiteral("KontoCombo"), 1,
+                   QStringLiteral("KontoNr"), QStringLiteral("KontoNr"), QStringLiteral("Konto"), &combo, QString(),
+                   bedingung, false, true, QColor(Qt::white), QColor(Qt::yellow));
+    }
+    ui::Data data;
+    ui::TDBCombo combo;
+};
+
+} // namespace
+
+TEST_F(ComboTest, ListQueryWithAndWithoutFixedConditionAndRowsShown)
+{
+    clsTDBCombo ohne;
+    einrichten(ohne);
+    EXPECT_EQ(ohne.ListenSQL(), kKontenSQL);
+    EXPECT_EQ(ohne.Zeilenanzahl(), 40);
+    EXPECT_EQ(combo.MaxDropDownItems, 15);
+    EXPECT_TRUE(combo.Columns().Item("Bezeichnung")->Visible());
+    EXPECT_EQ(combo.Columns().Item("KontoNr")->HeadingStyle, QStringLiteral("Aufsteigend"));
+
+    clsTDBCombo mit;
+    einrichten(mit, QStringLiteral("Kontoart = 'B'"));
+    EXPECT_EQ(mit.ListenSQL(), kKontenSQL + QStringLiteral(" WHERE (Kontoart = 'B')"));
+    EXPECT_EQ(mit.Zeilenanzahl(), 8);
+    EXPECT_EQ(combo.MaxDropDownItems, 8);
+
+    mit.theComboNeuSelektion(QString());
+    EXPECT_EQ(mit.ListenSQL(), kKontenSQL);
+    EXPECT_EQ(combo.MaxDropDownItems, 15);
+}
+
+TEST_F(ComboTest, ListWidthAddsVisibleColumnsUntilTheLimit)
+{
+    clsTDBCombo w;
+    einrichten(w);
+    auto spalten = combo.Columns();
+    const double breiten[] = {1500, 2000, 2000};
+    for (int i = 0; i < 3; ++i) spalten.Item(i).setWidth(breiten[i]);
+    w.theComboResize(QFont(), float(5000 / 0.9));
+    EXPECT_NEAR(w.MaximaleListenbreite(), 5000, 0.5);
+    EXPECT_NEAR(combo.DropdownWidth, 5000, 0.5);   // 3500, then 5500 crosses; + 350 cut to 5000
+    spalten.Item(0).setWidth(1000);
+    spalten.Item(1).setWidth(1200);
+    spalten.Item(2).setVisible(false);
+    w.listenbreiteSetzen();
+    EXPECT_NEAR(combo.DropdownWidth, 2550, 0.5);
+}
+
+TEST_F(ComboTest, TypedNumberNotInTheListIsMarked)
+{
+    clsTDBCombo w;
+    einrichten(w);
+    combo.LimitToList = true;
+    combo.AutoCompletion = false;
+    combo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+    combo.editFeld()->setFocus();
+    QTest::keyClicks(combo.editFeld(), QStringLiteral("19"));
+    EXPECT_EQ(combo.Text(), QStringLiteral("19 <nicht vorhanden>"));
+    EXPECT_EQ(combo.SelStart(), 2);
+    QTest::keyClicks(combo.editFeld(), QStringLiteral("5"));
+    EXPECT_EQ(combo.Text().count(QStringLiteral("<nicht vorhanden>")), 1);
+
+    // Emptying the text and releasing a key clears the value.
+    combo.setText(QString());
+    int taste = ui::vbKeyBack;
+    w.Combo_KeyUp(taste, 0);
+    EXPECT_EQ(combo.BoundText().toString(), QString());
+}
+
+TEST_F(ComboTest, EnterSavesOnlyInTheStorageFieldCombo)
+{
+    clsTDBCombo w;
+    einrichten(w);
+    combo.setDataField(QStringLiteral("UStkonto"));
+    QSignalSpy speichern(&w, &clsTDBCombo::ComboSpeicherfeld);
+    int taste = ui::vbKeyReturn;
+    w.Combo_KeyDown(taste, 0);
+    EXPECT_EQ(taste, 0);
+    EXPECT_EQ(speichern.size(), 0);
+    w.theComboNeuesSpeicherfeld(QStringLiteral("UStKonto"));
+    taste = ui::vbKeyReturn;
+    w.Combo_KeyDown(taste, 0);
+    EXPECT_EQ(taste, 0);
+    EXPECT_EQ(speichern.size(), 1);
+}
+
+TEST_F(ComboTest, HeaderSortReordersTheListAndKeepsTheLayout)
+{
+    clsTDBCombo w;
+    einrichten(w);
+    const int bez = combo.Columns().Item("Bezeichnung")->ColIndex();
+    w.Combo_HeadClick(bez);
+    EXPECT_EQ(w.SortFeld(), QStringLiteral("Bezeichnung"));
+    EXPECT_EQ(w.SortRichtung(), QStringLiteral("ASC"));
+    w.Combo_HeadClick(bez);
+    EXPECT_EQ(w.SortRichtung(), QStringLiteral("DESC"));
+    EXPECT_EQ(combo.Columns().Item("Bezeichnung")->HeadingStyle, QStringLiteral("Absteigend"));
+    EXPECT_EQ(data.Recordset().Fields("Bezeichnung").Value().toString(), QStringLiteral("Konto Z"));
+
+    // A second combo on the same layout reads that sort back.
+    ui::TDBCombo neu;
+    QString sf = QStringLiteral("KontoNr"), sr = QStringLiteral("ASC");
+    bool nichtGeladen = true;
+    LayoutLaden(&neu, QStringLiteral("KontoCombo"), sf, sr, nichtGeladen);
+    EXPECT_FALSE(nichtGeladen);
+    EXPECT_EQ(sf, QStringLiteral("Bezeichnung"));
+    EXPECT_EQ(sr, QStringLiteral("DESC"));
+}
+
+TEST_F(ComboTest, AccountComboShowsNumberAndName)
+{
+    mandant().KontenTabelle = datenbank.OpenRecordset(QStringLiteral("Konten"), db::dbOpenTable);
+    ui::TDBCombo k;
+    k.setText(QStringLiteral("1020"));
+    KontoAnzeigen(&k);
+    EXPECT_EQ(k.Text(), QStringLiteral("1020 Konto C"));
+    EXPECT_FALSE(k.DataChanged());
+    k.setText(QStringLiteral("1999"));
+    KontoAnzeigen(&k);
+    EXPECT_EQ(k.Text(), QStringLiteral("1999"));
+}
+
+TEST_F(ComboTest, DropDownSizeFollowsItsRules)
+{
+    ui::TDBGrid grid;
+    ui::TDBDropDown dd;
+    clsTDBDropDown w;
+    w.theCombo(&data, kKontenSQL, QStringLiteral("KontoNr"), QStringLiteral("ASC"), QStringLiteral("KontoDD"), 1,
+               QStringLiteral("KontoNr"), QString(), &grid, &dd);
+    EXPECT_EQ(w.Zeilenanzahl(), 40);
+    dd.spalte(0)->setWidth(8000);
+    dd.spalte(1)->setWidth(3000);
+    dd.spalte(2)->setVisible(false);
+    w.theComboResize(QFont(), 10000);
+    EXPECT_NEAR(dd.spalte(0)->Width(), 7600, 1);   // capped at 0.8 x 9500
+    EXPECT_NEAR(dd.Width(), 9500, 20);             // 7600 + 3000 crosses 9500
+    dd.spalte(0)->setWidth(3000);
+    dd.spalte(1)->setWidth(2000);
+    w.theComboResize(QFont(), 10000);
+    EXPECT_NEAR(dd.Width(), 5350, 20);
+    const int zeile = dd.ansicht()->verticalHeader()->defaultSectionSize();
+    EXPECT_EQ(dd.height(), int(17.5 * zeile));     // (15 + 2.5) rows
+
+    w.DropDown_HeadClick(1);
+    EXPECT_EQ(w.SortFeld(), QStringLiteral("Bezeichnung"));
+    EXPECT_TRUE(dd.Layouts().contains(QStringLiteral("KontoDD")));
+}
+
+TEST_F(ComboTest, F3HandsTheTypedWordToTheSearchListAndCancelRestoresIt)
+{
+    clsTDBCombo w;
+    einrichten(w, QStringLiteral("Kontoart = 'A'"));
+    gridkit::SuchlisteAufruf aufruf;
+    QVariant antwort;
+    gridkit::dienste().suchliste = [&](const gridkit::SuchlisteAufruf& a) {
+        aufruf = a;
+        return antwort;
+    };
+    combo.setText(QStringLiteral("Konto <nicht vorhanden>"));
+    combo.setSelStart(5);
+    int taste = ui::vbKeyF3;
+    w.Combo_KeyUp(taste, 0);
+    EXPECT_EQ(taste, 0);
+    EXPECT_EQ(aufruf.F3SuchText, QStringLiteral("Konto"));
+    EXPECT_EQ(aufruf.VorgabeSuchRec, QString());
+    EXPECT_EQ(aufruf.SQLText, kKontenSQL);
+    EXPECT_EQ(aufruf.AufrufSuchVorgabe, QStringLiteral("Kontoart = 'A'"));
+    EXPECT_EQ(aufruf.SuchFeld, QStringLiteral("KontoNr"));
+    EXPECT_EQ(aufruf.StammArt, 1);
+    EXPECT_EQ(combo.Text(), QStringLiteral("Konto <nicht vorhanden>"));   // cancelled: the text stays
+
+    // A chosen row becomes the combo's value.
+    db::Recordset rs = data.Recordset().Clone();
+    rs.FindFirst(QStringLiteral("KontoNr = '1100'"));
+    antwort = rs.Bookmark();
+    taste = ui::vbKeyF5;
+    w.Combo_KeyUp(taste, 0);
+    EXPECT_EQ(aufruf.F3SuchText, QString());
+    EXPECT_EQ(combo.BoundText().toString(), QStringLiteral("1100"));
+}
+
+TEST_F(ComboTest, DropDownKeysOpenCloseAndSearch)
+{
+    sql("CREATE TABLE Buchung (Nr LONG, Konto TEXT(10))");
+    sql("INSERT INTO Buchung VALUES (1, '1000')");
+    ui::Data buchungen;
+    buchungen.setRecordset(oeffnen(QStringLiteral("SELECT Nr, Konto FROM Buchung")));
+    ui::TDBGrid grid;
+    grid.setDataSource(&buchungen);
+    grid.resize(400, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setCol(1);
+    ui::TDBDropDown dd;
+    clsTDBDropDown w;
+    w.theCombo(&data, kKontenSQL, QStringLiteral("KontoNr"), QStringLiteral("ASC"), QStringLiteral("KontoDD"), 1,
+               QStringLiteral("KontoNr"), QString(), &grid, &dd);
+    int taste = ui::vbKeyF4;
+    w.theComboKeyDown(taste, 0);
+    EXPECT_EQ(taste, 0);
+    EXPECT_TRUE(dd.IsOpen());
+    taste = ui::vbKeyF4;
+    w.theComboKeyDown(taste, 0);
+    EXPECT_FALSE(dd.IsOpen());
+
+    int aufrufe = 0;
+    gridkit::dienste().suchliste = [&](const gridkit::SuchlisteAufruf& a) {
+        ++aufrufe;
+        EXPECT_EQ(a.SuchFeld, QStringLiteral("KontoNr"));
+        EXPECT_EQ(a.VorgabeSuchRec, QStringLiteral("1000"));
+        return QVariant();
+    };
+    taste = ui::vbKeyF5;
+    w.theComboKeyDown(taste, 0);
+    EXPECT_EQ(taste, 0);
+    EXPECT_EQ(aufrufe, 1);
+    EXPECT_FALSE(dd.IsOpen());
+    EXPECT_EQ(grid.spalte(1)->Text(), QStringLiteral("1000"));   // cancelled: the cell stays
+}

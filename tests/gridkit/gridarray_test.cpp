@@ -1,0 +1,135 @@
+// The array grid wrapper: sort in memory kept in TORVALA.INI, filter from expressions, type-ahead.
+#include "fixture.h"
+#include "gridkit/clsgridarray.h"
+#include "platform/ui/xarraydb.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+class GridArrayTest : public GridkitTest {
+protected:
+    void SetUp() override
+    {
+        GridkitTest::SetUp();
+        const char* namen[] = {"Meier", "Bauer", "Mertens", "Albers", "merkel"};
+        const int nummern[] = {3, 1, 5, 2, 4};
+        a.ReDim(1, 5, 0, 1);
+        a.setDefaultColumnType(0, ui::xtypText);
+        a.setDefaultColumnType(1, ui::xtypZahl);
+        for (int z = 1; z <= 5; ++z) {
+            a.setValue(z, 0, QString::fromUtf8(namen[z - 1]));
+            a.setValue(z, 1, nummern[z - 1]);
+        }
+        grid.setArray(&a);
+        grid.Columns()[0].setCaption(QStringLiteral("Such\r\nname"));
+        grid.Columns()[1].setCaption(QStringLiteral("Nr"));
+        grid.setAllowUpdate(false);
+    }
+    QStringList spalte0() const
+    {
+        QStringList r;
+        for (int z = 1; z <= a.UpperBound(1); ++z) r << a.Value(z, 0).toString();
+        return r;
+    }
+    ui::XArrayDB a;
+    ui::TDBGrid grid;
+};
+
+} // namespace
+
+TEST_F(GridArrayTest, HeaderSortSortsTheArrayAndIsStoredUnderTheCaption)
+{
+    clsGridArray w;
+    w.theGrid(&grid, QStringLiteral("BWA"), QStringLiteral("Gruppierung1"));
+    // No stored sort: the first column ascending.
+    EXPECT_EQ(spalte0(), (QStringList{"Albers", "Bauer", "Meier", "merkel", "Mertens"}));
+    w.Grid_HeadClick(0);
+    EXPECT_EQ(w.SortRichtung(), QStringLiteral("DESC"));
+    EXPECT_EQ(spalte0().first(), QStringLiteral("Mertens"));
+    EXPECT_EQ(grid.spalte(0)->HeadingStyle, QStringLiteral("Absteigend"));
+    w.Grid_HeadClick(1);   // another column keeps DESC
+    EXPECT_EQ(a.Value(1, 1).toInt(), 5);
+    w.Grid_HeadClick(0);
+    EXPECT_EQ(INILesen(QString(), "BWA", "SortfeldGruppierung1", QString()), QStringLiteral("Such<crlf>name"));
+    EXPECT_EQ(INILesen(QString(), "BWA", "SortRichtung", QString()), QStringLiteral("DESC"));
+
+    // The stored two-line caption finds its column again.
+    for (int z = 1; z <= 5; ++z) a.setValue(z, 1, 6 - z);
+    clsGridArray neu;
+    neu.theGrid(&grid, QStringLiteral("BWA"), QStringLiteral("Gruppierung1"));
+    EXPECT_EQ(neu.SortCaption(), QStringLiteral("Such\r\nname"));
+    EXPECT_EQ(spalte0().first(), QStringLiteral("Mertens"));
+}
+
+TEST_F(GridArrayTest, SortPresetAndSortLockLeaveTheOwnersOrder)
+{
+    INISchreiben(QString(), "Liste", "Sortfeld", QStringLiteral("Nr"));
+    clsGridArray w;
+    w.theGrid(&grid, QStringLiteral("Liste"), QString(), QString(), QString(), true, true);
+    EXPECT_EQ(spalte0().first(), QStringLiteral("Meier"));
+    w.Grid_HeadClick(0);
+    EXPECT_EQ(spalte0().first(), QStringLiteral("Meier"));
+    QString tipp;
+    w.Grid_FetchCellTips(0, -1, tipp);
+    EXPECT_EQ(tipp, QString());
+}
+
+TEST_F(GridArrayTest, FilterComesFromExpressionsOnlyAndIsQuoted)
+{
+    clsGridArray w;
+    w.theGrid(&grid, QStringLiteral("Liste"));
+    QSignalSpy neu(&w, &clsGridArray::GridNeuSelektieren);
+    grid.spalte(0)->setFilterText(QStringLiteral("O'B"));
+    grid.spalte(1)->setFilterText(QStringLiteral("4"));
+    w.Grid_PostEvent(1);
+    EXPECT_EQ(neu.size(), 1);
+    EXPECT_EQ(w.FilterSuchText(), QString());   // no column has an expression
+    grid.spalte(0)->DefaultValue = QStringLiteral("Personenkonten.Suchname");
+    grid.spalte(1)->DefaultValue = QStringLiteral("Konten.KontoNr; 9600");
+    w.Grid_PostEvent(1);
+    EXPECT_EQ(w.FilterSuchText(), QStringLiteral("(Personenkonten.Suchname LIKE 'O''B*' AND Konten.KontoNr LIKE '4*')"));
+}
+
+TEST_F(GridArrayTest, TypeAheadOverTheArray)
+{
+    clsGridArray w;
+    w.theGrid(&grid, QStringLiteral("Liste"), QString(), QString(), QString(), true);
+    grid.setCol(0);
+    grid.setBookmark(1);   // Meier
+    auto tippen = [&](char c) {
+        int k = c;
+        w.Grid_KeyPress(k);
+        return a.Value(grid.Bookmark().toInt(), 0).toString();
+    };
+    EXPECT_EQ(tippen('m'), QStringLiteral("Mertens"));   // the next row after the current one
+    EXPECT_EQ(tippen('m'), QStringLiteral("merkel"));
+    EXPECT_EQ(tippen('m'), QStringLiteral("Meier"));     // wraps
+    EXPECT_EQ(tippen('x'), QStringLiteral("Meier"));
+    EXPECT_EQ(w.Tipppuffer(), QString());
+    programm().ProgrammOptionen.ErweiterteBuchstabensuche = true;
+    EXPECT_EQ(tippen('m'), QStringLiteral("Meier"));     // from the current row itself
+    EXPECT_EQ(tippen('e'), QStringLiteral("Meier"));
+    EXPECT_EQ(tippen('r'), QStringLiteral("Mertens"));
+    EXPECT_EQ(w.Tipppuffer(), QStringLiteral("MER"));
+
+    ui::XArrayDB eine;
+    eine.ReDim(1, 1, 0, 0);
+    eine.setValue(1, 0, QStringLiteral("Zeile"));
+    grid.setArray(&eine);
+    w.theGrid(&grid, QStringLiteral("Liste"), QString(), QString(), QString(), true);
+    int k = 'z';
+    w.Grid_KeyPress(k);
+    EXPECT_EQ(w.Tipppuffer(), QString());
+}
+
+TEST_F(GridArrayTest, CornerMarksAllRowsAndClearsThem)
+{
+    clsGridArray w;
+    w.theGrid(&grid, QStringLiteral("Liste"));
+    grid.setMultiSelect(2);
+    w.Grid_PostEvent(20);
+    EXPECT_EQ(grid.SelBookmarks().Count(), 5);
+    w.Grid_PostEvent(20);
+    EXPECT_EQ(grid.SelBookmarks().Count(), 0);
+}
