@@ -6,6 +6,7 @@
 #include "core/passwort.h"
 #include "core/programm.h"
 #include "core/tagessicherung.h"
+#include "gridkit/dienste.h"
 #include "mainwindow/about.h"
 #include "mainwindow/mdiform1.h"
 #include "mainwindow/umgebung.h"
@@ -15,6 +16,8 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace {
 
@@ -80,6 +83,24 @@ void statusbandZeigen(const MandantAnzeige& a)
 
 } // namespace
 
+// The grid framework reaches the main window only through these services.
+static void gridAnbinden()
+{
+    auto& d = gridkit::dienste();
+    d.popupAuswahl = [](const QStringList& texte, bool mitIcon, QWidget* form, const QString& titel, int x, int y,
+                        int vorgabe) {
+        hauptfenster::MDIForm1* f = hauptfenster::hauptfenster();
+        return f ? f->PopupAuswahl(texte, mitIcon, form, titel, x, y, vorgabe) : 0;
+    };
+    d.hauptfenster = []() -> QWidget* { return hauptfenster::hauptfenster(); };
+    d.aktivesFenster = []() -> QWidget* {
+        hauptfenster::MDIForm1* f = hauptfenster::hauptfenster();
+        if (!f || !f->mdiArea()) return nullptr;
+        QMdiSubWindow* sub = f->mdiArea()->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    };
+}
+
 void kernAnbinden()
 {
     auto& u = hauptfenster::umgebung();
@@ -118,6 +139,7 @@ void kernAnbinden()
         return QVariant();
     });
 
+    gridAnbinden();
     setMandantAnzeigeHook(statusbandZeigen);
     setOrdnerAuswahl([](const QString& start, const QString& prompt, const QString& titel) -> std::optional<QString> {
         QFileDialog dialog(hauptfenster::hauptfenster(), titel + QStringLiteral(" - ") + QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral(" ")), start);
