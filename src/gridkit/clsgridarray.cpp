@@ -164,37 +164,7 @@ void clsGridArray::Grid_PostEvent(int MsgId)
 void clsGridArray::Grid_KeyDown(int& KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    if (!m_grid) return;
-    const bool filter = m_grid->FilterActive();
-    switch (KeyCode) {
-    case ui::vbKeyRight:
-    case ui::vbKeyLeft:
-        if (!filter) m_grid->Scroll(KeyCode == ui::vbKeyRight ? 1 : -1, 0);
-        break;
-    case ui::vbKeyDown:
-        if (filter) {
-            m_grid->ansicht()->setFocus();
-            Grid_RowColChange();
-            KeyCode = 0;
-        }
-        break;
-    case ui::vbKeyUp:
-        if (m_grid->FilterBar() && !filter && m_grid->zeileVonBookmark(m_grid->Bookmark()) <= 0) {
-            if (QLineEdit* e = m_grid->filterFeld(std::max(0, m_grid->Col()))) e->setFocus();
-            Grid_RowColChange();
-        }
-        break;
-    case ui::vbKeyPageDown:
-        if (m_grid->FilterBar() && filter) {
-            m_grid->ansicht()->setFocus();
-            Grid_RowColChange();
-        }
-        break;
-    case ui::vbKeyEscape:
-        if (m_grid->MarqueeStyle() == 6) m_grid->setMarqueeStyle(3);
-        break;
-    default: break;
-    }
+    if (m_grid) FilterleisteTasten(*m_grid, KeyCode, [this] { Grid_RowColChange(); });
 }
 
 void clsGridArray::Grid_KeyPress(int& KeyAscii)

@@ -1,4 +1,7 @@
 #include "gridkit/gridprozeduren.h"
+#include <QTableView>
+#include <QLineEdit>
+#include "platform/ui/tasten.h"
 
 #include "core/mandant.h"
 #include "core/programm.h"
@@ -210,4 +213,38 @@ void SpaltenSummenArray(ui::XArrayDB* Array, ui::TDBGrid* Grid, bool Hervorheben
     }
     // The light-green footer of the last column needs a footer colour per column, which the
     // grid does not have; the zero sum shown is the highlight there is.
+}
+
+void FilterleisteTasten(ui::TDBGrid& grid, int& KeyCode, const std::function<void()>& zeileGewechselt)
+{
+    const bool filter = grid.FilterActive();
+    switch (KeyCode) {
+    case ui::vbKeyRight:
+    case ui::vbKeyLeft:
+        if (!filter) grid.Scroll(KeyCode == ui::vbKeyRight ? 1 : -1, 0);
+        break;
+    case ui::vbKeyDown:
+        if (filter) {
+            grid.ansicht()->setFocus();
+            zeileGewechselt();
+            KeyCode = 0;
+        }
+        break;
+    case ui::vbKeyUp:
+        if (grid.FilterBar() && !filter && grid.zeileVonBookmark(grid.Bookmark()) <= 0) {
+            if (QLineEdit* e = grid.filterFeld(std::max(0, grid.Col()))) e->setFocus();
+            zeileGewechselt();
+        }
+        break;
+    case ui::vbKeyPageDown:
+        if (grid.FilterBar() && filter) {
+            grid.ansicht()->setFocus();
+            zeileGewechselt();
+        }
+        break;
+    case ui::vbKeyEscape:
+        if (grid.MarqueeStyle() == 6) grid.setMarqueeStyle(3);
+        break;
+    default: break;
+    }
 }

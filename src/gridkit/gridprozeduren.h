@@ -3,6 +3,7 @@
 // red negatives, the account combo's text and the footer sums.
 
 #include <QString>
+#include <functional>
 
 namespace db {
 class Recordset;
@@ -46,3 +47,7 @@ void SpaltenSummenArray(ui::XArrayDB* Array, ui::TDBGrid* Grid, bool Hervorheben
 
 // The part of a column's DefaultValue before the first ";" (all of it without one).
 QString spaltenAusdruck(const ui::Column& c);
+
+// The arrow and escape keys of a grid with a filter bar: in and out of the filter bar, sideways
+// scrolling, end of the marquee. Shared by the bound and the array wrapper.
+void FilterleisteTasten(ui::TDBGrid& grid, int& KeyCode, const std::function<void()>& zeileGewechselt);
