@@ -1,6 +1,10 @@
 // The query texts, the per-month values and the list queries.
 #include "mandantfixture.h"
 
+#include <QFile>
+#include <QMap>
+#include <functional>
+
 #include "core/zeitraum.h"
 #include "platform/db/fehler.h"
 #include "platform/ui/meldung.h"
@@ -293,4 +297,39 @@ TEST_F(AbfragenTest, KontoNummernUmstellen)
         QStringLiteral("Beim Ändern der mit der Konto-Nr verbundenen Daten sind Fehler aufgetreten!\r\rNr: ")));
     EXPECT_EQ(wert("SELECT AutomatikUSt FROM Konten WHERE KontoNr = '8400'").toString(), QStringLiteral("4410"));
     EXPECT_EQ(wert("SELECT KontoNr FROM Kontenwerte").toString(), QStringLiteral("4410"));
+}
+
+// Other windows and reports read these columns by name: the texts are compared whole with
+// abfragetexte.txt (one "key<TAB>text" a line).
+TEST_F(AbfragenTest, TexteWortgetreu)
+{
+    QFile datei(QStringLiteral(TORVALA_SOURCE_DIR "/tests/posting/abfragetexte.txt"));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly | QIODevice::Text));
+    QMap<QString, QString> erwartet;
+    for (const QString& zeile : QString::fromUtf8(datei.readAll()).split('\n', Qt::SkipEmptyParts))
+        erwartet.insert(zeile.section('\t', 0, 0), zeile.section('\t', 1));
+
+    const QMap<QString, std::function<QString()>> texte = {
+        {"1/1", [] { return JournalSQL(1, "1000", false, 1); }},
+        {"2/0", [] { return JournalSQL(2, "1000", false, 0); }},
+        {"2/1", [] { return JournalSQL(2, "1000", false, 1); }},
+        {"3f/0", [] { return JournalSQL(3, "1000", false, 0); }},
+        {"3f/1", [] { return JournalSQL(3, "1000", false, 1); }},
+        {"3t/0", [] { return JournalSQL(3, "1000", true, 0); }},
+        {"3t/1", [] { return JournalSQL(3, "1000", true, 1); }},
+        {"4/0", [] { return JournalSQL(4, "1000", false, 0); }},
+        {"4/1", [] { return JournalSQL(4, "1000", true, 1); }},
+        {"5f/0", [] { return JournalSQL(5, "1000", false, 1); }},
+        {"5t/0", [] { return JournalSQL(5, "1000", true, 2); }},
+        {"6/0", [] { return JournalSQL(6, "1000", true, 0); }},
+        {"KS", [] { return KontenSaldenSQL(false); }},
+        {"KL", [this] { fiskaljahrAb(7); return KontenListeSQL(2020, "4711", false, true); }},
+        {"PL", [this] { fiskaljahrAb(7); return KontenListeSQL(2020, "10001", true, true); }},
+    };
+    ASSERT_EQ(erwartet.size(), texte.size());
+    for (auto it = texte.begin(); it != texte.end(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        ASSERT_TRUE(erwartet.contains(it.key()));
+        EXPECT_EQ(it.value()().toStdString(), erwartet.value(it.key()).toStdString());
+    }
 }

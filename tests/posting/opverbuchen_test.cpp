@@ -170,3 +170,16 @@ TEST_F(OPVerbuchenTest, OhneMeldungBleibtStumm)
     EXPECT_TRUE(user->meldungen.empty());
     EXPECT_EQ(zeilen(), 0);
 }
+
+TEST_F(OPVerbuchenTest, FehlerInUebersprungenemElementGibtFalse)
+{
+    // Element 1 has no amount and no item number: its conversion fails, then it is skipped;
+    // element 2 is written, yet the whole posting is taken back.
+    BuchungsPaar p;
+    p[1] = satz({"KRN", 0, ""}, 1);
+    p[1].Betrag[1] = QVariant();
+    p[2] = satz({"KRN", 100}, 2);
+    ui::ScriptedScope user;
+    EXPECT_FALSE(OPVerbuchen(p, nullptr, 1, false));
+    EXPECT_EQ(zeilen(), 0);
+}
