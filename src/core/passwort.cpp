@@ -3,6 +3,7 @@
 #include "core/mandant.h"
 #include "core/passwortdialog.h"
 #include "platform/ui/meldung.h"
+#include "platform/vb/zeichenketten.h"
 
 #include <QCryptographicHash>
 #include <QGuiApplication>
@@ -70,8 +71,10 @@ QString PasswortSchluessel(int nr)
 QString PasswortVerwuerfeln(const QString& text)
 {
     static const char schluessel[] = "vomak";
-    QString s = text;
-    for (qsizetype i = 0; i < s.size(); ++i) s[i] = QChar(ushort(s[i].unicode() ^ ushort(schluessel[i % 5])));
+    // The old files scrambled ANSI (1252) codes: "ä" ^ "v" is code 146, which reads back as U+2019.
+    QString s;
+    s.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) s += vb::Chr(vb::Asc(text.mid(i, 1)) ^ schluessel[i % 5]);
     return s;
 }
 

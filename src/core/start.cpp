@@ -113,8 +113,9 @@ Kommandozeile KommandozeileLesen(const QString& text)
     Kommandozeile k;
     const QString t = text.trimmed();
     if (t.isEmpty()) return k;
+    // The part before the first "/" counts too: "NOMULTI" alone is a switch.
     const QStringList teile = t.split(QLatin1Char('/'));
-    for (qsizetype i = 1; i < teile.size(); ++i) {
+    for (qsizetype i = 0; i < teile.size(); ++i) {
         const QString& teil = teile[i];
         const qsizetype nr = teil.indexOf(QStringLiteral("NR:"), 0, Qt::CaseInsensitive);
         if (nr >= 0) {

@@ -59,6 +59,9 @@ TEST(PasswortHash, GesalzenUndLangsam)
     // The old scrambling is its own inverse.
     EXPECT_EQ(PasswortVerwuerfeln(PasswortVerwuerfeln(QStringLiteral("geheim"))), QStringLiteral("geheim"));
     EXPECT_EQ(PasswortVerwuerfeln(QStringLiteral("v")), QString(QChar(0)));
+    // Codes of the ANSI code page: "ä" (228) ^ "v" (118) = 146, stored as the right quotation mark.
+    EXPECT_EQ(PasswortVerwuerfeln(QStringLiteral("ä")), QString(QChar(0x2019)));
+    EXPECT_EQ(PasswortVerwuerfeln(QString(QChar(0x2019))), QStringLiteral("ä"));
 }
 
 TEST_F(Passwort, OhnePasswortFrei)

@@ -176,7 +176,8 @@ TEST(Kommandozeile, Schalter)
         {"/nr:7", 7, false, false},
         {"/XNR:7", 7, false, false},
         {"/NR:12000", 12000, false, false},
-        {"NR:7", std::nullopt, false, false},   // the part before the first "/" is not looked at
+        {"NR:7", 7, false, false},   // the part before the first "/" counts too
+        {"NOMULTI", std::nullopt, true, false},
         {" /nomulti / NR: 3 ", 3, true, false},
         {"/NR:NOMULTI", 0, false, false},       // first match wins
         {"/anderes", std::nullopt, false, false},
