@@ -200,6 +200,89 @@ TEST_F(SpaltenTest, EveryListNumberGetsItsColumns)
     }
 }
 
+TEST_F(SpaltenTest, LocksFocusMergesAndAlignmentsByList)
+{
+    // feld empty: a setting of the grid as a whole.
+    struct Fall { int art; const char* felder; const char* feld; const char* was; int soll; };
+    const Fall faelle[] = {
+        {706, "Konten.KontoNr,Bezeichnung,Vorsaldo,Soll,Haben,Endsaldo", "Vorsaldo", "Locked", 1},
+        {706, "Konten.KontoNr,Bezeichnung,Vorsaldo,Soll,Haben,Endsaldo", "Haben", "Locked", 1},
+        {706, "Konten.KontoNr,Bezeichnung,Vorsaldo,Soll,Haben,Endsaldo", "Endsaldo", "Locked", 1},
+        {706, "Konten.KontoNr,Bezeichnung,Vorsaldo,Soll,Haben,Endsaldo", "Bezeichnung", "Locked", 0},
+        {1302, "Wohnung.WohnungNr,HausgeldSeit,WertHausgeld", "HausgeldSeit", "Locked", 1},
+        {1303, "Wohnung.WohnungNr,MieteSeit,WertMiete", "WertMiete", "Locked", 1},
+        {1307, "GebäudeNr,Belegung,Von", "Belegung", "Locked", 1},
+        {1108, "OPArt,Sollbetrag,Habenbetrag", "Sollbetrag", "AllowFocus", 0},
+        {1109, "OPKonto,Sollbetrag,Habenbetrag", "Habenbetrag", "AllowFocus", 0},
+        {1109, "OPKonto,Sollbetrag,Habenbetrag", "OPKonto", "AllowFocus", 1},
+        {1203, "VorgangsNr,OPVorgang.OPKontoNr,Suchname", "OPVorgang.OPKontoNr", "Merge", 1},
+        {1203, "VorgangsNr,OPVorgang.OPKontoNr,Suchname", "Suchname", "Merge", 1},
+        {1203, "VorgangsNr,OPVorgang.OPKontoNr,Suchname", "VorgangsNr", "Merge", 0},
+        {1304, "GebäudeNr,Objekt.Suchname,Wohnung.Suchname", "GebäudeNr", "Merge", 1},
+        {1305, "GebäudeNr,Objekt.Suchname,Wohnung.Suchname", "Objekt.Suchname", "Merge", 1},
+        {1305, "GebäudeNr,Objekt.Suchname,Wohnung.Suchname", "Wohnung.Suchname", "Merge", 0},
+        {1311, "GebäudeNr,WohnungNr,Wohnung.Suchname,Wert", "WohnungNr", "Merge", 1},
+        {1311, "GebäudeNr,WohnungNr,Wohnung.Suchname,Wert", "Wohnung.Suchname", "Merge", 1},
+        {902, "Monat,Jahr,Sollbetrag", "Monat", "Alignment", 0},
+        {1102, "Monat,Jahr,Sollbetrag", "Jahr", "Alignment", 0},
+        {1107, "Monat,Jahr,Sollbetrag", "Jahr", "Alignment", 0},
+        {2, "Belegdatum,Buchungstext", "Buchungstext", "EllipsisText", 1},
+        {404, "Belegdatum,Buchungstext", "", "HeadLines", 2},
+        {801, "Belegdatum,Buchungstext", "", "HeadLines", 2},
+        {2, "Belegdatum,Buchungstext", "", "ExtendRightColumn", 1},
+        {6, "OPKontoNr,Suchname", "", "ExtendRightColumn", 1},
+        {1306, "GebäudeNr,Von", "", "ExtendRightColumn", 1},
+        {1304, "GebäudeNr,Objekt.Suchname", "", "ExtendRightColumn", 0},
+        {1, "KontoNr,Bezeichnung", "", "ExtendRightColumn", 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(testing::Message() << "Liste " << f.art << " " << f.feld << " " << f.was);
+        ui::TDBGrid g;
+        g.setWidth(W);
+        gridMit(g, QString::fromUtf8(f.felder));
+        QString sf, sr;
+        GridSpaltenEinrichten(f.art, db::Recordset(), &g, sf, sr, true, false, 0);
+        const QString was = QString::fromUtf8(f.was);
+        int ist = -99;
+        if (*f.feld == 0) {
+            if (was == u"HeadLines") ist = g.HeadLines();
+            if (was == u"ExtendRightColumn") ist = g.ExtendRightColumn();
+        } else {
+            const ui::Column* c = g.Columns().Item(QString::fromUtf8(f.feld));
+            ASSERT_NE(c, nullptr);
+            if (was == u"Locked") ist = c->Locked;
+            if (was == u"AllowFocus") ist = c->AllowFocus;
+            if (was == u"Merge") ist = c->Merge;
+            if (was == u"Alignment") ist = c->Alignment;
+            if (was == u"EllipsisText") ist = c->Style.EllipsisText;
+        }
+        EXPECT_EQ(ist, f.soll);
+    }
+}
+
+TEST_F(SpaltenTest, IncomeOrExpenseShowsAsWordsOverTheCheckBoxOfTheColumnPass)
+{
+    sql("CREATE TABLE Buchungsvorlagen (Nr LONG, Buchungstext TEXT(40), EA BIT, UStProzent DOUBLE)");
+    sql("INSERT INTO Buchungsvorlagen VALUES (1, 'Miete', True, 19)");
+    db::Recordset rs = oeffnen(QStringLiteral("SELECT * FROM Buchungsvorlagen"));
+    ui::Data data;
+    data.setRecordset(rs);
+    for (int art : {3, 402}) {
+        SCOPED_TRACE(art);
+        ui::TDBGrid g;
+        g.setDataSource(&data);
+        QString sf, sr;
+        GridSpaltenEinrichten(art, rs, &g, sf, sr, false, false, 0);
+        const ui::Column* ea = g.Columns().Item("EA");
+        EXPECT_EQ(ea->ValueItems.Presentation, ui::dbgNormal);
+        EXPECT_EQ(ea->Alignment, 0);
+        EXPECT_EQ(ea->NumberFormat, QString::fromUtf8(kEinAus));
+        // The list's own format replaces the one the field type gave.
+        EXPECT_EQ(g.Columns().Item("UStProzent")->NumberFormat, QStringLiteral("##0.00##"));
+        EXPECT_EQ(g.Columns().Item("Nr")->NumberFormat, QStringLiteral("General Number"));
+    }
+}
+
 TEST_F(SpaltenTest, ColumnPassSetsFormatsByFieldTypeAndMarksTheSortColumn)
 {
     zahlenformatstand().Zahlenformate[0] = QStringLiteral("#,##0.00");
