@@ -444,6 +444,7 @@ void FussLeiste::paintEvent(QPaintEvent*)
     for (int i = 0; i < m_g->spaltenAnzahl(); ++i) {
         if (m_g->m_kopf->isSectionHidden(i)) continue;
         QRect r(links + m_g->m_kopf->sectionViewportPosition(i), 0, m_g->m_kopf->sectionSize(i), height());
+        if (m_g->spalte(i)->FooterBackColor.isValid()) p.fillRect(r, m_g->spalte(i)->FooterBackColor);
         p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, m_g->spalte(i)->FooterText());
         p.setPen(palette().mid().color());
         p.drawLine(r.topRight(), r.bottomRight());

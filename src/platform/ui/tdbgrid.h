@@ -51,6 +51,7 @@ public:
     bool AllowSizing = true;
     bool HeaderClickSort = true;       // the header-click switch of a column
     QColor BackColor, ForeColor, HeadBackColor, HeadForeColor;
+    QColor FooterBackColor;            // this column's footer only, over the grid's FooterStyle
     ui::ValueItems ValueItems;
     ui::Style Style;                   // the column's own cell style (font, alignment, ellipsis)
     QString Tag;

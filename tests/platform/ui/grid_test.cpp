@@ -1,6 +1,7 @@
 // The data grid driven by keys and mouse over an array of rows.
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
 #include "platform/vb/laufzeitfehler.h"
@@ -239,6 +240,31 @@ TEST(Grid, BookmarksSelectionAndHitTest)
     EXPECT_EQ(post.size(), 0);   // only after the present event
     ASSERT_TRUE(post.wait(1000));
     EXPECT_EQ(post[0][0].toInt(), 20);
+}
+
+TEST(Grid, FootersShowTheirTextsAndAColumnsOwnFooterColour)
+{
+    ArrayGrid t;
+    auto* fuss = t.g.findChild<FussLeiste*>();
+    ASSERT_NE(fuss, nullptr);
+    EXPECT_FALSE(fuss->isVisible());
+    t.g.setColumnFooters(true);
+    EXPECT_TRUE(fuss->isVisible());
+    t.g.FooterStyle.BackColor = QColor(255, 255, 255);
+    t.g.Columns()[2].setFooterText("-10,50");
+    t.g.Columns()[2].FooterBackColor = QColor(0, 255, 0);
+
+    const QPoint imFuss = fuss->mapTo(&t.g, QPoint(fuss->width() / 2, fuss->height() / 2));
+    EXPECT_EQ(t.g.PointAt(imFuss.x(), imFuss.y()), dbgSpaltenfuss);
+
+    const QImage bild = fuss->grab().toImage();
+    const int links = fuss->mapFrom(&t.g, t.g.ansicht()->viewport()->mapTo(&t.g, QPoint(0, 0))).x();
+    auto farbeIn = [&](int spalte) {
+        return bild.pixelColor(int((links + t.g.kopf()->sectionViewportPosition(spalte) + 2) * bild.devicePixelRatio()),
+                               int(2 * bild.devicePixelRatio()));
+    };
+    EXPECT_EQ(farbeIn(2), QColor(0, 255, 0));
+    EXPECT_EQ(farbeIn(1), QColor(255, 255, 255));
 }
 
 TEST(ArrayObject, ReDimKeepsValuesAndQuickSortOrdersByType)
