@@ -1,4 +1,5 @@
 #include "gridkit/gridprozeduren.h"
+#include <QColor>
 #include <QTableView>
 #include <QLineEdit>
 #include "platform/ui/tasten.h"
@@ -211,8 +212,8 @@ void SpaltenSummenArray(ui::XArrayDB* Array, ui::TDBGrid* Grid, bool Hervorheben
         if (summe == vb::Currency() && !Hervorheben) c->setFooterText(QString());
         else c->setFooterText(vb::Format(QVariant::fromValue(summe), c->NumberFormat));
     }
-    // The light-green footer of the last column needs a footer colour per column, which the
-    // grid does not have; the zero sum shown is the highlight there is.
+    if (Hervorheben)
+        if (ui::Column* letzte = Grid->spalte(Array->UpperBound(2))) letzte->FooterBackColor = QColor(0, 255, 0);
 }
 
 void FilterleisteTasten(ui::TDBGrid& grid, int& KeyCode, const std::function<void()>& zeileGewechselt)

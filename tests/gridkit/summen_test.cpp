@@ -54,9 +54,12 @@ TEST_F(SummenTest, ArrayFooterSumsShowZeroOnlyWhenHighlighted)
     grid.Columns()[1].NumberFormat = QStringLiteral("#,##0.00");
     SpaltenSummenArray(&a, &grid, false);
     EXPECT_EQ(grid.Columns()[1].FooterText(), QString());
+    EXPECT_FALSE(grid.Columns()[1].FooterBackColor.isValid());
     SpaltenSummenArray(&a, &grid, true);
     EXPECT_EQ(grid.Columns()[1].FooterText(), QStringLiteral("0,00"));
     EXPECT_EQ(grid.Columns()[0].FooterText(), QString());
+    EXPECT_EQ(grid.Columns()[1].FooterBackColor, QColor(0, 255, 0));   // the last column lights up
+    EXPECT_FALSE(grid.Columns()[0].FooterBackColor.isValid());
     a.setValue(2, 1, QVariant());
     SpaltenSummenArray(&a, &grid, false);
     EXPECT_EQ(grid.Columns()[1].FooterText(), QStringLiteral("-0,20"));
