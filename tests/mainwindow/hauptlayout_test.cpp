@@ -1,6 +1,8 @@
 #include "fixture.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QHash>
 #include <QMainWindow>
@@ -120,4 +122,22 @@ TEST_F(Hauptfenster, JedesSymbolIstGeliefert)
     for (const auto& t : bar->Tools) pruefen(*t);
     fehlt.removeDuplicates();
     EXPECT_TRUE(fehlt.isEmpty()) << fehlt.join(u' ').toStdString();
+}
+
+TEST_F(Hauptfenster, F1OeffnetDasInhaltsverzeichnis)
+{
+    QStringList aufrufe;
+    umgebung().hilfeDatei = QStringLiteral("TORVALA.CHM");
+    umgebung().dienste.insert(QStringLiteral("HtmlHelp"), [&](const QVariantList& a) {
+        QStringList t;
+        for (const QVariant& v : a) t << v.toString();
+        aufrufe << t.join(u',');
+        return QVariant(true);
+    });
+    MDIForm1& f = neu();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&f, &f1);
+    QKeyEvent andere(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(&f, &andere);
+    EXPECT_EQ(aufrufe, QStringList{QStringLiteral("TORVALA.CHM,1,0")});
 }
