@@ -319,6 +319,14 @@ TEST_F(Objektmodell, JoinNamesFieldsAndEditsOneTable)
     Recordset j = d.OpenRecordset("SELECT Buchungstext FROM Journal WHERE LfdNr = 1");
     EXPECT_EQ(j.Fields(0).Value(), "Miete Jan.");
     EXPECT_EQ(j.Fields(0).Type(), dbText);
+
+    // A field renamed by AS keeps its new name beside the same field under its own.
+    Recordset alias = d.OpenRecordset("SELECT KontoNr AS Bezeichnung, Konten.* FROM Konten ORDER BY KontoNr");
+    namen.clear();
+    for (int i = 0; i < alias.Fields().Count(); ++i) namen << alias.Fields(i).Name();
+    EXPECT_EQ(namen, (QStringList{"Bezeichnung", "KontoNr", "Konten.Bezeichnung", "QXVerbindung", "UStProzent"}));
+    EXPECT_EQ(alias.Fields("Bezeichnung").Value(), "1000");
+    EXPECT_EQ(alias.Fields("Konten.Bezeichnung").Value(), "Bank");
 }
 
 TEST_F(Objektmodell, OverlongTextRefusedWith3163DuplicateKeyWith3022)
@@ -425,9 +433,9 @@ TEST(DatabaseOeffnen, EachRefusalHasItsOwnNumber)
     EXPECT_FALSE(lesen.OpenRecordset("Konten").Updatable());
     // The lock file stays while the file is open and goes with its last user.
     geteilt.Close();
-    EXPECT_TRUE(QFile::exists(ordner.file("TORV001.ldb")));
+    EXPECT_TRUE(QFile::exists(ordner.file("TORV001.LDB")));
     lesen.Close();
-    EXPECT_FALSE(QFile::exists(ordner.file("TORV001.ldb")));
+    EXPECT_FALSE(QFile::exists(ordner.file("TORV001.LDB")));
 }
 
 TEST(Sperren, PessimisticEditMeetsOtherEditAs3260OptimisticChangeAs3197)
