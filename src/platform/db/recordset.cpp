@@ -882,9 +882,10 @@ void spaltenAusAnweisung(Datenmenge& dm)
         namenZahl[s.name.toLower()]++;
         dm.spalten << s;
     }
-    // A name twice in one result gets its table in front, as the old engine named it.
+    // A name twice in one result gets its table in front, as the old engine named it; a column
+    // named by AS keeps that name.
     for (Spalte& s : dm.spalten)
-        if (namenZahl.value(s.name.toLower()) > 1 && !s.quellTabelle.isEmpty())
+        if (namenZahl.value(s.name.toLower()) > 1 && !s.quellTabelle.isEmpty() && s.name == s.quellFeld)
             s.name = s.quellTabelle + QLatin1Char('.') + s.quellFeld;
 }
 

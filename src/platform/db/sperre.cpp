@@ -13,8 +13,12 @@ namespace db::detail {
 
 QString Sperrdatei::pfadFuer(const QString& datenbankPfad)
 {
+    // "TORV001.MDB" gets "TORV001.LDB": the program finds the lock file by swapping the
+    // extension, and on a case-sensitive file system only the same case finds it.
     const QFileInfo fi(datenbankPfad);
-    return fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".ldb");
+    const QString endung = fi.suffix();
+    const bool gross = !endung.isEmpty() && endung == endung.toUpper() && endung != endung.toLower();
+    return fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName() + (gross ? QStringLiteral(".LDB") : QStringLiteral(".ldb"));
 }
 
 Sperrdatei::Sperrdatei(const QString& datenbankPfad) : m_pfad(pfadFuer(datenbankPfad))

@@ -1,8 +1,8 @@
 #pragma once
-// Locks between processes: byte-range locks on the companion file "<name>.ldb" next to the
-// database. They belong to the open file, so they die with their process. Byte 0 marks an open
-// (shared: read lock, exclusive: write lock); record locks sit at offsets derived from table and
-// row. Only this file talks to the operating system.
+// Locks between processes: byte-range locks on the companion file "<name>.ldb" (".LDB" beside
+// a ".MDB") next to the database. They belong to the open file, so they die with their process.
+// Byte 0 marks an open (shared: read lock, exclusive: write lock); record locks sit at offsets
+// derived from table and row. Only this file talks to the operating system.
 #include <QString>
 #include <QtGlobal>
 

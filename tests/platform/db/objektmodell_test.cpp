@@ -53,6 +53,28 @@ TEST_F(Objektmodell, TableDefsGiveTypesSizesCounterAndNamedIndexes)
     EXPECT_EQ(d.TableDefs().Count(), 4);
 }
 
+TEST_F(Objektmodell, EveryJetTypeKeepsItsTypeCodeAndSize)
+{
+    d.Execute("CREATE TABLE Typen (a YESNO, b BYTE, c SHORT, e LONG, f CURRENCY, g SINGLE, h DOUBLE, i DATETIME, "
+              "j TEXT(7), k LONGBINARY, l MEMO, m COUNTER)");
+    const std::vector<std::tuple<const char*, int, int>> faelle{
+        {"a", dbBoolean, 1}, {"b", dbByte, 1}, {"c", dbInteger, 2}, {"e", dbLong, 4}, {"f", dbCurrency, 8},
+        {"g", dbSingle, 4}, {"h", dbDouble, 8}, {"i", dbDate, 8}, {"j", dbText, 7}, {"k", dbLongBinary, 0},
+        {"l", dbMemo, 0}, {"m", dbLong, 4}};
+    FieldCollection felder = d.TableDefs()["Typen"].Fields();
+    for (const auto& [feld, typ, groesse] : faelle) {
+        SCOPED_TRACE(feld);
+        EXPECT_EQ(felder[feld].Type(), typ);
+        EXPECT_EQ(felder[feld].Size(), groesse);
+    }
+    EXPECT_TRUE(felder["m"].Attributes() & dbAutoIncrField);
+    // Out of a field's range is refused, not wrapped.
+    Recordset rs = d.OpenRecordset("Typen");
+    rs.AddNew();
+    rs.Fields("j").setValue(QStringLiteral("Größenä"));   // seven characters fit seven
+    EXPECT_DBFEHLER(3349, { rs.Fields("b").setValue(256); rs.Update(); });
+}
+
 TEST_F(Objektmodell, ValuesComeBackAsTheirTypes)
 {
     Recordset rs = d.OpenRecordset("SELECT * FROM Personenkonten ORDER BY OPKontoNr");
@@ -319,6 +341,14 @@ TEST_F(Objektmodell, JoinNamesFieldsAndEditsOneTable)
     Recordset j = d.OpenRecordset("SELECT Buchungstext FROM Journal WHERE LfdNr = 1");
     EXPECT_EQ(j.Fields(0).Value(), "Miete Jan.");
     EXPECT_EQ(j.Fields(0).Type(), dbText);
+
+    // A field renamed by AS keeps its new name beside the same field under its own.
+    Recordset alias = d.OpenRecordset("SELECT KontoNr AS Bezeichnung, Konten.* FROM Konten ORDER BY KontoNr");
+    namen.clear();
+    for (int i = 0; i < alias.Fields().Count(); ++i) namen << alias.Fields(i).Name();
+    EXPECT_EQ(namen, (QStringList{"Bezeichnung", "KontoNr", "Konten.Bezeichnung", "QXVerbindung", "UStProzent"}));
+    EXPECT_EQ(alias.Fields("Bezeichnung").Value(), "1000");
+    EXPECT_EQ(alias.Fields("Konten.Bezeichnung").Value(), "Bank");
 }
 
 TEST_F(Objektmodell, OverlongTextRefusedWith3163DuplicateKeyWith3022)
@@ -425,9 +455,9 @@ TEST(DatabaseOeffnen, EachRefusalHasItsOwnNumber)
     EXPECT_FALSE(lesen.OpenRecordset("Konten").Updatable());
     // The lock file stays while the file is open and goes with its last user.
     geteilt.Close();
-    EXPECT_TRUE(QFile::exists(ordner.file("TORV001.ldb")));
+    EXPECT_TRUE(QFile::exists(ordner.file("TORV001.LDB")));
     lesen.Close();
-    EXPECT_FALSE(QFile::exists(ordner.file("TORV001.ldb")));
+    EXPECT_FALSE(QFile::exists(ordner.file("TORV001.LDB")));
 }
 
 TEST(Sperren, PessimisticEditMeetsOtherEditAs3260OptimisticChangeAs3197)
