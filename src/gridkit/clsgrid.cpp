@@ -332,9 +332,7 @@ void clsGrid::Grid_FetchCellTips(int ColIndex, int RowIndex, QString& CellTip)
 
 void clsGrid::Grid_FetchScrollTips(int ColIndex, int ScrollBar, QString& ScrollTip)
 {
-    if (!m_grid || ScrollBar != 2) return;
-    if (const ui::Column* c = m_grid->spalte(ColIndex))
-        ScrollTip = c->Caption() + QStringLiteral(": ") + c->CellText(m_grid->FirstRow());
+    if (m_grid) RollTipp(*m_grid, ColIndex, ScrollBar, ScrollTip);
 }
 
 void clsGrid::Grid_MouseUp(int Button, int Shift, float X, float Y)

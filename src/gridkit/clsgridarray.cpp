@@ -234,9 +234,7 @@ void clsGridArray::Grid_FetchCellTips(int ColIndex, int RowIndex, QString& CellT
 
 void clsGridArray::Grid_FetchScrollTips(int ColIndex, int ScrollBar, QString& ScrollTip)
 {
-    if (!m_grid || ScrollBar != 2) return;
-    if (const ui::Column* c = m_grid->spalte(ColIndex))
-        ScrollTip = c->Caption() + QStringLiteral(": ") + c->CellText(m_grid->FirstRow());
+    if (m_grid) RollTipp(*m_grid, ColIndex, ScrollBar, ScrollTip);
 }
 
 void clsGridArray::Grid_MouseUp(int Button, int Shift, float X, float Y)

@@ -249,3 +249,10 @@ void FilterleisteTasten(ui::TDBGrid& grid, int& KeyCode, const std::function<voi
     default: break;
     }
 }
+
+void RollTipp(const ui::TDBGrid& grid, int ColIndex, int ScrollBar, QString& ScrollTip)
+{
+    if (ScrollBar != 2) return;
+    if (const ui::Column* c = grid.spalte(ColIndex))
+        ScrollTip = c->Caption() + QStringLiteral(": ") + c->CellText(grid.FirstRow());
+}

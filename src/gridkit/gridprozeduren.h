@@ -50,4 +50,7 @@ QString spaltenAusdruck(const ui::Column& c);
 
 // The arrow and escape keys of a grid with a filter bar: in and out of the filter bar, sideways
 // scrolling, end of the marquee. Shared by the bound and the array wrapper.
+// The tip of the vertical scroll bar: caption and value of the column in the top row.
+void RollTipp(const ui::TDBGrid& grid, int ColIndex, int ScrollBar, QString& ScrollTip);
+
 void FilterleisteTasten(ui::TDBGrid& grid, int& KeyCode, const std::function<void()>& zeileGewechselt);

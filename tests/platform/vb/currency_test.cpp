@@ -2,6 +2,8 @@
 #include "platform/vb/laufzeitfehler.h"
 #include "platform/vb/zahlenschreibweise.h"
 
+#include "fehlervon.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -9,16 +11,6 @@
 using namespace vb;
 
 namespace {
-
-int fehlerVon(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Laufzeitfehler& e) {
-        return e.nummer;
-    }
-    return 0;
-}
 
 Currency cur(const char* invariant)
 {

@@ -3,6 +3,8 @@
 #include "platform/vb/zahlenschreibweise.h"
 #include "platform/vb/zeichenketten.h"
 
+#include "fehlervon.h"
+
 #include <gtest/gtest.h>
 
 #include <QSize>
@@ -12,16 +14,6 @@
 using namespace vb;
 
 namespace {
-
-int fehlerVon(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Laufzeitfehler& e) {
-        return e.nummer;
-    }
-    return 0;
-}
 
 QVariant geld(const char* invariant)
 {
