@@ -62,6 +62,9 @@ protected:
         return l;
     }
 
+    // A check box takes a click on its box, at the left.
+    static void klicken(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+
     std::array<bool, 13> nurMonat(int m)
     {
         std::array<bool, 13> g{};
@@ -136,7 +139,7 @@ TEST_F(SaldierungTest, SperrenDieNichtGespeichertWerdenKoennenWerdenGemeldet)
     BuchungsjahrWechsel dlg;
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-    QTest::mouseClick(dlg.monat[2], Qt::LeftButton, {}, QPoint(8, dlg.monat[2]->height() / 2));
+    klicken(dlg.monat[2]);
     ASSERT_TRUE(dlg.monat[2]->isChecked());
     QTest::mouseClick(dlg.Commask[0], Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
@@ -153,14 +156,16 @@ TEST_F(SaldierungTest, DialogErhoehtUndSetztZurueck)
     QString anzeige;
     posting::setBuchungsjahrAnzeige([&](const QString& t) { anzeige = t; });
     BuchungsjahrWechsel dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     EXPECT_EQ(dlg.Commask[1]->text(), QStringLiteral("Erhöhen auf: 2021"));
     EXPECT_FALSE(dlg.Commask[2]->isEnabled());
     EXPECT_EQ(dlg.monat[0]->text(), QStringLiteral("April"));
     EXPECT_EQ(dlg.monat[11]->text(), QStringLiteral("März"));
     EXPECT_EQ(dlg.Vx3dLabel1[4]->text(), QStringLiteral("04.2020 - 03.2021"));
 
-    dlg.monat[2]->setChecked(true);
-    dlg.Commask_Click(1);   // without carry-forward
+    klicken(dlg.monat[2]);
+    QTest::mouseClick(dlg.Commask[1], Qt::LeftButton);   // without carry-forward
     EXPECT_EQ(EinstellungLesen(QStringLiteral("MonatSperre2020")), QStringLiteral("0;0;1;0;0;0;0;0;0;0;0;0;"));
     EXPECT_EQ(mandant().AktuellesBuchungsjahr, 2021);
     EXPECT_EQ(wert(QStringLiteral("SELECT Buchungsjahr FROM Mandant")).toInt(), 2021);
@@ -173,15 +178,22 @@ TEST_F(SaldierungTest, DialogErhoehtUndSetztZurueck)
     EXPECT_EQ(zeitraum().ZeitraumBis, QDate(2022, 3, 31));
     EXPECT_TRUE(jahr(2022).isEmpty());
 
-    dlg.Commask_Click(2);
+    QTest::mouseClick(dlg.Commask[2], Qt::LeftButton);
     EXPECT_EQ(mandant().AktuellesBuchungsjahr, 2020);
     EXPECT_TRUE(dlg.monat[2]->isChecked());
 
     // A failing carry-forward keeps the year.
     verweigern(datenbank(), QStringLiteral("nie"), QStringLiteral("BEFORE INSERT ON Kontenwerte"), QStringLiteral("1"));
-    dlg.Vx3dCheck1->setChecked(true);
-    dlg.Commask_Click(1);
+    klicken(dlg.Vx3dCheck1);
+    ASSERT_TRUE(dlg.Vx3dCheck1->isChecked());
+    QTest::mouseClick(dlg.Commask[1], Qt::LeftButton);
     EXPECT_EQ(mandant().AktuellesBuchungsjahr, 2020);
     EXPECT_EQ(dlg.Commask[1]->text(), QStringLiteral("Erhöhen auf: 2021"));
+    ASSERT_EQ(user->meldungen.size(), 1u);
+    EXPECT_TRUE(user->meldungen[0].text.startsWith(QStringLiteral("Beim Saldieren sind Fehler aufgetreten!")));
+
+    // Esc answers "Schließen".
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
     posting::setBuchungsjahrAnzeige({});
 }
