@@ -121,6 +121,7 @@ TEST_F(AbfragenTest, SummenLaufenOderMeldenDenFehler)
 TEST_F(AbfragenTest, MonatswerteMitGeschaeftsjahrAbApril)
 {
     fiskaljahrAb(4);
+    ZeitraumSetzen(2);
     EXPECT_FALSE(KontenwerteLaden(QString(), 2020, false));
     EXPECT_EQ(KontowertSumme(0, 13, true), vb::Currency());
 
@@ -133,7 +134,6 @@ TEST_F(AbfragenTest, MonatswerteMitGeschaeftsjahrAbApril)
     EXPECT_EQ(KontowertSumme(1, 0, true), vb::Currency());
     EXPECT_EQ(KontowertSumme(0, 12, true), geld(1000 + 100 - 250 - 119));
     EXPECT_EQ(KontowertSumme(0, 12, false), geld(-(1000 + 100 - 250 - 119)));
-    EXPECT_EQ(zeitraum().ZeitraumVon, QDate(2020, 4, 1));
 
     ASSERT_TRUE(KontenwerteLaden("1000", 2020, false));   // no Kontenwerte row: months still filled
     EXPECT_EQ(t[0][0], vb::Currency());
@@ -144,8 +144,9 @@ TEST_F(AbfragenTest, MonatswerteMitGeschaeftsjahrAbApril)
     EXPECT_EQ(werte[0], geld(1000 + 100));   // opening balance and fiscal months 1 to 11
     EXPECT_EQ(werte[1], geld(250));
     EXPECT_EQ(werte[3], geld(119));
-    EXPECT_EQ(zeitraum().ZeitraumVon, QDate(2021, 3, 1));
-    EXPECT_EQ(zeitraum().ZeitraumBis, QDate(2021, 3, 31));
+    // Loading values leaves the period the user chose alone.
+    EXPECT_EQ(zeitraum().ZeitraumVon, QDate(2020, 5, 1));
+    EXPECT_EQ(zeitraum().ZeitraumBis, QDate(2020, 5, 31));
 
     struct Fall {
         qint32 schluessel;

@@ -39,7 +39,7 @@ public:
     QVariant EA() const override { return true; }
     QVariant Brutto() const override { return 1.0; }
     QVariant Netto() const override { return 2.0; }
-    QVariant UStBetrag() const override { return 3.0; }
+    QVariant UStBetrag() const override { return QStringLiteral("kein Betrag"); }
     QVariant KontoAusgang() const override { return QStringLiteral("A"); }
     QVariant KontoGegen() const override { return QStringLiteral("G"); }
     QVariant KontoUSt() const override { return QVariant(); }
@@ -63,11 +63,12 @@ TEST_F(KorrekturTest, BuchungLesenAusZeileUndMaske)
     BuchungLesen(1, p, &maske, &rs, nullptr);   // the recordset wins over the window
     EXPECT_EQ(p[1].LfdNr, 5);
     EXPECT_TRUE(p[1].EA);
-    EXPECT_FALSE(p[1].Betrag[1].isValid());    // a Null amount stays Null
-    EXPECT_EQ(p[1].Konto[2].toString(), QStringLiteral("4400"));
+    EXPECT_FALSE(p[1].Brutto);                 // a Null amount stays Null
+    EXPECT_EQ(p[1].Netto, geld(50));
+    EXPECT_EQ(p[1].Gegenkonto.toString(), QStringLiteral("4400"));
     EXPECT_EQ(p[1].OPArt.toString(), QStringLiteral("KR "));   // a Null payment kind leaves a blank
-    EXPECT_EQ(p[1].OPDatum[1], BuchungsSatz::nullDatum());     // Null date: member unchanged
-    EXPECT_EQ(p[1].OPDatum[2], QDate(2020, 3, 15));
+    EXPECT_EQ(p[1].OPVorgangsDatum, BuchungsSatz::nullDatum());   // Null date: member unchanged
+    EXPECT_EQ(p[1].OPFaelligDatum, QDate(2020, 3, 15));
     EXPECT_EQ(p[2].LfdNr, 0);                                  // the other element untouched
 
     db::Recordset ohneOP = journalZeile(6);
@@ -78,7 +79,9 @@ TEST_F(KorrekturTest, BuchungLesenAusZeileUndMaske)
 
     BuchungLesen(2, p, &maske, nullptr, nullptr);
     EXPECT_EQ(p[2].LfdNr, 99);
-    EXPECT_DOUBLE_EQ(p[2].Betrag[2].toDouble(), 2.0);
+    EXPECT_EQ(p[2].Netto, geld(2));
+    EXPECT_EQ(p[2].UStBetrag, geld(0));   // not an amount: keeps what the row gave
+    EXPECT_FALSE(p[2].UStKonto.isValid());
     EXPECT_EQ(p[2].Belegdatum, QDate(2020, 2, 2));
     EXPECT_EQ(p[2].WohnungNr.toInt(), 4);
 }
