@@ -193,3 +193,29 @@ TEST_F(KorrekturTest, AenderbarNachDenSperrenDesEigenenJahres)
         EXPECT_EQ(user->texte(), f.meldung.isEmpty() ? QStringList() : QStringList{f.meldung});
     }
 }
+
+TEST_F(KorrekturTest, BuchenUndRechnenLassenDieCursorDesMandantenStehen)
+{
+    for (const char* k : {"1000", "4400", "9000"})
+        ausfuehren(QStringLiteral("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll) VALUES ('%1', 2020, 1)").arg(QLatin1String(k)));
+    for (const char* p : {"10001", "10002"})
+        ausfuehren(QStringLiteral("INSERT INTO Personenkonten (OPKontoNr) VALUES ('%1')").arg(QLatin1String(p)));
+    ausfuehren(QStringLiteral("INSERT INTO OPVorgang (OPKontoNr, VorgangsNr, OPKontoArt, Vorgangsart, Betrag, Rest) VALUES ('10002', 'X', 'K', 'R', 5, 5)"));
+    buchen({1, QDate(2020, 6, 3), "1000", "4400", "", 119, 119, 0, false, "10001", "R1", "KRN", "R1"});
+
+    auto& m = mandant();
+    m.KontenwerteTabelle.Seek(QStringLiteral("="), QVariantList{QStringLiteral("9000"), 2020});
+    m.PersonenkontenTabelle.Seek(QStringLiteral("="), QVariantList{QStringLiteral("10002")});
+    m.OPVorgangTabelle.MoveFirst();
+
+    opVonJournal(1);
+    EXPECT_EQ(saldo(QStringLiteral("4400")), geld(-119));
+    vb::Currency as, ah, vs, vh, s, h;
+    KontoSaldoErmitteln(QStringLiteral("10001"), QDate(2020, 1, 1), QDate(), as, ah, vs, vh, s, h, false,
+                        QStringLiteral("OPKontoNr = '10001'"), QString(), true, 0);
+    EXPECT_EQ(s, geld(119));
+
+    EXPECT_EQ(m.KontenwerteTabelle("KontoNr").Value().toString(), QStringLiteral("9000"));
+    EXPECT_EQ(m.PersonenkontenTabelle("OPKontoNr").Value().toString(), QStringLiteral("10002"));
+    EXPECT_EQ(m.OPVorgangTabelle("VorgangsNr").Value().toString(), QStringLiteral("X"));
+}
