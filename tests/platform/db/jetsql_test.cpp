@@ -445,6 +445,7 @@ TEST(JetFehler, SqliteMeldungenAufNummern)
         {"jet:3464:Data type mismatch in criteria expression.", 3464, ""},
         {"table \"Kopie\" already exists", 3010, ""},
         {"index Konten.PrimaryKey already exists", 3375, ""},
+        {"table Konten has no column named Saldo", 3127, ""},
     };
     for (const auto& [meldung, nummer, feld] : faelle) {
         SCOPED_TRACE(meldung);
