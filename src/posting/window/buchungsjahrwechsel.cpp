@@ -1,4 +1,4 @@
-#include "posting/buchungsjahrwechsel.h"
+#include "posting/window/buchungsjahrwechsel.h"
 
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
