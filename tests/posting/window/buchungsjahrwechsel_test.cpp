@@ -2,6 +2,7 @@
 #include "../saldierungfixture.h"
 
 #include "core/mandant.h"
+#include "core/mitteilungen.h"
 #include "core/zeitraum.h"
 #include "platform/meldung/meldung.h"
 #include "posting/buchungsjahr.h"
@@ -44,8 +45,9 @@ TEST_F(SaldierungTest, SperrenDieNichtGespeichertWerdenKoennenWerdenGemeldet)
 TEST_F(SaldierungTest, DialogErhoehtUndSetztZurueck)
 {
     ui::ScriptedScope user;
-    QString anzeige;
-    posting::setBuchungsjahrAnzeige([&](const QString& t) { anzeige = t; });
+    int anzeige = 0;
+    QObject hoerer;
+    QObject::connect(&mitteilungen(), &Mitteilungen::buchungsjahrGewechselt, &hoerer, [&](int j) { anzeige = j; });
     BuchungsjahrWechsel dlg;
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
@@ -60,7 +62,7 @@ TEST_F(SaldierungTest, DialogErhoehtUndSetztZurueck)
     EXPECT_EQ(EinstellungLesen(QStringLiteral("MonatSperre2020")), QStringLiteral("0;0;1;0;0;0;0;0;0;0;0;0;"));
     EXPECT_EQ(mandant().AktuellesBuchungsjahr, 2021);
     EXPECT_EQ(wert(QStringLiteral("SELECT Buchungsjahr FROM Mandant")).toInt(), 2021);
-    EXPECT_EQ(anzeige, QStringLiteral("2021"));
+    EXPECT_EQ(anzeige, 2021);
     EXPECT_EQ(dlg.Commask[1]->text(), QStringLiteral("Erhöhen auf: 2022"));
     EXPECT_EQ(dlg.Commask[2]->text(), QStringLiteral("Zurücksetzen auf: 2020"));
     EXPECT_TRUE(dlg.Commask[2]->isEnabled());
@@ -86,5 +88,4 @@ TEST_F(SaldierungTest, DialogErhoehtUndSetztZurueck)
     // Esc answers "Schließen".
     QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
-    posting::setBuchungsjahrAnzeige({});
 }
