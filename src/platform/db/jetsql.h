@@ -98,6 +98,9 @@ struct Uebersetzung {
     QString index;          // the index name of CREATE/DROP INDEX (as the user wrote it)
     QList<ExterneDatei> externeDateien;
     std::optional<Kreuztabelle> kreuztabelle;
+    // SELECT: the declared type ("CURRENCY", "DATETIME" ...) of result columns by name, where the
+    // translator knows it; SQLite tells nothing of a computed column (a sum, a date expression).
+    QList<QPair<QString, QString>> spaltentypen;
 
     bool istAbfrage() const { return art == Anweisungsart::Select || art == Anweisungsart::Kreuztabelle; }
 };
