@@ -4,7 +4,7 @@
 #include "mandant_umgebung.h"
 #include "platform/db/sperre.h"
 #include "platform/db/workspace.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/zip/archiv.h"
 #include "support/zweiterprozess.h"
 

@@ -793,7 +793,7 @@ private:
             if (!sp.alias.isEmpty()) t += QStringLiteral(" AS ") + bezeichner(name = sp.alias);
             else if (!e.spalte && sp.ausdruck->art != Ausdruck::Stern) t += QStringLiteral(" AS ") + bezeichner(name = QStringLiteral("Ausdr%1").arg(nummer++));
             const QString typ = !e.typ.isEmpty() ? e.typ : (e.art == Feldart::Datum ? QStringLiteral("DATETIME") : QString());
-            if (ergebnis && sp.ausdruck->art != Ausdruck::Stern && !name.isEmpty() && !typ.isEmpty()) m_u.spaltentypen.append({name, typ});
+            if (ergebnis && sp.ausdruck->art != Ausdruck::Stern && !name.isEmpty()) m_u.spaltentypen.append({name, typ});
             spalten << t;
         }
         sql += spalten.join(QStringLiteral(", "));
@@ -916,13 +916,16 @@ private:
         const QString wo = s.wo ? QStringLiteral(" WHERE ") + ausdruck(*s.wo, true).sql : QString();
         // the value: each aggregate counts only its column's rows
         m_pivotSql = pivot.sql;
-        const QString wertSql = wert(ausdruck(*a.transformAusdruck, false)).sql;
+        const E wertE = wert(ausdruck(*a.transformAusdruck, false));
+        const QString wertSql = wertE.sql;
         m_pivotSql.clear();
         m_selects.pop_back();
         m_bereiche.pop_back();
 
         // the SELECT as written; the pivot columns go after its row headings
         const QString kopfUndRest = select(s);
+        // the pivot columns, named by the data, are every column the SELECT does not name
+        if (!wertE.typ.isEmpty()) m_u.spaltentypen.append({QStringLiteral("*"), wertE.typ});
         Kreuztabelle k;
         if (a.pivotWerte.empty()) {
             k.wertAbfrage = QStringLiteral("SELECT DISTINCT ") + pivot.sql + QStringLiteral(" AS ") + bezeichner(QStringLiteral("Pivot"))

@@ -877,15 +877,20 @@ QString ohneKlammern(QString n)
 // would cut a sum that outgrows it.
 int berechneterTyp(const QList<QPair<QString, QString>>& spaltentypen, const QString& name, int* groesse)
 {
-    for (const auto& [n, dekl] : spaltentypen) {
-        if (n.compare(name, Qt::CaseInsensitive) != 0) continue;
-        int g = 0;
-        const int t = typAusDeklaration(dekl, &g, false);
-        if (t != dbCurrency && t != dbDate && t != dbBoolean && t != dbDouble && t != dbSingle) return 0;
-        *groesse = g;
-        return t;
+    QString dekl;   // of the column by its name, else of the crosstab's pivot columns
+    for (const auto& [n, d] : spaltentypen) {
+        if (n.compare(name, Qt::CaseInsensitive) == 0) {
+            dekl = d;
+            break;
+        }
+        if (n == QLatin1String("*")) dekl = d;
     }
-    return 0;
+    if (dekl.isEmpty()) return 0;
+    int g = 0;
+    const int t = typAusDeklaration(dekl, &g, false);
+    if (t != dbCurrency && t != dbDate && t != dbBoolean && t != dbDouble && t != dbSingle) return 0;
+    *groesse = g;
+    return t;
 }
 
 void spaltenAusAnweisung(Datenmenge& dm, const QList<QPair<QString, QString>>& spaltentypen)

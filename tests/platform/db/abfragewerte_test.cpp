@@ -49,10 +49,17 @@ protected:
 TEST_F(Abfragewerte, MoneySumsAreExactCurrencyInEveryForm)
 {
     // three times 0,10 and seven times 0,20: a sum of doubles misses 1,70 in the last place
-    d.Execute("CREATE TABLE Kasse (Nr COUNTER, Betrag CURRENCY)");
+    d.Execute("CREATE TABLE Kasse (Nr COUNTER, Art TEXT(1), Betrag CURRENCY)");
     for (const char* b : {"0.1", "0.1", "0.1", "0.2", "0.2", "0.2", "0.2", "0.2", "0.2", "0.2"})
-        d.Execute(QStringLiteral("INSERT INTO Kasse (Betrag) VALUES (%1)").arg(b));
+        d.Execute(QStringLiteral("INSERT INTO Kasse (Art, Betrag) VALUES ('%1', %2)").arg(b[2] == '1' ? "a" : "b", b));
     EXPECT_EQ(geld("SELECT Sum(Betrag) AS S FROM Kasse", "S"), Currency::fromRaw(17000));
+    // a crosstab's cells are sums too; its row headings keep their own type
+    Recordset kreuz = d.OpenRecordset("TRANSFORM Sum(Betrag) SELECT Art FROM Kasse GROUP BY Art ORDER BY Art PIVOT Art");
+    kreuz.MoveLast();
+    EXPECT_EQ(kreuz.Fields("Art").Value(), QVariant(QStringLiteral("b")));
+    ASSERT_EQ(kreuz.Fields("b").Value().metaType(), QMetaType::fromType<Currency>());
+    EXPECT_EQ(kreuz.Fields("b").Value().value<Currency>(), Currency::fromRaw(14000));
+    EXPECT_FALSE(kreuz.Fields("a").Value().isValid());
 
     // A million amounts with four decimals, against the integer sum of their ten-thousandths.
     d.Execute("CREATE TABLE Posten (Nr COUNTER, Gruppe SHORT, Zehntausendstel LONG, Betrag CURRENCY)");
