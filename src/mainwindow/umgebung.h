@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -47,6 +48,8 @@ struct Umgebung {
     // Settings file TORVALA.INI (section, key, default) and writing (section, key, value).
     std::function<QString(const QString&, const QString&, const QString&)> iniLesen;
     std::function<void(const QString&, const QString&, const QVariant&)> iniSchreiben;
+    // While the returned object lives, iniSchreiben collects; its end writes the file once.
+    std::function<std::shared_ptr<void>()> iniSammeln;
 
     // Program state and options by name ("IconHauptToolbarKlein", "Child State",
     // "ProgrammSchrift", "SymbolleistenSchrift", "AktuelleMandantNr", "DatenVerzeichnis" ...).

@@ -35,6 +35,7 @@ DatabaseImpl::~DatabaseImpl() { schliessen(); }
 void DatabaseImpl::schemaVergessen()
 {
     tabellen.clear();
+    vorlagen.clear();
     schemaVersion = -1;
     if (schemaFuerSql) schemaFuerSql->vergessen();
 }
@@ -49,6 +50,7 @@ void DatabaseImpl::schliessen()
     if (!con) return;
     laeufe.clear();
     schemaFuerSql.reset();
+    anweisungenVerwerfen(con);
     sqlite3_close_v2(con);
     con = nullptr;
     sperren.reset();
@@ -67,7 +69,7 @@ void DatabaseImpl::ausfuehren(const QString& sql)
 void DatabaseImpl::schemaPruefen()
 {
     offen();
-    Anweisung a(con, QStringLiteral("PRAGMA schema_version"));
+    Anweisung a = Anweisung::wiederverwendet(con, QStringLiteral("PRAGMA schema_version"));
     const int v = a.schritt() ? sqlite3_column_int(a.st(), 0) : 0;
     if (v != schemaVersion) {
         schemaVergessen();
