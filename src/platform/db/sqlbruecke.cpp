@@ -109,6 +109,7 @@ SqliteText uebersetzenOhneVorlage(DatabaseImpl& d, const QString& jetText, bool*
     t.sql = u.sql;
     t.danach = u.danach;
     t.abfrage = u.istAbfrage();
+    t.spaltentypen = u.spaltentypen;
     using A = db::sql::Anweisungsart;
     t.ddl = u.art == A::CreateTable || u.art == A::CreateIndex || u.art == A::AlterTable || u.art == A::DropTable
         || u.art == A::DropIndex || u.art == A::SelectInto;
@@ -143,7 +144,8 @@ std::shared_ptr<const Vorlage> vorlageBauen(DatabaseImpl& d, const Zerlegt& z, c
     } catch (const Fehler&) {
         return v;
     }
-    if (kreuztabelle || !t.abfrage || !t.danach.isEmpty() || !t.anhaenge.isEmpty()) return v;
+    if (kreuztabelle || !t.abfrage || !t.danach.isEmpty() || !t.anhaenge.isEmpty() || t.spaltentypen != eigen.spaltentypen)
+        return v;
     qsizetype pos = 0;
     QString stueck;
     const QString& sql = t.sql;
@@ -207,9 +209,9 @@ SqliteText uebersetzen(DatabaseImpl& d, const QString& jetText)
     return t;
 }
 
-QString bedingungUebersetzen(DatabaseImpl& d, const QString& jetBedingung)
+QString bedingungUebersetzen(DatabaseImpl& d, const QString& jetBedingung, const QStringList& tabellen)
 {
-    return db::sql::bedingungUebersetzen(jetBedingung, &d.sqlSchema());
+    return db::sql::bedingungUebersetzen(jetBedingung, &d.sqlSchema(), tabellen);
 }
 
 void funktionenAnmelden(sqlite3* con)
