@@ -113,6 +113,7 @@ void kernAnbinden()
     auto& u = hauptfenster::umgebung();
     u.iniLesen = [](const QString& a, const QString& k, const QString& v) { return INILesen(kApp, a, k, v); };
     u.iniSchreiben = [](const QString& a, const QString& k, const QVariant& w) { INISchreiben(kApp, a, k, w); };
+    u.iniSammeln = [] { return std::shared_ptr<void>(std::make_shared<INISammlung>()); };
     u.wert = wertLesen;
     u.wertSetzen = wertSchreiben;
     u.funktionPasswortPruefen = [](int nr) { return FunktionPasswortPruefen(nr); };

@@ -6,12 +6,36 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <utility>
+
 namespace {
 
 QString& iniPfad()
 {
     static QString pfad;
     return pfad;
+}
+
+struct Sammlung {
+    int tiefe = 0;
+    QString datei;
+    QList<ini::Eintrag> eintraege;
+};
+
+Sammlung& sammlung()
+{
+    static Sammlung s;
+    return s;
+}
+
+void gesammeltSchreiben()
+{
+    Sammlung& s = sammlung();
+    if (s.eintraege.isEmpty()) return;
+    const QList<ini::Eintrag> e = std::exchange(s.eintraege, {});
+    // One key that cannot be written loses only itself, as when each is written on its own.
+    if (!ini::schreiben(s.datei, e))
+        for (const ini::Eintrag& x : e) ini::schreiben(s.datei, x.abschnitt, x.schluessel, x.wert);
 }
 
 bool istTrenner(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/'); }
@@ -25,10 +49,22 @@ QString TorvalaIniPfad()
     return iniPfad();
 }
 
-void setTorvalaIniPfad(const QString& datei) { iniPfad() = datei; }
+void setTorvalaIniPfad(const QString& datei)
+{
+    gesammeltSchreiben();
+    iniPfad() = datei;
+}
+
+INISammlung::INISammlung() { ++sammlung().tiefe; }
+
+INISammlung::~INISammlung()
+{
+    if (--sammlung().tiefe == 0) gesammeltSchreiben();
+}
 
 QString INILesen(const QString&, const QString& Abschnitt, const QString& Schluessel, const QString& Vorgabe)
 {
+    gesammeltSchreiben();
     return ini::lesen(TorvalaIniPfad(), Abschnitt, Schluessel, Vorgabe);
 }
 
@@ -37,7 +73,16 @@ void INISchreiben(const QString&, const QString& Abschnitt, const QString& Schlu
     if (vb::IsNull(Wert)) vb::fehlerAusloesen(vb::UnzulaessigeVerwendungVonNull);
     // Numbers, so that every reader of truth values takes them, whatever the language.
     const QString text = Wert.typeId() == QMetaType::Bool ? QString::number(Wert.toBool() ? -1 : 0) : vb::CStr(Wert);
-    ini::schreiben(TorvalaIniPfad(), Abschnitt, Schluessel, text);
+    Sammlung& s = sammlung();
+    if (s.tiefe == 0) {
+        ini::schreiben(TorvalaIniPfad(), Abschnitt, Schluessel, text);
+        return;
+    }
+    if (s.datei != TorvalaIniPfad()) {
+        gesammeltSchreiben();
+        s.datei = TorvalaIniPfad();
+    }
+    s.eintraege.append(ini::Eintrag{Abschnitt, Schluessel, text});
 }
 
 int WertImBereich(int Wert, int Min, int Max, int Vorgabe)

@@ -18,6 +18,16 @@ QString INILesen(const QString& AppName, const QString& Abschnitt, const QString
 // reported. Null throws vb::Laufzeitfehler 94 and writes nothing.
 void INISchreiben(const QString& AppName, const QString& Abschnitt, const QString& Schluessel, const QVariant& Wert);
 
+// While one lives, INISchreiben only collects its keys; when the last one ends they are written
+// in one save of the file. INILesen writes what was collected before it reads.
+class INISammlung {
+public:
+    INISammlung();
+    ~INISammlung();
+    INISammlung(const INISammlung&) = delete;
+    INISammlung& operator=(const INISammlung&) = delete;
+};
+
 // `Vorgabe` when `Wert` lies outside Min..Max (bounds inside), else `Wert`.
 int WertImBereich(int Wert, int Min, int Max, int Vorgabe);
 

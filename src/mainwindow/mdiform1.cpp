@@ -242,6 +242,8 @@ void MDIForm1::MDIForm_Unload()
     } catch (...) {
     }
 
+    // The window state and the options go to the settings file in one save.
+    const std::shared_ptr<void> sammlung = umgebung().iniSammeln ? umgebung().iniSammeln() : nullptr;
     int state = 0;
     if (isMinimized()) state = 1;
     else if (isMaximized() || isFullScreen()) state = 2;

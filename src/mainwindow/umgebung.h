@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -108,6 +109,8 @@ struct Umgebung {
     // Settings file TORVALA.INI (section, key, default) and writing (section, key, value).
     std::function<QString(const QString&, const QString&, const QString&)> iniLesen;
     std::function<void(const QString&, const QString&, const QVariant&)> iniSchreiben;
+    // While the returned object lives, iniSchreiben collects; its end writes the file once.
+    std::function<std::shared_ptr<void>()> iniSammeln;
 
     // The program options by their keys ("IconHauptToolbarKlein", "Child State" …) and the
     // program state the main window reads and writes: "ProgrammSchrift", "SymbolleistenSchrift"

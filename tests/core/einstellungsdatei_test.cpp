@@ -92,3 +92,27 @@ TEST(Einstellungshelfer, PfadeUndDateinamen)
         EXPECT_EQ(DateinameVon(pfad), QString::fromUtf8(f.dateiname)) << f.pfad;
     }
 }
+
+TEST_F(Einstellungsdatei, GesammeltInEinemSpeichern)
+{
+    dir.write("TORVALA.INI", "[AlleMandanten]\r\nSchriftart=Arial\r\n");
+    {
+        INISammlung aussen;
+        INISchreiben(kApp, "FensterStatus", "State", 0);
+        {
+            INISammlung innen;
+            INISchreiben(kApp, "AlleMandanten", "Schriftart", "Tahoma");
+        }
+        INISchreiben(kApp, "FensterStatus", "Top", 120);
+        // nothing written while collecting
+        EXPECT_EQ(dir.read("TORVALA.INI"), QByteArray("[AlleMandanten]\r\nSchriftart=Arial\r\n"));
+        INISchreiben(kApp, "FensterStatus", "Kaputt=1", 1);   // cannot be written: loses only itself
+    }
+    EXPECT_EQ(dir.read("TORVALA.INI"),
+              QByteArray("[AlleMandanten]\r\nSchriftart=Tahoma\r\n[FensterStatus]\r\nState=0\r\nTop=120\r\n"));
+    {
+        INISammlung s;
+        INISchreiben(kApp, "FensterStatus", "State", 2);
+        EXPECT_EQ(INILesen(kApp, "FensterStatus", "State", ""), "2");   // a read sees what was collected
+    }
+}

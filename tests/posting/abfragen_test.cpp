@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QMap>
 #include <functional>
+#include <sqlite3.h>
 
 #include "core/zeitraum.h"
 #include "platform/db/fehler.h"
+#include "platform/db/jetsql.h"
 #include "platform/meldung/meldung.h"
 #include "platform/vb/konvertierung.h"
 #include "posting/journalsql.h"
@@ -402,4 +404,41 @@ TEST_F(AbfragenTest, TexteWortgetreu)
         ASSERT_TRUE(erwartet.contains(it.key()));
         EXPECT_EQ(it.value()().toStdString(), erwartet.value(it.key()).toStdString());
     }
+}
+
+// The translator may rewrite the account list's month sums for speed; the values, their types and
+// the Nulls of months without bookings stay exactly those of the text as written.
+TEST_F(AbfragenTest, KontenlisteGleichMitUndOhneUmschreiben)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Journal (LfdNr, Belegdatum, Ausgangskonto, Gegenkonto, UStKonto, Brutto, Netto, "
+                              "UStBetrag, EA) VALUES (8, #4/11/2020#, Null, '1000', Null, 5, Null, Null, True)"));
+    ausfuehren(QStringLiteral("INSERT INTO Journal (LfdNr, Belegdatum, Ausgangskonto, Gegenkonto, UStKonto, Brutto, Netto, "
+                              "UStBetrag, EA) VALUES (9, #4/12/2020#, '1576', Null, '4400', Null, 7.5, 0.01, False)"));
+    ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('1576', 'Vorsteuer', 'V')"));
+    ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('9999', Null)"));
+    sqlite3* con = datenbank().sqliteHandle();
+    auto werte = [&](const QString& sql) {
+        QStringList r;
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(con, sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(con);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                r << QString::number(sqlite3_column_type(st, i)) + ':'
+                         + QString::fromUtf8(QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+        sqlite3_finalize(st);
+        return r;
+    };
+    db::sql::SqliteSchema schema(con);
+    for (int start : {1, 4}) {
+        fiskaljahrAb(start);
+        const QString text = KontenListeSQL(2020, QString(), false, true) + QStringLiteral(" ORDER BY KontoNr");
+        const QString mit = db::sql::uebersetzen(text, &schema, true).sql;
+        const QString ohne = db::sql::uebersetzen(text, &schema, false).sql;
+        EXPECT_NE(mit, ohne);
+        const QStringList a = werte(mit);
+        EXPECT_FALSE(a.isEmpty());
+        EXPECT_EQ(a, werte(ohne));
+    }
+    const QString saldo = JournalSQL(4, "1000", false, 0) + QStringLiteral(" WHERE ('1000' IN (Ausgangskonto, Gegenkonto, UStKonto))");
+    EXPECT_EQ(werte(db::sql::uebersetzen(saldo, &schema, true).sql), werte(db::sql::uebersetzen(saldo, &schema, false).sql));
 }

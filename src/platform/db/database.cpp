@@ -70,6 +70,7 @@ Fehler schreibsperreFehler(sqlite3* con)
 void DatabaseImpl::schemaVergessen()
 {
     tabellen.clear();
+    vorlagen.clear();
     schemaVersion = -1;
     if (schemaFuerSql) schemaFuerSql->vergessen();
 }
@@ -84,6 +85,7 @@ void DatabaseImpl::schliessen()
     if (!con) return;
     laeufe.clear();
     schemaFuerSql.reset();
+    anweisungenVerwerfen(con);
     sqlite3_close_v2(con);
     con = nullptr;
     sperren.reset();
@@ -102,7 +104,7 @@ void DatabaseImpl::ausfuehren(const QString& sql)
 void DatabaseImpl::schemaPruefen()
 {
     offen();
-    Anweisung a(con, QStringLiteral("PRAGMA schema_version"));
+    Anweisung a = Anweisung::wiederverwendet(con, QStringLiteral("PRAGMA schema_version"));
     const int v = a.schritt() ? sqlite3_column_int(a.st(), 0) : 0;
     if (v != schemaVersion) {
         schemaVergessen();

@@ -62,7 +62,10 @@ public:
     Anweisung() = default;
     Anweisung(sqlite3* con, const QString& sql);
     ~Anweisung();
-    Anweisung(Anweisung&& o) noexcept : m_st(o.m_st), m_con(o.m_con) { o.m_st = nullptr; }
+    Anweisung(Anweisung&& o) noexcept : m_st(o.m_st), m_con(o.m_con), m_vorrat(std::move(o.m_vorrat)) { o.m_st = nullptr; }
+    // A statement the connection keeps prepared for the next one with the same text; it goes
+    // back, reset and unbound, when this ends. Only for reading statements.
+    static Anweisung wiederverwendet(sqlite3* con, const QString& sql);
     Anweisung& operator=(Anweisung&& o) noexcept;
     Anweisung(const Anweisung&) = delete;
     Anweisung& operator=(const Anweisung&) = delete;
@@ -72,9 +75,14 @@ public:
     void zuruecksetzen();
     explicit operator bool() const { return m_st != nullptr; }
 private:
+    void freigeben();
     sqlite3_stmt* m_st = nullptr;
     sqlite3* m_con = nullptr;
+    QByteArray m_vorrat;   // the text it is kept under; empty: finalized at the end
 };
+
+// Finalizes the statements kept for a connection; before it is closed.
+void anweisungenVerwerfen(sqlite3* con);
 
 // Maps an SQLite result code (and the connection's message) to the engine's error.
 [[noreturn]] void sqliteFehler(sqlite3* con, int rc, const QString& kontext = QString());
@@ -88,6 +96,11 @@ QString quoteName(const QString& name);
 struct DatabaseImpl;
 struct SqliteText {
     QString sql;
+    // The same statement with its text literals as parameters ?1, ?2 ... and their values, so
+    // that one prepared statement serves every value; empty where the text has none or the
+    // statement is not kept.
+    QString parameterSql;
+    QVariantList parameter;
     QStringList danach;                      // run after sql, in the same transaction
     QList<QPair<QString, QString>> anhaenge; // files named by IN 'file' and their aliases
     bool abfrage = false;
@@ -103,6 +116,7 @@ void funktionenAnmelden(sqlite3* con);
 std::optional<Fehler> eigenerFehler(const char* sqliteMeldung);
 
 struct Datenmenge;
+struct Vorlage;
 
 // ---- database --------------------------------------------------------------------------------
 struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
@@ -116,6 +130,8 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     int tiefe = 0;                 // savepoints held for the workspace's transactions
     std::unique_ptr<Sperrdatei> sperren;
     std::unique_ptr<db::sql::SqliteSchema> schemaFuerSql;
+    // Translations by the text with its literals taken out; emptied when the structure changes.
+    QHash<QString, std::shared_ptr<const Vorlage>> vorlagen;
     db::sql::SqliteSchema& sqlSchema();
     QHash<QString, std::shared_ptr<TabellenInfo>> tabellen;   // key: lower-case name
     int schemaVersion = -1;

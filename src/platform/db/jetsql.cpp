@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QTime>
 #include <cmath>
 #include <QRegularExpression>
@@ -102,6 +103,7 @@ struct SqliteSchema::Daten {
     mutable QHash<QString, QString> tabellen; // folded name -> stored name
     mutable bool tabellenGelesen = false;
     mutable QHash<QString, QList<Schemafeld>> felder;
+    mutable QHash<QString, QSet<QString>> indexAnfaenge; // folded table -> folded leading columns
 };
 
 SqliteSchema::SqliteSchema(sqlite3* verbindung) : d(std::make_unique<Daten>()) { d->db = verbindung; }
@@ -112,6 +114,7 @@ void SqliteSchema::vergessen()
     d->tabellen.clear();
     d->tabellenGelesen = false;
     d->felder.clear();
+    d->indexAnfaenge.clear();
 }
 
 QString SqliteSchema::tabellenname(const QString& name) const
@@ -162,6 +165,27 @@ QList<Schemafeld> SqliteSchema::felder(const QString& tabelle) const
     sqlite3_finalize(st);
     d->felder.insert(schluessel, f);
     return f;
+}
+
+bool SqliteSchema::indexAnfang(const QString& tabelle, const QString& feld) const
+{
+    const QString schluessel = tabelle.toCaseFolded();
+    auto it = d->indexAnfaenge.constFind(schluessel);
+    if (it == d->indexAnfaenge.constEnd()) {
+        QSet<QString> spalten;
+        sqlite3_stmt* st = nullptr;
+        const char* sql = "SELECT ii.name FROM pragma_index_list(?1) AS il, pragma_index_info(il.name) AS ii WHERE ii.seqno = 0";
+        if (sqlite3_prepare_v2(d->db, sql, -1, &st, nullptr) == SQLITE_OK) {
+            const QByteArray t = tabelle.toUtf8();
+            sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                if (const unsigned char* n = sqlite3_column_text(st, 0))
+                    spalten.insert(QString::fromUtf8(reinterpret_cast<const char*>(n)).toCaseFolded());
+        }
+        sqlite3_finalize(st);
+        it = d->indexAnfaenge.insert(schluessel, spalten);
+    }
+    return it->contains(feld.toCaseFolded());
 }
 
 } // namespace db::sql

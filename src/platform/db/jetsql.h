@@ -58,6 +58,13 @@ public:
     virtual QString tabellenname(const QString& name) const = 0;
     // Fields of a table (stored spelling of the table); empty when unknown.
     virtual QList<Schemafeld> felder(const QString& tabelle) const = 0;
+    // True when the field (stored spellings) is the first column of an index of the table.
+    virtual bool indexAnfang(const QString& tabelle, const QString& feld) const
+    {
+        Q_UNUSED(tabelle);
+        Q_UNUSED(feld);
+        return false;
+    }
 };
 
 // A Schema read from a connection (declared types of PRAGMA table_info), cached per table.
@@ -68,6 +75,7 @@ public:
     ~SqliteSchema() override;
     QString tabellenname(const QString& name) const override;
     QList<Schemafeld> felder(const QString& tabelle) const override;
+    bool indexAnfang(const QString& tabelle, const QString& feld) const override;
     void vergessen();
 
 private:
@@ -111,7 +119,8 @@ struct Uebersetzung {
 // Pass the connection's SqliteSchema: with it names match without case (umlauts too), a
 // multi-table UPDATE finds the table whose fields it sets, + joins or adds as the field types
 // say, dates joined by & read as dates, and SELECT INTO keeps the source fields' types.
-Uebersetzung uebersetzen(const QString& jetText, const Schema* schema = nullptr);
+// `umschreiben` false leaves out the rewrites that only change the plan, never a result.
+Uebersetzung uebersetzen(const QString& jetText, const Schema* schema = nullptr, bool umschreiben = true);
 
 // Translates a Jet condition (a WHERE text without the WHERE, as FindFirst takes it) into an
 // SQLite expression over the given tables (their fields then resolve through the schema).

@@ -3,6 +3,7 @@
 
 #include "platform/db/jetsql.h"
 #include "platform/db/jetsql_ast.h"
+#include "platform/db/jetsql_umschreiben.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -53,7 +54,10 @@ struct Sichtbar {
 
 class Emitter {
 public:
-    Emitter(const Schema* schema, Uebersetzung& u) : m_schema(schema), m_u(u) {}
+    Emitter(const Schema* schema, Uebersetzung& u, bool umschreiben = false)
+        : m_schema(schema), m_u(u), m_umschreiben(umschreiben)
+    {
+    }
 
     void anweisung(const Anweisung& a)
     {
@@ -106,6 +110,7 @@ public:
 private:
     const Schema* m_schema;
     Uebersetzung& m_u;
+    bool m_umschreiben = false;
     std::vector<std::vector<Sichtbar>> m_bereiche;
     std::vector<const Select*> m_selects;
     QString m_pivotSql; // set while emitting the TRANSFORM expression
@@ -802,7 +807,8 @@ private:
             for (const auto& q : von) teile << quelle(*q);
             sql += QStringLiteral(" FROM ") + teile.join(QStringLiteral(", "));
         }
-        if (s.wo) sql += QStringLiteral(" WHERE ") + ausdruck(*s.wo, true).sql;
+        const AusdruckP wo = m_umschreiben && m_pivotSql.isEmpty() ? umgeschrieben(s, von) : s.wo;
+        if (wo) sql += QStringLiteral(" WHERE ") + ausdruck(*wo, true).sql;
         if (!s.gruppierung.empty()) {
             QStringList teile;
             for (const auto& g : s.gruppierung) {
@@ -815,6 +821,24 @@ private:
         m_selects.pop_back();
         m_bereiche.pop_back();
         return sql;
+    }
+
+    AusdruckP umgeschrieben(const Select& s, const std::vector<QuelleP>& von)
+    {
+        umschreiben::Umfeld u;
+        u.schema = m_schema;
+        if (von.size() == 1 && von[0]->art == Quelle::Tabelle && von[0]->datei.isEmpty() && m_bereiche.back().size() == 1) {
+            u.tabelle = m_bereiche.back()[0].tabelle;
+            u.bezug = m_bereiche.back()[0].bezug;
+        }
+        const size_t eigene = m_bereiche.size() - 1;
+        u.aeusserer = [this, eigene](const QString& q) {
+            for (size_t i = 0; i < eigene; ++i)
+                for (const auto& b : m_bereiche[i])
+                    if (gleicherName(b.bezug, q)) return true;
+            return false;
+        };
+        return umschreiben::bedingung(s, u);
     }
 
     // ---- SELECT ... INTO ----
@@ -1346,11 +1370,11 @@ private:
 
 } // namespace
 
-Uebersetzung uebersetzen(const QString& jetText, const Schema* schema)
+Uebersetzung uebersetzen(const QString& jetText, const Schema* schema, bool umschreiben)
 {
     const Anweisung a = parsen(jetText);
     Uebersetzung u;
-    Emitter e(schema, u);
+    Emitter e(schema, u, umschreiben);
     e.anweisung(a);
     return u;
 }

@@ -948,8 +948,9 @@ std::shared_ptr<RecordsetImpl> recordsetOeffnen(const std::shared_ptr<DatabaseIm
                                                 int typ, int optionen, int lockEdit)
 {
     const QString name = ohneKlammern(quelle);
-    const bool sql = QRegularExpression(QStringLiteral("^\\s*(SELECT\\b|TRANSFORM\\b|PARAMETERS\\b|\\()"), QRegularExpression::CaseInsensitiveOption)
-                         .match(quelle).hasMatch();
+    static const QRegularExpression abfrage(QStringLiteral("^\\s*(SELECT\\b|TRANSFORM\\b|PARAMETERS\\b|\\()"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const bool sql = abfrage.match(quelle).hasMatch();
     std::shared_ptr<TabellenInfo> tab = sql ? nullptr : db->tabelle(name);
     if (!sql && !tab) throw Fehler(3078, name);
     if (typ == 0) typ = tab ? dbOpenTable : dbOpenDynaset;
@@ -977,11 +978,12 @@ std::shared_ptr<RecordsetImpl> recordsetOeffnen(const std::shared_ptr<DatabaseIm
         }
     } else {
         QString text;
+        SqliteText t;
         QList<QPair<QString, QString>> spaltentypen;
         if (tab) {
             text = QStringLiteral("SELECT * FROM %1").arg(quoteName(tab->name));
         } else {
-            const SqliteText t = uebersetzen(*db, quelle);
+            t = uebersetzen(*db, quelle);
             if (!t.abfrage) throw Fehler(3219);
             text = t.sql;
             spaltentypen = t.spaltentypen;
@@ -1011,7 +1013,13 @@ std::shared_ptr<RecordsetImpl> recordsetOeffnen(const std::shared_ptr<DatabaseIm
         }
         if (!dm->lauf) {
             dm->art = Datenmenge::Zeilen;
-            dm->lauf = std::make_unique<Anweisung>(db->con, text);
+            // Rows read once, in order: one prepared statement serves every call of this text.
+            if (!t.parameterSql.isEmpty()) {
+                dm->lauf = std::make_unique<Anweisung>(Anweisung::wiederverwendet(db->con, t.parameterSql));
+                for (qsizetype i = 0; i < t.parameter.size(); ++i) dm->lauf->binden(int(i + 1), t.parameter[i]);
+            } else {
+                dm->lauf = std::make_unique<Anweisung>(Anweisung::wiederverwendet(db->con, text));
+            }
         }
         if (sqlite3_column_count(dm->lauf->st()) == 0) throw Fehler(3219);
         spaltenAusAnweisung(*dm, spaltentypen);

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMutex>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -282,17 +283,88 @@ Anweisung::Anweisung(sqlite3* con, const QString& sql) : m_con(con)
     if (!m_st) throw Fehler(3075, sql);   // only blanks or a comment
 }
 
-Anweisung::~Anweisung()
+namespace {
+
+// Prepared statements kept per connection, most recently returned last.
+struct Vorrat {
+    QMutex sperre;
+    QHash<sqlite3*, QList<QPair<QByteArray, sqlite3_stmt*>>> frei;
+};
+
+Vorrat& vorrat()
 {
-    if (m_st) sqlite3_finalize(m_st);
+    static Vorrat v;
+    return v;
 }
+
+constexpr int kVorratJeVerbindung = 48;
+
+} // namespace
+
+Anweisung Anweisung::wiederverwendet(sqlite3* con, const QString& sql)
+{
+    QByteArray text = sql.toUtf8();
+    {
+        Vorrat& v = vorrat();
+        QMutexLocker l(&v.sperre);
+        auto it = v.frei.find(con);
+        if (it != v.frei.end()) {
+            auto& liste = *it;
+            for (qsizetype i = liste.size() - 1; i >= 0; --i) {
+                if (liste[i].first != text) continue;
+                Anweisung a;
+                a.m_con = con;
+                a.m_st = liste[i].second;
+                a.m_vorrat = std::move(text);
+                liste.removeAt(i);
+                return a;
+            }
+        }
+    }
+    Anweisung a(con, sql);
+    a.m_vorrat = std::move(text);
+    return a;
+}
+
+void Anweisung::freigeben()
+{
+    if (!m_st) return;
+    if (!m_vorrat.isEmpty()) {
+        sqlite3_reset(m_st);
+        sqlite3_clear_bindings(m_st);
+        Vorrat& v = vorrat();
+        QMutexLocker l(&v.sperre);
+        auto& liste = v.frei[m_con];
+        liste.append(qMakePair(std::move(m_vorrat), m_st));
+        sqlite3_stmt* alt = liste.size() > kVorratJeVerbindung ? liste.takeFirst().second : nullptr;
+        l.unlock();
+        if (alt) sqlite3_finalize(alt);
+    } else {
+        sqlite3_finalize(m_st);
+    }
+    m_st = nullptr;
+}
+
+void anweisungenVerwerfen(sqlite3* con)
+{
+    QList<QPair<QByteArray, sqlite3_stmt*>> liste;
+    {
+        Vorrat& v = vorrat();
+        QMutexLocker l(&v.sperre);
+        liste = v.frei.take(con);
+    }
+    for (const auto& [text, st] : liste) sqlite3_finalize(st);
+}
+
+Anweisung::~Anweisung() { freigeben(); }
 
 Anweisung& Anweisung::operator=(Anweisung&& o) noexcept
 {
     if (this != &o) {
-        if (m_st) sqlite3_finalize(m_st);
+        freigeben();
         m_st = o.m_st;
         m_con = o.m_con;
+        m_vorrat = std::move(o.m_vorrat);
         o.m_st = nullptr;
     }
     return *this;

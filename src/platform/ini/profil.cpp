@@ -1,7 +1,16 @@
 #include "platform/ini/profil.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSaveFile>
+
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace ini {
 namespace {
@@ -80,55 +89,103 @@ bool enthaeltZeilenumbruch(const QString& s)
     return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
 }
 
-} // namespace
+// What tells one state of a file from another without reading it.
+struct Stand {
+    bool vorhanden = false;
+    qint64 groesse = 0;
+    qint64 geaendert = 0;   // nanoseconds
+    qint64 status = 0;      // nanoseconds of the last change of the inode
+    quint64 knoten = 0;     // the rename of an atomic save gives a new one
+    bool operator==(const Stand&) const = default;
+};
 
-QString lesen(const QString& datei, const QString& abschnitt, const QString& schluessel, const QString& vorgabe)
+Stand standVon(const QString& datei)
 {
-    QString ergebnis = vorgabe;
-    QFile f(datei);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QList<Zeile> zeilen = zeilenLesen(f.readAll());
-        qsizetype ende = -1;
-        const QString a = abschnitt.trimmed(), s = schluessel.trimmed();
-        qsizetype kopf = abschnittFinden(zeilen, a, ende);
-        if (kopf >= 0) {
-            for (qsizetype i = kopf + 1; i < ende; ++i) {
-                if (zeilen[i].art == Art::Schluessel && gleicherName(zeilen[i].name, s)) {
-                    ergebnis = zeilen[i].wert;
-                    break;
-                }
-            }
-        }
-    }
-    return ergebnis.left(kMaxWertLaenge);
+    Stand st;
+#ifdef Q_OS_UNIX
+    struct stat s {};
+    if (::stat(QFile::encodeName(datei).constData(), &s) != 0 || !S_ISREG(s.st_mode)) return st;
+    st.vorhanden = true;
+    st.groesse = s.st_size;
+    st.geaendert = qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec;
+    st.status = qint64(s.st_ctim.tv_sec) * 1000000000 + s.st_ctim.tv_nsec;
+    st.knoten = quint64(s.st_ino);
+#else
+    const QFileInfo fi(datei);
+    if (!fi.isFile()) return st;
+    st.vorhanden = true;
+    st.groesse = fi.size();
+    st.geaendert = fi.lastModified().toMSecsSinceEpoch();
+    st.status = fi.metadataChangeTime().toMSecsSinceEpoch();
+#endif
+    return st;
 }
 
-bool schreiben(const QString& datei, const QString& abschnitt, const QString& schluessel, const QString& wert)
+using Zeilen = std::shared_ptr<const QList<Zeile>>;
+
+struct Gelesen {
+    Stand stand;
+    Zeilen zeilen;
+};
+
+QMutex g_sperre;
+QHash<QString, Gelesen> g_gelesen;   // by absolute path
+
+QString schluesselVon(const QString& datei) { return QFileInfo(datei).absoluteFilePath(); }
+
+void merken(const QString& datei, const Stand& stand, Zeilen zeilen)
 {
-    const QString a = abschnitt.trimmed(), s = schluessel.trimmed();
-    if (datei.isEmpty() || a.isEmpty() || s.isEmpty()) return false;
+    // One settings file is read over and over; others are kept only until the next file.
+    const QString k = schluesselVon(datei);
+    if (!g_gelesen.contains(k) && g_gelesen.size() >= 8) g_gelesen.clear();
+    g_gelesen.insert(k, Gelesen{stand, std::move(zeilen)});
+}
+
+// The parsed lines of the file as it is on disk now; nullptr when it cannot be read.
+Zeilen zeilenVon(const QString& datei, Stand* standAus = nullptr)
+{
+    const Stand stand = standVon(datei);
+    if (standAus) *standAus = stand;
+    if (!stand.vorhanden) return nullptr;
+    QMutexLocker l(&g_sperre);
+    auto it = g_gelesen.constFind(schluesselVon(datei));
+    if (it != g_gelesen.constEnd() && it->stand == stand) return it->zeilen;
+    l.unlock();
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly)) return nullptr;
+    auto zeilen = std::make_shared<const QList<Zeile>>(zeilenLesen(f.readAll()));
+    // Changed while being read: used this once, read again next time.
+    if (standVon(datei) == stand) {
+        l.relock();
+        merken(datei, stand, zeilen);
+    }
+    return zeilen;
+}
+
+// A value in a pair of quotes stands for what is between them.
+QString ohneAnfuehrung(const QString& wert)
+{
+    if (wert.size() >= 2 && (wert.front() == QLatin1Char('"') || wert.front() == QLatin1Char('\''))
+        && wert.back() == wert.front())
+        return wert.mid(1, wert.size() - 2);
+    return wert;
+}
+
+bool gueltig(const QString& a, const QString& s, const QString& wert)
+{
+    if (a.isEmpty() || s.isEmpty()) return false;
     if (enthaeltZeilenumbruch(a) || a.contains(QLatin1Char(']'))) return false;
     if (enthaeltZeilenumbruch(s) || s.contains(QLatin1Char('=')) || s.startsWith(QLatin1Char('['))
         || s.startsWith(QLatin1Char(';')))
         return false;
-    if (enthaeltZeilenumbruch(wert)) return false;
+    return !enthaeltZeilenumbruch(wert);
+}
 
-    QByteArray daten;
-    {
-        QFile f(datei);
-        if (f.exists()) {
-            if (!f.open(QIODevice::ReadOnly)) return false;
-            daten = f.readAll();
-        }
-    }
-    const QByteArray eol = daten.contains("\r\n") ? QByteArray("\r\n")
-                           : daten.contains('\n') ? QByteArray("\n")
-                                                  : QByteArray("\r\n");
-    QList<Zeile> zeilen = zeilenLesen(daten);
+void setzen(QList<Zeile>& zeilen, const QString& a, const QString& s, const QString& wert, const QByteArray& eol)
+{
     auto neueZeile = [&](const QString& text) {
-        Zeile z;
-        z.roh = text.toUtf8() + eol;
-        return z;
+        // parsed, so that a later key of the same save finds it
+        return zerlegen(text.toUtf8() + eol, false);
     };
     // A line that gets a successor must end in a line break.
     auto abschliessen = [&](qsizetype i) {
@@ -161,6 +218,53 @@ bool schreiben(const QString& datei, const QString& abschnitt, const QString& sc
             zeilen.insert(letzte + 1, neueZeile(s + QLatin1Char('=') + wert));
         }
     }
+}
+
+} // namespace
+
+QString lesen(const QString& datei, const QString& abschnitt, const QString& schluessel, const QString& vorgabe)
+{
+    QString ergebnis = vorgabe;
+    if (const Zeilen z = zeilenVon(datei)) {
+        const QList<Zeile>& zeilen = *z;
+        qsizetype ende = -1;
+        const QString a = abschnitt.trimmed(), s = schluessel.trimmed();
+        qsizetype kopf = abschnittFinden(zeilen, a, ende);
+        if (kopf >= 0) {
+            for (qsizetype i = kopf + 1; i < ende; ++i) {
+                if (zeilen[i].art == Art::Schluessel && gleicherName(zeilen[i].name, s)) {
+                    ergebnis = ohneAnfuehrung(zeilen[i].wert);
+                    break;
+                }
+            }
+        }
+    }
+    return ergebnis.left(kMaxWertLaenge);
+}
+
+bool schreiben(const QString& datei, const QString& abschnitt, const QString& schluessel, const QString& wert)
+{
+    return schreiben(datei, QList<Eintrag>{Eintrag{abschnitt, schluessel, wert}});
+}
+
+bool schreiben(const QString& datei, const QList<Eintrag>& eintraege)
+{
+    if (datei.isEmpty()) return false;
+    for (const Eintrag& e : eintraege)
+        if (!gueltig(e.abschnitt.trimmed(), e.schluessel.trimmed(), e.wert)) return false;
+
+    Stand stand;
+    const Zeilen alt = zeilenVon(datei, &stand);
+    if (!alt && (stand.vorhanden || QFileInfo::exists(datei))) return false;
+    QList<Zeile> zeilen = alt ? *alt : QList<Zeile>();
+    bool crlf = false, lf = false;
+    for (const Zeile& z : zeilen) {
+        if (z.roh.endsWith("\r\n")) crlf = true;
+        else if (z.roh.endsWith('\n')) lf = true;
+        if (crlf) break;
+    }
+    const QByteArray eol = crlf ? QByteArray("\r\n") : lf ? QByteArray("\n") : QByteArray("\r\n");
+    for (const Eintrag& e : eintraege) setzen(zeilen, e.abschnitt.trimmed(), e.schluessel.trimmed(), e.wert, eol);
 
     QByteArray neu;
     for (const Zeile& z : zeilen) neu += z.roh;
@@ -170,7 +274,11 @@ bool schreiben(const QString& datei, const QString& abschnitt, const QString& sc
         f.cancelWriting();
         return false;
     }
-    return f.commit();
+    if (!f.commit()) return false;
+    const Stand danach = standVon(datei);
+    QMutexLocker l(&g_sperre);
+    merken(datei, danach, std::make_shared<const QList<Zeile>>(zeilenLesen(neu)));
+    return true;
 }
 
 } // namespace ini

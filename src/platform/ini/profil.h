@@ -1,8 +1,11 @@
 #pragma once
 // Settings files in the Windows profile format: "[Abschnitt]" lines and "Schluessel=Wert" lines.
-// Sections and keys are found without regard to case (umlauts included), values come back trimmed.
+// Sections and keys are found without regard to case (umlauts included), values come back trimmed,
+// and a value enclosed in a pair of double or single quotes comes back without them.
 // Files are UTF-8; lines a write does not touch are kept byte for byte, whatever their encoding.
+// A file is parsed once and read again only when it changed on disk.
 
+#include <QList>
 #include <QString>
 
 namespace ini {
@@ -18,5 +21,13 @@ QString lesen(const QString& datei, const QString& abschnitt, const QString& sch
 // or when a name or the value would break the file's line structure (line breaks, "=" in the key,
 // "]" in the section, empty names); the file is then left as it was.
 bool schreiben(const QString& datei, const QString& abschnitt, const QString& schluessel, const QString& wert);
+
+struct Eintrag {
+    QString abschnitt, schluessel, wert;
+};
+
+// Sets several keys, in order, with one save of the file: all of them or, when one cannot be
+// written (see above), none.
+bool schreiben(const QString& datei, const QList<Eintrag>& eintraege);
 
 } // namespace ini

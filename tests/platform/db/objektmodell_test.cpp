@@ -582,3 +582,32 @@ TEST(Oeffnen, EmptyFileRefusedAndReadOnlyOpenLeavesTheFileAsItWas)
 }
 
 } // namespace
+
+// A query text is translated and prepared once per shape; each call's own literals must still
+// count, and a change of the structure must lead to a new translation.
+TEST_F(Objektmodell, GleicheAbfrageMitAnderenWertenUndNachStrukturAenderung)
+{
+    d.Execute("CREATE TABLE T (K TEXT(10), W TEXT(10))");
+    for (const char* z : {"'a', '1'", "'b', '2'", "'O''Brien', '3'", "'a''', '4'", "'', '5'"})
+        d.Execute(QStringLiteral("INSERT INTO T (K, W) VALUES (%1)").arg(QLatin1String(z)));
+    auto wert = [&](const QString& sql) {
+        Recordset rs = d.OpenRecordset(sql, dbOpenSnapshot);
+        QStringList r;
+        for (; !rs.Eof(); rs.MoveNext()) r << rs.Fields(0).Value().toString();
+        return r.join(u',');
+    };
+    struct Fall { const char* k1; const char* k2; const char* erwartet; };
+    const Fall faelle[] = {
+        {"a", "a", "11"}, {"b", "b", "22"}, {"a", "b", "11,22"}, {"O''Brien", "x", "33"}, {"a''", "a", "11,44"},
+        {"", "b", "22,55"}, {"b", "a", "11,22"}, {"?1", "b", "22"},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(wert(QStringLiteral("SELECT W + W AS X FROM T WHERE K = '%1' OR K = '%2' ORDER BY W").arg(QLatin1String(f.k1), QLatin1String(f.k2))),
+                  QString::fromUtf8(f.erwartet))
+            << f.k1 << " " << f.k2;
+    // the same text on a table whose W is now a number: + adds
+    d.Execute("DROP TABLE T");
+    d.Execute("CREATE TABLE T (K TEXT(10), W LONG)");
+    d.Execute("INSERT INTO T (K, W) VALUES ('a', 1)");
+    EXPECT_EQ(wert("SELECT W + W AS X FROM T WHERE K = 'a' OR K = 'a' ORDER BY W"), "2");
+}

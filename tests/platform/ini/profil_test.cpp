@@ -2,6 +2,8 @@
 
 #include "support/testfolder.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,4 +107,60 @@ TEST(Profil, SchreibenVerweigertWasDieZeilenZerstoerenWuerde)
     EXPECT_FALSE(ini::schreiben(datei, "A", "", "2"));
     EXPECT_FALSE(ini::schreiben(dir.file("fehlt/a.ini"), "A", "B", "2"));
     EXPECT_EQ(dir.read("a.ini"), QByteArray("[A]\r\nB=1\r\n"));
+}
+
+TEST(Profil, AnfuehrungszeichenUmDenWertFallenWeg)
+{
+    TestFolder dir;
+    const QString datei = dir.write("a.ini",
+                                    "[A]\n"
+                                    "Doppelt=\"C:\\Daten\"\n"
+                                    "Einfach='Arial'\n"
+                                    "Innen = \"  zwei Leer  \" \n"
+                                    "Leer=\"\"\n"
+                                    "Offen=\"abc\n"
+                                    "Gemischt=\"abc'\n"
+                                    "Eins=\"\n"
+                                    "Mitte=a\"b\"\n");
+    struct Fall { const char* schluessel; const char* erwartet; };
+    const Fall faelle[] = {
+        {"Doppelt", "C:\\Daten"}, {"Einfach", "Arial"}, {"Innen", "  zwei Leer  "}, {"Leer", ""},
+        {"Offen", "\"abc"},       {"Gemischt", "\"abc'"}, {"Eins", "\""},          {"Mitte", "a\"b\""},
+    };
+    for (const Fall& f : faelle) EXPECT_EQ(ini::lesen(datei, "A", f.schluessel, "x"), QString::fromUtf8(f.erwartet)) << f.schluessel;
+}
+
+TEST(Profil, LesenSiehtJedeAenderungDerDatei)
+{
+    // Parsed once and kept: a change by another program, even of the same size in the same
+    // second, and a file replaced or removed must still be seen.
+    TestFolder dir;
+    const QString datei = dir.write("a.ini", "[A]\nB=1\n");
+    EXPECT_EQ(ini::lesen(datei, "A", "B", ""), "1");
+    {
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write("[A]\nB=2\n");
+    }
+    EXPECT_EQ(ini::lesen(datei, "A", "B", ""), "2");
+    dir.write("b.ini", "[A]\nB=3\n");
+    ASSERT_TRUE(QFile::remove(datei));
+    ASSERT_TRUE(QFile::rename(dir.file("b.ini"), datei));
+    EXPECT_EQ(ini::lesen(datei, "A", "B", ""), "3");
+    ASSERT_TRUE(ini::schreiben(datei, "A", "B", "4"));
+    EXPECT_EQ(ini::lesen(datei, "A", "B", ""), "4");
+    ASSERT_TRUE(QFile::remove(datei));
+    EXPECT_EQ(ini::lesen(datei, "A", "B", "weg"), "weg");
+}
+
+TEST(Profil, MehrereSchluesselInEinemSpeichern)
+{
+    TestFolder dir;
+    const QString datei = dir.write("a.ini", "[A]\r\nB=1\r\n");
+    ASSERT_TRUE(ini::schreiben(datei, {{"A", "B", "2"}, {"Neu", "X", "1"}, {"neu", "Y", "2"}, {"A", "C", "3"}, {"NEU", "x", "9"}}));
+    // the second key of a section the same save created lands in it, not in a second one
+    EXPECT_EQ(dir.read("a.ini"), QByteArray("[A]\r\nB=2\r\nC=3\r\n[Neu]\r\nX=9\r\nY=2\r\n"));
+    // one key that cannot be written: none is
+    EXPECT_FALSE(ini::schreiben(datei, {{"A", "B", "5"}, {"A", "D=E", "1"}}));
+    EXPECT_EQ(ini::lesen(datei, "A", "B", ""), "2");
 }
