@@ -3,6 +3,7 @@
 #include "app/kernanbindung.h"
 #include "core/start.h"
 #include "mainwindow/mdiform1.h"
+#include "platform/ui/qtsprache.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Torvala"));
     QApplication::setApplicationVersion(QStringLiteral("2.0.0"));
+    if (!ui::QtTexteDeutsch()) qWarning("Qt's German translations are not installed; Qt's own texts stay English.");
 
     kernAnbinden();
     Startfenster fenster;
