@@ -3,6 +3,7 @@
 #include "app/kernanbindung.h"
 #include "core/start.h"
 #include "mainwindow/mdiform1.h"
+#include "platform/ui/dialogantwort.h"
 #include "platform/ui/qtsprache.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral("2.0.0"));
     if (!ui::QtTexteDeutsch()) qWarning("Qt's German translations are not installed; Qt's own texts stay English.");
 
+    ui::dialogeVerwenden();
     kernAnbinden();
     Startfenster fenster;
     const QStringList argumente = QCoreApplication::arguments().mid(1);

@@ -2,7 +2,7 @@
 
 #include "mainwindow/befehle.h"
 #include "mainwindow/hauptlayout.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,10 +1,10 @@
-// Every test executable runs inside a QApplication on the offscreen platform, with the scripted
-// user installed, so no test ever waits for a dialog, and with Qt's own texts in German as in
-// the program.
+// Window tests run inside a QApplication on the offscreen platform, with the scripted user
+// installed, so no test ever waits for a dialog, and with Qt's own texts in German as in the
+// program.
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/ui/qtsprache.h"
 
 int main(int argc, char** argv)
