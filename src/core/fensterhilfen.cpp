@@ -1,5 +1,6 @@
 #include "core/fensterhilfen.h"
 
+#include "core/geschaeftsjahr.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
 
@@ -139,9 +140,7 @@ qint16 BuchungsjahrVonDatum(const QVariant& Datum)
     else if (Datum.typeId() == QMetaType::QDateTime) d = Datum.toDateTime().date();
     if (!d.isValid()) return 0;
     const FensterhilfenZustand& z = fensterhilfenZustand();
-    int jahr = d.year();
-    if (z.GeschaeftsjahrAbweichend() && d.month() < z.GeschaeftsjahrStartmonat()) --jahr;
-    return qint16(jahr);
+    return qint16(Geschaeftsjahr::von(z.GeschaeftsjahrAbweichend(), z.GeschaeftsjahrStartmonat()).buchungsjahr(d));
 }
 
 qint32 FarbwertUmsetzen(qint32 Farbe)

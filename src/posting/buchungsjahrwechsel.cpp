@@ -123,14 +123,7 @@ void BuchungsjahrWechsel::fensterAuffrischen()
 
 void BuchungsjahrWechsel::sperrenSpeichern()
 {
-    try {
-        posting::MonatSperrenSpeichern(gesperrt());
-    } catch (const db::Fehler&) {
-        // As every settings write: a row that cannot be written keeps its stored value, which
-        // the refreshed boxes then show.
-        MonatSperreLesen();
-        mandant().MandantOptionen.AktuellerZeitraum = 0;
-    }
+    posting::MonatSperrenSichern(gesperrt());
 }
 
 void BuchungsjahrWechsel::nachAenderung()
