@@ -2,7 +2,7 @@
 
 #include "core/mandant.h"
 #include "core/wertlesen.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 
 ZeitraumZustand& zeitraum()
 {

@@ -4,7 +4,7 @@
 #include "core/programm.h"
 #include "gridkit/dienste.h"
 #include "platform/db/recordset.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/ui/tdbgrid.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "core/programm.h"
 #include "core/zeitraum.h"
 #include "platform/db/fehler.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/vb/konvertierung.h"
 #include "posting/buchungsjahr.h"
 #include "posting/opabfragen.h"

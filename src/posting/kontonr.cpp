@@ -3,7 +3,7 @@
 #include "core/mandant.h"
 #include "platform/db/fehler.h"
 #include "platform/db/transaktion.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "posting/journalsql.h"
 #include "posting/opabfragen.h"
 #include "posting/opverbuchen.h"

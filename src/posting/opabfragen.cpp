@@ -3,7 +3,7 @@
 #include "core/helfer.h"
 #include "core/mandant.h"
 #include "platform/db/fehler.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/vb/konvertierung.h"
 #include "posting/journalsql.h"
 

@@ -5,7 +5,7 @@
 #include "platform/db/fehler.h"
 #include "platform/db/transaktion.h"
 #include "platform/db/workspace.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/laufzeitfehler.h"

@@ -7,7 +7,7 @@
 
 #include "core/zeitraum.h"
 #include "platform/db/fehler.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/vb/konvertierung.h"
 #include "posting/journalsql.h"
 #include "posting/kontenliste.h"

@@ -2,7 +2,7 @@
 
 #include "core/zeitraum.h"
 #include "platform/db/workspace.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "posting/buchungsjahr.h"
 #include "posting/buchungsjahrwechsel.h"
 

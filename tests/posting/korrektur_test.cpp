@@ -3,7 +3,7 @@
 #include "core/zeitraum.h"
 #include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "posting/korrektur.h"
 #include "posting/kontosaldo.h"
 #include "posting/opverbuchen.h"

@@ -1,7 +1,7 @@
 #include "mandantfixture.h"
 
 #include "platform/db/workspace.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "posting/opverbuchen.h"
 
 #include <optional>
