@@ -56,7 +56,7 @@ struct MandantSatz {
 
 QString fehlerText(const db::Fehler& f)
 {
-    return QStringLiteral("Nr: ") + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ") + f.beschreibung;
+    return vb::fehlerZeilen(f);
 }
 
 void testOeffnenMelden(int nr, const QString& datei, const QString& pfad, const db::Fehler* fehler)

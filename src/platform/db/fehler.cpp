@@ -69,7 +69,7 @@ QString Fehler::text(int nummer)
     return texte().value(nummer, texte().value(3000));
 }
 
-Fehler::Fehler(int nr, const QString& argument) : nummer(nr)
+Fehler::Fehler(int nr, const QString& argument) : NummerFehler(nr, QString())
 {
     QString t = text(nr);
     if (nr == 3000 && !texte().contains(nr)) t = text(3000);
@@ -82,10 +82,5 @@ Fehler::Fehler(int nr, const QString& argument) : nummer(nr)
     beschreibung = t;
 }
 
-const char* Fehler::what() const noexcept
-{
-    if (m_what.empty()) m_what = QString::number(nummer).toStdString() + ": " + beschreibung.toStdString();
-    return m_what.c_str();
-}
 
 } // namespace db
