@@ -4,6 +4,7 @@
 #include "platform/vb/fehler.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 
@@ -38,6 +39,7 @@ enum FehlerNummer : int {
     errFeldNichtAenderbar = 3164,
     errDatensatzGeloescht = 3167,
     errGesperrtSpeichern = 3186,
+    errDatenbankInBenutzung = 3196,  // needed alone, but another workstation has it open
     errGleichzeitigGeaendert = 3197,
     errUngueltigeOperation = 3219,
     errOperationNichtUnterstuetzt = 3251,
@@ -53,6 +55,8 @@ struct Fehler : vb::NummerFehler {
     // the argument (file, field, expression) where the text names one.
     explicit Fehler(int nummer, const QString& argument = QString());
     Fehler(int nummer, const QString& beschreibung, bool) : NummerFehler(nummer, beschreibung) {}
+    // A text with several "|" takes one argument for each, in order.
+    Fehler(int nummer, const QStringList& argumente);
 
     // The engine's text for a number, "|" still in it.
     static QString text(int nummer);
