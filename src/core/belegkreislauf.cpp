@@ -76,8 +76,7 @@ bool BelegkreislaufLesenSchreiben(bool speichern)
         try {
             EinstellungSpeichern(schluessel, wert);
         } catch (const db::Fehler& f) {
-            ui::MsgBox(QStringLiteral("Die Belegkreisläufe konnten nicht gespeichert werden!\r\rNr: ") + QString::number(f.nummer)
-                       + QStringLiteral("\rBeschreibung: ") + f.beschreibung);
+            ui::MsgBox(QStringLiteral("Die Belegkreisläufe konnten nicht gespeichert werden!\r\r") + vb::fehlerZeilen(f));
             return false;
         }
         return true;

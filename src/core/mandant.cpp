@@ -56,7 +56,7 @@ struct MandantSatz {
 
 QString fehlerText(const db::Fehler& f)
 {
-    return QStringLiteral("Nr: ") + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ") + f.beschreibung;
+    return vb::fehlerZeilen(f);
 }
 
 std::optional<db::Fehler> hauptdatenbankOeffnen();

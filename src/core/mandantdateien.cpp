@@ -24,7 +24,7 @@ OrdnerAuswahl& ordnerAuswahl()
 
 QString fehlerText(const db::Fehler& f)
 {
-    return QStringLiteral("Nr: ") + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ") + f.beschreibung;
+    return vb::fehlerZeilen(f);
 }
 
 // Removes a half-made client file with the engine's companions.

@@ -85,8 +85,7 @@ bool MonatSperrenSichern(const std::array<bool, 13>& gesperrt)
         // The boxes then show the locks as they are stored.
         MonatSperreLesen();
         mandant().MandantOptionen.AktuellerZeitraum = 0;
-        ui::MsgBox(QStringLiteral("Die Monatssperren konnten nicht gespeichert werden!\r\rNr: ") + QString::number(f.nummer)
-                   + QStringLiteral("\rBeschreibung: ") + f.beschreibung);
+        ui::MsgBox(QStringLiteral("Die Monatssperren konnten nicht gespeichert werden!\r\r") + vb::fehlerZeilen(f));
         return false;
     }
 }
@@ -149,20 +148,17 @@ bool SaldierungDurchfuehren(int Y, const std::array<bool, 13>& gesperrt)
     } catch (const std::exception& e) {
         int nummer = 0;
         QString text;
-        if (const auto* f = dynamic_cast<const db::Fehler*>(&e)) {
+        if (const auto* f = dynamic_cast<const vb::NummerFehler*>(&e)) {
             nummer = f->nummer;
             text = f->beschreibung;
-        } else if (const auto* l = dynamic_cast<const vb::Laufzeitfehler*>(&e)) {
-            nummer = l->nummer;
-            text = l->text;
         }
         try {
             if (kw && kw.EditMode() != db::dbEditNone) kw.CancelUpdate();
         } catch (const db::Fehler&) {
         }
         sanduhr.reset();
-        ui::MsgBox(QStringLiteral("Beim Saldieren sind Fehler aufgetreten!\r\rNr: ") + QString::number(nummer)
-                   + QStringLiteral("\rBeschreibung: ") + text + QStringLiteral("\r\rDas Buchungsjahr wird nicht erhöht!"));
+        ui::MsgBox(QStringLiteral("Beim Saldieren sind Fehler aufgetreten!\r\r") + vb::fehlerZeilen(nummer, text)
+                   + QStringLiteral("\r\rDas Buchungsjahr wird nicht erhöht!"));
         if (transaktion) transaktion->rollback();
         // The locks were saved inside the rolled-back transaction: read them as they are stored.
         MonatSperreLesen();

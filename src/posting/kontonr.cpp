@@ -47,8 +47,8 @@ void KontoNrAendern(const QString& NeueNr, const QString& AlteNr, bool& Ok, bool
     } catch (const db::Fehler& f) {
         sanduhr.reset();
         Ok = false;
-        ui::MsgBox(QStringLiteral("Beim Ändern der mit der Konto-Nr verbundenen Daten sind Fehler aufgetreten!\r\rNr: ")
-                   + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ") + f.beschreibung);
+        ui::MsgBox(QStringLiteral("Beim Ändern der mit der Konto-Nr verbundenen Daten sind Fehler aufgetreten!\r\r")
+                   + vb::fehlerZeilen(f));
         if (transaktion) transaktion->rollback();
     }
     sanduhr.reset();

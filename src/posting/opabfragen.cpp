@@ -61,8 +61,7 @@ void fehlerMelden(std::optional<ui::Sanduhr>& sanduhr, const QString& kopf, cons
 {
     const bool an = sanduhr.has_value();
     sanduhr.reset();
-    ui::MsgBox(kopf + QStringLiteral("\r\rNr: ") + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ")
-               + f.beschreibung);
+    ui::MsgBox(kopf + QStringLiteral("\r\r") + vb::fehlerZeilen(f));
     if (an) sanduhr.emplace();
 }
 

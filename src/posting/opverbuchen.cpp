@@ -34,10 +34,8 @@ bool schritt(Fehlerangabe& fehler, F&& f)
     try {
         f();
         return true;
-    } catch (const db::Fehler& e) {
+    } catch (const vb::NummerFehler& e) {
         fehler.merken(e.nummer, e.beschreibung);
-    } catch (const vb::Laufzeitfehler& e) {
-        fehler.merken(e.nummer, e.text);
     }
     return false;
 }
@@ -61,8 +59,8 @@ bool OPVerbuchen(const BuchungsPaar& Buchung, db::Recordset*, const QVariant&, b
         transaktion.emplace(posting::arbeitsbereich());
     } catch (const db::Fehler& e) {
         if (MitMeldung)
-            ui::MsgBox(QStringLiteral("Es ist ein Fehler beim Verbuchen aufgetreten!\rOP-Bereich(OP-Vorgang)\r\rNr: ")
-                       + QString::number(e.nummer) + QStringLiteral("\rBeschreibung: ") + e.beschreibung);
+            ui::MsgBox(QStringLiteral("Es ist ein Fehler beim Verbuchen aufgetreten!\rOP-Bereich(OP-Vorgang)\r\r")
+                       + vb::fehlerZeilen(e));
         return false;
     }
 

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include "platform/db/workspace.h"
+#include "platform/vb/fehler.h"
 #include "posting/buchungssatz.h"
 
 // The recordset and the value of the old interface are not used; callers pass none and 1 or Null.
@@ -30,7 +31,7 @@ struct Fehlerangabe {
     }
     QString zeilen() const
     {
-        return QStringLiteral("Nr: ") + QString::number(nummer) + QStringLiteral("\rBeschreibung: ") + beschreibung;
+        return vb::fehlerZeilen(nummer, beschreibung);
     }
 };
 

@@ -70,7 +70,7 @@ QString Fehler::text(int nummer)
     return texte().value(nummer, texte().value(3000));
 }
 
-Fehler::Fehler(int nr, const QString& argument) : nummer(nr)
+Fehler::Fehler(int nr, const QString& argument) : NummerFehler(nr, QString())
 {
     QString t = text(nr);
     if (nr == 3000 && !texte().contains(nr)) t = text(3000);
@@ -83,7 +83,7 @@ Fehler::Fehler(int nr, const QString& argument) : nummer(nr)
     beschreibung = t;
 }
 
-Fehler::Fehler(int nr, const QStringList& argumente) : nummer(nr)
+Fehler::Fehler(int nr, const QStringList& argumente) : NummerFehler(nr, QString())
 {
     QString t = text(nr);
     QString aus;
@@ -93,12 +93,6 @@ Fehler::Fehler(int nr, const QStringList& argumente) : nummer(nr)
         else aus += c;
     }
     beschreibung = aus;
-}
-
-const char* Fehler::what() const noexcept
-{
-    if (m_what.empty()) m_what = QString::number(nummer).toStdString() + ": " + beschreibung.toStdString();
-    return m_what.c_str();
 }
 
 } // namespace db

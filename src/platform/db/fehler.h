@@ -1,9 +1,10 @@
 #pragma once
 // Errors of the database engine, carrying the old engine's numbers and texts, so that callers
 // that test the number (3049 damaged file, 3021 no current record …) keep working.
+#include "platform/vb/fehler.h"
+
 #include <QString>
 #include <QStringList>
-#include <exception>
 
 namespace db {
 
@@ -48,24 +49,17 @@ enum FehlerNummer : int {
     errTypKonflikt = 3464,
 };
 
-struct Fehler : std::exception {
-    int nummer = 0;
-    QString beschreibung;
+struct Fehler : vb::NummerFehler {
 
     // An empty description takes the engine's text for the number; "|" in the text is replaced by
     // the argument (file, field, expression) where the text names one.
     explicit Fehler(int nummer, const QString& argument = QString());
-    Fehler(int nummer, const QString& beschreibung, bool) : nummer(nummer), beschreibung(beschreibung) {}
+    Fehler(int nummer, const QString& beschreibung, bool) : NummerFehler(nummer, beschreibung) {}
     // A text with several "|" takes one argument for each, in order.
     Fehler(int nummer, const QStringList& argumente);
 
-    const char* what() const noexcept override;
-
     // The engine's text for a number, "|" still in it.
     static QString text(int nummer);
-
-private:
-    mutable std::string m_what;
 };
 
 } // namespace db

@@ -93,7 +93,7 @@ void typfehler(sqlite3_context* ctx) { fehler(ctx, 3464, Fehler::text(3464)); }
 void laufzeitfehler(sqlite3_context* ctx, const vb::Laufzeitfehler& e)
 {
     if (e.nummer == vb::TypenUnvertraeglich) typfehler(ctx);
-    else fehler(ctx, e.nummer, e.text);
+    else fehler(ctx, e.nummer, e.beschreibung);
 }
 
 // Runs a function body with the old runtime's errors turned into SQL errors.

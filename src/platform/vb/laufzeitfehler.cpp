@@ -3,10 +3,9 @@
 namespace vb {
 
 Laufzeitfehler::Laufzeitfehler(int nummer_, const QString& text_)
-    : nummer(nummer_)
-    , text(text_.isEmpty() ? fehlertext(nummer_) : text_)
+    : NummerFehler(nummer_, text_.isEmpty() ? fehlertext(nummer_) : text_)
 {
-    m_what = QStringLiteral("Laufzeitfehler %1: %2").arg(nummer).arg(text).toStdString();
+    m_what = QStringLiteral("Laufzeitfehler %1: %2").arg(nummer).arg(beschreibung).toStdString();
 }
 
 const char* Laufzeitfehler::what() const noexcept

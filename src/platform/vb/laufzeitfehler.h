@@ -1,22 +1,14 @@
 #pragma once
 
-#include <QString>
-
-#include <exception>
-#include <string>
+#include "platform/vb/fehler.h"
 
 namespace vb {
 
 // An error of the old runtime, carrying its number (5, 6, 13, 94 …) and text.
-struct Laufzeitfehler : std::exception {
-    int nummer = 0;
-    QString text;
-
+struct Laufzeitfehler : NummerFehler {
+    // An empty text takes the runtime's own text for the number.
     explicit Laufzeitfehler(int nummer, const QString& text = QString());
     const char* what() const noexcept override;
-
-private:
-    std::string m_what;
 };
 
 enum Fehlernummer : int {
