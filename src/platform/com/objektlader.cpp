@@ -1,0 +1,71 @@
+#include "platform/com/objektlader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace com {
+
+namespace {
+using ErzeugenFn = QWidget* (*)(const char*, QWidget*);
+using RegistrierenFn = int (*)(const char*, const char*);
+}
+
+QString registrierDatei()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(RegistrierDateiName));
+}
+
+Erzeugt erzeugeObjekt(const QString& klassenId, QWidget* parent, const QString& registry)
+{
+    Erzeugt e;
+    QFile datei(registry);
+    if (!datei.open(QIODevice::ReadOnly)) {
+        e.fehler = QStringLiteral("Die Klasse %1 ist nicht registriert.").arg(klassenId);
+        return e;
+    }
+    QString bibliothek;
+    for (const QString& zeile : QString::fromUtf8(datei.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList teile = zeile.split(u'\t');
+        if (teile.size() >= 3 && teile[0].trimmed().compare(klassenId.trimmed(), Qt::CaseInsensitive) == 0) {
+            bibliothek = teile[2].trimmed();
+            break;
+        }
+    }
+    if (bibliothek.isEmpty()) {
+        e.fehler = QStringLiteral("Die Klasse %1 ist nicht registriert.").arg(klassenId);
+        return e;
+    }
+    // A bare file name lies beside the registry file.
+    if (QFileInfo(bibliothek).isRelative())
+        bibliothek = QFileInfo(registry).dir().filePath(bibliothek);
+    QLibrary lib(bibliothek);
+    if (!lib.load()) {
+        e.fehler = QStringLiteral("Die Komponente %1 kann nicht geladen werden: %2").arg(bibliothek, lib.errorString());
+        return e;
+    }
+    auto erzeugen = reinterpret_cast<ErzeugenFn>(lib.resolve("TorvalaObjektErzeugen"));
+    if (erzeugen)
+        e.objekt = erzeugen(klassenId.trimmed().toLatin1().constData(), parent);
+    if (!e.objekt)
+        e.fehler = QStringLiteral("Die Komponente %1 erzeugt keine Objekte der Klasse %2.").arg(bibliothek, klassenId);
+    // The library stays loaded: its objects live on.
+    return e;
+}
+
+QString registriereBibliothek(const QString& bibliothek, const QString& registry, const QString& eintrag)
+{
+    QLibrary lib(bibliothek);
+    if (!lib.load())
+        return lib.errorString();
+    auto registrieren = reinterpret_cast<RegistrierenFn>(lib.resolve("TorvalaRegistrieren"));
+    if (!registrieren)
+        return QStringLiteral("%1 registriert sich nicht selbst.").arg(bibliothek);
+    if (registrieren(registry.toUtf8().constData(), eintrag.toUtf8().constData()) != 0)
+        return QStringLiteral("%1 kann nicht geschrieben werden.").arg(registry);
+    return {};
+}
+
+} // namespace com
