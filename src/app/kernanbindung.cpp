@@ -16,11 +16,7 @@
 #include "mainwindow/umgebung.h"
 
 #include "platform/db/fehler.h"
-#if __has_include("posting/window/buchungsjahrwechsel.h")
 #include "posting/window/buchungsjahrwechsel.h"
-#else
-#include "posting/buchungsjahrwechsel.h"
-#endif
 
 #include <QFileDialog>
 #include <QFontMetrics>

@@ -17,6 +17,9 @@ namespace {
 const QString kHerstellerZeile;
 const QString kHerstellerAnschrift;
 const QString kDruckHerstellerZeile;
+// The print module's line names the report engine the program prints with; empty while it
+// prints nothing.
+const QString kDruckModulZeile;
 
 QPixmap produktbild(int breite, int hoehe)
 {
@@ -52,7 +55,7 @@ QString about::beschriftung(const QString& programmVersion)
 {
     const int revision = programmVersion.section(u'.', 2, 2).toInt();
     return QStringLiteral("Torvala 2.0  Release: ") + QString::number(revision) + u'\r' + kHerstellerZeile + u'\r'
-           + kHerstellerAnschrift + u'\r' + QStringLiteral("Report-/Druckmodul List & Label® Version 15") + u'\r'
+           + kHerstellerAnschrift + u'\r' + kDruckModulZeile + u'\r'
            + kDruckHerstellerZeile;
 }
 
