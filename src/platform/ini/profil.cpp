@@ -1,5 +1,6 @@
 #include "platform/ini/profil.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -125,6 +126,7 @@ using Zeilen = std::shared_ptr<const QList<Zeile>>;
 
 struct Gelesen {
     Stand stand;
+    QByteArray daten;
     Zeilen zeilen;
 };
 
@@ -133,12 +135,12 @@ QHash<QString, Gelesen> g_gelesen;   // by absolute path
 
 QString schluesselVon(const QString& datei) { return QFileInfo(datei).absoluteFilePath(); }
 
-void merken(const QString& datei, const Stand& stand, Zeilen zeilen)
+void merken(const QString& datei, const Stand& stand, const QByteArray& daten, Zeilen zeilen)
 {
     // One settings file is read over and over; others are kept only until the next file.
     const QString k = schluesselVon(datei);
     if (!g_gelesen.contains(k) && g_gelesen.size() >= 8) g_gelesen.clear();
-    g_gelesen.insert(k, Gelesen{stand, std::move(zeilen)});
+    g_gelesen.insert(k, Gelesen{stand, daten, std::move(zeilen)});
 }
 
 // The parsed lines of the file as it is on disk now; nullptr when it cannot be read.
@@ -148,16 +150,20 @@ Zeilen zeilenVon(const QString& datei, Stand* standAus = nullptr)
     if (standAus) *standAus = stand;
     if (!stand.vorhanden) return nullptr;
     QMutexLocker l(&g_sperre);
-    auto it = g_gelesen.constFind(schluesselVon(datei));
-    if (it != g_gelesen.constEnd() && it->stand == stand) return it->zeilen;
+    const Gelesen* alt = nullptr;
+    if (auto it = g_gelesen.constFind(schluesselVon(datei)); it != g_gelesen.constEnd()) alt = &*it;
+    const QByteArray bekannt = alt ? alt->daten : QByteArray();
+    const Zeilen bekannteZeilen = alt ? alt->zeilen : nullptr;
     l.unlock();
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly)) return nullptr;
-    auto zeilen = std::make_shared<const QList<Zeile>>(zeilenLesen(f.readAll()));
+    const QByteArray daten = f.readAll();
+    const Zeilen zeilen = bekannteZeilen && daten == bekannt ? bekannteZeilen
+                                                             : std::make_shared<const QList<Zeile>>(zeilenLesen(daten));
     // Changed while being read: used this once, read again next time.
     if (standVon(datei) == stand) {
         l.relock();
-        merken(datei, stand, zeilen);
+        merken(datei, stand, daten, zeilen);
     }
     return zeilen;
 }
@@ -277,7 +283,7 @@ bool schreiben(const QString& datei, const QList<Eintrag>& eintraege)
     if (!f.commit()) return false;
     const Stand danach = standVon(datei);
     QMutexLocker l(&g_sperre);
-    merken(datei, danach, std::make_shared<const QList<Zeile>>(zeilenLesen(neu)));
+    merken(datei, danach, neu, std::make_shared<const QList<Zeile>>(zeilenLesen(neu)));
     return true;
 }
 

@@ -3,7 +3,7 @@
 // Sections and keys are found without regard to case (umlauts included), values come back trimmed,
 // and a value enclosed in a pair of double or single quotes comes back without them.
 // Files are UTF-8; lines a write does not touch are kept byte for byte, whatever their encoding.
-// A file is parsed once and read again only when it changed on disk.
+// A file is parsed again only when its bytes changed since the last read.
 
 #include <QList>
 #include <QString>
