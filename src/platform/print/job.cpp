@@ -162,10 +162,11 @@ int Job::PrintWithBoxStart(int projektart, const QString& datei, int, int, QObje
                        {LL_PRNOPT_LASTPAGE, std::numeric_limits<int>::max()}, {LL_PRNOPT_PRINTDLG_DEST, ZielVorschau}};
     m_druckoptionTexte = {{LL_PRNOPTSTR_EXPORT, QStringLiteral("PDF")}};
     m_export.clear();
-    if (!QFileInfo::exists(datei)) return LL_ERR_NO_PROJECT;
+    m_startfehler = 0;
+    if (!QFileInfo::exists(datei)) return m_startfehler = LL_ERR_NO_PROJECT;
     const int r = starten();
-    if (r != 0) return r;
-    if (m_def->art != projektart) return LL_ERR_BAD_PROJECTFILE;
+    if (r != 0) return m_startfehler = r;
+    if (m_def->art != projektart) return m_startfehler = LL_ERR_BAD_PROJECTFILE;
     m_gestartet = true;
     oberflaeche().boxOeffnen(eltern, titel);
     return 0;
@@ -182,6 +183,7 @@ int Job::DefineLayout(QObject* eltern, const QString& titel, int projektart, con
     // A print that met a missing file goes on with the file the designer made.
     if (datei == m_datei && !m_gestartet && QFileInfo::exists(datei) && starten() == 0 && m_def->art == projektart) {
         m_gestartet = true;
+        m_startfehler = 0;
         oberflaeche().boxOeffnen(eltern, titel);
     }
     return r;
@@ -241,14 +243,15 @@ int Job::PrintGetCurrentPage() const
 int Job::Print()
 {
     if (m_abgebrochen) return LL_ERR_USER_ABORTED;
-    if (!m_gestartet) return LL_ERR_PARAMETER;
+    if (!m_gestartet) return m_startfehler ? m_startfehler : LL_ERR_PARAMETER;
     return m_art == LL_PROJECT_LIST ? m_setzer->seite() : m_setzer->datensatz();
 }
 
 int Job::PrintFields()
 {
     if (m_abgebrochen) return LL_ERR_USER_ABORTED;
-    if (!m_gestartet || m_art != LL_PROJECT_LIST) return LL_ERR_PARAMETER;
+    if (!m_gestartet) return m_startfehler ? m_startfehler : LL_ERR_PARAMETER;
+    if (m_art != LL_PROJECT_LIST) return LL_ERR_PARAMETER;
     return m_setzer->zeile();
 }
 
@@ -256,7 +259,10 @@ int Job::PrintFieldsEnd()
 {
     if (m_abgebrochen) return LL_ERR_USER_ABORTED;
     if (!m_gestartet || m_art != LL_PROJECT_LIST) return LL_ERR_PARAMETER;
-    return m_setzer->tabellenende();
+    // The footer that no longer fits goes to a new page: the caller only repeats this call.
+    const int r = m_setzer->tabellenende();
+    if (r == LL_WRN_REPEAT_DATA) m_setzer->seite();
+    return r;
 }
 
 int Job::PrintSetBoxText(const QString& text, int prozent)

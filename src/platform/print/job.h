@@ -86,6 +86,7 @@ private:
 
     bool m_gestartet = false;
     bool m_abgebrochen = false;
+    int m_startfehler = 0;   // what the print start answered, for the calls that follow it
     int m_art = 0;
     QString m_datei;
     QObject* m_eltern = nullptr;

@@ -194,14 +194,33 @@ void Setzer::seiteOeffnen()
     m_y = m_def.randOben;
     m_unten = m_def.format.height() - m_def.randUnten - m_def.seitenfuss.hoehe;
     if (m_def.art == LL_PROJECT_LABEL) return;
+    if (m_def.art == LL_PROJECT_LIST) {
+        // The head is drawn with the values of the page's first row: fields in it then show that row.
+        m_kopfY = m_y;
+        m_kopfOffen = true;
+        m_y += m_def.seitenkopf.hoehe + (m_def.tabelle.spalten.isEmpty() ? 0 : m_def.tabelle.kopfhoehe);
+        return;
+    }
     bandSetzen(m_def.seitenkopf, m_def.randLinks, m_y);
     m_y += m_def.seitenkopf.hoehe;
-    if (m_def.art == LL_PROJECT_LIST) tabellenkopf();
+}
+
+void Setzer::kopfSetzen()
+{
+    if (!m_kopfOffen) return;
+    m_kopfOffen = false;
+    const double y = m_y;
+    m_y = m_kopfY;
+    bandSetzen(m_def.seitenkopf, m_def.randLinks, m_y);
+    m_y += m_def.seitenkopf.hoehe;
+    tabellenkopf();
+    m_y = y;
 }
 
 void Setzer::seiteSchliessen()
 {
     if (!m_offen) return;
+    kopfSetzen();
     if (m_def.art != LL_PROJECT_LABEL) bandSetzen(m_def.seitenfuss, m_def.randLinks, m_unten);
     m_offen = false;
 }
@@ -224,6 +243,7 @@ int Setzer::zeile()
     if (wechsel && m_gruppe && !t.gruppenfuss.isEmpty()) noetig += t.zeilenhoehe;
     if (wechsel && !t.gruppenkopf.isEmpty()) noetig += t.zeilenhoehe + 1;
     if (noetig > verfuegbar() + 1e-9 && !frischeSeite()) return LL_WRN_REPEAT_DATA;
+    kopfSetzen();
     Schrift fett = t.schrift;
     fett.fett = true;
     if (wechsel) {
@@ -290,6 +310,7 @@ int Setzer::tabellenende()
     const bool fuss = m_gruppe && !t.gruppenfuss.isEmpty();
     const double noetig = (fuss ? t.zeilenhoehe : 0) + m_def.tabellenfuss.hoehe;
     if (noetig > verfuegbar() + 1e-9 && !frischeSeite()) return LL_WRN_REPEAT_DATA;
+    kopfSetzen();
     if (fuss) {
         Schrift fett = t.schrift;
         fett.fett = true;

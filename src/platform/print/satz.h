@@ -37,6 +37,7 @@ private:
     void bandSetzen(const Band& band, double x, double y);
     void textSetzen(const QRectF& r, const QString& text, const Schrift& s, Ausrichtung a, bool umbruch = false);
     void tabellenkopf();
+    void kopfSetzen();
     double verfuegbar() const { return m_unten - m_y; }
     bool frischeSeite() const { return m_zeilenAufSeite == 0; }
     void zeileMerken();
@@ -50,6 +51,8 @@ private:
     double m_y = 0;
     double m_unten = 0;
     int m_zeilenAufSeite = 0;
+    bool m_kopfOffen = false;
+    double m_kopfY = 0;
     int m_etikett = 0;                     // next free label cell of the page
     std::optional<QString> m_gruppe;        // value of the current group
     QHash<QString, vb::Currency> m_summen, m_gruppensummen;

@@ -44,13 +44,11 @@ inline int zeileDrucken(druck::Engine& e, int* umbrueche = nullptr)
     return r;
 }
 
+// The table's end: repeated while the footer moved to a new page.
 inline int tabelleBeenden(druck::Engine& e)
 {
     int r = e.PrintFieldsEnd();
-    while (r == druck::LL_WRN_REPEAT_DATA) {
-        e.Print();
-        r = e.PrintFieldsEnd();
-    }
+    while (r == druck::LL_WRN_REPEAT_DATA) r = e.PrintFieldsEnd();
     return r;
 }
 
