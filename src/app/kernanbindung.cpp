@@ -10,6 +10,9 @@
 #include "mainwindow/about.h"
 #include "mainwindow/mdiform1.h"
 #include "mainwindow/umgebung.h"
+#include "platform/print/window/fensteroberflaeche.h"
+#include "reports/druckparameter.h"
+#include "reports/window/druckll.h"
 
 #include "platform/db/fehler.h"
 
@@ -103,6 +106,9 @@ static void gridAnbinden()
 
 void kernAnbinden()
 {
+    // The report engine's dialogs and the print dialog as windows.
+    druck::fensteroberflaecheInstallieren();
+    berichte::druckdialogInstallieren();
     auto& u = hauptfenster::umgebung();
     u.iniLesen = [](const QString& a, const QString& k, const QString& v) { return INILesen(kApp, a, k, v); };
     u.iniSchreiben = [](const QString& a, const QString& k, const QVariant& w) { INISchreiben(kApp, a, k, w); };
@@ -114,6 +120,14 @@ void kernAnbinden()
         bool ok = false;
         MandantOeffnen(a.value(0).toInt(), ok);
         return QVariant(ok);
+    });
+    u.dienste.insert(QStringLiteral("DruckJobOeffnen"), [](const QVariantList&) {
+        DruckJobOeffnen();
+        return QVariant();
+    });
+    u.dienste.insert(QStringLiteral("DruckJobSchliessen"), [](const QVariantList&) {
+        DruckJobSchliessen();
+        return QVariant();
     });
     u.dienste.insert(QStringLiteral("HauptdatenbankOeffnen"), [](const QVariantList&) { return QVariant(HauptdatenbankOeffnen()); });
     u.dienste.insert(QStringLiteral("HauptdatenbankSchliessen"), [](const QVariantList&) {

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "platform/print/typen.h"
+
 namespace hauptfenster {
 
 namespace {
@@ -52,7 +54,7 @@ QString about::beschriftung(const QString& programmVersion)
 {
     const int revision = programmVersion.section(u'.', 2, 2).toInt();
     return QStringLiteral("Torvala 2.0  Release: ") + QString::number(revision) + u'\r' + kHerstellerZeile + u'\r'
-           + kHerstellerAnschrift + u'\r' + QStringLiteral("Report-/Druckmodul List & Label® Version 15") + u'\r'
+           + kHerstellerAnschrift + u'\r' + druck::versionszeile() + u'\r'
            + kDruckHerstellerZeile;
 }
 
