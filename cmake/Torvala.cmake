@@ -1,36 +1,95 @@
 # Helpers shared by every folder's CMakeLists.txt.
+#
+# Each subsystem is a logic library (Qt Core, platform/db, vb, ini and the message interface;
+# no widgets) in src/<subsystem>/ and, beside it, a window library in src/<subsystem>/window/.
+# Logic libraries and their tests cannot compile a Qt Gui or Widgets header, cannot include a
+# window header of this project and cannot link a window library: configure or the build stops.
 
 set(TORVALA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 set(TORVALA_PCH_HEADERS <QString> <QStringList> <QVariant> <QDate> <QDateTime> <QList> <QHash> <QMap>
     <memory> <optional> <vector> <string> <functional>)
+# Found ahead of Qt's own headers by logic code: the first header every Qt Gui and Widgets
+# header includes, replaced by an #error.
+set(TORVALA_LOGIK_SCHRANKE "${CMAKE_SOURCE_DIR}/cmake/logikschranke")
+# Includes a logic source must not have: the widget platform libraries and window folders.
+set(TORVALA_FENSTER_INCLUDE_REGEX "#[ \t]*include[ \t]*[\"<](platform/(ui|toolbar)/|[^\">]*/window/|mainwindow/|gridkit/)")
 
-# torvala_library(<name> [DEPS <targets...>])
-# Builds every .cpp/.h of the calling folder into the static library torvala_<name>.
-function(torvala_library name)
+function(_torvala_static_library target dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
-       "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  file(GLOB _src CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h" "${dir}/*.qrc")
   list(FILTER _src INCLUDE REGEX "\\.(cpp|h|qrc)$")
   set(_cpp ${_src})
   list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
   if(NOT _cpp)
     # A folder without code yet: an interface library, so that dependents link already.
-    add_library(torvala_${name} INTERFACE)
-    target_include_directories(torvala_${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
-    target_link_libraries(torvala_${name} INTERFACE Qt6::Core ${ARG_DEPS})
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${CMAKE_SOURCE_DIR}/src")
+    target_link_libraries(${target} INTERFACE Qt6::Core ${ARG_DEPS})
     return()
   endif()
-  add_library(torvala_${name} STATIC ${_src})
-  target_include_directories(torvala_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
-  target_link_libraries(torvala_${name} PUBLIC Qt6::Core ${ARG_DEPS})
-  target_compile_options(torvala_${name} PRIVATE ${TORVALA_WARNINGS})
-  target_precompile_headers(torvala_${name} PRIVATE ${TORVALA_PCH_HEADERS})
+  add_library(${target} STATIC ${_src})
+  target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${target} PUBLIC Qt6::Core ${ARG_DEPS})
+  target_compile_options(${target} PRIVATE ${TORVALA_WARNINGS})
+  target_precompile_headers(${target} PRIVATE ${TORVALA_PCH_HEADERS})
 endfunction()
 
-# torvala_test(<name> [LIBS <targets...>])
-# Builds every .cpp of the calling folder into one GoogleTest executable and registers it with ctest.
-# tests/support provides main(): a QApplication on the offscreen platform and the scripted user.
-function(torvala_test name)
+# Makes `target` a logic target: the header barrier, the include scan of its sources and the
+# link check at the end of configure.
+function(_torvala_logik target)
+  get_target_property(_typ ${target} TYPE)
+  if(_typ STREQUAL "INTERFACE_LIBRARY")
+    set_property(TARGET ${target} PROPERTY INTERFACE_TORVALA_LOGIK ON)
+  else()
+    set_property(TARGET ${target} PROPERTY INTERFACE_TORVALA_LOGIK ON)
+    target_include_directories(${target} BEFORE PRIVATE "${TORVALA_LOGIK_SCHRANKE}")
+    get_target_property(_quellen ${target} SOURCES)
+    get_target_property(_ordner ${target} SOURCE_DIR)
+    foreach(_q IN LISTS _quellen)
+      if(NOT IS_ABSOLUTE "${_q}")
+        set(_q "${_ordner}/${_q}")
+      endif()
+      if(_q MATCHES "\\.(cpp|h)$" AND EXISTS "${_q}")
+        file(STRINGS "${_q}" _treffer REGEX "${TORVALA_FENSTER_INCLUDE_REGEX}")
+        if(_treffer)
+          message(FATAL_ERROR "${_q} is logic code and includes window code: ${_treffer}")
+        endif()
+      endif()
+    endforeach()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TORVALA_LOGIK_ZIELE ${target})
+endfunction()
+
+# torvala_library(<name> [DEPS <targets...>])
+# Builds every .cpp/.h of the calling folder into the static library torvala_<name>. For the
+# widget platform libraries and the window-only frameworks (gridkit, mainwindow).
+function(torvala_library name)
+  _torvala_static_library(torvala_${name} "${CMAKE_CURRENT_SOURCE_DIR}" ${ARGN})
+endfunction()
+
+# torvala_logic_library(<name> [DEPS <logic targets...>])
+# A platform library without widgets (vb, db, ini …): torvala_<name>, checked as logic.
+function(torvala_logic_library name)
+  _torvala_static_library(torvala_${name} "${CMAKE_CURRENT_SOURCE_DIR}" ${ARGN})
+  _torvala_logik(torvala_${name})
+endfunction()
+
+# torvala_subsystem(<name> [DEPS <logic targets...>] [WINDOW_DEPS <targets...>])
+# In src/<name>/CMakeLists.txt: the logic library torvala_<name> from the folder and, when
+# window/ holds code, the window library torvala_<name>_window from it, which links the logic
+# library, the widget platform library and WINDOW_DEPS.
+function(torvala_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPS;WINDOW_DEPS" ${ARGN})
+  _torvala_static_library(torvala_${name} "${CMAKE_CURRENT_SOURCE_DIR}" DEPS torvala_meldung ${ARG_DEPS})
+  _torvala_logik(torvala_${name})
+  file(GLOB _fenster CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/window/*.cpp")
+  if(_fenster)
+    _torvala_static_library(torvala_${name}_window "${CMAKE_CURRENT_SOURCE_DIR}/window"
+      DEPS torvala_${name} torvala_ui Qt6::Widgets ${ARG_WINDOW_DEPS})
+  endif()
+endfunction()
+
+function(_torvala_test_executable name support)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   set(_cpp ${_src})
@@ -39,7 +98,7 @@ function(torvala_test name)
     return()
   endif()
   add_executable(test_${name} ${_src})
-  target_link_libraries(test_${name} PRIVATE torvala_testsupport ${ARG_LIBS} GTest::gtest GTest::gmock)
+  target_link_libraries(test_${name} PRIVATE ${support} ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_compile_options(test_${name} PRIVATE ${TORVALA_WARNINGS})
   target_precompile_headers(test_${name} PRIVATE ${TORVALA_PCH_HEADERS} <gtest/gtest.h>
     "${CMAKE_SOURCE_DIR}/tests/support/qt_gtest_print.h")
@@ -47,4 +106,98 @@ function(torvala_test name)
     TORVALA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TORVALA_PROGRAM_DIR="${TORVALA_PROGRAM_DIR}")
   add_test(NAME ${name} COMMAND test_${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+endfunction()
+
+# torvala_test(<name> [LIBS <targets...>])
+# Builds every .cpp of the calling folder into one GoogleTest executable and registers it with ctest.
+# tests/support provides main(): a QApplication on the offscreen platform and the scripted user.
+# For windows and widgets; logic is tested with torvala_logic_test.
+function(torvala_test name)
+  _torvala_test_executable(${name} torvala_testsupport ${ARGN})
+endfunction()
+
+# torvala_logic_test(<name> [LIBS <logic targets...>])
+# As torvala_test, for logic: main() runs a QCoreApplication, and the executable is checked as
+# logic, so a widget reaching logic breaks the build.
+function(torvala_logic_test name)
+  _torvala_test_executable(${name} torvala_testsupport_logik ${ARGN})
+  if(TARGET test_${name})
+    _torvala_logik(test_${name})
+  endif()
+endfunction()
+
+function(_torvala_links_sammeln target ergebnis)
+  set(_offen ${target})
+  set(_gesehen)
+  while(_offen)
+    list(POP_FRONT _offen _t)
+    if(_t IN_LIST _gesehen)
+      continue()
+    endif()
+    list(APPEND _gesehen ${_t})
+    if(NOT TARGET ${_t})
+      continue()
+    endif()
+    get_target_property(_imp ${_t} IMPORTED)
+    if(_imp)
+      continue()
+    endif()
+    get_target_property(_typ ${_t} TYPE)
+    set(_links)
+    if(NOT _typ STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(_l ${_t} LINK_LIBRARIES)
+      if(_l)
+        list(APPEND _links ${_l})
+      endif()
+    endif()
+    get_target_property(_il ${_t} INTERFACE_LINK_LIBRARIES)
+    if(_il)
+      list(APPEND _links ${_il})
+    endif()
+    foreach(_x IN LISTS _links)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _x "${_x}")
+      if(NOT _x MATCHES "^\\$<")
+        list(APPEND _offen ${_x})
+      endif()
+    endforeach()
+  endwhile()
+  set(${ergebnis} ${_gesehen} PARENT_SCOPE)
+endfunction()
+
+# Called once at the end of the top-level CMakeLists.txt: no logic target links, even through
+# another library, a Qt module beyond Core (and Test for tests) or a library that is not logic.
+function(torvala_logik_pruefen)
+  # The barrier itself: a widget header must not compile with it.
+  include(CheckCXXSourceCompiles)
+  get_target_property(_widgets_inc Qt6::Widgets INTERFACE_INCLUDE_DIRECTORIES)
+  set(CMAKE_REQUIRED_QUIET ON)
+  set(CMAKE_REQUIRED_FLAGS -fPIC)
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+  set(_quelle "#include <QWidget>\nint main() { return 0; }")
+  set(CMAKE_REQUIRED_INCLUDES ${_widgets_inc})
+  check_cxx_source_compiles("${_quelle}" TORVALA_WIDGETS_UEBERSETZBAR)
+  set(CMAKE_REQUIRED_INCLUDES "${TORVALA_LOGIK_SCHRANKE}" ${_widgets_inc})
+  check_cxx_source_compiles("${_quelle}" TORVALA_SCHRANKE_DURCHLAESSIG)
+  if(NOT TORVALA_WIDGETS_UEBERSETZBAR OR TORVALA_SCHRANKE_DURCHLAESSIG)
+    message(FATAL_ERROR "The logic barrier in ${TORVALA_LOGIK_SCHRANKE} lets a widget header through.")
+  endif()
+  get_property(_ziele GLOBAL PROPERTY TORVALA_LOGIK_ZIELE)
+  set(_hilfen torvala_testsupport_logik torvala_testbasis)
+  foreach(_z IN LISTS _ziele)
+    _torvala_links_sammeln(${_z} _alle)
+    foreach(_l IN LISTS _alle)
+      if(_l STREQUAL _z OR _l IN_LIST _hilfen)
+        continue()
+      endif()
+      if(_l MATCHES "^Qt6?::" AND NOT _l MATCHES "^Qt6?::(Core|Test)$")
+        message(FATAL_ERROR "Logic target ${_z} links ${_l}: only Qt Core is allowed in logic.")
+      endif()
+      if(_l MATCHES "^torvala_" AND TARGET ${_l})
+        get_target_property(_logik ${_l} INTERFACE_TORVALA_LOGIK)
+        if(NOT _logik)
+          message(FATAL_ERROR "Logic target ${_z} links ${_l}, which is not a logic library.")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
 endfunction()

@@ -6,6 +6,9 @@
 #include "core/passwort.h"
 #include "core/programm.h"
 #include "core/tagessicherung.h"
+#include "core/window/eingabefelder.h"
+#include "core/window/passwortdialog.h"
+#include "core/window/schrift.h"
 #include "gridkit/dienste.h"
 #include "mainwindow/about.h"
 #include "mainwindow/mdiform1.h"
@@ -36,8 +39,8 @@ QHash<QString, QVariant>& sonstigeWerte()
 QVariant wertLesen(const QString& name)
 {
     auto& p = programm();
-    if (name == u"ProgrammSchrift") return p.ProgrammSchrift;
-    if (name == u"SymbolleistenSchrift") return p.SymbolleistenSchrift;
+    if (name == u"ProgrammSchrift") return alsQFont(p.ProgrammSchrift);
+    if (name == u"SymbolleistenSchrift") return alsQFont(p.SymbolleistenSchrift);
     if (name == u"AktuelleMandantNr") return mandant().AktuelleMandantNr;
     if (name == u"DatenVerzeichnis") return p.DatenVerzeichnis;
     if (name == u"ProgrammVerzeichnis") return p.ProgrammVerzeichnis;
@@ -50,8 +53,8 @@ QVariant wertLesen(const QString& name)
 void wertSchreiben(const QString& name, const QVariant& wert)
 {
     auto& p = programm();
-    if (name == u"ProgrammSchrift") p.ProgrammSchrift = wert.value<QFont>();
-    else if (name == u"SymbolleistenSchrift") p.SymbolleistenSchrift = wert.value<QFont>();
+    if (name == u"ProgrammSchrift") p.ProgrammSchrift = alsSchrift(wert.value<QFont>());
+    else if (name == u"SymbolleistenSchrift") p.SymbolleistenSchrift = alsSchrift(wert.value<QFont>());
     else if (name == u"AktuelleMandantNr") mandant().AktuelleMandantNr = wert.toInt();
     else if (name == u"DatenVerzeichnis") p.DatenVerzeichnis = wert.toString();
     else if (name == u"MandantenlisteVeraltet") mandantenliste().MandantenlisteVeraltet = wert.toBool();
@@ -63,7 +66,7 @@ void statusbandZeigen(const MandantAnzeige& a)
     hauptfenster::MDIForm1* f = hauptfenster::hauptfenster();
     if (!f || !f->ActiveBar21) return;
     // Each field is as wide as its caption in the toolbar font.
-    const QFontMetrics masse(programm().SymbolleistenSchrift);
+    const QFontMetrics masse(alsQFont(programm().SymbolleistenSchrift));
     auto setzen = [&](toolbar::Tool* t, const QString& caption) {
         t->Caption = caption;
         t->Width = masse.horizontalAdvance(caption);
@@ -153,6 +156,8 @@ void kernAnbinden()
         return QVariant();
     });
 
+    EingabefelderAnbinden();
+    PasswortDialogVerwenden();
     gridAnbinden();
     setMandantAnzeigeHook(statusbandZeigen);
     setOrdnerAuswahl([](const QString& start, const QString& prompt, const QString& titel) -> std::optional<QString> {

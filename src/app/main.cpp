@@ -3,6 +3,7 @@
 #include "app/kernanbindung.h"
 #include "core/start.h"
 #include "mainwindow/mdiform1.h"
+#include "platform/ui/dialogantwort.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Torvala"));
     QApplication::setApplicationVersion(QStringLiteral("2.0.0"));
 
+    ui::dialogeVerwenden();
     kernAnbinden();
     Startfenster fenster;
     const QStringList argumente = QCoreApplication::arguments().mid(1);

@@ -2,7 +2,7 @@
 
 #include "core/mandant.h"
 #include "platform/db/fehler.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 
 namespace {
 

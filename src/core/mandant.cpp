@@ -12,7 +12,7 @@
 #include "core/zeitraum.h"
 #include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 
 #include <QDate>
 #include <QFileInfo>

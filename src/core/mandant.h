@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/geschaeftsjahr.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
@@ -27,6 +28,11 @@ struct MandantZustand {
     bool GeschaeftsjahrAbweichend = false;
     int GeschaeftsjahrStartmonat = 1;
     QString MandantSuchname;   // search name of the open client, as the status band shows it
+
+    Geschaeftsjahr geschaeftsjahr() const
+    {
+        return Geschaeftsjahr::von(GeschaeftsjahrAbweichend, GeschaeftsjahrStartmonat);
+    }
 
     db::Database Hauptdatenbank;
     db::Recordset KontenTabelle;

@@ -6,7 +6,7 @@
 #include "core/wertlesen.h"
 #include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,12 +1,10 @@
 #include "core/passwort.h"
 
 #include "core/mandant.h"
-#include "core/passwortdialog.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/vb/zeichenketten.h"
 
 #include <QCryptographicHash>
-#include <QGuiApplication>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -19,11 +17,9 @@ constexpr int kSalzLaenge = 16;
 
 PasswortAbfrage& abfrage()
 {
-    static PasswortAbfrage a = [] {
-        passwort dialog;
-        dialog.exec();
-        return dialog.eingabe();
-    };
+    // Until the program installs its dialog nobody can answer: an empty entry, which no
+    // stored password matches.
+    static PasswortAbfrage a = [] { return QString(); };
     return a;
 }
 
@@ -118,10 +114,7 @@ bool FunktionPasswortPruefen(int nr)
 
     const bool alt = !istPasswortHash(*gespeichert);
     const QString klar = alt ? PasswortVerwuerfeln(*gespeichert) : QString();
-    // The normal pointer while the user types, whatever hourglass the caller shows.
-    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     const QString eingabe = abfrage()();
-    QGuiApplication::restoreOverrideCursor();
     const bool ok = alt ? eingabe == klar : PasswortHashPruefen(*gespeichert, eingabe);
     if (!ok) {
         falschMelden();

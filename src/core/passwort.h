@@ -24,7 +24,7 @@ bool istPasswortHash(const QString& gespeichert);
 // The scrambling of older files (XOR with a fixed key); its own inverse.
 QString PasswortVerwuerfeln(const QString& text);
 
-// Asks the user for the password and returns what was typed. The program shows the dialog
-// "passwort"; tests install their own entry.
+// Asks the user for the password and returns what was typed. The program installs the dialog
+// "passwort" (PasswortDialogVerwenden, core/window); tests install their own entry.
 using PasswortAbfrage = std::function<QString()>;
 void setPasswortAbfrage(PasswortAbfrage abfrage);

@@ -123,7 +123,7 @@ void lesen(const Option& o)
 
 // A font from its two keys; an empty name or size counts as the default, a size outside the
 // bounds becomes 10.
-QFont schriftLesen(const QString& nameSchluessel, const QString& groesseSchluessel, double maximum)
+Schrift schriftLesen(const QString& nameSchluessel, const QString& groesseSchluessel, double maximum)
 {
     QString name = INILesen(kApp, kAlle, nameSchluessel, QStringLiteral("Tahoma"));
     if (name.isEmpty()) name = QStringLiteral("Tahoma");
@@ -131,10 +131,7 @@ QFont schriftLesen(const QString& nameSchluessel, const QString& groesseSchluess
     if (groesseText.isEmpty()) groesseText = QStringLiteral("10");
     double groesse = textAlsZahl(groesseText).value_or(0.0);
     if (groesse < 4 || groesse > maximum) groesse = 10;
-    QFont f(name);
-    f.setPointSizeF(groesse);
-    f.setBold(false);
-    return f;
+    return Schrift{name, groesse, false};
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 // mode and the database workspace.
 
 #include <QDate>
-#include <QFont>
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -60,14 +59,22 @@ struct ProgrammOptionenTyp {
     qint32 VideoleisteFarbeText = 0;
 };
 
+// A font as the settings file gives it; windows make their QFont of it.
+struct Schrift {
+    QString Name;
+    double Groesse = 0;   // points
+    bool Fett = false;
+    bool operator==(const Schrift&) const = default;
+};
+
 struct ProgrammZustand {
     QString ProgrammVerzeichnis;   // with a trailing separator
     QString GrafikVerzeichnis;
     QString DatenVerzeichnis;
     QString HilfeDatei;
     int VisualStylesAn = 0;
-    QFont ProgrammSchrift;
-    QFont SymbolleistenSchrift;
+    Schrift ProgrammSchrift;
+    Schrift SymbolleistenSchrift;
     QDate ReportAusgabeDatum;
     bool ExklusivOeffnen = false;
     int SatzsperreModus = 2;   // 2 pessimistic, 3 optimistic

@@ -8,7 +8,7 @@
 #include "core/zustandsanbindung.h"
 #include "platform/db/workspace.h"
 #include "platform/instanz/einzelinstanz.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -4,7 +4,7 @@
 #include "core/programm.h"
 #include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/zip/archiv.h"
 
 #include <QDir>

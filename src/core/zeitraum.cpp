@@ -2,31 +2,7 @@
 
 #include "core/mandant.h"
 #include "core/wertlesen.h"
-#include "platform/ui/meldung.h"
-
-namespace {
-
-int startmonat()
-{
-    const auto& m = mandant();
-    return m.GeschaeftsjahrAbweichend ? m.GeschaeftsjahrStartmonat : 1;
-}
-
-// First day of month `monat` counted from January of `jahr`; months above 12 run into the
-// following years, month 0 and below into the years before.
-QDate monatsErster(int jahr, int monat)
-{
-    const int index = jahr * 12 + (monat - 1);
-    const int j = index >= 0 ? index / 12 : (index - 11) / 12;
-    return QDate(j, index - j * 12 + 1, 1);
-}
-
-QDate monatsLetzter(int jahr, int monat)
-{
-    return monatsErster(jahr, monat + 1).addDays(-1);
-}
-
-} // namespace
+#include "platform/meldung/meldung.h"
 
 ZeitraumZustand& zeitraum()
 {
@@ -60,54 +36,34 @@ void MonatSperreLesen()
 {
     auto& z = zeitraum();
     const int jahr = mandant().AktuellesBuchungsjahr;
-    const int s = startmonat();
-    z.GeschaeftsjahrBeginn = monatsErster(jahr, s);
-    z.GeschaeftsjahrEnde = monatsLetzter(jahr, s + 11);
+    const Geschaeftsjahr gj = mandant().geschaeftsjahr();
+    z.GeschaeftsjahrBeginn = gj.beginn(jahr);
+    z.GeschaeftsjahrEnde = gj.ende(jahr);
     z.MonatSperren = MonatSperrenAusText(EinstellungLesen(MonatSperreSchluessel(jahr), QString()));
 }
 
 void ZeitraumSetzen(int code)
 {
-    int a = 0;
-    int b = 0;
-    if (code == 0) {
-        a = 1;
-        b = 12;
-    } else if (code >= 1 && code <= 12) {
-        a = b = code;
-    } else if (code >= 13 && code <= 16) {
-        a = 3 * (code - 13) + 1;
-        b = 3 * (code - 13) + 3;
-    }
-    // Other codes never come from a period chooser; a = b = 0 gives the month before the
-    // first fiscal month, a sound period all the same.
-    const int jahr = mandant().AktuellesBuchungsjahr;
-    const int s = mandant().GeschaeftsjahrStartmonat;
-    zeitraum().ZeitraumVon = monatsErster(jahr, s - 1 + a);
-    zeitraum().ZeitraumBis = monatsLetzter(jahr, s - 1 + b);
+    const Zeitspanne p = mandant().geschaeftsjahr().periode(mandant().AktuellesBuchungsjahr, code);
+    zeitraum().ZeitraumVon = p.von;
+    zeitraum().ZeitraumBis = p.bis;
 }
 
 void GeschaeftsjahrSetzen(int jahr)
 {
-    const int s = startmonat();
-    zeitraum().ZeitraumVon = monatsErster(jahr, s);
-    zeitraum().ZeitraumBis = monatsLetzter(jahr, s + 11);
+    const Zeitspanne p = mandant().geschaeftsjahr().ganzesJahr(jahr);
+    zeitraum().ZeitraumVon = p.von;
+    zeitraum().ZeitraumBis = p.bis;
 }
 
 int KalenderMonat(int fiskalMonat)
 {
-    if (!mandant().GeschaeftsjahrAbweichend) return fiskalMonat;
-    int r = fiskalMonat + mandant().GeschaeftsjahrStartmonat - 1;
-    if (r > 12) r -= 12;
-    return r;
+    return mandant().geschaeftsjahr().kalenderMonat(fiskalMonat);
 }
 
 int FiskalMonat(int kalenderMonat)
 {
-    if (!mandant().GeschaeftsjahrAbweichend) return kalenderMonat;
-    int r = kalenderMonat - mandant().GeschaeftsjahrStartmonat + 1;
-    if (r < 1) r += 12;
-    return r;
+    return mandant().geschaeftsjahr().fiskalMonat(kalenderMonat);
 }
 
 QString ZeitraumText(int code, bool lang)

@@ -1,5 +1,5 @@
 #pragma once
-// Hands the client and program state to the helpers that read it through accessors (input
-// control set-up, window helpers), so that they see the open client.
+// Hands the client state to the helpers that read it through accessors, so that they see the
+// open client. The window helpers are bound by EingabefelderAnbinden (core/window).
 
 void ZustandAnbinden();

@@ -5,7 +5,7 @@
 #include "gridkit/gridprozeduren.h"
 #include "gridkit/nachschlagen.h"
 #include "gridkit/tabellendruck.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbgrid.h"

@@ -5,7 +5,7 @@
 #include "gridkit/dienste.h"
 #include "gridkit/gridprozeduren.h"
 #include "gridkit/tabellendruck.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"

@@ -9,6 +9,10 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbcombo.h"
+#include "platform/db/jetsql.h"
+#include "platform/vb/datum.h"
+#include "platform/vb/konvertierung.h"
+#include "platform/vb/laufzeitfehler.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -231,17 +235,55 @@ void clsTDBDropDown::DropDown_HeadClick(int ColIndex)
     c->HeadingStyle = m_sortRichtung == u"ASC" ? QStringLiteral("Aufsteigend") : QStringLiteral("Absteigend");
     layoutSpeichern();
     m_dd->HoldFields();
+    // the value of before the sort: reopening moves the list, which remembers its new row
+    const QString gemerkt = m_gemerkt;
     oeffnen(ListenSQL() + QStringLiteral(" ORDER BY ") + m_sortFeld + QLatin1Char(' ') + m_sortRichtung);
-    if (m_gemerkt.isEmpty() || !m_data) return;
+    if (gemerkt.isEmpty() || !m_data) return;
     try {
         rs = m_data->Recordset();
-        const bool text = rs.Fields(m_dd->ListField).Type() == db::dbText;
-        // The remembered value is quoted, so that a name with an apostrophe is found too.
-        const QString kriterium = m_dd->ListField + QStringLiteral(" = ") +
-                                  (text ? QLatin1Char('\'') + gridkit::sqlText(m_gemerkt) + QLatin1Char('\'') : m_gemerkt);
-        rs.FindFirst(kriterium);
+        // The remembered value is typed text: it enters the criterion only as a literal of the
+        // list field's type, and text that is no such value finds nothing.
+        const QVariant wert = alsFeldwert(gemerkt, rs.Fields(m_dd->ListField).Type());
+        if (!wert.isValid()) return;
+        rs.FindFirst(feldInKlammern(m_dd->ListField) + QStringLiteral(" = ") + db::sql::literal(wert));
         if (!rs.NoMatch()) m_dd->setBookmark(rs.Bookmark());
     } catch (...) {
+    }
+}
+
+QString clsTDBDropDown::feldInKlammern(const QString& feld)
+{
+    if (feld.contains(QLatin1Char('['))) return feld;
+    const int p = int(feld.indexOf(QLatin1Char('.')));
+    if (p < 0) return QLatin1Char('[') + feld + QLatin1Char(']');
+    return feld.left(p) + QStringLiteral(".[") + feld.mid(p + 1) + QLatin1Char(']');
+}
+
+QVariant clsTDBDropDown::alsFeldwert(const QString& text, int feldtyp)
+{
+    try {
+        switch (feldtyp) {
+        case db::dbText:
+        case db::dbMemo:
+            return text;
+        case db::dbByte:
+        case db::dbInteger:
+        case db::dbLong:
+        case db::dbSingle:
+        case db::dbDouble:
+            return vb::IsNumeric(text) ? QVariant(vb::CDbl(text)) : QVariant();
+        case db::dbCurrency:
+            return vb::IsNumeric(text) ? QVariant::fromValue(vb::CCur(text)) : QVariant();
+        case db::dbDate:
+            if (const auto d = vb::datumAusText(text)) return *d;
+            return QVariant();
+        case db::dbBoolean:
+            return vb::CBool(text);
+        default:
+            return QVariant();
+        }
+    } catch (const vb::Laufzeitfehler&) {
+        return QVariant();
     }
 }
 

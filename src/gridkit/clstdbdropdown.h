@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 namespace ui {
 class Data;
@@ -35,6 +36,9 @@ public:
     void DropDown_Close();
     void DropDown_MouseUp(int Button);
 
+    // Typed text as a value of a field of that type (DataTypeEnum); invalid when it is none.
+    static QVariant alsFeldwert(const QString& text, int feldtyp);
+
 private:
     void oeffnen(const QString& sql);
     void zeilenZaehlen(bool bisZumEnde);
@@ -43,6 +47,7 @@ private:
     void zelleSetzen(const QVariant& wert);
     QVariant listenWert() const;
     void layoutSpeichern();
+    static QString feldInKlammern(const QString& feld);
 
     QPointer<ui::TDBDropDown> m_dd;
     QPointer<ui::Data> m_data;

@@ -10,7 +10,7 @@ Dienste& dienste()
 
 void diensteZuruecksetzen() { dienste() = Dienste{}; }
 
-QString sqlText(const QString& text)
+QString apostropheVerdoppelt(const QString& text)
 {
     QString r = text;
     r.replace(QLatin1Char('\''), QStringLiteral("''"));

@@ -54,8 +54,9 @@ struct Dienste {
 Dienste& dienste();
 void diensteZuruecksetzen();
 
-// Typed text as the body of a Jet text literal: every apostrophe doubled.
-QString sqlText(const QString& text);
+// Typed text as the body of a Jet text literal (between apostrophes the caller writes): every
+// apostrophe doubled. For a whole literal of any type take db::sql::literal.
+QString apostropheVerdoppelt(const QString& text);
 // Typed text as the body of a Jet LIKE pattern that matches it literally: the apostrophe
 // doubled and the wildcards * ? # [ put in brackets.
 QString likeText(const QString& text);

@@ -5,7 +5,7 @@
 #include "core/programm.h"
 #include "gridkit/dienste.h"
 #include "platform/ui/eingaben.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/twips.h"
@@ -76,11 +76,11 @@ QString datenfeldVon(const QWidget* c)
 void SchriftAnwenden(QWidget* Form)
 {
     if (!Form) return;
-    const QFont& f = programm().ProgrammSchrift;
+    const Schrift& f = programm().ProgrammSchrift;
     for (QWidget* w : Form->findChildren<QWidget*>()) {
         QFont neu = w->font();
-        if (!f.family().isEmpty()) neu.setFamily(f.family());
-        if (f.pointSizeF() > 0) neu.setPointSizeF(f.pointSizeF());
+        if (!f.Name.isEmpty()) neu.setFamily(f.Name);
+        if (f.Groesse > 0) neu.setPointSizeF(f.Groesse);
         w->setFont(neu);
     }
 }

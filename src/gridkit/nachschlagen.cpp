@@ -4,7 +4,7 @@
 #include "core/programm.h"
 #include "gridkit/dienste.h"
 #include "platform/db/recordset.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/ui/tdbgrid.h"
 
 #include <QComboBox>
@@ -97,7 +97,7 @@ void Buchstabensuche(int KeyAscii, QString& Text, db::Recordset& Rs, const QStri
     const QString zeichen = QString(QChar(char16_t(KeyAscii)));
     if (!programm().ProgrammOptionen.ErweiterteBuchstabensuche) {
         const QString kriterium = QStringLiteral("LEFT(") + feldInKlammern(Feld) + QStringLiteral(",1) = '") +
-                                  gridkit::sqlText(zeichen) + QLatin1Char('\'');
+                                  gridkit::apostropheVerdoppelt(zeichen) + QLatin1Char('\'');
         bool gefunden;
         if (Text != zeichen) {
             Text = zeichen;

@@ -7,7 +7,7 @@
 #include "mainwindow/umgebung.h"
 #include "platform/toolbar/anpassen.h"
 #include "platform/toolbar/dateien.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 
 #include <QApplication>
 #include <QCloseEvent>

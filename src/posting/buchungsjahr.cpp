@@ -3,13 +3,14 @@
 #include "core/mandant.h"
 #include "core/zeitraum.h"
 #include "platform/db/fehler.h"
-#include "platform/db/workspace.h"
-#include "platform/ui/meldung.h"
+#include "platform/db/transaktion.h"
+#include "platform/meldung/meldung.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/laufzeitfehler.h"
 #include "posting/journalsql.h"
 #include "posting/opabfragen.h"
 #include "posting/opverbuchen.h"
+#include "posting/tabellen.h"
 
 #include <optional>
 
@@ -34,12 +35,13 @@ struct Vortrag {
 };
 
 // The year's closing balance of a balance-carrying account: opening balance plus the twelve
-// fiscal months. Throws when a value cannot be read.
-Vortrag abschluss(const QString& K, int Y, bool mitNullSaldo)
+// fiscal months. kw is the carry-forward's cursor on Kontenwerte. Throws when a value cannot be
+// read or the sums cannot be summed: a balance carried from half its months would be wrong.
+Vortrag abschluss(db::Database& datenbank, db::Recordset& kw, const Geschaeftsjahr& gj, const QString& K, int Y,
+                  bool mitNullSaldo)
 {
     Vortrag v;
     v.A = mitNullSaldo;
-    db::Recordset& kw = mandant().KontenwerteTabelle;
     kw.Seek(QStringLiteral("="), QVariantList{K, Y});
     if (!kw.NoMatch()) {
         const vb::Currency s = betrag(kw.Fields(QStringLiteral("ABSoll")).Value());
@@ -49,13 +51,12 @@ Vortrag abschluss(const QString& K, int Y, bool mitNullSaldo)
     }
 
     std::array<std::array<vb::Currency, 2>, 13> T{};
-    GeschaeftsjahrSetzen(Y);
+    const Zeitspanne jahr = gj.ganzesJahr(Y);
     vb::Currency soll, haben;
-    const QString sql = MonatssummenSQL(K, 0, false, zeitraum().ZeitraumVon, zeitraum().ZeitraumBis, false, soll,
-                                        haben, QString(), 0);
-    db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenDynaset, db::dbReadOnly);
+    const QString sql = MonatssummenSQL(K, 0, false, jahr.von, jahr.bis, false, soll, haben, QString(), 0);
+    db::Recordset rs = datenbank.OpenRecordset(sql, db::dbOpenDynaset, db::dbReadOnly);
     while (!rs.Eof()) {
-        const int m = FiskalMonat(vb::CInt(rs.Fields(QStringLiteral("Monat")).Value()));
+        const int m = gj.fiskalMonat(vb::CInt(rs.Fields(QStringLiteral("Monat")).Value()));
         if (m >= 1 && m <= 12) {
             T[m][0] = betrag(rs.Fields(QStringLiteral("Sollbetrag")).Value());
             T[m][1] = betrag(rs.Fields(QStringLiteral("Habenbetrag")).Value());
@@ -91,18 +92,33 @@ void MonatSperrenSpeichern(const std::array<bool, 13>& gesperrt)
     mandant().MandantOptionen.AktuellerZeitraum = 0;
 }
 
+bool MonatSperrenSichern(const std::array<bool, 13>& gesperrt)
+{
+    try {
+        MonatSperrenSpeichern(gesperrt);
+        return true;
+    } catch (const db::Fehler& f) {
+        // The boxes then show the locks as they are stored.
+        MonatSperreLesen();
+        mandant().MandantOptionen.AktuellerZeitraum = 0;
+        ui::MsgBox(QStringLiteral("Die Monatssperren konnten nicht gespeichert werden!\r\rNr: ") + QString::number(f.nummer)
+                   + QStringLiteral("\rBeschreibung: ") + f.beschreibung);
+        return false;
+    }
+}
+
 bool SaldierungDurchfuehren(int Y, const std::array<bool, 13>& gesperrt)
 {
     hilfeText(QStringLiteral("Bitte warten! Saldierung läuft..."));
     std::optional<ui::Sanduhr> sanduhr;
     sanduhr.emplace();
 
-    db::Workspace& ws = arbeitsbereich();
-    const int tiefe = ws.transaktionsTiefe();
-    db::Database& datenbank = mandant().Hauptdatenbank;
-    db::Recordset& kw = mandant().KontenwerteTabelle;
+    db::Database datenbank = mandant().Hauptdatenbank;
+    const Geschaeftsjahr gj = mandant().geschaeftsjahr();
+    std::optional<db::Transaktion> transaktion;
+    db::Recordset kw;
     try {
-        ws.BeginTrans();
+        transaktion.emplace(arbeitsbereich());
         MonatSperrenSpeichern(gesperrt);
 
         datenbank.Execute(QStringLiteral("UPDATE Kontenwerte, Konten, Konten INNER JOIN Kontenwerte ON Konten.KontoNr = Kontenwerte.KontoNr "
@@ -110,6 +126,7 @@ bool SaldierungDurchfuehren(int Y, const std::array<bool, 13>& gesperrt)
                               + QString::number(Y + 1),
                           db::dbFailOnError);
 
+        kw = tabellenCursor(datenbank, QStringLiteral("Kontenwerte"), QStringLiteral("Buchen"));
         // Every balance-carrying account, also one that has no values stored for year Y yet.
         db::Recordset konten = datenbank.OpenRecordset(
             QStringLiteral("SELECT KontoNr, Saldierung, QXVerbindung, MitNullSaldo FROM Konten WHERE (Konten.Saldierung) ORDER BY KontoNr"),
@@ -119,8 +136,7 @@ bool SaldierungDurchfuehren(int Y, const std::array<bool, 13>& gesperrt)
             Vortrag v;
             if (wahr(konten.Fields(QStringLiteral("Saldierung")).Value())
                 && !wahr(konten.Fields(QStringLiteral("QXVerbindung")).Value()))
-                v = abschluss(K, Y, wahr(konten.Fields(QStringLiteral("MitNullSaldo")).Value()));
-
+                v = abschluss(datenbank, kw, gj, K, Y, wahr(konten.Fields(QStringLiteral("MitNullSaldo")).Value()));
             if (v.S != vb::Currency() || v.A) {
                 kw.Seek(QStringLiteral("="), QVariantList{K, Y + 1});
                 const bool neu = kw.NoMatch();
@@ -145,7 +161,7 @@ bool SaldierungDurchfuehren(int Y, const std::array<bool, 13>& gesperrt)
             konten.MoveNext();
         }
         konten.Close();
-        ws.CommitTrans();
+        transaktion->commit();
     } catch (const std::exception& e) {
         int nummer = 0;
         QString text;
@@ -163,10 +179,7 @@ bool SaldierungDurchfuehren(int Y, const std::array<bool, 13>& gesperrt)
         sanduhr.reset();
         ui::MsgBox(QStringLiteral("Beim Saldieren sind Fehler aufgetreten!\r\rNr: ") + QString::number(nummer)
                    + QStringLiteral("\rBeschreibung: ") + text + QStringLiteral("\r\rDas Buchungsjahr wird nicht erhöht!"));
-        try {
-            while (ws.transaktionsTiefe() > tiefe) ws.Rollback();
-        } catch (const db::Fehler&) {
-        }
+        if (transaktion) transaktion->rollback();
         // The locks were saved inside the rolled-back transaction: read them as they are stored.
         MonatSperreLesen();
         hilfeText(QString());

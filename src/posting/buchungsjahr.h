@@ -11,6 +11,9 @@ namespace posting {
 // booking year, rereads the locks and sets the current period code to 0. Throws db::Fehler when
 // the setting cannot be written.
 void MonatSperrenSpeichern(const std::array<bool, 13>& gesperrt);
+// The same for the booking-year dialog: a write that fails is reported, the stored locks are read
+// back and the result is false.
+bool MonatSperrenSichern(const std::array<bool, 13>& gesperrt);
 
 // Carries year Y into Y + 1 in one transaction (the locks of the current year are saved inside
 // it). True when committed. On any failure the message is shown, everything is rolled back and

@@ -5,7 +5,7 @@
 #include "core/programm.h"
 #include "core/zeitraum.h"
 #include "platform/db/fehler.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/vb/konvertierung.h"
 #include "posting/buchungsjahr.h"
 #include "posting/opabfragen.h"
@@ -123,14 +123,7 @@ void BuchungsjahrWechsel::fensterAuffrischen()
 
 void BuchungsjahrWechsel::sperrenSpeichern()
 {
-    try {
-        posting::MonatSperrenSpeichern(gesperrt());
-    } catch (const db::Fehler&) {
-        // As every settings write: a row that cannot be written keeps its stored value, which
-        // the refreshed boxes then show.
-        MonatSperreLesen();
-        mandant().MandantOptionen.AktuellerZeitraum = 0;
-    }
+    posting::MonatSperrenSichern(gesperrt());
 }
 
 void BuchungsjahrWechsel::nachAenderung()

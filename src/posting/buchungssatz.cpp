@@ -44,6 +44,13 @@ QDate alsDatum(const QVariant& v)
     return d;
 }
 
+// An amount as it is stored: Null stays Null.
+std::optional<vb::Currency> betragOderNull(const QVariant& v)
+{
+    if (vb::IsNull(v)) return std::nullopt;
+    return vb::CCur(v);
+}
+
 QString textVon(const QVariant& v)
 {
     return vb::IsNull(v) ? QString() : vb::CStr(v);
@@ -66,8 +73,8 @@ void opTeilLesen(BuchungsSatz& b, const std::function<QVariant(const char*)>& f)
     }
     lesen([&] { b.OPKontoNr = f("OPKontoNr"); });
     lesen([&] { b.OPVorgangsNr = f("OPVorgangsNr"); });
-    lesen([&] { b.OPDatum[1] = alsDatum(f("OPVorgangsDatum")); });
-    lesen([&] { b.OPDatum[2] = alsDatum(f("OPFaelligDatum")); });
+    lesen([&] { b.OPVorgangsDatum = alsDatum(f("OPVorgangsDatum")); });
+    lesen([&] { b.OPFaelligDatum = alsDatum(f("OPFaelligDatum")); });
     lesen([&] {
         QString art(3, QLatin1Char(' '));
         QString codes;
@@ -92,12 +99,12 @@ void BuchungLesen(int Nr, BuchungsPaar& Buchung, const BuchungsMaskeQuelle* Mask
         const db::Recordset& rs = *Rs;
         lesen([&] { b.LfdNr = alsLong(feld(rs, "LfdNr")); });
         lesen([&] { b.EA = alsBoolean(feld(rs, "EA")); });
-        lesen([&] { b.Betrag[1] = feld(rs, "Brutto"); });
-        lesen([&] { b.Betrag[2] = feld(rs, "Netto"); });
-        lesen([&] { b.Betrag[3] = feld(rs, "UStBetrag"); });
-        lesen([&] { b.Konto[1] = feld(rs, "Ausgangskonto"); });
-        lesen([&] { b.Konto[2] = feld(rs, "Gegenkonto"); });
-        lesen([&] { b.Konto[3] = feld(rs, "UStKonto"); });
+        lesen([&] { b.Brutto = betragOderNull(feld(rs, "Brutto")); });
+        lesen([&] { b.Netto = betragOderNull(feld(rs, "Netto")); });
+        lesen([&] { b.UStBetrag = betragOderNull(feld(rs, "UStBetrag")); });
+        lesen([&] { b.Ausgangskonto = feld(rs, "Ausgangskonto"); });
+        lesen([&] { b.Gegenkonto = feld(rs, "Gegenkonto"); });
+        lesen([&] { b.UStKonto = feld(rs, "UStKonto"); });
         lesen([&] { b.Belegdatum = alsDatum(feld(rs, "Belegdatum")); });
         lesen([&] { b.ObjektNr = feld(rs, "ObjektNr"); });
         lesen([&] { b.WohnungNr = feld(rs, "WohnungNr"); });
@@ -114,16 +121,16 @@ void BuchungLesen(int Nr, BuchungsPaar& Buchung, const BuchungsMaskeQuelle* Mask
         auto geld = [&](const char* name) {
             const QVariant w = spalte(name);
             if (vb::IsNull(w)) throw vb::Laufzeitfehler(94);
-            return QVariant::fromValue(vb::CCur(w));
+            return vb::CCur(w);
         };
         lesen([&] { b.LfdNr = alsLong(spalte("Journal.LfdNr")); });
         lesen([&] { b.EA = alsBoolean(spalte("EA")); });
-        lesen([&] { b.Betrag[1] = geld("Brutto"); });
-        lesen([&] { b.Betrag[2] = geld("Netto"); });
-        lesen([&] { b.Betrag[3] = geld("UStBetrag"); });
-        lesen([&] { b.Konto[1] = spalte("Ausgangskonto"); });
-        lesen([&] { b.Konto[2] = spalte("Gegenkonto"); });
-        lesen([&] { b.Konto[3] = spalte("UStKonto"); });
+        lesen([&] { b.Brutto = geld("Brutto"); });
+        lesen([&] { b.Netto = geld("Netto"); });
+        lesen([&] { b.UStBetrag = geld("UStBetrag"); });
+        lesen([&] { b.Ausgangskonto = spalte("Ausgangskonto"); });
+        lesen([&] { b.Gegenkonto = spalte("Gegenkonto"); });
+        lesen([&] { b.UStKonto = spalte("UStKonto"); });
         lesen([&] { b.Belegdatum = alsDatum(spalte("Belegdatum")); });
         return;
     }
@@ -132,12 +139,12 @@ void BuchungLesen(int Nr, BuchungsPaar& Buchung, const BuchungsMaskeQuelle* Mask
         const BuchungsMaskeQuelle& m = *Maske;
         lesen([&] { b.LfdNr = alsLong(m.LfdNr()); });
         lesen([&] { b.EA = alsBoolean(m.EA()); });
-        lesen([&] { b.Betrag[1] = m.Brutto(); });
-        lesen([&] { b.Betrag[2] = m.Netto(); });
-        lesen([&] { b.Betrag[3] = m.UStBetrag(); });
-        lesen([&] { b.Konto[1] = m.KontoAusgang(); });
-        lesen([&] { b.Konto[2] = m.KontoGegen(); });
-        lesen([&] { b.Konto[3] = m.KontoUSt(); });
+        lesen([&] { b.Brutto = betragOderNull(m.Brutto()); });
+        lesen([&] { b.Netto = betragOderNull(m.Netto()); });
+        lesen([&] { b.UStBetrag = betragOderNull(m.UStBetrag()); });
+        lesen([&] { b.Ausgangskonto = m.KontoAusgang(); });
+        lesen([&] { b.Gegenkonto = m.KontoGegen(); });
+        lesen([&] { b.UStKonto = m.KontoUSt(); });
         lesen([&] { b.Belegdatum = alsDatum(m.Belegdatum()); });
         lesen([&] { b.ObjektNr = m.ObjektNr(); });
         lesen([&] { b.WohnungNr = m.WohnungNr(); });

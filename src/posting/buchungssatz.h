@@ -4,20 +4,27 @@
 // element 2; an element without a booking (LfdNr below 1) is skipped.
 #include <QDate>
 #include <QVariant>
-#include <array>
+#include <optional>
 
 #include "platform/db/recordset.h"
+#include "platform/vb/currency.h"
 
 struct BuchungsSatz {
     qint32 LfdNr = 0;
     bool EA = false;
-    std::array<QVariant, 4> Betrag;   // [1] Brutto, [2] Netto, [3] UStBetrag; [0] unused
-    std::array<QVariant, 4> Konto;    // [1] Ausgangskonto, [2] Gegenkonto, [3] UStKonto
+    // The amounts; no value stands for Null (also the state of a fresh record).
+    std::optional<vb::Currency> Brutto;
+    std::optional<vb::Currency> Netto;
+    std::optional<vb::Currency> UStBetrag;
+    QVariant Ausgangskonto;
+    QVariant Gegenkonto;
+    QVariant UStKonto;
     QDate Belegdatum = nullDatum();
     QVariant OPKontoNr;               // Null: no open-item part
     QVariant OPVorgangsNr;
     QVariant OPArt;                   // three letters: account kind, item kind, payment kind
-    std::array<QDate, 3> OPDatum{nullDatum(), nullDatum(), nullDatum()};   // [1] item date, [2] due date
+    QDate OPVorgangsDatum = nullDatum();
+    QDate OPFaelligDatum = nullDatum();
     QVariant OPHausVorgang;
     QVariant OPVorgangsNrIntern;
     QVariant ObjektNr;
@@ -27,8 +34,23 @@ struct BuchungsSatz {
     static QDate nullDatum() { return QDate(1899, 12, 30); }
 };
 
-// Elements 1 and 2; [0] unused. Created fresh by the caller for each posting.
-using BuchungsPaar = std::array<BuchungsSatz, 3>;
+// Element 1 (the booking as stored before the change) and element 2 (its new state). Created
+// fresh by the caller for each posting.
+struct BuchungsPaar {
+    BuchungsSatz alt;
+    BuchungsSatz neu;
+
+    BuchungsSatz& operator[](int nr)
+    {
+        Q_ASSERT(nr == 1 || nr == 2);
+        return nr == 1 ? alt : neu;
+    }
+    const BuchungsSatz& operator[](int nr) const
+    {
+        Q_ASSERT(nr == 1 || nr == 2);
+        return nr == 1 ? alt : neu;
+    }
+};
 
 // A grid showing journal rows, read by column key ("Journal.LfdNr", "Brutto" …). A column that
 // is missing gives an invalid QVariant together with false.

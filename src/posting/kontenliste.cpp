@@ -24,20 +24,18 @@ const QString KW = QStringLiteral(
 
 QString zweistellig(int m) { return QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')); }
 
-// Sets the period to fiscal month i of the fiscal year beginning in Jahr.
-void fiskalMonatSetzen(int Jahr, int i)
+QString zeitraumBedingung(const Zeitspanne& monat)
 {
-    const auto& m = mandant();
-    const int monat = i + (m.GeschaeftsjahrAbweichend ? m.GeschaeftsjahrStartmonat - 1 : 0);
-    const QDate von = QDate(Jahr, 1, 1).addMonths(monat - 1);
-    zeitraum().ZeitraumVon = von;
-    zeitraum().ZeitraumBis = von.addMonths(1).addDays(-1);
+    return QStringLiteral("(Belegdatum BETWEEN ") + SQLDatum(monat.von) + QStringLiteral(" AND ") + SQLDatum(monat.bis)
+        + QStringLiteral(")");
 }
 
-QString zeitraumBedingung()
+// The list leaves the current period on the last month column it built, as the windows using it
+// expect.
+void periodeSetzen(const Zeitspanne& monat)
 {
-    return QStringLiteral("(Belegdatum BETWEEN ") + SQLDatum(zeitraum().ZeitraumVon) + QStringLiteral(" AND ")
-        + SQLDatum(zeitraum().ZeitraumBis) + QStringLiteral(")");
+    zeitraum().ZeitraumVon = monat.von;
+    zeitraum().ZeitraumBis = monat.bis;
 }
 
 } // namespace
@@ -61,14 +59,16 @@ QString KontenListeSQL(int Jahr, const QString& KontoNr, bool Personen, bool Mon
     if (!Personen) {
         sql = QStringLiteral("SELECT Konten.*, ") + KA;
         if (Monate) {
+            const Geschaeftsjahr gj = mandant().geschaeftsjahr();
             sql += QStringLiteral(",");
             for (int i = 1; i <= 12; ++i) {
-                fiskalMonatSetzen(Jahr, i);
+                const Zeitspanne monat = gj.monate(Jahr, i, i);
                 sql += QStringLiteral("(SELECT SUM(IIF(Ausgangskonto = Konten.KontoNr, IIF(EA, 0, Brutto), IIF(Gegenkonto = Konten.KontoNr, IIF(EA, Netto, 0), IIF(UStKonto = Konten.KontoNr, IIF(EA, UStBetrag, 0))))) FROM Journal WHERE ")
-                    + zeitraumBedingung() + QStringLiteral(") AS ") + FeldnameMonatSoll(i) + QStringLiteral(", ");
+                    + zeitraumBedingung(monat) + QStringLiteral(") AS ") + FeldnameMonatSoll(i) + QStringLiteral(", ");
                 sql += QStringLiteral("(SELECT SUM(IIF(Ausgangskonto = Konten.KontoNr, IIF(EA, Brutto, 0), IIF(Gegenkonto = Konten.KontoNr, IIF(EA, 0, Netto), IIF(UStKonto = Konten.KontoNr, IIF(EA, 0, UStBetrag))))) FROM Journal WHERE ")
-                    + zeitraumBedingung() + QStringLiteral(") AS ") + FeldnameMonatHaben(i) + QStringLiteral(", ");
+                    + zeitraumBedingung(monat) + QStringLiteral(") AS ") + FeldnameMonatHaben(i) + QStringLiteral(", ");
             }
+            periodeSetzen(gj.monate(Jahr, 12, 12));
             const QString Y = QStringLiteral(" FROM Kontenwerte WHERE Konten.KontoNr = Kontenwerte.KontoNr AND Buchungsjahr = ")
                 + QString::number(Jahr);
             sql += QStringLiteral(" (SELECT TOP 1 ManuellerABWert") + Y + QStringLiteral(") AS ABManuell,")
@@ -88,15 +88,16 @@ QString KontenListeSQL(int Jahr, const QString& KontoNr, bool Personen, bool Mon
         " + chr(13) + IIF(ISNULL(Email), '', Email)) AS Spalte3, ");
     if (Monate) {
         const auto& p = programm();
+        const Geschaeftsjahr gj = mandant().geschaeftsjahr();
         for (int i = 1; i <= 12; ++i) {
-            fiskalMonatSetzen(Jahr, i);
-            const QString rest = QStringLiteral("), Brutto, 0))) FROM Journal WHERE ") + zeitraumBedingung()
+            const QString rest = QStringLiteral("), Brutto, 0))) FROM Journal WHERE ") + zeitraumBedingung(gj.monate(Jahr, i, i))
                 + QStringLiteral(" AND (Journal.OPKontoNr = Personenkonten.OPKontoNr)) AS ");
             sql += QStringLiteral("(SELECT SUM(IIF(NOT ISNULL(OPKontoNr) AND TRIM(OPKontoNr) <> '', IIF(OPKontoArt + OPVorgangsArt + OPZahlungsArt IN (")
                 + p.OPSollArtenSQL + rest + FeldnameMonatSoll(i) + QStringLiteral(", ");
             sql += QStringLiteral("(SELECT SUM(IIF(NOT ISNULL(OPKontoNr) AND TRIM(OPKontoNr) <> '', IIF(OPKontoArt + OPVorgangsArt + OPZahlungsArt IN (")
                 + p.OPHabenArtenSQL + rest + FeldnameMonatHaben(i) + QStringLiteral(", ");
         }
+        periodeSetzen(gj.monate(Jahr, 12, 12));
     }
     sql += QStringLiteral(" (IIF(OPKontoArt = 'K', 'Kunde', IIF(OPKontoArt = 'L', 'Lieferant', 'Beides'))) AS OPKontoArtText");
     sql += QStringLiteral(" FROM Personenkonten");

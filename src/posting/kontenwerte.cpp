@@ -2,10 +2,10 @@
 
 #include "core/helfer.h"
 #include "core/mandant.h"
-#include "core/zeitraum.h"
 #include "platform/db/fehler.h"
 #include "platform/vb/konvertierung.h"
 #include "posting/journalsql.h"
+#include "posting/tabellen.h"
 
 #include <QStringList>
 
@@ -17,12 +17,14 @@ MonatsKontenwerteTabelle& MonatsKontenwerte()
 
 namespace {
 
-bool kontenwerteZeileSuchen(const QString& konto, int jahr)
+// The client's Kontenwerte row of the account and year, on a cursor of its own; not valid
+// (and not current) when there is none.
+db::Recordset kontenwerteZeile(const QString& konto, int jahr)
 {
-    db::Recordset& kw = mandant().KontenwerteTabelle;
-    if (!kw) throw db::Fehler(3420);
+    db::Recordset kw = posting::tabellenCursor(posting::datenbankDerQuelle(0), QStringLiteral("Kontenwerte"),
+                                               QStringLiteral("Buchen"));
     kw.Seek(QStringLiteral("="), QVariantList{konto, jahr});
-    return !kw.NoMatch();
+    return kw.NoMatch() ? db::Recordset() : kw;
 }
 
 QString kontenwerteSQL(const QString& konto, int jahr)
@@ -31,16 +33,6 @@ QString kontenwerteSQL(const QString& konto, int jahr)
         + QStringLiteral(" AND Buchungsjahr = ") + QString::number(jahr);
 }
 
-int startmonat()
-{
-    const auto& m = mandant();
-    return m.GeschaeftsjahrAbweichend ? m.GeschaeftsjahrStartmonat : 1;
-}
-
-// Day 1 of calendar month `monat` counted from January of `jahr` (13 is January of the next year).
-QDate monatsanfang(int jahr, int monat) { return QDate(jahr, 1, 1).addMonths(monat - 1); }
-QDate monatsende(int jahr, int monat) { return monatsanfang(jahr, monat).addMonths(1).addDays(-1); }
-
 } // namespace
 
 bool KontenwerteLaden(const QString& KontoNr, int Buchungsjahr, bool AusVerbindung)
@@ -48,8 +40,10 @@ bool KontenwerteLaden(const QString& KontoNr, int Buchungsjahr, bool AusVerbindu
     auto& t = MonatsKontenwerte();
     t = MonatsKontenwerteTabelle{};
     if (KontoNr.isEmpty()) return false;
+    const Geschaeftsjahr gj = mandant().geschaeftsjahr();
 
-    const bool gefunden = kontenwerteZeileSuchen(KontoNr, Buchungsjahr);
+    const db::Recordset zeile = kontenwerteZeile(KontoNr, Buchungsjahr);
+    const bool gefunden = bool(zeile);
 
     if (AusVerbindung) {
         if (!gefunden) return false;
@@ -68,17 +62,15 @@ bool KontenwerteLaden(const QString& KontoNr, int Buchungsjahr, bool AusVerbindu
     }
 
     if (gefunden) {
-        db::Recordset& kw = mandant().KontenwerteTabelle;
-        t[0][0] = posting::betrag(kw.Fields(QStringLiteral("ABSoll")).Value());
-        t[0][1] = posting::betrag(kw.Fields(QStringLiteral("ABHaben")).Value());
+        t[0][0] = posting::betrag(zeile.Fields(QStringLiteral("ABSoll")).Value());
+        t[0][1] = posting::betrag(zeile.Fields(QStringLiteral("ABHaben")).Value());
     }
-    GeschaeftsjahrSetzen(Buchungsjahr);
+    const Zeitspanne jahr = gj.ganzesJahr(Buchungsjahr);
     vb::Currency soll, haben;
-    const QString sql = MonatssummenSQL(KontoNr, 0, false, zeitraum().ZeitraumVon, zeitraum().ZeitraumBis, false,
-                                        soll, haben, QString(), 0);
+    const QString sql = MonatssummenSQL(KontoNr, 0, false, jahr.von, jahr.bis, false, soll, haben, QString(), 0);
     db::Recordset rs = posting::datenbankDerQuelle(0).OpenRecordset(sql, db::dbOpenDynaset, db::dbReadOnly);
     while (!rs.Eof()) {
-        const int f = FiskalMonat(vb::CInt(rs.Fields(QStringLiteral("Monat")).Value()));
+        const int f = gj.fiskalMonat(vb::CInt(rs.Fields(QStringLiteral("Monat")).Value()));
         if (f >= 1 && f <= 12) {
             t[f][0] = posting::betrag(rs.Fields(QStringLiteral("Sollbetrag")).Value());
             t[f][1] = posting::betrag(rs.Fields(QStringLiteral("Habenbetrag")).Value());
@@ -110,30 +102,27 @@ void KontenwerteInFeld(const QString& KontoNr, int Jahr, int VonMonat, int BisMo
             Werte[1] = posting::betrag(rs.Fields(QStringLiteral("ABHaben")).Value());
         }
         rs.Close();
-    } else if (kontenwerteZeileSuchen(KontoNr, Jahr)) {
-        db::Recordset& kw = mandant().KontenwerteTabelle;
-        Werte[0] = posting::betrag(kw.Fields(QStringLiteral("ABSoll")).Value());
-        Werte[1] = posting::betrag(kw.Fields(QStringLiteral("ABHaben")).Value());
+    } else if (const db::Recordset zeile = kontenwerteZeile(KontoNr, Jahr)) {
+        Werte[0] = posting::betrag(zeile.Fields(QStringLiteral("ABSoll")).Value());
+        Werte[1] = posting::betrag(zeile.Fields(QStringLiteral("ABHaben")).Value());
     }
 
-    const int S = startmonat();
-    auto& z = zeitraum();
+    const Geschaeftsjahr gj = mandant().geschaeftsjahr();
     if (VonMonat > 1) {
-        z.ZeitraumVon = monatsanfang(Jahr, S);
-        z.ZeitraumBis = monatsende(Jahr, S + VonMonat - 2);
-        MonatssummenSQL(KontoNr, 0, true, z.ZeitraumVon, z.ZeitraumBis, true, Werte[2], Werte[3], QString(), Quelle);
+        const Zeitspanne davor = gj.monate(Jahr, 1, VonMonat - 1);
+        MonatssummenSQL(KontoNr, 0, true, davor.von, davor.bis, true, Werte[2], Werte[3], QString(), Quelle);
         Werte[0] = Werte[0] + Werte[2];
         Werte[1] = Werte[1] + Werte[3];
     }
-    z.ZeitraumVon = monatsanfang(Jahr, S + VonMonat - 1);
-    z.ZeitraumBis = monatsende(Jahr, S + BisMonat - 1);
-    MonatssummenSQL(KontoNr, 0, true, z.ZeitraumVon, z.ZeitraumBis, true, Werte[2], Werte[3], QString(), Quelle);
+    const Zeitspanne bereich = gj.monate(Jahr, VonMonat, BisMonat);
+    MonatssummenSQL(KontoNr, 0, true, bereich.von, bereich.bis, true, Werte[2], Werte[3], QString(), Quelle);
 }
 
 vb::Currency PlanzahlErmitteln(int Jahr, const QString& KontoNr, qint32 Schluessel, bool Summe)
 {
-    if (!kontenwerteZeileSuchen(KontoNr, Jahr)) return vb::Currency();
-    const QVariant wert = mandant().KontenwerteTabelle.Fields(QStringLiteral("Planzahl")).Value();
+    const db::Recordset zeile = kontenwerteZeile(KontoNr, Jahr);
+    if (!zeile) return vb::Currency();
+    const QVariant wert = zeile.Fields(QStringLiteral("Planzahl")).Value();
     QStringList teile;
     TextZerlegen(vb::IsNull(wert) ? QString() : wert.toString(), QStringLiteral(";"), teile);
     const int n = int(teile.size()) - 1;

@@ -14,15 +14,15 @@ MonatsKontenwerteTabelle& MonatsKontenwerte();
 // Fills MonatsKontenwerte for the account and booking year, from the client's journal or, with
 // AusVerbindung, from the link database's month fields. False for an empty number and for a
 // linked account without a client Kontenwerte row. A query that fails throws db::Fehler.
-// Leaves ZeitraumVon/ZeitraumBis on the fiscal year (client source).
+// The current period is not touched.
 bool KontenwerteLaden(const QString& KontoNr, int Buchungsjahr, bool AusVerbindung);
 
 // Sum over rows VonMonat..BisMonat: debit − credit with SollMinusHaben, else credit − debit.
 vb::Currency KontowertSumme(int VonMonat, int BisMonat, bool SollMinusHaben);
 
 // Werte[0], [1]: opening balance plus the fiscal months before VonMonat; Werte[2], [3]: debit and
-// credit of fiscal months VonMonat..BisMonat. Leaves ZeitraumVon/ZeitraumBis on that range.
-// A query that fails throws db::Fehler.
+// credit of fiscal months VonMonat..BisMonat. The current period is not touched. A query that
+// fails throws db::Fehler.
 template <std::size_t N>
 void KontenwerteInFeld(const QString& KontoNr, int Jahr, int VonMonat, int BisMonat, int Quelle,
                        std::array<vb::Currency, N>& Werte)

@@ -2,8 +2,8 @@
 
 #include "core/mandant.h"
 #include "platform/db/fehler.h"
-#include "platform/db/workspace.h"
-#include "platform/ui/meldung.h"
+#include "platform/db/transaktion.h"
+#include "platform/meldung/meldung.h"
 #include "posting/journalsql.h"
 #include "posting/opabfragen.h"
 #include "posting/opverbuchen.h"
@@ -34,29 +34,22 @@ void KontoNrAendern(const QString& NeueNr, const QString& AlteNr, bool& Ok, bool
         {QStringLiteral("Journal"), QStringLiteral("USTKonto")},
     };
 
-    db::Workspace& ws = posting::arbeitsbereich();
-    bool begonnen = false;
+    std::optional<db::Transaktion> transaktion;
     try {
-        ws.BeginTrans();
-        begonnen = true;
+        transaktion.emplace(posting::arbeitsbereich());
         const QString N = posting::sqlText(NeueNr), A = posting::sqlText(AlteNr);
         for (const auto& [tabelle, feld] : OP ? personen : konten)
             mandant().Hauptdatenbank.Execute(QStringLiteral("UPDATE ") + tabelle + QStringLiteral(" SET ") + feld
                                                  + QStringLiteral(" = ") + N + QStringLiteral(" WHERE ") + feld
                                                  + QStringLiteral(" = ") + A,
                                              db::dbFailOnError);
-        ws.CommitTrans();
+        transaktion->commit();
     } catch (const db::Fehler& f) {
         sanduhr.reset();
         Ok = false;
         ui::MsgBox(QStringLiteral("Beim Ändern der mit der Konto-Nr verbundenen Daten sind Fehler aufgetreten!\r\rNr: ")
                    + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ") + f.beschreibung);
-        if (begonnen && ws.transaktionsTiefe() > 0) {
-            try {
-                ws.Rollback();
-            } catch (const db::Fehler&) {
-            }
-        }
+        if (transaktion) transaktion->rollback();
     }
     sanduhr.reset();
     posting::hilfeText(QString());

@@ -4,7 +4,7 @@
 #include "core/mandant.h"
 #include "platform/db/fehler.h"
 #include "posting/journalsql.h"
-#include "posting/korrektur.h"
+#include "posting/tabellen.h"
 
 void KontoSaldoErmitteln(const QString& KontoNr, const QDate& Datum, const QDate&, vb::Currency& ABSoll,
                          vb::Currency& ABHaben, vb::Currency& VortragSoll, vb::Currency& VortragHaben,
@@ -12,13 +12,14 @@ void KontoSaldoErmitteln(const QString& KontoNr, const QDate& Datum, const QDate
                          const QString& Zusatzbedingung, bool OP, int Quelle)
 {
     ABSoll = ABHaben = VortragSoll = VortragHaben = Soll = Haben = vb::Currency();
-    auto& m = mandant();
-    const int J = posting::buchungsjahrVonDatum(Datum);
+    const auto& m = mandant();
+    const Geschaeftsjahr gj = m.geschaeftsjahr();
+    const int J = gj.buchungsjahr(Datum);
 
     // Opening balance; a missing row is a real 0.
     if (OP) {
-        db::Recordset& p = m.PersonenkontenTabelle;
-        if (!p) throw db::Fehler(3420);
+        db::Recordset p = posting::tabellenCursor(posting::datenbankDerQuelle(0), QStringLiteral("Personenkonten"),
+                                                  QStringLiteral("OPKontoNr"));
         p.Seek(QStringLiteral("="), QVariantList{KontoNr});
         if (!p.NoMatch()) {
             ABSoll = posting::betrag(p.Fields(QStringLiteral("ABSoll")).Value());
@@ -35,8 +36,8 @@ void KontoSaldoErmitteln(const QString& KontoNr, const QDate& Datum, const QDate
         }
         rs.Close();
     } else {
-        db::Recordset& kw = m.KontenwerteTabelle;
-        if (!kw) throw db::Fehler(3420);
+        db::Recordset kw = posting::tabellenCursor(posting::datenbankDerQuelle(0), QStringLiteral("Kontenwerte"),
+                                                   QStringLiteral("Buchen"));
         kw.Seek(QStringLiteral("="), QVariantList{KontoNr, J});
         if (!kw.NoMatch()) {
             ABSoll = posting::betrag(kw.Fields(QStringLiteral("ABSoll")).Value());
@@ -52,8 +53,7 @@ void KontoSaldoErmitteln(const QString& KontoNr, const QDate& Datum, const QDate
                              VortragSoll, VortragHaben);
     } else {
         const QDate E = Datum.addDays(-1);
-        const int start = m.GeschaeftsjahrAbweichend ? m.GeschaeftsjahrStartmonat : 1;
-        const QDate B(J, start, 1);
+        const QDate B = gj.beginn(J);
         if (E >= B)
             posting::summenLesen(posting::datenbankDerQuelle(Quelle),
                                  JournalSQL(4, KontoNr, false, Quelle) + QStringLiteral(" WHERE ") + Bedingung

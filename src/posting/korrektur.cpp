@@ -4,23 +4,15 @@
 #include "core/mandant.h"
 #include "core/zeitraum.h"
 #include "platform/db/fehler.h"
-#include "platform/db/workspace.h"
-#include "platform/ui/meldung.h"
+#include "platform/db/transaktion.h"
+#include "platform/meldung/meldung.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/laufzeitfehler.h"
 #include "posting/opverbuchen.h"
 
-namespace posting {
+#include <optional>
 
-int buchungsjahrVonDatum(const QDate& datum)
-{
-    const auto& m = mandant();
-    const int start = m.GeschaeftsjahrAbweichend ? m.GeschaeftsjahrStartmonat : 1;
-    return datum.month() >= start ? datum.year() : datum.year() - 1;
-}
-
-} // namespace posting
 
 namespace {
 
@@ -38,23 +30,15 @@ void abbrechen(db::Recordset& rs)
     }
 }
 
-void zurueckrollen(db::Workspace& ws)
-{
-    try {
-        ws.Rollback();
-    } catch (const db::Fehler&) {
-    }
-}
-
 const QString kBuchungsfehler = QStringLiteral("Die Korrekturbuchung wird wegen Buchungsfehler nicht durchgeführt!");
 
 } // namespace
 
 bool KorrekturbuchungErstellen(db::Recordset& Rs)
 {
-    db::Workspace& ws = posting::arbeitsbereich();
+    std::optional<db::Transaktion> transaktion;
     try {
-        ws.BeginTrans();
+        transaktion.emplace(posting::arbeitsbereich());
     } catch (const db::Fehler&) {
         return false;
     }
@@ -80,7 +64,6 @@ bool KorrekturbuchungErstellen(db::Recordset& Rs)
         Rs.Fields(QStringLiteral("Korrekturbuchung")).setValue(true);
     } catch (const std::exception&) {
         abbrechen(Rs);
-        zurueckrollen(ws);
         return false;
     }
 
@@ -102,16 +85,14 @@ bool KorrekturbuchungErstellen(db::Recordset& Rs)
     if (!vollstaendig || !OPVerbuchen(paar, nullptr, 1, true)) {
         ui::MsgBox(kBuchungsfehler);
         abbrechen(Rs);
-        zurueckrollen(ws);
         return false;
     }
 
     try {
         Rs.Update();
-        ws.CommitTrans();
+        transaktion->commit();
     } catch (const db::Fehler&) {
         abbrechen(Rs);
-        zurueckrollen(ws);
         return false;
     }
     return true;
@@ -119,9 +100,10 @@ bool KorrekturbuchungErstellen(db::Recordset& Rs)
 
 bool BuchungAenderbarPruefen(const QDate& Belegdatum, const QString& OPText)
 {
-    const int f = FiskalMonat(Belegdatum.month());
+    const Geschaeftsjahr gj = mandant().geschaeftsjahr();
+    const int f = gj.fiskalMonat(Belegdatum.month());
     // The locks of the year the booking belongs to, not of the year being worked in.
-    const int jahr = posting::buchungsjahrVonDatum(Belegdatum);
+    const int jahr = gj.buchungsjahr(Belegdatum);
     std::array<bool, 13> sperren = zeitraum().MonatSperren;
     if (jahr != mandant().AktuellesBuchungsjahr) {
         const auto wert = EinstellungLesenGeprueft(MonatSperreSchluessel(jahr));

@@ -13,8 +13,3 @@ bool KorrekturbuchungErstellen(db::Recordset& Rs);
 // False (after the message) when the fiscal month of Belegdatum is locked in the booking year
 // the date belongs to, or when OPText is not empty.
 bool BuchungAenderbarPruefen(const QDate& Belegdatum, const QString& OPText);
-
-namespace posting {
-// The booking year whose fiscal year contains the date.
-int buchungsjahrVonDatum(const QDate& datum);
-} // namespace posting

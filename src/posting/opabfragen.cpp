@@ -3,9 +3,11 @@
 #include "core/helfer.h"
 #include "core/mandant.h"
 #include "platform/db/fehler.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/vb/konvertierung.h"
 #include "posting/journalsql.h"
+
+#include <optional>
 
 namespace posting {
 
@@ -54,10 +56,43 @@ void SQLBedingungAnfuegen(QString& Bedingung, const QString& Zusatz)
 
 namespace {
 
-void fehlerMelden(const QString& kopf, const db::Fehler& f)
+// The hourglass is off while a message waits for the user.
+void fehlerMelden(std::optional<ui::Sanduhr>& sanduhr, const QString& kopf, const db::Fehler& f)
 {
+    const bool an = sanduhr.has_value();
+    sanduhr.reset();
     ui::MsgBox(kopf + QStringLiteral("\r\rNr: ") + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ")
                + f.beschreibung);
+    if (an) sanduhr.emplace();
+}
+
+const QString kPersonenFehler = QStringLiteral("Fehler bei der Ermittlung der Personenkonten!");
+
+// The highest dunning level of the person's items still open; Null when there is none.
+QVariant hoechsteMahnstufe(db::Database& datenbank, const QString& K)
+{
+    db::Recordset max = datenbank.OpenRecordset(QStringLiteral("SELECT Max(Mahnstufe) FROM OPVorgang WHERE OPKontoNr = ")
+                                                    + posting::sqlText(K) + QStringLiteral(" AND Rest <> 0"),
+                                                db::dbOpenDynaset, db::dbReadOnly);
+    QVariant stufe;
+    if (!max.Eof()) stufe = max.Fields(0).Value();
+    max.Close();
+    return stufe;
+}
+
+// Writes the level; a row that cannot be written is passed over.
+void mahnstufeSchreiben(db::Recordset& personen, const QVariant& stufe)
+{
+    try {
+        personen.Edit();
+        personen.Fields(QStringLiteral("Mahnstufe")).setValue(stufe);
+        personen.Update();
+    } catch (const db::Fehler&) {
+        try {
+            if (personen.EditMode() != db::dbEditNone) personen.CancelUpdate();
+        } catch (const db::Fehler&) {
+        }
+    }
 }
 
 } // namespace
@@ -72,7 +107,8 @@ void MahnstufenAbgleichen(bool& Abbruch)
                                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2);
     if (antwort != ui::vbYes) return;
 
-    ui::Sanduhr sanduhr;
+    std::optional<ui::Sanduhr> sanduhr;
+    sanduhr.emplace();
     posting::hilfeText(QStringLiteral("Mahnstufen werden abgeglichen..."));
 
     db::Database datenbank = mandant().Hauptdatenbank;
@@ -81,41 +117,49 @@ void MahnstufenAbgleichen(bool& Abbruch)
         personen = datenbank.OpenRecordset(QStringLiteral("SELECT OPkontoNr, Mahnstufe FROM Personenkonten"),
                                            db::dbOpenDynaset);
     } catch (const db::Fehler& f) {
-        fehlerMelden(QStringLiteral("Fehler bei der Ermittlung der Personenkonten!"), f);
+        sanduhr.reset();
+        fehlerMelden(sanduhr, kPersonenFehler, f);
         posting::hilfeText(QString());
         return;
     }
 
-    while (!personen.Eof()) {
-        const QVariant nr = personen.Fields(QStringLiteral("OPKontoNr")).Value();
-        const QString K = vb::IsNull(nr) ? QString() : nr.toString();
-        QVariant stufe;
-        bool gelesen = false;
+    // A person row that can no longer be read (deleted by another workstation meanwhile) is
+    // passed over; a move that fails ends the run as an unfinished one.
+    bool vollstaendig = true;
+    for (;;) {
         try {
-            db::Recordset max = datenbank.OpenRecordset(QStringLiteral("SELECT Max(Mahnstufe) FROM OPVorgang WHERE OPKontoNr = ")
-                                                            + posting::sqlText(K) + QStringLiteral(" AND Rest <> 0"),
-                                                        db::dbOpenDynaset, db::dbReadOnly);
-            if (!max.Eof()) stufe = max.Fields(0).Value();
-            max.Close();
-            gelesen = true;
+            if (personen.Eof()) break;
         } catch (const db::Fehler& f) {
-            fehlerMelden(QStringLiteral("Fehler bei der Ermittlung der OP-Vorgänge!"), f);
+            fehlerMelden(sanduhr, kPersonenFehler, f);
+            vollstaendig = false;
+            break;
         }
-        if (gelesen) {
+        std::optional<QString> K;
+        try {
+            const QVariant nr = personen.Fields(QStringLiteral("OPKontoNr")).Value();
+            K = vb::IsNull(nr) ? QString() : nr.toString();
+        } catch (const db::Fehler&) {
+        }
+        if (K) {
             try {
-                personen.Edit();
-                personen.Fields(QStringLiteral("Mahnstufe")).setValue(stufe);
-                personen.Update();
-            } catch (const db::Fehler&) {
-                try {
-                    if (personen.EditMode() != db::dbEditNone) personen.CancelUpdate();
-                } catch (const db::Fehler&) {
-                }
+                const QVariant stufe = hoechsteMahnstufe(datenbank, *K);
+                mahnstufeSchreiben(personen, stufe);
+            } catch (const db::Fehler& f) {
+                fehlerMelden(sanduhr, QStringLiteral("Fehler bei der Ermittlung der OP-Vorgänge!"), f);
             }
         }
-        personen.MoveNext();
+        try {
+            personen.MoveNext();
+        } catch (const db::Fehler& f) {
+            fehlerMelden(sanduhr, kPersonenFehler, f);
+            vollstaendig = false;
+            break;
+        }
     }
-    personen.Close();
+    try {
+        personen.Close();
+    } catch (const db::Fehler&) {
+    }
     posting::hilfeText(QString());
-    Abbruch = false;
+    Abbruch = !vollstaendig;
 }

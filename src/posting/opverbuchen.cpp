@@ -3,11 +3,15 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "platform/db/fehler.h"
+#include "platform/db/transaktion.h"
 #include "platform/db/workspace.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/laufzeitfehler.h"
+#include "posting/tabellen.h"
+
+#include <optional>
 
 namespace posting {
 
@@ -52,9 +56,9 @@ bool inListe(const QString& art, const QString& liste)
 
 bool OPVerbuchen(const BuchungsPaar& Buchung, db::Recordset*, const QVariant&, bool MitMeldung)
 {
-    db::Workspace& ws = posting::arbeitsbereich();
+    std::optional<db::Transaktion> transaktion;
     try {
-        ws.BeginTrans();
+        transaktion.emplace(posting::arbeitsbereich());
     } catch (const db::Fehler& e) {
         if (MitMeldung)
             ui::MsgBox(QStringLiteral("Es ist ein Fehler beim Verbuchen aufgetreten!\rOP-Bereich(OP-Vorgang)\r\rNr: ")
@@ -63,7 +67,9 @@ bool OPVerbuchen(const BuchungsPaar& Buchung, db::Recordset*, const QVariant&, b
     }
 
     Fehlerangabe fehler;
-    db::Recordset op = mandant().OPVorgangTabelle;
+    // Its own cursor on the items, opened at the first seek: the client's shared one stays where it is.
+    db::Database datenbank = mandant().Hauptdatenbank;
+    db::Recordset op;
     const auto& p = programm();
 
     for (int i = 1; i <= 2; ++i) {
@@ -76,8 +82,8 @@ bool OPVerbuchen(const BuchungsPaar& Buchung, db::Recordset*, const QVariant&, b
 
         vb::Currency A;
         schritt(fehler, [&] {
-            if (vb::IsNull(b.Betrag[1])) throw vb::Laufzeitfehler(94);
-            A = vb::CCur(b.Betrag[1]);
+            if (!b.Brutto) throw vb::Laufzeitfehler(94);
+            A = *b.Brutto;
         });
         if (i == 1) A = -A;
 
@@ -86,6 +92,7 @@ bool OPVerbuchen(const BuchungsPaar& Buchung, db::Recordset*, const QVariant&, b
         const QString konto = art.mid(0, 1), vorgang = art.mid(1, 1), zahlung = art.mid(2, 1);
         bool gefunden = false;
         schritt(fehler, [&] {
+            if (!op) op = posting::tabellenCursor(datenbank, QStringLiteral("OPVorgang"), QStringLiteral("PrimaryKey"));
             op.Seek(QStringLiteral("="), QVariantList{b.OPKontoNr, b.OPVorgangsNr, konto, vorgang});
             gefunden = !op.NoMatch();
         });
@@ -108,8 +115,8 @@ bool OPVerbuchen(const BuchungsPaar& Buchung, db::Recordset*, const QVariant&, b
         schritt(fehler, [&] { betrag = geld(op.Fields(QStringLiteral("Betrag")).Value()); });
         schritt(fehler, [&] { rest = geld(op.Fields(QStringLiteral("Rest")).Value()); });
         if (zahlung == QLatin1String("N")) {
-            schritt(fehler, [&] { op.Fields(QStringLiteral("VorgangsDatum")).setValue(b.OPDatum[1]); });
-            schritt(fehler, [&] { op.Fields(QStringLiteral("FaelligDatum")).setValue(b.OPDatum[2]); });
+            schritt(fehler, [&] { op.Fields(QStringLiteral("VorgangsDatum")).setValue(b.OPVorgangsDatum); });
+            schritt(fehler, [&] { op.Fields(QStringLiteral("FaelligDatum")).setValue(b.OPFaelligDatum); });
             if (i == 2 && rest == vb::Currency()) betrag = vb::Currency();
             schritt(fehler, [&] {
                 betrag = betrag + A;
@@ -143,19 +150,11 @@ bool OPVerbuchen(const BuchungsPaar& Buchung, db::Recordset*, const QVariant&, b
         }
     }
 
+    if (fehler.gesetzt) return false;
     try {
-        if (fehler.gesetzt) {
-            ws.Rollback();
-            return false;
-        }
-        ws.CommitTrans();
+        transaktion->commit();
         return true;
     } catch (const db::Fehler&) {
-        // A commit that fails leaves the level open: undo it, so that nothing of it remains.
-        try {
-            ws.Rollback();
-        } catch (const db::Fehler&) {
-        }
         return false;
     }
 }

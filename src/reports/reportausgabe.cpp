@@ -16,7 +16,7 @@
 #include "platform/print/engine.h"
 #include "platform/print/typen.h"
 #include "platform/print/werte.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/vb/datum.h"
 #include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"

@@ -1,7 +1,7 @@
 #include "core/belegkreislauf.h"
 #include "core/mandant.h"
 #include "mandant_umgebung.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "core/zeitraum.h"
 #include "mandant_umgebung.h"
 #include "platform/db/workspace.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,7 +1,6 @@
 #include "mandant_umgebung.h"
 
 #include "core/belegkreislauf.h"
-#include "core/eingabefelder.h"
 #include "core/einstellungsdatei.h"
 #include "core/fensterhilfen.h"
 #include "core/mandant.h"
@@ -59,7 +58,6 @@ void kernZuruecksetzen()
     setMandantAnzeigeHook({});
     einzelInstanzFreigeben();
     zahlenformatstand() = Zahlenformatstand{};
-    eingabefelderZustandZuruecksetzen();
     fensterhilfenZustandZuruecksetzen();
 }
 

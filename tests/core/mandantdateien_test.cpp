@@ -3,7 +3,7 @@
 #include "core/programm.h"
 #include "mandant_umgebung.h"
 #include "platform/db/workspace.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 
 #include <QDate>
 #include <QDir>

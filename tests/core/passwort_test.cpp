@@ -1,11 +1,8 @@
 #include "core/mandant.h"
 #include "core/passwort.h"
-#include "core/passwortdialog.h"
 #include "mandant_umgebung.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 
-#include <QLineEdit>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,33 +121,4 @@ TEST_F(Passwort, UnlesbareEinstellungVerweigert)
     ASSERT_EQ(s->meldungen.size(), 2u);
     EXPECT_EQ(s->meldungen[0].text,
               QStringLiteral("Das Passwort konnte nicht gelesen werden!\r\rDie gewünschte Aktion kann nicht durchgeführt werden!"));
-}
-
-TEST(PasswortDialog, EndetMitEnterOderDemFuenftenZeichen)
-{
-    struct Fall {
-        const char* tasten;
-        bool enterDanach;
-        const char* eingabe;
-    } faelle[] = {
-        {"abc", true, "abc"},
-        {"abcde", false, "abcde"},
-    };
-    for (const auto& f : faelle) {
-        passwort d;
-        d.show();
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("Torvala 2.0 - Passwort-Eingabe"));
-        QTest::keyClicks(d.Text1, QString::fromUtf8(f.tasten));
-        EXPECT_EQ(d.isVisible(), f.enterDanach) << f.tasten;
-        if (f.enterDanach) QTest::keyClick(d.Text1, Qt::Key_Return);
-        EXPECT_FALSE(d.isVisible()) << f.tasten;
-        EXPECT_EQ(d.eingabe(), QString::fromUtf8(f.eingabe));
-    }
-    // Four characters and Backspace end the entry too, with the shortened text.
-    passwort d;
-    d.show();
-    QTest::keyClicks(d.Text1, QStringLiteral("abcd"));
-    QTest::keyClick(d.Text1, Qt::Key_Backspace);
-    EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(d.eingabe(), QStringLiteral("abc"));
 }

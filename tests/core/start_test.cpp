@@ -1,4 +1,3 @@
-#include "core/eingabefelder.h"
 #include "core/einstellungsdatei.h"
 #include "core/fensterhilfen.h"
 #include "core/mandant.h"
@@ -8,7 +7,7 @@
 #include "mandant_umgebung.h"
 #include "platform/ini/profil.h"
 #include "platform/instanz/einzelinstanz.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 
 #include <QDate>
 #include <QDir>
@@ -96,9 +95,9 @@ TEST(ProgrammOptionen, VorgabenOhneEinstellungsdatei)
     EXPECT_TRUE(o.IconFensterToolbarKlein);
     EXPECT_EQ(o.VideoleisteFarbeHintergrund, 16711680);
     EXPECT_EQ(o.VideoleisteFarbeText, 16777215);
-    EXPECT_EQ(programm().ProgrammSchrift.family(), QStringLiteral("Tahoma"));
-    EXPECT_EQ(programm().ProgrammSchrift.pointSizeF(), 10.0);
-    EXPECT_FALSE(programm().ProgrammSchrift.bold());
+    EXPECT_EQ(programm().ProgrammSchrift.Name, QStringLiteral("Tahoma"));
+    EXPECT_EQ(programm().ProgrammSchrift.Groesse, 10.0);
+    EXPECT_FALSE(programm().ProgrammSchrift.Fett);
     kernZuruecksetzen();
 }
 
@@ -143,17 +142,17 @@ TEST(ProgrammOptionen, UmwandlungenUndBereiche)
     EXPECT_TRUE(o.BuchungsMaskeKopierfeld[1]);
     EXPECT_FALSE(o.BuchungsMaskeKopierfeld[0]);
     EXPECT_EQ(o.VideoleisteFarbeText, 255);
-    EXPECT_EQ(programm().ProgrammSchrift.family(), QStringLiteral("Tahoma"));
-    EXPECT_EQ(programm().ProgrammSchrift.pointSizeF(), 10.0);
-    EXPECT_EQ(programm().SymbolleistenSchrift.family(), QStringLiteral("Arial"));
-    EXPECT_EQ(programm().SymbolleistenSchrift.pointSizeF(), 10.0);
+    EXPECT_EQ(programm().ProgrammSchrift.Name, QStringLiteral("Tahoma"));
+    EXPECT_EQ(programm().ProgrammSchrift.Groesse, 10.0);
+    EXPECT_EQ(programm().SymbolleistenSchrift.Name, QStringLiteral("Arial"));
+    EXPECT_EQ(programm().SymbolleistenSchrift.Groesse, 10.0);
 
     // The bounds themselves stay.
     ASSERT_TRUE(ini::schreiben(datei, QStringLiteral("AlleMandanten"), QStringLiteral("Schriftpoint"), QStringLiteral("30")));
     ASSERT_TRUE(ini::schreiben(datei, QStringLiteral("AlleMandanten"), QStringLiteral("SymbolleistenSchriftpoint"), QStringLiteral("4")));
     ProgrammOptionenLesen();
-    EXPECT_EQ(programm().ProgrammSchrift.pointSizeF(), 30.0);
-    EXPECT_EQ(programm().SymbolleistenSchrift.pointSizeF(), 4.0);
+    EXPECT_EQ(programm().ProgrammSchrift.Groesse, 30.0);
+    EXPECT_EQ(programm().SymbolleistenSchrift.Groesse, 4.0);
 
     // The main window reaches the options by their keys.
     EXPECT_EQ(ProgrammOptionWert(QStringLiteral("VariableFontGröße")), QVariant(false));
@@ -207,9 +206,7 @@ TEST_F(Start, ErsterStartKopiertDasBeispiel)
     EXPECT_FALSE(programm().ExklusivOeffnen);
     EXPECT_EQ(programm().OPSollArtenSQL, QStringLiteral("'KRN', 'LRZ', 'KGZ', 'LGN', 'LAN', 'KAZ'"));
     EXPECT_EQ(programm().KontoartFilter[1], QStringLiteral("Kontoart IN('B', 'A', 'E', 'S')"));
-    // The input helpers see the open client.
-    EXPECT_EQ(eingabefelderZustand().AktuellesBuchungsjahr(), 2020);
-    EXPECT_EQ(eingabefelderZustand().GeschaeftsjahrEnde(), QDate(2020, 12, 31));
+    // The helpers see the open client.
     EXPECT_FALSE(fensterhilfenZustand().GeschaeftsjahrAbweichend());
 }
 

@@ -3,7 +3,7 @@
 #include "core/tagessicherung.h"
 #include "mandant_umgebung.h"
 #include "platform/db/workspace.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/zip/archiv.h"
 
 #include <QDate>

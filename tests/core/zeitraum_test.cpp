@@ -1,7 +1,7 @@
 #include "core/mandant.h"
 #include "core/zeitraum.h"
 #include "mandant_umgebung.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 
 #include <gtest/gtest.h>
 

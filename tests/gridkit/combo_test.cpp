@@ -5,6 +5,9 @@
 #include "gridkit/gridprozeduren.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbcombo.h"
+#include "platform/vb/currency.h"
+
+#include <QDate>
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -248,4 +251,57 @@ TEST_F(ComboTest, DropDownKeysOpenCloseAndSearch)
     EXPECT_EQ(aufrufe, 1);
     EXPECT_FALSE(dd.IsOpen());
     EXPECT_EQ(grid.spalte(1)->Text(), QStringLiteral("1000"));   // cancelled: the cell stays
+}
+
+// Sorting the open drop-down finds its row again by the cell's value: typed text enters the
+// criterion only as a value of the list field's type.
+TEST_F(ComboTest, DropDownSortFindsTheCellValueAsAValueOnly)
+{
+    sql("CREATE TABLE Liste (LfdNr LONG, Name TEXT(20), Betrag CURRENCY)");
+    for (int i = 1; i <= 9; ++i)
+        sql(QStringLiteral("INSERT INTO Liste VALUES (%1, 'Name %2', %3)").arg(i).arg(QChar(char16_t('J' - i))).arg(i * 1.25));
+    sql("CREATE TABLE Buchung (Nr LONG, Bezug TEXT(30))");
+    sql("INSERT INTO Buchung VALUES (1, '0 OR LfdNr = 7')");
+    sql("INSERT INTO Buchung VALUES (2, '4')");
+    ui::Data buchungen;
+    buchungen.setRecordset(oeffnen(QStringLiteral("SELECT Nr, Bezug FROM Buchung ORDER BY Nr")));
+    ui::TDBGrid grid;
+    grid.setDataSource(&buchungen);
+    grid.resize(400, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ui::Data liste;
+    ui::TDBDropDown dd;
+    clsTDBDropDown w;
+    w.theCombo(&liste, QStringLiteral("SELECT LfdNr, Name, Betrag FROM Liste"), QStringLiteral("LfdNr"), QStringLiteral("ASC"),
+               QStringLiteral("ListeDD"), 1, QStringLiteral("LfdNr"), QString(), &grid, &dd);
+    for (int i = 0; i < dd.spaltenAnzahl(); ++i) {   // a list of no stored layout
+        dd.spalte(i)->setVisible(true);
+        dd.spalte(i)->setWidth(1500);
+    }
+
+    auto nachSortierung = [&](int zeile) {
+        QTableView* v = grid.ansicht();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(zeile, 1)).center());
+        dd.Open(&grid);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dd));
+        QHeaderView* kopf = dd.ansicht()->horizontalHeader();
+        QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, QPoint(kopf->sectionViewportPosition(0) + 5, kopf->height() / 2));
+        const QVariant nr = liste.Recordset().Fields(QStringLiteral("LfdNr")).Value();
+        dd.Close();
+        return nr;
+    };
+    EXPECT_NE(nachSortierung(0), QVariant(7));
+    EXPECT_EQ(w.SortRichtung(), QStringLiteral("DESC"));
+    EXPECT_EQ(nachSortierung(1), QVariant(4));
+    EXPECT_EQ(w.SortRichtung(), QStringLiteral("ASC"));
+
+    // the typed text as a value of each field type; none where it is no such value
+    using C = clsTDBDropDown;
+    EXPECT_EQ(C::alsFeldwert(QStringLiteral("0 OR LfdNr = 7"), db::dbLong), QVariant());
+    EXPECT_EQ(C::alsFeldwert(QStringLiteral("12,5"), db::dbDouble), QVariant(12.5));
+    EXPECT_EQ(C::alsFeldwert(QStringLiteral("1.234,50"), db::dbCurrency).value<vb::Currency>(), vb::Currency::fromRaw(12345000));
+    EXPECT_EQ(C::alsFeldwert(QStringLiteral("5.3.2024"), db::dbDate).toDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(C::alsFeldwert(QStringLiteral("Montag"), db::dbDate), QVariant());
+    EXPECT_EQ(C::alsFeldwert(QStringLiteral("O'Brien"), db::dbText), QVariant(QStringLiteral("O'Brien")));
 }

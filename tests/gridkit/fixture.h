@@ -8,7 +8,7 @@
 #include "gridkit/dienste.h"
 #include "platform/db/workspace.h"
 #include "platform/ui/datacontrol.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/ui/tdbgrid.h"
 #include "support/testfolder.h"
 

@@ -41,7 +41,7 @@ TEST_F(FormhilfenTest, LockingTouchesOnlyBoundControls)
     EingabefelderSperren(&form, false);
     EXPECT_TRUE(gebunden->isEnabled());
 
-    programm().ProgrammSchrift = QFont(QStringLiteral("DejaVu Sans"), 13);
+    programm().ProgrammSchrift = Schrift{QStringLiteral("DejaVu Sans"), 13};
     SchriftAnwenden(&form);
     EXPECT_EQ(frei->font().family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(gebunden->font().pointSizeF(), 13.0);

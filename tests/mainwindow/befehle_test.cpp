@@ -1,7 +1,7 @@
 #include "fixture.h"
 
 #include "mainwindow/befehle.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "mainwindow/about.h"
 #include "mainwindow/befehle.h"
 #include "mainwindow/textesymbolleiste.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 
 #include <QApplication>
 #include <QFile>

@@ -7,7 +7,7 @@
 
 #include "core/zeitraum.h"
 #include "platform/db/fehler.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/vb/konvertierung.h"
 #include "posting/journalsql.h"
 #include "posting/kontenliste.h"
@@ -121,6 +121,7 @@ TEST_F(AbfragenTest, SummenLaufenOderMeldenDenFehler)
 TEST_F(AbfragenTest, MonatswerteMitGeschaeftsjahrAbApril)
 {
     fiskaljahrAb(4);
+    ZeitraumSetzen(2);
     EXPECT_FALSE(KontenwerteLaden(QString(), 2020, false));
     EXPECT_EQ(KontowertSumme(0, 13, true), vb::Currency());
 
@@ -133,7 +134,6 @@ TEST_F(AbfragenTest, MonatswerteMitGeschaeftsjahrAbApril)
     EXPECT_EQ(KontowertSumme(1, 0, true), vb::Currency());
     EXPECT_EQ(KontowertSumme(0, 12, true), geld(1000 + 100 - 250 - 119));
     EXPECT_EQ(KontowertSumme(0, 12, false), geld(-(1000 + 100 - 250 - 119)));
-    EXPECT_EQ(zeitraum().ZeitraumVon, QDate(2020, 4, 1));
 
     ASSERT_TRUE(KontenwerteLaden("1000", 2020, false));   // no Kontenwerte row: months still filled
     EXPECT_EQ(t[0][0], vb::Currency());
@@ -144,8 +144,9 @@ TEST_F(AbfragenTest, MonatswerteMitGeschaeftsjahrAbApril)
     EXPECT_EQ(werte[0], geld(1000 + 100));   // opening balance and fiscal months 1 to 11
     EXPECT_EQ(werte[1], geld(250));
     EXPECT_EQ(werte[3], geld(119));
-    EXPECT_EQ(zeitraum().ZeitraumVon, QDate(2021, 3, 1));
-    EXPECT_EQ(zeitraum().ZeitraumBis, QDate(2021, 3, 31));
+    // Loading values leaves the period the user chose alone.
+    EXPECT_EQ(zeitraum().ZeitraumVon, QDate(2020, 5, 1));
+    EXPECT_EQ(zeitraum().ZeitraumBis, QDate(2020, 5, 31));
 
     struct Fall {
         qint32 schluessel;
@@ -261,6 +262,76 @@ TEST_F(AbfragenTest, MahnstufenAbgleichen)
     EXPECT_EQ(wert("SELECT Mahnstufe FROM Personenkonten WHERE OPKontoNr = 'O''Neil'").toInt(), 2);
     EXPECT_FALSE(wert("SELECT Mahnstufe FROM Personenkonten WHERE OPKontoNr = '10003'").isValid());
     EXPECT_EQ(user->hourglassDepth, 0);
+}
+
+namespace {
+
+// Notes, for every message, whether the hourglass was showing while it waited.
+class SanduhrZeuge : public ui::ScriptedResponder {
+public:
+    std::vector<int> tiefeBeiMeldung;
+    int message(const ui::Meldung& m) override
+    {
+        tiefeBeiMeldung.push_back(hourglassDepth);
+        return ScriptedResponder::message(m);
+    }
+};
+
+struct SanduhrScope {
+    SanduhrZeuge* zeuge = new SanduhrZeuge;
+    std::unique_ptr<ui::Responder> vorher = ui::setResponder(std::unique_ptr<ui::Responder>(zeuge));
+    ~SanduhrScope() { ui::setResponder(std::move(vorher)); }
+};
+
+} // namespace
+
+TEST_F(AbfragenTest, MahnstufenAbgleichenBeiFehlern)
+{
+    for (const char* nr : {"10001", "10002", "10003"})
+        ausfuehren(QStringLiteral("INSERT INTO Personenkonten (OPKontoNr, Mahnstufe) VALUES ('%1', 1)").arg(QLatin1String(nr)));
+    for (const char* nr : {"10001", "10003"})
+        ausfuehren(QStringLiteral("INSERT INTO OPVorgang (OPKontoNr, VorgangsNr, OPKontoArt, Vorgangsart, Rest, Mahnstufe) "
+                                  "VALUES ('%1', 'A', 'K', 'R', 10, 3)").arg(QLatin1String(nr)));
+    bool abbruch = false;
+
+    // Another workstation deletes the next person while the run is on it.
+    roh(datenbank(), QStringLiteral("CREATE TRIGGER weg AFTER UPDATE ON Personenkonten WHEN NEW.OPKontoNr = '10001' "
+                                    "BEGIN DELETE FROM Personenkonten WHERE OPKontoNr = '10002'; END"));
+    {
+        ui::ScriptedScope user;
+        user->antworten = {ui::vbYes};
+        EXPECT_NO_THROW(MahnstufenAbgleichen(abbruch));
+        EXPECT_FALSE(abbruch);
+        EXPECT_EQ(user->meldungen.size(), 1u);
+        EXPECT_EQ(user->statusTexte.last(), QString());
+    }
+    EXPECT_EQ(wert("SELECT Mahnstufe FROM Personenkonten WHERE OPKontoNr = '10003'").toInt(), 3);
+
+    // The items cannot be read: each person is reported, with the hourglass off meanwhile.
+    roh(datenbank(), QStringLiteral("ALTER TABLE OPVorgang RENAME TO OPVorgangWeg"));
+    {
+        SanduhrScope s;
+        s.zeuge->antworten = {ui::vbYes};
+        MahnstufenAbgleichen(abbruch);
+        EXPECT_FALSE(abbruch);
+        ASSERT_EQ(s.zeuge->meldungen.size(), 3u);
+        EXPECT_TRUE(s.zeuge->meldungen[1].text.startsWith(QStringLiteral("Fehler bei der Ermittlung der OP-Vorgänge!\r\rNr: ")));
+        EXPECT_EQ(s.zeuge->tiefeBeiMeldung, (std::vector<int>{0, 0, 0}));
+        EXPECT_EQ(s.zeuge->hourglassDepth, 0);
+    }
+
+    // The persons cannot be read.
+    roh(datenbank(), QStringLiteral("ALTER TABLE Personenkonten RENAME TO PersonenkontenWeg"));
+    {
+        SanduhrScope s;
+        s.zeuge->antworten = {ui::vbYes};
+        MahnstufenAbgleichen(abbruch);
+        EXPECT_TRUE(abbruch);
+        ASSERT_EQ(s.zeuge->meldungen.size(), 2u);
+        EXPECT_TRUE(s.zeuge->meldungen[1].text.startsWith(QStringLiteral("Fehler bei der Ermittlung der Personenkonten!\r\rNr: ")));
+        EXPECT_EQ(s.zeuge->tiefeBeiMeldung, (std::vector<int>{0, 0}));
+        EXPECT_EQ(s.zeuge->statusTexte.last(), QString());
+    }
 }
 
 TEST_F(AbfragenTest, KontoNummernUmstellen)

@@ -2,13 +2,14 @@
 
 #include "core/zeitraum.h"
 #include "platform/db/workspace.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "posting/buchungsjahr.h"
 #include "posting/buchungsjahrwechsel.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -108,6 +109,42 @@ TEST_F(SaldierungTest, FehlerLaesstDasJahrUnveraendert)
     EXPECT_EQ(jahr(2021), vorher);
     EXPECT_EQ(EinstellungLesen(QStringLiteral("MonatSperre2020")), QStringLiteral("1;0;0;0;0;0;0;0;0;0;0;0;"));
     EXPECT_TRUE(zeitraum().MonatSperren[1]);
+}
+
+TEST_F(SaldierungTest, FehlerhafteSummenabfrageRolltAllesZurueck)
+{
+    // A booking of account 1300 whose amount the sums cannot add; 0800 and 1000 are carried before it.
+    buchen({6, QDate(2020, 6, 1), "1300", "4400", "", 10, 10, 0, false});
+    roh(datenbank(), QStringLiteral("UPDATE Journal SET Brutto = 'kein Betrag' WHERE LfdNr = 6"));
+    const QStringList vorher = jahr(2021);
+    ui::ScriptedScope user;
+    EXPECT_FALSE(posting::SaldierungDurchfuehren(2020, nurMonat(3)));
+    ASSERT_EQ(user->meldungen.size(), 1u);
+    EXPECT_TRUE(user->meldungen[0].text.startsWith(QStringLiteral("Beim Saldieren sind Fehler aufgetreten!\r\rNr: ")));
+    EXPECT_EQ(db::workspace().transaktionsTiefe(), 0);
+    EXPECT_EQ(jahr(2021), vorher);
+    EXPECT_EQ(EinstellungLesen(QStringLiteral("MonatSperre2020")), QString());
+    EXPECT_FALSE(zeitraum().MonatSperren[3]);
+    EXPECT_EQ(user->hourglassDepth, 0);
+}
+
+TEST_F(SaldierungTest, SperrenDieNichtGespeichertWerdenKoennenWerdenGemeldet)
+{
+    verweigern(datenbank(), QStringLiteral("keine_sperre"), QStringLiteral("BEFORE INSERT ON Einstellungen"),
+               QStringLiteral("NEW.Einstellung = 'MonatSperre2020'"));
+    ui::ScriptedScope user;
+    BuchungsjahrWechsel dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QTest::mouseClick(dlg.monat[2], Qt::LeftButton, {}, QPoint(8, dlg.monat[2]->height() / 2));
+    ASSERT_TRUE(dlg.monat[2]->isChecked());
+    QTest::mouseClick(dlg.Commask[0], Qt::LeftButton);
+    EXPECT_FALSE(dlg.isVisible());
+    ASSERT_EQ(user->meldungen.size(), 1u);
+    EXPECT_TRUE(user->meldungen[0].text.startsWith(QStringLiteral("Die Monatssperren konnten nicht gespeichert werden!\r\rNr: ")))
+        << user->meldungen[0].text.toStdString();
+    EXPECT_EQ(user->meldungen[0].buttons, ui::vbOKOnly);
+    EXPECT_FALSE(zeitraum().MonatSperren[3]);   // what is stored
 }
 
 TEST_F(SaldierungTest, DialogErhoehtUndSetztZurueck)

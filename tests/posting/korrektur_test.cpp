@@ -3,7 +3,7 @@
 #include "core/zeitraum.h"
 #include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "posting/korrektur.h"
 #include "posting/kontosaldo.h"
 #include "posting/opverbuchen.h"
@@ -39,7 +39,7 @@ public:
     QVariant EA() const override { return true; }
     QVariant Brutto() const override { return 1.0; }
     QVariant Netto() const override { return 2.0; }
-    QVariant UStBetrag() const override { return 3.0; }
+    QVariant UStBetrag() const override { return QStringLiteral("kein Betrag"); }
     QVariant KontoAusgang() const override { return QStringLiteral("A"); }
     QVariant KontoGegen() const override { return QStringLiteral("G"); }
     QVariant KontoUSt() const override { return QVariant(); }
@@ -63,11 +63,12 @@ TEST_F(KorrekturTest, BuchungLesenAusZeileUndMaske)
     BuchungLesen(1, p, &maske, &rs, nullptr);   // the recordset wins over the window
     EXPECT_EQ(p[1].LfdNr, 5);
     EXPECT_TRUE(p[1].EA);
-    EXPECT_FALSE(p[1].Betrag[1].isValid());    // a Null amount stays Null
-    EXPECT_EQ(p[1].Konto[2].toString(), QStringLiteral("4400"));
+    EXPECT_FALSE(p[1].Brutto);                 // a Null amount stays Null
+    EXPECT_EQ(p[1].Netto, geld(50));
+    EXPECT_EQ(p[1].Gegenkonto.toString(), QStringLiteral("4400"));
     EXPECT_EQ(p[1].OPArt.toString(), QStringLiteral("KR "));   // a Null payment kind leaves a blank
-    EXPECT_EQ(p[1].OPDatum[1], BuchungsSatz::nullDatum());     // Null date: member unchanged
-    EXPECT_EQ(p[1].OPDatum[2], QDate(2020, 3, 15));
+    EXPECT_EQ(p[1].OPVorgangsDatum, BuchungsSatz::nullDatum());   // Null date: member unchanged
+    EXPECT_EQ(p[1].OPFaelligDatum, QDate(2020, 3, 15));
     EXPECT_EQ(p[2].LfdNr, 0);                                  // the other element untouched
 
     db::Recordset ohneOP = journalZeile(6);
@@ -78,7 +79,9 @@ TEST_F(KorrekturTest, BuchungLesenAusZeileUndMaske)
 
     BuchungLesen(2, p, &maske, nullptr, nullptr);
     EXPECT_EQ(p[2].LfdNr, 99);
-    EXPECT_DOUBLE_EQ(p[2].Betrag[2].toDouble(), 2.0);
+    EXPECT_EQ(p[2].Netto, geld(2));
+    EXPECT_EQ(p[2].UStBetrag, geld(0));   // not an amount: keeps what the row gave
+    EXPECT_FALSE(p[2].UStKonto.isValid());
     EXPECT_EQ(p[2].Belegdatum, QDate(2020, 2, 2));
     EXPECT_EQ(p[2].WohnungNr.toInt(), 4);
 }
@@ -189,4 +192,30 @@ TEST_F(KorrekturTest, AenderbarNachDenSperrenDesEigenenJahres)
         EXPECT_EQ(BuchungAenderbarPruefen(f.datum, f.opText), f.meldung.isEmpty());
         EXPECT_EQ(user->texte(), f.meldung.isEmpty() ? QStringList() : QStringList{f.meldung});
     }
+}
+
+TEST_F(KorrekturTest, BuchenUndRechnenLassenDieCursorDesMandantenStehen)
+{
+    for (const char* k : {"1000", "4400", "9000"})
+        ausfuehren(QStringLiteral("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll) VALUES ('%1', 2020, 1)").arg(QLatin1String(k)));
+    for (const char* p : {"10001", "10002"})
+        ausfuehren(QStringLiteral("INSERT INTO Personenkonten (OPKontoNr) VALUES ('%1')").arg(QLatin1String(p)));
+    ausfuehren(QStringLiteral("INSERT INTO OPVorgang (OPKontoNr, VorgangsNr, OPKontoArt, Vorgangsart, Betrag, Rest) VALUES ('10002', 'X', 'K', 'R', 5, 5)"));
+    buchen({1, QDate(2020, 6, 3), "1000", "4400", "", 119, 119, 0, false, "10001", "R1", "KRN", "R1"});
+
+    auto& m = mandant();
+    m.KontenwerteTabelle.Seek(QStringLiteral("="), QVariantList{QStringLiteral("9000"), 2020});
+    m.PersonenkontenTabelle.Seek(QStringLiteral("="), QVariantList{QStringLiteral("10002")});
+    m.OPVorgangTabelle.MoveFirst();
+
+    opVonJournal(1);
+    EXPECT_EQ(saldo(QStringLiteral("4400")), geld(-119));
+    vb::Currency as, ah, vs, vh, s, h;
+    KontoSaldoErmitteln(QStringLiteral("10001"), QDate(2020, 1, 1), QDate(), as, ah, vs, vh, s, h, false,
+                        QStringLiteral("OPKontoNr = '10001'"), QString(), true, 0);
+    EXPECT_EQ(s, geld(119));
+
+    EXPECT_EQ(m.KontenwerteTabelle("KontoNr").Value().toString(), QStringLiteral("9000"));
+    EXPECT_EQ(m.PersonenkontenTabelle("OPKontoNr").Value().toString(), QStringLiteral("10002"));
+    EXPECT_EQ(m.OPVorgangTabelle("VorgangsNr").Value().toString(), QStringLiteral("X"));
 }

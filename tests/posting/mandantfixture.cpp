@@ -104,3 +104,12 @@ void verweigern(db::Database& d, const QString& name, const QString& ereignis, c
                             .arg(name, ereignis, wann);
     ASSERT_EQ(sqlite3_exec(d.sqliteHandle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
 }
+
+void roh(db::Database& d, const QString& sql)
+{
+    char* fehler = nullptr;
+    const int rc = sqlite3_exec(d.sqliteHandle(), sql.toUtf8().constData(), nullptr, nullptr, &fehler);
+    const QString text = fehler ? QString::fromUtf8(fehler) : QString();
+    sqlite3_free(fehler);
+    ASSERT_EQ(rc, SQLITE_OK) << text.toStdString();
+}

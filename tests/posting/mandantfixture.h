@@ -42,5 +42,7 @@ protected:
     TestFolder ordner;
 };
 
+// Raw SQL on the file, past the engine (to break what the engine would not let break).
+void roh(db::Database& d, const QString& sql);
 // Makes the engine refuse a change: a trigger that aborts with `meldung` when `wann` holds.
 void verweigern(db::Database& d, const QString& name, const QString& ereignis, const QString& wann);

@@ -1,7 +1,7 @@
 #include "mandantfixture.h"
 
 #include "platform/db/workspace.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "posting/opverbuchen.h"
 
 #include <optional>
@@ -19,12 +19,12 @@ BuchungsSatz satz(const Element& e, int lfd)
     BuchungsSatz b;
     if (!e.art) return b;
     b.LfdNr = lfd;
-    b.Betrag[1] = QVariant::fromValue(geld(e.brutto));
+    b.Brutto = geld(e.brutto);
     b.OPKontoNr = QStringLiteral("10001");
     b.OPVorgangsNr = QString::fromUtf8(e.vorgang);
     b.OPArt = QString::fromUtf8(e.art);
-    b.OPDatum[1] = QDate(2020, 5, 1);
-    b.OPDatum[2] = QDate(2020, 5, 15);
+    b.OPVorgangsDatum = QDate(2020, 5, 1);
+    b.OPFaelligDatum = QDate(2020, 5, 15);
     b.OPHausVorgang = QStringLiteral("MI");
     return b;
 }
@@ -177,7 +177,7 @@ TEST_F(OPVerbuchenTest, FehlerInUebersprungenemElementGibtFalse)
     // element 2 is written, yet the whole posting is taken back.
     BuchungsPaar p;
     p[1] = satz({"KRN", 0, ""}, 1);
-    p[1].Betrag[1] = QVariant();
+    p[1].Brutto.reset();
     p[2] = satz({"KRN", 100}, 2);
     ui::ScriptedScope user;
     EXPECT_FALSE(OPVerbuchen(p, nullptr, 1, false));

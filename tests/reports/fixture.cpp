@@ -88,6 +88,14 @@ int Aufzeichnung::PrintFields()
     return eintrag("PrintFields " + definiert.value(QStringLiteral("Nr")));
 }
 
+bool Testflaeche::pdfSchreiben(const druck::Dokument& dok, const QString& datei)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write("%PDF- " + QByteArray::number(dok.seiten.size()));
+    return true;
+}
+
 void BerichtTest::SetUp()
 {
     mandantZuruecksetzen();
@@ -108,7 +116,7 @@ void BerichtTest::SetUp()
     DruckParameter() = DruckParameterTyp{};
     Mahnmodus() = false;
     setDruckJob(&fake);
-    alteOberflaeche = druck::setOberflaeche(nullptr);
+    alteOberflaeche = druck::setOberflaeche(std::make_unique<Testflaeche>());
 }
 
 void BerichtTest::TearDown()

@@ -69,6 +69,12 @@ private:
     int eintrag(const QString& s) { log << s; return 0; }
 };
 
+// Stands in for painting in logic tests: a "PDF" is a marker file, the printer always works.
+struct Testflaeche : druck::Oberflaeche {
+    bool pdfSchreiben(const druck::Dokument& dok, const QString& datei) override;
+    int drucken(const druck::Dokument&, int, QObject*) override { return 0; }
+};
+
 class BerichtTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -7,8 +7,6 @@
 #include "platform/db/dao.h"
 #include "platform/print/textausgabe.h"
 #include "platform/print/typen.h"
-#include "posting/journalsql.h"
-#include "reports/belegdruck.h"
 #include "reports/druckauswahl.h"
 #include "reports/reportausgabe.h"
 #include "reports/variablen.h"
@@ -55,42 +53,10 @@ TEST_F(Golden, AccountList)
 
 TEST_F(Golden, Journal)
 {
-    const QString sql = JournalSQL(2, QString(), false, 0) + " WHERE Journal.LfdNr <= 60 ORDER BY Journal.LfdNr";
+    // The journal with its debit and credit sides, as the posting library words it.
+    const QString sql = "SELECT IIF(EA, Netto, Brutto) AS Sollbetrag, IIF(EA, Brutto, Netto) as Habenbetrag, "
+                        "IIF(EA, Gegenkonto, Ausgangskonto) AS SollKto, IIF(NOT EA, Gegenkonto, Ausgangskonto) AS HabenKto, "
+                        "Journal.* FROM Journal WHERE Journal.LfdNr <= 60 ORDER BY Journal.LfdNr";
     EXPECT_TRUE(gleichGoldenerDatei(drucken("Jour", sql, true), kErwartet + "journal.txt"));
 }
 
-TEST_F(Golden, VoucherThroughThePrintDialogAndAsPdf)
-{
-    for (int ziel : {ZielVorschau, ZielExport}) {
-        SCOPED_TRACE(ziel);
-        setAuswahldialog([this, ziel](const QString& basis) {
-            auto& dp = DruckParameter();
-            DruckParameterDialogStart();
-            EXPECT_EQ(basis, "BelegdruckJournal");
-            dp.Reportdatei = programm().ProgrammVerzeichnis + basis + "1.LST";
-            dp.Projektart = LL_PROJECT_LIST;
-            dp.Ausgabeziel = ziel;
-            dp.Exportformat = "PDF";
-            dp.Exportpfad = ordner.path() + "/";
-            dp.Exportdatei = "Beleg.PDF";
-            return false;
-        });
-        db::Recordset rs = datenbank().OpenRecordset("SELECT * FROM Journal WHERE LfdNr = 12", db::dbOpenDynaset);
-        BelegDrucken(rs, nullptr, false);
-        if (ziel == ZielVorschau) {
-            EXPECT_TRUE(gleichGoldenerDatei(dokumentText(job.letztesDokument()), kErwartet + "buchungsbeleg.txt"));
-        } else {
-            const QString text = programmAusgabe("pdftotext", {"-layout", ordner.file("Beleg.PDF"), "-"});
-            EXPECT_TRUE(text.contains("Buchungsbeleg")) << text.toStdString();
-            EXPECT_TRUE(text.contains("Seite 1 von 1"));
-            EXPECT_TRUE(text.contains("WEG Lindenstraße 12 · 34117 Kassel"));
-        }
-    }
-}
-
-TEST_F(Golden, VoucherBaseNamesBySource)
-{
-    EXPECT_EQ(belegBasisname(false, 1), "BelegdruckJournal");
-    EXPECT_EQ(belegBasisname(true, 1), "QXBuchBelegdruckJournal");
-    EXPECT_EQ(belegBasisname(true, 2), "QXKasseBelegdruckJournal");
-}

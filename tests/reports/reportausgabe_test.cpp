@@ -7,7 +7,7 @@
 #include "fixture.h"
 #include "platform/db/dao.h"
 #include "platform/print/typen.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "reports/reportausgabe.h"
 
 using namespace berichte;

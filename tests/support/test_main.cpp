@@ -1,9 +1,9 @@
-// Every test executable runs inside a QApplication on the offscreen platform, with the scripted
-// user installed, so no test ever waits for a dialog.
+// Window tests run inside a QApplication on the offscreen platform, with the scripted user
+// installed, so no test ever waits for a dialog.
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 
 int main(int argc, char** argv)
 {

@@ -88,10 +88,12 @@ struct SqliteText {
     QList<QPair<QString, QString>> anhaenge; // files named by IN 'file' and their aliases
     bool abfrage = false;
     bool ddl = false;
+    QList<QPair<QString, QString>> spaltentypen;   // computed result columns: name, declared type
 };
 // Attaches what the text names and resolves a crosstab's columns before returning.
 SqliteText uebersetzen(DatabaseImpl& d, const QString& jetText);
-QString bedingungUebersetzen(DatabaseImpl& d, const QString& jetBedingung);
+// tabellen: the stored tables whose fields the criterion names (their types then count).
+QString bedingungUebersetzen(DatabaseImpl& d, const QString& jetBedingung, const QStringList& tabellen = {});
 void funktionenAnmelden(sqlite3* con);
 // The translator's own errors behind an SQLite message (text size 3163, function errors).
 std::optional<Fehler> eigenerFehler(const char* sqliteMeldung);

@@ -382,8 +382,9 @@ void verketten(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b)
     const char* tb = reinterpret_cast<const char*>(sqlite3_value_text(b));
     char* r = static_cast<char*>(sqlite3_malloc(na + nb + 1));
     if (!r) { sqlite3_result_error_nomem(ctx); return; }
-    std::memcpy(r, ta, na);
-    std::memcpy(r + na, tb, nb);
+    // a Null operand has no text at all, not even an empty one
+    if (na > 0) std::memcpy(r, ta, na);
+    if (nb > 0) std::memcpy(r + na, tb, nb);
     r[na + nb] = 0;
     sqlite3_result_text(ctx, r, na + nb, sqlite3_free);
 }
@@ -726,12 +727,13 @@ void jetNz(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // ---------------------------------------------------------------- aggregates
 
 // Sums money exactly: values with at most four decimals are added as ten-thousandths; any
-// other fraction falls back to a compensated floating sum.
+// other fraction, or a sum beyond 64 bits, falls back to a compensated floating sum.
+// (SQLite aligns the context to 8 bytes only: no 128-bit members.)
 struct Summe {
     qint64 ganz = 0;        // integers
     qint64 fest = 0;        // ten-thousandths of the fractional values
     double gleit = 0, ausgleich = 0;
-    bool etwas = false, nurGanz = true, nurFest = true, ganzUeberlauf = false;
+    bool etwas = false, nurGanz = true, nurFest = true;
 };
 
 void summeSchritt(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -744,18 +746,7 @@ void summeSchritt(sqlite3_context* ctx, int, sqlite3_value** argv)
     double d;
     if (t == SQLITE_INTEGER) {
         const qint64 i = sqlite3_value_int64(argv[0]);
-        if (!s->ganzUeberlauf && !__builtin_add_overflow(s->ganz, i, &s->ganz)) {
-            // keep the floating sum as well for the fallback
-            d = double(i);
-            const double y = d - s->ausgleich;
-            const double z = s->gleit + y;
-            s->ausgleich = (z - s->gleit) - y;
-            s->gleit = z;
-            return;
-        }
-        s->ganzUeberlauf = true;
-        s->nurGanz = false;
-        s->nurFest = false;
+        if (__builtin_add_overflow(s->ganz, i, &s->ganz)) s->nurGanz = s->nurFest = false;
         d = double(i);
     } else {
         if (t == SQLITE_TEXT) {
@@ -768,15 +759,13 @@ void summeSchritt(sqlite3_context* ctx, int, sqlite3_value** argv)
         s->nurGanz = false;
         if (s->nurFest) {
             const double r = d * 10000.0;
-            if (std::fabs(r) < 9.0e14) {
-                const double g = std::nearbyint(r);
-                if (std::fabs(r - g) <= 1e-6 + std::fabs(r) * 1e-13) s->fest += qint64(g);
-                else s->nurFest = false;
-            } else {
+            const double g = std::nearbyint(r);
+            if (!(std::fabs(r) < 9.0e15 && std::fabs(r - g) <= 1e-6 + std::fabs(r) * 1e-13)
+                || __builtin_add_overflow(s->fest, qint64(g), &s->fest))
                 s->nurFest = false;
-            }
         }
     }
+    // the floating sum as well, for the fallback
     const double y = d - s->ausgleich;
     const double z = s->gleit + y;
     s->ausgleich = (z - s->gleit) - y;
@@ -788,9 +777,10 @@ void summeEnde(sqlite3_context* ctx)
     auto* s = static_cast<Summe*>(sqlite3_aggregate_context(ctx, 0));
     if (!s || !s->etwas) { sqlite3_result_null(ctx); return; }
     if (s->nurGanz) { sqlite3_result_int64(ctx, s->ganz); return; }
-    if (s->nurFest && !s->ganzUeberlauf && std::llabs(s->ganz) < 900000000000LL) {
-        const qint64 gesamt = s->ganz * 10000 + s->fest;
-        sqlite3_result_double(ctx, double(gesamt) / 10000.0);
+    qint64 gesamt;
+    if (s->nurFest && !__builtin_mul_overflow(s->ganz, qint64(10000), &gesamt) && !__builtin_add_overflow(gesamt, s->fest, &gesamt)) {
+        // the nearest double of the exact sum: a Currency reads it back exactly
+        sqlite3_result_double(ctx, gesamt % 10000 == 0 ? double(gesamt / 10000) : double(gesamt) / 10000.0);
         return;
     }
     sqlite3_result_double(ctx, s->gleit);

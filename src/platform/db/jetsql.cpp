@@ -86,6 +86,8 @@ std::optional<Fehler> jetFehler(const char* sqliteMeldung, QString* feld)
         const QString index = b.captured(2);
         return Fehler(3375, QStringLiteral("Table '%1' already has an index named '%2'.").arg(index.section('.', 0, 0), index.section('.', 1)), true);
     }
+    static const QRegularExpression ohneFeld(QStringLiteral(R"re(^table "?[^"]+"? has no column named (.+)$)re"));
+    if (auto o = ohneFeld.match(m); o.hasMatch()) return Fehler(3127, o.captured(1));
     if (auto f = nach("ambiguous column name:"))
         return Fehler(3079, QStringLiteral("The specified field '%1' could refer to more than one table listed in the FROM clause of your SQL statement.").arg(*f), true);
     if (auto f = nach("no such function:"))

@@ -98,6 +98,10 @@ struct Uebersetzung {
     QString index;          // the index name of CREATE/DROP INDEX (as the user wrote it)
     QList<ExterneDatei> externeDateien;
     std::optional<Kreuztabelle> kreuztabelle;
+    // SELECT: the declared type ("CURRENCY", "DATETIME" ...) of result columns by name, empty where
+    // the translator does not know it; SQLite tells nothing of a computed column (a sum, a date
+    // expression). Name "*" stands for the pivot columns of a crosstab.
+    QList<QPair<QString, QString>> spaltentypen;
 
     bool istAbfrage() const { return art == Anweisungsart::Select || art == Anweisungsart::Kreuztabelle; }
 };
@@ -132,7 +136,8 @@ QString laengenpruefung(const QString& feld);
 // field's size was exceeded (feld receives its name), errors raised by the Jet functions with
 // their number, 3022 for a duplicate key, 3314 for a missing required value (feld), 3078 for an
 // unknown table, 3061 for an unknown name (the old engine took it for a parameter), 3079 for an
-// ambiguous name, 3085 for an unknown function, 3010 and 3375 for an existing table or index.
+// ambiguous name, 3085 for an unknown function, 3010 and 3375 for an existing table or index,
+// 3127 for an unknown field of an INSERT.
 // nullopt for any other message.
 std::optional<Fehler> jetFehler(const char* sqliteMeldung, QString* feld = nullptr);
 

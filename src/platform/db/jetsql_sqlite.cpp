@@ -83,6 +83,7 @@ public:
             m_u.tabelle = tabellenname(a.tabelle);
             m_u.index = a.index;
             m_u.sql = QStringLiteral("DROP INDEX ") + bezeichner(indexname(m_u.tabelle, a.index));
+            schluesselTriggerLoeschen(m_u.tabelle, a.index);
             break;
         }
     }
@@ -110,6 +111,8 @@ private:
     QString m_pivotSql; // set while emitting the TRANSFORM expression
     QHash<const Select*, E> m_ersteSpalten;                                   // of one-column SELECTs
     QHash<const Quelle*, std::vector<std::pair<QString, E>>> m_abgeleitet;    // derived tables' columns
+    bool m_spaltenErfasst = false;                                            // Uebersetzung::spaltentypen
+    QSet<QString> m_zaehler;                                                  // counter fields of the table defined
 
     // ---- names ----
     QString tabellenname(const QString& name) const
@@ -218,6 +221,12 @@ private:
         return a.art == Ausdruck::Klammer ? ohneKlammer(*a.args[0]) : a;
     }
 
+    // A number field compared with a text is a type mismatch in Jet, not a comparison of texts.
+    static void typenPruefen(const E& feld, const Ausdruck& anderes)
+    {
+        if (feld.spalte && feld.art == Feldart::Zahl && ohneKlammer(anderes).art == Ausdruck::Text) throw Fehler(3464);
+    }
+
     E ausdruck(const Ausdruck& a, bool bedingung)
     {
         E r;
@@ -258,6 +267,8 @@ private:
             E x = wert(ausdruck(*a.args[0], false));
             E von = wert(ausdruck(*a.args[1], false));
             E bis = wert(ausdruck(*a.args[2], false));
+            typenPruefen(x, *a.args[1]);
+            typenPruefen(x, *a.args[2]);
             QString links = x.sql;
             if (!x.spalte && vielleichtText(x) && !(von.spalte && bis.spalte)) links += QStringLiteral(" COLLATE JET");
             r.sql = '(' + links + (a.negiert ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ")) + von.sql
@@ -271,6 +282,8 @@ private:
             bool alleSpalten = true;
             for (size_t i = 1; i < a.args.size(); ++i) {
                 E t = wert(ausdruck(*a.args[i], false));
+                typenPruefen(x, *a.args[i]);
+                typenPruefen(t, *a.args[0]);
                 alleSpalten = alleSpalten && t.spalte;
                 teile << t.sql;
             }
@@ -386,6 +399,8 @@ private:
         E l = wert(ausdruck(*a.args[0], false));
         E rr = wert(ausdruck(*a.args[1], false));
         if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
+            typenPruefen(l, *a.args[1]);
+            typenPruefen(rr, *a.args[0]);
             r.sql = '(' + vergleichLinks(l, rr) + ' ' + op + ' ' + rr.sql + ')';
             r.wahrheit = true;
             return r;
@@ -611,7 +626,9 @@ private:
         auto it = abbildung.constFind(f);
         if (it != abbildung.constEnd()) {
             anzahl(it->min, it->max);
-            return aufruf(QString::fromLatin1(it->sql), it->art);
+            E e = aufruf(QString::fromLatin1(it->sql), it->art);
+            if (f == "CCUR") e.typ = QStringLiteral("CURRENCY");
+            return e;
         }
         return aufruf(f.toLower(), Feldart::Unbekannt);
     }
@@ -764,13 +781,19 @@ private:
         if (s.distinct) sql += QStringLiteral("DISTINCT ");
         QStringList spalten;
         int nummer = 1000;
+        // the result columns of the statement itself (the first SELECT of a UNION names them)
+        const bool ergebnis = m_selects.size() == 1 && !m_spaltenErfasst;
+        m_spaltenErfasst = m_spaltenErfasst || ergebnis;
         for (const auto& sp : s.spalten) {
             E e = wert(ausdruck(*sp.ausdruck, false));
             if (s.spalten.size() == 1 && sp.ausdruck->art != Ausdruck::Stern) m_ersteSpalten.insert(&s, e);
             QString t = e.sql;
             if (s.distinct && !e.spalte && vielleichtText(e) && sp.ausdruck->art != Ausdruck::Stern) t += QStringLiteral(" COLLATE JET");
-            if (!sp.alias.isEmpty()) t += QStringLiteral(" AS ") + bezeichner(sp.alias);
-            else if (!e.spalte && sp.ausdruck->art != Ausdruck::Stern) t += QStringLiteral(" AS ") + bezeichner(QStringLiteral("Ausdr%1").arg(nummer++));
+            QString name = e.feld;
+            if (!sp.alias.isEmpty()) t += QStringLiteral(" AS ") + bezeichner(name = sp.alias);
+            else if (!e.spalte && sp.ausdruck->art != Ausdruck::Stern) t += QStringLiteral(" AS ") + bezeichner(name = QStringLiteral("Ausdr%1").arg(nummer++));
+            const QString typ = !e.typ.isEmpty() ? e.typ : (e.art == Feldart::Datum ? QStringLiteral("DATETIME") : QString());
+            if (ergebnis && sp.ausdruck->art != Ausdruck::Stern && !name.isEmpty()) m_u.spaltentypen.append({name, typ});
             spalten << t;
         }
         sql += spalten.join(QStringLiteral(", "));
@@ -870,7 +893,8 @@ private:
         }
         if (t.startsWith(QLatin1String("LONGTEXT"))) return QStringLiteral("LONGTEXT COLLATE JET");
         if (t == QLatin1String("INTEGER")) return QStringLiteral("LONG"); // a counter's values
-        if (t == QLatin1String("BIT")) return QStringLiteral("BIT DEFAULT 0");
+        // a Yes/No field holds no Null: a Null of the source (an outer join) is stored as No
+        if (t == QLatin1String("BIT")) return QStringLiteral("BIT NOT NULL ON CONFLICT REPLACE DEFAULT 0");
         return typ;
     }
 
@@ -892,13 +916,16 @@ private:
         const QString wo = s.wo ? QStringLiteral(" WHERE ") + ausdruck(*s.wo, true).sql : QString();
         // the value: each aggregate counts only its column's rows
         m_pivotSql = pivot.sql;
-        const QString wertSql = wert(ausdruck(*a.transformAusdruck, false)).sql;
+        const E wertE = wert(ausdruck(*a.transformAusdruck, false));
+        const QString wertSql = wertE.sql;
         m_pivotSql.clear();
         m_selects.pop_back();
         m_bereiche.pop_back();
 
         // the SELECT as written; the pivot columns go after its row headings
         const QString kopfUndRest = select(s);
+        // the pivot columns, named by the data, are every column the SELECT does not name
+        if (!wertE.typ.isEmpty()) m_u.spaltentypen.append({QStringLiteral("*"), wertE.typ});
         Kreuztabelle k;
         if (a.pivotWerte.empty()) {
             k.wertAbfrage = QStringLiteral("SELECT DISTINCT ") + pivot.sql + QStringLiteral(" AS ") + bezeichner(QStringLiteral("Pivot"))
@@ -989,9 +1016,11 @@ private:
         QString sql = QStringLiteral("INSERT INTO ") + tabelleSql(m_u.tabelle, a.datei);
         if (!a.spaltenListe.empty()) {
             Sichtbar ziel{m_u.tabelle, m_u.tabelle, !a.datei.isEmpty(), {}};
+            const bool bekannt = !ziel.extern_ && m_schema && !m_schema->felder(m_u.tabelle).isEmpty();
             QStringList teile;
             for (const auto& s : a.spaltenListe) {
                 auto f = feldIn(ziel, s);
+                if (!f && bekannt) throw Fehler(3127, s);
                 teile << bezeichner(f ? f->name : s);
             }
             sql += QStringLiteral(" (") + teile.join(QStringLiteral(", ")) + ')';
@@ -1173,6 +1202,39 @@ private:
         return t;
     }
 
+    // A primary key (and an index WITH DISALLOW NULL) refuses a row without its value. SQLite lets
+    // Null into a unique index, so two triggers raise the old engine's error.
+    void schluesselOhneNull(const QString& tabelle, const QString& index, const QStringList& spalten)
+    {
+        QStringList leer, namen;
+        for (const QString& n : spalten) {
+            if (m_zaehler.contains(n.toCaseFolded())) continue; // the engine assigns a counter
+            leer << QStringLiteral("NEW.") + bezeichner(n) + QStringLiteral(" IS NULL");
+            namen << bezeichner(n);
+        }
+        if (leer.isEmpty()) return;
+        const QString t = bezeichner(tabelle);
+        const QString wann = QStringLiteral(" WHEN ") + leer.join(QStringLiteral(" OR "))
+                             + QStringLiteral(" BEGIN SELECT RAISE(ABORT, ") + textLiteralSql(QStringLiteral("jet:3058:") + Fehler::text(3058))
+                             + QStringLiteral("); END");
+        const QString name = schluesselTrigger(tabelle, index);
+        m_u.danach << QStringLiteral("CREATE TRIGGER ") + bezeichner(name) + QStringLiteral(" BEFORE INSERT ON ") + t + wann;
+        m_u.danach << QStringLiteral("CREATE TRIGGER ") + bezeichner(name + QStringLiteral(":aendern")) + QStringLiteral(" BEFORE UPDATE OF ")
+                          + namen.join(QStringLiteral(", ")) + QStringLiteral(" ON ") + t + wann;
+    }
+
+    static QString schluesselTrigger(const QString& tabelle, const QString& index)
+    {
+        return QStringLiteral("jetschluessel:") + indexname(tabelle, index);
+    }
+
+    void schluesselTriggerLoeschen(const QString& tabelle, const QString& index)
+    {
+        const QString name = schluesselTrigger(tabelle, index);
+        m_u.danach << QStringLiteral("DROP TRIGGER IF EXISTS ") + bezeichner(name);
+        m_u.danach << QStringLiteral("DROP TRIGGER IF EXISTS ") + bezeichner(name + QStringLiteral(":aendern"));
+    }
+
     QString spalte(const Spaltendefinition& s, const QString& tabelle, bool& zaehlerGesehen)
     {
         Typ t = typ(s);
@@ -1189,6 +1251,8 @@ private:
                                  : s.einschraenkung == "PRIMARY KEY" ? QStringLiteral("PrimaryKey") : s.name;
             m_u.danach << QStringLiteral("CREATE UNIQUE INDEX ") + bezeichner(indexname(tabelle, name)) + QStringLiteral(" ON ")
                               + bezeichner(tabelle) + QStringLiteral(" (") + bezeichner(s.name) + ')';
+            if (t.zaehler) m_zaehler.insert(s.name.toCaseFolded());
+            if (s.einschraenkung == "PRIMARY KEY") schluesselOhneNull(tabelle, name, {s.name});
         }
         return sql;
     }
@@ -1196,8 +1260,12 @@ private:
     QString einschraenkungsIndex(const Einschraenkung& e, const QString& tabelle)
     {
         if (e.art == "FOREIGN KEY") return {};
-        QStringList spalten;
-        for (const auto& s : e.spalten) spalten << bezeichner(feldname(tabelle, s));
+        QStringList spalten, namen;
+        for (const auto& s : e.spalten) {
+            namen << feldname(tabelle, s);
+            spalten << bezeichner(namen.back());
+        }
+        if (e.art == "PRIMARY KEY") schluesselOhneNull(tabelle, e.name, namen);
         return QStringLiteral("CREATE UNIQUE INDEX ") + bezeichner(indexname(tabelle, e.name)) + QStringLiteral(" ON ")
                + bezeichner(tabelle) + QStringLiteral(" (") + spalten.join(QStringLiteral(", ")) + ')';
     }
@@ -1215,6 +1283,8 @@ private:
         m_u.tabelle = a.tabelle;
         QStringList teile;
         bool zaehler = false;
+        for (const auto& s : a.spalten)
+            if (typ(s).zaehler) m_zaehler.insert(s.name.toCaseFolded());
         for (const auto& s : a.spalten) teile << spalte(s, a.tabelle, zaehler);
         m_u.sql = QStringLiteral("CREATE TABLE ") + bezeichner(a.tabelle) + QStringLiteral(" (") + teile.join(QStringLiteral(", ")) + ')';
         for (const auto& e : a.einschraenkungen) {
@@ -1228,12 +1298,18 @@ private:
         m_u.art = Anweisungsart::CreateIndex;
         m_u.tabelle = tabellenname(a.tabelle);
         m_u.index = a.index;
-        QStringList spalten, nichtNull;
+        QStringList spalten, nichtNull, namen;
         for (const auto& s : a.indexspalten) {
-            const QString n = bezeichner(feldname(m_u.tabelle, s.name));
+            namen << feldname(m_u.tabelle, s.name);
+            const QString n = bezeichner(namen.back());
             spalten << n + (s.absteigend ? QStringLiteral(" DESC") : QString());
             nichtNull << n + QStringLiteral(" IS NOT NULL");
         }
+        if (m_schema)
+            for (const auto& f : m_schema->felder(m_u.tabelle))
+                if (f.typ.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) m_zaehler.insert(f.name.toCaseFolded());
+        if (a.indexOption == "PRIMARY" || a.indexOption == "DISALLOW NULL" || gleicherName(a.index, QStringLiteral("PrimaryKey")))
+            schluesselOhneNull(m_u.tabelle, a.index, namen);
         const bool eindeutig = a.eindeutig || a.indexOption == "PRIMARY";
         m_u.sql = QStringLiteral("CREATE ") + (eindeutig ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ")
                   + bezeichner(indexname(m_u.tabelle, a.index)) + QStringLiteral(" ON ") + bezeichner(m_u.tabelle) + QStringLiteral(" (")
@@ -1254,12 +1330,16 @@ private:
         } else if (a.alterArt == "DROP COLUMN") {
             m_u.sql = QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" DROP COLUMN ") + bezeichner(feldname(m_u.tabelle, a.spalten.front().name));
         } else if (a.alterArt == "ADD CONSTRAINT") {
+            if (m_schema)
+                for (const auto& f : m_schema->felder(m_u.tabelle))
+                    if (f.typ.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) m_zaehler.insert(f.name.toCaseFolded());
             m_u.index = a.einschraenkungen.front().name;
             m_u.sql = einschraenkungsIndex(a.einschraenkungen.front(), m_u.tabelle);
             if (m_u.sql.isEmpty()) m_u.sql = QStringLiteral("SELECT 1 WHERE 0");
         } else {
             m_u.index = a.index;
             m_u.sql = QStringLiteral("DROP INDEX ") + bezeichner(indexname(m_u.tabelle, a.index));
+            schluesselTriggerLoeschen(m_u.tabelle, a.index);
         }
     }
 };

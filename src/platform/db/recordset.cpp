@@ -502,7 +502,10 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     // ---- finding ---------------------------------------------------------------------------------
     std::unique_ptr<Anweisung> pruefer(const QString& kriterien)
     {
-        const QString bedingung = bedingungUebersetzen(*dm->db, kriterien);
+        QStringList quellTabellen;
+        for (const Spalte& s : dm->spalten)
+            if (!s.quellTabelle.isEmpty() && !quellTabellen.contains(s.quellTabelle, Qt::CaseInsensitive)) quellTabellen << s.quellTabelle;
+        const QString bedingung = bedingungUebersetzen(*dm->db, kriterien, quellTabellen);
         // One derived table per source table, named as the table, so that "Konten.Bezeichnung"
         // and a bare "Bezeichnung" both find the value of the row.
         QMap<QString, QStringList> tabellen;
@@ -727,9 +730,36 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
         }
     }
 
+    // A row needs every field of its table's primary key (files made before the engine guarded
+    // the key themselves rely on this check).
+    void schluesselPruefen(int q, bool neu) const
+    {
+        const TabellenInfo& info = *dm->quellen[q].info;
+        for (const IndexInfo& ix : info.indexe) {
+            if (!ix.primaer) continue;
+            for (const QString& feld : ix.spalten) {
+                const int c = info.spalte(feld);
+                if (c < 0 || info.spalten[c].zaehler) continue;
+                bool gesetzt = false;
+                QVariant wert;
+                for (int i = 0; i < dm->spalten.size(); ++i) {
+                    const Spalte& s = dm->spalten[i];
+                    if (s.quelle == q && geaendert[i] && s.quellFeld.compare(feld, Qt::CaseInsensitive) == 0) {
+                        gesetzt = true;
+                        wert = puffer[i];
+                    }
+                }
+                if (!gesetzt && !neu) continue;
+                if (!gesetzt) wert = info.spalten[c].vorgabe;
+                if (!wert.isValid()) throw Fehler(3058);
+            }
+        }
+    }
+
     QByteArray einfuegen()
     {
         const int q = quelleFuerAenderung();
+        schluesselPruefen(q, true);
         const Quelle& quelle = dm->quellen[q];
         QStringList namen, platz;
         QVariantList werte;
@@ -783,6 +813,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
         if (fehlt) throw Fehler(3167);
         for (auto it = jeQuelle.cbegin(); it != jeQuelle.cend(); ++it) {
             const Quelle& quelle = dm->quellen[it.key()];
+            if (it.key() >= 0) schluesselPruefen(it.key(), false);
             const qint64 id = schluesselVon(it.key());
             if (id == kKeinSchluessel) throw Fehler(3164);
             fremdeSperrePruefen(quelle.info->name, id);
@@ -841,7 +872,28 @@ QString ohneKlammern(QString n)
     return n;
 }
 
-void spaltenAusAnweisung(Datenmenge& dm)
+// The type of a computed column as the translator knew it; only types whose values SQLite
+// cannot carry by itself (money, dates, truth values, floating numbers), as a whole-number type
+// would cut a sum that outgrows it.
+int berechneterTyp(const QList<QPair<QString, QString>>& spaltentypen, const QString& name, int* groesse)
+{
+    QString dekl;   // of the column by its name, else of the crosstab's pivot columns
+    for (const auto& [n, d] : spaltentypen) {
+        if (n.compare(name, Qt::CaseInsensitive) == 0) {
+            dekl = d;
+            break;
+        }
+        if (n == QLatin1String("*")) dekl = d;
+    }
+    if (dekl.isEmpty()) return 0;
+    int g = 0;
+    const int t = typAusDeklaration(dekl, &g, false);
+    if (t != dbCurrency && t != dbDate && t != dbBoolean && t != dbDouble && t != dbSingle) return 0;
+    *groesse = g;
+    return t;
+}
+
+void spaltenAusAnweisung(Datenmenge& dm, const QList<QPair<QString, QString>>& spaltentypen)
 {
     sqlite3_stmt* st = dm.lauf->st();
     const int n = sqlite3_column_count(st);
@@ -876,6 +928,7 @@ void spaltenAusAnweisung(Datenmenge& dm)
         if (s.typ == 0) {
             const char* dekl = sqlite3_column_decltype(st, i);
             if (dekl) s.typ = typAusDeklaration(QString::fromUtf8(dekl), &s.groesse, false);
+            else s.typ = berechneterTyp(spaltentypen, s.name, &s.groesse);
         }
         s.attribute = (s.typ == dbText || s.typ == dbMemo || s.typ == 0 ? dbVariableField : dbFixedField)
             | (s.zaehler ? dbAutoIncrField : (s.quelle >= 0 ? dbUpdatableField : 0));
@@ -924,12 +977,14 @@ std::shared_ptr<RecordsetImpl> recordsetOeffnen(const std::shared_ptr<DatabaseIm
         }
     } else {
         QString text;
+        QList<QPair<QString, QString>> spaltentypen;
         if (tab) {
             text = QStringLiteral("SELECT * FROM %1").arg(quoteName(tab->name));
         } else {
             const SqliteText t = uebersetzen(*db, quelle);
             if (!t.abfrage) throw Fehler(3219);
             text = t.sql;
+            spaltentypen = t.spaltentypen;
         }
         dm->vorwaerts = typ == dbOpenForwardOnly || (optionen & dbForwardOnly);
         if (!dm->vorwaerts) {
@@ -959,7 +1014,7 @@ std::shared_ptr<RecordsetImpl> recordsetOeffnen(const std::shared_ptr<DatabaseIm
             dm->lauf = std::make_unique<Anweisung>(db->con, text);
         }
         if (sqlite3_column_count(dm->lauf->st()) == 0) throw Fehler(3219);
-        spaltenAusAnweisung(*dm);
+        spaltenAusAnweisung(*dm, spaltentypen);
         db->laeufe << dm;
     }
 
@@ -1159,8 +1214,19 @@ Field Recordset::Fields(const QString& name) const
     return r.felder[i];
 }
 
-void Recordset::MoveFirst() { rsi(m_impl).moveFirst(); }
-void Recordset::MoveLast() { rsi(m_impl).moveLast(); }
+// Without rows there is no first or last one to move to.
+void Recordset::MoveFirst()
+{
+    RecordsetImpl& r = rsi(m_impl);
+    r.moveFirst();
+    if (r.eof && r.bof) throw Fehler(3021);
+}
+void Recordset::MoveLast()
+{
+    RecordsetImpl& r = rsi(m_impl);
+    r.moveLast();
+    if (r.eof && r.bof) throw Fehler(3021);
+}
 void Recordset::MoveNext() { rsi(m_impl).moveNext(); }
 void Recordset::MovePrevious() { rsi(m_impl).movePrevious(); }
 void Recordset::Move(int zeilen)

@@ -18,6 +18,7 @@ SqliteText uebersetzen(DatabaseImpl& d, const QString& jetText)
     t.sql = u.sql;
     t.danach = u.danach;
     t.abfrage = u.istAbfrage();
+    t.spaltentypen = u.spaltentypen;
     using A = db::sql::Anweisungsart;
     t.ddl = u.art == A::CreateTable || u.art == A::CreateIndex || u.art == A::AlterTable || u.art == A::DropTable
         || u.art == A::DropIndex || u.art == A::SelectInto;
@@ -33,9 +34,9 @@ SqliteText uebersetzen(DatabaseImpl& d, const QString& jetText)
     return t;
 }
 
-QString bedingungUebersetzen(DatabaseImpl& d, const QString& jetBedingung)
+QString bedingungUebersetzen(DatabaseImpl& d, const QString& jetBedingung, const QStringList& tabellen)
 {
-    return db::sql::bedingungUebersetzen(jetBedingung, &d.sqlSchema());
+    return db::sql::bedingungUebersetzen(jetBedingung, &d.sqlSchema(), tabellen);
 }
 
 void funktionenAnmelden(sqlite3* con) { db::sql::funktionenRegistrieren(con); }

@@ -57,7 +57,9 @@ QString datumAlsText(const QVariant& v)
 QVariant wertLesen(sqlite3_stmt* st, int i, int jetTyp)
 {
     const int art = sqlite3_column_type(st, i);
-    if (art == SQLITE_NULL) return jetTyp == dbBoolean ? QVariant(false) : QVariant();
+    // Null stays Null, also for a Yes/No field: an outer join or a subquery without a row has no
+    // value, and a stored Yes/No field is never Null.
+    if (art == SQLITE_NULL) return QVariant();
     switch (jetTyp) {
     case dbBoolean:
         return QVariant(sqlite3_column_int64(st, i) != 0);

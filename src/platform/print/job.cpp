@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "platform/print/exporte.h"
-#include "platform/print/maler.h"
 #include "platform/print/oberflaeche.h"
 #include "platform/print/typen.h"
 
@@ -298,7 +297,7 @@ int Job::ausgeben(const Dokument& dok)
     const int ziel = int(m_druckoptionen.value(LL_PRNOPT_PRINTDLG_DEST));
     if (ziel == ZielVorschau) {
         m_letzteDatei = vorschaudatei(m_datei);
-        return pdfSchreiben(dok, m_letzteDatei) ? 0 : kFehlerDatei;
+        return oberflaeche().pdfSchreiben(dok, m_letzteDatei) ? 0 : kFehlerDatei;
     }
     if (ziel == ZielExport) return exportieren(dok);
     const int kopien = m_druckoptionen.value(LL_PRNOPT_COPIES_SUPPORTED) ? int(m_druckoptionen.value(LL_PRNOPT_COPIES, 1)) : 1;
@@ -321,7 +320,7 @@ int Job::exportieren(const Dokument& dok)
     if (format == u"XML") ok = xmlSchreiben(dok, datei);
     else if (format == u"RTF") ok = rtfSchreiben(dok, datei);
     else if (format == u"XLS") ok = xlsxSchreiben(dok, datei);
-    else ok = pdfSchreiben(dok, datei);
+    else ok = oberflaeche().pdfSchreiben(dok, datei);
     if (!ok) return kFehlerDatei;
     m_letzteDatei = datei;
     if (m_export.value(QStringLiteral("export.sendasmail")) == u"1") {

@@ -53,6 +53,11 @@ bool Oberflaeche::mailSenden(const Mail&, QObject*)
     return false;
 }
 
+bool Oberflaeche::pdfSchreiben(const Dokument&, const QString&)
+{
+    return false;
+}
+
 namespace {
 
 std::unique_ptr<Oberflaeche>& aktuelle()

@@ -1,7 +1,8 @@
 #pragma once
-// What the engine shows the user: status box, options dialog, file choice, designer, preview,
-// printer and mail. The window library installs the real dialogs; without it every call answers
-// as a user who presses Enter would, and nothing waits.
+// What the engine shows the user and what needs painting: status box, options dialog, file
+// choice, designer, preview, printer, PDF and mail. The window library installs the real ones;
+// without it every dialog answers as a user who presses Enter would, nothing waits, and nothing
+// can be painted (PDF and printer fail).
 
 #include <QList>
 #include <QObject>
@@ -53,6 +54,8 @@ public:
     virtual int vorschauZeigen(const QString& datei, QObject* eltern);
     // false: not sent.
     virtual bool mailSenden(const Mail& mail, QObject* eltern);
+    // Writes the pages as PDF (preview files, the PDF export); painting needs the window library.
+    virtual bool pdfSchreiben(const Dokument& dok, const QString& datei);
 };
 
 Oberflaeche& oberflaeche();

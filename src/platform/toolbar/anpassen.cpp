@@ -1,7 +1,7 @@
 #include "platform/toolbar/anpassen.h"
 
 #include "platform/toolbar/activebar.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "platform/db/fehler.h"
 #include "platform/ui/gebunden.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/ui/recordsetquelle.h"
 
 #include <algorithm>

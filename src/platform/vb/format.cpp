@@ -96,23 +96,30 @@ struct Zahl {
     bool istCurrency = false;
     Currency c;
     double d = 0.0;
+    // The magnitude of Currency::Min has no Currency; betrag() keeps its ten-thousandths here.
+    bool minBetrag = false;
 
-    bool negativ() const { return istCurrency ? c.raw() < 0 : d < 0; }
+    bool negativ() const { return istCurrency ? !minBetrag && c.raw() < 0 : d < 0; }
     bool null() const { return istCurrency ? c.raw() == 0 : d == 0; }
     Zahl betrag() const
     {
         Zahl z = *this;
-        if (istCurrency && c == Currency::Min) {
-            z.istCurrency = false;   // its magnitude has no Currency
-            z.d = std::fabs(c.toDouble());
-        } else if (istCurrency) {
-            z.c = c.raw() < 0 ? -c : c;
-        } else {
-            z.d = std::fabs(d);
-        }
+        if (istCurrency && c == Currency::Min) z.minBetrag = true;
+        else if (istCurrency) z.c = c.raw() < 0 ? -c : c;
+        else z.d = std::fabs(d);
         return z;
     }
-    double alsDouble() const { return istCurrency ? c.toDouble() : d; }
+    // Ten-thousandths of a Currency's magnitude (exact for every Currency).
+    quint64 betragRaw() const
+    {
+        const qint64 r = c.raw();
+        return r < 0 ? quint64(0) - quint64(r) : quint64(r);
+    }
+    double alsDouble() const
+    {
+        if (!istCurrency) return d;
+        return minBetrag ? -c.toDouble() : c.toDouble();
+    }
 };
 
 Zahl ausDouble(double d)
@@ -138,8 +145,10 @@ void ziffern(const Zahl& z, int stellen, QString& ganz, QString& bruch)
 {
     QString text;
     if (z.istCurrency && stellen <= 4) {
-        const Currency r = runden(z.c, stellen, Rundung::HalbWegVonNull);
-        const qint64 raw = r.raw();
+        // on the unsigned magnitude, so that the smallest Currency keeps its last digits
+        const quint64 schritt = stellen >= 4 ? 1 : (stellen == 3 ? 10 : (stellen == 2 ? 100 : (stellen == 1 ? 1000 : 10000)));
+        quint64 raw = z.betragRaw();
+        raw = (raw / schritt + (raw % schritt >= (schritt + 1) / 2 && schritt > 1 ? 1 : 0)) * schritt;
         text = QString::number(raw / 10000) + QLatin1Char('.')
                + QStringLiteral("%1").arg(raw % 10000, 4, 10, QLatin1Char('0')).left(stellen);
     } else {
@@ -202,7 +211,7 @@ QString zahlAbschnittFormatieren(Zahl wert, const Zahlabschnitt& a, bool& nurNul
     const Zahlenschreibweise& zs = zahlenschreibweise();
     nurNullen = true;
     if (a.prozent > 0 || a.skalierung > 0) {
-        if (wert.istCurrency && a.skalierung == 0) {
+        if (wert.istCurrency && !wert.minBetrag && a.skalierung == 0) {
             try {
                 for (int i = 0; i < a.prozent; ++i) wert.c = wert.c * qint64(100);
             } catch (const Laufzeitfehler&) {
@@ -311,8 +320,13 @@ QString allgemeineZahl(const Zahl& z)
 
 const QDate kNullpunkt(1899, 12, 30);
 
+// The old runtime's dates run from 1.1.100 to 31.12.9999.
+constexpr double KleinsteSerienzahl = -657434.0;
+constexpr double GroessteSerienzahl = 2958465.99999;
+
 QDateTime ausSerienzahl(double x)
 {
+    if (!std::isfinite(x) || x < KleinsteSerienzahl || x > GroessteSerienzahl) fehlerAusloesen(Ueberlauf);
     const double tage = std::trunc(x);
     const double bruch = std::fabs(x - tage);
     qint64 sekunden = qint64(std::llround(bruch * 86400.0));
@@ -386,6 +400,8 @@ QString datumFormatieren(const QDateTime& dt, const QList<Zeichen>& z)
 
     const QDate d = dt.date();
     const QTime t = dt.time();
+    // the name tables below are indexed by the day and month
+    if (!d.isValid()) fehlerAusloesen(Ueberlauf);
     auto zwei = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
     QString aus;
     for (qsizetype i = 0; i < teile.size(); ++i) {
@@ -522,6 +538,8 @@ void setGebietsschema(const Gebietsschema& g) { gebietsschemaRef() = g; }
 QString Format(const QVariant& eingabe, const QString& musterEingabe)
 {
     Wert w = einordnen(eingabe);
+    // The old runtime had no infinite numbers: arithmetic overflowed before.
+    if (w.art == Art::Zahl && !w.zahl.istCurrency && !std::isfinite(w.zahl.d)) fehlerAusloesen(Ueberlauf);
     const QString name = musterEingabe.trimmed().toLower();
 
     // Named formats that are not patterns.

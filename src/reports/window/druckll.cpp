@@ -27,7 +27,7 @@
 #include "platform/db/dao.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/vb/datum.h"
 #include "reports/druckauswahl.h"
 #include "reports/druckparameter.h"

@@ -424,12 +424,21 @@ TEST_F(JetSql, FehlerDerSpeicherung)
     const QString dup = v.roh(uebersetzen("INSERT INTO Personenkonten (OPKontoNr) VALUES ('k1')").sql);
     EXPECT_TRUE(dup.contains("UNIQUE constraint failed")) << dup.toStdString();
 
-    // a Jet function error comes back with its number
-    try {
-        v.abfrage("SELECT CInt('abc') FROM Namen");
-        FAIL() << "no error";
-    } catch (const db::Fehler& e) {
-        EXPECT_EQ(e.nummer, 3464);
+    // a Jet function error comes back with its number; Format of a value no date or number of
+    // the runtime can hold overflows
+    const std::vector<std::pair<const char*, int>> funktionsfehler = {
+        {"SELECT CInt('abc') FROM Namen", 3464},
+        {"SELECT Format(3000000 + Nr, 'dd.mm.yyyy') FROM Namen", 6},
+        {"SELECT Format(x * 1e308 * 10, '#,##0.00000') FROM Namen WHERE Nr = 2", 6},
+    };
+    for (const auto& [text, nummer] : funktionsfehler) {
+        SCOPED_TRACE(text);
+        try {
+            v.abfrage(QString::fromUtf8(text));
+            ADD_FAILURE() << "no error";
+        } catch (const db::Fehler& e) {
+            EXPECT_EQ(e.nummer, nummer) << e.beschreibung.toStdString();
+        }
     }
 }
 
@@ -445,6 +454,7 @@ TEST(JetFehler, SqliteMeldungenAufNummern)
         {"jet:3464:Data type mismatch in criteria expression.", 3464, ""},
         {"table \"Kopie\" already exists", 3010, ""},
         {"index Konten.PrimaryKey already exists", 3375, ""},
+        {"table Konten has no column named Saldo", 3127, ""},
     };
     for (const auto& [meldung, nummer, feld] : faelle) {
         SCOPED_TRACE(meldung);

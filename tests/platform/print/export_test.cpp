@@ -64,6 +64,7 @@ protected:
         return ordner.file(name);
     }
     TestFolder ordner;
+    MitDruckflaeche flaeche;
 };
 
 }  // namespace

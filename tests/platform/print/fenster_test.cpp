@@ -20,6 +20,7 @@ using namespace drucktest;
 TEST(Vorschaufenster, PagesOfAStoredPreviewAreBrowsedWithTheButtons)
 {
     TestFolder ordner;
+    MitDruckflaeche flaeche;
     const QString datei = ordner.write("Liste1.LST", kVierzigZeilen);
     Job j;
     ASSERT_EQ(j.PrintWithBoxStart(LL_PROJECT_LIST, datei, 0x800, 0, nullptr, "R"), 0);

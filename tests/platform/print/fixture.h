@@ -5,6 +5,7 @@
 
 #include "platform/print/job.h"
 #include "platform/print/typen.h"
+#include "platform/print/window/fensteroberflaeche.h"
 
 namespace drucktest {
 
@@ -31,6 +32,12 @@ Text=80 1 30 5 | fett rechts | {Summe(Betrag)}
 Hoehe=10
 Text=0 4 190 4 | zentriert 8 | Seite {Seite} von {Seiten}
 )";
+
+// Paints for the lifetime of the object: PDF files and the printer, no dialogs.
+struct MitDruckflaeche {
+    std::unique_ptr<druck::Oberflaeche> alt = druck::setOberflaeche(std::make_unique<druck::Druckflaeche>());
+    ~MitDruckflaeche() { druck::setOberflaeche(std::move(alt)); }
+};
 
 // Feeds one row: PrintFields, and after each -998 Print and the same row again.
 inline int zeileDrucken(druck::Engine& e, int* umbrueche = nullptr)

@@ -15,7 +15,7 @@ using namespace drucktest;
 namespace {
 
 // Answers the engine's dialogs from the test and counts what it was asked.
-struct Skript : Oberflaeche {
+struct Skript : Druckflaeche {
     int abbruchNachBoxTexten = -1;
     int boxTexte = 0;
     std::optional<Ausgabeeinstellungen> optionenAntwort;

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include "fehlervon.h"
+
 using vb::Currency;
 using vb::Format;
 
@@ -72,6 +77,9 @@ TEST(Format, RundetHalbWegVonNull)
         {geld(1234), "0.00%", "12,34%"},
         {0.145, "0%", "15%"},
         {geld(std::numeric_limits<qint64>::min()), "0", "-922337203685478"},
+        {geld(std::numeric_limits<qint64>::min()), "#,##0.0000", "-922.337.203.685.477,5808"},
+        {geld(std::numeric_limits<qint64>::min()), "0.000", "-922337203685477,581"},
+        {geld(std::numeric_limits<qint64>::min()), "", "-922337203685477,5808"},
         {QDate(), "dd.mm.yyyy", ""},
     });
 }
@@ -212,4 +220,22 @@ TEST(Format, TrennzeichenAusDerZahlenschreibweise)
     vb::setGebietsschema({0, QLatin1Char(','), QLatin1Char('.'), QStringLiteral("dd.MM.yyyy")});
     EXPECT_EQ(Format(1234.5, "Standard"), "1.235");
     vb::setGebietsschema(g);
+}
+
+// Values no date or number of the old runtime can hold overflow instead of reading beyond tables
+// or texts.
+TEST(Format, UnmoeglicheWerteLaufenUeber)
+{
+    const double unendlich = std::numeric_limits<double>::infinity();
+    struct Unmoeglich { QVariant wert; const char* muster; };
+    for (const Unmoeglich& f : {Unmoeglich{3.0e6, "dd.mm.yyyy"}, Unmoeglich{-7.0e5, "dddd mmmm"},
+                                Unmoeglich{1.0e300, "Short Date"}, Unmoeglich{-1.0e20, "Long Date"},
+                                Unmoeglich{9.3e18, "yyyy"}, Unmoeglich{unendlich, "#,##0.00000"},
+                                Unmoeglich{-unendlich, "0.00"}, Unmoeglich{std::nan(""), "0.0000000"},
+                                Unmoeglich{unendlich, ""}, Unmoeglich{QString("1e400"), "dd.mm.yyyy"}}) {
+        SCOPED_TRACE(f.muster);
+        EXPECT_EQ(fehlerVon([&] { Format(f.wert, QString::fromUtf8(f.muster)); }), 6) << f.wert.toString().toStdString();
+    }
+    // the edges of the date range still show
+    pruefen({{2958465.0, "dd.mm.yyyy", "31.12.9999"}, {-657434.0, "dd.mm.yyyy", "01.01.0100"}});
 }

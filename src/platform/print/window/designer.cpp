@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "platform/print/maler.h"
+#include "platform/print/window/maler.h"
 #include "platform/print/satz.h"
 #include "platform/print/typen.h"
 #include "platform/ui/meldung.h"

@@ -19,7 +19,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "platform/print/maler.h"
+#include "platform/print/window/maler.h"
 #include "platform/print/typen.h"
 #include "platform/print/window/designer.h"
 #include "platform/print/window/vorschaufenster.h"
@@ -170,7 +170,7 @@ void Fensteroberflaeche::boxSchliessen()
     delete m_box;
 }
 
-int Fensteroberflaeche::drucken(const Dokument& dok, int kopien, QObject*)
+int Druckflaeche::drucken(const Dokument& dok, int kopien, QObject*)
 {
     if (QPrinterInfo::defaultPrinter().isNull()) return LL_ERR_NO_PRINTER;
     QPrinter drucker(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
@@ -186,6 +186,11 @@ int Fensteroberflaeche::drucken(const Dokument& dok, int kopien, QObject*)
         seiteMalen(p, dok.seiten[i], k);
     }
     return p.end() ? 0 : LL_ERR_PRINTING;
+}
+
+bool Druckflaeche::pdfSchreiben(const Dokument& dok, const QString& datei)
+{
+    return druck::pdfSchreiben(dok, datei);
 }
 
 bool Fensteroberflaeche::exportdateiWaehlen(QObject* eltern, const QString& format, QString& datei)

@@ -48,7 +48,14 @@ public:
     QComboBox* Format = nullptr;
 };
 
-class Fensteroberflaeche : public Oberflaeche {
+// Painting without dialogs: PDF files and the printer. Tests that need real output use it.
+class Druckflaeche : public Oberflaeche {
+public:
+    int drucken(const Dokument& dok, int kopien, QObject* eltern) override;
+    bool pdfSchreiben(const Dokument& dok, const QString& datei) override;
+};
+
+class Fensteroberflaeche : public Druckflaeche {
 public:
     bool dateiWaehlen(QObject* eltern, const QString& titel, int projektart, bool neuErlaubt, QString& datei) override;
     int designer(QObject* eltern, const QString& titel, int projektart, const QString& datei,
@@ -57,7 +64,6 @@ public:
     void boxOeffnen(QObject* eltern, const QString& titel) override;
     bool boxText(const QString& text, int prozent) override;
     void boxSchliessen() override;
-    int drucken(const Dokument& dok, int kopien, QObject* eltern) override;
     bool exportdateiWaehlen(QObject* eltern, const QString& format, QString& datei) override;
     int vorschauZeigen(const QString& datei, QObject* eltern) override;
 

@@ -1,10 +1,10 @@
 // Input set-up: the period list, amount/date/text inputs, navigation tips and the range message.
-#include "core/eingabefelder.h"
+#include "core/window/eingabefelder.h"
 #include "core/zahlenformate.h"
 #include "platform/db/database.h"
 #include "platform/db/workspace.h"
 #include "platform/ui/eingaben.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/twips.h"

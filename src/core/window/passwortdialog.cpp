@@ -1,6 +1,8 @@
-#include "core/passwortdialog.h"
+#include "core/window/passwortdialog.h"
 
-#include "platform/ui/meldung.h"
+#include "core/passwort.h"
+
+#include "platform/meldung/meldung.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -43,7 +45,12 @@ bool passwort::eventFilter(QObject* objekt, QEvent* ereignis)
     if (objekt == Text1 && ereignis->type() == QEvent::KeyPress) {
         auto* taste = static_cast<QKeyEvent*>(ereignis);
         const bool enter = taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter;
-        if (enter || Text1->text().size() >= 4) {
+        // Shift, Ctrl, Caps Lock or an arrow type nothing: they must not end the entry, or a
+        // fifth character that needs Shift could never be typed.
+        const QString text = taste->text();
+        const bool tipptZeichen = !text.isEmpty() && text.at(0).isPrint();
+        const bool zaehlt = enter || tipptZeichen || taste->key() == Qt::Key_Backspace;
+        if (zaehlt && (enter || Text1->text().size() >= 4)) {
             // The key still reaches the field, so the fifth character belongs to the entry.
             if (!enter) static_cast<QObject*>(Text1)->event(ereignis);
             accept();
@@ -51,4 +58,16 @@ bool passwort::eventFilter(QObject* objekt, QEvent* ereignis)
         }
     }
     return QDialog::eventFilter(objekt, ereignis);
+}
+
+void PasswortDialogVerwenden()
+{
+    setPasswortAbfrage([] {
+        // The normal pointer while the user types, whatever hourglass the caller shows.
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        passwort dialog;
+        dialog.exec();
+        QApplication::restoreOverrideCursor();
+        return dialog.eingabe();
+    });
 }

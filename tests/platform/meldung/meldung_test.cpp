@@ -1,4 +1,4 @@
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 
 #include <gtest/gtest.h>
 

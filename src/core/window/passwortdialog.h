@@ -1,5 +1,6 @@
 #pragma once
-// The password entry: up to five characters, ended by Enter or by the fifth character.
+// The password entry: up to five characters, ended by Enter or by the fifth character (only
+// keys that type a character, Enter and Backspace count).
 
 #include <QDialog>
 
@@ -18,3 +19,6 @@ public:
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 };
+
+// Makes this dialog the password entry of FunktionPasswortPruefen.
+void PasswortDialogVerwenden();

@@ -17,8 +17,8 @@ class SSDBData;
 }
 class QWidget;
 
-// The program and client state these procedures read. The start-up and client code put in the
-// real accessors; the defaults serve a window without a client (booking year = this year,
+// The program and client state these procedures read. EingabefelderAnbinden puts in the real
+// accessors (the program calls it at start); the defaults serve a window without a client (booking year = this year,
 // fiscal year = calendar year, calendar month names, arrows on).
 struct EingabefelderZustand {
     std::function<int()> AktuellerZeitraum;          // MandantOptionen.AktuellerZeitraum
@@ -31,6 +31,8 @@ struct EingabefelderZustand {
 EingabefelderZustand& eingabefelderZustand();
 // Back to the defaults (tests).
 void eingabefelderZustandZuruecksetzen();
+// The accessors that read the open client and the program options.
+void EingabefelderAnbinden();
 
 void ZeitraumListeFuellen(qint16& Zeitraum, ui::TDBCombo* Combo, bool MitJahr, bool MitVonBis, qint16 Jahr);
 void BetragsfeldEinrichten(ui::TDBNumber* Steuerelement, qint16 Formatindex, bool MitAufAbPfeilen,

@@ -13,8 +13,8 @@
 
 #include "core/mandant.h"
 #include "core/programm.h"
-#include "fixture.h"
-#include "platform/ui/meldung.h"
+#include "reports/fixture.h"
+#include "platform/meldung/meldung.h"
 #include "reports/druckauswahl.h"
 #include "reports/window/druckll.h"
 

@@ -1,11 +1,11 @@
-#include "reports/belegdruck.h"
+#include "reports/window/belegdruck.h"
 
 #include "core/mandant.h"
 #include "platform/db/dao.h"
 #include "platform/db/database.h"
 #include "platform/db/fehler.h"
 #include "platform/print/typen.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/vb/konvertierung.h"
 #include "posting/journalsql.h"
 #include "reports/druckauswahl.h"

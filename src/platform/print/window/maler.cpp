@@ -1,4 +1,4 @@
-#include "platform/print/maler.h"
+#include "platform/print/window/maler.h"
 
 #include <QFile>
 #include <QHash>

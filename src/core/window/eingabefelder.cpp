@@ -1,9 +1,13 @@
-#include "core/eingabefelder.h"
+#include "core/window/eingabefelder.h"
+
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "core/zeitraum.h"
 
 #include "core/zahlenformate.h"
 #include "platform/db/field.h"
 #include "platform/ui/eingaben.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/vb/konvertierung.h"
@@ -39,6 +43,17 @@ EingabefelderZustand& eingabefelderZustand()
 }
 
 void eingabefelderZustandZuruecksetzen() { eingabefelderZustand() = vorgaben(); }
+
+void EingabefelderAnbinden()
+{
+    auto& e = eingabefelderZustand();
+    e.AktuellerZeitraum = [] { return mandant().MandantOptionen.AktuellerZeitraum; };
+    e.AktuellesBuchungsjahr = [] { return mandant().AktuellesBuchungsjahr; };
+    e.ZeitraumTextLang = [](int code) { return ZeitraumText(code, true); };
+    e.GeschaeftsjahrBeginn = [] { return zeitraum().GeschaeftsjahrBeginn; };
+    e.GeschaeftsjahrEnde = [] { return zeitraum().GeschaeftsjahrEnde; };
+    e.AufAbPfeileVerwenden = [] { return programm().ProgrammOptionen.AufAbPfeileVerwenden; };
+}
 
 void ZeitraumListeFuellen(qint16& Zeitraum, ui::TDBCombo* Combo, bool MitJahr, bool MitVonBis, qint16 Jahr)
 {

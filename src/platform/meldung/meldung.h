@@ -1,0 +1,106 @@
+#pragma once
+// The one road to the user: message boxes, input boxes, status text and hourglass.
+// Qt Core only, so logic code reaches the user through it. The responder behind it is the
+// dialog responder of platform/ui in the program (installed by main) and a script in tests,
+// so every text the system says can be asserted headless. Until one is installed, messages
+// go to the log and are answered with their default button.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ui {
+
+// Button sets, icons and default buttons combine by addition, as in the old runtime.
+enum : int {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
+    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+};
+// Answers.
+enum : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+inline const QString kStandardTitel = QStringLiteral("Torvala 2.0");
+
+struct Meldung {
+    QString titel;
+    QString text;
+    int buttons = vbOKOnly;   // the full flags as passed
+    int buttonSet() const { return buttons & 0x0F; }
+    int icon() const { return buttons & 0x70; }
+    int defaultButton() const { return buttons & 0x300; }
+};
+
+class Responder {
+public:
+    virtual ~Responder() = default;
+    virtual int message(const Meldung& m) = 0;
+    // nullopt = cancelled
+    virtual std::optional<QString> input(const QString& prompt, const QString& titel, const QString& vorgabe) = 0;
+    virtual void status(const QString& text) = 0;
+    virtual void hourglass(bool an) = 0;
+};
+
+// The answer a dialog gives when the user just presses Enter.
+int defaultAnswer(int buttons);
+
+Responder& responder();
+// The status sink, if any is set (for responders that pass status texts on).
+void statusWeitergeben(const QString& text);
+// Installs a responder; returns the previous one.
+std::unique_ptr<Responder> setResponder(std::unique_ptr<Responder> r);
+
+// Where status texts go when no test script takes them (the main window's status band).
+void setStatusSink(std::function<void(const QString&)> sink);
+
+int MsgBox(const QString& text, int buttons = vbOKOnly, const QString& titel = QString());
+// Returns "" when cancelled, as the old InputBox did; InputBoxOptional tells cancel apart.
+QString InputBox(const QString& prompt, const QString& titel = QString(), const QString& vorgabe = QString());
+std::optional<QString> InputBoxOptional(const QString& prompt, const QString& titel = QString(),
+                                        const QString& vorgabe = QString());
+void StatusText(const QString& text);
+
+// Shows the hourglass for its lifetime; nests.
+class Sanduhr {
+public:
+    Sanduhr();
+    ~Sanduhr();
+    Sanduhr(const Sanduhr&) = delete;
+    Sanduhr& operator=(const Sanduhr&) = delete;
+};
+
+// Tests: answers from a queue and records everything it was shown.
+class ScriptedResponder : public Responder {
+public:
+    std::vector<Meldung> meldungen;
+    QStringList statusTexte;
+    QStringList eingabePrompts;
+    std::vector<int> antworten;                       // taken in order; default answer when empty
+    std::vector<std::optional<QString>> eingaben;     // taken in order; the default value when empty
+    int hourglassDepth = 0;
+
+    int message(const Meldung& m) override;
+    std::optional<QString> input(const QString& prompt, const QString& titel, const QString& vorgabe) override;
+    void status(const QString& text) override;
+    void hourglass(bool an) override;
+
+    QStringList texte() const;   // every message text in order
+    void clear();
+};
+
+// Installs a fresh ScriptedResponder for a scope and restores the previous one.
+class ScriptedScope {
+public:
+    ScriptedScope();
+    ~ScriptedScope();
+    ScriptedResponder& operator*() { return *m_r; }
+    ScriptedResponder* operator->() { return m_r; }
+private:
+    ScriptedResponder* m_r;
+    std::unique_ptr<Responder> m_prev;
+};
+
+} // namespace ui
