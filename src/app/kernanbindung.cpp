@@ -3,6 +3,7 @@
 #include "core/einstellungsdatei.h"
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
+#include "core/mitteilungen.h"
 #include "core/passwort.h"
 #include "core/programm.h"
 #include "core/tagessicherung.h"
@@ -18,23 +19,20 @@
 #include "reports/window/druckll.h"
 
 #include "platform/db/fehler.h"
+#if __has_include("posting/window/buchungsjahrwechsel.h")
+#include "posting/window/buchungsjahrwechsel.h"
+#else
+#include "posting/buchungsjahrwechsel.h"
+#endif
 
 #include <QFileDialog>
 #include <QFontMetrics>
-#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace {
 
 const QString kApp = QStringLiteral("Torvala für Windows");
-
-// Values the main window keeps by name that have no home in the core.
-QHash<QString, QVariant>& sonstigeWerte()
-{
-    static QHash<QString, QVariant> w;
-    return w;
-}
 
 QVariant wertLesen(const QString& name)
 {
@@ -45,9 +43,8 @@ QVariant wertLesen(const QString& name)
     if (name == u"DatenVerzeichnis") return p.DatenVerzeichnis;
     if (name == u"ProgrammVerzeichnis") return p.ProgrammVerzeichnis;
     if (name == u"MandantenlisteVeraltet") return mandantenliste().MandantenlisteVeraltet;
-    const QVariant option = ProgrammOptionWert(name);
-    if (option.isValid()) return option;
-    return sonstigeWerte().value(name);
+    if (name == u"LetzterBefehlZeitpunkt") return p.LetzterBefehlZeitpunkt;
+    return ProgrammOptionWert(name);
 }
 
 void wertSchreiben(const QString& name, const QVariant& wert)
@@ -58,7 +55,8 @@ void wertSchreiben(const QString& name, const QVariant& wert)
     else if (name == u"AktuelleMandantNr") mandant().AktuelleMandantNr = wert.toInt();
     else if (name == u"DatenVerzeichnis") p.DatenVerzeichnis = wert.toString();
     else if (name == u"MandantenlisteVeraltet") mandantenliste().MandantenlisteVeraltet = wert.toBool();
-    else if (!ProgrammOptionSetzen(name, wert)) sonstigeWerte().insert(name, wert);
+    else if (name == u"LetzterBefehlZeitpunkt") p.LetzterBefehlZeitpunkt = wert.toFloat();
+    else if (!ProgrammOptionSetzen(name, wert)) qWarning("The main window wrote the unknown value %s", qPrintable(name));
 }
 
 void statusbandZeigen(const MandantAnzeige& a)
@@ -87,6 +85,16 @@ void statusbandZeigen(const MandantAnzeige& a)
     f->ActiveBar21->RecalcLayout();
 }
 
+// The booking-year dialog writes the year as plain digits.
+void buchungsjahrZeigen(int jahr)
+{
+    hauptfenster::MDIForm1* f = hauptfenster::hauptfenster();
+    if (!f || !f->ActiveBar21) return;
+    if (toolbar::Band* msb = f->ActiveBar21->Bands(QStringLiteral("msb")))
+        if (toolbar::Tool* t = msb->Tools(QStringLiteral("Buchungsjahr"))) t->Caption = QString::number(jahr);
+    f->ActiveBar21->RecalcLayout();
+}
+
 } // namespace
 
 // The grid framework reaches the main window only through these services.
@@ -109,9 +117,6 @@ static void gridAnbinden()
 
 void kernAnbinden()
 {
-    // The report engine's dialogs and the print dialog as windows.
-    druck::fensteroberflaecheInstallieren();
-    berichte::druckdialogInstallieren();
     auto& u = hauptfenster::umgebung();
     u.iniLesen = [](const QString& a, const QString& k, const QString& v) { return INILesen(kApp, a, k, v); };
     u.iniSchreiben = [](const QString& a, const QString& k, const QVariant& w) { INISchreiben(kApp, a, k, w); };
@@ -119,47 +124,46 @@ void kernAnbinden()
     u.wertSetzen = wertSchreiben;
     u.funktionPasswortPruefen = [](int nr) { return FunktionPasswortPruefen(nr); };
 
-    u.dienste.insert(QStringLiteral("MandantOeffnen"), [](const QVariantList& a) {
+    // The report engine: its job lives as long as the main window; its dialogs and the print
+    // dialog are windows.
+    druck::fensteroberflaecheInstallieren();
+    berichte::druckdialogInstallieren();
+    u.plattform.DruckJobOeffnen = [] { DruckJobOeffnen(); };
+    u.plattform.DruckJobSchliessen = [] { DruckJobSchliessen(); };
+
+    auto& kern = u.kern;
+    kern.MandantOeffnen = [](int nr) {
         bool ok = false;
-        MandantOeffnen(a.value(0).toInt(), ok);
-        return QVariant(ok);
-    });
-    u.dienste.insert(QStringLiteral("DruckJobOeffnen"), [](const QVariantList&) {
-        DruckJobOeffnen();
-        return QVariant();
-    });
-    u.dienste.insert(QStringLiteral("DruckJobSchliessen"), [](const QVariantList&) {
-        DruckJobSchliessen();
-        return QVariant();
-    });
-    u.dienste.insert(QStringLiteral("HauptdatenbankOeffnen"), [](const QVariantList&) { return QVariant(HauptdatenbankOeffnen()); });
-    u.dienste.insert(QStringLiteral("HauptdatenbankSchliessen"), [](const QVariantList&) {
-        HauptdatenbankSchliessen();
-        return QVariant();
-    });
-    u.dienste.insert(QStringLiteral("VerbindungsdatenbankOeffnen"), [](const QVariantList&) {
-        VerbindungsdatenbankOeffnen();
-        return QVariant();
-    });
-    u.dienste.insert(QStringLiteral("DatenbankReparierenKomprimieren"), [](const QVariantList& a) {
-        return QVariant(DatenbankReparierenKomprimieren(a.value(0).toString(), a.value(1).toBool(), a.value(2).toBool(),
-                                                        a.value(3).toBool()));
-    });
-    u.dienste.insert(QStringLiteral("HauptdatenbankExecute"), [](const QVariantList& a) {
+        MandantOeffnen(nr, ok);
+        return ok;
+    };
+    kern.HauptdatenbankOeffnen = [] { return HauptdatenbankOeffnen(); };
+    kern.HauptdatenbankSchliessen = [] { HauptdatenbankSchliessen(); };
+    kern.VerbindungsdatenbankOeffnen = [] { VerbindungsdatenbankOeffnen(); };
+    kern.DatenbankReparierenKomprimieren = [](const QString& datei, bool reparieren, bool programmOrdner, bool bericht) {
+        return DatenbankReparierenKomprimieren(datei, reparieren, programmOrdner, bericht);
+    };
+    kern.HauptdatenbankExecute = [](const QString& sql, bool failOnError) {
         db::Database& datenbank = mandant().Hauptdatenbank;
         if (!datenbank) throw db::Fehler(db::errObjektFehlt, QStringLiteral("Hauptdatenbank"));
-        datenbank.Execute(a.value(0).toString(), a.value(1, true).toBool() ? db::dbFailOnError : 0);
-        return QVariant();
-    });
-    u.dienste.insert(QStringLiteral("DatenlaufwerkEinstellen"), [](const QVariantList&) {
-        DatenlaufwerkEinstellen();
-        return QVariant();
-    });
+        datenbank.Execute(sql, failOnError ? db::dbFailOnError : 0);
+    };
+    kern.DatenlaufwerkEinstellen = [] { DatenlaufwerkEinstellen(); };
 
+    u.buchung.BuchungsjahrWechsel = [] {
+        BuchungsjahrWechsel dialog(hauptfenster::hauptfenster());
+        dialog.exec();
+    };
+
+    gridAnbinden();
     EingabefelderAnbinden();
     PasswortDialogVerwenden();
-    gridAnbinden();
-    setMandantAnzeigeHook(statusbandZeigen);
+    // The status band follows the client and its booking year.
+    static QMetaObject::Connection mandantVerbindung, jahrVerbindung;
+    QObject::disconnect(mandantVerbindung);
+    QObject::disconnect(jahrVerbindung);
+    mandantVerbindung = QObject::connect(&mitteilungen(), &Mitteilungen::mandantGewechselt, statusbandZeigen);
+    jahrVerbindung = QObject::connect(&mitteilungen(), &Mitteilungen::buchungsjahrGewechselt, buchungsjahrZeigen);
     setOrdnerAuswahl([](const QString& start, const QString& prompt, const QString& titel) -> std::optional<QString> {
         QFileDialog dialog(hauptfenster::hauptfenster(), titel + QStringLiteral(" - ") + QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral(" ")), start);
         dialog.setFileMode(QFileDialog::Directory);

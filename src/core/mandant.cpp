@@ -1,5 +1,7 @@
 #include "core/mandant.h"
 
+#include "core/mitteilungen.h"
+
 #include "core/belegkreislauf.h"
 #include "core/einstellungsdatei.h"
 #include "core/mandantdateien.h"
@@ -21,12 +23,6 @@
 namespace {
 
 const QString kVersionsInfo = QStringLiteral("2.0.0");
-
-std::function<void(const MandantAnzeige&)>& anzeigeHook()
-{
-    static std::function<void(const MandantAnzeige&)> hook;
-    return hook;
-}
 
 // Blanks only, as the old Trim did.
 QString ohneBlanks(const QString& s)
@@ -149,10 +145,6 @@ void mandantZuruecksetzen()
     mandant() = MandantZustand{};
 }
 
-void setMandantAnzeigeHook(std::function<void(const MandantAnzeige&)> hook)
-{
-    anzeigeHook() = std::move(hook);
-}
 
 QString MandantDateiname(int nr)
 {
@@ -330,7 +322,8 @@ void MandantAnzeigen(bool ok, const QString& suchname)
     a.tippMandant = QStringLiteral("Aktiver Mandant (Wechsel per Mausklick)") + tipp;
     a.tippSuchname = QStringLiteral("Aktiver Mandant-Suchname (Wechsel per Mausklick)") + tipp;
     a.belegorientiert = m.MandantOptionen.Belegorientiert;
-    if (anzeigeHook()) anzeigeHook()(a);
+    a.offen = ok;
+    emit mitteilungen().mandantGewechselt(a);
 }
 
 std::optional<QString> EinstellungLesenGeprueft(const QString& name, bool memo, bool roh)

@@ -71,8 +71,10 @@ bool EinstellungSchreiben(const QString& name, const QString& wert, bool memo = 
 // The same, for callers that report a failed write themselves: throws db::Fehler.
 void EinstellungSpeichern(const QString& name, const QString& wert, bool memo = false);
 
-// Where the status band lives: the main window sets this; without it nothing is shown.
+// What the status band shows of the client; announced by MandantAnzeigen through the notifier
+// (core/mitteilungen.h).
 struct MandantAnzeige {
+    bool offen = false;           // a client is open
     QString aktiverMandant;       // captions
     QString buchungsjahr;
     QString suchname;
@@ -80,4 +82,3 @@ struct MandantAnzeige {
     QString tippSuchname;
     bool belegorientiert = false;
 };
-void setMandantAnzeigeHook(std::function<void(const MandantAnzeige&)> hook);

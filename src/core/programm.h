@@ -84,6 +84,7 @@ struct ProgrammZustand {
     QString OPSollArtenSQL;
     QString OPHabenArtenSQL;
     db::Workspace* Arbeitsbereich = nullptr;
+    float LetzterBefehlZeitpunkt = 0;   // seconds since midnight of the last command
     ProgrammOptionenTyp ProgrammOptionen;
 };
 

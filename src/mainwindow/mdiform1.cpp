@@ -147,7 +147,7 @@ void MDIForm1::MDIForm_Load()
         const int w = int(sg.width() * 0.8), h = int(sg.height() * 0.8);
         setGeometry(sg.x() + (sg.width() - w) / 2, sg.y() + (sg.height() - h) / 2, w, h);
     }
-    umgebung().dienst(QStringLiteral("DruckJobOeffnen"));
+    if (const auto& f = umgebung().plattform.DruckJobOeffnen) f();
     ActiveBar21->AutoSize = true;
 
     hauptLayoutAufbauen(ActiveBar21);
@@ -238,7 +238,7 @@ void MDIForm1::MDIForm_Unload()
     if (m_entladen) return;
     m_entladen = true;
     try {
-        umgebung().dienst(QStringLiteral("HauptdatenbankSchliessen"));
+        if (const auto& f = umgebung().kern.HauptdatenbankSchliessen) f();
     } catch (...) {
     }
 
@@ -284,7 +284,7 @@ void MDIForm1::MDIForm_Unload()
 
     ActiveBar21->SaveLayoutChanges(layoutDatei(QStringLiteral(".chg")));
     ActiveBar21->Save(layoutDatei(QStringLiteral(".cb2")));
-    umgebung().dienst(QStringLiteral("DruckJobSchliessen"));
+    if (const auto& f = umgebung().plattform.DruckJobSchliessen) f();
 }
 
 void MDIForm1::changeEvent(QEvent* e)
@@ -354,9 +354,7 @@ bool MDIForm1::verfuegbar(const QString& toolName)
     if (!b) return false;
     const Umgebung& u = umgebung();
     if (b->funktion >= 1 && !u.funktionPasswortPruefen) return false;
-    for (const QString& n : b->braucht)
-        if (!u.fenster.contains(n) && !u.dienste.contains(n)) return false;
-    return true;
+    return fehlend(*b, u).isEmpty();
 }
 
 void MDIForm1::BefehleFreischalten(bool neuZeichnen)
@@ -520,7 +518,7 @@ bool MDIForm1::FormAktivieren(const QString& fensterName, const QString& suchtei
 void MDIForm1::StammdatenLaden(int Index, const QString& mSuche)
 {
     if (FormAktivieren(QStringLiteral("StammMaske"), mSuche)) return;
-    const auto fabrik = umgebung().fenster.value(QStringLiteral("StammMaske"));
+    const auto& fabrik = umgebung().fenster.StammMaske;
     if (!fabrik) return;
     setHilfe(kBitteWarten);
     ui::Sanduhr sanduhr;
@@ -530,7 +528,7 @@ void MDIForm1::StammdatenLaden(int Index, const QString& mSuche)
 void MDIForm1::StammTabellenLaden(int nummer, const QString& teil)
 {
     if (!teil.isEmpty() && FormAktivieren(QStringLiteral("StammTabellen"), teil)) return;
-    const auto fabrik = umgebung().fenster.value(QStringLiteral("StammTabellen"));
+    const auto& fabrik = umgebung().fenster.StammTabellen;
     if (!fabrik) return;
     setHilfe(kBitteWarten);
     ui::Sanduhr sanduhr;
@@ -541,7 +539,7 @@ void MDIForm1::AbrechnungLaden(int modus, const QString& teil)
 {
     if (!wahr(QStringLiteral("AbrechnungenMehrfachAufrufbar")) && FormAktivieren(QStringLiteral("Abrechnung"), teil))
         return;
-    const auto fabrik = umgebung().fenster.value(QStringLiteral("Abrechnung"));
+    const auto& fabrik = umgebung().fenster.Abrechnung;
     if (!fabrik) return;
     setHilfe(kBitteWarten);
     ui::Sanduhr sanduhr;
@@ -573,13 +571,10 @@ void MDIForm1::SchriftartWaehlen()
 {
     const QFont alt = wert(QStringLiteral("ProgrammSchrift")).value<QFont>();
     const int punkte = int(std::lround(alt.pointSizeF()));
-    if (umgebung().hatDienst(QStringLiteral("SchriftAuswahlDialog"))) {
-        const QVariantList r = umgebung()
-                                   .dienst(QStringLiteral("SchriftAuswahlDialog"), {alt.family(), punkte})
-                                   .toList();
-        if (r.size() >= 2) {
-            QFont f(r[0].toString());
-            f.setPointSize(r[1].toInt());
+    if (const auto& dialog = umgebung().plattform.SchriftAuswahlDialog) {
+        if (const auto r = dialog(alt.family(), punkte)) {
+            QFont f(r->first);
+            f.setPointSize(r->second);
             wertSetzen(QStringLiteral("ProgrammSchrift"), f);
         }
         return;
@@ -612,8 +607,7 @@ void MDIForm1::ActiveBar21_ToolClick(Tool* tool)
         case Befehlsart::Fenster: fensterBefehl(*b); return;
         case Befehlsart::Dialog:
             if (b->alleSchliessen && !AlleFensterSchliessen()) return;
-            if (b->ziel == u"BuchungsReorganisation") umgebung().dienst(b->ziel, {true, false});
-            else umgebung().dienst(b->ziel, {b->modus});
+            b->aufruf(umgebung(), b->modus);
             return;
         case Befehlsart::Wartung: wartungBefehl(name); return;
         case Befehlsart::Intern: break;
@@ -625,8 +619,7 @@ void MDIForm1::ActiveBar21_ToolClick(Tool* tool)
 
     if (name == u"Schriftart") SchriftartWaehlen();
     else if (name == u"Nächstes Fenster") {
-        if (umgebung().hatDienst(QStringLiteral("NaechstesFensterAktivieren")))
-            umgebung().dienst(QStringLiteral("NaechstesFensterAktivieren"));
+        if (const auto& f = umgebung().plattform.NaechstesFensterAktivieren) f();
         else m_mdi->activateNextSubWindow();
     } else if (name == u"mpklein" || name == u"mpgross") Symbolgroesse(tool);
     else if (name.startsWith(QStringLiteral("mpText"))) Textposition(tool);
@@ -674,7 +667,7 @@ void MDIForm1::ActiveBar21_ToolClick(Tool* tool)
 
 void MDIForm1::fensterBefehl(const Befehl& b)
 {
-    const QString fensterName = b.braucht.value(0);
+    const QString& fensterName = b.fensterName;
     if (b.ziel == u"StammdatenLaden") StammdatenLaden(b.modus, b.teil);
     else if (b.ziel == u"StammTabellenLaden") StammTabellenLaden(b.modus, b.teil);
     else if (b.ziel == u"AbrechnungLaden") AbrechnungLaden(b.modus, b.teil);
@@ -682,10 +675,10 @@ void MDIForm1::fensterBefehl(const Befehl& b)
         if (FormAktivieren(fensterName, b.teil)) return;
         if (fensterName == u"Gebäude") setHilfe(kBitteWarten);
         ui::Sanduhr sanduhr;
-        FensterZeigen(umgebung().fenster.value(fensterName)(b.modus), fensterName);
+        FensterZeigen((umgebung().fenster.*b.fabrik)(b.modus), fensterName);
     } else if (b.ziel == u"NeuesFenster") {
         ui::Sanduhr sanduhr;
-        FensterZeigen(umgebung().fenster.value(fensterName)(b.modus), fensterName);
+        FensterZeigen((umgebung().fenster.*b.fabrik)(b.modus), fensterName);
     }
 }
 
@@ -693,8 +686,8 @@ void MDIForm1::wartungBefehl(const QString& name)
 {
     if (!AlleFensterSchliessen()) return;
     if (name == u"OptionenExterneDatenbank") {
-        umgebung().dienst(QStringLiteral("ExterneDatenbank"), {0});
-        umgebung().dienst(QStringLiteral("VerbindungsdatenbankOeffnen"));
+        umgebung().optionen.ExterneDatenbank(0);
+        umgebung().kern.VerbindungsdatenbankOeffnen();
     } else if (name == u"ReparaturGrundwerte") Grundwerte();
     else if (name == u"ReparaturReparieren") AlleReparieren();
     else if (name == u"ReparaturUmkopieren") Umkopieren();
@@ -712,16 +705,15 @@ void MDIForm1::Grundwerte()
         != ui::vbYes)
         return;
     try {
-        umgebung().dienst(QStringLiteral("HauptdatenbankExecute"),
-                          {QStringLiteral("DELETE * FROM Einstellungen WHERE NOT(Einstellung Like 'Belegkreislauf*' OR "
+        umgebung().kern.HauptdatenbankExecute(QStringLiteral("DELETE * FROM Einstellungen WHERE NOT(Einstellung Like 'Belegkreislauf*' OR "
                                           "Einstellung Like 'FormStatus*' OR Einstellung Like 'MonatSperre*' OR "
-                                          "Einstellung Like 'USt*')")});
+                                          "Einstellung Like 'USt*')"), true);
     } catch (...) {
         // The settings stay as they were; the client is opened again all the same.
     }
-    const QVariant nr = wert(QStringLiteral("AktuelleMandantNr"));
+    const int nr = wert(QStringLiteral("AktuelleMandantNr")).toInt();
     wertSetzen(QStringLiteral("AktuelleMandantNr"), -1);
-    umgebung().dienst(QStringLiteral("MandantOeffnen"), {nr});
+    umgebung().kern.MandantOeffnen(nr);
 }
 
 void MDIForm1::AlleReparieren()
@@ -730,7 +722,7 @@ void MDIForm1::AlleReparieren()
                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Datenbanken reparieren"))
         != ui::vbYes)
         return;
-    umgebung().dienst(QStringLiteral("HauptdatenbankSchliessen"));
+    umgebung().kern.HauptdatenbankSchliessen();
     QDir dir(wert(QStringLiteral("DatenVerzeichnis")).toString());
     dir.setNameFilters({QStringLiteral("TORV???*.MDB")});
     dir.setFilter(QDir::Files);
@@ -740,12 +732,12 @@ void MDIForm1::AlleReparieren()
         if (n.size() > 10) dateien << n;
     for (const QString& n : dateien) {
         try {
-            umgebung().dienst(QStringLiteral("DatenbankReparierenKomprimieren"), {n, true, false, false});
+            umgebung().kern.DatenbankReparierenKomprimieren(n, true, false, false);
         } catch (...) {
             // Each database reports for itself; the next one is tried.
         }
     }
-    umgebung().dienst(QStringLiteral("HauptdatenbankOeffnen"));
+    umgebung().kern.HauptdatenbankOeffnen();
     setHilfe(QString());
     wertSetzen(QStringLiteral("MandantenlisteVeraltet"), true);
 }
@@ -763,12 +755,12 @@ void MDIForm1::Umkopieren()
                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, ui::kStandardTitel)
         != ui::vbYes)
         return;
-    umgebung().dienst(QStringLiteral("MandantUmkopieren"));
+    umgebung().mandanten.MandantUmkopieren();
 }
 
 void MDIForm1::Sicherung(bool sichern)
 {
-    umgebung().dienst(QStringLiteral("HauptdatenbankSchliessen"));
+    umgebung().kern.HauptdatenbankSchliessen();
     iniSchreiben(kAlle, QStringLiteral("SicherungmitAnfügeOption"), true);
     iniSchreiben(kAlle, QStringLiteral("Version"), QCoreApplication::applicationVersion().section(u'.', 0, 0).toInt());
     const QString daten = wert(QStringLiteral("DatenVerzeichnis")).toString();
@@ -781,41 +773,37 @@ void MDIForm1::Sicherung(bool sichern)
         satz += prog + QString::fromLatin1(m);
     const double tpp = twipsProPixel();
     const QRect g = geometry();
-    const QVariantList args = {
-        daten,
-        prog,
-        sichern,
-        QStringLiteral("Datensicherung Torvala"),
-        daten + QStringLiteral("TORV") + QStringLiteral("%1").arg(nr, 3, 10, QLatin1Char('0')) + QStringLiteral(".MDB"),
-        satz,
-        wert(QStringLiteral("ProgrammSchrift")),
-        sichern ? grafik + QStringLiteral("Sichern32.ico") : grafik + QStringLiteral("Rück") + QStringLiteral("Sichern32.ico"),
-        nr,
-        QStringLiteral("TorvalaSicherung"),
-        prog + QStringLiteral("TORVALA.INI"),
-        QStringLiteral("Torvala für Windows"),
-        kAlle,
-        float(g.height() * tpp),
-        float(g.width() * tpp),
-        float(g.x() * tpp),
-        float(g.y() * tpp),
-        wahr(QStringLiteral("ModaleFensterPositionen")),
-        umgebung().hilfeDatei,
-        sichern ? 650 : 660,
-        wahr(QStringLiteral("VariableFontGröße")),
-    };
-    const QVariant r = umgebung().dienst(QStringLiteral("DatensicherungKomponente"), args);
+    Datensicherungsauftrag a;
+    a.datenVerzeichnis = daten;
+    a.programmVerzeichnis = prog;
+    a.sichern = sichern;
+    a.titel = QStringLiteral("Datensicherung Torvala");
+    a.mandantDatei = daten + QStringLiteral("TORV") + QStringLiteral("%1").arg(nr, 3, 10, QLatin1Char('0')) + QStringLiteral(".MDB");
+    a.dateisatz = satz;
+    a.schrift = wert(QStringLiteral("ProgrammSchrift")).value<QFont>();
+    a.symbol = sichern ? grafik + QStringLiteral("Sichern32.ico") : grafik + QStringLiteral("Rück") + QStringLiteral("Sichern32.ico");
+    a.mandantNr = nr;
+    a.name = QStringLiteral("TorvalaSicherung");
+    a.iniDatei = prog + QStringLiteral("TORVALA.INI");
+    a.iniAnwendung = QStringLiteral("Torvala für Windows");
+    a.iniAbschnitt = kAlle;
+    a.hoehe = float(g.height() * tpp);
+    a.breite = float(g.width() * tpp);
+    a.links = float(g.x() * tpp);
+    a.oben = float(g.y() * tpp);
+    a.modaleFensterPositionen = wahr(QStringLiteral("ModaleFensterPositionen"));
+    a.hilfeDatei = umgebung().hilfeDatei;
+    a.hilfeKontext = sichern ? 650 : 660;
+    a.variableFontGroesse = wahr(QStringLiteral("VariableFontGröße"));
     // The component may turn a backup into a restore; its flag decides what follows.
-    const bool nachher = r.isValid() ? r.toBool() : sichern;
-    if (nachher) {
-        umgebung().dienst(QStringLiteral("HauptdatenbankOeffnen"));
+    if (umgebung().optionen.DatensicherungKomponente(a)) {
+        umgebung().kern.HauptdatenbankOeffnen();
         return;
     }
     wertSetzen(QStringLiteral("MandantenlisteVeraltet"), true);
-    const QVariant alt = wert(QStringLiteral("AktuelleMandantNr"));
+    const int alt = wert(QStringLiteral("AktuelleMandantNr")).toInt();
     wertSetzen(QStringLiteral("AktuelleMandantNr"), -1);
-    if (!umgebung().dienst(QStringLiteral("MandantOeffnen"), {alt}).toBool())
-        umgebung().dienst(QStringLiteral("MandantOeffnen"), {0});
+    if (!umgebung().kern.MandantOeffnen(alt)) umgebung().kern.MandantOeffnen(0);
 }
 
 void MDIForm1::Symbolgroesse(Tool* tool)
@@ -878,7 +866,7 @@ void MDIForm1::AboutZeigen()
 void MDIForm1::HtmlHilfe(int befehl, int daten)
 {
     if (umgebung().hilfeDatei.isEmpty()) return;
-    umgebung().dienst(QStringLiteral("HtmlHelp"), {umgebung().hilfeDatei, befehl, daten});
+    if (const auto& f = umgebung().plattform.HtmlHelp) f(umgebung().hilfeDatei, befehl, daten);
 }
 
 // ---------------------------------------------------------------- toolbar events

@@ -92,7 +92,7 @@ void TexteSymbolleiste::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F1) {
         if (!umgebung().hilfeDatei.isEmpty())
-            umgebung().dienst(QStringLiteral("HtmlHelp"), {umgebung().hilfeDatei, 15, 922});
+            if (const auto& f = umgebung().plattform.HtmlHelp) f(umgebung().hilfeDatei, 15, 922);
         return;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {

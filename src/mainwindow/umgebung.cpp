@@ -44,13 +44,6 @@ QHash<QString, QVariant> vorgaben()
 
 } // namespace
 
-QVariant Umgebung::dienst(const QString& name, const QVariantList& argumente) const
-{
-    auto it = dienste.find(name);
-    if (it == dienste.end() || !*it) return {};
-    return (*it)(argumente);
-}
-
 Umgebung& umgebung()
 {
     static Umgebung u;

@@ -1,43 +1,104 @@
 #pragma once
 // What the main window needs from the rest of the program: folders, settings file, program
-// state and options, the password gate, the windows it opens and the commands of other
-// subsystems. Start-up fills these in; until a window or command is registered, its tools
-// stay disabled. Tests set them directly.
+// state and options, the password gate, the windows it opens and the procedures of other
+// subsystems. src/app fills these in; tests set them directly.
 
 #include <QFont>
-#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QWidget;
 
 namespace hauptfenster {
 
-// Names the main window uses.
-// Windows (fenster, with the mode passed): "Buchungsmaske", "Gebäude", "StammMaske" (1, 3, 6, 7,
-//   107), "StammTabellen" (list number), "Abrechnung" (0, 1, 2), "Kontoblatt" (0 the default ledger
-//   sheet, 1 person accounts with no account preselected), "GrafikEA".
-// Procedures (dienste, arguments in brackets, result where one is read):
-//   "MandantWechselForm" (ActArt), "BuchungsjahrWechsel", "DatenImport", "Archivierung",
-//   "Sicherheitskonzept", "OptionenAllgemeines", "ExterneDatenbank" (Daten 0/1),
-//   "VerbindungsdatenbankOeffnen", "DatenlaufwerkEinstellen", "WebUpdateStarten",
-//   "BuchungsjahrLoeschen", "MandantKomprimieren", "BuchungsReorganisation" (true, false),
-//   "HauptdatenbankExecute" (Jet SQL, fail on error), "MandantOeffnen" (number) → bool,
-//   "HauptdatenbankSchliessen", "HauptdatenbankOeffnen",
-//   "DatenbankReparierenKomprimieren" (file name, repair, program folder, report),
-//   "MandantUmkopieren", "DatensicherungKomponente" (the 21 arguments) → backup flag after the call,
-//   "NaechstesFensterAktivieren", "SchriftAuswahlDialog" (name, points) → [name, points] or nothing,
-//   "HtmlHelp" (help file, command, data), "DruckJobOeffnen", "DruckJobSchliessen".
-// State (wert/wertSetzen): the options by their keys, "Child State", "ProgrammSchrift",
-//   "SymbolleistenSchrift" (QFont), "AktuelleMandantNr", "DatenVerzeichnis",
-//   "MandantenlisteVeraltet", "LetzterBefehlZeitpunkt".
-
 // Creates a work window in the given mode (the window's `Daten`); the main window shows it
 // as a child window. The widget's objectName is taken as the window name when it has none.
 using FensterFabrik = std::function<QWidget*(int modus)>;
-// A procedure of another subsystem, called with the Parts' arguments.
-using Dienst = std::function<QVariant(const QVariantList& argumente)>;
+
+// What the main window needs of the other subsystems, one group per providing subsystem. The
+// program wires them in src/app; until a member is set, the tools that need it stay disabled
+// (the wiring test lists which and why).
+
+// The work windows, by the mode passed: StammMaske 1, 3, 6, 7, 107; StammTabellen the list
+// number; Abrechnung 0, 1, 2; Kontoblatt 0 the default ledger sheet, 1 person accounts with no
+// account preselected.
+struct Fenster {
+    FensterFabrik Buchungsmaske;
+    FensterFabrik Gebaeude;
+    FensterFabrik StammMaske;
+    FensterFabrik StammTabellen;
+    FensterFabrik Abrechnung;
+    FensterFabrik Kontoblatt;
+    FensterFabrik GrafikEA;
+};
+
+// Start-up and the client database (core).
+struct KernDienste {
+    std::function<bool(int nr)> MandantOeffnen;
+    std::function<bool()> HauptdatenbankOeffnen;
+    std::function<void()> HauptdatenbankSchliessen;
+    std::function<void()> VerbindungsdatenbankOeffnen;
+    std::function<bool(const QString& datei, bool reparieren, bool programmOrdner, bool bericht)>
+        DatenbankReparierenKomprimieren;
+    // Jet SQL on the client database; throws on failure.
+    std::function<void(const QString& sql, bool failOnError)> HauptdatenbankExecute;
+    std::function<void()> DatenlaufwerkEinstellen;
+};
+
+// The booking year and the bookings (posting).
+struct BuchungsDienste {
+    std::function<void()> BuchungsjahrWechsel;
+    std::function<void()> BuchungsjahrLoeschen;
+    std::function<void(bool, bool)> BuchungsReorganisation;
+    std::function<void()> DatenImport;
+};
+
+// The clients (client window, copying and compaction).
+struct MandantenDienste {
+    std::function<void(int ActArt)> MandantWechselForm;
+    std::function<void()> MandantKomprimieren;
+    std::function<void()> MandantUmkopieren;
+};
+
+// What the backup component is given.
+struct Datensicherungsauftrag {
+    QString datenVerzeichnis, programmVerzeichnis;
+    bool sichern = true;
+    QString titel, mandantDatei, dateisatz;
+    QFont schrift;
+    QString symbol;
+    int mandantNr = 0;
+    QString name, iniDatei, iniAnwendung, iniAbschnitt;
+    float hoehe = 0, breite = 0, links = 0, oben = 0;   // twips of the main window
+    bool modaleFensterPositionen = false;
+    QString hilfeDatei;
+    int hilfeKontext = 0;
+    bool variableFontGroesse = false;
+};
+
+// Options, security, archive, external database, update and backup dialogs.
+struct OptionenDienste {
+    std::function<void()> OptionenAllgemeines;
+    std::function<void()> Sicherheitskonzept;
+    std::function<void()> Archivierung;
+    std::function<void(int Daten)> ExterneDatenbank;
+    std::function<void()> WebUpdateStarten;
+    // Returns the backup flag after the call (the component may turn a backup into a restore).
+    std::function<bool(const Datensicherungsauftrag&)> DatensicherungKomponente;
+};
+
+// Help, print job, font chooser and window order (platform).
+struct PlattformDienste {
+    std::function<void(const QString& datei, int befehl, int daten)> HtmlHelp;
+    std::function<void()> DruckJobOeffnen;
+    std::function<void()> DruckJobSchliessen;
+    // Name and points chosen; nothing when cancelled.
+    std::function<std::optional<std::pair<QString, int>>(const QString& name, int punkte)> SchriftAuswahlDialog;
+    std::function<void()> NaechstesFensterAktivieren;
+};
 
 struct Umgebung {
     QString programmVerzeichnis;   // with trailing separator
@@ -48,19 +109,22 @@ struct Umgebung {
     std::function<QString(const QString&, const QString&, const QString&)> iniLesen;
     std::function<void(const QString&, const QString&, const QVariant&)> iniSchreiben;
 
-    // Program state and options by name ("IconHauptToolbarKlein", "Child State",
-    // "ProgrammSchrift", "SymbolleistenSchrift", "AktuelleMandantNr", "DatenVerzeichnis" ...).
+    // The program options by their keys ("IconHauptToolbarKlein", "Child State" …) and the
+    // program state the main window reads and writes: "ProgrammSchrift", "SymbolleistenSchrift"
+    // (QFont), "AktuelleMandantNr", "DatenVerzeichnis", "MandantenlisteVeraltet",
+    // "LetzterBefehlZeitpunkt".
     std::function<QVariant(const QString&)> wert;
     std::function<void(const QString&, const QVariant&)> wertSetzen;
 
     // The per-function password gate; true = go on.
     std::function<bool(int funktion)> funktionPasswortPruefen;
 
-    QHash<QString, FensterFabrik> fenster;
-    QHash<QString, Dienst> dienste;
-
-    bool hatDienst(const QString& name) const { return dienste.contains(name); }
-    QVariant dienst(const QString& name, const QVariantList& argumente = {}) const;
+    Fenster fenster;
+    KernDienste kern;
+    BuchungsDienste buchung;
+    MandantenDienste mandanten;
+    OptionenDienste optionen;
+    PlattformDienste plattform;
 };
 
 // The one instance; reset() gives the defaults (in-memory settings, no windows, no commands).

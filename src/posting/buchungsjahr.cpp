@@ -18,12 +18,6 @@ namespace posting {
 
 namespace {
 
-std::function<void(const QString&)>& anzeigeHaken()
-{
-    static std::function<void(const QString&)> haken;
-    return haken;
-}
-
 bool wahr(const QVariant& v)
 {
     return !vb::IsNull(v) && vb::CBool(v);
@@ -72,16 +66,6 @@ Vortrag abschluss(db::Database& datenbank, db::Recordset& kw, const Geschaeftsja
 }
 
 } // namespace
-
-void setBuchungsjahrAnzeige(std::function<void(const QString&)> anzeige)
-{
-    anzeigeHaken() = std::move(anzeige);
-}
-
-void buchungsjahrAnzeigen(const QString& text)
-{
-    if (anzeigeHaken()) anzeigeHaken()(text);
-}
 
 void MonatSperrenSpeichern(const std::array<bool, 13>& gesperrt)
 {

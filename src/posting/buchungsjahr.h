@@ -20,8 +20,5 @@ bool MonatSperrenSichern(const std::array<bool, 13>& gesperrt);
 // the result is false.
 bool SaldierungDurchfuehren(int Y, const std::array<bool, 13>& gesperrt);
 
-// The main window's booking-year tool caption; set by the main window.
-void setBuchungsjahrAnzeige(std::function<void(const QString&)> anzeige);
-void buchungsjahrAnzeigen(const QString& text);
 
 } // namespace posting

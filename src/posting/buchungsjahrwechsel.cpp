@@ -1,6 +1,7 @@
 #include "posting/buchungsjahrwechsel.h"
 
 #include "core/mandant.h"
+#include "core/mitteilungen.h"
 #include "core/mandantdateien.h"
 #include "core/programm.h"
 #include "core/zeitraum.h"
@@ -143,7 +144,7 @@ void BuchungsjahrWechsel::nachAenderung()
         }
     }
     fensterAuffrischen();
-    posting::buchungsjahrAnzeigen(QString::number(mandant().AktuellesBuchungsjahr));
+    emit mitteilungen().buchungsjahrGewechselt(mandant().AktuellesBuchungsjahr);
     Commask[0]->setFocus();
 }
 

@@ -1,3 +1,4 @@
+#include "core/mitteilungen.h"
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
 #include "core/passwort.h"
@@ -26,7 +27,9 @@ TEST(MandantOeffnen, LiestDenMandantensatz)
     MandantUmgebung u;
     u.mandantAnlegen(7, 2020, QStringLiteral("  Haus Sonne "), 5, true, 4);
     std::vector<MandantAnzeige> anzeigen;
-    setMandantAnzeigeHook([&](const MandantAnzeige& a) { anzeigen.push_back(a); });
+    QObject hoerer;
+    QObject::connect(&mitteilungen(), &Mitteilungen::mandantGewechselt, &hoerer,
+                     [&](const MandantAnzeige& a) { anzeigen.push_back(a); });
 
     u.oeffnen(7);
     const auto& m = mandant();
@@ -182,7 +185,8 @@ TEST(MandantOeffnen, AbgewiesenesPasswortSchliesstDenMandanten)
     mandant().AktuelleMandantNr = -1;
 
     int anzeigen = 0;
-    setMandantAnzeigeHook([&](const MandantAnzeige&) { ++anzeigen; });
+    QObject hoerer;
+    QObject::connect(&mitteilungen(), &Mitteilungen::mandantGewechselt, &hoerer, [&](const MandantAnzeige&) { ++anzeigen; });
     setPasswortAbfrage([] { return QStringLiteral("xy"); });
     ui::ScriptedScope s;
     bool ok = true;
@@ -236,7 +240,11 @@ TEST(MandantOeffnen, DatenbankOhneCursorIstNichtOffen)
     u.oeffnen(1);
     int anzeigen = 0;
     std::vector<MandantAnzeige> letzte;
-    setMandantAnzeigeHook([&](const MandantAnzeige& a) { letzte.push_back(a); ++anzeigen; });
+    QObject hoerer;
+    QObject::connect(&mitteilungen(), &Mitteilungen::mandantGewechselt, &hoerer, [&](const MandantAnzeige& a) {
+        letzte.push_back(a);
+        ++anzeigen;
+    });
     ui::ScriptedScope s;
     bool ok = true;
     MandantOeffnen(2, ok);

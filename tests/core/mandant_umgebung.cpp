@@ -55,7 +55,6 @@ void kernZuruecksetzen()
     belegkreislaufZuruecksetzen();
     setPasswortAbfrage([] { return QString(); });
     setOrdnerAuswahl({});
-    setMandantAnzeigeHook({});
     einzelInstanzFreigeben();
     zahlenformatstand() = Zahlenformatstand{};
     fensterhilfenZustandZuruecksetzen();

@@ -20,10 +20,6 @@ bool ohneBefehl(const Tool& t)
            || t.Name == u"Hilfstext" || t.Name == u"Datum";
 }
 
-const QStringList kFenster = {QStringLiteral("Buchungsmaske"), QStringLiteral("StammMaske"), QStringLiteral("StammTabellen"),
-                              QStringLiteral("Abrechnung"), QStringLiteral("Gebäude"), QStringLiteral("Kontoblatt"),
-                              QStringLiteral("GrafikEA")};
-
 // Modal or ending commands that the loop below leaves out; they have tests of their own.
 const QSet<QString> kModal = {QStringLiteral("Infoüber"), QStringLiteral("OptionenMenuanpassen"),
                               QStringLiteral("mTextanpassen"), QStringLiteral("Ende")};
@@ -42,20 +38,50 @@ void allesRegistrieren(Protokoll& p)
         p.passwoerter << fn;
         return p.passwortOk;
     };
-    QStringList dienste;
-    for (const Befehl& b : befehlstabelle())
-        for (const QString& n : b.braucht)
-            if (!kFenster.contains(n)) dienste << n;
-    dienste << QStringLiteral("SchriftAuswahlDialog") << QStringLiteral("HauptdatenbankSchliessen");
-    for (const QString& n : dienste)
-        u.dienste.insert(n, [&p, n](const QVariantList& args) {
-            QStringList a;
-            for (const QVariant& v : args) a << v.toString();
-            p.aufrufe << n + u'(' + a.join(u',') + u')';
-            return QVariant(true);
-        });
-    for (const QString& n : kFenster)
-        u.fenster.insert(n, [&p, n](int modus) {
+    // Each procedure writes "name(arguments)" into the protocol.
+    auto rufe = [&p](const char* name, const QVariantList& args = {}) {
+        QStringList a;
+        for (const QVariant& v : args) a << v.toString();
+        p.aufrufe << QString::fromUtf8(name) + u'(' + a.join(u',') + u')';
+    };
+    u.kern.MandantOeffnen = [rufe](int nr) { rufe("MandantOeffnen", {nr}); return true; };
+    u.kern.HauptdatenbankOeffnen = [rufe] { rufe("HauptdatenbankOeffnen"); return true; };
+    u.kern.HauptdatenbankSchliessen = [rufe] { rufe("HauptdatenbankSchliessen"); };
+    u.kern.VerbindungsdatenbankOeffnen = [rufe] { rufe("VerbindungsdatenbankOeffnen"); };
+    u.kern.DatenbankReparierenKomprimieren = [rufe](const QString& d, bool r, bool o, bool b) {
+        rufe("DatenbankReparierenKomprimieren", {d, r, o, b});
+        return true;
+    };
+    u.kern.HauptdatenbankExecute = [rufe](const QString& sql, bool f) { rufe("HauptdatenbankExecute", {sql, f}); };
+    u.kern.DatenlaufwerkEinstellen = [rufe] { rufe("DatenlaufwerkEinstellen", {0}); };
+    u.buchung.BuchungsjahrWechsel = [rufe] { rufe("BuchungsjahrWechsel", {0}); };
+    u.buchung.BuchungsjahrLoeschen = [rufe] { rufe("BuchungsjahrLoeschen", {0}); };
+    u.buchung.BuchungsReorganisation = [rufe](bool a, bool b) { rufe("BuchungsReorganisation", {a, b}); };
+    u.buchung.DatenImport = [rufe] { rufe("DatenImport", {0}); };
+    u.mandanten.MandantWechselForm = [rufe](int art) { rufe("MandantWechselForm", {art}); };
+    u.mandanten.MandantKomprimieren = [rufe] { rufe("MandantKomprimieren", {0}); };
+    u.mandanten.MandantUmkopieren = [rufe] { rufe("MandantUmkopieren"); };
+    u.optionen.OptionenAllgemeines = [rufe] { rufe("OptionenAllgemeines", {0}); };
+    u.optionen.Sicherheitskonzept = [rufe] { rufe("Sicherheitskonzept", {0}); };
+    u.optionen.Archivierung = [rufe] { rufe("Archivierung", {0}); };
+    u.optionen.ExterneDatenbank = [rufe](int d) { rufe("ExterneDatenbank", {d}); };
+    u.optionen.WebUpdateStarten = [rufe] { rufe("WebUpdateStarten", {0}); };
+    u.optionen.DatensicherungKomponente = [rufe](const Datensicherungsauftrag& a) {
+        rufe("DatensicherungKomponente", {a.mandantDatei});
+        return true;
+    };
+    u.plattform.HtmlHelp = [rufe](const QString& d, int b, int x) { rufe("HtmlHelp", {d, b, x}); };
+    u.plattform.SchriftAuswahlDialog = [rufe](const QString& n, int pt) {
+        rufe("SchriftAuswahlDialog", {n, pt});
+        return std::optional<std::pair<QString, int>>(std::pair(n, pt));
+    };
+    const std::pair<FensterFabrik Fenster::*, QString> fenster[] = {
+        {&Fenster::Buchungsmaske, QStringLiteral("Buchungsmaske")}, {&Fenster::StammMaske, QStringLiteral("StammMaske")},
+        {&Fenster::StammTabellen, QStringLiteral("StammTabellen")}, {&Fenster::Abrechnung, QStringLiteral("Abrechnung")},
+        {&Fenster::Gebaeude, QStringLiteral("Gebäude")},           {&Fenster::Kontoblatt, QStringLiteral("Kontoblatt")},
+        {&Fenster::GrafikEA, QStringLiteral("GrafikEA")}};
+    for (const auto& [mitglied, n] : fenster)
+        u.fenster.*mitglied = [&p, n](int modus) {
             p.aufrufe << n + u':' + QString::number(modus);
             auto* f = new QWidget;
             f->setObjectName(n);
@@ -65,7 +91,7 @@ void allesRegistrieren(Protokoll& p)
                 {1301, QStringLiteral("Wohnungs-Liste")}, {0, QStringLiteral("Jahresabrechnung Sach-")}};
             f->setWindowTitle(n + u' ' + teile.value(modus));
             return f;
-        });
+        };
 }
 
 } // namespace
@@ -83,7 +109,7 @@ TEST_F(Hauptfenster, JedesToolDerMenuesHatSeinenBefehl)
             // The designed function number and the table agree.
             EXPECT_EQ(t->Funktion, bf->funktion) << t->Name.toStdString();
             // With nothing registered, every command that needs a window, a procedure or a password is off.
-            EXPECT_EQ(t->Enabled, bf->braucht.isEmpty() && bf->funktion == 0) << t->Name.toStdString();
+            EXPECT_EQ(t->Enabled, bf->braucht.empty() && bf->funktion == 0) << t->Name.toStdString();
             gesehen << t->Name;
         }
     }
@@ -224,17 +250,17 @@ TEST_F(Hauptfenster, WartungsbefehleFragenMitIhrenTexten)
     // A restore re-opens the client; when that fails, client 0.
     p.aufrufe.clear();
     wertSetzen(QStringLiteral("AktuelleMandantNr"), 7);
-    umgebung().dienste[QStringLiteral("DatensicherungKomponente")] = [&](const QVariantList& a) {
-        p.aufrufe << QStringLiteral("Komponente:") + QString::number(a.size()) + u':' + a[4].toString();
-        return QVariant(false);
+    umgebung().optionen.DatensicherungKomponente = [&](const Datensicherungsauftrag& a) {
+        p.aufrufe << QStringLiteral("Komponente:") + QString::number(a.hilfeKontext) + u':' + a.mandantDatei;
+        return false;
     };
-    umgebung().dienste[QStringLiteral("MandantOeffnen")] = [&](const QVariantList& a) {
-        p.aufrufe << QStringLiteral("MandantOeffnen(") + a[0].toString() + u')';
-        return QVariant(a[0].toInt() == 0);
+    umgebung().kern.MandantOeffnen = [&](int nr) {
+        p.aufrufe << QStringLiteral("MandantOeffnen(") + QString::number(nr) + u')';
+        return nr == 0;
     };
     f.ActiveBar21->ClickToolByName(QStringLiteral("OptionenDatenrücksicherung"));
     EXPECT_EQ(p.aufrufe, (QStringList{QStringLiteral("HauptdatenbankSchliessen()"),
-                                      QStringLiteral("Komponente:21:") + daten.path() + QStringLiteral("/TORV007.MDB"),
+                                      QStringLiteral("Komponente:660:") + daten.path() + QStringLiteral("/TORV007.MDB"),
                                       QStringLiteral("MandantOeffnen(7)"), QStringLiteral("MandantOeffnen(0)")}));
     EXPECT_TRUE(wahr(QStringLiteral("MandantenlisteVeraltet")));
 }

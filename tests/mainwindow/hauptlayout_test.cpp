@@ -128,12 +128,9 @@ TEST_F(Hauptfenster, F1OeffnetDasInhaltsverzeichnis)
 {
     QStringList aufrufe;
     umgebung().hilfeDatei = QStringLiteral("TORVALA.CHM");
-    umgebung().dienste.insert(QStringLiteral("HtmlHelp"), [&](const QVariantList& a) {
-        QStringList t;
-        for (const QVariant& v : a) t << v.toString();
-        aufrufe << t.join(u',');
-        return QVariant(true);
-    });
+    umgebung().plattform.HtmlHelp = [&](const QString& datei, int befehl, int daten) {
+        aufrufe << datei + u',' + QString::number(befehl) + u',' + QString::number(daten);
+    };
     MDIForm1& f = neu();
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(&f, &f1);

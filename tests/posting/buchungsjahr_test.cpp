@@ -1,3 +1,4 @@
+#include "core/mitteilungen.h"
 #include "mandantfixture.h"
 
 #include "core/zeitraum.h"
@@ -150,8 +151,9 @@ TEST_F(SaldierungTest, SperrenDieNichtGespeichertWerdenKoennenWerdenGemeldet)
 TEST_F(SaldierungTest, DialogErhoehtUndSetztZurueck)
 {
     ui::ScriptedScope user;
-    QString anzeige;
-    posting::setBuchungsjahrAnzeige([&](const QString& t) { anzeige = t; });
+    int anzeige = 0;
+    QObject hoerer;
+    QObject::connect(&mitteilungen(), &Mitteilungen::buchungsjahrGewechselt, &hoerer, [&](int j) { anzeige = j; });
     BuchungsjahrWechsel dlg;
     EXPECT_EQ(dlg.Commask[1]->text(), QStringLiteral("Erhöhen auf: 2021"));
     EXPECT_FALSE(dlg.Commask[2]->isEnabled());
@@ -164,7 +166,7 @@ TEST_F(SaldierungTest, DialogErhoehtUndSetztZurueck)
     EXPECT_EQ(EinstellungLesen(QStringLiteral("MonatSperre2020")), QStringLiteral("0;0;1;0;0;0;0;0;0;0;0;0;"));
     EXPECT_EQ(mandant().AktuellesBuchungsjahr, 2021);
     EXPECT_EQ(wert(QStringLiteral("SELECT Buchungsjahr FROM Mandant")).toInt(), 2021);
-    EXPECT_EQ(anzeige, QStringLiteral("2021"));
+    EXPECT_EQ(anzeige, 2021);
     EXPECT_EQ(dlg.Commask[1]->text(), QStringLiteral("Erhöhen auf: 2022"));
     EXPECT_EQ(dlg.Commask[2]->text(), QStringLiteral("Zurücksetzen auf: 2020"));
     EXPECT_TRUE(dlg.Commask[2]->isEnabled());
@@ -183,5 +185,4 @@ TEST_F(SaldierungTest, DialogErhoehtUndSetztZurueck)
     dlg.Commask_Click(1);
     EXPECT_EQ(mandant().AktuellesBuchungsjahr, 2020);
     EXPECT_EQ(dlg.Commask[1]->text(), QStringLiteral("Erhöhen auf: 2021"));
-    posting::setBuchungsjahrAnzeige({});
 }

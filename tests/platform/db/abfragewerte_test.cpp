@@ -139,6 +139,9 @@ TEST_F(Abfragewerte, RefusedStatementsGiveTheOldEnginesNumbers)
 {
     d.Execute("CREATE TABLE Schluessel (a TEXT(5), b LONG, c TEXT(5), CONSTRAINT PrimaryKey PRIMARY KEY (a, b))");
     d.Execute("INSERT INTO Schluessel VALUES ('x', 1, 'c')");
+    d.Execute("CREATE TABLE Indexe (a LONG, b TEXT(5))");
+    d.Execute("CREATE UNIQUE INDEX Haupt ON Indexe (a) WITH PRIMARY");
+    d.Execute("CREATE INDEX Pflicht ON Indexe (b) WITH DISALLOW NULL");
     struct Fall { const char* sql; int nummer; };
     for (const Fall& f : {Fall{"INSERT INTO Konten (KontoNr, Fehlt) VALUES ('9', 'x')", 3127},
                           Fall{"INSERT INTO Journal (LfdNr, Gibtsnicht) SELECT 9, 1 FROM Konten", 3127},
@@ -148,7 +151,9 @@ TEST_F(Abfragewerte, RefusedStatementsGiveTheOldEnginesNumbers)
                           Fall{"DELETE FROM Journal WHERE Brutto BETWEEN '1' AND 2", 3464},
                           Fall{"INSERT INTO Schluessel (b, c) VALUES (2, 'c')", 3058},
                           Fall{"INSERT INTO Schluessel VALUES ('y', Null, 'c')", 3058},
-                          Fall{"UPDATE Schluessel SET a = Null", 3058}}) {
+                          Fall{"UPDATE Schluessel SET a = Null", 3058},
+                          Fall{"INSERT INTO Indexe (b) VALUES ('x')", 3058},
+                          Fall{"INSERT INTO Indexe (a) VALUES (1)", 3058}}) {
         SCOPED_TRACE(f.sql);
         EXPECT_DBFEHLER(f.nummer, d.Execute(QString::fromUtf8(f.sql), dbFailOnError));
     }

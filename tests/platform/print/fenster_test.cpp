@@ -47,6 +47,8 @@ TEST(Vorschaufenster, PagesOfAStoredPreviewAreBrowsedWithTheButtons)
     EXPECT_GT(f.Bild->pixmap().width(), breite);
     QTest::mouseClick(f.ErsteSeite, Qt::LeftButton);
     EXPECT_EQ(f.Seitenanzeige->text(), u"Seite 1 von 3");
+    // A picture of the window for review: TORVALA_BILDSCHIRMFOTO=<file.png>.
+    if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) f.grab().save(foto);
 }
 
 TEST(Vorschaufenster, AnUnreadableFileSaysSo)

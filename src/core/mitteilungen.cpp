@@ -1,0 +1,7 @@
+#include "core/mitteilungen.h"
+
+Mitteilungen& Mitteilungen::instanz()
+{
+    static Mitteilungen m;
+    return m;
+}

@@ -1,0 +1,69 @@
+// The program's own wiring: every tool of the dispatch table, whether it is enabled and why. A
+// tool is enabled exactly when every window and procedure it needs is wired (and, with a
+// password, the password gate); the list below is what the program has today.
+#include "app/kernanbindung.h"
+#include "core/mitteilungen.h"
+#include "gridkit/dienste.h"
+#include "mainwindow/befehle.h"
+#include "mainwindow/mdiform1.h"
+#include "mainwindow/umgebung.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace hauptfenster;
+
+namespace {
+
+QString liste()
+{
+    QStringList zeilen;
+    for (const Befehl& b : befehlstabelle()) {
+        const QStringList fehlt = fehlend(b, umgebung());
+        QString grund = fehlt.isEmpty() ? QStringLiteral("da") : QStringLiteral("fehlt ") + fehlt.join(QStringLiteral(", "));
+        if (b.braucht.empty()) grund = QStringLiteral("eingebaut");
+        if (b.funktion > 0) grund += QStringLiteral("; Passwort ") + QString::number(b.funktion);
+        const bool an = MDIForm1::verfuegbar(b.tool);
+        EXPECT_EQ(an, fehlt.isEmpty() && (b.funktion == 0 || umgebung().funktionPasswortPruefen)) << b.tool.toStdString();
+        zeilen << b.tool + (an ? QStringLiteral(": an (") : QStringLiteral(": aus (")) + grund + u')';
+    }
+    const auto& d = gridkit::dienste();
+    const std::pair<const char*, bool> tabellen[] = {
+        {"Tabellen.PopupAuswahl", bool(d.popupAuswahl)},   {"Tabellen.Kontoblatt", bool(d.kontoblatt)},
+        {"Tabellen.TabellenDesigner", bool(d.tabellenDesigner)}, {"Tabellen.Suchliste", bool(d.suchliste)},
+        {"Tabellen.AktivesFenster", bool(d.aktivesFenster)}, {"Tabellen.Hauptfenster", bool(d.hauptfenster)}};
+    for (const auto& [name, da] : tabellen) zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus"));
+    return zeilen.join(u'\n') + u'\n';
+}
+
+} // namespace
+
+TEST(Verdrahtung, JedesWerkzeugIstAnGenauWennSeinFensterOderBefehlDaIst)
+{
+    umgebungZuruecksetzen();
+    kernAnbinden();
+    const QString ist = liste();
+    QFile datei(QStringLiteral(TORVALA_SOURCE_DIR "/tests/app/verdrahtung.txt"));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly | QIODevice::Text));
+    EXPECT_EQ(ist, QString::fromUtf8(datei.readAll())) << "The program's wiring now reads:\n" << ist.toStdString();
+    umgebungZuruecksetzen();
+}
+
+// The status band listens to the notifier: the booking-year dialog's change shows at once.
+TEST(Verdrahtung, StatusbandFolgtDemBuchungsjahr)
+{
+    umgebungZuruecksetzen();
+    kernAnbinden();
+    umgebung().grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+    MDIForm1 f;
+    toolbar::Tool* jahr = f.ActiveBar21->Bands(QStringLiteral("msb"))->Tools(QStringLiteral("Buchungsjahr"));
+    ASSERT_NE(jahr, nullptr);
+    emit mitteilungen().buchungsjahrGewechselt(2031);
+    EXPECT_EQ(jahr->Caption, QStringLiteral("2031"));
+    MandantAnzeige a;
+    a.offen = true;
+    a.buchungsjahr = QStringLiteral("  2032  ");
+    emit mitteilungen().mandantGewechselt(a);
+    EXPECT_EQ(jahr->Caption, QStringLiteral("  2032  "));
+    umgebungZuruecksetzen();
+}
