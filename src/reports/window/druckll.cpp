@@ -23,6 +23,7 @@
 
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/window/schrift.h"
 #include "gridkit/nachschlagen.h"
 #include "platform/db/dao.h"
 #include "platform/db/database.h"
@@ -435,7 +436,7 @@ bool auswaehlen(const QString& name)
     auto& dp = DruckParameter();
     DruckParameterDialogStart();
     DruckLL dlg(QApplication::activeWindow());
-    dlg.setAnzeigeFont(programm().ProgrammSchrift);
+    dlg.setAnzeigeFont(alsQFont(programm().ProgrammSchrift));
     const QString praefix = dp.Personenkonten ? QStringLiteral("OP") : QString();
     dlg.laden(praefix);
     const QString vorgabe = EinstellungLesen(QStringLiteral("VorgabeRPT") + name, QString()).toUpper();
