@@ -19,11 +19,7 @@
 #include "reports/window/druckll.h"
 
 #include "platform/db/fehler.h"
-#if __has_include("posting/window/buchungsjahrwechsel.h")
 #include "posting/window/buchungsjahrwechsel.h"
-#else
-#include "posting/buchungsjahrwechsel.h"
-#endif
 
 #include <QFileDialog>
 #include <QFontMetrics>

@@ -59,6 +59,9 @@ QString fehlerText(const db::Fehler& f)
     return QStringLiteral("Nr: ") + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ") + f.beschreibung;
 }
 
+std::optional<db::Fehler> hauptdatenbankOeffnen();
+void hauptdatenbankFehlerMelden(const db::Fehler& f);
+
 void testOeffnenMelden(int nr, const QString& datei, const QString& pfad, const db::Fehler* fehler)
 {
     QString text = QStringLiteral("Der Wechsel zum Mandanten mit der Nummer: ") + QString::number(nr)
@@ -166,7 +169,9 @@ void MandantOeffnen(int nr, bool& ok)
         db::Database test;
         db::Recordset rs;
         try {
-            test = db::workspace().OpenDatabase(pfad, programm().ExklusivOeffnen);
+            // Read-only until the file has shown itself a client file: an empty or foreign file is
+            // refused as it was found.
+            test = db::workspace().OpenDatabase(pfad, programm().ExklusivOeffnen, true);
             rs = test.OpenRecordset(QStringLiteral("Mandant"), db::dbOpenTable);
             if (rs.Eof()) throw db::Fehler(db::errKeinAktuellerDatensatz);
             satz.suchname = alsText(rs.Fields(QStringLiteral("Suchname")).Value());
@@ -183,6 +188,10 @@ void MandantOeffnen(int nr, bool& ok)
             const QVariant gespeichert = rs.Fields(QStringLiteral("MandantNr")).Value();
             if (!gespeichert.isValid() || gespeichert.toInt() != nr) {
                 // The file name wins.
+                cursorSchliessen(rs);
+                test.Close();
+                test = db::workspace().OpenDatabase(pfad, programm().ExklusivOeffnen);
+                rs = test.OpenRecordset(QStringLiteral("Mandant"), db::dbOpenTable);
                 rs.Edit();
                 rs.Fields(QStringLiteral("MandantNr")).setValue(nr);
                 rs.Update();
@@ -216,10 +225,13 @@ void MandantOeffnen(int nr, bool& ok)
     m.GeschaeftsjahrStartmonat = satz.startmonat;
     ZeitraumSetzen(0);
 
-    if (!HauptdatenbankOeffnen()) {
-        // A client whose database cannot be opened is not open.
+    if (const auto f = hauptdatenbankOeffnen()) {
+        // A client whose database cannot be opened is not open. Damage the test open did not
+        // read gets the same offer to repair.
         m.AktuelleMandantNr = -1;
         ok = false;
+        if (f->nummer == db::errDatenbankDefekt) testOeffnenMelden(nr, datei, pfad, &*f);
+        else hauptdatenbankFehlerMelden(*f);
         MandantAnzeigen(false, satz.suchname);
         return;
     }
@@ -238,7 +250,10 @@ void MandantOeffnen(int nr, bool& ok)
     MandantAnzeigen(true, satz.suchname);
 }
 
-bool HauptdatenbankOeffnen()
+namespace {
+
+// The main open without its message; the error when it failed, and then nothing is left open.
+std::optional<db::Fehler> hauptdatenbankOeffnen()
 {
     auto& m = mandant();
     if (m.Hauptdatenbank) HauptdatenbankSchliessen();
@@ -255,9 +270,24 @@ bool HauptdatenbankOeffnen()
         m.OPVorgangTabelle = tabelleMitIndex(m.Hauptdatenbank, QStringLiteral("OPVorgang"), QStringLiteral("PrimaryKey"));
         m.Hauptdatenbank.Idle();
     } catch (const db::Fehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Öffnen der Hauptdatenbank: \r") + pfad + QStringLiteral("\r") + fehlerText(f)
-                   + QStringLiteral("\rAbbruch des Programms wird empfohlen!"));
         datenbankFreigeben();
+        return f;
+    }
+    return std::nullopt;
+}
+
+void hauptdatenbankFehlerMelden(const db::Fehler& f)
+{
+    ui::MsgBox(QStringLiteral("Fehler beim Öffnen der Hauptdatenbank: \r") + programm().DatenVerzeichnis + mandant().MandantDatei
+               + QStringLiteral("\r") + fehlerText(f) + QStringLiteral("\rAbbruch des Programms wird empfohlen!"));
+}
+
+} // namespace
+
+bool HauptdatenbankOeffnen()
+{
+    if (const auto f = hauptdatenbankOeffnen()) {
+        hauptdatenbankFehlerMelden(*f);
         return false;
     }
     return true;

@@ -13,6 +13,9 @@ namespace {
 
 const QString kPraefix = QStringLiteral("pbkdf2-sha256");
 constexpr int kIterationen = 120000;
+// What a stored hash may ask for: a damaged count must not keep the client open busy for hours.
+constexpr int kMinIterationen = 1000;
+constexpr int kMaxIterationen = 10 * kIterationen;
 constexpr int kSalzLaenge = 16;
 
 PasswortAbfrage& abfrage()
@@ -95,7 +98,7 @@ bool PasswortHashPruefen(const QString& gespeichert, const QString& eingabe)
     if (teile.size() != 4 || teile[0] != kPraefix) return false;
     bool ok = false;
     const int iterationen = teile[1].toInt(&ok);
-    if (!ok || iterationen < 1) return false;
+    if (!ok || iterationen < kMinIterationen || iterationen > kMaxIterationen) return false;
     const QByteArray salz = QByteArray::fromBase64(teile[2].toLatin1());
     const QByteArray hash = QByteArray::fromBase64(teile[3].toLatin1());
     if (salz.isEmpty() || hash.isEmpty()) return false;

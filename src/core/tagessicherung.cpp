@@ -83,9 +83,20 @@ bool DatenbankReparierenKomprimieren(const QString& dateiname, bool reparieren, 
     {
         ui::Sanduhr sanduhr;
         const qint64 alteGroesse = QFileInfo(pfad).size();
-        auto fehlerMelden = [&](const QString& kopf, const db::Fehler& f) {
-            ui::MsgBox(kopf + QStringLiteral("\r\rDatenbank: ") + pfad + QStringLiteral("\rFehler: ") + QString::number(f.nummer)
-                       + QStringLiteral("\rBeschreibung: ") + f.beschreibung);
+        auto fehlerMelden = [&](const QString& kopf, const QString& wasGeschieht, const db::Fehler& f) {
+            if (f.nummer == db::errDatenbankInBenutzung) {
+                // Replacing a file that another workstation still has open would destroy it.
+                QString wer;
+                for (const db::Arbeitsplatz& a : db::workspace().Arbeitsplaetze(pfad))
+                    wer += QStringLiteral("\rBenutzer '") + a.benutzer + QStringLiteral("' an Rechner '") + a.rechner + QStringLiteral("'");
+                ui::MsgBox(kopf + QStringLiteral("\r\rDatenbank: ") + pfad + QStringLiteral("\r\rDie Datenbank ist noch an einem anderen Arbeitsplatz geöffnet")
+                           + (wer.isEmpty() ? QStringLiteral("!") : QStringLiteral(":") + wer)
+                           + QStringLiteral("\r\rSie kann erst ") + wasGeschieht
+                           + QStringLiteral(" werden, wenn sie an allen anderen Arbeitsplätzen geschlossen ist."));
+            } else {
+                ui::MsgBox(kopf + QStringLiteral("\r\rDatenbank: ") + pfad + QStringLiteral("\rFehler: ") + QString::number(f.nummer)
+                           + QStringLiteral("\rBeschreibung: ") + f.beschreibung);
+            }
             ok = false;
         };
         try {
@@ -94,26 +105,17 @@ bool DatenbankReparierenKomprimieren(const QString& dateiname, bool reparieren, 
                 db::workspace().RepairDatabase(pfad);
             }
         } catch (const db::Fehler& f) {
-            fehlerMelden(QStringLiteral("Fehler bei der Reparatur der Datenbank!"), f);
+            fehlerMelden(QStringLiteral("Fehler bei der Reparatur der Datenbank!"), QStringLiteral("repariert"), f);
         }
         if (ok) {
             const QString temp = ordner + QStringLiteral("Temp") + dateiname;
-            QFile::remove(temp);
             ui::StatusText(QStringLiteral("Komprimierung von: ") + pfad);
             try {
-                db::workspace().CompactDatabase(pfad, temp, kLocale, db::dbVersion30);
-                // The old file goes only once the compacted one is complete.
-                const QString alt = ordner + QStringLiteral("Alt") + dateiname;
-                QFile::remove(alt);
-                if (!QFile::rename(pfad, alt)) throw db::Fehler(db::errDateiInBenutzung, pfad);
-                if (!QFile::rename(temp, pfad)) {
-                    QFile::rename(alt, pfad);
-                    throw db::Fehler(db::errDateiInBenutzung, pfad);
-                }
-                QFile::remove(alt);
+                // Held alone from the compaction to the replacement, which is one step.
+                db::workspace().KomprimierenAnOrt(pfad, temp, kLocale, db::dbVersion30);
             } catch (const db::Fehler& f) {
                 QFile::remove(temp);
-                fehlerMelden(QStringLiteral("Fehler beim Komprimieren der Datenbank!"), f);
+                fehlerMelden(QStringLiteral("Fehler beim Komprimieren der Datenbank!"), QStringLiteral("komprimiert"), f);
             }
             if (ok && ergebnisMelden) {
                 const qint64 neueGroesse = QFileInfo(pfad).size();

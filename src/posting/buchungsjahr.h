@@ -3,7 +3,6 @@
 // the balance-carrying accounts into the opening balances of the next year.
 #include <QString>
 #include <array>
-#include <functional>
 
 namespace posting {
 
@@ -19,6 +18,5 @@ bool MonatSperrenSichern(const std::array<bool, 13>& gesperrt);
 // it). True when committed. On any failure the message is shown, everything is rolled back and
 // the result is false.
 bool SaldierungDurchfuehren(int Y, const std::array<bool, 13>& gesperrt);
-
 
 } // namespace posting

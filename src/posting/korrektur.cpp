@@ -13,7 +13,6 @@
 
 #include <optional>
 
-
 namespace {
 
 QVariant negiert(const QVariant& v)

@@ -10,7 +10,9 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 TEST(MandantDatei, Namen)
 {
@@ -261,4 +263,83 @@ TEST(MandantOeffnen, DatenbankOhneCursorIstNichtOffen)
     // The client that was open before wrote its settings back when it was closed.
     EXPECT_EQ(u.abfragen(QStringLiteral("TORV001.MDB"), QStringLiteral("SELECT Wert FROM Einstellungen WHERE Einstellung = 'VersionsInfo'")).toString(),
               QStringLiteral("2.0.0"));
+}
+
+namespace {
+
+int sqliteZahl(const QString& datei, const char* sql)
+{
+    sqlite3* con = nullptr;
+    sqlite3_open_v2(QFile::encodeName(datei).constData(), &con, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(con, sql, -1, &st, nullptr);
+    const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(con);
+    return n;
+}
+
+const QString kWechselKopf = QStringLiteral("Der Wechsel zum Mandanten mit der Nummer: %1\rist nicht möglich, da die Mandanten-Datenbank \r\r");
+
+} // namespace
+
+// Damage the test open does not read is met by the main open: the same offer to repair.
+TEST(MandantOeffnen, SchadenErstBeimHauptoeffnenBekommtDasReparaturangebot)
+{
+    MandantUmgebung u;
+    u.mandantAnlegen(1, 2021, QStringLiteral("Eins"));
+    u.oeffnen(1);
+    const QString datei = u.mandantAnlegen(2, 2021, QStringLiteral("Zwei"));
+    const int seite = sqliteZahl(datei, "SELECT rootpage FROM sqlite_master WHERE name = 'Konten'");
+    const int groesse = sqliteZahl(datei, "PRAGMA page_size");
+    ASSERT_GT(seite, 1);
+    {
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(qint64(seite - 1) * groesse);
+        f.write(QByteArray(groesse, '\xA5'));
+    }
+    ui::ScriptedScope s;
+    s->antworten = {ui::vbYes, ui::vbOK};
+    bool ok = true;
+    MandantOeffnen(2, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(mandant().AktuelleMandantNr, -1);
+    ASSERT_EQ(s->meldungen.size(), 2u);
+    EXPECT_TRUE(s->meldungen[0].text.startsWith(kWechselKopf.arg(2) + datei + QStringLiteral("\r\rnicht gelesen werden konnte!\r\rNr: 3049\r")));
+    EXPECT_TRUE(s->meldungen[0].text.endsWith(QStringLiteral("\r\rSoll jetzt ein Reparaturversuch gemacht werden?")));
+    EXPECT_EQ(s->meldungen[1].text, QStringLiteral("Bitte den Mandantenwechsel nochmal versuchen!"));
+    MandantOeffnen(2, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(mandant().MandantSuchname, QStringLiteral("Zwei"));
+}
+
+// A file that only carries a client's name is refused as it was found, not taken over.
+TEST(MandantOeffnen, LeereOderFremdeDateiBleibtWieSieWar)
+{
+    MandantUmgebung u;
+    u.mandantAnlegen(1);
+    u.oeffnen(1);
+    u.datenOrdner.write(QStringLiteral("TORV005.MDB"), QByteArray());
+    {
+        sqlite3* con = nullptr;
+        sqlite3_open(QFile::encodeName(u.datenPfad() + QStringLiteral("TORV006.MDB")).constData(), &con);
+        sqlite3_exec(con, "CREATE TABLE Fremd (x); INSERT INTO Fremd VALUES (1)", nullptr, nullptr, nullptr);
+        sqlite3_close(con);
+    }
+    const QByteArray fremd = u.datenOrdner.read(QStringLiteral("TORV006.MDB"));
+    ui::ScriptedScope s;
+    s->antworten = {ui::vbNo, ui::vbOK};
+    bool ok = true;
+    MandantOeffnen(5, ok);
+    EXPECT_FALSE(ok);
+    MandantOeffnen(6, ok);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(s->meldungen.size(), 2u);
+    EXPECT_TRUE(s->meldungen[0].text.contains(QStringLiteral("nicht gelesen werden konnte!\r\rNr: 3049\r")));
+    EXPECT_TRUE(s->meldungen[1].text.startsWith(kWechselKopf.arg(6) + u.datenPfad() + QStringLiteral("TORV006.MDB\r\rnicht gelesen werden konnte!\r\rNr: 3078\r")));
+    EXPECT_EQ(u.datenOrdner.read(QStringLiteral("TORV005.MDB")), QByteArray());
+    EXPECT_EQ(u.datenOrdner.read(QStringLiteral("TORV006.MDB")), fremd);
+    EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV006.MDB-wal")));
+    EXPECT_EQ(mandant().AktuelleMandantNr, 1);
 }

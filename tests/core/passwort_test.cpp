@@ -93,6 +93,24 @@ TEST_F(Passwort, GehashtGespeichertUndGeprueft)
     EXPECT_EQ(e.gefragt, 3);
 }
 
+// The stored count of rounds is read back from the file: a damaged one is refused at once
+// instead of keeping the client open busy for hours.
+TEST_F(Passwort, BeschaedigteRundenzahlAbgewiesen)
+{
+    ASSERT_TRUE(FunktionPasswortSetzen(0, QStringLiteral("abc")));
+    const QStringList teile = EinstellungLesen(PasswortSchluessel(0), QVariant(), false, true).split(QLatin1Char('$'));
+    ASSERT_EQ(teile.size(), 4);
+    for (const char* runden : {"2147483647", "1200001", "999", "0", "-120000"}) {
+        QStringList beschaedigt = teile;
+        beschaedigt[1] = QString::fromLatin1(runden);
+        ASSERT_TRUE(EinstellungSchreiben(PasswortSchluessel(0), beschaedigt.join(QLatin1Char('$'))));
+        Eingaben e({QStringLiteral("abc")});
+        ui::ScriptedScope s;
+        EXPECT_FALSE(FunktionPasswortPruefen(0)) << runden;
+        EXPECT_EQ(s->texte(), QStringList{kFalsch});
+    }
+}
+
 TEST_F(Passwort, AltesVerwuerfeltesPasswortEinmalAngenommenUndUmgeschrieben)
 {
     ASSERT_TRUE(EinstellungSchreiben(PasswortSchluessel(41), PasswortVerwuerfeln(QStringLiteral("mai"))));

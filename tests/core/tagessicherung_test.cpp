@@ -2,9 +2,11 @@
 #include "core/programm.h"
 #include "core/tagessicherung.h"
 #include "mandant_umgebung.h"
+#include "platform/db/sperre.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/zip/archiv.h"
+#include "support/zweiterprozess.h"
 
 #include <QDate>
 #include <QDir>
@@ -126,4 +128,48 @@ TEST(DatenbankReparierenKomprimieren, KomprimiertAnOrtUndStelle)
     EXPECT_FALSE(DatenbankReparierenKomprimieren(QStringLiteral("TORV009.MDB"), false, false, false));
     ASSERT_EQ(s->meldungen.size(), 1u);
     EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Komprimieren der Datenbank!\r\rDatenbank: ")));
+}
+
+namespace {
+
+// Another workstation with a client file open: the test executable started again.
+TEST(ZweiterArbeitsplatz, Helfer)
+{
+    const QString datei = ZweiterProzess::auftrag();
+    if (datei.isEmpty()) GTEST_SKIP() << "runs only as the second process";
+    db::Database d = db::workspace().OpenDatabase(datei);
+    ZweiterProzess::bereitMeldenUndWarten();
+}
+
+} // namespace
+
+TEST(DatenbankReparierenKomprimieren, NichtWaehrendEinAndererArbeitsplatzDieDateiOffenHat)
+{
+    MandantUmgebung u;
+    const QString datei = u.mandantAnlegen(3, 2020, QStringLiteral("Drei"));
+    const QByteArray vorher = u.datenOrdner.read(QStringLiteral("TORV003.MDB"));
+    const db::Arbeitsplatz hier = db::detail::Sperrdatei::dieserArbeitsplatz();
+    ZweiterProzess anderer(QStringLiteral("ZweiterArbeitsplatz.Helfer"), datei);
+    ASSERT_TRUE(anderer.bereit());
+    struct Fall {
+        bool reparieren;
+        QString kopf, was;
+    } faelle[] = {{false, QStringLiteral("Fehler beim Komprimieren der Datenbank!"), QStringLiteral("komprimiert")},
+                  {true, QStringLiteral("Fehler bei der Reparatur der Datenbank!"), QStringLiteral("repariert")}};
+    for (const auto& f : faelle) {
+        ui::ScriptedScope s;
+        EXPECT_FALSE(DatenbankReparierenKomprimieren(QStringLiteral("TORV003.MDB"), f.reparieren, false, true));
+        ASSERT_EQ(s->meldungen.size(), 1u);
+        EXPECT_EQ(s->meldungen[0].text, f.kopf + QStringLiteral("\r\rDatenbank: ") + datei
+                                            + QStringLiteral("\r\rDie Datenbank ist noch an einem anderen Arbeitsplatz geöffnet:\rBenutzer '")
+                                            + hier.benutzer + QStringLiteral("' an Rechner '") + hier.rechner
+                                            + QStringLiteral("'\r\rSie kann erst ") + f.was
+                                            + QStringLiteral(" werden, wenn sie an allen anderen Arbeitsplätzen geschlossen ist."));
+        EXPECT_EQ(u.datenOrdner.read(QStringLiteral("TORV003.MDB")), vorher);
+        EXPECT_EQ(dateien(u.datenPfad()), QStringList{"TORV003.MDB"});
+    }
+    anderer.toeten();
+    ui::ScriptedScope s;
+    EXPECT_TRUE(DatenbankReparierenKomprimieren(QStringLiteral("TORV003.MDB"), true, false, false));
+    EXPECT_EQ(u.abfragen(QStringLiteral("TORV003.MDB"), QStringLiteral("SELECT Suchname FROM Mandant")).toString(), QStringLiteral("Drei"));
 }

@@ -307,29 +307,28 @@ TEST_F(AbfragenTest, MahnstufenAbgleichenBeiFehlern)
     }
     EXPECT_EQ(wert("SELECT Mahnstufe FROM Personenkonten WHERE OPKontoNr = '10003'").toInt(), 3);
 
-    // The items cannot be read: each person is reported, with the hourglass off meanwhile.
-    roh(datenbank(), QStringLiteral("ALTER TABLE OPVorgang RENAME TO OPVorgangWeg"));
-    {
+    // Items that cannot be read are reported per person and the run goes on; persons that cannot
+    // be read end it. The hourglass is off while a message waits.
+    struct Fall {
+        const char* tabelle;
+        bool abbruch;
+        const char* kopf;
+        std::vector<int> tiefeBeiMeldung;   // the question first, then one per report
+    } const faelle[] = {
+        {"OPVorgang", false, "Fehler bei der Ermittlung der OP-Vorgänge!\r\rNr: ", {0, 0, 0}},
+        {"Personenkonten", true, "Fehler bei der Ermittlung der Personenkonten!\r\rNr: ", {0, 0}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.tabelle);
+        roh(datenbank(), QStringLiteral("ALTER TABLE %1 RENAME TO %1Weg").arg(QLatin1String(f.tabelle)));
         SanduhrScope s;
         s.zeuge->antworten = {ui::vbYes};
         MahnstufenAbgleichen(abbruch);
-        EXPECT_FALSE(abbruch);
-        ASSERT_EQ(s.zeuge->meldungen.size(), 3u);
-        EXPECT_TRUE(s.zeuge->meldungen[1].text.startsWith(QStringLiteral("Fehler bei der Ermittlung der OP-Vorgänge!\r\rNr: ")));
-        EXPECT_EQ(s.zeuge->tiefeBeiMeldung, (std::vector<int>{0, 0, 0}));
+        EXPECT_EQ(abbruch, f.abbruch);
+        EXPECT_EQ(s.zeuge->tiefeBeiMeldung, f.tiefeBeiMeldung);
+        ASSERT_GE(s.zeuge->meldungen.size(), 2u);
+        EXPECT_TRUE(s.zeuge->meldungen.back().text.startsWith(QString::fromUtf8(f.kopf)));
         EXPECT_EQ(s.zeuge->hourglassDepth, 0);
-    }
-
-    // The persons cannot be read.
-    roh(datenbank(), QStringLiteral("ALTER TABLE Personenkonten RENAME TO PersonenkontenWeg"));
-    {
-        SanduhrScope s;
-        s.zeuge->antworten = {ui::vbYes};
-        MahnstufenAbgleichen(abbruch);
-        EXPECT_TRUE(abbruch);
-        ASSERT_EQ(s.zeuge->meldungen.size(), 2u);
-        EXPECT_TRUE(s.zeuge->meldungen[1].text.startsWith(QStringLiteral("Fehler bei der Ermittlung der Personenkonten!\r\rNr: ")));
-        EXPECT_EQ(s.zeuge->tiefeBeiMeldung, (std::vector<int>{0, 0}));
         EXPECT_EQ(s.zeuge->statusTexte.last(), QString());
     }
 }

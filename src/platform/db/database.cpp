@@ -7,6 +7,8 @@
 #include "platform/db/workspace.h"
 
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <QRegularExpression>
 
 namespace db {
@@ -28,9 +30,42 @@ void vorAenderung(void* p, sqlite3*, int op, const char* schema, const char* tab
     if (!pr->sperren->satzFrei(QString::fromUtf8(tabelle), alt)) pr->getroffen = true;
 }
 
+// The open databases by connection, so that an error met deep inside a statement can ask the
+// lock file who holds the file.
+QMutex verbindungenSperre;
+QSet<DatabaseImpl*>& offeneImpls()
+{
+    static QSet<DatabaseImpl*> m;
+    return m;
+}
+
 } // namespace
 
-DatabaseImpl::~DatabaseImpl() { schliessen(); }
+DatabaseImpl::DatabaseImpl()
+{
+    QMutexLocker l(&verbindungenSperre);
+    offeneImpls().insert(this);
+}
+
+DatabaseImpl::~DatabaseImpl()
+{
+    schliessen();
+    QMutexLocker l(&verbindungenSperre);
+    offeneImpls().remove(this);
+}
+
+Fehler gesperrt(const Arbeitsplatz& halter)
+{
+    return Fehler(3260, QStringList{halter.benutzer, halter.rechner});
+}
+
+Fehler schreibsperreFehler(sqlite3* con)
+{
+    QMutexLocker l(&verbindungenSperre);
+    for (DatabaseImpl* d : std::as_const(offeneImpls()))
+        if (d->con == con && d->sperren) return gesperrt(d->sperren->schreibsperreHalter());
+    return gesperrt(Arbeitsplatz{QStringLiteral("?"), QString()});
+}
 
 void DatabaseImpl::schemaVergessen()
 {
@@ -273,7 +308,7 @@ void Database::Execute(const QString& sql, int optionen)
                 throw;
             }
             if (pruefen) sqlite3_preupdate_hook(d.con, nullptr, nullptr);
-            if (pruefung.getroffen) throw Fehler(3260, QStringLiteral("?"));
+            if (pruefung.getroffen) throw gesperrt(d.sperren->satzsperreHalter());
             d.recordsAffected = sqlite3_changes(d.con);
         }
         for (const QString& weiter : t.danach) {

@@ -50,6 +50,7 @@ const QHash<int, QString>& texte()
         {3167, QStringLiteral("Record is deleted.")},
         {3186, QStringLiteral("Could not save; currently locked by user '|' on machine '|'.")},
         {3191, QStringLiteral("Cannot define field more than once.")},
+        {3196, QStringLiteral("The database '|' is already in use by another person or process. When the database becomes available, try the operation again.")},
         {3197, QStringLiteral("The Microsoft Jet database engine stopped the process because you and another user are attempting to change the same data at the same time.")},
         {3219, QStringLiteral("Invalid operation.")},
         {3251, QStringLiteral("Operation is not supported for this type of object.")},
@@ -80,6 +81,18 @@ Fehler::Fehler(int nr, const QString& argument) : nummer(nr)
         t.replace(QLatin1Char('|'), QString());
     }
     beschreibung = t;
+}
+
+Fehler::Fehler(int nr, const QStringList& argumente) : nummer(nr)
+{
+    QString t = text(nr);
+    QString aus;
+    qsizetype n = 0;
+    for (const QChar c : t) {
+        if (c == QLatin1Char('|')) aus += argumente.value(n++);
+        else aus += c;
+    }
+    beschreibung = aus;
 }
 
 const char* Fehler::what() const noexcept

@@ -2,6 +2,7 @@
 // Errors of the database engine, carrying the old engine's numbers and texts, so that callers
 // that test the number (3049 damaged file, 3021 no current record …) keep working.
 #include <QString>
+#include <QStringList>
 #include <exception>
 
 namespace db {
@@ -37,6 +38,7 @@ enum FehlerNummer : int {
     errFeldNichtAenderbar = 3164,
     errDatensatzGeloescht = 3167,
     errGesperrtSpeichern = 3186,
+    errDatenbankInBenutzung = 3196,  // needed alone, but another workstation has it open
     errGleichzeitigGeaendert = 3197,
     errUngueltigeOperation = 3219,
     errOperationNichtUnterstuetzt = 3251,
@@ -54,6 +56,8 @@ struct Fehler : std::exception {
     // the argument (file, field, expression) where the text names one.
     explicit Fehler(int nummer, const QString& argument = QString());
     Fehler(int nummer, const QString& beschreibung, bool) : nummer(nummer), beschreibung(beschreibung) {}
+    // A text with several "|" takes one argument for each, in order.
+    Fehler(int nummer, const QStringList& argumente);
 
     const char* what() const noexcept override;
 

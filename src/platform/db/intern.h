@@ -78,6 +78,10 @@ private:
 
 // Maps an SQLite result code (and the connection's message) to the engine's error.
 [[noreturn]] void sqliteFehler(sqlite3* con, int rc, const QString& kontext = QString());
+// 3260, naming the workstation where it is known.
+Fehler gesperrt(const Arbeitsplatz& halter);
+// 3260 for a connection that met another writer, naming it where the lock file knows it.
+Fehler schreibsperreFehler(sqlite3* con);
 QString quoteName(const QString& name);
 
 // ---- translator bridge -----------------------------------------------------------------------
@@ -104,8 +108,10 @@ struct Datenmenge;
 struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     sqlite3* con = nullptr;
     QString pfad;
+    QString kanonisch;             // the file behind the path, to tell two opens of one file apart
     bool exklusiv = false;
     bool nurLesen = false;
+    bool schreibtransaktion = false;   // holds the write lock of the workspace's transaction
     int recordsAffected = 0;
     int tiefe = 0;                 // savepoints held for the workspace's transactions
     std::unique_ptr<Sperrdatei> sperren;
@@ -120,6 +126,7 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     // them see a row twice or miss one.
     void laeufeAbschliessen();
 
+    DatabaseImpl();
     ~DatabaseImpl();
     void offen() const;            // 3420-like refusal when closed
     void schliessen();
@@ -130,6 +137,12 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     void schemaVergessen();
     void anhaengen(const QList<QPair<QString, QString>>& dateien);
 };
+
+// Puts the complete, closed file `neu` in place of `datei`, which the caller holds alone: the old
+// file's write-ahead log goes first, then one rename replaces the file.
+void dateiErsetzen(const QString& datei, const QString& neu);
+// Called between the steps of dateiErsetzen (1 to 4); tests stop the process there.
+extern void (*ersetzenHaken)(int schritt);
 
 struct FieldImpl;
 struct RecordsetImpl;

@@ -97,18 +97,24 @@ void Workspace::RepairDatabase(const QString& datei)
     const QFileInfo fi(datei);
     if (!fi.absoluteDir().exists()) throw Fehler(3044, datei);
     if (!fi.exists()) throw Fehler(3024, datei);
+    // An empty file holds nothing to keep; SQLite would take it for an empty database.
+    if (fi.size() == 0 && QFileInfo(datei + QStringLiteral("-wal")).size() == 0) throw Fehler(3049, datei);
     Sperrdatei sperre(fi.absoluteFilePath());
-    if (!sperre.oeffnungSperren(true)) throw Fehler(3045, datei);
+    if (!sperre.oeffnungSperren(true)) throw Fehler(3196, datei);
 
     const QString ziel = fi.absoluteFilePath() + QStringLiteral(".reparatur");
-    QFile::remove(ziel);
+    // What an interrupted repair left behind; its log would be replayed into the new file.
+    for (const QString& rest : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(ziel + rest);
     {
         Verbindung alt, neu;
         if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &alt.con, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             throw Fehler(3049, datei);
         funktionenAnmelden(alt.con);
-        // Damaged indexes are rebuilt; only the tables' own rows count.
-        ausfuehren(alt.con, QStringLiteral("PRAGMA writable_schema = OFF"));
+        // Damaged indexes are rebuilt; only the tables' own rows count. This switch also reads a
+        // file shorter than its header says (cut off by a full disk or a broken copy) as far as
+        // it goes, instead of refusing it whole; nothing is written to the old file.
+        ausfuehren(alt.con, QStringLiteral("PRAGMA writable_schema = ON"));
         QList<QPair<QString, QString>> tabellen;   // name, CREATE
         QStringList indexe;
         {
@@ -143,10 +149,7 @@ void Workspace::RepairDatabase(const QString& datei)
         ausfuehren(neu.con, QStringLiteral("PRAGMA journal_mode = WAL"));
     }
     // The old file goes only once the new one is complete.
-    const QString alt = fi.absoluteFilePath();
-    QFile::remove(alt + QStringLiteral("-wal"));
-    QFile::remove(alt + QStringLiteral("-shm"));
-    if (!QFile::remove(alt) || !QFile::rename(ziel, alt)) throw Fehler(3045, datei);
+    dateiErsetzen(fi.absoluteFilePath(), ziel);
 }
 
 } // namespace db

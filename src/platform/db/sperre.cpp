@@ -3,13 +3,91 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace db::detail {
+
+namespace {
+
+// Below the record locks (from 2^16 on); the names are data, not locks, and sit at place * 64.
+constexpr int kPlaetze = 255;
+constexpr qint64 kPlatzByte = 0x1000;
+constexpr qint64 kSchreiberByte = 0x2000;
+constexpr qint64 kWartenByte = 0x3000;
+constexpr int kNamenLaenge = 32;
+
+// Whether another open file description holds a lock on the byte that conflicts with `art`.
+bool fremdGesperrt(int fd, qint64 offset, short art)
+{
+    struct flock fl {};
+    fl.l_type = art;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = offset;
+    fl.l_len = 1;
+    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
+    return fl.l_type != F_UNLCK;
+}
+
+QByteArray namensFeld(const QString& name)
+{
+    QString n = name;
+    QByteArray b = n.toUtf8();
+    while (b.size() > kNamenLaenge - 1) {
+        n.chop(1);
+        b = n.toUtf8();
+    }
+    b.append(QByteArray(kNamenLaenge - b.size(), '\0'));
+    return b;
+}
+
+QString ausFeld(const char* p)
+{
+    return QString::fromUtf8(p, qstrnlen(p, kNamenLaenge));
+}
+
+Arbeitsplatz platzLesen(int fd, int nr)
+{
+    char puffer[2 * kNamenLaenge] = {};
+    if (::pread(fd, puffer, sizeof puffer, off_t(nr) * 2 * kNamenLaenge) != qint64(sizeof puffer)) return {};
+    return Arbeitsplatz{ausFeld(puffer + kNamenLaenge), ausFeld(puffer)};
+}
+
+QList<Arbeitsplatz> belegtePlaetze(int fd, qint64 basis)
+{
+    QList<Arbeitsplatz> l;
+    for (int i = 0; i < kPlaetze; ++i)
+        if (fremdGesperrt(fd, basis + i, F_WRLCK)) l << platzLesen(fd, i);
+    return l;
+}
+
+Arbeitsplatz unbekannt()
+{
+    return Arbeitsplatz{QStringLiteral("?"), QString()};
+}
+
+} // namespace
+
+Arbeitsplatz Sperrdatei::dieserArbeitsplatz()
+{
+    static const Arbeitsplatz a = [] {
+        Arbeitsplatz p;
+        p.rechner = QSysInfo::machineHostName();
+        char puffer[4096];
+        struct passwd pw {};
+        struct passwd* gefunden = nullptr;
+        if (::getpwuid_r(::getuid(), &pw, puffer, sizeof puffer, &gefunden) == 0 && gefunden)
+            p.benutzer = QString::fromLocal8Bit(gefunden->pw_name);
+        if (p.benutzer.isEmpty()) p.benutzer = qEnvironmentVariable("USER");
+        return p;
+    }();
+    return a;
+}
 
 QString Sperrdatei::pfadFuer(const QString& datenbankPfad)
 {
@@ -80,7 +158,10 @@ bool Sperrdatei::oeffnungSperren(bool exklusiv)
     for (int versuch = 0; versuch < 20; ++versuch) {
         const bool gesperrt = sperren(0, exklusiv);
         if (m_fd < 0) return true;
-        if (nochDieDatei()) return gesperrt;
+        if (nochDieDatei()) {
+            if (gesperrt) platzBelegen();
+            return gesperrt;
+        }
         // The last user was removing the file just now: start again with the new one.
         ::close(m_fd);
         m_fd = ::open(QFile::encodeName(m_pfad).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -123,6 +204,65 @@ bool Sperrdatei::fremdeSatzsperren()
     fl.l_len = 0;   // to the end of every possible offset
     if (::fcntl(m_fd, F_OFD_GETLK, &fl) != 0) return false;
     return fl.l_type != F_UNLCK;
+}
+
+void Sperrdatei::platzBelegen()
+{
+    if (m_platz >= 0) return;
+    for (int i = 0; i < kPlaetze; ++i) {
+        if (!sperren(kPlatzByte + i, true)) continue;
+        m_platz = i;
+        const Arbeitsplatz a = dieserArbeitsplatz();
+        const QByteArray satz = namensFeld(a.rechner) + namensFeld(a.benutzer);
+        if (::pwrite(m_fd, satz.constData(), size_t(satz.size()), off_t(i) * satz.size()) != satz.size()) {
+            // Without its names the place still counts; others just cannot name us.
+        }
+        return;
+    }
+}
+
+void Sperrdatei::schreibenMarkieren()
+{
+    if (m_platz >= 0) sperren(kSchreiberByte + m_platz, true);
+}
+
+void Sperrdatei::schreibenFreigeben()
+{
+    if (m_platz >= 0) freigeben(kSchreiberByte + m_platz);
+}
+
+void Sperrdatei::wartenAnmelden() { sperren(kWartenByte, false); }
+void Sperrdatei::wartenAbmelden() { freigeben(kWartenByte); }
+
+bool Sperrdatei::andereWarten()
+{
+    return m_fd >= 0 && fremdGesperrt(m_fd, kWartenByte, F_WRLCK);
+}
+
+QList<Arbeitsplatz> Sperrdatei::andere()
+{
+    if (m_fd < 0) return {};
+    return belegtePlaetze(m_fd, kPlatzByte);
+}
+
+std::optional<Arbeitsplatz> Sperrdatei::schreiber()
+{
+    if (m_fd < 0) return std::nullopt;
+    const QList<Arbeitsplatz> l = belegtePlaetze(m_fd, kSchreiberByte);
+    if (l.isEmpty()) return std::nullopt;
+    return l.first();
+}
+
+Arbeitsplatz Sperrdatei::schreibsperreHalter()
+{
+    if (auto s = schreiber()) return *s;
+    return satzsperreHalter();
+}
+
+Arbeitsplatz Sperrdatei::satzsperreHalter()
+{
+    const QList<Arbeitsplatz> l = andere();
+    return l.size() == 1 ? l.first() : unbekannt();
 }
 
 } // namespace db::detail

@@ -334,7 +334,7 @@ void sqliteFehler(sqlite3* con, int rc, const QString& kontext)
         throw Fehler(3000, msg, true);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        throw Fehler(3260, QStringLiteral("?"));
+        throw schreibsperreFehler(con);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         throw Fehler(3049, kontext);

@@ -5,6 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
 namespace db {
 
 using namespace detail;
@@ -16,6 +23,21 @@ Workspace& workspace()
 }
 
 namespace {
+
+using Uhr = std::chrono::steady_clock;
+
+std::atomic<int> g_wartezeit{Workspace::kWartezeitVorgabe};
+
+// Waits for another connection's lock in short steps: a long sleep would let a workstation that
+// writes one transaction after the other take the file again before we wake.
+int wartenAufSperre(void*, int versuch)
+{
+    thread_local Uhr::time_point beginn;
+    if (versuch == 0) beginn = Uhr::now();
+    if (Uhr::now() - beginn >= std::chrono::milliseconds(g_wartezeit.load())) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    return 1;
+}
 
 void pfadPruefen(const QString& name)
 {
@@ -37,7 +59,7 @@ sqlite3* verbinden(const QString& pfad, int flags)
         throw Fehler(3024, pfad);
     }
     sqlite3_extended_result_codes(con, 1);
-    sqlite3_busy_timeout(con, 2000);
+    sqlite3_busy_handler(con, wartenAufSperre, nullptr);
     funktionenAnmelden(con);
     return con;
 }
@@ -54,13 +76,109 @@ void lesbarPruefen(sqlite3* con, const QString& name)
     throw Fehler(3049, name);
 }
 
+// SQLite takes an empty file for an empty database and would write its first page into it.
+void leerPruefen(const QString& name)
+{
+    if (QFileInfo(name).size() == 0 && QFileInfo(name + QStringLiteral("-wal")).size() == 0) throw Fehler(3049, name);
+}
+
+void syncDatei(const QString& pfad, int flags = O_RDONLY)
+{
+    const int fd = ::open(QFile::encodeName(pfad).constData(), flags | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The outermost transaction takes the write lock of a database at once (a booking reads before
+// it writes, and a read transaction that meets another writer's commit cannot wait, only fail).
+// Who waited while we held the file goes first, so that two workstations posting one booking
+// after the other take turns instead of one starving the other.
+void schreibtransaktionBeginnen(DatabaseImpl& d)
+{
+    const auto ende = Uhr::now() + std::chrono::milliseconds(g_wartezeit.load());
+    Sperrdatei* s = d.sperren && d.sperren->gueltig() ? d.sperren.get() : nullptr;
+    if (s) {
+        const auto geduld = std::min(ende, Uhr::now() + std::chrono::milliseconds(250));
+        while (s->andereWarten() && Uhr::now() < geduld) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        s->wartenAnmelden();
+    }
+    int rc = SQLITE_OK;
+    for (;;) {
+        // The busy handler waits while nothing is read; a cursor still reading makes SQLite
+        // refuse at once, so we ask again ourselves.
+        rc = sqlite3_exec(d.con, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if ((rc & 0xFF) != SQLITE_BUSY || Uhr::now() >= ende) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (s) s->wartenAbmelden();
+    if ((rc & 0xFF) == SQLITE_BUSY) throw schreibsperreFehler(d.con);
+    if (rc != SQLITE_OK) sqliteFehler(d.con, rc);
+    if (s) s->schreibenMarkieren();
+    d.schreibtransaktion = true;
+}
+
+// A failed COMMIT keeps the transaction for the caller's Rollback.
+void schreibtransaktionBeenden(DatabaseImpl& d, bool festschreiben)
+{
+    if (festschreiben) d.ausfuehren(QStringLiteral("COMMIT"));
+    d.schreibtransaktion = false;
+    if (d.sperren) d.sperren->schreibenFreigeben();
+    // An error of SQLite itself may have ended the transaction already.
+    if (!festschreiben && !sqlite3_get_autocommit(d.con)) d.ausfuehren(QStringLiteral("ROLLBACK"));
+}
+
 } // namespace
+
+void (*detail::ersetzenHaken)(int schritt) = nullptr;
+
+void detail::dateiErsetzen(const QString& datei, const QString& neu)
+{
+    auto schritt = [](int n) {
+        if (ersetzenHaken) ersetzenHaken(n);
+    };
+    // The new file reaches the disk before it can take the name.
+    syncDatei(neu);
+    schritt(1);
+    // The old file's write-ahead log must not outlive it: under the name it would be replayed
+    // into the new file. Checkpointed into the old file first, it is empty and goes with the
+    // connection.
+    {
+        sqlite3* con = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &con, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_exec(con, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(con);
+    }
+    schritt(2);
+    // A damaged file may refuse the checkpoint; the new file was read through its log.
+    QFile::remove(datei + QStringLiteral("-wal"));
+    QFile::remove(datei + QStringLiteral("-shm"));
+    QFile::remove(datei + QStringLiteral("-journal"));
+    schritt(3);
+    // One rename replaces the file: at every moment the name holds the old or the new file.
+    if (::rename(QFile::encodeName(neu).constData(), QFile::encodeName(datei).constData()) != 0)
+        throw Fehler(3045, datei);
+    schritt(4);
+    syncDatei(QFileInfo(datei).absolutePath(), O_RDONLY | O_DIRECTORY);
+}
+
+void Workspace::setWartezeit(int ms)
+{
+    g_wartezeit = std::max(0, ms);
+}
+
+int Workspace::wartezeit() const
+{
+    return g_wartezeit.load();
+}
 
 Database Workspace::OpenDatabase(const QString& name, bool exklusiv, bool nurLesen, const QString&)
 {
     pfadPruefen(name);
+    leerPruefen(name);
     auto d = std::make_shared<DatabaseImpl>();
     d->pfad = name;
+    d->kanonisch = QFileInfo(name).canonicalFilePath();
     d->exklusiv = exklusiv;
     d->nurLesen = nurLesen;
     d->sperren = std::make_unique<Sperrdatei>(QFileInfo(name).absoluteFilePath());
@@ -120,16 +238,55 @@ QList<Database> Workspace::Databases() const
     return l;
 }
 
+QList<Arbeitsplatz> Workspace::Arbeitsplaetze(const QString& datei) const
+{
+    const QString pfad = QFileInfo(datei).absoluteFilePath();
+    if (!QFileInfo::exists(Sperrdatei::pfadFuer(pfad))) return {};
+    Sperrdatei s(pfad);
+    return s.andere();
+}
+
 void Workspace::BeginTrans()
 {
-    ++m_tiefe;
-    for (const auto& w : m_datenbanken) {
-        auto p = w.lock();
-        if (!p || !p->con) continue;
-        p->laeufeAbschliessen();
-        p->ausfuehren(QStringLiteral("SAVEPOINT torvala_trans%1").arg(m_tiefe));
-        p->savepoints << m_tiefe;
+    const int ebene = m_tiefe + 1;
+    QList<std::shared_ptr<DatabaseImpl>> offen;
+    for (const auto& w : m_datenbanken)
+        if (auto p = w.lock(); p && p->con) offen << p;
+    // Write locks in the order of the files, the same on every workstation, so that two of
+    // them never wait for each other crosswise.
+    if (ebene == 1)
+        std::stable_sort(offen.begin(), offen.end(), [](const auto& a, const auto& b) { return a->kanonisch < b->kanonisch; });
+    // One write lock per file: a second open of it in this process would wait for the first.
+    QStringList schreibend;
+    QList<std::shared_ptr<DatabaseImpl>> begonnen;
+    try {
+        for (const auto& p : offen) {
+            p->laeufeAbschliessen();
+            if (ebene == 1 && !p->nurLesen && !schreibend.contains(p->kanonisch)) {
+                schreibtransaktionBeginnen(*p);
+                schreibend << p->kanonisch;
+            } else {
+                p->ausfuehren(QStringLiteral("SAVEPOINT torvala_trans%1").arg(ebene));
+            }
+            p->savepoints << ebene;
+            begonnen << p;
+        }
+    } catch (...) {
+        for (const auto& p : begonnen) {
+            p->savepoints.removeLast();
+            try {
+                if (p->schreibtransaktion && ebene == 1) {
+                    schreibtransaktionBeenden(*p, false);
+                } else {
+                    p->ausfuehren(QStringLiteral("ROLLBACK TO torvala_trans%1").arg(ebene));
+                    p->ausfuehren(QStringLiteral("RELEASE torvala_trans%1").arg(ebene));
+                }
+            } catch (...) {
+            }
+        }
+        throw;
     }
+    m_tiefe = ebene;
 }
 
 void Workspace::CommitTrans()
@@ -139,7 +296,8 @@ void Workspace::CommitTrans()
         auto p = w.lock();
         if (!p || !p->con || p->savepoints.isEmpty() || p->savepoints.last() != m_tiefe) continue;
         p->laeufeAbschliessen();
-        p->ausfuehren(QStringLiteral("RELEASE torvala_trans%1").arg(m_tiefe));
+        if (m_tiefe == 1 && p->schreibtransaktion) schreibtransaktionBeenden(*p, true);
+        else p->ausfuehren(QStringLiteral("RELEASE torvala_trans%1").arg(m_tiefe));
         p->savepoints.removeLast();
     }
     --m_tiefe;
@@ -155,8 +313,12 @@ void Workspace::Rollback()
         p->savepoints.removeLast();
         try {
             p->laeufeAbschliessen();
-            p->ausfuehren(QStringLiteral("ROLLBACK TO torvala_trans%1").arg(m_tiefe));
-            p->ausfuehren(QStringLiteral("RELEASE torvala_trans%1").arg(m_tiefe));
+            if (m_tiefe == 1 && p->schreibtransaktion) {
+                schreibtransaktionBeenden(*p, false);
+            } else {
+                p->ausfuehren(QStringLiteral("ROLLBACK TO torvala_trans%1").arg(m_tiefe));
+                p->ausfuehren(QStringLiteral("RELEASE torvala_trans%1").arg(m_tiefe));
+            }
         } catch (...) {
             if (!erster) erster = std::current_exception();
         }
@@ -168,9 +330,13 @@ void Workspace::Rollback()
 void Workspace::CompactDatabase(const QString& quelle, const QString& ziel, const QString&, int)
 {
     pfadPruefen(quelle);
+    leerPruefen(quelle);
     const QFileInfo zi(ziel);
     if (ziel.trimmed().isEmpty() || !zi.absoluteDir().exists()) throw Fehler(3044, ziel);
     if (zi.exists()) throw Fehler(3204);
+    // A user like any other, so that nobody replaces the file while it is copied.
+    Sperrdatei sperre(QFileInfo(quelle).absoluteFilePath());
+    if (!sperre.oeffnungSperren(false)) throw Fehler(3051, quelle);
     sqlite3* con = verbinden(quelle, SQLITE_OPEN_READONLY);
     try {
         lesbarPruefen(con, quelle);
@@ -185,5 +351,29 @@ void Workspace::CompactDatabase(const QString& quelle, const QString& ziel, cons
     sqlite3_close_v2(con);
 }
 
+void Workspace::KomprimierenAnOrt(const QString& datei, const QString& temp, const QString&, int)
+{
+    pfadPruefen(datei);
+    leerPruefen(datei);
+    const QFileInfo ti(temp);
+    if (temp.trimmed().isEmpty() || !ti.absoluteDir().exists()) throw Fehler(3044, temp);
+    Sperrdatei sperre(QFileInfo(datei).absoluteFilePath());
+    if (!sperre.oeffnungSperren(true)) throw Fehler(3196, datei);
+    for (const QString& rest : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(temp + rest);
+    sqlite3* con = verbinden(datei, SQLITE_OPEN_READWRITE);
+    try {
+        lesbarPruefen(con, datei);
+        Anweisung a(con, QStringLiteral("VACUUM INTO ?1"));
+        a.binden(1, ti.absoluteFilePath());
+        a.schritt();
+    } catch (...) {
+        sqlite3_close_v2(con);
+        QFile::remove(temp);
+        throw;
+    }
+    sqlite3_close_v2(con);
+    dateiErsetzen(QFileInfo(datei).absoluteFilePath(), ti.absoluteFilePath());
+}
 
 } // namespace db

@@ -5,12 +5,14 @@
 // workspace has open, so a Rollback undoes only the writes since its own BeginTrans and the
 // outermost Rollback undoes everything.
 //
-// Several processes: a database opened shared runs in WAL mode (readers never wait); a writer
-// waits briefly for another writer, then fails with 3260. An exclusive open refuses the others
-// (3045/3051) and is refused while others have the file open.
+// Several processes: a database opened shared runs in WAL mode (readers never wait). The
+// outermost BeginTrans takes the write lock of every database open for writing, waiting up to
+// wartezeit() for another workstation's transaction, then fails with 3260 naming it. An
+// exclusive open refuses the others (3045/3051) and is refused while others have the file open.
 #include <QString>
 #include <QList>
 
+#include "platform/db/arbeitsplatz.h"
 #include "platform/db/database.h"
 
 namespace db {
@@ -26,7 +28,7 @@ public:
     // A new, empty database file; 3204-like refusal (3012) when the file exists.
     Database CreateDatabase(const QString& name, const QString& locale = QString());
 
-    void BeginTrans();
+    void BeginTrans();      // 3260 when another workstation keeps the write lock too long
     void CommitTrans();     // 3034 without BeginTrans
     void Rollback();        // 3034 without BeginTrans
     int transaktionsTiefe() const { return m_tiefe; }
@@ -35,10 +37,24 @@ public:
     // consistent even while others write. locale and options are accepted for the old calls.
     void CompactDatabase(const QString& quelle, const QString& ziel, const QString& locale = QString(),
                          int optionen = 0);
-    // Keeps every row that can still be read and leaves a sound file under the same name.
+    // Compacts a file in place through the work file temp. Holds the file alone throughout
+    // (3196 while another workstation has it open) and replaces it in one step, so that a crash
+    // at any moment leaves the old or the compacted file under its name.
+    void KomprimierenAnOrt(const QString& datei, const QString& temp, const QString& locale = QString(),
+                           int optionen = 0);
+    // Keeps every row that can still be read and leaves a sound file under the same name; the
+    // same hold and replacement as KomprimierenAnOrt.
     void RepairDatabase(const QString& datei);
 
+    // How long a writer waits for another workstation's write lock before it gives up.
+    static constexpr int kWartezeitVorgabe = 20000;
+    void setWartezeit(int ms);
+    int wartezeit() const;
+
     QList<Database> Databases() const;
+
+    // The workstations that have the file open through the engine, this one's opens included.
+    QList<Arbeitsplatz> Arbeitsplaetze(const QString& datei) const;
 
     // Called by Database when it opens and closes.
     void anmelden(const std::shared_ptr<detail::DatabaseImpl>& db);

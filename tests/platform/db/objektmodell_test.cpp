@@ -2,7 +2,9 @@
 #include "dbtest.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/vb/currency.h"
 #include "platform/vb/konvertierung.h"
@@ -535,6 +537,48 @@ TEST(Wartung, CompactCopiesAndRepairKeepsWhatIsReadable)
     const QString text = ordner.write("text.mdb", "kein Datenbankinhalt");
     EXPECT_DBFEHLER(3049, RepairDatabase(text));
     EXPECT_EQ(ordner.read("text.mdb"), "kein Datenbankinhalt");
+}
+
+// A file cut off by one page (a full disk, a broken copy): the rows before the cut are kept.
+TEST(Wartung, RepairKeepsTheRowsOfAFileCutShort)
+{
+    TestFolder ordner;
+    const QString datei = beispielDatei(ordner);
+    QStringList werte;
+    for (int i = 0; i < 400; ++i) werte << QStringLiteral("(%1, 'Text %1 %2')").arg(i + 10).arg(QString(30, 'x'));
+    dbtest::roh(datei, "INSERT INTO Journal (LfdNr, Buchungstext) VALUES " + werte.join(","));
+    QFile f(datei);
+    ASSERT_TRUE(f.resize(f.size() - 4096));
+    EXPECT_DBFEHLER(3049, workspace().OpenDatabase(datei));
+    RepairDatabase(datei);
+    Database heil = workspace().OpenDatabase(datei);
+    EXPECT_EQ(heil.TableDefs()["Konten"].RecordCount(), 3);
+    const int journal = heil.TableDefs()["Journal"].RecordCount();
+    EXPECT_GT(journal, 300);
+    EXPECT_LT(journal, 403);
+}
+
+// SQLite takes an empty file for an empty database; the engine refuses it without writing.
+// Read-only, a foreign database is read as it is, not taken over to the write-ahead log.
+TEST(Oeffnen, EmptyFileRefusedAndReadOnlyOpenLeavesTheFileAsItWas)
+{
+    TestFolder ordner;
+    const QString leer = ordner.write("TORV005.MDB", "");
+    EXPECT_DBFEHLER(3049, workspace().OpenDatabase(leer));
+    EXPECT_DBFEHLER(3049, workspace().OpenDatabase(leer, false, true));
+    EXPECT_DBFEHLER(3049, RepairDatabase(leer));
+    EXPECT_EQ(QFileInfo(leer).size(), 0);
+
+    const QString fremd = ordner.file("TORV006.MDB");
+    dbtest::roh(fremd, "CREATE TABLE Fremd (x); INSERT INTO Fremd VALUES (1)");
+    const QByteArray vorher = ordner.read("TORV006.MDB");
+    {
+        Database d = workspace().OpenDatabase(fremd, false, true);
+        EXPECT_EQ(d.OpenRecordset("SELECT x FROM Fremd").Fields(0).Value(), 1);
+        EXPECT_DBFEHLER(3078, d.OpenRecordset("Mandant", dbOpenTable));
+    }
+    EXPECT_EQ(ordner.read("TORV006.MDB"), vorher);
+    EXPECT_EQ(QDir(ordner.path()).entryList(QDir::Files), (QStringList{"TORV005.MDB", "TORV006.MDB"}));
 }
 
 } // namespace

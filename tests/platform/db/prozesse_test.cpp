@@ -1,22 +1,38 @@
 // Two processes on one file: the test executable starts itself again as the other workstation.
 #include "dbtest.h"
+#include "platform/db/intern.h"
+#include "support/zweiterprozess.h"
 
-#include <QCoreApplication>
-#include <QProcess>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
 #include <iostream>
-#include <string>
+#include <sqlite3.h>
+#include <unistd.h>
 
 using namespace db;
 
 namespace {
 
-// The other workstation: does what TORVALA_DB_HELFER asks ("auftrag:datei"), says "bereit" and
-// holds on until its input closes or it is killed.
+// The other workstation: does what its task asks ("art:datei" or "art:schritt:datei").
 TEST(ZweiterProzess, Helfer)
 {
-    const QString auftrag = QString::fromLocal8Bit(qgetenv("TORVALA_DB_HELFER"));
+    const QString auftrag = ZweiterProzess::auftrag();
     if (auftrag.isEmpty()) GTEST_SKIP() << "runs only as the second process";
     const QString art = auftrag.section(':', 0, 0);
+    if (art == "komprimieren" || art == "reparieren") {
+        // Stops dead at the given step of the replacement, as a crash or power cut would.
+        static int halt = 0;
+        halt = auftrag.section(':', 1, 1).toInt();
+        const QString datei = auftrag.section(':', 2);
+        detail::ersetzenHaken = [](int schritt) {
+            if (schritt == halt) ::raise(SIGKILL);
+        };
+        std::cout << "\nbereit" << std::endl;
+        if (art == "komprimieren") workspace().KomprimierenAnOrt(datei, datei + ".temp");
+        else RepairDatabase(datei);
+        return;
+    }
     const QString datei = auftrag.section(':', 1);
     Database d = workspace().OpenDatabase(datei, art == "exklusiv");
     Recordset rs;
@@ -25,45 +41,42 @@ TEST(ZweiterProzess, Helfer)
         rs.Edit();
     } else if (art == "schreiben") {
         workspace().BeginTrans();
-        d.Execute("UPDATE Konten SET Bezeichnung = 'offen' WHERE KontoNr = '1000'");
+        d.Execute("UPDATE Konten SET Bezeichnung = 'vom Helfer' WHERE KontoNr = '1000'");
     }
-    std::cout << "\nbereit" << std::endl;
-    std::string zeile;
-    std::getline(std::cin, zeile);
-    if (art == "schreiben") workspace().Rollback();
+    const QString weiter = ZweiterProzess::bereitMeldenUndWarten();
+    if (art != "schreiben") return;
+    if (weiter.startsWith("festschreiben")) {
+        ::usleep(useconds_t(weiter.section(' ', 1).toInt()) * 1000);
+        workspace().CommitTrans();
+    } else {
+        workspace().Rollback();
+    }
 }
 
-class Helfer {
-public:
-    Helfer(const QString& art, const QString& datei)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TORVALA_DB_HELFER", art + ":" + datei);
-        m_p.setProcessEnvironment(env);
-        m_p.setProgram(QCoreApplication::applicationFilePath());
-        m_p.setArguments({"--gtest_filter=ZweiterProzess.Helfer"});
-        m_p.setProcessChannelMode(QProcess::MergedChannels);
-        m_p.start();
-        QByteArray aus;
-        while (!aus.contains("bereit") && m_p.waitForReadyRead(20000)) aus += m_p.readAll();
-        EXPECT_TRUE(aus.contains("bereit")) << aus.toStdString();
-    }
-    ~Helfer() { toeten(); }
-    void toeten()
-    {
-        if (m_p.state() == QProcess::NotRunning) return;
-        m_p.kill();
-        m_p.waitForFinished(10000);
-    }
-private:
-    QProcess m_p;
+QString helfer(const QString& art, const QString& datei)
+{
+    return art + ":" + datei;
+}
+const QString kHelfer = QStringLiteral("ZweiterProzess.Helfer");
+
+// The 3260 text naming this machine's user: the helper runs here as well.
+QString gesperrtDurchDiesen()
+{
+    const Arbeitsplatz a = detail::Sperrdatei::dieserArbeitsplatz();
+    return QStringLiteral("Could not update; currently locked by user '%1' on machine '%2'.").arg(a.benutzer, a.rechner);
+}
+
+struct Wartezeit {
+    explicit Wartezeit(int ms) { workspace().setWartezeit(ms); }
+    ~Wartezeit() { workspace().setWartezeit(Workspace::kWartezeitVorgabe); }
 };
 
 TEST(ZweiProzesse, ExclusiveOpenRefusesTheOtherUntilItEnds)
 {
     TestFolder ordner;
     const QString datei = dbtest::beispielDatei(ordner);
-    Helfer h("exklusiv", datei);
+    ZweiterProzess h(kHelfer, helfer("exklusiv", datei));
+    ASSERT_TRUE(h.bereit());
     EXPECT_DBFEHLER(3051, workspace().OpenDatabase(datei));
     EXPECT_DBFEHLER(3045, workspace().OpenDatabase(datei, true));
     h.toeten();
@@ -75,7 +88,8 @@ TEST(ZweiProzesse, PessimisticLockMetAs3260AndReleasedWhenItsProcessDies)
 {
     TestFolder ordner;
     const QString datei = dbtest::beispielDatei(ordner);
-    Helfer h("sperre", datei);
+    ZweiterProzess h(kHelfer, helfer("sperre", datei));
+    ASSERT_TRUE(h.bereit());
     Database d = workspace().OpenDatabase(datei);
     Recordset rs = d.OpenRecordset("SELECT * FROM Konten ORDER BY KontoNr", dbOpenDynaset, 0, dbPessimistic);
     EXPECT_DBFEHLER(3260, rs.Edit());
@@ -83,7 +97,13 @@ TEST(ZweiProzesse, PessimisticLockMetAs3260AndReleasedWhenItsProcessDies)
     Recordset opt = d.OpenRecordset("SELECT * FROM Konten ORDER BY KontoNr", dbOpenDynaset, 0, dbOptimistic);
     opt.Edit();
     opt.Fields("Bezeichnung").setValue("x");
-    EXPECT_DBFEHLER(3260, opt.Update());
+    try {
+        opt.Update();
+        ADD_FAILURE() << "the locked row was changed";
+    } catch (const Fehler& f) {
+        EXPECT_EQ(f.nummer, 3260);
+        EXPECT_EQ(f.beschreibung, gesperrtDurchDiesen());   // the only other workstation
+    }
     opt.CancelUpdate();
     EXPECT_DBFEHLER(3260, d.Execute("UPDATE Konten SET UStProzent = 7", dbFailOnError));
     d.Execute("UPDATE Konten SET UStProzent = 7 WHERE KontoNr <> '1000'", dbFailOnError);
@@ -99,19 +119,112 @@ TEST(ZweiProzesse, PessimisticLockMetAs3260AndReleasedWhenItsProcessDies)
     EXPECT_EQ(rs.Fields("Bezeichnung").Value(), "frei");
 }
 
-TEST(ZweiProzesse, ReadersDoNotWaitAWriterWaitsBrieflyThenErrs)
+TEST(ZweiProzesse, ReadersDoNotWaitAWriterGivesUpAfterItsWaitNamingTheOther)
 {
     TestFolder ordner;
     const QString datei = dbtest::beispielDatei(ordner);
-    Helfer h("schreiben", datei);
+    ZweiterProzess h(kHelfer, helfer("schreiben", datei));
+    ASSERT_TRUE(h.bereit());
+    Wartezeit kurz(300);
     Database d = workspace().OpenDatabase(datei);
     Recordset rs = d.OpenRecordset("SELECT Bezeichnung FROM Konten WHERE KontoNr = '1000'");
     EXPECT_EQ(rs.Fields(0).Value(), "Bank");   // the last committed state
     rs.Close();
-    EXPECT_DBFEHLER(3260, d.Execute("UPDATE Konten SET Bezeichnung = 'zweiter' WHERE KontoNr = '4000'"));
+    for (int versuch = 0; versuch < 2; ++versuch) {
+        try {
+            if (versuch == 0) workspace().BeginTrans();
+            else d.Execute("UPDATE Konten SET Bezeichnung = 'zweiter' WHERE KontoNr = '4000'");
+            ADD_FAILURE() << "did not wait for the other writer";
+        } catch (const Fehler& f) {
+            EXPECT_EQ(f.nummer, 3260);
+            EXPECT_EQ(f.beschreibung, gesperrtDurchDiesen());
+        }
+    }
+    EXPECT_EQ(workspace().transaktionsTiefe(), 0);
     h.toeten();
     d.Execute("UPDATE Konten SET Bezeichnung = 'zweiter' WHERE KontoNr = '4000'");
     EXPECT_EQ(d.RecordsAffected(), 1);
+}
+
+// A transaction that reads before it writes waits for the other's commit and then sees it.
+TEST(ZweiProzesse, WriterWaitsForTheOthersCommit)
+{
+    TestFolder ordner;
+    const QString datei = dbtest::beispielDatei(ordner);
+    ZweiterProzess h(kHelfer, helfer("schreiben", datei));
+    ASSERT_TRUE(h.bereit());
+    Database d = workspace().OpenDatabase(datei);
+    h.senden("festschreiben 300");
+    workspace().BeginTrans();
+    Recordset rs = d.OpenRecordset("SELECT Bezeichnung FROM Konten WHERE KontoNr = '1000'");
+    EXPECT_EQ(rs.Fields(0).Value(), "vom Helfer");
+    rs.Close();
+    d.Execute("UPDATE Konten SET Bezeichnung = 'danach' WHERE KontoNr = '1000'");
+    workspace().CommitTrans();
+    h.abwarten();
+    EXPECT_EQ(d.OpenRecordset("SELECT Bezeichnung FROM Konten WHERE KontoNr = '1000'").Fields(0).Value(), "danach");
+}
+
+qint64 journalZeilen(const QString& datei)
+{
+    Database d = workspace().OpenDatabase(datei);
+    Recordset rs = d.OpenRecordset("SELECT count(*) FROM Journal");
+    return rs.Fields(0).Value().toLongLong();
+}
+
+// Rows committed to the write-ahead log but not yet into the file, as a workstation that lost
+// its power leaves them.
+void zeilenNurImLog(const QString& datei, int anzahl)
+{
+    workspace().OpenDatabase(datei).Execute("DELETE FROM Konten WHERE KontoNr = 'x'");   // goes over to WAL
+    sqlite3* con = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &con), SQLITE_OK);
+    sqlite3_db_config(con, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    for (int i = 0; i < anzahl; ++i)
+        sqlite3_exec(con, QStringLiteral("INSERT INTO Journal (LfdNr, Buchungstext) VALUES (%1, 'im Log')").arg(100 + i).toUtf8().constData(),
+                     nullptr, nullptr, nullptr);
+    sqlite3_close(con);
+    ASSERT_GT(QFileInfo(datei + "-wal").size(), 0);
+}
+
+TEST(ZweiProzesse, CompactionAndRepairRefusedWhileAnotherHasTheFileOpen)
+{
+    TestFolder ordner;
+    const QString datei = dbtest::beispielDatei(ordner);
+    workspace().OpenDatabase(datei).Close();
+    const QByteArray vorher = ordner.read("TORV001.MDB");
+    ZweiterProzess h(kHelfer, helfer("offen", datei));
+    ASSERT_TRUE(h.bereit());
+    EXPECT_DBFEHLER(3196, workspace().KomprimierenAnOrt(datei, ordner.file("TempTORV001.MDB")));
+    EXPECT_DBFEHLER(3196, RepairDatabase(datei));
+    EXPECT_EQ(ordner.read("TORV001.MDB"), vorher);
+    EXPECT_FALSE(QFileInfo::exists(ordner.file("TempTORV001.MDB")));
+    ASSERT_EQ(workspace().Arbeitsplaetze(datei).size(), 1);
+    EXPECT_EQ(workspace().Arbeitsplaetze(datei)[0].rechner, detail::Sperrdatei::dieserArbeitsplatz().rechner);
+    h.toeten();
+    workspace().KomprimierenAnOrt(datei, ordner.file("TempTORV001.MDB"));
+    EXPECT_EQ(journalZeilen(datei), 3);
+}
+
+// Wherever the process dies while a file is replaced, the name holds a complete file with every
+// row, also those that were only in the old file's write-ahead log.
+TEST(ZweiProzesse, CrashWhileReplacingLeavesAnOpenableFile)
+{
+    for (const QString art : {"komprimieren", "reparieren"}) {
+        for (int schritt = 1; schritt <= 4; ++schritt) {
+            SCOPED_TRACE((art + " " + QString::number(schritt)).toStdString());
+            TestFolder ordner;
+            const QString datei = dbtest::beispielDatei(ordner);
+            zeilenNurImLog(datei, 20);
+            ZweiterProzess h(kHelfer, art + ":" + QString::number(schritt) + ":" + datei);
+            ASSERT_TRUE(h.bereit());
+            h.abwarten();
+            EXPECT_EQ(journalZeilen(datei), 23);
+            Database d = workspace().OpenDatabase(datei);
+            d.Execute("INSERT INTO Journal (LfdNr) VALUES (999)");
+            EXPECT_EQ(d.TableDefs()["Journal"].RecordCount(), 24);
+        }
+    }
 }
 
 } // namespace

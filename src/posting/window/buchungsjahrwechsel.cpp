@@ -1,8 +1,8 @@
-#include "posting/buchungsjahrwechsel.h"
+#include "posting/window/buchungsjahrwechsel.h"
 
 #include "core/mandant.h"
-#include "core/mitteilungen.h"
 #include "core/mandantdateien.h"
+#include "core/mitteilungen.h"
 #include "core/programm.h"
 #include "core/zeitraum.h"
 #include "platform/db/fehler.h"

@@ -1,0 +1,91 @@
+// The booking-year dialog, driven by mouse and keys.
+#include "../saldierungfixture.h"
+
+#include "core/mandant.h"
+#include "core/mitteilungen.h"
+#include "core/zeitraum.h"
+#include "platform/meldung/meldung.h"
+#include "posting/buchungsjahr.h"
+#include "posting/window/buchungsjahrwechsel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// A check box takes a click on its box, at the left.
+void klicken(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
+} // namespace
+
+TEST_F(SaldierungTest, SperrenDieNichtGespeichertWerdenKoennenWerdenGemeldet)
+{
+    verweigern(datenbank(), QStringLiteral("keine_sperre"), QStringLiteral("BEFORE INSERT ON Einstellungen"),
+               QStringLiteral("NEW.Einstellung = 'MonatSperre2020'"));
+    ui::ScriptedScope user;
+    BuchungsjahrWechsel dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    klicken(dlg.monat[2]);
+    ASSERT_TRUE(dlg.monat[2]->isChecked());
+    QTest::mouseClick(dlg.Commask[0], Qt::LeftButton);
+    EXPECT_FALSE(dlg.isVisible());
+    ASSERT_EQ(user->meldungen.size(), 1u);
+    EXPECT_TRUE(user->meldungen[0].text.startsWith(QStringLiteral("Die Monatssperren konnten nicht gespeichert werden!\r\rNr: ")))
+        << user->meldungen[0].text.toStdString();
+    EXPECT_EQ(user->meldungen[0].buttons, ui::vbOKOnly);
+    EXPECT_FALSE(zeitraum().MonatSperren[3]);   // what is stored
+}
+
+TEST_F(SaldierungTest, DialogErhoehtUndSetztZurueck)
+{
+    ui::ScriptedScope user;
+    int anzeige = 0;
+    QObject hoerer;
+    QObject::connect(&mitteilungen(), &Mitteilungen::buchungsjahrGewechselt, &hoerer, [&](int j) { anzeige = j; });
+    BuchungsjahrWechsel dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_EQ(dlg.Commask[1]->text(), QStringLiteral("Erhöhen auf: 2021"));
+    EXPECT_FALSE(dlg.Commask[2]->isEnabled());
+    EXPECT_EQ(dlg.monat[0]->text(), QStringLiteral("April"));
+    EXPECT_EQ(dlg.monat[11]->text(), QStringLiteral("März"));
+    EXPECT_EQ(dlg.Vx3dLabel1[4]->text(), QStringLiteral("04.2020 - 03.2021"));
+
+    klicken(dlg.monat[2]);
+    QTest::mouseClick(dlg.Commask[1], Qt::LeftButton);   // without carry-forward
+    EXPECT_EQ(EinstellungLesen(QStringLiteral("MonatSperre2020")), QStringLiteral("0;0;1;0;0;0;0;0;0;0;0;0;"));
+    EXPECT_EQ(mandant().AktuellesBuchungsjahr, 2021);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Buchungsjahr FROM Mandant")).toInt(), 2021);
+    EXPECT_EQ(anzeige, 2021);
+    EXPECT_EQ(dlg.Commask[1]->text(), QStringLiteral("Erhöhen auf: 2022"));
+    EXPECT_EQ(dlg.Commask[2]->text(), QStringLiteral("Zurücksetzen auf: 2020"));
+    EXPECT_TRUE(dlg.Commask[2]->isEnabled());
+    EXPECT_FALSE(dlg.monat[2]->isChecked());   // the locks of 2021
+    EXPECT_EQ(zeitraum().ZeitraumVon, QDate(2021, 4, 1));
+    EXPECT_EQ(zeitraum().ZeitraumBis, QDate(2022, 3, 31));
+    EXPECT_TRUE(jahr(2022).isEmpty());
+
+    QTest::mouseClick(dlg.Commask[2], Qt::LeftButton);
+    EXPECT_EQ(mandant().AktuellesBuchungsjahr, 2020);
+    EXPECT_TRUE(dlg.monat[2]->isChecked());
+
+    // A failing carry-forward keeps the year.
+    verweigern(datenbank(), QStringLiteral("nie"), QStringLiteral("BEFORE INSERT ON Kontenwerte"), QStringLiteral("1"));
+    klicken(dlg.Vx3dCheck1);
+    ASSERT_TRUE(dlg.Vx3dCheck1->isChecked());
+    QTest::mouseClick(dlg.Commask[1], Qt::LeftButton);
+    EXPECT_EQ(mandant().AktuellesBuchungsjahr, 2020);
+    EXPECT_EQ(dlg.Commask[1]->text(), QStringLiteral("Erhöhen auf: 2021"));
+    ASSERT_EQ(user->meldungen.size(), 1u);
+    EXPECT_TRUE(user->meldungen[0].text.startsWith(QStringLiteral("Beim Saldieren sind Fehler aufgetreten!")));
+
+    // Esc answers "Schließen".
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+}
