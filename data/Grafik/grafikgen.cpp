@@ -219,6 +219,36 @@ void kalender(QPainter& p)
     for (int x : {22, 32, 42})
         for (int y : {33, 43}) p.drawPoint(x, y);
 }
+void tabelle(QPainter& p)
+{
+    p.setPen(stift(4));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(10, 14, 44, 36));
+    p.drawLine(10, 26, 54, 26);
+    p.drawLine(10, 38, 54, 38);
+    p.drawLine(25, 14, 25, 50);
+    p.drawLine(40, 14, 40, 50);
+}
+void zeichenstift(QPainter& p)
+{
+    p.setPen(stift(4));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath s;
+    s.moveTo(14, 50); s.lineTo(18, 38); s.lineTo(42, 14); s.lineTo(50, 22); s.lineTo(26, 46); s.closeSubpath();
+    p.drawPath(s);
+    p.drawLine(18, 38, 26, 46);
+    p.drawLine(37, 19, 45, 27);
+}
+void designer(QPainter& p)
+{
+    tabelle(p);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(47, 44), 9, 9);
+    p.setPen(QPen(QColor(0x2b, 0x6c, 0xb0), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(47, 39), QPointF(47, 49));
+    p.drawLine(QPointF(42, 44), QPointF(52, 44));
+}
 
 struct Eintrag {
     const char16_t* key;
@@ -331,6 +361,8 @@ int main(int argc, char** argv)
         {u"Mahnabgleich", kRot, haken},
         {u"Buchen", kBlau, buch},
         {u"Kalender", kGrau, kalender},
+        {u"Generator", kViolett, designer},
+        {u"Gestalten", kViolett, zeichenstift},
     };
     int fehler = 0;
     for (const Eintrag& e : eintraege) {

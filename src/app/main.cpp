@@ -4,6 +4,7 @@
 #include "core/start.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/ui/dialogantwort.h"
+#include "platform/ui/qtsprache.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Torvala"));
     QApplication::setApplicationVersion(QStringLiteral("2.0.0"));
+    if (!ui::QtTexteDeutsch()) qWarning("Qt's German translations are not installed; Qt's own texts stay English.");
 
     ui::dialogeVerwenden();
     kernAnbinden();

@@ -1,6 +1,7 @@
 #include "gridkit/clsgrid.h"
 
 #include "core/programm.h"
+#include "core/zahlenformate.h"
 #include "gridkit/dienste.h"
 #include "gridkit/gridprozeduren.h"
 #include "gridkit/nachschlagen.h"
@@ -21,6 +22,20 @@
 namespace {
 const QString kRuhetext = QStringLiteral("Blättern in den Daten, Ändern per<ENTER>/Doppelklick");
 const QString kCrLf = QStringLiteral("\r\n");
+}
+
+QString filterZahl(const QString& text)
+{
+    // The engine writes a number as text with a decimal point and no grouping; the user types
+    // the German way ("1.350,25").
+    const Zahlenformatstand& f = zahlenformatstand();
+    const QChar dezimal = f.Dezimaltrenner.isEmpty() ? QLatin1Char(',') : f.Dezimaltrenner.at(0);
+    const QChar tausender = f.Tausendertrenner.isEmpty() ? QLatin1Char('.') : f.Tausendertrenner.at(0);
+    QString t = text;
+    if (dezimal == QLatin1Char('.')) return t;
+    t.remove(tausender);
+    t.replace(dezimal, QLatin1Char('.'));
+    return t;
 }
 
 void clsGrid::theGrid(ui::TDBGrid* grid, const db::Recordset& mRS, const QString& mSortFeld,
@@ -135,12 +150,14 @@ QString clsGrid::filterBedingung() const
         switch (typ) {
         case db::dbText:
         case db::dbMemo:
+            teile << quelle + QStringLiteral(" LIKE '") + gridkit::likeText(text) + QStringLiteral("*'");
+            break;
         case db::dbCurrency:
         case db::dbInteger:
         case db::dbLong:
         case db::dbSingle:
         case db::dbDouble:
-            teile << quelle + QStringLiteral(" LIKE '") + gridkit::likeText(text) + QStringLiteral("*'");
+            teile << quelle + QStringLiteral(" LIKE '") + gridkit::likeText(filterZahl(text)) + QStringLiteral("*'");
             break;
         case db::dbBoolean:
             // The engine's own form of a truth value, whatever the desktop's language.

@@ -15,6 +15,9 @@ class C1Elastic;
 class Column;
 }
 
+// A number typed into a filter cell in the form the engine compares its numbers as text.
+QString filterZahl(const QString& text);
+
 class clsGrid : public QObject {
     Q_OBJECT
 public:

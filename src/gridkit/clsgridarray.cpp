@@ -2,6 +2,7 @@
 
 #include "core/einstellungsdatei.h"
 #include "core/programm.h"
+#include "gridkit/clsgrid.h"
 #include "gridkit/dienste.h"
 #include "gridkit/gridprozeduren.h"
 #include "gridkit/tabellendruck.h"
@@ -124,7 +125,12 @@ QString clsGridArray::filterBedingung() const
         if (!c->Visible() || c->FilterText().trimmed().isEmpty()) continue;
         const QString quelle = spaltenAusdruck(*c);
         if (quelle.isEmpty()) continue;
-        teile << quelle + QStringLiteral(" LIKE '") + gridkit::likeText(c->FilterText()) + QStringLiteral("*'");
+        // A column the owner declared as a number is typed the German way, too.
+        ui::XArrayDB* a = array();
+        const int typ = a && i >= a->LowerBound(2) && i <= a->UpperBound(2) ? a->DefaultColumnType(i) : 0;
+        const bool zahl = typ == ui::xtypBetrag || typ == ui::xtypGanzzahl || typ == ui::xtypZahl;
+        const QString text = zahl ? filterZahl(c->FilterText()) : c->FilterText();
+        teile << quelle + QStringLiteral(" LIKE '") + gridkit::likeText(text) + QStringLiteral("*'");
     }
     return teile.isEmpty() ? QString() : QLatin1Char('(') + teile.join(QStringLiteral(" AND ")) + QLatin1Char(')');
 }

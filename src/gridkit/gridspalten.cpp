@@ -8,29 +8,24 @@
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const QColor kHellgelb(255, 255, 0);
 const QString kEinAus = QStringLiteral("\\E\\i\\n\\n\\a\\h\\m\\e;\\A\\u\\s\\g\\a\\b\\e");
 
-QString journalFelder901(int unterart)
-{
-    if (unterart == 0 || unterart == 2)
-        return QStringLiteral("Belegdatum,Gegenkonten,Buchungstext,Belegnummer,Sollbetrag,Habenbetrag");
-    if (unterart == 1) return QStringLiteral("Belegdatum,Gegenkonten,Buchungtext,Belegnummer,Sollbetrag,Habenbetrag");
-    return QString();
-}
-
-QString belegungsArtWort(int art) { return art == 1302 ? QStringLiteral("Hausgeld") : QStringLiteral("Miete"); }
-
-// The control being set up: its columns live in `spalten` (a combo's list for the list family).
+// The control being set up: its columns live in `m_spalten` (a combo's list for the list family).
 class Einrichtung {
 public:
-    Einrichtung(ui::TDBGrid* spalten, ui::TDBGrid* grid, QWidget* control, bool gridFamilie)
-        : m_spalten(spalten), m_grid(grid), m_control(control), m_gridFamilie(gridFamilie) {}
+    Einrichtung(ui::TDBGrid* spalten, ui::TDBGrid* grid, bool gridFamilie)
+        : m_spalten(spalten), m_grid(grid), m_gridFamilie(gridFamilie) {}
 
     bool gridFamilie() const { return m_gridFamilie; }
     ui::TDBGrid* spaltenTraeger() const { return m_spalten; }
+    // The grid family's settings of the grid as a whole; null for a combo.
+    ui::TDBGrid* grid() const { return m_grid; }
 
     // A column by its data field: the exact name first, else the first that differs in case only.
     ui::Column* s(const QString& name) const
@@ -42,495 +37,670 @@ public:
             if (m_spalten->spalte(i)->DataField().compare(name, Qt::CaseInsensitive) == 0) return m_spalten->spalte(i);
         return nullptr;
     }
-    void caption(const QString& n, const QString& t) const { if (auto* c = s(n)) c->setCaption(t); }
-    void order(const QString& n, int o) const { if (auto* c = s(n)) c->setOrder(o); }
-    void breite(const QString& n, double faktor) const { if (auto* c = s(n)) c->setWidth(double(W) * faktor); }
-    void breiteW(const QString& n) const { if (auto* c = s(n)) c->setWidth(double(W)); }
-    void format(const QString& n, const QString& f) const { if (auto* c = s(n)) c->NumberFormat = f; }
-    void ausdruck(const QString& n, const QString& a) const { if (auto* c = s(n)) c->DefaultValue = a; }
-    void sichtbar(const QString& n, bool v) const { if (auto* c = s(n)) c->setVisible(v); }
-    void gesperrt(const QString& n) const { if (auto* c = s(n)) c->Locked = true; }
-    void links(const QString& n) const { if (auto* c = s(n)) c->Alignment = 0; }
-    void keinFokus(const QString& n) const { if (auto* c = s(n)) c->AllowFocus = false; }
-    void merge(const QString& n) const
-    {
-        if (!m_gridFamilie) return;
-        if (auto* c = s(n)) c->Merge = 1;
-    }
     // A value list for the column; `nurGrid`: a combo gets none.
-    void werte(const QString& n, int werteart, bool nurGrid = false) const
+    void werte(ui::Column& c, int werteart, bool nurGrid) const
     {
-        ui::Column* c = s(n);
-        if (!c || (nurGrid && !m_gridFamilie)) return;
-        WerteListenEinrichten(m_gridFamilie ? &c->ValueItems : nullptr, m_gridFamilie ? nullptr : &c->ValueItems,
+        if (nurGrid && !m_gridFamilie) return;
+        WerteListenEinrichten(m_gridFamilie ? &c.ValueItems : nullptr, m_gridFamilie ? nullptr : &c.ValueItems,
                               m_gridFamilie, werteart);
-    }
-    void einAus(const QString& n) const
-    {
-        if (auto* c = s(n)) {
-            c->NumberFormat = kEinAus;
-            c->Alignment = 0;
-            c->ValueItems.Presentation = ui::dbgNormal;
-        }
-    }
-
-    // Settings of the grid as a whole; the list family has none of them.
-    void springMode(bool an) const { if (m_grid) m_grid->SpringMode = an; }
-    void gridCaption(const QString& t) const { if (m_grid) m_grid->setCaption(t); }
-    void fuesse(bool an) const { if (m_grid) m_grid->setColumnFooters(an); }
-    void fussFarbe() const { if (m_grid) m_grid->FooterStyle.BackColor = kHellgelb; }
-    void kopfzeilen(int n) const { if (m_grid) m_grid->setHeadLines(n); }
-    void federAbschluss() const
-    {
-        if (!m_grid) return;
-        m_grid->SpringMode = true;
-        m_grid->setExtendRightColumn(true);
-    }
-    void fussAbschluss() const
-    {
-        if (!m_grid) return;
-        federAbschluss();
-        fuesse(true);
-        fussFarbe();
     }
 
     float W = 0;   // the control's width in twips, read once after the column pass
+
+private:
     ui::TDBGrid* m_spalten;
     ui::TDBGrid* m_grid;
-    QWidget* m_control;
     bool m_gridFamilie;
 };
 
-void journalSatz(const Einrichtung& e, int unterart)
+// ---------------------------------------------------------------- the catalogue
+
+// Settings of the grid as a whole; the list family has none of them.
+enum class Gitter {
+    keine,
+    federAus,          // SpringMode off
+    titel,             // grid caption := the step's caption (may be empty)
+    zweiKopfzeilen,    // headings on two lines
+    fuesse,            // column footers, light yellow
+    ohneFuesse,
+    federAbschluss,    // SpringMode, then ExtendRightColumn
+    fussAbschluss,     // the spring finish, then the light yellow footers
+};
+
+using Sonderfall = void (*)(const Einrichtung& e, int art);
+
+// One step of a list layout: the settings of one column (or of the grid, or a special case), in
+// the order the fields are declared. A setting left at its default is not touched.
+struct Schritt {
+    QString feld{};             // the column by its data field
+    QString caption{};          // null: unchanged
+    int order = -1;             // position from 0
+    double breite = 0;          // share of the grid width W
+    QString format{};           // NumberFormat
+    int zahlenformat = -1;      // NumberFormat := Zahlenformate(n)
+    QString ausdruck{};         // DefaultValue: the SQL expression of a computed column
+    bool gesperrt = false;      // Locked
+    bool verborgen = false;     // Visible False
+    bool links = false;         // Alignment 0
+    bool verbunden = false;     // Merge 1 (grid family only)
+    bool ohneFokus = false;     // AllowFocus False
+    bool alsWort = false;       // a Yes/No column shown as "Einnahme"/"Ausgabe" instead of a check box
+    bool auslassung = false;    // EllipsisText
+    int werte = 0;              // value list of a coded column, 0 none
+    bool werteNurGrid = false;  // the value list for grids only
+    int unterart = -1;          // only for this source of journal rows
+    Gitter gitter = Gitter::keine;
+    Sonderfall sonder = nullptr;
+};
+using Schritte = std::vector<Schritt>;
+
+void gitterSetzen(ui::TDBGrid& g, Gitter was, const QString& caption)
 {
-    e.caption("Belegdatum", "Datum");
-    e.order("Belegdatum", 0);
-    e.caption("Belegnummer", "BelegNr");
-    e.order("Belegnummer", 1);
-    e.caption("Buchungstext", "Text");
-    e.order("Buchungstext", 2);
-    if (auto* c = e.s("Buchungstext")) c->Style.EllipsisText = true;
-    e.caption("Ausgangskonto", "AusgKto");
-    e.order("Ausgangskonto", 3);
-    e.order("Brutto", 4);
-    e.caption("Gegenkonto", "GegKto");
-    e.order("Gegenkonto", 5);
-    e.order("Netto", 6);
-    e.caption("UStKonto", "UStKto");
-    e.order("UStKonto", 7);
-    e.einAus("EA");
-    e.format("UStProzent", "##0.00##");
-    e.format("Vorlagennummer", "#####");
-    e.werte("Rechenart", 7, true);
-    if (unterart == 0) {
-        e.werte("OPHausVorgang", 4, true);
-        e.caption("OPHausVorgang", "OP");
-        e.werte("OPKontoArt", 2, true);
-        e.werte("OPVorgangsArt", 3, true);
-        e.werte("OPZahlungsArt", 8, true);
+    switch (was) {
+    case Gitter::keine: break;
+    case Gitter::federAus: g.SpringMode = false; break;
+    case Gitter::titel: g.setCaption(caption); break;
+    case Gitter::zweiKopfzeilen: g.setHeadLines(2); break;
+    case Gitter::fuesse:
+        g.setColumnFooters(true);
+        g.FooterStyle.BackColor = kHellgelb;
+        break;
+    case Gitter::ohneFuesse: g.setColumnFooters(false); break;
+    case Gitter::federAbschluss:
+    case Gitter::fussAbschluss:
+        g.SpringMode = true;
+        g.setExtendRightColumn(true);
+        if (was == Gitter::fussAbschluss) {
+            g.setColumnFooters(true);
+            g.FooterStyle.BackColor = kHellgelb;
+        }
+        break;
     }
-    if (unterart != 1) return;
-    e.caption("BuchungText", "Text");
-    e.order("BuchungText", 2);
-    e.ausdruck("BuchungText", "IIF(NOT Splittbuchung, Journal.Buchungstext, Splittbuchungen.Buchungstext)");
-    e.caption("Identnummer", "IdentNr");
-    e.format("UStKuerzel", "#####");
-    e.format("Journal.Kostenstelle", "General Number");
-    e.format("Splittbuchungen.Kostenstelle", "General Number");
-    e.format("Währungseinheit", "Standard");
-    e.format("Währungsstellen", "##");
-    e.format("Währungkurs", "Standard");
-    e.sichtbar("Soll", false);
-    e.sichtbar("Haben", false);
 }
 
-void kontenSatz(const Einrichtung& e)
+void anwenden(const Schritt& s, const Einrichtung& e, int art, int unterart)
 {
-    e.caption("Konten.KontoNr", "KontoNr");
-    e.order("Konten.KontoNr", 0);
-    e.order("Bezeichnung", 1);
-    e.sichtbar("Kontoart", false);
-    e.caption("KontoartText", "Kontoart");
-    e.order("KontoartText", 2);
-    e.ausdruck("KontoartText",
-               QStringLiteral("IIF(ISNULL(Kontoart) OR TRIM(Kontoart) = '', 'Sonstiges', IIF(Kontoart = 'B', 'Bestand', "
-                              "IIF(Kontoart = 'A', 'Aufwand', IIF(Kontoart = 'E', 'Erlös', IIF(Kontoart = 'V', "
-                              "'Vorsteuer', IIF(Kontoart = 'M', 'Mehrwertsteuer', 'Sonstiges'))))))"));
-    e.caption("QXVerbindung", "Externes Konto");
-    e.order("QXVerbindung", 3);
-    e.caption("AutomatikUSt", "Auto USt-Konto");
-    e.order("AutomatikUSt", 4);
-    e.caption("UStProzent", "USt %");
-    e.order("UStProzent", 5);
+    if (s.unterart >= 0 && s.unterart != unterart) return;
+    if (s.sonder) s.sonder(e, art);
+    if (s.gitter != Gitter::keine) {
+        if (e.grid()) gitterSetzen(*e.grid(), s.gitter, s.caption);
+        return;
+    }
+    ui::Column* c = s.feld.isEmpty() ? nullptr : e.s(s.feld);
+    if (!c) return;
+    if (!s.caption.isNull()) c->setCaption(s.caption);
+    if (s.order >= 0) c->setOrder(s.order);
+    if (s.breite > 0) c->setWidth(double(e.W) * s.breite);
+    if (s.zahlenformat >= 0) c->NumberFormat = Zahlenformate(s.zahlenformat);
+    if (!s.format.isNull()) c->NumberFormat = s.format;
+    if (!s.ausdruck.isNull()) c->DefaultValue = s.ausdruck;
+    if (s.gesperrt) c->Locked = true;
+    if (s.verborgen) c->setVisible(false);
+    if (s.links) c->Alignment = 0;
+    if (s.verbunden && e.gridFamilie()) c->Merge = 1;
+    if (s.ohneFokus) c->AllowFocus = false;
+    if (s.alsWort) {
+        c->NumberFormat = kEinAus;
+        c->Alignment = 0;
+        c->ValueItems.Presentation = ui::dbgNormal;
+    }
+    if (s.auslassung) c->Style.EllipsisText = true;
+    if (s.werte) e.werte(*c, s.werte, s.werteNurGrid);
 }
 
-void opSatz(const Einrichtung& e)
-{
-    e.order("VorgangsNr", 0);
-    e.order("OPKontoNr", 1);
-    e.werte("VorgangsArt", 3);
-    e.caption("VorgangsArt", "Art");
-    e.caption("VorgangsDatum", "Vom");
-    e.order("VorgangsDatum", 3);
-    e.caption("FaelligDatum", "Fällig");
-    e.caption("Rest", "Offen");
-    e.order("Rest", 4);
-    e.werte("OPKontoArt", 2);
-    e.caption("OPHausVorgang", "Art");
-    e.order("OPHausVorgang", 2);
-    e.werte("OPHausVorgang", 4, true);
-}
-
+// The open-item sums: their expression names the client's open-item codes, known only at run time.
 QString opSummenAusdruck(const QString& arten)
 {
     return QStringLiteral("SUM(IIF(NOT ISNULL(OPKontoNr) AND TRIM(OPKontoNr) <> '',") +
            QStringLiteral(" IIF(OPKontoArt + OPVorgangsArt + OPZahlungsArt IN (") + arten + QStringLiteral("), Brutto, 0)))");
 }
-
-void opSummenPaar(const Einrichtung& e)
+void opSummenAusdruecke(const Einrichtung& e, int)
 {
-    e.order("Sollbetrag", 2);
-    e.caption("Sollbetrag", "Soll");
-    e.breite("Sollbetrag", 0.2);
-    e.ausdruck("Sollbetrag", opSummenAusdruck(programm().OPSollArtenSQL));
-    e.format("Sollbetrag", Zahlenformate(2));
-    e.keinFokus("Sollbetrag");
-    e.order("Habenbetrag", 3);
-    e.caption("Habenbetrag", "Haben");
-    e.breite("Habenbetrag", 0.1);
-    e.ausdruck("Habenbetrag", opSummenAusdruck(programm().OPHabenArtenSQL));
-    e.format("Habenbetrag", Zahlenformate(2));
-    e.keinFokus("Habenbetrag");
+    if (ui::Column* c = e.s(QStringLiteral("Sollbetrag"))) c->DefaultValue = opSummenAusdruck(programm().OPSollArtenSQL);
+    if (ui::Column* c = e.s(QStringLiteral("Habenbetrag"))) c->DefaultValue = opSummenAusdruck(programm().OPHabenArtenSQL);
 }
+
+// The occupancy values by kind: the last column, whatever its name, carries the value.
+void belegungsWertSpalte(const Einrichtung& e, int art)
+{
+    static const char* const titel[] = {"Hausgeld", "Rücklage", "Miete", "Garagenmiete", "Nebenkosten", "Heizkosten"};
+    const int n = e.spaltenTraeger()->spaltenAnzahl();
+    if (n == 0 || art < 1308 || art > 1313) return;
+    ui::Column* c = e.spaltenTraeger()->spalte(n - 1);
+    c->DefaultValue = QStringLiteral("Belegung.Wert");
+    c->setCaption(QString::fromUtf8(titel[art - 1308]));
+}
+
+// Column sets that several lists share, and the lists' own steps. A finish (spring or footer)
+// closes most lists.
+const Schritte& federAbschluss()
+{
+    static const Schritte s = {{.gitter = Gitter::federAbschluss}};
+    return s;
+}
+const Schritte& fussAbschluss()
+{
+    static const Schritte s = {{.gitter = Gitter::fussAbschluss}};
+    return s;
+}
+
+// Journal column set; the open-item value lists for the client's own journal, the linked-journal
+// set for the linked bookkeeping (Unterart 1).
+const Schritte& journal()
+{
+    static const Schritte s = {
+        {.feld = "Belegdatum", .caption = "Datum", .order = 0},
+        {.feld = "Belegnummer", .caption = "BelegNr", .order = 1},
+        {.feld = "Buchungstext", .caption = "Text", .order = 2, .auslassung = true},
+        {.feld = "Ausgangskonto", .caption = "AusgKto", .order = 3},
+        {.feld = "Brutto", .order = 4},
+        {.feld = "Gegenkonto", .caption = "GegKto", .order = 5},
+        {.feld = "Netto", .order = 6},
+        {.feld = "UStKonto", .caption = "UStKto", .order = 7},
+        {.feld = "EA", .alsWort = true},
+        {.feld = "UStProzent", .format = "##0.00##"},
+        {.feld = "Vorlagennummer", .format = "#####"},
+        {.feld = "Rechenart", .werte = 7, .werteNurGrid = true},
+        {.feld = "OPHausVorgang", .caption = "OP", .werte = 4, .werteNurGrid = true, .unterart = 0},
+        {.feld = "OPKontoArt", .werte = 2, .werteNurGrid = true, .unterart = 0},
+        {.feld = "OPVorgangsArt", .werte = 3, .werteNurGrid = true, .unterart = 0},
+        {.feld = "OPZahlungsArt", .werte = 8, .werteNurGrid = true, .unterart = 0},
+        {.feld = "BuchungText", .caption = "Text", .order = 2,
+         .ausdruck = "IIF(NOT Splittbuchung, Journal.Buchungstext, Splittbuchungen.Buchungstext)", .unterart = 1},
+        {.feld = "Identnummer", .caption = "IdentNr", .unterart = 1},
+        {.feld = "UStKuerzel", .format = "#####", .unterart = 1},
+        {.feld = "Journal.Kostenstelle", .format = "General Number", .unterart = 1},
+        {.feld = "Splittbuchungen.Kostenstelle", .format = "General Number", .unterart = 1},
+        {.feld = "Währungseinheit", .format = "Standard", .unterart = 1},
+        {.feld = "Währungsstellen", .format = "##", .unterart = 1},
+        {.feld = "Währungkurs", .format = "Standard", .unterart = 1},
+        {.feld = "Soll", .verborgen = true, .unterart = 1},
+        {.feld = "Haben", .verborgen = true, .unterart = 1},
+    };
+    return s;
+}
+
+const Schritte& konten()
+{
+    static const Schritte s = {
+        {.feld = "UStProzent", .caption = "USt%", .format = "##0.00##"},
+        {.feld = "AutomatikUSt", .caption = "Auto-USt"},
+        {.feld = "QXVerbindung", .caption = "Externes Konto"},
+        {.feld = "Kontoart", .werte = 1},
+    };
+    return s;
+}
+
+const Schritte& vorlagen()
+{
+    static const Schritte s = {
+        {.feld = "EA", .alsWort = true},
+        {.feld = "Ausgangskonto", .caption = "AusgKto"},
+        {.feld = "Gegenkonto", .caption = "GegKto"},
+        {.feld = "UStKonto", .caption = "UStKto"},
+        {.feld = "UStProzent", .caption = "USt%", .format = "##0.00##"},
+    };
+    return s;
+}
+
+const Schritte& personen()
+{
+    static const Schritte s = {
+        {.feld = "OPKontoNr", .caption = "Nr"},
+        {.feld = "OPKontoArt", .caption = "Art", .werte = 2},
+    };
+    return s;
+}
+
+const Schritte& personenliste()
+{
+    static const Schritte s = {{.feld = "OPKontoNr", .breite = 0.3}};
+    return s;
+}
+
+const Schritte& adressen()
+{
+    static const Schritte s = {
+        {.feld = "Personenkonten.OPKontoNr", .caption = "KontoNr", .order = 0},
+        {.feld = "OPKontoArt", .order = 1},
+        {.feld = "Adresse1", .order = 2},
+        {.feld = "Adresse2", .order = 3},
+        {.feld = "Adresse3", .order = 4},
+        {.feld = "Adresse4", .order = 5},
+        {.feld = "Adresse5", .order = 6},
+        {.feld = "Telefon1", .order = 7},
+        {.feld = "Telefax", .order = 8},
+        {.feld = "Email", .order = 9},
+    };
+    return s;
+}
+
+// Buildings and flats: "Nr" occurs in "GebäudeNr" and "WohnungNr", so the column pass showed it.
+const Schritte& suchname()
+{
+    static const Schritte s = {
+        {.feld = "Suchname", .breite = 1.0},
+        {.feld = "Nr", .verborgen = true},
+    };
+    return s;
+}
+
+// Account column set.
+const Schritte& kontenplan()
+{
+    static const Schritte s = {
+        {.feld = "Konten.KontoNr", .caption = "KontoNr", .order = 0},
+        {.feld = "Bezeichnung", .order = 1},
+        {.feld = "Kontoart", .verborgen = true},
+        {.feld = "KontoartText", .caption = "Kontoart", .order = 2,
+         .ausdruck = "IIF(ISNULL(Kontoart) OR TRIM(Kontoart) = '', 'Sonstiges', IIF(Kontoart = 'B', 'Bestand', "
+                     "IIF(Kontoart = 'A', 'Aufwand', IIF(Kontoart = 'E', 'Erlös', IIF(Kontoart = 'V', "
+                     "'Vorsteuer', IIF(Kontoart = 'M', 'Mehrwertsteuer', 'Sonstiges'))))))"},
+        {.feld = "QXVerbindung", .caption = "Externes Konto", .order = 3},
+        {.feld = "AutomatikUSt", .caption = "Auto USt-Konto", .order = 4},
+        {.feld = "UStProzent", .caption = "USt %", .order = 5},
+    };
+    return s;
+}
+
+const Schritte& summenSalden()
+{
+    static const Schritte s = {
+        {.gitter = Gitter::federAus},
+        {.feld = "AutomatikUSt", .verborgen = true},
+        {.feld = "UStProzent", .verborgen = true},
+        {.feld = "Konten.KontoNr", .breite = 0.1},
+        {.feld = "Bezeichnung", .breite = 0.31},
+        {.feld = "Vorsaldo", .order = 2, .breite = 0.13, .zahlenformat = 1, .gesperrt = true},
+        {.feld = "Soll", .order = 3, .breite = 0.13, .zahlenformat = 0, .gesperrt = true},
+        {.feld = "Haben", .order = 4, .breite = 0.13, .zahlenformat = 0, .gesperrt = true},
+        {.feld = "Endsaldo", .order = 5, .breite = 0.1, .zahlenformat = 1, .gesperrt = true},
+    };
+    return s;
+}
+
+const Schritte& journalliste()
+{
+    static const Schritte s = {
+        {.feld = "Belegdatum", .breite = 0.11},
+        {.feld = "Belegnummer", .breite = 0.07},
+        {.feld = "OPKontoNr", .order = 2, .breite = 0.1},
+        {.feld = "OPHausVorgang", .order = 3, .breite = 0.11},
+        {.feld = "Buchungstext", .order = 4, .breite = 0.24},
+        {.feld = "Ausgangskonto", .order = 5, .breite = 0.07},
+        {.feld = "Brutto", .order = 6, .breite = 0.1},
+        {.feld = "Gegenkonto", .order = 7, .breite = 0.07},
+        {.feld = "Netto", .order = 8, .breite = 0.04},
+    };
+    return s;
+}
+
+// Journal list and document renumbering: debit and credit side by side.
+const Schritte& sollHaben()
+{
+    static const Schritte s = {
+        {.gitter = Gitter::zweiKopfzeilen},
+        {.feld = "Belegdatum", .breite = 0.1},
+        {.feld = "Belegnummer", .caption = "Beleg\r\nNr", .breite = 0.06},
+        {.feld = "OPHausVorgang", .order = 2, .breite = 0.08},
+        {.feld = "Buchungstext", .breite = 0.3},
+        {.feld = "SollKto", .caption = "Soll\r\nKto", .order = 4, .breite = 0.06,
+         .ausdruck = "IIF(EA, Gegenkonto, Ausgangskonto)"},
+        {.feld = "Sollbetrag", .caption = "Soll", .order = 5, .breite = 0.12, .zahlenformat = 2,
+         .ausdruck = "IIF(EA, Netto, Brutto)"},
+        {.feld = "HabenKto", .caption = "Haben\r\nKto", .order = 6, .breite = 0.06,
+         .ausdruck = "IIF(NOT EA, Gegenkonto, Ausgangskonto)"},
+        {.feld = "Habenbetrag", .caption = "Haben", .order = 7, .breite = 0.12, .zahlenformat = 2,
+         .ausdruck = "IIF(EA, Brutto, Netto)"},
+    };
+    return s;
+}
+
+// Account sheets and invoice book: the ledger sheet names the contra accounts "Gegenkonten",
+// the person-account sheet and the invoice book "Sachkonten".
+const Schritte& kontoblattGegenkonten()
+{
+    static const Schritte s = {
+        {.feld = "Belegdatum", .breite = 0.12},
+        {.feld = "Gegenkonten", .order = 1, .breite = 0.12},
+    };
+    return s;
+}
+const Schritte& kontoblattSachkonten()
+{
+    static const Schritte s = {
+        {.feld = "Belegdatum", .breite = 0.12},
+        {.feld = "Sachkonten", .order = 1, .breite = 0.12},
+    };
+    return s;
+}
+const Schritte& kontoblatt()
+{
+    static const Schritte s = {
+        {.feld = "Buchungstext", .breite = 0.35},
+        {.feld = "BuchungText", .breite = 0.35},
+        {.feld = "Belegnummer", .order = 3, .breite = 0.1},
+        {.feld = "Sollbetrag", .caption = "Soll", .order = 4, .breite = 0.13, .zahlenformat = 2},
+        {.feld = "Habenbetrag", .caption = "Haben", .order = 5, .breite = 0.01, .zahlenformat = 2},
+    };
+    return s;
+}
+const Schritte& kontoblattOP()
+{
+    static const Schritte s = {
+        {.feld = "OPVorgNr", .order = 4, .breite = 0.11,
+         .ausdruck = "IIF(NOT ISNULL(OPKontoNr) AND TRIM(OPKontoNr) <> '', OPVorgangsNr,'')"},
+        {.feld = "Buchungstext", .breite = 0.3},
+        {.feld = "BuchungText", .breite = 0.26},
+        {.feld = "Belegdatum", .breite = 0.11},
+    };
+    return s;
+}
+const Schritte& rechnungsbuch()
+{
+    static const Schritte s = {
+        {.feld = "Belegnummer", .verborgen = true},
+        {.feld = "OPKontoNr", .order = 3, .breite = 0.09},
+        {.feld = "OPArt", .order = 5, .breite = 0.07, .ausdruck = " ('' + OPKontoArt + OPVorgangsArt + OPZahlungsart)"},
+        {.feld = "Buchungstext", .breite = 0.21},
+        {.feld = "BuchungText", .breite = 0.21},
+        {.feld = "OPHausVorgang", .order = 5, .breite = 0.07},
+    };
+    return s;
+}
+
+const Schritte& monate()
+{
+    static const Schritte s = {
+        {.gitter = Gitter::federAus},
+        {.feld = "Monat", .breite = 0.25, .links = true},
+        {.feld = "Jahr", .breite = 0.25, .links = true},
+        {.feld = "Sollbetrag", .caption = "Soll", .breite = 0.25, .zahlenformat = 2},
+        {.feld = "Habenbetrag", .caption = "Haben", .breite = 0.15, .zahlenformat = 2},
+    };
+    return s;
+}
+
+// Invoice book summed: by month, by kind, by person account; then the open-item sums pair.
+const Schritte& rechnungsbuchMonate()
+{
+    static const Schritte s = {
+        {.gitter = Gitter::federAus},
+        {.feld = "Monat", .order = 0, .breite = 0.15, .ausdruck = "Month(Belegdatum)", .links = true},
+        {.feld = "Jahr", .order = 1, .breite = 0.4, .ausdruck = "Year(Belegdatum)", .links = true},
+    };
+    return s;
+}
+const Schritte& rechnungsbuchArten()
+{
+    static const Schritte s = {
+        {.gitter = Gitter::federAus},
+        {.feld = "OPArt", .order = 0, .breite = 0.55, .ausdruck = " (OPHausvorgang + OPZahlungsArt)", .werte = 9},
+    };
+    return s;
+}
+const Schritte& rechnungsbuchKonten()
+{
+    static const Schritte s = {
+        {.gitter = Gitter::federAus},
+        {.feld = "OPKonto", .order = 0, .breite = 0.15},
+        {.feld = "Suchname", .order = 1, .breite = 0.4},
+    };
+    return s;
+}
+const Schritte& opSummen()
+{
+    static const Schritte s = {
+        {.feld = "Sollbetrag", .caption = "Soll", .order = 2, .breite = 0.2, .zahlenformat = 2, .ohneFokus = true},
+        {.feld = "Habenbetrag", .caption = "Haben", .order = 3, .breite = 0.1, .zahlenformat = 2, .ohneFokus = true},
+        {.sonder = opSummenAusdruecke},
+    };
+    return s;
+}
+
+// Open-item column set.
+const Schritte& offenePosten()
+{
+    static const Schritte s = {
+        {.feld = "VorgangsNr", .order = 0},
+        {.feld = "OPKontoNr", .order = 1},
+        {.feld = "VorgangsArt", .caption = "Art", .werte = 3},
+        {.feld = "VorgangsDatum", .caption = "Vom", .order = 3},
+        {.feld = "FaelligDatum", .caption = "Fällig"},
+        {.feld = "Rest", .caption = "Offen", .order = 4},
+        {.feld = "OPKontoArt", .werte = 2},
+        {.feld = "OPHausVorgang", .caption = "Art", .order = 2, .werte = 4, .werteNurGrid = true},
+    };
+    return s;
+}
+const Schritte& opListe()
+{
+    static const Schritte s = {
+        {.gitter = Gitter::federAus},
+        {.feld = "Personenkonten.OPKontoNr", .caption = "KontoNr"},
+        {.feld = "OPVorgang.OPKontoNr", .caption = "KontoNr", .order = 0, .breite = 0.09, .verbunden = true},
+        {.feld = "Suchname", .order = 1, .breite = 0.18, .verbunden = true},
+        {.feld = "VorgangsNr", .order = 2, .breite = 0.13},
+        {.feld = "OPHausVorgang", .caption = "Art", .order = 3, .breite = 0.11},
+        {.feld = "Art", .ausdruck = "OPVorgang.OPKontoArt + OPVorgang.Vorgangsart"},
+        {.feld = "VorgangsDatum", .order = 4, .breite = 0.1},
+        {.feld = "FaelligDatum", .order = 5, .breite = 0.1},
+        {.feld = "Betrag", .order = 6, .breite = 0.11},
+    };
+    return s;
+}
+const Schritte& mahnliste()
+{
+    static const Schritte s = {
+        {.feld = "Betrag", .verborgen = true},
+        {.feld = "OPVorgang.Mahnstufe", .caption = "Mahnstufe", .order = 7, .breite = 0.1},
+    };
+    return s;
+}
+const Schritte& ohneMahnstufe()
+{
+    static const Schritte s = {{.feld = "OPVorgang.Mahnstufe", .verborgen = true}};
+    return s;
+}
+const Schritte& opRest()
+{
+    static const Schritte s = {{.feld = "Rest", .order = 8, .breite = 0.04}};
+    return s;
+}
+
+const Schritte& wohnungsliste()
+{
+    static const Schritte s = {
+        {.feld = "Nr", .verborgen = true},
+        {.caption = "", .gitter = Gitter::titel},
+    };
+    return s;
+}
+
+// Owners with their house money (1302) and tenants with their rent (1303): the columns of the
+// current amount are named after the kind word, their sub-selects pick the occupancy kind.
+Schritte belegungsbetraege(const QString& k, const QString& belegungsArt, const QString& person)
+{
+    const QString bedingung = QStringLiteral("Belegung.WohnungNr = Wohnung.Nr AND Belegung.Art = '") + belegungsArt +
+                              QStringLiteral("' ORDER BY Von DESC");
+    return {
+        {.caption = "", .gitter = Gitter::titel},
+        {.feld = "Wohnung.WohnungNr", .caption = "WohnungNr", .breite = 0.12},
+        {.feld = "Wohnung.Suchname", .caption = "Suchname", .breite = 0.2},
+        {.feld = "Von", .caption = "Seit", .breite = 0.12},
+        {.feld = "Personenkonten.Suchname", .caption = person, .breite = 0.25},
+        {.feld = k + QStringLiteral("Seit"), .caption = "Wert seit", .breite = 0.12,
+         .ausdruck = QStringLiteral("(SELECT TOP 1 Von FROM Belegung WHERE ") + bedingung + QLatin1Char(')'),
+         .gesperrt = true},
+        {.feld = QStringLiteral("Wert") + k, .caption = k, .breite = 0.1,
+         .ausdruck = QStringLiteral("(SELECT TOP 1 Wert FROM Belegung WHERE ") + bedingung + QLatin1Char(')'),
+         .gesperrt = true},
+        {.feld = "Wert", .verborgen = true},
+    };
+}
+const Schritte& hausgeld()
+{
+    static const Schritte s = belegungsbetraege(QStringLiteral("Hausgeld"), QStringLiteral("A"), QStringLiteral("Eigentümer"));
+    return s;
+}
+const Schritte& miete()
+{
+    static const Schritte s = belegungsbetraege(QStringLiteral("Miete"), QStringLiteral("I"), QStringLiteral("Mieter"));
+    return s;
+}
+
+// Flats under their buildings, the building cells merged.
+const Schritte& gebaeudeWohnungen()
+{
+    static const Schritte s = {
+        {.gitter = Gitter::fuesse},
+        {.feld = "GebäudeNr", .verbunden = true},
+        {.feld = "Objekt.Suchname", .caption = "Gebäude", .verbunden = true},
+        {.feld = "Wohnung.Suchname", .caption = "Suchname"},
+        {.caption = "", .gitter = Gitter::titel},
+    };
+    return s;
+}
+const Schritte& umlageschluessel()
+{
+    static const Schritte s = {{.caption = "Frei definierte Umlageschlüssel", .gitter = Gitter::titel}};
+    return s;
+}
+
+// Occupancy (1306, 1307) and occupancy values by kind (1308 to 1313).
+const Schritte& belegungKopf()
+{
+    static const Schritte s = {
+        {.caption = "", .gitter = Gitter::titel},
+        {.gitter = Gitter::ohneFuesse},
+        {.feld = "GebäudeNr", .breite = 0.1, .verbunden = true},
+        {.feld = "Objekt.Suchname", .caption = "Gebäude", .breite = 0.15, .verborgen = true, .verbunden = true},
+        {.feld = "WohnungNr", .breite = 0.1, .verbunden = true},
+    };
+    return s;
+}
+const Schritte& belegung()
+{
+    static const Schritte s = {
+        {.feld = "Wohnung.Suchname", .caption = "Suchname", .breite = 0.2, .verbunden = true},
+        {.feld = "Belegung", .breite = 0.25,
+         .ausdruck = "(SELECT Suchname FROM Personenkonten WHERE Personenkonten.AdressNr = Belegung.AdressNr)",
+         .gesperrt = true},
+    };
+    return s;
+}
+const Schritte& belegungswerte()
+{
+    static const Schritte s = {
+        {.feld = "Wohnung.Suchname", .caption = "Suchname", .breite = 0.35, .verbunden = true},
+        {.sonder = belegungsWertSpalte},
+    };
+    return s;
+}
+const Schritte& vonBis()
+{
+    static const Schritte s = {
+        {.feld = "Von", .breite = 0.12},
+        {.feld = "Bis", .breite = 0.12},
+    };
+    return s;
+}
+
+// Every list number with the column sets and steps it takes, in order. A list not named here
+// gets no settings of its own.
+struct Liste {
+    std::vector<int> arten;
+    std::vector<const Schritte*> schritte;
+};
+
+const std::vector<Liste>& listen()
+{
+    static const std::vector<Liste> l = {
+        {{1}, {&konten()}},
+        {{3, 402}, {&vorlagen()}},
+        {{6}, {&personen(), &personenliste(), &federAbschluss()}},
+        {{1103}, {&personen(), &adressen()}},
+        {{8, 10}, {&suchname()}},
+        {{401}, {&kontenplan()}},
+        {{706}, {&kontenplan(), &summenSalden(), &fussAbschluss()}},
+        {{2}, {&journal(), &journalliste(), &federAbschluss()}},
+        {{404, 801}, {&journal(), &sollHaben(), &fussAbschluss()}},
+        {{901}, {&journal(), &kontoblattGegenkonten(), &kontoblatt(), &fussAbschluss()}},
+        {{1101}, {&journal(), &kontoblattSachkonten(), &kontoblatt(), &kontoblattOP(), &fussAbschluss()}},
+        {{1106},
+         {&journal(), &kontoblattSachkonten(), &kontoblatt(), &kontoblattOP(), &rechnungsbuch(), &fussAbschluss()}},
+        {{902, 1102}, {&monate(), &fussAbschluss()}},
+        {{1107}, {&rechnungsbuchMonate(), &opSummen(), &fussAbschluss()}},
+        {{1108}, {&rechnungsbuchArten(), &opSummen(), &fussAbschluss()}},
+        {{1109}, {&rechnungsbuchKonten(), &opSummen(), &fussAbschluss()}},
+        {{7}, {&offenePosten()}},
+        {{1105, 1203}, {&offenePosten(), &opListe(), &ohneMahnstufe(), &opRest(), &fussAbschluss()}},
+        {{1202}, {&offenePosten(), &opListe(), &mahnliste(), &opRest(), &fussAbschluss()}},
+        {{1301}, {&wohnungsliste()}},
+        {{1302}, {&hausgeld(), &fussAbschluss()}},
+        {{1303}, {&miete(), &fussAbschluss()}},
+        {{1304}, {&gebaeudeWohnungen()}},
+        {{1305}, {&gebaeudeWohnungen(), &umlageschluessel()}},
+        {{1306, 1307}, {&belegungKopf(), &belegung(), &vonBis(), &federAbschluss()}},
+        {{1308, 1309, 1310, 1311, 1312, 1313}, {&belegungKopf(), &belegungswerte(), &vonBis(), &federAbschluss()}},
+    };
+    return l;
+}
+
+// Field lists by list number (and source of journal rows, -1 any); the first match holds.
+struct Feldliste {
+    int art;
+    int unterart;
+    const char* felder;
+};
+const Feldliste kFeldlisten[] = {
+    {1, -1, "KontoNr,Bezeichnung,Kontoart"},
+    {3, -1, "Nr,Buchungstext,Ausgangskonto,Gegenkonto,UStKonto"},
+    {402, -1, "Nr,Buchungstext,Ausgangskonto,Gegenkonto,UStKonto,UStProzent,Brutto,Dauerbuchung"},
+    {6, -1, "OPKontoNr,Suchname"},
+    {1103, -1, "Personenkonten.OPKontoNr,Kontoart,Adresse1,Adresse2,Adresse3,Adresse4,Adresse5,Telefon1,Telefax,Email"},
+    {8, -1, "GebäudeNr,Suchname"},
+    {10, -1, "WohnungNr,Suchname"},
+    {13, -1, "Suchname,Kategorie,Verfasser"},
+    {20, -1, "BLZ,Bank"},
+    {401, -1, "KontoNr,Bezeichnung,KontoartText,QXVerbindung,AutomatikUST,USTProzent"},
+    {706, -1, "Konten.KontoNr,Bezeichnung,Vorsaldo,Soll,Haben,Endsaldo"},
+    {2, -1, "Belegdatum,Belegnummer,OPKontoNr,OPHausVorgang,Buchungstext,Ausgangskonto,Brutto,Gegenkonto,Netto"},
+    {404, -1, "Belegdatum,Belegnummer,OPHausVorgang,Buchungstext,SollKto,Sollbetrag,HabenKto,Habenbetrag"},
+    {801, -1, "Belegdatum,Belegnummer,OPHausVorgang,Buchungstext,SollKto,Sollbetrag,HabenKto,Habenbetrag"},
+    {901, 0, "Belegdatum,Gegenkonten,Buchungstext,Belegnummer,Sollbetrag,Habenbetrag"},
+    {901, 1, "Belegdatum,Gegenkonten,Buchungtext,Belegnummer,Sollbetrag,Habenbetrag"},
+    {901, 2, "Belegdatum,Gegenkonten,Buchungstext,Belegnummer,Sollbetrag,Habenbetrag"},
+    {1101, 0, "Belegdatum,Gegenkonten,Buchungstext,Belegnummer,Sollbetrag,Habenbetrag,OPVorgNr,Sachkonten"},
+    {1101, 1, "Belegdatum,Gegenkonten,Buchungtext,Belegnummer,Sollbetrag,Habenbetrag,OPVorgNr,Sachkonten"},
+    {1101, 2, "Belegdatum,Gegenkonten,Buchungstext,Belegnummer,Sollbetrag,Habenbetrag,OPVorgNr,Sachkonten"},
+    {1101, -1, ",OPVorgNr,Sachkonten"},
+    {1106, -1, "Belegdatum,Sachkonten,Buchungstext,Belegnummer,Sollbetrag,Habenbetrag,OPVorgNr,OPKontoNr,OPHausVorgang"},
+    {902, -1, "Monat,Jahr,Sollbetrag,Habenbetrag"},
+    {1102, -1, "Monat,Jahr,Sollbetrag,Habenbetrag"},
+    {1107, -1, "Monat,Jahr,Sollbetrag,Habenbetrag"},
+    {1108, -1, "OPArt,Sollbetrag,Habenbetrag"},
+    {1109, -1, "OPKonto,Suchname,Sollbetrag,Habenbetrag"},
+    {7, -1, "VorgangsNr,OPKontoNr,OPHausvorgang,Vorgangsdatum,Rest"},
+    {1105, -1, "VorgangsNr,OPVorgang.OPKontoNr,Suchname,OPHausVorgang,Vorgangsdatum,FaelligDatum,Betrag,Rest,OPVorgang.Mahnstufe"},
+    {1202, -1, "VorgangsNr,OPVorgang.OPKontoNr,Suchname,OPHausVorgang,Vorgangsdatum,FaelligDatum,Betrag,Rest,OPVorgang.Mahnstufe"},
+    {1203, -1, "VorgangsNr,OPVorgang.OPKontoNr,Suchname,OPHausVorgang,Vorgangsdatum,FaelligDatum,Betrag,Rest,OPVorgang.Mahnstufe"},
+    {1301, -1, "WohnungNr,Suchname,Miteigentumsanteile,Wohnfläche,Heizfläche,Garagen,Stellplätze"},
+    {1302, -1, "Wohnung.WohnungNr,Wohnung.Suchname,Von,Personenkonten.Suchname,HausgeldSeit,WertHausgeld"},
+    {1303, -1, "Wohnung.WohnungNr,Wohnung.Suchname,Von,Personenkonten.Suchname,MieteSeit,WertMiete"},
+};
 
 void listenEinstellungen(int art, const Einrichtung& e, int unterart)
 {
-    switch (art) {
-    case 1:
-        e.format("UStProzent", "##0.00##");
-        e.caption("UStProzent", "USt%");
-        e.caption("AutomatikUSt", "Auto-USt");
-        e.caption("QXVerbindung", "Externes Konto");
-        e.werte("Kontoart", 1);
+    for (const Liste& l : listen()) {
+        if (std::find(l.arten.begin(), l.arten.end(), art) == l.arten.end()) continue;
+        for (const Schritte* teil : l.schritte)
+            for (const Schritt& s : *teil) anwenden(s, e, art, unterart);
         return;
-    case 3:
-    case 402:
-        e.einAus("EA");
-        e.caption("Ausgangskonto", "AusgKto");
-        e.caption("Gegenkonto", "GegKto");
-        e.caption("UStKonto", "UStKto");
-        e.format("UStProzent", "##0.00##");
-        e.caption("UStProzent", "USt%");
-        return;
-    case 6:
-        e.caption("OPKontoNr", "Nr");
-        e.caption("OPKontoArt", "Art");
-        e.werte("OPKontoArt", 2);
-        e.breite("OPKontoNr", 0.3);
-        e.federAbschluss();
-        return;
-    case 1103:
-        e.caption("OPKontoNr", "Nr");
-        e.caption("OPKontoArt", "Art");
-        e.werte("OPKontoArt", 2);
-        e.caption("Personenkonten.OPKontoNr", "KontoNr");
-        e.order("Personenkonten.OPKontoNr", 0);
-        e.order("OPKontoArt", 1);
-        for (int i = 1; i <= 5; ++i) e.order(QStringLiteral("Adresse%1").arg(i), i + 1);
-        e.order("Telefon1", 7);
-        e.order("Telefax", 8);
-        e.order("Email", 9);
-        return;
-    case 8:
-    case 10:
-        e.breiteW("Suchname");
-        e.sichtbar("Nr", false);
-        return;
-    case 401:
-        kontenSatz(e);
-        return;
-    case 706:
-        kontenSatz(e);
-        e.springMode(false);
-        e.sichtbar("AutomatikUSt", false);
-        e.sichtbar("UStProzent", false);
-        e.breite("Konten.KontoNr", 0.1);
-        e.breite("Bezeichnung", 0.31);
-        e.order("Vorsaldo", 2);
-        e.format("Vorsaldo", Zahlenformate(1));
-        e.breite("Vorsaldo", 0.13);
-        e.gesperrt("Vorsaldo");
-        e.order("Soll", 3);
-        e.format("Soll", Zahlenformate(0));
-        e.breite("Soll", 0.13);
-        e.gesperrt("Soll");
-        e.order("Haben", 4);
-        e.format("Haben", Zahlenformate(0));
-        e.breite("Haben", 0.13);
-        e.gesperrt("Haben");
-        e.order("Endsaldo", 5);
-        e.format("Endsaldo", Zahlenformate(1));
-        e.breite("Endsaldo", 0.1);
-        e.gesperrt("Endsaldo");
-        e.fussAbschluss();
-        return;
-    case 2:
-        journalSatz(e, unterart);
-        e.breite("Belegdatum", 0.11);
-        e.breite("Belegnummer", 0.07);
-        e.order("OPKontoNr", 2);
-        e.breite("OPKontoNr", 0.1);
-        e.order("OPHausVorgang", 3);
-        e.breite("OPHausVorgang", 0.11);
-        e.order("Buchungstext", 4);
-        e.breite("Buchungstext", 0.24);
-        e.order("Ausgangskonto", 5);
-        e.breite("Ausgangskonto", 0.07);
-        e.order("Brutto", 6);
-        e.breite("Brutto", 0.1);
-        e.order("Gegenkonto", 7);
-        e.breite("Gegenkonto", 0.07);
-        e.order("Netto", 8);
-        e.breite("Netto", 0.04);
-        e.federAbschluss();
-        return;
-    case 404:
-    case 801:
-        journalSatz(e, unterart);
-        e.kopfzeilen(2);
-        e.breite("Belegdatum", 0.1);
-        e.caption("Belegnummer", "Beleg\r\nNr");
-        e.breite("Belegnummer", 0.06);
-        e.order("OPHausVorgang", 2);
-        e.breite("OPHausVorgang", 0.08);
-        e.breite("Buchungstext", 0.3);
-        e.order("SollKto", 4);
-        e.caption("SollKto", "Soll\r\nKto");
-        e.breite("SollKto", 0.06);
-        e.ausdruck("SollKto", "IIF(EA, Gegenkonto, Ausgangskonto)");
-        e.order("Sollbetrag", 5);
-        e.caption("Sollbetrag", "Soll");
-        e.breite("Sollbetrag", 0.12);
-        e.ausdruck("Sollbetrag", "IIF(EA, Netto, Brutto)");
-        e.format("Sollbetrag", Zahlenformate(2));
-        e.order("HabenKto", 6);
-        e.caption("HabenKto", "Haben\r\nKto");
-        e.breite("HabenKto", 0.06);
-        e.ausdruck("HabenKto", "IIF(NOT EA, Gegenkonto, Ausgangskonto)");
-        e.order("Habenbetrag", 7);
-        e.caption("Habenbetrag", "Haben");
-        e.breite("Habenbetrag", 0.12);
-        e.ausdruck("Habenbetrag", "IIF(EA, Brutto, Netto)");
-        e.format("Habenbetrag", Zahlenformate(2));
-        e.fussAbschluss();
-        return;
-    case 901:
-    case 1101:
-    case 1106: {
-        journalSatz(e, unterart);
-        const bool op = art != 901;
-        e.breite("Belegdatum", 0.12);
-        const QString gegen = art == 901 ? QStringLiteral("Gegenkonten") : QStringLiteral("Sachkonten");
-        e.order(gegen, 1);
-        e.breite(gegen, 0.12);
-        e.breite("Buchungstext", 0.35);
-        e.breite("BuchungText", 0.35);
-        e.order("Belegnummer", 3);
-        e.breite("Belegnummer", 0.1);
-        e.order("Sollbetrag", 4);
-        e.caption("Sollbetrag", "Soll");
-        e.breite("Sollbetrag", 0.13);
-        e.format("Sollbetrag", Zahlenformate(2));
-        e.order("Habenbetrag", 5);
-        e.caption("Habenbetrag", "Haben");
-        e.breite("Habenbetrag", 0.01);
-        e.format("Habenbetrag", Zahlenformate(2));
-        if (op) {
-            e.order("OPVorgNr", 4);
-            e.breite("OPVorgNr", 0.11);
-            e.ausdruck("OPVorgNr", "IIF(NOT ISNULL(OPKontoNr) AND TRIM(OPKontoNr) <> '', OPVorgangsNr,'')");
-            e.breite("Buchungstext", 0.3);
-            e.breite("BuchungText", 0.26);
-            e.breite("Belegdatum", 0.11);
-        }
-        if (art == 1106) {
-            e.sichtbar("Belegnummer", false);
-            e.order("OPKontoNr", 3);
-            e.breite("OPKontoNr", 0.09);
-            e.order("OPArt", 5);
-            e.breite("OPArt", 0.07);
-            e.ausdruck("OPArt", " ('' + OPKontoArt + OPVorgangsArt + OPZahlungsart)");
-            e.breite("Buchungstext", 0.21);
-            e.breite("BuchungText", 0.21);
-            e.order("OPHausVorgang", 5);
-            e.breite("OPHausVorgang", 0.07);
-        }
-        e.fussAbschluss();
-        return;
-    }
-    case 902:
-    case 1102:
-        e.springMode(false);
-        e.links("Monat");
-        e.breite("Monat", 0.25);
-        e.links("Jahr");
-        e.breite("Jahr", 0.25);
-        e.caption("Sollbetrag", "Soll");
-        e.format("Sollbetrag", Zahlenformate(2));
-        e.breite("Sollbetrag", 0.25);
-        e.caption("Habenbetrag", "Haben");
-        e.format("Habenbetrag", Zahlenformate(2));
-        e.breite("Habenbetrag", 0.15);
-        e.fussAbschluss();
-        return;
-    case 1107:
-    case 1108:
-    case 1109:
-        e.springMode(false);
-        if (art == 1107) {
-            e.order("Monat", 0);
-            e.breite("Monat", 0.15);
-            e.ausdruck("Monat", "Month(Belegdatum)");
-            e.links("Monat");
-            e.order("Jahr", 1);
-            e.breite("Jahr", 0.4);
-            e.ausdruck("Jahr", "Year(Belegdatum)");
-            e.links("Jahr");
-        } else if (art == 1108) {
-            e.order("OPArt", 0);
-            e.breite("OPArt", 0.55);
-            e.werte("OPArt", 9);
-            e.ausdruck("OPArt", " (OPHausvorgang + OPZahlungsArt)");
-        } else {
-            e.order("OPKonto", 0);
-            e.breite("OPKonto", 0.15);
-            e.order("Suchname", 1);
-            e.breite("Suchname", 0.4);
-        }
-        opSummenPaar(e);
-        e.fussAbschluss();
-        return;
-    case 7:
-        opSatz(e);
-        return;
-    case 1105:
-    case 1202:
-    case 1203:
-        opSatz(e);
-        e.springMode(false);
-        e.caption("Personenkonten.OPKontoNr", "KontoNr");
-        e.order("OPVorgang.OPKontoNr", 0);
-        e.caption("OPVorgang.OPKontoNr", "KontoNr");
-        e.merge("OPVorgang.OPKontoNr");
-        e.breite("OPVorgang.OPKontoNr", 0.09);
-        e.order("Suchname", 1);
-        e.merge("Suchname");
-        e.breite("Suchname", 0.18);
-        e.order("VorgangsNr", 2);
-        e.breite("VorgangsNr", 0.13);
-        e.caption("OPHausVorgang", "Art");
-        e.order("OPHausVorgang", 3);
-        e.breite("OPHausVorgang", 0.11);
-        e.ausdruck("Art", "OPVorgang.OPKontoArt + OPVorgang.Vorgangsart");
-        e.order("VorgangsDatum", 4);
-        e.breite("VorgangsDatum", 0.1);
-        e.order("FaelligDatum", 5);
-        e.breite("FaelligDatum", 0.1);
-        e.order("Betrag", 6);
-        e.breite("Betrag", 0.11);
-        if (art == 1202) {
-            e.sichtbar("Betrag", false);
-            e.caption("OPVorgang.Mahnstufe", "Mahnstufe");
-            e.order("OPVorgang.Mahnstufe", 7);
-            e.breite("OPVorgang.Mahnstufe", 0.1);
-        } else {
-            e.sichtbar("OPVorgang.Mahnstufe", false);
-        }
-        e.order("Rest", 8);
-        e.breite("Rest", 0.04);
-        e.fussAbschluss();
-        return;
-    case 1301:
-        e.sichtbar("Nr", false);
-        e.gridCaption(QString());
-        return;
-    case 1302:
-    case 1303: {
-        const QString k = belegungsArtWort(art);
-        const QString bedingung = QStringLiteral("Belegung.WohnungNr = Wohnung.Nr AND Belegung.Art = '") +
-                                  (art == 1302 ? QStringLiteral("A") : QStringLiteral("I")) +
-                                  QStringLiteral("' ORDER BY Von DESC");
-        e.gridCaption(QString());
-        e.caption("Wohnung.WohnungNr", "WohnungNr");
-        e.breite("Wohnung.WohnungNr", 0.12);
-        e.caption("Wohnung.Suchname", "Suchname");
-        e.breite("Wohnung.Suchname", 0.2);
-        e.caption("Von", "Seit");
-        e.breite("Von", 0.12);
-        e.caption("Personenkonten.Suchname", art == 1302 ? QStringLiteral("Eigentümer") : QStringLiteral("Mieter"));
-        e.breite("Personenkonten.Suchname", 0.25);
-        const QString seit = k + QStringLiteral("Seit");
-        e.caption(seit, "Wert seit");
-        e.breite(seit, 0.12);
-        e.ausdruck(seit, QStringLiteral("(SELECT TOP 1 Von FROM Belegung WHERE ") + bedingung + QLatin1Char(')'));
-        e.gesperrt(seit);
-        const QString wert = QStringLiteral("Wert") + k;
-        e.caption(wert, k);
-        e.breite(wert, 0.1);
-        e.ausdruck(wert, QStringLiteral("(SELECT TOP 1 Wert FROM Belegung WHERE ") + bedingung + QLatin1Char(')'));
-        e.gesperrt(wert);
-        e.sichtbar("Wert", false);
-        e.fussAbschluss();
-        return;
-    }
-    case 1304:
-    case 1305:
-        e.fuesse(true);
-        e.fussFarbe();
-        e.merge("GebäudeNr");
-        e.caption("Objekt.Suchname", "Gebäude");
-        e.merge("Objekt.Suchname");
-        e.caption("Wohnung.Suchname", "Suchname");
-        e.gridCaption(QString());
-        if (art == 1305) e.gridCaption(QStringLiteral("Frei definierte Umlageschlüssel"));
-        return;
-    default:
-        break;
-    }
-    if (art >= 1306 && art <= 1313) {
-        e.gridCaption(QString());
-        e.fuesse(false);
-        e.breite("GebäudeNr", 0.1);
-        e.merge("GebäudeNr");
-        e.caption("Objekt.Suchname", "Gebäude");
-        e.breite("Objekt.Suchname", 0.15);
-        e.merge("Objekt.Suchname");
-        e.sichtbar("Objekt.Suchname", false);
-        e.breite("WohnungNr", 0.1);
-        e.merge("WohnungNr");
-        e.caption("Wohnung.Suchname", "Suchname");
-        e.breite("Wohnung.Suchname", art >= 1308 ? 0.35 : 0.2);
-        e.merge("Wohnung.Suchname");
-        if (art >= 1308) {
-            static const char* const titel[] = {"Hausgeld", "Rücklage", "Miete", "Garagenmiete", "Nebenkosten",
-                                                "Heizkosten"};
-            const int n = e.spaltenTraeger()->spaltenAnzahl();
-            if (n > 0) {
-                ui::Column* c = e.spaltenTraeger()->spalte(n - 1);
-                c->DefaultValue = QStringLiteral("Belegung.Wert");
-                c->setCaption(QString::fromUtf8(titel[art - 1308]));
-            }
-        } else {
-            e.breite("Belegung", 0.25);
-            e.ausdruck("Belegung",
-                       "(SELECT Suchname FROM Personenkonten WHERE Personenkonten.AdressNr = Belegung.AdressNr)");
-            e.gesperrt("Belegung");
-        }
-        e.breite("Von", 0.12);
-        e.breite("Bis", 0.12);
-        e.federAbschluss();
     }
 }
+
+// ---------------------------------------------------------------- the column pass
 
 int feldTyp(const db::Recordset& rs, const QString& name)
 {
@@ -583,7 +753,7 @@ void einrichten(int Art, const db::Recordset& Rs, Einrichtung& e, QWidget* contr
     if (!SortFeld.isEmpty())
         if (ui::Column* c = e.s(SortFeld))
             c->HeadingStyle = SortRichtung == u"ASC" ? QStringLiteral("Aufsteigend") : QStringLiteral("Absteigend");
-    e.W = e.m_grid ? float(e.m_grid->Width()) : float(ui::pixelZuTwipsX(control->width()));
+    e.W = e.grid() ? float(e.grid()->Width()) : float(ui::pixelZuTwipsX(control->width()));
     listenEinstellungen(Art, e, Unterart);
 }
 
@@ -591,50 +761,9 @@ void einrichten(int Art, const db::Recordset& Rs, Einrichtung& e, QWidget* contr
 
 QString GridFeldliste(int Art, int Unterart)
 {
-    switch (Art) {
-    case 1: return QStringLiteral("KontoNr,Bezeichnung,Kontoart");
-    case 3: return QStringLiteral("Nr,Buchungstext,Ausgangskonto,Gegenkonto,UStKonto");
-    case 402: return QStringLiteral("Nr,Buchungstext,Ausgangskonto,Gegenkonto,UStKonto,UStProzent,Brutto,Dauerbuchung");
-    case 6: return QStringLiteral("OPKontoNr,Suchname");
-    case 1103:
-        return QStringLiteral("Personenkonten.OPKontoNr,Kontoart,Adresse1,Adresse2,Adresse3,Adresse4,Adresse5,Telefon1,"
-                              "Telefax,Email");
-    case 8: return QStringLiteral("GebäudeNr,Suchname");
-    case 10: return QStringLiteral("WohnungNr,Suchname");
-    case 13: return QStringLiteral("Suchname,Kategorie,Verfasser");
-    case 20: return QStringLiteral("BLZ,Bank");
-    case 401: return QStringLiteral("KontoNr,Bezeichnung,KontoartText,QXVerbindung,AutomatikUST,USTProzent");
-    case 706: return QStringLiteral("Konten.KontoNr,Bezeichnung,Vorsaldo,Soll,Haben,Endsaldo");
-    case 2:
-        return QStringLiteral("Belegdatum,Belegnummer,OPKontoNr,OPHausVorgang,Buchungstext,Ausgangskonto,Brutto,"
-                              "Gegenkonto,Netto");
-    case 404:
-    case 801: return QStringLiteral("Belegdatum,Belegnummer,OPHausVorgang,Buchungstext,SollKto,Sollbetrag,HabenKto,Habenbetrag");
-    case 901: return journalFelder901(Unterart);
-    case 1101: return journalFelder901(Unterart) + QStringLiteral(",OPVorgNr,Sachkonten");
-    case 1106:
-        return QStringLiteral("Belegdatum,Sachkonten,Buchungstext,Belegnummer,Sollbetrag,Habenbetrag,OPVorgNr,OPKontoNr,"
-                              "OPHausVorgang");
-    case 902:
-    case 1102:
-    case 1107: return QStringLiteral("Monat,Jahr,Sollbetrag,Habenbetrag");
-    case 1108: return QStringLiteral("OPArt,Sollbetrag,Habenbetrag");
-    case 1109: return QStringLiteral("OPKonto,Suchname,Sollbetrag,Habenbetrag");
-    case 7: return QStringLiteral("VorgangsNr,OPKontoNr,OPHausvorgang,Vorgangsdatum,Rest");
-    case 1105:
-    case 1202:
-    case 1203:
-        return QStringLiteral("VorgangsNr,OPVorgang.OPKontoNr,Suchname,OPHausVorgang,Vorgangsdatum,FaelligDatum,Betrag,Rest,"
-                              "OPVorgang.Mahnstufe");
-    case 1301: return QStringLiteral("WohnungNr,Suchname,Miteigentumsanteile,Wohnfläche,Heizfläche,Garagen,Stellplätze");
-    case 1302:
-    case 1303: {
-        const QString k = belegungsArtWort(Art);
-        return QStringLiteral("Wohnung.WohnungNr,Wohnung.Suchname,Von,Personenkonten.Suchname,") + k +
-               QStringLiteral("Seit,") + QStringLiteral("Wert") + k;
-    }
-    default: return QString();
-    }
+    for (const Feldliste& f : kFeldlisten)
+        if (f.art == Art && (f.unterart < 0 || f.unterart == Unterart)) return QString::fromUtf8(f.felder);
+    return QString();
 }
 
 void GridSpaltenEinrichten(int Art, const db::Recordset& Rs, ui::TDBGrid* Grid, QString& SortFeld,
@@ -643,7 +772,7 @@ void GridSpaltenEinrichten(int Art, const db::Recordset& Rs, ui::TDBGrid* Grid, 
     if (!Grid) return;
     const QString typ = Grid->TypeName();
     const bool gridFamilie = typ == u"TDBGrid" || typ == u"TDBDropDown";
-    Einrichtung e(Grid, gridFamilie ? Grid : nullptr, Grid, gridFamilie);
+    Einrichtung e(Grid, gridFamilie ? Grid : nullptr, gridFamilie);
     einrichten(Art, Rs, e, Grid, SortFeld, SortRichtung, AlleSpalten, Ausblenden, Unterart);
 }
 
@@ -651,6 +780,6 @@ void GridSpaltenEinrichten(int Art, const db::Recordset& Rs, ui::TDBCombo* Combo
                            QString& SortRichtung, bool AlleSpalten, bool Ausblenden, int Unterart)
 {
     if (!Combo) return;
-    Einrichtung e(Combo->liste(), nullptr, Combo, false);
+    Einrichtung e(Combo->liste(), nullptr, false);
     einrichten(Art, Rs, e, Combo, SortFeld, SortRichtung, AlleSpalten, Ausblenden, Unterart);
 }

@@ -209,9 +209,12 @@ void MDIForm1::FensterStatusAnwenden()
     const double tpp = twipsProPixel();
     QRect g = geometry();
     auto lesen = [&](const char* key, auto setzen) {
+        // The unload wrote the twips as the program writes numbers, with a decimal comma.
+        QString text = iniLesen(kFenster, QString::fromLatin1(key), QString()).trimmed();
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
         bool ok = false;
-        const double v = iniLesen(kFenster, QString::fromLatin1(key), QString()).trimmed().toDouble(&ok);
-        if (ok) setzen(int(std::lround(v / tpp)));
+        const double v = text.toDouble(&ok);
+        if (ok && std::isfinite(v)) setzen(int(std::lround(std::clamp(v / tpp, -1e6, 1e6))));
     };
     lesen("Top", [&](int v) { g.moveTop(v); });
     lesen("Left", [&](int v) { g.moveLeft(v); });

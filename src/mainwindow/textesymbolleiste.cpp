@@ -2,6 +2,7 @@
 
 #include "mainwindow/umgebung.h"
 #include "platform/toolbar/activebar.h"
+#include "platform/ui/twips.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -9,13 +10,24 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
 
 namespace hauptfenster {
 
 using namespace toolbar;
 
+namespace {
+
+// The place of the window in the settings file, under the window's name, as every window keeps it.
+const QString kAbschnitt = QStringLiteral("TexteSymbolleiste");
+
+} // namespace
+
 TexteSymbolleiste::TexteSymbolleiste(QWidget* parent) : QDialog(parent)
 {
+    setObjectName(kAbschnitt);
     setWindowTitle(QStringLiteral("Texte für Symbolleiste ändern"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* g = new QGridLayout(this);
@@ -41,6 +53,60 @@ TexteSymbolleiste::TexteSymbolleiste(QWidget* parent) : QDialog(parent)
     connect(MskInp[1], &QLineEdit::textChanged, this, [this] { MskInp_Change(1); });
     // "Schließen" is also the cancel button: Esc ends the dialog through reject().
     connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
+    positionLaden();
+}
+
+TexteSymbolleiste::~TexteSymbolleiste()
+{
+    positionSpeichern();
+}
+
+void TexteSymbolleiste::positionLaden()
+{
+    const auto& lesen = umgebung().iniLesen;
+    const QString state = lesen ? lesen(kAbschnitt, QStringLiteral("State"), QString()).trimmed() : QString();
+    QStringList teile = lesen ? lesen(kAbschnitt, QStringLiteral("Position"), QString()).split(u';') : QStringList();
+    std::vector<double> zahlen;
+    for (QString& t : teile) {
+        bool ok = false;
+        const double v = t.trimmed().replace(u',', u'.').toDouble(&ok);
+        if (ok && std::isfinite(v) && std::abs(v) < 1e7) zahlen.push_back(v);
+    }
+    if (!state.isEmpty() && zahlen.size() == 4 && zahlen[2] > 0 && zahlen[3] > 0) {
+        setGeometry(ui::twipsZuPixelX(zahlen[0]), ui::twipsZuPixelY(zahlen[1]), ui::twipsZuPixelX(zahlen[2]),
+                    ui::twipsZuPixelY(zahlen[3]));
+        if (state == u"2") setWindowState(Qt::WindowMaximized);
+        return;
+    }
+    // Nothing stored: the design size, centred on the main window.
+    QRect h;
+    if (QWidget* p = parentWidget()) h = p->window()->frameGeometry();
+    else if (const QScreen* s = QGuiApplication::primaryScreen()) h = s->availableGeometry();
+    if (h.isValid()) move(h.x() + (h.width() - width()) / 2, h.y() + (h.height() - height()) / 2);
+}
+
+void TexteSymbolleiste::positionSpeichern()
+{
+    const auto& schreiben = umgebung().iniSchreiben;
+    if (!schreiben) return;
+    try {
+        if (isMinimized()) {
+            schreiben(kAbschnitt, QStringLiteral("Position"), QString());
+            schreiben(kAbschnitt, QStringLiteral("State"), QString());
+        } else if (isMaximized()) {
+            schreiben(kAbschnitt, QStringLiteral("State"), QStringLiteral("2"));
+        } else {
+            const QRect g = geometry();
+            const QStringList teile{QString::number(std::lround(ui::pixelZuTwipsX(g.x()))),
+                                    QString::number(std::lround(ui::pixelZuTwipsY(g.y()))),
+                                    QString::number(std::lround(ui::pixelZuTwipsX(g.width()))),
+                                    QString::number(std::lround(ui::pixelZuTwipsY(g.height())))};
+            schreiben(kAbschnitt, QStringLiteral("Position"), teile.join(u';'));
+            schreiben(kAbschnitt, QStringLiteral("State"), QStringLiteral("0"));
+        }
+    } catch (...) {
+        // A settings file that cannot be written costs the place only.
+    }
 }
 
 void TexteSymbolleiste::setDatenband(Band* tBand)

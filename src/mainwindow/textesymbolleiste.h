@@ -14,6 +14,8 @@ class TexteSymbolleiste : public QDialog {
     Q_OBJECT
 public:
     explicit TexteSymbolleiste(QWidget* parent = nullptr);
+    // Unloading keeps the window's place for the next time.
+    ~TexteSymbolleiste() override;
     // The band to edit; set before the dialog is shown.
     void setDatenband(toolbar::Band* tBand);
 
@@ -28,6 +30,8 @@ protected:
 private:
     void List1_Click();
     void MskInp_Change(int index);
+    void positionLaden();
+    void positionSpeichern();
     toolbar::Band* m_band = nullptr;
     bool m_bereit = false;
 };

@@ -5,6 +5,8 @@
 #include "gridkit/gridprozeduren.h"
 #include "platform/ui/tasten.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -55,6 +57,27 @@ protected:
             if (grid.spalte(i)->DataField() == feld) return i;
         return -1;
     }
+    void zeigen()
+    {
+        grid.resize(700, 300);
+        grid.show();
+        grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    }
+    // Clicks into a column's filter cell and types over what stands there; the posted filter
+    // change has run afterwards.
+    void filtern(const QString& feld, const QString& text)
+    {
+        QLineEdit* e = grid.filterFeld(spalte(feld));
+        ASSERT_NE(e, nullptr);
+        QTest::mouseClick(e, Qt::LeftButton);
+        e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(e, nullptr);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty()) QTest::keyClick(e, Qt::Key_Delete);
+        else QTest::keyClicks(e, text);
+        QTest::qWait(30);
+    }
 
     ui::Data data;
     ui::TDBGrid grid;
@@ -74,30 +97,33 @@ struct FilterFall {
 TEST_F(ClsGridTest, FilterBarConditionsByFieldTypeSelectTheRightRows)
 {
     binden();
+    grid.setFilterBar(true);
+    zeigen();
     clsGrid w;
     w.theGrid(&grid, rs, sortFeld, sortRichtung);
     grid.spalte(spalte("Ausgabe"))->DefaultValue = QStringLiteral("IIF(EA, Brutto, 0)");
 
     const std::vector<FilterFall> faelle = {
-        {"long", {{"LfdNr", "10"}}, "(Journal.[LfdNr] LIKE '10*')", {10, 100, 105}},
+        {"long", {{"LfdNr", "10"}}, "(Journal.[LfdNr] LIKE '10*')", {10, 100, 105, 106}},
         {"two columns", {{"LfdNr", "10"}, {"Buchungstext", "M"}}, "(Journal.[LfdNr] LIKE '10*' AND Journal.[Buchungstext] LIKE 'M*')", {100}},
         {"German date", {{"Belegdatum", "31.12.2020"}}, "(Journal.[Belegdatum] = #12-31-2020#)", {1, 2, 100}},
-        {"no date", {{"Belegdatum", "gestern"}}, "", {1, 2, 10, 100, 105}},
+        {"no date", {{"Belegdatum", "gestern"}}, "", {1, 2, 10, 100, 105, 106}},
         {"computed column", {{"Ausgabe", "5"}}, "(IIF(EA, Brutto, 0) LIKE '5*')", {2, 105}},
         {"apostrophe", {{"Buchungstext", "O'Brien"}}, "(Journal.[Buchungstext] LIKE 'O''Brien*')", {10}},
         {"wildcard typed", {{"Buchungstext", "*"}}, "(Journal.[Buchungstext] LIKE '[*]*')", {105}},
-        {"Boolean true", {{"EA", "1"}}, "(Journal.[EA] = -1)", {2, 10, 105}},
+        {"Boolean true", {{"EA", "1"}}, "(Journal.[EA] = -1)", {2, 10, 105, 106}},
         {"Boolean false", {{"EA", "0"}}, "(Journal.[EA] = 0)", {1, 100}},
-        {"blank only", {{"Buchungstext", "   "}}, "", {1, 2, 10, 100, 105}},
+        {"blank only", {{"Buchungstext", "   "}}, "", {1, 2, 10, 100, 105, 106}},
+        {"money, decimal comma", {{"Brutto", "250,5"}}, "(Journal.[Brutto] LIKE '250.5*')", {10}},
+        {"money, grouped", {{"Brutto", "1.350,2"}}, "(Journal.[Brutto] LIKE '1350.2*')", {106}},
     };
+    sql("INSERT INTO Journal (LfdNr, Belegdatum, Buchungstext, Brutto, EA) VALUES (106, #03-01-2021#, 'Heizöl', 1350.25, True)");
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
         for (int i = 0; i < grid.spaltenAnzahl(); ++i) grid.spalte(i)->setFilterText(QString());
-        for (const auto& [feld, text] : f.texte) grid.spalte(spalte(QString::fromUtf8(feld)))->setFilterText(QString::fromUtf8(text));
-        grid.setCol(spalte(QString::fromUtf8(f.texte.back().first)));
         QSignalSpy sortiert(&w, &clsGrid::GridNeuSortieren);
-        w.Grid_PostEvent(1);
-        EXPECT_EQ(sortiert.size(), 1);
+        for (const auto& [feld, text] : f.texte) filtern(QString::fromUtf8(feld), QString::fromUtf8(text));
+        EXPECT_GE(sortiert.size(), 1);
         EXPECT_EQ(w.FilterSuchText(), QString::fromUtf8(f.bedingung));
         EXPECT_EQ(w.GridSuchFeld(), QString::fromUtf8(f.texte.back().first));
         EXPECT_EQ(nummern(w.FilterSuchText()), f.zeilen);
@@ -269,15 +295,30 @@ TEST_F(ClsGridTest, TextTypedIntoTheFilterBarReachesTheOwnerAfterTheEvent)
         binden(abgefragt.isEmpty() ? QString() : QStringLiteral(" WHERE ") + abgefragt);
         w.theGridRs(rs);
     });
-    QLineEdit* feld = grid.filterFeld(spalte("Buchungstext"));
-    ASSERT_NE(feld, nullptr);
-    feld->setFocus();
-    grid.setCol(spalte("Buchungstext"));
-    QTest::keyClicks(feld, QStringLiteral("O'"));
-    QTest::qWait(50);
+    ui::ScriptedScope benutzer;
+    QTest::mouseClick(grid.filterFeld(spalte("Buchungstext")), Qt::LeftButton);
+    EXPECT_EQ(grid.Col(), spalte("Buchungstext"));
+    EXPECT_EQ(benutzer->statusTexte.value(benutzer->statusTexte.size() - 1), QStringLiteral("Sucheingabe für: Buchungstext"));
+    // Key by key, each answered by a new query: the cursor stays in the cell behind the text.
+    for (const char* taste : {"O", "'"}) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(taste));
+        QTest::qWait(30);
+    }
     EXPECT_EQ(abgefragt, QStringLiteral("(Journal.[Buchungstext] LIKE 'O''*')"));
+    EXPECT_EQ(w.GridSuchFeld(), QStringLiteral("Buchungstext"));
     EXPECT_EQ(data.Recordset().Fields("LfdNr").Value().toInt(), 10);
+    EXPECT_EQ(QApplication::focusWidget(), grid.filterFeld(spalte("Buchungstext")));
     EXPECT_EQ(grid.filterFeld(spalte("Buchungstext"))->text(), QStringLiteral("O'"));
+
+    // A filter that finds nothing: the next cell clicked is current all the same.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    QTest::qWait(30);
+    EXPECT_EQ(grid.ApproxCount(), 0);
+    QTest::mouseClick(grid.filterFeld(spalte("LfdNr")), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+    QTest::qWait(30);
+    EXPECT_EQ(w.GridSuchFeld(), QStringLiteral("LfdNr"));
+    EXPECT_EQ(abgefragt, QStringLiteral("(Journal.[LfdNr] LIKE '1*' AND Journal.[Buchungstext] LIKE 'O''x*')"));
 }
 
 TEST_F(ClsGridTest, MarkingAllAsksEveryTenThousandRows)
@@ -290,17 +331,29 @@ TEST_F(ClsGridTest, MarkingAllAsksEveryTenThousandRows)
     data.setRecordset(rs);
     grid.setDataSource(&data);
     grid.setMultiSelect(2);
+    zeigen();
     clsGrid w;
     w.theGrid(&grid, rs, QStringLiteral("Nr"), QStringLiteral("ASC"));
     ui::ScriptedScope benutzer;
     benutzer->antworten = {ui::vbYes, ui::vbNo};
-    w.Grid_PostEvent(20);
+    auto* ecke = grid.ansicht()->findChild<QAbstractButton*>();
+    ASSERT_NE(ecke, nullptr);
+    QTest::mouseClick(ecke, Qt::LeftButton);
+    QTest::qWait(30);
     EXPECT_EQ(benutzer->texte(), (QStringList{"Es sind bereits 10000 Datensätze markiert. Soll weiter markiert werden?",
                                              "Es sind bereits 20000 Datensätze markiert. Soll weiter markiert werden?"}));
     EXPECT_EQ(benutzer->meldungen[0].buttons, ui::vbYesNo + ui::vbQuestion);
     EXPECT_EQ(grid.SelBookmarks().Count(), 20000);
-    w.Grid_PostEvent(20);
+    // A second click clears the marks.
+    QTest::mouseClick(ecke, Qt::LeftButton);
+    QTest::qWait(30);
     EXPECT_EQ(grid.SelBookmarks().Count(), 0);
+    // Without multiple selection the corner does nothing.
+    grid.setMultiSelect(0);
+    QTest::mouseClick(ecke, Qt::LeftButton);
+    QTest::qWait(30);
+    EXPECT_EQ(grid.SelBookmarks().Count(), 0);
+    EXPECT_EQ(benutzer->meldungen.size(), 2u);
 }
 
 TEST_F(ClsGridTest, UpFromTheFirstRowEntersTheFilterBarAndDownLeavesIt)

@@ -3,7 +3,12 @@
 #include "gridkit/clsgridarray.h"
 #include "platform/ui/xarraydb.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -26,6 +31,26 @@ protected:
         grid.Columns()[1].setCaption(QStringLiteral("Nr"));
         grid.setAllowUpdate(false);
     }
+    void zeigen()
+    {
+        grid.resize(500, 250);
+        grid.show();
+        grid.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    }
+    void kopfKlick(int spalte)
+    {
+        QHeaderView* kopf = grid.kopf();
+        QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, QPoint(kopf->sectionViewportPosition(spalte) + 5, 5));
+    }
+    // Clicks into the filter cell and types over its text; the posted filter change has run.
+    void filtern(int spalte, const QString& text)
+    {
+        QTest::mouseClick(grid.filterFeld(spalte), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::qWait(30);
+    }
     QStringList spalte0() const
     {
         QStringList r;
@@ -40,17 +65,18 @@ protected:
 
 TEST_F(GridArrayTest, HeaderSortSortsTheArrayAndIsStoredUnderTheCaption)
 {
+    zeigen();
     clsGridArray w;
     w.theGrid(&grid, QStringLiteral("BWA"), QStringLiteral("Gruppierung1"));
     // No stored sort: the first column ascending.
     EXPECT_EQ(spalte0(), (QStringList{"Albers", "Bauer", "Meier", "merkel", "Mertens"}));
-    w.Grid_HeadClick(0);
+    kopfKlick(0);
     EXPECT_EQ(w.SortRichtung(), QStringLiteral("DESC"));
     EXPECT_EQ(spalte0().first(), QStringLiteral("Mertens"));
     EXPECT_EQ(grid.spalte(0)->HeadingStyle, QStringLiteral("Absteigend"));
-    w.Grid_HeadClick(1);   // another column keeps DESC
+    kopfKlick(1);   // another column keeps DESC
     EXPECT_EQ(a.Value(1, 1).toInt(), 5);
-    w.Grid_HeadClick(0);
+    kopfKlick(0);
     EXPECT_EQ(INILesen(QString(), "BWA", "SortfeldGruppierung1", QString()), QStringLiteral("Such<crlf>name"));
     EXPECT_EQ(INILesen(QString(), "BWA", "SortRichtung", QString()), QStringLiteral("DESC"));
 
@@ -65,10 +91,11 @@ TEST_F(GridArrayTest, HeaderSortSortsTheArrayAndIsStoredUnderTheCaption)
 TEST_F(GridArrayTest, SortPresetAndSortLockLeaveTheOwnersOrder)
 {
     INISchreiben(QString(), "Liste", "Sortfeld", QStringLiteral("Nr"));
+    zeigen();
     clsGridArray w;
     w.theGrid(&grid, QStringLiteral("Liste"), QString(), QString(), QString(), true, true);
     EXPECT_EQ(spalte0().first(), QStringLiteral("Meier"));
-    w.Grid_HeadClick(0);
+    kopfKlick(0);
     EXPECT_EQ(spalte0().first(), QStringLiteral("Meier"));
     QString tipp;
     w.Grid_FetchCellTips(0, -1, tipp);
@@ -77,29 +104,35 @@ TEST_F(GridArrayTest, SortPresetAndSortLockLeaveTheOwnersOrder)
 
 TEST_F(GridArrayTest, FilterComesFromExpressionsOnlyAndIsQuoted)
 {
+    grid.setFilterBar(true);
+    zeigen();
     clsGridArray w;
     w.theGrid(&grid, QStringLiteral("Liste"));
     QSignalSpy neu(&w, &clsGridArray::GridNeuSelektieren);
-    grid.spalte(0)->setFilterText(QStringLiteral("O'B"));
-    grid.spalte(1)->setFilterText(QStringLiteral("4"));
-    w.Grid_PostEvent(1);
-    EXPECT_EQ(neu.size(), 1);
+    filtern(0, QStringLiteral("O'B"));
+    filtern(1, QStringLiteral("4"));
+    EXPECT_GE(neu.size(), 2);
     EXPECT_EQ(w.FilterSuchText(), QString());   // no column has an expression
     grid.spalte(0)->DefaultValue = QStringLiteral("Personenkonten.Suchname");
-    grid.spalte(1)->DefaultValue = QStringLiteral("Konten.KontoNr; 9600");
-    w.Grid_PostEvent(1);
-    EXPECT_EQ(w.FilterSuchText(), QStringLiteral("(Personenkonten.Suchname LIKE 'O''B*' AND Konten.KontoNr LIKE '4*')"));
+    grid.spalte(1)->DefaultValue = QStringLiteral("Konten.Saldo; 9600");
+    filtern(1, QStringLiteral("4"));
+    EXPECT_EQ(w.FilterSuchText(), QStringLiteral("(Personenkonten.Suchname LIKE 'O''B*' AND Konten.Saldo LIKE '4*')"));
+    EXPECT_EQ(grid.Col(), 1);
+    // A number column is typed the German way.
+    filtern(1, QStringLiteral("1.234,5"));
+    EXPECT_EQ(w.FilterSuchText(), QStringLiteral("(Personenkonten.Suchname LIKE 'O''B*' AND Konten.Saldo LIKE '1234.5*')"));
+    filtern(0, QStringLiteral("1.234,5"));
+    EXPECT_EQ(w.FilterSuchText(), QStringLiteral("(Personenkonten.Suchname LIKE '1.234,5*' AND Konten.Saldo LIKE '1234.5*')"));
 }
 
 TEST_F(GridArrayTest, TypeAheadOverTheArray)
 {
+    zeigen();
     clsGridArray w;
     w.theGrid(&grid, QStringLiteral("Liste"), QString(), QString(), QString(), true);
-    grid.setCol(0);
     grid.setBookmark(1);   // Meier
     auto tippen = [&](char c) {
-        int k = c;
-        w.Grid_KeyPress(k);
+        QTest::keyClick(grid.ansicht(), c);
         return a.Value(grid.Bookmark().toInt(), 0).toString();
     };
     EXPECT_EQ(tippen('m'), QStringLiteral("Mertens"));   // the next row after the current one
@@ -118,18 +151,22 @@ TEST_F(GridArrayTest, TypeAheadOverTheArray)
     eine.setValue(1, 0, QStringLiteral("Zeile"));
     grid.setArray(&eine);
     w.theGrid(&grid, QStringLiteral("Liste"), QString(), QString(), QString(), true);
-    int k = 'z';
-    w.Grid_KeyPress(k);
+    QTest::keyClick(grid.ansicht(), 'z');
     EXPECT_EQ(w.Tipppuffer(), QString());
 }
 
 TEST_F(GridArrayTest, CornerMarksAllRowsAndClearsThem)
 {
+    zeigen();
     clsGridArray w;
     w.theGrid(&grid, QStringLiteral("Liste"));
     grid.setMultiSelect(2);
-    w.Grid_PostEvent(20);
+    auto* ecke = grid.ansicht()->findChild<QAbstractButton*>();
+    ASSERT_NE(ecke, nullptr);
+    QTest::mouseClick(ecke, Qt::LeftButton);
+    QTest::qWait(30);
     EXPECT_EQ(grid.SelBookmarks().Count(), 5);
-    w.Grid_PostEvent(20);
+    QTest::mouseClick(ecke, Qt::LeftButton);
+    QTest::qWait(30);
     EXPECT_EQ(grid.SelBookmarks().Count(), 0);
 }

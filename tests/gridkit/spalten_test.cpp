@@ -45,6 +45,17 @@ void gridMit(ui::TDBGrid& g, const QString& felder)
     }
 }
 
+// Counts how often a widget was hidden.
+struct Sichtwechsel : QObject {
+    explicit Sichtwechsel(QWidget& w) { w.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide) ++versteckt;
+        return false;
+    }
+    int versteckt = 0;
+};
+
 QString format(const char* f)
 {
     const QString s = QString::fromUtf8(f);
@@ -170,9 +181,13 @@ TEST_F(SpaltenTest, EveryListNumberGetsItsColumns)
         g.setWidth(W);
         gridMit(g, QString::fromUtf8(l.felder));
         g.setCaption(QStringLiteral("alt"));
+        g.show();
+        Sichtwechsel wechsel(g);
         QString sf, sr = QStringLiteral("ASC");
         GridSpaltenEinrichten(l.art, db::Recordset(), &g, sf, sr, l.alle, true, l.unterart);
-        EXPECT_TRUE(g.isHidden());   // hidden during the pass, then as it was
+        // Hidden during the pass, then shown again.
+        EXPECT_EQ(wechsel.versteckt, 1);
+        EXPECT_TRUE(g.isVisible());
         // Widths are read on a combo: the grid's spring mode and its widened last column change
         // them once the finish has run.
         ui::TDBCombo combo;
@@ -198,6 +213,12 @@ TEST_F(SpaltenTest, EveryListNumberGetsItsColumns)
         if (l.feder >= 0) EXPECT_EQ(g.SpringMode, l.feder == 1);
         if (l.titel) EXPECT_EQ(g.Caption(), QString::fromUtf8(l.titel));
     }
+    // A control that was not shown (a closed drop-down) does not pop up.
+    ui::TDBGrid zu;
+    gridMit(zu, QStringLiteral("Nr,Suchname"));
+    QString sf, sr;
+    GridSpaltenEinrichten(8, db::Recordset(), &zu, sf, sr, true, true, 0);
+    EXPECT_TRUE(zu.isHidden());
 }
 
 TEST_F(SpaltenTest, LocksFocusMergesAndAlignmentsByList)

@@ -1,10 +1,12 @@
 #include "fixture.h"
 
 #include "mainwindow/befehle.h"
+#include "mainwindow/hauptlayout.h"
 #include "platform/meldung/meldung.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QMdiArea>
 #include <QSet>
 
@@ -94,7 +96,64 @@ void allesRegistrieren(Protokoll& p)
         };
 }
 
+// The password functions of the designed menus, written down from the design's tables; every
+// tool not named here has none.
+const QHash<QString, int> kFunktionen = {
+    {QStringLiteral("BuchenBearbeiten"), 1}, {QStringLiteral("BuchenDauerbuchungen"), 2},
+    {QStringLiteral("BuchenHochzählautomatik"), 3}, {QStringLiteral("BuchenImport"), 4},
+    {QStringLiteral("BuchenBuchungsjahr"), 5}, {QStringLiteral("Buchungsjahr"), 5},
+    {QStringLiteral("AuswertenAbrechnung"), 6}, {QStringLiteral("AuswertenWirtschaftsplan"), 7},
+    {QStringLiteral("AuswertenRücklagen"), 8}, {QStringLiteral("AuswertenKontoblatt"), 9},
+    {QStringLiteral("OPKontoblatt"), 10}, {QStringLiteral("AuswertenJournal"), 11},
+    {QStringLiteral("AuswertenBWA"), 12}, {QStringLiteral("AuswertenSuSa"), 13},
+    {QStringLiteral("OPSaldenlisten"), 14}, {QStringLiteral("OPAdressenliste"), 15},
+    {QStringLiteral("OPMahnwesen"), 16}, {QStringLiteral("OPListe"), 17},
+    {QStringLiteral("OPRechnungsbuch"), 18}, {QStringLiteral("OPZahlungsverkehr"), 19},
+    {QStringLiteral("AuswertenWohnungsliste"), 20}, {QStringLiteral("AuswertenKontenplan"), 21},
+    {QStringLiteral("AuswertenVorlagenliste"), 22}, {QStringLiteral("AuswertenEA"), 23},
+    {QStringLiteral("StammdatenGebäude"), 24}, {QStringLiteral("StammdatenKonten"), 25},
+    {QStringLiteral("OPPersonenkonten"), 26}, {QStringLiteral("OPVorgang"), 27},
+    {QStringLiteral("StammdatenVorlagen"), 28}, {QStringLiteral("StammdatenMandantenAllgemein"), 29},
+    {QStringLiteral("StammdatenMandanten-Wechsel"), 30}, {QStringLiteral("AktiverMandant"), 30},
+    {QStringLiteral("MandantSuchname"), 30}, {QStringLiteral("StammdatenMandantNeu"), 31},
+    {QStringLiteral("StammdatenMandantlöschen"), 32}, {QStringLiteral("StammdatenBuchungsjahrlöschen"), 33},
+    {QStringLiteral("ReparaturKomprimieren"), 34}, {QStringLiteral("ReparaturReorganisation"), 34},
+    {QStringLiteral("ReparaturGrundwerte"), 34}, {QStringLiteral("ReparaturReparieren"), 34},
+    {QStringLiteral("OptionenAllgemeines"), 35}, {QStringLiteral("OptionenDatenlaufwerk"), 36},
+    {QStringLiteral("OptionenExterneDatenbank"), 37}, {QStringLiteral("OptionenDTAVerbindung"), 38},
+    {QStringLiteral("OptionenDatensicherung"), 39}, {QStringLiteral("OptionenDatenrücksicherung"), 40},
+    {QStringLiteral("ErweitertesSicherheitskonzept"), 41}, {QStringLiteral("Archiv"), 42},
+};
+
 } // namespace
+
+TEST_F(Hauptfenster, PasswortfunktionenWieEntworfen)
+{
+    // The command table guards each command with its designed function, all 42 of them.
+    QSet<int> nummern;
+    for (const Befehl& b : befehlstabelle()) {
+        EXPECT_EQ(b.funktion, kFunktionen.value(b.tool, 0)) << b.tool.toStdString();
+        if (b.funktion > 0) nummern << b.funktion;
+    }
+    EXPECT_EQ(nummern.size(), 42);
+    for (auto it = kFunktionen.begin(); it != kFunktionen.end(); ++it)
+        EXPECT_NE(befehlZu(it.key()), nullptr) << it.key().toStdString();
+
+    // The designed layout, as built before the command table has had its say, carries the same
+    // numbers in every band and in the customise list; so does the running main window.
+    auto pruefen = [](const ActiveBar& bar, const char* wo) {
+        for (int i = 0; i < bar.BandCount(); ++i)
+            for (const auto& t : bar.BandItem(i)->Tools)
+                EXPECT_EQ(t->Funktion, kFunktionen.value(t->Name, 0))
+                    << wo << ": " << t->Name.toStdString() << " in " << bar.BandItem(i)->Name.toStdString();
+        for (const auto& t : bar.Tools)
+            EXPECT_EQ(t->Funktion, kFunktionen.value(t->Name, 0)) << wo << ": " << t->Name.toStdString();
+    };
+    ActiveBar entwurf;
+    hauptLayoutAufbauen(&entwurf);
+    pruefen(entwurf, "design");
+    pruefen(*neu().ActiveBar21, "main window");
+}
 
 TEST_F(Hauptfenster, JedesToolDerMenuesHatSeinenBefehl)
 {
@@ -106,8 +165,6 @@ TEST_F(Hauptfenster, JedesToolDerMenuesHatSeinenBefehl)
             if (ohneBefehl(*t)) continue;
             const Befehl* bf = befehlZu(t->Name);
             ASSERT_NE(bf, nullptr) << t->Name.toStdString() << " in " << b->Name.toStdString();
-            // The designed function number and the table agree.
-            EXPECT_EQ(t->Funktion, bf->funktion) << t->Name.toStdString();
             // With nothing registered, every command that needs a window, a procedure or a password is off.
             EXPECT_EQ(t->Enabled, bf->braucht.empty() && bf->funktion == 0) << t->Name.toStdString();
             gesehen << t->Name;

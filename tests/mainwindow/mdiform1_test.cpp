@@ -4,6 +4,7 @@
 #include "mainwindow/befehle.h"
 #include "mainwindow/textesymbolleiste.h"
 #include "platform/meldung/meldung.h"
+#include "platform/vb/konvertierung.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -115,6 +117,34 @@ TEST_F(Hauptfenster, FensterStatusBeimBeendenUndStarten)
     MDIForm1& h = neu();
     h.FensterStatusAnwenden();
     EXPECT_TRUE(h.windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(Hauptfenster, FensterStatusMitDezimalkomma)
+{
+    // The settings file holds numbers in the program's text form, with a decimal comma.
+    auto& u = umgebung();
+    const auto ablegen = u.iniSchreiben;
+    u.iniSchreiben = [ablegen](const QString& a, const QString& k, const QVariant& v) {
+        ablegen(a, k, v.typeId() == QMetaType::Bool ? v : QVariant(vb::CStr(v)));
+    };
+    MDIForm1& f = neu();
+    const double tpp = 1440.0 / f.screen()->logicalDotsPerInch();
+    const QRect soll(120, 60, 700, 500);
+    u.iniSchreiben(QStringLiteral("FensterStatus"), QStringLiteral("State"), 0);
+    const std::pair<const char*, int> werte[] = {
+        {"Left", soll.x()}, {"Top", soll.y()}, {"Width", soll.width()}, {"Height", soll.height()}};
+    for (const auto& [k, px] : werte)
+        u.iniSchreiben(QStringLiteral("FensterStatus"), QString::fromLatin1(k), float(px * tpp + 0.25));
+    ASSERT_TRUE(u.iniLesen(QStringLiteral("FensterStatus"), QStringLiteral("Width"), QString()).contains(u','));
+    f.FensterStatusAnwenden();
+    EXPECT_EQ(f.geometry(), soll);
+
+    // What the program writes at exit comes back at the next start.
+    f.setGeometry(90, 40, 640, 480);
+    f.MDIForm_Unload();
+    MDIForm1& g = neu();
+    g.FensterStatusAnwenden();
+    EXPECT_EQ(g.geometry(), QRect(90, 40, 640, 480));
 }
 
 TEST_F(Hauptfenster, SchreibtDieProgrammoptionenBeimBeenden)

@@ -336,18 +336,31 @@ void ActiveBar::fillMenu(QMenu* menu, Band* band, int tiefe)
         QAction* mehr = menu->addAction(QStringLiteral("\u00BB"));
         mehr->setToolTip(m_texte.value(36));
         QPointer<QMenu> pm(menu);
-        connect(mehr, &QAction::triggered, this, [pm] {
-            if (!pm) return;
-            const QPoint pos = pm->pos();
-            QTimer::singleShot(0, pm, [pm, pos] {
-                pm->setProperty("tbVoll", true);
-                pm->popup(pos);
-            });
-        });
-        connect(menu, &QMenu::aboutToHide, menu, [pm] {
-            if (pm) pm->setProperty("tbVoll", false);
+        connect(mehr, &QAction::triggered, this, [this, pm, name = band->Name] {
+            const QPoint pos = pm ? pm->pos() : QCursor::pos();
+            // Choosing the entry closes the whole chain of open menus, and a pop-up shown for the
+            // moment goes with it; the full menu therefore opens anew once the chain is gone.
+            QTimer::singleShot(0, this, [this, name, pos] { vollesMenueZeigen(name, pos); });
         });
     }
+}
+
+void ActiveBar::vollesMenueZeigen(const QString& bandName, const QPoint& pos)
+{
+    Band* band = Bands(bandName);
+    if (!band) return;
+    bool cancel = false;
+    emit BandOpen(band, &cancel);
+    if (cancel) return;
+    auto* menu = new QMenu(m_fenster);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setProperty("tbVoll", true);
+    fillMenu(menu, band);
+    connect(menu, &QMenu::aboutToHide, this, [this, bandName] {
+        if (Band* b = Bands(bandName)) emit BandClose(b);
+    });
+    m_lastPopup = menu;
+    menu->popup(pos);
 }
 
 void ActiveBar::renderMenuBar(Band* band)
@@ -621,7 +634,6 @@ void ActiveBar::PopupBand(Band* band, std::optional<QPoint> pos)
     fillMenu(&menu, band);
     m_lastPopup = &menu;
     menu.exec(pos ? *pos : QCursor::pos());
-    m_lastPopup = nullptr;
     emit BandClose(band);
 }
 
@@ -654,7 +666,6 @@ void ActiveBar::showSysCustomize(const QPoint& globalPos)
     fillMenu(&menu, &sys);
     m_lastPopup = &menu;
     menu.exec(globalPos);
-    m_lastPopup = nullptr;
     emit BandClose(&sys);
 }
 

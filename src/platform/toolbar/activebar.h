@@ -197,6 +197,8 @@ private:
     QAction* makeAction(Tool* tool, Band* band, QObject* parent);
     void applyStyle(QToolBar* tb, QAction* a, Tool* tool);
     void showSysCustomize(const QPoint& globalPos);
+    // A band's menu with every entry, also those personalised menus leave out; not blocking.
+    void vollesMenueZeigen(const QString& bandName, const QPoint& pos);
     void clearRendering();
 
     std::vector<std::unique_ptr<Band>> m_bands;

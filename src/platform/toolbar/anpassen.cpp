@@ -55,7 +55,9 @@ AnpassenDialog::AnpassenDialog(ActiveBar* bar, QWidget* parent) : QDialog(parent
     g->addWidget(new QLabel(text(1, QStringLiteral("Symbolleiste"))), 0, 3);
     m_kategorien = new QListWidget;
     m_befehle = new QListWidget;
+    m_befehle->setObjectName(QStringLiteral("Befehle"));
     m_zielBand = new QComboBox;
+    m_zielBand->setObjectName(QStringLiteral("Zielleiste"));
     m_bandTools = new QListWidget;
     auto* hinzu = new QPushButton(QStringLiteral("→"));
     auto* entf = new QPushButton(text(30, QStringLiteral("Entfernen")));
@@ -81,14 +83,14 @@ AnpassenDialog::AnpassenDialog(ActiveBar* bar, QWidget* parent) : QDialog(parent
     auto hinzufuegen = [this] {
         QListWidgetItem* it = m_befehle->currentItem();
         if (!it) return;
-        if (Tool* t = m_bar->Tools.Item(it->data(Qt::UserRole).toInt())) befehlHinzufuegen(m_zielBand->currentText(), t->Name);
+        if (Tool* t = m_bar->Tools.Item(it->data(Qt::UserRole).toInt())) befehlHinzufuegen(m_zielBand->currentData().toString(), t->Name);
     };
     connect(hinzu, &QPushButton::clicked, this, hinzufuegen);
     connect(m_befehle, &QListWidget::itemDoubleClicked, this, hinzufuegen);
-    connect(m_zielBand, &QComboBox::currentTextChanged, this, [this] { bandToolsFuellen(); });
+    connect(m_zielBand, &QComboBox::currentIndexChanged, this, [this] { bandToolsFuellen(); });
     connect(entf, &QPushButton::clicked, this, [this] {
         const int row = m_bandTools->currentRow();
-        if (row >= 0) toolEntfernen(m_zielBand->currentText(), m_bandTools->item(row)->data(Qt::UserRole).toInt());
+        if (row >= 0) toolEntfernen(m_zielBand->currentData().toString(), m_bandTools->item(row)->data(Qt::UserRole).toInt());
     });
 
     // Options.
@@ -141,11 +143,21 @@ QString AnpassenDialog::text(int nr, const QString& vorgabe) const
     return t.isEmpty() ? vorgabe : t;
 }
 
+namespace {
+
+// The user sees a band by its caption; the name is the program's.
+QString anzeige(const Band* b)
+{
+    return b->Caption.isEmpty() ? b->Name : QString(b->Caption).remove(u'&');
+}
+
+} // namespace
+
 void AnpassenDialog::bandsFuellen()
 {
     const QSignalBlocker sperre(m_bands);
     m_bands->clear();
-    const QString ziel = m_zielBand->currentText();
+    const QString ziel = m_zielBand->currentData().toString();
     m_zielBand->blockSignals(true);
     m_zielBand->clear();
     for (int i = 0; i < m_bar->BandCount(); ++i) {
@@ -153,18 +165,18 @@ void AnpassenDialog::bandsFuellen()
         if (b->Type == ddBTPopup) continue;
         if (b->Type == ddBTMenuBar) {
             // The menu bar cannot be switched off: without it nothing would bring it back.
-            m_zielBand->addItem(b->Name);
+            m_zielBand->addItem(anzeige(b), b->Name);
             continue;
         }
-        auto* it = new QListWidgetItem(b->Caption.isEmpty() ? b->Name : QString(b->Caption).remove(u'&'));
+        auto* it = new QListWidgetItem(anzeige(b));
         it->setData(Qt::UserRole, b->Name);
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         it->setCheckState(b->Visible ? Qt::Checked : Qt::Unchecked);
         m_bands->addItem(it);
-        if (b->Type == ddBTNormal) m_zielBand->addItem(b->Name);
+        if (b->Type == ddBTNormal) m_zielBand->addItem(anzeige(b), b->Name);
     }
     m_zielBand->blockSignals(false);
-    const int idx = m_zielBand->findText(ziel);
+    const int idx = m_zielBand->findData(ziel);
     m_zielBand->setCurrentIndex(idx >= 0 ? idx : 0);
     bandToolsFuellen();
 }
@@ -197,7 +209,7 @@ void AnpassenDialog::befehleFuellen()
 void AnpassenDialog::bandToolsFuellen()
 {
     m_bandTools->clear();
-    Band* b = m_bar->Bands(m_zielBand->currentText());
+    Band* b = m_bar->Bands(m_zielBand->currentData().toString());
     if (!b) return;
     for (int i = 0; i < b->Tools.Count(); ++i) {
         Tool* t = b->Tools.Item(i);

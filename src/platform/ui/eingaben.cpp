@@ -5,9 +5,13 @@
 #include "platform/vb/format.h"
 
 #include <QCoreApplication>
+#include <QFrame>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 #include <cmath>
+#include <functional>
 
 namespace ui {
 
@@ -33,6 +37,11 @@ int KeyZuordnung::passend(const QKeyEvent* e) const
             return n + 1;
     }
     return 0;
+}
+
+bool Bereichspruefung::nurVoruebergehend(const QFocusEvent* e)
+{
+    return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
 }
 
 void naechstesFeld(QWidget* w)
@@ -63,6 +72,129 @@ bool tasteVorab(W* w, QKeyEvent* e, bool enterAlsTab)
     }
     return false;
 }
+} // namespace
+
+namespace {
+
+// Raises InvalidRange once for a refused entry.
+template <typename W>
+void bereichMelden(W* w, Bereichspruefung& b, bool melden)
+{
+    b.abgelehnt = true;
+    if (!melden || b.meldet) return;
+    b.meldet = true;
+    emit w->InvalidRange();
+    b.meldet = false;
+}
+
+// A pop-up below an input; `geschlossen` runs when it goes, however it was closed.
+class Aufklapp : public QFrame {
+public:
+    explicit Aufklapp(QWidget* eingabe) : QFrame(eingabe, Qt::Popup)
+    {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        auto* l = new QVBoxLayout(this);
+        l->setContentsMargins(1, 1, 1, 1);
+    }
+    void zeigen(QWidget* eingabe, QWidget* fokus, int hoehe)
+    {
+        resize(std::max(eingabe->width(), 160), hoehe);
+        move(eingabe->mapToGlobal(QPoint(0, eingabe->height())));
+        show();
+        fokus->setFocus();
+    }
+    std::function<void()> geschlossen;
+protected:
+    void hideEvent(QHideEvent* e) override
+    {
+        QFrame::hideEvent(e);
+        if (geschlossen) geschlossen();
+    }
+};
+
+// The edit window of a text input: Enter takes the text, Escape or a click elsewhere drops it.
+class AufklappText : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    std::function<void()> uebernehmen;
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && uebernehmen) {
+            uebernehmen();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(e);
+    }
+};
+
+// The drop-down calculator's sums: + - * / and brackets over numbers written with the input's
+// separators. Nothing for a text that is no sum or divides by zero.
+std::optional<double> rechnen(QString text, QChar dezimal, QChar tausender)
+{
+    text.remove(QLatin1Char(' '));
+    if (tausender != dezimal) text.remove(tausender);
+    text.replace(dezimal, QLatin1Char('.'));
+    struct Leser {
+        const QString& t;
+        qsizetype i = 0;
+        bool fehler = false;
+        QChar c() const { return i < t.size() ? t[i] : QChar(); }
+        double summe()
+        {
+            double w = produkt();
+            while (c() == u'+' || c() == u'-') {
+                const bool plus = c() == u'+';
+                ++i;
+                const double r = produkt();
+                w = plus ? w + r : w - r;
+            }
+            return w;
+        }
+        double produkt()
+        {
+            double w = faktor();
+            while (c() == u'*' || c() == u'/') {
+                const bool mal = c() == u'*';
+                ++i;
+                const double r = faktor();
+                if (!mal && r == 0) fehler = true;
+                w = mal ? w * r : (r == 0 ? 0 : w / r);
+            }
+            return w;
+        }
+        double faktor()
+        {
+            if (c() == u'-') { ++i; return -faktor(); }
+            if (c() == u'(') {
+                ++i;
+                const double w = summe();
+                if (c() == u')') ++i;
+                else fehler = true;
+                return w;
+            }
+            const qsizetype anfang = i;
+            while (c().isDigit() || c() == u'.') ++i;
+            bool ok = false;
+            const double w = t.mid(anfang, i - anfang).toDouble(&ok);
+            if (!ok) fehler = true;
+            return w;
+        }
+    } leser{text};
+    const double w = leser.summe();
+    if (leser.fehler || leser.i != text.size() || !std::isfinite(w)) return std::nullopt;
+    return w;
+}
+
+// A number as typed: no thousands separator, at most four decimals.
+QString zahlText(double d, QChar dezimal)
+{
+    QString t = QString::number(d, 'f', d == std::floor(d) ? 0 : 4);
+    while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.')))) t.chop(1);
+    t.replace(QLatin1Char('.'), dezimal);
+    return t;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- dates
@@ -121,12 +253,7 @@ void TDBNumber::anzeigen(bool bearbeiten)
     else {
         const QString f = bearbeiten ? m_bearbeitung : m_anzeige;
         QString t = f.isEmpty() ? QString() : vb::Format(m_wert, f);
-        if (f.isEmpty()) {
-            const double d = m_wert.toDouble();
-            t = QString::number(d, 'f', d == std::floor(d) ? 0 : 4);
-            while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.')))) t.chop(1);
-            t.replace(QLatin1Char('.'), DecimalPoint);
-        }
+        if (f.isEmpty()) t = zahlText(m_wert.toDouble(), DecimalPoint);
         lineEdit()->setText(t);
     }
     m_setzt = false;
@@ -145,24 +272,53 @@ std::optional<double> TDBNumber::lesen(const QString& text) const
     return d;
 }
 
-bool TDBNumber::uebernehmen()
+bool TDBNumber::uebernehmen() { return pruefen(true); }
+
+bool TDBNumber::pruefen(bool melden)
 {
     const QString t = Text();
     if (t.trimmed().isEmpty()) {
         m_wert = QVariant();
+        m_bereich.abgelehnt = false;
         return true;
     }
     const auto d = lesen(t);
-    if (!d) {
-        emit InvalidRange();
-        return false;
-    }
-    if ((m_min.isValid() && *d < m_min.toDouble()) || (m_max.isValid() && *d > m_max.toDouble())) {
-        emit InvalidRange();
+    if (!d || (m_min.isValid() && *d < m_min.toDouble()) || (m_max.isValid() && *d > m_max.toDouble())) {
+        bereichMelden(this, m_bereich, melden);
         return false;
     }
     m_wert = *d;
+    m_bereich.abgelehnt = false;
     return true;
+}
+
+void TDBNumber::DropDown()
+{
+    auto* rahmen = static_cast<Aufklapp*>(m_rechner);
+    if (!rahmen) {
+        rahmen = new Aufklapp(this);
+        auto* rechnung = new QLineEdit(rahmen);
+        rechnung->setObjectName(QStringLiteral("Rechnung"));
+        rechnung->setMaxLength(200);
+        rechnung->setAlignment(Qt::AlignRight);
+        rahmen->layout()->addWidget(rechnung);
+        connect(rechnung, &QLineEdit::returnPressed, this, [this, rahmen, rechnung] {
+            const auto w = rechnen(rechnung->text(), DecimalPoint, Separator);
+            if (!w) {
+                rechnung->selectAll();
+                return;
+            }
+            rahmen->hide();
+            lineEdit()->setText(zahlText(*w, DecimalPoint));
+            setDataChanged(true);
+            if (uebernehmen()) anzeigen(hasFocus());
+            emit Change();
+        });
+        m_rechner = rahmen;
+    }
+    auto* rechnung = rahmen->findChild<QLineEdit*>();
+    rechnung->setText(Text());
+    rahmen->zeigen(this, rechnung, rechnung->sizeHint().height() + 4);
 }
 
 void TDBNumber::setValue(const QVariant& wert)
@@ -208,7 +364,8 @@ void TDBNumber::keyPressEvent(QKeyEvent* e)
 {
     if (tasteVorab(this, e, EnterAlsTab)) return;
     if (int n = m_key.passend(e)) {
-        emit KeyFunction(n);
+        if (n == 1) DropDown();
+        else emit KeyFunction(n);
         return;
     }
     QAbstractSpinBox::keyPressEvent(e);
@@ -216,14 +373,14 @@ void TDBNumber::keyPressEvent(QKeyEvent* e)
 
 void TDBNumber::focusInEvent(QFocusEvent* e)
 {
-    anzeigen(true);
+    if (!m_bereich.abgelehnt) anzeigen(true);
     QAbstractSpinBox::focusInEvent(e);
     emit GotFocus();
 }
 
 void TDBNumber::focusOutEvent(QFocusEvent* e)
 {
-    if (uebernehmen()) anzeigen(false);
+    if (pruefen(!Bereichspruefung::nurVoruebergehend(e))) anzeigen(false);
     QAbstractSpinBox::focusOutEvent(e);
     emit LostFocus();
 }
@@ -259,19 +416,23 @@ void TDBDate::anzeigen(bool bearbeiten)
     m_setzt = false;
 }
 
-bool TDBDate::uebernehmen()
+bool TDBDate::uebernehmen() { return pruefen(true); }
+
+bool TDBDate::pruefen(bool melden)
 {
     const QString t = Text();
     if (t.trimmed().isEmpty()) {
         m_wert = QVariant();
+        m_bereich.abgelehnt = false;
         return true;
     }
     const auto d = datumLesen(t);
     if (!d || (m_min.isValid() && *d < m_min) || (m_max.isValid() && *d > m_max)) {
-        emit InvalidRange();
+        bereichMelden(this, m_bereich, melden);
         return false;
     }
     m_wert = *d;
+    m_bereich.abgelehnt = false;
     return true;
 }
 
@@ -327,7 +488,7 @@ void TDBDate::DropDown()
             m_kalender->hide();
             if ((m_min.isValid() && d < m_min) || (m_max.isValid() && d > m_max)) {
                 lineEdit()->setText(datumText(d, m_bearbeitung));
-                emit InvalidRange();
+                bereichMelden(this, m_bereich, true);
                 return;
             }
             m_wert = d;
@@ -361,14 +522,15 @@ void TDBDate::keyPressEvent(QKeyEvent* e)
 
 void TDBDate::focusInEvent(QFocusEvent* e)
 {
-    anzeigen(true);
+    if (!m_bereich.abgelehnt) anzeigen(true);
     QAbstractSpinBox::focusInEvent(e);
     emit GotFocus();
 }
 
 void TDBDate::focusOutEvent(QFocusEvent* e)
 {
-    if (!(m_kalender && m_kalender->isVisible()) && uebernehmen()) anzeigen(false);
+    if (!(m_kalender && m_kalender->isVisible()) && pruefen(!Bereichspruefung::nurVoruebergehend(e)))
+        anzeigen(false);
     QAbstractSpinBox::focusOutEvent(e);
     emit LostFocus();
 }
@@ -400,6 +562,36 @@ void TDBText::gebundenenWertSetzen(const QVariant& wert)
     setDataChanged(false);
 }
 
+void TDBText::DropDown()
+{
+    bool keinStandard = false;
+    emit DropOpen(keinStandard);
+    if (keinStandard) return;
+    auto* rahmen = static_cast<Aufklapp*>(m_aufklapp);
+    if (!rahmen) {
+        rahmen = new Aufklapp(this);
+        auto* feld = new AufklappText(rahmen);
+        feld->setObjectName(QStringLiteral("Aufklapptext"));
+        rahmen->layout()->addWidget(feld);
+        feld->uebernehmen = [this, rahmen, feld] {
+            QString t = feld->toPlainText();
+            t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            rahmen->hide();
+            if (t != text()) {
+                QLineEdit::setText(t.left(maxLength()));
+                setDataChanged(true);
+                emit Change();
+            }
+        };
+        rahmen->geschlossen = [this] { emit CloseUp(); };
+        m_aufklapp = rahmen;
+    }
+    auto* feld = rahmen->findChild<AufklappText*>();
+    feld->setPlainText(text());
+    feld->moveCursor(QTextCursor::End);
+    rahmen->zeigen(this, feld, fontMetrics().height() * 5);
+}
+
 void TDBText::keyPressEvent(QKeyEvent* e)
 {
     int code = vbTastencode(e);
@@ -415,6 +607,10 @@ void TDBText::keyPressEvent(QKeyEvent* e)
     }
     if (EnterAlsTab && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
         naechstesFeld(this);
+        return;
+    }
+    if (m_key.passend(e) == 1) {
+        DropDown();
         return;
     }
     QLineEdit::keyPressEvent(e);

@@ -24,6 +24,15 @@ private:
     QString m_k[6] = {QStringLiteral("{F4}"), QString(), QString(), QString(), QString(), QString()};
 };
 
+// One message per refused entry: the range is checked on Enter and when the focus moves on
+// inside the window, not when a message box or pop-up takes the focus for a moment, and never
+// again while InvalidRange is being answered. A refused entry stays for correcting.
+struct Bereichspruefung {
+    bool meldet = false;               // InvalidRange is being answered
+    bool abgelehnt = false;            // the entry shown was refused
+    static bool nurVoruebergehend(const QFocusEvent* e);
+};
+
 struct SpinEinstellung {
     int SpinButton = 1;   // 0 no arrows, 1 arrows shown
 };
@@ -68,6 +77,9 @@ public:
 
     // Takes the typed text as value; false (and InvalidRange) when it lies outside the range.
     bool uebernehmen();
+    // The drop-down calculator (key assignment 1): the typed sum becomes the value.
+    void DropDown();
+    QWidget* rechner() const { return m_rechner; }
 
     QVariant gebundenerWert() const override { return m_wert; }
     void gebundenenWertSetzen(const QVariant& wert) override;
@@ -89,11 +101,14 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    bool pruefen(bool melden);
     void anzeigen(bool bearbeiten);
     std::optional<double> lesen(const QString& text) const;
     QVariant m_wert, m_min, m_max;
     QString m_anzeige, m_bearbeitung;
+    QWidget* m_rechner = nullptr;
     bool m_setzt = false;
+    Bereichspruefung m_bereich;
 };
 
 class TDBCalendar : public QCalendarWidget {
@@ -148,12 +163,14 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    bool pruefen(bool melden);
     void anzeigen(bool bearbeiten);
     QVariant m_wert;
     QDate m_min, m_max;
     QString m_anzeige = QStringLiteral("dd.mm.yyyy"), m_bearbeitung = QStringLiteral("dd.mm.yyyy");
     TDBCalendar* m_kalender = nullptr;
     bool m_setzt = false;
+    Bereichspruefung m_bereich;
 };
 
 class TDBText : public QLineEdit, public EingabeGemeinsam {
@@ -172,18 +189,26 @@ public:
     void gebundenenWertSetzen(const QVariant& wert) override;
     void feldGroesseSetzen(int groesse) override { if (groesse > 0) setMaxLength(groesse); }
 
+    // The drop-down edit window (key assignment 1); DropOpen may take its place.
+    void DropDown();
+    QWidget* aufklappFeld() const { return m_aufklapp; }
+
 signals:
     void Change();
     void KeyDown(int& KeyCode, int Shift);
     void KeyPress(int& KeyAscii);
     void GotFocus();
     void LostFocus();
+    // Before the drop-down opens; NoDefault := true keeps it closed (the window shows its own list).
+    void DropOpen(bool& NoDefault);
+    void CloseUp();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 private:
+    QWidget* m_aufklapp = nullptr;
     bool m_setzt = false;
 };
 

@@ -8,8 +8,14 @@
 #include "platform/ui/xarraydb.h"
 #include "platform/vb/laufzeitfehler.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFile>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
@@ -228,6 +234,28 @@ Qt::Alignment ausrichtung(int a, int vertikal, bool zahl)
     Qt::Alignment v = vertikal == 1 ? Qt::AlignBottom : vertikal == 2 ? Qt::AlignVCenter : Qt::AlignVCenter;
     return h | v;
 }
+// A style's picture; a transparent one loses its background, the colour of its lower left pixel
+// (pictures without an alpha channel, as bitmaps are).
+QPixmap stilBild(const QString& datei, bool transparent)
+{
+    const QFileInfo info(datei);
+    if (!info.exists()) return {};
+    static QHash<QString, QPixmap> geladen;
+    const QString schluessel = datei + QLatin1Char('|') + QString::number(transparent) + QLatin1Char('|') +
+                               QString::number(info.lastModified().toMSecsSinceEpoch());
+    if (auto it = geladen.constFind(schluessel); it != geladen.constEnd()) return *it;
+    QImage bild(datei);
+    if (!bild.isNull() && transparent) {
+        bild = bild.convertToFormat(QImage::Format_ARGB32);
+        const QRgb grund = bild.pixel(0, bild.height() - 1);
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x)
+                if (bild.pixel(x, y) == grund) bild.setPixel(x, y, qRgba(0, 0, 0, 0));
+    }
+    const QPixmap p = QPixmap::fromImage(bild);
+    geladen.insert(schluessel, p);
+    return p;
+}
 } // namespace
 
 QVariant GridModell::data(const QModelIndex& i, int role) const
@@ -302,8 +330,10 @@ QVariant GridModell::headerData(int section, Qt::Orientation o, int role) const
     }
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(ausrichtung(c->HeadAlignment, 2, false));
     const Style st = m_g->m_styles.aufgeloest(c->HeadingStyle);
-    if (role == Qt::DecorationRole && !st.ForegroundPicture.isEmpty() && QFile::exists(st.ForegroundPicture))
-        return QIcon(st.ForegroundPicture);
+    if (role == Qt::DecorationRole && !st.ForegroundPicture.isEmpty()) {
+        const QPixmap bild = stilBild(st.ForegroundPicture, st.TransparentForegroundPicture);
+        return bild.isNull() ? QVariant() : QVariant(bild);
+    }
     if (role == Qt::BackgroundRole) {
         if (c->HeadBackColor.isValid()) return c->HeadBackColor;
         return st.BackColor.isValid() ? QVariant(st.BackColor) : QVariant();
@@ -374,14 +404,17 @@ void FilterKopf::paintSection(QPainter* p, const QRect& r, int logisch) const
 }
 void FilterKopf::felderAnlegen()
 {
-    for (auto* e : m_felder) e->deleteLater();
-    m_felder.clear();
-    if (!m_g->m_filterBar) return;
-    for (int i = 0; i < m_g->spaltenAnzahl(); ++i) {
+    // Cells that stay keep their editor: the owner binds new rows after every key typed into
+    // the filter bar, and the typing goes on in the cell that has the focus.
+    const int anzahl = m_g->m_filterBar ? m_g->spaltenAnzahl() : 0;
+    while (int(m_felder.size()) > anzahl) {
+        m_felder.back()->deleteLater();
+        m_felder.pop_back();
+    }
+    for (int i = int(m_felder.size()); i < anzahl; ++i) {
         auto* e = new QLineEdit(viewport());
         e->setFrame(false);
         e->setObjectName(QStringLiteral("Filter%1").arg(i));
-        e->setText(m_g->spalte(i)->FilterText());
         connect(e, &QLineEdit::textChanged, m_g, [this, i](const QString& t) {
             if (Column* c = m_g->spalte(i)) c->m_filter = t;
             if (!m_g->m_programmSetztFilter) emit m_g->FilterChange();
@@ -389,6 +422,13 @@ void FilterKopf::felderAnlegen()
         e->installEventFilter(m_g);
         m_felder.push_back(e);
     }
+    for (int i = 0; i < anzahl; ++i)
+        if (m_felder[size_t(i)]->text() != m_g->spalte(i)->FilterText()) {
+            const bool vorher = m_g->m_programmSetztFilter;
+            m_g->m_programmSetztFilter = true;
+            m_felder[size_t(i)]->setText(m_g->spalte(i)->FilterText());
+            m_g->m_programmSetztFilter = vorher;
+        }
     felderAnordnen();
 }
 QLineEdit* FilterKopf::feld(int logisch) const
@@ -479,6 +519,9 @@ GridAnsicht::GridAnsicht(TDBGrid* g) : QTableView(g), m_g(g)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setFixedWidth(16);
+    // The corner cell belongs to the grid's own mouse handling (mark all), not to Qt's select-all.
+    m_ecke = findChild<QAbstractButton*>();
+    if (m_ecke) m_ecke->installEventFilter(this);
     connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int wert) {
         QString tip;
         emit m_g->FetchScrollTips(m_g->Col(), 2, tip);
@@ -563,6 +606,7 @@ void GridAnsicht::currentChanged(const QModelIndex& current, const QModelIndex& 
     QTableView::currentChanged(current, previous);
     if (current.row() != previous.row()) viewport()->update();
     if (!current.isValid()) return;
+    m_g->m_spalteOhneZeile = current.column();
     if (m_g->m_quelle) m_g->m_quelle->aktuelleZeile(current.row());
     const QVariant alt = m_g->m_letzteZeile >= 0 && m_g->m_quelle ? m_g->m_quelle->bookmark(m_g->m_letzteZeile) : QVariant();
     const int altSpalte = m_g->m_letzteSpalte;
@@ -576,6 +620,25 @@ void GridAnsicht::selectionChanged(const QItemSelection& s, const QItemSelection
 {
     QTableView::selectionChanged(s, d);
     emit m_g->SelChange();
+}
+
+bool GridAnsicht::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_ecke && m_ecke) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: return true;
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            const QPoint p = m_ecke->mapTo(m_g, me->position().toPoint());
+            emit m_g->MouseUp(vbTaste(me->button()), vbShift(me->modifiers()), float(pixelZuTwipsX(p.x())),
+                              float(pixelZuTwipsY(p.y())));
+            return true;
+        }
+        default: break;
+        }
+    }
+    return QTableView::eventFilter(o, e);
 }
 
 void GridAnsicht::scrollContentsBy(int dx, int dy)
@@ -847,12 +910,23 @@ void TDBGrid::setRow(int row)
     if (z >= 0 && z < m_modell->rowCount())
         m_ansicht->setCurrentIndex(m_modell->index(z, std::max(0, Col())));
 }
-int TDBGrid::Col() const { return m_ansicht->currentIndex().column(); }
+int TDBGrid::Col() const
+{
+    const QModelIndex i = m_ansicht->currentIndex();
+    if (i.isValid()) return i.column();
+    // No row: the column stays current all the same (a filter that matches nothing).
+    return m_spalteOhneZeile >= 0 && m_spalteOhneZeile < spaltenAnzahl() ? m_spalteOhneZeile : -1;
+}
 void TDBGrid::setCol(int col)
 {
-    int z = std::max(0, m_ansicht->currentIndex().row());
-    if (col >= 0 && col < spaltenAnzahl() && m_modell->rowCount() > 0)
-        m_ansicht->setCurrentIndex(m_modell->index(z, col));
+    if (col < 0 || col >= spaltenAnzahl()) return;
+    if (m_modell->rowCount() > 0) {
+        m_ansicht->setCurrentIndex(m_modell->index(std::max(0, m_ansicht->currentIndex().row()), col));
+        return;
+    }
+    const int alt = Col();
+    m_spalteOhneZeile = col;
+    if (alt != col) emit RowColChange(QVariant(), alt);
 }
 QVariant TDBGrid::FirstRow() const { return RowBookmark(0); }
 int TDBGrid::VisibleRows() const
@@ -1034,6 +1108,23 @@ void TDBGrid::focusInEvent(QFocusEvent* e)
 {
     QWidget::focusInEvent(e);
     m_ansicht->setFocus();
+}
+
+bool TDBGrid::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        const auto grund = static_cast<QFocusEvent*>(e)->reason();
+        // Coming back from a message box or pop-up is no move of the cursor.
+        if (grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason)
+            for (int i = 0; i < spaltenAnzahl(); ++i)
+                if (m_kopf->feld(i) == o) {
+                    // A click or Tab into a filter cell makes its column current.
+                    if (Col() != i) setCol(i);
+                    else emit RowColChange(Bookmark(), i);
+                    break;
+                }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void TDBGrid::PostMsg(int n)

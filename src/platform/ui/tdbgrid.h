@@ -261,6 +261,8 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    // Focus entering a filter cell.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     friend class Column;
@@ -299,6 +301,7 @@ private:
     bool m_markierungSync = false;
     qint64 m_letzteZeile = -1;
     int m_letzteSpalte = -1;
+    int m_spalteOhneZeile = -1;        // the current column, also while there is no row
 };
 
 } // namespace ui

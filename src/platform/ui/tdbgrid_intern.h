@@ -82,8 +82,10 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& s, const QItemSelection& d) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 private:
     TDBGrid* m_g;
+    QWidget* m_ecke = nullptr;         // the corner cell above the record selectors
 };
 
 } // namespace ui

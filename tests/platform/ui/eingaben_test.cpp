@@ -5,8 +5,11 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -72,6 +75,70 @@ TEST(Eingaben, NumberInputRefusesAValueOutsideItsRangeWithInvalidRange)
     EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 42.5);
     EXPECT_TRUE(zahl->DataChanged());
     EXPECT_TRUE(danach->hasFocus());
+}
+
+TEST(Eingaben, ARefusedEntryIsReportedOnceWhileTheMessageTakesTheFocus)
+{
+    // The window answers InvalidRange with a real modal message and puts the focus back.
+    Fenster f;
+    auto* zahl = f.add<TDBNumber>();
+    auto* datum = f.add<TDBDate>();
+    auto* danach = f.add<TDBText>();
+    zahl->setMinValue(2);
+    zahl->setMaxValue(99);
+    datum->setMinDate(QDate(2024, 1, 1));
+    datum->setMaxDate(QDate(2024, 12, 31));
+    int meldungen = 0;
+    auto melden = [&](QWidget* eingabe) {
+        if (++meldungen > 5) return;   // a cascade ends here
+        QMessageBox box(QMessageBox::NoIcon, "Torvala", "Die Eingabe liegt nicht im festgelegten Bereich!",
+                        QMessageBox::Ok, &f.w);
+        box.exec();
+        eingabe->setFocus();
+    };
+    QObject::connect(zahl, &TDBNumber::InvalidRange, [&] { melden(zahl); });
+    QObject::connect(datum, &TDBDate::InvalidRange, [&] { melden(datum); });
+    f.zeigen();
+    QTimer schliessen;
+    QObject::connect(&schliessen, &QTimer::timeout, [] {
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    schliessen.start(30);
+
+    tippen(zahl, "150");
+    QTest::keyClick(zahl->editFeld(), Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_EQ(meldungen, 1);
+    EXPECT_EQ(zahl->Text(), "150");   // left for correcting
+    EXPECT_EQ(zahl->Value(), QVariant());
+
+    // Leaving with Tab: once more, one message, and the cursor is back. (The window manager
+    // gives the window back its activation when a message closes; the test platform has none.)
+    auto aktivieren = [&] {
+        f.w.activateWindow();
+        return QTest::qWaitForWindowActive(&f.w);
+    };
+    ASSERT_TRUE(aktivieren());
+    EXPECT_TRUE(zahl->editFeld()->hasFocus());
+    QTest::keyClick(zahl->editFeld(), Qt::Key_Tab);
+    QTest::qWait(100);
+    ASSERT_TRUE(aktivieren());
+    EXPECT_EQ(meldungen, 2);
+    EXPECT_TRUE(zahl->editFeld()->hasFocus());
+
+    tippen(zahl, "42");
+    QTest::keyClick(zahl->editFeld(), Qt::Key_Return);
+    EXPECT_EQ(zahl->Value().toDouble(), 42.0);
+    EXPECT_EQ(meldungen, 2);
+
+    meldungen = 0;
+    tippen(datum, "01.01.2025");
+    QTest::keyClick(datum->editFeld(), Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_EQ(meldungen, 1);
+    EXPECT_EQ(datum->Text(), "01.01.2025");
+    EXPECT_FALSE(danach->hasFocus());
+    schliessen.stop();
 }
 
 TEST(Eingaben, SpinArrowsStayInsideTheRangeAndDisplayFormatApplies)
@@ -151,6 +218,68 @@ TEST(Eingaben, DateInputReadsShortFormsAndRefusesDatesOutsideItsBounds)
     QTest::keyClick(datum->editFeld(), Qt::Key_F8);
     ASSERT_NE(datum->kalender(), nullptr);
     EXPECT_TRUE(datum->kalender()->isVisible());
+}
+
+TEST(Eingaben, F8OpensTheCalculatorOfANumberAndTheEditWindowOfAText)
+{
+    Fenster f;
+    auto* zahl = f.add<TDBNumber>();
+    auto* text = f.add<TDBText>();
+    zahl->Key().setAssignment(1, "{F8}");
+    text->Key().setAssignment(1, "{F8}");
+    zahl->setMaxValue(1000);
+    zahl->setValue(10);
+    text->setText("Hauptstr. 5");
+    f.zeigen();
+    QSignalSpy geaendert(zahl, &TDBNumber::Change);
+
+    zahl->setFocus();
+    QTest::keyClick(zahl->editFeld(), Qt::Key_F8);
+    ASSERT_NE(zahl->rechner(), nullptr);
+    EXPECT_TRUE(zahl->rechner()->isVisible());
+    auto* rechnung = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(rechnung, nullptr);
+    EXPECT_EQ(rechnung->text(), "10");
+    QTest::keyClicks(rechnung, "*(1,19+1)/2");
+    QTest::keyClick(rechnung, Qt::Key_Return);
+    EXPECT_FALSE(zahl->rechner()->isVisible());
+    EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 10.95);
+    EXPECT_TRUE(zahl->DataChanged());
+    EXPECT_GE(geaendert.size(), 1);
+    // A sum that cannot be worked out keeps the calculator open.
+    QTest::keyClick(zahl->editFeld(), Qt::Key_F8);
+    rechnung = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(rechnung, nullptr);
+    QTest::keyClick(rechnung, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(rechnung, "5/0");
+    QTest::keyClick(rechnung, Qt::Key_Return);
+    EXPECT_TRUE(zahl->rechner()->isVisible());
+    QTest::keyClick(rechnung, Qt::Key_Escape);
+    EXPECT_FALSE(zahl->rechner()->isVisible());
+    EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 10.95);
+
+    // The text input's edit window; the window may show its own list instead.
+    QSignalSpy zu(text, &TDBText::CloseUp);
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_F8);
+    ASSERT_NE(text->aufklappFeld(), nullptr);
+    EXPECT_TRUE(text->aufklappFeld()->isVisible());
+    QWidget* fenster = QApplication::focusWidget();
+    QTest::keyClick(fenster, Qt::Key_End);
+    QTest::keyClicks(fenster, "a");
+    QTest::keyClick(fenster, Qt::Key_Return);
+    EXPECT_FALSE(text->aufklappFeld()->isVisible());
+    EXPECT_EQ(text->Text(), "Hauptstr. 5a");
+    EXPECT_TRUE(text->DataChanged());
+    EXPECT_EQ(zu.size(), 1);
+    bool eigeneListe = false;
+    QObject::connect(text, &TDBText::DropOpen, [&](bool& NoDefault) {
+        eigeneListe = true;
+        NoDefault = true;
+    });
+    QTest::keyClick(text, Qt::Key_F8);
+    EXPECT_TRUE(eigeneListe);
+    EXPECT_FALSE(text->aufklappFeld()->isVisible());
 }
 
 TEST(Eingaben, ComboRaisesItemChangeWhenTheProgramSetsItsBoundValue)

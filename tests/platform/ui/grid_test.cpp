@@ -432,3 +432,36 @@ TEST(GridDruck, PreviewCarriesTheCaptionAndTheGermanMenuTexts)
     EXPECT_TRUE(texte.contains("Nächste Seite"));
     EXPECT_EQ(pi.PageSetting[0], 25);   // read back after the preview
 }
+
+TEST(Grid, SortMarkerOfATransparentPictureKeepsTheHeadingBehindIt)
+{
+    // A bitmap has no alpha channel: its background is a colour (black here) that the style
+    // declares transparent.
+    TestFolder ordner;
+    QImage bild(9, 9, QImage::Format_RGB32);
+    bild.fill(Qt::black);
+    for (int y = 1; y < 8; ++y)
+        for (int x = 4 - y / 2; x <= 4 + y / 2; ++x) bild.setPixel(x, y, qRgb(0x40, 0x40, 0x40));
+    ASSERT_TRUE(bild.save(ordner.file("SortAufsteigend.bmp"), "BMP"));
+
+    ArrayGrid t;
+    Style* stil = t.g.Styles().Add("Aufsteigend", "Heading");
+    stil->ForegroundPicture = ordner.file("SortAufsteigend.bmp");
+    stil->ForegroundPicturePosition = 3;
+    stil->TransparentForegroundPicture = true;
+    t.g.Columns()[1].setCaption(QString());
+    t.g.Columns()[1].HeadingStyle = "Aufsteigend";
+    t.g.Refresh();
+    QHeaderView* kopf = t.g.kopf();
+    const QImage gezeigt = kopf->viewport()->grab().toImage();
+    const qreal dpr = gezeigt.devicePixelRatio();
+    int schwarz = 0, marke = 0;
+    for (int y = 0; y < int(kopf->height() * dpr); ++y)
+        for (int x = int(kopf->sectionViewportPosition(1) * dpr); x < int((kopf->sectionViewportPosition(1) + kopf->sectionSize(1)) * dpr); ++x) {
+            const QColor c = gezeigt.pixelColor(x, y);
+            if (c == QColor(Qt::black)) ++schwarz;
+            if (c == QColor(0x40, 0x40, 0x40)) ++marke;
+        }
+    EXPECT_GT(marke, 0);      // the marker is drawn
+    EXPECT_EQ(schwarz, 0);    // without the square it was painted on
+}
