@@ -54,9 +54,7 @@ QString about::beschriftung(const QString& programmVersion)
 {
     const int revision = programmVersion.section(u'.', 2, 2).toInt();
     return QStringLiteral("Torvala 2.0  Release: ") + QString::number(revision) + u'\r' + kHerstellerZeile + u'\r'
-           + kHerstellerAnschrift + u'
-' + druck::versionszeile() + u'
-'
+           + kHerstellerAnschrift + u'\r' + druck::versionszeile() + u'\r'
            + kDruckHerstellerZeile;
 }
 
