@@ -14,6 +14,9 @@
 #include "mainwindow/about.h"
 #include "mainwindow/mdiform1.h"
 #include "mainwindow/umgebung.h"
+#include "platform/print/window/fensteroberflaeche.h"
+#include "reports/druckparameter.h"
+#include "reports/window/druckll.h"
 
 #include "platform/db/fehler.h"
 #include "posting/window/buchungsjahrwechsel.h"
@@ -117,6 +120,13 @@ void kernAnbinden()
     u.wert = wertLesen;
     u.wertSetzen = wertSchreiben;
     u.funktionPasswortPruefen = [](int nr) { return FunktionPasswortPruefen(nr); };
+
+    // The report engine: its job lives as long as the main window; its dialogs and the print
+    // dialog are windows.
+    druck::fensteroberflaecheInstallieren();
+    berichte::druckdialogInstallieren();
+    u.plattform.DruckJobOeffnen = [] { DruckJobOeffnen(); };
+    u.plattform.DruckJobSchliessen = [] { DruckJobSchliessen(); };
 
     auto& kern = u.kern;
     kern.MandantOeffnen = [](int nr) {

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "platform/print/typen.h"
+
 namespace hauptfenster {
 
 namespace {
@@ -17,9 +19,6 @@ namespace {
 const QString kHerstellerZeile;
 const QString kHerstellerAnschrift;
 const QString kDruckHerstellerZeile;
-// The print module's line names the report engine the program prints with; empty while it
-// prints nothing.
-const QString kDruckModulZeile;
 
 QPixmap produktbild(int breite, int hoehe)
 {
@@ -55,7 +54,7 @@ QString about::beschriftung(const QString& programmVersion)
 {
     const int revision = programmVersion.section(u'.', 2, 2).toInt();
     return QStringLiteral("Torvala 2.0  Release: ") + QString::number(revision) + u'\r' + kHerstellerZeile + u'\r'
-           + kHerstellerAnschrift + u'\r' + kDruckModulZeile + u'\r'
+           + kHerstellerAnschrift + u'\r' + druck::versionszeile() + u'\r'
            + kDruckHerstellerZeile;
 }
 

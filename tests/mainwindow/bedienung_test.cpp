@@ -217,7 +217,7 @@ TEST_F(Bedienung, TexteditorBehaeltSeinenPlatz)
     EXPECT_EQ(zweitePosition, erstePosition + QPoint(37, 23));
 }
 
-TEST_F(Bedienung, InfoNenntKeinDruckmodulSolangeNichtsDruckt)
+TEST_F(Bedienung, InfoNenntDasEigeneDruckmodul)
 {
     MDIForm1& f = gezeigt();
     QString text;
@@ -233,7 +233,7 @@ TEST_F(Bedienung, InfoNenntKeinDruckmodulSolangeNichtsDruckt)
     menuebefehl(f, QStringLiteral("?"), QStringLiteral("Info über..."));
     EXPECT_TRUE(weiter);
     EXPECT_TRUE(text.startsWith(QStringLiteral("Torvala 2.0  Release: "))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("Druckmodul"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Report-/Druckmodul Torvala-Report Version 1.0"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("List & Label"))) << text.toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

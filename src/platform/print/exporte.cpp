@@ -1,0 +1,137 @@
+#include "platform/print/exporte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QXmlStreamWriter>
+#include <xlsxwriter.h>
+
+#include "platform/print/textausgabe.h"
+
+namespace druck {
+
+namespace {
+
+QString rtfMaskiert(const QString& text)
+{
+    QString aus;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (c == u'\\' || c == u'{' || c == u'}') aus += u'\\' + QString(c);
+        else if (c == u'\n') aus += QStringLiteral("\\par\n");
+        else if (u < 0x80) aus += c;
+        else if (u < 0x100) aus += QStringLiteral("\\'%1").arg(u, 2, 16, QLatin1Char('0'));
+        else aus += QStringLiteral("\\u%1?").arg(qint16(u));
+    }
+    return aus;
+}
+
+}  // namespace
+
+bool xmlSchreiben(const Dokument& dok, const QString& datei)
+{
+    QSaveFile f(datei);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    QXmlStreamWriter x(&f);
+    x.setAutoFormatting(true);
+    x.writeStartDocument();
+    x.writeStartElement(QStringLiteral("Report"));
+    x.writeAttribute(QStringLiteral("Titel"), dok.titel);
+    x.writeStartElement(QStringLiteral("Daten"));
+    for (const auto& zeile : dok.tabelle) {
+        x.writeStartElement(QStringLiteral("Zeile"));
+        for (int i = 0; i < zeile.size(); ++i) {
+            x.writeStartElement(QStringLiteral("Wert"));
+            x.writeAttribute(QStringLiteral("Spalte"), dok.tabellenKopf.value(i, QString::number(i + 1)));
+            if (zeile[i].zahl) x.writeAttribute(QStringLiteral("Zahl"), QString::number(*zeile[i].zahl, 'f', 4));
+            if (zeile[i].datum) x.writeAttribute(QStringLiteral("Datum"), zeile[i].datum->toString(Qt::ISODate));
+            x.writeCharacters(zeile[i].text);
+            x.writeEndElement();
+        }
+        x.writeEndElement();
+    }
+    x.writeEndElement();
+    for (int s = 0; s < dok.seiten.size(); ++s) {
+        x.writeStartElement(QStringLiteral("Seite"));
+        x.writeAttribute(QStringLiteral("Nr"), QString::number(s + 1));
+        for (const QString& z : seitenText(dok.seiten[s]).split(u'\n')) {
+            if (z.trimmed().isEmpty()) continue;
+            x.writeTextElement(QStringLiteral("Zeile"), z);
+        }
+        x.writeEndElement();
+    }
+    x.writeEndElement();
+    x.writeEndDocument();
+    return !x.hasError() && f.commit();
+}
+
+bool rtfSchreiben(const Dokument& dok, const QString& datei)
+{
+    QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}\n\\f0\\fs16\n");
+    for (int s = 0; s < dok.seiten.size(); ++s) {
+        if (s > 0) rtf += QStringLiteral("\\page\n");
+        QString text = seitenText(dok.seiten[s]);
+        if (text.endsWith(u'\n')) text.chop(1);
+        rtf += rtfMaskiert(text) + QStringLiteral("\\par\n");
+    }
+    rtf += u'}';
+    QSaveFile f(datei);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(rtf.toLatin1());
+    return f.commit();
+}
+
+QString tabellenformat(const QString& format, bool datum)
+{
+    if (format.isEmpty()) return datum ? QStringLiteral("dd.mm.yyyy") : QString();
+    return format;
+}
+
+bool xlsxSchreiben(const Dokument& dok, const QString& datei)
+{
+    QTemporaryDir ordner(QFileInfo(datei).absolutePath() + QStringLiteral("/.export-XXXXXX"));
+    if (!ordner.isValid()) return false;
+    const QString zwischen = ordner.filePath(QStringLiteral("export.xlsx"));
+    lxw_workbook* mappe = workbook_new(QFile::encodeName(zwischen).constData());
+    if (!mappe) return false;
+    QString blattname = QFileInfo(datei).completeBaseName().left(31);
+    for (const QChar c : QStringLiteral("[]:*?/\\")) blattname.replace(c, u'_');
+    lxw_worksheet* blatt = workbook_add_worksheet(mappe, blattname.isEmpty() ? nullptr : blattname.toUtf8().constData());
+    lxw_format* fett = workbook_add_format(mappe);
+    format_set_bold(fett);
+    QHash<QString, lxw_format*> formate;
+    auto formatFuer = [&](const QString& muster) -> lxw_format* {
+        if (muster.isEmpty()) return nullptr;
+        if (!formate.contains(muster)) {
+            lxw_format* f = workbook_add_format(mappe);
+            format_set_num_format(f, muster.toUtf8().constData());
+            formate.insert(muster, f);
+        }
+        return formate.value(muster);
+    };
+    for (int s = 0; s < dok.tabellenKopf.size(); ++s)
+        worksheet_write_string(blatt, 0, lxw_col_t(s), dok.tabellenKopf[s].toUtf8().constData(), fett);
+    const int erste = dok.tabellenKopf.isEmpty() ? 0 : 1;
+    for (int z = 0; z < dok.tabelle.size(); ++z) {
+        const auto& zeile = dok.tabelle[z];
+        for (int s = 0; s < zeile.size(); ++s) {
+            const Zelle& c = zeile[s];
+            const lxw_row_t r = lxw_row_t(z + erste);
+            if (c.zahl) {
+                worksheet_write_number(blatt, r, lxw_col_t(s), *c.zahl, formatFuer(tabellenformat(c.format, false)));
+            } else if (c.datum) {
+                lxw_datetime d{c.datum->year(), c.datum->month(), c.datum->day(), 0, 0, 0};
+                worksheet_write_datetime(blatt, r, lxw_col_t(s), &d, formatFuer(tabellenformat(c.format, true)));
+            } else if (!c.text.isEmpty()) {
+                worksheet_write_string(blatt, r, lxw_col_t(s), c.text.toUtf8().constData(), nullptr);
+            }
+        }
+    }
+    if (workbook_close(mappe) != LXW_NO_ERROR) return false;
+    QFile::remove(datei);
+    return QFile::rename(zwischen, datei);
+}
+
+}  // namespace druck

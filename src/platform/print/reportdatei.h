@@ -1,0 +1,121 @@
+#pragma once
+// Report files: a text format of our own, readable as a settings file for its header. One object per
+// line, measures in millimetres, placeholders in braces:
+//
+//   [Description]
+//   Text=Kontenliste
+//   [Report]
+//   Art=Liste                     ; Liste, Karte or Etikett
+//   Seite=A4  Ausrichtung=Hochformat  Raender=15 15 20 15   (top bottom left right)
+//   [Seitenkopf] / [Seitenfuss] / [Tabellenfuss] / [Karte] / [Etikett]
+//   Hoehe=30
+//   Text=x y b h | fett 11 rechts umbruch | Seite {Seite} von {Seiten}
+//   Linie=x1 y1 x2 y2 | 0.3
+//   Rahmen=x y b h | 0.2
+//   Bild=x y b h | | {GrafikAllgemein.Grafik}
+//   [Tabelle]
+//   Zeilenhoehe=4.5  Kopfhoehe=6  Gruppe=Feld  Gruppenkopf=fett | {Feld}  Gruppenfuss=rechts | …
+//   Spalte=25 | rechts | Betrag | {Journal.Brutto:#,##0.00}
+//   [Etiketten]
+//   Spalten=3  Zeilen=8  Breite=63.5  Hoehe=33.9  AbstandX=2.5  AbstandY=0
+//
+// A placeholder is {Name}, {Name:Format} (the Format language), {Summe(Name)} over all rows,
+// {Gruppensumme(Name)} over the current group, {Seite} and {Seiten}; "{{" is a brace.
+
+#include <QLineF>
+#include <QList>
+#include <QRectF>
+#include <QSet>
+#include <QSizeF>
+#include <QString>
+
+namespace druck {
+
+enum class Ausrichtung { Links, Rechts, Mitte };
+
+struct Schrift {
+    double groesse = 9;
+    bool fett = false;
+    bool kursiv = false;
+    bool operator==(const Schrift&) const = default;
+};
+
+struct Objekt {
+    enum Art { Text, Linie, Rahmen, Bild } art = Text;
+    QRectF rechteck;   // Text, Rahmen, Bild
+    QLineF linie;      // Linie
+    double staerke = 0.2;
+    Schrift schrift;
+    Ausrichtung ausrichtung = Ausrichtung::Links;
+    bool umbruch = false;
+    QString inhalt;    // with placeholders
+};
+
+struct Band {
+    double hoehe = 0;
+    QList<Objekt> objekte;
+};
+
+struct Spalte {
+    double breite = 20;
+    Ausrichtung ausrichtung = Ausrichtung::Links;
+    QString titel;
+    QString inhalt;
+};
+
+struct Tabelle {
+    double zeilenhoehe = 4.5;
+    double kopfhoehe = 6;
+    Schrift schrift;
+    QString gruppe;        // field name; empty: no groups
+    QString gruppenkopf;   // a line of text before each group
+    QString gruppenfuss;   // after each group
+    Ausrichtung gruppenfussAusrichtung = Ausrichtung::Links;
+    QList<Spalte> spalten;
+};
+
+struct Etiketten {
+    int spalten = 1;
+    int zeilen = 1;
+    double breite = 60;
+    double hoehe = 30;
+    double abstandX = 0;
+    double abstandY = 0;
+};
+
+struct ReportDefinition {
+    QString beschreibung;
+    int art = 2;                       // project kind 1 label, 2 list, 3 card
+    QSizeF format{210, 297};           // mm, after orientation
+    double randOben = 15, randUnten = 15, randLinks = 20, randRechts = 15;
+    QString sortierung;                // the sort order chosen for the report
+    Band seitenkopf, seitenfuss, tabellenfuss, karte, etikett;
+    Tabelle tabelle;
+    Etiketten etiketten;
+
+    double innenBreite() const { return format.width() - randLinks - randRechts; }
+    // Every name a placeholder or the group refers to.
+    QSet<QString> benutzteNamen() const;
+};
+
+struct Lesefehler {
+    int zeile = 0;
+    QString text;
+};
+
+// Parses a report file's text; nullopt and the fault when it is not one.
+std::optional<ReportDefinition> reportLesen(const QString& text, Lesefehler* fehler = nullptr);
+std::optional<ReportDefinition> reportDateiLesen(const QString& datei, Lesefehler* fehler = nullptr);
+QString reportText(const ReportDefinition& def);
+bool reportDateiSchreiben(const ReportDefinition& def, const QString& datei);
+
+// The starting point of a new report of the kind, as the designer creates it.
+ReportDefinition neuerReport(int projektart);
+
+// Section "Description", key "Text"; "ohne Beschreibung" when missing, empty or "? (default)".
+QString reportBeschreibung(const QString& datei);
+
+// The names a template refers to ({Name}, {Summe(Name)} …).
+QStringList platzhalterNamen(const QString& vorlage);
+
+}  // namespace druck

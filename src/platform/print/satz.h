@@ -1,0 +1,64 @@
+#pragma once
+// Lays a report out on pages as the print calls come: a page head, a table row, the end of the
+// table, a card or a label. A row or table end that no longer fits answers -998 and prints
+// nothing; the caller starts the next page and offers it again.
+
+#include <QHash>
+#include <functional>
+#include <optional>
+
+#include "platform/print/reportdatei.h"
+#include "platform/print/seite.h"
+#include "platform/print/werte.h"
+
+namespace druck {
+
+class Setzer {
+public:
+    using Nachschlagen = std::function<std::optional<Wert>(const QString& name)>;
+
+    Setzer(ReportDefinition def, Nachschlagen werte);
+
+    int seite();          // list: closes the open page and starts the next one
+    int zeile();          // list: one table row from the current fields
+    int tabellenende();   // list: last group footer and the table footer
+    int datensatz();      // card and label: one record
+
+    int aktuelleSeite() const { return m_seitenNr; }
+    // Closes the last page and fills in the page count.
+    Dokument abschliessen();
+
+    // The text of a template with the current values (also used by the designer's preview).
+    QString ausfuellen(const QString& vorlage) const;
+
+private:
+    void seiteOeffnen();
+    void seiteSchliessen();
+    void bandSetzen(const Band& band, double x, double y);
+    void textSetzen(const QRectF& r, const QString& text, const Schrift& s, Ausrichtung a, bool umbruch = false);
+    void tabellenkopf();
+    void kopfSetzen();
+    double verfuegbar() const { return m_unten - m_y; }
+    bool frischeSeite() const { return m_zeilenAufSeite == 0; }
+    void zeileMerken();
+    QString wertText(const QString& name, const QString& format) const;
+
+    ReportDefinition m_def;
+    Nachschlagen m_werte;
+    Dokument m_dok;
+    bool m_offen = false;
+    int m_seitenNr = 0;
+    double m_y = 0;
+    double m_unten = 0;
+    int m_zeilenAufSeite = 0;
+    bool m_kopfOffen = false;
+    double m_kopfY = 0;
+    int m_etikett = 0;                     // next free label cell of the page
+    std::optional<QString> m_gruppe;        // value of the current group
+    QHash<QString, vb::Currency> m_summen, m_gruppensummen;
+};
+
+// Marks the place of the page count until the last page is known.
+inline const QString kSeitenMarke = QStringLiteral("\x01Seiten\x01");
+
+}  // namespace druck

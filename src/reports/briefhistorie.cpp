@@ -1,0 +1,58 @@
+#include "reports/briefhistorie.h"
+
+#include <QFileInfo>
+
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "platform/db/dao.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "reports/druckparameter.h"
+
+namespace {
+
+void setzen(db::Recordset& rs, const QString& feld, const QVariant& wert)
+{
+    try {
+        rs.Fields(feld).setValue(wert);
+    } catch (const std::exception&) {
+        // A field that cannot take its value stays empty; the row is still stored.
+    }
+}
+
+}  // namespace
+
+bool BriefhistorieSpeichern()
+{
+    const auto& dp = DruckParameter();
+    if (dp.Vorschaudatei.isEmpty() || !QFileInfo::exists(dp.Vorschaudatei)) return false;
+    try {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("Briefhistorie"), db::dbOpenTable);
+        rs.AddNew();
+        auto gekuerzt = [&rs](const QString& feld, const QString& text) {
+            int groesse = 0;
+            try {
+                groesse = rs.Fields(feld).Size();
+            } catch (const std::exception&) {
+            }
+            return groesse > 0 ? text.left(groesse) : text;
+        };
+        setzen(rs, QStringLiteral("Kategorie"), gekuerzt(QStringLiteral("Kategorie"), dp.HistorieKategorie));
+        setzen(rs, QStringLiteral("Verfasser"), gekuerzt(QStringLiteral("Verfasser"), dp.HistorieVerfasser));
+        if (programm().ReportAusgabeDatum.isValid()) setzen(rs, QStringLiteral("Datum"), programm().ReportAusgabeDatum);
+        setzen(rs, QStringLiteral("Bemerkung"), dp.HistorieBemerkung);
+        setzen(rs, QStringLiteral("HistorieArt"), dp.HistorieArt);
+        setzen(rs, QStringLiteral("Reportdatei"), QFileInfo(dp.Vorschaudatei).fileName());
+        if (dp.HistorieArt != u"W") {
+            setzen(rs, QStringLiteral("GebäudeNr"), dp.HistorieGebaeudeNr);
+        } else {
+            setzen(rs, QStringLiteral("AdressNr"), dp.HistorieAdressNr);
+            setzen(rs, QStringLiteral("WohnungNr"), dp.HistorieWohnungNr);
+        }
+        rs.Update();
+        rs.Close();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}

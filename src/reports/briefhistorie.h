@@ -1,0 +1,6 @@
+#pragma once
+// A printed letter in the letter history: one row of `Briefhistorie` naming its archived preview.
+
+// Appends the row from the print record. Writes nothing when the archived preview run left no
+// file of its own (`Vorschaudatei` empty or missing); false then and on any failure.
+bool BriefhistorieSpeichern();

@@ -1,0 +1,128 @@
+// Every export is read back by a program that is not ours.
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "support/golden.h"
+#include "platform/print/oberflaeche.h"
+#include "support/testfolder.h"
+
+using namespace druck;
+using namespace drucktest;
+
+namespace {
+
+const char* kBuchungen = R"([Description]
+Text=Buchungen
+[Report]
+Art=Liste
+Raender=10 10 15 10
+[Seitenkopf]
+Hoehe=12
+Text=0 0 180 6 | fett 12 | Buchungsliste Müller & Söhne
+[Tabelle]
+Zeilenhoehe=5
+Spalte=25 | | Datum | {Datum}
+Spalte=25 | | Beleg | {Beleg}
+Spalte=90 | | Text | {Text}
+Spalte=35 | rechts | Betrag | {Betrag:#,##0.00}
+[Tabellenfuss]
+Hoehe=8
+Text=0 1 175 5 | fett rechts | Summe {Summe(Betrag)}
+[Seitenfuss]
+Hoehe=8
+Text=0 2 175 4 | zentriert 8 | Seite {Seite} von {Seiten}
+)";
+
+class ExportTest : public ::testing::Test {
+protected:
+    QString exportieren(const QString& format, const QString& name)
+    {
+        const QString datei = ordner.write("Buch1.LST", kBuchungen);
+        Job j;
+        EXPECT_EQ(j.PrintWithBoxStart(LL_PROJECT_LIST, datei, 0x800, 0, nullptr, "R"), 0);
+        j.PrintSetOption(LL_PRNOPT_PRINTDLG_DEST, ZielExport);
+        j.PrintSetOptionString(LL_PRNOPTSTR_EXPORT, format);
+        j.XSetParameter(1, format, "Export.Path", ordner.path() + "/");
+        j.XSetParameter(1, format, "Export.File", name);
+        j.XSetParameter(1, format, "Export.Quiet", "1");
+        j.Print();
+        struct Z { const char* datum; const char* beleg; const char* text; const char* betrag; };
+        const Z zeilen[] = {{" 45366", "A-17", "Miete März {Whg. 3}", "1.234,5"},
+                            {" 45367", "A-18", "Gebühr \\ Bank", "-12,34"},
+                            {" 1E+100", "", "Übertrag", "0"}};
+        for (const Z& z : zeilen) {
+            j.DefineFieldExt("Datum", z.datum, LL_DATE_OLE);
+            j.DefineFieldExt("Beleg", z.beleg, LL_TEXT);
+            j.DefineFieldExt("Text", QString::fromUtf8(z.text), LL_TEXT);
+            j.DefineFieldExt("Betrag", z.betrag, LL_NUMERIC);
+            EXPECT_EQ(zeileDrucken(j), 0);
+        }
+        EXPECT_EQ(tabelleBeenden(j), 0);
+        EXPECT_EQ(j.PrintEnd(0), 0);
+        EXPECT_EQ(j.letzteDatei(), ordner.file(name));
+        return ordner.file(name);
+    }
+    TestFolder ordner;
+    MitDruckflaeche flaeche;
+};
+
+}  // namespace
+
+TEST_F(ExportTest, PdfReadByPdftotext)
+{
+    const QString text = programmAusgabe("pdftotext", {"-layout", exportieren("PDF", "Liste.PDF"), "-"});
+    ASSERT_FALSE(text.isEmpty());
+    for (const char* teil : {"Buchungsliste Müller & Söhne", "15.03.2024", "Miete März {Whg. 3}", "1.234,50", "Gebühr \\ Bank", "-12,34",
+                             "Summe 1.222,16", "Seite 1 von 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(teil))) << teil << "\n" << text.toStdString();
+}
+
+TEST_F(ExportTest, SpreadsheetReadByOpenpyxlWithItsNumberFormats)
+{
+    const QString datei = exportieren("XLS", "Liste.XLSX");
+    const QString skript = R"PY(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb.active
+print(ws.title)
+for row in ws.iter_rows():
+    print(" | ".join("" if c.value is None else "%s [%s]" % (c.value, c.number_format) for c in row))
+)PY";
+    EXPECT_TRUE(gleichGoldenerDatei(programmAusgabe("/usr/bin/python3", {"-c", skript, datei}),
+                                    TORVALA_SOURCE_DIR "/tests/platform/print/erwartet/export_xlsx.txt"));
+}
+
+TEST_F(ExportTest, RtfReadByUnrtf)
+{
+    const QString text = QString::fromLatin1(programmAusgabeRoh("unrtf", {"--text", "--nopict", exportieren("RTF", "Liste.RTF")}));
+    QStringList ohneKopf;
+    for (const QString& z : text.split('\n'))
+        if (!z.startsWith("###") && !z.startsWith("-----")) ohneKopf << z;
+    EXPECT_TRUE(gleichGoldenerDatei(ohneKopf.join('\n'), TORVALA_SOURCE_DIR "/tests/platform/print/erwartet/export_rtf.txt"));
+}
+
+TEST_F(ExportTest, XmlReadByPython)
+{
+    const QString skript = R"PY(
+import sys, xml.etree.ElementTree as ET
+r = ET.parse(sys.argv[1]).getroot()
+print(r.get("Titel"))
+for z in r.find("Daten"):
+    print(" | ".join("%s=%s%s" % (w.get("Spalte"), w.text or "", " (" + (w.get("Zahl") or w.get("Datum")) + ")" if (w.get("Zahl") or w.get("Datum")) else "") for w in z))
+)PY";
+    EXPECT_TRUE(gleichGoldenerDatei(programmAusgabe("/usr/bin/python3", {"-c", skript, exportieren("XML", "Liste.XML")}),
+                                    TORVALA_SOURCE_DIR "/tests/platform/print/erwartet/export_xml.txt"));
+}
+
+TEST_F(ExportTest, WithoutAFileNameTheUserIsAskedAndMayCancel)
+{
+    Job j;
+    ASSERT_EQ(j.PrintWithBoxStart(LL_PROJECT_LIST, ordner.write("Buch1.LST", kBuchungen), 0x800, 0, nullptr, "R"), 0);
+    j.PrintSetOption(LL_PRNOPT_PRINTDLG_DEST, ZielExport);
+    j.XSetParameter(1, "PDF", "Export.Path", ordner.path() + "/");
+    j.XSetParameter(1, "PDF", "Export.Quiet", "0");
+    j.Print();
+    EXPECT_EQ(j.PrintEnd(0), LL_ERR_USER_ABORTED);   // the headless surface cancels every file choice
+    EXPECT_TRUE(j.letzteDatei().isEmpty());
+}

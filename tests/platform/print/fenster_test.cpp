@@ -1,0 +1,100 @@
+// The engine's windows, driven with real clicks.
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "platform/print/window/designer.h"
+#include "platform/print/window/fensteroberflaeche.h"
+#include "platform/print/window/vorschaufenster.h"
+#include "support/testfolder.h"
+
+using namespace druck;
+using namespace drucktest;
+
+TEST(Vorschaufenster, PagesOfAStoredPreviewAreBrowsedWithTheButtons)
+{
+    TestFolder ordner;
+    MitDruckflaeche flaeche;
+    const QString datei = ordner.write("Liste1.LST", kVierzigZeilen);
+    Job j;
+    ASSERT_EQ(j.PrintWithBoxStart(LL_PROJECT_LIST, datei, 0x800, 0, nullptr, "R"), 0);
+    j.Print();
+    for (int i = 1; i <= 90; ++i) {
+        j.DefineFieldExt("Nr", QString::number(i), LL_NUMERIC);
+        zeileDrucken(j);
+    }
+    tabelleBeenden(j);
+    ASSERT_EQ(j.PrintEnd(0), 0);
+
+    Vorschaufenster f(ordner.file("Liste1.LL"));
+    f.show();
+    ASSERT_TRUE(f.geladen());
+    EXPECT_EQ(f.Seitenanzeige->text(), u"Seite 1 von 3");
+    EXPECT_FALSE(f.SeiteZurueck->isEnabled());
+    QTest::mouseClick(f.SeiteVor, Qt::LeftButton);
+    EXPECT_EQ(f.Seitenanzeige->text(), u"Seite 2 von 3");
+    QTest::mouseClick(f.LetzteSeite, Qt::LeftButton);
+    EXPECT_EQ(f.seite(), 2);
+    EXPECT_FALSE(f.SeiteVor->isEnabled());
+    const int breite = f.Bild->pixmap().width();
+    QTest::mouseClick(f.Vergroessern, Qt::LeftButton);
+    EXPECT_GT(f.Bild->pixmap().width(), breite);
+    QTest::mouseClick(f.ErsteSeite, Qt::LeftButton);
+    EXPECT_EQ(f.Seitenanzeige->text(), u"Seite 1 von 3");
+    // A picture of the window for review: TORVALA_BILDSCHIRMFOTO=<file.png>.
+    if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) f.grab().save(foto);
+}
+
+TEST(Vorschaufenster, AnUnreadableFileSaysSo)
+{
+    TestFolder ordner;
+    Vorschaufenster f(ordner.write("H20240315143005.LL", "kein PDF"));
+    f.show();
+    EXPECT_FALSE(f.geladen());
+    EXPECT_EQ(f.Seitenanzeige->text(), u"Die Vorschaudatei kann nicht gelesen werden.");
+    EXPECT_FALSE(f.Drucken->isEnabled());
+}
+
+TEST(Designer, LivePreviewFollowsTheTextAndNamesAreInserted)
+{
+    TestFolder ordner;
+    Definitionen d;
+    d.felder << qMakePair(QStringLiteral("Konten.KontoNr"), Wert{QStringLiteral("Konten.KontoNr"), 0x10000000});
+    Designer dlg(ordner.file("Neu1.LST"), LL_PROJECT_LIST, d, nullptr);
+    dlg.show();
+    EXPECT_TRUE(dlg.Quelltext->toPlainText().contains("[Report]"));
+    EXPECT_EQ(dlg.Namen->count(), 1);
+    ASSERT_TRUE(dlg.vorschauAktualisieren());
+    EXPECT_FALSE(dlg.Vorschau->pixmap().isNull());
+
+    dlg.Quelltext->moveCursor(QTextCursor::End);
+    QTest::keyClicks(dlg.Quelltext, "Text=0 0 x 5 | | y");
+    EXPECT_FALSE(dlg.vorschauAktualisieren());
+    EXPECT_TRUE(dlg.Meldung->text().startsWith("Zeile ")) << dlg.Meldung->text().toStdString();
+    QTest::keyClick(dlg.Quelltext, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClicks(dlg.Quelltext, "Text=0 0 50 5 | | ");
+    dlg.Namen->setFocus();
+    QTest::keyClick(dlg.Namen, Qt::Key_Home);
+    QTest::keyClick(dlg.Namen, Qt::Key_Return);
+    EXPECT_TRUE(dlg.Quelltext->toPlainText().endsWith("Text=0 0 50 5 | | {Konten.KontoNr}")) << dlg.Quelltext->toPlainText().right(60).toStdString();
+    EXPECT_TRUE(dlg.vorschauAktualisieren());
+    QTest::mouseClick(dlg.Speichern, Qt::LeftButton);
+    EXPECT_TRUE(reportDateiLesen(ordner.file("Neu1.LST")));
+}
+
+TEST(Statusbox, CancelButtonStopsThePrint)
+{
+    Statusbox box("Reportausgabe", nullptr);
+    box.show();
+    box.setText("Datenquelle: Konten\r\rAnzahl Datensätze: 10", 50);
+    EXPECT_EQ(box.Fortschritt->value(), 50);
+    EXPECT_FALSE(box.abgebrochen());
+    QTest::mouseClick(box.Abbrechen, Qt::LeftButton);
+    EXPECT_TRUE(box.abgebrochen());
+}

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "platform/print/reportdatei.h"
+#include "support/testfolder.h"
+
+using namespace druck;
+
+TEST(Reportdatei, ReadsBandsTableAndOptions)
+{
+    const auto d = reportLesen(QString::fromUtf8(drucktest::kVierzigZeilen));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->beschreibung, u"Vierzig Zeilen je Seite");
+    EXPECT_EQ(d->art, LL_PROJECT_LIST);
+    EXPECT_EQ(d->seitenkopf.hoehe, 20);
+    ASSERT_EQ(d->tabelle.spalten.size(), 3);
+    EXPECT_EQ(d->tabelle.spalten[0].ausrichtung, Ausrichtung::Rechts);
+    EXPECT_EQ(d->tabelle.spalten[2].inhalt, u"{Betrag:#,##0.00}");
+    EXPECT_TRUE(d->seitenkopf.objekte[0].schrift.fett);
+    EXPECT_EQ(d->seitenkopf.objekte[0].schrift.groesse, 12);
+    EXPECT_EQ(d->benutzteNamen(), (QSet<QString>{"Mandant.Name", "Nr", "Text", "Betrag"}));
+}
+
+TEST(Reportdatei, WrittenTextReadsBackTheSame)
+{
+    for (int art : {LL_PROJECT_LIST, LL_PROJECT_CARD, LL_PROJECT_LABEL}) {
+        SCOPED_TRACE(art);
+        ReportDefinition d = art == LL_PROJECT_LIST ? *reportLesen(QString::fromUtf8(drucktest::kVierzigZeilen)) : neuerReport(art);
+        d.tabelle.gruppe = QStringLiteral("Konto");
+        d.tabelle.gruppenfuss = QStringLiteral("Summe {Gruppensumme(Betrag)}");
+        const QString text = reportText(d);
+        const auto wieder = reportLesen(text);
+        ASSERT_TRUE(wieder);
+        EXPECT_EQ(reportText(*wieder), text);
+    }
+}
+
+TEST(Reportdatei, FaultsNameTheirLine)
+{
+    struct Fall {
+        const char* text;
+        int zeile;
+        const char* teil;
+    };
+    const Fall faelle[] = {
+        {"[Report]\nArt=Liste\n[Seitenkopf]\nText=0 0 x 5 | | a\n", 4, "keine Zahl"},
+        {"[Report]\nArt=Tabelle\n", 2, "unbekannte Art"},
+        {"[Report]\n[Kopf]\nHoehe=3\n", 3, "unbekannter Abschnitt"},
+        {"[Description]\nText=x\n", 0, "[Report] fehlt"},
+        {"[Report]\nArt=Liste\n[Tabelle]\nSpalte=20 | Titel\n", 4, "Spalte braucht"},
+        {"[Report]\nArt=Liste\n[Seitenfuss]\nText=0 0 10 5 | blinkend | a\n", 4, "unbekannte Option"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        Lesefehler fehler;
+        EXPECT_FALSE(reportLesen(QString::fromUtf8(f.text), &fehler));
+        EXPECT_EQ(fehler.zeile, f.zeile);
+        EXPECT_TRUE(fehler.text.contains(QString::fromUtf8(f.teil))) << fehler.text.toStdString();
+    }
+}
+
+TEST(Reportdatei, DescriptionForThePrintDialog)
+{
+    TestFolder ordner;
+    struct Fall {
+        const char* inhalt;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        {"[Description]\nText=Kontenliste A4\n[Report]\nArt=Liste\n", "Kontenliste A4"},
+        {"[Description]\nText=? (default)\n", "ohne Beschreibung"},
+        {"[Description]\nText=\n", "ohne Beschreibung"},
+        {"[Report]\nArt=Liste\n", "ohne Beschreibung"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.inhalt);
+        EXPECT_EQ(reportBeschreibung(ordner.write("R.LST", f.inhalt)), QString::fromUtf8(f.erwartet));
+    }
+    EXPECT_EQ(reportBeschreibung(ordner.file("fehlt.LST")), u"ohne Beschreibung");
+}

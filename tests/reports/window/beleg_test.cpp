@@ -1,0 +1,66 @@
+// The voucher of a sample booking through the print dialog: its pages as text and as PDF.
+#include <gtest/gtest.h>
+
+#include "core/programm.h"
+#include "platform/db/dao.h"
+#include "platform/print/textausgabe.h"
+#include "platform/print/typen.h"
+#include "platform/print/window/fensteroberflaeche.h"
+#include "reports/druckauswahl.h"
+#include "reports/fixture.h"
+#include "reports/window/belegdruck.h"
+#include "support/golden.h"
+
+using namespace berichte;
+using namespace druck;
+
+namespace {
+
+class Golden : public BerichtTest {
+protected:
+    void SetUp() override
+    {
+        BerichtTest::SetUp();
+        setDruckJob(&job);
+        druck::setOberflaeche(std::make_unique<druck::Druckflaeche>());
+    }
+    const QString kErwartet = QStringLiteral(TORVALA_SOURCE_DIR "/tests/reports/erwartet/");
+};
+
+}  // namespace
+
+TEST_F(Golden, VoucherThroughThePrintDialogAndAsPdf)
+{
+    for (int ziel : {ZielVorschau, ZielExport}) {
+        SCOPED_TRACE(ziel);
+        setAuswahldialog([this, ziel](const QString& basis) {
+            auto& dp = DruckParameter();
+            DruckParameterDialogStart();
+            EXPECT_EQ(basis, "BelegdruckJournal");
+            dp.Reportdatei = programm().ProgrammVerzeichnis + basis + "1.LST";
+            dp.Projektart = LL_PROJECT_LIST;
+            dp.Ausgabeziel = ziel;
+            dp.Exportformat = "PDF";
+            dp.Exportpfad = ordner.path() + "/";
+            dp.Exportdatei = "Beleg.PDF";
+            return false;
+        });
+        db::Recordset rs = datenbank().OpenRecordset("SELECT * FROM Journal WHERE LfdNr = 12", db::dbOpenDynaset);
+        BelegDrucken(rs, nullptr, false);
+        if (ziel == ZielVorschau) {
+            EXPECT_TRUE(gleichGoldenerDatei(dokumentText(job.letztesDokument()), kErwartet + "buchungsbeleg.txt"));
+        } else {
+            const QString text = programmAusgabe("pdftotext", {"-layout", ordner.file("Beleg.PDF"), "-"});
+            EXPECT_TRUE(text.contains("Buchungsbeleg")) << text.toStdString();
+            EXPECT_TRUE(text.contains("Seite 1 von 1"));
+            EXPECT_TRUE(text.contains("WEG Lindenstraße 12 · 34117 Kassel"));
+        }
+    }
+}
+
+TEST_F(Golden, VoucherBaseNamesBySource)
+{
+    EXPECT_EQ(belegBasisname(false, 1), "BelegdruckJournal");
+    EXPECT_EQ(belegBasisname(true, 1), "QXBuchBelegdruckJournal");
+    EXPECT_EQ(belegBasisname(true, 2), "QXKasseBelegdruckJournal");
+}
