@@ -11,6 +11,7 @@
 #include "core/window/passwortdialog.h"
 #include "core/window/schrift.h"
 #include "gridkit/dienste.h"
+#include "gridkit/suchlistef5.h"
 #include "mainwindow/about.h"
 #include "mainwindow/mdiform1.h"
 #include "mainwindow/umgebung.h"
@@ -103,6 +104,7 @@ static void gridAnbinden()
         return f ? f->PopupAuswahl(texte, mitIcon, form, titel, x, y, vorgabe) : 0;
     };
     d.hauptfenster = []() -> QWidget* { return hauptfenster::hauptfenster(); };
+    d.suchliste = gridkit::SuchlisteZeigen;
     d.aktivesFenster = []() -> QWidget* {
         hauptfenster::MDIForm1* f = hauptfenster::hauptfenster();
         if (!f || !f->mdiArea()) return nullptr;

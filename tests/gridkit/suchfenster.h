@@ -23,6 +23,7 @@ void imFenster(std::function<void(T*)> schritt)
         if (w && w->isVisible()) {
             t->stop();
             QTest::qWaitForWindowExposed(w);
+            QTest::qWait(30);
             schritt(w);
             t->deleteLater();
             delete uhr;
