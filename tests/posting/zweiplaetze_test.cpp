@@ -5,7 +5,7 @@
 #include "core/programm.h"
 #include "core/zeitraum.h"
 #include "platform/db/workspace.h"
-#include "platform/ui/meldung.h"
+#include "platform/meldung/meldung.h"
 #include "posting/korrektur.h"
 #include "posting/opverbuchen.h"
 #include "support/zweiterprozess.h"
