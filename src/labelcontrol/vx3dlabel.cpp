@@ -199,8 +199,14 @@ void Vx3dLabel::geaendert(bool markieren)
 void Vx3dLabel::captionSetzen(const QString& text)
 {
     QString neu = text;
-    if (!m_formatString.isEmpty() && m_formatierer) {
-        const QString formatiert = m_formatierer(text, m_formatString);
+    if (!m_formatString.isEmpty()) {
+        QString formatiert;
+        if (m_formatierer) {
+            formatiert = m_formatierer(text, m_formatString);
+        } else if (QObject* dienst = qApp ? qApp->property(FormatdienstEigenschaft).value<QObject*>() : nullptr) {
+            QMetaObject::invokeMethod(dienst, "formatieren", Qt::DirectConnection, Q_RETURN_ARG(QString, formatiert),
+                                      Q_ARG(QString, text), Q_ARG(QString, m_formatString));
+        }
         if (!formatiert.isEmpty())
             neu = formatiert;
     }
@@ -538,7 +544,7 @@ void Vx3dLabel::paintEvent(QPaintEvent*)
     r = bevel(p, r, bevelSizeInnen, bevelInnen, licht, schatten, rahmen);
 
     if (!m_picture.isNull() && r.isValid()) {
-        const int modus = m_autoSize ? vxWallPaperBitblt : klammern(m_wallPaper, 0, 2);
+        const int modus = m_autoSize ? int(vxWallPaperBitblt) : klammern(m_wallPaper, 0, 2);
         p.save();
         p.setClipRect(r);
         if (modus == vxWallPaperStrBlt)
@@ -578,7 +584,7 @@ void Vx3dLabel::paintEvent(QPaintEvent*)
     }
     const bool grau = !isEnabled();
     const QColor textFarbe = grau ? oleFarbe(0x80000011) : oleFarbe(m_textColor);
-    const int stil = grau ? vxFontStyleLowered : klammern(m_fontStyle, 0, 4);
+    const int stil = grau ? int(vxFontStyleLowered) : klammern(m_fontStyle, 0, 4);
     auto zeichnen = [&](const QPoint& versatz, const QColor& farbe) {
         p.setPen(farbe);
         p.drawText(textRechteck.translated(versatz), flags, text);

@@ -1,3 +1,4 @@
+#include "platform/com/label3d.h"
 #include "platform/com/objektlader.h"
 #include "support/testfolder.h"
 
@@ -58,5 +59,26 @@ TEST(Objektlader, FailsCleanlyWithAReason)
         EXPECT_FALSE(e.fehler.isEmpty()) << f.name;
     }
     EXPECT_TRUE(com::registriereBibliothek(ordner.file(QStringLiteral("libgibtsnicht.so")), reg, QStringLiteral("x")).size() > 0);
+}
+
+// A window's label: its properties by name, its caption through the program's format service.
+TEST(Objektlader, AWindowsLabelTakesItsPropertiesAndFormatsItsCaption)
+{
+    com::setRegistrierDatei(ProgrammOrdner + QStringLiteral("/KOMPONENTEN.REG"));
+    QWidget fenster;
+    QString fehler;
+    QWidget* label = com::labelErzeugen(&fenster, {{QStringLiteral("BevelSize"), 2}, {QStringLiteral("Caption"), QStringLiteral("1234,5")},
+                                                   {QStringLiteral("FormatString"), QStringLiteral("#,##0.00")}}, &fehler);
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+    EXPECT_STREQ(label->metaObject()->className(), "vx3dlbl::Vx3dLabel");
+    EXPECT_EQ(label->parentWidget(), &fenster);
+    EXPECT_EQ(label->property("BevelSize").toInt(), 2);
+    EXPECT_EQ(label->property("Caption").toString(), QStringLiteral("1.234,50"));
+    label->setProperty("Caption", QStringLiteral("-7"));
+    EXPECT_EQ(label->property("Caption").toString(), QStringLiteral("-7,00"));
+    // A text the format cannot take stays as it is.
+    label->setProperty("Caption", QStringLiteral("Saldo"));
+    EXPECT_EQ(label->property("Caption").toString(), QStringLiteral("Saldo"));
+    com::setRegistrierDatei(QString());
 }
 } // namespace
