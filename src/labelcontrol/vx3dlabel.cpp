@@ -603,30 +603,72 @@ void Vx3dLabel::paintEvent(QPaintEvent*)
 
 // --- the entry points of the library ---------------------------------------------------------
 
-QWidget* TorvalaObjektErzeugen(const char* klassenId, QWidget* parent)
+namespace {
+// The creatable classes: the control and its three property pages. Pages carry no program id
+// in the registry.
+struct Klasse {
+    const char* id;
+    const char* programmId;
+    QWidget* (*erzeugen)(QWidget* parent);
+};
+const Klasse klassen[] = {
+    {vx3dlbl::KlassenId, vx3dlbl::ProgrammId, [](QWidget* p) -> QWidget* { return new vx3dlbl::Vx3dLabel(p); }},
+    {"{886939C4-7807-101C-BB03-00AA00575482}", "", [](QWidget* p) -> QWidget* { return new vx3dlbl::Vx3dLabelPropPage(p); }},
+    {"{91D8DC02-FFF2-11CE-A72D-00AA00623EA5}", "", [](QWidget* p) -> QWidget* { return new vx3dlbl::Vx3dLabelPropPage1(p); }},
+    {"{91D8DC04-FFF2-11CE-A72D-00AA00623EA5}", "", [](QWidget* p) -> QWidget* { return new vx3dlbl::Vx3dLabelPropPage2(p); }},
+};
+
+bool unsereKlasse(const QString& zeile)
 {
-    if (!klassenId || QString::fromLatin1(klassenId).compare(QLatin1String(vx3dlbl::KlassenId), Qt::CaseInsensitive) != 0)
-        return nullptr;
-    return new vx3dlbl::Vx3dLabel(parent);
+    for (const Klasse& k : klassen)
+        if (zeile.section(u'\t', 0, 0).trimmed().compare(QLatin1String(k.id), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
-int TorvalaRegistrieren(const char* registrierDatei, const char* bibliothek)
+// Rewrites the registry file without this library's lines, and with `neu` added; 0 on success.
+int registryErsetzen(const char* registrierDatei, const QStringList& neu)
 {
-    if (!registrierDatei || !bibliothek)
+    if (!registrierDatei)
         return 1;
     const QString datei = QString::fromUtf8(registrierDatei);
-    const QString klasse = QString::fromLatin1(vx3dlbl::KlassenId);
     QStringList zeilen;
     QFile alt(datei);
     if (alt.open(QIODevice::ReadOnly)) {
         for (const QString& z : QString::fromUtf8(alt.readAll()).split(u'\n', Qt::SkipEmptyParts))
-            if (!z.startsWith(klasse, Qt::CaseInsensitive))
+            if (!unsereKlasse(z))
                 zeilen << z;
     }
-    zeilen << klasse + u'\t' + QString::fromLatin1(vx3dlbl::ProgrammId) + u'\t' + QString::fromUtf8(bibliothek);
-    QSaveFile neu(datei);
-    if (!neu.open(QIODevice::WriteOnly))
+    zeilen << neu;
+    QSaveFile ziel(datei);
+    if (!ziel.open(QIODevice::WriteOnly))
         return 2;
-    neu.write(zeilen.join(u'\n').toUtf8() + '\n');
-    return neu.commit() ? 0 : 2;
+    ziel.write(zeilen.isEmpty() ? QByteArray() : zeilen.join(u'\n').toUtf8() + '\n');
+    return ziel.commit() ? 0 : 2;
+}
+} // namespace
+
+QWidget* TorvalaObjektErzeugen(const char* klassenId, QWidget* parent)
+{
+    if (!klassenId)
+        return nullptr;
+    for (const Klasse& k : klassen)
+        if (QString::fromLatin1(klassenId).compare(QLatin1String(k.id), Qt::CaseInsensitive) == 0)
+            return k.erzeugen(parent);
+    return nullptr;
+}
+
+int TorvalaRegistrieren(const char* registrierDatei, const char* bibliothek)
+{
+    if (!bibliothek)
+        return 1;
+    QStringList zeilen;
+    for (const Klasse& k : klassen)
+        zeilen << QString::fromLatin1(k.id) + u'\t' + QString::fromLatin1(k.programmId) + u'\t' + QString::fromUtf8(bibliothek);
+    return registryErsetzen(registrierDatei, zeilen);
+}
+
+int TorvalaDeregistrieren(const char* registrierDatei)
+{
+    return registryErsetzen(registrierDatei, {});
 }

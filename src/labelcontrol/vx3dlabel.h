@@ -238,6 +238,9 @@ private:
 extern "C" {
 // Creates the object of a class id, or null for a class id this library does not serve.
 VX3DLBL_EXPORT QWidget* TorvalaObjektErzeugen(const char* klassenId, QWidget* parent);
-// Writes this library's classes into the registry file; 0 on success.
+// Writes this library's classes (the control and its property pages) into the registry file;
+// 0 on success.
 VX3DLBL_EXPORT int TorvalaRegistrieren(const char* registrierDatei, const char* bibliothek);
+// Removes them again; 0 on success.
+VX3DLBL_EXPORT int TorvalaDeregistrieren(const char* registrierDatei);
 }

@@ -36,6 +36,26 @@ TEST(Objektlader, ALibraryRegistersItselfAndKeepsOtherClasses)
     const com::Erzeugt e = com::erzeugeObjekt(LabelKlasse.toLower(), nullptr, reg);
     ASSERT_NE(e.objekt, nullptr) << e.fehler.toStdString();
     delete e.objekt;
+
+    // The property pages are registered beside the control, without program ids.
+    const struct { const char* klasse; const char* seite; } seiten[] = {
+        {"{886939C4-7807-101C-BB03-00AA00575482}", "vx3dlbl::Vx3dLabelPropPage"},
+        {"{91D8DC02-FFF2-11CE-A72D-00AA00623EA5}", "vx3dlbl::Vx3dLabelPropPage1"},
+        {"{91D8DC04-FFF2-11CE-A72D-00AA00623EA5}", "vx3dlbl::Vx3dLabelPropPage2"},
+    };
+    for (const auto& s : seiten) {
+        EXPECT_TRUE(inhalt.contains(QString::fromLatin1(s.klasse) + QStringLiteral("\t\t"))) << s.klasse;
+        const com::Erzeugt p = com::erzeugeObjekt(QString::fromLatin1(s.klasse), nullptr, reg);
+        ASSERT_NE(p.objekt, nullptr) << p.fehler.toStdString();
+        EXPECT_STREQ(p.objekt->metaObject()->className(), s.seite);
+        delete p.objekt;
+    }
+
+    // Unregistering removes the control and its pages and keeps the others.
+    ASSERT_TRUE(com::deregistriereBibliothek(ProgrammOrdner + QStringLiteral("/libvx3dlbl.so"), reg).isEmpty());
+    const QString danach = QString::fromUtf8(ordner.read(QStringLiteral("KOMPONENTEN.REG")));
+    EXPECT_EQ(danach, QStringLiteral("{11111111-0000-0000-0000-000000000000}\tAnders.1\tlibanders.so\n"));
+    EXPECT_EQ(com::erzeugeObjekt(LabelKlasse, nullptr, reg).objekt, nullptr);
 }
 
 TEST(Objektlader, FailsCleanlyWithAReason)
