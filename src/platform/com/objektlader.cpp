@@ -13,9 +13,22 @@ using ErzeugenFn = QWidget* (*)(const char*, QWidget*);
 using RegistrierenFn = int (*)(const char*, const char*);
 }
 
+static QString& gesetzteDatei()
+{
+    static QString datei;
+    return datei;
+}
+
 QString registrierDatei()
 {
+    if (!gesetzteDatei().isEmpty())
+        return gesetzteDatei();
     return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(RegistrierDateiName));
+}
+
+void setRegistrierDatei(const QString& datei)
+{
+    gesetzteDatei() = datei;
 }
 
 Erzeugt erzeugeObjekt(const QString& klassenId, QWidget* parent, const QString& registry)

@@ -10,8 +10,9 @@ namespace com {
 
 inline constexpr const char* RegistrierDateiName = "KOMPONENTEN.REG";
 
-// The registry file of the running program's folder.
+// The registry file of the running program's folder, unless another one was set.
 QString registrierDatei();
+void setRegistrierDatei(const QString& datei);
 
 struct Erzeugt {
     QWidget* objekt = nullptr;
