@@ -199,8 +199,14 @@ void Vx3dLabel::geaendert(bool markieren)
 void Vx3dLabel::captionSetzen(const QString& text)
 {
     QString neu = text;
-    if (!m_formatString.isEmpty() && m_formatierer) {
-        const QString formatiert = m_formatierer(text, m_formatString);
+    if (!m_formatString.isEmpty()) {
+        QString formatiert;
+        if (m_formatierer) {
+            formatiert = m_formatierer(text, m_formatString);
+        } else if (QObject* dienst = qApp ? qApp->property(FormatdienstEigenschaft).value<QObject*>() : nullptr) {
+            QMetaObject::invokeMethod(dienst, "formatieren", Qt::DirectConnection, Q_RETURN_ARG(QString, formatiert),
+                                      Q_ARG(QString, text), Q_ARG(QString, m_formatString));
+        }
         if (!formatiert.isEmpty())
             neu = formatiert;
     }
@@ -538,7 +544,7 @@ void Vx3dLabel::paintEvent(QPaintEvent*)
     r = bevel(p, r, bevelSizeInnen, bevelInnen, licht, schatten, rahmen);
 
     if (!m_picture.isNull() && r.isValid()) {
-        const int modus = m_autoSize ? vxWallPaperBitblt : klammern(m_wallPaper, 0, 2);
+        const int modus = m_autoSize ? int(vxWallPaperBitblt) : klammern(m_wallPaper, 0, 2);
         p.save();
         p.setClipRect(r);
         if (modus == vxWallPaperStrBlt)
@@ -578,7 +584,7 @@ void Vx3dLabel::paintEvent(QPaintEvent*)
     }
     const bool grau = !isEnabled();
     const QColor textFarbe = grau ? oleFarbe(0x80000011) : oleFarbe(m_textColor);
-    const int stil = grau ? vxFontStyleLowered : klammern(m_fontStyle, 0, 4);
+    const int stil = grau ? int(vxFontStyleLowered) : klammern(m_fontStyle, 0, 4);
     auto zeichnen = [&](const QPoint& versatz, const QColor& farbe) {
         p.setPen(farbe);
         p.drawText(textRechteck.translated(versatz), flags, text);
@@ -597,30 +603,72 @@ void Vx3dLabel::paintEvent(QPaintEvent*)
 
 // --- the entry points of the library ---------------------------------------------------------
 
-QWidget* TorvalaObjektErzeugen(const char* klassenId, QWidget* parent)
+namespace {
+// The creatable classes: the control and its three property pages. Pages carry no program id
+// in the registry.
+struct Klasse {
+    const char* id;
+    const char* programmId;
+    QWidget* (*erzeugen)(QWidget* parent);
+};
+const Klasse klassen[] = {
+    {vx3dlbl::KlassenId, vx3dlbl::ProgrammId, [](QWidget* p) -> QWidget* { return new vx3dlbl::Vx3dLabel(p); }},
+    {"{886939C4-7807-101C-BB03-00AA00575482}", "", [](QWidget* p) -> QWidget* { return new vx3dlbl::Vx3dLabelPropPage(p); }},
+    {"{91D8DC02-FFF2-11CE-A72D-00AA00623EA5}", "", [](QWidget* p) -> QWidget* { return new vx3dlbl::Vx3dLabelPropPage1(p); }},
+    {"{91D8DC04-FFF2-11CE-A72D-00AA00623EA5}", "", [](QWidget* p) -> QWidget* { return new vx3dlbl::Vx3dLabelPropPage2(p); }},
+};
+
+bool unsereKlasse(const QString& zeile)
 {
-    if (!klassenId || QString::fromLatin1(klassenId).compare(QLatin1String(vx3dlbl::KlassenId), Qt::CaseInsensitive) != 0)
-        return nullptr;
-    return new vx3dlbl::Vx3dLabel(parent);
+    for (const Klasse& k : klassen)
+        if (zeile.section(u'\t', 0, 0).trimmed().compare(QLatin1String(k.id), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
-int TorvalaRegistrieren(const char* registrierDatei, const char* bibliothek)
+// Rewrites the registry file without this library's lines, and with `neu` added; 0 on success.
+int registryErsetzen(const char* registrierDatei, const QStringList& neu)
 {
-    if (!registrierDatei || !bibliothek)
+    if (!registrierDatei)
         return 1;
     const QString datei = QString::fromUtf8(registrierDatei);
-    const QString klasse = QString::fromLatin1(vx3dlbl::KlassenId);
     QStringList zeilen;
     QFile alt(datei);
     if (alt.open(QIODevice::ReadOnly)) {
         for (const QString& z : QString::fromUtf8(alt.readAll()).split(u'\n', Qt::SkipEmptyParts))
-            if (!z.startsWith(klasse, Qt::CaseInsensitive))
+            if (!unsereKlasse(z))
                 zeilen << z;
     }
-    zeilen << klasse + u'\t' + QString::fromLatin1(vx3dlbl::ProgrammId) + u'\t' + QString::fromUtf8(bibliothek);
-    QSaveFile neu(datei);
-    if (!neu.open(QIODevice::WriteOnly))
+    zeilen << neu;
+    QSaveFile ziel(datei);
+    if (!ziel.open(QIODevice::WriteOnly))
         return 2;
-    neu.write(zeilen.join(u'\n').toUtf8() + '\n');
-    return neu.commit() ? 0 : 2;
+    ziel.write(zeilen.isEmpty() ? QByteArray() : zeilen.join(u'\n').toUtf8() + '\n');
+    return ziel.commit() ? 0 : 2;
+}
+} // namespace
+
+QWidget* TorvalaObjektErzeugen(const char* klassenId, QWidget* parent)
+{
+    if (!klassenId)
+        return nullptr;
+    for (const Klasse& k : klassen)
+        if (QString::fromLatin1(klassenId).compare(QLatin1String(k.id), Qt::CaseInsensitive) == 0)
+            return k.erzeugen(parent);
+    return nullptr;
+}
+
+int TorvalaRegistrieren(const char* registrierDatei, const char* bibliothek)
+{
+    if (!bibliothek)
+        return 1;
+    QStringList zeilen;
+    for (const Klasse& k : klassen)
+        zeilen << QString::fromLatin1(k.id) + u'\t' + QString::fromLatin1(k.programmId) + u'\t' + QString::fromUtf8(bibliothek);
+    return registryErsetzen(registrierDatei, zeilen);
+}
+
+int TorvalaDeregistrieren(const char* registrierDatei)
+{
+    return registryErsetzen(registrierDatei, {});
 }

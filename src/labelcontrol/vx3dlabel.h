@@ -22,6 +22,10 @@ namespace vx3dlbl {
 inline constexpr const char* KlassenId = "{886939C0-7807-101C-BB03-00AA00575482}";
 inline constexpr const char* ProgrammId = "VX3DLBL.Vx3dLabelCtrl.1";
 inline constexpr quint32 FormatVersion = 0x00010000;
+// The host's format service: a property of the application object naming a QObject with the
+// invokable QString formatieren(QString text, QString format). Without it (and without a
+// formatter of the label's own) captions stay unformatted.
+inline constexpr const char* FormatdienstEigenschaft = "Formatdienst";
 
 enum MousePointerConstants : short {
     vxDefault = 0, vxArrow, vxCross, vxIBeam, vxIcon, vxSize, vxSizeNESW, vxSizeNS, vxSizeNWSE,
@@ -96,6 +100,7 @@ class VX3DLBL_EXPORT Vx3dLabel : public QFrame {
     Q_PROPERTY(short BevelStyleInner READ BevelStyleInside WRITE setBevelStyleInside)
 public:
     // Formats the caption text with a format; an empty answer leaves the caption unformatted.
+    // Set, it takes the place of the host's format service.
     using Formatierer = std::function<QString(const QString& text, const QString& format)>;
 
     explicit Vx3dLabel(QWidget* parent = nullptr);
@@ -233,6 +238,9 @@ private:
 extern "C" {
 // Creates the object of a class id, or null for a class id this library does not serve.
 VX3DLBL_EXPORT QWidget* TorvalaObjektErzeugen(const char* klassenId, QWidget* parent);
-// Writes this library's classes into the registry file; 0 on success.
+// Writes this library's classes (the control and its property pages) into the registry file;
+// 0 on success.
 VX3DLBL_EXPORT int TorvalaRegistrieren(const char* registrierDatei, const char* bibliothek);
+// Removes them again; 0 on success.
+VX3DLBL_EXPORT int TorvalaDeregistrieren(const char* registrierDatei);
 }

@@ -1,8 +1,10 @@
 #include "platform/com/label3d.h"
 
+#include <QApplication>
 #include <QLabel>
 
 #include "platform/com/objektlader.h"
+#include "platform/vb/format.h"
 
 namespace com {
 
@@ -17,10 +19,33 @@ public:
     Q_INVOKABLE void Refresh() { repaint(); }
 };
 
+// The program's format service for the labels' FormatString: the runtime's Format.
+class Formatdienst : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QString formatieren(const QString& text, const QString& format) const
+    {
+        try {
+            return vb::Format(text, format);
+        } catch (const std::exception&) {
+            return QString(); // the caption stays as it was
+        }
+    }
+};
+
+void formatdienstEinrichten()
+{
+    if (!qApp || qApp->property(FormatdienstName).value<QObject*>())
+        return;
+    qApp->setProperty(FormatdienstName, QVariant::fromValue<QObject*>(new Formatdienst(qApp)));
+}
+
 } // namespace
 
 QWidget* labelErzeugen(QWidget* parent, const QVariantMap& eigenschaften, QString* fehler)
 {
+    formatdienstEinrichten();
     const Erzeugt e = erzeugeObjekt(QString::fromLatin1(Vx3dLabelKlasse), parent);
     if (!e.objekt) {
         if (fehler)
