@@ -116,6 +116,8 @@ TEST_F(DesignerTest, SpeichernSchreibtSpaltenUndLayout)
     QTest::mouseClick(d.Command1[3], Qt::LeftButton);
     EXPECT_EQ(liste(d), (QStringList{"A", "C", "B"}));
     EXPECT_EQ(gridReihenfolge(grid), (QStringList{"A", "B", "C"}));   // nothing written yet
+    // A picture of the designer for review: TORVALA_BILDSCHIRMFOTO=<file.png>.
+    if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) d.grab().save(foto);
 
     QTest::mouseClick(d.Command1[1], Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
