@@ -4,6 +4,8 @@
 #include "core/rechenausdruck.h"
 #include "core/zahlenformate.h"
 #include "gridkit/formhilfen.h"
+#include "platform/com/label3d.h"
+#include "platform/meldung/meldung.h"
 #include "platform/ui/textsenden.h"
 #include "platform/vb/format.h"
 
@@ -12,7 +14,6 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -42,11 +43,14 @@ Rechner::Rechner(QWidget* parent) : QDialog(parent)
     Text1->setFont(QFont(QStringLiteral("Tahoma"), 10));
     Text1->setTabChangesFocus(true);
     Text1->installEventFilter(this);
-    Vx3dLabel1 = new QLabel(this);
+    QString fehler;
+    Vx3dLabel1 = com::labelErzeugen(this, {{QStringLiteral("BevelSize"), 1}, {QStringLiteral("BevelStyle"), 0},
+                                           {QStringLiteral("Alignment"), 1}, {QStringLiteral("Caption"), QString()}},
+                                    &fehler);
     Vx3dLabel1->setObjectName(QStringLiteral("Vx3dLabel1"));
-    Vx3dLabel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Vx3dLabel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Vx3dLabel1->setMinimumHeight(24);
+    Vx3dLabel1->setMinimumHeight(Vx3dLabel1->fontMetrics().height() + 8);
+    // A plain label stands in; the user hears once why.
+    if (!fehler.isEmpty()) ui::MsgBox(fehler, ui::vbExclamation);
     const QFont knopf(QStringLiteral("Tahoma"), 8);
     auto machen = [&](const QString& text, const char* name) {
         auto* b = new QPushButton(text, this);
@@ -123,13 +127,13 @@ void Rechner::Text1_Change()
     const Rechenergebnis r = RechenausdruckAuswerten(tape);
     // An incomplete line keeps the last good result.
     if (r.fehler != 0) return;
-    Vx3dLabel1->setText(vb::Format(QVariant::fromValue(r.wert), Zahlenformate(0)));
+    Vx3dLabel1->setProperty("Caption", vb::Format(QVariant::fromValue(r.wert), Zahlenformate(0)));
     Vx3dLabel1->repaint();
 }
 
 void Rechner::Neu_Click()
 {
-    Vx3dLabel1->clear();
+    Vx3dLabel1->setProperty("Caption", QString());
     Text1->clear();
     Text1->setFocus();
 }
@@ -137,7 +141,7 @@ void Rechner::Neu_Click()
 void Rechner::Uebernehmen_Click()
 {
     // Queued key strokes: they arrive once this window is gone, in the caller's active control.
-    ui::TextSenden(Vx3dLabel1->text());
+    ui::TextSenden(Vx3dLabel1->property("Caption").toString());
     accept();
 }
 

@@ -8,7 +8,6 @@
 
 #include <optional>
 
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -24,7 +23,7 @@ public:
     void setUebernahme(bool cFlag);
 
     QPlainTextEdit* Text1 = nullptr;
-    QLabel* Vx3dLabel1 = nullptr;
+    QWidget* Vx3dLabel1 = nullptr;   // the 3D label; its text is the property "Caption"
     QPushButton* CommandUebernehmen = nullptr;
     QPushButton* CommandNeu = nullptr;
     QPushButton* CommandAbbruch = nullptr;

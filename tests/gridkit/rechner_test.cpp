@@ -3,9 +3,9 @@
 #include "core/programm.h"
 #include "core/zahlenformate.h"
 #include "gridkit/rechner.h"
+#include "platform/com/objektlader.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,6 +15,15 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The result label comes from the built program folder's component registry.
+const bool registriert = (com::setRegistrierDatei(QStringLiteral(TORVALA_PROGRAM_DIR "/KOMPONENTEN.REG")), true);
+
+QString beschriftung(const gridkit::Rechner& r)
+{
+    EXPECT_TRUE(r.Vx3dLabel1->inherits("vx3dlbl::Vx3dLabel")) << r.Vx3dLabel1->metaObject()->className();
+    return r.Vx3dLabel1->property("Caption").toString();
+}
 
 class RechnerTest : public ::testing::Test {
 protected:
@@ -67,7 +76,7 @@ TEST_F(RechnerTest, StreifenUndErgebnis)
         r.Text1->setFocus();
         tippen(r.Text1, QString::fromUtf8(f.tasten));
         EXPECT_EQ(r.Text1->toPlainText(), QString::fromUtf8(f.streifen));
-        EXPECT_EQ(r.Vx3dLabel1->text(), QString::fromUtf8(f.ergebnis));
+        EXPECT_EQ(beschriftung(r), QString::fromUtf8(f.ergebnis));
     }
 }
 
@@ -87,7 +96,7 @@ TEST_F(RechnerTest, ZweitesEnterBeendetDieRechnung)
         EXPECT_EQ(r.CommandUebernehmen->isEnabled(), uebernahme);
         QTest::mouseClick(r.CommandNeu, Qt::LeftButton);
         EXPECT_EQ(r.Text1->toPlainText(), QString());
-        EXPECT_EQ(r.Vx3dLabel1->text(), QString());
+        EXPECT_EQ(beschriftung(r), QString());
         EXPECT_EQ(QApplication::focusWidget(), r.Text1);
     }
 }
@@ -121,6 +130,8 @@ TEST_F(RechnerTest, UebernehmenTipptInsAufrufendeFeld)
             ASSERT_NE(r, nullptr);
             r->Text1->setFocus();
             tippen(r->Text1, QString::fromUtf8(f.tasten));
+            // A picture of the calculator for review: TORVALA_BILDSCHIRMFOTO=<file.png>.
+            if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) r->grab().save(foto);
             // Clicking moves the focus away from the tape first, as a user's click does.
             QTest::mouseClick(f.uebernehmen ? r->CommandUebernehmen : r->CommandAbbruch, Qt::LeftButton);
         });
