@@ -4,6 +4,7 @@
 #include "core/programm.h"
 #include "gridkit/dienste.h"
 #include "gridkit/formhilfen.h"
+#include "platform/com/label3d.h"
 #include "platform/db/dao.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/steuerelemente.h"
@@ -82,15 +83,20 @@ datsuche::datsuche(QWidget* parent)
     Vx3dCheck1 = new ui::Vx3dCheck(seite0);
     Vx3dCheck1->setCaption(QStringLiteral("Volltextsuche auf alle Felder"));
     Vx3dCheck1->setToolTip(QStringLiteral("Suchtext auf alle Felder anwenden"));
-    Vx3dLabel1 = new QLabel(seite0);
-    Vx3dLabel1->setWordWrap(true);
-    Vx3dLabel1->setText(
-        QStringLiteral("Der Such-Text wird in Form einer Volltextsuche in eine Suchanfrage umgesetzt.\r\r"
+    const QString erklaerung =
+        QStringLiteral("Der Such-Text wird in Form einer Volltextsuche in eine Suchanfrage umgesetzt.\n\n"
                        "Die Groß-/Kleinschreibung ist hierbei ohne Bedeutung. Der Such-Text kann zudem an jeder "
-                       "beliebigen Stelle im Suchfeld enthalten sein.\r\r"
+                       "beliebigen Stelle im Suchfeld enthalten sein.\n\n"
                        "Die Option 'Volltextsuche auf alle Felder' sucht den Suchtext im gesamten Datensatz und "
-                       "nicht nur im gewählten Einzelfeld.")
-            .replace(QLatin1Char('\r'), QLatin1Char('\n')));
+                       "nicht nur im gewählten Einzelfeld.");
+    QString fehler;
+    Vx3dLabel1 = com::labelErzeugen(seite0, {{QStringLiteral("Caption"), erklaerung}, {QStringLiteral("Multiline"), true},
+                                             {QStringLiteral("Alignment"), 0}},
+                                    &fehler);
+    Vx3dLabel1->setObjectName(QStringLiteral("Vx3dLabel1"));
+    if (auto* schlicht = qobject_cast<QLabel*>(Vx3dLabel1)) schlicht->setWordWrap(true);
+    // A plain label stands in; the user hears once why.
+    if (!fehler.isEmpty()) ui::MsgBox(fehler, ui::vbExclamation);
     auto* l0 = new QHBoxLayout(seite0);
     l0->addWidget(List1, 1);
     auto* rechts0 = new QVBoxLayout;

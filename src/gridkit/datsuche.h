@@ -49,7 +49,7 @@ public:
     QListWidget* List1;
     QLineEdit* Text1;
     ui::Vx3dCheck* Vx3dCheck1;
-    QLabel* Vx3dLabel1;
+    QWidget* Vx3dLabel1;   // a 3D label
     QTableWidget* TDBGrid1;
     QListWidget* List2;
     QComboBox* Relation;

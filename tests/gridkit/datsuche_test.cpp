@@ -74,6 +74,8 @@ TEST_F(DatsucheTest, FieldSearchByKeysAndTheFieldIsPreselectedNextTime)
     SuchSatz s;
     suchen(s, [](datsuche* d) {
         EXPECT_EQ(d->List1->count(), 4);   // the computed field is not listed
+        // A picture of the dialog for review: TORVALA_BILDSCHIRMFOTO_SUCHE=<file.png>.
+        if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO_SUCHE"); !foto.isEmpty()) d->grab().save(foto);
         EXPECT_EQ(d->VSIndexTab1->CurrTab(), 0);
         eintragKlicken(d->List1, 1);
         klick(d->Text1);

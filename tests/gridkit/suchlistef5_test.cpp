@@ -75,6 +75,8 @@ TEST_F(SuchlisteTest, ChosenRowMovesTheCallerAndAMissingKeyOrEscGivesNull)
     const QVariant bm = zeigen(
         [&](SuchlisteF5* l) {
             titel = l->windowTitle();
+            // A picture of the list for review: TORVALA_BILDSCHIRMFOTO_F5=<file.png>.
+            if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO_F5"); !foto.isEmpty()) l->grab().save(foto);
             ersteZeile = l->Data1->Recordset()("KontoNr").Value().toString();   // the preset row
             zeileKlicken(l, 4);
             QTest::keyClick(l->TDBGrid1->ansicht(), Qt::Key_Return);
