@@ -256,7 +256,7 @@ TEST_F(Mailfenster, VorlageMitStrichUndLetzteMail)
 TEST_F(Mailfenster, ReportAlsExportdateiPerMail)
 {
     setDruckJob(&job);
-    druck::setOberflaeche(std::make_unique<druck::Druckflaeche>());
+    drucktest::Flaeche<druck::Druckflaeche> echt;
     programm().ProgrammOptionen.EMailDruckMitDialog = false;
     auto& dp = DruckParameter();
     dp.Reportdatei = programm().ProgrammVerzeichnis + "Konto1.LST";
