@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QPixmap>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -41,6 +42,13 @@ void klick(QAbstractButton* b)
     ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
     const bool schalter = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
     QTest::mouseClick(b, Qt::LeftButton, {}, schalter ? QPoint(6, b->height() / 2) : b->rect().center());
+}
+
+// With TORVALA_BILDER set to a folder, the shown window is saved there as a picture.
+void bildSpeichern(QWidget& w, const QString& name)
+{
+    const QString ordner = qEnvironmentVariable("TORVALA_BILDER");
+    if (!ordner.isEmpty()) w.grab().save(ordner + u'/' + name + QStringLiteral(".png"));
 }
 
 // Typed key by key; letters beyond ASCII come as key events with their text.
@@ -124,6 +132,7 @@ TEST_F(Mailfenster, EinzelmailUeberDasMailmodulKommtMitBetreffUndTextOhneAnhangA
         EXPECT_TRUE(w.Command1[4]->isEnabled());
         klick(w.MitEmailDialog);
         tippen(w, "Abrechnung {Personenkonten.Suchname}", {"{personenkonten.briefanrede}", "anbei die Abrechnung vom {Allgemeines.AusgabeReportDatum}."});
+        bildSpeichern(w, "EmailVersand");
         klick(w.Command1[1]);
         EXPECT_TRUE(w.Command1[0]->hasFocus());
         EXPECT_TRUE(w.isVisible());
@@ -310,6 +319,7 @@ TEST_F(Mailfenster, ExportfensterSchreibtTextUndExcelInDenDatenordner)
         QTest::mouseClick(reiter, Qt::LeftButton, {}, reiter->tabRect(1).center());
         klick(d.Format[1]);
         EXPECT_EQ(d.Dateiname->text(), "EXPORT.XLS");
+        bildSpeichern(d, "DateiExport");
         klick(d.OK);
     }
     const QString skript = "import sys, openpyxl\nws = openpyxl.load_workbook(open(sys.argv[1], 'rb')).active\n"
