@@ -4,7 +4,8 @@
 // the balance of the heaviest account as the booking window asks for it at every keystroke, and
 // the trial balance against `ledger bal` on the same journal in ledger's format (where ledger is
 // installed). The ratios are printed at the end.
-//   bench/bench_posting [--zeilen=<n>] [--ohne-mmap]
+//   bench/bench_posting [--zeilen=<n>] [--ohne-mmap] [--plaene] [--ohne-ledger]
+//   --plaene prints each statement the engine hands SQLite for one balance, with its plan.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,7 @@ const char* kIndizes[] = {
 
 QString g_datei[2];   // [0] the client's indexes only, [1] with the account indexes
 bool g_ohneMmap = false;
+bool g_ohneLedger = false;
 
 QString konto(int i) { return QString::number(1000 + i * 10); }
 
@@ -373,6 +375,34 @@ void BM_SaldoJeTastendruckHand(benchmark::State& s)
     sqlite3_close(con);
 }
 
+// Every statement one balance hands SQLite, with SQLite's plan for it.
+void planZeigen(const QString& k, const Saldo& z)
+{
+    mandantOeffnen(g_datei[1]);
+    sqlite3* con = mandant().Hauptdatenbank.sqliteHandle();
+    static QStringList gesehen;
+    sqlite3_trace_v2(
+        con, SQLITE_TRACE_STMT,
+        [](unsigned, void*, void* p, void*) {
+            char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
+            if (sql) gesehen << QString::fromUtf8(sql);
+            sqlite3_free(sql);
+            return 0;
+        },
+        nullptr);
+    const vb::Currency saldo = saldoEngine(k, z);
+    sqlite3_trace_v2(con, 0, nullptr, nullptr);
+    for (const QString& sql : gesehen) {
+        std::printf("%s\n", qPrintable(sql));
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(con, ("EXPLAIN QUERY PLAN " + sql).toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) std::printf("  %s\n", sqlite3_column_text(st, 3));
+        sqlite3_finalize(st);
+    }
+    std::printf("Saldo %s: %s\n", qPrintable(k), qPrintable(QString::number(saldo.toDouble(), 'f', 2)));
+    mandantSchliessen();
+}
+
 // ---- trial balance ----------------------------------------------------------------------------
 
 // Debit less credit of every account over the whole journal, each row on every account it names.
@@ -449,6 +479,7 @@ std::map<QString, vb::Currency> ledgerBal(const QString& ledger, const QString& 
 void summenbilanzGegenLedger(std::map<std::string, double>& zeiten)
 {
     const QString ledger = QStandardPaths::findExecutable(QStringLiteral("ledger"));
+    if (g_ohneLedger) return;
     if (ledger.isEmpty()) {
         std::printf("ledger ist nicht installiert: Summenbilanz gegen ledger übersprungen\n");
         return;
@@ -504,10 +535,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     int zeilen = 1000000;
+    bool plaene = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
         if (a.startsWith("--zeilen=")) zeilen = a.mid(9).toInt();
         if (a == "--ohne-mmap") g_ohneMmap = true;
+        if (a == "--ohne-ledger") g_ohneLedger = true;
+        if (a == "--plaene") plaene = true;
     }
     std::printf("Großer Mandant mit %d Journalzeilen …\n", zeilen);
     std::fflush(stdout);
@@ -515,6 +549,11 @@ int main(int argc, char** argv)
     programm().Arbeitsbereich = &db::workspace();
     const QString quelle = bench::grossmandant(zeilen);
     g_datei[1] = vorbereiten(quelle, true);
+
+    if (plaene) {
+        planZeigen(kSchwerstesKonto, kTastendruck);
+        return 0;
+    }
 
     // Results first: each engine path against its baselines, once, before anything is timed.
     {
