@@ -280,11 +280,18 @@ vb::Currency saldoEngine(const QString& k, const Saldo& z)
 }
 
 // By hand: the opening values, then the carry-forward and the period with one bound statement
-// each, the date inside each account condition.
+// each, the date inside each account condition. With `mitSummen` the carry-forward, whole months,
+// comes from the month sums the engine keeps beside the journal, as a hand query on that file
+// would take it.
 class SaldoHand {
 public:
-    explicit SaldoHand(sqlite3* con)
+    explicit SaldoHand(sqlite3* con, bool mitSummen = false)
     {
+        if (mitSummen)
+            sqlite3_prepare_v2(con,
+                               "SELECT sum(Soll) - sum(Haben) FROM torvala_abgeleitet_kontensummen"
+                               " WHERE Konto = ?1 AND Monat BETWEEN ?2 AND ?3",
+                               -1, &m_monate, nullptr);
         const char* summe =
             "SELECT SUM(CASE WHEN Ausgangskonto = ?1 THEN CASE WHEN EA THEN 0 ELSE Brutto END"
             " WHEN Gegenkonto = ?1 THEN CASE WHEN EA THEN Netto ELSE 0 END WHEN UStKonto = ?1 THEN CASE WHEN EA THEN UStBetrag ELSE 0 END END)"
@@ -299,6 +306,7 @@ public:
     {
         sqlite3_finalize(m_ab);
         sqlite3_finalize(m_summe);
+        sqlite3_finalize(m_monate);
     }
     vb::Currency operator()(const QString& konto, const Saldo& z)
     {
@@ -307,7 +315,8 @@ public:
         sqlite3_bind_text(m_ab, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(m_ab) == SQLITE_ROW) r = vb::Currency::fromDouble(sqlite3_column_double(m_ab, 0));
         sqlite3_reset(m_ab);
-        r = r + lauf(k, QDate(2020, 1, 1), z.datum.addDays(-1)) + lauf(k, z.datum, z.bis);
+        r = r + (m_monate ? monate(k, QDate(2020, 1, 1), z.datum.addDays(-1)) : lauf(k, QDate(2020, 1, 1), z.datum.addDays(-1)))
+            + lauf(k, z.datum, z.bis);
         return r;
     }
 
@@ -324,8 +333,21 @@ private:
         sqlite3_reset(m_summe);
         return r;
     }
+    vb::Currency monate(const QByteArray& k, const QDate& von, const QDate& bis)
+    {
+        if (bis < von) return {};
+        const QByteArray a = von.toString(QStringLiteral("yyyy-MM")).toUtf8(), b = bis.toString(QStringLiteral("yyyy-MM")).toUtf8();
+        sqlite3_bind_text(m_monate, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_monate, 2, a.constData(), int(a.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_monate, 3, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        vb::Currency r;
+        if (sqlite3_step(m_monate) == SQLITE_ROW) r = vb::Currency::fromRaw(sqlite3_column_int64(m_monate, 0));
+        sqlite3_reset(m_monate);
+        return r;
+    }
     sqlite3_stmt* m_ab = nullptr;
     sqlite3_stmt* m_summe = nullptr;
+    sqlite3_stmt* m_monate = nullptr;
 };
 
 const Saldo kHalbjahr{QDate(2020, 7, 1), QDate(2020, 12, 31)};
@@ -348,7 +370,7 @@ void BM_KontoSaldoHand(benchmark::State& s)
 {
     sqlite3* con = roh(g_datei[1]);
     {
-        SaldoHand hand(con);
+        SaldoHand hand(con, s.range(0));
         for (auto _ : s) {
             vb::Currency gesamt;
             for (int i = 0; i < kKonten; ++i) gesamt = gesamt + hand(konto(i), kHalbjahr);
@@ -369,7 +391,7 @@ void BM_SaldoJeTastendruckHand(benchmark::State& s)
 {
     sqlite3* con = roh(g_datei[1]);
     {
-        SaldoHand hand(con);
+        SaldoHand hand(con, s.range(0));
         for (auto _ : s) benchmark::DoNotOptimize(hand(kSchwerstesKonto, kTastendruck));
     }
     sqlite3_close(con);
@@ -511,9 +533,9 @@ void summenbilanzGegenLedger(std::map<std::string, double>& zeiten)
 BENCHMARK(BM_KontenListeSQL)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_KontenListeHand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_KontoSaldoErmitteln)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_KontoSaldoHand)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_KontoSaldoHand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SaldoJeTastendruck)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_SaldoJeTastendruckHand)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SaldoJeTastendruckHand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 class Berichter : public benchmark::ConsoleReporter {
 public:
@@ -563,8 +585,13 @@ int main(int argc, char** argv)
         const bool hand = gleich(engine, kontenlisteHand(con, kontenlisteHandSql()), "Kontenliste/Hand");
         const bool pivot = gleich(engine, kontenlisteHand(con, kontenlistePivotSql()), "Kontenliste/Pivot");
         bool saldo = true;
-        {
-            SaldoHand h(con);
+        for (bool mitSummen : {false, true}) {
+            if (mitSummen) {
+                // the engine's first balance has set the month sums up by now
+                sqlite3_close(con);
+                con = roh(g_datei[1]);
+            }
+            SaldoHand h(con, mitSummen);
             for (int i = 0; i <= kKonten && saldo; ++i) {
                 const QString k = i == kKonten ? kSchwerstesKonto : konto(i);
                 for (const Saldo& z : {kHalbjahr, kTastendruck}) saldo = saldo && saldoEngine(k, z) == h(k, z);
@@ -586,10 +613,13 @@ int main(int argc, char** argv)
                 z("BM_KontenListeSQL") / z("BM_KontenListeHand/0"), z("BM_KontenListeSQL"), z("BM_KontenListeHand/0"));
     std::printf("KontenListeSQL / gleiche Spalten von Hand (ein Durchlauf, Pivot): %.2f (%.0f ms / %.0f ms)\n",
                 z("BM_KontenListeSQL") / z("BM_KontenListeHand/1"), z("BM_KontenListeSQL"), z("BM_KontenListeHand/1"));
-    std::printf("KontoSaldoErmitteln x %d / beste Abfrage von Hand: %.2f (%.0f ms / %.0f ms; Ziel höchstens 1,5)\n", kKonten,
-                z("BM_KontoSaldoErmitteln") / z("BM_KontoSaldoHand"), z("BM_KontoSaldoErmitteln"), z("BM_KontoSaldoHand"));
-    std::printf("Saldo je Tastendruck, Konto %s: %.2f ms (von Hand %.2f ms; Ziel unter 20 ms)\n", qPrintable(kSchwerstesKonto),
-                z("BM_SaldoJeTastendruck"), z("BM_SaldoJeTastendruckHand"));
+    std::printf("KontoSaldoErmitteln x %d / beste Abfrage von Hand (Journal): %.2f (%.0f ms / %.0f ms; Ziel höchstens 1,5)\n",
+                kKonten, z("BM_KontoSaldoErmitteln") / z("BM_KontoSaldoHand/0"), z("BM_KontoSaldoErmitteln"), z("BM_KontoSaldoHand/0"));
+    std::printf("KontoSaldoErmitteln x %d / beste Abfrage von Hand (Monatssummen): %.2f (%.0f ms / %.0f ms)\n", kKonten,
+                z("BM_KontoSaldoErmitteln") / z("BM_KontoSaldoHand/1"), z("BM_KontoSaldoErmitteln"), z("BM_KontoSaldoHand/1"));
+    std::printf("Saldo je Tastendruck, Konto %s: %.2f ms (von Hand %.2f ms, mit Monatssummen %.2f ms; Ziel unter 20 ms)\n",
+                qPrintable(kSchwerstesKonto), z("BM_SaldoJeTastendruck"), z("BM_SaldoJeTastendruckHand/0"),
+                z("BM_SaldoJeTastendruckHand/1"));
     if (z("ledger bal") > 0)
         std::printf("Summenbilanz: ledger bal / Engine = %.1f (%.0f ms / %.0f ms; Ziel mindestens 10)\n",
                     z("ledger bal") / z("Summenbilanz Engine"), z("ledger bal"), z("Summenbilanz Engine"));
