@@ -34,7 +34,9 @@
 #include "platform/vb/konvertierung.h"
 #include "posting/journalsql.h"
 #include "posting/kontenliste.h"
+#include "posting/kontensummen.h"
 #include "posting/kontosaldo.h"
+#include "platform/db/abgeleitet.h"
 
 namespace {
 
@@ -537,6 +539,29 @@ BENCHMARK(BM_KontoSaldoHand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Ite
 BENCHMARK(BM_SaldoJeTastendruck)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_SaldoJeTastendruckHand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// What writers pay for the month sums: 2 000 bookings through the engine in one transaction,
+// rolled back, on the large client with and without them (range 1: with).
+QString g_ohneSummen;
+
+void BM_Buchen(benchmark::State& s)
+{
+    mandantOeffnen(s.range(0) ? g_datei[1] : g_ohneSummen);
+    if (s.range(0)) posting::kontensummenEinrichten(mandant().Hauptdatenbank);
+    for (auto _ : s) {
+        db::workspace().BeginTrans();
+        for (int i = 0; i < 2000; ++i)
+            mandant().Hauptdatenbank.Execute(
+                QStringLiteral("INSERT INTO Journal (LfdNr, Belegdatum, Ausgangskonto, Gegenkonto, UStKonto, Brutto, Netto, UStBetrag, EA)"
+                               " VALUES (%1, #12/%2/2020#, '%3', '%4', '1776', 119, 100, 19, %5)")
+                    .arg(2000000 + i)
+                    .arg(1 + i % 28)
+                    .arg(konto(i % kKonten), konto((i * 7) % kKonten), i % 2 ? QStringLiteral("True") : QStringLiteral("False")));
+        db::workspace().Rollback();
+    }
+    mandantSchliessen();
+}
+BENCHMARK(BM_Buchen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 class Berichter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> zeiten;
@@ -603,6 +628,15 @@ int main(int argc, char** argv)
         if (!hand || !pivot || !saldo) return 1;
     }
 
+    g_ohneSummen = g_datei[1] + QStringLiteral(".ohne-summen.MDB");
+    if (!QFile::exists(g_ohneSummen)) {
+        QFile::copy(g_datei[1], g_ohneSummen);
+        sqlite3* con = nullptr;
+        sqlite3_open(QFile::encodeName(g_ohneSummen).constData(), &con);
+        db::abgeleiteteEntfernen(con);
+        sqlite3_close(con);
+    }
+
     benchmark::Initialize(&argc, argv);
     Berichter b;
     benchmark::RunSpecifiedBenchmarks(&b);
@@ -620,6 +654,7 @@ int main(int argc, char** argv)
     std::printf("Saldo je Tastendruck, Konto %s: %.2f ms (von Hand %.2f ms, mit Monatssummen %.2f ms; Ziel unter 20 ms)\n",
                 qPrintable(kSchwerstesKonto), z("BM_SaldoJeTastendruck"), z("BM_SaldoJeTastendruckHand/0"),
                 z("BM_SaldoJeTastendruckHand/1"));
+    std::printf("2000 Buchungen in einer Transaktion: %.0f ms mit Monatssummen, %.0f ms ohne\n", z("BM_Buchen/1"), z("BM_Buchen/0"));
     if (z("ledger bal") > 0)
         std::printf("Summenbilanz: ledger bal / Engine = %.1f (%.0f ms / %.0f ms; Ziel mindestens 10)\n",
                     z("ledger bal") / z("Summenbilanz Engine"), z("ledger bal"), z("Summenbilanz Engine"));
