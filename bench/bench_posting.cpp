@@ -4,7 +4,7 @@
 // the balance of the heaviest account as the booking window asks for it at every keystroke, and
 // the trial balance against `ledger bal` on the same journal in ledger's format (where ledger is
 // installed). The ratios are printed at the end.
-//   bench/bench_posting [--zeilen=<n>] [--ohne-mmap] [--plaene] [--ohne-ledger]
+//   bench/bench_posting [--zeilen=<n>] [--mit-mmap] [--plaene] [--ohne-ledger]
 //   --plaene prints each statement the engine hands SQLite for one balance, with its plan.
 #include <QCoreApplication>
 #include <QDir>
@@ -51,7 +51,7 @@ const char* kIndizes[] = {
 };
 
 QString g_datei[2];   // [0] the client's indexes only, [1] with the account indexes
-bool g_ohneMmap = false;
+bool g_mitMmap = false;   // the file mapped for reading, on every connection of both sides
 bool g_ohneLedger = false;
 
 QString konto(int i) { return QString::number(1000 + i * 10); }
@@ -95,7 +95,7 @@ void mandantOeffnen(const QString& datei)
 {
     auto& m = mandant();
     m.Hauptdatenbank = db::workspace().OpenDatabase(datei);
-    if (g_ohneMmap) sqlite3_exec(m.Hauptdatenbank.sqliteHandle(), "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
+    if (g_mitMmap) sqlite3_exec(m.Hauptdatenbank.sqliteHandle(), "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
     m.KontenwerteTabelle = m.Hauptdatenbank.OpenRecordset(QStringLiteral("Kontenwerte"), db::dbOpenTable);
     m.KontenwerteTabelle.setIndex(QStringLiteral("Buchen"));
     m.AktuellesBuchungsjahr = 2020;
@@ -199,7 +199,7 @@ sqlite3* roh(const QString& datei)
     sqlite3_open_v2(QFile::encodeName(datei).constData(), &con, SQLITE_OPEN_READONLY, nullptr);
     db::sql::funktionenRegistrieren(con);   // the columns' collation
     sqlite3_exec(con, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
-    if (!g_ohneMmap) sqlite3_exec(con, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
+    if (g_mitMmap) sqlite3_exec(con, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
     return con;
 }
 
@@ -586,7 +586,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
         if (a.startsWith("--zeilen=")) zeilen = a.mid(9).toInt();
-        if (a == "--ohne-mmap") g_ohneMmap = true;
+        if (a == "--mit-mmap") g_mitMmap = true;
         if (a == "--ohne-ledger") g_ohneLedger = true;
         if (a == "--plaene") plaene = true;
     }
