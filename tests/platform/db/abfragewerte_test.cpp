@@ -14,16 +14,8 @@ using vb::Currency;
 
 namespace {
 
-class Abfragewerte : public ::testing::Test {
+class Abfragewerte : public dbtest::BeispielTest {
 protected:
-    TestFolder ordner;
-    Database d;
-    void SetUp() override { d = workspace().OpenDatabase(beispielDatei(ordner)); }
-    void TearDown() override
-    {
-        while (workspace().transaktionsTiefe() > 0) workspace().Rollback();
-        d.Close();
-    }
     QVariant erster(const QString& sql, const QString& feld)
     {
         Recordset rs = d.OpenRecordset(sql, dbOpenSnapshot);

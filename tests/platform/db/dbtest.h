@@ -17,6 +17,19 @@ QString beispielDatei(const TestFolder& ordner, const QString& name = QStringLit
 // Raw SQL on a file, bypassing the object model.
 void roh(const QString& datei, const QString& sql);
 
+// The small client opened fresh for each test; a test left inside a transaction is rolled back.
+class BeispielTest : public ::testing::Test {
+protected:
+    TestFolder ordner;
+    db::Database d;
+    void SetUp() override { d = db::workspace().OpenDatabase(beispielDatei(ordner)); }
+    void TearDown() override
+    {
+        while (db::workspace().transaktionsTiefe() > 0) db::workspace().Rollback();
+        d.Close();
+    }
+};
+
 // Expects the engine error with that number from the statement.
 #define EXPECT_DBFEHLER(nr, anweisung)                                                             \
     do {                                                                                           \

@@ -14,16 +14,8 @@ using dbtest::beispielDatei;
 
 namespace {
 
-class Objektmodell : public ::testing::Test {
+class Objektmodell : public dbtest::BeispielTest {
 protected:
-    TestFolder ordner;
-    Database d;
-    void SetUp() override { d = workspace().OpenDatabase(beispielDatei(ordner)); }
-    void TearDown() override
-    {
-        while (workspace().transaktionsTiefe() > 0) workspace().Rollback();
-        d.Close();
-    }
     QStringList spalte(Recordset rs, const QString& feld)
     {
         QStringList l;

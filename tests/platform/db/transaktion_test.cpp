@@ -12,16 +12,8 @@ using dbtest::beispielDatei;
 
 namespace {
 
-class TransaktionTest : public ::testing::Test {
+class TransaktionTest : public dbtest::BeispielTest {
 protected:
-    TestFolder ordner;
-    Database d;
-    void SetUp() override { d = workspace().OpenDatabase(beispielDatei(ordner)); }
-    void TearDown() override
-    {
-        while (workspace().transaktionsTiefe() > 0) workspace().Rollback();
-        d.Close();
-    }
     QString bezeichnung(const QString& nr)
     {
         Recordset r = d.OpenRecordset("SELECT Bezeichnung FROM Konten WHERE KontoNr = '" + nr + "'");
