@@ -157,6 +157,9 @@ TEST_F(Abrechnungen, BuildingTotalShares)
     position(3, 12, QStringLiteral("EM"), QStringLiteral("Vorauszahlungen"),
              {{QStringLiteral("Mieteranteil"), 100}, {QStringLiteral("Mieterschlüssel1"), QStringLiteral("Mieterzahlungen")},
               {QStringLiteral("ArtMieterschlüssel1"), 106}});
+    position(4, 2, QStringLiteral("A"), QStringLiteral("Umlage nach Zahlungen"),
+             {{QStringLiteral("Mieteranteil"), 100}, {QStringLiteral("Mieterschlüssel1"), QStringLiteral("Mieterzahlungen")},
+              {QStringLiteral("ArtMieterschlüssel1"), 106}});
     konto(QStringLiteral("4800"), QStringLiteral("A"), 1);
     konto(QStringLiteral("4810"), QStringLiteral("A"), 2);
     kosten(QDate(2020, 5, 1), QStringLiteral("4800"), 1200, 1);
@@ -187,7 +190,14 @@ TEST_F(Abrechnungen, BuildingTotalShares)
     for (int z = q2 + 1; z <= g.obersteZeile() && g.wert(z, 0).toString().isEmpty() && !g.wert(z, 1).toString().isEmpty(); ++z)
         EXPECT_EQ(zelle(g.wert(z, 6)), euro(0)) << z;
 
-    // Tenants' payments: flats without a tenancy have no row; the vacancy has no payments.
+    // A vacancy has no person: tenant A's payment made in the vacant months is not its own.
+    // (Among the costs a payment counts debit minus credit.)
+    const int u = zeileMit(g, QStringLiteral("Umlage nach Zahlungen"), 15);
+    EXPECT_EQ(zelle(g.wert(u + 1, 6)), euro(-50));
+    EXPECT_EQ(g.wert(u + 2, 3).toString(), QStringLiteral("Leerstand von: 02.07.20 - offen"));
+    EXPECT_EQ(zelle(g.wert(u + 2, 6)), euro(0));
+
+    // Tenants' payments: flats without a tenancy have no row.
     const int v = zeileMit(g, QStringLiteral("Vorauszahlungen"), 15);
     EXPECT_EQ(zelle(g.wert(v, 7)), euro(60));
     EXPECT_EQ(g.wert(v + 1, 1).toString(), QStringLiteral("Whg 1"));
@@ -464,6 +474,125 @@ TEST_F(Abrechnungen, ReserveOverview)
     // An empty line follows the last RL6 row.
     const int rl6 = zeileMit(f, QStringLiteral("Endbestand Instandhaltungsrücklage"), L(0), QStringLiteral("RL6"));
     EXPECT_EQ(f.wert(rl6 + 1, L(0)).toString(), QStringLiteral("L"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Abrechnungen, SideBySideBlocksEqualTheSingleStatements)
+{
+    belegung(1, 1, QStringLiteral("E"), QDate(2000, 1, 1), {}, 1);
+    belegung(2, 2, QStringLiteral("E"), QDate(2000, 1, 1), QDate(2020, 6, 30), 1);
+    belegung(3, 2, QStringLiteral("E"), QDate(2020, 7, 1), {}, 2);
+    position(1, 5, QStringLiteral("A"), QStringLiteral("Verwaltung"),
+             {{QStringLiteral("Eigentümeranteil"), 100}, {QStringLiteral("Eigentümerschlüssel1"), QStringLiteral("Wohnfläche")},
+              {QStringLiteral("ArtEigentümerschlüssel1"), 0}});
+    position(2, 8, QStringLiteral("EE"), QStringLiteral("Hausgeld"),
+             {{QStringLiteral("Eigentümeranteil"), 100}, {QStringLiteral("Eigentümerschlüssel1"), QStringLiteral("Hausgeld")},
+              {QStringLiteral("ArtEigentümerschlüssel1"), 101}});
+    konto(QStringLiteral("4300"), QStringLiteral("A"), 1);
+    kosten(QDate(2020, 6, 1), QStringLiteral("4300"), 1000, 1);
+    opBuchung(QDate(2020, 2, 2), QStringLiteral("E1"), QStringLiteral("KRZ"), QStringLiteral("HG"), 100, 1, 2);
+    opBuchung(QDate(2020, 8, 2), QStringLiteral("M1"), QStringLiteral("KRZ"), QStringLiteral("HG"), 70, 1, 2);
+    zeitraum(j20, e20);
+    std::vector<double> einzeln;
+    for (int r = 0; r <= a.Auswahl[0].obersteZeile(); ++r) {
+        rechnen(0, r);
+        einzeln.push_back(e(0).wert(a.ErgebnisZeile[0], 6).toDouble());
+    }
+    ASSERT_EQ(einzeln.size(), 3u);
+    a.AlleAbrechnungen[0] = true;
+    rechnen(0, 0);
+    const auto& f = e(0);
+    // Three owner occupancies of building 1: blocks at offsets 0, 5 and 10, results in 8, 13, 18.
+    EXPECT_EQ(f.spalten(), 4 + 3 * 5 + 18);
+    const int r = a.ErgebnisZeile[0];
+    ASSERT_GE(r, 0);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(euro(f.wert(r, 8 + 5 * k).toDouble()), euro(einzeln[std::size_t(k)])) << k;
+    // The 1,000.00 position: full-period share in column 3, each block its own days' part.
+    const int v = zeileMit(f, QStringLiteral("Verwaltung"), L(0));
+    EXPECT_EQ(zelle(f.wert(v, 3)), euro(1000));
+    EXPECT_EQ(f.wert(v, 4).toString(), a.Auswahl[0].wert(0, 5).toString());
+}
+
+TEST_F(Abrechnungen, AccountEvidence)
+{
+    belegung(1, 1, QStringLiteral("E"), QDate(2000, 1, 1), {}, 1);
+    position(1, 2, QStringLiteral("A"), QStringLiteral("Hausmeister"),
+             {{QStringLiteral("Mieteranteil"), 80}, {QStringLiteral("Eigentümeranteil"), 20},
+              {QStringLiteral("Mieterschlüssel1"), QStringLiteral("Wohnfläche")}, {QStringLiteral("ArtMieterschlüssel1"), 0},
+              {QStringLiteral("Mieterschlüssel2"), QStringLiteral("Wohnungen")}, {QStringLiteral("ArtMieterschlüssel2"), 1},
+              {QStringLiteral("Mieteraufteilung2"), 25},
+              {QStringLiteral("Eigentümerschlüssel1"), QStringLiteral("Miteigentumsanteil")}, {QStringLiteral("ArtEigentümerschlüssel1"), 0}});
+    position(2, 8, QStringLiteral("EE"), QStringLiteral("Hausgeld"),
+             {{QStringLiteral("Eigentümeranteil"), 100}, {QStringLiteral("Eigentümerschlüssel1"), QStringLiteral("Hausgeld")},
+              {QStringLiteral("ArtEigentümerschlüssel1"), 101}});
+    konto(QStringLiteral("4050"), QStringLiteral("A"), 1);
+    kosten(QDate(2020, 6, 1), QStringLiteral("4050"), 1000, 1);
+    opBuchung(QDate(2020, 2, 2), QStringLiteral("E1"), QStringLiteral("KRZ"), QStringLiteral("HG"), 100, 1, 1);
+    zeitraum(j20, e20);
+    rechnen(3);
+    const auto& f = e(3);
+    // Listed among the tenants' costs (80 %: 800.00; key rows 100 % → 800.00 and key 2 25 % → 200.00)
+    // and among the owners' costs (20 %: 200.00), each with its account row.
+    const int m = zeileMit(f, QStringLiteral("Hausmeister"), 15);
+    ASSERT_GE(m, 0);
+    EXPECT_EQ(zelle(f.wert(m, 7)), euro(1000));
+    EXPECT_EQ(zelle(f.wert(m, 6)), euro(800));
+    EXPECT_DOUBLE_EQ(f.wert(m, 2).toDouble(), 0.8);
+    EXPECT_EQ(f.wert(m + 1, 3).toString(), QStringLiteral("Wohnfläche"));
+    EXPECT_EQ(zelle(f.wert(m + 1, 6)), euro(800));
+    EXPECT_EQ(f.wert(m + 2, 3).toString(), QStringLiteral("Wohnungen"));
+    EXPECT_EQ(zelle(f.wert(m + 2, 6)), euro(200));
+    EXPECT_EQ(f.wert(m + 3, 5).toString(), QStringLiteral("4050 Konto 4050"));
+    EXPECT_EQ(zelle(f.wert(m + 3, 6)), euro(800));
+    const int e2 = zeileMit(f, QStringLiteral("Hausmeister"), 15, QString(), m + 1);
+    EXPECT_EQ(zelle(f.wert(e2, 6)), euro(200));
+    // Payments by person.
+    const int h = zeileMit(f, QStringLiteral("Hausgeld"), 15);
+    EXPECT_EQ(f.wert(h + 2, 5).toString(), QStringLiteral("E1 Eigner"));
+    EXPECT_EQ(zelle(f.wert(h + 2, 6)), euro(100));
+}
+
+TEST_F(Abrechnungen, ListTabsAndStoredTotalConsumption)
+{
+    belegung(1, 1, QStringLiteral("M"), QDate(2019, 1, 1), {}, 2);
+    verbrauchsstelle(1, QStringLiteral("Kaltwasser"), QStringLiteral("K"));
+    verbrauchsstelle(2, QStringLiteral("Personen"), QStringLiteral("B"), true);
+    verbrauch(1, 1, 1, QDate(2019, 12, 1), QDate(2020, 11, 30), 5);
+    verbrauch(1, 1, 1, QDate(2020, 1, 1), QDate(2020, 12, 31), 7);
+    verbrauch(2, 1, 1, QDate(2019, 12, 1), QDate(2020, 11, 30), 2, true);
+    zeitraum(j20, e20);
+    // Readings wholly inside the period only; time values that overlap it.
+    rechnen(5);
+    ASSERT_EQ(e(5).zeilen(), 1);
+    EXPECT_DOUBLE_EQ(e(5).wert(0, 9).toDouble(), 7);
+    EXPECT_EQ(e(5).wert(0, 1).toString(), QStringLiteral("Person A"));
+    rechnen(6);
+    ASSERT_EQ(e(6).zeilen(), 1);
+    EXPECT_DOUBLE_EQ(e(6).wert(0, 6).toDouble(), 2);
+
+    // 1234,5 for building 1 and period end 31.12.2020, stored with a point and a leading blank.
+    a.Gesamtverbrauch = 1234.5;
+    a.GesamtverbrauchSpeichern(true);
+    EXPECT_EQ(EinstellungLesen(QStringLiteral("GesamtverbrauchObjektNr:1Bis:31.12.2020"), QString(), false, true),
+              QStringLiteral(" 1234.5"));
+    a.Gesamtverbrauch = 0;
+    a.GesamtverbrauchSpeichern(false);
+    EXPECT_EQ(a.Gesamtverbrauch, 1234.5);
+    a.MehrhausAnlage[4] = true;
+    a.GesamtverbrauchSpeichern(false);
+    EXPECT_EQ(a.Gesamtverbrauch, 0);
+
+    // Switching to another tab and back computes nothing again.
+    rechnen(2);
+    const qint64 vorher = a.abfragen();
+    a.AbrechnungAktualisieren(3);
+    const qint64 nachTab3 = a.abfragen();
+    a.AbrechnungAktualisieren(2);
+    EXPECT_EQ(a.abfragen(), nachTab3);
+    EXPECT_GT(nachTab3, vorher);
 }
 
 } // namespace
