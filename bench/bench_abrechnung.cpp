@@ -73,7 +73,7 @@ void mandantAnlegen(const QString& datei, const QString& ordner)
                                      "[Rücklagenkonto], Abrechnungsposition) VALUES ('%1', 'Konto %1', 'A', False, %2, 0, %3)")
                           .arg(1000 + i * 10)
                           .arg(i == 80 ? 1 : 0)
-                          .arg(i < 2 * kPositionen ? QString::number(10 + i / 2) : QStringLiteral("Null")));
+                          .arg(i < 2 * kPositionen ? QString::number(20 + i / 2) : QStringLiteral("Null")));
     ausfuehren(d, QStringLiteral("INSERT INTO Verbrauchsstellen (Nr, Bezeichnung, WohnungNr, [GültigfürAlleWohnungen], [Zeitschlüssel], "
                                  "Kategorie) VALUES (1, 'Kaltwasser', -1, True, False, 'K')"));
     ausfuehren(d, QStringLiteral("INSERT INTO Verbrauchsstellen (Nr, Bezeichnung, WohnungNr, [GültigfürAlleWohnungen], [Zeitschlüssel], "
@@ -151,7 +151,7 @@ void mandantAnlegen(const QString& datei, const QString& ordner)
         if (seite == QStringLiteral("Mieter")) felder.replace(QStringLiteral("[Mieteranteil]"), QStringLiteral("Mieteranteil"));
         ausfuehren(d, QStringLiteral("INSERT INTO Abrechnungspositionen (Nr, Zeile, Art, [Text]%1) VALUES (%2, %3, 'A', 'Kosten %2'%4)")
                           .arg(felder)
-                          .arg(10 + p)
+                          .arg(20 + p)
                           .arg(++zeile)
                           .arg(werte));
     }
@@ -176,8 +176,12 @@ int main(int argc, char** argv)
     const QString datei = gross + QStringLiteral(".abrechnung.MDB");
     QTemporaryDir tmp;
     if (!QFile::exists(datei)) {
-        QFile::copy(gross, datei);
-        mandantAnlegen(datei, tmp.path());
+        // Built beside and renamed at the end: an interrupted run leaves no half-built client.
+        const QString neu = gross + QStringLiteral(".neu.MDB");
+        for (const QString& f : {neu, neu + QStringLiteral("-wal"), neu + QStringLiteral("-shm")}) QFile::remove(f);
+        QFile::copy(gross, neu);
+        mandantAnlegen(neu, tmp.path());
+        QFile::rename(neu, datei);
     }
 
     programm().Arbeitsbereich = &db::workspace();

@@ -193,6 +193,7 @@ private:
     QHash<QString, QVariant> m_skalare;
     QHash<QString, std::vector<std::vector<QVariant>>> m_zeilen;
     QHash<QString, std::vector<Positionszeile>> m_positionen;
+    QHash<QString, QHash<qint32, QVariant>> m_wohnungswerte;
     qint64 m_abfragen = 0;
     double m_heizkosten = 0, m_warmwasserkosten = 0;   // of the building, for the statements
     bool m_heizFehler = false;                           // the last heating computation could not split warm water

@@ -62,17 +62,23 @@ void Abrechnung::heizkostenKonten(int kontenart, vb::Currency& summe, const QStr
     Feld* f = tab >= 0 ? &Ergebnis[std::size_t(tab)] : nullptr;
     const QString sql = QStringLiteral("SELECT KontoNr, Bezeichnung, QXVerbindung FROM Konten WHERE Heizkostenkonto = ")
                         + QString::number(kontenart) + QStringLiteral(" ORDER BY KontoNr");
-    std::vector<std::vector<QVariant>> konten;
     bool geoeffnet = true;
-    try {
-        ++m_abfragen;
-        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenSnapshot);
-        while (!rs.Eof()) {
-            konten.push_back({rs.Fields(0).Value(), rs.Fields(1).Value(), rs.Fields(2).Value()});
-            rs.MoveNext();
+    std::vector<std::vector<QVariant>> konten;
+    auto it = m_zeilen.constFind(sql);
+    if (it != m_zeilen.constEnd()) {
+        konten = *it;
+    } else {
+        try {
+            ++m_abfragen;
+            db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenSnapshot);
+            while (!rs.Eof()) {
+                konten.push_back({rs.Fields(0).Value(), rs.Fields(1).Value(), rs.Fields(2).Value()});
+                rs.MoveNext();
+            }
+            m_zeilen.insert(sql, konten);
+        } catch (const db::Fehler&) {
+            geoeffnet = false;
         }
-    } catch (const db::Fehler&) {
-        geoeffnet = false;
     }
     if (!geoeffnet) return;   // no row for the kind, nothing added
     if (konten.empty()) {
@@ -85,15 +91,25 @@ void Abrechnung::heizkostenKonten(int kontenart, vb::Currency& summe, const QStr
         const int quelle = wahr(k[2]) ? mandant().Verbindungsart : 0;
         const QString bedingung = quelle == 0 && !mehrhaus ? QStringLiteral("ObjektNr = ") + QString::number(AktObjektNr) : QString();
         vb::Currency soll, haben;
-        try {
-            if (Auswertungsart == 1) {
-                soll = PlanzahlErmitteln(AbrechnungsJahr, konto, AktObjektNr, mehrhaus);
-            } else {
+        const QString schluessel = QStringLiteral("Heiz|%1|%2|%3|%4|%5|%6|%7")
+                                       .arg(konto, PeriodeVon.toString(Qt::ISODate), PeriodeBis.toString(Qt::ISODate), bedingung)
+                                       .arg(quelle)
+                                       .arg(Auswertungsart == 1 ? AbrechnungsJahr : 0)
+                                       .arg(mehrhaus ? -1 : AktObjektNr);
+        auto gemerkt = m_zeilen.constFind(schluessel);
+        if (gemerkt != m_zeilen.constEnd()) {
+            soll = betrag((*gemerkt)[0][0]);
+            haben = betrag((*gemerkt)[0][1]);
+        } else {
+            try {
                 ++m_abfragen;
-                MonatssummenSQL(konto, 0, true, PeriodeVon, PeriodeBis, true, soll, haben, bedingung, quelle);
+                if (Auswertungsart == 1) soll = PlanzahlErmitteln(AbrechnungsJahr, konto, AktObjektNr, mehrhaus);
+                else MonatssummenSQL(konto, 0, true, PeriodeVon, PeriodeBis, true, soll, haben, bedingung, quelle);
+            } catch (const db::Fehler&) {
+                // An account whose sums cannot be read counts 0; the others still count.
+                soll = haben = vb::Currency();
             }
-        } catch (const db::Fehler&) {
-            soll = haben = vb::Currency();
+            m_zeilen.insert(schluessel, {{geld(soll), geld(haben)}});
         }
         const vb::Currency b = soll - haben;
         if (auflisten && f) {

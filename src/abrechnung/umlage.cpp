@@ -60,9 +60,20 @@ QVariant Abrechnung::UmlageWertErmitteln(const QVariant& Bezeichnung, const QVar
     if (code == 0) {
         const QString spalte = flaechenspalte(name);
         if (spalte.isEmpty()) return leerErgebnis;
-        sql = GesamtFlag ? QStringLiteral("SELECT SUM(") + spalte + QStringLiteral(") FROM Wohnung WHERE ") + objekt
-                         : QStringLiteral("SELECT ") + spalte + QStringLiteral(" FROM Wohnung WHERE Nr = ")
-                               + QString::number(AktWohnungNr);
+        if (!GesamtFlag) {
+            // The field of every flat read once: one statement after the other asks for each.
+            const QString alle = QStringLiteral("SELECT Nr, ") + spalte + QStringLiteral(" FROM Wohnung");
+            auto it = m_wohnungswerte.find(alle);
+            if (it == m_wohnungswerte.end()) {
+                QHash<qint32, QVariant> werte;
+                for (const auto& z : zeilenLesen(alle)) werte.insert(qint32(zahl(z[0])), z[1]);
+                it = m_wohnungswerte.insert(alle, werte);
+            }
+            const QVariant w = it->value(AktWohnungNr);
+            if (leer(w)) return leerErgebnis;
+            return zahl(w);
+        }
+        sql = QStringLiteral("SELECT SUM(") + spalte + QStringLiteral(") FROM Wohnung WHERE ") + objekt;
     } else if (code == -1) {
         sql = QStringLiteral("SELECT ") + (GesamtFlag ? QStringLiteral("SUM(Wert)") : QStringLiteral("Wert"))
               + QStringLiteral(" FROM ZusatzwerteWohnung INNER JOIN Zusatzwerte ON Zusatzwerte.Nr = ZusatzwerteWohnung.ZusatzwerteNr"

@@ -244,6 +244,7 @@ void Abrechnung::ZwischenspeicherLeeren()
     m_skalare.clear();
     m_zeilen.clear();
     m_positionen.clear();
+    m_wohnungswerte.clear();
 }
 
 } // namespace abrechnung
