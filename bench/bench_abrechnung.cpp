@@ -46,7 +46,7 @@ QString schemaOhneJournal(const QString& ordner)
             if (z.startsWith(QStringLiteral(");"))) imJournal = false;
             continue;
         }
-        if (z.contains(QStringLiteral(" ON Journal "))) continue;
+        if (z.contains(QStringLiteral(" ON Journal (LfdNr)")) || z.contains(QStringLiteral(" ON Journal (Belegdatum)"))) continue;
         behalten << z;
     }
     const QString datei = ordner + QStringLiteral("/schema_ohne_journal.sql");
@@ -60,11 +60,6 @@ void mandantAnlegen(const QString& datei, const QString& ordner)
 {
     db::Database d = db::workspace().OpenDatabase(datei);
     SkriptAusfuehren(d, schemaOhneJournal(ordner));
-    for (const char* idx : {"CREATE INDEX Ausgangskonto ON Journal (Ausgangskonto, Belegdatum)",
-                            "CREATE INDEX Gegenkonto ON Journal (Gegenkonto, Belegdatum)",
-                            "CREATE INDEX UStKonto ON Journal (UStKonto, Belegdatum)",
-                            "CREATE INDEX OPKontoNr ON Journal (OPKontoNr, Belegdatum)"})
-        ausfuehren(d, QString::fromLatin1(idx));
     db::workspace().BeginTrans();
     ausfuehren(d, QStringLiteral("INSERT INTO Objekt (Nr, [GebäudeNr], Suchname, Heizkostenabrechnung, Heizkostenverteilung, "
                                  "Brauchwasserprozent) VALUES (1, '1', 'Großanlage', 'S', 'P', 20)"));

@@ -41,6 +41,9 @@ struct Heizkostenergebnis {
 class Abrechnung {
 public:
     Abrechnung();
+    ~Abrechnung();
+    Abrechnung(const Abrechnung&) = delete;
+    Abrechnung& operator=(const Abrechnung&) = delete;
 
     // ---- state shared with the window ----
     int Auswertungsart = 0;
@@ -151,7 +154,9 @@ public:
     void AuswahlListenFuellen(bool NurBelegungen);
     void GesamtverbrauchSpeichern(bool Speichern);
     QString GesamtverbrauchSchluessel(int objektTeil, const QDate& bis) const;
-    // Drops what the run keeps of the database; the next recompute reads afresh.
+    // Drops what the runs keep of the database; the next recompute reads afresh. The window
+    // calls it with every change that marks all tabs stale (Ctrl+R, positions, plan figures);
+    // posted bookings and a change of period, mode or year drop it by themselves.
     void ZwischenspeicherLeeren();
     // Queries run on the database since the object was made (for the benchmark).
     qint64 abfragen() const { return m_abfragen; }
@@ -194,6 +199,8 @@ private:
     QHash<QString, std::vector<std::vector<QVariant>>> m_zeilen;
     QHash<QString, std::vector<Positionszeile>> m_positionen;
     QHash<QString, QHash<qint32, QVariant>> m_wohnungswerte;
+    QString m_speicherFuer;                              // period, mode and year the kept values belong to
+    QMetaObject::Connection m_buchungen;
     qint64 m_abfragen = 0;
     double m_heizkosten = 0, m_warmwasserkosten = 0;   // of the building, for the statements
     bool m_heizFehler = false;                           // the last heating computation could not split warm water

@@ -15,8 +15,14 @@ void Abrechnung::AbrechnungAktualisieren(int Tab)
     if (Tab < 0 || Tab > 6) return;
     Fenstertitel = AbrechnungsTitel + QStringLiteral(" - ") + Tabtitel(Tab) + QStringLiteral(" ") + QString::number(AbrechnungsJahr);
     if (TabAktuell[std::size_t(Tab)]) return;
-    // Everything stale: what the last runs read of the database may have changed.
-    if (std::none_of(TabAktuell.begin(), TabAktuell.end(), [](bool b) { return b; })) ZwischenspeicherLeeren();
+    const QString fuer = QStringLiteral("%1|%2|%3|%4")
+                             .arg(PeriodeVon.toString(Qt::ISODate), PeriodeBis.toString(Qt::ISODate))
+                             .arg(Auswertungsart)
+                             .arg(AbrechnungsJahr);
+    if (fuer != m_speicherFuer) {
+        ZwischenspeicherLeeren();
+        m_speicherFuer = fuer;
+    }
 
     Feld& e = Ergebnis[std::size_t(Tab)];
     const Feld& a = Auswahl[std::size_t(Tab)];

@@ -5,6 +5,7 @@
 
 #include "core/helfer.h"
 #include "core/mandant.h"
+#include "core/mitteilungen.h"
 #include "platform/db/fehler.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/laufzeitfehler.h"
@@ -64,8 +65,11 @@ vb::Currency betrag(const QVariant& wert)
     }
 }
 
+Abrechnung::~Abrechnung() { QObject::disconnect(m_buchungen); }
+
 Abrechnung::Abrechnung()
 {
+    m_buchungen = QObject::connect(&mitteilungen(), &Mitteilungen::buchungenGeaendert, [this] { ZwischenspeicherLeeren(); });
     for (auto& f : Ergebnis) f.neu(0);
     for (auto& f : Auswahl) f.neu(0);
     GridSpalten = {25, 24, 16, 16, 4, 10, 7};
