@@ -70,6 +70,8 @@ TEST_F(SaldierungTest, DialogErhoehtUndSetztZurueck)
     EXPECT_STREQ(dlg.Vx3dLabel1[4]->metaObject()->className(), "vx3dlbl::Vx3dLabel");
     EXPECT_EQ(caption(dlg.Vx3dLabel1[2]), QStringLiteral("2020"));
     EXPECT_EQ(caption(dlg.Vx3dLabel1[5]), QStringLiteral("2020"));
+    // A picture of the dialog for review: TORVALA_BILDSCHIRMFOTO=<file.png>.
+    if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) dlg.grab().save(foto);
 
     klicken(dlg.monat[2]);
     QTest::mouseClick(dlg.Commask[1], Qt::LeftButton);   // without carry-forward
