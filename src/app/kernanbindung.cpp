@@ -12,6 +12,7 @@
 #include "core/window/passwortdialog.h"
 #include "core/window/schrift.h"
 #include "gridkit/dienste.h"
+#include "gridkit/suchlistef5.h"
 #include "gridkit/tabellendesigner.h"
 #include "mainwindow/about.h"
 #include "mainwindow/mdiform1.h"
@@ -109,6 +110,7 @@ static void gridAnbinden()
         return f ? f->PopupAuswahl(texte, mitIcon, form, titel, x, y, vorgabe) : 0;
     };
     d.hauptfenster = []() -> QWidget* { return hauptfenster::hauptfenster(); };
+    d.suchliste = gridkit::SuchlisteZeigen;
     d.tabellenDesigner = [](ui::TDBGrid* grid, ui::TDBCombo* combo, ui::TDBDropDown* drop, const QString& titel) {
         gridkit::TabellenDesigner designer(hauptfenster::hauptfenster());
         designer.setDaten(grid, combo, drop, titel);
