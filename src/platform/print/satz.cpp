@@ -99,12 +99,23 @@ QString Setzer::ausfuellen(const QString& vorlage) const
             aus += c;
             ++i;
         } else if (c == u'{') {
-            const qsizetype ende = vorlage.indexOf(u'}', i);
+            // A placeholder may name another one inside it: {Text{Stufe}} is the value of the name
+            // that "Text" followed by the value of Stufe gives.
+            qsizetype ende = -1;
+            int tiefe = 0;
+            for (qsizetype k = i; k < vorlage.size(); ++k) {
+                if (vorlage[k] == u'{') ++tiefe;
+                else if (vorlage[k] == u'}' && --tiefe == 0) {
+                    ende = k;
+                    break;
+                }
+            }
             if (ende < 0) {
                 aus += vorlage.mid(i);
                 break;
             }
-            const QString innen = vorlage.mid(i + 1, ende - i - 1);
+            QString innen = vorlage.mid(i + 1, ende - i - 1);
+            if (innen.contains(u'{')) innen = ausfuellen(innen);
             const qsizetype doppel = innen.indexOf(u':');
             aus += wertText((doppel < 0 ? innen : innen.left(doppel)).trimmed(), doppel < 0 ? QString() : innen.mid(doppel + 1));
             i = ende;
