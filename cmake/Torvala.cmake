@@ -51,6 +51,8 @@ function(_torvala_logik target)
       endif()
       if(_q MATCHES "\\.(cpp|h)$" AND EXISTS "${_q}")
         file(STRINGS "${_q}" _treffer REGEX "${TORVALA_FENSTER_INCLUDE_REGEX}")
+        # The old place of the message interface only forwards to platform/meldung.
+        list(FILTER _treffer EXCLUDE REGEX "platform/ui/meldung\\.h")
         if(_treffer)
           message(FATAL_ERROR "${_q} is logic code and includes window code: ${_treffer}")
         endif()

@@ -32,7 +32,8 @@ void TabelleDrucken(ui::TDBGrid* Grid, const QString& Titel)
     p.PreviewCaption = Titel;
     p.PreviewPageOf = QStringLiteral("Seite \\p von \\P");
     p.PreviewProzent = 90;
-    p.PageHeader = Titel + QStringLiteral("\\t\\t") + vb::CStr(QVariant(programm().ReportAusgabeDatum)) +
+    const QDate datum = programm().ReportAusgabeDatum;
+    p.PageHeader = Titel + QStringLiteral("\\t\\t") + (datum.isValid() ? vb::CStr(QVariant(datum)) : QString()) +
                    QStringLiteral(" Seite:\\p");
     p.PageHeaderFont = Grid->font();
     p.RepeatColumnHeaders = true;

@@ -6,10 +6,15 @@
 #include "platform/ui/tasten.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
+#include <QTableView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
 
 namespace {
 
@@ -79,6 +84,34 @@ protected:
         QTest::qWait(30);
     }
 
+    // A click on a column's heading, above its filter cell.
+    void kopfKlicken(int spalte)
+    {
+        QHeaderView* k = grid.kopf();
+        QTest::mouseClick(k->viewport(), Qt::LeftButton, {}, QPoint(k->sectionViewportPosition(spalte) + 5, 5));
+        QTest::qWait(10);
+    }
+    // Drags a column's heading onto the place of the column now at display position `ziel`.
+    void spalteZiehen(int spalte, int ziel)
+    {
+        QHeaderView* k = grid.kopf();
+        QWidget* vp = k->viewport();
+        const QPoint von(k->sectionViewportPosition(spalte) + k->sectionSize(spalte) / 2, 5);
+        const int zielSpalte = k->logicalIndex(ziel);
+        const QPoint nach(k->sectionViewportPosition(zielSpalte) + 3, 5);
+        QTest::mousePress(vp, Qt::LeftButton, {}, von);
+        const int schritte = 8;
+        for (int i = 1; i <= schritte; ++i) QTest::mouseMove(vp, von + (nach - von) * i / schritte);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, nach);
+        QTest::qWait(20);
+    }
+    void zelleKlicken(int zeile, int spalte)
+    {
+        QTableView* v = grid.ansicht();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(zeile, spalte)).center());
+        QTest::qWait(10);
+    }
+
     ui::Data data;
     ui::TDBGrid grid;
     db::Recordset rs;
@@ -133,17 +166,19 @@ TEST_F(ClsGridTest, FilterBarConditionsByFieldTypeSelectTheRightRows)
 TEST_F(ClsGridTest, HiddenColumnsDoNotFilterAndExtendedSortRaisesNeuSelektieren)
 {
     binden();
+    grid.setFilterBar(true);
+    zeigen();
     clsGrid w;
     w.theGrid(&grid, rs, sortFeld, sortRichtung, QString(), QString(), true);
-    grid.spalte(spalte("LfdNr"))->setFilterText(QStringLiteral("1"));
-    grid.spalte(spalte("LfdNr"))->setVisible(false);
-    grid.setCol(spalte("LfdNr"));
     QSignalSpy selektiert(&w, &clsGrid::GridNeuSelektieren);
     QSignalSpy sortiert(&w, &clsGrid::GridNeuSortieren);
-    w.Grid_PostEvent(1);
-    EXPECT_EQ(selektiert.size(), 1);
+    filtern("LfdNr", "1");
+    EXPECT_EQ(w.FilterSuchText(), QStringLiteral("(Journal.[LfdNr] LIKE '1*')"));
+    grid.spalte(spalte("LfdNr"))->setVisible(false);
+    filtern("Buchungstext", "M");
+    EXPECT_EQ(w.FilterSuchText(), QStringLiteral("(Journal.[Buchungstext] LIKE 'M*')"));
+    EXPECT_GE(selektiert.size(), 2);
     EXPECT_EQ(sortiert.size(), 0);
-    EXPECT_EQ(w.FilterSuchText(), QString());
 }
 
 TEST_F(ClsGridTest, HeaderClicksToggleTheDirectionAndTheLayoutKeepsTheSort)
@@ -154,8 +189,9 @@ TEST_F(ClsGridTest, HeaderClicksToggleTheDirectionAndTheLayoutKeepsTheSort)
     EXPECT_TRUE(nichtGeladen);
     EXPECT_EQ(sf, QStringLiteral("LfdNr"));   // the caller's default stays
     binden();
-    grid.setWidth(9600);
     grid.CellTips = 1;
+    zeigen();
+    grid.setWidth(9600);
     clsGrid w;
     w.theGrid(&grid, rs, sf, sr);
     QObject::connect(&w, &clsGrid::GridNeuSortieren, &w, [&] {
@@ -178,7 +214,7 @@ TEST_F(ClsGridTest, HeaderClicksToggleTheDirectionAndTheLayoutKeepsTheSort)
         {aus, "IIF(EA, Brutto, 0)", "DESC", "Absteigend"},
     };
     for (const auto& k : klicks) {
-        w.Grid_HeadClick(k.spalte);
+        kopfKlicken(k.spalte);
         EXPECT_EQ(w.GridSortFeld(), QString::fromUtf8(k.feld));
         EXPECT_EQ(w.GridSortRichtung(), QString::fromUtf8(k.richtung));
         EXPECT_EQ(grid.spalte(k.spalte)->HeadingStyle, QString::fromUtf8(k.stil));
@@ -204,19 +240,25 @@ TEST_F(ClsGridTest, HeaderClicksToggleTheDirectionAndTheLayoutKeepsTheSort)
 TEST_F(ClsGridTest, HeaderClicksThatMustNotSortChangeNothing)
 {
     binden();
+    zeigen();
     clsGrid w;
     w.theGrid(&grid, rs, sortFeld, sortRichtung);
     QSignalSpy sortiert(&w, &clsGrid::GridNeuSortieren);
-    grid.spalte(spalte("Buchungstext"))->HeaderClickSort = false;
-    w.Grid_HeadClick(spalte("Buchungstext"));
+    const int text = spalte("Buchungstext"), brutto = spalte("Brutto"), ea = spalte("EA");
+    grid.spalte(text)->HeaderClickSort = false;
+    kopfKlicken(text);
     grid.DesignMode = true;
-    w.Grid_HeadClick(spalte("Brutto"));
+    kopfKlicken(brutto);
     grid.DesignMode = false;
-    grid.spalte(spalte("EA"))->setDataField(QString());
-    w.Grid_HeadClick(spalte("EA") < 0 ? 4 : spalte("EA"));
+    grid.spalte(ea)->setDataField(QString());
+    kopfKlicken(ea);
     EXPECT_EQ(sortiert.size(), 0);
     EXPECT_EQ(w.GridSortFeld(), QStringLiteral("LfdNr"));
     EXPECT_EQ(w.GridSortRichtung(), QStringLiteral("ASC"));
+    // The same click on a column that may sort does.
+    kopfKlicken(brutto);
+    EXPECT_EQ(sortiert.size(), 1);
+    EXPECT_EQ(w.GridSortFeld(), QStringLiteral("Brutto"));
 }
 
 TEST_F(ClsGridTest, MovingColumnsSavesTheLayoutOnlyWithCellTips)
@@ -225,14 +267,25 @@ TEST_F(ClsGridTest, MovingColumnsSavesTheLayoutOnlyWithCellTips)
     bool nichtGeladen = false;
     LayoutLaden(&grid, QStringLiteral("OhneTipps"), sf, sr, nichtGeladen);
     binden();
+    zeigen();
     clsGrid w;
     w.theGrid(&grid, rs, sf, sr);
+    const int text = spalte("Buchungstext");
     grid.CellTips = 0;
-    w.Grid_PostEvent(2);
+    spalteZiehen(text, 0);
+    EXPECT_EQ(grid.spalte(text)->Order(), 0);
     EXPECT_FALSE(grid.Layouts().contains(QStringLiteral("OhneTipps")));
     grid.CellTips = 1;
-    w.Grid_PostEvent(2);
-    EXPECT_TRUE(grid.Layouts().contains(QStringLiteral("OhneTipps")));
+    spalteZiehen(spalte("Brutto"), 0);
+    EXPECT_EQ(grid.spalte(spalte("Brutto"))->Order(), 0);
+    ASSERT_TRUE(grid.Layouts().contains(QStringLiteral("OhneTipps")));
+
+    // The stored layout has the columns in their new order.
+    ui::TDBGrid neu;
+    LayoutLaden(&neu, QStringLiteral("OhneTipps"), sf, sr, nichtGeladen);
+    EXPECT_FALSE(nichtGeladen);
+    EXPECT_EQ(neu.Columns().Item(QStringLiteral("Brutto"))->Order(), 0);
+    EXPECT_EQ(neu.Columns().Item(QStringLiteral("Buchungstext"))->Order(), 1);
 }
 
 TEST_F(ClsGridTest, TypeAheadMovesToTheNextRowStartingWithTheLetters)
@@ -245,12 +298,12 @@ TEST_F(ClsGridTest, TypeAheadMovesToTheNextRowStartingWithTheLetters)
     data.setRecordset(rs);
     grid.setDataSource(&data);
     grid.setAllowUpdate(false);
+    zeigen();
     clsGrid w;
     w.theGrid(&grid, rs, QStringLiteral("Nr"), QStringLiteral("ASC"));
-    grid.setCol(1);
+    zelleKlicken(0, 1);
     auto tippen = [&](char c) {
-        int k = c;
-        w.Grid_KeyPress(k);
+        QTest::keyClick(grid.ansicht(), c);
         return grid.spalte(1)->Text();
     };
     // First letter only: a new letter starts from the top, the same letter moves on and wraps.
@@ -277,6 +330,15 @@ TEST_F(ClsGridTest, TypeAheadMovesToTheNextRowStartingWithTheLetters)
     EXPECT_EQ(tippen('B'), QStringLiteral("O'Neil"));
     EXPECT_EQ(tippen('B'), QStringLiteral("Bauer"));
     EXPECT_EQ(tippen('E'), QStringLiteral("becker"));
+
+    // A grid that allows editing does not search: the letter goes into the cell.
+    grid.setAllowUpdate(true);
+    zelleKlicken(0, 1);
+    const QString puffer = w.Tipppuffer();
+    tippen('o');
+    EXPECT_EQ(grid.Row(), 0);
+    EXPECT_EQ(w.Tipppuffer(), puffer);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 }
 
 TEST_F(ClsGridTest, TextTypedIntoTheFilterBarReachesTheOwnerAfterTheEvent)
@@ -361,67 +423,92 @@ TEST_F(ClsGridTest, UpFromTheFirstRowEntersTheFilterBarAndDownLeavesIt)
     binden();
     grid.setFilterBar(true);
     grid.setAllowUpdate(false);
-    grid.resize(600, 300);
-    grid.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-    grid.activateWindow();
+    zeigen();
     clsGrid w;
     w.theGrid(&grid, rs, sortFeld, sortRichtung);
-    grid.spalte(spalte("Buchungstext"))->setCaption(QStringLiteral("Buchungs\r\ntext"));
-    grid.setCol(spalte("Buchungstext"));
-    grid.ansicht()->setFocus();
-    QTest::qWait(20);
+    const int text = spalte("Buchungstext");
+    grid.spalte(text)->setCaption(QStringLiteral("Buchungs\r\ntext"));
     ui::ScriptedScope benutzer;
-    int taste = ui::vbKeyUp;
-    w.Grid_KeyDown(taste, 0);
-    QTest::qWait(20);
-    EXPECT_TRUE(grid.FilterActive());
-    EXPECT_EQ(grid.MarqueeStyle(), 6);
-    EXPECT_EQ(benutzer->statusTexte.last(), QStringLiteral("Sucheingabe für: Buchungstext"));
-    taste = ui::vbKeyDown;
-    w.Grid_KeyDown(taste, 0);
-    QTest::qWait(20);
-    EXPECT_EQ(taste, 0);
+    // Up from a later row only moves up.
+    zelleKlicken(1, text);
+    QTest::keyClick(grid.ansicht(), Qt::Key_Up);
+    EXPECT_EQ(grid.Row(), 0);
     EXPECT_FALSE(grid.FilterActive());
-    EXPECT_EQ(grid.MarqueeStyle(), 3);
-    EXPECT_EQ(benutzer->statusTexte.last(), QStringLiteral("Blättern in den Daten, Ändern per<ENTER>/Doppelklick"));
+
+    QTest::keyClick(grid.ansicht(), Qt::Key_Up);
+    EXPECT_TRUE(grid.FilterActive());
+    EXPECT_EQ(QApplication::focusWidget(), grid.filterFeld(text));
+    EXPECT_EQ(grid.MarqueeStyle(), 6);
+    EXPECT_EQ(grid.SelBookmarks().Count(), 1);   // the current row stays marked
+    EXPECT_EQ(benutzer->statusTexte.last(), QStringLiteral("Sucheingabe für: Buchungstext"));
 
     // Typing in the filter bar does not search.
-    grid.filterFeld(spalte("Buchungstext"))->setFocus();
-    QTest::qWait(20);
-    int zeichen = 'm';
-    w.Grid_KeyPress(zeichen);
+    QTest::keyClick(QApplication::focusWidget(), 'm');
     EXPECT_EQ(w.Tipppuffer(), QString());
+    EXPECT_EQ(grid.Row(), 0);
+
+    // Down goes back to the rows and is swallowed: the cursor stays on the first row.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_FALSE(grid.FilterActive());
+    EXPECT_EQ(QApplication::focusWidget(), grid.ansicht());
+    EXPECT_EQ(grid.Row(), 0);
+    EXPECT_EQ(grid.MarqueeStyle(), 3);
+    EXPECT_EQ(benutzer->statusTexte.last(), QStringLiteral("Blättern in den Daten, Ändern per<ENTER>/Doppelklick"));
 }
 
-TEST_F(ClsGridTest, TipsAndTablePopupChoices)
+TEST_F(ClsGridTest, TipsWhereTheMouseRests)
 {
     binden();
-    grid.setWidth(9000);
-    grid.setLayoutName(QStringLiteral("Journal"));
+    grid.setColumnFooters(true);
+    grid.CellTips = 1;
+    zeigen();
     clsGrid w;
     w.theGrid(&grid, rs, sortFeld, sortRichtung, QStringLiteral("Journal"));
-    const int text = spalte("Buchungstext");
+    const int text = spalte("Buchungstext"), nr = spalte("LfdNr");
     grid.spalte(text)->setFooterText(QStringLiteral("12,00"));
-    grid.setMultiSelect(0);
-    struct Tipp { int spalte; int zeile; const char* text; };
+    QTableView* v = grid.ansicht();
+    QHeaderView* kopf = grid.kopf();
+    QWidget* ecke = v->findChild<QAbstractButton*>();
+    ASSERT_NE(ecke, nullptr);
+    QWidget* fuss = nullptr;
+    for (QWidget* k : grid.findChildren<QWidget*>())
+        if (k->parentWidget() == &grid && k->isVisible() && k->geometry().top() >= v->geometry().bottom()) fuss = k;
+    ASSERT_NE(fuss, nullptr);
+    auto fussPunkt = [&](int s) { return QPoint(fuss->mapFromGlobal(kopf->viewport()->mapToGlobal(QPoint(kopf->sectionViewportPosition(s) + 5, 0))).x(), fuss->height() / 2); };
+    const QPoint unterDenZeilen(10, v->viewport()->height() - 3);
+
+    struct Tipp { const char* wo; QWidget* ziel; QPoint punkt; int multiSelect; const char* text; };
     const Tipp tipps[] = {
-        {-1, -1, ""},   // corner without multiple selection: the grid's own tip
-        {-1, 2, "Klicken Sie hier, um diese Zeile\r\nzu aktivieren bzw. auszuwählen"},
-        {text, -1, "Klicken Sie hier, um nach: Buchungstext zu sortieren\r\nAktuelle Sortierung: LfdNr"},
-        {text, -6, "Summe für die Spalte: Buchungstext\r\nWert: 12,00"},
-        {spalte("LfdNr"), -6, ""},
+        {"corner, no multi-select", ecke, ecke->rect().center(), 0, ""},
+        {"corner", ecke, ecke->rect().center(), 2, "Klicken Sie hier, um alle Zeilen\r\nzu markieren bzw. die Markierung aufzuheben"},
+        {"record selector", v->verticalHeader()->viewport(), QPoint(5, v->rowViewportPosition(2) + 3), 0,
+         "Klicken Sie hier, um diese Zeile\r\nzu aktivieren bzw. auszuwählen"},
+        {"heading", kopf->viewport(), QPoint(kopf->sectionViewportPosition(text) + 5, 5), 0,
+         "Klicken Sie hier, um nach: Buchungstext zu sortieren\r\nAktuelle Sortierung: LfdNr"},
+        {"footer", fuss, fussPunkt(text), 0, "Summe für die Spalte: Buchungstext\r\nWert: 12,00"},
+        {"footer without sum", fuss, fussPunkt(nr), 0, ""},
+        {"below the rows", v->viewport(), unterDenZeilen, 2, ""},
     };
     for (const Tipp& t : tipps) {
-        QString tipp;
-        w.Grid_FetchCellTips(t.spalte, t.zeile, tipp);
-        EXPECT_EQ(tipp, QString::fromUtf8(t.text)) << t.spalte << "/" << t.zeile;
+        SCOPED_TRACE(t.wo);
+        grid.setMultiSelect(t.multiSelect);
+        QToolTip::hideText();
+        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+        QHelpEvent e(QEvent::ToolTip, t.punkt, t.ziel->mapToGlobal(t.punkt));
+        QApplication::sendEvent(t.ziel, &e);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), QString::fromUtf8(t.text));
     }
-    grid.setMultiSelect(2);
-    QString ecke;
-    w.Grid_FetchCellTips(-1, -1, ecke);
-    EXPECT_EQ(ecke, QStringLiteral("Klicken Sie hier, um alle Zeilen\r\nzu markieren bzw. die Markierung aufzuheben"));
+    QToolTip::hideText();
+}
 
+TEST_F(ClsGridTest, RightClickOffersTheTableFunctions)
+{
+    binden();
+    grid.setLayoutName(QStringLiteral("Journal"));
+    zeigen();
+    grid.setWidth(9000);
+    clsGrid w;
+    w.theGrid(&grid, rs, sortFeld, sortRichtung, QStringLiteral("Journal"));
     int wahl = 0;
     QStringList eintraege;
     gridkit::dienste().popupAuswahl = [&](const QStringList& e, bool, QWidget*, const QString&, int, int, int) {
@@ -435,16 +522,34 @@ TEST_F(ClsGridTest, TipsAndTablePopupChoices)
         EXPECT_EQ(d, nullptr);
         designerTitel = t;
     };
+    QTableView* v = grid.ansicht();
+    auto rechtsKlick = [&](int auswahl) {
+        wahl = auswahl;
+        QTest::mouseClick(v->viewport(), Qt::RightButton, {}, v->visualRect(v->model()->index(1, 1)).center());
+        QTest::qWait(10);
+    };
     grid.CellTips = 0;
-    wahl = 1;
-    w.Grid_MouseUp(ui::vbRightButton, 0, 0, 0);
+    rechtsKlick(1);
     EXPECT_EQ(eintraege.value(0), QStringLiteral("Tabellen-Designer aufrufen;Generator;1"));   // locked without cell tips
+    EXPECT_EQ(eintraege.value(1), QStringLiteral("Design-Modus;Gestalten;1;0"));
     EXPECT_EQ(designerTitel, QStringLiteral("Journal"));
     EXPECT_EQ(grid.spalte(0)->DefaultValue, QStringLiteral("; 9000"));
-    wahl = 2;
-    w.Grid_MouseUp(ui::vbRightButton, 0, 0, 0);
+    grid.CellTips = 1;
+    rechtsKlick(2);
+    EXPECT_EQ(eintraege.value(1), QStringLiteral("Design-Modus;Gestalten;;0"));
     EXPECT_TRUE(grid.DesignMode);
-    wahl = 4;
-    w.Grid_MouseUp(ui::vbRightButton, 0, 0, 0);
+    rechtsKlick(4);
+    EXPECT_EQ(eintraege.value(1), QStringLiteral("Design-Modus;Gestalten;;1"));
     EXPECT_TRUE(programm().ProgrammOptionen.ErweiterteBuchstabensuche);
+
+    // Print: the preview carries the print title.
+    QString titel;
+    QTimer::singleShot(100, [&] {
+        if (QWidget* d = QApplication::activeModalWidget()) {
+            titel = d->windowTitle();
+            d->close();
+        }
+    });
+    rechtsKlick(3);
+    EXPECT_EQ(titel, QStringLiteral("Journal"));
 }

@@ -9,7 +9,11 @@
 
 #include <QDate>
 
+#include <QApplication>
+#include <QBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -95,39 +99,65 @@ TEST_F(ComboTest, TypedNumberNotInTheListIsMarked)
     QTest::keyClicks(combo.editFeld(), QStringLiteral("5"));
     EXPECT_EQ(combo.Text().count(QStringLiteral("<nicht vorhanden>")), 1);
 
-    // Emptying the text and releasing a key clears the value.
-    combo.setText(QString());
-    int taste = ui::vbKeyBack;
-    w.Combo_KeyUp(taste, 0);
+    // Emptying the text clears the value once the key is released.
+    combo.setBoundText(QStringLiteral("1000"));
+    ASSERT_EQ(combo.BoundText().toString(), QStringLiteral("1000"));
+    QTest::keyClick(combo.editFeld(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(combo.editFeld(), Qt::Key_Backspace);
     EXPECT_EQ(combo.BoundText().toString(), QString());
 }
 
 TEST_F(ComboTest, EnterSavesOnlyInTheStorageFieldCombo)
 {
+    // The combo in a form, a second field after it.
+    QWidget form;
+    auto* l = new QVBoxLayout(&form);
+    ui::TDBCombo* feld = new ui::TDBCombo(&form);
+    auto* danach = new QLineEdit(&form);
+    l->addWidget(feld);
+    l->addWidget(danach);
     clsTDBCombo w;
-    einrichten(w);
-    combo.setDataField(QStringLiteral("UStkonto"));
+    w.theCombo(&data, kKontenSQL, QStringLiteral("KontoNr"), QStringLiteral("ASC"), QStringLiteral("KontoCombo"), 1,
+               QStringLiteral("KontoNr"), QStringLiteral("KontoNr"), QStringLiteral("Konto"), feld);
+    feld->setDataField(QStringLiteral("UStkonto"));
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QSignalSpy speichern(&w, &clsTDBCombo::ComboSpeicherfeld);
-    int taste = ui::vbKeyReturn;
-    w.Combo_KeyDown(taste, 0);
-    EXPECT_EQ(taste, 0);
+    auto enter = [&] {
+        feld->editFeld()->setFocus();
+        QTest::keyClick(feld->editFeld(), Qt::Key_Return);
+        QTest::qWait(20);
+    };
+    enter();   // another field's combo: Enter moves on
     EXPECT_EQ(speichern.size(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), danach);
     w.theComboNeuesSpeicherfeld(QStringLiteral("UStKonto"));
-    taste = ui::vbKeyReturn;
-    w.Combo_KeyDown(taste, 0);
-    EXPECT_EQ(taste, 0);
+    enter();   // the storage field's combo: Enter saves and stays
     EXPECT_EQ(speichern.size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), feld->editFeld());
 }
 
 TEST_F(ComboTest, HeaderSortReordersTheListAndKeepsTheLayout)
 {
     clsTDBCombo w;
     einrichten(w);
+    combo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
     const int bez = combo.Columns().Item("Bezeichnung")->ColIndex();
-    w.Combo_HeadClick(bez);
+    auto kopfKlicken = [&] {
+        if (!combo.IsOpen()) {
+            combo.editFeld()->setFocus();
+            QTest::keyClick(combo.editFeld(), Qt::Key_F4);
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(combo.liste()));
+        QHeaderView* kopf = combo.liste()->kopf();
+        QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, QPoint(kopf->sectionViewportPosition(bez) + 5, 5));
+    };
+    kopfKlicken();
     EXPECT_EQ(w.SortFeld(), QStringLiteral("Bezeichnung"));
     EXPECT_EQ(w.SortRichtung(), QStringLiteral("ASC"));
-    w.Combo_HeadClick(bez);
+    kopfKlicken();
     EXPECT_EQ(w.SortRichtung(), QStringLiteral("DESC"));
     EXPECT_EQ(combo.Columns().Item("Bezeichnung")->HeadingStyle, QStringLiteral("Absteigend"));
     EXPECT_EQ(data.Recordset().Fields("Bezeichnung").Value().toString(), QStringLiteral("Konto Z"));
@@ -176,7 +206,12 @@ TEST_F(ComboTest, DropDownSizeFollowsItsRules)
     const int zeile = dd.ansicht()->verticalHeader()->defaultSectionSize();
     EXPECT_EQ(dd.height(), int(17.5 * zeile));     // (15 + 2.5) rows
 
-    w.DropDown_HeadClick(1);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    dd.Open(&grid);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dd));
+    QHeaderView* kopf = dd.kopf();
+    QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, QPoint(kopf->sectionViewportPosition(1) + 5, 5));
     EXPECT_EQ(w.SortFeld(), QStringLiteral("Bezeichnung"));
     EXPECT_TRUE(dd.Layouts().contains(QStringLiteral("KontoDD")));
 }
@@ -191,11 +226,12 @@ TEST_F(ComboTest, F3HandsTheTypedWordToTheSearchListAndCancelRestoresIt)
         aufruf = a;
         return antwort;
     };
+    combo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+    combo.editFeld()->setFocus();
     combo.setText(QStringLiteral("Konto <nicht vorhanden>"));
     combo.setSelStart(5);
-    int taste = ui::vbKeyF3;
-    w.Combo_KeyUp(taste, 0);
-    EXPECT_EQ(taste, 0);
+    QTest::keyClick(combo.editFeld(), Qt::Key_F3);
     EXPECT_EQ(aufruf.F3SuchText, QStringLiteral("Konto"));
     EXPECT_EQ(aufruf.VorgabeSuchRec, QString());
     EXPECT_EQ(aufruf.SQLText, kKontenSQL);
@@ -208,8 +244,7 @@ TEST_F(ComboTest, F3HandsTheTypedWordToTheSearchListAndCancelRestoresIt)
     db::Recordset rs = data.Recordset().Clone();
     rs.FindFirst(QStringLiteral("KontoNr = '1100'"));
     antwort = rs.Bookmark();
-    taste = ui::vbKeyF5;
-    w.Combo_KeyUp(taste, 0);
+    QTest::keyClick(combo.editFeld(), Qt::Key_F5);
     EXPECT_EQ(aufruf.F3SuchText, QString());
     EXPECT_EQ(combo.BoundText().toString(), QStringLiteral("1100"));
 }
@@ -225,18 +260,20 @@ TEST_F(ComboTest, DropDownKeysOpenCloseAndSearch)
     grid.resize(400, 200);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-    grid.setCol(1);
     ui::TDBDropDown dd;
     clsTDBDropDown w;
     w.theCombo(&data, kKontenSQL, QStringLiteral("KontoNr"), QStringLiteral("ASC"), QStringLiteral("KontoDD"), 1,
                QStringLiteral("KontoNr"), QString(), &grid, &dd);
-    int taste = ui::vbKeyF4;
-    w.theComboKeyDown(taste, 0);
-    EXPECT_EQ(taste, 0);
+    // The owner routes the keys of its grid to the wrapper; a key it consumed goes no further.
+    QObject::connect(&grid, &ui::TDBGrid::KeyDown, &w, &clsTDBDropDown::theComboKeyDown);
+    QTableView* v = grid.ansicht();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 1)).center());
+    QTest::keyClick(v, Qt::Key_F4);
     EXPECT_TRUE(dd.IsOpen());
-    taste = ui::vbKeyF4;
-    w.theComboKeyDown(taste, 0);
+    EXPECT_EQ(grid.spalte(1)->Text(), QStringLiteral("1000"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);   // in the open list
     EXPECT_FALSE(dd.IsOpen());
+    EXPECT_EQ(QApplication::focusWidget(), v);
 
     int aufrufe = 0;
     gridkit::dienste().suchliste = [&](const gridkit::SuchlisteAufruf& a) {
@@ -245,9 +282,7 @@ TEST_F(ComboTest, DropDownKeysOpenCloseAndSearch)
         EXPECT_EQ(a.VorgabeSuchRec, QStringLiteral("1000"));
         return QVariant();
     };
-    taste = ui::vbKeyF5;
-    w.theComboKeyDown(taste, 0);
-    EXPECT_EQ(taste, 0);
+    QTest::keyClick(v, Qt::Key_F5);
     EXPECT_EQ(aufrufe, 1);
     EXPECT_FALSE(dd.IsOpen());
     EXPECT_EQ(grid.spalte(1)->Text(), QStringLiteral("1000"));   // cancelled: the cell stays

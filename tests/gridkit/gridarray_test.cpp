@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -42,6 +44,19 @@ protected:
     {
         QHeaderView* kopf = grid.kopf();
         QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, QPoint(kopf->sectionViewportPosition(spalte) + 5, 5));
+    }
+    // The tip shown while the mouse rests on a column's heading.
+    QString kopfTipp(int spalte)
+    {
+        QToolTip::hideText();
+        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+        QWidget* vp = grid.kopf()->viewport();
+        const QPoint p(grid.kopf()->sectionViewportPosition(spalte) + 5, 5);
+        QHelpEvent e(QEvent::ToolTip, p, vp->mapToGlobal(p));
+        QApplication::sendEvent(vp, &e);
+        const QString t = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return t;
     }
     // Clicks into the filter cell and types over its text; the posted filter change has run.
     void filtern(int spalte, const QString& text)
@@ -86,6 +101,8 @@ TEST_F(GridArrayTest, HeaderSortSortsTheArrayAndIsStoredUnderTheCaption)
     neu.theGrid(&grid, QStringLiteral("BWA"), QStringLiteral("Gruppierung1"));
     EXPECT_EQ(neu.SortCaption(), QStringLiteral("Such\r\nname"));
     EXPECT_EQ(spalte0().first(), QStringLiteral("Mertens"));
+    grid.CellTips = 1;
+    EXPECT_EQ(kopfTipp(1), QStringLiteral("Klicken Sie hier, um nach: Nr zu sortieren\r\nAktuelle Sortierung: Such\r\nname"));
 }
 
 TEST_F(GridArrayTest, SortPresetAndSortLockLeaveTheOwnersOrder)
@@ -97,9 +114,8 @@ TEST_F(GridArrayTest, SortPresetAndSortLockLeaveTheOwnersOrder)
     EXPECT_EQ(spalte0().first(), QStringLiteral("Meier"));
     kopfKlick(0);
     EXPECT_EQ(spalte0().first(), QStringLiteral("Meier"));
-    QString tipp;
-    w.Grid_FetchCellTips(0, -1, tipp);
-    EXPECT_EQ(tipp, QString());
+    grid.CellTips = 1;
+    EXPECT_EQ(kopfTipp(0), QString());
 }
 
 TEST_F(GridArrayTest, FilterComesFromExpressionsOnlyAndIsQuoted)

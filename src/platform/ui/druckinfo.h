@@ -2,15 +2,35 @@
 // The grid's print settings and its print preview through Qt's print support.
 
 #include <QFont>
+#include <QLineF>
 #include <QMap>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 class QPrinter;
 class QPainter;
+class QPaintDevice;
 
 namespace ui {
 
 class TDBGrid;
+
+// One printed page laid out: texts in their boxes and ruled lines, in the device's units.
+struct DruckText {
+    QRectF rect;
+    QString text;
+    Qt::Alignment ausrichtung = Qt::AlignLeft;
+    QFont schrift;
+};
+struct DruckSeite {
+    std::vector<DruckText> texte;
+    std::vector<QLineF> linien;
+    // The page as text: one line per printed line, top to bottom, its texts left to right
+    // separated by " | ".
+    QStringList zeilen() const;
+};
 
 class PrintInfo {
 public:
@@ -43,11 +63,15 @@ public:
     // Prints straight to a printer (or a PDF printer); returns the number of pages.
     int PrintData(QPrinter& drucker);
 
+    // The grid laid out on pages of `flaeche`, measured on `geraet`. Columns keep at least the
+    // width of their widest text; those that do not fit across one page go on further pages.
+    std::vector<DruckSeite> Seiten(QPaintDevice* geraet, const QRectF& flaeche) const;
+
     // The three parts of a header or footer text on page `seite` of `seiten`.
     static QStringList teile(const QString& text, int seite, int seiten);
 
 private:
-    int seitenZeichnen(QPrinter& drucker, bool zaehlen);
+    int seitenZeichnen(QPrinter& drucker);
     TDBGrid* m_g;
     QMap<int, QString> m_menuTexte;
 };

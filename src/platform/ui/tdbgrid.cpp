@@ -522,6 +522,7 @@ GridAnsicht::GridAnsicht(TDBGrid* g) : QTableView(g), m_g(g)
     // The corner cell belongs to the grid's own mouse handling (mark all), not to Qt's select-all.
     m_ecke = findChild<QAbstractButton*>();
     if (m_ecke) m_ecke->installEventFilter(this);
+    verticalHeader()->viewport()->installEventFilter(this);
     connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int wert) {
         QString tip;
         emit m_g->FetchScrollTips(m_g->Col(), 2, tip);
@@ -592,7 +593,8 @@ bool GridAnsicht::viewportEvent(QEvent* e)
         auto* he = static_cast<QHelpEvent*>(e);
         const QModelIndex i = indexAt(he->pos());
         QString tip;
-        emit m_g->FetchCellTips(i.isValid() ? i.column() : -1, i.isValid() ? i.row() - rowAt(0) : -1, tip);
+        // Below the rows is no cell: the grid's own tip stands.
+        if (i.isValid()) emit m_g->FetchCellTips(i.column(), i.row() - rowAt(0), tip);
         if (!tip.isEmpty()) {
             QToolTip::showText(he->globalPos(), tip, viewport());
             return true;
@@ -624,6 +626,22 @@ void GridAnsicht::selectionChanged(const QItemSelection& s, const QItemSelection
 
 bool GridAnsicht::eventFilter(QObject* o, QEvent* e)
 {
+    // Tips of the corner cell (column and row -1) and of a row's record selector (column -1).
+    if (e->type() == QEvent::ToolTip && m_g->CellTips != 0 && o && (o == m_ecke || o == verticalHeader()->viewport())) {
+        auto* he = static_cast<QHelpEvent*>(e);
+        int zeile = -1;
+        if (o != m_ecke) {
+            const int logisch = verticalHeader()->logicalIndexAt(he->pos());
+            if (logisch < 0) return QTableView::eventFilter(o, e);
+            zeile = logisch - rowAt(0);
+        }
+        QString tip;
+        emit m_g->FetchCellTips(-1, zeile, tip);
+        if (!tip.isEmpty()) {
+            QToolTip::showText(he->globalPos(), tip, static_cast<QWidget*>(o));
+            return true;
+        }
+    }
     if (o == m_ecke && m_ecke) {
         switch (e->type()) {
         case QEvent::MouseButtonPress:

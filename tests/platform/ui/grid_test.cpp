@@ -10,6 +10,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QSet>
 #include <QTimer>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -19,6 +23,9 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 using namespace ui;
 
@@ -464,4 +471,113 @@ TEST(Grid, SortMarkerOfATransparentPictureKeepsTheHeadingBehindIt)
         }
     EXPECT_GT(marke, 0);      // the marker is drawn
     EXPECT_EQ(schwarz, 0);    // without the square it was painted on
+}
+
+namespace {
+// Where the text of a printed box stands, by its alignment.
+std::pair<double, double> textLage(const DruckText& t, QPaintDevice* geraet)
+{
+    const double b = QFontMetricsF(t.schrift, geraet).horizontalAdvance(t.text);
+    if (t.ausrichtung & Qt::AlignRight) return {t.rect.right() - b, t.rect.right()};
+    if (t.ausrichtung & Qt::AlignHCenter) return {t.rect.center().x() - b / 2, t.rect.center().x() + b / 2};
+    return {t.rect.left(), t.rect.left() + b};
+}
+} // namespace
+
+TEST(GridDruck, ColumnsKeepTheirTextsApartAndWhatDoesNotFitGoesOnFurtherPages)
+{
+    // Amounts right-aligned beside account numbers left-aligned, more columns than a page holds.
+    XArrayDB a;
+    const int spalten = 16;
+    a.ReDim(1, 3, 0, spalten - 1);
+    for (int s = 0; s < spalten; ++s) a.setDefaultColumnType(s, s % 2 ? xtypText : xtypBetrag);
+    for (int z = 1; z <= 3; ++z)
+        for (int s = 0; s < spalten; ++s)
+            a.setValue(z, s, s % 2 ? QVariant(QString::number(4000 + s)) : QVariant(-1350.254 * z));
+    TDBGrid g;
+    g.setArray(&a);
+    for (int s = 0; s < spalten; ++s) {
+        g.Columns()[s].setCaption(s % 2 ? QStringLiteral("Konto %1").arg(s) : QStringLiteral("Betrag %1").arg(s));
+        g.Columns()[s].NumberFormat = "#,##0.00";
+        g.Columns()[s].Alignment = s % 2 ? 0 : 1;
+        g.Columns()[s].setWidth(pixelZuTwipsX(90));
+    }
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    const QRectF flaeche(QPointF(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
+    const auto seiten = g.PrintInfo().Seiten(&drucker, flaeche);
+    ASSERT_GT(seiten.size(), 1u);
+    const double mm = drucker.logicalDpiX() / 25.4;
+    QSet<QString> koepfe;
+    for (const DruckSeite& seite : seiten) {
+        std::map<long, std::vector<const DruckText*>> zeilen;
+        for (const DruckText& t : seite.texte)
+            if (!t.text.isEmpty() && t.rect.top() > flaeche.top()) zeilen[std::lround(t.rect.top())].push_back(&t);
+        for (auto& [y, texte] : zeilen) {
+            std::sort(texte.begin(), texte.end(), [](auto* x, auto* y2) { return x->rect.left() < y2->rect.left(); });
+            for (size_t i = 0; i < texte.size(); ++i) {
+                const auto [von, bis] = textLage(*texte[i], &drucker);
+                EXPECT_GE(von, texte[i]->rect.left() - 0.5) << texte[i]->text.toStdString();
+                EXPECT_LE(bis, texte[i]->rect.right() + 0.5) << texte[i]->text.toStdString();
+                EXPECT_LE(bis, flaeche.right() + 0.5);
+                if (i > 0) EXPECT_GE(von - textLage(*texte[i - 1], &drucker).second, 1.5 * mm)
+                               << texte[i - 1]->text.toStdString() << " / " << texte[i]->text.toStdString();
+                if (texte[i]->text.startsWith(QLatin1String("Betrag ")) || texte[i]->text.startsWith(QLatin1String("Konto ")))
+                    koepfe << texte[i]->text;
+            }
+        }
+    }
+    EXPECT_EQ(koepfe.size(), spalten);   // every column is printed somewhere
+}
+
+TEST(GridDruck, PageTextWithHeaderHeadingsRowsAndColumnFooters)
+{
+    ArrayGrid t(3);
+    t.g.Columns()[2].NumberFormat = "#,##0.00";
+    t.g.setColumnFooters(true);
+    t.g.Columns()[2].setFooterText("-21,00");
+    PrintInfo& pi = t.g.PrintInfo();
+    pi.PageHeader = "Kontenliste\\t\\t05.03.2024 Seite:\\p";
+    pi.PageFooter = "\\tSeite \\p von \\P";
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    const QRectF flaeche(QPointF(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
+    const auto seiten = pi.Seiten(&drucker, flaeche);
+    ASSERT_EQ(seiten.size(), 1u);
+    QFile golden(QStringLiteral(TORVALA_SOURCE_DIR "/tests/platform/ui/tabellendruck.txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly | QIODevice::Text));
+    EXPECT_EQ(seiten[0].zeilen().join('\n') + '\n', QString::fromUtf8(golden.readAll()));
+}
+
+TEST(GridDruck, PreviewShowsThePageCounterAndKeepsAFailingRowInside)
+{
+    ArrayGrid t(200);
+    PrintInfo& pi = t.g.PrintInfo();
+    pi.PreviewCaption = "Journal";
+    QString zaehler;
+    QTimer::singleShot(200, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            if (auto* l = d->findChild<QLabel*>("Seitenzaehler")) zaehler = l->text();
+            d->reject();
+        }
+    });
+    pi.PrintPreview();
+    EXPECT_TRUE(zaehler.startsWith("Seite 1 von ")) << zaehler.toStdString();
+    EXPECT_NE(zaehler, "Seite 1 von 1");
+
+    // An owner's row style that fails while the pages are drawn ends the pages, not the program.
+    t.g.hide();
+    t.g.FetchRowStyle = true;
+    QObject::connect(&t.g, &TDBGrid::FetchRowStyleEvent, [](const QVariant&, RowStyle&) {
+        throw vb::Laufzeitfehler(3021, "Kein aktueller Datensatz.");
+    });
+    bool offen = false;
+    QTimer::singleShot(200, [&] {
+        if (QWidget* d = QApplication::activeModalWidget()) {
+            offen = true;
+            d->close();
+        }
+    });
+    pi.PrintPreview();
+    EXPECT_TRUE(offen);
 }
