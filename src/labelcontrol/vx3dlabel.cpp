@@ -1,5 +1,8 @@
 #include "vx3dlabel.h"
 
+#include "labelcontrol/eigenschaftsseiten.h"
+#include "labelcontrol/intern.h"
+
 #include <QApplication>
 #include <QDataStream>
 #include <QFile>
@@ -12,6 +15,8 @@
 #include <QVariant>
 #include <QMap>
 #include <algorithm>
+#include <climits>
+#include <variant>
 
 namespace vx3dlbl {
 
@@ -101,32 +106,85 @@ Vx3dLabel::Vx3dLabel(QWidget* parent) : QFrame(parent)
     m_geaendert = false;
 }
 
+// One row per stored property with a plain value: its accepted values, the value of a new control
+// and of a loaded control without the entry, and whether a change marks the control modified.
+struct Vx3dLabel::Eigenschaft {
+    const char* name;
+    std::variant<short Vx3dLabel::*, quint32 Vx3dLabel::*, bool Vx3dLabel::*> feld;
+    short von = 0;
+    short bis = 0;
+    QVariant neu;
+    QVariant geladen;
+    bool markiert = true;
+};
+
+const std::vector<Vx3dLabel::Eigenschaft>& Vx3dLabel::eigenschaften()
+{
+    using L = Vx3dLabel;
+    auto kurz = [](const char* n, short L::*f, short von, short bis, short neu, short geladen) {
+        return Eigenschaft{n, f, von, bis, neu, geladen, true};
+    };
+    auto farbe = [](const char* n, quint32 L::*f, quint32 wert, bool markiert) {
+        return Eigenschaft{n, f, 0, 0, wert, wert, markiert};
+    };
+    auto ja = [](const char* n, bool L::*f, bool markiert) { return Eigenschaft{n, f, 0, 0, false, false, markiert}; };
+    static const std::vector<Eigenschaft> tabelle = {
+        kurz("Alignment", &L::m_alignment, 0, 2, 0, 2),
+        ja("AutoSize", &L::m_autoSize, true),
+        kurz("BevelSize", &L::m_bevelSize, 0, SHRT_MAX, 0, 0),
+        kurz("BevelStyle", &L::m_bevelStyle, 0, 4, 0, 0),
+        farbe("BorderColor", &L::m_borderColor, 0x80000006, true),
+        kurz("BorderStyle", &L::m_borderStyle, 0, 2, 0, 1),
+        farbe("FillColor", &L::m_fillColor, 0x8000000F, true),
+        kurz("FontStyle", &L::m_fontStyle, 0, 4, 0, 0),
+        ja("FontTransparent", &L::m_fontTransparent, false),
+        farbe("LightColor", &L::m_lightColor, 0x80000005, true),
+        farbe("ShadowColor", &L::m_shadowColor, 0x80000010, true),
+        farbe("TextColor", &L::m_textColor, 0x80000008, false),
+        kurz("WallPaper", &L::m_wallPaper, 0, 2, 0, 0),
+        kurz("BevelStyleInside", &L::m_bevelStyleInside, 0, 2, 0, 0),
+        kurz("BevelSizeInside", &L::m_bevelSizeInside, 0, SHRT_MAX, 0, 0),
+        ja("Multiline", &L::m_multiline, true),
+        // Above 3600 the setter keeps the old value without an error (see setFontEscapement).
+        kurz("FontEscapement", &L::m_fontEscapement, 0, SHRT_MAX, 0, 0),
+        kurz("FontOrientation", &L::m_fontOrientation, 0, 3600, 0, 0),
+        kurz("VAlignment", &L::m_vAlignment, 0, 2, 2, 2),
+        ja("NoPrefix", &L::m_noPrefix, false),
+        ja("GlobalMem", &L::m_globalMem, true),
+        // 0 to 15 and 99: checked by its own setter.
+        kurz("MousePointer", &L::m_mousePointer, 0, 99, 0, 0),
+    };
+    return tabelle;
+}
+
+template <typename T>
+void Vx3dLabel::setzen(T Vx3dLabel::*feld, T wert)
+{
+    for (const Eigenschaft& e : eigenschaften()) {
+        const auto* f = std::get_if<T Vx3dLabel::*>(&e.feld);
+        if (!f || *f != feld)
+            continue;
+        if constexpr (std::is_same_v<T, short>)
+            if (wert < e.von || wert > e.bis)
+                throw Fehler(FehlerUngueltigerWert, fehlerText(380));
+        this->*feld = wert;
+        geaendert(e.markiert);
+        return;
+    }
+}
+
 void Vx3dLabel::neuesSteuerelement()
 {
-    m_fillColor = 0x8000000F;
-    m_textColor = 0x80000008;
-    m_lightColor = 0x80000005;
-    m_shadowColor = 0x80000010;
-    m_borderColor = 0x80000006;
-    m_alignment = 0;
-    m_borderStyle = 0;
-    m_vAlignment = 2;
-    m_autoSize = m_fontTransparent = m_multiline = m_noPrefix = m_globalMem = false;
-    m_bevelSize = m_bevelStyle = m_fontStyle = m_wallPaper = 0;
-    m_bevelStyleInside = m_bevelSizeInside = m_fontEscapement = m_fontOrientation = 0;
-    m_mousePointer = 0;
+    for (const Eigenschaft& e : eigenschaften())
+        std::visit([&](auto feld) {
+            using T = std::remove_reference_t<decltype(this->*feld)>;
+            this->*feld = e.neu.value<T>();
+        }, e.feld);
     m_picture = QPixmap();
     m_mouseIcon = QPixmap();
     m_formatString.clear();
     mausZeigerAnwenden();
     setCaption(objectName());
-}
-
-short Vx3dLabel::pruefen(short v, short von, short bis) const
-{
-    if (v < von || v > bis)
-        throw Fehler(FehlerUngueltigerWert, fehlerText(380));
-    return v;
 }
 
 void Vx3dLabel::geaendert(bool markieren)
@@ -141,8 +199,14 @@ void Vx3dLabel::geaendert(bool markieren)
 void Vx3dLabel::captionSetzen(const QString& text)
 {
     QString neu = text;
-    if (!m_formatString.isEmpty() && m_formatierer) {
-        const QString formatiert = m_formatierer(text, m_formatString);
+    if (!m_formatString.isEmpty()) {
+        QString formatiert;
+        if (m_formatierer) {
+            formatiert = m_formatierer(text, m_formatString);
+        } else if (QObject* dienst = qApp ? qApp->property(FormatdienstEigenschaft).value<QObject*>() : nullptr) {
+            QMetaObject::invokeMethod(dienst, "formatieren", Qt::DirectConnection, Q_RETURN_ARG(QString, formatiert),
+                                      Q_ARG(QString, text), Q_ARG(QString, m_formatString));
+        }
         if (!formatiert.isEmpty())
             neu = formatiert;
     }
@@ -164,26 +228,57 @@ void Vx3dLabel::setFormatString(const QString& format)
     geaendert(true);
 }
 
-void Vx3dLabel::setAlignment(short v) { m_alignment = pruefen(v, 0, 2); geaendert(true); }
-void Vx3dLabel::setAutoSize(bool v) { m_autoSize = v; geaendert(true); }
-void Vx3dLabel::setBevelSize(short v) { m_bevelSize = pruefen(v, 0, SHRT_MAX); geaendert(true); }
-void Vx3dLabel::setBevelStyle(short v) { m_bevelStyle = pruefen(v, 0, 4); geaendert(true); }
-void Vx3dLabel::setBorderStyle(short v) { m_borderStyle = pruefen(v, 0, 2); geaendert(true); }
-void Vx3dLabel::setFontStyle(short v) { m_fontStyle = pruefen(v, 0, 4); geaendert(true); }
-void Vx3dLabel::setWallPaper(short v) { m_wallPaper = pruefen(v, 0, 2); geaendert(true); }
-void Vx3dLabel::setBevelStyleInside(short v) { m_bevelStyleInside = pruefen(v, 0, 2); geaendert(true); }
-void Vx3dLabel::setBevelSizeInside(short v) { m_bevelSizeInside = pruefen(v, 0, SHRT_MAX); geaendert(true); }
-void Vx3dLabel::setFontOrientation(short v) { m_fontOrientation = pruefen(v, 0, 3600); geaendert(true); }
-void Vx3dLabel::setVAlignment(short v) { m_vAlignment = pruefen(v, 0, 2); geaendert(true); }
+void Vx3dLabel::setAlignment(short v) { setzen(&Vx3dLabel::m_alignment, v); }
+void Vx3dLabel::setAutoSize(bool v) { setzen(&Vx3dLabel::m_autoSize, v); }
+void Vx3dLabel::setBevelSize(short v) { setzen(&Vx3dLabel::m_bevelSize, v); }
+void Vx3dLabel::setBevelStyle(short v) { setzen(&Vx3dLabel::m_bevelStyle, v); }
+void Vx3dLabel::setBorderColor(quint32 v) { setzen(&Vx3dLabel::m_borderColor, v); }
+void Vx3dLabel::setBorderStyle(short v) { setzen(&Vx3dLabel::m_borderStyle, v); }
+void Vx3dLabel::setFillColor(quint32 v) { setzen(&Vx3dLabel::m_fillColor, v); }
+void Vx3dLabel::setFontStyle(short v) { setzen(&Vx3dLabel::m_fontStyle, v); }
+void Vx3dLabel::setFontTransparent(bool v) { setzen(&Vx3dLabel::m_fontTransparent, v); }
+void Vx3dLabel::setLightColor(quint32 v) { setzen(&Vx3dLabel::m_lightColor, v); }
+void Vx3dLabel::setShadowColor(quint32 v) { setzen(&Vx3dLabel::m_shadowColor, v); }
+void Vx3dLabel::setTextColor(quint32 v) { setzen(&Vx3dLabel::m_textColor, v); }
+void Vx3dLabel::setWallPaper(short v) { setzen(&Vx3dLabel::m_wallPaper, v); }
+void Vx3dLabel::setBevelStyleInside(short v) { setzen(&Vx3dLabel::m_bevelStyleInside, v); }
+void Vx3dLabel::setBevelSizeInside(short v) { setzen(&Vx3dLabel::m_bevelSizeInside, v); }
+void Vx3dLabel::setMultiline(bool v) { setzen(&Vx3dLabel::m_multiline, v); }
+void Vx3dLabel::setFontOrientation(short v) { setzen(&Vx3dLabel::m_fontOrientation, v); }
+void Vx3dLabel::setVAlignment(short v) { setzen(&Vx3dLabel::m_vAlignment, v); }
+void Vx3dLabel::setNoPrefix(bool v) { setzen(&Vx3dLabel::m_noPrefix, v); }
+void Vx3dLabel::setGlobalMem(bool v) { setzen(&Vx3dLabel::m_globalMem, v); }
 
 void Vx3dLabel::setFontEscapement(short v)
 {
-    // Above 3600 the old value stays without an error; negative values are refused.
-    pruefen(v, 0, SHRT_MAX);
+    // Negative values are refused; above 3600 the old value stays without an error.
     if (v > 3600)
         return;
-    m_fontEscapement = v;
-    geaendert(true);
+    setzen(&Vx3dLabel::m_fontEscapement, v);
+}
+
+int& aboutAnfragen()
+{
+    static int anfragen = 0;
+    return anfragen;
+}
+
+void Vx3dLabel::AboutBox()
+{
+    if (aboutAnfragen() > 0) {
+        aboutDialogZeigen(this);
+        return;
+    }
+    // Shown from a temporary control, as the property page's button does.
+    AboutAnfrage anfrage;
+    Vx3dLabel vorlage;
+    aboutDialogZeigen(&vorlage);
+}
+
+bool Vx3dLabel::EigenschaftenZeigen()
+{
+    Eigenschaftsdialog dialog(this, window());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void Vx3dLabel::setPicture(const QPixmap& bild)
@@ -298,30 +393,17 @@ QByteArray Vx3dLabel::speichern()
     w.insert(QStringLiteral("Enabled"), isEnabled());
     w.insert(QStringLiteral("Font"), font().toString());
     w.insert(QStringLiteral("Caption"), m_caption);
-    merken("Alignment", m_alignment, short(2));
-    merken("AutoSize", m_autoSize, false);
-    merken("BevelSize", m_bevelSize, short(0));
-    merken("BevelStyle", m_bevelStyle, short(0));
-    merken("BorderColor", m_borderColor, quint32(0x80000006));
-    merken("BorderStyle", m_borderStyle, short(1));
-    merken("FillColor", m_fillColor, quint32(0x8000000F));
-    merken("FontStyle", m_fontStyle, short(0));
-    merken("FontTransparent", m_fontTransparent, false);
-    merken("LightColor", m_lightColor, quint32(0x80000005));
-    merken("ShadowColor", m_shadowColor, quint32(0x80000010));
-    merken("TextColor", m_textColor, quint32(0x80000008));
-    merken("WallPaper", m_wallPaper, short(0));
+    for (const Eigenschaft& e : eigenschaften())
+        std::visit([&](auto feld) {
+            const auto wert = this->*feld;
+            // Stored as before the table: 16-bit values as int.
+            if constexpr (std::is_same_v<decltype(wert), const short>)
+                merken(e.name, int(wert), e.geladen);
+            else
+                merken(e.name, wert, e.geladen);
+        }, e.feld);
     merken("Picture", bildDaten(m_picture), QByteArray());
-    merken("BevelStyleInside", m_bevelStyleInside, short(0));
-    merken("BevelSizeInside", m_bevelSizeInside, short(0));
-    merken("Multiline", m_multiline, false);
-    merken("FontEscapement", m_fontEscapement, short(0));
-    merken("FontOrientation", m_fontOrientation, short(0));
-    merken("VAlignment", m_vAlignment, short(2));
-    merken("NoPrefix", m_noPrefix, false);
     merken("FormatString", m_formatString, QString());
-    merken("GlobalMem", m_globalMem, false);
-    merken("MousePointer", m_mousePointer, short(0));
     merken("MouseIcon", bildDaten(m_mouseIcon), QByteArray());
 
     QByteArray daten;
@@ -346,13 +428,6 @@ bool Vx3dLabel::laden(const QByteArray& daten)
     if (s.status() != QDataStream::Ok)
         return false;
 
-    auto kurz = [&w](const char* name, short standard) {
-        return short(w.value(QString::fromLatin1(name), standard).toInt());
-    };
-    auto ja = [&w](const char* name) { return w.value(QString::fromLatin1(name), false).toBool(); };
-    auto farbe = [&w](const char* name, quint32 standard) {
-        return quint32(w.value(QString::fromLatin1(name), standard).toUInt());
-    };
     if (w.contains(QStringLiteral("_ExtentX")))
         resize(w.value(QStringLiteral("_ExtentX")).toInt(), w.value(QStringLiteral("_ExtentY")).toInt());
     if (w.contains(QStringLiteral("Enabled")))
@@ -365,30 +440,13 @@ bool Vx3dLabel::laden(const QByteArray& daten)
     // A stored caption is the displayed text: it is not formatted again.
     if (w.contains(QStringLiteral("Caption")))
         m_caption = w.value(QStringLiteral("Caption")).toString();
-    m_alignment = kurz("Alignment", 2);
-    m_autoSize = ja("AutoSize");
-    m_bevelSize = kurz("BevelSize", 0);
-    m_bevelStyle = kurz("BevelStyle", 0);
-    m_borderColor = farbe("BorderColor", 0x80000006);
-    m_borderStyle = kurz("BorderStyle", 1);
-    m_fillColor = farbe("FillColor", 0x8000000F);
-    m_fontStyle = kurz("FontStyle", 0);
-    m_fontTransparent = ja("FontTransparent");
-    m_lightColor = farbe("LightColor", 0x80000005);
-    m_shadowColor = farbe("ShadowColor", 0x80000010);
-    m_textColor = farbe("TextColor", 0x80000008);
-    m_wallPaper = kurz("WallPaper", 0);
+    for (const Eigenschaft& e : eigenschaften())
+        std::visit([&](auto feld) {
+            using T = std::remove_reference_t<decltype(this->*feld)>;
+            this->*feld = w.value(QString::fromLatin1(e.name), e.geladen).template value<T>();
+        }, e.feld);
     m_picture = bildAus(w.value(QStringLiteral("Picture")));
-    m_bevelStyleInside = kurz("BevelStyleInside", 0);
-    m_bevelSizeInside = kurz("BevelSizeInside", 0);
-    m_multiline = ja("Multiline");
-    m_fontEscapement = kurz("FontEscapement", 0);
-    m_fontOrientation = kurz("FontOrientation", 0);
-    m_vAlignment = kurz("VAlignment", 2);
-    m_noPrefix = ja("NoPrefix");
     m_formatString = w.value(QStringLiteral("FormatString")).toString();
-    m_globalMem = ja("GlobalMem");
-    m_mousePointer = kurz("MousePointer", 0);
     m_mouseIcon = bildAus(w.value(QStringLiteral("MouseIcon")));
     mausZeigerAnwenden();
     mnemonikAnwenden();
@@ -486,7 +544,7 @@ void Vx3dLabel::paintEvent(QPaintEvent*)
     r = bevel(p, r, bevelSizeInnen, bevelInnen, licht, schatten, rahmen);
 
     if (!m_picture.isNull() && r.isValid()) {
-        const int modus = m_autoSize ? vxWallPaperBitblt : klammern(m_wallPaper, 0, 2);
+        const int modus = m_autoSize ? int(vxWallPaperBitblt) : klammern(m_wallPaper, 0, 2);
         p.save();
         p.setClipRect(r);
         if (modus == vxWallPaperStrBlt)
@@ -526,7 +584,7 @@ void Vx3dLabel::paintEvent(QPaintEvent*)
     }
     const bool grau = !isEnabled();
     const QColor textFarbe = grau ? oleFarbe(0x80000011) : oleFarbe(m_textColor);
-    const int stil = grau ? vxFontStyleLowered : klammern(m_fontStyle, 0, 4);
+    const int stil = grau ? int(vxFontStyleLowered) : klammern(m_fontStyle, 0, 4);
     auto zeichnen = [&](const QPoint& versatz, const QColor& farbe) {
         p.setPen(farbe);
         p.drawText(textRechteck.translated(versatz), flags, text);
@@ -545,30 +603,72 @@ void Vx3dLabel::paintEvent(QPaintEvent*)
 
 // --- the entry points of the library ---------------------------------------------------------
 
-QWidget* TorvalaObjektErzeugen(const char* klassenId, QWidget* parent)
+namespace {
+// The creatable classes: the control and its three property pages. Pages carry no program id
+// in the registry.
+struct Klasse {
+    const char* id;
+    const char* programmId;
+    QWidget* (*erzeugen)(QWidget* parent);
+};
+const Klasse klassen[] = {
+    {vx3dlbl::KlassenId, vx3dlbl::ProgrammId, [](QWidget* p) -> QWidget* { return new vx3dlbl::Vx3dLabel(p); }},
+    {"{886939C4-7807-101C-BB03-00AA00575482}", "", [](QWidget* p) -> QWidget* { return new vx3dlbl::Vx3dLabelPropPage(p); }},
+    {"{91D8DC02-FFF2-11CE-A72D-00AA00623EA5}", "", [](QWidget* p) -> QWidget* { return new vx3dlbl::Vx3dLabelPropPage1(p); }},
+    {"{91D8DC04-FFF2-11CE-A72D-00AA00623EA5}", "", [](QWidget* p) -> QWidget* { return new vx3dlbl::Vx3dLabelPropPage2(p); }},
+};
+
+bool unsereKlasse(const QString& zeile)
 {
-    if (!klassenId || QString::fromLatin1(klassenId).compare(QLatin1String(vx3dlbl::KlassenId), Qt::CaseInsensitive) != 0)
-        return nullptr;
-    return new vx3dlbl::Vx3dLabel(parent);
+    for (const Klasse& k : klassen)
+        if (zeile.section(u'\t', 0, 0).trimmed().compare(QLatin1String(k.id), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
-int TorvalaRegistrieren(const char* registrierDatei, const char* bibliothek)
+// Rewrites the registry file without this library's lines, and with `neu` added; 0 on success.
+int registryErsetzen(const char* registrierDatei, const QStringList& neu)
 {
-    if (!registrierDatei || !bibliothek)
+    if (!registrierDatei)
         return 1;
     const QString datei = QString::fromUtf8(registrierDatei);
-    const QString klasse = QString::fromLatin1(vx3dlbl::KlassenId);
     QStringList zeilen;
     QFile alt(datei);
     if (alt.open(QIODevice::ReadOnly)) {
         for (const QString& z : QString::fromUtf8(alt.readAll()).split(u'\n', Qt::SkipEmptyParts))
-            if (!z.startsWith(klasse, Qt::CaseInsensitive))
+            if (!unsereKlasse(z))
                 zeilen << z;
     }
-    zeilen << klasse + u'\t' + QString::fromLatin1(vx3dlbl::ProgrammId) + u'\t' + QString::fromUtf8(bibliothek);
-    QSaveFile neu(datei);
-    if (!neu.open(QIODevice::WriteOnly))
+    zeilen << neu;
+    QSaveFile ziel(datei);
+    if (!ziel.open(QIODevice::WriteOnly))
         return 2;
-    neu.write(zeilen.join(u'\n').toUtf8() + '\n');
-    return neu.commit() ? 0 : 2;
+    ziel.write(zeilen.isEmpty() ? QByteArray() : zeilen.join(u'\n').toUtf8() + '\n');
+    return ziel.commit() ? 0 : 2;
+}
+} // namespace
+
+QWidget* TorvalaObjektErzeugen(const char* klassenId, QWidget* parent)
+{
+    if (!klassenId)
+        return nullptr;
+    for (const Klasse& k : klassen)
+        if (QString::fromLatin1(klassenId).compare(QLatin1String(k.id), Qt::CaseInsensitive) == 0)
+            return k.erzeugen(parent);
+    return nullptr;
+}
+
+int TorvalaRegistrieren(const char* registrierDatei, const char* bibliothek)
+{
+    if (!bibliothek)
+        return 1;
+    QStringList zeilen;
+    for (const Klasse& k : klassen)
+        zeilen << QString::fromLatin1(k.id) + u'\t' + QString::fromLatin1(k.programmId) + u'\t' + QString::fromUtf8(bibliothek);
+    return registryErsetzen(registrierDatei, zeilen);
+}
+
+int TorvalaDeregistrieren(const char* registrierDatei)
+{
+    return registryErsetzen(registrierDatei, {});
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 #if defined(VX3DLBL_BAUEN)
 #  define VX3DLBL_EXPORT __attribute__((visibility("default")))
@@ -21,6 +22,10 @@ namespace vx3dlbl {
 inline constexpr const char* KlassenId = "{886939C0-7807-101C-BB03-00AA00575482}";
 inline constexpr const char* ProgrammId = "VX3DLBL.Vx3dLabelCtrl.1";
 inline constexpr quint32 FormatVersion = 0x00010000;
+// The host's format service: a property of the application object naming a QObject with the
+// invokable QString formatieren(QString text, QString format). Without it (and without a
+// formatter of the label's own) captions stay unformatted.
+inline constexpr const char* FormatdienstEigenschaft = "Formatdienst";
 
 enum MousePointerConstants : short {
     vxDefault = 0, vxArrow, vxCross, vxIBeam, vxIcon, vxSize, vxSizeNESW, vxSizeNS, vxSizeNWSE,
@@ -63,8 +68,39 @@ VX3DLBL_EXPORT std::optional<Qt::CursorShape> cursorForm(int mousePointer);
 
 class VX3DLBL_EXPORT Vx3dLabel : public QFrame {
     Q_OBJECT
+    // The properties under their member names: a container reaches them by name without this
+    // header (QObject::setProperty), as the property pages do.
+    Q_PROPERTY(short MousePointer READ MousePointer WRITE setMousePointer)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(short Alignment READ Alignment WRITE setAlignment)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize)
+    Q_PROPERTY(short BevelSize READ BevelSize WRITE setBevelSize)
+    Q_PROPERTY(short BevelStyle READ BevelStyle WRITE setBevelStyle)
+    Q_PROPERTY(uint BorderColor READ BorderColor WRITE setBorderColor)
+    Q_PROPERTY(short BorderStyle READ BorderStyle WRITE setBorderStyle)
+    Q_PROPERTY(uint FillColor READ FillColor WRITE setFillColor)
+    Q_PROPERTY(short FontStyle READ FontStyle WRITE setFontStyle)
+    Q_PROPERTY(bool FontTransparent READ FontTransparent WRITE setFontTransparent)
+    Q_PROPERTY(uint LightColor READ LightColor WRITE setLightColor)
+    Q_PROPERTY(uint ShadowColor READ ShadowColor WRITE setShadowColor)
+    Q_PROPERTY(uint TextColor READ TextColor WRITE setTextColor)
+    Q_PROPERTY(short WallPaper READ WallPaper WRITE setWallPaper)
+    Q_PROPERTY(QPixmap Picture READ Picture WRITE setPicture)
+    Q_PROPERTY(short BevelStyleInside READ BevelStyleInside WRITE setBevelStyleInside)
+    Q_PROPERTY(short BevelSizeInside READ BevelSizeInside WRITE setBevelSizeInside)
+    Q_PROPERTY(bool Multiline READ Multiline WRITE setMultiline)
+    Q_PROPERTY(short FontEscapement READ FontEscapement WRITE setFontEscapement)
+    Q_PROPERTY(short FontOrientation READ FontOrientation WRITE setFontOrientation)
+    Q_PROPERTY(short VAlignment READ VAlignment WRITE setVAlignment)
+    Q_PROPERTY(bool NoPrefix READ NoPrefix WRITE setNoPrefix)
+    Q_PROPERTY(bool GlobalMem READ GlobalMem WRITE setGlobalMem)
+    Q_PROPERTY(QPixmap MouseIcon READ MouseIcon WRITE setMouseIcon)
+    Q_PROPERTY(QString FormatString READ FormatString WRITE setFormatString)
+    Q_PROPERTY(short BevelSizeInner READ BevelSizeInside WRITE setBevelSizeInside)
+    Q_PROPERTY(short BevelStyleInner READ BevelStyleInside WRITE setBevelStyleInside)
 public:
     // Formats the caption text with a format; an empty answer leaves the caption unformatted.
+    // Set, it takes the place of the host's format service.
     using Formatierer = std::function<QString(const QString& text, const QString& format)>;
 
     explicit Vx3dLabel(QWidget* parent = nullptr);
@@ -77,7 +113,11 @@ public:
     QString FormatString() const { return m_formatString; }
     void setFormatString(const QString& format);
     void setFormatierer(Formatierer f) { m_formatierer = std::move(f); }
-    void Refresh() { repaint(); }
+    Q_INVOKABLE void Refresh() { repaint(); }
+    // Shows the library's about box.
+    Q_INVOKABLE void AboutBox();
+    // Shows the property pages as one dialog; true when the user closed it with OK.
+    Q_INVOKABLE bool EigenschaftenZeigen();
 
     short Alignment() const { return m_alignment; }
     void setAlignment(short v);
@@ -88,21 +128,21 @@ public:
     short BevelStyle() const { return m_bevelStyle; }
     void setBevelStyle(short v);
     quint32 BorderColor() const { return m_borderColor; }
-    void setBorderColor(quint32 v) { m_borderColor = v; geaendert(true); }
+    void setBorderColor(quint32 v);
     short BorderStyle() const { return m_borderStyle; }
     void setBorderStyle(short v);
     quint32 FillColor() const { return m_fillColor; }
-    void setFillColor(quint32 v) { m_fillColor = v; geaendert(true); }
+    void setFillColor(quint32 v);
     short FontStyle() const { return m_fontStyle; }
     void setFontStyle(short v);
     bool FontTransparent() const { return m_fontTransparent; }
-    void setFontTransparent(bool v) { m_fontTransparent = v; geaendert(false); }
+    void setFontTransparent(bool v);
     quint32 LightColor() const { return m_lightColor; }
-    void setLightColor(quint32 v) { m_lightColor = v; geaendert(true); }
+    void setLightColor(quint32 v);
     quint32 ShadowColor() const { return m_shadowColor; }
-    void setShadowColor(quint32 v) { m_shadowColor = v; geaendert(true); }
+    void setShadowColor(quint32 v);
     quint32 TextColor() const { return m_textColor; }
-    void setTextColor(quint32 v) { m_textColor = v; geaendert(false); }
+    void setTextColor(quint32 v);
     short WallPaper() const { return m_wallPaper; }
     void setWallPaper(short v);
     QPixmap Picture() const { return m_picture; }
@@ -112,7 +152,7 @@ public:
     short BevelSizeInside() const { return m_bevelSizeInside; }
     void setBevelSizeInside(short v);
     bool Multiline() const { return m_multiline; }
-    void setMultiline(bool v) { m_multiline = v; geaendert(true); }
+    void setMultiline(bool v);
     short FontEscapement() const { return m_fontEscapement; }
     void setFontEscapement(short v);
     short FontOrientation() const { return m_fontOrientation; }
@@ -120,9 +160,9 @@ public:
     short VAlignment() const { return m_vAlignment; }
     void setVAlignment(short v);
     bool NoPrefix() const { return m_noPrefix; }
-    void setNoPrefix(bool v) { m_noPrefix = v; geaendert(false); }
+    void setNoPrefix(bool v);
     bool GlobalMem() const { return m_globalMem; }
-    void setGlobalMem(bool v) { m_globalMem = v; geaendert(true); }
+    void setGlobalMem(bool v);
     short MousePointer() const { return m_mousePointer; }
     void setMousePointer(short v);
     QPixmap MouseIcon() const { return m_mouseIcon; }
@@ -149,7 +189,10 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    short pruefen(short v, short von, short bis) const;
+    struct Eigenschaft;
+    static const std::vector<Eigenschaft>& eigenschaften();
+    template <typename T>
+    void setzen(T Vx3dLabel::*feld, T wert);
     void geaendert(bool markieren);
     void captionSetzen(const QString& text);
     void mnemonikAnwenden();
@@ -195,6 +238,9 @@ private:
 extern "C" {
 // Creates the object of a class id, or null for a class id this library does not serve.
 VX3DLBL_EXPORT QWidget* TorvalaObjektErzeugen(const char* klassenId, QWidget* parent);
-// Writes this library's classes into the registry file; 0 on success.
+// Writes this library's classes (the control and its property pages) into the registry file;
+// 0 on success.
 VX3DLBL_EXPORT int TorvalaRegistrieren(const char* registrierDatei, const char* bibliothek);
+// Removes them again; 0 on success.
+VX3DLBL_EXPORT int TorvalaDeregistrieren(const char* registrierDatei);
 }

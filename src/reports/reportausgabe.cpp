@@ -136,6 +136,8 @@ private:
     void definieren(const QString& name, const QString& wert, int typ);
     void variablenDefinieren();
     void musterDurchgang();
+    // Each column once per grid row, named column + row number ("Betrag01").
+    void rasterFelder(int von, int bis, const std::function<void(const Spalte& s, const QString& name, int zeile)>& f) const;
     void datenDurchgang(int zeile);
     void kopienRegel();
     void exportEinstellungen();
@@ -412,11 +414,16 @@ void Lauf::variablenDefinieren()
     if (dp.MitBriefvorlage) e.DefineVariableExt(QStringLiteral("OPBriefVorlage.RTFText"), dp.Briefvorlage, LL_RTF);
 }
 
+void Lauf::rasterFelder(int von, int bis, const std::function<void(const Spalte&, const QString&, int)>& f) const
+{
+    for (int z = von; z <= bis; ++z)
+        for (const Spalte& s : m_spalten) f(s, s.name + vb::Format(z, QStringLiteral("00")), z);
+}
+
 void Lauf::musterDurchgang()
 {
     if (m_grid && !m_feldmodus) {
-        for (int z = m_grid->untereZeile(); z <= m_anzahl; ++z)
-            for (const Spalte& s : m_spalten) definieren(s.name + vb::Format(z, QStringLiteral("00")), musterwert(s), s.typ);
+        rasterFelder(m_grid->untereZeile(), m_anzahl, [this](const Spalte& s, const QString& name, int) { definieren(name, musterwert(s), s.typ); });
         return;
     }
     for (const Spalte& s : m_spalten) definieren(s.name, musterwert(s), s.typ);
@@ -428,11 +435,9 @@ void Lauf::datenDurchgang(int zeile)
         return (m_feldmodus ? e.PrintIsFieldUsed(name) : e.PrintIsVariableUsed(name)) == 1;
     };
     if (m_grid && !m_feldmodus) {
-        for (int z = m_grid->untereZeile(); z <= m_grid->obereZeile(); ++z)
-            for (const Spalte& s : m_spalten) {
-                const QString name = s.name + vb::Format(z, QStringLiteral("00"));
-                if (benutzt(name)) definieren(name, rasterwert(*m_grid, s, z), s.typ);
-            }
+        rasterFelder(m_grid->untereZeile(), m_grid->obereZeile(), [&](const Spalte& s, const QString& name, int z) {
+            if (benutzt(name)) definieren(name, rasterwert(*m_grid, s, z), s.typ);
+        });
         m_anzahl = 1;   // all rows at once: one record
         return;
     }

@@ -10,19 +10,9 @@
 #include "platform/print/typen.h"
 #include "platform/vb/datum.h"
 #include "platform/vb/konvertierung.h"
+#include "reports/reportausgabe.h"
 
 namespace {
-
-int variablentyp(int daoTyp)
-{
-    switch (daoTyp) {
-    case db::dbText: case db::dbMemo: return druck::LL_TEXT;
-    case db::dbInteger: case db::dbLong: case db::dbCurrency: case db::dbSingle: case db::dbDouble: return druck::LL_NUMERIC;
-    case db::dbDate: return druck::LL_DATE_OLE;
-    case db::dbBoolean: return druck::LL_BOOLEAN;
-    default: return 0;
-    }
-}
 
 QString alsText(const QVariant& v)
 {
@@ -38,7 +28,7 @@ void tabelleAnfuegen(ReportVariablen& v, const db::Recordset& rs, const QString&
     const db::FieldCollection felder = rs.Fields();
     for (int i = 0; i < felder.Count(); ++i) {
         const db::Field f = felder.Item(i);
-        ReportVariable e{familie + f.Name(), QVariant(), variablentyp(f.Type())};
+        ReportVariable e{familie + f.Name(), QVariant(), berichte::feldtyp(f.Type())};
         if (gefunden) {
             try {
                 e.Wert = alsText(f.Value());

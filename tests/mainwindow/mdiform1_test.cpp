@@ -357,6 +357,9 @@ TEST_F(Hauptfenster, TexteditorAendertBeimTippen)
 TEST(About, ErsteZeileTraegtDieRevision)
 {
     EXPECT_TRUE(about::beschriftung(QStringLiteral("2.00.0004")).startsWith(QStringLiteral("Torvala 2.0  Release: 4\r")));
+    // The fourth line names the report engine.
+    EXPECT_EQ(about::beschriftung(QStringLiteral("2.00.0004")).section(u'\r', 3, 3),
+              QStringLiteral("Report-/Druckmodul Torvala-Report Version 1.0"));
     about splash(nullptr, true);
     EXPECT_FALSE(splash.Command1->isVisibleTo(&splash));
     splash.setWeiterSichtbar(true);

@@ -116,13 +116,11 @@ void BerichtTest::SetUp()
     DruckParameter() = DruckParameterTyp{};
     Mahnmodus() = false;
     setDruckJob(&fake);
-    alteOberflaeche = druck::setOberflaeche(std::make_unique<Testflaeche>());
 }
 
 void BerichtTest::TearDown()
 {
     setDruckJob(nullptr);
-    druck::setOberflaeche(std::move(alteOberflaeche));
     berichte::setAuswahldialog(nullptr);
     while (db::workspace().transaktionsTiefe() > 0) db::workspace().Rollback();
     mandantZuruecksetzen();

@@ -11,6 +11,7 @@
 #include "platform/print/job.h"
 #include "platform/print/oberflaeche.h"
 #include "reports/druckparameter.h"
+#include "support/druckfixture.h"
 #include "support/testfolder.h"
 
 // Logs every call; scripted answers for the ones the report output tests.
@@ -87,5 +88,8 @@ protected:
     TestFolder ordner;
     Aufzeichnung fake;
     druck::Job job;
-    std::unique_ptr<druck::Oberflaeche> alteOberflaeche;
+    drucktest::Flaeche<Testflaeche> flaeche;
 };
+
+// The stored page texts of the golden-file tests.
+inline const QString kErwartet = QStringLiteral(TORVALA_SOURCE_DIR "/tests/reports/erwartet/");

@@ -17,8 +17,6 @@ using namespace druck;
 
 namespace {
 
-const QString kErwartet = QStringLiteral(TORVALA_SOURCE_DIR "/tests/reports/erwartet/");
-
 class Golden : public BerichtTest {
 protected:
     void SetUp() override

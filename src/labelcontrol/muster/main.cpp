@@ -1,9 +1,12 @@
-// vx3dlbl_muster <folder>: writes a PNG of the 3D label in each of its styles, for looking at.
+// vx3dlbl_muster <folder>: writes a PNG of the 3D label in each of its styles and of its three
+// property pages, for looking at.
+#include "labelcontrol/eigenschaftsseiten.h"
 #include "labelcontrol/vx3dlabel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QTabWidget>
 #include <cstdio>
 
 using namespace vx3dlbl;
@@ -56,6 +59,20 @@ int main(int argc, char** argv)
         m.setzen(label);
         const QString datei = ziel.filePath(QString::fromLatin1(m.name) + QStringLiteral(".png"));
         if (!label.grab().save(datei)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(datei));
+            return 1;
+        }
+    }
+    // The property pages of a label, one picture per page.
+    Vx3dLabel label;
+    label.setCaption(QStringLiteral("&Mieter und Konten"));
+    label.setBevelSize(2);
+    Eigenschaftsdialog dialog(&label);
+    dialog.show();
+    for (int i = 0; i < dialog.Seiten->count(); ++i) {
+        dialog.Seiten->setCurrentIndex(i);
+        const QString datei = ziel.filePath(QStringLiteral("seite_%1.png").arg(i + 1));
+        if (!dialog.grab().save(datei)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(datei));
             return 1;
         }

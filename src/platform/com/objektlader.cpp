@@ -11,11 +11,25 @@ namespace com {
 namespace {
 using ErzeugenFn = QWidget* (*)(const char*, QWidget*);
 using RegistrierenFn = int (*)(const char*, const char*);
+using DeregistrierenFn = int (*)(const char*);
+}
+
+static QString& gesetzteDatei()
+{
+    static QString datei;
+    return datei;
 }
 
 QString registrierDatei()
 {
+    if (!gesetzteDatei().isEmpty())
+        return gesetzteDatei();
     return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(RegistrierDateiName));
+}
+
+void setRegistrierDatei(const QString& datei)
+{
+    gesetzteDatei() = datei;
 }
 
 Erzeugt erzeugeObjekt(const QString& klassenId, QWidget* parent, const QString& registry)
@@ -64,6 +78,19 @@ QString registriereBibliothek(const QString& bibliothek, const QString& registry
     if (!registrieren)
         return QStringLiteral("%1 registriert sich nicht selbst.").arg(bibliothek);
     if (registrieren(registry.toUtf8().constData(), eintrag.toUtf8().constData()) != 0)
+        return QStringLiteral("%1 kann nicht geschrieben werden.").arg(registry);
+    return {};
+}
+
+QString deregistriereBibliothek(const QString& bibliothek, const QString& registry)
+{
+    QLibrary lib(bibliothek);
+    if (!lib.load())
+        return lib.errorString();
+    auto deregistrieren = reinterpret_cast<DeregistrierenFn>(lib.resolve("TorvalaDeregistrieren"));
+    if (!deregistrieren)
+        return QStringLiteral("%1 registriert sich nicht selbst.").arg(bibliothek);
+    if (deregistrieren(registry.toUtf8().constData()) != 0)
         return QStringLiteral("%1 kann nicht geschrieben werden.").arg(registry);
     return {};
 }

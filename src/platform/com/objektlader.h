@@ -10,8 +10,9 @@ namespace com {
 
 inline constexpr const char* RegistrierDateiName = "KOMPONENTEN.REG";
 
-// The registry file of the running program's folder.
+// The registry file of the running program's folder, unless another one was set.
 QString registrierDatei();
+void setRegistrierDatei(const QString& datei);
 
 struct Erzeugt {
     QWidget* objekt = nullptr;
@@ -25,5 +26,7 @@ Erzeugt erzeugeObjekt(const QString& klassenId, QWidget* parent, const QString& 
 // Lets a library register itself: loads it and calls its registration entry. Empty on success,
 // else the reason.
 QString registriereBibliothek(const QString& bibliothek, const QString& registry, const QString& eintrag);
+// Lets a library remove its classes from the registry file. Empty on success, else the reason.
+QString deregistriereBibliothek(const QString& bibliothek, const QString& registry);
 
 } // namespace com

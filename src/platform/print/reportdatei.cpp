@@ -186,15 +186,17 @@ struct Leser {
 
 void platzhalterSammeln(const QString& vorlage, QStringList& aus)
 {
-    static const QRegularExpression re(QStringLiteral("(?<!\\{)\\{([^{}:]+)(?::[^{}]*)?\\}"));
     static const QRegularExpression summe(QStringLiteral("^(?:Summe|Gruppensumme)\\((.+)\\)$"));
-    auto it = re.globalMatch(vorlage);
-    while (it.hasNext()) {
-        QString name = it.next().captured(1).trimmed();
-        const auto m = summe.match(name);
-        if (m.hasMatch()) name = m.captured(1).trimmed();
+    vorlageDurchlaufen(vorlage, {}, [&aus](const Platzhalter& p) {
+        // A name made of others: those are used; the name itself is known only when printing.
+        if (p.name.contains(u'{')) {
+            platzhalterSammeln(p.name, aus);
+            return;
+        }
+        const auto m = summe.match(p.name);
+        const QString name = m.hasMatch() ? m.captured(1).trimmed() : p.name;
         if (name != u"Seite" && name != u"Seiten") aus << name;
-    }
+    });
 }
 
 QString optionenText(const Schrift& s, Ausrichtung a, bool umbruch)
@@ -242,6 +244,48 @@ QSet<QString> ReportDefinition::benutzteNamen() const
     platzhalterSammeln(tabelle.gruppenfuss, namen);
     if (!tabelle.gruppe.isEmpty()) namen << tabelle.gruppe;
     return QSet<QString>(namen.begin(), namen.end());
+}
+
+void vorlageDurchlaufen(const QString& vorlage, const std::function<void(const QString&)>& text,
+                        const std::function<void(const Platzhalter&)>& platzhalter)
+{
+    QString literal;
+    auto literalAbgeben = [&] {
+        if (!literal.isEmpty() && text) text(literal);
+        literal.clear();
+    };
+    for (qsizetype i = 0; i < vorlage.size(); ++i) {
+        const QChar c = vorlage[i];
+        if ((c == u'{' || c == u'}') && i + 1 < vorlage.size() && vorlage[i + 1] == c) {
+            literal += c;
+            ++i;
+        } else if (c == u'{') {
+            // Braces nest: {Text{Stufe}} is one placeholder whose name holds another.
+            qsizetype ende = -1;
+            qsizetype doppel = -1;
+            int tiefe = 0;
+            for (qsizetype k = i; k < vorlage.size() && ende < 0; ++k) {
+                if (vorlage[k] == u'{') ++tiefe;
+                else if (vorlage[k] == u'}' && --tiefe == 0) ende = k;
+                else if (vorlage[k] == u':' && tiefe == 1 && doppel < 0) doppel = k - i - 1;
+            }
+            if (ende < 0) {
+                literal += vorlage.mid(i);
+                break;
+            }
+            const QString innen = vorlage.mid(i + 1, ende - i - 1);
+            literalAbgeben();
+            if (platzhalter)
+                platzhalter({(doppel < 0 ? innen : innen.left(doppel)).trimmed(), doppel < 0 ? QString() : innen.mid(doppel + 1)});
+            i = ende;
+        } else if (c == u'\\' && i + 1 < vorlage.size() && vorlage[i + 1] == u'n') {
+            literal += u'\n';
+            ++i;
+        } else {
+            literal += c;
+        }
+    }
+    literalAbgeben();
 }
 
 QStringList platzhalterNamen(const QString& vorlage)

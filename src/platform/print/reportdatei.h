@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Report files: a text format of our own, readable as a settings file for its header. One object per
 // line, measures in millimetres, placeholders in braces:
 //
@@ -114,6 +115,18 @@ ReportDefinition neuerReport(int projektart);
 
 // Section "Description", key "Text"; "ohne Beschreibung" when missing, empty or "? (default)".
 QString reportBeschreibung(const QString& datei);
+
+// One placeholder of a template: {Name} or {Name:Format}.
+struct Platzhalter {
+    QString name;
+    QString format;
+};
+
+// Walks a template in order: literal text and placeholders. "{{" and "}}" are literal braces,
+// "\n" a line break; a "{" without its "}" is literal up to the end. Filling in, the names a
+// report uses and the sums it keeps all read templates through this one walk.
+void vorlageDurchlaufen(const QString& vorlage, const std::function<void(const QString& text)>& text,
+                        const std::function<void(const Platzhalter& p)>& platzhalter);
 
 // The names a template refers to ({Name}, {Summe(Name)} …).
 QStringList platzhalterNamen(const QString& vorlage);

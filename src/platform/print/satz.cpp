@@ -37,17 +37,17 @@ QStringList umbrechen(const QString& text, double breite, const Schrift& s)
     return aus;
 }
 
-struct Platzhalter {
-    QString name;
-    QString format;
-};
-
+// The placeholder a template consists of, when it is nothing else.
 std::optional<Platzhalter> einzigerPlatzhalter(const QString& vorlage)
 {
-    static const QRegularExpression re(QStringLiteral("^\\{([^{}:]+)(?::([^{}]*))?\\}$"));
-    const auto m = re.match(vorlage.trimmed());
-    if (!m.hasMatch()) return std::nullopt;
-    return Platzhalter{m.captured(1).trimmed(), m.captured(2)};
+    std::optional<Platzhalter> einziger;
+    int teile = 0;
+    vorlageDurchlaufen(vorlage.trimmed(), [&teile](const QString&) { ++teile; }, [&](const Platzhalter& p) {
+        ++teile;
+        einziger = p;
+    });
+    if (teile != 1) return std::nullopt;
+    return einziger;
 }
 
 const QRegularExpression& summenMuster()
@@ -70,11 +70,11 @@ Setzer::Setzer(ReportDefinition def, Nachschlagen werte)
     QStringList vorlagen{m_def.tabelle.gruppenfuss};
     for (const Objekt& o : m_def.tabellenfuss.objekte) vorlagen << o.inhalt;
     for (const Objekt& o : m_def.seitenfuss.objekte) vorlagen << o.inhalt;
-    static const QRegularExpression re(QStringLiteral("\\{(?:Summe|Gruppensumme)\\(([^)]+)\\)"));
-    for (const QString& v : vorlagen) {
-        auto it = re.globalMatch(v);
-        while (it.hasNext()) m_summen.insert(it.next().captured(1).trimmed(), vb::Currency());
-    }
+    for (const QString& v : vorlagen)
+        vorlageDurchlaufen(v, {}, [this](const Platzhalter& p) {
+            const auto m = summenMuster().match(p.name);
+            if (m.hasMatch()) m_summen.insert(m.captured(2).trimmed(), vb::Currency());
+        });
 }
 
 QString Setzer::wertText(const QString& name, const QString& format) const
@@ -93,39 +93,11 @@ QString Setzer::wertText(const QString& name, const QString& format) const
 QString Setzer::ausfuellen(const QString& vorlage) const
 {
     QString aus;
-    for (qsizetype i = 0; i < vorlage.size(); ++i) {
-        const QChar c = vorlage[i];
-        if ((c == u'{' || c == u'}') && i + 1 < vorlage.size() && vorlage[i + 1] == c) {
-            aus += c;
-            ++i;
-        } else if (c == u'{') {
-            // A placeholder may name another one inside it: {Text{Stufe}} is the value of the name
-            // that "Text" followed by the value of Stufe gives.
-            qsizetype ende = -1;
-            int tiefe = 0;
-            for (qsizetype k = i; k < vorlage.size(); ++k) {
-                if (vorlage[k] == u'{') ++tiefe;
-                else if (vorlage[k] == u'}' && --tiefe == 0) {
-                    ende = k;
-                    break;
-                }
-            }
-            if (ende < 0) {
-                aus += vorlage.mid(i);
-                break;
-            }
-            QString innen = vorlage.mid(i + 1, ende - i - 1);
-            if (innen.contains(u'{')) innen = ausfuellen(innen);
-            const qsizetype doppel = innen.indexOf(u':');
-            aus += wertText((doppel < 0 ? innen : innen.left(doppel)).trimmed(), doppel < 0 ? QString() : innen.mid(doppel + 1));
-            i = ende;
-        } else if (c == u'\\' && i + 1 < vorlage.size() && vorlage[i + 1] == u'n') {
-            aus += u'\n';
-            ++i;
-        } else {
-            aus += c;
-        }
-    }
+    // A placeholder may name another one inside it: {Text{Stufe}} is the value of the name that
+    // "Text" followed by the value of Stufe gives.
+    vorlageDurchlaufen(vorlage, [&aus](const QString& text) { aus += text; }, [&](const Platzhalter& p) {
+        aus += wertText(p.name.contains(u'{') ? ausfuellen(p.name).trimmed() : p.name, p.format);
+    });
     aus.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return aus;
 }

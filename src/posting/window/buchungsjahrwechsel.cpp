@@ -5,6 +5,7 @@
 #include "core/mitteilungen.h"
 #include "core/programm.h"
 #include "core/zeitraum.h"
+#include "platform/com/label3d.h"
 #include "platform/db/fehler.h"
 #include "platform/meldung/meldung.h"
 #include "platform/vb/konvertierung.h"
@@ -30,11 +31,15 @@ BuchungsjahrWechsel::BuchungsjahrWechsel(QWidget* parent) : QDialog(parent)
 
     auto* kopf = new QGridLayout;
     const char* beschriftungen[] = {"Mandant:", "Suchname:", "Buchungsjahr:", "Erstes Buchungsjahr:", "Geschäftsjahr:"};
-    const int reihenfolge[] = {0, 1, 2, 3, 4};
+    // The values sit in sunken 3D labels, created by class id.
+    QString fehler;
+    const QVariantMap wertfeld{{QStringLiteral("BevelSize"), 1}, {QStringLiteral("BevelStyle"), 0},
+                               {QStringLiteral("Alignment"), 0}, {QStringLiteral("Caption"), QString()}};
     for (int i = 0; i < 5; ++i) {
-        Vx3dLabel1[reihenfolge[i]] = new QLabel(this);
+        Vx3dLabel1[i] = com::labelErzeugen(this, wertfeld, fehler.isEmpty() ? &fehler : nullptr);
+        Vx3dLabel1[i]->setMinimumHeight(Vx3dLabel1[i]->fontMetrics().height() + 8);
         kopf->addWidget(new QLabel(QString::fromUtf8(beschriftungen[i]), this), i, 0);
-        kopf->addWidget(Vx3dLabel1[reihenfolge[i]], i, 1);
+        kopf->addWidget(Vx3dLabel1[i], i, 1);
     }
     haupt->addLayout(kopf);
 
@@ -48,11 +53,15 @@ BuchungsjahrWechsel::BuchungsjahrWechsel(QWidget* parent) : QDialog(parent)
     const QString grafik = programm().GrafikVerzeichnis;
     Commask[1]->setIcon(QIcon(grafik + QStringLiteral("Pfeilrechts32.ico")));
     Commask[2]->setIcon(QIcon(grafik + QStringLiteral("Pfeillinks32.ico")));
-    Vx3dLabel1[5] = new QLabel(this);
+    Vx3dLabel1[5] = com::labelErzeugen(this, {{QStringLiteral("FontStyle"), 1}, {QStringLiteral("Alignment"), 2},
+                                              {QStringLiteral("Caption"), QString()}},
+                                       fehler.isEmpty() ? &fehler : nullptr);
     QFont gross = Vx3dLabel1[5]->font();
     gross.setPointSize(gross.pointSize() * 2);
     gross.setBold(true);
     Vx3dLabel1[5]->setFont(gross);
+    Vx3dLabel1[5]->setMinimumSize(QFontMetrics(gross).horizontalAdvance(QStringLiteral("00000")) + 8,
+                                  QFontMetrics(gross).height() + 8);
     knoepfe->addWidget(Commask[2]);
     knoepfe->addWidget(Vx3dLabel1[5], 0, Qt::AlignCenter);
     knoepfe->addWidget(Commask[1]);
@@ -79,6 +88,9 @@ BuchungsjahrWechsel::BuchungsjahrWechsel(QWidget* parent) : QDialog(parent)
     }
     m_jahr = mandant().AktuellesBuchungsjahr;
     fensterAuffrischen();
+    // The window works with plain labels in their place; the installation fault is told once.
+    if (!fehler.isEmpty())
+        ui::MsgBox(fehler, ui::vbExclamation);
 }
 
 std::array<bool, 13> BuchungsjahrWechsel::gesperrt() const
@@ -94,8 +106,8 @@ void BuchungsjahrWechsel::fensterAuffrischen()
     Commask[2]->setText(QStringLiteral("Zurücksetzen auf: ") + QString::number(m_jahr - 1));
     MonatSperreLesen();
     const auto& z = zeitraum();
-    Vx3dLabel1[4]->setText(z.GeschaeftsjahrBeginn.toString(QStringLiteral("MM.yyyy")) + QStringLiteral(" - ")
-                           + z.GeschaeftsjahrEnde.toString(QStringLiteral("MM.yyyy")));
+    Vx3dLabel1[4]->setProperty("Caption", z.GeschaeftsjahrBeginn.toString(QStringLiteral("MM.yyyy")) + QStringLiteral(" - ")
+                                              + z.GeschaeftsjahrEnde.toString(QStringLiteral("MM.yyyy")));
 
     int erstes = 0;
     if (m_data1) {
@@ -106,11 +118,11 @@ void BuchungsjahrWechsel::fensterAuffrischen()
                     const QVariant v = m_data1.Fields(QString::fromLatin1(feld)).Value();
                     return vb::IsNull(v) ? QString() : vb::CStr(v);
                 };
-                Vx3dLabel1[0]->setText(text("MandantNr"));
-                Vx3dLabel1[1]->setText(text("Suchname"));
-                Vx3dLabel1[2]->setText(text("Buchungsjahr"));
-                Vx3dLabel1[3]->setText(text("ErstesBuchungsjahr"));
-                Vx3dLabel1[5]->setText(text("Buchungsjahr"));
+                Vx3dLabel1[0]->setProperty("Caption", text("MandantNr"));
+                Vx3dLabel1[1]->setProperty("Caption", text("Suchname"));
+                Vx3dLabel1[2]->setProperty("Caption", text("Buchungsjahr"));
+                Vx3dLabel1[3]->setProperty("Caption", text("ErstesBuchungsjahr"));
+                Vx3dLabel1[5]->setProperty("Caption", text("Buchungsjahr"));
                 const QVariant e = m_data1.Fields(QStringLiteral("ErstesBuchungsjahr")).Value();
                 erstes = vb::IsNull(e) ? 0 : vb::CInt(e);
             }

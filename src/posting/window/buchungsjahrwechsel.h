@@ -20,7 +20,7 @@ public:
     std::array<QPushButton*, 3> Commask{};
     QCheckBox* Vx3dCheck1 = nullptr;
     std::array<QCheckBox*, 12> monat{};
-    std::array<QLabel*, 6> Vx3dLabel1{};
+    std::array<QWidget*, 6> Vx3dLabel1{};   // 3D labels; their text is the property "Caption"
 
 public slots:
     void Commask_Click(int index);

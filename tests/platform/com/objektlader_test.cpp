@@ -1,3 +1,4 @@
+#include "platform/com/label3d.h"
 #include "platform/com/objektlader.h"
 #include "support/testfolder.h"
 
@@ -35,6 +36,26 @@ TEST(Objektlader, ALibraryRegistersItselfAndKeepsOtherClasses)
     const com::Erzeugt e = com::erzeugeObjekt(LabelKlasse.toLower(), nullptr, reg);
     ASSERT_NE(e.objekt, nullptr) << e.fehler.toStdString();
     delete e.objekt;
+
+    // The property pages are registered beside the control, without program ids.
+    const struct { const char* klasse; const char* seite; } seiten[] = {
+        {"{886939C4-7807-101C-BB03-00AA00575482}", "vx3dlbl::Vx3dLabelPropPage"},
+        {"{91D8DC02-FFF2-11CE-A72D-00AA00623EA5}", "vx3dlbl::Vx3dLabelPropPage1"},
+        {"{91D8DC04-FFF2-11CE-A72D-00AA00623EA5}", "vx3dlbl::Vx3dLabelPropPage2"},
+    };
+    for (const auto& s : seiten) {
+        EXPECT_TRUE(inhalt.contains(QString::fromLatin1(s.klasse) + QStringLiteral("\t\t"))) << s.klasse;
+        const com::Erzeugt p = com::erzeugeObjekt(QString::fromLatin1(s.klasse), nullptr, reg);
+        ASSERT_NE(p.objekt, nullptr) << p.fehler.toStdString();
+        EXPECT_STREQ(p.objekt->metaObject()->className(), s.seite);
+        delete p.objekt;
+    }
+
+    // Unregistering removes the control and its pages and keeps the others.
+    ASSERT_TRUE(com::deregistriereBibliothek(ProgrammOrdner + QStringLiteral("/libvx3dlbl.so"), reg).isEmpty());
+    const QString danach = QString::fromUtf8(ordner.read(QStringLiteral("KOMPONENTEN.REG")));
+    EXPECT_EQ(danach, QStringLiteral("{11111111-0000-0000-0000-000000000000}\tAnders.1\tlibanders.so\n"));
+    EXPECT_EQ(com::erzeugeObjekt(LabelKlasse, nullptr, reg).objekt, nullptr);
 }
 
 TEST(Objektlader, FailsCleanlyWithAReason)
@@ -58,5 +79,26 @@ TEST(Objektlader, FailsCleanlyWithAReason)
         EXPECT_FALSE(e.fehler.isEmpty()) << f.name;
     }
     EXPECT_TRUE(com::registriereBibliothek(ordner.file(QStringLiteral("libgibtsnicht.so")), reg, QStringLiteral("x")).size() > 0);
+}
+
+// A window's label: its properties by name, its caption through the program's format service.
+TEST(Objektlader, AWindowsLabelTakesItsPropertiesAndFormatsItsCaption)
+{
+    com::setRegistrierDatei(ProgrammOrdner + QStringLiteral("/KOMPONENTEN.REG"));
+    QWidget fenster;
+    QString fehler;
+    QWidget* label = com::labelErzeugen(&fenster, {{QStringLiteral("BevelSize"), 2}, {QStringLiteral("Caption"), QStringLiteral("1234,5")},
+                                                   {QStringLiteral("FormatString"), QStringLiteral("#,##0.00")}}, &fehler);
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+    EXPECT_STREQ(label->metaObject()->className(), "vx3dlbl::Vx3dLabel");
+    EXPECT_EQ(label->parentWidget(), &fenster);
+    EXPECT_EQ(label->property("BevelSize").toInt(), 2);
+    EXPECT_EQ(label->property("Caption").toString(), QStringLiteral("1.234,50"));
+    label->setProperty("Caption", QStringLiteral("-7"));
+    EXPECT_EQ(label->property("Caption").toString(), QStringLiteral("-7,00"));
+    // A text the format cannot take stays as it is.
+    label->setProperty("Caption", QStringLiteral("Saldo"));
+    EXPECT_EQ(label->property("Caption").toString(), QStringLiteral("Saldo"));
+    com::setRegistrierDatei(QString());
 }
 } // namespace

@@ -38,10 +38,8 @@ class ExportTest : public ::testing::Test {
 protected:
     QString exportieren(const QString& format, const QString& name)
     {
-        const QString datei = ordner.write("Buch1.LST", kBuchungen);
         Job j;
-        EXPECT_EQ(j.PrintWithBoxStart(LL_PROJECT_LIST, datei, 0x800, 0, nullptr, "R"), 0);
-        j.PrintSetOption(LL_PRNOPT_PRINTDLG_DEST, ZielExport);
+        EXPECT_EQ(starten(j, ordner, "Buch1.LST", kBuchungen, ZielExport), 0);
         j.PrintSetOptionString(LL_PRNOPTSTR_EXPORT, format);
         j.XSetParameter(1, format, "Export.Path", ordner.path() + "/");
         j.XSetParameter(1, format, "Export.File", name);
@@ -64,7 +62,7 @@ protected:
         return ordner.file(name);
     }
     TestFolder ordner;
-    MitDruckflaeche flaeche;
+    Flaeche<Druckflaeche> flaeche;
 };
 
 }  // namespace
@@ -118,8 +116,7 @@ for z in r.find("Daten"):
 TEST_F(ExportTest, WithoutAFileNameTheUserIsAskedAndMayCancel)
 {
     Job j;
-    ASSERT_EQ(j.PrintWithBoxStart(LL_PROJECT_LIST, ordner.write("Buch1.LST", kBuchungen), 0x800, 0, nullptr, "R"), 0);
-    j.PrintSetOption(LL_PRNOPT_PRINTDLG_DEST, ZielExport);
+    ASSERT_EQ(starten(j, ordner, "Buch1.LST", kBuchungen, ZielExport), 0);
     j.XSetParameter(1, "PDF", "Export.Path", ordner.path() + "/");
     j.XSetParameter(1, "PDF", "Export.Quiet", "0");
     j.Print();

@@ -20,10 +20,9 @@ using namespace drucktest;
 TEST(Vorschaufenster, PagesOfAStoredPreviewAreBrowsedWithTheButtons)
 {
     TestFolder ordner;
-    MitDruckflaeche flaeche;
-    const QString datei = ordner.write("Liste1.LST", kVierzigZeilen);
+    Flaeche<Druckflaeche> flaeche;
     Job j;
-    ASSERT_EQ(j.PrintWithBoxStart(LL_PROJECT_LIST, datei, 0x800, 0, nullptr, "R"), 0);
+    ASSERT_EQ(starten(j, ordner, "Liste1.LST", kVierzigZeilen), 0);
     j.Print();
     for (int i = 1; i <= 90; ++i) {
         j.DefineFieldExt("Nr", QString::number(i), LL_NUMERIC);

@@ -1,11 +1,7 @@
 #pragma once
-// Small reports and a driver that feeds the engine the way the report output does.
-#include <QString>
-#include <functional>
-
-#include "platform/print/job.h"
-#include "platform/print/typen.h"
+// A small report for the engine's tests; the driver is the shared print fixture.
 #include "platform/print/window/fensteroberflaeche.h"
+#include "support/druckfixture.h"
 
 namespace drucktest {
 
@@ -32,31 +28,5 @@ Text=80 1 30 5 | fett rechts | {Summe(Betrag)}
 Hoehe=10
 Text=0 4 190 4 | zentriert 8 | Seite {Seite} von {Seiten}
 )";
-
-// Paints for the lifetime of the object: PDF files and the printer, no dialogs.
-struct MitDruckflaeche {
-    std::unique_ptr<druck::Oberflaeche> alt = druck::setOberflaeche(std::make_unique<druck::Druckflaeche>());
-    ~MitDruckflaeche() { druck::setOberflaeche(std::move(alt)); }
-};
-
-// Feeds one row: PrintFields, and after each -998 Print and the same row again.
-inline int zeileDrucken(druck::Engine& e, int* umbrueche = nullptr)
-{
-    int r = e.PrintFields();
-    while (r == druck::LL_WRN_REPEAT_DATA) {
-        if (umbrueche) ++*umbrueche;
-        e.Print();
-        r = e.PrintFields();
-    }
-    return r;
-}
-
-// The table's end: repeated while the footer moved to a new page.
-inline int tabelleBeenden(druck::Engine& e)
-{
-    int r = e.PrintFieldsEnd();
-    while (r == druck::LL_WRN_REPEAT_DATA) r = e.PrintFieldsEnd();
-    return r;
-}
 
 }  // namespace drucktest

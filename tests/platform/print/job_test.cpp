@@ -36,13 +36,6 @@ struct Skript : Druckflaeche {
 
 class JobTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        auto s = std::make_unique<Skript>();
-        skript = s.get();
-        alt = setOberflaeche(std::move(s));
-    }
-    void TearDown() override { setOberflaeche(std::move(alt)); }
 
     // Prints n rows through the engine with the row protocol; returns the count of -998.
     int liste(Job& j, int n)
@@ -61,17 +54,15 @@ protected:
     }
 
     TestFolder ordner;
-    Skript* skript = nullptr;
-    std::unique_ptr<Oberflaeche> alt;
+    Flaeche<Skript> skript;
 };
 
 }  // namespace
 
 TEST_F(JobTest, RowMeetingTheOverflowIsPrintedOnceAtTheTopOfTheNextPage)
 {
-    const QString datei = ordner.write("Liste1.LST", kVierzigZeilen);
     Job j;
-    ASSERT_EQ(j.PrintWithBoxStart(LL_PROJECT_LIST, datei, 0x800, 0, nullptr, "Reportausgabe"), 0);
+    ASSERT_EQ(starten(j, ordner, "Liste1.LST", kVierzigZeilen), 0);
     EXPECT_EQ(liste(j, 250), 6);
     ASSERT_EQ(j.PrintEnd(0), 0);
     const Dokument& d = j.letztesDokument();
@@ -90,7 +81,8 @@ TEST_F(JobTest, RowMeetingTheOverflowIsPrintedOnceAtTheTopOfTheNextPage)
 
 TEST_F(JobTest, GroupsAndSumsAsPrinted)
 {
-    const QString datei = ordner.write("Konten1.LST", R"([Description]
+    Job j;
+    ASSERT_EQ(starten(j, ordner, "Konten1.LST", R"([Description]
 Text=Gruppen
 [Report]
 Art=Liste
@@ -115,9 +107,7 @@ Text=0 1 138 5 | fett rechts | Gesamt: {Summe(Betrag):#,##0.00}
 [Seitenfuss]
 Hoehe=6
 Text=0 1 138 4 | zentriert 8 | Seite {Seite} von {Seiten}
-)");
-    Job j;
-    ASSERT_EQ(j.PrintWithBoxStart(LL_PROJECT_LIST, datei, 0x800, 0, nullptr, "Reportausgabe"), 0);
+)"), 0);
     j.DefineVariableExt("Mandant.Name", "Muster", LL_TEXT);
     j.Print();
     struct Z { const char* konto; const char* datum; const char* text; const char* betrag; };
@@ -139,7 +129,8 @@ Text=0 1 138 4 | zentriert 8 | Seite {Seite} von {Seiten}
 
 TEST_F(JobTest, LabelsFillTheGridThenANewPage)
 {
-    const QString datei = ordner.write("Adr1.LBL", R"([Report]
+    Job j;
+    ASSERT_EQ(starten(j, ordner, "Adr1.LBL", R"([Report]
 Art=Etikett
 Raender=10 10 10 10
 [Etiketten]
@@ -149,9 +140,7 @@ Breite=90
 Hoehe=40
 [Etikett]
 Text=2 2 86 5 | | {Name}
-)");
-    Job j;
-    ASSERT_EQ(j.PrintWithBoxStart(LL_PROJECT_LABEL, datei, 0x800, 0, nullptr, "Reportausgabe"), 0);
+)"), 0);
     for (int i = 1; i <= 7; ++i) {
         j.DefineVariableExt("Name", QStringLiteral("Person %1").arg(i), LL_TEXT);
         ASSERT_EQ(j.Print(), 0);
@@ -187,8 +176,7 @@ TEST_F(JobTest, StartResults)
 TEST_F(JobTest, UsedNamesAndSortOrder)
 {
     Job j;
-    ASSERT_EQ(j.PrintWithBoxStart(LL_PROJECT_LIST, ordner.write("S.LST", QByteArray(kVierzigZeilen) + "[Report]\nSortierung=Konten.Nr DESC\n"),
-                                  0x800, 0, nullptr, "R"), 0);
+    ASSERT_EQ(starten(j, ordner, "S.LST", QByteArray(kVierzigZeilen) + "[Report]\nSortierung=Konten.Nr DESC\n"), 0);
     EXPECT_EQ(j.PrintIsFieldUsed("betrag"), 1);
     EXPECT_EQ(j.PrintIsFieldUsed("Unbenutzt"), 0);
     EXPECT_EQ(j.PrintIsVariableUsed("Mandant.Name"), 1);
@@ -202,9 +190,8 @@ TEST_F(JobTest, UsedNamesAndSortOrder)
 TEST_F(JobTest, CancelInTheStatusBoxEndsWithMinus99AndWritesNothing)
 {
     skript->abbruchNachBoxTexten = 3;
-    const QString datei = ordner.write("Liste1.LST", kVierzigZeilen);
     Job j;
-    ASSERT_EQ(j.PrintWithBoxStart(LL_PROJECT_LIST, datei, 0x800, 0, nullptr, "R"), 0);
+    ASSERT_EQ(starten(j, ordner, "Liste1.LST", kVierzigZeilen), 0);
     EXPECT_EQ(j.PrintSetBoxText("a", 10), 0);
     EXPECT_EQ(j.PrintSetBoxText("b", 20), 0);
     EXPECT_EQ(j.PrintSetBoxText("c", 30), LL_ERR_USER_ABORTED);
@@ -215,17 +202,14 @@ TEST_F(JobTest, CancelInTheStatusBoxEndsWithMinus99AndWritesNothing)
 
 TEST_F(JobTest, DestinationsAndCopies)
 {
-    const QString datei = ordner.write("Liste1.LST", kVierzigZeilen);
     Job j;
     // The printer makes 3 copies itself.
-    ASSERT_EQ(j.PrintWithBoxStart(LL_PROJECT_LIST, datei, 0x800, 0, nullptr, "R"), 0);
-    j.PrintSetOption(LL_PRNOPT_PRINTDLG_DEST, ZielDrucker);
+    ASSERT_EQ(starten(j, ordner, "Liste1.LST", kVierzigZeilen, ZielDrucker), 0);
     j.PrintSetOption(LL_PRNOPT_COPIES, 3);
     liste(j, 45);
     EXPECT_EQ(j.PrintEnd(0), 0);
     // Copies repeated by the program: every pass starts the project afresh, all go out as one print.
-    ASSERT_EQ(j.PrintWithBoxStart(LL_PROJECT_LIST, datei, 0x800, 0, nullptr, "R"), 0);
-    j.PrintSetOption(LL_PRNOPT_PRINTDLG_DEST, ZielDrucker);
+    ASSERT_EQ(starten(j, ordner, "Liste1.LST", kVierzigZeilen, ZielDrucker), 0);
     j.PrintSetOption(LL_PRNOPT_COPIES_SUPPORTED, 0);
     liste(j, 45);
     j.PrintResetProjectState();
@@ -235,7 +219,7 @@ TEST_F(JobTest, DestinationsAndCopies)
     EXPECT_TRUE(seitenText(j.letztesDokument().seiten[3]).contains("Seite 2 von 2"));
 
     // The options dialog decides the destination; cancelling it is -99.
-    ASSERT_EQ(j.PrintWithBoxStart(LL_PROJECT_LIST, datei, 0x800, 0, nullptr, "R"), 0);
+    ASSERT_EQ(starten(j, ordner, "Liste1.LST", kVierzigZeilen), 0);
     EXPECT_EQ(j.PrintOptionsDialogTitle(nullptr, "Ausgabeeinstellungen", "Datenquelle: x"), LL_ERR_USER_ABORTED);
     skript->optionenAntwort = Ausgabeeinstellungen{ZielDrucker, 3, false, "PDF"};
     EXPECT_EQ(j.PrintOptionsDialogTitle(nullptr, "Ausgabeeinstellungen", "Datenquelle: x"), 0);
@@ -247,9 +231,9 @@ TEST_F(JobTest, DestinationsAndCopies)
 
 TEST_F(JobTest, PreviewFileIsAPdfUnderTheLlNameAndIsDeletedOnRequest)
 {
-    const QString datei = ordner.write("Konto2.lst", kVierzigZeilen);
     Job j;
-    ASSERT_EQ(j.PrintWithBoxStart(LL_PROJECT_LIST, datei, 0x800, 0, nullptr, "R"), 0);
+    ASSERT_EQ(starten(j, ordner, "Konto2.lst", kVierzigZeilen), 0);
+    const QString datei = ordner.file("Konto2.lst");
     liste(j, 3);
     ASSERT_EQ(j.PrintEnd(0), 0);
     const QString vorschau = ordner.file("Konto2.LL");

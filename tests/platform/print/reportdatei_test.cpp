@@ -2,6 +2,7 @@
 
 #include "fixture.h"
 #include "platform/print/reportdatei.h"
+#include "platform/print/satz.h"
 #include "support/testfolder.h"
 
 using namespace druck;
@@ -77,4 +78,30 @@ TEST(Reportdatei, DescriptionForThePrintDialog)
         EXPECT_EQ(reportBeschreibung(ordner.write("R.LST", f.inhalt)), QString::fromUtf8(f.erwartet));
     }
     EXPECT_EQ(reportBeschreibung(ordner.file("fehlt.LST")), u"ohne Beschreibung");
+}
+
+TEST(Reportdatei, TheNamesATemplateUsesAreTheOnesItFillsIn)
+{
+    struct Fall {
+        const char* vorlage;
+        QStringList namen;
+        const char* gefuellt;
+    };
+    const Fall faelle[] = {
+        {"{{{Nr}", {"Nr"}, "{7"},
+        {"{{Nr}}", {}, "{Nr}"},
+        {"{Text}\\n{Betrag:0.00}", {"Text", "Betrag"}, "Miete\n1,50"},
+        {"Summe {Summe( Betrag ):0.00} Seite {Seite}", {"Betrag"}, "Summe 0,00 Seite 0"},
+        {"offen {Nr", {}, "offen {Nr"},
+    };
+    const druck::Setzer setzer(druck::ReportDefinition{}, [](const QString& name) -> std::optional<druck::Wert> {
+        if (name == u"Nr") return druck::Wert{QStringLiteral("7"), druck::LL_NUMERIC};
+        if (name == u"Text") return druck::Wert{QStringLiteral("Miete"), druck::LL_TEXT};
+        if (name == u"Betrag") return druck::Wert{QStringLiteral("1,5"), druck::LL_NUMERIC};
+        return std::nullopt;
+    });
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(druck::platzhalterNamen(QString::fromUtf8(f.vorlage)), f.namen) << f.vorlage;
+        EXPECT_EQ(setzer.ausfuellen(QString::fromUtf8(f.vorlage)), QString::fromUtf8(f.gefuellt)) << f.vorlage;
+    }
 }

@@ -4,9 +4,11 @@
 #include "core/mandant.h"
 #include "core/mitteilungen.h"
 #include "core/zeitraum.h"
+#include "platform/com/objektlader.h"
 #include "platform/meldung/meldung.h"
 #include "posting/buchungsjahr.h"
 #include "posting/window/buchungsjahrwechsel.h"
+#include "support/testfolder.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,6 +16,15 @@
 #include <QTest>
 
 namespace {
+
+// The labels come from the built program folder's component registry.
+const QString Registry = QStringLiteral(TORVALA_PROGRAM_DIR "/KOMPONENTEN.REG");
+const bool registriert = (com::setRegistrierDatei(Registry), true);
+
+QString caption(QWidget* w)
+{
+    return w->property("Caption").toString();
+}
 
 // A check box takes a click on its box, at the left.
 void klicken(QCheckBox* box)
@@ -55,7 +66,12 @@ TEST_F(SaldierungTest, DialogErhoehtUndSetztZurueck)
     EXPECT_FALSE(dlg.Commask[2]->isEnabled());
     EXPECT_EQ(dlg.monat[0]->text(), QStringLiteral("April"));
     EXPECT_EQ(dlg.monat[11]->text(), QStringLiteral("März"));
-    EXPECT_EQ(dlg.Vx3dLabel1[4]->text(), QStringLiteral("04.2020 - 03.2021"));
+    EXPECT_EQ(caption(dlg.Vx3dLabel1[4]), QStringLiteral("04.2020 - 03.2021"));
+    EXPECT_STREQ(dlg.Vx3dLabel1[4]->metaObject()->className(), "vx3dlbl::Vx3dLabel");
+    EXPECT_EQ(caption(dlg.Vx3dLabel1[2]), QStringLiteral("2020"));
+    EXPECT_EQ(caption(dlg.Vx3dLabel1[5]), QStringLiteral("2020"));
+    // A picture of the dialog for review: TORVALA_BILDSCHIRMFOTO=<file.png>.
+    if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) dlg.grab().save(foto);
 
     klicken(dlg.monat[2]);
     QTest::mouseClick(dlg.Commask[1], Qt::LeftButton);   // without carry-forward
@@ -63,6 +79,7 @@ TEST_F(SaldierungTest, DialogErhoehtUndSetztZurueck)
     EXPECT_EQ(mandant().AktuellesBuchungsjahr, 2021);
     EXPECT_EQ(wert(QStringLiteral("SELECT Buchungsjahr FROM Mandant")).toInt(), 2021);
     EXPECT_EQ(anzeige, 2021);
+    EXPECT_EQ(caption(dlg.Vx3dLabel1[5]), QStringLiteral("2021"));
     EXPECT_EQ(dlg.Commask[1]->text(), QStringLiteral("Erhöhen auf: 2022"));
     EXPECT_EQ(dlg.Commask[2]->text(), QStringLiteral("Zurücksetzen auf: 2020"));
     EXPECT_TRUE(dlg.Commask[2]->isEnabled());
@@ -88,4 +105,27 @@ TEST_F(SaldierungTest, DialogErhoehtUndSetztZurueck)
     // Esc answers "Schließen".
     QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(SaldierungTest, OhneRegistrierteLabelsZeigenSchlichteLabelsDieWerte)
+{
+    TestFolder ordner;
+    com::setRegistrierDatei(ordner.write(QStringLiteral("KOMPONENTEN.REG"), QByteArray()));
+    ui::ScriptedScope user;
+    {
+        BuchungsjahrWechsel dlg;
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        EXPECT_TRUE(qobject_cast<QLabel*>(dlg.Vx3dLabel1[4]));
+        EXPECT_EQ(caption(dlg.Vx3dLabel1[4]), QStringLiteral("04.2020 - 03.2021"));
+        EXPECT_EQ(qobject_cast<QLabel*>(dlg.Vx3dLabel1[2])->text(), QStringLiteral("2020"));
+        // Told once, not once per label.
+        ASSERT_EQ(user->meldungen.size(), 1u);
+        EXPECT_EQ(user->meldungen[0].text,
+                  QStringLiteral("Die Klasse {886939C0-7807-101C-BB03-00AA00575482} ist nicht registriert."));
+        QTest::mouseClick(dlg.Commask[1], Qt::LeftButton);
+        EXPECT_EQ(mandant().AktuellesBuchungsjahr, 2021);
+        EXPECT_EQ(caption(dlg.Vx3dLabel1[5]), QStringLiteral("2021"));
+    }
+    com::setRegistrierDatei(Registry);
 }

@@ -22,9 +22,8 @@ protected:
     {
         BerichtTest::SetUp();
         setDruckJob(&job);
-        druck::setOberflaeche(std::make_unique<druck::Druckflaeche>());
     }
-    const QString kErwartet = QStringLiteral(TORVALA_SOURCE_DIR "/tests/reports/erwartet/");
+    drucktest::Flaeche<druck::Druckflaeche> druckflaeche;
 };
 
 }  // namespace
