@@ -15,7 +15,6 @@ using namespace druck;
 
 namespace {
 
-const QString kErwartet = QStringLiteral(TORVALA_SOURCE_DIR "/tests/reports/erwartet/");
 // Five persons: 00001 and 00002 have paid everything, the others owe.
 const QString kListe = QStringLiteral("SELECT OPVorgang.*, Personenkonten.Suchname FROM OPVorgang LEFT JOIN Personenkonten ON "
                                       "OPVorgang.OPKontoNr = Personenkonten.OPKontoNr WHERE OPVorgang.OPKontoNr IN "
