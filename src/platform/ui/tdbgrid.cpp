@@ -1201,6 +1201,7 @@ QJsonObject TDBGrid::layoutSchreiben() const
     o["ExtendRightColumn"] = m_extendRight;
     o["AlternatingRowStyle"] = m_zebra;
     o["MarqueeStyle"] = m_marquee;
+    o["AllowRowSizing"] = AllowRowSizing;
     o["BackColor"] = farbe(BackColor);
     o["ForeColor"] = farbe(ForeColor);
     o["SelectedBackColor"] = farbe(SelectedBackColor);
@@ -1246,6 +1247,7 @@ void TDBGrid::layoutLesen(const QJsonObject& o)
     setExtendRightColumn(o["ExtendRightColumn"].toBool());
     setAlternatingRowStyle(o["AlternatingRowStyle"].toBool());
     setMarqueeStyle(o["MarqueeStyle"].toInt(3));
+    AllowRowSizing = o["AllowRowSizing"].toBool();
     BackColor = farbe(o["BackColor"]);
     ForeColor = farbe(o["ForeColor"]);
     SelectedBackColor = farbe(o["SelectedBackColor"]);
