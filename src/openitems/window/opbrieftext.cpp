@@ -220,13 +220,28 @@ void OPBrieftext::listeLesen()
         }
         rs.Close();
     }
-    m_grid->resizeColumnsToContents();
+    spaltenbreiten();
     m_lesen = false;
+}
+
+void OPBrieftext::spaltenbreiten()
+{
+    const int breite = m_grid->viewport()->width();
+    m_grid->setColumnWidth(SpalteSuchname, breite / 2);
+    m_grid->setColumnWidth(SpalteKategorie, breite / 5);
+    m_grid->setColumnWidth(SpalteVerfasser, breite / 10);
+}
+
+void OPBrieftext::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    spaltenbreiten();
 }
 
 void OPBrieftext::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    spaltenbreiten();
     if (m_aktiviert) return;
     m_aktiviert = true;
     if (m_grid->rowCount() > 0) {

@@ -43,6 +43,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -50,6 +51,7 @@ protected:
 private:
     void werkzeug(const QString& name);
     void listeLesen();
+    void spaltenbreiten();
     void zeileGewaehlt();
     void zeileSchreiben(int zeile, int spalte);
     int neueZeile(const QString& suchname, const QString& text, const QString& kategorie, const QString& verfasser);

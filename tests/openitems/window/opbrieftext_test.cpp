@@ -152,6 +152,8 @@ TEST_F(Brieftexte, StoredTemplateIsCurrentAndCopyKeepsItsText)
     auto* grid = f->findChild<QTableWidget*>("TDBGrid1");
     EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), "Ankündigung Mieterhöhung");
     EXPECT_TRUE(f->findChild<QTextEdit*>("RichTextBox1")->toPlainText().contains("[Wohnung.Wohnflaeche]"));
+    // A picture of the window for review: TORVALA_BILDSCHIRMFOTO=<file.png>.
+    if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) f->grab().save(foto);
     QTest::keyClick(f.get(), Qt::Key_K, Qt::AltModifier);
     EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), "Kopierte Vorlage");
     const QString kopie = QString::number(f->aktuelleVorlage());
