@@ -5,6 +5,7 @@
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset_intern.h"
 #include "platform/db/workspace.h"
+#include "platform/vb/fehler.h"
 
 #include <QFileInfo>
 #include <QMutex>
@@ -318,11 +319,10 @@ void Database::Execute(const QString& sql, int optionen)
             b.schritt();
         }
     } catch (...) {
-        try {
+        vb::weiterBeiFehler([&] {
             d.ausfuehren(QStringLiteral("ROLLBACK TO torvala_execute"));
             d.ausfuehren(QStringLiteral("RELEASE torvala_execute"));
-        } catch (...) {
-        }
+        });
         if (t.ddl) d.schemaVergessen();
         throw;
     }

@@ -1,5 +1,6 @@
 #include "platform/db/workspace.h"
 #include "platform/db/intern.h"
+#include "platform/vb/fehler.h"
 
 #include <QDir>
 #include <QFile>
@@ -274,15 +275,14 @@ void Workspace::BeginTrans()
     } catch (...) {
         for (const auto& p : begonnen) {
             p->savepoints.removeLast();
-            try {
+            vb::weiterBeiFehler([&] {
                 if (p->schreibtransaktion && ebene == 1) {
                     schreibtransaktionBeenden(*p, false);
                 } else {
                     p->ausfuehren(QStringLiteral("ROLLBACK TO torvala_trans%1").arg(ebene));
                     p->ausfuehren(QStringLiteral("RELEASE torvala_trans%1").arg(ebene));
                 }
-            } catch (...) {
-            }
+            });
         }
         throw;
     }

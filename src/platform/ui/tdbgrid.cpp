@@ -6,6 +6,7 @@
 #include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/laufzeitfehler.h"
 
 #include <QAbstractButton>
@@ -753,14 +754,13 @@ void TDBGrid::setDataSource(Data* data)
     });
     connect(m_data, &Data::Reposition, this, [this] {
         m_ansicht->viewport()->update();
-        try {
+        vb::weiterBeiFehler([&] {
             const db::Recordset rs = m_data->Recordset();
             if (!rs.isNothing() && !rs.Eof() && !rs.Bof()) {
                 const QVariant bm = rs.Bookmark();
                 if (bm != Bookmark()) setBookmark(bm);
             }
-        } catch (const std::exception&) {
-        }
+        });
     });
 }
 
