@@ -16,6 +16,8 @@
 #include "mainwindow/about.h"
 #include "mainwindow/mdiform1.h"
 #include "mainwindow/umgebung.h"
+#include "platform/mail/postausgang.h"
+#include "platform/mail/window/mailfenster.h"
 #include "platform/print/window/fensteroberflaeche.h"
 #include "platform/ui/twips.h"
 #include "platform/update/webupdatekomponente.h"
@@ -158,6 +160,10 @@ void kernAnbinden()
     berichte::druckdialogInstallieren();
     u.plattform.DruckJobOeffnen = [] { DruckJobOeffnen(); };
     u.plattform.DruckJobSchliessen = [] { DruckJobSchliessen(); };
+    // The mail module keeps its account in the settings file; the password never goes there.
+    mail::setEinstellungsablage({[](const QString& k, const QString& v) { return INILesen(kApp, QStringLiteral("EMailVersand"), k, v); },
+                                 [](const QString& k, const QString& w) { INISchreiben(kApp, QStringLiteral("EMailVersand"), k, w); }});
+    mail::mailfensterInstallieren();
 
     auto& kern = u.kern;
     kern.MandantOeffnen = [](int nr) {
