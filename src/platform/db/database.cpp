@@ -117,7 +117,8 @@ QStringList DatabaseImpl::tabellenNamen()
 {
     offen();
     QStringList namen;
-    Anweisung a(con, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    Anweisung a(con, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
+                                  " AND name NOT LIKE 'torvala\\_abgeleitet\\_%' ESCAPE '\\' ORDER BY rowid"));
     while (a.schritt()) namen << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(a.st(), 0)));
     return namen;
 }
