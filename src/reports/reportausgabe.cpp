@@ -13,6 +13,11 @@
 #include "platform/db/dao.h"
 #include "platform/db/database.h"
 #include "platform/db/fehler.h"
+#include "platform/db/jetsql.h"
+#include "posting/journalsql.h"
+#include "posting/kontosaldo.h"
+#include "posting/opabfragen.h"
+#include "reports/briefvorlage.h"
 #include "platform/print/engine.h"
 #include "platform/print/typen.h"
 #include "platform/print/werte.h"
@@ -31,9 +36,16 @@ namespace {
 
 const QString kUeberschrift = QStringLiteral("Bei der Reportausgabe ist ein Problem entstanden!\r\r");
 
+QString briefvorlageGefuellt(const QString& rtf, const db::Recordset& zeile)
+{
+    QString text = rtf;
+    BriefvorlageFuellen(text, zeile);
+    return text;
+}
+
 Briefvorlagenfueller& fueller()
 {
-    static Briefvorlagenfueller f;
+    static Briefvorlagenfueller f = briefvorlageGefuellt;
     return f;
 }
 
@@ -134,6 +146,14 @@ private:
     void fehlerMelden(int ergebnis);
     void vorschau();
     bool positionieren(int zeile);
+    // Account sheets and dunning letters: one main record with the group of its rows.
+    enum class Gruppe { Keine, Kontoblatt, Mahnung };
+    QString gruppenPraefix() const { return m_gruppe == Gruppe::Mahnung ? QStringLiteral("Mahnung.") : QStringLiteral("Kontoblatt."); }
+    db::Database& gruppenDatenbank();
+    void gruppenFelderDefinieren();
+    void gruppenDatenDurchgang();
+    bool gruppeOeffnen();
+    int gruppenZeilen();
 
     Engine& e = *DruckJob();
     db::Recordset m_rsQuelle;
@@ -159,7 +179,181 @@ private:
     int m_anzahl = 0;
     bool m_fehlerGezeigt = false;
     QList<Spalte> m_spalten;
+    Gruppe m_gruppe = Gruppe::Keine;
+    db::Recordset m_gruppenRs;
+    int m_gruppenSeite = 0;
 };
+
+db::Database& Lauf::gruppenDatenbank()
+{
+    const auto& dp = DruckParameter();
+    return m_gruppe == Gruppe::Kontoblatt && dp.Verbindungskonten ? mandant().VerbindungsDB : mandant().Hauptdatenbank;
+}
+
+// The field set of the group rows, with sample values, before the print starts.
+void Lauf::gruppenFelderDefinieren()
+{
+    const auto& dp = DruckParameter();
+    const int quelle = dp.Verbindungskonten ? mandant().Verbindungsart : 0;
+    QString sql;
+    if (m_gruppe == Gruppe::Mahnung) {
+        sql = OPVorgangSQL(1);
+    } else if (!dp.Monatsgruppierung) {
+        sql = JournalSQL(dp.Personenkonten ? 5 : 3, QString(), false, quelle);
+    } else {
+        sql = QStringLiteral("SELECT Format(Month(Belegdatum), '00') as Monat, Year(Belegdatum) as Jahr, (Brutto) as Sollbetrag, "
+                             "(Netto) as Habenbetrag FROM Journal");
+        if (dp.Verbindungskonten && mandant().Verbindungsart == 1)
+            sql += QStringLiteral(" LEFT JOIN Splittbuchungen ON Journal.LfdNr = Splittbuchungen.LfdNr");
+    }
+    try {
+        db::Recordset rs = gruppenDatenbank().OpenRecordset(sql, db::dbOpenDynaset, db::dbReadOnly);
+        const db::FieldCollection felder = rs.Fields();
+        for (int i = 0; i < felder.Count(); ++i) {
+            const db::Field f = felder.Item(i);
+            Spalte sp{f.Name(), feldtyp(f.Type()), f.Type(), i, QString(), 0};
+            if (sp.typ) e.DefineFieldExt(sp.name, musterwert(sp), sp.typ);
+        }
+        rs.Close();
+    } catch (const std::exception&) {
+        // Without the field set the report knows no row fields; the letters still print.
+    }
+}
+
+void Lauf::gruppenDatenDurchgang()
+{
+    if (!m_gruppenRs || m_gruppenRs.Eof()) return;
+    const db::FieldCollection felder = m_gruppenRs.Fields();
+    for (int i = 0; i < felder.Count(); ++i) {
+        try {
+            const db::Field f = felder.Item(i);
+            const int typ = feldtyp(f.Type());
+            if (typ && e.PrintIsFieldUsed(f.Name()) == 1) e.DefineFieldExt(f.Name(), feldwert(f.Value(), f.Type()), typ);
+        } catch (const std::exception&) {
+            // A field that cannot be read keeps its earlier value.
+        }
+    }
+}
+
+// Opens the rows of the current main record and sets the group's start values; false when the
+// main record is to be left out.
+bool Lauf::gruppeOeffnen()
+{
+    const auto& dp = DruckParameter();
+    const QString praefix = gruppenPraefix();
+    if (m_gruppenRs) {
+        try {
+            m_gruppenRs.Close();
+        } catch (const std::exception&) {
+        }
+        m_gruppenRs = db::Recordset();
+    }
+    QString nummer;
+    try {
+        const bool person = m_gruppe == Gruppe::Mahnung || dp.Personenkonten;
+        const QVariant w = m_rs.Fields(person ? QStringLiteral("OPKontoNr") : QStringLiteral("KontoNr")).Value();
+        nummer = vb::IsNull(w) ? QString() : vb::CStr(w);
+    } catch (const std::exception&) {
+    }
+    // The number goes into the statements as a literal, so a number holding an apostrophe
+    // cannot end the text early.
+    const QString literal = db::sql::literal(nummer);
+    QString bedingung;
+    QString sql;
+    const int quelle = dp.Verbindungskonten ? mandant().Verbindungsart : 0;
+    if (m_gruppe == Gruppe::Mahnung) {
+        sql = OPVorgangSQL(1) + QStringLiteral(" WHERE OPVorgang.OPKontoNr = ") + literal;
+        if (!dp.KontoblattFilter.isEmpty()) sql += QStringLiteral(" AND(") + dp.KontoblattFilter + u')';
+        sql += QStringLiteral(" ORDER BY OPVorgang.OPKontoNr, FaelligDatum");
+    } else {
+        if (dp.Personenkonten)
+            bedingung = QStringLiteral("(Journal.OPKontoNr = ") + literal + u')';
+        else if (dp.Verbindungskonten && mandant().Verbindungsart == 1)
+            bedingung = QStringLiteral("((Journal.Splittbuchung AND %1 = Splittbuchungen.Kontonr) OR (NOT Journal.Splittbuchung AND %1 "
+                                       "IN(Ausgangskonto, Gegenkonto, UStkonto)))").arg(literal);
+        else
+            bedingung = QStringLiteral("(%1 IN(Ausgangskonto, Gegenkonto, UStkonto))").arg(literal);
+        sql = JournalSQL(dp.Personenkonten ? 5 : 3, nummer, dp.Monatsgruppierung, quelle) + QStringLiteral(" WHERE ") + bedingung;
+        // An empty filter would make the statement fail; it means no further condition.
+        if (!dp.KontoblattFilter.isEmpty()) sql += QStringLiteral(" AND (") + dp.KontoblattFilter + u')';
+        if (dp.Monatsgruppierung) sql += QStringLiteral(" GROUP BY Month(Belegdatum), Year(Belegdatum)");
+        if (!dp.KontoblattSortierung.isEmpty()) sql += QStringLiteral(" ORDER BY ") + dp.KontoblattSortierung;
+    }
+    try {
+        m_gruppenRs = gruppenDatenbank().OpenRecordset(sql, db::dbOpenDynaset, db::dbReadOnly);
+    } catch (const std::exception&) {
+        // The main record prints without rows; its end flag says so.
+        m_gruppenRs = db::Recordset();
+    }
+    const bool leer = !m_gruppenRs || (m_gruppenRs.Bof() && m_gruppenRs.Eof());
+    if (leer && (m_gruppe == Gruppe::Mahnung || dp.NurBebuchteKonten)) return false;
+    m_gruppenSeite = 1;
+    e.DefineVariableExt(praefix + QStringLiteral("AusgabeBeginn"), QStringLiteral("T"), LL_BOOLEAN);
+    e.DefineVariableExt(praefix + QStringLiteral("AusgabeEnde"), !m_gruppenRs ? QStringLiteral("T") : QStringLiteral("F"), LL_BOOLEAN);
+    e.DefineVariableExt(QStringLiteral("@Summe01"), QStringLiteral("0"), LL_NUMERIC);
+    e.DefineVariableExt(QStringLiteral("@Summe02"), QStringLiteral("0"), LL_NUMERIC);
+    e.DefineVariableExt(praefix + QStringLiteral("Seite"), QStringLiteral("1"), LL_NUMERIC);
+    if (!leer) m_gruppenRs.MoveFirst();
+    gruppenDatenDurchgang();
+    if (m_gruppe == Gruppe::Kontoblatt && !m_nurMarkierte) {
+        try {
+            vb::Currency ab[2], vortrag[2], periode[2];
+            const QDate von = vb::IsNull(dp.KontoblattVonDatum) ? QDate() : vb::CDate(dp.KontoblattVonDatum).date();
+            const QDate bis = vb::IsNull(dp.KontoblattBisDatum) ? QDate() : vb::CDate(dp.KontoblattBisDatum).date();
+            KontoSaldoErmitteln(nummer, von, bis, ab[0], ab[1], vortrag[0], vortrag[1], periode[0], periode[1], false, bedingung,
+                                dp.KontoblattFilter, dp.Personenkonten, quelle);
+            const QList<QPair<QString, vb::Currency>> werte{{QStringLiteral("ABSoll"), ab[0]},       {QStringLiteral("ABHaben"), ab[1]},
+                                                            {QStringLiteral("JVZAltSoll"), vortrag[0]}, {QStringLiteral("JVZAltHaben"), vortrag[1]},
+                                                            {QStringLiteral("JVZNeuSoll"), periode[0]}, {QStringLiteral("JVZNeuHaben"), periode[1]}};
+            for (const auto& [name, betrag] : werte) e.DefineVariableExt(praefix + name, vb::CStr(QVariant::fromValue(betrag)), LL_NUMERIC);
+        } catch (const std::exception&) {
+            // Balances that cannot be computed stay undefined rather than printing a wrong 0.
+        }
+    }
+    return true;
+}
+
+// The rows of the main record just printed, then the table's end and fresh object states.
+int Lauf::gruppenZeilen()
+{
+    const QString praefix = gruppenPraefix();
+    e.DefineVariableExt(praefix + QStringLiteral("AusgabeBeginn"), QStringLiteral("F"), LL_BOOLEAN);
+    auto seiteWeiter = [&] {
+        ++m_gruppenSeite;
+        e.DefineVariableExt(praefix + QStringLiteral("Seite"), QString::number(m_gruppenSeite), LL_NUMERIC);
+    };
+    int r = 0;
+    const bool offen = bool(m_gruppenRs);
+    const bool mitZeilen = offen && !(m_gruppenRs.Bof() && m_gruppenRs.Eof());
+    if (mitZeilen) {
+        while (!m_gruppenRs.Eof() && r == 0) {
+            r = e.PrintFields();
+            while (r == LL_WRN_REPEAT_DATA) {
+                seiteWeiter();
+                e.Print();
+                r = e.PrintFields();
+            }
+            if (r == LL_ERR_USER_ABORTED) return r;
+            m_gruppenRs.MoveNext();
+            if (m_gruppenRs.Eof()) e.DefineVariableExt(praefix + QStringLiteral("AusgabeEnde"), QStringLiteral("T"), LL_BOOLEAN);
+            gruppenDatenDurchgang();
+        }
+        r = e.PrintFieldsEnd();
+        while (r == LL_WRN_REPEAT_DATA) {
+            seiteWeiter();
+            r = e.PrintFieldsEnd();
+        }
+    } else if (offen && m_gruppe == Gruppe::Kontoblatt) {
+        e.DefineVariableExt(praefix + QStringLiteral("AusgabeEnde"), QStringLiteral("T"), LL_BOOLEAN);
+        do r = e.PrintFieldsEnd();
+        while (r == LL_WRN_REPEAT_DATA);
+    } else {
+        e.DefineVariableExt(praefix + QStringLiteral("AusgabeEnde"), QStringLiteral("T"), LL_BOOLEAN);
+    }
+    if (r == LL_ERR_USER_ABORTED) return r;
+    const int reset = e.PrintResetObjectStates();
+    return reset == LL_ERR_USER_ABORTED ? reset : (r < 0 ? r : 0);
+}
 
 void Lauf::definieren(const QString& name, const QString& wert, int typ)
 {
@@ -355,6 +549,9 @@ Ausgabeergebnis Lauf::ende(Ausgabeergebnis ergebnis)
     vb::weiterBeiFehler([&] {
         if (m_rs) m_rs.Close();
     });
+    vb::weiterBeiFehler([&] {
+        if (m_gruppenRs) m_gruppenRs.Close();
+    });
     DruckParameterAusgabeEnde();
     QCoreApplication::processEvents();
     return ergebnis;
@@ -373,6 +570,8 @@ Ausgabeergebnis Lauf::ausfuehren()
                        : m_projektart == LL_PROJECT_LIST ? LL_OPTIONSTR_LIST_PRJEXT : LL_OPTIONSTR_CARD_PRJEXT;
     const QString endung = NullZeichenAbschneiden(e.GetOptionString(option));
     m_feldmodus = m_projektart == LL_PROJECT_LIST && !dp.Kontoblattdruck && !Mahnmodus();
+    if (!m_grid && m_projektart == LL_PROJECT_LIST)
+        m_gruppe = dp.Kontoblattdruck ? Gruppe::Kontoblatt : Mahnmodus() ? Gruppe::Mahnung : Gruppe::Keine;
     // 3
     m_datei = m_reportdatei;
     if (m_datei.isEmpty()) {
@@ -394,6 +593,7 @@ Ausgabeergebnis Lauf::ausfuehren()
     e.DefineVariableStart();
     variablenDefinieren();
     musterDurchgang();
+    if (m_gruppe != Gruppe::Keine) gruppenFelderDefinieren();
     // 5, 6
     m_letztes = e.PrintWithBoxStart(m_projektart, m_datei, 0x800, 0, m_aufruf, QStringLiteral("Reportausgabe"));
     if (m_design || m_letztes == LL_ERR_NO_PROJECT) {
@@ -462,6 +662,14 @@ Ausgabeergebnis Lauf::ausfuehren()
                 if (m_letztes == LL_ERR_USER_ABORTED) return ende(Ausgabeergebnis::Abgebrochen);
             }
             while (!m_rs.Eof() && m_letztes == 0 && seiteErlaubt()) {
+                if (m_gruppe != Gruppe::Keine && !gruppeOeffnen()) {
+                    // Left out: no rows of its own (dunning), or none booked when only those print.
+                    ++zeile;
+                    if (!m_nurMarkierte) m_rs.MoveNext();
+                    else if (zeile > m_anzahl) break;
+                    else positionieren(zeile);
+                    continue;
+                }
                 if (dp.MitBriefvorlage) {
                     const QString text = fueller() ? fueller()(dp.Briefvorlage, m_rs) : dp.Briefvorlage;
                     e.DefineVariableExt(QStringLiteral("OPBriefVorlage.RTFText"), text, LL_RTF);
@@ -480,6 +688,7 @@ Ausgabeergebnis Lauf::ausfuehren()
                         m_letztes = e.Print();
                     }
                 } while (m_letztes == LL_WRN_REPEAT_DATA);
+                if (m_letztes == 0 && m_gruppe != Gruppe::Keine) m_letztes = gruppenZeilen();
                 if (m_letztes == LL_ERR_USER_ABORTED) return ende(Ausgabeergebnis::Abgebrochen);
                 if (m_letztes == 0) {
                     ++zeile;

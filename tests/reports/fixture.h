@@ -55,6 +55,7 @@ public:
     int PrintFieldsEnd() override { return eintrag("PrintFieldsEnd"); }
     int PrintSetBoxText(const QString&, int p) override { return eintrag(QStringLiteral("Box %1").arg(p)) , boxAbbruch && p >= boxAbbruch ? -99 : 0; }
     int PrintResetProjectState() override { return eintrag("PrintResetProjectState"); }
+    int PrintResetObjectStates() override { return eintrag("PrintResetObjectStates"); }
     int PrintEnd(int) override { return eintrag("PrintEnd"), endeErgebnis; }
     int PreviewDisplay(const QString& d, const QString&, QObject*) override { return eintrag("PreviewDisplay " + d); }
     int PreviewDeleteFiles(const QString& d, const QString&) override { return eintrag("PreviewDeleteFiles " + d); }

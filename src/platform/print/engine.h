@@ -43,6 +43,9 @@ public:
     virtual int PrintFieldsEnd() = 0;
     virtual int PrintSetBoxText(const QString& text, int prozent) = 0;
     virtual int PrintResetProjectState() = 0;
+    // After each group of a grouped run (an account, a person): the next group starts on a new
+    // page with its head objects, page count and sums afresh.
+    virtual int PrintResetObjectStates() { return 0; }
     virtual int PrintEnd(int seiten) = 0;
 
     virtual int PreviewDisplay(const QString& datei, const QString& pfad, QObject* eltern) = 0;

@@ -279,6 +279,12 @@ int Job::PrintResetProjectState()
     return 0;
 }
 
+int Job::PrintResetObjectStates()
+{
+    if (m_abgebrochen) return LL_ERR_USER_ABORTED;
+    return PrintResetProjectState();
+}
+
 int Job::PrintEnd(int)
 {
     if (!m_gestartet) return 0;

@@ -55,6 +55,7 @@ public:
     int PrintFieldsEnd() override;
     int PrintSetBoxText(const QString& text, int prozent) override;
     int PrintResetProjectState() override;
+    int PrintResetObjectStates() override;
     int PrintEnd(int seiten) override;
 
     int PreviewDisplay(const QString& datei, const QString& pfad, QObject* eltern) override;

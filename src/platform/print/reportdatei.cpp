@@ -188,6 +188,11 @@ void platzhalterSammeln(const QString& vorlage, QStringList& aus)
 {
     static const QRegularExpression summe(QStringLiteral("^(?:Summe|Gruppensumme)\\((.+)\\)$"));
     vorlageDurchlaufen(vorlage, {}, [&aus](const Platzhalter& p) {
+        // A name made of others: those are used; the name itself is known only when printing.
+        if (p.name.contains(u'{')) {
+            platzhalterSammeln(p.name, aus);
+            return;
+        }
         const auto m = summe.match(p.name);
         const QString name = m.hasMatch() ? m.captured(1).trimmed() : p.name;
         if (name != u"Seite" && name != u"Seiten") aus << name;
@@ -255,13 +260,20 @@ void vorlageDurchlaufen(const QString& vorlage, const std::function<void(const Q
             literal += c;
             ++i;
         } else if (c == u'{') {
-            const qsizetype ende = vorlage.indexOf(u'}', i);
+            // Braces nest: {Text{Stufe}} is one placeholder whose name holds another.
+            qsizetype ende = -1;
+            qsizetype doppel = -1;
+            int tiefe = 0;
+            for (qsizetype k = i; k < vorlage.size() && ende < 0; ++k) {
+                if (vorlage[k] == u'{') ++tiefe;
+                else if (vorlage[k] == u'}' && --tiefe == 0) ende = k;
+                else if (vorlage[k] == u':' && tiefe == 1 && doppel < 0) doppel = k - i - 1;
+            }
             if (ende < 0) {
                 literal += vorlage.mid(i);
                 break;
             }
             const QString innen = vorlage.mid(i + 1, ende - i - 1);
-            const qsizetype doppel = innen.indexOf(u':');
             literalAbgeben();
             if (platzhalter)
                 platzhalter({(doppel < 0 ? innen : innen.left(doppel)).trimmed(), doppel < 0 ? QString() : innen.mid(doppel + 1)});

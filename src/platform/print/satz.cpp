@@ -93,8 +93,11 @@ QString Setzer::wertText(const QString& name, const QString& format) const
 QString Setzer::ausfuellen(const QString& vorlage) const
 {
     QString aus;
-    vorlageDurchlaufen(vorlage, [&aus](const QString& text) { aus += text; },
-                       [&](const Platzhalter& p) { aus += wertText(p.name, p.format); });
+    // A placeholder may name another one inside it: {Text{Stufe}} is the value of the name that
+    // "Text" followed by the value of Stufe gives.
+    vorlageDurchlaufen(vorlage, [&aus](const QString& text) { aus += text; }, [&](const Platzhalter& p) {
+        aus += wertText(p.name.contains(u'{') ? ausfuellen(p.name).trimmed() : p.name, p.format);
+    });
     aus.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return aus;
 }

@@ -1,0 +1,33 @@
+#pragma once
+// The letter and dunning texts of the client (table Briefvorlagen): the list query of a mode, the
+// completion of the dunning texts, placeholders and the setting that hands the chosen text on.
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Database;
+}
+
+namespace brieftexte {
+
+// Mode 0 letter templates; any other mode the dunning texts.
+QString einstellungsschluessel(int art);
+
+// "SELECT * FROM Briefvorlagen" with the mode's condition, the filter and the order.
+QString listenSQL(int art, const QString& filter, const QString& sortFeld, const QString& richtung);
+
+// The names of the dunning texts in their order: introduction and closing text per level 1 to 4.
+QStringList mahntextnamen();
+
+// Adds, for each dunning text missing among the rows of category "Mahnung", an empty row of that
+// name. Returns the number added.
+int mahntexteVervollstaendigen(db::Database& datenbank);
+
+// "[" + table + "." + field + "]" with "ü", "ä", "ö", "ß" of the field written "ue", "ae", "oe", "ss".
+QString platzhalter(const QString& tabelle, const QString& feld);
+
+// The field names of a table in their order, for the variable pop-up.
+QStringList feldnamen(db::Database& datenbank, const QString& tabelle);
+
+}  // namespace brieftexte

@@ -1,0 +1,79 @@
+#pragma once
+// The letter and dunning texts window: a list of the client's templates with name, category and
+// author edited in place, the text shown below and edited in the RTF editor. Mode 0 keeps the
+// letter templates, mode 1 the dunning texts per level. On closing it leaves the current
+// template's number and RTF in the client settings, where the caller takes the text from.
+
+#include <QDialog>
+#include <QFont>
+#include <functional>
+#include <optional>
+
+class QTableWidget;
+class QTextEdit;
+class QToolBar;
+class QAction;
+
+namespace openitems {
+
+class OPBrieftext : public QDialog {
+    Q_OBJECT
+public:
+    explicit OPBrieftext(QWidget* eltern = nullptr);
+    ~OPBrieftext() override;
+
+    void Daten(const QFont& Ft, int Art);
+    void VariablenErlaubt(bool GebaeudeFlag, bool WohnungFlag);
+    // True when closed through "Drucken". Reading it ends the window's work: the settings are
+    // written (as on closing by the frame).
+    bool DruckenFlag();
+
+    // The pop-up of the panel and the preview, its entries in order; the pick runs as chosen.
+    QStringList kontextmenueEintraege() const;
+    void kontextmenueWahl(int wahl);
+    // The pop-up of a table's fields; its pick goes to the clipboard as placeholder.
+    void variableWaehlen(bool gebaeude);
+
+    // Tests answer the pop-ups in place of the user: the 1-based pick, 0 for none.
+    static void setPopupAntwort(std::function<int(const QString& titel, const QStringList& eintraege)> f);
+    // Tests stand in for the RTF editor: the new text, or nothing when cancelled.
+    static void setEditor(std::function<std::optional<QString>(const QString& rtf)> f);
+
+    int aktuelleVorlage() const { return m_nr; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void werkzeug(const QString& name);
+    void listeLesen();
+    void spaltenbreiten();
+    void zeileGewaehlt();
+    void zeileSchreiben(int zeile, int spalte);
+    int neueZeile(const QString& suchname, const QString& text, const QString& kategorie, const QString& verfasser);
+    void vorlagentextBearbeiten();
+    void bearbeitenBeginnen();
+    void entladen();
+    int popup(const QString& titel, const QStringList& eintraege);
+
+    int m_art = 0;
+    QString m_schluessel = QStringLiteral("OPAktuelleBriefvorlage");
+    QFont m_schrift;
+    int m_nr = 0;
+    QString m_vorschauRtf;
+    bool m_aktiviert = false;
+    bool m_drucken = false;
+    bool m_entladen = false;
+    bool m_gebaeude = false;
+    bool m_wohnung = false;
+    bool m_lesen = false;   // the list is being filled: no writes back
+    QToolBar* m_leiste;
+    QTableWidget* m_grid;
+    QTextEdit* m_vorschau;
+};
+
+}  // namespace openitems
