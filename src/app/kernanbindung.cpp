@@ -7,14 +7,18 @@
 #include "core/passwort.h"
 #include "core/programm.h"
 #include "core/tagessicherung.h"
+#include "core/webupdate.h"
 #include "core/window/eingabefelder.h"
 #include "core/window/passwortdialog.h"
 #include "core/window/schrift.h"
 #include "gridkit/dienste.h"
+#include "gridkit/tabellendesigner.h"
 #include "mainwindow/about.h"
 #include "mainwindow/mdiform1.h"
 #include "mainwindow/umgebung.h"
 #include "platform/print/window/fensteroberflaeche.h"
+#include "platform/ui/twips.h"
+#include "platform/update/webupdatekomponente.h"
 #include "reports/druckparameter.h"
 #include "reports/window/druckll.h"
 
@@ -103,12 +107,39 @@ static void gridAnbinden()
         return f ? f->PopupAuswahl(texte, mitIcon, form, titel, x, y, vorgabe) : 0;
     };
     d.hauptfenster = []() -> QWidget* { return hauptfenster::hauptfenster(); };
+    d.tabellenDesigner = [](ui::TDBGrid* grid, ui::TDBCombo* combo, ui::TDBDropDown* drop, const QString& titel) {
+        gridkit::TabellenDesigner designer(hauptfenster::hauptfenster());
+        designer.setDaten(grid, combo, drop, titel);
+        designer.exec();
+    };
     d.aktivesFenster = []() -> QWidget* {
         hauptfenster::MDIForm1* f = hauptfenster::hauptfenster();
         if (!f || !f->mdiArea()) return nullptr;
         QMdiSubWindow* sub = f->mdiArea()->activeSubWindow();
         return sub ? sub->widget() : nullptr;
     };
+}
+
+// The update component of platform/update, and the main window it measures and closes.
+static void webUpdateAnbinden()
+{
+    auto& w = webUpdateDienste();
+    w.komponente = [](const WebUpdateAufruf& a) {
+        update::WebUpdateKomponente({a.programmVerzeichnis, a.iniDatei, a.hauptversion, a.revision, a.produkt});
+    };
+    w.programmBeenden = [] {
+        if (hauptfenster::MDIForm1* f = hauptfenster::hauptfenster()) f->close();
+    };
+    w.hauptfensterMasse = [](float& hoehe, float& breite, float& links, float& oben) {
+        const hauptfenster::MDIForm1* f = hauptfenster::hauptfenster();
+        if (!f) return;
+        const QRect r = f->frameGeometry();
+        hoehe = float(ui::pixelZuTwipsY(r.height()));
+        breite = float(ui::pixelZuTwipsX(r.width()));
+        links = float(ui::pixelZuTwipsX(r.left()));
+        oben = float(ui::pixelZuTwipsY(r.top()));
+    };
+    hauptfenster::umgebung().optionen.WebUpdateStarten = WebUpdateStarten;
 }
 
 void kernAnbinden()
@@ -153,6 +184,7 @@ void kernAnbinden()
     };
 
     gridAnbinden();
+    webUpdateAnbinden();
     EingabefelderAnbinden();
     PasswortDialogVerwenden();
     // The status band follows the client and its booking year.
@@ -196,6 +228,11 @@ void Startfenster::hauptfensterZeigen(const FensterStatus&)
     // The window reads its stored geometry from "FensterStatus" itself.
     m_haupt->FensterStatusAnwenden();
     m_haupt->show();
+}
+
+void Startfenster::updatePruefen()
+{
+    AutomatischeUpdatePruefung();
 }
 
 void Startfenster::setTitel(const QString& titel)

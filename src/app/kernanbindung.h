@@ -24,6 +24,7 @@ public:
     void splashSchliessen() override;
     void hauptfensterZeigen(const FensterStatus& status) override;
     void setTitel(const QString& titel) override;
+    void updatePruefen() override;
 
     hauptfenster::MDIForm1* hauptfenster() const { return m_haupt.get(); }
 

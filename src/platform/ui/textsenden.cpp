@@ -2,16 +2,16 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace ui {
 
 namespace {
 
-void zeichenTippen(QChar c, Qt::KeyboardModifiers zusatz)
+void zeichenTippen(QWidget* ziel, QChar c, Qt::KeyboardModifiers zusatz)
 {
-    QWidget* ziel = QApplication::focusWidget();
-    if (!ziel) return;
     Qt::KeyboardModifiers mods = zusatz;
     // A capital letter needs Shift; the event carries the character itself.
     if (c.isUpper()) mods |= Qt::ShiftModifier;
@@ -23,7 +23,19 @@ void zeichenTippen(QChar c, Qt::KeyboardModifiers zusatz)
     QApplication::sendEvent(ziel, &los);
 }
 
+void versuchen(const std::function<void(QWidget*)>& tippen, int rest)
+{
+    if (QWidget* ziel = QApplication::focusWidget()) return tippen(ziel);
+    if (rest > 0) QTimer::singleShot(10, qApp, [tippen, rest] { versuchen(tippen, rest - 1); });
+}
+
 } // namespace
+
+void amFokusAusfuehren(std::function<void(QWidget*)> tippen)
+{
+    // Up to about half a second for a window to become active.
+    QMetaObject::invokeMethod(qApp, [tippen = std::move(tippen)] { versuchen(tippen, 50); }, Qt::QueuedConnection);
+}
 
 void TextSenden(const QString& text, int modifier)
 {
@@ -34,8 +46,11 @@ void TextSenden(const QString& text, int modifier)
     if (modifier & 4) zusatz |= Qt::AltModifier;
     // Queued, like key strokes in the input queue: they reach the control that has the focus
     // when they are processed, in the order of the text.
-    for (const QChar c : text)
-        QMetaObject::invokeMethod(qApp, [c, zusatz] { zeichenTippen(c, zusatz); }, Qt::QueuedConnection);
+    amFokusAusfuehren([text, zusatz](QWidget* ziel) {
+        QPointer<QWidget> z = ziel;
+        for (const QChar c : text)
+            if (z) zeichenTippen(z, c, zusatz);
+    });
 }
 
 } // namespace ui
