@@ -54,6 +54,20 @@ OffeneBuchung::OffeneBuchung(OffeneBuchung&& b) noexcept
     b.m_lfdNr = 0;
 }
 
+OffeneBuchung& OffeneBuchung::operator=(OffeneBuchung&& b) noexcept
+{
+    if (this == &b) return *this;
+    if (m_offen) abbrechen(m_rs);
+    if (m_lfdNr > 0) gehalten().remove(m_lfdNr);
+    m_lfdNr = b.m_lfdNr;
+    m_neu = b.m_neu;
+    m_offen = b.m_offen;
+    m_rs = std::move(b.m_rs);
+    b.m_offen = false;
+    b.m_lfdNr = 0;
+    return *this;
+}
+
 OffeneBuchung::~OffeneBuchung()
 {
     if (m_offen) abbrechen(m_rs);

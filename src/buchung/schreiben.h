@@ -23,7 +23,7 @@ public:
     static std::optional<OffeneBuchung> aendern(qint32 lfdNr);
 
     OffeneBuchung(OffeneBuchung&& b) noexcept;
-    OffeneBuchung& operator=(OffeneBuchung&&) = delete;
+    OffeneBuchung& operator=(OffeneBuchung&& b) noexcept;
     ~OffeneBuchung();
 
     qint32 lfdNr() const { return m_lfdNr; }
