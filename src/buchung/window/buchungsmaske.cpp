@@ -252,6 +252,7 @@ void Buchungsmaske::aufbauen()
         m_saldo[s]->setVerticalHeaderLabels({QStringLiteral("Vorsaldo"), QStringLiteral("Buchung"), QStringLiteral("Neusaldo")});
         m_saldo[s]->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_saldo[s]->setFocusPolicy(Qt::NoFocus);
+        m_saldo[s]->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         unten->addWidget(m_saldo[s], 1);
     }
     haupt->addLayout(unten);

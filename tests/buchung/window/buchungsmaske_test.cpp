@@ -122,6 +122,8 @@ TEST_F(BuchungsmaskeTest, BuchungMitEnterGetipptUndMitF9GespeichertLandetImJourn
     ASSERT_TRUE(m.eingabemodus());
     EXPECT_EQ(feld(m, "BelegNummer")->text(), QStringLiteral("0011"));
     buchungTippen(m, QStringLiteral("0011"), QStringLiteral("10"));
+    // A picture of the window with a booking in entry: TORVALA_BILDSCHIRMFOTO=<file.png>.
+    if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) m.grab().save(foto);
     ASSERT_TRUE(bank->item(0, 0));
     EXPECT_EQ(bank->item(0, 0)->text(), QStringLiteral("619,00"));
     EXPECT_EQ(bank->item(2, 0)->text(), QStringLiteral("629,00"));
