@@ -4,7 +4,8 @@
 // the balance of the heaviest account as the booking window asks for it at every keystroke, and
 // the trial balance against `ledger bal` on the same journal in ledger's format (where ledger is
 // installed). The ratios are printed at the end.
-//   bench/bench_posting [--zeilen=<n>] [--ohne-mmap]
+//   bench/bench_posting [--zeilen=<n>] [--mit-mmap] [--plaene] [--ohne-ledger]
+//   --plaene prints each statement the engine hands SQLite for one balance, with its plan.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,9 @@
 #include "platform/vb/konvertierung.h"
 #include "posting/journalsql.h"
 #include "posting/kontenliste.h"
+#include "posting/kontensummen.h"
 #include "posting/kontosaldo.h"
+#include "platform/db/abgeleitet.h"
 
 namespace {
 
@@ -48,7 +51,8 @@ const char* kIndizes[] = {
 };
 
 QString g_datei[2];   // [0] the client's indexes only, [1] with the account indexes
-bool g_ohneMmap = false;
+bool g_mitMmap = false;   // the file mapped for reading, on every connection of both sides
+bool g_ohneLedger = false;
 
 QString konto(int i) { return QString::number(1000 + i * 10); }
 
@@ -91,7 +95,7 @@ void mandantOeffnen(const QString& datei)
 {
     auto& m = mandant();
     m.Hauptdatenbank = db::workspace().OpenDatabase(datei);
-    if (g_ohneMmap) sqlite3_exec(m.Hauptdatenbank.sqliteHandle(), "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
+    if (g_mitMmap) sqlite3_exec(m.Hauptdatenbank.sqliteHandle(), "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
     m.KontenwerteTabelle = m.Hauptdatenbank.OpenRecordset(QStringLiteral("Kontenwerte"), db::dbOpenTable);
     m.KontenwerteTabelle.setIndex(QStringLiteral("Buchen"));
     m.AktuellesBuchungsjahr = 2020;
@@ -195,7 +199,7 @@ sqlite3* roh(const QString& datei)
     sqlite3_open_v2(QFile::encodeName(datei).constData(), &con, SQLITE_OPEN_READONLY, nullptr);
     db::sql::funktionenRegistrieren(con);   // the columns' collation
     sqlite3_exec(con, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
-    if (!g_ohneMmap) sqlite3_exec(con, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
+    if (g_mitMmap) sqlite3_exec(con, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
     return con;
 }
 
@@ -278,11 +282,18 @@ vb::Currency saldoEngine(const QString& k, const Saldo& z)
 }
 
 // By hand: the opening values, then the carry-forward and the period with one bound statement
-// each, the date inside each account condition.
+// each, the date inside each account condition. With `mitSummen` the carry-forward, whole months,
+// comes from the month sums the engine keeps beside the journal, as a hand query on that file
+// would take it.
 class SaldoHand {
 public:
-    explicit SaldoHand(sqlite3* con)
+    explicit SaldoHand(sqlite3* con, bool mitSummen = false)
     {
+        if (mitSummen)
+            sqlite3_prepare_v2(con,
+                               "SELECT sum(Soll) - sum(Haben) FROM torvala_abgeleitet_kontensummen"
+                               " WHERE Konto = ?1 AND Monat BETWEEN ?2 AND ?3",
+                               -1, &m_monate, nullptr);
         const char* summe =
             "SELECT SUM(CASE WHEN Ausgangskonto = ?1 THEN CASE WHEN EA THEN 0 ELSE Brutto END"
             " WHEN Gegenkonto = ?1 THEN CASE WHEN EA THEN Netto ELSE 0 END WHEN UStKonto = ?1 THEN CASE WHEN EA THEN UStBetrag ELSE 0 END END)"
@@ -297,6 +308,7 @@ public:
     {
         sqlite3_finalize(m_ab);
         sqlite3_finalize(m_summe);
+        sqlite3_finalize(m_monate);
     }
     vb::Currency operator()(const QString& konto, const Saldo& z)
     {
@@ -305,7 +317,8 @@ public:
         sqlite3_bind_text(m_ab, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(m_ab) == SQLITE_ROW) r = vb::Currency::fromDouble(sqlite3_column_double(m_ab, 0));
         sqlite3_reset(m_ab);
-        r = r + lauf(k, QDate(2020, 1, 1), z.datum.addDays(-1)) + lauf(k, z.datum, z.bis);
+        r = r + (m_monate ? monate(k, QDate(2020, 1, 1), z.datum.addDays(-1)) : lauf(k, QDate(2020, 1, 1), z.datum.addDays(-1)))
+            + lauf(k, z.datum, z.bis);
         return r;
     }
 
@@ -322,8 +335,21 @@ private:
         sqlite3_reset(m_summe);
         return r;
     }
+    vb::Currency monate(const QByteArray& k, const QDate& von, const QDate& bis)
+    {
+        if (bis < von) return {};
+        const QByteArray a = von.toString(QStringLiteral("yyyy-MM")).toUtf8(), b = bis.toString(QStringLiteral("yyyy-MM")).toUtf8();
+        sqlite3_bind_text(m_monate, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_monate, 2, a.constData(), int(a.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_monate, 3, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        vb::Currency r;
+        if (sqlite3_step(m_monate) == SQLITE_ROW) r = vb::Currency::fromRaw(sqlite3_column_int64(m_monate, 0));
+        sqlite3_reset(m_monate);
+        return r;
+    }
     sqlite3_stmt* m_ab = nullptr;
     sqlite3_stmt* m_summe = nullptr;
+    sqlite3_stmt* m_monate = nullptr;
 };
 
 const Saldo kHalbjahr{QDate(2020, 7, 1), QDate(2020, 12, 31)};
@@ -346,7 +372,7 @@ void BM_KontoSaldoHand(benchmark::State& s)
 {
     sqlite3* con = roh(g_datei[1]);
     {
-        SaldoHand hand(con);
+        SaldoHand hand(con, s.range(0));
         for (auto _ : s) {
             vb::Currency gesamt;
             for (int i = 0; i < kKonten; ++i) gesamt = gesamt + hand(konto(i), kHalbjahr);
@@ -367,10 +393,38 @@ void BM_SaldoJeTastendruckHand(benchmark::State& s)
 {
     sqlite3* con = roh(g_datei[1]);
     {
-        SaldoHand hand(con);
+        SaldoHand hand(con, s.range(0));
         for (auto _ : s) benchmark::DoNotOptimize(hand(kSchwerstesKonto, kTastendruck));
     }
     sqlite3_close(con);
+}
+
+// Every statement one balance hands SQLite, with SQLite's plan for it.
+void planZeigen(const QString& k, const Saldo& z)
+{
+    mandantOeffnen(g_datei[1]);
+    sqlite3* con = mandant().Hauptdatenbank.sqliteHandle();
+    static QStringList gesehen;
+    sqlite3_trace_v2(
+        con, SQLITE_TRACE_STMT,
+        [](unsigned, void*, void* p, void*) {
+            char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
+            if (sql) gesehen << QString::fromUtf8(sql);
+            sqlite3_free(sql);
+            return 0;
+        },
+        nullptr);
+    const vb::Currency saldo = saldoEngine(k, z);
+    sqlite3_trace_v2(con, 0, nullptr, nullptr);
+    for (const QString& sql : gesehen) {
+        std::printf("%s\n", qPrintable(sql));
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(con, ("EXPLAIN QUERY PLAN " + sql).toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) std::printf("  %s\n", sqlite3_column_text(st, 3));
+        sqlite3_finalize(st);
+    }
+    std::printf("Saldo %s: %s\n", qPrintable(k), qPrintable(QString::number(saldo.toDouble(), 'f', 2)));
+    mandantSchliessen();
 }
 
 // ---- trial balance ----------------------------------------------------------------------------
@@ -449,6 +503,7 @@ std::map<QString, vb::Currency> ledgerBal(const QString& ledger, const QString& 
 void summenbilanzGegenLedger(std::map<std::string, double>& zeiten)
 {
     const QString ledger = QStandardPaths::findExecutable(QStringLiteral("ledger"));
+    if (g_ohneLedger) return;
     if (ledger.isEmpty()) {
         std::printf("ledger ist nicht installiert: Summenbilanz gegen ledger übersprungen\n");
         return;
@@ -480,9 +535,32 @@ void summenbilanzGegenLedger(std::map<std::string, double>& zeiten)
 BENCHMARK(BM_KontenListeSQL)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_KontenListeHand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_KontoSaldoErmitteln)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_KontoSaldoHand)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_KontoSaldoHand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SaldoJeTastendruck)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_SaldoJeTastendruckHand)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SaldoJeTastendruckHand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// What writers pay for the month sums: 2 000 bookings through the engine in one transaction,
+// rolled back, on the large client with and without them (range 1: with).
+QString g_ohneSummen;
+
+void BM_Buchen(benchmark::State& s)
+{
+    mandantOeffnen(s.range(0) ? g_datei[1] : g_ohneSummen);
+    if (s.range(0)) posting::kontensummenEinrichten(mandant().Hauptdatenbank);
+    for (auto _ : s) {
+        db::workspace().BeginTrans();
+        for (int i = 0; i < 2000; ++i)
+            mandant().Hauptdatenbank.Execute(
+                QStringLiteral("INSERT INTO Journal (LfdNr, Belegdatum, Ausgangskonto, Gegenkonto, UStKonto, Brutto, Netto, UStBetrag, EA)"
+                               " VALUES (%1, #12/%2/2020#, '%3', '%4', '1776', 119, 100, 19, %5)")
+                    .arg(2000000 + i)
+                    .arg(1 + i % 28)
+                    .arg(konto(i % kKonten), konto((i * 7) % kKonten), i % 2 ? QStringLiteral("True") : QStringLiteral("False")));
+        db::workspace().Rollback();
+    }
+    mandantSchliessen();
+}
+BENCHMARK(BM_Buchen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 class Berichter : public benchmark::ConsoleReporter {
 public:
@@ -504,10 +582,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     int zeilen = 1000000;
+    bool plaene = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
         if (a.startsWith("--zeilen=")) zeilen = a.mid(9).toInt();
-        if (a == "--ohne-mmap") g_ohneMmap = true;
+        if (a == "--mit-mmap") g_mitMmap = true;
+        if (a == "--ohne-ledger") g_ohneLedger = true;
+        if (a == "--plaene") plaene = true;
     }
     std::printf("Großer Mandant mit %d Journalzeilen …\n", zeilen);
     std::fflush(stdout);
@@ -515,6 +596,11 @@ int main(int argc, char** argv)
     programm().Arbeitsbereich = &db::workspace();
     const QString quelle = bench::grossmandant(zeilen);
     g_datei[1] = vorbereiten(quelle, true);
+
+    if (plaene) {
+        planZeigen(kSchwerstesKonto, kTastendruck);
+        return 0;
+    }
 
     // Results first: each engine path against its baselines, once, before anything is timed.
     {
@@ -524,8 +610,13 @@ int main(int argc, char** argv)
         const bool hand = gleich(engine, kontenlisteHand(con, kontenlisteHandSql()), "Kontenliste/Hand");
         const bool pivot = gleich(engine, kontenlisteHand(con, kontenlistePivotSql()), "Kontenliste/Pivot");
         bool saldo = true;
-        {
-            SaldoHand h(con);
+        for (bool mitSummen : {false, true}) {
+            if (mitSummen) {
+                // the engine's first balance has set the month sums up by now
+                sqlite3_close(con);
+                con = roh(g_datei[1]);
+            }
+            SaldoHand h(con, mitSummen);
             for (int i = 0; i <= kKonten && saldo; ++i) {
                 const QString k = i == kKonten ? kSchwerstesKonto : konto(i);
                 for (const Saldo& z : {kHalbjahr, kTastendruck}) saldo = saldo && saldoEngine(k, z) == h(k, z);
@@ -535,6 +626,15 @@ int main(int argc, char** argv)
         mandantSchliessen();
         std::printf("Gleiche Ergebnisse: Kontenliste %s/%s, Salden %s\n", hand ? "ja" : "NEIN", pivot ? "ja" : "NEIN", saldo ? "ja" : "NEIN");
         if (!hand || !pivot || !saldo) return 1;
+    }
+
+    g_ohneSummen = g_datei[1] + QStringLiteral(".ohne-summen.MDB");
+    if (!QFile::exists(g_ohneSummen)) {
+        QFile::copy(g_datei[1], g_ohneSummen);
+        sqlite3* con = nullptr;
+        sqlite3_open(QFile::encodeName(g_ohneSummen).constData(), &con);
+        db::abgeleiteteEntfernen(con);
+        sqlite3_close(con);
     }
 
     benchmark::Initialize(&argc, argv);
@@ -547,10 +647,14 @@ int main(int argc, char** argv)
                 z("BM_KontenListeSQL") / z("BM_KontenListeHand/0"), z("BM_KontenListeSQL"), z("BM_KontenListeHand/0"));
     std::printf("KontenListeSQL / gleiche Spalten von Hand (ein Durchlauf, Pivot): %.2f (%.0f ms / %.0f ms)\n",
                 z("BM_KontenListeSQL") / z("BM_KontenListeHand/1"), z("BM_KontenListeSQL"), z("BM_KontenListeHand/1"));
-    std::printf("KontoSaldoErmitteln x %d / beste Abfrage von Hand: %.2f (%.0f ms / %.0f ms; Ziel höchstens 1,5)\n", kKonten,
-                z("BM_KontoSaldoErmitteln") / z("BM_KontoSaldoHand"), z("BM_KontoSaldoErmitteln"), z("BM_KontoSaldoHand"));
-    std::printf("Saldo je Tastendruck, Konto %s: %.2f ms (von Hand %.2f ms; Ziel unter 20 ms)\n", qPrintable(kSchwerstesKonto),
-                z("BM_SaldoJeTastendruck"), z("BM_SaldoJeTastendruckHand"));
+    std::printf("KontoSaldoErmitteln x %d / beste Abfrage von Hand (Journal): %.2f (%.0f ms / %.0f ms; Ziel höchstens 1,5)\n",
+                kKonten, z("BM_KontoSaldoErmitteln") / z("BM_KontoSaldoHand/0"), z("BM_KontoSaldoErmitteln"), z("BM_KontoSaldoHand/0"));
+    std::printf("KontoSaldoErmitteln x %d / beste Abfrage von Hand (Monatssummen): %.2f (%.0f ms / %.0f ms)\n", kKonten,
+                z("BM_KontoSaldoErmitteln") / z("BM_KontoSaldoHand/1"), z("BM_KontoSaldoErmitteln"), z("BM_KontoSaldoHand/1"));
+    std::printf("Saldo je Tastendruck, Konto %s: %.2f ms (von Hand %.2f ms, mit Monatssummen %.2f ms; Ziel unter 20 ms)\n",
+                qPrintable(kSchwerstesKonto), z("BM_SaldoJeTastendruck"), z("BM_SaldoJeTastendruckHand/0"),
+                z("BM_SaldoJeTastendruckHand/1"));
+    std::printf("2000 Buchungen in einer Transaktion: %.0f ms mit Monatssummen, %.0f ms ohne\n", z("BM_Buchen/1"), z("BM_Buchen/0"));
     if (z("ledger bal") > 0)
         std::printf("Summenbilanz: ledger bal / Engine = %.1f (%.0f ms / %.0f ms; Ziel mindestens 10)\n",
                     z("ledger bal") / z("Summenbilanz Engine"), z("ledger bal"), z("Summenbilanz Engine"));

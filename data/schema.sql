@@ -385,3 +385,8 @@ CREATE TABLE Filtervorlagen (
   SQLBefehl TEXT(255),                  -- the condition without WHERE
   Tabelle TEXT(50)
 );
+
+-- The settlement asks the journal for one flat's bookings and a flat's occupancies and readings.
+CREATE INDEX ObjektWohnung ON Journal (ObjektNr, WohnungNr, Belegdatum);
+CREATE INDEX WohnungArt ON Belegung (WohnungNr, Art);
+CREATE INDEX VerbrauchswerteWohnung ON Verbrauchswerte (WohnungNr, BelegungNr);

@@ -12,10 +12,13 @@
 #include "core/window/passwortdialog.h"
 #include "core/window/schrift.h"
 #include "gridkit/dienste.h"
+#include "gridkit/suchlistef5.h"
 #include "gridkit/tabellendesigner.h"
 #include "mainwindow/about.h"
 #include "mainwindow/mdiform1.h"
 #include "mainwindow/umgebung.h"
+#include "platform/mail/postausgang.h"
+#include "platform/mail/window/mailfenster.h"
 #include "platform/print/window/fensteroberflaeche.h"
 #include "platform/ui/twips.h"
 #include "platform/update/webupdatekomponente.h"
@@ -108,6 +111,7 @@ static void gridAnbinden()
         return f ? f->PopupAuswahl(texte, mitIcon, form, titel, x, y, vorgabe) : 0;
     };
     d.hauptfenster = []() -> QWidget* { return hauptfenster::hauptfenster(); };
+    d.suchliste = gridkit::SuchlisteZeigen;
     d.tabellenDesigner = [](ui::TDBGrid* grid, ui::TDBCombo* combo, ui::TDBDropDown* drop, const QString& titel) {
         gridkit::TabellenDesigner designer(hauptfenster::hauptfenster());
         designer.setDaten(grid, combo, drop, titel);
@@ -159,6 +163,10 @@ void kernAnbinden()
     berichte::druckdialogInstallieren();
     u.plattform.DruckJobOeffnen = [] { DruckJobOeffnen(); };
     u.plattform.DruckJobSchliessen = [] { DruckJobSchliessen(); };
+    // The mail module keeps its account in the settings file; the password never goes there.
+    mail::setEinstellungsablage({[](const QString& k, const QString& v) { return INILesen(kApp, QStringLiteral("EMailVersand"), k, v); },
+                                 [](const QString& k, const QString& w) { INISchreiben(kApp, QStringLiteral("EMailVersand"), k, w); }});
+    mail::mailfensterInstallieren();
 
     auto& kern = u.kern;
     kern.MandantOeffnen = [](int nr) {

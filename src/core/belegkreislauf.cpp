@@ -3,6 +3,7 @@
 #include "core/mandant.h"
 #include "platform/db/fehler.h"
 #include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ QVariant NeueNummerErmitteln(int nr, bool stellenerweiterung)
     const auto a = art(nr);
     if (!a) return QVariant();
     QVariant ergebnis;
-    try {
+    vb::weiterBeiFehler([&] {
         db::Recordset rs = cursor(*a);
         rs.Seek(QStringLiteral("<="), QVariantList{a->grenze});
         if (rs.NoMatch()) {
@@ -114,8 +115,7 @@ QVariant NeueNummerErmitteln(int nr, bool stellenerweiterung)
             }
         }
         rs.Close();
-    } catch (const db::Fehler&) {
-    }
+    });
     return ergebnis;
 }
 

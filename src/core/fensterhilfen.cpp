@@ -1,6 +1,7 @@
 #include "core/fensterhilfen.h"
 
 #include "core/geschaeftsjahr.h"
+#include "platform/vb/fehler.h"
 
 namespace {
 FensterhilfenZustand vorgaben()
@@ -30,12 +31,11 @@ QString FeldnameKlammern(const QString& Feldname)
 
 void RecordsetVollstaendigLaden(db::Recordset& Rs)
 {
-    try {
+    vb::weiterBeiFehler([&] {
         if (Rs.isNothing() || Rs.RecordCount() < 1) return;
         Rs.MoveLast();
         Rs.MoveFirst();
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 qint16 BuchungsjahrVonDatum(const QVariant& Datum)

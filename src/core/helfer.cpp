@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/zahlenformate.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/laufzeitfehler.h"
@@ -150,10 +151,9 @@ vb::Currency BetragRunden(const QVariant& Wert)
 QString SQLDatum(const QVariant& Datum)
 {
     QDate d;
-    try {
+    vb::weiterBeiFehler([&] {
         if (!vb::IsNull(Datum)) d = vb::CDate(Datum).date();
-    } catch (const vb::Laufzeitfehler&) {
-    }
+    });
     if (!d.isValid()) return QStringLiteral("Null");
     return QStringLiteral("#%1-%2-%3#")
         .arg(d.month(), 2, 10, QLatin1Char('0'))

@@ -15,6 +15,7 @@
 #include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -86,10 +87,9 @@ void testOeffnenMelden(int nr, const QString& datei, const QString& pfad, const 
 
 void cursorSchliessen(db::Recordset& rs)
 {
-    try {
+    vb::weiterBeiFehler([&] {
         if (rs) rs.Close();
-    } catch (const db::Fehler&) {
-    }
+    });
     rs = db::Recordset();
 }
 
@@ -102,15 +102,13 @@ void datenbankFreigeben()
     cursorSchliessen(m.EinstellungenTabelle);
     cursorSchliessen(m.PersonenkontenTabelle);
     cursorSchliessen(m.OPVorgangTabelle);
-    try {
+    vb::weiterBeiFehler([&] {
         if (m.Hauptdatenbank) m.Hauptdatenbank.Close();
-    } catch (const db::Fehler&) {
-    }
+    });
     m.Hauptdatenbank = db::Database();
-    try {
+    vb::weiterBeiFehler([&] {
         if (m.VerbindungsDB) m.VerbindungsDB.Close();
-    } catch (const db::Fehler&) {
-    }
+    });
     m.VerbindungsDB = db::Database();
     m.Verbindungsart = 0;
 }
@@ -199,16 +197,14 @@ void MandantOeffnen(int nr, bool& ok)
             ok = true;
         } catch (const db::Fehler& f) {
             fehler = f;
-            try {
+            vb::weiterBeiFehler([&] {
                 if (rs && rs.EditMode() != db::dbEditNone) rs.CancelUpdate();
-            } catch (const db::Fehler&) {
-            }
+            });
         }
         cursorSchliessen(rs);
-        try {
+        vb::weiterBeiFehler([&] {
             if (test) test.Close();
-        } catch (const db::Fehler&) {
-        }
+        });
     }
     if (!ok) {
         testOeffnenMelden(nr, datei, pfad, fehler ? &*fehler : nullptr);
@@ -393,10 +389,9 @@ void EinstellungSpeichern(const QString& name, const QString& wert, bool memo)
         rs.Fields(memo ? QStringLiteral("memowert") : QStringLiteral("Wert")).setValue(wert);
         rs.Update();
     } catch (const db::Fehler&) {
-        try {
+        vb::weiterBeiFehler([&] {
             if (rs.EditMode() != db::dbEditNone) rs.CancelUpdate();
-        } catch (const db::Fehler&) {
-        }
+        });
         throw;
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
 
 #include <QDate>
 #include <QDir>
@@ -211,7 +212,7 @@ void MandantenlisteEinlesen()
             }
             continue;
         }
-        try {
+        vb::weiterBeiFehler([&] {
             db::Recordset rs = datenbank.OpenRecordset(QStringLiteral("Mandant"), db::dbOpenTable);
             MandantenZeile zeile;
             zeile.nr = double(nr);
@@ -229,12 +230,10 @@ void MandantenlisteEinlesen()
             else l.MandantenListe.push_back(zeile);
             ersterGezaehlt = true;
             rs.Close();
-        } catch (const db::Fehler&) {
-        }
-        try {
+        });
+        vb::weiterBeiFehler([&] {
             datenbank.Close();
-        } catch (const db::Fehler&) {
-        }
+        });
     }
     ui::StatusText(QString());
     l.MandantenlisteVeraltet = false;

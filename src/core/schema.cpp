@@ -4,6 +4,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/fehler.h"
+#include "platform/vb/fehler.h"
 
 QStringList SkriptAnweisungen(const QString& skript)
 {
@@ -69,15 +70,14 @@ namespace {
 
 void booleschesFeldSicherstellen(db::Database& datenbank, const QString& tabelle, const QString& feld)
 {
-    try {
+    // A file opened read-only or a missing table: the table is used without the field.
+    vb::weiterBeiFehler([&] {
         db::TableDef td = datenbank.TableDefs().Item(tabelle);
         db::FieldCollection felder = td.Fields();
         for (int i = 0; i < felder.Count(); ++i)
             if (felder.Item(i).Name().toUpper() == feld.toUpper()) return;
         felder.Append(td.CreateField(feld, db::dbBoolean));
-    } catch (const db::Fehler&) {
-        // A file opened read-only or a missing table: the table is used without the field.
-    }
+    });
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
 #include "platform/vb/datum.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 
 #include <QApplication>
@@ -86,7 +87,7 @@ int clsGrid::feldTyp(const QString& feld) const
     try {
         const auto felder = m_rs.Fields();
         return felder.contains(feld) ? felder.Item(feld).Type() : -1;
-    } catch (...) {
+    } catch (const vb::NummerFehler&) {
         return -1;
     }
 }
@@ -136,15 +137,14 @@ QString clsGrid::filterBedingung() const
         if (!c->Visible() || text.trimmed().isEmpty()) continue;
         QString quelle;
         int typ = -1;
-        try {
+        vb::weiterBeiFehler([&] {
             if (!m_rs.isNothing() && !c->DataField().isEmpty() && m_rs.Fields().contains(c->DataField())) {
                 const db::Field f = m_rs.Fields(c->DataField());
                 typ = f.Type();
                 if (!f.SourceField().isEmpty())
                     quelle = f.SourceTable() + QStringLiteral(".[") + f.SourceField() + QLatin1Char(']');
             }
-        } catch (...) {
-        }
+        });
         if (quelle.isEmpty()) quelle = spaltenAusdruck(*c);
         if (quelle.isEmpty()) continue;
         switch (typ) {
@@ -161,10 +161,9 @@ QString clsGrid::filterBedingung() const
             break;
         case db::dbBoolean:
             // The engine's own form of a truth value, whatever the desktop's language.
-            try {
+            vb::weiterBeiFehler([&] {
                 teile << quelle + QStringLiteral(" = ") + (vb::CBool(QVariant(text)) ? QStringLiteral("-1") : QStringLiteral("0"));
-            } catch (...) {
-            }
+            });
             break;
         case db::dbDate:
             if (const auto d = vb::datumAusText(text.trimmed()))
@@ -214,7 +213,7 @@ void clsGrid::alleMarkieren()
         marken.Clear();
     } else if (!m_rs.isNothing()) {
         marken.Clear();
-        try {
+        vb::weiterBeiFehler([&] {
             // The grid reads its rows as they are shown; a row is marked only once the grid knows it.
             if (QAbstractItemModel* m = m_grid->ansicht()->model())
                 while (m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
@@ -254,8 +253,7 @@ void clsGrid::alleMarkieren()
             bereichAbschliessen();
             m_grid->ansicht()->selectionModel()->select(auswahl, QItemSelectionModel::Select | QItemSelectionModel::Rows);
             kopie.Close();
-        } catch (...) {
-        }
+        });
     }
     m_grid->ansicht()->viewport()->update();
 }
@@ -299,17 +297,15 @@ void clsGrid::Grid_KeyPress(int& KeyAscii)
     m_grid->SelBookmarks().Clear();
     const ui::Column* c = m_grid->spalte(m_grid->Col());
     if (!c || m_rs.isNothing()) return;
-    try {
+    vb::weiterBeiFehler([&] {
         // The recordset follows the grid's current row; the search starts there.
         const QVariant bm = m_grid->Bookmark();
         if (bm.isValid()) m_rs.setBookmark(bm.toByteArray());
-    } catch (...) {
-    }
+    });
     Buchstabensuche(KeyAscii, m_puffer, m_rs, c->DataField());
-    try {
+    vb::weiterBeiFehler([&] {
         if (!m_rs.Eof() && !m_rs.Bof()) m_grid->setBookmark(m_rs.Bookmark());
-    } catch (...) {
-    }
+    });
 }
 
 void clsGrid::Grid_SelChange()

@@ -11,6 +11,7 @@
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 
 #include <QItemSelectionModel>
@@ -41,7 +42,7 @@ QString zellText(const QVariant& v)
     if (!v.isValid()) return QString();
     try {
         return vb::CStr(v);
-    } catch (...) {
+    } catch (const vb::NummerFehler&) {
         return v.toString();
     }
 }

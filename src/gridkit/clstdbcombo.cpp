@@ -11,6 +11,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbcombo.h"
+#include "platform/vb/fehler.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -29,17 +30,16 @@ QString clsTDBCombo::ListenSQL() const
 void clsTDBCombo::oeffnen(const QString& sql)
 {
     if (!m_data || !m_combo) return;
-    try {
+    vb::weiterBeiFehler([&] {
         db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenDynaset, db::dbReadOnly);
         m_data->setRecordset(rs);
         m_combo->setRowSource(m_data);
-    } catch (...) {
-    }
+    });
 }
 
 void clsTDBCombo::zeilenSetzen()
 {
-    try {
+    vb::weiterBeiFehler([&] {
         const db::Recordset rs = m_data ? m_data->Recordset() : db::Recordset();
         if (!rs.isNothing()) {
             // The list size needs the exact count: read to the end once.
@@ -48,8 +48,7 @@ void clsTDBCombo::zeilenSetzen()
             m_zeilen = kopie.RecordCount();
             kopie.Close();
         }
-    } catch (...) {
-    }
+    });
     if (m_combo) m_combo->MaxDropDownItems = listenZeilen(m_zeilen);
 }
 
@@ -91,14 +90,13 @@ void clsTDBCombo::theCombo(ui::Data* mRS, const QString& mSQL, QString mSortFeld
     const db::Recordset rs = mRS ? mRS->Recordset() : db::Recordset();
     if (nichtGeladen) GridSpaltenEinrichten(mStammTabelle, rs, mCombo, mSortFeld, mSortRichtung, false, false, 0);
     NegativRotSetzenCombo(mCombo, rs);
-    try {
+    vb::weiterBeiFehler([&] {
         db::Recordset alle = rs;
         if (!alle.isNothing()) {
             RecordsetVollstaendigLaden(alle);
             m_zeilen = alle.RecordCount();
         }
-    } catch (...) {
-    }
+    });
     mCombo->MaxDropDownItems = listenZeilen(m_zeilen);
     if (!mBoundColumn.isEmpty()) mCombo->BoundColumn = mBoundColumn;
     if (!mListColumn.isEmpty()) mCombo->ListField = mListColumn;
@@ -169,11 +167,10 @@ void clsTDBCombo::theComboDataRefresh(bool ActionFlag)
     const QString text = m_combo->Text();
     m_combo->HoldFields();
     const bool geaendert = m_combo->DataChanged();
-    try {
+    vb::weiterBeiFehler([&] {
         m_data->Refresh();
         m_combo->setRowSource(m_data);
-    } catch (...) {
-    }
+    });
     zeilenSetzen();
     m_combo->setBoundText(gebunden);
     m_combo->setText(text);
@@ -288,11 +285,12 @@ void clsTDBCombo::Combo_HeadClick(int ColIndex)
     if (!m_combo || m_combo->liste()->DesignMode) return;
     ui::Column* c = m_combo->liste()->spalte(ColIndex);
     if (!c || c->DataField().isEmpty()) return;
-    try {
+    bool memo = false;
+    vb::weiterBeiFehler([&] {
         const db::Recordset rs = m_data ? m_data->Recordset() : db::Recordset();
-        if (!rs.isNothing() && rs.Fields().contains(c->DataField()) && rs.Fields(c->DataField()).Type() == db::dbMemo) return;
-    } catch (...) {
-    }
+        memo = !rs.isNothing() && rs.Fields().contains(c->DataField()) && rs.Fields(c->DataField()).Type() == db::dbMemo;
+    });
+    if (memo) return;
     if (c->DataField() == m_sortFeld) m_sortRichtung = m_sortRichtung == u"ASC" ? QStringLiteral("DESC") : QStringLiteral("ASC");
     auto spalten = m_combo->Columns();
     for (int i = 0; i < spalten.Count(); ++i) spalten.Item(i).HeadingStyle = QStringLiteral("Heading");

@@ -11,6 +11,7 @@
 #include "platform/ui/tdbcombo.h"
 #include "platform/db/jetsql.h"
 #include "platform/vb/datum.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/laufzeitfehler.h"
 
@@ -26,24 +27,22 @@ QString clsTDBDropDown::ListenSQL() const
 void clsTDBDropDown::oeffnen(const QString& sql)
 {
     if (!m_data || !m_dd) return;
-    try {
+    vb::weiterBeiFehler([&] {
         m_data->setRecordset(mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenDynaset, db::dbReadOnly));
         m_dd->setDataSource(m_data);
-    } catch (...) {
-    }
+    });
 }
 
 void clsTDBDropDown::zeilenZaehlen(bool bisZumEnde)
 {
-    try {
+    vb::weiterBeiFehler([&] {
         db::Recordset rs = m_data ? m_data->Recordset() : db::Recordset();
         if (rs.isNothing()) return;
         db::Recordset kopie = rs.Clone();
         if (bisZumEnde && !(kopie.Bof() && kopie.Eof())) kopie.MoveLast();
         m_zeilen = kopie.RecordCount();
         kopie.Close();
-    } catch (...) {
-    }
+    });
 }
 
 void clsTDBDropDown::theCombo(ui::Data* mRS, const QString& mSQL, QString mSortFeld, QString mSortRichtung,
@@ -126,11 +125,10 @@ void clsTDBDropDown::theComboDataRefresh(bool ActionFlag)
     Q_UNUSED(ActionFlag);
     if (!m_dd || !m_data) return;
     m_dd->HoldFields();
-    try {
+    vb::weiterBeiFehler([&] {
         m_data->Refresh();
         m_dd->setDataSource(m_data);
-    } catch (...) {
-    }
+    });
     zeilenZaehlen(true);
     hoeheSetzen();
 }
@@ -225,10 +223,11 @@ void clsTDBDropDown::DropDown_HeadClick(int ColIndex)
     ui::Column* c = m_dd->spalte(ColIndex);
     if (!c || c->DataField().isEmpty()) return;
     db::Recordset rs = m_data ? m_data->Recordset() : db::Recordset();
-    try {
-        if (!rs.isNothing() && rs.Fields().contains(c->DataField()) && rs.Fields(c->DataField()).Type() == db::dbMemo) return;
-    } catch (...) {
-    }
+    bool memo = false;
+    vb::weiterBeiFehler([&] {
+        memo = !rs.isNothing() && rs.Fields().contains(c->DataField()) && rs.Fields(c->DataField()).Type() == db::dbMemo;
+    });
+    if (memo) return;
     if (c->DataField() == m_sortFeld) m_sortRichtung = m_sortRichtung == u"ASC" ? QStringLiteral("DESC") : QStringLiteral("ASC");
     for (int i = 0; i < m_dd->spaltenAnzahl(); ++i) m_dd->spalte(i)->HeadingStyle = QStringLiteral("Heading");
     m_sortFeld = c->DataField();
@@ -239,7 +238,7 @@ void clsTDBDropDown::DropDown_HeadClick(int ColIndex)
     const QString gemerkt = m_gemerkt;
     oeffnen(ListenSQL() + QStringLiteral(" ORDER BY ") + m_sortFeld + QLatin1Char(' ') + m_sortRichtung);
     if (gemerkt.isEmpty() || !m_data) return;
-    try {
+    vb::weiterBeiFehler([&] {
         rs = m_data->Recordset();
         // The remembered value is typed text: it enters the criterion only as a literal of the
         // list field's type, and text that is no such value finds nothing.
@@ -247,8 +246,7 @@ void clsTDBDropDown::DropDown_HeadClick(int ColIndex)
         if (!wert.isValid()) return;
         rs.FindFirst(feldInKlammern(m_dd->ListField) + QStringLiteral(" = ") + db::sql::literal(wert));
         if (!rs.NoMatch()) m_dd->setBookmark(rs.Bookmark());
-    } catch (...) {
-    }
+    });
 }
 
 QString clsTDBDropDown::feldInKlammern(const QString& feld)

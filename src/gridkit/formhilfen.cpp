@@ -9,6 +9,7 @@
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/twips.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 
 #include <QApplication>
@@ -42,7 +43,7 @@ std::optional<double> zahl(const QString& t)
         const double v = vb::CDbl(QVariant(t));
         if (!std::isfinite(v)) return std::nullopt;
         return v;
-    } catch (...) {
+    } catch (const vb::NummerFehler&) {
         return std::nullopt;
     }
 }

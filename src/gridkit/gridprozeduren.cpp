@@ -11,6 +11,7 @@
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/xarraydb.h"
 #include "platform/vb/currency.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/format.h"
 
 namespace {
@@ -54,13 +55,12 @@ void negativRot(ui::TDBGrid* t, const db::Recordset& rs)
     rot.ForeColor = QColor(255, 0, 0);
     for (int i = 0; i < t->spaltenAnzahl(); ++i) {
         ui::Column* c = t->spalte(i);
-        try {
+        vb::weiterBeiFehler([&] {
             const auto felder = rs.Fields();
-            if (c->DataField().isEmpty() || !felder.contains(c->DataField())) continue;
+            if (c->DataField().isEmpty() || !felder.contains(c->DataField())) return;
             const int typ = felder.Item(c->DataField()).Type();
             if (typ >= db::dbInteger && typ <= db::dbDouble) c->AddRegexCellStyle(0, rot, QStringLiteral("-"));
-        } catch (...) {
-        }
+        });
     }
 }
 
@@ -128,7 +128,7 @@ void KontoAnzeigen(ui::TDBCombo* Combo)
     QString konto = Combo->BoundText().isValid() ? Combo->BoundText().toString() : QString();
     if (konto.isEmpty() && !Combo->Text().isEmpty()) konto = Combo->Text();
     if (konto.isEmpty()) return;
-    try {
+    vb::weiterBeiFehler([&] {
         db::Recordset& k = mandant().KontenTabelle;
         if (k.isNothing()) return;
         k.setIndex(QStringLiteral("PrimaryKey"));
@@ -137,14 +137,13 @@ void KontoAnzeigen(ui::TDBCombo* Combo)
         Combo->setText(k.Fields(QStringLiteral("KontoNr")).Value().toString() + QLatin1Char(' ') +
                        k.Fields(QStringLiteral("Bezeichnung")).Value().toString());
         Combo->setDataChanged(false);
-    } catch (...) {
-    }
+    });
 }
 
 void SpaltenSummenRecordset(const db::Recordset& Rs, ui::TDBGrid* Grid)
 {
     if (!Grid || !Grid->ColumnFooters() || Rs.isNothing()) return;
-    try {
+    vb::weiterBeiFehler([&] {
         db::Recordset kopie = Rs.Clone();
         const auto felder = kopie.Fields();
         const int n = felder.Count();
@@ -185,8 +184,7 @@ void SpaltenSummenRecordset(const db::Recordset& Rs, ui::TDBGrid* Grid)
             c->setFooterText(text);
         }
         kopie.Close();
-    } catch (...) {
-    }
+    });
 }
 
 void SpaltenSummenArray(ui::XArrayDB* Array, ui::TDBGrid* Grid, bool Hervorheben)
@@ -203,11 +201,10 @@ void SpaltenSummenArray(ui::XArrayDB* Array, ui::TDBGrid* Grid, bool Hervorheben
         for (int z = Array->LowerBound(1); z <= Array->UpperBound(1); ++z) {
             const QVariant v = Array->Value(z, s);
             if (!v.isValid()) continue;
-            try {
+            vb::weiterBeiFehler([&] {
                 summe = summe + (v.userType() == qMetaTypeId<vb::Currency>() ? v.value<vb::Currency>()
                                                                             : vb::Currency::fromDouble(v.toDouble()));
-            } catch (...) {
-            }
+            });
         }
         if (summe == vb::Currency() && !Hervorheben) c->setFooterText(QString());
         else c->setFooterText(vb::Format(QVariant::fromValue(summe), c->NumberFormat));

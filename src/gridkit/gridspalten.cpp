@@ -7,6 +7,7 @@
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
+#include "platform/vb/fehler.h"
 
 #include <algorithm>
 #include <vector>
@@ -709,7 +710,7 @@ int feldTyp(const db::Recordset& rs, const QString& name)
         const auto felder = rs.Fields();
         if (!felder.contains(name)) return -1;
         return felder.Item(name).Type();
-    } catch (...) {
+    } catch (const vb::NummerFehler&) {
         return -1;
     }
 }

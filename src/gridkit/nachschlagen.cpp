@@ -6,6 +6,7 @@
 #include "platform/db/recordset.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/vb/fehler.h"
 
 #include <QComboBox>
 
@@ -25,7 +26,7 @@ bool finden(db::Recordset& rs, const QString& kriterium, bool weiter)
         if (weiter) rs.FindNext(kriterium);
         else rs.FindFirst(kriterium);
         return !rs.NoMatch();
-    } catch (...) {
+    } catch (const vb::NummerFehler&) {
         return false;
     }
 }
@@ -59,7 +60,7 @@ void SpeicherfeldWaehlen(const db::Recordset& Rs, QString& Speicherfeld)
     try {
         const auto felder = Rs.Fields();
         for (int i = 0; i < felder.Count(); ++i) namen << felder.Item(i).Name();
-    } catch (...) {
+    } catch (const vb::NummerFehler&) {
         return;
     }
     eintraege << namen;
@@ -78,20 +79,18 @@ void Buchstabensuche(int KeyAscii, QString& Text, db::Recordset& Rs, const QStri
     if (Rs.isNothing() || Feld.isEmpty()) return;
     try {
         if (Rs.Bof() && Rs.Eof()) return;
-    } catch (...) {
+    } catch (const vb::NummerFehler&) {
         return;
     }
     ui::Sanduhr sanduhr;
     QByteArray vorher;
-    try {
+    vb::weiterBeiFehler([&] {
         if (!Rs.Eof() && !Rs.Bof()) vorher = Rs.Bookmark();
-    } catch (...) {
-    }
+    });
     auto zurueck = [&] {
-        try {
+        vb::weiterBeiFehler([&] {
             if (!vorher.isEmpty()) Rs.setBookmark(vorher);
-        } catch (...) {
-        }
+        });
         Text.clear();
     };
     const QString zeichen = QString(QChar(char16_t(KeyAscii)));
@@ -119,7 +118,7 @@ void Buchstabensuche(int KeyAscii, QString& Text, db::Recordset& Rs, const QStri
 void BriefvorlagenWerte(QStringList& Werte, const QString& Feldname)
 {
     Werte = QStringList{QString()};
-    try {
+    vb::weiterBeiFehler([&] {
         db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
             QStringLiteral("SELECT DISTINCT ") + Feldname + QStringLiteral(" FROM Briefvorlagen WHERE Trim(") + Feldname +
                 QStringLiteral(") <> ''"),
@@ -129,8 +128,7 @@ void BriefvorlagenWerte(QStringList& Werte, const QString& Feldname)
             rs.MoveNext();
         }
         rs.Close();
-    } catch (...) {
-    }
+    });
 }
 
 void BriefvorlagenListeFuellen(ui::Column* Spalte, const QString& Feldname)

@@ -10,6 +10,7 @@
 #include "platform/vb/format.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
 #include <QIcon>
@@ -162,6 +163,15 @@ void RechnerAufrufen(QWidget* fenster, bool Uebernahme)
     if (aktiv) {
         aktiv->activateWindow();
         aktiv->setFocus();
+        // The caller's window becomes active again asynchronously; the taken-over keys wait for
+        // it, and so does the caller, so that they have arrived when it goes on.
+        QElapsedTimer uhr;
+        uhr.start();
+        while (aktiv && QApplication::focusWidget() != aktiv && uhr.elapsed() < 2000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        // The keys look for the focus every 10 ms; give them a few turns.
+        uhr.restart();
+        while (uhr.elapsed() < 50) QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     QApplication::processEvents();
 }

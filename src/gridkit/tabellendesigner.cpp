@@ -78,7 +78,7 @@ TabellenDesigner::TabellenDesigner(QWidget* parent) : QDialog(parent)
     }
     TDBNumber1 = new QSpinBox(this);
     TDBNumber1->setObjectName(QStringLiteral("TDBNumber1_0"));
-    TDBNumber1->setRange(1, 10);
+    TDBNumber1->setRange(0, 20);
     for (int i = 0; i < 16; ++i) {
         Farbe[i] = new QToolButton(this);
         Farbe[i]->setObjectName(QStringLiteral("Farbe_%1").arg(i));

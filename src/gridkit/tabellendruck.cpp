@@ -6,6 +6,7 @@
 #include "gridkit/dienste.h"
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 
 #include <cmath>
@@ -93,7 +94,7 @@ int TabellenPopup(QWidget* Fenster, bool DruckenAnbieten, bool DesignHaken, int 
     try {
         return popup(TabellenPopupEintraege(DruckenAnbieten, DesignHaken, DesignModus, DesignerGesperrt), true, nullptr,
                      QStringLiteral("Tabellen-Funktionen"), 0, 0, -1);
-    } catch (...) {
+    } catch (const vb::NummerFehler&) {
         return 0;
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/toolbar/anpassen.h"
 #include "platform/toolbar/dateien.h"
 #include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -132,10 +133,9 @@ void MDIForm1::iniSchreiben(const QString& abschnitt, const QString& schluessel,
     const auto& f = umgebung().iniSchreiben;
     // A value without a text form loses only its own key.
     if (!f || !wert.isValid()) return;
-    try {
+    vb::weiterBeiFehler([&] {
         f(abschnitt, schluessel, wert);
-    } catch (...) {
-    }
+    });
 }
 
 // ---------------------------------------------------------------- load and unload
@@ -240,10 +240,9 @@ void MDIForm1::MDIForm_Unload()
 {
     if (m_entladen) return;
     m_entladen = true;
-    try {
+    vb::weiterBeiFehler([&] {
         if (const auto& f = umgebung().kern.HauptdatenbankSchliessen) f();
-    } catch (...) {
-    }
+    });
 
     // The window state and the options go to the settings file in one save.
     const std::shared_ptr<void> sammlung = umgebung().iniSammeln ? umgebung().iniSammeln() : nullptr;
@@ -617,7 +616,7 @@ void MDIForm1::ActiveBar21_ToolClick(Tool* tool)
         case Befehlsart::Wartung: wartungBefehl(name); return;
         case Befehlsart::Intern: break;
         }
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         // A failing step of another subsystem ends this command only.
         return;
     }
@@ -709,13 +708,12 @@ void MDIForm1::Grundwerte()
                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Grundwerte einstellen"))
         != ui::vbYes)
         return;
-    try {
+    // The settings stay as they were; the client is opened again all the same.
+    vb::weiterBeiFehler([&] {
         umgebung().kern.HauptdatenbankExecute(QStringLiteral("DELETE * FROM Einstellungen WHERE NOT(Einstellung Like 'Belegkreislauf*' OR "
                                           "Einstellung Like 'FormStatus*' OR Einstellung Like 'MonatSperre*' OR "
                                           "Einstellung Like 'USt*')"), true);
-    } catch (...) {
-        // The settings stay as they were; the client is opened again all the same.
-    }
+    });
     const int nr = wert(QStringLiteral("AktuelleMandantNr")).toInt();
     wertSetzen(QStringLiteral("AktuelleMandantNr"), -1);
     umgebung().kern.MandantOeffnen(nr);
@@ -736,11 +734,10 @@ void MDIForm1::AlleReparieren()
     for (const QString& n : dir.entryList())
         if (n.size() > 10) dateien << n;
     for (const QString& n : dateien) {
-        try {
+        // Each database reports for itself; the next one is tried.
+        vb::weiterBeiFehler([&] {
             umgebung().kern.DatenbankReparierenKomprimieren(n, true, false, false);
-        } catch (...) {
-            // Each database reports for itself; the next one is tried.
-        }
+        });
     }
     umgebung().kern.HauptdatenbankOeffnen();
     setHilfe(QString());

@@ -3,6 +3,7 @@
 #include "mainwindow/umgebung.h"
 #include "platform/toolbar/activebar.h"
 #include "platform/ui/twips.h"
+#include "platform/vb/fehler.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -89,7 +90,8 @@ void TexteSymbolleiste::positionSpeichern()
 {
     const auto& schreiben = umgebung().iniSchreiben;
     if (!schreiben) return;
-    try {
+    // A settings file that cannot be written costs the place only.
+    vb::weiterBeiFehler([&] {
         if (isMinimized()) {
             schreiben(kAbschnitt, QStringLiteral("Position"), QString());
             schreiben(kAbschnitt, QStringLiteral("State"), QString());
@@ -104,9 +106,7 @@ void TexteSymbolleiste::positionSpeichern()
             schreiben(kAbschnitt, QStringLiteral("Position"), teile.join(u';'));
             schreiben(kAbschnitt, QStringLiteral("State"), QStringLiteral("0"));
         }
-    } catch (...) {
-        // A settings file that cannot be written costs the place only.
-    }
+    });
 }
 
 void TexteSymbolleiste::setDatenband(Band* tBand)

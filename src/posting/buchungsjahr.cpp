@@ -5,6 +5,7 @@
 #include "platform/db/fehler.h"
 #include "platform/db/transaktion.h"
 #include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/laufzeitfehler.h"
 #include "posting/journalsql.h"
@@ -145,17 +146,12 @@ bool SaldierungDurchfuehren(int Y, const std::array<bool, 13>& gesperrt)
         }
         konten.Close();
         transaktion->commit();
-    } catch (const std::exception& e) {
-        int nummer = 0;
-        QString text;
-        if (const auto* f = dynamic_cast<const vb::NummerFehler*>(&e)) {
-            nummer = f->nummer;
-            text = f->beschreibung;
-        }
-        try {
+    } catch (const vb::NummerFehler& f) {
+        const int nummer = f.nummer;
+        const QString text = f.beschreibung;
+        vb::weiterBeiFehler([&] {
             if (kw && kw.EditMode() != db::dbEditNone) kw.CancelUpdate();
-        } catch (const db::Fehler&) {
-        }
+        });
         sanduhr.reset();
         ui::MsgBox(QStringLiteral("Beim Saldieren sind Fehler aufgetreten!\r\r") + vb::fehlerZeilen(nummer, text)
                    + QStringLiteral("\r\rDas Buchungsjahr wird nicht erhöht!"));

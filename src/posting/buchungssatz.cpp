@@ -1,6 +1,7 @@
 #include "posting/buchungssatz.h"
 
 #include "platform/db/fehler.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/laufzeitfehler.h"
 
@@ -12,11 +13,7 @@ namespace {
 template <typename F>
 void lesen(F&& f)
 {
-    try {
-        f();
-    } catch (const db::Fehler&) {
-    } catch (const vb::Laufzeitfehler&) {
-    }
+    vb::weiterBeiFehler(std::forward<F>(f));
 }
 
 QVariant feld(const db::Recordset& rs, const char* name)

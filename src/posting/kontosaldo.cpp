@@ -4,7 +4,26 @@
 #include "core/mandant.h"
 #include "platform/db/fehler.h"
 #include "posting/journalsql.h"
+#include "posting/kontensummen.h"
 #include "posting/tabellen.h"
+
+namespace {
+
+// Whether the condition only says that the account is one of the row's accounts: the sums of
+// JournalSQL(4) are then the account's month sums.
+bool nurDasKonto(const QString& Bedingung, const QString& KontoNr)
+{
+    const QString k = posting::sqlText(KontoNr);
+    const QString b = Bedingung.trimmed();
+    for (const QString& form : {QStringLiteral("%1 IN (Ausgangskonto, Gegenkonto, UStKonto)"),
+                                QStringLiteral("%1 IN(Ausgangskonto, Gegenkonto, UStKonto)")}) {
+        const QString f = form.arg(k);
+        if (b == f || b == QLatin1Char('(') + f + QLatin1Char(')')) return true;
+    }
+    return false;
+}
+
+} // namespace
 
 void KontoSaldoErmitteln(const QString& KontoNr, const QDate& Datum, const QDate&, vb::Currency& ABSoll,
                          vb::Currency& ABHaben, vb::Currency& VortragSoll, vb::Currency& VortragHaben,
@@ -54,7 +73,9 @@ void KontoSaldoErmitteln(const QString& KontoNr, const QDate& Datum, const QDate
     } else {
         const QDate E = Datum.addDays(-1);
         const QDate B = gj.beginn(J);
-        if (E >= B)
+        if (E >= B
+            && !(Quelle == 0 && nurDasKonto(Bedingung, KontoNr)
+                 && posting::kontensummenLesen(posting::datenbankDerQuelle(0), KontoNr, B, E, VortragSoll, VortragHaben)))
             posting::summenLesen(posting::datenbankDerQuelle(Quelle),
                                  JournalSQL(4, KontoNr, false, Quelle) + QStringLiteral(" WHERE ") + Bedingung
                                      + QStringLiteral(" AND (Belegdatum BETWEEN ") + SQLDatum(B) + QStringLiteral(" AND ")

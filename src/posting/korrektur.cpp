@@ -7,6 +7,7 @@
 #include "platform/db/transaktion.h"
 #include "platform/meldung/meldung.h"
 #include "platform/vb/currency.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/laufzeitfehler.h"
 #include "posting/opverbuchen.h"
@@ -23,10 +24,9 @@ QVariant negiert(const QVariant& v)
 
 void abbrechen(db::Recordset& rs)
 {
-    try {
+    vb::weiterBeiFehler([&] {
         if (rs.EditMode() != db::dbEditNone) rs.CancelUpdate();
-    } catch (const db::Fehler&) {
-    }
+    });
 }
 
 const QString kBuchungsfehler = QStringLiteral("Die Korrekturbuchung wird wegen Buchungsfehler nicht durchgeführt!");
@@ -61,7 +61,7 @@ bool KorrekturbuchungErstellen(db::Recordset& Rs)
         if (vb::IsNull(nr)) throw db::Fehler(db::errKeinAktuellerDatensatz);
         Rs.Fields(QStringLiteral("LfdNr")).setValue(nr);
         Rs.Fields(QStringLiteral("Korrekturbuchung")).setValue(true);
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         abbrechen(Rs);
         return false;
     }
@@ -77,7 +77,7 @@ bool KorrekturbuchungErstellen(db::Recordset& Rs)
         for (const QString& n : {QStringLiteral("Brutto"), QStringLiteral("Netto"), QStringLiteral("UStBetrag")})
             Rs.Fields(n).setValue(negiert(Rs.Fields(n).Value()));
         BuchungLesen(2, paar, nullptr, &Rs, nullptr);
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         vollstaendig = false;
     }
 

@@ -4,6 +4,7 @@
 #include "core/mandant.h"
 #include "platform/db/fehler.h"
 #include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 #include "posting/journalsql.h"
 
@@ -87,10 +88,9 @@ void mahnstufeSchreiben(db::Recordset& personen, const QVariant& stufe)
         personen.Fields(QStringLiteral("Mahnstufe")).setValue(stufe);
         personen.Update();
     } catch (const db::Fehler&) {
-        try {
+        vb::weiterBeiFehler([&] {
             if (personen.EditMode() != db::dbEditNone) personen.CancelUpdate();
-        } catch (const db::Fehler&) {
-        }
+        });
     }
 }
 
@@ -134,11 +134,10 @@ void MahnstufenAbgleichen(bool& Abbruch)
             break;
         }
         std::optional<QString> K;
-        try {
+        vb::weiterBeiFehler([&] {
             const QVariant nr = personen.Fields(QStringLiteral("OPKontoNr")).Value();
             K = vb::IsNull(nr) ? QString() : nr.toString();
-        } catch (const db::Fehler&) {
-        }
+        });
         if (K) {
             try {
                 const QVariant stufe = hoechsteMahnstufe(datenbank, *K);
@@ -155,10 +154,9 @@ void MahnstufenAbgleichen(bool& Abbruch)
             break;
         }
     }
-    try {
+    vb::weiterBeiFehler([&] {
         personen.Close();
-    } catch (const db::Fehler&) {
-    }
+    });
     posting::hilfeText(QString());
     Abbruch = !vollstaendig;
 }

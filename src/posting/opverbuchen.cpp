@@ -7,6 +7,7 @@
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/vb/currency.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/laufzeitfehler.h"
 #include "posting/tabellen.h"
@@ -31,13 +32,7 @@ using posting::Fehlerangabe;
 template <typename F>
 bool schritt(Fehlerangabe& fehler, F&& f)
 {
-    try {
-        f();
-        return true;
-    } catch (const vb::NummerFehler& e) {
-        fehler.merken(e.nummer, e.beschreibung);
-    }
-    return false;
+    return vb::weiterBeiFehler(std::forward<F>(f), [&](const vb::NummerFehler& e) { fehler.merken(e.nummer, e.beschreibung); });
 }
 
 vb::Currency geld(const QVariant& v)
@@ -128,10 +123,9 @@ bool OPVerbuchen(const BuchungsPaar& Buchung, db::Recordset*, const QVariant&, b
         const bool beideNull = betrag == vb::Currency() && rest == vb::Currency();
         const bool geschrieben = schritt(fehler, [&] { op.Update(); });
         if (!geschrieben) {
-            try {
+            vb::weiterBeiFehler([&] {
                 if (op.EditMode() != db::dbEditNone) op.CancelUpdate();
-            } catch (const db::Fehler&) {
-            }
+            });
         }
 
         if (fehler.gesetzt) {

@@ -7,17 +7,17 @@
 #include "platform/db/dao.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/vb/fehler.h"
 #include "reports/druckparameter.h"
 
 namespace {
 
 void setzen(db::Recordset& rs, const QString& feld, const QVariant& wert)
 {
-    try {
+    // A field that cannot take its value stays empty; the row is still stored.
+    vb::weiterBeiFehler([&] {
         rs.Fields(feld).setValue(wert);
-    } catch (const std::exception&) {
-        // A field that cannot take its value stays empty; the row is still stored.
-    }
+    });
 }
 
 }  // namespace
@@ -31,10 +31,9 @@ bool BriefhistorieSpeichern()
         rs.AddNew();
         auto gekuerzt = [&rs](const QString& feld, const QString& text) {
             int groesse = 0;
-            try {
+            vb::weiterBeiFehler([&] {
                 groesse = rs.Fields(feld).Size();
-            } catch (const std::exception&) {
-            }
+            });
             return groesse > 0 ? text.left(groesse) : text;
         };
         setzen(rs, QStringLiteral("Kategorie"), gekuerzt(QStringLiteral("Kategorie"), dp.HistorieKategorie));
@@ -52,7 +51,7 @@ bool BriefhistorieSpeichern()
         rs.Update();
         rs.Close();
         return true;
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         return false;
     }
 }

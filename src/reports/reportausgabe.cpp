@@ -18,6 +18,7 @@
 #include "platform/print/werte.h"
 #include "platform/meldung/meldung.h"
 #include "platform/vb/datum.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/laufzeitfehler.h"
@@ -209,12 +210,11 @@ void Lauf::variablenDefinieren()
 {
     for (int i = 1; i < m_variablen.size(); ++i) {
         const ReportVariable& v = m_variablen[i];
-        try {
+        // A value that cannot be converted leaves that one name undefined.
+        vb::weiterBeiFehler([&] {
             if (v.Typ == LL_DRAWING_HBITMAP) e.DefineVariableExtHandle(v.Name, vb::CLng(v.Wert), v.Typ);
             else e.DefineVariableExt(v.Name, vb::IsNull(v.Wert) ? QString() : vb::CStr(v.Wert), v.Typ);
-        } catch (const vb::Laufzeitfehler&) {
-            // A value that cannot be converted leaves that one name undefined.
-        }
+        });
     }
     const auto& dp = DruckParameter();
     if (dp.MitBriefvorlage) e.DefineVariableExt(QStringLiteral("OPBriefVorlage.RTFText"), dp.Briefvorlage, LL_RTF);
@@ -249,11 +249,10 @@ void Lauf::datenDurchgang(int zeile)
     }
     for (const Spalte& s : m_spalten) {
         if (!benutzt(s.name)) continue;
-        try {
+        // A field that cannot be read keeps its earlier value.
+        vb::weiterBeiFehler([&] {
             definieren(s.name, m_grid ? rasterwert(*m_grid, s, zeile) : feldwert(m_rs.Fields(s.index).Value(), s.daoTyp), s.typ);
-        } catch (const std::exception&) {
-            // A field that cannot be read keeps its earlier value.
-        }
+        });
     }
 }
 
@@ -320,7 +319,7 @@ bool Lauf::positionieren(int zeile)
     try {
         m_rs.setBookmark(m_bookmarks.value(zeile));
         return true;
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         return false;
     }
 }
@@ -353,10 +352,9 @@ Ausgabeergebnis Lauf::ende(Ausgabeergebnis ergebnis)
 {
     const int r = e.PrintEnd(0);
     if (m_ziel == ZielVorschau && r == LL_ERR_USER_ABORTED) e.PreviewDeleteFiles(m_datei, QString());
-    try {
+    vb::weiterBeiFehler([&] {
         if (m_rs) m_rs.Close();
-    } catch (const std::exception&) {
-    }
+    });
     DruckParameterAusgabeEnde();
     QCoreApplication::processEvents();
     return ergebnis;
@@ -386,7 +384,7 @@ Ausgabeergebnis Lauf::ausfuehren()
     // 4
     try {
         m_rs = m_rsQuelle.Clone();
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         m_rs = m_rsQuelle;
     }
     if (m_grid) m_anzahl = m_grid->obereZeile();
@@ -517,20 +515,18 @@ Ausgabeergebnis Lauf::ausfuehren()
         if (m_ziel == ZielDrucker && m_wiederholen > 1 && kopie + 1 <= m_wiederholen) {
             e.PrintResetProjectState();
             if (!m_grid && !m_nurMarkierte) {
-                try {
+                vb::weiterBeiFehler([&] {
                     m_rs.MoveFirst();
-                } catch (const std::exception&) {
-                }
+                });
             }
             continue;
         }
         break;
     }
     // 19
-    try {
+    vb::weiterBeiFehler([&] {
         m_rs.Close();
-    } catch (const std::exception&) {
-    }
+    });
     m_rs = db::Recordset();
     m_letztes = e.PrintEnd(0);
     if (m_letztes == LL_ERR_USER_ABORTED) {

@@ -9,6 +9,7 @@
 #include "platform/db/recordset.h"
 #include "platform/print/typen.h"
 #include "platform/vb/datum.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 #include "reports/reportausgabe.h"
 
@@ -18,7 +19,7 @@ QString alsText(const QVariant& v)
 {
     try {
         return vb::IsNull(v) ? QString() : vb::CStr(v);
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         return QString();
     }
 }
@@ -30,10 +31,9 @@ void tabelleAnfuegen(ReportVariablen& v, const db::Recordset& rs, const QString&
         const db::Field f = felder.Item(i);
         ReportVariable e{familie + f.Name(), QVariant(), berichte::feldtyp(f.Type())};
         if (gefunden) {
-            try {
+            vb::weiterBeiFehler([&] {
                 e.Wert = alsText(f.Value());
-            } catch (const std::exception&) {
-            }
+            });
         }
         v << e;
     }
@@ -58,21 +58,20 @@ QString tagesnummer(const QVariant& datum)
 void MandantVariablenAnfuegen(ReportVariablen& v)
 {
     if (v.isEmpty()) v << ReportVariable{};
-    try {
+    // Without a client table the report still gets its date and currency.
+    vb::weiterBeiFehler([&] {
         db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("Mandant"), db::dbOpenTable);
         bool gefunden = true;
         try {
             rs.setIndex(QStringLiteral("MandantNr"));
             rs.Seek(QStringLiteral("="), mandant().AktuelleMandantNr);
             gefunden = !rs.NoMatch();
-        } catch (const std::exception&) {
+        } catch (const vb::NummerFehler&) {
             gefunden = true;
         }
         tabelleAnfuegen(v, rs, QStringLiteral("Mandant."), gefunden);
         rs.Close();
-    } catch (const std::exception&) {
-        // Without a client table the report still gets its date and currency.
-    }
+    });
     v << ReportVariable{QStringLiteral("Allgemeines.AusgabeReportDatum"), tagesnummer(programm().ReportAusgabeDatum), druck::LL_DATE_OLE};
     v << ReportVariable{QStringLiteral("Mandant.Hauptwährung"), QStringLiteral("EUR"), druck::LL_TEXT};
 }
@@ -80,13 +79,12 @@ void MandantVariablenAnfuegen(ReportVariablen& v)
 void GebaeudeVariablenAnfuegen(ReportVariablen& v, qint32 ObjektNr)
 {
     if (v.isEmpty()) v << ReportVariable{};
-    try {
+    vb::weiterBeiFehler([&] {
         db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Objekt WHERE Nr = ") + QString::number(ObjektNr),
                                                                   db::dbOpenDynaset, db::dbReadOnly);
         tabelleAnfuegen(v, rs, QStringLiteral("Gebäude."), !rs.Eof());
         rs.Close();
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 void AusgabeMonateVariablenAnfuegen(ReportVariablen& v, qint16 Jahr, qint16 VonMonat, qint16 BisMonat, const QString& VonMonatText,

@@ -7,6 +7,7 @@
 #include "mainwindow/befehle.h"
 #include "mainwindow/mdiform1.h"
 #include "mainwindow/umgebung.h"
+#include "platform/mail/postausgang.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -33,6 +34,9 @@ QString liste()
         {"Tabellen.TabellenDesigner", bool(d.tabellenDesigner)}, {"Tabellen.Suchliste", bool(d.suchliste)},
         {"Tabellen.AktivesFenster", bool(d.aktivesFenster)}, {"Tabellen.Hauptfenster", bool(d.hauptfenster)}};
     for (const auto& [name, da] : tabellen) zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus"));
+    const std::pair<const char*, bool> mail[] = {{"Mail.Einstellungsdatei", mail::einstellungsablageVerbunden()},
+                                                 {"Mail.Kennwortabfrage", mail::kennwortAbfrageVerbunden()}};
+    for (const auto& [name, da] : mail) zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus"));
     return zeilen.join(u'\n') + u'\n';
 }
 

@@ -136,7 +136,9 @@ TEST_F(RechnerTest, UebernehmenTipptInsAufrufendeFeld)
             QTest::mouseClick(f.uebernehmen ? r->CommandUebernehmen : r->CommandAbbruch, Qt::LeftButton);
         });
         gridkit::RechnerAufrufen(&fenster, true);
-        QTest::qWait(20);
+        // What was typed is there when the call returns; nothing more comes after it.
+        EXPECT_EQ(feld->text(), QString::fromUtf8(f.danach));
+        QTest::qWait(50);
         EXPECT_EQ(feld->text(), QString::fromUtf8(f.danach));
         EXPECT_EQ(anderes->text(), QString());
         EXPECT_EQ(QApplication::focusWidget(), feld);

@@ -119,8 +119,19 @@ TEST_F(DesignerTest, SpeichernSchreibtSpaltenUndLayout)
     // A picture of the designer for review: TORVALA_BILDSCHIRMFOTO=<file.png>.
     if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) d.grab().save(foto);
 
+    QTest::mouseClick(d.TabOne1->tabBar(), Qt::LeftButton, {}, d.TabOne1->tabBar()->tabRect(0).center());
+    QTest::keyClicks(d.TDBText1[0], QStringLiteral("Buchungen"));
+    haken(d.Vx3dCheck1[0]);   // row height changeable
     QTest::mouseClick(d.Command1[1], Qt::LeftButton);
     EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(grid.Caption(), QStringLiteral("Buchungen"));
+    EXPECT_TRUE(grid.AllowRowSizing);
+    ui::TDBGrid neu;   // the stored layout brings it back
+    neu.setLayoutFileName(datei);
+    neu.setLayoutName(QStringLiteral("Test"));
+    ASSERT_TRUE(neu.LoadLayout());
+    EXPECT_TRUE(neu.AllowRowSizing);
+    EXPECT_EQ(neu.Caption(), QStringLiteral("Buchungen"));
     EXPECT_EQ(gridReihenfolge(grid), (QStringList{"A", "C", "B"}));
     EXPECT_EQ(gespeicherteReihenfolge(), (QStringList{"A", "C", "B"}));
     const ui::Column* a = grid.Columns().Item(QStringLiteral("A"));

@@ -10,6 +10,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbcombo.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 
 namespace {
@@ -119,14 +120,13 @@ void DatumsfeldEinrichten(ui::TDBDate* s, bool GeschaeftsjahrGrenzen, bool MitAu
 void TextfeldEinrichten(const db::Recordset& Rs, ui::TDBText* s)
 {
     if (!s) return;
-    try {
+    // a field the recordset lacks: the length stays
+    vb::weiterBeiFehler([&] {
         if (!Rs.isNothing() && !s->DataField().isEmpty()) {
             const db::Field f = Rs.Fields(s->DataField());
             if (f.Type() == db::dbText && f.Size() > 0) s->setMaxLength(f.Size());
         }
-    } catch (const std::exception&) {
-        // a field the recordset lacks: the length stays
-    }
+    });
     s->Key().setAssignment(2, QString());
     s->Key().setAssignment(1, QStringLiteral("{F8}"));
     s->Appearance = kDarstellung;
@@ -158,7 +158,7 @@ QString alsText(const QVariant& v)
     if (!v.isValid()) return {};
     try {
         return vb::CStr(v);
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         return v.toString();
     }
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "platform/com/objektlader.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/format.h"
 
 namespace com {
@@ -28,7 +29,7 @@ public:
     {
         try {
             return vb::Format(text, format);
-        } catch (const std::exception&) {
+        } catch (const vb::NummerFehler&) {
             return QString(); // the caption stays as it was
         }
     }

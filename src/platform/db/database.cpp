@@ -5,6 +5,7 @@
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset_intern.h"
 #include "platform/db/workspace.h"
+#include "platform/vb/fehler.h"
 
 #include <QFileInfo>
 #include <QMutex>
@@ -116,7 +117,8 @@ QStringList DatabaseImpl::tabellenNamen()
 {
     offen();
     QStringList namen;
-    Anweisung a(con, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    Anweisung a(con, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
+                                  " AND name NOT LIKE 'torvala\\_abgeleitet\\_%' ESCAPE '\\' ORDER BY rowid"));
     while (a.schritt()) namen << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(a.st(), 0)));
     return namen;
 }
@@ -318,11 +320,10 @@ void Database::Execute(const QString& sql, int optionen)
             b.schritt();
         }
     } catch (...) {
-        try {
+        vb::weiterBeiFehler([&] {
             d.ausfuehren(QStringLiteral("ROLLBACK TO torvala_execute"));
             d.ausfuehren(QStringLiteral("RELEASE torvala_execute"));
-        } catch (...) {
-        }
+        });
         if (t.ddl) d.schemaVergessen();
         throw;
     }

@@ -786,6 +786,33 @@ void summeEnde(sqlite3_context* ctx)
     sqlite3_result_double(ctx, s->gleit);
 }
 
+// A money value as the whole ten-thousandths jet_sum would add for it: 0 for Null, Null where
+// jet_sum would not add it exactly (texts, more than four decimals, beyond its range). Sums kept
+// in ten-thousandths then equal jet_sum's over the same values.
+void zehntausendstel(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_int(ctx, 0);
+        return;
+    case SQLITE_INTEGER: {
+        const qint64 i = sqlite3_value_int64(argv[0]);
+        if (i > -900000000000LL && i < 900000000000LL) sqlite3_result_int64(ctx, i * 10000);
+        else sqlite3_result_null(ctx);
+        return;
+    }
+    case SQLITE_FLOAT: {
+        const double r = sqlite3_value_double(argv[0]) * 10000.0;
+        const double g = std::nearbyint(r);
+        if (std::fabs(r) < 9.0e15 && std::fabs(r - g) <= 1e-6 + std::fabs(r) * 1e-13) sqlite3_result_int64(ctx, qint64(g));
+        else sqlite3_result_null(ctx);
+        return;
+    }
+    default:
+        sqlite3_result_null(ctx);
+    }
+}
+
 template <bool Letzter>
 void erstLetztSchritt(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
@@ -903,6 +930,8 @@ void funktionenRegistrieren(sqlite3* db)
     registrieren(db, "jet_sgn", 1, laufzeit<fSgn>);
     registrieren(db, "jet_isdate", 1, laufzeit<fIsdate, false>);
     registrieren(db, "jet_isnumeric", 1, laufzeit<fIsnumeric, false>);
+
+    registrieren(db, "torvala_zehntausendstel", 1, zehntausendstel);
 
     const int agg = SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(db, "jet_sum", 1, agg, nullptr, nullptr, summeSchritt, summeEnde, nullptr);

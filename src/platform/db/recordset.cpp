@@ -3,6 +3,7 @@
 #include "platform/db/recordset_intern.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/sqlschluessel.h"
+#include "platform/vb/fehler.h"
 
 #include <QRegularExpression>
 #include <QtEndian>
@@ -712,11 +713,10 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
             else aendern();
             d.ausfuehren(QStringLiteral("RELEASE torvala_update"));
         } catch (...) {
-            try {
+            vb::weiterBeiFehler([&] {
                 d.ausfuehren(QStringLiteral("ROLLBACK TO torvala_update"));
                 d.ausfuehren(QStringLiteral("RELEASE torvala_update"));
-            } catch (...) {
-            }
+            });
             throw;
         }
         const bool warNeu = editMode == dbEditAdd;
@@ -1099,7 +1099,7 @@ int Field::Type() const
 {
     FieldImpl& f = feld(m_impl);
     if (f.typ == 0 && f.gebunden) {
-        try { Value(); } catch (const Fehler&) {}
+        vb::weiterBeiFehler([&] { Value(); });
     }
     return f.typ ? f.typ : dbText;
 }

@@ -1,4 +1,5 @@
 // RepairDatabase: copies whatever can still be read into a fresh file and puts it in place.
+#include "platform/db/abgeleitet.h"
 #include "platform/db/intern.h"
 #include "platform/db/workspace.h"
 
@@ -9,6 +10,26 @@
 namespace db {
 
 using namespace detail;
+
+void abgeleiteteEntfernen(sqlite3* con)
+{
+    QStringList weg;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(con,
+                           "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'table')"
+                           " AND lower(substr(name, 1, length(?1))) = ?1 ORDER BY type = 'table'",
+                           -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, kAbgeleitetPraefix, -1, SQLITE_STATIC);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            weg << QStringLiteral("DROP %1 IF EXISTS %2")
+                       .arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toUpper(),
+                            detail::quoteName(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))));
+    }
+    sqlite3_finalize(st);
+    for (const QString& sql : weg)
+        if (sqlite3_exec(con, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw Fehler(3049, QString::fromUtf8(sqlite3_db_filename(con, "main")));
+}
 
 namespace {
 
@@ -129,6 +150,7 @@ void Workspace::RepairDatabase(const QString& datei)
                 const QString typ = spaltenText(st, 0);
                 const QString name = spaltenText(st, 1);
                 if (name.startsWith(QLatin1String("sqlite_"))) continue;
+                if (name.startsWith(QLatin1String(kAbgeleitetPraefix), Qt::CaseInsensitive)) continue;
                 if (typ == QLatin1String("table")) tabellen << qMakePair(name, spaltenText(st, 2));
                 else indexe << spaltenText(st, 2);
             }

@@ -218,8 +218,9 @@ void funktionenAnmelden(sqlite3* con)
 {
     db::sql::funktionenRegistrieren(con);
     // A client's journal and its indexes stay in memory between queries: a page cache of 64 MB
-    // per connection, and the file mapped for reading, which saves a copy of every page read.
-    sqlite3_exec(con, "PRAGMA cache_size = -65536; PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
+    // per connection. Mapping the file for reading measured no faster (slower on a busy machine),
+    // so pages are read into that cache.
+    sqlite3_exec(con, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
 }
 
 std::optional<Fehler> eigenerFehler(const char* meldung) { return db::sql::jetFehler(meldung); }

@@ -1,6 +1,7 @@
 #include "platform/db/transaktion.h"
 
 #include "platform/db/fehler.h"
+#include "platform/vb/fehler.h"
 
 namespace db {
 
@@ -37,11 +38,8 @@ void Transaktion::rollback() noexcept
     if (!m_offen) return;
     m_offen = false;
     while (m_ws.transaktionsTiefe() >= m_ebene) {
-        try {
-            m_ws.Rollback();
-        } catch (const Fehler&) {
-            // Rollback has left the level all the same.
-        }
+        // A failed rollback has left the level all the same.
+        vb::weiterBeiFehler([&] { m_ws.Rollback(); });
     }
 }
 

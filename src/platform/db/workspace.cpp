@@ -1,11 +1,14 @@
 #include "platform/db/workspace.h"
+#include "platform/db/abgeleitet.h"
 #include "platform/db/intern.h"
+#include "platform/vb/fehler.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -274,15 +277,14 @@ void Workspace::BeginTrans()
     } catch (...) {
         for (const auto& p : begonnen) {
             p->savepoints.removeLast();
-            try {
+            vb::weiterBeiFehler([&] {
                 if (p->schreibtransaktion && ebene == 1) {
                     schreibtransaktionBeenden(*p, false);
                 } else {
                     p->ausfuehren(QStringLiteral("ROLLBACK TO torvala_trans%1").arg(ebene));
                     p->ausfuehren(QStringLiteral("RELEASE torvala_trans%1").arg(ebene));
                 }
-            } catch (...) {
-            }
+            });
         }
         throw;
     }
@@ -327,6 +329,23 @@ void Workspace::Rollback()
     if (erster) std::rethrow_exception(erster);
 }
 
+namespace {
+
+// The compacted copy without what is derived from its other tables: built anew when next read.
+void abgeleiteteAuslassen(const QString& datei)
+{
+    sqlite3* con = verbinden(datei, SQLITE_OPEN_READWRITE);
+    try {
+        abgeleiteteEntfernen(con);
+    } catch (...) {
+        sqlite3_close_v2(con);
+        throw;
+    }
+    sqlite3_close_v2(con);
+}
+
+} // namespace
+
 void Workspace::CompactDatabase(const QString& quelle, const QString& ziel, const QString&, int)
 {
     pfadPruefen(quelle);
@@ -343,12 +362,13 @@ void Workspace::CompactDatabase(const QString& quelle, const QString& ziel, cons
         Anweisung a(con, QStringLiteral("VACUUM INTO ?1"));
         a.binden(1, zi.absoluteFilePath());
         a.schritt();
+        sqlite3_close_v2(std::exchange(con, nullptr));
+        abgeleiteteAuslassen(zi.absoluteFilePath());
     } catch (...) {
         sqlite3_close_v2(con);
         QFile::remove(ziel);
         throw;
     }
-    sqlite3_close_v2(con);
 }
 
 void Workspace::KomprimierenAnOrt(const QString& datei, const QString& temp, const QString&, int)
@@ -367,12 +387,13 @@ void Workspace::KomprimierenAnOrt(const QString& datei, const QString& temp, con
         Anweisung a(con, QStringLiteral("VACUUM INTO ?1"));
         a.binden(1, ti.absoluteFilePath());
         a.schritt();
+        sqlite3_close_v2(std::exchange(con, nullptr));
+        abgeleiteteAuslassen(ti.absoluteFilePath());
     } catch (...) {
         sqlite3_close_v2(con);
         QFile::remove(temp);
         throw;
     }
-    sqlite3_close_v2(con);
     dateiErsetzen(QFileInfo(datei).absoluteFilePath(), ti.absoluteFilePath());
 }
 

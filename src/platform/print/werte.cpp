@@ -5,6 +5,7 @@
 
 #include "platform/print/typen.h"
 #include "platform/vb/datum.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/format.h"
 #include "platform/vb/zahlenschreibweise.h"
 
@@ -23,7 +24,7 @@ std::optional<vb::Currency> alsBetrag(const QString& text)
     try {
         if (auto c = vb::Currency::parse(t)) return c;
         return vb::Currency::parseInvariant(t);
-    } catch (...) {
+    } catch (const vb::NummerFehler&) {
         return std::nullopt;   // beyond the currency range
     }
 }

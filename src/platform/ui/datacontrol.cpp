@@ -4,6 +4,7 @@
 #include "platform/ui/gebunden.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/recordsetquelle.h"
+#include "platform/vb/fehler.h"
 
 #include <algorithm>
 
@@ -21,10 +22,9 @@ void Data::binden(Gebunden* g)
     if (std::find(m_gebunden.begin(), m_gebunden.end(), g) == m_gebunden.end()) m_gebunden.push_back(g);
     g->m_data = this;
     if (!m_rs.isNothing() && !g->DataField().isEmpty()) {
-        try {
+        vb::weiterBeiFehler([&] {
             g->feldGroesseSetzen(m_rs.Fields(g->DataField()).Type() == db::dbText ? m_rs.Fields(g->DataField()).Size() : 0);
-        } catch (const std::exception&) {
-        }
+        });
     }
     UpdateControls();
 }
@@ -44,10 +44,9 @@ void Data::setRecordset(db::Recordset rs)
         m_quelle->zeileGewaehlt = m_zeileGewaehlt;
         emit zeilenNeu();
     }
-    try {
+    vb::weiterBeiFehler([&] {
         if (!m_rs.isNothing() && !(m_rs.Bof() && m_rs.Eof())) m_rs.MoveFirst();
-    } catch (const std::exception&) {
-    }
+    });
     for (Gebunden* g : m_gebunden) binden(g);
     UpdateControls();
     emit Reposition();
@@ -59,10 +58,9 @@ void Data::Refresh()
     m_rs.Requery();
     if (m_quelle) m_quelle->neuLesen();
     emit zeilenNeu();
-    try {
+    vb::weiterBeiFehler([&] {
         if (!(m_rs.Bof() && m_rs.Eof())) m_rs.MoveFirst();
-    } catch (const std::exception&) {
-    }
+    });
     UpdateControls();
     emit Reposition();
 }
@@ -74,10 +72,9 @@ void Data::UpdateControls()
         if (g->DataField().isEmpty()) continue;
         QVariant w;
         if (aufZeile) {
-            try {
+            vb::weiterBeiFehler([&] {
                 w = m_rs.Fields(g->DataField()).Value();
-            } catch (const std::exception&) {
-            }
+            });
         }
         g->gebundenenWertSetzen(w);
         g->setDataChanged(false);
@@ -98,7 +95,7 @@ bool Data::speichern()
         int antwort = 1;
         emit Error(f.nummer, antwort);
         if (antwort) MsgBox(f.beschreibung, vbExclamation);
-        try { m_rs.CancelUpdate(); } catch (...) {}
+        vb::weiterBeiFehler([&] { m_rs.CancelUpdate(); });
         return false;
     }
     for (Gebunden* g : geaendert) g->setDataChanged(false);
@@ -117,10 +114,9 @@ bool Data::bewegen(int action, const std::function<void()>& schritt)
     if (a == vbDataActionCancel) return false;
     if (save && !speichern()) return false;
     m_imWechsel = true;
-    try {
+    vb::weiterBeiFehler([&] {
         schritt();
-    } catch (const std::exception&) {
-    }
+    });
     m_imWechsel = false;
     UpdateControls();
     emit Reposition();
@@ -162,11 +158,9 @@ std::shared_ptr<Zeilenquelle> Data::zeilenquelle()
 {
     if (!m_quelle) {
         m_zeileGewaehlt = [this](qint64, const QByteArray& bm) {
-            try {
-                if (!m_rs.isNothing() && !m_rs.Eof() && !m_rs.Bof() && m_rs.Bookmark() == bm) return;
-            } catch (const std::exception&) {
-            }
-            setBookmark(bm);
+            bool schonDort = false;
+            vb::weiterBeiFehler([&] { schonDort = !m_rs.isNothing() && !m_rs.Eof() && !m_rs.Bof() && m_rs.Bookmark() == bm; });
+            if (!schonDort) setBookmark(bm);
         };
         m_quelle = std::make_shared<RecordsetQuelle>(m_rs);
         m_quelle->zeileGewaehlt = m_zeileGewaehlt;

@@ -3,6 +3,7 @@
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
+#include "platform/vb/fehler.h"
 
 #include <QAction>
 #include <QFontMetricsF>
@@ -286,11 +287,10 @@ void PrintInfo::PrintPreview()
         dlg.move(r.center() - QPoint(g.width() / 2, g.height() / 2));
     }
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this](QPrinter* d) {
-        // A row that cannot be read ends the pages here; nothing may leave the event loop.
-        try {
+        // A row that cannot be read ends the pages here and not the program.
+        vb::weiterBeiFehler([&] {
             seitenZeichnen(*d);
-        } catch (const std::exception&) {
-        }
+        });
     });
     seitenzaehlerAnbringen(dlg, PreviewPageOf);
     dlg.exec();

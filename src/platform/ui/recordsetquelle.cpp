@@ -1,6 +1,7 @@
 #include "platform/ui/recordsetquelle.h"
 
 #include "platform/db/fehler.h"
+#include "platform/vb/fehler.h"
 
 #include <algorithm>
 
@@ -13,15 +14,14 @@ void RecordsetQuelle::felderLesen()
     m_namen.clear();
     m_typen.clear();
     m_groessen.clear();
-    try {
+    vb::weiterBeiFehler([&] {
         const db::FieldCollection f = m_rs.Fields();
         for (int i = 0; i < f.Count(); ++i) {
             m_namen << f[i].Name();
             m_typen << f[i].Type();
             m_groessen << f[i].Size();
         }
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 void RecordsetQuelle::neuLesen()
@@ -43,7 +43,7 @@ void RecordsetQuelle::neuLesen()
         }
         m_leser.MoveFirst();
         m_bekannt = std::max(1, m_leser.RecordCount());
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         m_alle = true;
     }
     mehrLaden(kSeite);
@@ -70,7 +70,7 @@ qint64 RecordsetQuelle::mehrLaden(qint64 bis)
             m_bekannt = z + 1;
         }
         m_bekannt = std::max<qint64>(m_bekannt, m_leser.RecordCount());
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         m_alle = true;
     }
     return m_bekannt;
@@ -86,7 +86,7 @@ const RecordsetQuelle::Seite* RecordsetQuelle::seite(qint64 zeile)
         return &it->second;
     }
     Seite s;
-    try {
+    vb::weiterBeiFehler([&] {
         m_leser.setAbsolutePosition(int(nr * kSeite));
         for (int i = 0; i < kSeite && !m_leser.Eof(); ++i) {
             QVariantList werte;
@@ -97,8 +97,7 @@ const RecordsetQuelle::Seite* RecordsetQuelle::seite(qint64 zeile)
             s.bookmarks.push_back(m_leser.Bookmark());
             m_leser.MoveNext();
         }
-    } catch (const std::exception&) {
-    }
+    });
     if (m_seiten.size() >= kSeitenMax) {
         m_seiten.erase(m_reihenfolge.back());
         m_reihenfolge.pop_back();
@@ -131,7 +130,7 @@ qint64 RecordsetQuelle::zeileVon(const QVariant& bm)
         const qint64 z = m_leser.AbsolutePosition();
         if (z >= m_bekannt) m_bekannt = z + 1;
         return z;
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         return -1;
     }
 }
@@ -145,8 +144,8 @@ bool RecordsetQuelle::setzeWert(qint64 zeile, int feld, const QVariant& wert)
         m_rs.Edit();
         m_rs.Fields(feld).setValue(wert);
         m_rs.Update();
-    } catch (const std::exception&) {
-        try { m_rs.CancelUpdate(); } catch (...) {}
+    } catch (const vb::NummerFehler&) {
+        vb::weiterBeiFehler([&] { m_rs.CancelUpdate(); });
         return false;
     }
     m_seiten.erase(zeile / kSeite);
@@ -162,10 +161,9 @@ void RecordsetQuelle::aktuelleZeile(qint64 zeile)
         zeileGewaehlt(zeile, bm.toByteArray());
         return;
     }
-    try {
+    vb::weiterBeiFehler([&] {
         m_rs.setBookmark(bm.toByteArray());
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 } // namespace ui

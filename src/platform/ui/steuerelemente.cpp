@@ -5,6 +5,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/twips.h"
+#include "platform/vb/fehler.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -177,7 +178,7 @@ void SSDBData::anzeigen()
             setCaption(rs.Fields(DataField).Value().toString());
         else
             setCaption(QString());
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         setCaption(QString());
     }
 }
@@ -216,13 +217,13 @@ void SSDBData::ausfuehren(int teil)
                     if (k.Eof()) break;
                 }
                 if (teil == teilSeiteZurueck && c.AbsolutePosition() == 0) break;
-            } catch (const std::exception&) {
+            } catch (const vb::NummerFehler&) {
                 break;
             }
         }
         break;
     case teilLesezeichenSetzen:
-        try { m_lesezeichen.append(rs.Bookmark()); } catch (const std::exception&) {}
+        vb::weiterBeiFehler([&] { m_lesezeichen.append(rs.Bookmark()); });
         break;
     case teilLesezeichenLoeschen:
         if (!m_lesezeichen.isEmpty()) m_lesezeichen.removeLast();

@@ -6,6 +6,7 @@
 #include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/laufzeitfehler.h"
 
 #include <QAbstractButton>
@@ -753,14 +754,13 @@ void TDBGrid::setDataSource(Data* data)
     });
     connect(m_data, &Data::Reposition, this, [this] {
         m_ansicht->viewport()->update();
-        try {
+        vb::weiterBeiFehler([&] {
             const db::Recordset rs = m_data->Recordset();
             if (!rs.isNothing() && !rs.Eof() && !rs.Bof()) {
                 const QVariant bm = rs.Bookmark();
                 if (bm != Bookmark()) setBookmark(bm);
             }
-        } catch (const std::exception&) {
-        }
+        });
     });
 }
 
@@ -1201,6 +1201,7 @@ QJsonObject TDBGrid::layoutSchreiben() const
     o["ExtendRightColumn"] = m_extendRight;
     o["AlternatingRowStyle"] = m_zebra;
     o["MarqueeStyle"] = m_marquee;
+    o["AllowRowSizing"] = AllowRowSizing;
     o["BackColor"] = farbe(BackColor);
     o["ForeColor"] = farbe(ForeColor);
     o["SelectedBackColor"] = farbe(SelectedBackColor);
@@ -1246,6 +1247,7 @@ void TDBGrid::layoutLesen(const QJsonObject& o)
     setExtendRightColumn(o["ExtendRightColumn"].toBool());
     setAlternatingRowStyle(o["AlternatingRowStyle"].toBool());
     setMarqueeStyle(o["MarqueeStyle"].toInt(3));
+    AllowRowSizing = o["AllowRowSizing"].toBool();
     BackColor = farbe(o["BackColor"]);
     ForeColor = farbe(o["ForeColor"]);
     SelectedBackColor = farbe(o["SelectedBackColor"]);

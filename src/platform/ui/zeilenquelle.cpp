@@ -1,6 +1,7 @@
 #include "platform/ui/zeilenquelle.h"
 
 #include "platform/ui/xarraydb.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/format.h"
 
 #include <QDate>
@@ -82,7 +83,7 @@ QString laufzeitFormat(const QVariant& wert, const QString& format)
     if (!wert.isValid()) return {};
     try {
         return vb::Format(wert, format);
-    } catch (...) {
+    } catch (const vb::NummerFehler&) {
         return standardFormat(wert, format);
     }
 }

@@ -32,6 +32,7 @@ struct Antwort {
 // One GET, waited for while the event loop runs (the component's dialog is modal too).
 Antwort holen(const QUrl& adresse)
 {
+    ui::Sanduhr warten;
     QNetworkAccessManager netz;
     QNetworkRequest anfrage(adresse);
     anfrage.setTransferTimeout(30000);

@@ -8,6 +8,7 @@
 #include "platform/com/label3d.h"
 #include "platform/db/fehler.h"
 #include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 #include "posting/buchungsjahr.h"
 #include "posting/opabfragen.h"
@@ -82,10 +83,9 @@ BuchungsjahrWechsel::BuchungsjahrWechsel(QWidget* parent) : QDialog(parent)
     haupt->addWidget(rahmen);
     haupt->addWidget(Commask[0], 0, Qt::AlignRight);
 
-    try {
+    vb::weiterBeiFehler([&] {
         m_data1 = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Mandant"), db::dbOpenDynaset);
-    } catch (const db::Fehler&) {
-    }
+    });
     m_jahr = mandant().AktuellesBuchungsjahr;
     fensterAuffrischen();
     // The window works with plain labels in their place; the installation fault is told once.
@@ -111,7 +111,7 @@ void BuchungsjahrWechsel::fensterAuffrischen()
 
     int erstes = 0;
     if (m_data1) {
-        try {
+        vb::weiterBeiFehler([&] {
             m_data1.Requery();
             if (!m_data1.Eof()) {
                 const auto text = [this](const char* feld) {
@@ -126,8 +126,7 @@ void BuchungsjahrWechsel::fensterAuffrischen()
                 const QVariant e = m_data1.Fields(QStringLiteral("ErstesBuchungsjahr")).Value();
                 erstes = vb::IsNull(e) ? 0 : vb::CInt(e);
             }
-        } catch (const std::exception&) {
-        }
+        });
     }
     Commask[2]->setEnabled(m_jahr > erstes);
     for (int m = 1; m <= 12; ++m) monat[m - 1]->setChecked(z.MonatSperren[m]);
@@ -148,11 +147,10 @@ void BuchungsjahrWechsel::nachAenderung()
             m_data1.Edit();
             m_data1.Fields(QStringLiteral("Buchungsjahr")).setValue(m_jahr);
             m_data1.Update();
-        } catch (const std::exception&) {
-            try {
+        } catch (const vb::NummerFehler&) {
+            vb::weiterBeiFehler([&] {
                 if (m_data1.EditMode() != db::dbEditNone) m_data1.CancelUpdate();
-            } catch (const db::Fehler&) {
-            }
+            });
         }
     }
     fensterAuffrischen();

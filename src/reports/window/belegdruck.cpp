@@ -6,6 +6,7 @@
 #include "platform/db/fehler.h"
 #include "platform/print/typen.h"
 #include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 #include "posting/journalsql.h"
 #include "reports/druckauswahl.h"
@@ -21,7 +22,7 @@ QVariant feld(const db::Recordset& rs, const QString& name)
 {
     try {
         return rs.Fields(name).Value();
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         return QVariant();
     }
 }
@@ -65,10 +66,9 @@ void BelegDrucken(const db::Recordset& Rs, QObject* AufrufForm, bool AusVerbindu
         MandantVariablenAnfuegen(variablen);
         ReportAusgeben(rs, dp.Projektart, false, keineMarken, dp.Design, dp.Reportdatei, dp.Ausgabeziel, variablen, dp.Kopien, AufrufForm,
                        nullptr, QString());
-        try {
+        vb::weiterBeiFehler([&] {
             rs.Close();
-        } catch (const std::exception&) {
-        }
+        });
     } while (dp.Design);
 }
 

@@ -30,6 +30,7 @@
 #include "platform/db/recordset.h"
 #include "platform/meldung/meldung.h"
 #include "platform/vb/datum.h"
+#include "platform/vb/fehler.h"
 #include "reports/druckauswahl.h"
 #include "reports/druckparameter.h"
 
@@ -377,14 +378,13 @@ void DruckLL::exportdateiWaehlen()
 void DruckLL::adresseWaehlen()
 {
     QStringList adressen;
-    try {
+    vb::weiterBeiFehler([&] {
         db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
             QStringLiteral("SELECT * FROM Personenkonten WHERE Trim('' + Email) <> ''"), db::dbOpenSnapshot, db::dbReadOnly);
         for (; !rs.Eof(); rs.MoveNext())
             adressen << rs.Fields(QStringLiteral("Suchname")).Value().toString() + QStringLiteral(" <") +
                             rs.Fields(QStringLiteral("Email")).Value().toString().trimmed() + u'>';
-    } catch (const std::exception&) {
-    }
+    });
     if (adressen.isEmpty()) {
         ui::MsgBox(QStringLiteral("Es wurden keine einzufügenden EMail-Adressen aus den Kundendaten ermittelt!"));
         return;

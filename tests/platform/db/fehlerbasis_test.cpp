@@ -3,6 +3,7 @@
 #include "platform/vb/laufzeitfehler.h"
 
 #include <functional>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 TEST(Fehlerbasis, BeideArtenMitNummerUndMeldungszeilen)
@@ -20,4 +21,23 @@ TEST(Fehlerbasis, BeideArtenMitNummerUndMeldungszeilen)
         }
     }
     EXPECT_STREQ(vb::Laufzeitfehler(13).what(), "Laufzeitfehler 13: Typen unverträglich");
+}
+
+// Continuing after a failing step passes over engine and runtime errors only: a fault of another
+// kind still ends the program's course.
+TEST(Fehlerbasis, WeiterBeiFehlerUebergehtNurNummerFehler)
+{
+    int schritte = 0;
+    EXPECT_TRUE(vb::weiterBeiFehler([&] { ++schritte; }));
+    EXPECT_FALSE(vb::weiterBeiFehler([&] { ++schritte; throw db::Fehler(3021); }));
+    EXPECT_FALSE(vb::weiterBeiFehler([&] { ++schritte; vb::fehlerAusloesen(13); }));
+    EXPECT_EQ(schritte, 3);
+
+    int nummer = 0;
+    EXPECT_FALSE(vb::weiterBeiFehler([] { throw db::Fehler(3260); }, [&](const vb::NummerFehler& f) { nummer = f.nummer; }));
+    EXPECT_EQ(nummer, 3260);
+    EXPECT_TRUE(vb::weiterBeiFehler([] {}, [&](const vb::NummerFehler&) { nummer = -1; }));
+    EXPECT_EQ(nummer, 3260);
+
+    EXPECT_THROW(vb::weiterBeiFehler([] { throw std::runtime_error("Fehler im Programm"); }), std::runtime_error);
 }

@@ -87,6 +87,7 @@ TEST(WebUpdateKomponente, NurGepruefteUpdatesKommenAn)
         s->antworten = {f.antwort};
         update::WebUpdateKomponente({ordner.path() + u'/', ini, 2, 4, QStringLiteral("Torvala")});
 
+        EXPECT_EQ(s->hourglassDepth, 0);
         EXPECT_EQ(server.anfragen.contains(QStringLiteral("/dateien/neu.zip")), f.herunterladen);
         EXPECT_EQ(ini::lesen(ini, "WebUpdate", "WebupdateV4_DateiAktion", ""), f.angenommen ? QStringLiteral("upd.zip") : QString());
         EXPECT_EQ(QFile::exists(ordner.file(QStringLiteral("upd.zip"))), f.angenommen);

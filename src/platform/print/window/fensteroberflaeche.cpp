@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "platform/mail/window/mailfenster.h"
 #include "platform/print/window/maler.h"
 #include "platform/print/typen.h"
 #include "platform/print/window/designer.h"
@@ -186,6 +187,16 @@ int Druckflaeche::drucken(const Dokument& dok, int kopien, QObject*)
         seiteMalen(p, dok.seiten[i], k);
     }
     return p.end() ? 0 : LL_ERR_PRINTING;
+}
+
+bool Druckflaeche::mailSenden(const Mail& m, QObject* eltern)
+{
+    mail::Nachricht n;
+    n.an = mail::adressenZerlegen(m.an);
+    n.betreff = m.betreff;
+    n.text = m.text;
+    n.anhang = m.datei;
+    return mail::senden(n, m.mitDialog, fenster(eltern));
 }
 
 bool Druckflaeche::pdfSchreiben(const Dokument& dok, const QString& datei)

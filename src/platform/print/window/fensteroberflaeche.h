@@ -53,6 +53,8 @@ class Druckflaeche : public Oberflaeche {
 public:
     int drucken(const Dokument& dok, int kopien, QObject* eltern) override;
     bool pdfSchreiben(const Dokument& dok, const QString& datei) override;
+    // The export file goes out through the mail module.
+    bool mailSenden(const Mail& mail, QObject* eltern) override;
 };
 
 class Fensteroberflaeche : public Druckflaeche {

@@ -1,0 +1,142 @@
+#include "gridkit/f6kopie.h"
+
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "gridkit/dienste.h"
+#include "gridkit/formhilfen.h"
+#include "gridkit/sortierfelder.h"
+#include "platform/db/dao.h"
+#include "platform/db/fehler.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/eingaben.h"
+#include "platform/ui/tasten.h"
+#include "platform/ui/tdbcombo.h"
+#include "platform/ui/tdbgrid.h"
+#include "platform/ui/textsenden.h"
+#include "platform/vb/konvertierung.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace gridkit {
+
+F6Kopie::F6Kopie(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("F6Kopie"));
+    setWindowTitle(QStringLiteral("Feldinhalt kopieren"));
+    setModal(true);
+    const QString icon = programm().GrafikVerzeichnis + QStringLiteral("Suchen32.ico");
+    if (QFileInfo::exists(icon)) setWindowIcon(QIcon(icon));
+    Data1 = new ui::Data(this);
+    Data1->hide();
+    TDBGrid1 = new ui::TDBGrid(this);
+    TDBGrid1->setDataSource(Data1);
+    TDBGrid1->setAllowUpdate(false);
+    TDBGrid1->setMarqueeStyle(3);
+    TDBGrid1->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(TDBGrid1);
+    resize(300, 260);
+    FensterPosition(this, false, false, 0);
+
+    connect(TDBGrid1, &ui::TDBGrid::DblClick, this, &F6Kopie::waehlen);
+    connect(TDBGrid1, &ui::TDBGrid::KeyDown, this, [](int& KeyCode, int) {
+        // acted on at the key's release
+        if (KeyCode == ui::vbKeyReturn || KeyCode == ui::vbKeyEscape) KeyCode = 0;
+    });
+    connect(TDBGrid1, &ui::TDBGrid::KeyUp, this, [this](int& KeyCode, int) {
+        if (KeyCode == ui::vbKeyReturn) {
+            KeyCode = 0;
+            waehlen();
+        } else if (KeyCode == ui::vbKeyEscape) {
+            KeyCode = 0;
+            close();
+        }
+    });
+}
+
+F6Kopie::~F6Kopie()
+{
+    if (!m_gesichert) FensterPosition(this, true, false, 0);
+}
+
+void F6Kopie::closeEvent(QCloseEvent* e)
+{
+    QCoreApplication::processEvents();
+    if (!m_gesichert) FensterPosition(this, true, false, 0);
+    m_gesichert = true;
+    QDialog::closeEvent(e);
+}
+
+void F6Kopie::waehlen()
+{
+    try {
+        db::Recordset rs = Data1->Recordset();
+        if (!rs.isNothing() && !rs.Bof() && !rs.Eof()) m_wert = rs.Fields(0).Value();
+    } catch (const db::Fehler&) {
+        m_wert = QVariant();
+    }
+    const QVariant wert = m_wert;
+    close();
+    if (!m_zurueck && wert.isValid()) ui::TextSenden(vb::CStr(wert));
+}
+
+namespace {
+
+void wertSchreiben(QWidget* s, const QVariant& wert)
+{
+    const QString text = vb::CStr(wert);
+    if (auto* n = qobject_cast<ui::TDBNumber*>(s)) {
+        n->setValue(wert);
+    } else if (auto* d = qobject_cast<ui::TDBDate*>(s)) {
+        d->setValue(wert);
+    } else if (auto* c = qobject_cast<ui::TDBCombo*>(s)) {
+        c->setText(text);
+        c->setBoundText(wert);
+    } else if (auto* t = qobject_cast<ui::TDBText*>(s)) {
+        t->setText(text);
+    } else if (auto* e = qobject_cast<QLineEdit*>(s)) {
+        e->setText(text);
+    } else {
+        return;
+    }
+    // Chosen by the user as if typed: the data control writes it with the row.
+    if (auto* g = dynamic_cast<ui::Gebunden*>(s)) g->setDataChanged(true);
+}
+
+} // namespace
+
+void FeldwerteKopieren(QWidget* Steuerelement, const db::Recordset& rs, const db::Database& datenbank)
+{
+    if (!Steuerelement || rs.isNothing()) return;
+    QString sql;
+    try {
+        const QString tabelle = rs.Fields(0).SourceTable();
+        const QString feld = datenfeldVon(Steuerelement);
+        if (tabelle.isEmpty() || feld.isEmpty()) return;
+        sql = feldwerteSQL(tabelle, feld, rs.Fields(feld).Type());
+    } catch (const db::Fehler&) {
+        return;
+    }
+    if (sql.isEmpty()) return;
+    QWidget* eltern = dienste().hauptfenster ? dienste().hauptfenster() : QApplication::activeWindow();
+    F6Kopie fenster(eltern);
+    fenster.setSucheperClipboard(true);
+    try {
+        db::Database d = datenbank.isNothing() ? mandant().Hauptdatenbank : datenbank;
+        fenster.Data1->setRecordset(d.OpenRecordset(sql, db::dbOpenDynaset, db::dbReadOnly));
+        fenster.TDBGrid1->ReBind();
+    } catch (const db::Fehler&) {
+        return;   // nothing shown, the field unchanged
+    }
+    fenster.TDBGrid1->setFont(Steuerelement->font());
+    fenster.exec();
+    const QVariant wert = fenster.Wert();
+    if (wert.isValid() && !vb::CStr(wert).isEmpty()) wertSchreiben(Steuerelement, wert);
+}
+
+} // namespace gridkit

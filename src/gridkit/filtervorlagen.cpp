@@ -1,0 +1,97 @@
+#include "gridkit/filtervorlagen.h"
+
+#include "platform/db/dao.h"
+#include "platform/db/fehler.h"
+#include "platform/db/jetsql.h"
+#include "platform/meldung/meldung.h"
+#include "platform/vb/konvertierung.h"
+
+namespace gridkit {
+
+QString filtervorlagenSQL(const QString& tabelle)
+{
+    return QStringLiteral("SELECT * FROM Filtervorlagen WHERE Tabelle = ") + db::sql::literal(tabelle);
+}
+
+bool Filtervorlagen::laden(const db::Database& datenbank, const QString& tabelle)
+{
+    schliessen();
+    m_db = datenbank;
+    m_tabelle = tabelle;
+    try {
+        m_rs = m_db.OpenRecordset(filtervorlagenSQL(tabelle), db::dbOpenDynaset);
+        while (!m_rs.Eof()) {
+            m_eintraege.append({qint32(vb::Val(vb::Nz(m_rs(QStringLiteral("Nummer")).Value(), 0).toString())),
+                                vb::Nz(m_rs(QStringLiteral("Suchname")).Value()).toString(),
+                                vb::Nz(m_rs(QStringLiteral("SQLBefehl")).Value()).toString()});
+            m_rs.MoveNext();
+        }
+        return true;
+    } catch (const db::Fehler&) {
+        m_eintraege.clear();
+        m_rs = db::Recordset();
+        return false;
+    }
+}
+
+bool Filtervorlagen::speichern(const QString& name, const QString& bedingung)
+{
+    try {
+        if (m_rs.isNothing()) throw db::Fehler(db::errObjektFehlt, QStringLiteral("Filtervorlagen"));
+        m_rs.AddNew();
+        // The table's number is a plain whole number in the client files: without an engine
+        // counter, the next number is given here so that the query can be found again.
+        db::Field nummer = m_rs(QStringLiteral("Nummer"));
+        if (!(nummer.Attributes() & db::dbAutoIncrField)) {
+            db::Recordset hoechste = m_db.OpenRecordset(QStringLiteral("SELECT Max(Nummer) AS H FROM Filtervorlagen"),
+                                                        db::dbOpenSnapshot);
+            const QVariant h = hoechste.Eof() ? QVariant() : hoechste(0).Value();
+            nummer.setValue(qint32(vb::Val(vb::Nz(h, 0).toString())) + 1);
+        }
+        m_rs(QStringLiteral("Suchname")).setValue(name);
+        m_rs(QStringLiteral("SQLBefehl")).setValue(bedingung);
+        m_rs(QStringLiteral("Tabelle")).setValue(m_tabelle);
+        m_rs.Update();
+        m_rs.setBookmark(m_rs.LastModified());
+        m_eintraege.append({qint32(vb::Val(vb::Nz(m_rs(QStringLiteral("Nummer")).Value(), 0).toString())),
+                            vb::Nz(m_rs(QStringLiteral("Suchname")).Value()).toString(),
+                            vb::Nz(m_rs(QStringLiteral("SQLBefehl")).Value()).toString()});
+        return true;
+    } catch (const db::Fehler& e) {
+        try {
+            if (!m_rs.isNothing() && m_rs.EditMode() != db::dbEditNone) m_rs.CancelUpdate();
+        } catch (const db::Fehler&) {
+            // the failed row is dropped either way
+        }
+        ui::MsgBox(QStringLiteral("Fehler beim Speichern der Suchanfrage!") + QLatin1Char('\r') + QStringLiteral("Nr: ") +
+                       QString::number(e.nummer) + QLatin1Char('\r') + QStringLiteral("Beschreibung: ") + e.beschreibung,
+                   ui::vbOKOnly);
+        return false;
+    }
+}
+
+bool Filtervorlagen::loeschen(int index)
+{
+    if (index < 0 || index >= m_eintraege.size() || m_rs.isNothing()) return false;
+    try {
+        m_rs.FindFirst(QStringLiteral("Nummer = ") + QString::number(m_eintraege[index].Nummer));
+        if (m_rs.NoMatch()) return false;
+        m_rs.Delete();
+    } catch (const db::Fehler&) {
+        return false;
+    }
+    m_eintraege.removeAt(index);
+    return true;
+}
+
+void Filtervorlagen::schliessen()
+{
+    try {
+        if (!m_rs.isNothing()) m_rs.Close();
+    } catch (const db::Fehler&) {
+    }
+    m_rs = db::Recordset();
+    m_eintraege.clear();
+}
+
+} // namespace gridkit

@@ -1,0 +1,41 @@
+#pragma once
+// Saved search queries of one table (client table "Filtervorlagen"): listed in the table's
+// order, added with a number of their own and deleted by it.
+
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+#include <QList>
+#include <QString>
+
+namespace gridkit {
+
+struct Suchanfrage {
+    qint32 Nummer = 0;
+    QString Suchname;
+    QString SQLBefehl;
+};
+
+class Filtervorlagen {
+public:
+    // Opens the cursor over the queries of `tabelle`; false (and no entries) when that fails.
+    bool laden(const db::Database& datenbank, const QString& tabelle);
+    const QList<Suchanfrage>& eintraege() const { return m_eintraege; }
+    QString tabelle() const { return m_tabelle; }
+    // Adds a query; a failure is reported ("Fehler beim Speichern der Suchanfrage!") and false.
+    bool speichern(const QString& name, const QString& bedingung);
+    // Deletes entry `index`; false, silently, when its row is not found.
+    bool loeschen(int index);
+    void schliessen();
+
+private:
+    db::Database m_db;
+    db::Recordset m_rs;
+    QString m_tabelle;
+    QList<Suchanfrage> m_eintraege;
+};
+
+// The SELECT over the saved queries of a table.
+QString filtervorlagenSQL(const QString& tabelle);
+
+} // namespace gridkit

@@ -1,0 +1,372 @@
+#include "reports/dateiexport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <xlsxwriter.h>
+
+#include "platform/db/dao.h"
+#include "platform/db/fehler.h"
+#include "platform/db/field.h"
+#include "platform/vb/currency.h"
+#include "platform/vb/format.h"
+#include "platform/vb/konvertierung.h"
+
+namespace berichte {
+
+namespace {
+
+// "Fehler beim Zugriff auf Pfad/Datei": what the runtime reported for a file that could not be written.
+constexpr int kDateizugriff = 75;
+
+[[noreturn]] void dateifehler(const QString& datei, const QString& grund)
+{
+    throw vb::NummerFehler(kDateizugriff, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: %1 (%2)").arg(datei, grund));
+}
+
+// Writes the whole text or nothing: the file appears under its name only after the last line.
+class Textdatei {
+public:
+    explicit Textdatei(const QString& datei) : m_f(datei)
+    {
+        if (!m_f.open(QIODevice::WriteOnly)) dateifehler(datei, m_f.errorString());
+    }
+    void zeile(const QString& text)
+    {
+        const QByteArray b = ansi(text) + "\r\n";
+        if (m_f.write(b) != b.size()) dateifehler(m_f.fileName(), m_f.errorString());
+    }
+    void schliessen()
+    {
+        if (!m_f.commit()) dateifehler(m_f.fileName(), m_f.errorString());
+    }
+
+private:
+    QSaveFile m_f;
+};
+
+QString ohneZeilenbrueche(QString t)
+{
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    t.replace(u'\r', u' ');
+    t.replace(u'\n', u' ');
+    return t;
+}
+
+// The outer query's FROM: outside quotes, brackets and parentheses; -1 when there is none.
+int aeussereFrom(const QString& sql)
+{
+    int tiefe = 0;
+    QChar in;   // inside '…', "…" or […]
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!in.isNull()) {
+            if ((in == u'[' && c == u']') || (in != u'[' && c == in)) in = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"' || c == u'[') in = c;
+        else if (c == u'(') ++tiefe;
+        else if (c == u')') tiefe = qMax(0, tiefe - 1);
+        else if (tiefe == 0 && sql.mid(i, 4).compare(QStringLiteral("FROM"), Qt::CaseInsensitive) == 0) {
+            const bool vorn = i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == u'_');
+            const bool hinten = i + 4 >= sql.size() || !(sql[i + 4].isLetterOrNumber() || sql[i + 4] == u'_');
+            if (vorn && hinten) return i;
+        }
+    }
+    return -1;
+}
+
+bool istText(int typ)
+{
+    return typ == db::dbText || typ == db::dbMemo;
+}
+
+QList<db::Field> ausgabefelder(db::Recordset& rs)
+{
+    QList<db::Field> felder;
+    const db::FieldCollection alle = rs.Fields();
+    for (int i = 0; i < alle.Count(); ++i)
+        if (alle[i].Type() != db::dbLongBinary) felder << alle[i];
+    return felder;
+}
+
+QString html(const QString& t)
+{
+    return t.toHtmlEscaped();
+}
+
+QString schemaTyp(int typ)
+{
+    switch (typ) {
+    case db::dbBoolean: return QStringLiteral("Bit");
+    case db::dbByte:
+    case db::dbInteger:
+    case db::dbLong: return QStringLiteral("Integer");
+    case db::dbCurrency: return QStringLiteral("Currency");
+    case db::dbSingle:
+    case db::dbDouble: return QStringLiteral("Double");
+    case db::dbDate: return QStringLiteral("DateTime");
+    case db::dbMemo: return QStringLiteral("LongChar");
+    default: return QStringLiteral("Char Width 255");
+    }
+}
+
+// The section of one file in "Schema.ini"; the sections of other files stay.
+void schemaSchreiben(const QString& ordner, const QString& dateiname, const QList<db::Field>& felder, const QString& trenner)
+{
+    const QString pfad = QDir(ordner).filePath(QStringLiteral("Schema.ini"));
+    QStringList zeilen;
+    QFile alt(pfad);
+    if (alt.open(QIODevice::ReadOnly)) {
+        bool eigene = false;
+        for (QString z : QString::fromLatin1(alt.readAll()).split(u'\n')) {
+            if (z.endsWith(u'\r')) z.chop(1);
+            const QString t = z.trimmed();
+            if (t.startsWith(u'[') && t.endsWith(u']')) eigene = t.mid(1, t.size() - 2).compare(dateiname, Qt::CaseInsensitive) == 0;
+            if (!eigene) zeilen << z;
+        }
+        while (!zeilen.isEmpty() && zeilen.last().trimmed().isEmpty()) zeilen.removeLast();
+        if (!zeilen.isEmpty()) zeilen << QString();
+    }
+    zeilen << u'[' + dateiname + u']' << QStringLiteral("ColNameHeader=True") << QStringLiteral("CharacterSet=1252")
+           << QStringLiteral("Format=Delimited(%1)").arg(trenner) << QStringLiteral("DecimalSymbol=,")
+           << QStringLiteral("DateTimeFormat=dd.mm.yyyy");
+    for (int i = 0; i < felder.size(); ++i)
+        zeilen << QStringLiteral("Col%1=\"%2\" %3").arg(i + 1).arg(felder[i].Name(), schemaTyp(felder[i].Type()));
+    Textdatei f(pfad);
+    for (const QString& z : zeilen) f.zeile(z);
+    f.schliessen();
+}
+
+void jetText(db::Recordset& rs, const QString& datei)
+{
+    const QString trenner = QStringLiteral(";");
+    const QList<db::Field> felder = ausgabefelder(rs);
+    Textdatei f(datei);
+    QStringList kopf;
+    for (const db::Field& feld : felder) kopf << textfeld(feld.Name(), true);
+    f.zeile(kopf.join(trenner));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList werte;
+        for (const db::Field& feld : felder) {
+            const QVariant v = feld.Value();
+            werte << (istText(feld.Type()) && !vb::IsNull(v) ? textfeld(werttext(v, true), true) : werttext(v, true));
+        }
+        f.zeile(werte.join(trenner));
+    }
+    f.schliessen();
+    schemaSchreiben(QFileInfo(datei).absolutePath(), QFileInfo(datei).fileName(), felder, trenner);
+}
+
+void jetHtml(db::Recordset& rs, const QString& datei, const QString& titel)
+{
+    const QList<db::Field> felder = ausgabefelder(rs);
+    QString t = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n</head>\n<body>\n"
+                               "<table border=\"1\">\n<caption>%1</caption>\n<thead>\n<tr>")
+                    .arg(html(titel));
+    for (const db::Field& feld : felder) t += QStringLiteral("<th>%1</th>").arg(html(feld.Name()));
+    t += QStringLiteral("</tr>\n</thead>\n<tbody>\n");
+    for (; !rs.Eof(); rs.MoveNext()) {
+        t += QStringLiteral("<tr>");
+        for (const db::Field& feld : felder) {
+            const QVariant v = feld.Value();
+            QString text;
+            if (feld.Type() == db::dbCurrency && !vb::IsNull(v)) text = vb::Format(v, QStringLiteral("#,##0.00"));
+            else text = werttext(v, false);
+            text = html(text).replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(u'\n', QStringLiteral("<br>"));
+            const bool rechts = !istText(feld.Type()) && feld.Type() != db::dbBoolean && feld.Type() != db::dbDate;
+            t += rechts ? QStringLiteral("<td align=\"right\">%1</td>").arg(text) : QStringLiteral("<td>%1</td>").arg(text);
+        }
+        t += QStringLiteral("</tr>\n");
+    }
+    t += QStringLiteral("</tbody>\n</table>\n</body>\n</html>\n");
+    QSaveFile f(datei);
+    if (!f.open(QIODevice::WriteOnly)) dateifehler(datei, f.errorString());
+    f.write(t.toUtf8());
+    if (!f.commit()) dateifehler(datei, f.errorString());
+}
+
+void jetExcel(db::Recordset& rs, const QString& datei)
+{
+    const QFileInfo info(datei);
+    QTemporaryDir ordner(info.absolutePath() + QStringLiteral("/.export-XXXXXX"));
+    if (!ordner.isValid()) dateifehler(datei, ordner.errorString());
+    const QString zwischen = ordner.filePath(QStringLiteral("export.xlsx"));
+    lxw_workbook* mappe = workbook_new(QFile::encodeName(zwischen).constData());
+    if (!mappe) dateifehler(datei, QStringLiteral("Arbeitsmappe"));
+    QString blattname = info.completeBaseName().left(31);
+    for (const QChar c : QStringLiteral("[]:*?/\\")) blattname.replace(c, u'_');
+    lxw_worksheet* blatt = workbook_add_worksheet(mappe, blattname.isEmpty() ? nullptr : blattname.toUtf8().constData());
+    lxw_format* fett = workbook_add_format(mappe);
+    format_set_bold(fett);
+    lxw_format* betrag = workbook_add_format(mappe);
+    format_set_num_format(betrag, "#,##0.00");
+    lxw_format* datum = workbook_add_format(mappe);
+    format_set_num_format(datum, "dd.mm.yyyy");
+    lxw_format* zeitpunkt = workbook_add_format(mappe);
+    format_set_num_format(zeitpunkt, "dd.mm.yyyy hh:mm:ss");
+
+    const QList<db::Field> felder = ausgabefelder(rs);
+    for (int s = 0; s < felder.size(); ++s) worksheet_write_string(blatt, 0, lxw_col_t(s), felder[s].Name().toUtf8().constData(), fett);
+    lxw_row_t r = 1;
+    for (; !rs.Eof(); rs.MoveNext(), ++r) {
+        for (int s = 0; s < felder.size(); ++s) {
+            const QVariant v = felder[s].Value();
+            if (vb::IsNull(v)) continue;
+            const lxw_col_t c = lxw_col_t(s);
+            switch (felder[s].Type()) {
+            case db::dbBoolean: worksheet_write_boolean(blatt, r, c, vb::CBool(v), nullptr); break;
+            case db::dbByte:
+            case db::dbInteger:
+            case db::dbLong:
+            case db::dbSingle:
+            case db::dbDouble: worksheet_write_number(blatt, r, c, vb::CDbl(v), nullptr); break;
+            case db::dbCurrency: worksheet_write_number(blatt, r, c, vb::CCur(v).toDouble(), betrag); break;
+            case db::dbDate: {
+                const QDateTime d = vb::CDate(v);
+                lxw_datetime x{d.date().year(), d.date().month(), d.date().day(), d.time().hour(), d.time().minute(),
+                               double(d.time().second())};
+                worksheet_write_datetime(blatt, r, c, &x, d.time() == QTime(0, 0) ? datum : zeitpunkt);
+                break;
+            }
+            default: {
+                // A line break within a cell is a line feed in the workbook.
+                const QString t = werttext(v, false).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).left(32767);
+                worksheet_write_string(blatt, r, c, t.toUtf8().constData(), nullptr);
+            }
+            }
+        }
+    }
+    if (workbook_close(mappe) != LXW_NO_ERROR) dateifehler(datei, QStringLiteral("Arbeitsmappe"));
+    if (QFile::exists(datei) && !QFile::remove(datei)) dateifehler(datei, QStringLiteral("Datei ist gesperrt"));
+    if (!QFile::rename(zwischen, datei)) dateifehler(datei, QStringLiteral("Umbenennen"));
+}
+
+}  // namespace
+
+QByteArray ansi(const QString& text)
+{
+    static const QHash<char16_t, char> zusatz = {
+        {0x20AC, char(0x80)}, {0x201A, char(0x82)}, {0x0192, char(0x83)}, {0x201E, char(0x84)}, {0x2026, char(0x85)},
+        {0x2020, char(0x86)}, {0x2021, char(0x87)}, {0x02C6, char(0x88)}, {0x2030, char(0x89)}, {0x0160, char(0x8A)},
+        {0x2039, char(0x8B)}, {0x0152, char(0x8C)}, {0x017D, char(0x8E)}, {0x2018, char(0x91)}, {0x2019, char(0x92)},
+        {0x201C, char(0x93)}, {0x201D, char(0x94)}, {0x2022, char(0x95)}, {0x2013, char(0x96)}, {0x2014, char(0x97)},
+        {0x02DC, char(0x98)}, {0x2122, char(0x99)}, {0x0161, char(0x9A)}, {0x203A, char(0x9B)}, {0x0153, char(0x9C)},
+        {0x017E, char(0x9E)}, {0x0178, char(0x9F)}};
+    QByteArray aus;
+    aus.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) aus += char(u);
+        else if (zusatz.contains(u)) aus += zusatz.value(u);
+        else {
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+            aus += '?';
+        }
+    }
+    return aus;
+}
+
+QString exportZiel(const QString& dateiname, const QString& datenVerzeichnis)
+{
+    if (dateiname.contains(u'\\') || dateiname.contains(u'/')) return QString(dateiname).replace(u'\\', u'/');
+    return QDir(datenVerzeichnis).filePath(dateiname);
+}
+
+QString textfeld(const QString& wert, bool anfuehrung)
+{
+    if (!anfuehrung) return wert;
+    QString w = wert;
+    return u'"' + w.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString werttext(const QVariant& wert, bool zeilenbruecheErsetzen)
+{
+    if (vb::IsNull(wert)) return QString();
+    const QString t = vb::CStr(wert);
+    return zeilenbruecheErsetzen ? ohneZeilenbrueche(t) : t;
+}
+
+void textExport(db::Recordset& rs, const QString& datei, const Textoptionen& o)
+{
+    const QList<db::Field> felder = ausgabefelder(rs);
+    Textdatei f(datei);
+    if (o.feldnamen) {
+        QStringList kopf;
+        for (const db::Field& feld : felder) kopf << feld.Name();
+        f.zeile(kopf.join(o.trenner));
+    }
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList werte;
+        for (const db::Field& feld : felder) werte << textfeld(werttext(feld.Value(), true), o.anfuehrung);
+        f.zeile(werte.join(o.trenner));
+    }
+    f.schliessen();
+}
+
+void textExport(const Rasterdaten& raster, const QString& datei, const Textoptionen& o)
+{
+    Textdatei f(datei);
+    if (o.feldnamen) {
+        QStringList kopf;
+        for (const QString& k : raster.kopf) kopf << ohneZeilenbrueche(k);
+        f.zeile(kopf.join(o.trenner));
+    }
+    for (int z = raster.ersteZeile; z <= raster.letzteZeile; ++z) {
+        QStringList werte;
+        for (int s = 0; s < raster.spalten; ++s) {
+            QVariant v = raster.wert(z, s);
+            if (raster.prozent.value(s) && !vb::IsNull(v) && vb::IsNumeric(v)) v = vb::CDbl(v) * 100;
+            werte << textfeld(werttext(v, true), o.anfuehrung);
+        }
+        f.zeile(werte.join(o.trenner));
+    }
+    f.schliessen();
+}
+
+QString jetExportAnweisung(const QString& sql, Jetformat format, const QString& ziel)
+{
+    const int von = aeussereFrom(sql);
+    if (von < 0) return QString();
+    const QFileInfo info(ziel);
+    const QString ordner = QDir::toNativeSeparators(info.absolutePath() + u'/');
+    QString target, verbindung;
+    switch (format) {
+    case Jetformat::Text:
+        target = ordner;
+        verbindung = QStringLiteral("TEXT;");
+        break;
+    case Jetformat::Html:
+        target = QDir::toNativeSeparators(info.absolutePath());
+        verbindung = QStringLiteral("HTML EXPORT;");
+        break;
+    case Jetformat::Excel:
+        target = QDir::toNativeSeparators(info.absoluteFilePath());
+        verbindung = QStringLiteral("EXCEL 5.0;");
+        break;
+    }
+    return sql.left(von) + QStringLiteral(" INTO [") + info.fileName() + QStringLiteral("] IN '") + target + QStringLiteral("' '") +
+           verbindung + QStringLiteral("' ") + sql.mid(von);
+}
+
+void jetExportAusfuehren(db::Database& datenbank, const QString& anweisung)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^(.*?)\\s+INTO\\s+\\[([^\\]]*)\\]\\s+IN\\s+'(.*)'\\s+'(TEXT;|HTML EXPORT;|EXCEL 5\\.0;)'\\s+(FROM\\b.*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = form.match(anweisung);
+    if (!m.hasMatch()) throw db::Fehler(db::errSyntaxFrom);
+    const QString tabelle = m.captured(2);
+    const QString target = QDir::fromNativeSeparators(m.captured(3));
+    const QString verbindung = m.captured(4).toUpper();
+    db::Recordset rs = datenbank.OpenRecordset(m.captured(1) + u' ' + m.captured(5), db::dbOpenSnapshot);
+    if (verbindung == u"TEXT;") jetText(rs, QDir(target).filePath(tabelle));
+    else if (verbindung == u"HTML EXPORT;") jetHtml(rs, QDir(target).filePath(tabelle), QFileInfo(tabelle).completeBaseName());
+    else jetExcel(rs, target);
+    rs.Close();
+}
+
+}  // namespace berichte

@@ -1,0 +1,163 @@
+// The F5 search list driven by keys and mouse: the chosen row moves the caller's recordset,
+// a key the caller lacks and Esc give Null, the F3 text, the filter bar and saved queries
+// narrow the rows.
+#include "core/einstellungsdatei.h"
+#include "gridkit/suchlistef5.h"
+#include "platform/ui/steuerelemente.h"
+#include "platform/ui/tdbcombo.h"
+#include "platform/ui/tdbgrid.h"
+#include "suchfenster.h"
+
+#include <QLineEdit>
+#include <QTableView>
+
+using gridkit::SuchlisteF5;
+
+namespace {
+
+class SuchlisteTest : public GridkitTest {
+protected:
+    void SetUp() override
+    {
+        GridkitTest::SetUp();
+        sql("CREATE TABLE Konten (KontoNr TEXT(10), Bezeichnung TEXT(40), Saldo CURRENCY)");
+        const char* zeilen[][2] = {{"1000", "Kasse"}, {"1010", "Bank"}, {"1020", "Mieteingang"},
+                                   {"1030", "Mietkaution"}, {"1040", "O'Brien"}};
+        int i = 0;
+        for (const auto& z : zeilen)
+            sql(QStringLiteral("INSERT INTO Konten VALUES ('%1', '%2', %3)")
+                    .arg(QString::fromUtf8(z[0]), QString::fromUtf8(z[1]).replace("'", "''"))
+                    .arg(++i * 100));
+        sql("CREATE TABLE Filtervorlagen (Nummer LONG, Suchname TEXT(50), SQLBefehl TEXT(255), Tabelle TEXT(50))");
+        sql("INSERT INTO Filtervorlagen VALUES (1, 'Große Salden', 'Saldo > 300', 'Konten')");
+        sql("INSERT INTO Filtervorlagen VALUES (2, 'Fremd', 'Nr = 1', 'Journal')");
+        aufrufer = oeffnen("SELECT KontoNr, Bezeichnung FROM Konten WHERE KontoNr <> '1030' ORDER BY KontoNr");
+        aufrufer.MoveFirst();
+    }
+    QVariant zeigen(std::function<void(SuchlisteF5*)> schritt, const QString& vorgabe = QString(),
+                    const QString& f3 = QString())
+    {
+        imFenster<SuchlisteF5>([schritt](SuchlisteF5* l) {
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            schritt(l);
+        });
+        gridkit::SuchlisteAufruf a;
+        a.RecSet = &aufrufer;
+        a.SuchFeld = QStringLiteral("KontoNr");
+        a.SQLText = QStringLiteral("SELECT * FROM Konten ");
+        a.VorgabeSuchRec = vorgabe;
+        a.F3SuchText = f3;
+        a.StammArt = 1;
+        return gridkit::SuchlisteZeigen(a);
+    }
+    static QStringList konten(SuchlisteF5* l)
+    {
+        QStringList k;
+        db::Recordset rs = l->Data1->Recordset().Clone();
+        if (!(rs.Bof() && rs.Eof())) rs.MoveFirst();
+        for (; !rs.Eof(); rs.MoveNext()) k << rs("KontoNr").Value().toString();
+        return k;
+    }
+    static void zeileKlicken(SuchlisteF5* l, int zeile)
+    {
+        QTableView* v = l->TDBGrid1->ansicht();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(zeile, 0)).center());
+    }
+    db::Recordset aufrufer;
+};
+
+} // namespace
+
+TEST_F(SuchlisteTest, ChosenRowMovesTheCallerAndAMissingKeyOrEscGivesNull)
+{
+    QString titel;
+    QString ersteZeile;
+    const QVariant bm = zeigen(
+        [&](SuchlisteF5* l) {
+            titel = l->windowTitle();
+            // A picture of the list for review: TORVALA_BILDSCHIRMFOTO_F5=<file.png>.
+            if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO_F5"); !foto.isEmpty()) l->grab().save(foto);
+            ersteZeile = l->Data1->Recordset()("KontoNr").Value().toString();   // the preset row
+            zeileKlicken(l, 4);
+            QTest::keyClick(l->TDBGrid1->ansicht(), Qt::Key_Return);
+        },
+        QStringLiteral("1020"));
+    EXPECT_EQ(titel, "Suchliste Konten");
+    EXPECT_EQ(ersteZeile, "1020");
+    ASSERT_TRUE(bm.isValid());
+    EXPECT_EQ(aufrufer("KontoNr").Value().toString(), "1040");
+    EXPECT_EQ(aufrufer.Bookmark(), bm.toByteArray());
+
+    // 1030 is not among the caller's rows: Null, and the caller stays on 1040
+    const QVariant fehlt = zeigen([&](SuchlisteF5* l) {
+        zeileKlicken(l, 3);
+        QTest::mouseDClick(l->TDBGrid1->ansicht()->viewport(), Qt::LeftButton, {},
+                           l->TDBGrid1->ansicht()->visualRect(l->TDBGrid1->ansicht()->model()->index(3, 0)).center());
+    });
+    EXPECT_FALSE(fehlt.isValid());
+    EXPECT_EQ(aufrufer("KontoNr").Value().toString(), "1040");
+
+    const QVariant abbruch = zeigen([&](SuchlisteF5* l) {
+        zeileKlicken(l, 1);
+        QTest::keyClick(l->TDBGrid1->ansicht(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(abbruch.isValid());
+    EXPECT_EQ(aufrufer("KontoNr").Value().toString(), "1040");
+    // the settings section is named after the caption
+    EXPECT_EQ(INILesen(QString(), "Suchliste Konten", "SuchlisteSpalte", "x"), QString());
+}
+
+TEST_F(SuchlisteTest, F3TextFilterBarAndSavedQueryNarrowTheRows)
+{
+    QStringList anfangs, gefiltert, gespeichert, geleert;
+    QString statement;
+    QStringList angeboten;
+    const QVariant bm = zeigen(
+        [&](SuchlisteF5* l) {
+            anfangs = konten(l);
+            statement = l->statement();
+            // the filter bar: typed into the account number's cell
+            QLineEdit* zelle = l->TDBGrid1->filterFeld(0);
+            ASSERT_TRUE(zelle);
+            zelle->setFocus();
+            QTest::keyClicks(zelle, "102");
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            gefiltert = konten(l);
+            zelle->clear();
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            // the saved query chosen in the combo
+            for (db::Recordset v = l->Data2->Recordset().Clone(); !v.Eof(); v.MoveNext()) angeboten << v("Suchname").Value().toString();
+            l->TDBCombo1->setBoundText(QStringLiteral("Saldo > 300"));
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            gespeichert = konten(l);
+            l->TDBCombo1->setFocus();
+            QTest::keyClick(l->TDBCombo1->editFeld(), Qt::Key_Delete);
+            geleert = konten(l);
+            QTest::keyClick(l->TDBCombo1->editFeld(), Qt::Key_Escape);
+        },
+        QString(), QStringLiteral("Miet"));
+    EXPECT_FALSE(bm.isValid());
+    EXPECT_EQ(statement, "SELECT * FROM Konten  WHERE  ((KontoNr & Bezeichnung) LIKE '*Miet*') ORDER BY KontoNr ASC");
+    EXPECT_EQ(anfangs, (QStringList{"1020", "1030"}));
+    EXPECT_EQ(gefiltert, (QStringList{"1020"}));
+    EXPECT_EQ(gespeichert, (QStringList{"1030"}));
+    EXPECT_EQ(geleert, (QStringList{"1020", "1030"}));
+    EXPECT_EQ(angeboten, QStringList{"Große Salden"});   // only the queries of table Konten
+}
+
+TEST_F(SuchlisteTest, ASavedQueryThatLeavesItsConditionIsNotRun)
+{
+    sql("INSERT INTO Filtervorlagen VALUES (3, 'Boese', '1=1) OR (1=1', 'Konten')");
+    ui::ScriptedScope antworten;
+    QStringList vorher, nachher;
+    zeigen([&](SuchlisteF5* l) {
+        vorher = konten(l);
+        l->TDBCombo1->setBoundText(QStringLiteral("1=1) OR (1=1"));
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        nachher = konten(l);
+        QTest::keyClick(l->TDBGrid1->ansicht(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(vorher, nachher);
+    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_TRUE(antworten->meldungen[0].text.startsWith("Fehler bei der Datenermittlung!\r\rFehler: 3075"));
+}
