@@ -27,6 +27,7 @@
 
 #include "platform/db/fehler.h"
 #include "posting/window/buchungsjahrwechsel.h"
+#include "buchung/window/buchungsmaske.h"
 
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -186,6 +187,7 @@ void kernAnbinden()
     };
     kern.DatenlaufwerkEinstellen = [] { DatenlaufwerkEinstellen(); };
 
+    u.fenster.Buchungsmaske = [](int) -> QWidget* { return new buchung::Buchungsmaske; };
     u.buchung.BuchungsjahrWechsel = [] {
         BuchungsjahrWechsel dialog(hauptfenster::hauptfenster());
         dialog.exec();

@@ -1,0 +1,63 @@
+#pragma once
+// The journal row of a booking while it is entered or changed: taken and held, written with its
+// open-item part in one transaction, given up, corrected.
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+#include "platform/db/recordset.h"
+#include "posting/buchungssatz.h"
+
+namespace buchung {
+
+// The row this window works on. While it lives, the row is held against other workstations
+// (a record lock), so they can tell our unfinished new booking from an abandoned one.
+class OffeneBuchung {
+public:
+    // A new row with the next free LfdNr and `vorbelegung` (field name → value), marked as a
+    // new booking. The number is taken atomically: a row another workstation wrote first makes
+    // us try the next number. nullopt (after the message) when no row could be written.
+    static std::optional<OffeneBuchung> neu(const QVariantMap& vorbelegung);
+    // An existing row for a change; nullopt after the message "Fehler beim Versuch, die Daten
+    // zu ändern!" when another workstation holds it.
+    static std::optional<OffeneBuchung> aendern(qint32 lfdNr);
+
+    OffeneBuchung(OffeneBuchung&& b) noexcept;
+    OffeneBuchung& operator=(OffeneBuchung&& b) noexcept;
+    ~OffeneBuchung();
+
+    qint32 lfdNr() const { return m_lfdNr; }
+    bool istNeu() const { return m_neu; }
+    // The row as stored now.
+    db::Recordset& zeile() { return m_rs; }
+
+    // Writes `felder` into the row and posts the open-item part of `paar` (element 1 the booking
+    // as stored before, element 2 as entered) in one transaction; a new booking loses its mark.
+    // On failure nothing of it remains and the row stays held. Shows its messages.
+    bool schreiben(const QVariantMap& felder, const BuchungsPaar& paar);
+
+    // Lets the row go: a new booking that was never written is removed; a change is dropped.
+    void verwerfen();
+
+private:
+    OffeneBuchung() = default;
+    bool halten();
+    void wiederHalten();
+    qint32 m_lfdNr = 0;
+    bool m_neu = false;
+    bool m_offen = false;
+    db::Recordset m_rs;
+};
+
+// Removes the unfinished new bookings that no workstation holds any longer; rows another
+// workstation is still entering stay. Gives the number of rows removed.
+int verwaisteNeubuchungenEntfernen();
+
+// Correction by deletion: takes the open-item part of the booking back and deletes its row,
+// both or neither. False after the message.
+bool buchungLoeschen(qint32 lfdNr);
+
+// Whether the booking of that date may still be changed (its month is open); shows why not.
+bool buchungAenderbar(const QDate& belegdatum);
+
+} // namespace buchung

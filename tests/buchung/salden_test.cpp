@@ -1,0 +1,44 @@
+#include "mandantfixture.h"
+
+#include "buchung/salden.h"
+
+using namespace buchung;
+
+class SaldenTest : public MandantTest {};
+
+TEST_F(SaldenTest, VorsaldoBuchungNeusaldo)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll, ABHaben) VALUES ('1200', 2020, 500, 0)"));
+    buchen({1, QDate(2020, 1, 5), "1200", "8400", "", 200, 200, 0, false});   // income: 1200 debit
+    buchen({2, QDate(2020, 2, 5), "1200", "4100", "", 50, 50, 0, true});      // expense: 1200 credit
+    buchen({3, QDate(2020, 3, 9), "1200", "8400", "", 30, 30, 0, false});     // same day as the booking
+    buchen({4, QDate(2020, 3, 1), "4100", "1200", "", 10, 10, 0, false});     // 1200 as Gegenkonto: credit
+    buchen({5, QDate(2020, 3, 10), "1200", "8400", "", 999, 999, 0, false});  // later: not counted
+    buchen({6, QDate(2019, 3, 1), "1200", "8400", "", 999, 999, 0, false});   // previous year: not counted
+    buchen({7, QDate(2020, 3, 9), "1200", "8400", "1776", 77, 77, 0, false}); // the booking as stored
+
+    BuchungsSatz b;
+    b.LfdNr = 7;
+    b.Belegdatum = QDate(2020, 3, 9);
+    b.Ausgangskonto = QStringLiteral("1200");
+    b.Gegenkonto = QStringLiteral("8400");
+    b.UStKonto = QStringLiteral("1776");
+    b.Brutto = geld(119);
+    b.Netto = geld(100);
+    b.UStBetrag = geld(19);
+    const Kontosalden bank = kontosaldenErmitteln(QStringLiteral("1200"), b);
+    EXPECT_EQ(bank.soll[0], geld(670));
+    EXPECT_EQ(bank.haben[0], geld(0));
+    EXPECT_EQ(bank.soll[1], geld(119));
+    EXPECT_EQ(bank.soll[2], geld(789));
+
+    const Kontosalden ust = kontosaldenErmitteln(QStringLiteral("1776"), b);
+    EXPECT_EQ(ust.haben[1], geld(19));
+    EXPECT_EQ(ust.haben[2], geld(19));
+
+    b.EA = true;   // the same as an expense turns the sides round
+    const Kontosalden erloes = kontosaldenErmitteln(QStringLiteral("8400"), b);
+    EXPECT_EQ(erloes.haben[0], geld(230));
+    EXPECT_EQ(erloes.soll[1], geld(100));
+    EXPECT_EQ(erloes.haben[2], geld(130));
+}
