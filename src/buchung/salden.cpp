@@ -30,10 +30,9 @@ void buchungAufKonto(const BuchungsSatz& b, const QString& konto, vb::Currency& 
     if (b.UStKonto.toString() == konto) zuGegen += ust;
 }
 
-Kontosalden kontosaldenErmitteln(const QString& konto, const BuchungsSatz& b)
+namespace {
+vb::Currency vorsaldoLesen(const QString& konto, const BuchungsSatz& b)
 {
-    Kontosalden k;
-    if (konto.isEmpty()) return k;
     QDate datum = b.Belegdatum;
     if (!datum.isValid() || datum == BuchungsSatz::nullDatum()) datum = zeitraum().GeschaeftsjahrEnde;
     const QString lit = db::sql::literal(konto);
@@ -43,11 +42,34 @@ Kontosalden kontosaldenErmitteln(const QString& konto, const BuchungsSatz& b)
     // The year up to the day before from the engine, the day itself as the period.
     KontoSaldoErmitteln(konto, datum, datum, as, ah, vs, vh, s, h, false, bedingung,
                         QStringLiteral("Belegdatum = ") + db::sql::literal(datum), false, 0);
-    const vb::Currency vor = as - ah + vs - vh + s - h;
+    return as - ah + vs - vh + s - h;
+}
+
+Kontosalden salden(const QString& konto, const BuchungsSatz& b, vb::Currency vor)
+{
+    Kontosalden k;
     aufSeite(vor, k.soll[0], k.haben[0]);
     buchungAufKonto(b, konto, k.soll[1], k.haben[1]);
     aufSeite(vor + k.soll[1] - k.haben[1], k.soll[2], k.haben[2]);
     return k;
+}
+} // namespace
+
+Kontosalden kontosaldenErmitteln(const QString& konto, const BuchungsSatz& b)
+{
+    if (konto.isEmpty()) return {};
+    return salden(konto, b, vorsaldoLesen(konto, b));
+}
+
+Kontosalden Saldenspeicher::fuer(const QString& konto, const BuchungsSatz& b)
+{
+    if (konto.isEmpty()) return {};
+    for (const Eintrag& e : m_eintraege)
+        if (e.konto == konto && e.datum == b.Belegdatum && e.lfdNr == b.LfdNr) return salden(konto, b, e.vorsaldo);
+    const vb::Currency vor = vorsaldoLesen(konto, b);
+    if (m_eintraege.size() >= 8) m_eintraege.removeFirst();
+    m_eintraege.append({konto, b.Belegdatum, b.LfdNr, vor});
+    return salden(konto, b, vor);
 }
 
 } // namespace buchung

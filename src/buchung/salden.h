@@ -2,6 +2,7 @@
 // The balance of an account beside the booking being entered: before it, the booking's own
 // debit or credit on the account, and after it.
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include "platform/vb/currency.h"
@@ -22,5 +23,23 @@ void buchungAufKonto(const BuchungsSatz& b, const QString& konto, vb::Currency& 
 // other booking of the booking year up to and including the booking's date (the booking itself,
 // as stored, left out by its LfdNr). Throws db::Fehler when the journal cannot be read.
 Kontosalden kontosaldenErmitteln(const QString& konto, const BuchungsSatz& b);
+
+// The same for the entry being typed: the previous balance depends only on the account, the
+// date and the booking's number, so it is read once for them; an amount keystroke only adds the
+// booking again. Cleared when the journal changes (a booking saved or corrected).
+class Saldenspeicher {
+public:
+    Kontosalden fuer(const QString& konto, const BuchungsSatz& b);
+    void leeren() { m_eintraege.clear(); }
+
+private:
+    struct Eintrag {
+        QString konto;
+        QDate datum;
+        qint32 lfdNr = 0;
+        vb::Currency vorsaldo;
+    };
+    QList<Eintrag> m_eintraege;
+};
 
 } // namespace buchung

@@ -42,3 +42,24 @@ TEST_F(SaldenTest, VorsaldoBuchungNeusaldo)
     EXPECT_EQ(erloes.soll[1], geld(100));
     EXPECT_EQ(erloes.haben[2], geld(130));
 }
+
+TEST_F(SaldenTest, SpeicherLiestVorsaldoEinmalJeKontoUndDatum)
+{
+    buchen({1, QDate(2020, 1, 5), "1200", "8400", "", 200, 200, 0, false});
+    BuchungsSatz b;
+    b.Belegdatum = QDate(2020, 3, 9);
+    b.Ausgangskonto = QStringLiteral("1200");
+    b.Gegenkonto = QStringLiteral("8400");
+    b.Brutto = b.Netto = geld(10);
+    Saldenspeicher speicher;
+    EXPECT_EQ(speicher.fuer(QStringLiteral("1200"), b).soll[2], geld(210));
+    buchen({2, QDate(2020, 1, 6), "1200", "8400", "", 1000, 1000, 0, false});
+    b.Brutto = b.Netto = geld(20);   // a keystroke: the amount follows, the journal is not read again
+    EXPECT_EQ(speicher.fuer(QStringLiteral("1200"), b).soll[2], geld(220));
+    b.Belegdatum = QDate(2020, 3, 10);   // another date reads again
+    EXPECT_EQ(speicher.fuer(QStringLiteral("1200"), b).soll[2], geld(1220));
+    b.Belegdatum = QDate(2020, 3, 9);
+    speicher.leeren();
+    EXPECT_EQ(speicher.fuer(QStringLiteral("1200"), b).soll[2], geld(1220));
+    EXPECT_EQ(speicher.fuer(QStringLiteral("1200"), b).soll[2], kontosaldenErmitteln(QStringLiteral("1200"), b).soll[2]);
+}

@@ -326,6 +326,8 @@ void Buchungsmaske::buchungenLaden(qint32 positionieren)
 
 void Buchungsmaske::eingabemodusSetzen(bool ein, bool neu)
 {
+    // Balances are read afresh for every entry: others may have booked meanwhile.
+    m_salden.leeren();
     m_eingabemodus = ein;
     m_neueingabe = ein && neu;
     // While a booking is edited only "Neu" (save) and "Schließen" (cancel) act.
@@ -637,7 +639,7 @@ void Buchungsmaske::kontensaldenAnzeigen()
         m_saldo[s]->clearContents();
         if (konten[s].isEmpty()) continue;
         try {
-            const Kontosalden k = kontosaldenErmitteln(konten[s], b);
+            const Kontosalden k = m_salden.fuer(konten[s], b);
             for (int z = 0; z < 3; ++z) {
                 m_saldo[s]->setItem(z, 0, new QTableWidgetItem(k.soll[z] != vb::Currency() ? betragText(k.soll[z]) : QString()));
                 m_saldo[s]->setItem(z, 1, new QTableWidgetItem(k.haben[z] != vb::Currency() ? betragText(k.haben[z]) : QString()));
@@ -747,7 +749,7 @@ void Buchungsmaske::speichern()
     const BuchungsSatz satz = satzAusFeldern();
     for (int s = 0; s < 2; ++s) {
         try {
-            e.NeusaldoHaben[size_t(s)] = kontosaldenErmitteln(konten[s], satz).haben[2];
+            e.NeusaldoHaben[size_t(s)] = m_salden.fuer(konten[s], satz).haben[2];
         } catch (const db::Fehler&) {
         }
     }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "buchung/betraege.h"
+#include "buchung/salden.h"
 #include "buchung/schreiben.h"
 #include "posting/buchungssatz.h"
 
@@ -90,6 +91,7 @@ private:
     BuchungsPaar m_buchung;
     // The open-item part of the row being entered, as the row holds it.
     QVariantMap m_opFelder;
+    Saldenspeicher m_salden;
 };
 
 } // namespace buchung
