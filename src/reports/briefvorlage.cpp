@@ -3,6 +3,7 @@
 #include "platform/db/dao.h"
 #include "platform/richtext/rtf.h"
 #include "platform/vb/konvertierung.h"
+#include "platform/vb/fehler.h"
 
 QString platzhalterFeldname(const QString& feld)
 {
@@ -20,7 +21,7 @@ void BriefvorlageFuellen(QString& Vorlage, const db::Recordset& Rs)
     db::FieldCollection felder;
     try {
         felder = Rs.Fields();
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         return;
     }
     for (int i = 0; i < felder.Count(); ++i) {
@@ -36,7 +37,7 @@ void BriefvorlageFuellen(QString& Vorlage, const db::Recordset& Rs)
             if (alsRtf) text = rtf::maskieren(text);
             else if (f.Type() == db::dbMemo) text.replace(QStringLiteral("\r\n"), QStringLiteral("\\par\r\n"));
             Vorlage.replace(platzhalter, text, Qt::CaseInsensitive);
-        } catch (const std::exception&) {
+        } catch (const vb::NummerFehler&) {
             // A value that cannot be read leaves its placeholder in the letter.
         }
     }

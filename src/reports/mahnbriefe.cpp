@@ -8,6 +8,7 @@
 #include "platform/print/typen.h"
 #include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
+#include "platform/vb/fehler.h"
 #include "reports/briefhistorie.h"
 
 QString Zahlungsfrist(const QDate& Ausgabedatum, int Tage)
@@ -37,7 +38,7 @@ void MahnVariablenAnfuegen(ReportVariablen& Variablen, int ZahlungsfristTage)
                 rs.Close();
                 text.replace(QStringLiteral("<Zahlungsfrist>"), Zahlungsfrist(programm().ReportAusgabeDatum, ZahlungsfristTage),
                              Qt::CaseInsensitive);
-            } catch (const std::exception&) {
+            } catch (const vb::NummerFehler&) {
                 // The variable keeps what was read so far.
             }
             Variablen << ReportVariable{QStringLiteral("OPMahnVorlage.") + name, text, LL_RTF};
@@ -62,7 +63,7 @@ QStringList MahnKontenliste(const db::Recordset& Liste)
             erstes = false;
             rs.MoveNext();
         }
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         // A list that cannot be walked gives no persons; the run then ends without letters.
     }
     return konten;
@@ -82,7 +83,7 @@ Mahnergebnis MahnbriefeAusgeben(const db::Recordset& Liste, const QString& Bedin
             QStringLiteral("SELECT Mahnstufe as OPMahnungMahnstufeOPKonto, Personenkonten.* FROM Personenkonten WHERE OPKontoNr IN(") +
                 literale.join(u',') + QStringLiteral(") ORDER BY OPKontoNr"),
             db::dbOpenDynaset);
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         Mahnmodus() = false;
         dp.Briefhistorie = false;
         return ergebnis;
@@ -125,7 +126,7 @@ void MahnstufenErhoehen(db::Recordset& Personen, const db::Recordset& Liste)
                 rs.Update();
                 rs.MoveNext();
             }
-        } catch (const std::exception&) {
+        } catch (const vb::NummerFehler&) {
             // The walk ends here; the rows before stay raised.
         }
     };
@@ -133,6 +134,6 @@ void MahnstufenErhoehen(db::Recordset& Personen, const db::Recordset& Liste)
     try {
         db::Recordset liste = Liste.Clone();
         erhoehen(liste, QStringLiteral("OPVorgang.Mahnstufe"));
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
     }
 }

@@ -26,6 +26,7 @@
 #include "platform/richtext/window/editor.h"
 #include "platform/richtext/window/textdokument.h"
 #include "platform/vb/konvertierung.h"
+#include "platform/vb/fehler.h"
 
 namespace openitems {
 
@@ -170,7 +171,7 @@ void OPBrieftext::Daten(const QFont& Ft, int Art)
     if (m_art == 1) {
         try {
             if (brieftexte::mahntexteVervollstaendigen(mandant().Hauptdatenbank) > 0) listeLesen();
-        } catch (const std::exception&) {
+        } catch (const vb::NummerFehler&) {
             // Rows that could not be added come again at the next opening.
         }
     }
@@ -204,7 +205,7 @@ void OPBrieftext::listeLesen()
         ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r\rFehler: %1\rBeschreibung: %2").arg(f.nummer).arg(f.beschreibung));
         try {
             rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Briefvorlagen ORDER BY Nr ASC"), db::dbOpenDynaset);
-        } catch (const std::exception&) {
+        } catch (const vb::NummerFehler&) {
             // The list stays empty.
         }
     }
@@ -269,7 +270,8 @@ void OPBrieftext::zeileGewaehlt()
                                                                   db::dbOpenSnapshot);
         if (!rs.Eof()) m_vorschauRtf = text(rs.Fields(0).Value());
         rs.Close();
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
+        // A row that cannot be read shows an empty preview.
     }
     rtf::inDokument(m_vorschauRtf, *m_vorschau->document());
 }
@@ -289,7 +291,7 @@ void OPBrieftext::zeileSchreiben(int zeile, int spalte)
             rs.Update();
         }
         rs.Close();
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         // The row stays as the database left it.
     }
 }
@@ -308,7 +310,7 @@ int OPBrieftext::neueZeile(const QString& suchname, const QString& rtfText, cons
         rs.setBookmark(rs.LastModified());
         nr = rs.Fields(QStringLiteral("Nr")).Value().toInt();
         rs.Close();
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         return 0;
     }
     listeLesen();
@@ -352,7 +354,7 @@ void OPBrieftext::werkzeug(const QString& name)
         if (m_nr <= 0) return;
         try {
             mandant().Hauptdatenbank.Execute(QStringLiteral("DELETE FROM Briefvorlagen WHERE Nr = %1").arg(m_nr), db::dbFailOnError);
-        } catch (const std::exception&) {
+        } catch (const vb::NummerFehler&) {
             return;
         }
         const int z = m_grid->currentRow();
@@ -387,7 +389,7 @@ void OPBrieftext::vorlagentextBearbeiten()
             rs.Update();
         }
         rs.Close();
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         return;
     }
     m_vorschauRtf = *neu;
@@ -433,7 +435,7 @@ void OPBrieftext::variableWaehlen(bool gebaeude)
     QStringList felder;
     try {
         felder = brieftexte::feldnamen(mandant().Hauptdatenbank, tabelle);
-    } catch (const std::exception&) {
+    } catch (const vb::NummerFehler&) {
         return;
     }
     const int wahl = popup(tabelle + QStringLiteral("-Felder"), felder);
