@@ -135,5 +135,6 @@ void MahnstufenErhoehen(db::Recordset& Personen, const db::Recordset& Liste)
         db::Recordset liste = Liste.Clone();
         erhoehen(liste, QStringLiteral("OPVorgang.Mahnstufe"));
     } catch (const vb::NummerFehler&) {
+        // A list that cannot be copied raises no item levels; the persons' levels stay raised.
     }
 }
