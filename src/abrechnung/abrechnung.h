@@ -162,6 +162,8 @@ public:
     qint64 abfragen() const { return m_abfragen; }
 
 private:
+    // The control columns at the right end of a result, common to every tab; returns the last column.
+    int steuerspaltenSetzen(const Feld& f);
     struct Einzellauf;
     // Statement helpers.
     void zeilenartSchreiben(Einzellauf& l, int Tab, const QString& code, const QString& vorgabe,

@@ -72,13 +72,7 @@ void Abrechnung::EinzelabrechnungErstellen(int Tab)
         f.setSpaltenart(3, Spaltenart::Zahl);
         for (int s = 4; s <= ergebnisSpalte(Tab); ++s) f.setSpaltenart(s, Spaltenart::Betrag);
     }
-    const int L = f.obersteSpalte();
-    SpalteZeilenart = L;
-    SpalteAufteilung = L - 1;
-    SpalteSchluesselArt = L - 2;
-    SpaltePositionNr = L - 3;
-    SpalteSchluessel = L - 4;
-    SpalteAnteil = L - 5;
+    const int L = steuerspaltenSetzen(f);
     SpalteSchluesselText = L - 8;
     SpalteOPKontoNr = L - 9;
     SpalteWohnungNr = L - 10;

@@ -33,13 +33,7 @@ struct Abrechnung::Gesamtlauf {
 void Abrechnung::GesamtabrechnungErstellen(int Tab)
 {
     Feld& f = Ergebnis[std::size_t(Tab)];
-    const int L = f.obersteSpalte();
-    SpalteZeilenart = L;
-    SpalteAufteilung = L - 1;
-    SpalteSchluesselArt = L - 2;
-    SpaltePositionNr = L - 3;
-    SpalteSchluessel = L - 4;
-    SpalteAnteil = L - 5;
+    const int L = steuerspaltenSetzen(f);
     SpalteMehrhausAnlage = L - 7;
     Gesamtlauf g;
     WarmwasserFehler[std::size_t(Tab)] = false;

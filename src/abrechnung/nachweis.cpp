@@ -12,10 +12,8 @@
 
 namespace abrechnung {
 
-void Abrechnung::KontennachweisErstellen(int Tab)
+int Abrechnung::steuerspaltenSetzen(const Feld& f)
 {
-    Feld& f = Ergebnis[std::size_t(Tab)];
-    const QString zuordnung = Auswertungsart == 1 ? QStringLiteral("AbrechnungspositionWiPlan") : QStringLiteral("Abrechnungsposition");
     const int L = f.obersteSpalte();
     SpalteZeilenart = L;
     SpalteAufteilung = L - 1;
@@ -23,6 +21,14 @@ void Abrechnung::KontennachweisErstellen(int Tab)
     SpaltePositionNr = L - 3;
     SpalteSchluessel = L - 4;
     SpalteAnteil = L - 5;
+    return L;
+}
+
+void Abrechnung::KontennachweisErstellen(int Tab)
+{
+    Feld& f = Ergebnis[std::size_t(Tab)];
+    const QString zuordnung = Auswertungsart == 1 ? QStringLiteral("AbrechnungspositionWiPlan") : QStringLiteral("Abrechnungsposition");
+    const int L = steuerspaltenSetzen(f);
     SpalteMehrhausAnlage = L - 7;
     const int text0[] = {0, 3, 5, 9, 11, 15}, doppel[] = {1, 2, 4, 10, 14};
     for (int s : text0) f.setSpaltenart(s, Spaltenart::Text);
