@@ -19,40 +19,8 @@ vb::Currency zelle(const QVariant& v)
 
 void AbrechnungTest::SetUp()
 {
-    mandantZuruecksetzen();
-    programmZuruecksetzen();
-    zeitraumZuruecksetzen();
-    FesteListenSetzen();
-    programm().Arbeitsbereich = &db::workspace();
-    programm().DatenVerzeichnis = ordner.path() + QStringLiteral("/");
-    mandant().MandantDatei = QStringLiteral("TORV001.MDB");
-    {
-        db::Database d = db::workspace().CreateDatabase(ordner.file(QStringLiteral("TORV001.MDB")));
-        SkriptAusfuehren(d, QStringLiteral(TORVALA_SOURCE_DIR "/data/schema.sql"));
-        d.Close();
-    }
-    ASSERT_TRUE(HauptdatenbankOeffnen());
-    mandant().AktuelleMandantNr = 1;
-    mandant().AktuellesBuchungsjahr = 2020;
-    mandant().GeschaeftsjahrAbweichend = false;
-    mandant().GeschaeftsjahrStartmonat = 1;
+    MandantTest::SetUp();
     ZahlenformateSetzen();
-    MonatSperreLesen();
-    ZeitraumSetzen(0);
-}
-
-void AbrechnungTest::TearDown()
-{
-    while (db::workspace().transaktionsTiefe() > 0) db::workspace().Rollback();
-    mandantZuruecksetzen();
-}
-
-void AbrechnungTest::sql(const QString& text) { mandant().Hauptdatenbank.Execute(text, db::dbFailOnError); }
-
-QVariant AbrechnungTest::wert(const QString& text)
-{
-    db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(text, db::dbOpenSnapshot);
-    return rs.Eof() ? QVariant() : rs.Fields(0).Value();
 }
 
 void AbrechnungTest::objekt(int nr, const QString& suchname, const QString& heizung, const QString& verteilung, double prozent,

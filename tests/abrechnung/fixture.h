@@ -7,20 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "abrechnung/abrechnung.h"
+#include "mandantfixture.h"
 #include "platform/vb/currency.h"
-#include "support/testfolder.h"
 
 inline vb::Currency euro(double d) { return vb::Currency::fromDouble(d); }
 // A cell as money (Null and "" as 0).
 vb::Currency zelle(const QVariant& v);
 
-class AbrechnungTest : public ::testing::Test {
+// The client of the posting tests, with number formats set.
+class AbrechnungTest : public MandantTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    void sql(const QString& text);
-    QVariant wert(const QString& text);
+    void sql(const QString& text) { ausfuehren(text); }
 
     void objekt(int nr, const QString& suchname = QStringLiteral("Haus"), const QString& heizung = QStringLiteral("F"),
                 const QString& verteilung = QStringLiteral("P"), double prozent = 0, bool fern = false, double tw = 0, double hu = 0);
@@ -48,7 +47,6 @@ protected:
     // Selection row of tab 0/1 whose occupancy number is `belegungNr`.
     int auswahlZeile(int tab, int belegungNr) const;
 
-    TestFolder ordner;
     abrechnung::Abrechnung a;
     int m_lfd = 0;
 };
