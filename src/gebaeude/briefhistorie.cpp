@@ -1,0 +1,70 @@
+#include "gebaeude/briefhistorie.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "platform/db/recordset.h"
+#include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
+#include "platform/vb/konvertierung.h"
+
+namespace gebaeude {
+
+QList<HistorieZeile> Briefhistorie(db::Database& d, bool wohnung, int nr)
+{
+    const QString bedingung = wohnung ? QStringLiteral("Briefhistorie.HistorieArt = 'W' AND Briefhistorie.WohnungNr = %1").arg(nr)
+                                      : QStringLiteral("Briefhistorie.HistorieArt IN ('E', 'M') AND Briefhistorie.GebäudeNr = %1").arg(nr);
+    QList<HistorieZeile> zeilen;
+    db::Recordset rs = d.OpenRecordset(
+        QStringLiteral("SELECT Briefhistorie.Nr, Briefhistorie.Datum, Briefhistorie.Bemerkung, Briefhistorie.Kategorie, "
+                       "Briefhistorie.Verfasser, Briefhistorie.Reportdatei, Personenkonten.Suchname FROM Briefhistorie LEFT JOIN "
+                       "Personenkonten ON Briefhistorie.AdressNr = Personenkonten.AdressNr WHERE %1 "
+                       "ORDER BY Briefhistorie.Datum DESC, Briefhistorie.Nr DESC")
+            .arg(bedingung),
+        db::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        HistorieZeile z;
+        z.Nr = rs.Fields(0).Value().toInt();
+        const QVariant datum = rs.Fields(1).Value();
+        if (!vb::IsNull(datum)) z.Datum = vb::CDate(datum).date();
+        z.Bemerkung = rs.Fields(2).Value().toString();
+        z.Kategorie = rs.Fields(3).Value().toString();
+        z.Verfasser = rs.Fields(4).Value().toString();
+        z.Reportdatei = rs.Fields(5).Value().toString();
+        z.Person = rs.Fields(6).Value().toString();
+        zeilen.append(z);
+    }
+    return zeilen;
+}
+
+bool HistoriedateiGueltig(const QString& name)
+{
+    static const QRegularExpression muster(QStringLiteral("^H\\d{14}\\.LL$"), QRegularExpression::CaseInsensitiveOption);
+    return muster.match(name).hasMatch();
+}
+
+bool BriefhistorieLoeschen(db::Database& d, int nr, const QString& ordner)
+{
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT Reportdatei FROM Briefhistorie WHERE Nr = %1").arg(nr), db::dbOpenSnapshot);
+    if (rs.Eof()) return false;
+    // Older rows may hold the path with the folder; only the name counts, and only a preview name.
+    QString name = rs.Fields(0).Value().toString().trimmed();
+    rs.Close();
+    name = name.mid(name.lastIndexOf(QRegularExpression(QStringLiteral("[\\\\/]"))) + 1);
+    const bool mitDatei = !name.isEmpty();
+    if (mitDatei && !HistoriedateiGueltig(name)) {
+        ui::MsgBox(QStringLiteral("Die Datei \"%1\" liegt nicht im Historie-Ordner und wird nicht gelöscht.").arg(name), ui::vbOKOnly);
+        return false;
+    }
+    try {
+        d.Execute(QStringLiteral("DELETE * FROM Briefhistorie WHERE Nr = %1").arg(nr), db::dbFailOnError);
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Löschen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        return false;
+    }
+    if (mitDatei) QFile::remove(QDir(ordner).filePath(name));
+    return true;
+}
+
+} // namespace gebaeude

@@ -1,0 +1,106 @@
+#include "gebaeude/stammdaten.h"
+
+#include "core/belegkreislauf.h"
+#include "platform/db/jetsql.h"
+#include "platform/db/recordset.h"
+#include "platform/db/transaktion.h"
+#include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
+
+namespace gebaeude {
+
+namespace {
+
+int zahl(db::Database& d, const QString& sql)
+{
+    db::Recordset rs = d.OpenRecordset(sql, db::dbOpenSnapshot);
+    return rs.Eof() ? 0 : rs.Fields(0).Value().toInt();
+}
+
+int neueZeile(db::Database& d, const QString& tabelle, const QString& nummernfeld, const QString& nummer, int objektNr)
+{
+    try {
+        db::Recordset rs = d.OpenRecordset(tabelle, db::dbOpenTable);
+        rs.AddNew();
+        rs.Fields(nummernfeld).setValue(nummer);
+        if (objektNr > 0) rs.Fields(QStringLiteral("ObjektNr")).setValue(objektNr);
+        rs.Update();
+        rs.setBookmark(rs.LastModified());
+        return rs.Fields(QStringLiteral("Nr")).Value().toInt();
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Erzeugen des neuen Datensatzes!") + QLatin1Char('\r') + vb::fehlerZeilen(f), ui::vbOKOnly);
+        return 0;
+    }
+}
+
+} // namespace
+
+int GebaeudeNeu(db::Database& d)
+{
+    QString nummer = NeueNummerErmitteln(8, false).toString();
+    if (nummer.isEmpty()) nummer = QStringLiteral("00001");
+    return neueZeile(d, QStringLiteral("Objekt"), QStringLiteral("GebäudeNr"), nummer, 0);
+}
+
+int WohnungNeu(db::Database& d, int objektNr)
+{
+    QString nummer = NeueNummerErmitteln(10, false).toString();
+    if (nummer.isEmpty()) nummer = QStringLiteral("00001");
+    return neueZeile(d, QStringLiteral("Wohnung"), QStringLiteral("WohnungNr"), nummer, objektNr);
+}
+
+int WohnungenDesGebaeudes(db::Database& d, int objektNr)
+{
+    return zahl(d, QStringLiteral("SELECT COUNT(*) FROM Wohnung WHERE ObjektNr = %1").arg(objektNr));
+}
+
+int AnhaengeDerWohnung(db::Database& d, int wohnungNr)
+{
+    return zahl(d, QStringLiteral("SELECT COUNT(*) FROM Belegung WHERE WohnungNr = %1").arg(wohnungNr))
+        + zahl(d, QStringLiteral("SELECT COUNT(*) FROM ZusatzwerteWohnung WHERE WohnungNr = %1").arg(wohnungNr))
+        + zahl(d, QStringLiteral("SELECT COUNT(*) FROM Verbrauchswerte WHERE WohnungNr = %1").arg(wohnungNr));
+}
+
+QString LoeschFrage(bool gebaeude, const QString& nummer, const QString& suchname, int anhaenge)
+{
+    QString t = QStringLiteral("Möchten Sie ") + (gebaeude ? QStringLiteral("das aktuelle Gebäude") : QStringLiteral("die aktuelle Wohnung"))
+        + QStringLiteral("\r\r") + (gebaeude ? QStringLiteral("Gebäude-Nr: ") : QStringLiteral("Wohnung-Nr: ")) + nummer
+        + QStringLiteral("\rSuchname: ") + suchname + QStringLiteral("\r\r");
+    if (anhaenge > 0)
+        t += QStringLiteral("mit ihren Belegungen, Zusatzwerten und Verbrauchswerten (%1 Zeilen)\r").arg(anhaenge);
+    return t + QStringLiteral("wirklich löschen?");
+}
+
+bool GebaeudeLoeschen(db::Database& d, int objektNr)
+{
+    if (WohnungenDesGebaeudes(d, objektNr) > 0) {
+        ui::MsgBox(QStringLiteral("Das Gebäude hat noch Wohnungen.\rBitte löschen Sie zuerst die Wohnungen des Gebäudes."),
+                   ui::vbOKOnly + ui::vbExclamation);
+        return false;
+    }
+    try {
+        d.Execute(QStringLiteral("DELETE * FROM Objekt WHERE Nr = %1").arg(objektNr), db::dbFailOnError);
+        return true;
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Löschen!") + QLatin1Char('\r') + vb::fehlerZeilen(f), ui::vbOKOnly);
+        return false;
+    }
+}
+
+bool WohnungLoeschen(db::Database& d, int wohnungNr)
+{
+    try {
+        db::Transaktion t;
+        for (const char* tabelle : {"Belegung", "ZusatzwerteWohnung", "Verbrauchswerte"})
+            d.Execute(QStringLiteral("DELETE * FROM %1 WHERE WohnungNr = %2").arg(QString::fromLatin1(tabelle)).arg(wohnungNr),
+                      db::dbFailOnError);
+        d.Execute(QStringLiteral("DELETE * FROM Wohnung WHERE Nr = %1").arg(wohnungNr), db::dbFailOnError);
+        t.commit();
+        return true;
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Löschen!") + QLatin1Char('\r') + vb::fehlerZeilen(f), ui::vbOKOnly);
+        return false;
+    }
+}
+
+} // namespace gebaeude

@@ -1,0 +1,324 @@
+#include "gebaeude/window/belegungswechsel.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "core/mandant.h"
+#include "gebaeude/belegung.h"
+#include "platform/db/recordset.h"
+#include "platform/meldung/meldung.h"
+#include "platform/vb/currency.h"
+#include "platform/vb/fehler.h"
+#include "platform/vb/konvertierung.h"
+
+namespace gebaeude {
+
+namespace {
+
+const QString kDatum = QStringLiteral("dd.MM.yyyy");
+db::Database& datenbank() { return mandant().Hauptdatenbank; }
+QDate datumLesen(const QString& text) { return QDate::fromString(text.trimmed(), kDatum); }
+
+} // namespace
+
+BelegungsWechsel::BelegungsWechsel(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("BelegungsWechsel"));
+    setWindowTitle(QStringLiteral("Wechsel"));
+    auto* raster = new QGridLayout(this);
+    TDBCalendar1 = new QCalendarWidget(this);
+    TDBCalendar1->setObjectName(QStringLiteral("TDBCalendar1"));
+    TDBDate1 = new QLineEdit(this);
+    TDBDate1->setObjectName(QStringLiteral("TDBDate1"));
+    TDBDate1->setToolTip(QStringLiteral("Wechseldatum"));
+    TDBNumber1 = new QLineEdit(this);
+    TDBNumber1->setObjectName(QStringLiteral("TDBNumber1"));
+    TDBNumber1->setAlignment(Qt::AlignRight);
+    Leerstand = new QCheckBox(QStringLiteral("&Leerstand"), this);
+    Leerstand->setObjectName(QStringLiteral("Leerstand"));
+    Leerstand->setToolTip(QStringLiteral("Die neue Belegung als Leerstand erzeugen"));
+    Speichern = new QPushButton(QStringLiteral("Speichern"), this);
+    Speichern->setObjectName(QStringLiteral("Speichern"));
+    Abbruch = new QPushButton(QStringLiteral("Abbruch"), this);
+    Abbruch->setObjectName(QStringLiteral("Abbruch"));
+    for (QPushButton* b : {Speichern, Abbruch}) b->setAutoDefault(false);
+    Label1 = new QLabel(this);
+    Label1->setFrameShape(QFrame::Box);
+    Label1->setWordWrap(true);
+    TDBGrid1 = new QTableWidget(this);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGrid1->setAlternatingRowColors(true);
+    TDBGrid2 = new QTableWidget(this);
+    TDBGrid2->setObjectName(QStringLiteral("TDBGrid2"));
+    TDBGrid2->setAlternatingRowColors(true);
+    TDBGrid2->installEventFilter(this);
+    raster->addWidget(TDBCalendar1, 0, 0, 3, 1);
+    raster->addWidget(TDBDate1, 0, 1);
+    raster->addWidget(TDBNumber1, 1, 1);
+    raster->addWidget(Leerstand, 1, 1);
+    raster->addWidget(Speichern, 0, 2);
+    raster->addWidget(Abbruch, 1, 2);
+    raster->addWidget(Label1, 2, 1, 1, 2);
+    raster->addWidget(new QLabel(QStringLiteral("Adressen"), this), 3, 0, 1, 3);
+    raster->addWidget(TDBGrid1, 4, 0, 1, 3);
+    raster->addWidget(new QLabel(QStringLiteral("Bisherige Belegung"), this), 5, 0, 1, 3);
+    raster->addWidget(TDBGrid2, 6, 0, 1, 3);
+    for (QWidget* w : {static_cast<QWidget*>(TDBDate1), static_cast<QWidget*>(TDBNumber1), static_cast<QWidget*>(Leerstand)})
+        w->installEventFilter(this);
+
+    connect(TDBCalendar1, &QCalendarWidget::selectionChanged, this, [this] {
+        if (m_laden) return;
+        m_laden = true;
+        TDBDate1->setText(TDBCalendar1->selectedDate().toString(kDatum));
+        m_laden = false;
+    });
+    connect(TDBCalendar1, &QCalendarWidget::activated, this, [this] { Speichern->setFocus(); });
+    connect(TDBDate1, &QLineEdit::textEdited, this, &BelegungsWechsel::datumAusFeld);
+    connect(TDBNumber1, &QLineEdit::textChanged, this, &BelegungsWechsel::betragGeaendert);
+    connect(Speichern, &QPushButton::clicked, this, &BelegungsWechsel::speichern);
+    connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
+    connect(TDBGrid2, &QTableWidget::cellChanged, this, &BelegungsWechsel::zeileGeaendert);
+}
+
+void BelegungsWechsel::Daten(int wohnungNr, const QFont& Ft, const QString& gridTitel, int datenart)
+{
+    m_wohnungNr = wohnungNr;
+    m_datenart = datenart;
+    m_titel = QString(gridTitel).replace(QStringLiteral("-Belegung"), QString(), Qt::CaseInsensitive);
+    setFont(Ft);
+    const bool person = istPersonenart(datenart);
+    setWindowTitle(QStringLiteral("Wechsel ") + m_titel + QStringLiteral("-Belegung"));
+    TDBNumber1->setVisible(!person);
+    Leerstand->setVisible(datenart == 3);
+    TDBGrid1->setVisible(person);
+    TDBNumber1->setToolTip(m_titel + QStringLiteral(" eingeben"));
+    TDBNumber1->setText(QStringLiteral("0,00"));
+    const QString rolle = datenart == 3 ? QStringLiteral("Mieter") : QStringLiteral("Eigentümer");
+    Label1->setText(person ? QStringLiteral("Bitte geben Sie oben das Wechseldatum ein, in der Adressenliste markieren Sie den neuen ")
+                                 + rolle + QStringLiteral(".\rMit 'Speichern' wird die gewählte Adresse als neuer ") + rolle
+                                 + QStringLiteral(" eingesetzt. \rZur Kontrolle wird die bisherige Belegung unten angezeigt.")
+                           : QStringLiteral("Bitte geben Sie oben das Wechseldatum ein, darunter geben Sie den neuen Wert für ")
+                                 + m_titel + QStringLiteral(" ein.\rMit 'Speichern' wird der eingegebene Wert eingesetzt. \r"
+                                                            "Zur Kontrolle wird die bisherige Belegung unten angezeigt."));
+    // The calendar starts today, but never before the day after the newest start.
+    QDate start = QDate::currentDate();
+    const QDate fruehestens = FruehesterWechsel(datenbank(), wohnungNr, BelegungsArt(datenart));
+    if (fruehestens.isValid()) {
+        TDBCalendar1->setMinimumDate(fruehestens);
+        if (start < fruehestens) start = fruehestens;
+    }
+    TDBCalendar1->setSelectedDate(start);
+    TDBDate1->setText(start.toString(kDatum));
+    if (person) adressenLaden();
+    zeilenLaden();
+    betragGeaendert();
+    if (!person) Speichern->setEnabled(false);
+    TDBDate1->setFocus();
+}
+
+void BelegungsWechsel::adressenLaden()
+{
+    const QString rolle = m_datenart == 2 ? QStringLiteral("Eigentümer") : QStringLiteral("Mieter");
+    TDBGrid1->clear();
+    TDBGrid1->setColumnCount(4);
+    TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("OPKontoNr"), QStringLiteral("Suchname"), QStringLiteral("Adresse"),
+                                         QStringLiteral("Ort")});
+    TDBGrid1->setRowCount(0);
+    try {
+        db::Recordset rs = datenbank().OpenRecordset(
+            QStringLiteral("SELECT AdressNr, OPKontoNr, Suchname, Adresse2, Adresse3 FROM Personenkonten WHERE (%1) ORDER BY AdressNr ASC")
+                .arg(rolle),
+            db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const int z = TDBGrid1->rowCount();
+            TDBGrid1->insertRow(z);
+            for (int s = 0; s < 4; ++s) {
+                auto* item = new QTableWidgetItem(rs.Fields(s + 1).Value().toString());
+                if (s == 0) item->setData(Qt::UserRole, rs.Fields(0).Value());
+                TDBGrid1->setItem(z, s, item);
+            }
+        }
+    } catch (const vb::NummerFehler&) {
+        // An address list that cannot be read stays empty; saving then says so.
+    }
+    if (TDBGrid1->rowCount() > 0) TDBGrid1->selectRow(0);
+    TDBGrid1->horizontalHeader()->setStretchLastSection(true);
+}
+
+void BelegungsWechsel::zeilenLaden()
+{
+    const bool person = istPersonenart(m_datenart);
+    const bool alt = TDBGrid2->blockSignals(true);
+    TDBGrid2->clear();
+    TDBGrid2->setColumnCount(3);
+    TDBGrid2->setHorizontalHeaderLabels(
+        {QStringLiteral("Von"), QStringLiteral("Bis"),
+         person ? (m_datenart == 2 ? QStringLiteral("Eigentümer") : QStringLiteral("Mieter")) : m_titel});
+    const auto zeilen = Zeitlinie(datenbank(), m_wohnungNr, BelegungsArt(m_datenart));
+    TDBGrid2->setRowCount(int(zeilen.size()));
+    for (int z = 0; z < zeilen.size(); ++z) {
+        const BelegungsZeile& b = zeilen[z];
+        auto* von = new QTableWidgetItem(b.Von.toString(kDatum));
+        von->setData(Qt::UserRole, b.Nr);
+        TDBGrid2->setItem(z, 0, von);
+        TDBGrid2->setItem(z, 1, new QTableWidgetItem(b.Bis.toString(kDatum)));
+        QString text;
+        if (!person) text = b.Wert.toString();
+        else if (b.Leerstand && m_datenart == 3) text = QStringLiteral("Leerstand");
+        else if (!vb::IsNull(b.AdressNr)) {
+            db::Recordset rs = datenbank().OpenRecordset(
+                QStringLiteral("SELECT Suchname FROM Personenkonten WHERE AdressNr = %1").arg(vb::CLng(b.AdressNr)), db::dbOpenSnapshot);
+            if (!rs.Eof()) text = rs.Fields(0).Value().toString();
+        }
+        auto* drei = new QTableWidgetItem(text);
+        drei->setFlags(drei->flags() & ~Qt::ItemIsEditable);
+        if (!person) drei->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (b.Leerstand && m_datenart == 3) {
+            for (QTableWidgetItem* i : {von, TDBGrid2->item(z, 1), drei}) i->setForeground(QColor(255, 0, 0));
+        }
+        TDBGrid2->setItem(z, 2, drei);
+    }
+    TDBGrid2->horizontalHeader()->setStretchLastSection(true);
+    TDBGrid2->blockSignals(alt);
+}
+
+void BelegungsWechsel::datumAusFeld()
+{
+    const QDate d = datumLesen(TDBDate1->text());
+    if (!d.isValid() || m_laden) return;
+    m_laden = true;
+    TDBCalendar1->setSelectedDate(d);
+    m_laden = false;
+}
+
+void BelegungsWechsel::betragGeaendert()
+{
+    if (istPersonenart(m_datenart)) {
+        Speichern->setEnabled(true);
+        return;
+    }
+    const auto betrag = vb::Currency::parse(TDBNumber1->text().trimmed());
+    Speichern->setEnabled(betrag && *betrag != vb::Currency());
+}
+
+void BelegungsWechsel::speichern()
+{
+    const bool person = istPersonenart(m_datenart);
+    const int zeile = TDBGrid1->currentRow() >= 0 ? TDBGrid1->currentRow() : 0;
+    if (person && TDBGrid1->rowCount() == 0) {
+        ui::MsgBox(QStringLiteral("Bitte erzeugen Sie zuerst einen Adress-Datensatz mit\rStammdaten/Personenkonten, damit eine "
+                                  "Personen-Zuordnung erfolgen kann."),
+                   ui::vbOKOnly);
+        return;
+    }
+    const QDate ab = TDBCalendar1->selectedDate();
+    if (datumLesen(TDBDate1->text()) != ab) {
+        ui::MsgBox(QStringLiteral("Bitte geben Sie ein gültiges Wechseldatum ein."), ui::vbOKOnly);
+        TDBDate1->setFocus();
+        return;
+    }
+    NeueBelegung neu;
+    QString fuer;
+    if (!person) {
+        neu.Wert = vb::Currency::parse(TDBNumber1->text().trimmed()).value_or(vb::Currency());
+        fuer = TDBNumber1->text() + QStringLiteral("  als: ") + m_titel;
+    } else if (m_datenart == 3 && Leerstand->isChecked()) {
+        neu.Leerstand = true;
+        fuer = QStringLiteral("Leerstand");
+    } else {
+        neu.AdressNr = TDBGrid1->item(zeile, 0)->data(Qt::UserRole);
+        fuer = TDBGrid1->item(zeile, 0)->text() + QStringLiteral(" / ") + TDBGrid1->item(zeile, 1)->text();
+    }
+    const int antwort = ui::MsgBox(QStringLiteral("Wechsel für folgende Daten durchführen:\r\n\r\nAb : ") + ab.toString(kDatum)
+                                       + QStringLiteral("\r\nfür: ") + fuer,
+                                   ui::vbYesNoCancel + ui::vbQuestion, windowTitle());
+    if (antwort == ui::vbCancel) return;
+    if (antwort == ui::vbNo) {
+        reject();
+        return;
+    }
+    if (WechselSchreiben(datenbank(), m_wohnungNr, m_datenart, ab, neu)) accept();
+}
+
+void BelegungsWechsel::zeileGeaendert(int zeile, int spalte)
+{
+    if (spalte > 1) return;
+    QTableWidgetItem* von = TDBGrid2->item(zeile, 0);
+    QTableWidgetItem* bis = TDBGrid2->item(zeile, 1);
+    if (!von || !bis) return;
+    const QDate v = datumLesen(von->text());
+    const QDate b = datumLesen(bis->text());
+    // A start must be a date; an end may be empty (the row is open again).
+    if (!v.isValid() || (!b.isValid() && !bis->text().trimmed().isEmpty())) {
+        zeilenLaden();
+        return;
+    }
+    try {
+        ZeileKorrigieren(datenbank(), von->data(Qt::UserRole).toInt(), v, b);
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Speichern der Belegung!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+    }
+    zeilenLaden();
+}
+
+void BelegungsWechsel::zeileLoeschen()
+{
+    const int zeile = TDBGrid2->currentRow();
+    if (zeile < 0 || !TDBGrid2->item(zeile, 0)) return;
+    try {
+        ZeileLoeschen(datenbank(), TDBGrid2->item(zeile, 0)->data(Qt::UserRole).toInt());
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Löschen der Belegung!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+    }
+    zeilenLaden();
+}
+
+bool BelegungsWechsel::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (o == TDBGrid2) {
+        if (k->key() == Qt::Key_Delete) {
+            zeileLoeschen();
+            return true;
+        }
+        return false;
+    }
+    if (o == TDBDate1 && (k->modifiers() & Qt::KeypadModifier) && (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus)) {
+        const QDate d = datumLesen(TDBDate1->text());
+        if (d.isValid()) {
+            const QDate neu = d.addDays(k->key() == Qt::Key_Plus ? 1 : -1);
+            if (neu >= TDBCalendar1->minimumDate()) {
+                TDBDate1->setText(neu.toString(kDatum));
+                datumAusFeld();
+            }
+        }
+        return true;
+    }
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void BelegungsWechsel::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace gebaeude

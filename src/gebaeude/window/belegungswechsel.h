@@ -1,0 +1,52 @@
+#pragma once
+// The change of occupancy of one time line of a flat: from a date a new owner, tenant, vacancy
+// or amount. Below, the rows of the line so far, whose dates can be corrected and which can be
+// deleted.
+#include <QDialog>
+#include <QFont>
+
+class QCalendarWidget;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace gebaeude {
+
+class BelegungsWechsel : public QDialog {
+    Q_OBJECT
+public:
+    explicit BelegungsWechsel(QWidget* parent = nullptr);
+    // The flat's Nr, the font, the caption of the caller's grid and the kind 2 to 9.
+    void Daten(int wohnungNr, const QFont& Ft, const QString& gridTitel, int datenart);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void adressenLaden();
+    void zeilenLaden();
+    void speichern();
+    void zeileGeaendert(int zeile, int spalte);
+    void zeileLoeschen();
+    void datumAusFeld();
+    void betragGeaendert();
+
+    int m_wohnungNr = 0;
+    int m_datenart = 4;
+    QString m_titel;
+    bool m_laden = false;
+    QCalendarWidget* TDBCalendar1 = nullptr;
+    QLineEdit* TDBDate1 = nullptr;
+    QLineEdit* TDBNumber1 = nullptr;
+    QCheckBox* Leerstand = nullptr;
+    QPushButton* Speichern = nullptr;
+    QPushButton* Abbruch = nullptr;
+    QLabel* Label1 = nullptr;
+    QTableWidget* TDBGrid1 = nullptr;   // addresses
+    QTableWidget* TDBGrid2 = nullptr;   // rows so far
+};
+
+} // namespace gebaeude

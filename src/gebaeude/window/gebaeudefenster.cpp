@@ -1,0 +1,742 @@
+#include "gebaeude/window/gebaeudefenster.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "gebaeude/belegung.h"
+#include "gebaeude/briefe.h"
+#include "gebaeude/briefhistorie.h"
+#include "gebaeude/stammdaten.h"
+#include "gebaeude/uebersicht.h"
+#include "gebaeude/window/belegungswechsel.h"
+#include "gebaeude/window/mietassistent.h"
+#include "openitems/window/opbrieftext.h"
+#include "platform/db/jetsql.h"
+#include "platform/db/recordset.h"
+#include "platform/meldung/meldung.h"
+#include "platform/vb/currency.h"
+#include "platform/vb/fehler.h"
+#include "platform/vb/konvertierung.h"
+#include "platform/print/typen.h"
+#include "reports/druckauswahl.h"
+#include "reports/druckparameter.h"
+#include "reports/reportausgabe.h"
+#include "reports/variablen.h"
+
+#include <cmath>
+
+namespace gebaeude {
+
+namespace {
+
+const QString kDatum = QStringLiteral("dd.MM.yyyy");
+db::Database& datenbank() { return mandant().Hauptdatenbank; }
+std::function<int(QDialog*)>& dialogAusfuehren()
+{
+    static std::function<int(QDialog*)> f = [](QDialog* d) { return d->exec(); };
+    return f;
+}
+
+QString geld(const std::optional<vb::Currency>& c)
+{
+    return c ? QLocale(QLocale::German).toString(c->toDouble(), 'f', 2) : QString();
+}
+
+QTableWidget* neuesGrid(QWidget* eltern, const QString& name, const QStringList& spalten)
+{
+    auto* g = new QTableWidget(eltern);
+    g->setObjectName(name);
+    g->setColumnCount(int(spalten.size()));
+    g->setHorizontalHeaderLabels(spalten);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setAlternatingRowColors(true);
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->verticalHeader()->setDefaultSectionSize(20);
+    return g;
+}
+
+void zeileSetzen(QTableWidget* g, int z, const QStringList& texte, const QList<int>& rechts = {})
+{
+    for (int s = 0; s < texte.size(); ++s) {
+        auto* i = new QTableWidgetItem(texte[s]);
+        if (rechts.contains(s)) i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        g->setItem(z, s, i);
+    }
+}
+
+struct Feld {
+    const char16_t* name;
+    const char16_t* beschriftung;
+    enum Art { Text, Ganzzahl, Zahl } art;
+    double min = 0, max = 0;
+};
+const Feld kGebaeudeFelder[] = {
+    {u"GebäudeNr", u"Gebäude-Nr", Feld::Text}, {u"Suchname", u"Suchname", Feld::Text},
+    {u"Strasse", u"Straße", Feld::Text},       {u"PLZ", u"PLZ", Feld::Text},
+    {u"Ort", u"Ort", Feld::Text},              {u"Baujahr", u"Baujahr", Feld::Ganzzahl, 0, 2200},
+    {u"Grundstücksgröße", u"Grundstücksgröße", Feld::Zahl, 0, 1e9},
+    {u"Hausmeister", u"Hausmeister", Feld::Text}, {u"Versammlungsort", u"Versammlungsort", Feld::Text},
+    {u"Mietspiegel", u"Mietspiegel", Feld::Zahl, 0, 1e6}, {u"Bemerkung", u"Bemerkung", Feld::Text},
+};
+const Feld kWohnungsFelder[] = {
+    {u"WohnungNr", u"Wohnung-Nr", Feld::Text},     {u"Suchname", u"Suchname", Feld::Text},
+    {u"Lage im Objekt", u"Lage im Objekt", Feld::Text}, {u"Wohnfläche", u"Wohnfläche", Feld::Zahl, 0, 1e6},
+    {u"Heizfläche", u"Heizfläche", Feld::Zahl, 0, 1e6}, {u"Miteigentumsanteil", u"Miteigentumsanteil", Feld::Zahl, 0, 1e9},
+    {u"Rücklagenanteil", u"Rücklagenanteil", Feld::Zahl, 0, 1e9}, {u"Zimmer", u"Zimmer", Feld::Ganzzahl, 0, 999},
+    {u"Garagen", u"Garagen", Feld::Ganzzahl, 0, 999}, {u"Stellplätze", u"Stellplätze", Feld::Ganzzahl, 0, 999},
+    {u"Stockwerk", u"Stockwerk", Feld::Ganzzahl, -9, 999}, {u"Mietspiegel", u"Mietspiegel", Feld::Zahl, 0, 1e6},
+    {u"Bemerkung", u"Bemerkung", Feld::Text},
+};
+
+// Grid captions of the time lines by kind.
+const char16_t* const kLinienTitel[10] = {nullptr, nullptr, u"Eigentümer-Belegung", u"Mieter-Belegung", u"Miete",
+                                          u"Garagenmiete", u"Heizkosten", u"Hausgeld", u"Rücklage", u"Nebenkosten"};
+
+} // namespace
+
+void Gebaeude::setDialogAusfuehren(std::function<int(QDialog*)> f) { dialogAusfuehren() = std::move(f); }
+
+Gebaeude::Gebaeude(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Gebäude"));
+    setWindowTitle(QStringLiteral("Gebäudeverwaltung"));
+    aufbauen();
+    GebaeudelisteLaden();
+    EingabefelderFreigeben();
+}
+
+Gebaeude::~Gebaeude() = default;
+
+void Gebaeude::aufbauen()
+{
+    auto* haupt = new QVBoxLayout(this);
+    haupt->setContentsMargins(0, 0, 0, 0);
+    m_band = new QToolBar(this);
+    m_band->setObjectName(QStringLiteral("mitb"));
+    struct Werkzeug {
+        const char16_t* name;
+        const char16_t* text;
+        const char16_t* tipp;
+        QKeySequence taste;
+    };
+    const Werkzeug werkzeuge[] = {
+        {u"Neu", u"Neu<F9>", u"Neues Gebäude erzeugen", QKeySequence(Qt::Key_F9)},
+        {u"Löschen", u"&Löschen", u"Das aktuelle Gebäude löschen", QKeySequence(Qt::ALT | Qt::Key_L)},
+        {u"Suchen", u"Suche<F3>", u"Datensuche aufrufen", QKeySequence(Qt::Key_F3)},
+        {u"Drucken", u"&Drucken", u"Aktuellen Datensatz einzeln ausdrucken", QKeySequence(Qt::ALT | Qt::Key_D)},
+        {u"Listen", u"Lis&ten", u"Aktuelle Daten als Liste ausdrucken", QKeySequence(Qt::ALT | Qt::Key_T)},
+        {u"OPBuchen", u"&OP's", u"OP-Buchungen für das aktuelle Gebäude vornehmen", QKeySequence(Qt::ALT | Qt::Key_O)},
+        {u"Verbrauch", u"&Verbrauch", u"Verbrauchsdaten eingeben", QKeySequence(Qt::ALT | Qt::Key_V)},
+        {u"Schlüssel", u"&Schlüssel", u"Zeitabhängige Umlageschlüssel eingeben", QKeySequence(Qt::ALT | Qt::Key_S)},
+        {u"Erhöhen", u"Er&höhen", u"Erhöhungs-Assistent für Miete/Hausgeld etc. aufrufen", QKeySequence(Qt::ALT | Qt::Key_H)},
+        {u"Grafik", u"&Grafik", u"Grafik für das aktuelle Gebäude ausgeben", QKeySequence(Qt::ALT | Qt::Key_G)},
+        {u"Schließen", u"Schließen", u"Arbeitsfenster schließen", QKeySequence()},
+    };
+    for (const Werkzeug& w : werkzeuge) {
+        QAction* a = m_band->addAction(QString::fromUtf16(w.text));
+        a->setObjectName(QString::fromUtf16(w.name));
+        a->setToolTip(QString::fromUtf16(w.tipp));
+        a->setShortcut(w.taste);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+        const QString name = a->objectName();
+        connect(a, &QAction::triggered, this, [this, name] { befehl(name); });
+    }
+    haupt->addWidget(m_band);
+
+    auto* teiler = new QSplitter(Qt::Horizontal, this);
+    auto* links = new QSplitter(Qt::Vertical, teiler);
+    TDBGrid1 = neuesGrid(links, QStringLiteral("TDBGrid1"), {QStringLiteral("Gebäude-Nr"), QStringLiteral("Suchname"), QStringLiteral("Ort")});
+    TDBGrid2 = neuesGrid(links, QStringLiteral("TDBGrid2"), {QStringLiteral("Wohnung-Nr"), QStringLiteral("Suchname")});
+    connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
+        if (!m_laden && z != alt) gebaeudeGewechselt();
+    });
+    connect(TDBGrid2, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
+        if (!m_laden && z != alt) wohnungGewechselt();
+    });
+
+    C1Tab1 = new QTabWidget(teiler);
+    C1Tab1->setObjectName(QStringLiteral("C1Tab1"));
+    for (int i = 0; i < 3; ++i) {
+        C1Tab2[i] = new QTabWidget(C1Tab1);
+        C1Tab2[i]->setObjectName(QStringLiteral("C1Tab2_%1").arg(i));
+    }
+    C1Tab1->addTab(C1Tab2[0], QStringLiteral("&1-Übersicht"));
+    C1Tab1->addTab(C1Tab2[1], QStringLiteral("&2-Gebäude"));
+    C1Tab1->addTab(C1Tab2[2], QStringLiteral("&3-Wohnung"));
+    connect(C1Tab1, &QTabWidget::currentChanged, this, [this] {
+        if (C1Tab1->currentIndex() == 0) UebersichtLaden();
+        EingabefelderFreigeben();
+    });
+
+    // Overview: owners and tenants, open items, allocation keys.
+    auto* belegung = new QWidget;
+    auto* bl = new QVBoxLayout(belegung);
+    const char16_t* rollen[2][2] = {{u"Eigentümer", u"Hausgeld"}, {u"Mieter", u"Miete"}};
+    for (int k = 0; k < 2; ++k) {
+        m_uebersicht[k] = neuesGrid(belegung, QStringLiteral("TDBGrid3_%1").arg(k),
+                                    {QStringLiteral("Wohnung"), QStringLiteral("Seit"), QString::fromUtf16(rollen[k][0]),
+                                     QStringLiteral("Seit"), QString::fromUtf16(rollen[k][1])});
+        m_uebersichtSumme[k] = new QLabel(belegung);
+        m_uebersichtSumme[k]->setObjectName(QStringLiteral("Summe_%1").arg(k));
+        m_uebersichtSumme[k]->setAlignment(Qt::AlignRight);
+        bl->addWidget(m_uebersicht[k]);
+        bl->addWidget(m_uebersichtSumme[k]);
+    }
+    C1Tab2[0]->addTab(belegung, QStringLiteral("Belegung"));
+    auto* op = new QWidget;
+    auto* ol = new QVBoxLayout(op);
+    m_offenePosten = neuesGrid(op, QStringLiteral("TDBGrid3_20"),
+                               {QStringLiteral("Konto"), QStringLiteral("Name"), QStringLiteral("Vorgang"), QStringLiteral("Art"),
+                                QStringLiteral("Mahnstufe"), QStringLiteral("Offen")});
+    m_offenePostenSumme = new QLabel(op);
+    m_offenePostenSumme->setAlignment(Qt::AlignRight);
+    ol->addWidget(m_offenePosten);
+    ol->addWidget(m_offenePostenSumme);
+    C1Tab2[0]->addTab(op, QStringLiteral("Offene Posten"));
+    m_schluessel = neuesGrid(nullptr, QStringLiteral("TDBGrid3_21"), {QStringLiteral("Wohnung")});
+    C1Tab2[0]->addTab(m_schluessel, QStringLiteral("Umlageschlüssel"));
+
+    // Building and flat records.
+    auto formular = [this](const Feld* felder, int anzahl, QList<QLineEdit*>& liste, const QString& vorsilbe) {
+        auto* seite = new QWidget;
+        auto* form = new QFormLayout(seite);
+        for (int i = 0; i < anzahl; ++i) {
+            auto* f = new QLineEdit(seite);
+            f->setObjectName(vorsilbe + QString::fromUtf16(felder[i].name));
+            f->setProperty("feld", QString::fromUtf16(felder[i].name));
+            f->setProperty("art", int(felder[i].art));
+            f->setProperty("min", felder[i].min);
+            f->setProperty("max", felder[i].max);
+            if (felder[i].art != Feld::Text) f->setAlignment(Qt::AlignRight);
+            f->installEventFilter(this);
+            connect(f, &QLineEdit::editingFinished, this, [this, f] { feldSpeichern(f); });
+            form->addRow(QString::fromUtf16(felder[i].beschriftung), f);
+            liste << f;
+        }
+        return seite;
+    };
+    C1Tab2[1]->addTab(formular(kGebaeudeFelder, int(std::size(kGebaeudeFelder)), m_gebaeudeFelder, QStringLiteral("Objekt.")),
+                      QStringLiteral("Allgemeines"));
+    auto* briefe = new QWidget;
+    auto* brl = new QVBoxLayout(briefe);
+    auto* optionen = new QHBoxLayout;
+    optionen->addWidget(new QLabel(QStringLiteral("Neuer Brief mit Einbindung dieser Adressen:"), briefe));
+    m_briefAn = new QButtonGroup(briefe);
+    const QStringList an{QStringLiteral("Aktuelle &Eigentümer"), QStringLiteral("Aktuelle &Mieter")};
+    for (int i = 0; i < 2; ++i) {
+        auto* r = new QRadioButton(an[i], briefe);
+        r->setObjectName(QStringLiteral("BriefAn_%1").arg(i));
+        m_briefAn->addButton(r, i);
+        optionen->addWidget(r);
+    }
+    m_briefAn->button(0)->setChecked(true);
+    m_briefKnopf = new QPushButton(QStringLiteral("Neuer Brief"), briefe);
+    m_briefKnopf->setObjectName(QStringLiteral("Command1_0"));
+    connect(m_briefKnopf, &QPushButton::clicked, this, &Gebaeude::gebaeudeBrief);
+    optionen->addWidget(m_briefKnopf);
+    brl->addLayout(optionen);
+    m_historieGebaeude = neuesGrid(briefe, QStringLiteral("TDBGrid3_19"),
+                                   {QStringLiteral("Datum"), QStringLiteral("Bemerkung"), QStringLiteral("Kategorie"), QStringLiteral("Verfasser")});
+    m_historieGebaeude->installEventFilter(this);
+    brl->addWidget(m_historieGebaeude);
+    C1Tab2[1]->addTab(briefe, QStringLiteral("Briefe"));
+
+    auto* wohnung = formular(kWohnungsFelder, int(std::size(kWohnungsFelder)), m_wohnungsFelder, QStringLiteral("Wohnung."));
+    m_mieteProQm = new QLineEdit(wohnung);
+    m_mieteProQm->setObjectName(QStringLiteral("MieteProQm"));
+    m_mieteProQm->setReadOnly(true);
+    m_mieteProQm->setAlignment(Qt::AlignRight);
+    static_cast<QFormLayout*>(wohnung->layout())->addRow(QStringLiteral("Miete / m²"), m_mieteProQm);
+    C1Tab2[2]->addTab(wohnung, QStringLiteral("Allgemeines"));
+    C1Tab2[2]->addTab(zeitlinienSeite({2, 7, 8}), QStringLiteral("Eigentümer"));
+    C1Tab2[2]->addTab(zeitlinienSeite({3, 4, 5}), QStringLiteral("Mieter"));
+    C1Tab2[2]->addTab(zeitlinienSeite({6, 9}), QStringLiteral("Kosten"));
+    m_historieWohnung = neuesGrid(nullptr, QStringLiteral("TDBGrid3_18"),
+                                  {QStringLiteral("Datum"), QStringLiteral("An"), QStringLiteral("Bemerkung"), QStringLiteral("Kategorie")});
+    m_historieWohnung->installEventFilter(this);
+    C1Tab2[2]->addTab(m_historieWohnung, QStringLiteral("Briefe"));
+
+    teiler->setStretchFactor(0, 1);
+    teiler->setStretchFactor(1, 3);
+    haupt->addWidget(teiler);
+}
+
+QWidget* Gebaeude::zeitlinienSeite(std::initializer_list<int> arten)
+{
+    auto* seite = new QWidget;
+    auto* l = new QVBoxLayout(seite);
+    for (int k : arten) {
+        l->addWidget(new QLabel(QString::fromUtf16(kLinienTitel[k]), seite));
+        const QString wert = istPersonenart(k) ? QString::fromUtf16(kLinienTitel[k]).remove(QStringLiteral("-Belegung"))
+                                               : QString::fromUtf16(kLinienTitel[k]);
+        m_linie[k] = neuesGrid(seite, QStringLiteral("TDBGrid3_%1").arg(k), {QStringLiteral("Von"), QStringLiteral("Bis"), wert});
+        l->addWidget(m_linie[k]);
+        m_wechsel[k] = new QPushButton(QStringLiteral("Wechsel ") + wert, seite);
+        m_wechsel[k]->setObjectName(QStringLiteral("Command1_%1").arg(k));
+        connect(m_wechsel[k], &QPushButton::clicked, this, [this, k] { wechsel(k); });
+        l->addWidget(m_wechsel[k], 0, Qt::AlignRight);
+    }
+    return seite;
+}
+
+QAction* Gebaeude::tool(const QString& name) const { return findChild<QAction*>(name); }
+
+void Gebaeude::GebaeudelisteLaden(int positionieren)
+{
+    m_laden = true;
+    TDBGrid1->setRowCount(0);
+    try {
+        db::Recordset rs = datenbank().OpenRecordset(
+            QStringLiteral("SELECT Nr, GebäudeNr, Suchname, Ort FROM Objekt ORDER BY GebäudeNr ASC, Nr"), db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const int z = TDBGrid1->rowCount();
+            TDBGrid1->insertRow(z);
+            zeileSetzen(TDBGrid1, z, {rs.Fields(1).Value().toString(), rs.Fields(2).Value().toString(), rs.Fields(3).Value().toString()});
+            TDBGrid1->item(z, 0)->setData(Qt::UserRole, rs.Fields(0).Value());
+        }
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Lesen der Gebäude!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+    }
+    int zeile = TDBGrid1->rowCount() > 0 ? 0 : -1;
+    for (int z = 0; z < TDBGrid1->rowCount(); ++z)
+        if (TDBGrid1->item(z, 0)->data(Qt::UserRole).toInt() == positionieren) zeile = z;
+    TDBGrid1->setCurrentCell(zeile, 0);
+    m_laden = false;
+    gebaeudeGewechselt();
+}
+
+void Gebaeude::gebaeudeGewechselt()
+{
+    const int z = TDBGrid1->currentRow();
+    m_objektNr = z >= 0 && TDBGrid1->item(z, 0) ? TDBGrid1->item(z, 0)->data(Qt::UserRole).toInt() : 0;
+    WohnungslisteLaden();
+    UebersichtLaden();
+}
+
+void Gebaeude::WohnungslisteLaden(int positionieren)
+{
+    m_laden = true;
+    TDBGrid2->setRowCount(0);
+    if (m_objektNr > 0) {
+        try {
+            db::Recordset rs = datenbank().OpenRecordset(
+                QStringLiteral("SELECT Nr, WohnungNr, Suchname FROM Wohnung WHERE ObjektNr = %1 ORDER BY WohnungNr ASC, Nr").arg(m_objektNr),
+                db::dbOpenSnapshot);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const int z = TDBGrid2->rowCount();
+                TDBGrid2->insertRow(z);
+                zeileSetzen(TDBGrid2, z, {rs.Fields(1).Value().toString(), rs.Fields(2).Value().toString()});
+                TDBGrid2->item(z, 0)->setData(Qt::UserRole, rs.Fields(0).Value());
+            }
+        } catch (const vb::NummerFehler& f) {
+            ui::MsgBox(QStringLiteral("Fehler beim Lesen der Wohnungen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        }
+    }
+    int zeile = TDBGrid2->rowCount() > 0 ? 0 : -1;
+    for (int z = 0; z < TDBGrid2->rowCount(); ++z)
+        if (TDBGrid2->item(z, 0)->data(Qt::UserRole).toInt() == positionieren) zeile = z;
+    TDBGrid2->setCurrentCell(zeile, 0);
+    m_laden = false;
+    wohnungGewechselt();
+}
+
+void Gebaeude::wohnungGewechselt()
+{
+    const int z = TDBGrid2->currentRow();
+    m_wohnungNr = z >= 0 && TDBGrid2->item(z, 0) ? TDBGrid2->item(z, 0)->data(Qt::UserRole).toInt() : 0;
+    felderLaden();
+    ZeitlinienLaden();
+    historieLaden();
+    EingabefelderFreigeben();
+}
+
+void Gebaeude::UebersichtLaden()
+{
+    for (int k = 0; k < 2; ++k) {
+        QTableWidget* g = m_uebersicht[k];
+        g->setRowCount(0);
+        m_uebersichtSumme[k]->clear();
+        if (m_objektNr <= 0) continue;
+        try {
+            const auto zeilen = BelegungsUebersicht(datenbank(), m_objektNr, k == 1);
+            g->setRowCount(int(zeilen.size()));
+            for (int z = 0; z < zeilen.size(); ++z) {
+                const UebersichtZeile& u = zeilen[z];
+                zeileSetzen(g, z, {u.Suchname, u.Seit.toString(kDatum), u.Person, u.Seit2.toString(kDatum), geld(u.Wert)}, {4});
+                if (k == 1 && u.Leerstand)
+                    for (int s = 0; s < 5; ++s) g->item(z, s)->setForeground(QColor(255, 0, 0));
+            }
+            const vb::Currency summe = Summe(zeilen);
+            m_uebersichtSumme[k]->setText(summe == vb::Currency() ? QString() : QStringLiteral("Summe  ") + geld(summe));
+        } catch (const vb::NummerFehler&) {
+            g->setRowCount(0);   // a list that cannot be read stays empty
+        }
+    }
+    m_offenePosten->setRowCount(0);
+    m_offenePostenSumme->clear();
+    try {
+        const auto posten = m_objektNr > 0 ? OffenePosten(datenbank(), m_objektNr) : QList<OffenerPosten>();
+        m_offenePosten->setRowCount(int(posten.size()));
+        vb::Currency summe;
+        for (int z = 0; z < posten.size(); ++z) {
+            const OffenerPosten& p = posten[z];
+            zeileSetzen(m_offenePosten, z,
+                        {p.OPKontoNr, p.Suchname, p.VorgangsNr, p.OPHausvorgang, QString::number(p.Mahnstufe), geld(p.Rest)}, {4, 5});
+            summe += p.Rest;
+        }
+        if (summe != vb::Currency()) m_offenePostenSumme->setText(QStringLiteral("Summe  ") + geld(summe));
+    } catch (const vb::NummerFehler&) {
+        m_offenePosten->setRowCount(0);
+    }
+    m_schluessel->setRowCount(0);
+    try {
+        const Schluesseltabelle t = m_objektNr > 0 ? Umlageschluessel(datenbank(), m_objektNr) : Schluesseltabelle{};
+        m_schluessel->setColumnCount(int(t.spalten.size()) + 1);
+        m_schluessel->setHorizontalHeaderLabels(QStringList{QStringLiteral("Wohnung")} + t.spalten);
+        m_schluessel->setRowCount(int(t.wohnungen.size()) + (t.wohnungen.isEmpty() ? 0 : 1));
+        QList<double> summen(t.spalten.size(), 0.0);
+        for (int z = 0; z < t.wohnungen.size(); ++z) {
+            QStringList texte{t.wohnungen[z]};
+            for (int s = 0; s < t.werte[z].size(); ++s) {
+                const QVariant w = t.werte[z][s];
+                texte << (vb::IsNull(w) ? QString() : QLocale(QLocale::German).toString(vb::CDbl(w)));
+                if (!vb::IsNull(w)) summen[s] += vb::CDbl(w);
+            }
+            QList<int> rechts;
+            for (int s = 1; s <= t.spalten.size(); ++s) rechts << s;
+            zeileSetzen(m_schluessel, z, texte, rechts);
+        }
+        if (!t.wohnungen.isEmpty()) {
+            QStringList fuss{QStringLiteral("Summe")};
+            for (double s : summen) fuss << (s == 0 ? QString() : QLocale(QLocale::German).toString(s));
+            QList<int> rechts;
+            for (int s = 1; s <= t.spalten.size(); ++s) rechts << s;
+            zeileSetzen(m_schluessel, int(t.wohnungen.size()), fuss, rechts);
+        }
+    } catch (const vb::NummerFehler&) {
+        m_schluessel->setRowCount(0);
+    }
+}
+
+void Gebaeude::ZeitlinienLaden()
+{
+    for (int k = 2; k <= 9; ++k) {
+        QTableWidget* g = m_linie[k];
+        if (!g) continue;
+        g->setRowCount(0);
+        if (m_wohnungNr <= 0) continue;
+        try {
+            const auto zeilen = Zeitlinie(datenbank(), m_wohnungNr, BelegungsArt(k));
+            g->setRowCount(int(zeilen.size()));
+            for (int z = 0; z < zeilen.size(); ++z) {
+                const BelegungsZeile& b = zeilen[z];
+                QString drei;
+                if (!istPersonenart(k)) drei = geld(b.Wert);
+                else if (b.Leerstand && k == 3) drei = QStringLiteral("Leerstand");
+                else if (!vb::IsNull(b.AdressNr)) {
+                    db::Recordset rs = datenbank().OpenRecordset(
+                        QStringLiteral("SELECT Suchname FROM Personenkonten WHERE AdressNr = %1").arg(vb::CLng(b.AdressNr)), db::dbOpenSnapshot);
+                    if (!rs.Eof()) drei = rs.Fields(0).Value().toString();
+                }
+                zeileSetzen(g, z, {b.Von.toString(kDatum), b.Bis.toString(kDatum), drei}, istPersonenart(k) ? QList<int>{} : QList<int>{2});
+                if (k == 3 && b.Leerstand)
+                    for (int s = 0; s < 3; ++s) g->item(z, s)->setForeground(QColor(255, 0, 0));
+            }
+        } catch (const vb::NummerFehler&) {
+            g->setRowCount(0);
+        }
+    }
+    if (m_wohnungNr > 0) {
+        const auto proQm = MieteProQuadratmeter(datenbank(), m_wohnungNr);
+        m_mieteProQm->setText(proQm ? QLocale(QLocale::German).toString(*proQm, 'f', 2) + QStringLiteral(" EUR/m²") : QString());
+    } else {
+        m_mieteProQm->clear();
+    }
+}
+
+void Gebaeude::historieLaden()
+{
+    const auto fuellen = [](QTableWidget* g, const QList<HistorieZeile>& zeilen, bool wohnung) {
+        g->setRowCount(int(zeilen.size()));
+        for (int z = 0; z < zeilen.size(); ++z) {
+            const HistorieZeile& h = zeilen[z];
+            zeileSetzen(g, z, wohnung ? QStringList{h.Datum.toString(kDatum), h.Person, h.Bemerkung, h.Kategorie}
+                                      : QStringList{h.Datum.toString(kDatum), h.Bemerkung, h.Kategorie, h.Verfasser});
+            g->item(z, 0)->setData(Qt::UserRole, h.Nr);
+        }
+    };
+    try {
+        fuellen(m_historieGebaeude, m_objektNr > 0 ? Briefhistorie(datenbank(), false, m_objektNr) : QList<HistorieZeile>{}, false);
+        fuellen(m_historieWohnung, m_wohnungNr > 0 ? Briefhistorie(datenbank(), true, m_wohnungNr) : QList<HistorieZeile>{}, true);
+    } catch (const vb::NummerFehler&) {
+        m_historieGebaeude->setRowCount(0);
+        m_historieWohnung->setRowCount(0);
+    }
+}
+
+void Gebaeude::felderLaden()
+{
+    const auto laden = [](const QList<QLineEdit*>& felder, const QString& tabelle, int nr) {
+        db::Recordset rs;
+        if (nr > 0) rs = datenbank().OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Nr = %2").arg(tabelle).arg(nr), db::dbOpenSnapshot);
+        for (QLineEdit* f : felder) {
+            QString text;
+            if (rs && !rs.Eof()) {
+                const QVariant w = rs.Fields(f->property("feld").toString()).Value();
+                if (!vb::IsNull(w)) text = f->property("art").toInt() == 2 ? QLocale(QLocale::German).toString(vb::CDbl(w)) : w.toString();
+            }
+            f->setText(text);
+            f->setModified(false);
+        }
+    };
+    try {
+        laden(m_gebaeudeFelder, QStringLiteral("Objekt"), m_objektNr);
+        laden(m_wohnungsFelder, QStringLiteral("Wohnung"), m_wohnungNr);
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Lesen des Datensatzes!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+    }
+}
+
+void Gebaeude::feldSpeichern(QLineEdit* feld)
+{
+    if (!feld->isModified()) return;
+    const bool gebaeude = m_gebaeudeFelder.contains(feld);
+    const int nr = gebaeude ? m_objektNr : m_wohnungNr;
+    if (nr <= 0) return;
+    const QString name = feld->property("feld").toString();
+    const int art = feld->property("art").toInt();
+    QVariant wert;
+    const QString text = feld->text().trimmed();
+    if (art == 0) {
+        if (!text.isEmpty()) wert = text;
+    } else if (!text.isEmpty()) {
+        bool ok = false;
+        const double d = QLocale(QLocale::German).toDouble(text, &ok);
+        const double min = feld->property("min").toDouble(), max = feld->property("max").toDouble();
+        if (!ok || d < min || d > max || (art == 1 && d != std::floor(d))) {
+            ui::MsgBox(QStringLiteral("Der Wert für \"%1\" muss eine Zahl von %2 bis %3 sein.")
+                           .arg(name, QLocale(QLocale::German).toString(min), QLocale(QLocale::German).toString(max)),
+                       ui::vbOKOnly + ui::vbExclamation);
+            feld->setFocus();
+            return;
+        }
+        wert = art == 1 ? QVariant(qint64(d)) : QVariant(d);
+    }
+    try {
+        // An emptied number is stored as Null, not as 0.
+        datenbank().Execute(QStringLiteral("UPDATE %1 SET [%2] = %3 WHERE Nr = %4")
+                                .arg(gebaeude ? QStringLiteral("Objekt") : QStringLiteral("Wohnung"), name, db::sql::literal(wert))
+                                .arg(nr),
+                            db::dbFailOnError);
+        feld->setModified(false);
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        felderLaden();
+        return;
+    }
+    if (name == u"Suchname" || name == u"GebäudeNr" || name == u"WohnungNr" || name == u"Ort") {
+        const int w = m_wohnungNr;
+        if (gebaeude) GebaeudelisteLaden(m_objektNr);
+        WohnungslisteLaden(w);
+    }
+    if (name == u"Wohnfläche") ZeitlinienLaden();
+}
+
+bool Gebaeude::wohnungsSeite() const { return C1Tab1->currentIndex() == 2; }
+
+void Gebaeude::EingabefelderFreigeben()
+{
+    const bool haus = m_objektNr > 0, wohnung = m_wohnungNr > 0;
+    for (QLineEdit* f : m_gebaeudeFelder) f->setEnabled(haus);
+    for (QLineEdit* f : m_wohnungsFelder) f->setEnabled(wohnung);
+    for (int k = 2; k <= 9; ++k)
+        if (m_wechsel[k]) m_wechsel[k]->setEnabled(wohnung);
+    m_briefKnopf->setEnabled(haus);
+    tool(QStringLiteral("Löschen"))->setEnabled(wohnungsSeite() ? wohnung : haus);
+    tool(QStringLiteral("Neu"))->setToolTip(wohnungsSeite() ? QStringLiteral("Neue Wohnung erzeugen") : QStringLiteral("Neues Gebäude erzeugen"));
+    tool(QStringLiteral("Löschen"))->setToolTip(wohnungsSeite() ? QStringLiteral("Die aktuelle Wohnung löschen")
+                                                                : QStringLiteral("Das aktuelle Gebäude löschen"));
+    tool(QStringLiteral("Erhöhen"))->setEnabled(haus);
+    tool(QStringLiteral("Drucken"))->setEnabled(haus);
+    tool(QStringLiteral("Listen"))->setEnabled(true);
+    // Windows that are not part of this program yet keep their tools off.
+    for (const char* aus : {"Suchen", "OPBuchen", "Verbrauch", "Schlüssel", "Grafik"})
+        tool(QString::fromUtf8(aus))->setEnabled(false);
+}
+
+void Gebaeude::befehl(const QString& name)
+{
+    QAction* a = tool(name);
+    if (!a || !a->isEnabled()) return;
+    if (name == u"Neu") neu();
+    else if (name == u"Löschen") loeschen();
+    else if (name == u"Erhöhen") erhoehen();
+    else if (name == u"Schließen") close();
+    else if (name == u"Drucken" || name == u"Listen") {
+        // Record and list prints go through the same dialog without a letter template.
+        DruckParameter().ProjektartVorgabe = name == u"Drucken" ? druck::LL_PROJECT_CARD : druck::LL_PROJECT_LIST;
+        const bool wohnung = wohnungsSeite();
+        if (!berichte::ReportAuswahlDialog(wohnung ? QStringLiteral("Wohnung") : QStringLiteral("Gebäude"))) return;
+        auto& dp = DruckParameter();
+        const QString sql = wohnung ? QStringLiteral("SELECT * FROM Wohnung WHERE ObjektNr = %1 ORDER BY WohnungNr").arg(m_objektNr)
+                                    : (name == u"Drucken" ? QStringLiteral("SELECT * FROM Objekt WHERE Nr = %1").arg(m_objektNr)
+                                                          : QStringLiteral("SELECT * FROM Objekt ORDER BY GebäudeNr"));
+        try {
+            db::Recordset rs = datenbank().OpenRecordset(sql, db::dbOpenSnapshot);
+            ReportVariablen v{ReportVariable{}};
+            MandantVariablenAnfuegen(v);
+            berichte::ReportAusgeben(rs, dp.Projektart, false, {QByteArray()}, dp.Design, dp.Reportdatei, dp.Ausgabeziel, v, dp.Kopien,
+                                     this, nullptr, QString());
+        } catch (const vb::NummerFehler& f) {
+            ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        }
+    }
+}
+
+void Gebaeude::neu()
+{
+    if (wohnungsSeite() && m_objektNr > 0) {
+        const int nr = WohnungNeu(datenbank(), m_objektNr);
+        if (nr <= 0) return;
+        WohnungslisteLaden(nr);
+        UebersichtLaden();
+        C1Tab1->setCurrentIndex(2);
+        C1Tab2[2]->setCurrentIndex(0);
+        if (!m_wohnungsFelder.isEmpty()) m_wohnungsFelder.first()->setFocus();
+        return;
+    }
+    const int nr = GebaeudeNeu(datenbank());
+    if (nr <= 0) return;
+    GebaeudelisteLaden(nr);
+    C1Tab1->setCurrentIndex(1);
+    C1Tab2[1]->setCurrentIndex(0);
+    if (!m_gebaeudeFelder.isEmpty()) m_gebaeudeFelder.first()->setFocus();
+}
+
+void Gebaeude::loeschen()
+{
+    const bool wohnung = wohnungsSeite();
+    QTableWidget* liste = wohnung ? TDBGrid2 : TDBGrid1;
+    const int z = liste->currentRow();
+    if (z < 0) return;
+    const int nr = wohnung ? m_wohnungNr : m_objektNr;
+    const int anhaenge = wohnung ? AnhaengeDerWohnung(datenbank(), nr) : 0;
+    if (ui::MsgBox(LoeschFrage(!wohnung, liste->item(z, 0)->text(), liste->item(z, 1)->text(), anhaenge),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Torvala ") + windowTitle())
+        != ui::vbYes)
+        return;
+    if (wohnung) {
+        if (WohnungLoeschen(datenbank(), nr)) WohnungslisteLaden();
+        UebersichtLaden();
+    } else if (GebaeudeLoeschen(datenbank(), nr)) {
+        GebaeudelisteLaden();
+    }
+}
+
+void Gebaeude::wechsel(int datenart)
+{
+    if (m_wohnungNr <= 0) return;
+    BelegungsWechsel dialog(this);
+    dialog.Daten(m_wohnungNr, font(), QString::fromUtf16(kLinienTitel[datenart]), datenart);
+    dialogAusfuehren()(&dialog);
+    // Whatever the dialog did, the flat's lines are read again.
+    ZeitlinienLaden();
+    UebersichtLaden();
+}
+
+void Gebaeude::erhoehen()
+{
+    MietAssistent dialog(this);
+    dialog.Daten(font(), m_objektNr, m_wohnungNr, C1Tab1->currentIndex() != 2);
+    dialogAusfuehren()(&dialog);
+    ZeitlinienLaden();
+    UebersichtLaden();
+}
+
+void Gebaeude::gebaeudeBrief()
+{
+    if (m_objektNr <= 0) return;
+    openitems::OPBrieftext vorlagen(this);
+    vorlagen.Daten(font(), 0);
+    dialogAusfuehren()(&vorlagen);
+    if (!vorlagen.DruckenFlag()) return;
+    const bool mieter = m_briefAn->checkedId() == 1;
+    BriefAuftrag a;
+    a.basisname = QStringLiteral("GebäudeBrief");
+    // The current owners or tenants of the building: open rows, no vacancy.
+    a.abfrage = QStringLiteral("SELECT Personenkonten.*, Wohnung.*, Objekt.* FROM Belegung, Personenkonten, Wohnung, Objekt "
+                               "WHERE Belegung.WohnungNr = Wohnung.Nr AND Wohnung.ObjektNr = Objekt.Nr AND "
+                               "Belegung.AdressNr = Personenkonten.AdressNr AND Belegung.Art = '%1' AND %2 AND "
+                               "NOT Belegung.Leerstand AND Objekt.Nr = %3 ORDER BY Personenkonten.OPKontoNr, Wohnung.WohnungNr")
+                     .arg(mieter ? QStringLiteral("M") : QStringLiteral("E"), OffeneZeilenBedingung())
+                     .arg(m_objektNr);
+    a.historieArt = mieter ? QStringLiteral("M") : QStringLiteral("E");
+    a.gebaeudeNr = m_objektNr;
+    BriefDrucken(a, this);
+    historieLaden();
+}
+
+void Gebaeude::historieLoeschen(QTableWidget* grid)
+{
+    const int z = grid->currentRow();
+    if (z < 0 || !grid->item(z, 0)) return;
+    BriefhistorieLoeschen(datenbank(), grid->item(z, 0)->data(Qt::UserRole).toInt(), programm().ProgrammVerzeichnis + QStringLiteral("Historie"));
+    historieLaden();
+}
+
+bool Gebaeude::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((o == m_historieGebaeude || o == m_historieWohnung) && k->key() == Qt::Key_Delete) {
+            historieLoeschen(static_cast<QTableWidget*>(o));
+            return true;
+        }
+        if (qobject_cast<QLineEdit*>(o) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void Gebaeude::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void Gebaeude::closeEvent(QCloseEvent* e)
+{
+    // A field still being edited is written before the window goes.
+    if (auto* f = qobject_cast<QLineEdit*>(focusWidget())) feldSpeichern(f);
+    ui::StatusText(QString());
+    e->accept();
+}
+
+} // namespace gebaeude

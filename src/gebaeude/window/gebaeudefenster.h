@@ -1,0 +1,89 @@
+#pragma once
+// The building window: the buildings and their flats at the left; at the right the overview of
+// the current building, its records and letters, and the flat with its time lines and letters.
+#include <QWidget>
+#include <functional>
+
+class QDialog;
+
+class QAction;
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QToolBar;
+
+namespace gebaeude {
+
+class Gebaeude : public QWidget {
+    Q_OBJECT
+public:
+    explicit Gebaeude(QWidget* parent = nullptr);
+    ~Gebaeude() override;
+
+    // Runs a tool of the band by name; a disabled tool does nothing.
+    void befehl(const QString& tool);
+    QAction* tool(const QString& name) const;
+    int aktuelleObjektNr() const { return m_objektNr; }
+    int aktuelleWohnungNr() const { return m_wohnungNr; }
+
+    // The time-line grid of kind 2 to 9 and its change button.
+    QTableWidget* zeitlinienGrid(int datenart) const { return m_linie[datenart]; }
+    QPushButton* wechselKnopf(int datenart) const { return m_wechsel[datenart]; }
+
+    // Opens the change of occupancy (tests replace the modal show).
+    static void setDialogAusfuehren(std::function<int(QDialog*)> f);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void aufbauen();
+    QWidget* zeitlinienSeite(std::initializer_list<int> arten);
+    void GebaeudelisteLaden(int positionieren = 0);
+    void WohnungslisteLaden(int positionieren = 0);
+    void gebaeudeGewechselt();
+    void wohnungGewechselt();
+    void UebersichtLaden();
+    void ZeitlinienLaden();
+    void historieLaden();
+    void felderLaden();
+    void feldSpeichern(QLineEdit* feld);
+    void neu();
+    void loeschen();
+    void wechsel(int datenart);
+    void erhoehen();
+    void gebaeudeBrief();
+    void historieLoeschen(QTableWidget* grid);
+    void EingabefelderFreigeben();
+    bool wohnungsSeite() const;
+
+    int m_objektNr = 0;
+    int m_wohnungNr = 0;
+    bool m_laden = false;
+    QToolBar* m_band = nullptr;
+    QTableWidget* TDBGrid1 = nullptr;   // buildings
+    QTableWidget* TDBGrid2 = nullptr;   // flats
+    QTabWidget* C1Tab1 = nullptr;
+    QTabWidget* C1Tab2[3] = {};
+    QTableWidget* m_uebersicht[2] = {};   // grids 0 and 1
+    QLabel* m_uebersichtSumme[2] = {};
+    QTableWidget* m_offenePosten = nullptr;   // grid 20
+    QLabel* m_offenePostenSumme = nullptr;
+    QTableWidget* m_schluessel = nullptr;     // grid 21
+    QTableWidget* m_linie[10] = {};           // grids 2 to 9
+    QPushButton* m_wechsel[10] = {};
+    QTableWidget* m_historieGebaeude = nullptr;   // grid 19
+    QTableWidget* m_historieWohnung = nullptr;    // grid 18
+    QButtonGroup* m_briefAn = nullptr;
+    QPushButton* m_briefKnopf = nullptr;
+    QList<QLineEdit*> m_gebaeudeFelder;
+    QList<QLineEdit*> m_wohnungsFelder;
+    QLineEdit* m_mieteProQm = nullptr;
+};
+
+} // namespace gebaeude

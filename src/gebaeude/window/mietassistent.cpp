@@ -1,0 +1,378 @@
+#include "gebaeude/window/mietassistent.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "core/einstellungsdatei.h"
+#include "core/mandant.h"
+#include "gebaeude/briefe.h"
+#include "openitems/window/opbrieftext.h"
+#include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
+
+namespace gebaeude {
+
+namespace {
+
+const QString kDatum = QStringLiteral("dd.MM.yyyy");
+const QString kAbschnitt = QStringLiteral("Erhöhungs-Assistent");
+db::Database& datenbank() { return mandant().Hauptdatenbank; }
+
+QString prozentText(double f) { return f == 0 ? QString() : QLocale(QLocale::German).toString(f * 100, 'f', 2) + QStringLiteral(" %"); }
+QString geldText(vb::Currency c)
+{
+    return c == vb::Currency() ? QString() : QLocale(QLocale::German).toString(c.toDouble(), 'f', 2);
+}
+std::optional<double> zahlLesen(const QString& text)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char('%')).remove(QStringLiteral("EUR"));
+    t = t.trimmed();
+    if (t.isEmpty()) return 0.0;
+    bool ok = false;
+    const double d = QLocale(QLocale::German).toDouble(t, &ok);
+    if (ok) return d;
+    return std::nullopt;
+}
+
+} // namespace
+
+MietAssistent::MietAssistent(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("MietAssistent"));
+    setWindowTitle(kAbschnitt);
+    auto* raster = new QGridLayout(this);
+    struct Gruppe {
+        const char16_t* titel;
+        QStringList optionen;
+    };
+    const Gruppe gruppen[4] = {
+        {u"Welche Werte ändern:", {QStringLiteral("&Miete"), QStringLiteral("&Garagenmiete"), QStringLiteral("&Heizkosten"),
+                                   QStringLiteral("&Nebenkosten"), QStringLiteral("Hausgeld"), QStringLiteral("&Rücklage")}},
+        {u"Wie soll geändert werden:", {QStringLiteral("&Prozentual"), QStringLiteral("&Betrag"), QStringLiteral("Mietspiegel"),
+                                        QStringLiteral("Miteigentum")}},
+        {u"Welche Wohnungen ändern:", {QStringLiteral("Aktuelle Wohnung"), QStringLiteral("Alle Wohnungen des aktuellen Gebäudes"),
+                                       QStringLiteral("Alle Wohnungen aus allen Gebäuden")}},
+        {u"Rundung:", {QStringLiteral("Ohne"), QStringLiteral("Aufrunden"), QStringLiteral("Abrunden")}},
+    };
+    const int platz[4][2] = {{0, 1}, {1, 0}, {0, 0}, {1, 1}};
+    for (int g = 0; g < 4; ++g) {
+        auto* box = new QGroupBox(QString::fromUtf16(gruppen[g].titel), this);
+        box->setObjectName(QStringLiteral("SSDBOptSet1_%1").arg(g));
+        auto* zeile = new QHBoxLayout(box);
+        SSDBOptSet1[g] = new QButtonGroup(this);
+        for (int i = 0; i < gruppen[g].optionen.size(); ++i) {
+            auto* knopf = new QRadioButton(gruppen[g].optionen[i], box);
+            knopf->setObjectName(QStringLiteral("Option%1_%2").arg(g).arg(i));
+            zeile->addWidget(knopf);
+            SSDBOptSet1[g]->addButton(knopf, i);
+        }
+        SSDBOptSet1[g]->button(0)->setChecked(true);
+        raster->addWidget(box, platz[g][0], platz[g][1] * 2, 1, 2);
+        connect(SSDBOptSet1[g], &QButtonGroup::idClicked, this, [this, g] {
+            if (!m_ereignisse) return;
+            if (g == 1) BetragsfeldBeschriften(false);
+            else WertuebersichtBerechnen();
+        });
+    }
+    const char* zahlNamen[2] = {"Prozentsatz der Erhöhung", "Auf diesen Betrag erhöhen"};
+    const char* datumNamen[2] = {"Datum der Änderung", "Zustimmfrist für die Erhöhung"};
+    for (int i = 0; i < 2; ++i) {
+        TDBNumber1[i] = new QLineEdit(this);
+        TDBNumber1[i]->setObjectName(QStringLiteral("TDBNumber1_%1").arg(i));
+        TDBNumber1[i]->setToolTip(QString::fromUtf8(zahlNamen[i]));
+        TDBNumber1[i]->setAlignment(Qt::AlignRight);
+        TDBNumber1[i]->installEventFilter(this);
+        connect(TDBNumber1[i], &QLineEdit::textChanged, this, [this] {
+            if (m_ereignisse) WertuebersichtBerechnen();
+        });
+        TDBDate1[i] = new QLineEdit(this);
+        TDBDate1[i]->setObjectName(QStringLiteral("TDBDate1_%1").arg(i));
+        TDBDate1[i]->setToolTip(QString::fromUtf8(datumNamen[i]));
+        TDBDate1[i]->installEventFilter(this);
+    }
+    connect(TDBDate1[0], &QLineEdit::textChanged, this, [this] {
+        if (!m_ereignisse) return;
+        zeilenFarben();
+        if (ab().isValid() && TDBDate1[1]->text().trimmed().isEmpty()) TDBDate1[1]->setText(ab().addDays(1).toString(kDatum));
+    });
+    const char* knoepfe[4][2] = {{"Schließen ", "Arbeitsfenster schließen"},
+                                 {"Erhöhung vornehmen", "Eingegebene Veränderungen speichern"},
+                                 {"Erhöhungsschreiben", "Veränderungen an die Briefausgabe übergeben"},
+                                 {"Letzte Werte einlesen", "Gespeicherte Werte der letzten Erhöhung einlesen"}};
+    for (int i = 0; i < 4; ++i) {
+        Command1[i] = new QPushButton(QString::fromUtf8(knoepfe[i][0]), this);
+        Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
+        Command1[i]->setToolTip(QString::fromUtf8(knoepfe[i][1]));
+        Command1[i]->setAutoDefault(false);
+    }
+    auto* felder = new QGridLayout;
+    felder->addWidget(new QLabel(QStringLiteral("Prozent"), this), 0, 0);
+    felder->addWidget(TDBNumber1[0], 0, 1);
+    felder->addWidget(new QLabel(QStringLiteral("Betrag"), this), 0, 2);
+    felder->addWidget(TDBNumber1[1], 0, 3);
+    felder->addWidget(new QLabel(QStringLiteral("Änderungs&datum"), this), 1, 0);
+    felder->addWidget(TDBDate1[0], 1, 1);
+    felder->addWidget(new QLabel(QStringLiteral("&Zustimmfrist bis"), this), 1, 2);
+    felder->addWidget(TDBDate1[1], 1, 3);
+    raster->addLayout(felder, 2, 0, 1, 2);
+    auto* knopfRaster = new QGridLayout;
+    knopfRaster->addWidget(Command1[2], 0, 0);
+    knopfRaster->addWidget(Command1[3], 0, 1);
+    knopfRaster->addWidget(Command1[1], 1, 0);
+    knopfRaster->addWidget(Command1[0], 1, 1);
+    raster->addLayout(knopfRaster, 2, 2, 1, 2);
+    m_titel = new QLabel(QStringLiteral("Wertübersicht"), this);
+    raster->addWidget(m_titel, 3, 0, 1, 4);
+    TDBGrid1 = new QTableWidget(this);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setColumnCount(8);
+    TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Wohnung"), QStringLiteral("Vorher\nbis"), QStringLiteral("Vorheriger\nBetrag"),
+                                         QStringLiteral("Vorherige\nErhöhung"), QStringLiteral("Aktuell\nab"),
+                                         QStringLiteral("Aktueller\nBetrag"), QStringLiteral("Jetztige\nErhöhung"),
+                                         QStringLiteral("Neuer\nBetrag")});
+    TDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    TDBGrid1->installEventFilter(this);
+    raster->addWidget(TDBGrid1, 4, 0, 1, 4);
+    m_fuss = new QLabel(this);
+    m_fuss->setObjectName(QStringLiteral("Fusszeile"));
+    m_fuss->setAlignment(Qt::AlignRight);
+    raster->addWidget(m_fuss, 5, 0, 1, 4);
+    connect(TDBGrid1, &QTableWidget::cellChanged, this, &MietAssistent::neuWertGeaendert);
+    connect(Command1[0], &QPushButton::clicked, this, &QDialog::reject);
+    connect(Command1[1], &QPushButton::clicked, this, &MietAssistent::erhoehungVornehmen);
+    connect(Command1[2], &QPushButton::clicked, this, &MietAssistent::erhoehungsschreiben);
+    connect(Command1[3], &QPushButton::clicked, this, [this] {
+        m_ereignisse = false;
+        LetzteEinstellungLesen();
+        m_ereignisse = true;
+        WertuebersichtBerechnen();
+    });
+}
+
+void MietAssistent::Daten(const QFont& Ft, int objektNr, int wohnungNr, bool aufrufvorgabe)
+{
+    m_ereignisse = false;
+    setFont(Ft);
+    m_objektNr = objektNr;
+    m_wohnungNr = wohnungNr;
+    TDBDate1[0]->setText(QDate::currentDate().toString(kDatum));
+    TDBDate1[1]->setText(QDate::currentDate().addDays(1).toString(kDatum));
+    if (aufrufvorgabe) SSDBOptSet1[2]->button(1)->setChecked(true);
+    WertuebersichtBerechnen();
+    m_ereignisse = true;
+}
+
+ErhoehungsOptionen MietAssistent::optionen() const
+{
+    return {SSDBOptSet1[0]->checkedId(), Methode(SSDBOptSet1[1]->checkedId()), WohnungsWahl(SSDBOptSet1[2]->checkedId()),
+            ErhoehungsRundung(SSDBOptSet1[3]->checkedId())};
+}
+
+QDate MietAssistent::ab() const { return QDate::fromString(TDBDate1[0]->text().trimmed(), kDatum); }
+QDate MietAssistent::frist() const { return QDate::fromString(TDBDate1[1]->text().trimmed(), kDatum); }
+double MietAssistent::prozent() const { return zahlLesen(TDBNumber1[0]->text()).value_or(0); }
+vb::Currency MietAssistent::betrag() const { return vb::Currency::fromDouble(zahlLesen(TDBNumber1[1]->text()).value_or(0)); }
+
+void MietAssistent::BetragsfeldBeschriften(bool ohneNeuberechnung)
+{
+    const ErhoehungsOptionen o = optionen();
+    TDBNumber1[0]->setEnabled(o.methode == Methode::Prozentual);
+    TDBNumber1[1]->setEnabled(o.methode == Methode::Betrag || o.methode == Methode::Miteigentum);
+    TDBNumber1[1]->setToolTip(o.methode == Methode::Miteigentum && o.art == 5
+                                  ? QStringLiteral("Diesen Betrag gemäß Miteigentumsanteile aufteilen")
+                                  : QStringLiteral("Auf diesen Betrag erhöhen"));
+    if (!ohneNeuberechnung) WertuebersichtBerechnen();
+}
+
+void MietAssistent::WertuebersichtBerechnen()
+{
+    ErhoehungsOptionen o = optionen();
+    OptionenRegeln(o);
+    const QList<bool> angeboten = AngeboteneMethoden(o.art);
+    for (int m = 0; m < 4; ++m) SSDBOptSet1[1]->button(m)->setEnabled(angeboten[m]);
+    SSDBOptSet1[1]->button(int(o.methode))->setChecked(true);
+    SSDBOptSet1[2]->button(int(o.wohnungen))->setChecked(true);
+    BetragsfeldBeschriften(true);
+    m_titel->setText(QStringLiteral("Wertübersicht ") + ErhoehungsArtName(o.art));
+    try {
+        m_zeilen = VorschlagLesen(datenbank(), o, m_objektNr, m_wohnungNr);
+    } catch (const vb::NummerFehler&) {
+        m_zeilen.clear();   // a proposal that cannot be read leaves the grid empty
+    }
+    VorschlagBerechnen(m_zeilen, o, prozent(), betrag());
+    gridFuellen();
+}
+
+void MietAssistent::gridFuellen()
+{
+    m_fuellen = true;
+    TDBGrid1->setRowCount(int(m_zeilen.size()));
+    vb::Currency alt, akt, neu;
+    for (int z = 0; z < m_zeilen.size(); ++z) {
+        const ErhoehungsZeile& r = m_zeilen[z];
+        const QStringList texte{r.Suchname, r.AltZeit.toString(kDatum), geldText(r.AltWert), prozentText(r.AltErhoehung),
+                                r.AktZeit.toString(kDatum), geldText(r.AktWert), prozentText(r.AktErhoehung), geldText(r.NeuWert)};
+        for (int s = 0; s < 8; ++s) {
+            auto* item = new QTableWidgetItem(texte[s]);
+            if (s != 7) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            if (s > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (texte[s].contains(QLatin1Char('-'))) item->setForeground(QColor(255, 0, 0));
+            TDBGrid1->setItem(z, s, item);
+        }
+        alt += r.AltWert;
+        akt += r.AktWert;
+        neu += r.NeuWert;
+    }
+    m_fuss->setText(QStringLiteral("Summe:  %1   %2   %3").arg(geldText(alt), geldText(akt), geldText(neu)));
+    zeilenFarben();
+    if (!m_zeilen.isEmpty()) TDBGrid1->setCurrentCell(0, 7);
+    m_fuellen = false;
+}
+
+void MietAssistent::zeilenFarben()
+{
+    const QDate datum = ab();
+    for (int z = 0; z < m_zeilen.size() && z < TDBGrid1->rowCount(); ++z) {
+        const bool gelb = datum.isValid() && Ausgelassen(m_zeilen[z], datum);
+        for (int s = 0; s < 8; ++s)
+            if (QTableWidgetItem* i = TDBGrid1->item(z, s)) i->setBackground(gelb ? QBrush(QColor(255, 255, 0)) : QBrush());
+    }
+}
+
+void MietAssistent::neuWertGeaendert(int zeile, int spalte)
+{
+    if (m_fuellen || spalte != 7 || zeile >= m_zeilen.size()) return;
+    const auto wert = zahlLesen(TDBGrid1->item(zeile, 7)->text());
+    m_fuellen = true;
+    if (!wert) {
+        TDBGrid1->item(zeile, 7)->setText(geldText(m_zeilen[zeile].NeuWert));   // not a number: refused
+    } else {
+        m_zeilen[zeile].NeuWert = vb::Currency::fromDouble(*wert);
+        m_zeilen[zeile].AktErhoehung = AktErhoehung(m_zeilen[zeile]);
+        TDBGrid1->item(zeile, 6)->setText(prozentText(m_zeilen[zeile].AktErhoehung));
+        TDBGrid1->item(zeile, 7)->setText(geldText(m_zeilen[zeile].NeuWert));
+    }
+    m_fuellen = false;
+}
+
+void MietAssistent::LetzteEinstellungLesen()
+{
+    const int art = SSDBOptSet1[0]->checkedId();
+    const QString text = INILesen(QString(), kAbschnitt, QStringLiteral("LetzteEinstellung") + ErhoehungsArtName(art), QString());
+    LetzteEinstellung e{SSDBOptSet1[1]->checkedId(), SSDBOptSet1[3]->checkedId(), prozent(), betrag().toDouble(), ab(), frist()};
+    gebaeude::LetzteEinstellungLesen(text, e);
+    if (e.methode >= 0 && e.methode < 4) SSDBOptSet1[1]->button(e.methode)->setChecked(true);
+    if (e.rundung >= 0 && e.rundung < 3) SSDBOptSet1[3]->button(e.rundung)->setChecked(true);
+    const QLocale de(QLocale::German);
+    TDBNumber1[0]->setText(de.toString(e.prozent, 'f', 2));
+    TDBNumber1[1]->setText(de.toString(e.betrag, 'f', 2));
+    if (e.ab.isValid()) TDBDate1[0]->setText(e.ab.toString(kDatum));
+    if (e.frist.isValid()) TDBDate1[1]->setText(e.frist.toString(kDatum));
+}
+
+void MietAssistent::LetzteEinstellungSpeichern()
+{
+    const int art = SSDBOptSet1[0]->checkedId();
+    const LetzteEinstellung e{SSDBOptSet1[1]->checkedId(), SSDBOptSet1[3]->checkedId(), prozent(), betrag().toDouble(), ab(), frist()};
+    INISchreiben(QString(), kAbschnitt, QStringLiteral("LetzteEinstellung") + ErhoehungsArtName(art), LetzteEinstellungText(e));
+}
+
+bool MietAssistent::pruefen()
+{
+    // A value still being typed into the grid counts.
+    if (QWidget* editor = TDBGrid1->findChild<QLineEdit*>(); editor && editor->isVisible()) TDBGrid1->setCurrentItem(nullptr);
+    if (!ab().isValid()) {
+        ui::MsgBox(QStringLiteral("Bitte geben Sie das Datum für die Änderung an."), ui::vbOKOnly);
+        TDBDate1[0]->setFocus();
+        return false;
+    }
+    const Zaehlung n = Zaehlen(m_zeilen, ab());
+    if (n.zuAendern < 1) {
+        ui::MsgBox(KeineWerteMeldung(n), ui::vbOKOnly + ui::vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+void MietAssistent::erhoehungVornehmen()
+{
+    if (!pruefen()) return;
+    if (ui::MsgBox(ErhoehungsFrage(Zaehlen(m_zeilen, ab()), false), ui::vbYesNo + ui::vbQuestion, windowTitle()) != ui::vbYes) return;
+    if (!ErhoehungSchreiben(datenbank(), m_zeilen, SSDBOptSet1[0]->checkedId(), ab())) return;
+    LetzteEinstellungSpeichern();
+    accept();
+}
+
+void MietAssistent::erhoehungsschreiben()
+{
+    if (!pruefen()) return;
+    if (ui::MsgBox(ErhoehungsFrage(Zaehlen(m_zeilen, ab()), true), ui::vbYesNo + ui::vbQuestion, windowTitle()) != ui::vbYes) return;
+    const int art = SSDBOptSet1[0]->checkedId();
+    const QList<int> marken = BriefVorbereiten(datenbank(), m_zeilen, art, ab(), frist());
+    openitems::OPBrieftext vorlagen(this);
+    vorlagen.Daten(font(), 0);
+    vorlagen.exec();
+    if (!vorlagen.DruckenFlag()) {
+        BriefMarkenEntfernen(datenbank(), marken);
+        return;
+    }
+    const int wahl = SSDBOptSet1[2]->checkedId();
+    BriefAuftrag a;
+    a.basisname = QStringLiteral("BriefErhöhung");
+    a.abfrage = BriefAbfrage(marken);
+    if (wahl < 2) a.bemerkung = QStringLiteral("Erhöhung ") + ErhoehungsArtName(art) + QStringLiteral(" ab ") + TDBDate1[0]->text();
+    if (wahl == 0) {
+        a.historieArt = QStringLiteral("W");
+        a.wohnungNr = m_wohnungNr;
+    } else if (wahl == 1) {
+        a.historieArt = art < 4 ? QStringLiteral("M") : QStringLiteral("E");
+        a.gebaeudeNr = m_objektNr;
+    }
+    BriefDrucken(a, this);
+    try {
+        BriefMarkenEntfernen(datenbank(), marken);
+    } catch (const vb::NummerFehler&) {
+        // Marks that stay are this run's only; no other run reads them.
+    }
+    LetzteEinstellungSpeichern();
+}
+
+bool MietAssistent::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        for (QLineEdit* f : TDBDate1) {
+            if (o != f || !(k->modifiers() & Qt::KeypadModifier) || (k->key() != Qt::Key_Plus && k->key() != Qt::Key_Minus)) continue;
+            const QDate d = QDate::fromString(f->text().trimmed(), kDatum);
+            if (d.isValid()) f->setText(d.addDays(k->key() == Qt::Key_Plus ? 1 : -1).toString(kDatum));
+            return true;
+        }
+        if (o != TDBGrid1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void MietAssistent::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace gebaeude

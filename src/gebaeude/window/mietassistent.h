@@ -1,0 +1,62 @@
+#pragma once
+// The increase assistant: a new value per flat for one periodic amount, proposed by percentage,
+// amount, rent index or co-ownership shares, corrected in the grid, then written into the time
+// lines or handed to the increase letter.
+#include <QDialog>
+#include <QFont>
+
+#include "gebaeude/erhoehung.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace gebaeude {
+
+class MietAssistent : public QDialog {
+    Q_OBJECT
+public:
+    explicit MietAssistent(QWidget* parent = nullptr);
+    void Daten(const QFont& Ft, int objektNr, int wohnungNr, bool aufrufvorgabe);
+
+    const QList<ErhoehungsZeile>& vorschlag() const { return m_zeilen; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void WertuebersichtBerechnen();
+    void BetragsfeldBeschriften(bool ohneNeuberechnung);
+    void gridFuellen();
+    void zeilenFarben();
+    void neuWertGeaendert(int zeile, int spalte);
+    void LetzteEinstellungLesen();
+    void LetzteEinstellungSpeichern();
+    bool pruefen();
+    void erhoehungVornehmen();
+    void erhoehungsschreiben();
+    ErhoehungsOptionen optionen() const;
+    QDate ab() const;
+    QDate frist() const;
+    double prozent() const;
+    vb::Currency betrag() const;
+
+    int m_objektNr = 0;
+    int m_wohnungNr = 0;
+    bool m_ereignisse = false;
+    bool m_fuellen = false;
+    QList<ErhoehungsZeile> m_zeilen;
+    QButtonGroup* SSDBOptSet1[4] = {};
+    QLineEdit* TDBNumber1[2] = {};
+    QLineEdit* TDBDate1[2] = {};
+    QPushButton* Command1[4] = {};
+    QTableWidget* TDBGrid1 = nullptr;
+    QLabel* m_titel = nullptr;
+    QLabel* m_fuss = nullptr;
+};
+
+} // namespace gebaeude

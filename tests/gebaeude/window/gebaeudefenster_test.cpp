@@ -1,0 +1,271 @@
+// The building window driven by keys and clicks: the overview of a building, a change of
+// occupancy, corrections in the rows so far, the increase assistant and deleting a flat.
+#include "mandantfixture.h"
+
+#include "core/mandant.h"
+#include "gebaeude/window/belegungswechsel.h"
+#include "gebaeude/window/gebaeudefenster.h"
+#include "gebaeude/window/mietassistent.h"
+#include "platform/db/jetsql.h"
+#include "platform/meldung/meldung.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+using gebaeude::Gebaeude;
+
+namespace {
+
+QDate tag(int t, int m, int j) { return QDate(j, m, t); }
+
+class GebaeudeFensterTest : public MandantTest {
+protected:
+    void SetUp() override
+    {
+        MandantTest::SetUp();
+        ausfuehren(QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname, Ort) VALUES (1, '00001', 'Lindenstraße', 'Kassel')"));
+        ausfuehren(QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname, Ort) VALUES (2, '00002', 'Ahornweg', 'Kassel')"));
+        ausfuehren(QStringLiteral("INSERT INTO Wohnung (Nr, ObjektNr, WohnungNr, Suchname, Wohnfläche) VALUES (1, 1, '00001', 'WE 1', 80)"));
+        ausfuehren(QStringLiteral("INSERT INTO Wohnung (Nr, ObjektNr, WohnungNr, Suchname, Wohnfläche) VALUES (2, 1, '00002', 'WE 2', 60)"));
+        ausfuehren(QStringLiteral("INSERT INTO Personenkonten (OPKontoNr, AdressNr, Suchname, Mieter, Eigentümer) VALUES ('10001', 1, 'Berger', True, False)"));
+        ausfuehren(QStringLiteral("INSERT INTO Personenkonten (OPKontoNr, AdressNr, Suchname, Mieter, Eigentümer) VALUES ('10002', 2, 'Schmidt', False, True)"));
+        belegung(1, 1, "A", tag(1, 1, 2026), {}, {}, 100);
+        belegung(2, 1, "A", tag(1, 1, 2025), tag(31, 12, 2025), {}, 90);
+        belegung(3, 2, "A", tag(1, 1, 2025), {}, {}, 120);
+        belegung(4, 1, "E", tag(1, 1, 2000), {}, 2, 0);
+        belegung(5, 1, "M", tag(1, 1, 2020), {}, 1, 0);
+        belegung(6, 1, "I", tag(1, 1, 2024), {}, {}, 500);
+    }
+    void belegung(int nr, int wohnung, const char* art, QDate von, QDate bis, QVariant adresse, double w, bool leer = false)
+    {
+        using db::sql::literal;
+        ausfuehren(QStringLiteral("INSERT INTO Belegung (Nr, WohnungNr, Art, Von, Bis, AdressNr, Leerstand, Wert) VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
+                       .arg(nr)
+                       .arg(wohnung)
+                       .arg(literal(QString::fromUtf8(art)), literal(von), literal(bis), literal(adresse),
+                            leer ? QStringLiteral("True") : QStringLiteral("False"), literal(w)));
+    }
+    void zeigen(QWidget& w)
+    {
+        w.resize(1100, 750);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    static QString zelle(QTableWidget* g, int z, int s) { return g->item(z, s) ? g->item(z, s)->text() : QString(); }
+    // Near the left edge: a check or radio box reacts on its box and text only.
+    static void klicken(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(qMin(8, w->width() / 2), w->height() / 2)); }
+    static void zelleKlicken(QTableWidget* g, int z, int s)
+    {
+        const QRect r = g->visualRect(g->model()->index(z, s));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    static void tippen(QLineEdit* f, const QString& text)
+    {
+        f->setFocus();
+        f->selectAll();
+        QTest::keyClicks(f, text);
+    }
+    ui::ScriptedScope antworten;
+};
+
+} // namespace
+
+TEST_F(GebaeudeFensterTest, OverviewShowsTheNewestAmountsAndTheirSum)
+{
+    Gebaeude fenster;
+    zeigen(fenster);
+    auto* haeuser = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
+    ASSERT_EQ(haeuser->rowCount(), 2);
+    EXPECT_EQ(zelle(haeuser, 0, 1), QStringLiteral("Lindenstraße"));
+    auto* eigentuemer = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_0"));
+    ASSERT_EQ(eigentuemer->rowCount(), 2);
+    EXPECT_EQ(zelle(eigentuemer, 0, 2), QStringLiteral("Schmidt"));
+    EXPECT_EQ(zelle(eigentuemer, 0, 4), QStringLiteral("100,00"));
+    EXPECT_EQ(zelle(eigentuemer, 1, 4), QStringLiteral("120,00"));
+    EXPECT_EQ(fenster.findChild<QLabel*>(QStringLiteral("Summe_0"))->text(), QStringLiteral("Summe  220,00"));
+    EXPECT_EQ(zelle(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_1")), 0, 4), QStringLiteral("500,00"));
+    // The second building has no flats: empty overview, no flat tools.
+    zelleKlicken(haeuser, 1, 1);
+    EXPECT_EQ(fenster.aktuelleObjektNr(), 2);
+    EXPECT_EQ(eigentuemer->rowCount(), 0);
+    EXPECT_TRUE(fenster.findChild<QLabel*>(QStringLiteral("Summe_0"))->text().isEmpty());
+    EXPECT_FALSE(fenster.wechselKnopf(4)->isEnabled());
+}
+
+TEST_F(GebaeudeFensterTest, RentChangeTypedInTheDialogClosesTheOldRow)
+{
+    Gebaeude fenster;
+    zeigen(fenster);
+    bool gelaufen = false;
+    Gebaeude::setDialogAusfuehren([&](QDialog* d) {
+        gelaufen = true;
+        d->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        auto* datum = d->findChild<QLineEdit*>(QStringLiteral("TDBDate1"));
+        auto* betrag = d->findChild<QLineEdit*>(QStringLiteral("TDBNumber1"));
+        auto* speichern = d->findChild<QPushButton*>(QStringLiteral("Speichern"));
+        tippen(betrag, QStringLiteral("0"));
+        EXPECT_FALSE(speichern->isEnabled());
+        tippen(datum, QStringLiteral("01.07.2026"));
+        tippen(betrag, QStringLiteral("650,50"));
+        EXPECT_TRUE(speichern->isEnabled());
+        antworten->antworten = {ui::vbYes};
+        klicken(speichern);
+        return d->result();
+    });
+    auto* tabs = fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"));
+    tabs->setCurrentIndex(2);
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->setCurrentIndex(2);
+    klicken(fenster.wechselKnopf(4));
+    Gebaeude::setDialogAusfuehren([](QDialog* d) { return d->exec(); });
+    ASSERT_TRUE(gelaufen);
+    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_TRUE(antworten->meldungen[0].text.contains(QStringLiteral("Ab : 01.07.2026\r\nfür: 650,50  als: Miete")));
+    EXPECT_EQ(vb::CDate(wert(QStringLiteral("SELECT Bis FROM Belegung WHERE Nr = 6"))).date(), tag(30, 6, 2026));
+    auto* miete = fenster.zeitlinienGrid(4);
+    ASSERT_EQ(miete->rowCount(), 2);
+    EXPECT_EQ(zelle(miete, 0, 0), QStringLiteral("01.07.2026"));
+    EXPECT_EQ(zelle(miete, 0, 2), QStringLiteral("650,50"));
+    EXPECT_EQ(zelle(miete, 1, 1), QStringLiteral("30.06.2026"));
+}
+
+TEST_F(GebaeudeFensterTest, VacancyAndAFailedCorrectionIsReportedAndReloaded)
+{
+    gebaeude::BelegungsWechsel d;
+    d.Daten(1, QFont(), QStringLiteral("Mieter-Belegung"), 3);
+    zeigen(d);
+    auto* zeilen = d.findChild<QTableWidget*>(QStringLiteral("TDBGrid2"));
+    ASSERT_EQ(zeilen->rowCount(), 1);
+    EXPECT_EQ(zelle(zeilen, 0, 2), QStringLiteral("Berger"));
+
+    verweigern(datenbank(), QStringLiteral("keine_korrektur"), QStringLiteral("BEFORE UPDATE ON Belegung"), QStringLiteral("1"));
+    zelleKlicken(zeilen, 0, 1);
+    QTest::keyClick(zeilen, Qt::Key_F2);
+    QApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31.12.2025"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();   // the grid takes the edit after the key
+    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Speichern der Belegung!")));
+    // The grid shows what the database holds.
+    EXPECT_EQ(zelle(zeilen, 0, 1), QString());
+    roh(datenbank(), QStringLiteral("DROP TRIGGER keine_korrektur"));
+
+    auto* datum = d.findChild<QLineEdit*>(QStringLiteral("TDBDate1"));
+    tippen(datum, QStringLiteral("01.04.2026"));
+    klicken(d.findChild<QCheckBox*>(QStringLiteral("Leerstand")));
+    antworten->antworten = {ui::vbYes};
+    klicken(d.findChild<QPushButton*>(QStringLiteral("Speichern")));
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Belegung WHERE WohnungNr = 1 AND Art = 'M' AND Leerstand AND AdressNr IS NULL "
+                                  "AND Von = #04-01-2026#"))
+                  .toInt(),
+              1);
+}
+
+TEST_F(GebaeudeFensterTest, IncreaseAssistantWritesAnAmountForTheBuilding)
+{
+    Gebaeude fenster;
+    zeigen(fenster);
+    Gebaeude::setDialogAusfuehren([&](QDialog* d) {
+        d->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        auto* grid = d->findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
+        EXPECT_EQ(grid->rowCount(), 2);   // all flats of the current building
+        klicken(d->findChild<QRadioButton*>(QStringLiteral("Option1_1")));   // Betrag
+        tippen(d->findChild<QLineEdit*>(QStringLiteral("TDBNumber1_1")), QStringLiteral("540,49"));
+        klicken(d->findChild<QRadioButton*>(QStringLiteral("Option3_2")));   // Abrunden
+        EXPECT_EQ(zelle(grid, 0, 7), QStringLiteral("540,00"));
+        EXPECT_EQ(zelle(grid, 0, 6), QStringLiteral("8,00 %"));
+        // A correction typed into the grid counts.
+        zelleKlicken(grid, 1, 7);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("530"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(zelle(grid, 1, 7), QStringLiteral("530,00"));
+        tippen(d->findChild<QLineEdit*>(QStringLiteral("TDBDate1_0")), QStringLiteral("01.08.2026"));
+        antworten->antworten = {ui::vbYes};
+        klicken(d->findChild<QPushButton*>(QStringLiteral("Command1_1")));
+        return d->result();
+    });
+    fenster.befehl(QStringLiteral("Erhöhen"));
+    Gebaeude::setDialogAusfuehren([](QDialog* d) { return d->exec(); });
+    ASSERT_FALSE(antworten->meldungen.empty());
+    EXPECT_TRUE(antworten->meldungen.back().text.startsWith(QStringLiteral("Es wurden 2 zu ändernde Werte festgestellt.")));
+    EXPECT_EQ(vb::CDate(wert(QStringLiteral("SELECT Bis FROM Belegung WHERE Nr = 6"))).date(), tag(31, 7, 2026));
+    EXPECT_EQ(wert(QStringLiteral("SELECT Wert FROM Belegung WHERE WohnungNr = 1 AND Art = 'I' AND Bis IS NULL")).toDouble(), 540);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Wert FROM Belegung WHERE WohnungNr = 2 AND Art = 'I' AND Bis IS NULL")).toDouble(), 530);
+}
+
+TEST_F(GebaeudeFensterTest, DeletingAFlatAsksAndTakesItsTimeLines)
+{
+    Gebaeude fenster;
+    zeigen(fenster);
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
+    antworten->antworten = {ui::vbNo};
+    fenster.befehl(QStringLiteral("Löschen"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Wohnung")).toInt(), 2);
+    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_TRUE(antworten->meldungen[0].text.contains(QStringLiteral("Wohnung-Nr: 00001")));
+    antworten->antworten = {ui::vbYes};
+    fenster.befehl(QStringLiteral("Löschen"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Belegung WHERE WohnungNr = 1")).toInt(), 0);
+    EXPECT_EQ(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid2"))->rowCount(), 1);
+    // A building with flats stays.
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(1);
+    antworten->antworten = {ui::vbYes};
+    fenster.befehl(QStringLiteral("Löschen"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Objekt")).toInt(), 2);
+}
+
+TEST_F(GebaeudeFensterTest, NewFlatAndAnEmptiedNumberIsStoredAsNull)
+{
+    Gebaeude fenster;
+    zeigen(fenster);
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
+    QTest::keyClick(&fenster, Qt::Key_F9);
+    EXPECT_EQ(wert(QStringLiteral("SELECT WohnungNr FROM Wohnung WHERE Nr = %1").arg(fenster.aktuelleWohnungNr())).toString(),
+              QStringLiteral("00003"));
+    auto* flaeche = fenster.findChild<QLineEdit*>(QStringLiteral("Wohnung.Wohnfläche"));
+    tippen(flaeche, QStringLiteral("72,5"));
+    QTest::keyClick(flaeche, Qt::Key_Return);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Wohnfläche FROM Wohnung WHERE Nr = %1").arg(fenster.aktuelleWohnungNr())).toDouble(), 72.5);
+    tippen(flaeche, QString());
+    QTest::keyClick(flaeche, Qt::Key_Backspace);
+    QTest::keyClick(flaeche, Qt::Key_Return);
+    EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT Wohnfläche FROM Wohnung WHERE Nr = %1").arg(fenster.aktuelleWohnungNr()))));
+    auto* stock = fenster.findChild<QLineEdit*>(QStringLiteral("Wohnung.Stockwerk"));
+    tippen(stock, QStringLiteral("-10"));
+    QTest::keyClick(stock, Qt::Key_Return);
+    EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT Stockwerk FROM Wohnung WHERE Nr = %1").arg(fenster.aktuelleWohnungNr()))));
+    EXPECT_FALSE(antworten->meldungen.empty());
+}
+
+// The sample client as the program ships it.
+TEST_F(GebaeudeFensterTest, SampleClientShowsItsBuildings)
+{
+    mandant().Hauptdatenbank.Close();
+    const QString ziel = ordner.file(QStringLiteral("TORV002.MDB"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ziel));
+    mandant().MandantDatei = QStringLiteral("TORV002.MDB");
+    QFile(ziel).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(HauptdatenbankOeffnen()) << antworten->texte().join(QLatin1Char('|')).toStdString();
+    Gebaeude fenster;
+    zeigen(fenster);
+    EXPECT_GE(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"))->rowCount(), 1);
+    EXPECT_GT(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_0"))->rowCount(), 0);
+    // A picture of the window: TORVALA_BILDSCHIRMFOTO=<file.png>.
+    if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) fenster.grab().save(foto);
+}
