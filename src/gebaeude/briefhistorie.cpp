@@ -68,3 +68,53 @@ bool BriefhistorieLoeschen(db::Database& d, int nr, const QString& ordner)
 }
 
 } // namespace gebaeude
+
+#include "gebaeude/belegung.h"
+
+namespace gebaeude {
+
+QList<Briefadresse> Briefadressen(db::Database& d, int wohnungNr)
+{
+    QList<Briefadresse> adressen;
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    for (const QChar art : {QLatin1Char('E'), QLatin1Char('M')}) {
+        const bool mieter = art == QLatin1Char('M');
+        for (const BelegungsZeile& b : Zeitlinie(d, wohnungNr, art)) {
+            if (vb::IsNull(b.AdressNr)) continue;
+            db::Recordset rs = d.OpenRecordset(
+                QStringLiteral("SELECT OPKontoNr, Suchname FROM Personenkonten WHERE AdressNr = %1").arg(vb::CLng(b.AdressNr)),
+                db::dbOpenSnapshot);
+            if (rs.Eof()) continue;
+            Briefadresse a;
+            a.OPKontoNr = rs.Fields(0).Value().toString();
+            a.Suchname = rs.Fields(1).Value().toString();
+            a.AdressNr = vb::CLng(b.AdressNr);
+            const QString rolle = mieter ? QStringLiteral("Mieter") : QStringLiteral("Eigentümer");
+            a.Adressart = b.offen() ? QStringLiteral("Aktueller ") + rolle + QStringLiteral(" ab ") + b.Von.toString(format)
+                                    : rolle + QStringLiteral(" bis ") + b.Bis.toString(format);
+            adressen.append(a);
+        }
+    }
+    return adressen;
+}
+
+QString WohnungsbriefAbfrage(int adressNr, int wohnungNr, int objektNr)
+{
+    return QStringLiteral("SELECT Personenkonten.*, Objekt.*, Wohnung.* FROM Personenkonten, Objekt, Wohnung WHERE "
+                          "Personenkonten.AdressNr = %1 AND Wohnung.Nr = %2 AND Objekt.Nr = %3")
+        .arg(adressNr)
+        .arg(wohnungNr)
+        .arg(objektNr);
+}
+
+QString GebaeudebriefAbfrage(int objektNr, bool mieter)
+{
+    return QStringLiteral("SELECT Personenkonten.*, Wohnung.*, Objekt.* FROM Belegung, Personenkonten, Wohnung, Objekt "
+                          "WHERE Belegung.WohnungNr = Wohnung.Nr AND Wohnung.ObjektNr = Objekt.Nr AND "
+                          "Belegung.AdressNr = Personenkonten.AdressNr AND Belegung.Art = '%1' AND %2 AND "
+                          "NOT Belegung.Leerstand AND Objekt.Nr = %3 ORDER BY Personenkonten.OPKontoNr, Wohnung.WohnungNr")
+        .arg(mieter ? QStringLiteral("M") : QStringLiteral("E"), OffeneZeilenBedingung())
+        .arg(objektNr);
+}
+
+} // namespace gebaeude

@@ -25,3 +25,22 @@ bool HistoriedateiGueltig(const QString& name);
 bool BriefhistorieLoeschen(db::Database& d, int nr, const QString& ordner);
 
 } // namespace gebaeude
+
+namespace gebaeude {
+
+// The persons a letter of the flat can go to: every owner and tenant period with a person,
+// owners first, the newest period first, with the role as text ("Aktueller Mieter ab ...",
+// "Eigentümer bis ..."); vacancies have no person and drop out.
+struct Briefadresse {
+    QString OPKontoNr, Suchname, Adressart;
+    int AdressNr = 0;
+};
+QList<Briefadresse> Briefadressen(db::Database& d, int wohnungNr);
+
+// The letter rows of one address of a flat: the person with the flat and its building.
+QString WohnungsbriefAbfrage(int adressNr, int wohnungNr, int objektNr);
+// The letter rows to the current owners (mieter false) or tenants of a building: open rows that
+// are no vacancy, by person account.
+QString GebaeudebriefAbfrage(int objektNr, bool mieter);
+
+} // namespace gebaeude

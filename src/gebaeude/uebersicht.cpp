@@ -152,3 +152,33 @@ std::optional<double> MieteProQuadratmeter(db::Database& d, int wohnungNr)
 }
 
 } // namespace gebaeude
+
+namespace gebaeude {
+
+Grafiktabelle GrafikWerte(db::Database& d, int objektNr, const QString& sortFeld, const QString& richtung)
+{
+    Grafiktabelle t;
+    t.werte = {QStringLiteral("Miete"), QStringLiteral("Garagenmiete"), QStringLiteral("Heizkosten"), QStringLiteral("Nebenkosten"),
+               QStringLiteral("Hausgeld"), QStringLiteral("Rücklage"), QStringLiteral("Mieter Gesamt"), QStringLiteral("Eigentümer Gesamt")};
+    const QString arten = QStringLiteral("IGHNAR");
+    QList<int> nummern;
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT Nr, Suchname FROM Wohnung WHERE ObjektNr = %1 ORDER BY %2")
+                                           .arg(objektNr)
+                                           .arg(WohnungsSortierung(sortFeld, richtung)),
+                                       db::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        nummern << rs.Fields(0).Value().toInt();
+        t.wohnungen << rs.Fields(1).Value().toString();
+    }
+    rs.Close();
+    for (int k = 0; k < 8; ++k) t.zahlen.append(QList<double>(nummern.size(), 0.0));
+    for (int f = 0; f < nummern.size(); ++f) {
+        for (int k = 0; k < 6; ++k)
+            if (const auto z = NeuesteZeile(d, nummern[f], arten.at(k))) t.zahlen[k][f] = z->Wert.toDouble();
+        t.zahlen[6][f] = t.zahlen[0][f] + t.zahlen[1][f] + t.zahlen[2][f] + t.zahlen[3][f];
+        t.zahlen[7][f] = t.zahlen[4][f] + t.zahlen[5][f];
+    }
+    return t;
+}
+
+} // namespace gebaeude

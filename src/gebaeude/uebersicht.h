@@ -56,3 +56,18 @@ std::optional<double> MieteProQuadratmeter(db::Database& d, int wohnungNr);
 QString WohnungsSortierung(const QString& sortFeld, const QString& richtung);
 
 } // namespace gebaeude
+
+namespace gebaeude {
+
+// The amounts of the building's flats for the chart: rows 1 to 8 "Miete", "Garagenmiete",
+// "Heizkosten", "Nebenkosten", "Hausgeld", "Rücklage", "Mieter Gesamt", "Eigentümer Gesamt";
+// one column per flat in the order of the flat list. A flat without a row of a kind has 0.
+struct Grafiktabelle {
+    QStringList werte;          // the eight labels
+    QStringList wohnungen;
+    QList<QList<double>> zahlen;   // [label][flat]
+};
+Grafiktabelle GrafikWerte(db::Database& d, int objektNr, const QString& sortFeld = QStringLiteral("WohnungNr"),
+                          const QString& richtung = QStringLiteral("ASC"));
+
+} // namespace gebaeude

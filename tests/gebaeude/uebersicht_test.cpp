@@ -173,3 +173,69 @@ TEST_F(UebersichtTest, HistoryRowGoesWithItsPreviewFromTheHistoryFolderOnly)
     EXPECT_TRUE(BriefhistorieLoeschen(datenbank(), 3, historie));   // a row without a file
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Briefhistorie")).toInt(), 1);
 }
+
+TEST_F(UebersichtTest, LetterAddressesAndTheBuildingLetterRows)
+{
+    belegung(1, "E", tag(1, 7, 1995), {}, 1, 0);
+    belegung(1, "M", tag(1, 3, 2020), tag(31, 3, 2026), 2, 0);
+    belegung(1, "M", tag(1, 4, 2026), tag(31, 5, 2026), {}, 0, true);
+    belegung(1, "M", tag(1, 6, 2026), {}, 2, 0);
+    belegung(2, "M", tag(1, 1, 2021), {}, {}, 0, true);
+    const auto adressen = Briefadressen(datenbank(), 1);
+    ASSERT_EQ(adressen.size(), 3);
+    EXPECT_EQ(adressen[0].Adressart, QStringLiteral("Aktueller Eigentümer ab 01.07.1995"));
+    EXPECT_EQ(adressen[1].Adressart, QStringLiteral("Aktueller Mieter ab 01.06.2026"));
+    EXPECT_EQ(adressen[2].Adressart, QStringLiteral("Mieter bis 31.03.2026"));
+    EXPECT_EQ(adressen[2].OPKontoNr, QStringLiteral("M2"));
+
+    // Current tenants of the building: the open, non-vacant rows only.
+    db::Recordset rs = datenbank().OpenRecordset(GebaeudebriefAbfrage(1, true), db::dbOpenSnapshot);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(QStringLiteral("Wohnung.Suchname")).Value().toString(), QStringLiteral("WE 1"));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    db::Recordset eine = datenbank().OpenRecordset(WohnungsbriefAbfrage(2, 1, 1), db::dbOpenSnapshot);
+    ASSERT_FALSE(eine.Eof());
+    EXPECT_EQ(eine.Fields(QStringLiteral("Personenkonten.Suchname")).Value().toString(), QStringLiteral("Mieter Zwei"));
+}
+
+TEST_F(UebersichtTest, ChartTableOfTheBuilding)
+{
+    belegung(1, "I", tag(1, 1, 2026), {}, {}, 500);
+    belegung(1, "N", tag(1, 1, 2026), {}, {}, 150);
+    belegung(1, "R", tag(1, 1, 2026), {}, {}, 40);
+    belegung(2, "A", tag(1, 1, 2026), {}, {}, 200);
+    belegung(2, "A", tag(1, 1, 2025), tag(31, 12, 2025), {}, 180);
+    const Grafiktabelle t = GrafikWerte(datenbank(), 1);
+    ASSERT_EQ(t.wohnungen, (QStringList{QStringLiteral("WE 2"), QStringLiteral("WE 1"), QStringLiteral("WE 3")}));
+    EXPECT_EQ(t.werte[7], QStringLiteral("Eigentümer Gesamt"));
+    EXPECT_EQ(t.zahlen[0][1], 500);
+    EXPECT_EQ(t.zahlen[6][1], 650);
+    EXPECT_EQ(t.zahlen[7][1], 40);    // no Hausgeld: the reserve alone
+    EXPECT_EQ(t.zahlen[7][0], 200);   // the newest Hausgeld
+    EXPECT_EQ(t.zahlen[6][2], 0);
+}
+
+#include "gebaeude/zusatzwerte.h"
+
+TEST_F(UebersichtTest, ExtraValuesAreTypedOnceAndQuotedSafely)
+{
+    const int kabel = ZusatzwertDefinieren(datenbank(), 0, QLatin1Char('U'), QStringLiteral("Kabel"));
+    const int info = ZusatzwertDefinieren(datenbank(), 0, QLatin1Char('I'), QStringLiteral("Schlüssel"));
+    EXPECT_EQ(*ZusatzwertLesen(QLatin1Char('U'), QStringLiteral("12,5")), QVariant(12.5));
+    EXPECT_FALSE(ZusatzwertLesen(QLatin1Char('U'), QStringLiteral("abc")).has_value());
+    EXPECT_FALSE(ZusatzwertLesen(QLatin1Char('U'), QStringLiteral("  ")).value().isValid());
+    ZusatzwertSpeichern(datenbank(), kabel, 1, QLatin1Char('U'), 12.5);
+    ZusatzwertSpeichern(datenbank(), kabel, 1, QLatin1Char('U'), 3);   // the same row changes
+    ZusatzwertSpeichern(datenbank(), info, 1, QLatin1Char('I'), QStringLiteral("O'Neil's Tür"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM ZusatzwerteWohnung WHERE WohnungNr = 1")).toInt(), 2);
+    const auto werte = Zusatzwerte(datenbank(), QLatin1Char('U'), 1);
+    ASSERT_EQ(werte.size(), 1);
+    EXPECT_EQ(werte[0].Wert.toDouble(), 3);
+    EXPECT_EQ(Zusatzwerte(datenbank(), QLatin1Char('I'), 1)[0].Wert.toString(), QStringLiteral("O'Neil's Tür"));
+    EXPECT_FALSE(Zusatzwerte(datenbank(), QLatin1Char('I'), 2)[0].Wert.isValid());
+    ZusatzwertDefinieren(datenbank(), kabel, QLatin1Char('U'), QStringLiteral("Kabel's"));
+    ZusatzwertDefinitionLoeschen(datenbank(), info);
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM ZusatzwerteWohnung")).toInt(), 1);
+    EXPECT_EQ(Zusatzwerte(datenbank(), QLatin1Char('U'), 0)[0].Bezeichnung, QStringLiteral("Kabel's"));
+}

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -26,9 +29,12 @@
 #include "gebaeude/briefhistorie.h"
 #include "gebaeude/stammdaten.h"
 #include "gebaeude/uebersicht.h"
+#include "gebaeude/zusatzwerte.h"
 #include "gebaeude/window/belegungswechsel.h"
 #include "gebaeude/window/mietassistent.h"
+#include "gridkit/dienste.h"
 #include "openitems/window/opbrieftext.h"
+#include "platform/print/engine.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
 #include "platform/meldung/meldung.h"
@@ -98,6 +104,10 @@ const Feld kGebaeudeFelder[] = {
     {u"Hausmeister", u"Hausmeister", Feld::Text}, {u"Versammlungsort", u"Versammlungsort", Feld::Text},
     {u"Mietspiegel", u"Mietspiegel", Feld::Zahl, 0, 1e6}, {u"Bemerkung", u"Bemerkung", Feld::Text},
 };
+const Feld kHeizungsFelder[] = {
+    {u"Brauchwasserprozent", u"Brauchwasser %", Feld::Zahl, 0, 100}, {u"Heizungprozent", u"Heizung %", Feld::Zahl, 0, 100},
+    {u"Brauchwassergrad", u"Brauchwassertemperatur °C", Feld::Zahl, 0, 9999}, {u"Heizwert", u"Heizwert KWh", Feld::Zahl, 0, 9999},
+};
 const Feld kWohnungsFelder[] = {
     {u"WohnungNr", u"Wohnung-Nr", Feld::Text},     {u"Suchname", u"Suchname", Feld::Text},
     {u"Lage im Objekt", u"Lage im Objekt", Feld::Text}, {u"Wohnfläche", u"Wohnfläche", Feld::Zahl, 0, 1e6},
@@ -115,6 +125,12 @@ const char16_t* const kLinienTitel[10] = {nullptr, nullptr, u"Eigentümer-Belegu
 } // namespace
 
 void Gebaeude::setDialogAusfuehren(std::function<int(QDialog*)> f) { dialogAusfuehren() = std::move(f); }
+
+std::function<void(const Grafiktabelle&, const QString&, const QString&)>& Gebaeude::grafikAnzeigen()
+{
+    static std::function<void(const Grafiktabelle&, const QString&, const QString&)> f;
+    return f;
+}
 
 Gebaeude::Gebaeude(QWidget* parent)
     : QWidget(parent)
@@ -237,8 +253,27 @@ void Gebaeude::aufbauen()
         }
         return seite;
     };
-    C1Tab2[1]->addTab(formular(kGebaeudeFelder, int(std::size(kGebaeudeFelder)), m_gebaeudeFelder, QStringLiteral("Objekt.")),
-                      QStringLiteral("Allgemeines"));
+    // Extra values: grids 12 and 13 hold the definitions, 14 and 15 the current flat's values.
+    const char16_t* zusatzTitel[4] = {u"Freie Umlageschlüssel", u"Freie Zusatzinfos", u"Umlageschlüssel", u"Zusatzinfos"};
+    for (int i = 0; i < 4; ++i) {
+        m_zusatz[i] = neuesGrid(nullptr, QStringLiteral("TDBGrid3_%1").arg(12 + i),
+                                i < 2 ? QStringList{QString::fromUtf16(zusatzTitel[i])}
+                                      : QStringList{QString::fromUtf16(zusatzTitel[i]), QStringLiteral("Wert")});
+        m_zusatz[i]->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+        m_zusatz[i]->setSelectionBehavior(QAbstractItemView::SelectItems);
+        m_zusatz[i]->installEventFilter(this);
+        connect(m_zusatz[i], &QTableWidget::cellChanged, this, [this, i](int z, int) {
+            if (m_laden) return;
+            if (i < 2) definitionGeaendert(i, z);
+            else wertGeaendert(i, z);
+        });
+    }
+    auto* gebaeudeAllgemein = formular(kGebaeudeFelder, int(std::size(kGebaeudeFelder)), m_gebaeudeFelder, QStringLiteral("Objekt."));
+    static_cast<QFormLayout*>(gebaeudeAllgemein->layout())->addRow(m_zusatz[0]);
+    static_cast<QFormLayout*>(gebaeudeAllgemein->layout())->addRow(m_zusatz[1]);
+    C1Tab2[1]->addTab(gebaeudeAllgemein, QStringLiteral("Allgemeines"));
+    C1Tab2[1]->addTab(formular(kHeizungsFelder, int(std::size(kHeizungsFelder)), m_gebaeudeFelder, QStringLiteral("Objekt.")),
+                      QStringLiteral("Heizung"));
     auto* briefe = new QWidget;
     auto* brl = new QVBoxLayout(briefe);
     auto* optionen = new QHBoxLayout;
@@ -261,6 +296,10 @@ void Gebaeude::aufbauen()
                                    {QStringLiteral("Datum"), QStringLiteral("Bemerkung"), QStringLiteral("Kategorie"), QStringLiteral("Verfasser")});
     m_historieGebaeude->installEventFilter(this);
     brl->addWidget(m_historieGebaeude);
+    m_zeigen[1] = new QPushButton(QStringLiteral("Brief anzeigen"), briefe);
+    m_zeigen[1]->setObjectName(QStringLiteral("Command1_19"));
+    connect(m_zeigen[1], &QPushButton::clicked, this, [this] { briefZeigen(m_historieGebaeude); });
+    brl->addWidget(m_zeigen[1], 0, Qt::AlignRight);
     C1Tab2[1]->addTab(briefe, QStringLiteral("Briefe"));
 
     auto* wohnung = formular(kWohnungsFelder, int(std::size(kWohnungsFelder)), m_wohnungsFelder, QStringLiteral("Wohnung."));
@@ -269,14 +308,29 @@ void Gebaeude::aufbauen()
     m_mieteProQm->setReadOnly(true);
     m_mieteProQm->setAlignment(Qt::AlignRight);
     static_cast<QFormLayout*>(wohnung->layout())->addRow(QStringLiteral("Miete / m²"), m_mieteProQm);
+    static_cast<QFormLayout*>(wohnung->layout())->addRow(m_zusatz[2]);
+    static_cast<QFormLayout*>(wohnung->layout())->addRow(m_zusatz[3]);
     C1Tab2[2]->addTab(wohnung, QStringLiteral("Allgemeines"));
     C1Tab2[2]->addTab(zeitlinienSeite({2, 7, 8}), QStringLiteral("Eigentümer"));
     C1Tab2[2]->addTab(zeitlinienSeite({3, 4, 5}), QStringLiteral("Mieter"));
     C1Tab2[2]->addTab(zeitlinienSeite({6, 9}), QStringLiteral("Kosten"));
-    m_historieWohnung = neuesGrid(nullptr, QStringLiteral("TDBGrid3_18"),
+    auto* wohnungsBriefe = new QWidget;
+    auto* wbl = new QVBoxLayout(wohnungsBriefe);
+    m_adressen = neuesGrid(wohnungsBriefe, QStringLiteral("TDBGrid3_22"), {QStringLiteral("Nr"), QStringLiteral("Suchname"), QStringLiteral("Art")});
+    wbl->addWidget(m_adressen);
+    m_adressBrief = new QPushButton(QStringLiteral("Neuen Brief erstellen..."), wohnungsBriefe);
+    m_adressBrief->setObjectName(QStringLiteral("Command1_22"));
+    connect(m_adressBrief, &QPushButton::clicked, this, &Gebaeude::wohnungsBrief);
+    wbl->addWidget(m_adressBrief, 0, Qt::AlignRight);
+    m_historieWohnung = neuesGrid(wohnungsBriefe, QStringLiteral("TDBGrid3_18"),
                                   {QStringLiteral("Datum"), QStringLiteral("An"), QStringLiteral("Bemerkung"), QStringLiteral("Kategorie")});
     m_historieWohnung->installEventFilter(this);
-    C1Tab2[2]->addTab(m_historieWohnung, QStringLiteral("Briefe"));
+    wbl->addWidget(m_historieWohnung);
+    m_zeigen[0] = new QPushButton(QStringLiteral("Brief anzeigen"), wohnungsBriefe);
+    m_zeigen[0]->setObjectName(QStringLiteral("Command1_18"));
+    connect(m_zeigen[0], &QPushButton::clicked, this, [this] { briefZeigen(m_historieWohnung); });
+    wbl->addWidget(m_zeigen[0], 0, Qt::AlignRight);
+    C1Tab2[2]->addTab(wohnungsBriefe, QStringLiteral("Briefe"));
 
     teiler->setStretchFactor(0, 1);
     teiler->setStretchFactor(1, 3);
@@ -369,7 +423,120 @@ void Gebaeude::wohnungGewechselt()
     felderLaden();
     ZeitlinienLaden();
     historieLaden();
+    adressenLaden();
+    ZusatzwerteLaden();
     EingabefelderFreigeben();
+}
+
+void Gebaeude::ZusatzwerteLaden()
+{
+    const bool alt = m_laden;
+    m_laden = true;
+    for (int i = 0; i < 4; ++i) {
+        QTableWidget* g = m_zusatz[i];
+        const QChar art = i % 2 == 0 ? QLatin1Char('U') : QLatin1Char('I');
+        QList<Zusatzwert> werte;
+        try {
+            werte = Zusatzwerte(datenbank(), art, i < 2 ? 0 : m_wohnungNr);
+        } catch (const vb::NummerFehler&) {
+            werte.clear();
+        }
+        // The definition lists end with an empty row for a new one.
+        g->setRowCount(int(werte.size()) + (i < 2 ? 1 : 0));
+        for (int z = 0; z < werte.size(); ++z) {
+            auto* name = new QTableWidgetItem(werte[z].Bezeichnung);
+            name->setData(Qt::UserRole, werte[z].Nr);
+            if (i >= 2) name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+            g->setItem(z, 0, name);
+            if (i >= 2) {
+                const QVariant w = werte[z].Wert;
+                auto* wert = new QTableWidgetItem(vb::IsNull(w) ? QString()
+                                                                : art == QLatin1Char('U') ? QLocale(QLocale::German).toString(vb::CDbl(w))
+                                                                                          : w.toString());
+                if (art == QLatin1Char('U')) wert->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                if (m_wohnungNr <= 0) wert->setFlags(wert->flags() & ~Qt::ItemIsEditable);
+                g->setItem(z, 1, wert);
+            }
+        }
+        if (i < 2) {
+            auto* neu = new QTableWidgetItem;
+            neu->setData(Qt::UserRole, 0);
+            g->setItem(int(werte.size()), 0, neu);
+        }
+    }
+    m_laden = alt;
+}
+
+void Gebaeude::definitionGeaendert(int grid, int zeile)
+{
+    QTableWidgetItem* item = m_zusatz[grid]->item(zeile, 0);
+    if (!item) return;
+    const QString name = item->text().trimmed();
+    const int nr = item->data(Qt::UserRole).toInt();
+    if (name.isEmpty() && nr == 0) return;
+    try {
+        if (name.isEmpty()) ui::MsgBox(QStringLiteral("Bitte geben Sie eine Bezeichnung ein."), ui::vbOKOnly);
+        else ZusatzwertDefinieren(datenbank(), nr, grid == 0 ? QLatin1Char('U') : QLatin1Char('I'), name);
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+    }
+    ZusatzwerteLaden();
+    UebersichtLaden();
+}
+
+void Gebaeude::wertGeaendert(int grid, int zeile)
+{
+    QTableWidgetItem* name = m_zusatz[grid]->item(zeile, 0);
+    QTableWidgetItem* wert = m_zusatz[grid]->item(zeile, 1);
+    if (!name || !wert || m_wohnungNr <= 0) return;
+    const QChar art = grid == 2 ? QLatin1Char('U') : QLatin1Char('I');
+    const auto gelesen = ZusatzwertLesen(art, wert->text());
+    if (!gelesen) {
+        ui::MsgBox(QStringLiteral("Bitte geben Sie eine Zahl ein."), ui::vbOKOnly + ui::vbExclamation);
+    } else {
+        try {
+            ZusatzwertSpeichern(datenbank(), name->data(Qt::UserRole).toInt(), m_wohnungNr, art, *gelesen);
+        } catch (const vb::NummerFehler& f) {
+            ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        }
+    }
+    ZusatzwerteLaden();
+    if (art == QLatin1Char('U')) UebersichtLaden();
+}
+
+void Gebaeude::definitionLoeschen(int grid)
+{
+    const int z = m_zusatz[grid]->currentRow();
+    QTableWidgetItem* item = z >= 0 ? m_zusatz[grid]->item(z, 0) : nullptr;
+    if (!item || item->data(Qt::UserRole).toInt() <= 0) return;
+    if (ui::MsgBox(QStringLiteral("Möchten Sie \"%1\" mit den Werten aller Wohnungen wirklich löschen?").arg(item->text()),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, windowTitle())
+        != ui::vbYes)
+        return;
+    try {
+        ZusatzwertDefinitionLoeschen(datenbank(), item->data(Qt::UserRole).toInt());
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Löschen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+    }
+    ZusatzwerteLaden();
+    UebersichtLaden();
+}
+
+void Gebaeude::adressenLaden()
+{
+    m_adressen->setRowCount(0);
+    if (m_wohnungNr <= 0) return;
+    try {
+        const auto adressen = Briefadressen(datenbank(), m_wohnungNr);
+        m_adressen->setRowCount(int(adressen.size()));
+        for (int z = 0; z < adressen.size(); ++z) {
+            zeileSetzen(m_adressen, z, {adressen[z].OPKontoNr, adressen[z].Suchname, adressen[z].Adressart});
+            m_adressen->item(z, 0)->setData(Qt::UserRole, adressen[z].AdressNr);
+        }
+        if (!adressen.isEmpty()) m_adressen->setCurrentCell(0, 0);
+    } catch (const vb::NummerFehler&) {
+        m_adressen->setRowCount(0);
+    }
 }
 
 void Gebaeude::UebersichtLaden()
@@ -486,6 +653,7 @@ void Gebaeude::historieLaden()
                                       : QStringList{h.Datum.toString(kDatum), h.Bemerkung, h.Kategorie, h.Verfasser});
             g->item(z, 0)->setData(Qt::UserRole, h.Nr);
         }
+        if (!zeilen.isEmpty()) g->setCurrentCell(0, 0);
     };
     try {
         fuellen(m_historieGebaeude, m_objektNr > 0 ? Briefhistorie(datenbank(), false, m_objektNr) : QList<HistorieZeile>{}, false);
@@ -562,6 +730,17 @@ void Gebaeude::feldSpeichern(QLineEdit* feld)
         WohnungslisteLaden(w);
     }
     if (name == u"Wohnfläche") ZeitlinienLaden();
+    // Hot water and heating share the heating costs: the other gets 100 minus the value.
+    if ((name == u"Brauchwasserprozent" || name == u"Heizungprozent") && !m_partner && wert.isValid()) {
+        const QString partnerName = name == u"Brauchwasserprozent" ? QStringLiteral("Heizungprozent") : QStringLiteral("Brauchwasserprozent");
+        if (auto* partner = findChild<QLineEdit*>(QStringLiteral("Objekt.") + partnerName)) {
+            m_partner = true;
+            partner->setText(QLocale(QLocale::German).toString(100 - wert.toDouble()));
+            partner->setModified(true);
+            feldSpeichern(partner);
+            m_partner = false;
+        }
+    }
 }
 
 bool Gebaeude::wohnungsSeite() const { return C1Tab1->currentIndex() == 2; }
@@ -571,19 +750,26 @@ void Gebaeude::EingabefelderFreigeben()
     const bool haus = m_objektNr > 0, wohnung = m_wohnungNr > 0;
     for (QLineEdit* f : m_gebaeudeFelder) f->setEnabled(haus);
     for (QLineEdit* f : m_wohnungsFelder) f->setEnabled(wohnung);
+    m_mieteProQm->setEnabled(wohnung);
     for (int k = 2; k <= 9; ++k)
         if (m_wechsel[k]) m_wechsel[k]->setEnabled(wohnung);
-    m_briefKnopf->setEnabled(haus);
+    // The building letter follows the flats of the building, not the addresses of one flat.
+    m_briefKnopf->setEnabled(haus && TDBGrid2->rowCount() > 0);
+    m_adressBrief->setEnabled(m_adressen->rowCount() > 0);
+    m_zeigen[0]->setEnabled(m_historieWohnung->rowCount() > 0);
+    m_zeigen[1]->setEnabled(m_historieGebaeude->rowCount() > 0);
+    C1Tab1->setTabEnabled(2, haus);
+    if (!haus && C1Tab1->currentIndex() == 2) C1Tab1->setCurrentIndex(0);
     tool(QStringLiteral("Löschen"))->setEnabled(wohnungsSeite() ? wohnung : haus);
     tool(QStringLiteral("Neu"))->setToolTip(wohnungsSeite() ? QStringLiteral("Neue Wohnung erzeugen") : QStringLiteral("Neues Gebäude erzeugen"));
     tool(QStringLiteral("Löschen"))->setToolTip(wohnungsSeite() ? QStringLiteral("Die aktuelle Wohnung löschen")
                                                                 : QStringLiteral("Das aktuelle Gebäude löschen"));
-    tool(QStringLiteral("Erhöhen"))->setEnabled(haus);
-    tool(QStringLiteral("Drucken"))->setEnabled(haus);
-    tool(QStringLiteral("Listen"))->setEnabled(true);
+    tool(QStringLiteral("Erhöhen"))->setEnabled(wohnung);
+    tool(QStringLiteral("Drucken"))->setEnabled(haus || wohnung);
+    tool(QStringLiteral("Listen"))->setEnabled(haus || wohnung);
+    tool(QStringLiteral("Grafik"))->setEnabled(wohnung && grafikAnzeigen());
     // Windows that are not part of this program yet keep their tools off.
-    for (const char* aus : {"Suchen", "OPBuchen", "Verbrauch", "Schlüssel", "Grafik"})
-        tool(QString::fromUtf8(aus))->setEnabled(false);
+    for (const char* aus : {"Suchen", "OPBuchen", "Verbrauch", "Schlüssel"}) tool(QString::fromUtf8(aus))->setEnabled(false);
 }
 
 void Gebaeude::befehl(const QString& name)
@@ -594,9 +780,18 @@ void Gebaeude::befehl(const QString& name)
     else if (name == u"Löschen") loeschen();
     else if (name == u"Erhöhen") erhoehen();
     else if (name == u"Schließen") close();
+    else if (name == u"Grafik" && grafikAnzeigen() && m_objektNr > 0) {
+        try {
+            grafikAnzeigen()(GrafikWerte(datenbank(), m_objektNr), windowTitle(),
+                             m_gebaeudeFelder.size() > 1 ? m_gebaeudeFelder[1]->text() : QString());
+        } catch (const vb::NummerFehler& f) {
+            ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        }
+    }
     else if (name == u"Drucken" || name == u"Listen") {
-        // Record and list prints go through the same dialog without a letter template.
-        DruckParameter().ProjektartVorgabe = name == u"Drucken" ? druck::LL_PROJECT_CARD : druck::LL_PROJECT_LIST;
+        // The current record prints as a list of one row, so one report file serves both.
+        DruckParameter().ProjektartVorgabe = druck::LL_PROJECT_LIST;
+        DruckParameter().AlleReportarten = name == u"Listen";
         const bool wohnung = wohnungsSeite();
         if (!berichte::ReportAuswahlDialog(wohnung ? QStringLiteral("Wohnung") : QStringLiteral("Gebäude"))) return;
         auto& dp = DruckParameter();
@@ -680,22 +875,90 @@ void Gebaeude::gebaeudeBrief()
     if (m_objektNr <= 0) return;
     openitems::OPBrieftext vorlagen(this);
     vorlagen.Daten(font(), 0);
+    vorlagen.VariablenErlaubt(true, true);
     dialogAusfuehren()(&vorlagen);
     if (!vorlagen.DruckenFlag()) return;
     const bool mieter = m_briefAn->checkedId() == 1;
     BriefAuftrag a;
     a.basisname = QStringLiteral("GebäudeBrief");
-    // The current owners or tenants of the building: open rows, no vacancy.
-    a.abfrage = QStringLiteral("SELECT Personenkonten.*, Wohnung.*, Objekt.* FROM Belegung, Personenkonten, Wohnung, Objekt "
-                               "WHERE Belegung.WohnungNr = Wohnung.Nr AND Wohnung.ObjektNr = Objekt.Nr AND "
-                               "Belegung.AdressNr = Personenkonten.AdressNr AND Belegung.Art = '%1' AND %2 AND "
-                               "NOT Belegung.Leerstand AND Objekt.Nr = %3 ORDER BY Personenkonten.OPKontoNr, Wohnung.WohnungNr")
-                     .arg(mieter ? QStringLiteral("M") : QStringLiteral("E"), OffeneZeilenBedingung())
-                     .arg(m_objektNr);
+    a.abfrage = GebaeudebriefAbfrage(m_objektNr, mieter);
     a.historieArt = mieter ? QStringLiteral("M") : QStringLiteral("E");
     a.gebaeudeNr = m_objektNr;
     BriefDrucken(a, this);
     historieLaden();
+}
+
+void Gebaeude::wohnungsBrief()
+{
+    const int z = m_adressen->currentRow();
+    if (z < 0 || m_wohnungNr <= 0) return;
+    const int adresse = m_adressen->item(z, 0)->data(Qt::UserRole).toInt();
+    openitems::OPBrieftext vorlagen(this);
+    vorlagen.Daten(font(), 0);
+    vorlagen.VariablenErlaubt(false, true);
+    dialogAusfuehren()(&vorlagen);
+    if (!vorlagen.DruckenFlag()) return;
+    BriefAuftrag a;
+    a.basisname = QStringLiteral("WohnungBrief");
+    a.abfrage = WohnungsbriefAbfrage(adresse, m_wohnungNr, m_objektNr);
+    a.historieArt = QStringLiteral("W");
+    a.adressNr = adresse;
+    a.wohnungNr = m_wohnungNr;
+    BriefDrucken(a, this);
+    historieLaden();
+    EingabefelderFreigeben();
+}
+
+void Gebaeude::briefZeigen(QTableWidget* grid)
+{
+    const int z = grid->currentRow();
+    if (z < 0 || !grid->item(z, 0)) return;
+    QString name;
+    try {
+        db::Recordset rs = datenbank().OpenRecordset(
+            QStringLiteral("SELECT Reportdatei FROM Briefhistorie WHERE Nr = %1").arg(grid->item(z, 0)->data(Qt::UserRole).toInt()),
+            db::dbOpenSnapshot);
+        if (!rs.Eof()) name = rs.Fields(0).Value().toString().trimmed();
+    } catch (const vb::NummerFehler&) {
+        return;
+    }
+    name = name.mid(name.lastIndexOf(QRegularExpression(QStringLiteral("[\\\\/]"))) + 1);
+    const QString datei = QDir(programm().ProgrammVerzeichnis + QStringLiteral("Historie")).filePath(name);
+    // Only a preview the letter output kept in the history folder is shown.
+    if (!HistoriedateiGueltig(name) || !QFile::exists(datei)) {
+        ui::MsgBox(QStringLiteral("Die gespeicherte Vorschaudatei\r\r") + datei
+                       + QStringLiteral("\r\rfür diese Historie ist leider nicht mehr vorhanden!"),
+                   ui::vbOKOnly);
+        return;
+    }
+    if (druck::Engine* job = DruckJob()) job->PreviewDisplay(datei, QString(), this);
+}
+
+void Gebaeude::contextMenuEvent(QContextMenuEvent* e)
+{
+    e->accept();
+    Kontextmenue();
+}
+
+void Gebaeude::Kontextmenue()
+{
+    auto& popup = gridkit::dienste().popupAuswahl;
+    if (!popup) return;
+    const bool haus = m_objektNr > 0;
+    const bool sperre = programm().ProgrammOptionen.LoeschsperreStammdaten;
+    // The search of this window is not built yet: its entries stay locked.
+    const QStringList eintraege{QStringLiteral("Drucken;Drucken;") + (haus ? QString() : QStringLiteral("1")), QString(), QString(),
+                                QStringLiteral("Suchmenü aufrufen;Suchen;1"), QStringLiteral("Suche ausschalten;;1"), QString(), QString(),
+                                QStringLiteral("Neuen Datensatz erstellen;Neu"), QString(),
+                                QStringLiteral("Aktuellen Datensatz löschen;Löschen;") + (!haus || sperre ? QStringLiteral("1") : QString()),
+                                QString(), QString(),
+                                QStringLiteral("Symbolleiste ausblenden;;;") + (m_band->isVisible() ? QStringLiteral("0") : QStringLiteral("1")),
+                                QString(), QString(), QStringLiteral("Zurück;Ende")};
+    const int wahl = popup(eintraege, true, this, QString(), 0, 0, -1);
+    if (wahl == 1) befehl(QStringLiteral("Drucken"));
+    else if (wahl == 8) befehl(QStringLiteral("Neu"));
+    else if (wahl == 10 && !sperre) befehl(QStringLiteral("Löschen"));
+    else if (wahl == 13) m_band->setVisible(!m_band->isVisible());
 }
 
 void Gebaeude::historieLoeschen(QTableWidget* grid)
@@ -710,6 +973,10 @@ bool Gebaeude::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        if ((o == m_zusatz[0] || o == m_zusatz[1]) && k->key() == Qt::Key_Delete) {
+            definitionLoeschen(o == m_zusatz[0] ? 0 : 1);
+            return true;
+        }
         if ((o == m_historieGebaeude || o == m_historieWohnung) && k->key() == Qt::Key_Delete) {
             historieLoeschen(static_cast<QTableWidget*>(o));
             return true;

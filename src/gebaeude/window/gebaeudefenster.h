@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "gebaeude/uebersicht.h"
+
 class QDialog;
 
 class QAction;
@@ -35,10 +37,14 @@ public:
 
     // Opens the change of occupancy (tests replace the modal show).
     static void setDialogAusfuehren(std::function<int(QDialog*)> f);
+    // The chart window of the account sheet shows the amounts of the flats (table, the caption
+    // under which it keeps its look, the chart title). Without it the tool "Grafik" stays off.
+    static std::function<void(const Grafiktabelle&, const QString&, const QString&)>& grafikAnzeigen();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -59,6 +65,14 @@ private:
     void erhoehen();
     void gebaeudeBrief();
     void historieLoeschen(QTableWidget* grid);
+    void briefZeigen(QTableWidget* grid);
+    void adressenLaden();
+    void wohnungsBrief();
+    void Kontextmenue();
+    void ZusatzwerteLaden();
+    void definitionGeaendert(int grid, int zeile);
+    void wertGeaendert(int grid, int zeile);
+    void definitionLoeschen(int grid);
     void EingabefelderFreigeben();
     bool wohnungsSeite() const;
 
@@ -79,9 +93,14 @@ private:
     QPushButton* m_wechsel[10] = {};
     QTableWidget* m_historieGebaeude = nullptr;   // grid 19
     QTableWidget* m_historieWohnung = nullptr;    // grid 18
+    QTableWidget* m_zusatz[4] = {};               // grids 12 to 15
+    QTableWidget* m_adressen = nullptr;           // grid 22
+    QPushButton* m_adressBrief = nullptr;         // under grid 22
+    QPushButton* m_zeigen[2] = {};                // under grids 18 and 19
     QButtonGroup* m_briefAn = nullptr;
     QPushButton* m_briefKnopf = nullptr;
     QList<QLineEdit*> m_gebaeudeFelder;
+    bool m_partner = false;
     QList<QLineEdit*> m_wohnungsFelder;
     QLineEdit* m_mieteProQm = nullptr;
 };

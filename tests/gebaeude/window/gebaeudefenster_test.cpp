@@ -269,3 +269,95 @@ TEST_F(GebaeudeFensterTest, SampleClientShowsItsBuildings)
     // A picture of the window: TORVALA_BILDSCHIRMFOTO=<file.png>.
     if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) fenster.grab().save(foto);
 }
+
+TEST_F(GebaeudeFensterTest, EnablingFollowsBuildingsAndFlats)
+{
+    Gebaeude fenster;
+    zeigen(fenster);
+    auto* tabs = fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"));
+    EXPECT_TRUE(fenster.tool(QStringLiteral("Erhöhen"))->isEnabled());
+    EXPECT_TRUE(fenster.findChild<QPushButton*>(QStringLiteral("Command1_0"))->isEnabled());
+    EXPECT_FALSE(fenster.tool(QStringLiteral("Grafik"))->isEnabled());
+    zelleKlicken(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid1")), 1, 0);
+    // A building without flats: no flat inputs, no increase, no building letter.
+    EXPECT_FALSE(fenster.tool(QStringLiteral("Erhöhen"))->isEnabled());
+    EXPECT_FALSE(fenster.findChild<QLineEdit*>(QStringLiteral("Wohnung.Suchname"))->isEnabled());
+    EXPECT_FALSE(fenster.findChild<QPushButton*>(QStringLiteral("Command1_0"))->isEnabled());
+    EXPECT_TRUE(fenster.findChild<QLineEdit*>(QStringLiteral("Objekt.Suchname"))->isEnabled());
+    EXPECT_TRUE(tabs->isTabEnabled(2));
+}
+
+TEST_F(GebaeudeFensterTest, HeatingSharesAreKeptAtAHundred)
+{
+    Gebaeude fenster;
+    zeigen(fenster);
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(1);
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_1"))->setCurrentIndex(1);
+    auto* brauchwasser = fenster.findChild<QLineEdit*>(QStringLiteral("Objekt.Brauchwasserprozent"));
+    tippen(brauchwasser, QStringLiteral("30"));
+    QTest::keyClick(brauchwasser, Qt::Key_Return);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Heizungprozent FROM Objekt WHERE Nr = 1")).toDouble(), 70);
+    EXPECT_EQ(fenster.findChild<QLineEdit*>(QStringLiteral("Objekt.Heizungprozent"))->text(), QStringLiteral("70"));
+    auto* heizung = fenster.findChild<QLineEdit*>(QStringLiteral("Objekt.Heizungprozent"));
+    tippen(heizung, QStringLiteral("100"));
+    QTest::keyClick(heizung, Qt::Key_Return);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Brauchwasserprozent FROM Objekt WHERE Nr = 1")).toDouble(), 0);
+    // Out of range: refused with a message, nothing stored.
+    tippen(heizung, QStringLiteral("101"));
+    QTest::keyClick(heizung, Qt::Key_Return);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Heizungprozent FROM Objekt WHERE Nr = 1")).toDouble(), 100);
+    EXPECT_EQ(antworten->meldungen.size(), 1u);
+}
+
+TEST_F(GebaeudeFensterTest, LetterAddressesAndAMissingStoredLetter)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Briefhistorie (Nr, HistorieArt, WohnungNr, AdressNr, Reportdatei, Datum) "
+                              "VALUES (1, 'W', 1, 1, 'H20260101120000.LL', #01-01-2026#)"));
+    Gebaeude fenster;
+    zeigen(fenster);
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->setCurrentIndex(4);
+    auto* adressen = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_22"));
+    ASSERT_EQ(adressen->rowCount(), 2);
+    EXPECT_EQ(zelle(adressen, 0, 2), QStringLiteral("Aktueller Eigentümer ab 01.01.2000"));
+    EXPECT_EQ(zelle(adressen, 1, 1), QStringLiteral("Berger"));
+    EXPECT_TRUE(fenster.findChild<QPushButton*>(QStringLiteral("Command1_22"))->isEnabled());
+    auto* zeigenKnopf = fenster.findChild<QPushButton*>(QStringLiteral("Command1_18"));
+    ASSERT_TRUE(zeigenKnopf->isEnabled());
+    klicken(zeigenKnopf);
+    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Die gespeicherte Vorschaudatei\r\r")));
+    EXPECT_TRUE(antworten->meldungen[0].text.endsWith(QStringLiteral("H20260101120000.LL\r\rfür diese Historie ist leider nicht mehr vorhanden!")));
+}
+
+TEST_F(GebaeudeFensterTest, ExtraValuesTypedIntoTheGrids)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (3, 'Kabel', 'U')"));
+    Gebaeude fenster;
+    zeigen(fenster);
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
+    auto* werte = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_14"));
+    ASSERT_EQ(werte->rowCount(), 1);
+    auto eintippen = [&](QTableWidget* g, int z, int s, const QString& text) {
+        g->scrollToItem(g->item(z, s));
+        zelleKlicken(g, z, s);
+        QTest::keyClick(g, Qt::Key_F2);
+        QApplication::processEvents();
+        if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget())) editor->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    eintippen(werte, 0, 1, QStringLiteral("12,5"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT Wert FROM ZusatzwerteWohnung WHERE WohnungNr = 1 AND ZusatzwerteNr = 3")).toDouble(), 12.5);
+    eintippen(werte, 0, 1, QStringLiteral("abc"));
+    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_EQ(zelle(werte, 0, 1), QStringLiteral("12,5"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM ZusatzwerteWohnung")).toInt(), 1);
+    // A new definition in the empty last row of the building's list.
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(1);
+    auto* definitionen = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_13"));
+    eintippen(definitionen, 0, 0, QStringLiteral("Schliessfach"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Zusatzwerte WHERE Art = 'I' AND Bezeichnung = 'Schliessfach'")).toInt(), 1);
+    EXPECT_EQ(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_15"))->rowCount(), 1);
+}

@@ -1,0 +1,92 @@
+#include "gebaeude/zusatzwerte.h"
+
+#include <QLocale>
+
+#include "platform/db/jetsql.h"
+#include "platform/db/recordset.h"
+#include "platform/db/transaktion.h"
+
+namespace gebaeude {
+
+namespace {
+QString feld(QChar art) { return art == QLatin1Char('U') ? QStringLiteral("Wert") : QStringLiteral("Info"); }
+}
+
+QList<Zusatzwert> Zusatzwerte(db::Database& d, QChar art, int wohnungNr)
+{
+    QList<Zusatzwert> werte;
+    db::Recordset rs = d.OpenRecordset(
+        QStringLiteral("SELECT Nr, Bezeichnung FROM Zusatzwerte WHERE Art = %1 ORDER BY Nr").arg(db::sql::literal(QString(art))),
+        db::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) werte.append({rs.Fields(0).Value().toInt(), rs.Fields(1).Value().toString(), {}});
+    rs.Close();
+    if (wohnungNr <= 0) return werte;
+    for (Zusatzwert& z : werte) {
+        db::Recordset w = d.OpenRecordset(QStringLiteral("SELECT %1 FROM ZusatzwerteWohnung WHERE ZusatzwerteNr = %2 AND WohnungNr = %3 "
+                                                         "ORDER BY Nr DESC")
+                                              .arg(feld(art))
+                                              .arg(z.Nr)
+                                              .arg(wohnungNr),
+                                          db::dbOpenSnapshot);
+        if (!w.Eof()) z.Wert = w.Fields(0).Value();
+    }
+    return werte;
+}
+
+int ZusatzwertDefinieren(db::Database& d, int nr, QChar art, const QString& bezeichnung)
+{
+    if (nr > 0) {
+        d.Execute(QStringLiteral("UPDATE Zusatzwerte SET Bezeichnung = %1 WHERE Nr = %2").arg(db::sql::literal(bezeichnung)).arg(nr),
+                  db::dbFailOnError);
+        return nr;
+    }
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("Zusatzwerte"), db::dbOpenTable);
+    rs.AddNew();
+    rs.Fields(QStringLiteral("Bezeichnung")).setValue(bezeichnung);
+    rs.Fields(QStringLiteral("Art")).setValue(QString(art));
+    rs.Update();
+    rs.setBookmark(rs.LastModified());
+    return rs.Fields(QStringLiteral("Nr")).Value().toInt();
+}
+
+void ZusatzwertDefinitionLoeschen(db::Database& d, int nr)
+{
+    db::Transaktion t;
+    d.Execute(QStringLiteral("DELETE * FROM ZusatzwerteWohnung WHERE ZusatzwerteNr = %1").arg(nr), db::dbFailOnError);
+    d.Execute(QStringLiteral("DELETE * FROM Zusatzwerte WHERE Nr = %1").arg(nr), db::dbFailOnError);
+    t.commit();
+}
+
+std::optional<QVariant> ZusatzwertLesen(QChar art, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return QVariant();
+    if (art != QLatin1Char('U')) return QVariant(text);
+    bool ok = false;
+    const double zahl = QLocale(QLocale::German).toDouble(t, &ok);
+    if (!ok) return std::nullopt;
+    return QVariant(zahl);
+}
+
+void ZusatzwertSpeichern(db::Database& d, int zusatzwerteNr, int wohnungNr, QChar art, const QVariant& wert)
+{
+    db::Transaktion t;
+    db::Recordset rs = d.OpenRecordset(
+        QStringLiteral("SELECT Nr FROM ZusatzwerteWohnung WHERE ZusatzwerteNr = %1 AND WohnungNr = %2 ORDER BY Nr").arg(zusatzwerteNr).arg(wohnungNr),
+        db::dbOpenSnapshot);
+    const int nr = rs.Eof() ? 0 : rs.Fields(0).Value().toInt();
+    rs.Close();
+    if (nr > 0)
+        d.Execute(QStringLiteral("UPDATE ZusatzwerteWohnung SET %1 = %2 WHERE Nr = %3").arg(feld(art), db::sql::literal(wert)).arg(nr),
+                  db::dbFailOnError);
+    else
+        d.Execute(QStringLiteral("INSERT INTO ZusatzwerteWohnung (ZusatzwerteNr, WohnungNr, %1) VALUES (%2, %3, %4)")
+                      .arg(feld(art))
+                      .arg(zusatzwerteNr)
+                      .arg(wohnungNr)
+                      .arg(db::sql::literal(wert)),
+                  db::dbFailOnError);
+    t.commit();
+}
+
+} // namespace gebaeude

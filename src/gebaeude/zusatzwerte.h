@@ -1,0 +1,33 @@
+#pragma once
+// User-defined extra values: allocation keys (kind "U", a number per flat) and information
+// fields (kind "I", a text per flat), defined once for all buildings.
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+#include "platform/db/database.h"
+
+namespace gebaeude {
+
+struct Zusatzwert {
+    int Nr = 0;                 // Zusatzwerte.Nr
+    QString Bezeichnung;
+    QVariant Wert;              // the flat's number (kind U) or text (kind I); Null without one
+};
+
+// Every definition of the kind in Nr order, with the flat's value (wohnungNr <= 0: none).
+QList<Zusatzwert> Zusatzwerte(db::Database& d, QChar art, int wohnungNr);
+
+// A new definition (nr 0) or a new name; returns its Nr. Throws the engine's error.
+int ZusatzwertDefinieren(db::Database& d, int nr, QChar art, const QString& bezeichnung);
+// The definition with the values of every flat, in one transaction.
+void ZusatzwertDefinitionLoeschen(db::Database& d, int nr);
+
+// The value as typed: a number in the German form for kind U ("12,5"), any text for kind I.
+// nullopt when a number cannot be read; an empty entry gives Null.
+std::optional<QVariant> ZusatzwertLesen(QChar art, const QString& text);
+// Writes the flat's value: the one row of flat and definition is added or changed.
+void ZusatzwertSpeichern(db::Database& d, int zusatzwerteNr, int wohnungNr, QChar art, const QVariant& wert);
+
+} // namespace gebaeude
