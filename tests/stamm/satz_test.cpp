@@ -309,3 +309,26 @@ TEST_F(Stammsatz, ClientRecordRefusesAFiscalStartMonthOutsideTwoToTwelve)
     EXPECT_EQ(mandant().GeschaeftsjahrStartmonat, 7);
     EXPECT_EQ(zeitraum().GeschaeftsjahrBeginn, QDate(2021, 7, 1));
 }
+
+TEST_F(Stammsatz, NewTemplateAndDeletedOpenItem)
+{
+    db::Recordset rs = liste(QStringLiteral("SELECT * FROM Buchungsvorlagen ORDER BY Nr ASC"));
+    Speicherauftrag a = auftrag(ArtVorlagen, true, {{QStringLiteral("Nr"), 3}, {QStringLiteral("Buchungstext"), QStringLiteral("Strom")},
+                                                    {QStringLiteral("Ausgangskonto"), QStringLiteral("1200")},
+                                                    {QStringLiteral("Gegenkonto"), QStringLiteral("4000")},
+                                                    {QStringLiteral("UStKonto"), QStringLiteral("1576")},
+                                                    {QStringLiteral("UStProzent"), 19.0}, {QStringLiteral("EA"), true}});
+    a.alteVorlagenNr = 3;
+    a.dauer = QList<Dauerzeile>{{3, 10, false}};
+    ASSERT_EQ(datensatzSpeichern(rs, a, nullptr), Ergebnis::Gespeichert);
+    EXPECT_EQ(wert(QStringLiteral("SELECT UStKonto FROM Buchungsvorlagen WHERE Nr = 3")).toString(), QStringLiteral("1576"));
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 3 AND Tag = 10")), 1);
+
+    db::Recordset op = zeile(QStringLiteral("SELECT * FROM OPVorgang ORDER BY VorgangsNr ASC"), QStringLiteral("VorgangsNr = 'MI-2020/03'"));
+    antworten->antworten = {ui::vbNo};
+    EXPECT_FALSE(datensatzLoeschen(op, ArtOPVorgang, kopierwerte(op, ArtOPVorgang), QStringLiteral("OP-Vorgang")));
+    antworten->antworten = {ui::vbYes};
+    EXPECT_TRUE(datensatzLoeschen(op, ArtOPVorgang, kopierwerte(op, ArtOPVorgang), QStringLiteral("OP-Vorgang")));
+    EXPECT_EQ(antworten->texte().last(), QStringLiteral("Möchten Sie den Datensatz löschen?"));
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM OPVorgang")), 0);
+}

@@ -10,6 +10,9 @@
 #include "gridkit/datsuche.h"
 #include "gridkit/dienste.h"
 #include "gridkit/nachschlagen.h"
+#include "gridkit/f6kopie.h"
+#include "gridkit/rechner.h"
+#include "gridkit/suchsatz.h"
 #include "gridkit/suchlistef5.h"
 #include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
@@ -147,6 +150,8 @@ void StammMaske::aufbauen()
     rl->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabWidget(rechts);
     m_tabs->setObjectName(QStringLiteral("TabOne1"));
+    m_tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tabs, &QWidget::customContextMenuRequested, this, [this] { maskenPopup(); });
     rl->addWidget(m_tabs);
     m_navigation = new QLabel(rechts);
     m_navigation->setObjectName(QStringLiteral("SSDBData1"));
@@ -155,6 +160,11 @@ void StammMaske::aufbauen()
     teiler->addWidget(rechts);
     const int breite = int(m_suchlisteBreite * 10);
     teiler->setSizes({breite, 1000 - breite});
+    // A moved splitter gives the list's new share of the width, kept on closing.
+    connect(teiler, &QSplitter::splitterMoved, this, [this, teiler] {
+        if (m_suchlisteStatus >= 2 || teiler->width() <= 0) return;
+        m_suchlisteBreite = 100.0 * teiler->sizes().value(0) / teiler->width();
+    });
     haupt->addWidget(teiler, 1);
     seitenAufbauen();
     // The window sees every key first, as the tools' keys belong to it and not to a field label.
@@ -213,6 +223,7 @@ StammMaske::Feld& StammMaske::feldAnlegen(QWidget* s, const QString& name, Art a
     }
     }
     f.w->setObjectName(name);
+    f.w->setProperty("DataField", name);
     f.w->setToolTip(tipp);
     f.w->installEventFilter(this);
     m_felder.append(f);
@@ -1064,6 +1075,92 @@ void StammMaske::drucken(bool liste)
     if (m_liste->isVisible()) m_liste->setFocus();
 }
 
+void StammMaske::maskenPopup()
+{
+    const auto& popup = gridkit::dienste().popupAuswahl;
+    if (!popup) return;
+    if (m_eingabemodus) {
+        const QStringList eintraege = {QStringLiteral("Eingabe abbrechen ohne speichern;Schließen"),
+                                       (m_neueingabe ? QStringLiteral("Neuen ") : QString()) + QStringLiteral("Datensatz speichern;Neu"),
+                                       QString(), QStringLiteral("Zurück;Ende")};
+        const int wahl = popup(eintraege, true, this, QString(), 0, 0, -1);
+        if (wahl == 1) befehl(QStringLiteral("Schließen"));
+        else if (wahl == 2) befehl(QStringLiteral("Neu"));
+        return;
+    }
+    const bool zeilen = !m_lesezeichen.isEmpty();
+    const QString L = zeilen ? QString() : QStringLiteral("1");
+    const QString D = zeilen && !programm().ProgrammOptionen.LoeschsperreStammdaten ? QString() : QStringLiteral("1");
+    const bool konto = m_modus.MaskenArt == ArtKonten || m_modus.MaskenArt == ArtPersonenkonten;
+    const QStringList eintraege = {
+        QStringLiteral("Drucken;Drucken;") + L,
+        konto ? QStringLiteral("Kontoblatt;Kontoblatt;") + L : QString(),
+        QString(),
+        QStringLiteral("Suchmenü aufrufen;Suchen"),
+        QStringLiteral("Suche ausschalten"),
+        QString(),
+        QStringLiteral("Aktuellen Datensatz ändern;Ändern;") + L,
+        QStringLiteral("Neuen Datensatz erstellen;Neu"),
+        QStringLiteral("Neuen Datensatz kopieren;Neu;") + L,
+        QStringLiteral("Aktuellen Datensatz löschen;Löschen;") + D,
+        QString(),
+        m_suchlisteStatus == 2 ? QStringLiteral("Suchliste ausblenden;;;1") : QStringLiteral("Suchliste ausblenden"),
+        QStringLiteral("Symbolleiste ausblenden;;;") + (m_band->isVisible() ? QStringLiteral("0") : QStringLiteral("1")),
+        QStringLiteral("Speicherfeld: ") + (m_speicherfeld.isEmpty() ? QStringLiteral("Nicht eingestellt") : m_speicherfeld),
+        QString(),
+        QStringLiteral("Zurück;Ende"),
+    };
+    switch (popup(eintraege, true, this, QString(), 0, 0, -1)) {
+    case 1: befehl(QStringLiteral("Drucken")); break;
+    case 2: befehl(QStringLiteral("Kontoblatt")); break;
+    case 4: befehl(QStringLiteral("Suchen")); break;
+    case 5:
+        m_suche = gridkit::SucheZuruecksetzen(m_suche);
+        listeErmitteln();
+        break;
+    case 7: befehl(QStringLiteral("Ändern")); break;
+    case 8:
+        m_neuAlsKopie = false;
+        befehl(QStringLiteral("Neu"));
+        break;
+    case 9:
+        m_neuAlsKopie = true;
+        befehl(QStringLiteral("Neu"));
+        m_neuAlsKopie = false;
+        break;
+    case 10: befehl(QStringLiteral("Löschen")); break;
+    case 12:
+        m_suchlisteStatus = m_suchlisteStatus == 2 ? 0 : 2;
+        m_liste->setVisible(m_suchlisteStatus < 2);
+        break;
+    case 13: m_band->setVisible(!m_band->isVisible()); break;
+    case 14: SpeicherfeldWaehlen(m_rs, m_speicherfeld); break;
+    default: break;
+    }
+}
+
+void StammMaske::suchlisteF5()
+{
+    if (m_eingabemodus || m_modus.MaskenArt == ArtMandant || m_rs.isNothing()) return;
+    gridkit::SuchlisteAufruf a;
+    a.RecSet = &m_rs;
+    a.SuchFeld = m_modus.SchluesselFeld;
+    a.SQLText = m_modus.GrundSQL;
+    const QFont schrift = font();
+    a.Ft = &schrift;
+    a.VorgabeSuchRec = text(m_modus.SchluesselFeld);
+    a.AufrufSuchVorgabe = m_bedingung;
+    a.Videofeld = m_modus.AnzeigeFeld;
+    a.StammArt = m_modus.MaskenArt;
+    const auto& liste = gridkit::dienste().suchliste;
+    const QVariant lesezeichen = liste ? liste(a) : gridkit::SuchlisteZeigen(a);
+    if (lesezeichen.isValid() && !lesezeichen.isNull()) {
+        const int zeile = m_lesezeichen.indexOf(lesezeichen.toByteArray());
+        if (zeile >= 0) m_liste->setCurrentCell(zeile, 0);
+    }
+    m_liste->setFocus();
+}
+
 void StammMaske::kontoblatt()
 {
     const QString nr = text(m_modus.SchluesselFeld);
@@ -1324,6 +1421,22 @@ bool StammMaske::taste(QKeyEvent* k)
         befehl(QStringLiteral("Neu"));
         return true;
     case Qt::Key_F3: befehl(QStringLiteral("Suchen")); return true;
+    case Qt::Key_F2:
+        gridkit::RechnerAufrufen(this, m_eingabemodus);
+        return true;
+    case Qt::Key_F6:
+        if (m_eingabemodus) {
+            QWidget* fokus = QApplication::focusWidget();
+            if (fokus && !fokus->property("DataField").toString().isEmpty()) {
+                gridkit::FeldwerteKopieren(fokus, m_rs);
+                fokus->setFocus();
+            }
+        }
+        return true;
+    case Qt::Key_F5:
+        if (mod != Qt::NoModifier) return false;
+        suchlisteF5();
+        return true;
     case Qt::Key_R:
         if (mod != Qt::ControlModifier) return false;
         if (!m_eingabemodus) listeErmitteln(text(m_modus.SchluesselFeld));

@@ -100,6 +100,8 @@ private:
     void nummerTauschen(bool nachOben);
     void abbrechen();
     void kontoblatt();
+    void maskenPopup();
+    void suchlisteF5();
     void drucken(bool liste);
 
     void jahreswerteAnzeigen(bool ohneNeuladen);

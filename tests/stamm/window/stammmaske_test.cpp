@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 using stamm::StammMaske;
@@ -265,4 +266,64 @@ TEST_F(StammMaskeTest, ClientRecordRefusesAStartMonthOutsideTheYearAndRunsWithTh
     EXPECT_EQ(mandant().GeschaeftsjahrStartmonat, 4);
     EXPECT_EQ(wert(QStringLiteral("SELECT AbweichenderMonat FROM Mandant")).toInt(), 4);
     foto(m, QStringLiteral("mandant"));
+}
+
+TEST_F(StammMaskeTest, PersonAccountIsCopiedFromThePopUpWithANewKeyAndCounter)
+{
+    QStringList gezeigt;
+    gridkit::dienste().popupAuswahl = [&](const QStringList& eintraege, bool, QWidget*, const QString&, int, int, int) {
+        gezeigt = eintraege;
+        return 9;   // "Neuen Datensatz kopieren"
+    };
+    StammMaske m(stamm::ArtPersonenkonten);
+    zeigen(m);
+    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("10001")), 0);
+    auto* tabs = m.findChild<QTabWidget*>(QStringLiteral("TabOne1"));
+    emit tabs->customContextMenuRequested(QPoint(10, 10));
+    EXPECT_EQ(gezeigt.value(8), QStringLiteral("Neuen Datensatz kopieren;Neu;"));
+    ASSERT_TRUE(m.neueingabe());
+    const QString neu = eingabe(m, "OPKontoNr")->text();
+    EXPECT_NE(neu, QStringLiteral("10001"));
+    EXPECT_EQ(eingabe(m, "Suchname")->text(), QStringLiteral("Meier"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_FALSE(m.eingabemodus());
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Personenkonten WHERE Suchname = 'Meier'")), 2);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM (SELECT DISTINCT AdressNr FROM Personenkonten)")), 3);
+    gridkit::dienste().popupAuswahl = {};
+}
+
+TEST_F(StammMaskeTest, ClosingWhileAKeyIsChangedWritesNothing)
+{
+    {
+        StammMaske m(stamm::ArtKonten);
+        zeigen(m);
+        m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("4000")), 0);
+        QTest::keyClick(m.liste(), Qt::Key_Return);
+        tippen(eingabe(m, "KontoNr"), QStringLiteral("4010"));
+        antworten->antworten = {ui::vbYes};
+        m.close();
+        EXPECT_EQ(antworten->texte().value(0), QStringLiteral("Die Daten werden gerade bearbeitet!\r\rMöchten Sie eventuelle Änderungen/Eingaben speichern?"));
+        EXPECT_TRUE(antworten->texte().value(1).startsWith(QStringLiteral("Beim Schließen des Fensters und gleichzeitiger Änderung der")));
+    }
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Konten WHERE KontoNr = '4010'")), 0);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Journal WHERE Gegenkonto = '4000'")), 1);
+}
+
+TEST_F(StammMaskeTest, TemplateNumberMovesWithItsScheduleAndF5FindsARow)
+{
+    StammMaske m(stamm::ArtVorlagen);
+    zeigen(m);
+    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("1")), 0);
+    QTest::mouseClick(m.findChild<QToolBar*>(QStringLiteral("mitb"))->widgetForAction(m.tool(QStringLiteral("Nr + 1"))), Qt::LeftButton);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Buchungstext FROM Buchungsvorlagen WHERE Nr = 2")).toString(), QStringLiteral("Reparatur"));
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 2")), 2);
+    EXPECT_EQ(m.liste()->item(m.liste()->currentRow(), 0)->text(), QStringLiteral("2"));
+
+    gridkit::dienste().suchliste = [&](const gridkit::SuchlisteAufruf& a) -> QVariant {
+        a.RecSet->FindFirst(QStringLiteral("Nr = 1"));
+        return a.RecSet->Bookmark();
+    };
+    QTest::keyClick(m.liste(), Qt::Key_F5);
+    EXPECT_EQ(m.liste()->item(m.liste()->currentRow(), 0)->text(), QStringLiteral("1"));
+    gridkit::dienste().suchliste = {};
 }
