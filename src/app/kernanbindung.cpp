@@ -1,5 +1,6 @@
 #include "app/kernanbindung.h"
 
+#include "clients/wartung.h"
 #include "core/einstellungsdatei.h"
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
@@ -101,6 +102,16 @@ void buchungsjahrZeigen(int jahr)
 
 } // namespace
 
+// Maintenance, backup and the client windows.
+static void mandantenAnbinden()
+{
+    auto& u = hauptfenster::umgebung();
+    u.buchung.BuchungsjahrLoeschen = [] { BuchungsjahrLoeschen(); };
+    u.buchung.BuchungsReorganisation = [](bool mitRueckfrage, bool zweites) { BuchungsReorganisation(mitRueckfrage, zweites); };
+    u.mandanten.MandantKomprimieren = [] { MandantKomprimieren(); };
+    u.mandanten.MandantUmkopieren = [] { MandantUmkopieren(); };
+}
+
 // The grid framework reaches the main window only through these services.
 static void gridAnbinden()
 {
@@ -193,6 +204,7 @@ void kernAnbinden()
         dialog.exec();
     };
 
+    mandantenAnbinden();
     gridAnbinden();
     webUpdateAnbinden();
     EingabefelderAnbinden();
