@@ -230,6 +230,7 @@ TEST(ZweiterPlatz, Helfer)
     FesteListenSetzen();
     programm().Arbeitsbereich = &db::workspace();
     programm().DatenVerzeichnis = auftrag + QStringLiteral("/");
+    programm().ProgrammVerzeichnis = auftrag + QStringLiteral("/");
     mandant().MandantDatei = QStringLiteral("TORV001.MDB");
     ASSERT_TRUE(HauptdatenbankOeffnen());
     mandant().AktuelleMandantNr = 1;
