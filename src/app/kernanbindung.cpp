@@ -19,6 +19,7 @@
 #include "mainwindow/umgebung.h"
 #include "platform/mail/postausgang.h"
 #include "platform/mail/window/mailfenster.h"
+#include "abrechnung/window/abrechnungsfenster.h"
 #include "platform/print/window/fensteroberflaeche.h"
 #include "platform/ui/twips.h"
 #include "platform/update/webupdatekomponente.h"
@@ -188,6 +189,7 @@ void kernAnbinden()
     kern.DatenlaufwerkEinstellen = [] { DatenlaufwerkEinstellen(); };
 
     u.fenster.Buchungsmaske = [](int) -> QWidget* { return new buchung::Buchungsmaske; };
+    u.fenster.Abrechnung = [](int modus) -> QWidget* { return new abrechnung::Abrechnungsfenster(modus); };
     u.buchung.BuchungsjahrWechsel = [] {
         BuchungsjahrWechsel dialog(hauptfenster::hauptfenster());
         dialog.exec();
