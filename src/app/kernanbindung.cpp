@@ -29,6 +29,7 @@
 #include "platform/db/fehler.h"
 #include "posting/window/buchungsjahrwechsel.h"
 #include "buchung/window/buchungsmaske.h"
+#include "stamm/window/stammmaske.h"
 
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -189,6 +190,7 @@ void kernAnbinden()
     kern.DatenlaufwerkEinstellen = [] { DatenlaufwerkEinstellen(); };
 
     u.fenster.Buchungsmaske = [](int) -> QWidget* { return new buchung::Buchungsmaske; };
+    u.fenster.StammMaske = [](int modus) -> QWidget* { return new stamm::StammMaske(modus); };
     u.fenster.Abrechnung = [](int modus) -> QWidget* { return new abrechnung::Abrechnungsfenster(modus); };
     u.buchung.BuchungsjahrWechsel = [] {
         BuchungsjahrWechsel dialog(hauptfenster::hauptfenster());
