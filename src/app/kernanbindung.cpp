@@ -25,6 +25,7 @@
 #include "platform/mail/postausgang.h"
 #include "platform/mail/window/mailfenster.h"
 #include "gebaeude/window/gebaeudefenster.h"
+#include "abrechnung/window/abrechnungsfenster.h"
 #include "platform/print/window/fensteroberflaeche.h"
 #include "platform/ui/twips.h"
 #include "platform/update/webupdatekomponente.h"
@@ -233,6 +234,7 @@ void kernAnbinden()
     u.fenster.Buchungsmaske = [](int) -> QWidget* { return new buchung::Buchungsmaske; };
     u.fenster.StammMaske = [](int modus) -> QWidget* { return new stamm::StammMaske(modus); };
     u.fenster.Gebaeude = [](int) -> QWidget* { return new gebaeude::Gebaeude; };
+    u.fenster.Abrechnung = [](int modus) -> QWidget* { return new abrechnung::Abrechnungsfenster(modus); };
     u.buchung.BuchungsjahrWechsel = [] {
         BuchungsjahrWechsel dialog(hauptfenster::hauptfenster());
         dialog.exec();

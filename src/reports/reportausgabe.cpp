@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 #include "core/mandant.h"
 #include "core/programm.h"
@@ -154,6 +155,9 @@ private:
     void gruppenDatenDurchgang();
     bool gruppeOeffnen();
     int gruppenZeilen();
+    // Statements printed one after the other: each starts afresh with its person and flat.
+    bool abrechnungBeginnen(int zeile);
+    void abrechnungsseiteWeiter();
 
     Engine& e = *DruckJob();
     db::Recordset m_rsQuelle;
@@ -182,7 +186,54 @@ private:
     Gruppe m_gruppe = Gruppe::Keine;
     db::Recordset m_gruppenRs;
     int m_gruppenSeite = 0;
+    bool m_abrechnung = false;
+    int m_spalteAdresse = -1, m_spalteWohnung = -1;
+    std::optional<QString> m_abrechnungsSchluessel;
+    int m_abrechnungsSeite = 0;
 };
+
+// The person of a statement by its account number, the flat by its number; the values go in as
+// literals, so an account number holding an apostrophe cannot change the statement.
+bool Lauf::abrechnungBeginnen(int zeile)
+{
+    const QVariant konto = m_spalteAdresse < 0 ? QVariant() : m_grid->zelle(zeile, m_spalteAdresse);
+    const QVariant wohnung = m_spalteWohnung < 0 ? QVariant() : m_grid->zelle(zeile, m_spalteWohnung);
+    const QString kontoText = vb::IsNull(konto) ? QString() : vb::CStr(konto);
+    const QString schluessel = kontoText + u'|' + (vb::IsNull(wohnung) ? QString() : vb::CStr(wohnung));
+    if (m_abrechnungsSchluessel == schluessel) return true;
+    if (m_abrechnungsSchluessel) {
+        int r = 0;
+        while ((r = e.PrintFieldsEnd()) == LL_WRN_REPEAT_DATA) abrechnungsseiteWeiter();
+        if (r == LL_ERR_USER_ABORTED || e.PrintResetObjectStates() == LL_ERR_USER_ABORTED) return false;
+    }
+    m_abrechnungsSchluessel = schluessel;
+    auto tabelle = [this](const QString& praefix, const QString& sql) {
+        vb::weiterBeiFehler([&] {
+            db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenSnapshot, db::dbReadOnly);
+            const bool da = !rs.Eof();
+            const db::FieldCollection felder = rs.Fields();
+            for (int i = 0; i < felder.Count(); ++i) {
+                const db::Field f = felder.Item(i);
+                const int typ = feldtyp(f.Type());
+                if (typ) e.DefineVariableExt(praefix + f.Name(), feldwert(da ? f.Value() : QVariant(), f.Type()), typ);
+            }
+            rs.Close();
+        });
+    };
+    tabelle(QStringLiteral("Personenkonten."), QStringLiteral("SELECT * FROM Personenkonten WHERE OPKontoNr = ") + db::sql::literal(kontoText));
+    const qint64 nr = vb::IsNull(wohnung) || !vb::IsNumeric(wohnung) ? 0 : qint64(vb::CDbl(wohnung));
+    tabelle(QStringLiteral("Wohnung."), QStringLiteral("SELECT * FROM Wohnung WHERE Nr = ") + QString::number(nr));
+    m_abrechnungsSeite = 1;
+    e.DefineVariableExt(QStringLiteral("Abrechnung.Seite"), QStringLiteral("1"), LL_NUMERIC);
+    return true;
+}
+
+void Lauf::abrechnungsseiteWeiter()
+{
+    if (!m_abrechnung) return;
+    ++m_abrechnungsSeite;
+    e.DefineVariableExt(QStringLiteral("Abrechnung.Seite"), QString::number(m_abrechnungsSeite), LL_NUMERIC);
+}
 
 db::Database& Lauf::gruppenDatenbank()
 {
@@ -588,6 +639,15 @@ Ausgabeergebnis Lauf::ausfuehren()
     }
     if (m_grid) m_anzahl = m_grid->obereZeile();
     spaltenErmitteln();
+    m_abrechnung = dp.Abrechnungsdruck && m_grid && m_feldmodus;
+    if (m_abrechnung) {
+        for (int i = 0; i < m_grid->spalten(); ++i) {
+            if (m_grid->spaltenname(i).compare(QStringLiteral("AdressNr"), Qt::CaseInsensitive) == 0) m_spalteAdresse = i;
+            if (m_grid->spaltenname(i).compare(QStringLiteral("WohnungNr"), Qt::CaseInsensitive) == 0) m_spalteWohnung = i;
+        }
+        // The statement's variables exist before the report is laid out.
+        e.DefineVariableExt(QStringLiteral("Abrechnung.Seite"), QStringLiteral("1"), LL_NUMERIC);
+    }
     if (!dp.OhneReportSortierung && m_projektart == LL_PROJECT_LIST && !m_grid) sortierungenDefinieren();
     e.DefineFieldStart();
     e.DefineVariableStart();
@@ -674,6 +734,7 @@ Ausgabeergebnis Lauf::ausfuehren()
                     const QString text = fueller() ? fueller()(dp.Briefvorlage, m_rs) : dp.Briefvorlage;
                     e.DefineVariableExt(QStringLiteral("OPBriefVorlage.RTFText"), text, LL_RTF);
                 }
+                if (m_abrechnung && !abrechnungBeginnen(zeile)) return ende(Ausgabeergebnis::Abgebrochen);
                 datenDurchgang(zeile);
                 if (e.PrintSetBoxText(boxtext, prozent(zeile, m_anzahl)) == LL_ERR_USER_ABORTED)
                     return ende(Ausgabeergebnis::Abgebrochen);
@@ -681,6 +742,7 @@ Ausgabeergebnis Lauf::ausfuehren()
                     if (m_feldmodus) {
                         m_letztes = e.PrintFields();
                         while (m_letztes == LL_WRN_REPEAT_DATA) {
+                            abrechnungsseiteWeiter();
                             e.Print();
                             m_letztes = e.PrintFields();
                         }
@@ -714,7 +776,10 @@ Ausgabeergebnis Lauf::ausfuehren()
         do {
             if (m_feldmodus) {
                 m_letztes = e.PrintFieldsEnd();
-                if (m_letztes == LL_WRN_REPEAT_DATA) m_letztes = e.PrintFieldsEnd();
+                if (m_letztes == LL_WRN_REPEAT_DATA) {
+                    abrechnungsseiteWeiter();
+                    m_letztes = e.PrintFieldsEnd();
+                }
             } else if (m_letztes == LL_WRN_REPEAT_DATA) {
                 m_letztes = e.Print();
             }

@@ -2,6 +2,7 @@
 // tool is enabled exactly when every window and procedure it needs is wired (and, with a
 // password, the password gate); the list below is what the program has today.
 #include "app/kernanbindung.h"
+#include "abrechnung/window/abrechnungsfenster.h"
 #include "core/mitteilungen.h"
 #include "gridkit/dienste.h"
 #include "mainwindow/befehle.h"
@@ -37,6 +38,13 @@ QString liste()
     const std::pair<const char*, bool> mail[] = {{"Mail.Einstellungsdatei", mail::einstellungsablageVerbunden()},
                                                  {"Mail.Kennwortabfrage", mail::kennwortAbfrageVerbunden()}};
     for (const auto& [name, da] : mail) zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus"));
+    // What the settlement window opens of other subsystems.
+    const auto abrg = abrechnung::Abrechnungsfenster::anbindung();
+    const std::tuple<const char*, bool, const char*> abrechnung[] = {{"Abrechnung.Buchen", abrg.opAutomatik, "OPAutomatik"},
+                                                                     {"Abrechnung.Planzahlen", abrg.planzahlen, "Planzahlen"},
+                                                                     {"Abrechnung.Ändern", abrg.positionen, "AbrgPositionen"}};
+    for (const auto& [name, da, fenster] : abrechnung)
+        zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus (fehlt ") + QString::fromUtf8(fenster) + u')');
     return zeilen.join(u'\n') + u'\n';
 }
 

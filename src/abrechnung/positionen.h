@@ -1,0 +1,99 @@
+#pragma once
+// The settlement positions of one settlement kind as the positions editor keeps them: the rows
+// of a tab, the text rows and reserve rows every kind needs, new, delete and move with the
+// accounts that belong to a position, the checks before a row is written, the key list and the
+// account lists. Every write goes through bound values; several rows change in one transaction.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantHash>
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+namespace abrechnung {
+
+// One row of Abrechnungspositionen, its fields by name.
+struct Positionssatz {
+    qint32 Nr = 0;
+    int Zeile = 0;
+    QString Art;
+    QVariantHash felder;
+    QVariant operator[](const QString& feld) const { return felder.value(feld); }
+};
+
+// One allocation key as the key combos offer it.
+struct Schluesseleintrag {
+    QString text, hinweis;
+    int code = -99;
+};
+
+// One account of the account lists: "number name" and the number.
+struct Kontoeintrag {
+    QString anzeige, kontoNr;
+};
+
+// The first failed check before a row is written: the message and the field it points at.
+struct Positionspruefung {
+    QString meldung;
+    QString feld;
+    bool ok() const { return meldung.isEmpty(); }
+};
+
+class Positionsablage {
+public:
+    // Kind 0 "Jahresabrechnung", 1 "Wirtschaftsplan", 2 "Rücklagenübersicht".
+    Positionsablage(db::Database& datenbank, int abrechnungsart);
+
+    int art() const { return m_art; }
+    QString Modusname() const;
+    // The field of Konten that assigns accounts; empty for the reserve overview.
+    QString KontenFeld() const;
+    int LetzteTextzeile() const { return int(textzeilen(m_art).size()) - 1; }
+    // The tabs the kind offers (0 costs, 1 owners' income, 2 tenants' income, 3 reserve, 4 texts).
+    static QList<int> tabs(int art);
+    // Art code of a tab's rows; "RL*" for the reserve tab.
+    static QString tabArt(int art, int tab);
+    // "A" on the costs tab, "E" on the income tabs.
+    static QString kontoart(int tab) { return tab == 0 ? QStringLiteral("A") : QStringLiteral("E"); }
+    // The kind's text rows: description and Art code, in the order of the texts grid.
+    static const QList<QPair<QString, QString>>& textzeilen(int art);
+    // Descriptions of the reserve rows RL1 to RL8.
+    static const QStringList& ruecklagenzeilen();
+
+    // One row per text code of the kind and the reserve rows RL1 to RL8; what exists stays.
+    void grundzeilenAnlegen();
+    std::vector<Positionssatz> zeilen(int tab) const;
+    // The text rows with their stored text and number, in the kind's order.
+    std::vector<Positionssatz> textsaetze() const;
+
+    // A new position at the end of the tab; its number.
+    qint32 neu(int tab);
+    // Releases the position's accounts, deletes it and numbers the tab's rows 1, 2, 3 ...
+    void loeschen(int tab, qint32 nr);
+    // Swaps the position with its neighbour below or above, contents and accounts; false at an end.
+    bool verschieben(int tab, qint32 nr, bool hoch);
+    // Writes the fields of the row and the account moves together; throws the engine's error and
+    // leaves nothing changed then.
+    void speichern(const Positionssatz& p, const QStringList& kontenDazu = {}, const QStringList& kontenWeg = {});
+    void textSpeichern(qint32 nr, const QString& text);
+
+    static Positionspruefung pruefen(const QVariantHash& felder);
+    // The partner of a share or split: 100 minus the value, empty for 0 and for empty.
+    static QVariant partnerwert(const QVariant& wert);
+
+    std::vector<Schluesseleintrag> schluesselliste(int tab) const;
+    // List 1: the accounts of the position; list 2: the accounts of the tab's kind that no
+    // existing position holds. Heating accounts are in neither.
+    std::vector<Kontoeintrag> konten(int liste, qint32 positionNr, const QString& kontoart) const;
+
+private:
+    db::Database& m_db;
+    int m_art = 0;
+};
+
+} // namespace abrechnung

@@ -1,0 +1,778 @@
+#include "abrechnung/window/abrechnungsfenster.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "abrechnung/intern.h"
+#include "core/einstellungsdatei.h"
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "core/zahlenformate.h"
+#include "core/zeitraum.h"
+#include "gridkit/wertelisten.h"
+#include "platform/db/database.h"
+#include "platform/db/fehler.h"
+#include "platform/meldung/meldung.h"
+#include "platform/print/typen.h"
+#include "platform/ui/tdbgrid.h"
+#include "platform/ui/xarraydb.h"
+#include "platform/vb/fehler.h"
+#include "platform/vb/format.h"
+#include "platform/vb/konvertierung.h"
+#include "reports/druckauswahl.h"
+#include "reports/druckparameter.h"
+#include "reports/reportausgabe.h"
+#include "reports/variablen.h"
+#include "reports/window/dateiexportfenster.h"
+
+namespace abrechnung {
+
+namespace {
+
+const QString kApp = QStringLiteral("Torvala für Windows");
+const QString kAbschnitt = QStringLiteral("AbrechnungMaske");
+
+Abrechnungsfenster::OPAutomatikAufruf& opAutomatik()
+{
+    static Abrechnungsfenster::OPAutomatikAufruf f;
+    return f;
+}
+Abrechnungsfenster::PlanzahlenAufruf& planzahlen()
+{
+    static Abrechnungsfenster::PlanzahlenAufruf f;
+    return f;
+}
+Abrechnungsfenster::PositionenAufruf& positionen()
+{
+    static Abrechnungsfenster::PositionenAufruf f;
+    return f;
+}
+
+QString iniLesen(const QString& schluessel, const QString& vorgabe) { return INILesen(kApp, kAbschnitt, schluessel, vorgabe); }
+
+// A stored switch or list index: what reads as no number is 0.
+int zahlAusText(const QString& t)
+{
+    bool ok = false;
+    const double d = t.trimmed().toDouble(&ok);
+    return ok ? int(d) : 0;
+}
+
+// The print engine's view of a result: its columns by report name and the rows from 1.
+class Feldquelle : public berichte::Rasterquelle {
+public:
+    Feldquelle(const Feld& f, QStringList namen, QStringList formate)
+        : m_f(f), m_namen(std::move(namen)), m_formate(std::move(formate))
+    {
+    }
+    int untereZeile() const override { return 1; }
+    int obereZeile() const override { return m_f.zeilen(); }
+    int spalten() const override { return int(m_namen.size()); }
+    QString spaltenname(int s) const override { return m_namen.value(s); }
+    QString spaltenformat(int s) const override { return m_formate.value(s); }
+    // Money goes out as a number: the output reads a cell through its text.
+    QVariant zelle(int z, int s) const override
+    {
+        const QVariant w = m_f.wert(z - 1, s);
+        if (einheiten(s)) return leer(w) ? QString() : vb::Format(w, kZahl);
+        if (w.metaType() == QMetaType::fromType<vb::Currency>()) return w.value<vb::Currency>().toDouble();
+        return w;
+    }
+    int spaltentyp(int s) const override
+    {
+        if (einheiten(s)) return ui::xtypText;
+        switch (m_f.spaltenart(s)) {
+        case Spaltenart::Text: return ui::xtypText;
+        case Spaltenart::Zahl: case Spaltenart::Betrag: return ui::xtypZahl;
+        case Spaltenart::Ganzzahl: return ui::xtypGanzzahl;
+        case Spaltenart::Flag: return ui::xtypFlag;
+        case Spaltenart::Datum: return ui::xtypDatum;
+        case Spaltenart::Offen: break;
+        }
+        // Undeclared columns take the kind of their first value.
+        for (int z = 0; z < m_f.zeilen(); ++z) {
+            const QVariant w = m_f.wert(z, s);
+            if (leer(w)) continue;
+            const int id = w.metaType().id();
+            if (id == QMetaType::QDate || id == QMetaType::QDateTime) return ui::xtypDatum;
+            if (id == QMetaType::QString) return ui::xtypText;
+            return ui::xtypZahl;
+        }
+        return ui::xtypText;
+    }
+
+private:
+    // Units go out as the grid shows them: whole numbers without decimals, nothing where none.
+    bool einheiten(int s) const { return m_formate.value(s) == kZahl; }
+    const QString kZahl = QStringLiteral("General Number");
+    const Feld& m_f;
+    QStringList m_namen, m_formate;
+};
+
+} // namespace
+
+void Abrechnungsfenster::setOPAutomatik(OPAutomatikAufruf f) { opAutomatik() = std::move(f); }
+void Abrechnungsfenster::setPlanzahlen(PlanzahlenAufruf f) { planzahlen() = std::move(f); }
+void Abrechnungsfenster::setPositionen(PositionenAufruf f) { positionen() = std::move(f); }
+Abrechnungsfenster::Anbindung Abrechnungsfenster::anbindung() { return {bool(opAutomatik()), bool(planzahlen()), bool(positionen())}; }
+
+Abrechnungsfenster::Abrechnungsfenster(int modus, QWidget* parent)
+    : QWidget(parent)
+    , m_modus(modus)
+{
+    setObjectName(QStringLiteral("Abrechnung"));
+    m_a.Daten(modus);
+    // The reserve overview's second tab is the account evidence of the reserve accounts.
+    if (modus == 2) m_a.GridSpalten[1] = 16;
+    for (auto& a : m_array) a = new ui::XArrayDB(this);
+    aufbauen();
+    laden();
+    m_laedt = false;
+}
+
+Abrechnungsfenster::~Abrechnungsfenster()
+{
+    if (!m_gespeichert) einstellungenSpeichern();
+}
+
+void Abrechnungsfenster::aufbauen()
+{
+    setWindowTitle(m_a.AbrechnungsTitel);
+    auto* haupt = new QVBoxLayout(this);
+    haupt->setContentsMargins(2, 2, 2, 2);
+    m_band = new QToolBar(QStringLiteral("Funktionsleiste"), this);
+    m_band->setObjectName(QStringLiteral("mitb"));
+    m_band->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto werkzeug = [this](const QString& name, const QString& text, const QString& tip, const QKeySequence& taste = {}) {
+        QAction* a = m_band->addAction(text);
+        a->setObjectName(name);
+        a->setToolTip(tip);
+        if (!taste.isEmpty()) a->setShortcut(taste);
+        const QString icon = programm().GrafikVerzeichnis + name + QStringLiteral("16.ico");
+        if (QFileInfo::exists(icon)) a->setIcon(QIcon(icon));
+        connect(a, &QAction::triggered, this, [this, name] { ActiveBar21_ToolClick(name); });
+    };
+    werkzeug(QStringLiteral("Drucken"), QStringLiteral("&Drucken"), QStringLiteral("Die aktuell angzeigte Abrechnung ausdrucken"),
+             QKeySequence(QStringLiteral("Alt+D")));
+    m_band->addSeparator();
+    werkzeug(QStringLiteral("Jahr - 1"), QStringLiteral("Jahr - 1"), QStringLiteral("Auswertungsjahr um 1 Jahr verringern"));
+    werkzeug(QStringLiteral("Jahr + 1"), QStringLiteral("Jahr + 1"), QStringLiteral("Auswertungsjahr um 1 Jahr erhöhen"));
+    werkzeug(QStringLiteral("Ändern"), QStringLiteral("&Abrg-Texte"), QStringLiteral("Abrechnungspositionen ändern"),
+             QKeySequence(QStringLiteral("Alt+A")));
+    if (m_modus == 1)
+        werkzeug(QStringLiteral("Planzahlen"), QStringLiteral("&Planzahlen"), QStringLiteral("Planzahlen bearbeiten"),
+                 QKeySequence(QStringLiteral("Alt+P")));
+    werkzeug(QStringLiteral("Export"), QStringLiteral("&Export"),
+             QStringLiteral("Allgemeinen Datenexport für die aktuell angezeigte Abrechnung durchführen"), QKeySequence(QStringLiteral("Alt+X")));
+    m_band->addSeparator();
+    werkzeug(QStringLiteral("Schließen"), QStringLiteral("Schließen"), QStringLiteral("Arbeitsfenster schließen"));
+    tool(QStringLiteral("Ändern"))->setEnabled(bool(positionen()));
+    if (QAction* p = tool(QStringLiteral("Planzahlen"))) p->setEnabled(bool(planzahlen()));
+    haupt->addWidget(m_band);
+
+    auto* zeitraumZeile = new QHBoxLayout;
+    zeitraumZeile->addWidget(new QLabel(QStringLiteral("Abrechnung &Von - Bis:"), this));
+    for (int i = 0; i < 2; ++i) {
+        m_datum[std::size_t(i)] = new QDateEdit(this);
+        m_datum[std::size_t(i)]->setObjectName(QStringLiteral("TDBDate1_%1").arg(i));
+        m_datum[std::size_t(i)]->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        m_datum[std::size_t(i)]->setCalendarPopup(true);
+        m_datum[std::size_t(i)]->setToolTip(i == 0 ? QStringLiteral("Abrechnungsdatum Von-Angabe") : QStringLiteral("Abrechnungsdatum Bis-Angabe"));
+        connect(m_datum[std::size_t(i)], &QDateEdit::editingFinished, this, [this, i] { zeitraumGeaendert(i); });
+        zeitraumZeile->addWidget(m_datum[std::size_t(i)]);
+    }
+    zeitraumZeile->addStretch();
+    haupt->addLayout(zeitraumZeile);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("C1Tab1"));
+    const QStringList tips{QStringLiteral("Einzelabrechnung Eigentümer"), QStringLiteral("Einzelabrechnung Mieter"),
+                           QStringLiteral("Gesamtabrechnung Gebäude"), QStringLiteral("Kontennachweis für Abrechnungspositionen"),
+                           QStringLiteral("Heizkostenaufschlüsselung Gebäude"), QStringLiteral("Verbrauchswerte Gebäude"),
+                           QStringLiteral("Zeitabhängige Umlageschlüssel Gebäude")};
+    for (int t = 0; t < m_a.TabAnzahl; ++t) {
+        m_tabs->addTab(seiteAufbauen(t), m_a.Tabtitel(t));
+        // The reserve overview's account evidence is no tenant's statement.
+        m_tabs->setTabToolTip(t, m_modus == 2 && t == 1 ? tips[3] : tips[t]);
+    }
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int t) {
+        if (!m_laedt && m_aktiviert) AbrechnungAktualisieren(t);
+    });
+    haupt->addWidget(m_tabs, 1);
+}
+
+QWidget* Abrechnungsfenster::seiteAufbauen(int t)
+{
+    const auto i = std::size_t(t);
+    auto* seite = new QWidget(this);
+    auto* layout = new QVBoxLayout(seite);
+    auto* oben = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("Aktuelle A&brechnung für:"), seite);
+    m_auswahl[i] = new QComboBox(seite);
+    m_auswahl[i]->setObjectName(QStringLiteral("TDBCombo1_%1").arg(t));
+    m_auswahl[i]->setToolTip(QStringLiteral("Welches Objekt soll abgerechnet werden"));
+    m_auswahl[i]->setMinimumContentsLength(40);
+    label->setBuddy(m_auswahl[i]);
+    connect(m_auswahl[i], &QComboBox::currentIndexChanged, this, [this, t](int z) { auswahlGewechselt(t, z); });
+    oben->addWidget(label);
+    oben->addWidget(m_auswahl[i]);
+
+    const bool statement = t <= 1 && !(m_modus == 2 && t == 1);
+    auto box = [&](const QString& name, const QString& text, const QString& tip) {
+        auto* b = new QCheckBox(text, seite);
+        b->setObjectName(name);
+        b->setToolTip(tip);
+        oben->addWidget(b);
+        return b;
+    };
+    if (t == 4) {
+        oben->addWidget(new QLabel(QStringLiteral("Gesamtverbrauch:"), seite));
+        m_gesamtverbrauch = new QLineEdit(seite);
+        m_gesamtverbrauch->setObjectName(QStringLiteral("TDBNumber1"));
+        m_gesamtverbrauch->setToolTip(QStringLiteral("Gesamtverbrauch"));
+        m_gesamtverbrauch->setAlignment(Qt::AlignRight);
+        connect(m_gesamtverbrauch, &QLineEdit::editingFinished, this, [this] {
+            m_a.Gesamtverbrauch = vb::CDbl(QVariant(m_gesamtverbrauch->text().remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'))));
+            m_a.GesamtverbrauchSpeichern(true);
+            m_a.TabAktuell[4] = false;
+            AbrechnungAktualisieren(4);
+        });
+        oben->addWidget(m_gesamtverbrauch);
+    }
+    if ((t == 5 || t == 6) && m_modus == 0) {
+        oben->addWidget(new QLabel(QStringLiteral("Sortiert nach:"), seite));
+        m_liste[i] = new QComboBox(seite);
+        m_liste[i]->setObjectName(QStringLiteral("Combo1_%1").arg(t));
+        m_liste[i]->setToolTip(QStringLiteral("Sortierung einstellen"));
+        m_liste[i]->addItems({QStringLiteral("Wohnung"), t == 5 ? QStringLiteral("Verbrauchsstelle") : QStringLiteral("Umlageschlüssel")});
+        oben->addWidget(m_liste[i]);
+    }
+    if (statement && m_modus == 1) {
+        oben->addWidget(new QLabel(QStringLiteral("Vorauszahlung runden:"), seite));
+        m_liste[i] = new QComboBox(seite);
+        m_liste[i]->setObjectName(QStringLiteral("Combo1_%1").arg(t));
+        m_liste[i]->setToolTip(QStringLiteral("Wie soll die Vorauszahlung gerundet werden"));
+        m_liste[i]->addItems({QStringLiteral("Ohne Rundung"), QStringLiteral("Aufrunden"), QStringLiteral("Abrunden")});
+        oben->addWidget(m_liste[i]);
+    }
+    if (m_liste[i])
+        connect(m_liste[i], &QComboBox::currentIndexChanged, this, [this, t](int index) {
+            m_a.ComboIndex[std::size_t(t)] = index;
+            if (m_laedt || !m_aktiviert) return;
+            m_a.TabAktuell[std::size_t(t)] = false;
+            AbrechnungAktualisieren(t);
+        });
+    if (statement) {
+        m_leerzeilen[i] = box(QStringLiteral("Vx3dCheck1_%1").arg(t), QStringLiteral("&Leerzeilen ausblenden"),
+                              QStringLiteral("Leerzeilen ohne Werte ausblenden"));
+        connect(m_leerzeilen[i], &QCheckBox::toggled, this, [this, t](bool an) {
+            m_a.LeerzeilenAusblenden[std::size_t(t)] = an;
+            if (m_laedt) return;
+            m_a.TabAktuell[std::size_t(t)] = false;
+            AbrechnungAktualisieren(t);
+        });
+        // The calculation lays statements side by side for the settlement and the plan only.
+        if (m_modus != 2) {
+            m_alle[i] = box(QStringLiteral("Vx3dCheck2_%1").arg(t), QStringLiteral("Alle Abrech&nungen anzeigen"),
+                            QStringLiteral("Alle Abrechnungen nebeneinander anzeigen"));
+            connect(m_alle[i], &QCheckBox::toggled, this, [this, t](bool an) {
+                m_a.AlleAbrechnungen[std::size_t(t)] = an;
+                m_a.TabAktuell[std::size_t(t)] = false;
+                AbrechnungAktualisieren(t);
+            });
+        }
+    }
+    // Only tabs 0, 2 and 4 offer settling all buildings as one property.
+    if (m_modus != 2 && (t == 0 || t == 2 || (t == 4 && m_modus == 0))) {
+        m_mehrhaus[i] = box(QStringLiteral("Vx3dCheck3_%1").arg(t), QStringLiteral("Mehrhaus-Anlage"),
+                            t == 0 ? QStringLiteral("Für Mehrhaus-Anlage zusätzlich das Gesamtergebnis berechnen")
+                                   : QStringLiteral("Alle vorhandenen Gebäude als Mehrhaus-Anlage abrechnen"));
+        connect(m_mehrhaus[i], &QCheckBox::toggled, this, [this, t](bool an) {
+            m_a.MehrhausAnlage[std::size_t(t)] = an;
+            if (t > 0) m_auswahl[std::size_t(t)]->setEnabled(!an);
+            if (m_laedt) return;
+            if (t == 4) {
+                m_a.GesamtverbrauchSpeichern(false);
+                m_gesamtverbrauch->setText(vb::Format(m_a.Gesamtverbrauch, QStringLiteral("#,##0.00##")));
+            }
+            m_a.TabAktuell[std::size_t(t)] = false;
+            AbrechnungAktualisieren(t);
+        });
+    }
+    if (t == 2 && m_modus != 2) {
+        m_belegungAus = box(QStringLiteral("Vx3dCheck4"), QStringLiteral("Belegungsdaten ausblenden"), QString());
+        connect(m_belegungAus, &QCheckBox::toggled, this, [this](bool an) {
+            m_a.BelegungsdatenAusblenden = an;
+            if (m_laedt) return;
+            m_a.TabAktuell[2] = false;
+            AbrechnungAktualisieren(2);
+        });
+    }
+    if (statement && m_modus == 0) {
+        m_buchen[i] = new QPushButton(QStringLiteral("Buchen"), seite);
+        m_buchen[i]->setObjectName(QStringLiteral("Command1_%1").arg(t));
+        m_buchen[i]->setToolTip(QStringLiteral("Das Abrechnungsergebnis verbuchen"));
+        connect(m_buchen[i], &QPushButton::clicked, this, [this, t] { Command1_Click(t); });
+        oben->addWidget(m_buchen[i]);
+    }
+    oben->addStretch();
+    layout->addLayout(oben);
+
+    m_grid[i] = new ui::TDBGrid(seite);
+    m_grid[i]->setObjectName(QStringLiteral("TDBGrid1_%1").arg(t));
+    m_grid[i]->setAllowUpdate(false);
+    m_grid[i]->setHeadLines(2);
+    m_grid[i]->setCaption(gridTitel(t));
+    m_grid[i]->setAlternatingRowStyle(t >= 4 && !programm().ProgrammOptionen.TabellenOhneZebramuster);
+    if (t <= 3) {
+        // Headings, sums and results of a statement stand out by their line code.
+        m_grid[i]->FetchRowStyle = true;
+        connect(m_grid[i], &ui::TDBGrid::FetchRowStyleEvent, this, [this, t](const QVariant& bm, ui::RowStyle& stil) {
+            const ui::XArrayDB* a = m_array[std::size_t(t)];
+            const int z = bm.toInt(), s = a->UpperBound(2);
+            if (z < a->LowerBound(1) || z > a->UpperBound(1) || s < 0) return;
+            const QString code = a->Value(z, s).toString();
+            if (code.startsWith(QLatin1Char('K'))) stil.BackColor = QColor(220, 230, 245);
+            else if (code.startsWith(QLatin1Char('F'))) stil.BackColor = QColor(235, 235, 235);
+            else if (code.startsWith(QLatin1Char('T'))) stil.BackColor = QColor(255, 245, 200);
+        });
+    }
+    layout->addWidget(m_grid[i], 1);
+    return seite;
+}
+
+QString Abrechnungsfenster::gridTitel(int tab) const { return abrechnung::gridTitel(m_a.AbrechnungsTitel, m_modus, tab); }
+
+void Abrechnungsfenster::spaltenSetzen(int t, const std::vector<Spaltendef>& spalten)
+{
+    ui::TDBGrid* g = m_grid[std::size_t(t)];
+    m_spalten[std::size_t(t)] = spalten;
+    g->ClearFields();
+    double breite = g->Width();
+    if (breite < 3000) breite = 15000;
+    for (int k = 0; k < int(spalten.size()); ++k) {
+        const Spaltendef& d = spalten[std::size_t(k)];
+        ui::Column& c = g->Columns().Add(k);
+        c.setCaption(d.titel);
+        c.setWidth(d.breite > 0 ? d.breite * breite : 600);
+        c.Alignment = d.ausrichtung;
+        c.NumberFormat = d.format == kBetragsformat ? Zahlenformate(2) : d.format;
+        c.setDataField(d.datenfeld);
+        if (d.werteliste) WerteListenEinrichten(&c.ValueItems, nullptr, true, d.werteliste);
+        c.setVisible(d.sichtbar);
+    }
+    g->HoldFields();
+    g->setArray(m_array[std::size_t(t)]);
+}
+
+void Abrechnungsfenster::laden()
+{
+    ui::Sanduhr sanduhr;
+    m_symboleGross = vb::CBool(QVariant(iniLesen(QStringLiteral("KarteiSymboleGroß"), QStringLiteral("1"))));
+    m_a.AbrechnungsJahr = mandant().AktuellesBuchungsjahr + (m_modus == 1 ? 1 : 0);
+    GeschaeftsjahrSetzen(m_a.AbrechnungsJahr);
+    m_a.PeriodeVon = zeitraum().ZeitraumVon;
+    m_a.PeriodeBis = zeitraum().ZeitraumBis;
+    for (int i = 0; i < 2; ++i) {
+        m_datum[std::size_t(i)]->setDate(i == 0 ? m_a.PeriodeVon : m_a.PeriodeBis);
+        m_zeitraumAlt[std::size_t(i)] = m_datum[std::size_t(i)]->date();
+        m_datum[std::size_t(i)]->setEnabled(m_modus != 1);
+    }
+    for (int t = 0; t < m_a.TabAnzahl; ++t) spaltenSetzen(t, spaltensatz(m_modus, t));
+
+    if (m_modus != 2) {
+        const QString mh = EinstellungLesen(QStringLiteral("MehrhausAnlage") + m_a.AbrechnungsTitel, QStringLiteral("0;0;0;0;0"));
+        const QStringList teile = mh.split(QLatin1Char(';'));
+        for (int t = 0; t < 5; ++t)
+            if (QCheckBox* b = m_mehrhaus[std::size_t(t)]) b->setChecked(zahlAusText(teile.value(t)) == 1);
+        if (m_belegungAus)
+            m_belegungAus->setChecked(zahlAusText(iniLesen(QStringLiteral("GesamtabrechnungBelegungAusblenden") + m_a.AbrechnungsTitel, QStringLiteral("0"))) == 1);
+    }
+    const QStringList leer = iniLesen(QStringLiteral("LeerzeilenAusblenden") + m_a.AbrechnungsTitel, QStringLiteral("0;0")).split(QLatin1Char(';'));
+    for (int t = 0; t < 2; ++t)
+        if (QCheckBox* b = m_leerzeilen[std::size_t(t)]) b->setChecked(zahlAusText(leer.value(t)) == 1);
+    for (int t = 0; t < 7; ++t) {
+        QComboBox* l = m_liste[std::size_t(t)];
+        if (!l) continue;
+        const QString wert = iniLesen(gridTitel(t) + (m_modus == 1 ? QStringLiteral("Rundung") : QStringLiteral("Sortierung")), QStringLiteral("0"));
+        bool ok = false;
+        const int index = wert.trimmed().toInt(&ok);
+        l->setCurrentIndex(ok && index >= 0 && index < l->count() ? index : -1);
+        m_a.ComboIndex[std::size_t(t)] = qMax(0, l->currentIndex());
+    }
+
+    m_a.AuswahlListenFuellen(false);
+    for (int t = 0; t < m_a.TabAnzahl; ++t) auswahlZeigen(t);
+    if (m_gesamtverbrauch) m_gesamtverbrauch->setText(vb::Format(m_a.Gesamtverbrauch, QStringLiteral("#,##0.00##")));
+    AbrechnungAktualisieren(0);
+
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+void Abrechnungsfenster::auswahlZeigen(int t)
+{
+    QComboBox* c = m_auswahl[std::size_t(t)];
+    const Feld& a = m_a.Auswahl[std::size_t(t)];
+    const bool belegungen = t == 0 || (t == 1 && m_modus != 2);
+    const QSignalBlocker sperre(c);
+    c->clear();
+    for (int z = 0; z <= a.obersteZeile(); ++z) c->addItem(text(a.wert(z, belegungen ? 5 : 0)));
+    c->setPlaceholderText(m_a.AuswahlText[std::size_t(t)]);
+    c->setMaxVisibleItems(qMax(1, m_a.AuswahlAnzeigeZeilen[std::size_t(t)]));
+    c->setCurrentIndex(a.hatZeilen() ? m_a.AuswahlZeile[std::size_t(t)] : -1);
+}
+
+void Abrechnungsfenster::AbrechnungAktualisieren(int t)
+{
+    if (t < 0 || t >= m_a.TabAnzahl) return;
+    const auto i = std::size_t(t);
+    const bool neu = !m_a.TabAktuell[i];
+    std::optional<ui::Sanduhr> sanduhr;
+    if (m_aktiviert && neu) sanduhr.emplace();
+    m_a.AbrechnungAktualisieren(t);
+    if (neu) {
+        const Feld& e = m_a.Ergebnis[i];
+        const bool nebeneinander = t <= 1 && m_a.AlleAbrechnungen[i] && m_modus != 2;
+        if (nebeneinander) spaltenSetzen(t, nebeneinanderSpalten(m_modus, t, qMax(0, (e.spalten() - 22) / (t == 0 ? 5 : 4))));
+        else if (int(m_spalten[i].size()) != e.spalten() || (t <= 1 && m_spalten[i].size() > 4 && m_spalten[i][4].titel == QStringLiteral("Belegung")))
+            spaltenSetzen(t, spaltensatz(m_modus, t));
+        ui::XArrayDB* a = m_array[i];
+        a->ReDim(0, e.obersteZeile(), 0, e.obersteSpalte());
+        for (int z = 0; z < e.zeilen(); ++z)
+            for (int s = 0; s < e.spalten(); ++s) a->setValue(z, s, e.wert(z, s));
+        m_grid[i]->ReBind();
+        if (t <= 1) {
+            // What "Buchen" posts is what this computation showed, not what another tab left behind.
+            Abrechnungsstand& st = m_stand[i];
+            st.ergebnis = e;
+            st.ergebnisZeile = m_a.ErgebnisZeile[i];
+            st.auswahl = m_a.Auswahl[i];
+            st.auswahlZeile = m_a.AuswahlZeile[i];
+            st.nebeneinander = nebeneinander;
+            st.gruppenObjektNr = m_a.NebeneinanderObjektNr;
+            st.warmwasserFehler = m_a.WarmwasserFehler[i];
+            st.periodeBis = m_a.PeriodeBis;
+            if (nebeneinander) {
+                // The selected occupancy's group is the first one shown.
+                int k = -1;
+                for (int z = 0; z <= st.auswahl.obersteZeile(); ++z) {
+                    if (qint32(zahl(st.auswahl.wert(z, 8))) != st.gruppenObjektNr) continue;
+                    ++k;
+                    if (z == st.auswahlZeile) break;
+                }
+                if (k >= 0) m_grid[i]->setLeftCol(4 + (t == 0 ? 5 : 4) * k);
+            }
+        }
+        if (t == 1 && m_a.Auswahl[1].hatZeilen()) auswahlZeigen(1);
+    }
+    setWindowTitle(m_a.Fenstertitel);
+    for (int k = 0; k < 2; ++k)
+        if (QPushButton* b = m_buchen[std::size_t(k)]) b->setEnabled(m_a.BuchenMoeglich[std::size_t(k)] && bool(opAutomatik()));
+    if (m_aktiviert) DruckenExportFreigeben(t);
+}
+
+void Abrechnungsfenster::alleVeraltet()
+{
+    m_a.TabAktuell.fill(false);
+}
+
+void Abrechnungsfenster::DruckenExportFreigeben(int t)
+{
+    const bool zeilen = m_a.Ergebnis[std::size_t(t)].hatZeilen();
+    tool(QStringLiteral("Drucken"))->setEnabled(zeilen);
+    tool(QStringLiteral("Export"))->setEnabled(zeilen);
+}
+
+QAction* Abrechnungsfenster::tool(const QString& name) const { return m_band->findChild<QAction*>(name); }
+
+int Abrechnungsfenster::aktuellerTab() const { return m_tabs->currentIndex(); }
+
+void Abrechnungsfenster::auswahlGewechselt(int t, int zeile)
+{
+    if (m_laedt || zeile < 0) return;
+    m_a.AuswahlZeile[std::size_t(t)] = zeile;
+    if (t == 4) {
+        m_a.GesamtverbrauchSpeichern(false);
+        m_gesamtverbrauch->setText(vb::Format(m_a.Gesamtverbrauch, QStringLiteral("#,##0.00##")));
+    }
+    m_a.TabAktuell[std::size_t(t)] = false;
+    if (m_aktiviert || t == aktuellerTab()) AbrechnungAktualisieren(t);
+}
+
+void Abrechnungsfenster::zeitraumGeaendert(int feld)
+{
+    const QDate von = m_datum[0]->date(), bis = m_datum[1]->date();
+    if (von == m_zeitraumAlt[0] && bis == m_zeitraumAlt[1]) return;
+    // A period whose end lies before its start is not taken: the field gets its last value.
+    if (!von.isValid() || !bis.isValid() || bis < von) {
+        const QSignalBlocker sperre(m_datum[std::size_t(feld)]);
+        m_datum[std::size_t(feld)]->setDate(m_zeitraumAlt[std::size_t(feld)]);
+        return;
+    }
+    m_zeitraumAlt = {von, bis};
+    m_a.PeriodeVon = von;
+    m_a.PeriodeBis = bis;
+    m_a.AuswahlListenFuellen(false);
+    for (int t = 0; t < m_a.TabAnzahl; ++t) auswahlZeigen(t);
+    alleVeraltet();
+    AbrechnungAktualisieren(aktuellerTab());
+}
+
+void Abrechnungsfenster::jahrWechseln(int schritt)
+{
+    m_a.AbrechnungsJahr += schritt;
+    m_aktiviert = false;
+    GeschaeftsjahrSetzen(m_a.AbrechnungsJahr);
+    m_a.PeriodeVon = zeitraum().ZeitraumVon;
+    m_a.PeriodeBis = zeitraum().ZeitraumBis;
+    for (int i = 0; i < 2; ++i) {
+        const QSignalBlocker sperre(m_datum[std::size_t(i)]);
+        m_datum[std::size_t(i)]->setDate(i == 0 ? m_a.PeriodeVon : m_a.PeriodeBis);
+        m_zeitraumAlt[std::size_t(i)] = m_datum[std::size_t(i)]->date();
+    }
+    m_a.AuswahlListenFuellen(true);
+    auswahlZeigen(0);
+    auswahlZeigen(1);
+    if (m_gesamtverbrauch) {
+        m_a.GesamtverbrauchSpeichern(false);
+        m_gesamtverbrauch->setText(vb::Format(m_a.Gesamtverbrauch, QStringLiteral("#,##0.00##")));
+    }
+    alleVeraltet();
+    m_aktiviert = true;
+    AbrechnungAktualisieren(aktuellerTab());
+    m_grid[std::size_t(aktuellerTab())]->setFocus();
+}
+
+void Abrechnungsfenster::ActiveBar21_ToolClick(const QString& name)
+{
+    QAction* a = tool(name);
+    if (!a || !a->isEnabled() || !a->isVisible()) return;
+    if (name == u"Schließen") {
+        if (QWidget* w = parentWidget(); w && w->inherits("QMdiSubWindow")) w->close();
+        else close();
+        return;
+    }
+    if (name == u"Jahr + 1" || name == u"Jahr - 1") {
+        jahrWechseln(name == u"Jahr + 1" ? 1 : -1);
+        return;
+    }
+    if (name == u"Ändern" && positionen()) {
+        positionen()(m_modus, this);
+        m_a.ZwischenspeicherLeeren();
+        alleVeraltet();
+        AbrechnungAktualisieren(aktuellerTab());
+    } else if (name == u"Planzahlen" && planzahlen()) {
+        ui::XArrayDB gebaeude;
+        const Feld& liste = m_a.Auswahl[2];
+        gebaeude.ReDim(0, liste.obersteZeile(), 0, qMax(0, liste.obersteSpalte()));
+        for (int z = 0; z < liste.zeilen(); ++z)
+            for (int s = 0; s < liste.spalten(); ++s) gebaeude.setValue(z, s, liste.wert(z, s));
+        const bool alle = m_mehrhaus[2] && m_mehrhaus[2]->isChecked();
+        planzahlen()(alle ? -1 : m_a.AktObjektNr, gebaeude, m_a.AbrechnungsJahr, this);
+        m_a.ZwischenspeicherLeeren();
+        alleVeraltet();
+        AbrechnungAktualisieren(aktuellerTab());
+    } else if (name == u"Drucken") {
+        drucken();
+    } else if (name == u"Export") {
+        exportieren();
+    }
+    fokusZurueck();
+}
+
+void Abrechnungsfenster::fokusZurueck()
+{
+    if (ui::TDBGrid* g = m_grid[std::size_t(aktuellerTab())]) g->setFocus();
+}
+
+void Abrechnungsfenster::exportieren()
+{
+    berichte::DateiExport dialog(this);
+    dialog.setGridDaten(m_grid[std::size_t(aktuellerTab())]);
+    dialog.exec();
+    AbrechnungAktualisieren(aktuellerTab());
+}
+
+void Abrechnungsfenster::drucken()
+{
+    using namespace druck;
+    const int t = aktuellerTab();
+    const auto i = std::size_t(t);
+    auto& dp = DruckParameter();
+    for (;;) {
+        QCoreApplication::processEvents();
+        dp.AlleReportarten = false;
+        dp.ProjektartVorgabe = LL_PROJECT_LIST;
+        dp.FeldnamenMitTabelle = true;
+        const bool mehrhaus = t <= 4 && m_mehrhaus[i] && m_mehrhaus[i]->isChecked();
+        const Reportwahl wahl = reportwahl(m_modus, t, mehrhaus, m_belegungAus && m_belegungAus->isChecked());
+        if (wahl.abrechnungsdruck == Reportwahl::Setzen) dp.Abrechnungsdruck = true;
+        if (wahl.abrechnungsdruck == Reportwahl::Loeschen) dp.Abrechnungsdruck = false;
+        if (berichte::ReportAuswahlDialog(wahl.basisname)) break;
+
+        ReportVariablen v{ReportVariable{}};
+        v << ReportVariable{QStringLiteral("Abrechnung.VonDatum"), tagesnummer(QVariant(m_datum[0]->date())), LL_DATE_OLE}
+          << ReportVariable{QStringLiteral("Abrechnung.BisDatum"), tagesnummer(QVariant(m_datum[1]->date())), LL_DATE_OLE}
+          << ReportVariable{QStringLiteral("Abrechnung.AusgabeJahr"), periodenzahl(m_a.AbrechnungsJahr), LL_NUMERIC}
+          << ReportVariable{QStringLiteral("Abrechnung.Abrechnungstage"), periodenzahl(m_a.ZeitraumTage), LL_NUMERIC}
+          << ReportVariable{QStringLiteral("Abrechnung.Titel"), gridTitel(t), LL_TEXT};
+        const Feld& auswahl = m_a.Auswahl[i];
+        const int zeile = m_auswahl[i]->currentIndex();
+        qint32 objekt = 0;
+        bool texte = true;
+        if (t <= 1) {
+            objekt = qint32(zahl(auswahl.wert(zeile, t == 1 && m_modus == 2 ? 1 : 8)));
+        } else {
+            objekt = qint32(zahl(auswahl.wert(zeile, 1)));
+            texte = m_modus != 0;
+            if ((t == 2 || t == 4) && mehrhaus) objekt = -1;
+        }
+        if (texte) {
+            const auto [einleitung, abschluss] = textcodes(m_modus, t);
+            for (const auto& [name, code] : {std::pair{QStringLiteral("Abrechnung.Einleitungstext"), einleitung},
+                                             std::pair{QStringLiteral("Abrechnung.Abschlusstext"), abschluss}}) {
+                QString wert;
+                vb::weiterBeiFehler([&] {
+                    db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
+                        QStringLiteral("SELECT [Text] FROM Abrechnungspositionen WHERE Art = ") + sqlText(code), db::dbOpenDynaset, db::dbReadOnly);
+                    if (!rs.Eof()) wert = text(rs.Fields(0).Value());
+                    rs.Close();
+                });
+                v << ReportVariable{name, wert, LL_TEXT};
+            }
+        }
+        if (objekt == -1)
+            v << ReportVariable{QStringLiteral("Gebäude.GebäudeNr"), QString(), LL_TEXT}
+              << ReportVariable{QStringLiteral("Gebäude.Suchname"), QStringLiteral("Alle Gebäude"), LL_TEXT};
+        else
+            GebaeudeVariablenAnfuegen(v, objekt);
+        MandantVariablenAnfuegen(v);
+
+        db::Recordset rs;
+        std::optional<Feld> druckfeld;
+        std::unique_ptr<Feldquelle> quelle;
+        QString sortierung;
+        try {
+            if (t <= 4) {
+                rs = mandant().Hauptdatenbank.OpenRecordset(
+                    QStringLiteral("SELECT * FROM Mandant WHERE MandantNr = ") + QString::number(mandant().AktuelleMandantNr), db::dbOpenDynaset,
+                    db::dbReadOnly);
+                QStringList namen, formate;
+                if (t <= 1 && m_stand[i].nebeneinander) {
+                    druckfeld = druckTabelle(m_modus, t, m_stand[i].ergebnis, m_stand[i].auswahl, m_stand[i].gruppenObjektNr);
+                    namen = druckTabellenNamen(t);
+                    for (int k = 0; k < namen.size(); ++k) formate << (k == 2 || k == 3 ? QStringLiteral("General Number") : QString());
+                    quelle = std::make_unique<Feldquelle>(*druckfeld, namen, formate);
+                } else {
+                    for (const Spaltendef& d : m_spalten[i]) {
+                        namen << d.feldname();
+                        formate << d.format;
+                    }
+                    quelle = std::make_unique<Feldquelle>(m_a.Ergebnis[i], namen, formate);
+                }
+            } else {
+                sortierung = verbrauchSortierung(m_a.ComboIndex[i]);
+                rs = mandant().Hauptdatenbank.OpenRecordset(
+                    verbrauchSQL(t, objekt, m_datum[0]->date(), m_datum[1]->date(), m_a.ComboIndex[i]), db::dbOpenDynaset);
+            }
+        } catch (const vb::NummerFehler& f) {
+            ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r\rFehler: %1\rBeschreibung: %2").arg(f.nummer).arg(f.beschreibung));
+            if (!dp.Design) break;
+            continue;
+        }
+        const auto ergebnis = berichte::ReportAusgeben(rs, dp.Projektart, false, {QByteArray()}, dp.Design, dp.Reportdatei, dp.Ausgabeziel,
+                                                       v, dp.Kopien, this, quelle.get(), sortierung);
+        if (ergebnis != berichte::Ausgabeergebnis::Design) break;
+    }
+    QCoreApplication::processEvents();
+}
+
+void Abrechnungsfenster::Command1_Click(int i)
+{
+    Buchungsauftrag auftrag;
+    const Buchungsfehler f = buchungsauftrag(i, m_stand[std::size_t(i)], auftrag);
+    if (f != Buchungsfehler::Keiner) {
+        ui::MsgBox(buchungsmeldung(f), ui::vbOKOnly);
+    } else if (opAutomatik()) {
+        opAutomatik()(auftrag, this);
+    }
+    m_tabs->setFocus();
+    QCoreApplication::processEvents();
+    fokusZurueck();
+}
+
+void Abrechnungsfenster::einstellungenSpeichern()
+{
+    m_gespeichert = true;
+    INISchreiben(kApp, kAbschnitt, QStringLiteral("KarteiSymboleGroß"), m_symboleGross ? QStringLiteral("Wahr") : QStringLiteral("Falsch"));
+    auto wert = [](QCheckBox* b) { return b && b->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
+    INISchreiben(kApp, kAbschnitt, QStringLiteral("LeerzeilenAusblenden") + m_a.AbrechnungsTitel, wert(m_leerzeilen[0]) + u';' + wert(m_leerzeilen[1]));
+    for (int t = 0; t < 7; ++t)
+        if (QComboBox* l = m_liste[std::size_t(t)])
+            INISchreiben(kApp, kAbschnitt, gridTitel(t) + (m_modus == 1 ? QStringLiteral("Rundung") : QStringLiteral("Sortierung")),
+                         QString::number(l->currentIndex()));
+    if (m_modus == 2) return;
+    INISchreiben(kApp, kAbschnitt, QStringLiteral("GesamtabrechnungBelegungAusblenden") + m_a.AbrechnungsTitel, wert(m_belegungAus));
+    QStringList teile;
+    for (QCheckBox* b : m_mehrhaus) teile << wert(b);
+    EinstellungSchreiben(QStringLiteral("MehrhausAnlage") + m_a.AbrechnungsTitel, teile.join(u';'));
+}
+
+void Abrechnungsfenster::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_aktiviert) {
+        DruckenExportFreigeben(aktuellerTab());
+        m_aktiviert = true;
+    }
+}
+
+void Abrechnungsfenster::closeEvent(QCloseEvent* e)
+{
+    einstellungenSpeichern();
+    QWidget::closeEvent(e);
+}
+
+bool Abrechnungsfenster::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
+            // A drop-down that is open closes first.
+            if (auto* c = qobject_cast<QComboBox*>(o); c && c->view() && c->view()->isVisible()) return false;
+            ActiveBar21_ToolClick(QStringLiteral("Schließen"));
+            return true;
+        }
+        if (k->key() == Qt::Key_R && k->modifiers() == Qt::ControlModifier) {
+            m_a.ZwischenspeicherLeeren();
+            alleVeraltet();
+            AbrechnungAktualisieren(aktuellerTab());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void Abrechnungsfenster::keyPressEvent(QKeyEvent* e)
+{
+    if (eventFilter(this, e)) return;
+    QWidget::keyPressEvent(e);
+}
+
+} // namespace abrechnung

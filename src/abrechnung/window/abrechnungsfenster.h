@@ -1,0 +1,105 @@
+#pragma once
+// The settlement window: the annual settlement (mode 0), the budget plan (1) or the reserve
+// overview (2) of one year, a tab per result with its selection and switches, printed, exported
+// and posted from here. The window owns the calculation object and only shows what it computes.
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "abrechnung/abrechnung.h"
+#include "abrechnung/ausgabe.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
+
+namespace ui {
+class TDBGrid;
+class XArrayDB;
+}
+
+namespace abrechnung {
+
+class Abrechnungsfenster : public QWidget {
+    Q_OBJECT
+public:
+    explicit Abrechnungsfenster(int modus, QWidget* parent = nullptr);
+    ~Abrechnungsfenster() override;
+
+    // What other subsystems open from here; a tool without its service stays disabled.
+    using OPAutomatikAufruf = std::function<void(const Buchungsauftrag& auftrag, QWidget* eltern)>;
+    using PlanzahlenAufruf = std::function<void(qint32 objektNr, const ui::XArrayDB& gebaeude, int jahr, QWidget* eltern)>;
+    using PositionenAufruf = std::function<void(int abrechnungsart, QWidget* eltern)>;
+    static void setOPAutomatik(OPAutomatikAufruf f);
+    static void setPlanzahlen(PlanzahlenAufruf f);
+    static void setPositionen(PositionenAufruf f);
+    struct Anbindung {
+        bool opAutomatik = false, planzahlen = false, positionen = false;
+    };
+    static Anbindung anbindung();
+
+    // Runs a tool by name; a hidden or disabled tool does nothing.
+    void ActiveBar21_ToolClick(const QString& tool);
+    QAction* tool(const QString& name) const;
+    int aktuellerTab() const;
+    Abrechnung& rechnung() { return m_a; }
+    const Abrechnungsstand& stand(int tab) const { return m_stand[std::size_t(tab)]; }
+    ui::TDBGrid* grid(int tab) const { return m_grid[std::size_t(tab)]; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void aufbauen();
+    QWidget* seiteAufbauen(int tab);
+    void laden();
+    void einstellungenSpeichern();
+    void spaltenSetzen(int tab, const std::vector<Spaltendef>& spalten);
+    void ErgebnisLayoutSetzen(int tab);
+    void auswahlZeigen(int tab);
+    void AbrechnungAktualisieren(int tab);
+    void alleVeraltet();
+    void DruckenExportFreigeben(int tab);
+    void jahrWechseln(int schritt);
+    void zeitraumGeaendert(int feld);
+    void auswahlGewechselt(int tab, int zeile);
+    void drucken();
+    void exportieren();
+    void Command1_Click(int i);
+    void fokusZurueck();
+    QString gridTitel(int tab) const;
+
+    int m_modus = 0;
+    Abrechnung m_a;
+    bool m_aktiviert = false;           // FensterAktiviert
+    bool m_symboleGross = true;
+    bool m_laedt = true;
+    bool m_gespeichert = false;
+    QToolBar* m_band = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    std::array<QDateEdit*, 2> m_datum{};
+    std::array<QDate, 2> m_zeitraumAlt;
+    std::array<ui::TDBGrid*, 7> m_grid{};
+    std::array<ui::XArrayDB*, 7> m_array{};
+    std::array<QComboBox*, 7> m_auswahl{};
+    std::array<QCheckBox*, 2> m_leerzeilen{};
+    std::array<QCheckBox*, 2> m_alle{};
+    std::array<QCheckBox*, 5> m_mehrhaus{};
+    QCheckBox* m_belegungAus = nullptr;
+    std::array<QPushButton*, 2> m_buchen{};
+    std::array<QComboBox*, 7> m_liste{};   // rounding (tabs 0, 1 of the plan) or sort order (tabs 5, 6)
+    QLineEdit* m_gesamtverbrauch = nullptr;
+    std::array<std::vector<Spaltendef>, 7> m_spalten;
+    std::array<Abrechnungsstand, 2> m_stand;
+};
+
+} // namespace abrechnung
