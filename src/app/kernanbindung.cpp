@@ -28,6 +28,7 @@
 #include "platform/db/fehler.h"
 #include "posting/window/buchungsjahrwechsel.h"
 #include "buchung/window/buchungsmaske.h"
+#include "stamm/window/stammmaske.h"
 
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -188,6 +189,7 @@ void kernAnbinden()
     kern.DatenlaufwerkEinstellen = [] { DatenlaufwerkEinstellen(); };
 
     u.fenster.Buchungsmaske = [](int) -> QWidget* { return new buchung::Buchungsmaske; };
+    u.fenster.StammMaske = [](int modus) -> QWidget* { return new stamm::StammMaske(modus); };
     u.buchung.BuchungsjahrWechsel = [] {
         BuchungsjahrWechsel dialog(hauptfenster::hauptfenster());
         dialog.exec();
