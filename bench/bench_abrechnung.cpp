@@ -3,7 +3,8 @@
 // large journal, payments by open item. Times the owners' and the tenants' statements of every
 // occupancy of the building, as the window computes them one selection after the other, and
 // the building total with its breakdown. Goal: all statements under one second.
-//   bench/bench_abrechnung [--zeilen=<n>]
+//   bench/bench_abrechnung [--zeilen=<n>] [--plaene]
+//   --plaene prints the slowest statements of the timed run with SQLite's plans.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,9 +13,12 @@
 #include <QTextStream>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "abrechnung/abrechnung.h"
+#include "abrechnung/intern.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/schema.h"
@@ -159,6 +163,109 @@ void mandantAnlegen(const QString& datei, const QString& ordner)
     d.Close();
 }
 
+// The statements the engine hands SQLite, with their time (--plaene).
+struct Anweisungszeit {
+    QString sql;
+    qint64 ns = 0;
+    int anzahl = 0;
+};
+QHash<QString, Anweisungszeit> g_zeiten;
+
+int profil(unsigned, void*, void* p, void* x)
+{
+    char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
+    if (!sql) return 0;
+    const QString text = QString::fromUtf8(sql);
+    sqlite3_free(sql);
+    auto& z = g_zeiten[text];
+    z.sql = text;
+    z.ns += *static_cast<qint64*>(x);
+    ++z.anzahl;
+    return 0;
+}
+
+void plaeneZeigen()
+{
+    QList<Anweisungszeit> l = g_zeiten.values();
+    std::sort(l.begin(), l.end(), [](const auto& a, const auto& b) { return a.ns > b.ns; });
+    sqlite3* con = mandant().Hauptdatenbank.sqliteHandle();
+    for (int i = 0; i < l.size() && i < 12; ++i) {
+        std::printf("%8.1f ms %4dx  %s\n", l[i].ns / 1e6, l[i].anzahl, qPrintable(l[i].sql.left(400)));
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(con, ("EXPLAIN QUERY PLAN " + l[i].sql).toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) std::printf("      %s\n", sqlite3_column_text(st, 3));
+        sqlite3_finalize(st);
+    }
+}
+
+// CPU time of the process in ms: on a shared machine the wall time swings with the load.
+qint64 cpuMs()
+{
+    return qint64(std::clock() * 1000.0 / CLOCKS_PER_SEC);
+}
+
+struct Lauf {
+    qint64 listen = 0, einzel = 0, einzelCpu = 0, gesamt = 0, abfragen = 0;
+    int statements = 0;
+    QStringList ergebnisse;   // every cell of every statement and of the building total
+};
+
+void festhalten(const abrechnung::Feld& f, QStringList& aus)
+{
+    for (int z = 0; z < f.zeilen(); ++z) {
+        QStringList zellen;
+        for (int s = 0; s < f.spalten(); ++s) {
+            const QVariant w = f.wert(z, s);
+            zellen << (w.canConvert<vb::Currency>() && w.metaType() == QMetaType::fromType<vb::Currency>()
+                           ? w.value<vb::Currency>().toInvariantString()
+                           : w.toString());
+        }
+        aus << zellen.join(QLatin1Char('|'));
+    }
+    aus << QString();
+}
+
+Lauf laufen(bool gruppiert)
+{
+    abrechnung::gruppiertLesen() = gruppiert;
+    Lauf l;
+    abrechnung::Abrechnung a;
+    a.Daten(0);
+    a.AbrechnungsJahr = 2020;
+    a.PeriodeVon = QDate(2020, 1, 1);
+    a.PeriodeBis = QDate(2020, 12, 31);
+    QElapsedTimer uhr;
+    uhr.start();
+    a.AuswahlListenFuellen(false);
+    l.listen = uhr.elapsed();
+
+    uhr.restart();
+    qint64 cpu = cpuMs();
+    for (int tab : {0, 1}) {
+        for (int r = 0; r <= a.Auswahl[std::size_t(tab)].obersteZeile(); ++r) {
+            a.AuswahlZeile[std::size_t(tab)] = r;
+            a.TabAktuell[std::size_t(tab)] = false;
+            a.AbrechnungAktualisieren(tab);
+            ++l.statements;
+            l.einzel += uhr.elapsed();
+            l.einzelCpu += cpuMs() - cpu;
+            // Copying the result out is not the calculation's time.
+            festhalten(a.Ergebnis[std::size_t(tab)], l.ergebnisse);
+            uhr.restart();
+            cpu = cpuMs();
+        }
+    }
+    l.abfragen = a.abfragen();
+
+    uhr.restart();
+    a.AuswahlZeile[2] = 0;
+    a.TabAktuell[2] = false;
+    a.AbrechnungAktualisieren(2);
+    l.gesamt = uhr.elapsed();
+    festhalten(a.Ergebnis[2], l.ergebnisse);
+    return l;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -194,39 +301,28 @@ int main(int argc, char** argv)
     MonatSperreLesen();
     ZeitraumSetzen(0);
 
-    abrechnung::Abrechnung a;
-    a.Daten(0);
-    a.AbrechnungsJahr = 2020;
-    a.PeriodeVon = QDate(2020, 1, 1);
-    a.PeriodeBis = QDate(2020, 12, 31);
-    QElapsedTimer uhr;
-    uhr.start();
-    a.AuswahlListenFuellen(false);
-    const qint64 listen = uhr.elapsed();
-
-    uhr.restart();
-    int statements = 0;
-    for (int tab : {0, 1}) {
-        for (int r = 0; r <= a.Auswahl[std::size_t(tab)].obersteZeile(); ++r) {
-            a.AuswahlZeile[std::size_t(tab)] = r;
-            a.TabAktuell[std::size_t(tab)] = false;
-            a.AbrechnungAktualisieren(tab);
-            ++statements;
-        }
+    // The timed run first (on a cold cache), then the same statements with a query per flat;
+    // every cell of both must agree.
+    const bool plaene = app.arguments().contains(QStringLiteral("--plaene"));
+    if (plaene) sqlite3_trace_v2(mandant().Hauptdatenbank.sqliteHandle(), SQLITE_TRACE_PROFILE, profil, nullptr);
+    const Lauf schnell = laufen(true);
+    if (plaene) {
+        sqlite3_trace_v2(mandant().Hauptdatenbank.sqliteHandle(), 0, nullptr, nullptr);
+        plaeneZeigen();
     }
-    const qint64 einzel = uhr.elapsed();
-    const qint64 abfragenEinzel = a.abfragen();
+    const Lauf einzeln = laufen(false);
+    const bool gleich = schnell.ergebnisse == einzeln.ergebnisse;
 
-    uhr.restart();
-    a.AuswahlZeile[2] = 0;
-    a.TabAktuell[2] = false;
-    a.AbrechnungAktualisieren(2);
-    const qint64 gesamt = uhr.elapsed();
-
-    std::printf("selection lists:             %6lld ms\n", static_cast<long long>(listen));
-    std::printf("%d statements of 100 flats: %6lld ms (%lld queries)  goal < 1000 ms\n", statements,
-                static_cast<long long>(einzel), static_cast<long long>(abfragenEinzel));
-    std::printf("building total, breakdown:   %6lld ms (%d rows)\n", static_cast<long long>(gesamt), a.Ergebnis[2].zeilen());
+    std::printf("selection lists:             %6lld ms\n", static_cast<long long>(schnell.listen));
+    std::printf("%d statements of 100 flats: %6lld ms, CPU %lld ms (%lld queries)  goal < 1000 ms\n", schnell.statements,
+                static_cast<long long>(schnell.einzel), static_cast<long long>(schnell.einzelCpu),
+                static_cast<long long>(schnell.abfragen));
+    std::printf("  a query per flat:         %6lld ms, CPU %lld ms (%lld queries)\n", static_cast<long long>(einzeln.einzel),
+                static_cast<long long>(einzeln.einzelCpu), static_cast<long long>(einzeln.abfragen));
+    std::printf("building total, breakdown:   %6lld ms (%lld with a query per flat)\n", static_cast<long long>(schnell.gesamt),
+                static_cast<long long>(einzeln.gesamt));
+    std::printf("results %s\n", gleich ? "identical" : "DIFFER");
     HauptdatenbankSchliessen();
-    return einzel < 1000 ? 0 : 3;
+    if (!gleich) return 4;
+    return schnell.einzel < 1000 ? 0 : 3;
 }

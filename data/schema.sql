@@ -390,3 +390,5 @@ CREATE TABLE Filtervorlagen (
 CREATE INDEX ObjektWohnung ON Journal (ObjektNr, WohnungNr, Belegdatum);
 CREATE INDEX WohnungArt ON Belegung (WohnungNr, Art);
 CREATE INDEX VerbrauchswerteWohnung ON Verbrauchswerte (WohnungNr, BelegungNr);
+-- ... and for one building's bookings of a period.
+CREATE INDEX ObjektDatum ON Journal (ObjektNr, Belegdatum);

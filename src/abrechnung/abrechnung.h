@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "abrechnung/feld.h"
@@ -185,6 +186,8 @@ private:
     // Reading.
     std::vector<Positionszeile> positionen(const QString& art, const QString& anteilfeld);
     std::vector<std::vector<QVariant>> zeilenLesen(const QString& sql);
+    // The same, kept without copying: for the rows of a whole building that each flat reads.
+    const std::vector<std::vector<QVariant>>& gebaeudezeilen(const QString& sql);
     QVariant skalar(const QString& sql);
     void heizkostenKonten(int kontenart, vb::Currency& summe, const QString& kostentext, bool ueberschrift,
                           bool auflisten, bool mehrhaus, int tab);
@@ -192,6 +195,10 @@ private:
                            vb::Currency& DH, vb::Currency& AW, vb::Currency& DW);
     vb::Currency kontenbetrag(const QString& kontenSql, bool SminusHFlag, const QDate& von, const QDate& bis,
                               const QString& bedingung, bool mehrhaus);
+    // Debit and credit of one account over the bookings of one building ("ObjektNr = n"), read
+    // from the building's rows of the period; false when the condition is another.
+    bool gebaeudeKontosumme(const QString& konto, const QDate& von, const QDate& bis, const QString& bedingung,
+                            vb::Currency& soll, vb::Currency& haben);
     vb::Currency ruecklagenSaldo(qint32 objektNr, bool ende, bool SminusHFlag);
     void opSummen(const QString& opKontoNr, const QString& codes, const QDate& von, const QDate& bis,
                   const QString& bedingung, bool neu, vb::Currency& soll, vb::Currency& haben);
@@ -200,6 +207,7 @@ private:
     QHash<QString, QVariant> m_skalare;
     QHash<QString, std::vector<std::vector<QVariant>>> m_zeilen;
     QHash<QString, std::vector<Positionszeile>> m_positionen;
+    QHash<QString, std::shared_ptr<const std::vector<std::vector<QVariant>>>> m_gebaeudezeilen;
     QHash<QString, QHash<qint32, QVariant>> m_wohnungswerte;
     QString m_speicherFuer;                              // period, mode and year the kept values belong to
     QMetaObject::Connection m_buchungen;

@@ -6,9 +6,13 @@
 #include "core/helfer.h"
 #include "core/mandant.h"
 #include "platform/db/fehler.h"
+#include "platform/vb/konvertierung.h"
 #include "posting/journalsql.h"
 #include "posting/kontenwerte.h"
 #include "posting/kontosaldo.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
 
 namespace abrechnung {
 
@@ -41,10 +45,76 @@ Seitenfelder Abrechnung::PositionsFelderBinden(const QString& Seite)
     return f;
 }
 
+bool& gruppiertLesen()
+{
+    static bool an = true;
+    return an;
+}
+
+namespace {
+
+// "ObjektNr = 3 AND WohnungNr = 17": the one flat of a building a statement asks for.
+bool wohnungsbedingung(const QString& bedingung, qint32& objekt, qint32& wohnung)
+{
+    static const QRegularExpression muster(QStringLiteral("^ObjektNr = (\\d+) AND WohnungNr = (\\d+)$"));
+    const QRegularExpressionMatch m = muster.match(bedingung);
+    if (!m.hasMatch()) return false;
+    objekt = m.captured(1).toInt();
+    wohnung = m.captured(2).toInt();
+    return true;
+}
+
+// "ObjektNr = 3": a whole building.
+bool gebaeudebedingung(const QString& bedingung)
+{
+    static const QRegularExpression muster(QStringLiteral("^ObjektNr = \\d+$"));
+    return muster.match(bedingung).hasMatch();
+}
+
+QDateTime zeitpunkt(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate().startOfDay();
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime();
+    const QDate d = datum(v);
+    return d.isValid() ? d.startOfDay() : QDateTime();
+}
+
+bool gleicherText(const QVariant& a, const QString& b)
+{
+    return !vb::IsNull(a) && text(a).compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 void Abrechnung::opSummen(const QString& opKontoNr, const QString& codes, const QDate& von, const QDate& bis,
                           const QString& bedingung, bool neu, vb::Currency& soll, vb::Currency& haben)
 {
     vb::Currency s, h;
+    qint32 objekt = 0, wohnung = 0;
+    if (gruppiertLesen() && codes.size() == 2 && von.isValid() && bis.isValid() && PeriodeVon <= von && bis <= PeriodeBis
+        && wohnungsbedingung(bedingung, objekt, wohnung)) {
+        // One statement after the other asks for one flat's sums: the building's payments of the
+        // period are read once, summed per flat, person and day, and added up here. The engine
+        // adds money exactly, so the sums of the groups are the sums of the rows.
+        const QString sql = OPSaldenSQL(QString(), codes, false, true, PeriodeVon, PeriodeBis, s, h,
+                                        QStringLiteral("ObjektNr = ") + QString::number(objekt), neu)
+                                .replace(0, 6, QStringLiteral("SELECT WohnungNr, OPKontoNr, Belegdatum,"))
+                            + QStringLiteral(" GROUP BY WohnungNr, OPKontoNr, Belegdatum");
+        const QDateTime a = von.startOfDay(), b = bis.startOfDay();
+        bool gefunden = false;
+        for (const auto& z : gebaeudezeilen(sql)) {
+            if (vb::IsNull(z[0]) || qint32(zahl(z[0])) != wohnung) continue;
+            if (!opKontoNr.isEmpty() && !gleicherText(z[1], opKontoNr)) continue;
+            const QDateTime t = zeitpunkt(z[2]);
+            if (!t.isValid() || t < a || t > b) continue;
+            s += betrag(z[3]);
+            h += betrag(z[4]);
+            gefunden = true;
+        }
+        soll = gefunden ? s : vb::Currency();
+        haben = gefunden ? h : vb::Currency();
+        return;
+    }
     QString sql = OPSaldenSQL(opKontoNr, codes.left(2), false, true, von, bis, s, h, bedingung, neu);
     if (codes.size() == 4)
         sql.replace(QStringLiteral("OPHausvorgang = ") + sqlText(codes.left(2)),
@@ -53,6 +123,29 @@ void Abrechnung::opSummen(const QString& opKontoNr, const QString& codes, const 
     const auto z = zeilenLesen(sql);
     soll = z.empty() ? vb::Currency() : betrag(z[0][0]);
     haben = z.empty() ? vb::Currency() : betrag(z[0][1]);
+}
+
+bool Abrechnung::gebaeudeKontosumme(const QString& konto, const QDate& von, const QDate& bis, const QString& bedingung,
+                                    vb::Currency& soll, vb::Currency& haben)
+{
+    if (!gruppiertLesen() || !gebaeudebedingung(bedingung) || !von.isValid() || !bis.isValid()) return false;
+    // The building's bookings of the period are read once; each account's debit and credit are
+    // taken from them as the account sums' expressions do.
+    const auto& zeilen = gebaeudezeilen(QStringLiteral("SELECT Ausgangskonto, Gegenkonto, UStKonto, EA, Brutto, Netto, UStBetrag"
+                                                       " FROM Journal WHERE (Belegdatum BETWEEN ")
+                                        + SQLDatum(von) + QStringLiteral(" AND ") + SQLDatum(bis) + QStringLiteral(") AND (")
+                                        + bedingung + QStringLiteral(")"));
+    vb::Currency s, h;
+    for (const auto& z : zeilen) {
+        const bool ea = wahr(z[3]);
+        const int spalte = gleicherText(z[0], konto) ? 4 : gleicherText(z[1], konto) ? 5 : gleicherText(z[2], konto) ? 6 : -1;
+        if (spalte < 0) continue;
+        const bool sollseite = spalte == 4 ? !ea : ea;
+        (sollseite ? s : h) += betrag(z[std::size_t(spalte)]);
+    }
+    soll = s;
+    haben = h;
+    return true;
 }
 
 vb::Currency Abrechnung::kontenbetrag(const QString& kontenSql, bool SminusHFlag, const QDate& von, const QDate& bis,
@@ -82,7 +175,9 @@ vb::Currency Abrechnung::kontenbetrag(const QString& kontenSql, bool SminusHFlag
         } else {
             const QString schluessel = QStringLiteral("Summe|%1|%2|%3|%4|%5").arg(konto, von.toString(Qt::ISODate), bis.toString(Qt::ISODate), b).arg(quelle);
             auto it = m_zeilen.constFind(schluessel);
-            if (it == m_zeilen.constEnd()) {
+            if (it == m_zeilen.constEnd() && quelle == 0 && gebaeudeKontosumme(konto, von, bis, b, soll, haben)) {
+                m_zeilen.insert(schluessel, {{geld(soll), geld(haben)}});
+            } else if (it == m_zeilen.constEnd()) {
                 try {
                     ++m_abfragen;
                     MonatssummenSQL(konto, 0, true, von, bis, true, soll, haben, b, quelle);

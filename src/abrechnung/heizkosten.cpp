@@ -104,7 +104,8 @@ void Abrechnung::heizkostenKonten(int kontenart, vb::Currency& summe, const QStr
             try {
                 ++m_abfragen;
                 if (Auswertungsart == 1) soll = PlanzahlErmitteln(AbrechnungsJahr, konto, AktObjektNr, mehrhaus);
-                else MonatssummenSQL(konto, 0, true, PeriodeVon, PeriodeBis, true, soll, haben, bedingung, quelle);
+                else if (quelle != 0 || !gebaeudeKontosumme(konto, PeriodeVon, PeriodeBis, bedingung, soll, haben))
+                    MonatssummenSQL(konto, 0, true, PeriodeVon, PeriodeBis, true, soll, haben, bedingung, quelle);
             } catch (const db::Fehler&) {
                 // An account whose sums cannot be read counts 0; the others still count.
                 soll = haben = vb::Currency();

@@ -22,5 +22,8 @@ vb::Currency runden(double wert);
 vb::Currency runden(vb::Currency wert);
 inline bool wahr(const QVariant& wert) { return wert.isValid() && !wert.isNull() && zahl(wert) != 0; }
 inline QString sqlText(const QString& s) { return posting::sqlText(s); }
+// On (the default): the per-flat sums of a building are read by one query and kept for the run.
+// Off: every flat's sums have a query of their own; the benchmark checks both agree.
+bool& gruppiertLesen();
 
 } // namespace abrechnung

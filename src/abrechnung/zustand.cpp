@@ -6,9 +6,12 @@
 #include "core/helfer.h"
 #include "core/mandant.h"
 #include "core/mitteilungen.h"
+#include "core/zahlenformate.h"
 #include "platform/db/fehler.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/laufzeitfehler.h"
+
+#include <cmath>
 
 namespace abrechnung {
 
@@ -52,8 +55,48 @@ bool leer(const QVariant& wert)
 
 QVariant geld(vb::Currency c) { return QVariant::fromValue(c); }
 
-vb::Currency runden(double wert) { return BetragRunden(QVariant(wert)); }
-vb::Currency runden(vb::Currency wert) { return BetragRunden(QVariant::fromValue(wert)); }
+namespace {
+
+// Decimal places of the amount format when it is the plain "###,###,##0[.00]" the client
+// formats set; -1 for any other pattern, which then goes the long way through the text.
+int betragsstellen()
+{
+    static QString muster;
+    static int stellen = -1;
+    const QString m = Zahlenformate(0);
+    if (m == muster && !muster.isEmpty()) return stellen;
+    muster = m;
+    stellen = -1;
+    static const QString ganz = QStringLiteral("###,###,##0");
+    if (!m.startsWith(ganz)) return stellen;
+    const QString rest = m.mid(ganz.size());
+    if (rest.isEmpty()) stellen = 0;
+    else if (rest.size() <= 5 && rest.startsWith(QLatin1Char('.')) && rest.count(QLatin1Char('0')) == rest.size() - 1)
+        stellen = int(rest.size()) - 1;
+    return stellen;
+}
+
+} // namespace
+
+// The same value as BetragRunden (the format's text read back), without the text: halves away
+// from zero at the format's places.
+vb::Currency runden(double wert)
+{
+    const int n = betragsstellen();
+    if (n < 0 || !std::isfinite(wert)) return BetragRunden(QVariant(wert));
+    try {
+        return vb::Currency::fromDouble(vb::runden(wert, n, vb::Rundung::HalbWegVonNull));
+    } catch (const vb::Laufzeitfehler&) {
+        return vb::Currency();
+    }
+}
+
+vb::Currency runden(vb::Currency wert)
+{
+    const int n = betragsstellen();
+    if (n < 0) return BetragRunden(QVariant::fromValue(wert));
+    return vb::runden(wert, n, vb::Rundung::HalbWegVonNull);
+}
 
 vb::Currency betrag(const QVariant& wert)
 {
@@ -208,6 +251,17 @@ std::vector<std::vector<QVariant>> Abrechnung::zeilenLesen(const QString& sql)
     return zeilen;
 }
 
+const std::vector<std::vector<QVariant>>& Abrechnung::gebaeudezeilen(const QString& sql)
+{
+    auto it = m_gebaeudezeilen.constFind(sql);
+    if (it == m_gebaeudezeilen.constEnd()) {
+        auto zeilen = std::make_shared<const std::vector<std::vector<QVariant>>>(zeilenLesen(sql));
+        m_zeilen.remove(sql);
+        it = m_gebaeudezeilen.insert(sql, std::move(zeilen));
+    }
+    return **it;
+}
+
 QVariant Abrechnung::skalar(const QString& sql)
 {
     const auto z = zeilenLesen(sql);
@@ -247,6 +301,7 @@ void Abrechnung::ZwischenspeicherLeeren()
 {
     m_skalare.clear();
     m_zeilen.clear();
+    m_gebaeudezeilen.clear();
     m_positionen.clear();
     m_wohnungswerte.clear();
 }

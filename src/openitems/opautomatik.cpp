@@ -1,0 +1,542 @@
+#include "openitems/opautomatik.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
+#include "core/belegkreislauf.h"
+#include "core/helfer.h"
+#include "core/mandant.h"
+#include "core/zeitraum.h"
+#include "platform/db/fehler.h"
+#include "platform/db/transaktion.h"
+#include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
+#include "platform/vb/konvertierung.h"
+#include "platform/vb/laufzeitfehler.h"
+#include "posting/buchungssatz.h"
+#include "posting/journalsql.h"
+#include "posting/opverbuchen.h"
+
+namespace openitems {
+
+namespace {
+
+using Zeilen = std::vector<std::vector<QVariant>>;
+
+db::Database& datenbank() { return mandant().Hauptdatenbank; }
+
+// A query that cannot be opened contributes nothing.
+Zeilen lesen(const QString& sql)
+{
+    Zeilen z;
+    try {
+        db::Recordset rs = datenbank().OpenRecordset(sql, db::dbOpenSnapshot);
+        const int n = rs.Fields().Count();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::vector<QVariant> zeile(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) zeile[std::size_t(i)] = rs.Fields(i).Value();
+            z.push_back(std::move(zeile));
+        }
+    } catch (const vb::NummerFehler&) {
+        z.clear();
+    }
+    return z;
+}
+
+QString txt(const QVariant& v) { return vb::IsNull(v) ? QString() : v.toString(); }
+QString lit(const QString& s) { return posting::sqlText(s); }
+QString zahl(qint64 n) { return QString::number(n); }
+qint64 ganz(const QVariant& v)
+{
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    return ok ? n : 0;
+}
+vb::Currency geld(const QVariant& v)
+{
+    if (vb::IsNull(v) || (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty())) return {};
+    try {
+        return vb::CCur(v);
+    } catch (const vb::Laufzeitfehler&) {
+        return {};
+    }
+}
+QDate tagDatum(const QVariant& v)
+{
+    if (vb::IsNull(v)) return {};
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
+    try {
+        return vb::CDate(v).date();
+    } catch (const vb::Laufzeitfehler&) {
+        return {};
+    }
+}
+
+// The value rows' letters by kind index; AB has none.
+QChar wertArt(int art)
+{
+    static const QString arten = QStringLiteral("IGHNAR");
+    return art >= 0 && art < arten.size() ? arten[art] : QChar();
+}
+
+QString ueberlappung(const QDate& von, const QDate& bis)
+{
+    const QString v = SQLDatum(von), b = SQLDatum(bis);
+    return QStringLiteral("IIF(ISDATE(Belegung.Bis), IIF(Belegung.Von <= ") + v + QStringLiteral(", Belegung.Bis >= ") + v
+           + QStringLiteral(", Belegung.Von BETWEEN ") + v + QStringLiteral(" AND ") + b + QStringLiteral("), Belegung.Von <= ")
+           + b + QStringLiteral(")");
+}
+
+QString belegungsfilter(int art)
+{
+    if (art <= 3) return QStringLiteral("Belegung.Art = 'M' AND NOT Belegung.Leerstand");
+    if (art <= 5) return QStringLiteral("Belegung.Art = 'E'");
+    return QStringLiteral("(Belegung.Art = 'E' OR (Belegung.Art = 'M' AND NOT Belegung.Leerstand))");
+}
+
+QString fehltOder(const QString& konto) { return konto.trimmed().isEmpty() ? QStringLiteral("<fehlt>") : konto; }
+
+// The month locks of the booking year the date falls in, read once per run.
+class Sperren {
+public:
+    bool gesperrt(const QDate& d)
+    {
+        const Geschaeftsjahr gj = mandant().geschaeftsjahr();
+        const int jahr = gj.buchungsjahr(d);
+        auto it = m_jahre.find(jahr);
+        if (it == m_jahre.end())
+            it = m_jahre.insert(jahr, MonatSperrenAusText(EinstellungLesen(MonatSperreSchluessel(jahr), QString())));
+        return (*it)[std::size_t(gj.fiskalMonat(d.month()))];
+    }
+
+private:
+    QHash<int, std::array<bool, 13>> m_jahre;
+};
+
+}  // namespace
+
+QDate buchungsdatum(int jahr, int monat, int tag) { return QDate(jahr, monat, 1).addDays(tag - 1); }
+
+QString OPAutomatik::Vorgangscode(int art)
+{
+    static const QString codes = QStringLiteral("MIGMHKNKHGRLAB");
+    return art >= 0 && art <= 6 ? codes.mid(2 * art, 2) : QString();
+}
+
+QString OPAutomatik::Vorgangstext(int art)
+{
+    static const QStringList texte{QStringLiteral("Miete"),    QStringLiteral("Garage"),   QStringLiteral("Heizkosten"),
+                                   QStringLiteral("Nebenkosten"), QStringLiteral("Hausgeld"), QStringLiteral("Rücklage"),
+                                   QStringLiteral("Abrechnung")};
+    return art >= 0 && art <= 6 ? texte[art] : QString();
+}
+
+QString OPAutomatik::Modustext(int modus)
+{
+    return modus == 0 ? QStringLiteral("Sollstellungen (neue OP's)") : QStringLiteral("Zahlungsbuchungen");
+}
+
+void OPAutomatik::AbrgDaten(const std::vector<AbrgZeile>& pAbrg, qint32 pAktWohnung, const QDate& pBuchungstag,
+                            int ArtderAbrechnung)
+{
+    mAbrg = pAbrg;
+    AbrechnungsModus = true;
+    mBuchungstag = pBuchungstag;
+    mAktWohnung = pAktWohnung;
+    EigentuemerAbrechnung = ArtderAbrechnung == 0;
+}
+
+bool OPAutomatik::KontenAus() const { return Modus == 0 && Zeitraumzeile > 0 && mandant().MandantOptionen.OPBuchungsart; }
+
+QString OPAutomatik::BuchungstextBilden(int Jahr, int Monat, const QString& Suchname) const
+{
+    QString t = Textvorlage;
+    if (t.isEmpty()) return t;
+    t.replace(QStringLiteral("{Vorgangsart}"), Vorgangstext(Vorgangsart), Qt::CaseInsensitive);
+    t.replace(QStringLiteral("{Jahr}"), QString::number(Jahr), Qt::CaseInsensitive);
+    t.replace(QStringLiteral("{Monat}"), QStringLiteral("%1").arg(Monat, 2, 10, QLatin1Char('0')), Qt::CaseInsensitive);
+    t.replace(QStringLiteral("{Suchname}"), Suchname, Qt::CaseInsensitive);
+    return t.left(BuchungstextLaenge);
+}
+
+QString OPAutomatik::Vorgabeschluessel() const
+{
+    return QStringLiteral("VorgabewerteBuchungen") + (Modus == 0 ? QStringLiteral("Sollstellung") : QStringLiteral("Zahlung"))
+           + QString::number(Vorgangsart);
+}
+
+void OPAutomatik::VorgabewerteLaden()
+{
+    if (Modus == 0 && Vorgangsart == 6 && !AbrechnungsModus) Vorgangsart = 0;
+    const QString vorgabe = Modus == 0 ? QStringLiteral("{Vorgangsart} {Jahr}/{Monat} {Suchname}")
+                                       : QStringLiteral("Zahlung {Vorgangsart} {Jahr}/{Monat} {Suchname}");
+    QString wert = EinstellungLesen(Vorgabeschluessel(), vorgabe);
+    if (wert.isEmpty()) wert = vorgabe;
+    const QStringList teile = wert.split(QLatin1Char('@'));
+    auto teil = [&](int i) { return i < teile.size() ? teile[i].trimmed() : QString(); };
+    const bool aktiv = FormAktiv;
+    FormAktiv = false;
+    Textvorlage = teil(0);
+    Konto1 = teil(1);
+    Konto2 = teil(2);
+    KontoUSt = teil(3);
+    bool ok = false;
+    const int tag = teil(4).toInt(&ok);
+    Tag = ok ? QVariant(tag) : QVariant(1);
+    FormAktiv = aktiv;
+}
+
+void OPAutomatik::VorgabewerteSpeichern() const
+{
+    const QString tag = vb::IsNull(Tag) || txt(Tag).trimmed().isEmpty() ? QString() : QString::number(ganz(Tag));
+    EinstellungSchreiben(Vorgabeschluessel(),
+                         Textvorlage + QLatin1Char('@') + Konto1 + QLatin1Char('@') + Konto2 + QLatin1Char('@') + KontoUSt
+                             + QLatin1Char('@') + tag);
+}
+
+void OPAutomatik::nummernLesen()
+{
+    m_mitNummern = mandant().MandantOptionen.Beleghoch;
+    m_laufendeNr = QVariant();
+    if (!m_mitNummern) return;
+    BelegkreislaufLesenSchreiben(false);
+    const int i = mandant().MandantOptionen.AktuellerBelegkreislauf;
+    if (i >= 0 && i <= 9) m_laufendeNr = belegkreislauf().Belegkreislaeufe[std::size_t(i)];
+}
+
+QVariant OPAutomatik::naechsteNummer()
+{
+    if (!m_mitNummern || !m_laufendeNr.isValid()) return QString();
+    return Hochzaehlen(m_laufendeNr);
+}
+
+void OPAutomatik::BuchungenErmitteln(bool SpeichernVorher)
+{
+    const bool ohneKonten = KontenAus();
+    if (SpeichernVorher) VorgabewerteSpeichern();
+    AutomatikBuchungen.clear();
+    if (AbrechnungsModus && FormAktiv) {
+        AbrechnungsBuchungenErmitteln(ohneKonten);
+    } else if (Zeitraumzeile > 0) {
+        std::vector<int> monate;
+        if (Zeitraumzeile == 1)
+            for (int m = 1; m <= 12; ++m) monate.push_back(m);
+        else if (Zeitraumzeile <= 13)
+            monate.push_back(Zeitraumzeile - 1);
+        else if (Zeitraumzeile <= 17)
+            for (int m = 3 * Zeitraumzeile - 41; m <= 3 * Zeitraumzeile - 39; ++m) monate.push_back(m);
+        nummernLesen();
+        for (int m : monate) debitZeilen(m);
+    }
+    LetzteVorgangsart = Vorgangsart;
+}
+
+// The candidates of fiscal month m. The month's bounds stay local: the program's current period
+// is left as it was.
+void OPAutomatik::debitZeilen(int m)
+{
+    const auto& mo = mandant();
+    const Geschaeftsjahr gj = mo.geschaeftsjahr();
+    const int tag = vb::IsNull(Tag) || txt(Tag).trimmed().isEmpty() ? 1 : int(ganz(Tag));
+    int M = m, Y = mo.AktuellesBuchungsjahr;
+    if (mo.GeschaeftsjahrAbweichend) {
+        M = m + mo.GeschaeftsjahrStartmonat - 1;
+        if (M > 12) {
+            M -= 12;
+            ++Y;
+        }
+    }
+    const QDate D = buchungsdatum(Y, M, tag);
+    const QDate V = gj.monatsErster(mo.AktuellesBuchungsjahr, m), B = gj.monatsLetzter(mo.AktuellesBuchungsjahr, m);
+    const QString P = ueberlappung(V, B);
+    const QString filter = belegungsfilter(Vorgangsart);
+    const QString code = Vorgangscode(Vorgangsart);
+    const QString N = code + QStringLiteral("-%1/%2").arg(Y).arg(M, 2, 10, QLatin1Char('0'));
+    const bool ohneKonten = KontenAus();
+
+    QString sql = QStringLiteral("SELECT Personenkonten.OPKontoNr, Personenkonten.Suchname, Belegung.WohnungNr, Wohnung.ObjektNr,"
+                                 " Wohnung.WohnungNr AS Nummer FROM Personenkonten, Belegung, Wohnung"
+                                 " WHERE Belegung.AdressNr = Personenkonten.AdressNr AND Belegung.WohnungNr = Wohnung.Nr");
+    if (Wohnung > 0) sql += QStringLiteral(" AND Belegung.WohnungNr = ") + zahl(Wohnung);
+    if (Gebaeude > 0) sql += QStringLiteral(" AND Wohnung.ObjektNr = ") + zahl(Gebaeude);
+    sql += QStringLiteral(" AND ") + filter + QStringLiteral(" AND ") + P
+           + QStringLiteral(" ORDER BY Personenkonten.OPKontoNr, Belegung.WohnungNr, Belegung.Nr");
+    const Zeilen belegungen = lesen(sql);
+
+    // A person charged for several flats in the month gets one item per flat: the flat's number
+    // goes into the item number, which the open items are kept by.
+    QHash<QString, QSet<qint64>> wohnungenJePerson;
+    if (Modus == 0) {
+        for (const auto& z : lesen(QStringLiteral("SELECT Personenkonten.OPKontoNr, Belegung.WohnungNr FROM Personenkonten, Belegung"
+                                                  " WHERE Belegung.AdressNr = Personenkonten.AdressNr AND ")
+                                   + filter + QStringLiteral(" AND ") + P))
+            wohnungenJePerson[txt(z[0])].insert(ganz(z[1]));
+    }
+
+    // Two occupancy rows of one person and flat in the month make one candidate.
+    QSet<QString> gesehen;
+    for (const auto& b : belegungen) {
+        const QString konto = txt(b[0]), suchname = txt(b[1]);
+        const qint64 wohnung = ganz(b[2]), objekt = ganz(b[3]);
+        if (Modus == 0) {
+            const QString schluessel = konto + QLatin1Char('|') + zahl(wohnung);
+            if (gesehen.contains(schluessel)) continue;
+            gesehen.insert(schluessel);
+            const QChar w = wertArt(Vorgangsart);
+            if (w.isNull()) continue;
+            const Zeilen werte = lesen(QStringLiteral("SELECT Wert, Von, Nr FROM Belegung WHERE Belegung.WohnungNr = ") + zahl(wohnung)
+                                       + QStringLiteral(" AND Belegung.Art = '") + w + QStringLiteral("' AND ") + P);
+            if (werte.empty()) continue;
+            // The value in force on the booking day: the latest start on or before it, the later
+            // row on a tie; when every row starts after it, the first of them.
+            auto vorher = [&](const std::vector<QVariant>& z) { return tagDatum(z[1]).isValid() && tagDatum(z[1]) <= D; };
+            const auto gilt = std::min_element(werte.begin(), werte.end(), [&](const auto& a, const auto& c) {
+                const bool va = vorher(a), vc = vorher(c);
+                if (va != vc) return va;
+                const QDate da = tagDatum(a[1]), dc = tagDatum(c[1]);
+                if (da != dc) return va ? da > dc : da < dc;
+                return ganz(a[2]) > ganz(c[2]);
+            });
+            QString nr = N;
+            if (wohnungenJePerson.value(konto).size() > 1) {
+                const QString nummer = txt(b[4]).trimmed();
+                nr = N + QLatin1Char('-') + (!nummer.isEmpty() && N.size() + 1 + nummer.size() <= 20 ? nummer : zahl(wohnung));
+            }
+            // Charged already: an item of this kind, month, person and flat (an item without a
+            // flat counts for every flat of the person).
+            const Zeilen doppelt = lesen(QStringLiteral("SELECT TOP 1 VorgangsNr FROM OPVorgang WHERE OPVorgangsNrIntern = ") + lit(N)
+                                         + QStringLiteral(" AND OPKontoNr = ") + lit(konto) + QStringLiteral(" AND (WohnungNr = ")
+                                         + zahl(wohnung) + QStringLiteral(" OR WohnungNr IS NULL)"));
+            if (!doppelt.empty()) continue;
+            Vorschlag v;
+            v[SpBelegdatum] = D;
+            v[SpBuchungstext] = BuchungstextBilden(Y, M, suchname);
+            if (!ohneKonten) {
+                v[SpAusgangskonto] = fehltOder(Konto1);
+                v[SpGegenkonto] = fehltOder(Konto2);
+            }
+            v[SpOPVorgangsNr] = nr;
+            v[SpBetrag] = (*gilt)[0];
+            v[SpOPKontoNr] = konto;
+            v[SpWohnungNr] = wohnung;
+            v[SpObjektNr] = objekt;
+            v[SpOPVorgangsNrIntern] = N;
+            v[SpOPVorgangsDatum] = D;
+            v[SpOPFaelligDatum] = D.addDays(mandant().MandantOptionen.OPStandardFaelligTage);
+            v[SpBelegnummer] = naechsteNummer();
+            AutomatikBuchungen.push_back(v);
+        } else {
+            const Zeilen posten = lesen(
+                QStringLiteral("SELECT VorgangsNr, Rest, OPKontoArt, Vorgangsart FROM OPVorgang WHERE Month(VorgangsDatum) = ") + zahl(M)
+                + QStringLiteral(" AND Year(VorgangsDatum) = ") + zahl(Y) + QStringLiteral(" AND OPHausVorgang = ") + lit(code)
+                + QStringLiteral(" AND Rest <> 0 AND OPKontoNr = ") + lit(konto) + QStringLiteral(" AND ObjektNr = ") + zahl(objekt)
+                + QStringLiteral(" AND WohnungNr = ") + zahl(wohnung) + QStringLiteral(" ORDER BY OPKontoNr ASC, Vorgangsdatum DESC"));
+            for (const auto& p : posten) {
+                // An item is paid once, however many occupancy rows lead to it.
+                const QString schluessel = konto + QLatin1Char('|') + txt(p[0]) + QLatin1Char('|') + txt(p[2]) + txt(p[3]);
+                if (gesehen.contains(schluessel)) continue;
+                gesehen.insert(schluessel);
+                Vorschlag v;
+                v[SpBelegdatum] = D;
+                v[SpBuchungstext] = BuchungstextBilden(Y, M, suchname);
+                v[SpAusgangskonto] = Konto1;
+                v[SpGegenkonto] = Konto2;
+                v[SpOPVorgangsNr] = p[0];
+                v[SpBetrag] = p[1];
+                v[SpOPKontoNr] = konto;
+                v[SpWohnungNr] = wohnung;
+                v[SpObjektNr] = objekt;
+                v[SpBelegnummer] = naechsteNummer();
+                AutomatikBuchungen.push_back(v);
+            }
+        }
+    }
+}
+
+void OPAutomatik::AbrechnungsBuchungenErmitteln(bool OhneKonten)
+{
+    nummernLesen();
+    const int Y = mBuchungstag.year(), M = mBuchungstag.month();
+    const int tag = vb::IsNull(Tag) || txt(Tag).trimmed().isEmpty() ? 1 : int(ganz(Tag));
+    const QDate D = buchungsdatum(Y, M, tag);
+    const QString K = QStringLiteral(" AND OPHausVorgang IN(")
+                      + (EigentuemerAbrechnung ? QStringLiteral("'HG', 'RL'") : QStringLiteral("'HK', 'NK'"))
+                      + QStringLiteral(", 'AB')");
+    const QString N = Vorgangscode(Vorgangsart) + QStringLiteral("-%1/%2").arg(Y).arg(M, 2, 10, QLatin1Char('0'));
+    const QString ausbuchung = QStringLiteral("Ausbuchung durch Abrechnung ") + D.toString(QStringLiteral("dd.MM.yyyy"));
+
+    for (const AbrgZeile& z : mAbrg) {
+        QString name = z.OPKontoNr;
+        const Zeilen person = lesen(QStringLiteral("SELECT Suchname FROM Personenkonten WHERE OPKontoNr = ") + lit(z.OPKontoNr));
+        if (!person.empty()) name = txt(person[0][0]);
+        if (z.Betrag != vb::Currency()) {
+            Vorschlag v;
+            v[SpBelegdatum] = D;
+            v[SpBuchungstext] = BuchungstextBilden(Y, M, name);
+            if (!OhneKonten) {
+                v[SpAusgangskonto] = Konto1;
+                v[SpGegenkonto] = Konto2;
+            }
+            v[SpBetrag] = QVariant::fromValue(z.Betrag);
+            v[SpOPVorgangsNr] = N;
+            v[SpBelegnummer] = naechsteNummer();
+            v[SpOPKontoNr] = z.OPKontoNr;
+            v[SpWohnungNr] = z.WohnungNr;
+            v[SpObjektNr] = z.ObjektNr;
+            v[SpOPVorgangsNrIntern] = N;
+            v[SpOPVorgangsDatum] = D;
+            v[SpOPFaelligDatum] = D.addDays(mandant().MandantOptionen.OPStandardFaelligTage);
+            AutomatikBuchungen.push_back(v);
+        }
+
+        // Write-offs: each debit item of the statement's kinds still open on the booking day.
+        // An item is written off once, with the accounts and dates of its first debit booking.
+        const QString wo = QStringLiteral(" FROM Journal WHERE OPKontoNr = ") + lit(z.OPKontoNr) + QStringLiteral(" AND OPZahlungsArt = ");
+        const QString rest = QStringLiteral(" AND Belegdatum <= ") + SQLDatum(D) + QStringLiteral(" AND ObjektNr = ") + zahl(z.ObjektNr)
+                             + QStringLiteral(" AND WohnungNr = ") + zahl(z.WohnungNr) + K;
+        const Zeilen soll = lesen(QStringLiteral("SELECT OPVorgangsNr, Brutto, Ausgangskonto, Gegenkonto, OPVorgangsDatum, OPFaelligdatum")
+                                  + wo + QStringLiteral("'N'") + rest + QStringLiteral(" ORDER BY OPVorgangsNr, LfdNr"));
+        QHash<QString, vb::Currency> gezahlt;
+        for (const auto& p : lesen(QStringLiteral("SELECT OPVorgangsNr, SUM(Brutto)") + wo + QStringLiteral("'Z'") + rest
+                                   + QStringLiteral(" GROUP BY OPVorgangsNr")))
+            gezahlt.insert(txt(p[0]), geld(p[1]));
+        for (std::size_t i = 0; i < soll.size();) {
+            const QString V = txt(soll[i][0]);
+            const auto& erste = soll[i];
+            vb::Currency S;
+            for (; i < soll.size() && txt(soll[i][0]) == V; ++i) S += geld(soll[i][1]);
+            if (S == vb::Currency()) continue;
+            const vb::Currency O = S - gezahlt.value(V);
+            if (O == vb::Currency()) continue;
+            Vorschlag v;
+            v[SpBelegdatum] = D;
+            v[SpBuchungstext] = ausbuchung.left(BuchungstextLaenge);
+            if (!OhneKonten) {
+                v[SpAusgangskonto] = erste[2];
+                v[SpGegenkonto] = erste[3];
+            }
+            v[SpOPVorgangsNr] = V;
+            v[SpBetrag] = QVariant::fromValue(-O);
+            v[SpBelegnummer] = naechsteNummer();
+            v[SpOPKontoNr] = z.OPKontoNr;
+            v[SpWohnungNr] = z.WohnungNr;
+            v[SpObjektNr] = z.ObjektNr;
+            v[SpOPVorgangsNrIntern] = V;
+            v[SpOPVorgangsDatum] = erste[4];
+            v[SpOPFaelligDatum] = erste[5];
+            AutomatikBuchungen.push_back(v);
+        }
+    }
+}
+
+void OPAutomatik::BelegnummernNeuVergeben()
+{
+    if (!mandant().MandantOptionen.Beleghoch) return;
+    const int i = mandant().MandantOptionen.AktuellerBelegkreislauf;
+    m_mitNummern = true;
+    m_laufendeNr = i >= 0 && i <= 9 ? QVariant(belegkreislauf().Belegkreislaeufe[std::size_t(i)]) : QVariant();
+    for (Vorschlag& v : AutomatikBuchungen) v[SpBelegnummer] = naechsteNummer();
+}
+
+bool OPAutomatik::BuchenFreigeben()
+{
+    const bool aus = KontenAus();
+    for (Vorschlag& v : AutomatikBuchungen) {
+        if (aus) {
+            v[SpAusgangskonto] = QString();
+            v[SpGegenkonto] = QString();
+            v[SpUStKonto] = QString();
+        } else {
+            for (int s : {int(SpAusgangskonto), int(SpGegenkonto)}) {
+                const QString k = txt(v[std::size_t(s)]).trimmed();
+                if (k.isEmpty() || k == QStringLiteral("<fehlt>")) return false;
+            }
+        }
+        if (txt(v[SpOPVorgangsNr]).trimmed().isEmpty()) return false;
+    }
+    return !AutomatikBuchungen.empty();
+}
+
+Laufergebnis OPAutomatik::Buchen()
+{
+    Laufergebnis e;
+    const bool soll = Modus == 0;
+    const QString code = AbrechnungsModus ? QStringLiteral("AB") : Vorgangscode(Vorgangsart);
+    QVariant letzteNummer;
+    Sperren sperren;
+    try {
+        db::Transaktion lauf(posting::arbeitsbereich());
+        db::Recordset journal = datenbank().OpenRecordset(QStringLiteral("Journal"), db::dbOpenTable);
+        for (const Vorschlag& v : AutomatikBuchungen) {
+            const QDate datum = tagDatum(v[SpBelegdatum]);
+            if (datum.isValid() && sperren.gesperrt(datum)) {
+                ++e.gesperrt;
+                continue;
+            }
+            // Each row in a level of its own: a failing open-item posting takes back this row alone.
+            db::Transaktion zeile(posting::arbeitsbereich());
+            journal.AddNew();
+            const vb::Currency betrag = geld(NullLeerZuNull(v[SpBetrag]));
+            journal.Fields(QStringLiteral("Belegdatum")).setValue(v[SpBelegdatum]);
+            journal.Fields(QStringLiteral("Belegnummer")).setValue(v[SpBelegnummer]);
+            journal.Fields(QStringLiteral("Buchungstext")).setValue(v[SpBuchungstext]);
+            journal.Fields(QStringLiteral("Rechenart")).setValue(QStringLiteral("B"));
+            journal.Fields(QStringLiteral("EA")).setValue(false);
+            journal.Fields(QStringLiteral("Ausgangskonto")).setValue(v[SpAusgangskonto]);
+            journal.Fields(QStringLiteral("Gegenkonto")).setValue(v[SpGegenkonto]);
+            journal.Fields(QStringLiteral("Brutto")).setValue(QVariant::fromValue(betrag));
+            journal.Fields(QStringLiteral("Netto")).setValue(QVariant::fromValue(betrag));
+            journal.Fields(QStringLiteral("UStBetrag")).setValue(QVariant::fromValue(vb::Currency()));
+            journal.Fields(QStringLiteral("UStProzent")).setValue(0);
+            journal.Fields(QStringLiteral("OPKontoNr")).setValue(v[SpOPKontoNr]);
+            journal.Fields(QStringLiteral("OPKontoArt")).setValue(QStringLiteral("K"));
+            journal.Fields(QStringLiteral("OPVorgangsArt")).setValue(QStringLiteral("R"));
+            journal.Fields(QStringLiteral("OPZahlungsArt")).setValue(soll ? QStringLiteral("N") : QStringLiteral("Z"));
+            journal.Fields(QStringLiteral("ObjektNr")).setValue(v[SpObjektNr]);
+            journal.Fields(QStringLiteral("WohnungNr")).setValue(v[SpWohnungNr]);
+            journal.Fields(QStringLiteral("OPVorgangsNr")).setValue(v[SpOPVorgangsNr]);
+            journal.Fields(QStringLiteral("OPHausVorgang")).setValue(code);
+            if (soll) {
+                journal.Fields(QStringLiteral("OPVorgangsNrIntern")).setValue(v[SpOPVorgangsNrIntern]);
+                journal.Fields(QStringLiteral("OPVorgangsDatum")).setValue(v[SpOPVorgangsDatum]);
+                journal.Fields(QStringLiteral("OPFaelligDatum")).setValue(v[SpOPFaelligDatum]);
+            }
+            journal.Fields(QStringLiteral("Buchungsart")).setValue(soll ? QStringLiteral("SO") : QStringLiteral("ZA"));
+            journal.Fields(QStringLiteral("LfdNr")).setValue(NeueNummerErmitteln(ArtJournal, false));
+            BuchungsPaar paar;
+            BuchungLesen(2, paar, nullptr, &journal, nullptr);
+            if (!OPVerbuchen(paar, nullptr, QVariant(), true)) {
+                journal.CancelUpdate();
+                ++e.fehlerhaft;
+                continue;   // the row's level rolls back with its scope
+            }
+            journal.Update();
+            zeile.commit();
+            ++e.erzeugt;
+            if (m_mitNummern || mandant().MandantOptionen.Beleghoch) letzteNummer = v[SpBelegnummer];
+        }
+        journal.Close();
+        lauf.commit();
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Bei der automatischen Verbuchung sind Fehler aufgetreten!\r\r") + vb::fehlerZeilen(f));
+        e = Laufergebnis{};
+        e.abgebrochen = true;
+        return e;
+    }
+    const auto& o = mandant().MandantOptionen;
+    if (e.erzeugt > 0 && o.Beleghoch && letzteNummer.isValid() && !txt(letzteNummer).isEmpty()) {
+        const int i = o.AktuellerBelegkreislauf < 0 ? 0 : o.AktuellerBelegkreislauf;
+        if (i <= 9) {
+            belegkreislauf().Belegkreislaeufe[std::size_t(i)] = txt(letzteNummer);
+            BelegkreislaufLesenSchreiben(true);
+        }
+    }
+    ui::MsgBox(Modustext(soll ? 0 : 1) + QStringLiteral("\r\rErzeugte Buchungen: ") + QString::number(e.erzeugt)
+               + QStringLiteral("\rFehlerhafte Buchungen: ") + QString::number(e.fehlerhaft)
+               + QStringLiteral("\rNicht gebucht wegen aktiviertem Monatsabschluss: ") + QString::number(e.gesperrt));
+    return e;
+}
+
+}  // namespace openitems

@@ -1,0 +1,108 @@
+#pragma once
+// The automatic open-item postings: proposals of debit postings, payments and settlement
+// results (the candidate table), and the run that posts them as journal rows with their open
+// items. The window keeps one object, sets the inputs from its controls and shows the table;
+// nothing here knows a widget.
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "platform/vb/currency.h"
+
+namespace openitems {
+
+// Columns of a proposal.
+enum Spalte : int {
+    SpBelegdatum = 0, SpBelegnummer, SpBuchungstext, SpAusgangskonto, SpGegenkonto, SpUStKonto, SpOPVorgangsNr,
+    SpBetrag, SpObjektNr, SpWohnungNr, SpOPKontoNr, SpOPVorgangsNrIntern, SpOPVorgangsDatum, SpOPFaelligDatum,
+    SpaltenAnzahl
+};
+
+using Vorschlag = std::array<QVariant, SpaltenAnzahl>;
+
+// One result line of a settlement statement handed over for posting: the person's account,
+// building and flat (internal numbers) and the statement's result (positive: the person owes).
+struct AbrgZeile {
+    QString OPKontoNr;
+    qint32 ObjektNr = 0;
+    qint32 WohnungNr = 0;
+    vb::Currency Betrag;
+};
+
+// What one posting run did.
+struct Laufergebnis {
+    int erzeugt = 0;
+    int fehlerhaft = 0;
+    int gesperrt = 0;
+    bool abgebrochen = false;   // a run-time error: nothing of the run remains
+};
+
+class OPAutomatik {
+public:
+    // Kinds of open item by option index 0..6.
+    static QString Vorgangscode(int art);     // "MI" … "AB"
+    static QString Vorgangstext(int art);     // "Miete" … "Abrechnung"
+    static QString Modustext(int modus);      // "Sollstellungen (neue OP's)", "Zahlungsbuchungen"
+
+    // ---- inputs: set by the window from its controls ----
+    int Modus = 0;              // 0 debit postings, 1 payments
+    int Vorgangsart = 0;        // kind index 0..6
+    qint32 Gebaeude = 0;        // Objekt.Nr of the building filter; 0 or less: all
+    qint32 Wohnung = 0;         // Wohnung.Nr of the flat filter; 0 or less: all
+    int Zeitraumzeile = 0;      // row of the period list: 0 none, 1 the year, 2..13 months, 14..17 quarters
+    QString Konto1, Konto2, KontoUSt, Textvorlage;
+    QVariant Tag;               // day of the booking date; Null or empty: 1
+    int BuchungstextLaenge = 100;
+
+    // ---- window state the steps read ----
+    bool FormAktiv = false;
+    bool AbrechnungsModus = false;
+    bool EigentuemerAbrechnung = false;
+    qint32 mAktGebaeude = -1;
+    qint32 mAktWohnung = 0;
+    QDate mBuchungstag;
+    std::vector<AbrgZeile> mAbrg;
+    int LetzteVorgangsart = -1;
+
+    // The candidate table, as the grid shows and edits it.
+    std::vector<Vorschlag> AutomatikBuchungen;
+
+    void Daten(qint32 AktGebaeude) { mAktGebaeude = AktGebaeude; }
+    // Settlement mode: the result lines, the flat of the statement (-1 all of the building), the
+    // booking day and the side (0 owners, otherwise tenants).
+    void AbrgDaten(const std::vector<AbrgZeile>& pAbrg, qint32 pAktWohnung, const QDate& pBuchungstag, int ArtderAbrechnung);
+
+    // The account columns stay empty: debit postings of a chosen period on a cash-basis client.
+    bool KontenAus() const;
+    void BuchungenErmitteln(bool SpeichernVorher);
+    void AbrechnungsBuchungenErmitteln(bool OhneKonten);
+    void BelegnummernNeuVergeben();
+    QString BuchungstextBilden(int Jahr, int Monat, const QString& Suchname) const;
+    // The settings key and the stored defaults of the chosen mode and kind.
+    QString Vorgabeschluessel() const;
+    void VorgabewerteLaden();
+    void VorgabewerteSpeichern() const;
+    // "Buchen" may run: rows exist and none lacks an account (when accounts are on) or an item
+    // number. Empties the account columns of every row when the accounts are off.
+    bool BuchenFreigeben();
+
+    // Posts every proposal in one transaction (the question before belongs to the window) and
+    // shows the summary or the error. The number circle advances to the last created voucher.
+    Laufergebnis Buchen();
+
+private:
+    void debitZeilen(int monat);
+    QVariant m_laufendeNr;
+    bool m_mitNummern = false;
+    void nummernLesen();
+    QVariant naechsteNummer();
+};
+
+// The booking date of day `tag` in year/month; a day beyond the month's end counts on into the
+// following month.
+QDate buchungsdatum(int jahr, int monat, int tag);
+
+}  // namespace openitems

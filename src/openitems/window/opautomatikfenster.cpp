@@ -1,0 +1,448 @@
+#include "openitems/window/opautomatikfenster.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/helfer.h"
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "core/zeitraum.h"
+#include "platform/db/fehler.h"
+#include "platform/meldung/meldung.h"
+#include "platform/vb/konvertierung.h"
+
+namespace openitems {
+
+namespace {
+
+// Captions of the kinds; the letter after "&" is the option's key.
+const char* const kArten[7] = {"&Miete", "&Garage", "&Heizkosten", "Nebenkosten", "Hausgeld", "&Rücklage", "Abrechnung"};
+
+QString zellText(const QVariant& v)
+{
+    if (vb::IsNull(v) || !v.isValid()) return {};
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    if (v.metaType() == QMetaType::fromType<vb::Currency>()) return QString::number(v.value<vb::Currency>().toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    return v.toString();
+}
+
+// The grid's columns: candidate column, caption, share of the width.
+struct GridSpalte {
+    int spalte;
+    const char* titel;
+    double breite;
+};
+const GridSpalte kSpalten[8] = {{SpBelegdatum, "Datum", 0.11},      {SpBelegnummer, "Beleg\r\nNr", 0.08},
+                                {SpBuchungstext, "Text", 0.30},     {SpAusgangskonto, "Ford\r\nKonto", 0.08},
+                                {SpGegenkonto, "Geg\r\nKonto", 0.08}, {SpUStKonto, "USt\r\nKonto", 0.08},
+                                {SpOPVorgangsNr, "OP\r\nVorgNr", 0.12}, {SpBetrag, "Betrag", 0.10}};
+
+} // namespace
+
+OPAutomatikFenster::OPAutomatikFenster(QWidget* eltern)
+    : QDialog(eltern)
+{
+    setObjectName(QStringLiteral("OPAutomatik"));
+    setWindowTitle(QStringLiteral("Automatische OP-Buchungen"));
+    Form_Load();
+}
+
+OPAutomatikFenster::~OPAutomatikFenster() = default;
+
+void OPAutomatikFenster::Daten(const QFont& Ft, qint32 AktGebaeude)
+{
+    m_ft = Ft;
+    m_a.Daten(AktGebaeude);
+    setFont(Ft);
+}
+
+void OPAutomatikFenster::AbrgDaten(const std::vector<AbrgZeile>& pAbrg, qint32 pAktWohnung, const QDate& pBuchungstag,
+                                   int ArtderAbrechnung)
+{
+    m_a.AbrgDaten(pAbrg, pAktWohnung, pBuchungstag, ArtderAbrechnung);
+}
+
+void OPAutomatikFenster::Form_Load()
+{
+    auto* haupt = new QVBoxLayout(this);
+    auto* modus = new QHBoxLayout;
+    Option1[0] = new QRadioButton(QStringLiteral("&Sollstellungen (neue OP's)"), this);
+    Option1[1] = new QRadioButton(QStringLiteral("&Zahlungsbuchungen"), this);
+    Option1[0]->setChecked(true);
+    for (int i = 0; i < 2; ++i) {
+        modus->addWidget(Option1[i]);
+        connect(Option1[i], &QRadioButton::toggled, this, [this](bool an) {
+            if (!an || !m_a.FormAktiv) return;
+            eingabenLesen();
+            m_a.VorgabewerteLaden();
+            eingabenZeigen();
+            BuchungenErmitteln(false);
+        });
+    }
+    haupt->addLayout(modus);
+
+    auto* auswahl = new QGridLayout;
+    const QString titel[3] = {QStringLiteral("Ge&bäude"), QStringLiteral("&Wohnung"),
+                              QStringLiteral("&Zeitraum ") + QString::number(mandant().AktuellesBuchungsjahr)};
+    const QString tipps[3] = {QStringLiteral("Auswahl des zu bebuchenden Gebäudes"), QStringLiteral("Auswahl der zu buchenden Wohnung"),
+                              QStringLiteral("Auswahl des zu buchenden Zeitraums")};
+    for (int i = 0; i < 3; ++i) {
+        TDBCombo1[i] = new QComboBox(this);
+        TDBCombo1[i]->setObjectName(QStringLiteral("TDBCombo1_%1").arg(i));
+        TDBCombo1[i]->setToolTip(tipps[i]);
+        auto* l = new QLabel(titel[i], this);
+        l->setBuddy(TDBCombo1[i]);
+        auswahl->addWidget(l, 0, i);
+        auswahl->addWidget(TDBCombo1[i], 1, i);
+    }
+    haupt->addLayout(auswahl);
+
+    // The lists: "Alle" and the buildings, "Alle" and the flats, the 18 periods.
+    TDBCombo1[0]->addItem(QStringLiteral("Alle"));
+    m_gebaeudeNr.push_back(0);
+    TDBCombo1[1]->addItem(QStringLiteral("Alle"));
+    m_wohnungNr.push_back(0);
+    m_wohnungObjekt.push_back(0);
+    try {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT Suchname, Nr FROM Objekt ORDER BY Nr"),
+                                                                   db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            TDBCombo1[0]->addItem(rs(0).Value().toString());
+            m_gebaeudeNr.push_back(rs(1).Value().toInt());
+        }
+        db::Recordset w = mandant().Hauptdatenbank.OpenRecordset(
+            QStringLiteral("SELECT Wohnung.Suchname, Objekt.Suchname, Wohnung.Nr, Wohnung.ObjektNr FROM Objekt, Wohnung"
+                           " WHERE Objekt.Nr = Wohnung.ObjektNr ORDER BY Objekt.Nr, Wohnung.Nr"),
+            db::dbOpenSnapshot);
+        for (; !w.Eof(); w.MoveNext()) {
+            TDBCombo1[1]->addItem(w(0).Value().toString() + QStringLiteral("  (") + w(1).Value().toString() + QStringLiteral(")"));
+            m_wohnungNr.push_back(w(2).Value().toInt());
+            m_wohnungObjekt.push_back(vb::IsNull(w(3).Value()) ? 0 : w(3).Value().toInt());
+        }
+    } catch (const vb::NummerFehler&) {
+        // A list that cannot be read keeps its "Alle" row.
+    }
+    TDBCombo1[2]->addItem(QStringLiteral("Bitte den Zeitraum auswählen"));
+    for (int code = 0; code <= 16; ++code) TDBCombo1[2]->addItem(ZeitraumText(code, true));
+    if (TDBCombo1[2]->itemText(1).isEmpty())
+        TDBCombo1[2]->setItemText(1, QStringLiteral("Jahr ") + QString::number(mandant().AktuellesBuchungsjahr));
+    const int maximal = programm().ProgrammOptionen.MaximalZeilenSuchlisten > 0 ? programm().ProgrammOptionen.MaximalZeilenSuchlisten : 15;
+    TDBCombo1[0]->setMaxVisibleItems(std::min(maximal, TDBCombo1[0]->count()));
+    TDBCombo1[1]->setMaxVisibleItems(std::min(maximal, TDBCombo1[1]->count()) - 1);
+    TDBCombo1[2]->setMaxVisibleItems(18);
+    for (int i = 0; i < 3; ++i)
+        connect(TDBCombo1[i], &QComboBox::currentIndexChanged, this, [this, i](int zeile) {
+            if (!m_a.FormAktiv) return;
+            if (i == 0 && zeile > 0) still(TDBCombo1[1], 0);
+            if (i == 1 && zeile > 0) {
+                const auto it = std::find(m_gebaeudeNr.begin(), m_gebaeudeNr.end(), m_wohnungObjekt[std::size_t(zeile)]);
+                if (it != m_gebaeudeNr.end()) still(TDBCombo1[0], int(it - m_gebaeudeNr.begin()));
+            }
+            BuchungenErmitteln(false);
+        });
+
+    auto* arten = new QHBoxLayout;
+    arten->addWidget(new QLabel(QStringLiteral("OP-Vorgangs-Art:"), this));
+    SSDBOptSet1 = new QButtonGroup(this);
+    for (int i = 0; i < 7; ++i) {
+        m_arten[i] = new QRadioButton(QString::fromUtf8(kArten[i]), this);
+        SSDBOptSet1->addButton(m_arten[i], i);
+        arten->addWidget(m_arten[i]);
+    }
+    m_arten[0]->setChecked(true);
+    m_arten[6]->setEnabled(false);
+    connect(SSDBOptSet1, &QButtonGroup::idToggled, this, [this](int, bool an) {
+        if (!an || !m_a.FormAktiv) return;
+        eingabenLesen();
+        m_a.VorgabewerteLaden();
+        eingabenZeigen();
+        BuchungenErmitteln(false);
+    });
+    haupt->addLayout(arten);
+
+    C1Elastic2 = new QGroupBox(QStringLiteral("Vorgabewerte Buchungen"), this);
+    auto* vorgaben = new QGridLayout(C1Elastic2);
+    TDBNumber1 = new QLineEdit(C1Elastic2);
+    TDBNumber1->setValidator(new QIntValidator(1, 31, TDBNumber1));
+    TDBNumber1->setToolTip(QStringLiteral("Tageszahl für das Buchungsdatum"));
+    const QString namen[4] = {QStringLiteral("AusgKto"), QStringLiteral("GegKto"), QStringLiteral("UStKto"), QStringLiteral("Text")};
+    const QString texttipps[4] = {QStringLiteral("Konto-Nummer für das Ausgangskonto"), QStringLiteral("Konto-Nummer für das Gegenkonto"),
+                                  QStringLiteral("Konto-Nummer für das USt-Konto"),
+                                  QStringLiteral("Vorgabewert für den Aufbau des Buchungstextes")};
+    vorgaben->addWidget(new QLabel(QStringLiteral("Tag"), C1Elastic2), 0, 0);
+    vorgaben->addWidget(TDBNumber1, 1, 0);
+    for (int i = 0; i < 4; ++i) {
+        TDBText1[i] = new QLineEdit(C1Elastic2);
+        TDBText1[i]->setObjectName(QStringLiteral("TDBText1_%1").arg(i));
+        TDBText1[i]->setToolTip(texttipps[i]);
+        if (i < 3) TDBText1[i]->setMaxLength(10);
+        TDBText1[i]->installEventFilter(this);
+        vorgaben->addWidget(new QLabel(namen[i], C1Elastic2), 0, i + 1);
+        vorgaben->addWidget(TDBText1[i], 1, i + 1);
+    }
+    vorgaben->setColumnStretch(4, 4);
+    TDBText1[2]->setEnabled(false);
+    connect(TDBNumber1, &QLineEdit::textChanged, this, [this] {
+        if (m_a.FormAktiv) BuchungenErmitteln(true);
+    });
+    haupt->addWidget(C1Elastic2);
+
+    TDBGrid1 = new QTableWidget(0, 8, this);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setToolTip(QStringLiteral("Ermittelte Automatik-Buchungen"));
+    QStringList koepfe;
+    for (const auto& s : kSpalten) koepfe << QString::fromUtf8(s.titel).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    TDBGrid1->setHorizontalHeaderLabels(koepfe);
+    TDBGrid1->setAlternatingRowColors(!programm().ProgrammOptionen.TabellenOhneZebramuster);
+    TDBGrid1->verticalHeader()->setVisible(false);
+    TDBGrid1->installEventFilter(this);
+    connect(TDBGrid1, &QTableWidget::cellChanged, this, &OPAutomatikFenster::zelleGeaendert);
+    haupt->addWidget(TDBGrid1, 1);
+
+    auto* knoepfe = new QHBoxLayout;
+    Command1[1] = new QPushButton(QStringLiteral("Buchen"), this);
+    Command1[1]->setToolTip(QStringLiteral("Die ermittelten Buchungen durchführen"));
+    Command1[1]->setEnabled(false);
+    Command1[0] = new QPushButton(QStringLiteral("Schließen "), this);
+    Command1[0]->setToolTip(QStringLiteral("Arbeitsfenster schließen"));
+    for (auto* k : Command1) k->setAutoDefault(false);
+    knoepfe->addWidget(Command1[1]);
+    knoepfe->addStretch();
+    knoepfe->addWidget(Command1[0]);
+    connect(Command1[0], &QPushButton::clicked, this, [this] { Command1_Click(0); });
+    connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
+    haupt->addLayout(knoepfe);
+
+    m_a.BuchungstextLaenge = 100;
+    m_a.VorgabewerteLaden();
+    eingabenZeigen();
+    m_geladen = true;
+}
+
+void OPAutomatikFenster::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_aktiviert) {
+        m_aktiviert = true;
+        Form_Activate();
+    }
+}
+
+void OPAutomatikFenster::Form_Activate()
+{
+    if (m_a.mAktGebaeude >= 0) {
+        const auto g = std::find(m_gebaeudeNr.begin() + 1, m_gebaeudeNr.end(), m_a.mAktGebaeude);
+        if (g != m_gebaeudeNr.end()) TDBCombo1[0]->setCurrentIndex(int(g - m_gebaeudeNr.begin()));
+        if (m_a.mAktWohnung >= 0) {
+            const auto w = std::find(m_wohnungNr.begin() + 1, m_wohnungNr.end(), m_a.mAktWohnung);
+            if (w != m_wohnungNr.end()) TDBCombo1[1]->setCurrentIndex(int(w - m_wohnungNr.begin()));
+        }
+    }
+    // Settlement mode holds kind, period, building and flat whatever the building handed in.
+    if (m_a.AbrechnungsModus) {
+        m_arten[6]->setEnabled(true);
+        m_arten[6]->setChecked(true);
+        for (auto* b : m_arten) b->setEnabled(false);
+        TDBCombo1[2]->setCurrentIndex(1);
+        for (auto* c : TDBCombo1) c->setEnabled(false);
+        Option1[1]->setEnabled(false);
+        eingabenLesen();
+        m_a.VorgabewerteLaden();
+        m_a.Tag = m_a.mBuchungstag.day();
+        eingabenZeigen();
+        m_a.FormAktiv = true;
+        BuchungenErmitteln(false);
+        TDBNumber1->setFocus();
+    }
+    m_a.FormAktiv = true;
+}
+
+void OPAutomatikFenster::still(QComboBox* c, int zeile)
+{
+    const bool aktiv = m_a.FormAktiv;
+    m_a.FormAktiv = false;
+    c->setCurrentIndex(zeile);
+    m_a.FormAktiv = aktiv;
+}
+
+void OPAutomatikFenster::eingabenLesen()
+{
+    m_a.Modus = Option1[1]->isChecked() ? 1 : 0;
+    m_a.Vorgangsart = std::max(0, SSDBOptSet1->checkedId());
+    const int g = TDBCombo1[0]->currentIndex(), w = TDBCombo1[1]->currentIndex();
+    m_a.Gebaeude = g > 0 ? m_gebaeudeNr[std::size_t(g)] : 0;
+    m_a.Wohnung = w > 0 ? m_wohnungNr[std::size_t(w)] : 0;
+    m_a.Zeitraumzeile = std::max(0, TDBCombo1[2]->currentIndex());
+    m_a.Konto1 = TDBText1[0]->text();
+    m_a.Konto2 = TDBText1[1]->text();
+    m_a.KontoUSt = TDBText1[2]->text();
+    m_a.Textvorlage = TDBText1[3]->text();
+    m_a.Tag = TDBNumber1->text().trimmed().isEmpty() ? QVariant() : QVariant(TDBNumber1->text().toInt());
+}
+
+void OPAutomatikFenster::eingabenZeigen()
+{
+    const bool aktiv = m_a.FormAktiv;
+    m_a.FormAktiv = false;
+    // Outside a settlement the settlement kind is offered to payments only.
+    if (!m_a.AbrechnungsModus) m_arten[6]->setEnabled(m_a.Modus == 1);
+    if (m_a.Vorgangsart >= 0 && m_a.Vorgangsart <= 6 && SSDBOptSet1->checkedId() != m_a.Vorgangsart)
+        m_arten[m_a.Vorgangsart]->setChecked(true);
+    TDBText1[3]->setText(m_a.Textvorlage);
+    TDBText1[0]->setText(m_a.Konto1);
+    TDBText1[1]->setText(m_a.Konto2);
+    TDBText1[2]->setText(m_a.KontoUSt);
+    TDBNumber1->setText(vb::IsNull(m_a.Tag) || !m_a.Tag.isValid() ? QString() : QString::number(m_a.Tag.toInt()));
+    m_a.FormAktiv = aktiv;
+}
+
+void OPAutomatikFenster::BuchungenErmitteln(bool SpeichernVorher)
+{
+    eingabenLesen();
+    m_a.BuchungenErmitteln(SpeichernVorher);
+    gridFuellen();
+    BuchenFreigeben();
+}
+
+void OPAutomatikFenster::gridFuellen()
+{
+    m_fuellen = true;
+    const bool zahlung = m_a.Modus == 1;
+    const bool aus = m_a.KontenAus();
+    auto* kopf = TDBGrid1->horizontalHeaderItem(3);
+    if (kopf) kopf->setText(zahlung ? QStringLiteral("Bank\nKonto") : QStringLiteral("Ford\nKonto"));
+    TDBGrid1->setRowCount(int(m_a.AutomatikBuchungen.size()));
+    for (int z = 0; z < TDBGrid1->rowCount(); ++z) {
+        for (int s = 0; s < 8; ++s) {
+            auto* item = new QTableWidgetItem(zellText(m_a.AutomatikBuchungen[std::size_t(z)][std::size_t(kSpalten[s].spalte)]));
+            // Date and voucher are fixed; the account columns go with the accounts, the VAT
+            // column never; payments keep their item number; a settlement keeps its amounts.
+            bool gesperrt = s <= 1 || s == 5 || ((s == 3 || s == 4) && aus) || (s == 6 && zahlung) || (s == 7 && m_a.AbrechnungsModus);
+            if (gesperrt) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            if (s == 7) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            TDBGrid1->setItem(z, s, item);
+        }
+    }
+    if (TDBGrid1->rowCount() > 0) TDBGrid1->setCurrentCell(0, 2);
+    m_fuellen = false;
+}
+
+void OPAutomatikFenster::BuchenFreigeben()
+{
+    Command1[1]->setEnabled(m_a.BuchenFreigeben());
+}
+
+void OPAutomatikFenster::zelleGeaendert(int zeile, int spalte)
+{
+    if (m_fuellen || zeile < 0 || zeile >= int(m_a.AutomatikBuchungen.size()) || spalte < 0 || spalte > 7) return;
+    const QString t = TDBGrid1->item(zeile, spalte)->text();
+    QVariant& wert = m_a.AutomatikBuchungen[std::size_t(zeile)][std::size_t(kSpalten[spalte].spalte)];
+    if (kSpalten[spalte].spalte == SpBetrag) {
+        const auto b = vb::Currency::parse(t.trimmed());
+        wert = t.trimmed().isEmpty() ? QVariant() : (b ? QVariant::fromValue(*b) : QVariant(t));
+    } else if (kSpalten[spalte].spalte == SpBuchungstext) {
+        wert = t.left(m_a.BuchungstextLaenge);
+    } else {
+        wert = t;
+    }
+    BuchenFreigeben();
+}
+
+void OPAutomatikFenster::zeileLoeschen()
+{
+    const int z = TDBGrid1->currentRow();
+    if (z < 0 || z >= int(m_a.AutomatikBuchungen.size())) return;
+    m_a.AutomatikBuchungen.erase(m_a.AutomatikBuchungen.begin() + z);
+    m_a.BelegnummernNeuVergeben();
+    gridFuellen();
+    if (TDBGrid1->rowCount() > 0) TDBGrid1->setCurrentCell(std::min(z, TDBGrid1->rowCount() - 1), 2);
+    BuchenFreigeben();
+}
+
+void OPAutomatikFenster::Command1_Click(int Index)
+{
+    if (Index == 0) {
+        close();
+        return;
+    }
+    const int antwort = ui::MsgBox(OPAutomatik::Modustext(m_a.Modus) + QStringLiteral("\r\rMöchten Sie die automatische Verbuchung der\r")
+                                       + QString::number(m_a.AutomatikBuchungen.size())
+                                       + QStringLiteral(" ermittelten Buchungen jetzt vornehmen?"),
+                                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2);
+    if (antwort != ui::vbYes) return;
+    m_a.Buchen();
+    if (m_a.AbrechnungsModus) {
+        accept();
+        return;
+    }
+    BuchungenErmitteln(false);
+}
+
+bool OPAutomatikFenster::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == TDBGrid1 && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Delete) {
+            zeileLoeschen();
+            return true;
+        }
+        if (k->key() == Qt::Key_F6) {
+            const int z = TDBGrid1->currentRow(), s = TDBGrid1->currentColumn();
+            if (z > 0 && s >= 0 && (TDBGrid1->item(z, s)->flags() & Qt::ItemIsEditable))
+                TDBGrid1->item(z, s)->setText(TDBGrid1->item(z - 1, s)->text());
+            return true;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (o != TDBText1[i]) continue;
+        if (e->type() == QEvent::FocusIn) m_alterText = TDBText1[i]->text();
+        if (e->type() == QEvent::FocusOut && TDBText1[i]->text() != m_alterText && m_a.FormAktiv) BuchungenErmitteln(true);
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void OPAutomatikFenster::keyPressEvent(QKeyEvent* e)
+{
+    // Enter moves on like Tab; Esc closes.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void OPAutomatikFenster::closeEvent(QCloseEvent* e)
+{
+    QDialog::closeEvent(e);
+}
+
+void OPAutomatikZeigen(QWidget* eltern, const QFont& schrift, qint32 gebaeude)
+{
+    OPAutomatikFenster f(eltern);
+    f.Daten(schrift, gebaeude);
+    f.exec();
+}
+
+void OPAutomatikAbrechnungZeigen(QWidget* eltern, const QFont& schrift, qint32 gebaeude, const std::vector<AbrgZeile>& zeilen,
+                                 qint32 wohnung, const QDate& buchungstag, int ArtderAbrechnung)
+{
+    OPAutomatikFenster f(eltern);
+    f.Daten(schrift, gebaeude);
+    f.AbrgDaten(zeilen, wohnung, buchungstag, ArtderAbrechnung);
+    f.exec();
+}
+
+}  // namespace openitems

@@ -1,0 +1,78 @@
+#pragma once
+// The window of the automatic open-item postings ("Automatische OP-Buchungen"): posting kind,
+// building, flat, period and kind of item chosen above, the default values of the bookings in
+// the frame, the proposals in the grid, "Buchen" posts them. In settlement mode (after
+// AbrgDaten) kind, period, building and flat are fixed and the window closes after posting.
+#include <QDialog>
+#include <QFont>
+#include <vector>
+
+#include "openitems/opautomatik.h"
+
+class QButtonGroup;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QGroupBox;
+
+namespace openitems {
+
+class OPAutomatikFenster : public QDialog {
+    Q_OBJECT
+public:
+    explicit OPAutomatikFenster(QWidget* eltern = nullptr);
+    ~OPAutomatikFenster() override;
+
+    void Daten(const QFont& Ft, qint32 AktGebaeude);
+    void AbrgDaten(const std::vector<AbrgZeile>& pAbrg, qint32 pAktWohnung, const QDate& pBuchungstag, int ArtderAbrechnung);
+
+    const OPAutomatik& logik() const { return m_a; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    void eingabenLesen();
+    void eingabenZeigen();
+    void BuchungenErmitteln(bool SpeichernVorher);
+    void gridFuellen();
+    void BuchenFreigeben();
+    void Command1_Click(int Index);
+    void zelleGeaendert(int zeile, int spalte);
+    void zeileLoeschen();
+    void still(QComboBox* c, int zeile);
+
+    OPAutomatik m_a;
+    QFont m_ft;
+    bool m_geladen = false;
+    bool m_aktiviert = false;
+    bool m_fuellen = false;
+    QString m_alterText;
+
+    QRadioButton* Option1[2]{};
+    QComboBox* TDBCombo1[3]{};
+    QButtonGroup* SSDBOptSet1 = nullptr;
+    QRadioButton* m_arten[7]{};
+    QGroupBox* C1Elastic2 = nullptr;
+    QLineEdit* TDBNumber1 = nullptr;
+    QLineEdit* TDBText1[4]{};
+    QTableWidget* TDBGrid1 = nullptr;
+    QPushButton* Command1[2]{};
+    std::vector<qint32> m_gebaeudeNr, m_wohnungNr, m_wohnungObjekt;
+};
+
+// Opens the window modally for a building (-1: none preselected), as the booking window's
+// tool "OP" and the building window do.
+void OPAutomatikZeigen(QWidget* eltern, const QFont& schrift, qint32 gebaeude);
+// Opens it for the results of a settlement statement (ArtderAbrechnung 0 owners, 1 tenants).
+void OPAutomatikAbrechnungZeigen(QWidget* eltern, const QFont& schrift, qint32 gebaeude, const std::vector<AbrgZeile>& zeilen,
+                                 qint32 wohnung, const QDate& buchungstag, int ArtderAbrechnung);
+
+}  // namespace openitems

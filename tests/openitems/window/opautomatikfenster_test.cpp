@@ -1,0 +1,152 @@
+// The automatic open-item postings window, driven with keys and clicks on a small client.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "mandantfixture.h"
+#include "openitems/window/opautomatikfenster.h"
+#include "platform/meldung/meldung.h"
+
+using namespace openitems;
+
+namespace {
+
+// Vogel owns flat 1 of building 1 (Hausgeld 200) and has paid nothing.
+class OPAutomatikFensterTest : public MandantTest {
+protected:
+    void SetUp() override
+    {
+        MandantTest::SetUp();
+        for (const char* s : {
+                 "INSERT INTO Objekt (Nr, Suchname) VALUES (1, 'Haus A')",
+                 "INSERT INTO Wohnung (Nr, ObjektNr, WohnungNr, Suchname) VALUES (1, 1, '00001', 'A1')",
+                 "INSERT INTO Personenkonten (AdressNr, OPKontoNr, Suchname) VALUES (1, '10003', 'Vogel')",
+                 "INSERT INTO Belegung (Nr, WohnungNr, Art, Von, Bis, AdressNr, Leerstand) VALUES (1, 1, 'E', #01-01-2010#, Null, 1, False)",
+                 "INSERT INTO Belegung (Nr, WohnungNr, Art, Von, Bis, Wert) VALUES (2, 1, 'A', #01-01-2010#, Null, 200)",
+             })
+            ausfuehren(QString::fromUtf8(s));
+        // The window reads its lists when it is made.
+        f = std::make_unique<OPAutomatikFenster>();
+    }
+    template <class T>
+    T* kind(const QString& name) { return f->findChild<T*>(name); }
+    QRadioButton* option(const QString& text)
+    {
+        for (auto* b : f->findChildren<QRadioButton*>())
+            if (b->text() == text) return b;
+        return nullptr;
+    }
+    QPushButton* knopf(const QString& text)
+    {
+        for (auto* b : f->findChildren<QPushButton*>())
+            if (b->text() == text) return b;
+        return nullptr;
+    }
+    void tippen(const QString& feld, const QString& text)
+    {
+        auto* e = kind<QLineEdit>(feld);
+        e->setFocus();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Tab);
+    }
+    QTableWidget* grid() { return kind<QTableWidget>(QStringLiteral("TDBGrid1")); }
+    int journal() { return wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(); }
+
+    ui::ScriptedScope antworten;
+    std::unique_ptr<OPAutomatikFenster> f;
+};
+
+} // namespace
+
+TEST_F(OPAutomatikFensterTest, SollstellungenWaehlenUndBuchen)
+{
+    f->Daten(QFont(), -1);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    EXPECT_EQ(grid()->rowCount(), 0);
+    EXPECT_FALSE(knopf(QStringLiteral("Buchen"))->isEnabled());
+
+    QTest::mouseClick(option(QStringLiteral("Hausgeld")), Qt::LeftButton);
+    auto* zeitraum = kind<QComboBox>(QStringLiteral("TDBCombo1_2"));
+    zeitraum->setFocus();
+    QTest::keyClick(zeitraum, Qt::Key_Down);   // the year
+    ASSERT_EQ(grid()->rowCount(), 12);
+    // Without accounts the proposals show "<fehlt>" and cannot be posted.
+    EXPECT_EQ(grid()->item(0, 3)->text(), QStringLiteral("<fehlt>"));
+    EXPECT_FALSE(knopf(QStringLiteral("Buchen"))->isEnabled());
+    QTest::keyClick(zeitraum, Qt::Key_Down);   // January
+    tippen(QStringLiteral("TDBText1_0"), QStringLiteral("1400"));
+    tippen(QStringLiteral("TDBText1_1"), QStringLiteral("8000"));
+    ASSERT_EQ(grid()->rowCount(), 1);
+    EXPECT_EQ(grid()->item(0, 2)->text(), QStringLiteral("Hausgeld 2020/01 Vogel"));
+    EXPECT_EQ(grid()->item(0, 6)->text(), QStringLiteral("HG-2020/01"));
+    ASSERT_TRUE(knopf(QStringLiteral("Buchen"))->isEnabled());
+    // The accounts typed are kept as the defaults of debit postings of Hausgeld.
+    EXPECT_EQ(EinstellungLesen(QStringLiteral("VorgabewerteBuchungenSollstellung4")).section(QLatin1Char('@'), 1, 2),
+              QStringLiteral("1400@8000"));
+
+    antworten->antworten = {ui::vbYes};
+    QTest::mouseClick(knopf(QStringLiteral("Buchen")), Qt::LeftButton);
+    EXPECT_EQ(journal(), 1);
+    // Posted items are charged and no longer proposed.
+    EXPECT_EQ(grid()->rowCount(), 0);
+    EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(OPAutomatikFensterTest, ZeileLoeschenUndNeinAendertNichts)
+{
+    f->Daten(QFont(), 1);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    EXPECT_EQ(kind<QComboBox>(QStringLiteral("TDBCombo1_0"))->currentText(), QStringLiteral("Haus A"));
+    QTest::mouseClick(option(QStringLiteral("Hausgeld")), Qt::LeftButton);
+    tippen(QStringLiteral("TDBText1_0"), QStringLiteral("1400"));
+    tippen(QStringLiteral("TDBText1_1"), QStringLiteral("8000"));
+    auto* zeitraum = kind<QComboBox>(QStringLiteral("TDBCombo1_2"));
+    zeitraum->setFocus();
+    QTest::keyClick(zeitraum, Qt::Key_End);   // the fourth quarter
+    ASSERT_EQ(grid()->rowCount(), 3);
+    grid()->setFocus();
+    grid()->setCurrentCell(1, 2);
+    QTest::keyClick(grid(), Qt::Key_Delete, Qt::ShiftModifier);
+    ASSERT_EQ(grid()->rowCount(), 2);
+    EXPECT_EQ(grid()->item(1, 6)->text(), QStringLiteral("HG-2020/12"));
+
+    antworten->antworten = {ui::vbNo};
+    QTest::mouseClick(knopf(QStringLiteral("Buchen")), Qt::LeftButton);
+    EXPECT_EQ(journal(), 0);
+    EXPECT_EQ(grid()->rowCount(), 2);
+}
+
+TEST_F(OPAutomatikFensterTest, AbrechnungBuchtUndSchliesst)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Journal (LfdNr, Belegdatum, Ausgangskonto, Gegenkonto, Brutto, Netto, OPKontoNr, OPVorgangsNr, "
+                              "OPKontoArt, OPVorgangsArt, OPZahlungsArt, OPHausVorgang, ObjektNr, WohnungNr, OPVorgangsDatum) "
+                              "VALUES (1, #01-01-2020#, '1400', '8000', 200, 200, '10003', 'HG-2020/01', 'K', 'R', 'N', 'HG', 1, 1, #01-01-2020#)"));
+    f->Daten(QFont(), 1);
+    f->AbrgDaten({{QStringLiteral("10003"), 1, 1, vb::Currency::fromInt(150)}}, 1, QDate(2020, 12, 31), 0);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    // Kind, period, building and flat are fixed; the proposals are there at once.
+    EXPECT_TRUE(option(QStringLiteral("Abrechnung"))->isChecked());
+    EXPECT_FALSE(option(QStringLiteral("&Miete"))->isEnabled());
+    EXPECT_FALSE(kind<QComboBox>(QStringLiteral("TDBCombo1_2"))->isEnabled());
+    ASSERT_EQ(grid()->rowCount(), 2);
+    EXPECT_EQ(grid()->item(0, 6)->text(), QStringLiteral("AB-2020/12"));
+    EXPECT_EQ(grid()->item(0, 0)->text(), QStringLiteral("31.12.2020"));
+    EXPECT_EQ(grid()->item(1, 2)->text(), QStringLiteral("Ausbuchung durch Abrechnung 31.12.2020"));
+    EXPECT_EQ(grid()->item(1, 7)->text(), QStringLiteral("-200,00"));
+    EXPECT_FALSE(knopf(QStringLiteral("Buchen"))->isEnabled());
+    tippen(QStringLiteral("TDBText1_0"), QStringLiteral("1400"));
+    tippen(QStringLiteral("TDBText1_1"), QStringLiteral("8000"));
+    ASSERT_TRUE(knopf(QStringLiteral("Buchen"))->isEnabled());
+
+    antworten->antworten = {ui::vbYes};
+    QTest::mouseClick(knopf(QStringLiteral("Buchen")), Qt::LeftButton);
+    EXPECT_EQ(journal(), 3);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+}
