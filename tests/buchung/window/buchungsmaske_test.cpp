@@ -96,7 +96,8 @@ void buchungTippen(Buchungsmaske& m, const QString& beleg, const QString& brutto
     tippen(QStringLiteral("Miete April"));
     enter();
     enter();   // side: Einnahme
-    ASSERT_EQ(QApplication::focusWidget(), konto(m, "KontoAusgang"));
+    ASSERT_EQ(QApplication::focusWidget(), konto(m, "KontoAusgang"))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "kein Fokus");
     tippen(QString::fromLatin1(ausgang));
     enter();
     ASSERT_EQ(QApplication::focusWidget(), konto(m, "KontoGegen"));
@@ -116,6 +117,7 @@ protected:
         MandantTest::SetUp();
         // Layouts and settings the window writes stay in the test's folder.
         programm().ProgrammVerzeichnis = ordner.path() + QStringLiteral("/");
+        setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
         kontenAnlegen(datenbank());
         belegkreislaufZuruecksetzen();
         programm().ProgrammOptionen.BuchungsMaskeKopierfeld = {true, false, true, false, true, false, false, false, false, true, false};
@@ -628,6 +630,7 @@ protected:
         programm().ProgrammVerzeichnis = ordner.path() + QStringLiteral("/");
         programm().DatenVerzeichnis = ordner.path() + QStringLiteral("/");
         programm().ReportAusgabeDatum = QDate(2026, 3, 15);
+        setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ordner.file("TORV001.MDB")));
         QFile::setPermissions(ordner.file("TORV001.MDB"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         const QDir reports(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports"));
@@ -677,7 +680,7 @@ TEST_F(BelegdruckTest, AltF9SpeichertUndDrucktDenBelegF8DrucktErneut)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
     QTest::keyClick(&m, Qt::Key_F9);
     ASSERT_TRUE(m.eingabemodus());
-    buchungTippen(m, QStringLiteral("T-1"), QStringLiteral("238"), QStringLiteral("05.03.2026"), "1200", "4040");
+    buchungTippen(m, QStringLiteral("T17"), QStringLiteral("238"), QStringLiteral("05.03.2026"), "1200", "4040");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9, Qt::AltModifier);
     ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
     ASSERT_EQ(basisnamen, QStringList{QStringLiteral("BelegdruckJournal")});
