@@ -1,8 +1,13 @@
 #include "buchung/salden.h"
 
+#include "core/mandant.h"
 #include "core/zeitraum.h"
+#include "platform/db/database.h"
+#include "platform/vb/konvertierung.h"
 #include "platform/db/jetsql.h"
 #include "posting/kontosaldo.h"
+
+#include <optional>
 
 namespace buchung {
 
@@ -31,18 +36,53 @@ void buchungAufKonto(const BuchungsSatz& b, const QString& konto, vb::Currency& 
 }
 
 namespace {
+// The booking as the journal holds it now, when it was stored within [von, bis).
+std::optional<BuchungsSatz> gespeichert(qint32 lfdNr, const QDate& von, const QDate& bis)
+{
+    db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
+        QStringLiteral("SELECT Belegdatum, Ausgangskonto, Gegenkonto, UStKonto, Brutto, Netto, UStBetrag, EA FROM Journal "
+                       "WHERE LfdNr = %1 AND Belegdatum >= %2 AND Belegdatum < %3")
+            .arg(lfdNr)
+            .arg(db::sql::literal(von), db::sql::literal(bis)),
+        db::dbOpenSnapshot);
+    if (rs.Eof()) return std::nullopt;
+    auto betrag = [&](const char* f) { return std::optional<vb::Currency>(vb::CCur(vb::Nz(rs.Fields(QString::fromLatin1(f)).Value(), 0))); };
+    BuchungsSatz g;
+    g.Ausgangskonto = rs.Fields(QStringLiteral("Ausgangskonto")).Value();
+    g.Gegenkonto = rs.Fields(QStringLiteral("Gegenkonto")).Value();
+    g.UStKonto = rs.Fields(QStringLiteral("UStKonto")).Value();
+    g.Brutto = betrag("Brutto");
+    g.Netto = betrag("Netto");
+    g.UStBetrag = betrag("UStBetrag");
+    g.EA = vb::CBool(vb::Nz(rs.Fields(QStringLiteral("EA")).Value(), false));
+    return g;
+}
+
 vb::Currency vorsaldoLesen(const QString& konto, const BuchungsSatz& b)
 {
     QDate datum = b.Belegdatum;
     if (!datum.isValid() || datum == BuchungsSatz::nullDatum()) datum = zeitraum().GeschaeftsjahrEnde;
+    // The whole months before come from the engine's month sums, which it keeps for an account
+    // alone; the month of the booking up to its day is read from the journal, without the
+    // booking itself.
+    const QDate monatsanfang(datum.year(), datum.month(), 1);
     const QString lit = db::sql::literal(konto);
-    QString bedingung = QStringLiteral("(%1 IN (Ausgangskonto, Gegenkonto, UStKonto))").arg(lit);
-    if (b.LfdNr > 0) bedingung += QStringLiteral(" AND LfdNr <> %1").arg(b.LfdNr);
+    QString tage = QStringLiteral("Belegdatum BETWEEN %1 AND %2").arg(db::sql::literal(monatsanfang), db::sql::literal(datum));
+    if (b.LfdNr > 0) tage += QStringLiteral(" AND LfdNr <> %1").arg(b.LfdNr);
     vb::Currency as, ah, vs, vh, s, h;
-    // The year up to the day before from the engine, the day itself as the period.
-    KontoSaldoErmitteln(konto, datum, datum, as, ah, vs, vh, s, h, false, bedingung,
-                        QStringLiteral("Belegdatum = ") + db::sql::literal(datum), false, 0);
-    return as - ah + vs - vh + s - h;
+    KontoSaldoErmitteln(konto, monatsanfang, datum, as, ah, vs, vh, s, h, false,
+                        QStringLiteral("(%1 IN (Ausgangskonto, Gegenkonto, UStKonto))").arg(lit), tage, false, 0);
+    vb::Currency vor = as - ah + vs - vh + s - h;
+    // A booking being changed that is stored in an earlier month of the year is in those sums.
+    if (b.LfdNr > 0) {
+        const QDate jahresanfang = mandant().geschaeftsjahr().beginn(mandant().geschaeftsjahr().buchungsjahr(datum));
+        if (const auto g = gespeichert(b.LfdNr, jahresanfang, monatsanfang)) {
+            vb::Currency soll, haben;
+            buchungAufKonto(*g, konto, soll, haben);
+            vor = vor - soll + haben;
+        }
+    }
+    return vor;
 }
 
 Kontosalden salden(const QString& konto, const BuchungsSatz& b, vb::Currency vor)

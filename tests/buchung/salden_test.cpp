@@ -63,3 +63,25 @@ TEST_F(SaldenTest, SpeicherLiestVorsaldoEinmalJeKontoUndDatum)
     EXPECT_EQ(speicher.fuer(QStringLiteral("1200"), b).soll[2], geld(1220));
     EXPECT_EQ(speicher.fuer(QStringLiteral("1200"), b).soll[2], kontosaldenErmitteln(QStringLiteral("1200"), b).soll[2]);
 }
+
+// A booking changed into a later month: its stored amounts are in the month sums before that
+// month and are taken out again.
+TEST_F(SaldenTest, GeaenderteBuchungAusFruehererMonatZaehltNichtMit)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll, ABHaben) VALUES ('1200', 2020, 500, 0)"));
+    buchen({1, QDate(2020, 1, 5), "1200", "8400", "", 200, 200, 0, false});
+    buchen({2, QDate(2020, 2, 20), "1200", "8400", "", 40, 40, 0, false});   // the booking, as stored
+    buchen({3, QDate(2020, 3, 2), "4100", "1200", "", 10, 10, 0, false});    // earlier in the month
+    buchen({4, QDate(2020, 3, 20), "1200", "8400", "", 999, 999, 0, false}); // later in the month
+    BuchungsSatz b;
+    b.LfdNr = 2;
+    b.Belegdatum = QDate(2020, 3, 9);
+    b.Ausgangskonto = QStringLiteral("1200");
+    b.Gegenkonto = QStringLiteral("8400");
+    b.Brutto = b.Netto = geld(40);
+    EXPECT_EQ(kontosaldenErmitteln(QStringLiteral("1200"), b).soll[0], geld(690));   // 500 + 200 - 10
+    b.Belegdatum = QDate(2020, 2, 25);   // the same month as stored
+    EXPECT_EQ(kontosaldenErmitteln(QStringLiteral("1200"), b).soll[0], geld(700));
+    b.Belegdatum = QDate(2020, 1, 31);   // before it was stored
+    EXPECT_EQ(kontosaldenErmitteln(QStringLiteral("1200"), b).soll[0], geld(700));
+}

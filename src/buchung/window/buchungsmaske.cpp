@@ -1337,7 +1337,8 @@ void Buchungsmaske::aendern()
 void Buchungsmaske::vorlageSpeichern()
 {
     const auto& po = programm().ProgrammOptionen;
-    if (m_vorlageNr->text().trimmed() != u"0") return;
+    // Only a booking typed without a template; a new row has no template number (Null) or 0.
+    if (const QString nr = m_vorlageNr->text().trimmed(); !nr.isEmpty() && nr != u"0") return;
     if (po.VorlagenSpeicherung == 2) {
         if (ui::MsgBox(QStringLiteral("Soll diese Buchung als Vorlage gespeichert werden?"), ui::vbYesNo + ui::vbQuestion,
                        QStringLiteral("Automatische Vorlagenspeicherung")) != ui::vbYes)

@@ -3,6 +3,18 @@
 #include "mandantfixture.h"
 
 #include "buchung/window/buchungsmaske.h"
+#include "buchung/window/buchungsoptionen.h"
+#include "buchung/window/opangaben.h"
+#include "core/einstellungsdatei.h"
+#include "platform/print/job.h"
+#include "platform/print/textausgabe.h"
+#include "platform/print/typen.h"
+#include "platform/print/window/fensteroberflaeche.h"
+#include "platform/vb/zahlenschreibweise.h"
+#include "reports/druckauswahl.h"
+#include "reports/druckparameter.h"
+#include "support/druckfixture.h"
+#include "support/golden.h"
 #include "core/belegkreislauf.h"
 #include "core/programm.h"
 #include "core/zeitraum.h"
@@ -18,7 +30,13 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -78,7 +96,8 @@ void buchungTippen(Buchungsmaske& m, const QString& beleg, const QString& brutto
     tippen(QStringLiteral("Miete April"));
     enter();
     enter();   // side: Einnahme
-    ASSERT_EQ(QApplication::focusWidget(), konto(m, "KontoAusgang"));
+    ASSERT_EQ(QApplication::focusWidget(), konto(m, "KontoAusgang"))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "kein Fokus");
     tippen(QString::fromLatin1(ausgang));
     enter();
     ASSERT_EQ(QApplication::focusWidget(), konto(m, "KontoGegen"));
@@ -98,6 +117,7 @@ protected:
         MandantTest::SetUp();
         // Layouts and settings the window writes stay in the test's folder.
         programm().ProgrammVerzeichnis = ordner.path() + QStringLiteral("/");
+        setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
         kontenAnlegen(datenbank());
         belegkreislaufZuruecksetzen();
         programm().ProgrammOptionen.BuchungsMaskeKopierfeld = {true, false, true, false, true, false, false, false, false, true, false};
@@ -445,4 +465,229 @@ TEST_F(BuchungsmaskeTest, SuchlistenWertelisteUndRechnerInDerEingabe)
     EXPECT_EQ(brutto->text(), QStringLiteral("119"));   // as the calculator typed it
     EXPECT_EQ(feld(m, "TDBNumber1_1")->text(), QStringLiteral("19,00"));
     EXPECT_EQ(feld(m, "TDBNumber1_2")->text(), QStringLiteral("100,00"));
+}
+
+// The options dialog shows the options in memory; "OK" writes them with the number circles,
+// "Abbruch" writes nothing; the save field chosen there saves on Enter in the document number.
+TEST_F(BuchungsmaskeTest, OptionenSchreibenBeiOKUndNichtsBeiAbbruch)
+{
+    auto& po = programm().ProgrammOptionen;
+    po.VorlagenSpeicherung = 5;   // not one of the three: "Nein"
+    po.MaximalZeilenSuchlisten = 15;
+    po.MaximalBreiteSuchlisten = 0.8f;
+    Buchungsmaske m;
+    zeigen(m);
+    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
+    grid->setFocus();
+    imFenster<buchung::BuchungsOptionen>([](buchung::BuchungsOptionen* d) {
+        EXPECT_TRUE(d->Vorlage[0]->isChecked());
+        EXPECT_EQ(d->TDBNumber1[1]->value(), 80);
+        EXPECT_EQ(d->Combo3->currentText(), QStringLiteral("Brutto"));
+        EXPECT_EQ(d->Kopierfelder->item(0)->checkState(), Qt::Checked);
+        EXPECT_EQ(d->Kopierfelder->item(1)->checkState(), Qt::Unchecked);
+        klick(d->Vorlage[2]);
+        klick(d->bKreis[3]);
+        d->bKreis[3]->selectAll();
+        tippen(QStringLiteral("A-100"));
+        QTest::keyClick(d->bKreis[3], Qt::Key_Return);   // Enter moves on
+        EXPECT_EQ(QApplication::focusWidget(), d->bKreis[4]);
+        klick(d->bKreis[5]);
+        tippen(QStringLiteral("123456789"));   // one more than the number field holds
+        EXPECT_EQ(d->bKreis[5]->text(), QStringLiteral("12345678"));
+        d->TDBNumber1[1]->setFocus();
+        d->TDBNumber1[1]->selectAll();
+        tippen(QStringLiteral("25"));
+        d->Combo3->setFocus();
+        tippen(QStringLiteral("Belegn"));
+        EXPECT_EQ(d->Combo3->currentText(), QStringLiteral("Belegnummer"));
+        klick(d->Command1[1]);
+    });
+    QTest::keyClick(grid, Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(po.VorlagenSpeicherung, 2);
+    EXPECT_FLOAT_EQ(po.MaximalBreiteSuchlisten, 0.25f);
+    const QString app = QStringLiteral("Torvala für Windows");
+    EXPECT_EQ(INILesen(app, QStringLiteral("AlleMandanten"), QStringLiteral("MaximalBreiteSuchlisten"), QString()), QStringLiteral("25"));
+    EXPECT_EQ(INILesen(app, QStringLiteral("Buchungsmaske"), QStringLiteral("Speicherfeld"), QString()), QStringLiteral("Belegnummer"));
+    EXPECT_EQ(belegkreislauf().Belegkreislaeufe[3], QStringLiteral("A-100"));
+    const QString kreise = EinstellungLesen(QStringLiteral("BelegKreislauf2020"));
+    EXPECT_TRUE(kreise.startsWith(QStringLiteral("00000000;00000000;00000000;A-100;00000000;12345678;"))) << kreise.toStdString();
+
+    imFenster<buchung::BuchungsOptionen>([](buchung::BuchungsOptionen* d) {
+        klick(d->bKreis[4]);
+        tippen(QStringLiteral("X-9"));
+        QTest::keyClick(d->bKreis[4], Qt::Key_Escape);
+    });
+    QTest::keyClick(grid, Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(EinstellungLesen(QStringLiteral("BelegKreislauf2020")), kreise);
+
+    // The document number is the save field now: Enter there saves, Enter in the gross amount
+    // moves on.
+    QTest::keyClick(&m, Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    ASSERT_TRUE(fokusAuf(feld(m, "TDBDate1")));
+    buchungTippen(m, QStringLiteral("0010"), QStringLiteral("119"));
+    enter();
+    EXPECT_TRUE(m.eingabemodus());
+    feld(m, "BelegNummer")->setFocus();
+    QTest::keyClick(feld(m, "BelegNummer"), Qt::Key_Return);
+    EXPECT_FALSE(m.eingabemodus());
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Neubuchung = False")).toInt(), 1);
+}
+
+namespace {
+
+// A building with one flat let to one tenant.
+void mieterAnlegen(MandantTest& t, db::Database& d)
+{
+    for (const char* sql : {"INSERT INTO Objekt ([GebäudeNr], Suchname) VALUES ('1', 'Haus Linde')",
+                            "INSERT INTO Objekt ([GebäudeNr], Suchname) VALUES ('2', 'Haus Eiche')",
+                            "INSERT INTO Wohnung (ObjektNr, WohnungNr, Suchname) VALUES (2, '1', 'EG links')",
+                            "INSERT INTO Personenkonten (OPKontoNr, Suchname) VALUES ('10001', 'Meier')",
+                            "INSERT INTO Belegung (WohnungNr, Art, AdressNr, Leerstand) VALUES (1, 'M', 1, False)"})
+        d.Execute(QString::fromUtf8(sql), db::dbFailOnError);
+    Q_UNUSED(t);
+}
+
+} // namespace
+
+// A booking given its open item through "OP?" (F7): the flat brings its building, the tenant is
+// offered, the item number and dates are proposed; saved, the item is posted and the booking,
+// typed without a template, becomes one after the question.
+TEST_F(BuchungsmaskeTest, BuchungMitOPAngabenWirdGebuchtUndAlsVorlageGespeichert)
+{
+    mieterAnlegen(*this, datenbank());
+    programm().ProgrammOptionen.VorlagenSpeicherung = 2;
+    programm().ProgrammOptionen.NeuEingabeFortsetzen = false;
+    Buchungsmaske m;
+    zeigen(m);
+    QTest::keyClick(&m, Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    buchungTippen(m, QStringLiteral("0010"), QStringLiteral("119"));
+    imFenster<buchung::BuchungOPAngaben>([](buchung::BuchungOPAngaben* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("OP-Angaben bearbeiten"));
+        EXPECT_TRUE(d->Option1[1]->isChecked());   // no open item yet
+        klick(d->Option1[0]);
+        EXPECT_EQ(d->SSDBOptSet1[0]->checkedId(), 0);   // Miete
+        EXPECT_EQ(d->SSDBOptSet1[1]->checkedId(), 0);   // a new item
+        EXPECT_FALSE(d->Command1[1]->isEnabled());
+        d->TDBCombo1[1]->setFocus();
+        QTest::keyClick(d->TDBCombo1[1], Qt::Key_Down);
+        EXPECT_EQ(d->TDBCombo1[0]->currentText(), QStringLiteral("Haus Eiche"));   // the flat's building
+        d->TDBCombo1[2]->setFocus();
+        QTest::keyClick(d->TDBCombo1[2], Qt::Key_Down);
+        EXPECT_EQ(d->TDBCombo1[2]->currentText(), QStringLiteral("10001 Meier"));
+        EXPECT_EQ(d->TDBCombo1[3]->currentText(), QStringLiteral("MI-2020/04"));
+        EXPECT_EQ(d->TDBDate1[0]->text(), QStringLiteral("03.04.2020"));
+        ASSERT_TRUE(d->Command1[1]->isEnabled());
+        klick(d->Command1[1]);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    EXPECT_FALSE(m.findChild<QComboBox*>(QStringLiteral("Wohnung"))->isEnabled());   // the item's flat
+    EXPECT_EQ(m.findChild<QComboBox*>(QStringLiteral("Wohnung"))->currentText(), QStringLiteral("1 EG links"));
+
+    antworten->antworten = {ui::vbYes};
+    QTest::keyClick(feld(m, "TDBNumber1_0"), Qt::Key_F9);
+    ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(antworten->texte(), QStringList{QStringLiteral("Soll diese Buchung als Vorlage gespeichert werden?")});
+    EXPECT_EQ(wert(QStringLiteral("SELECT OPKontoNr & '|' & OPVorgangsNr & '|' & OPKontoArt & OPVorgangsArt & OPZahlungsArt & '|' & "
+                                  "OPHausVorgang & '|' & OPVorgangsNrIntern & '|' & ObjektNr & '|' & WohnungNr FROM Journal"))
+                  .toString(),
+              QStringLiteral("10001|MI-2020/04|KRN|MI|MI-2020/04|2|1"));
+    EXPECT_EQ(alsGeld(wert(QStringLiteral("SELECT Betrag FROM OPVorgang WHERE OPKontoNr = '10001' AND VorgangsNr = 'MI-2020/04'"))),
+              geld(119));
+    EXPECT_EQ(wert(QStringLiteral("SELECT Nr & '|' & Buchungstext & '|' & Gegenkonto & '|' & UStKonto & '|' & UStProzent & '|' & "
+                                  "Rechenart & '|' & IIF(ISNULL(Ausgangskonto), '-', Ausgangskonto) FROM Buchungsvorlagen"))
+                  .toString(),
+              QStringLiteral("1|Miete April|8400|1776|19|B|-"));
+
+    // Outside an entry the dialog only shows the item.
+    imFenster<buchung::BuchungOPAngaben>([](buchung::BuchungOPAngaben* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("OP-Angaben anzeigen"));
+        EXPECT_FALSE(d->Command1[1]->isVisible());
+        EXPECT_EQ(d->Command1[0]->text(), QStringLiteral("Schließen"));
+        EXPECT_FALSE(d->TDBCombo1[2]->isEnabled());
+        EXPECT_EQ(d->TDBCombo1[2]->currentText(), QStringLiteral("10001 Meier"));
+        klick(d->Command1[0]);
+    });
+    QTest::keyClick(m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1")), Qt::Key_F7);
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM OPVorgang")).toInt(), 1);
+}
+
+namespace {
+
+// The sample client as the active client in a program folder with the shipped report files,
+// and the print road answered as a user who picks the voucher and the preview.
+class BelegdruckTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mandantZuruecksetzen();
+        programmZuruecksetzen();
+        zeitraumZuruecksetzen();
+        FesteListenSetzen();
+        vb::setZahlenschreibweise({});
+        programm().Arbeitsbereich = &db::workspace();
+        programm().ProgrammVerzeichnis = ordner.path() + QStringLiteral("/");
+        programm().DatenVerzeichnis = ordner.path() + QStringLiteral("/");
+        programm().ReportAusgabeDatum = QDate(2026, 3, 15);
+        setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ordner.file("TORV001.MDB")));
+        QFile::setPermissions(ordner.file("TORV001.MDB"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QDir reports(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports"));
+        for (const QString& d : reports.entryList(QDir::Files)) QFile::copy(reports.filePath(d), ordner.file(d));
+        mandant().MandantDatei = QStringLiteral("TORV001.MDB");
+        ASSERT_TRUE(HauptdatenbankOeffnen());
+        mandant().AktuelleMandantNr = 0;
+        mandant().AktuellesBuchungsjahr = 2026;
+        MonatSperreLesen();
+        ZeitraumSetzen(0);
+        BelegkreislaufLesenSchreiben(false);
+        DruckParameter() = DruckParameterTyp{};
+        setDruckJob(&job);
+        berichte::setAuswahldialog([this](const QString& basis) {
+            basisnamen << basis;
+            auto& dp = DruckParameter();
+            DruckParameterDialogStart();
+            dp.Reportdatei = programm().ProgrammVerzeichnis + basis + QStringLiteral("1.LST");
+            dp.Projektart = druck::LL_PROJECT_LIST;
+            dp.Ausgabeziel = druck::ZielVorschau;
+            return false;
+        });
+    }
+    void TearDown() override
+    {
+        setDruckJob(nullptr);
+        berichte::setAuswahldialog(nullptr);
+        while (db::workspace().transaktionsTiefe() > 0) db::workspace().Rollback();
+        mandantZuruecksetzen();
+    }
+    TestFolder ordner;
+    druck::Job job;
+    drucktest::Flaeche<druck::Druckflaeche> druckflaeche;
+    QStringList basisnamen;
+    ui::ScriptedScope antworten;
+};
+
+} // namespace
+
+// Alt+F9 saves the booking and prints its voucher; F8 prints the voucher of the current row.
+TEST_F(BelegdruckTest, AltF9SpeichertUndDrucktDenBelegF8DrucktErneut)
+{
+    Buchungsmaske m;
+    m.resize(1000, 700);
+    m.show();
+    QApplication::setActiveWindow(&m);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    QTest::keyClick(&m, Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    buchungTippen(m, QStringLiteral("T17"), QStringLiteral("238"), QStringLiteral("05.03.2026"), "1200", "4040");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9, Qt::AltModifier);
+    ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+    ASSERT_EQ(basisnamen, QStringList{QStringLiteral("BelegdruckJournal")});
+    const QString text = druck::dokumentText(job.letztesDokument());
+    EXPECT_TRUE(gleichGoldenerDatei(text, QStringLiteral(TORVALA_SOURCE_DIR "/tests/buchung/window/erwartet/belegdruck.txt")));
+
+    QTest::keyClick(m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1")), Qt::Key_F8);
+    EXPECT_EQ(basisnamen.size(), 2);
+    EXPECT_EQ(druck::dokumentText(job.letztesDokument()), text);
 }
