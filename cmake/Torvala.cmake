@@ -8,6 +8,26 @@
 set(TORVALA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 set(TORVALA_PCH_HEADERS <QString> <QStringList> <QVariant> <QDate> <QDateTime> <QList> <QHash> <QMap>
     <memory> <optional> <vector> <string> <functional>)
+set(TORVALA_TEST_PCH_HEADERS ${TORVALA_PCH_HEADERS} <gtest/gtest.h>
+    "${CMAKE_SOURCE_DIR}/tests/support/qt_gtest_print.h")
+
+# One precompiled header for every library and one for every test, built once by a donor
+# target and reused: a copy per target cost a quarter of the build and 130 MB of disk each.
+# The headers are Qt Core, the standard library and GoogleTest only, so the modules a target
+# adds do not change them; -Winvalid-pch says when a target cannot take the shared one.
+function(_torvala_pch_spender name)
+  set(_quelle "${CMAKE_BINARY_DIR}/${name}.cpp")
+  if(NOT EXISTS "${_quelle}")
+    file(WRITE "${_quelle}" "// Compiles the shared precompiled header.\n")
+  endif()
+  add_library(${name} STATIC "${_quelle}")
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_compile_options(${name} PRIVATE ${TORVALA_WARNINGS} -Winvalid-pch)
+endfunction()
+_torvala_pch_spender(torvala_pch Qt6::Core)
+target_precompile_headers(torvala_pch PRIVATE ${TORVALA_PCH_HEADERS})
+_torvala_pch_spender(torvala_test_pch Qt6::Core GTest::gtest GTest::gmock)
+target_precompile_headers(torvala_test_pch PRIVATE ${TORVALA_TEST_PCH_HEADERS})
 # Found ahead of Qt's own headers by logic code: the first header every Qt Gui and Widgets
 # header includes, replaced by an #error.
 set(TORVALA_LOGIK_SCHRANKE "${CMAKE_SOURCE_DIR}/cmake/logikschranke")
@@ -30,8 +50,8 @@ function(_torvala_static_library target dir)
   add_library(${target} STATIC ${_src})
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(${target} PUBLIC Qt6::Core ${ARG_DEPS})
-  target_compile_options(${target} PRIVATE ${TORVALA_WARNINGS})
-  target_precompile_headers(${target} PRIVATE ${TORVALA_PCH_HEADERS})
+  target_compile_options(${target} PRIVATE ${TORVALA_WARNINGS} -Winvalid-pch)
+  target_precompile_headers(${target} REUSE_FROM torvala_pch)
 endfunction()
 
 # Makes `target` a logic target: the header barrier, the include scan of its sources and the
@@ -101,9 +121,8 @@ function(_torvala_test_executable name support)
   endif()
   add_executable(test_${name} ${_src})
   target_link_libraries(test_${name} PRIVATE ${support} ${ARG_LIBS} GTest::gtest GTest::gmock)
-  target_compile_options(test_${name} PRIVATE ${TORVALA_WARNINGS})
-  target_precompile_headers(test_${name} PRIVATE ${TORVALA_PCH_HEADERS} <gtest/gtest.h>
-    "${CMAKE_SOURCE_DIR}/tests/support/qt_gtest_print.h")
+  target_compile_options(test_${name} PRIVATE ${TORVALA_WARNINGS} -Winvalid-pch)
+  target_precompile_headers(test_${name} REUSE_FROM torvala_test_pch)
   target_compile_definitions(test_${name} PRIVATE
     TORVALA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TORVALA_PROGRAM_DIR="${TORVALA_PROGRAM_DIR}")
   add_test(NAME ${name} COMMAND test_${name})
