@@ -16,6 +16,8 @@
 #include "gridkit/tabellendruck.h"
 #include "listen/bereich.h"
 #include "listen/gespeichert.h"
+#include "listen/hochzaehlen.h"
+#include "posting/opabfragen.h"
 #include "listen/selektion.h"
 #include "openitems/window/opbrieftext.h"
 #include "platform/db/dao.h"
@@ -54,6 +56,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -112,8 +115,10 @@ void StammTabellen::aufbauen()
     SortErweiterung->setFrameShadow(QFrame::Sunken);
     SortErweiterung->setToolTip(QStringLiteral("Erweiterte Sortierung Ein/Aus durch Links-Click, festlegen durch Rechts-Click"));
     SortErweiterung->installEventFilter(this);
+    C1Elastic1->installEventFilter(this);
     C1Elastic2 = new ui::C1Elastic(C1Elastic1);
     C1Elastic2->setCaption(QStringLiteral("Allgemeine Optionen"));
+    C1Elastic2->installEventFilter(this);
 
     for (int i = 0; i < 2; ++i) {
         Combo1[i] = new QComboBox(C1Elastic2);
@@ -179,6 +184,10 @@ void StammTabellen::aufbauen()
     kasten(Zahlungsfrist, 2, 4);
     kasten(OPAufteilung, 0, 5);
     panel->addWidget(m_kasten.value(OPAufteilung), 0, 5, 3, 1);
+    // The tab order of the panel: selections, start number, saved query, ranges.
+    QWidget* reihe[] = {Combo1[0], Combo1[1], Vx3dCheck1[0], StartbelegNr, NrSuchvorlage, NrVonBis,
+                        VonBisDatum[0], VonBisDatum[1], Vx3dCheck1[1], Zahlungsfrist, SelektivDruck, SerienEmail};
+    for (size_t i = 0; i + 1 < std::size(reihe); ++i) setTabOrder(reihe[i], reihe[i + 1]);
     labelSetzen(Combo1[0], QStringLiteral("\\2&Allg. Selektion"));
     labelSetzen(Combo1[1], QStringLiteral("\\2Spe&zielle Selektion"));
     labelSetzen(NrSuchvorlage, QStringLiteral("\\2&Gespeicherte Suchanfrage"));
@@ -640,6 +649,7 @@ void StammTabellen::DatenErmitteln()
         TDBGrid1->setFilterBar(true);
         TDBGrid1->setMarqueeStyle(3);
         NegativRotSetzen(TDBGrid1, rs);
+        if (nr == 801) TDBGrid1->setMultiSelect(1);
         m_grid = new clsGrid(this);
         m_grid->theGrid(TDBGrid1, rs, m_sort.sortFeld, m_sort.sortRichtung, m_modus.Titel, m_modus.HilfeText, true);
         connect(m_grid, &clsGrid::GridNeuSortieren, this, [this] {
@@ -660,6 +670,8 @@ void StammTabellen::DatenErmitteln()
         m_grid->theGridRs(rs, m_modus.Titel);
     }
     RecordsetVollstaendigLaden(rs);
+    // The rows are new: no mark of the old ones stays.
+    if (nr == 801) TDBGrid1->SelBookmarks().Clear();
 
     // Sort marking and the stored extended sort.
     if (m_sort.erwSortierung.isEmpty()) m_sort.erwAn = false;
@@ -783,6 +795,11 @@ void StammTabellen::keyPressEvent(QKeyEvent* e)
 
 bool StammTabellen::eventFilter(QObject* o, QEvent* e)
 {
+    if ((o == C1Elastic1 || o == C1Elastic2) && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+        panelKontextmenue();
+        return true;
+    }
     if (o == SortErweiterung && e->type() == QEvent::MouseButtonRelease) {
         sortErweiterungKlick(static_cast<QMouseEvent*>(e)->button());
         return true;
@@ -860,6 +877,32 @@ void StammTabellen::datumVerlassen(int i)
     else combo1Click(0);
 }
 
+void StammTabellen::panelKontextmenue()
+{
+    if (!gridkit::dienste().popupAuswahl) return;
+    const QStringList eintraege{QStringLiteral("Drucken;Drucken"), QStringLiteral("Suchmenü aufrufen;Suchen"),
+                                QStringLiteral("Suche ausschalten"),
+                                QStringLiteral("Symbolleiste ausblenden;;;") + (ActiveBar21->isHidden() ? QStringLiteral("1") : QStringLiteral("0")),
+                                QString(), QStringLiteral("Abbruch;Ende")};
+    switch (gridkit::dienste().popupAuswahl(eintraege, true, this, QString(), 0, 0, -1)) {
+    case 1:
+        befehl(QStringLiteral("Drucken"));
+        break;
+    case 2:
+        befehl(QStringLiteral("Suchen"));
+        break;
+    case 3:
+        m_suche = gridkit::SucheZuruecksetzen(m_suche);
+        DatenErmitteln();
+        break;
+    case 4:
+        ActiveBar21->setVisible(ActiveBar21->isHidden());
+        break;
+    default:
+        break;
+    }
+}
+
 void StammTabellen::sortErweiterungKlick(Qt::MouseButton knopf)
 {
     if (knopf == Qt::RightButton || (knopf == Qt::LeftButton && m_sort.erwSortierung.isEmpty())) {
@@ -923,6 +966,103 @@ void StammTabellen::befehl(const QString& name)
         if (m_modus.JahrImTitel) setWindowTitle(m_modus.Titel + QLatin1Char(' ') + QString::number(m_modus.Jahr));
     } else if (name == u"OPBrief") opBrief();
     else if (name == u"EMail") email();
+    else if (name == u"Markieren ein" || name == u"Markieren aus") markieren(name == u"Markieren ein");
+    else if (name == u"Hochzählen") hochzaehlen();
+    else if (name == u"OPMahnabgleich") {
+        bool abbruch = true;
+        MahnstufenAbgleichen(abbruch);
+        if (!abbruch) DatenErmitteln();
+        TDBGrid1->setFocus();
+    }
+}
+
+void StammTabellen::markieren(bool ein)
+{
+    if (m_modus.ListenNr != 801) return;
+    ui::Sanduhr sanduhr;
+    ui::SelBookmarks marken = TDBGrid1->SelBookmarks();
+    db::Recordset rs = Data1->Recordset();
+    if (marken.Count() > 0) {
+        marken.Clear();
+    } else if (ein && !rs.isNothing() && !(rs.Bof() && rs.Eof())) {
+        // The grid reads its rows as they are shown: every row must be read to be marked.
+        QAbstractItemModel* modell = TDBGrid1->ansicht()->model();
+        while (modell->canFetchMore(QModelIndex())) modell->fetchMore(QModelIndex());
+        db::Recordset kopie = rs.Clone();
+        kopie.MoveFirst();
+        for (int i = 0; !kopie.Eof(); kopie.MoveNext()) {
+            marken.Add(kopie.Bookmark());
+            ++i;
+            if (i % 500 == 1) QCoreApplication::processEvents();
+            if (i % 10000 == 0 && !kopie.Eof()) {
+                const int antwort = ui::MsgBox(QStringLiteral("Es sind bereits ") + QString::number(i) +
+                                                   QStringLiteral(" Datensätze markiert. Soll weiter markiert werden?"),
+                                               ui::vbYesNo | ui::vbQuestion);
+                if (antwort != ui::vbYes) break;
+            }
+        }
+        kopie.Close();
+    }
+    TDBGrid1->ansicht()->viewport()->update();
+}
+
+void StammTabellen::hochzaehlen()
+{
+    const QString titel = QStringLiteral("Torvala / ") + windowTitle();
+    ui::SelBookmarks marken = TDBGrid1->SelBookmarks();
+    if (marken.Count() == 0) {
+        ui::MsgBox(QStringLiteral("Es sind noch keine Buchungen zum Hochzählen markiert!\r\rBitte erst einzelne Buchungen durch Mausklick auf den\r"
+                                  "linken Rand markieren oder per 'Markieren ein' alle\rangezeigten Buchungen markieren."),
+                   ui::vbExclamation, titel);
+        return;
+    }
+    const QString start = StartbelegNr->text().trimmed();
+    if (start.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Es ist noch keine Startbelegnummer eingegeben!\r\rBitte ergänzen Sie die Eingabe."), ui::vbExclamation);
+        StartbelegNr->setFocus();
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Es sind momentan ") + QString::number(marken.Count()) +
+                       QStringLiteral(" Buchungen markiert.\r\rSollen diese Buchungen jetzt hochgezählt werden?"),
+                   ui::vbYesNo | ui::vbQuestion, titel) != ui::vbYes)
+        return;
+    QList<qint32> zeilen;
+    {
+        db::Recordset kopie = Data1->Recordset().Clone();
+        for (int i = 0; i < marken.Count(); ++i)
+            vb::weiterBeiFehler([&] {
+                kopie.setBookmark(marken.Item(i).toByteArray());
+                zeilen << kopie.Fields(QStringLiteral("LfdNr")).Value().toInt();
+            });
+        kopie.Close();
+    }
+    Hochzaehlergebnis e;
+    try {
+        ui::Sanduhr sanduhr;
+        e = belegnummernVergeben(mandant().Hauptdatenbank, zeilen, start);
+    } catch (const db::Fehler& f) {
+        // Every row keeps its number: the renumbering is one transaction.
+        ui::MsgBox(QStringLiteral("Die Belegnummern konnten nicht hochgezählt werden, es wurde nichts geändert!\rNr: ") +
+                   QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ") + f.beschreibung);
+        return;
+    }
+    // The grid shows the new numbers; the marks stay.
+    QVariantList behalten;
+    for (int i = 0; i < marken.Count(); ++i) behalten << marken.Item(i);
+    TDBGrid1->Refresh();
+    for (const QVariant& bm : behalten) TDBGrid1->SelBookmarks().Add(bm);
+    if (!e.fehlend.isEmpty()) {
+        QStringList nummern;
+        for (qint32 n : e.fehlend) nummern << QString::number(n);
+        ui::MsgBox(QStringLiteral("Diese markierten Buchungen sind nicht mehr vorhanden und wurden übergangen:\rLfdNr ") +
+                   nummern.join(QStringLiteral(", ")));
+    }
+    if (e.vergeben > 0 && Vx3dCheck1[0]->Value() == 1) {
+        const int kreis = std::clamp(mandant().MandantOptionen.AktuellerBelegkreislauf, 0, 9);
+        belegkreislauf().Belegkreislaeufe[size_t(kreis)] = e.letzte;
+        BelegkreislaufLesenSchreiben(true);
+    }
+    StartbelegNr->setText(e.naechste);
 }
 
 void StammTabellen::kontoblatt()

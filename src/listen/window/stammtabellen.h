@@ -110,6 +110,7 @@ private:
     void opAufteilungErmitteln();
     void sortErweiterungKlick(Qt::MouseButton knopf);
     void grid1Doppelklick();
+    void panelKontextmenue();
     void auswahlSpeichern();
 
     void drucken();
@@ -119,6 +120,8 @@ private:
     void opBrief();
     void email();
     void f5Suche();
+    void markieren(bool ein);
+    void hochzaehlen();
 
     Selektion selektion() const;
     QColor vbFarbe(qint32 bgr) const;

@@ -150,6 +150,7 @@ TEST_F(Listenfenster, JournalNarrowsByBuildingPeriodAndDocumentRange)
         << f->bedingung().toStdString();
     const int januar = f->zeilenAnzahl();
     EXPECT_LT(januar, alle);
+    if (const QByteArray bild = qgetenv("TORVALA_BILDSCHIRMFOTO"); !bild.isEmpty()) f->grab().save(QString::fromLocal8Bit(bild));
 
     // A document range typed into the number field; leaving it unchanged reads nothing again.
     db::Recordset rs = f->liste();
@@ -252,6 +253,37 @@ TEST_F(Listenfenster, DoubleClickOnAJournalRowOpensItsBookingWhateverTheBuilding
     EXPECT_EQ(geoeffnet.size(), 1);
     ASSERT_EQ(antworten->texte().size(), 1);
     EXPECT_TRUE(antworten->texte()[0].contains(QStringLiteral("eingestellte Buchungsjahr 2025 erfolgen!")));
+}
+
+TEST_F(Listenfenster, RenumberingGivesTheMarkedBookingsTheNumbersFromTheStart)
+{
+    ui::ScriptedScope antworten;
+    StammTabellen* f = oeffnen(801);
+    EXPECT_FALSE(f->tool(QStringLiteral("Drucken")));
+    tippen(f->NrVonBis, QStringLiteral("00000001 - 00000003"));
+    ASSERT_EQ(f->zeilenAnzahl(), 3);
+
+    klicken(f, QStringLiteral("Hochzählen"));
+    ASSERT_EQ(antworten->texte().size(), 1);
+    EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Es sind noch keine Buchungen zum Hochzählen markiert!"))) << antworten->texte()[0].toStdString();
+
+    klicken(f, QStringLiteral("Markieren ein"));
+    EXPECT_EQ(f->TDBGrid1->SelBookmarks().Count(), 3);
+    f->StartbelegNr->clear();
+    tippen(f->StartbelegNr, QStringLiteral("R-0098"));
+    antworten->antworten = {ui::vbYes};
+    klicken(f, QStringLiteral("Hochzählen"));
+    QStringList nummern;
+    db::Recordset rs = datenbank().OpenRecordset(
+        QStringLiteral("SELECT Belegnummer FROM Journal WHERE Belegnummer LIKE 'R-0*' ORDER BY LfdNr"), db::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) nummern << rs.Fields(0).Value().toString();
+    EXPECT_EQ(nummern, (QStringList{QStringLiteral("R-0098"), QStringLiteral("R-0099"), QStringLiteral("R-0100")}));
+    EXPECT_EQ(f->StartbelegNr->text(), QStringLiteral("R-0101"));
+    EXPECT_EQ(f->TDBGrid1->SelBookmarks().Count(), 3);
+
+    // Either marking tool clears the marks while there are any.
+    klicken(f, QStringLiteral("Markieren ein"));
+    EXPECT_EQ(f->TDBGrid1->SelBookmarks().Count(), 0);
 }
 
 } // namespace
