@@ -50,6 +50,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -103,7 +104,7 @@ void StammTabellen::aufbauen()
 {
     ActiveBar21 = new QToolBar(this);
     ActiveBar21->setObjectName(QStringLiteral("mitb"));
-    C1Elastic1 = new ui::C1Elastic(this);
+    C1Elastic1 = new QFrame(this);
     Data1 = new ui::Data(this);
     Data1->hide();
     TDBGrid1 = new ui::TDBGrid(C1Elastic1);
@@ -116,8 +117,7 @@ void StammTabellen::aufbauen()
     SortErweiterung->setToolTip(QStringLiteral("Erweiterte Sortierung Ein/Aus durch Links-Click, festlegen durch Rechts-Click"));
     SortErweiterung->installEventFilter(this);
     C1Elastic1->installEventFilter(this);
-    C1Elastic2 = new ui::C1Elastic(C1Elastic1);
-    C1Elastic2->setCaption(QStringLiteral("Allgemeine Optionen"));
+    C1Elastic2 = new QGroupBox(QStringLiteral("Allgemeine Optionen"), C1Elastic1);
     C1Elastic2->installEventFilter(this);
 
     for (int i = 0; i < 2; ++i) {
@@ -184,6 +184,8 @@ void StammTabellen::aufbauen()
     kasten(Zahlungsfrist, 2, 4);
     kasten(OPAufteilung, 0, 5);
     panel->addWidget(m_kasten.value(OPAufteilung), 0, 5, 3, 1);
+    for (int spalte = 0; spalte < 5; ++spalte) panel->setColumnStretch(spalte, 1);
+    for (ui::TDBDate* d : VonBisDatum) d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 40);
     // The tab order of the panel: selections, start number, saved query, ranges.
     QWidget* reihe[] = {Combo1[0], Combo1[1], Vx3dCheck1[0], StartbelegNr, NrSuchvorlage, NrVonBis,
                         VonBisDatum[0], VonBisDatum[1], Vx3dCheck1[1], Zahlungsfrist, SelektivDruck, SerienEmail};

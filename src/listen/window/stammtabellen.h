@@ -15,6 +15,8 @@
 
 class QAction;
 class QCheckBox;
+class QFrame;
+class QGroupBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -69,8 +71,8 @@ public:
     // The control's box is shown (an entry of the lower panel).
     bool gezeigt(const QWidget* steuerelement) const;
 
-    ui::C1Elastic* C1Elastic1 = nullptr;
-    ui::C1Elastic* C1Elastic2 = nullptr;
+    QFrame* C1Elastic1 = nullptr;
+    QGroupBox* C1Elastic2 = nullptr;
     QToolBar* ActiveBar21 = nullptr;
     ui::TDBGrid* TDBGrid1 = nullptr;
     ui::TDBGrid* TDBGrid2 = nullptr;
