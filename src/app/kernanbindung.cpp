@@ -28,6 +28,7 @@
 #include "platform/db/fehler.h"
 #include "posting/window/buchungsjahrwechsel.h"
 #include "buchung/window/buchungsmaske.h"
+#include "stamm/window/stammmaske.h"
 #include "listen/window/stammtabellen.h"
 
 #include <QFileDialog>
@@ -201,6 +202,7 @@ void kernAnbinden()
         else maske->show();
         maske->buchungenLaden(lfdNr);
     };
+    u.fenster.StammMaske = [](int modus) -> QWidget* { return new stamm::StammMaske(modus); };
     u.buchung.BuchungsjahrWechsel = [] {
         BuchungsjahrWechsel dialog(hauptfenster::hauptfenster());
         dialog.exec();
