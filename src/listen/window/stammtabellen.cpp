@@ -17,6 +17,8 @@
 #include "listen/bereich.h"
 #include "listen/gespeichert.h"
 #include "listen/hochzaehlen.h"
+#include "listen/mahnlauf.h"
+#include "reports/mahnbriefe.h"
 #include "posting/opabfragen.h"
 #include "listen/selektion.h"
 #include "openitems/window/opbrieftext.h"
@@ -1150,6 +1152,15 @@ void StammTabellen::drucken()
         // The program's report files name the fields of a list with their table
         // ("Konten.KontoNr"); only the dunning letters use the plain names.
         p.FeldnamenMitTabelle = nr != 1202;
+        if (nr == 1202 && Combo1[0]->currentIndex() >= 1) {
+            // Letters of one building may go into the letter history, filed under the dunning kind.
+            p.Briefhistorie = true;
+            p.HistorieGebaeudeNr = Combo1[0]->currentData().toInt();
+            p.HistorieBemerkung.clear();
+            p.HistorieKategorie = QStringLiteral("Mahnung");
+            p.HistorieVerfasser.clear();
+            p.HistorieArt = QStringLiteral("M");
+        }
         const QString report = sonderReportName(nr, nr == 1106 || nr == 1301 ? Combo1[1]->currentIndex() : 0, m_modus.ReportName);
         if (!berichte::ReportAuswahlDialog(report)) break;
 
@@ -1181,6 +1192,10 @@ void StammTabellen::drucken()
             v[3].Wert = QStringLiteral("Selektivdruck nach Einzelauswahl");
         }
         MandantVariablenAnfuegen(v);
+        if (nr == 1202) {
+            mahnlauf(v);
+            continue;
+        }
         auto gebaeude = [&](QComboBox* c) {
             QString nummer = QStringLiteral("Alle Gebäude"), name;
             if (c->currentIndex() >= 1) {
@@ -1240,6 +1255,30 @@ void StammTabellen::drucken()
                                  p.Kopien, this, nullptr, sortFolge);
     } while (DruckParameter().Design);
     (TDBGrid1->isVisible() ? TDBGrid1 : TDBGrid2)->setFocus();
+}
+
+void StammTabellen::mahnlauf(ReportVariablen& v)
+{
+    MahnVariablenAnfuegen(v, Zahlungsfrist->value());
+    const Mahnergebnis r = MahnbriefeAusgeben(Data1->Recordset(), m_bedingung, v, this);
+    if (r.personen.isNothing()) {
+        ui::MsgBox(QStringLiteral("Die Personenkonten der Mahnliste konnten nicht gelesen werden, es wurden keine Mahnbriefe ausgegeben!"));
+        return;
+    }
+    // Levels go up only after letters that really went out.
+    if (Vx3dCheck1[1]->Value() != 1 || DruckParameter().Design || r.ausgabe != berichte::Ausgabeergebnis::Abgeschlossen) return;
+    if (ui::MsgBox(QStringLiteral("Sollen jetzt die Mahnstufen erhöht werden?\r\rEs werden die einzelnen angemahnten Rechnungen und die "
+                                  "Personenkonten bearbeitet.\r\rBitte bestätigen Sie mit Ja, ansonsten können Sie mit Nein abbrechen."),
+                   ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
+        return;
+    try {
+        ui::Sanduhr sanduhr;
+        mahnstufenErhoehen(mandant().Hauptdatenbank, mahnposten(Data1->Recordset()));
+    } catch (const db::Fehler& f) {
+        ui::MsgBox(QStringLiteral("Die Mahnstufen konnten nicht erhöht werden, es wurde nichts geändert!\rNr: ") + QString::number(f.nummer) +
+                   QStringLiteral("\rBeschreibung: ") + f.beschreibung);
+    }
+    DatenErmitteln();
 }
 
 void StammTabellen::opBrief()

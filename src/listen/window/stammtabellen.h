@@ -12,6 +12,7 @@
 #include "listen/abfrage.h"
 #include "listen/listenmodus.h"
 #include "platform/db/recordset.h"
+#include "reports/druckparameter.h"
 
 class QAction;
 class QCheckBox;
@@ -124,6 +125,7 @@ private:
     void f5Suche();
     void markieren(bool ein);
     void hochzaehlen();
+    void mahnlauf(ReportVariablen& v);
 
     Selektion selektion() const;
     QColor vbFarbe(qint32 bgr) const;

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSet>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/zeitraum.h"
+#include "listen/mahnlauf.h"
 #include "listen/window/stammtabellen.h"
 #include "platform/meldung/meldung.h"
 #include "platform/print/textausgabe.h"
@@ -284,6 +287,51 @@ TEST_F(Listenfenster, RenumberingGivesTheMarkedBookingsTheNumbersFromTheStart)
     // Either marking tool clears the marks while there are any.
     klicken(f, QStringLiteral("Markieren ein"));
     EXPECT_EQ(f->TDBGrid1->SelBookmarks().Count(), 0);
+}
+
+TEST_F(Listenfenster, DunningRaisesLevelsOnlyAfterLettersWentOut)
+{
+    ui::ScriptedScope antworten;
+    StammTabellen* f = oeffnen(1202);
+    ASSERT_GT(f->zeilenAnzahl(), 0);
+    EXPECT_EQ(f->Zahlungsfrist->value(), 20);
+    const QString summe = QStringLiteral("SELECT SUM(IIF(ISNULL(Mahnstufe), 0, Mahnstufe)) FROM OPVorgang");
+    const QString personen = QStringLiteral("SELECT SUM(IIF(ISNULL(Mahnstufe), 0, Mahnstufe)) FROM Personenkonten");
+    auto zahl = [&](const QString& sql) {
+        db::Recordset rs = datenbank().OpenRecordset(sql, db::dbOpenSnapshot);
+        return rs.Fields(0).Value().toInt();
+    };
+    const int vorher = zahl(summe), personenVorher = zahl(personen);
+    QTest::mouseClick(f->Vx3dCheck1[1], Qt::LeftButton, {}, QPoint(8, f->Vx3dCheck1[1]->height() / 2));
+    ASSERT_EQ(f->Vx3dCheck1[1]->Value(), 1);
+
+    // A cancelled print dialog prints nothing and raises nothing.
+    berichte::setAuswahldialog([](const QString&) { return false; });
+    klicken(f, QStringLiteral("Drucken"));
+    EXPECT_EQ(zahl(summe), vorher);
+    EXPECT_TRUE(antworten->texte().isEmpty());
+
+    QString basis;
+    berichte::setAuswahldialog([&](const QString& b) {
+        basis = b;
+        auto& dp = DruckParameter();
+        DruckParameterDialogStart();
+        dp.Reportdatei = programm().ProgrammVerzeichnis + b + QStringLiteral("1.LST");
+        dp.Projektart = druck::LL_PROJECT_LIST;
+        dp.Ausgabeziel = druck::ZielVorschau;
+        return true;
+    });
+    antworten->antworten = {ui::vbYes};
+    klicken(f, QStringLiteral("Drucken"));
+    EXPECT_EQ(basis, QStringLiteral("OPMahn"));
+    ASSERT_EQ(antworten->texte().size(), 1);
+    EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Sollen jetzt die Mahnstufen erhöht werden?")));
+    const QList<Mahnposten> posten = mahnposten(f->liste());
+    QSet<QString> gemahnt;
+    for (const Mahnposten& p : posten) gemahnt.insert(p.opKontoNr);
+    EXPECT_EQ(zahl(summe), vorher + posten.size());
+    EXPECT_EQ(zahl(personen), personenVorher + gemahnt.size());
+    EXPECT_TRUE(fake.definiert.contains(QStringLiteral("OPMahnVorlage.EinleitungMahnstufe1")));
 }
 
 } // namespace
