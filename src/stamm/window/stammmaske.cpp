@@ -848,11 +848,11 @@ void StammMaske::eingabeModusSetzen(bool gesperrt, bool neu)
         feld(QStringLiteral("MandantNr"))->setEnabled(false);
         // The booking and fiscal year change the whole program's state: only while no other
         // work window is open.
-        int fenster = 0;
+        int andere = 0;
         for (QWidget* w : QApplication::topLevelWidgets())
             for (QWidget* k : w->findChildren<QWidget*>())
-                if (k != this && k->parentWidget() && k->parentWidget()->inherits("QMdiSubWindow")) ++fenster;
-        const bool frei = m_eingabemodus && fenster == 0;
+                if (k->inherits("QMdiSubWindow") && !k->isAncestorOf(this) && k->isVisible()) ++andere;
+        const bool frei = m_eingabemodus && andere == 0;
         for (const char* n : {"Buchungsjahr", "AbweichenderMonat", "AbweichendesGeschäftsjahr"}) feld(QString::fromUtf8(n))->setEnabled(frei);
         break;
     }
