@@ -224,6 +224,7 @@ StammMaske::Feld& StammMaske::feldAnlegen(QWidget* s, const QString& name, Art a
     }
     f.w->setObjectName(name);
     f.w->setProperty("DataField", name);
+    f.w->setProperty("Tag", beschriftung.isEmpty() ? QString(label).remove(u'&') : QString(beschriftung).remove(u'&'));
     f.w->setToolTip(tipp);
     f.w->installEventFilter(this);
     m_felder.append(f);
@@ -966,8 +967,18 @@ void StammMaske::aendern()
 
 void StammMaske::speichern(bool schliessen)
 {
-    if (!m_neueingabe && !zeileWaehlen()) return;
     Speicherauftrag a;
+    if (!zeileSchreiben(schliessen, a)) return;
+    eingabeModusSetzen(true, false);
+    if (!schliessen) {
+        listeErmitteln(a.felder.value(m_modus.SchluesselFeld));
+        m_liste->setFocus();
+    }
+}
+
+bool StammMaske::zeileSchreiben(bool schliessen, Speicherauftrag& a)
+{
+    if (!m_neueingabe && !zeileWaehlen()) return false;
     a.art = m_modus.MaskenArt;
     a.neu = m_neueingabe;
     a.schliessen = schliessen;
@@ -990,17 +1001,14 @@ void StammMaske::speichern(bool schliessen)
             m_tabs->setCurrentIndex(0);
             w->setFocus();
         }
-        return;
+        return false;
     }
-    if (e != Ergebnis::Gespeichert) return;
+    if (e != Ergebnis::Gespeichert) return false;
     if (a.art == ArtMandant) mandantZustandUebernehmen(a.felder);
     m_schluesselAlt = a.schluesselAlt;
     m_alteVorlagenNr = a.alteVorlagenNr;
-    eingabeModusSetzen(true, false);
-    if (!schliessen) {
-        listeErmitteln(a.felder.value(m_modus.SchluesselFeld));
-        m_liste->setFocus();
-    }
+    m_dauerGeaendert = false;
+    return true;
 }
 
 void StammMaske::abbrechen()
@@ -1212,8 +1220,13 @@ void StammMaske::jahreswerteAnzeigen(bool ohneNeuladen)
 void StammMaske::jahrWechseln(int schritt)
 {
     if (m_eingabemodus) {
-        // A changed key is saved with the row first; until then the year stays.
-        if (text(m_modus.SchluesselFeld) != m_schluesselAlt) return;
+        // A changed key goes into the row and its references first; refused, the year stays.
+        if (text(m_modus.SchluesselFeld) != m_schluesselAlt) {
+            Speicherauftrag a;
+            if (!zeileSchreiben(false, a)) return;
+            m_abGeaendert = false;
+            if (QTableWidgetItem* item = m_liste->item(m_liste->currentRow(), 0)) item->setText(m_schluesselAlt);
+        }
         if (m_modus.MaskenArt == ArtKonten && m_abGeaendert && m_abManuell->isEnabled())
             vb::weiterBeiFehler([&] {
                 JahreswerteSpeichern(m_schluesselAlt, m_wertejahr, betragLesen(m_abWert[0]->text()).value_or(vb::Currency()),
@@ -1462,8 +1475,30 @@ bool StammMaske::event(QEvent* e)
     return QWidget::event(e);
 }
 
+void StammMaske::feldHilfe(QWidget* w)
+{
+    if (!w) return;
+    if (w == m_liste) {
+        ui::StatusText(QStringLiteral("Blättern in den Daten, Ändern per<ENTER>/Doppelklick"));
+        return;
+    }
+    for (const Feld& f : m_felder) {
+        if (f.w != w && !f.w->isAncestorOf(w)) continue;
+        const QString tipp = f.w->toolTip();
+        switch (f.art) {
+        case Art::Haken: ui::StatusText(tipp + QStringLiteral(" ein/aus")); break;
+        case Art::Option: ui::StatusText(tipp + QStringLiteral(" auswählen")); break;
+        case Art::Text:
+        case Art::Auswahl: ui::StatusText(QStringLiteral("Eingabefeld ") + f.w->property("Tag").toString()); break;
+        default: ui::StatusText(QStringLiteral("Eingabe ") + tipp); break;
+        }
+        return;
+    }
+}
+
 bool StammMaske::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::FocusIn) feldHilfe(qobject_cast<QWidget*>(o));
     if (e->type() == QEvent::ShortcutOverride && werkzeugTaste(static_cast<QKeyEvent*>(e))) {
         e->accept();
         return true;

@@ -70,6 +70,8 @@ private:
     // The window's key map; true when the key was taken.
     bool taste(QKeyEvent* k);
     bool werkzeugTaste(const QKeyEvent* k) const;
+    // The status band names the input that got the focus.
+    void feldHilfe(QWidget* w);
     void aufbauen();
     void seitenAufbauen();
     QWidget* seite(const QString& titel);
@@ -94,6 +96,8 @@ private:
 
     void neu();
     void speichern(bool schliessen = false);
+    // Checks and writes the open record; the edit stays open. True when written.
+    bool zeileSchreiben(bool schliessen, Speicherauftrag& a);
     void aendern();
     void loeschen();
     void suchen();

@@ -353,3 +353,46 @@ TEST_F(StammMaskeTest, ClientYearsCanBeChangedOnlyWhileNoOtherWorkWindowIsOpen)
         EXPECT_FALSE(m->eingabemodus());
     }
 }
+
+TEST_F(StammMaskeTest, YearButtonSavesAChangedAccountNumberFirstOrKeepsTheYear)
+{
+    StammMaske m(stamm::ArtKonten);
+    zeigen(m);
+    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("4000")), 0);
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    tippen(eingabe(m, "KontoNr"), QStringLiteral("4010"));
+    m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
+    auto* zurueck = m.findChild<QPushButton*>(QStringLiteral("Command1_0"));
+    antworten->antworten = {ui::vbNo};
+    QTest::mouseClick(zurueck, Qt::LeftButton);
+    EXPECT_TRUE(antworten->texte().value(0).startsWith(QStringLiteral("Die Konto-Nr wurde geändert!")));
+    EXPECT_EQ(m.wertejahr(), 2020);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Konten WHERE KontoNr = '4010'")), 0);
+    antworten->antworten = {ui::vbYes};
+    QTest::mouseClick(zurueck, Qt::LeftButton);
+    EXPECT_EQ(m.wertejahr(), 2019);
+    EXPECT_TRUE(m.eingabemodus());
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Journal WHERE Gegenkonto = '4010'")), 1);
+    // Saved again without a further question: the key is the stored one now.
+    antworten->clear();
+    QTest::keyClick(&m, Qt::Key_F9);
+    EXPECT_FALSE(m.eingabemodus());
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+}
+
+TEST_F(StammMaskeTest, StatusBandNamesTheFocusedInput)
+{
+    StammMaske m(stamm::ArtKonten);
+    zeigen(m);
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    m.feld(QStringLiteral("KontoNr"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    m.feld(QStringLiteral("Saldierung"))->setFocus();
+    m.feld(QStringLiteral("UStProzent"))->setFocus();
+    const QStringList texte = antworten->statusTexte;
+    EXPECT_TRUE(texte.contains(QStringLiteral("Eingabefeld Konto-Nr")));
+    EXPECT_TRUE(texte.contains(QStringLiteral("Eingabefeld Bezeichnung")));
+    EXPECT_TRUE(texte.contains(QStringLiteral("Saldierung beim Jahreswechsel ein/aus")));
+    EXPECT_TRUE(texte.contains(QStringLiteral("Eingabe Umsatzsteuer-Prozentsatz für ein Vor-/Mehrwertsteuerkonto")));
+}
