@@ -42,7 +42,7 @@
 #include "reports/druckparameter.h"
 #include "reports/reportausgabe.h"
 #include "reports/variablen.h"
-#include "reports/window/belegdruck.h"
+#include "reports/belegdruck.h"
 #include "reports/window/dateiexportfenster.h"
 #include "reports/window/emailversand.h"
 
