@@ -36,6 +36,7 @@
 #include "posting/window/buchungsjahrwechsel.h"
 #include "buchung/window/buchungsmaske.h"
 #include "stamm/window/stammmaske.h"
+#include "listen/window/stammtabellen.h"
 
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -232,6 +233,18 @@ void kernAnbinden()
     kern.DatenlaufwerkEinstellen = [] { DatenlaufwerkEinstellen(); };
 
     u.fenster.Buchungsmaske = [](int) -> QWidget* { return new buchung::Buchungsmaske; };
+    u.fenster.StammTabellen = [](int nr) -> QWidget* {
+        auto* fenster = new listen::StammTabellen;
+        fenster->Daten(nr);
+        return fenster;
+    };
+    // A journal row of a list opens in a booking window of its own.
+    listen::listendienste().buchungOeffnen = [](qint32 lfdNr) {
+        auto* maske = new buchung::Buchungsmaske;
+        if (auto* h = hauptfenster::hauptfenster()) h->FensterZeigen(maske, QStringLiteral("Buchungsmaske"));
+        else maske->show();
+        maske->buchungenLaden(lfdNr);
+    };
     u.fenster.StammMaske = [](int modus) -> QWidget* { return new stamm::StammMaske(modus); };
     u.fenster.Gebaeude = [](int) -> QWidget* { return new gebaeude::Gebaeude; };
     u.fenster.Abrechnung = [](int modus) -> QWidget* { return new abrechnung::Abrechnungsfenster(modus); };

@@ -1,0 +1,337 @@
+// The list window on the sample client, driven by keys and mouse: selections narrow the list,
+// the toolbar follows the rows, closing keeps the selections, printing runs the report road.
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSet>
+#include <QSpinBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "core/einstellungsdatei.h"
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "core/zeitraum.h"
+#include "listen/mahnlauf.h"
+#include "listen/window/stammtabellen.h"
+#include "platform/meldung/meldung.h"
+#include "platform/print/textausgabe.h"
+#include "platform/print/window/fensteroberflaeche.h"
+#include "platform/ui/eingaben.h"
+#include "platform/ui/steuerelemente.h"
+#include "platform/ui/tdbgrid.h"
+#include "reports/druckauswahl.h"
+#include "reports/fixture.h"
+#include "support/golden.h"
+
+using namespace listen;
+
+namespace {
+
+const QString kListenErwartet = QStringLiteral(TORVALA_SOURCE_DIR "/tests/listen/window/erwartet/");
+
+class Listenfenster : public BerichtTest {
+protected:
+    void SetUp() override
+    {
+        BerichtTest::SetUp();
+        FesteListenSetzen();
+        setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
+        mandant().AktuellesBuchungsjahr = 2026;
+        GeschaeftsjahrSetzen(2026);
+    }
+    void TearDown() override
+    {
+        for (StammTabellen* f : offen)
+            if (f) f->close();
+        qDeleteAll(uebrig);
+        listendienste() = {};
+        BerichtTest::TearDown();
+    }
+
+    StammTabellen* oeffnen(int nr, const QString& konto = {})
+    {
+        auto* f = new StammTabellen;
+        f->Daten(nr);
+        if (!konto.isEmpty()) f->DatenOPAufteilung(konto, QStringLiteral("Info"));
+        f->resize(1000, 700);
+        f->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+        offen << f;
+        return f;
+    }
+    // A tool clicked as the user does, on its button.
+    void klicken(StammTabellen* f, const QString& name)
+    {
+        QAction* a = f->tool(name);
+        ASSERT_TRUE(a) << name.toStdString();
+        QWidget* knopf = f->ActiveBar21->widgetForAction(a);
+        ASSERT_TRUE(knopf);
+        QTest::mouseClick(knopf, Qt::LeftButton);
+    }
+    void tippen(QWidget* w, const QString& text)
+    {
+        w->setFocus();
+        QTest::keyClicks(w, text);
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
+    QStringList freigegeben(StammTabellen* f)
+    {
+        QStringList r;
+        for (QAction* a : f->tools())
+            if (a->isEnabled()) r << a->objectName();
+        return r;
+    }
+    QList<QPointer<StammTabellen>> offen;
+    QList<QWidget*> uebrig;
+};
+
+TEST_F(Listenfenster, TheFiveListsPrintThroughTheReportRoad)
+{
+    druck::Job echterJob;
+    setDruckJob(&echterJob);
+    drucktest::Flaeche<druck::Druckflaeche> druckflaeche;
+    struct Fall {
+        int nr;
+        const char* basis;
+        const char* datei;
+    };
+    for (const Fall& fall : {Fall{401, "Konto", "konten.txt"}, Fall{402, "Vorl", "vorlagen.txt"}, Fall{404, "Jour", "journal.txt"},
+                             Fall{1103, "OPAdr", "adressen.txt"}, Fall{1301, "Wohnung", "wohnungen.txt"}}) {
+        SCOPED_TRACE(fall.nr);
+        QString basis;
+        berichte::setAuswahldialog([&](const QString& b) {
+            basis = b;
+            auto& dp = DruckParameter();
+            DruckParameterDialogStart();
+            dp.Reportdatei = programm().ProgrammVerzeichnis + b + QStringLiteral("1.LST");
+            dp.Projektart = druck::LL_PROJECT_LIST;
+            dp.Ausgabeziel = druck::ZielVorschau;
+            return true;
+        });
+        StammTabellen* f = oeffnen(fall.nr);
+        ASSERT_GT(f->zeilenAnzahl(), 0);
+        if (fall.nr == 404) {
+            // January only, so that the journal's pages stay few.
+            f->Combo1[0]->setFocus();
+            QTest::keyClick(f->Combo1[0], Qt::Key_Down);
+        }
+        klicken(f, QStringLiteral("Drucken"));
+        EXPECT_EQ(basis, QString::fromUtf8(fall.basis));
+        EXPECT_TRUE(gleichGoldenerDatei(druck::dokumentText(echterJob.letztesDokument()), kListenErwartet + QString::fromUtf8(fall.datei)));
+        f->close();
+    }
+    setDruckJob(&fake);
+}
+
+TEST_F(Listenfenster, JournalNarrowsByBuildingPeriodAndDocumentRange)
+{
+    StammTabellen* f = oeffnen(404);
+    const int alle = f->zeilenAnzahl();
+    ASSERT_GT(alle, 10);
+    EXPECT_EQ(f->Combo1[0]->currentText(), QStringLiteral("Jahr 2026"));
+    EXPECT_EQ(f->VonBisDatum[0]->Value().toDate(), QDate(2026, 1, 1));
+
+    // The building box: the first building.
+    f->Combo1[1]->setFocus();
+    QTest::keyClick(f->Combo1[1], Qt::Key_Down);
+    EXPECT_TRUE(f->bedingung().startsWith(QStringLiteral("(ObjektNr = "))) << f->bedingung().toStdString();
+    const int gebaeude = f->zeilenAnzahl();
+    EXPECT_LT(gebaeude, alle);
+
+    // The period box: the first month sets the dates, which narrow the list.
+    QTest::keyClick(f->Combo1[1], Qt::Key_Up);
+    f->Combo1[0]->setFocus();
+    QTest::keyClick(f->Combo1[0], Qt::Key_Down);
+    EXPECT_EQ(f->VonBisDatum[1]->Value().toDate(), QDate(2026, 1, 31));
+    EXPECT_TRUE(f->bedingung().endsWith(QStringLiteral("(Belegdatum >= #01-01-2026#) AND (Belegdatum <= #01-31-2026#)")))
+        << f->bedingung().toStdString();
+    const int januar = f->zeilenAnzahl();
+    EXPECT_LT(januar, alle);
+    if (const QByteArray bild = qgetenv("TORVALA_BILDSCHIRMFOTO"); !bild.isEmpty()) f->grab().save(QString::fromLocal8Bit(bild));
+
+    // A document range typed into the number field; leaving it unchanged reads nothing again.
+    db::Recordset rs = f->liste();
+    rs.MoveFirst();
+    const QString beleg = rs.Fields(QStringLiteral("Belegnummer")).Value().toString();
+    ASSERT_FALSE(beleg.isEmpty());
+    tippen(f->NrVonBis, beleg + QStringLiteral(" - ") + beleg);
+    EXPECT_TRUE(f->bedingung().contains(QStringLiteral("(Belegnummer BETWEEN '%1' AND '%1')").arg(beleg))) << f->bedingung().toStdString();
+    EXPECT_GE(f->zeilenAnzahl(), 1);
+    const QString sql = f->statement();
+    f->NrVonBis->setFocus();
+    QTest::keyClick(f->NrVonBis, Qt::Key_Tab);
+    EXPECT_EQ(f->statement(), sql);
+
+    // A quote typed into the range stays inside the literal and finds nothing.
+    f->NrVonBis->clear();
+    tippen(f->NrVonBis, QStringLiteral("1' OR 'x'='x"));
+    EXPECT_EQ(f->zeilenAnzahl(), 0);
+}
+
+TEST_F(Listenfenster, AnEmptyListLeavesOnlySearchAndClose)
+{
+    StammTabellen* f = oeffnen(401);
+    EXPECT_EQ(freigegeben(f).size(), f->tools().size());
+    tippen(f->NrVonBis, QStringLiteral("keine"));
+    EXPECT_EQ(f->zeilenAnzahl(), 0);
+    EXPECT_EQ(freigegeben(f), (QStringList{QStringLiteral("Suchen"), QStringLiteral("Schließen")}));
+    // A disabled tool ignores its key too: F5 and the print tool do nothing.
+    f->befehl(QStringLiteral("Drucken"));
+
+    // The evaluations keep their year tools.
+    StammTabellen* bwa = oeffnen(706);
+    EXPECT_EQ(bwa->windowTitle(), QStringLiteral("Summen- u. Saldenliste 2026"));
+    EXPECT_EQ(freigegeben(bwa), (QStringList{QStringLiteral("Jahr - 1"), QStringLiteral("Jahr + 1"), QStringLiteral("Suchen"),
+                                             QStringLiteral("Schließen")}));
+    klicken(bwa, QStringLiteral("Jahr - 1"));
+    EXPECT_EQ(bwa->windowTitle(), QStringLiteral("Summen- u. Saldenliste 2025"));
+
+    // Esc closes the window.
+    QPointer<StammTabellen> zu = f;
+    f->TDBGrid1->setFocus();
+    QTest::keyClick(f->TDBGrid1->ansicht(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(zu.isNull() || !zu->isVisible());
+}
+
+TEST_F(Listenfenster, ClosingKeepsTheSelectionsForTheNextWindow)
+{
+    StammTabellen* buch = oeffnen(1106);
+    EXPECT_TRUE(buch->bedingung().contains(QStringLiteral("(OPZahlungsart = 'N')")));
+    const int ohneZahlungen = buch->zeilenAnzahl();
+    QTest::mouseClick(buch->Vx3dCheck1[0], Qt::LeftButton, {}, QPoint(8, buch->Vx3dCheck1[0]->height() / 2));
+    EXPECT_FALSE(buch->bedingung().contains(QStringLiteral("OPZahlungsart")));
+    EXPECT_GT(buch->zeilenAnzahl(), ohneZahlungen);
+    QTest::keyClick(buch, Qt::Key_Escape);
+    EXPECT_EQ(EinstellungLesen(QStringLiteral("itOPZahlungen1106")), QStringLiteral("1"));
+    StammTabellen* wieder = oeffnen(1106);
+    EXPECT_EQ(wieder->Vx3dCheck1[0]->Value(), 1);
+    EXPECT_FALSE(wieder->bedingung().contains(QStringLiteral("OPZahlungsart")));
+
+    StammTabellen* op = oeffnen(1105);
+    op->Combo1[1]->setFocus();
+    for (int i = 0; i < 3; ++i) QTest::keyClick(op->Combo1[1], Qt::Key_Down);
+    EXPECT_TRUE(op->bedingung().contains(QStringLiteral("(OPVorgang.Mahnstufe > 0)")));
+    op->close();
+    EXPECT_EQ(INILesen(QString(), QStringLiteral("Vorgangs-Liste"), QStringLiteral("OP-Status"), QString()), QStringLiteral("3"));
+    EXPECT_EQ(oeffnen(1105)->Combo1[1]->currentText(), QStringLiteral("Angemahnt"));
+
+    // Limited to one person account: all its items, and no status stored.
+    db::Recordset p = datenbank().OpenRecordset(QStringLiteral("SELECT TOP 1 OPKontoNr FROM OPVorgang"), db::dbOpenSnapshot);
+    const QString konto = p.Fields(0).Value().toString();
+    StammTabellen* einzel = oeffnen(1105, konto);
+    EXPECT_EQ(einzel->windowTitle(), QStringLiteral("OP-Einzelaufschlüsselung"));
+    EXPECT_EQ(einzel->Combo1[1]->currentIndex(), 0);
+    EXPECT_EQ(einzel->bedingung(), QStringLiteral("(OPVorgang.OPKontoNr = '%1')").arg(konto));
+    einzel->close();
+    EXPECT_EQ(INILesen(QString(), QStringLiteral("OP-Einzelaufschlüsselung"), QStringLiteral("OP-Status"), QStringLiteral("-")),
+              QStringLiteral("-"));
+}
+
+TEST_F(Listenfenster, DoubleClickOnAJournalRowOpensItsBookingWhateverTheBuilding)
+{
+    QList<qint32> geoeffnet;
+    listendienste().buchungOeffnen = [&](qint32 lfdNr) { geoeffnet << lfdNr; };
+    StammTabellen* f = oeffnen(404);
+    f->Combo1[1]->setFocus();
+    QTest::keyClick(f->Combo1[1], Qt::Key_Down);
+    ASSERT_GT(f->zeilenAnzahl(), 0);
+    QTableView* v = f->TDBGrid1->ansicht();
+    const QRect zelle = v->visualRect(v->model()->index(0, 1));
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, zelle.center());
+    db::Recordset rs = f->liste();
+    ASSERT_EQ(geoeffnet.size(), 1);
+    EXPECT_EQ(geoeffnet[0], rs.Fields(QStringLiteral("LfdNr")).Value().toInt());
+
+    // A row of another booking year is refused with the year in force.
+    ui::ScriptedScope antworten;
+    mandant().AktuellesBuchungsjahr = 2025;
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, zelle.center());
+    EXPECT_EQ(geoeffnet.size(), 1);
+    ASSERT_EQ(antworten->texte().size(), 1);
+    EXPECT_TRUE(antworten->texte()[0].contains(QStringLiteral("eingestellte Buchungsjahr 2025 erfolgen!")));
+}
+
+TEST_F(Listenfenster, RenumberingGivesTheMarkedBookingsTheNumbersFromTheStart)
+{
+    ui::ScriptedScope antworten;
+    StammTabellen* f = oeffnen(801);
+    EXPECT_FALSE(f->tool(QStringLiteral("Drucken")));
+    tippen(f->NrVonBis, QStringLiteral("00000001 - 00000003"));
+    ASSERT_EQ(f->zeilenAnzahl(), 3);
+
+    klicken(f, QStringLiteral("Hochzählen"));
+    ASSERT_EQ(antworten->texte().size(), 1);
+    EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Es sind noch keine Buchungen zum Hochzählen markiert!"))) << antworten->texte()[0].toStdString();
+
+    klicken(f, QStringLiteral("Markieren ein"));
+    EXPECT_EQ(f->TDBGrid1->SelBookmarks().Count(), 3);
+    f->StartbelegNr->clear();
+    tippen(f->StartbelegNr, QStringLiteral("R-0098"));
+    antworten->antworten = {ui::vbYes};
+    klicken(f, QStringLiteral("Hochzählen"));
+    QStringList nummern;
+    db::Recordset rs = datenbank().OpenRecordset(
+        QStringLiteral("SELECT Belegnummer FROM Journal WHERE Belegnummer LIKE 'R-0*' ORDER BY LfdNr"), db::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) nummern << rs.Fields(0).Value().toString();
+    EXPECT_EQ(nummern, (QStringList{QStringLiteral("R-0098"), QStringLiteral("R-0099"), QStringLiteral("R-0100")}));
+    EXPECT_EQ(f->StartbelegNr->text(), QStringLiteral("R-0101"));
+    EXPECT_EQ(f->TDBGrid1->SelBookmarks().Count(), 3);
+
+    // Either marking tool clears the marks while there are any.
+    klicken(f, QStringLiteral("Markieren ein"));
+    EXPECT_EQ(f->TDBGrid1->SelBookmarks().Count(), 0);
+}
+
+TEST_F(Listenfenster, DunningRaisesLevelsOnlyAfterLettersWentOut)
+{
+    ui::ScriptedScope antworten;
+    StammTabellen* f = oeffnen(1202);
+    ASSERT_GT(f->zeilenAnzahl(), 0);
+    EXPECT_EQ(f->Zahlungsfrist->value(), 20);
+    const QString summe = QStringLiteral("SELECT SUM(IIF(ISNULL(Mahnstufe), 0, Mahnstufe)) FROM OPVorgang");
+    const QString personen = QStringLiteral("SELECT SUM(IIF(ISNULL(Mahnstufe), 0, Mahnstufe)) FROM Personenkonten");
+    auto zahl = [&](const QString& sql) {
+        db::Recordset rs = datenbank().OpenRecordset(sql, db::dbOpenSnapshot);
+        return rs.Fields(0).Value().toInt();
+    };
+    const int vorher = zahl(summe), personenVorher = zahl(personen);
+    QTest::mouseClick(f->Vx3dCheck1[1], Qt::LeftButton, {}, QPoint(8, f->Vx3dCheck1[1]->height() / 2));
+    ASSERT_EQ(f->Vx3dCheck1[1]->Value(), 1);
+
+    // A cancelled print dialog prints nothing and raises nothing.
+    berichte::setAuswahldialog([](const QString&) { return false; });
+    klicken(f, QStringLiteral("Drucken"));
+    EXPECT_EQ(zahl(summe), vorher);
+    EXPECT_TRUE(antworten->texte().isEmpty());
+
+    QString basis;
+    berichte::setAuswahldialog([&](const QString& b) {
+        basis = b;
+        auto& dp = DruckParameter();
+        DruckParameterDialogStart();
+        dp.Reportdatei = programm().ProgrammVerzeichnis + b + QStringLiteral("1.LST");
+        dp.Projektart = druck::LL_PROJECT_LIST;
+        dp.Ausgabeziel = druck::ZielVorschau;
+        return true;
+    });
+    antworten->antworten = {ui::vbYes};
+    klicken(f, QStringLiteral("Drucken"));
+    EXPECT_EQ(basis, QStringLiteral("OPMahn"));
+    ASSERT_EQ(antworten->texte().size(), 1);
+    EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Sollen jetzt die Mahnstufen erhöht werden?")));
+    const QList<Mahnposten> posten = mahnposten(f->liste());
+    QSet<QString> gemahnt;
+    for (const Mahnposten& p : posten) gemahnt.insert(p.opKontoNr);
+    EXPECT_EQ(zahl(summe), vorher + posten.size());
+    EXPECT_EQ(zahl(personen), personenVorher + gemahnt.size());
+    EXPECT_TRUE(fake.definiert.contains(QStringLiteral("OPMahnVorlage.EinleitungMahnstufe1")));
+}
+
+} // namespace
