@@ -191,7 +191,9 @@ void Kontoblatt::aufbauen()
     Monatsgruppierung->setObjectName(QStringLiteral("Monatsgruppierung"));
     Monatsgruppierung->setToolTip(QStringLiteral("Umschalten zwischen Einzelbuchungen u. Monatsgruppierung"));
     connect(Monatsgruppierung, &QCheckBox::toggled, this, [this] {
-        if (mAktiviert) KontoBuchungenErmitteln();
+        if (!mAktiviert) return;
+        neuAufbau();
+        KontoBuchungenErmitteln();
     });
     oben->addWidget(Monatsgruppierung, 2, 1);
     AktiveKonten = new QCheckBox(QStringLiteral("&Aktive Konten"), this);
@@ -209,8 +211,10 @@ void Kontoblatt::aufbauen()
     SSDBOptSet1[0]->setChecked(true);
     for (int i = 0; i < 2; ++i) {
         gl->addWidget(SSDBOptSet1[i]);
-        connect(SSDBOptSet1[i], &QRadioButton::toggled, this, [this, i](bool an) {
-            if (an && mAktiviert) KontenlisteErmitteln();
+        connect(SSDBOptSet1[i], &QRadioButton::toggled, this, [this](bool an) {
+            if (!an || !mAktiviert) return;
+            neuAufbau();
+            KontenlisteErmitteln();
         });
     }
     oben->addWidget(gruppe, 3, 1, 1, 2);
@@ -318,13 +322,25 @@ void Kontoblatt::Form_Load()
     mKontenSortRichtung = QStringLiteral("ASC");
     if (mOPModus) SSDBOptSet1[0]->parentWidget()->hide();
     else SSDBOptSet1[mQXVerbindung ? 1 : 0]->setChecked(true);
-    mErwSortierung = EinstellungLesen(QStringLiteral("ErweiterteSortierung") + LayoutName(mOPModus, false, externeKonten(), quelle()),
+    neuAufbau();
+    KontenlisteErmitteln();
+}
+
+// Another kind of bookings grid (monthly sums, internal or external): its own stored extended
+// sort, and no search or column sort carried over.
+void Kontoblatt::neuAufbau()
+{
+    mSuche = gridkit::SucheZuruecksetzen(mSuche);
+    mBuchungenSortFeld.clear();
+    mBuchungenSortRichtung = QStringLiteral("ASC");
+    mErwSortierungAn = false;
+    mErwSortierung = EinstellungLesen(QStringLiteral("ErweiterteSortierung")
+                                          + LayoutName(mOPModus, Monatsgruppierung->isChecked(), externeKonten(), quelle()),
                                       QString(), true);
     if (!mErwSortierung.isEmpty()) {
         mErwSortierungAn = mErwSortierung.startsWith(QLatin1Char('1'));
         mErwSortierung = mErwSortierung.mid(1);
     }
-    KontenlisteErmitteln();
 }
 
 void Kontoblatt::KontenlisteErmitteln()
@@ -515,7 +531,10 @@ void Kontoblatt::befehl(const QString& name)
 {
     QAction* t = tool(name);
     if (!t || !t->isEnabled() || !t->isVisible()) return;
-    if (name == u"Schließen") close();
+    if (name == u"Schließen") {
+        if (QWidget* w = parentWidget(); w && w->inherits("QMdiSubWindow")) w->close();
+        else close();
+    }
     else if (name == u"Suchen") suchen();
     else if (name == u"Export") exportieren();
     else if (name == u"Belegdruck") belegdruck();

@@ -82,6 +82,7 @@ protected:
 private:
     void aufbauen();
     void Form_Load();
+    void neuAufbau();
     void KontenlisteErmitteln();
     void KontoBuchungenErmitteln();
     void SymbolleisteFreigeben(bool Alle);
