@@ -30,6 +30,7 @@
 #include "buchung/window/buchungsmaske.h"
 #include "kontoblatt/window/grafikfenster.h"
 #include "kontoblatt/window/kontoblattfenster.h"
+#include "stamm/window/stammmaske.h"
 
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -213,6 +214,7 @@ void kernAnbinden()
     kern.DatenlaufwerkEinstellen = [] { DatenlaufwerkEinstellen(); };
 
     u.fenster.Buchungsmaske = [](int) -> QWidget* { return new buchung::Buchungsmaske; };
+    u.fenster.StammMaske = [](int modus) -> QWidget* { return new stamm::StammMaske(modus); };
     u.buchung.BuchungsjahrWechsel = [] {
         BuchungsjahrWechsel dialog(hauptfenster::hauptfenster());
         dialog.exec();

@@ -1,0 +1,76 @@
+#pragma once
+// Checking, saving and deleting one master-data record. A record and everything that hangs on
+// it (a changed key in the bookings, templates, opening balances and open items; a template's
+// schedule; an account's opening balance) are written in one transaction: either all of it
+// stands afterwards or none of it.
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+#include "platform/db/recordset.h"
+#include "platform/vb/currency.h"
+
+namespace stamm {
+
+// One row of a template's standing-booking schedule.
+struct Dauerzeile {
+    int Monat = 0;
+    int Tag = 0;
+    bool Status = false;
+    bool operator==(const Dauerzeile&) const = default;
+};
+
+// The schedule of a template ordered by month and day; empty for a number of -1.
+QList<Dauerzeile> dauerbuchungenLesen(int vorlagenNr);
+// Adds a row on day 1 for every month that has none yet; gives the number of rows added.
+int jahresDauerbuchungenErgaenzen(QList<Dauerzeile>& zeilen);
+// A schedule cell as typed: month 1..12, day 1..31.
+bool dauerMonatGueltig(int monat);
+bool dauerTagGueltig(int tag);
+
+struct Speicherauftrag {
+    int art = 0;
+    bool neu = false;
+    bool schliessen = false;      // the window is closing while the record is open
+    QString titel;                // the window's caption, for the error message
+    QString schluesselAlt;        // accounts and person accounts: the key as displayed
+    int alteVorlagenNr = 0;       // templates: the number as loaded
+    QVariantMap felder;           // the inputs' values by field; an invalid value stores Null
+    // Accounts: the opening balance of the year shown.
+    bool mitAB = false;
+    int wertejahr = 0;
+    vb::Currency abSoll, abHaben;
+    bool abManuell = false;
+    // Templates: the schedule as edited; nullopt when it was not touched.
+    std::optional<QList<Dauerzeile>> dauer;
+};
+
+enum class Ergebnis {
+    Gespeichert,
+    Abgelehnt,        // a check or the user refused; nothing written, the edit stays open
+    Fehlgeschlagen,   // the engine refused; nothing written, the edit stays open
+    Verworfen,        // closing with a changed key: the changes are dropped
+};
+
+// Checks the record of auftrag.art; on a refusal the message has been shown and `fokus` names
+// the field to put the focus in. May change felder (Null for an unset payment kind, rate 0
+// and recomputed amounts of a template without VAT account).
+Ergebnis datensatzPruefen(Speicherauftrag& a, QString* fokus);
+
+// Checks and writes the record: a new one is added to `rs`, otherwise the current row of `rs`
+// is changed. On success `a.schluesselAlt` / `a.alteVorlagenNr` hold the key as stored.
+Ergebnis datensatzSpeichern(db::Recordset& rs, Speicherauftrag& a, QString* fokus);
+
+// Deletes the current row of `rs` after the checks and the question; `werte` are its fields.
+// True when it was deleted.
+bool datensatzLoeschen(db::Recordset& rs, int art, const QVariantMap& werte, const QString& titel);
+
+// Saving the client record makes the program run with it: booking year, fiscal year, month
+// locks, the client list and the status band.
+void mandantZustandUebernehmen(const QVariantMap& felder);
+
+// The fields of the current row for a copy; a person account's counter is left out.
+QVariantMap kopierwerte(const db::Recordset& rs, int art);
+
+} // namespace stamm

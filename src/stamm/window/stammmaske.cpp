@@ -1,0 +1,1530 @@
+#include "stamm/window/stammmaske.h"
+
+#include "core/belegkreislauf.h"
+#include "core/einstellungsdatei.h"
+#include "core/helfer.h"
+#include "core/mandant.h"
+#include "core/nummerntausch.h"
+#include "core/programm.h"
+#include "core/zahlenformate.h"
+#include "gridkit/datsuche.h"
+#include "gridkit/dienste.h"
+#include "gridkit/nachschlagen.h"
+#include "gridkit/f6kopie.h"
+#include "gridkit/rechner.h"
+#include "gridkit/suchsatz.h"
+#include "gridkit/suchlistef5.h"
+#include "platform/db/fehler.h"
+#include "platform/db/jetsql.h"
+#include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
+#include "platform/vb/format.h"
+#include "platform/vb/konvertierung.h"
+#include "stamm/bankleitzahlen.h"
+#include "stamm/druck.h"
+#include "stamm/vorlagenbetraege.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace stamm {
+
+namespace {
+
+const QString kProgramm = QStringLiteral("Torvala für Windows");
+const QString kDatum = QStringLiteral("dd.MM.yyyy");
+
+DateiAuswahl& dateiAuswahl()
+{
+    static DateiAuswahl a = [](QWidget* owner, const QString& titel, const QString& filter, const QString& ordner) {
+        return QFileDialog::getOpenFileName(owner, titel, ordner, filter);
+    };
+    return a;
+}
+
+QString betragText(vb::Currency c) { return QLocale(QLocale::German).toString(c.toDouble(), 'f', 2); }
+
+std::optional<vb::Currency> betragLesen(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return vb::Currency::parseInvariant(t);
+}
+
+vb::Currency geld(const QVariant& v) { return v.isValid() && !v.isNull() ? v.value<vb::Currency>() : vb::Currency(); }
+
+QString geldZelle(const QVariant& v) { return v.isValid() ? betragText(v.value<vb::Currency>()) : QString(); }
+
+bool wahr(const QVariant& v) { return v.isValid() && !v.isNull() && v.toInt() != 0; }
+
+} // namespace
+
+void setDateiAuswahl(DateiAuswahl auswahl) { dateiAuswahl() = std::move(auswahl); }
+
+StammMaske::StammMaske(int art, QWidget* parent)
+    : QWidget(parent)
+{
+    if (const Modus* m = modus(art)) m_modus = *m;
+    setObjectName(QStringLiteral("StammMaske"));
+    setWindowTitle(m_modus.MaskenTitel);
+    m_wertejahr = mandant().AktuellesBuchungsjahr;
+    m_speicherfeld = INILesen(kProgramm, m_modus.INIAbschnitt, QStringLiteral("Speicherfeld"), QString());
+    m_suchlisteStatus = INILesen(kProgramm, m_modus.INIAbschnitt, QStringLiteral("SuchlisteAnzeige"), QStringLiteral("0")).toInt();
+    m_suchlisteBreite = suchlisteBreite(
+        INILesen(kProgramm, m_modus.INIAbschnitt, QStringLiteral("SuchlisteBreite"), QStringLiteral("0")).trimmed().toDouble());
+    if (art == ArtMandant) m_suchlisteStatus = 2;
+    if (art == ArtOPVorgang) m_opAendernErlaubt = EinstellungLesen(QStringLiteral("OPVorgangEdit"), QStringLiteral("0")) == u"1";
+    aufbauen();
+    listeErmitteln();
+    eingabeModusSetzen(true, false);
+}
+
+StammMaske::~StammMaske() = default;
+
+// ---------------------------------------------------------------- set-up
+
+void StammMaske::aufbauen()
+{
+    auto* haupt = new QVBoxLayout(this);
+    m_band = new QToolBar(this);
+    m_band->setObjectName(QStringLiteral("mitb"));
+    for (const QString& item : werkzeugListe(m_modus.MaskenArt).split(u'|')) {
+        if (item.isEmpty()) {
+            m_band->addSeparator();
+            continue;
+        }
+        const QStringList t = item.split(u';');
+        const QString name = t.value(0);
+        QAction* a = m_band->addAction(t.value(1).isEmpty() ? name : t.value(1));
+        a->setObjectName(name);
+        a->setToolTip(t.value(3));
+        connect(a, &QAction::triggered, this, [this, name] { befehl(name); });
+    }
+    haupt->addWidget(m_band);
+
+    auto* teiler = new QSplitter(this);
+    m_liste = new QTableWidget(teiler);
+    m_liste->setObjectName(QStringLiteral("TDBGrid1"));
+    QStringList koepfe{m_modus.SchluesselFeld};
+    if (m_modus.AnzeigeFeld != m_modus.SchluesselFeld) koepfe << m_modus.AnzeigeFeld;
+    if (m_modus.MaskenArt == ArtOPVorgang) koepfe << QStringLiteral("OPKontoNr") << QStringLiteral("Rest");
+    m_liste->setColumnCount(koepfe.size());
+    m_liste->setHorizontalHeaderLabels(koepfe);
+    m_liste->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_liste->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_liste->verticalHeader()->hide();
+    m_liste->horizontalHeader()->setStretchLastSection(true);
+    m_liste->installEventFilter(this);
+    connect(m_liste, &QTableWidget::cellDoubleClicked, this, [this] { befehl(QStringLiteral("Ändern")); });
+    connect(m_liste, &QTableWidget::currentCellChanged, this, [this](int zeile, int, int alte, int) {
+        if (!m_eingabemodus && zeile != alte) anzeigen();
+    });
+    m_liste->setVisible(m_suchlisteStatus < 2);
+
+    auto* rechts = new QWidget(teiler);
+    auto* rl = new QVBoxLayout(rechts);
+    rl->setContentsMargins(0, 0, 0, 0);
+    m_tabs = new QTabWidget(rechts);
+    m_tabs->setObjectName(QStringLiteral("TabOne1"));
+    m_tabs->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tabs, &QWidget::customContextMenuRequested, this, [this] { maskenPopup(); });
+    rl->addWidget(m_tabs);
+    m_navigation = new QLabel(rechts);
+    m_navigation->setObjectName(QStringLiteral("SSDBData1"));
+    rl->addWidget(m_navigation);
+    teiler->addWidget(m_liste);
+    teiler->addWidget(rechts);
+    const int breite = int(m_suchlisteBreite * 10);
+    teiler->setSizes({breite, 1000 - breite});
+    // A moved splitter gives the list's new share of the width, kept on closing.
+    connect(teiler, &QSplitter::splitterMoved, this, [this, teiler] {
+        if (m_suchlisteStatus >= 2 || teiler->width() <= 0) return;
+        m_suchlisteBreite = 100.0 * teiler->sizes().value(0) / teiler->width();
+    });
+    haupt->addWidget(teiler, 1);
+    seitenAufbauen();
+    // The window sees every key first, as the tools' keys belong to it and not to a field label.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+QWidget* StammMaske::seite(const QString& titel)
+{
+    auto* s = new QWidget(m_tabs);
+    new QFormLayout(s);
+    m_tabs->addTab(s, titel);
+    return s;
+}
+
+StammMaske::Feld& StammMaske::feldAnlegen(QWidget* s, const QString& name, Art art, const QString& label,
+                                           const QString& tipp, const QStringList& optionen)
+{
+    Feld f{name, art};
+    auto* form = static_cast<QFormLayout*>(s->layout());
+    QString beschriftung = label;
+    if (beschriftung.startsWith(u'\\') && beschriftung.size() > 1) beschriftung = beschriftung.mid(2);
+    switch (art) {
+    case Art::Haken: {
+        auto* c = new QCheckBox(label, s);
+        f.w = c;
+        form->addRow(c);
+        break;
+    }
+    case Art::Option: {
+        auto* box = new QGroupBox(beschriftung, s);
+        auto* l = new QHBoxLayout(box);
+        f.gruppe = new QButtonGroup(box);
+        for (int i = 0; i + 1 < optionen.size(); i += 2) {
+            auto* r = new QRadioButton(optionen[i + 1], box);
+            r->setObjectName(name + QString::number(i / 2));
+            f.gruppe->addButton(r, i / 2);
+            f.codes << optionen[i];
+            l->addWidget(r);
+        }
+        f.w = box;
+        form->addRow(box);
+        beschriftung.clear();
+        break;
+    }
+    case Art::Auswahl: {
+        auto* c = new QComboBox(s);
+        f.w = c;
+        form->addRow(beschriftung, c);
+        break;
+    }
+    default: {
+        auto* e = new QLineEdit(s);
+        f.w = e;
+        form->addRow(beschriftung, e);
+        break;
+    }
+    }
+    f.w->setObjectName(name);
+    f.w->setProperty("DataField", name);
+    f.w->setToolTip(tipp);
+    f.w->installEventFilter(this);
+    m_felder.append(f);
+    return m_felder.last();
+}
+
+QComboBox* StammMaske::kontenAuswahl(QWidget* s, const QString& name, const QString& label, const QString& tipp)
+{
+    return static_cast<QComboBox*>(feldAnlegen(s, name, Art::Auswahl, label, tipp).w);
+}
+
+void StammMaske::kontenListeFuellen(QComboBox* combo, const QString& bedingung)
+{
+    const QVariant wert = combo->currentData();
+    combo->blockSignals(true);
+    combo->clear();
+    combo->addItem(QString(), QVariant());
+    vb::weiterBeiFehler([&] {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
+            QStringLiteral("SELECT KontoNr, Bezeichnung FROM Konten WHERE (") + bedingung + QStringLiteral(") ORDER BY KontoNr ASC"),
+            db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString nr = rs.Fields(0).Value().toString();
+            combo->addItem(nr + u' ' + rs.Fields(1).Value().toString(), nr);
+        }
+    });
+    const int i = combo->findData(wert);
+    if (i >= 0) combo->setCurrentIndex(i);
+    else if (wert.isValid()) {
+        combo->addItem(wert.toString(), wert);
+        combo->setCurrentIndex(combo->count() - 1);
+    }
+    combo->blockSignals(false);
+}
+
+void StammMaske::blzKnopf(QLineEdit* blz)
+{
+    auto* knopf = new QToolButton(blz);
+    knopf->setObjectName(QStringLiteral("BLZListe"));
+    knopf->setText(QStringLiteral("▼"));
+    knopf->setCursor(Qt::ArrowCursor);
+    knopf->setToolTip(QStringLiteral("Bankleitzahlen aus QX-DTA"));
+    auto* l = new QHBoxLayout(blz);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addStretch();
+    l->addWidget(knopf);
+    connect(knopf, &QToolButton::clicked, this, [this, blz] { bankleitzahlWaehlen(blz); });
+}
+
+void StammMaske::jahresSeite(QWidget* s, bool personen)
+{
+    auto* form = static_cast<QFormLayout*>(s->layout());
+    auto* kopf = new QHBoxLayout;
+    m_knopf[0] = new QPushButton(QStringLiteral("<"), s);
+    m_knopf[0]->setToolTip(QStringLiteral("Anzeigejahr um 1 Jahr vermindern"));
+    m_anzeigejahr = new QLabel(QString::number(m_wertejahr), s);
+    m_anzeigejahr->setObjectName(QStringLiteral("Anzeigejahr"));
+    m_anzeigejahr->setToolTip(QStringLiteral("Wertanzeige für dieses Jahr"));
+    m_knopf[1] = new QPushButton(QStringLiteral(">"), s);
+    m_knopf[1]->setToolTip(QStringLiteral("Anzeigejahr um 1 Jahr erhöhen"));
+    m_knopf[2] = new QPushButton(QStringLiteral("Saldoform"), s);
+    m_knopf[2]->setToolTip(QStringLiteral("Saldoformat umschalten"));
+    m_knopf[3] = new QPushButton(QStringLiteral("Grafik"), s);
+    m_knopf[3]->setToolTip(QStringLiteral("Jahreswerte als Grafik anzeigen"));
+    kopf->addWidget(new QLabel(QStringLiteral("Jahr"), s));
+    for (QWidget* w : {static_cast<QWidget*>(m_knopf[0]), static_cast<QWidget*>(m_anzeigejahr), static_cast<QWidget*>(m_knopf[1]),
+                       static_cast<QWidget*>(m_knopf[2]), static_cast<QWidget*>(m_knopf[3])})
+        kopf->addWidget(w);
+    form->addRow(kopf);
+    for (int i = 0; i < 4; ++i) m_knopf[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
+    connect(m_knopf[0], &QPushButton::clicked, this, [this] { jahrWechseln(-1); });
+    connect(m_knopf[1], &QPushButton::clicked, this, [this] { jahrWechseln(1); });
+    connect(m_knopf[2], &QPushButton::clicked, this, [this] {
+        programm().ProgrammOptionen.KontenSaldoForm = !programm().ProgrammOptionen.KontenSaldoForm;
+        jahreswerteAnzeigen(false);
+    });
+    m_knopf[3]->setEnabled(false);   // no chart window in this program yet
+
+    const QString zusatz = personen ? QStringLiteral(" (außerhalb des Programms erfasster Wert)") : QString();
+    for (int i = 0; i < 2; ++i) {
+        if (personen) {
+            Feld& f = feldAnlegen(s, i == 0 ? QStringLiteral("ABSoll") : QStringLiteral("ABHaben"), Art::Betrag,
+                                  i == 0 ? QStringLiteral("AB &Soll") : QStringLiteral("AB &Haben"),
+                                  (i == 0 ? QStringLiteral("Anfangsbestand Soll") : QStringLiteral("Anfangsbestand Haben")) + zusatz);
+            m_abWert[i] = static_cast<QLineEdit*>(f.w);
+        } else {
+            m_abWert[i] = new QLineEdit(s);
+            m_abWert[i]->setObjectName(QStringLiteral("ABWert_%1").arg(i));
+            m_abWert[i]->setToolTip(i == 0 ? QStringLiteral("Anfangsbestand Soll") : QStringLiteral("Anfangsbestand Haben"));
+            m_abWert[i]->installEventFilter(this);
+            form->addRow(i == 0 ? QStringLiteral("AB Soll") : QStringLiteral("AB Haben"), m_abWert[i]);
+        }
+        connect(m_abWert[i], &QLineEdit::textEdited, this, [this] {
+            m_abGeaendert = true;
+            jahreswerteAnzeigen(true);
+        });
+    }
+    if (!personen) {
+        m_abManuell = new QCheckBox(QStringLiteral("AB &manuell"), s);
+        m_abManuell->setObjectName(QStringLiteral("ABManuell"));
+        m_abManuell->setToolTip(QStringLiteral("AB-Wert als manuell auffassen (fixieren)"));
+        connect(m_abManuell, &QCheckBox::clicked, this, [this] { m_abGeaendert = true; });
+        form->addRow(m_abManuell);
+    } else {
+        auto* info = new QLabel(QStringLiteral("Achtung! Die obigen AB-Werte sind außerhalb des Programms erfasste Werte, "
+                                               "die zu den Buchungswerten hinzuaddiert werden!"),
+                                s);
+        info->setObjectName(QStringLiteral("OPABInfo"));
+        info->setWordWrap(true);
+        form->addRow(info);
+    }
+    m_jahresGrid = new QTableWidget(personen ? 13 : 14, 4, s);
+    m_jahresGrid->setObjectName(QStringLiteral("TDBGrid2_0"));
+    m_jahresGrid->setHorizontalHeaderLabels({QStringLiteral("Monat"), QStringLiteral("Soll"), QStringLiteral("Haben"),
+                                             QStringLiteral("Saldo")});
+    m_jahresGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_jahresGrid->setFocusPolicy(Qt::NoFocus);
+    m_jahresGrid->verticalHeader()->hide();
+    form->addRow(m_jahresGrid);
+}
+
+void StammMaske::dauerSeite(QWidget* s)
+{
+    auto* form = static_cast<QFormLayout*>(s->layout());
+    feldAnlegen(s, QStringLiteral("Dauerbuchung"), Art::Haken, QStringLiteral("Als Dauerbuchung benutzbar"),
+                QStringLiteral("Vorlage als Dauerbuchung verwenden"));
+    m_dauerGrid = new QTableWidget(0, 4, s);
+    m_dauerGrid->setObjectName(QStringLiteral("TDBGrid2_1"));
+    m_dauerGrid->setHorizontalHeaderLabels({QStringLiteral("Monat"), QStringLiteral("Tag"), QStringLiteral("Gebucht"),
+                                            QStringLiteral("VorlagenNr")});
+    m_dauerGrid->verticalHeader()->hide();
+    m_dauerGrid->installEventFilter(this);
+    connect(m_dauerGrid, &QTableWidget::cellChanged, this, &StammMaske::dauerZelleGeaendert);
+    form->addRow(m_dauerGrid);
+    m_knopf[4] = new QPushButton(QStringLiteral("Jahreswerte erzeugen"), s);
+    m_knopf[4]->setObjectName(QStringLiteral("Command1_4"));
+    m_knopf[4]->setToolTip(QStringLiteral("Jahreswerte automatisch erzeugen"));
+    connect(m_knopf[4], &QPushButton::clicked, this, &StammMaske::jahreswerteErzeugen);
+    form->addRow(m_knopf[4]);
+}
+
+void StammMaske::seitenAufbauen()
+{
+    const int art = m_modus.MaskenArt;
+    if (art == ArtKonten) {
+        QWidget* s = seite(QStringLiteral("&1-Allgemeines"));
+        feldAnlegen(s, QStringLiteral("KontoNr"), Art::Text, QStringLiteral("Konto-&Nr"), QStringLiteral("Konto-Nummer"));
+        feldAnlegen(s, QStringLiteral("Bezeichnung"), Art::Text, QStringLiteral("Be&zeichnung"), QStringLiteral("Konto-Bezeichnung"));
+        feldAnlegen(s, QStringLiteral("Kontoart"), Art::Option, QStringLiteral("Kontoart"), QStringLiteral("Kontoart"),
+                    {QStringLiteral("B"), QStringLiteral("&Bestand"), QStringLiteral("A"), QStringLiteral("&Aufwand"),
+                     QStringLiteral("E"), QStringLiteral("&Erlös"), QStringLiteral("V"), QStringLiteral("&Vorsteuer"),
+                     QStringLiteral("M"), QStringLiteral("&MwSt"), QStringLiteral("S"), QStringLiteral("Sonstiges")});
+        feldAnlegen(s, QStringLiteral("Saldierung"), Art::Haken, QStringLiteral("&Saldierung"), QStringLiteral("Saldierung beim Jahreswechsel"));
+        feldAnlegen(s, QStringLiteral("MitNullSaldo"), Art::Haken, QStringLiteral("Null-Saldierung"),
+                    QStringLiteral("Null-Saldo in Folgejahre übertragen"));
+        feldAnlegen(s, QStringLiteral("Ausblenden"), Art::Haken, QStringLiteral("Inaktiv"), QStringLiteral("Konto für Buchen/Auswerten ausblenden"));
+        QCheckBox* extern_ = static_cast<QCheckBox*>(
+            feldAnlegen(s, QStringLiteral("QXVerbindung"), Art::Haken, QStringLiteral("Externes Konto"),
+                        QStringLiteral("Kontenwerte aus eingestellter externer QX-Verbindungsart ermitteln"))
+                .w);
+        connect(extern_, &QCheckBox::clicked, this, [this] {
+            if (!m_eingabemodus) return;
+            const bool ein = wahr(wertLesen(*feldInfo(QStringLiteral("QXVerbindung"))));
+            for (QWidget* w : {static_cast<QWidget*>(m_abWert[0]), static_cast<QWidget*>(m_abWert[1]), static_cast<QWidget*>(m_abManuell)})
+                w->setEnabled(!ein);
+            jahreswerteAnzeigen(false);
+        });
+        feldAnlegen(s, QStringLiteral("Heizkostenkonto"), Art::Option, QStringLiteral("Heizkostenkonto"),
+                    QStringLiteral("Kontoart als Heizkostenkonto"),
+                    {QStringLiteral("0"), QStringLiteral("Nein"), QStringLiteral("1"), QStringLiteral("Einheitlich entstandende Kosten"),
+                     QStringLiteral("2"), QStringLiteral("Direkt umlegbare Heizkosten"), QStringLiteral("3"),
+                     QStringLiteral("Direkt umlegbare Warmwasserkosten")});
+        feldAnlegen(s, QStringLiteral("Rücklagenkonto"), Art::Option, QStringLiteral("Rücklagenkonto (Instandhaltungsrücklage)"),
+                    QStringLiteral("Kontoart als Rücklagenkonto einstellen"),
+                    {QStringLiteral("0"), QStringLiteral("Nein"), QStringLiteral("1"), QStringLiteral("Zuführungen"),
+                     QStringLiteral("2"), QStringLiteral("Zinserträge"), QStringLiteral("3"), QStringLiteral("Zinsabschlagsteuer"),
+                     QStringLiteral("4"), QStringLiteral("Solidaritätszuschlag"), QStringLiteral("5"), QStringLiteral("Rücklage (Passiva)")});
+        auto* gebaeude = static_cast<QComboBox*>(feldAnlegen(s, QStringLiteral("RücklageObjektNr"), Art::Auswahl,
+                                                              QStringLiteral("\\7Passivkonto für Gebäude:"),
+                                                              QStringLiteral("Für welches Gebäude soll das Konto als passives "
+                                                                             "Rücklagenkonto gelten"))
+                                                     .w);
+        gebaeude->addItem(QString(), QVariant());
+        vb::weiterBeiFehler([&] {
+            db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT Suchname, Nr FROM Objekt ORDER BY Nr"),
+                                                                      db::dbOpenSnapshot);
+            for (; !rs.Eof(); rs.MoveNext()) gebaeude->addItem(rs.Fields(0).Value().toString(), rs.Fields(1).Value().toInt());
+        });
+        kontenListeFuellen(kontenAuswahl(s, QStringLiteral("AutomatikUSt"), QStringLiteral("Aut&omatik-Konto-USt"),
+                                         QStringLiteral("Verbindung Aufwand/Erlös-Konto mit einem USt-Konto")),
+                           programm().KontoartFilter[2] + QStringLiteral(" AND (NOT QXVerbindung)"));
+        feldAnlegen(s, QStringLiteral("UStProzent"), Art::Prozent, QStringLiteral("\\5&USt in %"),
+                    QStringLiteral("Umsatzsteuer-Prozentsatz für ein Vor-/Mehrwertsteuerkonto"));
+        jahresSeite(seite(QStringLiteral("&2-Jahreswerte ") + QString::number(m_wertejahr)), false);
+    } else if (art == ArtVorlagen) {
+        QWidget* s = seite(QStringLiteral("&1-Allgemeines"));
+        feldAnlegen(s, QStringLiteral("Nr"), Art::Ganzzahl, QStringLiteral("\\5&Nummer"), QStringLiteral("Nummer der Buchungsvorlage"));
+        feldAnlegen(s, QStringLiteral("Buchungstext"), Art::Text, QStringLiteral("&Text"), QStringLiteral("Buchungstext"));
+        feldAnlegen(s, QStringLiteral("EA"), Art::Option, QString(), QStringLiteral("Buchungsseite für das Ausgangskonto"),
+                    {QStringLiteral("0"), QStringLiteral("&Einnahme / Soll"), QStringLiteral("-1"), QStringLiteral("&Ausgabe / Haben")});
+        kontenAuswahl(s, QStringLiteral("Ausgangskonto"), QStringLiteral("Ausgangs&konto"), QStringLiteral("Ausgangskonto"));
+        auto* gegen = kontenAuswahl(s, QStringLiteral("Gegenkonto"), QStringLiteral("&Gegenkonto"), QStringLiteral("Gegenkonto"));
+        auto* ust = kontenAuswahl(s, QStringLiteral("UStKonto"), QStringLiteral("&Umsatzsteuerkonto"), QStringLiteral("Umsatzsteuerkonto"));
+        connect(gegen, &QComboBox::activated, this, &StammMaske::gegenkontoGewechselt);
+        connect(ust, &QComboBox::activated, this, &StammMaske::ustKontoGewechselt);
+        feldAnlegen(s, QStringLiteral("UStProzent"), Art::Prozent, QStringLiteral("\\5USt in %"),
+                    QStringLiteral("Umsatzsteuer-Prozentsatz für ein Vor-/Mehrwertsteuerkonto"));
+        const char* betraege[] = {"Brutto", "UStBetrag", "Netto"};
+        const char* labels[] = {"\\5&Brutto", "\\5USt", "\\5Netto"};
+        const char* tipps[] = {"Bruttobetrag", "Umsatzsteuer-Betrag", "Nettobetrag"};
+        for (int i = 0; i < 3; ++i) {
+            auto* e = static_cast<QLineEdit*>(feldAnlegen(s, QString::fromLatin1(betraege[i]), Art::Betrag, QString::fromUtf8(labels[i]),
+                                                          QString::fromUtf8(tipps[i]))
+                                                  .w);
+            connect(e, &QLineEdit::textEdited, this, [this, i, e] {
+                e->setProperty("wert", QVariant::fromValue(betragLesen(e->text()).value_or(vb::Currency())));
+                betraegeBerechnen(i);
+            });
+        }
+        Feld& rechenart = feldAnlegen(s, QStringLiteral("Rechenart"), Art::Option, QString(), QStringLiteral("Rechenart für die Buchungsbeträge"),
+                                      {QStringLiteral("B"), QStringLiteral("Brutto"), QStringLiteral("U"), QStringLiteral("Br + USt"),
+                                       QStringLiteral("N"), QStringLiteral("Netto"), QStringLiteral("S"), QStringLiteral("Ne + USt")});
+        connect(rechenart.gruppe, &QButtonGroup::idClicked, this, [this] { rechenartSetzen(); });
+        auto* frei = static_cast<QCheckBox*>(feldAnlegen(s, QStringLiteral("FreieBuchung"), Art::Haken,
+                                                         QStringLiteral("&Freie Buchung mit freier Kontenaufteilung"),
+                                                         QStringLiteral("Vorlage als Freie Buchung auffassen(freie Kontenzuweisung)"))
+                                                .w);
+        connect(frei, &QCheckBox::clicked, this, [this] {
+            if (m_eingabemodus) kontenfilterSetzen();
+        });
+        m_kontenFilterLaeuft = true;   // forces the first set-up by kind
+        kontenfilterSetzen();
+        kontenListeFuellen(ust, programm().KontoartFilter[2] + QStringLiteral(" AND (NOT QXVerbindung)"));
+        dauerSeite(seite(QStringLiteral("&2-Dauerbuchung")));
+    } else if (art == ArtPersonenkonten) {
+        QWidget* s = seite(QStringLiteral("&1-Allgemeines"));
+        feldAnlegen(s, QStringLiteral("OPKontoNr"), Art::Text, QStringLiteral("&Nr"), QStringLiteral("Nummer des Personenkontos"));
+        feldAnlegen(s, QStringLiteral("Suchname"), Art::Text, QStringLiteral("&Suchname"), QStringLiteral("Suchname"));
+        for (int i = 1; i <= 5; ++i)
+            feldAnlegen(s, QStringLiteral("Adresse%1").arg(i), Art::Text, i == 1 ? QStringLiteral("&Adresse") : QString(),
+                        QStringLiteral("%1. Adresszeile").arg(i));
+        feldAnlegen(s, QStringLiteral("Telefon1"), Art::Text, QStringLiteral("&Telefon1"), QStringLiteral("Telefon1"));
+        feldAnlegen(s, QStringLiteral("Telefon2"), Art::Text, QStringLiteral("Telefon2"), QStringLiteral("Telefon2"));
+        feldAnlegen(s, QStringLiteral("Telefax"), Art::Text, QStringLiteral("&Fax"), QStringLiteral("Fax"));
+        feldAnlegen(s, QStringLiteral("Email"), Art::Text, QStringLiteral("&Email"), QStringLiteral("Email-Adresse"));
+        feldAnlegen(s, QStringLiteral("Ansprechpartner"), Art::Text, QStringLiteral("Ansprech&partner"), QStringLiteral("Ansprechpartner"));
+        feldAnlegen(s, QStringLiteral("Mieter"), Art::Haken, QStringLiteral("&Mieter"), QStringLiteral("Adresse als Mieter auffassen"));
+        feldAnlegen(s, QStringLiteral("Eigentümer"), Art::Haken, QStringLiteral("E&igentümer"), QStringLiteral("Adresse als Eigentümer auffassen"));
+        feldAnlegen(s, QStringLiteral("Handwerker"), Art::Haken, QStringLiteral("&Handwerker"), QStringLiteral("Adresse als Handwerker auffassen"));
+        feldAnlegen(s, QStringLiteral("Behörde"), Art::Haken, QStringLiteral("Behörde"), QStringLiteral("Adresse als Behörde auffassen"));
+        feldAnlegen(s, QStringLiteral("UStAusweisung"), Art::Haken, QStringLiteral("USt-Ausweisung"),
+                    QStringLiteral("Bei Abrechnungen Umsatzsteuer separat ausweisen"));
+        feldAnlegen(s, QStringLiteral("Ausblenden"), Art::Haken, QStringLiteral("Inakti&v"), QStringLiteral("Konto für Buchen/Auswerten ausblenden"));
+        feldAnlegen(s, QStringLiteral("Mahnsperre"), Art::Haken, QStringLiteral("Mahnspe&rre"), QStringLiteral("Konto für Mahnwesen sperren"));
+        feldAnlegen(s, QStringLiteral("Mahnstufe"), Art::Ganzzahl, QStringLiteral("\\5Mahnst&ufe"), QStringLiteral("Aktuelle Mahnstufe"));
+        blzKnopf(static_cast<QLineEdit*>(feldAnlegen(s, QStringLiteral("BankBLZ"), Art::Text, QStringLiteral("&BLZ"), QStringLiteral("BLZ")).w));
+        feldAnlegen(s, QStringLiteral("BankKontoNr"), Art::Text, QStringLiteral("&KontoNr"), QStringLiteral("KontoNr"));
+        feldAnlegen(s, QStringLiteral("BankEmpfaenger"), Art::Text, QStringLiteral("Kontoinhaber"), QStringLiteral("Kontoinhaber"));
+        feldAnlegen(s, QStringLiteral("BankName"), Art::Text, QStringLiteral("Bank"), QStringLiteral("Bank"));
+        auto* zahlung = static_cast<QComboBox*>(feldAnlegen(s, QStringLiteral("Zahlungsart"), Art::Auswahl, QStringLiteral("&Zahlungsart"),
+                                                             QStringLiteral("Auswahl der Zahlungsart für OP-Vorgänge"))
+                                                    .w);
+        const char* arten[] = {"<nicht festgelegt>", "Einzug DTA", "Abbuchung DTA", "Bar", "Scheck", "Überweisung"};
+        for (int i = 0; i < 6; ++i) zahlung->addItem(QString::fromUtf8(arten[i]), i);
+        feldAnlegen(s, QStringLiteral("OPKontoArt"), Art::Option, QStringLiteral("FiBu-Kontoart"), QStringLiteral("FiBu-Kontoart"),
+                    {QStringLiteral("K"), QStringLiteral("Kunde"), QStringLiteral("L"), QStringLiteral("Lieferant"), QStringLiteral("B"),
+                     QStringLiteral("Beides")});
+        m_endsaldo = new QLabel(s);
+        m_endsaldo->setObjectName(QStringLiteral("Endsaldo"));
+        m_endsaldo->setToolTip(QStringLiteral("Aktueller Endsaldo"));
+        static_cast<QFormLayout*>(s->layout())->addRow(QStringLiteral("Endsaldo"), m_endsaldo);
+        jahresSeite(seite(QStringLiteral("&2-Jahreswerte ") + QString::number(m_wertejahr)), true);
+        QWidget* s3 = seite(QStringLiteral("&3-Sonstiges"));
+        feldAnlegen(s3, QStringLiteral("Briefanrede"), Art::Text, QStringLiteral("Brief&anrede"), QStringLiteral("Briefanrede"));
+        feldAnlegen(s3, QStringLiteral("Bemerkung"), Art::Text, QStringLiteral("&Bemerkung"),
+                    QStringLiteral("Freier Bemerkungstext für interne Zwecke"));
+    } else if (art == ArtOPVorgang) {
+        QWidget* s = seite(QStringLiteral("OP-Vorgang"));
+        auto* form = static_cast<QFormLayout*>(s->layout());
+        feldAnlegen(s, QStringLiteral("VorgangsNr"), Art::Text, QStringLiteral("Vorgangs-&Nr"),
+                    QStringLiteral("Nummer des OP-Vorgangs (Rg-Nr, Gutschrift-Nr etc.)"));
+        const char* infos[] = {"OP-Konto", "Gebäude", "Wohnung"};
+        for (int i = 0; i < 3; ++i) {
+            m_opInfo[i] = new QLabel(QStringLiteral("<fehlt>"), s);
+            m_opInfo[i]->setObjectName(QStringLiteral("OPInfo_%1").arg(i));
+            m_opInfo[i]->setTextFormat(Qt::PlainText);
+            form->addRow(QString::fromUtf8(infos[i]), m_opInfo[i]);
+        }
+        feldAnlegen(s, QStringLiteral("OPHausVorgang"), Art::Option, QStringLiteral("OP-Vorgangs-Art"), QStringLiteral("OP-Vorgangsart"),
+                    {QStringLiteral("MI"), QStringLiteral("&Miete"), QStringLiteral("GM"), QStringLiteral("&Garagenmiete"),
+                     QStringLiteral("HK"), QStringLiteral("&Heizkosten"), QStringLiteral("NK"), QStringLiteral("Nebenkosten"),
+                     QStringLiteral("HG"), QStringLiteral("Hausgeld"), QStringLiteral("RL"), QStringLiteral("&Rücklage"),
+                     QStringLiteral("AB"), QStringLiteral("Abrechnung")});
+        feldAnlegen(s, QStringLiteral("VorgangsDatum"), Art::Datum, QStringLiteral("Vom"), QStringLiteral("Vorgangsdatum"));
+        feldAnlegen(s, QStringLiteral("FaelligDatum"), Art::Datum, QStringLiteral("Fällig am"), QStringLiteral("Fälligkeitsdatum"));
+        feldAnlegen(s, QStringLiteral("Mahnsperre"), Art::Haken, QStringLiteral("Mahnsperre"), QStringLiteral("Vorgang für Mahnwesen sperren"));
+        feldAnlegen(s, QStringLiteral("Betrag"), Art::Betrag, QStringLiteral("Gesamt&wert"), QStringLiteral("Vorgangswert Gesamt"));
+        feldAnlegen(s, QStringLiteral("Rest"), Art::Betrag, QStringLiteral("Rest / Offen"), QStringLiteral("Aktueller Restwert des Vorgangs"));
+        feldAnlegen(s, QStringLiteral("Mahnstufe"), Art::Ganzzahl, QStringLiteral("Mahnstufe"), QStringLiteral("Aktuelle Mahnstufe"));
+        feldAnlegen(s, QStringLiteral("Vorgangsart"), Art::Option, QStringLiteral("FiBu-Vorgangsart"), QStringLiteral("Vorgangsart"),
+                    {QStringLiteral("R"), QStringLiteral("&Rechnung"), QStringLiteral("G"), QStringLiteral("&Gutschrift"),
+                     QStringLiteral("A"), QStringLiteral("&Anzahlung")});
+        feldAnlegen(s, QStringLiteral("OPKontoArt"), Art::Option, QStringLiteral("FiBu-Kontoart"), QStringLiteral("Kontoart"),
+                    {QStringLiteral("K"), QStringLiteral("&Kunde"), QStringLiteral("L"), QStringLiteral("&Lieferant")});
+    } else if (art == ArtMandant) {
+        QWidget* s = seite(QStringLiteral("Allgemeine Mandanten-Angaben"));
+        feldAnlegen(s, QStringLiteral("MandantNr"), Art::Ganzzahl, QStringLiteral("&Nr"), QString());
+        feldAnlegen(s, QStringLiteral("Suchname"), Art::Text, QStringLiteral("&Suchname"), QStringLiteral("Mandanten-Suchname"));
+        feldAnlegen(s, QStringLiteral("SteuerNr"), Art::Text, QStringLiteral("S&teuer-Nr"), QStringLiteral("Steuernummer"));
+        for (int i = 1; i <= 5; ++i)
+            feldAnlegen(s, QStringLiteral("Adresse%1").arg(i), Art::Text, i == 1 ? QStringLiteral("&Anschrift") : QString(),
+                        QStringLiteral("Mandanten-Anschrift%1").arg(i));
+        feldAnlegen(s, QStringLiteral("FormularKopfzeile"), Art::Text, QStringLiteral("&Formulartexte"), QStringLiteral("Kopfzeile"));
+        feldAnlegen(s, QStringLiteral("FormularAdresszeile"), Art::Text, QString(), QStringLiteral("Adresszeile"));
+        feldAnlegen(s, QStringLiteral("FormularFusszeile"), Art::Text, QString(), QStringLiteral("Fusszeile"));
+        feldAnlegen(s, QStringLiteral("Bemerkung"), Art::Text, QStringLiteral("&Bemerkung"), QStringLiteral("Freier Bemerkungstext für interne Zwecke"));
+        blzKnopf(static_cast<QLineEdit*>(feldAnlegen(s, QStringLiteral("BankBLZ"), Art::Text, QStringLiteral("Bankverbindung"), QStringLiteral("BLZ")).w));
+        feldAnlegen(s, QStringLiteral("BankKontoNr"), Art::Text, QString(), QStringLiteral("KontoNr"));
+        feldAnlegen(s, QStringLiteral("BankEmpfaenger"), Art::Text, QString(), QStringLiteral("Kontoinhaber"));
+        feldAnlegen(s, QStringLiteral("BankName"), Art::Text, QString(), QStringLiteral("Name der Bank"));
+        feldAnlegen(s, QStringLiteral("Buchungsjahr"), Art::Ganzzahl, QStringLiteral("Aktuelles &Buchungsjahr"), QStringLiteral("Aktuelles Buchungsjahr"));
+        feldAnlegen(s, QStringLiteral("ErstesBuchungsjahr"), Art::Ganzzahl, QStringLiteral("&Erstes Buchungsjahr"), QStringLiteral("Erstes Buchungsjahr"));
+        feldAnlegen(s, QStringLiteral("AbweichendesGeschäftsjahr"), Art::Haken, QStringLiteral("&Abweichendes Geschäftsjahr"),
+                    QStringLiteral("Vom Kalenderjahr abweichendes Geschäftsjahr"));
+        feldAnlegen(s, QStringLiteral("AbweichenderMonat"), Art::Ganzzahl, QStringLiteral("Start&monat"),
+                    QStringLiteral("Startmonat für ein abweichendes Geschäftsjahr (2 bis 12)"));
+    }
+}
+
+// ---------------------------------------------------------------- values of the inputs
+
+const StammMaske::Feld* StammMaske::feldInfo(const QString& name) const
+{
+    for (const Feld& f : m_felder)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+QWidget* StammMaske::feld(const QString& datenfeld) const
+{
+    if (const Feld* f = feldInfo(datenfeld)) return f->w;
+    return nullptr;
+}
+
+QString StammMaske::text(const QString& name) const
+{
+    const Feld* f = feldInfo(name);
+    if (!f) return QString();
+    const QVariant v = wertLesen(*f);
+    return v.isValid() ? v.toString() : QString();
+}
+
+QVariant StammMaske::wertLesen(const Feld& f) const
+{
+    switch (f.art) {
+    case Art::Haken: return static_cast<QCheckBox*>(f.w)->isChecked();
+    case Art::Option: {
+        const int id = f.gruppe->checkedId();
+        if (id < 0) return QVariant();
+        const QString code = f.codes.value(id);
+        if (f.name == u"EA") return code == u"-1";
+        bool zahl = false;
+        const int n = code.toInt(&zahl);
+        return zahl ? QVariant(n) : QVariant(code);
+    }
+    case Art::Auswahl: return static_cast<QComboBox*>(f.w)->currentData();
+    default: break;
+    }
+    const QString t = static_cast<QLineEdit*>(f.w)->text().trimmed();
+    if (t.isEmpty()) return QVariant();
+    switch (f.art) {
+    case Art::Ganzzahl: {
+        bool ok = false;
+        const int n = t.toInt(&ok);
+        return ok ? QVariant(n) : QVariant();
+    }
+    case Art::Betrag: {
+        const QVariant w = f.w->property("wert");
+        if (w.isValid() && betragText(w.value<vb::Currency>()) == t) return w;
+        const auto c = betragLesen(t);
+        return c ? QVariant::fromValue(*c) : QVariant();
+    }
+    case Art::Prozent: {
+        bool ok = false;
+        const double d = QLocale(QLocale::German).toDouble(QString(t).remove(u'%').trimmed(), &ok);
+        return ok ? QVariant(d) : QVariant();
+    }
+    case Art::Datum: {
+        const QDate d = QDate::fromString(t, kDatum);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    default: return t;
+    }
+}
+
+void StammMaske::wertSetzen(const Feld& f, const QVariant& v)
+{
+    const bool leer = !v.isValid() || v.isNull();
+    switch (f.art) {
+    case Art::Haken: static_cast<QCheckBox*>(f.w)->setChecked(wahr(v)); return;
+    case Art::Option: {
+        QString code = leer ? QString() : v.toString();
+        if (f.name == u"EA" && !leer) code = wahr(v) ? QStringLiteral("-1") : QStringLiteral("0");
+        const int id = f.codes.indexOf(code);
+        f.gruppe->setExclusive(false);
+        for (QAbstractButton* b : f.gruppe->buttons()) b->setChecked(false);
+        f.gruppe->setExclusive(true);
+        if (id >= 0) f.gruppe->button(id)->setChecked(true);
+        return;
+    }
+    case Art::Auswahl: {
+        auto* c = static_cast<QComboBox*>(f.w);
+        const QVariant wert = leer ? QVariant() : (f.name == u"Zahlungsart" || f.name == u"RücklageObjektNr" ? QVariant(v.toInt()) : QVariant(v.toString()));
+        int i = c->findData(wert);
+        if (i < 0 && f.name == u"Zahlungsart" && leer) i = 0;
+        if (i < 0 && !leer) {
+            c->addItem(wert.toString(), wert);
+            i = c->count() - 1;
+        }
+        c->setCurrentIndex(std::max(i, 0));
+        return;
+    }
+    default: break;
+    }
+    auto* e = static_cast<QLineEdit*>(f.w);
+    if (leer) {
+        e->clear();
+        e->setProperty("wert", QVariant());
+        return;
+    }
+    switch (f.art) {
+    case Art::Betrag: {
+        const vb::Currency c = vb::CCur(v);
+        e->setProperty("wert", QVariant::fromValue(c));
+        e->setText(betragText(c));
+        break;
+    }
+    case Art::Prozent: e->setText(QLocale(QLocale::German).toString(v.toDouble(), 'f', 2)); break;
+    case Art::Datum: e->setText(v.toDate().toString(kDatum)); break;
+    default: e->setText(v.toString()); break;
+    }
+}
+
+QVariantMap StammMaske::aktuelleWerte() const
+{
+    QVariantMap werte;
+    for (const Feld& f : m_felder) werte.insert(f.name, wertLesen(f));
+    return werte;
+}
+
+// ---------------------------------------------------------------- list and display
+
+void StammMaske::listeErmitteln(const QVariant& schluessel)
+{
+    const QString sql = listenSQL(m_modus, m_suche.suchsql, QString(), m_modus.SchluesselFeld, QStringLiteral("ASC"), &m_bedingung);
+    try {
+        m_rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenDynaset);
+    } catch (const db::Fehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r\rFehler: ") + QString::number(f.nummer)
+                   + QStringLiteral("\rBeschreibung: ") + f.beschreibung);
+        vb::weiterBeiFehler([&] { m_rs = mandant().Hauptdatenbank.OpenRecordset(listenSQLOhneBedingung(m_modus), db::dbOpenDynaset); });
+    }
+    QSignalBlocker sperre(m_liste);
+    m_liste->setRowCount(0);
+    m_lesezeichen.clear();
+    int ziel = 0;
+    if (!m_rs.isNothing()) {
+        vb::weiterBeiFehler([&] {
+            for (; !m_rs.Eof(); m_rs.MoveNext()) {
+                const int zeile = m_liste->rowCount();
+                m_liste->insertRow(zeile);
+                for (int s = 0; s < m_liste->columnCount(); ++s) {
+                    const QString name = m_liste->horizontalHeaderItem(s)->text();
+                    const QVariant v = m_rs.Fields(name).Value();
+                    const QString t = v.metaType().id() == qMetaTypeId<vb::Currency>() ? betragText(v.value<vb::Currency>())
+                                                                                      : (v.isValid() ? v.toString() : QString());
+                    m_liste->setItem(zeile, s, new QTableWidgetItem(t));
+                }
+                m_lesezeichen.append(m_rs.Bookmark());
+                if (schluessel.isValid()
+                    && m_rs.Fields(m_modus.SchluesselFeld).Value().toString().compare(schluessel.toString(), Qt::CaseInsensitive) == 0)
+                    ziel = zeile;
+            }
+        });
+    }
+    if (m_liste->rowCount() > 0) m_liste->setCurrentCell(ziel, 0);
+    sperre.unblock();
+    anzeigen();
+    symbolleisteAktualisieren();
+}
+
+bool StammMaske::zeileWaehlen()
+{
+    const int zeile = m_liste->currentRow();
+    if (zeile < 0 || zeile >= m_lesezeichen.size() || m_rs.isNothing()) return false;
+    return vb::weiterBeiFehler([&] { m_rs.setBookmark(m_lesezeichen[zeile]); });
+}
+
+void StammMaske::anzeigen()
+{
+    const bool zeile = zeileWaehlen();
+    for (const Feld& f : m_felder) wertSetzen(f, zeile ? m_rs.Fields(f.name).Value() : QVariant());
+    m_schluesselAlt = text(m_modus.SchluesselFeld);
+    m_abGeaendert = false;
+    switch (m_modus.MaskenArt) {
+    case ArtKonten:
+    case ArtPersonenkonten: jahreswerteAnzeigen(false); break;
+    case ArtVorlagen:
+        m_alteVorlagenNr = text(QStringLiteral("Nr")).isEmpty() ? -1 : text(QStringLiteral("Nr")).toInt();
+        m_dauer = dauerbuchungenLesen(m_alteVorlagenNr);
+        m_dauerGeaendert = false;
+        dauerAnzeigen();
+        break;
+    case ArtOPVorgang:
+        for (QLabel* l : m_opInfo) l->setText(QStringLiteral("<fehlt>"));
+        if (zeile) {
+            const QVariant person = m_rs.Fields(QStringLiteral("OPKontoNr")).Value();
+            auto lesen = [](const QString& sql, QLabel* ziel, const QString& vorsatz) {
+                vb::weiterBeiFehler([&] {
+                    db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenSnapshot);
+                    if (!rs.Eof() && rs.Fields(0).Value().isValid()) ziel->setText(vorsatz + rs.Fields(0).Value().toString());
+                });
+            };
+            if (person.isValid())
+                lesen(QStringLiteral("SELECT Suchname FROM Personenkonten WHERE OPKontoNr = ") + db::sql::literal(person), m_opInfo[0],
+                      person.toString() + u' ');
+            const QVariant objekt = m_rs.Fields(QStringLiteral("ObjektNr")).Value();
+            const QVariant wohnung = m_rs.Fields(QStringLiteral("WohnungNr")).Value();
+            if (objekt.isValid()) lesen(QStringLiteral("SELECT Suchname FROM Objekt WHERE Nr = ") + db::sql::literal(objekt), m_opInfo[1], QString());
+            if (wohnung.isValid())
+                lesen(QStringLiteral("SELECT Suchname FROM Wohnung WHERE Nr = ") + db::sql::literal(wohnung), m_opInfo[2], QString());
+        }
+        break;
+    default: break;
+    }
+    if (m_modus.MaskenArt == ArtPersonenkonten) symbolleisteAktualisieren();
+    m_navigation->setText(m_neueingabe ? QStringLiteral("Neueingabe")
+                                       : (zeile ? text(m_modus.AnzeigeFeld) : QStringLiteral("Keine Daten vorhanden")));
+}
+
+QAction* StammMaske::tool(const QString& name) const
+{
+    for (QAction* a : m_band->actions())
+        if (a->objectName() == name) return a;
+    return nullptr;
+}
+
+void StammMaske::symbolleisteAktualisieren()
+{
+    const bool zeilen = !m_lesezeichen.isEmpty();
+    for (QAction* a : m_band->actions()) {
+        const QString n = a->objectName();
+        if (n.isEmpty() || n == u"Neu" || n == u"Suchen" || n == u"Schließen") continue;
+        a->setEnabled(zeilen);
+    }
+    if (!m_eingabemodus && (m_modus.MaskenArt == ArtOPVorgang || m_modus.MaskenArt == ArtMandant)) tool(QStringLiteral("Neu"))->setEnabled(false);
+    if (m_modus.MaskenArt == ArtOPVorgang) {
+        tool(QStringLiteral("Ändern"))->setEnabled(m_opAendernErlaubt);
+        tool(QStringLiteral("Löschen"))->setEnabled(m_opAendernErlaubt);
+    }
+    if (m_modus.MaskenArt == ArtPersonenkonten) {
+        const bool bewohner = zeilen && (wahr(wertLesen(*feldInfo(QStringLiteral("Eigentümer")))) || wahr(wertLesen(*feldInfo(QStringLiteral("Mieter")))));
+        for (const char* n : {"Kontoblatt", "OPAufteilung", "OPMahn"}) tool(QString::fromUtf8(n))->setEnabled(bewohner);
+    }
+    // Commands whose windows this program does not offer yet.
+    for (const char* n : {"OPAufteilung", "OPMahn", "OPBrief", "EMail"})
+        if (QAction* a = tool(QString::fromUtf8(n))) a->setEnabled(false);
+    if (QAction* a = tool(QStringLiteral("Löschen")); a && programm().ProgrammOptionen.LoeschsperreStammdaten) a->setVisible(false);
+}
+
+void StammMaske::eingabeModusSetzen(bool gesperrt, bool neu)
+{
+    for (QAction* a : m_band->actions()) {
+        const QString n = a->objectName();
+        if (n == u"Neu") {
+            a->setText(gesperrt ? QStringLiteral("Neu<F9>") : QStringLiteral("Speichern<F9>"));
+            a->setToolTip(gesperrt ? QStringLiteral("Neuen Datensatz eingeben") : QStringLiteral("Aktuellen Datensatz speichern"));
+            // Open items and the client record are never made here: their "Neu" only saves.
+            a->setEnabled(!gesperrt || (m_modus.MaskenArt != ArtOPVorgang && m_modus.MaskenArt != ArtMandant));
+        } else if (n == u"Schließen") {
+            a->setText(gesperrt ? QStringLiteral("Schließen") : QStringLiteral("Abbruch"));
+            a->setToolTip(gesperrt ? QStringLiteral("Arbeitsfenster schließen") : QStringLiteral("Eingabe abbrechen ohne speichern"));
+        } else if (!gesperrt && !m_eingabemodus) {
+            m_toolSichtbar[n] = a->isVisible();
+            a->setVisible(false);
+        } else if (gesperrt && m_toolSichtbar.contains(n)) {
+            a->setVisible(m_toolSichtbar.value(n));
+        }
+    }
+    m_neueingabe = neu;
+    m_eingabemodus = !gesperrt;
+    for (const Feld& f : m_felder) f.w->setEnabled(m_eingabemodus);
+    m_liste->setEnabled(gesperrt);
+    m_navigation->setText(neu ? QStringLiteral("Neueingabe") : text(m_modus.AnzeigeFeld));
+    switch (m_modus.MaskenArt) {
+    case ArtKonten: {
+        const bool extern_ = wahr(wertLesen(*feldInfo(QStringLiteral("QXVerbindung"))));
+        for (QWidget* w : {static_cast<QWidget*>(m_abWert[0]), static_cast<QWidget*>(m_abWert[1]), static_cast<QWidget*>(m_abManuell)})
+            w->setEnabled(m_eingabemodus && !extern_);
+        m_knopf[0]->setEnabled(!neu);
+        m_knopf[1]->setEnabled(!neu);
+        break;
+    }
+    case ArtVorlagen:
+        m_dauerGrid->setEditTriggers(m_eingabemodus ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+        m_knopf[4]->setEnabled(m_eingabemodus);
+        if (m_eingabemodus) {
+            if (feldInfo(QStringLiteral("Rechenart"))->gruppe->checkedId() < 0) feldInfo(QStringLiteral("Rechenart"))->gruppe->button(0)->setChecked(true);
+            rechenartSetzen();
+            kontenfilterSetzen();
+        }
+        dauerAnzeigen();
+        break;
+    case ArtPersonenkonten:
+        for (int i = 0; i < 4; ++i) m_knopf[i]->setEnabled(!neu);
+        break;
+    case ArtOPVorgang:
+        feld(QStringLiteral("Vorgangsart"))->setEnabled(false);
+        feld(QStringLiteral("OPKontoArt"))->setEnabled(false);
+        break;
+    case ArtMandant: {
+        feld(QStringLiteral("MandantNr"))->setEnabled(false);
+        // The booking and fiscal year change the whole program's state: only while no other
+        // work window is open.
+        int fenster = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            for (QWidget* k : w->findChildren<QWidget*>())
+                if (k != this && k->parentWidget() && k->parentWidget()->inherits("QMdiSubWindow")) ++fenster;
+        const bool frei = m_eingabemodus && fenster == 0;
+        for (const char* n : {"Buchungsjahr", "AbweichenderMonat", "AbweichendesGeschäftsjahr"}) feld(QString::fromUtf8(n))->setEnabled(frei);
+        break;
+    }
+    default: break;
+    }
+    if (m_knopf[3]) m_knopf[3]->setEnabled(false);
+}
+
+// ---------------------------------------------------------------- commands
+
+void StammMaske::befehl(const QString& name)
+{
+    QAction* a = tool(name);
+    if (!a || !a->isEnabled() || !a->isVisible()) return;
+    if (name == u"Schließen") {
+        if (m_eingabemodus) abbrechen();
+        else close();
+    } else if (name == u"Neu") {
+        if (m_eingabemodus) speichern();
+        else neu();
+    } else if (name == u"Ändern") {
+        aendern();
+    } else if (name == u"Löschen") {
+        loeschen();
+    } else if (name == u"Suchen") {
+        suchen();
+    } else if (name == u"Kontoblatt") {
+        kontoblatt();
+    } else if (name == u"Drucken" || name == u"Listen") {
+        drucken(name == u"Listen");
+    } else if (name == u"Nr + 1" || name == u"Nr - 1") {
+        nummerTauschen(name == u"Nr - 1");
+    }
+}
+
+void StammMaske::neu()
+{
+    if (m_modus.MaskenArt == ArtMandant) {
+        ui::MsgBox(QStringLiteral("Für die Neuanlage eines Mandanten steht die Funktion\r'Stammdaten / Neuen Mandanten anlegen' bereit.\r\r"
+                                  "Über die Stammdaten-Maske kann leider kein neuer\rMandant angelegt werden. Bitte benutzen Sie dafür\r"
+                                  "die oben genannte Funktion."));
+        return;
+    }
+    if (m_modus.MaskenArt == ArtOPVorgang) {
+        ui::MsgBox(QStringLiteral("Für die Neuanlage eines OP-Vorgangs können ausschließlich\rdie Buchungsmaske mit 'Buchen / Bearbeiten' oder die\r"
+                                  "Gebäudemaske mit 'Stammdaten / Gebäude' verwendet werden.\r\r"
+                                  "Über die Stammdaten-Maske kann leider kein neuer\rOP-Vorgang angelegt werden. Bitte benutzen Sie dafür\r"
+                                  "die oben genannten Funktionen."));
+        return;
+    }
+    QVariantMap kopie;
+    if (m_lesezeichen.isEmpty()) {
+        m_gridLesezeichen.clear();
+        m_neuAlsKopie = false;
+    } else {
+        m_gridLesezeichen = m_lesezeichen.value(m_liste->currentRow());
+        if (m_neuAlsKopie && zeileWaehlen()) kopie = kopierwerte(m_rs, m_modus.MaskenArt);
+    }
+    const QVariant schluessel = NeueNummerErmitteln(m_modus.MaskenArt, m_modus.MaskenArt != ArtVorlagen);
+    for (const Feld& f : m_felder) wertSetzen(f, kopie.value(f.name));
+    const QString key = m_modus.SchluesselFeld;
+    wertSetzen(*feldInfo(key), schluessel);
+    if (m_modus.MaskenArt == ArtVorlagen) {
+        m_alteVorlagenNr = schluessel.toInt();
+        if (kopie.isEmpty()) wertSetzen(*feldInfo(QStringLiteral("EA")), false);
+        m_dauer.clear();   // a copy does not take the standing bookings
+        m_dauerGeaendert = true;
+    } else {
+        m_schluesselAlt = schluessel.toString();
+    }
+    if (kopie.isEmpty()) {
+        if (m_modus.MaskenArt == ArtKonten) {
+            wertSetzen(*feldInfo(QStringLiteral("Kontoart")), QStringLiteral("B"));
+            wertSetzen(*feldInfo(QStringLiteral("Heizkostenkonto")), 0);
+            wertSetzen(*feldInfo(QStringLiteral("Rücklagenkonto")), 0);
+        } else if (m_modus.MaskenArt == ArtPersonenkonten) {
+            wertSetzen(*feldInfo(QStringLiteral("OPKontoArt")), QStringLiteral("K"));
+        }
+    }
+    m_neuAlsKopie = false;
+    eingabeModusSetzen(false, true);
+    if (m_modus.MaskenArt == ArtKonten) {
+        m_jahreswerte = Jahreswerte{};
+        m_abWert[0]->clear();
+        m_abWert[1]->clear();
+        m_abManuell->setChecked(false);
+        jahreswerteAnzeigen(true);
+    }
+    m_tabs->setCurrentIndex(0);
+    feld(key)->setFocus();
+}
+
+void StammMaske::aendern()
+{
+    if (m_modus.MaskenArt == ArtOPVorgang && !m_opAendernErlaubt) {
+        ui::MsgBox(QStringLiteral("Die Änderung eines OP-Vorgangs ist über die OP-Einstellungen\rgesperrt. Im Normalfall werden die "
+                                  "OP-Angaben ausschließlich\rüber die Buchungsmaske geändert."));
+        return;
+    }
+    if (!zeileWaehlen()) return;
+    anzeigen();
+    eingabeModusSetzen(false, false);
+    m_schluesselAlt = text(m_modus.SchluesselFeld);
+    if (m_modus.MaskenArt == ArtVorlagen) m_alteVorlagenNr = text(QStringLiteral("Nr")).toInt();
+    for (const Feld& f : m_felder)
+        if (f.w->isEnabled()) {
+            f.w->setFocus();
+            break;
+        }
+}
+
+void StammMaske::speichern(bool schliessen)
+{
+    if (!m_neueingabe && !zeileWaehlen()) return;
+    Speicherauftrag a;
+    a.art = m_modus.MaskenArt;
+    a.neu = m_neueingabe;
+    a.schliessen = schliessen;
+    a.titel = windowTitle();
+    a.schluesselAlt = m_schluesselAlt;
+    a.alteVorlagenNr = m_alteVorlagenNr;
+    a.felder = aktuelleWerte();
+    if (a.art == ArtKonten) {
+        a.mitAB = m_abManuell->isEnabled();
+        a.wertejahr = m_wertejahr;
+        a.abSoll = betragLesen(m_abWert[0]->text()).value_or(vb::Currency());
+        a.abHaben = betragLesen(m_abWert[1]->text()).value_or(vb::Currency());
+        a.abManuell = m_abManuell->isChecked();
+    }
+    if (a.art == ArtVorlagen && m_dauerGeaendert) a.dauer = m_dauer;
+    QString fokus;
+    const Ergebnis e = datensatzSpeichern(m_rs, a, &fokus);
+    if (e == Ergebnis::Abgelehnt) {
+        if (QWidget* w = feld(fokus)) {
+            m_tabs->setCurrentIndex(0);
+            w->setFocus();
+        }
+        return;
+    }
+    if (e != Ergebnis::Gespeichert) return;
+    if (a.art == ArtMandant) mandantZustandUebernehmen(a.felder);
+    m_schluesselAlt = a.schluesselAlt;
+    m_alteVorlagenNr = a.alteVorlagenNr;
+    eingabeModusSetzen(true, false);
+    if (!schliessen) {
+        listeErmitteln(a.felder.value(m_modus.SchluesselFeld));
+        m_liste->setFocus();
+    }
+}
+
+void StammMaske::abbrechen()
+{
+    eingabeModusSetzen(true, false);
+    if (m_gridLesezeichen.isEmpty() && m_lesezeichen.isEmpty()) listeErmitteln();
+    else anzeigen();
+    symbolleisteAktualisieren();
+    if (m_liste->isVisible()) m_liste->setFocus();
+}
+
+void StammMaske::loeschen()
+{
+    if (m_modus.MaskenArt == ArtOPVorgang && !m_opAendernErlaubt) {
+        ui::MsgBox(QStringLiteral("Die Löschung eines OP-Vorgangs ist über die OP-Einstellungen\rgesperrt. Im Normalfall werden die "
+                                  "OP-Angaben ausschließlich\rüber die Buchungsmaske geändert und bearbeitet."));
+        return;
+    }
+    if (!zeileWaehlen()) return;
+    const int zeile = m_liste->currentRow();
+    if (!datensatzLoeschen(m_rs, m_modus.MaskenArt, kopierwerte(m_rs, m_modus.MaskenArt), windowTitle())) return;
+    const int naechste = std::min(zeile, int(m_lesezeichen.size()) - 2);
+    QVariant schluessel;
+    if (naechste >= 0 && m_liste->item(naechste + (naechste >= zeile ? 1 : 0), 0))
+        schluessel = m_liste->item(naechste + (naechste >= zeile ? 1 : 0), 0)->text();
+    listeErmitteln(schluessel);
+    m_liste->setFocus();
+}
+
+void StammMaske::suchen()
+{
+    const QString vorher = m_suche.suchsql;
+    if (!m_rs.isNothing()) gridkit::SucheAufrufen(m_suche, m_rs, font());
+    if (m_suche.suchsql != vorher) {
+        ui::Sanduhr sanduhr;
+        ui::StatusText(QStringLiteral("Es wird gesucht..."));
+        listeErmitteln();
+    }
+    m_liste->setFocus();
+}
+
+void StammMaske::nummerTauschen(bool nachOben)
+{
+    if (!zeileWaehlen()) return;
+    NummernBezug bezug;
+    bezug.Vorlagen = true;
+    const QString nr = text(QStringLiteral("Nr"));
+    const int zeile = m_liste->currentRow();
+    const QByteArray neu = DatensatzNummerTauschen(mandant().Hauptdatenbank, m_rs, m_lesezeichen[zeile], nachOben, QStringLiteral("Nr"), bezug);
+    if (neu.isEmpty()) return;
+    const int ziel = zeile + (nachOben ? -1 : 1);
+    QVariant schluessel;
+    if (m_liste->item(ziel, 0)) schluessel = m_liste->item(ziel, 0)->text();
+    listeErmitteln(schluessel);
+}
+
+void StammMaske::drucken(bool liste)
+{
+    Druckauftrag a;
+    a.art = m_modus.MaskenArt;
+    a.jahr = m_wertejahr;
+    a.liste = &m_rs;
+    if (zeileWaehlen()) a.zeile = m_lesezeichen.value(m_liste->currentRow());
+    a.schluessel = text(m_modus.SchluesselFeld);
+    a.extern_ = m_modus.MaskenArt == ArtKonten && wahr(wertLesen(*feldInfo(QStringLiteral("QXVerbindung"))));
+    a.bedingung = m_bedingung;
+    a.sortFeld = m_modus.SchluesselFeld;
+    a.sortRichtung = QStringLiteral("ASC");
+    a.fenster = this;
+    if (liste) Listen(a);
+    else Drucken(a);
+    if (m_liste->isVisible()) m_liste->setFocus();
+}
+
+void StammMaske::maskenPopup()
+{
+    const auto& popup = gridkit::dienste().popupAuswahl;
+    if (!popup) return;
+    if (m_eingabemodus) {
+        const QStringList eintraege = {QStringLiteral("Eingabe abbrechen ohne speichern;Schließen"),
+                                       (m_neueingabe ? QStringLiteral("Neuen ") : QString()) + QStringLiteral("Datensatz speichern;Neu"),
+                                       QString(), QStringLiteral("Zurück;Ende")};
+        const int wahl = popup(eintraege, true, this, QString(), 0, 0, -1);
+        if (wahl == 1) befehl(QStringLiteral("Schließen"));
+        else if (wahl == 2) befehl(QStringLiteral("Neu"));
+        return;
+    }
+    const bool zeilen = !m_lesezeichen.isEmpty();
+    const QString L = zeilen ? QString() : QStringLiteral("1");
+    const QString D = zeilen && !programm().ProgrammOptionen.LoeschsperreStammdaten ? QString() : QStringLiteral("1");
+    const bool konto = m_modus.MaskenArt == ArtKonten || m_modus.MaskenArt == ArtPersonenkonten;
+    const QStringList eintraege = {
+        QStringLiteral("Drucken;Drucken;") + L,
+        konto ? QStringLiteral("Kontoblatt;Kontoblatt;") + L : QString(),
+        QString(),
+        QStringLiteral("Suchmenü aufrufen;Suchen"),
+        QStringLiteral("Suche ausschalten"),
+        QString(),
+        QStringLiteral("Aktuellen Datensatz ändern;Ändern;") + L,
+        QStringLiteral("Neuen Datensatz erstellen;Neu"),
+        QStringLiteral("Neuen Datensatz kopieren;Neu;") + L,
+        QStringLiteral("Aktuellen Datensatz löschen;Löschen;") + D,
+        QString(),
+        m_suchlisteStatus == 2 ? QStringLiteral("Suchliste ausblenden;;;1") : QStringLiteral("Suchliste ausblenden"),
+        QStringLiteral("Symbolleiste ausblenden;;;") + (m_band->isVisible() ? QStringLiteral("0") : QStringLiteral("1")),
+        QStringLiteral("Speicherfeld: ") + (m_speicherfeld.isEmpty() ? QStringLiteral("Nicht eingestellt") : m_speicherfeld),
+        QString(),
+        QStringLiteral("Zurück;Ende"),
+    };
+    switch (popup(eintraege, true, this, QString(), 0, 0, -1)) {
+    case 1: befehl(QStringLiteral("Drucken")); break;
+    case 2: befehl(QStringLiteral("Kontoblatt")); break;
+    case 4: befehl(QStringLiteral("Suchen")); break;
+    case 5:
+        m_suche = gridkit::SucheZuruecksetzen(m_suche);
+        listeErmitteln();
+        break;
+    case 7: befehl(QStringLiteral("Ändern")); break;
+    case 8:
+        m_neuAlsKopie = false;
+        befehl(QStringLiteral("Neu"));
+        break;
+    case 9:
+        m_neuAlsKopie = true;
+        befehl(QStringLiteral("Neu"));
+        m_neuAlsKopie = false;
+        break;
+    case 10: befehl(QStringLiteral("Löschen")); break;
+    case 12:
+        m_suchlisteStatus = m_suchlisteStatus == 2 ? 0 : 2;
+        m_liste->setVisible(m_suchlisteStatus < 2);
+        break;
+    case 13: m_band->setVisible(!m_band->isVisible()); break;
+    case 14: SpeicherfeldWaehlen(m_rs, m_speicherfeld); break;
+    default: break;
+    }
+}
+
+void StammMaske::suchlisteF5()
+{
+    if (m_eingabemodus || m_modus.MaskenArt == ArtMandant || m_rs.isNothing()) return;
+    gridkit::SuchlisteAufruf a;
+    a.RecSet = &m_rs;
+    a.SuchFeld = m_modus.SchluesselFeld;
+    a.SQLText = m_modus.GrundSQL;
+    const QFont schrift = font();
+    a.Ft = &schrift;
+    a.VorgabeSuchRec = text(m_modus.SchluesselFeld);
+    a.AufrufSuchVorgabe = m_bedingung;
+    a.Videofeld = m_modus.AnzeigeFeld;
+    a.StammArt = m_modus.MaskenArt;
+    const auto& liste = gridkit::dienste().suchliste;
+    const QVariant lesezeichen = liste ? liste(a) : gridkit::SuchlisteZeigen(a);
+    if (lesezeichen.isValid() && !lesezeichen.isNull()) {
+        const int zeile = m_lesezeichen.indexOf(lesezeichen.toByteArray());
+        if (zeile >= 0) m_liste->setCurrentCell(zeile, 0);
+    }
+    m_liste->setFocus();
+}
+
+void StammMaske::kontoblatt()
+{
+    const QString nr = text(m_modus.SchluesselFeld);
+    const bool extern_ = m_modus.MaskenArt == ArtKonten && wahr(wertLesen(*feldInfo(QStringLiteral("QXVerbindung"))));
+    KontoblattOeffnen(nr, extern_, m_wertejahr, m_modus.MaskenArt == ArtPersonenkonten);
+}
+
+// ---------------------------------------------------------------- year values
+
+void StammMaske::jahreswerteAnzeigen(bool ohneNeuladen)
+{
+    if (!m_jahresGrid) return;
+    const bool personen = m_modus.MaskenArt == ArtPersonenkonten;
+    if (!ohneNeuladen) {
+        const QString nr = text(m_modus.SchluesselFeld);
+        if (personen) {
+            PersonenkontoJahreswerteLaden(m_neueingabe ? QString() : nr, m_wertejahr, m_jahreswerte);
+        } else {
+            const bool extern_ = wahr(wertLesen(*feldInfo(QStringLiteral("QXVerbindung"))));
+            JahreswerteLaden(m_neueingabe ? QString() : nr, m_wertejahr, extern_, m_jahreswerte);
+            m_abManuell->setChecked(m_jahreswerte.manuell);
+            for (int i = 0; i < 2; ++i)
+                m_abWert[i]->setText(m_jahreswerte.w[0][i] == vb::Currency() ? QString() : betragText(m_jahreswerte.w[0][i]));
+            m_abGeaendert = false;
+        }
+    } else if (!personen) {
+        for (int i = 0; i < 2; ++i) m_jahreswerte.w[0][i] = betragLesen(m_abWert[i]->text()).value_or(vb::Currency());
+    }
+    const QList<JahresZeile> zeilen = jahresZeilen(m_jahreswerte, !personen, programm().ProgrammOptionen.KontenSaldoForm, !personen);
+    for (int z = 0; z < zeilen.size() && z < m_jahresGrid->rowCount(); ++z) {
+        const JahresZeile& j = zeilen[z];
+        const QString werte[] = {j.text, geldZelle(j.soll), geldZelle(j.haben),
+                                 j.saldo.isValid() ? vb::Format(j.saldo, Zahlenformate(1)) : QString()};
+        for (int s = 0; s < 4; ++s) {
+            auto* item = new QTableWidgetItem(werte[s]);
+            if (s > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (z == 12) item->setBackground(QColor(255, 255, 0));
+            if (z == 13) item->setBackground(QColor(0, 255, 0));
+            m_jahresGrid->setItem(z, s, item);
+        }
+    }
+    if (personen && m_endsaldo) {
+        const vb::Currency e = personenkontoEndsaldo(text(QStringLiteral("OPKontoNr")), geld(wertLesen(*feldInfo(QStringLiteral("ABSoll")))),
+                                                     geld(wertLesen(*feldInfo(QStringLiteral("ABHaben")))));
+        m_endsaldo->setText(vb::Format(QVariant::fromValue(e), Zahlenformate(1)));
+    }
+}
+
+void StammMaske::jahrWechseln(int schritt)
+{
+    if (m_eingabemodus) {
+        // A changed key is saved with the row first; until then the year stays.
+        if (text(m_modus.SchluesselFeld) != m_schluesselAlt) return;
+        if (m_modus.MaskenArt == ArtKonten && m_abGeaendert && m_abManuell->isEnabled())
+            vb::weiterBeiFehler([&] {
+                JahreswerteSpeichern(m_schluesselAlt, m_wertejahr, betragLesen(m_abWert[0]->text()).value_or(vb::Currency()),
+                                     betragLesen(m_abWert[1]->text()).value_or(vb::Currency()), m_abManuell->isChecked());
+            });
+    }
+    m_wertejahr += schritt;
+    m_anzeigejahr->setText(QString::number(m_wertejahr));
+    m_tabs->setTabText(1, QStringLiteral("&2-Jahreswerte ") + QString::number(m_wertejahr));
+    jahreswerteAnzeigen(false);
+}
+
+// ---------------------------------------------------------------- templates
+
+void StammMaske::dauerAnzeigen()
+{
+    if (!m_dauerGrid) return;
+    m_dauerFuellt = true;
+    m_dauerGrid->setRowCount(0);
+    const int nr = text(QStringLiteral("Nr")).isEmpty() ? m_alteVorlagenNr : text(QStringLiteral("Nr")).toInt();
+    const int zeilen = int(m_dauer.size()) + (m_eingabemodus ? 1 : 0);   // the last line takes a new row
+    m_dauerGrid->setRowCount(zeilen);
+    for (int z = 0; z < m_dauer.size(); ++z) {
+        const Dauerzeile& d = m_dauer[z];
+        m_dauerGrid->setItem(z, 0, new QTableWidgetItem(QString::number(d.Monat)));
+        m_dauerGrid->setItem(z, 1, new QTableWidgetItem(QString::number(d.Tag)));
+        auto* gebucht = new QTableWidgetItem;
+        gebucht->setCheckState(d.Status ? Qt::Checked : Qt::Unchecked);
+        m_dauerGrid->setItem(z, 2, gebucht);
+        auto* v = new QTableWidgetItem(QString::number(nr));
+        v->setFlags(v->flags() & ~Qt::ItemIsEditable);
+        m_dauerGrid->setItem(z, 3, v);
+    }
+    m_dauerFuellt = false;
+}
+
+void StammMaske::dauerZelleGeaendert(int zeile, int spalte)
+{
+    if (m_dauerFuellt || !m_eingabemodus) return;
+    QTableWidgetItem* item = m_dauerGrid->item(zeile, spalte);
+    if (!item) return;
+    if (zeile >= m_dauer.size()) m_dauer.append({1, 1, false});   // a new row starts on 1 January
+    Dauerzeile& d = m_dauer[zeile];
+    bool ok = false;
+    const int wert = item->text().toInt(&ok);
+    if (spalte == 0 && ok && dauerMonatGueltig(wert)) d.Monat = wert;
+    else if (spalte == 1 && ok && dauerTagGueltig(wert)) d.Tag = wert;
+    else if (spalte == 2) d.Status = item->checkState() == Qt::Checked;
+    m_dauerGeaendert = true;
+    QMetaObject::invokeMethod(this, [this] { dauerAnzeigen(); }, Qt::QueuedConnection);
+}
+
+void StammMaske::jahreswerteErzeugen()
+{
+    if (ui::MsgBox(QStringLiteral("Möchten Sie Jahreswerte für die Angaben\rzur Dauerbuchung eintragen lassen?"),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2)
+        != ui::vbYes)
+        return;
+    if (jahresDauerbuchungenErgaenzen(m_dauer) > 0) m_dauerGeaendert = true;
+    dauerAnzeigen();
+}
+
+void StammMaske::betraegeBerechnen(int geaendert)
+{
+    if (m_rechnet || !m_eingabemodus) return;
+    m_rechnet = true;
+    const char* namen[] = {"Brutto", "UStBetrag", "Netto"};
+    VorlagenBetraege b;
+    vb::Currency* ziele[] = {&b.Brutto, &b.UStBetrag, &b.Netto};
+    for (int i = 0; i < 3; ++i) *ziele[i] = geld(wertLesen(*feldInfo(QString::fromLatin1(namen[i]))));
+    const double rate = wertLesen(*feldInfo(QStringLiteral("UStProzent"))).toDouble();
+    vorlagenBetraegeBerechnen(b, geaendert, feldInfo(QStringLiteral("Rechenart"))->gruppe->checkedId(), rate);
+    for (int i = 0; i < 3; ++i) {
+        if (i == geaendert) continue;
+        wertSetzen(*feldInfo(QString::fromLatin1(namen[i])), QVariant::fromValue(*ziele[i]));
+    }
+    m_rechnet = false;
+}
+
+void StammMaske::rechenartSetzen()
+{
+    if (!m_eingabemodus) return;
+    bool bekannt = false;
+    const auto frei = betragsfelder(feldInfo(QStringLiteral("Rechenart"))->gruppe->checkedId(), bekannt);
+    if (bekannt) {
+        feld(QStringLiteral("Brutto"))->setEnabled(frei[0]);
+        feld(QStringLiteral("UStBetrag"))->setEnabled(frei[1]);
+        feld(QStringLiteral("Netto"))->setEnabled(frei[2]);
+    }
+    betraegeBerechnen(-1);
+}
+
+namespace {
+QVariant kontoFeld(const QString& nr, const QString& feld)
+{
+    QVariant v;
+    vb::weiterBeiFehler([&] {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
+            QStringLiteral("SELECT ") + feld + QStringLiteral(" FROM Konten WHERE KontoNr = ") + db::sql::literal(nr), db::dbOpenSnapshot);
+        if (!rs.Eof()) v = rs.Fields(0).Value();
+    });
+    return v;
+}
+} // namespace
+
+void StammMaske::gegenkontoGewechselt()
+{
+    if (!m_eingabemodus) return;
+    const QString automatik = kontoFeld(text(QStringLiteral("Gegenkonto")), QStringLiteral("AutomatikUSt")).toString();
+    wertSetzen(*feldInfo(QStringLiteral("UStKonto")), automatik.isEmpty() ? QVariant() : QVariant(automatik));
+    ustKontoGewechselt();
+}
+
+void StammMaske::ustKontoGewechselt()
+{
+    if (!m_eingabemodus) return;
+    const QString ust = text(QStringLiteral("UStKonto"));
+    wertSetzen(*feldInfo(QStringLiteral("UStProzent")), ust.isEmpty() ? 0.0 : kontoFeld(ust, QStringLiteral("UStProzent")).toDouble());
+    betraegeBerechnen(-1);
+}
+
+void StammMaske::kontenfilterSetzen()
+{
+    const bool frei = wahr(wertLesen(*feldInfo(QStringLiteral("FreieBuchung"))));
+    if (frei == m_kontenFilterLaeuft) return;
+    const auto& filter = programm().KontoartFilter;
+    for (int i = 0; i < 2; ++i) {
+        auto* combo = static_cast<QComboBox*>(feld(i == 0 ? QStringLiteral("Ausgangskonto") : QStringLiteral("Gegenkonto")));
+        const QString kind = filter[i].isEmpty() ? QStringLiteral("True") : filter[i];
+        kontenListeFuellen(combo, frei ? QStringLiteral("NOT QXVerbindung") : kind + QStringLiteral(" AND (NOT QXVerbindung)"));
+    }
+    m_kontenFilterLaeuft = frei;
+}
+
+// ---------------------------------------------------------------- bank codes
+
+void StammMaske::bankleitzahlWaehlen(QLineEdit* blz)
+{
+    if (mandant().DTADatenbankPfad.isEmpty()) {
+        const int antwort = ui::MsgBox(QStringLiteral("Die Verzeichnisangabe für die Datenbank\raus QX-DTA für Windows ist noch nicht vorhanden!\r\r"
+                                                      "Falls auf Ihrem System QX-DTA installiert ist,\rkönnten Sie die dort vorhandenen "
+                                                      "Bankleitzahlen\rals Suchliste einbinden lassen.\r\rMöchten Sie dieses jetzt festlegen?"),
+                                       ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("QX-DTA-Verbindung"));
+        if (antwort == ui::vbYes) {
+            const QString pfad = dateiAuswahl()(this, QStringLiteral("Suchliste Bankverbindungen einstellen"),
+                                                QStringLiteral("QX-DTA-Datenbank(QXDTA.MDB) (QXDTA.MDB)"), programm().DatenVerzeichnis);
+            if (!pfad.isEmpty()) bankdateiMerken(pfad);
+        }
+    }
+    if (!mandant().DTADatenbankPfad.isEmpty()) {
+        QString sql;
+        db::Recordset rs = bankverbindungenOeffnen(mandant().DTADatenbankPfad, &sql);
+        if (!rs.isNothing()) {
+            gridkit::SuchlisteAufruf a;
+            a.RecSet = &rs;
+            a.SuchFeld = QStringLiteral("BLZ");
+            a.SQLText = sql;
+            const QFont schrift = font();
+            a.Ft = &schrift;
+            a.VorgabeSuchRec = blz->text();
+            a.Videofeld = QStringLiteral("Bank");
+            a.StammArt = 20;
+            const auto& liste = gridkit::dienste().suchliste;
+            const QVariant lesezeichen = liste ? liste(a) : gridkit::SuchlisteZeigen(a);
+            if (lesezeichen.isValid() && !lesezeichen.isNull()) {
+                vb::weiterBeiFehler([&] {
+                    rs.setBookmark(lesezeichen.toByteArray());
+                    blz->setText(rs.Fields(QStringLiteral("BLZ")).Value().toString());
+                    if (auto* bank = qobject_cast<QLineEdit*>(feld(QStringLiteral("BankName"))))
+                        bank->setText(rs.Fields(QStringLiteral("Bank")).Value().toString());
+                });
+            }
+        }
+    }
+    blz->setFocus();
+}
+
+// ---------------------------------------------------------------- keys and closing
+
+bool StammMaske::werkzeugTaste(const QKeyEvent* k) const
+{
+    const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (k->key() == Qt::Key_F9 || k->key() == Qt::Key_F3 || k->key() == Qt::Key_Escape) return true;
+    if (mod == Qt::ControlModifier && k->key() == Qt::Key_R) return true;
+    if (mod != Qt::AltModifier) return false;
+    static const QMap<int, QString> altTasten = {{Qt::Key_E, QStringLiteral("Ändern")},       {Qt::Key_L, QStringLiteral("Löschen")},
+                                                 {Qt::Key_K, QStringLiteral("Kontoblatt")},   {Qt::Key_D, QStringLiteral("Drucken")},
+                                                 {Qt::Key_T, QStringLiteral("Listen")},       {Qt::Key_O, QStringLiteral("OPAufteilung")},
+                                                 {Qt::Key_B, QStringLiteral("OPBrief")},      {Qt::Key_M, QStringLiteral("OPMahn")},
+                                                 {Qt::Key_A, QStringLiteral("EMail")}};
+    const QString name = altTasten.value(k->key());
+    return !name.isEmpty() && tool(name);
+}
+
+bool StammMaske::taste(QKeyEvent* k)
+{
+    const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    switch (k->key()) {
+    case Qt::Key_Escape: befehl(QStringLiteral("Schließen")); return true;
+    case Qt::Key_F9:
+        if (mod == Qt::ShiftModifier) {
+            if (m_eingabemodus) return true;
+            m_neuAlsKopie = true;
+        }
+        befehl(QStringLiteral("Neu"));
+        return true;
+    case Qt::Key_F3: befehl(QStringLiteral("Suchen")); return true;
+    case Qt::Key_F2:
+        gridkit::RechnerAufrufen(this, m_eingabemodus);
+        return true;
+    case Qt::Key_F6:
+        if (m_eingabemodus) {
+            QWidget* fokus = QApplication::focusWidget();
+            if (fokus && !fokus->property("DataField").toString().isEmpty()) {
+                gridkit::FeldwerteKopieren(fokus, m_rs);
+                fokus->setFocus();
+            }
+        }
+        return true;
+    case Qt::Key_F5:
+        if (mod != Qt::NoModifier) return false;
+        suchlisteF5();
+        return true;
+    case Qt::Key_R:
+        if (mod != Qt::ControlModifier) return false;
+        if (!m_eingabemodus) listeErmitteln(text(m_modus.SchluesselFeld));
+        return true;
+    default: break;
+    }
+    if (mod != Qt::AltModifier || !werkzeugTaste(k)) return false;
+    static const QMap<int, QString> altTasten = {{Qt::Key_E, QStringLiteral("Ändern")},       {Qt::Key_L, QStringLiteral("Löschen")},
+                                                 {Qt::Key_K, QStringLiteral("Kontoblatt")},   {Qt::Key_D, QStringLiteral("Drucken")},
+                                                 {Qt::Key_T, QStringLiteral("Listen")},       {Qt::Key_O, QStringLiteral("OPAufteilung")},
+                                                 {Qt::Key_B, QStringLiteral("OPBrief")},      {Qt::Key_M, QStringLiteral("OPMahn")},
+                                                 {Qt::Key_A, QStringLiteral("EMail")}};
+    befehl(altTasten.value(k->key()));
+    return true;
+}
+
+bool StammMaske::event(QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride && werkzeugTaste(static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+bool StammMaske::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride && werkzeugTaste(static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+    }
+    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (o == m_liste) {
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            befehl(QStringLiteral("Ändern"));
+            return true;
+        }
+        if (k->key() == Qt::Key_Delete) {
+            befehl(QStringLiteral("Löschen"));
+            return true;
+        }
+    } else if (o == m_dauerGrid || (m_dauerGrid && m_dauerGrid->isAncestorOf(qobject_cast<QWidget*>(o)))) {
+        if (k->key() == Qt::Key_Delete && k->modifiers() != Qt::NoModifier && m_eingabemodus) {
+            const int z = m_dauerGrid->currentRow();
+            if (z >= 0 && z < m_dauer.size()) {
+                m_dauer.removeAt(z);
+                m_dauerGeaendert = true;
+                dauerAnzeigen();
+            }
+            return true;
+        }
+        // An edited cell takes Escape and Enter itself.
+        if (o != m_dauerGrid && (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return)) return false;
+    } else if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        if (!qobject_cast<QLineEdit*>(o) && !qobject_cast<QComboBox*>(o) && !qobject_cast<QAbstractButton*>(o))
+            return QWidget::eventFilter(o, e);
+        const QString feldname = o->objectName();
+        if (m_eingabemodus && !m_speicherfeld.isEmpty() && feldname.compare(m_speicherfeld, Qt::CaseInsensitive) == 0) {
+            befehl(QStringLiteral("Neu"));
+            return true;
+        }
+        focusNextChild();   // Enter moves on like Tab
+        return true;
+    }
+    if (taste(k)) return true;
+    return QWidget::eventFilter(o, e);
+}
+
+void StammMaske::keyPressEvent(QKeyEvent* e)
+{
+    if (!taste(e)) QWidget::keyPressEvent(e);
+}
+
+void StammMaske::closeEvent(QCloseEvent* e)
+{
+    if (m_eingabemodus && !m_schliesst) {
+        m_schliesst = true;
+        const int antwort = ui::MsgBox(QStringLiteral("Die Daten werden gerade bearbeitet!\r\rMöchten Sie eventuelle Änderungen/Eingaben speichern?"),
+                                       ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, windowTitle());
+        if (antwort == ui::vbYes) speichern(true);
+        if (m_eingabemodus) eingabeModusSetzen(true, false);
+    }
+    INISchreiben(kProgramm, m_modus.INIAbschnitt, QStringLiteral("Speicherfeld"), m_speicherfeld);
+    INISchreiben(kProgramm, m_modus.INIAbschnitt, QStringLiteral("SuchlisteAnzeige"), m_suchlisteStatus);
+    INISchreiben(kProgramm, m_modus.INIAbschnitt, QStringLiteral("SuchlisteBreite"),
+                 (m_suchlisteBreite >= 0 ? QStringLiteral(" ") : QString()) + QString::number(m_suchlisteBreite));
+    e->accept();
+}
+
+} // namespace stamm

@@ -1,0 +1,166 @@
+#pragma once
+// The master data window: one class for accounts, booking templates, person accounts, open
+// items and the client record, one kind per window. The list of the kind's rows on the left,
+// the fields of the current row on tab pages to the right, one command handler for every tool,
+// key and menu entry.
+#include <QList>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+#include "gridkit/suchsatz.h"
+#include "platform/db/recordset.h"
+#include "stamm/jahreswerte.h"
+#include "stamm/modus.h"
+#include "stamm/satz.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QToolBar;
+
+namespace stamm {
+
+// The file chooser of the bank-code list: title, filter, start folder; the chosen path or "".
+using DateiAuswahl = std::function<QString(QWidget* owner, const QString& titel, const QString& filter, const QString& ordner)>;
+void setDateiAuswahl(DateiAuswahl auswahl);
+
+class StammMaske : public QWidget {
+    Q_OBJECT
+public:
+    // art: 1 accounts, 3 templates, 6 person accounts, 7 open items, 107 the client record.
+    explicit StammMaske(int art, QWidget* parent = nullptr);
+    ~StammMaske() override;
+
+    int maskenArt() const { return m_modus.MaskenArt; }
+    // Runs a tool by name; a hidden or disabled tool does nothing.
+    void befehl(const QString& tool);
+    QAction* tool(const QString& name) const;
+    bool eingabemodus() const { return m_eingabemodus; }
+    bool neueingabe() const { return m_neueingabe; }
+    int wertejahr() const { return m_wertejahr; }
+    // The input bound to a data field (for the focus and for tests).
+    QWidget* feld(const QString& datenfeld) const;
+    QTableWidget* liste() const { return m_liste; }
+    // Queries the list again and stands on the row with that key (the first row without one).
+    void listeErmitteln(const QVariant& schluessel = QVariant());
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    enum class Art { Text, Ganzzahl, Betrag, Prozent, Datum, Haken, Option, Auswahl };
+    struct Feld {
+        QString name;
+        Art art;
+        QWidget* w = nullptr;
+        QButtonGroup* gruppe = nullptr;
+        QStringList codes;
+    };
+
+    // The window's key map; true when the key was taken.
+    bool taste(QKeyEvent* k);
+    bool werkzeugTaste(const QKeyEvent* k) const;
+    void aufbauen();
+    void seitenAufbauen();
+    QWidget* seite(const QString& titel);
+    Feld& feldAnlegen(QWidget* seite, const QString& name, Art art, const QString& label, const QString& tipp,
+                      const QStringList& optionen = {});
+    QComboBox* kontenAuswahl(QWidget* seite, const QString& name, const QString& label, const QString& tipp);
+    void kontenListeFuellen(QComboBox* combo, const QString& bedingung);
+    void jahresSeite(QWidget* seite, bool personen);
+    void dauerSeite(QWidget* seite);
+    void blzKnopf(QLineEdit* blz);
+
+    QVariant wertLesen(const Feld& f) const;
+    void wertSetzen(const Feld& f, const QVariant& v);
+    const Feld* feldInfo(const QString& name) const;
+    QString text(const QString& name) const;
+
+    void anzeigen();
+    void eingabeModusSetzen(bool gesperrt, bool neu);
+    void symbolleisteAktualisieren();
+    bool zeileWaehlen();
+    QVariantMap aktuelleWerte() const;
+
+    void neu();
+    void speichern(bool schliessen = false);
+    void aendern();
+    void loeschen();
+    void suchen();
+    void nummerTauschen(bool nachOben);
+    void abbrechen();
+    void kontoblatt();
+    void maskenPopup();
+    void suchlisteF5();
+    void drucken(bool liste);
+
+    void jahreswerteAnzeigen(bool ohneNeuladen);
+    void jahrWechseln(int schritt);
+    void jahreswerteErzeugen();
+    void dauerAnzeigen();
+    void dauerZelleGeaendert(int zeile, int spalte);
+    void betraegeBerechnen(int geaendert);
+    void rechenartSetzen();
+    void gegenkontoGewechselt();
+    void ustKontoGewechselt();
+    void kontenfilterSetzen();
+    void bankleitzahlWaehlen(QLineEdit* blz);
+
+    Modus m_modus;
+    QToolBar* m_band = nullptr;
+    QTableWidget* m_liste = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QLabel* m_navigation = nullptr;
+    QList<Feld> m_felder;
+    QList<QByteArray> m_lesezeichen;
+    db::Recordset m_rs;
+    gridkit::SuchSatz m_suche;
+    QString m_bedingung;
+
+    // Year values (accounts, person accounts).
+    QLabel* m_anzeigejahr = nullptr;
+    QLineEdit* m_abWert[2] = {};
+    QCheckBox* m_abManuell = nullptr;
+    QTableWidget* m_jahresGrid = nullptr;
+    QPushButton* m_knopf[6] = {};
+    QLabel* m_endsaldo = nullptr;
+    Jahreswerte m_jahreswerte;
+    bool m_abGeaendert = false;
+
+    // Templates.
+    QTableWidget* m_dauerGrid = nullptr;
+    QList<Dauerzeile> m_dauer;
+    bool m_dauerGeaendert = false;
+    bool m_dauerFuellt = false;
+    bool m_rechnet = false;
+    bool m_kontenFilterLaeuft = false;
+
+    // Open items.
+    QLabel* m_opInfo[3] = {};
+    bool m_opAendernErlaubt = false;
+
+    bool m_eingabemodus = false;
+    bool m_neueingabe = false;
+    bool m_neuAlsKopie = false;
+    bool m_schliesst = false;
+    QString m_schluesselAlt;
+    int m_alteVorlagenNr = 0;
+    QByteArray m_gridLesezeichen;
+    int m_wertejahr = 0;
+    QString m_speicherfeld;
+    int m_suchlisteStatus = 0;
+    double m_suchlisteBreite = 30;
+    QMap<QString, bool> m_toolSichtbar;
+};
+
+} // namespace stamm

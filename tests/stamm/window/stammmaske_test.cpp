@@ -1,0 +1,329 @@
+// The master data window driven by keys and clicks on the shown window, one kind per test.
+#include "stammfixture.h"
+
+#include "core/mandant.h"
+#include "gridkit/dienste.h"
+#include "platform/db/workspace.h"
+#include "stamm/window/stammmaske.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+using stamm::StammMaske;
+
+namespace {
+
+class StammMaskeTest : public StammTest {
+protected:
+    void zeigen(StammMaske& m)
+    {
+        m.resize(1100, 760);
+        m.show();
+        QApplication::setActiveWindow(&m);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    }
+    QLineEdit* eingabe(StammMaske& m, const char* feld) { return qobject_cast<QLineEdit*>(m.feld(QString::fromUtf8(feld))); }
+    void tippen(QLineEdit* e, const QString& text)
+    {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+    // A picture per kind for review: TORVALA_BILDSCHIRMFOTOS=<folder>.
+    void foto(StammMaske& m, const QString& name)
+    {
+        const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS");
+        if (!ordner.isEmpty()) m.grab().save(QDir(ordner).filePath(name + QStringLiteral(".png")));
+    }
+    int zeileVon(StammMaske& m, const QString& schluessel)
+    {
+        for (int z = 0; z < m.liste()->rowCount(); ++z)
+            if (m.liste()->item(z, 0)->text() == schluessel) return z;
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST_F(StammMaskeTest, AccountIsCreatedChangedWithItsReferencesAndDeletedByKeys)
+{
+    StammMaske m(stamm::ArtKonten);
+    zeigen(m);
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Konten"));
+    EXPECT_EQ(m.liste()->rowCount(), 4);
+
+    QTest::keyClick(&m, Qt::Key_F9);
+    ASSERT_TRUE(m.neueingabe());
+    EXPECT_EQ(m.tool(QStringLiteral("Neu"))->text(), QStringLiteral("Speichern<F9>"));
+    EXPECT_EQ(m.tool(QStringLiteral("Schließen"))->text(), QStringLiteral("Abbruch"));
+    EXPECT_FALSE(m.tool(QStringLiteral("Löschen"))->isVisible());
+    tippen(eingabe(m, "KontoNr"), QStringLiteral("4100"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), m.feld(QStringLiteral("Bezeichnung")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Strom"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_FALSE(m.eingabemodus());
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Kontoart FROM Konten WHERE KontoNr = '4100'")).toString(), QStringLiteral("B"));
+    EXPECT_TRUE(m.tool(QStringLiteral("Löschen"))->isVisible());
+
+    // Renumber 4000: the booking, the template and the opening balances follow.
+    m.liste()->setFocus();
+    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("4000")), 0);
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    EXPECT_FALSE(m.neueingabe());
+    tippen(eingabe(m, "KontoNr"), QStringLiteral("4010"));
+    antworten->antworten = {ui::vbYes};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_FALSE(m.eingabemodus());
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Journal WHERE Gegenkonto = '4010'")), 1);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Buchungsvorlagen WHERE Gegenkonto = '4010'")), 1);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Kontenwerte WHERE KontoNr = '4010'")), 2);
+    EXPECT_EQ(m.liste()->item(m.liste()->currentRow(), 0)->text(), QStringLiteral("4010"));
+
+    // Delete with its key in the list: the new account goes after the question.
+    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("4100")), 0);
+    antworten->clear();
+    antworten->antworten = {ui::vbYes};
+    QTest::keyClick(m.liste(), Qt::Key_Delete);
+    EXPECT_EQ(antworten->texte().value(0), QStringLiteral("Möchten Sie das folgende Konto wirklich löschen?\r\rKonto: 4100   Bezeichnung: Strom"));
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Konten WHERE KontoNr = '4100'")), 0);
+    EXPECT_EQ(m.liste()->rowCount(), 4);
+    foto(m, QStringLiteral("konten"));
+}
+
+TEST_F(StammMaskeTest, AccountYearValuesFollowTheYearButtonsAndTheTypedOpeningBalance)
+{
+    StammMaske m(stamm::ArtKonten);
+    zeigen(m);
+    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("4000")), 0);
+    auto* tabs = m.findChild<QTabWidget*>(QStringLiteral("TabOne1"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("&2-Jahreswerte 2020"));
+    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid2_0"));
+    ASSERT_EQ(grid->rowCount(), 14);
+    EXPECT_EQ(grid->item(12, 1)->text(), QStringLiteral("120,00"));   // opening 20 and the net 100 of the booking
+    tabs->setCurrentIndex(1);
+    QTest::mouseClick(m.findChild<QPushButton*>(QStringLiteral("Command1_0")), Qt::LeftButton);
+    EXPECT_EQ(m.wertejahr(), 2019);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("&2-Jahreswerte 2019"));
+    EXPECT_EQ(m.findChild<QLineEdit*>(QStringLiteral("ABWert_0"))->text(), QStringLiteral("10,00"));
+
+    // Typed in an edit, the balance goes into the year it was typed for before the year moves.
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    auto* ab = m.findChild<QLineEdit*>(QStringLiteral("ABWert_0"));
+    tippen(ab, QStringLiteral("55"));
+    EXPECT_EQ(grid->item(12, 1)->text(), QStringLiteral("55,00"));
+    QTest::mouseClick(m.findChild<QPushButton*>(QStringLiteral("Command1_1")), Qt::LeftButton);
+    EXPECT_EQ(m.wertejahr(), 2020);
+    EXPECT_EQ(alsGeld(wert(QStringLiteral("SELECT ABSoll FROM Kontenwerte WHERE KontoNr = '4000' AND Buchungsjahr = 2019"))),
+              vb::Currency::fromDouble(55));
+    QTest::keyClick(&m, Qt::Key_Escape);
+    EXPECT_FALSE(m.eingabemodus());
+    foto(m, QStringLiteral("konten_jahreswerte"));
+}
+
+// Twelve schedule rows made, cancelled, made again and saved: twelve rows.
+TEST_F(StammMaskeTest, TemplateScheduleRowsAreWrittenOnlyWithTheTemplate)
+{
+    StammMaske m(stamm::ArtVorlagen);
+    zeigen(m);
+    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("2")), 0);
+    auto* knopf = m.findChild<QPushButton*>(QStringLiteral("Command1_4"));
+    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid2_1"));
+    EXPECT_FALSE(knopf->isEnabled());
+    for (int runde = 0; runde < 2; ++runde) {
+        QTest::keyClick(m.liste(), Qt::Key_Return);
+        ASSERT_TRUE(m.eingabemodus());
+        m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
+        antworten->antworten = {ui::vbYes, ui::vbYes};
+        QTest::mouseClick(knopf, Qt::LeftButton);
+        QTest::mouseClick(knopf, Qt::LeftButton);
+        EXPECT_EQ(grid->rowCount(), 13);   // twelve and the line for a new row
+        if (runde == 0) {
+            QTest::keyClick(&m, Qt::Key_Escape);
+            EXPECT_FALSE(m.eingabemodus());
+            EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 2")), 0);
+            EXPECT_EQ(grid->rowCount(), 0);
+        }
+    }
+    QTest::keyClick(&m, Qt::Key_F9);
+    EXPECT_FALSE(m.eingabemodus());
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 2")), 12);
+    EXPECT_EQ(grid->rowCount(), 12);
+    foto(m, QStringLiteral("vorlagen"));
+}
+
+TEST_F(StammMaskeTest, TemplateAmountsFollowTheVatAccountOfTheContraAccount)
+{
+    StammMaske m(stamm::ArtVorlagen);
+    zeigen(m);
+    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("1")), 0);
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    auto* gegen = qobject_cast<QComboBox*>(m.feld(QStringLiteral("Gegenkonto")));
+    gegen->setFocus();
+    QTest::keyClick(gegen, Qt::Key_Up);   // to another account and back: 4000 brings 1576 at 19 %
+    QTest::keyClick(gegen, Qt::Key_Down);
+    EXPECT_EQ(gegen->currentData().toString(), QStringLiteral("4000"));
+    EXPECT_EQ(qobject_cast<QComboBox*>(m.feld(QStringLiteral("UStKonto")))->currentData().toString(), QStringLiteral("1576"));
+    tippen(eingabe(m, "Brutto"), QStringLiteral("119"));
+    EXPECT_EQ(eingabe(m, "UStBetrag")->text(), QStringLiteral("19,00"));
+    EXPECT_EQ(eingabe(m, "Netto")->text(), QStringLiteral("100,00"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_FALSE(m.eingabemodus());
+    EXPECT_EQ(alsGeld(wert(QStringLiteral("SELECT Netto FROM Buchungsvorlagen WHERE Nr = 1"))), vb::Currency::fromDouble(100));
+    EXPECT_EQ(wert(QStringLiteral("SELECT UStKonto FROM Buchungsvorlagen WHERE Nr = 1")).toString(), QStringLiteral("1576"));
+}
+
+TEST_F(StammMaskeTest, PersonAccountTakesItsBankFromTheBankCodeList)
+{
+    const QString pfad = ordner.file(QStringLiteral("QXDTA.MDB"));
+    {
+        db::Database d = db::workspace().CreateDatabase(pfad);
+        d.Execute(QStringLiteral("CREATE TABLE Bankverbindung (BLZ TEXT(8), Bank TEXT(50))"), db::dbFailOnError);
+        d.Execute(QStringLiteral("INSERT INTO Bankverbindung (BLZ, Bank) VALUES ('37010050', 'Postbank Köln')"), db::dbFailOnError);
+        d.Close();
+    }
+    int gewaehlt = 0;
+    gridkit::dienste().suchliste = [&](const gridkit::SuchlisteAufruf& a) -> QVariant {
+        ++gewaehlt;
+        EXPECT_EQ(a.SuchFeld, QStringLiteral("BLZ"));
+        a.RecSet->MoveFirst();
+        return a.RecSet->Bookmark();
+    };
+    stamm::setDateiAuswahl([&](QWidget*, const QString& titel, const QString&, const QString&) {
+        EXPECT_EQ(titel, QStringLiteral("Suchliste Bankverbindungen einstellen"));
+        return pfad;
+    });
+    StammMaske m(stamm::ArtPersonenkonten);
+    zeigen(m);
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    auto* knopf = m.feld(QStringLiteral("BankBLZ"))->findChild<QToolButton*>(QStringLiteral("BLZListe"));
+    antworten->antworten = {ui::vbNo};
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    EXPECT_EQ(gewaehlt, 0);
+    EXPECT_EQ(antworten->meldungen.front().titel, QStringLiteral("QX-DTA-Verbindung"));
+    antworten->antworten = {ui::vbYes};
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    EXPECT_EQ(gewaehlt, 1);
+    EXPECT_EQ(eingabe(m, "BankBLZ")->text(), QStringLiteral("37010050"));
+    EXPECT_EQ(eingabe(m, "BankName")->text(), QStringLiteral("Postbank Köln"));
+    EXPECT_EQ(EinstellungLesen(QStringLiteral("QX-DTA-Datenbank")), pfad);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_EQ(wert(QStringLiteral("SELECT BankName FROM Personenkonten WHERE OPKontoNr = '10001'")).toString(), QStringLiteral("Postbank Köln"));
+    foto(m, QStringLiteral("personenkonten"));
+    gridkit::dienste().suchliste = {};
+    stamm::setDateiAuswahl({});
+}
+
+TEST_F(StammMaskeTest, OpenItemsAreShownWithTheirNamesAndStayLockedWithoutTheSetting)
+{
+    StammMaske m(stamm::ArtOPVorgang);
+    zeigen(m);
+    EXPECT_EQ(m.findChild<QLabel*>(QStringLiteral("OPInfo_0"))->text(), QStringLiteral("10001 Meier"));
+    EXPECT_EQ(m.findChild<QLabel*>(QStringLiteral("OPInfo_1"))->text(), QStringLiteral("<fehlt>"));
+    EXPECT_FALSE(m.tool(QStringLiteral("Neu"))->isEnabled());
+    EXPECT_FALSE(m.tool(QStringLiteral("Ändern"))->isEnabled());
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    EXPECT_FALSE(m.eingabemodus());
+    foto(m, QStringLiteral("opvorgang"));
+}
+
+TEST_F(StammMaskeTest, ClientRecordRefusesAStartMonthOutsideTheYearAndRunsWithTheSavedOne)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Mandant (MandantNr, Suchname, Buchungsjahr) VALUES (1, 'Haus Nord', 2020)"));
+    StammMaske m(stamm::ArtMandant);
+    zeigen(m);
+    EXPECT_FALSE(m.liste()->isVisible());
+    EXPECT_EQ(m.tool(QStringLiteral("Löschen")), nullptr);
+    EXPECT_FALSE(m.tool(QStringLiteral("Neu"))->isEnabled());
+    QTest::keyClick(&m, Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString() << m.tool(QStringLiteral("Ändern"))->isEnabled();
+    EXPECT_TRUE(m.tool(QStringLiteral("Neu"))->isEnabled());
+    QTest::mouseClick(m.feld(QStringLiteral("AbweichendesGeschäftsjahr")), Qt::LeftButton, {}, QPoint(5, 5));
+    tippen(eingabe(m, "AbweichenderMonat"), QStringLiteral("13"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_TRUE(m.eingabemodus());
+    EXPECT_TRUE(antworten->texte().value(0).startsWith(QStringLiteral("Der Startmonat eines abweichenden Geschäftsjahres")));
+    EXPECT_EQ(QApplication::focusWidget(), m.feld(QStringLiteral("AbweichenderMonat")));
+    tippen(eingabe(m, "AbweichenderMonat"), QStringLiteral("4"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_FALSE(m.eingabemodus());
+    EXPECT_EQ(mandant().GeschaeftsjahrStartmonat, 4);
+    EXPECT_EQ(wert(QStringLiteral("SELECT AbweichenderMonat FROM Mandant")).toInt(), 4);
+    foto(m, QStringLiteral("mandant"));
+}
+
+TEST_F(StammMaskeTest, PersonAccountIsCopiedFromThePopUpWithANewKeyAndCounter)
+{
+    QStringList gezeigt;
+    gridkit::dienste().popupAuswahl = [&](const QStringList& eintraege, bool, QWidget*, const QString&, int, int, int) {
+        gezeigt = eintraege;
+        return 9;   // "Neuen Datensatz kopieren"
+    };
+    StammMaske m(stamm::ArtPersonenkonten);
+    zeigen(m);
+    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("10001")), 0);
+    auto* tabs = m.findChild<QTabWidget*>(QStringLiteral("TabOne1"));
+    emit tabs->customContextMenuRequested(QPoint(10, 10));
+    EXPECT_EQ(gezeigt.value(8), QStringLiteral("Neuen Datensatz kopieren;Neu;"));
+    ASSERT_TRUE(m.neueingabe());
+    const QString neu = eingabe(m, "OPKontoNr")->text();
+    EXPECT_NE(neu, QStringLiteral("10001"));
+    EXPECT_EQ(eingabe(m, "Suchname")->text(), QStringLiteral("Meier"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_FALSE(m.eingabemodus());
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Personenkonten WHERE Suchname = 'Meier'")), 2);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM (SELECT DISTINCT AdressNr FROM Personenkonten)")), 3);
+    gridkit::dienste().popupAuswahl = {};
+}
+
+TEST_F(StammMaskeTest, ClosingWhileAKeyIsChangedWritesNothing)
+{
+    {
+        StammMaske m(stamm::ArtKonten);
+        zeigen(m);
+        m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("4000")), 0);
+        QTest::keyClick(m.liste(), Qt::Key_Return);
+        tippen(eingabe(m, "KontoNr"), QStringLiteral("4010"));
+        antworten->antworten = {ui::vbYes};
+        m.close();
+        EXPECT_EQ(antworten->texte().value(0), QStringLiteral("Die Daten werden gerade bearbeitet!\r\rMöchten Sie eventuelle Änderungen/Eingaben speichern?"));
+        EXPECT_TRUE(antworten->texte().value(1).startsWith(QStringLiteral("Beim Schließen des Fensters und gleichzeitiger Änderung der")));
+    }
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Konten WHERE KontoNr = '4010'")), 0);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Journal WHERE Gegenkonto = '4000'")), 1);
+}
+
+TEST_F(StammMaskeTest, TemplateNumberMovesWithItsScheduleAndF5FindsARow)
+{
+    StammMaske m(stamm::ArtVorlagen);
+    zeigen(m);
+    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("1")), 0);
+    QTest::mouseClick(m.findChild<QToolBar*>(QStringLiteral("mitb"))->widgetForAction(m.tool(QStringLiteral("Nr + 1"))), Qt::LeftButton);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Buchungstext FROM Buchungsvorlagen WHERE Nr = 2")).toString(), QStringLiteral("Reparatur"));
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 2")), 2);
+    EXPECT_EQ(m.liste()->item(m.liste()->currentRow(), 0)->text(), QStringLiteral("2"));
+
+    gridkit::dienste().suchliste = [&](const gridkit::SuchlisteAufruf& a) -> QVariant {
+        a.RecSet->FindFirst(QStringLiteral("Nr = 1"));
+        return a.RecSet->Bookmark();
+    };
+    QTest::keyClick(m.liste(), Qt::Key_F5);
+    EXPECT_EQ(m.liste()->item(m.liste()->currentRow(), 0)->text(), QStringLiteral("1"));
+    gridkit::dienste().suchliste = {};
+}
