@@ -848,11 +848,11 @@ void StammMaske::eingabeModusSetzen(bool gesperrt, bool neu)
         feld(QStringLiteral("MandantNr"))->setEnabled(false);
         // The booking and fiscal year change the whole program's state: only while no other
         // work window is open.
-        int fenster = 0;
+        int andere = 0;
         for (QWidget* w : QApplication::topLevelWidgets())
             for (QWidget* k : w->findChildren<QWidget*>())
-                if (k != this && k->parentWidget() && k->parentWidget()->inherits("QMdiSubWindow")) ++fenster;
-        const bool frei = m_eingabemodus && fenster == 0;
+                if (k->inherits("QMdiSubWindow") && !k->isAncestorOf(this) && k->isVisible()) ++andere;
+        const bool frei = m_eingabemodus && andere == 0;
         for (const char* n : {"Buchungsjahr", "AbweichenderMonat", "AbweichendesGeschäftsjahr"}) feld(QString::fromUtf8(n))->setEnabled(frei);
         break;
     }
@@ -966,8 +966,18 @@ void StammMaske::aendern()
 
 void StammMaske::speichern(bool schliessen)
 {
-    if (!m_neueingabe && !zeileWaehlen()) return;
     Speicherauftrag a;
+    if (!zeileSchreiben(schliessen, a)) return;
+    eingabeModusSetzen(true, false);
+    if (!schliessen) {
+        listeErmitteln(a.felder.value(m_modus.SchluesselFeld));
+        m_liste->setFocus();
+    }
+}
+
+bool StammMaske::zeileSchreiben(bool schliessen, Speicherauftrag& a)
+{
+    if (!m_neueingabe && !zeileWaehlen()) return false;
     a.art = m_modus.MaskenArt;
     a.neu = m_neueingabe;
     a.schliessen = schliessen;
@@ -990,17 +1000,14 @@ void StammMaske::speichern(bool schliessen)
             m_tabs->setCurrentIndex(0);
             w->setFocus();
         }
-        return;
+        return false;
     }
-    if (e != Ergebnis::Gespeichert) return;
+    if (e != Ergebnis::Gespeichert) return false;
     if (a.art == ArtMandant) mandantZustandUebernehmen(a.felder);
     m_schluesselAlt = a.schluesselAlt;
     m_alteVorlagenNr = a.alteVorlagenNr;
-    eingabeModusSetzen(true, false);
-    if (!schliessen) {
-        listeErmitteln(a.felder.value(m_modus.SchluesselFeld));
-        m_liste->setFocus();
-    }
+    m_dauerGeaendert = false;
+    return true;
 }
 
 void StammMaske::abbrechen()
@@ -1212,8 +1219,13 @@ void StammMaske::jahreswerteAnzeigen(bool ohneNeuladen)
 void StammMaske::jahrWechseln(int schritt)
 {
     if (m_eingabemodus) {
-        // A changed key is saved with the row first; until then the year stays.
-        if (text(m_modus.SchluesselFeld) != m_schluesselAlt) return;
+        // A changed key goes into the row and its references first; refused, the year stays.
+        if (text(m_modus.SchluesselFeld) != m_schluesselAlt) {
+            Speicherauftrag a;
+            if (!zeileSchreiben(false, a)) return;
+            m_abGeaendert = false;
+            if (QTableWidgetItem* item = m_liste->item(m_liste->currentRow(), 0)) item->setText(m_schluesselAlt);
+        }
         if (m_modus.MaskenArt == ArtKonten && m_abGeaendert && m_abManuell->isEnabled())
             vb::weiterBeiFehler([&] {
                 JahreswerteSpeichern(m_schluesselAlt, m_wertejahr, betragLesen(m_abWert[0]->text()).value_or(vb::Currency()),

@@ -94,6 +94,8 @@ private:
 
     void neu();
     void speichern(bool schliessen = false);
+    // Checks and writes the open record; the edit stays open. True when written.
+    bool zeileSchreiben(bool schliessen, Speicherauftrag& a);
     void aendern();
     void loeschen();
     void suchen();

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -326,4 +328,54 @@ TEST_F(StammMaskeTest, TemplateNumberMovesWithItsScheduleAndF5FindsARow)
     QTest::keyClick(m.liste(), Qt::Key_F5);
     EXPECT_EQ(m.liste()->item(m.liste()->currentRow(), 0)->text(), QStringLiteral("1"));
     gridkit::dienste().suchliste = {};
+}
+
+TEST_F(StammMaskeTest, ClientYearsCanBeChangedOnlyWhileNoOtherWorkWindowIsOpen)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Mandant (MandantNr, Suchname, Buchungsjahr) VALUES (1, 'Haus Nord', 2020)"));
+    QMdiArea flaeche;
+    auto* m = new StammMaske(stamm::ArtMandant);
+    flaeche.addSubWindow(m);
+    QMdiSubWindow* anderes = flaeche.addSubWindow(new QWidget);
+    flaeche.resize(1200, 800);
+    flaeche.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&flaeche));
+    for (bool offen : {true, false}) {
+        SCOPED_TRACE(offen);
+        if (!offen) anderes->close();
+        flaeche.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m->parentWidget()));
+        QTest::keyClick(m, Qt::Key_E, Qt::AltModifier);
+        ASSERT_TRUE(m->eingabemodus());
+        EXPECT_EQ(m->feld(QStringLiteral("Buchungsjahr"))->isEnabled(), !offen);
+        EXPECT_EQ(m->feld(QStringLiteral("AbweichenderMonat"))->isEnabled(), !offen);
+        EXPECT_TRUE(m->feld(QStringLiteral("Suchname"))->isEnabled());
+        QTest::keyClick(m, Qt::Key_Escape);
+        EXPECT_FALSE(m->eingabemodus());
+    }
+}
+
+TEST_F(StammMaskeTest, YearButtonSavesAChangedAccountNumberFirstOrKeepsTheYear)
+{
+    StammMaske m(stamm::ArtKonten);
+    zeigen(m);
+    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("4000")), 0);
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    tippen(eingabe(m, "KontoNr"), QStringLiteral("4010"));
+    m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
+    auto* zurueck = m.findChild<QPushButton*>(QStringLiteral("Command1_0"));
+    antworten->antworten = {ui::vbNo};
+    QTest::mouseClick(zurueck, Qt::LeftButton);
+    EXPECT_TRUE(antworten->texte().value(0).startsWith(QStringLiteral("Die Konto-Nr wurde geändert!")));
+    EXPECT_EQ(m.wertejahr(), 2020);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Konten WHERE KontoNr = '4010'")), 0);
+    antworten->antworten = {ui::vbYes};
+    QTest::mouseClick(zurueck, Qt::LeftButton);
+    EXPECT_EQ(m.wertejahr(), 2019);
+    EXPECT_TRUE(m.eingabemodus());
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Journal WHERE Gegenkonto = '4010'")), 1);
+    // Saved again without a further question: the key is the stored one now.
+    antworten->clear();
+    QTest::keyClick(&m, Qt::Key_F9);
+    EXPECT_FALSE(m.eingabemodus());
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
 }
