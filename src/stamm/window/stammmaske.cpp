@@ -224,6 +224,7 @@ StammMaske::Feld& StammMaske::feldAnlegen(QWidget* s, const QString& name, Art a
     }
     f.w->setObjectName(name);
     f.w->setProperty("DataField", name);
+    f.w->setProperty("Tag", beschriftung.isEmpty() ? QString(label).remove(u'&') : QString(beschriftung).remove(u'&'));
     f.w->setToolTip(tipp);
     f.w->installEventFilter(this);
     m_felder.append(f);
@@ -1474,8 +1475,30 @@ bool StammMaske::event(QEvent* e)
     return QWidget::event(e);
 }
 
+void StammMaske::feldHilfe(QWidget* w)
+{
+    if (!w) return;
+    if (w == m_liste) {
+        ui::StatusText(QStringLiteral("Blättern in den Daten, Ändern per<ENTER>/Doppelklick"));
+        return;
+    }
+    for (const Feld& f : m_felder) {
+        if (f.w != w && !f.w->isAncestorOf(w)) continue;
+        const QString tipp = f.w->toolTip();
+        switch (f.art) {
+        case Art::Haken: ui::StatusText(tipp + QStringLiteral(" ein/aus")); break;
+        case Art::Option: ui::StatusText(tipp + QStringLiteral(" auswählen")); break;
+        case Art::Text:
+        case Art::Auswahl: ui::StatusText(QStringLiteral("Eingabefeld ") + f.w->property("Tag").toString()); break;
+        default: ui::StatusText(QStringLiteral("Eingabe ") + tipp); break;
+        }
+        return;
+    }
+}
+
 bool StammMaske::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::FocusIn) feldHilfe(qobject_cast<QWidget*>(o));
     if (e->type() == QEvent::ShortcutOverride && werkzeugTaste(static_cast<QKeyEvent*>(e))) {
         e->accept();
         return true;

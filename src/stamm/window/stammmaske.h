@@ -70,6 +70,8 @@ private:
     // The window's key map; true when the key was taken.
     bool taste(QKeyEvent* k);
     bool werkzeugTaste(const QKeyEvent* k) const;
+    // The status band names the input that got the focus.
+    void feldHilfe(QWidget* w);
     void aufbauen();
     void seitenAufbauen();
     QWidget* seite(const QString& titel);

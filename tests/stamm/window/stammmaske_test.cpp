@@ -379,3 +379,20 @@ TEST_F(StammMaskeTest, YearButtonSavesAChangedAccountNumberFirstOrKeepsTheYear)
     EXPECT_FALSE(m.eingabemodus());
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
 }
+
+TEST_F(StammMaskeTest, StatusBandNamesTheFocusedInput)
+{
+    StammMaske m(stamm::ArtKonten);
+    zeigen(m);
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    m.feld(QStringLiteral("KontoNr"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    m.feld(QStringLiteral("Saldierung"))->setFocus();
+    m.feld(QStringLiteral("UStProzent"))->setFocus();
+    const QStringList texte = antworten->statusTexte;
+    EXPECT_TRUE(texte.contains(QStringLiteral("Eingabefeld Konto-Nr")));
+    EXPECT_TRUE(texte.contains(QStringLiteral("Eingabefeld Bezeichnung")));
+    EXPECT_TRUE(texte.contains(QStringLiteral("Saldierung beim Jahreswechsel ein/aus")));
+    EXPECT_TRUE(texte.contains(QStringLiteral("Eingabe Umsatzsteuer-Prozentsatz für ein Vor-/Mehrwertsteuerkonto")));
+}
