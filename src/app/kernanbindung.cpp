@@ -1,5 +1,10 @@
 #include "app/kernanbindung.h"
 
+#include "clients/wartung.h"
+#include "clients/window/archivierung.h"
+#include "clients/window/datenimportfenster.h"
+#include "clients/window/mandantwechselform.h"
+#include "clients/window/sicherheitskonzept.h"
 #include "core/einstellungsdatei.h"
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
@@ -103,6 +108,42 @@ void buchungsjahrZeigen(int jahr)
 }
 
 } // namespace
+
+// Maintenance, backup and the client windows.
+static void mandantenAnbinden()
+{
+    auto& u = hauptfenster::umgebung();
+    u.buchung.BuchungsjahrLoeschen = [] { BuchungsjahrLoeschen(); };
+    u.buchung.BuchungsReorganisation = [](bool mitRueckfrage, bool zweites) { BuchungsReorganisation(mitRueckfrage, zweites); };
+    u.mandanten.MandantKomprimieren = [] { MandantKomprimieren(); };
+    u.mandanten.MandantUmkopieren = [] { MandantUmkopieren(); };
+    u.mandanten.MandantWechselForm = [](int art) {
+        MandantWechselForm f(hauptfenster::hauptfenster());
+        f.setActArt(art);
+        // A new client: first the import, then its master data (client record).
+        f.setNachNeuanlage([] {
+            {
+                DatenImport import(hauptfenster::hauptfenster());
+                import.Daten(true);
+                import.exec();
+            }
+            if (hauptfenster::MDIForm1* h = hauptfenster::hauptfenster()) h->StammdatenLaden(107, QStringLiteral("Mandant"));
+        });
+        f.exec();
+    };
+    u.buchung.DatenImport = [] {
+        DatenImport f(hauptfenster::hauptfenster());
+        f.exec();
+    };
+    u.optionen.Sicherheitskonzept = [] {
+        Sicherheitskonzept f(hauptfenster::hauptfenster());
+        f.exec();
+    };
+    u.optionen.Archivierung = [] {
+        Archivierung f(hauptfenster::hauptfenster());
+        f.exec();
+    };
+}
 
 // The grid framework reaches the main window only through these services.
 static void gridAnbinden()
@@ -220,6 +261,7 @@ void kernAnbinden()
         dialog.exec();
     };
 
+    mandantenAnbinden();
     gridAnbinden();
     kontoblattAnbinden();
     webUpdateAnbinden();

@@ -315,6 +315,39 @@ void HauptdatenbankSchliessen()
     datenbankFreigeben();
 }
 
+bool MandantNeuLesen()
+{
+    auto& m = mandant();
+    if (!m.Hauptdatenbank) return false;
+    try {
+        db::Recordset rs = m.Hauptdatenbank.OpenRecordset(QStringLiteral("Mandant"), db::dbOpenSnapshot);
+        if (!rs.Eof()) {
+            m.MandantSuchname = alsText(rs.Fields(QStringLiteral("Suchname")).Value());
+            const int jahr = rs.Fields(QStringLiteral("Buchungsjahr")).Value().toInt();
+            m.AktuellesBuchungsjahr = (jahr < 1900 || jahr > 2100) ? QDate::currentDate().year() : jahr;
+            const QVariant abw = rs.Fields(QStringLiteral("AbweichendesGeschäftsjahr")).Value();
+            m.GeschaeftsjahrAbweichend = abw.isValid() && abw.toInt() != 0;
+            m.GeschaeftsjahrStartmonat = 1;
+            if (m.GeschaeftsjahrAbweichend) {
+                const int monat = rs.Fields(QStringLiteral("AbweichenderMonat")).Value().toInt();
+                if (monat < 2 || monat > 12) m.GeschaeftsjahrAbweichend = false;
+                else m.GeschaeftsjahrStartmonat = monat;
+            }
+        }
+        rs.Close();
+    } catch (const db::Fehler&) {
+        return false;
+    }
+    ZeitraumSetzen(0);
+    optionenLesen();
+    MonatSperreLesen();
+    ZahlenformateSetzen();
+    VerbindungsdatenbankOeffnen();
+    m.DTADatenbankPfad = EinstellungLesen(QStringLiteral("QX-DTA-Datenbank"), QString());
+    MandantAnzeigen(true, m.MandantSuchname);
+    return true;
+}
+
 void VerbindungsdatenbankOeffnen()
 {
     auto& m = mandant();

@@ -60,6 +60,9 @@ void MandantOeffnen(int nr, bool& ok);
 // Returns false when the database or one of its cursors could not be opened (after the message).
 bool HauptdatenbankOeffnen();
 void HauptdatenbankSchliessen();
+// After the open client file was replaced (restore): reads its record and settings again and
+// announces the client. False when the database is not open or its record cannot be read.
+bool MandantNeuLesen();
 void VerbindungsdatenbankOeffnen();
 void MandantAnzeigen(bool ok, const QString& suchname);
 

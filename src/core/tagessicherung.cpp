@@ -1,5 +1,6 @@
 #include "core/tagessicherung.h"
 
+#include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "platform/db/fehler.h"
@@ -15,6 +16,8 @@
 namespace {
 
 const QString kLocale = QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0");
+// The archive was whole but could not take the day's name.
+constexpr int kUmbenennenFehler = 75;
 
 QString mdbErsetzen(const QString& datei, const QString& durch)
 {
@@ -38,30 +41,46 @@ QString TagessicherungName(const QString& datei, const QDate& tag)
     return mdbErsetzen(datei, QStringLiteral("_") + tag.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".BAK"));
 }
 
+bool TagessicherungGueltig(const QString& kopie, const QString& datei)
+{
+    return QFileInfo::exists(kopie) && packer::pruefen(kopie, datei) == 0;
+}
+
 void TagessicherungErstellen()
 {
     const QString ordner = programm().DatenVerzeichnis;
     const QString datei = mandant().MandantDatei;
-    const QDate heute = QDate::currentDate();
+    const QDate heute = Heute();
     const QString kopie = ordner + TagessicherungName(datei, heute);
-    if (QFileInfo::exists(kopie)) return;
+    if (TagessicherungGueltig(kopie, datei)) return;
 
-    // The copy is taken by the engine (consistent even while another workstation writes), then
-    // packed; the client file itself is never read as raw bytes.
+    // The copy is taken by the engine (consistent even while another workstation writes), packed
+    // under a work name and tested; only a whole archive takes the day's name, so that a broken
+    // left-over never passes for the day's copy.
     int fehler = 0;
     const QString temp = ordner + QStringLiteral("Sich") + datei;
+    const QString neu = kopie + QStringLiteral(".neu");
     QFile::remove(temp);
+    QFile::remove(neu);
     try {
         db::workspace().CompactDatabase(ordner + datei, temp, kLocale, db::dbVersion30);
-        fehler = packer::packen(temp, kopie, datei);
+        fehler = packer::packen(temp, neu, datei);
+        if (fehler == 0) fehler = packer::pruefen(neu, datei);
+        if (fehler == 0) {
+            QFile::remove(kopie);
+            if (!QFile::rename(neu, kopie)) fehler = kUmbenennenFehler;
+        }
     } catch (const db::Fehler& f) {
         fehler = f.nummer;
     }
     QFile::remove(temp);
+    QFile::remove(neu);
     if (fehler != 0) {
         ui::MsgBox(QStringLiteral("Fehler beim Packen der aktuellen Datenbank in die Sicherheitskopie(.BAK). Die Datei "
                                   "könnte beschädigt sein.\r\rFehler-Nr: ")
                    + QString::number(fehler));
+        // Old copies go only once a good one exists.
+        return;
     }
 
     const int tage = programm().ProgrammOptionen.SicherheitskopieTage;

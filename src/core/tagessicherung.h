@@ -4,9 +4,11 @@
 #include <QDate>
 #include <QString>
 
-// Packs DatenVerzeichnis + MandantDatei into "<name>_yyyymmdd.BAK" once a day and removes the
-// copies older than SicherheitskopieTage. The copy in the archive is taken through the engine.
+// Packs DatenVerzeichnis + MandantDatei into "<name>_yyyymmdd.BAK" once a day (by Heute()) and,
+// once the day's copy is good, removes the copies older than SicherheitskopieTage. The copy in the archive is taken through the engine.
 void TagessicherungErstellen();
+// Whether the copy exists and holds the client file whole.
+bool TagessicherungGueltig(const QString& kopie, const QString& datei);
 // The name of the day's copy of a client file ("TORV007.MDB" -> "TORV007_20240131.BAK").
 QString TagessicherungName(const QString& datei, const QDate& tag);
 

@@ -316,6 +316,8 @@ void clsTDBCombo::Combo_ColResize()
     if (!m_combo) return;
     listenbreiteSetzen();
     layoutSpeichern();
+    // The open list takes its new width; a closed one (columns laid out by the program) stays closed.
+    if (!m_combo->IsOpen()) return;
     m_combo->CloseCombo();
     m_combo->OpenCombo();
 }

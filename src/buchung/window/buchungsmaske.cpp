@@ -4,16 +4,30 @@
 #include "buchung/pruefung.h"
 #include "buchung/salden.h"
 #include "buchung/vorlage.h"
+#include "buchung/window/buchungsoptionen.h"
+#include "buchung/window/opangaben.h"
 #include "core/belegkreislauf.h"
 #include "core/einstellungsdatei.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/zeitraum.h"
+#include "gridkit/clstdbcombo.h"
+#include "gridkit/datsuche.h"
+#include "gridkit/dienste.h"
+#include "gridkit/f6kopie.h"
+#include "gridkit/formhilfen.h"
+#include "gridkit/rechner.h"
+#include "gridkit/suchlistef5.h"
 #include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/tdbcombo.h"
+#include "platform/ui/twips.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 #include "posting/korrektur.h"
+#include "reports/belegdruck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +47,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace buchung {
 
 namespace {
@@ -40,6 +56,10 @@ namespace {
 const char* const kSpalten[] = {"LfdNr", "Belegdatum", "Belegnummer", "Buchungstext", "Ausgangskonto", "Gegenkonto",
                                 "UStKonto", "Brutto", "UStBetrag", "Netto"};
 const QString kDatumFormat = QStringLiteral("dd.MM.yyyy");
+const QString kKontenSQL = QStringLiteral(
+    "SELECT Konten.*, (KontoNr + ' ' + IIF(ISNULL(Bezeichnung), '', Bezeichnung)) AS KontoNrBezeichnung FROM Konten ");
+const QString kNichtQX = QStringLiteral(" AND (NOT QXVerbindung)");
+const QString kINI = QStringLiteral("Torvala für Windows");
 
 QString betragText(vb::Currency c)
 {
@@ -63,15 +83,44 @@ QString feldText(const db::Recordset& rs, const QString& feld)
 
 QVariant leerZuNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 
+QString kontoBezeichnung(const QString& nr)
+{
+    QString text;
+    vb::weiterBeiFehler([&] {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
+            QStringLiteral("SELECT Bezeichnung FROM Konten WHERE KontoNr = %1").arg(db::sql::literal(nr)), db::dbOpenSnapshot);
+        if (!rs.Eof()) text = feldText(rs, QStringLiteral("Bezeichnung"));
+    });
+    return text;
+}
+
+// The F5 list as the grid framework offers it (replaceable by the wiring and the tests).
+QVariant suchlisteZeigen(const gridkit::SuchlisteAufruf& a)
+{
+    const auto& f = gridkit::dienste().suchliste;
+    return f ? f(a) : gridkit::SuchlisteZeigen(a);
+}
+
+// After a modal dialog the window is active again only later; the focus waits for it.
+void fokusZurueck(QWidget* w)
+{
+    if (!w) return;
+    w->activateWindow();
+    w->setFocus();
+}
+
+bool istLesezeichen(const QVariant& bm) { return bm.isValid() && !bm.isNull() && !bm.toByteArray().isEmpty(); }
+
 } // namespace
 
 Buchungsmaske::Buchungsmaske(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Buchungsmaske"));
-    setWindowTitle(QStringLiteral("Buchungen"));
-    m_speicherfeld = INILesen(QStringLiteral("Torvala für Windows"), QStringLiteral("Buchungsmaske"), QStringLiteral("Speicherfeld"),
-                              QStringLiteral("Brutto"));
+    setWindowTitle(QStringLiteral("Buchungen bearbeiten"));
+    m_speicherfeld = INILesen(kINI, QStringLiteral("Buchungsmaske"), QStringLiteral("Speicherfeld"), QStringLiteral("Brutto"));
+    m_fensterZeitraum = mandant().MandantOptionen.AktuellerZeitraum;
+    if (m_fensterZeitraum < 0 || m_fensterZeitraum > 16) m_fensterZeitraum = 0;
     BelegkreislaufLesenSchreiben(false);
     aufbauen();
     buchungenLaden();
@@ -80,6 +129,7 @@ Buchungsmaske::Buchungsmaske(QWidget* parent)
 
 Buchungsmaske::~Buchungsmaske()
 {
+    INISchreiben(kINI, QStringLiteral("Buchungsmaske"), QStringLiteral("Speicherfeld"), m_speicherfeld);
     if (m_offen) m_offen->verwerfen();
 }
 
@@ -90,15 +140,19 @@ void Buchungsmaske::aufbauen()
     m_band->setObjectName(QStringLiteral("mitb"));
     struct Tool {
         const char* name;
-        QString caption, tipp;
-        QKeySequence taste;
+        QString caption, tipp, tasten;
     };
     const Tool tools[] = {
-        {"Neu", QStringLiteral("Neu<F9>"), QStringLiteral("Neuen Datensatz eingeben"), QKeySequence(Qt::Key_F9)},
-        {"Ändern", QStringLiteral("Änd&ern"), QStringLiteral("Aktuellen Datensatz ändern"), QKeySequence(Qt::ALT | Qt::Key_E)},
-        {"Korrektur", QStringLiteral("&Korrektur"), QStringLiteral("Korrektur-Buchung vornehmen"), QKeySequence(Qt::ALT | Qt::Key_K)},
+        {"Neu", QStringLiteral("Neu<F9>"), QStringLiteral("Neuen Datensatz eingeben"), QStringLiteral("F9")},
+        {"Ändern", QStringLiteral("Änd&ern"), QStringLiteral("Aktuellen Datensatz ändern"), QStringLiteral("Alt+E")},
+        {"Korrektur", QStringLiteral("&Korrektur"), QStringLiteral("Korrektur-Buchung vornehmen"), QStringLiteral("Alt+K")},
         {nullptr, {}, {}, {}},
-        {"Schließen", QStringLiteral("Schließen"), QStringLiteral("Arbeitsfenster schließen"), QKeySequence()},
+        {"Suchen", QStringLiteral("Suche<F3>"), QStringLiteral("Datensuche aufrufen"), QStringLiteral("F3")},
+        {"Optionen", QStringLiteral("&Optionen"), QStringLiteral("Buchungsoptionen einstellen"), QStringLiteral("Alt+O")},
+        {"Belegdruck", QStringLiteral("&Belegdruck"), QStringLiteral("Den aktuellen Beleg als Einzel-Belegdruck ausgeben"),
+         QStringLiteral("Alt+B, F8")},
+        {nullptr, {}, {}, {}},
+        {"Schließen", QStringLiteral("Schließen"), QStringLiteral("Arbeitsfenster schließen"), QString()},
     };
     for (const Tool& t : tools) {
         if (!t.name) {
@@ -107,9 +161,8 @@ void Buchungsmaske::aufbauen()
         }
         QAction* a = m_band->addAction(t.caption);
         a->setObjectName(QString::fromUtf8(t.name));
-        a->setToolTip(t.tipp);
         // The keys are the window's own (keyPressEvent), so they act only inside this window.
-        if (!t.taste.isEmpty()) a->setToolTip(t.tipp + QStringLiteral(" (") + t.taste.toString(QKeySequence::NativeText) + u')');
+        a->setToolTip(t.tasten.isEmpty() ? t.tipp : t.tipp + QStringLiteral(" (") + t.tasten + u')');
         const QString name = QString::fromUtf8(t.name);
         connect(a, &QAction::triggered, this, [this, name] { befehl(name); });
     }
@@ -131,33 +184,30 @@ void Buchungsmaske::aufbauen()
         if (m_eingabemodus || zeile == alteZeile) return;
         const qint32 lfd = aktuelleLfdNr();
         if (lfd <= 0) return;
-        try {
+        vb::weiterBeiFehler([&] {
             db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
                 QStringLiteral("SELECT * FROM Journal WHERE LfdNr = %1").arg(lfd), db::dbOpenSnapshot);
             if (!rs.Eof()) felderAusZeile(rs);
-        } catch (const db::Fehler&) {
-        }
+        });
     });
     haupt->addWidget(m_grid, 1);
 
-    auto* eingabe = new QGridLayout;
-    auto feld = [this](const char* name) {
-        auto* f = new QLineEdit(this);
-        f->setObjectName(QString::fromUtf8(name));
-        f->installEventFilter(this);
-        return f;
-    };
-    int z = 0;
-    m_datum = feld("TDBDate1");
-    m_datum->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
-    eingabe->addWidget(new QLabel(QStringLiteral("Datum"), this), z, 0);
-    eingabe->addWidget(m_datum, z, 1);
-    m_belegNummer = feld("BelegNummer");
-    m_belegNummer->setToolTip(QStringLiteral("Beleg-Nr"));
-    m_belegNummer->setMaxLength(belegnummerLaenge());
-    eingabe->addWidget(new QLabel(QStringLiteral("Beleg-&Nr"), this), z, 2);
-    eingabe->addWidget(m_belegNummer, z, 3);
-    m_beleghoch = new QComboBox(this);
+    // Period, number circle, building and flat.
+    auto* auswahl = new QHBoxLayout;
+    auto* zeitraumBox = new QGroupBox(QStringLiteral("&Zeitraum"), this);
+    auto* zl = new QHBoxLayout(zeitraumBox);
+    m_zeitraum = new QComboBox(zeitraumBox);
+    m_zeitraum->setObjectName(QStringLiteral("Zeitraum"));
+    m_zeitraum->setToolTip(QStringLiteral("Selektion der Buchungen auf Jahr/Monat/Quartal"));
+    for (int code = 0; code <= 16; ++code) m_zeitraum->addItem(ZeitraumText(code, true), code);
+    m_zeitraum->setCurrentIndex(m_fensterZeitraum);
+    connect(m_zeitraum, &QComboBox::activated, this, &Buchungsmaske::zeitraumGewechselt);
+    zl->addWidget(m_zeitraum);
+    auswahl->addWidget(zeitraumBox);
+
+    auto* belegBox = new QGroupBox(QStringLiteral("Beleg &hochzählen"), this);
+    auto* bl = new QHBoxLayout(belegBox);
+    m_beleghoch = new QComboBox(belegBox);
     m_beleghoch->setObjectName(QStringLiteral("Beleghoch"));
     m_beleghoch->setToolTip(QStringLiteral("Einstellung ob und aus welchem Kreislauf die Beleg-Nr hochgezählt werden soll"));
     m_beleghoch->addItem(QStringLiteral("ausgeschaltet"), -1);
@@ -166,20 +216,72 @@ void Buchungsmaske::aufbauen()
     const auto& mo = mandant().MandantOptionen;
     m_beleghoch->setCurrentIndex(mo.Beleghoch ? mo.AktuellerBelegkreislauf + 1 : 0);
     connect(m_beleghoch, &QComboBox::activated, this, &Buchungsmaske::belegkreisGewechselt);
-    eingabe->addWidget(m_beleghoch, z, 4, 1, 2);
+    bl->addWidget(m_beleghoch);
+    auswahl->addWidget(belegBox);
+
+    auto* objektBox = new QGroupBox(QStringLiteral("Gebäude / &Wohnung"), this);
+    auto* ol = new QHBoxLayout(objektBox);
+    m_gebaeude = new QComboBox(objektBox);
+    m_gebaeude->setObjectName(QStringLiteral("Gebäude"));
+    m_gebaeude->setToolTip(QStringLiteral("Auswahl des zu bebuchenden Gebäudes"));
+    m_gebaeude->installEventFilter(this);
+    m_wohnung = new QComboBox(objektBox);
+    m_wohnung->setObjectName(QStringLiteral("Wohnung"));
+    m_wohnung->setToolTip(QStringLiteral("Auswahl der zu bebuchenden Wohnung"));
+    m_wohnung->installEventFilter(this);
+    gebaeudeListeLaden();
+    wohnungListeLaden();
+    connect(m_gebaeude, &QComboBox::activated, this, [this] {
+        // Another building leaves no flat of the former one on the booking.
+        if (m_eingabemodus && !m_laedt) m_wohnung->setCurrentIndex(0);
+    });
+    connect(m_wohnung, &QComboBox::activated, this, [this](int i) {
+        if (!m_eingabemodus || i <= 0) return;
+        const QVariant objekt = m_wohnung->itemData(i, Qt::UserRole + 1);
+        const int g = m_gebaeude->findData(objekt);
+        if (g >= 0) m_gebaeude->setCurrentIndex(g);
+    });
+    ol->addWidget(m_gebaeude);
+    ol->addWidget(m_wohnung);
+    auswahl->addWidget(objektBox, 1);
+    haupt->addLayout(auswahl);
+
+    auto* eingabe = new QGridLayout;
+    auto feld = [this](const char* name, const char* datenfeld) {
+        auto* f = new QLineEdit(this);
+        f->setObjectName(QString::fromUtf8(name));
+        f->setProperty("DataField", QString::fromUtf8(datenfeld));
+        f->installEventFilter(this);
+        return f;
+    };
+    int z = 0;
+    m_datum = feld("TDBDate1", "Belegdatum");
+    m_datum->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
+    m_datum->setToolTip(QStringLiteral("Belegdatum"));
+    eingabe->addWidget(new QLabel(QStringLiteral("&Datum"), this), z, 0);
+    eingabe->addWidget(m_datum, z, 1);
+    m_belegNummer = feld("BelegNummer", "Belegnummer");
+    m_belegNummer->setToolTip(QStringLiteral("Beleg-Nr"));
+    m_belegNummer->setMaxLength(belegnummerLaenge());
+    eingabe->addWidget(new QLabel(QStringLiteral("Beleg-&Nr"), this), z, 2);
+    eingabe->addWidget(m_belegNummer, z, 3);
     ++z;
-    m_vorlageNr = feld("VorlageNr");
-    eingabe->addWidget(new QLabel(QStringLiteral("Vorlage"), this), z, 0);
+    m_vorlageNr = feld("VorlageNr", "Vorlagennummer");
+    m_vorlageNr->setToolTip(QStringLiteral("Nr einer gespeicherten Buchungsvorlage"));
+    eingabe->addWidget(new QLabel(QStringLiteral("&Vorlage"), this), z, 0);
     eingabe->addWidget(m_vorlageNr, z, 1);
     connect(m_vorlageNr, &QLineEdit::editingFinished, this, &Buchungsmaske::vorlageGewechselt);
-    m_vorlageText = feld("VorlageText");
+    m_vorlageText = feld("VorlageText", "Buchungstext");
+    m_vorlageText->setToolTip(QStringLiteral("Buchungstext"));
     m_vorlageText->setMaxLength(100);
-    eingabe->addWidget(m_vorlageText, z, 2, 1, 4);
+    eingabe->addWidget(new QLabel(QStringLiteral("&Text"), this), z, 2);
+    eingabe->addWidget(m_vorlageText, z, 3, 1, 3);
     ++z;
     auto* eaBox = new QGroupBox(this);
+    eaBox->setToolTip(QStringLiteral("Buchungsseite für das Ausgangskonto"));
     auto* eaLayout = new QHBoxLayout(eaBox);
     m_ea = new QButtonGroup(this);
-    const char* eaNamen[] = {"Einnahme", "Ausgabe"};
+    const char* eaNamen[] = {"&Einnahme", "&Ausgabe"};
     for (int i = 0; i < 2; ++i) {
         auto* r = new QRadioButton(QString::fromUtf8(eaNamen[i]), eaBox);
         r->setObjectName(QStringLiteral("SSDBOptSet1_0_%1").arg(i));
@@ -189,38 +291,48 @@ void Buchungsmaske::aufbauen()
     }
     connect(m_ea, &QButtonGroup::idClicked, this, [this] { kontensaldenAnzeigen(); });
     eingabe->addWidget(eaBox, z, 0, 1, 3);
-    m_freieBuchung = new QCheckBox(QStringLiteral("Freie Buchung"), this);
+    m_freieBuchung = new QCheckBox(QStringLiteral("&Freie Buchung"), this);
     m_freieBuchung->setObjectName(QStringLiteral("FreieBuchung"));
+    m_freieBuchung->setToolTip(QStringLiteral("Freie Buchung mit beliebigen Konten"));
     m_freieBuchung->setFocusPolicy(Qt::NoFocus);
+    connect(m_freieBuchung, &QCheckBox::clicked, this, [this] { freieBuchungUmschalten(); });
     eingabe->addWidget(m_freieBuchung, z, 3);
     m_opKnopf = new QPushButton(QStringLiteral("OP?"), this);
     m_opKnopf->setObjectName(QStringLiteral("Command1"));
+    m_opKnopf->setToolTip(QStringLiteral("OP-Eingabehilfe aufrufen (auch per F7)"));
     m_opKnopf->setFocusPolicy(Qt::NoFocus);
-    // The open-item details dialog comes with the open-item subsystem; until then the row keeps
-    // what it holds.
-    m_opKnopf->setEnabled(false);
+    connect(m_opKnopf, &QPushButton::clicked, this, &Buchungsmaske::opAngaben);
     eingabe->addWidget(m_opKnopf, z, 4);
     ++z;
     const char* kontoNamen[] = {"KontoAusgang", "KontoGegen", "KontoUSt"};
-    const char* kontoTitel[] = {"Ausgangskonto", "Gegenkonto", "USt-Konto"};
+    const char* kontoFelder[] = {"Ausgangskonto", "Gegenkonto", "UStKonto"};
+    const char* kontoTitel[] = {"Ausg-&Kto", "&Geg-Kto", "&USt-Kto"};
+    const char* kontoTipps[] = {"Ausgangskonto", "Gegenkonto", "Umsatzsteuerkonto"};
     for (int i = 0; i < 3; ++i) {
-        m_konto[i] = feld(kontoNamen[i]);
-        m_konto[i]->setMaxLength(10);
-        m_kontoText[i] = new QLabel(this);
+        m_kontoListe[i] = new ui::Data(this);
+        m_kontoListe[i]->hide();
+        m_konto[i] = new ui::TDBCombo(this);
+        m_konto[i]->setObjectName(QString::fromUtf8(kontoNamen[i]));
+        m_konto[i]->setDataField(QString::fromUtf8(kontoFelder[i]));
+        m_konto[i]->setToolTip(QString::fromUtf8(kontoTipps[i]));
+        m_konto[i]->LimitToList = true;
+        m_konto[i]->BoundColumn = QStringLiteral("KontoNr");
+        m_konto[i]->ListField = QStringLiteral("KontoNrBezeichnung");
         eingabe->addWidget(new QLabel(QString::fromUtf8(kontoTitel[i]), this), z, 0);
-        eingabe->addWidget(m_konto[i], z, 1);
-        eingabe->addWidget(m_kontoText[i], z, 2, 1, 2);
+        eingabe->addWidget(m_konto[i], z, 1, 1, 3);
         ++z;
     }
-    connect(m_konto[0], &QLineEdit::editingFinished, this, [this] { kontoGewechselt(0); });
-    connect(m_konto[1], &QLineEdit::editingFinished, this, [this] { kontoGewechselt(1); });
-    connect(m_konto[2], &QLineEdit::editingFinished, this, [this] { ustKontoGewechselt(); });
+    connect(m_konto[0], &ui::TDBCombo::ItemChange, this, [this] { if (!m_laedt) kontoGewechselt(0); });
+    connect(m_konto[1], &ui::TDBCombo::ItemChange, this, [this] { if (!m_laedt) kontoGewechselt(1); });
+    connect(m_konto[2], &ui::TDBCombo::ItemChange, this, [this] { if (!m_laedt) ustKontoGewechselt(); });
     m_ustProzent = new QLabel(QStringLiteral("0"), this);
     m_ustProzent->setObjectName(QStringLiteral("UStProzentSatz"));
+    m_ustProzent->setToolTip(QStringLiteral("USt-Prozentsatz"));
     eingabe->addWidget(m_ustProzent, z - 1, 4);
     eingabe->addWidget(new QLabel(QStringLiteral("%"), this), z - 1, 5);
 
     auto* raBox = new QGroupBox(this);
+    raBox->setToolTip(QStringLiteral("Rechenart für die Buchungsbeträge"));
     auto* raLayout = new QHBoxLayout(raBox);
     m_rechenart = new QButtonGroup(this);
     const char* raNamen[] = {"Brutto", "Br+USt", "Netto", "Ne+USt"};
@@ -233,10 +345,13 @@ void Buchungsmaske::aufbauen()
     }
     connect(m_rechenart, &QButtonGroup::idClicked, this, [this] { betragsfelderFreigeben(); });
     eingabe->addWidget(raBox, z++, 0, 1, 6);
-    const char* betragTitel[] = {"Brutto", "USt-Betrag", "Netto"};
+    const char* betragTitel[] = {"&Brutto", "USt", "Netto"};
+    const char* betragFelder[] = {"Brutto", "UStBetrag", "Netto"};
+    const char* betragTipps[] = {"Bruttobetrag", "Umsatzsteuer-Betrag", "Nettobetrag"};
     for (int i = 0; i < 3; ++i) {
-        m_betrag[i] = feld(QStringLiteral("TDBNumber1_%1").arg(i).toLatin1().constData());
+        m_betrag[i] = feld(QStringLiteral("TDBNumber1_%1").arg(i).toLatin1().constData(), betragFelder[i]);
         m_betrag[i]->setAlignment(Qt::AlignRight);
+        m_betrag[i]->setToolTip(QString::fromUtf8(betragTipps[i]));
         eingabe->addWidget(new QLabel(QString::fromUtf8(betragTitel[i]), this), z, i * 2);
         eingabe->addWidget(m_betrag[i], z, i * 2 + 1);
         connect(m_betrag[i], &QLineEdit::textEdited, this, [this, i] { betragGeaendert(i); });
@@ -261,13 +376,52 @@ void Buchungsmaske::aufbauen()
     setTabOrder(m_belegNummer, m_vorlageNr);
     setTabOrder(m_vorlageNr, m_vorlageText);
     setTabOrder(m_vorlageText, m_ea->button(0));
-    setTabOrder(m_ea->button(0), m_konto[0]);
-    setTabOrder(m_konto[0], m_konto[1]);
-    setTabOrder(m_konto[1], m_konto[2]);
-    setTabOrder(m_konto[2], m_rechenart->button(0));
+    setTabOrder(m_ea->button(0), m_konto[0]->editFeld());
+    setTabOrder(m_konto[0]->editFeld(), m_konto[1]->editFeld());
+    setTabOrder(m_konto[1]->editFeld(), m_konto[2]->editFeld());
+    setTabOrder(m_konto[2]->editFeld(), m_rechenart->button(0));
+    for (ui::TDBCombo* k : m_konto) k->editFeld()->installEventFilter(this);
     setTabOrder(m_rechenart->button(0), m_betrag[0]);
     setTabOrder(m_betrag[0], m_betrag[1]);
     setTabOrder(m_betrag[1], m_betrag[2]);
+}
+
+void Buchungsmaske::gebaeudeListeLaden()
+{
+    m_gebaeude->clear();
+    m_gebaeude->addItem(QString());
+    vb::weiterBeiFehler([&] {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
+            QStringLiteral("SELECT Nr, [GebäudeNr], Suchname FROM Objekt ORDER BY [GebäudeNr]"), db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            m_gebaeude->addItem((feldText(rs, QStringLiteral("GebäudeNr")) + u' ' + feldText(rs, QStringLiteral("Suchname"))).trimmed(),
+                                rs.Fields(QStringLiteral("Nr")).Value());
+    });
+}
+
+void Buchungsmaske::wohnungListeLaden()
+{
+    m_wohnung->clear();
+    m_wohnung->addItem(QString());
+    vb::weiterBeiFehler([&] {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
+            QStringLiteral("SELECT Nr, ObjektNr, WohnungNr, Suchname FROM Wohnung ORDER BY ObjektNr, WohnungNr"), db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            m_wohnung->addItem((feldText(rs, QStringLiteral("WohnungNr")) + u' ' + feldText(rs, QStringLiteral("Suchname"))).trimmed(),
+                               rs.Fields(QStringLiteral("Nr")).Value());
+            m_wohnung->setItemData(m_wohnung->count() - 1, rs.Fields(QStringLiteral("ObjektNr")).Value(), Qt::UserRole + 1);
+        }
+    });
+}
+
+QVariant Buchungsmaske::gebaeudeWert() const
+{
+    return m_gebaeude->currentIndex() > 0 ? m_gebaeude->currentData() : QVariant();
+}
+
+QVariant Buchungsmaske::wohnungWert() const
+{
+    return m_wohnung->currentIndex() > 0 ? m_wohnung->currentData() : QVariant();
 }
 
 QAction* Buchungsmaske::tool(const QString& name) const
@@ -282,19 +436,33 @@ qint32 Buchungsmaske::aktuelleLfdNr() const
     return m_grid->item(z, 0)->text().toInt();
 }
 
+QString Buchungsmaske::journalBedingung() const
+{
+    const auto& zr = zeitraum();
+    QString b = QStringLiteral("Neubuchung = False");
+    if (zr.ZeitraumVon.isValid())
+        b += QStringLiteral(" AND (Belegdatum BETWEEN %1 AND %2)").arg(db::sql::literal(zr.ZeitraumVon), db::sql::literal(zr.ZeitraumBis));
+    if (!m_suche.suchsql.isEmpty()) b += QStringLiteral(" AND (") + m_suche.suchsql + u')';
+    return b;
+}
+
+db::Recordset Buchungsmaske::journalRecordset(qint32 lfdNr) const
+{
+    const QString sql = lfdNr > 0 ? QStringLiteral("SELECT * FROM Journal WHERE LfdNr = %1").arg(lfdNr)
+                                  : QStringLiteral("SELECT * FROM Journal WHERE ") + journalBedingung() +
+                                        QStringLiteral(" ORDER BY LfdNr ASC");
+    return mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenDynaset);
+}
+
 void Buchungsmaske::buchungenLaden(qint32 positionieren)
 {
     const qint32 vorher = positionieren > 0 ? positionieren : aktuelleLfdNr();
     const QSignalBlocker sperre(m_grid);
     m_grid->setRowCount(0);
-    try {
-        const auto& zr = zeitraum();
-        QString sql = QStringLiteral("SELECT * FROM Journal WHERE Neubuchung = False");
-        if (zr.GeschaeftsjahrBeginn.isValid())
-            sql += QStringLiteral(" AND (Belegdatum BETWEEN %1 AND %2)")
-                       .arg(db::sql::literal(zr.GeschaeftsjahrBeginn), db::sql::literal(zr.GeschaeftsjahrEnde));
-        sql += QStringLiteral(" ORDER BY LfdNr ASC");
-        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenSnapshot);
+    ZeitraumSetzen(m_fensterZeitraum);
+    auto lesen = [this](const QString& bedingung) {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
+            QStringLiteral("SELECT * FROM Journal WHERE ") + bedingung + QStringLiteral(" ORDER BY LfdNr ASC"), db::dbOpenSnapshot);
         int z = 0;
         for (; !rs.Eof(); rs.MoveNext(), ++z) {
             m_grid->insertRow(z);
@@ -308,7 +476,18 @@ void Buchungsmaske::buchungenLaden(qint32 positionieren)
                 m_grid->setItem(z, s, new QTableWidgetItem(t));
             }
         }
-    } catch (const db::Fehler&) {
+    };
+    try {
+        lesen(journalBedingung());
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r\rFehler: %1\rBeschreibung: %2").arg(f.nummer).arg(f.beschreibung),
+                   ui::vbOKOnly, windowTitle());
+        m_grid->setRowCount(0);
+        // The period alone; the search stays for the next query.
+        gridkit::SuchSatz suche = m_suche;
+        m_suche.suchsql.clear();
+        vb::weiterBeiFehler([&] { lesen(journalBedingung()); });
+        m_suche = suche;
     }
     int ziel = m_grid->rowCount() - 1;
     for (int z = 0; z < m_grid->rowCount(); ++z)
@@ -316,12 +495,24 @@ void Buchungsmaske::buchungenLaden(qint32 positionieren)
     if (ziel >= 0) m_grid->setCurrentCell(ziel, 0);
     const qint32 lfd = aktuelleLfdNr();
     if (lfd > 0 && !m_eingabemodus) {
-        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = %1").arg(lfd),
-                                                                   db::dbOpenSnapshot);
-        if (!rs.Eof()) felderAusZeile(rs);
+        vb::weiterBeiFehler([&] {
+            db::Recordset rs = journalRecordset(lfd);
+            if (!rs.Eof()) felderAusZeile(rs);
+        });
     } else if (!m_eingabemodus) {
         felderLeeren();
     }
+    // Tools that need a row.
+    for (const char* t : {"Ändern", "Korrektur", "Belegdruck"})
+        if (QAction* a = tool(QString::fromUtf8(t))) a->setEnabled(m_grid->rowCount() > 0);
+}
+
+void Buchungsmaske::zeitraumGewechselt(int code)
+{
+    if (code == m_fensterZeitraum || code < 0) return;
+    m_fensterZeitraum = code;
+    mandant().MandantOptionen.AktuellerZeitraum = code;
+    buchungenLaden();
 }
 
 void Buchungsmaske::eingabemodusSetzen(bool ein, bool neu)
@@ -340,22 +531,114 @@ void Buchungsmaske::eingabemodusSetzen(bool ein, bool neu)
     tool(QStringLiteral("Schließen"))->setText(ein ? QStringLiteral("Abbruch") : QStringLiteral("Schließen"));
     tool(QStringLiteral("Korrektur"))->setVisible(!ein && (!programm().ProgrammOptionen.LoeschsperreStammdaten ||
                                                            mandant().MandantOptionen.Belegorientiert));
-    for (QLineEdit* f : {m_datum, m_belegNummer, m_vorlageNr, m_vorlageText, m_konto[0], m_konto[1], m_konto[2]})
-        f->setReadOnly(!ein);
+    for (QLineEdit* f : {m_datum, m_belegNummer, m_vorlageNr, m_vorlageText}) f->setReadOnly(!ein);
+    for (ui::TDBCombo* k : m_konto) k->setEnabled(ein);
     for (QAbstractButton* b : m_ea->buttons()) b->setEnabled(ein);
     for (QAbstractButton* b : m_rechenart->buttons()) b->setEnabled(ein);
     m_freieBuchung->setEnabled(ein);
     m_grid->setEnabled(!ein);
+    m_zeitraum->setEnabled(!ein);
+    // A booking with a person account keeps the building and flat of its open item.
+    const bool ohneOP = m_opFelder.value(QStringLiteral("OPKontoNr")).toString().isEmpty();
+    m_gebaeude->setEnabled(ein && ohneOP);
+    m_wohnung->setEnabled(ein && ohneOP);
     if (ein) {
+        if (!m_suchlistenEingerichtet) suchlistenInitialisieren();
+        freieBuchungUmschalten();
         betragsfelderFreigeben();
     } else {
         for (QLineEdit* f : m_betrag) f->setReadOnly(true);
     }
 }
 
+void Buchungsmaske::suchlistenInitialisieren()
+{
+    ui::Sanduhr sanduhr;
+    ui::StatusText(QStringLiteral("Konten-Suchlisten werden initialisiert..."));
+    const auto& po = programm().ProgrammOptionen;
+    const QColor normal = palette().color(QPalette::Window);
+    const float breite = float(ui::pixelZuTwipsX(width()));
+    const char* hilfe[] = {"Ausgangs-Konto", "Gegen-Konto"};
+    for (int i = 0; i < 2; ++i) {
+        const QVariant gebunden = m_konto[i]->BoundText();
+        const QString text = m_konto[i]->Text();
+        m_kontoCombos[i] = new clsTDBCombo(this);
+        m_kontoCombos[i]->theCombo(m_kontoListe[i], kKontenSQL, QStringLiteral("KontoNr"), QStringLiteral("ASC"),
+                                   QStringLiteral("KontenSuchlisteBuchmaske%1").arg(i), 1, QStringLiteral("KontoNr"),
+                                   QStringLiteral("KontoNrBezeichnung"), QString::fromUtf8(hilfe[i]), m_konto[i],
+                                   QStringLiteral("KontoNrBezeichnung"), programm().KontoartFilter[size_t(i)] + kNichtQX,
+                                   po.EingabefelderHervorheben, true, normal, QColor(Qt::yellow), m_speicherfeld);
+        m_kontoCombos[i]->theComboResize(font(), breite);
+        connect(m_kontoCombos[i], &clsTDBCombo::ComboSpeicherfeld, this, [this] { befehl(QStringLiteral("Neu")); });
+        // The set-up leaves the row being edited as it was.
+        m_laedt = true;
+        m_konto[i]->setBoundText(gebunden);
+        if (!text.isEmpty()) m_konto[i]->editFeld()->setText(text);
+        m_konto[i]->setDataChanged(false);
+        m_laedt = false;
+    }
+    // The VAT account has its list but no wrapper.
+    vb::weiterBeiFehler([&] {
+        m_kontoListe[2]->setRecordset(mandant().Hauptdatenbank.OpenRecordset(
+            kKontenSQL + QStringLiteral(" WHERE ") + programm().KontoartFilter[2] + kNichtQX + QStringLiteral(" ORDER BY KontoNr"),
+            db::dbOpenDynaset, db::dbReadOnly));
+        const QVariant gebunden = m_konto[2]->BoundText();
+        m_konto[2]->setRowSource(m_kontoListe[2]);
+        if (ui::Column* c = m_konto[2]->Columns().Item(QStringLiteral("KontoNrBezeichnung"))) c->setVisible(false);
+        m_laedt = true;
+        m_konto[2]->setBoundText(gebunden);
+        m_laedt = false;
+    });
+    ui::StatusText(QString());
+    m_suchlistenEingerichtet = true;
+}
+
+void Buchungsmaske::freieBuchungUmschalten()
+{
+    if (!m_suchlistenEingerichtet || !m_eingabemodus) return;
+    const bool frei = m_freieBuchung->isChecked();
+    const QString gebunden[] = {kontoNr(0), kontoNr(1)};
+    if (frei && m_freieBuchungStatus != 2) {
+        for (clsTDBCombo* c : m_kontoCombos) c->theComboNeuSelektion(QStringLiteral("(NOT QXVerbindung)"));
+        m_freieBuchungStatus = 2;
+    } else if (!frei && m_freieBuchungStatus != 1) {
+        for (int i = 0; i < 2; ++i) m_kontoCombos[i]->theComboNeuSelektion(programm().KontoartFilter[size_t(i)] + kNichtQX);
+        m_freieBuchungStatus = 1;
+    }
+    // An account the new list no longer holds stays on the booking.
+    for (int i = 0; i < 2; ++i)
+        if (kontoNr(i).isEmpty() && !gebunden[i].isEmpty()) kontoSetzen(i, gebunden[i]);
+}
+
+QString Buchungsmaske::kontoNr(int i) const
+{
+    const QVariant b = m_konto[i]->BoundText();
+    return vb::IsNull(b) ? QString() : b.toString().trimmed();
+}
+
+void Buchungsmaske::kontoSetzen(int i, const QString& nr)
+{
+    m_laedt = true;
+    m_konto[i]->setBoundText(nr.isEmpty() ? QVariant() : QVariant(nr));
+    // Not in the list (yet): the number and the name as the list would show them.
+    if (!nr.isEmpty() && !m_konto[i]->Bookmark().isValid()) m_konto[i]->editFeld()->setText(nr + u' ' + kontoBezeichnung(nr));
+    m_konto[i]->setDataChanged(false);
+    m_laedt = false;
+}
+
 bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
 {
+    // Input fields keep their key releases to themselves: the window's function keys are
+    // taken here.
+    if (e->type() == QEvent::KeyRelease && o != m_grid) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!k->isAutoRepeat() && funktionstaste(k)) return true;
+        return QWidget::eventFilter(o, e);
+    }
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
+    // The account combos handle their keys themselves (Enter through their wrapper).
+    for (ui::TDBCombo* c : m_konto)
+        if (o == c->editFeld()) return QWidget::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     const int taste = k->key();
     if (o == m_grid) {
@@ -373,17 +656,30 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
         }
         return false;
     }
+    if (o == m_gebaeude || o == m_wohnung) {
+        if (taste == Qt::Key_Delete && m_eingabemodus) {
+            // Without a building there is no flat either; the flat alone leaves the building.
+            if (o == m_gebaeude) m_gebaeude->setCurrentIndex(0);
+            m_wohnung->setCurrentIndex(0);
+            return true;
+        }
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        return false;
+    }
     if (o == m_belegNummer && m_eingabemodus && (k->text() == u"+" || k->text() == u"-")) {
         m_belegNummer->setText(belegnummerZaehlen(m_belegNummer->text(), k->text() == u"+"));
         kontensaldenAnzeigen();
         return true;
     }
+    if (taste == Qt::Key_Escape && m_eingabemodus) {
+        befehl(QStringLiteral("Schließen"));
+        return true;
+    }
     if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-        const QString feldname = o == m_betrag[0] ? QStringLiteral("Brutto")
-                               : o == m_betrag[1] ? QStringLiteral("UStBetrag")
-                               : o == m_betrag[2] ? QStringLiteral("Netto")
-                               : o == m_belegNummer ? QStringLiteral("Belegnummer")
-                               : QString();
+        const QString feldname = datenfeldVon(qobject_cast<QWidget*>(o));
         if (m_eingabemodus && !feldname.isEmpty() && feldname.compare(m_speicherfeld, Qt::CaseInsensitive) == 0) {
             if (auto* f = qobject_cast<QLineEdit*>(o)) emit f->editingFinished();
             befehl(QStringLiteral("Neu"));
@@ -398,14 +694,76 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
 void Buchungsmaske::keyPressEvent(QKeyEvent* e)
 {
     const auto mod = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
-    if (e->key() == Qt::Key_F9 && mod == Qt::NoModifier) befehl(QStringLiteral("Neu"));
-    else if (e->key() == Qt::Key_E && mod == Qt::AltModifier) befehl(QStringLiteral("Ändern"));
-    else if (e->key() == Qt::Key_K && mod == Qt::AltModifier) befehl(QStringLiteral("Korrektur"));
+    const int k = e->key();
+    if (k == Qt::Key_F9 && mod == Qt::NoModifier) befehl(QStringLiteral("Neu"));
+    else if (k == Qt::Key_E && mod == Qt::AltModifier) befehl(QStringLiteral("Ändern"));
+    else if (k == Qt::Key_K && mod == Qt::AltModifier) befehl(QStringLiteral("Korrektur"));
+    else if (k == Qt::Key_O && mod == Qt::AltModifier) befehl(QStringLiteral("Optionen"));
+    else if ((k == Qt::Key_B && mod == Qt::AltModifier) || (k == Qt::Key_F8 && mod == Qt::NoModifier))
+        befehl(QStringLiteral("Belegdruck"));
+    else if (k == Qt::Key_Escape && mod == Qt::NoModifier) befehl(QStringLiteral("Schließen"));
     else {
         QWidget::keyPressEvent(e);
         return;
     }
     e->accept();
+}
+
+void Buchungsmaske::keyReleaseEvent(QKeyEvent* e)
+{
+    if (!e->isAutoRepeat() && funktionstaste(e)) e->accept();
+    else QWidget::keyReleaseEvent(e);
+}
+
+// The window's function keys act when the key is let go, after the focused field had it.
+bool Buchungsmaske::funktionstaste(QKeyEvent* e)
+{
+    const auto mod = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
+    QWidget* fokus = QApplication::focusWidget();
+    // A combo's edit part stands for its combo.
+    QWidget* steuerelement = fokus;
+    ui::TDBCombo* combo = nullptr;
+    for (ui::TDBCombo* k : m_konto)
+        if (fokus && fokus == k->editFeld()) combo = k;
+    if (combo) steuerelement = combo;
+    const int taste = e->key();
+    if (taste == Qt::Key_F2 && mod == Qt::NoModifier) {
+        gridkit::RechnerAufrufen(this, m_eingabemodus);
+        if (m_eingabemodus) {
+            for (int i = 0; i < 3; ++i)
+                if (fokus == m_betrag[i]) betragGeaendert(i);
+        }
+    } else if (taste == Qt::Key_F3 && mod == Qt::NoModifier) {
+        if (m_eingabemodus) return false;
+        befehl(QStringLiteral("Suchen"));
+    } else if (taste == Qt::Key_F5 && mod == Qt::NoModifier) {
+        // The account combos open their own list.
+        if (m_eingabemodus && combo && combo != m_konto[2]) return false;
+        if (!m_eingabemodus) journalSuchliste();
+        else vorlagenSuchlisteZeigen();
+    } else if (taste == Qt::Key_F6 && mod == Qt::NoModifier) {
+        if (m_eingabemodus && !datenfeldVon(steuerelement).isEmpty()) {
+            vb::weiterBeiFehler([&] {
+                gridkit::FeldwerteKopieren(steuerelement, journalRecordset(), mandant().Hauptdatenbank);
+            });
+            fokusZurueck(fokus);
+            for (int i = 0; i < 3; ++i)
+                if (fokus == m_betrag[i]) betragGeaendert(i);
+            if (fokus == m_vorlageNr) vorlageGewechselt();
+        }
+    } else if (taste == Qt::Key_F7 && mod == Qt::NoModifier) {
+        if (fokus != m_datum && m_opKnopf->isEnabled()) opAngaben();
+    } else if (taste == Qt::Key_F9 && mod == Qt::AltModifier) {
+        if (m_eingabemodus) {
+            m_druckNachSpeichern = true;
+            befehl(QStringLiteral("Neu"));
+        }
+    } else if (taste == Qt::Key_R && mod == Qt::ControlModifier) {
+        if (!m_eingabemodus) buchungenLaden();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void Buchungsmaske::closeEvent(QCloseEvent* e)
@@ -432,18 +790,154 @@ void Buchungsmaske::befehl(const QString& name)
         a->setEnabled(true);
     } else if (name == u"Ändern") aendern();
     else if (name == u"Korrektur") korrektur();
+    else if (name == u"Belegdruck") belegdruck();
+    else if (name == u"Suchen") suchen();
+    else if (name == u"Optionen") optionen();
+}
+
+void Buchungsmaske::suchen()
+{
+    const QString alt = m_suche.suchsql;
+    vb::weiterBeiFehler([&] { gridkit::SucheAufrufen(m_suche, journalRecordset(), font(), windowTitle()); });
+    if (m_suche.suchsql != alt) buchungenLaden();
+    fokusZurueck(m_grid);
+}
+
+void Buchungsmaske::journalSuchliste()
+{
+    vb::weiterBeiFehler([&] {
+        db::Recordset rs = journalRecordset();
+        gridkit::SuchlisteAufruf a;
+        a.RecSet = &rs;
+        a.SuchFeld = QStringLiteral("LfdNr");
+        a.SQLText = QStringLiteral("SELECT * FROM Journal");
+        const QFont schrift = font();
+        a.Ft = &schrift;
+        if (const qint32 lfd = aktuelleLfdNr(); lfd > 0) a.VorgabeSuchRec = QString::number(lfd);
+        a.AufrufSuchVorgabe = journalBedingung();
+        a.StammArt = 2;
+        const QVariant bm = suchlisteZeigen(a);
+        if (!istLesezeichen(bm)) return;
+        rs.setBookmark(bm.toByteArray());
+        const qint32 lfd = vb::CLng(rs.Fields(QStringLiteral("LfdNr")).Value());
+        for (int z = 0; z < m_grid->rowCount(); ++z)
+            if (m_grid->item(z, 0)->text().toInt() == lfd) m_grid->setCurrentCell(z, 0);
+    });
+    fokusZurueck(m_grid);
+}
+
+void Buchungsmaske::vorlagenSuchlisteZeigen()
+{
+    QWidget* fokus = QApplication::focusWidget();
+    vb::weiterBeiFehler([&] {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Buchungsvorlagen ORDER BY Nr"),
+                                                                   db::dbOpenDynaset, db::dbReadOnly);
+        gridkit::SuchlisteAufruf a;
+        a.RecSet = &rs;
+        a.SuchFeld = QStringLiteral("Nr");
+        a.SQLText = QStringLiteral("SELECT * FROM Buchungsvorlagen ");
+        const QFont schrift = font();
+        a.Ft = &schrift;
+        a.VorgabeSuchRec = m_vorlageNr->text().trimmed();
+        a.StammArt = 3;
+        const QVariant bm = suchlisteZeigen(a);
+        if (!istLesezeichen(bm)) return;
+        rs.setBookmark(bm.toByteArray());
+        m_vorlageNr->setText(feldText(rs, QStringLiteral("Nr")));
+        vorlageGewechselt();
+    });
+    fokusZurueck(fokus);
+}
+
+void Buchungsmaske::belegdruck()
+{
+    const qint32 lfd = aktuelleLfdNr();
+    if (lfd > 0) {
+        vb::weiterBeiFehler([&] {
+            db::Recordset rs = journalRecordset(lfd);
+            if (!rs.Eof()) berichte::BelegDrucken(rs, this, false);
+        });
+    }
+    fokusZurueck(m_grid);
+}
+
+void Buchungsmaske::optionen()
+{
+    if (m_eingabemodus) return;
+    QWidget* fokus = QApplication::focusWidget();
+    INISchreiben(kINI, QStringLiteral("Buchungsmaske"), QStringLiteral("Speicherfeld"), m_speicherfeld);
+    {
+        BuchungsOptionen dialog(this);
+        dialog.exec();
+    }
+    QApplication::processEvents();
+    m_speicherfeld = INILesen(kINI, QStringLiteral("Buchungsmaske"), QStringLiteral("Speicherfeld"), QStringLiteral("Brutto"));
+    if (m_suchlistenEingerichtet)
+        for (clsTDBCombo* c : m_kontoCombos) c->theComboNeuesSpeicherfeld(m_speicherfeld);
+    // The number circles may have been set anew.
+    for (int i = 1; i <= 10; ++i)
+        m_beleghoch->setItemText(i, QStringLiteral("aus Kreislauf %1  %2").arg(i - 1).arg(belegkreislauf().Belegkreislaeufe[size_t(i - 1)]));
+    fokusZurueck(fokus);
+}
+
+void Buchungsmaske::opAngaben()
+{
+    OPAngabenWerte w;
+    w.ObjektNr = gebaeudeWert();
+    w.WohnungNr = wohnungWert();
+    w.OPKontoNr = m_opFelder.value(QStringLiteral("OPKontoNr"));
+    w.OPVorgangsNr = m_opFelder.value(QStringLiteral("OPVorgangsNr"));
+    w.OPVorgangsDatum = m_opFelder.value(QStringLiteral("OPVorgangsDatum"));
+    w.OPFaelligDatum = m_opFelder.value(QStringLiteral("OPFaelligDatum"));
+    w.OPHausVorgang = m_opFelder.value(QStringLiteral("OPHausVorgang"));
+    w.OPZahlungsArt = m_opFelder.value(QStringLiteral("OPZahlungsArt"));
+    w.OPVorgangsNrIntern = m_opFelder.value(QStringLiteral("OPVorgangsNrIntern"));
+    QWidget* fokus = QApplication::focusWidget();
+    QAction* schliessenTool = tool(QStringLiteral("Schließen"));
+    schliessenTool->setEnabled(false);
+    bool ok = false;
+    {
+        BuchungOPAngaben dialog(this);
+        dialog.Daten(font(), w, m_neueingabe, m_eingabemodus, QDate::fromString(m_datum->text().trimmed(), kDatumFormat));
+        dialog.exec();
+        QApplication::processEvents();
+        ok = dialog.Rueckwerte(w);
+    }
+    QApplication::processEvents();
+    if (m_eingabemodus && ok) {
+        m_laedt = true;
+        m_gebaeude->setCurrentIndex(std::max(0, vb::IsNull(w.ObjektNr) ? 0 : m_gebaeude->findData(w.ObjektNr)));
+        m_wohnung->setCurrentIndex(std::max(0, vb::IsNull(w.WohnungNr) ? 0 : m_wohnung->findData(w.WohnungNr)));
+        m_laedt = false;
+        m_opFelder.insert(QStringLiteral("OPKontoNr"), w.OPKontoNr);
+        m_opFelder.insert(QStringLiteral("OPVorgangsNr"), w.OPVorgangsNr);
+        m_opFelder.insert(QStringLiteral("OPVorgangsDatum"), w.OPVorgangsDatum);
+        m_opFelder.insert(QStringLiteral("OPFaelligDatum"), w.OPFaelligDatum);
+        m_opFelder.insert(QStringLiteral("OPHausVorgang"), w.OPHausVorgang);
+        m_opFelder.insert(QStringLiteral("OPZahlungsArt"), w.OPZahlungsArt);
+        m_opFelder.insert(QStringLiteral("OPVorgangsNrIntern"), w.OPVorgangsNrIntern);
+        const bool mitKonto = !vb::IsNull(w.OPKontoNr) && !w.OPKontoNr.toString().isEmpty();
+        // A booking of this window always books a customer's invoice: a new item on the debit
+        // side of the person account, a payment on its credit side.
+        m_opFelder.insert(QStringLiteral("OPKontoArt"), mitKonto ? QStringLiteral("K") : QString());
+        m_opFelder.insert(QStringLiteral("OPVorgangsArt"), mitKonto ? QStringLiteral("R") : QString());
+        m_gebaeude->setEnabled(!mitKonto);
+        m_wohnung->setEnabled(!mitKonto);
+    }
+    schliessenTool->setEnabled(true);
+    fokusZurueck(fokus);
 }
 
 void Buchungsmaske::felderLeeren()
 {
-    for (QLineEdit* f : {m_datum, m_belegNummer, m_vorlageNr, m_vorlageText, m_konto[0], m_konto[1], m_konto[2], m_betrag[0],
-                         m_betrag[1], m_betrag[2]})
-        f->clear();
-    for (QLabel* l : m_kontoText) l->clear();
+    for (QLineEdit* f : {m_datum, m_belegNummer, m_vorlageNr, m_vorlageText, m_betrag[0], m_betrag[1], m_betrag[2]}) f->clear();
+    for (int i = 0; i < 3; ++i) kontoSetzen(i, QString());
     m_ustProzent->setText(QStringLiteral("0"));
     m_ea->button(0)->setChecked(true);
     m_rechenart->button(0)->setChecked(true);
     m_freieBuchung->setChecked(false);
+    m_gebaeude->setCurrentIndex(0);
+    m_wohnung->setCurrentIndex(0);
     m_opFelder.clear();
 }
 
@@ -454,10 +948,9 @@ void Buchungsmaske::felderAusZeile(const db::Recordset& rs)
     m_belegNummer->setText(feldText(rs, QStringLiteral("Belegnummer")));
     m_vorlageNr->setText(feldText(rs, QStringLiteral("Vorlagennummer")));
     m_vorlageText->setText(feldText(rs, QStringLiteral("Buchungstext")));
-    m_konto[0]->setText(feldText(rs, QStringLiteral("Ausgangskonto")));
-    m_konto[1]->setText(feldText(rs, QStringLiteral("Gegenkonto")));
-    m_konto[2]->setText(feldText(rs, QStringLiteral("UStKonto")));
-    for (int i = 0; i < 3; ++i) kontoTextZeigen(m_konto[i], m_kontoText[i]);
+    kontoSetzen(0, feldText(rs, QStringLiteral("Ausgangskonto")));
+    kontoSetzen(1, feldText(rs, QStringLiteral("Gegenkonto")));
+    kontoSetzen(2, feldText(rs, QStringLiteral("UStKonto")));
     const QVariant p = rs.Fields(QStringLiteral("UStProzent")).Value();
     m_ustProzent->setText(vb::IsNull(p) ? QStringLiteral("0") : QString::number(p.toDouble()));
     const char* betraege[] = {"Brutto", "UStBetrag", "Netto"};
@@ -469,23 +962,16 @@ void Buchungsmaske::felderAusZeile(const db::Recordset& rs)
     const int k = rechenartIndex(feldText(rs, QStringLiteral("Rechenart")));
     m_rechenart->button(k < 0 ? 0 : k)->setChecked(true);
     m_freieBuchung->setChecked(feldText(rs, QStringLiteral("Buchungsart")).toUpper() == u"FR");
+    m_laedt = true;
+    const QVariant objekt = rs.Fields(QStringLiteral("ObjektNr")).Value();
+    const QVariant wohnung = rs.Fields(QStringLiteral("WohnungNr")).Value();
+    m_gebaeude->setCurrentIndex(vb::IsNull(objekt) ? 0 : std::max(0, m_gebaeude->findData(objekt)));
+    m_wohnung->setCurrentIndex(vb::IsNull(wohnung) ? 0 : std::max(0, m_wohnung->findData(wohnung)));
+    m_laedt = false;
     m_opFelder.clear();
     for (const char* f : {"OPKontoNr", "OPVorgangsNr", "OPKontoArt", "OPVorgangsArt", "OPZahlungsArt", "OPVorgangsDatum",
-                          "OPFaelligDatum", "OPHausVorgang", "OPVorgangsNrIntern", "ObjektNr", "WohnungNr"})
+                          "OPFaelligDatum", "OPHausVorgang", "OPVorgangsNrIntern"})
         m_opFelder.insert(QString::fromLatin1(f), rs.Fields(QString::fromLatin1(f)).Value());
-}
-
-void Buchungsmaske::kontoTextZeigen(QLineEdit* feld, QLabel* text)
-{
-    text->clear();
-    if (feld->text().isEmpty()) return;
-    try {
-        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
-            QStringLiteral("SELECT Bezeichnung FROM Konten WHERE KontoNr = %1").arg(db::sql::literal(feld->text())),
-            db::dbOpenSnapshot);
-        if (!rs.Eof()) text->setText(feldText(rs, QStringLiteral("Bezeichnung")));
-    } catch (const db::Fehler&) {
-    }
 }
 
 int Buchungsmaske::rechenart() const
@@ -534,11 +1020,9 @@ void Buchungsmaske::betragsfelderFreigeben()
 
 void Buchungsmaske::kontoGewechselt(int seite)
 {
-    kontoTextZeigen(m_konto[seite], m_kontoText[seite]);
     if (!m_eingabemodus) return;
-    if (const auto u = ustVonKonto(m_konto[seite]->text())) {
-        m_konto[2]->setText(u->UStKonto);
-        kontoTextZeigen(m_konto[2], m_kontoText[2]);
+    if (const auto u = ustVonKonto(kontoNr(seite))) {
+        kontoSetzen(2, u->UStKonto);
         m_ustProzent->setText(QString::number(u->UStProzent));
     }
     betragGeaendert(FeldKeins);
@@ -546,9 +1030,8 @@ void Buchungsmaske::kontoGewechselt(int seite)
 
 void Buchungsmaske::ustKontoGewechselt()
 {
-    kontoTextZeigen(m_konto[2], m_kontoText[2]);
     if (!m_eingabemodus) return;
-    m_ustProzent->setText(QString::number(ustProzentVonKonto(m_konto[2]->text())));
+    m_ustProzent->setText(QString::number(ustProzentVonKonto(kontoNr(2))));
     betragGeaendert(FeldKeins);
 }
 
@@ -559,8 +1042,8 @@ void Buchungsmaske::vorlageGewechselt()
     if (nr == m_vorlageNrAlt) return;
     if (nr.isEmpty() || nr == u"0") {
         m_vorlageNrAlt = nr;
-        m_konto[0]->setReadOnly(false);
-        m_konto[1]->setReadOnly(false);
+        m_konto[0]->setEnabled(true);
+        m_konto[1]->setEnabled(true);
         return;
     }
     bool zahl = false;
@@ -573,25 +1056,25 @@ void Buchungsmaske::vorlageGewechselt()
     }
     Eingabe e;
     e.Buchungstext = m_vorlageText->text();
-    e.KontoAusgang = m_konto[0]->text();
-    e.KontoGegen = m_konto[1]->text();
-    e.KontoUSt = m_konto[2]->text();
+    e.KontoAusgang = kontoNr(0);
+    e.KontoGegen = kontoNr(1);
+    e.KontoUSt = kontoNr(2);
     e.betraege = betraegeAusFeldern();
     e.rechenart = rechenart();
     e.EA = m_ea->checkedId() == 1;
     vorlageEinsetzen(*v, e, programm().ProgrammOptionen.VorlagenEinsetzungMitLoeschung);
     m_vorlageText->setText(e.Buchungstext);
-    m_konto[0]->setText(e.KontoAusgang);
-    m_konto[1]->setText(e.KontoGegen);
-    m_konto[2]->setText(e.KontoUSt);
-    m_konto[0]->setReadOnly(e.KontoAusgangGesperrt);
-    m_konto[1]->setReadOnly(e.KontoGegenGesperrt);
-    for (int i = 0; i < 3; ++i) kontoTextZeigen(m_konto[i], m_kontoText[i]);
+    kontoSetzen(0, e.KontoAusgang);
+    kontoSetzen(1, e.KontoGegen);
+    kontoSetzen(2, e.KontoUSt);
+    m_konto[0]->setEnabled(!e.KontoAusgangGesperrt);
+    m_konto[1]->setEnabled(!e.KontoGegenGesperrt);
     m_ustProzent->setText(QString::number(e.UStProzent));
     m_rechenart->button(e.rechenart < 0 ? 0 : e.rechenart)->setChecked(true);
     m_ea->button(e.EA ? 1 : 0)->setChecked(true);
     m_freieBuchung->setChecked(e.FreieBuchung);
     m_vorlageNrAlt = nr;
+    freieBuchungUmschalten();
     betragsfelderFreigeben();
     betraegeAnzeigen(e.betraege);
     kontensaldenAnzeigen();
@@ -606,9 +1089,9 @@ BuchungsSatz Buchungsmaske::satzAusFeldern() const
     b.Brutto = w.Brutto;
     b.Netto = w.Netto;
     b.UStBetrag = w.UStBetrag;
-    b.Ausgangskonto = leerZuNull(m_konto[0]->text());
-    b.Gegenkonto = leerZuNull(m_konto[1]->text());
-    b.UStKonto = leerZuNull(m_konto[2]->text());
+    b.Ausgangskonto = leerZuNull(kontoNr(0));
+    b.Gegenkonto = leerZuNull(kontoNr(1));
+    b.UStKonto = leerZuNull(kontoNr(2));
     const QDate d = QDate::fromString(m_datum->text().trimmed(), kDatumFormat);
     if (d.isValid()) b.Belegdatum = d;
     auto text = [this](const char* f) { return m_opFelder.value(QString::fromLatin1(f)); };
@@ -626,26 +1109,25 @@ BuchungsSatz Buchungsmaske::satzAusFeldern() const
     if (text("OPFaelligDatum").toDate().isValid()) b.OPFaelligDatum = text("OPFaelligDatum").toDate();
     b.OPHausVorgang = text("OPHausVorgang");
     b.OPVorgangsNrIntern = text("OPVorgangsNrIntern");
-    b.ObjektNr = text("ObjektNr");
-    b.WohnungNr = text("WohnungNr");
+    b.ObjektNr = gebaeudeWert();
+    b.WohnungNr = wohnungWert();
     return b;
 }
 
 void Buchungsmaske::kontensaldenAnzeigen()
 {
     const BuchungsSatz b = satzAusFeldern();
-    const QString konten[] = {m_konto[0]->text(), m_konto[1]->text()};
+    const QString konten[] = {kontoNr(0), kontoNr(1)};
     for (int s = 0; s < 2; ++s) {
         m_saldo[s]->clearContents();
         if (konten[s].isEmpty()) continue;
-        try {
+        vb::weiterBeiFehler([&] {
             const Kontosalden k = m_salden.fuer(konten[s], b);
             for (int z = 0; z < 3; ++z) {
                 m_saldo[s]->setItem(z, 0, new QTableWidgetItem(k.soll[z] != vb::Currency() ? betragText(k.soll[z]) : QString()));
                 m_saldo[s]->setItem(z, 1, new QTableWidgetItem(k.haben[z] != vb::Currency() ? betragText(k.haben[z]) : QString()));
             }
-        } catch (const db::Fehler&) {
-        }
+        });
     }
 }
 
@@ -694,6 +1176,7 @@ void Buchungsmaske::neueBuchung()
         vorbelegung.insert(QStringLiteral("Belegnummer"),
                            naechsteBelegnummern().value(mandant().MandantOptionen.AktuellerBelegkreislauf));
 
+    m_druckNachSpeichern = false;
     m_offen = OffeneBuchung::neu(vorbelegung);
     if (!m_offen) return;
     m_buchung = BuchungsPaar();
@@ -703,7 +1186,7 @@ void Buchungsmaske::neueBuchung()
     m_betrag[2]->setText(betragText({}));
     m_vorlageNrAlt = m_vorlageNr->text();
     eingabemodusSetzen(true, true);
-    if (!m_konto[2]->text().isEmpty()) ustKontoGewechselt();
+    if (!kontoNr(2).isEmpty()) ustKontoGewechselt();
     kontensaldenAnzeigen();
     m_datum->setFocus();
     m_datum->selectAll();
@@ -711,11 +1194,16 @@ void Buchungsmaske::neueBuchung()
 
 void Buchungsmaske::speichern()
 {
+    // Whatever happens, a print asked for with this save is not asked for with the next one.
+    const bool drucken = std::exchange(m_druckNachSpeichern, false);
     vorlageGewechselt();
+    // An account typed but not yet left counts as chosen.
+    for (ui::TDBCombo* k : m_konto)
+        if (QApplication::focusWidget() == k->editFeld() && !k->Text().isEmpty()) k->setText(k->Text());
     Pruefeingabe e;
     const QDate d = QDate::fromString(m_datum->text().trimmed(), kDatumFormat);
     if (d.isValid()) e.Belegdatum = d;
-    const QString konten[] = {m_konto[0]->text().trimmed(), m_konto[1]->text().trimmed(), m_konto[2]->text().trimmed()};
+    const QString konten[] = {kontoNr(0), kontoNr(1), kontoNr(2)};
     auto gebunden = [](const QString& nr) {
         if (nr.isEmpty()) return QString();
         try {
@@ -726,11 +1214,11 @@ void Buchungsmaske::speichern()
             return QString();
         }
     };
-    e.KontoAusgangText = konten[0] + u' ' + m_kontoText[0]->text();
+    e.KontoAusgangText = m_konto[0]->Text();
     e.KontoAusgang = gebunden(konten[0]);
-    e.KontoGegenText = konten[1] + u' ' + m_kontoText[1]->text();
+    e.KontoGegenText = m_konto[1]->Text();
     e.KontoGegen = gebunden(konten[1]);
-    e.KontoUStText = konten[2];
+    e.KontoUStText = m_konto[2]->Text();
     e.KontoUSt = gebunden(konten[2]);
     const Betraege b = betraegeAusFeldern();
     e.Brutto = b.Brutto;
@@ -759,9 +1247,9 @@ void Buchungsmaske::speichern()
         QWidget* ziel = nullptr;
         switch (r.fokus) {
         case Fokus::Datum: ziel = m_datum; break;
-        case Fokus::KontoAusgang: ziel = m_konto[0]; break;
-        case Fokus::KontoGegen: ziel = m_konto[1]; break;
-        case Fokus::KontoUSt: ziel = m_konto[2]; break;
+        case Fokus::KontoAusgang: ziel = m_konto[0]->editFeld(); break;
+        case Fokus::KontoGegen: ziel = m_konto[1]->editFeld(); break;
+        case Fokus::KontoUSt: ziel = m_konto[2]->editFeld(); break;
         case Fokus::Brutto: ziel = m_betrag[0]; break;
         case Fokus::Netto: ziel = m_betrag[2]; break;
         default: break;
@@ -787,7 +1275,12 @@ void Buchungsmaske::speichern()
         {QStringLiteral("Vorlagennummer"), vorlage.isEmpty() || !vorlage.toInt() ? (vorlage == u"0" ? QVariant(0) : QVariant())
                                                                                  : QVariant(vorlage.toInt())},
         {QStringLiteral("Buchungsart"), m_freieBuchung->isChecked() ? QVariant(QStringLiteral("FR")) : QVariant()},
+        {QStringLiteral("ObjektNr"), gebaeudeWert()},
+        {QStringLiteral("WohnungNr"), wohnungWert()},
     };
+    for (const char* f : {"OPKontoNr", "OPVorgangsNr", "OPKontoArt", "OPVorgangsArt", "OPZahlungsArt", "OPVorgangsDatum",
+                          "OPFaelligDatum", "OPHausVorgang", "OPVorgangsNrIntern"})
+        felder.insert(QString::fromLatin1(f), m_opFelder.value(QString::fromLatin1(f)));
     BuchungsPaar paar;
     if (!m_offen->istNeu()) BuchungLesen(1, paar, nullptr, &m_offen->zeile(), nullptr);
     paar.neu = satz;
@@ -798,8 +1291,10 @@ void Buchungsmaske::speichern()
     const qint32 lfd = m_offen->lfdNr();
     m_offen.reset();
     const bool fortsetzen = neu && programm().ProgrammOptionen.NeuEingabeFortsetzen;
+    if (neu && programm().ProgrammOptionen.VorlagenSpeicherung > 0) vorlageSpeichern();
     eingabemodusSetzen(false, false);
     buchungenLaden(lfd);
+    if (drucken) belegdruck();
     for (int i = 1; i <= 10; ++i)
         m_beleghoch->setItemText(i, QStringLiteral("aus Kreislauf %1  %2").arg(i - 1).arg(belegkreislauf().Belegkreislaeufe[size_t(i - 1)]));
     if (fortsetzen) {
@@ -836,6 +1331,37 @@ void Buchungsmaske::aendern()
     eingabemodusSetzen(true, false);
     kontensaldenAnzeigen();
     m_datum->setFocus();
+}
+
+// A booking typed without a template becomes one, asked or not as the options say.
+void Buchungsmaske::vorlageSpeichern()
+{
+    const auto& po = programm().ProgrammOptionen;
+    if (m_vorlageNr->text().trimmed() != u"0") return;
+    if (po.VorlagenSpeicherung == 2) {
+        if (ui::MsgBox(QStringLiteral("Soll diese Buchung als Vorlage gespeichert werden?"), ui::vbYesNo + ui::vbQuestion,
+                       QStringLiteral("Automatische Vorlagenspeicherung")) != ui::vbYes)
+            return;
+    } else if (po.VorlagenSpeicherung != 1) {
+        return;
+    }
+    vb::weiterBeiFehler([&] {
+        const qint16 nr = qint16(vb::CLng(NeueNummerErmitteln(3, false)));
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("Buchungsvorlagen"), db::dbOpenTable);
+        rs.AddNew();
+        rs.Fields(QStringLiteral("Nr")).setValue(nr);
+        rs.Fields(QStringLiteral("EA")).setValue(m_ea->checkedId() == 1);
+        rs.Fields(QStringLiteral("Buchungstext")).setValue(m_vorlageText->text());
+        rs.Fields(QStringLiteral("Gegenkonto")).setValue(leerZuNull(kontoNr(1)));
+        if (!kontoNr(2).isEmpty()) {
+            rs.Fields(QStringLiteral("UStKonto")).setValue(kontoNr(2));
+            rs.Fields(QStringLiteral("UStProzent")).setValue(m_ustProzent->text().toDouble());
+        }
+        if (po.VorlageMitAusgkto) rs.Fields(QStringLiteral("Ausgangskonto")).setValue(leerZuNull(kontoNr(0)));
+        rs.Fields(QStringLiteral("Rechenart")).setValue(rechenartCode(rechenart() < 0 ? 0 : rechenart()));
+        rs.Update();
+        rs.Close();
+    });
 }
 
 void Buchungsmaske::korrektur()

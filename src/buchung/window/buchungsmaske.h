@@ -7,6 +7,7 @@
 #include "buchung/betraege.h"
 #include "buchung/salden.h"
 #include "buchung/schreiben.h"
+#include "gridkit/suchsatz.h"
 #include "posting/buchungssatz.h"
 
 class QAction;
@@ -18,6 +19,12 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QToolBar;
+class clsTDBCombo;
+
+namespace ui {
+class Data;
+class TDBCombo;
+}
 
 namespace buchung {
 
@@ -34,20 +41,30 @@ public:
     // The LfdNr of the journal row the grid stands on; 0 without one.
     qint32 aktuelleLfdNr() const;
     void buchungenLaden(qint32 positionieren = 0);
+    const gridkit::SuchSatz& suche() const { return m_suche; }
+    // The WHERE condition of the journal query: period, then search (without WHERE).
+    QString journalBedingung() const;
+    void kontensaldenAnzeigen();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
     void aufbauen();
+    bool funktionstaste(QKeyEvent* e);
     void eingabemodusSetzen(bool ein, bool neu);
     void neueBuchung();
     void speichern();
     void aendern();
     void korrektur();
     void schliessen();
+    void suchen();
+    void belegdruck();
+    void optionen();
+    void opAngaben();
     void felderAusZeile(const db::Recordset& rs);
     void felderLeeren();
     BuchungsSatz satzAusFeldern() const;
@@ -58,15 +75,30 @@ private:
     void kontoGewechselt(int seite);
     void ustKontoGewechselt();
     void vorlageGewechselt();
-    void kontoTextZeigen(QLineEdit* feld, QLabel* text);
-public:
-    void kontensaldenAnzeigen();
-private:
+    void vorlageSpeichern();
     void belegkreisGewechselt(int zeile);
+    void zeitraumGewechselt(int code);
     int rechenart() const;
+    // The account number of a combo (its bound value), empty when none.
+    QString kontoNr(int i) const;
+    // Shows an account in a combo: bound to the number, "KontoNr Bezeichnung" as text.
+    void kontoSetzen(int i, const QString& nr);
+    void suchlistenInitialisieren();
+    void freieBuchungUmschalten();
+    void vorlagenSuchlisteZeigen();
+    void journalSuchliste();
+    // The journal rows of the window's query as a recordset (for search, lists and print).
+    db::Recordset journalRecordset(qint32 lfdNr = 0) const;
+    void gebaeudeListeLaden();
+    void wohnungListeLaden();
+    QVariant gebaeudeWert() const;
+    QVariant wohnungWert() const;
 
     QToolBar* m_band = nullptr;
     QTableWidget* m_grid = nullptr;
+    QComboBox* m_zeitraum = nullptr;
+    QComboBox* m_gebaeude = nullptr;
+    QComboBox* m_wohnung = nullptr;
     QLineEdit* m_datum = nullptr;
     QLineEdit* m_belegNummer = nullptr;
     QComboBox* m_beleghoch = nullptr;
@@ -74,8 +106,9 @@ private:
     QLineEdit* m_vorlageText = nullptr;
     QButtonGroup* m_ea = nullptr;
     QButtonGroup* m_rechenart = nullptr;
-    QLineEdit* m_konto[3] = {};
-    QLabel* m_kontoText[3] = {};
+    ui::TDBCombo* m_konto[3] = {};
+    ui::Data* m_kontoListe[3] = {};
+    clsTDBCombo* m_kontoCombos[2] = {};
     QLabel* m_ustProzent = nullptr;
     QLineEdit* m_betrag[3] = {};
     QCheckBox* m_freieBuchung = nullptr;
@@ -85,8 +118,14 @@ private:
     bool m_eingabemodus = false;
     bool m_neueingabe = false;
     bool m_rechnet = false;
+    bool m_laedt = false;
+    bool m_suchlistenEingerichtet = false;
+    int m_freieBuchungStatus = 0;
+    bool m_druckNachSpeichern = false;
+    int m_fensterZeitraum = 0;
     QString m_vorlageNrAlt;
     QString m_speicherfeld = QStringLiteral("Brutto");
+    gridkit::SuchSatz m_suche;
     std::optional<OffeneBuchung> m_offen;
     BuchungsPaar m_buchung;
     // The open-item part of the row being entered, as the row holds it.

@@ -397,4 +397,42 @@ void Workspace::KomprimierenAnOrt(const QString& datei, const QString& temp, con
     dateiErsetzen(QFileInfo(datei).absoluteFilePath(), ti.absoluteFilePath());
 }
 
+void Workspace::ErsetzenUndBehalten(const QString& datei, const QString& neu, const QString& behalten)
+{
+    pfadPruefen(datei);
+    pfadPruefen(neu);
+    leerPruefen(neu);
+    const QString alt = QFileInfo(datei).absoluteFilePath();
+    const QString kopie = QFileInfo(behalten).absoluteFilePath();
+    if (QFileInfo::exists(kopie)) throw Fehler(3012, behalten);
+    Sperrdatei sperre(alt);
+    if (!sperre.oeffnungSperren(true)) throw Fehler(3196, datei);
+    {
+        sqlite3* con = verbinden(neu, SQLITE_OPEN_READONLY);
+        try {
+            lesbarPruefen(con, neu);
+        } catch (...) {
+            sqlite3_close_v2(con);
+            throw;
+        }
+        sqlite3_close_v2(con);
+    }
+    // The old file is complete in itself before it takes its second name.
+    {
+        sqlite3* con = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(alt).constData(), &con, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_exec(con, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(con);
+    }
+    if (::link(QFile::encodeName(alt).constData(), QFile::encodeName(kopie).constData()) != 0
+        && !QFile::copy(alt, kopie))
+        throw Fehler(3045, behalten);
+    try {
+        dateiErsetzen(alt, QFileInfo(neu).absoluteFilePath());
+    } catch (...) {
+        QFile::remove(kopie);
+        throw;
+    }
+}
+
 } // namespace db

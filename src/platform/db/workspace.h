@@ -45,6 +45,11 @@ public:
     // Keeps every row that can still be read and leaves a sound file under the same name; the
     // same hold and replacement as KomprimierenAnOrt.
     void RepairDatabase(const QString& datei);
+    // Puts the closed database file `neu` in place of `datei` and keeps the replaced file under
+    // the new name `behalten`. `neu` must read as a database (3049). Holds `datei` alone
+    // throughout (3196 while another workstation has it open); at every moment `datei` names the
+    // old or the new file, and a failure leaves the old one in place.
+    void ErsetzenUndBehalten(const QString& datei, const QString& neu, const QString& behalten);
 
     // How long a writer waits for another workstation's write lock before it gives up.
     static constexpr int kWartezeitVorgabe = 20000;

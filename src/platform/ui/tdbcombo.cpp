@@ -267,6 +267,7 @@ void TDBCombo::zeileWaehlen(qint64 zeile, bool durchNutzer)
     auto q = m_liste->datenquelle();
     if (!q || zeile < 0) return;
     const QVariant alt = m_bound;
+    m_getippt = false;
     m_bookmark = q->bookmark(zeile);
     m_bound = gebundenVon(zeile);
     m_edit->setText(listenText(zeile));
@@ -320,7 +321,15 @@ void TDBCombo::aufNutzerEingabe(const QString& t)
     const QString voll = listenText(z);
     m_edit->setText(voll);
     m_edit->setSelection(t.size(), voll.size() - t.size());
-    m_liste->setBookmark(m_liste->datenquelle()->bookmark(z));
+    // The completed row is the combo's row from now on (BoundText follows the typing); its
+    // ItemChange comes when the field is left.
+    const QVariant bm = m_liste->datenquelle()->bookmark(z);
+    if (bm != m_bookmark) {
+        m_bookmark = bm;
+        m_bound = gebundenVon(z);
+        m_getippt = true;
+    }
+    m_liste->setBookmark(bm);
 }
 
 bool TDBCombo::verlassen()
@@ -336,7 +345,12 @@ bool TDBCombo::verlassen()
     }
     const qint64 z = zeileMit(ListField, t, false);
     if (z >= 0) {
-        if (m_bookmark != m_liste->datenquelle()->bookmark(z)) zeileWaehlen(z, true);
+        if (m_bookmark != m_liste->datenquelle()->bookmark(z)) {
+            zeileWaehlen(z, true);
+        } else if (m_getippt) {
+            m_getippt = false;
+            if (!m_setzt) emit ItemChange();
+        }
         return true;
     }
     if (LimitToList) {

@@ -98,7 +98,8 @@ public:
     void setBoundText(const QVariant& wert);
     QVariant Bookmark() const { return m_bookmark; }
     void setBookmark(const QVariant& bm);
-    int SelStart() const { return m_edit->cursorPosition(); }
+    // The start of the selection, else the cursor (after a completion: the end of the typed part).
+    int SelStart() const { return m_edit->hasSelectedText() ? m_edit->selectionStart() : m_edit->cursorPosition(); }
     void setSelStart(int i) { m_edit->setCursorPosition(i); }
     int SelLength() const { return m_edit->selectedText().size(); }
     void setSelLength(int n) { m_edit->setSelection(m_edit->cursorPosition(), n); }
@@ -154,6 +155,7 @@ private:
     TDBGrid* m_liste;
     QVariant m_bound, m_bookmark;
     bool m_setzt = false;
+    bool m_getippt = false;   // the typing moved to a row not yet announced by ItemChange
 };
 
 } // namespace ui

@@ -98,6 +98,33 @@ int entpacken(const QString& archiv, const QString& eintrag, const QString& ziel
     return aus.commit() ? 0 : kSchreibfehler;
 }
 
+int pruefen(const QString& archiv, const QString& eintrag)
+{
+    int fehler = 0;
+    zip_t* za = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &fehler);
+    if (!za) return fehler != 0 ? fehler : ZIP_ER_OPEN;
+    zip_file_t* zf = zip_fopen(za, eintrag.toUtf8().constData(), 0);
+    if (!zf) {
+        const int n = fehlerVon(za);
+        zip_discard(za);
+        return n;
+    }
+    char puffer[64 * 1024];
+    int ergebnis = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(zf, puffer, sizeof puffer);
+        if (n < 0) {
+            ergebnis = zip_error_code_zip(zip_file_get_error(zf));
+            if (!ergebnis) ergebnis = ZIP_ER_READ;
+            break;
+        }
+        if (n == 0) break;
+    }
+    zip_fclose(zf);
+    zip_discard(za);
+    return ergebnis;
+}
+
 QStringList eintraege(const QString& archiv)
 {
     QStringList namen;

@@ -14,6 +14,10 @@ int packen(const QString& quelle, const QString& archiv, const QString& eintrag 
 // moved into place, so a failed unpack leaves `ziel` as it was).
 int entpacken(const QString& archiv, const QString& eintrag, const QString& ziel);
 
+// Reads the entry `eintrag` of `archiv` through to its end, which checks its checksum; 0 when
+// it is whole.
+int pruefen(const QString& archiv, const QString& eintrag);
+
 // The entry names of an archive; empty when it cannot be read.
 QStringList eintraege(const QString& archiv);
 

@@ -6,16 +6,28 @@
 #include "core/belegkreislauf.h"
 #include "core/programm.h"
 #include "core/zeitraum.h"
+#include "gridkit/datsuche.h"
+#include "gridkit/dienste.h"
+#include "gridkit/f6kopie.h"
+#include "gridkit/rechner.h"
 #include "platform/db/workspace.h"
+#include "platform/ui/tdbcombo.h"
 #include "platform/meldung/meldung.h"
 #include "support/zweiterprozess.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
 #include <iostream>
 
 using buchung::Buchungsmaske;
@@ -34,34 +46,49 @@ void kontenAnlegen(db::Database& d)
 }
 
 QLineEdit* feld(Buchungsmaske& m, const char* name) { return m.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+// The edit part of an account combo.
+QLineEdit* konto(Buchungsmaske& m, const char* name) { return m.findChild<ui::TDBCombo*>(QString::fromLatin1(name))->editFeld(); }
+
+// Enter in the focused field; the combos move on by a posted Tab.
+void enter()
+{
+    QWidget* vorher = QApplication::focusWidget();
+    QTest::keyClick(vorher, Qt::Key_Return);
+    QElapsedTimer uhr;
+    uhr.start();
+    while (QApplication::focusWidget() == vorher && uhr.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+void tippen(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
 
 // Types a booking into the open entry as a user does: text, then Enter to the next field; Enter
 // in the gross amount (the save field) saves.
-void buchungTippen(Buchungsmaske& m, const QString& beleg, const QString& brutto)
+void buchungTippen(Buchungsmaske& m, const QString& beleg, const QString& brutto, const QString& datum = QStringLiteral("03.04.2020"),
+                   const char* ausgang = "1200", const char* gegen = "8400")
 {
     QWidget* f = QApplication::focusWidget();
     ASSERT_EQ(f, feld(m, "TDBDate1"));
-    QTest::keyClicks(f, QStringLiteral("03.04.2020"));
-    QTest::keyClick(f, Qt::Key_Return);
+    QTest::keyClicks(f, datum);
+    enter();
     f = QApplication::focusWidget();
     ASSERT_EQ(f, feld(m, "BelegNummer"));
     feld(m, "BelegNummer")->selectAll();
-    QTest::keyClicks(f, beleg);
-    QTest::keyClick(f, Qt::Key_Return);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // template number: none
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Miete April"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // side: Einnahme
-    ASSERT_EQ(QApplication::focusWidget(), feld(m, "KontoAusgang"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1200"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8400"));   // brings VAT 1776 at 19 %
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // VAT account as proposed
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // kind: Brutto
+    tippen(beleg);
+    enter();
+    enter();   // template number: none
+    tippen(QStringLiteral("Miete April"));
+    enter();
+    enter();   // side: Einnahme
+    ASSERT_EQ(QApplication::focusWidget(), konto(m, "KontoAusgang"));
+    tippen(QString::fromLatin1(ausgang));
+    enter();
+    ASSERT_EQ(QApplication::focusWidget(), konto(m, "KontoGegen"));
+    tippen(QString::fromLatin1(gegen));   // brings its VAT account and rate
+    enter();
+    enter();   // VAT account as proposed
+    enter();   // kind: Brutto
     ASSERT_EQ(QApplication::focusWidget(), feld(m, "TDBNumber1_0"));
     feld(m, "TDBNumber1_0")->selectAll();
-    QTest::keyClicks(QApplication::focusWidget(), brutto);
+    tippen(brutto);
 }
 
 class BuchungsmaskeTest : public MandantTest {
@@ -69,6 +96,8 @@ protected:
     void SetUp() override
     {
         MandantTest::SetUp();
+        // Layouts and settings the window writes stay in the test's folder.
+        programm().ProgrammVerzeichnis = ordner.path() + QStringLiteral("/");
         kontenAnlegen(datenbank());
         belegkreislaufZuruecksetzen();
         programm().ProgrammOptionen.BuchungsMaskeKopierfeld = {true, false, true, false, true, false, false, false, false, true, false};
@@ -142,7 +171,7 @@ TEST_F(BuchungsmaskeTest, AbgelehnteBuchungBleibtInEingabeUndAbbruchEntferntNurD
     ASSERT_EQ(antworten->texte().size(), 1);
     EXPECT_EQ(antworten->texte()[0], QStringLiteral("Das Konto für das Ausgangskonto fehlt!\r\rBitte korrigieren Sie die Eingabe."));
     EXPECT_TRUE(m.eingabemodus());
-    EXPECT_EQ(QApplication::focusWidget(), feld(m, "KontoAusgang"));
+    EXPECT_EQ(QApplication::focusWidget(), konto(m, "KontoAusgang"));
 
     ausfuehren(QStringLiteral("INSERT INTO Journal (LfdNr, Neubuchung) VALUES (900, True)"));   // someone else's
     m.befehl(QStringLiteral("Schließen"));   // "Abbruch"
@@ -201,6 +230,7 @@ TEST(ZweiterPlatz, Helfer)
     FesteListenSetzen();
     programm().Arbeitsbereich = &db::workspace();
     programm().DatenVerzeichnis = auftrag + QStringLiteral("/");
+    programm().ProgrammVerzeichnis = auftrag + QStringLiteral("/");
     mandant().MandantDatei = QStringLiteral("TORV001.MDB");
     ASSERT_TRUE(HauptdatenbankOeffnen());
     mandant().AktuelleMandantNr = 1;
@@ -243,4 +273,176 @@ TEST_F(BuchungsmaskeTest, ZweiArbeitsplaetzeBuchenZugleich)
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Neubuchung = False")).toInt(), 2);
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(DISTINCT LfdNr) FROM Journal")).toInt(), 2);
     EXPECT_EQ(alsGeld(wert(QStringLiteral("SELECT SUM(Brutto) FROM Journal"))), geld(30));
+}
+
+namespace {
+
+// Runs `schritt` with the modal window of type T once it is shown; call before what shows it.
+template <typename T>
+void imFenster(std::function<void(T*)> schritt)
+{
+    auto* uhr = new QElapsedTimer;
+    uhr->start();
+    auto* t = new QTimer;
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, [t, uhr, schritt] {
+        T* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (w && w->isVisible()) {
+            t->stop();
+            QTest::qWaitForWindowExposed(w);
+            QTest::qWait(30);
+            schritt(w);
+            t->deleteLater();
+            delete uhr;
+        } else if (uhr->elapsed() > 5000) {
+            t->stop();
+            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+            t->deleteLater();
+            delete uhr;
+        }
+    });
+    t->start();
+}
+
+void klick(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+// Whether `w` gets the focus back (after a modal dialog the window is activated again later).
+bool fokusAuf(QWidget* w)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    while (QApplication::focusWidget() != w && uhr.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return QApplication::focusWidget() == w;
+}
+
+// The F5 list as a user leaves it: on the row whose field holds `wert`, or cancelled (empty).
+struct Suchliste {
+    QList<gridkit::SuchlisteAufruf> aufrufe;
+    QString feld, wert;
+    Suchliste()
+    {
+        gridkit::dienste().suchliste = [this](const gridkit::SuchlisteAufruf& a) {
+            aufrufe << a;
+            if (wert.isEmpty()) return QVariant();
+            for (a.RecSet->MoveFirst(); !a.RecSet->Eof(); a.RecSet->MoveNext())
+                if (a.RecSet->Fields(feld).Value().toString() == wert) return QVariant(a.RecSet->Bookmark());
+            return QVariant();
+        };
+    }
+    ~Suchliste() { gridkit::dienste().suchliste = nullptr; }
+};
+
+} // namespace
+
+// The journal searched through the search dialog (F3), a row picked from the F5 list and a
+// period chosen; a cancelled search changes nothing.
+TEST_F(BuchungsmaskeTest, SucheSuchlisteUndZeitraumImJournal)
+{
+    buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 10, 10, 0, false});
+    buchen({2, QDate(2020, 4, 9), "1200", "8400", "", 20, 20, 0, false});
+    buchen({3, QDate(2020, 5, 2), "1200", "8400", "", 30, 30, 0, false});
+    ausfuehren(QStringLiteral("UPDATE Journal SET Buchungstext = 'Miete ' & LfdNr WHERE LfdNr <> 2"));
+    Buchungsmaske m;
+    zeigen(m);
+    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
+    ASSERT_EQ(grid->rowCount(), 3);
+    grid->setFocus();
+
+    imFenster<gridkit::datsuche>([](gridkit::datsuche* d) {
+        const auto treffer = d->List1->findItems(QStringLiteral("Journal.Buchungstext"), Qt::MatchExactly);
+        ASSERT_EQ(treffer.size(), 1);
+        QTest::mouseClick(d->List1->viewport(), Qt::LeftButton, {}, d->List1->visualItemRect(treffer[0]).center());
+        klick(d->Text1);
+        tippen(QStringLiteral("miete"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    });
+    QTest::keyClick(grid, Qt::Key_F3);
+    EXPECT_EQ(m.suche().suchsql, QStringLiteral("Journal.[Buchungstext] LIKE '*miete*' "));
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_TRUE(fokusAuf(grid));
+
+    imFenster<gridkit::datsuche>([](gridkit::datsuche* d) { QTest::keyClick(d->Text1, Qt::Key_Escape); });
+    QTest::keyClick(grid, Qt::Key_F3);
+    EXPECT_EQ(m.suche().suchsql, QStringLiteral("Journal.[Buchungstext] LIKE '*miete*' "));
+    EXPECT_EQ(grid->rowCount(), 2);
+
+    // F5: the list gets the journal with period and search, stands on the current row; the
+    // row chosen there becomes current.
+    Suchliste liste;
+    liste.feld = QStringLiteral("LfdNr");
+    liste.wert = QStringLiteral("1");
+    grid->setCurrentCell(1, 0);
+    QTest::keyClick(grid, Qt::Key_F5);
+    ASSERT_EQ(liste.aufrufe.size(), 1);
+    EXPECT_EQ(liste.aufrufe[0].SuchFeld, QStringLiteral("LfdNr"));
+    EXPECT_EQ(liste.aufrufe[0].StammArt, 2);
+    EXPECT_EQ(liste.aufrufe[0].VorgabeSuchRec, QStringLiteral("3"));
+    EXPECT_TRUE(liste.aufrufe[0].AufrufSuchVorgabe.endsWith(QStringLiteral(" AND (Journal.[Buchungstext] LIKE '*miete*' )")))
+        << liste.aufrufe[0].AufrufSuchVorgabe.toStdString();
+    EXPECT_EQ(m.aktuelleLfdNr(), 1);
+    liste.wert.clear();   // cancelled: the row stays
+    QTest::keyClick(grid, Qt::Key_F5);
+    EXPECT_EQ(m.aktuelleLfdNr(), 1);
+
+    // The period: April of the fiscal year (code 4) leaves the May booking out.
+    auto* zeitraumWahl = m.findChild<QComboBox*>(QStringLiteral("Zeitraum"));
+    zeitraumWahl->setFocus();
+    for (int i = 0; i < 4; ++i) QTest::keyClick(zeitraumWahl, Qt::Key_Down);
+    EXPECT_EQ(mandant().MandantOptionen.AktuellerZeitraum, 4);
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("1"));
+}
+
+// In an entry: F5 in a field without a list of its own picks a template, F5 in an account
+// combo its own list of the allowed kinds, F6 the values the field already has, F2 the
+// calculator whose result goes into the gross amount.
+TEST_F(BuchungsmaskeTest, SuchlistenWertelisteUndRechnerInDerEingabe)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Buchungsvorlagen (Nr, Buchungstext, Gegenkonto, UStKonto, UStProzent, Rechenart, EA) "
+                              "VALUES (5, 'Hausgeld', '8400', '1776', 19, 'B', False)"));
+    buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 10, 10, 0, false});
+    ausfuehren(QStringLiteral("UPDATE Journal SET Buchungstext = 'Garage April'"));
+    Buchungsmaske m;
+    zeigen(m);
+    QTest::keyClick(&m, Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    Suchliste liste;
+    liste.feld = QStringLiteral("Nr");
+    liste.wert = QStringLiteral("5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);   // in the date field
+    ASSERT_EQ(liste.aufrufe.size(), 1);
+    EXPECT_EQ(liste.aufrufe[0].StammArt, 3);
+    EXPECT_EQ(liste.aufrufe[0].SuchFeld, QStringLiteral("Nr"));
+    EXPECT_EQ(feld(m, "VorlageNr")->text(), QStringLiteral("5"));
+    EXPECT_EQ(feld(m, "VorlageText")->text(), QStringLiteral("Hausgeld"));
+    EXPECT_EQ(konto(m, "KontoGegen")->text(), QStringLiteral("8400 Erlöse"));
+    EXPECT_EQ(konto(m, "KontoUSt")->text(), QStringLiteral("1776 USt 19%"));
+
+    konto(m, "KontoAusgang")->setFocus();
+    liste.feld = QStringLiteral("KontoNr");
+    liste.wert = QStringLiteral("1200");
+    QTest::keyClick(konto(m, "KontoAusgang"), Qt::Key_F5);
+    ASSERT_EQ(liste.aufrufe.size(), 2);   // the combo's own list, not the templates
+    EXPECT_EQ(liste.aufrufe[1].StammArt, 1);
+    EXPECT_EQ(liste.aufrufe[1].AufrufSuchVorgabe, QStringLiteral("Kontoart IN('B') AND (NOT QXVerbindung)"));
+    EXPECT_EQ(konto(m, "KontoAusgang")->text(), QStringLiteral("1200 Bank"));
+
+    QLineEdit* text = feld(m, "VorlageText");
+    text->setFocus();
+    imFenster<gridkit::F6Kopie>([](gridkit::F6Kopie*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
+    QTest::keyClick(text, Qt::Key_F6);
+    EXPECT_EQ(text->text(), QStringLiteral("Garage April"));
+    EXPECT_TRUE(fokusAuf(text));
+
+    QLineEdit* brutto = feld(m, "TDBNumber1_0");
+    brutto->setFocus();
+    brutto->selectAll();
+    imFenster<gridkit::Rechner>([](gridkit::Rechner* r) {
+        QTest::keyClicks(r->Text1, QStringLiteral("100+19"));
+        klick(r->CommandUebernehmen);
+    });
+    QTest::keyClick(brutto, Qt::Key_F2);
+    EXPECT_EQ(brutto->text(), QStringLiteral("119"));   // as the calculator typed it
+    EXPECT_EQ(feld(m, "TDBNumber1_1")->text(), QStringLiteral("19,00"));
+    EXPECT_EQ(feld(m, "TDBNumber1_2")->text(), QStringLiteral("100,00"));
 }

@@ -8,7 +8,7 @@
 #include "platform/print/window/fensteroberflaeche.h"
 #include "reports/druckauswahl.h"
 #include "reports/fixture.h"
-#include "reports/window/belegdruck.h"
+#include "reports/belegdruck.h"
 #include "support/golden.h"
 
 using namespace berichte;

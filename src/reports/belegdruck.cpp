@@ -1,4 +1,4 @@
-#include "reports/window/belegdruck.h"
+#include "reports/belegdruck.h"
 
 #include "core/mandant.h"
 #include "platform/db/dao.h"

@@ -1,0 +1,249 @@
+#include "buchung/window/buchungsoptionen.h"
+
+#include "buchung/belegnummer.h"
+#include "core/belegkreislauf.h"
+#include "core/einstellungsdatei.h"
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/fehler.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace buchung {
+
+namespace {
+
+const QString kApp = QStringLiteral("Torvala für Windows");
+const QString kAlle = QStringLiteral("AlleMandanten");
+const QString kKeinSpeicherfeld = QStringLiteral("Kein Speicherfeld");
+
+const char* const kKopierfelder[] = {"Datum", "Beleg-Nr", "EA-Kürzel", "Buchungstext", "Ausgangskonto", "Gegenkonto",
+                                     "USt-Konto", "Vorlagen-Nr", "Freie Buchung", "Gebäude-Nr", "Wohnung-Nr"};
+
+struct Sonstige {
+    const char* text;
+    const char* schluessel;
+    bool ProgrammOptionenTyp::*member;
+};
+const Sonstige kSonstige[] = {
+    {"EA-Anzeigeseiten tauschen", "EASeitentausch", &ProgrammOptionenTyp::EASeitentausch},
+    {"Prüfen USt-Buchungsseiten", "BuchungUStSeitePrüfen", &ProgrammOptionenTyp::BuchungUStSeitePruefen},
+    {"Prüfen Minusbestand *barkasse*", "BuchungMinusBestandPrüfen", &ProgrammOptionenTyp::BuchungMinusBestandPruefen},
+    {"Buchungstext ohne Vorlage einsetzen", "BuchungstextAutoFüllohneVorlageneinsetzung",
+     &ProgrammOptionenTyp::BuchungstextAutoFuellohneVorlageneinsetzung},
+    {"Buchungstext ohne Auto-Füll", "BuchungstextohneAutoFüll", &ProgrammOptionenTyp::BuchungstextohneAutoFuell},
+    {"Videoleiste ohne Merker anzeigen", "VideoleisteOhneMerker", &ProgrammOptionenTyp::VideoleisteOhneMerker},
+    {"Vorlagen einsetzen mit Leereingaben", "VorlagenEinsetzungMitLöschung", &ProgrammOptionenTyp::VorlagenEinsetzungMitLoeschung},
+    {"Vorlagen einsetzen bei Feldwechsel", "VorlagenEinsetzungbeiFeldwechsel", &ProgrammOptionenTyp::VorlagenEinsetzungbeiFeldwechsel},
+};
+
+QString wahr(bool b) { return b ? QStringLiteral("-1") : QStringLiteral("0"); }
+
+// The field names of Journal in the table's order; empty when the table cannot be read.
+QStringList journalFelder()
+{
+    QStringList namen;
+    vb::weiterBeiFehler([&] {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE 1 = 0"),
+                                                                   db::dbOpenSnapshot);
+        for (int i = 0; i < rs.Fields().Count(); ++i) namen << rs.Fields(i).Name();
+    });
+    return namen;
+}
+
+QListWidgetItem* ankreuzbar(QListWidget* l, const QString& text, bool an)
+{
+    auto* e = new QListWidgetItem(text, l);
+    e->setFlags(e->flags() | Qt::ItemIsUserCheckable);
+    e->setCheckState(an ? Qt::Checked : Qt::Unchecked);
+    return e;
+}
+
+} // namespace
+
+BuchungsOptionen::BuchungsOptionen(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("BuchungsOptionen"));
+    setWindowTitle(QStringLiteral("Optionen Buchungsmaske"));
+    setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint);
+    auto* haupt = new QGridLayout(this);
+
+    auto* kopier = new QGroupBox(QStringLiteral("Kopierfelder für neue Buchungen"), this);
+    auto* kl = new QVBoxLayout(kopier);
+    Kopierfelder = new QListWidget(kopier);
+    Kopierfelder->setObjectName(QStringLiteral("Kopierfelder"));
+    kl->addWidget(Kopierfelder);
+    haupt->addWidget(kopier, 0, 0, 2, 1);
+
+    auto* ea = new QGroupBox(QStringLiteral("Anzeigeformat EA-Kürzel / Weiteres"), this);
+    auto* el = new QVBoxLayout(ea);
+    Combo2 = new QComboBox(ea);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    SonstigeOptionen = new QListWidget(ea);
+    SonstigeOptionen->setObjectName(QStringLiteral("SonstigeOptionen"));
+    el->addWidget(Combo2);
+    el->addWidget(SonstigeOptionen);
+    haupt->addWidget(ea, 0, 1, 2, 1);
+
+    auto* speicher = new QGroupBox(QStringLiteral("Speicherfeld / Eingabehilfe"), this);
+    auto* sl = new QVBoxLayout(speicher);
+    Combo3 = new QComboBox(speicher);
+    Combo3->setObjectName(QStringLiteral("Combo3"));
+    sl->addWidget(new QLabel(QStringLiteral("Speicherfeld"), speicher));
+    sl->addWidget(Combo3);
+    const std::pair<int, const char*> weitere[] = {{2, "Neueingabe fortsetzen"}, {8, "Permanente Saldenanzeige"},
+                                                   {1, "Auf/Ab-Pfeile verwenden"}};
+    for (const auto& [i, text] : weitere) {
+        WeitereOptionen[i] = new QCheckBox(QString::fromUtf8(text), speicher);
+        WeitereOptionen[i]->setObjectName(QStringLiteral("WeitereOptionen_%1").arg(i));
+        sl->addWidget(WeitereOptionen[i]);
+    }
+    haupt->addWidget(speicher, 0, 2);
+
+    auto* vorlage = new QGroupBox(QStringLiteral("Automatische Vorlagenspeicherung"), this);
+    auto* vl = new QVBoxLayout(vorlage);
+    const char* vorlagenTexte[] = {"Nein", "Ja ohne Abfrage", "Ja mit Abfrage"};
+    for (int i = 0; i < 3; ++i) {
+        Vorlage[i] = new QRadioButton(QString::fromUtf8(vorlagenTexte[i]), vorlage);
+        Vorlage[i]->setObjectName(QStringLiteral("Vorlage_%1").arg(i));
+        vl->addWidget(Vorlage[i]);
+    }
+    Vorlageausgkto = new QCheckBox(QStringLiteral("Wenn ja, Speicherung mit Ausgangskonto"), vorlage);
+    Vorlageausgkto->setObjectName(QStringLiteral("Vorlageausgkto"));
+    vl->addWidget(Vorlageausgkto);
+    haupt->addWidget(vorlage, 1, 2);
+
+    auto* kreis = new QGroupBox(QStringLiteral("Belegkreislauf / Suchlisten"), this);
+    auto* kr = new QGridLayout(kreis);
+    for (int i = 0; i < 10; ++i) {
+        bKreis[i] = new QLineEdit(kreis);
+        bKreis[i]->setObjectName(QStringLiteral("bKreis_%1").arg(i));
+        bKreis[i]->setMaxLength(belegnummerLaenge());
+        kr->addWidget(new QLabel(QStringLiteral("%1:").arg(i), kreis), i % 5, (i / 5) * 2);
+        kr->addWidget(bKreis[i], i % 5, (i / 5) * 2 + 1);
+    }
+    const char* tags[] = {"Zeilen in Suchlisten", "Breite in %"};
+    const char* tipps[] = {"Maximalanzahl der Zeilen in Suchlisten", "Suchlistenbreite in % der Fensterbreite"};
+    for (int i = 0; i < 2; ++i) {
+        TDBNumber1[i] = new QSpinBox(kreis);
+        TDBNumber1[i]->setObjectName(QStringLiteral("TDBNumber1_%1").arg(i));
+        TDBNumber1[i]->setRange(i == 0 ? 2 : 20, i == 0 ? 99 : 100);
+        TDBNumber1[i]->setToolTip(QString::fromUtf8(tipps[i]));
+        kr->addWidget(new QLabel(QString::fromUtf8(tags[i]), kreis), 5 + i, 0, 1, 2);
+        kr->addWidget(TDBNumber1[i], 5 + i, 2, 1, 2);
+    }
+    haupt->addWidget(kreis, 0, 3, 2, 1);
+
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    Command1[1] = new QPushButton(QStringLiteral("OK"), this);
+    Command1[0] = new QPushButton(QStringLiteral("Abbruch"), this);
+    for (int i : {1, 0}) {
+        Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
+        Command1[i]->setAutoDefault(false);
+        knoepfe->addWidget(Command1[i]);
+    }
+    haupt->addLayout(knoepfe, 2, 0, 1, 4);
+    connect(Command1[1], &QPushButton::clicked, this, &BuchungsOptionen::ok);
+    connect(Command1[0], &QPushButton::clicked, this, &QDialog::reject);
+
+    laden();
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+void BuchungsOptionen::laden()
+{
+    const auto& o = programm().ProgrammOptionen;
+    for (int i = 0; i < 11; ++i) ankreuzbar(Kopierfelder, QString::fromUtf8(kKopierfelder[i]), o.BuchungsMaskeKopierfeld[size_t(i)]);
+    Kopierfelder->setCurrentRow(0);
+    Vorlage[o.VorlagenSpeicherung >= 1 && o.VorlagenSpeicherung <= 2 ? o.VorlagenSpeicherung : 0]->setChecked(true);
+    Vorlageausgkto->setChecked(o.VorlageMitAusgkto);
+    Combo2->addItems({QStringLiteral("Einnahme/Ausgabe"), QStringLiteral("Soll/Haben"), QStringLiteral("+/-")});
+    Combo2->setCurrentIndex(o.EAFormat >= 0 && o.EAFormat <= 2 ? o.EAFormat : 0);
+    for (const Sonstige& s : kSonstige) ankreuzbar(SonstigeOptionen, QString::fromUtf8(s.text), o.*s.member);
+    SonstigeOptionen->setCurrentRow(0);
+    BelegkreislaufLesenSchreiben(false);
+    for (int i = 0; i < 10; ++i) bKreis[i]->setText(belegkreislauf().Belegkreislaeufe[size_t(i)]);
+    TDBNumber1[0]->setValue(o.MaximalZeilenSuchlisten);
+    TDBNumber1[1]->setValue(qRound(o.MaximalBreiteSuchlisten * 100));
+    WeitereOptionen[2]->setChecked(o.NeuEingabeFortsetzen);
+    WeitereOptionen[1]->setChecked(o.AufAbPfeileVerwenden);
+    WeitereOptionen[8]->setChecked(o.KontenSaldoAnzeige);
+    const QString feld = INILesen(kApp, QStringLiteral("Buchungsmaske"), QStringLiteral("Speicherfeld"), QStringLiteral("Brutto"));
+    Combo3->addItem(kKeinSpeicherfeld);
+    Combo3->addItems(journalFelder());
+    // Compared exactly: a name in another letter case is no field here.
+    const int i = Combo3->findText(feld, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    Combo3->setCurrentIndex(i > 0 ? i : 0);
+}
+
+void BuchungsOptionen::ok()
+{
+    auto& o = programm().ProgrammOptionen;
+    for (int i = 0; i < 11; ++i) {
+        o.BuchungsMaskeKopierfeld[size_t(i)] = Kopierfelder->item(i)->checkState() == Qt::Checked;
+        INISchreiben(kApp, kAlle, QStringLiteral("BuchungsMaskeKopierfeld%1").arg(i), o.BuchungsMaskeKopierfeld[size_t(i)] ? 1 : 0);
+    }
+    for (int i = 0; i < 3; ++i)
+        if (Vorlage[i]->isChecked()) o.VorlagenSpeicherung = i;
+    INISchreiben(kApp, kAlle, QStringLiteral("VorlagenSpeicherung"), o.VorlagenSpeicherung);
+    o.VorlageMitAusgkto = Vorlageausgkto->isChecked();
+    INISchreiben(kApp, kAlle, QStringLiteral("VorlageMitAusgkto"), wahr(o.VorlageMitAusgkto));
+    o.EAFormat = Combo2->currentIndex();
+    INISchreiben(kApp, kAlle, QStringLiteral("EAFormat"), o.EAFormat);
+    for (int i = 0; i < 10; ++i) belegkreislauf().Belegkreislaeufe[size_t(i)] = bKreis[i]->text();
+    BelegkreislaufLesenSchreiben(true);
+    o.MaximalZeilenSuchlisten = TDBNumber1[0]->value();
+    o.MaximalBreiteSuchlisten = float(TDBNumber1[1]->value()) / 100.0f;
+    INISchreiben(kApp, kAlle, QStringLiteral("MaximalZeilenSuchlisten"), o.MaximalZeilenSuchlisten);
+    INISchreiben(kApp, kAlle, QStringLiteral("MaximalBreiteSuchlisten"), TDBNumber1[1]->value());
+    for (int i = 0; i < 8; ++i) {
+        o.*kSonstige[i].member = SonstigeOptionen->item(i)->checkState() == Qt::Checked;
+        INISchreiben(kApp, kAlle, QString::fromUtf8(kSonstige[i].schluessel), wahr(o.*kSonstige[i].member));
+    }
+    o.AufAbPfeileVerwenden = WeitereOptionen[1]->isChecked();
+    o.NeuEingabeFortsetzen = WeitereOptionen[2]->isChecked();
+    o.KontenSaldoAnzeige = WeitereOptionen[8]->isChecked();
+    INISchreiben(kApp, kAlle, QStringLiteral("AufAbPfeileVerwenden"), wahr(o.AufAbPfeileVerwenden));
+    INISchreiben(kApp, kAlle, QStringLiteral("NeuEingabeFortsetzen"), wahr(o.NeuEingabeFortsetzen));
+    INISchreiben(kApp, kAlle, QStringLiteral("KontenSaldoAnzeige"), wahr(o.KontenSaldoAnzeige));
+    QString feld;
+    if (Combo3->currentIndex() > 0) {
+        // Read again from the table, as it is now.
+        const QStringList felder = journalFelder();
+        feld = felder.value(Combo3->currentIndex() - 1);
+    }
+    INISchreiben(kApp, QStringLiteral("Buchungsmaske"), QStringLiteral("Speicherfeld"), feld);
+    accept();
+}
+
+bool BuchungsOptionen::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            // Enter moves on, as Tab does, also from a button.
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+} // namespace buchung

@@ -1,0 +1,42 @@
+#pragma once
+// "Optionen Buchungsmaske": how the booking window works (copy fields, side captions, checks,
+// save field, template saving), the ten number circles of the booking year and the size of
+// search lists. "OK" writes the options to memory and the settings file, the circles to the
+// client; "Abbruch" writes nothing.
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace buchung {
+
+class BuchungsOptionen : public QDialog {
+    Q_OBJECT
+public:
+    explicit BuchungsOptionen(QWidget* parent = nullptr);
+
+    QListWidget* Kopierfelder = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QListWidget* SonstigeOptionen = nullptr;
+    QComboBox* Combo3 = nullptr;
+    QCheckBox* WeitereOptionen[9] = {};   // 1, 2 and 8 exist
+    QRadioButton* Vorlage[3] = {};
+    QCheckBox* Vorlageausgkto = nullptr;
+    QLineEdit* bKreis[10] = {};
+    QSpinBox* TDBNumber1[2] = {};
+    QPushButton* Command1[2] = {};   // 0 "Abbruch", 1 "OK"
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void laden();
+    void ok();
+};
+
+} // namespace buchung

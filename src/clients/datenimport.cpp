@@ -1,0 +1,276 @@
+#include "clients/datenimport.h"
+
+#include "core/mandant.h"
+#include "platform/db/fehler.h"
+#include "platform/db/workspace.h"
+#include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+struct Art {
+    const char* tabelle;
+    const char* schluessel;
+};
+
+const Art kArten[kImportArten] = {{"Konten", "KontoNr"},           {"Buchungsvorlagen", "Nr"}, {"Abrechnungspositionen", "Nr"},
+                                  {"Verbrauchsstellen", "Nr"},      {"Zusatzwerte", "Nr"},      {"Briefvorlagen", "Nr"},
+                                  {"Personenkonten", "OPKontoNr"}};
+
+QString nrBeschreibung(const db::Fehler& f)
+{
+    return QStringLiteral("Nr: ") + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ") + f.beschreibung;
+}
+
+bool leer(const QVariant& v)
+{
+    return !v.isValid() || v.isNull() || v.toString().isEmpty();
+}
+
+QString schluesselText(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Double ? QString::number(v.toLongLong()) : v.toString();
+}
+
+QSet<QString> vorhandeneSchluessel(db::Database& d, const QString& tabelle, const QString& feld)
+{
+    QSet<QString> s;
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT ") + feld + QStringLiteral(" FROM ") + tabelle, db::dbOpenSnapshot);
+    while (!rs.Eof()) {
+        const QVariant v = rs.Fields(0).Value();
+        if (!leer(v)) s.insert(schluesselText(v));
+        rs.MoveNext();
+    }
+    rs.Close();
+    return s;
+}
+
+// Copies the fields of the same name, counters left to the target; fields the target refuses
+// keep what the new row has.
+void felderKopieren(const db::Recordset& quelle, db::Recordset& ziel)
+{
+    db::FieldCollection zf = ziel.Fields();
+    db::FieldCollection qf = quelle.Fields();
+    QSet<QString> quellNamen;
+    for (int i = 0; i < qf.Count(); ++i) quellNamen.insert(qf.Item(i).Name().toLower());
+    for (int i = 0; i < zf.Count(); ++i) {
+        db::Field f = zf.Item(i);
+        if (f.Attributes() & db::dbAutoIncrField) continue;
+        if (!quellNamen.contains(f.Name().toLower())) continue;
+        vb::weiterBeiFehler([&] { f.setValue(quelle.Fields(f.Name()).Value()); });
+    }
+}
+
+// The fields both tables have, counters left out: what makes two rows of a counter table the same.
+QStringList gemeinsameFelder(const db::Recordset& quelle, const db::Recordset& ziel)
+{
+    QSet<QString> quellNamen;
+    db::FieldCollection qf = quelle.Fields();
+    for (int i = 0; i < qf.Count(); ++i) quellNamen.insert(qf.Item(i).Name().toLower());
+    QStringList l;
+    db::FieldCollection zf = ziel.Fields();
+    for (int i = 0; i < zf.Count(); ++i) {
+        const db::Field f = zf.Item(i);
+        if (!(f.Attributes() & db::dbAutoIncrField) && quellNamen.contains(f.Name().toLower())) l << f.Name();
+    }
+    return l;
+}
+
+QString inhalt(const db::Recordset& rs, const QStringList& felder)
+{
+    QString s;
+    for (const QString& f : felder) {
+        const QVariant v = rs.Fields(f).Value();
+        s += (leer(v) ? QStringLiteral("\x01") : v.toString()) + QLatin1Char('\x02');
+    }
+    return s;
+}
+
+} // namespace
+
+const QStringList& ImportArtTexte()
+{
+    static const QStringList t{QStringLiteral("Konten"),
+                               QStringLiteral("Buchungsvorlagen"),
+                               QStringLiteral("Abrechnungspositionen"),
+                               QStringLiteral("Verbrauchsstellen + Zeitschlüssel"),
+                               QStringLiteral("Freie Umlageschlüssel + Infos"),
+                               QStringLiteral("Briefvorlagen"),
+                               QStringLiteral("Adressen (Personenkonten)")};
+    return t;
+}
+
+bool ImportArtMoeglich(int art, int format)
+{
+    if (art <= 1) return format > 0;
+    if (art <= 5) return format == 1 || format == 2;
+    return format >= 1 && format <= 3;
+}
+
+const QStringList& ImportOhneArten()
+{
+    static const QStringList a = QStringLiteral(
+                                     "RL1 RL2 RL3 RL4 RL5 RL6 RL7 RL8 KAM FAM KAE FAE KEE FEE KEM FEM TSM TSE KAR FAR EAE AAE EAM AAM "
+                                     "KUW FUW KNW FNW KEW FEW TSW TNW ETW ATW KRL KRS ETI ATI KBR TRE")
+                                     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return a;
+}
+
+std::optional<std::array<ImportZaehler, kImportArten>> DatenImportAusfuehren(const QString& pfad, int format,
+                                                                            const std::array<bool, kImportArten>& arten)
+{
+    std::array<ImportZaehler, kImportArten> z{};
+    db::Database quelle;
+    try {
+        quelle = db::workspace().OpenDatabase(pfad, false, true);
+    } catch (const db::Fehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Öffnen der Import-Datenbank!\r") + nrBeschreibung(f));
+        return std::nullopt;
+    }
+    db::Database& ziel = mandant().Hauptdatenbank;
+    // Old number -> the client's number, per counter table, for the references that follow.
+    QHash<QString, QVariant> positionen;
+    QStringList neueKonten;
+    bool abgebrochen = false;
+    for (int k = 0; k < kImportArten && !abgebrochen; ++k) {
+        if (!arten[size_t(k)] || !ImportArtMoeglich(k, format)) continue;
+        const QString tabelle = QString::fromUtf8(kArten[k].tabelle);
+        const QString feld = QString::fromUtf8(kArten[k].schluessel);
+        db::Recordset qr;
+        try {
+            qr = quelle.OpenRecordset(tabelle, db::dbOpenTable);
+        } catch (const db::Fehler& f) {
+            ui::MsgBox(QStringLiteral("Fehler beim Öffnen der Import-Tabelle ") + tabelle + QStringLiteral("!\r") + nrBeschreibung(f));
+            abgebrochen = true;
+            break;
+        }
+        try {
+            QSet<QString> da = vorhandeneSchluessel(ziel, tabelle, feld);
+            db::Recordset zr = ziel.OpenRecordset(tabelle, db::dbOpenTable);
+            // A counter is the client's own numbering: the same number in another file says
+            // nothing about the row. Such rows are present when a row of the same content is.
+            const bool zaehler = zr.Fields(feld).Attributes() & db::dbAutoIncrField;
+            QStringList felder;
+            QHash<QString, QVariant> gleicheZeilen;
+            if (zaehler) {
+                felder = gemeinsameFelder(qr, zr);
+                while (!zr.Eof()) {
+                    gleicheZeilen.insert(inhalt(zr, felder), zr.Fields(feld).Value());
+                    zr.MoveNext();
+                }
+            }
+            while (!qr.Eof()) {
+                const QVariant schluessel = qr.Fields(feld).Value();
+                const QString text = schluesselText(schluessel);
+                if (k == 2 && ImportOhneArten().contains(qr.Fields(QStringLiteral("Art")).Value().toString())) {
+                    ++z[size_t(k)].vorhanden;
+                    qr.MoveNext();
+                    continue;
+                }
+                if (zaehler) {
+                    const auto gleich = gleicheZeilen.constFind(inhalt(qr, felder));
+                    if (gleich != gleicheZeilen.constEnd()) {
+                        ++z[size_t(k)].vorhanden;
+                        if (k == 2 && !leer(schluessel)) positionen.insert(text, *gleich);
+                        qr.MoveNext();
+                        continue;
+                    }
+                } else if (!leer(schluessel) && da.contains(text)) {
+                    ++z[size_t(k)].vorhanden;
+                    qr.MoveNext();
+                    continue;
+                }
+                bool gespeichert = false;
+                QVariant neueNr;
+                try {
+                    zr.AddNew();
+                    felderKopieren(qr, zr);
+                    zr.Update();
+                    gespeichert = true;
+                    zr.setBookmark(zr.LastModified());
+                    neueNr = zr.Fields(feld).Value();
+                } catch (const db::Fehler&) {
+                    vb::weiterBeiFehler([&] {
+                        if (zr.EditMode() != db::dbEditNone) zr.CancelUpdate();
+                    });
+                }
+                if (!gespeichert) {
+                    ++z[size_t(k)].fehler;
+                    qr.MoveNext();
+                    continue;
+                }
+                ++z[size_t(k)].neu;
+                if (!leer(neueNr)) da.insert(schluesselText(neueNr));
+                if (k == 0) neueKonten << text;
+                if (k == 2 && !leer(schluessel)) positionen.insert(text, zaehler ? neueNr : schluessel);
+                if (zaehler) gleicheZeilen.insert(inhalt(qr, felder), neueNr);
+                if (k == 1 && !leer(schluessel)) {
+                    // The template's standing bookings follow it to its new number.
+                    vb::weiterBeiFehler([&] {
+                        db::Recordset dq = quelle.OpenRecordset(QStringLiteral("SELECT * FROM Dauerbuchungen WHERE VorlagenNr = ") + text,
+                                                                db::dbOpenSnapshot);
+                        db::Recordset dz = ziel.OpenRecordset(QStringLiteral("Dauerbuchungen"), db::dbOpenTable);
+                        while (!dq.Eof()) {
+                            vb::weiterBeiFehler([&] {
+                                dz.AddNew();
+                                felderKopieren(dq, dz);
+                                dz.Fields(QStringLiteral("VorlagenNr")).setValue(neueNr);
+                                dz.Fields(QStringLiteral("Status")).setValue(false);
+                                dz.Update();
+                            });
+                            vb::weiterBeiFehler([&] {
+                                if (dz.EditMode() != db::dbEditNone) dz.CancelUpdate();
+                            });
+                            dq.MoveNext();
+                        }
+                    });
+                }
+                qr.MoveNext();
+            }
+            zr.Close();
+        } catch (const db::Fehler&) {
+            // The kind stops where its table could not be read further; what was stored stays.
+        }
+        vb::weiterBeiFehler([&] { qr.Close(); });
+    }
+
+    // The accounts imported in this run point at their settlement positions by number: at the
+    // positions' numbers in this client, or at none when the position did not come along.
+    if (!neueKonten.isEmpty() && arten[2] && ImportArtMoeglich(2, format) && !abgebrochen) {
+        for (const QString& konto : neueKonten) {
+            vb::weiterBeiFehler([&] {
+                db::Recordset rs = ziel.OpenRecordset(QStringLiteral("SELECT Abrechnungsposition, AbrechnungspositionWiPlan FROM Konten WHERE KontoNr = '")
+                                                          + QString(konto).replace(QLatin1Char('\''), QStringLiteral("''")) + QStringLiteral("'"),
+                                                      db::dbOpenDynaset);
+                if (rs.Eof()) return;
+                rs.Edit();
+                for (const QString& f : {QStringLiteral("Abrechnungsposition"), QStringLiteral("AbrechnungspositionWiPlan")}) {
+                    const QVariant alt = rs.Fields(f).Value();
+                    if (leer(alt)) continue;
+                    const auto it = positionen.constFind(schluesselText(alt));
+                    rs.Fields(f).setValue(it == positionen.constEnd() ? QVariant() : *it);
+                }
+                rs.Update();
+            });
+        }
+    }
+    vb::weiterBeiFehler([&] { quelle.Close(); });
+    if (abgebrochen) return std::nullopt;
+    return z;
+}
+
+QString ImportZusammenfassung(const std::array<ImportZaehler, kImportArten>& z, int format, const std::array<bool, kImportArten>& arten)
+{
+    const QChar tab = QLatin1Char('\t');
+    QString s = QStringLiteral("Folgende Daten wurden importiert:\r\rNeue Datensätze\tKopierfehler\tBereits vorhanden\tDaten\r");
+    for (int k = 0; k < kImportArten; ++k) {
+        if (!arten[size_t(k)] || !ImportArtMoeglich(k, format)) continue;
+        const auto& c = z[size_t(k)];
+        s += QString::number(c.neu) + tab + tab + QString::number(c.fehler) + tab + tab + QString::number(c.vorhanden) + tab + tab
+             + ImportArtTexte()[k] + QLatin1Char('\r');
+    }
+    return s;
+}

@@ -1,0 +1,131 @@
+#include "clients/sicherung.h"
+
+#include "clients/arbeitsplaetze.h"
+#include "core/heute.h"
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "platform/db/fehler.h"
+#include "platform/db/workspace.h"
+#include "platform/meldung/meldung.h"
+#include "platform/zip/archiv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+QString mdbErsetzen(const QString& datei, const QString& durch)
+{
+    static const QRegularExpression mdb(QStringLiteral("\\.MDB"), QRegularExpression::CaseInsensitiveOption);
+    return QString(datei).replace(mdb, durch);
+}
+
+QDate datumAusName(const QString& name)
+{
+    const QString teil = name.right(12);
+    return QDate(teil.mid(0, 4).toInt(), teil.mid(4, 2).toInt(), teil.mid(6, 2).toInt());
+}
+
+QString fehlerZeilen(int nummer, const QString& text)
+{
+    return QStringLiteral("Fehler: ") + QString::number(nummer) + QStringLiteral("\rBeschreibung: ") + text;
+}
+
+} // namespace
+
+std::vector<Sicherheitskopie> SicherheitskopienLesen(const QString& ordner, const QString& mandantDatei)
+{
+    std::vector<Sicherheitskopie> l;
+    const QString muster = mdbErsetzen(mandantDatei, QStringLiteral("_????????.BAK"));
+    for (const QString& name : QDir(ordner).entryList({muster}, QDir::Files)) l.push_back({name, datumAusName(name)});
+    // Newest first; names without a date at the end, among themselves by name.
+    std::stable_sort(l.begin(), l.end(), [](const Sicherheitskopie& a, const Sicherheitskopie& b) {
+        if (a.datum.isValid() != b.datum.isValid()) return a.datum.isValid();
+        if (a.datum != b.datum) return a.datum > b.datum;
+        return a.datei > b.datei;
+    });
+    return l;
+}
+
+QString SicherheitskopieText(const Sicherheitskopie& k)
+{
+    return QStringLiteral("Kopie vom: ") + k.datum.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(", Datei: ") + k.datei;
+}
+
+QString SicherungsbehaltName(const QString& ordner, const QString& mandantDatei, const QDate& tag)
+{
+    const QString basis = mdbErsetzen(mandantDatei, QStringLiteral("_") + tag.toString(QStringLiteral("yyyyMMdd")));
+    QString name = basis + QStringLiteral(".SIK");
+    for (int i = 2; QFileInfo::exists(ordner + name); ++i) name = basis + QStringLiteral("_") + QString::number(i) + QStringLiteral(".SIK");
+    return name;
+}
+
+bool SicherheitskopieZuruecksetzen(const Sicherheitskopie& k)
+{
+    if (ui::MsgBox(QStringLiteral("Möchten Sie den Datenstand auf die folgende Sicherheitskopie\r\rvom: ")
+                       + k.datum.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("\rDatei: ") + k.datei
+                       + QStringLiteral("\r\rzurücksetzen?"),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2)
+        != ui::vbYes)
+        return false;
+
+    const QString ordner = programm().DatenVerzeichnis;
+    const QString datei = mandant().MandantDatei;
+    const QString dbPfad = ordner + datei;
+    const QString quelle = ordner + k.datei;
+    const QString kopf = QStringLiteral("Das Zurücksetzen auf die Sicherheitskopie ist nicht möglich!");
+    if (!DateiFreiFuer(dbPfad, kopf, QStringLiteral("zurückgesetzt"))) return false;
+
+    // The copy is made ready beside the database while the database is still in use; only a
+    // copy that reads as a database replaces it.
+    const QString temp = ordner + QStringLiteral("Rueck") + datei;
+    QFile::remove(temp);
+    {
+        ui::Sanduhr sanduhr;
+        const QStringList eintraege = packer::eintraege(quelle);
+        if (!eintraege.isEmpty()) {
+            const QString eintrag = eintraege.contains(datei) ? datei : eintraege.first();
+            const int fehler = packer::entpacken(quelle, eintrag, temp);
+            if (fehler != 0) {
+                QFile::remove(temp);
+                ui::MsgBox(QStringLiteral("Fehler beim Entpacken der Sicherheitskopie(.BAK). Die Datei könnte beschädigt sein.\r\rFehler-Nr: ")
+                           + QString::number(fehler));
+                return false;
+            }
+        } else {
+            QFile::remove(temp);
+            QFile q(quelle);
+            if (!q.copy(temp)) {
+                QFile::remove(temp);
+                ui::MsgBox(QStringLiteral("Fehler beim Umkopieren der alten Sicherheitskopie(.BAK)\r\r") + quelle + QStringLiteral("\r\r")
+                           + fehlerZeilen(int(q.error()), q.errorString()));
+                return false;
+            }
+        }
+    }
+
+    const QString sik = SicherungsbehaltName(ordner, datei, Heute());
+    HauptdatenbankSchliessen();
+    try {
+        db::workspace().ErsetzenUndBehalten(dbPfad, temp, ordner + sik);
+    } catch (const db::Fehler& f) {
+        QFile::remove(temp);
+        if (f.nummer == db::errDatenbankInBenutzung) {
+            ui::MsgBox(AndererArbeitsplatzText(kopf, dbPfad, AndereArbeitsplaetze(dbPfad), QStringLiteral("zurückgesetzt")));
+        } else if (f.nummer == db::errDatenbankDefekt) {
+            ui::MsgBox(QStringLiteral("Fehler beim Entpacken der Sicherheitskopie(.BAK). Die Datei könnte beschädigt sein.\r\rFehler-Nr: ")
+                       + QString::number(f.nummer));
+        } else {
+            ui::MsgBox(QStringLiteral("Fehler beim Umbenennen der aktuellen Datenbank\r\r") + dbPfad + QStringLiteral("\r\r")
+                       + fehlerZeilen(f.nummer, f.beschreibung));
+        }
+        if (HauptdatenbankOeffnen()) MandantNeuLesen();
+        return false;
+    }
+    if (!HauptdatenbankOeffnen()) return false;
+    MandantNeuLesen();
+    return true;
+}

@@ -1,0 +1,268 @@
+#include "clients/wartung.h"
+
+#include "clients/arbeitsplaetze.h"
+#include "core/helfer.h"
+#include "core/mandant.h"
+#include "core/mandantdateien.h"
+#include "core/programm.h"
+#include "core/tagessicherung.h"
+#include "core/zeitraum.h"
+#include "platform/db/fehler.h"
+#include "platform/db/workspace.h"
+#include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
+#include "posting/buchungssatz.h"
+#include "posting/opverbuchen.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QString kLocale = QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0");
+
+QString nrBeschreibung(const db::Fehler& f)
+{
+    return QStringLiteral("Nr: ") + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ") + f.beschreibung;
+}
+
+QString mandantPfad(int nr)
+{
+    return programm().DatenVerzeichnis + MandantDateiname(nr);
+}
+
+// The open client may be rewritten only while no other workstation has it open.
+bool mandantFrei(const QString& kopf, const QString& was)
+{
+    return DateiFreiFuer(programm().DatenVerzeichnis + mandant().MandantDatei, kopf, was);
+}
+
+void loeschenInTransaktion(const QString& sql, const QString& fehlerKopf)
+{
+    db::Workspace& ws = db::workspace();
+    try {
+        ws.BeginTrans();
+    } catch (const db::Fehler& f) {
+        ui::MsgBox(fehlerKopf + QStringLiteral("\r\r") + nrBeschreibung(f));
+        return;
+    }
+    try {
+        mandant().Hauptdatenbank.Execute(sql, db::dbFailOnError);
+        ws.CommitTrans();
+    } catch (const db::Fehler& f) {
+        ui::MsgBox(fehlerKopf + QStringLiteral("\r\r") + nrBeschreibung(f));
+        vb::weiterBeiFehler([&] { ws.Rollback(); });
+    }
+}
+
+// The re-posting itself, without questions; the number of faulty rows.
+int reorganisieren(bool entfernen)
+{
+    db::Database& d = mandant().Hauptdatenbank;
+    NeubuchungenBereinigen();
+    ui::StatusText(QStringLiteral("Bitte warten! OP-Vorgänge werden gelöscht..."));
+    vb::weiterBeiFehler([&] { d.Execute(QStringLiteral("DELETE * FROM OPVorgang")); });
+
+    int fehlerhaft = 0;
+    try {
+        db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT * FROM JOURNAL ORDER by LfdNr"), db::dbOpenDynaset);
+        if (!rs.Eof()) {
+            ui::StatusText(QStringLiteral("Bitte warten! Die OP-Buchungen werden neu verbucht..."));
+            while (!rs.Eof()) {
+                BuchungsPaar paar;
+                BuchungLesen(2, paar, nullptr, &rs, nullptr);
+                if (!OPVerbuchen(paar, nullptr, 1, false)) {
+                    ++fehlerhaft;
+                    if (entfernen) vb::weiterBeiFehler([&] { rs.Delete(); });
+                }
+                rs.MoveNext();
+            }
+        }
+        rs.Close();
+    } catch (const db::Fehler&) {
+        // A journal that cannot be read leaves OPVorgang as far as it was rebuilt.
+    }
+
+    try {
+        db::Recordset fehl = d.OpenRecordset(
+            QStringLiteral("SELECT DISTINCT KontoNr FROM Kontenwerte WHERE KontoNr NOT IN (SELECT KontoNr FROM Konten)"),
+            db::dbOpenSnapshot);
+        QVariantList nummern;
+        while (!fehl.Eof()) {
+            nummern << fehl.Fields(0).Value();
+            fehl.MoveNext();
+        }
+        fehl.Close();
+        if (!nummern.isEmpty()) {
+            ui::StatusText(QStringLiteral("Bitte warten! Fehlkonten werden angelegt..."));
+            db::Workspace& ws = db::workspace();
+            ws.BeginTrans();
+            db::Recordset& konten = mandant().KontenTabelle;
+            for (const QVariant& nr : nummern) {
+                vb::weiterBeiFehler([&] {
+                    konten.AddNew();
+                    konten.Fields(QStringLiteral("KontoNr")).setValue(nr);
+                    konten.Fields(QStringLiteral("Bezeichnung")).setValue(QStringLiteral("<Fehl-Konto Reorg-Lauf>"));
+                    konten.Fields(QStringLiteral("Kontoart")).setValue(QStringLiteral("B"));
+                    konten.Update();
+                });
+            }
+            ws.CommitTrans();
+            ui::MsgBox(QStringLiteral("Achtung! Es wurden ") + QString::number(nummern.size()) + QStringLiteral(" Fehlkonten neu angelegt!"));
+        }
+    } catch (const db::Fehler&) {
+    }
+    return fehlerhaft;
+}
+
+} // namespace
+
+void NeubuchungenBereinigen()
+{
+    ui::StatusText(QStringLiteral("Bitte warten! Aus dem Journal werden nicht abgeschlossene Neubuchungen gelöscht..."));
+    loeschenInTransaktion(QStringLiteral("DELETE FROM Journal WHERE Neubuchung = TRUE"),
+                          QStringLiteral("Fehler beim Löschen von nicht abschlossenen Neubuchungen!"));
+    ui::StatusText(QStringLiteral("Bitte warten! Kontenwerte und Konten werden geprüft..."));
+    loeschenInTransaktion(QStringLiteral("DELETE FROM Kontenwerte WHERE KontoNr NOT IN (SELECT KontoNr FROM Konten)"),
+                          QStringLiteral("Fehler beim Löschen von Kontenwerten für nicht vorhandene Konten!"));
+}
+
+void BuchungsReorganisation(bool MitRueckfrage, bool)
+{
+    const QString titel = QStringLiteral("Buchungs-Reorganisation");
+    bool entfernen = false;
+    if (MitRueckfrage) {
+        if (ui::MsgBox(QStringLiteral("Möchten Sie eine Buchungs-Reorganisation durchführen?\r\rHiermit werden alle vorhandenen "
+                                      "Jahre komplett neu verbucht!\rAußerdem wird der gesamte OP-Bereich ebenfalls komplett neu aufgebaut!"),
+                       ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, titel)
+            != ui::vbYes)
+            return;
+        entfernen = ui::MsgBox(QStringLiteral("Sollen fehlerhafte Buchungen entfernt werden?\r\rDie Entfernung erfolgt nur dann, "
+                                              "wenn eine Konten- oder OP-Verbuchung\rnicht möglich ist."),
+                               ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, titel)
+                    == ui::vbYes;
+    }
+    if (!mandantFrei(QStringLiteral("Die Buchungs-Reorganisation ist nicht möglich!"), QStringLiteral("reorganisiert"))) return;
+    int fehlerhaft = 0;
+    {
+        ui::Sanduhr sanduhr;
+        fehlerhaft = reorganisieren(entfernen);
+    }
+    ui::StatusText(QString());
+    if (fehlerhaft > 0)
+        ui::MsgBox(QStringLiteral("Es wurden ") + QString::number(fehlerhaft) + QStringLiteral(" fehlerhafte Buchungen festgestellt")
+                   + (entfernen ? QStringLiteral(" und entfernt") : QString()));
+}
+
+void BuchungsjahrLoeschen()
+{
+    const auto& m = mandant();
+    if (ui::MsgBox(QStringLiteral("Möchten Sie\r\rdas aktuelle Buchungsjahr: ") + QString::number(m.AktuellesBuchungsjahr)
+                       + QStringLiteral("\rbeim aktuellen Mandanten: ") + QString::number(m.AktuelleMandantNr)
+                       + QStringLiteral("\r\rjetzt löschen?"),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Buchungsjahr löschen"))
+        != ui::vbYes)
+        return;
+    if (!mandantFrei(QStringLiteral("Das Buchungsjahr kann nicht gelöscht werden!"), QStringLiteral("geändert"))) return;
+    {
+        ui::Sanduhr sanduhr;
+        ui::StatusText(QStringLiteral("Bitte warten! Das Jahr wird gelöscht..."));
+        ZeitraumSetzen(0);
+        const QString sql = QStringLiteral("DELETE * FROM Journal") + QStringLiteral(" WHERE (Belegdatum BETWEEN ")
+                            + SQLDatum(zeitraum().ZeitraumVon) + QStringLiteral(" AND ") + SQLDatum(zeitraum().ZeitraumBis)
+                            + QStringLiteral(")");
+        try {
+            mandant().Hauptdatenbank.Execute(sql, db::dbFailOnError);
+        } catch (const db::Fehler& f) {
+            ui::MsgBox(QStringLiteral("Fehler beim Löschen des Buchungsjahres!\r\r") + nrBeschreibung(f));
+        }
+        reorganisieren(false);
+    }
+    ui::StatusText(QString());
+}
+
+void MandantKomprimieren()
+{
+    if (ui::MsgBox(QStringLiteral("Möchten Sie die aktuelle Mandanten-Datenbank komprimieren?\rEine Datensicherung sollte vorher erstellt worden sein!"),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Datenbank komprimieren"))
+        != ui::vbYes)
+        return;
+    const QString datei = MandantDateiname(mandant().AktuelleMandantNr);
+    bool komprimiert = false;
+    {
+        ui::Sanduhr sanduhr;
+        HauptdatenbankSchliessen();
+        // Refuses while another workstation has the file open, and keeps the file as it was
+        // when any step fails.
+        komprimiert = DatenbankReparierenKomprimieren(datei, false, false, true);
+        if (!HauptdatenbankOeffnen()) return;
+    }
+    // The unfinished bookings may be another workstation's that is still entering them: purged
+    // only when the compaction has shown the file was ours alone.
+    if (!komprimiert) {
+        ui::StatusText(QString());
+        return;
+    }
+    {
+        ui::Sanduhr sanduhr;
+        NeubuchungenBereinigen();
+    }
+    ui::StatusText(QString());
+}
+
+void MandantUmkopieren()
+{
+    const std::optional<QString> antwort = ui::InputBoxOptional(
+        QStringLiteral("Bitte geben Sie die Mandant-Nr an, in den die\rvorhandenen Daten des aktuellen Mandanten\rhineinkopiert "
+                       "werden sollen.\r\rDie Mandant-Nr darf noch nicht vorhanden sein."));
+    if (!antwort) return;
+    bool zahl = false;
+    const double wert = antwort->trimmed().toDouble(&zahl);
+    if (!zahl) return;
+    const int n = int(std::lround(wert));
+    if (n < 0 || n > 9999) {
+        ui::MsgBox(QStringLiteral("Die Mandant-Nr muss zwischen 0 und 9999 liegen!\r\rBitte wiederholen Sie die Aktion."));
+        return;
+    }
+    const int p = mandant().AktuelleMandantNr;
+    const QString quelle = mandantPfad(p);
+    const QString ziel = mandantPfad(n);
+    if (QFileInfo::exists(ziel)) {
+        ui::MsgBox(QStringLiteral("Die Mandant-Nr ist bereits vorhanden!\r\rBitte wiederholen Sie die Aktion und geben eine\rneue Mandant-Nr an."));
+        return;
+    }
+    HauptdatenbankSchliessen();
+    mandant().AktuelleMandantNr = -1;
+    ui::StatusText(QStringLiteral("Neuer Mandant wird erzeugt! Bitte warten..."));
+    {
+        ui::Sanduhr sanduhr;
+        // Built under a work name: a client file appears under its number only when complete.
+        const QString temp = programm().DatenVerzeichnis + QStringLiteral("Temp") + MandantDateiname(n);
+        QFile::remove(temp);
+        std::optional<db::Fehler> fehler;
+        try {
+            db::workspace().CompactDatabase(quelle, temp, kLocale, db::dbVersion30);
+            if (!QFile::rename(temp, ziel)) throw db::Fehler(db::errDateiInBenutzung, ziel);
+        } catch (const db::Fehler& f) {
+            fehler = f;
+            QFile::remove(temp);
+        }
+        bool ok = false;
+        if (fehler) {
+            ui::MsgBox(QStringLiteral("Bei der Erzeugung des neuen Mandanten ist ein Fehler aufgetreten!\r") + nrBeschreibung(*fehler));
+            MandantOeffnen(p, ok);
+        } else {
+            mandantenliste().MandantenlisteVeraltet = true;
+            MandantOeffnen(n, ok);
+            if (ok) {
+                ui::StatusText(QString());
+                ui::MsgBox(QStringLiteral("Der neue Mandant wurde angelegt, aktiviert und umkopiert."));
+            } else {
+                MandantOeffnen(p, ok);
+            }
+        }
+    }
+    ui::StatusText(QString());
+}

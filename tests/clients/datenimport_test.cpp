@@ -1,0 +1,153 @@
+#include "clients/datenimport.h"
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "mandant_umgebung.h"
+#include "platform/db/workspace.h"
+#include "platform/meldung/meldung.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The built sample database, copied, with a free key and two accounts pointing at settlement
+// positions, which the sample itself does not have.
+class Import : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        quelle = u.programmPfad() + QStringLiteral("BeispielTorvala.MDB");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), quelle));
+        QFile(quelle).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        {
+            db::Database d = db::workspace().OpenDatabase(quelle);
+            d.Execute(QStringLiteral("INSERT INTO Zusatzwerte (Bezeichnung, Art) VALUES ('Gartenfläche', 'U')"), db::dbFailOnError);
+            positionA = wert(d, QStringLiteral("SELECT MIN(Nr) FROM Abrechnungspositionen WHERE Art = 'A'")).toInt();
+            positionW = wert(d, QStringLiteral("SELECT MAX(Nr) FROM Abrechnungspositionen WHERE Art = 'A'")).toInt();
+            ASSERT_GT(positionA, 0);
+            kontoA = wert(d, QStringLiteral("SELECT MIN(KontoNr) FROM Konten WHERE KontoNr > '4'")).toString();
+            d.Execute(QStringLiteral("UPDATE Konten SET Abrechnungsposition = %1, AbrechnungspositionWiPlan = %2 WHERE KontoNr = '%3'")
+                          .arg(positionA)
+                          .arg(positionW)
+                          .arg(kontoA),
+                      db::dbFailOnError);
+            d.Close();
+        }
+        // The new client already has a position, a meter and one account of the sample's numbers.
+        u.mandantAnlegen(1, 2024, QStringLiteral("Neu"));
+        u.ausfuehren(QStringLiteral("TORV001.MDB"), QStringLiteral("INSERT INTO Abrechnungspositionen (Zeile, Art, Text) VALUES (1, 'A', 'Eigene')"));
+        u.ausfuehren(QStringLiteral("TORV001.MDB"), QStringLiteral("INSERT INTO Verbrauchsstellen (Bezeichnung, Kategorie) VALUES ('Eigener', 'W')"));
+        u.ausfuehren(QStringLiteral("TORV001.MDB"), QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('0800', 'Schon da')"));
+        u.oeffnen(1);
+    }
+
+    static QVariant wert(db::Database& d, const QString& sql)
+    {
+        db::Recordset rs = d.OpenRecordset(sql, db::dbOpenSnapshot);
+        return rs.Eof() ? QVariant() : rs.Fields(0).Value();
+    }
+    QVariant hier(const QString& sql) { return wert(mandant().Hauptdatenbank, sql); }
+    QVariant dort(const QString& sql)
+    {
+        db::Database d = db::workspace().OpenDatabase(quelle, false, true);
+        const QVariant v = wert(d, sql);
+        d.Close();
+        return v;
+    }
+    QString position(bool hierDrin, int nr)
+    {
+        const QString sql = QStringLiteral("SELECT Art & '/' & Zeile & '/' & Text FROM Abrechnungspositionen WHERE Nr = %1").arg(nr);
+        return (hierDrin ? hier(sql) : dort(sql)).toString();
+    }
+
+    MandantUmgebung u;
+    QString quelle, kontoA;
+    int positionA = 0, positionW = 0;
+};
+
+std::array<bool, kImportArten> alle()
+{
+    std::array<bool, kImportArten> a;
+    a.fill(true);
+    return a;
+}
+
+} // namespace
+
+TEST_F(Import, JedeArtAusDemBeispielMitIntaktenVerweisen)
+{
+    ui::ScriptedScope s;
+    const auto z = DatenImportAusfuehren(quelle, 2, alle());
+    ASSERT_TRUE(z);
+    EXPECT_TRUE(s->meldungen.empty());
+    const int konten = dort(QStringLiteral("SELECT COUNT(*) FROM Konten")).toInt();
+    const QString ohne = QStringLiteral("'") + ImportOhneArten().join(QStringLiteral("','")) + QStringLiteral("'");
+    const int positionen = dort(QStringLiteral("SELECT COUNT(*) FROM Abrechnungspositionen WHERE Art NOT IN (%1)").arg(ohne)).toInt();
+    struct Erwartet {
+        int neu, vorhanden;
+        const char* zaehlen;   // rows in the client afterwards
+        int zeilen;
+    } erwartet[kImportArten] = {
+        {konten - 1, 1, "SELECT COUNT(*) FROM Konten", konten},
+        {10, 0, "SELECT COUNT(*) FROM Buchungsvorlagen", 10},
+        {positionen, dort(QStringLiteral("SELECT COUNT(*) FROM Abrechnungspositionen")).toInt() - positionen,
+         "SELECT COUNT(*) FROM Abrechnungspositionen", positionen + 1},
+        {4, 0, "SELECT COUNT(*) FROM Verbrauchsstellen", 5},
+        {1, 0, "SELECT COUNT(*) FROM Zusatzwerte", 1},
+        {11, 0, "SELECT COUNT(*) FROM Briefvorlagen", 11},
+        {25, 0, "SELECT COUNT(*) FROM Personenkonten", 25},
+    };
+    for (int k = 0; k < kImportArten; ++k) {
+        SCOPED_TRACE(ImportArtTexte()[k].toStdString());
+        EXPECT_EQ((*z)[size_t(k)].neu, erwartet[k].neu);
+        EXPECT_EQ((*z)[size_t(k)].vorhanden, erwartet[k].vorhanden);
+        EXPECT_EQ((*z)[size_t(k)].fehler, 0);
+        EXPECT_EQ(hier(QString::fromUtf8(erwartet[k].zaehlen)).toInt(), erwartet[k].zeilen);
+    }
+    // Nothing present is overwritten.
+    EXPECT_EQ(hier(QStringLiteral("SELECT Bezeichnung FROM Konten WHERE KontoNr = '0800'")).toString(), QStringLiteral("Schon da"));
+    EXPECT_EQ(hier(QStringLiteral("SELECT COUNT(*) FROM Abrechnungspositionen WHERE Art IN (%1)").arg(ohne)).toInt(), 0);
+
+    // The account points at the same positions under their numbers in this client.
+    const int a = hier(QStringLiteral("SELECT Abrechnungsposition FROM Konten WHERE KontoNr = '%1'").arg(kontoA)).toInt();
+    const int w = hier(QStringLiteral("SELECT AbrechnungspositionWiPlan FROM Konten WHERE KontoNr = '%1'").arg(kontoA)).toInt();
+    EXPECT_EQ(position(true, a), position(false, positionA));
+    EXPECT_EQ(position(true, w), position(false, positionW));
+    EXPECT_NE(position(true, a), QStringLiteral("A/1/Eigene"));
+
+    // Standing bookings sit at their templates and start unposted.
+    EXPECT_EQ(hier(QStringLiteral("SELECT COUNT(*) FROM Dauerbuchungen")).toInt(), 12);
+    EXPECT_EQ(hier(QStringLiteral("SELECT COUNT(*) FROM Dauerbuchungen WHERE VorlagenNr NOT IN (SELECT Nr FROM Buchungsvorlagen)")).toInt(), 0);
+    EXPECT_EQ(hier(QStringLiteral("SELECT COUNT(*) FROM Dauerbuchungen WHERE Status = True")).toInt(), 0);
+    // Bookings, buildings and the like never come along.
+    EXPECT_EQ(hier(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), 0);
+    EXPECT_EQ(hier(QStringLiteral("SELECT COUNT(*) FROM Objekt")).toInt(), 0);
+
+    // A second run finds everything present.
+    const auto zwei = DatenImportAusfuehren(quelle, 2, alle());
+    ASSERT_TRUE(zwei);
+    for (int k = 0; k < kImportArten; ++k) EXPECT_EQ((*zwei)[size_t(k)].neu, 0) << k;
+    EXPECT_EQ(hier(QStringLiteral("SELECT COUNT(*) FROM Dauerbuchungen")).toInt(), 12);
+}
+
+TEST_F(Import, ZusammenfassungNurDerErlaubtenArten)
+{
+    std::array<bool, kImportArten> arten{};
+    arten[0] = arten[2] = arten[6] = true;
+    ui::ScriptedScope s;
+    const auto z = DatenImportAusfuehren(quelle, 3, arten);
+    ASSERT_TRUE(z);
+    EXPECT_EQ(hier(QStringLiteral("SELECT COUNT(*) FROM Abrechnungspositionen")).toInt(), 1);
+    EXPECT_EQ(ImportZusammenfassung(*z, 3, arten),
+              QStringLiteral("Folgende Daten wurden importiert:\r\rNeue Datensätze\tKopierfehler\tBereits vorhanden\tDaten\r")
+                  + QString::number((*z)[0].neu) + QStringLiteral("\t\t0\t\t1\t\tKonten\r25\t\t0\t\t0\t\tAdressen (Personenkonten)\r"));
+}
+
+TEST_F(Import, UnlesbareQuelle)
+{
+    ui::ScriptedScope s;
+    EXPECT_FALSE(DatenImportAusfuehren(u.programmPfad() + QStringLiteral("fehlt.MDB"), 1, alle()));
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Öffnen der Import-Datenbank!\rNr: ")));
+    EXPECT_EQ(hier(QStringLiteral("SELECT COUNT(*) FROM Konten")).toInt(), 1);
+}

@@ -1,0 +1,239 @@
+#include "clients/mandantloeschen.h"
+#include "clients/wartung.h"
+#include "core/mandant.h"
+#include "core/mandantdateien.h"
+#include "core/programm.h"
+#include "core/tagessicherung.h"
+#include "mandant_umgebung.h"
+#include "mandantfixture.h"
+#include "platform/db/intern.h"
+#include "platform/db/workspace.h"
+#include "platform/meldung/meldung.h"
+#include "support/zweiterprozess.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+JournalZeile op(int lfd, const char* vorgang, double betrag = 100)
+{
+    JournalZeile z;
+    z.LfdNr = lfd;
+    z.Belegdatum = QDate(2020, 5, 1);
+    z.Ausgangskonto = QStringLiteral("1200");
+    z.Gegenkonto = QStringLiteral("10001");
+    z.Brutto = z.Netto = betrag;
+    z.OPKontoNr = QStringLiteral("10001");
+    z.OPVorgangsNr = QString::fromUtf8(vorgang);
+    z.OPArt = QStringLiteral("KRN");
+    return z;
+}
+
+class Reorganisation : public MandantTest {
+protected:
+    int anzahl(const QString& sql) { return wert(sql).toInt(); }
+};
+
+} // namespace
+
+TEST_F(Reorganisation, BautOffenePostenNeuAufUndZaehltFehlerhafte)
+{
+    for (bool entfernen : {false, true}) {
+        SCOPED_TRACE(entfernen);
+        ausfuehren(QStringLiteral("DELETE FROM Journal"));
+        ausfuehren(QStringLiteral("DELETE FROM OPVorgang"));
+        buchen(op(1, "V1"));
+        buchen(op(2, "V2"));
+        JournalZeile ohne = op(3, "");
+        ohne.OPKontoNr.clear();
+        ohne.OPArt.clear();
+        buchen(ohne);
+        // An unfinished booking and a stale open item go too.
+        buchen(op(4, "V4"));
+        ausfuehren(QStringLiteral("UPDATE Journal SET Neubuchung = True WHERE LfdNr = 4"));
+        ausfuehren(QStringLiteral("INSERT INTO OPVorgang (OPKontoNr, VorgangsNr, OPKontoArt, Vorgangsart, Betrag, Rest) VALUES ('9', 'ALT', 'K', 'R', 1, 1)"));
+        verweigern(datenbank(), QStringLiteral("kein_v2"), QStringLiteral("BEFORE INSERT ON OPVorgang"), QStringLiteral("NEW.VorgangsNr = 'V2'"));
+
+        ui::ScriptedScope s;
+        s->antworten = {ui::vbYes, entfernen ? ui::vbYes : ui::vbNo};
+        BuchungsReorganisation(true);
+        ASSERT_EQ(s->meldungen.size(), 3u);
+        EXPECT_EQ(s->meldungen[2].text, QStringLiteral("Es wurden 1 fehlerhafte Buchungen festgestellt") + (entfernen ? QStringLiteral(" und entfernt") : QString()));
+        EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM OPVorgang")), 1);
+        EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM OPVorgang WHERE VorgangsNr = 'V1'")), 1);
+        EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal")), entfernen ? 2 : 3);
+        EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE LfdNr = 2")), entfernen ? 0 : 1);
+        roh(datenbank(), QStringLiteral("DROP TRIGGER kein_v2"));
+    }
+}
+
+TEST_F(Reorganisation, LeeresJournalOhneMeldung)
+{
+    ausfuehren(QStringLiteral("INSERT INTO OPVorgang (OPKontoNr, VorgangsNr, OPKontoArt, Vorgangsart, Betrag, Rest) VALUES ('9', 'ALT', 'K', 'R', 1, 1)"));
+    ui::ScriptedScope s;
+    s->antworten = {ui::vbYes, ui::vbNo};
+    BuchungsReorganisation(true);
+    EXPECT_EQ(s->meldungen.size(), 2u);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM OPVorgang")), 0);
+
+    s->clear();
+    s->antworten = {ui::vbNo};
+    ausfuehren(QStringLiteral("INSERT INTO OPVorgang (OPKontoNr, VorgangsNr, OPKontoArt, Vorgangsart, Betrag, Rest) VALUES ('9', 'ALT', 'K', 'R', 1, 1)"));
+    BuchungsReorganisation(true);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM OPVorgang")), 1);
+}
+
+TEST_F(Reorganisation, BuchungsjahrMitGeschaeftsjahrAbJuli)
+{
+    fiskaljahrAb(7);
+    int lfd = 0;
+    for (const QDate& d : {QDate(2020, 6, 30), QDate(2020, 7, 1), QDate(2021, 6, 30), QDate(2021, 7, 1)}) {
+        JournalZeile z = op(++lfd, "V");
+        z.OPVorgangsNr = QStringLiteral("V%1").arg(lfd);
+        z.Belegdatum = d;
+        buchen(z);
+    }
+    ui::ScriptedScope s;
+    s->antworten = {ui::vbYes};
+    BuchungsjahrLoeschen();
+    EXPECT_EQ(s->meldungen[0].text, QStringLiteral("Möchten Sie\r\rdas aktuelle Buchungsjahr: 2020\rbeim aktuellen Mandanten: 1\r\rjetzt löschen?"));
+    EXPECT_EQ(s->meldungen.size(), 1u);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE LfdNr IN (1, 4)")), 2);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal")), 2);
+    // The open items are those of the bookings that remain.
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM OPVorgang WHERE VorgangsNr IN ('V1', 'V4')")), 2);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM OPVorgang")), 2);
+}
+
+namespace {
+
+int kontenIn(const MandantUmgebung& u, int nr)
+{
+    return u.abfragen(MandantDateiname(nr), QStringLiteral("SELECT COUNT(*) FROM Konten")).toInt();
+}
+
+} // namespace
+
+TEST(Komprimieren, FehlgeschlagenesUmbenennenBehaeltDasOriginal)
+{
+    MandantUmgebung u;
+    u.mandantAnlegen(3, 2020, QStringLiteral("Drei"));
+    u.ausfuehren(QStringLiteral("TORV003.MDB"), QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('1000', 'Kasse')"));
+    u.oeffnen(3);
+    db::detail::ersetzenHaken = [](int schritt) {
+        if (schritt == 3) throw db::Fehler(db::errDateiInBenutzung, QStringLiteral("TORV003.MDB"));
+    };
+    ui::ScriptedScope s;
+    s->antworten = {ui::vbYes};
+    MandantKomprimieren();
+    db::detail::ersetzenHaken = nullptr;
+    ASSERT_EQ(s->meldungen.size(), 2u);
+    EXPECT_TRUE(s->meldungen[1].text.startsWith(QStringLiteral("Fehler beim Komprimieren der Datenbank!")));
+    // The client is open again on its untouched file, and no work file is left.
+    ASSERT_TRUE(mandant().Hauptdatenbank);
+    EXPECT_EQ(mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Konten"), db::dbOpenSnapshot).Fields(0).Value().toInt(), 1);
+    EXPECT_EQ(QDir(u.datenPfad()).entryList({QStringLiteral("Temp*")}, QDir::Files), QStringList{});
+
+    s->clear();
+    s->antworten = {ui::vbYes};
+    MandantKomprimieren();
+    ASSERT_EQ(s->meldungen.size(), 2u);
+    EXPECT_TRUE(s->meldungen[1].text.startsWith(QStringLiteral("Die Komprimierung wurde erfolgreich beendet!")));
+    EXPECT_TRUE(mandant().Hauptdatenbank);
+}
+
+TEST(MandantZweiterArbeitsplatz, Helfer)
+{
+    const QString datei = ZweiterProzess::auftrag();
+    if (datei.isEmpty()) GTEST_SKIP() << "runs only as the second process";
+    db::Database d = db::workspace().OpenDatabase(datei);
+    ZweiterProzess::bereitMeldenUndWarten();
+}
+
+TEST(Wartung, NichtWaehrendEinAndererArbeitsplatzDenMandantenOffenHat)
+{
+    MandantUmgebung u;
+    const QString datei = u.mandantAnlegen(3, 2020, QStringLiteral("Drei"));
+    u.ausfuehren(QStringLiteral("TORV003.MDB"),
+                 QStringLiteral("INSERT INTO Journal (LfdNr, Belegdatum, Neubuchung) VALUES (1, #2020-05-01#, True)"));
+    u.oeffnen(3);
+    ZweiterProzess anderer(QStringLiteral("MandantZweiterArbeitsplatz.Helfer"), datei);
+    ASSERT_TRUE(anderer.bereit());
+    struct Fall {
+        const char* name;
+        std::function<void()> aufruf;
+        std::vector<int> antworten;
+        QString kopf;
+    } faelle[] = {
+        {"compaction", MandantKomprimieren, {ui::vbYes}, QStringLiteral("Fehler beim Komprimieren der Datenbank!")},
+        {"reorganisation", [] { BuchungsReorganisation(true); }, {ui::vbYes, ui::vbYes}, QStringLiteral("Die Buchungs-Reorganisation ist nicht möglich!")},
+        {"year", BuchungsjahrLoeschen, {ui::vbYes}, QStringLiteral("Das Buchungsjahr kann nicht gelöscht werden!")},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ui::ScriptedScope s;
+        s->antworten = f.antworten;
+        f.aufruf();
+        ASSERT_EQ(s->meldungen.size(), f.antworten.size() + 1);
+        const QString text = s->meldungen.back().text;
+        EXPECT_TRUE(text.startsWith(f.kopf + QStringLiteral("\r\rDatenbank: ") + datei)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Die Datenbank ist noch an einem anderen Arbeitsplatz geöffnet:")));
+        ASSERT_TRUE(mandant().Hauptdatenbank);
+        EXPECT_EQ(mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Journal"), db::dbOpenSnapshot).Fields(0).Value().toInt(), 1);
+    }
+    ui::ScriptedScope s;
+    EXPECT_FALSE(MandantDateienLoeschen(3));
+    EXPECT_TRUE(QFileInfo::exists(datei));
+    anderer.toeten();
+}
+
+TEST(Umkopieren, InNeueNummer)
+{
+    MandantUmgebung u;
+    u.mandantAnlegen(3, 2020, QStringLiteral("Drei"));
+    u.mandantAnlegen(4, 2020, QStringLiteral("Vier"));
+    u.ausfuehren(QStringLiteral("TORV003.MDB"), QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('1000', 'Kasse')"));
+    u.oeffnen(3);
+    struct Fall {
+        std::optional<QString> eingabe;
+        QString meldung;   // empty: none
+    } abgewiesen[] = {{std::nullopt, QString()}, {QStringLiteral("abc"), QString()},
+                      {QStringLiteral("4"), QStringLiteral("Die Mandant-Nr ist bereits vorhanden!")},
+                      {QStringLiteral("10000"), QStringLiteral("Die Mandant-Nr muss zwischen 0 und 9999 liegen!")}};
+    for (const auto& f : abgewiesen) {
+        ui::ScriptedScope s;
+        s->eingaben = {f.eingabe};
+        MandantUmkopieren();
+        if (f.meldung.isEmpty()) EXPECT_TRUE(s->meldungen.empty());
+        else ASSERT_TRUE(s->meldungen.size() == 1 && s->meldungen[0].text.startsWith(f.meldung));
+        EXPECT_EQ(mandant().AktuelleMandantNr, 3);
+        EXPECT_TRUE(mandant().Hauptdatenbank);
+    }
+    ui::ScriptedScope s;
+    s->eingaben = {QStringLiteral("12")};
+    MandantUmkopieren();
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_EQ(s->meldungen[0].text, QStringLiteral("Der neue Mandant wurde angelegt, aktiviert und umkopiert."));
+    EXPECT_EQ(mandant().AktuelleMandantNr, 12);
+    HauptdatenbankSchliessen();
+    EXPECT_EQ(kontenIn(u, 12), 1);
+    EXPECT_EQ(u.abfragen(QStringLiteral("TORV012.MDB"), QStringLiteral("SELECT MandantNr FROM Mandant")).toInt(), 12);
+    EXPECT_EQ(u.abfragen(QStringLiteral("TORV003.MDB"), QStringLiteral("SELECT MandantNr FROM Mandant")).toInt(), 3);
+}
+
+TEST(MandantLoeschen, LegtDieSicherheitskopienBeiseite)
+{
+    MandantUmgebung u;
+    u.mandantAnlegen(7);
+    for (const char* name : {"TORV007_20240301.BAK", "TORV007_20240302.SIK", "TORV007_20240302_2.SIK", "TORV077_20240301.BAK", "TORV008_20240301.BAK"})
+        u.datenOrdner.write(QString::fromUtf8(name), "kopie");
+    ui::ScriptedScope s;
+    ASSERT_TRUE(MandantDateienLoeschen(7, QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12))));
+    EXPECT_TRUE(s->meldungen.empty());
+    EXPECT_EQ(QDir(u.datenPfad()).entryList(QDir::Files, QDir::Name), (QStringList{"TORV008_20240301.BAK", "TORV077_20240301.BAK"}));
+    const QString beiseite = GeloeschteMandantenOrdner() + QStringLiteral("TORV007 20240305-101112");
+    EXPECT_EQ(QDir(beiseite).entryList(QDir::Files, QDir::Name),
+              (QStringList{"TORV007_20240301.BAK", "TORV007_20240302.SIK", "TORV007_20240302_2.SIK"}));
+}

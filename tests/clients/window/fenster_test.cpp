@@ -1,0 +1,300 @@
+// The client chooser, the backup window and the archive window, driven by keys and mouse.
+#include "clients/mandantloeschen.h"
+#include "clients/window/archivierung.h"
+#include "clients/window/datenimportfenster.h"
+#include "clients/window/mandantwechselform.h"
+#include "clients/window/sicherheitskonzept.h"
+#include "core/einstellungsdatei.h"
+#include "core/heute.h"
+#include "core/mandant.h"
+#include "core/mandantdateien.h"
+#include "core/programm.h"
+#include "mandant_umgebung.h"
+#include "platform/meldung/meldung.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kApp = QStringLiteral("Torvala für Windows");
+
+class Waehler : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        u.beispielAnlegen();
+        u.mandantAnlegen(1, 2020, QStringLiteral("Müller"));
+        u.mandantAnlegen(2, 2021, QStringLiteral("Bauer"));
+        u.mandantAnlegen(5, 2022, QStringLiteral("Becker"));
+        u.oeffnen(1);
+        MandantenlisteEinlesen();
+    }
+
+    void zeigen(MandantWechselForm& f, int art)
+    {
+        f.setActArt(art);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        QApplication::setActiveWindow(&f);
+    }
+    void nummerTippen(MandantWechselForm& f, const QString& nr)
+    {
+        f.MandantNr->setFocus();
+        f.MandantNr->selectAll();
+        QTest::keyClick(f.MandantNr, Qt::Key_Backspace);
+        QTest::keyClicks(f.MandantNr, nr);
+    }
+    QStringList spalte(const MandantWechselForm& f, int s) const
+    {
+        QStringList l;
+        for (int r = 0; r < f.TDBGrid1->rowCount(); ++r) l << f.TDBGrid1->item(r, s)->text();
+        return l;
+    }
+    int gewaehlt(const MandantWechselForm& f) const
+    {
+        const auto z = f.TDBGrid1->selectionModel()->selectedRows();
+        return z.isEmpty() ? -1 : z.first().row();
+    }
+    void kopfKlicken(MandantWechselForm& f, int s)
+    {
+        QHeaderView* h = f.TDBGrid1->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(s) + 5, h->height() / 2));
+    }
+
+    MandantUmgebung u;
+};
+
+} // namespace
+
+TEST_F(Waehler, WechselnPerNummerUndDoppelklick)
+{
+    ui::ScriptedScope s;
+    {
+        MandantWechselForm f;
+        zeigen(f, 0);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Mandant wechseln"));
+        EXPECT_EQ(spalte(f, 0), (QStringList{"1", "2", "5"}));
+        EXPECT_EQ(f.TDBGrid1->item(gewaehlt(f), 0)->text(), QStringLiteral("1"));
+        nummerTippen(f, QStringLiteral("4"));
+        EXPECT_FALSE(f.Command1[1]->isEnabled());
+        nummerTippen(f, QStringLiteral("5"));
+        ASSERT_TRUE(f.Command1[1]->isEnabled());
+        QTest::keyClick(f.MandantNr, Qt::Key_Return);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(mandant().AktuelleMandantNr, 5);
+    }
+    MandantWechselForm f;
+    zeigen(f, 0);
+    const QRect zelle = f.TDBGrid1->visualRect(f.TDBGrid1->model()->index(1, 1));
+    QTest::mouseClick(f.TDBGrid1->viewport(), Qt::LeftButton, {}, zelle.center());
+    EXPECT_EQ(f.MandantNr->text(), QStringLiteral("2"));
+    QTest::mouseDClick(f.TDBGrid1->viewport(), Qt::LeftButton, {}, zelle.center());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 2);
+    EXPECT_TRUE(s->meldungen.empty());
+}
+
+TEST_F(Waehler, SortierungUndSuchnamenErgaenzung)
+{
+    INISchreiben(kApp, QStringLiteral("MandantWechselForm"), QStringLiteral("SortFeld"), QStringLiteral("7"));
+    INISchreiben(kApp, QStringLiteral("MandantWechselForm"), QStringLiteral("SortRichtung"), QStringLiteral("desc"));
+    MandantWechselForm f;
+    zeigen(f, 0);
+    EXPECT_EQ(spalte(f, 0), (QStringList{"5", "2", "1"}));
+    kopfKlicken(f, 1);
+    EXPECT_EQ(spalte(f, 1), (QStringList{"Müller", "Becker", "Bauer"}));
+    // The current client's row stays selected.
+    EXPECT_EQ(f.TDBGrid1->item(gewaehlt(f), 0)->text(), QStringLiteral("1"));
+    kopfKlicken(f, 1);
+    EXPECT_EQ(spalte(f, 1), (QStringList{"Bauer", "Becker", "Müller"}));
+    kopfKlicken(f, 1);
+    kopfKlicken(f, 1);
+
+    // Completion follows the order on screen: "Be" finds Becker, "Bau" Bauer.
+    f.Suchname->setFocus();
+    QTest::keyClicks(f.Suchname, QStringLiteral("b"));
+    EXPECT_EQ(f.Suchname->text(), QStringLiteral("Bauer"));
+    EXPECT_EQ(f.Suchname->selectedText(), QStringLiteral("auer"));
+    EXPECT_EQ(f.MandantNr->text(), QStringLiteral("2"));
+    QTest::keyClicks(f.Suchname, QStringLiteral("e"));
+    EXPECT_EQ(f.Suchname->text(), QStringLiteral("Becker"));
+    EXPECT_EQ(f.MandantNr->text(), QStringLiteral("5"));
+    QTest::keyClicks(f.Suchname, QStringLiteral("x"));
+    EXPECT_EQ(f.Suchname->text(), QStringLiteral("Bex"));
+    EXPECT_FALSE(f.Command1[1]->isEnabled());
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_EQ(INILesen(kApp, QStringLiteral("MandantWechselForm"), QStringLiteral("SortFeld"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(INILesen(kApp, QStringLiteral("MandantWechselForm"), QStringLiteral("SortRichtung"), QString()), QStringLiteral("ASC"));
+    EXPECT_EQ(mandant().AktuelleMandantNr, 1);
+}
+
+TEST_F(Waehler, NeuAnlegenSchlaegtDieNaechsteNummerVorUndOeffnetDieStammdaten)
+{
+    ui::ScriptedScope s;
+    int nachher = 0;
+    MandantWechselForm f;
+    f.setNachNeuanlage([&] {
+        ++nachher;
+        EXPECT_EQ(mandant().AktuelleMandantNr, 6);
+    });
+    zeigen(f, 1);
+    EXPECT_EQ(f.MandantNr->text(), QStringLiteral("6"));
+    EXPECT_EQ(f.Suchname->text(), QStringLiteral("Neuer Mandant"));
+    ASSERT_TRUE(f.Command1[1]->isEnabled());
+    nummerTippen(f, QStringLiteral("2"));
+    EXPECT_FALSE(f.Command1[1]->isEnabled());
+    nummerTippen(f, QStringLiteral("6"));
+    f.Suchname->setFocus();
+    f.Suchname->selectAll();
+    QTest::keyClicks(f.Suchname, QStringLiteral("Schulz"));
+    QTest::mouseClick(f.Command1[1], Qt::LeftButton);
+    EXPECT_FALSE(f.isVisible());
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Der neue Mandant wurde erfolgreich angelegt!")));
+    EXPECT_EQ(nachher, 1);
+    EXPECT_EQ(mandant().AktuelleMandantNr, 6);
+    EXPECT_EQ(mandant().MandantSuchname, QStringLiteral("Schulz"));
+    EXPECT_TRUE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV006.MDB")));
+}
+
+TEST_F(Waehler, LoeschenNurFuerAndereMandanten)
+{
+    u.datenOrdner.write(QStringLiteral("TORV002_20240301.BAK"), "kopie");
+    ui::ScriptedScope s;
+    MandantWechselForm f;
+    zeigen(f, 2);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Mandant löschen"));
+    EXPECT_FALSE(f.Command1[1]->isEnabled());
+    nummerTippen(f, QStringLiteral("2"));
+    ASSERT_TRUE(f.Command1[1]->isEnabled());
+    s->antworten = {ui::vbYes};
+    QTest::mouseClick(f.Command1[1], Qt::LeftButton);
+    ASSERT_EQ(s->meldungen.size(), 2u);
+    EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Soll der Mandant 2 wirklich gelöscht werden?")));
+    EXPECT_EQ(s->meldungen[0].buttons, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2);
+    EXPECT_EQ(s->meldungen[1].text, QStringLiteral("Der Mandant 2 wurde erfolgreich gelöscht!"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(spalte(f, 0), (QStringList{"1", "5"}));
+    EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV002.MDB")));
+    EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV002_20240301.BAK")));
+    EXPECT_EQ(mandant().AktuelleMandantNr, 1);
+    EXPECT_EQ(f.MandantNr->text(), QStringLiteral("1"));
+    EXPECT_FALSE(f.Command1[1]->isEnabled());
+    // A later client 2 is not offered the deleted one's copy.
+    EXPECT_EQ(QDir(GeloeschteMandantenOrdner()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+}
+
+TEST_F(Waehler, SicherheitskonzeptSpeichertMitEscUndSetztZurueck)
+{
+    setHeute([] { return QDate(2024, 3, 1); });
+    programm().ProgrammOptionen.ErweitertesSicherheitskonzept = true;
+    programm().ProgrammOptionen.SicherheitskopieTage = 30;
+    ASSERT_TRUE(HauptdatenbankOeffnen());
+    setHeute([] { return QDate(2024, 3, 2); });
+    ASSERT_TRUE(HauptdatenbankOeffnen());
+    mandant().Hauptdatenbank.Execute(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('1200', 'Bank')"), db::dbFailOnError);
+    ui::ScriptedScope s;
+    {
+        Sicherheitskonzept f;
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        EXPECT_TRUE(f.Option1[1]->isChecked());
+        EXPECT_EQ(f.List1->count(), 3);
+        EXPECT_EQ(f.List1->item(1)->text(), QStringLiteral("Kopie vom: 02.03.2024, Datei: TORV001_20240302.BAK"));
+        EXPECT_FALSE(f.commask[1]->isEnabled());
+        f.Tage->setFocus();
+        f.Tage->selectAll();
+        QTest::keyClicks(f.Tage, QStringLiteral("7"));
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(programm().ProgrammOptionen.SicherheitskopieTage, 7);
+    }
+    Sicherheitskonzept f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, {}, f.List1->visualItemRect(f.List1->item(2)).center());
+    ASSERT_TRUE(f.commask[1]->isEnabled());
+    s->antworten = {ui::vbYes};
+    QTest::mouseClick(f.commask[1], Qt::LeftButton);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Konten WHERE KontoNr = '1200'"), db::dbOpenSnapshot)
+                  .Fields(0).Value().toInt(),
+              0);
+    EXPECT_TRUE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV001_20240302.SIK")));
+    setHeute({});
+}
+
+TEST_F(Waehler, ArchivierungVerlangtEinJahr)
+{
+    ui::ScriptedScope s;
+    Archivierung f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_EQ(f.Geschaeftsjahr->text(), QStringLiteral("2020"));
+    f.Geschaeftsjahr->setFocus();
+    f.Geschaeftsjahr->selectAll();
+    QTest::keyClick(f.Geschaeftsjahr, Qt::Key_Backspace);
+    QTest::mouseClick(f.Command1[1], Qt::LeftButton);
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_EQ(s->meldungen[0].text, QStringLiteral("Bitte erst das Geschäftsjahr für die Archivierung einstellen!"));
+    QTest::keyClicks(f.Geschaeftsjahr, QStringLiteral("2020"));
+    s->clear();
+    QTest::mouseClick(f.Command1[1], Qt::LeftButton);
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Die Archivierungsfunktion ist beendet!")));
+    EXPECT_TRUE(QFileInfo::exists(u.datenPfad() + QStringLiteral("Archiv/Jahr2020TORV001.MDB")));
+    EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(Waehler, ImportfensterFreigabenUndLauf)
+{
+    ui::ScriptedScope s;
+    DatenImport f;
+    f.Daten(true);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_TRUE(f.SSDBOptSet1[2]->isChecked());
+    EXPECT_EQ(f.ImportMDB->text(), u.programmPfad() + QStringLiteral("BeispielTorvala.MDB"));
+    EXPECT_FALSE(f.Command1[1]->isEnabled());
+    QTest::mouseClick(f.KopierAction[2], Qt::LeftButton, {}, QPoint(8, f.KopierAction[2]->height() / 2));
+    EXPECT_TRUE(f.Command1[1]->isEnabled());
+    // Settlement positions cannot come from the cash-book program: the box stays ticked but is off.
+    QTest::mouseClick(f.SSDBOptSet1[4], Qt::LeftButton, {}, QPoint(8, f.SSDBOptSet1[4]->height() / 2));
+    EXPECT_FALSE(f.KopierAction[2]->isEnabled());
+    EXPECT_TRUE(f.KopierAction[2]->isChecked());
+    EXPECT_FALSE(f.KopierAction[6]->isEnabled());
+    EXPECT_TRUE(f.KopierAction[0]->isEnabled());
+
+    // Choosing the client's own file is refused.
+    f.setDateiwahl([&](const QString&, const QString&, const QString& muster, const QString&) {
+        EXPECT_EQ(muster, QStringLiteral("QXKA*.MDB"));
+        return u.datenPfad() + QStringLiteral("TORV001.MDB");
+    });
+    QTest::mouseClick(f.Command1[2], Qt::LeftButton);
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Ein Import aus der aktuellen Mandanten-Datenbank ist")));
+    EXPECT_TRUE(f.ImportMDB->text().isEmpty());
+    EXPECT_FALSE(f.Command1[1]->isEnabled());
+
+    QTest::mouseClick(f.SSDBOptSet1[2], Qt::LeftButton, {}, QPoint(8, f.SSDBOptSet1[2]->height() / 2));
+    f.setDateiwahl([&](const QString&, const QString&, const QString&, const QString&) { return u.programmPfad() + QStringLiteral("BeispielTorvala.MDB"); });
+    QTest::mouseClick(f.Command1[2], Qt::LeftButton);
+    s->clear();
+    s->antworten = {ui::vbYes};
+    QTest::mouseClick(f.Command1[1], Qt::LeftButton);
+    ASSERT_EQ(s->meldungen.size(), 2u);
+    EXPECT_TRUE(s->meldungen[1].text.startsWith(QStringLiteral("Folgende Daten wurden importiert:")));
+    EXPECT_TRUE(s->meldungen[1].text.endsWith(QStringLiteral("\tAbrechnungspositionen\r")));
+}
