@@ -22,7 +22,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
 #include "posting/journalsql.h"
-#include "reports/window/belegdruck.h"
+#include "reports/belegdruck.h"
 #include "reports/window/dateiexportfenster.h"
 
 #include <QAction>
