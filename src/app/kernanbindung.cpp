@@ -35,6 +35,8 @@
 #include "platform/db/fehler.h"
 #include "posting/window/buchungsjahrwechsel.h"
 #include "buchung/window/buchungsmaske.h"
+#include "kontoblatt/window/grafikfenster.h"
+#include "kontoblatt/window/kontoblattfenster.h"
 #include "stamm/window/stammmaske.h"
 #include "listen/window/stammtabellen.h"
 
@@ -170,6 +172,29 @@ static void gridAnbinden()
     };
 }
 
+// The account sheet and the income/expense charts; the sheet opened for one account from any list.
+static void kontoblattAnbinden()
+{
+    auto& u = hauptfenster::umgebung();
+    u.fenster.Kontoblatt = [](int modus) -> QWidget* {
+        auto* k = new kontoblatt::Kontoblatt;
+        if (modus == 1) k->OPSuchAngaben(QString(), mandant().AktuellesBuchungsjahr);
+        return k;
+    };
+    u.fenster.GrafikEA = [](int) -> QWidget* { return new kontoblatt::GrafikEA; };
+    auto zeigen = [](QWidget* w, const QString& name) {
+        if (hauptfenster::MDIForm1* f = hauptfenster::hauptfenster()) f->FensterZeigen(w, name);
+        else w->show();
+    };
+    kontoblatt::Kontoblatt::setFensterZeigen(zeigen);
+    gridkit::dienste().kontoblatt = [zeigen](const QString& konto, bool qx, int jahr, bool op) {
+        auto* k = new kontoblatt::Kontoblatt;
+        if (op) k->OPSuchAngaben(konto, jahr);
+        else k->SuchAngaben(konto, qx, jahr);
+        zeigen(k, QStringLiteral("Kontoblatt"));
+    };
+}
+
 // The update component of platform/update, and the main window it measures and closes.
 static void webUpdateAnbinden()
 {
@@ -255,6 +280,7 @@ void kernAnbinden()
 
     mandantenAnbinden();
     gridAnbinden();
+    kontoblattAnbinden();
     webUpdateAnbinden();
     EingabefelderAnbinden();
     PasswortDialogVerwenden();

@@ -1,0 +1,224 @@
+#include "kontoblatt/kontoblatt.h"
+
+#include "core/geschaeftsjahr.h"
+#include "core/helfer.h"
+#include "core/mandant.h"
+#include "platform/db/jetsql.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/fehler.h"
+#include "platform/vb/konvertierung.h"
+#include "posting/journalsql.h"
+#include "posting/kontosaldo.h"
+
+namespace kontoblatt {
+
+namespace {
+
+QString und(const QString& a, const QString& b)
+{
+    if (b.isEmpty()) return a;
+    if (a.isEmpty()) return b;
+    return a + QStringLiteral(" AND ") + b;
+}
+
+// A field of the joined query of the bookkeeping database may carry its table's name.
+QVariant feldwert(const db::Recordset& rs, const QString& feld)
+{
+    try {
+        return rs.Fields(feld).Value();
+    } catch (const vb::NummerFehler&) {
+        return rs.Fields(QStringLiteral("Journal.") + feld).Value();
+    }
+}
+
+QString text(const db::Recordset& rs, const QString& feld)
+{
+    const QVariant w = feldwert(rs, feld);
+    return vb::IsNull(w) ? QString() : vb::CStr(w);
+}
+
+bool hatFeld(const db::Recordset& rs, const QString& feld)
+{
+    const db::FieldCollection f = rs.Fields();
+    for (int i = 0; i < f.Count(); ++i)
+        if (f.Item(i).Name().compare(feld, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+int Quelle(bool op, bool externeKonten, int verbindungsart)
+{
+    if (op || !externeKonten) return 0;
+    return verbindungsart == 1 || verbindungsart == 2 ? verbindungsart : 0;
+}
+
+QString LayoutName(bool op, bool monatssummen, bool externeKonten, int quelle)
+{
+    QString n = op ? QStringLiteral("OPKontoblatt") : QStringLiteral("Kontoblatt");
+    n += monatssummen ? QStringLiteral("Summen") : QStringLiteral("Buchungen");
+    if (!externeKonten || op) n += QStringLiteral("Intern");
+    else n += QStringLiteral("Extern") + QString::number(quelle);
+    return n;
+}
+
+QString StandardSortierung(int quelle)
+{
+    QString s = QStringLiteral("Journal.Belegdatum ASC, Journal.LfdNr ASC");
+    if (quelle == 1) s += QStringLiteral(", Splittbuchungen.LfdZeile ASC");
+    return s;
+}
+
+QString KontoBedingung(const QString& kontoNr, bool op, int quelle)
+{
+    if (kontoNr.isEmpty()) return QStringLiteral("(False)");
+    const QString k = db::sql::literal(kontoNr);
+    if (op) return QStringLiteral("(OPKontoNr = %1)").arg(k);
+    if (quelle == 1)
+        return QStringLiteral("((Journal.Splittbuchung AND %1 = Splittbuchungen.Kontonr) OR (NOT Journal.Splittbuchung AND %1 "
+                              "IN(Ausgangskonto, Gegenkonto, UStkonto)))")
+            .arg(k);
+    return QStringLiteral("(%1 IN(Ausgangskonto, Gegenkonto, UStkonto))").arg(k);
+}
+
+QString Datumsbedingung(const QDate& von, const QDate& bis)
+{
+    QString b;
+    if (von.isValid()) b = und(b, QStringLiteral("(Belegdatum >= ") + SQLDatum(von) + QLatin1Char(')'));
+    if (bis.isValid()) b = und(b, QStringLiteral("(Belegdatum <= ") + SQLDatum(bis) + QLatin1Char(')'));
+    return b;
+}
+
+std::pair<QDate, QDate> ZeitraumDaten(int code, int jahr, int startmonat)
+{
+    if (code < 0 || code > 16) return {};
+    const Zeitspanne z = Geschaeftsjahr(startmonat).periode(jahr, code);
+    return {z.von, z.bis};
+}
+
+Abfrage BuchungenAbfrage(const Auswahl& a)
+{
+    Abfrage q;
+    q.quelle = Quelle(a.OPModus, a.ExterneKonten, a.Verbindungsart);
+    q.layoutName = LayoutName(a.OPModus, a.Monatssummen, a.ExterneKonten, q.quelle);
+    q.kontoBedingung = KontoBedingung(a.KontoNr, a.OPModus, q.quelle);
+    q.bedingung = Datumsbedingung(a.Von, a.Bis);
+    q.bedingung = und(q.bedingung, a.Filter);
+    if (!a.Suche.isEmpty()) q.bedingung = und(q.bedingung, QLatin1Char('(') + a.Suche + QLatin1Char(')'));
+    QString gruppe;
+    if (a.Monatssummen) {
+        gruppe = QStringLiteral(" GROUP BY Month(Belegdatum), Year(Belegdatum)");
+        q.sortierung = kMonatsSortierung;
+    } else {
+        q.sortierung = a.Sortierung.isEmpty() ? StandardSortierung(q.quelle) : a.Sortierung;
+    }
+    q.sql = JournalSQL(a.OPModus ? 5 : 3, a.KontoNr, a.Monatssummen, q.quelle) + QStringLiteral(" WHERE ") + q.kontoBedingung;
+    // An empty condition in brackets would not run: it means no further condition.
+    if (!q.bedingung.isEmpty()) q.sql += QStringLiteral(" AND (") + q.bedingung + QLatin1Char(')');
+    q.sql += gruppe + QStringLiteral(" ORDER BY ") + q.sortierung;
+    return q;
+}
+
+Salden SaldenErmitteln(const Auswahl& a, const Abfrage& q)
+{
+    Salden s;
+    if (a.KontoNr.isEmpty()) return s;
+    KontoSaldoErmitteln(a.KontoNr, a.Von, a.Bis, s.ABSoll, s.ABHaben, s.VortragSoll, s.VortragHaben, s.UmsatzSoll, s.UmsatzHaben,
+                        false, q.kontoBedingung, q.bedingung, a.OPModus, q.quelle);
+    return s;
+}
+
+QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb::Currency& vorsaldo)
+{
+    QList<Zeile> zeilen;
+    db::Recordset rs = posting::datenbankDerQuelle(q.quelle).OpenRecordset(q.sql, db::dbOpenDynaset, db::dbReadOnly);
+    const bool mitText = !monatssummen && hatFeld(rs, QStringLiteral("BuchungText"));
+    vb::Currency saldo = vorsaldo;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Zeile z;
+        z.Soll = posting::betrag(rs.Fields(QStringLiteral("Sollbetrag")).Value());
+        z.Haben = posting::betrag(rs.Fields(QStringLiteral("Habenbetrag")).Value());
+        saldo = saldo + z.Soll - z.Haben;
+        z.Saldo = saldo;
+        if (monatssummen) {
+            z.Monat = text(rs, QStringLiteral("Monat"));
+            z.Jahr = text(rs, QStringLiteral("Jahr"));
+        } else {
+            z.LfdNr = vb::CLng(NullLeerZuNull(feldwert(rs, QStringLiteral("LfdNr"))));
+            const QVariant d = feldwert(rs, QStringLiteral("Belegdatum"));
+            if (!vb::IsNull(d)) z.Belegdatum = vb::CDate(d).date();
+            z.Belegnummer = text(rs, QStringLiteral("Belegnummer"));
+            z.Buchungstext = text(rs, mitText ? QStringLiteral("BuchungText") : QStringLiteral("Buchungstext"));
+            if (op) {
+                z.Gegenkonten = text(rs, QStringLiteral("Sachkonten"));
+                z.OPVorgangsNr = text(rs, QStringLiteral("OPVorgNr"));
+                z.OPArt = text(rs, QStringLiteral("OPArt"));
+            } else {
+                z.Gegenkonten = text(rs, QStringLiteral("Gegenkonten"));
+            }
+        }
+        zeilen.append(z);
+    }
+    rs.Close();
+    return zeilen;
+}
+
+QString KontenSQL(bool op)
+{
+    return op ? QStringLiteral("SELECT * FROM Personenkonten") : QStringLiteral("SELECT * FROM Konten ");
+}
+
+QString KontenBedingung(bool op, const QString& filter, bool aktiveKonten, bool externeKonten)
+{
+    QString b;
+    if (op) b = QStringLiteral("(Eigentümer = TRUE OR Mieter = True)");
+    b = und(b, filter);
+    if (aktiveKonten) b = und(b, QStringLiteral("(NOT Ausblenden)"));
+    if (!op) b = und(b, externeKonten ? QStringLiteral("(QXVerbindung)") : QStringLiteral("(NOT QXVerbindung)"));
+    return b;
+}
+
+QString KontenAbfrage(bool op, const QString& bedingung, const QString& sortFeld, const QString& sortRichtung)
+{
+    QString sql = KontenSQL(op);
+    if (!bedingung.isEmpty()) sql += QStringLiteral(" WHERE ") + bedingung;
+    return sql + QStringLiteral(" ORDER BY ") + sortFeld + QLatin1Char(' ') + sortRichtung;
+}
+
+QString ReportBasisname(bool monatssummen, bool op, bool externeKonten, int verbindungsart)
+{
+    QString n = QStringLiteral("Kontenblatt");
+    if (monatssummen) n = QStringLiteral("G1") + n;
+    else if (!op && externeKonten && verbindungsart > 0)
+        n = (verbindungsart == 1 ? QStringLiteral("QXBuch") : QStringLiteral("QXKasse")) + n;
+    if (op) n = QStringLiteral("OP") + n;
+    return n;
+}
+
+bool KontenbereichSQL(const QString& bereich, bool op, QString& sql)
+{
+    const QString K = op ? QStringLiteral("Personenkonten.OPKontoNr") : QStringLiteral("Konten.KontoNr");
+    QStringList einzeln, spannen;
+    for (QString teil : bereich.split(QLatin1Char(','))) {
+        teil = teil.trimmed();
+        if (teil.isEmpty()) continue;
+        const QStringList grenzen = teil.split(QLatin1Char('-'));
+        if (grenzen.size() == 1) {
+            einzeln << db::sql::literal(teil);
+        } else if (grenzen.size() == 2) {
+            spannen << QStringLiteral(" (%1 BETWEEN %2 AND %3)")
+                           .arg(K, db::sql::literal(grenzen[0].trimmed()), db::sql::literal(grenzen[1].trimmed()));
+        } else {
+            return false;
+        }
+    }
+    QString b;
+    if (!einzeln.isEmpty()) b = QStringLiteral(" (") + K + QStringLiteral(" IN(") + einzeln.join(QStringLiteral(", ")) + QStringLiteral("))");
+    for (const QString& s : spannen) b += (b.isEmpty() ? QString() : QStringLiteral(" OR ")) + s;
+    sql = KontenSQL(op);
+    if (!b.isEmpty()) sql += QStringLiteral(" WHERE (") + b + QLatin1Char(')');
+    sql += QStringLiteral(" ORDER BY ") + K;
+    return true;
+}
+
+} // namespace kontoblatt

@@ -1,0 +1,90 @@
+#pragma once
+// The account sheet without its window: which database and which bookings one account shows for
+// a span of dates, its four balances, the list of accounts to choose from, the period dates, the
+// print's report names and the accounts a typed range selects.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+#include "platform/vb/currency.h"
+
+namespace kontoblatt {
+
+// 0 the client's journal, 1 the bookkeeping link database (with split lines), 2 the cash-book
+// link database. "Externe Konten" without an open link database reads the client's journal.
+int Quelle(bool op, bool externeKonten, int verbindungsart);
+
+// "OP" + "Kontoblatt" + "Summen"/"Buchungen" + "Intern"/"Extern<Quelle>".
+QString LayoutName(bool op, bool monatssummen, bool externeKonten, int quelle);
+QString StandardSortierung(int quelle);
+inline const QString kMonatsSortierung = QStringLiteral("Year(Belegdatum) ASC, Month(Belegdatum) ASC");
+
+// The account goes in as a quoted literal; an empty account selects nothing ("(False)").
+QString KontoBedingung(const QString& kontoNr, bool op, int quelle);
+// "(Belegdatum >= #mm-dd-yyyy#) AND (Belegdatum <= #…#)"; an invalid date adds nothing.
+QString Datumsbedingung(const QDate& von, const QDate& bis);
+
+// First and last day of a period code (0 year, 1..12 fiscal month, 13..16 quarter) of the
+// fiscal year that begins in month `startmonat` of `jahr`. Code 17 (free span) has none.
+std::pair<QDate, QDate> ZeitraumDaten(int code, int jahr, int startmonat);
+
+struct Auswahl {
+    QString KontoNr;
+    bool OPModus = false;
+    bool ExterneKonten = false;
+    int Verbindungsart = 0;
+    bool Monatssummen = false;
+    QDate Von, Bis;
+    QString Filter;        // condition of the grid's filter
+    QString Suche;         // condition of the search record
+    QString Sortierung;    // ORDER BY text; empty: the standard sort of the source
+};
+
+struct Abfrage {
+    int quelle = 0;
+    QString layoutName;
+    QString kontoBedingung;
+    QString bedingung;     // dates, filter and search, joined by " AND "
+    QString sortierung;    // the ORDER BY text used
+    QString sql;           // the whole query
+};
+Abfrage BuchungenAbfrage(const Auswahl& a);
+
+struct Salden {
+    vb::Currency ABSoll, ABHaben, VortragSoll, VortragHaben, UmsatzSoll, UmsatzHaben;
+    vb::Currency ABSaldo() const { return ABSoll - ABHaben; }
+    vb::Currency Vorsaldo() const { return ABSaldo() + (VortragSoll - VortragHaben); }
+    vb::Currency Umsatz() const { return UmsatzSoll - UmsatzHaben; }
+    vb::Currency Neusaldo() const { return Vorsaldo() + Umsatz(); }
+};
+// The balances of the account up to the start of the span and within it (filter and search
+// narrow only the span). No account: all 0. A query that fails throws db::Fehler.
+Salden SaldenErmitteln(const Auswahl& a, const Abfrage& q);
+
+// One row as the sheet shows it; Saldo runs from the Vorsaldo in the order of the rows.
+struct Zeile {
+    qint32 LfdNr = 0;
+    QDate Belegdatum;
+    QString Belegnummer, Buchungstext, Gegenkonten;
+    QString Monat, Jahr;   // monthly sums only
+    QString OPVorgangsNr, OPArt;
+    vb::Currency Soll, Haben, Saldo;
+};
+// Runs the query on the source's database. A query that fails throws db::Fehler.
+QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb::Currency& vorsaldo);
+
+// The account list: "SELECT * FROM Konten " or "SELECT * FROM Personenkonten" with its condition.
+QString KontenSQL(bool op);
+QString KontenBedingung(bool op, const QString& filter, bool aktiveKonten, bool externeKonten);
+QString KontenAbfrage(bool op, const QString& bedingung, const QString& sortFeld, const QString& sortRichtung);
+
+// The report base name of the account-sheet print.
+QString ReportBasisname(bool monatssummen, bool op, bool externeKonten, int verbindungsart);
+
+// The accounts of a typed range ("1000, 1200 - 1300"), every number a literal; ordered by number.
+// False (and no SQL) when a part holds more than one "-".
+bool KontenbereichSQL(const QString& bereich, bool op, QString& sql);
+
+} // namespace kontoblatt

@@ -1,0 +1,34 @@
+#pragma once
+// Budget figures per account, year and building: the text of field Planzahl of Kontenwerte
+// ("3; 1500;5; 200.5", building key and amount, pairs joined by ";", key -1 for all buildings
+// together) and the rows the plan figures dialog shows beside the actual values.
+#include <QList>
+#include <QString>
+
+#include "platform/vb/currency.h"
+
+namespace kontoblatt {
+
+// The amount as stored: a blank before a value of 0 or more, "-" before a negative one, "." as
+// decimal point, no "0" before the point.
+QString PlanzahlBetragText(const vb::Currency& wert);
+// The amount of the pair with that key; 0 when there is none. A trailing ";" changes nothing.
+vb::Currency PlanzahlLesen(const QString& text, qint32 schluessel);
+// The text with the key's amount replaced, or the pair appended after the others.
+QString PlanzahlSetzen(const QString& text, qint32 schluessel, const vb::Currency& wert);
+
+// Writes one figure into the Kontenwerte row of account and year (adds the row when missing).
+// A figure that cannot be saved is reported with the engine's reason; the result says whether
+// it was saved.
+bool PlanzahlSpeichern(const QString& kontoNr, int jahr, qint32 gebaeude, const vb::Currency& wert);
+
+struct PlanKonto {
+    QString KontoNr, Bezeichnung;
+    bool QXVerbindung = false;
+    QList<vb::Currency> Plan, Ist;   // index k: year jahr - k
+};
+// The revenue and expense accounts with their plan figures for the building and their actual
+// values (debit − credit of the twelve fiscal months) of the years jahr down to jahr − n.
+QList<PlanKonto> PlanKontenLaden(int jahr, int vergleichsjahre, qint32 gebaeude);
+
+} // namespace kontoblatt

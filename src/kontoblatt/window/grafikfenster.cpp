@@ -1,0 +1,541 @@
+#include "kontoblatt/window/grafikfenster.h"
+
+#include "core/einstellungsdatei.h"
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "core/zeitraum.h"
+#include "core/window/fensterhilfen.h"
+#include "platform/chart/window/vtchart.h"
+#include "platform/db/recordset.h"
+#include "platform/meldung/meldung.h"
+#include "platform/print/typen.h"
+#include "platform/print/window/maler.h"
+#include "platform/vb/fehler.h"
+#include "reports/druckauswahl.h"
+#include "reports/druckparameter.h"
+#include "reports/reportausgabe.h"
+#include "reports/variablen.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kontoblatt {
+
+namespace {
+
+const QString kApp = QStringLiteral("Torvala für Windows");
+const QString kAbschnitt = QStringLiteral("Grafik1");
+
+std::function<bool(QWidget*, quint32&)>& farbwahl()
+{
+    static std::function<bool(QWidget*, quint32&)> f = [](QWidget* eltern, quint32& rgb) {
+        const QColor c = QColorDialog::getColor(chart::farbe(rgb), eltern);
+        if (!c.isValid()) return false;
+        rgb = chart::rgbWert(c);
+        return true;
+    };
+    return f;
+}
+
+QToolBar* bandBauen(QWidget* fenster, const QList<std::pair<QString, QString>>& werkzeuge, std::function<void(const QString&)> befehl)
+{
+    auto* band = new QToolBar(fenster);
+    band->setObjectName(QStringLiteral("mitb"));
+    for (const auto& [name, caption] : werkzeuge) {
+        if (name.isEmpty()) {
+            band->addSeparator();
+            continue;
+        }
+        QAction* a = band->addAction(caption);
+        a->setObjectName(name);
+        QObject::connect(a, &QAction::triggered, fenster, [befehl, name] { befehl(name); });
+    }
+    return band;
+}
+
+QCheckBox* schalter(QWidget* eltern, const QString& name, const QString& text, const QString& tip)
+{
+    auto* c = new QCheckBox(text, eltern);
+    c->setObjectName(name);
+    c->setToolTip(tip);
+    return c;
+}
+
+double programmSchriftgroesse()
+{
+    const double s = programm().ProgrammSchrift.Groesse;
+    return s > 0 ? s : 9;
+}
+
+// Prints chart pictures through a card report: the pictures as variables, the client's row as data.
+void grafikDrucken(const QString& basis, const QList<std::pair<QString, QImage>>& bilder)
+{
+    auto& dp = DruckParameter();
+    for (;;) {
+        dp.Kontoblattdruck = false;
+        dp.AlleReportarten = false;
+        dp.ProjektartVorgabe = 3;
+        if (berichte::ReportAuswahlDialog(basis)) break;
+        ReportVariablen v{ReportVariable{}};
+        for (const auto& [name, bild] : bilder)
+            v << ReportVariable{name, QString::number(druck::bildRegistrieren(bild)), druck::LL_DRAWING_HBITMAP};
+        v << ReportVariable{QStringLiteral("Allgemeines.AusgabeReportDatum"), tagesnummer(QVariant(programm().ReportAusgabeDatum)),
+                            druck::LL_DATE_OLE};
+        bool weiter = false;
+        vb::weiterBeiFehler([&] {
+            db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
+                QStringLiteral("SELECT * FROM Mandant WHERE MandantNr = ") + QString::number(mandant().AktuelleMandantNr), db::dbOpenDynaset,
+                db::dbReadOnly);
+            berichte::ReportAusgeben(rs, dp.Projektart, false, {QByteArray()}, dp.Design, dp.Reportdatei, dp.Ausgabeziel, v, dp.Kopien,
+                                     nullptr, nullptr, QString());
+            rs.Close();
+            weiter = dp.Design;
+        });
+        if (!weiter) break;
+    }
+    ui::StatusText(QString());
+}
+
+} // namespace
+
+// ---- defaults ---------------------------------------------------------------------------------
+
+chart::Stil grafikVorgabenLesen() { return chart::stilAusText(INILesen(kApp, kAbschnitt, QStringLiteral("Vorgaben"), QString())); }
+void grafikVorgabenSchreiben(const chart::Stil& s) { INISchreiben(kApp, kAbschnitt, QStringLiteral("Vorgaben"), chart::stilText(s)); }
+
+void OptionenGrafik::setFarbwahl(std::function<bool(QWidget*, quint32&)> f) { farbwahl() = std::move(f); }
+
+OptionenGrafik::OptionenGrafik(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("OptionenGrafik"));
+    setWindowTitle(QStringLiteral("Optionen Grafikanzeige"));
+    auto* l = new QVBoxLayout(this);
+    auto* text = new QLabel(QStringLiteral(
+        "Hiermit können Sie einige Vorgabewerte für die Grafikanzeige einstellen, die für alle Grafiken benutzt werden sollen. "
+        "Wählen Sie eine Hintergrundfarbe und Gradzahlen für den Blickwinkel und die Rotation aus. Wenn der Farbverlauf "
+        "eingeschaltet wird,sollte auch die Verlaufsfarbe gewählt werden, bis zu der der Verlauf gemacht werden soll."), this);
+    text->setWordWrap(true);
+    l->addWidget(text);
+    auto* raster = new QGridLayout;
+    const char* farbNamen[2] = {"Hintergrundfarbe", "Verlaufsfarbe"};
+    for (int i = 0; i < 2; ++i) {
+        raster->addWidget(new QLabel(QString::fromLatin1(farbNamen[i]), this), i, 0);
+        Farbe[i] = new QFrame(this);
+        Farbe[i]->setObjectName(QStringLiteral("Farbe%1").arg(i));
+        Farbe[i]->setFrameShape(QFrame::Box);
+        Farbe[i]->setMinimumSize(60, 22);
+        Farbe[i]->setAutoFillBackground(true);
+        Farbe[i]->setFocusPolicy(Qt::StrongFocus);
+        Farbe[i]->installEventFilter(this);
+        raster->addWidget(Farbe[i], i, 1);
+    }
+    const char* zahlNamen[2] = {"Blickwinkel 0-90 Grad", "Rotation 0-360 Grad"};
+    for (int i = 0; i < 2; ++i) {
+        raster->addWidget(new QLabel(QString::fromLatin1(zahlNamen[i]), this), 2 + i, 0);
+        TDBNumber1[i] = new QSpinBox(this);
+        TDBNumber1[i]->setObjectName(QStringLiteral("TDBNumber1_%1").arg(i));
+        TDBNumber1[i]->setRange(0, i == 0 ? 90 : 360);
+        raster->addWidget(TDBNumber1[i], 2 + i, 1);
+    }
+    Check1 = new QCheckBox(QStringLiteral("Farbverlauf benutzen"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    raster->addWidget(Check1, 4, 0, 1, 2);
+    l->addLayout(raster);
+    auto* knoepfe = new QHBoxLayout;
+    auto* grund = new QPushButton(QStringLiteral("auf Grundwerte zurücksetzen"), this);
+    grund->setObjectName(QStringLiteral("Command1_2"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Command1_1"));
+    auto* abbruch = new QPushButton(QStringLiteral("Abbruch"), this);
+    abbruch->setObjectName(QStringLiteral("Command1_0"));
+    for (QPushButton* k : {grund, ok, abbruch}) k->setAutoDefault(false), knoepfe->addWidget(k);
+    connect(grund, &QPushButton::clicked, this, [this] { setStil(chart::Stil{}); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        m_bestaetigt = true;
+        accept();
+    });
+    connect(abbruch, &QPushButton::clicked, this, [this] {
+        m_bestaetigt = false;
+        reject();
+    });
+    l->addLayout(knoepfe);
+}
+
+void OptionenGrafik::farbeSetzen(int i, quint32 rgb)
+{
+    m_farbe[i] = rgb;
+    QPalette p = Farbe[i]->palette();
+    p.setColor(QPalette::Window, chart::farbe(rgb));
+    Farbe[i]->setPalette(p);
+}
+
+void OptionenGrafik::setStil(const chart::Stil& s)
+{
+    farbeSetzen(0, s.Hintergrundfarbe);
+    farbeSetzen(1, s.Verlaufsfarbe);
+    TDBNumber1[0]->setValue(int(s.Blickwinkel));
+    TDBNumber1[1]->setValue(int(s.Rotation));
+    Check1->setChecked(s.Farbverlauf);
+}
+
+chart::Stil OptionenGrafik::stil() const
+{
+    return chart::Stil{m_farbe[0], double(TDBNumber1[0]->value()), double(TDBNumber1[1]->value()), Check1->isChecked(), m_farbe[1]};
+}
+
+void OptionenGrafik::keyPressEvent(QKeyEvent* e)
+{
+    // Enter moves on; it never presses a button.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool OptionenGrafik::eventFilter(QObject* o, QEvent* e)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (o == Farbe[i] && e->type() == QEvent::MouseButtonRelease) {
+            quint32 rgb = m_farbe[i];
+            if (farbwahl() && farbwahl()(this, rgb)) farbeSetzen(i, rgb);
+            Farbe[i]->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+// ---- general chart window ----------------------------------------------------------------------
+
+Grafik1::Grafik1(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Grafik1"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(2, 2, 2, 2);
+    mBand = bandBauen(this,
+                      {{QStringLiteral("Drucken"), QStringLiteral("&Drucken")}, {QStringLiteral("Optionen"), QStringLiteral("&Optionen")}, {},
+                       {QStringLiteral("Schließen"), QStringLiteral("Schließen")}},
+                      [this](const QString& n) { befehl(n); });
+    auto* einstellungen = new QWidget(mBand);
+    auto* el = new QHBoxLayout(einstellungen);
+    el->setContentsMargins(4, 0, 4, 0);
+    Combo1[1] = new QComboBox(einstellungen);
+    Combo1[1]->setObjectName(QStringLiteral("Combo1_1"));
+    Combo1[1]->setToolTip(QStringLiteral("Anzeigestil"));
+    Combo1[1]->addItems(chart::Diagrammtypen());
+    Combo1[0] = new QComboBox(einstellungen);
+    Combo1[0]->setObjectName(QStringLiteral("Combo1_0"));
+    Combo1[0]->setToolTip(QStringLiteral("Welche Werte sollen angezeigt werden"));
+    SchalterWertanzeige = schalter(einstellungen, QStringLiteral("SchalterWertanzeige"), QStringLiteral("Werte"),
+                                   QStringLiteral("Zahlenreihen mit Werten anzeigen"));
+    SchalterLegend = schalter(einstellungen, QStringLiteral("SchalterLegend"), QStringLiteral("Legende"), QStringLiteral("Erläuterungslegende anzeigen"));
+    SchalterLabel = schalter(einstellungen, QStringLiteral("SchalterLabel"), QStringLiteral("Label"), QStringLiteral("Beschriftungslabel anzeigen"));
+    SchalterLabel->setChecked(true);
+    SchalterLegend->setChecked(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{Combo1[1], Combo1[0], SchalterWertanzeige, SchalterLabel, SchalterLegend}) el->addWidget(w);
+    QAction* e = mBand->addWidget(einstellungen);
+    e->setObjectName(QStringLiteral("Einstellungen"));
+    for (QComboBox* c : Combo1)
+        connect(c, &QComboBox::currentIndexChanged, this, [this] {
+            if (mGrafikAufgebaut) GrafikAufbauen();
+        });
+    for (QCheckBox* c : {SchalterWertanzeige, SchalterLabel, SchalterLegend})
+        connect(c, &QCheckBox::toggled, this, [this] {
+            if (mGrafikAufgebaut) GrafikAufbauen();
+        });
+    l->addWidget(mBand);
+    VtChart1 = new chart::VtChart(this);
+    VtChart1->setObjectName(QStringLiteral("VtChart1"));
+    l->addWidget(VtChart1, 1);
+}
+
+QAction* Grafik1::tool(const QString& name) const { return mBand->findChild<QAction*>(name, Qt::FindDirectChildrenOnly); }
+
+void Grafik1::setDaten(const Wertetabelle& Werte, const QString& SpeicherTitelText, bool MitWertAuswahlAnzeige,
+                       const QString& WertAuswahlTexte, const QString& Titel)
+{
+    mWerte = Werte;
+    mSpeicherTitelText = SpeicherTitelText;
+    mMitWertAuswahl = MitWertAuswahlAnzeige;
+    mWertAuswahlTexte = WertAuswahlTexte;
+    mTitel = Titel;
+    setWindowTitle(mTitel);
+    mStil = grafikVorgabenLesen();
+    const QString ansicht = INILesen(kApp, kAbschnitt, mSpeicherTitelText, QString());
+    const QSignalBlocker s0(Combo1[0]), s1(Combo1[1]), s2(SchalterWertanzeige), s3(SchalterLabel), s4(SchalterLegend);
+    if (!ansicht.trimmed().isEmpty()) {
+        const QList<int> w = chart::ansichtAusText(ansicht, 4);
+        Combo1[1]->setCurrentIndex(std::clamp(w[0], 0, 26));
+        SchalterWertanzeige->setChecked(w[1] != 0);
+        SchalterLabel->setChecked(w[2] != 0);
+        SchalterLegend->setChecked(w[3] != 0);
+    }
+    Combo1[0]->setVisible(mMitWertAuswahl);
+    Combo1[0]->clear();
+    if (mMitWertAuswahl) Combo1[0]->addItems(mWertAuswahlTexte.split(QLatin1Char(';')));
+}
+
+void Grafik1::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!mGrafikAufgebaut) GrafikAufbauen();
+    mGrafikAufgebaut = true;
+    setWindowTitle(QStringLiteral("Grafik: ") + mTitel);
+    ui::StatusText(QString());
+}
+
+void Grafik1::GrafikAufbauen()
+{
+    Ansicht a;
+    a.Typ = Combo1[1]->currentIndex();
+    a.Label = SchalterLabel->isChecked();
+    a.Wertanzeige = SchalterWertanzeige->isChecked();
+    a.Legende = SchalterLegend->isChecked();
+    a.Schriftgroesse = programmSchriftgroesse();
+    const int reihe = mMitWertAuswahl ? Combo1[0]->currentIndex() : 0;
+    VtChart1->setModell(TabellenModell(mWerte, mTitel, reihe, a));
+    if (!mGrafikAufgebaut) VtChart1->setStil(mStil);
+}
+
+void Grafik1::befehl(const QString& name)
+{
+    QAction* t = tool(name);
+    if (!t || !t->isEnabled()) return;
+    if (name == u"Schließen") {
+        close();
+    } else if (name == u"Optionen") {
+        OptionenGrafik dialog(this);
+        dialog.setStil(mStil);
+        dialog.exec();
+        if (dialog.bestaetigt()) {
+            mStil = dialog.stil();
+            mGrafikAufgebaut = false;
+            GrafikAufbauen();
+            mGrafikAufgebaut = true;
+        }
+    } else if (name == u"Drucken") {
+        drucken();
+    }
+}
+
+void Grafik1::drucken() { grafikDrucken(QStringLiteral("Grafik"), {{QStringLiteral("GrafikAllgemein.Grafik"), VtChart1->bild(VtChart1->size())}}); }
+
+void Grafik1::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) return befehl(QStringLiteral("Schließen"));
+    if (e->key() == Qt::Key_F11) return NaechstesFensterAktivieren(this);
+    QWidget::keyPressEvent(e);
+}
+
+void Grafik1::closeEvent(QCloseEvent* e)
+{
+    grafikVorgabenSchreiben(mStil);
+    INISchreiben(kApp, kAbschnitt, mSpeicherTitelText,
+                 QStringLiteral("%1;%2;%3;%4")
+                     .arg(Combo1[1]->currentIndex())
+                     .arg(SchalterWertanzeige->isChecked() ? 1 : 0)
+                     .arg(SchalterLabel->isChecked() ? 1 : 0)
+                     .arg(SchalterLegend->isChecked() ? 1 : 0));
+    ui::StatusText(QString());
+    QWidget::closeEvent(e);
+}
+
+// ---- income and expense chart window -----------------------------------------------------------
+
+GrafikEA::GrafikEA(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("GrafikEA"));
+    setWindowTitle(QStringLiteral("Einnahme-Ausgaben-Grafik"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(2, 2, 2, 2);
+    mBand = bandBauen(this,
+                      {{QStringLiteral("Drucken"), QStringLiteral("&Drucken")},
+                       {QStringLiteral("Optionen"), QStringLiteral("&Optionen")},
+                       {},
+                       {QStringLiteral("Jahr - 1"), QStringLiteral("Jahr - 1")},
+                       {QStringLiteral("Jahr + 1"), QStringLiteral("Jahr + 1")},
+                       {},
+                       {QStringLiteral("Zoom"), QStringLiteral("&Zoom")},
+                       {},
+                       {QStringLiteral("Schließen"), QStringLiteral("Schließen")}},
+                      [this](const QString& n) { befehl(n); });
+    l->addWidget(mBand);
+    auto* leiste = new QHBoxLayout;
+    Combo1[0] = new QComboBox(this);
+    Combo1[0]->setObjectName(QStringLiteral("Combo1_0"));
+    Combo1[0]->setToolTip(QStringLiteral("Auswertungszeitraum"));
+    Combo1[1] = new QComboBox(this);
+    Combo1[1]->setObjectName(QStringLiteral("Combo1_1"));
+    Combo1[1]->setToolTip(QStringLiteral("Anzeigestil"));
+    Combo1[1]->addItems(chart::Diagrammtypen());
+    SchalterWertanzeige = schalter(this, QStringLiteral("SchalterWertanzeige"), QStringLiteral("Werte anzeigen"), QStringLiteral("Zahlenwerte anzeigen"));
+    SchalterLabel = schalter(this, QStringLiteral("SchalterLabel"), QStringLiteral("Label und Legende anzeigen"),
+                             QStringLiteral("Label und Legende anzeigen"));
+    SchalterVorjahr = schalter(this, QStringLiteral("SchalterVorjahr"), QStringLiteral("mit Vorjahreswerten"),
+                               QStringLiteral("Vorjahreswerte mit auswerten"));
+    SchalterUSt = schalter(this, QStringLiteral("SchalterUSt"), QStringLiteral("mit USt-Konten"), QStringLiteral("USt-Konten einbeziehen"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Combo1[0], Combo1[1], SchalterWertanzeige, SchalterLabel, SchalterVorjahr, SchalterUSt})
+        leiste->addWidget(w);
+    leiste->addStretch();
+    l->addLayout(leiste);
+    m_raster = new QGridLayout;
+    const int platz[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        VtChart1[i] = new chart::VtChart(this);
+        VtChart1[i]->setObjectName(QStringLiteral("VtChart1_%1").arg(i));
+        m_raster->addWidget(VtChart1[i], platz[i][0], platz[i][1]);
+        connect(VtChart1[i], &chart::VtChart::geklickt, this, [this, i] { VtChart1_Click(i); });
+    }
+    m_raster->setColumnStretch(0, 8);
+    m_raster->setColumnStretch(1, 5);
+    l->addLayout(m_raster, 1);
+
+    mAuswertungsjahr = mandant().AktuellesBuchungsjahr;
+    Combo1[0]->addItem(QStringLiteral("Jahr %1").arg(mAuswertungsjahr));
+    for (int code = 1; code <= 16; ++code) Combo1[0]->addItem(ZeitraumText(code, true));
+    mStil = grafikVorgabenLesen();
+    const QString ansicht = INILesen(kApp, kAbschnitt, QStringLiteral("GesamtÜbersicht"), QString());
+    if (!ansicht.trimmed().isEmpty()) {
+        const QList<int> w = chart::ansichtAusText(ansicht, 5);
+        Combo1[1]->setCurrentIndex(std::clamp(w[0], 0, 26));
+        SchalterWertanzeige->setChecked(w[1] != 0);
+        SchalterLabel->setChecked(w[2] != 0);
+        SchalterVorjahr->setChecked(w[3] != 0);
+        SchalterUSt->setChecked(w[4] != 0);
+    } else {
+        SchalterLabel->setChecked(true);
+    }
+    for (QComboBox* c : Combo1)
+        connect(c, &QComboBox::currentIndexChanged, this, [this] {
+            if (mGrafikAufgebaut) GrafikAufbauen();
+        });
+    for (QCheckBox* c : {SchalterWertanzeige, SchalterLabel, SchalterVorjahr, SchalterUSt})
+        connect(c, &QCheckBox::toggled, this, [this] {
+            if (mGrafikAufgebaut) GrafikAufbauen();
+        });
+}
+
+QAction* GrafikEA::tool(const QString& name) const { return mBand->findChild<QAction*>(name, Qt::FindDirectChildrenOnly); }
+
+void GrafikEA::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (mGrafikAufgebaut) return;
+    VtChart1_Click(mAktuelleGrafik);
+    GrafikAufbauen();
+    mGrafikAufgebaut = true;
+}
+
+void GrafikEA::GrafikAufbauen()
+{
+    ui::Sanduhr sanduhr;
+    ui::StatusText(QStringLiteral("Werte werden ermittelt. Bitte warten ..."));
+    setWindowTitle(QStringLiteral("Grafische Gesamtübersicht %1").arg(mAuswertungsjahr));
+    const int code = Combo1[0]->currentIndex();
+    const bool vorjahr = SchalterVorjahr->isChecked();
+    mWerte = EAWerteErmitteln(mAuswertungsjahr, code, Combo1[0]->currentText(), vorjahr, SchalterUSt->isChecked());
+    Ansicht a;
+    a.Typ = Combo1[1]->currentIndex();
+    a.Label = SchalterLabel->isChecked();
+    a.Legende = a.Label;
+    a.Wertanzeige = SchalterWertanzeige->isChecked();
+    a.Schriftgroesse = programmSchriftgroesse();
+    const auto modelle = EAModelle(mWerte, mAuswertungsjahr, vorjahr, a);
+    for (int i = 0; i < 4; ++i) {
+        VtChart1[i]->setModell(modelle[i]);
+        if (!mGrafikAufgebaut) VtChart1[i]->setStil(mStil);
+        else VtChart1[i]->setStil(VtChart1[i]->stil());
+    }
+    ui::StatusText(QString());
+    if (mGrafikAufgebaut) VtChart1[mAktuelleGrafik]->setFocus();
+}
+
+void GrafikEA::VtChart1_Click(int n)
+{
+    mAktuelleGrafik = n;
+    ui::StatusText(QStringLiteral("Aktuelle Grafik %1").arg(n + 1));
+    tool(QStringLiteral("Zoom"))->setText(QStringLiteral("&Zoom(%1) %2").arg(n + 1).arg(mZoomAktiv ? QStringLiteral("aus") : QStringLiteral("ein")));
+}
+
+void GrafikEA::zoom()
+{
+    const int c = mAktuelleGrafik;
+    for (int i = 0; i < 4; ++i)
+        if (i != c) VtChart1[i]->setVisible(mZoomAktiv);
+    mZoomAktiv = !mZoomAktiv;
+    VtChart1_Click(c);
+}
+
+void GrafikEA::befehl(const QString& name)
+{
+    QAction* t = tool(name);
+    if (!t || !t->isEnabled()) return;
+    if (name == u"Schließen") {
+        close();
+    } else if (name == u"Jahr - 1" || name == u"Jahr + 1") {
+        mAuswertungsjahr += name == u"Jahr + 1" ? 1 : -1;
+        Combo1[0]->setItemText(0, QStringLiteral("Jahr %1").arg(mAuswertungsjahr));
+        GrafikAufbauen();
+    } else if (name == u"Zoom") {
+        zoom();
+    } else if (name == u"Optionen") {
+        OptionenGrafik dialog(this);
+        dialog.setStil(mStil);
+        dialog.exec();
+        if (dialog.bestaetigt()) {
+            mStil = dialog.stil();
+            mGrafikAufgebaut = false;
+            GrafikAufbauen();
+        }
+        mGrafikAufgebaut = true;
+        VtChart1[mAktuelleGrafik]->setFocus();
+    } else if (name == u"Drucken") {
+        drucken();
+    }
+}
+
+void GrafikEA::drucken()
+{
+    QList<std::pair<QString, QImage>> bilder;
+    for (int i = 0; i < 4; ++i)
+        bilder << std::pair{QStringLiteral("GrafikAllgemein.Grafik%1").arg(i + 1), VtChart1[i]->bild(VtChart1[i]->size().expandedTo(QSize(400, 300)))};
+    grafikDrucken(QStringLiteral("EAGraf"), bilder);
+    VtChart1[mAktuelleGrafik]->setFocus();
+}
+
+void GrafikEA::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) return befehl(QStringLiteral("Schließen"));
+    if (e->key() == Qt::Key_F11) return NaechstesFensterAktivieren(this);
+    QWidget::keyPressEvent(e);
+}
+
+void GrafikEA::closeEvent(QCloseEvent* e)
+{
+    INISchreiben(kApp, kAbschnitt, QStringLiteral("GesamtÜbersicht"),
+                 QStringLiteral("%1;%2;%3;%4;%5")
+                     .arg(Combo1[1]->currentIndex())
+                     .arg(SchalterWertanzeige->isChecked() ? 1 : 0)
+                     .arg(SchalterLabel->isChecked() ? 1 : 0)
+                     .arg(SchalterVorjahr->isChecked() ? 1 : 0)
+                     .arg(SchalterUSt->isChecked() ? 1 : 0));
+    grafikVorgabenSchreiben(mStil);
+    ui::StatusText(QString());
+    QWidget::closeEvent(e);
+}
+
+} // namespace kontoblatt

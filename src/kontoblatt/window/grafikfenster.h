@@ -1,0 +1,127 @@
+#pragma once
+// The chart windows: "Grafik1" draws a value table another window hands over; "GrafikEA" the
+// four income and expense charts of a year; "OptionenGrafik" sets the backdrop and 3-D defaults
+// that every chart shares (key "Vorgaben" of section "Grafik1").
+#include <QDialog>
+#include <QWidget>
+#include <array>
+
+#include "kontoblatt/grafik.h"
+#include "platform/chart/modell.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGridLayout;
+class QSpinBox;
+class QToolBar;
+
+namespace chart {
+class VtChart;
+}
+
+namespace kontoblatt {
+
+class OptionenGrafik : public QDialog {
+    Q_OBJECT
+public:
+    explicit OptionenGrafik(QWidget* parent = nullptr);
+    void setStil(const chart::Stil& s);
+    chart::Stil stil() const;
+    bool bestaetigt() const { return m_bestaetigt; }
+    // The colour chooser; tests put their own in place. Answers false when nothing was chosen.
+    static void setFarbwahl(std::function<bool(QWidget*, quint32&)> f);
+
+    QFrame* Farbe[2] = {};
+    QSpinBox* TDBNumber1[2] = {};
+    QCheckBox* Check1 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void farbeSetzen(int i, quint32 rgb);
+    quint32 m_farbe[2] = {16777215, 8421504};
+    bool m_bestaetigt = false;
+};
+
+// Reads and writes the shared style defaults of the settings file.
+chart::Stil grafikVorgabenLesen();
+void grafikVorgabenSchreiben(const chart::Stil& s);
+
+class Grafik1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Grafik1(QWidget* parent = nullptr);
+    // The table (Werte[i][0] series labels, Werte[0][j] category labels), the settings key of
+    // the view, whether a series choice is offered and its entries ("Alle;Soll;Haben"), the title.
+    void setDaten(const Wertetabelle& Werte, const QString& SpeicherTitelText, bool MitWertAuswahlAnzeige,
+                  const QString& WertAuswahlTexte, const QString& Titel);
+    void befehl(const QString& tool);
+    QAction* tool(const QString& name) const;
+
+    QToolBar* mBand = nullptr;
+    QComboBox* Combo1[2] = {};
+    QCheckBox* SchalterWertanzeige = nullptr;
+    QCheckBox* SchalterLabel = nullptr;
+    QCheckBox* SchalterLegend = nullptr;
+    chart::VtChart* VtChart1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void GrafikAufbauen();
+    void drucken();
+
+    Wertetabelle mWerte;
+    QString mTitel, mSpeicherTitelText, mWertAuswahlTexte;
+    bool mMitWertAuswahl = false;
+    bool mGrafikAufgebaut = false;
+    chart::Stil mStil;
+};
+
+class GrafikEA : public QWidget {
+    Q_OBJECT
+public:
+    explicit GrafikEA(QWidget* parent = nullptr);
+    void befehl(const QString& tool);
+    QAction* tool(const QString& name) const;
+    int auswertungsjahr() const { return mAuswertungsjahr; }
+    int aktuelleGrafik() const { return mAktuelleGrafik; }
+    bool zoomAktiv() const { return mZoomAktiv; }
+    const EAWerte& werte() const { return mWerte; }
+
+    QToolBar* mBand = nullptr;
+    QComboBox* Combo1[2] = {};
+    QCheckBox* SchalterWertanzeige = nullptr;
+    QCheckBox* SchalterLabel = nullptr;
+    QCheckBox* SchalterVorjahr = nullptr;
+    QCheckBox* SchalterUSt = nullptr;
+    std::array<chart::VtChart*, 4> VtChart1{};
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void GrafikAufbauen();
+    void VtChart1_Click(int n);
+    void zoom();
+    void drucken();
+
+    QGridLayout* m_raster = nullptr;
+    EAWerte mWerte;
+    int mAuswertungsjahr = 0;
+    int mAktuelleGrafik = 0;
+    bool mZoomAktiv = false;
+    bool mGrafikAufgebaut = false;
+    chart::Stil mStil;
+};
+
+} // namespace kontoblatt

@@ -1,0 +1,59 @@
+#pragma once
+// "Planzahlen bearbeiten": the budget figures of the revenue and expense accounts for one building
+// (or all together) beside the plan and actual values of earlier years. Every accepted cell is
+// written at once; the caller reads the figures again from the database afterwards.
+#include <QDialog>
+#include <QList>
+
+class QComboBox;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace kontoblatt {
+
+struct PlanGebaeude {
+    QString Name;   // shown
+    qint32 Nr = 0;  // Objekt.Nr
+};
+
+class Planzahlen : public QDialog {
+    Q_OBJECT
+public:
+    explicit Planzahlen(QWidget* parent = nullptr);
+    ~Planzahlen() override;
+
+    // The font of the caller, the building to edit (-1 all buildings together), the caller's
+    // buildings (the dialog offers them and "Alle Gebäude") and the newest year shown.
+    void setDaten(const QFont& Ft, qint32 AktGebaeude, const QList<PlanGebaeude>& Gebaeude, int AktJahr);
+
+    qint32 gebaeude() const { return mGebaeude; }
+
+    QTableWidget* TDBGrid1 = nullptr;
+    QComboBox* TDBCombo1 = nullptr;
+    QSpinBox* TDBNumber1 = nullptr;
+    QPushButton* Schliessen = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void PlanzahlenLaden();
+    void zelleGeaendert(QTableWidgetItem* zelle);
+
+    qint32 mGebaeude = -1;
+    int mJahr = 0;
+    QList<PlanGebaeude> mGebaeudeListe;
+    bool mAktiviert = false;
+    bool mLaedt = false;
+};
+
+} // namespace kontoblatt
+
+namespace kontoblatt {
+// The whole call as the settlement window makes it: create, set the data, show modally, release.
+void PlanzahlenBearbeiten(QWidget* eltern, const QFont& Ft, qint32 AktGebaeude, const QList<PlanGebaeude>& Gebaeude, int AktJahr);
+} // namespace kontoblatt

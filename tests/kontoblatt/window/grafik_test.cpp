@@ -1,0 +1,233 @@
+// The chart control, the chart windows and the plan figures dialog, driven by keys and clicks.
+#include "fixture.h"
+
+#include "core/einstellungsdatei.h"
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "kontoblatt/window/grafikfenster.h"
+#include "kontoblatt/window/planzahlendialog.h"
+#include "platform/chart/window/vtchart.h"
+#include "platform/meldung/meldung.h"
+#include "posting/kontenwerte.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGraphicsView>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace kontoblatt;
+
+namespace {
+
+void werkzeugKlicken(QToolBar* band, const char* name)
+{
+    QAction* a = band->findChild<QAction*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(a, nullptr);
+    QWidget* knopf = band->widgetForAction(a);
+    ASSERT_NE(knopf, nullptr);
+    QTest::mouseClick(knopf, Qt::LeftButton);
+}
+
+// Different colours in the picture: something was drawn beside the backdrop.
+int farben(const QImage& bild)
+{
+    QSet<QRgb> f;
+    for (int y = 0; y < bild.height(); y += 7)
+        for (int x = 0; x < bild.width(); x += 7) f.insert(bild.pixel(x, y));
+    return int(f.size());
+}
+
+} // namespace
+
+TEST(VtChart, ModelRoundTripAndPicture)
+{
+    chart::Modell m;
+    m.Titel = "Konto 8000 Hausgeld";
+    m.Reihen = {"Soll", "Haben"};
+    m.Kategorien = {"Januar", "Februar", "März"};
+    m.Werte = {{100, 250.5, 0}, {40, 0, -12.25}};
+    m.Wertanzeige = true;
+    for (int typ : {1, 3, 11}) {
+        SCOPED_TRACE(typ);
+        m.Typ = typ;
+        chart::VtChart c;
+        c.resize(640, 420);
+        c.setModell(m);
+        c.setStil(chart::Stil{16777215, 30, 60, true, 8421504});
+        const chart::Modell zurueck = c.gezeichnet();
+        EXPECT_EQ(zurueck.Titel, m.Titel);
+        EXPECT_EQ(zurueck.Reihen, m.Reihen);
+        EXPECT_EQ(zurueck.Werte, m.Werte);
+        if (typ != 3) EXPECT_EQ(zurueck.Kategorien, m.Kategorien);
+        const QImage bild = c.bild(QSize(640, 420));
+        EXPECT_GT(farben(bild), 4);
+        // Kept beside the build for review.
+        bild.save(QDir::current().filePath(QStringLiteral("vtchart_%1.png").arg(typ)));
+    }
+    // A pie shows the first series over the categories.
+    m.Typ = 14;
+    chart::VtChart torte;
+    torte.setModell(m);
+    EXPECT_EQ(torte.gezeichnet().Kategorien, m.Kategorien);
+    EXPECT_EQ(torte.gezeichnet().Werte.first(), m.Werte.first());
+}
+
+class GrafikFenster : public BerichtTest {
+protected:
+    void SetUp() override
+    {
+        BerichtTest::SetUp();
+        setTorvalaIniPfad(ordner.file("TORVALA.INI"));
+        mandant().AktuellesBuchungsjahr = 2026;
+    }
+    void TearDown() override
+    {
+        setTorvalaIniPfad(QString());
+        BerichtTest::TearDown();
+    }
+};
+
+TEST_F(GrafikFenster, IncomeAndExpenseWindow)
+{
+    auto* g = new GrafikEA;
+    g->resize(1000, 700);
+    g->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+    EXPECT_EQ(g->windowTitle(), "Grafische Gesamtübersicht 2026");
+    EXPECT_TRUE(g->SchalterLabel->isChecked());   // first start: labels only
+    EXPECT_EQ(g->VtChart1[0]->modell().Titel, "Erlös Jahr 2026");
+    EXPECT_EQ(g->VtChart1[3]->modell().Kategorien.size(), 12);
+    EXPECT_GT(g->werte().SummeErloes, vb::Currency());
+    EXPECT_EQ(g->VtChart1[2]->modell().Werte[0][2], (g->werte().SummeErloes - g->werte().SummeAufwand).toDouble());
+
+    QTest::mouseClick(g->VtChart1[3]->findChild<QGraphicsView*>()->viewport(), Qt::LeftButton);
+    EXPECT_EQ(g->aktuelleGrafik(), 3);
+    werkzeugKlicken(g->mBand, "Zoom");
+    EXPECT_TRUE(g->zoomAktiv());
+    EXPECT_TRUE(g->VtChart1[0]->isHidden());
+    EXPECT_EQ(g->tool("Zoom")->text(), "&Zoom(4) aus");
+    werkzeugKlicken(g->mBand, "Zoom");
+    EXPECT_FALSE(g->VtChart1[0]->isHidden());
+
+    QTest::mouseClick(g->SchalterVorjahr, Qt::LeftButton);
+    EXPECT_EQ(g->VtChart1[3]->modell().Reihen, (QStringList{"2026", "2025"}));
+    werkzeugKlicken(g->mBand, "Jahr + 1");
+    EXPECT_EQ(g->auswertungsjahr(), 2027);
+    EXPECT_EQ(g->Combo1[0]->itemText(0), "Jahr 2027");
+    EXPECT_EQ(g->windowTitle(), "Grafische Gesamtübersicht 2027");
+    g->grab().save(QDir::current().filePath("grafikea.png"));
+
+    QPointer<GrafikEA> offen(g);
+    QTest::keyClick(g, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(offen.isNull());
+    EXPECT_EQ(INILesen("", "Grafik1", "GesamtÜbersicht", ""), "0;0;1;1;0");
+    EXPECT_EQ(INILesen("", "Grafik1", "Vorgaben", ""), chart::stilText(chart::Stil{}));
+}
+
+TEST_F(GrafikFenster, ChartWindowWithASeriesChoiceAndTheOptionsDialog)
+{
+    INISchreiben("", "Grafik1", "Konto8000", "2;1;0;1");
+    const Wertetabelle werte = {{QVariant(), "Januar", "Februar"}, {"Soll", 10, 20}, {"Haben", 5, 7}};
+    auto* g = new Grafik1;
+    g->setDaten(werte, "Konto8000", true, "Alle;Soll;Haben", "Konto 8000");
+    g->resize(800, 600);
+    g->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+    EXPECT_EQ(g->windowTitle(), "Grafik: Konto 8000");
+    EXPECT_EQ(g->Combo1[1]->currentText(), "3D Line");
+    EXPECT_TRUE(g->SchalterWertanzeige->isChecked());
+    EXPECT_FALSE(g->SchalterLabel->isChecked());
+    EXPECT_EQ(g->VtChart1->modell().Reihen, (QStringList{"", ""}));
+
+    QTest::mouseClick(g->SchalterLabel, Qt::LeftButton, {}, QPoint(6, g->SchalterLabel->height() / 2));
+    g->Combo1[0]->setFocus();
+    QTest::keyClick(g->Combo1[0], Qt::Key_Down);
+    QTest::keyClick(g->Combo1[0], Qt::Key_Down);   // "Haben" alone
+    EXPECT_EQ(g->VtChart1->modell().Reihen, QStringList{"Haben"});
+    EXPECT_EQ(g->VtChart1->modell().Werte, (QList<QList<double>>{{5, 7}}));
+
+    // The options dialog: reset to the defaults, then a gradient, confirmed with OK.
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<OptionenGrafik*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        QTest::mouseClick(d->findChild<QPushButton*>("Command1_2"), Qt::LeftButton);
+        QTest::mouseClick(d->Check1, Qt::LeftButton, {}, QPoint(6, d->Check1->height() / 2));
+        d->TDBNumber1[0]->setFocus();
+        d->TDBNumber1[0]->selectAll();
+        QTest::keyClicks(d->TDBNumber1[0], "45");
+        QTest::keyClick(d->TDBNumber1[0], Qt::Key_Return);   // Enter moves on, presses nothing
+        EXPECT_TRUE(d->isVisible());
+        QTest::mouseClick(d->findChild<QPushButton*>("Command1_1"), Qt::LeftButton);
+    });
+    werkzeugKlicken(g->mBand, "Optionen");
+    EXPECT_EQ(g->VtChart1->stil(), (chart::Stil{16777215, 45, 60, true, 8421504}));
+    g->close();
+    EXPECT_EQ(chart::stilAusText(INILesen("", "Grafik1", "Vorgaben", "")).Blickwinkel, 45);
+    EXPECT_EQ(INILesen("", "Grafik1", "Konto8000", ""), "2;1;1;1");
+}
+
+TEST_F(GrafikFenster, PlanFiguresTypedIntoTheGrid)
+{
+    ui::ScriptedScope antworten;
+    datenbank().Execute("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr) VALUES ('8000', 2026)");
+    EinstellungSchreiben("PlanzahlenVergleichsjahre", "1");
+    Planzahlen d;
+    const QList<PlanGebaeude> gebaeude{{"Lindenstraße 12", 1}, {"Parkweg 3", 2}};
+    d.setDaten(QApplication::font(), 1, gebaeude, 2026);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    EXPECT_EQ(d.TDBGrid1->columnCount(), 7);
+    EXPECT_EQ(d.TDBCombo1->count(), 3);
+    EXPECT_EQ(d.TDBCombo1->currentText(), "Lindenstraße 12");
+    int zeile = -1;
+    for (int r = 0; r < d.TDBGrid1->rowCount(); ++r)
+        if (d.TDBGrid1->item(r, 0)->text() == "8000") zeile = r;
+    ASSERT_GE(zeile, 0);
+
+    auto tippen = [&](int spalte, const QString& text) {
+        d.TDBGrid1->setFocus();
+        d.TDBGrid1->setCurrentCell(zeile, spalte);
+        // The first key opens the cell's editor, which takes the rest.
+        QTest::keyClicks(d.TDBGrid1, text.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();   // the editor hands its text over from the event loop
+    };
+    tippen(3, "1500");
+    tippen(3, "abc");   // refused, nothing written
+    EXPECT_EQ(d.TDBGrid1->item(zeile, 3)->text(), "1.500,00");
+    tippen(5, "1234,567");
+    std::cerr << d.TDBGrid1->item(zeile, 5)->text().toStdString() << " / " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "-") << std::endl;   // the comparison year's own row, rounded to cents
+    EXPECT_EQ(PlanzahlErmitteln(2026, "8000", 1, false), vb::Currency::fromDouble(1500));
+    EXPECT_EQ(PlanzahlErmitteln(2025, "8000", 1, false), vb::Currency::fromDouble(1234.57));
+
+    // All buildings together: a pair of its own, not the sum.
+    d.TDBCombo1->setFocus();
+    QTest::keyClick(d.TDBCombo1, Qt::Key_End);
+    EXPECT_EQ(d.gebaeude(), -1);
+    EXPECT_EQ(d.TDBGrid1->item(zeile, 3)->text(), "");
+    tippen(3, "99");
+    const QVariant text = datenbank().OpenRecordset("SELECT Planzahl FROM Kontenwerte WHERE KontoNr = '8000' AND Buchungsjahr = 2026",
+                                                    db::dbOpenSnapshot).Fields(0).Value();
+    EXPECT_EQ(text.toString(), "1; 1500;-1; 99");
+    EXPECT_TRUE(antworten->texte().isEmpty());
+    // Fewer comparison years: five columns.
+    d.TDBNumber1->setFocus();
+    QTest::keyClick(d.TDBNumber1, Qt::Key_Down);
+    EXPECT_EQ(d.TDBGrid1->columnCount(), 5);
+    QTest::mouseClick(d.Schliessen, Qt::LeftButton);
+    EXPECT_EQ(EinstellungLesen("PlanzahlenVergleichsjahre"), "0");
+}
