@@ -26,6 +26,7 @@
 #include "platform/mail/window/mailfenster.h"
 #include "gebaeude/window/gebaeudefenster.h"
 #include "abrechnung/window/abrechnungsfenster.h"
+#include "openitems/window/opautomatikfenster.h"
 #include "platform/print/window/fensteroberflaeche.h"
 #include "platform/ui/twips.h"
 #include "platform/update/webupdatekomponente.h"
@@ -273,6 +274,13 @@ void kernAnbinden()
     u.fenster.StammMaske = [](int modus) -> QWidget* { return new stamm::StammMaske(modus); };
     u.fenster.Gebaeude = [](int) -> QWidget* { return new gebaeude::Gebaeude; };
     u.fenster.Abrechnung = [](int modus) -> QWidget* { return new abrechnung::Abrechnungsfenster(modus); };
+    abrechnung::Abrechnungsfenster::setOPAutomatik([](const abrechnung::Buchungsauftrag& auftrag, QWidget* eltern) {
+        std::vector<openitems::AbrgZeile> zeilen;
+        zeilen.reserve(auftrag.zeilen.size());
+        for (const auto& z : auftrag.zeilen) zeilen.push_back({z.opKontoNr, z.objektNr, z.wohnungNr, z.betrag});
+        openitems::OPAutomatikAbrechnungZeigen(eltern, eltern ? eltern->font() : QFont(), auftrag.objektNr, zeilen,
+                                               auftrag.wohnungNr, auftrag.buchungstag, auftrag.art);
+    });
     u.buchung.BuchungsjahrWechsel = [] {
         BuchungsjahrWechsel dialog(hauptfenster::hauptfenster());
         dialog.exec();
