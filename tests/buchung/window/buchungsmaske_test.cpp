@@ -1,5 +1,6 @@
 // The booking window driven by keys: a booking typed field by field, saved, corrected; two
 // workstations typing at once.
+#include "support/modalfenster.h"
 #include "mandantfixture.h"
 
 #include "buchung/window/buchungsmaske.h"
@@ -297,32 +298,6 @@ TEST_F(BuchungsmaskeTest, ZweiArbeitsplaetzeBuchenZugleich)
 
 namespace {
 
-// Runs `schritt` with the modal window of type T once it is shown; call before what shows it.
-template <typename T>
-void imFenster(std::function<void(T*)> schritt)
-{
-    auto* uhr = new QElapsedTimer;
-    uhr->start();
-    auto* t = new QTimer;
-    t->setInterval(20);
-    QObject::connect(t, &QTimer::timeout, [t, uhr, schritt] {
-        T* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (w && w->isVisible()) {
-            t->stop();
-            QTest::qWaitForWindowExposed(w);
-            QTest::qWait(30);
-            schritt(w);
-            t->deleteLater();
-            delete uhr;
-        } else if (uhr->elapsed() > 5000) {
-            t->stop();
-            if (QWidget* m = QApplication::activeModalWidget()) m->close();
-            t->deleteLater();
-            delete uhr;
-        }
-    });
-    t->start();
-}
 
 void klick(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
