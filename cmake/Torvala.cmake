@@ -5,7 +5,9 @@
 # Logic libraries and their tests cannot compile a Qt Gui or Widgets header, cannot include a
 # window header of this project and cannot link a window library: configure or the build stops.
 
-set(TORVALA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# Designated initializers leave the fields they skip at their defaults on purpose; GCC 12
+# warns about every skipped field of class type.
+set(TORVALA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 set(TORVALA_PCH_HEADERS <QString> <QStringList> <QVariant> <QDate> <QDateTime> <QList> <QHash> <QMap>
     <memory> <optional> <vector> <string> <functional>)
 set(TORVALA_TEST_PCH_HEADERS ${TORVALA_PCH_HEADERS} <gtest/gtest.h>

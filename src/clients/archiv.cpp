@@ -34,11 +34,6 @@ QString nrBeschreibung(const db::Fehler& f)
     return QStringLiteral("Nr: ") + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ") + f.beschreibung;
 }
 
-bool leer(const QVariant& v)
-{
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
-
 std::optional<vb::Currency> betrag(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return std::nullopt;

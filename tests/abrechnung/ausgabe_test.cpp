@@ -52,7 +52,7 @@ TEST(Spaltensaetze, ColumnCountsAndReportNames)
         EXPECT_EQ(v.size(), f.spalten);
         EXPECT_EQ(std::count_if(v.begin(), v.end(), [](const Spaltendef& s) { return s.sichtbar; }), f.sichtbar);
         // The line code is the last column wherever a tab has one.
-        if (f.tab < 5) EXPECT_EQ(v.back().feldname(), QStringLiteral("Zeilenart"));
+        if (f.tab < 5) { EXPECT_EQ(v.back().feldname(), QStringLiteral("Zeilenart")); }
     }
     EXPECT_EQ(spaltensatz(0, 0)[5].feldname(), QStringLiteral("Umlegbarauf Mieter"));
     EXPECT_EQ(spaltensatz(0, 1)[5].feldname(), QStringLiteral("IhrAnteil"));

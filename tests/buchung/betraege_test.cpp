@@ -27,7 +27,7 @@ TEST_P(BetraegeTabelle, Rechnet)
     EXPECT_EQ(b.Brutto, g(f.eBrutto)) << f.name;
     EXPECT_EQ(b.UStBetrag, g(f.eUst)) << f.name;
     EXPECT_EQ(b.Netto, g(f.eNetto)) << f.name;
-    if ((f.art == RechenartB || f.art == RechenartN) && f.geaendert != FeldUSt) EXPECT_EQ(b.Netto + b.UStBetrag, b.Brutto) << f.name;
+    if ((f.art == RechenartB || f.art == RechenartN) && f.geaendert != FeldUSt) { EXPECT_EQ(b.Netto + b.UStBetrag, b.Brutto) << f.name; }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -219,7 +219,7 @@ TEST_F(ClsGridTest, HeaderClicksToggleTheDirectionAndTheLayoutKeepsTheSort)
         EXPECT_EQ(w.GridSortRichtung(), QString::fromUtf8(k.richtung));
         EXPECT_EQ(grid.spalte(k.spalte)->HeadingStyle, QString::fromUtf8(k.stil));
         for (int i = 0; i < grid.spaltenAnzahl(); ++i)
-            if (i != k.spalte) EXPECT_EQ(grid.spalte(i)->HeadingStyle, QStringLiteral("Heading"));
+            if (i != k.spalte) { EXPECT_EQ(grid.spalte(i)->HeadingStyle, QStringLiteral("Heading")); }
     }
     // The rows follow the sort of the owner's query: the highest outlay first.
     EXPECT_EQ(data.Recordset().Fields("LfdNr").Value().toInt(), 10);
@@ -493,7 +493,7 @@ TEST_F(ClsGridTest, TipsWhereTheMouseRests)
         SCOPED_TRACE(t.wo);
         grid.setMultiSelect(t.multiSelect);
         QToolTip::hideText();
-        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
         QHelpEvent e(QEvent::ToolTip, t.punkt, t.ziel->mapToGlobal(t.punkt));
         QApplication::sendEvent(t.ziel, &e);
         EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), QString::fromUtf8(t.text));

@@ -49,7 +49,7 @@ protected:
     QString kopfTipp(int spalte)
     {
         QToolTip::hideText();
-        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
         QWidget* vp = grid.kopf()->viewport();
         const QPoint p(grid.kopf()->sectionViewportPosition(spalte) + 5, 5);
         QHelpEvent e(QEvent::ToolTip, p, vp->mapToGlobal(p));

@@ -200,18 +200,18 @@ TEST_F(SpaltenTest, EveryListNumberGetsItsColumns)
             SCOPED_TRACE(s.feld);
             ui::Column* c = g.Columns().Item(QString::fromUtf8(s.feld));
             ASSERT_NE(c, nullptr);
-            if (s.breite >= 0) EXPECT_NEAR(combo.Columns().Item(QString::fromUtf8(s.feld))->Width(), s.breite * wc, 20.0);
-            if (s.sichtbar >= 0) EXPECT_EQ(c->Visible(), s.sichtbar == 1);
-            if (s.caption) EXPECT_EQ(c->Caption(), QString::fromUtf8(s.caption));
-            if (s.format) EXPECT_EQ(c->NumberFormat, format(s.format));
-            if (s.ausdruck) EXPECT_TRUE(c->DefaultValue.startsWith(QString::fromUtf8(s.ausdruck))) << c->DefaultValue.toStdString();
-            if (s.order >= 0) EXPECT_EQ(c->Order(), s.order);
-            if (s.werte >= 0) EXPECT_EQ(c->ValueItems.Count(), s.werte);
+            if (s.breite >= 0) { EXPECT_NEAR(combo.Columns().Item(QString::fromUtf8(s.feld))->Width(), s.breite * wc, 20.0); }
+            if (s.sichtbar >= 0) { EXPECT_EQ(c->Visible(), s.sichtbar == 1); }
+            if (s.caption) { EXPECT_EQ(c->Caption(), QString::fromUtf8(s.caption)); }
+            if (s.format) { EXPECT_EQ(c->NumberFormat, format(s.format)); }
+            if (s.ausdruck) { EXPECT_TRUE(c->DefaultValue.startsWith(QString::fromUtf8(s.ausdruck))) << c->DefaultValue.toStdString(); }
+            if (s.order >= 0) { EXPECT_EQ(c->Order(), s.order); }
+            if (s.werte >= 0) { EXPECT_EQ(c->ValueItems.Count(), s.werte); }
         }
-        if (l.fuesse >= 0) EXPECT_EQ(g.ColumnFooters(), l.fuesse == 1);
-        if (l.fuesse == 1) EXPECT_EQ(g.FooterStyle.BackColor, QColor(255, 255, 0));
-        if (l.feder >= 0) EXPECT_EQ(g.SpringMode, l.feder == 1);
-        if (l.titel) EXPECT_EQ(g.Caption(), QString::fromUtf8(l.titel));
+        if (l.fuesse >= 0) { EXPECT_EQ(g.ColumnFooters(), l.fuesse == 1); }
+        if (l.fuesse == 1) { EXPECT_EQ(g.FooterStyle.BackColor, QColor(255, 255, 0)); }
+        if (l.feder >= 0) { EXPECT_EQ(g.SpringMode, l.feder == 1); }
+        if (l.titel) { EXPECT_EQ(g.Caption(), QString::fromUtf8(l.titel)); }
     }
     // A control that was not shown (a closed drop-down) does not pop up.
     ui::TDBGrid zu;

@@ -112,7 +112,7 @@ TEST_F(SucheTest, ConditionsOfEachTabSelectTheExpectedRows)
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        if (!f.erwartet.isEmpty()) EXPECT_EQ(f.bedingung, f.erwartet);
+        if (!f.erwartet.isEmpty()) { EXPECT_EQ(f.bedingung, f.erwartet); }
         if (f.zeilen == QList<int>{-1}) EXPECT_THROW(zeilen(f.bedingung), db::Fehler);
         else EXPECT_EQ(zeilen(f.bedingung), f.zeilen);
     }

@@ -172,7 +172,7 @@ protected:
                 EXPECT_EQ(zeilen[i].Haben.raw(), haben);
                 EXPECT_EQ(zeilen[i].Saldo.raw(), laufend);
             }
-            if (!zeilen.isEmpty()) EXPECT_EQ(zeilen.last().Saldo, s.Neusaldo());
+            if (!zeilen.isEmpty()) { EXPECT_EQ(zeilen.last().Saldo, s.Neusaldo()); }
             if (vortrag != 0 && umsatz != 0) ++mitVortrag;
         }
         EXPECT_GE(mitVortrag, 3) << "the fixture must move the account before and within most periods";

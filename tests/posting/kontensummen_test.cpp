@@ -48,9 +48,9 @@ protected:
                 Summen t;
                 const bool gelesen = posting::kontensummenLesen(datenbank(), k, von, bis, t.soll, t.haben);
                 // A row the sums cannot place exactly makes them decline at least the ranges holding it.
-                if (!abgelehnt.contains(k)) EXPECT_TRUE(gelesen);
-                else if (von.year() == 2019) EXPECT_FALSE(gelesen);
-                if (gelesen) EXPECT_EQ(t, ausJournal(k, von, bis));
+                if (!abgelehnt.contains(k)) { EXPECT_TRUE(gelesen); }
+                else if (von.year() == 2019) { EXPECT_FALSE(gelesen); }
+                if (gelesen) { EXPECT_EQ(t, ausJournal(k, von, bis)); }
             }
     }
 

@@ -20,7 +20,7 @@ void imFenster(std::function<void(T*)> schritt)
         T* w = qobject_cast<T*>(QApplication::activeModalWidget());
         if (w && w->isVisible()) {
             t->stop();
-            QTest::qWaitForWindowExposed(w);
+            (void)QTest::qWaitForWindowExposed(w);
             QTest::qWait(30);
             schritt(w);
             t->deleteLater();

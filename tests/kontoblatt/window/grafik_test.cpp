@@ -68,7 +68,7 @@ TEST(VtChart, ModelRoundTripAndPicture)
         EXPECT_EQ(zurueck.Titel, m.Titel);
         EXPECT_EQ(zurueck.Reihen, m.Reihen);
         EXPECT_EQ(zurueck.Werte, m.Werte);
-        if (typ != 3) EXPECT_EQ(zurueck.Kategorien, m.Kategorien);
+        if (typ != 3) { EXPECT_EQ(zurueck.Kategorien, m.Kategorien); }
         const QImage bild = c.bild(QSize(640, 420));
         EXPECT_GT(farben(bild), 4);
         // Kept beside the build for review.

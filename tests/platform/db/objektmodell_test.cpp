@@ -141,7 +141,7 @@ TEST_F(Objektmodell, SeekOnThreeFieldIndexThenMovesInIndexOrder)
                      + f.keys.value(1).toString().toStdString());
         rs.Seek(f.op, f.keys);
         EXPECT_EQ(rs.NoMatch(), f.erwartet == nullptr);
-        if (f.erwartet) EXPECT_EQ(schluessel(), f.erwartet);
+        if (f.erwartet) { EXPECT_EQ(schluessel(), f.erwartet); }
     }
     rs.Seek(">=", "00002", "R2");
     rs.MoveNext();

@@ -520,8 +520,10 @@ TEST(GridDruck, ColumnsKeepTheirTextsApartAndWhatDoesNotFitGoesOnFurtherPages)
                 EXPECT_GE(von, texte[i]->rect.left() - 0.5) << texte[i]->text.toStdString();
                 EXPECT_LE(bis, texte[i]->rect.right() + 0.5) << texte[i]->text.toStdString();
                 EXPECT_LE(bis, flaeche.right() + 0.5);
-                if (i > 0) EXPECT_GE(von - textLage(*texte[i - 1], &drucker).second, 1.5 * mm)
-                               << texte[i - 1]->text.toStdString() << " / " << texte[i]->text.toStdString();
+                if (i > 0) {
+                    EXPECT_GE(von - textLage(*texte[i - 1], &drucker).second, 1.5 * mm)
+                        << texte[i - 1]->text.toStdString() << " / " << texte[i]->text.toStdString();
+                }
                 if (texte[i]->text.startsWith(QLatin1String("Betrag ")) || texte[i]->text.startsWith(QLatin1String("Konto ")))
                     koepfe << texte[i]->text;
             }
