@@ -144,4 +144,20 @@ void Listen(const Druckauftrag& a)
     });
 }
 
+void Brief(const Druckauftrag& a, const QString& brieftext)
+{
+    if (!a.liste) return;
+    schleife(QStringLiteral("OPBrf"), true, 3, [&] {
+        // After the dialog, which clears the one-shot members. The letter files name their
+        // fields with the table, as the list window's letters do.
+        DruckParameterTyp& d = DruckParameter();
+        d.MitBriefvorlage = true;
+        d.Briefvorlage = brieftext;
+        d.FeldnamenMitTabelle = true;
+        ReportVariablen v{ReportVariable{}};
+        MandantVariablenAnfuegen(v);
+        ausgeben(*a.liste, true, {a.zeile}, v, a.fenster);
+    });
+}
+
 } // namespace stamm

@@ -9,6 +9,7 @@
 #include "mainwindow/mdiform1.h"
 #include "mainwindow/umgebung.h"
 #include "platform/mail/postausgang.h"
+#include "stamm/window/stammmaske.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -45,6 +46,11 @@ QString liste()
                                                                      {"Abrechnung.Ändern", abrg.positionen, "AbrgPositionen"}};
     for (const auto& [name, da, fenster] : abrechnung)
         zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus (fehlt ") + QString::fromUtf8(fenster) + u')');
+    // What the master data window opens of other subsystems.
+    const auto& stammAn = stamm::StammMaske::anbindung();
+    const std::pair<const char*, bool> stammTeile[] = {{"Stamm.Grafik", bool(stammAn.grafik)},
+                                                       {"Stamm.Personenliste", bool(stammAn.personenliste)}};
+    for (const auto& [name, da] : stammTeile) zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus"));
     return zeilen.join(u'\n') + u'\n';
 }
 

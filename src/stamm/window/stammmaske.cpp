@@ -22,6 +22,8 @@
 #include "platform/vb/konvertierung.h"
 #include "stamm/bankleitzahlen.h"
 #include "stamm/druck.h"
+#include "openitems/window/opbrieftext.h"
+#include "reports/window/emailversand.h"
 #include "stamm/vorlagenbetraege.h"
 
 #include <QAction>
@@ -83,6 +85,17 @@ bool wahr(const QVariant& v) { return v.isValid() && !v.isNull() && v.toInt() !=
 } // namespace
 
 void setDateiAuswahl(DateiAuswahl auswahl) { dateiAuswahl() = std::move(auswahl); }
+
+namespace {
+Stammanbindung& anbindungen()
+{
+    static Stammanbindung a;
+    return a;
+}
+} // namespace
+
+void StammMaske::setAnbindung(Stammanbindung a) { anbindungen() = std::move(a); }
+const Stammanbindung& StammMaske::anbindung() { return anbindungen(); }
 
 StammMaske::StammMaske(int art, QWidget* parent)
     : QWidget(parent)
@@ -301,7 +314,7 @@ void StammMaske::jahresSeite(QWidget* s, bool personen)
         programm().ProgrammOptionen.KontenSaldoForm = !programm().ProgrammOptionen.KontenSaldoForm;
         jahreswerteAnzeigen(false);
     });
-    m_knopf[3]->setEnabled(false);   // no chart window in this program yet
+    connect(m_knopf[3], &QPushButton::clicked, this, &StammMaske::grafik);
 
     const QString zusatz = personen ? QStringLiteral(" (außerhalb des Programms erfasster Wert)") : QString();
     for (int i = 0; i < 2; ++i) {
@@ -469,7 +482,26 @@ void StammMaske::seitenAufbauen()
         feldAnlegen(s, QStringLiteral("Telefon1"), Art::Text, QStringLiteral("&Telefon1"), QStringLiteral("Telefon1"));
         feldAnlegen(s, QStringLiteral("Telefon2"), Art::Text, QStringLiteral("Telefon2"), QStringLiteral("Telefon2"));
         feldAnlegen(s, QStringLiteral("Telefax"), Art::Text, QStringLiteral("&Fax"), QStringLiteral("Fax"));
-        feldAnlegen(s, QStringLiteral("Email"), Art::Text, QStringLiteral("&Email"), QStringLiteral("Email-Adresse"));
+        {
+            auto* adresse = static_cast<QLineEdit*>(
+                feldAnlegen(s, QStringLiteral("Email"), Art::Text, QStringLiteral("&Email"), QStringLiteral("Email-Adresse")).w);
+            // The button sits beside the field, not in it: the field is locked while browsing.
+            auto* zeile = new QWidget(s);
+            auto* l = new QHBoxLayout(zeile);
+            l->setContentsMargins(0, 0, 0, 0);
+            auto* form = static_cast<QFormLayout*>(s->layout());
+            int reihe = -1;
+            QFormLayout::ItemRole rolle;
+            form->getWidgetPosition(adresse, &reihe, &rolle);
+            form->removeWidget(adresse);
+            l->addWidget(adresse, 1);
+            m_knopf[5] = new QPushButton(QStringLiteral("@"), zeile);
+            m_knopf[5]->setObjectName(QStringLiteral("Command1_5"));
+            m_knopf[5]->setToolTip(QStringLiteral("Email an die gespeicherte Email-Adresse erzeugen"));
+            l->addWidget(m_knopf[5]);
+            form->setWidget(reihe, QFormLayout::FieldRole, zeile);
+            connect(m_knopf[5], &QPushButton::clicked, this, &StammMaske::email);
+        }
         feldAnlegen(s, QStringLiteral("Ansprechpartner"), Art::Text, QStringLiteral("Ansprech&partner"), QStringLiteral("Ansprechpartner"));
         feldAnlegen(s, QStringLiteral("Mieter"), Art::Haken, QStringLiteral("&Mieter"), QStringLiteral("Adresse als Mieter auffassen"));
         feldAnlegen(s, QStringLiteral("Eigentümer"), Art::Haken, QStringLiteral("E&igentümer"), QStringLiteral("Adresse als Eigentümer auffassen"));
@@ -789,9 +821,10 @@ void StammMaske::symbolleisteAktualisieren()
         const bool bewohner = zeilen && (wahr(wertLesen(*feldInfo(QStringLiteral("Eigentümer")))) || wahr(wertLesen(*feldInfo(QStringLiteral("Mieter")))));
         for (const char* n : {"Kontoblatt", "OPAufteilung", "OPMahn"}) tool(QString::fromUtf8(n))->setEnabled(bewohner);
     }
-    // Commands whose windows this program does not offer yet.
-    for (const char* n : {"OPAufteilung", "OPMahn", "OPBrief", "EMail"})
-        if (QAction* a = tool(QString::fromUtf8(n))) a->setEnabled(false);
+    // The list windows come through the wiring; without it their tools stay off.
+    if (!anbindung().personenliste)
+        for (const char* n : {"OPAufteilung", "OPMahn"})
+            if (QAction* a = tool(QString::fromUtf8(n))) a->setEnabled(false);
     if (QAction* a = tool(QStringLiteral("Löschen")); a && programm().ProgrammOptionen.LoeschsperreStammdaten) a->setVisible(false);
 }
 
@@ -839,7 +872,7 @@ void StammMaske::eingabeModusSetzen(bool gesperrt, bool neu)
         dauerAnzeigen();
         break;
     case ArtPersonenkonten:
-        for (int i = 0; i < 4; ++i) m_knopf[i]->setEnabled(!neu);
+        for (int i : {0, 1, 2, 3, 5}) m_knopf[i]->setEnabled(!neu);
         break;
     case ArtOPVorgang:
         feld(QStringLiteral("Vorgangsart"))->setEnabled(false);
@@ -859,7 +892,9 @@ void StammMaske::eingabeModusSetzen(bool gesperrt, bool neu)
     }
     default: break;
     }
-    if (m_knopf[3]) m_knopf[3]->setEnabled(false);
+    // The chart shows the stored year: accounts only while browsing, person accounts except in a new entry.
+    if (m_knopf[3])
+        m_knopf[3]->setEnabled(bool(anbindung().grafik) && (m_modus.MaskenArt == ArtKonten ? !m_eingabemodus : !neu));
 }
 
 // ---------------------------------------------------------------- commands
@@ -886,6 +921,14 @@ void StammMaske::befehl(const QString& name)
         drucken(name == u"Listen");
     } else if (name == u"Nr + 1" || name == u"Nr - 1") {
         nummerTauschen(name == u"Nr - 1");
+    } else if (name == u"OPMahn") {
+        personenliste(1202);
+    } else if (name == u"OPBrief") {
+        brief();
+    } else if (name == u"OPAufteilung") {
+        personenliste(1105);
+    } else if (name == u"EMail") {
+        email();
     }
 }
 
@@ -1174,6 +1217,54 @@ void StammMaske::kontoblatt()
     const QString nr = text(m_modus.SchluesselFeld);
     const bool extern_ = m_modus.MaskenArt == ArtKonten && wahr(wertLesen(*feldInfo(QStringLiteral("QXVerbindung"))));
     KontoblattOeffnen(nr, extern_, m_wertejahr, m_modus.MaskenArt == ArtPersonenkonten);
+}
+
+void StammMaske::personenliste(int nr)
+{
+    if (!anbindung().personenliste) return;
+    ui::Sanduhr sanduhr;
+    anbindung().personenliste(nr, text(QStringLiteral("OPKontoNr")), text(QStringLiteral("Suchname")));
+}
+
+void StammMaske::brief()
+{
+    bool drucken = false;
+    {
+        openitems::OPBrieftext dialog(this);
+        dialog.Daten(font(), 0);
+        dialog.exec();
+        drucken = dialog.DruckenFlag();
+    }
+    if (drucken && zeileWaehlen()) {
+        Druckauftrag a;
+        a.art = m_modus.MaskenArt;
+        a.jahr = m_wertejahr;
+        a.liste = &m_rs;
+        a.zeile = m_lesezeichen.value(m_liste->currentRow());
+        a.fenster = this;
+        Brief(a, EinstellungLesen(QStringLiteral("OPAktuelleBriefvorlage"), QString(), true));
+    }
+    if (m_liste->isVisible()) m_liste->setFocus();
+}
+
+void StammMaske::email()
+{
+    if (!zeileWaehlen()) return;
+    berichte::EmailVersand dialog(this);
+    dialog.EmailAufruf(font(), m_rs, text(QStringLiteral("Email")), m_modus.MaskenArt);
+    dialog.exec();
+    QCoreApplication::processEvents();
+    if (m_liste->isVisible()) m_liste->setFocus();
+}
+
+void StammMaske::grafik()
+{
+    if (!anbindung().grafik) return;
+    // Accounts: number and name; person accounts: number and search name.
+    const bool konten = m_modus.MaskenArt == ArtKonten;
+    const QString titel = jahreswerteGrafikTitel(text(konten ? QStringLiteral("KontoNr") : QStringLiteral("OPKontoNr")),
+                                                 text(konten ? QStringLiteral("Bezeichnung") : QStringLiteral("Suchname")), m_wertejahr);
+    anbindung().grafik(jahreswerteGrafik(m_jahreswerte), windowTitle(), true, QStringLiteral("Alle;Soll;Haben"), titel);
 }
 
 // ---------------------------------------------------------------- year values
@@ -1499,6 +1590,8 @@ void StammMaske::feldHilfe(QWidget* w)
 bool StammMaske::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn) feldHilfe(qobject_cast<QWidget*>(o));
+    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && programm().ProgrammOptionen.EingabefelderHervorheben)
+        hervorheben(qobject_cast<QWidget*>(o), e->type() == QEvent::FocusIn);
     if (e->type() == QEvent::ShortcutOverride && werkzeugTaste(static_cast<QKeyEvent*>(e))) {
         e->accept();
         return true;
@@ -1539,6 +1632,16 @@ bool StammMaske::eventFilter(QObject* o, QEvent* e)
     }
     if (taste(k)) return true;
     return QWidget::eventFilter(o, e);
+}
+
+// The focused input stands out in yellow; leaving it gives back the system's window colour.
+void StammMaske::hervorheben(QWidget* w, bool an)
+{
+    if (!w || (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w))) return;
+    if (!w->property("DataField").isValid() && !qobject_cast<QLineEdit*>(w)) return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, an ? QColor(255, 255, 0) : QApplication::palette(w).color(QPalette::Base));
+    w->setPalette(p);
 }
 
 void StammMaske::keyPressEvent(QKeyEvent* e)

@@ -31,12 +31,28 @@ namespace stamm {
 using DateiAuswahl = std::function<QString(QWidget* owner, const QString& titel, const QString& filter, const QString& ordner)>;
 void setDateiAuswahl(DateiAuswahl auswahl);
 
+// What the window opens of other subsystems' windows; src/app sets them. Unset, its tool is off.
+struct Stammanbindung {
+    // A new chart window for the table (Werte[i][0] labels series i, Werte[0][j] category j), the
+    // key its view is stored under, whether a series choice is offered and its entries, the title;
+    // shown without waiting.
+    std::function<void(const QList<QList<QVariant>>& werte, const QString& speicherTitel, bool mitWertAuswahl,
+                       const QString& auswahlTexte, const QString& titel)>
+        grafik;
+    // A new list window of list `nr` (1105 open items, 1202 dunning) for one person account,
+    // shown with the focus.
+    std::function<void(int nr, const QString& opKontoNr, const QString& info)> personenliste;
+};
+
 class StammMaske : public QWidget {
     Q_OBJECT
 public:
     // art: 1 accounts, 3 templates, 6 person accounts, 7 open items, 107 the client record.
     explicit StammMaske(int art, QWidget* parent = nullptr);
     ~StammMaske() override;
+
+    static void setAnbindung(Stammanbindung a);
+    static const Stammanbindung& anbindung();
 
     int maskenArt() const { return m_modus.MaskenArt; }
     // Runs a tool by name; a hidden or disabled tool does nothing.
@@ -72,6 +88,7 @@ private:
     bool werkzeugTaste(const QKeyEvent* k) const;
     // The status band names the input that got the focus.
     void feldHilfe(QWidget* w);
+    void hervorheben(QWidget* w, bool an);
     void aufbauen();
     void seitenAufbauen();
     QWidget* seite(const QString& titel);
@@ -107,6 +124,10 @@ private:
     void maskenPopup();
     void suchlisteF5();
     void drucken(bool liste);
+    void grafik();
+    void personenliste(int nr);
+    void brief();
+    void email();
 
     void jahreswerteAnzeigen(bool ohneNeuladen);
     void jahrWechseln(int schritt);

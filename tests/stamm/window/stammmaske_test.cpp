@@ -2,9 +2,15 @@
 #include "stammfixture.h"
 
 #include "core/mandant.h"
+#include "core/programm.h"
 #include "gridkit/dienste.h"
 #include "platform/db/workspace.h"
+#include "openitems/window/opbrieftext.h"
+#include "reports/druckauswahl.h"
+#include "reports/druckparameter.h"
+#include "reports/window/emailversand.h"
 #include "stamm/window/stammmaske.h"
+#include "support/modalfenster.h"
 
 #include <QAction>
 #include <QApplication>
@@ -395,4 +401,167 @@ TEST_F(StammMaskeTest, StatusBandNamesTheFocusedInput)
     EXPECT_TRUE(texte.contains(QStringLiteral("Eingabefeld Bezeichnung")));
     EXPECT_TRUE(texte.contains(QStringLiteral("Saldierung beim Jahreswechsel ein/aus")));
     EXPECT_TRUE(texte.contains(QStringLiteral("Eingabe Umsatzsteuer-Prozentsatz für ein Vor-/Mehrwertsteuerkonto")));
+}
+
+namespace {
+
+void werkzeugKlicken(QWidget& fenster, const QString& name)
+{
+    for (QToolBar* leiste : fenster.findChildren<QToolBar*>())
+        for (QAction* a : leiste->actions())
+            if (a->objectName() == name) {
+                QTest::mouseClick(leiste->widgetForAction(a), Qt::LeftButton);
+                return;
+            }
+    ADD_FAILURE() << "no tool " << name.toStdString();
+}
+
+} // namespace
+
+// A person's chart, open-item split, dunning, letter and e-mail all start from the current person.
+TEST_F(StammMaskeTest, PersonAccountHandsItsPersonToChartListsLetterAndMail)
+{
+    struct Grafik {
+        QList<QList<QVariant>> werte;
+        QString speicher, auswahl, titel;
+        bool mitAuswahl = false;
+    };
+    QList<Grafik> grafiken;
+    QList<std::tuple<int, QString, QString>> listen;
+    stamm::Stammanbindung an;
+    an.grafik = [&](const QList<QList<QVariant>>& w, const QString& s, bool m, const QString& a, const QString& t) {
+        grafiken.append({w, s, a, t, m});
+    };
+    an.personenliste = [&](int nr, const QString& kto, const QString& info) { listen.append({nr, kto, info}); };
+    stamm::StammMaske::setAnbindung(an);
+
+    StammMaske m(stamm::ArtPersonenkonten);
+    zeigen(m);
+    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("10001")), 0);
+
+    werkzeugKlicken(m, QStringLiteral("OPAufteilung"));
+    werkzeugKlicken(m, QStringLiteral("OPMahn"));
+    werkzeugKlicken(m, QStringLiteral("OPAufteilung"));
+    ASSERT_EQ(listen.size(), 3);
+    EXPECT_EQ(listen[0], std::make_tuple(1105, QStringLiteral("10001"), QStringLiteral("Meier")));
+    EXPECT_EQ(listen[1], std::make_tuple(1202, QStringLiteral("10001"), QStringLiteral("Meier")));
+
+    // The chart: the categories are the months, the two series debit and credit.
+    m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
+    auto* knopf = m.findChild<QPushButton*>(QStringLiteral("Command1_3"));
+    ASSERT_TRUE(knopf->isEnabled());
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    ASSERT_EQ(grafiken.size(), 1);
+    const Grafik& g = grafiken[0];
+    EXPECT_EQ(g.titel, QStringLiteral("10001 Meier  Jahr:  2020"));
+    EXPECT_EQ(g.speicher, m.windowTitle());
+    EXPECT_TRUE(g.mitAuswahl);
+    EXPECT_EQ(g.auswahl, QStringLiteral("Alle;Soll;Haben"));
+    ASSERT_EQ(g.werte.size(), 3);
+    ASSERT_EQ(g.werte[0].size(), 13);
+    EXPECT_EQ(g.werte[0][1].toString(), QStringLiteral("Januar"));
+    EXPECT_EQ(g.werte[0][12].toString(), QStringLiteral("Dezember"));
+    EXPECT_EQ(g.werte[1][0].toString(), QStringLiteral("Soll"));
+    EXPECT_EQ(g.werte[2][0].toString(), QStringLiteral("Haben"));
+
+    // The e-mail window starts on the person's stored address.
+    ausfuehren(QStringLiteral("UPDATE Personenkonten SET Email = 'meier@example.org' WHERE OPKontoNr = '10001'"));
+    m.listeErmitteln(QStringLiteral("10001"));
+    QString adresse;
+    imFenster<berichte::EmailVersand>([&](berichte::EmailVersand* e) {
+        adresse = e->MskText0->text();
+        e->reject();
+    });
+    m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(0);
+    QTest::mouseClick(m.findChild<QPushButton*>(QStringLiteral("Command1_5")), Qt::LeftButton);
+    EXPECT_EQ(adresse, QStringLiteral("meier@example.org"));
+    adresse.clear();
+    imFenster<berichte::EmailVersand>([&](berichte::EmailVersand* e) {
+        adresse = e->MskText0->text();
+        e->reject();
+    });
+    werkzeugKlicken(m, QStringLiteral("EMail"));
+    EXPECT_EQ(adresse, QStringLiteral("meier@example.org"));
+
+    // The letter: closed without printing nothing prints; with "Drucken" the letter print of
+    // this person opens with the letter reports.
+    QStringList basen;
+    bool alleArten = false;
+    int vorgabe = 0;
+    berichte::setAuswahldialog([&](const QString& b) {
+        basen << b;
+        alleArten = DruckParameter().AlleReportarten;
+        vorgabe = DruckParameter().ProjektartVorgabe;
+        return true;
+    });
+    imFenster<openitems::OPBrieftext>([](openitems::OPBrieftext* d) { werkzeugKlicken(*d, QStringLiteral("Schließen")); });
+    werkzeugKlicken(m, QStringLiteral("OPBrief"));
+    EXPECT_TRUE(basen.isEmpty());
+    imFenster<openitems::OPBrieftext>([](openitems::OPBrieftext* d) { werkzeugKlicken(*d, QStringLiteral("Drucken")); });
+    werkzeugKlicken(m, QStringLiteral("OPBrief"));
+    EXPECT_EQ(basen, QStringList{QStringLiteral("OPBrf")});
+    EXPECT_TRUE(alleArten);
+    EXPECT_EQ(vorgabe, 3);
+    berichte::setAuswahldialog(nullptr);
+
+    // A person who is neither tenant nor owner has no split or dunning.
+    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("10002")), 0);
+    EXPECT_FALSE(m.tool(QStringLiteral("OPAufteilung"))->isEnabled());
+    EXPECT_FALSE(m.tool(QStringLiteral("OPMahn"))->isEnabled());
+    EXPECT_TRUE(m.tool(QStringLiteral("OPBrief"))->isEnabled());
+    stamm::StammMaske::setAnbindung({});
+}
+
+TEST_F(StammMaskeTest, AccountChartIsOfferedWhileBrowsingOnly)
+{
+    QList<QString> titel;
+    QList<QList<QVariant>> werte;
+    stamm::Stammanbindung an;
+    an.grafik = [&](const QList<QList<QVariant>>& w, const QString&, bool, const QString&, const QString& t) {
+        titel << t;
+        werte = w;
+    };
+    stamm::StammMaske::setAnbindung(an);
+    StammMaske m(stamm::ArtKonten);
+    zeigen(m);
+    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("4000")), 0);
+    m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
+    auto* knopf = m.findChild<QPushButton*>(QStringLiteral("Command1_3"));
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    EXPECT_EQ(titel, QStringList{QStringLiteral("4000 Reparaturen  Jahr:  2020")});
+    // The repair of 5 March 2020 (net 100 on the expense account's debit side) is March's only
+    // value; the opening balance is no month.
+    ASSERT_EQ(werte.size(), 3);
+    for (int r = 1; r <= 2; ++r)
+        for (int mon = 1; mon <= 12; ++mon)
+            EXPECT_EQ(werte[r][mon].value<vb::Currency>(), vb::Currency::fromInt(r == 1 && mon == 3 ? 100 : 0)) << r << ' ' << mon;
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    EXPECT_FALSE(knopf->isEnabled());
+    QTest::keyClick(&m, Qt::Key_Escape);
+    EXPECT_TRUE(knopf->isEnabled());
+    stamm::StammMaske::setAnbindung({});
+    StammMaske ohne(stamm::ArtKonten);
+    EXPECT_FALSE(ohne.findChild<QPushButton*>(QStringLiteral("Command1_3"))->isEnabled());
+}
+
+TEST_F(StammMaskeTest, FocusedInputIsYellowWhenTheOptionIsOn)
+{
+    auto& option = programm().ProgrammOptionen.EingabefelderHervorheben;
+    const bool vorher = option;
+    option = true;
+    StammMaske m(stamm::ArtKonten);
+    zeigen(m);
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    m.feld(QStringLiteral("KontoNr"))->setFocus();
+    const QColor gelb(255, 255, 0);
+    EXPECT_EQ(m.feld(QStringLiteral("KontoNr"))->palette().color(QPalette::Base), gelb);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(m.feld(QStringLiteral("Bezeichnung"))->palette().color(QPalette::Base), gelb);
+    EXPECT_NE(m.feld(QStringLiteral("KontoNr"))->palette().color(QPalette::Base), gelb);
+    option = false;
+    m.feld(QStringLiteral("KontoNr"))->setFocus();
+    EXPECT_NE(m.feld(QStringLiteral("KontoNr"))->palette().color(QPalette::Base), gelb);
+    option = vorher;
 }
