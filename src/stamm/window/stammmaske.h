@@ -24,6 +24,12 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class QToolBar;
+class clsGrid;
+
+namespace ui {
+class Data;
+class TDBGrid;
+}
 
 namespace stamm {
 
@@ -63,7 +69,13 @@ public:
     int wertejahr() const { return m_wertejahr; }
     // The input bound to a data field (for the focus and for tests).
     QWidget* feld(const QString& datenfeld) const;
-    QTableWidget* liste() const { return m_liste; }
+    ui::TDBGrid* liste() const { return m_liste; }
+    // The list's rows in its order: how many, the current one (-1 none), moving there, and a
+    // row's key as the list shows it.
+    int zeilenAnzahl() const { return int(m_lesezeichen.size()); }
+    int aktuelleZeile() const;
+    void zeileSetzen(int zeile);
+    QString zeilenSchluessel(int zeile) const;
     // Queries the list again and stands on the row with that key (the first row without one).
     void listeErmitteln(const QVariant& schluessel = QVariant());
 
@@ -88,6 +100,8 @@ private:
     bool werkzeugTaste(const QKeyEvent* k) const;
     // The status band names the input that got the focus.
     void feldHilfe(QWidget* w);
+    // The focus stands in a cell of the list's filter bar.
+    bool imFilter() const;
     void hervorheben(QWidget* w, bool an);
     void aufbauen();
     void seitenAufbauen();
@@ -134,6 +148,8 @@ private:
     void jahreswerteErzeugen();
     void dauerAnzeigen();
     void dauerZelleGeaendert(int zeile, int spalte);
+    bool dauerTaste(QKeyEvent* k);
+    void schriftSkalieren();
     void betraegeBerechnen(int geaendert);
     void rechenartSetzen();
     void gegenkontoGewechselt();
@@ -143,7 +159,13 @@ private:
 
     Modus m_modus;
     QToolBar* m_band = nullptr;
-    QTableWidget* m_liste = nullptr;
+    ui::TDBGrid* m_liste = nullptr;
+    ui::Data* m_daten = nullptr;
+    clsGrid* m_gridHuelle = nullptr;
+    QString m_filter, m_sortFeld, m_sortRichtung;
+    bool m_ersteAbfrage = true;
+    bool m_listeFuellt = false;
+    double m_schriftgroesse = 0;
     QTabWidget* m_tabs = nullptr;
     QLabel* m_navigation = nullptr;
     QList<Feld> m_felder;

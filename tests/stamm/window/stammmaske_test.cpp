@@ -9,6 +9,7 @@
 #include "reports/druckauswahl.h"
 #include "reports/druckparameter.h"
 #include "reports/window/emailversand.h"
+#include "platform/ui/tdbgrid.h"
 #include "stamm/window/stammmaske.h"
 #include "support/modalfenster.h"
 
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -56,8 +58,8 @@ protected:
     }
     int zeileVon(StammMaske& m, const QString& schluessel)
     {
-        for (int z = 0; z < m.liste()->rowCount(); ++z)
-            if (m.liste()->item(z, 0)->text() == schluessel) return z;
+        for (int z = 0; z < m.zeilenAnzahl(); ++z)
+            if (m.zeilenSchluessel(z) == schluessel) return z;
         return -1;
     }
 };
@@ -69,7 +71,7 @@ TEST_F(StammMaskeTest, AccountIsCreatedChangedWithItsReferencesAndDeletedByKeys)
     StammMaske m(stamm::ArtKonten);
     zeigen(m);
     EXPECT_EQ(m.windowTitle(), QStringLiteral("Konten"));
-    EXPECT_EQ(m.liste()->rowCount(), 4);
+    EXPECT_EQ(m.zeilenAnzahl(), 4);
 
     QTest::keyClick(&m, Qt::Key_F9);
     ASSERT_TRUE(m.neueingabe());
@@ -88,7 +90,7 @@ TEST_F(StammMaskeTest, AccountIsCreatedChangedWithItsReferencesAndDeletedByKeys)
 
     // Renumber 4000: the booking, the template and the opening balances follow.
     m.liste()->setFocus();
-    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("4000")), 0);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("4000")));
     QTest::keyClick(m.liste(), Qt::Key_Return);
     ASSERT_TRUE(m.eingabemodus());
     EXPECT_FALSE(m.neueingabe());
@@ -99,16 +101,16 @@ TEST_F(StammMaskeTest, AccountIsCreatedChangedWithItsReferencesAndDeletedByKeys)
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Journal WHERE Gegenkonto = '4010'")), 1);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Buchungsvorlagen WHERE Gegenkonto = '4010'")), 1);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Kontenwerte WHERE KontoNr = '4010'")), 2);
-    EXPECT_EQ(m.liste()->item(m.liste()->currentRow(), 0)->text(), QStringLiteral("4010"));
+    EXPECT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), QStringLiteral("4010"));
 
     // Delete with its key in the list: the new account goes after the question.
-    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("4100")), 0);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("4100")));
     antworten->clear();
     antworten->antworten = {ui::vbYes};
     QTest::keyClick(m.liste(), Qt::Key_Delete);
     EXPECT_EQ(antworten->texte().value(0), QStringLiteral("Möchten Sie das folgende Konto wirklich löschen?\r\rKonto: 4100   Bezeichnung: Strom"));
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Konten WHERE KontoNr = '4100'")), 0);
-    EXPECT_EQ(m.liste()->rowCount(), 4);
+    EXPECT_EQ(m.zeilenAnzahl(), 4);
     foto(m, QStringLiteral("konten"));
 }
 
@@ -116,7 +118,7 @@ TEST_F(StammMaskeTest, AccountYearValuesFollowTheYearButtonsAndTheTypedOpeningBa
 {
     StammMaske m(stamm::ArtKonten);
     zeigen(m);
-    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("4000")), 0);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("4000")));
     auto* tabs = m.findChild<QTabWidget*>(QStringLiteral("TabOne1"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("&2-Jahreswerte 2020"));
     auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid2_0"));
@@ -148,7 +150,7 @@ TEST_F(StammMaskeTest, TemplateScheduleRowsAreWrittenOnlyWithTheTemplate)
 {
     StammMaske m(stamm::ArtVorlagen);
     zeigen(m);
-    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("2")), 0);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("2")));
     auto* knopf = m.findChild<QPushButton*>(QStringLiteral("Command1_4"));
     auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid2_1"));
     EXPECT_FALSE(knopf->isEnabled());
@@ -178,7 +180,7 @@ TEST_F(StammMaskeTest, TemplateAmountsFollowTheVatAccountOfTheContraAccount)
 {
     StammMaske m(stamm::ArtVorlagen);
     zeigen(m);
-    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("1")), 0);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("1")));
     QTest::keyClick(m.liste(), Qt::Key_Return);
     ASSERT_TRUE(m.eingabemodus());
     auto* gegen = qobject_cast<QComboBox*>(m.feld(QStringLiteral("Gegenkonto")));
@@ -285,7 +287,7 @@ TEST_F(StammMaskeTest, PersonAccountIsCopiedFromThePopUpWithANewKeyAndCounter)
     };
     StammMaske m(stamm::ArtPersonenkonten);
     zeigen(m);
-    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("10001")), 0);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("10001")));
     auto* tabs = m.findChild<QTabWidget*>(QStringLiteral("TabOne1"));
     emit tabs->customContextMenuRequested(QPoint(10, 10));
     EXPECT_EQ(gezeigt.value(8), QStringLiteral("Neuen Datensatz kopieren;Neu;"));
@@ -305,7 +307,7 @@ TEST_F(StammMaskeTest, ClosingWhileAKeyIsChangedWritesNothing)
     {
         StammMaske m(stamm::ArtKonten);
         zeigen(m);
-        m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("4000")), 0);
+        m.zeileSetzen(zeileVon(m, QStringLiteral("4000")));
         QTest::keyClick(m.liste(), Qt::Key_Return);
         tippen(eingabe(m, "KontoNr"), QStringLiteral("4010"));
         antworten->antworten = {ui::vbYes};
@@ -321,18 +323,18 @@ TEST_F(StammMaskeTest, TemplateNumberMovesWithItsScheduleAndF5FindsARow)
 {
     StammMaske m(stamm::ArtVorlagen);
     zeigen(m);
-    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("1")), 0);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("1")));
     QTest::mouseClick(m.findChild<QToolBar*>(QStringLiteral("mitb"))->widgetForAction(m.tool(QStringLiteral("Nr + 1"))), Qt::LeftButton);
     EXPECT_EQ(wert(QStringLiteral("SELECT Buchungstext FROM Buchungsvorlagen WHERE Nr = 2")).toString(), QStringLiteral("Reparatur"));
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 2")), 2);
-    EXPECT_EQ(m.liste()->item(m.liste()->currentRow(), 0)->text(), QStringLiteral("2"));
+    EXPECT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), QStringLiteral("2"));
 
     gridkit::dienste().suchliste = [&](const gridkit::SuchlisteAufruf& a) -> QVariant {
         a.RecSet->FindFirst(QStringLiteral("Nr = 1"));
         return a.RecSet->Bookmark();
     };
     QTest::keyClick(m.liste(), Qt::Key_F5);
-    EXPECT_EQ(m.liste()->item(m.liste()->currentRow(), 0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), QStringLiteral("1"));
     gridkit::dienste().suchliste = {};
 }
 
@@ -364,7 +366,7 @@ TEST_F(StammMaskeTest, YearButtonSavesAChangedAccountNumberFirstOrKeepsTheYear)
 {
     StammMaske m(stamm::ArtKonten);
     zeigen(m);
-    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("4000")), 0);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("4000")));
     QTest::keyClick(m.liste(), Qt::Key_Return);
     tippen(eingabe(m, "KontoNr"), QStringLiteral("4010"));
     m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
@@ -437,7 +439,7 @@ TEST_F(StammMaskeTest, PersonAccountHandsItsPersonToChartListsLetterAndMail)
 
     StammMaske m(stamm::ArtPersonenkonten);
     zeigen(m);
-    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("10001")), 0);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("10001")));
 
     werkzeugKlicken(m, QStringLiteral("OPAufteilung"));
     werkzeugKlicken(m, QStringLiteral("OPMahn"));
@@ -505,7 +507,7 @@ TEST_F(StammMaskeTest, PersonAccountHandsItsPersonToChartListsLetterAndMail)
     berichte::setAuswahldialog(nullptr);
 
     // A person who is neither tenant nor owner has no split or dunning.
-    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("10002")), 0);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("10002")));
     EXPECT_FALSE(m.tool(QStringLiteral("OPAufteilung"))->isEnabled());
     EXPECT_FALSE(m.tool(QStringLiteral("OPMahn"))->isEnabled());
     EXPECT_TRUE(m.tool(QStringLiteral("OPBrief"))->isEnabled());
@@ -524,7 +526,7 @@ TEST_F(StammMaskeTest, AccountChartIsOfferedWhileBrowsingOnly)
     stamm::StammMaske::setAnbindung(an);
     StammMaske m(stamm::ArtKonten);
     zeigen(m);
-    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("4000")), 0);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("4000")));
     m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
     auto* knopf = m.findChild<QPushButton*>(QStringLiteral("Command1_3"));
     QTest::mouseClick(knopf, Qt::LeftButton);
@@ -564,4 +566,137 @@ TEST_F(StammMaskeTest, FocusedInputIsYellowWhenTheOptionIsOn)
     m.feld(QStringLiteral("KontoNr"))->setFocus();
     EXPECT_NE(m.feld(QStringLiteral("KontoNr"))->palette().color(QPalette::Base), gelb);
     option = vorher;
+}
+
+// The list is the grid framework's: a click on a heading sorts and is kept in the saved layout,
+// the filter bar narrows the list, and the print follows both.
+TEST_F(StammMaskeTest, ListSortsByHeadingFiltersByItsBarAndKeepsTheLayout)
+{
+    const QString programmOrdner = programm().ProgrammVerzeichnis;
+    programm().ProgrammVerzeichnis = ordner.path() + u'/';
+    auto reihe = [](StammMaske& m) {
+        QStringList r;
+        for (int z = 0; z < m.zeilenAnzahl(); ++z) r << m.zeilenSchluessel(z);
+        return r;
+    };
+    auto kopfKlicken = [](StammMaske& m, const QString& feld) {
+        ui::TDBGrid* g = m.liste();
+        QHeaderView* k = g->kopf();
+        const int spalte = g->Columns().Item(feld)->ColIndex();
+        QTest::mouseClick(k->viewport(), Qt::LeftButton, {}, QPoint(k->sectionViewportPosition(spalte) + 5, 5));
+        QTest::qWait(10);
+    };
+    {
+        StammMaske m(stamm::ArtKonten);
+        zeigen(m);
+        EXPECT_EQ(reihe(m), (QStringList{"1200", "1576", "4000", "8400"}));
+        EXPECT_TRUE(m.liste()->FilterBar());
+        kopfKlicken(m, QStringLiteral("Bezeichnung"));
+        EXPECT_EQ(reihe(m), (QStringList{"1200", "8400", "4000", "1576"}));   // Bank, Erlöse, Reparaturen, Vorsteuer
+        kopfKlicken(m, QStringLiteral("Bezeichnung"));
+        EXPECT_EQ(reihe(m), (QStringList{"1576", "4000", "8400", "1200"}));
+        EXPECT_EQ(m.liste()->Columns().Item(QStringLiteral("Bezeichnung"))->HeadingStyle, QStringLiteral("Absteigend"));
+
+        // The filter bar: "Re" under the name leaves the repairs; the record shown follows.
+        QLineEdit* e = m.liste()->filterFeld(m.liste()->Columns().Item(QStringLiteral("Bezeichnung"))->ColIndex());
+        ASSERT_NE(e, nullptr);
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Re"));
+        QTest::qWait(30);
+        EXPECT_EQ(reihe(m), QStringList{"4000"});
+        EXPECT_EQ(eingabe(m, "KontoNr")->text(), QStringLiteral("4000"));
+        foto(m, QStringLiteral("konten_filter"));
+        // Enter in the filter bar does not open the record for editing.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(m.eingabemodus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QTest::qWait(30);
+        EXPECT_EQ(m.zeilenAnzahl(), 4);
+    }
+    // Opened again, the list comes in the saved order.
+    StammMaske m(stamm::ArtKonten);
+    zeigen(m);
+    EXPECT_EQ(reihe(m), (QStringList{"1576", "4000", "8400", "1200"}));
+    programm().ProgrammVerzeichnis = programmOrdner;
+}
+
+// In the schedule, F6 takes the value of the row above and Left/Right open a cell at its start or end.
+TEST_F(StammMaskeTest, ScheduleCopiesTheRowAboveWithF6AndOpensCellsWithTheArrows)
+{
+    StammMaske m(stamm::ArtVorlagen);
+    zeigen(m);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("1")));   // schedule 1 January and 15 July (booked)
+    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid2_1"));
+    m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
+    grid->setFocus();
+    grid->setCurrentCell(1, 1);
+    QTest::keyClick(grid, Qt::Key_F6);   // browsing: nothing
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("15"));
+
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    grid->setFocus();
+    grid->setCurrentCell(1, 1);
+    QTest::keyClick(grid, Qt::Key_F6);
+    QTest::qWait(10);
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("1"));
+    grid->setCurrentCell(0, 1);
+    QTest::keyClick(grid, Qt::Key_F6);   // the top row has none above
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("1"));
+
+    QTest::keyClick(&m, Qt::Key_F9);
+    EXPECT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 1 AND Monat = 7 AND Tag = 1")), 1);
+
+    // Right and Left open a filled cell with the caret after or before its text.
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    grid->setFocus();
+    grid->setCurrentCell(1, 0);
+    for (auto [taste, stelle] : {std::pair{Qt::Key_Right, 1}, std::pair{Qt::Key_Left, 0}}) {
+        QTest::keyClick(grid, taste);
+        QTest::qWait(10);
+        auto* zelle = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(zelle, nullptr);
+        EXPECT_EQ(zelle->text(), QStringLiteral("7"));
+        EXPECT_EQ(zelle->cursorPosition(), stelle);
+        EXPECT_FALSE(zelle->hasSelectedText());
+        QTest::keyClick(zelle, Qt::Key_Escape);
+        grid->setFocus();
+    }
+}
+
+// Fonts: the program font on every control, or with "VariableFontGröße" a size that follows the window.
+TEST_F(StammMaskeTest, FontsTakeTheProgramFontOrFollowTheWindowSize)
+{
+    auto& p = programm();
+    const Schrift vorher = p.ProgrammSchrift;
+    const bool variabel = p.ProgrammOptionen.VariableFontGroesse;
+    p.ProgrammSchrift.Groesse = 11;
+    p.ProgrammOptionen.VariableFontGroesse = false;
+    {
+        StammMaske m(stamm::ArtKonten);
+        zeigen(m);
+        EXPECT_DOUBLE_EQ(m.feld(QStringLiteral("Bezeichnung"))->font().pointSizeF(), 11);
+        m.resize(2000, 760);
+        QTest::qWait(10);
+        EXPECT_DOUBLE_EQ(m.feld(QStringLiteral("Bezeichnung"))->font().pointSizeF(), 11);
+    }
+    p.ProgrammOptionen.VariableFontGroesse = true;
+    {
+        StammMaske m(stamm::ArtKonten);
+        m.resize(1000, 760);
+        m.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+        EXPECT_DOUBLE_EQ(m.feld(QStringLiteral("Bezeichnung"))->font().pointSizeF(), 11);
+        m.resize(1500, 760);
+        QTest::qWait(10);
+        EXPECT_DOUBLE_EQ(m.feld(QStringLiteral("Bezeichnung"))->font().pointSizeF(), 16.5);
+        m.resize(800, 760);
+        QTest::qWait(10);
+        EXPECT_DOUBLE_EQ(m.feld(QStringLiteral("Bezeichnung"))->font().pointSizeF(), 9);   // 8.8 to the half point
+    }
+    p.ProgrammSchrift = vorher;
+    p.ProgrammOptionen.VariableFontGroesse = variabel;
 }
