@@ -607,6 +607,8 @@ void StammTabellen::symbolleisteAktualisieren(bool alle)
     if (m_modus.ListenNr == 1301)
         if (QAction* t = tool(QStringLiteral("Drucken"))) t->setEnabled(hatZeilen && Combo1[1]->currentIndex() != 4);
     if (m_modus.ListenNr == 1203) Command1->setEnabled(hatZeilen);
+    if (!m_sonder.suchen)
+        if (QAction* t = tool(QStringLiteral("Suchen"))) t->setEnabled(false);
 }
 
 // --- The query --------------------------------------------------------------------------------
@@ -654,7 +656,9 @@ void StammTabellen::DatenErmitteln()
     if (m_ersteAbfrage) {
         LayoutLaden(TDBGrid1, m_modus.Titel, m_sort.sortFeld, m_sort.sortRichtung, nichtGeladen);
         m_layoutGeladen = !nichtGeladen;
-        if (const auto gespeichert = erwSortierungLesen(m_modus.Titel)) {
+        if (m_sonderNeu) {
+            // The special list brings its own sort.
+        } else if (const auto gespeichert = erwSortierungLesen(m_modus.Titel)) {
             m_sort.erwAn = gespeichert->an;
             m_sort.erwSortierung = gespeichert->text;
         }
@@ -684,22 +688,24 @@ void StammTabellen::DatenErmitteln()
     TDBGrid1->ReBind();
     if (m_ersteAbfrage) {
         if (nichtGeladen)
-            GridSpaltenEinrichten(nr, rs, TDBGrid1, m_sort.sortFeld, m_sort.sortRichtung, true, false, 0);
+            GridSpaltenEinrichten(spaltenListe(nr, istListe(nr, {1106, 1301}) ? Combo1[1]->currentIndex() : 0), rs, TDBGrid1,
+                                  m_sort.sortFeld, m_sort.sortRichtung, true, false, 0);
         TDBGrid1->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
         TDBGrid1->setFilterBar(true);
         TDBGrid1->setMarqueeStyle(3);
         NegativRotSetzen(TDBGrid1, rs);
         if (nr == 801) TDBGrid1->setMultiSelect(1);
-        m_grid = new clsGrid(this);
+        const bool neu = !m_grid;
+        if (neu) m_grid = new clsGrid(this);
         m_grid->theGrid(TDBGrid1, rs, m_sort.sortFeld, m_sort.sortRichtung, m_modus.Titel, m_modus.HilfeText, true);
-        connect(m_grid, &clsGrid::GridNeuSortieren, this, [this] {
+        if (neu) connect(m_grid, &clsGrid::GridNeuSortieren, this, [this] {
             m_filterText = m_grid->FilterSuchText();
             m_sort.sortFeld = m_grid->GridSortFeld();
             m_sort.sortRichtung = m_grid->GridSortRichtung();
             m_sort.erwAn = false;
             DatenErmitteln();
         });
-        connect(m_grid, &clsGrid::GridNeuSelektieren, this, [this] {
+        if (neu) connect(m_grid, &clsGrid::GridNeuSelektieren, this, [this] {
             m_filterText = m_grid->FilterSuchText();
             m_sort.sortFeld = m_grid->GridSortFeld();
             m_gridEreignis = true;
@@ -731,6 +737,7 @@ void StammTabellen::DatenErmitteln()
 
     symbolleisteAktualisieren(false);
     m_ersteAbfrage = false;
+    m_sonderNeu = false;
     if (m_aktiviert && !m_gridEreignis && aktiv && aktiv != QApplication::focusWidget()) aktiv->setFocus();
 }
 
@@ -895,6 +902,26 @@ void StammTabellen::combo1Click(int index)
             Combo1[0]->setCurrentIndex(0);
             Combo1[1]->setCurrentIndex(11);
         }
+    }
+    if (index == 1 && (nr == 1106 || nr == 1301)) {
+        const int k = Combo1[1]->currentIndex();
+        m_sonder = sonderlisteAnwenden(m_modus, k);
+        m_filterText.clear();
+        m_suche = gridkit::SucheZuruecksetzen(m_suche);
+        if (k <= 0) {
+            m_sort = Sortierzustand{m_modus.SortFeld, m_modus.SortRichtung, QString(), false};
+            if (nr == 1106) {
+                NrVonBis->clear();
+                labelSetzen(NrVonBis, QStringLiteral("\\2&Von - Bis OPKontoNr"));
+            }
+        } else {
+            m_sort = Sortierzustand{QString(), QStringLiteral("ASC"), m_sonder.sortierung, !m_sonder.sortierung.isEmpty()};
+            m_sonderNeu = true;
+        }
+        TDBGrid1->setExtendRightColumn(k <= 0 || nr != 1301);
+        m_ersteAbfrage = true;
+        DatenErmitteln();
+        return;
     }
     if ((nr == 705 || nr == 706) && Combo1[1]->currentIndex() < Combo1[0]->currentIndex()) {
         const QSignalBlocker s0(Combo1[0]);

@@ -12,6 +12,7 @@
 #include "listen/abfrage.h"
 #include "listen/auswertung.h"
 #include "listen/listenmodus.h"
+#include "listen/sonderlisten.h"
 #include "platform/db/recordset.h"
 #include "reports/druckparameter.h"
 
@@ -163,6 +164,8 @@ private:
     bool m_fehlerGemeldet = false;
     clsGrid* m_grid = nullptr;
     Auswertung m_auswertung;
+    Sonderliste m_sonder;
+    bool m_sonderNeu = false;   // a special list was chosen: its own columns and sort
     ui::XArrayDB* m_auswertungArray = nullptr;
     clsGridArray* m_gridArray = nullptr;
     std::array<QWidget*, 2> m_optionen{};

@@ -536,3 +536,30 @@ TEST_F(Auswertungsfenster, OpenItemBalancesOfTheSampleClient)
     druckenAls(f, echterJob, QStringLiteral("OPSaldo"), QStringLiteral("opsalden.txt"));
     setDruckJob(&fake);
 }
+
+TEST_F(Auswertungsfenster, TheSecondBoxTurnsTheFlatListAndTheInvoiceBookIntoTheirSpecialLists)
+{
+    StammTabellen* f = oeffnen(1301);
+    const int wohnungen = f->zeilenAnzahl();
+    f->Combo1[1]->setFocus();
+    QTest::keyClick(f->Combo1[1], Qt::Key_Down);   // "Eigentümerliste"
+    EXPECT_EQ(f->modus().Titel, QStringLiteral("WohnungSonderliste1"));
+    EXPECT_GT(f->zeilenAnzahl(), 0);
+    EXPECT_TRUE(f->statement().contains(QStringLiteral("AS HausgeldSeit")));
+    EXPECT_TRUE(f->statement().contains(QStringLiteral("ORDER BY Objekt.GebäudeNr ASC, Wohnung.WohnungNr ASC")));
+    for (int i = 0; i < 3; ++i) QTest::keyClick(f->Combo1[1], Qt::Key_Down);   // the crosstab of the extra values
+    EXPECT_EQ(f->modus().Titel, QStringLiteral("WohnungSonderliste4"));
+    EXPECT_FALSE(f->tool(QStringLiteral("Suchen"))->isEnabled());
+    EXPECT_FALSE(f->tool(QStringLiteral("Drucken"))->isEnabled());
+    QTest::keyClick(f->Combo1[1], Qt::Key_Home);   // back to the plain list
+    EXPECT_EQ(f->modus().Titel, QStringLiteral("Wohnungs-Liste"));
+    EXPECT_EQ(f->zeilenAnzahl(), wohnungen);
+    EXPECT_TRUE(f->tool(QStringLiteral("Suchen"))->isEnabled());
+
+    StammTabellen* buch = oeffnen(1106);
+    buch->Combo1[1]->setFocus();
+    QTest::keyClick(buch->Combo1[1], Qt::Key_Down);   // by month
+    EXPECT_EQ(buch->modus().Titel, QStringLiteral("OP-RechnungsbuchGruppiert1"));
+    EXPECT_GT(buch->zeilenAnzahl(), 0);
+    EXPECT_FALSE(buch->tool(QStringLiteral("Belegdruck"))->isEnabled());
+}
