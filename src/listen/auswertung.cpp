@@ -209,6 +209,46 @@ Auswertung bwaErmitteln(db::Recordset& konten, const BwaAuswahl& a, int jahr, in
     return e;
 }
 
+BwaGrafik bwaGrafik(const QList<QList<QVariant>>& zeilen, bool prozent, bool spalte6, int jahr, const QString& vonMonat,
+                    const QString& bisMonat, const QString& ueberschrift5)
+{
+    BwaGrafik g;
+    const int k = prozent || spalte6 ? 1 : 3;
+    g.wertauswahl = k == 3;
+    g.wertauswahlTexte = QStringLiteral("Alle");
+    QList<QVariant> kopf(k + 1);
+    if (!prozent && !spalte6) {
+        kopf[1] = QStringLiteral("Jahr ") + QString::number(jahr);
+        kopf[2] = QStringLiteral("Vorjahr ") + QString::number(jahr - 1);
+        kopf[3] = ueberschrift5;
+        for (int i = 1; i <= 3; ++i) g.wertauswahlTexte += QLatin1Char(';') + kopf[i].toString();
+    } else if (spalte6 && !prozent) {
+        kopf[1] = QStringLiteral("Änderung in %");
+    }
+    g.werte << kopf;
+    auto zahl = [](const QVariant& v) { return v.isValid() && !v.isNull() ? vb::CDbl(v) : 0.0; };
+    for (const auto& z : zeilen) {
+        QList<QVariant> r(k + 1);
+        r[0] = z.value(1).toString() + QLatin1Char(' ') + z.value(2).toString();
+        if (spalte6) r[1] = float(zahl(z.value(6)) * 100);
+        else if (prozent) r[1] = float(zahl(z.value(4)) * 100);
+        else
+            for (int i = 1; i <= 3; ++i) r[i] = float(zahl(z.value(i + 2)));
+        g.werte << r;
+    }
+    const QString y = QString::number(jahr), y0 = QString::number(jahr - 1);
+    const QString monate = vonMonat + QLatin1Char('-') + bisMonat;
+    if (!prozent && !spalte6)
+        g.titel = QStringLiteral("BWA als Wertvergleich zum Vorjahr (") + y + QLatin1Char('-') + y0 + QStringLiteral(" / ") + monate + QLatin1Char(')');
+    else if (!prozent)
+        g.titel = QStringLiteral("BWA als prozentuale Entwicklung ") + y0 + QStringLiteral(" zu ") + y + QStringLiteral(" (") + monate + QLatin1Char(')');
+    else if (!spalte6)
+        g.titel = QStringLiteral("BWA als %-Anteil am Gesamterlös für ") + y + QStringLiteral(" (") + monate + QLatin1Char(')');
+    else
+        g.titel = QStringLiteral("BWA als %-Anteil am Gesamtaufwand für ") + y + QStringLiteral(" (") + monate + QLatin1Char(')');
+    return g;
+}
+
 // --- 706 --------------------------------------------------------------------------------------
 
 Auswertung susaErmitteln(db::Recordset& konten, int jahr, int von, int bis, bool ohneNull)

@@ -63,6 +63,17 @@ QString bwaStatement(const QString& bedingung);
 // The rows of the accounts in `konten` for fiscal months von..bis of `jahr`.
 Auswertung bwaErmitteln(db::Recordset& konten, const BwaAuswahl& a, int jahr, int von, int bis);
 
+// The chart of the evaluation: row 0 the series names, then one row per account (label, values);
+// `spalte6` when the cursor stands in the last column.
+struct BwaGrafik {
+    QList<QList<QVariant>> werte;
+    bool wertauswahl = false;
+    QString wertauswahlTexte;
+    QString titel;
+};
+BwaGrafik bwaGrafik(const QList<QList<QVariant>>& zeilen, bool prozent, bool spalte6, int jahr, const QString& vonMonat,
+                    const QString& bisMonat, const QString& ueberschrift5);
+
 // --- Totals and balances (706) ----------------------------------------------------------------
 
 Auswertung susaErmitteln(db::Recordset& konten, int jahr, int von, int bis, bool ohneNull);

@@ -132,6 +132,29 @@ TEST_F(Auswertungen, MonthRanges)
     EXPECT_TRUE(bwa({0, false, false, true}, 3, 2).zeilen.isEmpty());
 }
 
+TEST_F(Auswertungen, ChartOfTheEvaluation)
+{
+    const Auswertung z = bwa({0, false, false, true});
+    const BwaGrafik g = bwaGrafik(z.zeilen, false, false, 2020, QStringLiteral("Januar"), QStringLiteral("Dezember"), QStringLiteral("Änderung"));
+    EXPECT_EQ(g.werte[0], (QList<QVariant>{QVariant(), QStringLiteral("Jahr 2020"), QStringLiteral("Vorjahr 2019"), QStringLiteral("Änderung")}));
+    EXPECT_EQ(g.wertauswahlTexte, QStringLiteral("Alle;Jahr 2020;Vorjahr 2019;Änderung"));
+    EXPECT_TRUE(g.wertauswahl);
+    EXPECT_EQ(g.werte[1], (QList<QVariant>{QStringLiteral("8000 Mieten"), 1100.0f, 800.0f, 300.0f}));
+    EXPECT_EQ(g.titel, QStringLiteral("BWA als Wertvergleich zum Vorjahr (2020-2019 / Januar-Dezember)"));
+    // The percentage column: one series of the changes in percent, no value choice.
+    const BwaGrafik c = bwaGrafik(z.zeilen, false, true, 2020, QStringLiteral("Januar"), QStringLiteral("Juni"), {});
+    EXPECT_EQ(c.werte[0], (QList<QVariant>{QVariant(), QStringLiteral("Änderung in %")}));
+    EXPECT_EQ(c.werte[1][1], QVariant(37.5f));
+    EXPECT_FALSE(c.wertauswahl);
+    EXPECT_EQ(c.titel, QStringLiteral("BWA als prozentuale Entwicklung 2019 zu 2020 (Januar-Juni)"));
+    const Auswertung p = bwa({0, true, false, true});
+    EXPECT_EQ(bwaGrafik(p.zeilen, true, false, 2020, QStringLiteral("Januar"), QStringLiteral("Juni"), {}).titel,
+              QStringLiteral("BWA als %-Anteil am Gesamterlös für 2020 (Januar-Juni)"));
+    const BwaGrafik a = bwaGrafik(p.zeilen, true, true, 2020, QStringLiteral("Januar"), QStringLiteral("Juni"), {});
+    EXPECT_EQ(a.titel, QStringLiteral("BWA als %-Anteil am Gesamtaufwand für 2020 (Januar-Juni)"));
+    EXPECT_EQ(a.werte[0], (QList<QVariant>{QVariant(), QVariant()}));
+}
+
 TEST_F(Auswertungen, TotalsAndBalancesBeforeDuringAndAfterTheMonths)
 {
     // The bank: opening 500 debit; debits 1000 (Jan), 200 (Jun), 119 (Sep); credits 119 (Mar), 20 (Aug).

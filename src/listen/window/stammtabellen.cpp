@@ -1038,6 +1038,13 @@ void StammTabellen::befehl(const QString& name)
     else if (name == u"Markieren ein" || name == u"Markieren aus") markieren(name == u"Markieren ein");
     else if (name == u"Hochzählen") hochzaehlen();
     else if (name == u"Buchen") buchen();
+    else if (name == u"Grafik") {
+        if (!listendienste().grafikZeigen || m_modus.ListenNr != 705) return;
+        const BwaGrafik g = bwaGrafik(m_auswertung.zeilen, SSDBOptSet1[1]->checkedId() == 1, TDBGrid2->Col() == 6, m_modus.Jahr,
+                                      Combo1[0]->currentText(), Combo1[1]->currentText(),
+                                      TDBGrid2->spalte(5) ? TDBGrid2->spalte(5)->Caption() : QString());
+        listendienste().grafikZeigen(g.werte, m_modus.Titel, g.wertauswahl, g.wertauswahlTexte, g.titel);
+    }
     else if (name == u"OPMahnabgleich") {
         bool abbruch = true;
         MahnstufenAbgleichen(abbruch);

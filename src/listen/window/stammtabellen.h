@@ -47,6 +47,10 @@ namespace listen {
 struct Listendienste {
     // Opens the booking of a journal row in a new booking window.
     std::function<void(qint32 LfdNr)> buchungOeffnen;
+    // Shows a chart window of the value table (row 0 series names, column 0 labels).
+    std::function<void(const QList<QList<QVariant>>& werte, const QString& speicherTitel, bool wertauswahl,
+                       const QString& wertauswahlTexte, const QString& titel)>
+        grafikZeigen;
 };
 Listendienste& listendienste();
 
