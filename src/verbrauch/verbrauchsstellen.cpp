@@ -38,6 +38,15 @@ QList<Stelle> lesen(db::Database& d, const QString& sql)
 
 } // namespace
 
+QList<Wohnungseintrag> AlleWohnungen(db::Database& d)
+{
+    QList<Wohnungseintrag> liste;
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT WohnungNr, Suchname, Nr FROM Wohnung ORDER BY WohnungNr, Nr"), db::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+        liste << Wohnungseintrag{rs.Fields(2).Value().toInt(), rs.Fields(0).Value().toString(), rs.Fields(1).Value().toString()};
+    return liste;
+}
+
 QString KategorieText(const QString& code)
 {
     static const QHash<QString, QString> texte{{QStringLiteral("H"), QStringLiteral("Heizung")},

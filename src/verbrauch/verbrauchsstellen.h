@@ -18,6 +18,13 @@ struct Stelle {
     int WohnungNr = 0;          // Null reads as 0; -1 for all flats and for every key
 };
 
+// A flat of any building, as the point window lists them (by WohnungNr).
+struct Wohnungseintrag {
+    int Nr = 0;
+    QString WohnungNr, Suchname;
+};
+QList<Wohnungseintrag> AlleWohnungen(db::Database& d);
+
 // The text of a stored kind: H "Heizung" … for points, B "Belegungstage", F "Festwert" for keys.
 QString KategorieText(const QString& code);
 // The kinds a window offers, in order, as codes.

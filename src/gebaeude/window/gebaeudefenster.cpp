@@ -46,6 +46,9 @@
 #include "reports/druckparameter.h"
 #include "reports/reportausgabe.h"
 #include "reports/variablen.h"
+#include "verbrauch/verbrauchsstellen.h"
+#include "verbrauch/verbrauchswerte.h"
+#include "verbrauch/zeitumlagen.h"
 
 #include <cmath>
 
@@ -129,6 +132,12 @@ void Gebaeude::setDialogAusfuehren(std::function<int(QDialog*)> f) { dialogAusfu
 std::function<void(const Grafiktabelle&, const QString&, const QString&)>& Gebaeude::grafikAnzeigen()
 {
     static std::function<void(const Grafiktabelle&, const QString&, const QString&)> f;
+    return f;
+}
+
+Gebaeude::Verbrauchsfenster& Gebaeude::verbrauchsfenster()
+{
+    static Verbrauchsfenster f;
     return f;
 }
 
@@ -313,7 +322,71 @@ void Gebaeude::aufbauen()
     C1Tab2[2]->addTab(wohnung, QStringLiteral("Allgemeines"));
     C1Tab2[2]->addTab(zeitlinienSeite({2, 7, 8}), QStringLiteral("Eigentümer"));
     C1Tab2[2]->addTab(zeitlinienSeite({3, 4, 5}), QStringLiteral("Mieter"));
-    C1Tab2[2]->addTab(zeitlinienSeite({6, 9}), QStringLiteral("Kosten"));
+    auto* kosten = zeitlinienSeite({6, 9});
+    {
+        // Grid 10: the time-dependent key values of the flat's tenants.
+        const QString titel = QStringLiteral("Zeitabhänge Umlageschlüssel");
+        kosten->layout()->addWidget(new QLabel(titel, kosten));
+        m_zeitwerte = neuesGrid(kosten, QStringLiteral("TDBGrid3_10"),
+                                {QStringLiteral("Schlüssel"), QStringLiteral("Art"), QStringLiteral("Mieter"), QStringLiteral("Von"),
+                                 QStringLiteral("Bis"), QStringLiteral("Wert")});
+        kosten->layout()->addWidget(m_zeitwerte);
+        m_verbrauchKnopf[0] = new QPushButton(titel + QStringLiteral(" eingeben..."), kosten);
+        m_verbrauchKnopf[0]->setObjectName(QStringLiteral("Command1_10"));
+        m_verbrauchKnopf[0]->setToolTip(titel + QStringLiteral(" eingeben"));
+        static_cast<QVBoxLayout*>(kosten->layout())->addWidget(m_verbrauchKnopf[0], 0, Qt::AlignRight);
+    }
+    C1Tab2[2]->addTab(kosten, QStringLiteral("Kosten"));
+    // Consumption: the tenants of the flat (grid 23), the flat's meters (16) and the readings of
+    // the tenant chosen in grid 23 (17).
+    auto* verbrauch = new QWidget;
+    {
+        auto* vl = new QGridLayout(verbrauch);
+        vl->addWidget(new QLabel(QStringLiteral("Mieter-Belegung"), verbrauch), 0, 0);
+        m_mieterVerbrauch = neuesGrid(verbrauch, QStringLiteral("TDBGrid3_23"), {QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Mieter")});
+        vl->addWidget(m_mieterVerbrauch, 1, 0);
+        auto* hinweis = new QLabel(QStringLiteral("Zur Anzeige der Verbrauchswerte wählen Sie oben den jeweiligen Mieter/Zeitraum aus."), verbrauch);
+        hinweis->setObjectName(QStringLiteral("Label1_1"));
+        hinweis->setWordWrap(true);
+        vl->addWidget(hinweis, 2, 0);
+        vl->addWidget(new QLabel(QStringLiteral("Verbrauchsstellen"), verbrauch), 0, 1);
+        m_verbrauchsstellen = neuesGrid(verbrauch, QStringLiteral("TDBGrid3_16"), {QStringLiteral("Bezeichnung"), QStringLiteral("Kategorie")});
+        vl->addWidget(m_verbrauchsstellen, 1, 1);
+        m_verbrauchKnopf[1] = new QPushButton(QStringLiteral("Verbrauchsstellen bearbeiten..."), verbrauch);
+        m_verbrauchKnopf[1]->setObjectName(QStringLiteral("Command1_16"));
+        m_verbrauchKnopf[1]->setToolTip(QStringLiteral("Verbrauchsstellen bearbeiten (Neu/Ändern/Löschen)"));
+        vl->addWidget(m_verbrauchKnopf[1], 2, 1, Qt::AlignRight);
+        m_verbrauchswerteTitel = new QLabel(QStringLiteral("Verbrauchswerte"), verbrauch);
+        m_verbrauchswerteTitel->setObjectName(QStringLiteral("Verbrauchswerte_Titel"));
+        vl->addWidget(m_verbrauchswerteTitel, 3, 0, 1, 2);
+        m_verbrauchswerte = neuesGrid(verbrauch, QStringLiteral("TDBGrid3_17"),
+                                      {QStringLiteral("Verbrauchs-\nstelle"), QStringLiteral("Kate-\ngorie"), QStringLiteral("Von"),
+                                       QStringLiteral("Bis"), QStringLiteral("Faktor"), QStringLiteral("Zähler\nAlt"), QStringLiteral("Zähler\nNeu"),
+                                       QStringLiteral("Verbrauch")});
+        vl->addWidget(m_verbrauchswerte, 4, 0, 1, 2);
+        m_verbrauchKnopf[2] = new QPushButton(QStringLiteral("Verbrauchswerte eingeben..."), verbrauch);
+        m_verbrauchKnopf[2]->setObjectName(QStringLiteral("Command1_17"));
+        m_verbrauchKnopf[2]->setToolTip(QStringLiteral("Verbrauchswerte eingeben"));
+        vl->addWidget(m_verbrauchKnopf[2], 5, 1, Qt::AlignRight);
+        vl->setRowStretch(1, 1);
+        vl->setRowStretch(4, 2);
+        connect(m_mieterVerbrauch, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
+            if (z != alt) VerbrauchswerteLaden();
+        });
+    }
+    const int indizes[3] = {10, 16, 17};
+    for (int i = 0; i < 3; ++i) {
+        const int index = indizes[i];
+        connect(m_verbrauchKnopf[i], &QPushButton::clicked, this, [this, index] { verbrauchsfensterOeffnen(index); });
+    }
+    // A double click on a list presses the button under it.
+    const std::pair<QTableWidget*, QPushButton*> doppelklick[] = {
+        {m_zeitwerte, m_verbrauchKnopf[0]}, {m_verbrauchsstellen, m_verbrauchKnopf[1]}, {m_verbrauchswerte, m_verbrauchKnopf[2]}};
+    for (const auto& [grid, knopf] : doppelklick)
+        connect(grid, &QTableWidget::cellDoubleClicked, knopf, [knopf = knopf] {
+            if (knopf->isEnabled()) knopf->click();
+        });
+    C1Tab2[2]->addTab(verbrauch, QStringLiteral("Verbrauch"));
     auto* wohnungsBriefe = new QWidget;
     auto* wbl = new QVBoxLayout(wohnungsBriefe);
     m_adressen = neuesGrid(wohnungsBriefe, QStringLiteral("TDBGrid3_22"), {QStringLiteral("Nr"), QStringLiteral("Suchname"), QStringLiteral("Art")});
@@ -425,6 +498,8 @@ void Gebaeude::wohnungGewechselt()
     historieLaden();
     adressenLaden();
     ZusatzwerteLaden();
+    VerbrauchsstellenLaden();
+    ZeitschluesselLaden();
     EingabefelderFreigeben();
 }
 
@@ -641,6 +716,7 @@ void Gebaeude::ZeitlinienLaden()
     } else {
         m_mieteProQm->clear();
     }
+    mieterVerbrauchLaden();
 }
 
 void Gebaeude::historieLaden()
@@ -768,8 +844,136 @@ void Gebaeude::EingabefelderFreigeben()
     tool(QStringLiteral("Drucken"))->setEnabled(haus || wohnung);
     tool(QStringLiteral("Listen"))->setEnabled(haus || wohnung);
     tool(QStringLiteral("Grafik"))->setEnabled(wohnung && grafikAnzeigen());
+    // The consumption windows need a tenant of the flat; the readings also a meter of the flat.
+    const bool mieter = wohnung && m_linie[3] && m_linie[3]->rowCount() > 0;
+    const auto& vf = verbrauchsfenster();
+    m_verbrauchKnopf[0]->setEnabled(mieter && bool(vf.zeitUmlagen));
+    m_verbrauchKnopf[1]->setEnabled(wohnung && bool(vf.verbrauchsstellen));
+    m_verbrauchKnopf[2]->setEnabled(mieter && m_verbrauchsstellen->rowCount() > 0 && bool(vf.verbrauchswerte));
+    tool(QStringLiteral("Verbrauch"))->setEnabled(m_verbrauchKnopf[2]->isEnabled());
+    tool(QStringLiteral("Schlüssel"))->setEnabled(m_verbrauchKnopf[0]->isEnabled());
     // Windows that are not part of this program yet keep their tools off.
-    for (const char* aus : {"Suchen", "OPBuchen", "Verbrauch", "Schlüssel"}) tool(QString::fromUtf8(aus))->setEnabled(false);
+    for (const char* aus : {"Suchen", "OPBuchen"}) tool(QString::fromUtf8(aus))->setEnabled(false);
+}
+
+void Gebaeude::mieterVerbrauchLaden()
+{
+    const bool alt = m_laden;
+    m_laden = true;
+    m_mieterVerbrauch->setRowCount(0);
+    if (m_wohnungNr > 0) {
+        try {
+            const auto zeilen = Zeitlinie(datenbank(), m_wohnungNr, QLatin1Char('M'));
+            m_mieterVerbrauch->setRowCount(int(zeilen.size()));
+            for (int z = 0; z < zeilen.size(); ++z) {
+                const BelegungsZeile& b = zeilen[z];
+                QString name;
+                if (b.Leerstand) name = QStringLiteral("Leerstand");
+                else if (!vb::IsNull(b.AdressNr)) {
+                    db::Recordset rs = datenbank().OpenRecordset(
+                        QStringLiteral("SELECT Suchname FROM Personenkonten WHERE AdressNr = %1").arg(vb::CLng(b.AdressNr)), db::dbOpenSnapshot);
+                    if (!rs.Eof()) name = rs.Fields(0).Value().toString();
+                }
+                zeileSetzen(m_mieterVerbrauch, z, {b.Von.toString(kDatum), b.Bis.toString(kDatum), name});
+                m_mieterVerbrauch->item(z, 0)->setData(Qt::UserRole, b.Nr);
+                m_mieterVerbrauch->item(z, 2)->setData(Qt::UserRole, b.Leerstand);
+                if (b.Leerstand)
+                    for (int s = 0; s < 3; ++s) m_mieterVerbrauch->item(z, s)->setForeground(QColor(255, 0, 0));
+            }
+        } catch (const vb::NummerFehler&) {
+            m_mieterVerbrauch->setRowCount(0);
+        }
+    }
+    m_mieterVerbrauch->setCurrentCell(m_mieterVerbrauch->rowCount() > 0 ? 0 : -1, 0);
+    m_laden = alt;
+    VerbrauchswerteLaden();
+}
+
+int Gebaeude::gewaehlteMieterBelegung() const
+{
+    const int z = m_mieterVerbrauch->currentRow();
+    return z >= 0 && m_mieterVerbrauch->item(z, 0) ? m_mieterVerbrauch->item(z, 0)->data(Qt::UserRole).toInt() : 0;
+}
+
+void Gebaeude::VerbrauchsstellenLaden()
+{
+    m_verbrauchsstellen->setRowCount(0);
+    if (m_wohnungNr <= 0) return;
+    try {
+        const auto stellen = verbrauch::StellenDerWohnung(datenbank(), m_wohnungNr);
+        m_verbrauchsstellen->setRowCount(int(stellen.size()));
+        for (int z = 0; z < stellen.size(); ++z)
+            zeileSetzen(m_verbrauchsstellen, z, {stellen[z].Bezeichnung, verbrauch::KategorieText(stellen[z].Kategorie)});
+        if (!stellen.isEmpty()) m_verbrauchsstellen->setCurrentCell(0, 0);
+    } catch (const vb::NummerFehler&) {
+        m_verbrauchsstellen->setRowCount(0);
+    }
+}
+
+void Gebaeude::VerbrauchswerteLaden()
+{
+    m_verbrauchswerte->setRowCount(0);
+    const int z = m_mieterVerbrauch->currentRow();
+    QString mieter;
+    if (z >= 0 && m_mieterVerbrauch->item(z, 2) && !m_mieterVerbrauch->item(z, 2)->data(Qt::UserRole).toBool())
+        mieter = m_mieterVerbrauch->item(z, 2)->text();
+    m_verbrauchswerteTitel->setText(QStringLiteral("Verbrauchswerte für: ") + mieter);
+    const int belegung = gewaehlteMieterBelegung();
+    if (belegung <= 0) return;
+    const auto zahl = [](const QVariant& v) { return v.isValid() ? QLocale(QLocale::German).toString(v.toDouble(), 'g', 15) : QString(); };
+    try {
+        const auto werte = verbrauch::AblesungenDerBelegung(datenbank(), belegung);
+        m_verbrauchswerte->setRowCount(int(werte.size()));
+        for (int i = 0; i < werte.size(); ++i) {
+            const auto& a = werte[i];
+            zeileSetzen(m_verbrauchswerte, i,
+                        {a.Bezeichnung, verbrauch::KategorieText(a.Kategorie), a.Von.toString(kDatum), a.Bis.toString(kDatum), zahl(a.Faktor),
+                         zahl(a.Alt), zahl(a.Neu), zahl(a.Verbrauch)},
+                        {4, 5, 6, 7});
+        }
+    } catch (const vb::NummerFehler&) {
+        m_verbrauchswerte->setRowCount(0);
+    }
+}
+
+void Gebaeude::ZeitschluesselLaden()
+{
+    m_zeitwerte->setRowCount(0);
+    if (m_wohnungNr <= 0) return;
+    try {
+        const auto werte = verbrauch::ZeitwerteDerWohnung(datenbank(), m_wohnungNr);
+        m_zeitwerte->setRowCount(int(werte.size()));
+        for (int i = 0; i < werte.size(); ++i) {
+            const auto& w = werte[i];
+            zeileSetzen(m_zeitwerte, i,
+                        {w.Bezeichnung, verbrauch::KategorieText(w.Kategorie), w.Mieter, w.Von.toString(kDatum), w.Bis.toString(kDatum),
+                         w.Wert.isValid() ? QLocale(QLocale::German).toString(w.Wert.toDouble(), 'g', 15) : QString()},
+                        {5});
+            if (w.Mieter == u"Leerstand")
+                for (int s = 0; s < 6; ++s) m_zeitwerte->item(i, s)->setForeground(QColor(255, 0, 0));
+        }
+    } catch (const vb::NummerFehler&) {
+        m_zeitwerte->setRowCount(0);
+    }
+}
+
+void Gebaeude::verbrauchsfensterOeffnen(int index)
+{
+    if (m_wohnungNr <= 0) return;
+    const auto& vf = verbrauchsfenster();
+    if (index == 16 && vf.verbrauchsstellen) {
+        vf.verbrauchsstellen(this, font(), false, m_wohnungNr);
+        VerbrauchsstellenLaden();
+        VerbrauchswerteLaden();
+    } else if (index == 17 && vf.verbrauchswerte) {
+        vf.verbrauchswerte(this, font(), gewaehlteMieterBelegung(), m_wohnungNr);
+        VerbrauchswerteLaden();
+    } else if (index == 10 && vf.zeitUmlagen) {
+        vf.zeitUmlagen(this, font(), gewaehlteMieterBelegung(), m_wohnungNr);
+        ZeitschluesselLaden();
+    }
+    EingabefelderFreigeben();
+    activateWindow();
 }
 
 void Gebaeude::befehl(const QString& name)
@@ -779,6 +983,8 @@ void Gebaeude::befehl(const QString& name)
     if (name == u"Neu") neu();
     else if (name == u"Löschen") loeschen();
     else if (name == u"Erhöhen") erhoehen();
+    else if (name == u"Verbrauch") verbrauchsfensterOeffnen(17);
+    else if (name == u"Schlüssel") verbrauchsfensterOeffnen(10);
     else if (name == u"Schließen") close();
     else if (name == u"Grafik" && grafikAnzeigen() && m_objektNr > 0) {
         try {
@@ -859,6 +1065,8 @@ void Gebaeude::wechsel(int datenart)
     // Whatever the dialog did, the flat's lines are read again.
     ZeitlinienLaden();
     UebersichtLaden();
+    ZeitschluesselLaden();
+    EingabefelderFreigeben();
 }
 
 void Gebaeude::erhoehen()

@@ -316,7 +316,7 @@ TEST_F(GebaeudeFensterTest, LetterAddressesAndAMissingStoredLetter)
     Gebaeude fenster;
     zeigen(fenster);
     fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
-    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->setCurrentIndex(4);
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->setCurrentIndex(5);
     auto* adressen = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_22"));
     ASSERT_EQ(adressen->rowCount(), 2);
     EXPECT_EQ(zelle(adressen, 0, 2), QStringLiteral("Aktueller Eigentümer ab 01.01.2000"));
