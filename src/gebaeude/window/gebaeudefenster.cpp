@@ -32,6 +32,7 @@
 #include "gebaeude/zusatzwerte.h"
 #include "gebaeude/window/belegungswechsel.h"
 #include "gebaeude/window/mietassistent.h"
+#include "gridkit/datsuche.h"
 #include "gridkit/dienste.h"
 #include "openitems/window/opbrieftext.h"
 #include "platform/print/engine.h"
@@ -467,18 +468,27 @@ void Gebaeude::WohnungslisteLaden(int positionieren)
     m_laden = true;
     TDBGrid2->setRowCount(0);
     if (m_objektNr > 0) {
-        try {
+        const QString haus = QStringLiteral("(ObjektNr = %1)").arg(m_objektNr);
+        m_wohnungBedingung = haus;
+        if (!m_wohnungSuche.suchsql.trimmed().isEmpty()) m_wohnungBedingung += QStringLiteral(" AND (") + m_wohnungSuche.suchsql + u')';
+        const auto lesen = [this](const QString& bedingung) {
+            TDBGrid2->setRowCount(0);
             db::Recordset rs = datenbank().OpenRecordset(
-                QStringLiteral("SELECT Nr, WohnungNr, Suchname FROM Wohnung WHERE ObjektNr = %1 ORDER BY WohnungNr ASC, Nr").arg(m_objektNr),
-                db::dbOpenSnapshot);
+                QStringLiteral("SELECT Nr, WohnungNr, Suchname FROM Wohnung WHERE %1 ORDER BY WohnungNr ASC, Nr").arg(bedingung), db::dbOpenSnapshot);
             for (; !rs.Eof(); rs.MoveNext()) {
                 const int z = TDBGrid2->rowCount();
                 TDBGrid2->insertRow(z);
                 zeileSetzen(TDBGrid2, z, {rs.Fields(1).Value().toString(), rs.Fields(2).Value().toString()});
                 TDBGrid2->item(z, 0)->setData(Qt::UserRole, rs.Fields(0).Value());
             }
+        };
+        try {
+            lesen(m_wohnungBedingung);
         } catch (const vb::NummerFehler& f) {
             ui::MsgBox(QStringLiteral("Fehler beim Lesen der Wohnungen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+            // The building's own flats without the search; a second failure is not reported.
+            m_wohnungBedingung = haus;
+            vb::weiterBeiFehler([&] { lesen(haus); });
         }
     }
     int zeile = TDBGrid2->rowCount() > 0 ? 0 : -1;
@@ -852,8 +862,9 @@ void Gebaeude::EingabefelderFreigeben()
     m_verbrauchKnopf[2]->setEnabled(mieter && m_verbrauchsstellen->rowCount() > 0 && bool(vf.verbrauchswerte));
     tool(QStringLiteral("Verbrauch"))->setEnabled(m_verbrauchKnopf[2]->isEnabled());
     tool(QStringLiteral("Schlüssel"))->setEnabled(m_verbrauchKnopf[0]->isEnabled());
+    tool(QStringLiteral("Suchen"))->setEnabled(haus);
     // Windows that are not part of this program yet keep their tools off.
-    for (const char* aus : {"Suchen", "OPBuchen"}) tool(QString::fromUtf8(aus))->setEnabled(false);
+    tool(QStringLiteral("OPBuchen"))->setEnabled(false);
 }
 
 void Gebaeude::mieterVerbrauchLaden()
@@ -983,6 +994,7 @@ void Gebaeude::befehl(const QString& name)
     if (name == u"Neu") neu();
     else if (name == u"Löschen") loeschen();
     else if (name == u"Erhöhen") erhoehen();
+    else if (name == u"Suchen") suchen();
     else if (name == u"Verbrauch") verbrauchsfensterOeffnen(17);
     else if (name == u"Schlüssel") verbrauchsfensterOeffnen(10);
     else if (name == u"Schließen") close();
@@ -999,14 +1011,42 @@ void Gebaeude::befehl(const QString& name)
         DruckParameter().ProjektartVorgabe = druck::LL_PROJECT_LIST;
         DruckParameter().AlleReportarten = name == u"Listen";
         const bool wohnung = wohnungsSeite();
+        const bool einzeln = name == u"Drucken";
         if (!berichte::ReportAuswahlDialog(wohnung ? QStringLiteral("Wohnung") : QStringLiteral("Gebäude"))) return;
         auto& dp = DruckParameter();
-        const QString sql = wohnung ? QStringLiteral("SELECT * FROM Wohnung WHERE ObjektNr = %1 ORDER BY WohnungNr").arg(m_objektNr)
-                                    : (name == u"Drucken" ? QStringLiteral("SELECT * FROM Objekt WHERE Nr = %1").arg(m_objektNr)
-                                                          : QStringLiteral("SELECT * FROM Objekt ORDER BY GebäudeNr"));
+        // The flat's report files name their fields with the table ("Wohnung.WohnungNr").
+        dp.FeldnamenMitTabelle = wohnung;
+        const QString sql = wohnung ? (einzeln ? QStringLiteral("SELECT * FROM Wohnung WHERE Nr = %1").arg(m_wohnungNr)
+                                               : QStringLiteral("SELECT * FROM Wohnung WHERE ObjektNr = %1 ORDER BY WohnungNr").arg(m_objektNr))
+                                    : (einzeln ? QStringLiteral("SELECT * FROM Objekt WHERE Nr = %1").arg(m_objektNr)
+                                               : QStringLiteral("SELECT * FROM Objekt ORDER BY GebäudeNr"));
         try {
             db::Recordset rs = datenbank().OpenRecordset(sql, db::dbOpenSnapshot);
             ReportVariablen v{ReportVariable{}};
+            // The names of the defined extra values (and the flat's values, line by line).
+            const auto zeilen = [](QTableWidget* g, int spalte) {
+                QString t;
+                for (int z = 0; z < g->rowCount(); ++z)
+                    if (g->item(z, 0) && g->item(z, 0)->data(Qt::UserRole).toInt() > 0)
+                        t += (g->item(z, spalte) ? g->item(z, spalte)->text() : QString()) + QStringLiteral("\r\n");
+                return t;
+            };
+            const auto text = [&v](const QString& n, const QString& w) { v << ReportVariable{n, w, druck::LL_TEXT}; };
+            const int zb = TDBGrid1->currentRow();
+            const QString gebaeudeNr = zb >= 0 && TDBGrid1->item(zb, 0) ? TDBGrid1->item(zb, 0)->text() : QString();
+            const QString gebaeudeName = zb >= 0 && TDBGrid1->item(zb, 1) ? TDBGrid1->item(zb, 1)->text() : QString();
+            if (!wohnung || einzeln) {
+                text(QStringLiteral("Gebäude.FreieUmlageschlüssel"), zeilen(m_zusatz[0], 0));
+                text(QStringLiteral("Gebäude.FreieZusatzinfos"), zeilen(m_zusatz[1], 0));
+            }
+            if (wohnung) {
+                text(QStringLiteral("Gebäude.Nr"), gebaeudeNr);
+                text(QStringLiteral("Gebäude.Suchname"), gebaeudeName);
+            }
+            if (wohnung && einzeln) {
+                text(QStringLiteral("Wohnung.FreieUmlageschlüssel"), zeilen(m_zusatz[2], 1));
+                text(QStringLiteral("Wohnung.FreieZusatzinfos"), zeilen(m_zusatz[3], 1));
+            }
             MandantVariablenAnfuegen(v);
             berichte::ReportAusgeben(rs, dp.Projektart, false, {QByteArray()}, dp.Design, dp.Reportdatei, dp.Ausgabeziel, v, dp.Kopien,
                                      this, nullptr, QString());
@@ -1142,6 +1182,62 @@ void Gebaeude::briefZeigen(QTableWidget* grid)
     if (druck::Engine* job = DruckJob()) job->PreviewDisplay(datei, QString(), this);
 }
 
+void Gebaeude::suchen()
+{
+    if (m_objektNr <= 0) return;
+    const QString vorher = m_wohnungSuche.suchsql;
+    try {
+        db::Recordset rs = datenbank().OpenRecordset(QStringLiteral("SELECT * FROM Wohnung WHERE ") + m_wohnungBedingung, db::dbOpenDynaset);
+        gridkit::SucheAufrufen(m_wohnungSuche, rs, font());
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Suchen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        return;
+    }
+    if (m_wohnungSuche.suchsql == vorher) return;
+    ui::Sanduhr sanduhr;
+    ui::StatusText(QStringLiteral("Es wird gesucht..."));
+    WohnungslisteLaden(m_wohnungNr);
+    UebersichtLaden();
+    ui::StatusText(QString());
+}
+
+void Gebaeude::sucheAus()
+{
+    m_wohnungSuche = gridkit::SucheZuruecksetzen(m_wohnungSuche);
+    GebaeudelisteLaden(m_objektNr);
+}
+
+void Gebaeude::suchlisteF5()
+{
+    auto& suchliste = gridkit::dienste().suchliste;
+    if (!suchliste || m_objektNr <= 0) return;
+    try {
+        db::Recordset rs = datenbank().OpenRecordset(
+            QStringLiteral("SELECT * FROM Wohnung WHERE %1 ORDER BY WohnungNr ASC, Nr").arg(m_wohnungBedingung), db::dbOpenDynaset);
+        gridkit::SuchlisteAufruf a;
+        a.RecSet = &rs;
+        a.SuchFeld = QStringLiteral("Nr");
+        a.SQLText = QStringLiteral("SELECT * FROM Wohnung");
+        const QFont schrift = font();
+        a.Ft = &schrift;
+        a.VorgabeSuchRec = m_wohnungNr > 0 ? QString::number(m_wohnungNr) : QString();
+        a.AufrufSuchVorgabe = m_wohnungBedingung;
+        a.Videofeld = QStringLiteral("Suchname");
+        a.StammArt = 10;
+        const QVariant lesezeichen = suchliste(a);
+        if (!vb::IsNull(lesezeichen) && lesezeichen.isValid()) {
+            rs.setBookmark(lesezeichen.toByteArray());
+            const int nr = rs.Fields(QStringLiteral("Nr")).Value().toInt();
+            for (int z = 0; z < TDBGrid2->rowCount(); ++z)
+                if (TDBGrid2->item(z, 0)->data(Qt::UserRole).toInt() == nr) TDBGrid2->setCurrentCell(z, 0);
+            TDBGrid2->selectRow(TDBGrid2->currentRow());
+        }
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Suchen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+    }
+    TDBGrid2->setFocus();
+}
+
 void Gebaeude::contextMenuEvent(QContextMenuEvent* e)
 {
     e->accept();
@@ -1154,9 +1250,10 @@ void Gebaeude::Kontextmenue()
     if (!popup) return;
     const bool haus = m_objektNr > 0;
     const bool sperre = programm().ProgrammOptionen.LoeschsperreStammdaten;
-    // The search of this window is not built yet: its entries stay locked.
+    const bool suche = !m_wohnungSuche.suchsql.trimmed().isEmpty();
     const QStringList eintraege{QStringLiteral("Drucken;Drucken;") + (haus ? QString() : QStringLiteral("1")), QString(), QString(),
-                                QStringLiteral("Suchmenü aufrufen;Suchen;1"), QStringLiteral("Suche ausschalten;;1"), QString(), QString(),
+                                QStringLiteral("Suchmenü aufrufen;Suchen;") + (haus ? QString() : QStringLiteral("1")),
+                                QStringLiteral("Suche ausschalten;;") + (suche ? QString() : QStringLiteral("1")), QString(), QString(),
                                 QStringLiteral("Neuen Datensatz erstellen;Neu"), QString(),
                                 QStringLiteral("Aktuellen Datensatz löschen;Löschen;") + (!haus || sperre ? QStringLiteral("1") : QString()),
                                 QString(), QString(),
@@ -1164,6 +1261,8 @@ void Gebaeude::Kontextmenue()
                                 QString(), QString(), QStringLiteral("Zurück;Ende")};
     const int wahl = popup(eintraege, true, this, QString(), 0, 0, -1);
     if (wahl == 1) befehl(QStringLiteral("Drucken"));
+    else if (wahl == 4) befehl(QStringLiteral("Suchen"));
+    else if (wahl == 5) sucheAus();
     else if (wahl == 8) befehl(QStringLiteral("Neu"));
     else if (wahl == 10 && !sperre) befehl(QStringLiteral("Löschen"));
     else if (wahl == 13) m_band->setVisible(!m_band->isVisible());
@@ -1201,6 +1300,10 @@ void Gebaeude::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
         close();
+        return;
+    }
+    if (e->key() == Qt::Key_F5) {
+        suchlisteF5();
         return;
     }
     QWidget::keyPressEvent(e);

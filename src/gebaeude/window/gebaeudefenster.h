@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "gebaeude/uebersicht.h"
+#include "gridkit/suchsatz.h"
 
 class QDialog;
 
@@ -88,6 +89,9 @@ private:
     void ZeitschluesselLaden();
     void mieterVerbrauchLaden();
     void verbrauchsfensterOeffnen(int index);
+    void suchen();
+    void sucheAus();
+    void suchlisteF5();
     int gewaehlteMieterBelegung() const;
     bool wohnungsSeite() const;
 
@@ -124,6 +128,8 @@ private:
     QTableWidget* m_mieterVerbrauch = nullptr;    // grid 23
     QLabel* m_verbrauchswerteTitel = nullptr;
     QPushButton* m_verbrauchKnopf[3] = {};        // buttons 10, 16, 17
+    gridkit::SuchSatz m_wohnungSuche;             // the search over the flat list
+    QString m_wohnungBedingung;                   // the flat list's whole condition
 };
 
 } // namespace gebaeude

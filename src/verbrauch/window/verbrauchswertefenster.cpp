@@ -67,6 +67,7 @@ void Verbrauchswerte::aufbauen()
     haupt->addWidget(new QLabel(QStringLiteral("Vorhandene Mieter-Belegung"), this), 0, 0, 1, 2);
     TDBGrid1 = neueListe(this, QStringLiteral("TDBGrid1"),
                          {QStringLiteral("Mieter"), QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Wohnung"), QStringLiteral("Gebäude")});
+    TDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     haupt->addWidget(TDBGrid1, 1, 0, 1, 2);
     connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
         if (z != alt && !m_programm) belegungGewechselt();
@@ -137,7 +138,7 @@ void Verbrauchswerte::aufbauen()
                           QStringLiteral("Zähler\r\nAlt"), QStringLiteral("Zähler\r\nNeu"), QStringLiteral("Verbrauch")});
     TDBGrid2->setSelectionBehavior(QAbstractItemView::SelectItems);
     TDBGrid2->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    TDBGrid2->setColumnWidth(0, 180);
+    TDBGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     connect(TDBGrid2, &QTableWidget::itemChanged, this, &Verbrauchswerte::zelleGeaendert);
     links->addWidget(TDBGrid2);
     haupt->addLayout(links, 4, 0);

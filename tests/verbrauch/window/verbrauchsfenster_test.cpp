@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -455,4 +456,37 @@ TEST_F(VerbrauchsfensterTest, BuildingWindowOpensTheReadingsOfItsTenant)
         EXPECT_EQ(zelle(zeitwerte, 0, 5), QStringLiteral("4"));
     }
     vf = vorher;
+}
+
+TEST_F(VerbrauchsfensterTest, SampleClientShowsItsMetersReadingsAndTimeValues)
+{
+    mandant().Hauptdatenbank.Close();
+    const QString ziel = ordner.file(QStringLiteral("TORV002.MDB"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ziel));
+    mandant().MandantDatei = QStringLiteral("TORV002.MDB");
+    QFile(ziel).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(HauptdatenbankOeffnen()) << antworten->texte().join(QLatin1Char('|')).toStdString();
+    {
+        Verbrauchsstellen stellen;
+        stellen.Daten(QFont(), false, 2);
+        zeigen(stellen);
+        EXPECT_GE(stellen.liste()->rowCount(), 4);
+        foto(stellen, QStringLiteral("beispiel_verbrauchsstellen"));
+    }
+    {
+        // The tenant of flat 2: two years of readings, the latest shown.
+        Verbrauchswerte werte;
+        werte.Daten(QFont(), 11, 2);
+        zeigen(werte);
+        EXPECT_EQ(werte.zeitraeume()->rowCount(), 2);
+        EXPECT_EQ(werte.eingabe()->rowCount(), 4);
+        foto(werte, QStringLiteral("beispiel_verbrauchswerte"));
+    }
+    {
+        ZeitUmlagen zeit;
+        zeit.Daten(QFont(), 11, 2);
+        zeigen(zeit);
+        EXPECT_EQ(zeit.werte()->rowCount(), 2);
+        foto(zeit, QStringLiteral("beispiel_zeitumlagen"));
+    }
 }
