@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -56,7 +57,8 @@ void Verbrauchsstellen::aufbauen()
     auto* titel = new QLabel(m_zeit ? QStringLiteral("Umlageschlüssel") : QStringLiteral("Verbrauchsstellen"), this);
     haupt->addWidget(titel, 0, 0);
     TDBGrid1 = neueListe(this, QStringLiteral("TDBGrid1"), {QStringLiteral("Bezeichnung"), QStringLiteral("Kategorie")});
-    TDBGrid1->setColumnWidth(0, 260);
+    TDBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    TDBGrid1->horizontalHeader()->setStretchLastSection(false);
     haupt->addWidget(TDBGrid1, 1, 0, 1, 1);
     connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
         if (z != alt) stelleGewechselt();
@@ -73,7 +75,8 @@ void Verbrauchsstellen::aufbauen()
     connect(TDBText1, &QLineEdit::editingFinished, this, &Verbrauchsstellen::speichern);
     rechts->addWidget(bez);
     rechts->addWidget(TDBText1);
-    rechts->addWidget(new QLabel(QStringLiteral("&Kategorie:"), this));
+    auto* kategorie = new QLabel(QStringLiteral("&Kategorie:"), this);
+    rechts->addWidget(kategorie);
     SSDBOptSet1 = new QButtonGroup(this);
     auto* optionen = new QHBoxLayout;
     const QStringList codes = Kategorien(m_zeit);
@@ -82,6 +85,7 @@ void Verbrauchsstellen::aufbauen()
         r->setObjectName(QStringLiteral("SSDBOptSet1_") + codes[i]);
         r->setToolTip(m_zeit ? QStringLiteral("Art des Umlageschlüssels") : QStringLiteral("Art der Verbrauchsstelle"));
         SSDBOptSet1->addButton(r, i);
+        if (i == 0) kategorie->setBuddy(r);
         optionen->addWidget(r);
         m_optionen << r;
     }
@@ -133,8 +137,9 @@ void Verbrauchsstellen::aufbauen()
         p->setToolTip(b.tipp);
         p->setAutoDefault(false);
         if (!b.bild.isEmpty()) {
-            p->setIcon(QIcon(programm().GrafikVerzeichnis + b.bild));
-            if (p->icon().isNull()) p->setText(b.index == 3 ? QStringLiteral("▲") : QStringLiteral("▼"));
+            // Without the picture the arrow is drawn as text.
+            if (QFile::exists(programm().GrafikVerzeichnis + b.bild)) p->setIcon(QIcon(programm().GrafikVerzeichnis + b.bild));
+            else p->setText(b.index == 3 ? QStringLiteral("▲") : QStringLiteral("▼"));
         }
         Command1[b.index] = p;
         knoepfe->addWidget(p);

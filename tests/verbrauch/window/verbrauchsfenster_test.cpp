@@ -490,3 +490,24 @@ TEST_F(VerbrauchsfensterTest, SampleClientShowsItsMetersReadingsAndTimeValues)
         foto(zeit, QStringLiteral("beispiel_zeitumlagen"));
     }
 }
+
+TEST_F(VerbrauchsfensterTest, SampleClientBuildingWindowShowsTheConsumptionPage)
+{
+    mandant().Hauptdatenbank.Close();
+    const QString ziel = ordner.file(QStringLiteral("TORV002.MDB"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ziel));
+    mandant().MandantDatei = QStringLiteral("TORV002.MDB");
+    QFile(ziel).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(HauptdatenbankOeffnen());
+    gebaeude::Gebaeude haus;
+    haus.resize(1100, 750);
+    haus.show();
+    QApplication::setActiveWindow(&haus);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haus));
+    haus.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
+    haus.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->setCurrentIndex(4);
+    zelleKlicken(haus.findChild<QTableWidget*>(QStringLiteral("TDBGrid2")), 1, 0);   // flat 2, with two years of readings
+    EXPECT_EQ(haus.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_16"))->rowCount(), 4);
+    EXPECT_EQ(haus.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_17"))->rowCount(), 7);
+    foto(haus, QStringLiteral("beispiel_gebaeude_verbrauch"));
+}
