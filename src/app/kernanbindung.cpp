@@ -40,6 +40,9 @@
 #include "kontoblatt/window/kontoblattfenster.h"
 #include "stamm/window/stammmaske.h"
 #include "listen/window/stammtabellen.h"
+#include "verbrauch/window/verbrauchsstellenfenster.h"
+#include "verbrauch/window/verbrauchswertefenster.h"
+#include "verbrauch/window/zeitumlagenfenster.h"
 
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -196,6 +199,69 @@ static void kontoblattAnbinden()
     };
 }
 
+// The master data window's chart and its lists of one person account.
+static void stammAnbinden()
+{
+    auto zeigen = [](QWidget* w, const QString& name) {
+        if (hauptfenster::MDIForm1* f = hauptfenster::hauptfenster()) f->FensterZeigen(w, name);
+        else w->show();
+        w->setFocus();
+    };
+    stamm::Stammanbindung a;
+    a.grafik = [zeigen](const QList<QList<QVariant>>& werte, const QString& speicherTitel, bool mitWertAuswahl,
+                        const QString& auswahlTexte, const QString& titel) {
+        auto* g = new kontoblatt::Grafik1;
+        g->setDaten(werte, speicherTitel, mitWertAuswahl, auswahlTexte, titel);
+        zeigen(g, QStringLiteral("Grafik1"));
+    };
+    a.personenliste = [zeigen](int nr, const QString& kto, const QString& info) {
+        auto* fenster = new listen::StammTabellen;
+        fenster->Daten(nr);
+        fenster->DatenOPAufteilung(kto, info);
+        zeigen(fenster, QStringLiteral("StammTabellen"));
+    };
+    stamm::StammMaske::setAnbindung(std::move(a));
+}
+
+// What the building window opens of other subsystems: the consumption windows and the chart.
+static void gebaeudeAnbinden()
+{
+    auto& v = gebaeude::Gebaeude::verbrauchsfenster();
+    v.verbrauchsstellen = [](QWidget* eltern, const QFont& schrift, bool zeit, int wohnungNr) {
+        verbrauch::Verbrauchsstellen fenster(eltern);
+        fenster.Daten(schrift, zeit, wohnungNr);
+        fenster.exec();
+    };
+    v.verbrauchswerte = [](QWidget* eltern, const QFont& schrift, int belegungNr, int wohnungNr) {
+        verbrauch::Verbrauchswerte fenster(eltern);
+        fenster.Daten(schrift, belegungNr, wohnungNr);
+        fenster.exec();
+    };
+    v.zeitUmlagen = [](QWidget* eltern, const QFont& schrift, int belegungNr, int wohnungNr) {
+        verbrauch::ZeitUmlagen fenster(eltern);
+        fenster.Daten(schrift, belegungNr, wohnungNr);
+        fenster.exec();
+    };
+    gebaeude::Gebaeude::grafikAnzeigen() = [](const gebaeude::Grafiktabelle& t, const QString& speicherTitel, const QString& titel) {
+        // Row 0 labels the flats, column 0 the values; cell (k, f) is value k of flat f.
+        kontoblatt::Wertetabelle werte;
+        QList<QVariant> kopf{QVariant()};
+        for (const QString& w : t.wohnungen) kopf << w;
+        werte << kopf;
+        QString auswahl = QStringLiteral("Alle");
+        for (int k = 0; k < t.werte.size(); ++k) {
+            QList<QVariant> zeile{t.werte[k]};
+            for (int f = 0; f < t.wohnungen.size(); ++f) zeile << t.zahlen.value(k).value(f);
+            werte << zeile;
+            auswahl += u';' + t.werte[k];
+        }
+        auto* grafik = new kontoblatt::Grafik1;
+        grafik->setDaten(werte, speicherTitel, true, auswahl, titel);
+        if (hauptfenster::MDIForm1* f = hauptfenster::hauptfenster()) f->FensterZeigen(grafik, QStringLiteral("Grafik1"));
+        else grafik->show();
+    };
+}
+
 // The update component of platform/update, and the main window it measures and closes.
 static void webUpdateAnbinden()
 {
@@ -271,7 +337,16 @@ void kernAnbinden()
         else maske->show();
         maske->buchungenLaden(lfdNr);
     };
+    // The evaluation's chart opens in a chart window of its own.
+    listen::listendienste().grafikZeigen = [](const QList<QList<QVariant>>& werte, const QString& speicherTitel, bool wertauswahl,
+                                              const QString& texte, const QString& titel) {
+        auto* grafik = new kontoblatt::Grafik1;
+        grafik->setDaten(werte, speicherTitel, wertauswahl, texte, titel);
+        if (auto* h = hauptfenster::hauptfenster()) h->FensterZeigen(grafik, QStringLiteral("Grafik1"));
+        else grafik->show();
+    };
     u.fenster.StammMaske = [](int modus) -> QWidget* { return new stamm::StammMaske(modus); };
+    stammAnbinden();
     u.fenster.Gebaeude = [](int) -> QWidget* { return new gebaeude::Gebaeude; };
     u.fenster.Abrechnung = [](int modus) -> QWidget* { return new abrechnung::Abrechnungsfenster(modus); };
     abrechnung::Abrechnungsfenster::setOPAutomatik([](const abrechnung::Buchungsauftrag& auftrag, QWidget* eltern) {
@@ -289,6 +364,7 @@ void kernAnbinden()
     mandantenAnbinden();
     gridAnbinden();
     kontoblattAnbinden();
+    gebaeudeAnbinden();
     webUpdateAnbinden();
     EingabefelderAnbinden();
     PasswortDialogVerwenden();

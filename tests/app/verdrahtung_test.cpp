@@ -4,11 +4,13 @@
 #include "app/kernanbindung.h"
 #include "abrechnung/window/abrechnungsfenster.h"
 #include "core/mitteilungen.h"
+#include "gebaeude/window/gebaeudefenster.h"
 #include "gridkit/dienste.h"
 #include "mainwindow/befehle.h"
 #include "mainwindow/mdiform1.h"
 #include "mainwindow/umgebung.h"
 #include "platform/mail/postausgang.h"
+#include "stamm/window/stammmaske.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -45,6 +47,20 @@ QString liste()
                                                                      {"Abrechnung.Ändern", abrg.positionen, "AbrgPositionen"}};
     for (const auto& [name, da, fenster] : abrechnung)
         zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus (fehlt ") + QString::fromUtf8(fenster) + u')');
+    // What the building window opens of other subsystems.
+    const auto& vf = gebaeude::Gebaeude::verbrauchsfenster();
+    const std::tuple<const char*, bool, const char*> gebaeude[] = {
+        {"Gebäude.Verbrauch", bool(vf.verbrauchswerte), "Verbrauchswerte"},
+        {"Gebäude.Schlüssel", bool(vf.zeitUmlagen), "ZeitUmlagen"},
+        {"Gebäude.Verbrauchsstellen", bool(vf.verbrauchsstellen), "Verbrauchsstellen"},
+        {"Gebäude.Grafik", bool(gebaeude::Gebaeude::grafikAnzeigen()), "Grafik1"}};
+    for (const auto& [name, da, fenster] : gebaeude)
+        zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus (fehlt ") + QString::fromUtf8(fenster) + u')');
+    // What the master data window opens of other subsystems.
+    const auto& stammAn = stamm::StammMaske::anbindung();
+    const std::pair<const char*, bool> stammTeile[] = {{"Stamm.Grafik", bool(stammAn.grafik)},
+                                                       {"Stamm.Personenliste", bool(stammAn.personenliste)}};
+    for (const auto& [name, da] : stammTeile) zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus"));
     return zeilen.join(u'\n') + u'\n';
 }
 
