@@ -25,7 +25,7 @@ bool BriefDrucken(const BriefAuftrag& a, QObject* fenster)
         dp.HistorieBemerkung = a.bemerkung;
         dp.HistorieKategorie.clear();
         dp.HistorieVerfasser.clear();
-        if (!ReportAuswahlDialog(a.basisname)) return false;
+        if (ReportAuswahlDialog(a.basisname)) return false;   // cancelled
         ReportVariablen variablen{ReportVariable{}};
         dp.Briefvorlage = EinstellungLesen(QStringLiteral("OPAktuelleBriefvorlage"), QString(), true);
         MandantVariablenAnfuegen(variablen);

@@ -1012,7 +1012,7 @@ void Gebaeude::befehl(const QString& name)
         DruckParameter().AlleReportarten = name == u"Listen";
         const bool wohnung = wohnungsSeite();
         const bool einzeln = name == u"Drucken";
-        if (!berichte::ReportAuswahlDialog(wohnung ? QStringLiteral("Wohnung") : QStringLiteral("Gebäude"))) return;
+        if (berichte::ReportAuswahlDialog(wohnung ? QStringLiteral("Wohnung") : QStringLiteral("Gebäude"))) return;   // cancelled
         auto& dp = DruckParameter();
         // The flat's report files name their fields with the table ("Wohnung.WohnungNr").
         dp.FeldnamenMitTabelle = wohnung;

@@ -1261,7 +1261,7 @@ void StammTabellen::drucken()
             p.HistorieArt = QStringLiteral("M");
         }
         const QString report = sonderReportName(nr, nr == 1106 || nr == 1301 ? Combo1[1]->currentIndex() : 0, m_modus.ReportName);
-        if (!berichte::ReportAuswahlDialog(report)) break;
+        if (berichte::ReportAuswahlDialog(report)) break;   // true: cancelled
 
         ReportVariablen v;
         v << ReportVariable{};
@@ -1283,7 +1283,8 @@ void StammTabellen::drucken()
         v << textVariable(QStringLiteral("Allgemeines.SortierungReihenfolge"), sortText);
 
         bool nurMarkierte = false;
-        QList<QByteArray> marken;
+        // The report output and the e-mail series count the marked rows from one.
+        QList<QByteArray> marken{QByteArray()};
         if (SelektivDruck->isChecked() && TDBGrid1->SelBookmarks().Count() > 0) {
             nurMarkierte = true;
             for (int i = 0; i < TDBGrid1->SelBookmarks().Count(); ++i) marken << TDBGrid1->SelBookmarks().Item(i).toByteArray();
@@ -1409,14 +1410,14 @@ void StammTabellen::opBrief()
         p.AlleReportarten = true;
         p.ProjektartVorgabe = druck::LL_PROJECT_CARD;
         p.FeldnamenMitTabelle = true;
-        if (!berichte::ReportAuswahlDialog(QStringLiteral("OPBrf"))) break;
+        if (berichte::ReportAuswahlDialog(QStringLiteral("OPBrf"))) break;
         ReportVariablen v;
         v << ReportVariable{}
           << ReportVariable{QStringLiteral("OPBriefVorlage.RTFText"), EinstellungLesen(QStringLiteral("OPAktuelleBriefvorlage"), QString(), true),
                             druck::LL_RTF};
         if (SelektivDruck->isChecked() && TDBGrid1->SelBookmarks().Count() > 0) {
             nurMarkierte = true;
-            marken.clear();
+            marken = {QByteArray()};
             for (int i = 0; i < TDBGrid1->SelBookmarks().Count(); ++i) marken << TDBGrid1->SelBookmarks().Item(i).toByteArray();
             p.OhneReportSortierung = true;
         }
@@ -1437,7 +1438,7 @@ void StammTabellen::email()
     });
     berichte::EmailVersand fenster(this);
     fenster.EmailAufruf(C1Elastic1->font(), rs, adresse, -1);
-    QList<QByteArray> marken;
+    QList<QByteArray> marken{QByteArray()};
     if (SerienEmail->isChecked() && SelektivDruck->isChecked())
         for (int i = 0; i < TDBGrid1->SelBookmarks().Count(); ++i) marken << TDBGrid1->SelBookmarks().Item(i).toByteArray();
     fenster.EmailSerienAufruf(marken, SelektivDruck->isChecked(), SerienEmail->isChecked());

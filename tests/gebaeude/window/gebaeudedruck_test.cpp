@@ -37,7 +37,7 @@ TEST_F(GebaeudeDruck, FlatPrintsShowTheFlatsValues)
         dp.Reportdatei = programm().ProgrammVerzeichnis + b + QStringLiteral("1.LST");
         dp.Projektart = druck::LL_PROJECT_LIST;
         dp.Ausgabeziel = druck::ZielVorschau;
-        return true;
+        return false;   // chosen, not cancelled
     });
     gebaeude::Gebaeude fenster;
     fenster.resize(1100, 750);

@@ -116,7 +116,7 @@ TEST_F(Listenfenster, TheFiveListsPrintThroughTheReportRoad)
             dp.Reportdatei = programm().ProgrammVerzeichnis + b + QStringLiteral("1.LST");
             dp.Projektart = druck::LL_PROJECT_LIST;
             dp.Ausgabeziel = druck::ZielVorschau;
-            return true;
+            return false;   // chosen, not cancelled
         });
         StammTabellen* f = oeffnen(fall.nr);
         ASSERT_GT(f->zeilenAnzahl(), 0);
@@ -130,6 +130,47 @@ TEST_F(Listenfenster, TheFiveListsPrintThroughTheReportRoad)
         EXPECT_TRUE(gleichGoldenerDatei(druck::dokumentText(echterJob.letztesDokument()), kListenErwartet + QString::fromUtf8(fall.datei)));
         f->close();
     }
+    setDruckJob(&fake);
+}
+
+// A print chosen in the dialog goes out; a cancelled one does not. With "Selektiv-Druck" exactly the
+// rows marked by Ctrl+click print, the first of them too.
+TEST_F(Listenfenster, SelectivePrintGivesTheMarkedAddressesOnly)
+{
+    druck::Job echterJob;
+    setDruckJob(&echterJob);
+    drucktest::Flaeche<druck::Druckflaeche> druckflaeche;
+    bool abbrechen = true;
+    berichte::setAuswahldialog([&](const QString& b) {
+        auto& dp = DruckParameter();
+        DruckParameterDialogStart();
+        dp.Reportdatei = programm().ProgrammVerzeichnis + b + QStringLiteral("1.LST");
+        dp.Projektart = druck::LL_PROJECT_LIST;
+        dp.Ausgabeziel = druck::ZielVorschau;
+        return abbrechen;
+    });
+    StammTabellen* f = oeffnen(1103);
+    ASSERT_GT(f->zeilenAnzahl(), 2);
+    klicken(f, QStringLiteral("Drucken"));
+    EXPECT_TRUE(echterJob.letztesDokument().seiten.isEmpty());
+
+    QTest::mouseClick(f->SelektivDruck, Qt::LeftButton, {}, QPoint(5, f->SelektivDruck->height() / 2));
+    ASSERT_TRUE(f->SelektivDruck->isChecked());
+    QTableView* v = f->TDBGrid1->ansicht();
+    QStringList namen;
+    for (int zeile : {0, 2}) {
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, v->visualRect(v->model()->index(zeile, 1)).center());
+        namen << v->model()->index(zeile, 1).data().toString();
+    }
+    const QString uebrig = v->model()->index(1, 1).data().toString();
+    ASSERT_EQ(f->TDBGrid1->SelBookmarks().Count(), 2);
+    abbrechen = false;
+    klicken(f, QStringLiteral("Drucken"));
+    ASSERT_FALSE(echterJob.letztesDokument().seiten.isEmpty());
+    const QString text = druck::dokumentText(echterJob.letztesDokument());
+    for (const QString& n : namen) EXPECT_TRUE(text.contains(n)) << n.toStdString();
+    EXPECT_FALSE(text.contains(uebrig)) << uebrig.toStdString();
+    f->close();
     setDruckJob(&fake);
 }
 
@@ -312,7 +353,7 @@ TEST_F(Listenfenster, DunningRaisesLevelsOnlyAfterLettersWentOut)
     ASSERT_EQ(f->Vx3dCheck1[1]->Value(), 1);
 
     // A cancelled print dialog prints nothing and raises nothing.
-    berichte::setAuswahldialog([](const QString&) { return false; });
+    berichte::setAuswahldialog([](const QString&) { return true; });   // cancelled
     klicken(f, QStringLiteral("Drucken"));
     EXPECT_EQ(zahl(summe), vorher);
     EXPECT_TRUE(antworten->texte().isEmpty());
@@ -325,7 +366,7 @@ TEST_F(Listenfenster, DunningRaisesLevelsOnlyAfterLettersWentOut)
         dp.Reportdatei = programm().ProgrammVerzeichnis + b + QStringLiteral("1.LST");
         dp.Projektart = druck::LL_PROJECT_LIST;
         dp.Ausgabeziel = druck::ZielVorschau;
-        return true;
+        return false;   // chosen, not cancelled
     });
     antworten->antworten = {ui::vbYes};
     klicken(f, QStringLiteral("Drucken"));
@@ -419,7 +460,7 @@ protected:
             dp.Reportdatei = programm().ProgrammVerzeichnis + b + QStringLiteral("1.LST");
             dp.Projektart = druck::LL_PROJECT_LIST;
             dp.Ausgabeziel = druck::ZielVorschau;
-            return true;
+            return false;   // chosen, not cancelled
         });
         klicken(f, QStringLiteral("Drucken"));
         EXPECT_EQ(basis, erwartetBasis);
