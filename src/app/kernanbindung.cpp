@@ -27,6 +27,8 @@
 #include "gebaeude/window/gebaeudefenster.h"
 #include "abrechnung/window/abrechnungsfenster.h"
 #include "openitems/window/opautomatikfenster.h"
+#include "openitems/window/dtadirektexport.h"
+#include "openitems/window/opvorgangsbuchungen.h"
 #include "platform/print/window/fensteroberflaeche.h"
 #include "platform/ui/twips.h"
 #include "platform/update/webupdatekomponente.h"
@@ -281,6 +283,11 @@ void kernAnbinden()
         openitems::OPAutomatikAbrechnungZeigen(eltern, eltern ? eltern->font() : QFont(), auftrag.objektNr, zeilen,
                                                auftrag.wohnungNr, auftrag.buchungstag, auftrag.art);
     });
+    // The automatic open-item postings from the booking window (no building) and the building window.
+    buchung::Buchungsmaske::setOPAutomatik(openitems::OPAutomatikZeigen);
+    gebaeude::Gebaeude::opAutomatik() = openitems::OPAutomatikZeigen;
+    listen::listendienste().opVorgangsBuchungen = openitems::OPVorgangsBuchungenZeigen;
+    listen::listendienste().dtaExport = openitems::DTADirektExportZeigen;
     u.buchung.BuchungsjahrWechsel = [] {
         BuchungsjahrWechsel dialog(hauptfenster::hauptfenster());
         dialog.exec();

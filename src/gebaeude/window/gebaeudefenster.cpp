@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QDir>
@@ -129,6 +130,12 @@ void Gebaeude::setDialogAusfuehren(std::function<int(QDialog*)> f) { dialogAusfu
 std::function<void(const Grafiktabelle&, const QString&, const QString&)>& Gebaeude::grafikAnzeigen()
 {
     static std::function<void(const Grafiktabelle&, const QString&, const QString&)> f;
+    return f;
+}
+
+std::function<void(QWidget*, const QFont&, qint32)>& Gebaeude::opAutomatik()
+{
+    static std::function<void(QWidget*, const QFont&, qint32)> f;
     return f;
 }
 
@@ -769,7 +776,8 @@ void Gebaeude::EingabefelderFreigeben()
     tool(QStringLiteral("Listen"))->setEnabled(haus || wohnung);
     tool(QStringLiteral("Grafik"))->setEnabled(wohnung && grafikAnzeigen());
     // Windows that are not part of this program yet keep their tools off.
-    for (const char* aus : {"Suchen", "OPBuchen", "Verbrauch", "Schlüssel"}) tool(QString::fromUtf8(aus))->setEnabled(false);
+    tool(QStringLiteral("OPBuchen"))->setEnabled(TDBGrid2->rowCount() > 0 && opAutomatik());
+    for (const char* aus : {"Suchen", "Verbrauch", "Schlüssel"}) tool(QString::fromUtf8(aus))->setEnabled(false);
 }
 
 void Gebaeude::befehl(const QString& name)
@@ -780,6 +788,11 @@ void Gebaeude::befehl(const QString& name)
     else if (name == u"Löschen") loeschen();
     else if (name == u"Erhöhen") erhoehen();
     else if (name == u"Schließen") close();
+    else if (name == u"OPBuchen" && opAutomatik() && m_objektNr > 0) {
+        opAutomatik()(this, font(), m_objektNr);
+        QCoreApplication::processEvents();
+        UebersichtLaden();
+    }
     else if (name == u"Grafik" && grafikAnzeigen() && m_objektNr > 0) {
         try {
             grafikAnzeigen()(GrafikWerte(datenbank(), m_objektNr), windowTitle(),

@@ -40,6 +40,9 @@ public:
     // The chart window of the account sheet shows the amounts of the flats (table, the caption
     // under which it keeps its look, the chart title). Without it the tool "Grafik" stays off.
     static std::function<void(const Grafiktabelle&, const QString&, const QString&)>& grafikAnzeigen();
+    // The automatic open-item postings for a building (parent, font, Objekt.Nr). Without it the
+    // tool "OPBuchen" stays off.
+    static std::function<void(QWidget*, const QFont&, qint32)>& opAutomatik();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
