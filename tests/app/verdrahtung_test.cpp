@@ -7,6 +7,7 @@
 #include "gebaeude/window/gebaeudefenster.h"
 #include "listen/window/stammtabellen.h"
 #include "core/mitteilungen.h"
+#include "gebaeude/window/gebaeudefenster.h"
 #include "gridkit/dienste.h"
 #include "mainwindow/befehle.h"
 #include "mainwindow/mdiform1.h"
@@ -47,6 +48,15 @@ QString liste()
                                                                      {"Abrechnung.Planzahlen", abrg.planzahlen, "Planzahlen"},
                                                                      {"Abrechnung.Ändern", abrg.positionen, "AbrgPositionen"}};
     for (const auto& [name, da, fenster] : abrechnung)
+        zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus (fehlt ") + QString::fromUtf8(fenster) + u')');
+    // What the building window opens of other subsystems.
+    const auto& vf = gebaeude::Gebaeude::verbrauchsfenster();
+    const std::tuple<const char*, bool, const char*> gebaeude[] = {
+        {"Gebäude.Verbrauch", bool(vf.verbrauchswerte), "Verbrauchswerte"},
+        {"Gebäude.Schlüssel", bool(vf.zeitUmlagen), "ZeitUmlagen"},
+        {"Gebäude.Verbrauchsstellen", bool(vf.verbrauchsstellen), "Verbrauchsstellen"},
+        {"Gebäude.Grafik", bool(gebaeude::Gebaeude::grafikAnzeigen()), "Grafik1"}};
+    for (const auto& [name, da, fenster] : gebaeude)
         zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus (fehlt ") + QString::fromUtf8(fenster) + u')');
     // The open-item windows the booking, building and list windows open.
     const std::tuple<const char*, bool, const char*> op[] = {
