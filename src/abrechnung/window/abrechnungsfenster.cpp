@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "abrechnung/intern.h"
+#include "abrechnung/window/abrgpositionen.h"
 #include "core/einstellungsdatei.h"
 #include "core/mandant.h"
 #include "core/programm.h"
@@ -58,9 +59,13 @@ Abrechnungsfenster::PlanzahlenAufruf& planzahlen()
     static Abrechnungsfenster::PlanzahlenAufruf f;
     return f;
 }
+// The positions editor is this window library's own; a caller may put another in its place.
 Abrechnungsfenster::PositionenAufruf& positionen()
 {
-    static Abrechnungsfenster::PositionenAufruf f;
+    static Abrechnungsfenster::PositionenAufruf f = [](int art, QWidget* eltern) {
+        AbrgPositionen dialog(mandant().Hauptdatenbank, art, eltern);
+        dialog.exec();
+    };
     return f;
 }
 

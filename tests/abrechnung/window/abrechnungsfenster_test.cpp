@@ -25,6 +25,7 @@
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/print/job.h"
+#include "platform/print/window/fensteroberflaeche.h"
 #include "platform/print/oberflaeche.h"
 #include "platform/print/textausgabe.h"
 #include "platform/print/typen.h"
@@ -296,4 +297,30 @@ TEST_F(AbrechnungsfensterTest, SideBySidePrintsEveryStatementOfTheBuilding)
     EXPECT_TRUE(text.contains(QStringLiteral("Eigentümer-Nr. ") + st.auswahl.wert(st.auswahl.obersteZeile(), 9).toString()));
     // The print array is gone afterwards; the window shows its own result again.
     EXPECT_EQ(w.grid(0)->Columns().Count(), st.ergebnis.spalten());
+}
+
+// A picture of the window and the owners' statements as PDF, for looking at them:
+//   TORVALA_ABRECHNUNG_BILD=/tmp/abrechnung.png TORVALA_ABRECHNUNG_PDF=/tmp/abrechnung.pdf \
+//   build/tests/abrechnung/window/test_abrechnung_window --gtest_filter=*Bild*
+TEST_F(AbrechnungsfensterTest, BildUndPdf)
+{
+    const QString bild = qEnvironmentVariable("TORVALA_ABRECHNUNG_BILD"), pdf = qEnvironmentVariable("TORVALA_ABRECHNUNG_PDF");
+    if (bild.isEmpty() && pdf.isEmpty()) GTEST_SKIP() << "only on request";
+    Abrechnungsfenster& w = oeffnen(0);
+    if (!bild.isEmpty()) EXPECT_TRUE(w.grab().save(bild));
+    if (pdf.isEmpty()) return;
+    druck::fensteroberflaecheInstallieren();
+    berichte::setAuswahldialog([pdf](const QString& basis) {
+        auto& dp = DruckParameter();
+        dp.Reportdatei = programm().ProgrammVerzeichnis + basis + QStringLiteral("1.LST");
+        dp.Projektart = druck::LL_PROJECT_LIST;
+        dp.Ausgabeziel = druck::ZielExport;
+        dp.Exportformat = QStringLiteral("PDF");
+        dp.Exportdatei = pdf;
+        dp.Kopien = 1;
+        return false;
+    });
+    kind<QCheckBox>(QStringLiteral("Vx3dCheck2_0"))->click();
+    QTest::keyClick(gridAnsicht(0), Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(QFile::exists(pdf));
 }
