@@ -1,5 +1,6 @@
 #include "abrechnung/window/abrgpositionen.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLocale>
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +19,9 @@
 #include <QVBoxLayout>
 
 #include "abrechnung/intern.h"
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "gridkit/formhilfen.h"
 #include "platform/db/database.h"
 #include "platform/meldung/meldung.h"
 #include "platform/vb/fehler.h"
@@ -232,6 +237,11 @@ void AbrgPositionen::aufbauen()
     connect(Command1[5], &QPushButton::clicked, this, [this] { kontoBewegen(false); });
     connect(Command1[6], &QPushButton::clicked, this, [this] { kontoBewegen(true); });
     resize(1100, 650);
+    for (QComboBox* c : TDBCombo1) c->installEventFilter(this);
+    for (QListWidget* l : KontenListen) l->installEventFilter(this);
+    TDBGrid1->installEventFilter(this);
+    Texte->installEventFilter(this);
+    for (QComboBox* c : TDBCombo1) c->setMaxVisibleItems(qMax(1, programm().ProgrammOptionen.MaximalZeilenSuchlisten));
 }
 
 void AbrgPositionen::PositionenLaden(int tab)
@@ -313,8 +323,6 @@ void AbrgPositionen::zeileZeigen(int zeile)
     m_fuellt = true;
     m_zeile = zeile;
     m_geaendert = false;
-    m_dazu.clear();
-    m_weg.clear();
     m_satz = zeile >= 0 ? m_zeilen[std::size_t(zeile)] : Positionssatz{};
     for (int i = 0; i < 5; ++i) TDBText1[std::size_t(i)]->setText(text(m_satz[f(kTextfelder[i])]));
     for (int i = 0; i < 6; ++i) TDBNumber1[std::size_t(i)]->setText(prozentText(m_satz[f(kProzentfelder[i])]));
@@ -328,9 +336,7 @@ void AbrgPositionen::zeileZeigen(int zeile)
     }
     for (int i = 0; i < 3; ++i) Vx3dCheck1[std::size_t(i)]->setChecked(wahr(m_satz[f(kSchalterfelder[i])]));
     if (zeile >= 0 && TDBGrid1->currentRow() != zeile) TDBGrid1->setCurrentCell(zeile, 1);
-    m_zugeordnet = m_ablage.konten(1, zeile >= 0 ? m_satz.Nr : 0, Positionsablage::kontoart(m_tab));
-    m_frei = m_tab <= 2 ? m_ablage.konten(2, 0, Positionsablage::kontoart(m_tab)) : std::vector<Kontoeintrag>{};
-    kontenZeigen();
+    kontenLaden();
     m_fuellt = false;
     PositionsfelderFreigeben();
 }
@@ -378,7 +384,7 @@ void AbrgPositionen::schluesselGewaehlt(int i, int eintrag)
 
 bool AbrgPositionen::zeileVerlassen()
 {
-    if (m_zeile < 0 || (!m_geaendert && m_dazu.isEmpty() && m_weg.isEmpty())) return true;
+    if (m_zeile < 0 || !m_geaendert) return true;
     const Positionspruefung p = Positionsablage::pruefen(m_satz.felder);
     if (!p.ok()) {
         ui::MsgBox(p.meldung, ui::vbOKOnly);
@@ -389,7 +395,7 @@ bool AbrgPositionen::zeileVerlassen()
         return false;
     }
     try {
-        m_ablage.speichern(m_satz, m_dazu, m_weg);
+        m_ablage.speichern(m_satz);
     } catch (const std::exception& e) {
         meldenFehler(e);
         return false;
@@ -397,8 +403,6 @@ bool AbrgPositionen::zeileVerlassen()
     m_zeilen[std::size_t(m_zeile)] = m_satz;
     if (QTableWidgetItem* i = TDBGrid1->item(m_zeile, 1)) i->setText(text(m_satz[QStringLiteral("Text")]));
     m_geaendert = false;
-    m_dazu.clear();
-    m_weg.clear();
     return true;
 }
 
@@ -420,7 +424,7 @@ void AbrgPositionen::loeschen()
 {
     if (m_zeile < 0) return;
     if (ui::MsgBox(QStringLiteral("Möchten Sie die aktuelle Abrechnungsposition löschen?"), ui::vbYesNo + ui::vbQuestion) != ui::vbYes) return;
-    // The row goes: its unsaved edits and account moves go with it, unchecked and unwritten.
+    // The row goes: its unsaved edits go with it, unchecked and unwritten.
     const int zeile = m_zeile;
     try {
         m_ablage.loeschen(m_tab, m_satz.Nr);
@@ -429,8 +433,6 @@ void AbrgPositionen::loeschen()
         return;
     }
     m_geaendert = false;
-    m_dazu.clear();
-    m_weg.clear();
     PositionenLaden(m_tab);
     if (!m_zeilen.empty()) zeileZeigen(qMin(zeile, int(m_zeilen.size()) - 1));
 }
@@ -453,22 +455,33 @@ void AbrgPositionen::verschieben(bool hoch)
 void AbrgPositionen::kontoBewegen(bool dazu)
 {
     if (m_zeile < 0) return;
-    auto& von = dazu ? m_frei : m_zugeordnet;
-    auto& nach = dazu ? m_zugeordnet : m_frei;
+    const auto& von = dazu ? m_frei : m_zugeordnet;
     QListWidget* liste = KontenListen[dazu ? 1 : 0];
+    QListWidget* ziel = KontenListen[dazu ? 0 : 1];
     const int i = liste->currentRow();
     if (i < 0 || i >= int(von.size())) return;
-    const Kontoeintrag k = von[std::size_t(i)];
-    von.erase(von.begin() + i);
-    auto stelle = std::lower_bound(nach.begin(), nach.end(), k, [](const Kontoeintrag& a, const Kontoeintrag& b) { return a.kontoNr < b.kontoNr; });
-    const int neu = int(stelle - nach.begin());
-    nach.insert(stelle, k);
-    QStringList& hin = dazu ? m_dazu : m_weg;
-    QStringList& zurueck = dazu ? m_weg : m_dazu;
-    if (!zurueck.removeOne(k.kontoNr)) hin << k.kontoNr;
-    kontenZeigen();
+    const QString kontoNr = von[std::size_t(i)].kontoNr;
+    // An account move is written at once, apart from the row's own edits.
+    Positionssatz nurKonten;
+    nurKonten.Nr = m_satz.Nr;
+    try {
+        m_ablage.speichern(nurKonten, dazu ? QStringList{kontoNr} : QStringList{}, dazu ? QStringList{} : QStringList{kontoNr});
+    } catch (const std::exception& e) {
+        meldenFehler(e);
+        return;
+    }
+    kontenLaden();
     liste->setCurrentRow(qMin(i, liste->count() - 1));
-    KontenListen[dazu ? 0 : 1]->setCurrentRow(neu);
+    const auto& nach = dazu ? m_zugeordnet : m_frei;
+    for (int k = 0; k < int(nach.size()); ++k)
+        if (nach[std::size_t(k)].kontoNr == kontoNr) ziel->setCurrentRow(k);
+}
+
+void AbrgPositionen::kontenLaden()
+{
+    m_zugeordnet = m_zeile >= 0 ? m_ablage.konten(1, m_satz.Nr, Positionsablage::kontoart(m_tab)) : std::vector<Kontoeintrag>{};
+    m_frei = m_tab <= 2 ? m_ablage.konten(2, 0, Positionsablage::kontoart(m_tab)) : std::vector<Kontoeintrag>{};
+    kontenZeigen();
 }
 
 void AbrgPositionen::textGeaendert(int zeile)
@@ -496,6 +509,101 @@ void AbrgPositionen::reject()
     QDialog::reject();
 }
 
+void AbrgPositionen::showEvent(QShowEvent* e)
+{
+    if (!m_platziert) {
+        m_platziert = true;
+        FensterPosition(this, false, false, 90);
+    }
+    QDialog::showEvent(e);
+}
+
+void AbrgPositionen::done(int r)
+{
+    if (m_platziert) FensterPosition(this, true, false, 90);
+    QDialog::done(r);
+}
+
+// Type-ahead in an account list: the next line from the current one (or, with the extended
+// letter search, from it and with the letters typed so far) that starts with the text.
+void AbrgPositionen::kontoSuchen(QListWidget* liste, const QString& zeichen)
+{
+    if (liste->count() < 2) return;
+    const bool erweitert = programm().ProgrammOptionen.ErweiterteBuchstabensuche;
+    const QString such = (erweitert ? m_suchtext : QString()) + zeichen.toUpper();
+    const int start = qMax(0, liste->currentRow()) + (erweitert ? 0 : 1);
+    for (int k = 0; k < liste->count(); ++k) {
+        const int z = (start + k) % liste->count();
+        if (liste->item(z)->text().toUpper().left(such.size()) == such) {
+            liste->setCurrentRow(z);
+            m_suchtext = such;
+            return;
+        }
+    }
+    m_suchtext.clear();
+}
+
+bool AbrgPositionen::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (auto* c = qobject_cast<QComboBox*>(o)) {
+        const bool offen = c->view() && c->view()->isVisible();
+        if (enter && !offen) {
+            TabulatorSenden();
+            return true;
+        }
+        if (k->key() == Qt::Key_Delete) {
+            // The key text goes; its code stays until another key is chosen.
+            for (int i = 0; i < 4; ++i)
+                if (c == TDBCombo1[std::size_t(i)]) feldGeaendert(f(kSchluesselfelder[i]), QVariant());
+            if (offen) c->hidePopup();
+            const QSignalBlocker sperre(c);
+            c->setCurrentIndex(m_schluessel.empty() ? -1 : 0);
+            c->setPlaceholderText(QString());
+            return true;
+        }
+        // Entry 0 is "<ohne>", the empty key.
+        if (k->key() == Qt::Key_Down && !offen && c->currentIndex() <= 0) {
+            c->showPopup();
+            return true;
+        }
+        return false;
+    }
+    if (auto* l = qobject_cast<QListWidget*>(o)) {
+        if (enter) {
+            TabulatorSenden();
+            return true;
+        }
+        const QString t = k->text();
+        if (t.size() == 1 && t.front().unicode() >= 32 && t.front().unicode() <= 255 && !(k->modifiers() & Qt::ControlModifier)) {
+            kontoSuchen(l, t);
+            return true;
+        }
+        return false;
+    }
+    if (o == TDBGrid1 && enter) {
+        TabulatorSenden();
+        return true;
+    }
+    // While a cell is edited its keys go to the editor, not here.
+    if (o == Texte && Texte->currentItem() && Texte->currentColumn() == 1) {
+        QTableWidgetItem* i = Texte->currentItem();
+        if ((k->key() == Qt::Key_Left || k->key() == Qt::Key_Right) && !i->text().isEmpty()) {
+            Texte->editItem(i);
+            if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                editor->setCursorPosition(k->key() == Qt::Key_Left ? 0 : int(editor->text().size()));
+            return true;
+        }
+        if (enter && Texte->currentRow() == Texte->rowCount() - 1) {
+            Command1[0]->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
 void AbrgPositionen::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
@@ -503,6 +611,13 @@ void AbrgPositionen::keyPressEvent(QKeyEvent* e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void AbrgPositionenZeigen(int abrechnungsart, QWidget* eltern)
+{
+    AbrgPositionen dialog(mandant().Hauptdatenbank, abrechnungsart, eltern);
+    if (eltern) dialog.setFont(eltern->font());
+    dialog.exec();
 }
 
 } // namespace abrechnung

@@ -1,7 +1,7 @@
 #pragma once
 // "Abrechnungspositionen bearbeiten": the positions, reserve rows and text rows of one settlement
-// kind. A row's fields, keys and account moves are written together when the row is left; a
-// row that fails its checks is not left.
+// kind. A row's fields and keys are written together when the row is left, and a row that fails
+// its checks is not left; new, delete, move, account moves and text rows are written at once.
 #include <QDialog>
 #include <array>
 #include <vector>
@@ -46,7 +46,10 @@ public:
 
 protected:
     void reject() override;
+    void done(int r) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void aufbauen();
@@ -59,24 +62,30 @@ private:
     void prozentGeaendert(int i);
     void schluesselGewaehlt(int i, int eintrag);
     void kontenZeigen();
+    void kontenLaden();
     void neu();
     void loeschen();
     void verschieben(bool hoch);
     void kontoBewegen(bool dazu);
     void textGeaendert(int zeile);
     void meldenFehler(const std::exception& e);
+    void kontoSuchen(QListWidget* liste, const QString& zeichen);
 
     Positionsablage m_ablage;
     int m_tab = 0;
     int m_zeile = -1;
     bool m_fuellt = false;
     bool m_geaendert = false;
+    bool m_platziert = false;
+    QString m_suchtext;
     std::vector<Positionssatz> m_zeilen;
     Positionssatz m_satz;
-    QStringList m_dazu, m_weg;                 // account moves not yet written
     std::vector<Schluesseleintrag> m_schluessel;
     std::vector<Kontoeintrag> m_zugeordnet, m_frei;
     std::vector<Positionssatz> m_texte;
 };
+
+// The whole call as the settlement window makes it: the kind, the caller's font, shown modally.
+void AbrgPositionenZeigen(int abrechnungsart, QWidget* eltern);
 
 } // namespace abrechnung
