@@ -368,7 +368,7 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
         });
     }
     if (t == 2 && m_modus != 2) {
-        m_belegungAus = box(QStringLiteral("Vx3dCheck4"), QStringLiteral("Belegungsdaten ausblenden"), QString());
+        m_belegungAus = box(QStringLiteral("Vx3dCheck4"), QStringLiteral("Belegungsdaten ausblenden"), QStringLiteral("Belegungsdaten ausblenden"));
         connect(m_belegungAus, &QCheckBox::toggled, this, [this](bool an) {
             m_a.BelegungsdatenAusblenden = an;
             if (m_laedt) return;
@@ -855,11 +855,13 @@ void Abrechnungsfenster::showEvent(QShowEvent* e)
 void Abrechnungsfenster::closeEvent(QCloseEvent* e)
 {
     einstellungenSpeichern();
+    ui::StatusText(QString());
     QWidget::closeEvent(e);
 }
 
 bool Abrechnungsfenster::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::FocusIn) hilfeZeigen(o);
     if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         // A right click on the tab strip, a tab's page or the period frame opens the window's menu.
         bool seite = false;
@@ -885,6 +887,19 @@ bool Abrechnungsfenster::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+// The status band tells what the control that took the focus is for.
+void Abrechnungsfenster::hilfeZeigen(QObject* o)
+{
+    for (ui::TDBGrid* g : m_grid)
+        if (g && o == g->ansicht()) return ui::StatusText(QStringLiteral("Ermittelte Abrechnungszeilen"));
+    if (o == m_tabs->tabBar()) return ui::StatusText(QStringLiteral("Wechsel der Abrechnungsform"));
+    if (o == m_gesamtverbrauch) return ui::StatusText(QStringLiteral("Eingabe ") + m_gesamtverbrauch->toolTip());
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w && !w->toolTip().isEmpty() && (qobject_cast<QCheckBox*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w)
+                                         || qobject_cast<QPushButton*>(w)))
+        ui::StatusText(w->toolTip());
 }
 
 void Abrechnungsfenster::mouseReleaseEvent(QMouseEvent* e)

@@ -92,6 +92,7 @@ private:
     void KarteiSymboleSetzen();
     void AbrechnungKontextmenue();
     void tabellenMenue(int tab);
+    void hilfeZeigen(QObject* o);
     Zeilenstil stilDerZeile(int tab, int zeile) const;
     QString gridTitel(int tab) const;
 

@@ -461,3 +461,28 @@ TEST_F(AbrechnungsfensterTest, ChangeToolOpensThePositionsEditorAndRecomputes)
     EXPECT_EQ(st.ergebnis.wert(st.ergebnisZeile, 0).toString(), QStringLiteral("Ihr Ergebnis"));
     EXPECT_EQ(w.focusWidget(), gridAnsicht(0));
 }
+
+// The status band says what the control that took the focus is for.
+TEST_F(AbrechnungsfensterTest, TheStatusBandNamesTheFocusedControl)
+{
+    oeffnen(0);
+    tabKlicken(4);
+    const std::pair<const char*, const char*> faelle[] = {
+        {"TDBDate1_1", "Abrechnungsdatum Bis-Angabe"},
+        {"Vx3dCheck3_4", "Alle vorhandenen Gebäude als Mehrhaus-Anlage abrechnen"},
+        {"TDBCombo1_4", "Welches Objekt soll abgerechnet werden"},
+        {"TDBNumber1", "Eingabe Gesamtverbrauch"},
+    };
+    for (const auto& [name, text] : faelle) {
+        QWidget* w = kind<QWidget>(QString::fromUtf8(name));
+        ASSERT_NE(w, nullptr) << name;
+        w->setFocus(Qt::TabFocusReason);
+        ASSERT_FALSE(antworten->statusTexte.isEmpty());
+        EXPECT_EQ(antworten->statusTexte.last(), QString::fromUtf8(text));
+    }
+    QTest::mouseClick(qobject_cast<QAbstractItemView*>(gridAnsicht(4))->viewport(), Qt::LeftButton);
+    EXPECT_EQ(antworten->statusTexte.last(), QStringLiteral("Ermittelte Abrechnungszeilen"));
+    // Closing clears it.
+    QTest::keyClick(gridAnsicht(4), Qt::Key_Escape);
+    EXPECT_EQ(antworten->statusTexte.last(), QString());
+}
