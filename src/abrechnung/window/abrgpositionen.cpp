@@ -147,12 +147,14 @@ void AbrgPositionen::aufbauen()
         TDBText1[std::size_t(i)] = new QLineEdit(this);
         TDBText1[std::size_t(i)]->setObjectName(QStringLiteral("TDBText1_%1").arg(i));
         TDBText1[std::size_t(i)]->setMaxLength(i == 0 ? 100 : 50);
+        if (i > 0) TDBText1[std::size_t(i)]->setMinimumWidth(140);
         connect(TDBText1[std::size_t(i)], &QLineEdit::textEdited, this, [this, i](const QString& t) { feldGeaendert(f(kTextfelder[i]), t); });
     }
     for (int i = 0; i < 6; ++i) {
         TDBNumber1[std::size_t(i)] = new QLineEdit(this);
         TDBNumber1[std::size_t(i)]->setObjectName(QStringLiteral("TDBNumber1_%1").arg(i));
         TDBNumber1[std::size_t(i)]->setAlignment(Qt::AlignRight);
+        TDBNumber1[std::size_t(i)]->setMinimumWidth(70);
         connect(TDBNumber1[std::size_t(i)], &QLineEdit::textEdited, this, [this, i] { prozentGeaendert(i); });
     }
     for (int i = 0; i < 4; ++i) {
@@ -295,6 +297,7 @@ void AbrgPositionen::PositionenLaden(int tab)
         meldenFehler(e);
     }
     TDBGrid1->setHorizontalHeaderLabels({tab == 3 ? QStringLiteral("Beschreibung") : QStringLiteral("Zeile"), QStringLiteral("Text")});
+    spaltenbreiten();
     TDBGrid1->setRowCount(int(m_zeilen.size()));
     for (int z = 0; z < int(m_zeilen.size()); ++z) {
         const Positionssatz& p = m_zeilen[std::size_t(z)];
@@ -509,6 +512,14 @@ void AbrgPositionen::reject()
     QDialog::reject();
 }
 
+// "Zeile" narrow; on the reserve tab the description takes a little more than half.
+void AbrgPositionen::spaltenbreiten()
+{
+    const int breite = TDBGrid1->viewport()->width();
+    TDBGrid1->horizontalHeader()->resizeSection(0, m_tab == 3 ? breite * 55 / 100 : breite * 12 / 100 + 24);
+    Texte->horizontalHeader()->resizeSection(0, Texte->viewport()->width() * 55 / 100);
+}
+
 void AbrgPositionen::showEvent(QShowEvent* e)
 {
     if (!m_platziert) {
@@ -516,6 +527,7 @@ void AbrgPositionen::showEvent(QShowEvent* e)
         FensterPosition(this, false, false, 90);
     }
     QDialog::showEvent(e);
+    spaltenbreiten();
 }
 
 void AbrgPositionen::done(int r)

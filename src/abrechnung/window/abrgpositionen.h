@@ -70,6 +70,7 @@ private:
     void textGeaendert(int zeile);
     void meldenFehler(const std::exception& e);
     void kontoSuchen(QListWidget* liste, const QString& zeichen);
+    void spaltenbreiten();
 
     Positionsablage m_ablage;
     int m_tab = 0;
