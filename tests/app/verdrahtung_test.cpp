@@ -4,6 +4,7 @@
 #include "app/kernanbindung.h"
 #include "abrechnung/window/abrechnungsfenster.h"
 #include "core/mitteilungen.h"
+#include "gebaeude/window/gebaeudefenster.h"
 #include "gridkit/dienste.h"
 #include "mainwindow/befehle.h"
 #include "mainwindow/mdiform1.h"
@@ -44,6 +45,15 @@ QString liste()
                                                                      {"Abrechnung.Planzahlen", abrg.planzahlen, "Planzahlen"},
                                                                      {"Abrechnung.Ändern", abrg.positionen, "AbrgPositionen"}};
     for (const auto& [name, da, fenster] : abrechnung)
+        zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus (fehlt ") + QString::fromUtf8(fenster) + u')');
+    // What the building window opens of other subsystems.
+    const auto& vf = gebaeude::Gebaeude::verbrauchsfenster();
+    const std::tuple<const char*, bool, const char*> gebaeude[] = {
+        {"Gebäude.Verbrauch", bool(vf.verbrauchswerte), "Verbrauchswerte"},
+        {"Gebäude.Schlüssel", bool(vf.zeitUmlagen), "ZeitUmlagen"},
+        {"Gebäude.Verbrauchsstellen", bool(vf.verbrauchsstellen), "Verbrauchsstellen"},
+        {"Gebäude.Grafik", bool(gebaeude::Gebaeude::grafikAnzeigen()), "Grafik1"}};
+    for (const auto& [name, da, fenster] : gebaeude)
         zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus (fehlt ") + QString::fromUtf8(fenster) + u')');
     return zeilen.join(u'\n') + u'\n';
 }
