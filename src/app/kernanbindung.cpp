@@ -202,6 +202,30 @@ static void kontoblattAnbinden()
     };
 }
 
+// The master data window's chart and its lists of one person account.
+static void stammAnbinden()
+{
+    auto zeigen = [](QWidget* w, const QString& name) {
+        if (hauptfenster::MDIForm1* f = hauptfenster::hauptfenster()) f->FensterZeigen(w, name);
+        else w->show();
+        w->setFocus();
+    };
+    stamm::Stammanbindung a;
+    a.grafik = [zeigen](const QList<QList<QVariant>>& werte, const QString& speicherTitel, bool mitWertAuswahl,
+                        const QString& auswahlTexte, const QString& titel) {
+        auto* g = new kontoblatt::Grafik1;
+        g->setDaten(werte, speicherTitel, mitWertAuswahl, auswahlTexte, titel);
+        zeigen(g, QStringLiteral("Grafik1"));
+    };
+    a.personenliste = [zeigen](int nr, const QString& kto, const QString& info) {
+        auto* fenster = new listen::StammTabellen;
+        fenster->Daten(nr);
+        fenster->DatenOPAufteilung(kto, info);
+        zeigen(fenster, QStringLiteral("StammTabellen"));
+    };
+    stamm::StammMaske::setAnbindung(std::move(a));
+}
+
 // What the building window opens of other subsystems: the consumption windows and the chart.
 static void gebaeudeAnbinden()
 {
@@ -325,6 +349,7 @@ void kernAnbinden()
         else grafik->show();
     };
     u.fenster.StammMaske = [](int modus) -> QWidget* { return new stamm::StammMaske(modus); };
+    stammAnbinden();
     u.fenster.Gebaeude = [](int) -> QWidget* { return new gebaeude::Gebaeude; };
     u.fenster.Abrechnung = [](int modus) -> QWidget* { return new abrechnung::Abrechnungsfenster(modus); };
     abrechnung::Abrechnungsfenster::setOPAutomatik([](const abrechnung::Buchungsauftrag& auftrag, QWidget* eltern) {
