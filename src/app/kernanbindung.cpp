@@ -26,7 +26,12 @@
 #include "platform/mail/window/mailfenster.h"
 #include "gebaeude/window/gebaeudefenster.h"
 #include "abrechnung/window/abrechnungsfenster.h"
+#include "abrechnung/window/abrgpositionen.h"
+#include "kontoblatt/window/planzahlendialog.h"
+#include "platform/ui/xarraydb.h"
 #include "openitems/window/opautomatikfenster.h"
+#include "openitems/window/dtadirektexport.h"
+#include "openitems/window/opvorgangsbuchungen.h"
 #include "platform/print/window/fensteroberflaeche.h"
 #include "platform/ui/twips.h"
 #include "platform/update/webupdatekomponente.h"
@@ -356,6 +361,19 @@ void kernAnbinden()
         openitems::OPAutomatikAbrechnungZeigen(eltern, eltern ? eltern->font() : QFont(), auftrag.objektNr, zeilen,
                                                auftrag.wohnungNr, auftrag.buchungstag, auftrag.art);
     });
+    abrechnung::Abrechnungsfenster::setPositionen(abrechnung::AbrgPositionenZeigen);
+    // The plan figures offer the settlement's buildings: column 0 the name, column 1 the number.
+    abrechnung::Abrechnungsfenster::setPlanzahlen([](qint32 objektNr, const ui::XArrayDB& gebaeude, int jahr, QWidget* eltern) {
+        QList<kontoblatt::PlanGebaeude> liste;
+        for (int z = gebaeude.LowerBound(1); z <= gebaeude.UpperBound(1); ++z)
+            liste.push_back({gebaeude.Value(z, 0).toString(), gebaeude.Value(z, 1).toInt()});
+        kontoblatt::PlanzahlenBearbeiten(eltern, eltern ? eltern->font() : QFont(), objektNr, liste, jahr);
+    });
+    // The automatic open-item postings from the booking window (no building) and the building window.
+    buchung::Buchungsmaske::setOPAutomatik(openitems::OPAutomatikZeigen);
+    gebaeude::Gebaeude::opAutomatik() = openitems::OPAutomatikZeigen;
+    listen::listendienste().opVorgangsBuchungen = openitems::OPVorgangsBuchungenZeigen;
+    listen::listendienste().dtaExport = openitems::DTADirektExportZeigen;
     u.buchung.BuchungsjahrWechsel = [] {
         BuchungsjahrWechsel dialog(hauptfenster::hauptfenster());
         dialog.exec();

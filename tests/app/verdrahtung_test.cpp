@@ -3,6 +3,9 @@
 // password, the password gate); the list below is what the program has today.
 #include "app/kernanbindung.h"
 #include "abrechnung/window/abrechnungsfenster.h"
+#include "buchung/window/buchungsmaske.h"
+#include "gebaeude/window/gebaeudefenster.h"
+#include "listen/window/stammtabellen.h"
 #include "core/mitteilungen.h"
 #include "gebaeude/window/gebaeudefenster.h"
 #include "gridkit/dienste.h"
@@ -61,6 +64,14 @@ QString liste()
     const std::pair<const char*, bool> stammTeile[] = {{"Stamm.Grafik", bool(stammAn.grafik)},
                                                        {"Stamm.Personenliste", bool(stammAn.personenliste)}};
     for (const auto& [name, da] : stammTeile) zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus"));
+    // The open-item windows the booking, building and list windows open.
+    const std::tuple<const char*, bool, const char*> op[] = {
+        {"Buchungsmaske.OP", buchung::Buchungsmaske::opAutomatikVerbunden(), "OPAutomatik"},
+        {"Gebaeude.OPBuchen", bool(gebaeude::Gebaeude::opAutomatik()), "OPAutomatik"},
+        {"Listen.OPAufteilung", bool(listen::listendienste().opVorgangsBuchungen), "OPVorgangsBuchungen"},
+        {"Listen.Übergabe QX-DTA", bool(listen::listendienste().dtaExport), "DTADirektExport"}};
+    for (const auto& [name, da, fenster] : op)
+        zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus (fehlt ") + QString::fromUtf8(fenster) + u')');
     return zeilen.join(u'\n') + u'\n';
 }
 

@@ -127,6 +127,14 @@ Buchungsmaske::Buchungsmaske(QWidget* parent)
     eingabemodusSetzen(false, false);
 }
 
+namespace {
+Buchungsmaske::OPAutomatikAufruf& opAutomatikAufruf()
+{
+    static Buchungsmaske::OPAutomatikAufruf f;
+    return f;
+}
+} // namespace
+
 Buchungsmaske::~Buchungsmaske()
 {
     INISchreiben(kINI, QStringLiteral("Buchungsmaske"), QStringLiteral("Speicherfeld"), m_speicherfeld);
@@ -151,6 +159,8 @@ void Buchungsmaske::aufbauen()
         {"Optionen", QStringLiteral("&Optionen"), QStringLiteral("Buchungsoptionen einstellen"), QStringLiteral("Alt+O")},
         {"Belegdruck", QStringLiteral("&Belegdruck"), QStringLiteral("Den aktuellen Beleg als Einzel-Belegdruck ausgeben"),
          QStringLiteral("Alt+B, F8")},
+        {"OP", QStringLiteral("O&P's"), QStringLiteral("Automatische OP-Buchungen durchführen (Sollstellungen/Zahlungen)"),
+         QStringLiteral("Alt+P")},
         {nullptr, {}, {}, {}},
         {"Schließen", QStringLiteral("Schließen"), QStringLiteral("Arbeitsfenster schließen"), QString()},
     };
@@ -166,6 +176,7 @@ void Buchungsmaske::aufbauen()
         const QString name = QString::fromUtf8(t.name);
         connect(a, &QAction::triggered, this, [this, name] { befehl(name); });
     }
+    tool(QStringLiteral("OP"))->setEnabled(bool(opAutomatikAufruf()));
     haupt->addWidget(m_band);
 
     m_grid = new QTableWidget(this);
@@ -699,6 +710,7 @@ void Buchungsmaske::keyPressEvent(QKeyEvent* e)
     else if (k == Qt::Key_E && mod == Qt::AltModifier) befehl(QStringLiteral("Ändern"));
     else if (k == Qt::Key_K && mod == Qt::AltModifier) befehl(QStringLiteral("Korrektur"));
     else if (k == Qt::Key_O && mod == Qt::AltModifier) befehl(QStringLiteral("Optionen"));
+    else if (k == Qt::Key_P && mod == Qt::AltModifier) befehl(QStringLiteral("OP"));
     else if ((k == Qt::Key_B && mod == Qt::AltModifier) || (k == Qt::Key_F8 && mod == Qt::NoModifier))
         befehl(QStringLiteral("Belegdruck"));
     else if (k == Qt::Key_Escape && mod == Qt::NoModifier) befehl(QStringLiteral("Schließen"));
@@ -793,6 +805,7 @@ void Buchungsmaske::befehl(const QString& name)
     else if (name == u"Belegdruck") belegdruck();
     else if (name == u"Suchen") suchen();
     else if (name == u"Optionen") optionen();
+    else if (name == u"OP") opAutomatik();
 }
 
 void Buchungsmaske::suchen()
@@ -878,6 +891,23 @@ void Buchungsmaske::optionen()
     for (int i = 1; i <= 10; ++i)
         m_beleghoch->setItemText(i, QStringLiteral("aus Kreislauf %1  %2").arg(i - 1).arg(belegkreislauf().Belegkreislaeufe[size_t(i - 1)]));
     fokusZurueck(fokus);
+}
+
+void Buchungsmaske::setOPAutomatik(OPAutomatikAufruf f) { opAutomatikAufruf() = std::move(f); }
+bool Buchungsmaske::opAutomatikVerbunden() { return bool(opAutomatikAufruf()); }
+
+void Buchungsmaske::opAutomatik()
+{
+    if (m_eingabemodus || !opAutomatikAufruf()) return;
+    const qint32 vorher = aktuelleLfdNr();
+    opAutomatikAufruf()(this, font(), -1);
+    QApplication::processEvents();
+    // The postings add journal rows and may advance the number circles.
+    buchungenLaden(vorher > 0 ? vorher : 0);
+    BelegkreislaufLesenSchreiben(false);
+    for (int i = 1; i <= 10; ++i)
+        m_beleghoch->setItemText(i, QStringLiteral("aus Kreislauf %1  %2").arg(i - 1).arg(belegkreislauf().Belegkreislaeufe[size_t(i - 1)]));
+    fokusZurueck(m_grid);
 }
 
 void Buchungsmaske::opAngaben()

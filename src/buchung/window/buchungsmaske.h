@@ -2,6 +2,7 @@
 // The booking window: the journal of the period above, the entry of one booking below, the
 // balances of both accounts beside it. One command handler runs every tool, whoever asks.
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "buchung/betraege.h"
@@ -46,6 +47,12 @@ public:
     QString journalBedingung() const;
     void kontensaldenAnzeigen();
 
+    // The automatic open-item postings (parent, font, building; -1 none), set by src/app.
+    // Unset, the tool "OP" stays off.
+    using OPAutomatikAufruf = std::function<void(QWidget* eltern, const QFont& schrift, qint32 gebaeude)>;
+    static void setOPAutomatik(OPAutomatikAufruf f);
+    static bool opAutomatikVerbunden();
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -65,6 +72,7 @@ private:
     void belegdruck();
     void optionen();
     void opAngaben();
+    void opAutomatik();
     void felderAusZeile(const db::Recordset& rs);
     void felderLeeren();
     BuchungsSatz satzAusFeldern() const;

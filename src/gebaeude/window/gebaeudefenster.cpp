@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QDir>
@@ -133,6 +134,12 @@ void Gebaeude::setDialogAusfuehren(std::function<int(QDialog*)> f) { dialogAusfu
 std::function<void(const Grafiktabelle&, const QString&, const QString&)>& Gebaeude::grafikAnzeigen()
 {
     static std::function<void(const Grafiktabelle&, const QString&, const QString&)> f;
+    return f;
+}
+
+std::function<void(QWidget*, const QFont&, qint32)>& Gebaeude::opAutomatik()
+{
+    static std::function<void(QWidget*, const QFont&, qint32)> f;
     return f;
 }
 
@@ -863,8 +870,8 @@ void Gebaeude::EingabefelderFreigeben()
     tool(QStringLiteral("Verbrauch"))->setEnabled(m_verbrauchKnopf[2]->isEnabled());
     tool(QStringLiteral("Schlüssel"))->setEnabled(m_verbrauchKnopf[0]->isEnabled());
     tool(QStringLiteral("Suchen"))->setEnabled(haus);
-    // Windows that are not part of this program yet keep their tools off.
-    tool(QStringLiteral("OPBuchen"))->setEnabled(false);
+    // The automatic open-item postings need the building's flats and their window.
+    tool(QStringLiteral("OPBuchen"))->setEnabled(TDBGrid2->rowCount() > 0 && bool(opAutomatik()));
 }
 
 void Gebaeude::mieterVerbrauchLaden()
@@ -998,6 +1005,11 @@ void Gebaeude::befehl(const QString& name)
     else if (name == u"Verbrauch") verbrauchsfensterOeffnen(17);
     else if (name == u"Schlüssel") verbrauchsfensterOeffnen(10);
     else if (name == u"Schließen") close();
+    else if (name == u"OPBuchen" && opAutomatik() && m_objektNr > 0) {
+        opAutomatik()(this, font(), m_objektNr);
+        QCoreApplication::processEvents();
+        UebersichtLaden();
+    }
     else if (name == u"Grafik" && grafikAnzeigen() && m_objektNr > 0) {
         try {
             grafikAnzeigen()(GrafikWerte(datenbank(), m_objektNr), windowTitle(),

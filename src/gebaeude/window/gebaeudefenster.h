@@ -41,6 +41,9 @@ public:
     // The chart window of the account sheet shows the amounts of the flats (table, the caption
     // under which it keeps its look, the chart title). Without it the tool "Grafik" stays off.
     static std::function<void(const Grafiktabelle&, const QString&, const QString&)>& grafikAnzeigen();
+    // The automatic open-item postings for a building (parent, font, Objekt.Nr). Without it the
+    // tool "OPBuchen" stays off.
+    static std::function<void(QWidget*, const QFont&, qint32)>& opAutomatik();
     // The windows of the consumption values, each shown modally: the consumption points (parent,
     // font, key mode, flat), the meter readings and the time-dependent values (parent, font,
     // tenant occupancy, flat). Without one its button and tool stay off.

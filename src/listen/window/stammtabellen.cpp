@@ -271,6 +271,13 @@ void StammTabellen::aufbauen()
         DatenErmitteln();
     });
     connect(Command1, &QPushButton::clicked, this, [this] {
+        if (m_modus.ListenNr == 1203 && listendienste().dtaExport) {
+            QWidget* fokus = QApplication::focusWidget();
+            listendienste().dtaExport(this, C1Elastic1->font(), Data1->Recordset());
+            QCoreApplication::processEvents();
+            if (fokus) fokus->setFocus();
+            return;
+        }
         if (m_modus.ListenNr != 802) return;
         const int antwort = ui::MsgBox(QStringLiteral("Sollen die Dauerbuchungen für eine erneute Benutzung\rzurückgesetzt werden?\r\r"
                                                       "Nach einem Jahreswechsel ist z.B. diese Aktion notwendig."),
@@ -495,8 +502,7 @@ void StammTabellen::auswahlEinrichten()
     if (nr == 1203) {
         Command1->setText(QStringLiteral("Übergabe QX-DTA"));
         Command1->setToolTip(QStringLiteral("Zahlungen an QX-DTA übergeben"));
-        // The bank-transfer hand-over belongs to the open-item window; the button waits for it.
-        zeigen(Command1, false);
+        zeigen(Command1, bool(listendienste().dtaExport));
     }
     if (nr == 802) {
         Command1->setText(QStringLiteral("Gebucht-Status zurücksetzen"));
@@ -1034,6 +1040,17 @@ void StammTabellen::befehl(const QString& name)
         if (!m_auswertung.caption.isEmpty()) setWindowTitle(m_auswertung.caption);
         else if (m_modus.JahrImTitel) setWindowTitle(m_modus.Titel + QLatin1Char(' ') + QString::number(m_modus.Jahr));
     } else if (name == u"OPBrief") opBrief();
+    else if (name == u"OPAufteilung" && listendienste().opVorgangsBuchungen) {
+        db::Recordset rs = Data1->Recordset();
+        if (rs.isNothing() || rs.Bof() || rs.Eof()) return;
+        const auto text = [&](const char* feld) {
+            const QVariant v = rs.Fields(QString::fromLatin1(feld)).Value();
+            return vb::IsNull(v) ? QString() : v.toString();
+        };
+        listendienste().opVorgangsBuchungen(this, text("VorgangsNr"), text("OPVorgang.OPKontoNr"),
+                                            text("OPVorgang.OPKontoArt") + text("VorgangsArt"), C1Elastic1->font());
+        TDBGrid1->setFocus();
+    }
     else if (name == u"EMail") email();
     else if (name == u"Markieren ein" || name == u"Markieren aus") markieren(name == u"Markieren ein");
     else if (name == u"Hochzählen") hochzaehlen();

@@ -23,6 +23,7 @@ class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QComboBox;
+class QFont;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -47,6 +48,11 @@ namespace listen {
 struct Listendienste {
     // Opens the booking of a journal row in a new booking window.
     std::function<void(qint32 LfdNr)> buchungOeffnen;
+    // The bookings of one open item: item number, person account, account and document kind.
+    std::function<void(QWidget* eltern, const QString& nr, const QString& konto, const QString& art, const QFont& schrift)>
+        opVorgangsBuchungen;
+    // Hands the payment list over to the bank-transfer database.
+    std::function<void(QWidget* eltern, const QFont& schrift, const db::Recordset& zahlungen)> dtaExport;
     // Shows a chart window of the value table (row 0 series names, column 0 labels).
     std::function<void(const QList<QList<QVariant>>& werte, const QString& speicherTitel, bool wertauswahl,
                        const QString& wertauswahlTexte, const QString& titel)>

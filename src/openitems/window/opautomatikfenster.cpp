@@ -20,6 +20,9 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/zeitraum.h"
+#include "gridkit/dienste.h"
+#include "gridkit/suchlistef5.h"
+#include "platform/vb/fehler.h"
 #include "platform/db/fehler.h"
 #include "platform/meldung/meldung.h"
 #include "platform/vb/konvertierung.h"
@@ -399,10 +402,25 @@ bool OPAutomatikFenster::eventFilter(QObject* o, QEvent* e)
             zeileLoeschen();
             return true;
         }
+        const int spalte = TDBGrid1->currentColumn();
+        if ((k->key() == Qt::Key_F4 || k->key() == Qt::Key_F5) && spalte >= SpAusgangskonto && spalte <= SpUStKonto &&
+            TDBGrid1->currentRow() >= 0) {
+            kontoSuchliste(spalte - SpAusgangskonto, TDBGrid1->currentRow());
+            return true;
+        }
         if (k->key() == Qt::Key_F6) {
             const int z = TDBGrid1->currentRow(), s = TDBGrid1->currentColumn();
             if (z > 0 && s >= 0 && (TDBGrid1->item(z, s)->flags() & Qt::ItemIsEditable))
                 TDBGrid1->item(z, s)->setText(TDBGrid1->item(z - 1, s)->text());
+            return true;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (o != TDBText1[i] || e->type() != QEvent::KeyPress) continue;
+        // The account fields open the account search list instead of a drop-down of their own.
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F4 || k->key() == Qt::Key_F5 || (k->key() == Qt::Key_Down && k->modifiers() == Qt::AltModifier)) {
+            kontoSuchliste(i);
             return true;
         }
     }
@@ -412,6 +430,40 @@ bool OPAutomatikFenster::eventFilter(QObject* o, QEvent* e)
         if (e->type() == QEvent::FocusOut && TDBText1[i]->text() != m_alterText && m_a.FormAktiv) BuchungenErmitteln(true);
     }
     return QDialog::eventFilter(o, e);
+}
+
+void OPAutomatikFenster::kontoSuchliste(int i, int zeile)
+{
+    QTableWidgetItem* zelle = zeile >= 0 ? TDBGrid1->item(zeile, SpAusgangskonto + i) : nullptr;
+    if (zeile >= 0 && (!zelle || !(zelle->flags() & Qt::ItemIsEditable))) return;
+    vb::weiterBeiFehler([&] {
+        const QString sql = QStringLiteral("SELECT * FROM Konten ");
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenDynaset);
+        gridkit::SuchlisteAufruf a;
+        a.RecSet = &rs;
+        a.SuchFeld = QStringLiteral("KontoNr");
+        a.SQLText = sql;
+        const QFont schrift = C1Elastic2->font();
+        a.Ft = &schrift;
+        a.VorgabeSuchRec = zelle ? zelle->text() : TDBText1[i]->text();
+        a.AufrufSuchVorgabe = programm().KontoartFilter[std::size_t(i)] + QStringLiteral(" AND (NOT QXVerbindung)");
+        a.Videofeld = QStringLiteral("Bezeichnung");
+        a.StammArt = 1;
+        const auto& liste = gridkit::dienste().suchliste;
+        const QVariant lesezeichen = liste ? liste(a) : gridkit::SuchlisteZeigen(a);
+        if (!lesezeichen.isValid() || lesezeichen.isNull()) return;
+        rs.setBookmark(lesezeichen.toByteArray());
+        const QString konto = rs.Fields(QStringLiteral("KontoNr")).Value().toString();
+        if (zelle) {
+            zelle->setText(konto);
+        } else {
+            TDBText1[i]->setText(konto);
+            if (konto != m_alterText && m_a.FormAktiv) BuchungenErmitteln(true);
+            m_alterText = konto;
+        }
+    });
+    if (zelle) TDBGrid1->setFocus();
+    else TDBText1[i]->setFocus();
 }
 
 void OPAutomatikFenster::keyPressEvent(QKeyEvent* e)

@@ -48,6 +48,8 @@ private:
     void zelleGeaendert(int zeile, int spalte);
     void zeileLoeschen();
     void still(QComboBox* c, int zeile);
+    // The account search list for field i (0 to 2) or, with zeile >= 0, the grid cell of column 3 + i.
+    void kontoSuchliste(int i, int zeile = -1);
 
     OPAutomatik m_a;
     QFont m_ft;

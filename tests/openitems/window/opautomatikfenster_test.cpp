@@ -6,6 +6,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "core/programm.h"
+#include "gridkit/dienste.h"
 #include "mandantfixture.h"
 #include "openitems/window/opautomatikfenster.h"
 #include "platform/meldung/meldung.h"
@@ -149,4 +151,63 @@ TEST_F(OPAutomatikFensterTest, AbrechnungBuchtUndSchliesst)
     EXPECT_EQ(journal(), 3);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(f->result(), QDialog::Accepted);
+}
+
+namespace {
+
+// The search list as a user leaves it: on the account `wert`, or cancelled (empty).
+struct Kontenliste {
+    QList<gridkit::SuchlisteAufruf> aufrufe;
+    QString wert;
+    Kontenliste()
+    {
+        gridkit::dienste().suchliste = [this](const gridkit::SuchlisteAufruf& a) {
+            aufrufe << a;
+            for (a.RecSet->MoveFirst(); !wert.isEmpty() && !a.RecSet->Eof(); a.RecSet->MoveNext())
+                if (a.RecSet->Fields(QStringLiteral("KontoNr")).Value().toString() == wert) return QVariant(a.RecSet->Bookmark());
+            return QVariant();
+        };
+    }
+    ~Kontenliste() { gridkit::dienste().suchliste = nullptr; }
+};
+
+} // namespace
+
+// F5 on an account field and F4 on an account cell pick from the account list of that side.
+TEST_F(OPAutomatikFensterTest, KontenAusDerSuchliste)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('1400', 'Forderungen', 'B')"));
+    ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('8000', 'Hausgeld', 'E')"));
+    Kontenliste liste;
+    f->Daten(QFont(), -1);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    QTest::mouseClick(option(QStringLiteral("Hausgeld")), Qt::LeftButton);
+    auto* zeitraum = kind<QComboBox>(QStringLiteral("TDBCombo1_2"));
+    zeitraum->setFocus();
+    QTest::keyClick(zeitraum, Qt::Key_Down);
+    QTest::keyClick(zeitraum, Qt::Key_Down);   // January
+
+    auto* gegen = kind<QLineEdit>(QStringLiteral("TDBText1_1"));
+    gegen->setFocus();
+    liste.wert = QStringLiteral("8000");
+    QTest::keyClick(gegen, Qt::Key_F5);
+    ASSERT_EQ(liste.aufrufe.size(), 1);
+    EXPECT_EQ(liste.aufrufe[0].SuchFeld, QStringLiteral("KontoNr"));
+    EXPECT_EQ(liste.aufrufe[0].AufrufSuchVorgabe, programm().KontoartFilter[1] + QStringLiteral(" AND (NOT QXVerbindung)"));
+    EXPECT_EQ(gegen->text(), QStringLiteral("8000"));
+    ASSERT_EQ(grid()->rowCount(), 1);
+    EXPECT_EQ(grid()->item(0, 4)->text(), QStringLiteral("8000"));
+    EXPECT_FALSE(knopf(QStringLiteral("Buchen"))->isEnabled());
+
+    grid()->setFocus();
+    grid()->setCurrentCell(0, 3);
+    liste.wert.clear();   // cancelled: nothing changes
+    QTest::keyClick(grid(), Qt::Key_F4);
+    EXPECT_EQ(grid()->item(0, 3)->text(), QStringLiteral("<fehlt>"));
+    liste.wert = QStringLiteral("1400");
+    QTest::keyClick(grid(), Qt::Key_F4);
+    EXPECT_EQ(liste.aufrufe.last().VorgabeSuchRec, QStringLiteral("<fehlt>"));
+    EXPECT_EQ(grid()->item(0, 3)->text(), QStringLiteral("1400"));
+    EXPECT_TRUE(knopf(QStringLiteral("Buchen"))->isEnabled());
 }
