@@ -197,10 +197,10 @@ Database Workspace::OpenDatabase(const QString& name, bool exklusiv, bool nurLes
 {
     pfadPruefen(name);
     leerPruefen(name);
-    if (fremdformatLeser() && !eigenesFormat(name)) {
+    // Only for reading: who opens a file to write never gets a copy that nothing reaches back from.
+    if (nurLesen && fremdformatLeser() && !eigenesFormat(name)) {
         const QString kopie = fremdformatLeser()(name);
         if (kopie.isEmpty() || !eigenesFormat(kopie)) throw Fehler(3049, name);
-        // The copy stands for the foreign file: nothing written to it would ever reach that file.
         return OpenDatabase(kopie, false, true);
     }
     auto d = std::make_shared<DatabaseImpl>();

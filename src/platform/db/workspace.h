@@ -32,8 +32,8 @@ public:
     // options of the old call: exclusive (NOMULTI) and read-only. connect is ignored
     // (";pwd=" and the like have no meaning for our files).
     // 3024 missing file, 3044 invalid path, 3051 held exclusively by another process,
-    // 3049 damaged or not a database. A file of another format is opened read-only as the
-    // copy the FremdformatLeser gives.
+    // 3049 damaged or not a database. A file of another format, opened read-only, is opened as
+    // the copy the FremdformatLeser gives.
     Database OpenDatabase(const QString& name, bool exklusiv = false, bool nurLesen = false,
                           const QString& connect = QString());
     // A new, empty database file; 3204-like refusal (3012) when the file exists.

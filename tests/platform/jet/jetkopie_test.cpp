@@ -201,8 +201,11 @@ TEST_F(JetKopie, EngineOpensForeignFilesThroughTheReaderReadOnly)
         gefragt << p;
         return eigen;
     });
+    // Opened to write, it is refused as before: nothing written would reach the foreign file.
+    EXPECT_EQ(fehlerNummer([&] { db::workspace().OpenDatabase(fremd); }), 3049);
+    EXPECT_TRUE(gefragt.isEmpty());
     {
-        db::Database d = db::workspace().OpenDatabase(fremd);
+        db::Database d = db::workspace().OpenDatabase(fremd, false, true);
         EXPECT_FALSE(d.Updatable());
         db::Recordset rs = d.OpenRecordset(QStringLiteral("Bankverbindung"));
         EXPECT_EQ(rs.Fields(QStringLiteral("Name")).Value().toString(), QStringLiteral("Hausbank"));
@@ -210,15 +213,14 @@ TEST_F(JetKopie, EngineOpensForeignFilesThroughTheReaderReadOnly)
         EXPECT_NE(fehlerNummer([&] { d.Execute(QStringLiteral("DELETE FROM Bankverbindung"), db::dbFailOnError); }), 0);
         d.Close();
     }
-    // Our own files never reach the reader and stay writable.
-    db::Database d = db::workspace().OpenDatabase(eigen);
-    EXPECT_TRUE(d.Updatable());
+    // Our own files never reach the reader.
+    db::Database d = db::workspace().OpenDatabase(eigen, false, true);
     d.Close();
     EXPECT_EQ(gefragt, QStringList{fremd});
 
     // The real reader refuses the damaged Jet file with the engine's number.
     jet::einbinden();
-    EXPECT_EQ(fehlerNummer([&] { db::workspace().OpenDatabase(fremd); }), 3049);
+    EXPECT_EQ(fehlerNummer([&] { db::workspace().OpenDatabase(fremd, false, true); }), 3049);
 }
 
 } // namespace
