@@ -302,6 +302,14 @@ void kernAnbinden()
         else maske->show();
         maske->buchungenLaden(lfdNr);
     };
+    // The evaluation's chart opens in a chart window of its own.
+    listen::listendienste().grafikZeigen = [](const QList<QList<QVariant>>& werte, const QString& speicherTitel, bool wertauswahl,
+                                              const QString& texte, const QString& titel) {
+        auto* grafik = new kontoblatt::Grafik1;
+        grafik->setDaten(werte, speicherTitel, wertauswahl, texte, titel);
+        if (auto* h = hauptfenster::hauptfenster()) h->FensterZeigen(grafik, QStringLiteral("Grafik1"));
+        else grafik->show();
+    };
     u.fenster.StammMaske = [](int modus) -> QWidget* { return new stamm::StammMaske(modus); };
     u.fenster.Gebaeude = [](int) -> QWidget* { return new gebaeude::Gebaeude; };
     u.fenster.Abrechnung = [](int modus) -> QWidget* { return new abrechnung::Abrechnungsfenster(modus); };

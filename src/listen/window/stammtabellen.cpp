@@ -17,12 +17,17 @@
 #include "listen/bereich.h"
 #include "listen/gespeichert.h"
 #include "listen/hochzaehlen.h"
+#include "listen/dauerbuchen.h"
+#include "core/mitteilungen.h"
+#include "core/zahlenformate.h"
+#include "gridkit/clsgridarray.h"
 #include "listen/mahnlauf.h"
 #include "reports/mahnbriefe.h"
 #include "posting/opabfragen.h"
 #include "listen/selektion.h"
 #include "openitems/window/opbrieftext.h"
 #include "platform/db/dao.h"
+#include "platform/db/jetsql.h"
 #include "platform/db/fehler.h"
 #include "platform/db/transaktion.h"
 #include "platform/db/workspace.h"
@@ -48,6 +53,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -149,6 +156,16 @@ void StammTabellen::aufbauen()
     Zahlungsfrist->setSuffix(QStringLiteral(" Tage"));
     Zahlungsfrist->setButtonSymbols(QAbstractSpinBox::NoButtons);
     Zahlungsfrist->setToolTip(QStringLiteral("Zahlungsfrist in Tagen (für Einfügung in RTF-Mahnvorlagen)"));
+    for (int i = 0; i < 2; ++i) {
+        m_optionen[i] = new QWidget(C1Elastic2);
+        m_optionen[i]->setObjectName(QStringLiteral("SSDBOptSet1_%1").arg(i));
+        auto* reihe = new QHBoxLayout(m_optionen[i]);
+        reihe->setContentsMargins(0, 0, 0, 0);
+        SSDBOptSet1[i] = new QButtonGroup(m_optionen[i]);
+        connect(SSDBOptSet1[i], &QButtonGroup::idClicked, this, [this] {
+            if (m_aktiviert) DatenErmitteln();
+        });
+    }
     OPAufteilung = new QTableWidget(7, 3, C1Elastic2);
     OPAufteilung->setHorizontalHeaderLabels({QString(), QStringLiteral("Betrag"), QStringLiteral("Offen")});
     OPAufteilung->verticalHeader()->hide();
@@ -184,6 +201,8 @@ void StammTabellen::aufbauen()
     kasten(Vx3dCheck1[1], 2, 2);
     kasten(Command1, 2, 3);
     kasten(Zahlungsfrist, 2, 4);
+    kasten(m_optionen[0], 2, 0);
+    kasten(m_optionen[1], 2, 1);
     kasten(OPAufteilung, 0, 5);
     panel->addWidget(m_kasten.value(OPAufteilung), 0, 5, 3, 1);
     for (int spalte = 0; spalte < 5; ++spalte) panel->setColumnStretch(spalte, 1);
@@ -201,7 +220,8 @@ void StammTabellen::aufbauen()
     labelSetzen(Zahlungsfrist, QStringLiteral("\\2Zahlungsfrist"));
     for (QWidget* w : {static_cast<QWidget*>(Vx3dCheck1[0]), static_cast<QWidget*>(Vx3dCheck1[1]),
                        static_cast<QWidget*>(SelektivDruck), static_cast<QWidget*>(SerienEmail), static_cast<QWidget*>(Command1),
-                       static_cast<QWidget*>(OPAufteilung), static_cast<QWidget*>(StartbelegNr), static_cast<QWidget*>(Zahlungsfrist)})
+                       static_cast<QWidget*>(OPAufteilung), static_cast<QWidget*>(StartbelegNr), static_cast<QWidget*>(Zahlungsfrist),
+                       m_optionen[0], m_optionen[1]})
         zeigen(w, false);
 
     auto* unten = new QHBoxLayout;
@@ -315,6 +335,7 @@ db::Recordset StammTabellen::liste() const { return Data1->Recordset(); }
 
 int StammTabellen::zeilenAnzahl() const
 {
+    if (m_modus.Art == Gridart::Array) return int(m_auswertung.zeilen.size());
     db::Recordset rs = Data1->Recordset();
     if (rs.isNothing()) return 0;
     return rs.RecordCount();
@@ -447,6 +468,18 @@ void StammTabellen::auswahlEinrichten()
         }
         zeigen(StartbelegNr, true);
     }
+    for (const Optionsgruppe& g : optionsgruppen(nr)) {
+        QWidget* w = m_optionen[g.index];
+        for (int k = 0; k < g.optionen.size(); ++k) {
+            auto* knopf = new QRadioButton(g.optionen[k], w);
+            w->layout()->addWidget(knopf);
+            SSDBOptSet1[g.index]->addButton(knopf, k);
+        }
+        SSDBOptSet1[g.index]->button(0)->setChecked(true);
+        labelSetzen(w, g.tag.section(QLatin1Char('|'), 0, 0));
+        w->setToolTip(g.tooltip);
+        zeigen(w, true);
+    }
     if (nr == 1103) zeigen(SerienEmail, true);
     if (nr == 1105) {
         if (!m_suchKto.isEmpty()) Combo1[1]->setCurrentIndex(0);
@@ -477,6 +510,8 @@ void StammTabellen::gespeicherteLesen()
     const int nr = m_modus.ListenNr;
     const ListenAuswahl a = auswahlLesen(nr, windowTitle(), !m_suchKto.isEmpty());
     for (auto it = a.kaestchen.begin(); it != a.kaestchen.end(); ++it) Vx3dCheck1[it.key()]->setValue(it.value());
+    for (auto it = a.optionen.begin(); it != a.optionen.end(); ++it)
+        if (QAbstractButton* b = SSDBOptSet1[it.key()]->button(it.value())) b->setChecked(true);
     if (a.monate) {
         const QSignalBlocker s0(Combo1[0]), s1(Combo1[1]);
         Combo1[0]->setCurrentIndex(a.monate->first >= 1 && a.monate->first <= Combo1[0]->count() ? a.monate->first - 1 : -1);
@@ -495,6 +530,7 @@ void StammTabellen::auswahlSpeichern()
     ListenAuswahl a;
     for (const Kontrollkaestchen& k : kontrollkaestchen(nr))
         if (gezeigt(Vx3dCheck1[k.index]) && !k.tag.isEmpty()) a.kaestchen.insert(k.index, Vx3dCheck1[k.index]->Value());
+    for (const Optionsgruppe& g : optionsgruppen(nr)) a.optionen.insert(g.index, std::max(0, SSDBOptSet1[g.index]->checkedId()));
     if (nr == 705 || nr == 706) a.monate = qMakePair(Combo1[0]->currentIndex() + 1, Combo1[1]->currentIndex() + 1);
     if (nr == 1105) a.opStatus = Combo1[1]->currentIndex();
     if (nr == 1202) a.zahlungsfrist = Zahlungsfrist->value();
@@ -571,6 +607,8 @@ void StammTabellen::symbolleisteAktualisieren(bool alle)
     if (m_modus.ListenNr == 1301)
         if (QAction* t = tool(QStringLiteral("Drucken"))) t->setEnabled(hatZeilen && Combo1[1]->currentIndex() != 4);
     if (m_modus.ListenNr == 1203) Command1->setEnabled(hatZeilen);
+    if (!m_sonder.suchen)
+        if (QAction* t = tool(QStringLiteral("Suchen"))) t->setEnabled(false);
 }
 
 // --- The query --------------------------------------------------------------------------------
@@ -602,8 +640,8 @@ void StammTabellen::DatenErmitteln()
     QWidget* aktiv = m_aktiviert ? QApplication::focusWidget() : nullptr;
     const int nr = m_modus.ListenNr;
     if (m_modus.Art == Gridart::Array) {
-        // The evaluations compute their rows themselves; the frame stands ready for them.
-        symbolleisteAktualisieren(false);
+        auswertungErmitteln();
+        if (m_aktiviert && !m_gridEreignis && aktiv && aktiv != QApplication::focusWidget()) aktiv->setFocus();
         return;
     }
     // 404: the fixed condition follows its check box; a changed serial-mail box likewise.
@@ -618,7 +656,9 @@ void StammTabellen::DatenErmitteln()
     if (m_ersteAbfrage) {
         LayoutLaden(TDBGrid1, m_modus.Titel, m_sort.sortFeld, m_sort.sortRichtung, nichtGeladen);
         m_layoutGeladen = !nichtGeladen;
-        if (const auto gespeichert = erwSortierungLesen(m_modus.Titel)) {
+        if (m_sonderNeu) {
+            // The special list brings its own sort.
+        } else if (const auto gespeichert = erwSortierungLesen(m_modus.Titel)) {
             m_sort.erwAn = gespeichert->an;
             m_sort.erwSortierung = gespeichert->text;
         }
@@ -648,22 +688,24 @@ void StammTabellen::DatenErmitteln()
     TDBGrid1->ReBind();
     if (m_ersteAbfrage) {
         if (nichtGeladen)
-            GridSpaltenEinrichten(nr, rs, TDBGrid1, m_sort.sortFeld, m_sort.sortRichtung, true, false, 0);
+            GridSpaltenEinrichten(spaltenListe(nr, istListe(nr, {1106, 1301}) ? Combo1[1]->currentIndex() : 0), rs, TDBGrid1,
+                                  m_sort.sortFeld, m_sort.sortRichtung, true, false, 0);
         TDBGrid1->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
         TDBGrid1->setFilterBar(true);
         TDBGrid1->setMarqueeStyle(3);
         NegativRotSetzen(TDBGrid1, rs);
         if (nr == 801) TDBGrid1->setMultiSelect(1);
-        m_grid = new clsGrid(this);
+        const bool neu = !m_grid;
+        if (neu) m_grid = new clsGrid(this);
         m_grid->theGrid(TDBGrid1, rs, m_sort.sortFeld, m_sort.sortRichtung, m_modus.Titel, m_modus.HilfeText, true);
-        connect(m_grid, &clsGrid::GridNeuSortieren, this, [this] {
+        if (neu) connect(m_grid, &clsGrid::GridNeuSortieren, this, [this] {
             m_filterText = m_grid->FilterSuchText();
             m_sort.sortFeld = m_grid->GridSortFeld();
             m_sort.sortRichtung = m_grid->GridSortRichtung();
             m_sort.erwAn = false;
             DatenErmitteln();
         });
-        connect(m_grid, &clsGrid::GridNeuSelektieren, this, [this] {
+        if (neu) connect(m_grid, &clsGrid::GridNeuSelektieren, this, [this] {
             m_filterText = m_grid->FilterSuchText();
             m_sort.sortFeld = m_grid->GridSortFeld();
             m_gridEreignis = true;
@@ -695,6 +737,7 @@ void StammTabellen::DatenErmitteln()
 
     symbolleisteAktualisieren(false);
     m_ersteAbfrage = false;
+    m_sonderNeu = false;
     if (m_aktiviert && !m_gridEreignis && aktiv && aktiv != QApplication::focusWidget()) aktiv->setFocus();
 }
 
@@ -752,7 +795,8 @@ void StammTabellen::showEvent(QShowEvent* e)
     if (!m_aktiviert) {
         if (TDBGrid1->isVisible()) TDBGrid1->setFocus();
         else TDBGrid2->setFocus();
-        if (m_modus.JahrImTitel) setWindowTitle(m_modus.Titel + QLatin1Char(' ') + QString::number(m_modus.Jahr));
+        if (!m_auswertung.caption.isEmpty()) setWindowTitle(m_auswertung.caption);
+        else if (m_modus.JahrImTitel) setWindowTitle(m_modus.Titel + QLatin1Char(' ') + QString::number(m_modus.Jahr));
         m_aktiviert = true;
     }
 }
@@ -858,6 +902,26 @@ void StammTabellen::combo1Click(int index)
             Combo1[0]->setCurrentIndex(0);
             Combo1[1]->setCurrentIndex(11);
         }
+    }
+    if (index == 1 && (nr == 1106 || nr == 1301)) {
+        const int k = Combo1[1]->currentIndex();
+        m_sonder = sonderlisteAnwenden(m_modus, k);
+        m_filterText.clear();
+        m_suche = gridkit::SucheZuruecksetzen(m_suche);
+        if (k <= 0) {
+            m_sort = Sortierzustand{m_modus.SortFeld, m_modus.SortRichtung, QString(), false};
+            if (nr == 1106) {
+                NrVonBis->clear();
+                labelSetzen(NrVonBis, QStringLiteral("\\2&Von - Bis OPKontoNr"));
+            }
+        } else {
+            m_sort = Sortierzustand{QString(), QStringLiteral("ASC"), m_sonder.sortierung, !m_sonder.sortierung.isEmpty()};
+            m_sonderNeu = true;
+        }
+        TDBGrid1->setExtendRightColumn(k <= 0 || nr != 1301);
+        m_ersteAbfrage = true;
+        DatenErmitteln();
+        return;
     }
     if ((nr == 705 || nr == 706) && Combo1[1]->currentIndex() < Combo1[0]->currentIndex()) {
         const QSignalBlocker s0(Combo1[0]);
@@ -967,11 +1031,20 @@ void StammTabellen::befehl(const QString& name)
     else if (name == u"Jahr + 1" || name == u"Jahr - 1") {
         m_modus.Jahr += name == u"Jahr + 1" ? 1 : -1;
         DatenErmitteln();
-        if (m_modus.JahrImTitel) setWindowTitle(m_modus.Titel + QLatin1Char(' ') + QString::number(m_modus.Jahr));
+        if (!m_auswertung.caption.isEmpty()) setWindowTitle(m_auswertung.caption);
+        else if (m_modus.JahrImTitel) setWindowTitle(m_modus.Titel + QLatin1Char(' ') + QString::number(m_modus.Jahr));
     } else if (name == u"OPBrief") opBrief();
     else if (name == u"EMail") email();
     else if (name == u"Markieren ein" || name == u"Markieren aus") markieren(name == u"Markieren ein");
     else if (name == u"Hochzählen") hochzaehlen();
+    else if (name == u"Buchen") buchen();
+    else if (name == u"Grafik") {
+        if (!listendienste().grafikZeigen || m_modus.ListenNr != 705) return;
+        const BwaGrafik g = bwaGrafik(m_auswertung.zeilen, SSDBOptSet1[1]->checkedId() == 1, TDBGrid2->Col() == 6, m_modus.Jahr,
+                                      Combo1[0]->currentText(), Combo1[1]->currentText(),
+                                      TDBGrid2->spalte(5) ? TDBGrid2->spalte(5)->Caption() : QString());
+        listendienste().grafikZeigen(g.werte, m_modus.Titel, g.wertauswahl, g.wertauswahlTexte, g.titel);
+    }
     else if (name == u"OPMahnabgleich") {
         bool abbruch = true;
         MahnstufenAbgleichen(abbruch);
@@ -982,6 +1055,14 @@ void StammTabellen::befehl(const QString& name)
 
 void StammTabellen::markieren(bool ein)
 {
+    if (m_modus.ListenNr == 802) {
+        ui::SelBookmarks marken = TDBGrid2->SelBookmarks();
+        if (marken.Count() > 0) marken.Clear();
+        else if (ein && m_auswertungArray)
+            for (int z = m_auswertungArray->LowerBound(1); z <= m_auswertungArray->UpperBound(1); ++z) marken.Add(z);
+        TDBGrid2->ansicht()->viewport()->update();
+        return;
+    }
     if (m_modus.ListenNr != 801) return;
     ui::Sanduhr sanduhr;
     ui::SelBookmarks marken = TDBGrid1->SelBookmarks();
@@ -1072,6 +1153,24 @@ void StammTabellen::hochzaehlen()
 void StammTabellen::kontoblatt()
 {
     if (!gridkit::dienste().kontoblatt) return;
+    if (m_modus.Art == Gridart::Array) {
+        const int nr = m_modus.ListenNr;
+        const QVariant bm = TDBGrid2->Bookmark();
+        if (!m_auswertungArray || !bm.isValid() || !istListe(nr, {705, 706, 1104})) return;
+        const int z = bm.toInt();
+        if (z < 1 || z > m_auswertungArray->UpperBound(1)) return;
+        const QString konto = m_auswertungArray->Value(z, nr == 705 ? 1 : 0).toString();
+        bool extern_ = false;
+        if (nr != 1104)
+            vb::weiterBeiFehler([&] {
+                db::Recordset k = mandant().Hauptdatenbank.OpenRecordset(
+                    QStringLiteral("SELECT QXVerbindung FROM Konten WHERE KontoNr = ") + db::sql::literal(konto), db::dbOpenSnapshot,
+                    db::dbReadOnly);
+                if (!k.Eof()) extern_ = vb::CBool(k.Fields(0).Value());
+            });
+        gridkit::dienste().kontoblatt(konto, extern_, m_modus.Jahr, nr == 1104);
+        return;
+    }
     db::Recordset rs = Data1->Recordset();
     if (rs.isNothing() || rs.Bof() || rs.Eof()) return;
     const int nr = m_modus.ListenNr;
@@ -1192,6 +1291,10 @@ void StammTabellen::drucken()
             v[3].Wert = QStringLiteral("Selektivdruck nach Einzelauswahl");
         }
         MandantVariablenAnfuegen(v);
+        if (m_modus.Art == Gridart::Array) {
+            arrayDrucken(v);
+            continue;
+        }
         if (nr == 1202) {
             mahnlauf(v);
             continue;
@@ -1343,5 +1446,285 @@ void StammTabellen::email()
 }
 
 QColor StammTabellen::vbFarbe(qint32 bgr) const { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+} // namespace listen
+
+// --- The computed lists -----------------------------------------------------------------------
+
+namespace listen {
+
+namespace {
+
+QColor paletteFarbe(int index)
+{
+    switch (index) {
+    case kFussGruen: return QColor(0, 255, 0);
+    case kFussRot: return QColor(255, 0, 0);
+    case kFussGelb: return QColor(255, 255, 0);
+    default: return QColor();
+    }
+}
+
+QString spaltenFormat(const Auswertungsspalte& s)
+{
+    if (s.format == -2) return Zahlenformate(3);
+    if (s.format >= 0) return Zahlenformate(s.format);
+    return s.sortArt == ui::xtypDatum ? QStringLiteral("Short Date") : QString();
+}
+
+// The rows of a computed list as the report output reads them: columns by report name or heading.
+class Auswertungsquelle : public berichte::Rasterquelle {
+public:
+    Auswertungsquelle(const Auswertung& a, const ui::XArrayDB* array) : m_a(a), m_array(array) {}
+    int untereZeile() const override { return 1; }
+    int obereZeile() const override { return m_array ? m_array->UpperBound(1) : 0; }
+    int spalten() const override { return int(m_a.spalten.size()); }
+    QString spaltenname(int s) const override
+    {
+        const Auswertungsspalte& c = m_a.spalten[s];
+        return c.reportName.isEmpty() ? QString(c.ueberschrift).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) : c.reportName;
+    }
+    int spaltentyp(int s) const override
+    {
+        const int t = m_a.spalten[s].sortArt;
+        return t == ui::xtypBetrag ? ui::xtypZahl : t;
+    }
+    QString spaltenformat(int s) const override { return spaltenFormat(m_a.spalten[s]); }
+    // The grid may have sorted the array: the cells are read from it.
+    QVariant zelle(int z, int s) const override
+    {
+        const QVariant w = m_array->Value(z, s);
+        if (w.metaType() == QMetaType::fromType<vb::Currency>()) return w.value<vb::Currency>().toDouble();
+        return w;
+    }
+
+private:
+    const Auswertung& m_a;
+    const ui::XArrayDB* m_array;
+};
+
+} // namespace
+
+void StammTabellen::auswertungsSpaltenEinrichten()
+{
+    ui::TDBGrid* g = TDBGrid2;
+    const bool neu = g->spaltenAnzahl() != m_auswertung.spalten.size();
+    double breite = g->Width();
+    if (breite < 3000) breite = 15000;
+    if (neu) {
+        g->ClearFields();
+        for (int k = 0; k < m_auswertung.spalten.size(); ++k) g->Columns().Add(k);
+    }
+    for (int k = 0; k < m_auswertung.spalten.size(); ++k) {
+        const Auswertungsspalte& d = m_auswertung.spalten[k];
+        ui::Column& c = g->Columns().Item(k);
+        c.setCaption(d.ueberschrift);
+        c.setDataField(d.reportName);
+        c.DefaultValue = d.sortSchluessel;
+        c.NumberFormat = spaltenFormat(d);
+        c.HeaderClickSort = d.sortKnopf;
+        if (neu) {
+            c.setWidth(d.breite > 0 ? d.breite * breite : 600);
+            c.Alignment = d.rechts ? 1 : 0;
+            c.setVisible(d.sichtbar);
+            if (d.negativRot) {
+                ui::Style rot;
+                rot.ForeColor = QColor(255, 0, 0);
+                c.AddRegexCellStyle(0, rot, QStringLiteral("-"));
+            }
+        }
+    }
+}
+
+void StammTabellen::auswertungsFussSetzen()
+{
+    for (int k = 0; k < m_auswertung.spalten.size(); ++k) {
+        ui::Column* c = TDBGrid2->spalte(k);
+        if (!c) continue;
+        const QVariant w = m_auswertung.fuss.value(k);
+        c->setFooterText(m_auswertung.fussText.contains(k) ? m_auswertung.fussText.value(k)
+                                                             : zellenText(m_auswertung.spalten[k], w).trimmed());
+        c->FooterBackColor = paletteFarbe(m_auswertung.fussFarbe.value(k));
+    }
+}
+
+void StammTabellen::auswertungErmitteln()
+{
+    const int nr = m_modus.ListenNr;
+    if (!m_auswertungArray) {
+        m_auswertungArray = new ui::XArrayDB(this);
+        TDBGrid2->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
+        TDBGrid2->setRecordSelectors(nr == 802);
+        TDBGrid2->setColumnFooters(true);
+        TDBGrid2->FooterStyle.BackColor = QColor(255, 255, 225);
+        TDBGrid2->setFilterBar(nr != 802);
+        TDBGrid2->setMarqueeStyle(3);
+        TDBGrid2->setExtendRightColumn(true);
+        TDBGrid2->setAllowUpdate(false);
+        if (nr == 802) TDBGrid2->setMultiSelect(1);
+        // The bound grid is not used; its data control holds the client's row for the print.
+        vb::weiterBeiFehler([&] {
+            Data1->setRecordset(mandant().Hauptdatenbank.OpenRecordset(
+                QStringLiteral("SELECT * FROM Mandant WHERE MandantNr = ") + QString::number(mandant().AktuelleMandantNr),
+                db::dbOpenDynaset, db::dbReadOnly));
+        });
+        m_gridArray = new clsGridArray(this);
+        connect(m_gridArray, &clsGridArray::GridNeuSelektieren, this, [this] {
+            m_filterText = m_gridArray->FilterSuchText();
+            m_gridEreignis = true;
+            DatenErmitteln();
+            m_gridEreignis = false;
+        });
+    }
+    const Selektion s = selektion();
+    BwaAuswahl bwa;
+    if (nr == 705) {
+        bwa.kontenart = std::max(0, SSDBOptSet1[0]->checkedId());
+        bwa.prozent = SSDBOptSet1[1]->checkedId() == 1;
+        bwa.mitUSt = Vx3dCheck1[1]->Value() == 1;
+        bwa.ohneNull = Vx3dCheck1[0]->Value() == 1;
+    }
+    const Abfrage a = auswertungsAbfrage(m_modus, s, bwa, nr == 706 && Vx3dCheck1[1]->Value() == 1);
+    if (!a.fehlerwert.isEmpty() && m_aktiviert)
+        ui::MsgBox(QStringLiteral("Die Von-Bis-Selektion \"") + a.fehlerwert + QStringLiteral("\" ist keine Nummer.\r\r"
+                                                                                              "Bitte korrigieren Sie die Eingabe."));
+    db::Recordset rs;
+    try {
+        rs = mandant().Hauptdatenbank.OpenRecordset(a.sql, db::dbOpenDynaset, db::dbReadOnly);
+    } catch (const db::Fehler& e) {
+        ui::MsgBox(QStringLiteral("Fehler beim Ermitteln der Daten!\rNr: ") + QString::number(e.nummer) +
+                   QStringLiteral("\rBeschreibung: ") + e.beschreibung + QStringLiteral("\r\r") + a.sql);
+        symbolleisteAktualisieren(false);
+        return;
+    }
+    m_sql = a.sql;
+    m_bedingung = a.bedingung;
+    const int von = Combo1[0]->currentIndex() + 1, bis = Combo1[1]->currentIndex() + 1;
+    QDate d[2];
+    for (int i = 0; i < 2; ++i) {
+        const QVariant w = VonBisDatum[i]->Value();
+        d[i] = w.isValid() && !w.isNull() ? w.toDate() : QDate();
+    }
+    const bool gerechnet = vb::weiterBeiFehler([&] {
+        switch (nr) {
+        case 705: m_auswertung = bwaErmitteln(rs, bwa, m_modus.Jahr, von, bis); break;
+        case 706: m_auswertung = susaErmitteln(rs, m_modus.Jahr, von, bis, Vx3dCheck1[0]->Value() == 1); break;
+        case 802:
+            m_auswertung = dauerbuchungenErmitteln(rs, m_modus.Jahr, mandant().geschaeftsjahr(), d[0], d[1], StartbelegNr->text());
+            break;
+        case 1104:
+            m_auswertung = opSaldenErmitteln(rs, d[0], d[1], Vx3dCheck1[0]->Value() == 1, VonBisDatum[0]->Text(), VonBisDatum[1]->Text());
+            break;
+        default: break;
+        }
+    });
+    rs.Close();
+    if (!gerechnet) {
+        symbolleisteAktualisieren(false);
+        return;
+    }
+    if (!m_auswertung.reportName.isEmpty()) m_modus.ReportName = m_auswertung.reportName;
+
+    // The array takes the rows; the grid keeps its columns between runs of the same layout.
+    ui::XArrayDB* arr = m_auswertungArray;
+    arr->Clear();
+    const int spalten = int(m_auswertung.spalten.size());
+    arr->ReDim(1, int(m_auswertung.zeilen.size()), 0, spalten - 1);
+    for (int k = 0; k < spalten; ++k) arr->setDefaultColumnType(k, m_auswertung.spalten[k].sortArt);
+    for (int z = 0; z < m_auswertung.zeilen.size(); ++z)
+        for (int k = 0; k < spalten; ++k) arr->setValue(z + 1, k, m_auswertung.zeilen[z].value(k));
+    auswertungsSpaltenEinrichten();
+    TDBGrid2->HoldFields();
+    TDBGrid2->SelBookmarks().Clear();
+    TDBGrid2->setArray(arr);
+    TDBGrid2->ReBind();
+    auswertungsFussSetzen();
+
+    QString titel = m_modus.Titel + QLatin1Char(' ') + QString::number(m_modus.Jahr);
+    if (!m_auswertung.caption.isEmpty()) titel = m_auswertung.caption;
+    TDBGrid2->setCaption(nr == 705 || nr == 802 ? titel : QString());
+    if (m_aktiviert || nr == 705 || nr == 802) setWindowTitle(titel);
+    if (nr == 705)
+        m_gridArray->theGrid(TDBGrid2, QStringLiteral("BWA"), QStringLiteral("Gruppierung") + QString::number(bwa.prozent ? 1 : 0),
+                             windowTitle(), QStringLiteral("Ermittelte Werte"), true, true);
+    else if (nr == 802)
+        m_gridArray->theGrid(TDBGrid2, m_modus.Titel, QString(), m_modus.Titel, QStringLiteral("Ermittelte Buchungen"), false, false);
+    else
+        m_gridArray->theGrid(TDBGrid2, windowTitle(), QString(), windowTitle(), QStringLiteral("Ermittelte Konten"), false, false);
+    symbolleisteAktualisieren(false);
+}
+
+void StammTabellen::buchen()
+{
+    const QString titel = QStringLiteral("Torvala / ") + windowTitle();
+    ui::SelBookmarks marken = TDBGrid2->SelBookmarks();
+    if (marken.Count() == 0) {
+        ui::MsgBox(QStringLiteral("Es sind noch keine Datensätze zum Buchen markiert!\r\rBitte erst einzelne Datensätze durch Mausklick auf den\r"
+                                  "linken Rand markieren oder per 'Markieren ein' alle\rangezeigten Datensätze markieren."),
+                   ui::vbExclamation, titel);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Es sind momentan ") + QString::number(marken.Count()) +
+                       QStringLiteral(" Datensätze markiert.\r\rSollen diese jetzt verbucht werden?"),
+                   ui::vbYesNo | ui::vbQuestion, titel) != ui::vbYes)
+        return;
+    // The rows in the order they were marked, read from the array as the grid shows it.
+    QList<QList<QVariant>> zeilen;
+    for (int i = 0; i < marken.Count(); ++i) {
+        const int r = marken.Item(i).toInt();
+        if (r < 1 || r > m_auswertungArray->UpperBound(1)) continue;
+        QList<QVariant> z;
+        for (int k = 0; k <= m_auswertungArray->UpperBound(2); ++k) z << m_auswertungArray->Value(r, k);
+        zeilen << z;
+    }
+    Dauerbuchungslauf e;
+    try {
+        ui::Sanduhr sanduhr;
+        e = dauerbuchungenBuchen(zeilen, StartbelegNr->text());
+    } catch (const vb::NummerFehler& f) {
+        // Nothing of the run is left: it was one transaction.
+        ui::MsgBox(QStringLiteral("Bei der automatischen Verbuchung sind Fehler aufgetreten!\r\r") + vb::fehlerZeilen(f));
+        DatenErmitteln();
+        return;
+    }
+    if (e.erzeugt > 0) {
+        if (Vx3dCheck1[0]->Value() == 1 && !e.hoechsteNr.isEmpty()) {
+            const int kreis = std::clamp(mandant().MandantOptionen.AktuellerBelegkreislauf, 0, 9);
+            belegkreislauf().Belegkreislaeufe[size_t(kreis)] = e.hoechsteNr;
+            BelegkreislaufLesenSchreiben(true);
+        }
+        QVariant naechste = e.hoechsteNr;
+        if (!e.hoechsteNr.isEmpty()) StartbelegNr->setText(Hochzaehlen(naechste).toString());
+        emit mitteilungen().buchungenGeaendert();
+    }
+    ui::MsgBox(QStringLiteral("Automatische Buchungen: ") + windowTitle() + QStringLiteral("\r\rErzeugte Buchungen: ") +
+               QString::number(e.erzeugt) + QStringLiteral("\rFehlerhafte Buchungen: ") + QString::number(e.fehlerhaft) +
+               QStringLiteral("\rNicht gebucht wegen aktiviertem Monatsabschluss: ") + QString::number(e.gesperrt));
+    DatenErmitteln();
+}
+
+void StammTabellen::arrayDrucken(ReportVariablen& v)
+{
+    const int nr = m_modus.ListenNr;
+    auto zahl = [&](const QString& name, double w) { v << zahlVariable(name, w); };
+    if (nr == 706) zahl(QStringLiteral("Allgemeines.AusgabeJahr"), m_modus.Jahr);
+    if (nr == 705 || nr == 706)
+        AusgabeMonateVariablenAnfuegen(v, m_modus.Jahr, Combo1[0]->currentIndex() + 1, Combo1[1]->currentIndex() + 1,
+                                       Combo1[0]->currentText(), Combo1[1]->currentText());
+    if (nr == 802) v << textVariable(QStringLiteral("Allgemeines.ReportTitel"), windowTitle());
+    if (nr == 1104) {
+        for (int i = 0; i < 2; ++i) {
+            const QVariant w = VonBisDatum[i]->Value();
+            const QDate d = w.isValid() && !w.isNull() ? w.toDate() : QDate();
+            const QString ende = i == 0 ? QStringLiteral("Von") : QStringLiteral("Bis");
+            zahl(QStringLiteral("Allgemeines.AusgabeJahr") + ende, d.isValid() ? d.year() : 0);
+            zahl(QStringLiteral("Allgemeines.AusgabeMonat") + ende, d.isValid() ? d.month() : 0);
+        }
+    }
+    const Auswertungsquelle quelle(m_auswertung, m_auswertungArray);
+    DruckParameterTyp& p = DruckParameter();
+    berichte::ReportAusgeben(Data1->Recordset(), p.Projektart, false, {}, p.Design, p.Reportdatei, p.Ausgabeziel, v, p.Kopien, this,
+                             &quelle, QString());
+}
 
 } // namespace listen

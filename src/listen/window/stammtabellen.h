@@ -10,11 +10,15 @@
 
 #include "gridkit/suchsatz.h"
 #include "listen/abfrage.h"
+#include "listen/auswertung.h"
 #include "listen/listenmodus.h"
+#include "listen/sonderlisten.h"
 #include "platform/db/recordset.h"
 #include "reports/druckparameter.h"
 
 class QAction;
+class QButtonGroup;
+class clsGridArray;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -34,6 +38,7 @@ class SSDBData;
 class TDBDate;
 class TDBGrid;
 class Vx3dCheck;
+class XArrayDB;
 }
 
 namespace listen {
@@ -42,6 +47,10 @@ namespace listen {
 struct Listendienste {
     // Opens the booking of a journal row in a new booking window.
     std::function<void(qint32 LfdNr)> buchungOeffnen;
+    // Shows a chart window of the value table (row 0 series names, column 0 labels).
+    std::function<void(const QList<QList<QVariant>>& werte, const QString& speicherTitel, bool wertauswahl,
+                       const QString& wertauswahlTexte, const QString& titel)>
+        grafikZeigen;
 };
 Listendienste& listendienste();
 
@@ -91,6 +100,11 @@ public:
     QPushButton* Command1 = nullptr;
     QSpinBox* Zahlungsfrist = nullptr;
     QTableWidget* OPAufteilung = nullptr;
+    // 705: kinds of accounts (0) and kind of evaluation (1).
+    std::array<QButtonGroup*, 2> SSDBOptSet1{};
+
+    // The computed rows of 705, 706, 802 and 1104 as the array grid shows them.
+    const Auswertung& auswertung() const { return m_auswertung; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -126,6 +140,11 @@ private:
     void markieren(bool ein);
     void hochzaehlen();
     void mahnlauf(ReportVariablen& v);
+    void auswertungErmitteln();
+    void auswertungsSpaltenEinrichten();
+    void auswertungsFussSetzen();
+    void buchen();
+    void arrayDrucken(ReportVariablen& v);
 
     Selektion selektion() const;
     QColor vbFarbe(qint32 bgr) const;
@@ -148,6 +167,12 @@ private:
     bool m_geschlossen = false;
     bool m_fehlerGemeldet = false;
     clsGrid* m_grid = nullptr;
+    Auswertung m_auswertung;
+    Sonderliste m_sonder;
+    bool m_sonderNeu = false;   // a special list was chosen: its own columns and sort
+    ui::XArrayDB* m_auswertungArray = nullptr;
+    clsGridArray* m_gridArray = nullptr;
+    std::array<QWidget*, 2> m_optionen{};
     QHash<const QWidget*, QWidget*> m_kasten;
     QHash<const QWidget*, QLabel*> m_label;
 };

@@ -1,6 +1,8 @@
 // The list window on the sample client, driven by keys and mouse: selections narrow the list,
 // the toolbar follows the rows, closing keeps the selections, printing runs the report road.
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QButtonGroup>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +27,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/vb/konvertierung.h"
 #include "reports/druckauswahl.h"
 #include "reports/fixture.h"
 #include "support/golden.h"
@@ -184,13 +187,15 @@ TEST_F(Listenfenster, AnEmptyListLeavesOnlySearchAndClose)
     // A disabled tool ignores its key too: F5 and the print tool do nothing.
     f->befehl(QStringLiteral("Drucken"));
 
-    // The evaluations keep their year tools.
+    // An evaluation with rows has every tool; an empty one keeps its year tools.
     StammTabellen* bwa = oeffnen(706);
     EXPECT_EQ(bwa->windowTitle(), QStringLiteral("Summen- u. Saldenliste 2026"));
-    EXPECT_EQ(freigegeben(bwa), (QStringList{QStringLiteral("Jahr - 1"), QStringLiteral("Jahr + 1"), QStringLiteral("Suchen"),
-                                             QStringLiteral("Schließen")}));
+    EXPECT_EQ(freigegeben(bwa).size(), bwa->tools().size());
+    bwa->Vx3dCheck1[0]->setValue(1);   // "Ohne Nullkonten"
     klicken(bwa, QStringLiteral("Jahr - 1"));
     EXPECT_EQ(bwa->windowTitle(), QStringLiteral("Summen- u. Saldenliste 2025"));
+    EXPECT_EQ(freigegeben(bwa), (QStringList{QStringLiteral("Jahr - 1"), QStringLiteral("Jahr + 1"), QStringLiteral("Suchen"),
+                                             QStringLiteral("Schließen")}));
 
     // Esc closes the window.
     QPointer<StammTabellen> zu = f;
@@ -335,3 +340,226 @@ TEST_F(Listenfenster, DunningRaisesLevelsOnlyAfterLettersWentOut)
 }
 
 } // namespace
+
+namespace {
+
+// Debit and credit of every account per fiscal month, summed straight from the journal rows:
+// income rows debit the Ausgangskonto with the gross amount and credit the Gegenkonto and the
+// VAT account; expense rows the other way round.
+struct Journalsummen {
+    QHash<QString, std::array<vb::Currency, 13>> soll, haben;   // [0]: opening balance
+};
+
+Journalsummen journalSummen(db::Database& d, int jahr, const Geschaeftsjahr& gj)
+{
+    Journalsummen s;
+    const QDate von = gj.beginn(jahr), bis = gj.ende(jahr);
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT * FROM Journal"), db::dbOpenSnapshot);
+    auto geld = [](const QVariant& v) { return v.isValid() && !v.isNull() ? vb::CCur(v) : vb::Currency(); };
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QDate datum = rs.Fields(QStringLiteral("Belegdatum")).Value().toDate();
+        if (datum < von || datum > bis) continue;
+        const int m = gj.fiskalMonat(datum.month());
+        const bool ea = vb::CBool(rs.Fields(QStringLiteral("EA")).Value());
+        const QString aus = rs.Fields(QStringLiteral("Ausgangskonto")).Value().toString();
+        const QString gegen = rs.Fields(QStringLiteral("Gegenkonto")).Value().toString();
+        const QString ust = rs.Fields(QStringLiteral("UStKonto")).Value().toString();
+        const vb::Currency brutto = geld(rs.Fields(QStringLiteral("Brutto")).Value());
+        const vb::Currency netto = geld(rs.Fields(QStringLiteral("Netto")).Value());
+        const vb::Currency steuer = geld(rs.Fields(QStringLiteral("UStBetrag")).Value());
+        auto buche = [&](const QString& k, const vb::Currency& betrag, bool sollSeite) {
+            if (k.isEmpty()) return;
+            (sollSeite ? s.soll : s.haben)[k][m] += betrag;
+            (sollSeite ? s.haben : s.soll)[k];   // both sides known
+        };
+        buche(aus, brutto, !ea);
+        if (gegen != aus) buche(gegen, netto, ea);
+        if (ust != aus && ust != gegen) buche(ust, steuer, ea);
+    }
+    db::Recordset ab = d.OpenRecordset(QStringLiteral("SELECT * FROM Kontenwerte WHERE Buchungsjahr = %1").arg(jahr), db::dbOpenSnapshot);
+    for (; !ab.Eof(); ab.MoveNext()) {
+        const QString k = ab.Fields(QStringLiteral("KontoNr")).Value().toString();
+        s.soll[k][0] += geld(ab.Fields(QStringLiteral("ABSoll")).Value());
+        s.haben[k][0] += geld(ab.Fields(QStringLiteral("ABHaben")).Value());
+    }
+    return s;
+}
+
+vb::Currency summe(const std::array<vb::Currency, 13>& a, int von, int bis)
+{
+    vb::Currency r;
+    for (int m = von; m <= bis; ++m) r += a[std::size_t(m)];
+    return r;
+}
+
+vb::Currency betrag(const QVariant& v) { return v.isValid() && !v.isNull() ? vb::CCur(v) : vb::Currency(); }
+
+} // namespace
+
+class Auswertungsfenster : public Listenfenster {
+protected:
+    void druckenAls(StammTabellen* f, druck::Job& job, const QString& erwartetBasis, const QString& datei)
+    {
+        QString basis;
+        berichte::setAuswahldialog([&](const QString& b) {
+            basis = b;
+            auto& dp = DruckParameter();
+            DruckParameterDialogStart();
+            dp.Reportdatei = programm().ProgrammVerzeichnis + b + QStringLiteral("1.LST");
+            dp.Projektart = druck::LL_PROJECT_LIST;
+            dp.Ausgabeziel = druck::ZielVorschau;
+            return true;
+        });
+        klicken(f, QStringLiteral("Drucken"));
+        EXPECT_EQ(basis, erwartetBasis);
+        EXPECT_TRUE(gleichGoldenerDatei(druck::dokumentText(job.letztesDokument()), kListenErwartet + datei));
+    }
+    // Every row of the totals-and-balances list and of the evaluation against the journal.
+    void gegenJournalPruefen(StammTabellen* susa, StammTabellen* bwa)
+    {
+        const Geschaeftsjahr gj = mandant().geschaeftsjahr();
+        const Journalsummen j = journalSummen(datenbank(), 2026, gj);
+        const Auswertung& a = susa->auswertung();
+        ASSERT_FALSE(a.zeilen.isEmpty());
+        for (const auto& z : a.zeilen) {
+            const QString k = z[0].toString();
+            SCOPED_TRACE(k.toStdString());
+            const auto s = j.soll.value(k), h = j.haben.value(k);
+            EXPECT_EQ(betrag(z[3]), summe(s, 0, 0) - summe(h, 0, 0));
+            EXPECT_EQ(betrag(z[4]), summe(s, 1, 12));
+            EXPECT_EQ(betrag(z[5]), summe(h, 1, 12));
+            EXPECT_EQ(betrag(z[6]), summe(s, 0, 12) - summe(h, 0, 12));
+        }
+        for (const auto& z : bwa->auswertung().zeilen) {
+            const QString k = z[1].toString();
+            SCOPED_TRACE(k.toStdString());
+            const vb::Currency wert = summe(j.soll.value(k), 1, 12) - summe(j.haben.value(k), 1, 12);
+            EXPECT_EQ(betrag(z[3]), z[0].toString() == u"A" ? wert : -wert);
+        }
+    }
+};
+
+TEST_F(Auswertungsfenster, TotalsAndBalancesAndTheEvaluationOfTheSampleClientAgreeWithTheJournal)
+{
+    druck::Job echterJob;
+    setDruckJob(&echterJob);
+    drucktest::Flaeche<druck::Druckflaeche> druckflaeche;
+    for (int start : {1, 7}) {
+        SCOPED_TRACE(start);
+        mandant().GeschaeftsjahrAbweichend = start != 1;
+        mandant().GeschaeftsjahrStartmonat = start;
+        GeschaeftsjahrSetzen(2026);
+        const QString endung = start == 1 ? QStringLiteral(".txt") : QStringLiteral("_juli.txt");
+        StammTabellen* susa = oeffnen(706);
+        EXPECT_EQ(susa->Combo1[0]->currentIndex(), 0);
+        EXPECT_EQ(susa->Combo1[1]->currentIndex(), 11);
+        EXPECT_EQ(susa->windowTitle(), QStringLiteral("Summen- u. Saldenliste 2026"));
+        StammTabellen* bwa = oeffnen(705);
+        EXPECT_EQ(bwa->windowTitle(), QStringLiteral("BWA mit Zeitraumvergleich Jahr 2026"));
+        gegenJournalPruefen(susa, bwa);
+        druckenAls(susa, echterJob, QStringLiteral("SuSa"), QStringLiteral("susa") + endung);
+        druckenAls(bwa, echterJob, QStringLiteral("BWAZ"), QStringLiteral("bwa") + endung);
+        susa->close();
+        bwa->close();
+    }
+    setDruckJob(&fake);
+}
+
+TEST_F(Auswertungsfenster, TheEvaluationSwitchesToSharesByItsOptionButton)
+{
+    StammTabellen* f = oeffnen(705);
+    ASSERT_GT(f->auswertung().zeilen.size(), 0);
+    QAbstractButton* prozent = f->SSDBOptSet1[1]->button(1);
+    ASSERT_TRUE(prozent && prozent->isVisible());
+    QTest::mouseClick(prozent, Qt::LeftButton, {}, QPoint(6, prozent->height() / 2));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("BWA mit Prozentaufteilung Jahr 2026"));
+    EXPECT_EQ(f->TDBGrid2->spalte(4)->Caption(), QStringLiteral("Erlösanteil"));
+    // Revenue shares add up to one.
+    double anteile = 0;
+    for (const auto& z : f->auswertung().zeilen)
+        if (z[0].toString() == u"E") anteile += z[4].toDouble();
+    EXPECT_NEAR(anteile, 1.0, 1e-9);
+    // "nur Aufwand" keeps the expense accounts alone.
+    QAbstractButton* aufwand = f->SSDBOptSet1[0]->button(2);
+    QTest::mouseClick(aufwand, Qt::LeftButton, {}, QPoint(6, aufwand->height() / 2));
+    for (const auto& z : f->auswertung().zeilen) EXPECT_EQ(z[0].toString(), QStringLiteral("A"));
+}
+
+TEST_F(Auswertungsfenster, DueStandingBookingsArePostedFromThePreview)
+{
+    druck::Job echterJob;
+    setDruckJob(&echterJob);
+    drucktest::Flaeche<druck::Druckflaeche> druckflaeche;
+    ui::ScriptedScope antworten;
+    StammTabellen* f = oeffnen(802);
+    // The sample's bank fees of October to December are not posted yet.
+    ASSERT_EQ(f->auswertung().zeilen.size(), 3);
+    f->StartbelegNr->clear();
+    tippen(f->StartbelegNr, QStringLiteral("D-0098"));
+    EXPECT_EQ(f->auswertung().zeilen[2][DbBelegNr].toString(), QStringLiteral("D-0100"));
+    druckenAls(f, echterJob, QStringLiteral("BuchungsKontrolle"), QStringLiteral("dauerbuchungen.txt"));
+    setDruckJob(&fake);
+
+    klicken(f, QStringLiteral("Buchen"));
+    ASSERT_EQ(antworten->texte().size(), 1);
+    EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Es sind noch keine Datensätze zum Buchen markiert!")));
+
+    klicken(f, QStringLiteral("Markieren ein"));
+    EXPECT_EQ(f->TDBGrid2->SelBookmarks().Count(), 3);
+    const int vorher = datenbank().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Journal"), db::dbOpenSnapshot).Fields(0).Value().toInt();
+    antworten->antworten = {ui::vbYes, ui::vbOK};
+    klicken(f, QStringLiteral("Buchen"));
+    ASSERT_EQ(antworten->texte().size(), 3);
+    EXPECT_TRUE(antworten->texte()[2].contains(QStringLiteral("Erzeugte Buchungen: 3\rFehlerhafte Buchungen: 0\r"
+                                                              "Nicht gebucht wegen aktiviertem Monatsabschluss: 0")))
+        << antworten->texte()[2].toStdString();
+    db::Recordset rs = datenbank().OpenRecordset(
+        QStringLiteral("SELECT Belegnummer, Belegdatum FROM Journal WHERE Buchungsart = 'DA' AND Belegnummer LIKE 'D-*' ORDER BY Belegdatum"), db::dbOpenSnapshot);
+    QStringList gebucht;
+    for (; !rs.Eof(); rs.MoveNext())
+        gebucht << rs.Fields(0).Value().toString() + QLatin1Char(' ') + rs.Fields(1).Value().toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(gebucht, (QStringList{"D-0098 28.10.2026", "D-0099 28.11.2026", "D-0100 28.12.2026"}));
+    EXPECT_EQ(datenbank().OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Journal"), db::dbOpenSnapshot).Fields(0).Value().toInt(), vorher + 3);
+    EXPECT_EQ(f->StartbelegNr->text(), QStringLiteral("D-0101"));
+    // Posted entries leave the preview.
+    EXPECT_EQ(f->auswertung().zeilen.size(), 0);
+}
+
+TEST_F(Auswertungsfenster, OpenItemBalancesOfTheSampleClient)
+{
+    druck::Job echterJob;
+    setDruckJob(&echterJob);
+    drucktest::Flaeche<druck::Druckflaeche> druckflaeche;
+    StammTabellen* f = oeffnen(1104);
+    ASSERT_GT(f->auswertung().zeilen.size(), 0);
+    for (const auto& z : f->auswertung().zeilen) EXPECT_EQ(betrag(z[6]), betrag(z[3]) + betrag(z[4]) - betrag(z[5]));
+    druckenAls(f, echterJob, QStringLiteral("OPSaldo"), QStringLiteral("opsalden.txt"));
+    setDruckJob(&fake);
+}
+
+TEST_F(Auswertungsfenster, TheSecondBoxTurnsTheFlatListAndTheInvoiceBookIntoTheirSpecialLists)
+{
+    StammTabellen* f = oeffnen(1301);
+    const int wohnungen = f->zeilenAnzahl();
+    f->Combo1[1]->setFocus();
+    QTest::keyClick(f->Combo1[1], Qt::Key_Down);   // "Eigentümerliste"
+    EXPECT_EQ(f->modus().Titel, QStringLiteral("WohnungSonderliste1"));
+    EXPECT_GT(f->zeilenAnzahl(), 0);
+    EXPECT_TRUE(f->statement().contains(QStringLiteral("AS HausgeldSeit")));
+    EXPECT_TRUE(f->statement().contains(QStringLiteral("ORDER BY Objekt.GebäudeNr ASC, Wohnung.WohnungNr ASC")));
+    for (int i = 0; i < 3; ++i) QTest::keyClick(f->Combo1[1], Qt::Key_Down);   // the crosstab of the extra values
+    EXPECT_EQ(f->modus().Titel, QStringLiteral("WohnungSonderliste4"));
+    EXPECT_FALSE(f->tool(QStringLiteral("Suchen"))->isEnabled());
+    EXPECT_FALSE(f->tool(QStringLiteral("Drucken"))->isEnabled());
+    QTest::keyClick(f->Combo1[1], Qt::Key_Home);   // back to the plain list
+    EXPECT_EQ(f->modus().Titel, QStringLiteral("Wohnungs-Liste"));
+    EXPECT_EQ(f->zeilenAnzahl(), wohnungen);
+    EXPECT_TRUE(f->tool(QStringLiteral("Suchen"))->isEnabled());
+
+    StammTabellen* buch = oeffnen(1106);
+    buch->Combo1[1]->setFocus();
+    QTest::keyClick(buch->Combo1[1], Qt::Key_Down);   // by month
+    EXPECT_EQ(buch->modus().Titel, QStringLiteral("OP-RechnungsbuchGruppiert1"));
+    EXPECT_GT(buch->zeilenAnzahl(), 0);
+    EXPECT_FALSE(buch->tool(QStringLiteral("Belegdruck"))->isEnabled());
+}
