@@ -290,5 +290,11 @@ int main(int argc, char** argv)
         std::printf("ledger ist nicht installiert: Vergleich mit ledger übersprungen\n");
     }
     sqlite3_close(con);
+    // Closed before the program's statics go.
+    mandant().KontenwerteTabelle.Close();
+    mandant().KontenwerteTabelle = db::Recordset();
+    mandant().Hauptdatenbank.Close();
+    mandant().Hauptdatenbank = db::Database();
+    std::fflush(stdout);
     return gleichSusa && gleichBwa ? 0 : 1;
 }

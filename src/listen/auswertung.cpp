@@ -1,12 +1,16 @@
 #include "listen/auswertung.h"
 
 #include <array>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
+#include <optional>
 
 #include "core/belegkreislauf.h"
 #include "core/mandant.h"
 #include "core/zahlenformate.h"
 #include "listen/bereich.h"
+#include "platform/db/jetsql.h"
 #include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
 #include "posting/kontenwerte.h"
@@ -90,6 +94,70 @@ QList<Auswertungsspalte> saldenSpalten(const QString& nr, const QString& nrRepor
     return s;
 }
 
+// Every account's opening balance (row 0) and the debit and credit of each fiscal month (rows
+// 1..12) of one booking year, read in one pass over the journal per role an account can have in
+// a booking: the same figures as the month table of each account, without a query per account.
+class Jahreswerte {
+public:
+    using Tabelle = std::array<std::array<Currency, 2>, 13>;
+
+    explicit Jahreswerte(int jahr)
+    {
+        db::Database& d = mandant().Hauptdatenbank;
+        const Geschaeftsjahr gj = mandant().geschaeftsjahr();
+        {
+            db::Recordset ab = d.OpenRecordset(QStringLiteral("SELECT KontoNr, ABSoll, ABHaben FROM Kontenwerte WHERE Buchungsjahr = ") +
+                                                   QString::number(jahr),
+                                               db::dbOpenSnapshot, db::dbReadOnly);
+            QSet<QString> gesehen;
+            for (; !ab.Eof(); ab.MoveNext()) {
+                const QString k = ab.Fields(0).Value().toString();
+                if (gesehen.contains(k)) continue;   // the first row counts, as a seek finds it
+                gesehen.insert(k);
+                m_werte[k][0] = {alsGeld(ab.Fields(1).Value()), alsGeld(ab.Fields(2).Value())};
+            }
+        }
+        const Zeitspanne j = gj.ganzesJahr(jahr);
+        const QString zeitraum = QStringLiteral(" FROM Journal WHERE (Belegdatum BETWEEN ") + db::sql::literal(j.von) +
+                                 QStringLiteral(" AND ") + db::sql::literal(j.bis) + QStringLiteral(")");
+        const QString gruppe = QStringLiteral(", Month(Belegdatum)");
+        // An account named twice in a booking counts in its first role only.
+        const QStringList sql{
+            QStringLiteral("SELECT Ausgangskonto, Month(Belegdatum), SUM(IIF(EA, 0, Brutto)), SUM(IIF(EA, Brutto, 0))") + zeitraum +
+                QStringLiteral(" GROUP BY Ausgangskonto") + gruppe,
+            QStringLiteral("SELECT Gegenkonto, Month(Belegdatum), SUM(IIF(EA, Netto, 0)), SUM(IIF(EA, 0, Netto))") + zeitraum +
+                QStringLiteral(" AND (ISNULL(Ausgangskonto) OR Gegenkonto <> Ausgangskonto) GROUP BY Gegenkonto") + gruppe,
+            QStringLiteral("SELECT UStKonto, Month(Belegdatum), SUM(IIF(EA, UStBetrag, 0)), SUM(IIF(EA, 0, UStBetrag))") + zeitraum +
+                QStringLiteral(" AND (ISNULL(Ausgangskonto) OR UStKonto <> Ausgangskonto) AND (ISNULL(Gegenkonto) OR UStKonto <> "
+                               "Gegenkonto) GROUP BY UStKonto") + gruppe};
+        for (const QString& q : sql) {
+            db::Recordset rs = d.OpenRecordset(q, db::dbOpenSnapshot, db::dbReadOnly);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QVariant k = rs.Fields(0).Value();
+                if (!k.isValid() || k.isNull()) continue;
+                const int f = gj.fiskalMonat(vb::CInt(rs.Fields(1).Value()));
+                if (f < 1 || f > 12) continue;
+                auto& zelle = m_werte[k.toString()][std::size_t(f)];
+                zelle[0] += alsGeld(rs.Fields(2).Value());
+                zelle[1] += alsGeld(rs.Fields(3).Value());
+            }
+        }
+    }
+
+    // Debit (seite 0) or credit (1) of rows von..bis.
+    Currency summe(const QString& konto, int von, int bis, int seite) const
+    {
+        const auto it = m_werte.constFind(konto);
+        Currency s;
+        if (it == m_werte.constEnd()) return s;
+        for (int m = std::max(von, 0); m <= std::min(bis, 12); ++m) s += (*it)[std::size_t(m)][std::size_t(seite)];
+        return s;
+    }
+
+private:
+    QHash<QString, Tabelle> m_werte;
+};
+
 } // namespace
 
 void spaltenSummen(Auswertung& a)
@@ -146,6 +214,9 @@ Auswertung bwaErmitteln(db::Recordset& konten, const BwaAuswahl& a, int jahr, in
 
     Currency erloes, erloesVj, aufwand, aufwandVj;
     const bool alle = a.kontenart == 0;
+    const Jahreswerte dieses(jahr);
+    std::optional<Jahreswerte> vorjahr;
+    if (z) vorjahr.emplace(jahr - 1);
     if (!(konten.Bof() && konten.Eof())) konten.MoveFirst();
     for (; !konten.Eof(); konten.MoveNext()) {
         const QString kontoart = text(konten, "Kontoart");
@@ -153,7 +224,12 @@ Auswertung bwaErmitteln(db::Recordset& konten, const BwaAuswahl& a, int jahr, in
         const bool aufwandsKonto = kontoart == u"A" || kontoart == u"V";
         const bool ausVerbindung = wahr(konten.Fields(QStringLiteral("QXVerbindung")).Value()) && mandant().Verbindungsart > 0;
         Currency v, u;
-        if (KontenwerteLaden(nr, jahr, ausVerbindung)) {
+        if (!ausVerbindung) {
+            // debit − credit for expenses, credit − debit for revenue
+            const int plus = aufwandsKonto ? 0 : 1, minus = 1 - plus;
+            v = dieses.summe(nr, von, bis, plus) - dieses.summe(nr, von, bis, minus);
+            if (vorjahr) u = vorjahr->summe(nr, von, bis, plus) - vorjahr->summe(nr, von, bis, minus);
+        } else if (KontenwerteLaden(nr, jahr, ausVerbindung)) {
             v = KontowertSumme(von, bis, aufwandsKonto);
             if (z && KontenwerteLaden(nr, jahr - 1, ausVerbindung)) u = KontowertSumme(von, bis, aufwandsKonto);
         }
@@ -257,11 +333,16 @@ Auswertung susaErmitteln(db::Recordset& konten, int jahr, int von, int bis, bool
     e.spalten = saldenSpalten(QStringLiteral("KontoNr"), QStringLiteral("Konto-Nr"), QStringLiteral("Bezeichnung"),
                               QStringLiteral("Kontoart"), QStringLiteral("Vorsaldo"), QStringLiteral("Endsaldo"),
                               QStringLiteral("Soll"), QStringLiteral("Haben"));
+    const Jahreswerte werte(jahr);
     if (!(konten.Bof() && konten.Eof())) konten.MoveFirst();
     for (; !konten.Eof(); konten.MoveNext()) {
         const int quelle = wahr(konten.Fields(QStringLiteral("QXVerbindung")).Value()) ? mandant().Verbindungsart : 0;
         std::array<Currency, 4> w{};
-        KontenwerteInFeld(text(konten, "KontoNr"), jahr, von, bis, quelle, w);
+        const QString nr = text(konten, "KontoNr");
+        if (quelle == 0)
+            w = {werte.summe(nr, 0, von - 1, 0), werte.summe(nr, 0, von - 1, 1), werte.summe(nr, von, bis, 0), werte.summe(nr, von, bis, 1)};
+        else
+            KontenwerteInFeld(nr, jahr, von, bis, quelle, w);
         const Currency vorsaldo = w[0] - w[1], endsaldo = vorsaldo + w[2] - w[3];
         if (ohneNull && vorsaldo == Currency() && w[2] == Currency() && w[3] == Currency() && endsaldo == Currency()) continue;
         e.zeilen << QList<QVariant>{text(konten, "KontoNr"), text(konten, "Bezeichnung"), text(konten, "Kontoart"),

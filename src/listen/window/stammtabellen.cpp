@@ -1489,7 +1489,11 @@ public:
         const int t = m_a.spalten[s].sortArt;
         return t == ui::xtypBetrag ? ui::xtypZahl : t;
     }
-    QString spaltenformat(int s) const override { return spaltenFormat(m_a.spalten[s]); }
+    // Numbers go out as numbers: the report file formats them itself.
+    QString spaltenformat(int s) const override
+    {
+        return m_a.spalten[s].sortArt == ui::xtypDatum ? QStringLiteral("Short Date") : QString();
+    }
     // The grid may have sorted the array: the cells are read from it.
     QVariant zelle(int z, int s) const override
     {
@@ -1643,7 +1647,8 @@ void StammTabellen::auswertungErmitteln()
     QString titel = m_modus.Titel + QLatin1Char(' ') + QString::number(m_modus.Jahr);
     if (!m_auswertung.caption.isEmpty()) titel = m_auswertung.caption;
     TDBGrid2->setCaption(nr == 705 || nr == 802 ? titel : QString());
-    if (m_aktiviert || nr == 705 || nr == 802) setWindowTitle(titel);
+    // The evaluation and the preview name their year and kind; the others keep the set-up's caption.
+    if (nr == 705 || nr == 802 || (m_aktiviert && m_modus.JahrImTitel)) setWindowTitle(titel);
     if (nr == 705)
         m_gridArray->theGrid(TDBGrid2, QStringLiteral("BWA"), QStringLiteral("Gruppierung") + QString::number(bwa.prozent ? 1 : 0),
                              windowTitle(), QStringLiteral("Ermittelte Werte"), true, true);

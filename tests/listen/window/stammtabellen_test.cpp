@@ -18,6 +18,7 @@
 #include "core/einstellungsdatei.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/zahlenformate.h"
 #include "core/zeitraum.h"
 #include "listen/mahnlauf.h"
 #include "listen/window/stammtabellen.h"
@@ -398,6 +399,16 @@ vb::Currency betrag(const QVariant& v) { return v.isValid() && !v.isNull() ? vb:
 
 class Auswertungsfenster : public Listenfenster {
 protected:
+    void SetUp() override
+    {
+        Listenfenster::SetUp();
+        ZahlenformateSetzen();   // as the opening of a client does
+    }
+    void TearDown() override
+    {
+        Listenfenster::TearDown();
+        zahlenformatstand() = Zahlenformatstand{};
+    }
     void druckenAls(StammTabellen* f, druck::Job& job, const QString& erwartetBasis, const QString& datei)
     {
         QString basis;
@@ -457,6 +468,7 @@ TEST_F(Auswertungsfenster, TotalsAndBalancesAndTheEvaluationOfTheSampleClientAgr
         StammTabellen* bwa = oeffnen(705);
         EXPECT_EQ(bwa->windowTitle(), QStringLiteral("BWA mit Zeitraumvergleich Jahr 2026"));
         gegenJournalPruefen(susa, bwa);
+        if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty() && start == 1) bwa->grab().save(foto);
         druckenAls(susa, echterJob, QStringLiteral("SuSa"), QStringLiteral("susa") + endung);
         druckenAls(bwa, echterJob, QStringLiteral("BWAZ"), QStringLiteral("bwa") + endung);
         susa->close();
@@ -532,6 +544,10 @@ TEST_F(Auswertungsfenster, OpenItemBalancesOfTheSampleClient)
     drucktest::Flaeche<druck::Druckflaeche> druckflaeche;
     StammTabellen* f = oeffnen(1104);
     ASSERT_GT(f->auswertung().zeilen.size(), 0);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("OP-Saldenliste"));
+    f->Vx3dCheck1[0]->setFocus();
+    QTest::keyClick(f->Vx3dCheck1[0], Qt::Key_Space);   // "Ohne Nullkonten"
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("OP-Saldenliste"));
     for (const auto& z : f->auswertung().zeilen) EXPECT_EQ(betrag(z[6]), betrag(z[3]) + betrag(z[4]) - betrag(z[5]));
     druckenAls(f, echterJob, QStringLiteral("OPSaldo"), QStringLiteral("opsalden.txt"));
     setDruckJob(&fake);
