@@ -200,7 +200,7 @@ bool vergleichen(const Ergebnis& a, const Ergebnis& b, const char* was)
 // The journal of 2020 in ledger's text format; `ledger bal` then gives each account's movement.
 QString ledgerExport(const QString& datei)
 {
-    const QString ziel = datei + QStringLiteral(".2020.ledger");
+    const QString ziel = datei + QStringLiteral(".2020b.ledger");
     if (QFile::exists(ziel)) return ziel;
     sqlite3* con = roh(datei);
     QFile f(ziel);
@@ -219,7 +219,9 @@ QString ledgerExport(const QString& datei)
         const double netto = std::round(sqlite3_column_double(st, 6) * 100) / 100;
         out << text(0).left(10).replace(u'-', u'/') << " Buchung " << sqlite3_column_int(st, 1) << '\n';
         out << "    Konten:" << text(2) << "  " << betrag(v * brutto) << '\n';
-        out << "    Konten:" << text(3) << "  " << betrag(-v * netto) << '\n';
+        // An account named twice in a booking counts in its first role only, in the list as in
+        // the engine's month values: the second line goes to an account outside the comparison.
+        out << (text(3) == text(2) ? "    Ausgleich:" : "    Konten:") << text(3) << "  " << betrag(-v * netto) << '\n';
         if (!text(4).isEmpty()) out << "    Konten:" << text(4) << "  " << betrag(-v * (brutto - netto)) << '\n';
         out << '\n';
     }
@@ -284,6 +286,12 @@ int main(int argc, char** argv)
         for (const auto& [k, w] : susa)
             if (w.soll - w.haben != vb::Currency()) bewegung[k] = w.soll - w.haben;
         const bool gleich = bewegung == ausLedger;
+        for (const auto& [k, w] : bewegung)
+            if (!gleich && ausLedger[k] != w) {
+                std::fprintf(stderr, "  erstes abweichendes Konto %s: Engine %s, ledger %s\n", qPrintable(k), qPrintable(vb::CStr(QVariant::fromValue(w))),
+                             qPrintable(vb::CStr(QVariant::fromValue(ausLedger[k]))));
+                break;
+            }
         std::printf("gegen `ledger bal`:     Engine %.0f ms, ledger %.0f ms, Verhältnis ledger/Engine %.2f%s\n", susaMs, ledgerMs,
                     ledgerMs / susaMs, gleich ? "" : " – ERGEBNIS VERSCHIEDEN");
     } else if (!ohneLedger) {

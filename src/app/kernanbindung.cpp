@@ -45,6 +45,9 @@
 #include "kontoblatt/window/kontoblattfenster.h"
 #include "stamm/window/stammmaske.h"
 #include "listen/window/stammtabellen.h"
+#include "verbrauch/window/verbrauchsstellenfenster.h"
+#include "verbrauch/window/verbrauchswertefenster.h"
+#include "verbrauch/window/zeitumlagenfenster.h"
 
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -227,6 +230,45 @@ static void kontoblattAnbinden()
     };
 }
 
+// What the building window opens of other subsystems: the consumption windows and the chart.
+static void gebaeudeAnbinden()
+{
+    auto& v = gebaeude::Gebaeude::verbrauchsfenster();
+    v.verbrauchsstellen = [](QWidget* eltern, const QFont& schrift, bool zeit, int wohnungNr) {
+        verbrauch::Verbrauchsstellen fenster(eltern);
+        fenster.Daten(schrift, zeit, wohnungNr);
+        fenster.exec();
+    };
+    v.verbrauchswerte = [](QWidget* eltern, const QFont& schrift, int belegungNr, int wohnungNr) {
+        verbrauch::Verbrauchswerte fenster(eltern);
+        fenster.Daten(schrift, belegungNr, wohnungNr);
+        fenster.exec();
+    };
+    v.zeitUmlagen = [](QWidget* eltern, const QFont& schrift, int belegungNr, int wohnungNr) {
+        verbrauch::ZeitUmlagen fenster(eltern);
+        fenster.Daten(schrift, belegungNr, wohnungNr);
+        fenster.exec();
+    };
+    gebaeude::Gebaeude::grafikAnzeigen() = [](const gebaeude::Grafiktabelle& t, const QString& speicherTitel, const QString& titel) {
+        // Row 0 labels the flats, column 0 the values; cell (k, f) is value k of flat f.
+        kontoblatt::Wertetabelle werte;
+        QList<QVariant> kopf{QVariant()};
+        for (const QString& w : t.wohnungen) kopf << w;
+        werte << kopf;
+        QString auswahl = QStringLiteral("Alle");
+        for (int k = 0; k < t.werte.size(); ++k) {
+            QList<QVariant> zeile{t.werte[k]};
+            for (int f = 0; f < t.wohnungen.size(); ++f) zeile << t.zahlen.value(k).value(f);
+            werte << zeile;
+            auswahl += u';' + t.werte[k];
+        }
+        auto* grafik = new kontoblatt::Grafik1;
+        grafik->setDaten(werte, speicherTitel, true, auswahl, titel);
+        if (hauptfenster::MDIForm1* f = hauptfenster::hauptfenster()) f->FensterZeigen(grafik, QStringLiteral("Grafik1"));
+        else grafik->show();
+    };
+}
+
 // The update component of platform/update, and the main window it measures and closes.
 static void webUpdateAnbinden()
 {
@@ -336,6 +378,7 @@ void kernAnbinden()
     mandantenAnbinden();
     gridAnbinden();
     kontoblattAnbinden();
+    gebaeudeAnbinden();
     webUpdateAnbinden();
     EingabefelderAnbinden();
     PasswortDialogVerwenden();

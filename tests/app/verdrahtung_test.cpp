@@ -6,6 +6,7 @@
 #include "clients/window/optionenallgemeines.h"
 #include "core/programm.h"
 #include "core/mitteilungen.h"
+#include "gebaeude/window/gebaeudefenster.h"
 #include "gridkit/dienste.h"
 #include "mainwindow/befehle.h"
 #include "mainwindow/mdiform1.h"
@@ -49,6 +50,15 @@ QString liste()
                                                                      {"Abrechnung.Planzahlen", abrg.planzahlen, "Planzahlen"},
                                                                      {"Abrechnung.Ändern", abrg.positionen, "AbrgPositionen"}};
     for (const auto& [name, da, fenster] : abrechnung)
+        zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus (fehlt ") + QString::fromUtf8(fenster) + u')');
+    // What the building window opens of other subsystems.
+    const auto& vf = gebaeude::Gebaeude::verbrauchsfenster();
+    const std::tuple<const char*, bool, const char*> gebaeude[] = {
+        {"Gebäude.Verbrauch", bool(vf.verbrauchswerte), "Verbrauchswerte"},
+        {"Gebäude.Schlüssel", bool(vf.zeitUmlagen), "ZeitUmlagen"},
+        {"Gebäude.Verbrauchsstellen", bool(vf.verbrauchsstellen), "Verbrauchsstellen"},
+        {"Gebäude.Grafik", bool(gebaeude::Gebaeude::grafikAnzeigen()), "Grafik1"}};
+    for (const auto& [name, da, fenster] : gebaeude)
         zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus (fehlt ") + QString::fromUtf8(fenster) + u')');
     return zeilen.join(u'\n') + u'\n';
 }

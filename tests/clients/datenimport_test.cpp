@@ -82,6 +82,7 @@ TEST_F(Import, JedeArtAusDemBeispielMitIntaktenVerweisen)
     EXPECT_TRUE(s->meldungen.empty());
     const int konten = dort(QStringLiteral("SELECT COUNT(*) FROM Konten")).toInt();
     const int zusatzwerte = dort(QStringLiteral("SELECT COUNT(*) FROM Zusatzwerte")).toInt();
+    const int stellen = dort(QStringLiteral("SELECT COUNT(*) FROM Verbrauchsstellen")).toInt();
     const QString ohne = QStringLiteral("'") + ImportOhneArten().join(QStringLiteral("','")) + QStringLiteral("'");
     const int positionen = dort(QStringLiteral("SELECT COUNT(*) FROM Abrechnungspositionen WHERE Art NOT IN (%1)").arg(ohne)).toInt();
     struct Erwartet {
@@ -93,7 +94,7 @@ TEST_F(Import, JedeArtAusDemBeispielMitIntaktenVerweisen)
         {10, 0, "SELECT COUNT(*) FROM Buchungsvorlagen", 10},
         {positionen, dort(QStringLiteral("SELECT COUNT(*) FROM Abrechnungspositionen")).toInt() - positionen,
          "SELECT COUNT(*) FROM Abrechnungspositionen", positionen + 1},
-        {4, 0, "SELECT COUNT(*) FROM Verbrauchsstellen", 5},
+        {stellen, 0, "SELECT COUNT(*) FROM Verbrauchsstellen", stellen + 1},
         {zusatzwerte, 0, "SELECT COUNT(*) FROM Zusatzwerte", zusatzwerte},
         {11, 0, "SELECT COUNT(*) FROM Briefvorlagen", 11},
         {25, 0, "SELECT COUNT(*) FROM Personenkonten", 25},

@@ -32,6 +32,7 @@
 #include "gebaeude/zusatzwerte.h"
 #include "gebaeude/window/belegungswechsel.h"
 #include "gebaeude/window/mietassistent.h"
+#include "gridkit/datsuche.h"
 #include "gridkit/dienste.h"
 #include "openitems/window/opbrieftext.h"
 #include "platform/print/engine.h"
@@ -46,6 +47,9 @@
 #include "reports/druckparameter.h"
 #include "reports/reportausgabe.h"
 #include "reports/variablen.h"
+#include "verbrauch/verbrauchsstellen.h"
+#include "verbrauch/verbrauchswerte.h"
+#include "verbrauch/zeitumlagen.h"
 
 #include <cmath>
 
@@ -129,6 +133,12 @@ void Gebaeude::setDialogAusfuehren(std::function<int(QDialog*)> f) { dialogAusfu
 std::function<void(const Grafiktabelle&, const QString&, const QString&)>& Gebaeude::grafikAnzeigen()
 {
     static std::function<void(const Grafiktabelle&, const QString&, const QString&)> f;
+    return f;
+}
+
+Gebaeude::Verbrauchsfenster& Gebaeude::verbrauchsfenster()
+{
+    static Verbrauchsfenster f;
     return f;
 }
 
@@ -313,7 +323,71 @@ void Gebaeude::aufbauen()
     C1Tab2[2]->addTab(wohnung, QStringLiteral("Allgemeines"));
     C1Tab2[2]->addTab(zeitlinienSeite({2, 7, 8}), QStringLiteral("Eigentümer"));
     C1Tab2[2]->addTab(zeitlinienSeite({3, 4, 5}), QStringLiteral("Mieter"));
-    C1Tab2[2]->addTab(zeitlinienSeite({6, 9}), QStringLiteral("Kosten"));
+    auto* kosten = zeitlinienSeite({6, 9});
+    {
+        // Grid 10: the time-dependent key values of the flat's tenants.
+        const QString titel = QStringLiteral("Zeitabhänge Umlageschlüssel");
+        kosten->layout()->addWidget(new QLabel(titel, kosten));
+        m_zeitwerte = neuesGrid(kosten, QStringLiteral("TDBGrid3_10"),
+                                {QStringLiteral("Schlüssel"), QStringLiteral("Art"), QStringLiteral("Mieter"), QStringLiteral("Von"),
+                                 QStringLiteral("Bis"), QStringLiteral("Wert")});
+        kosten->layout()->addWidget(m_zeitwerte);
+        m_verbrauchKnopf[0] = new QPushButton(titel + QStringLiteral(" eingeben..."), kosten);
+        m_verbrauchKnopf[0]->setObjectName(QStringLiteral("Command1_10"));
+        m_verbrauchKnopf[0]->setToolTip(titel + QStringLiteral(" eingeben"));
+        static_cast<QVBoxLayout*>(kosten->layout())->addWidget(m_verbrauchKnopf[0], 0, Qt::AlignRight);
+    }
+    C1Tab2[2]->addTab(kosten, QStringLiteral("Kosten"));
+    // Consumption: the tenants of the flat (grid 23), the flat's meters (16) and the readings of
+    // the tenant chosen in grid 23 (17).
+    auto* verbrauch = new QWidget;
+    {
+        auto* vl = new QGridLayout(verbrauch);
+        vl->addWidget(new QLabel(QStringLiteral("Mieter-Belegung"), verbrauch), 0, 0);
+        m_mieterVerbrauch = neuesGrid(verbrauch, QStringLiteral("TDBGrid3_23"), {QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Mieter")});
+        vl->addWidget(m_mieterVerbrauch, 1, 0);
+        auto* hinweis = new QLabel(QStringLiteral("Zur Anzeige der Verbrauchswerte wählen Sie oben den jeweiligen Mieter/Zeitraum aus."), verbrauch);
+        hinweis->setObjectName(QStringLiteral("Label1_1"));
+        hinweis->setWordWrap(true);
+        vl->addWidget(hinweis, 2, 0);
+        vl->addWidget(new QLabel(QStringLiteral("Verbrauchsstellen"), verbrauch), 0, 1);
+        m_verbrauchsstellen = neuesGrid(verbrauch, QStringLiteral("TDBGrid3_16"), {QStringLiteral("Bezeichnung"), QStringLiteral("Kategorie")});
+        vl->addWidget(m_verbrauchsstellen, 1, 1);
+        m_verbrauchKnopf[1] = new QPushButton(QStringLiteral("Verbrauchsstellen bearbeiten..."), verbrauch);
+        m_verbrauchKnopf[1]->setObjectName(QStringLiteral("Command1_16"));
+        m_verbrauchKnopf[1]->setToolTip(QStringLiteral("Verbrauchsstellen bearbeiten (Neu/Ändern/Löschen)"));
+        vl->addWidget(m_verbrauchKnopf[1], 2, 1, Qt::AlignRight);
+        m_verbrauchswerteTitel = new QLabel(QStringLiteral("Verbrauchswerte"), verbrauch);
+        m_verbrauchswerteTitel->setObjectName(QStringLiteral("Verbrauchswerte_Titel"));
+        vl->addWidget(m_verbrauchswerteTitel, 3, 0, 1, 2);
+        m_verbrauchswerte = neuesGrid(verbrauch, QStringLiteral("TDBGrid3_17"),
+                                      {QStringLiteral("Verbrauchs-\nstelle"), QStringLiteral("Kate-\ngorie"), QStringLiteral("Von"),
+                                       QStringLiteral("Bis"), QStringLiteral("Faktor"), QStringLiteral("Zähler\nAlt"), QStringLiteral("Zähler\nNeu"),
+                                       QStringLiteral("Verbrauch")});
+        vl->addWidget(m_verbrauchswerte, 4, 0, 1, 2);
+        m_verbrauchKnopf[2] = new QPushButton(QStringLiteral("Verbrauchswerte eingeben..."), verbrauch);
+        m_verbrauchKnopf[2]->setObjectName(QStringLiteral("Command1_17"));
+        m_verbrauchKnopf[2]->setToolTip(QStringLiteral("Verbrauchswerte eingeben"));
+        vl->addWidget(m_verbrauchKnopf[2], 5, 1, Qt::AlignRight);
+        vl->setRowStretch(1, 1);
+        vl->setRowStretch(4, 2);
+        connect(m_mieterVerbrauch, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
+            if (z != alt) VerbrauchswerteLaden();
+        });
+    }
+    const int indizes[3] = {10, 16, 17};
+    for (int i = 0; i < 3; ++i) {
+        const int index = indizes[i];
+        connect(m_verbrauchKnopf[i], &QPushButton::clicked, this, [this, index] { verbrauchsfensterOeffnen(index); });
+    }
+    // A double click on a list presses the button under it.
+    const std::pair<QTableWidget*, QPushButton*> doppelklick[] = {
+        {m_zeitwerte, m_verbrauchKnopf[0]}, {m_verbrauchsstellen, m_verbrauchKnopf[1]}, {m_verbrauchswerte, m_verbrauchKnopf[2]}};
+    for (const auto& [grid, knopf] : doppelklick)
+        connect(grid, &QTableWidget::cellDoubleClicked, knopf, [knopf = knopf] {
+            if (knopf->isEnabled()) knopf->click();
+        });
+    C1Tab2[2]->addTab(verbrauch, QStringLiteral("Verbrauch"));
     auto* wohnungsBriefe = new QWidget;
     auto* wbl = new QVBoxLayout(wohnungsBriefe);
     m_adressen = neuesGrid(wohnungsBriefe, QStringLiteral("TDBGrid3_22"), {QStringLiteral("Nr"), QStringLiteral("Suchname"), QStringLiteral("Art")});
@@ -394,18 +468,27 @@ void Gebaeude::WohnungslisteLaden(int positionieren)
     m_laden = true;
     TDBGrid2->setRowCount(0);
     if (m_objektNr > 0) {
-        try {
+        const QString haus = QStringLiteral("(ObjektNr = %1)").arg(m_objektNr);
+        m_wohnungBedingung = haus;
+        if (!m_wohnungSuche.suchsql.trimmed().isEmpty()) m_wohnungBedingung += QStringLiteral(" AND (") + m_wohnungSuche.suchsql + u')';
+        const auto lesen = [this](const QString& bedingung) {
+            TDBGrid2->setRowCount(0);
             db::Recordset rs = datenbank().OpenRecordset(
-                QStringLiteral("SELECT Nr, WohnungNr, Suchname FROM Wohnung WHERE ObjektNr = %1 ORDER BY WohnungNr ASC, Nr").arg(m_objektNr),
-                db::dbOpenSnapshot);
+                QStringLiteral("SELECT Nr, WohnungNr, Suchname FROM Wohnung WHERE %1 ORDER BY WohnungNr ASC, Nr").arg(bedingung), db::dbOpenSnapshot);
             for (; !rs.Eof(); rs.MoveNext()) {
                 const int z = TDBGrid2->rowCount();
                 TDBGrid2->insertRow(z);
                 zeileSetzen(TDBGrid2, z, {rs.Fields(1).Value().toString(), rs.Fields(2).Value().toString()});
                 TDBGrid2->item(z, 0)->setData(Qt::UserRole, rs.Fields(0).Value());
             }
+        };
+        try {
+            lesen(m_wohnungBedingung);
         } catch (const vb::NummerFehler& f) {
             ui::MsgBox(QStringLiteral("Fehler beim Lesen der Wohnungen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+            // The building's own flats without the search; a second failure is not reported.
+            m_wohnungBedingung = haus;
+            vb::weiterBeiFehler([&] { lesen(haus); });
         }
     }
     int zeile = TDBGrid2->rowCount() > 0 ? 0 : -1;
@@ -425,6 +508,8 @@ void Gebaeude::wohnungGewechselt()
     historieLaden();
     adressenLaden();
     ZusatzwerteLaden();
+    VerbrauchsstellenLaden();
+    ZeitschluesselLaden();
     EingabefelderFreigeben();
 }
 
@@ -641,6 +726,7 @@ void Gebaeude::ZeitlinienLaden()
     } else {
         m_mieteProQm->clear();
     }
+    mieterVerbrauchLaden();
 }
 
 void Gebaeude::historieLaden()
@@ -768,8 +854,137 @@ void Gebaeude::EingabefelderFreigeben()
     tool(QStringLiteral("Drucken"))->setEnabled(haus || wohnung);
     tool(QStringLiteral("Listen"))->setEnabled(haus || wohnung);
     tool(QStringLiteral("Grafik"))->setEnabled(wohnung && grafikAnzeigen());
+    // The consumption windows need a tenant of the flat; the readings also a meter of the flat.
+    const bool mieter = wohnung && m_linie[3] && m_linie[3]->rowCount() > 0;
+    const auto& vf = verbrauchsfenster();
+    m_verbrauchKnopf[0]->setEnabled(mieter && bool(vf.zeitUmlagen));
+    m_verbrauchKnopf[1]->setEnabled(wohnung && bool(vf.verbrauchsstellen));
+    m_verbrauchKnopf[2]->setEnabled(mieter && m_verbrauchsstellen->rowCount() > 0 && bool(vf.verbrauchswerte));
+    tool(QStringLiteral("Verbrauch"))->setEnabled(m_verbrauchKnopf[2]->isEnabled());
+    tool(QStringLiteral("Schlüssel"))->setEnabled(m_verbrauchKnopf[0]->isEnabled());
+    tool(QStringLiteral("Suchen"))->setEnabled(haus);
     // Windows that are not part of this program yet keep their tools off.
-    for (const char* aus : {"Suchen", "OPBuchen", "Verbrauch", "Schlüssel"}) tool(QString::fromUtf8(aus))->setEnabled(false);
+    tool(QStringLiteral("OPBuchen"))->setEnabled(false);
+}
+
+void Gebaeude::mieterVerbrauchLaden()
+{
+    const bool alt = m_laden;
+    m_laden = true;
+    m_mieterVerbrauch->setRowCount(0);
+    if (m_wohnungNr > 0) {
+        try {
+            const auto zeilen = Zeitlinie(datenbank(), m_wohnungNr, QLatin1Char('M'));
+            m_mieterVerbrauch->setRowCount(int(zeilen.size()));
+            for (int z = 0; z < zeilen.size(); ++z) {
+                const BelegungsZeile& b = zeilen[z];
+                QString name;
+                if (b.Leerstand) name = QStringLiteral("Leerstand");
+                else if (!vb::IsNull(b.AdressNr)) {
+                    db::Recordset rs = datenbank().OpenRecordset(
+                        QStringLiteral("SELECT Suchname FROM Personenkonten WHERE AdressNr = %1").arg(vb::CLng(b.AdressNr)), db::dbOpenSnapshot);
+                    if (!rs.Eof()) name = rs.Fields(0).Value().toString();
+                }
+                zeileSetzen(m_mieterVerbrauch, z, {b.Von.toString(kDatum), b.Bis.toString(kDatum), name});
+                m_mieterVerbrauch->item(z, 0)->setData(Qt::UserRole, b.Nr);
+                m_mieterVerbrauch->item(z, 2)->setData(Qt::UserRole, b.Leerstand);
+                if (b.Leerstand)
+                    for (int s = 0; s < 3; ++s) m_mieterVerbrauch->item(z, s)->setForeground(QColor(255, 0, 0));
+            }
+        } catch (const vb::NummerFehler&) {
+            m_mieterVerbrauch->setRowCount(0);
+        }
+    }
+    m_mieterVerbrauch->setCurrentCell(m_mieterVerbrauch->rowCount() > 0 ? 0 : -1, 0);
+    m_laden = alt;
+    VerbrauchswerteLaden();
+}
+
+int Gebaeude::gewaehlteMieterBelegung() const
+{
+    const int z = m_mieterVerbrauch->currentRow();
+    return z >= 0 && m_mieterVerbrauch->item(z, 0) ? m_mieterVerbrauch->item(z, 0)->data(Qt::UserRole).toInt() : 0;
+}
+
+void Gebaeude::VerbrauchsstellenLaden()
+{
+    m_verbrauchsstellen->setRowCount(0);
+    if (m_wohnungNr <= 0) return;
+    try {
+        const auto stellen = verbrauch::StellenDerWohnung(datenbank(), m_wohnungNr);
+        m_verbrauchsstellen->setRowCount(int(stellen.size()));
+        for (int z = 0; z < stellen.size(); ++z)
+            zeileSetzen(m_verbrauchsstellen, z, {stellen[z].Bezeichnung, verbrauch::KategorieText(stellen[z].Kategorie)});
+        if (!stellen.isEmpty()) m_verbrauchsstellen->setCurrentCell(0, 0);
+    } catch (const vb::NummerFehler&) {
+        m_verbrauchsstellen->setRowCount(0);
+    }
+}
+
+void Gebaeude::VerbrauchswerteLaden()
+{
+    m_verbrauchswerte->setRowCount(0);
+    const int z = m_mieterVerbrauch->currentRow();
+    QString mieter;
+    if (z >= 0 && m_mieterVerbrauch->item(z, 2) && !m_mieterVerbrauch->item(z, 2)->data(Qt::UserRole).toBool())
+        mieter = m_mieterVerbrauch->item(z, 2)->text();
+    m_verbrauchswerteTitel->setText(QStringLiteral("Verbrauchswerte für: ") + mieter);
+    const int belegung = gewaehlteMieterBelegung();
+    if (belegung <= 0) return;
+    const auto zahl = [](const QVariant& v) { return v.isValid() ? QLocale(QLocale::German).toString(v.toDouble(), 'g', 15) : QString(); };
+    try {
+        const auto werte = verbrauch::AblesungenDerBelegung(datenbank(), belegung);
+        m_verbrauchswerte->setRowCount(int(werte.size()));
+        for (int i = 0; i < werte.size(); ++i) {
+            const auto& a = werte[i];
+            zeileSetzen(m_verbrauchswerte, i,
+                        {a.Bezeichnung, verbrauch::KategorieText(a.Kategorie), a.Von.toString(kDatum), a.Bis.toString(kDatum), zahl(a.Faktor),
+                         zahl(a.Alt), zahl(a.Neu), zahl(a.Verbrauch)},
+                        {4, 5, 6, 7});
+        }
+    } catch (const vb::NummerFehler&) {
+        m_verbrauchswerte->setRowCount(0);
+    }
+}
+
+void Gebaeude::ZeitschluesselLaden()
+{
+    m_zeitwerte->setRowCount(0);
+    if (m_wohnungNr <= 0) return;
+    try {
+        const auto werte = verbrauch::ZeitwerteDerWohnung(datenbank(), m_wohnungNr);
+        m_zeitwerte->setRowCount(int(werte.size()));
+        for (int i = 0; i < werte.size(); ++i) {
+            const auto& w = werte[i];
+            zeileSetzen(m_zeitwerte, i,
+                        {w.Bezeichnung, verbrauch::KategorieText(w.Kategorie), w.Mieter, w.Von.toString(kDatum), w.Bis.toString(kDatum),
+                         w.Wert.isValid() ? QLocale(QLocale::German).toString(w.Wert.toDouble(), 'g', 15) : QString()},
+                        {5});
+            if (w.Mieter == u"Leerstand")
+                for (int s = 0; s < 6; ++s) m_zeitwerte->item(i, s)->setForeground(QColor(255, 0, 0));
+        }
+    } catch (const vb::NummerFehler&) {
+        m_zeitwerte->setRowCount(0);
+    }
+}
+
+void Gebaeude::verbrauchsfensterOeffnen(int index)
+{
+    if (m_wohnungNr <= 0) return;
+    const auto& vf = verbrauchsfenster();
+    if (index == 16 && vf.verbrauchsstellen) {
+        vf.verbrauchsstellen(this, font(), false, m_wohnungNr);
+        VerbrauchsstellenLaden();
+        VerbrauchswerteLaden();
+    } else if (index == 17 && vf.verbrauchswerte) {
+        vf.verbrauchswerte(this, font(), gewaehlteMieterBelegung(), m_wohnungNr);
+        VerbrauchswerteLaden();
+    } else if (index == 10 && vf.zeitUmlagen) {
+        vf.zeitUmlagen(this, font(), gewaehlteMieterBelegung(), m_wohnungNr);
+        ZeitschluesselLaden();
+    }
+    EingabefelderFreigeben();
+    activateWindow();
 }
 
 void Gebaeude::befehl(const QString& name)
@@ -779,6 +994,9 @@ void Gebaeude::befehl(const QString& name)
     if (name == u"Neu") neu();
     else if (name == u"Löschen") loeschen();
     else if (name == u"Erhöhen") erhoehen();
+    else if (name == u"Suchen") suchen();
+    else if (name == u"Verbrauch") verbrauchsfensterOeffnen(17);
+    else if (name == u"Schlüssel") verbrauchsfensterOeffnen(10);
     else if (name == u"Schließen") close();
     else if (name == u"Grafik" && grafikAnzeigen() && m_objektNr > 0) {
         try {
@@ -793,14 +1011,42 @@ void Gebaeude::befehl(const QString& name)
         DruckParameter().ProjektartVorgabe = druck::LL_PROJECT_LIST;
         DruckParameter().AlleReportarten = name == u"Listen";
         const bool wohnung = wohnungsSeite();
+        const bool einzeln = name == u"Drucken";
         if (!berichte::ReportAuswahlDialog(wohnung ? QStringLiteral("Wohnung") : QStringLiteral("Gebäude"))) return;
         auto& dp = DruckParameter();
-        const QString sql = wohnung ? QStringLiteral("SELECT * FROM Wohnung WHERE ObjektNr = %1 ORDER BY WohnungNr").arg(m_objektNr)
-                                    : (name == u"Drucken" ? QStringLiteral("SELECT * FROM Objekt WHERE Nr = %1").arg(m_objektNr)
-                                                          : QStringLiteral("SELECT * FROM Objekt ORDER BY GebäudeNr"));
+        // The flat's report files name their fields with the table ("Wohnung.WohnungNr").
+        dp.FeldnamenMitTabelle = wohnung;
+        const QString sql = wohnung ? (einzeln ? QStringLiteral("SELECT * FROM Wohnung WHERE Nr = %1").arg(m_wohnungNr)
+                                               : QStringLiteral("SELECT * FROM Wohnung WHERE ObjektNr = %1 ORDER BY WohnungNr").arg(m_objektNr))
+                                    : (einzeln ? QStringLiteral("SELECT * FROM Objekt WHERE Nr = %1").arg(m_objektNr)
+                                               : QStringLiteral("SELECT * FROM Objekt ORDER BY GebäudeNr"));
         try {
             db::Recordset rs = datenbank().OpenRecordset(sql, db::dbOpenSnapshot);
             ReportVariablen v{ReportVariable{}};
+            // The names of the defined extra values (and the flat's values, line by line).
+            const auto zeilen = [](QTableWidget* g, int spalte) {
+                QString t;
+                for (int z = 0; z < g->rowCount(); ++z)
+                    if (g->item(z, 0) && g->item(z, 0)->data(Qt::UserRole).toInt() > 0)
+                        t += (g->item(z, spalte) ? g->item(z, spalte)->text() : QString()) + QStringLiteral("\r\n");
+                return t;
+            };
+            const auto text = [&v](const QString& n, const QString& w) { v << ReportVariable{n, w, druck::LL_TEXT}; };
+            const int zb = TDBGrid1->currentRow();
+            const QString gebaeudeNr = zb >= 0 && TDBGrid1->item(zb, 0) ? TDBGrid1->item(zb, 0)->text() : QString();
+            const QString gebaeudeName = zb >= 0 && TDBGrid1->item(zb, 1) ? TDBGrid1->item(zb, 1)->text() : QString();
+            if (!wohnung || einzeln) {
+                text(QStringLiteral("Gebäude.FreieUmlageschlüssel"), zeilen(m_zusatz[0], 0));
+                text(QStringLiteral("Gebäude.FreieZusatzinfos"), zeilen(m_zusatz[1], 0));
+            }
+            if (wohnung) {
+                text(QStringLiteral("Gebäude.Nr"), gebaeudeNr);
+                text(QStringLiteral("Gebäude.Suchname"), gebaeudeName);
+            }
+            if (wohnung && einzeln) {
+                text(QStringLiteral("Wohnung.FreieUmlageschlüssel"), zeilen(m_zusatz[2], 1));
+                text(QStringLiteral("Wohnung.FreieZusatzinfos"), zeilen(m_zusatz[3], 1));
+            }
             MandantVariablenAnfuegen(v);
             berichte::ReportAusgeben(rs, dp.Projektart, false, {QByteArray()}, dp.Design, dp.Reportdatei, dp.Ausgabeziel, v, dp.Kopien,
                                      this, nullptr, QString());
@@ -859,6 +1105,8 @@ void Gebaeude::wechsel(int datenart)
     // Whatever the dialog did, the flat's lines are read again.
     ZeitlinienLaden();
     UebersichtLaden();
+    ZeitschluesselLaden();
+    EingabefelderFreigeben();
 }
 
 void Gebaeude::erhoehen()
@@ -934,6 +1182,62 @@ void Gebaeude::briefZeigen(QTableWidget* grid)
     if (druck::Engine* job = DruckJob()) job->PreviewDisplay(datei, QString(), this);
 }
 
+void Gebaeude::suchen()
+{
+    if (m_objektNr <= 0) return;
+    const QString vorher = m_wohnungSuche.suchsql;
+    try {
+        db::Recordset rs = datenbank().OpenRecordset(QStringLiteral("SELECT * FROM Wohnung WHERE ") + m_wohnungBedingung, db::dbOpenDynaset);
+        gridkit::SucheAufrufen(m_wohnungSuche, rs, font());
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Suchen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        return;
+    }
+    if (m_wohnungSuche.suchsql == vorher) return;
+    ui::Sanduhr sanduhr;
+    ui::StatusText(QStringLiteral("Es wird gesucht..."));
+    WohnungslisteLaden(m_wohnungNr);
+    UebersichtLaden();
+    ui::StatusText(QString());
+}
+
+void Gebaeude::sucheAus()
+{
+    m_wohnungSuche = gridkit::SucheZuruecksetzen(m_wohnungSuche);
+    GebaeudelisteLaden(m_objektNr);
+}
+
+void Gebaeude::suchlisteF5()
+{
+    auto& suchliste = gridkit::dienste().suchliste;
+    if (!suchliste || m_objektNr <= 0) return;
+    try {
+        db::Recordset rs = datenbank().OpenRecordset(
+            QStringLiteral("SELECT * FROM Wohnung WHERE %1 ORDER BY WohnungNr ASC, Nr").arg(m_wohnungBedingung), db::dbOpenDynaset);
+        gridkit::SuchlisteAufruf a;
+        a.RecSet = &rs;
+        a.SuchFeld = QStringLiteral("Nr");
+        a.SQLText = QStringLiteral("SELECT * FROM Wohnung");
+        const QFont schrift = font();
+        a.Ft = &schrift;
+        a.VorgabeSuchRec = m_wohnungNr > 0 ? QString::number(m_wohnungNr) : QString();
+        a.AufrufSuchVorgabe = m_wohnungBedingung;
+        a.Videofeld = QStringLiteral("Suchname");
+        a.StammArt = 10;
+        const QVariant lesezeichen = suchliste(a);
+        if (!vb::IsNull(lesezeichen) && lesezeichen.isValid()) {
+            rs.setBookmark(lesezeichen.toByteArray());
+            const int nr = rs.Fields(QStringLiteral("Nr")).Value().toInt();
+            for (int z = 0; z < TDBGrid2->rowCount(); ++z)
+                if (TDBGrid2->item(z, 0)->data(Qt::UserRole).toInt() == nr) TDBGrid2->setCurrentCell(z, 0);
+            TDBGrid2->selectRow(TDBGrid2->currentRow());
+        }
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Suchen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+    }
+    TDBGrid2->setFocus();
+}
+
 void Gebaeude::contextMenuEvent(QContextMenuEvent* e)
 {
     e->accept();
@@ -946,9 +1250,10 @@ void Gebaeude::Kontextmenue()
     if (!popup) return;
     const bool haus = m_objektNr > 0;
     const bool sperre = programm().ProgrammOptionen.LoeschsperreStammdaten;
-    // The search of this window is not built yet: its entries stay locked.
+    const bool suche = !m_wohnungSuche.suchsql.trimmed().isEmpty();
     const QStringList eintraege{QStringLiteral("Drucken;Drucken;") + (haus ? QString() : QStringLiteral("1")), QString(), QString(),
-                                QStringLiteral("Suchmenü aufrufen;Suchen;1"), QStringLiteral("Suche ausschalten;;1"), QString(), QString(),
+                                QStringLiteral("Suchmenü aufrufen;Suchen;") + (haus ? QString() : QStringLiteral("1")),
+                                QStringLiteral("Suche ausschalten;;") + (suche ? QString() : QStringLiteral("1")), QString(), QString(),
                                 QStringLiteral("Neuen Datensatz erstellen;Neu"), QString(),
                                 QStringLiteral("Aktuellen Datensatz löschen;Löschen;") + (!haus || sperre ? QStringLiteral("1") : QString()),
                                 QString(), QString(),
@@ -956,6 +1261,8 @@ void Gebaeude::Kontextmenue()
                                 QString(), QString(), QStringLiteral("Zurück;Ende")};
     const int wahl = popup(eintraege, true, this, QString(), 0, 0, -1);
     if (wahl == 1) befehl(QStringLiteral("Drucken"));
+    else if (wahl == 4) befehl(QStringLiteral("Suchen"));
+    else if (wahl == 5) sucheAus();
     else if (wahl == 8) befehl(QStringLiteral("Neu"));
     else if (wahl == 10 && !sperre) befehl(QStringLiteral("Löschen"));
     else if (wahl == 13) m_band->setVisible(!m_band->isVisible());
@@ -993,6 +1300,10 @@ void Gebaeude::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
         close();
+        return;
+    }
+    if (e->key() == Qt::Key_F5) {
+        suchlisteF5();
         return;
     }
     QWidget::keyPressEvent(e);

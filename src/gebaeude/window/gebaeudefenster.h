@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "gebaeude/uebersicht.h"
+#include "gridkit/suchsatz.h"
 
 class QDialog;
 
@@ -40,6 +41,15 @@ public:
     // The chart window of the account sheet shows the amounts of the flats (table, the caption
     // under which it keeps its look, the chart title). Without it the tool "Grafik" stays off.
     static std::function<void(const Grafiktabelle&, const QString&, const QString&)>& grafikAnzeigen();
+    // The windows of the consumption values, each shown modally: the consumption points (parent,
+    // font, key mode, flat), the meter readings and the time-dependent values (parent, font,
+    // tenant occupancy, flat). Without one its button and tool stay off.
+    struct Verbrauchsfenster {
+        std::function<void(QWidget*, const QFont&, bool, int)> verbrauchsstellen;
+        std::function<void(QWidget*, const QFont&, int, int)> verbrauchswerte;
+        std::function<void(QWidget*, const QFont&, int, int)> zeitUmlagen;
+    };
+    static Verbrauchsfenster& verbrauchsfenster();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -74,6 +84,15 @@ private:
     void wertGeaendert(int grid, int zeile);
     void definitionLoeschen(int grid);
     void EingabefelderFreigeben();
+    void VerbrauchsstellenLaden();
+    void VerbrauchswerteLaden();
+    void ZeitschluesselLaden();
+    void mieterVerbrauchLaden();
+    void verbrauchsfensterOeffnen(int index);
+    void suchen();
+    void sucheAus();
+    void suchlisteF5();
+    int gewaehlteMieterBelegung() const;
     bool wohnungsSeite() const;
 
     int m_objektNr = 0;
@@ -103,6 +122,14 @@ private:
     bool m_partner = false;
     QList<QLineEdit*> m_wohnungsFelder;
     QLineEdit* m_mieteProQm = nullptr;
+    QTableWidget* m_zeitwerte = nullptr;          // grid 10
+    QTableWidget* m_verbrauchsstellen = nullptr;  // grid 16
+    QTableWidget* m_verbrauchswerte = nullptr;    // grid 17
+    QTableWidget* m_mieterVerbrauch = nullptr;    // grid 23
+    QLabel* m_verbrauchswerteTitel = nullptr;
+    QPushButton* m_verbrauchKnopf[3] = {};        // buttons 10, 16, 17
+    gridkit::SuchSatz m_wohnungSuche;             // the search over the flat list
+    QString m_wohnungBedingung;                   // the flat list's whole condition
 };
 
 } // namespace gebaeude

@@ -6,12 +6,17 @@
 #include "gebaeude/window/belegungswechsel.h"
 #include "gebaeude/window/gebaeudefenster.h"
 #include "gebaeude/window/mietassistent.h"
+#include "gridkit/datsuche.h"
+#include "gridkit/dienste.h"
+#include "support/modalfenster.h"
 #include "platform/db/jetsql.h"
 #include "platform/meldung/meldung.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QListWidget>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +27,7 @@
 #include <QTest>
 
 using gebaeude::Gebaeude;
+using gebaeude::Grafiktabelle;
 
 namespace {
 
@@ -316,7 +322,7 @@ TEST_F(GebaeudeFensterTest, LetterAddressesAndAMissingStoredLetter)
     Gebaeude fenster;
     zeigen(fenster);
     fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
-    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->setCurrentIndex(4);
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->setCurrentIndex(5);
     auto* adressen = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_22"));
     ASSERT_EQ(adressen->rowCount(), 2);
     EXPECT_EQ(zelle(adressen, 0, 2), QStringLiteral("Aktueller Eigentümer ab 01.01.2000"));
@@ -360,4 +366,70 @@ TEST_F(GebaeudeFensterTest, ExtraValuesTypedIntoTheGrids)
     eintippen(definitionen, 0, 0, QStringLiteral("Schliessfach"));
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Zusatzwerte WHERE Art = 'I' AND Bezeichnung = 'Schliessfach'")).toInt(), 1);
     EXPECT_EQ(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_15"))->rowCount(), 1);
+}
+
+TEST_F(GebaeudeFensterTest, SearchNarrowsTheFlatsAndF5PicksOne)
+{
+    Gebaeude fenster;
+    zeigen(fenster);
+    auto* wohnungen = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid2"));
+    ASSERT_EQ(wohnungen->rowCount(), 2);
+    ASSERT_TRUE(fenster.tool(QStringLiteral("Suchen"))->isEnabled());
+    // The search dialog over the flats: the search name containing "2".
+    imFenster<gridkit::datsuche>([](gridkit::datsuche* d) {
+        int zeile = -1;
+        for (int i = 0; i < d->List1->count(); ++i)
+            if (d->List1->item(i)->text().endsWith(QStringLiteral("Suchname"))) zeile = i;
+        ASSERT_GE(zeile, 0);
+        QTest::mouseClick(d->List1->viewport(), Qt::LeftButton, {}, d->List1->visualItemRect(d->List1->item(zeile)).center());
+        d->Text1->setFocus();
+        QTest::keyClicks(d->Text1, QStringLiteral("2"));
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+    QTest::keyClick(&fenster, Qt::Key_F3);
+    ASSERT_EQ(wohnungen->rowCount(), 1);
+    EXPECT_EQ(zelle(wohnungen, 0, 1), QStringLiteral("WE 2"));
+
+    // F5: the search list gets the list's condition and answers a row of the caller's recordset.
+    gridkit::dienste().suchliste = [](const gridkit::SuchlisteAufruf& a) -> QVariant {
+        EXPECT_EQ(a.AufrufSuchVorgabe, QStringLiteral("(ObjektNr = 1)"));
+        EXPECT_EQ(a.Videofeld, QStringLiteral("Suchname"));
+        a.RecSet->FindFirst(QStringLiteral("Nr = 2"));
+        return a.RecSet->NoMatch() ? QVariant() : QVariant(a.RecSet->Bookmark());
+    };
+    // The search switched off by the context menu shows both flats again.
+    gridkit::dienste().popupAuswahl = [](const QStringList& eintraege, bool, QWidget*, const QString&, int, int, int) {
+        EXPECT_FALSE(eintraege[4].endsWith(QStringLiteral(";1")));   // "Suche ausschalten" is offered
+        return 5;
+    };
+    QTest::mouseClick(wohnungen->viewport(), Qt::RightButton);
+    QContextMenuEvent menue(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QApplication::sendEvent(&fenster, &menue);
+    ASSERT_EQ(wohnungen->rowCount(), 2);
+    wohnungen->setFocus();
+    QTest::keyClick(wohnungen, Qt::Key_F5);
+    EXPECT_EQ(zelle(wohnungen, wohnungen->currentRow(), 1), QStringLiteral("WE 2"));
+    gridkit::diensteZuruecksetzen();
+}
+
+TEST_F(GebaeudeFensterTest, ChartGetsTheAmountsOfTheFlats)
+{
+    Grafiktabelle gezeigt;
+    QString titel;
+    Gebaeude::grafikAnzeigen() = [&](const Grafiktabelle& t, const QString& speicher, const QString& ueberschrift) {
+        gezeigt = t;
+        titel = speicher + u'|' + ueberschrift;
+    };
+    {
+        Gebaeude fenster;
+        zeigen(fenster);
+        ASSERT_TRUE(fenster.tool(QStringLiteral("Grafik"))->isEnabled());
+        QTest::keyClick(&fenster, Qt::Key_G, Qt::AltModifier);
+        EXPECT_EQ(titel, QStringLiteral("Gebäudeverwaltung|Lindenstraße"));
+        ASSERT_EQ(gezeigt.wohnungen, (QStringList{QStringLiteral("WE 1"), QStringLiteral("WE 2")}));
+        const int hausgeld = int(gezeigt.werte.indexOf(QStringLiteral("Hausgeld")));
+        ASSERT_GE(hausgeld, 0);
+        EXPECT_EQ(gezeigt.zahlen[hausgeld], (QList<double>{100, 120}));
+    }
+    Gebaeude::grafikAnzeigen() = nullptr;
 }

@@ -1,0 +1,8 @@
+-- Meter history of flat 2 (tenant since 2021): the readings of 2025 end where those of 2026
+-- begin, an electricity meter of this flat alone, and the time-key value before 2026.
+INSERT INTO Verbrauchsstellen ([Nr], [Bezeichnung], [WohnungNr], [GültigfürAlleWohnungen], [Zeitschlüssel], [Kategorie]) VALUES (5, 'Stromzähler Keller', 2, False, False, 'S');
+INSERT INTO Verbrauchswerte ([Nr], [VerbrauchsstellenNr], [BelegungNr], [WohnungNr], [Zeitschlüssel], [Von], [Bis], [ZählerAlt], [ZählerNeu], [Umlagefaktor], [Verbrauch]) VALUES (101, 1, 11, 2, False, #01-01-2025#, #12-31-2025#, 0.0, 7900.0, 1.0, 7900.0);
+INSERT INTO Verbrauchswerte ([Nr], [VerbrauchsstellenNr], [BelegungNr], [WohnungNr], [Zeitschlüssel], [Von], [Bis], [ZählerAlt], [ZählerNeu], [Umlagefaktor], [Verbrauch]) VALUES (102, 2, 11, 2, False, #01-01-2025#, #12-31-2025#, 91.5, 120.0, 1.0, 28.5);
+INSERT INTO Verbrauchswerte ([Nr], [VerbrauchsstellenNr], [BelegungNr], [WohnungNr], [Zeitschlüssel], [Von], [Bis], [ZählerAlt], [ZählerNeu], [Umlagefaktor], [Verbrauch]) VALUES (103, 3, 11, 2, False, #01-01-2025#, #12-31-2025#, 281.0, 340.0, 1.0, 59.0);
+INSERT INTO Verbrauchswerte ([Nr], [VerbrauchsstellenNr], [BelegungNr], [WohnungNr], [Zeitschlüssel], [Von], [Bis], [ZählerAlt], [ZählerNeu], [Umlagefaktor], [Verbrauch]) VALUES (104, 5, 11, 2, False, #01-01-2025#, #12-31-2025#, 1520.0, 1980.0, 1.0, 460.0);
+INSERT INTO Verbrauchswerte ([Nr], [VerbrauchsstellenNr], [BelegungNr], [WohnungNr], [Zeitschlüssel], [Von], [Bis], [ZählerAlt], [ZählerNeu], [Umlagefaktor], [Verbrauch]) VALUES (105, 4, 11, 2, True, #01-01-2025#, #12-31-2025#, Null, Null, Null, 2.0);

@@ -1,0 +1,154 @@
+#include "verbrauch/verbrauchsstellen.h"
+
+#include "core/nummerntausch.h"
+#include "platform/db/dao.h"
+#include "platform/db/fehler.h"
+#include "platform/db/jetsql.h"
+#include "platform/db/recordset.h"
+#include "platform/db/transaktion.h"
+#include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
+#include "platform/vb/konvertierung.h"
+
+namespace verbrauch {
+
+namespace {
+
+const QString kSpalten = QStringLiteral("SELECT Nr, Bezeichnung, WohnungNr, GültigfürAlleWohnungen, Kategorie, Zeitschlüssel FROM Verbrauchsstellen");
+
+bool alsBool(const QVariant& v) { return !vb::IsNull(v) && vb::CBool(v); }
+
+QList<Stelle> lesen(db::Database& d, const QString& sql)
+{
+    QList<Stelle> liste;
+    db::Recordset rs = d.OpenRecordset(sql, db::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Stelle s;
+        s.Nr = rs.Fields(QStringLiteral("Nr")).Value().toInt();
+        s.Bezeichnung = rs.Fields(QStringLiteral("Bezeichnung")).Value().toString();
+        s.Kategorie = rs.Fields(QStringLiteral("Kategorie")).Value().toString();
+        s.Zeitschluessel = alsBool(rs.Fields(QStringLiteral("Zeitschlüssel")).Value());
+        s.AlleWohnungen = alsBool(rs.Fields(QStringLiteral("GültigfürAlleWohnungen")).Value());
+        const QVariant w = rs.Fields(QStringLiteral("WohnungNr")).Value();
+        s.WohnungNr = vb::IsNull(w) ? 0 : vb::CLng(w);
+        liste << s;
+    }
+    return liste;
+}
+
+} // namespace
+
+QList<Wohnungseintrag> AlleWohnungen(db::Database& d)
+{
+    QList<Wohnungseintrag> liste;
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT WohnungNr, Suchname, Nr FROM Wohnung ORDER BY WohnungNr, Nr"), db::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+        liste << Wohnungseintrag{rs.Fields(2).Value().toInt(), rs.Fields(0).Value().toString(), rs.Fields(1).Value().toString()};
+    return liste;
+}
+
+QString KategorieText(const QString& code)
+{
+    static const QHash<QString, QString> texte{{QStringLiteral("H"), QStringLiteral("Heizung")},
+                                               {QStringLiteral("W"), QStringLiteral("Warmwasser")},
+                                               {QStringLiteral("K"), QStringLiteral("Kaltwasser")},
+                                               {QStringLiteral("S"), QStringLiteral("Strom")},
+                                               {QStringLiteral("B"), QStringLiteral("Belegungstage")},
+                                               {QStringLiteral("F"), QStringLiteral("Festwert")}};
+    return texte.value(code.trimmed().toUpper(), code);
+}
+
+QStringList Kategorien(bool zeitschluessel)
+{
+    return zeitschluessel ? QStringList{QStringLiteral("B"), QStringLiteral("F")}
+                          : QStringList{QStringLiteral("H"), QStringLiteral("W"), QStringLiteral("K"), QStringLiteral("S")};
+}
+
+QList<Stelle> Stellen(db::Database& d, bool zeitschluessel)
+{
+    return lesen(d, kSpalten + (zeitschluessel ? QStringLiteral(" WHERE Zeitschlüssel") : QStringLiteral(" WHERE NOT Zeitschlüssel"))
+                        + QStringLiteral(" ORDER BY Nr"));
+}
+
+QList<Stelle> StellenDerWohnung(db::Database& d, int wohnungNr)
+{
+    return lesen(d, kSpalten + QStringLiteral(" WHERE (NOT Zeitschlüssel) AND (GültigfürAlleWohnungen OR WohnungNr = %1) ORDER BY Nr")
+                                   .arg(wohnungNr));
+}
+
+int StelleNeu(db::Database& d, bool zeitschluessel, int wohnungNr)
+{
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("Verbrauchsstellen"), db::dbOpenTable);
+    rs.AddNew();
+    rs.Fields(QStringLiteral("Bezeichnung"))
+        .setValue(zeitschluessel ? QStringLiteral("Neuer Umlageschlüssel") : QStringLiteral("Neue Verbrauchsstelle"));
+    rs.Fields(QStringLiteral("Kategorie")).setValue(Kategorien(zeitschluessel).first());
+    rs.Fields(QStringLiteral("Zeitschlüssel")).setValue(zeitschluessel);
+    rs.Fields(QStringLiteral("GültigfürAlleWohnungen")).setValue(false);
+    if (zeitschluessel) rs.Fields(QStringLiteral("WohnungNr")).setValue(-1);
+    else if (wohnungNr != 0) rs.Fields(QStringLiteral("WohnungNr")).setValue(wohnungNr);
+    rs.Update();
+    rs.setBookmark(rs.LastModified());
+    return rs.Fields(QStringLiteral("Nr")).Value().toInt();
+}
+
+void StelleSpeichern(db::Database& d, const Stelle& s)
+{
+    QString sql = QStringLiteral("UPDATE Verbrauchsstellen SET Bezeichnung = %1, Kategorie = %2")
+                      .arg(db::sql::literal(s.Bezeichnung.isEmpty() ? QVariant() : QVariant(s.Bezeichnung)),
+                           db::sql::literal(s.Kategorie.isEmpty() ? QVariant() : QVariant(s.Kategorie)));
+    if (!s.Zeitschluessel) {
+        sql += QStringLiteral(", GültigfürAlleWohnungen = %1").arg(s.AlleWohnungen ? QStringLiteral("True") : QStringLiteral("False"));
+        if (s.AlleWohnungen) sql += QStringLiteral(", WohnungNr = -1");
+    }
+    d.Execute(sql + QStringLiteral(" WHERE Nr = %1").arg(s.Nr), db::dbFailOnError);
+}
+
+void WohnungZuordnen(db::Database& d, int nr, int wohnungNr)
+{
+    d.Execute(QStringLiteral("UPDATE Verbrauchsstellen SET WohnungNr = %1 WHERE Nr = %2").arg(wohnungNr).arg(nr), db::dbFailOnError);
+}
+
+QString LoeschFrage(bool zeitschluessel, const QString& bezeichnung)
+{
+    return QStringLiteral("Möchten Sie ") + (zeitschluessel ? QStringLiteral("den folgenden Umlageschlüssel") : QStringLiteral("die folgende Verbrauchsstelle"))
+           + QStringLiteral(" wirklich löschen?\r\rBezeichnung: ") + bezeichnung + QStringLiteral("\r\rFalls ")
+           + (zeitschluessel ? QStringLiteral("Umlagewerte") : QStringLiteral("Verbrauchswerte"))
+           + QStringLiteral(" dafür vorhanden sind, werden diese ebenfalls gelöscht.");
+}
+
+bool StelleLoeschen(db::Database& d, int nr)
+{
+    try {
+        db::Transaktion t;
+        d.Execute(QStringLiteral("DELETE * FROM Verbrauchswerte WHERE VerbrauchsstellenNr = %1").arg(nr), db::dbFailOnError);
+        d.Execute(QStringLiteral("DELETE * FROM Verbrauchsstellen WHERE Nr = %1").arg(nr), db::dbFailOnError);
+        t.commit();
+        return true;
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Löschen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        return false;
+    }
+}
+
+int StelleVerschieben(db::Database& d, bool zeitschluessel, int nr, bool hoch)
+{
+    try {
+        db::Recordset rs = d.OpenRecordset(kSpalten + (zeitschluessel ? QStringLiteral(" WHERE Zeitschlüssel") : QStringLiteral(" WHERE NOT Zeitschlüssel"))
+                                               + QStringLiteral(" ORDER BY Nr"),
+                                           db::dbOpenDynaset);
+        rs.FindFirst(QStringLiteral("Nr = %1").arg(nr));
+        if (rs.NoMatch()) return 0;
+        NummernBezug bezug;
+        bezug.Verbrauchswerte = true;
+        const QByteArray ziel = DatensatzNummerTauschen(d, rs, rs.Bookmark(), hoch, QStringLiteral("Nr"), bezug);
+        if (ziel.isEmpty()) return 0;
+        rs.setBookmark(ziel);
+        return rs.Fields(QStringLiteral("Nr")).Value().toInt();
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Verschieben!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        return 0;
+    }
+}
+
+} // namespace verbrauch

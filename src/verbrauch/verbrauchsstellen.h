@@ -1,0 +1,57 @@
+#pragma once
+// Consumption points (meters of one flat or of all flats) and time-dependent allocation keys,
+// both rows of Verbrauchsstellen. "Nr" is the key that readings refer to and the order of every
+// list; a point's readings and a key's values belong to it for as long as it exists.
+#include <QList>
+#include <QString>
+
+#include "platform/db/database.h"
+
+namespace verbrauch {
+
+struct Stelle {
+    int Nr = 0;
+    QString Bezeichnung;
+    QString Kategorie;          // points H, W, K, S; keys B, F
+    bool Zeitschluessel = false;
+    bool AlleWohnungen = false;
+    int WohnungNr = 0;          // Null reads as 0; -1 for all flats and for every key
+};
+
+// A flat of any building, as the point window lists them (by WohnungNr).
+struct Wohnungseintrag {
+    int Nr = 0;
+    QString WohnungNr, Suchname;
+};
+QList<Wohnungseintrag> AlleWohnungen(db::Database& d);
+
+// The text of a stored kind: H "Heizung" … for points, B "Belegungstage", F "Festwert" for keys.
+QString KategorieText(const QString& code);
+// The kinds a window offers, in order, as codes.
+QStringList Kategorien(bool zeitschluessel);
+
+// Every point (or every key), ordered by Nr.
+QList<Stelle> Stellen(db::Database& d, bool zeitschluessel);
+// The points that apply to a flat: not a key, and valid for all flats or for this one.
+QList<Stelle> StellenDerWohnung(db::Database& d, int wohnungNr);
+
+// Adds a point named "Neue Verbrauchsstelle" of kind H for the flat wohnungNr (0: none yet), or
+// a key "Neuer Umlageschlüssel" of kind B for all flats. Returns its Nr; throws engine errors.
+int StelleNeu(db::Database& d, bool zeitschluessel, int wohnungNr);
+// Writes name, kind and the all-flats switch; ticking the switch sets WohnungNr -1.
+void StelleSpeichern(db::Database& d, const Stelle& s);
+// Gives a point the flat the user chose.
+void WohnungZuordnen(db::Database& d, int nr, int wohnungNr);
+
+// The question before a delete, in the windows' words.
+QString LoeschFrage(bool zeitschluessel, const QString& bezeichnung);
+// Deletes the row and its Verbrauchswerte in one transaction. A failure is reported and
+// nothing is deleted; returns whether the row is gone.
+bool StelleLoeschen(db::Database& d, int nr);
+
+// Moves the row nr one place up or down (the contents move, Nr stays with the place) and
+// re-points its readings in the same transaction. Returns the Nr now holding the moved row,
+// 0 when nothing moved (top, bottom, one row, a failure, which is reported).
+int StelleVerschieben(db::Database& d, bool zeitschluessel, int nr, bool hoch);
+
+} // namespace verbrauch

@@ -1,0 +1,363 @@
+#include "verbrauch/window/verbrauchsstellenfenster.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "gridkit/formhilfen.h"
+#include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
+#include "verbrauch/window/listenhilfe.h"
+
+namespace verbrauch {
+
+using namespace detail;
+
+namespace {
+db::Database& datenbank() { return mandant().Hauptdatenbank; }
+} // namespace
+
+Verbrauchsstellen::Verbrauchsstellen(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Verbrauchsstellen"));
+}
+
+Verbrauchsstellen::~Verbrauchsstellen()
+{
+    // Children that lose the focus while they are destroyed must not reach this window's slots.
+    for (QObject* c : findChildren<QObject*>()) disconnect(c, nullptr, this, nullptr);
+}
+
+void Verbrauchsstellen::Daten(const QFont& Ft, bool ZeitFlag, int mWohnungNr)
+{
+    m_zeit = ZeitFlag;
+    m_startWohnung = mWohnungNr;
+    aufbauen();
+    setFont(Ft);
+    laden(0);
+}
+
+void Verbrauchsstellen::aufbauen()
+{
+    setWindowTitle(m_zeit ? QStringLiteral("Zeitabhängige Umlageschlüssel bearbeiten") : QStringLiteral("Verbrauchsstellen bearbeiten"));
+    setWindowIcon(QIcon(programm().GrafikVerzeichnis + (m_zeit ? QStringLiteral("Schlüssel32.ico") : QStringLiteral("Verbrauch32.ico"))));
+    auto* haupt = new QGridLayout(this);
+    auto* titel = new QLabel(m_zeit ? QStringLiteral("Umlageschlüssel") : QStringLiteral("Verbrauchsstellen"), this);
+    haupt->addWidget(titel, 0, 0);
+    TDBGrid1 = neueListe(this, QStringLiteral("TDBGrid1"), {QStringLiteral("Bezeichnung"), QStringLiteral("Kategorie")});
+    TDBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    TDBGrid1->horizontalHeader()->setStretchLastSection(false);
+    haupt->addWidget(TDBGrid1, 1, 0, 1, 1);
+    connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
+        if (z != alt) stelleGewechselt();
+    });
+
+    auto* rechts = new QVBoxLayout;
+    auto* bez = new QLabel(QStringLiteral("&Bezeichnung (immer eindeutig eingeben)"), this);
+    TDBText1 = new QLineEdit(this);
+    TDBText1->setObjectName(QStringLiteral("TDBText1"));
+    TDBText1->setMaxLength(50);
+    TDBText1->setToolTip(m_zeit ? QStringLiteral("Eindeutige Bezeichnung für den Umlageschlüssel")
+                                : QStringLiteral("Eindeutige Bezeichnung der Verbrauchsstelle"));
+    bez->setBuddy(TDBText1);
+    connect(TDBText1, &QLineEdit::editingFinished, this, &Verbrauchsstellen::speichern);
+    rechts->addWidget(bez);
+    rechts->addWidget(TDBText1);
+    auto* kategorie = new QLabel(QStringLiteral("&Kategorie:"), this);
+    rechts->addWidget(kategorie);
+    SSDBOptSet1 = new QButtonGroup(this);
+    auto* optionen = new QHBoxLayout;
+    const QStringList codes = Kategorien(m_zeit);
+    for (int i = 0; i < codes.size(); ++i) {
+        auto* r = new QRadioButton(KategorieText(codes[i]), this);
+        r->setObjectName(QStringLiteral("SSDBOptSet1_") + codes[i]);
+        r->setToolTip(m_zeit ? QStringLiteral("Art des Umlageschlüssels") : QStringLiteral("Art der Verbrauchsstelle"));
+        SSDBOptSet1->addButton(r, i);
+        if (i == 0) kategorie->setBuddy(r);
+        optionen->addWidget(r);
+        m_optionen << r;
+    }
+    connect(SSDBOptSet1, &QButtonGroup::idClicked, this, [this](int) { speichern(); });
+    rechts->addLayout(optionen);
+    Vx3dCheck1 = new QCheckBox(QStringLiteral("&Gültig für alle Wohnungen"), this);
+    Vx3dCheck1->setObjectName(QStringLiteral("Vx3dCheck1"));
+    Vx3dCheck1->setToolTip(QStringLiteral("Einstellung ob die Verbrauchsstelle für alle Wohnungen gelten soll"));
+    connect(Vx3dCheck1, &QCheckBox::clicked, this, &Verbrauchsstellen::alleWohnungenGeklickt);
+    rechts->addWidget(Vx3dCheck1);
+    m_wohnungTitel = new QLabel(QStringLiteral("Gültig nur für diese Einzel-Wohnung"), this);
+    rechts->addWidget(m_wohnungTitel);
+    TDBGrid2 = neueListe(this, QStringLiteral("TDBGrid2"), {QStringLiteral("WohnungNr"), QStringLiteral("Suchname")});
+    rechts->addWidget(TDBGrid2);
+    // Only a flat the user picks is written; the program's own positioning writes nothing.
+    connect(TDBGrid2, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
+        if (z != alt && !m_programm) wohnungGeklickt();
+    });
+    haupt->addLayout(rechts, 1, 1);
+    if (m_zeit) {
+        Vx3dCheck1->hide();
+        TDBGrid2->hide();
+        m_wohnungTitel->hide();
+    } else {
+        const auto wohnungen = AlleWohnungen(datenbank());
+        TDBGrid2->setRowCount(int(wohnungen.size()));
+        for (int z = 0; z < wohnungen.size(); ++z) {
+            TDBGrid2->setItem(z, 0, zelle(wohnungen[z].WohnungNr));
+            TDBGrid2->item(z, 0)->setData(Qt::UserRole, wohnungen[z].Nr);
+            TDBGrid2->setItem(z, 1, zelle(wohnungen[z].Suchname));
+        }
+    }
+
+    auto* knoepfe = new QHBoxLayout;
+    const QString was = m_zeit ? QStringLiteral("Umlageschlüssel") : QStringLiteral("Verbrauchsstelle");
+    const struct {
+        int index;
+        QString text, tipp, bild;
+    } k[] = {
+        {1, QStringLiteral("Neu"), m_zeit ? QStringLiteral("Neuen Umlageschlüssel erzeugen") : QStringLiteral("Neue Verbrauchsstelle erzeugen"), {}},
+        {2, QStringLiteral("Löschen"), m_zeit ? QStringLiteral("Den gewählten Umlageschlüssel löschen") : QStringLiteral("Die gewählte Verbrauchsstelle löschen"), {}},
+        {3, QString(), was + QStringLiteral(" nach oben verschieben"), QStringLiteral("Pfeiloben32.ico")},
+        {4, QString(), was + QStringLiteral(" nach unten verschieben"), QStringLiteral("Pfeilunten32.ico")},
+        {0, QStringLiteral("Schließen "), QStringLiteral("Arbeitsfenster schließen"), {}},
+    };
+    for (const auto& b : k) {
+        auto* p = new QPushButton(b.text, this);
+        p->setObjectName(QStringLiteral("Command1_%1").arg(b.index));
+        p->setToolTip(b.tipp);
+        p->setAutoDefault(false);
+        if (!b.bild.isEmpty()) {
+            // Without the picture the arrow is drawn as text.
+            if (QFile::exists(programm().GrafikVerzeichnis + b.bild)) p->setIcon(QIcon(programm().GrafikVerzeichnis + b.bild));
+            else p->setText(b.index == 3 ? QStringLiteral("▲") : QStringLiteral("▼"));
+        }
+        Command1[b.index] = p;
+        knoepfe->addWidget(p);
+    }
+    connect(Command1[1], &QPushButton::clicked, this, &Verbrauchsstellen::neu);
+    connect(Command1[2], &QPushButton::clicked, this, &Verbrauchsstellen::loeschen);
+    connect(Command1[3], &QPushButton::clicked, this, [this] { verschieben(true); });
+    connect(Command1[4], &QPushButton::clicked, this, [this] { verschieben(false); });
+    connect(Command1[0], &QPushButton::clicked, this, &QDialog::reject);
+    haupt->addLayout(knoepfe, 2, 0, 1, 2);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+const Stelle* Verbrauchsstellen::aktuelle() const
+{
+    const int z = TDBGrid1->currentRow();
+    return z >= 0 && z < m_stellen.size() ? &m_stellen[z] : nullptr;
+}
+
+int Verbrauchsstellen::aktuelleWohnung() const
+{
+    const int z = TDBGrid2->currentRow();
+    return z >= 0 && TDBGrid2->item(z, 0) ? TDBGrid2->item(z, 0)->data(Qt::UserRole).toInt() : 0;
+}
+
+void Verbrauchsstellen::laden(int nr)
+{
+    const int vorher = TDBGrid1->currentRow();
+    m_programm = true;
+    try {
+        m_stellen = Stellen(datenbank(), m_zeit);
+    } catch (const vb::NummerFehler& f) {
+        m_stellen.clear();
+        ui::MsgBox(QStringLiteral("Fehler beim Lesen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+    }
+    TDBGrid1->setRowCount(int(m_stellen.size()));
+    int zeile = m_stellen.isEmpty() ? -1 : qBound(0, vorher, int(m_stellen.size()) - 1);
+    for (int z = 0; z < m_stellen.size(); ++z) {
+        TDBGrid1->setItem(z, 0, zelle(m_stellen[z].Bezeichnung));
+        TDBGrid1->setItem(z, 1, zelle(KategorieText(m_stellen[z].Kategorie)));
+        if (m_stellen[z].Nr == nr) zeile = z;
+    }
+    TDBGrid1->setCurrentCell(-1, 0);
+    m_programm = false;
+    TDBGrid1->setCurrentCell(zeile, 0);
+    if (zeile < 0) stelleGewechselt();
+}
+
+void Verbrauchsstellen::stelleGewechselt()
+{
+    const Stelle* s = aktuelle();
+    m_programm = true;
+    TDBText1->setText(s ? s->Bezeichnung : QString());
+    TDBText1->setModified(false);
+    SSDBOptSet1->setExclusive(false);
+    for (QAbstractButton* b : SSDBOptSet1->buttons()) b->setChecked(false);
+    SSDBOptSet1->setExclusive(true);
+    if (s) {
+        const int i = int(Kategorien(m_zeit).indexOf(s->Kategorie.trimmed().toUpper()));
+        if (i >= 0) SSDBOptSet1->button(i)->setChecked(true);
+    }
+    Vx3dCheck1->setChecked(s && s->AlleWohnungen);
+    m_programm = false;
+    if (!m_zeit) wohnungAnzeigen(s && !s->AlleWohnungen ? s->WohnungNr : 0);
+    FelderFreigeben();
+}
+
+void Verbrauchsstellen::wohnungAnzeigen(int wohnungNr)
+{
+    m_programm = true;
+    // A point of all flats (or of no flat) leaves the flat list where it stands, unmarked.
+    for (int z = 0; z < TDBGrid2->rowCount(); ++z)
+        if (TDBGrid2->item(z, 0)->data(Qt::UserRole).toInt() == wohnungNr) TDBGrid2->setCurrentCell(z, 0);
+    if (m_stellen.isEmpty() || Vx3dCheck1->isChecked()) TDBGrid2->clearSelection();
+    else if (TDBGrid2->currentRow() >= 0) TDBGrid2->selectRow(TDBGrid2->currentRow());
+    m_programm = false;
+}
+
+void Verbrauchsstellen::FelderFreigeben()
+{
+    const bool da = !m_stellen.isEmpty();
+    TDBText1->setEnabled(da);
+    for (QWidget* o : m_optionen) o->setEnabled(da);
+    Vx3dCheck1->setEnabled(da);
+    TDBGrid2->setEnabled(da && !Vx3dCheck1->isChecked());
+}
+
+void Verbrauchsstellen::speichern()
+{
+    if (m_programm) return;
+    const Stelle* s = aktuelle();
+    if (!s) return;
+    Stelle neu = *s;
+    neu.Bezeichnung = TDBText1->text();
+    const int k = SSDBOptSet1->checkedId();
+    if (k >= 0) neu.Kategorie = Kategorien(m_zeit).value(k);
+    neu.AlleWohnungen = !m_zeit && Vx3dCheck1->isChecked();
+    if (neu.Bezeichnung == s->Bezeichnung && neu.Kategorie == s->Kategorie && neu.AlleWohnungen == s->AlleWohnungen) return;
+    try {
+        StelleSpeichern(datenbank(), neu);
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+    }
+    laden(s->Nr);
+}
+
+void Verbrauchsstellen::alleWohnungenGeklickt()
+{
+    const Stelle* s = aktuelle();
+    if (!s) return;
+    const int nr = s->Nr;
+    speichern();
+    // Unticked again, the point belongs to the flat the user sees marked in the flat list.
+    if (!Vx3dCheck1->isChecked() && aktuelleWohnung() > 0) {
+        try {
+            WohnungZuordnen(datenbank(), nr, aktuelleWohnung());
+        } catch (const vb::NummerFehler& f) {
+            ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        }
+        laden(nr);
+    }
+}
+
+void Verbrauchsstellen::wohnungGeklickt()
+{
+    const Stelle* s = aktuelle();
+    if (!s || m_zeit || Vx3dCheck1->isChecked()) return;
+    const int wohnung = aktuelleWohnung();
+    if (wohnung <= 0 || wohnung == s->WohnungNr) return;
+    const int nr = s->Nr;
+    try {
+        WohnungZuordnen(datenbank(), nr, wohnung);
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+    }
+    laden(nr);
+}
+
+void Verbrauchsstellen::neu()
+{
+    speichern();
+    int nr = 0;
+    try {
+        // A new point belongs to the flat on which the flat list stands.
+        nr = StelleNeu(datenbank(), m_zeit, m_zeit ? -1 : aktuelleWohnung());
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Erzeugen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+    }
+    laden(nr);
+    TDBText1->setFocus();
+    TDBText1->selectAll();
+}
+
+void Verbrauchsstellen::loeschen()
+{
+    const Stelle* s = aktuelle();
+    if (!s) return;
+    speichern();
+    s = aktuelle();
+    if (!s) return;
+    if (ui::MsgBox(LoeschFrage(m_zeit, s->Bezeichnung), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1,
+                   QStringLiteral("Torvala - ") + windowTitle())
+        != ui::vbYes)
+        return;
+    const int z = TDBGrid1->currentRow();
+    StelleLoeschen(datenbank(), s->Nr);
+    // The row after the deleted one becomes current, or the last one.
+    laden(z + 1 < m_stellen.size() ? m_stellen[z + 1].Nr : (z > 0 ? m_stellen[z - 1].Nr : 0));
+}
+
+void Verbrauchsstellen::verschieben(bool hoch)
+{
+    const Stelle* s = aktuelle();
+    if (!s) return;
+    speichern();
+    s = aktuelle();
+    if (!s) return;
+    const int ziel = StelleVerschieben(datenbank(), m_zeit, s->Nr, hoch);
+    laden(ziel > 0 ? ziel : s->Nr);
+}
+
+bool Verbrauchsstellen::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !qobject_cast<QPushButton*>(o)) {
+            if (o == TDBText1) speichern();
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void Verbrauchsstellen::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        speichern();
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Verbrauchsstellen::showEvent(QShowEvent* e)
+{
+    if (!m_positioniert) {
+        m_positioniert = true;
+        FensterPosition(this, false, false, 80);
+    }
+    QDialog::showEvent(e);
+}
+
+void Verbrauchsstellen::done(int r)
+{
+    speichern();
+    FensterPosition(this, true, false, 80);
+    QDialog::done(r);
+}
+
+} // namespace verbrauch

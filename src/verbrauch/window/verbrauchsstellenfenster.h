@@ -1,0 +1,65 @@
+#pragma once
+// The consumption points of all flats (or, in key mode, the time-dependent allocation keys):
+// add, rename, classify, delete and reorder; every change is written at once.
+#include <QDialog>
+#include <QFont>
+
+#include "verbrauch/verbrauchsstellen.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace verbrauch {
+
+class Verbrauchsstellen : public QDialog {
+    Q_OBJECT
+public:
+    explicit Verbrauchsstellen(QWidget* parent = nullptr);
+    ~Verbrauchsstellen() override;
+    // The caller's font, key mode (ZeitFlag) and the caller's flat.
+    void Daten(const QFont& Ft, bool ZeitFlag, int mWohnungNr);
+
+    QTableWidget* liste() const { return TDBGrid1; }
+    QTableWidget* wohnungen() const { return TDBGrid2; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+
+private:
+    void aufbauen();
+    void laden(int nr);
+    void stelleGewechselt();
+    void wohnungAnzeigen(int wohnungNr);
+    void FelderFreigeben();
+    void speichern();
+    void neu();
+    void loeschen();
+    void verschieben(bool hoch);
+    void alleWohnungenGeklickt();
+    void wohnungGeklickt();
+    int aktuelleWohnung() const;
+    const Stelle* aktuelle() const;
+
+    bool m_zeit = false;
+    int m_startWohnung = 0;
+    bool m_programm = false;   // rows set by the program write nothing
+    bool m_positioniert = false;
+    QList<Stelle> m_stellen;
+    QTableWidget* TDBGrid1 = nullptr;
+    QTableWidget* TDBGrid2 = nullptr;
+    QLabel* m_wohnungTitel = nullptr;
+    QLineEdit* TDBText1 = nullptr;
+    QButtonGroup* SSDBOptSet1 = nullptr;
+    QList<QWidget*> m_optionen;
+    QCheckBox* Vx3dCheck1 = nullptr;
+    QPushButton* Command1[5] = {};
+};
+
+} // namespace verbrauch

@@ -1,0 +1,482 @@
+#include "verbrauch/window/verbrauchswertefenster.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/einstellungsdatei.h"
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "gridkit/formhilfen.h"
+#include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
+#include "verbrauch/verbrauchsstellen.h"
+#include "verbrauch/window/listenhilfe.h"
+
+namespace verbrauch {
+
+using namespace detail;
+
+namespace {
+
+db::Database& datenbank() { return mandant().Hauptdatenbank; }
+const QString kAbschnitt = QStringLiteral("Verbrauchswerte bearbeiten");
+const QDate kFruehestens(100, 1, 1), kSpaetestens(9999, 12, 31);
+
+enum Spalte { Bezeichnung, Kategorie, Faktor, Alt, Neu, Verbrauch };
+
+// A typed number in the German form (a point is taken as decimal point too); Null when empty or
+// no number.
+QVariant zahlLesen(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    bool ok = false;
+    double d = QLocale(QLocale::German).toDouble(t, &ok);
+    if (!ok) d = QLocale::c().toDouble(t, &ok);
+    return ok ? QVariant(d) : QVariant();
+}
+
+} // namespace
+
+Verbrauchswerte::Verbrauchswerte(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Verbrauchswerte"));
+    setWindowTitle(QStringLiteral("Verbrauchswerte bearbeiten"));
+    setWindowIcon(QIcon(programm().GrafikVerzeichnis + QStringLiteral("Verbrauch32.ico")));
+    aufbauen();
+}
+
+Verbrauchswerte::~Verbrauchswerte()
+{
+    // Children that lose the focus while they are destroyed must not reach this window's slots.
+    for (QObject* c : findChildren<QObject*>()) disconnect(c, nullptr, this, nullptr);
+}
+
+void Verbrauchswerte::aufbauen()
+{
+    auto* haupt = new QGridLayout(this);
+    haupt->addWidget(new QLabel(QStringLiteral("Vorhandene Mieter-Belegung"), this), 0, 0, 1, 2);
+    TDBGrid1 = neueListe(this, QStringLiteral("TDBGrid1"),
+                         {QStringLiteral("Mieter"), QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Wohnung"), QStringLiteral("Gebäude")});
+    TDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    haupt->addWidget(TDBGrid1, 1, 0, 1, 2);
+    connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
+        if (z != alt && !m_programm) belegungGewechselt();
+    });
+
+    auto* schalter = new QHBoxLayout;
+    BelegungenAusblenden = new QCheckBox(QStringLiteral("Zurückliegende Belegungen &ausblenden"), this);
+    BelegungenAusblenden->setObjectName(QStringLiteral("BelegungenAusblenden"));
+    BelegungenAusblenden->setToolTip(QStringLiteral("Nur aktuelle Mieter-Belegungen anzeigen"));
+    ZaehlerAlt = new QCheckBox(QStringLiteral("&Zähler Alt vorbelegen"), this);
+    ZaehlerAlt->setObjectName(QStringLiteral("ZählerAlt"));
+    ZaehlerAlt->setToolTip(QStringLiteral("Bei Neueingaben die Spalte Zähler Alt aus vorherigem Verbrauch vorbelegen"));
+    BelegungenAusblenden->setChecked(INILesen(QString(), kAbschnitt, QStringLiteral("BelegungAusblenden"), QStringLiteral("0")).toInt() != 0);
+    ZaehlerAlt->setChecked(INILesen(QString(), kAbschnitt, QStringLiteral("ZählerAltVorbelegen"), QStringLiteral("1")).toInt() != 0);
+    connect(BelegungenAusblenden, &QCheckBox::clicked, this, [this] { MieterBelegungenLaden(m_belegungNr); });
+    connect(ZaehlerAlt, &QCheckBox::clicked, this, [this] {
+        if (!aendernModus()) EingabetabelleAufbauen(false);
+    });
+    schalter->addWidget(BelegungenAusblenden);
+    schalter->addWidget(ZaehlerAlt);
+    haupt->addLayout(schalter, 2, 0);
+
+    auto* daten = new QHBoxLayout;
+    const QString tags[2] = {QStringLiteral("&Von:"), QStringLiteral("&Bis:")};
+    const QString tipps[2] = {QStringLiteral("Verbrauch von"), QStringLiteral("Verbrauch bis")};
+    for (int i = 0; i < 2; ++i) {
+        auto* l = new QLabel(tags[i], this);
+        TDBDate1[i] = new QDateEdit(this);
+        TDBDate1[i]->setObjectName(QStringLiteral("TDBDate1_%1").arg(i));
+        TDBDate1[i]->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        TDBDate1[i]->setCalendarPopup(true);
+        TDBDate1[i]->setToolTip(tipps[i]);
+        l->setBuddy(TDBDate1[i]);
+        daten->addWidget(l);
+        daten->addWidget(TDBDate1[i]);
+    }
+    connect(TDBDate1[0], &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (!m_programm) TDBDate1[1]->setMinimumDate(d);
+        SpeichernFreigeben();
+    });
+    connect(TDBDate1[1], &QDateEdit::dateChanged, this, [this] { SpeichernFreigeben(); });
+    daten->addWidget(new QLabel(QStringLiteral("Modus:"), this));
+    m_modus = new QButtonGroup(this);
+    const QString modi[2] = {QStringLiteral("Neu"), QStringLiteral("Ändern >")};
+    const QString modusTipps[2] = {QStringLiteral("Neue Verbrauchswerte eingeben"), QStringLiteral("Vorhandene Verbrauchswerte ändern")};
+    for (int i = 0; i < 2; ++i) {
+        EingabeModus[i] = new QPushButton(modi[i], this);
+        EingabeModus[i]->setObjectName(QStringLiteral("EingabeModus_%1").arg(i));
+        EingabeModus[i]->setCheckable(true);
+        EingabeModus[i]->setAutoDefault(false);
+        EingabeModus[i]->setToolTip(modusTipps[i]);
+        m_modus->addButton(EingabeModus[i], i);
+        daten->addWidget(EingabeModus[i]);
+    }
+    EingabeModus[0]->setChecked(true);
+    connect(m_modus, &QButtonGroup::idClicked, this, [this](int) {
+        if (m_programm) return;
+        SpeichernNachfragen();
+        EingabetabelleAufbauen(false);
+    });
+    daten->addStretch();
+    haupt->addLayout(daten, 3, 0);
+
+    auto* links = new QVBoxLayout;
+    links->addWidget(new QLabel(QStringLiteral("Verbrauchswerte"), this));
+    TDBGrid2 = neueListe(this, QStringLiteral("TDBGrid2"),
+                         {QStringLiteral("Verbrauchsstelle"), QStringLiteral("Kategorie"), QStringLiteral("Umlage-\r\nFaktor"),
+                          QStringLiteral("Zähler\r\nAlt"), QStringLiteral("Zähler\r\nNeu"), QStringLiteral("Verbrauch")});
+    TDBGrid2->setSelectionBehavior(QAbstractItemView::SelectItems);
+    TDBGrid2->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    TDBGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    connect(TDBGrid2, &QTableWidget::itemChanged, this, &Verbrauchswerte::zelleGeaendert);
+    links->addWidget(TDBGrid2);
+    haupt->addLayout(links, 4, 0);
+
+    auto* rechts = new QVBoxLayout;
+    rechts->addWidget(new QLabel(QStringLiteral("Vorhandene Werte"), this));
+    TDBGrid3 = neueListe(this, QStringLiteral("TDBGrid3"), {QStringLiteral("Zeitraum")});
+    connect(TDBGrid3, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
+        if (z == alt || m_programm) return;
+        SpeichernNachfragen();
+        EingabetabelleAufbauen(false);
+    });
+    rechts->addWidget(TDBGrid3);
+    auto* knoepfe = new QHBoxLayout;
+    Command1[1] = new QPushButton(QStringLiteral("Speichern"), this);
+    Command1[1]->setToolTip(QStringLiteral("Eingegebene Verbrauchswerte speichern"));
+    Command1[0] = new QPushButton(QStringLiteral("Schließen "), this);
+    Command1[0]->setToolTip(QStringLiteral("Arbeitsfenster schließen"));
+    for (int i = 0; i < 2; ++i) {
+        Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
+        Command1[i]->setAutoDefault(false);
+        knoepfe->addWidget(Command1[i]);
+    }
+    Command1[1]->setEnabled(false);
+    connect(Command1[1], &QPushButton::clicked, this, &Verbrauchswerte::speichern);
+    connect(Command1[0], &QPushButton::clicked, this, &QDialog::reject);
+    rechts->addLayout(knoepfe);
+    haupt->addLayout(rechts, 2, 1, 3, 1);
+    haupt->setRowStretch(1, 1);
+    haupt->setRowStretch(4, 2);
+    haupt->setColumnStretch(0, 3);
+    haupt->setColumnStretch(1, 1);
+    for (QWidget* w : {static_cast<QWidget*>(TDBGrid1), static_cast<QWidget*>(TDBGrid2), static_cast<QWidget*>(TDBGrid3),
+                       static_cast<QWidget*>(BelegungenAusblenden), static_cast<QWidget*>(ZaehlerAlt), static_cast<QWidget*>(TDBDate1[0]),
+                       static_cast<QWidget*>(TDBDate1[1]), static_cast<QWidget*>(EingabeModus[0]), static_cast<QWidget*>(EingabeModus[1])})
+        w->installEventFilter(this);
+}
+
+void Verbrauchswerte::Daten(const QFont& Ft, int mBelegungNr, int mWohnungNr)
+{
+    setFont(Ft);
+    m_startBelegung = mBelegungNr;
+    m_startWohnung = mWohnungNr;
+    MieterBelegungenLaden(mBelegungNr);
+}
+
+bool Verbrauchswerte::aendernModus() const { return EingabeModus[1]->isChecked(); }
+
+const MieterBelegung* Verbrauchswerte::belegung() const
+{
+    const int z = TDBGrid1->currentRow();
+    return z >= 0 && z < m_belegungen.size() ? &m_belegungen[z] : nullptr;
+}
+
+const Zeitraum* Verbrauchswerte::zeitraum() const
+{
+    const int z = TDBGrid3->currentRow();
+    return z >= 0 && z < m_zeitraeume.size() ? &m_zeitraeume[z] : nullptr;
+}
+
+void Verbrauchswerte::MieterBelegungenLaden(int belegungNr)
+{
+    m_programm = true;
+    try {
+        m_belegungen = MieterBelegungen(datenbank(), BelegungenAusblenden->isChecked());
+    } catch (const vb::NummerFehler&) {
+        m_belegungen.clear();   // a list that cannot be read stays empty
+    }
+    TDBGrid1->setRowCount(int(m_belegungen.size()));
+    int zeile = m_belegungen.isEmpty() ? -1 : 0;
+    for (int z = 0; z < m_belegungen.size(); ++z) {
+        const MieterBelegung& b = m_belegungen[z];
+        const QStringList texte{b.Mieter, datumText(b.Von), datumText(b.Bis), b.Wohnung, b.Gebaeude};
+        for (int s = 0; s < texte.size(); ++s) {
+            QTableWidgetItem* i = zelle(texte[s]);
+            if (b.leerstand()) i->setForeground(QColor(255, 0, 0));
+            TDBGrid1->setItem(z, s, i);
+        }
+        if (b.Nr == belegungNr && (belegungNr != m_startBelegung || b.WohnungNr == m_startWohnung)) zeile = z;
+    }
+    TDBGrid1->setCurrentCell(zeile, 0);
+    m_programm = false;
+    belegungGewechselt();
+}
+
+void Verbrauchswerte::belegungGewechselt()
+{
+    SpeichernNachfragen();
+    const MieterBelegung* b = belegung();
+    m_wohnungNr = b ? b->WohnungNr : 0;
+    m_belegungNr = b ? b->Nr : 0;
+    EingabetabelleAufbauen(true);
+}
+
+void Verbrauchswerte::ZeitraeumeLaden()
+{
+    const bool alt = m_programm;
+    m_programm = true;
+    try {
+        m_zeitraeume = m_belegungNr > 0 ? Zeitraeume(datenbank(), m_belegungNr) : QList<Zeitraum>{};
+    } catch (const vb::NummerFehler&) {
+        m_zeitraeume.clear();
+    }
+    TDBGrid3->setRowCount(int(m_zeitraeume.size()));
+    for (int z = 0; z < m_zeitraeume.size(); ++z) TDBGrid3->setItem(z, 0, zelle(m_zeitraeume[z].text()));
+    TDBGrid3->setCurrentCell(m_zeitraeume.isEmpty() ? -1 : 0, 0);
+    m_programm = alt;
+}
+
+void Verbrauchswerte::modusSetzen(bool aendern)
+{
+    const bool alt = m_programm;
+    m_programm = true;
+    EingabeModus[aendern ? 1 : 0]->setChecked(true);
+    m_programm = alt;
+}
+
+void Verbrauchswerte::EingabetabelleAufbauen(bool ZeitraeumeNeuLaden)
+{
+    m_programm = true;
+    const MieterBelegung* b = belegung();
+    for (QDateEdit* d : TDBDate1) d->setDateRange(kFruehestens, kSpaetestens);
+    if (b && b->Von.isValid())
+        for (QDateEdit* d : TDBDate1) d->setMinimumDate(b->Von);
+    if (b && b->Bis.isValid())
+        for (QDateEdit* d : TDBDate1) d->setMaximumDate(b->Bis);
+    if (ZeitraeumeNeuLaden) ZeitraeumeLaden();
+    const bool vorhanden = !m_zeitraeume.isEmpty();
+    if (!vorhanden && aendernModus()) modusSetzen(false);
+    EingabeModus[1]->setEnabled(vorhanden);
+    if (!aendernModus() && b) {
+        const Vorschlag v = NeuerZeitraum(*b, m_zeitraeume);
+        if (v.fruehestesVon.isValid()) TDBDate1[0]->setMinimumDate(qMin(v.fruehestesVon, TDBDate1[0]->maximumDate()));
+        TDBDate1[0]->setDate(v.Von.isValid() ? v.Von : TDBDate1[0]->minimumDate());
+        TDBDate1[1]->setMinimumDate(TDBDate1[0]->date());
+        TDBDate1[1]->setDate(v.Bis.isValid() ? v.Bis : TDBDate1[0]->date());
+        // Recorded up to its end: there is nothing new to enter, the last period is shown.
+        if (v.bisZumEnde) modusSetzen(true);
+    }
+    TDBGrid3->setEnabled(aendernModus() && vorhanden);
+    ZeitraumAnzeigen();
+
+    Eingabeart art;
+    const Zeitraum* zr = zeitraum();
+    if (aendernModus() && zr) {
+        art.zeitraumVon = zr->Von;
+    } else if (ZaehlerAlt->isChecked()) {
+        art.vorbelegen = true;
+        if (zr) {
+            art.vorbelegenBis = zr->Bis;
+        } else {
+            art.vorbelegenAusWohnung = true;
+            art.vorbelegenBis = TDBDate1[0]->date().addDays(-1);
+        }
+    }
+    try {
+        m_eingabe = b ? Eingabe(datenbank(), m_wohnungNr, m_belegungNr, art) : QList<Ablesung>{};
+    } catch (const vb::NummerFehler&) {
+        m_eingabe.clear();
+    }
+    TDBGrid2->setRowCount(int(m_eingabe.size()));
+    for (int z = 0; z < m_eingabe.size(); ++z) {
+        const Ablesung& a = m_eingabe[z];
+        TDBGrid2->setItem(z, Bezeichnung, zelle(a.Bezeichnung));
+        TDBGrid2->setItem(z, Kategorie, zelle(KategorieText(a.Kategorie)));
+        TDBGrid2->setItem(z, Faktor, zelle(zahlText(a.Faktor), true, true));
+        TDBGrid2->setItem(z, Alt, zelle(zahlText(a.Alt), true, true));
+        TDBGrid2->setItem(z, Neu, zelle(zahlText(a.Neu), true, true));
+        TDBGrid2->setItem(z, Verbrauch, zelle(zahlText(a.Verbrauch), true));
+    }
+    TDBGrid2->setCurrentCell(m_eingabe.isEmpty() ? -1 : 0, Faktor);
+    m_geaendert = false;
+    m_programm = false;
+    SpeichernFreigeben();
+}
+
+void Verbrauchswerte::ZeitraumAnzeigen()
+{
+    const bool alt = m_programm;
+    m_programm = true;
+    if (aendernModus()) {
+        if (const Zeitraum* zr = zeitraum()) {
+            for (QDateEdit* d : TDBDate1) d->setDateRange(kFruehestens, kSpaetestens);
+            TDBDate1[0]->setDate(zr->Von);
+            TDBDate1[1]->setDate(zr->Bis);
+        }
+    }
+    for (QDateEdit* d : TDBDate1) d->setEnabled(!aendernModus() && belegung());
+    m_programm = alt;
+}
+
+void Verbrauchswerte::SpeichernFreigeben() { Command1[1]->setEnabled(m_geaendert && belegung()); }
+
+void Verbrauchswerte::SpeichernNachfragen()
+{
+    if (!Command1[1]->isEnabled()) return;
+    if (ui::MsgBox(QStringLiteral("Möchten Sie die Eingaben speichern?"), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, windowTitle())
+        == ui::vbYes) {
+        // The entry still belongs to the occupancy and period it was built for.
+        const std::optional<QDate> ersetzt = aendernModus() && !m_zeitraeume.isEmpty() ? std::optional<QDate>(TDBDate1[0]->date()) : std::nullopt;
+        ZeitraumSpeichern(datenbank(), m_belegungNr, m_wohnungNr, TDBDate1[0]->date(), TDBDate1[1]->date(), ersetzt, m_eingabe);
+    }
+    Command1[1]->setEnabled(false);
+    m_geaendert = false;
+}
+
+void Verbrauchswerte::zelleGeaendert(QTableWidgetItem* item)
+{
+    if (m_programm || !item) return;
+    const int z = item->row(), s = item->column();
+    if (z < 0 || z >= m_eingabe.size() || (s != Faktor && s != Alt && s != Neu)) return;
+    Ablesung& a = m_eingabe[z];
+    QVariant& ziel = s == Faktor ? a.Faktor : s == Alt ? a.Alt : a.Neu;
+    const QVariant wert = zahlLesen(item->text());
+    m_programm = true;
+    if (!wert.isValid()) {
+        // Only numbers are taken: the cell keeps what it held.
+        item->setText(zahlText(ziel));
+        m_programm = false;
+        return;
+    }
+    ziel = wert;
+    item->setText(zahlText(wert));
+    const auto v = VerbrauchBerechnen(a.Alt, a.Neu, a.Faktor);
+    if (v) {
+        a.Verbrauch = *v;
+        TDBGrid2->item(z, Faktor)->setText(zahlText(a.Faktor));
+    }
+    TDBGrid2->item(z, Verbrauch)->setText(zahlText(a.Verbrauch));
+    m_programm = false;
+    m_geaendert = true;
+    SpeichernFreigeben();
+}
+
+void Verbrauchswerte::speichern()
+{
+    if (!Command1[1]->isEnabled()) return;
+    // An edit still open in the entry is taken first.
+    if (QWidget* editor = TDBGrid2->focusWidget(); editor && editor != TDBGrid2 && TDBGrid2->isAncestorOf(editor)) {
+        TDBGrid2->setFocus();
+    }
+    const bool aendern = aendernModus() && zeitraum();
+    const QDate von = TDBDate1[0]->date(), bis = TDBDate1[1]->date();
+    if (!aendern && ChronologieLuecke(von, m_zeitraeume)) {
+        if (ui::MsgBox(ChronologieFrage(von, m_zeitraeume.first().Bis), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, windowTitle())
+            == ui::vbYes) {
+            TDBDate1[0]->setFocus();
+            return;
+        }
+    }
+    const std::optional<QDate> ersetzt = aendern ? std::optional<QDate>(zeitraum()->Von) : std::nullopt;
+    if (!ZeitraumSpeichern(datenbank(), m_belegungNr, m_wohnungNr, von, bis, ersetzt, m_eingabe)) return;
+    ZeitraeumeLaden();
+    if (aendern) {
+        m_programm = true;
+        for (int z = 0; z < m_zeitraeume.size(); ++z)
+            if (m_zeitraeume[z].Von == von) TDBGrid3->setCurrentCell(z, 0);
+        m_programm = false;
+    }
+    EingabetabelleAufbauen(false);
+}
+
+void Verbrauchswerte::zeitraumLoeschen()
+{
+    const Zeitraum* zr = zeitraum();
+    if (!aendernModus() || !zr) return;
+    if (ui::MsgBox(QStringLiteral("Möchten Sie die Verbrauchswerte für:\r\r") + zr->text() + QStringLiteral("\r\rwirklich löschen?"),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, windowTitle())
+        != ui::vbYes)
+        return;
+    ZeitraumLoeschen(datenbank(), m_belegungNr, zr->Von);
+    // Whatever the engine did, the list shows what is stored.
+    EingabetabelleAufbauen(true);
+}
+
+bool Verbrauchswerte::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (o == TDBGrid3 && k->key() == Qt::Key_Delete && (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            zeitraumLoeschen();
+            return true;
+        }
+        if (o == TDBGrid3 && enter) {
+            TDBGrid2->setFocus();
+            return true;
+        }
+        if (o == TDBGrid1 && enter) {
+            if (TDBDate1[1]->isEnabled()) TDBDate1[1]->setFocus();
+            else TDBGrid2->setFocus();
+            return true;
+        }
+        if (o == TDBGrid2 && enter) {
+            const int z = TDBGrid2->currentRow(), s = TDBGrid2->currentColumn();
+            if (z == TDBGrid2->rowCount() - 1 && s == Neu) {
+                if (Command1[1]->isEnabled()) Command1[1]->setFocus();
+                else Command1[0]->setFocus();
+            } else if (z >= 0) {
+                // Enter moves on through the three input columns, row by row.
+                if (s < Neu) TDBGrid2->setCurrentCell(z, qMax(int(Faktor), s + 1));
+                else if (z + 1 < TDBGrid2->rowCount()) TDBGrid2->setCurrentCell(z + 1, Faktor);
+            }
+            return true;
+        }
+        if (enter && (o == BelegungenAusblenden || o == ZaehlerAlt || o == TDBDate1[0] || o == TDBDate1[1] || o == EingabeModus[0]
+                      || o == EingabeModus[1])) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void Verbrauchswerte::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Verbrauchswerte::showEvent(QShowEvent* e)
+{
+    if (!m_positioniert) {
+        m_positioniert = true;
+        FensterPosition(this, false, false, 90);
+    }
+    QDialog::showEvent(e);
+}
+
+void Verbrauchswerte::done(int r)
+{
+    INISchreiben(QString(), kAbschnitt, QStringLiteral("BelegungAusblenden"), BelegungenAusblenden->isChecked() ? 1 : 0);
+    INISchreiben(QString(), kAbschnitt, QStringLiteral("ZählerAltVorbelegen"), ZaehlerAlt->isChecked() ? 1 : 0);
+    FensterPosition(this, true, false, 90);
+    QDialog::done(r);
+}
+
+} // namespace verbrauch

@@ -1,0 +1,386 @@
+#include "verbrauch/window/zeitumlagenfenster.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/einstellungsdatei.h"
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "gridkit/formhilfen.h"
+#include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
+#include "verbrauch/window/listenhilfe.h"
+#include "verbrauch/window/verbrauchsstellenfenster.h"
+
+namespace verbrauch {
+
+using namespace detail;
+
+namespace {
+
+db::Database& datenbank() { return mandant().Hauptdatenbank; }
+const QString kAbschnitt = QStringLiteral("Zeitabhängige Umlagewerte bearbeiten");
+const QDate kFruehestens(100, 1, 1), kSpaetestens(9999, 12, 31);
+
+std::optional<double> zahlLesen(const QString& text)
+{
+    bool ok = false;
+    const double d = QLocale(QLocale::German).toDouble(text.trimmed(), &ok);
+    if (ok) return d;
+    return std::nullopt;
+}
+
+} // namespace
+
+ZeitUmlagen::ZeitUmlagen(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ZeitUmlagen"));
+    setWindowTitle(QStringLiteral("Zeitabhängige Umlagewerte bearbeiten"));
+    setWindowIcon(QIcon(programm().GrafikVerzeichnis + QStringLiteral("Schlüssel32.ico")));
+    aufbauen();
+}
+
+ZeitUmlagen::~ZeitUmlagen()
+{
+    // Children that lose the focus while they are destroyed must not reach this window's slots.
+    for (QObject* c : findChildren<QObject*>()) disconnect(c, nullptr, this, nullptr);
+}
+
+void ZeitUmlagen::aufbauen()
+{
+    auto* haupt = new QGridLayout(this);
+    haupt->addWidget(new QLabel(QStringLiteral("Vorhandene Mieter-Belegung"), this), 0, 0, 1, 2);
+    TDBGrid1 = neueListe(this, QStringLiteral("TDBGrid1"),
+                         {QStringLiteral("Mieter"), QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Wohnung"), QStringLiteral("Gebäude")});
+    haupt->addWidget(TDBGrid1, 1, 0, 1, 2);
+    connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
+        if (z != alt && !m_programm) UmlagewerteLaden();
+    });
+    BelegungenAusblenden = new QCheckBox(QStringLiteral("Zurückliegende Belegungen &ausblenden"), this);
+    BelegungenAusblenden->setObjectName(QStringLiteral("BelegungenAusblenden"));
+    BelegungenAusblenden->setToolTip(QStringLiteral("Nur aktuelle Mieter-Belegungen anzeigen"));
+    BelegungenAusblenden->setChecked(INILesen(QString(), kAbschnitt, QStringLiteral("BelegungAusblenden"), QStringLiteral("0")).toInt() != 0);
+    connect(BelegungenAusblenden, &QCheckBox::clicked, this, [this] {
+        const MieterBelegung* b = belegung();
+        BelegungenLaden(b ? b->Nr : 0);
+    });
+    haupt->addWidget(BelegungenAusblenden, 2, 0, 1, 2);
+
+    auto* links = new QVBoxLayout;
+    links->addWidget(new QLabel(QStringLiteral("Vorhandene Schlüssel"), this));
+    TDBGrid3 = neueListe(this, QStringLiteral("TDBGrid3"), {QStringLiteral("Schlüssel"), QStringLiteral("Art")});
+    TDBGrid3->setColumnWidth(0, 200);
+    connect(TDBGrid3, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
+        if (z != alt && !m_programm) UmlagewerteLaden();
+    });
+    links->addWidget(TDBGrid3);
+    haupt->addLayout(links, 3, 0);
+
+    auto* rechts = new QVBoxLayout;
+    m_werteTitel = new QLabel(QStringLiteral("Vorhandene Umlagewerte"), this);
+    rechts->addWidget(m_werteTitel);
+    TDBGrid2 = neueListe(this, QStringLiteral("TDBGrid2"), {QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Wert")});
+    TDBGrid2->setSelectionBehavior(QAbstractItemView::SelectItems);
+    TDBGrid2->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    connect(TDBGrid2, &QTableWidget::itemChanged, this, &ZeitUmlagen::zelleGeaendert);
+    rechts->addWidget(TDBGrid2);
+    auto* neu = new QHBoxLayout;
+    auto* ab = new QLabel(QStringLiteral("&Ab:"), this);
+    TDBDate1 = new QDateEdit(this);
+    TDBDate1->setObjectName(QStringLiteral("TDBDate1"));
+    TDBDate1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    TDBDate1->setCalendarPopup(true);
+    TDBDate1->setToolTip(QStringLiteral("Neuer Umlagewert ab diesem Datum"));
+    ab->setBuddy(TDBDate1);
+    auto* wert = new QLabel(QStringLiteral("Neuer &Wert:"), this);
+    TDBNumber1 = new QLineEdit(this);
+    TDBNumber1->setObjectName(QStringLiteral("TDBNumber1"));
+    TDBNumber1->setAlignment(Qt::AlignRight);
+    TDBNumber1->setToolTip(QStringLiteral("Neuer Umlagewert"));
+    wert->setBuddy(TDBNumber1);
+    connect(TDBNumber1, &QLineEdit::textChanged, this, [this] {
+        if (m_eingabe) Command1[1]->setEnabled(zahlLesen(TDBNumber1->text()).has_value());
+    });
+    neu->addWidget(ab);
+    neu->addWidget(TDBDate1);
+    neu->addWidget(wert);
+    neu->addWidget(TDBNumber1);
+    rechts->addLayout(neu);
+    haupt->addLayout(rechts, 3, 1);
+
+    auto* knoepfe = new QHBoxLayout;
+    const struct {
+        int index;
+        QString text, tipp;
+    } k[] = {
+        {3, QStringLiteral("Neuer Wert<F9>"), QStringLiteral("Neuen Umlagewert für die gewählte Belegung / Schlüssel erzeugen")},
+        {1, QStringLiteral("Speichern"), QStringLiteral("Eingegebenen Umlagewert für die gewählte Belegung/Schlüssel speichern")},
+        {2, QStringLiteral("Schlüssel bearbeiten"), QStringLiteral("Zeitabhängige Umlageschlüssel bearbeiten(Neu/Ändern/Löschen)")},
+        {0, QStringLiteral("Schließen "), QStringLiteral("Arbeitsfenster schließen")},
+    };
+    for (const auto& b : k) {
+        Command1[b.index] = new QPushButton(b.text, this);
+        Command1[b.index]->setObjectName(QStringLiteral("Command1_%1").arg(b.index));
+        Command1[b.index]->setToolTip(b.tipp);
+        Command1[b.index]->setAutoDefault(false);
+        knoepfe->addWidget(Command1[b.index]);
+    }
+    connect(Command1[3], &QPushButton::clicked, this, &ZeitUmlagen::neuerWert);
+    connect(Command1[1], &QPushButton::clicked, this, &ZeitUmlagen::speichern);
+    connect(Command1[2], &QPushButton::clicked, this, &ZeitUmlagen::schluesselBearbeiten);
+    connect(Command1[0], &QPushButton::clicked, this, &ZeitUmlagen::abbrechenOderSchliessen);
+    haupt->addLayout(knoepfe, 4, 0, 1, 2);
+    haupt->setRowStretch(1, 1);
+    haupt->setRowStretch(3, 1);
+    for (QWidget* w : {static_cast<QWidget*>(TDBGrid1), static_cast<QWidget*>(TDBGrid2), static_cast<QWidget*>(TDBGrid3),
+                       static_cast<QWidget*>(BelegungenAusblenden), static_cast<QWidget*>(TDBDate1), static_cast<QWidget*>(TDBNumber1)})
+        w->installEventFilter(this);
+    EingabeUmschalten(false);
+}
+
+void ZeitUmlagen::Daten(const QFont& Ft, int mBelegungNr, int mWohnungNr)
+{
+    setFont(Ft);
+    m_startBelegung = mBelegungNr;
+    m_startWohnung = mWohnungNr;
+    SchluesselLaden();
+    BelegungenLaden(mBelegungNr);
+}
+
+const MieterBelegung* ZeitUmlagen::belegung() const
+{
+    const int z = TDBGrid1->currentRow();
+    return z >= 0 && z < m_belegungen.size() ? &m_belegungen[z] : nullptr;
+}
+
+int ZeitUmlagen::schluesselNr() const
+{
+    const int z = TDBGrid3->currentRow();
+    return z >= 0 && z < m_schluessel.size() ? m_schluessel[z].Nr : 0;
+}
+
+void ZeitUmlagen::BelegungenLaden(int belegungNr)
+{
+    m_programm = true;
+    try {
+        m_belegungen = MieterBelegungen(datenbank(), BelegungenAusblenden->isChecked());
+    } catch (const vb::NummerFehler&) {
+        m_belegungen.clear();
+    }
+    TDBGrid1->setRowCount(int(m_belegungen.size()));
+    int zeile = m_belegungen.isEmpty() ? -1 : 0;
+    for (int z = 0; z < m_belegungen.size(); ++z) {
+        const MieterBelegung& b = m_belegungen[z];
+        const QStringList texte{b.Mieter, datumText(b.Von), datumText(b.Bis), b.Wohnung, b.Gebaeude};
+        for (int s = 0; s < texte.size(); ++s) {
+            QTableWidgetItem* i = zelle(texte[s]);
+            if (b.leerstand()) i->setForeground(QColor(255, 0, 0));
+            TDBGrid1->setItem(z, s, i);
+        }
+        if (b.Nr == belegungNr && (belegungNr != m_startBelegung || b.WohnungNr == m_startWohnung)) zeile = z;
+    }
+    TDBGrid1->setCurrentCell(zeile, 0);
+    m_programm = false;
+    UmlagewerteLaden();
+}
+
+void ZeitUmlagen::SchluesselLaden()
+{
+    m_programm = true;
+    try {
+        m_schluessel = Stellen(datenbank(), true);
+    } catch (const vb::NummerFehler&) {
+        m_schluessel.clear();
+    }
+    TDBGrid3->setRowCount(int(m_schluessel.size()));
+    for (int z = 0; z < m_schluessel.size(); ++z) {
+        TDBGrid3->setItem(z, 0, zelle(m_schluessel[z].Bezeichnung));
+        TDBGrid3->setItem(z, 1, zelle(KategorieText(m_schluessel[z].Kategorie)));
+    }
+    TDBGrid3->setCurrentCell(m_schluessel.isEmpty() ? -1 : 0, 0);
+    m_programm = false;
+    Command1[3]->setEnabled(!m_schluessel.isEmpty());
+}
+
+void ZeitUmlagen::UmlagewerteLaden()
+{
+    m_programm = true;
+    const MieterBelegung* b = belegung();
+    const int k = schluesselNr();
+    try {
+        m_werte = b && k > 0 ? Umlagewerte(datenbank(), b->Nr, k) : QList<Umlagewert>{};
+    } catch (const vb::NummerFehler&) {
+        m_werte.clear();
+    }
+    TDBGrid2->setRowCount(int(m_werte.size()));
+    for (int z = 0; z < m_werte.size(); ++z) {
+        TDBGrid2->setItem(z, 0, zelle(datumText(m_werte[z].Von), false, true));
+        TDBGrid2->setItem(z, 1, zelle(datumText(m_werte[z].Bis), false, true));
+        TDBGrid2->setItem(z, 2, zelle(zahlText(m_werte[z].Wert), true, true));
+    }
+    TDBGrid2->setCurrentCell(m_werte.isEmpty() ? -1 : 0, 0);
+    const int sz = TDBGrid3->currentRow();
+    if (sz >= 0 && sz < m_schluessel.size()) m_werteTitel->setText(QStringLiteral("Umlagewerte für: ") + m_schluessel[sz].Bezeichnung);
+    m_programm = false;
+}
+
+void ZeitUmlagen::neuerWert()
+{
+    if (!Command1[3]->isEnabled() || m_eingabe) return;
+    const MieterBelegung* b = belegung();
+    if (!b || schluesselNr() <= 0) return;
+    const Wertgrenzen g = NeuerWertGrenzen(b->Von, b->Bis, m_werte);
+    if (g.gesperrt) {
+        ui::MsgBox(g.meldung, ui::vbOKOnly, QStringLiteral("Torvala"));
+        TDBGrid1->setFocus();
+        return;
+    }
+    TDBDate1->setSpecialValueText(QString());
+    TDBDate1->setDateRange(g.fruehestens.isValid() ? g.fruehestens : kFruehestens, g.spaetestens.isValid() ? g.spaetestens : kSpaetestens);
+    EingabeUmschalten(true);
+    TDBDate1->setDate(TDBDate1->minimumDate());
+    TDBDate1->setFocus();
+}
+
+void ZeitUmlagen::EingabeUmschalten(bool Eingabe)
+{
+    m_eingabe = Eingabe;
+    for (QWidget* w : {static_cast<QWidget*>(Command1[3]), static_cast<QWidget*>(Command1[2]), static_cast<QWidget*>(TDBGrid1),
+                       static_cast<QWidget*>(TDBGrid2), static_cast<QWidget*>(TDBGrid3), static_cast<QWidget*>(BelegungenAusblenden)})
+        w->setEnabled(!Eingabe);
+    if (!Eingabe) Command1[3]->setEnabled(!m_schluessel.isEmpty());
+    Command1[0]->setText(Eingabe ? QStringLiteral("Abbruch") : QStringLiteral("Schließen"));
+    TDBNumber1->clear();
+    TDBNumber1->setEnabled(Eingabe);
+    TDBDate1->setEnabled(Eingabe);
+    if (!Eingabe) {
+        // Outside the input the date shows nothing.
+        TDBDate1->setDateRange(kFruehestens, kSpaetestens);
+        TDBDate1->setSpecialValueText(QStringLiteral(" "));
+        TDBDate1->setDate(kFruehestens);
+        TDBGrid1->setFocus();
+    }
+    Command1[1]->setEnabled(false);
+}
+
+void ZeitUmlagen::speichern()
+{
+    const MieterBelegung* b = belegung();
+    const auto wert = zahlLesen(TDBNumber1->text());
+    if (!m_eingabe || !b || !wert) return;
+    if (!WertSpeichern(datenbank(), b->Nr, b->WohnungNr, schluesselNr(), TDBDate1->date(), *wert, m_werte)) return;
+    UmlagewerteLaden();
+    EingabeUmschalten(false);
+}
+
+void ZeitUmlagen::schluesselBearbeiten()
+{
+    Verbrauchsstellen fenster(this);
+    const MieterBelegung* b = belegung();
+    fenster.Daten(font(), true, b ? b->WohnungNr : 0);
+    fenster.exec();
+    SchluesselLaden();
+    UmlagewerteLaden();
+}
+
+void ZeitUmlagen::zelleGeaendert(QTableWidgetItem* item)
+{
+    if (m_programm || !item) return;
+    const int z = item->row();
+    if (z < 0 || z >= m_werte.size()) return;
+    const auto korrektur = KorrekturLesen(m_werte[z].Nr, TDBGrid2->item(z, 0)->text(), TDBGrid2->item(z, 1)->text(), TDBGrid2->item(z, 2)->text());
+    // A refused correction leaves the cell as it was; a failed write is reported; either way the
+    // list shows what is stored.
+    if (korrektur) WertKorrigieren(datenbank(), *korrektur);
+    const int s = item->column();
+    UmlagewerteLaden();
+    m_programm = true;
+    for (int i = 0; i < m_werte.size(); ++i)
+        if (m_werte[i].Nr == (korrektur ? korrektur->Nr : 0)) TDBGrid2->setCurrentCell(i, s);
+    m_programm = false;
+}
+
+void ZeitUmlagen::wertLoeschen()
+{
+    const int z = TDBGrid2->currentRow();
+    if (z < 0 || z >= m_werte.size()) return;
+    WertLoeschen(datenbank(), m_werte[z].Nr);
+    UmlagewerteLaden();
+}
+
+void ZeitUmlagen::abbrechenOderSchliessen()
+{
+    if (m_eingabe) EingabeUmschalten(false);
+    else reject();
+}
+
+bool ZeitUmlagen::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (o == TDBGrid2 && k->key() == Qt::Key_Delete && (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            wertLoeschen();
+            return true;
+        }
+        if (o == TDBGrid1 && enter) {
+            TDBGrid3->setFocus();
+            return true;
+        }
+        if (o == TDBGrid3 && enter) {
+            if (TDBGrid2->rowCount() > 0) TDBGrid2->setFocus();
+            else Command1[3]->setFocus();
+            return true;
+        }
+        if (o == TDBGrid2 && enter) {
+            const int z = TDBGrid2->currentRow(), s = TDBGrid2->currentColumn();
+            if (z == TDBGrid2->rowCount() - 1 && s == 2) Command1[3]->setFocus();
+            else if (s < 2) TDBGrid2->setCurrentCell(z, s + 1);
+            else if (z + 1 < TDBGrid2->rowCount()) TDBGrid2->setCurrentCell(z + 1, 0);
+            return true;
+        }
+        if (enter && (o == BelegungenAusblenden || o == TDBDate1 || o == TDBNumber1)) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void ZeitUmlagen::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F9: neuerWert(); return;
+    case Qt::Key_Escape: abbrechenOderSchliessen(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: e->accept(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+void ZeitUmlagen::showEvent(QShowEvent* e)
+{
+    if (!m_positioniert) {
+        m_positioniert = true;
+        FensterPosition(this, false, false, 90);
+    }
+    QDialog::showEvent(e);
+}
+
+void ZeitUmlagen::done(int r)
+{
+    INISchreiben(QString(), kAbschnitt, QStringLiteral("BelegungAusblenden"), BelegungenAusblenden->isChecked() ? 1 : 0);
+    FensterPosition(this, true, false, 90);
+    QDialog::done(r);
+}
+
+} // namespace verbrauch

@@ -1,0 +1,183 @@
+#include "verbrauch/zeitumlagen.h"
+
+#include <QLocale>
+
+#include "core/helfer.h"
+#include "platform/db/dao.h"
+#include "platform/db/fehler.h"
+#include "platform/db/jetsql.h"
+#include "platform/db/recordset.h"
+#include "platform/db/transaktion.h"
+#include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
+#include "platform/vb/konvertierung.h"
+
+namespace verbrauch {
+
+namespace {
+
+const QString kDatum = QStringLiteral("dd.MM.yyyy");
+
+QDate alsDatum(const QVariant& v)
+{
+    if (vb::IsNull(v)) return {};
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    return vb::CDate(v).date();
+}
+
+QDate datumLesen(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const QString& f : {QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"), QStringLiteral("dd.MM.yy"), QStringLiteral("d.M.yy")}) {
+        QDate d = QDate::fromString(t, f);
+        if (d.isValid()) {
+            if (f.endsWith(QStringLiteral(".yy")) && d.year() < 1930) d = d.addYears(100);
+            return d;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+QList<Umlagewert> Umlagewerte(db::Database& d, int belegungNr, int schluesselNr)
+{
+    QList<Umlagewert> liste;
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT Nr, Von, Bis, Verbrauch FROM Verbrauchswerte WHERE Zeitschlüssel"
+                                                      " AND BelegungNr = %1 AND VerbrauchsstellenNr = %2 ORDER BY Von DESC, Nr DESC")
+                                           .arg(belegungNr)
+                                           .arg(schluesselNr),
+                                       db::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Umlagewert w;
+        w.Nr = rs.Fields(0).Value().toInt();
+        w.Von = alsDatum(rs.Fields(1).Value());
+        w.Bis = alsDatum(rs.Fields(2).Value());
+        const QVariant v = rs.Fields(3).Value();
+        if (!vb::IsNull(v)) w.Wert = vb::CDbl(v);
+        liste << w;
+    }
+    return liste;
+}
+
+Wertgrenzen NeuerWertGrenzen(const QDate& belegungVon, const QDate& belegungBis, const QList<Umlagewert>& werte)
+{
+    Wertgrenzen g;
+    g.fruehestens = belegungVon;
+    g.spaetestens = belegungBis;
+    if (werte.isEmpty()) return g;
+    const Umlagewert& neuester = werte.first();
+    if (neuester.Von.isValid() && g.spaetestens.isValid() && neuester.Von > g.spaetestens) {
+        g.gesperrt = true;
+        g.meldung = QStringLiteral("Das letzte Von-Datum liegt außerhalb des Belegungszeitraums!\r\n\r\n")
+                    + g.fruehestens.toString(kDatum) + QStringLiteral(" - ") + g.spaetestens.toString(kDatum)
+                    + QStringLiteral("\r\n\r\nEine Eingabe ist daher nicht möglich.");
+        return g;
+    }
+    if (neuester.Von.isValid()) g.fruehestens = neuester.Von.addDays(1);
+    if (neuester.Bis.isValid()) g.fruehestens = neuester.Bis.addDays(1);
+    return g;
+}
+
+bool WertSpeichern(db::Database& d, int belegungNr, int wohnungNr, int schluesselNr, const QDate& ab, double wert,
+                   const QList<Umlagewert>& werte)
+{
+    if (!ab.isValid()) {
+        ui::MsgBox(QStringLiteral("Bitte geben Sie das Datum ein, ab dem der Umlagewert gilt."), ui::vbOKOnly);
+        return false;
+    }
+    const QString* schritt = nullptr;
+    static const QString schliessen = QStringLiteral("Fehler beim Aktualisieren der vorhergehenden Belegung!");
+    static const QString erzeugen = QStringLiteral("Fehler beim Erzeugen der neuen Belegung!");
+    try {
+        db::Transaktion t;
+        if (!werte.isEmpty()) {
+            schritt = &schliessen;
+            d.Execute(QStringLiteral("UPDATE Verbrauchswerte SET Bis = %1 WHERE Nr = %2").arg(SQLDatum(ab.addDays(-1))).arg(werte.first().Nr),
+                      db::dbFailOnError);
+        }
+        schritt = &erzeugen;
+        d.Execute(QStringLiteral("INSERT INTO Verbrauchswerte (BelegungNr, WohnungNr, VerbrauchsstellenNr, Zeitschlüssel, Von, Verbrauch)"
+                                 " VALUES(%1,%2,%3,TRUE,%4,%5)")
+                      .arg(belegungNr)
+                      .arg(wohnungNr)
+                      .arg(schluesselNr)
+                      .arg(SQLDatum(ab), db::sql::literal(wert)),
+                  db::dbFailOnError);
+        t.commit();
+        return true;
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(*schritt + QStringLiteral("\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        return false;
+    }
+}
+
+std::optional<Umlagewert> KorrekturLesen(int nr, const QString& von, const QString& bis, const QString& wert)
+{
+    Umlagewert w;
+    w.Nr = nr;
+    w.Von = datumLesen(von);
+    if (!w.Von.isValid()) return std::nullopt;   // a value without its start holds nowhere
+    if (!bis.trimmed().isEmpty()) {
+        w.Bis = datumLesen(bis);
+        if (!w.Bis.isValid() || w.Von > w.Bis) return std::nullopt;
+    }
+    bool ok = false;
+    const double d = QLocale(QLocale::German).toDouble(wert.trimmed(), &ok);
+    if (!ok) return std::nullopt;
+    w.Wert = d;
+    return w;
+}
+
+bool WertKorrigieren(db::Database& d, const Umlagewert& w)
+{
+    if (!w.Von.isValid()) return false;
+    try {
+        QString sql = QStringLiteral("UPDATE Verbrauchswerte SET Von = %1, Bis = %2").arg(SQLDatum(w.Von), w.Bis.isValid() ? SQLDatum(w.Bis) : QStringLiteral("Null"));
+        if (w.Wert.isValid()) sql += QStringLiteral(", Verbrauch = %1").arg(db::sql::literal(w.Wert.toDouble()));
+        d.Execute(sql + QStringLiteral(" WHERE Nr = %1").arg(w.Nr), db::dbFailOnError);
+        return true;
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Speichern des Umlagewertes!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        return false;
+    }
+}
+
+bool WertLoeschen(db::Database& d, int nr)
+{
+    try {
+        d.Execute(QStringLiteral("DELETE * FROM Verbrauchswerte WHERE Nr = %1").arg(nr), db::dbFailOnError);
+        return true;
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Löschen des Umlagewertes!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        return false;
+    }
+}
+
+QList<ZeitwertZeile> ZeitwerteDerWohnung(db::Database& d, int wohnungNr)
+{
+    QList<ZeitwertZeile> liste;
+    db::Recordset rs = d.OpenRecordset(
+        QStringLiteral("SELECT Verbrauchsstellen.Bezeichnung, Verbrauchsstellen.Kategorie, (SELECT TOP 1 IIF(Leerstand, 'Leerstand', Suchname)"
+                       " FROM Belegung LEFT JOIN Personenkonten ON Belegung.AdressNr = Personenkonten.AdressNr"
+                       " WHERE Belegung.Nr = Verbrauchswerte.BelegungNr) AS Mieter, Von, Bis, Verbrauch"
+                       " FROM Verbrauchswerte INNER JOIN Verbrauchsstellen ON Verbrauchswerte.VerbrauchsstellenNr = Verbrauchsstellen.Nr"
+                       " WHERE (Verbrauchswerte.Zeitschlüssel) AND Verbrauchswerte.WohnungNr = %1 ORDER BY Verbrauchsstellen.Nr ASC, Von DESC")
+            .arg(wohnungNr),
+        db::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        ZeitwertZeile z;
+        z.Bezeichnung = rs.Fields(0).Value().toString();
+        z.Kategorie = rs.Fields(1).Value().toString();
+        z.Mieter = rs.Fields(2).Value().toString();
+        z.Von = alsDatum(rs.Fields(3).Value());
+        z.Bis = alsDatum(rs.Fields(4).Value());
+        const QVariant v = rs.Fields(5).Value();
+        if (!vb::IsNull(v)) z.Wert = vb::CDbl(v);
+        liste << z;
+    }
+    return liste;
+}
+
+} // namespace verbrauch

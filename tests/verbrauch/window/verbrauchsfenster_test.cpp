@@ -1,0 +1,513 @@
+// The consumption windows driven by keys and clicks: the points and keys, the readings of a
+// tenant, the time-dependent values, and the road to them from the building window.
+#include "mandantfixture.h"
+#include "support/modalfenster.h"
+
+#include "core/mandant.h"
+#include "gebaeude/window/gebaeudefenster.h"
+#include "platform/db/jetsql.h"
+#include "platform/meldung/meldung.h"
+#include "verbrauch/verbrauchsstellen.h"
+#include "verbrauch/zeitumlagen.h"
+#include "verbrauch/window/verbrauchsstellenfenster.h"
+#include "verbrauch/window/verbrauchswertefenster.h"
+#include "verbrauch/window/zeitumlagenfenster.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace verbrauch;
+
+namespace {
+
+QDate tag(int t, int m, int j) { return QDate(j, m, t); }
+
+// Flats 10 and 11 of one building; tenant 101 of flat 10 from 2026 (open), tenant 100 before it
+// (2025, closed); the meters "Heizung" (flat 10), "Wasser" (all flats), "Strom" (flat 11) and
+// the key "Personen".
+class VerbrauchsfensterTest : public MandantTest {
+protected:
+    void SetUp() override
+    {
+        MandantTest::SetUp();
+        ausfuehren(QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (1, '1', 'Lindenhof')"));
+        ausfuehren(QStringLiteral("INSERT INTO Wohnung (Nr, ObjektNr, WohnungNr, Suchname) VALUES (10, 1, '01', 'EG links')"));
+        ausfuehren(QStringLiteral("INSERT INTO Wohnung (Nr, ObjektNr, WohnungNr, Suchname) VALUES (11, 1, '02', 'EG rechts')"));
+        ausfuehren(QStringLiteral("INSERT INTO Personenkonten (AdressNr, Suchname, OPKontoNr) VALUES (7, 'Adler', '70001')"));
+        ausfuehren(QStringLiteral("INSERT INTO Personenkonten (AdressNr, Suchname, OPKontoNr) VALUES (8, 'Berg', '70002')"));
+        belegung(100, 10, tag(1, 1, 2025), tag(31, 12, 2025), 7);
+        belegung(101, 10, tag(1, 1, 2026), {}, 8);
+        stelle(1, "Heizung", 10, false, false, "H");
+        stelle(2, "Wasser", -1, true, false, "K");
+        stelle(3, "Strom", 11, false, false, "S");
+        stelle(4, "Personen", -1, false, true, "B");
+    }
+    void belegung(int nr, int wohnung, QDate von, QDate bis, int adresse)
+    {
+        using db::sql::literal;
+        ausfuehren(QStringLiteral("INSERT INTO Belegung (Nr, WohnungNr, Art, Von, Bis, AdressNr, Leerstand) VALUES (%1, %2, 'M', %3, %4, %5, False)")
+                       .arg(nr)
+                       .arg(wohnung)
+                       .arg(literal(von), literal(bis))
+                       .arg(adresse));
+    }
+    void stelle(int nr, const char* name, int wohnung, bool alle, bool zeit, const char* kat)
+    {
+        using db::sql::literal;
+        ausfuehren(QStringLiteral("INSERT INTO Verbrauchsstellen (Nr, Bezeichnung, WohnungNr, GültigfürAlleWohnungen, Zeitschlüssel, Kategorie)"
+                                  " VALUES (%1, %2, %3, %4, %5, %6)")
+                       .arg(nr)
+                       .arg(literal(QString::fromUtf8(name)))
+                       .arg(wohnung)
+                       .arg(literal(alle), literal(zeit), literal(QString::fromUtf8(kat))));
+    }
+    void ablesung(int stelleNr, int belegungNr, QDate von, QDate bis, double alt, double neu)
+    {
+        using db::sql::literal;
+        ausfuehren(QStringLiteral("INSERT INTO Verbrauchswerte (VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Bis, ZählerAlt,"
+                                  " ZählerNeu, Umlagefaktor, Verbrauch) VALUES (%1, %2, 10, False, %3, %4, %5, %6, 1, %7)")
+                       .arg(stelleNr)
+                       .arg(belegungNr)
+                       .arg(literal(von), literal(bis), literal(alt), literal(neu), literal(neu - alt)));
+    }
+    void zeigen(QWidget& w)
+    {
+        w.resize(1000, 700);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    // A picture of a window: TORVALA_BILDSCHIRMFOTOS=<folder> gets <name>.png.
+    static void foto(QWidget& w, const QString& name)
+    {
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            w.grab().save(QDir(ordner).filePath(name + QStringLiteral(".png")));
+    }
+    static QString zelle(QTableWidget* g, int z, int s) { return g->item(z, s) ? g->item(z, s)->text() : QString(); }
+    static void klicken(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(qMin(8, w->width() / 2), w->height() / 2)); }
+    static void zelleKlicken(QTableWidget* g, int z, int s)
+    {
+        g->scrollToItem(g->item(z, s));
+        const QRect r = g->visualRect(g->model()->index(z, s));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    // Types into a cell of a grid and confirms with Enter.
+    static void zelleTippen(QTableWidget* g, int z, int s, const QString& text)
+    {
+        zelleKlicken(g, z, s);
+        QTest::keyClick(g, text.at(0).toLatin1());
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, g) << "no cell editor opened";
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    int anzahl(const QString& bedingung) { return wert(QStringLiteral("SELECT COUNT(*) FROM Verbrauchswerte WHERE ") + bedingung).toInt(); }
+    ui::ScriptedScope antworten;
+};
+
+} // namespace
+
+TEST_F(VerbrauchsfensterTest, PointsAreAddedNamedAssignedMovedAndDeleted)
+{
+    ablesung(1, 101, tag(1, 1, 2026), tag(31, 12, 2026), 0, 50);
+    Verbrauchsstellen fenster;
+    fenster.Daten(QFont(), false, 10);
+    zeigen(fenster);
+    QTableWidget* liste = fenster.liste();
+    QTableWidget* wohnungen = fenster.wohnungen();
+    ASSERT_EQ(liste->rowCount(), 3);
+    EXPECT_EQ(zelle(liste, 1, 1), QStringLiteral("Kaltwasser"));
+    // The first point stands on its flat; a point of all flats leaves the flat list unmarked.
+    EXPECT_EQ(zelle(wohnungen, wohnungen->currentRow(), 0), QStringLiteral("01"));
+    foto(fenster, QStringLiteral("verbrauchsstellen"));
+
+    // Browsing the points with the keyboard writes no flat.
+    liste->setFocus();
+    QTest::keyClick(liste, Qt::Key_Down);
+    QTest::keyClick(liste, Qt::Key_Down);
+    EXPECT_EQ(liste->currentRow(), 2);
+    EXPECT_EQ(Stellen(datenbank(), false)[1].WohnungNr, -1);
+    EXPECT_EQ(Stellen(datenbank(), false)[2].WohnungNr, 11);
+
+    // A new point belongs to the flat the list stands on; its name is typed and kept.
+    zelleKlicken(liste, 0, 0);
+    klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_1")));
+    ASSERT_EQ(liste->rowCount(), 4);
+    EXPECT_EQ(liste->currentRow(), 3);
+    auto* name = fenster.findChild<QLineEdit*>(QStringLiteral("TDBText1"));
+    EXPECT_EQ(name->text(), QStringLiteral("Neue Verbrauchsstelle"));
+    EXPECT_TRUE(fenster.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_H"))->isChecked());
+    QTest::keyClicks(name, QStringLiteral("Warmwasser Bad 2"));
+    QTest::keyClick(name, Qt::Key_Return);
+    klicken(fenster.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_W")));
+    Stelle neu = Stellen(datenbank(), false).last();
+    EXPECT_EQ(neu.Bezeichnung, QStringLiteral("Warmwasser Bad 2"));
+    EXPECT_EQ(neu.Kategorie, QStringLiteral("W"));
+    EXPECT_EQ(neu.WohnungNr, 10);
+    // The user picks the other flat, then all flats.
+    zelleKlicken(wohnungen, 1, 1);
+    EXPECT_EQ(Stellen(datenbank(), false).last().WohnungNr, 11);
+    klicken(fenster.findChild<QCheckBox*>(QStringLiteral("Vx3dCheck1")));
+    neu = Stellen(datenbank(), false).last();
+    EXPECT_TRUE(neu.AlleWohnungen);
+    EXPECT_EQ(neu.WohnungNr, -1);
+    EXPECT_FALSE(wohnungen->isEnabled());
+
+    // "Heizung" moves down; its reading goes with it.
+    zelleKlicken(liste, 0, 0);
+    klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_4")));
+    EXPECT_EQ(zelle(liste, 1, 0), QStringLiteral("Heizung"));
+    EXPECT_EQ(liste->currentRow(), 1);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Bezeichnung FROM Verbrauchsstellen WHERE Nr = (SELECT VerbrauchsstellenNr FROM Verbrauchswerte)")).toString(),
+              QStringLiteral("Heizung"));
+
+    // Deleting it asks (Yes is the default) and takes the reading along.
+    klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_2")));
+    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_TRUE(antworten->meldungen[0].text.contains(QStringLiteral("Bezeichnung: Heizung")));
+    EXPECT_EQ(liste->rowCount(), 3);
+    EXPECT_EQ(zelle(liste, liste->currentRow(), 0), QStringLiteral("Strom"));   // the row after it
+    EXPECT_EQ(anzahl(QStringLiteral("True")), 0);
+}
+
+TEST_F(VerbrauchsfensterTest, KeyModeShowsKeysOnlyAndAnEmptyListLocksTheInputs)
+{
+    ausfuehren(QStringLiteral("DELETE * FROM Verbrauchsstellen WHERE Zeitschlüssel"));
+    Verbrauchsstellen fenster;
+    fenster.Daten(QFont(), true, 10);
+    zeigen(fenster);
+    EXPECT_EQ(fenster.windowTitle(), QStringLiteral("Zeitabhängige Umlageschlüssel bearbeiten"));
+    EXPECT_FALSE(fenster.wohnungen()->isVisible());
+    EXPECT_FALSE(fenster.findChild<QCheckBox*>(QStringLiteral("Vx3dCheck1"))->isVisible());
+    EXPECT_EQ(fenster.liste()->rowCount(), 0);
+    EXPECT_FALSE(fenster.findChild<QLineEdit*>(QStringLiteral("TDBText1"))->isEnabled());
+    klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_2")));   // nothing to delete
+    EXPECT_TRUE(antworten->meldungen.empty());
+    klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_1")));
+    ASSERT_EQ(fenster.liste()->rowCount(), 1);
+    EXPECT_EQ(zelle(fenster.liste(), 0, 1), QStringLiteral("Belegungstage"));
+    EXPECT_TRUE(fenster.findChild<QLineEdit*>(QStringLiteral("TDBText1"))->isEnabled());
+    const Stelle k = Stellen(datenbank(), true).first();
+    EXPECT_EQ(k.Bezeichnung, QStringLiteral("Neuer Umlageschlüssel"));
+    EXPECT_EQ(k.WohnungNr, -1);
+}
+
+TEST_F(VerbrauchsfensterTest, ReadingsAreEnteredComputedAndSavedPeriodByPeriod)
+{
+    // The previous tenant's last reading of the water meter.
+    ablesung(2, 100, tag(1, 1, 2025), tag(31, 12, 2025), 300, 340);
+    Verbrauchswerte fenster;
+    fenster.Daten(QFont(), 101, 10);
+    zeigen(fenster);
+    QTableWidget* belegungen = fenster.belegungen();
+    ASSERT_EQ(belegungen->rowCount(), 2);
+    EXPECT_EQ(zelle(belegungen, belegungen->currentRow(), 0), QStringLiteral("Berg"));
+    EXPECT_FALSE(fenster.aendernModus());
+    EXPECT_FALSE(fenster.findChild<QPushButton*>(QStringLiteral("EingabeModus_1"))->isEnabled());
+    auto* von = fenster.findChild<QDateEdit*>(QStringLiteral("TDBDate1_0"));
+    auto* bis = fenster.findChild<QDateEdit*>(QStringLiteral("TDBDate1_1"));
+    EXPECT_EQ(von->date(), tag(1, 1, 2026));
+    EXPECT_EQ(bis->date(), tag(31, 12, 2026));
+    QTableWidget* eingabe = fenster.eingabe();
+    ASSERT_EQ(eingabe->rowCount(), 2);
+    EXPECT_EQ(zelle(eingabe, 0, 0), QStringLiteral("Heizung"));
+    EXPECT_EQ(zelle(eingabe, 1, 3), QStringLiteral("340"));   // old reading from the period before
+    auto* speichern = fenster.findChild<QPushButton*>(QStringLiteral("Command1_1"));
+    EXPECT_FALSE(speichern->isEnabled());
+
+    // A text is no reading; numbers give the consumption, an empty factor becomes 1.
+    zelleTippen(eingabe, 0, 3, QStringLiteral("abc"));
+    EXPECT_EQ(zelle(eingabe, 0, 3), QString());
+    zelleTippen(eingabe, 0, 3, QStringLiteral("100"));
+    zelleTippen(eingabe, 0, 4, QStringLiteral("162,5"));
+    EXPECT_EQ(zelle(eingabe, 0, 2), QStringLiteral("1"));
+    EXPECT_EQ(zelle(eingabe, 0, 5), QStringLiteral("62,5"));
+    zelleTippen(eingabe, 1, 2, QStringLiteral("2"));
+    zelleTippen(eingabe, 1, 4, QStringLiteral("340"));   // no consumption: stored all the same
+    EXPECT_EQ(zelle(eingabe, 1, 5), QStringLiteral("0"));
+    EXPECT_TRUE(speichern->isEnabled());
+    foto(fenster, QStringLiteral("verbrauchswerte"));
+
+    // A start after the day the last period ended asks first; No saves with the gap.
+    bis->setFocus();
+    bis->setSelectedSection(QDateTimeEdit::MonthSection);
+    QTest::keyClicks(bis, QStringLiteral("06"));
+    EXPECT_EQ(bis->date(), tag(30, 6, 2026));
+    klicken(speichern);
+    EXPECT_TRUE(antworten->meldungen.empty());
+    EXPECT_EQ(anzahl(QStringLiteral("BelegungNr = 101")), 2);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Verbrauch FROM Verbrauchswerte WHERE BelegungNr = 101 AND VerbrauchsstellenNr = 1")).toDouble(), 62.5);
+    // The next period starts the day after and takes the new readings as old ones.
+    ASSERT_EQ(fenster.zeitraeume()->rowCount(), 1);
+    EXPECT_EQ(zelle(fenster.zeitraeume(), 0, 0), QStringLiteral("01.01.2026 - 30.06.2026"));
+    EXPECT_EQ(von->date(), tag(1, 7, 2026));
+    EXPECT_EQ(zelle(eingabe, 0, 3), QStringLiteral("162,5"));
+    EXPECT_EQ(zelle(eingabe, 1, 3), QStringLiteral("340"));
+    EXPECT_TRUE(fenster.findChild<QPushButton*>(QStringLiteral("EingabeModus_1"))->isEnabled());
+
+    von->setFocus();
+    von->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(von, QStringLiteral("15"));
+    EXPECT_EQ(von->date(), tag(15, 7, 2026));
+    zelleTippen(eingabe, 0, 4, QStringLiteral("170"));
+    antworten->antworten = {ui::vbYes};
+    klicken(speichern);
+    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Achtung! Die chronologische Reihenfolge wird nicht eingehalten!")));
+    EXPECT_EQ(anzahl(QStringLiteral("BelegungNr = 101")), 2);   // Yes: change the date, nothing saved
+    antworten->antworten = {ui::vbNo};
+    klicken(speichern);
+    EXPECT_EQ(anzahl(QStringLiteral("BelegungNr = 101")), 3);
+    EXPECT_EQ(fenster.zeitraeume()->rowCount(), 2);
+}
+
+TEST_F(VerbrauchsfensterTest, ChangingAStoredPeriodReplacesItAndDeletingAsksFirst)
+{
+    ablesung(1, 100, tag(1, 1, 2025), tag(31, 12, 2025), 0, 40);
+    ablesung(2, 100, tag(1, 1, 2025), tag(31, 12, 2025), 300, 340);
+    Verbrauchswerte fenster;
+    fenster.Daten(QFont(), 100, 10);
+    zeigen(fenster);
+    // Recorded up to the occupancy's end: the window shows the stored period.
+    EXPECT_EQ(zelle(fenster.belegungen(), fenster.belegungen()->currentRow(), 0), QStringLiteral("Adler"));
+    EXPECT_TRUE(fenster.aendernModus());
+    EXPECT_FALSE(fenster.findChild<QDateEdit*>(QStringLiteral("TDBDate1_0"))->isEnabled());
+    QTableWidget* eingabe = fenster.eingabe();
+    EXPECT_EQ(zelle(eingabe, 0, 4), QStringLiteral("40"));
+    zelleTippen(eingabe, 0, 4, QStringLiteral("45"));
+    klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_1")));
+    EXPECT_EQ(anzahl(QStringLiteral("BelegungNr = 100")), 2);
+    EXPECT_EQ(wert(QStringLiteral("SELECT ZählerNeu FROM Verbrauchswerte WHERE BelegungNr = 100 AND VerbrauchsstellenNr = 1")).toDouble(), 45);
+    EXPECT_EQ(zelle(eingabe, 0, 4), QStringLiteral("45"));
+
+    // Ctrl+Del on the period asks; No keeps it, Yes deletes it.
+    QTableWidget* zeitraeume = fenster.zeitraeume();
+    zelleKlicken(zeitraeume, 0, 0);
+    antworten->antworten = {ui::vbNo};
+    QTest::keyClick(zeitraeume, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(anzahl(QStringLiteral("BelegungNr = 100")), 2);
+    QTest::keyClick(zeitraeume, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(anzahl(QStringLiteral("BelegungNr = 100")), 0);
+    EXPECT_EQ(antworten->meldungen.size(), 2u);
+    EXPECT_FALSE(fenster.aendernModus());
+    EXPECT_EQ(zeitraeume->rowCount(), 0);
+}
+
+TEST_F(VerbrauchsfensterTest, TimeValuesAreAddedWithF9AndCorrectedInTheList)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Verbrauchswerte (Nr, VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Verbrauch)"
+                              " VALUES (50, 4, 101, 10, True, #1-1-2026#, 2)"));
+    ZeitUmlagen fenster;
+    fenster.Daten(QFont(), 101, 10);
+    zeigen(fenster);
+    QTableWidget* werte = fenster.werte();
+    ASSERT_EQ(werte->rowCount(), 1);
+    EXPECT_EQ(zelle(werte, 0, 2), QStringLiteral("2"));
+
+    fenster.belegungen()->setFocus();
+    QTest::keyClick(fenster.belegungen(), Qt::Key_F9);
+    ASSERT_TRUE(fenster.eingabeModus());
+    auto* ab = fenster.findChild<QDateEdit*>(QStringLiteral("TDBDate1"));
+    EXPECT_EQ(ab->date(), tag(2, 1, 2026));
+    EXPECT_EQ(fenster.findChild<QPushButton*>(QStringLiteral("Command1_0"))->text(), QStringLiteral("Abbruch"));
+    auto* speichern = fenster.findChild<QPushButton*>(QStringLiteral("Command1_1"));
+    EXPECT_FALSE(speichern->isEnabled());
+    ab->setFocus();
+    ab->setSelectedSection(QDateTimeEdit::MonthSection);
+    QTest::keyClicks(ab, QStringLiteral("04"));
+    ab->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(ab, QStringLiteral("01"));
+    EXPECT_EQ(ab->date(), tag(1, 4, 2026));
+    auto* zahl = fenster.findChild<QLineEdit*>(QStringLiteral("TDBNumber1"));
+    zahl->setFocus();
+    QTest::keyClicks(zahl, QStringLiteral("3,5"));
+    EXPECT_TRUE(speichern->isEnabled());
+    foto(fenster, QStringLiteral("zeitumlagen"));
+    klicken(speichern);
+    EXPECT_FALSE(fenster.eingabeModus());
+    ASSERT_EQ(werte->rowCount(), 2);
+    EXPECT_EQ(zelle(werte, 0, 0), QStringLiteral("01.04.2026"));
+    EXPECT_EQ(zelle(werte, 0, 2), QStringLiteral("3,5"));
+    EXPECT_EQ(zelle(werte, 1, 1), QStringLiteral("31.03.2026"));   // the chain is closed
+
+    // A correction that empties Von is refused; a valid one is written.
+    zelleTippen(werte, 1, 2, QStringLiteral("2,25"));
+    EXPECT_EQ(Umlagewerte(datenbank(), 101, 4)[1].Wert.toDouble(), 2.25);
+    zelleKlicken(werte, 1, 0);
+    QTest::keyClick(werte, Qt::Key_Delete);   // clears nothing on its own
+    zelleTippen(werte, 1, 0, QStringLiteral("x"));
+    EXPECT_EQ(Umlagewerte(datenbank(), 101, 4)[1].Von, tag(1, 1, 2026));
+    EXPECT_EQ(zelle(werte, 1, 0), QStringLiteral("01.01.2026"));
+
+    // Esc in the input cancels; Ctrl+Del removes the newest value without reopening the one before.
+    QTest::keyClick(&fenster, Qt::Key_F9);
+    ASSERT_TRUE(fenster.eingabeModus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(fenster.eingabeModus());
+    EXPECT_EQ(Umlagewerte(datenbank(), 101, 4).size(), 2);
+    zelleKlicken(werte, 0, 0);
+    QTest::keyClick(werte, Qt::Key_Delete, Qt::ControlModifier);
+    const auto danach = Umlagewerte(datenbank(), 101, 4);
+    ASSERT_EQ(danach.size(), 1);
+    EXPECT_EQ(danach[0].Bis, tag(31, 3, 2026));
+}
+
+TEST_F(VerbrauchsfensterTest, NewTimeValueIsRefusedAfterTheOccupancysEnd)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Verbrauchswerte (VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Verbrauch)"
+                              " VALUES (4, 100, 10, True, #2-1-2026#, 2)"));
+    ZeitUmlagen fenster;
+    fenster.Daten(QFont(), 100, 10);
+    zeigen(fenster);
+    klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_3")));
+    EXPECT_FALSE(fenster.eingabeModus());
+    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Das letzte Von-Datum liegt außerhalb des Belegungszeitraums!")));
+}
+
+TEST_F(VerbrauchsfensterTest, BuildingWindowOpensTheReadingsOfItsTenant)
+{
+    ablesung(2, 101, tag(1, 1, 2026), tag(31, 3, 2026), 340, 352);
+    auto& vf = gebaeude::Gebaeude::verbrauchsfenster();
+    const auto vorher = vf;
+    vf.verbrauchsstellen = [](QWidget* e, const QFont& f, bool z, int w) {
+        Verbrauchsstellen d(e);
+        d.Daten(f, z, w);
+        d.exec();
+    };
+    vf.verbrauchswerte = [](QWidget* e, const QFont& f, int b, int w) {
+        Verbrauchswerte d(e);
+        d.Daten(f, b, w);
+        d.exec();
+    };
+    vf.zeitUmlagen = [](QWidget* e, const QFont& f, int b, int w) {
+        ZeitUmlagen d(e);
+        d.Daten(f, b, w);
+        d.exec();
+    };
+    {
+        gebaeude::Gebaeude haus;
+        zeigen(haus);
+        haus.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
+        haus.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->setCurrentIndex(4);
+        auto* mieter = haus.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_23"));
+        auto* werte = haus.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_17"));
+        ASSERT_EQ(mieter->rowCount(), 2);
+        EXPECT_EQ(zelle(mieter, 0, 2), QStringLiteral("Berg"));
+        EXPECT_EQ(haus.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_16"))->rowCount(), 2);
+        EXPECT_EQ(werte->rowCount(), 1);
+        EXPECT_EQ(haus.findChild<QLabel*>(QStringLiteral("Verbrauchswerte_Titel"))->text(), QStringLiteral("Verbrauchswerte für: Berg"));
+        ASSERT_TRUE(haus.tool(QStringLiteral("Verbrauch"))->isEnabled());
+        ASSERT_TRUE(haus.tool(QStringLiteral("Schlüssel"))->isEnabled());
+
+        // The tool opens the readings of the tenant chosen in the list; what is saved there shows.
+        bool gesehen = false;
+        imFenster<Verbrauchswerte>([&](Verbrauchswerte* d) {
+            gesehen = true;
+            EXPECT_EQ(zelle(d->belegungen(), d->belegungen()->currentRow(), 0), QStringLiteral("Berg"));
+            zelleTippen(d->eingabe(), 0, 3, QStringLiteral("10"));
+            zelleTippen(d->eingabe(), 0, 4, QStringLiteral("25"));
+            klicken(d->findChild<QPushButton*>(QStringLiteral("Command1_1")));
+            klicken(d->findChild<QPushButton*>(QStringLiteral("Command1_0")));
+        });
+        QTest::keyClick(&haus, Qt::Key_V, Qt::AltModifier);
+        EXPECT_TRUE(gesehen);
+        ASSERT_EQ(werte->rowCount(), 2);   // the new period first, its meter without a new reading left out
+        EXPECT_EQ(zelle(werte, 0, 0), QStringLiteral("Heizung"));
+        EXPECT_EQ(zelle(werte, 0, 2), QStringLiteral("01.04.2026"));
+        EXPECT_EQ(zelle(werte, 0, 7), QStringLiteral("15"));
+
+        // The consumption points open from their button; the time values from the tool.
+        gesehen = false;
+        imFenster<Verbrauchsstellen>([&](Verbrauchsstellen* d) {
+            gesehen = true;
+            klicken(d->findChild<QPushButton*>(QStringLiteral("Command1_0")));
+        });
+        klicken(haus.findChild<QPushButton*>(QStringLiteral("Command1_16")));
+        EXPECT_TRUE(gesehen);
+        gesehen = false;
+        imFenster<ZeitUmlagen>([&](ZeitUmlagen* d) {
+            gesehen = true;
+            QTest::keyClick(d, Qt::Key_F9);
+            auto* zahl = d->findChild<QLineEdit*>(QStringLiteral("TDBNumber1"));
+            zahl->setFocus();
+            QTest::keyClicks(zahl, QStringLiteral("4"));
+            klicken(d->findChild<QPushButton*>(QStringLiteral("Command1_1")));
+            klicken(d->findChild<QPushButton*>(QStringLiteral("Command1_0")));
+        });
+        QApplication::setActiveWindow(&haus);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&haus));
+        QTest::keyClick(&haus, Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(gesehen);
+        auto* zeitwerte = haus.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_10"));
+        ASSERT_EQ(zeitwerte->rowCount(), 1);
+        EXPECT_EQ(zelle(zeitwerte, 0, 2), QStringLiteral("Berg"));
+        EXPECT_EQ(zelle(zeitwerte, 0, 5), QStringLiteral("4"));
+    }
+    vf = vorher;
+}
+
+TEST_F(VerbrauchsfensterTest, SampleClientShowsItsMetersReadingsAndTimeValues)
+{
+    mandant().Hauptdatenbank.Close();
+    const QString ziel = ordner.file(QStringLiteral("TORV002.MDB"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ziel));
+    mandant().MandantDatei = QStringLiteral("TORV002.MDB");
+    QFile(ziel).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(HauptdatenbankOeffnen()) << antworten->texte().join(QLatin1Char('|')).toStdString();
+    {
+        Verbrauchsstellen stellen;
+        stellen.Daten(QFont(), false, 2);
+        zeigen(stellen);
+        EXPECT_GE(stellen.liste()->rowCount(), 4);
+        foto(stellen, QStringLiteral("beispiel_verbrauchsstellen"));
+    }
+    {
+        // The tenant of flat 2: two years of readings, the latest shown.
+        Verbrauchswerte werte;
+        werte.Daten(QFont(), 11, 2);
+        zeigen(werte);
+        EXPECT_EQ(werte.zeitraeume()->rowCount(), 2);
+        EXPECT_EQ(werte.eingabe()->rowCount(), 4);
+        foto(werte, QStringLiteral("beispiel_verbrauchswerte"));
+    }
+    {
+        ZeitUmlagen zeit;
+        zeit.Daten(QFont(), 11, 2);
+        zeigen(zeit);
+        EXPECT_EQ(zeit.werte()->rowCount(), 2);
+        foto(zeit, QStringLiteral("beispiel_zeitumlagen"));
+    }
+}
+
+TEST_F(VerbrauchsfensterTest, SampleClientBuildingWindowShowsTheConsumptionPage)
+{
+    mandant().Hauptdatenbank.Close();
+    const QString ziel = ordner.file(QStringLiteral("TORV002.MDB"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ziel));
+    mandant().MandantDatei = QStringLiteral("TORV002.MDB");
+    QFile(ziel).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(HauptdatenbankOeffnen());
+    gebaeude::Gebaeude haus;
+    haus.resize(1100, 750);
+    haus.show();
+    QApplication::setActiveWindow(&haus);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haus));
+    haus.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
+    haus.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->setCurrentIndex(4);
+    zelleKlicken(haus.findChild<QTableWidget*>(QStringLiteral("TDBGrid2")), 1, 0);   // flat 2, with two years of readings
+    EXPECT_EQ(haus.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_16"))->rowCount(), 4);
+    EXPECT_EQ(haus.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_17"))->rowCount(), 7);
+    foto(haus, QStringLiteral("beispiel_gebaeude_verbrauch"));
+}
