@@ -1,45 +1,227 @@
 // Opening the account sheet of the busiest account (the VAT account 1776, a third of all rows)
 // of the large client: the bookings query, the four balances and the rows with their running
-// balance, as the window reads them. Goal: under 50 ms. Arg: the period code (1 a month, 0 the year).
+// balance, as the window reads them. Goal: under 50 ms. Arg: the period code (1 January, 12
+// December with eleven months carried forward, 0 the year).
+//
+// The baseline computes the same sheet by hand on plain SQLite: the opening values, the
+// carry-forward and the period's bookings with one bound statement each, the date range inside
+// each account condition, the running balance in C++. Before anything is timed both are run for
+// every period code and compared row by row; a difference ends the run with exit code 4.
 #include "grossmandant.h"
 #include "core/helfer.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "kontoblatt/kontoblatt.h"
 #include "platform/db/database.h"
+#include "platform/db/jetsql.h"
 #include "platform/db/workspace.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <cstdio>
 
 namespace {
 
 QString g_datei;
+const QString kKonto = QStringLiteral("1776");
 
-void BM_KontoblattOeffnen(benchmark::State& s)
+struct Blatt {
+    vb::Currency ab, vortrag, umsatz;
+    QList<kontoblatt::Zeile> zeilen;
+};
+
+std::pair<QDate, QDate> spanne(int code) { return kontoblatt::ZeitraumDaten(code, 2020, 1); }
+
+// A copy of the large client with the account, its opening balance of 2020 and the client's
+// journal indexes, as a real client file has them.
+QString vorbereiten(const QString& quelle)
+{
+    const QString datei = quelle + QStringLiteral(".kontoblatt.MDB");
+    if (QFile::exists(datei)) return datei;
+    QFile::copy(quelle, datei);
+    db::Database d = db::workspace().OpenDatabase(datei);
+    d.Execute("CREATE TABLE Konten (KontoNr TEXT(10), Bezeichnung TEXT(50), Kontoart TEXT(1), AutomatikUSt TEXT(10), "
+              "UStProzent DOUBLE, QXVerbindung BIT, Ausblenden BIT, Saldierung BIT, MitNullSaldo BIT)");
+    d.Execute("CREATE UNIQUE INDEX PrimaryKey ON Konten (KontoNr) WITH PRIMARY");
+    d.Execute("CREATE TABLE Kontenwerte (KontoNr TEXT(10), Buchungsjahr SHORT, ABSoll CURRENCY, ABHaben CURRENCY, "
+              "ManuellerABWert BIT, Planzahl TEXT(255))");
+    d.Execute("CREATE UNIQUE INDEX Buchen ON Kontenwerte (KontoNr, Buchungsjahr) WITH PRIMARY");
+    d.Execute("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('1776', 'Umsatzsteuer', 'M')");
+    d.Execute("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll, ABHaben) VALUES ('1776', 2020, 0, 12345.67)");
+    for (const char* sql : {"CREATE INDEX Ausgangskonto ON Journal (Ausgangskonto, Belegdatum)",
+                            "CREATE INDEX Gegenkonto ON Journal (Gegenkonto, Belegdatum)",
+                            "CREATE INDEX UStKonto ON Journal (UStKonto, Belegdatum)",
+                            "CREATE INDEX OPKontoNr ON Journal (OPKontoNr, Belegdatum)"})
+        d.Execute(QString::fromLatin1(sql));
+    sqlite3_exec(d.sqliteHandle(), "ANALYZE", nullptr, nullptr, nullptr);
+    d.Close();
+    return datei;
+}
+
+void mandantOeffnen()
 {
     auto& m = mandant();
     m.Hauptdatenbank = db::workspace().OpenDatabase(g_datei);
+    m.KontenwerteTabelle = m.Hauptdatenbank.OpenRecordset(QStringLiteral("Kontenwerte"), db::dbOpenTable);
+    m.KontenwerteTabelle.setIndex(QStringLiteral("Buchen"));
     m.AktuellesBuchungsjahr = 2020;
     m.GeschaeftsjahrAbweichend = false;
     m.GeschaeftsjahrStartmonat = 1;
+}
+
+void mandantSchliessen()
+{
+    mandant().KontenwerteTabelle.Close();
+    mandant().KontenwerteTabelle = db::Recordset();
+    mandant().Hauptdatenbank.Close();
+    mandant().Hauptdatenbank = db::Database();
+}
+
+Blatt engine(int code)
+{
     kontoblatt::Auswahl a;
-    a.KontoNr = QStringLiteral("1776");
-    std::tie(a.Von, a.Bis) = kontoblatt::ZeitraumDaten(int(s.range(0)), 2020, 1);
+    a.KontoNr = kKonto;
+    std::tie(a.Von, a.Bis) = spanne(code);
+    const kontoblatt::Abfrage q = kontoblatt::BuchungenAbfrage(a);
+    const kontoblatt::Salden s = kontoblatt::SaldenErmitteln(a, q);
+    Blatt b{s.ABSaldo(), s.VortragSoll - s.VortragHaben, s.Umsatz(), {}};
+    b.zeilen = kontoblatt::ZeilenLesen(q, false, false, s.Vorsaldo());
+    return b;
+}
+
+// Debit and credit of the account in one row: the output account takes the gross amount, the
+// contra account the net amount and the VAT account the tax, on the side the row's EA flag gives.
+const char* const kSoll = "CASE WHEN Ausgangskonto = ?1 THEN CASE WHEN EA THEN 0 ELSE Brutto END"
+                          " WHEN Gegenkonto = ?1 THEN CASE WHEN EA THEN Netto ELSE 0 END"
+                          " WHEN UStKonto = ?1 THEN CASE WHEN EA THEN UStBetrag ELSE 0 END END";
+const char* const kHaben = "CASE WHEN Ausgangskonto = ?1 THEN CASE WHEN EA THEN Brutto ELSE 0 END"
+                           " WHEN Gegenkonto = ?1 THEN CASE WHEN EA THEN 0 ELSE Netto END"
+                           " WHEN UStKonto = ?1 THEN CASE WHEN EA THEN 0 ELSE UStBetrag END END";
+const char* const kWo = " FROM Journal WHERE (Ausgangskonto = ?1 AND Belegdatum BETWEEN ?2 AND ?3)"
+                        " OR (Gegenkonto = ?1 AND Belegdatum BETWEEN ?2 AND ?3) OR (UStKonto = ?1 AND Belegdatum BETWEEN ?2 AND ?3)";
+
+class Hand {
+public:
+    Hand()
+    {
+        sqlite3_open_v2(QFile::encodeName(g_datei).constData(), &m_con, SQLITE_OPEN_READONLY, nullptr);
+        db::sql::funktionenRegistrieren(m_con);
+        sqlite3_prepare_v2(m_con, "SELECT ABSoll, ABHaben FROM Kontenwerte WHERE KontoNr = ?1 AND Buchungsjahr = 2020", -1, &m_ab,
+                           nullptr);
+        const QByteArray summe = QByteArray("SELECT SUM(") + kSoll + ") - SUM(" + kHaben + ")" + kWo;
+        sqlite3_prepare_v2(m_con, summe.constData(), -1, &m_summe, nullptr);
+        const QByteArray zeilen = QByteArray("SELECT LfdNr, Belegdatum, ") + kSoll + ", " + kHaben + kWo + " ORDER BY Belegdatum, LfdNr";
+        sqlite3_prepare_v2(m_con, zeilen.constData(), -1, &m_zeilen, nullptr);
+    }
+    ~Hand()
+    {
+        for (sqlite3_stmt* st : {m_ab, m_summe, m_zeilen}) sqlite3_finalize(st);
+        sqlite3_close(m_con);
+    }
+
+    Blatt operator()(int code)
+    {
+        const auto [von, bis] = spanne(code);
+        Blatt b;
+        binden(m_ab, QDate(), QDate());
+        if (sqlite3_step(m_ab) == SQLITE_ROW)
+            b.ab = geld(m_ab, 0) - geld(m_ab, 1);
+        sqlite3_reset(m_ab);
+        if (von > QDate(2020, 1, 1)) {
+            binden(m_summe, QDate(2020, 1, 1), von.addDays(-1));
+            if (sqlite3_step(m_summe) == SQLITE_ROW) b.vortrag = geld(m_summe, 0);
+            sqlite3_reset(m_summe);
+        }
+        vb::Currency saldo = b.ab + b.vortrag;
+        binden(m_zeilen, von, bis);
+        while (sqlite3_step(m_zeilen) == SQLITE_ROW) {
+            kontoblatt::Zeile z;
+            z.LfdNr = sqlite3_column_int(m_zeilen, 0);
+            z.Soll = geld(m_zeilen, 2);
+            z.Haben = geld(m_zeilen, 3);
+            saldo = saldo + z.Soll - z.Haben;
+            z.Saldo = saldo;
+            b.umsatz = b.umsatz + z.Soll - z.Haben;
+            b.zeilen.append(z);
+        }
+        sqlite3_reset(m_zeilen);
+        return b;
+    }
+
+private:
+    void binden(sqlite3_stmt* st, const QDate& von, const QDate& bis)
+    {
+        const QByteArray k = kKonto.toUtf8();
+        sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+        if (!von.isValid()) return;
+        const QByteArray a = von.toString(Qt::ISODate).toUtf8(), e = bis.toString(Qt::ISODate).toUtf8() + " 23:59:59";
+        sqlite3_bind_text(st, 2, a.constData(), int(a.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, e.constData(), int(e.size()), SQLITE_TRANSIENT);
+    }
+    static vb::Currency geld(sqlite3_stmt* st, int spalte)
+    {
+        return sqlite3_column_type(st, spalte) == SQLITE_NULL ? vb::Currency() : vb::Currency::fromDouble(sqlite3_column_double(st, spalte));
+    }
+
+    sqlite3* m_con = nullptr;
+    sqlite3_stmt* m_ab = nullptr;
+    sqlite3_stmt* m_summe = nullptr;
+    sqlite3_stmt* m_zeilen = nullptr;
+};
+
+QString geldText(vb::Currency c) { return QString::number(c.toDouble(), 'f', 4); }
+
+bool gleich(const Blatt& e, const Blatt& h, int code)
+{
+    auto fehler = [&](const QString& was) {
+        std::fprintf(stderr, "Periode %d: %s\n", code, qPrintable(was));
+        return false;
+    };
+    if (e.ab != h.ab) return fehler(QStringLiteral("AB Saldo %1 / %2").arg(geldText(e.ab), geldText(h.ab)));
+    if (e.vortrag != h.vortrag) return fehler(QStringLiteral("Vortrag %1 / %2").arg(geldText(e.vortrag), geldText(h.vortrag)));
+    if (e.umsatz != h.umsatz) return fehler(QStringLiteral("Umsatz %1 / %2").arg(geldText(e.umsatz), geldText(h.umsatz)));
+    if (e.zeilen.size() != h.zeilen.size()) return fehler(QStringLiteral("Zeilen %1 / %2").arg(e.zeilen.size()).arg(h.zeilen.size()));
+    for (qsizetype i = 0; i < e.zeilen.size(); ++i) {
+        const auto &a = e.zeilen[i], &b = h.zeilen[i];
+        if (a.LfdNr != b.LfdNr || a.Soll != b.Soll || a.Haben != b.Haben || a.Saldo != b.Saldo)
+            return fehler(QStringLiteral("Zeile %1: LfdNr %2/%3 Soll %4/%5 Haben %6/%7 Saldo %8/%9")
+                              .arg(i)
+                              .arg(a.LfdNr)
+                              .arg(b.LfdNr)
+                              .arg(geldText(a.Soll), geldText(b.Soll), geldText(a.Haben), geldText(b.Haben), geldText(a.Saldo),
+                                   geldText(b.Saldo)));
+    }
+    return true;
+}
+
+void BM_KontoblattOeffnen(benchmark::State& s)
+{
+    mandantOeffnen();
     qsizetype zeilen = 0;
     for (auto _ : s) {
-        const kontoblatt::Abfrage q = kontoblatt::BuchungenAbfrage(a);
-        const kontoblatt::Salden saldo = kontoblatt::SaldenErmitteln(a, q);
-        const auto rows = kontoblatt::ZeilenLesen(q, false, false, saldo.Vorsaldo());
-        zeilen = rows.size();
-        benchmark::DoNotOptimize(rows);
+        const Blatt b = engine(int(s.range(0)));
+        zeilen = b.zeilen.size();
+        benchmark::DoNotOptimize(b);
     }
     s.counters["Zeilen"] = double(zeilen);
-    m.Hauptdatenbank.Close();
-    m.Hauptdatenbank = db::Database();
+    mandantSchliessen();
 }
-BENCHMARK(BM_KontoblattOeffnen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_KontoblattOeffnen)->Arg(1)->Arg(12)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_KontoblattHand(benchmark::State& s)
+{
+    Hand hand;
+    qsizetype zeilen = 0;
+    for (auto _ : s) {
+        const Blatt b = hand(int(s.range(0)));
+        zeilen = b.zeilen.size();
+        benchmark::DoNotOptimize(b);
+    }
+    s.counters["Zeilen"] = double(zeilen);
+}
+BENCHMARK(BM_KontoblattHand)->Arg(1)->Arg(12)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 
@@ -51,7 +233,20 @@ int main(int argc, char** argv)
         if (QByteArray(argv[i]).startsWith("--zeilen=")) zeilen = QByteArray(argv[i]).mid(9).toInt();
     FesteListenSetzen();
     programm().Arbeitsbereich = &db::workspace();
-    g_datei = bench::grossmandant(zeilen);
+    g_datei = vorbereiten(bench::grossmandant(zeilen));
+    {
+        mandantOeffnen();
+        Hand hand;
+        bool ok = true;
+        for (int code : {1, 12, 0}) {
+            const Blatt e = engine(code);
+            ok = gleich(e, hand(code), code) && ok;
+            std::printf("Periode %d: %lld Zeilen, Neusaldo %s, gleich der Hand-Rechnung: %s\n", code, qlonglong(e.zeilen.size()),
+                        qPrintable(geldText(e.ab + e.vortrag + e.umsatz)), ok ? "ja" : "nein");
+        }
+        mandantSchliessen();
+        if (!ok) return 4;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     std::printf("Ziel: Kontoblatt des Kontos mit den meisten Buchungen unter 50 ms\n");

@@ -363,6 +363,11 @@ int main(int argc, char** argv)
         {u"Kalender", kGrau, kalender},
         {u"Generator", kViolett, designer},
         {u"Gestalten", kViolett, zeichenstift},
+        {u"Eigentümer", kViolett, person},
+        {u"Mieter", kPetrol, person},
+        {u"Feuer", kRot, text(u"°C")},
+        {u"Verbrauch", kOrange, balken},
+        {u"Schlüssel", kGrau, schloss},
     };
     int fehler = 0;
     for (const Eintrag& e : eintraege) {

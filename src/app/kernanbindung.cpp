@@ -28,6 +28,9 @@
 #include "platform/mail/window/mailfenster.h"
 #include "gebaeude/window/gebaeudefenster.h"
 #include "abrechnung/window/abrechnungsfenster.h"
+#include "abrechnung/window/abrgpositionen.h"
+#include "kontoblatt/window/planzahlendialog.h"
+#include "platform/ui/xarraydb.h"
 #include "openitems/window/opautomatikfenster.h"
 #include "platform/print/window/fensteroberflaeche.h"
 #include "platform/ui/twips.h"
@@ -230,6 +233,30 @@ static void kontoblattAnbinden()
     };
 }
 
+// The master data window's chart and its lists of one person account.
+static void stammAnbinden()
+{
+    auto zeigen = [](QWidget* w, const QString& name) {
+        if (hauptfenster::MDIForm1* f = hauptfenster::hauptfenster()) f->FensterZeigen(w, name);
+        else w->show();
+        w->setFocus();
+    };
+    stamm::Stammanbindung a;
+    a.grafik = [zeigen](const QList<QList<QVariant>>& werte, const QString& speicherTitel, bool mitWertAuswahl,
+                        const QString& auswahlTexte, const QString& titel) {
+        auto* g = new kontoblatt::Grafik1;
+        g->setDaten(werte, speicherTitel, mitWertAuswahl, auswahlTexte, titel);
+        zeigen(g, QStringLiteral("Grafik1"));
+    };
+    a.personenliste = [zeigen](int nr, const QString& kto, const QString& info) {
+        auto* fenster = new listen::StammTabellen;
+        fenster->Daten(nr);
+        fenster->DatenOPAufteilung(kto, info);
+        zeigen(fenster, QStringLiteral("StammTabellen"));
+    };
+    stamm::StammMaske::setAnbindung(std::move(a));
+}
+
 // What the building window opens of other subsystems: the consumption windows and the chart.
 static void gebaeudeAnbinden()
 {
@@ -353,6 +380,7 @@ void kernAnbinden()
         else grafik->show();
     };
     u.fenster.StammMaske = [](int modus) -> QWidget* { return new stamm::StammMaske(modus); };
+    stammAnbinden();
     u.fenster.Gebaeude = [](int) -> QWidget* { return new gebaeude::Gebaeude; };
     u.fenster.Abrechnung = [](int modus) -> QWidget* { return new abrechnung::Abrechnungsfenster(modus); };
     abrechnung::Abrechnungsfenster::setOPAutomatik([](const abrechnung::Buchungsauftrag& auftrag, QWidget* eltern) {
@@ -361,6 +389,14 @@ void kernAnbinden()
         for (const auto& z : auftrag.zeilen) zeilen.push_back({z.opKontoNr, z.objektNr, z.wohnungNr, z.betrag});
         openitems::OPAutomatikAbrechnungZeigen(eltern, eltern ? eltern->font() : QFont(), auftrag.objektNr, zeilen,
                                                auftrag.wohnungNr, auftrag.buchungstag, auftrag.art);
+    });
+    abrechnung::Abrechnungsfenster::setPositionen(abrechnung::AbrgPositionenZeigen);
+    // The plan figures offer the settlement's buildings: column 0 the name, column 1 the number.
+    abrechnung::Abrechnungsfenster::setPlanzahlen([](qint32 objektNr, const ui::XArrayDB& gebaeude, int jahr, QWidget* eltern) {
+        QList<kontoblatt::PlanGebaeude> liste;
+        for (int z = gebaeude.LowerBound(1); z <= gebaeude.UpperBound(1); ++z)
+            liste.push_back({gebaeude.Value(z, 0).toString(), gebaeude.Value(z, 1).toInt()});
+        kontoblatt::PlanzahlenBearbeiten(eltern, eltern ? eltern->font() : QFont(), objektNr, liste, jahr);
     });
     u.buchung.BuchungsjahrWechsel = [] {
         BuchungsjahrWechsel dialog(hauptfenster::hauptfenster());

@@ -3,6 +3,7 @@
 #include "core/geschaeftsjahr.h"
 #include "core/helfer.h"
 #include "core/mandant.h"
+#include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/fehler.h"
@@ -19,30 +20,6 @@ QString und(const QString& a, const QString& b)
     if (b.isEmpty()) return a;
     if (a.isEmpty()) return b;
     return a + QStringLiteral(" AND ") + b;
-}
-
-// A field of the joined query of the bookkeeping database may carry its table's name.
-QVariant feldwert(const db::Recordset& rs, const QString& feld)
-{
-    try {
-        return rs.Fields(feld).Value();
-    } catch (const vb::NummerFehler&) {
-        return rs.Fields(QStringLiteral("Journal.") + feld).Value();
-    }
-}
-
-QString text(const db::Recordset& rs, const QString& feld)
-{
-    const QVariant w = feldwert(rs, feld);
-    return vb::IsNull(w) ? QString() : vb::CStr(w);
-}
-
-bool hatFeld(const db::Recordset& rs, const QString& feld)
-{
-    const db::FieldCollection f = rs.Fields();
-    for (int i = 0; i < f.Count(); ++i)
-        if (f.Item(i).Name().compare(feld, Qt::CaseInsensitive) == 0) return true;
-    return false;
 }
 
 } // namespace
@@ -131,33 +108,53 @@ Salden SaldenErmitteln(const Auswahl& a, const Abfrage& q)
 QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb::Currency& vorsaldo)
 {
     QList<Zeile> zeilen;
-    db::Recordset rs = posting::datenbankDerQuelle(q.quelle).OpenRecordset(q.sql, db::dbOpenDynaset, db::dbReadOnly);
-    const bool mitText = !monatssummen && hatFeld(rs, QStringLiteral("BuchungText"));
+    // Read once, front to back: the busiest accounts have tens of thousands of rows, so the
+    // columns are found by name once and not for every row.
+    db::Recordset rs = posting::datenbankDerQuelle(q.quelle).OpenRecordset(q.sql, db::dbOpenForwardOnly, db::dbReadOnly);
+    const db::FieldCollection felder = rs.Fields();
+    auto position = [&](const QString& name) {
+        for (const QString& n : {name, QStringLiteral("Journal.") + name})
+            for (int i = 0; i < felder.Count(); ++i)
+                if (felder.Item(i).Name().compare(n, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    auto wert = [&](int i) { return i < 0 ? QVariant() : rs.Fields(i).Value(); };
+    auto textVon = [&](int i) {
+        const QVariant w = wert(i);
+        return vb::IsNull(w) || !w.isValid() ? QString() : vb::CStr(w);
+    };
+    const int soll = position(QStringLiteral("Sollbetrag")), haben = position(QStringLiteral("Habenbetrag"));
+    const int monat = position(QStringLiteral("Monat")), jahr = position(QStringLiteral("Jahr"));
+    const int lfdNr = position(QStringLiteral("LfdNr")), datum = position(QStringLiteral("Belegdatum"));
+    const int belegnummer = position(QStringLiteral("Belegnummer"));
+    const int buchungText = position(QStringLiteral("BuchungText"));
+    const int buchungstext = !monatssummen && buchungText >= 0 ? buchungText : position(QStringLiteral("Buchungstext"));
+    const int gegen = position(op ? QStringLiteral("Sachkonten") : QStringLiteral("Gegenkonten"));
+    const int opNr = position(QStringLiteral("OPVorgNr")), opArt = position(QStringLiteral("OPArt"));
+    if (soll < 0 || haben < 0) throw db::Fehler(3265, QStringLiteral("Sollbetrag"));
     vb::Currency saldo = vorsaldo;
     for (; !rs.Eof(); rs.MoveNext()) {
         Zeile z;
-        z.Soll = posting::betrag(rs.Fields(QStringLiteral("Sollbetrag")).Value());
-        z.Haben = posting::betrag(rs.Fields(QStringLiteral("Habenbetrag")).Value());
+        z.Soll = posting::betrag(wert(soll));
+        z.Haben = posting::betrag(wert(haben));
         saldo = saldo + z.Soll - z.Haben;
         z.Saldo = saldo;
         if (monatssummen) {
-            z.Monat = text(rs, QStringLiteral("Monat"));
-            z.Jahr = text(rs, QStringLiteral("Jahr"));
+            z.Monat = textVon(monat);
+            z.Jahr = textVon(jahr);
         } else {
-            z.LfdNr = vb::CLng(NullLeerZuNull(feldwert(rs, QStringLiteral("LfdNr"))));
-            const QVariant d = feldwert(rs, QStringLiteral("Belegdatum"));
-            if (!vb::IsNull(d)) z.Belegdatum = vb::CDate(d).date();
-            z.Belegnummer = text(rs, QStringLiteral("Belegnummer"));
-            z.Buchungstext = text(rs, mitText ? QStringLiteral("BuchungText") : QStringLiteral("Buchungstext"));
+            z.LfdNr = vb::CLng(NullLeerZuNull(wert(lfdNr)));
+            const QVariant d = wert(datum);
+            if (!vb::IsNull(d) && d.isValid()) z.Belegdatum = vb::CDate(d).date();
+            z.Belegnummer = textVon(belegnummer);
+            z.Buchungstext = textVon(buchungstext);
+            z.Gegenkonten = textVon(gegen);
             if (op) {
-                z.Gegenkonten = text(rs, QStringLiteral("Sachkonten"));
-                z.OPVorgangsNr = text(rs, QStringLiteral("OPVorgNr"));
-                z.OPArt = text(rs, QStringLiteral("OPArt"));
-            } else {
-                z.Gegenkonten = text(rs, QStringLiteral("Gegenkonten"));
+                z.OPVorgangsNr = textVon(opNr);
+                z.OPArt = textVon(opArt);
             }
         }
-        zeilen.append(z);
+        zeilen.append(std::move(z));
     }
     rs.Close();
     return zeilen;

@@ -91,7 +91,8 @@ QString rasterwert(const Rasterquelle& g, const Spalte& s, int zeile)
     const QVariant w = g.zelle(zeile, s.index);
     switch (s.typ) {
     case LL_NUMERIC: {
-        if (vb::IsNull(w) || w.toString().trimmed().isEmpty()) return QStringLiteral("0");
+        // Read through the runtime's own conversion: a money cell has no plain text of its own.
+        if (vb::IsNull(w) || vb::CStr(w).trimmed().isEmpty()) return QStringLiteral("0");
         double z = vb::CDbl(w);
         if (s.format.contains(u'%')) z *= 100;
         return vb::CStr(z);

@@ -34,7 +34,8 @@ void aufteilungAnfuegen(ReportVariablen& v)
     v << ReportVariable{QStringLiteral("OPAufteilung.Ausgabekonto"), QString(), druck::LL_TEXT};
 }
 
-// One pass of the print loop; false when the dialog was cancelled.
+// One pass of the print loop; false when the dialog was cancelled. The report output reads the
+// bookmarks from the second element on.
 bool ausgeben(const db::Recordset& rs, bool nurMarkierte, const QList<QByteArray>& marken, const ReportVariablen& v,
               QObject* fenster)
 {
@@ -121,7 +122,7 @@ void Drucken(const Druckauftrag& a)
     schleife(m->ReportEinzeln, false, 3, [&] {
         const ReportVariablen v = variablen(a.jahr);
         if (a.art == ArtVorlagen || a.art == ArtMandant) {
-            if (a.liste) ausgeben(*a.liste, true, {a.zeile}, v, a.fenster);
+            if (a.liste) ausgeben(*a.liste, true, {QByteArray(), a.zeile}, v, a.fenster);
             return;
         }
         const bool verbindung = a.art == ArtKonten && a.extern_ && mandant().Verbindungsart > 0 && mandant().VerbindungsDB;
@@ -141,6 +142,22 @@ void Listen(const Druckauftrag& a)
         }
         if (a.art == ArtOPVorgang) aufteilungAnfuegen(v);
         abfrageDrucken(listenDruckSQL(a), false, QStringLiteral("Fehler beim Ermitteln des Ausgabedaten!"), v, a.fenster);
+    });
+}
+
+void Brief(const Druckauftrag& a, const QString& brieftext)
+{
+    if (!a.liste) return;
+    schleife(QStringLiteral("OPBrf"), true, 3, [&] {
+        // After the dialog, which clears the one-shot members. The letter files name their
+        // fields with the table, as the list window's letters do.
+        DruckParameterTyp& d = DruckParameter();
+        d.MitBriefvorlage = true;
+        d.Briefvorlage = brieftext;
+        d.FeldnamenMitTabelle = true;
+        ReportVariablen v{ReportVariable{}};
+        MandantVariablenAnfuegen(v);
+        ausgeben(*a.liste, true, {QByteArray(), a.zeile}, v, a.fenster);
     });
 }
 

@@ -30,5 +30,8 @@ QString listenDruckSQL(const Druckauftrag& a);
 
 void Drucken(const Druckauftrag& a);
 void Listen(const Druckauftrag& a);
+// The letter of the current row with the letter template's RTF text, its placeholders filled
+// from that row.
+void Brief(const Druckauftrag& a, const QString& brieftext);
 
 } // namespace stamm

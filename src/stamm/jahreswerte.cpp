@@ -127,4 +127,23 @@ vb::Currency personenkontoEndsaldo(const QString& OPKontoNr, vb::Currency abSoll
     return abSoll + (s - h) - abHaben;
 }
 
+QList<QList<QVariant>> jahreswerteGrafik(const Jahreswerte& j)
+{
+    QList<QList<QVariant>> werte(3, QList<QVariant>(13));
+    werte[1][0] = QStringLiteral("Soll");
+    werte[2][0] = QStringLiteral("Haben");
+    for (int m = 1; m <= 12; ++m) {
+        werte[0][m] = ZeitraumText(m, true);
+        werte[1][m] = QVariant::fromValue(j.w[m][0]);
+        werte[2][m] = QVariant::fromValue(j.w[m][1]);
+    }
+    return werte;
+}
+
+QString jahreswerteGrafikTitel(const QString& schluessel, const QString& name, int jahr)
+{
+    // The year is written as the runtime's Str does: a leading blank for a positive number.
+    return schluessel + u' ' + name + QStringLiteral("  Jahr: ") + (jahr >= 0 ? QStringLiteral(" ") : QString()) + QString::number(jahr);
+}
+
 } // namespace stamm

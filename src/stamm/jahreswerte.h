@@ -35,6 +35,12 @@ struct JahresZeile {
 // `laufend`: the balance column shows the running balance up to each month, else the month's own.
 QList<JahresZeile> jahresZeilen(const Jahreswerte& j, bool mitAB, bool laufend, bool mitEndsaldo);
 
+// The chart of a year: row 0 the month names by fiscal month (column 0 empty), rows 1 and 2
+// "Soll" and "Haben" with each fiscal month's sum, so the chart's choice picks a row.
+QList<QList<QVariant>> jahreswerteGrafik(const Jahreswerte& j);
+// The chart's title: key, name and the year, with two blanks on either side of "Jahr:".
+QString jahreswerteGrafikTitel(const QString& schluessel, const QString& name, int jahr);
+
 // Stores the opening balance of an account for a year: 0 as Null, the row added when missing,
 // its budget figures left alone. Throws db::Fehler when it cannot be written.
 void JahreswerteSpeichern(const QString& KontoNr, int jahr, vb::Currency abSoll, vb::Currency abHaben, bool manuell);

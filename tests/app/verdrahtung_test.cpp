@@ -12,6 +12,7 @@
 #include "mainwindow/mdiform1.h"
 #include "mainwindow/umgebung.h"
 #include "platform/mail/postausgang.h"
+#include "stamm/window/stammmaske.h"
 #include "support/modalfenster.h"
 
 #include <QCheckBox>
@@ -60,6 +61,11 @@ QString liste()
         {"Gebäude.Grafik", bool(gebaeude::Gebaeude::grafikAnzeigen()), "Grafik1"}};
     for (const auto& [name, da, fenster] : gebaeude)
         zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus (fehlt ") + QString::fromUtf8(fenster) + u')');
+    // What the master data window opens of other subsystems.
+    const auto& stammAn = stamm::StammMaske::anbindung();
+    const std::pair<const char*, bool> stammTeile[] = {{"Stamm.Grafik", bool(stammAn.grafik)},
+                                                       {"Stamm.Personenliste", bool(stammAn.personenliste)}};
+    for (const auto& [name, da] : stammTeile) zeilen << QString::fromUtf8(name) + (da ? QStringLiteral(": an") : QStringLiteral(": aus"));
     return zeilen.join(u'\n') + u'\n';
 }
 

@@ -277,3 +277,38 @@ TEST_F(Ausgabe, OnlyMarkedRowsByTheirBookmarks)
               Ausgabeergebnis::Abgeschlossen);
     EXPECT_EQ(aufrufe({"PrintFields "}), (QStringList{"PrintFields 7", "PrintFields 3"}));
 }
+
+// The array behind a settlement grid: money cells hold vb::Currency, an empty cell is Null.
+TEST_F(Ausgabe, MoneyInAnArrayGridPrintsItsAmount)
+{
+    struct Raster : Rasterquelle {
+        int untereZeile() const override { return 1; }
+        int obereZeile() const override { return 3; }
+        int spalten() const override { return 3; }
+        QString spaltenname(int s) const override { return QStringList{"Posten", "Betrag", "Anteil"}.value(s); }
+        int spaltentyp(int s) const override { return s == 0 ? 9 : 7; }
+        QString spaltenformat(int s) const override { return s == 2 ? QStringLiteral("##0.00%") : QString(); }
+        QVariant zelle(int z, int s) const override
+        {
+            if (s == 0) return QStringLiteral("Posten %1").arg(z);
+            if (z == 3) return QVariant();   // a line without values
+            if (s == 1) return QVariant::fromValue(z == 1 ? vb::Currency::fromRaw(12345600) : vb::Currency::fromRaw(-5000));
+            return QVariant::fromValue(vb::Currency::fromRaw(2500));   // 25 %
+        }
+    } raster;
+    setDruckJob(&job);
+    QFile f(programm().ProgrammVerzeichnis + "Zahlen1.LST");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Report]\nArt=Liste\n[Tabelle]\nSpalte=20 | | Posten | {Posten}\nSpalte=20 | | Betrag | {Betrag}\nSpalte=20 | | Anteil | {Anteil}\n");
+    f.close();
+    auto& dp = DruckParameter();
+    db::Recordset rs = datenbank().OpenRecordset("SELECT * FROM Zahlen WHERE Nr = 1", db::dbOpenSnapshot);
+    ASSERT_EQ(ReportAusgeben(rs, dp.Projektart, false, {QByteArray()}, dp.Design, dp.Reportdatei, dp.Ausgabeziel, {ReportVariable{}},
+                             dp.Kopien, nullptr, &raster, QString()),
+              Ausgabeergebnis::Abgeschlossen);
+    const auto& t = job.letztesDokument().tabelle;
+    ASSERT_EQ(t.size(), 3);
+    QStringList gedruckt;
+    for (const auto& zeile : t) gedruckt << zeile[0].text + " | " + zeile[1].text + " | " + zeile[2].text;
+    EXPECT_EQ(gedruckt, (QStringList{"Posten 1 | 1234,56 | 25", "Posten 2 | -0,5 | 25", "Posten 3 | 0 | 0"}));
+}

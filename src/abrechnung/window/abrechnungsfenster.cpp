@@ -14,9 +14,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "abrechnung/intern.h"
@@ -25,6 +28,8 @@
 #include "core/programm.h"
 #include "core/zahlenformate.h"
 #include "core/zeitraum.h"
+#include "gridkit/dienste.h"
+#include "gridkit/tabellendruck.h"
 #include "gridkit/wertelisten.h"
 #include "platform/db/database.h"
 #include "platform/db/fehler.h"
@@ -74,6 +79,38 @@ int zahlAusText(const QString& t)
     return ok ? int(d) : 0;
 }
 
+// Italic headings and the lines above and below sums and results; the colours come through
+// the grid's row style.
+class Zeilenzeichner : public QStyledItemDelegate {
+public:
+    Zeilenzeichner(std::function<Zeilenstil(int)> stil, QObject* eltern)
+        : QStyledItemDelegate(eltern)
+        , m_stil(std::move(stil))
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, i);
+        if (m_stil(i.row()).kursiv) o->font.setItalic(true);
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        QStyledItemDelegate::paint(p, o, i);
+        const QColor rand = m_stil(i.row()).rand;
+        if (!rand.isValid()) return;
+        p->save();
+        p->setPen(QPen(rand, 1));
+        p->drawLine(o.rect.topLeft(), o.rect.topRight());
+        p->drawLine(o.rect.bottomLeft(), o.rect.bottomRight());
+        p->restore();
+    }
+
+private:
+    std::function<Zeilenstil(int)> m_stil;
+};
+
 // The print engine's view of a result: its columns by report name and the rows from 1.
 class Feldquelle : public berichte::Rasterquelle {
 public:
@@ -86,12 +123,10 @@ public:
     int spalten() const override { return int(m_namen.size()); }
     QString spaltenname(int s) const override { return m_namen.value(s); }
     QString spaltenformat(int s) const override { return m_formate.value(s); }
-    // Money goes out as a number: the output reads a cell through its text.
     QVariant zelle(int z, int s) const override
     {
         const QVariant w = m_f.wert(z - 1, s);
         if (einheiten(s)) return leer(w) ? QString() : vb::Format(w, kZahl);
-        if (w.metaType() == QMetaType::fromType<vb::Currency>()) return w.value<vb::Currency>().toDouble();
         return w;
     }
     int spaltentyp(int s) const override
@@ -126,6 +161,20 @@ private:
 };
 
 } // namespace
+
+Zeilenstil zeilenstil(int tab, const QString& zeilenart, const QVariant& spalte2)
+{
+    const QColor blau(0, 0, 255), rot(255, 0, 0);
+    Zeilenstil s;
+    switch (zeilenart.isEmpty() ? char16_t(0) : zeilenart.front().unicode()) {
+    case u'K': s.kursiv = true; s.text = blau; break;
+    case u'F': s.text = blau; s.rand = blau; break;
+    case u'T': s.text = rot; s.rand = rot; break;
+    default: break;
+    }
+    if (tab == 2 && !leer(spalte2) && text(spalte2) == u"G") s.text = blau;
+    return s;
+}
 
 void Abrechnungsfenster::setOPAutomatik(OPAutomatikAufruf f) { opAutomatik() = std::move(f); }
 void Abrechnungsfenster::setPlanzahlen(PlanzahlenAufruf f) { planzahlen() = std::move(f); }
@@ -186,7 +235,10 @@ void Abrechnungsfenster::aufbauen()
     if (QAction* p = tool(QStringLiteral("Planzahlen"))) p->setEnabled(bool(planzahlen()));
     haupt->addWidget(m_band);
 
-    auto* zeitraumZeile = new QHBoxLayout;
+    m_zeitraumRahmen = new QWidget(this);
+    m_zeitraumRahmen->setObjectName(QStringLiteral("C1Elastic2"));
+    auto* zeitraumZeile = new QHBoxLayout(m_zeitraumRahmen);
+    zeitraumZeile->setContentsMargins(0, 0, 0, 0);
     zeitraumZeile->addWidget(new QLabel(QStringLiteral("Abrechnung &Von - Bis:"), this));
     for (int i = 0; i < 2; ++i) {
         m_datum[std::size_t(i)] = new QDateEdit(this);
@@ -198,7 +250,7 @@ void Abrechnungsfenster::aufbauen()
         zeitraumZeile->addWidget(m_datum[std::size_t(i)]);
     }
     zeitraumZeile->addStretch();
-    haupt->addLayout(zeitraumZeile);
+    haupt->addWidget(m_zeitraumRahmen);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("C1Tab1"));
@@ -316,7 +368,7 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
         });
     }
     if (t == 2 && m_modus != 2) {
-        m_belegungAus = box(QStringLiteral("Vx3dCheck4"), QStringLiteral("Belegungsdaten ausblenden"), QString());
+        m_belegungAus = box(QStringLiteral("Vx3dCheck4"), QStringLiteral("Belegungsdaten ausblenden"), QStringLiteral("Belegungsdaten ausblenden"));
         connect(m_belegungAus, &QCheckBox::toggled, this, [this](bool an) {
             m_a.BelegungsdatenAusblenden = an;
             if (m_laedt) return;
@@ -344,15 +396,14 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
         // Headings, sums and results of a statement stand out by their line code.
         m_grid[i]->FetchRowStyle = true;
         connect(m_grid[i], &ui::TDBGrid::FetchRowStyleEvent, this, [this, t](const QVariant& bm, ui::RowStyle& stil) {
-            const ui::XArrayDB* a = m_array[std::size_t(t)];
-            const int z = bm.toInt(), s = a->UpperBound(2);
-            if (z < a->LowerBound(1) || z > a->UpperBound(1) || s < 0) return;
-            const QString code = a->Value(z, s).toString();
-            if (code.startsWith(QLatin1Char('K'))) stil.BackColor = QColor(220, 230, 245);
-            else if (code.startsWith(QLatin1Char('F'))) stil.BackColor = QColor(235, 235, 235);
-            else if (code.startsWith(QLatin1Char('T'))) stil.BackColor = QColor(255, 245, 200);
+            const QColor farbe = stilDerZeile(t, bm.toInt()).text;
+            if (farbe.isValid()) stil.ForeColor = farbe;
         });
+        m_grid[i]->ansicht()->setItemDelegate(new Zeilenzeichner([this, t](int zeile) { return stilDerZeile(t, zeile); }, m_grid[i]));
     }
+    connect(m_grid[i], &ui::TDBGrid::MouseUp, this, [this, t](int taste, int, float, float) {
+        if (taste == 2) tabellenMenue(t);
+    });
     layout->addWidget(m_grid[i], 1);
     return seite;
 }
@@ -384,7 +435,8 @@ void Abrechnungsfenster::spaltenSetzen(int t, const std::vector<Spaltendef>& spa
 void Abrechnungsfenster::laden()
 {
     ui::Sanduhr sanduhr;
-    m_symboleGross = vb::CBool(QVariant(iniLesen(QStringLiteral("KarteiSymboleGroß"), QStringLiteral("1"))));
+    vb::weiterBeiFehler([&] { m_symboleGross = vb::CBool(QVariant(iniLesen(QStringLiteral("KarteiSymboleGroß"), QStringLiteral("1")))); });
+    KarteiSymboleSetzen();
     m_a.AbrechnungsJahr = mandant().AktuellesBuchungsjahr + (m_modus == 1 ? 1 : 0);
     GeschaeftsjahrSetzen(m_a.AbrechnungsJahr);
     m_a.PeriodeVon = zeitraum().ZeitraumVon;
@@ -596,6 +648,63 @@ void Abrechnungsfenster::ActiveBar21_ToolClick(const QString& name)
     fokusZurueck();
 }
 
+Zeilenstil Abrechnungsfenster::stilDerZeile(int t, int z) const
+{
+    const ui::XArrayDB* a = m_array[std::size_t(t)];
+    const int s = a->UpperBound(2);
+    if (z < a->LowerBound(1) || z > a->UpperBound(1) || s < 0) return {};
+    return zeilenstil(t, text(a->Value(z, s)), s >= 2 ? a->Value(z, 2) : QVariant());
+}
+
+void Abrechnungsfenster::KarteiSymboleSetzen()
+{
+    static const char* const schluessel[] = {"Eigentümer", "Mieter", "Haus", "Konten", "Feuer", "Verbrauch", "Schlüssel"};
+    const QString groesse = m_symboleGross ? QStringLiteral("32") : QStringLiteral("16");
+    for (int t = 0; t < m_a.TabAnzahl; ++t) {
+        const QString name = m_modus == 2 && t == 1 ? QStringLiteral("Konten") : QString::fromUtf8(schluessel[t]);
+        // A missing picture leaves the tab as it was.
+        const QString datei = programm().GrafikVerzeichnis + name + groesse + QStringLiteral(".ICO");
+        if (QFileInfo::exists(datei)) m_tabs->setTabIcon(t, QIcon(datei));
+    }
+    m_tabs->setIconSize(m_symboleGross ? QSize(32, 32) : QSize(16, 16));
+}
+
+// The window's own pop-up: print, tab picture size, toolbar shown or hidden.
+void Abrechnungsfenster::AbrechnungKontextmenue()
+{
+    const auto& popup = gridkit::dienste().popupAuswahl;
+    if (!popup) return;
+    const QStringList eintraege{QStringLiteral("Drucken;Drucken"), QString(),
+                                QStringLiteral("Karteisymbole in groß anzeigen;;;") + (m_symboleGross ? QStringLiteral("1") : QString()),
+                                QStringLiteral("Symbolleiste ausblenden;;;") + (m_band->isHidden() ? QStringLiteral("1") : QStringLiteral("0")),
+                                QString(), QStringLiteral("Zurück;Ende")};
+    int wahl = 0;
+    vb::weiterBeiFehler([&] { wahl = popup(eintraege, true, this, QString(), 0, 0, -1); });
+    switch (wahl) {
+    case 1: ActiveBar21_ToolClick(QStringLiteral("Drucken")); break;
+    case 3:
+        m_symboleGross = !m_symboleGross;
+        KarteiSymboleSetzen();
+        break;
+    case 4: m_band->setVisible(m_band->isHidden()); break;
+    default: break;
+    }
+}
+
+// The result grid's pop-up prints the grid as it is shown, titled with the chosen selection.
+void Abrechnungsfenster::tabellenMenue(int t)
+{
+    const auto& popup = gridkit::dienste().popupAuswahl;
+    int wahl = 0;
+    if (popup)
+        vb::weiterBeiFehler([&] {
+            wahl = popup({QStringLiteral("Tabelle ausdrucken;Drucken"), QStringLiteral("Abbruch;Ende")}, true, nullptr,
+                         QStringLiteral("Tabellen-Funktionen"), 0, 0, -1);
+        });
+    if (wahl == 1) TabelleDrucken(m_grid[std::size_t(t)], m_a.AbrechnungsTitel + QStringLiteral(": ") + m_auswahl[std::size_t(t)]->currentText());
+    m_grid[std::size_t(t)]->setFocus();
+}
+
 void Abrechnungsfenster::fokusZurueck()
 {
     if (ui::TDBGrid* g = m_grid[std::size_t(aktuellerTab())]) g->setFocus();
@@ -746,11 +855,22 @@ void Abrechnungsfenster::showEvent(QShowEvent* e)
 void Abrechnungsfenster::closeEvent(QCloseEvent* e)
 {
     einstellungenSpeichern();
+    ui::StatusText(QString());
     QWidget::closeEvent(e);
 }
 
 bool Abrechnungsfenster::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::FocusIn) hilfeZeigen(o);
+    if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+        // A right click on the tab strip, a tab's page or the period frame opens the window's menu.
+        bool seite = false;
+        for (int t = 0; t < m_tabs->count(); ++t) seite = seite || o == m_tabs->widget(t);
+        if (seite || o == m_tabs->tabBar() || o == m_zeitraumRahmen || o == this) {
+            AbrechnungKontextmenue();
+            return true;
+        }
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
@@ -767,6 +887,25 @@ bool Abrechnungsfenster::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QWidget::eventFilter(o, e);
+}
+
+// The status band tells what the control that took the focus is for.
+void Abrechnungsfenster::hilfeZeigen(QObject* o)
+{
+    for (ui::TDBGrid* g : m_grid)
+        if (g && o == g->ansicht()) return ui::StatusText(QStringLiteral("Ermittelte Abrechnungszeilen"));
+    if (o == m_tabs->tabBar()) return ui::StatusText(QStringLiteral("Wechsel der Abrechnungsform"));
+    if (o == m_gesamtverbrauch) return ui::StatusText(QStringLiteral("Eingabe ") + m_gesamtverbrauch->toolTip());
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w && !w->toolTip().isEmpty() && (qobject_cast<QCheckBox*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w)
+                                         || qobject_cast<QPushButton*>(w)))
+        ui::StatusText(w->toolTip());
+}
+
+void Abrechnungsfenster::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (eventFilter(this, e)) return;
+    QWidget::mouseReleaseEvent(e);
 }
 
 void Abrechnungsfenster::keyPressEvent(QKeyEvent* e)

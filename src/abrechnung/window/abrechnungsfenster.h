@@ -2,6 +2,7 @@
 // The settlement window: the annual settlement (mode 0), the budget plan (1) or the reserve
 // overview (2) of one year, a tab per result with its selection and switches, printed, exported
 // and posted from here. The window owns the calculation object and only shows what it computes.
+#include <QColor>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -26,6 +27,16 @@ class XArrayDB;
 
 namespace abrechnung {
 
+// How a result line is drawn: headings ("K…") blue italic, sums ("F…") blue and results ("T…")
+// red between two lines of their colour; on the building total a row marked "G" in column 2 is
+// blue whatever its line code says.
+struct Zeilenstil {
+    bool kursiv = false;
+    QColor text;
+    QColor rand;   // top and bottom lines; invalid for none
+};
+Zeilenstil zeilenstil(int tab, const QString& zeilenart, const QVariant& spalte2);
+
 class Abrechnungsfenster : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +59,7 @@ public:
     void ActiveBar21_ToolClick(const QString& tool);
     QAction* tool(const QString& name) const;
     int aktuellerTab() const;
+    bool karteiSymboleGross() const { return m_symboleGross; }
     Abrechnung& rechnung() { return m_a; }
     const Abrechnungsstand& stand(int tab) const { return m_stand[std::size_t(tab)]; }
     ui::TDBGrid* grid(int tab) const { return m_grid[std::size_t(tab)]; }
@@ -56,6 +68,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -76,6 +89,11 @@ private:
     void exportieren();
     void Command1_Click(int i);
     void fokusZurueck();
+    void KarteiSymboleSetzen();
+    void AbrechnungKontextmenue();
+    void tabellenMenue(int tab);
+    void hilfeZeigen(QObject* o);
+    Zeilenstil stilDerZeile(int tab, int zeile) const;
     QString gridTitel(int tab) const;
 
     int m_modus = 0;
@@ -85,6 +103,7 @@ private:
     bool m_laedt = true;
     bool m_gespeichert = false;
     QToolBar* m_band = nullptr;
+    QWidget* m_zeitraumRahmen = nullptr;   // C1Elastic2
     QTabWidget* m_tabs = nullptr;
     std::array<QDateEdit*, 2> m_datum{};
     std::array<QDate, 2> m_zeitraumAlt;

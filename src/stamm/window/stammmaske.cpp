@@ -7,10 +7,17 @@
 #include "core/nummerntausch.h"
 #include "core/programm.h"
 #include "core/zahlenformate.h"
+#include "core/fensterhilfen.h"
+#include "gridkit/clsgrid.h"
 #include "gridkit/datsuche.h"
+#include "gridkit/gridprozeduren.h"
+#include "gridkit/gridspalten.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/tdbgrid.h"
 #include "gridkit/dienste.h"
 #include "gridkit/nachschlagen.h"
 #include "gridkit/f6kopie.h"
+#include "gridkit/formhilfen.h"
 #include "gridkit/rechner.h"
 #include "gridkit/suchsatz.h"
 #include "gridkit/suchlistef5.h"
@@ -22,9 +29,13 @@
 #include "platform/vb/konvertierung.h"
 #include "stamm/bankleitzahlen.h"
 #include "stamm/druck.h"
+#include "openitems/window/opbrieftext.h"
+#include "reports/window/emailversand.h"
 #include "stamm/vorlagenbetraege.h"
 
 #include <QAction>
+#include <algorithm>
+#include <cmath>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -54,6 +65,8 @@ namespace {
 
 const QString kProgramm = QStringLiteral("Torvala für Windows");
 const QString kDatum = QStringLiteral("dd.MM.yyyy");
+// The width in pixels at which a scaling font has the program font's size.
+constexpr double kEntwurfsbreite = 1000.0;
 
 DateiAuswahl& dateiAuswahl()
 {
@@ -84,6 +97,17 @@ bool wahr(const QVariant& v) { return v.isValid() && !v.isNull() && v.toInt() !=
 
 void setDateiAuswahl(DateiAuswahl auswahl) { dateiAuswahl() = std::move(auswahl); }
 
+namespace {
+Stammanbindung& anbindungen()
+{
+    static Stammanbindung a;
+    return a;
+}
+} // namespace
+
+void StammMaske::setAnbindung(Stammanbindung a) { anbindungen() = std::move(a); }
+const Stammanbindung& StammMaske::anbindung() { return anbindungen(); }
+
 StammMaske::StammMaske(int art, QWidget* parent)
     : QWidget(parent)
 {
@@ -98,6 +122,9 @@ StammMaske::StammMaske(int art, QWidget* parent)
     if (art == ArtMandant) m_suchlisteStatus = 2;
     if (art == ArtOPVorgang) m_opAendernErlaubt = EinstellungLesen(QStringLiteral("OPVorgangEdit"), QStringLiteral("0")) == u"1";
     aufbauen();
+    // A scaling font must not hold the window at the size its larger font once needed.
+    if (programm().ProgrammOptionen.VariableFontGroesse) layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    else SchriftAnwenden(this);
     listeErmitteln();
     eingabeModusSetzen(true, false);
 }
@@ -126,22 +153,20 @@ void StammMaske::aufbauen()
     haupt->addWidget(m_band);
 
     auto* teiler = new QSplitter(this);
-    m_liste = new QTableWidget(teiler);
+    m_daten = new ui::Data(this);
+    m_daten->hide();
+    m_liste = new ui::TDBGrid(teiler);
     m_liste->setObjectName(QStringLiteral("TDBGrid1"));
-    QStringList koepfe{m_modus.SchluesselFeld};
-    if (m_modus.AnzeigeFeld != m_modus.SchluesselFeld) koepfe << m_modus.AnzeigeFeld;
-    if (m_modus.MaskenArt == ArtOPVorgang) koepfe << QStringLiteral("OPKontoNr") << QStringLiteral("Rest");
-    m_liste->setColumnCount(koepfe.size());
-    m_liste->setHorizontalHeaderLabels(koepfe);
-    m_liste->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_liste->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_liste->verticalHeader()->hide();
-    m_liste->horizontalHeader()->setStretchLastSection(true);
+    m_liste->setDataSource(m_daten);
+    m_liste->setAllowUpdate(false);
+    m_liste->setMarqueeStyle(3);
+    m_liste->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
     m_liste->installEventFilter(this);
-    connect(m_liste, &QTableWidget::cellDoubleClicked, this, [this] { befehl(QStringLiteral("Ändern")); });
-    connect(m_liste, &QTableWidget::currentCellChanged, this, [this](int zeile, int, int alte, int) {
-        if (!m_eingabemodus && zeile != alte) anzeigen();
+    connect(m_liste, &ui::TDBGrid::DblClick, this, [this] {
+        if (!imFilter()) befehl(QStringLiteral("Ändern"));
+    });
+    connect(m_daten, &ui::Data::Reposition, this, [this] {
+        if (!m_eingabemodus && !m_listeFuellt) anzeigen();
     });
     m_liste->setVisible(m_suchlisteStatus < 2);
 
@@ -301,7 +326,7 @@ void StammMaske::jahresSeite(QWidget* s, bool personen)
         programm().ProgrammOptionen.KontenSaldoForm = !programm().ProgrammOptionen.KontenSaldoForm;
         jahreswerteAnzeigen(false);
     });
-    m_knopf[3]->setEnabled(false);   // no chart window in this program yet
+    connect(m_knopf[3], &QPushButton::clicked, this, &StammMaske::grafik);
 
     const QString zusatz = personen ? QStringLiteral(" (außerhalb des Programms erfasster Wert)") : QString();
     for (int i = 0; i < 2; ++i) {
@@ -469,7 +494,26 @@ void StammMaske::seitenAufbauen()
         feldAnlegen(s, QStringLiteral("Telefon1"), Art::Text, QStringLiteral("&Telefon1"), QStringLiteral("Telefon1"));
         feldAnlegen(s, QStringLiteral("Telefon2"), Art::Text, QStringLiteral("Telefon2"), QStringLiteral("Telefon2"));
         feldAnlegen(s, QStringLiteral("Telefax"), Art::Text, QStringLiteral("&Fax"), QStringLiteral("Fax"));
-        feldAnlegen(s, QStringLiteral("Email"), Art::Text, QStringLiteral("&Email"), QStringLiteral("Email-Adresse"));
+        {
+            auto* adresse = static_cast<QLineEdit*>(
+                feldAnlegen(s, QStringLiteral("Email"), Art::Text, QStringLiteral("&Email"), QStringLiteral("Email-Adresse")).w);
+            // The button sits beside the field, not in it: the field is locked while browsing.
+            auto* zeile = new QWidget(s);
+            auto* l = new QHBoxLayout(zeile);
+            l->setContentsMargins(0, 0, 0, 0);
+            auto* form = static_cast<QFormLayout*>(s->layout());
+            int reihe = -1;
+            QFormLayout::ItemRole rolle;
+            form->getWidgetPosition(adresse, &reihe, &rolle);
+            form->removeWidget(adresse);
+            l->addWidget(adresse, 1);
+            m_knopf[5] = new QPushButton(QStringLiteral("@"), zeile);
+            m_knopf[5]->setObjectName(QStringLiteral("Command1_5"));
+            m_knopf[5]->setToolTip(QStringLiteral("Email an die gespeicherte Email-Adresse erzeugen"));
+            l->addWidget(m_knopf[5]);
+            form->setWidget(reihe, QFormLayout::FieldRole, zeile);
+            connect(m_knopf[5], &QPushButton::clicked, this, &StammMaske::email);
+        }
         feldAnlegen(s, QStringLiteral("Ansprechpartner"), Art::Text, QStringLiteral("Ansprech&partner"), QStringLiteral("Ansprechpartner"));
         feldAnlegen(s, QStringLiteral("Mieter"), Art::Haken, QStringLiteral("&Mieter"), QStringLiteral("Adresse als Mieter auffassen"));
         feldAnlegen(s, QStringLiteral("Eigentümer"), Art::Haken, QStringLiteral("E&igentümer"), QStringLiteral("Adresse als Eigentümer auffassen"));
@@ -679,46 +723,101 @@ QVariantMap StammMaske::aktuelleWerte() const
 
 void StammMaske::listeErmitteln(const QVariant& schluessel)
 {
-    const QString sql = listenSQL(m_modus, m_suche.suchsql, QString(), m_modus.SchluesselFeld, QStringLiteral("ASC"), &m_bedingung);
+    bool nichtGeladen = true;
+    if (m_ersteAbfrage) {
+        m_sortFeld = m_modus.SchluesselFeld;
+        m_sortRichtung = QStringLiteral("ASC");
+        LayoutLaden(m_liste, m_modus.ListenName, m_sortFeld, m_sortRichtung, nichtGeladen);
+    }
+    const QString sql = listenSQL(m_modus, m_suche.suchsql, m_filter, m_sortFeld, m_sortRichtung, &m_bedingung);
+    db::Recordset rs;
     try {
-        m_rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenDynaset);
+        rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenDynaset);
     } catch (const db::Fehler& f) {
         ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r\rFehler: ") + QString::number(f.nummer)
                    + QStringLiteral("\rBeschreibung: ") + f.beschreibung);
-        vb::weiterBeiFehler([&] { m_rs = mandant().Hauptdatenbank.OpenRecordset(listenSQLOhneBedingung(m_modus), db::dbOpenDynaset); });
+        vb::weiterBeiFehler([&] { rs = mandant().Hauptdatenbank.OpenRecordset(listenSQLOhneBedingung(m_modus), db::dbOpenDynaset); });
     }
-    QSignalBlocker sperre(m_liste);
-    m_liste->setRowCount(0);
+    m_rs = rs;
+    m_listeFuellt = true;
+    if (!m_ersteAbfrage || !nichtGeladen) m_liste->HoldFields();
+    m_daten->setRecordset(m_rs);
+    m_liste->ReBind();
+    if (m_ersteAbfrage) {
+        if (nichtGeladen) {
+            GridSpaltenEinrichten(m_modus.MaskenArt, m_rs, m_liste, m_sortFeld, m_sortRichtung, false, false, 0);
+            m_liste->setFilterBar(true);
+        }
+        NegativRotSetzen(m_liste, m_rs);
+        m_gridHuelle = new clsGrid(this);
+        m_gridHuelle->theGrid(m_liste, m_rs, m_sortFeld, m_sortRichtung, m_modus.MaskenTitel + QStringLiteral("-Liste"), QString(), false);
+        // A new sort or filter queries again and stays on the record shown.
+        auto neu = [this] {
+            m_filter = m_gridHuelle->FilterSuchText();
+            m_sortFeld = m_gridHuelle->GridSortFeld();
+            m_sortRichtung = m_gridHuelle->GridSortRichtung();
+            listeErmitteln(text(m_modus.SchluesselFeld));
+        };
+        connect(m_gridHuelle, &clsGrid::GridNeuSortieren, this, neu);
+        connect(m_gridHuelle, &clsGrid::GridNeuSelektieren, this, neu);
+    } else if (m_gridHuelle) {
+        m_gridHuelle->theGridRs(m_rs, m_modus.MaskenTitel + QStringLiteral("-Liste"));
+    }
+    {
+        QString feld = m_sortFeld, richtung = m_sortRichtung;
+        SortStileSetzen(m_liste, feld, richtung);
+    }
+    // The rows' bookmarks in the grid's order, read through a second cursor.
     m_lesezeichen.clear();
     int ziel = 0;
     if (!m_rs.isNothing()) {
         vb::weiterBeiFehler([&] {
-            for (; !m_rs.Eof(); m_rs.MoveNext()) {
-                const int zeile = m_liste->rowCount();
-                m_liste->insertRow(zeile);
-                for (int s = 0; s < m_liste->columnCount(); ++s) {
-                    const QString name = m_liste->horizontalHeaderItem(s)->text();
-                    const QVariant v = m_rs.Fields(name).Value();
-                    const QString t = v.metaType().id() == qMetaTypeId<vb::Currency>() ? betragText(v.value<vb::Currency>())
-                                                                                      : (v.isValid() ? v.toString() : QString());
-                    m_liste->setItem(zeile, s, new QTableWidgetItem(t));
-                }
-                m_lesezeichen.append(m_rs.Bookmark());
+            db::Recordset leser = m_rs.Clone();
+            if (leser.Bof() && leser.Eof()) return;
+            for (leser.MoveFirst(); !leser.Eof(); leser.MoveNext()) {
                 if (schluessel.isValid()
-                    && m_rs.Fields(m_modus.SchluesselFeld).Value().toString().compare(schluessel.toString(), Qt::CaseInsensitive) == 0)
-                    ziel = zeile;
+                    && leser.Fields(m_modus.SchluesselFeld).Value().toString().compare(schluessel.toString(), Qt::CaseInsensitive) == 0)
+                    ziel = int(m_lesezeichen.size());
+                m_lesezeichen.append(leser.Bookmark());
             }
         });
     }
-    if (m_liste->rowCount() > 0) m_liste->setCurrentCell(ziel, 0);
-    sperre.unblock();
+    if (!m_lesezeichen.isEmpty()) m_liste->setBookmark(m_lesezeichen[ziel]);
+    m_listeFuellt = false;
+    m_ersteAbfrage = false;
     anzeigen();
     symbolleisteAktualisieren();
 }
 
+int StammMaske::aktuelleZeile() const
+{
+    const QVariant bm = m_liste->Bookmark();
+    return bm.isValid() ? int(m_lesezeichen.indexOf(bm.toByteArray())) : -1;
+}
+
+void StammMaske::zeileSetzen(int zeile)
+{
+    if (zeile >= 0 && zeile < m_lesezeichen.size()) m_liste->setBookmark(m_lesezeichen[zeile]);
+}
+
+QString StammMaske::zeilenSchluessel(int zeile) const
+{
+    if (zeile < 0 || zeile >= m_lesezeichen.size()) return QString();
+    ui::Column* c = m_liste->Columns().Item(m_modus.SchluesselFeld);
+    return c ? c->CellText(m_lesezeichen[zeile]) : QString();
+}
+
+bool StammMaske::imFilter() const
+{
+    const QWidget* f = QApplication::focusWidget();
+    for (int i = 0; i < m_liste->spaltenAnzahl(); ++i)
+        if (f && f == m_liste->filterFeld(i)) return true;
+    return false;
+}
+
 bool StammMaske::zeileWaehlen()
 {
-    const int zeile = m_liste->currentRow();
+    const int zeile = aktuelleZeile();
     if (zeile < 0 || zeile >= m_lesezeichen.size() || m_rs.isNothing()) return false;
     return vb::weiterBeiFehler([&] { m_rs.setBookmark(m_lesezeichen[zeile]); });
 }
@@ -789,9 +888,10 @@ void StammMaske::symbolleisteAktualisieren()
         const bool bewohner = zeilen && (wahr(wertLesen(*feldInfo(QStringLiteral("Eigentümer")))) || wahr(wertLesen(*feldInfo(QStringLiteral("Mieter")))));
         for (const char* n : {"Kontoblatt", "OPAufteilung", "OPMahn"}) tool(QString::fromUtf8(n))->setEnabled(bewohner);
     }
-    // Commands whose windows this program does not offer yet.
-    for (const char* n : {"OPAufteilung", "OPMahn", "OPBrief", "EMail"})
-        if (QAction* a = tool(QString::fromUtf8(n))) a->setEnabled(false);
+    // The list windows come through the wiring; without it their tools stay off.
+    if (!anbindung().personenliste)
+        for (const char* n : {"OPAufteilung", "OPMahn"})
+            if (QAction* a = tool(QString::fromUtf8(n))) a->setEnabled(false);
     if (QAction* a = tool(QStringLiteral("Löschen")); a && programm().ProgrammOptionen.LoeschsperreStammdaten) a->setVisible(false);
 }
 
@@ -839,7 +939,7 @@ void StammMaske::eingabeModusSetzen(bool gesperrt, bool neu)
         dauerAnzeigen();
         break;
     case ArtPersonenkonten:
-        for (int i = 0; i < 4; ++i) m_knopf[i]->setEnabled(!neu);
+        for (int i : {0, 1, 2, 3, 5}) m_knopf[i]->setEnabled(!neu);
         break;
     case ArtOPVorgang:
         feld(QStringLiteral("Vorgangsart"))->setEnabled(false);
@@ -859,7 +959,9 @@ void StammMaske::eingabeModusSetzen(bool gesperrt, bool neu)
     }
     default: break;
     }
-    if (m_knopf[3]) m_knopf[3]->setEnabled(false);
+    // The chart shows the stored year: accounts only while browsing, person accounts except in a new entry.
+    if (m_knopf[3])
+        m_knopf[3]->setEnabled(bool(anbindung().grafik) && (m_modus.MaskenArt == ArtKonten ? !m_eingabemodus : !neu));
 }
 
 // ---------------------------------------------------------------- commands
@@ -886,6 +988,14 @@ void StammMaske::befehl(const QString& name)
         drucken(name == u"Listen");
     } else if (name == u"Nr + 1" || name == u"Nr - 1") {
         nummerTauschen(name == u"Nr - 1");
+    } else if (name == u"OPMahn") {
+        personenliste(1202);
+    } else if (name == u"OPBrief") {
+        brief();
+    } else if (name == u"OPAufteilung") {
+        personenliste(1105);
+    } else if (name == u"EMail") {
+        email();
     }
 }
 
@@ -909,7 +1019,7 @@ void StammMaske::neu()
         m_gridLesezeichen.clear();
         m_neuAlsKopie = false;
     } else {
-        m_gridLesezeichen = m_lesezeichen.value(m_liste->currentRow());
+        m_gridLesezeichen = m_lesezeichen.value(aktuelleZeile());
         if (m_neuAlsKopie && zeileWaehlen()) kopie = kopierwerte(m_rs, m_modus.MaskenArt);
     }
     const QVariant schluessel = NeueNummerErmitteln(m_modus.MaskenArt, m_modus.MaskenArt != ArtVorlagen);
@@ -1028,12 +1138,12 @@ void StammMaske::loeschen()
         return;
     }
     if (!zeileWaehlen()) return;
-    const int zeile = m_liste->currentRow();
-    if (!datensatzLoeschen(m_rs, m_modus.MaskenArt, kopierwerte(m_rs, m_modus.MaskenArt), windowTitle())) return;
+    const int zeile = aktuelleZeile();
+    // The row after the deleted one (or before it at the end) is shown next.
     const int naechste = std::min(zeile, int(m_lesezeichen.size()) - 2);
     QVariant schluessel;
-    if (naechste >= 0 && m_liste->item(naechste + (naechste >= zeile ? 1 : 0), 0))
-        schluessel = m_liste->item(naechste + (naechste >= zeile ? 1 : 0), 0)->text();
+    if (naechste >= 0) schluessel = zeilenSchluessel(naechste + (naechste >= zeile ? 1 : 0));
+    if (!datensatzLoeschen(m_rs, m_modus.MaskenArt, kopierwerte(m_rs, m_modus.MaskenArt), windowTitle())) return;
     listeErmitteln(schluessel);
     m_liste->setFocus();
 }
@@ -1056,12 +1166,12 @@ void StammMaske::nummerTauschen(bool nachOben)
     NummernBezug bezug;
     bezug.Vorlagen = true;
     const QString nr = text(QStringLiteral("Nr"));
-    const int zeile = m_liste->currentRow();
+    const int zeile = aktuelleZeile();
+    const QString zielSchluessel = zeilenSchluessel(zeile + (nachOben ? -1 : 1));
     const QByteArray neu = DatensatzNummerTauschen(mandant().Hauptdatenbank, m_rs, m_lesezeichen[zeile], nachOben, QStringLiteral("Nr"), bezug);
     if (neu.isEmpty()) return;
-    const int ziel = zeile + (nachOben ? -1 : 1);
     QVariant schluessel;
-    if (m_liste->item(ziel, 0)) schluessel = m_liste->item(ziel, 0)->text();
+    if (!zielSchluessel.isEmpty()) schluessel = zielSchluessel;
     listeErmitteln(schluessel);
 }
 
@@ -1071,12 +1181,13 @@ void StammMaske::drucken(bool liste)
     a.art = m_modus.MaskenArt;
     a.jahr = m_wertejahr;
     a.liste = &m_rs;
-    if (zeileWaehlen()) a.zeile = m_lesezeichen.value(m_liste->currentRow());
+    if (zeileWaehlen()) a.zeile = m_lesezeichen.value(aktuelleZeile());
     a.schluessel = text(m_modus.SchluesselFeld);
     a.extern_ = m_modus.MaskenArt == ArtKonten && wahr(wertLesen(*feldInfo(QStringLiteral("QXVerbindung"))));
     a.bedingung = m_bedingung;
-    a.sortFeld = m_modus.SchluesselFeld;
-    a.sortRichtung = QStringLiteral("ASC");
+    // The print is sorted as the list; its field goes in without the list's qualifier.
+    a.sortFeld = m_sortFeld.section(u'.', -1);
+    a.sortRichtung = m_sortRichtung;
     a.fenster = this;
     if (liste) Listen(a);
     else Drucken(a);
@@ -1164,7 +1275,7 @@ void StammMaske::suchlisteF5()
     const QVariant lesezeichen = liste ? liste(a) : gridkit::SuchlisteZeigen(a);
     if (lesezeichen.isValid() && !lesezeichen.isNull()) {
         const int zeile = m_lesezeichen.indexOf(lesezeichen.toByteArray());
-        if (zeile >= 0) m_liste->setCurrentCell(zeile, 0);
+        if (zeile >= 0) zeileSetzen(zeile);
     }
     m_liste->setFocus();
 }
@@ -1174,6 +1285,54 @@ void StammMaske::kontoblatt()
     const QString nr = text(m_modus.SchluesselFeld);
     const bool extern_ = m_modus.MaskenArt == ArtKonten && wahr(wertLesen(*feldInfo(QStringLiteral("QXVerbindung"))));
     KontoblattOeffnen(nr, extern_, m_wertejahr, m_modus.MaskenArt == ArtPersonenkonten);
+}
+
+void StammMaske::personenliste(int nr)
+{
+    if (!anbindung().personenliste) return;
+    ui::Sanduhr sanduhr;
+    anbindung().personenliste(nr, text(QStringLiteral("OPKontoNr")), text(QStringLiteral("Suchname")));
+}
+
+void StammMaske::brief()
+{
+    bool drucken = false;
+    {
+        openitems::OPBrieftext dialog(this);
+        dialog.Daten(font(), 0);
+        dialog.exec();
+        drucken = dialog.DruckenFlag();
+    }
+    if (drucken && zeileWaehlen()) {
+        Druckauftrag a;
+        a.art = m_modus.MaskenArt;
+        a.jahr = m_wertejahr;
+        a.liste = &m_rs;
+        a.zeile = m_lesezeichen.value(aktuelleZeile());
+        a.fenster = this;
+        Brief(a, EinstellungLesen(QStringLiteral("OPAktuelleBriefvorlage"), QString(), true));
+    }
+    if (m_liste->isVisible()) m_liste->setFocus();
+}
+
+void StammMaske::email()
+{
+    if (!zeileWaehlen()) return;
+    berichte::EmailVersand dialog(this);
+    dialog.EmailAufruf(font(), m_rs, text(QStringLiteral("Email")), m_modus.MaskenArt);
+    dialog.exec();
+    QCoreApplication::processEvents();
+    if (m_liste->isVisible()) m_liste->setFocus();
+}
+
+void StammMaske::grafik()
+{
+    if (!anbindung().grafik) return;
+    // Accounts: number and name; person accounts: number and search name.
+    const bool konten = m_modus.MaskenArt == ArtKonten;
+    const QString titel = jahreswerteGrafikTitel(text(konten ? QStringLiteral("KontoNr") : QStringLiteral("OPKontoNr")),
+                                                 text(konten ? QStringLiteral("Bezeichnung") : QStringLiteral("Suchname")), m_wertejahr);
+    anbindung().grafik(jahreswerteGrafik(m_jahreswerte), windowTitle(), true, QStringLiteral("Alle;Soll;Haben"), titel);
 }
 
 // ---------------------------------------------------------------- year values
@@ -1225,7 +1384,7 @@ void StammMaske::jahrWechseln(int schritt)
             Speicherauftrag a;
             if (!zeileSchreiben(false, a)) return;
             m_abGeaendert = false;
-            if (QTableWidgetItem* item = m_liste->item(m_liste->currentRow(), 0)) item->setText(m_schluesselAlt);
+            m_liste->Refresh();
         }
         if (m_modus.MaskenArt == ArtKonten && m_abGeaendert && m_abManuell->isEnabled())
             vb::weiterBeiFehler([&] {
@@ -1277,6 +1436,40 @@ void StammMaske::dauerZelleGeaendert(int zeile, int spalte)
     else if (spalte == 2) d.Status = item->checkState() == Qt::Checked;
     m_dauerGeaendert = true;
     QMetaObject::invokeMethod(this, [this] { dauerAnzeigen(); }, Qt::QueuedConnection);
+}
+
+// Left and Right open a filled cell for editing with the caret at its start or end; F6 takes
+// the value of the row above in the same column.
+bool StammMaske::dauerTaste(QKeyEvent* k)
+{
+    const int zeile = m_dauerGrid->currentRow(), spalte = m_dauerGrid->currentColumn();
+    QTableWidgetItem* item = m_dauerGrid->currentItem();
+    if ((k->key() == Qt::Key_Left || k->key() == Qt::Key_Right) && k->modifiers() == Qt::NoModifier) {
+        if (!m_eingabemodus || !item || item->text().isEmpty() || item->data(Qt::CheckStateRole).isValid()
+            || !(item->flags() & Qt::ItemIsEditable))
+            return false;
+        m_dauerGrid->editItem(item);
+        // The editor selects its text as it takes the focus; the caret is placed after that.
+        QCoreApplication::processEvents();
+        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (e && m_dauerGrid->isAncestorOf(e)) {
+            e->deselect();
+            e->setCursorPosition(k->key() == Qt::Key_Left ? 0 : int(e->text().size()));
+        }
+        return true;
+    }
+    if (k->key() != Qt::Key_F6) return false;
+    if (!m_eingabemodus || zeile < 1 || spalte < 0 || spalte > 2) return true;
+    QTableWidgetItem* oben = m_dauerGrid->item(zeile - 1, spalte);
+    if (!oben) return true;
+    if (!item) {
+        item = new QTableWidgetItem;
+        m_dauerGrid->setItem(zeile, spalte, item);
+    }
+    if (spalte == 2) item->setCheckState(oben->checkState());
+    else item->setText(oben->text());
+    QCoreApplication::processEvents();
+    return true;
 }
 
 void StammMaske::jahreswerteErzeugen()
@@ -1472,13 +1665,32 @@ bool StammMaske::event(QEvent* e)
         e->accept();
         return true;
     }
+    if (e->type() == QEvent::Resize && programm().ProgrammOptionen.VariableFontGroesse) schriftSkalieren();
     return QWidget::event(e);
+}
+
+// With "VariableFontGröße" the fonts grow and shrink with the window, from the program font at
+// the window's design width; otherwise every control keeps the program font.
+void StammMaske::schriftSkalieren()
+{
+    const Schrift& p = programm().ProgrammSchrift;
+    const double basis = p.Groesse > 0 ? p.Groesse : QApplication::font().pointSizeF();
+    const double faktor = std::clamp(width() / kEntwurfsbreite, 0.75, 2.0);
+    const double groesse = std::round(basis * faktor * 2) / 2;
+    if (m_schriftgroesse == groesse) return;
+    m_schriftgroesse = groesse;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        QFont f = w->font();
+        if (!p.Name.isEmpty()) f.setFamily(p.Name);
+        f.setPointSizeF(groesse);
+        w->setFont(f);
+    }
 }
 
 void StammMaske::feldHilfe(QWidget* w)
 {
     if (!w) return;
-    if (w == m_liste) {
+    if (w == m_liste || (m_liste->isAncestorOf(w) && !imFilter())) {
         ui::StatusText(QStringLiteral("Blättern in den Daten, Ändern per<ENTER>/Doppelklick"));
         return;
     }
@@ -1499,13 +1711,15 @@ void StammMaske::feldHilfe(QWidget* w)
 bool StammMaske::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn) feldHilfe(qobject_cast<QWidget*>(o));
+    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && programm().ProgrammOptionen.EingabefelderHervorheben)
+        hervorheben(qobject_cast<QWidget*>(o), e->type() == QEvent::FocusIn);
     if (e->type() == QEvent::ShortcutOverride && werkzeugTaste(static_cast<QKeyEvent*>(e))) {
         e->accept();
         return true;
     }
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
-    if (o == m_liste) {
+    if ((o == m_liste || m_liste->isAncestorOf(qobject_cast<QWidget*>(o))) && !imFilter()) {
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             befehl(QStringLiteral("Ändern"));
             return true;
@@ -1526,6 +1740,7 @@ bool StammMaske::eventFilter(QObject* o, QEvent* e)
         }
         // An edited cell takes Escape and Enter itself.
         if (o != m_dauerGrid && (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return)) return false;
+        if (o == m_dauerGrid && dauerTaste(k)) return true;
     } else if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         if (!qobject_cast<QLineEdit*>(o) && !qobject_cast<QComboBox*>(o) && !qobject_cast<QAbstractButton*>(o))
             return QWidget::eventFilter(o, e);
@@ -1539,6 +1754,16 @@ bool StammMaske::eventFilter(QObject* o, QEvent* e)
     }
     if (taste(k)) return true;
     return QWidget::eventFilter(o, e);
+}
+
+// The focused input stands out in yellow; leaving it gives back the system's window colour.
+void StammMaske::hervorheben(QWidget* w, bool an)
+{
+    if (!w || (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w))) return;
+    if (!w->property("DataField").isValid() && !qobject_cast<QLineEdit*>(w)) return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, an ? QColor(255, 255, 0) : QApplication::palette(w).color(QPalette::Base));
+    w->setPalette(p);
 }
 
 void StammMaske::keyPressEvent(QKeyEvent* e)

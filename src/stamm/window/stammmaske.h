@@ -24,6 +24,12 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class QToolBar;
+class clsGrid;
+
+namespace ui {
+class Data;
+class TDBGrid;
+}
 
 namespace stamm {
 
@@ -31,12 +37,28 @@ namespace stamm {
 using DateiAuswahl = std::function<QString(QWidget* owner, const QString& titel, const QString& filter, const QString& ordner)>;
 void setDateiAuswahl(DateiAuswahl auswahl);
 
+// What the window opens of other subsystems' windows; src/app sets them. Unset, its tool is off.
+struct Stammanbindung {
+    // A new chart window for the table (Werte[i][0] labels series i, Werte[0][j] category j), the
+    // key its view is stored under, whether a series choice is offered and its entries, the title;
+    // shown without waiting.
+    std::function<void(const QList<QList<QVariant>>& werte, const QString& speicherTitel, bool mitWertAuswahl,
+                       const QString& auswahlTexte, const QString& titel)>
+        grafik;
+    // A new list window of list `nr` (1105 open items, 1202 dunning) for one person account,
+    // shown with the focus.
+    std::function<void(int nr, const QString& opKontoNr, const QString& info)> personenliste;
+};
+
 class StammMaske : public QWidget {
     Q_OBJECT
 public:
     // art: 1 accounts, 3 templates, 6 person accounts, 7 open items, 107 the client record.
     explicit StammMaske(int art, QWidget* parent = nullptr);
     ~StammMaske() override;
+
+    static void setAnbindung(Stammanbindung a);
+    static const Stammanbindung& anbindung();
 
     int maskenArt() const { return m_modus.MaskenArt; }
     // Runs a tool by name; a hidden or disabled tool does nothing.
@@ -47,7 +69,13 @@ public:
     int wertejahr() const { return m_wertejahr; }
     // The input bound to a data field (for the focus and for tests).
     QWidget* feld(const QString& datenfeld) const;
-    QTableWidget* liste() const { return m_liste; }
+    ui::TDBGrid* liste() const { return m_liste; }
+    // The list's rows in its order: how many, the current one (-1 none), moving there, and a
+    // row's key as the list shows it.
+    int zeilenAnzahl() const { return int(m_lesezeichen.size()); }
+    int aktuelleZeile() const;
+    void zeileSetzen(int zeile);
+    QString zeilenSchluessel(int zeile) const;
     // Queries the list again and stands on the row with that key (the first row without one).
     void listeErmitteln(const QVariant& schluessel = QVariant());
 
@@ -72,6 +100,9 @@ private:
     bool werkzeugTaste(const QKeyEvent* k) const;
     // The status band names the input that got the focus.
     void feldHilfe(QWidget* w);
+    // The focus stands in a cell of the list's filter bar.
+    bool imFilter() const;
+    void hervorheben(QWidget* w, bool an);
     void aufbauen();
     void seitenAufbauen();
     QWidget* seite(const QString& titel);
@@ -107,12 +138,18 @@ private:
     void maskenPopup();
     void suchlisteF5();
     void drucken(bool liste);
+    void grafik();
+    void personenliste(int nr);
+    void brief();
+    void email();
 
     void jahreswerteAnzeigen(bool ohneNeuladen);
     void jahrWechseln(int schritt);
     void jahreswerteErzeugen();
     void dauerAnzeigen();
     void dauerZelleGeaendert(int zeile, int spalte);
+    bool dauerTaste(QKeyEvent* k);
+    void schriftSkalieren();
     void betraegeBerechnen(int geaendert);
     void rechenartSetzen();
     void gegenkontoGewechselt();
@@ -122,7 +159,13 @@ private:
 
     Modus m_modus;
     QToolBar* m_band = nullptr;
-    QTableWidget* m_liste = nullptr;
+    ui::TDBGrid* m_liste = nullptr;
+    ui::Data* m_daten = nullptr;
+    clsGrid* m_gridHuelle = nullptr;
+    QString m_filter, m_sortFeld, m_sortRichtung;
+    bool m_ersteAbfrage = true;
+    bool m_listeFuellt = false;
+    double m_schriftgroesse = 0;
     QTabWidget* m_tabs = nullptr;
     QLabel* m_navigation = nullptr;
     QList<Feld> m_felder;

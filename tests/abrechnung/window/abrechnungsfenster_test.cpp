@@ -11,6 +11,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -18,6 +20,10 @@
 #include <memory>
 
 #include "abrechnung/window/abrechnungsfenster.h"
+#include "abrechnung/window/abrgpositionen.h"
+#include "core/einstellungsdatei.h"
+#include "gridkit/dienste.h"
+#include "platform/ui/druckinfo.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/zahlenformate.h"
@@ -25,6 +31,7 @@
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/print/job.h"
+#include "platform/print/window/fensteroberflaeche.h"
 #include "platform/print/oberflaeche.h"
 #include "platform/print/textausgabe.h"
 #include "platform/print/typen.h"
@@ -36,6 +43,7 @@
 #include "reports/druckparameter.h"
 #include "support/druckfixture.h"
 #include "support/golden.h"
+#include "support/modalfenster.h"
 #include "support/testfolder.h"
 
 using abrechnung::Abrechnungsfenster;
@@ -62,6 +70,7 @@ protected:
         programm().ProgrammVerzeichnis = ordner.path() + QStringLiteral("/");
         programm().DatenVerzeichnis = ordner.path() + QStringLiteral("/");
         programm().ReportAusgabeDatum = QDate(2027, 2, 15);
+        setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ordner.file(QStringLiteral("TORV001.MDB"))));
         QFile::setPermissions(ordner.file(QStringLiteral("TORV001.MDB")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         const QDir reports(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports"));
@@ -92,6 +101,9 @@ protected:
     {
         fenster.reset();
         abrechnung::Abrechnungsfenster::setOPAutomatik(nullptr);
+        abrechnung::Abrechnungsfenster::setPositionen(nullptr);
+        gridkit::diensteZuruecksetzen();
+        setTorvalaIniPfad(QString());
         berichte::setAuswahldialog(nullptr);
         setDruckJob(nullptr);
         while (db::workspace().transaktionsTiefe() > 0) db::workspace().Rollback();
@@ -296,4 +308,181 @@ TEST_F(AbrechnungsfensterTest, SideBySidePrintsEveryStatementOfTheBuilding)
     EXPECT_TRUE(text.contains(QStringLiteral("Eigentümer-Nr. ") + st.auswahl.wert(st.auswahl.obersteZeile(), 9).toString()));
     // The print array is gone afterwards; the window shows its own result again.
     EXPECT_EQ(w.grid(0)->Columns().Count(), st.ergebnis.spalten());
+}
+
+// A picture of the window and the owners' statements as PDF, for looking at them:
+//   TORVALA_ABRECHNUNG_BILD=/tmp/abrechnung.png TORVALA_ABRECHNUNG_PDF=/tmp/abrechnung.pdf \
+//   build/tests/abrechnung/window/test_abrechnung_window --gtest_filter=*OnRequest*
+TEST_F(AbrechnungsfensterTest, PictureAndPdfOnRequest)
+{
+    const QString bild = qEnvironmentVariable("TORVALA_ABRECHNUNG_BILD"), pdf = qEnvironmentVariable("TORVALA_ABRECHNUNG_PDF");
+    if (bild.isEmpty() && pdf.isEmpty()) GTEST_SKIP() << "only on request";
+    Abrechnungsfenster& w = oeffnen(0);
+    if (!bild.isEmpty()) EXPECT_TRUE(w.grab().save(bild));
+    if (pdf.isEmpty()) return;
+    druck::fensteroberflaecheInstallieren();
+    berichte::setAuswahldialog([pdf](const QString& basis) {
+        auto& dp = DruckParameter();
+        dp.Reportdatei = programm().ProgrammVerzeichnis + basis + QStringLiteral("1.LST");
+        dp.Projektart = druck::LL_PROJECT_LIST;
+        dp.Ausgabeziel = druck::ZielExport;
+        dp.Exportformat = QStringLiteral("PDF");
+        dp.Exportdatei = pdf;
+        dp.Kopien = 1;
+        return false;
+    });
+    kind<QCheckBox>(QStringLiteral("Vx3dCheck2_0"))->click();
+    QTest::keyClick(gridAnsicht(0), Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+TEST(Zeilenstil, ByLineCodeAndTheBuildingMark)
+{
+    const QColor blau(0, 0, 255), rot(255, 0, 0), keine;
+    struct Fall {
+        int tab;
+        const char *art, *spalte2;
+        bool kursiv;
+        QColor text, rand;
+    };
+    const Fall faelle[] = {
+        {0, "KUW", "", true, blau, keine},     {0, "FUW", "", false, blau, blau}, {1, "TNW", "", false, rot, rot},
+        {3, "", "", false, keine, keine},      {0, "SUW", "G", false, keine, keine},   // "G" counts on the building total only
+        {2, "TSE", "G", false, blau, rot},     {2, "", "G", false, blau, keine},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.art) + "/" + f.spalte2);
+        const abrechnung::Zeilenstil z = abrechnung::zeilenstil(f.tab, QString::fromUtf8(f.art), QString::fromUtf8(f.spalte2));
+        EXPECT_EQ(z.kursiv, f.kursiv);
+        EXPECT_EQ(z.text, f.text);
+        EXPECT_EQ(z.rand, f.rand);
+    }
+}
+
+// The grid draws what the line code asks: a sum line of the owner's statement is blue.
+TEST_F(AbrechnungsfensterTest, ResultLinesAreColouredByTheirLineCode)
+{
+    Abrechnungsfenster& w = oeffnen(0);
+    const auto& e = w.stand(0).ergebnis;
+    int summe = -1, ergebnis = -1;
+    for (int z = 0; z < e.zeilen(); ++z) {
+        const QString art = e.wert(z, e.obersteSpalte()).toString();
+        if (summe < 0 && art.startsWith(u'F')) summe = z;
+        if (ergebnis < 0 && art.startsWith(u'T')) ergebnis = z;
+    }
+    ASSERT_GE(summe, 0);
+    ASSERT_GE(ergebnis, 0);
+    const QAbstractItemModel* m = qobject_cast<QTableView*>(gridAnsicht(0))->model();
+    EXPECT_EQ(m->data(m->index(summe, 0), Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 255));
+    EXPECT_EQ(m->data(m->index(ergebnis, 4), Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+}
+
+// The window's pop-up on the tab strip and the period frame, and the result grid's own pop-up.
+TEST_F(AbrechnungsfensterTest, PopUpMenusOfTheWindowAndTheResultGrid)
+{
+    struct Aufruf {
+        QStringList eintraege;
+        QString titel;
+    };
+    std::vector<Aufruf> aufrufe;
+    std::vector<int> wahl;
+    gridkit::dienste().popupAuswahl = [&](const QStringList& e, bool, QWidget*, const QString& t, int, int, int) {
+        aufrufe.push_back({e, t});
+        const int w = wahl.empty() ? 0 : wahl.front();
+        if (!wahl.empty()) wahl.erase(wahl.begin());
+        return w;
+    };
+    Abrechnungsfenster& w = oeffnen(0);
+    auto* tabs = kind<QTabWidget>(QStringLiteral("C1Tab1"));
+    auto* band = kind<QToolBar>(QStringLiteral("mitb"));
+
+    wahl = {4};
+    QTest::mouseClick(tabs->tabBar(), Qt::RightButton, {}, tabs->tabBar()->tabRect(1).center());
+    ASSERT_EQ(aufrufe.size(), 1u);
+    EXPECT_EQ(aufrufe[0].eintraege, (QStringList{"Drucken;Drucken", "", "Karteisymbole in groß anzeigen;;;1", "Symbolleiste ausblenden;;;0", "",
+                                                 "Zurück;Ende"}));
+    EXPECT_TRUE(aufrufe[0].titel.isEmpty());
+    EXPECT_TRUE(band->isHidden());
+    EXPECT_EQ(tabs->currentIndex(), 0);
+
+    wahl = {3};
+    QTest::mouseClick(kind<QWidget>(QStringLiteral("C1Elastic2")), Qt::RightButton);
+    ASSERT_EQ(aufrufe.size(), 2u);
+    EXPECT_EQ(aufrufe[1].eintraege[3], QStringLiteral("Symbolleiste ausblenden;;;1"));
+    EXPECT_FALSE(w.karteiSymboleGross());
+    EXPECT_EQ(tabs->iconSize(), QSize(16, 16));
+
+    // On the result grid only the grid's menu opens; printing titles the grid with the selection.
+    wahl = {1};
+    QTimer::singleShot(300, [] {
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    auto* ansicht = qobject_cast<QAbstractItemView*>(gridAnsicht(0));
+    QTest::mouseClick(ansicht->viewport(), Qt::RightButton, {}, ansicht->visualRect(ansicht->model()->index(0, 0)).center());
+    ASSERT_EQ(aufrufe.size(), 3u);
+    EXPECT_EQ(aufrufe[2].titel, QStringLiteral("Tabellen-Funktionen"));
+    EXPECT_EQ(aufrufe[2].eintraege, (QStringList{"Tabelle ausdrucken;Drucken", "Abbruch;Ende"}));
+    EXPECT_EQ(w.grid(0)->PrintInfo().PreviewCaption,
+              QStringLiteral("Jahresabrechnung: ") + kind<QComboBox>(QStringLiteral("TDBCombo1_0"))->currentText());
+    EXPECT_EQ(w.focusWidget(), gridAnsicht(0));
+
+    // The small pictures are kept for the next window.
+    fenster.reset();
+    EXPECT_FALSE(vb::CBool(QVariant(INILesen(QStringLiteral("Torvala für Windows"), QStringLiteral("AbrechnungMaske"),
+                                             QStringLiteral("KarteiSymboleGroß"), QString()))));
+}
+
+// "Ändern" opens the positions editor; what is changed there shows in the statement at once.
+TEST_F(AbrechnungsfensterTest, ChangeToolOpensThePositionsEditorAndRecomputes)
+{
+    Abrechnungsfenster::setPositionen(abrechnung::AbrgPositionenZeigen);
+    Abrechnungsfenster& w = oeffnen(0);
+    ASSERT_TRUE(w.tool(QStringLiteral("Ändern"))->isEnabled());
+    const auto& st = w.stand(0);
+    ASSERT_GE(st.ergebnisZeile, 0);
+    EXPECT_NE(st.ergebnis.wert(st.ergebnisZeile, 0).toString(), QStringLiteral("Ihr Ergebnis"));
+    bool offen = false;
+    imFenster<abrechnung::AbrgPositionen>([&](abrechnung::AbrgPositionen* d) {
+        offen = true;
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Abrechnungspositionen bearbeiten Jahresabrechnung"));
+        QTest::mouseClick(d->C1Tab1, Qt::LeftButton, {}, d->C1Tab1->tabRect(4).center());
+        d->Texte->setFocus();
+        d->Texte->setCurrentCell(9, 1);   // "Ergebniszeile Eigentümer"
+        QTest::keyClick(d->Texte, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("Ihr Ergebnis"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QTest::keyClick(d->Texte, Qt::Key_Escape);
+    });
+    QTest::keyClick(gridAnsicht(0), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(offen);
+    EXPECT_EQ(st.ergebnis.wert(st.ergebnisZeile, 0).toString(), QStringLiteral("Ihr Ergebnis"));
+    EXPECT_EQ(w.focusWidget(), gridAnsicht(0));
+}
+
+// The status band says what the control that took the focus is for.
+TEST_F(AbrechnungsfensterTest, TheStatusBandNamesTheFocusedControl)
+{
+    oeffnen(0);
+    tabKlicken(4);
+    const std::pair<const char*, const char*> faelle[] = {
+        {"TDBDate1_1", "Abrechnungsdatum Bis-Angabe"},
+        {"Vx3dCheck3_4", "Alle vorhandenen Gebäude als Mehrhaus-Anlage abrechnen"},
+        {"TDBCombo1_4", "Welches Objekt soll abgerechnet werden"},
+        {"TDBNumber1", "Eingabe Gesamtverbrauch"},
+    };
+    for (const auto& [name, text] : faelle) {
+        QWidget* w = kind<QWidget>(QString::fromUtf8(name));
+        ASSERT_NE(w, nullptr) << name;
+        w->setFocus(Qt::TabFocusReason);
+        ASSERT_FALSE(antworten->statusTexte.isEmpty());
+        EXPECT_EQ(antworten->statusTexte.last(), QString::fromUtf8(text));
+    }
+    QTest::mouseClick(qobject_cast<QAbstractItemView*>(gridAnsicht(4))->viewport(), Qt::LeftButton);
+    EXPECT_EQ(antworten->statusTexte.last(), QStringLiteral("Ermittelte Abrechnungszeilen"));
+    // Closing clears it.
+    QTest::keyClick(gridAnsicht(4), Qt::Key_Escape);
+    EXPECT_EQ(antworten->statusTexte.last(), QString());
 }

@@ -2,15 +2,23 @@
 #include "stammfixture.h"
 
 #include "core/mandant.h"
+#include "core/programm.h"
 #include "gridkit/dienste.h"
 #include "platform/db/workspace.h"
+#include "openitems/window/opbrieftext.h"
+#include "reports/druckauswahl.h"
+#include "reports/druckparameter.h"
+#include "reports/window/emailversand.h"
+#include "platform/ui/tdbgrid.h"
 #include "stamm/window/stammmaske.h"
+#include "support/modalfenster.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -50,8 +58,8 @@ protected:
     }
     int zeileVon(StammMaske& m, const QString& schluessel)
     {
-        for (int z = 0; z < m.liste()->rowCount(); ++z)
-            if (m.liste()->item(z, 0)->text() == schluessel) return z;
+        for (int z = 0; z < m.zeilenAnzahl(); ++z)
+            if (m.zeilenSchluessel(z) == schluessel) return z;
         return -1;
     }
 };
@@ -63,7 +71,7 @@ TEST_F(StammMaskeTest, AccountIsCreatedChangedWithItsReferencesAndDeletedByKeys)
     StammMaske m(stamm::ArtKonten);
     zeigen(m);
     EXPECT_EQ(m.windowTitle(), QStringLiteral("Konten"));
-    EXPECT_EQ(m.liste()->rowCount(), 4);
+    EXPECT_EQ(m.zeilenAnzahl(), 4);
 
     QTest::keyClick(&m, Qt::Key_F9);
     ASSERT_TRUE(m.neueingabe());
@@ -82,7 +90,7 @@ TEST_F(StammMaskeTest, AccountIsCreatedChangedWithItsReferencesAndDeletedByKeys)
 
     // Renumber 4000: the booking, the template and the opening balances follow.
     m.liste()->setFocus();
-    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("4000")), 0);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("4000")));
     QTest::keyClick(m.liste(), Qt::Key_Return);
     ASSERT_TRUE(m.eingabemodus());
     EXPECT_FALSE(m.neueingabe());
@@ -93,16 +101,16 @@ TEST_F(StammMaskeTest, AccountIsCreatedChangedWithItsReferencesAndDeletedByKeys)
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Journal WHERE Gegenkonto = '4010'")), 1);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Buchungsvorlagen WHERE Gegenkonto = '4010'")), 1);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Kontenwerte WHERE KontoNr = '4010'")), 2);
-    EXPECT_EQ(m.liste()->item(m.liste()->currentRow(), 0)->text(), QStringLiteral("4010"));
+    EXPECT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), QStringLiteral("4010"));
 
     // Delete with its key in the list: the new account goes after the question.
-    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("4100")), 0);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("4100")));
     antworten->clear();
     antworten->antworten = {ui::vbYes};
     QTest::keyClick(m.liste(), Qt::Key_Delete);
     EXPECT_EQ(antworten->texte().value(0), QStringLiteral("Möchten Sie das folgende Konto wirklich löschen?\r\rKonto: 4100   Bezeichnung: Strom"));
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Konten WHERE KontoNr = '4100'")), 0);
-    EXPECT_EQ(m.liste()->rowCount(), 4);
+    EXPECT_EQ(m.zeilenAnzahl(), 4);
     foto(m, QStringLiteral("konten"));
 }
 
@@ -110,7 +118,7 @@ TEST_F(StammMaskeTest, AccountYearValuesFollowTheYearButtonsAndTheTypedOpeningBa
 {
     StammMaske m(stamm::ArtKonten);
     zeigen(m);
-    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("4000")), 0);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("4000")));
     auto* tabs = m.findChild<QTabWidget*>(QStringLiteral("TabOne1"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("&2-Jahreswerte 2020"));
     auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid2_0"));
@@ -142,7 +150,7 @@ TEST_F(StammMaskeTest, TemplateScheduleRowsAreWrittenOnlyWithTheTemplate)
 {
     StammMaske m(stamm::ArtVorlagen);
     zeigen(m);
-    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("2")), 0);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("2")));
     auto* knopf = m.findChild<QPushButton*>(QStringLiteral("Command1_4"));
     auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid2_1"));
     EXPECT_FALSE(knopf->isEnabled());
@@ -172,7 +180,7 @@ TEST_F(StammMaskeTest, TemplateAmountsFollowTheVatAccountOfTheContraAccount)
 {
     StammMaske m(stamm::ArtVorlagen);
     zeigen(m);
-    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("1")), 0);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("1")));
     QTest::keyClick(m.liste(), Qt::Key_Return);
     ASSERT_TRUE(m.eingabemodus());
     auto* gegen = qobject_cast<QComboBox*>(m.feld(QStringLiteral("Gegenkonto")));
@@ -279,7 +287,7 @@ TEST_F(StammMaskeTest, PersonAccountIsCopiedFromThePopUpWithANewKeyAndCounter)
     };
     StammMaske m(stamm::ArtPersonenkonten);
     zeigen(m);
-    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("10001")), 0);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("10001")));
     auto* tabs = m.findChild<QTabWidget*>(QStringLiteral("TabOne1"));
     emit tabs->customContextMenuRequested(QPoint(10, 10));
     EXPECT_EQ(gezeigt.value(8), QStringLiteral("Neuen Datensatz kopieren;Neu;"));
@@ -299,7 +307,7 @@ TEST_F(StammMaskeTest, ClosingWhileAKeyIsChangedWritesNothing)
     {
         StammMaske m(stamm::ArtKonten);
         zeigen(m);
-        m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("4000")), 0);
+        m.zeileSetzen(zeileVon(m, QStringLiteral("4000")));
         QTest::keyClick(m.liste(), Qt::Key_Return);
         tippen(eingabe(m, "KontoNr"), QStringLiteral("4010"));
         antworten->antworten = {ui::vbYes};
@@ -315,18 +323,18 @@ TEST_F(StammMaskeTest, TemplateNumberMovesWithItsScheduleAndF5FindsARow)
 {
     StammMaske m(stamm::ArtVorlagen);
     zeigen(m);
-    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("1")), 0);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("1")));
     QTest::mouseClick(m.findChild<QToolBar*>(QStringLiteral("mitb"))->widgetForAction(m.tool(QStringLiteral("Nr + 1"))), Qt::LeftButton);
     EXPECT_EQ(wert(QStringLiteral("SELECT Buchungstext FROM Buchungsvorlagen WHERE Nr = 2")).toString(), QStringLiteral("Reparatur"));
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 2")), 2);
-    EXPECT_EQ(m.liste()->item(m.liste()->currentRow(), 0)->text(), QStringLiteral("2"));
+    EXPECT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), QStringLiteral("2"));
 
     gridkit::dienste().suchliste = [&](const gridkit::SuchlisteAufruf& a) -> QVariant {
         a.RecSet->FindFirst(QStringLiteral("Nr = 1"));
         return a.RecSet->Bookmark();
     };
     QTest::keyClick(m.liste(), Qt::Key_F5);
-    EXPECT_EQ(m.liste()->item(m.liste()->currentRow(), 0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), QStringLiteral("1"));
     gridkit::dienste().suchliste = {};
 }
 
@@ -358,7 +366,7 @@ TEST_F(StammMaskeTest, YearButtonSavesAChangedAccountNumberFirstOrKeepsTheYear)
 {
     StammMaske m(stamm::ArtKonten);
     zeigen(m);
-    m.liste()->setCurrentCell(zeileVon(m, QStringLiteral("4000")), 0);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("4000")));
     QTest::keyClick(m.liste(), Qt::Key_Return);
     tippen(eingabe(m, "KontoNr"), QStringLiteral("4010"));
     m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
@@ -395,4 +403,300 @@ TEST_F(StammMaskeTest, StatusBandNamesTheFocusedInput)
     EXPECT_TRUE(texte.contains(QStringLiteral("Eingabefeld Bezeichnung")));
     EXPECT_TRUE(texte.contains(QStringLiteral("Saldierung beim Jahreswechsel ein/aus")));
     EXPECT_TRUE(texte.contains(QStringLiteral("Eingabe Umsatzsteuer-Prozentsatz für ein Vor-/Mehrwertsteuerkonto")));
+}
+
+namespace {
+
+void werkzeugKlicken(QWidget& fenster, const QString& name)
+{
+    for (QToolBar* leiste : fenster.findChildren<QToolBar*>())
+        for (QAction* a : leiste->actions())
+            if (a->objectName() == name) {
+                QTest::mouseClick(leiste->widgetForAction(a), Qt::LeftButton);
+                return;
+            }
+    ADD_FAILURE() << "no tool " << name.toStdString();
+}
+
+} // namespace
+
+// A person's chart, open-item split, dunning, letter and e-mail all start from the current person.
+TEST_F(StammMaskeTest, PersonAccountHandsItsPersonToChartListsLetterAndMail)
+{
+    struct Grafik {
+        QList<QList<QVariant>> werte;
+        QString speicher, auswahl, titel;
+        bool mitAuswahl = false;
+    };
+    QList<Grafik> grafiken;
+    QList<std::tuple<int, QString, QString>> listen;
+    stamm::Stammanbindung an;
+    an.grafik = [&](const QList<QList<QVariant>>& w, const QString& s, bool m, const QString& a, const QString& t) {
+        grafiken.append({w, s, a, t, m});
+    };
+    an.personenliste = [&](int nr, const QString& kto, const QString& info) { listen.append({nr, kto, info}); };
+    stamm::StammMaske::setAnbindung(an);
+
+    StammMaske m(stamm::ArtPersonenkonten);
+    zeigen(m);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("10001")));
+
+    werkzeugKlicken(m, QStringLiteral("OPAufteilung"));
+    werkzeugKlicken(m, QStringLiteral("OPMahn"));
+    werkzeugKlicken(m, QStringLiteral("OPAufteilung"));
+    ASSERT_EQ(listen.size(), 3);
+    EXPECT_EQ(listen[0], std::make_tuple(1105, QStringLiteral("10001"), QStringLiteral("Meier")));
+    EXPECT_EQ(listen[1], std::make_tuple(1202, QStringLiteral("10001"), QStringLiteral("Meier")));
+
+    // The chart: the categories are the months, the two series debit and credit.
+    m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
+    auto* knopf = m.findChild<QPushButton*>(QStringLiteral("Command1_3"));
+    ASSERT_TRUE(knopf->isEnabled());
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    ASSERT_EQ(grafiken.size(), 1);
+    const Grafik& g = grafiken[0];
+    EXPECT_EQ(g.titel, QStringLiteral("10001 Meier  Jahr:  2020"));
+    EXPECT_EQ(g.speicher, m.windowTitle());
+    EXPECT_TRUE(g.mitAuswahl);
+    EXPECT_EQ(g.auswahl, QStringLiteral("Alle;Soll;Haben"));
+    ASSERT_EQ(g.werte.size(), 3);
+    ASSERT_EQ(g.werte[0].size(), 13);
+    EXPECT_EQ(g.werte[0][1].toString(), QStringLiteral("Januar"));
+    EXPECT_EQ(g.werte[0][12].toString(), QStringLiteral("Dezember"));
+    EXPECT_EQ(g.werte[1][0].toString(), QStringLiteral("Soll"));
+    EXPECT_EQ(g.werte[2][0].toString(), QStringLiteral("Haben"));
+
+    // The e-mail window starts on the person's stored address.
+    ausfuehren(QStringLiteral("UPDATE Personenkonten SET Email = 'meier@example.org' WHERE OPKontoNr = '10001'"));
+    m.listeErmitteln(QStringLiteral("10001"));
+    QString adresse;
+    imFenster<berichte::EmailVersand>([&](berichte::EmailVersand* e) {
+        adresse = e->MskText0->text();
+        e->reject();
+    });
+    m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(0);
+    QTest::mouseClick(m.findChild<QPushButton*>(QStringLiteral("Command1_5")), Qt::LeftButton);
+    EXPECT_EQ(adresse, QStringLiteral("meier@example.org"));
+    adresse.clear();
+    imFenster<berichte::EmailVersand>([&](berichte::EmailVersand* e) {
+        adresse = e->MskText0->text();
+        e->reject();
+    });
+    werkzeugKlicken(m, QStringLiteral("EMail"));
+    EXPECT_EQ(adresse, QStringLiteral("meier@example.org"));
+
+    // The letter: closed without printing nothing prints; with "Drucken" the letter print of
+    // this person opens with the letter reports.
+    QStringList basen;
+    bool alleArten = false;
+    int vorgabe = 0;
+    berichte::setAuswahldialog([&](const QString& b) {
+        basen << b;
+        alleArten = DruckParameter().AlleReportarten;
+        vorgabe = DruckParameter().ProjektartVorgabe;
+        return true;
+    });
+    imFenster<openitems::OPBrieftext>([](openitems::OPBrieftext* d) { werkzeugKlicken(*d, QStringLiteral("Schließen")); });
+    werkzeugKlicken(m, QStringLiteral("OPBrief"));
+    EXPECT_TRUE(basen.isEmpty());
+    imFenster<openitems::OPBrieftext>([](openitems::OPBrieftext* d) { werkzeugKlicken(*d, QStringLiteral("Drucken")); });
+    werkzeugKlicken(m, QStringLiteral("OPBrief"));
+    EXPECT_EQ(basen, QStringList{QStringLiteral("OPBrf")});
+    EXPECT_TRUE(alleArten);
+    EXPECT_EQ(vorgabe, 3);
+    berichte::setAuswahldialog(nullptr);
+
+    // A person who is neither tenant nor owner has no split or dunning.
+    m.zeileSetzen(zeileVon(m, QStringLiteral("10002")));
+    EXPECT_FALSE(m.tool(QStringLiteral("OPAufteilung"))->isEnabled());
+    EXPECT_FALSE(m.tool(QStringLiteral("OPMahn"))->isEnabled());
+    EXPECT_TRUE(m.tool(QStringLiteral("OPBrief"))->isEnabled());
+    stamm::StammMaske::setAnbindung({});
+}
+
+TEST_F(StammMaskeTest, AccountChartIsOfferedWhileBrowsingOnly)
+{
+    QList<QString> titel;
+    QList<QList<QVariant>> werte;
+    stamm::Stammanbindung an;
+    an.grafik = [&](const QList<QList<QVariant>>& w, const QString&, bool, const QString&, const QString& t) {
+        titel << t;
+        werte = w;
+    };
+    stamm::StammMaske::setAnbindung(an);
+    StammMaske m(stamm::ArtKonten);
+    zeigen(m);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("4000")));
+    m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
+    auto* knopf = m.findChild<QPushButton*>(QStringLiteral("Command1_3"));
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    EXPECT_EQ(titel, QStringList{QStringLiteral("4000 Reparaturen  Jahr:  2020")});
+    // The repair of 5 March 2020 (net 100 on the expense account's debit side) is March's only
+    // value; the opening balance is no month.
+    ASSERT_EQ(werte.size(), 3);
+    for (int r = 1; r <= 2; ++r)
+        for (int mon = 1; mon <= 12; ++mon)
+            EXPECT_EQ(werte[r][mon].value<vb::Currency>(), vb::Currency::fromInt(r == 1 && mon == 3 ? 100 : 0)) << r << ' ' << mon;
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    EXPECT_FALSE(knopf->isEnabled());
+    QTest::keyClick(&m, Qt::Key_Escape);
+    EXPECT_TRUE(knopf->isEnabled());
+    stamm::StammMaske::setAnbindung({});
+    StammMaske ohne(stamm::ArtKonten);
+    EXPECT_FALSE(ohne.findChild<QPushButton*>(QStringLiteral("Command1_3"))->isEnabled());
+}
+
+TEST_F(StammMaskeTest, FocusedInputIsYellowWhenTheOptionIsOn)
+{
+    auto& option = programm().ProgrammOptionen.EingabefelderHervorheben;
+    const bool vorher = option;
+    option = true;
+    StammMaske m(stamm::ArtKonten);
+    zeigen(m);
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    m.feld(QStringLiteral("KontoNr"))->setFocus();
+    const QColor gelb(255, 255, 0);
+    EXPECT_EQ(m.feld(QStringLiteral("KontoNr"))->palette().color(QPalette::Base), gelb);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(m.feld(QStringLiteral("Bezeichnung"))->palette().color(QPalette::Base), gelb);
+    EXPECT_NE(m.feld(QStringLiteral("KontoNr"))->palette().color(QPalette::Base), gelb);
+    option = false;
+    m.feld(QStringLiteral("KontoNr"))->setFocus();
+    EXPECT_NE(m.feld(QStringLiteral("KontoNr"))->palette().color(QPalette::Base), gelb);
+    option = vorher;
+}
+
+// The list is the grid framework's: a click on a heading sorts and is kept in the saved layout,
+// the filter bar narrows the list, and the print follows both.
+TEST_F(StammMaskeTest, ListSortsByHeadingFiltersByItsBarAndKeepsTheLayout)
+{
+    const QString programmOrdner = programm().ProgrammVerzeichnis;
+    programm().ProgrammVerzeichnis = ordner.path() + u'/';
+    auto reihe = [](StammMaske& m) {
+        QStringList r;
+        for (int z = 0; z < m.zeilenAnzahl(); ++z) r << m.zeilenSchluessel(z);
+        return r;
+    };
+    auto kopfKlicken = [](StammMaske& m, const QString& feld) {
+        ui::TDBGrid* g = m.liste();
+        QHeaderView* k = g->kopf();
+        const int spalte = g->Columns().Item(feld)->ColIndex();
+        QTest::mouseClick(k->viewport(), Qt::LeftButton, {}, QPoint(k->sectionViewportPosition(spalte) + 5, 5));
+        QTest::qWait(10);
+    };
+    {
+        StammMaske m(stamm::ArtKonten);
+        zeigen(m);
+        EXPECT_EQ(reihe(m), (QStringList{"1200", "1576", "4000", "8400"}));
+        EXPECT_TRUE(m.liste()->FilterBar());
+        kopfKlicken(m, QStringLiteral("Bezeichnung"));
+        EXPECT_EQ(reihe(m), (QStringList{"1200", "8400", "4000", "1576"}));   // Bank, Erlöse, Reparaturen, Vorsteuer
+        kopfKlicken(m, QStringLiteral("Bezeichnung"));
+        EXPECT_EQ(reihe(m), (QStringList{"1576", "4000", "8400", "1200"}));
+        EXPECT_EQ(m.liste()->Columns().Item(QStringLiteral("Bezeichnung"))->HeadingStyle, QStringLiteral("Absteigend"));
+
+        // The filter bar: "Re" under the name leaves the repairs; the record shown follows.
+        QLineEdit* e = m.liste()->filterFeld(m.liste()->Columns().Item(QStringLiteral("Bezeichnung"))->ColIndex());
+        ASSERT_NE(e, nullptr);
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Re"));
+        QTest::qWait(30);
+        EXPECT_EQ(reihe(m), QStringList{"4000"});
+        EXPECT_EQ(eingabe(m, "KontoNr")->text(), QStringLiteral("4000"));
+        foto(m, QStringLiteral("konten_filter"));
+        // Enter in the filter bar does not open the record for editing.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(m.eingabemodus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QTest::qWait(30);
+        EXPECT_EQ(m.zeilenAnzahl(), 4);
+    }
+    // Opened again, the list comes in the saved order.
+    StammMaske m(stamm::ArtKonten);
+    zeigen(m);
+    EXPECT_EQ(reihe(m), (QStringList{"1576", "4000", "8400", "1200"}));
+    programm().ProgrammVerzeichnis = programmOrdner;
+}
+
+// In the schedule, F6 takes the value of the row above and Left/Right open a cell at its start or end.
+TEST_F(StammMaskeTest, ScheduleCopiesTheRowAboveWithF6AndOpensCellsWithTheArrows)
+{
+    StammMaske m(stamm::ArtVorlagen);
+    zeigen(m);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("1")));   // schedule 1 January and 15 July (booked)
+    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid2_1"));
+    m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
+    grid->setFocus();
+    grid->setCurrentCell(1, 1);
+    QTest::keyClick(grid, Qt::Key_F6);   // browsing: nothing
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("15"));
+
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    grid->setFocus();
+    grid->setCurrentCell(1, 1);
+    QTest::keyClick(grid, Qt::Key_F6);
+    QTest::qWait(10);
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("1"));
+    grid->setCurrentCell(0, 1);
+    QTest::keyClick(grid, Qt::Key_F6);   // the top row has none above
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("1"));
+
+    QTest::keyClick(&m, Qt::Key_F9);
+    EXPECT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 1 AND Monat = 7 AND Tag = 1")), 1);
+
+    // Right and Left open a filled cell with the caret after or before its text.
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    grid->setFocus();
+    grid->setCurrentCell(1, 0);
+    for (auto [taste, stelle] : {std::pair{Qt::Key_Right, 1}, std::pair{Qt::Key_Left, 0}}) {
+        QTest::keyClick(grid, taste);
+        QTest::qWait(10);
+        auto* zelle = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(zelle, nullptr);
+        EXPECT_EQ(zelle->text(), QStringLiteral("7"));
+        EXPECT_EQ(zelle->cursorPosition(), stelle);
+        EXPECT_FALSE(zelle->hasSelectedText());
+        QTest::keyClick(zelle, Qt::Key_Escape);
+        grid->setFocus();
+    }
+}
+
+// Fonts: the program font on every control, or with "VariableFontGröße" a size that follows the window.
+TEST_F(StammMaskeTest, FontsTakeTheProgramFontOrFollowTheWindowSize)
+{
+    auto& p = programm();
+    const Schrift vorher = p.ProgrammSchrift;
+    const bool variabel = p.ProgrammOptionen.VariableFontGroesse;
+    p.ProgrammSchrift.Groesse = 11;
+    p.ProgrammOptionen.VariableFontGroesse = false;
+    {
+        StammMaske m(stamm::ArtKonten);
+        zeigen(m);
+        EXPECT_DOUBLE_EQ(m.feld(QStringLiteral("Bezeichnung"))->font().pointSizeF(), 11);
+        m.resize(2000, 760);
+        QTest::qWait(10);
+        EXPECT_DOUBLE_EQ(m.feld(QStringLiteral("Bezeichnung"))->font().pointSizeF(), 11);
+    }
+    p.ProgrammOptionen.VariableFontGroesse = true;
+    {
+        StammMaske m(stamm::ArtKonten);
+        m.resize(1000, 760);
+        m.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+        EXPECT_DOUBLE_EQ(m.feld(QStringLiteral("Bezeichnung"))->font().pointSizeF(), 11);
+        m.resize(1500, 760);
+        QTest::qWait(10);
+        EXPECT_DOUBLE_EQ(m.feld(QStringLiteral("Bezeichnung"))->font().pointSizeF(), 16.5);
+        m.resize(800, 760);
+        QTest::qWait(10);
+        EXPECT_DOUBLE_EQ(m.feld(QStringLiteral("Bezeichnung"))->font().pointSizeF(), 9);   // 8.8 to the half point
+    }
+    p.ProgrammSchrift = vorher;
+    p.ProgrammOptionen.VariableFontGroesse = variabel;
 }

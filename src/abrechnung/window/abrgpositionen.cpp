@@ -1,0 +1,635 @@
+#include "abrechnung/window/abrgpositionen.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLocale>
+#include <algorithm>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QShowEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "abrechnung/intern.h"
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "gridkit/formhilfen.h"
+#include "platform/db/database.h"
+#include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
+
+namespace abrechnung {
+
+namespace {
+
+const char* const kTextfelder[5] = {"Text", "TextMieterschlüssel1", "TextMieterschlüssel2", "TextEigentümerschlüssel1", "TextEigentümerschlüssel2"};
+const char* const kProzentfelder[6] = {"Mieteranteil", "Eigentümeranteil", "Mieteraufteilung1", "Mieteraufteilung2", "Eigentümeraufteilung1",
+                                       "Eigentümeraufteilung2"};
+const char* const kSchluesselfelder[4] = {"Mieterschlüssel1", "Mieterschlüssel2", "Eigentümerschlüssel1", "Eigentümerschlüssel2"};
+const char* const kArtfelder[4] = {"ArtMieterschlüssel1", "ArtMieterschlüssel2", "ArtEigentümerschlüssel1", "ArtEigentümerschlüssel2"};
+const char* const kSchalterfelder[3] = {"Heizkosten", "Warmwasserkosten", "MehrhausAnlage"};
+
+QString f(const char* n) { return QString::fromUtf8(n); }
+
+QString prozentText(const QVariant& v)
+{
+    if (leer(v)) return {};
+    return QLocale(QLocale::German).toString(zahl(v), 'g', 15);
+}
+
+QVariant prozentWert(const QString& t)
+{
+    if (t.trimmed().isEmpty()) return {};
+    bool ok = false;
+    double d = QLocale(QLocale::German).toDouble(t.trimmed().remove(QLatin1Char('%')).trimmed(), &ok);
+    if (!ok) d = t.trimmed().toDouble(&ok);
+    return ok ? QVariant(qBound(0.0, d, 100.0)) : QVariant();
+}
+
+} // namespace
+
+AbrgPositionen::AbrgPositionen(db::Database& datenbank, int abrechnungsart, QWidget* eltern)
+    : QDialog(eltern)
+    , m_ablage(datenbank, abrechnungsart)
+{
+    setObjectName(QStringLiteral("AbrgPositionen"));
+    setWindowTitle(QStringLiteral("Abrechnungspositionen bearbeiten ") + m_ablage.Modusname());
+    try {
+        m_ablage.grundzeilenAnlegen();
+    } catch (const std::exception& e) {
+        meldenFehler(e);
+    }
+    aufbauen();
+    const QList<int> tabs = Positionsablage::tabs(abrechnungsart);
+    for (int t = 0; t < 5; ++t) C1Tab1->setTabEnabled(t, tabs.contains(t));
+    PositionenLaden(tabs.front());
+    {
+        const QSignalBlocker sperre(C1Tab1);
+        C1Tab1->setCurrentIndex(tabs.front());
+    }
+}
+
+AbrgPositionen::~AbrgPositionen() = default;
+
+void AbrgPositionen::aufbauen()
+{
+    auto* haupt = new QVBoxLayout(this);
+    C1Tab1 = new QTabBar(this);
+    C1Tab1->setObjectName(QStringLiteral("C1Tab1"));
+    const bool plan = m_ablage.art() == 1;
+    for (const QString& t : {plan ? QStringLiteral("Ausgaben(WiPlan)") : QStringLiteral("Ausgaben(Eigentümer/Mieter)"),
+                             plan ? QStringLiteral("Einnahmen(WiPlan)") : QStringLiteral("Einnahmen(Eigentümer)"), QStringLiteral("Einnahmen(Mieter)"),
+                             QStringLiteral("Rücklagen"), QStringLiteral("Allgemeine Texte")})
+        C1Tab1->addTab(t);
+    const QStringList tips{QStringLiteral("Positionen für umlagefähige bzw. nicht umlagefähige Kosten"),
+                           QStringLiteral("Positionen für Einnahmezeilen") + (m_ablage.art() == 0 ? QStringLiteral(" Eigentümer") : QString()),
+                           QStringLiteral("Positionen für Einnahmezeilen Mieter"), QStringLiteral("Spezielle Positionen für die Instandshaltungsrücklage"),
+                           QStringLiteral("Allgemeine Texte (Überschriften/Summen) für Abrechnungsbereiche")};
+    for (int t = 0; t < 5; ++t) C1Tab1->setTabToolTip(t, tips[t]);
+    connect(C1Tab1, &QTabBar::currentChanged, this, [this](int t) {
+        if (m_fuellt || t == m_tab) return;
+        if (!zeileVerlassen()) {
+            const QSignalBlocker sperre(C1Tab1);
+            C1Tab1->setCurrentIndex(m_tab);
+            return;
+        }
+        PositionenLaden(t);
+    });
+    haupt->addWidget(C1Tab1);
+
+    auto* mitte = new QHBoxLayout;
+    auto* links = new QVBoxLayout;
+    TDBGrid1 = new QTableWidget(0, 2, this);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    TDBGrid1->horizontalHeader()->setStretchLastSection(true);
+    TDBGrid1->verticalHeader()->hide();
+    connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int zeile, int, int alt, int) {
+        if (m_fuellt || zeile == m_zeile || zeile < 0) return;
+        if (!zeileVerlassen()) {
+            const QSignalBlocker sperre(TDBGrid1);
+            TDBGrid1->setCurrentCell(alt < 0 ? m_zeile : m_zeile, 1);
+            return;
+        }
+        zeileZeigen(zeile);
+    });
+    links->addWidget(TDBGrid1, 1);
+    Texte = new QTableWidget(0, 2, this);
+    Texte->setObjectName(QStringLiteral("TDBGrid2_0"));
+    Texte->setHorizontalHeaderLabels({QStringLiteral("Beschreibung"), QStringLiteral("Text")});
+    Texte->horizontalHeader()->setStretchLastSection(true);
+    Texte->verticalHeader()->hide();
+    connect(Texte, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* i) {
+        if (!m_fuellt && i->column() == 1) textGeaendert(i->row());
+    });
+    links->addWidget(Texte, 1);
+    mitte->addLayout(links, 3);
+
+    auto* eingaben = new QGridLayout;
+    int reihe = 0;
+    auto zeile = [&](const QString& beschriftung, QWidget* w, int spalte = 0) {
+        auto* l = new QLabel(beschriftung, this);
+        l->setBuddy(w);
+        eingaben->addWidget(l, reihe, spalte * 2);
+        eingaben->addWidget(w, reihe, spalte * 2 + 1);
+    };
+    for (int i = 0; i < 5; ++i) {
+        TDBText1[std::size_t(i)] = new QLineEdit(this);
+        TDBText1[std::size_t(i)]->setObjectName(QStringLiteral("TDBText1_%1").arg(i));
+        TDBText1[std::size_t(i)]->setMaxLength(i == 0 ? 100 : 50);
+        if (i > 0) TDBText1[std::size_t(i)]->setMinimumWidth(140);
+        connect(TDBText1[std::size_t(i)], &QLineEdit::textEdited, this, [this, i](const QString& t) { feldGeaendert(f(kTextfelder[i]), t); });
+    }
+    for (int i = 0; i < 6; ++i) {
+        TDBNumber1[std::size_t(i)] = new QLineEdit(this);
+        TDBNumber1[std::size_t(i)]->setObjectName(QStringLiteral("TDBNumber1_%1").arg(i));
+        TDBNumber1[std::size_t(i)]->setAlignment(Qt::AlignRight);
+        TDBNumber1[std::size_t(i)]->setMinimumWidth(70);
+        connect(TDBNumber1[std::size_t(i)], &QLineEdit::textEdited, this, [this, i] { prozentGeaendert(i); });
+    }
+    for (int i = 0; i < 4; ++i) {
+        TDBCombo1[std::size_t(i)] = new QComboBox(this);
+        TDBCombo1[std::size_t(i)]->setObjectName(QStringLiteral("TDBCombo1_%1").arg(i));
+        connect(TDBCombo1[std::size_t(i)], &QComboBox::activated, this, [this, i](int e) { schluesselGewaehlt(i, e); });
+    }
+    TDBText1[0]->setToolTip(QStringLiteral("Positionstext"));
+    zeile(QStringLiteral("&Text"), TDBText1[0]);
+    ++reihe;
+    const std::array<const char*, 2> seiten{"Mieter", "Eigentümer"};
+    for (int s = 0; s < 2; ++s) {
+        zeile(QString::fromUtf8(s == 0 ? "&Mieter%" : "&Eigentümer%"), TDBNumber1[std::size_t(s)]);
+        TDBNumber1[std::size_t(s)]->setToolTip(QString::fromUtf8(seiten[std::size_t(s)]) + QStringLiteral("anteil in %"));
+        ++reihe;
+        for (int k = 0; k < 2; ++k) {
+            const int c = s * 2 + k, t = 1 + s * 2 + k, n = 2 + s * 2 + k;
+            TDBCombo1[std::size_t(c)]->setToolTip(QStringLiteral("Umlageschlüssel %1.%2anteil").arg(k + 1).arg(QString::fromUtf8(seiten[std::size_t(s)])));
+            TDBText1[std::size_t(t)]->setToolTip(QStringLiteral("Alternativer Text für den %1.%2schlüssel").arg(k + 1).arg(QString::fromUtf8(seiten[std::size_t(s)])));
+            TDBNumber1[std::size_t(n)]->setToolTip(QStringLiteral("Aufteilung für %1.%2schlüssel in %").arg(k + 1).arg(QString::fromUtf8(seiten[std::size_t(s)])));
+            zeile(k == 0 ? (s == 0 ? QStringLiteral("&Umlageschlüssel") : QStringLiteral("Umlage&schlüssel")) : QString(), TDBCombo1[std::size_t(c)]);
+            zeile(k == 0 ? (s == 0 ? QStringLiteral("S&chlüsseltext") : QStringLiteral("Sc&hlüsseltext")) : QString(), TDBText1[std::size_t(t)], 1);
+            zeile(k == 0 ? (s == 0 ? QStringLiteral("&Aufteilung") : QStringLiteral("Au&fteilung")) : QString(), TDBNumber1[std::size_t(n)], 2);
+            ++reihe;
+        }
+    }
+    const QStringList schalter{QStringLiteral("Heizkosten"), QStringLiteral("Warmwasserkosten"), QStringLiteral("Mehrhaus-Anlage")};
+    const QStringList schalterTips{QStringLiteral("Wertermittlung Heizkosten gem. Heizkostenabrechnung"),
+                                   QStringLiteral("Wertermittlung Warmwasserkosten gem. Heizkostenabrechnung"),
+                                   QStringLiteral("Wertermittlung für diese Position auf alle Gebäude beziehen")};
+    auto* schalterZeile = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        Vx3dCheck1[std::size_t(i)] = new QCheckBox(schalter[i], this);
+        Vx3dCheck1[std::size_t(i)]->setObjectName(QStringLiteral("Vx3dCheck1_%1").arg(i));
+        Vx3dCheck1[std::size_t(i)]->setToolTip(schalterTips[i]);
+        connect(Vx3dCheck1[std::size_t(i)], &QCheckBox::clicked, this, [this, i](bool an) { feldGeaendert(f(kSchalterfelder[i]), an); });
+        schalterZeile->addWidget(Vx3dCheck1[std::size_t(i)]);
+    }
+    eingaben->addLayout(schalterZeile, reihe++, 0, 1, 6);
+
+    auto* konten = new QGridLayout;
+    const QStringList kontenTitel{QStringLiteral("Summe aus diesen Konten"), QStringLiteral("Konten ohne Zuweisung")};
+    for (int l = 0; l < 2; ++l) {
+        KontenListen[std::size_t(l)] = new QListWidget(this);
+        KontenListen[std::size_t(l)]->setObjectName(QStringLiteral("TDBGrid2_%1").arg(l + 1));
+        konten->addWidget(new QLabel(kontenTitel[l], this), l * 3, 0);
+        konten->addWidget(KontenListen[std::size_t(l)], l * 3 + 1, 0);
+        connect(KontenListen[std::size_t(l)], &QListWidget::itemDoubleClicked, this, [this, l] { kontoBewegen(l == 1); });
+    }
+    const QStringList knoepfe{QStringLiteral("Schließen "), QStringLiteral("Neu"), QStringLiteral("Löschen"), QStringLiteral("Nach unten"),
+                              QStringLiteral("Nach oben"), QStringLiteral("Entfernen"), QStringLiteral("Hinzufügen")};
+    const QStringList knopfTips{QStringLiteral("Arbeitsfenster schließen"), QStringLiteral("Neuen Positionstext erzeugen"),
+                                QStringLiteral("Aktuellen Positionstext löschen"), QStringLiteral("Aktuellen Positionstext nach unten verschieben"),
+                                QStringLiteral("Aktuellen Positionstext nach oben verschieben"),
+                                QStringLiteral("Aktuelles Konto aus der Summenbildung entfernen"),
+                                QStringLiteral("Aktuelles Konto der Summenbildung hinzufügen")};
+    for (int i = 0; i < 7; ++i) {
+        Command1[std::size_t(i)] = new QPushButton(knoepfe[i], this);
+        Command1[std::size_t(i)]->setObjectName(QStringLiteral("Command1_%1").arg(i));
+        Command1[std::size_t(i)]->setToolTip(knopfTips[i]);
+        Command1[std::size_t(i)]->setAutoDefault(false);
+    }
+    auto* kontoKnoepfe = new QHBoxLayout;
+    kontoKnoepfe->addWidget(Command1[5]);
+    kontoKnoepfe->addWidget(Command1[6]);
+    konten->addLayout(kontoKnoepfe, 2, 0);
+    eingaben->addLayout(konten, reihe++, 0, 1, 6);
+    mitte->addLayout(eingaben, 4);
+    haupt->addLayout(mitte, 1);
+
+    auto* unten = new QHBoxLayout;
+    for (int i : {1, 2, 3, 4}) unten->addWidget(Command1[std::size_t(i)]);
+    unten->addStretch();
+    unten->addWidget(Command1[0]);
+    haupt->addLayout(unten);
+
+    connect(Command1[0], &QPushButton::clicked, this, &AbrgPositionen::reject);
+    connect(Command1[1], &QPushButton::clicked, this, &AbrgPositionen::neu);
+    connect(Command1[2], &QPushButton::clicked, this, &AbrgPositionen::loeschen);
+    connect(Command1[3], &QPushButton::clicked, this, [this] { verschieben(false); });
+    connect(Command1[4], &QPushButton::clicked, this, [this] { verschieben(true); });
+    connect(Command1[5], &QPushButton::clicked, this, [this] { kontoBewegen(false); });
+    connect(Command1[6], &QPushButton::clicked, this, [this] { kontoBewegen(true); });
+    resize(1100, 650);
+    for (QComboBox* c : TDBCombo1) c->installEventFilter(this);
+    for (QListWidget* l : KontenListen) l->installEventFilter(this);
+    TDBGrid1->installEventFilter(this);
+    Texte->installEventFilter(this);
+    for (QComboBox* c : TDBCombo1) c->setMaxVisibleItems(qMax(1, programm().ProgrammOptionen.MaximalZeilenSuchlisten));
+}
+
+void AbrgPositionen::PositionenLaden(int tab)
+{
+    m_tab = tab;
+    m_fuellt = true;
+    m_schluessel = m_ablage.schluesselliste(tab);
+    for (QComboBox* c : TDBCombo1) {
+        c->clear();
+        for (const Schluesseleintrag& e : m_schluessel) {
+            c->addItem(e.text.isEmpty() ? QStringLiteral("<ohne>") : e.text);
+            c->setItemData(c->count() - 1, e.hinweis, Qt::ToolTipRole);
+        }
+    }
+    const bool mieter = tab == 0 || tab == 2, eigentuemer = tab == 0 || tab == 1 || tab == 3, liste = tab <= 3, konten = tab <= 2;
+    for (int i : {0, 2, 3}) TDBNumber1[std::size_t(i)]->setVisible(mieter);
+    for (int i : {1, 4, 5}) TDBNumber1[std::size_t(i)]->setVisible(eigentuemer);
+    for (int i : {0, 1}) TDBCombo1[std::size_t(i)]->setVisible(mieter);
+    for (int i : {2, 3}) TDBCombo1[std::size_t(i)]->setVisible(eigentuemer);
+    for (int i : {1, 2}) TDBText1[std::size_t(i)]->setVisible(mieter);
+    for (int i : {3, 4}) TDBText1[std::size_t(i)]->setVisible(eigentuemer);
+    for (QCheckBox* b : Vx3dCheck1) b->setVisible(tab == 0);
+    TDBGrid1->setVisible(liste);
+    TDBText1[0]->setVisible(liste);
+    for (QListWidget* l : KontenListen) l->setVisible(konten && !m_ablage.KontenFeld().isEmpty());
+    for (int i = 1; i <= 6; ++i) Command1[std::size_t(i)]->setVisible(konten);
+    Texte->setVisible(tab == 4);
+    // Labels follow their inputs.
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy()) l->setVisible(l->buddy()->isVisibleTo(this));
+
+    if (tab == 4) {
+        m_texte = m_ablage.textsaetze();
+        Texte->setRowCount(int(m_texte.size()));
+        for (int z = 0; z < int(m_texte.size()); ++z) {
+            auto* b = new QTableWidgetItem(m_texte[std::size_t(z)][QStringLiteral("Beschreibung")].toString());
+            b->setFlags(b->flags() & ~Qt::ItemIsEditable);
+            Texte->setItem(z, 0, b);
+            Texte->setItem(z, 1, new QTableWidgetItem(text(m_texte[std::size_t(z)][QStringLiteral("Text")])));
+        }
+        m_zeilen.clear();
+        m_zeile = -1;
+        m_fuellt = false;
+        PositionsfelderFreigeben();
+        return;
+    }
+    try {
+        m_zeilen = m_ablage.zeilen(tab);
+    } catch (const std::exception& e) {
+        m_zeilen.clear();
+        meldenFehler(e);
+    }
+    TDBGrid1->setHorizontalHeaderLabels({tab == 3 ? QStringLiteral("Beschreibung") : QStringLiteral("Zeile"), QStringLiteral("Text")});
+    spaltenbreiten();
+    TDBGrid1->setRowCount(int(m_zeilen.size()));
+    for (int z = 0; z < int(m_zeilen.size()); ++z) {
+        const Positionssatz& p = m_zeilen[std::size_t(z)];
+        // Reserve rows are described by the number at the end of their code.
+        const QString erste = tab == 3 ? Positionsablage::ruecklagenzeilen().value(p.Art.right(1).toInt() - 1) : QString::number(p.Zeile);
+        TDBGrid1->setItem(z, 0, new QTableWidgetItem(erste));
+        TDBGrid1->setItem(z, 1, new QTableWidgetItem(text(p[QStringLiteral("Text")])));
+    }
+    TDBGrid1->setWindowTitle(QStringLiteral("Abrechnungspositionen - ") + C1Tab1->tabText(tab));
+    m_fuellt = false;
+    zeileZeigen(m_zeilen.empty() ? -1 : 0);
+}
+
+void AbrgPositionen::PositionsfelderFreigeben()
+{
+    const bool zeilen = m_zeile >= 0;
+    for (QLineEdit* e : TDBText1) e->setEnabled(zeilen);
+    for (int i = 0; i < 6; ++i) TDBNumber1[std::size_t(i)]->setEnabled(zeilen && (i >= 2 || m_tab == 0));
+    for (QComboBox* c : TDBCombo1) c->setEnabled(zeilen);
+    for (QCheckBox* b : Vx3dCheck1) b->setEnabled(zeilen);
+    for (int i : {2, 3, 4, 5, 6}) Command1[std::size_t(i)]->setEnabled(zeilen);
+}
+
+void AbrgPositionen::zeileZeigen(int zeile)
+{
+    m_fuellt = true;
+    m_zeile = zeile;
+    m_geaendert = false;
+    m_satz = zeile >= 0 ? m_zeilen[std::size_t(zeile)] : Positionssatz{};
+    for (int i = 0; i < 5; ++i) TDBText1[std::size_t(i)]->setText(text(m_satz[f(kTextfelder[i])]));
+    for (int i = 0; i < 6; ++i) TDBNumber1[std::size_t(i)]->setText(prozentText(m_satz[f(kProzentfelder[i])]));
+    for (int i = 0; i < 4; ++i) {
+        const QString t = text(m_satz[f(kSchluesselfelder[i])]);
+        int index = -1;
+        for (int e = 0; e < int(m_schluessel.size()) && index < 0; ++e)
+            if (m_schluessel[std::size_t(e)].text == t) index = e;
+        TDBCombo1[std::size_t(i)]->setCurrentIndex(index);
+        TDBCombo1[std::size_t(i)]->setPlaceholderText(t);
+    }
+    for (int i = 0; i < 3; ++i) Vx3dCheck1[std::size_t(i)]->setChecked(wahr(m_satz[f(kSchalterfelder[i])]));
+    if (zeile >= 0 && TDBGrid1->currentRow() != zeile) TDBGrid1->setCurrentCell(zeile, 1);
+    kontenLaden();
+    m_fuellt = false;
+    PositionsfelderFreigeben();
+}
+
+void AbrgPositionen::kontenZeigen()
+{
+    const std::array<const std::vector<Kontoeintrag>*, 2> listen{&m_zugeordnet, &m_frei};
+    for (int l = 0; l < 2; ++l) {
+        QListWidget* w = KontenListen[std::size_t(l)];
+        const int alt = w->currentRow();
+        w->clear();
+        for (const Kontoeintrag& k : *listen[std::size_t(l)]) w->addItem(k.anzeige);
+        if (w->count()) w->setCurrentRow(qBound(0, alt, w->count() - 1));
+    }
+}
+
+void AbrgPositionen::feldGeaendert(const QString& feld, const QVariant& wert)
+{
+    if (m_fuellt || m_zeile < 0) return;
+    m_satz.felder[feld] = wert;
+    m_geaendert = true;
+}
+
+void AbrgPositionen::prozentGeaendert(int i)
+{
+    if (m_fuellt || m_zeile < 0) return;
+    const QVariant wert = prozentWert(TDBNumber1[std::size_t(i)]->text());
+    feldGeaendert(f(kProzentfelder[i]), wert.isNull() ? QVariant(QString()) : wert);
+    // Shares and splits come in pairs that add up to 100.
+    const int partner = i % 2 == 0 ? i + 1 : i - 1;
+    const QVariant rest = Positionsablage::partnerwert(wert);
+    m_fuellt = true;
+    TDBNumber1[std::size_t(partner)]->setText(prozentText(rest));
+    m_fuellt = false;
+    feldGeaendert(f(kProzentfelder[partner]), rest.isNull() ? QVariant(QString()) : rest);
+}
+
+void AbrgPositionen::schluesselGewaehlt(int i, int eintrag)
+{
+    if (eintrag < 0 || eintrag >= int(m_schluessel.size())) return;
+    const Schluesseleintrag& e = m_schluessel[std::size_t(eintrag)];
+    feldGeaendert(f(kSchluesselfelder[i]), e.text.isEmpty() ? QVariant() : QVariant(e.text));
+    feldGeaendert(f(kArtfelder[i]), e.code);
+}
+
+bool AbrgPositionen::zeileVerlassen()
+{
+    if (m_zeile < 0 || !m_geaendert) return true;
+    const Positionspruefung p = Positionsablage::pruefen(m_satz.felder);
+    if (!p.ok()) {
+        ui::MsgBox(p.meldung, ui::vbOKOnly);
+        for (int i = 0; i < 6; ++i)
+            if (p.feld == f(kProzentfelder[i])) TDBNumber1[std::size_t(i)]->setFocus();
+        for (int i = 0; i < 4; ++i)
+            if (p.feld == f(kSchluesselfelder[i])) TDBCombo1[std::size_t(i)]->setFocus();
+        return false;
+    }
+    try {
+        m_ablage.speichern(m_satz);
+    } catch (const std::exception& e) {
+        meldenFehler(e);
+        return false;
+    }
+    m_zeilen[std::size_t(m_zeile)] = m_satz;
+    if (QTableWidgetItem* i = TDBGrid1->item(m_zeile, 1)) i->setText(text(m_satz[QStringLiteral("Text")]));
+    m_geaendert = false;
+    return true;
+}
+
+void AbrgPositionen::neu()
+{
+    if (!zeileVerlassen()) return;
+    try {
+        m_ablage.neu(m_tab);
+    } catch (const std::exception& e) {
+        meldenFehler(e);
+        return;
+    }
+    PositionenLaden(m_tab);
+    zeileZeigen(int(m_zeilen.size()) - 1);
+    TDBText1[0]->setFocus();
+}
+
+void AbrgPositionen::loeschen()
+{
+    if (m_zeile < 0) return;
+    if (ui::MsgBox(QStringLiteral("Möchten Sie die aktuelle Abrechnungsposition löschen?"), ui::vbYesNo + ui::vbQuestion) != ui::vbYes) return;
+    // The row goes: its unsaved edits go with it, unchecked and unwritten.
+    const int zeile = m_zeile;
+    try {
+        m_ablage.loeschen(m_tab, m_satz.Nr);
+    } catch (const std::exception& e) {
+        meldenFehler(e);
+        return;
+    }
+    m_geaendert = false;
+    PositionenLaden(m_tab);
+    if (!m_zeilen.empty()) zeileZeigen(qMin(zeile, int(m_zeilen.size()) - 1));
+}
+
+void AbrgPositionen::verschieben(bool hoch)
+{
+    if (m_zeile < 0 || !zeileVerlassen()) return;
+    const int ziel = hoch ? m_zeile - 1 : m_zeile + 1;
+    bool bewegt = false;
+    try {
+        bewegt = m_ablage.verschieben(m_tab, m_satz.Nr, hoch);
+    } catch (const std::exception& e) {
+        meldenFehler(e);
+    }
+    if (!bewegt) return;
+    PositionenLaden(m_tab);
+    zeileZeigen(ziel);
+}
+
+void AbrgPositionen::kontoBewegen(bool dazu)
+{
+    if (m_zeile < 0) return;
+    const auto& von = dazu ? m_frei : m_zugeordnet;
+    QListWidget* liste = KontenListen[dazu ? 1 : 0];
+    QListWidget* ziel = KontenListen[dazu ? 0 : 1];
+    const int i = liste->currentRow();
+    if (i < 0 || i >= int(von.size())) return;
+    const QString kontoNr = von[std::size_t(i)].kontoNr;
+    // An account move is written at once, apart from the row's own edits.
+    Positionssatz nurKonten;
+    nurKonten.Nr = m_satz.Nr;
+    try {
+        m_ablage.speichern(nurKonten, dazu ? QStringList{kontoNr} : QStringList{}, dazu ? QStringList{} : QStringList{kontoNr});
+    } catch (const std::exception& e) {
+        meldenFehler(e);
+        return;
+    }
+    kontenLaden();
+    liste->setCurrentRow(qMin(i, liste->count() - 1));
+    const auto& nach = dazu ? m_zugeordnet : m_frei;
+    for (int k = 0; k < int(nach.size()); ++k)
+        if (nach[std::size_t(k)].kontoNr == kontoNr) ziel->setCurrentRow(k);
+}
+
+void AbrgPositionen::kontenLaden()
+{
+    m_zugeordnet = m_zeile >= 0 ? m_ablage.konten(1, m_satz.Nr, Positionsablage::kontoart(m_tab)) : std::vector<Kontoeintrag>{};
+    m_frei = m_tab <= 2 ? m_ablage.konten(2, 0, Positionsablage::kontoart(m_tab)) : std::vector<Kontoeintrag>{};
+    kontenZeigen();
+}
+
+void AbrgPositionen::textGeaendert(int zeile)
+{
+    if (zeile < 0 || zeile >= int(m_texte.size())) return;
+    try {
+        m_ablage.textSpeichern(m_texte[std::size_t(zeile)].Nr, Texte->item(zeile, 1)->text());
+    } catch (const std::exception& e) {
+        meldenFehler(e);
+    }
+}
+
+void AbrgPositionen::meldenFehler(const std::exception& e)
+{
+    const auto* n = dynamic_cast<const vb::NummerFehler*>(&e);
+    ui::MsgBox(QStringLiteral("Die Abrechnungsposition konnte nicht gespeichert werden!\r\r")
+                   + (n ? vb::fehlerZeilen(*n) : QString::fromLocal8Bit(e.what())),
+               ui::vbOKOnly + ui::vbExclamation);
+}
+
+void AbrgPositionen::reject()
+{
+    // A row that fails its checks keeps the window open: closing would drop the user's edits.
+    if (!zeileVerlassen()) return;
+    QDialog::reject();
+}
+
+// "Zeile" narrow; on the reserve tab the description takes a little more than half.
+void AbrgPositionen::spaltenbreiten()
+{
+    const int breite = TDBGrid1->viewport()->width();
+    TDBGrid1->horizontalHeader()->resizeSection(0, m_tab == 3 ? breite * 55 / 100 : breite * 12 / 100 + 24);
+    Texte->horizontalHeader()->resizeSection(0, Texte->viewport()->width() * 55 / 100);
+}
+
+void AbrgPositionen::showEvent(QShowEvent* e)
+{
+    if (!m_platziert) {
+        m_platziert = true;
+        FensterPosition(this, false, false, 90);
+    }
+    QDialog::showEvent(e);
+    spaltenbreiten();
+}
+
+void AbrgPositionen::done(int r)
+{
+    if (m_platziert) FensterPosition(this, true, false, 90);
+    QDialog::done(r);
+}
+
+// Type-ahead in an account list: the next line from the current one (or, with the extended
+// letter search, from it and with the letters typed so far) that starts with the text.
+void AbrgPositionen::kontoSuchen(QListWidget* liste, const QString& zeichen)
+{
+    if (liste->count() < 2) return;
+    const bool erweitert = programm().ProgrammOptionen.ErweiterteBuchstabensuche;
+    const QString such = (erweitert ? m_suchtext : QString()) + zeichen.toUpper();
+    const int start = qMax(0, liste->currentRow()) + (erweitert ? 0 : 1);
+    for (int k = 0; k < liste->count(); ++k) {
+        const int z = (start + k) % liste->count();
+        if (liste->item(z)->text().toUpper().left(such.size()) == such) {
+            liste->setCurrentRow(z);
+            m_suchtext = such;
+            return;
+        }
+    }
+    m_suchtext.clear();
+}
+
+bool AbrgPositionen::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (auto* c = qobject_cast<QComboBox*>(o)) {
+        const bool offen = c->view() && c->view()->isVisible();
+        if (enter && !offen) {
+            TabulatorSenden();
+            return true;
+        }
+        if (k->key() == Qt::Key_Delete) {
+            // The key text goes; its code stays until another key is chosen.
+            for (int i = 0; i < 4; ++i)
+                if (c == TDBCombo1[std::size_t(i)]) feldGeaendert(f(kSchluesselfelder[i]), QVariant());
+            if (offen) c->hidePopup();
+            const QSignalBlocker sperre(c);
+            c->setCurrentIndex(m_schluessel.empty() ? -1 : 0);
+            c->setPlaceholderText(QString());
+            return true;
+        }
+        // Entry 0 is "<ohne>", the empty key.
+        if (k->key() == Qt::Key_Down && !offen && c->currentIndex() <= 0) {
+            c->showPopup();
+            return true;
+        }
+        return false;
+    }
+    if (auto* l = qobject_cast<QListWidget*>(o)) {
+        if (enter) {
+            TabulatorSenden();
+            return true;
+        }
+        const QString t = k->text();
+        if (t.size() == 1 && t.front().unicode() >= 32 && t.front().unicode() <= 255 && !(k->modifiers() & Qt::ControlModifier)) {
+            kontoSuchen(l, t);
+            return true;
+        }
+        return false;
+    }
+    if (o == TDBGrid1 && enter) {
+        TabulatorSenden();
+        return true;
+    }
+    // While a cell is edited its keys go to the editor, not here.
+    if (o == Texte && Texte->currentItem() && Texte->currentColumn() == 1) {
+        QTableWidgetItem* i = Texte->currentItem();
+        if ((k->key() == Qt::Key_Left || k->key() == Qt::Key_Right) && !i->text().isEmpty()) {
+            Texte->editItem(i);
+            if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                editor->setCursorPosition(k->key() == Qt::Key_Left ? 0 : int(editor->text().size()));
+            return true;
+        }
+        if (enter && Texte->currentRow() == Texte->rowCount() - 1) {
+            Command1[0]->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void AbrgPositionen::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void AbrgPositionenZeigen(int abrechnungsart, QWidget* eltern)
+{
+    AbrgPositionen dialog(mandant().Hauptdatenbank, abrechnungsart, eltern);
+    if (eltern) dialog.setFont(eltern->font());
+    dialog.exec();
+}
+
+} // namespace abrechnung

@@ -1,0 +1,92 @@
+#pragma once
+// "Abrechnungspositionen bearbeiten": the positions, reserve rows and text rows of one settlement
+// kind. A row's fields and keys are written together when the row is left, and a row that fails
+// its checks is not left; new, delete, move, account moves and text rows are written at once.
+#include <QDialog>
+#include <array>
+#include <vector>
+
+#include "abrechnung/positionen.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabBar;
+class QTableWidget;
+
+namespace db {
+class Database;
+}
+
+namespace abrechnung {
+
+class AbrgPositionen : public QDialog {
+    Q_OBJECT
+public:
+    AbrgPositionen(db::Database& datenbank, int abrechnungsart, QWidget* eltern = nullptr);
+    ~AbrgPositionen() override;
+
+    int aktuellerTab() const { return m_tab; }
+    // The row being edited; -1 when the tab has none.
+    int aktuelleZeile() const { return m_zeile; }
+    const std::vector<Positionssatz>& zeilen() const { return m_zeilen; }
+
+    // Controls by their names in the window (TDBText1_0, TDBNumber1_1, TDBCombo1_2 ...).
+    QTabBar* C1Tab1 = nullptr;
+    QTableWidget* TDBGrid1 = nullptr;            // position list
+    QTableWidget* Texte = nullptr;               // the texts grid of tab 4
+    std::array<QLineEdit*, 5> TDBText1{};
+    std::array<QLineEdit*, 6> TDBNumber1{};
+    std::array<QComboBox*, 4> TDBCombo1{};
+    std::array<QCheckBox*, 3> Vx3dCheck1{};
+    std::array<QListWidget*, 2> KontenListen{};  // assigned, unassigned
+    std::array<QPushButton*, 7> Command1{};
+
+protected:
+    void reject() override;
+    void done(int r) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void aufbauen();
+    void PositionenLaden(int tab);
+    void PositionsfelderFreigeben();
+    void zeileZeigen(int zeile);
+    // Checks and writes the row being edited; false when it may not be left.
+    bool zeileVerlassen();
+    void feldGeaendert(const QString& feld, const QVariant& wert);
+    void prozentGeaendert(int i);
+    void schluesselGewaehlt(int i, int eintrag);
+    void kontenZeigen();
+    void kontenLaden();
+    void neu();
+    void loeschen();
+    void verschieben(bool hoch);
+    void kontoBewegen(bool dazu);
+    void textGeaendert(int zeile);
+    void meldenFehler(const std::exception& e);
+    void kontoSuchen(QListWidget* liste, const QString& zeichen);
+    void spaltenbreiten();
+
+    Positionsablage m_ablage;
+    int m_tab = 0;
+    int m_zeile = -1;
+    bool m_fuellt = false;
+    bool m_geaendert = false;
+    bool m_platziert = false;
+    QString m_suchtext;
+    std::vector<Positionssatz> m_zeilen;
+    Positionssatz m_satz;
+    std::vector<Schluesseleintrag> m_schluessel;
+    std::vector<Kontoeintrag> m_zugeordnet, m_frei;
+    std::vector<Positionssatz> m_texte;
+};
+
+// The whole call as the settlement window makes it: the kind, the caller's font, shown modally.
+void AbrgPositionenZeigen(int abrechnungsart, QWidget* eltern);
+
+} // namespace abrechnung

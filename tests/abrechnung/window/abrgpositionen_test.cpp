@@ -1,0 +1,231 @@
+// The positions editor on the sample client, driven by keys and clicks: a share without its key
+// keeps the row, a key and an account chosen together are written together, text rows keep
+// what was typed.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "abrechnung/window/abrgpositionen.h"
+#include "core/einstellungsdatei.h"
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "core/zeitraum.h"
+#include "platform/db/database.h"
+#include "platform/db/workspace.h"
+#include "platform/meldung/meldung.h"
+#include "platform/vb/konvertierung.h"
+#include "support/testfolder.h"
+
+using abrechnung::AbrgPositionen;
+
+namespace {
+
+class AbrgPositionenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mandantZuruecksetzen();
+        programmZuruecksetzen();
+        zeitraumZuruecksetzen();
+        programm().Arbeitsbereich = &db::workspace();
+        programm().DatenVerzeichnis = ordner.path() + QStringLiteral("/");
+        setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ordner.file(QStringLiteral("TORV001.MDB"))));
+        QFile::setPermissions(ordner.file(QStringLiteral("TORV001.MDB")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        mandant().MandantDatei = QStringLiteral("TORV001.MDB");
+        ASSERT_TRUE(HauptdatenbankOeffnen());
+    }
+    void TearDown() override
+    {
+        while (db::workspace().transaktionsTiefe() > 0) db::workspace().Rollback();
+        mandantZuruecksetzen();
+        setTorvalaIniPfad(QString());
+    }
+    void zeigen(AbrgPositionen& d)
+    {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    }
+    QVariant wert(const QString& sql)
+    {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenSnapshot);
+        const QVariant w = rs.Eof() ? QVariant() : rs.Fields(0).Value();
+        rs.Close();
+        return w;
+    }
+    void tippen(QWidget* w, const QString& text)
+    {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w, text);
+    }
+
+    TestFolder ordner;
+    ui::ScriptedScope antworten;
+};
+
+int zeileMitText(const QTableWidget* t, const QString& text)
+{
+    for (int z = 0; z < t->rowCount(); ++z)
+        if (t->item(z, 1) && t->item(z, 1)->text() == text) return z;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(AbrgPositionenTest, ShareWithoutKeyKeepsTheRowAccountsMoveAtOnce)
+{
+    AbrgPositionen d(mandant().Hauptdatenbank, 0);
+    zeigen(d);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Abrechnungspositionen bearbeiten Jahresabrechnung"));
+    ASSERT_EQ(d.TDBGrid1->rowCount(), 10);
+    const int z = zeileMitText(d.TDBGrid1, QStringLiteral("Instandhaltung"));
+    ASSERT_GE(z, 0);
+    d.TDBGrid1->setFocus();
+    d.TDBGrid1->setCurrentCell(z, 1);
+    const qint32 nr = d.zeilen()[std::size_t(z)].Nr;
+    const QString wo = QStringLiteral(" FROM Abrechnungspositionen WHERE Nr = %1").arg(nr);
+
+    // Half the costs to the tenants: the owners' share follows; without a tenant key the row stays.
+    tippen(d.TDBNumber1[0], QStringLiteral("50"));
+    EXPECT_EQ(d.TDBNumber1[1]->text(), QStringLiteral("50"));
+    QTest::keyClick(d.TDBGrid1, z > 0 ? Qt::Key_Up : Qt::Key_Down);
+    ASSERT_EQ(antworten->texte().size(), 1);
+    EXPECT_EQ(antworten->texte().front(), QStringLiteral("Der Umlageschlüssel für den Mieteranteil fehlt noch!\r\rBitte ergänzen Sie die Eingabe."));
+    EXPECT_EQ(d.aktuelleZeile(), z);
+    EXPECT_EQ(QApplication::focusWidget(), d.TDBCombo1[0]);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Mieteranteil") + wo).toDouble(), 0.0);
+    // Nor can another tab be chosen while the row fails its checks.
+    QTest::mouseClick(d.C1Tab1, Qt::LeftButton, {}, d.C1Tab1->tabRect(1).center());
+    EXPECT_EQ(d.aktuellerTab(), 0);
+    EXPECT_EQ(antworten->texte().size(), 2);
+
+    // Down on the empty key opens the list; the first key is chosen from it.
+    QTest::keyClick(d.TDBCombo1[0], Qt::Key_Down);
+    ASSERT_TRUE(d.TDBCombo1[0]->view()->isVisible());
+    QTest::keyClick(d.TDBCombo1[0]->view(), Qt::Key_Down);
+    QTest::keyClick(d.TDBCombo1[0]->view(), Qt::Key_Return);
+    EXPECT_EQ(d.TDBCombo1[0]->currentText(), QStringLiteral("Stromverbrauch"));
+
+    // An unassigned expense account moves to the position by double-click and is written at once.
+    QListWidget* frei = d.KontenListen[1];
+    ASSERT_GT(frei->count(), 0);
+    const QString konto = frei->item(0)->text().section(u' ', 0, 0);
+    const QString kontoWo = QStringLiteral(" FROM Konten WHERE KontoNr = '%1'").arg(konto);
+    const QPoint stelle = frei->visualItemRect(frei->item(0)).center();
+    QTest::mouseClick(frei->viewport(), Qt::LeftButton, {}, stelle);
+    QTest::mouseDClick(frei->viewport(), Qt::LeftButton, {}, stelle);
+    EXPECT_EQ(d.KontenListen[0]->findItems(konto, Qt::MatchStartsWith).size(), 1);
+    EXPECT_TRUE(frei->findItems(konto, Qt::MatchStartsWith).isEmpty());
+    EXPECT_EQ(wert(QStringLiteral("SELECT Abrechnungsposition") + kontoWo).toInt(), nr);
+
+    // Leaving the row writes the key with its code and both shares.
+    d.TDBGrid1->setFocus();
+    QTest::keyClick(d.TDBGrid1, z > 0 ? Qt::Key_Up : Qt::Key_Down);
+    EXPECT_NE(d.aktuelleZeile(), z);
+    EXPECT_EQ(antworten->texte().size(), 2);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Mieterschlüssel1") + wo).toString(), QStringLiteral("Stromverbrauch"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT ArtMieterschlüssel1") + wo).toInt(), 2);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Mieteranteil") + wo).toDouble(), 50.0);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Eigentümeranteil") + wo).toDouble(), 50.0);
+
+    // Back on the row, the account leaves it again with the remove button.
+    QTest::keyClick(d.TDBGrid1, z > 0 ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(d.aktuelleZeile(), z);
+    QListWidget* summe = d.KontenListen[0];
+    summe->setCurrentRow(int(summe->row(summe->findItems(konto, Qt::MatchStartsWith).front())));
+    QTest::mouseClick(d.Command1[5], Qt::LeftButton);
+    EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT Abrechnungsposition") + kontoWo)));
+    ASSERT_EQ(frei->findItems(konto, Qt::MatchStartsWith).size(), 1);
+    EXPECT_EQ(frei->currentItem()->text().section(u' ', 0, 0), konto);
+    // A picture of the editor on request:
+    //   TORVALA_BILDSCHIRMFOTO=/tmp/positionen.png build/tests/abrechnung/window/test_abrechnung_window --gtest_filter=*AtOnce
+    if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !bild.isEmpty()) EXPECT_TRUE(d.grab().save(bild));
+}
+
+// New, move and delete by their buttons: rows are numbered without gaps and accounts stay with
+// their position's contents.
+TEST_F(AbrgPositionenTest, NewMoveAndDeleteByTheirButtons)
+{
+    AbrgPositionen d(mandant().Hauptdatenbank, 0);
+    zeigen(d);
+    const int vorher = d.TDBGrid1->rowCount();
+    const int letzteZeile = d.zeilen().back().Zeile;
+    QTest::mouseClick(d.Command1[1], Qt::LeftButton);
+    ASSERT_EQ(d.TDBGrid1->rowCount(), vorher + 1);
+    EXPECT_EQ(d.aktuelleZeile(), vorher);
+    EXPECT_EQ(QApplication::focusWidget(), d.TDBText1[0]);
+    const qint32 neu = d.zeilen().back().Nr;
+    EXPECT_EQ(d.zeilen().back().Zeile, letzteZeile + 1);
+    EXPECT_EQ(d.TDBText1[0]->text(), QStringLiteral("Neue Abrechnungsposition"));
+    tippen(d.TDBText1[0], QStringLiteral("Gartenpflege"));
+
+    // Up: the typed text is written first, then the new contents trade places with the row above.
+    const qint32 oben = d.zeilen()[std::size_t(vorher - 1)].Nr;
+    db::Database& db = mandant().Hauptdatenbank;
+    db.Execute(QStringLiteral("UPDATE Konten SET Abrechnungsposition = %1 WHERE KontoNr = '4040'").arg(neu), db::dbFailOnError);
+    QTest::mouseClick(d.Command1[4], Qt::LeftButton);
+    EXPECT_EQ(d.aktuelleZeile(), vorher - 1);
+    EXPECT_EQ(d.TDBGrid1->item(vorher - 1, 1)->text(), QStringLiteral("Gartenpflege"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT [Text] FROM Abrechnungspositionen WHERE Nr = %1").arg(oben)).toString(), QStringLiteral("Gartenpflege"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT Abrechnungsposition FROM Konten WHERE KontoNr = '4040'")).toInt(), oben);
+
+    // Delete asks; No keeps the row, Yes removes it, frees its accounts and closes the gap.
+    antworten->antworten = {ui::vbNo, ui::vbYes};
+    QTest::mouseClick(d.Command1[2], Qt::LeftButton);
+    EXPECT_EQ(d.TDBGrid1->rowCount(), vorher + 1);
+    QTest::mouseClick(d.Command1[2], Qt::LeftButton);
+    EXPECT_EQ(antworten->texte(), QStringList(2, QStringLiteral("Möchten Sie die aktuelle Abrechnungsposition löschen?")));
+    ASSERT_EQ(d.TDBGrid1->rowCount(), vorher);
+    EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT Abrechnungsposition FROM Konten WHERE KontoNr = '4040'"))));
+    QList<int> zeilen;
+    for (const auto& p : d.zeilen()) zeilen << p.Zeile;
+    QList<int> erwartet;
+    for (int i = 1; i <= vorher; ++i) erwartet << i;
+    EXPECT_EQ(zeilen, erwartet);
+}
+
+TEST_F(AbrgPositionenTest, TabsOfTheKindAndTextRowsKeepTheirApostrophes)
+{
+    AbrgPositionen plan(mandant().Hauptdatenbank, 1);
+    EXPECT_FALSE(plan.C1Tab1->isTabEnabled(2));
+    EXPECT_FALSE(plan.C1Tab1->isTabEnabled(3));
+    EXPECT_EQ(plan.C1Tab1->tabText(0), QStringLiteral("Ausgaben(WiPlan)"));
+    AbrgPositionen ruecklage(mandant().Hauptdatenbank, 2);
+    EXPECT_EQ(ruecklage.aktuellerTab(), 3);
+    EXPECT_EQ(ruecklage.TDBGrid1->rowCount(), 8);
+    // Reserve rows are described by their code: the sample lists RL7 first.
+    EXPECT_EQ(ruecklage.TDBGrid1->item(0, 0)->text(), QStringLiteral("Entnahmen aus der Instandhaltungsrücklage"));
+
+    AbrgPositionen d(mandant().Hauptdatenbank, 0);
+    zeigen(d);
+    QTest::mouseClick(d.C1Tab1, Qt::LeftButton, {}, d.C1Tab1->tabRect(4).center());
+    ASSERT_EQ(d.aktuellerTab(), 4);
+    ASSERT_EQ(d.Texte->rowCount(), 16);
+    EXPECT_EQ(d.Texte->item(9, 0)->text(), QStringLiteral("Ergebniszeile Eigentümer"));
+    d.Texte->setFocus();
+    d.Texte->setCurrentCell(9, 1);
+    QTest::keyClick(d.Texte, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, d.Texte);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Ihr Ergebnis 'laut Beschluss'"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();   // the grid commits the edit queued
+    EXPECT_EQ(wert(QStringLiteral("SELECT [Text] FROM Abrechnungspositionen WHERE Art = 'TSE'")).toString(),
+              QStringLiteral("Ihr Ergebnis 'laut Beschluss'"));
+    // Esc closes the editor.
+    QTest::keyClick(d.Texte, Qt::Key_Escape);
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(antworten->texte().isEmpty());
+}

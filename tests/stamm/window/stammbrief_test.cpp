@@ -1,0 +1,84 @@
+// The letter of a person account from the master data window, printed on the sample client.
+#include "core/einstellungsdatei.h"
+#include "core/fensterhilfen.h"
+#include "core/zeitraum.h"
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "openitems/window/opbrieftext.h"
+#include "platform/print/textausgabe.h"
+#include "platform/print/typen.h"
+#include "reports/druckauswahl.h"
+#include "reports/druckparameter.h"
+#include "reports/fixture.h"
+#include "stamm/modus.h"
+#include "stamm/window/stammmaske.h"
+#include "platform/meldung/meldung.h"
+#include "support/golden.h"
+#include "support/modalfenster.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+const QString kStammErwartet = QStringLiteral(TORVALA_SOURCE_DIR "/tests/stamm/window/erwartet/");
+
+class StammBrief : public BerichtTest {
+protected:
+    void SetUp() override
+    {
+        BerichtTest::SetUp();
+        FesteListenSetzen();
+        setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
+        mandant().AktuellesBuchungsjahr = 2026;
+        GeschaeftsjahrSetzen(2026);
+    }
+};
+
+void werkzeug(QWidget& fenster, const QString& name)
+{
+    for (QToolBar* leiste : fenster.findChildren<QToolBar*>())
+        for (QAction* a : leiste->actions())
+            if (a->objectName() == name) {
+                QTest::mouseClick(leiste->widgetForAction(a), Qt::LeftButton);
+                return;
+            }
+    ADD_FAILURE() << "no tool " << name.toStdString();
+}
+
+} // namespace
+
+TEST_F(StammBrief, LetterOfTheCurrentPersonPrintsWithTheTemplateChosen)
+{
+    ui::ScriptedScope antworten;
+    druck::Job echterJob;
+    setDruckJob(&echterJob);
+    QString basis;
+    berichte::setAuswahldialog([&](const QString& b) {
+        basis = b;
+        auto& dp = DruckParameter();
+        DruckParameterDialogStart();
+        dp.Reportdatei = programm().ProgrammVerzeichnis + QStringLiteral("OPBrf1.CRD");
+        dp.Projektart = druck::LL_PROJECT_CARD;
+        dp.Ausgabeziel = druck::ZielVorschau;
+        return false;   // chosen, not cancelled
+    });
+    stamm::StammMaske m(stamm::ArtPersonenkonten);
+    m.resize(1100, 760);
+    m.show();
+    QApplication::setActiveWindow(&m);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    ASSERT_GT(m.zeilenAnzahl(), 1);
+    m.zeileSetzen(1);
+    const QString person = m.zeilenSchluessel(1);
+
+    imFenster<openitems::OPBrieftext>([](openitems::OPBrieftext* d) { werkzeug(*d, QStringLiteral("Drucken")); });
+    werkzeug(m, QStringLiteral("OPBrief"));
+    EXPECT_EQ(basis, QStringLiteral("OPBrf"));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+    const QString text = druck::dokumentText(echterJob.letztesDokument());
+    EXPECT_TRUE(gleichGoldenerDatei(QStringLiteral("Personenkonto ") + person + u'\n' + text, kStammErwartet + QStringLiteral("brief.txt")));
+    setDruckJob(&fake);
+}
