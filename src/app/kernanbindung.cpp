@@ -3,6 +3,8 @@
 #include "clients/wartung.h"
 #include "clients/window/archivierung.h"
 #include "clients/window/datenimportfenster.h"
+#include "clients/window/externedatenbank.h"
+#include "clients/window/optionenallgemeines.h"
 #include "clients/window/mandantwechselform.h"
 #include "clients/window/sicherheitskonzept.h"
 #include "core/einstellungsdatei.h"
@@ -39,6 +41,9 @@
 #include "reports/window/druckll.h"
 
 #include "platform/db/fehler.h"
+#include "platform/jet/jetkopie.h"
+#include "platform/vb/fehler.h"
+#include "stamm/bankleitzahlen.h"
 #include "posting/window/buchungsjahrwechsel.h"
 #include "buchung/window/buchungsmaske.h"
 #include "kontoblatt/window/grafikfenster.h"
@@ -153,6 +158,32 @@ static void mandantenAnbinden()
     };
     u.optionen.Archivierung = [] {
         Archivierung f(hauptfenster::hauptfenster());
+        f.exec();
+    };
+    // The dialog changes the program state; what the main window shows of it is applied here.
+    u.optionen.OptionenAllgemeines = [] {
+        hauptfenster::MDIForm1* h = hauptfenster::hauptfenster();
+        toolbar::Band* msb = h && h->ActiveBar21 ? h->ActiveBar21->Bands(QStringLiteral("msb")) : nullptr;
+        OptionenAllgemeines f(h);
+        f.setStatuszeile(msb ? msb->Visible : true);
+        if (f.exec() != QDialog::Accepted || !h || !h->ActiveBar21) return;
+        if (msb) {
+            msb->Visible = f.statuszeile();
+            if (msb->Visible)
+                for (const auto& t : msb->Tools) t->Enabled = true;
+        }
+        h->ActiveBar21->SetFont(alsQFont(programm().SymbolleistenSchrift));
+        // The status band is laid out again in the new toolbar font.
+        if (mandant().Hauptdatenbank) {
+            toolbar::Tool* suchname = msb ? msb->Tools(QStringLiteral("MandantSuchname")) : nullptr;
+            MandantAnzeigen(true, suchname ? suchname->Caption : QString());
+        }
+        h->ActiveBar21->RecalcLayout();
+    };
+    // The main window reopens the link database itself after the link mode.
+    u.optionen.ExterneDatenbank = [](int daten) {
+        ExterneDatenbank f(hauptfenster::hauptfenster());
+        f.Daten(daten != 0);
         f.exec();
     };
 }
@@ -379,6 +410,14 @@ void kernAnbinden()
         dialog.exec();
     };
 
+    // Old Jet files of the sibling programs open as read-only copies in the engine's format.
+    jet::einbinden();
+    stamm::setBankdateiUmwandler([](const QString& pfad) {
+        QString kopie;
+        // An unreadable file goes to the engine, which names what is wrong.
+        vb::weiterBeiFehler([&] { kopie = jet::lesbarerPfad(pfad); });
+        return kopie;
+    });
     mandantenAnbinden();
     gridAnbinden();
     kontoblattAnbinden();

@@ -357,7 +357,8 @@ void VerbindungsdatenbankOeffnen()
         m.VerbindungsDB = db::Database();
         m.VerbindungsDBPfad = EinstellungLesen(QStringLiteral("QXVerbindungsDatenbank"), QString());
         if (m.VerbindungsDBPfad.isEmpty()) return;
-        m.VerbindungsDB = db::workspace().OpenDatabase(m.VerbindungsDBPfad, false);
+        // Only read from; an old Jet file of the sibling program opens as its converted copy.
+        m.VerbindungsDB = db::workspace().OpenDatabase(m.VerbindungsDBPfad, false, true);
     } catch (const db::Fehler& f) {
         m.VerbindungsDB = db::Database();
         ui::MsgBox(QStringLiteral("Fehler beim Öffnen der Verbindungsdatenbank!\r") + fehlerText(f));

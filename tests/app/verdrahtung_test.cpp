@@ -4,7 +4,8 @@
 #include "app/kernanbindung.h"
 #include "abrechnung/window/abrechnungsfenster.h"
 #include "buchung/window/buchungsmaske.h"
-#include "gebaeude/window/gebaeudefenster.h"
+#include "clients/window/optionenallgemeines.h"
+#include "core/programm.h"
 #include "listen/window/stammtabellen.h"
 #include "core/mitteilungen.h"
 #include "gebaeude/window/gebaeudefenster.h"
@@ -14,8 +15,11 @@
 #include "mainwindow/umgebung.h"
 #include "platform/mail/postausgang.h"
 #include "stamm/window/stammmaske.h"
+#include "support/modalfenster.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace hauptfenster;
@@ -104,5 +108,36 @@ TEST(Verdrahtung, StatusbandFolgtDemBuchungsjahr)
     a.buchungsjahr = QStringLiteral("  2032  ");
     emit mitteilungen().mandantGewechselt(a);
     EXPECT_EQ(jahr->Caption, QStringLiteral("  2032  "));
+    umgebungZuruecksetzen();
+}
+
+// What the general options change of the main window is applied to it after OK.
+TEST(Verdrahtung, AllgemeineEinstellungenErreichenDasHauptfenster)
+{
+    umgebungZuruecksetzen();
+    kernAnbinden();
+    programmZuruecksetzen();
+    programm().SymbolleistenSchrift = {QStringLiteral("Tahoma"), 10, false};
+    umgebung().grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+    MDIForm1 f;
+    toolbar::Band* msb = f.ActiveBar21->Bands(QStringLiteral("msb"));
+    ASSERT_NE(msb, nullptr);
+    msb->Visible = true;
+    OptionenAllgemeines::setSchriftwahl([](QWidget*, const QString&, int) -> std::optional<std::pair<QString, int>> {
+        return std::make_pair(QStringLiteral("Arial"), 12);
+    });
+    bool gesehen = false;
+    imFenster<OptionenAllgemeines>([&](OptionenAllgemeines* d) {
+        gesehen = true;
+        EXPECT_TRUE(d->Vx3dCheck1[0]->isChecked());
+        QTest::mouseClick(d->Vx3dCheck1[0], Qt::LeftButton, {}, QPoint(4, d->Vx3dCheck1[0]->height() / 2));
+        QTest::mouseClick(d->Commask1[3], Qt::LeftButton);
+        QTest::mouseClick(d->Commask1[1], Qt::LeftButton);
+    });
+    umgebung().optionen.OptionenAllgemeines();
+    EXPECT_TRUE(gesehen);
+    EXPECT_FALSE(msb->Visible);
+    EXPECT_EQ(programm().SymbolleistenSchrift.Name, QStringLiteral("Arial"));
+    OptionenAllgemeines::setSchriftwahl({});
     umgebungZuruecksetzen();
 }

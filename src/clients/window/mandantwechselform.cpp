@@ -6,7 +6,14 @@
 #include "core/mandantdateien.h"
 #include "core/programm.h"
 #include "platform/meldung/meldung.h"
+#include "platform/print/typen.h"
+#include "platform/vb/fehler.h"
+#include "reports/druckauswahl.h"
+#include "reports/druckparameter.h"
+#include "reports/reportausgabe.h"
+#include "reports/variablen.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QEvent>
 #include <QGridLayout>
@@ -51,6 +58,26 @@ QString nrText(const QVariant& v)
 {
     return hatNr(MandantenZeile{v, {}, {}}) ? QString::number(qint64(v.toDouble())) : QString();
 }
+
+// The print engine's view of the list: its three columns by caption, rows from 1.
+class Listenquelle : public berichte::Rasterquelle {
+public:
+    explicit Listenquelle(const QTableWidget* g) : m_g(g) {}
+    int untereZeile() const override { return 1; }
+    int obereZeile() const override { return m_g->rowCount(); }
+    int spalten() const override { return m_g->columnCount(); }
+    QString spaltenname(int s) const override { return m_g->horizontalHeaderItem(s)->text(); }
+    int spaltentyp(int s) const override { return s == 1 ? 9 : 6; }
+    QString spaltenformat(int) const override { return {}; }
+    QVariant zelle(int z, int s) const override
+    {
+        const QTableWidgetItem* i = m_g->item(z - 1, s);
+        return i ? QVariant(i->text()) : QVariant();
+    }
+
+private:
+    const QTableWidget* m_g;
+};
 
 } // namespace
 
@@ -99,8 +126,8 @@ MandantWechselForm::MandantWechselForm(QWidget* parent) : QDialog(parent)
     }
     Command1[0]->setToolTip(QStringLiteral("Aktion abbrechen"));
     Command1[2]->setToolTip(QStringLiteral("Mandantenliste ausdrucken"));
-    // Printing the list needs the report engine's list reports, which this window does not reach.
-    Command1[2]->setEnabled(false);
+    // The print needs an open client (see drucken()).
+    Command1[2]->setEnabled(bool(mandant().Hauptdatenbank));
     Command1[1]->setDefault(true);
     DefektMdb = new QLabel(this);
     DefektMdb->setObjectName(QStringLiteral("DefektMdb"));
@@ -111,6 +138,7 @@ MandantWechselForm::MandantWechselForm(QWidget* parent) : QDialog(parent)
 
     connect(Command1[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(Command1[1], &QPushButton::clicked, this, &MandantWechselForm::aktion);
+    connect(Command1[2], &QPushButton::clicked, this, &MandantWechselForm::drucken);
     connect(MandantNr, &QLineEdit::textChanged, this, [this] {
         if (!m_intern) nummerSuchen();
     });
@@ -425,4 +453,33 @@ void MandantWechselForm::loeschen()
     MandantNr->setText(QString::number(mandant().AktuelleMandantNr));
     MandantNr->selectAll();
     nummerSuchen();
+}
+
+void MandantWechselForm::drucken()
+{
+    QWidget* fokus = QApplication::focusWidget();
+    auto& dp = DruckParameter();
+    // Again after every pass that opened the designer.
+    for (;;) {
+        dp.AlleReportarten = false;
+        dp.ProjektartVorgabe = druck::LL_PROJECT_LIST;
+        if (berichte::ReportAuswahlDialog(QStringLiteral("Mandant"))) break;
+        ReportVariablen v{ReportVariable{}};
+        v << ReportVariable{QStringLiteral("Allgemeines.AusgabeReportDatum"), tagesnummer(QVariant(programm().ReportAusgabeDatum)),
+                            druck::LL_DATE_OLE};
+        const Listenquelle quelle(TDBGrid1);
+        // The report output walks a recordset beside the grid's rows: the client's own row.
+        db::Recordset rs;
+        try {
+            rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Mandant"), db::dbOpenDynaset, db::dbReadOnly);
+        } catch (const vb::NummerFehler& f) {
+            ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r\rFehler: %1\rBeschreibung: %2").arg(f.nummer).arg(f.beschreibung));
+            break;
+        }
+        const auto ergebnis = berichte::ReportAusgeben(rs, dp.Projektart, false, {QByteArray()}, dp.Design, dp.Reportdatei,
+                                                       dp.Ausgabeziel, v, dp.Kopien, this, &quelle, QString());
+        if (ergebnis != berichte::Ausgabeergebnis::Design) break;
+    }
+    Statusbar->clear();
+    if (fokus) fokus->setFocus();
 }

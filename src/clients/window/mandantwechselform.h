@@ -49,6 +49,7 @@ private:
     void aktion();
     void kopfGeklickt(int spalte);
     void suchnameErgaenzen(const QString& vorher);
+    void drucken();
 
     int m_art = 0;
     int m_sortFeld = 0;

@@ -175,10 +175,34 @@ int Workspace::wartezeit() const
     return g_wartezeit.load();
 }
 
+namespace {
+FremdformatLeser& fremdformatLeser()
+{
+    static FremdformatLeser l;
+    return l;
+}
+} // namespace
+
+void setFremdformatLeser(FremdformatLeser leser) { fremdformatLeser() = std::move(leser); }
+
+bool eigenesFormat(const QString& pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly)) return true;
+    const QByteArray kopf = f.read(16);
+    return kopf.isEmpty() || kopf.startsWith("SQLite format 3");
+}
+
 Database Workspace::OpenDatabase(const QString& name, bool exklusiv, bool nurLesen, const QString&)
 {
     pfadPruefen(name);
     leerPruefen(name);
+    // Only for reading: who opens a file to write never gets a copy that nothing reaches back from.
+    if (nurLesen && fremdformatLeser() && !eigenesFormat(name)) {
+        const QString kopie = fremdformatLeser()(name);
+        if (kopie.isEmpty() || !eigenesFormat(kopie)) throw Fehler(3049, name);
+        return OpenDatabase(kopie, false, true);
+    }
     auto d = std::make_shared<DatabaseImpl>();
     d->pfad = name;
     d->kanonisch = QFileInfo(name).canonicalFilePath();

@@ -11,18 +11,29 @@
 // exclusive open refuses the others (3045/3051) and is refused while others have the file open.
 #include <QString>
 #include <QList>
+#include <functional>
 
 #include "platform/db/arbeitsplatz.h"
 #include "platform/db/database.h"
 
 namespace db {
 
+// Files of another database format (the sibling programs' old files) go to this reader, which
+// answers the path of a copy in the engine's format or throws (3049 for a file it cannot read).
+// Without a reader such files fail as any file that is not a database.
+using FremdformatLeser = std::function<QString(const QString& pfad)>;
+void setFremdformatLeser(FremdformatLeser leser);
+// True when the file starts as the engine's own files do (or is empty or unreadable, which the
+// engine reports itself).
+bool eigenesFormat(const QString& pfad);
+
 class Workspace {
 public:
     // options of the old call: exclusive (NOMULTI) and read-only. connect is ignored
     // (";pwd=" and the like have no meaning for our files).
     // 3024 missing file, 3044 invalid path, 3051 held exclusively by another process,
-    // 3049 damaged or not a database.
+    // 3049 damaged or not a database. A file of another format, opened read-only, is opened as
+    // the copy the FremdformatLeser gives.
     Database OpenDatabase(const QString& name, bool exklusiv = false, bool nurLesen = false,
                           const QString& connect = QString());
     // A new, empty database file; 3204-like refusal (3012) when the file exists.

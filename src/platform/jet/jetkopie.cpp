@@ -1,0 +1,163 @@
+#include "platform/jet/jetkopie.h"
+
+#include "platform/db/dao.h"
+#include "platform/db/fehler.h"
+#include "platform/db/jetsql.h"
+#include "platform/db/workspace.h"
+#include "platform/jet/mdbquelle.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+namespace jet {
+
+namespace {
+
+QString name(const QString& n) { return QLatin1Char('[') + QString(n).remove(QLatin1Char(']')) + QLatin1Char(']'); }
+
+QString typWort(const Spalte& s)
+{
+    switch (s.typ) {
+    case db::dbBoolean: return QStringLiteral("BIT");
+    case db::dbByte: return QStringLiteral("BYTE");
+    case db::dbInteger: return QStringLiteral("SHORT");
+    case db::dbLong: return QStringLiteral("LONG");
+    case db::dbCurrency: return QStringLiteral("CURRENCY");
+    case db::dbSingle: return QStringLiteral("SINGLE");
+    case db::dbDouble: return QStringLiteral("DOUBLE");
+    case db::dbDate: return QStringLiteral("DATETIME");
+    case db::dbMemo: return QStringLiteral("MEMO");
+    case db::dbLongBinary: return QStringLiteral("LONGBINARY");
+    default: return QStringLiteral("TEXT(%1)").arg(std::clamp(s.groesse, 1, 255));
+    }
+}
+
+void roh(sqlite3* con, const char* sql)
+{
+    char* f = nullptr;
+    const int rc = sqlite3_exec(con, sql, nullptr, nullptr, &f);
+    if (f) sqlite3_free(f);
+    if (rc != SQLITE_OK) throw db::Fehler(3049, QString());
+}
+
+struct Eintrag {
+    QDateTime geaendert;
+    qint64 groesse = 0;
+    QString kopie;
+};
+
+QMutex& sperre()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, Eintrag>& kopien()
+{
+    static QHash<QString, Eintrag> k;
+    return k;
+}
+
+// One folder per run; it goes with the program.
+QString kopienOrdner()
+{
+    static QTemporaryDir ordner(QDir::tempPath() + QStringLiteral("/torvala-jet-XXXXXX"));
+    return ordner.isValid() ? ordner.path() : QString();
+}
+
+} // namespace
+
+Format formatVon(const QString& pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly)) return Format::Unbekannt;
+    const QByteArray kopf = f.read(32);
+    if (kopf.startsWith("SQLite format 3")) return Format::Eigenes;
+    // The first page of every Jet file: a zero page number, then the engine's name.
+    if (kopf.size() >= 20 && kopf.startsWith(QByteArray("\x00\x01\x00\x00", 4))
+        && (kopf.mid(4, 15) == "Standard Jet DB" || kopf.mid(4, 15) == "Standard ACE DB"))
+        return Format::Jet;
+    return Format::Unbekannt;
+}
+
+void kopieSchreiben(Quelle& quelle, const QString& ziel, const QString& original)
+{
+    const QString arbeit = ziel + QStringLiteral(".neu");
+    QFile::remove(arbeit);
+    try {
+        const QList<Tabelle> tabellen = quelle.tabellen();
+        db::Database d = db::workspace().CreateDatabase(arbeit);
+        sqlite3* con = d.sqliteHandle();
+        // A copy of this run only: nothing to keep safe against a crash.
+        roh(con, "PRAGMA synchronous = OFF");
+        roh(con, "BEGIN");
+        for (const Tabelle& t : tabellen) {
+            QStringList spalten;
+            for (const Spalte& s : t.spalten) spalten << name(s.name) + QLatin1Char(' ') + typWort(s);
+            d.Execute(QStringLiteral("CREATE TABLE ") + name(t.name) + QStringLiteral(" (") + spalten.join(QStringLiteral(", ")) + QLatin1Char(')'));
+            if (!t.primaerschluessel.isEmpty()) {
+                QStringList felder;
+                for (const QString& f : t.primaerschluessel) felder << name(f);
+                d.Execute(QStringLiteral("CREATE UNIQUE INDEX PrimaryKey ON ") + name(t.name) + QStringLiteral(" (")
+                          + felder.join(QStringLiteral(", ")) + QStringLiteral(") WITH PRIMARY"));
+            }
+            db::Recordset rs = d.OpenRecordset(t.name, db::dbOpenTable);
+            quelle.zeilen(t, [&](const QVariantList& werte) {
+                rs.AddNew();
+                for (int i = 0; i < werte.size() && i < t.spalten.size(); ++i)
+                    if (werte[i].isValid()) rs.Fields(i).setValue(werte[i]);
+                rs.Update();
+            });
+            rs.Close();
+        }
+        roh(con, "COMMIT");
+        d.Close();
+    } catch (const vb::NummerFehler&) {
+        QFile::remove(arbeit);
+        QFile::remove(arbeit + QStringLiteral("-wal"));
+        QFile::remove(arbeit + QStringLiteral("-shm"));
+        throw db::Fehler(3049, original);
+    }
+    QFile::remove(arbeit + QStringLiteral("-wal"));
+    QFile::remove(arbeit + QStringLiteral("-shm"));
+    QFile::remove(ziel);
+    if (!QFile::rename(arbeit, ziel)) {
+        QFile::remove(arbeit);
+        throw db::Fehler(3049, original);
+    }
+}
+
+QString lesbarerPfad(const QString& pfad)
+{
+    const QFileInfo info(pfad);
+    if (!info.exists()) throw db::Fehler(3024, pfad);
+    switch (formatVon(pfad)) {
+    case Format::Eigenes: return pfad;
+    case Format::Unbekannt: throw db::Fehler(3049, pfad);
+    case Format::Jet: break;
+    }
+    QMutexLocker halt(&sperre());
+    const QString schluessel = info.canonicalFilePath();
+    auto it = kopien().constFind(schluessel);
+    if (it != kopien().cend() && it->geaendert == info.lastModified() && it->groesse == info.size() && QFileInfo::exists(it->kopie))
+        return it->kopie;
+    const QString ordner = kopienOrdner();
+    if (ordner.isEmpty()) throw db::Fehler(3049, pfad);
+    // A copy that may still be open keeps its name; a changed file gets a new one.
+    static int laufend = 0;
+    const QString ziel = ordner + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-') + QString::number(++laufend)
+                         + QStringLiteral(".MDB");
+    MdbQuelle quelle(pfad);
+    kopieSchreiben(quelle, ziel, pfad);
+    kopien().insert(schluessel, {info.lastModified(), info.size(), ziel});
+    return ziel;
+}
+
+void einbinden() { db::setFremdformatLeser(lesbarerPfad); }
+
+} // namespace jet
