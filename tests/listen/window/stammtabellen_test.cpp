@@ -157,13 +157,15 @@ TEST_F(Listenfenster, SelectivePrintGivesTheMarkedAddressesOnly)
     QTest::mouseClick(f->SelektivDruck, Qt::LeftButton, {}, QPoint(5, f->SelektivDruck->height() / 2));
     ASSERT_TRUE(f->SelektivDruck->isChecked());
     QTableView* v = f->TDBGrid1->ansicht();
-    QStringList namen;
-    for (int zeile : {0, 2}) {
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, v->visualRect(v->model()->index(zeile, 1)).center());
-        namen << v->model()->index(zeile, 1).data().toString();
-    }
-    const QString uebrig = v->model()->index(1, 1).data().toString();
+    // Switching it on marks the current row; Ctrl+click adds another.
+    ASSERT_EQ(f->TDBGrid1->SelBookmarks().Count(), 1);
+    const int erste = v->selectionModel()->selectedRows().value(0).row();
+    const int zweite = erste == 2 ? 4 : 2;
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, v->visualRect(v->model()->index(zweite, 1)).center());
     ASSERT_EQ(f->TDBGrid1->SelBookmarks().Count(), 2);
+    QStringList namen;   // Suchname
+    for (const QModelIndex& i : v->selectionModel()->selectedRows()) namen << v->model()->index(i.row(), 2).data().toString();
+    const QString uebrig = v->model()->index(3, 2).data().toString();
     abbrechen = false;
     klicken(f, QStringLiteral("Drucken"));
     ASSERT_FALSE(echterJob.letztesDokument().seiten.isEmpty());
