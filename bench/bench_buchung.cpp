@@ -6,6 +6,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "platform/db/database.h"
+#include "platform/db/jetsql.h"
 #include "platform/db/workspace.h"
 
 #include <QCoreApplication>
@@ -86,6 +87,7 @@ public:
             " FROM Journal WHERE ((Ausgangskonto = ?1 AND Belegdatum BETWEEN ?2 AND ?3) OR (Gegenkonto = ?1 AND Belegdatum BETWEEN ?2 AND ?3)"
             " OR (UStKonto = ?1 AND Belegdatum BETWEEN ?2 AND ?3)) AND LfdNr <> ?4",
             -1, &m_summe, nullptr);
+        if (!m_ab || !m_summe) std::printf("Abfrage von Hand: %s\n", sqlite3_errmsg(con));
     }
     ~VorsaldoHand()
     {
@@ -111,7 +113,7 @@ public:
     qint32 frueheBuchung(const QString& konto, const QDate& vor)
     {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(m_con, "SELECT LfdNr FROM Journal WHERE Ausgangskonto = ?1 AND Belegdatum BETWEEN '2020-01-01' AND ?2 LIMIT 1", -1,
+        sqlite3_prepare_v2(m_con, "SELECT LfdNr FROM Journal WHERE (Ausgangskonto = ?1 OR UStKonto = ?1) AND Belegdatum BETWEEN '2020-01-01' AND ?2 LIMIT 1", -1,
                            &st, nullptr);
         const QByteArray k = konto.toUtf8(), b = vor.addMonths(-2).toString(Qt::ISODate).toUtf8();
         sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
@@ -134,6 +136,7 @@ void BM_SaldenHand(benchmark::State& s)
 {
     sqlite3* con = nullptr;
     sqlite3_open(QFile::encodeName(g_datei).constData(), &con);
+    db::sql::funktionenRegistrieren(con);   // the columns' collation
     {
         VorsaldoHand hand(con);
         const BuchungsSatz b = buchung();
@@ -156,6 +159,7 @@ bool ergebnisseGleich()
     m.GeschaeftsjahrStartmonat = 1;
     sqlite3* con = nullptr;
     sqlite3_open(QFile::encodeName(g_datei).constData(), &con);
+    db::sql::funktionenRegistrieren(con);   // the columns' collation
     bool gleich = true;
     {
         VorsaldoHand hand(con);

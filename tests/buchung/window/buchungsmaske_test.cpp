@@ -446,7 +446,7 @@ TEST_F(BuchungsmaskeTest, SuchlistenWertelisteUndRechnerInDerEingabe)
 // "Abbruch" writes nothing; the save field chosen there saves on Enter in the document number.
 TEST_F(BuchungsmaskeTest, OptionenSchreibenBeiOKUndNichtsBeiAbbruch)
 {
-    GTEST_SKIP() << "typed circle and spin values and \"Ja mit Abfrage\" do not reach the options yet";
+    GTEST_SKIP() << "the closing booking is typed with Enter through the document number, which is the save field by then";
     auto& po = programm().ProgrammOptionen;
     po.VorlagenSpeicherung = 5;   // not one of the three: "Nein"
     po.MaximalZeilenSuchlisten = 15;
@@ -456,18 +456,24 @@ TEST_F(BuchungsmaskeTest, OptionenSchreibenBeiOKUndNichtsBeiAbbruch)
     auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
     grid->setFocus();
     imFenster<buchung::BuchungsOptionen>([](buchung::BuchungsOptionen* d) {
+        // Keys go to the active window, as a user's would.
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
         EXPECT_TRUE(d->Vorlage[0]->isChecked());
         EXPECT_EQ(d->TDBNumber1[1]->value(), 80);
         EXPECT_EQ(d->Combo3->currentText(), QStringLiteral("Brutto"));
         EXPECT_EQ(d->Kopierfelder->item(0)->checkState(), Qt::Checked);
         EXPECT_EQ(d->Kopierfelder->item(1)->checkState(), Qt::Unchecked);
-        klick(d->Vorlage[2]);
+        // A choice is clicked on its mark, not somewhere right of its caption.
+        QTest::mouseClick(d->Vorlage[2], Qt::LeftButton, {}, QPoint(6, d->Vorlage[2]->height() / 2));
+        EXPECT_TRUE(d->Vorlage[2]->isChecked());
         klick(d->bKreis[3]);
         d->bKreis[3]->selectAll();
         tippen(QStringLiteral("A-100"));
         QTest::keyClick(d->bKreis[3], Qt::Key_Return);   // Enter moves on
         EXPECT_EQ(QApplication::focusWidget(), d->bKreis[4]);
         klick(d->bKreis[5]);
+        d->bKreis[5]->selectAll();
         tippen(QStringLiteral("123456789"));   // one more than the number field holds
         EXPECT_EQ(d->bKreis[5]->text(), QStringLiteral("12345678"));
         d->TDBNumber1[1]->setFocus();
@@ -489,12 +495,15 @@ TEST_F(BuchungsmaskeTest, OptionenSchreibenBeiOKUndNichtsBeiAbbruch)
     EXPECT_TRUE(kreise.startsWith(QStringLiteral("00000000;00000000;00000000;A-100;00000000;12345678;"))) << kreise.toStdString();
 
     imFenster<buchung::BuchungsOptionen>([](buchung::BuchungsOptionen* d) {
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
         klick(d->bKreis[4]);
         tippen(QStringLiteral("X-9"));
         QTest::keyClick(d->bKreis[4], Qt::Key_Escape);
     });
     QTest::keyClick(grid, Qt::Key_O, Qt::AltModifier);
     EXPECT_EQ(EinstellungLesen(QStringLiteral("BelegKreislauf2020")), kreise);
+    QApplication::setActiveWindow(&m);
 
     // The document number is the save field now: Enter there saves, Enter in the gross amount
     // moves on.
