@@ -81,8 +81,9 @@ void tippen(const QString& text) { QTest::keyClicks(QApplication::focusWidget(),
 
 // Types a booking into the open entry as a user does: text, then Enter to the next field; Enter
 // in the gross amount (the save field) saves.
+// belegMitTab: leaves the document number with Tab, for when Enter there would save.
 void buchungTippen(Buchungsmaske& m, const QString& beleg, const QString& brutto, const QString& datum = QStringLiteral("03.04.2020"),
-                   const char* ausgang = "1200", const char* gegen = "8400")
+                   const char* ausgang = "1200", const char* gegen = "8400", bool belegMitTab = false)
 {
     QWidget* f = QApplication::focusWidget();
     ASSERT_EQ(f, feld(m, "TDBDate1"));
@@ -92,7 +93,8 @@ void buchungTippen(Buchungsmaske& m, const QString& beleg, const QString& brutto
     ASSERT_EQ(f, feld(m, "BelegNummer"));
     feld(m, "BelegNummer")->selectAll();
     tippen(beleg);
-    enter();
+    if (belegMitTab) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    else enter();
     enter();   // template number: none
     tippen(QStringLiteral("Miete April"));
     enter();
@@ -446,7 +448,6 @@ TEST_F(BuchungsmaskeTest, SuchlistenWertelisteUndRechnerInDerEingabe)
 // "Abbruch" writes nothing; the save field chosen there saves on Enter in the document number.
 TEST_F(BuchungsmaskeTest, OptionenSchreibenBeiOKUndNichtsBeiAbbruch)
 {
-    GTEST_SKIP() << "the closing booking is typed with Enter through the document number, which is the save field by then";
     auto& po = programm().ProgrammOptionen;
     po.VorlagenSpeicherung = 5;   // not one of the three: "Nein"
     po.MaximalZeilenSuchlisten = 15;
@@ -510,7 +511,7 @@ TEST_F(BuchungsmaskeTest, OptionenSchreibenBeiOKUndNichtsBeiAbbruch)
     QTest::keyClick(&m, Qt::Key_F9);
     ASSERT_TRUE(m.eingabemodus());
     ASSERT_TRUE(fokusAuf(feld(m, "TDBDate1")));
-    buchungTippen(m, QStringLiteral("0010"), QStringLiteral("119"));
+    buchungTippen(m, QStringLiteral("0010"), QStringLiteral("119"), QStringLiteral("03.04.2020"), "1200", "8400", true);
     enter();
     EXPECT_TRUE(m.eingabemodus());
     feld(m, "BelegNummer")->setFocus();
