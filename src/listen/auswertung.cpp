@@ -13,6 +13,7 @@
 #include "platform/db/jetsql.h"
 #include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
+#include "posting/kontensummen.h"
 #include "posting/kontenwerte.h"
 #include "posting/opabfragen.h"
 
@@ -118,6 +119,20 @@ public:
             }
         }
         const Zeitspanne j = gj.ganzesJahr(jahr);
+        // The month sums kept beside the journal where they hold every account exactly.
+        QHash<QString, Tabelle> monate = m_werte;
+        const bool ausSummen = posting::kontensummenJeMonat(
+            d, j.von, j.bis, [&](const QString& konto, const QDate& monat, const Currency& soll, const Currency& haben) {
+                const int f = gj.fiskalMonat(monat.month());
+                if (f < 1 || f > 12) return;
+                auto& zelle = monate[konto][std::size_t(f)];
+                zelle[0] += soll;
+                zelle[1] += haben;
+            });
+        if (ausSummen) {
+            m_werte = std::move(monate);
+            return;
+        }
         const QString zeitraum = QStringLiteral(" FROM Journal WHERE (Belegdatum BETWEEN ") + db::sql::literal(j.von) +
                                  QStringLiteral(" AND ") + db::sql::literal(j.bis) + QStringLiteral(")");
         const QString gruppe = QStringLiteral(", Month(Belegdatum)");

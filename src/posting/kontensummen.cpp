@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "platform/db/abgeleitet.h"
 
@@ -187,6 +188,56 @@ bool kontensummenLesen(db::Database datenbank, const QString& KontoNr, const QDa
     }
     sqlite3_finalize(st);
     return ok;
+}
+
+bool kontensummenJeMonat(db::Database datenbank, const QDate& von, const QDate& bis,
+                         const std::function<void(const QString& KontoNr, const QDate& monat, const vb::Currency& soll,
+                                                  const vb::Currency& haben)>& je)
+{
+    if (von.day() != 1 || bis.addDays(1).day() != 1 || bis < von) return false;
+    sqlite3* con = datenbank.sqliteHandle();
+    if (!con) return false;
+    // The table's collation joins the chart's spelling to the journal's; a row dated otherwise
+    // than a plain day (month '') may belong to any range and declines them all.
+    static const QByteArray sql =
+        QStringLiteral("SELECT k.KontoNr, s.Monat, s.Soll, s.Haben, s.Ungenau FROM Konten AS k INNER JOIN %1 AS s"
+                       " ON s.Konto = k.KontoNr WHERE s.Monat BETWEEN ?1 AND ?2 OR s.Monat = ''")
+            .arg(kTabelle)
+            .toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(con, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        st = nullptr;
+        if (!kontensummenEinrichten(datenbank)
+            || sqlite3_prepare_v2(con, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return false;
+        }
+    }
+    const QByteArray a = von.toString(QStringLiteral("yyyy-MM")).toUtf8(), b = bis.toString(QStringLiteral("yyyy-MM")).toUtf8();
+    sqlite3_bind_text(st, 1, a.constData(), int(a.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, b.constData(), int(b.size()), SQLITE_STATIC);
+    struct Zeile {
+        QString konto;
+        QDate monat;
+        vb::Currency soll, haben;
+    };
+    std::vector<Zeile> zeilen;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (sqlite3_column_int64(st, 4) != 0) break;
+        const auto* m = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        if (!m || !*m) continue;   // such rows all taken away again
+        const QDate monat = QDate::fromString(QString::fromLatin1(m) + QStringLiteral("-01"), Qt::ISODate);
+        if (!monat.isValid()) break;
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        zeilen.push_back({QString::fromUtf8(k ? k : ""), monat, vb::Currency::fromRaw(sqlite3_column_int64(st, 2)),
+                          vb::Currency::fromRaw(sqlite3_column_int64(st, 3))});
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return false;
+    for (const Zeile& z : zeilen) je(z.konto, z.monat, z.soll, z.haben);
+    return true;
 }
 
 } // namespace posting

@@ -5,6 +5,7 @@
 // after builds them anew from the journal.
 #include <QDate>
 #include <QString>
+#include <functional>
 
 #include "platform/db/database.h"
 #include "platform/vb/currency.h"
@@ -23,5 +24,13 @@ bool kontensummenEinrichten(db::Database datenbank);
 // caller then reads the journal.
 bool kontensummenLesen(db::Database datenbank, const QString& KontoNr, const QDate& von, const QDate& bis,
                        vb::Currency& soll, vb::Currency& haben);
+
+// The same sums for every account of the chart (Konten) at once, per calendar month from `von`
+// (a first of month) to `bis` (a last of month): `je` gets each account as the chart spells it,
+// the first of the month and its debit and credit; months without bookings are left out. False,
+// with nothing reported, where the table cannot say exactly that for every account.
+bool kontensummenJeMonat(db::Database datenbank, const QDate& von, const QDate& bis,
+                         const std::function<void(const QString& KontoNr, const QDate& monat, const vb::Currency& soll,
+                                                  const vb::Currency& haben)>& je);
 
 } // namespace posting

@@ -181,6 +181,31 @@ TEST_F(Auswertungen, TotalsAndBalancesOfAFiscalYearFromJuly)
     EXPECT_TRUE(z.contains(QStringLiteral("4200|20.00|0.00|0.00|20.00")));
 }
 
+TEST_F(Auswertungen, MonthSumsBesideTheJournalGiveTheSameLists)
+{
+    // An account named in two roles of one booking counts once.
+    buchen({9, QDate(2020, 11, 30), "8000", "8000", "1776", 11.9, 10, 1.9, true, {}, {}, {}, {}});
+    const auto listen = [this] {
+        QString t = alsText(susa(1, 12, false)) + alsText(susa(4, 11, false)) + alsText(bwa({0, false, true, false}))
+            + alsText(bwa({0, true, true, false}, 2, 6));
+        fiskaljahrAb(7);
+        t += alsText(susa(3, 12, false));
+        fiskaljahrAb(1);
+        return t;
+    };
+    const QString vorher = listen();
+    EXPECT_TRUE(zeilen(susa(1, 12, false), {0, 4}).contains(QStringLiteral("8000|0.00")));
+
+    // The lists read the month sums: sums out of step with the journal show in them.
+    roh(datenbank(), "UPDATE torvala_abgeleitet_kontensummen SET Soll = Soll + 10000 WHERE Konto = '8000' AND Monat = '2020-01'");
+    EXPECT_TRUE(zeilen(susa(1, 12, false), {0, 4}).contains(QStringLiteral("8000|1.00")));
+    // A booking with a time of day, years before, cannot be placed in a month: the lists read
+    // the journal and give what they gave from the sums.
+    buchen({10, QDate(2015, 1, 1), "1000", "8000", {}, 1, 1, 0, false, {}, {}, {}, {}});
+    roh(datenbank(), "UPDATE Journal SET Belegdatum = '2015-01-01 10:30:00' WHERE LfdNr = 10");
+    EXPECT_EQ(listen(), vorher);
+}
+
 TEST_F(Auswertungen, ExternalAccountsCanBeLeftOut)
 {
     ausfuehren(QStringLiteral("UPDATE Konten SET QXVerbindung = True WHERE KontoNr = '8100'"));

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <QMap>
+
 #include "platform/db/jetsql.h"
 #include "platform/db/workspace.h"
 #include "posting/journalsql.h"
@@ -52,6 +54,30 @@ protected:
                 else if (von.year() == 2019) { EXPECT_FALSE(gelesen); }
                 if (gelesen) { EXPECT_EQ(t, ausJournal(k, von, bis)); }
             }
+        // Every account of the chart at once, by month: all or nothing.
+        for (const auto& [von, bis] : bereiche) {
+            SCOPED_TRACE(QStringLiteral("alle %1..%2").arg(von.toString(Qt::ISODate), bis.toString(Qt::ISODate)).toStdString());
+            QMap<QString, Summen> alle;
+            const bool gelesen = posting::kontensummenJeMonat(
+                datenbank(), von, bis, [&](const QString& k, const QDate& monat, const vb::Currency& soll, const vb::Currency& haben) {
+                    EXPECT_TRUE(monat.day() == 1 && monat >= von && monat <= bis) << monat.toString(Qt::ISODate).toStdString();
+                    alle[k].soll += soll;
+                    alle[k].haben += haben;
+                });
+            if (abgelehnt.isEmpty()) { EXPECT_TRUE(gelesen); }
+            else if (von.year() == 2019) { EXPECT_FALSE(gelesen); }
+            if (!gelesen) { EXPECT_TRUE(alle.isEmpty()); }
+            else
+                for (const QString& k : konten) EXPECT_EQ(alle.value(k.toUpper()), ausJournal(k, von, bis)) << k.toStdString();
+        }
+    }
+
+    void SetUp() override
+    {
+        MandantTest::SetUp();
+        // The chart spells one account otherwise than some bookings do.
+        for (const char* k : {"1000", "4400", "1776", "ABC", "8400"})
+            ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('%1', 'Konto', 'B')").arg(QLatin1String(k)));
     }
 
     void buchung(int nr, const QString& datum, const QString& aus, const QString& gegen, const QString& ust, const QString& brutto,
@@ -108,6 +134,9 @@ TEST_F(KontensummenTest, ZeilenDieNichtGenauZuSummierenSindLesenDasJournal)
     vb::Currency s, h;
     EXPECT_FALSE(posting::kontensummenLesen(datenbank(), "1000", QDate(2020, 1, 2), QDate(2020, 1, 31), s, h));
     EXPECT_FALSE(posting::kontensummenLesen(datenbank(), "1000", QDate(2020, 1, 1), QDate(2020, 1, 30), s, h));
+    const auto nichts = [](const QString&, const QDate&, const vb::Currency&, const vb::Currency&) { ADD_FAILURE(); };
+    EXPECT_FALSE(posting::kontensummenJeMonat(datenbank(), QDate(2020, 1, 2), QDate(2020, 1, 31), nichts));
+    EXPECT_FALSE(posting::kontensummenJeMonat(datenbank(), QDate(2020, 1, 1), QDate(2020, 1, 30), nichts));
 }
 
 int abgeleitete(const QString& datei)
