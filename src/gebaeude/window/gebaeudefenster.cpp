@@ -1024,16 +1024,22 @@ void Gebaeude::befehl(const QString& name)
         DruckParameter().AlleReportarten = name == u"Listen";
         const bool wohnung = wohnungsSeite();
         const bool einzeln = name == u"Drucken";
-        if (berichte::ReportAuswahlDialog(wohnung ? QStringLiteral("Wohnung") : QStringLiteral("Gebäude"))) return;   // cancelled
-        auto& dp = DruckParameter();
-        // The flat's report files name their fields with the table ("Wohnung.WohnungNr").
-        dp.FeldnamenMitTabelle = wohnung;
         const QString sql = wohnung ? (einzeln ? QStringLiteral("SELECT * FROM Wohnung WHERE Nr = %1").arg(m_wohnungNr)
                                                : QStringLiteral("SELECT * FROM Wohnung WHERE ObjektNr = %1 ORDER BY WohnungNr").arg(m_objektNr))
                                     : (einzeln ? QStringLiteral("SELECT * FROM Objekt WHERE Nr = %1").arg(m_objektNr)
                                                : QStringLiteral("SELECT * FROM Objekt ORDER BY GebäudeNr"));
         try {
             db::Recordset rs = datenbank().OpenRecordset(sql, db::dbOpenSnapshot);
+            if (rs.Eof()) {
+                ui::MsgBox(QStringLiteral("Es sind leider keine Daten zum Ausdruck vorhanden."), ui::vbOKOnly,
+                           QStringLiteral("Torvala ") + windowTitle());
+                TDBGrid1->setFocus();
+                return;
+            }
+            if (berichte::ReportAuswahlDialog(wohnung ? QStringLiteral("Wohnung") : QStringLiteral("Gebäude"))) return;   // cancelled
+            auto& dp = DruckParameter();
+            // The flat's report files name their fields with the table ("Wohnung.WohnungNr").
+            dp.FeldnamenMitTabelle = wohnung;
             ReportVariablen v{ReportVariable{}};
             // The names of the defined extra values (and the flat's values, line by line).
             const auto zeilen = [](QTableWidget* g, int spalte) {

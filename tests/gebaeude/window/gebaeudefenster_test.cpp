@@ -11,6 +11,7 @@
 #include "support/modalfenster.h"
 #include "platform/db/jetsql.h"
 #include "platform/meldung/meldung.h"
+#include "reports/druckauswahl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 
 using gebaeude::Gebaeude;
 using gebaeude::Grafiktabelle;
@@ -291,6 +293,26 @@ TEST_F(GebaeudeFensterTest, EnablingFollowsBuildingsAndFlats)
     EXPECT_FALSE(fenster.findChild<QPushButton*>(QStringLiteral("Command1_0"))->isEnabled());
     EXPECT_TRUE(fenster.findChild<QLineEdit*>(QStringLiteral("Objekt.Suchname"))->isEnabled());
     EXPECT_TRUE(tabs->isTabEnabled(2));
+}
+
+TEST_F(GebaeudeFensterTest, PrintingAnEmptyFlatListSaysSoAndOpensNoPrintDialog)
+{
+    ui::ScriptedScope antworten;
+    int dialoge = 0;
+    berichte::setAuswahldialog([&](const QString&) {
+        ++dialoge;
+        return true;
+    });
+    Gebaeude fenster;
+    zeigen(fenster);
+    zelleKlicken(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid1")), 1, 0);   // Ahornweg: no flats
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
+    auto* band = fenster.findChild<QToolBar*>(QStringLiteral("mitb"));
+    QTest::mouseClick(band->widgetForAction(fenster.tool(QStringLiteral("Listen"))), Qt::LeftButton);
+    EXPECT_EQ(dialoge, 0);
+    ASSERT_EQ(antworten->texte().size(), 1);
+    EXPECT_EQ(antworten->texte()[0], QStringLiteral("Es sind leider keine Daten zum Ausdruck vorhanden."));
+    berichte::setAuswahldialog(nullptr);
 }
 
 TEST_F(GebaeudeFensterTest, HeatingSharesAreKeptAtAHundred)
