@@ -101,3 +101,21 @@ TEST_F(Mahnbriefe, LevelsRiseByOneAfterwards)
     rs = datenbank().OpenRecordset(QStringLiteral("SELECT Min(Mahnstufe) FROM OPVorgang WHERE OPKontoNr = '00001'"), db::dbOpenSnapshot);
     EXPECT_EQ(rs.Fields(0).Value().toInt(), 1);
 }
+
+TEST_F(Mahnbriefe, DeadlineInAnySpellingIsTheReportDatePlusTheDays)
+{
+    // Report date 15.03.2026.
+    const QList<QPair<QString, int>> faelle{{"<Zahlungsfrist>", 20}, {"<ZAHLUNGSFRIST>", 20}, {"<zahlungsFrist>", 0}};
+    const QStringList erwartet{"bis 04.04.2026, nicht 04.04.2026.", "bis 04.04.2026, nicht 04.04.2026.", "bis 15.03.2026, nicht 15.03.2026."};
+    for (int i = 0; i < faelle.size(); ++i) {
+        const QString m = faelle[i].first;
+        datenbank().Execute(QStringLiteral("UPDATE Briefvorlagen SET [Text] = 'bis %1, nicht %1.' WHERE Kategorie = 'Mahnung' AND "
+                                           "Suchname = 'EinleitungMahnstufe2'").arg(m));
+        ReportVariablen v{ReportVariable{}};
+        MahnVariablenAnfuegen(v, faelle[i].second);
+        QString text;
+        for (const ReportVariable& r : v)
+            if (r.Name == u"OPMahnVorlage.EinleitungMahnstufe2") text = r.Wert.toString();
+        EXPECT_EQ(text, erwartet[i]) << m.toStdString();
+    }
+}
