@@ -150,7 +150,7 @@ TEST_F(Sonderlisten, HistoriesShowTheNewestPeriodFirstWithinAFlat)
     for (; !rs.Eof(); rs.MoveNext(), ++zeilen) {
         const QString w = rs.Fields(QStringLiteral("Wohnung.WohnungNr")).Value().toString();
         const QDate von = rs.Fields(QStringLiteral("Von")).Value().toDate();
-        if (w == flat) EXPECT_LE(von, vorher) << w.toStdString();
+        if (w == flat) { EXPECT_LE(von, vorher) << w.toStdString(); }
         flat = w;
         vorher = von;
     }

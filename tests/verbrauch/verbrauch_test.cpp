@@ -182,7 +182,7 @@ TEST_F(VerbrauchTest, ConsumptionIsNewMinusOldTimesFactor)
         QVariant faktor = f.faktor;
         const auto v = VerbrauchBerechnen(f.alt, f.neu, faktor);
         ASSERT_EQ(v.has_value(), f.verbrauch.has_value()) << f.alt.toString().toStdString();
-        if (v) EXPECT_DOUBLE_EQ(*v, *f.verbrauch);
+        if (v) { EXPECT_DOUBLE_EQ(*v, *f.verbrauch); }
         EXPECT_EQ(faktor, f.faktorDanach);
     }
 }
@@ -363,7 +363,7 @@ TEST_F(VerbrauchTest, NewTimeValueClosesTheChain)
         EXPECT_EQ(danach[0].Von, f.ab);
         EXPECT_FALSE(danach[0].Bis.isValid());
         EXPECT_EQ(danach[0].Wert.toDouble(), 2.5);
-        if (danach.size() > 1) EXPECT_EQ(danach[1].Bis, f.erwartetBis);
+        if (danach.size() > 1) { EXPECT_EQ(danach[1].Bis, f.erwartetBis); }
     }
 }
 

@@ -311,14 +311,14 @@ TEST_F(AbrechnungsfensterTest, SideBySidePrintsEveryStatementOfTheBuilding)
 }
 
 // A picture of the window and the owners' statements as PDF, for looking at them:
-//   TORVALA_ABRECHNUNG_BILD=/tmp/abrechnung.png TORVALA_ABRECHNUNG_PDF=/tmp/abrechnung.pdf \
+//   TORVALA_ABRECHNUNG_BILD=/tmp/abrechnung.png TORVALA_ABRECHNUNG_PDF=/tmp/abrechnung.pdf
 //   build/tests/abrechnung/window/test_abrechnung_window --gtest_filter=*OnRequest*
 TEST_F(AbrechnungsfensterTest, PictureAndPdfOnRequest)
 {
     const QString bild = qEnvironmentVariable("TORVALA_ABRECHNUNG_BILD"), pdf = qEnvironmentVariable("TORVALA_ABRECHNUNG_PDF");
     if (bild.isEmpty() && pdf.isEmpty()) GTEST_SKIP() << "only on request";
     Abrechnungsfenster& w = oeffnen(0);
-    if (!bild.isEmpty()) EXPECT_TRUE(w.grab().save(bild));
+    if (!bild.isEmpty()) { EXPECT_TRUE(w.grab().save(bild)); }
     if (pdf.isEmpty()) return;
     druck::fensteroberflaecheInstallieren();
     berichte::setAuswahldialog([pdf](const QString& basis) {

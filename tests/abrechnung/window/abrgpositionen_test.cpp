@@ -149,7 +149,7 @@ TEST_F(AbrgPositionenTest, ShareWithoutKeyKeepsTheRowAccountsMoveAtOnce)
     EXPECT_EQ(frei->currentItem()->text().section(u' ', 0, 0), konto);
     // A picture of the editor on request:
     //   TORVALA_BILDSCHIRMFOTO=/tmp/positionen.png build/tests/abrechnung/window/test_abrechnung_window --gtest_filter=*AtOnce
-    if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !bild.isEmpty()) EXPECT_TRUE(d.grab().save(bild));
+    if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !bild.isEmpty()) { EXPECT_TRUE(d.grab().save(bild)); }
 }
 
 // New, move and delete by their buttons: rows are numbered without gaps and accounts stay with

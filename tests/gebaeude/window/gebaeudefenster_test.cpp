@@ -425,7 +425,7 @@ TEST_F(GebaeudeFensterTest, SearchNarrowsTheFlatsAndF5PicksOne)
         return 5;
     };
     QTest::mouseClick(wohnungen->viewport(), Qt::RightButton);
-    QContextMenuEvent menue(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QContextMenuEvent menue(QContextMenuEvent::Mouse, QPoint(5, 5), fenster.mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&fenster, &menue);
     ASSERT_EQ(wohnungen->rowCount(), 2);
     wohnungen->setFocus();
