@@ -8,6 +8,7 @@
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaktion.h"
+#include "verbrauch/datum.h"
 #include "platform/meldung/meldung.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
@@ -16,16 +17,6 @@
 namespace verbrauch {
 
 namespace {
-
-const QString kDatum = QStringLiteral("dd.MM.yyyy");
-
-QDate alsDatum(const QVariant& v)
-{
-    if (vb::IsNull(v)) return {};
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-    return vb::CDate(v).date();
-}
 
 QVariant zahlOderNull(const QVariant& v)
 {
