@@ -7,6 +7,8 @@
 // carry-forward and the period's bookings with one bound statement each, the date range inside
 // each account condition, the running balance in C++. Before anything is timed both are run for
 // every period code and compared row by row; a difference ends the run with exit code 4.
+//   bench/bench_kontoblatt [--zeilen=<n>] [--plaene]
+//   --plaene prints each statement opening the sheet hands SQLite, with its plan.
 #include "grossmandant.h"
 #include "core/helfer.h"
 #include "core/mandant.h"
@@ -33,32 +35,6 @@ struct Blatt {
 };
 
 std::pair<QDate, QDate> spanne(int code) { return kontoblatt::ZeitraumDaten(code, 2020, 1); }
-
-// A copy of the large client with the account, its opening balance of 2020 and the client's
-// journal indexes, as a real client file has them.
-QString vorbereiten(const QString& quelle)
-{
-    const QString datei = quelle + QStringLiteral(".kontoblatt.MDB");
-    if (QFile::exists(datei)) return datei;
-    QFile::copy(quelle, datei);
-    db::Database d = db::workspace().OpenDatabase(datei);
-    d.Execute("CREATE TABLE Konten (KontoNr TEXT(10), Bezeichnung TEXT(50), Kontoart TEXT(1), AutomatikUSt TEXT(10), "
-              "UStProzent DOUBLE, QXVerbindung BIT, Ausblenden BIT, Saldierung BIT, MitNullSaldo BIT)");
-    d.Execute("CREATE UNIQUE INDEX PrimaryKey ON Konten (KontoNr) WITH PRIMARY");
-    d.Execute("CREATE TABLE Kontenwerte (KontoNr TEXT(10), Buchungsjahr SHORT, ABSoll CURRENCY, ABHaben CURRENCY, "
-              "ManuellerABWert BIT, Planzahl TEXT(255))");
-    d.Execute("CREATE UNIQUE INDEX Buchen ON Kontenwerte (KontoNr, Buchungsjahr) WITH PRIMARY");
-    d.Execute("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('1776', 'Umsatzsteuer', 'M')");
-    d.Execute("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll, ABHaben) VALUES ('1776', 2020, 0, 12345.67)");
-    for (const char* sql : {"CREATE INDEX Ausgangskonto ON Journal (Ausgangskonto, Belegdatum)",
-                            "CREATE INDEX Gegenkonto ON Journal (Gegenkonto, Belegdatum)",
-                            "CREATE INDEX UStKonto ON Journal (UStKonto, Belegdatum)",
-                            "CREATE INDEX OPKontoNr ON Journal (OPKontoNr, Belegdatum)"})
-        d.Execute(QString::fromLatin1(sql));
-    sqlite3_exec(d.sqliteHandle(), "ANALYZE", nullptr, nullptr, nullptr);
-    d.Close();
-    return datei;
-}
 
 void mandantOeffnen()
 {
@@ -229,11 +205,27 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     int zeilen = 1000000;
-    for (int i = 1; i < argc; ++i)
+    bool plaene = false;
+    for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]).startsWith("--zeilen=")) zeilen = QByteArray(argv[i]).mid(9).toInt();
+        if (QByteArray(argv[i]) == "--plaene") plaene = true;
+    }
     FesteListenSetzen();
     programm().Arbeitsbereich = &db::workspace();
-    g_datei = vorbereiten(bench::grossmandant(zeilen));
+    // The account, its opening balance of 2020 and the client's journal indexes, as a real
+    // client file has them.
+    bench::Kopie kopie;
+    kopie.endung = QStringLiteral(".kontoblatt.MDB");
+    kopie.ustEroeffnungHaben = 12345.67;
+    g_datei = bench::kopieVorbereiten(bench::grossmandant(zeilen), kopie);
+    if (plaene) {
+        mandantOeffnen();
+        bench::plaeneZeigen(mandant().Hauptdatenbank.sqliteHandle(), [] {
+            for (int code : {1, 12, 0}) engine(code);
+        });
+        mandantSchliessen();
+        return 0;
+    }
     {
         mandantOeffnen();
         Hand hand;

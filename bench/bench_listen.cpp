@@ -39,39 +39,6 @@ struct Werte {
 };
 using Ergebnis = std::map<QString, Werte>;
 
-// A copy of the large client with a chart of accounts (revenue and expense accounts in turn, the
-// VAT account) and opening balances for 2020.
-QString vorbereiten(const QString& quelle)
-{
-    const QString datei = quelle + QStringLiteral(".listen.MDB");
-    if (QFile::exists(datei)) return datei;
-    QFile::copy(quelle, datei);
-    db::Database d = db::workspace().OpenDatabase(datei);
-    d.Execute("CREATE TABLE Konten (KontoNr TEXT(10), Bezeichnung TEXT(50), Kontoart TEXT(1), AutomatikUSt TEXT(10), "
-              "UStProzent DOUBLE, QXVerbindung BIT, Ausblenden BIT, Saldierung BIT, MitNullSaldo BIT)");
-    d.Execute("CREATE UNIQUE INDEX PrimaryKey ON Konten (KontoNr) WITH PRIMARY");
-    d.Execute("CREATE TABLE Kontenwerte (KontoNr TEXT(10), Buchungsjahr SHORT, ABSoll CURRENCY, ABHaben CURRENCY, "
-              "ManuellerABWert BIT, Planzahl TEXT(255))");
-    d.Execute("CREATE UNIQUE INDEX Buchen ON Kontenwerte (KontoNr, Buchungsjahr) WITH PRIMARY");
-    db::workspace().BeginTrans();
-    for (int i = 0; i < kKonten; ++i) {
-        d.Execute(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart, QXVerbindung) VALUES ('%1', 'Konto %1', '%2', False)")
-                      .arg(konto(i), i % 2 ? QStringLiteral("A") : QStringLiteral("E")));
-        if (i % 2 == 0)
-            d.Execute(QStringLiteral("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll, ABHaben) VALUES ('%1', 2020, %2, 0)")
-                          .arg(konto(i))
-                          .arg(i * 3));
-    }
-    d.Execute("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart, QXVerbindung) VALUES ('1776', 'Umsatzsteuer', 'M', False)");
-    db::workspace().CommitTrans();
-    for (const char* sql : {"CREATE INDEX Ausgangskonto ON Journal (Ausgangskonto, Belegdatum)",
-                            "CREATE INDEX Gegenkonto ON Journal (Gegenkonto, Belegdatum)",
-                            "CREATE INDEX UStKonto ON Journal (UStKonto, Belegdatum)"})
-        d.Execute(QString::fromLatin1(sql));
-    sqlite3_exec(d.sqliteHandle(), "ANALYZE", nullptr, nullptr, nullptr);
-    d.Close();
-    return datei;
-}
 
 void mandantOeffnen(const QString& datei)
 {
@@ -260,7 +227,13 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     FesteListenSetzen();
     programm().Arbeitsbereich = &db::workspace();
-    const QString datei = vorbereiten(bench::grossmandant(zeilen));
+    bench::Kopie kopie;
+    kopie.endung = QStringLiteral(".listen.MDB");
+    kopie.konten = kKonten;
+    kopie.kontoarten = QStringLiteral("EA");   // revenue and expense accounts in turn
+    kopie.qxVerbindung = false;
+    kopie.opKontoIndex = false;
+    const QString datei = bench::kopieVorbereiten(bench::grossmandant(zeilen), kopie);
     mandantOeffnen(datei);
     sqlite3* con = roh(datei);
 

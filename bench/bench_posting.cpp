@@ -42,54 +42,11 @@ namespace {
 
 constexpr int kKonten = 500;
 
-// The journal indexes the sums per account and period call for.
-const char* kIndizes[] = {
-    "CREATE INDEX Ausgangskonto ON Journal (Ausgangskonto, Belegdatum)",
-    "CREATE INDEX Gegenkonto ON Journal (Gegenkonto, Belegdatum)",
-    "CREATE INDEX UStKonto ON Journal (UStKonto, Belegdatum)",
-    "CREATE INDEX OPKontoNr ON Journal (OPKontoNr, Belegdatum)",
-};
-
 QString g_datei[2];   // [0] the client's indexes only, [1] with the account indexes
 bool g_mitMmap = false;   // the file mapped for reading, on every connection of both sides
 bool g_ohneLedger = false;
 
 QString konto(int i) { return QString::number(1000 + i * 10); }
-
-// A copy of the large client with the chart of accounts and the opening balances of 2020.
-QString vorbereiten(const QString& quelle, bool mitIndizes)
-{
-    const QString datei = quelle + (mitIndizes ? QStringLiteral(".idx.MDB") : QStringLiteral(".ohne.MDB"));
-    if (QFile::exists(datei)) return datei;
-    QFile::remove(datei + QStringLiteral("-wal"));
-    QFile::remove(datei + QStringLiteral("-shm"));
-    QFile::copy(quelle, datei);
-    db::Database d = db::workspace().OpenDatabase(datei);
-    // The engine benchmark's own covering index would hide what the client's indexes give.
-    sqlite3_exec(d.sqliteHandle(), "DROP INDEX IF EXISTS \"Journal.KontoSummen\"; DROP INDEX IF EXISTS KontoSummen", nullptr,
-                 nullptr, nullptr);
-    d.Execute("CREATE TABLE Konten (KontoNr TEXT(10), Bezeichnung TEXT(50), Kontoart TEXT(1), AutomatikUSt TEXT(10), "
-              "UStProzent DOUBLE, QXVerbindung BIT, Ausblenden BIT, Saldierung BIT, MitNullSaldo BIT)");
-    d.Execute("CREATE UNIQUE INDEX PrimaryKey ON Konten (KontoNr) WITH PRIMARY");
-    d.Execute("CREATE TABLE Kontenwerte (KontoNr TEXT(10), Buchungsjahr SHORT, ABSoll CURRENCY, ABHaben CURRENCY, "
-              "ManuellerABWert BIT, Planzahl TEXT(255))");
-    d.Execute("CREATE UNIQUE INDEX Buchen ON Kontenwerte (KontoNr, Buchungsjahr) WITH PRIMARY");
-    db::workspace().BeginTrans();
-    for (int i = 0; i < kKonten; ++i) {
-        d.Execute(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('%1', 'Konto %1', 'B')").arg(konto(i)));
-        if (i % 2 == 0)
-            d.Execute(QStringLiteral("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll, ABHaben) VALUES ('%1', 2020, %2, 0)")
-                          .arg(konto(i))
-                          .arg(i * 3));
-    }
-    d.Execute("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('1776', 'Umsatzsteuer', 'M')");
-    db::workspace().CommitTrans();
-    if (mitIndizes)
-        for (const char* sql : kIndizes) d.Execute(QString::fromLatin1(sql));
-    sqlite3_exec(d.sqliteHandle(), "ANALYZE", nullptr, nullptr, nullptr);
-    d.Close();
-    return datei;
-}
 
 void mandantOeffnen(const QString& datei)
 {
@@ -403,26 +360,8 @@ void BM_SaldoJeTastendruckHand(benchmark::State& s)
 void planZeigen(const QString& k, const Saldo& z)
 {
     mandantOeffnen(g_datei[1]);
-    sqlite3* con = mandant().Hauptdatenbank.sqliteHandle();
-    static QStringList gesehen;
-    sqlite3_trace_v2(
-        con, SQLITE_TRACE_STMT,
-        [](unsigned, void*, void* p, void*) {
-            char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
-            if (sql) gesehen << QString::fromUtf8(sql);
-            sqlite3_free(sql);
-            return 0;
-        },
-        nullptr);
-    const vb::Currency saldo = saldoEngine(k, z);
-    sqlite3_trace_v2(con, 0, nullptr, nullptr);
-    for (const QString& sql : gesehen) {
-        std::printf("%s\n", qPrintable(sql));
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(con, ("EXPLAIN QUERY PLAN " + sql).toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW) std::printf("  %s\n", sqlite3_column_text(st, 3));
-        sqlite3_finalize(st);
-    }
+    vb::Currency saldo;
+    bench::plaeneZeigen(mandant().Hauptdatenbank.sqliteHandle(), [&] { saldo = saldoEngine(k, z); });
     std::printf("Saldo %s: %s\n", qPrintable(k), qPrintable(QString::number(saldo.toDouble(), 'f', 2)));
     mandantSchliessen();
 }
@@ -595,7 +534,12 @@ int main(int argc, char** argv)
     FesteListenSetzen();
     programm().Arbeitsbereich = &db::workspace();
     const QString quelle = bench::grossmandant(zeilen);
-    g_datei[1] = vorbereiten(quelle, true);
+    bench::Kopie kopie;
+    kopie.endung = QStringLiteral(".idx.MDB");
+    kopie.konten = kKonten;
+    // The engine benchmark's own covering index would hide what the client's indexes give.
+    kopie.ohneSummenIndex = true;
+    g_datei[1] = bench::kopieVorbereiten(quelle, kopie);
 
     if (plaene) {
         planZeigen(kSchwerstesKonto, kTastendruck);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <sqlite3.h>
 #include <cmath>
 #include <stdexcept>
@@ -12,6 +13,8 @@
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/workspace.h"
+
+#include <cstdio>
 
 namespace bench {
 
@@ -100,6 +103,76 @@ QString grossmandant(int zeilen)
     const QString datei = QDir::current().filePath(QStringLiteral("GROSS%1.MDB").arg(zeilen));
     if (!QFileInfo::exists(datei)) grossmandantErzeugen(datei, zeilen);
     return datei;
+}
+
+QString kopieVorbereiten(const QString& quelle, const Kopie& art)
+{
+    const QString datei = quelle + art.endung;
+    if (QFile::exists(datei)) return datei;
+    QFile::remove(datei + QStringLiteral("-wal"));
+    QFile::remove(datei + QStringLiteral("-shm"));
+    QFile::copy(quelle, datei);
+    db::Database d = db::workspace().OpenDatabase(datei);
+    if (art.ohneSummenIndex)
+        sqlite3_exec(d.sqliteHandle(), "DROP INDEX IF EXISTS \"Journal.KontoSummen\"; DROP INDEX IF EXISTS KontoSummen", nullptr,
+                     nullptr, nullptr);
+    d.Execute("CREATE TABLE Konten (KontoNr TEXT(10), Bezeichnung TEXT(50), Kontoart TEXT(1), AutomatikUSt TEXT(10), "
+              "UStProzent DOUBLE, QXVerbindung BIT, Ausblenden BIT, Saldierung BIT, MitNullSaldo BIT)");
+    d.Execute("CREATE UNIQUE INDEX PrimaryKey ON Konten (KontoNr) WITH PRIMARY");
+    d.Execute("CREATE TABLE Kontenwerte (KontoNr TEXT(10), Buchungsjahr SHORT, ABSoll CURRENCY, ABHaben CURRENCY, "
+              "ManuellerABWert BIT, Planzahl TEXT(255))");
+    d.Execute("CREATE UNIQUE INDEX Buchen ON Kontenwerte (KontoNr, Buchungsjahr) WITH PRIMARY");
+    const QString qx = art.qxVerbindung ? (*art.qxVerbindung ? QStringLiteral("True") : QStringLiteral("False")) : QStringLiteral("Null");
+    auto konto = [&](const QString& nr, const QString& bezeichnung, const QString& kontoart) {
+        d.Execute(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart, QXVerbindung) VALUES ('%1', '%2', '%3', %4)")
+                      .arg(nr, bezeichnung, kontoart, qx));
+    };
+    db::workspace().BeginTrans();
+    for (int i = 0; i < art.konten; ++i) {
+        const QString nr = QString::number(1000 + i * 10);
+        konto(nr, QStringLiteral("Konto ") + nr, art.kontoarten.at(i % art.kontoarten.size()));
+        if (i % 2 == 0)
+            d.Execute(QStringLiteral("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll, ABHaben) VALUES ('%1', 2020, %2, 0)")
+                          .arg(nr)
+                          .arg(i * 3));
+    }
+    konto(QStringLiteral("1776"), QStringLiteral("Umsatzsteuer"), QStringLiteral("M"));
+    if (art.ustEroeffnungHaben != 0)
+        d.Execute(QStringLiteral("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll, ABHaben) VALUES ('1776', 2020, 0, %1)")
+                      .arg(art.ustEroeffnungHaben, 0, 'f', 2));
+    db::workspace().CommitTrans();
+    QStringList indizes{QStringLiteral("CREATE INDEX Ausgangskonto ON Journal (Ausgangskonto, Belegdatum)"),
+                        QStringLiteral("CREATE INDEX Gegenkonto ON Journal (Gegenkonto, Belegdatum)"),
+                        QStringLiteral("CREATE INDEX UStKonto ON Journal (UStKonto, Belegdatum)")};
+    if (art.opKontoIndex) indizes << QStringLiteral("CREATE INDEX OPKontoNr ON Journal (OPKontoNr, Belegdatum)");
+    for (const QString& sql : indizes) d.Execute(sql);
+    sqlite3_exec(d.sqliteHandle(), "ANALYZE", nullptr, nullptr, nullptr);
+    d.Close();
+    return datei;
+}
+
+void plaeneZeigen(sqlite3* con, const std::function<void()>& lauf)
+{
+    static QStringList gesehen;
+    gesehen.clear();
+    sqlite3_trace_v2(
+        con, SQLITE_TRACE_STMT,
+        [](unsigned, void*, void* p, void*) {
+            char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
+            if (sql) gesehen << QString::fromUtf8(sql);
+            sqlite3_free(sql);
+            return 0;
+        },
+        nullptr);
+    lauf();
+    sqlite3_trace_v2(con, 0, nullptr, nullptr);
+    for (const QString& sql : gesehen) {
+        std::printf("%s\n", qPrintable(sql));
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(con, ("EXPLAIN QUERY PLAN " + sql).toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) std::printf("  %s\n", sqlite3_column_text(st, 3));
+        sqlite3_finalize(st);
+    }
 }
 
 } // namespace bench

@@ -1,6 +1,10 @@
 #pragma once
 // A large client file for the benchmarks: the journal of 500 accounts over 10 years.
 #include <QString>
+#include <functional>
+#include <optional>
+
+struct sqlite3;
 
 namespace bench {
 
@@ -10,5 +14,24 @@ void grossmandantErzeugen(const QString& datei, int zeilen = 1000000, int konten
 
 // The file in the build folder, made once.
 QString grossmandant(int zeilen = 1000000);
+
+// What a benchmark adds to its copy of the large client.
+struct Kopie {
+    QString endung;              // appended to the large client's file name
+    int konten = 0;              // chart accounts 1000, 1010, …; every even one opens 2020 with a debit of 3 × its index
+    QString kontoarten = QStringLiteral("B");   // Kontoart of chart account i: kontoarten[i % size]
+    std::optional<bool> qxVerbindung;           // QXVerbindung of every account; Null when unset
+    double ustEroeffnungHaben = 0;              // opening credit 2020 of the VAT account 1776; no row when 0
+    bool opKontoIndex = true;    // the client's index on OPKontoNr besides the three account indexes
+    bool ohneSummenIndex = false;   // drops the covering index of grossmandantErzeugen
+};
+
+// A copy of the large client `quelle` with the chart of accounts (Konten, Kontenwerte: the client
+// schema's tables), the VAT account 1776, the client's journal indexes and fresh statistics; made
+// once per ending.
+QString kopieVorbereiten(const QString& quelle, const Kopie& art);
+
+// Runs `lauf` on the connection and prints every statement it hands SQLite, with SQLite's plan.
+void plaeneZeigen(sqlite3* con, const std::function<void()>& lauf);
 
 } // namespace bench

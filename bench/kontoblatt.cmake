@@ -1,4 +1,4 @@
-#   bench/bench_kontoblatt [--zeilen=<n>]   opening the account sheet of the busiest account of the
+#   bench/bench_kontoblatt [--zeilen=<n>] [--plaene]   opening the account sheet of the busiest account of the
 #   large client: its rows with running balance and the four balances
 add_executable(bench_kontoblatt bench_kontoblatt.cpp)
 target_link_libraries(bench_kontoblatt PRIVATE torvala_bench_daten torvala_kontoblatt benchmark::benchmark)

@@ -3,12 +3,14 @@
 #include "core/geschaeftsjahr.h"
 #include "core/helfer.h"
 #include "core/mandant.h"
+#include "platform/db/durchlauf.h"
 #include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 #include "posting/journalsql.h"
+#include "posting/kontensummen.h"
 #include "posting/kontosaldo.h"
 
 namespace kontoblatt {
@@ -20,6 +22,37 @@ QString und(const QString& a, const QString& b)
     if (b.isEmpty()) return a;
     if (a.isEmpty()) return b;
     return a + QStringLiteral(" AND ") + b;
+}
+
+// The select of JournalSQL with the shown journal fields in place of all of them: the busiest
+// accounts have tens of thousands of rows, each read field costs on every one.
+QString gezeigteSpalten(QString select)
+{
+    const QString gezeigt = QStringLiteral("Journal.LfdNr, Journal.Belegdatum, Journal.Belegnummer, Journal.Buchungstext FROM ");
+    for (const QString& alle : {QStringLiteral("Journal.*, Splittbuchungen.* FROM "), QStringLiteral("Journal.* FROM ")}) {
+        const qsizetype i = select.lastIndexOf(alle);
+        if (i >= 0) return select.replace(i, alle.size(), gezeigt);
+    }
+    return select;
+}
+
+// The rows' condition. In the client journal the account is one of three fields: one branch per
+// field, each with the rest of the condition, lets SQLite read each field's index over the span
+// instead of every booking of the span.
+QString zeilenBedingung(const Auswahl& a, const Abfrage& q)
+{
+    QString b = q.kontoBedingung;
+    if (!a.KontoNr.isEmpty() && !a.OPModus && q.quelle != 1) {
+        QStringList zweige;
+        for (const char* feld : {"Ausgangskonto", "Gegenkonto", "UStKonto"}) {
+            QString z = QLatin1Char('(') + QLatin1String(feld) + QStringLiteral(" = ") + db::sql::literal(a.KontoNr);
+            if (!q.bedingung.isEmpty()) z += QStringLiteral(" AND (") + q.bedingung + QLatin1Char(')');
+            zweige << z + QLatin1Char(')');
+        }
+        return QLatin1Char('(') + zweige.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    if (!q.bedingung.isEmpty()) b += QStringLiteral(" AND (") + q.bedingung + QLatin1Char(')');
+    return b;
 }
 
 } // namespace
@@ -93,6 +126,14 @@ Abfrage BuchungenAbfrage(const Auswahl& a)
     // An empty condition in brackets would not run: it means no further condition.
     if (!q.bedingung.isEmpty()) q.sql += QStringLiteral(" AND (") + q.bedingung + QLatin1Char(')');
     q.sql += gruppe + QStringLiteral(" ORDER BY ") + q.sortierung;
+
+    const QString select = JournalSQL(a.OPModus ? 5 : 3, a.KontoNr, a.Monatssummen, q.quelle);
+    q.zeilenSql = (a.Monatssummen ? select : gezeigteSpalten(select)) + QStringLiteral(" WHERE ") + zeilenBedingung(a, q) + gruppe
+        + QStringLiteral(" ORDER BY ") + q.sortierung;
+    // The running balance follows the order of the rows: rows a chosen sort leaves equal keep the
+    // standard order, whichever way SQLite reads them.
+    if (!a.Monatssummen && q.sortierung != StandardSortierung(q.quelle))
+        q.zeilenSql += QStringLiteral(", ") + StandardSortierung(q.quelle);
     return q;
 }
 
@@ -100,8 +141,20 @@ Salden SaldenErmitteln(const Auswahl& a, const Abfrage& q)
 {
     Salden s;
     if (a.KontoNr.isEmpty()) return s;
+    // A span of whole months with no further condition: the month sums kept beside the journal
+    // answer the period as they answer the carry-forward, where they can say it exactly.
+    const bool ganzeMonate = q.quelle == 0 && !a.OPModus && q.bedingung == Datumsbedingung(a.Von, a.Bis) && a.Von.isValid()
+        && a.Bis.isValid() && a.Von.day() == 1 && a.Bis.addDays(1).day() == 1;
     KontoSaldoErmitteln(a.KontoNr, a.Von, a.Bis, s.ABSoll, s.ABHaben, s.VortragSoll, s.VortragHaben, s.UmsatzSoll, s.UmsatzHaben,
-                        false, q.kontoBedingung, q.bedingung, a.OPModus, q.quelle);
+                        ganzeMonate, q.kontoBedingung, q.bedingung, a.OPModus, q.quelle);
+    if (ganzeMonate) {
+        const db::Database d = posting::datenbankDerQuelle(0);
+        if (!posting::kontensummenLesen(d, a.KontoNr, a.Von, a.Bis, s.UmsatzSoll, s.UmsatzHaben))
+            posting::summenLesen(d,
+                                 JournalSQL(4, a.KontoNr, false, 0) + QStringLiteral(" WHERE ") + q.kontoBedingung + QStringLiteral(" AND (")
+                                     + q.bedingung + QLatin1Char(')'),
+                                 s.UmsatzSoll, s.UmsatzHaben);
+    }
     return s;
 }
 
@@ -109,19 +162,15 @@ QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb:
 {
     QList<Zeile> zeilen;
     // Read once, front to back: the busiest accounts have tens of thousands of rows, so the
-    // columns are found by name once and not for every row.
-    db::Recordset rs = posting::datenbankDerQuelle(q.quelle).OpenRecordset(q.sql, db::dbOpenForwardOnly, db::dbReadOnly);
+    // columns are found by name once and each row reads only the values the sheet shows.
+    db::Recordset rs = posting::datenbankDerQuelle(q.quelle).OpenRecordset(q.zeilenSql.isEmpty() ? q.sql : q.zeilenSql,
+                                                                         db::dbOpenForwardOnly, db::dbReadOnly);
     const db::FieldCollection felder = rs.Fields();
     auto position = [&](const QString& name) {
         for (const QString& n : {name, QStringLiteral("Journal.") + name})
             for (int i = 0; i < felder.Count(); ++i)
                 if (felder.Item(i).Name().compare(n, Qt::CaseInsensitive) == 0) return i;
         return -1;
-    };
-    auto wert = [&](int i) { return i < 0 ? QVariant() : rs.Fields(i).Value(); };
-    auto textVon = [&](int i) {
-        const QVariant w = wert(i);
-        return vb::IsNull(w) || !w.isValid() ? QString() : vb::CStr(w);
     };
     const int soll = position(QStringLiteral("Sollbetrag")), haben = position(QStringLiteral("Habenbetrag"));
     const int monat = position(QStringLiteral("Monat")), jahr = position(QStringLiteral("Jahr"));
@@ -133,7 +182,12 @@ QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb:
     const int opNr = position(QStringLiteral("OPVorgNr")), opArt = position(QStringLiteral("OPArt"));
     if (soll < 0 || haben < 0) throw db::Fehler(3265, QStringLiteral("Sollbetrag"));
     vb::Currency saldo = vorsaldo;
-    for (; !rs.Eof(); rs.MoveNext()) {
+    db::durchlaufen(rs, [&](const db::Zeilenwerte& w) {
+        auto wert = [&](int i) { return i < 0 ? QVariant() : w.Wert(i); };
+        auto textVon = [&](int i) {
+            const QVariant v = wert(i);
+            return vb::IsNull(v) || !v.isValid() ? QString() : vb::CStr(v);
+        };
         Zeile z;
         z.Soll = posting::betrag(wert(soll));
         z.Haben = posting::betrag(wert(haben));
@@ -145,7 +199,9 @@ QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb:
         } else {
             z.LfdNr = vb::CLng(NullLeerZuNull(wert(lfdNr)));
             const QVariant d = wert(datum);
-            if (!vb::IsNull(d) && d.isValid()) z.Belegdatum = vb::CDate(d).date();
+            // a stored day comes as a date: no detour through the local time zone
+            if (d.typeId() == QMetaType::QDate) z.Belegdatum = d.toDate();
+            else if (!vb::IsNull(d) && d.isValid()) z.Belegdatum = vb::CDate(d).date();
             z.Belegnummer = textVon(belegnummer);
             z.Buchungstext = textVon(buchungstext);
             z.Gegenkonten = textVon(gegen);
@@ -155,7 +211,7 @@ QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb:
             }
         }
         zeilen.append(std::move(z));
-    }
+    });
     rs.Close();
     return zeilen;
 }

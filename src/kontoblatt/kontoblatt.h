@@ -49,6 +49,10 @@ struct Abfrage {
     QString bedingung;     // dates, filter and search, joined by " AND "
     QString sortierung;    // the ORDER BY text used
     QString sql;           // the whole query
+    // The same rows in the same order with only the columns the sheet shows, written so that
+    // each account field's index finds them; ties of a chosen sort broken by the standard sort.
+    // ZeilenLesen reads it (sql where it is empty).
+    QString zeilenSql;
 };
 Abfrage BuchungenAbfrage(const Auswahl& a);
 
@@ -88,3 +92,5 @@ QString ReportBasisname(bool monatssummen, bool op, bool externeKonten, int verb
 bool KontenbereichSQL(const QString& bereich, bool op, QString& sql);
 
 } // namespace kontoblatt
+
+Q_DECLARE_TYPEINFO(kontoblatt::Zeile, Q_RELOCATABLE_TYPE);

@@ -18,7 +18,9 @@ bool nurDasKonto(const QString& Bedingung, const QString& KontoNr)
     for (const QString& form : {QStringLiteral("%1 IN (Ausgangskonto, Gegenkonto, UStKonto)"),
                                 QStringLiteral("%1 IN(Ausgangskonto, Gegenkonto, UStKonto)")}) {
         const QString f = form.arg(k);
-        if (b == f || b == QLatin1Char('(') + f + QLatin1Char(')')) return true;
+        // the engine compares names and account numbers without case: so may this
+        if (b.compare(f, Qt::CaseInsensitive) == 0 || b.compare(QLatin1Char('(') + f + QLatin1Char(')'), Qt::CaseInsensitive) == 0)
+            return true;
     }
     return false;
 }

@@ -229,6 +229,25 @@ TEST_F(KontoblattTest, FilterAndSearchNarrowOnlyTheSpan)
     ASSERT_EQ(ZeilenLesen(q, false, false, s.Vorsaldo()).size(), 1);
 }
 
+TEST_F(KontoblattTest, AChosenSortKeepsTheStandardOrderWithinEqualKeys)
+{
+    const auto j = erzeugen(180, false);
+    schreiben(datenbank(), j, false);
+    Auswahl a = auswahl("4400", false, false, 0);
+    a.Sortierung = QStringLiteral("Month(Belegdatum) DESC");
+    const Abfrage q = BuchungenAbfrage(a);
+    const Salden s = SaldenErmitteln(a, q);
+    const QList<Zeile> zeilen = ZeilenLesen(q, false, false, s.Vorsaldo());
+    ASSERT_GT(zeilen.size(), 20);
+    for (qsizetype i = 1; i < zeilen.size(); ++i) {
+        const Zeile &v = zeilen[i - 1], &z = zeilen[i];
+        const auto schluessel = [](const Zeile& x) { return std::tuple(-x.Belegdatum.month(), x.Belegdatum, x.LfdNr); };
+        EXPECT_LT(schluessel(v), schluessel(z)) << "row " << i;
+        EXPECT_EQ(z.Saldo, v.Saldo + z.Soll - z.Haben);
+    }
+    EXPECT_EQ(zeilen.last().Saldo, s.Neusaldo());
+}
+
 TEST_F(KontoblattTest, NoAccountSelectsNothing)
 {
     buchen({.LfdNr = 1, .Belegdatum = QDate(2020, 3, 1), .Ausgangskonto = "1000", .Gegenkonto = "4400", .Brutto = 10, .Netto = 10});

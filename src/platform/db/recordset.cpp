@@ -1,4 +1,5 @@
 #include "platform/db/recordset.h"
+#include "platform/db/durchlauf.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset_intern.h"
 #include "platform/db/jetsql.h"
@@ -1374,6 +1375,44 @@ QByteArray Recordset::LastModified() const
 bool Recordset::Updatable() const { return rsi(m_impl).aktualisierbar; }
 bool Recordset::LockEdits() const { return rsi(m_impl).pessimistisch; }
 void Recordset::setLockEdits(bool p) { rsi(m_impl).pessimistisch = p; }
+
+QVariant Zeilenwerte::Wert(int position) const
+{
+    if (position < 0 || position >= m_dm->spalten.size()) throw Fehler(3265);
+    return detail::wertLesen(m_st, m_dm->k + position, m_dm->spalten[position].typ);
+}
+
+void durchlaufen(Recordset& rs, const std::function<void(const Zeilenwerte&)>& je)
+{
+    if (!rs.impl() || rs.impl()->geschlossen) throw Fehler(3420);
+    RecordsetImpl& r = *rs.impl();
+    r.db();
+    const std::shared_ptr<detail::Datenmenge> dm = r.dm;
+    if (!dm->vorwaerts || dm->art != detail::Datenmenge::Zeilen) throw Fehler(3251);
+    if (r.eof) return;
+    // A forward-only statement stands on the current row: it is read from there.
+    r.positionGeaendert();
+    dm->zeilen.clear();
+    dm->letzteZeile.clear();
+    dm->letzteNr = -1;
+    auto amEnde = [&] {
+        dm->lauf.reset();
+        dm->fertig = true;
+        r.pos = dm->gelesen;
+        r.eof = true;
+        r.bof = false;
+    };
+    try {
+        while (dm->lauf) {
+            je(Zeilenwerte(dm->lauf->st(), dm.get()));
+            if (dm->lauf->schritt()) ++dm->gelesen;
+            else amEnde();
+        }
+    } catch (...) {
+        amEnde();
+        throw;
+    }
+}
 
 Recordset Recordset::Clone() const
 {

@@ -31,6 +31,18 @@ double geldAlsDouble(const QVariant& v)
     return v.value<vb::Currency>().toDouble();
 }
 
+// A plain day "yyyy-MM-dd" by its digits: every date field of every row comes this way.
+QDate tagAusZiffern(const char* z, int n)
+{
+    if (n != 10 || z[4] != '-' || z[7] != '-') return {};
+    int w[8], j = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (z[i] < '0' || z[i] > '9') return {};
+        w[j++] = z[i] - '0';
+    }
+    return QDate(w[0] * 1000 + w[1] * 100 + w[2] * 10 + w[3], w[4] * 10 + w[5], w[6] * 10 + w[7]);
+}
+
 QVariant datumAusText(const QString& s)
 {
     if (s.size() == 10) {
@@ -79,9 +91,12 @@ QVariant wertLesen(sqlite3_stmt* st, int i, int jetTyp)
         if (art == SQLITE_INTEGER || art == SQLITE_FLOAT) return QVariant(sqlite3_column_double(st, i));
         break;
     case dbDate:
-        if (art == SQLITE_TEXT)
+        if (art == SQLITE_TEXT) {
+            const QDate tag = tagAusZiffern(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+            if (tag.isValid()) return tag;
             return datumAusText(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
                                                   sqlite3_column_bytes(st, i)));
+        }
         break;
     case dbText:
     case dbMemo:

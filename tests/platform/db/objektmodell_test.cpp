@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/db/durchlauf.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/konvertierung.h"
 
@@ -430,6 +431,39 @@ TEST_F(Objektmodell, ForwardOnlyReadsOnce)
     for (; !rs.Eof(); rs.MoveNext()) summe += rs.Fields(0).Value().toInt();
     EXPECT_EQ(summe, 6);
     EXPECT_DBFEHLER(3219, rs.MovePrevious());
+}
+
+TEST_F(Objektmodell, WalkingAForwardOnlyRecordsetHandsOnEveryRowFromTheCurrentOne)
+{
+    const QString sql = QStringLiteral("SELECT * FROM Personenkonten ORDER BY OPKontoNr");
+    QList<QVariantList> erwartet;
+    Recordset alle = d.OpenRecordset(sql, dbOpenForwardOnly);
+    const int spalten = alle.Fields().Count();
+    for (; !alle.Eof(); alle.MoveNext()) {
+        QVariantList z;
+        for (int i = 0; i < spalten; ++i) z << alle.Fields(i).Value();
+        erwartet << z;
+    }
+    ASSERT_GE(erwartet.size(), 3);
+
+    Recordset rs = d.OpenRecordset(sql, dbOpenForwardOnly);
+    rs.MoveNext();
+    QList<QVariantList> gesehen;
+    durchlaufen(rs, [&](const Zeilenwerte& w) {
+        QVariantList z;
+        for (int i = 0; i < spalten; ++i) z << w.Wert(i);
+        gesehen << z;
+    });
+    EXPECT_EQ(gesehen, erwartet.mid(1));   // the same values and types, money and dates included
+    EXPECT_TRUE(rs.Eof());
+    durchlaufen(rs, [&](const Zeilenwerte&) { ADD_FAILURE() << "a row after the end"; });
+
+    // A failing row leaves the recordset at its end; other kinds of recordset are refused.
+    Recordset fehler = d.OpenRecordset(sql, dbOpenForwardOnly);
+    EXPECT_DBFEHLER(3265, durchlaufen(fehler, [&](const Zeilenwerte& w) { w.Wert(spalten); }));
+    EXPECT_TRUE(fehler.Eof());
+    Recordset dynaset = d.OpenRecordset(sql, dbOpenDynaset);
+    EXPECT_DBFEHLER(3251, durchlaufen(dynaset, [](const Zeilenwerte&) {}));
 }
 
 TEST(DatabaseOeffnen, EachRefusalHasItsOwnNumber)
