@@ -109,10 +109,14 @@ QString kopieVorbereiten(const QString& quelle, const Kopie& art)
 {
     const QString datei = quelle + art.endung;
     if (QFile::exists(datei)) return datei;
-    QFile::remove(datei + QStringLiteral("-wal"));
-    QFile::remove(datei + QStringLiteral("-shm"));
-    QFile::copy(quelle, datei);
-    db::Database d = db::workspace().OpenDatabase(datei);
+    // Made under another name and renamed when complete: a run stopped halfway leaves no copy
+    // that a later run would take for finished.
+    const QString neu = datei + QStringLiteral(".neu");
+    for (const QString& f : {neu, neu + QStringLiteral("-wal"), neu + QStringLiteral("-shm"), datei + QStringLiteral("-wal"),
+                             datei + QStringLiteral("-shm")})
+        QFile::remove(f);
+    QFile::copy(quelle, neu);
+    db::Database d = db::workspace().OpenDatabase(neu);
     if (art.ohneSummenIndex)
         sqlite3_exec(d.sqliteHandle(), "DROP INDEX IF EXISTS \"Journal.KontoSummen\"; DROP INDEX IF EXISTS KontoSummen", nullptr,
                      nullptr, nullptr);
@@ -122,10 +126,12 @@ QString kopieVorbereiten(const QString& quelle, const Kopie& art)
     d.Execute("CREATE TABLE Kontenwerte (KontoNr TEXT(10), Buchungsjahr SHORT, ABSoll CURRENCY, ABHaben CURRENCY, "
               "ManuellerABWert BIT, Planzahl TEXT(255))");
     d.Execute("CREATE UNIQUE INDEX Buchen ON Kontenwerte (KontoNr, Buchungsjahr) WITH PRIMARY");
-    const QString qx = art.qxVerbindung ? (*art.qxVerbindung ? QStringLiteral("True") : QStringLiteral("False")) : QStringLiteral("Null");
     auto konto = [&](const QString& nr, const QString& bezeichnung, const QString& kontoart) {
-        d.Execute(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart, QXVerbindung) VALUES ('%1', '%2', '%3', %4)")
-                      .arg(nr, bezeichnung, kontoart, qx));
+        if (art.qxVerbindung)
+            d.Execute(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart, QXVerbindung) VALUES ('%1', '%2', '%3', %4)")
+                          .arg(nr, bezeichnung, kontoart, *art.qxVerbindung ? QStringLiteral("True") : QStringLiteral("False")));
+        else
+            d.Execute(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('%1', '%2', '%3')").arg(nr, bezeichnung, kontoart));
     };
     db::workspace().BeginTrans();
     for (int i = 0; i < art.konten; ++i) {
@@ -148,6 +154,7 @@ QString kopieVorbereiten(const QString& quelle, const Kopie& art)
     for (const QString& sql : indizes) d.Execute(sql);
     sqlite3_exec(d.sqliteHandle(), "ANALYZE", nullptr, nullptr, nullptr);
     d.Close();
+    QFile::rename(neu, datei);
     return datei;
 }
 

@@ -20,7 +20,7 @@ struct Kopie {
     QString endung;              // appended to the large client's file name
     int konten = 0;              // chart accounts 1000, 1010, …; every even one opens 2020 with a debit of 3 × its index
     QString kontoarten = QStringLiteral("B");   // Kontoart of chart account i: kontoarten[i % size]
-    std::optional<bool> qxVerbindung;           // QXVerbindung of every account; Null when unset
+    std::optional<bool> qxVerbindung;           // QXVerbindung of every account; the field's default when unset
     double ustEroeffnungHaben = 0;              // opening credit 2020 of the VAT account 1776; no row when 0
     bool opKontoIndex = true;    // the client's index on OPKontoNr besides the three account indexes
     bool ohneSummenIndex = false;   // drops the covering index of grossmandantErzeugen
