@@ -351,6 +351,8 @@ TEST_F(KontoblattGrid, FootersAndBalancesOfTheSheetAndOfAFilteredSheet)
     EXPECT_EQ(summe(k, 2), mitMarke("1401.70"));
     EXPECT_EQ(summe(k, 3), mitMarke("1501.70"));
     EXPECT_EQ(spaltenText(k, "Gegenkonten"), QStringList({"1200", "4900,1576", "4200", "1400", "1200"}));
+    // A picture of the sheet for review: TORVALA_BILDSCHIRMFOTO=<file.png>.
+    if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) k.grab().save(foto);
 
     // A filter narrows the rows, the footers and "Umsatz", not the balances before the span.
     filterTippen(k, "Buchungstext", "Por");
