@@ -71,8 +71,6 @@ bool iniWahr(const QString& schluessel, const QString& vorgabe)
         || w.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
 }
 
-QString betragText(const vb::Currency& c) { return vb::Format(QVariant::fromValue(c), Zahlenformate(1)); }
-
 const QString kSaldo = QStringLiteral("Saldo");
 
 // The SQL expressions behind the computed columns of the bookings grid: a header click sorts and
@@ -312,7 +310,7 @@ void Kontoblatt::aufbauen()
     TDBGrid3->setFocusPolicy(Qt::NoFocus);
     TDBGrid3->setAllowUpdate(false);
     TDBGrid3->setRecordSelectors(false);
-    TDBGrid3->setExtendRightColumn(true);
+    TDBGrid3->setMarqueeStyle(5);
     TDBGrid3->EmptyRows = false;
     const QStringList titel = {QStringLiteral("AB Saldo"), QStringLiteral("Vorsaldo"), QStringLiteral("Umsatz"), QStringLiteral("Neusaldo")};
     for (int i = 0; i < 4 && i < TDBGrid3->spaltenAnzahl(); ++i) {
@@ -378,6 +376,7 @@ void Kontoblatt::Form_Load()
     ZeitraumDatenSetzen(mZeitraum);
 
     for (int i = 0; i < TDBGrid3->spaltenAnzahl(); ++i) TDBGrid3->spalte(i)->NumberFormat = Zahlenformate(1);
+    summenBreitenSetzen();
     mKontenSortFeld = mOPModus ? QStringLiteral("OPKontoNr") : QStringLiteral("KontoNr");
     mKontenSortRichtung = QStringLiteral("ASC");
     mKontenSQL = KontenSQL(mOPModus);
@@ -661,6 +660,17 @@ void Kontoblatt::buchungsgridEinrichten(const Abfrage& abfrage)
         const int liste = monatssummen ? (mOPModus ? 1102 : 902) : (mOPModus ? 1101 : 901);
         GridSpaltenEinrichten(liste, m_strukturRs, TDBGrid2, mBuchungenSortFeld, mBuchungenSortRichtung, true, false, abfrage.quelle);
         if (ui::Column* c = TDBGrid2->Columns().Item(kSaldo)) {
+            // The credit column is no longer the last one, which takes the rest of the width.
+            ui::Column* soll = TDBGrid2->Columns().Item(QStringLiteral("Sollbetrag"));
+            ui::Column* haben = TDBGrid2->Columns().Item(QStringLiteral("Habenbetrag"));
+            if (soll && haben) {
+                // Room for the balance comes from the booking text.
+                const double mehr = 2 * soll->Width() - haben->Width();
+                for (const char* feld : {"Buchungstext", "BuchungText"})
+                    if (ui::Column* text = TDBGrid2->Columns().Item(QString::fromLatin1(feld)); text && text->Visible())
+                        text->setWidth(std::max(TDBGrid2->Width() * 0.15, text->Width() - mehr));
+                haben->setWidth(soll->Width());
+            }
             int letzte = 0;
             for (int i = 0; i < TDBGrid2->spaltenAnzahl(); ++i)
                 if (TDBGrid2->spalte(i)->Visible()) letzte = std::max(letzte, TDBGrid2->spalte(i)->Order());
@@ -668,7 +678,7 @@ void Kontoblatt::buchungsgridEinrichten(const Abfrage& abfrage)
             c->setCaption(kSaldo);
             c->NumberFormat = Zahlenformate(1);
             c->Alignment = 1;
-            c->setWidth(TDBGrid2->Width() * 0.12);
+            if (soll) c->setWidth(soll->Width());
             c->setOrder(letzte + 1);
         }
     }
@@ -747,6 +757,20 @@ void Kontoblatt::summenZeigen()
     for (int i = 0; i < 4; ++i) mSummenArray->setValue(1, i, QVariant::fromValue(werte[i]));
     TDBGrid3->HoldFields();
     TDBGrid3->ReBind();
+}
+
+// The four balances share the width of their grid.
+void Kontoblatt::summenBreitenSetzen()
+{
+    if (!TDBGrid3) return;
+    const double breite = TDBGrid3->Width();
+    for (int i = 0; i < TDBGrid3->spaltenAnzahl(); ++i) TDBGrid3->spalte(i)->setWidth(breite * 0.248);
+}
+
+void Kontoblatt::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    summenBreitenSetzen();
 }
 
 QString Kontoblatt::summenText(int spalte) const

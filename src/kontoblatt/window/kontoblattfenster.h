@@ -70,6 +70,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -95,6 +96,7 @@ private:
     void suchlisteF5();
     void gridSchalterSpeichern();
     bool kontenVorhanden() const;
+    void summenBreitenSetzen();
     void drucken();
     void buchungOeffnen();
     void suchen();
