@@ -690,6 +690,9 @@ void Kontoblatt::buchungsgridEinrichten(const Abfrage& abfrage)
     TDBGrid2->CellTips = monatssummen ? 0 : 1;
     TDBGrid2->setAllowUpdate(false);
     TDBGrid2->setMarqueeStyle(3);
+    // The running balance is no column of the query: nothing to filter by.
+    for (int i = 0; i < TDBGrid2->spaltenAnzahl(); ++i)
+        if (QLineEdit* f = TDBGrid2->filterFeld(i)) f->setEnabled(TDBGrid2->spalte(i)->DataField() != kSaldo);
     NegativRotSetzen(TDBGrid2, m_strukturRs);
     const bool neu = !Grid2NeuSortSelekt;
     if (neu) Grid2NeuSortSelekt = new clsGrid(this);

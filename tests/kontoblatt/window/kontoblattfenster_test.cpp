@@ -16,6 +16,9 @@
 #include "gridkit/dienste.h"
 #include "reports/druckauswahl.h"
 #include "support/golden.h"
+#include "support/modalfenster.h"
+#include "gridkit/suchlistef5.h"
+#include "platform/ui/datacontrol.h"
 
 #include <QAction>
 #include <QAbstractButton>
@@ -351,6 +354,7 @@ TEST_F(KontoblattGrid, FootersAndBalancesOfTheSheetAndOfAFilteredSheet)
     EXPECT_EQ(summe(k, 2), mitMarke("1401.70"));
     EXPECT_EQ(summe(k, 3), mitMarke("1501.70"));
     EXPECT_EQ(spaltenText(k, "Gegenkonten"), QStringList({"1200", "4900,1576", "4200", "1400", "1200"}));
+    EXPECT_FALSE(k.TDBGrid2->filterFeld(spalte(k, "Saldo")->ColIndex())->isEnabled());
     // A picture of the sheet for review: TORVALA_BILDSCHIRMFOTO=<file.png>.
     if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) k.grab().save(foto);
 
@@ -478,24 +482,28 @@ TEST_F(KontoblattGrid, LayoutSortAndGridSwitchesAreThereAgainAtTheNextOpening)
 
 TEST_F(KontoblattGrid, F5PicksTheAccountFromTheSearchList)
 {
-    gridkit::SuchlisteAufruf aufruf;
-    gridkit::dienste().suchliste = [&](const gridkit::SuchlisteAufruf& a) -> QVariant {
-        aufruf = a;
-        a.RecSet->FindFirst("KontoNr = '1250'");
-        return a.RecSet->Bookmark();
-    };
+    QString titel, vorgabe;
+    imFenster<gridkit::SuchlisteF5>([&](gridkit::SuchlisteF5* l) {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        titel = l->windowTitle();
+        vorgabe = l->Data1->Recordset()("KontoNr").Value().toString();   // the sheet's account
+        db::Recordset rs = l->Data1->Recordset().Clone();
+        int zeile = 0;
+        for (rs.MoveFirst(); !rs.Eof() && rs("KontoNr").Value().toString() != "1250"; rs.MoveNext()) ++zeile;
+        QTableView* v = l->TDBGrid1->ansicht();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(zeile, 0)).center());
+        QTest::keyClick(v, Qt::Key_Return);
+    });
     Kontoblatt k;
     zeigen(k);
-    ASSERT_NE(k.kontoNr(), "1250");
+    const QString erstes = k.kontoNr();
+    ASSERT_NE(erstes, "1250");
     QTest::keyClick(k.TDBGrid1->ansicht(), Qt::Key_F5);
-    gridkit::dienste().suchliste = {};
-    EXPECT_EQ(aufruf.SuchFeld, "KontoNr");
-    EXPECT_EQ(aufruf.Videofeld, "Bezeichnung");
-    EXPECT_EQ(aufruf.StammArt, 1);
-    EXPECT_EQ(aufruf.SQLText, "SELECT * FROM Konten ");
-    EXPECT_EQ(aufruf.AufrufSuchVorgabe, "(NOT QXVerbindung)");
+    EXPECT_EQ(titel, "Suchliste Konten");
+    EXPECT_EQ(vorgabe, erstes);
     EXPECT_EQ(k.kontoNr(), "1250");
     EXPECT_EQ(kontoDerZeile(k), "1250");
     EXPECT_EQ(k.zeilen().size(), 5);
-    EXPECT_TRUE(k.TDBGrid1->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(summe(k, 3), mitMarke("1501.70"));
+    EXPECT_TRUE(k.TDBGrid1->isAncestorOf(k.focusWidget()));
 }
