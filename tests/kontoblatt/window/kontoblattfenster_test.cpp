@@ -12,7 +12,7 @@
 #include "kontoblatt/window/kontoblattfenster.h"
 #include "platform/meldung/meldung.h"
 #include "platform/print/textausgabe.h"
-#include "reports/druckauswahl.h"
+#include "support/druckdialog.h"
 #include "support/golden.h"
 
 #include <QAction>
@@ -200,15 +200,7 @@ TEST_F(KontoblattFenster, PersonAccounts)
 
 TEST_F(KontoblattFenster, PrintedSheetOfTheOwnAccount)
 {
-    QString basis;
-    berichte::setAuswahldialog([&](const QString& name) {
-        basis = name;
-        auto& dp = DruckParameter();
-        dp.Reportdatei = programm().ProgrammVerzeichnis + name + "1.LST";
-        dp.Projektart = druck::LL_PROJECT_LIST;
-        dp.Ausgabeziel = druck::ZielVorschau;
-        return false;
-    });
+    drucktest::Druckdialog dialog;
     auto* k = new Kontoblatt;
     k->SuchAngaben("1210", false, 2026);
     zeigen(*k);
@@ -216,7 +208,7 @@ TEST_F(KontoblattFenster, PrintedSheetOfTheOwnAccount)
     for (int i = 0; i < 13; ++i) QTest::keyClick(k->Zeitraum, Qt::Key_Down);   // 1. Quartal
     ASSERT_EQ(k->zeitraumCode(), 13);
     QTest::keyClick(k->TDBGrid1, Qt::Key_D, Qt::AltModifier);
-    EXPECT_EQ(basis, "Kontenblatt");
+    EXPECT_EQ(dialog.basis(), "Kontenblatt");
     EXPECT_TRUE(gleichGoldenerDatei(druck::dokumentText(job.letztesDokument()), kErwartetHier + "kontenblatt_1210.txt"));
     // The print record is clean again for the next print of any window.
     EXPECT_FALSE(DruckParameter().Kontoblattdruck);
@@ -228,14 +220,8 @@ TEST_F(KontoblattFenster, RangePrintAndAFaultyRange)
 {
     ui::ScriptedScope antworten;
     QString bereich = "1200 - 1210";
-    berichte::setAuswahldialog([&](const QString& name) {
-        auto& dp = DruckParameter();
-        dp.Reportdatei = programm().ProgrammVerzeichnis + name + "1.LST";
-        dp.Projektart = druck::LL_PROJECT_LIST;
-        dp.Ausgabeziel = druck::ZielVorschau;
-        dp.Kontenbereich = bereich;
-        return false;
-    });
+    drucktest::Druckdialog dialog;
+    dialog.weitereWahl = [&](DruckParameterTyp& dp) { dp.Kontenbereich = bereich; };
     Kontoblatt k;
     zeigen(k);
     QTest::keyClick(k.TDBGrid1, Qt::Key_D, Qt::AltModifier);
