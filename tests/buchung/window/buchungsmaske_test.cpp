@@ -21,7 +21,7 @@
 #include "platform/db/workspace.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/meldung/meldung.h"
-#include "support/zweiterprozess.h"
+#include "support/zweiterarbeitsplatz.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -242,19 +242,8 @@ TEST(ZweiterPlatz, Helfer)
 {
     const QString auftrag = ZweiterProzess::auftrag();
     if (auftrag.isEmpty()) GTEST_SKIP() << "runs only as the second process";
-    mandantZuruecksetzen();
-    programmZuruecksetzen();
-    zeitraumZuruecksetzen();
-    FesteListenSetzen();
-    programm().Arbeitsbereich = &db::workspace();
-    programm().DatenVerzeichnis = auftrag + QStringLiteral("/");
+    ASSERT_TRUE(zweiterarbeitsplatz::mandantOeffnen(auftrag));
     programm().ProgrammVerzeichnis = auftrag + QStringLiteral("/");
-    mandant().MandantDatei = QStringLiteral("TORV001.MDB");
-    ASSERT_TRUE(HauptdatenbankOeffnen());
-    mandant().AktuelleMandantNr = 1;
-    mandant().AktuellesBuchungsjahr = 2020;
-    MonatSperreLesen();
-    ZeitraumSetzen(0);
     ui::ScriptedScope antworten;
     {
         Buchungsmaske m;
