@@ -21,6 +21,9 @@
 #include "gridkit/rechner.h"
 #include "gridkit/suchsatz.h"
 #include "gridkit/suchlistef5.h"
+#include "mainwindow/clsmenubar.h"
+#include "mainwindow/umgebung.h"
+#include "platform/toolbar/activebar.h"
 #include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
 #include "platform/meldung/meldung.h"
@@ -33,7 +36,8 @@
 #include "reports/window/emailversand.h"
 #include "stamm/vorlagenbetraege.h"
 
-#include <QAction>
+#include <QKeySequence>
+#include <QMainWindow>
 #include <algorithm>
 #include <cmath>
 #include <QApplication>
@@ -122,6 +126,7 @@ StammMaske::StammMaske(int art, QWidget* parent)
     if (art == ArtMandant) m_suchlisteStatus = 2;
     if (art == ArtOPVorgang) m_opAendernErlaubt = EinstellungLesen(QStringLiteral("OPVorgangEdit"), QStringLiteral("0")) == u"1";
     aufbauen();
+    symbolleisteEinrichten();
     // A scaling font must not hold the window at the size its larger font once needed.
     if (programm().ProgrammOptionen.VariableFontGroesse) layout()->setSizeConstraint(QLayout::SetNoConstraint);
     else SchriftAnwenden(this);
@@ -136,23 +141,14 @@ StammMaske::~StammMaske() = default;
 void StammMaske::aufbauen()
 {
     auto* haupt = new QVBoxLayout(this);
-    m_band = new QToolBar(this);
-    m_band->setObjectName(QStringLiteral("mitb"));
-    for (const QString& item : werkzeugListe(m_modus.MaskenArt).split(u'|')) {
-        if (item.isEmpty()) {
-            m_band->addSeparator();
-            continue;
-        }
-        const QStringList t = item.split(u';');
-        const QString name = t.value(0);
-        QAction* a = m_band->addAction(t.value(1).isEmpty() ? name : t.value(1));
-        a->setObjectName(name);
-        a->setToolTip(t.value(3));
-        connect(a, &QAction::triggered, this, [this, name] { befehl(name); });
-    }
-    haupt->addWidget(m_band);
+    // The tool band lives in a frame of its own, as the toolbar control fills a main window.
+    m_rahmen = new QMainWindow(this);
+    m_rahmen->setWindowFlags(Qt::Widget);   // the constructor makes it a window of its own
+    m_rahmen->setObjectName(QStringLiteral("ActiveBar21"));
+    haupt->addWidget(m_rahmen, 1);
 
-    auto* teiler = new QSplitter(this);
+    auto* teiler = new QSplitter(m_rahmen);
+    m_rahmen->setCentralWidget(teiler);
     m_daten = new ui::Data(this);
     m_daten->hide();
     m_liste = new ui::TDBGrid(teiler);
@@ -190,7 +186,6 @@ void StammMaske::aufbauen()
         if (m_suchlisteStatus >= 2 || teiler->width() <= 0) return;
         m_suchlisteBreite = 100.0 * teiler->sizes().value(0) / teiler->width();
     });
-    haupt->addWidget(teiler, 1);
     seitenAufbauen();
     // The window sees every key first, as the tools' keys belong to it and not to a field label.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -864,55 +859,85 @@ void StammMaske::anzeigen()
                                        : (zeile ? text(m_modus.AnzeigeFeld) : QStringLiteral("Keine Daten vorhanden")));
 }
 
-QAction* StammMaske::tool(const QString& name) const
+toolbar::Band* StammMaske::band() const
 {
-    for (QAction* a : m_band->actions())
-        if (a->objectName() == name) return a;
-    return nullptr;
+    return m_leiste ? m_leiste->Bands(QStringLiteral("mitb")) : nullptr;
+}
+
+toolbar::Tool* StammMaske::tool(const QString& name) const
+{
+    toolbar::Band* b = band();
+    return b ? b->Tools(name) : nullptr;
+}
+
+// Band "mitb" from the kind's tool list, or the layout the user saved for the kind.
+void StammMaske::symbolleisteEinrichten()
+{
+    m_leiste = new toolbar::ActiveBar(this);
+    m_leiste->Attach(m_rahmen);
+    // The window's key map runs the tools; their keys must not reach into another window.
+    m_leiste->KuerzelKontext = Qt::WidgetWithChildrenShortcut;
+    hauptfenster::clsMenuBar::fensterBandsAnlegen(m_leiste);
+    m_menudatei = QStringLiteral("Menu") + m_modus.MaskenTitel
+                  + (m_modus.MaskenArt == ArtPersonenkonten ? QStringLiteral("V2Maske.cb2") : QStringLiteral("Maske.cb2"));
+    m_menuleiste = new hauptfenster::clsMenuBar(this);
+    connect(m_leiste, &toolbar::ActiveBar::ToolClick, this, [this](toolbar::Tool* t) {
+        if (t) befehl(t->Name);
+    });
+    m_menuleiste->theBar(m_menudatei, werkzeugListe(m_modus.MaskenArt), m_leiste);
 }
 
 void StammMaske::symbolleisteAktualisieren()
 {
+    toolbar::Band* b = band();
+    if (!b) return;
     const bool zeilen = !m_lesezeichen.isEmpty();
-    for (QAction* a : m_band->actions()) {
-        const QString n = a->objectName();
-        if (n.isEmpty() || n == u"Neu" || n == u"Suchen" || n == u"Schließen") continue;
-        a->setEnabled(zeilen);
+    auto setzen = [this](const char* name, bool an) {
+        if (toolbar::Tool* t = tool(QString::fromUtf8(name))) t->Enabled = an;
+    };
+    for (const auto& t : b->Tools) {
+        const QString& n = t->Name;
+        if (t->ToolType == toolbar::ddTTSeparator || n == u"Neu" || n == u"Suchen" || n == u"Schließen") continue;
+        t->Enabled = zeilen;
     }
-    if (!m_eingabemodus && (m_modus.MaskenArt == ArtOPVorgang || m_modus.MaskenArt == ArtMandant)) tool(QStringLiteral("Neu"))->setEnabled(false);
+    if (!m_eingabemodus && (m_modus.MaskenArt == ArtOPVorgang || m_modus.MaskenArt == ArtMandant)) setzen("Neu", false);
     if (m_modus.MaskenArt == ArtOPVorgang) {
-        tool(QStringLiteral("Ändern"))->setEnabled(m_opAendernErlaubt);
-        tool(QStringLiteral("Löschen"))->setEnabled(m_opAendernErlaubt);
+        setzen("Ändern", m_opAendernErlaubt);
+        setzen("Löschen", m_opAendernErlaubt);
     }
     if (m_modus.MaskenArt == ArtPersonenkonten) {
         const bool bewohner = zeilen && (wahr(wertLesen(*feldInfo(QStringLiteral("Eigentümer")))) || wahr(wertLesen(*feldInfo(QStringLiteral("Mieter")))));
-        for (const char* n : {"Kontoblatt", "OPAufteilung", "OPMahn"}) tool(QString::fromUtf8(n))->setEnabled(bewohner);
+        for (const char* n : {"Kontoblatt", "OPAufteilung", "OPMahn"}) setzen(n, bewohner);
     }
     // The list windows come through the wiring; without it their tools stay off.
     if (!anbindung().personenliste)
-        for (const char* n : {"OPAufteilung", "OPMahn"})
-            if (QAction* a = tool(QString::fromUtf8(n))) a->setEnabled(false);
-    if (QAction* a = tool(QStringLiteral("Löschen")); a && programm().ProgrammOptionen.LoeschsperreStammdaten) a->setVisible(false);
+        for (const char* n : {"OPAufteilung", "OPMahn"}) setzen(n, false);
+    if (toolbar::Tool* t = tool(QStringLiteral("Löschen")); t && hauptfenster::wahr(QStringLiteral("LöschsperreStammdaten"))) t->Visible = false;
+    b->Refresh();
 }
 
 void StammMaske::eingabeModusSetzen(bool gesperrt, bool neu)
 {
-    for (QAction* a : m_band->actions()) {
-        const QString n = a->objectName();
-        if (n == u"Neu") {
-            a->setText(gesperrt ? QStringLiteral("Neu<F9>") : QStringLiteral("Speichern<F9>"));
-            a->setToolTip(gesperrt ? QStringLiteral("Neuen Datensatz eingeben") : QStringLiteral("Aktuellen Datensatz speichern"));
-            // Open items and the client record are never made here: their "Neu" only saves.
-            a->setEnabled(!gesperrt || (m_modus.MaskenArt != ArtOPVorgang && m_modus.MaskenArt != ArtMandant));
-        } else if (n == u"Schließen") {
-            a->setText(gesperrt ? QStringLiteral("Schließen") : QStringLiteral("Abbruch"));
-            a->setToolTip(gesperrt ? QStringLiteral("Arbeitsfenster schließen") : QStringLiteral("Eingabe abbrechen ohne speichern"));
-        } else if (!gesperrt && !m_eingabemodus) {
-            m_toolSichtbar[n] = a->isVisible();
-            a->setVisible(false);
-        } else if (gesperrt && m_toolSichtbar.contains(n)) {
-            a->setVisible(m_toolSichtbar.value(n));
+    if (toolbar::Band* b = band()) {
+        for (const auto& t : b->Tools) {
+            const QString& n = t->Name;
+            if (t->ToolType == toolbar::ddTTSeparator) continue;
+            if (n == u"Neu") {
+                t->Caption = gesperrt ? QStringLiteral("Neu<F9>") : QStringLiteral("Speichern<F9>");
+                t->ToolTipText = gesperrt ? QStringLiteral("Neuen Datensatz eingeben") : QStringLiteral("Aktuellen Datensatz speichern");
+                // Open items and the client record are never made here: their "Neu" only saves.
+                t->Enabled = !gesperrt || (m_modus.MaskenArt != ArtOPVorgang && m_modus.MaskenArt != ArtMandant);
+            } else if (n == u"Schließen") {
+                t->Caption = gesperrt ? QStringLiteral("Schließen") : QStringLiteral("Abbruch");
+                t->ToolTipText = gesperrt ? QStringLiteral("Arbeitsfenster schließen") : QStringLiteral("Eingabe abbrechen ohne speichern");
+            } else if (!gesperrt && !m_eingabemodus) {
+                m_toolSichtbar[n] = t->Visible;
+                t->Visible = false;
+            } else if (gesperrt && m_toolSichtbar.contains(n)) {
+                t->Visible = m_toolSichtbar.value(n);
+            }
         }
+        b->Refresh();
     }
     m_neueingabe = neu;
     m_eingabemodus = !gesperrt;
@@ -968,8 +993,8 @@ void StammMaske::eingabeModusSetzen(bool gesperrt, bool neu)
 
 void StammMaske::befehl(const QString& name)
 {
-    QAction* a = tool(name);
-    if (!a || !a->isEnabled() || !a->isVisible()) return;
+    const toolbar::Tool* t = tool(name);
+    if (!t || !t->Enabled || !t->Visible) return;
     if (name == u"Schließen") {
         if (m_eingabemodus) abbrechen();
         else close();
@@ -1209,7 +1234,7 @@ void StammMaske::maskenPopup()
     }
     const bool zeilen = !m_lesezeichen.isEmpty();
     const QString L = zeilen ? QString() : QStringLiteral("1");
-    const QString D = zeilen && !programm().ProgrammOptionen.LoeschsperreStammdaten ? QString() : QStringLiteral("1");
+    const QString D = zeilen && !hauptfenster::wahr(QStringLiteral("LöschsperreStammdaten")) ? QString() : QStringLiteral("1");
     const bool konto = m_modus.MaskenArt == ArtKonten || m_modus.MaskenArt == ArtPersonenkonten;
     const QStringList eintraege = {
         QStringLiteral("Drucken;Drucken;") + L,
@@ -1224,7 +1249,7 @@ void StammMaske::maskenPopup()
         QStringLiteral("Aktuellen Datensatz löschen;Löschen;") + D,
         QString(),
         m_suchlisteStatus == 2 ? QStringLiteral("Suchliste ausblenden;;;1") : QStringLiteral("Suchliste ausblenden"),
-        QStringLiteral("Symbolleiste ausblenden;;;") + (m_band->isVisible() ? QStringLiteral("0") : QStringLiteral("1")),
+        QStringLiteral("Symbolleiste ausblenden;;;") + (band() && band()->Visible ? QStringLiteral("0") : QStringLiteral("1")),
         QStringLiteral("Speicherfeld: ") + (m_speicherfeld.isEmpty() ? QStringLiteral("Nicht eingestellt") : m_speicherfeld),
         QString(),
         QStringLiteral("Zurück;Ende"),
@@ -1252,7 +1277,12 @@ void StammMaske::maskenPopup()
         m_suchlisteStatus = m_suchlisteStatus == 2 ? 0 : 2;
         m_liste->setVisible(m_suchlisteStatus < 2);
         break;
-    case 13: m_band->setVisible(!m_band->isVisible()); break;
+    case 13:
+        if (toolbar::Band* b = band()) {
+            b->Visible = !b->Visible;
+            m_leiste->RecalcLayout();
+        }
+        break;
     case 14: SpeicherfeldWaehlen(m_rs, m_speicherfeld); break;
     default: break;
     }
@@ -1599,19 +1629,25 @@ void StammMaske::bankleitzahlWaehlen(QLineEdit* blz)
 
 // ---------------------------------------------------------------- keys and closing
 
-bool StammMaske::werkzeugTaste(const QKeyEvent* k) const
+QString StammMaske::werkzeugZurTaste(const QKeyEvent* k) const
+{
+    toolbar::Band* b = band();
+    if (!b || k->key() == 0 || k->key() == Qt::Key_unknown) return {};
+    const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const QKeyCombination gedrueckt(mod, Qt::Key(k->key()));
+    for (const auto& t : b->Tools)
+        for (const QString& kuerzel : t->ShortCuts)
+            if (const QKeySequence s = toolbar::kuerzelLesen(kuerzel); !s.isEmpty() && s[0] == gedrueckt) return t->Name;
+    return {};
+}
+
+// Keys the window takes before any shortcut: the tools' own and those of its key map.
+bool StammMaske::fensterTaste(const QKeyEvent* k) const
 {
     const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (k->key() == Qt::Key_F9 || k->key() == Qt::Key_F3 || k->key() == Qt::Key_Escape) return true;
+    if (k->key() == Qt::Key_Escape || (k->key() == Qt::Key_F9 && mod == Qt::ShiftModifier)) return true;
     if (mod == Qt::ControlModifier && k->key() == Qt::Key_R) return true;
-    if (mod != Qt::AltModifier) return false;
-    static const QMap<int, QString> altTasten = {{Qt::Key_E, QStringLiteral("Ändern")},       {Qt::Key_L, QStringLiteral("Löschen")},
-                                                 {Qt::Key_K, QStringLiteral("Kontoblatt")},   {Qt::Key_D, QStringLiteral("Drucken")},
-                                                 {Qt::Key_T, QStringLiteral("Listen")},       {Qt::Key_O, QStringLiteral("OPAufteilung")},
-                                                 {Qt::Key_B, QStringLiteral("OPBrief")},      {Qt::Key_M, QStringLiteral("OPMahn")},
-                                                 {Qt::Key_A, QStringLiteral("EMail")}};
-    const QString name = altTasten.value(k->key());
-    return !name.isEmpty() && tool(name);
+    return !werkzeugZurTaste(k).isEmpty();
 }
 
 bool StammMaske::taste(QKeyEvent* k)
@@ -1620,13 +1656,11 @@ bool StammMaske::taste(QKeyEvent* k)
     switch (k->key()) {
     case Qt::Key_Escape: befehl(QStringLiteral("Schließen")); return true;
     case Qt::Key_F9:
-        if (mod == Qt::ShiftModifier) {
-            if (m_eingabemodus) return true;
-            m_neuAlsKopie = true;
-        }
+        if (mod != Qt::ShiftModifier) break;
+        if (m_eingabemodus) return true;
+        m_neuAlsKopie = true;
         befehl(QStringLiteral("Neu"));
         return true;
-    case Qt::Key_F3: befehl(QStringLiteral("Suchen")); return true;
     case Qt::Key_F2:
         gridkit::RechnerAufrufen(this, m_eingabemodus);
         return true;
@@ -1644,24 +1678,21 @@ bool StammMaske::taste(QKeyEvent* k)
         suchlisteF5();
         return true;
     case Qt::Key_R:
-        if (mod != Qt::ControlModifier) return false;
+        if (mod != Qt::ControlModifier) break;
         if (!m_eingabemodus) listeErmitteln(text(m_modus.SchluesselFeld));
         return true;
     default: break;
     }
-    if (mod != Qt::AltModifier || !werkzeugTaste(k)) return false;
-    static const QMap<int, QString> altTasten = {{Qt::Key_E, QStringLiteral("Ändern")},       {Qt::Key_L, QStringLiteral("Löschen")},
-                                                 {Qt::Key_K, QStringLiteral("Kontoblatt")},   {Qt::Key_D, QStringLiteral("Drucken")},
-                                                 {Qt::Key_T, QStringLiteral("Listen")},       {Qt::Key_O, QStringLiteral("OPAufteilung")},
-                                                 {Qt::Key_B, QStringLiteral("OPBrief")},      {Qt::Key_M, QStringLiteral("OPMahn")},
-                                                 {Qt::Key_A, QStringLiteral("EMail")}};
-    befehl(altTasten.value(k->key()));
+    // The tools' keys as the band has them: a tool the layout lacks or hides takes no key.
+    const QString name = werkzeugZurTaste(k);
+    if (name.isEmpty()) return false;
+    befehl(name);
     return true;
 }
 
 bool StammMaske::event(QEvent* e)
 {
-    if (e->type() == QEvent::ShortcutOverride && werkzeugTaste(static_cast<QKeyEvent*>(e))) {
+    if (e->type() == QEvent::ShortcutOverride && fensterTaste(static_cast<QKeyEvent*>(e))) {
         e->accept();
         return true;
     }
@@ -1713,7 +1744,7 @@ bool StammMaske::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::FocusIn) feldHilfe(qobject_cast<QWidget*>(o));
     if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && programm().ProgrammOptionen.EingabefelderHervorheben)
         hervorheben(qobject_cast<QWidget*>(o), e->type() == QEvent::FocusIn);
-    if (e->type() == QEvent::ShortcutOverride && werkzeugTaste(static_cast<QKeyEvent*>(e))) {
+    if (e->type() == QEvent::ShortcutOverride && fensterTaste(static_cast<QKeyEvent*>(e))) {
         e->accept();
         return true;
     }
@@ -1779,6 +1810,15 @@ void StammMaske::closeEvent(QCloseEvent* e)
                                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, windowTitle());
         if (antwort == ui::vbYes) speichern(true);
         if (m_eingabemodus) eingabeModusSetzen(true, false);
+    }
+    // The layout keeps what the user arranged, not the window's momentary tool state.
+    if (toolbar::Band* b = band()) {
+        for (const auto& t : b->Tools) {
+            t->Enabled = true;
+            t->Visible = true;
+        }
+        if (!hauptfenster::wahr(QStringLiteral("IconFensterFixierenAktuell")))
+            m_leiste->Save(hauptfenster::umgebung().programmVerzeichnis + m_menudatei);
     }
     INISchreiben(kProgramm, m_modus.INIAbschnitt, QStringLiteral("Speicherfeld"), m_speicherfeld);
     INISchreiben(kProgramm, m_modus.INIAbschnitt, QStringLiteral("SuchlisteAnzeige"), m_suchlisteStatus);

@@ -14,17 +14,25 @@
 #include "stamm/modus.h"
 #include "stamm/satz.h"
 
-class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMainWindow;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
-class QToolBar;
 class clsGrid;
+
+namespace hauptfenster {
+class clsMenuBar;
+}
+namespace toolbar {
+class ActiveBar;
+class Band;
+class Tool;
+}
 
 namespace ui {
 class Data;
@@ -61,9 +69,13 @@ public:
     static const Stammanbindung& anbindung();
 
     int maskenArt() const { return m_modus.MaskenArt; }
-    // Runs a tool by name; a hidden or disabled tool does nothing.
+    // Runs a tool by name; a missing, hidden or disabled tool does nothing.
     void befehl(const QString& tool);
-    QAction* tool(const QString& name) const;
+    // The tool of that name in the band "mitb", nullptr when the layout has none.
+    toolbar::Tool* tool(const QString& name) const;
+    toolbar::ActiveBar* symbolleiste() const { return m_leiste; }
+    // The band's layout file in the program folder.
+    QString menudatei() const { return m_menudatei; }
     bool eingabemodus() const { return m_eingabemodus; }
     bool neueingabe() const { return m_neueingabe; }
     int wertejahr() const { return m_wertejahr; }
@@ -97,7 +109,11 @@ private:
 
     // The window's key map; true when the key was taken.
     bool taste(QKeyEvent* k);
-    bool werkzeugTaste(const QKeyEvent* k) const;
+    // The tool whose keys the key stroke is; empty for none.
+    QString werkzeugZurTaste(const QKeyEvent* k) const;
+    bool fensterTaste(const QKeyEvent* k) const;
+    toolbar::Band* band() const;
+    void symbolleisteEinrichten();
     // The status band names the input that got the focus.
     void feldHilfe(QWidget* w);
     // The focus stands in a cell of the list's filter bar.
@@ -158,7 +174,10 @@ private:
     void bankleitzahlWaehlen(QLineEdit* blz);
 
     Modus m_modus;
-    QToolBar* m_band = nullptr;
+    QMainWindow* m_rahmen = nullptr;
+    toolbar::ActiveBar* m_leiste = nullptr;
+    hauptfenster::clsMenuBar* m_menuleiste = nullptr;
+    QString m_menudatei;
     ui::TDBGrid* m_liste = nullptr;
     ui::Data* m_daten = nullptr;
     clsGrid* m_gridHuelle = nullptr;
