@@ -8,11 +8,13 @@
 #include "core/programm.h"
 #include "core/zahlenformate.h"
 #include "core/fensterhilfen.h"
+#include "core/window/eingabefelder.h"
 #include "gridkit/clsgrid.h"
 #include "gridkit/datsuche.h"
 #include "gridkit/gridprozeduren.h"
 #include "gridkit/gridspalten.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/eingaben.h"
 #include "platform/ui/tdbgrid.h"
 #include "gridkit/dienste.h"
 #include "gridkit/nachschlagen.h"
@@ -82,20 +84,56 @@ DateiAuswahl& dateiAuswahl()
 
 QString betragText(vb::Currency c) { return QLocale(QLocale::German).toString(c.toDouble(), 'f', 2); }
 
-std::optional<vb::Currency> betragLesen(const QString& text)
-{
-    QString t = text.trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return vb::Currency::parseInvariant(t);
-}
-
 vb::Currency geld(const QVariant& v) { return v.isValid() && !v.isNull() ? v.value<vb::Currency>() : vb::Currency(); }
 
 QString geldZelle(const QVariant& v) { return v.isValid() ? betragText(v.value<vb::Currency>()) : QString(); }
 
 bool wahr(const QVariant& v) { return v.isValid() && !v.isNull() && v.toInt() != 0; }
+
+// The ranges the number and date inputs accept: what their fields hold and the trade needs.
+// Amounts as wide as their display format, years and dates as the client's booking years.
+struct Zahlbereich {
+    double min, max;
+};
+Zahlbereich zahlbereich(const QString& feld, bool betrag)
+{
+    if (betrag) return {-999999999.99, 999999999.99};
+    static const QHash<QString, Zahlbereich> bereiche = {
+        {QStringLiteral("UStProzent"), {0, 100}},          {QStringLiteral("Nr"), {1, 32767}},
+        {QStringLiteral("Mahnstufe"), {0, 32767}},         {QStringLiteral("MandantNr"), {0, 9999}},
+        {QStringLiteral("Buchungsjahr"), {1900, 2100}},    {QStringLiteral("ErstesBuchungsjahr"), {1900, 2100}},
+        {QStringLiteral("AbweichenderMonat"), {0, 12}},
+    };
+    return bereiche.value(feld, {-2147483648.0, 2147483647.0});
+}
+const QDate kFruehestesDatum(1900, 1, 1);
+const QDate kSpaetestesDatum(2100, 12, 31);
+
+// What a number input holds: while it has the focus the typed number when it lies in the
+// range, else (and for a refused entry) the value it last took. Invalid for an empty input.
+QVariant zahlLesen(const ui::TDBNumber* n)
+{
+    if (n->hasFocus()) {
+        if (n->Text().trimmed().isEmpty()) return QVariant();
+        if (const auto d = n->textWert()) return *d;
+    }
+    return n->Value();
+}
+
+QVariant datumLesen(const ui::TDBDate* d)
+{
+    if (d->hasFocus()) {
+        if (d->Text().trimmed().isEmpty()) return QVariant();
+        if (const auto t = d->textWert()) return *t;
+    }
+    return d->Value();
+}
+
+vb::Currency abBetrag(const ui::TDBNumber* n)
+{
+    const QVariant v = zahlLesen(n);
+    return v.isValid() ? vb::CCur(v) : vb::Currency();
+}
 
 } // namespace
 
@@ -235,6 +273,31 @@ StammMaske::Feld& StammMaske::feldAnlegen(QWidget* s, const QString& name, Art a
         form->addRow(beschriftung, c);
         break;
     }
+    case Art::Ganzzahl:
+    case Art::Betrag:
+    case Art::Prozent: {
+        auto* n = new ui::TDBNumber(s);
+        zahlfeldEinrichten(n, name, art);
+        n->Tag = label;
+        n->setDataField(name);
+        f.w = n;
+        form->addRow(beschriftung, n);
+        break;
+    }
+    case Art::Datum: {
+        auto* d = new ui::TDBDate(s);
+        DatumsfeldEinrichten(d, false, true);
+        d->setMinDate(kFruehestesDatum);
+        d->setMaxDate(kSpaetestesDatum);
+        d->Tag = label;
+        d->setDataField(name);
+        connect(d, &ui::TDBDate::InvalidRange, this, [this, d] {
+            if (m_eingabemodus) BereichsfehlerMelden(d);
+        });
+        f.w = d;
+        form->addRow(beschriftung, d);
+        break;
+    }
     default: {
         auto* e = new QLineEdit(s);
         f.w = e;
@@ -249,6 +312,32 @@ StammMaske::Feld& StammMaske::feldAnlegen(QWidget* s, const QString& name, Art a
     f.w->installEventFilter(this);
     m_felder.append(f);
     return m_felder.last();
+}
+
+void StammMaske::zahlfeldEinrichten(ui::TDBNumber* n, const QString& name, Art art)
+{
+    const Zahlbereich b = zahlbereich(name, art == Art::Betrag);
+    n->setMinValue(b.min);
+    n->setMaxValue(b.max);
+    if (art == Art::Betrag) BetragsfeldEinrichten(n, 5, name.startsWith(u"AB"), QString(), false);
+    else if (art == Art::Prozent) BetragsfeldEinrichten(n, -1, false, QStringLiteral("##0.00## %"), false);
+    else BetragsfeldEinrichten(n, -1, false, QString(), false);
+    if (name == u"MandantNr") n->Spin().SpinButton = 0;
+    // A refused input keeps the stored value; the message comes only while editing.
+    connect(n, &ui::TDBNumber::InvalidRange, this, [this, n] {
+        if (m_eingabemodus) BereichsfehlerMelden(n);
+    });
+}
+
+// The input with the focus takes what was typed before the record is written; false when it
+// refuses it (its range message has been shown).
+bool StammMaske::eingabeUebernehmen()
+{
+    for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
+        if (auto* n = qobject_cast<ui::TDBNumber*>(w)) return n->uebernehmen();
+        if (auto* d = qobject_cast<ui::TDBDate*>(w)) return d->uebernehmen();
+    }
+    return true;
 }
 
 QComboBox* StammMaske::kontenAuswahl(QWidget* s, const QString& name, const QString& label, const QString& tipp)
@@ -329,15 +418,17 @@ void StammMaske::jahresSeite(QWidget* s, bool personen)
             Feld& f = feldAnlegen(s, i == 0 ? QStringLiteral("ABSoll") : QStringLiteral("ABHaben"), Art::Betrag,
                                   i == 0 ? QStringLiteral("AB &Soll") : QStringLiteral("AB &Haben"),
                                   (i == 0 ? QStringLiteral("Anfangsbestand Soll") : QStringLiteral("Anfangsbestand Haben")) + zusatz);
-            m_abWert[i] = static_cast<QLineEdit*>(f.w);
+            m_abWert[i] = static_cast<ui::TDBNumber*>(f.w);
         } else {
-            m_abWert[i] = new QLineEdit(s);
+            m_abWert[i] = new ui::TDBNumber(s);
             m_abWert[i]->setObjectName(QStringLiteral("ABWert_%1").arg(i));
             m_abWert[i]->setToolTip(i == 0 ? QStringLiteral("Anfangsbestand Soll") : QStringLiteral("Anfangsbestand Haben"));
+            m_abWert[i]->Tag = i == 0 ? QStringLiteral("AB &Soll") : QStringLiteral("AB &Haben");
+            zahlfeldEinrichten(m_abWert[i], QStringLiteral("ABWert"), Art::Betrag);
             m_abWert[i]->installEventFilter(this);
             form->addRow(i == 0 ? QStringLiteral("AB Soll") : QStringLiteral("AB Haben"), m_abWert[i]);
         }
-        connect(m_abWert[i], &QLineEdit::textEdited, this, [this] {
+        connect(m_abWert[i]->editFeld(), &QLineEdit::textEdited, this, [this] {
             m_abGeaendert = true;
             jahreswerteAnzeigen(true);
         });
@@ -456,13 +547,10 @@ void StammMaske::seitenAufbauen()
         const char* labels[] = {"\\5&Brutto", "\\5USt", "\\5Netto"};
         const char* tipps[] = {"Bruttobetrag", "Umsatzsteuer-Betrag", "Nettobetrag"};
         for (int i = 0; i < 3; ++i) {
-            auto* e = static_cast<QLineEdit*>(feldAnlegen(s, QString::fromLatin1(betraege[i]), Art::Betrag, QString::fromUtf8(labels[i]),
-                                                          QString::fromUtf8(tipps[i]))
-                                                  .w);
-            connect(e, &QLineEdit::textEdited, this, [this, i, e] {
-                e->setProperty("wert", QVariant::fromValue(betragLesen(e->text()).value_or(vb::Currency())));
-                betraegeBerechnen(i);
-            });
+            auto* e = static_cast<ui::TDBNumber*>(feldAnlegen(s, QString::fromLatin1(betraege[i]), Art::Betrag, QString::fromUtf8(labels[i]),
+                                                              QString::fromUtf8(tipps[i]))
+                                                      .w);
+            connect(e->editFeld(), &QLineEdit::textEdited, this, [this, i] { betraegeBerechnen(i); });
         }
         Feld& rechenart = feldAnlegen(s, QStringLiteral("Rechenart"), Art::Option, QString(), QStringLiteral("Rechenart für die Buchungsbeträge"),
                                       {QStringLiteral("B"), QStringLiteral("Brutto"), QStringLiteral("U"), QStringLiteral("Br + USt"),
@@ -630,33 +718,20 @@ QVariant StammMaske::wertLesen(const Feld& f) const
         return zahl ? QVariant(n) : QVariant(code);
     }
     case Art::Auswahl: return static_cast<QComboBox*>(f.w)->currentData();
+    case Art::Ganzzahl:
+    case Art::Betrag:
+    case Art::Prozent: {
+        const QVariant v = zahlLesen(static_cast<ui::TDBNumber*>(f.w));
+        if (!v.isValid()) return QVariant();
+        if (f.art == Art::Ganzzahl) return int(std::llround(v.toDouble()));
+        if (f.art == Art::Betrag) return QVariant::fromValue(vb::CCur(v));
+        return v.toDouble();
+    }
+    case Art::Datum: return datumLesen(static_cast<ui::TDBDate*>(f.w));
     default: break;
     }
     const QString t = static_cast<QLineEdit*>(f.w)->text().trimmed();
-    if (t.isEmpty()) return QVariant();
-    switch (f.art) {
-    case Art::Ganzzahl: {
-        bool ok = false;
-        const int n = t.toInt(&ok);
-        return ok ? QVariant(n) : QVariant();
-    }
-    case Art::Betrag: {
-        const QVariant w = f.w->property("wert");
-        if (w.isValid() && betragText(w.value<vb::Currency>()) == t) return w;
-        const auto c = betragLesen(t);
-        return c ? QVariant::fromValue(*c) : QVariant();
-    }
-    case Art::Prozent: {
-        bool ok = false;
-        const double d = QLocale(QLocale::German).toDouble(QString(t).remove(u'%').trimmed(), &ok);
-        return ok ? QVariant(d) : QVariant();
-    }
-    case Art::Datum: {
-        const QDate d = QDate::fromString(t, kDatum);
-        return d.isValid() ? QVariant(d) : QVariant();
-    }
-    default: return t;
-    }
+    return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
 void StammMaske::wertSetzen(const Feld& f, const QVariant& v)
@@ -686,25 +761,13 @@ void StammMaske::wertSetzen(const Feld& f, const QVariant& v)
         c->setCurrentIndex(std::max(i, 0));
         return;
     }
+    case Art::Ganzzahl:
+    case Art::Betrag:
+    case Art::Prozent: static_cast<ui::TDBNumber*>(f.w)->setValue(leer ? QVariant() : QVariant(vb::CDbl(v))); return;
+    case Art::Datum: static_cast<ui::TDBDate*>(f.w)->setValue(leer ? QVariant() : v); return;
     default: break;
     }
-    auto* e = static_cast<QLineEdit*>(f.w);
-    if (leer) {
-        e->clear();
-        e->setProperty("wert", QVariant());
-        return;
-    }
-    switch (f.art) {
-    case Art::Betrag: {
-        const vb::Currency c = vb::CCur(v);
-        e->setProperty("wert", QVariant::fromValue(c));
-        e->setText(betragText(c));
-        break;
-    }
-    case Art::Prozent: e->setText(QLocale(QLocale::German).toString(v.toDouble(), 'f', 2)); break;
-    case Art::Datum: e->setText(v.toDate().toString(kDatum)); break;
-    default: e->setText(v.toString()); break;
-    }
+    static_cast<QLineEdit*>(f.w)->setText(leer ? QString() : v.toString());
 }
 
 QVariantMap StammMaske::aktuelleWerte() const
@@ -1072,8 +1135,8 @@ void StammMaske::neu()
     eingabeModusSetzen(false, true);
     if (m_modus.MaskenArt == ArtKonten) {
         m_jahreswerte = Jahreswerte{};
-        m_abWert[0]->clear();
-        m_abWert[1]->clear();
+        m_abWert[0]->setValue(QVariant());
+        m_abWert[1]->setValue(QVariant());
         m_abManuell->setChecked(false);
         jahreswerteAnzeigen(true);
     }
@@ -1120,12 +1183,13 @@ bool StammMaske::zeileSchreiben(bool schliessen, Speicherauftrag& a)
     a.titel = windowTitle();
     a.schluesselAlt = m_schluesselAlt;
     a.alteVorlagenNr = m_alteVorlagenNr;
+    if (!eingabeUebernehmen()) return false;
     a.felder = aktuelleWerte();
     if (a.art == ArtKonten) {
         a.mitAB = m_abManuell->isEnabled();
         a.wertejahr = m_wertejahr;
-        a.abSoll = betragLesen(m_abWert[0]->text()).value_or(vb::Currency());
-        a.abHaben = betragLesen(m_abWert[1]->text()).value_or(vb::Currency());
+        a.abSoll = abBetrag(m_abWert[0]);
+        a.abHaben = abBetrag(m_abWert[1]);
         a.abManuell = m_abManuell->isChecked();
     }
     if (a.art == ArtVorlagen && m_dauerGeaendert) a.dauer = m_dauer;
@@ -1380,11 +1444,11 @@ void StammMaske::jahreswerteAnzeigen(bool ohneNeuladen)
             JahreswerteLaden(m_neueingabe ? QString() : nr, m_wertejahr, extern_, m_jahreswerte);
             m_abManuell->setChecked(m_jahreswerte.manuell);
             for (int i = 0; i < 2; ++i)
-                m_abWert[i]->setText(m_jahreswerte.w[0][i] == vb::Currency() ? QString() : betragText(m_jahreswerte.w[0][i]));
+                m_abWert[i]->setValue(m_jahreswerte.w[0][i] == vb::Currency() ? QVariant() : QVariant(m_jahreswerte.w[0][i].toDouble()));
             m_abGeaendert = false;
         }
     } else if (!personen) {
-        for (int i = 0; i < 2; ++i) m_jahreswerte.w[0][i] = betragLesen(m_abWert[i]->text()).value_or(vb::Currency());
+        for (int i = 0; i < 2; ++i) m_jahreswerte.w[0][i] = abBetrag(m_abWert[i]);
     }
     const QList<JahresZeile> zeilen = jahresZeilen(m_jahreswerte, !personen, programm().ProgrammOptionen.KontenSaldoForm, !personen);
     for (int z = 0; z < zeilen.size() && z < m_jahresGrid->rowCount(); ++z) {
@@ -1418,8 +1482,8 @@ void StammMaske::jahrWechseln(int schritt)
         }
         if (m_modus.MaskenArt == ArtKonten && m_abGeaendert && m_abManuell->isEnabled())
             vb::weiterBeiFehler([&] {
-                JahreswerteSpeichern(m_schluesselAlt, m_wertejahr, betragLesen(m_abWert[0]->text()).value_or(vb::Currency()),
-                                     betragLesen(m_abWert[1]->text()).value_or(vb::Currency()), m_abManuell->isChecked());
+                JahreswerteSpeichern(m_schluesselAlt, m_wertejahr, abBetrag(m_abWert[0]),
+                                     abBetrag(m_abWert[1]), m_abManuell->isChecked());
             });
     }
     m_wertejahr += schritt;
@@ -1773,14 +1837,25 @@ bool StammMaske::eventFilter(QObject* o, QEvent* e)
         if (o != m_dauerGrid && (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return)) return false;
         if (o == m_dauerGrid && dauerTaste(k)) return true;
     } else if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        if (!qobject_cast<QLineEdit*>(o) && !qobject_cast<QComboBox*>(o) && !qobject_cast<QAbstractButton*>(o))
+        const bool zahlOderDatum = qobject_cast<QAbstractSpinBox*>(o);
+        if (!zahlOderDatum && !qobject_cast<QLineEdit*>(o) && !qobject_cast<QComboBox*>(o) && !qobject_cast<QAbstractButton*>(o))
             return QWidget::eventFilter(o, e);
         const QString feldname = o->objectName();
         if (m_eingabemodus && !m_speicherfeld.isEmpty() && feldname.compare(m_speicherfeld, Qt::CaseInsensitive) == 0) {
             befehl(QStringLiteral("Neu"));
             return true;
         }
+        // Number and date inputs check their range on Enter and then move on themselves.
+        if (zahlOderDatum) return QWidget::eventFilter(o, e);
         focusNextChild();   // Enter moves on like Tab
+        return true;
+    } else if (auto* d = qobject_cast<ui::TDBDate*>(o); d && (k->modifiers() & Qt::KeypadModifier)
+                                                        && (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus)) {
+        // The keypad's plus and minus move a date by a day; an empty input is left alone.
+        const QVariant datum = datumLesen(d);
+        if (!datum.isValid()) return QWidget::eventFilter(o, e);
+        d->setValue(datum.toDate().addDays(k->key() == Qt::Key_Plus ? 1 : -1));
+        d->setDataChanged(true);
         return true;
     }
     if (taste(k)) return true;
@@ -1790,8 +1865,8 @@ bool StammMaske::eventFilter(QObject* o, QEvent* e)
 // The focused input stands out in yellow; leaving it gives back the system's window colour.
 void StammMaske::hervorheben(QWidget* w, bool an)
 {
-    if (!w || (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w))) return;
-    if (!w->property("DataField").isValid() && !qobject_cast<QLineEdit*>(w)) return;
+    if (!w || (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractSpinBox*>(w))) return;
+    if (!w->property("DataField").isValid() && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w)) return;
     QPalette p = w->palette();
     p.setColor(QPalette::Base, an ? QColor(255, 255, 0) : QApplication::palette(w).color(QPalette::Base));
     w->setPalette(p);

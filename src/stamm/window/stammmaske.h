@@ -36,7 +36,9 @@ class Tool;
 
 namespace ui {
 class Data;
+class TDBDate;
 class TDBGrid;
+class TDBNumber;
 }
 
 namespace stamm {
@@ -124,6 +126,8 @@ private:
     QWidget* seite(const QString& titel);
     Feld& feldAnlegen(QWidget* seite, const QString& name, Art art, const QString& label, const QString& tipp,
                       const QStringList& optionen = {});
+    void zahlfeldEinrichten(ui::TDBNumber* n, const QString& name, Art art);
+    bool eingabeUebernehmen();
     QComboBox* kontenAuswahl(QWidget* seite, const QString& name, const QString& label, const QString& tipp);
     void kontenListeFuellen(QComboBox* combo, const QString& bedingung);
     void jahresSeite(QWidget* seite, bool personen);
@@ -195,7 +199,7 @@ private:
 
     // Year values (accounts, person accounts).
     QLabel* m_anzeigejahr = nullptr;
-    QLineEdit* m_abWert[2] = {};
+    ui::TDBNumber* m_abWert[2] = {};
     QCheckBox* m_abManuell = nullptr;
     QTableWidget* m_jahresGrid = nullptr;
     QPushButton* m_knopf[6] = {};

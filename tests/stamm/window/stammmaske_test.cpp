@@ -3,6 +3,8 @@
 
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/zahlenformate.h"
+#include "platform/vb/zahlenschreibweise.h"
 #include "gridkit/dienste.h"
 #include "mainwindow/umgebung.h"
 #include "platform/toolbar/activebar.h"
@@ -12,6 +14,7 @@
 #include "reports/druckauswahl.h"
 #include "reports/druckparameter.h"
 #include "reports/window/emailversand.h"
+#include "platform/ui/eingaben.h"
 #include "platform/ui/tdbgrid.h"
 #include "stamm/window/stammmaske.h"
 #include "support/modalfenster.h"
@@ -64,11 +67,15 @@ protected:
         hauptfenster::umgebungZuruecksetzen();
         ASSERT_TRUE(programmordner.isValid());
         hauptfenster::umgebung().programmVerzeichnis = programmordner.path() + u'/';
+        hauptfenster::umgebung().grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
         hauptfenster::umgebung().wert = [](const QString& n) { return ProgrammOptionWert(n); };
         hauptfenster::umgebung().wertSetzen = [](const QString& n, const QVariant& w) { ProgrammOptionSetzen(n, w); };
+        ZahlenformateSetzen();   // as the opening of a client does
     }
     void TearDown() override
     {
+        zahlenformatstand() = Zahlenformatstand{};
+        vb::setZahlenschreibweise({});
         hauptfenster::umgebungZuruecksetzen();
         StammTest::TearDown();
     }
@@ -79,7 +86,14 @@ protected:
         QApplication::setActiveWindow(&m);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
     }
-    QLineEdit* eingabe(StammMaske& m, const char* feld) { return qobject_cast<QLineEdit*>(m.feld(QString::fromUtf8(feld))); }
+    // The text of an input: a number or date input's own edit line.
+    QLineEdit* eingabe(StammMaske& m, const char* feld)
+    {
+        QWidget* w = m.feld(QString::fromUtf8(feld));
+        if (auto* n = qobject_cast<ui::TDBNumber*>(w)) return n->editFeld();
+        if (auto* d = qobject_cast<ui::TDBDate*>(w)) return d->editFeld();
+        return qobject_cast<QLineEdit*>(w);
+    }
     void tippen(QLineEdit* e, const QString& text)
     {
         e->setFocus();
@@ -90,7 +104,9 @@ protected:
     void foto(StammMaske& m, const QString& name)
     {
         const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS");
-        if (!ordner.isEmpty()) m.grab().save(QDir(ordner).filePath(name + QStringLiteral(".png")));
+        if (ordner.isEmpty()) return;
+        QTest::qWait(50);   // a band drawn anew lays out its buttons on the next pass
+        m.grab().save(QDir(ordner).filePath(name + QStringLiteral(".png")));
     }
     int zeileVon(StammMaske& m, const QString& schluessel)
     {
@@ -165,12 +181,12 @@ TEST_F(StammMaskeTest, AccountYearValuesFollowTheYearButtonsAndTheTypedOpeningBa
     QTest::mouseClick(m.findChild<QPushButton*>(QStringLiteral("Command1_0")), Qt::LeftButton);
     EXPECT_EQ(m.wertejahr(), 2019);
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("&2-Jahreswerte 2019"));
-    EXPECT_EQ(m.findChild<QLineEdit*>(QStringLiteral("ABWert_0"))->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(m.findChild<ui::TDBNumber*>(QStringLiteral("ABWert_0"))->editFeld()->text(), QStringLiteral("10,00"));
 
     // Typed in an edit, the balance goes into the year it was typed for before the year moves.
     QTest::keyClick(m.liste(), Qt::Key_Return);
     ASSERT_TRUE(m.eingabemodus());
-    auto* ab = m.findChild<QLineEdit*>(QStringLiteral("ABWert_0"));
+    auto* ab = m.findChild<ui::TDBNumber*>(QStringLiteral("ABWert_0"))->editFeld();
     tippen(ab, QStringLiteral("55"));
     EXPECT_EQ(grid->item(12, 1)->text(), QStringLiteral("55,00"));
     QTest::mouseClick(m.findChild<QPushButton*>(QStringLiteral("Command1_1")), Qt::LeftButton);
@@ -302,7 +318,7 @@ TEST_F(StammMaskeTest, ClientRecordRefusesAStartMonthOutsideTheYearAndRunsWithTh
     ASSERT_TRUE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString() << m.tool(QStringLiteral("Ändern"))->Enabled;
     EXPECT_TRUE(m.tool(QStringLiteral("Neu"))->Enabled);
     QTest::mouseClick(m.feld(QStringLiteral("AbweichendesGeschäftsjahr")), Qt::LeftButton, {}, QPoint(5, 5));
-    tippen(eingabe(m, "AbweichenderMonat"), QStringLiteral("13"));
+    tippen(eingabe(m, "AbweichenderMonat"), QStringLiteral("1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     EXPECT_TRUE(m.eingabemodus());
     EXPECT_TRUE(antworten->texte().value(0).startsWith(QStringLiteral("Der Startmonat eines abweichenden Geschäftsjahres")));
@@ -848,4 +864,84 @@ TEST_F(StammMaskeTest, DeleteLockHidesTheToolAndLeavesItsKeysAndMenuEntryWithout
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Konten WHERE KontoNr = '1200'")), 1);
     programm().ProgrammOptionen.LoeschsperreStammdaten = false;
+}
+
+TEST_F(StammMaskeTest, InputsOutsideTheirRangeAreNamedAndTheStoredValueStays)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Einstellungen (Einstellung, Wert) VALUES ('OPVorgangEdit', '1')"));
+    ausfuehren(QStringLiteral("UPDATE OPVorgang SET VorgangsDatum = #3-1-2020#"));
+    const QString CR = QStringLiteral("\r");
+    auto meldung = [&](const QString& feld, const QString& eingabe, const QString& min, const QString& max) {
+        return QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!") + CR + CR + QStringLiteral("Eingabefeld: ") + feld + CR
+               + QStringLiteral("Ihre Eingabe: ") + eingabe + CR + CR + QStringLiteral("Minimalwert: ") + min + CR
+               + QStringLiteral("Maximalwert: ") + max + CR + CR + QStringLiteral("Bitte korrigieren Sie die Eingabe.");
+    };
+    struct Fall {
+        int art;
+        const char* feld;
+        const char* eingabe;
+        QString text;
+        const char* abfrage;   // the stored value, unchanged after the refusal
+    };
+    const Fall faelle[] = {
+        {stamm::ArtVorlagen, "UStProzent", "150", meldung(QStringLiteral("USt in %"), QStringLiteral("150"), QStringLiteral("0"), QStringLiteral("100")),
+         "SELECT Count(*) FROM Buchungsvorlagen WHERE UStProzent > 100"},
+        {stamm::ArtVorlagen, "Brutto", "1000000000", meldung(QStringLiteral("Brutto"), QStringLiteral("1000000000"),
+                                                           QStringLiteral("-999999999,99"), QStringLiteral("999999999,99")),
+         "SELECT Count(*) FROM Buchungsvorlagen WHERE Brutto > 0"},
+        {stamm::ArtOPVorgang, "VorgangsDatum", "31.12.2200", meldung(QStringLiteral("Vom"), QStringLiteral("31.12.2200"),
+                                                                   QStringLiteral("01.01.1900"), QStringLiteral("31.12.2100")),
+         "SELECT Count(*) FROM OPVorgang WHERE VorgangsDatum <> #3-1-2020#"},
+        {stamm::ArtPersonenkonten, "Mahnstufe", "-1", meldung(QStringLiteral("Mahnstufe"), QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("32767")),
+         "SELECT Count(*) FROM Personenkonten WHERE Mahnstufe < 0"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.feld);
+        antworten->clear();
+        StammMaske m(f.art);
+        zeigen(m);
+        m.zeileSetzen(0);
+        QTest::keyClick(m.liste(), Qt::Key_Return);
+        ASSERT_TRUE(m.eingabemodus());
+        QLineEdit* e = eingabe(m, f.feld);
+        ASSERT_NE(e, nullptr);
+        tippen(e, QString::fromUtf8(f.eingabe));
+        // Enter takes the input: refused, the message names it and the focus stays.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(antworten->texte().value(0), f.text);
+        EXPECT_EQ(QApplication::focusWidget(), m.feld(QString::fromUtf8(f.feld)));
+        // Saving with the refused input in place writes nothing.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        EXPECT_TRUE(m.eingabemodus());
+        EXPECT_EQ(antworten->texte().size(), 2);
+        EXPECT_EQ(antworten->texte().value(1), f.text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(m.eingabemodus());
+        EXPECT_EQ(anzahl(QString::fromUtf8(f.abfrage)), 0);
+    }
+}
+
+TEST_F(StammMaskeTest, KeypadPlusAndMinusMoveAnOpenItemDateByADay)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Einstellungen (Einstellung, Wert) VALUES ('OPVorgangEdit', '1')"));
+    ausfuehren(QStringLiteral("UPDATE OPVorgang SET VorgangsDatum = #3-1-2020#"));
+    StammMaske m(stamm::ArtOPVorgang);
+    zeigen(m);
+    QTest::keyClick(m.liste(), Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(m.eingabemodus());
+    QWidget* vom = m.feld(QStringLiteral("VorgangsDatum"));
+    vom->setFocus();
+    QTest::keyClick(vom, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(vom, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(vom, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(eingabe(m, "VorgangsDatum")->text(), QStringLiteral("02.03.2020"));
+    // An empty date is left alone.
+    QWidget* faellig = m.feld(QStringLiteral("FaelligDatum"));
+    faellig->setFocus();
+    QTest::keyClick(faellig, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(faellig, Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT VorgangsDatum FROM OPVorgang")).toDate(), QDate(2020, 3, 2));
+    EXPECT_FALSE(wert(QStringLiteral("SELECT FaelligDatum FROM OPVorgang")).isValid());
 }
