@@ -379,6 +379,29 @@ TEST_F(KontoblattGrid, FootersAndBalancesOfTheSheetAndOfAFilteredSheet)
     EXPECT_EQ(k.zeilen()[0].LfdNr, 9005);
 }
 
+TEST_F(KontoblattGrid, MonthlySumsHaveTheirOwnGridWithFootersAndBalance)
+{
+    Kontoblatt k;
+    k.SuchAngaben("1250", false, 2026);
+    zeigen(k);
+    klicken(k.Monatsgruppierung);
+    ASSERT_TRUE(k.Monatsgruppierung->isChecked());
+    EXPECT_EQ(k.abfrage().layoutName, "KontoblattSummenIntern");
+    EXPECT_EQ(spaltenText(k, "Monat"), QStringList({"01", "02", "03", "04"}));
+    EXPECT_TRUE(spalte(k, "Monat")->Visible());
+    EXPECT_EQ(spalte(k, "Belegdatum"), nullptr);
+    // March: 150,00 credit and 75,50 debit in one row.
+    EXPECT_EQ(k.zeilen()[2].Soll, eur("75.50"));
+    EXPECT_EQ(k.zeilen()[2].Haben, eur("150"));
+    EXPECT_EQ(spaltenText(k, "Saldo"), QStringList({mitMarke("600"), mitMarke("576.20"), mitMarke("501.70"), mitMarke("1501.70")}));
+    EXPECT_EQ(spalte(k, "Sollbetrag")->FooterText(), vb::Format(QVariant::fromValue(eur("1575.50")), spalte(k, "Sollbetrag")->NumberFormat));
+    EXPECT_EQ(spalte(k, "Habenbetrag")->FooterText(), vb::Format(QVariant::fromValue(eur("173.80")), spalte(k, "Habenbetrag")->NumberFormat));
+    EXPECT_EQ(summe(k, 3), mitMarke("1501.70"));
+    // Back to single bookings: that grid again, with its own columns.
+    klicken(k.Monatsgruppierung);
+    EXPECT_EQ(spaltenText(k, "Belegnummer"), QStringList({"K1", "K2", "K3", "K4", "K5"}));
+}
+
 TEST_F(KontoblattGrid, BalancesOfAMonthCarryTheEarlierBookingsForward)
 {
     mandant().MandantOptionen.AktuellerZeitraum = 2;
@@ -444,6 +467,24 @@ TEST_F(KontoblattGrid, HeaderClicksSortByTheComputedColumnsAndTheRunningBalance)
     ASSERT_GT(k.zeilen().size(), 2);
     for (qsizetype i = 1; i < k.zeilen().size(); ++i) EXPECT_GE(k.zeilen()[i - 1].Soll, k.zeilen()[i].Soll) << i;
     EXPECT_EQ(spalte(k, "Sollbetrag")->HeadingStyle, "Absteigend");
+}
+
+TEST_F(KontoblattGrid, AClickOnTheExtendedSortPanelTakesOverFromTheColumnSort)
+{
+    Kontoblatt k;
+    k.SuchAngaben("1250", false, 2026);
+    zeigen(k);
+    EXPECT_TRUE(k.SortErweiterung->text().startsWith("Erweiterte Sortierung: Ein"));
+    kopfKlick(k, "Sollbetrag");
+    EXPECT_TRUE(k.SortErweiterung->text().startsWith("Erweiterte Sortierung: Aus"));
+    EXPECT_EQ(spalte(k, "Sollbetrag")->HeadingStyle, "Aufsteigend");
+    QTest::mouseClick(k.SortErweiterung, Qt::LeftButton);
+    EXPECT_TRUE(k.SortErweiterung->text().startsWith("Erweiterte Sortierung: Ein"));
+    EXPECT_EQ(spalte(k, "Sollbetrag")->HeadingStyle, "Heading");
+    EXPECT_EQ(k.abfrage().sortierung, "Journal.Belegdatum ASC, Journal.LfdNr ASC");
+    EXPECT_EQ(spaltenText(k, "Belegnummer"), QStringList({"K1", "K2", "K3", "K4", "K5"}));
+    EXPECT_EQ(EinstellungLesen("ErweiterteSortierungKontoblattBuchungenIntern", QString(), true),
+              "1Journal.Belegdatum ASC, Journal.LfdNr ASC");
 }
 
 TEST_F(KontoblattGrid, LayoutSortAndGridSwitchesAreThereAgainAtTheNextOpening)
