@@ -69,6 +69,18 @@ void TabelleDrucken(ui::TDBGrid* Grid, const QString& Titel)
     INISchreiben(QString(), kAbschnitt, kSchluessel, zurueck.join(QLatin1Char(';')));
 }
 
+void TabellenDruckPopup(ui::TDBGrid* Grid, const QString& Titel)
+{
+    const auto& popup = gridkit::dienste().popupAuswahl;
+    int wahl = 0;
+    if (popup)
+        vb::weiterBeiFehler([&] {
+            wahl = popup({QStringLiteral("Tabelle ausdrucken;Drucken"), QStringLiteral("Abbruch;Ende")}, true, nullptr,
+                         QStringLiteral("Tabellen-Funktionen"), 0, 0, -1);
+        });
+    if (wahl == 1) TabelleDrucken(Grid, Titel);
+}
+
 QStringList TabellenPopupEintraege(bool DruckenAnbieten, bool DesignHaken, int DesignModus, bool DesignerGesperrt)
 {
     const QString gesperrt = DesignerGesperrt ? QStringLiteral("1") : QString();

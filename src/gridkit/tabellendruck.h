@@ -11,6 +11,8 @@ class TDBGrid;
 // Print preview of the grid with German menu texts, a page header (title left; report date and
 // page number right) and the page set-up kept program-wide as "TabellenDruckSeitenaufbau".
 void TabelleDrucken(ui::TDBGrid* Grid, const QString& Titel);
+// The short pop-up of a result grid: "Tabelle ausdrucken" prints it under the title.
+void TabellenDruckPopup(ui::TDBGrid* Grid, const QString& Titel);
 
 // The menu entries of the table pop-up for these arguments (the extended letter search flag is
 // the program option).
