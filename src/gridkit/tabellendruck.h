@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QTableWidget;
 class QWidget;
 namespace ui {
 class TDBGrid;
@@ -11,6 +12,9 @@ class TDBGrid;
 // Print preview of the grid with German menu texts, a page header (title left; report date and
 // page number right) and the page set-up kept program-wide as "TabellenDruckSeitenaufbau".
 void TabelleDrucken(ui::TDBGrid* Grid, const QString& Titel);
+// A plain table widget printed the same way: its shown columns with their captions, widths and
+// alignments, the cell texts as shown, and `Fusszeile` (one text per column) as column footers.
+void TabelleDrucken(QTableWidget* Tabelle, const QString& Titel, const QStringList& Fusszeile = {});
 
 // The menu entries of the table pop-up for these arguments (the extended letter search flag is
 // the program option).
