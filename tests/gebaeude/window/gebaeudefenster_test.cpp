@@ -284,6 +284,14 @@ TEST_F(GebaeudeFensterTest, SampleClientShowsItsBuildings)
     EXPECT_GT(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_0"))->rowCount(), 0);
     // A picture of the window: TORVALA_BILDSCHIRMFOTO=<file.png>.
     if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) fenster.grab().save(foto);
+    // The first building's letters, found by the first letters of their remarks.
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(1);
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_1"))->setCurrentIndex(2);
+    auto* briefe = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_19"));
+    ASSERT_GE(briefe->rowCount(), 3);
+    briefe->setFocus();
+    QTest::keyClick(briefe, 'w');
+    EXPECT_TRUE(zelle(briefe, briefe->currentRow(), 1).startsWith(QStringLiteral("Wartung")));
 }
 
 TEST_F(GebaeudeFensterTest, EnablingFollowsBuildingsAndFlats)
@@ -573,6 +581,9 @@ TEST_F(GebaeudeFensterTest, ListsPrintFromTheirPopUpWithTheirTitles)
                 const QRectF flaeche(QPointF(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
                 for (const ui::DruckSeite& s : druck->PrintInfo().Seiten(&drucker, flaeche)) seiten += s.zeilen().join(u'\n') + u'\n';
             }
+            // A picture of the tenants' preview: TORVALA_BILDSCHIRMFOTO=<file.png>.
+            if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty() && titel.contains(u"Wohnung"))
+                vorschau->grab().save(foto);
             vorschau->reject();
         });
         QTest::mouseClick(g->viewport(), Qt::RightButton, {}, QPoint(10, 10));
