@@ -9,14 +9,22 @@
 #include "core/zahlenformate.h"
 #include "core/zeitraum.h"
 #include "core/window/fensterhilfen.h"
+#include "gridkit/clsgrid.h"
 #include "gridkit/datsuche.h"
 #include "gridkit/dienste.h"
+#include "gridkit/gridprozeduren.h"
+#include "gridkit/gridspalten.h"
+#include "gridkit/suchlistef5.h"
 #include "gridkit/rechner.h"
 #include "gridkit/sortierung.h"
 #include "kontoblatt/druck.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/tdbgrid.h"
+#include "platform/ui/xarraydb.h"
+#include "platform/ui/zeilenquelle.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/datum.h"
 #include "platform/vb/format.h"
@@ -38,8 +46,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QTableView>
-#include <QTableWidget>
+#include <QRegularExpression>
+#include <algorithm>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -63,42 +71,100 @@ bool iniWahr(const QString& schluessel, const QString& vorgabe)
         || w.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
 }
 
-QString betragText(const vb::Currency& c) { return vb::Format(QVariant::fromValue(c), Zahlenformate(1)); }
+const QString kSaldo = QStringLiteral("Saldo");
+
+// The SQL expressions behind the computed columns of the bookings grid: a header click sorts and
+// a filter cell selects by them, as the query computes them for the account.
+QList<std::pair<QString, QString>> spaltenAusdruecke(const QString& kontoNr, bool op, bool monatssummen, int quelle)
+{
+    if (monatssummen) return {{QStringLiteral("Monat"), QStringLiteral("Month(Belegdatum)")}, {QStringLiteral("Jahr"), QStringLiteral("Year(Belegdatum)")}};
+    const QString k = db::sql::literal(kontoNr);
+    if (op) {
+        auto betrag = [](const QString& arten) {
+            return QStringLiteral("IIF(NOT ISNULL(OPKontoNr) AND TRIM(OPKontoNr) <> '', IIF(OPKontoArt + OPVorgangsArt + OPZahlungsArt IN (")
+                + arten + QStringLiteral("), Brutto, 0))");
+        };
+        return {{QStringLiteral("Sachkonten"),
+                 QStringLiteral(" IIF(NOT ISNULL(OPKontoNr) AND TRIM(OPKontoNr) <> '', Ausgangskonto + IIF(ISNULL(GegenKonto) OR "
+                                "TRIM(GegenKonto) = '', '', ',' + Gegenkonto) +  IIF(ISNULL(UStkonto) OR TRIM(UStKonto) = '', '', ',' + UStKonto), '')")},
+                {QStringLiteral("Sollbetrag"), betrag(programm().OPSollArtenSQL)},
+                {QStringLiteral("Habenbetrag"), betrag(programm().OPHabenArtenSQL)}};
+    }
+    const QString gegen = QStringLiteral("IIF(Ausgangskonto = %1, Gegenkonto + IIF(ISNULL(UStKonto) OR TRIM(UStKonto) = '', '', ',' + UStKonto), "
+                                         "IIF(Gegenkonto = %1, Ausgangskonto + IIF(ISNULL(UStkonto) OR TRIM(UStKonto) = '', '', ',' + UStKonto), "
+                                         "IIF(UStkonto = %1, Ausgangskonto + ',' + Gegenkonto, '')))")
+                              .arg(k);
+    const QString soll = QStringLiteral("IIF(Ausgangskonto = %1, IIF(EA, 0, Brutto), IIF(Gegenkonto = %1, IIF(EA, Netto, 0), "
+                                        "IIF(UStKonto = %1, IIF(EA, UStBetrag, 0))))")
+                             .arg(k);
+    const QString haben = QStringLiteral("IIF(Ausgangskonto = %1, IIF(EA, Brutto, 0), IIF(Gegenkonto = %1, IIF(EA, 0, Netto), "
+                                         "IIF(UStKonto = %1, IIF(EA, 0, UStBetrag))))")
+                              .arg(k);
+    if (quelle == 1)
+        return {{QStringLiteral("Gegenkonten"), QStringLiteral("IIF(NOT Splittbuchung, ") + gegen + QStringLiteral(", 'SSSS')")},
+                {QStringLiteral("Sollbetrag"), QStringLiteral("IIF(NOT Splittbuchung,") + soll + QStringLiteral(" , IIF(Soll <> 0, Soll, 0))")},
+                {QStringLiteral("Habenbetrag"), QStringLiteral("IIF(NOT Splittbuchung,") + haben + QStringLiteral(" , IIF(Haben <> 0, Haben, 0))")}};
+    return {{QStringLiteral("Gegenkonten"), gegen}, {QStringLiteral("Sollbetrag"), soll}, {QStringLiteral("Habenbetrag"), haben}};
+}
 
 } // namespace
 
-void ZeilenModell::setze(const QStringList& kopf, const QList<QVariantList>& zeilen, const QList<int>& rechts)
-{
-    beginResetModel();
-    m_kopf = kopf;
-    m_zeilen = zeilen;
-    m_rechts = rechts;
-    endResetModel();
-}
-
-QVariant ZeilenModell::data(const QModelIndex& i, int rolle) const
-{
-    if (!i.isValid() || i.row() >= m_zeilen.size()) return {};
-    const QVariant& w = m_zeilen[i.row()].value(i.column());
-    if (rolle == Qt::DisplayRole) {
-        if (w.typeId() == qMetaTypeId<vb::Currency>()) {
-            const vb::Currency c = w.value<vb::Currency>();
-            return c == vb::Currency() ? QString() : vb::Format(w, QStringLiteral("#,##0.00"));
+// The rows the sheet has read, as the bookings grid's source: the query's columns by their names
+// and the running balance beside them. A row's bookmark is its place in the list.
+class Kontoblatt::BuchungsQuelle : public ui::Zeilenquelle {
+public:
+    struct Feld {
+        QString name;
+        int typ;
+        QVariant (*wert)(const Zeile&);
+    };
+    void setze(const QList<Zeile>* zeilen, bool monatssummen, bool op, int quelle)
+    {
+        m_zeilen = zeilen;
+        m_felder.clear();
+        if (monatssummen) {
+            m_felder = {{QStringLiteral("Monat"), ui::dbText, [](const Zeile& z) { return QVariant(z.Monat); }},
+                        {QStringLiteral("Jahr"), ui::dbText, [](const Zeile& z) { return QVariant(z.Jahr); }}};
+        } else {
+            m_felder = {{QStringLiteral("Belegdatum"), ui::dbDate, [](const Zeile& z) { return z.Belegdatum.isValid() ? QVariant(z.Belegdatum) : QVariant(); }},
+                        {op ? QStringLiteral("Sachkonten") : QStringLiteral("Gegenkonten"), ui::dbText,
+                         [](const Zeile& z) { return QVariant(z.Gegenkonten); }},
+                        {quelle == 1 ? QStringLiteral("BuchungText") : QStringLiteral("Buchungstext"), ui::dbText,
+                         [](const Zeile& z) { return QVariant(z.Buchungstext); }},
+                        {QStringLiteral("Belegnummer"), ui::dbText, [](const Zeile& z) { return QVariant(z.Belegnummer); }}};
         }
-        if (w.typeId() == QMetaType::QDate) return w.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-        return w;
+        m_felder.push_back({QStringLiteral("Sollbetrag"), ui::dbCurrency, [](const Zeile& z) { return QVariant::fromValue(z.Soll); }});
+        m_felder.push_back({QStringLiteral("Habenbetrag"), ui::dbCurrency, [](const Zeile& z) { return QVariant::fromValue(z.Haben); }});
+        m_felder.push_back({kSaldo, ui::dbCurrency, [](const Zeile& z) { return QVariant::fromValue(z.Saldo); }});
+        if (!monatssummen) {
+            m_felder.push_back({QStringLiteral("LfdNr"), ui::dbLong, [](const Zeile& z) { return QVariant(z.LfdNr); }});
+            if (op) {
+                m_felder.push_back({QStringLiteral("OPVorgNr"), ui::dbText, [](const Zeile& z) { return QVariant(z.OPVorgangsNr); }});
+                m_felder.push_back({QStringLiteral("OPArt"), ui::dbText, [](const Zeile& z) { return QVariant(z.OPArt); }});
+            }
+        }
     }
-    if (rolle == Qt::TextAlignmentRole && m_rechts.contains(i.column())) return int(Qt::AlignRight | Qt::AlignVCenter);
-    if (rolle == Qt::ForegroundRole && w.typeId() == qMetaTypeId<vb::Currency>() && w.value<vb::Currency>() < vb::Currency())
-        return QColor(Qt::red);
-    return {};
-}
+    int feldAnzahl() const override { return int(m_felder.size()); }
+    QString feldName(int feld) const override { return feld >= 0 && feld < feldAnzahl() ? m_felder[size_t(feld)].name : QString(); }
+    int feldTyp(int feld) const override { return feld >= 0 && feld < feldAnzahl() ? m_felder[size_t(feld)].typ : ui::dbText; }
+    qint64 zeilenAnzahl() override { return m_zeilen ? m_zeilen->size() : 0; }
+    QVariant wert(qint64 zeile, int feld) override
+    {
+        if (!m_zeilen || zeile < 0 || zeile >= m_zeilen->size() || feld < 0 || feld >= feldAnzahl()) return {};
+        return m_felder[size_t(feld)].wert((*m_zeilen)[zeile]);
+    }
+    QVariant bookmark(qint64 zeile) override { return zeile >= 0 && zeile < zeilenAnzahl() ? QVariant(zeile) : QVariant(); }
+    qint64 zeileVon(const QVariant& bookmark) override
+    {
+        bool ok = false;
+        const qint64 z = bookmark.toLongLong(&ok);
+        return ok && z >= 0 && z < zeilenAnzahl() ? z : -1;
+    }
 
-QVariant ZeilenModell::headerData(int s, Qt::Orientation o, int rolle) const
-{
-    if (o == Qt::Horizontal && rolle == Qt::DisplayRole) return m_kopf.value(s);
-    return QAbstractTableModel::headerData(s, o, rolle);
-}
+private:
+    const QList<Zeile>* m_zeilen = nullptr;
+    std::vector<Feld> m_felder;
+};
 
 void Kontoblatt::setFensterZeigen(std::function<void(QWidget*, const QString&)> f) { fensterZeigen() = std::move(f); }
 
@@ -160,17 +226,15 @@ void Kontoblatt::aufbauen()
     haupt->addWidget(mBand);
 
     auto* oben = new QGridLayout;
-    TDBGrid1 = new QTableView(this);
+    Data1 = new ui::Data(this);
+    Data1->hide();
+    connect(Data1, &ui::Data::Reposition, this, [this] {
+        if (mAktiviert && !m_kontenLaden) Data1_Reposition();
+    });
+    TDBGrid1 = new ui::TDBGrid(this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
-    m_konten = new ZeilenModell(this);
-    TDBGrid1->setModel(m_konten);
-    TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TDBGrid1->setAlternatingRowColors(!programm().ProgrammOptionen.TabellenOhneZebramuster);
-    TDBGrid1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    TDBGrid1->installEventFilter(this);
-    connect(TDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { Data1_Reposition(); });
+    TDBGrid1->setDataSource(Data1);
+    connect(TDBGrid1, &ui::TDBGrid::GotFocus, this, [] { ui::StatusText(QStringLiteral("Vorhandene Konten")); });
     oben->addWidget(TDBGrid1, 0, 0, 6, 1);
 
     Zeitraum = new QComboBox(this);
@@ -228,43 +292,36 @@ void Kontoblatt::aufbauen()
     oben->setColumnStretch(0, 3);
     haupt->addLayout(oben, 2);
 
-    TDBGrid2 = new QTableView(this);
+    m_buchungen = std::make_shared<BuchungsQuelle>();
+    TDBGrid2 = new ui::TDBGrid(this);
     TDBGrid2->setObjectName(QStringLiteral("TDBGrid2"));
-    m_buchungen = new ZeilenModell(this);
-    TDBGrid2->setModel(m_buchungen);
-    TDBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TDBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
-    TDBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TDBGrid2->setAlternatingRowColors(!programm().ProgrammOptionen.TabellenOhneZebramuster);
-    TDBGrid2->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    TDBGrid2->installEventFilter(this);
-    connect(TDBGrid2, &QTableView::doubleClicked, this, [this] { befehl(QStringLiteral("Buchung")); });
-    connect(TDBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int spalte) {
-        // A sort by column header switches the extended sort off.
-        static const QStringList felder = {"Journal.Belegdatum", "Journal.LfdNr", "Belegnummer", "Buchungstext"};
-        if (Monatsgruppierung->isChecked() || spalte >= felder.size()) return;
-        mBuchungenSortRichtung = felder[spalte] == mBuchungenSortFeld && mBuchungenSortRichtung == u"ASC" ? QStringLiteral("DESC") : QStringLiteral("ASC");
-        mBuchungenSortFeld = felder[spalte];
-        mErwSortierungAn = false;
-        KontoBuchungenErmitteln();
-    });
+    connect(TDBGrid2, &ui::TDBGrid::DblClick, this, [this] { befehl(QStringLiteral("Buchung")); });
+    connect(TDBGrid2, &ui::TDBGrid::GotFocus, this,
+            [] { ui::StatusText(QStringLiteral("Vorhandene Buchungen für das gewählte Konto")); });
     haupt->addWidget(TDBGrid2, 3);
 
-    TDBGrid3 = new QTableWidget(1, 4, this);
+    // The four balances: one row of an array, captions and the debit/credit mark of the program.
+    mSummenArray = new ui::XArrayDB(this);
+    mSummenArray->ReDim(1, 1, 0, 3);
+    for (int i = 0; i < 4; ++i) mSummenArray->setDefaultColumnType(i, ui::xtypBetrag);
+    TDBGrid3 = new ui::TDBGrid(this);
     TDBGrid3->setObjectName(QStringLiteral("TDBGrid3"));
-    TDBGrid3->setHorizontalHeaderLabels({QStringLiteral("AB Saldo"), QStringLiteral("Vorsaldo"), QStringLiteral("Umsatz"), QStringLiteral("Neusaldo")});
-    TDBGrid3->verticalHeader()->hide();
+    TDBGrid3->setArray(mSummenArray);
     TDBGrid3->setFocusPolicy(Qt::NoFocus);
-    TDBGrid3->setShowGrid(false);
-    TDBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TDBGrid3->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    TDBGrid3->setMaximumHeight(TDBGrid3->horizontalHeader()->sizeHint().height() + fontMetrics().height() + 12);
-    for (int i = 0; i < 4; ++i) {
-        auto* z = new QTableWidgetItem;
-        z->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (i == 3) z->setForeground(QColor(0, 0, 255));
-        TDBGrid3->setItem(0, i, z);
+    TDBGrid3->setAllowUpdate(false);
+    TDBGrid3->setRecordSelectors(false);
+    TDBGrid3->setMarqueeStyle(5);
+    TDBGrid3->EmptyRows = false;
+    const QStringList titel = {QStringLiteral("AB Saldo"), QStringLiteral("Vorsaldo"), QStringLiteral("Umsatz"), QStringLiteral("Neusaldo")};
+    for (int i = 0; i < 4 && i < TDBGrid3->spaltenAnzahl(); ++i) {
+        ui::Column* c = TDBGrid3->spalte(i);
+        c->setCaption(titel[i]);
+        c->Alignment = 1;
+        c->HeaderClickSort = false;
+        c->AllowFocus = false;
+        if (i == 3) c->ForeColor = QColor(0, 0, 255);
     }
+    TDBGrid3->setMaximumHeight(TDBGrid3->fontMetrics().height() * 2 + 24);
     haupt->addWidget(TDBGrid3);
 }
 
@@ -318,110 +375,191 @@ void Kontoblatt::Form_Load()
     Zeitraum->setCurrentIndex(mZeitraum);
     ZeitraumDatenSetzen(mZeitraum);
 
+    for (int i = 0; i < TDBGrid3->spaltenAnzahl(); ++i) TDBGrid3->spalte(i)->NumberFormat = Zahlenformate(1);
+    summenBreitenSetzen();
     mKontenSortFeld = mOPModus ? QStringLiteral("OPKontoNr") : QStringLiteral("KontoNr");
     mKontenSortRichtung = QStringLiteral("ASC");
+    mKontenSQL = KontenSQL(mOPModus);
     if (mOPModus) SSDBOptSet1[0]->parentWidget()->hide();
     else SSDBOptSet1[mQXVerbindung ? 1 : 0]->setChecked(true);
     neuAufbau();
     KontenlisteErmitteln();
 }
 
-// Another kind of bookings grid (monthly sums, internal or external): its own stored extended
-// sort, and no search or column sort carried over.
-void Kontoblatt::neuAufbau()
+// Another kind of bookings grid (monthly sums, internal or external): the next reading builds
+// the grid afresh with that kind's layout and extended sort, without filter or search.
+void Kontoblatt::neuAufbau() { mNeuAufbau = true; }
+
+// The grid switches of the bookings grid and of the account list are kept per workstation.
+void Kontoblatt::gridSchalterSpeichern()
 {
-    mSuche = gridkit::SucheZuruecksetzen(mSuche);
-    mBuchungenSortFeld.clear();
-    mBuchungenSortRichtung = QStringLiteral("ASC");
-    mErwSortierungAn = false;
-    mErwSortierung = EinstellungLesen(QStringLiteral("ErweiterteSortierung")
-                                          + LayoutName(mOPModus, Monatsgruppierung->isChecked(), externeKonten(), quelle()),
-                                      QString(), true);
-    if (!mErwSortierung.isEmpty()) {
-        mErwSortierungAn = mErwSortierung.startsWith(QLatin1Char('1'));
-        mErwSortierung = mErwSortierung.mid(1);
+    auto wahr = [](bool an) { return an ? QStringLiteral("1") : QStringLiteral("0"); };
+    if (Grid1NeuSortSelekt) INISchreiben(kApp, kAbschnitt, QStringLiteral("FilterBarKonten"), wahr(TDBGrid1->FilterBar()));
+    if (Grid2NeuSortSelekt) {
+        INISchreiben(kApp, kAbschnitt, QStringLiteral("FilterBarBuchungen"), wahr(TDBGrid2->FilterBar()));
+        INISchreiben(kApp, kAbschnitt, QStringLiteral("SummenZeileBuchungen"), wahr(TDBGrid2->ColumnFooters()));
     }
 }
 
 void Kontoblatt::KontenlisteErmitteln()
 {
-    const QString bedingung = KontenBedingung(mOPModus, QString(), AktiveKonten->isChecked(), externeKonten());
-    mKontenBedingung = bedingung;
-    const QString sql = KontenAbfrage(mOPModus, bedingung, mKontenSortFeld, mKontenSortRichtung);
+    const QString layout = (mOPModus ? QStringLiteral("OP") : QString()) + QStringLiteral("KontoblattKonten");
     const QString schluessel = mOPModus ? QStringLiteral("OPKontoNr") : QStringLiteral("KontoNr");
-    const QString name = mOPModus ? QStringLiteral("Suchname") : QStringLiteral("Bezeichnung");
-    QList<QVariantList> zeilen;
-    mKontoNummern.clear();
-    auto lesen = [&](const QString& abfrage) {
-        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(abfrage, db::dbOpenDynaset, db::dbReadOnly);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QString nr = vb::CStr(NullLeerZuNull(rs.Fields(schluessel).Value()));
-            const QVariant n = rs.Fields(name).Value();
-            zeilen << QVariantList{nr, vb::IsNull(n) ? QString() : vb::CStr(n)};
-            mKontoNummern << nr;
-        }
-        rs.Close();
-    };
-    try {
-        lesen(sql);
-    } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Ermitteln der Konten-Daten!\r") + vb::fehlerZeilen(f) + QStringLiteral("\r\r") + sql, ui::vbOKOnly);
-        return;
-    }
+    const bool erstesMal = !Grid1NeuSortSelekt;
+    bool nichtGeladen = true;
+    if (erstesMal) LayoutLaden(TDBGrid1, layout, mKontenSortFeld, mKontenSortRichtung, nichtGeladen);
+    mKontenBedingung = KontenBedingung(mOPModus, mKontenFilter, AktiveKonten->isChecked(), externeKonten());
+    QString bedingung = mKontenBedingung;
     // An account handed in that the list does not show (hidden, or of the other kind) is added
     // to it, so that the sheet never shows one account's bookings under another one's row.
-    const bool erstesMal = !mAktiviert;
-    if (erstesMal && !mKontoNr.isEmpty() && !mKontoNummern.contains(mKontoNr)) {
-        const int vorher = int(zeilen.size());
-        vb::weiterBeiFehler([&] { lesen(KontenSQL(mOPModus) + QStringLiteral(" WHERE ") + schluessel + QStringLiteral(" = ") + db::sql::literal(mKontoNr)); });
-        if (zeilen.size() == vorher) {
+    if (erstesMal && !mKontoNr.isEmpty()) {
+        const QString gleich = schluessel + QStringLiteral(" = ") + db::sql::literal(mKontoNr);
+        auto anzahl = [&](const QString& b) {
+            qint64 n = 0;
+            vb::weiterBeiFehler([&] {
+                db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
+                    QStringLiteral("SELECT Count(*) AS Anzahl FROM ") + (mOPModus ? QStringLiteral("Personenkonten") : QStringLiteral("Konten"))
+                        + QStringLiteral(" WHERE ") + b,
+                    db::dbOpenSnapshot);
+                n = vb::CLng(rs.Fields(0).Value());
+                rs.Close();
+            });
+            return n;
+        };
+        if (anzahl(gleich) == 0) {
             ui::MsgBox(QStringLiteral("Das Konto ") + mKontoNr + QStringLiteral(" ist nicht vorhanden!"), ui::vbOKOnly);
             mKontoNr.clear();
+        } else if (!bedingung.isEmpty() && anzahl(QStringLiteral("(") + gleich + QStringLiteral(") AND ") + bedingung) == 0) {
+            bedingung = QStringLiteral("(") + bedingung + QStringLiteral(") OR (") + gleich + QLatin1Char(')');
         }
     }
-    const QString behalten = mKontoNr;
-    {
-        const QSignalBlocker sperre(TDBGrid1->selectionModel());
-        m_konten->setze({mOPModus ? QStringLiteral("OP-Konto") : QStringLiteral("Konto"), name}, zeilen);
-    }
-    TDBGrid1->resizeColumnToContents(0);
-    TDBGrid1->horizontalHeader()->setStretchLastSection(true);
-    int zeile = 0;
-    if (erstesMal && !behalten.isEmpty()) zeile = std::max(0, int(mKontoNummern.indexOf(behalten)));
-    if (zeilen.isEmpty()) {
-        mKontoNr.clear();
-        KontoBuchungenErmitteln();
+    mKontenAbfrage = KontenAbfrage(mOPModus, bedingung, mKontenSortFeld, mKontenSortRichtung);
+    db::Recordset rs;
+    try {
+        rs = mandant().Hauptdatenbank.OpenRecordset(mKontenAbfrage, db::dbOpenDynaset, db::dbReadOnly);
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Ermitteln der Konten-Daten!\r") + vb::fehlerZeilen(f) + QStringLiteral("\r\r") + mKontenAbfrage,
+                   ui::vbOKOnly);
         return;
     }
-    const QModelIndex i = m_konten->index(zeile, 0);
-    TDBGrid1->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    TDBGrid1->scrollTo(i);
+    m_kontenLaden = true;
+    if (!erstesMal || !nichtGeladen) TDBGrid1->HoldFields();
+    Data1->setRecordset(rs);
+    TDBGrid1->ReBind();
+    if (erstesMal) {
+        if (nichtGeladen) GridSpaltenEinrichten(mOPModus ? 6 : 1, rs, TDBGrid1, mKontenSortFeld, mKontenSortRichtung, true, false, 0);
+        TDBGrid1->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
+        TDBGrid1->setFilterBar(iniWahr(QStringLiteral("FilterBarKonten"), QStringLiteral("1")));
+        TDBGrid1->ExposeCellMode = 2;
+        TDBGrid1->setMultiSelect(0);
+        TDBGrid1->setAllowUpdate(false);
+        TDBGrid1->setMarqueeStyle(3);
+        NegativRotSetzen(TDBGrid1, rs);
+        Grid1NeuSortSelekt = new clsGrid(this);
+        Grid1NeuSortSelekt->theGrid(TDBGrid1, rs, mKontenSortFeld, mKontenSortRichtung, layout, QStringLiteral("Vorhandene Konten"), true);
+        connect(Grid1NeuSortSelekt, &clsGrid::GridNeuSelektieren, this, [this] {
+            mKontenFilter = Grid1NeuSortSelekt->FilterSuchText();
+            KontenlisteErmitteln();
+        });
+        connect(Grid1NeuSortSelekt, &clsGrid::GridNeuSortieren, this, [this] {
+            mKontenFilter = Grid1NeuSortSelekt->FilterSuchText();
+            mKontenSortFeld = Grid1NeuSortSelekt->GridSortFeld();
+            mKontenSortRichtung = Grid1NeuSortSelekt->GridSortRichtung();
+            KontenlisteErmitteln();
+        });
+    } else {
+        Grid1NeuSortSelekt->theGridRs(rs, layout);
+    }
+    if (erstesMal && !mKontoNr.isEmpty()) {
+        vb::weiterBeiFehler([&] {
+            rs.FindFirst(schluessel + QStringLiteral(" = ") + db::sql::literal(mKontoNr));
+            if (!rs.NoMatch()) Data1->setBookmark(rs.Bookmark());
+        });
+    }
+    m_kontenLaden = false;
     Data1_Reposition();
+}
+
+bool Kontoblatt::kontenVorhanden() const
+{
+    const db::Recordset rs = Data1->Recordset();
+    return !rs.isNothing() && !(rs.Bof() && rs.Eof());
 }
 
 void Kontoblatt::Data1_Reposition()
 {
-    const int r = TDBGrid1->currentIndex().row();
-    mKontoNr = r >= 0 && r < mKontoNummern.size() ? mKontoNummern[r] : QString();
+    QString nr;
+    vb::weiterBeiFehler([&] {
+        db::Recordset rs = Data1->Recordset();
+        if (!rs.isNothing() && !rs.Eof() && !rs.Bof())
+            nr = vb::CStr(NullLeerZuNull(rs.Fields(mOPModus ? QStringLiteral("OPKontoNr") : QStringLiteral("KontoNr")).Value()));
+    });
+    mKontoNr = nr;
     KontoBuchungenErmitteln();
+}
+
+int Kontoblatt::aktuelleBuchung() const
+{
+    const qint64 z = m_buchungen ? m_buchungen->zeileVon(TDBGrid2->Bookmark()) : -1;
+    return z >= 0 && z < mZeilen.size() ? int(z) : -1;
 }
 
 void Kontoblatt::KontoBuchungenErmitteln()
 {
     ui::Sanduhr sanduhr;
+    const int q = quelle();
+    const bool monatssummen = Monatsgruppierung->isChecked();
+    const QString layout = LayoutName(mOPModus, monatssummen, externeKonten(), q);
+    // Another kind of grid: built afresh with its own layout, its own stored extended sort, and
+    // without the filter and search of the grid before.
+    const bool erstaufbau = mNeuAufbau || layout != mLayoutName || !Grid2NeuSortSelekt;
+    if (erstaufbau) {
+        gridSchalterSpeichern();
+        mBuchungenFilter.clear();
+        mSuche = gridkit::SucheZuruecksetzen(mSuche);
+        mMonatsansicht = monatssummen;
+        mLayoutName = layout;
+        mBuchungenSortFeld.clear();
+        mBuchungenSortRichtung = QStringLiteral("ASC");
+        bool nichtGeladen = true;
+        LayoutLaden(TDBGrid2, mLayoutName, mBuchungenSortFeld, mBuchungenSortRichtung, nichtGeladen);
+        m_layoutGeladen = !nichtGeladen;
+        mErwSortierung = StandardSortierung(q);
+        mErwSortierungAn = false;
+        const QString gespeichert = EinstellungLesen(QStringLiteral("ErweiterteSortierung") + mLayoutName, QString(), true);
+        if (!gespeichert.isEmpty()) {
+            mErwSortierungAn = gespeichert.startsWith(QLatin1Char('1'));
+            mErwSortierung = gespeichert.mid(1);
+        }
+    }
+    if (mErwSortierung.isEmpty()) mErwSortierung = StandardSortierung(q);
+    if (mBuchungenSortFeld.isEmpty() && !mErwSortierungAn) mErwSortierungAn = true;
+    if (monatssummen) {
+        mErwSortierungAn = true;
+        mErwSortierung = kMonatsSortierung;
+    }
+    if (!erstaufbau) mBuchungenSortFeld = Grid2NeuSortSelekt->GridSortFeld();
+    ausdrueckeSetzen(monatssummen, q);
+    if (!erstaufbau && Grid2NeuSortSelekt->GridSortFeld() != mBuchungenSortFeld)
+        Grid2NeuSortSelekt->theGrid(TDBGrid2, m_strukturRs, mBuchungenSortFeld, mBuchungenSortRichtung, mLayoutName,
+                                    QStringLiteral("Vorhandene Buchungen für das gewählte Konto"), true);
+
     Auswahl a;
     a.KontoNr = mKontoNr;
     a.OPModus = mOPModus;
     a.ExterneKonten = externeKonten();
     a.Verbindungsart = mandant().Verbindungsart;
-    a.Monatssummen = Monatsgruppierung->isChecked();
+    a.Monatssummen = monatssummen;
     a.Von = datum(0);
     a.Bis = datum(1);
+    a.Filter = mBuchungenFilter;
     a.Suche = mSuche.suchsql;
-    const int q = quelle();
+    // The running balance is no column of the query: the rows are read in the sheet's own order
+    // and then put in the order of their balances.
+    const bool nachSaldo = !mErwSortierungAn && mBuchungenSortFeld == kSaldo;
     if (mErwSortierungAn && !mErwSortierung.isEmpty()) a.Sortierung = mErwSortierung;
-    else if (!mBuchungenSortFeld.isEmpty()) a.Sortierung = mBuchungenSortFeld + QLatin1Char(' ') + mBuchungenSortRichtung;
-    else a.Sortierung = StandardSortierung(q);
+    else if (nachSaldo || mBuchungenSortFeld.isEmpty()) a.Sortierung = StandardSortierung(q);
+    else a.Sortierung = mBuchungenSortFeld + QLatin1Char(' ') + mBuchungenSortRichtung;
     const Abfrage abfrage = BuchungenAbfrage(a);
     try {
         const Salden s = SaldenErmitteln(a, abfrage);
@@ -434,44 +572,214 @@ void Kontoblatt::KontoBuchungenErmitteln()
         SymbolleisteFreigeben(false);
         return;
     }
-    QStringList kopf;
-    QList<QVariantList> zeilen;
-    QList<int> rechts;
-    auto geld = [](const vb::Currency& c) { return QVariant::fromValue(c); };
-    if (a.Monatssummen) {
-        kopf = {QStringLiteral("Monat"), QStringLiteral("Jahr"), QStringLiteral("Soll"), QStringLiteral("Haben"), QStringLiteral("Saldo")};
-        rechts = {2, 3, 4};
-        for (const Zeile& z : mZeilen) zeilen << QVariantList{z.Monat, z.Jahr, geld(z.Soll), geld(z.Haben), geld(z.Saldo)};
-    } else {
-        kopf = {QStringLiteral("Datum"), QStringLiteral("Lfd.Nr."), QStringLiteral("Beleg"), QStringLiteral("Buchungstext"),
-                mOPModus ? QStringLiteral("Sachkonten") : QStringLiteral("Gegenkonten"), QStringLiteral("Soll"), QStringLiteral("Haben"),
-                QStringLiteral("Saldo")};
-        rechts = {1, 5, 6, 7};
-        if (mOPModus) kopf << QStringLiteral("Vorgang") << QStringLiteral("OP-Art");
-        for (const Zeile& z : mZeilen) {
-            QVariantList r{z.Belegdatum, z.LfdNr, z.Belegnummer, z.Buchungstext, z.Gegenkonten, geld(z.Soll), geld(z.Haben), geld(z.Saldo)};
-            if (mOPModus) r << z.OPVorgangsNr << z.OPArt;
-            zeilen << r;
-        }
+    if (nachSaldo) {
+        const bool ab = mBuchungenSortRichtung != u"DESC";
+        std::stable_sort(mZeilen.begin(), mZeilen.end(), [ab](const Zeile& x, const Zeile& y) { return ab ? x.Saldo < y.Saldo : y.Saldo < x.Saldo; });
     }
-    m_buchungen->setze(kopf, zeilen, rechts);
-    TDBGrid2->resizeColumnsToContents();
-    TDBGrid2->horizontalHeader()->setStretchLastSection(true);
-    if (!zeilen.isEmpty()) TDBGrid2->setCurrentIndex(m_buchungen->index(0, 0));
-    SortErweiterung->setText(QStringLiteral("Erweiterte Sortierung: ") + (mErwSortierungAn ? QStringLiteral("Ein") : QStringLiteral("Aus"))
-                             + QStringLiteral("\r\n") + (mErwSortierung.isEmpty() ? QStringLiteral("<nicht festgelegt>") : mErwSortierung));
+    m_buchungen->setze(&mZeilen, monatssummen, mOPModus, q);
+    if (erstaufbau) {
+        buchungsgridEinrichten(abfrage);
+    } else {
+        TDBGrid2->HoldFields();
+        TDBGrid2->ReBind();
+        Grid2NeuSortSelekt->theGridRs(m_strukturRs, mLayoutName);
+    }
+    ausdrueckeSetzen(monatssummen, q);
+    if (mSortGeaendert || erstaufbau) {
+        sortMarkeSetzen();
+        SortErweiterung->setText(QStringLiteral("Erweiterte Sortierung: ") + (mErwSortierungAn ? QStringLiteral("Ein") : QStringLiteral("Aus"))
+                                 + QStringLiteral("\r\n") + (mErwSortierung.isEmpty() ? QStringLiteral("<nicht festgelegt>") : mErwSortierung));
+        if (!monatssummen)
+            EinstellungSchreiben(QStringLiteral("ErweiterteSortierung") + mLayoutName,
+                                 (mErwSortierungAn ? QStringLiteral("1") : QStringLiteral("0")) + mErwSortierung, true);
+    }
+    fussSummenSetzen();
     summenZeigen();
     SymbolleisteFreigeben(false);
     if (a.Monatssummen) {
         tool(QStringLiteral("Belegdruck"))->setEnabled(false);
         tool(QStringLiteral("Buchung"))->setEnabled(false);
     }
+    mNeuAufbau = false;
+    mSortGeaendert = false;
+}
+
+// The computed columns carry the expressions of the present account. A sort by such a column
+// (the wrapper's, or one stored with the layout) names the account it was clicked for: it is
+// taken over to the same column's expression for this account.
+void Kontoblatt::ausdrueckeSetzen(bool monatssummen, int quelle)
+{
+    static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'"));
+    auto ohneWerte = [](QString t) { return t.replace(literal, QStringLiteral("''")); };
+    const auto ausdruecke = spaltenAusdruecke(mKontoNr, mOPModus, monatssummen, quelle);
+    bool gefunden = false;
+    QString neueSortierung;
+    for (const auto& [feld, ausdruck] : ausdruecke) {
+        ui::Column* c = TDBGrid2->Columns().Item(feld);
+        if (!c) continue;
+        const QString alt = spaltenAusdruck(*c);
+        if (!mBuchungenSortFeld.isEmpty() && (alt == mBuchungenSortFeld || ausdruck == mBuchungenSortFeld)) {
+            gefunden = true;
+            neueSortierung = ausdruck;
+        }
+        const qsizetype rest = c->DefaultValue.indexOf(QLatin1Char(';'));
+        c->DefaultValue = ausdruck + (rest >= 0 ? c->DefaultValue.mid(rest) : QString());
+    }
+    if (!gefunden && !mBuchungenSortFeld.isEmpty() && mBuchungenSortFeld.contains(QLatin1Char('\''))) {
+        const QString muster = ohneWerte(mBuchungenSortFeld);
+        for (const auto& [feld, ausdruck] : ausdruecke)
+            if (ohneWerte(ausdruck) == muster) {
+                gefunden = true;
+                neueSortierung = ausdruck;
+                break;
+            }
+    }
+    if (gefunden) mBuchungenSortFeld = neueSortierung;
+    if (monatssummen)
+        for (const char* feld : {"Sollbetrag", "Habenbetrag"})
+            if (ui::Column* c = TDBGrid2->Columns().Item(QString::fromLatin1(feld))) c->DefaultValue.clear();
+}
+
+// First build of the bookings grid: its stored layout or the columns of its list, its switches,
+// and the wrapper that turns header clicks and the filter bar into a new reading.
+void Kontoblatt::buchungsgridEinrichten(const Abfrage& abfrage)
+{
+    const bool monatssummen = Monatsgruppierung->isChecked();
+    Auswahl leer;
+    leer.OPModus = mOPModus;
+    leer.ExterneKonten = externeKonten();
+    leer.Verbindungsart = mandant().Verbindungsart;
+    leer.Monatssummen = monatssummen;
+    m_strukturRs = db::Recordset();
+    vb::weiterBeiFehler([&] {
+        m_strukturRs = posting::datenbankDerQuelle(abfrage.quelle).OpenRecordset(BuchungenAbfrage(leer).sql, db::dbOpenDynaset, db::dbReadOnly);
+    });
+    if (m_layoutGeladen) TDBGrid2->HoldFields();
+    TDBGrid2->setDatenquelle(m_buchungen);
+    if (!m_layoutGeladen) {
+        const int liste = monatssummen ? (mOPModus ? 1102 : 902) : (mOPModus ? 1101 : 901);
+        GridSpaltenEinrichten(liste, m_strukturRs, TDBGrid2, mBuchungenSortFeld, mBuchungenSortRichtung, true, false, abfrage.quelle);
+        if (ui::Column* c = TDBGrid2->Columns().Item(kSaldo)) {
+            // The credit column is no longer the last one, which takes the rest of the width.
+            ui::Column* soll = TDBGrid2->Columns().Item(QStringLiteral("Sollbetrag"));
+            ui::Column* haben = TDBGrid2->Columns().Item(QStringLiteral("Habenbetrag"));
+            if (soll && haben) {
+                // Room for the balance comes from the booking text.
+                const double mehr = 2 * soll->Width() - haben->Width();
+                for (const char* feld : {"Buchungstext", "BuchungText"})
+                    if (ui::Column* text = TDBGrid2->Columns().Item(QString::fromLatin1(feld)); text && text->Visible())
+                        text->setWidth(std::max(TDBGrid2->Width() * 0.15, text->Width() - mehr));
+                haben->setWidth(soll->Width());
+            }
+            int letzte = 0;
+            for (int i = 0; i < TDBGrid2->spaltenAnzahl(); ++i)
+                if (TDBGrid2->spalte(i)->Visible()) letzte = std::max(letzte, TDBGrid2->spalte(i)->Order());
+            c->setVisible(true);
+            c->setCaption(kSaldo);
+            c->NumberFormat = Zahlenformate(1);
+            c->Alignment = 1;
+            if (soll) c->setWidth(soll->Width());
+            c->setOrder(letzte + 1);
+        }
+    }
+    TDBGrid2->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
+    TDBGrid2->setFilterBar(iniWahr(QStringLiteral("FilterBarBuchungen"), QStringLiteral("1")));
+    TDBGrid2->setColumnFooters(iniWahr(QStringLiteral("SummenZeileBuchungen"), QStringLiteral("1")));
+    TDBGrid2->ExposeCellMode = 2;
+    TDBGrid2->setMultiSelect(0);
+    TDBGrid2->CellTips = monatssummen ? 0 : 1;
+    TDBGrid2->setAllowUpdate(false);
+    TDBGrid2->setMarqueeStyle(3);
+    // The running balance is no column of the query: nothing to filter by.
+    for (int i = 0; i < TDBGrid2->spaltenAnzahl(); ++i)
+        if (QLineEdit* f = TDBGrid2->filterFeld(i)) f->setEnabled(TDBGrid2->spalte(i)->DataField() != kSaldo);
+    NegativRotSetzen(TDBGrid2, m_strukturRs);
+    const bool neu = !Grid2NeuSortSelekt;
+    if (neu) Grid2NeuSortSelekt = new clsGrid(this);
+    Grid2NeuSortSelekt->theGrid(TDBGrid2, m_strukturRs, mBuchungenSortFeld, mBuchungenSortRichtung, mLayoutName,
+                                QStringLiteral("Vorhandene Buchungen für das gewählte Konto"), true);
+    if (!neu) return;
+    auto uebernehmen = [this] {
+        mBuchungenFilter = Grid2NeuSortSelekt->FilterSuchText();
+        mBuchungenSortFeld = Grid2NeuSortSelekt->GridSortFeld();
+        mBuchungenSortRichtung = Grid2NeuSortSelekt->GridSortRichtung();
+    };
+    connect(Grid2NeuSortSelekt, &clsGrid::GridNeuSelektieren, this, [this, uebernehmen] {
+        uebernehmen();
+        KontoBuchungenErmitteln();
+    });
+    connect(Grid2NeuSortSelekt, &clsGrid::GridNeuSortieren, this, [this, uebernehmen] {
+        uebernehmen();
+        mErwSortierungAn = false;
+        mSortGeaendert = true;
+        KontoBuchungenErmitteln();
+    });
+}
+
+// The heading of the sort column: by its name, by its name without the table, or by the
+// expression it sorts by; none under the extended sort or monthly sums.
+void Kontoblatt::sortMarkeSetzen()
+{
+    if (mErwSortierung.isEmpty()) mErwSortierungAn = false;
+    for (int i = 0; i < TDBGrid2->spaltenAnzahl(); ++i) TDBGrid2->spalte(i)->HeadingStyle = QStringLiteral("Heading");
+    if (mErwSortierungAn || mMonatsansicht || mBuchungenSortFeld.isEmpty()) return;
+    ui::Column* c = nullptr;
+    for (int i = 0; i < TDBGrid2->spaltenAnzahl() && !c; ++i)
+        if (TDBGrid2->spalte(i)->DataField().compare(mBuchungenSortFeld, Qt::CaseInsensitive) == 0) c = TDBGrid2->spalte(i);
+    const QString ohneTabelle = mBuchungenSortFeld.section(QLatin1Char('.'), 1);
+    for (int i = 0; i < TDBGrid2->spaltenAnzahl() && !c && !ohneTabelle.isEmpty(); ++i)
+        if (TDBGrid2->spalte(i)->DataField().compare(ohneTabelle, Qt::CaseInsensitive) == 0) c = TDBGrid2->spalte(i);
+    for (int i = 0; i < TDBGrid2->spaltenAnzahl() && !c; ++i)
+        if (spaltenAusdruck(*TDBGrid2->spalte(i)) == mBuchungenSortFeld) c = TDBGrid2->spalte(i);
+    if (c) c->HeadingStyle = mBuchungenSortRichtung == u"ASC" ? QStringLiteral("Aufsteigend") : QStringLiteral("Absteigend");
+    TDBGrid2->Refresh();
+}
+
+// The footer row: the debit and credit sums of the rows shown (blank when 0).
+void Kontoblatt::fussSummenSetzen()
+{
+    if (!TDBGrid2->ColumnFooters()) return;
+    vb::Currency soll, haben;
+    for (const Zeile& z : mZeilen) {
+        soll += z.Soll;
+        haben += z.Haben;
+    }
+    for (int i = 0; i < TDBGrid2->spaltenAnzahl(); ++i) {
+        ui::Column* c = TDBGrid2->spalte(i);
+        const QString f = c->DataField();
+        const bool istSoll = f == u"Sollbetrag";
+        if (!istSoll && f != u"Habenbetrag") continue;
+        const vb::Currency summe = istSoll ? soll : haben;
+        c->setFooterText(summe == vb::Currency() ? QString() : vb::Format(QVariant::fromValue(summe), c->NumberFormat));
+    }
 }
 
 void Kontoblatt::summenZeigen()
 {
     const vb::Currency werte[4] = {mSalden.ABSaldo(), mSalden.Vorsaldo(), mSalden.Umsatz(), mSalden.Neusaldo()};
-    for (int i = 0; i < 4; ++i) TDBGrid3->item(0, i)->setText(betragText(werte[i]));
+    for (int i = 0; i < 4; ++i) mSummenArray->setValue(1, i, QVariant::fromValue(werte[i]));
+    TDBGrid3->HoldFields();
+    TDBGrid3->ReBind();
+}
+
+// The four balances share the width of their grid.
+void Kontoblatt::summenBreitenSetzen()
+{
+    if (!TDBGrid3) return;
+    const double breite = TDBGrid3->Width();
+    for (int i = 0; i < TDBGrid3->spaltenAnzahl(); ++i) TDBGrid3->spalte(i)->setWidth(breite * 0.248);
+}
+
+void Kontoblatt::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    summenBreitenSetzen();
+}
+
+QString Kontoblatt::summenText(int spalte) const
+{
+    const ui::Column* c = TDBGrid3->spalte(spalte);
+    return c ? c->CellText(TDBGrid3->RowBookmark(0)) : QString();
 }
 
 void Kontoblatt::SymbolleisteFreigeben(bool Alle)
@@ -481,7 +789,7 @@ void Kontoblatt::SymbolleisteFreigeben(bool Alle)
         const QString n = t->objectName();
         if (n == u"Suchen" || n == u"Schließen") {
         } else if (n == u"Drucken") {
-            t->setEnabled(Alle || !mKontoNummern.isEmpty());
+            t->setEnabled(Alle || kontenVorhanden());
         } else {
             t->setEnabled(aktiv);
         }
@@ -570,8 +878,8 @@ void Kontoblatt::exportieren()
 
 void Kontoblatt::belegdruck()
 {
-    const int r = TDBGrid2->currentIndex().row();
-    if (r < 0 || r >= mZeilen.size()) return;
+    const int r = aktuelleBuchung();
+    if (r < 0) return;
     vb::weiterBeiFehler([&] {
         db::Recordset rs = buchungenRecordset();
         rs.FindFirst(QStringLiteral("LfdNr = ") + QString::number(mZeilen[r].LfdNr));
@@ -582,8 +890,8 @@ void Kontoblatt::belegdruck()
 
 void Kontoblatt::buchungOeffnen()
 {
-    const int r = TDBGrid2->currentIndex().row();
-    if (r < 0 || r >= mZeilen.size()) return;
+    const int r = aktuelleBuchung();
+    if (r < 0) return;
     const Zeile& z = mZeilen[r];
     const int jahr = mandant().AktuellesBuchungsjahr;
     if (mandant().geschaeftsjahr().buchungsjahr(z.Belegdatum) != jahr) {
@@ -646,6 +954,9 @@ void Kontoblatt::KontoblattKontextmenue()
     const QStringList eintraege = {
         QStringLiteral("Drucken;Drucken"), QStringLiteral("Suchmenü aufrufen;Suchen"), QStringLiteral("Suche ausschalten"),
         QStringLiteral("Symbolleiste ausblenden;;;") + marke(mBand->isHidden()), QString(),
+        QStringLiteral("Suchzeile Kontenliste ausblenden;;;") + marke(!TDBGrid1->FilterBar()),
+        QStringLiteral("Suchzeile Buchungen ausblenden;;;") + marke(!TDBGrid2->FilterBar()),
+        QStringLiteral("Summenzeile Buchungen ausblenden;;;") + marke(!TDBGrid2->ColumnFooters()),
         QStringLiteral("Kontenlisten-Bereich verkleinern;;;") + marke(mKontenBereichKlein), QString(), QStringLiteral("Abbruch;Ende")};
     switch (popup(eintraege, true, nullptr, QString(), 0, 0, -1)) {
     case 1: befehl(QStringLiteral("Drucken")); break;
@@ -655,7 +966,13 @@ void Kontoblatt::KontoblattKontextmenue()
         KontoBuchungenErmitteln();
         break;
     case 4: mBand->setVisible(mBand->isHidden()); break;
-    case 6:
+    case 6: TDBGrid1->setFilterBar(!TDBGrid1->FilterBar()); break;
+    case 7: TDBGrid2->setFilterBar(!TDBGrid2->FilterBar()); break;
+    case 8:
+        TDBGrid2->setColumnFooters(!TDBGrid2->ColumnFooters());
+        fussSummenSetzen();
+        break;
+    case 9:
         mKontenBereichKlein = !mKontenBereichKlein;
         SortErweiterung->setVisible(!mKontenBereichKlein);
         break;
@@ -663,8 +980,39 @@ void Kontoblatt::KontoblattKontextmenue()
     }
 }
 
+// F5: the search list over the accounts; the chosen one becomes the sheet's account.
+void Kontoblatt::suchlisteF5()
+{
+    db::Recordset rs = Data1->Recordset();
+    gridkit::SuchlisteAufruf a;
+    a.RecSet = &rs;
+    a.SuchFeld = mOPModus ? QStringLiteral("OPKontoNr") : QStringLiteral("KontoNr");
+    a.SQLText = mKontenSQL;
+    const QFont schrift = font();
+    a.Ft = &schrift;
+    a.VorgabeSuchRec = mKontoNr;
+    a.AufrufSuchVorgabe = mKontenBedingung;
+    a.Videofeld = mOPModus ? QStringLiteral("Suchname") : QStringLiteral("Bezeichnung");
+    a.StammArt = mOPModus ? 6 : 1;
+    const auto& liste = gridkit::dienste().suchliste;
+    QVariant lesezeichen;
+    vb::weiterBeiFehler([&] { lesezeichen = liste ? liste(a) : gridkit::SuchlisteZeigen(a); });
+    if (lesezeichen.isValid() && !lesezeichen.isNull()) {
+        if (TDBGrid1->SelBookmarks().Count() > 0) TDBGrid1->SelBookmarks().Clear();
+        Data1->setBookmark(lesezeichen.toByteArray());
+    }
+    TDBGrid1->setFocus();
+}
+
 void Kontoblatt::contextMenuEvent(QContextMenuEvent* e)
 {
+    // The two data grids have the table pop-up of their own.
+    if (QWidget* w = childAt(e->pos()))
+        for (QWidget* g : {static_cast<QWidget*>(TDBGrid1), static_cast<QWidget*>(TDBGrid2)})
+            if (w == g || g->isAncestorOf(w)) {
+                e->accept();
+                return;
+            }
     KontoblattKontextmenue();
     e->accept();
 }
@@ -676,6 +1024,10 @@ void Kontoblatt::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Escape: befehl(QStringLiteral("Schließen")); return;
     case Qt::Key_F2: gridkit::RechnerAufrufen(this, false); return;
     case Qt::Key_F3: befehl(QStringLiteral("Suchen")); return;
+    case Qt::Key_F5:
+        if (!kontenVorhanden()) break;
+        suchlisteF5();
+        return;
     case Qt::Key_F7:
         if (!Monatsgruppierung->isChecked() && !mZeilen.isEmpty()) belegdruck();
         return;
@@ -732,8 +1084,6 @@ bool Kontoblatt::eventFilter(QObject* o, QEvent* e)
         SortErweiterung_MouseUp(static_cast<QMouseEvent*>(e)->button());
         return true;
     }
-    if ((o == TDBGrid1 || o == TDBGrid2) && e->type() == QEvent::FocusIn)
-        ui::StatusText(o == TDBGrid1 ? QStringLiteral("Vorhandene Konten") : QStringLiteral("Vorhandene Buchungen für das gewählte Konto"));
     return QWidget::eventFilter(o, e);
 }
 
@@ -744,6 +1094,7 @@ void Kontoblatt::closeEvent(QCloseEvent* e)
     m.MandantOptionen.AktuellerZeitraum = mZeitraumMerken == -1 ? mZeitraum : mZeitraumMerken;
     INISchreiben(kApp, kAbschnitt, QStringLiteral("AktiveKonten"), AktiveKonten->isChecked() ? 1 : 0);
     INISchreiben(kApp, kAbschnitt, QStringLiteral("KontenBereichVerkleinern"), mKontenBereichKlein ? QStringLiteral("Wahr") : QStringLiteral("Falsch"));
+    gridSchalterSpeichern();
     ui::StatusText(QString());
     e->accept();
 }

@@ -2,12 +2,13 @@
 // The account sheet: accounts to choose from at the top left, the period and switches beside
 // them, the bookings of the chosen account below and its four balances at the bottom. One command
 // handler runs every tool, whoever asks (toolbar, key, double click, context menu).
-#include <QAbstractTableModel>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "gridkit/suchsatz.h"
 #include "kontoblatt/kontoblatt.h"
+#include "platform/db/recordset.h"
 
 class QAction;
 class QCheckBox;
@@ -15,27 +16,15 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QTableView;
-class QTableWidget;
 class QToolBar;
+class clsGrid;
+namespace ui {
+class Data;
+class TDBGrid;
+class XArrayDB;
+}
 
 namespace kontoblatt {
-
-// Rows of texts and values for a read-only table view.
-class ZeilenModell : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-    void setze(const QStringList& kopf, const QList<QVariantList>& zeilen, const QList<int>& rechts = {});
-    int rowCount(const QModelIndex& = {}) const override { return int(m_zeilen.size()); }
-    int columnCount(const QModelIndex& = {}) const override { return int(m_kopf.size()); }
-    QVariant data(const QModelIndex& i, int rolle) const override;
-    QVariant headerData(int s, Qt::Orientation o, int rolle) const override;
-    const QVariantList& zeile(int r) const { return m_zeilen[r]; }
-private:
-    QStringList m_kopf;
-    QList<QVariantList> m_zeilen;
-    QList<int> m_rechts;
-};
 
 class Kontoblatt : public QWidget {
     Q_OBJECT
@@ -57,14 +46,20 @@ public:
     const QList<Zeile>& zeilen() const { return mZeilen; }
     const Abfrage& abfrage() const { return mAbfrage; }
     int zeitraumCode() const { return mZeitraum; }
+    // The booking row the bookings grid stands on (index into zeilen()), -1 none.
+    int aktuelleBuchung() const;
+    // The shown text of one of the four balances ("AB Saldo", "Vorsaldo", "Umsatz", "Neusaldo").
+    QString summenText(int spalte) const;
 
     // How windows this one opens are shown (the main window's child windows); without it, on their own.
     static void setFensterZeigen(std::function<void(QWidget*, const QString&)> f);
 
     QToolBar* mBand = nullptr;
-    QTableView* TDBGrid1 = nullptr;
-    QTableView* TDBGrid2 = nullptr;
-    QTableWidget* TDBGrid3 = nullptr;
+    ui::Data* Data1 = nullptr;
+    ui::TDBGrid* TDBGrid1 = nullptr;
+    ui::TDBGrid* TDBGrid2 = nullptr;
+    ui::TDBGrid* TDBGrid3 = nullptr;
+    ui::XArrayDB* mSummenArray = nullptr;
     QComboBox* Zeitraum = nullptr;
     QLineEdit* VonBisDatum[2] = {};
     QCheckBox* Monatsgruppierung = nullptr;
@@ -75,6 +70,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -93,6 +89,14 @@ private:
     void KontoblattKontextmenue();
     void SortErweiterung_MouseUp(Qt::MouseButton knopf);
     void summenZeigen();
+    void buchungsgridEinrichten(const Abfrage& abfrage);
+    void sortMarkeSetzen();
+    void ausdrueckeSetzen(bool monatssummen, int quelle);
+    void fussSummenSetzen();
+    void suchlisteF5();
+    void gridSchalterSpeichern();
+    bool kontenVorhanden() const;
+    void summenBreitenSetzen();
     void drucken();
     void buchungOeffnen();
     void suchen();
@@ -103,9 +107,20 @@ private:
     QDate datum(int index) const;
     db::Recordset buchungenRecordset() const;
 
-    ZeilenModell* m_konten = nullptr;
-    ZeilenModell* m_buchungen = nullptr;
+    class BuchungsQuelle;
+    std::shared_ptr<BuchungsQuelle> m_buchungen;
+    clsGrid* Grid1NeuSortSelekt = nullptr;
+    clsGrid* Grid2NeuSortSelekt = nullptr;
+    // The bookings query without rows: field types for the filter bar, formats and red negatives.
+    db::Recordset m_strukturRs;
     bool m_geladen = false;
+    bool m_kontenLaden = false;
+    bool m_layoutGeladen = false;
+    bool mNeuAufbau = true;
+    bool mSortGeaendert = false;
+    bool mMonatsansicht = false;
+    QString mLayoutName;
+    QString mKontenSQL, mKontenAbfrage, mKontenFilter, mBuchungenFilter;
 
     bool mAktiviert = false;
     bool mOPModus = false;
@@ -125,7 +140,6 @@ private:
     Abfrage mAbfrage;
     Salden mSalden;
     QList<Zeile> mZeilen;
-    QStringList mKontoNummern;
 };
 
 } // namespace kontoblatt

@@ -12,8 +12,13 @@
 #include "kontoblatt/window/kontoblattfenster.h"
 #include "platform/meldung/meldung.h"
 #include "platform/print/textausgabe.h"
+#include "platform/ui/tdbgrid.h"
+#include "gridkit/dienste.h"
 #include "reports/druckauswahl.h"
 #include "support/golden.h"
+#include "support/modalfenster.h"
+#include "gridkit/suchlistef5.h"
+#include "platform/ui/datacontrol.h"
 
 #include <QAction>
 #include <QAbstractButton>
@@ -22,8 +27,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
-#include <QTableWidget>
 #include <QPointer>
 #include <QTest>
 #include <QToolBar>
@@ -84,7 +92,9 @@ protected:
         return s;
     }
 
-    static QString summe(Kontoblatt& k, int spalte) { return k.TDBGrid3->item(0, spalte)->text(); }
+    static QString summe(Kontoblatt& k, int spalte) { return k.summenText(spalte); }
+    // The account of the account list's current row.
+    static QString kontoDerZeile(Kontoblatt& k) { return k.TDBGrid1->Columns().Item("KontoNr")->Text(); }
 };
 
 } // namespace
@@ -94,11 +104,11 @@ TEST_F(KontoblattFenster, AccountChangeByKeyShowsThatAccountsBookingsAndBalances
     Kontoblatt k;
     zeigen(k);
     EXPECT_EQ(k.windowTitle(), "Sach-Kontoblatt");
-    EXPECT_EQ(QApplication::focusWidget(), k.TDBGrid1);
+    EXPECT_TRUE(k.TDBGrid1->isAncestorOf(QApplication::focusWidget()));
     const QString erstes = k.kontoNr();
     ASSERT_FALSE(erstes.isEmpty());
-    for (int i = 0; i < 3; ++i) QTest::keyClick(k.TDBGrid1, Qt::Key_Down);
-    const QString konto = k.TDBGrid1->model()->index(k.TDBGrid1->currentIndex().row(), 0).data().toString();
+    for (int i = 0; i < 3; ++i) QTest::keyClick(k.TDBGrid1->ansicht(), Qt::Key_Down);
+    const QString konto = kontoDerZeile(k);
     EXPECT_EQ(k.kontoNr(), konto);
     EXPECT_NE(konto, erstes);
     // The sheet's balances against the journal read here; Vorsaldo + Umsatz = Neusaldo.
@@ -115,7 +125,7 @@ TEST_F(KontoblattFenster, PeriodsFromTheChooserAndTypedDates)
     ui::ScriptedScope antworten;
     Kontoblatt k;
     zeigen(k);
-    QTest::keyClick(k.TDBGrid1, Qt::Key_Down);
+    QTest::keyClick(k.TDBGrid1->ansicht(), Qt::Key_Down);
     k.Zeitraum->setFocus();
     QTest::keyClick(k.Zeitraum, Qt::Key_Down);   // January
     EXPECT_EQ(k.zeitraumCode(), 1);
@@ -154,10 +164,10 @@ TEST_F(KontoblattFenster, SingleSheetOfAHiddenAccountKeepsTheClientsPeriod)
     EXPECT_EQ(k->windowTitle(), "Sach-Einzel-Kontoblatt");
     EXPECT_TRUE(k->AktiveKonten->isChecked());
     EXPECT_EQ(k->kontoNr(), "1210");   // shown although the list hides it, and its row is current
-    EXPECT_EQ(k->TDBGrid1->model()->index(k->TDBGrid1->currentIndex().row(), 0).data().toString(), "1210");
+    EXPECT_EQ(kontoDerZeile(*k), "1210");
     EXPECT_EQ(k->zeitraumCode(), 0);
     QPointer<Kontoblatt> offen(k);
-    QTest::keyClick(k->TDBGrid1, Qt::Key_Escape);
+    QTest::keyClick(k->TDBGrid1->ansicht(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(offen.isNull());
     EXPECT_EQ(mandant().MandantOptionen.AktuellerZeitraum, 14);
@@ -215,7 +225,7 @@ TEST_F(KontoblattFenster, PrintedSheetOfTheOwnAccount)
     k->Zeitraum->setFocus();
     for (int i = 0; i < 13; ++i) QTest::keyClick(k->Zeitraum, Qt::Key_Down);   // 1. Quartal
     ASSERT_EQ(k->zeitraumCode(), 13);
-    QTest::keyClick(k->TDBGrid1, Qt::Key_D, Qt::AltModifier);
+    QTest::keyClick(k->TDBGrid1->ansicht(), Qt::Key_D, Qt::AltModifier);
     EXPECT_EQ(basis, "Kontenblatt");
     EXPECT_TRUE(gleichGoldenerDatei(druck::dokumentText(job.letztesDokument()), kErwartetHier + "kontenblatt_1210.txt"));
     // The print record is clean again for the next print of any window.
@@ -238,13 +248,13 @@ TEST_F(KontoblattFenster, RangePrintAndAFaultyRange)
     });
     Kontoblatt k;
     zeigen(k);
-    QTest::keyClick(k.TDBGrid1, Qt::Key_D, Qt::AltModifier);
+    QTest::keyClick(k.TDBGrid1->ansicht(), Qt::Key_D, Qt::AltModifier);
     const QString text = druck::dokumentText(job.letztesDokument());
     EXPECT_TRUE(text.contains("Kontenblatt 1200 ")) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains("Kontenblatt 1210 "));
     EXPECT_FALSE(text.contains("Kontenblatt 1400 "));
     bereich = "1000 - 2000 - 3000";
-    QTest::keyClick(k.TDBGrid1, Qt::Key_D, Qt::AltModifier);
+    QTest::keyClick(k.TDBGrid1->ansicht(), Qt::Key_D, Qt::AltModifier);
     ASSERT_EQ(antworten->texte().size(), 1);
     EXPECT_TRUE(antworten->texte()[0].startsWith("Fehler beim Ermitteln der Ausgabekonten!"));
 }
@@ -257,12 +267,266 @@ TEST_F(KontoblattFenster, BookingOpensInItsOwnBookingWindow)
     k.SuchAngaben("1400", false, 2026);
     zeigen(k);
     k.TDBGrid2->setFocus();
-    QTest::keyClick(k.TDBGrid2, Qt::Key_Down);
-    const int zeile = k.TDBGrid2->currentIndex().row();
-    ASSERT_GE(zeile, 0);
-    QTest::keyClick(k.TDBGrid2, Qt::Key_U, Qt::AltModifier);
+    QTest::keyClick(k.TDBGrid2->ansicht(), Qt::Key_Down);
+    const int zeile = k.aktuelleBuchung();
+    ASSERT_EQ(zeile, 1);
+    QTest::keyClick(k.TDBGrid2->ansicht(), Qt::Key_U, Qt::AltModifier);
     auto* maske = qobject_cast<buchung::Buchungsmaske*>(geoeffnet);
     ASSERT_NE(maske, nullptr);
     EXPECT_EQ(maske->aktuelleLfdNr(), k.zeilen()[zeile].LfdNr);
     delete maske;
+}
+
+namespace {
+
+// A cash account of its own with five bookings whose sums are worked out by hand:
+//   05.01. Einzahlung Bank     debit 500,00  (first account, EA False: gross on the debit side)
+//   10.02. Porto               credit 23,80  (first account, EA True; counter accounts 4900,1576)
+//   15.03. Hausmeister bar     credit 150,00 (counter account, EA False: net on the credit side)
+//   20.03. Erstattung          debit 75,50   (counter account, EA True: net on the debit side)
+//   02.04. Bareinzahlung       debit 1000,00
+// Opening balance 100,00 debit. Year: debit 1575,50, credit 173,80, Umsatz 1401,70, Neusaldo
+// 1501,70; running balances in date order 600,00 / 576,20 / 426,20 / 501,70 / 1501,70.
+class KontoblattGrid : public KontoblattFenster {
+protected:
+    void SetUp() override
+    {
+        KontoblattFenster::SetUp();
+        datenbank().Execute("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart, QXVerbindung, Ausblenden) "
+                            "VALUES ('1250', 'Handkasse', 'B', False, False)");
+        datenbank().Execute("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll, ABHaben) VALUES ('1250', 2026, 100, 0)");
+        const char* zeilen[] = {
+            "(9001, 'K1', #01-05-2026#, 'Einzahlung Bank', '1250', '1200', Null, 500, 500, 0, False)",
+            "(9002, 'K2', #02-10-2026#, 'Porto', '1250', '4900', '1576', 23.8, 20, 3.8, True)",
+            "(9003, 'K3', #03-15-2026#, 'Hausmeister bar', '4200', '1250', Null, 150, 150, 0, False)",
+            "(9004, 'K4', #03-20-2026#, 'Erstattung', '1400', '1250', Null, 75.5, 75.5, 0, True)",
+            "(9005, 'K5', #04-02-2026#, 'Bareinzahlung', '1250', '1200', Null, 1000, 1000, 0, False)",
+        };
+        for (const char* z : zeilen)
+            datenbank().Execute(QStringLiteral("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, "
+                                               "Gegenkonto, UStKonto, Brutto, Netto, UStBetrag, EA) VALUES ")
+                                + QString::fromLatin1(z));
+    }
+
+    static vb::Currency eur(const char* betrag) { return vb::CCur(QVariant(QString::fromLatin1(betrag).toDouble())); }
+    static QString mitMarke(const char* betrag) { return vb::Format(QVariant::fromValue(eur(betrag)), Zahlenformate(1)); }
+
+    static ui::Column* spalte(Kontoblatt& k, const char* feld) { return k.TDBGrid2->Columns().Item(QString::fromLatin1(feld)); }
+    // What the bookings grid shows in one column, row by row.
+    static QStringList spaltenText(Kontoblatt& k, const char* feld)
+    {
+        QStringList t;
+        ui::Column* c = spalte(k, feld);
+        for (qint64 r = 0; r < k.zeilen().size(); ++r) t << (c ? c->CellText(QVariant(r)) : QString());
+        return t;
+    }
+    static void kopfKlick(Kontoblatt& k, const char* feld)
+    {
+        QHeaderView* kopf = k.TDBGrid2->kopf();
+        const int i = spalte(k, feld)->ColIndex();
+        QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, QPoint(kopf->sectionViewportPosition(i) + 5, kopf->height() / 2));
+        QTest::qWait(20);
+    }
+    static void filterTippen(Kontoblatt& k, const char* feld, const char* text)
+    {
+        QLineEdit* f = k.TDBGrid2->filterFeld(spalte(k, feld)->ColIndex());
+        ASSERT_NE(f, nullptr);
+        QTest::mouseClick(f, Qt::LeftButton);
+        QTest::keyClicks(f, QString::fromUtf8(text));
+        QTest::qWait(50);
+    }
+};
+
+} // namespace
+
+TEST_F(KontoblattGrid, FootersAndBalancesOfTheSheetAndOfAFilteredSheet)
+{
+    Kontoblatt k;
+    k.SuchAngaben("1250", false, 2026);
+    zeigen(k);
+    ASSERT_EQ(k.zeilen().size(), 5);
+    EXPECT_TRUE(k.TDBGrid2->FilterBar());
+    ASSERT_TRUE(k.TDBGrid2->ColumnFooters());
+    EXPECT_EQ(spalte(k, "Sollbetrag")->FooterText(), vb::Format(QVariant::fromValue(eur("1575.50")), spalte(k, "Sollbetrag")->NumberFormat));
+    EXPECT_EQ(spalte(k, "Habenbetrag")->FooterText(), vb::Format(QVariant::fromValue(eur("173.80")), spalte(k, "Habenbetrag")->NumberFormat));
+    EXPECT_EQ(summe(k, 0), mitMarke("100"));
+    EXPECT_EQ(summe(k, 1), mitMarke("100"));
+    EXPECT_EQ(summe(k, 2), mitMarke("1401.70"));
+    EXPECT_EQ(summe(k, 3), mitMarke("1501.70"));
+    EXPECT_EQ(spaltenText(k, "Gegenkonten"), QStringList({"1200", "4900,1576", "4200", "1400", "1200"}));
+    EXPECT_FALSE(k.TDBGrid2->filterFeld(spalte(k, "Saldo")->ColIndex())->isEnabled());
+    // A picture of the sheet for review: TORVALA_BILDSCHIRMFOTO=<file.png>.
+    if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) k.grab().save(foto);
+
+    // A filter narrows the rows, the footers and "Umsatz", not the balances before the span.
+    filterTippen(k, "Buchungstext", "Por");
+    ASSERT_EQ(k.zeilen().size(), 1);
+    EXPECT_EQ(k.zeilen()[0].LfdNr, 9002);
+    EXPECT_TRUE(spalte(k, "Sollbetrag")->FooterText().isEmpty());
+    EXPECT_EQ(spalte(k, "Habenbetrag")->FooterText(), vb::Format(QVariant::fromValue(eur("23.80")), spalte(k, "Habenbetrag")->NumberFormat));
+    EXPECT_EQ(summe(k, 1), mitMarke("100"));
+    EXPECT_EQ(summe(k, 2), mitMarke("-23.80"));
+    EXPECT_EQ(summe(k, 3), mitMarke("76.20"));
+
+    // A computed column filters by what the query computes for the account: debit amounts from 1000.
+    QLineEdit* text = k.TDBGrid2->filterFeld(spalte(k, "Buchungstext")->ColIndex());
+    text->selectAll();
+    QTest::keyClick(text, Qt::Key_Delete);
+    QTest::qWait(50);
+    ASSERT_EQ(k.zeilen().size(), 5);
+    filterTippen(k, "Sollbetrag", "1000");
+    ASSERT_EQ(k.zeilen().size(), 1);
+    EXPECT_EQ(k.zeilen()[0].LfdNr, 9005);
+}
+
+TEST_F(KontoblattGrid, MonthlySumsHaveTheirOwnGridWithFootersAndBalance)
+{
+    Kontoblatt k;
+    k.SuchAngaben("1250", false, 2026);
+    zeigen(k);
+    klicken(k.Monatsgruppierung);
+    ASSERT_TRUE(k.Monatsgruppierung->isChecked());
+    EXPECT_EQ(k.abfrage().layoutName, "KontoblattSummenIntern");
+    EXPECT_EQ(spaltenText(k, "Monat"), QStringList({"01", "02", "03", "04"}));
+    EXPECT_TRUE(spalte(k, "Monat")->Visible());
+    EXPECT_EQ(spalte(k, "Belegdatum"), nullptr);
+    // March: 150,00 credit and 75,50 debit in one row.
+    EXPECT_EQ(k.zeilen()[2].Soll, eur("75.50"));
+    EXPECT_EQ(k.zeilen()[2].Haben, eur("150"));
+    EXPECT_EQ(spaltenText(k, "Saldo"), QStringList({mitMarke("600"), mitMarke("576.20"), mitMarke("501.70"), mitMarke("1501.70")}));
+    EXPECT_EQ(spalte(k, "Sollbetrag")->FooterText(), vb::Format(QVariant::fromValue(eur("1575.50")), spalte(k, "Sollbetrag")->NumberFormat));
+    EXPECT_EQ(spalte(k, "Habenbetrag")->FooterText(), vb::Format(QVariant::fromValue(eur("173.80")), spalte(k, "Habenbetrag")->NumberFormat));
+    EXPECT_EQ(summe(k, 3), mitMarke("1501.70"));
+    // Back to single bookings: that grid again, with its own columns.
+    klicken(k.Monatsgruppierung);
+    EXPECT_EQ(spaltenText(k, "Belegnummer"), QStringList({"K1", "K2", "K3", "K4", "K5"}));
+}
+
+TEST_F(KontoblattGrid, BalancesOfAMonthCarryTheEarlierBookingsForward)
+{
+    mandant().MandantOptionen.AktuellerZeitraum = 2;
+    Kontoblatt k;
+    zeigen(k);
+    // The account chosen in the list by keys: down to 1250 in the sorted list.
+    for (int i = 0; i < 50 && kontoDerZeile(k) < "1250"; ++i) QTest::keyClick(k.TDBGrid1->ansicht(), Qt::Key_Down);
+    ASSERT_EQ(k.kontoNr(), "1250");
+    ASSERT_EQ(k.zeitraumCode(), 2);
+    ASSERT_EQ(k.zeilen().size(), 1);
+    EXPECT_EQ(summe(k, 0), mitMarke("100"));
+    EXPECT_EQ(summe(k, 1), mitMarke("600"));
+    EXPECT_EQ(summe(k, 2), mitMarke("-23.80"));
+    EXPECT_EQ(summe(k, 3), mitMarke("576.20"));
+    EXPECT_EQ(spaltenText(k, "Saldo"), QStringList({mitMarke("576.20")}));
+}
+
+TEST_F(KontoblattGrid, HeaderClicksSortByTheComputedColumnsAndTheRunningBalance)
+{
+    Kontoblatt k;
+    k.SuchAngaben("1250", false, 2026);
+    zeigen(k);
+    auto betraege = [&](const char* feld) {
+        QStringList t;
+        for (const auto& z : k.zeilen()) t << vb::Format(QVariant::fromValue(QString(feld) == "Soll" ? z.Soll : z.Haben), "0.00");
+        return t;
+    };
+    kopfKlick(k, "Sollbetrag");
+    EXPECT_EQ(spalte(k, "Sollbetrag")->HeadingStyle, "Aufsteigend");
+    EXPECT_EQ(betraege("Soll"), QStringList({"0,00", "0,00", "75,50", "500,00", "1000,00"}));
+    EXPECT_EQ(spaltenText(k, "Buchungstext").mid(2), QStringList({"Erstattung", "Einzahlung Bank", "Bareinzahlung"}));
+    EXPECT_TRUE(k.abfrage().sortierung.startsWith("IIF(Ausgangskonto = '1250'")) << k.abfrage().sortierung.toStdString();
+    // The running balance follows the rows as shown; the last row still ends at Neusaldo.
+    EXPECT_EQ(spaltenText(k, "Saldo").last(), mitMarke("1501.70"));
+
+    kopfKlick(k, "Sollbetrag");
+    EXPECT_EQ(spalte(k, "Sollbetrag")->HeadingStyle, "Absteigend");
+    EXPECT_EQ(betraege("Soll"), QStringList({"1000,00", "500,00", "75,50", "0,00", "0,00"}));
+
+    // Another column keeps the direction; its own second click turns it.
+    kopfKlick(k, "Gegenkonten");
+    EXPECT_EQ(spalte(k, "Sollbetrag")->HeadingStyle, "Heading");
+    EXPECT_EQ(spaltenText(k, "Gegenkonten"), QStringList({"4900,1576", "4200", "1400", "1200", "1200"}));
+    kopfKlick(k, "Gegenkonten");
+    EXPECT_EQ(spaltenText(k, "Gegenkonten"), QStringList({"1200", "1200", "1400", "4200", "4900,1576"}));
+
+    // By the running balance: each row keeps the balance it has in date order.
+    kopfKlick(k, "Saldo");
+    EXPECT_EQ(spalte(k, "Saldo")->HeadingStyle, "Aufsteigend");
+    EXPECT_EQ(spaltenText(k, "Buchungstext"), QStringList({"Hausmeister bar", "Erstattung", "Porto", "Einzahlung Bank", "Bareinzahlung"}));
+    EXPECT_EQ(spaltenText(k, "Saldo"),
+              QStringList({mitMarke("426.20"), mitMarke("501.70"), mitMarke("576.20"), mitMarke("600"), mitMarke("1501.70")}));
+    kopfKlick(k, "Saldo");
+    EXPECT_EQ(spalte(k, "Saldo")->HeadingStyle, "Absteigend");
+    EXPECT_EQ(spaltenText(k, "Buchungstext"), QStringList({"Bareinzahlung", "Einzahlung Bank", "Porto", "Erstattung", "Hausmeister bar"}));
+
+    // The next account sorts by its own amounts, not by the expression clicked for this one.
+    kopfKlick(k, "Sollbetrag");
+    ASSERT_EQ(spalte(k, "Sollbetrag")->HeadingStyle, "Absteigend");
+    QTest::keyClick(k.TDBGrid1->ansicht(), Qt::Key_Up);
+    ASSERT_NE(k.kontoNr(), "1250");
+    EXPECT_TRUE(k.abfrage().sortierung.startsWith("IIF(Ausgangskonto = '" + k.kontoNr() + "'")) << k.abfrage().sortierung.toStdString();
+    ASSERT_GT(k.zeilen().size(), 2);
+    for (qsizetype i = 1; i < k.zeilen().size(); ++i) EXPECT_GE(k.zeilen()[i - 1].Soll, k.zeilen()[i].Soll) << i;
+    EXPECT_EQ(spalte(k, "Sollbetrag")->HeadingStyle, "Absteigend");
+}
+
+TEST_F(KontoblattGrid, LayoutSortAndGridSwitchesAreThereAgainAtTheNextOpening)
+{
+    int wahl = 0;
+    gridkit::dienste().popupAuswahl = [&](const QStringList&, bool, QWidget*, const QString&, int, int, int) { return wahl; };
+    auto* erstes = new Kontoblatt;
+    erstes->SuchAngaben("1250", false, 2026);
+    zeigen(*erstes);
+    kopfKlick(*erstes, "Habenbetrag");
+    kopfKlick(*erstes, "Habenbetrag");
+    // The footer row and the account list's filter bar switched off through the window's menu
+    // (opened beside the grids).
+    for (int w : {8, 6}) {
+        wahl = w;
+        const QPoint p = erstes->SortErweiterung->geometry().center();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, erstes->mapToGlobal(p));
+        QApplication::sendEvent(erstes, &e);
+    }
+    EXPECT_FALSE(erstes->TDBGrid2->ColumnFooters());
+    EXPECT_FALSE(erstes->TDBGrid1->FilterBar());
+    erstes->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gridkit::dienste().popupAuswahl = {};
+
+    Kontoblatt k;
+    k.SuchAngaben("1250", false, 2026);
+    zeigen(k);
+    EXPECT_FALSE(k.TDBGrid2->ColumnFooters());
+    EXPECT_FALSE(k.TDBGrid1->FilterBar());
+    EXPECT_TRUE(k.TDBGrid2->FilterBar());
+    EXPECT_EQ(spalte(k, "Habenbetrag")->HeadingStyle, "Absteigend");
+    EXPECT_EQ(spaltenText(k, "Buchungstext").first(), "Hausmeister bar");
+    EXPECT_EQ(summe(k, 3), mitMarke("1501.70"));
+}
+
+TEST_F(KontoblattGrid, F5PicksTheAccountFromTheSearchList)
+{
+    QString titel, vorgabe;
+    imFenster<gridkit::SuchlisteF5>([&](gridkit::SuchlisteF5* l) {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        titel = l->windowTitle();
+        vorgabe = l->Data1->Recordset()("KontoNr").Value().toString();   // the sheet's account
+        db::Recordset rs = l->Data1->Recordset().Clone();
+        int zeile = 0;
+        for (rs.MoveFirst(); !rs.Eof() && rs("KontoNr").Value().toString() != "1250"; rs.MoveNext()) ++zeile;
+        QTableView* v = l->TDBGrid1->ansicht();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(zeile, 0)).center());
+        QTest::keyClick(v, Qt::Key_Return);
+    });
+    Kontoblatt k;
+    zeigen(k);
+    const QString erstes = k.kontoNr();
+    ASSERT_NE(erstes, "1250");
+    QTest::keyClick(k.TDBGrid1->ansicht(), Qt::Key_F5);
+    EXPECT_EQ(titel, "Suchliste Konten");
+    EXPECT_EQ(vorgabe, erstes);
+    EXPECT_EQ(k.kontoNr(), "1250");
+    EXPECT_EQ(kontoDerZeile(k), "1250");
+    EXPECT_EQ(k.zeilen().size(), 5);
+    EXPECT_EQ(summe(k, 3), mitMarke("1501.70"));
+    EXPECT_TRUE(k.TDBGrid1->isAncestorOf(k.focusWidget()));
 }
