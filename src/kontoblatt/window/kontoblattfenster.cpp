@@ -40,7 +40,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -941,8 +940,7 @@ void Kontoblatt::SortErweiterung_MouseUp(Qt::MouseButton knopf)
     } else {
         return;
     }
-    EinstellungSchreiben(QStringLiteral("ErweiterteSortierung") + mAbfrage.layoutName,
-                         (mErwSortierungAn ? QStringLiteral("1") : QStringLiteral("0")) + mErwSortierung, true);
+    mSortGeaendert = true;
     KontoBuchungenErmitteln();
 }
 

@@ -217,6 +217,7 @@ static QString ohneKaufmannsUnd(const QString& s)
 QAction* ActiveBar::makeAction(Tool* tool, Band* band, QObject* parent)
 {
     auto* a = new QAction(tool->Picture, tool->Caption, parent);
+    a->setObjectName(tool->Name);
     a->setEnabled(tool->Enabled);
     a->setVisible(tool->Visible);
     if (tool->Checked || tool->Style == ddSCheckIcon) {
@@ -229,7 +230,7 @@ QAction* ActiveBar::makeAction(Tool* tool, Band* band, QObject* parent)
         if (QKeySequence s = kuerzelLesen(k); !s.isEmpty()) keys << s;
     if (!keys.isEmpty()) {
         a->setShortcuts(keys);
-        a->setShortcutContext(Qt::WindowShortcut);
+        a->setShortcutContext(KuerzelKontext);
         if (ShortcutsInToolTips) {
             // Modifier names as the customise texts give them ("Strg+", "Umschalt+").
             QString k = keys.first().toString(QKeySequence::PortableText);

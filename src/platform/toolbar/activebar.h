@@ -138,6 +138,9 @@ public:
     bool ShortcutsInToolTips = false;
     bool LargeIcons = false;
     bool AutoSize = true;
+    // Where the tools' keys work. A work window that hands its keys to its own handler gives
+    // Qt::WidgetWithChildrenShortcut, so that another window's focus never runs them.
+    Qt::ShortcutContext KuerzelKontext = Qt::WindowShortcut;
     QFont Font() const { return m_font; }
     void SetFont(const QFont& f);
 

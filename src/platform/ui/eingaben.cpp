@@ -274,6 +274,13 @@ std::optional<double> TDBNumber::lesen(const QString& text) const
 
 bool TDBNumber::uebernehmen() { return pruefen(true); }
 
+std::optional<double> TDBNumber::textWert() const
+{
+    const auto d = lesen(Text());
+    if (!d || (m_min.isValid() && *d < m_min.toDouble()) || (m_max.isValid() && *d > m_max.toDouble())) return std::nullopt;
+    return d;
+}
+
 bool TDBNumber::pruefen(bool melden)
 {
     const QString t = Text();
@@ -417,6 +424,13 @@ void TDBDate::anzeigen(bool bearbeiten)
 }
 
 bool TDBDate::uebernehmen() { return pruefen(true); }
+
+std::optional<QDate> TDBDate::textWert() const
+{
+    const auto d = datumLesen(Text());
+    if (!d || (m_min.isValid() && *d < m_min) || (m_max.isValid() && *d > m_max)) return std::nullopt;
+    return d;
+}
 
 bool TDBDate::pruefen(bool melden)
 {

@@ -77,6 +77,8 @@ public:
 
     // Takes the typed text as value; false (and InvalidRange) when it lies outside the range.
     bool uebernehmen();
+    // The typed text as a number when it is one inside the range; nothing otherwise. Quiet.
+    std::optional<double> textWert() const;
     // The drop-down calculator (key assignment 1): the typed sum becomes the value.
     void DropDown();
     QWidget* rechner() const { return m_rechner; }
@@ -141,6 +143,8 @@ public:
     void setMaxDate(const QDate& d) { m_max = d; }
 
     bool uebernehmen();
+    // The typed text as a date when it is one inside the range; nothing otherwise. Quiet.
+    std::optional<QDate> textWert() const;
     void DropDown();                   // opens the calendar
     TDBCalendar* kalender() const { return m_kalender; }
     // The drop-down calendar, made on first use, so a window can size it before it opens.

@@ -8,11 +8,13 @@
 #include "core/programm.h"
 #include "core/zahlenformate.h"
 #include "core/fensterhilfen.h"
+#include "core/window/eingabefelder.h"
 #include "gridkit/clsgrid.h"
 #include "gridkit/datsuche.h"
 #include "gridkit/gridprozeduren.h"
 #include "gridkit/gridspalten.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/eingaben.h"
 #include "platform/ui/tdbgrid.h"
 #include "gridkit/dienste.h"
 #include "gridkit/nachschlagen.h"
@@ -21,6 +23,9 @@
 #include "gridkit/rechner.h"
 #include "gridkit/suchsatz.h"
 #include "gridkit/suchlistef5.h"
+#include "mainwindow/clsmenubar.h"
+#include "mainwindow/umgebung.h"
+#include "platform/toolbar/activebar.h"
 #include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
 #include "platform/meldung/meldung.h"
@@ -33,7 +38,8 @@
 #include "reports/window/emailversand.h"
 #include "stamm/vorlagenbetraege.h"
 
-#include <QAction>
+#include <QKeySequence>
+#include <QMainWindow>
 #include <algorithm>
 #include <cmath>
 #include <QApplication>
@@ -78,20 +84,56 @@ DateiAuswahl& dateiAuswahl()
 
 QString betragText(vb::Currency c) { return QLocale(QLocale::German).toString(c.toDouble(), 'f', 2); }
 
-std::optional<vb::Currency> betragLesen(const QString& text)
-{
-    QString t = text.trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return vb::Currency::parseInvariant(t);
-}
-
 vb::Currency geld(const QVariant& v) { return v.isValid() && !v.isNull() ? v.value<vb::Currency>() : vb::Currency(); }
 
 QString geldZelle(const QVariant& v) { return v.isValid() ? betragText(v.value<vb::Currency>()) : QString(); }
 
 bool wahr(const QVariant& v) { return v.isValid() && !v.isNull() && v.toInt() != 0; }
+
+// The ranges the number and date inputs accept: what their fields hold and the trade needs.
+// Amounts as wide as their display format, years and dates as the client's booking years.
+struct Zahlbereich {
+    double min, max;
+};
+Zahlbereich zahlbereich(const QString& feld, bool betrag)
+{
+    if (betrag) return {-999999999.99, 999999999.99};
+    static const QHash<QString, Zahlbereich> bereiche = {
+        {QStringLiteral("UStProzent"), {0, 100}},          {QStringLiteral("Nr"), {1, 32767}},
+        {QStringLiteral("Mahnstufe"), {0, 32767}},         {QStringLiteral("MandantNr"), {0, 9999}},
+        {QStringLiteral("Buchungsjahr"), {1900, 2100}},    {QStringLiteral("ErstesBuchungsjahr"), {1900, 2100}},
+        {QStringLiteral("AbweichenderMonat"), {0, 12}},
+    };
+    return bereiche.value(feld, {-2147483648.0, 2147483647.0});
+}
+const QDate kFruehestesDatum(1900, 1, 1);
+const QDate kSpaetestesDatum(2100, 12, 31);
+
+// What a number input holds: while it has the focus the typed number when it lies in the
+// range, else (and for a refused entry) the value it last took. Invalid for an empty input.
+QVariant zahlLesen(const ui::TDBNumber* n)
+{
+    if (n->hasFocus()) {
+        if (n->Text().trimmed().isEmpty()) return QVariant();
+        if (const auto d = n->textWert()) return *d;
+    }
+    return n->Value();
+}
+
+QVariant datumLesen(const ui::TDBDate* d)
+{
+    if (d->hasFocus()) {
+        if (d->Text().trimmed().isEmpty()) return QVariant();
+        if (const auto t = d->textWert()) return *t;
+    }
+    return d->Value();
+}
+
+vb::Currency abBetrag(const ui::TDBNumber* n)
+{
+    const QVariant v = zahlLesen(n);
+    return v.isValid() ? vb::CCur(v) : vb::Currency();
+}
 
 } // namespace
 
@@ -122,6 +164,7 @@ StammMaske::StammMaske(int art, QWidget* parent)
     if (art == ArtMandant) m_suchlisteStatus = 2;
     if (art == ArtOPVorgang) m_opAendernErlaubt = EinstellungLesen(QStringLiteral("OPVorgangEdit"), QStringLiteral("0")) == u"1";
     aufbauen();
+    symbolleisteEinrichten();
     // A scaling font must not hold the window at the size its larger font once needed.
     if (programm().ProgrammOptionen.VariableFontGroesse) layout()->setSizeConstraint(QLayout::SetNoConstraint);
     else SchriftAnwenden(this);
@@ -136,23 +179,14 @@ StammMaske::~StammMaske() = default;
 void StammMaske::aufbauen()
 {
     auto* haupt = new QVBoxLayout(this);
-    m_band = new QToolBar(this);
-    m_band->setObjectName(QStringLiteral("mitb"));
-    for (const QString& item : werkzeugListe(m_modus.MaskenArt).split(u'|')) {
-        if (item.isEmpty()) {
-            m_band->addSeparator();
-            continue;
-        }
-        const QStringList t = item.split(u';');
-        const QString name = t.value(0);
-        QAction* a = m_band->addAction(t.value(1).isEmpty() ? name : t.value(1));
-        a->setObjectName(name);
-        a->setToolTip(t.value(3));
-        connect(a, &QAction::triggered, this, [this, name] { befehl(name); });
-    }
-    haupt->addWidget(m_band);
+    // The tool band lives in a frame of its own, as the toolbar control fills a main window.
+    m_rahmen = new QMainWindow(this);
+    m_rahmen->setWindowFlags(Qt::Widget);   // the constructor makes it a window of its own
+    m_rahmen->setObjectName(QStringLiteral("ActiveBar21"));
+    haupt->addWidget(m_rahmen, 1);
 
-    auto* teiler = new QSplitter(this);
+    auto* teiler = new QSplitter(m_rahmen);
+    m_rahmen->setCentralWidget(teiler);
     m_daten = new ui::Data(this);
     m_daten->hide();
     m_liste = new ui::TDBGrid(teiler);
@@ -190,7 +224,6 @@ void StammMaske::aufbauen()
         if (m_suchlisteStatus >= 2 || teiler->width() <= 0) return;
         m_suchlisteBreite = 100.0 * teiler->sizes().value(0) / teiler->width();
     });
-    haupt->addWidget(teiler, 1);
     seitenAufbauen();
     // The window sees every key first, as the tools' keys belong to it and not to a field label.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -240,6 +273,31 @@ StammMaske::Feld& StammMaske::feldAnlegen(QWidget* s, const QString& name, Art a
         form->addRow(beschriftung, c);
         break;
     }
+    case Art::Ganzzahl:
+    case Art::Betrag:
+    case Art::Prozent: {
+        auto* n = new ui::TDBNumber(s);
+        zahlfeldEinrichten(n, name, art);
+        n->Tag = label;
+        n->setDataField(name);
+        f.w = n;
+        form->addRow(beschriftung, n);
+        break;
+    }
+    case Art::Datum: {
+        auto* d = new ui::TDBDate(s);
+        DatumsfeldEinrichten(d, false, true);
+        d->setMinDate(kFruehestesDatum);
+        d->setMaxDate(kSpaetestesDatum);
+        d->Tag = label;
+        d->setDataField(name);
+        connect(d, &ui::TDBDate::InvalidRange, this, [this, d] {
+            if (m_eingabemodus) BereichsfehlerMelden(d);
+        });
+        f.w = d;
+        form->addRow(beschriftung, d);
+        break;
+    }
     default: {
         auto* e = new QLineEdit(s);
         f.w = e;
@@ -254,6 +312,32 @@ StammMaske::Feld& StammMaske::feldAnlegen(QWidget* s, const QString& name, Art a
     f.w->installEventFilter(this);
     m_felder.append(f);
     return m_felder.last();
+}
+
+void StammMaske::zahlfeldEinrichten(ui::TDBNumber* n, const QString& name, Art art)
+{
+    const Zahlbereich b = zahlbereich(name, art == Art::Betrag);
+    n->setMinValue(b.min);
+    n->setMaxValue(b.max);
+    if (art == Art::Betrag) BetragsfeldEinrichten(n, 5, name.startsWith(u"AB"), QString(), false);
+    else if (art == Art::Prozent) BetragsfeldEinrichten(n, -1, false, QStringLiteral("##0.00## %"), false);
+    else BetragsfeldEinrichten(n, -1, false, QString(), false);
+    if (name == u"MandantNr") n->Spin().SpinButton = 0;
+    // A refused input keeps the stored value; the message comes only while editing.
+    connect(n, &ui::TDBNumber::InvalidRange, this, [this, n] {
+        if (m_eingabemodus) BereichsfehlerMelden(n);
+    });
+}
+
+// The input with the focus takes what was typed before the record is written; false when it
+// refuses it (its range message has been shown).
+bool StammMaske::eingabeUebernehmen()
+{
+    for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
+        if (auto* n = qobject_cast<ui::TDBNumber*>(w)) return n->uebernehmen();
+        if (auto* d = qobject_cast<ui::TDBDate*>(w)) return d->uebernehmen();
+    }
+    return true;
 }
 
 QComboBox* StammMaske::kontenAuswahl(QWidget* s, const QString& name, const QString& label, const QString& tipp)
@@ -334,15 +418,17 @@ void StammMaske::jahresSeite(QWidget* s, bool personen)
             Feld& f = feldAnlegen(s, i == 0 ? QStringLiteral("ABSoll") : QStringLiteral("ABHaben"), Art::Betrag,
                                   i == 0 ? QStringLiteral("AB &Soll") : QStringLiteral("AB &Haben"),
                                   (i == 0 ? QStringLiteral("Anfangsbestand Soll") : QStringLiteral("Anfangsbestand Haben")) + zusatz);
-            m_abWert[i] = static_cast<QLineEdit*>(f.w);
+            m_abWert[i] = static_cast<ui::TDBNumber*>(f.w);
         } else {
-            m_abWert[i] = new QLineEdit(s);
+            m_abWert[i] = new ui::TDBNumber(s);
             m_abWert[i]->setObjectName(QStringLiteral("ABWert_%1").arg(i));
             m_abWert[i]->setToolTip(i == 0 ? QStringLiteral("Anfangsbestand Soll") : QStringLiteral("Anfangsbestand Haben"));
+            m_abWert[i]->Tag = i == 0 ? QStringLiteral("AB &Soll") : QStringLiteral("AB &Haben");
+            zahlfeldEinrichten(m_abWert[i], QStringLiteral("ABWert"), Art::Betrag);
             m_abWert[i]->installEventFilter(this);
             form->addRow(i == 0 ? QStringLiteral("AB Soll") : QStringLiteral("AB Haben"), m_abWert[i]);
         }
-        connect(m_abWert[i], &QLineEdit::textEdited, this, [this] {
+        connect(m_abWert[i]->editFeld(), &QLineEdit::textEdited, this, [this] {
             m_abGeaendert = true;
             jahreswerteAnzeigen(true);
         });
@@ -461,13 +547,10 @@ void StammMaske::seitenAufbauen()
         const char* labels[] = {"\\5&Brutto", "\\5USt", "\\5Netto"};
         const char* tipps[] = {"Bruttobetrag", "Umsatzsteuer-Betrag", "Nettobetrag"};
         for (int i = 0; i < 3; ++i) {
-            auto* e = static_cast<QLineEdit*>(feldAnlegen(s, QString::fromLatin1(betraege[i]), Art::Betrag, QString::fromUtf8(labels[i]),
-                                                          QString::fromUtf8(tipps[i]))
-                                                  .w);
-            connect(e, &QLineEdit::textEdited, this, [this, i, e] {
-                e->setProperty("wert", QVariant::fromValue(betragLesen(e->text()).value_or(vb::Currency())));
-                betraegeBerechnen(i);
-            });
+            auto* e = static_cast<ui::TDBNumber*>(feldAnlegen(s, QString::fromLatin1(betraege[i]), Art::Betrag, QString::fromUtf8(labels[i]),
+                                                              QString::fromUtf8(tipps[i]))
+                                                      .w);
+            connect(e->editFeld(), &QLineEdit::textEdited, this, [this, i] { betraegeBerechnen(i); });
         }
         Feld& rechenart = feldAnlegen(s, QStringLiteral("Rechenart"), Art::Option, QString(), QStringLiteral("Rechenart für die Buchungsbeträge"),
                                       {QStringLiteral("B"), QStringLiteral("Brutto"), QStringLiteral("U"), QStringLiteral("Br + USt"),
@@ -635,33 +718,20 @@ QVariant StammMaske::wertLesen(const Feld& f) const
         return zahl ? QVariant(n) : QVariant(code);
     }
     case Art::Auswahl: return static_cast<QComboBox*>(f.w)->currentData();
+    case Art::Ganzzahl:
+    case Art::Betrag:
+    case Art::Prozent: {
+        const QVariant v = zahlLesen(static_cast<ui::TDBNumber*>(f.w));
+        if (!v.isValid()) return QVariant();
+        if (f.art == Art::Ganzzahl) return int(std::llround(v.toDouble()));
+        if (f.art == Art::Betrag) return QVariant::fromValue(vb::CCur(v));
+        return v.toDouble();
+    }
+    case Art::Datum: return datumLesen(static_cast<ui::TDBDate*>(f.w));
     default: break;
     }
     const QString t = static_cast<QLineEdit*>(f.w)->text().trimmed();
-    if (t.isEmpty()) return QVariant();
-    switch (f.art) {
-    case Art::Ganzzahl: {
-        bool ok = false;
-        const int n = t.toInt(&ok);
-        return ok ? QVariant(n) : QVariant();
-    }
-    case Art::Betrag: {
-        const QVariant w = f.w->property("wert");
-        if (w.isValid() && betragText(w.value<vb::Currency>()) == t) return w;
-        const auto c = betragLesen(t);
-        return c ? QVariant::fromValue(*c) : QVariant();
-    }
-    case Art::Prozent: {
-        bool ok = false;
-        const double d = QLocale(QLocale::German).toDouble(QString(t).remove(u'%').trimmed(), &ok);
-        return ok ? QVariant(d) : QVariant();
-    }
-    case Art::Datum: {
-        const QDate d = QDate::fromString(t, kDatum);
-        return d.isValid() ? QVariant(d) : QVariant();
-    }
-    default: return t;
-    }
+    return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
 void StammMaske::wertSetzen(const Feld& f, const QVariant& v)
@@ -691,25 +761,13 @@ void StammMaske::wertSetzen(const Feld& f, const QVariant& v)
         c->setCurrentIndex(std::max(i, 0));
         return;
     }
+    case Art::Ganzzahl:
+    case Art::Betrag:
+    case Art::Prozent: static_cast<ui::TDBNumber*>(f.w)->setValue(leer ? QVariant() : QVariant(vb::CDbl(v))); return;
+    case Art::Datum: static_cast<ui::TDBDate*>(f.w)->setValue(leer ? QVariant() : v); return;
     default: break;
     }
-    auto* e = static_cast<QLineEdit*>(f.w);
-    if (leer) {
-        e->clear();
-        e->setProperty("wert", QVariant());
-        return;
-    }
-    switch (f.art) {
-    case Art::Betrag: {
-        const vb::Currency c = vb::CCur(v);
-        e->setProperty("wert", QVariant::fromValue(c));
-        e->setText(betragText(c));
-        break;
-    }
-    case Art::Prozent: e->setText(QLocale(QLocale::German).toString(v.toDouble(), 'f', 2)); break;
-    case Art::Datum: e->setText(v.toDate().toString(kDatum)); break;
-    default: e->setText(v.toString()); break;
-    }
+    static_cast<QLineEdit*>(f.w)->setText(leer ? QString() : v.toString());
 }
 
 QVariantMap StammMaske::aktuelleWerte() const
@@ -864,55 +922,85 @@ void StammMaske::anzeigen()
                                        : (zeile ? text(m_modus.AnzeigeFeld) : QStringLiteral("Keine Daten vorhanden")));
 }
 
-QAction* StammMaske::tool(const QString& name) const
+toolbar::Band* StammMaske::band() const
 {
-    for (QAction* a : m_band->actions())
-        if (a->objectName() == name) return a;
-    return nullptr;
+    return m_leiste ? m_leiste->Bands(QStringLiteral("mitb")) : nullptr;
+}
+
+toolbar::Tool* StammMaske::tool(const QString& name) const
+{
+    toolbar::Band* b = band();
+    return b ? b->Tools(name) : nullptr;
+}
+
+// Band "mitb" from the kind's tool list, or the layout the user saved for the kind.
+void StammMaske::symbolleisteEinrichten()
+{
+    m_leiste = new toolbar::ActiveBar(this);
+    m_leiste->Attach(m_rahmen);
+    // The window's key map runs the tools; their keys must not reach into another window.
+    m_leiste->KuerzelKontext = Qt::WidgetWithChildrenShortcut;
+    hauptfenster::clsMenuBar::fensterBandsAnlegen(m_leiste);
+    m_menudatei = QStringLiteral("Menu") + m_modus.MaskenTitel
+                  + (m_modus.MaskenArt == ArtPersonenkonten ? QStringLiteral("V2Maske.cb2") : QStringLiteral("Maske.cb2"));
+    m_menuleiste = new hauptfenster::clsMenuBar(this);
+    connect(m_leiste, &toolbar::ActiveBar::ToolClick, this, [this](toolbar::Tool* t) {
+        if (t) befehl(t->Name);
+    });
+    m_menuleiste->theBar(m_menudatei, werkzeugListe(m_modus.MaskenArt), m_leiste);
 }
 
 void StammMaske::symbolleisteAktualisieren()
 {
+    toolbar::Band* b = band();
+    if (!b) return;
     const bool zeilen = !m_lesezeichen.isEmpty();
-    for (QAction* a : m_band->actions()) {
-        const QString n = a->objectName();
-        if (n.isEmpty() || n == u"Neu" || n == u"Suchen" || n == u"Schließen") continue;
-        a->setEnabled(zeilen);
+    auto setzen = [this](const char* name, bool an) {
+        if (toolbar::Tool* t = tool(QString::fromUtf8(name))) t->Enabled = an;
+    };
+    for (const auto& t : b->Tools) {
+        const QString& n = t->Name;
+        if (t->ToolType == toolbar::ddTTSeparator || n == u"Neu" || n == u"Suchen" || n == u"Schließen") continue;
+        t->Enabled = zeilen;
     }
-    if (!m_eingabemodus && (m_modus.MaskenArt == ArtOPVorgang || m_modus.MaskenArt == ArtMandant)) tool(QStringLiteral("Neu"))->setEnabled(false);
+    if (!m_eingabemodus && (m_modus.MaskenArt == ArtOPVorgang || m_modus.MaskenArt == ArtMandant)) setzen("Neu", false);
     if (m_modus.MaskenArt == ArtOPVorgang) {
-        tool(QStringLiteral("Ändern"))->setEnabled(m_opAendernErlaubt);
-        tool(QStringLiteral("Löschen"))->setEnabled(m_opAendernErlaubt);
+        setzen("Ändern", m_opAendernErlaubt);
+        setzen("Löschen", m_opAendernErlaubt);
     }
     if (m_modus.MaskenArt == ArtPersonenkonten) {
         const bool bewohner = zeilen && (wahr(wertLesen(*feldInfo(QStringLiteral("Eigentümer")))) || wahr(wertLesen(*feldInfo(QStringLiteral("Mieter")))));
-        for (const char* n : {"Kontoblatt", "OPAufteilung", "OPMahn"}) tool(QString::fromUtf8(n))->setEnabled(bewohner);
+        for (const char* n : {"Kontoblatt", "OPAufteilung", "OPMahn"}) setzen(n, bewohner);
     }
     // The list windows come through the wiring; without it their tools stay off.
     if (!anbindung().personenliste)
-        for (const char* n : {"OPAufteilung", "OPMahn"})
-            if (QAction* a = tool(QString::fromUtf8(n))) a->setEnabled(false);
-    if (QAction* a = tool(QStringLiteral("Löschen")); a && programm().ProgrammOptionen.LoeschsperreStammdaten) a->setVisible(false);
+        for (const char* n : {"OPAufteilung", "OPMahn"}) setzen(n, false);
+    if (toolbar::Tool* t = tool(QStringLiteral("Löschen")); t && hauptfenster::wahr(QStringLiteral("LöschsperreStammdaten"))) t->Visible = false;
+    b->Refresh();
 }
 
 void StammMaske::eingabeModusSetzen(bool gesperrt, bool neu)
 {
-    for (QAction* a : m_band->actions()) {
-        const QString n = a->objectName();
-        if (n == u"Neu") {
-            a->setText(gesperrt ? QStringLiteral("Neu<F9>") : QStringLiteral("Speichern<F9>"));
-            a->setToolTip(gesperrt ? QStringLiteral("Neuen Datensatz eingeben") : QStringLiteral("Aktuellen Datensatz speichern"));
-            // Open items and the client record are never made here: their "Neu" only saves.
-            a->setEnabled(!gesperrt || (m_modus.MaskenArt != ArtOPVorgang && m_modus.MaskenArt != ArtMandant));
-        } else if (n == u"Schließen") {
-            a->setText(gesperrt ? QStringLiteral("Schließen") : QStringLiteral("Abbruch"));
-            a->setToolTip(gesperrt ? QStringLiteral("Arbeitsfenster schließen") : QStringLiteral("Eingabe abbrechen ohne speichern"));
-        } else if (!gesperrt && !m_eingabemodus) {
-            m_toolSichtbar[n] = a->isVisible();
-            a->setVisible(false);
-        } else if (gesperrt && m_toolSichtbar.contains(n)) {
-            a->setVisible(m_toolSichtbar.value(n));
+    if (toolbar::Band* b = band()) {
+        for (const auto& t : b->Tools) {
+            const QString& n = t->Name;
+            if (t->ToolType == toolbar::ddTTSeparator) continue;
+            if (n == u"Neu") {
+                t->Caption = gesperrt ? QStringLiteral("Neu<F9>") : QStringLiteral("Speichern<F9>");
+                t->ToolTipText = gesperrt ? QStringLiteral("Neuen Datensatz eingeben") : QStringLiteral("Aktuellen Datensatz speichern");
+                // Open items and the client record are never made here: their "Neu" only saves.
+                t->Enabled = !gesperrt || (m_modus.MaskenArt != ArtOPVorgang && m_modus.MaskenArt != ArtMandant);
+            } else if (n == u"Schließen") {
+                t->Caption = gesperrt ? QStringLiteral("Schließen") : QStringLiteral("Abbruch");
+                t->ToolTipText = gesperrt ? QStringLiteral("Arbeitsfenster schließen") : QStringLiteral("Eingabe abbrechen ohne speichern");
+            } else if (!gesperrt && !m_eingabemodus) {
+                m_toolSichtbar[n] = t->Visible;
+                t->Visible = false;
+            } else if (gesperrt && m_toolSichtbar.contains(n)) {
+                t->Visible = m_toolSichtbar.value(n);
+            }
         }
+        b->Refresh();
     }
     m_neueingabe = neu;
     m_eingabemodus = !gesperrt;
@@ -968,8 +1056,8 @@ void StammMaske::eingabeModusSetzen(bool gesperrt, bool neu)
 
 void StammMaske::befehl(const QString& name)
 {
-    QAction* a = tool(name);
-    if (!a || !a->isEnabled() || !a->isVisible()) return;
+    const toolbar::Tool* t = tool(name);
+    if (!t || !t->Enabled || !t->Visible) return;
     if (name == u"Schließen") {
         if (m_eingabemodus) abbrechen();
         else close();
@@ -1047,8 +1135,8 @@ void StammMaske::neu()
     eingabeModusSetzen(false, true);
     if (m_modus.MaskenArt == ArtKonten) {
         m_jahreswerte = Jahreswerte{};
-        m_abWert[0]->clear();
-        m_abWert[1]->clear();
+        m_abWert[0]->setValue(QVariant());
+        m_abWert[1]->setValue(QVariant());
         m_abManuell->setChecked(false);
         jahreswerteAnzeigen(true);
     }
@@ -1095,12 +1183,13 @@ bool StammMaske::zeileSchreiben(bool schliessen, Speicherauftrag& a)
     a.titel = windowTitle();
     a.schluesselAlt = m_schluesselAlt;
     a.alteVorlagenNr = m_alteVorlagenNr;
+    if (!eingabeUebernehmen()) return false;
     a.felder = aktuelleWerte();
     if (a.art == ArtKonten) {
         a.mitAB = m_abManuell->isEnabled();
         a.wertejahr = m_wertejahr;
-        a.abSoll = betragLesen(m_abWert[0]->text()).value_or(vb::Currency());
-        a.abHaben = betragLesen(m_abWert[1]->text()).value_or(vb::Currency());
+        a.abSoll = abBetrag(m_abWert[0]);
+        a.abHaben = abBetrag(m_abWert[1]);
         a.abManuell = m_abManuell->isChecked();
     }
     if (a.art == ArtVorlagen && m_dauerGeaendert) a.dauer = m_dauer;
@@ -1209,7 +1298,7 @@ void StammMaske::maskenPopup()
     }
     const bool zeilen = !m_lesezeichen.isEmpty();
     const QString L = zeilen ? QString() : QStringLiteral("1");
-    const QString D = zeilen && !programm().ProgrammOptionen.LoeschsperreStammdaten ? QString() : QStringLiteral("1");
+    const QString D = zeilen && !hauptfenster::wahr(QStringLiteral("LöschsperreStammdaten")) ? QString() : QStringLiteral("1");
     const bool konto = m_modus.MaskenArt == ArtKonten || m_modus.MaskenArt == ArtPersonenkonten;
     const QStringList eintraege = {
         QStringLiteral("Drucken;Drucken;") + L,
@@ -1224,7 +1313,7 @@ void StammMaske::maskenPopup()
         QStringLiteral("Aktuellen Datensatz löschen;Löschen;") + D,
         QString(),
         m_suchlisteStatus == 2 ? QStringLiteral("Suchliste ausblenden;;;1") : QStringLiteral("Suchliste ausblenden"),
-        QStringLiteral("Symbolleiste ausblenden;;;") + (m_band->isVisible() ? QStringLiteral("0") : QStringLiteral("1")),
+        QStringLiteral("Symbolleiste ausblenden;;;") + (band() && band()->Visible ? QStringLiteral("0") : QStringLiteral("1")),
         QStringLiteral("Speicherfeld: ") + (m_speicherfeld.isEmpty() ? QStringLiteral("Nicht eingestellt") : m_speicherfeld),
         QString(),
         QStringLiteral("Zurück;Ende"),
@@ -1252,7 +1341,12 @@ void StammMaske::maskenPopup()
         m_suchlisteStatus = m_suchlisteStatus == 2 ? 0 : 2;
         m_liste->setVisible(m_suchlisteStatus < 2);
         break;
-    case 13: m_band->setVisible(!m_band->isVisible()); break;
+    case 13:
+        if (toolbar::Band* b = band()) {
+            b->Visible = !b->Visible;
+            m_leiste->RecalcLayout();
+        }
+        break;
     case 14: SpeicherfeldWaehlen(m_rs, m_speicherfeld); break;
     default: break;
     }
@@ -1350,11 +1444,11 @@ void StammMaske::jahreswerteAnzeigen(bool ohneNeuladen)
             JahreswerteLaden(m_neueingabe ? QString() : nr, m_wertejahr, extern_, m_jahreswerte);
             m_abManuell->setChecked(m_jahreswerte.manuell);
             for (int i = 0; i < 2; ++i)
-                m_abWert[i]->setText(m_jahreswerte.w[0][i] == vb::Currency() ? QString() : betragText(m_jahreswerte.w[0][i]));
+                m_abWert[i]->setValue(m_jahreswerte.w[0][i] == vb::Currency() ? QVariant() : QVariant(m_jahreswerte.w[0][i].toDouble()));
             m_abGeaendert = false;
         }
     } else if (!personen) {
-        for (int i = 0; i < 2; ++i) m_jahreswerte.w[0][i] = betragLesen(m_abWert[i]->text()).value_or(vb::Currency());
+        for (int i = 0; i < 2; ++i) m_jahreswerte.w[0][i] = abBetrag(m_abWert[i]);
     }
     const QList<JahresZeile> zeilen = jahresZeilen(m_jahreswerte, !personen, programm().ProgrammOptionen.KontenSaldoForm, !personen);
     for (int z = 0; z < zeilen.size() && z < m_jahresGrid->rowCount(); ++z) {
@@ -1388,8 +1482,8 @@ void StammMaske::jahrWechseln(int schritt)
         }
         if (m_modus.MaskenArt == ArtKonten && m_abGeaendert && m_abManuell->isEnabled())
             vb::weiterBeiFehler([&] {
-                JahreswerteSpeichern(m_schluesselAlt, m_wertejahr, betragLesen(m_abWert[0]->text()).value_or(vb::Currency()),
-                                     betragLesen(m_abWert[1]->text()).value_or(vb::Currency()), m_abManuell->isChecked());
+                JahreswerteSpeichern(m_schluesselAlt, m_wertejahr, abBetrag(m_abWert[0]),
+                                     abBetrag(m_abWert[1]), m_abManuell->isChecked());
             });
     }
     m_wertejahr += schritt;
@@ -1599,19 +1693,25 @@ void StammMaske::bankleitzahlWaehlen(QLineEdit* blz)
 
 // ---------------------------------------------------------------- keys and closing
 
-bool StammMaske::werkzeugTaste(const QKeyEvent* k) const
+QString StammMaske::werkzeugZurTaste(const QKeyEvent* k) const
+{
+    toolbar::Band* b = band();
+    if (!b || k->key() == 0 || k->key() == Qt::Key_unknown) return {};
+    const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const QKeyCombination gedrueckt(mod, Qt::Key(k->key()));
+    for (const auto& t : b->Tools)
+        for (const QString& kuerzel : t->ShortCuts)
+            if (const QKeySequence s = toolbar::kuerzelLesen(kuerzel); !s.isEmpty() && s[0] == gedrueckt) return t->Name;
+    return {};
+}
+
+// Keys the window takes before any shortcut: the tools' own and those of its key map.
+bool StammMaske::fensterTaste(const QKeyEvent* k) const
 {
     const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (k->key() == Qt::Key_F9 || k->key() == Qt::Key_F3 || k->key() == Qt::Key_Escape) return true;
+    if (k->key() == Qt::Key_Escape || (k->key() == Qt::Key_F9 && mod == Qt::ShiftModifier)) return true;
     if (mod == Qt::ControlModifier && k->key() == Qt::Key_R) return true;
-    if (mod != Qt::AltModifier) return false;
-    static const QMap<int, QString> altTasten = {{Qt::Key_E, QStringLiteral("Ändern")},       {Qt::Key_L, QStringLiteral("Löschen")},
-                                                 {Qt::Key_K, QStringLiteral("Kontoblatt")},   {Qt::Key_D, QStringLiteral("Drucken")},
-                                                 {Qt::Key_T, QStringLiteral("Listen")},       {Qt::Key_O, QStringLiteral("OPAufteilung")},
-                                                 {Qt::Key_B, QStringLiteral("OPBrief")},      {Qt::Key_M, QStringLiteral("OPMahn")},
-                                                 {Qt::Key_A, QStringLiteral("EMail")}};
-    const QString name = altTasten.value(k->key());
-    return !name.isEmpty() && tool(name);
+    return !werkzeugZurTaste(k).isEmpty();
 }
 
 bool StammMaske::taste(QKeyEvent* k)
@@ -1620,13 +1720,11 @@ bool StammMaske::taste(QKeyEvent* k)
     switch (k->key()) {
     case Qt::Key_Escape: befehl(QStringLiteral("Schließen")); return true;
     case Qt::Key_F9:
-        if (mod == Qt::ShiftModifier) {
-            if (m_eingabemodus) return true;
-            m_neuAlsKopie = true;
-        }
+        if (mod != Qt::ShiftModifier) break;
+        if (m_eingabemodus) return true;
+        m_neuAlsKopie = true;
         befehl(QStringLiteral("Neu"));
         return true;
-    case Qt::Key_F3: befehl(QStringLiteral("Suchen")); return true;
     case Qt::Key_F2:
         gridkit::RechnerAufrufen(this, m_eingabemodus);
         return true;
@@ -1644,24 +1742,21 @@ bool StammMaske::taste(QKeyEvent* k)
         suchlisteF5();
         return true;
     case Qt::Key_R:
-        if (mod != Qt::ControlModifier) return false;
+        if (mod != Qt::ControlModifier) break;
         if (!m_eingabemodus) listeErmitteln(text(m_modus.SchluesselFeld));
         return true;
     default: break;
     }
-    if (mod != Qt::AltModifier || !werkzeugTaste(k)) return false;
-    static const QMap<int, QString> altTasten = {{Qt::Key_E, QStringLiteral("Ändern")},       {Qt::Key_L, QStringLiteral("Löschen")},
-                                                 {Qt::Key_K, QStringLiteral("Kontoblatt")},   {Qt::Key_D, QStringLiteral("Drucken")},
-                                                 {Qt::Key_T, QStringLiteral("Listen")},       {Qt::Key_O, QStringLiteral("OPAufteilung")},
-                                                 {Qt::Key_B, QStringLiteral("OPBrief")},      {Qt::Key_M, QStringLiteral("OPMahn")},
-                                                 {Qt::Key_A, QStringLiteral("EMail")}};
-    befehl(altTasten.value(k->key()));
+    // The tools' keys as the band has them: a tool the layout lacks or hides takes no key.
+    const QString name = werkzeugZurTaste(k);
+    if (name.isEmpty()) return false;
+    befehl(name);
     return true;
 }
 
 bool StammMaske::event(QEvent* e)
 {
-    if (e->type() == QEvent::ShortcutOverride && werkzeugTaste(static_cast<QKeyEvent*>(e))) {
+    if (e->type() == QEvent::ShortcutOverride && fensterTaste(static_cast<QKeyEvent*>(e))) {
         e->accept();
         return true;
     }
@@ -1713,7 +1808,7 @@ bool StammMaske::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::FocusIn) feldHilfe(qobject_cast<QWidget*>(o));
     if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && programm().ProgrammOptionen.EingabefelderHervorheben)
         hervorheben(qobject_cast<QWidget*>(o), e->type() == QEvent::FocusIn);
-    if (e->type() == QEvent::ShortcutOverride && werkzeugTaste(static_cast<QKeyEvent*>(e))) {
+    if (e->type() == QEvent::ShortcutOverride && fensterTaste(static_cast<QKeyEvent*>(e))) {
         e->accept();
         return true;
     }
@@ -1742,14 +1837,25 @@ bool StammMaske::eventFilter(QObject* o, QEvent* e)
         if (o != m_dauerGrid && (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return)) return false;
         if (o == m_dauerGrid && dauerTaste(k)) return true;
     } else if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        if (!qobject_cast<QLineEdit*>(o) && !qobject_cast<QComboBox*>(o) && !qobject_cast<QAbstractButton*>(o))
+        const bool zahlOderDatum = qobject_cast<QAbstractSpinBox*>(o);
+        if (!zahlOderDatum && !qobject_cast<QLineEdit*>(o) && !qobject_cast<QComboBox*>(o) && !qobject_cast<QAbstractButton*>(o))
             return QWidget::eventFilter(o, e);
         const QString feldname = o->objectName();
         if (m_eingabemodus && !m_speicherfeld.isEmpty() && feldname.compare(m_speicherfeld, Qt::CaseInsensitive) == 0) {
             befehl(QStringLiteral("Neu"));
             return true;
         }
+        // Number and date inputs check their range on Enter and then move on themselves.
+        if (zahlOderDatum) return QWidget::eventFilter(o, e);
         focusNextChild();   // Enter moves on like Tab
+        return true;
+    } else if (auto* d = qobject_cast<ui::TDBDate*>(o); d && (k->modifiers() & Qt::KeypadModifier)
+                                                        && (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus)) {
+        // The keypad's plus and minus move a date by a day; an empty input is left alone.
+        const QVariant datum = datumLesen(d);
+        if (!datum.isValid()) return QWidget::eventFilter(o, e);
+        d->setValue(datum.toDate().addDays(k->key() == Qt::Key_Plus ? 1 : -1));
+        d->setDataChanged(true);
         return true;
     }
     if (taste(k)) return true;
@@ -1759,8 +1865,8 @@ bool StammMaske::eventFilter(QObject* o, QEvent* e)
 // The focused input stands out in yellow; leaving it gives back the system's window colour.
 void StammMaske::hervorheben(QWidget* w, bool an)
 {
-    if (!w || (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w))) return;
-    if (!w->property("DataField").isValid() && !qobject_cast<QLineEdit*>(w)) return;
+    if (!w || (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractSpinBox*>(w))) return;
+    if (!w->property("DataField").isValid() && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w)) return;
     QPalette p = w->palette();
     p.setColor(QPalette::Base, an ? QColor(255, 255, 0) : QApplication::palette(w).color(QPalette::Base));
     w->setPalette(p);
@@ -1779,6 +1885,15 @@ void StammMaske::closeEvent(QCloseEvent* e)
                                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, windowTitle());
         if (antwort == ui::vbYes) speichern(true);
         if (m_eingabemodus) eingabeModusSetzen(true, false);
+    }
+    // The layout keeps what the user arranged, not the window's momentary tool state.
+    if (toolbar::Band* b = band()) {
+        for (const auto& t : b->Tools) {
+            t->Enabled = true;
+            t->Visible = true;
+        }
+        if (!hauptfenster::wahr(QStringLiteral("IconFensterFixierenAktuell")))
+            m_leiste->Save(hauptfenster::umgebung().programmVerzeichnis + m_menudatei);
     }
     INISchreiben(kProgramm, m_modus.INIAbschnitt, QStringLiteral("Speicherfeld"), m_speicherfeld);
     INISchreiben(kProgramm, m_modus.INIAbschnitt, QStringLiteral("SuchlisteAnzeige"), m_suchlisteStatus);

@@ -14,21 +14,31 @@
 #include "stamm/modus.h"
 #include "stamm/satz.h"
 
-class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMainWindow;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
-class QToolBar;
 class clsGrid;
+
+namespace hauptfenster {
+class clsMenuBar;
+}
+namespace toolbar {
+class ActiveBar;
+class Band;
+class Tool;
+}
 
 namespace ui {
 class Data;
+class TDBDate;
 class TDBGrid;
+class TDBNumber;
 }
 
 namespace stamm {
@@ -61,9 +71,13 @@ public:
     static const Stammanbindung& anbindung();
 
     int maskenArt() const { return m_modus.MaskenArt; }
-    // Runs a tool by name; a hidden or disabled tool does nothing.
+    // Runs a tool by name; a missing, hidden or disabled tool does nothing.
     void befehl(const QString& tool);
-    QAction* tool(const QString& name) const;
+    // The tool of that name in the band "mitb", nullptr when the layout has none.
+    toolbar::Tool* tool(const QString& name) const;
+    toolbar::ActiveBar* symbolleiste() const { return m_leiste; }
+    // The band's layout file in the program folder.
+    QString menudatei() const { return m_menudatei; }
     bool eingabemodus() const { return m_eingabemodus; }
     bool neueingabe() const { return m_neueingabe; }
     int wertejahr() const { return m_wertejahr; }
@@ -97,7 +111,11 @@ private:
 
     // The window's key map; true when the key was taken.
     bool taste(QKeyEvent* k);
-    bool werkzeugTaste(const QKeyEvent* k) const;
+    // The tool whose keys the key stroke is; empty for none.
+    QString werkzeugZurTaste(const QKeyEvent* k) const;
+    bool fensterTaste(const QKeyEvent* k) const;
+    toolbar::Band* band() const;
+    void symbolleisteEinrichten();
     // The status band names the input that got the focus.
     void feldHilfe(QWidget* w);
     // The focus stands in a cell of the list's filter bar.
@@ -108,6 +126,8 @@ private:
     QWidget* seite(const QString& titel);
     Feld& feldAnlegen(QWidget* seite, const QString& name, Art art, const QString& label, const QString& tipp,
                       const QStringList& optionen = {});
+    void zahlfeldEinrichten(ui::TDBNumber* n, const QString& name, Art art);
+    bool eingabeUebernehmen();
     QComboBox* kontenAuswahl(QWidget* seite, const QString& name, const QString& label, const QString& tipp);
     void kontenListeFuellen(QComboBox* combo, const QString& bedingung);
     void jahresSeite(QWidget* seite, bool personen);
@@ -158,7 +178,10 @@ private:
     void bankleitzahlWaehlen(QLineEdit* blz);
 
     Modus m_modus;
-    QToolBar* m_band = nullptr;
+    QMainWindow* m_rahmen = nullptr;
+    toolbar::ActiveBar* m_leiste = nullptr;
+    hauptfenster::clsMenuBar* m_menuleiste = nullptr;
+    QString m_menudatei;
     ui::TDBGrid* m_liste = nullptr;
     ui::Data* m_daten = nullptr;
     clsGrid* m_gridHuelle = nullptr;
@@ -176,7 +199,7 @@ private:
 
     // Year values (accounts, person accounts).
     QLabel* m_anzeigejahr = nullptr;
-    QLineEdit* m_abWert[2] = {};
+    ui::TDBNumber* m_abWert[2] = {};
     QCheckBox* m_abManuell = nullptr;
     QTableWidget* m_jahresGrid = nullptr;
     QPushButton* m_knopf[6] = {};

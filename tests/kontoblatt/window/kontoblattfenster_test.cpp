@@ -469,6 +469,24 @@ TEST_F(KontoblattGrid, HeaderClicksSortByTheComputedColumnsAndTheRunningBalance)
     EXPECT_EQ(spalte(k, "Sollbetrag")->HeadingStyle, "Absteigend");
 }
 
+TEST_F(KontoblattGrid, AClickOnTheExtendedSortPanelTakesOverFromTheColumnSort)
+{
+    Kontoblatt k;
+    k.SuchAngaben("1250", false, 2026);
+    zeigen(k);
+    EXPECT_TRUE(k.SortErweiterung->text().startsWith("Erweiterte Sortierung: Ein"));
+    kopfKlick(k, "Sollbetrag");
+    EXPECT_TRUE(k.SortErweiterung->text().startsWith("Erweiterte Sortierung: Aus"));
+    EXPECT_EQ(spalte(k, "Sollbetrag")->HeadingStyle, "Aufsteigend");
+    QTest::mouseClick(k.SortErweiterung, Qt::LeftButton);
+    EXPECT_TRUE(k.SortErweiterung->text().startsWith("Erweiterte Sortierung: Ein"));
+    EXPECT_EQ(spalte(k, "Sollbetrag")->HeadingStyle, "Heading");
+    EXPECT_EQ(k.abfrage().sortierung, "Journal.Belegdatum ASC, Journal.LfdNr ASC");
+    EXPECT_EQ(spaltenText(k, "Belegnummer"), QStringList({"K1", "K2", "K3", "K4", "K5"}));
+    EXPECT_EQ(EinstellungLesen("ErweiterteSortierungKontoblattBuchungenIntern", QString(), true),
+              "1Journal.Belegdatum ASC, Journal.LfdNr ASC");
+}
+
 TEST_F(KontoblattGrid, LayoutSortAndGridSwitchesAreThereAgainAtTheNextOpening)
 {
     int wahl = 0;

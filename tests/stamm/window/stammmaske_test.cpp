@@ -3,12 +3,18 @@
 
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/zahlenformate.h"
+#include "platform/vb/zahlenschreibweise.h"
 #include "gridkit/dienste.h"
+#include "mainwindow/umgebung.h"
+#include "platform/toolbar/activebar.h"
+#include "platform/toolbar/anpassen.h"
 #include "platform/db/workspace.h"
 #include "openitems/window/opbrieftext.h"
 #include "reports/druckauswahl.h"
 #include "reports/druckparameter.h"
 #include "reports/window/emailversand.h"
+#include "platform/ui/eingaben.h"
 #include "platform/ui/tdbgrid.h"
 #include "stamm/window/stammmaske.h"
 #include "support/modalfenster.h"
@@ -18,24 +24,61 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <memory>
 
 using stamm::StammMaske;
 
 namespace {
 
+void werkzeugKlicken(QWidget& fenster, const QString& name)
+{
+    for (QToolBar* leiste : fenster.findChildren<QToolBar*>())
+        for (QAction* a : leiste->actions())
+            if (a->objectName() == name) {
+                QTest::mouseClick(leiste->widgetForAction(a), Qt::LeftButton);
+                return;
+            }
+    ADD_FAILURE() << "no tool " << name.toStdString();
+}
+
 class StammMaskeTest : public StammTest {
 protected:
+    void SetUp() override
+    {
+        StammTest::SetUp();
+        // The toolbar reads the program options and keeps its layout files in the program
+        // folder, as the program has them wired.
+        hauptfenster::umgebungZuruecksetzen();
+        ASSERT_TRUE(programmordner.isValid());
+        hauptfenster::umgebung().programmVerzeichnis = programmordner.path() + u'/';
+        hauptfenster::umgebung().grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+        hauptfenster::umgebung().wert = [](const QString& n) { return ProgrammOptionWert(n); };
+        hauptfenster::umgebung().wertSetzen = [](const QString& n, const QVariant& w) { ProgrammOptionSetzen(n, w); };
+        ZahlenformateSetzen();   // as the opening of a client does
+    }
+    void TearDown() override
+    {
+        zahlenformatstand() = Zahlenformatstand{};
+        vb::setZahlenschreibweise({});
+        hauptfenster::umgebungZuruecksetzen();
+        StammTest::TearDown();
+    }
     void zeigen(StammMaske& m)
     {
         m.resize(1100, 760);
@@ -43,7 +86,14 @@ protected:
         QApplication::setActiveWindow(&m);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
     }
-    QLineEdit* eingabe(StammMaske& m, const char* feld) { return qobject_cast<QLineEdit*>(m.feld(QString::fromUtf8(feld))); }
+    // The text of an input: a number or date input's own edit line.
+    QLineEdit* eingabe(StammMaske& m, const char* feld)
+    {
+        QWidget* w = m.feld(QString::fromUtf8(feld));
+        if (auto* n = qobject_cast<ui::TDBNumber*>(w)) return n->editFeld();
+        if (auto* d = qobject_cast<ui::TDBDate*>(w)) return d->editFeld();
+        return qobject_cast<QLineEdit*>(w);
+    }
     void tippen(QLineEdit* e, const QString& text)
     {
         e->setFocus();
@@ -54,7 +104,9 @@ protected:
     void foto(StammMaske& m, const QString& name)
     {
         const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS");
-        if (!ordner.isEmpty()) m.grab().save(QDir(ordner).filePath(name + QStringLiteral(".png")));
+        if (ordner.isEmpty()) return;
+        QTest::qWait(50);   // a band drawn anew lays out its buttons on the next pass
+        m.grab().save(QDir(ordner).filePath(name + QStringLiteral(".png")));
     }
     int zeileVon(StammMaske& m, const QString& schluessel)
     {
@@ -62,6 +114,7 @@ protected:
             if (m.zeilenSchluessel(z) == schluessel) return z;
         return -1;
     }
+    QTemporaryDir programmordner;
 };
 
 } // namespace
@@ -75,9 +128,9 @@ TEST_F(StammMaskeTest, AccountIsCreatedChangedWithItsReferencesAndDeletedByKeys)
 
     QTest::keyClick(&m, Qt::Key_F9);
     ASSERT_TRUE(m.neueingabe());
-    EXPECT_EQ(m.tool(QStringLiteral("Neu"))->text(), QStringLiteral("Speichern<F9>"));
-    EXPECT_EQ(m.tool(QStringLiteral("Schließen"))->text(), QStringLiteral("Abbruch"));
-    EXPECT_FALSE(m.tool(QStringLiteral("Löschen"))->isVisible());
+    EXPECT_EQ(m.tool(QStringLiteral("Neu"))->Caption, QStringLiteral("Speichern<F9>"));
+    EXPECT_EQ(m.tool(QStringLiteral("Schließen"))->Caption, QStringLiteral("Abbruch"));
+    EXPECT_FALSE(m.tool(QStringLiteral("Löschen"))->Visible);
     tippen(eingabe(m, "KontoNr"), QStringLiteral("4100"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), m.feld(QStringLiteral("Bezeichnung")));
@@ -86,7 +139,7 @@ TEST_F(StammMaskeTest, AccountIsCreatedChangedWithItsReferencesAndDeletedByKeys)
     EXPECT_FALSE(m.eingabemodus());
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
     EXPECT_EQ(wert(QStringLiteral("SELECT Kontoart FROM Konten WHERE KontoNr = '4100'")).toString(), QStringLiteral("B"));
-    EXPECT_TRUE(m.tool(QStringLiteral("Löschen"))->isVisible());
+    EXPECT_TRUE(m.tool(QStringLiteral("Löschen"))->Visible);
 
     // Renumber 4000: the booking, the template and the opening balances follow.
     m.liste()->setFocus();
@@ -128,12 +181,12 @@ TEST_F(StammMaskeTest, AccountYearValuesFollowTheYearButtonsAndTheTypedOpeningBa
     QTest::mouseClick(m.findChild<QPushButton*>(QStringLiteral("Command1_0")), Qt::LeftButton);
     EXPECT_EQ(m.wertejahr(), 2019);
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("&2-Jahreswerte 2019"));
-    EXPECT_EQ(m.findChild<QLineEdit*>(QStringLiteral("ABWert_0"))->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(m.findChild<ui::TDBNumber*>(QStringLiteral("ABWert_0"))->editFeld()->text(), QStringLiteral("10,00"));
 
     // Typed in an edit, the balance goes into the year it was typed for before the year moves.
     QTest::keyClick(m.liste(), Qt::Key_Return);
     ASSERT_TRUE(m.eingabemodus());
-    auto* ab = m.findChild<QLineEdit*>(QStringLiteral("ABWert_0"));
+    auto* ab = m.findChild<ui::TDBNumber*>(QStringLiteral("ABWert_0"))->editFeld();
     tippen(ab, QStringLiteral("55"));
     EXPECT_EQ(grid->item(12, 1)->text(), QStringLiteral("55,00"));
     QTest::mouseClick(m.findChild<QPushButton*>(QStringLiteral("Command1_1")), Qt::LeftButton);
@@ -246,8 +299,8 @@ TEST_F(StammMaskeTest, OpenItemsAreShownWithTheirNamesAndStayLockedWithoutTheSet
     zeigen(m);
     EXPECT_EQ(m.findChild<QLabel*>(QStringLiteral("OPInfo_0"))->text(), QStringLiteral("10001 Meier"));
     EXPECT_EQ(m.findChild<QLabel*>(QStringLiteral("OPInfo_1"))->text(), QStringLiteral("<fehlt>"));
-    EXPECT_FALSE(m.tool(QStringLiteral("Neu"))->isEnabled());
-    EXPECT_FALSE(m.tool(QStringLiteral("Ändern"))->isEnabled());
+    EXPECT_FALSE(m.tool(QStringLiteral("Neu"))->Enabled);
+    EXPECT_FALSE(m.tool(QStringLiteral("Ändern"))->Enabled);
     QTest::keyClick(m.liste(), Qt::Key_Return);
     EXPECT_FALSE(m.eingabemodus());
     foto(m, QStringLiteral("opvorgang"));
@@ -260,12 +313,12 @@ TEST_F(StammMaskeTest, ClientRecordRefusesAStartMonthOutsideTheYearAndRunsWithTh
     zeigen(m);
     EXPECT_FALSE(m.liste()->isVisible());
     EXPECT_EQ(m.tool(QStringLiteral("Löschen")), nullptr);
-    EXPECT_FALSE(m.tool(QStringLiteral("Neu"))->isEnabled());
+    EXPECT_FALSE(m.tool(QStringLiteral("Neu"))->Enabled);
     QTest::keyClick(&m, Qt::Key_E, Qt::AltModifier);
-    ASSERT_TRUE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString() << m.tool(QStringLiteral("Ändern"))->isEnabled();
-    EXPECT_TRUE(m.tool(QStringLiteral("Neu"))->isEnabled());
+    ASSERT_TRUE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString() << m.tool(QStringLiteral("Ändern"))->Enabled;
+    EXPECT_TRUE(m.tool(QStringLiteral("Neu"))->Enabled);
     QTest::mouseClick(m.feld(QStringLiteral("AbweichendesGeschäftsjahr")), Qt::LeftButton, {}, QPoint(5, 5));
-    tippen(eingabe(m, "AbweichenderMonat"), QStringLiteral("13"));
+    tippen(eingabe(m, "AbweichenderMonat"), QStringLiteral("1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     EXPECT_TRUE(m.eingabemodus());
     EXPECT_TRUE(antworten->texte().value(0).startsWith(QStringLiteral("Der Startmonat eines abweichenden Geschäftsjahres")));
@@ -324,7 +377,7 @@ TEST_F(StammMaskeTest, TemplateNumberMovesWithItsScheduleAndF5FindsARow)
     StammMaske m(stamm::ArtVorlagen);
     zeigen(m);
     m.zeileSetzen(zeileVon(m, QStringLiteral("1")));
-    QTest::mouseClick(m.findChild<QToolBar*>(QStringLiteral("mitb"))->widgetForAction(m.tool(QStringLiteral("Nr + 1"))), Qt::LeftButton);
+    werkzeugKlicken(m, QStringLiteral("Nr + 1"));
     EXPECT_EQ(wert(QStringLiteral("SELECT Buchungstext FROM Buchungsvorlagen WHERE Nr = 2")).toString(), QStringLiteral("Reparatur"));
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 2")), 2);
     EXPECT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), QStringLiteral("2"));
@@ -407,16 +460,6 @@ TEST_F(StammMaskeTest, StatusBandNamesTheFocusedInput)
 
 namespace {
 
-void werkzeugKlicken(QWidget& fenster, const QString& name)
-{
-    for (QToolBar* leiste : fenster.findChildren<QToolBar*>())
-        for (QAction* a : leiste->actions())
-            if (a->objectName() == name) {
-                QTest::mouseClick(leiste->widgetForAction(a), Qt::LeftButton);
-                return;
-            }
-    ADD_FAILURE() << "no tool " << name.toStdString();
-}
 
 } // namespace
 
@@ -508,9 +551,9 @@ TEST_F(StammMaskeTest, PersonAccountHandsItsPersonToChartListsLetterAndMail)
 
     // A person who is neither tenant nor owner has no split or dunning.
     m.zeileSetzen(zeileVon(m, QStringLiteral("10002")));
-    EXPECT_FALSE(m.tool(QStringLiteral("OPAufteilung"))->isEnabled());
-    EXPECT_FALSE(m.tool(QStringLiteral("OPMahn"))->isEnabled());
-    EXPECT_TRUE(m.tool(QStringLiteral("OPBrief"))->isEnabled());
+    EXPECT_FALSE(m.tool(QStringLiteral("OPAufteilung"))->Enabled);
+    EXPECT_FALSE(m.tool(QStringLiteral("OPMahn"))->Enabled);
+    EXPECT_TRUE(m.tool(QStringLiteral("OPBrief"))->Enabled);
     stamm::StammMaske::setAnbindung({});
 }
 
@@ -699,4 +742,206 @@ TEST_F(StammMaskeTest, FontsTakeTheProgramFontOrFollowTheWindowSize)
     }
     p.ProgrammSchrift = vorher;
     p.ProgrammOptionen.VariableFontGroesse = variabel;
+}
+
+namespace {
+
+// A right click on the window's band, as the window system delivers it, and the entries of its
+// menu and sub-menus chosen with the mouse one after the other.
+void bandMenue(StammMaske& m, const QStringList& pfad)
+{
+    QToolBar* tb = m.symbolleiste()->toolBarOf(QStringLiteral("mitb"));
+    ASSERT_NE(tb, nullptr);
+    auto gewaehlt = std::make_shared<int>(0);
+    QTimer::singleShot(0, [pfad, gewaehlt] {
+        for (const QString& text : pfad) {
+            QMenu* menu = nullptr;
+            QAction* eintrag = nullptr;
+            const bool da = QTest::qWaitFor([&] {
+                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu || !menu->isVisible()) return false;
+                for (QAction* a : menu->actions())
+                    if (a->text() == text) eintrag = a;
+                return eintrag != nullptr;
+            });
+            if (!da) break;
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(eintrag).center());
+            ++*gewaehlt;
+        }
+        if (QWidget* offen = QApplication::activePopupWidget()) offen->close();
+    });
+    const QPoint p = tb->mapTo(&m, QPoint(tb->width() - 4, tb->height() / 2));
+    QTest::mouseClick(m.windowHandle(), Qt::RightButton, {}, p);
+    QTest::qWait(50);
+    EXPECT_EQ(*gewaehlt, pfad.size()) << pfad.join(u'/').toStdString();
+}
+
+} // namespace
+
+TEST_F(StammMaskeTest, ToolLayoutOfEachKindIsSavedOnClosingAndLoadedOnTheNextOpening)
+{
+    const QString datei = programmordner.filePath(QStringLiteral("MenuPersonenkontoV2Maske.cb2"));
+    {
+        StammMaske m(stamm::ArtPersonenkonten);
+        zeigen(m);
+        EXPECT_EQ(m.menudatei(), QStringLiteral("MenuPersonenkontoV2Maske.cb2"));
+        bandMenue(m, {QStringLiteral("Textanzeige"), QStringLiteral("Unten")});
+        EXPECT_EQ(m.tool(QStringLiteral("Neu"))->CaptionPosition, toolbar::ddCPBelow);
+        // The customise dialog takes "Ändern" off the band.
+        toolbar::AnpassenDialog anpassen(m.symbolleiste());
+        toolbar::Band* mitb = m.symbolleiste()->Bands(QStringLiteral("mitb"));
+        for (int i = 0; i < mitb->Tools.Count(); ++i)
+            if (mitb->Tools.Item(i)->Name == u"Ändern") anpassen.toolEntfernen(QStringLiteral("mitb"), i);
+        ASSERT_EQ(m.tool(QStringLiteral("Ändern")), nullptr);
+        m.close();
+    }
+    ASSERT_TRUE(QFileInfo::exists(datei));
+    EXPECT_FALSE(QFileInfo::exists(programmordner.filePath(QStringLiteral("MenuPersonenkontoMaske.cb2"))));
+    {
+        StammMaske m(stamm::ArtPersonenkonten);
+        zeigen(m);
+        EXPECT_EQ(m.tool(QStringLiteral("Ändern")), nullptr);
+        EXPECT_EQ(m.tool(QStringLiteral("Neu"))->CaptionPosition, toolbar::ddCPBelow);
+        // Keys and the list hand over by tool name: without the tool they do nothing.
+        m.zeileSetzen(0);
+        QTest::keyClick(m.liste(), Qt::Key_E, Qt::AltModifier);
+        QTest::keyClick(m.liste(), Qt::Key_Return);
+        EXPECT_FALSE(m.eingabemodus());
+        QTest::keyClick(m.liste(), Qt::Key_F9);
+        EXPECT_TRUE(m.neueingabe());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(m.eingabemodus());
+    }
+    {
+        // The accounts keep their own layout.
+        StammMaske m(stamm::ArtKonten);
+        zeigen(m);
+        ASSERT_NE(m.tool(QStringLiteral("Ändern")), nullptr);
+        EXPECT_NE(m.tool(QStringLiteral("Neu"))->CaptionPosition, toolbar::ddCPBelow);
+    }
+}
+
+TEST_F(StammMaskeTest, FixedToolLayoutIsNotSaved)
+{
+    programm().ProgrammOptionen.IconFensterFixierenAktuell = true;
+    {
+        StammMaske m(stamm::ArtVorlagen);
+        zeigen(m);
+        bandMenue(m, {QStringLiteral("Textanzeige"), QStringLiteral("Unten")});
+        m.close();
+    }
+    EXPECT_TRUE(QDir(programmordner.path()).entryList(QDir::Files).isEmpty());
+    programm().ProgrammOptionen.IconFensterFixierenAktuell = false;
+    {
+        StammMaske m(stamm::ArtVorlagen);
+        zeigen(m);
+        EXPECT_NE(m.tool(QStringLiteral("Neu"))->CaptionPosition, toolbar::ddCPBelow);
+        m.close();
+    }
+    EXPECT_TRUE(QFileInfo::exists(programmordner.filePath(QStringLiteral("MenuVorlagenMaske.cb2"))));
+}
+
+TEST_F(StammMaskeTest, DeleteLockHidesTheToolAndLeavesItsKeysAndMenuEntryWithoutEffect)
+{
+    programm().ProgrammOptionen.LoeschsperreStammdaten = true;
+    QStringList gezeigt;
+    gridkit::dienste().popupAuswahl = [&](const QStringList& eintraege, bool, QWidget*, const QString&, int, int, int) {
+        gezeigt = eintraege;
+        return 10;   // "Aktuellen Datensatz löschen"
+    };
+    StammMaske m(stamm::ArtKonten);
+    zeigen(m);
+    ASSERT_NE(m.tool(QStringLiteral("Löschen")), nullptr);
+    EXPECT_FALSE(m.tool(QStringLiteral("Löschen"))->Visible);
+    for (QAction* a : m.symbolleiste()->toolBarOf(QStringLiteral("mitb"))->actions())
+        EXPECT_FALSE(a->objectName() == u"Löschen" && a->isVisible());
+    m.zeileSetzen(zeileVon(m, QStringLiteral("1200")));
+    QTest::keyClick(m.liste(), Qt::Key_L, Qt::AltModifier);
+    QTest::keyClick(m.liste(), Qt::Key_Delete);
+    QTabBar* reiter = m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->tabBar();
+    QTest::mouseClick(m.windowHandle(), Qt::RightButton, {}, reiter->mapTo(&m, reiter->rect().center()));
+    EXPECT_EQ(gezeigt.value(9), QStringLiteral("Aktuellen Datensatz löschen;Löschen;1"));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Konten WHERE KontoNr = '1200'")), 1);
+    programm().ProgrammOptionen.LoeschsperreStammdaten = false;
+}
+
+TEST_F(StammMaskeTest, InputsOutsideTheirRangeAreNamedAndTheStoredValueStays)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Einstellungen (Einstellung, Wert) VALUES ('OPVorgangEdit', '1')"));
+    ausfuehren(QStringLiteral("UPDATE OPVorgang SET VorgangsDatum = #3-1-2020#"));
+    const QString CR = QStringLiteral("\r");
+    auto meldung = [&](const QString& feld, const QString& eingabe, const QString& min, const QString& max) {
+        return QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!") + CR + CR + QStringLiteral("Eingabefeld: ") + feld + CR
+               + QStringLiteral("Ihre Eingabe: ") + eingabe + CR + CR + QStringLiteral("Minimalwert: ") + min + CR
+               + QStringLiteral("Maximalwert: ") + max + CR + CR + QStringLiteral("Bitte korrigieren Sie die Eingabe.");
+    };
+    struct Fall {
+        int art;
+        const char* feld;
+        const char* eingabe;
+        QString text;
+        const char* abfrage;   // the stored value, unchanged after the refusal
+    };
+    const Fall faelle[] = {
+        {stamm::ArtVorlagen, "UStProzent", "150", meldung(QStringLiteral("USt in %"), QStringLiteral("150"), QStringLiteral("0"), QStringLiteral("100")),
+         "SELECT Count(*) FROM Buchungsvorlagen WHERE UStProzent > 100"},
+        {stamm::ArtVorlagen, "Brutto", "1000000000", meldung(QStringLiteral("Brutto"), QStringLiteral("1000000000"),
+                                                           QStringLiteral("-999999999,99"), QStringLiteral("999999999,99")),
+         "SELECT Count(*) FROM Buchungsvorlagen WHERE Brutto > 0"},
+        {stamm::ArtOPVorgang, "VorgangsDatum", "31.12.2200", meldung(QStringLiteral("Vom"), QStringLiteral("31.12.2200"),
+                                                                   QStringLiteral("01.01.1900"), QStringLiteral("31.12.2100")),
+         "SELECT Count(*) FROM OPVorgang WHERE VorgangsDatum <> #3-1-2020#"},
+        {stamm::ArtPersonenkonten, "Mahnstufe", "-1", meldung(QStringLiteral("Mahnstufe"), QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("32767")),
+         "SELECT Count(*) FROM Personenkonten WHERE Mahnstufe < 0"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.feld);
+        antworten->clear();
+        StammMaske m(f.art);
+        zeigen(m);
+        m.zeileSetzen(0);
+        QTest::keyClick(m.liste(), Qt::Key_Return);
+        ASSERT_TRUE(m.eingabemodus());
+        QLineEdit* e = eingabe(m, f.feld);
+        ASSERT_NE(e, nullptr);
+        tippen(e, QString::fromUtf8(f.eingabe));
+        // Enter takes the input: refused, the message names it and the focus stays.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(antworten->texte().value(0), f.text);
+        EXPECT_EQ(QApplication::focusWidget(), m.feld(QString::fromUtf8(f.feld)));
+        // Saving with the refused input in place writes nothing.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        EXPECT_TRUE(m.eingabemodus());
+        EXPECT_EQ(antworten->texte().size(), 2);
+        EXPECT_EQ(antworten->texte().value(1), f.text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(m.eingabemodus());
+        EXPECT_EQ(anzahl(QString::fromUtf8(f.abfrage)), 0);
+    }
+}
+
+TEST_F(StammMaskeTest, KeypadPlusAndMinusMoveAnOpenItemDateByADay)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Einstellungen (Einstellung, Wert) VALUES ('OPVorgangEdit', '1')"));
+    ausfuehren(QStringLiteral("UPDATE OPVorgang SET VorgangsDatum = #3-1-2020#"));
+    StammMaske m(stamm::ArtOPVorgang);
+    zeigen(m);
+    QTest::keyClick(m.liste(), Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(m.eingabemodus());
+    QWidget* vom = m.feld(QStringLiteral("VorgangsDatum"));
+    vom->setFocus();
+    QTest::keyClick(vom, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(vom, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(vom, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(eingabe(m, "VorgangsDatum")->text(), QStringLiteral("02.03.2020"));
+    // An empty date is left alone.
+    QWidget* faellig = m.feld(QStringLiteral("FaelligDatum"));
+    faellig->setFocus();
+    QTest::keyClick(faellig, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(faellig, Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT VorgangsDatum FROM OPVorgang")).toDate(), QDate(2020, 3, 2));
+    EXPECT_FALSE(wert(QStringLiteral("SELECT FaelligDatum FROM OPVorgang")).isValid());
 }
