@@ -104,6 +104,18 @@ void TabelleDrucken(QTableWidget* Tabelle, const QString& Titel, const QStringLi
     TabelleDrucken(&druck, Titel);
 }
 
+void TabellenDruckPopup(ui::TDBGrid* Grid, const QString& Titel)
+{
+    const auto& popup = gridkit::dienste().popupAuswahl;
+    int wahl = 0;
+    if (popup)
+        vb::weiterBeiFehler([&] {
+            wahl = popup({QStringLiteral("Tabelle ausdrucken;Drucken"), QStringLiteral("Abbruch;Ende")}, true, nullptr,
+                         QStringLiteral("Tabellen-Funktionen"), 0, 0, -1);
+        });
+    if (wahl == 1) TabelleDrucken(Grid, Titel);
+}
+
 QStringList TabellenPopupEintraege(bool DruckenAnbieten, bool DesignHaken, int DesignModus, bool DesignerGesperrt)
 {
     const QString gesperrt = DesignerGesperrt ? QStringLiteral("1") : QString();

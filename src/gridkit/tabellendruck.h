@@ -2,6 +2,7 @@
 // Print preview of any grid, and the table pop-up menu "Tabellen-Funktionen" of the wrappers.
 
 #include <QString>
+#include <QStringList>
 
 class QTableWidget;
 class QWidget;
@@ -15,6 +16,8 @@ void TabelleDrucken(ui::TDBGrid* Grid, const QString& Titel);
 // A plain table widget printed the same way: its shown columns with their captions, widths and
 // alignments, the cell texts as shown, and `Fusszeile` (one text per column) as column footers.
 void TabelleDrucken(QTableWidget* Tabelle, const QString& Titel, const QStringList& Fusszeile = {});
+// The short pop-up of a result grid: "Tabelle ausdrucken" prints it under the title.
+void TabellenDruckPopup(ui::TDBGrid* Grid, const QString& Titel);
 
 // The menu entries of the table pop-up for these arguments (the extended letter search flag is
 // the program option).

@@ -6,6 +6,7 @@
 
 #include "core/belegkreislauf.h"
 #include "core/mandant.h"
+#include "core/monatssperren.h"
 #include "core/zeitraum.h"
 #include "listen/auswertung.h"
 #include "platform/db/transaktion.h"
@@ -24,23 +25,6 @@ bool nurZiffern(const QString& s)
         if (!c.isDigit()) return false;
     return true;
 }
-
-// The month locks of each booking year the run touches.
-class Monatssperren {
-public:
-    bool gesperrt(const QDate& d)
-    {
-        const Geschaeftsjahr gj = mandant().geschaeftsjahr();
-        const int jahr = gj.buchungsjahr(d);
-        auto it = m_jahre.find(jahr);
-        if (it == m_jahre.end())
-            it = m_jahre.insert(jahr, MonatSperrenAusText(EinstellungLesen(MonatSperreSchluessel(jahr), QString())));
-        return (*it)[std::size_t(gj.fiskalMonat(d.month()))];
-    }
-
-private:
-    QHash<int, std::array<bool, 13>> m_jahre;
-};
 
 } // namespace
 
@@ -61,7 +45,7 @@ Dauerbuchungslauf dauerbuchungenBuchen(const QList<QList<QVariant>>& zeilen, con
     Dauerbuchungslauf e;
     e.hoechsteNr = startNr.trimmed();
     db::Database& datenbank = mandant().Hauptdatenbank;
-    Monatssperren sperren;
+    MonatssperrenJeJahr sperren;
     db::Transaktion lauf(posting::arbeitsbereich());
     db::Recordset journal = datenbank.OpenRecordset(QStringLiteral("Journal"), db::dbOpenTable);
     for (const QList<QVariant>& z : zeilen) {

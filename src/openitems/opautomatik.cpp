@@ -7,6 +7,7 @@
 #include "core/belegkreislauf.h"
 #include "core/helfer.h"
 #include "core/mandant.h"
+#include "core/monatssperren.h"
 #include "core/zeitraum.h"
 #include "platform/db/fehler.h"
 #include "platform/db/transaktion.h"
@@ -97,23 +98,6 @@ QString belegungsfilter(int art)
 }
 
 QString fehltOder(const QString& konto) { return konto.trimmed().isEmpty() ? QStringLiteral("<fehlt>") : konto; }
-
-// The month locks of the booking year the date falls in, read once per run.
-class Sperren {
-public:
-    bool gesperrt(const QDate& d)
-    {
-        const Geschaeftsjahr gj = mandant().geschaeftsjahr();
-        const int jahr = gj.buchungsjahr(d);
-        auto it = m_jahre.find(jahr);
-        if (it == m_jahre.end())
-            it = m_jahre.insert(jahr, MonatSperrenAusText(EinstellungLesen(MonatSperreSchluessel(jahr), QString())));
-        return (*it)[std::size_t(gj.fiskalMonat(d.month()))];
-    }
-
-private:
-    QHash<int, std::array<bool, 13>> m_jahre;
-};
 
 }  // namespace
 
@@ -465,7 +449,7 @@ Laufergebnis OPAutomatik::Buchen()
     const bool soll = Modus == 0;
     const QString code = AbrechnungsModus ? QStringLiteral("AB") : Vorgangscode(Vorgangsart);
     QVariant letzteNummer;
-    Sperren sperren;
+    MonatssperrenJeJahr sperren;
     try {
         db::Transaktion lauf(posting::arbeitsbereich());
         db::Recordset journal = datenbank().OpenRecordset(QStringLiteral("Journal"), db::dbOpenTable);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/db/abgeleitet.h"
+#include "platform/db/gehalten.h"
 
 namespace posting {
 
@@ -129,6 +130,16 @@ bool journalPasst(sqlite3* con)
 std::mutex g_sperre;
 std::set<sqlite3*> g_vergeblich;
 
+// A statement over the sums, kept prepared by the connection; empty where the table is missing
+// and cannot be set up.
+db::GehalteneAnweisung gehalten(db::Database datenbank, const QString& sql)
+{
+    db::GehalteneAnweisung a(datenbank, sql);
+    // Missing only before the first read of a file (or after its repair): set up, then read.
+    if (!a && kontensummenEinrichten(datenbank)) a = db::GehalteneAnweisung(datenbank, sql);
+    return a;
+}
+
 } // namespace
 
 bool kontensummenEinrichten(db::Database datenbank)
@@ -159,35 +170,30 @@ bool kontensummenLesen(db::Database datenbank, const QString& KontoNr, const QDa
                        vb::Currency& soll, vb::Currency& haben)
 {
     if (von.day() != 1 || bis.addDays(1).day() != 1 || bis < von) return false;
-    sqlite3* con = datenbank.sqliteHandle();
-    if (!con) return false;
-    static const QByteArray sql = QStringLiteral("SELECT sum(Soll), sum(Haben), sum(Ungenau) FROM %1 WHERE Konto = ?1"
-                                                 " AND (Monat BETWEEN ?2 AND ?3 OR Monat = '')")
-                                      .arg(kTabelle)
-                                      .toUtf8();
-    sqlite3_stmt* st = nullptr;
-    // Missing only before the first read of a file (or after its repair): set up, then read.
-    if (sqlite3_prepare_v2(con, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        st = nullptr;
-        if (!kontensummenEinrichten(datenbank)
-            || sqlite3_prepare_v2(con, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            return false;
+    static const QString sql = QStringLiteral("SELECT sum(Soll), sum(Haben), sum(Ungenau) FROM %1 WHERE Konto = ?1"
+                                              " AND (Monat BETWEEN ?2 AND ?3 OR Monat = '')")
+                                   .arg(kTabelle);
+    const QByteArray k = KontoNr.toUtf8(), m1 = von.toString(QStringLiteral("yyyy-MM")).toUtf8(),
+                     m2 = bis.toString(QStringLiteral("yyyy-MM")).toUtf8();
+    // A balance per keystroke: the connection keeps the statement prepared. One kept from before
+    // its table was dropped fails once and is prepared anew.
+    for (int versuch = 0; versuch < 2; ++versuch) {
+        db::GehalteneAnweisung a = gehalten(datenbank, sql);
+        if (!a) return false;
+        sqlite3_stmt* st = a.st();
+        sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, m1.constData(), int(m1.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, m2.constData(), int(m2.size()), SQLITE_STATIC);
+        if (sqlite3_step(st) != SQLITE_ROW) {
+            a.verwerfen();
+            continue;
         }
-    }
-    const QByteArray k = KontoNr.toUtf8(), a = von.toString(QStringLiteral("yyyy-MM")).toUtf8(),
-                     b = bis.toString(QStringLiteral("yyyy-MM")).toUtf8();
-    sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, a.constData(), int(a.size()), SQLITE_STATIC);
-    sqlite3_bind_text(st, 3, b.constData(), int(b.size()), SQLITE_STATIC);
-    bool ok = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 2) == 0;
-    if (ok) {
+        if (sqlite3_column_int64(st, 2) != 0) return false;
         soll = vb::Currency::fromRaw(sqlite3_column_int64(st, 0));
         haben = vb::Currency::fromRaw(sqlite3_column_int64(st, 1));
+        return true;
     }
-    sqlite3_finalize(st);
-    return ok;
+    return false;
 }
 
 bool kontensummenJeMonat(db::Database datenbank, const QDate& von, const QDate& bis,
@@ -195,25 +201,15 @@ bool kontensummenJeMonat(db::Database datenbank, const QDate& von, const QDate& 
                                                   const vb::Currency& haben)>& je)
 {
     if (von.day() != 1 || bis.addDays(1).day() != 1 || bis < von) return false;
-    sqlite3* con = datenbank.sqliteHandle();
-    if (!con) return false;
     // The table's collation joins the chart's spelling to the journal's; a row dated otherwise
     // than a plain day (month '') may belong to any range and declines them all.
-    static const QByteArray sql =
+    static const QString sql =
         QStringLiteral("SELECT k.KontoNr, s.Monat, s.Soll, s.Haben, s.Ungenau FROM Konten AS k INNER JOIN %1 AS s"
                        " ON s.Konto = k.KontoNr WHERE s.Monat BETWEEN ?1 AND ?2 OR s.Monat = ''")
-            .arg(kTabelle)
-            .toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(con, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        st = nullptr;
-        if (!kontensummenEinrichten(datenbank)
-            || sqlite3_prepare_v2(con, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            return false;
-        }
-    }
+            .arg(kTabelle);
+    db::GehalteneAnweisung anweisung = gehalten(datenbank, sql);
+    if (!anweisung) return false;
+    sqlite3_stmt* st = anweisung.st();
     const QByteArray a = von.toString(QStringLiteral("yyyy-MM")).toUtf8(), b = bis.toString(QStringLiteral("yyyy-MM")).toUtf8();
     sqlite3_bind_text(st, 1, a.constData(), int(a.size()), SQLITE_STATIC);
     sqlite3_bind_text(st, 2, b.constData(), int(b.size()), SQLITE_STATIC);
@@ -234,7 +230,7 @@ bool kontensummenJeMonat(db::Database datenbank, const QDate& von, const QDate& 
         zeilen.push_back({QString::fromUtf8(k ? k : ""), monat, vb::Currency::fromRaw(sqlite3_column_int64(st, 2)),
                           vb::Currency::fromRaw(sqlite3_column_int64(st, 3))});
     }
-    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) anweisung.verwerfen();
     if (rc != SQLITE_DONE) return false;
     for (const Zeile& z : zeilen) je(z.konto, z.monat, z.soll, z.haben);
     return true;

@@ -7,7 +7,7 @@
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "posting/opverbuchen.h"
-#include "support/zweiterprozess.h"
+#include "support/zweiterarbeitsplatz.h"
 
 #include <iostream>
 
@@ -148,16 +148,7 @@ TEST(NeubuchungHelfer, Helfer)
 {
     const QString auftrag = ZweiterProzess::auftrag();
     if (auftrag.isEmpty()) GTEST_SKIP() << "runs only as the second process";
-    mandantZuruecksetzen();
-    programmZuruecksetzen();
-    zeitraumZuruecksetzen();
-    FesteListenSetzen();
-    programm().Arbeitsbereich = &db::workspace();
-    programm().DatenVerzeichnis = auftrag + QStringLiteral("/");
-    mandant().MandantDatei = QStringLiteral("TORV001.MDB");
-    ASSERT_TRUE(HauptdatenbankOeffnen());
-    mandant().AktuelleMandantNr = 1;
-    mandant().AktuellesBuchungsjahr = 2020;
+    ASSERT_TRUE(zweiterarbeitsplatz::mandantOeffnen(auftrag));
     std::optional<OffeneBuchung> b = OffeneBuchung::neu(vorbelegung());
     ASSERT_TRUE(b);
     std::cout << "nummer " << b->lfdNr() << std::endl;

@@ -9,7 +9,7 @@
 #include "platform/db/intern.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
-#include "support/zweiterprozess.h"
+#include "support/zweiterarbeitsplatz.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -146,10 +146,7 @@ TEST(Komprimieren, FehlgeschlagenesUmbenennenBehaeltDasOriginal)
 
 TEST(MandantZweiterArbeitsplatz, Helfer)
 {
-    const QString datei = ZweiterProzess::auftrag();
-    if (datei.isEmpty()) GTEST_SKIP() << "runs only as the second process";
-    db::Database d = db::workspace().OpenDatabase(datei);
-    ZweiterProzess::bereitMeldenUndWarten();
+    zweiterarbeitsplatz::dateiOffenHalten();
 }
 
 TEST(Wartung, NichtWaehrendEinAndererArbeitsplatzDenMandantenOffenHat)

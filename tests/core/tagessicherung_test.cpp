@@ -6,7 +6,7 @@
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/zip/archiv.h"
-#include "support/zweiterprozess.h"
+#include "support/zweiterarbeitsplatz.h"
 
 #include <QDate>
 #include <QDir>
@@ -135,10 +135,7 @@ namespace {
 // Another workstation with a client file open: the test executable started again.
 TEST(ZweiterArbeitsplatz, Helfer)
 {
-    const QString datei = ZweiterProzess::auftrag();
-    if (datei.isEmpty()) GTEST_SKIP() << "runs only as the second process";
-    db::Database d = db::workspace().OpenDatabase(datei);
-    ZweiterProzess::bereitMeldenUndWarten();
+    zweiterarbeitsplatz::dateiOffenHalten();
 }
 
 } // namespace

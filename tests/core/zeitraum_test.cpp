@@ -1,4 +1,5 @@
 #include "core/mandant.h"
+#include "core/monatssperren.h"
 #include "core/zeitraum.h"
 #include "mandant_umgebung.h"
 #include "platform/meldung/meldung.h"
@@ -174,4 +175,25 @@ TEST(ZeitraumMitMandant, MonatSperrenUndBuchungsdatum)
     // A lock set elsewhere takes effect at the next check; removing the setting opens every month.
     ASSERT_TRUE(EinstellungSchreiben(MonatSperreSchluessel(2020), QString()));
     EXPECT_TRUE(BuchungsdatumPruefen(QDate(2020, 4, 15), 0));
+}
+
+// A batch run checks each date against the locks of its own booking year, read once per run.
+TEST(ZeitraumMitMandant, MonatssperrenJeJahrEinesLaufs)
+{
+    MandantUmgebung u;
+    u.mandantAnlegen(1, 2020, QStringLiteral("April"), QVariant(), true, 4);
+    u.oeffnen(1);
+    ASSERT_TRUE(EinstellungSchreiben(MonatSperreSchluessel(2020), QStringLiteral("1;0;0;0;0;0;0;0;0;1;0;0;")));   // April 2020, January 2021
+    ASSERT_TRUE(EinstellungSchreiben(MonatSperreSchluessel(2021), QStringLiteral("0;1;0;0;0;0;0;0;0;0;0;0;")));   // May 2021
+    MonatssperrenJeJahr sperren;
+    const struct {
+        QDate datum;
+        bool gesperrt;
+    } faelle[] = {
+        {QDate(2020, 4, 30), true},  {QDate(2020, 5, 1), false}, {QDate(2021, 1, 31), true}, {QDate(2021, 3, 31), false},
+        {QDate(2021, 4, 1), false},  {QDate(2021, 5, 31), true}, {QDate(2020, 3, 31), false},   // 2019: no locks stored
+    };
+    for (const auto& f : faelle) EXPECT_EQ(sperren.gesperrt(f.datum), f.gesperrt) << f.datum.toString(Qt::ISODate).toStdString();
+    ASSERT_TRUE(EinstellungSchreiben(MonatSperreSchluessel(2021), QString()));
+    EXPECT_TRUE(sperren.gesperrt(QDate(2021, 5, 2)));
 }

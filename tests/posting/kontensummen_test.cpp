@@ -174,4 +174,27 @@ TEST_F(KontensummenTest, ReparaturUndKomprimierungLassenSieAusUndDasNaechsteLese
     EXPECT_EQ(abgeleitete(datei), 4);
 }
 
+// The connection keeps the read prepared between balances; it never outlives the table it reads
+// nor the connection it was prepared on.
+TEST_F(KontensummenTest, DerGehalteneAbrufFolgtTabelleUndVerbindung)
+{
+    buchung(1, "#1/15/2020#", "'1000'", "'4400'", "'1776'", "119", "100", "19", "False");
+    vergleichen(konten);
+    const QString datei = ordner.file(QStringLiteral("TORV001.MDB"));
+    roh(datenbank(), "DROP TRIGGER torvala_abgeleitet_kontensummen_einfuegen; DROP TRIGGER torvala_abgeleitet_kontensummen_loeschen;"
+                     " DROP TRIGGER torvala_abgeleitet_kontensummen_aendern; DROP TABLE torvala_abgeleitet_kontensummen");
+    ASSERT_EQ(abgeleitete(datei), 0);
+    buchung(2, "#2/3/2020#", "'1000'", "'8400'", "Null", "7", "7", "0", "True");
+    vergleichen(konten);   // set up anew at once, with the row written while it was gone
+    EXPECT_EQ(abgeleitete(datei), 4);
+
+    // Closed, and another file opened: read through a connection of its own.
+    datenbank().Close();
+    const QString kopie = ordner.file(QStringLiteral("KOPIE.MDB"));
+    db::workspace().CompactDatabase(datei, kopie);
+    mandant().Hauptdatenbank = db::workspace().OpenDatabase(kopie);
+    buchung(3, "#3/3/2020#", "'1000'", "'4400'", "Null", "5", "5", "0", "False");
+    vergleichen(konten);
+}
+
 } // namespace

@@ -8,7 +8,7 @@
 #include "platform/meldung/meldung.h"
 #include "posting/korrektur.h"
 #include "posting/opverbuchen.h"
-#include "support/zweiterprozess.h"
+#include "support/zweiterarbeitsplatz.h"
 
 #include <iostream>
 
@@ -23,18 +23,7 @@ TEST(ZweiPlaetze, Helfer)
     if (auftrag.isEmpty()) GTEST_SKIP() << "runs only as the second process";
     const int von = auftrag.section(':', 0, 0).toInt();
     const int bis = auftrag.section(':', 1, 1).toInt();
-    mandantZuruecksetzen();
-    programmZuruecksetzen();
-    zeitraumZuruecksetzen();
-    FesteListenSetzen();
-    programm().Arbeitsbereich = &db::workspace();
-    programm().DatenVerzeichnis = auftrag.section(':', 2) + QStringLiteral("/");
-    mandant().MandantDatei = QStringLiteral("TORV001.MDB");
-    ASSERT_TRUE(HauptdatenbankOeffnen());
-    mandant().AktuelleMandantNr = 1;
-    mandant().AktuellesBuchungsjahr = 2020;
-    MonatSperreLesen();
-    ZeitraumSetzen(0);
+    ASSERT_TRUE(zweiterarbeitsplatz::mandantOeffnen(auftrag.section(':', 2)));
 
     ZweiterProzess::bereitMeldenUndWarten();
     int gebucht = 0;

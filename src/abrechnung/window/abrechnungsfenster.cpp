@@ -694,14 +694,7 @@ void Abrechnungsfenster::AbrechnungKontextmenue()
 // The result grid's pop-up prints the grid as it is shown, titled with the chosen selection.
 void Abrechnungsfenster::tabellenMenue(int t)
 {
-    const auto& popup = gridkit::dienste().popupAuswahl;
-    int wahl = 0;
-    if (popup)
-        vb::weiterBeiFehler([&] {
-            wahl = popup({QStringLiteral("Tabelle ausdrucken;Drucken"), QStringLiteral("Abbruch;Ende")}, true, nullptr,
-                         QStringLiteral("Tabellen-Funktionen"), 0, 0, -1);
-        });
-    if (wahl == 1) TabelleDrucken(m_grid[std::size_t(t)], m_a.AbrechnungsTitel + QStringLiteral(": ") + m_auswahl[std::size_t(t)]->currentText());
+    TabellenDruckPopup(m_grid[std::size_t(t)], m_a.AbrechnungsTitel + QStringLiteral(": ") + m_auswahl[std::size_t(t)]->currentText());
     m_grid[std::size_t(t)]->setFocus();
 }
 

@@ -50,14 +50,7 @@ OPVorgangsBuchungen::OPVorgangsBuchungen(QWidget* eltern)
     });
     connect(TDBGrid1, &ui::TDBGrid::MouseUp, this, [this](int Button, int, float, float) {
         if (Button != ui::vbRightButton) return;
-        const auto& popup = gridkit::dienste().popupAuswahl;
-        int wahl = 0;
-        if (popup)
-            vb::weiterBeiFehler([&] {
-                wahl = popup({QStringLiteral("Tabelle ausdrucken;Drucken"), QStringLiteral("Abbruch;Ende")}, true, nullptr,
-                             QStringLiteral("Tabellen-Funktionen"), 0, 0, -1);
-            });
-        if (wahl == 1) TabelleDrucken(TDBGrid1, windowTitle());
+        TabellenDruckPopup(TDBGrid1, windowTitle());
         TDBGrid1->setFocus();
     });
 }

@@ -73,6 +73,8 @@ public:
     void binden(int position, const QVariant& wert) { wertBinden(m_st, position, wert); }
     bool schritt();   // true: a row; throws a Fehler on errors
     void zuruecksetzen();
+    // Finalized now, not kept for the next one.
+    void verwerfen();
     explicit operator bool() const { return m_st != nullptr; }
 private:
     void freigeben();

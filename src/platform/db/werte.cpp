@@ -345,6 +345,12 @@ void Anweisung::freigeben()
     m_st = nullptr;
 }
 
+void Anweisung::verwerfen()
+{
+    m_vorrat.clear();
+    freigeben();
+}
+
 void anweisungenVerwerfen(sqlite3* con)
 {
     QList<QPair<QByteArray, sqlite3_stmt*>> liste;

@@ -39,7 +39,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/zahlenschreibweise.h"
-#include "reports/druckauswahl.h"
+#include "support/druckdialog.h"
 #include "reports/druckparameter.h"
 #include "support/druckfixture.h"
 #include "support/golden.h"
@@ -86,16 +86,6 @@ protected:
         ZeitraumSetzen(0);
         DruckParameter() = DruckParameterTyp{};
         setDruckJob(&job);
-        // The print dialog takes the shipped report of the base name and prints it.
-        berichte::setAuswahldialog([this](const QString& basis) {
-            basisnamen << basis;
-            auto& dp = DruckParameter();
-            dp.Reportdatei = programm().ProgrammVerzeichnis + basis + QStringLiteral("1.LST");
-            dp.Projektart = druck::LL_PROJECT_LIST;
-            dp.Ausgabeziel = druck::ZielDrucker;
-            dp.Kopien = 1;
-            return false;
-        });
     }
     void TearDown() override
     {
@@ -104,7 +94,6 @@ protected:
         abrechnung::Abrechnungsfenster::setPositionen(nullptr);
         gridkit::diensteZuruecksetzen();
         setTorvalaIniPfad(QString());
-        berichte::setAuswahldialog(nullptr);
         setDruckJob(nullptr);
         while (db::workspace().transaktionsTiefe() > 0) db::workspace().Rollback();
         mandantZuruecksetzen();
@@ -138,7 +127,7 @@ protected:
     druck::Job job;
     drucktest::Flaeche<Drucker> drucker;
     ui::ScriptedScope antworten;
-    QStringList basisnamen;
+    drucktest::Druckdialog druckdialog{druck::ZielDrucker};   // the shipped report of the base name, to the printer
     std::unique_ptr<Abrechnungsfenster> fenster;
 };
 
@@ -280,9 +269,9 @@ TEST_F(AbrechnungsfensterTest, PrintedStatementsOfTheSampleClient)
         oeffnen(f.modus);
         if (f.tab) tabKlicken(f.tab);
         if (f.alle) kind<QCheckBox>(QStringLiteral("Vx3dCheck2_%1").arg(f.tab))->click();
-        basisnamen.clear();
+        druckdialog.basisnamen.clear();
         QTest::keyClick(gridAnsicht(f.tab), Qt::Key_D, Qt::AltModifier);
-        EXPECT_EQ(basisnamen, QStringList{QString::fromUtf8(f.basis)});
+        EXPECT_EQ(druckdialog.basisnamen, QStringList{QString::fromUtf8(f.basis)});
         EXPECT_TRUE(gleichGoldenerDatei(gedruckt(), kErwartet + QString::fromUtf8(f.datei)));
         EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'\n').toStdString();
         fenster.reset();
@@ -321,16 +310,11 @@ TEST_F(AbrechnungsfensterTest, PictureAndPdfOnRequest)
     if (!bild.isEmpty()) { EXPECT_TRUE(w.grab().save(bild)); }
     if (pdf.isEmpty()) return;
     druck::fensteroberflaecheInstallieren();
-    berichte::setAuswahldialog([pdf](const QString& basis) {
-        auto& dp = DruckParameter();
-        dp.Reportdatei = programm().ProgrammVerzeichnis + basis + QStringLiteral("1.LST");
-        dp.Projektart = druck::LL_PROJECT_LIST;
-        dp.Ausgabeziel = druck::ZielExport;
+    druckdialog.ziel = druck::ZielExport;
+    druckdialog.weitereWahl = [pdf](DruckParameterTyp& dp) {
         dp.Exportformat = QStringLiteral("PDF");
         dp.Exportdatei = pdf;
-        dp.Kopien = 1;
-        return false;
-    });
+    };
     kind<QCheckBox>(QStringLiteral("Vx3dCheck2_0"))->click();
     QTest::keyClick(gridAnsicht(0), Qt::Key_D, Qt::AltModifier);
     EXPECT_TRUE(QFile::exists(pdf));

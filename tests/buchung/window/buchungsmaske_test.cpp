@@ -7,14 +7,9 @@
 #include "buchung/window/buchungsoptionen.h"
 #include "buchung/window/opangaben.h"
 #include "core/einstellungsdatei.h"
-#include "platform/print/job.h"
-#include "platform/print/textausgabe.h"
-#include "platform/print/typen.h"
-#include "platform/print/window/fensteroberflaeche.h"
 #include "platform/vb/zahlenschreibweise.h"
-#include "reports/druckauswahl.h"
 #include "reports/druckparameter.h"
-#include "support/druckfixture.h"
+#include "support/druckdialog.h"
 #include "support/golden.h"
 #include "core/belegkreislauf.h"
 #include "core/programm.h"
@@ -26,7 +21,7 @@
 #include "platform/db/workspace.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/meldung/meldung.h"
-#include "support/zweiterprozess.h"
+#include "support/zweiterarbeitsplatz.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -247,19 +242,8 @@ TEST(ZweiterPlatz, Helfer)
 {
     const QString auftrag = ZweiterProzess::auftrag();
     if (auftrag.isEmpty()) GTEST_SKIP() << "runs only as the second process";
-    mandantZuruecksetzen();
-    programmZuruecksetzen();
-    zeitraumZuruecksetzen();
-    FesteListenSetzen();
-    programm().Arbeitsbereich = &db::workspace();
-    programm().DatenVerzeichnis = auftrag + QStringLiteral("/");
+    ASSERT_TRUE(zweiterarbeitsplatz::mandantOeffnen(auftrag));
     programm().ProgrammVerzeichnis = auftrag + QStringLiteral("/");
-    mandant().MandantDatei = QStringLiteral("TORV001.MDB");
-    ASSERT_TRUE(HauptdatenbankOeffnen());
-    mandant().AktuelleMandantNr = 1;
-    mandant().AktuellesBuchungsjahr = 2020;
-    MonatSperreLesen();
-    ZeitraumSetzen(0);
     ui::ScriptedScope antworten;
     {
         Buchungsmaske m;
@@ -629,28 +613,15 @@ protected:
         ZeitraumSetzen(0);
         BelegkreislaufLesenSchreiben(false);
         DruckParameter() = DruckParameterTyp{};
-        setDruckJob(&job);
-        berichte::setAuswahldialog([this](const QString& basis) {
-            basisnamen << basis;
-            auto& dp = DruckParameter();
-            DruckParameterDialogStart();
-            dp.Reportdatei = programm().ProgrammVerzeichnis + basis + QStringLiteral("1.LST");
-            dp.Projektart = druck::LL_PROJECT_LIST;
-            dp.Ausgabeziel = druck::ZielVorschau;
-            return false;
-        });
     }
     void TearDown() override
     {
-        setDruckJob(nullptr);
-        berichte::setAuswahldialog(nullptr);
         while (db::workspace().transaktionsTiefe() > 0) db::workspace().Rollback();
         mandantZuruecksetzen();
     }
     TestFolder ordner;
-    druck::Job job;
-    drucktest::Flaeche<druck::Druckflaeche> druckflaeche;
-    QStringList basisnamen;
+    drucktest::Druckausgabe ausgabe;
+    drucktest::Druckdialog druckdialog;
     ui::ScriptedScope antworten;
 };
 
@@ -669,11 +640,11 @@ TEST_F(BelegdruckTest, AltF9SpeichertUndDrucktDenBelegF8DrucktErneut)
     buchungTippen(m, QStringLiteral("T17"), QStringLiteral("238"), QStringLiteral("05.03.2026"), "1200", "4040");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9, Qt::AltModifier);
     ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
-    ASSERT_EQ(basisnamen, QStringList{QStringLiteral("BelegdruckJournal")});
-    const QString text = druck::dokumentText(job.letztesDokument());
+    ASSERT_EQ(druckdialog.basisnamen, QStringList{QStringLiteral("BelegdruckJournal")});
+    const QString text = ausgabe.text();
     EXPECT_TRUE(gleichGoldenerDatei(text, QStringLiteral(TORVALA_SOURCE_DIR "/tests/buchung/window/erwartet/belegdruck.txt")));
 
     QTest::keyClick(m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1")), Qt::Key_F8);
-    EXPECT_EQ(basisnamen.size(), 2);
-    EXPECT_EQ(druck::dokumentText(job.letztesDokument()), text);
+    EXPECT_EQ(druckdialog.basisnamen.size(), 2);
+    EXPECT_EQ(ausgabe.text(), text);
 }

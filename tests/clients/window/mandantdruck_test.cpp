@@ -4,13 +4,8 @@
 #include "core/mandantdateien.h"
 #include "core/programm.h"
 #include "mandant_umgebung.h"
-#include "platform/print/job.h"
-#include "platform/print/textausgabe.h"
-#include "platform/print/typen.h"
-#include "platform/print/window/fensteroberflaeche.h"
-#include "reports/druckauswahl.h"
 #include "reports/druckparameter.h"
-#include "support/druckfixture.h"
+#include "support/druckdialog.h"
 #include "support/golden.h"
 
 #include <QFile>
@@ -34,21 +29,8 @@ TEST(Mandantenliste, PrintsTheRowsInTheGridsOrder)
     programm().ReportAusgabeDatum = QDate(2026, 3, 15);
     DruckParameter() = DruckParameterTyp{};
 
-    druck::Job job;
-    druck::Engine* alt = setDruckJob(&job);
-    drucktest::Flaeche<druck::Druckflaeche> flaeche;
-    QStringList gefragt;
-    int abbrechen = 1;
-    berichte::setAuswahldialog([&](const QString& basis) {
-        gefragt << basis;
-        if (abbrechen-- > 0) return true;
-        auto& dp = DruckParameter();
-        DruckParameterDialogStart();
-        dp.Reportdatei = programm().ProgrammVerzeichnis + basis + QStringLiteral("1.LST");
-        dp.Projektart = druck::LL_PROJECT_LIST;
-        dp.Ausgabeziel = druck::ZielVorschau;
-        return false;
-    });
+    drucktest::Druckausgabe ausgabe;
+    drucktest::Druckdialog dialog;
 
     MandantWechselForm f;
     f.setActArt(0);
@@ -61,15 +43,14 @@ TEST(Mandantenliste, PrintsTheRowsInTheGridsOrder)
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, kopf);
     ASSERT_TRUE(f.Command1[2]->isEnabled());
     // Cancelled in the print dialog: nothing printed.
+    dialog.abbrechen = true;
     QTest::mouseClick(f.Command1[2], Qt::LeftButton);
-    EXPECT_EQ(job.letztesDokument().seiten.size(), 0);
+    EXPECT_TRUE(ausgabe.leer());
+    dialog.abbrechen = false;
     QTest::mouseClick(f.Command1[2], Qt::LeftButton);
-    EXPECT_EQ(gefragt, (QStringList{QStringLiteral("Mandant"), QStringLiteral("Mandant")}));
-    EXPECT_TRUE(gleichGoldenerDatei(druck::dokumentText(job.letztesDokument()),
-                                    QStringLiteral(TORVALA_SOURCE_DIR "/tests/clients/window/erwartet/mandantenliste.txt")));
+    EXPECT_EQ(dialog.basisnamen, (QStringList{QStringLiteral("Mandant"), QStringLiteral("Mandant")}));
+    EXPECT_TRUE(gleichGoldenerDatei(ausgabe.text(), QStringLiteral(TORVALA_SOURCE_DIR "/tests/clients/window/erwartet/mandantenliste.txt")));
     EXPECT_TRUE(f.isVisible());
-    berichte::setAuswahldialog(nullptr);
-    setDruckJob(alt);
 }
 
 } // namespace

@@ -3,10 +3,8 @@
 #include "core/programm.h"
 #include "gebaeude/window/gebaeudefenster.h"
 #include "platform/meldung/meldung.h"
-#include "platform/print/textausgabe.h"
-#include "platform/print/window/fensteroberflaeche.h"
-#include "reports/druckauswahl.h"
 #include "reports/fixture.h"
+#include "support/druckdialog.h"
 #include "support/golden.h"
 
 #include <QAction>
@@ -26,19 +24,8 @@ class GebaeudeDruck : public BerichtTest {};
 TEST_F(GebaeudeDruck, FlatPrintsShowTheFlatsValues)
 {
     ui::ScriptedScope antworten;
-    druck::Job echterJob;
-    setDruckJob(&echterJob);
-    drucktest::Flaeche<druck::Druckflaeche> druckflaeche;
-    QString basis;
-    berichte::setAuswahldialog([&](const QString& b) {
-        basis = b;
-        auto& dp = DruckParameter();
-        DruckParameterDialogStart();
-        dp.Reportdatei = programm().ProgrammVerzeichnis + b + QStringLiteral("1.LST");
-        dp.Projektart = druck::LL_PROJECT_LIST;
-        dp.Ausgabeziel = druck::ZielVorschau;
-        return false;   // chosen, not cancelled
-    });
+    drucktest::Druckausgabe ausgabe;
+    drucktest::Druckdialog dialog;
     gebaeude::Gebaeude fenster;
     fenster.resize(1100, 750);
     fenster.show();
@@ -49,9 +36,8 @@ TEST_F(GebaeudeDruck, FlatPrintsShowTheFlatsValues)
     for (const auto& [tool, datei] : {std::pair{"Drucken", "wohnung_einzeln.txt"}, std::pair{"Listen", "wohnungen.txt"}}) {
         SCOPED_TRACE(tool);
         QTest::mouseClick(band->widgetForAction(fenster.tool(QString::fromUtf8(tool))), Qt::LeftButton);
-        EXPECT_EQ(basis, QStringLiteral("Wohnung"));
-        EXPECT_TRUE(gleichGoldenerDatei(druck::dokumentText(echterJob.letztesDokument()), kGebaeudeErwartet + QString::fromUtf8(datei)));
+        EXPECT_EQ(dialog.basis(), QStringLiteral("Wohnung"));
+        EXPECT_TRUE(gleichGoldenerDatei(ausgabe.text(), kGebaeudeErwartet + QString::fromUtf8(datei)));
     }
     EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(u'|').toStdString();
-    setDruckJob(&fake);
 }

@@ -15,7 +15,7 @@
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/tdbgrid.h"
-#include "reports/druckauswahl.h"
+#include "support/druckdialog.h"
 #include "support/golden.h"
 
 #include <QAction>
@@ -314,21 +314,17 @@ TEST_F(GebaeudeFensterTest, EnablingFollowsBuildingsAndFlats)
 TEST_F(GebaeudeFensterTest, PrintingAnEmptyFlatListSaysSoAndOpensNoPrintDialog)
 {
     ui::ScriptedScope antworten;
-    int dialoge = 0;
-    berichte::setAuswahldialog([&](const QString&) {
-        ++dialoge;
-        return true;
-    });
+    drucktest::Druckdialog dialog;
+    dialog.abbrechen = true;
     Gebaeude fenster;
     zeigen(fenster);
     zelleKlicken(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid1")), 1, 0);   // Ahornweg: no flats
     fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
     auto* band = fenster.findChild<QToolBar*>(QStringLiteral("mitb"));
     QTest::mouseClick(band->widgetForAction(fenster.tool(QStringLiteral("Listen"))), Qt::LeftButton);
-    EXPECT_EQ(dialoge, 0);
+    EXPECT_TRUE(dialog.basisnamen.isEmpty());
     ASSERT_EQ(antworten->texte().size(), 1);
     EXPECT_EQ(antworten->texte()[0], QStringLiteral("Es sind leider keine Daten zum Ausdruck vorhanden."));
-    berichte::setAuswahldialog(nullptr);
 }
 
 TEST_F(GebaeudeFensterTest, HeatingSharesAreKeptAtAHundred)

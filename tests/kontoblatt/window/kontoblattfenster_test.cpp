@@ -14,7 +14,7 @@
 #include "platform/print/textausgabe.h"
 #include "platform/ui/tdbgrid.h"
 #include "gridkit/dienste.h"
-#include "reports/druckauswahl.h"
+#include "support/druckdialog.h"
 #include "support/golden.h"
 #include "support/modalfenster.h"
 #include "gridkit/suchlistef5.h"
@@ -210,15 +210,7 @@ TEST_F(KontoblattFenster, PersonAccounts)
 
 TEST_F(KontoblattFenster, PrintedSheetOfTheOwnAccount)
 {
-    QString basis;
-    berichte::setAuswahldialog([&](const QString& name) {
-        basis = name;
-        auto& dp = DruckParameter();
-        dp.Reportdatei = programm().ProgrammVerzeichnis + name + "1.LST";
-        dp.Projektart = druck::LL_PROJECT_LIST;
-        dp.Ausgabeziel = druck::ZielVorschau;
-        return false;
-    });
+    drucktest::Druckdialog dialog;
     auto* k = new Kontoblatt;
     k->SuchAngaben("1210", false, 2026);
     zeigen(*k);
@@ -226,7 +218,7 @@ TEST_F(KontoblattFenster, PrintedSheetOfTheOwnAccount)
     for (int i = 0; i < 13; ++i) QTest::keyClick(k->Zeitraum, Qt::Key_Down);   // 1. Quartal
     ASSERT_EQ(k->zeitraumCode(), 13);
     QTest::keyClick(k->TDBGrid1->ansicht(), Qt::Key_D, Qt::AltModifier);
-    EXPECT_EQ(basis, "Kontenblatt");
+    EXPECT_EQ(dialog.basis(), "Kontenblatt");
     EXPECT_TRUE(gleichGoldenerDatei(druck::dokumentText(job.letztesDokument()), kErwartetHier + "kontenblatt_1210.txt"));
     // The print record is clean again for the next print of any window.
     EXPECT_FALSE(DruckParameter().Kontoblattdruck);
@@ -238,14 +230,8 @@ TEST_F(KontoblattFenster, RangePrintAndAFaultyRange)
 {
     ui::ScriptedScope antworten;
     QString bereich = "1200 - 1210";
-    berichte::setAuswahldialog([&](const QString& name) {
-        auto& dp = DruckParameter();
-        dp.Reportdatei = programm().ProgrammVerzeichnis + name + "1.LST";
-        dp.Projektart = druck::LL_PROJECT_LIST;
-        dp.Ausgabeziel = druck::ZielVorschau;
-        dp.Kontenbereich = bereich;
-        return false;
-    });
+    drucktest::Druckdialog dialog;
+    dialog.weitereWahl = [&](DruckParameterTyp& dp) { dp.Kontenbereich = bereich; };
     Kontoblatt k;
     zeigen(k);
     QTest::keyClick(k.TDBGrid1->ansicht(), Qt::Key_D, Qt::AltModifier);

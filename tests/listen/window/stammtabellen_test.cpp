@@ -23,14 +23,12 @@
 #include "listen/mahnlauf.h"
 #include "listen/window/stammtabellen.h"
 #include "platform/meldung/meldung.h"
-#include "platform/print/textausgabe.h"
-#include "platform/print/window/fensteroberflaeche.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/konvertierung.h"
-#include "reports/druckauswahl.h"
 #include "reports/fixture.h"
+#include "support/druckdialog.h"
 #include "support/golden.h"
 
 using namespace listen;
@@ -97,9 +95,8 @@ protected:
 
 TEST_F(Listenfenster, TheFiveListsPrintThroughTheReportRoad)
 {
-    druck::Job echterJob;
-    setDruckJob(&echterJob);
-    drucktest::Flaeche<druck::Druckflaeche> druckflaeche;
+    drucktest::Druckausgabe ausgabe;
+    drucktest::Druckdialog dialog;
     struct Fall {
         int nr;
         const char* basis;
@@ -108,16 +105,6 @@ TEST_F(Listenfenster, TheFiveListsPrintThroughTheReportRoad)
     for (const Fall& fall : {Fall{401, "Konto", "konten.txt"}, Fall{402, "Vorl", "vorlagen.txt"}, Fall{404, "Jour", "journal.txt"},
                              Fall{1103, "OPAdr", "adressen.txt"}, Fall{1301, "Wohnung", "wohnungen.txt"}}) {
         SCOPED_TRACE(fall.nr);
-        QString basis;
-        berichte::setAuswahldialog([&](const QString& b) {
-            basis = b;
-            auto& dp = DruckParameter();
-            DruckParameterDialogStart();
-            dp.Reportdatei = programm().ProgrammVerzeichnis + b + QStringLiteral("1.LST");
-            dp.Projektart = druck::LL_PROJECT_LIST;
-            dp.Ausgabeziel = druck::ZielVorschau;
-            return false;   // chosen, not cancelled
-        });
         StammTabellen* f = oeffnen(fall.nr);
         ASSERT_GT(f->zeilenAnzahl(), 0);
         if (fall.nr == 404) {
@@ -126,33 +113,23 @@ TEST_F(Listenfenster, TheFiveListsPrintThroughTheReportRoad)
             QTest::keyClick(f->Combo1[0], Qt::Key_Down);
         }
         klicken(f, QStringLiteral("Drucken"));
-        EXPECT_EQ(basis, QString::fromUtf8(fall.basis));
-        EXPECT_TRUE(gleichGoldenerDatei(druck::dokumentText(echterJob.letztesDokument()), kListenErwartet + QString::fromUtf8(fall.datei)));
+        EXPECT_EQ(dialog.basis(), QString::fromUtf8(fall.basis));
+        EXPECT_TRUE(gleichGoldenerDatei(ausgabe.text(), kListenErwartet + QString::fromUtf8(fall.datei)));
         f->close();
     }
-    setDruckJob(&fake);
 }
 
 // A print chosen in the dialog goes out; a cancelled one does not. With "Selektiv-Druck" exactly the
 // rows marked by Ctrl+click print, the first of them too.
 TEST_F(Listenfenster, SelectivePrintGivesTheMarkedAddressesOnly)
 {
-    druck::Job echterJob;
-    setDruckJob(&echterJob);
-    drucktest::Flaeche<druck::Druckflaeche> druckflaeche;
-    bool abbrechen = true;
-    berichte::setAuswahldialog([&](const QString& b) {
-        auto& dp = DruckParameter();
-        DruckParameterDialogStart();
-        dp.Reportdatei = programm().ProgrammVerzeichnis + b + QStringLiteral("1.LST");
-        dp.Projektart = druck::LL_PROJECT_LIST;
-        dp.Ausgabeziel = druck::ZielVorschau;
-        return abbrechen;
-    });
+    drucktest::Druckausgabe ausgabe;
+    drucktest::Druckdialog dialog;
+    dialog.abbrechen = true;
     StammTabellen* f = oeffnen(1103);
     ASSERT_GT(f->zeilenAnzahl(), 2);
     klicken(f, QStringLiteral("Drucken"));
-    EXPECT_TRUE(echterJob.letztesDokument().seiten.isEmpty());
+    EXPECT_TRUE(ausgabe.leer());
 
     QTest::mouseClick(f->SelektivDruck, Qt::LeftButton, {}, QPoint(5, f->SelektivDruck->height() / 2));
     ASSERT_TRUE(f->SelektivDruck->isChecked());
@@ -166,14 +143,13 @@ TEST_F(Listenfenster, SelectivePrintGivesTheMarkedAddressesOnly)
     QStringList namen;   // Suchname
     for (const QModelIndex& i : v->selectionModel()->selectedRows()) namen << v->model()->index(i.row(), 2).data().toString();
     const QString uebrig = v->model()->index(3, 2).data().toString();
-    abbrechen = false;
+    dialog.abbrechen = false;
     klicken(f, QStringLiteral("Drucken"));
-    ASSERT_FALSE(echterJob.letztesDokument().seiten.isEmpty());
-    const QString text = druck::dokumentText(echterJob.letztesDokument());
+    ASSERT_FALSE(ausgabe.leer());
+    const QString text = ausgabe.text();
     for (const QString& n : namen) EXPECT_TRUE(text.contains(n)) << n.toStdString();
     EXPECT_FALSE(text.contains(uebrig)) << uebrig.toStdString();
     f->close();
-    setDruckJob(&fake);
 }
 
 TEST_F(Listenfenster, JournalNarrowsByBuildingPeriodAndDocumentRange)
@@ -355,24 +331,16 @@ TEST_F(Listenfenster, DunningRaisesLevelsOnlyAfterLettersWentOut)
     ASSERT_EQ(f->Vx3dCheck1[1]->Value(), 1);
 
     // A cancelled print dialog prints nothing and raises nothing.
-    berichte::setAuswahldialog([](const QString&) { return true; });   // cancelled
+    drucktest::Druckdialog dialog;
+    dialog.abbrechen = true;
     klicken(f, QStringLiteral("Drucken"));
     EXPECT_EQ(zahl(summe), vorher);
     EXPECT_TRUE(antworten->texte().isEmpty());
 
-    QString basis;
-    berichte::setAuswahldialog([&](const QString& b) {
-        basis = b;
-        auto& dp = DruckParameter();
-        DruckParameterDialogStart();
-        dp.Reportdatei = programm().ProgrammVerzeichnis + b + QStringLiteral("1.LST");
-        dp.Projektart = druck::LL_PROJECT_LIST;
-        dp.Ausgabeziel = druck::ZielVorschau;
-        return false;   // chosen, not cancelled
-    });
+    dialog.abbrechen = false;
     antworten->antworten = {ui::vbYes};
     klicken(f, QStringLiteral("Drucken"));
-    EXPECT_EQ(basis, QStringLiteral("OPMahn"));
+    EXPECT_EQ(dialog.basis(), QStringLiteral("OPMahn"));
     ASSERT_EQ(antworten->texte().size(), 1);
     EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Sollen jetzt die Mahnstufen erhöht werden?")));
     const QList<Mahnposten> posten = mahnposten(f->liste());
@@ -452,21 +420,12 @@ protected:
         Listenfenster::TearDown();
         zahlenformatstand() = Zahlenformatstand{};
     }
-    void druckenAls(StammTabellen* f, druck::Job& job, const QString& erwartetBasis, const QString& datei)
+    void druckenAls(StammTabellen* f, const drucktest::Druckausgabe& ausgabe, const QString& erwartetBasis, const QString& datei)
     {
-        QString basis;
-        berichte::setAuswahldialog([&](const QString& b) {
-            basis = b;
-            auto& dp = DruckParameter();
-            DruckParameterDialogStart();
-            dp.Reportdatei = programm().ProgrammVerzeichnis + b + QStringLiteral("1.LST");
-            dp.Projektart = druck::LL_PROJECT_LIST;
-            dp.Ausgabeziel = druck::ZielVorschau;
-            return false;   // chosen, not cancelled
-        });
+        drucktest::Druckdialog dialog;
         klicken(f, QStringLiteral("Drucken"));
-        EXPECT_EQ(basis, erwartetBasis);
-        EXPECT_TRUE(gleichGoldenerDatei(druck::dokumentText(job.letztesDokument()), kListenErwartet + datei));
+        EXPECT_EQ(dialog.basis(), erwartetBasis);
+        EXPECT_TRUE(gleichGoldenerDatei(ausgabe.text(), kListenErwartet + datei));
     }
     // Every row of the totals-and-balances list and of the evaluation against the journal.
     void gegenJournalPruefen(StammTabellen* susa, StammTabellen* bwa)
@@ -495,9 +454,7 @@ protected:
 
 TEST_F(Auswertungsfenster, TotalsAndBalancesAndTheEvaluationOfTheSampleClientAgreeWithTheJournal)
 {
-    druck::Job echterJob;
-    setDruckJob(&echterJob);
-    drucktest::Flaeche<druck::Druckflaeche> druckflaeche;
+    drucktest::Druckausgabe ausgabe;
     for (int start : {1, 7}) {
         SCOPED_TRACE(start);
         mandant().GeschaeftsjahrAbweichend = start != 1;
@@ -512,12 +469,11 @@ TEST_F(Auswertungsfenster, TotalsAndBalancesAndTheEvaluationOfTheSampleClientAgr
         EXPECT_EQ(bwa->windowTitle(), QStringLiteral("BWA mit Zeitraumvergleich Jahr 2026"));
         gegenJournalPruefen(susa, bwa);
         if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty() && start == 1) bwa->grab().save(foto);
-        druckenAls(susa, echterJob, QStringLiteral("SuSa"), QStringLiteral("susa") + endung);
-        druckenAls(bwa, echterJob, QStringLiteral("BWAZ"), QStringLiteral("bwa") + endung);
+        druckenAls(susa, ausgabe, QStringLiteral("SuSa"), QStringLiteral("susa") + endung);
+        druckenAls(bwa, ausgabe, QStringLiteral("BWAZ"), QStringLiteral("bwa") + endung);
         susa->close();
         bwa->close();
     }
-    setDruckJob(&fake);
 }
 
 TEST_F(Auswertungsfenster, TheEvaluationSwitchesToSharesByItsOptionButton)
@@ -542,9 +498,6 @@ TEST_F(Auswertungsfenster, TheEvaluationSwitchesToSharesByItsOptionButton)
 
 TEST_F(Auswertungsfenster, DueStandingBookingsArePostedFromThePreview)
 {
-    druck::Job echterJob;
-    setDruckJob(&echterJob);
-    drucktest::Flaeche<druck::Druckflaeche> druckflaeche;
     ui::ScriptedScope antworten;
     StammTabellen* f = oeffnen(802);
     // The sample's bank fees of October to December are not posted yet.
@@ -552,8 +505,10 @@ TEST_F(Auswertungsfenster, DueStandingBookingsArePostedFromThePreview)
     f->StartbelegNr->clear();
     tippen(f->StartbelegNr, QStringLiteral("D-0098"));
     EXPECT_EQ(f->auswertung().zeilen[2][DbBelegNr].toString(), QStringLiteral("D-0100"));
-    druckenAls(f, echterJob, QStringLiteral("BuchungsKontrolle"), QStringLiteral("dauerbuchungen.txt"));
-    setDruckJob(&fake);
+    {
+        drucktest::Druckausgabe ausgabe;
+        druckenAls(f, ausgabe, QStringLiteral("BuchungsKontrolle"), QStringLiteral("dauerbuchungen.txt"));
+    }
 
     klicken(f, QStringLiteral("Buchen"));
     ASSERT_EQ(antworten->texte().size(), 1);
@@ -582,9 +537,7 @@ TEST_F(Auswertungsfenster, DueStandingBookingsArePostedFromThePreview)
 
 TEST_F(Auswertungsfenster, OpenItemBalancesOfTheSampleClient)
 {
-    druck::Job echterJob;
-    setDruckJob(&echterJob);
-    drucktest::Flaeche<druck::Druckflaeche> druckflaeche;
+    drucktest::Druckausgabe ausgabe;
     StammTabellen* f = oeffnen(1104);
     ASSERT_GT(f->auswertung().zeilen.size(), 0);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("OP-Saldenliste"));
@@ -592,8 +545,7 @@ TEST_F(Auswertungsfenster, OpenItemBalancesOfTheSampleClient)
     QTest::keyClick(f->Vx3dCheck1[0], Qt::Key_Space);   // "Ohne Nullkonten"
     EXPECT_EQ(f->windowTitle(), QStringLiteral("OP-Saldenliste"));
     for (const auto& z : f->auswertung().zeilen) EXPECT_EQ(betrag(z[6]), betrag(z[3]) + betrag(z[4]) - betrag(z[5]));
-    druckenAls(f, echterJob, QStringLiteral("OPSaldo"), QStringLiteral("opsalden.txt"));
-    setDruckJob(&fake);
+    druckenAls(f, ausgabe, QStringLiteral("OPSaldo"), QStringLiteral("opsalden.txt"));
 }
 
 TEST_F(Auswertungsfenster, TheSecondBoxTurnsTheFlatListAndTheInvoiceBookIntoTheirSpecialLists)

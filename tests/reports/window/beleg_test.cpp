@@ -6,9 +6,9 @@
 #include "platform/print/textausgabe.h"
 #include "platform/print/typen.h"
 #include "platform/print/window/fensteroberflaeche.h"
-#include "reports/druckauswahl.h"
 #include "reports/fixture.h"
 #include "reports/belegdruck.h"
+#include "support/druckdialog.h"
 #include "support/golden.h"
 
 using namespace berichte;
@@ -32,20 +32,15 @@ TEST_F(Golden, VoucherThroughThePrintDialogAndAsPdf)
 {
     for (int ziel : {ZielVorschau, ZielExport}) {
         SCOPED_TRACE(ziel);
-        setAuswahldialog([this, ziel](const QString& basis) {
-            auto& dp = DruckParameter();
-            DruckParameterDialogStart();
-            EXPECT_EQ(basis, "BelegdruckJournal");
-            dp.Reportdatei = programm().ProgrammVerzeichnis + basis + "1.LST";
-            dp.Projektart = LL_PROJECT_LIST;
-            dp.Ausgabeziel = ziel;
+        drucktest::Druckdialog dialog(ziel);
+        dialog.weitereWahl = [this](DruckParameterTyp& dp) {
             dp.Exportformat = "PDF";
             dp.Exportpfad = ordner.path() + "/";
             dp.Exportdatei = "Beleg.PDF";
-            return false;
-        });
+        };
         db::Recordset rs = datenbank().OpenRecordset("SELECT * FROM Journal WHERE LfdNr = 12", db::dbOpenDynaset);
         BelegDrucken(rs, nullptr, false);
+        EXPECT_EQ(dialog.basisnamen, QStringList{"BelegdruckJournal"});
         if (ziel == ZielVorschau) {
             EXPECT_TRUE(gleichGoldenerDatei(dokumentText(job.letztesDokument()), kErwartet + "buchungsbeleg.txt"));
         } else {

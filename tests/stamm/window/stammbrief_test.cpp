@@ -5,14 +5,11 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "openitems/window/opbrieftext.h"
-#include "platform/print/textausgabe.h"
-#include "platform/print/typen.h"
-#include "reports/druckauswahl.h"
-#include "reports/druckparameter.h"
 #include "reports/fixture.h"
 #include "stamm/modus.h"
 #include "stamm/window/stammmaske.h"
 #include "platform/meldung/meldung.h"
+#include "support/druckdialog.h"
 #include "support/golden.h"
 #include "support/modalfenster.h"
 
@@ -53,18 +50,9 @@ void werkzeug(QWidget& fenster, const QString& name)
 TEST_F(StammBrief, LetterOfTheCurrentPersonPrintsWithTheTemplateChosen)
 {
     ui::ScriptedScope antworten;
-    druck::Job echterJob;
-    setDruckJob(&echterJob);
-    QString basis;
-    berichte::setAuswahldialog([&](const QString& b) {
-        basis = b;
-        auto& dp = DruckParameter();
-        DruckParameterDialogStart();
-        dp.Reportdatei = programm().ProgrammVerzeichnis + QStringLiteral("OPBrf1.CRD");
-        dp.Projektart = druck::LL_PROJECT_CARD;
-        dp.Ausgabeziel = druck::ZielVorschau;
-        return false;   // chosen, not cancelled
-    });
+    drucktest::Druckausgabe ausgabe;
+    drucktest::Druckdialog dialog;
+    dialog.report = QStringLiteral("OPBrf1.CRD");
     stamm::StammMaske m(stamm::ArtPersonenkonten);
     m.resize(1100, 760);
     m.show();
@@ -76,9 +64,7 @@ TEST_F(StammBrief, LetterOfTheCurrentPersonPrintsWithTheTemplateChosen)
 
     imFenster<openitems::OPBrieftext>([](openitems::OPBrieftext* d) { werkzeug(*d, QStringLiteral("Drucken")); });
     werkzeug(m, QStringLiteral("OPBrief"));
-    EXPECT_EQ(basis, QStringLiteral("OPBrf"));
+    EXPECT_EQ(dialog.basis(), QStringLiteral("OPBrf"));
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
-    const QString text = druck::dokumentText(echterJob.letztesDokument());
-    EXPECT_TRUE(gleichGoldenerDatei(QStringLiteral("Personenkonto ") + person + u'\n' + text, kStammErwartet + QStringLiteral("brief.txt")));
-    setDruckJob(&fake);
+    EXPECT_TRUE(gleichGoldenerDatei(QStringLiteral("Personenkonto ") + person + u'\n' + ausgabe.text(), kStammErwartet + QStringLiteral("brief.txt")));
 }

@@ -11,8 +11,7 @@
 #include "platform/toolbar/anpassen.h"
 #include "platform/db/workspace.h"
 #include "openitems/window/opbrieftext.h"
-#include "reports/druckauswahl.h"
-#include "reports/druckparameter.h"
+#include "support/druckdialog.h"
 #include "reports/window/emailversand.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/tdbgrid.h"
@@ -530,24 +529,19 @@ TEST_F(StammMaskeTest, PersonAccountHandsItsPersonToChartListsLetterAndMail)
 
     // The letter: closed without printing nothing prints; with "Drucken" the letter print of
     // this person opens with the letter reports.
-    QStringList basen;
-    bool alleArten = false;
-    int vorgabe = 0;
-    berichte::setAuswahldialog([&](const QString& b) {
-        basen << b;
-        alleArten = DruckParameter().AlleReportarten;
-        vorgabe = DruckParameter().ProjektartVorgabe;
-        return true;
-    });
-    imFenster<openitems::OPBrieftext>([](openitems::OPBrieftext* d) { werkzeugKlicken(*d, QStringLiteral("Schließen")); });
-    werkzeugKlicken(m, QStringLiteral("OPBrief"));
-    EXPECT_TRUE(basen.isEmpty());
-    imFenster<openitems::OPBrieftext>([](openitems::OPBrieftext* d) { werkzeugKlicken(*d, QStringLiteral("Drucken")); });
-    werkzeugKlicken(m, QStringLiteral("OPBrief"));
-    EXPECT_EQ(basen, QStringList{QStringLiteral("OPBrf")});
-    EXPECT_TRUE(alleArten);
-    EXPECT_EQ(vorgabe, 3);
-    berichte::setAuswahldialog(nullptr);
+    {
+        drucktest::Druckdialog dialog;
+        dialog.abbrechen = true;
+        imFenster<openitems::OPBrieftext>([](openitems::OPBrieftext* d) { werkzeugKlicken(*d, QStringLiteral("Schließen")); });
+        werkzeugKlicken(m, QStringLiteral("OPBrief"));
+        EXPECT_TRUE(dialog.basisnamen.isEmpty());
+        imFenster<openitems::OPBrieftext>([](openitems::OPBrieftext* d) { werkzeugKlicken(*d, QStringLiteral("Drucken")); });
+        werkzeugKlicken(m, QStringLiteral("OPBrief"));
+        EXPECT_EQ(dialog.basisnamen, QStringList{QStringLiteral("OPBrf")});
+        ASSERT_EQ(dialog.vorgefunden.size(), 1);
+        EXPECT_TRUE(dialog.vorgefunden[0].AlleReportarten);
+        EXPECT_EQ(dialog.vorgefunden[0].ProjektartVorgabe, 3);
+    }
 
     // A person who is neither tenant nor owner has no split or dunning.
     m.zeileSetzen(zeileVon(m, QStringLiteral("10002")));
