@@ -5,7 +5,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -47,42 +46,23 @@ QVariant zahlLesen(const QString& text)
 } // namespace
 
 Verbrauchswerte::Verbrauchswerte(QWidget* parent)
-    : QDialog(parent)
+    : BelegungsDialog(parent, QStringLiteral("Verbrauchswerte"), QStringLiteral("Verbrauchswerte bearbeiten"),
+                      QStringLiteral("Verbrauch32.ico"), kAbschnitt)
 {
-    setObjectName(QStringLiteral("Verbrauchswerte"));
-    setWindowTitle(QStringLiteral("Verbrauchswerte bearbeiten"));
-    setWindowIcon(QIcon(programm().GrafikVerzeichnis + QStringLiteral("Verbrauch32.ico")));
     aufbauen();
-}
-
-Verbrauchswerte::~Verbrauchswerte()
-{
-    // Children that lose the focus while they are destroyed must not reach this window's slots.
-    for (QObject* c : findChildren<QObject*>()) disconnect(c, nullptr, this, nullptr);
 }
 
 void Verbrauchswerte::aufbauen()
 {
     auto* haupt = new QGridLayout(this);
-    haupt->addWidget(new QLabel(QStringLiteral("Vorhandene Mieter-Belegung"), this), 0, 0, 1, 2);
-    TDBGrid1 = neueListe(this, QStringLiteral("TDBGrid1"),
-                         {QStringLiteral("Mieter"), QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Wohnung"), QStringLiteral("Gebäude")});
+    belegungslisteAnlegen(haupt);
     TDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    haupt->addWidget(TDBGrid1, 1, 0, 1, 2);
-    connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
-        if (z != alt && !m_programm) belegungGewechselt();
-    });
 
     auto* schalter = new QHBoxLayout;
-    BelegungenAusblenden = new QCheckBox(QStringLiteral("Zurückliegende Belegungen &ausblenden"), this);
-    BelegungenAusblenden->setObjectName(QStringLiteral("BelegungenAusblenden"));
-    BelegungenAusblenden->setToolTip(QStringLiteral("Nur aktuelle Mieter-Belegungen anzeigen"));
     ZaehlerAlt = new QCheckBox(QStringLiteral("&Zähler Alt vorbelegen"), this);
     ZaehlerAlt->setObjectName(QStringLiteral("ZählerAlt"));
     ZaehlerAlt->setToolTip(QStringLiteral("Bei Neueingaben die Spalte Zähler Alt aus vorherigem Verbrauch vorbelegen"));
-    BelegungenAusblenden->setChecked(INILesen(QString(), kAbschnitt, QStringLiteral("BelegungAusblenden"), QStringLiteral("0")).toInt() != 0);
     ZaehlerAlt->setChecked(INILesen(QString(), kAbschnitt, QStringLiteral("ZählerAltVorbelegen"), QStringLiteral("1")).toInt() != 0);
-    connect(BelegungenAusblenden, &QCheckBox::clicked, this, [this] { MieterBelegungenLaden(m_belegungNr); });
     connect(ZaehlerAlt, &QCheckBox::clicked, this, [this] {
         if (!aendernModus()) EingabetabelleAufbauen(false);
     });
@@ -177,51 +157,12 @@ void Verbrauchswerte::aufbauen()
         w->installEventFilter(this);
 }
 
-void Verbrauchswerte::Daten(const QFont& Ft, int mBelegungNr, int mWohnungNr)
-{
-    setFont(Ft);
-    m_startBelegung = mBelegungNr;
-    m_startWohnung = mWohnungNr;
-    MieterBelegungenLaden(mBelegungNr);
-}
-
 bool Verbrauchswerte::aendernModus() const { return EingabeModus[1]->isChecked(); }
-
-const MieterBelegung* Verbrauchswerte::belegung() const
-{
-    const int z = TDBGrid1->currentRow();
-    return z >= 0 && z < m_belegungen.size() ? &m_belegungen[z] : nullptr;
-}
 
 const Zeitraum* Verbrauchswerte::zeitraum() const
 {
     const int z = TDBGrid3->currentRow();
     return z >= 0 && z < m_zeitraeume.size() ? &m_zeitraeume[z] : nullptr;
-}
-
-void Verbrauchswerte::MieterBelegungenLaden(int belegungNr)
-{
-    m_programm = true;
-    try {
-        m_belegungen = MieterBelegungen(datenbank(), BelegungenAusblenden->isChecked());
-    } catch (const vb::NummerFehler&) {
-        m_belegungen.clear();   // a list that cannot be read stays empty
-    }
-    TDBGrid1->setRowCount(int(m_belegungen.size()));
-    int zeile = m_belegungen.isEmpty() ? -1 : 0;
-    for (int z = 0; z < m_belegungen.size(); ++z) {
-        const MieterBelegung& b = m_belegungen[z];
-        const QStringList texte{b.Mieter, datumText(b.Von), datumText(b.Bis), b.Wohnung, b.Gebaeude};
-        for (int s = 0; s < texte.size(); ++s) {
-            QTableWidgetItem* i = zelle(texte[s]);
-            if (b.leerstand()) i->setForeground(QColor(255, 0, 0));
-            TDBGrid1->setItem(z, s, i);
-        }
-        if (b.Nr == belegungNr && (belegungNr != m_startBelegung || b.WohnungNr == m_startWohnung)) zeile = z;
-    }
-    TDBGrid1->setCurrentCell(zeile, 0);
-    m_programm = false;
-    belegungGewechselt();
 }
 
 void Verbrauchswerte::belegungGewechselt()
@@ -450,7 +391,7 @@ bool Verbrauchswerte::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    return QDialog::eventFilter(o, e);
+    return BelegungsDialog::eventFilter(o, e);
 }
 
 void Verbrauchswerte::keyPressEvent(QKeyEvent* e)
@@ -459,24 +400,13 @@ void Verbrauchswerte::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
-    QDialog::keyPressEvent(e);
-}
-
-void Verbrauchswerte::showEvent(QShowEvent* e)
-{
-    if (!m_positioniert) {
-        m_positioniert = true;
-        FensterPosition(this, false, false, 90);
-    }
-    QDialog::showEvent(e);
+    BelegungsDialog::keyPressEvent(e);
 }
 
 void Verbrauchswerte::done(int r)
 {
-    INISchreiben(QString(), kAbschnitt, QStringLiteral("BelegungAusblenden"), BelegungenAusblenden->isChecked() ? 1 : 0);
     INISchreiben(QString(), kAbschnitt, QStringLiteral("ZählerAltVorbelegen"), ZaehlerAlt->isChecked() ? 1 : 0);
-    FensterPosition(this, true, false, 90);
-    QDialog::done(r);
+    BelegungsDialog::done(r);
 }
 
 } // namespace verbrauch

@@ -4,7 +4,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,38 +40,16 @@ std::optional<double> zahlLesen(const QString& text)
 } // namespace
 
 ZeitUmlagen::ZeitUmlagen(QWidget* parent)
-    : QDialog(parent)
+    : BelegungsDialog(parent, QStringLiteral("ZeitUmlagen"), QStringLiteral("Zeitabhängige Umlagewerte bearbeiten"),
+                      QStringLiteral("Schlüssel32.ico"), kAbschnitt)
 {
-    setObjectName(QStringLiteral("ZeitUmlagen"));
-    setWindowTitle(QStringLiteral("Zeitabhängige Umlagewerte bearbeiten"));
-    setWindowIcon(QIcon(programm().GrafikVerzeichnis + QStringLiteral("Schlüssel32.ico")));
     aufbauen();
-}
-
-ZeitUmlagen::~ZeitUmlagen()
-{
-    // Children that lose the focus while they are destroyed must not reach this window's slots.
-    for (QObject* c : findChildren<QObject*>()) disconnect(c, nullptr, this, nullptr);
 }
 
 void ZeitUmlagen::aufbauen()
 {
     auto* haupt = new QGridLayout(this);
-    haupt->addWidget(new QLabel(QStringLiteral("Vorhandene Mieter-Belegung"), this), 0, 0, 1, 2);
-    TDBGrid1 = neueListe(this, QStringLiteral("TDBGrid1"),
-                         {QStringLiteral("Mieter"), QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Wohnung"), QStringLiteral("Gebäude")});
-    haupt->addWidget(TDBGrid1, 1, 0, 1, 2);
-    connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
-        if (z != alt && !m_programm) UmlagewerteLaden();
-    });
-    BelegungenAusblenden = new QCheckBox(QStringLiteral("Zurückliegende Belegungen &ausblenden"), this);
-    BelegungenAusblenden->setObjectName(QStringLiteral("BelegungenAusblenden"));
-    BelegungenAusblenden->setToolTip(QStringLiteral("Nur aktuelle Mieter-Belegungen anzeigen"));
-    BelegungenAusblenden->setChecked(INILesen(QString(), kAbschnitt, QStringLiteral("BelegungAusblenden"), QStringLiteral("0")).toInt() != 0);
-    connect(BelegungenAusblenden, &QCheckBox::clicked, this, [this] {
-        const MieterBelegung* b = belegung();
-        BelegungenLaden(b ? b->Nr : 0);
-    });
+    belegungslisteAnlegen(haupt);
     haupt->addWidget(BelegungenAusblenden, 2, 0, 1, 2);
 
     auto* links = new QVBoxLayout;
@@ -147,50 +124,10 @@ void ZeitUmlagen::aufbauen()
     EingabeUmschalten(false);
 }
 
-void ZeitUmlagen::Daten(const QFont& Ft, int mBelegungNr, int mWohnungNr)
-{
-    setFont(Ft);
-    m_startBelegung = mBelegungNr;
-    m_startWohnung = mWohnungNr;
-    SchluesselLaden();
-    BelegungenLaden(mBelegungNr);
-}
-
-const MieterBelegung* ZeitUmlagen::belegung() const
-{
-    const int z = TDBGrid1->currentRow();
-    return z >= 0 && z < m_belegungen.size() ? &m_belegungen[z] : nullptr;
-}
-
 int ZeitUmlagen::schluesselNr() const
 {
     const int z = TDBGrid3->currentRow();
     return z >= 0 && z < m_schluessel.size() ? m_schluessel[z].Nr : 0;
-}
-
-void ZeitUmlagen::BelegungenLaden(int belegungNr)
-{
-    m_programm = true;
-    try {
-        m_belegungen = MieterBelegungen(datenbank(), BelegungenAusblenden->isChecked());
-    } catch (const vb::NummerFehler&) {
-        m_belegungen.clear();
-    }
-    TDBGrid1->setRowCount(int(m_belegungen.size()));
-    int zeile = m_belegungen.isEmpty() ? -1 : 0;
-    for (int z = 0; z < m_belegungen.size(); ++z) {
-        const MieterBelegung& b = m_belegungen[z];
-        const QStringList texte{b.Mieter, datumText(b.Von), datumText(b.Bis), b.Wohnung, b.Gebaeude};
-        for (int s = 0; s < texte.size(); ++s) {
-            QTableWidgetItem* i = zelle(texte[s]);
-            if (b.leerstand()) i->setForeground(QColor(255, 0, 0));
-            TDBGrid1->setItem(z, s, i);
-        }
-        if (b.Nr == belegungNr && (belegungNr != m_startBelegung || b.WohnungNr == m_startWohnung)) zeile = z;
-    }
-    TDBGrid1->setCurrentCell(zeile, 0);
-    m_programm = false;
-    UmlagewerteLaden();
 }
 
 void ZeitUmlagen::SchluesselLaden()
@@ -353,7 +290,7 @@ bool ZeitUmlagen::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     }
-    return QDialog::eventFilter(o, e);
+    return BelegungsDialog::eventFilter(o, e);
 }
 
 void ZeitUmlagen::keyPressEvent(QKeyEvent* e)
@@ -363,24 +300,8 @@ void ZeitUmlagen::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Escape: abbrechenOderSchliessen(); return;
     case Qt::Key_Return:
     case Qt::Key_Enter: e->accept(); return;
-    default: QDialog::keyPressEvent(e);
+    default: BelegungsDialog::keyPressEvent(e);
     }
-}
-
-void ZeitUmlagen::showEvent(QShowEvent* e)
-{
-    if (!m_positioniert) {
-        m_positioniert = true;
-        FensterPosition(this, false, false, 90);
-    }
-    QDialog::showEvent(e);
-}
-
-void ZeitUmlagen::done(int r)
-{
-    INISchreiben(QString(), kAbschnitt, QStringLiteral("BelegungAusblenden"), BelegungenAusblenden->isChecked() ? 1 : 0);
-    FensterPosition(this, true, false, 90);
-    QDialog::done(r);
 }
 
 } // namespace verbrauch

@@ -71,8 +71,9 @@ TEST(VtChart, ModelRoundTripAndPicture)
         if (typ != 3) { EXPECT_EQ(zurueck.Kategorien, m.Kategorien); }
         const QImage bild = c.bild(QSize(640, 420));
         EXPECT_GT(farben(bild), 4);
-        // Kept beside the build for review.
-        bild.save(QDir::current().filePath(QStringLiteral("vtchart_%1.png").arg(typ)));
+        // For review: TORVALA_BILDSCHIRMFOTOS=<folder>.
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            bild.save(QDir(ordner).filePath(QStringLiteral("vtchart_%1.png").arg(typ)));
     }
     // A pie shows the first series over the categories.
     m.Typ = 14;
@@ -125,7 +126,8 @@ TEST_F(GrafikFenster, IncomeAndExpenseWindow)
     EXPECT_EQ(g->auswertungsjahr(), 2027);
     EXPECT_EQ(g->Combo1[0]->itemText(0), "Jahr 2027");
     EXPECT_EQ(g->windowTitle(), "Grafische Gesamtübersicht 2027");
-    g->grab().save(QDir::current().filePath("grafikea.png"));
+    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+        g->grab().save(QDir(ordner).filePath("grafikea.png"));
 
     QPointer<GrafikEA> offen(g);
     QTest::keyClick(g, Qt::Key_Escape);

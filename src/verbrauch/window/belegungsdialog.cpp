@@ -1,0 +1,110 @@
+#include "verbrauch/window/belegungsdialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
+
+#include "core/einstellungsdatei.h"
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "gridkit/formhilfen.h"
+#include "platform/vb/fehler.h"
+#include "verbrauch/window/listenhilfe.h"
+
+namespace verbrauch {
+
+using namespace detail;
+
+BelegungsDialog::BelegungsDialog(QWidget* parent, const QString& name, const QString& titel, const QString& symbol,
+                                 const QString& abschnitt)
+    : QDialog(parent)
+    , m_abschnitt(abschnitt)
+{
+    setObjectName(name);
+    setWindowTitle(titel);
+    setWindowIcon(QIcon(programm().GrafikVerzeichnis + symbol));
+}
+
+BelegungsDialog::~BelegungsDialog()
+{
+    // Children that lose the focus while they are destroyed must not reach this window's slots.
+    for (QObject* c : findChildren<QObject*>()) disconnect(c, nullptr, this, nullptr);
+}
+
+void BelegungsDialog::belegungslisteAnlegen(QGridLayout* haupt)
+{
+    haupt->addWidget(new QLabel(QStringLiteral("Vorhandene Mieter-Belegung"), this), 0, 0, 1, 2);
+    TDBGrid1 = neueListe(this, QStringLiteral("TDBGrid1"),
+                         {QStringLiteral("Mieter"), QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Wohnung"), QStringLiteral("Gebäude")});
+    haupt->addWidget(TDBGrid1, 1, 0, 1, 2);
+    connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
+        if (z != alt && !m_programm) belegungGewechselt();
+    });
+    BelegungenAusblenden = new QCheckBox(QStringLiteral("Zurückliegende Belegungen &ausblenden"), this);
+    BelegungenAusblenden->setObjectName(QStringLiteral("BelegungenAusblenden"));
+    BelegungenAusblenden->setToolTip(QStringLiteral("Nur aktuelle Mieter-Belegungen anzeigen"));
+    BelegungenAusblenden->setChecked(INILesen(QString(), m_abschnitt, QStringLiteral("BelegungAusblenden"), QStringLiteral("0")).toInt() != 0);
+    connect(BelegungenAusblenden, &QCheckBox::clicked, this, [this] {
+        const MieterBelegung* b = belegung();
+        BelegungenLaden(b ? b->Nr : 0);
+    });
+}
+
+void BelegungsDialog::Daten(const QFont& Ft, int mBelegungNr, int mWohnungNr)
+{
+    setFont(Ft);
+    m_startBelegung = mBelegungNr;
+    m_startWohnung = mWohnungNr;
+    vorDenBelegungen();
+    BelegungenLaden(mBelegungNr);
+}
+
+const MieterBelegung* BelegungsDialog::belegung() const
+{
+    const int z = TDBGrid1->currentRow();
+    return z >= 0 && z < m_belegungen.size() ? &m_belegungen[z] : nullptr;
+}
+
+void BelegungsDialog::BelegungenLaden(int belegungNr)
+{
+    m_programm = true;
+    try {
+        m_belegungen = MieterBelegungen(mandant().Hauptdatenbank, BelegungenAusblenden->isChecked());
+    } catch (const vb::NummerFehler&) {
+        m_belegungen.clear();   // a list that cannot be read stays empty
+    }
+    TDBGrid1->setRowCount(int(m_belegungen.size()));
+    int zeile = m_belegungen.isEmpty() ? -1 : 0;
+    for (int z = 0; z < m_belegungen.size(); ++z) {
+        const MieterBelegung& b = m_belegungen[z];
+        const QStringList texte{b.Mieter, datumText(b.Von), datumText(b.Bis), b.Wohnung, b.Gebaeude};
+        for (int s = 0; s < texte.size(); ++s) {
+            QTableWidgetItem* i = zelle(texte[s]);
+            if (b.leerstand()) i->setForeground(QColor(255, 0, 0));
+            TDBGrid1->setItem(z, s, i);
+        }
+        if (b.Nr == belegungNr && (belegungNr != m_startBelegung || b.WohnungNr == m_startWohnung)) zeile = z;
+    }
+    TDBGrid1->setCurrentCell(zeile, 0);
+    m_programm = false;
+    belegungGewechselt();
+}
+
+void BelegungsDialog::showEvent(QShowEvent* e)
+{
+    if (!m_positioniert) {
+        m_positioniert = true;
+        FensterPosition(this, false, false, 90);
+    }
+    QDialog::showEvent(e);
+}
+
+void BelegungsDialog::done(int r)
+{
+    INISchreiben(QString(), m_abschnitt, QStringLiteral("BelegungAusblenden"), BelegungenAusblenden->isChecked() ? 1 : 0);
+    FensterPosition(this, true, false, 90);
+    QDialog::done(r);
+}
+
+} // namespace verbrauch
