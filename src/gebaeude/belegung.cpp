@@ -14,19 +14,12 @@ namespace {
 
 const QString kArten = QStringLiteral(" EMIGHARN");
 
-QDate alsDatum(const QVariant& v)
-{
-    if (vb::IsNull(v)) return {};
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    return vb::CDate(v).date();
-}
-
 BelegungsZeile zeileLesen(const db::Recordset& rs)
 {
     BelegungsZeile z;
     z.Nr = rs.Fields(QStringLiteral("Nr")).Value().toInt();
-    z.Von = alsDatum(rs.Fields(QStringLiteral("Von")).Value());
-    z.Bis = alsDatum(rs.Fields(QStringLiteral("Bis")).Value());
+    z.Von = vb::DatumOderLeer(rs.Fields(QStringLiteral("Von")).Value());
+    z.Bis = vb::DatumOderLeer(rs.Fields(QStringLiteral("Bis")).Value());
     z.AdressNr = rs.Fields(QStringLiteral("AdressNr")).Value();
     z.Leerstand = vb::CBool(vb::IsNull(rs.Fields(QStringLiteral("Leerstand")).Value()) ? QVariant(false)
                                                                                        : rs.Fields(QStringLiteral("Leerstand")).Value());

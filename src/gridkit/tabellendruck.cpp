@@ -6,8 +6,12 @@
 #include "gridkit/dienste.h"
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/xarraydb.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
+
+#include <QTableWidget>
 
 #include <cmath>
 
@@ -67,6 +71,37 @@ void TabelleDrucken(ui::TDBGrid* Grid, const QString& Titel)
                               QString::number(p.PageSetting[2]), QString::number(p.PageSetting[3]),
                               QString::number(p.Orientation), p.PrinterName};
     INISchreiben(QString(), kAbschnitt, kSchluessel, zurueck.join(QLatin1Char(';')));
+}
+
+void TabelleDrucken(QTableWidget* Tabelle, const QString& Titel, const QStringList& Fusszeile)
+{
+    if (!Tabelle) return;
+    QList<int> spalten;
+    for (int s = 0; s < Tabelle->columnCount(); ++s)
+        if (!Tabelle->isColumnHidden(s)) spalten << s;
+    ui::XArrayDB werte;
+    werte.ReDim(0, Tabelle->rowCount() - 1, 0, int(spalten.size()) - 1);
+    for (int z = 0; z < Tabelle->rowCount(); ++z)
+        for (int i = 0; i < spalten.size(); ++i) {
+            const QTableWidgetItem* item = Tabelle->item(z, spalten[i]);
+            werte.setValue(z, i, item ? item->text() : QString());
+        }
+    // A hidden copy under the table: the preview opens over the table's window.
+    ui::TDBGrid druck(Tabelle);
+    druck.hide();
+    druck.setFont(Tabelle->font());
+    druck.setArray(&werte);
+    druck.setColumnFooters(!Fusszeile.isEmpty());
+    for (int i = 0; i < spalten.size(); ++i) {
+        ui::Column& c = druck.Columns()[i];
+        const QTableWidgetItem* kopf = Tabelle->horizontalHeaderItem(spalten[i]);
+        c.setCaption(kopf ? kopf->text() : QString());
+        c.setWidth(ui::pixelZuTwipsX(Tabelle->columnWidth(spalten[i])));
+        const QTableWidgetItem* erste = Tabelle->rowCount() > 0 ? Tabelle->item(0, spalten[i]) : nullptr;
+        c.Alignment = erste && (erste->textAlignment() & Qt::AlignRight) ? 1 : 0;
+        if (spalten[i] < Fusszeile.size()) c.setFooterText(Fusszeile[spalten[i]]);
+    }
+    TabelleDrucken(&druck, Titel);
 }
 
 void TabellenDruckPopup(ui::TDBGrid* Grid, const QString& Titel)

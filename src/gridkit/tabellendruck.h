@@ -2,7 +2,9 @@
 // Print preview of any grid, and the table pop-up menu "Tabellen-Funktionen" of the wrappers.
 
 #include <QString>
+#include <QStringList>
 
+class QTableWidget;
 class QWidget;
 namespace ui {
 class TDBGrid;
@@ -11,6 +13,9 @@ class TDBGrid;
 // Print preview of the grid with German menu texts, a page header (title left; report date and
 // page number right) and the page set-up kept program-wide as "TabellenDruckSeitenaufbau".
 void TabelleDrucken(ui::TDBGrid* Grid, const QString& Titel);
+// A plain table widget printed the same way: its shown columns with their captions, widths and
+// alignments, the cell texts as shown, and `Fusszeile` (one text per column) as column footers.
+void TabelleDrucken(QTableWidget* Tabelle, const QString& Titel, const QStringList& Fusszeile = {});
 // The short pop-up of a result grid: "Tabelle ausdrucken" prints it under the title.
 void TabellenDruckPopup(ui::TDBGrid* Grid, const QString& Titel);
 

@@ -35,8 +35,9 @@ bool alsBoolean(const QVariant& v)
 
 QDate alsDatum(const QVariant& v)
 {
+    // The date must be there: an empty field keeps what the member held.
     if (vb::IsNull(v)) throw vb::Laufzeitfehler(94);
-    const QDate d = vb::CDate(v).date();
+    const QDate d = vb::DatumOderLeer(v);
     if (!d.isValid()) throw vb::Laufzeitfehler(13);
     return d;
 }

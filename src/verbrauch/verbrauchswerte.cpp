@@ -55,8 +55,8 @@ QList<MieterBelegung> MieterBelegungen(db::Database& d, bool nurLaufende)
     for (; !rs.Eof(); rs.MoveNext()) {
         MieterBelegung b;
         b.Mieter = rs.Fields(0).Value().toString();
-        b.Von = alsDatum(rs.Fields(1).Value());
-        b.Bis = alsDatum(rs.Fields(2).Value());
+        b.Von = vb::DatumOderLeer(rs.Fields(1).Value());
+        b.Bis = vb::DatumOderLeer(rs.Fields(2).Value());
         b.WohnungNr = rs.Fields(3).Value().toInt();
         b.Nr = rs.Fields(4).Value().toInt();
         b.Wohnung = rs.Fields(5).Value().toString();
@@ -75,7 +75,7 @@ QList<Zeitraum> Zeitraeume(db::Database& d, int belegungNr)
                                                       " GROUP BY Von, Bis ORDER BY Von DESC, Bis DESC")
                                            .arg(belegungNr),
                                        db::dbOpenSnapshot);
-    for (; !rs.Eof(); rs.MoveNext()) liste << Zeitraum{alsDatum(rs.Fields(0).Value()), alsDatum(rs.Fields(1).Value())};
+    for (; !rs.Eof(); rs.MoveNext()) liste << Zeitraum{vb::DatumOderLeer(rs.Fields(0).Value()), vb::DatumOderLeer(rs.Fields(1).Value())};
     return liste;
 }
 
@@ -227,8 +227,8 @@ QList<GespeicherteAblesung> AblesungenDerBelegung(db::Database& d, int belegungN
         GespeicherteAblesung a;
         a.Bezeichnung = rs.Fields(0).Value().toString();
         a.Kategorie = rs.Fields(1).Value().toString();
-        a.Von = alsDatum(rs.Fields(2).Value());
-        a.Bis = alsDatum(rs.Fields(3).Value());
+        a.Von = vb::DatumOderLeer(rs.Fields(2).Value());
+        a.Bis = vb::DatumOderLeer(rs.Fields(3).Value());
         a.Faktor = zahlOderNull(rs.Fields(4).Value());
         a.Alt = zahlOderNull(rs.Fields(5).Value());
         a.Neu = zahlOderNull(rs.Fields(6).Value());

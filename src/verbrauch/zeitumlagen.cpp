@@ -43,8 +43,8 @@ QList<Umlagewert> Umlagewerte(db::Database& d, int belegungNr, int schluesselNr)
     for (; !rs.Eof(); rs.MoveNext()) {
         Umlagewert w;
         w.Nr = rs.Fields(0).Value().toInt();
-        w.Von = alsDatum(rs.Fields(1).Value());
-        w.Bis = alsDatum(rs.Fields(2).Value());
+        w.Von = vb::DatumOderLeer(rs.Fields(1).Value());
+        w.Bis = vb::DatumOderLeer(rs.Fields(2).Value());
         const QVariant v = rs.Fields(3).Value();
         if (!vb::IsNull(v)) w.Wert = vb::CDbl(v);
         liste << w;
@@ -162,8 +162,8 @@ QList<ZeitwertZeile> ZeitwerteDerWohnung(db::Database& d, int wohnungNr)
         z.Bezeichnung = rs.Fields(0).Value().toString();
         z.Kategorie = rs.Fields(1).Value().toString();
         z.Mieter = rs.Fields(2).Value().toString();
-        z.Von = alsDatum(rs.Fields(3).Value());
-        z.Bis = alsDatum(rs.Fields(4).Value());
+        z.Von = vb::DatumOderLeer(rs.Fields(3).Value());
+        z.Bis = vb::DatumOderLeer(rs.Fields(4).Value());
         const QVariant v = rs.Fields(5).Value();
         if (!vb::IsNull(v)) z.Wert = vb::CDbl(v);
         liste << z;

@@ -12,8 +12,10 @@
 
 #include "core/mandant.h"
 #include "gebaeude/belegung.h"
+#include "gebaeude/window/datumsfeld.h"
 #include "platform/db/recordset.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/eingaben.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
@@ -36,9 +38,8 @@ BelegungsWechsel::BelegungsWechsel(QWidget* parent)
     auto* raster = new QGridLayout(this);
     TDBCalendar1 = new QCalendarWidget(this);
     TDBCalendar1->setObjectName(QStringLiteral("TDBCalendar1"));
-    TDBDate1 = new QLineEdit(this);
-    TDBDate1->setObjectName(QStringLiteral("TDBDate1"));
-    TDBDate1->setToolTip(QStringLiteral("Wechseldatum"));
+    TDBDate1 = datumsfeldAnlegen(this, QStringLiteral("TDBDate1"), QStringLiteral("Wechseldatum"));
+    TDBDate1->Tag = QStringLiteral("&Wechseldatum");
     TDBNumber1 = new QLineEdit(this);
     TDBNumber1->setObjectName(QStringLiteral("TDBNumber1"));
     TDBNumber1->setAlignment(Qt::AlignRight);
@@ -79,11 +80,11 @@ BelegungsWechsel::BelegungsWechsel(QWidget* parent)
     connect(TDBCalendar1, &QCalendarWidget::selectionChanged, this, [this] {
         if (m_laden) return;
         m_laden = true;
-        TDBDate1->setText(TDBCalendar1->selectedDate().toString(kDatum));
+        TDBDate1->setValue(TDBCalendar1->selectedDate());
         m_laden = false;
     });
     connect(TDBCalendar1, &QCalendarWidget::activated, this, [this] { Speichern->setFocus(); });
-    connect(TDBDate1, &QLineEdit::textEdited, this, &BelegungsWechsel::datumAusFeld);
+    connect(TDBDate1, &ui::TDBDate::Change, this, &BelegungsWechsel::datumAusFeld);
     connect(TDBNumber1, &QLineEdit::textChanged, this, &BelegungsWechsel::betragGeaendert);
     connect(Speichern, &QPushButton::clicked, this, &BelegungsWechsel::speichern);
     connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
@@ -115,10 +116,13 @@ void BelegungsWechsel::Daten(int wohnungNr, const QFont& Ft, const QString& grid
     const QDate fruehestens = FruehesterWechsel(datenbank(), wohnungNr, BelegungsArt(datenart));
     if (fruehestens.isValid()) {
         TDBCalendar1->setMinimumDate(fruehestens);
+        TDBDate1->setMinDate(fruehestens);
         if (start < fruehestens) start = fruehestens;
     }
+    m_laden = true;
     TDBCalendar1->setSelectedDate(start);
-    TDBDate1->setText(start.toString(kDatum));
+    TDBDate1->setValue(start);
+    m_laden = false;
     if (person) adressenLaden();
     zeilenLaden();
     betragGeaendert();
@@ -194,7 +198,7 @@ void BelegungsWechsel::zeilenLaden()
 
 void BelegungsWechsel::datumAusFeld()
 {
-    const QDate d = datumLesen(TDBDate1->text());
+    const QDate d = datumImFeld(TDBDate1);
     if (!d.isValid() || m_laden) return;
     m_laden = true;
     TDBCalendar1->setSelectedDate(d);
@@ -222,7 +226,7 @@ void BelegungsWechsel::speichern()
         return;
     }
     const QDate ab = TDBCalendar1->selectedDate();
-    if (datumLesen(TDBDate1->text()) != ab) {
+    if (datumImFeld(TDBDate1) != ab) {
         ui::MsgBox(QStringLiteral("Bitte geben Sie ein gültiges Wechseldatum ein."), ui::vbOKOnly);
         TDBDate1->setFocus();
         return;
@@ -294,22 +298,18 @@ bool BelegungsWechsel::eventFilter(QObject* o, QEvent* e)
         }
         return false;
     }
-    if (o == TDBDate1 && (k->modifiers() & Qt::KeypadModifier) && (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus)) {
-        const QDate d = datumLesen(TDBDate1->text());
-        if (d.isValid()) {
-            const QDate neu = d.addDays(k->key() == Qt::Key_Plus ? 1 : -1);
-            if (neu >= TDBCalendar1->minimumDate()) {
-                TDBDate1->setText(neu.toString(kDatum));
-                datumAusFeld();
-            }
-        }
-        return true;
-    }
+    if (o == TDBDate1 && tagWeiter(TDBDate1, k, TDBCalendar1->minimumDate())) return true;
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         focusNextChild();
         return true;
     }
     return QDialog::eventFilter(o, e);
+}
+
+void BelegungsWechsel::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    kalenderBemessen(TDBDate1, font());
 }
 
 void BelegungsWechsel::keyPressEvent(QKeyEvent* e)

@@ -12,6 +12,10 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace ui {
+class TDBDate;
+}
+
 namespace gebaeude {
 
 class BelegungsWechsel : public QDialog {
@@ -24,6 +28,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void adressenLaden();
@@ -39,7 +44,7 @@ private:
     QString m_titel;
     bool m_laden = false;
     QCalendarWidget* TDBCalendar1 = nullptr;
-    QLineEdit* TDBDate1 = nullptr;
+    ui::TDBDate* TDBDate1 = nullptr;
     QLineEdit* TDBNumber1 = nullptr;
     QCheckBox* Leerstand = nullptr;
     QPushButton* Speichern = nullptr;

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -35,6 +36,7 @@
 #include "gebaeude/window/mietassistent.h"
 #include "gridkit/datsuche.h"
 #include "gridkit/dienste.h"
+#include "gridkit/tabellendruck.h"
 #include "openitems/window/opbrieftext.h"
 #include "platform/print/engine.h"
 #include "platform/db/jetsql.h"
@@ -416,6 +418,15 @@ void Gebaeude::aufbauen()
     teiler->setStretchFactor(0, 1);
     teiler->setStretchFactor(1, 3);
     haupt->addWidget(teiler);
+
+    // Every detail list has the table pop-up on its right mouse button; the letter lists search
+    // as the user types, by the remark or the search name.
+    for (QTableWidget* g : findChildren<QTableWidget*>())
+        if (g->objectName().startsWith(u"TDBGrid3_")) g->viewport()->installEventFilter(this);
+    m_adressen->installEventFilter(this);
+    m_historieWohnung->setProperty("suchspalte", 2);
+    m_historieGebaeude->setProperty("suchspalte", 1);
+    m_adressen->setProperty("suchspalte", 1);
 }
 
 QWidget* Gebaeude::zeitlinienSeite(std::initializer_list<int> arten)
@@ -637,6 +648,7 @@ void Gebaeude::UebersichtLaden()
         QTableWidget* g = m_uebersicht[k];
         g->setRowCount(0);
         m_uebersichtSumme[k]->clear();
+        g->setProperty("fusszeile", QVariant());
         if (m_objektNr <= 0) continue;
         try {
             const auto zeilen = BelegungsUebersicht(datenbank(), m_objektNr, k == 1);
@@ -648,13 +660,16 @@ void Gebaeude::UebersichtLaden()
                     for (int s = 0; s < 5; ++s) g->item(z, s)->setForeground(QColor(255, 0, 0));
             }
             const vb::Currency summe = Summe(zeilen);
-            m_uebersichtSumme[k]->setText(summe == vb::Currency() ? QString() : QStringLiteral("Summe  ") + geld(summe));
+            const QString text = summe == vb::Currency() ? QString() : geld(summe);
+            m_uebersichtSumme[k]->setText(text.isEmpty() ? QString() : QStringLiteral("Summe  ") + text);
+            g->setProperty("fusszeile", QStringList{QString(), QString(), QString(), QStringLiteral("Summe"), text});
         } catch (const vb::NummerFehler&) {
             g->setRowCount(0);   // a list that cannot be read stays empty
         }
     }
     m_offenePosten->setRowCount(0);
     m_offenePostenSumme->clear();
+    m_offenePosten->setProperty("fusszeile", QVariant());
     try {
         const auto posten = m_objektNr > 0 ? OffenePosten(datenbank(), m_objektNr) : QList<OffenerPosten>();
         m_offenePosten->setRowCount(int(posten.size()));
@@ -666,6 +681,8 @@ void Gebaeude::UebersichtLaden()
             summe += p.Rest;
         }
         if (summe != vb::Currency()) m_offenePostenSumme->setText(QStringLiteral("Summe  ") + geld(summe));
+        m_offenePosten->setProperty("fusszeile", QStringList{QString(), QString(), QString(), QStringLiteral("Summe"), QString(),
+                                                             summe == vb::Currency() ? QString() : geld(summe)});
     } catch (const vb::NummerFehler&) {
         m_offenePosten->setRowCount(0);
     }
@@ -1286,6 +1303,55 @@ void Gebaeude::Kontextmenue()
     else if (wahl == 13) m_band->setVisible(!m_band->isVisible());
 }
 
+void Gebaeude::tabellenMenue(QTableWidget* grid)
+{
+    auto& popup = gridkit::dienste().popupAuswahl;
+    if (!popup) return;
+    const int wahl = popup({QStringLiteral("Tabelle ausdrucken;Drucken"), QStringLiteral("Abbruch;Ende")}, true, nullptr,
+                           QStringLiteral("Tabellen-Funktionen"), 0, 0, -1);
+    if (wahl == 1) {
+        const auto name = [](QTableWidget* liste) {
+            const int z = liste->currentRow();
+            return z >= 0 && liste->item(z, 1) ? liste->item(z, 1)->text() : QString();
+        };
+        const int nr = grid->objectName().mid(9).toInt();
+        QString titel;
+        if (nr == 12 || nr == 13) titel = QStringLiteral("Alle Gebäude, alle Wohnungen");
+        else if (nr == 0 || nr == 1 || nr == 19 || nr == 20 || nr == 21) titel = QStringLiteral("Gebäude: ") + name(TDBGrid1);
+        else titel = QStringLiteral("Gebäude: ") + name(TDBGrid1) + QStringLiteral("   Wohnung: ") + name(TDBGrid2);
+        TabelleDrucken(grid, titel, grid->property("fusszeile").toStringList());
+    }
+    grid->setFocus();
+}
+
+// From the row after the current one (with the extended letter search: from the current one and
+// with the letters typed before) the first row whose search column starts with the text; the
+// search wraps round to the top.
+void Gebaeude::buchstabensuche(QTableWidget* grid, QChar zeichen)
+{
+    const int zeilen = grid->rowCount();
+    if (zeilen == 0) return;
+    const bool erweitert = programm().ProgrammOptionen.ErweiterteBuchstabensuche;
+    const QString such = (erweitert ? m_suchpuffer : QString()) + QString(zeichen).toUpper();
+    const int start = qMax(0, grid->currentRow()) + (erweitert ? 0 : 1);
+    const int spalte = grid->property("suchspalte").toInt();
+    const auto passt = [&](int z) {
+        const QTableWidgetItem* i = grid->item(z, spalte);
+        return (i ? i->text() : QString()).toUpper().left(int(such.size())) == such;
+    };
+    int gefunden = -1;
+    for (int z = start; z < zeilen && gefunden < 0; ++z)
+        if (passt(z)) gefunden = z;
+    for (int z = 0; z < qMin(start, zeilen) && gefunden < 0; ++z)
+        if (passt(z)) gefunden = z;
+    if (gefunden < 0) {
+        m_suchpuffer.clear();
+        return;
+    }
+    grid->setCurrentCell(gefunden, qMax(0, grid->currentColumn()));
+    m_suchpuffer = such;
+}
+
 void Gebaeude::historieLoeschen(QTableWidget* grid)
 {
     const int z = grid->currentRow();
@@ -1296,6 +1362,17 @@ void Gebaeude::historieLoeschen(QTableWidget* grid)
 
 bool Gebaeude::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::ContextMenu || e->type() == QEvent::MouseButtonRelease) {
+        auto* grid = qobject_cast<QTableWidget*>(o->parent());
+        if (grid && o == grid->viewport() && grid->objectName().startsWith(u"TDBGrid3_")) {
+            // On a list the table pop-up opens when the right button is released, not the window's.
+            if (e->type() == QEvent::ContextMenu) return true;
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+                tabellenMenue(grid);
+                return true;
+            }
+        }
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if ((o == m_zusatz[0] || o == m_zusatz[1]) && k->key() == Qt::Key_Delete) {
@@ -1304,6 +1381,14 @@ bool Gebaeude::eventFilter(QObject* o, QEvent* e)
         }
         if ((o == m_historieGebaeude || o == m_historieWohnung) && k->key() == Qt::Key_Delete) {
             historieLoeschen(static_cast<QTableWidget*>(o));
+            return true;
+        }
+        const QString text = k->text();
+        if ((o == m_historieGebaeude || o == m_historieWohnung || o == m_adressen) && text.size() == 1
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && text[0].unicode() >= 32 && text[0].unicode() <= 255
+            && text[0].unicode() != 127) {
+            // The grid's own search would move by any column; the letter lists search by theirs.
+            buchstabensuche(static_cast<QTableWidget*>(o), text[0]);
             return true;
         }
         if (qobject_cast<QLineEdit*>(o) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {

@@ -82,6 +82,8 @@ private:
     void adressenLaden();
     void wohnungsBrief();
     void Kontextmenue();
+    void tabellenMenue(QTableWidget* grid);
+    void buchstabensuche(QTableWidget* grid, QChar zeichen);
     void ZusatzwerteLaden();
     void definitionGeaendert(int grid, int zeile);
     void wertGeaendert(int grid, int zeile);
@@ -133,6 +135,7 @@ private:
     QPushButton* m_verbrauchKnopf[3] = {};        // buttons 10, 16, 17
     gridkit::SuchSatz m_wohnungSuche;             // the search over the flat list
     QString m_wohnungBedingung;                   // the flat list's whole condition
+    QString m_suchpuffer;                         // type-ahead of the letter lists, shared by them
 };
 
 } // namespace gebaeude

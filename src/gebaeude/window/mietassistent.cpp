@@ -15,8 +15,10 @@
 #include "core/einstellungsdatei.h"
 #include "core/mandant.h"
 #include "gebaeude/briefe.h"
+#include "gebaeude/window/datumsfeld.h"
 #include "openitems/window/opbrieftext.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/eingaben.h"
 #include "platform/vb/fehler.h"
 
 namespace gebaeude {
@@ -87,6 +89,7 @@ MietAssistent::MietAssistent(QWidget* parent)
     }
     const char* zahlNamen[2] = {"Prozentsatz der Erhöhung", "Auf diesen Betrag erhöhen"};
     const char* datumNamen[2] = {"Datum der Änderung", "Zustimmfrist für die Erhöhung"};
+    const char* datumMarken[2] = {"Änderungs&datum", "&Zustimmfrist bis"};
     for (int i = 0; i < 2; ++i) {
         TDBNumber1[i] = new QLineEdit(this);
         TDBNumber1[i]->setObjectName(QStringLiteral("TDBNumber1_%1").arg(i));
@@ -96,15 +99,14 @@ MietAssistent::MietAssistent(QWidget* parent)
         connect(TDBNumber1[i], &QLineEdit::textChanged, this, [this] {
             if (m_ereignisse) WertuebersichtBerechnen();
         });
-        TDBDate1[i] = new QLineEdit(this);
-        TDBDate1[i]->setObjectName(QStringLiteral("TDBDate1_%1").arg(i));
-        TDBDate1[i]->setToolTip(QString::fromUtf8(datumNamen[i]));
+        TDBDate1[i] = datumsfeldAnlegen(this, QStringLiteral("TDBDate1_%1").arg(i), QString::fromUtf8(datumNamen[i]));
+        TDBDate1[i]->Tag = QString::fromUtf8(datumMarken[i]);
         TDBDate1[i]->installEventFilter(this);
     }
-    connect(TDBDate1[0], &QLineEdit::textChanged, this, [this] {
+    connect(TDBDate1[0], &ui::TDBDate::Change, this, [this] {
         if (!m_ereignisse) return;
         zeilenFarben();
-        if (ab().isValid() && TDBDate1[1]->text().trimmed().isEmpty()) TDBDate1[1]->setText(ab().addDays(1).toString(kDatum));
+        if (ab().isValid() && TDBDate1[1]->Text().trimmed().isEmpty()) TDBDate1[1]->setValue(ab().addDays(1));
     });
     const char* knoepfe[4][2] = {{"Schließen ", "Arbeitsfenster schließen"},
                                  {"Erhöhung vornehmen", "Eingegebene Veränderungen speichern"},
@@ -166,8 +168,8 @@ void MietAssistent::Daten(const QFont& Ft, int objektNr, int wohnungNr, bool auf
     setFont(Ft);
     m_objektNr = objektNr;
     m_wohnungNr = wohnungNr;
-    TDBDate1[0]->setText(QDate::currentDate().toString(kDatum));
-    TDBDate1[1]->setText(QDate::currentDate().addDays(1).toString(kDatum));
+    TDBDate1[0]->setValue(QDate::currentDate());
+    TDBDate1[1]->setValue(QDate::currentDate().addDays(1));
     if (aufrufvorgabe) SSDBOptSet1[2]->button(1)->setChecked(true);
     WertuebersichtBerechnen();
     m_ereignisse = true;
@@ -179,8 +181,8 @@ ErhoehungsOptionen MietAssistent::optionen() const
             ErhoehungsRundung(SSDBOptSet1[3]->checkedId())};
 }
 
-QDate MietAssistent::ab() const { return QDate::fromString(TDBDate1[0]->text().trimmed(), kDatum); }
-QDate MietAssistent::frist() const { return QDate::fromString(TDBDate1[1]->text().trimmed(), kDatum); }
+QDate MietAssistent::ab() const { return datumImFeld(TDBDate1[0]); }
+QDate MietAssistent::frist() const { return datumImFeld(TDBDate1[1]); }
 double MietAssistent::prozent() const { return zahlLesen(TDBNumber1[0]->text()).value_or(0); }
 vb::Currency MietAssistent::betrag() const { return vb::Currency::fromDouble(zahlLesen(TDBNumber1[1]->text()).value_or(0)); }
 
@@ -277,8 +279,8 @@ void MietAssistent::LetzteEinstellungLesen()
     const QLocale de(QLocale::German);
     TDBNumber1[0]->setText(de.toString(e.prozent, 'f', 2));
     TDBNumber1[1]->setText(de.toString(e.betrag, 'f', 2));
-    if (e.ab.isValid()) TDBDate1[0]->setText(e.ab.toString(kDatum));
-    if (e.frist.isValid()) TDBDate1[1]->setText(e.frist.toString(kDatum));
+    if (e.ab.isValid()) TDBDate1[0]->setValue(e.ab);
+    if (e.frist.isValid()) TDBDate1[1]->setValue(e.frist);
 }
 
 void MietAssistent::LetzteEinstellungSpeichern()
@@ -331,7 +333,7 @@ void MietAssistent::erhoehungsschreiben()
     BriefAuftrag a;
     a.basisname = QStringLiteral("BriefErhöhung");
     a.abfrage = BriefAbfrage(marken);
-    if (wahl < 2) a.bemerkung = QStringLiteral("Erhöhung ") + ErhoehungsArtName(art) + QStringLiteral(" ab ") + TDBDate1[0]->text();
+    if (wahl < 2) a.bemerkung = QStringLiteral("Erhöhung ") + ErhoehungsArtName(art) + QStringLiteral(" ab ") + ab().toString(kDatum);
     if (wahl == 0) {
         a.historieArt = QStringLiteral("W");
         a.wohnungNr = m_wohnungNr;
@@ -352,18 +354,20 @@ bool MietAssistent::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        for (QLineEdit* f : TDBDate1) {
-            if (o != f || !(k->modifiers() & Qt::KeypadModifier) || (k->key() != Qt::Key_Plus && k->key() != Qt::Key_Minus)) continue;
-            const QDate d = QDate::fromString(f->text().trimmed(), kDatum);
-            if (d.isValid()) f->setText(d.addDays(k->key() == Qt::Key_Plus ? 1 : -1).toString(kDatum));
-            return true;
-        }
+        for (ui::TDBDate* f : TDBDate1)
+            if (o == f && tagWeiter(f, k)) return true;
         if (o != TDBGrid1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             focusNextChild();
             return true;
         }
     }
     return QDialog::eventFilter(o, e);
+}
+
+void MietAssistent::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    for (ui::TDBDate* f : TDBDate1) kalenderBemessen(f, font());
 }
 
 void MietAssistent::keyPressEvent(QKeyEvent* e)

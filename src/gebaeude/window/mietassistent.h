@@ -14,6 +14,10 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace ui {
+class TDBDate;
+}
+
 namespace gebaeude {
 
 class MietAssistent : public QDialog {
@@ -27,6 +31,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void WertuebersichtBerechnen();
@@ -52,7 +57,7 @@ private:
     QList<ErhoehungsZeile> m_zeilen;
     QButtonGroup* SSDBOptSet1[4] = {};
     QLineEdit* TDBNumber1[2] = {};
-    QLineEdit* TDBDate1[2] = {};
+    ui::TDBDate* TDBDate1[2] = {};
     QPushButton* Command1[4] = {};
     QTableWidget* TDBGrid1 = nullptr;
     QLabel* m_titel = nullptr;

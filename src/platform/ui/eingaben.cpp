@@ -493,7 +493,7 @@ QAbstractSpinBox::StepEnabled TDBDate::stepEnabled() const
     return m_spin.SpinButton ? (StepUpEnabled | StepDownEnabled) : StepNone;
 }
 
-void TDBDate::DropDown()
+TDBCalendar* TDBDate::Kalender()
 {
     if (!m_kalender) {
         m_kalender = new TDBCalendar(this);
@@ -511,6 +511,12 @@ void TDBDate::DropDown()
             emit Change();
         });
     }
+    return m_kalender;
+}
+
+void TDBDate::DropDown()
+{
+    Kalender();
     if (m_min.isValid()) m_kalender->setMinimumDate(m_min);
     if (m_max.isValid()) m_kalender->setMaximumDate(m_max);
     m_kalender->setSelectedDate(m_wert.isValid() ? m_wert.toDate() : QDate::currentDate());

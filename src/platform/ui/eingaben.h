@@ -147,6 +147,8 @@ public:
     std::optional<QDate> textWert() const;
     void DropDown();                   // opens the calendar
     TDBCalendar* kalender() const { return m_kalender; }
+    // The drop-down calendar, made on first use, so a window can size it before it opens.
+    TDBCalendar* Kalender();
 
     QVariant gebundenerWert() const override { return m_wert; }
     void gebundenenWertSetzen(const QVariant& wert) override;

@@ -242,6 +242,14 @@ QDateTime CDate(const QVariant& wert)
     }
 }
 
+QDate DatumOderLeer(const QVariant& wert)
+{
+    if (IsNull(wert)) return {};
+    if (wert.typeId() == QMetaType::QDate) return wert.toDate();
+    if (wert.typeId() == QMetaType::QDateTime) return wert.toDateTime().date();
+    return CDate(wert).date();
+}
+
 QString CStr(const QVariant& wert)
 {
     const QChar dezimal = zahlenschreibweise().dezimal;

@@ -27,6 +27,11 @@ Currency CCur(const QVariant& wert);
 QDateTime CDate(const QVariant& wert);
 QString CStr(const QVariant& wert);
 
+// A date field as the tables store it: Null (an empty field) gives no date (an invalid QDate),
+// a date or date-time its day, anything else what CDate makes of it (13 for text that is no
+// date). Readers of optional dates (an open end, a missing document date) take this one.
+QDate DatumOderLeer(const QVariant& wert);
+
 // Leading number of a text, "." as decimal point, blanks skipped: "12abc" 12, "1 2" 12, "&H10" 16.
 double Val(const QString& text);
 bool IsNumeric(const QVariant& wert);

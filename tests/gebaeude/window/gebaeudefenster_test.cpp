@@ -3,6 +3,7 @@
 #include "mandantfixture.h"
 
 #include "core/mandant.h"
+#include "core/programm.h"
 #include "gebaeude/window/belegungswechsel.h"
 #include "gebaeude/window/gebaeudefenster.h"
 #include "gebaeude/window/mietassistent.h"
@@ -11,16 +12,22 @@
 #include "support/modalfenster.h"
 #include "platform/db/jetsql.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/druckinfo.h"
+#include "platform/ui/eingaben.h"
+#include "platform/ui/tdbgrid.h"
 #include "support/druckdialog.h"
+#include "support/golden.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -77,7 +84,8 @@ protected:
         const QRect r = g->visualRect(g->model()->index(z, s));
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
     }
-    static void tippen(QLineEdit* f, const QString& text)
+    template <typename Feld>
+    static void tippen(Feld* f, const QString& text)
     {
         f->setFocus();
         f->selectAll();
@@ -119,7 +127,7 @@ TEST_F(GebaeudeFensterTest, RentChangeTypedInTheDialogClosesTheOldRow)
         gelaufen = true;
         d->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
-        auto* datum = d->findChild<QLineEdit*>(QStringLiteral("TDBDate1"));
+        auto* datum = d->findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"));
         auto* betrag = d->findChild<QLineEdit*>(QStringLiteral("TDBNumber1"));
         auto* speichern = d->findChild<QPushButton*>(QStringLiteral("Speichern"));
         tippen(betrag, QStringLiteral("0"));
@@ -169,7 +177,7 @@ TEST_F(GebaeudeFensterTest, VacancyAndAFailedCorrectionIsReportedAndReloaded)
     EXPECT_EQ(zelle(zeilen, 0, 1), QString());
     roh(datenbank(), QStringLiteral("DROP TRIGGER keine_korrektur"));
 
-    auto* datum = d.findChild<QLineEdit*>(QStringLiteral("TDBDate1"));
+    auto* datum = d.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"));
     tippen(datum, QStringLiteral("01.04.2026"));
     klicken(d.findChild<QCheckBox*>(QStringLiteral("Leerstand")));
     antworten->antworten = {ui::vbYes};
@@ -203,7 +211,7 @@ TEST_F(GebaeudeFensterTest, IncreaseAssistantWritesAnAmountForTheBuilding)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(zelle(grid, 1, 7), QStringLiteral("530,00"));
-        tippen(d->findChild<QLineEdit*>(QStringLiteral("TDBDate1_0")), QStringLiteral("01.08.2026"));
+        tippen(d->findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_0")), QStringLiteral("01.08.2026"));
         antworten->antworten = {ui::vbYes};
         klicken(d->findChild<QPushButton*>(QStringLiteral("Command1_1")));
         return d->result();
@@ -276,6 +284,14 @@ TEST_F(GebaeudeFensterTest, SampleClientShowsItsBuildings)
     EXPECT_GT(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_0"))->rowCount(), 0);
     // A picture of the window: TORVALA_BILDSCHIRMFOTO=<file.png>.
     if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) fenster.grab().save(foto);
+    // The first building's letters, found by the first letters of their remarks.
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(1);
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_1"))->setCurrentIndex(2);
+    auto* briefe = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_19"));
+    ASSERT_GE(briefe->rowCount(), 3);
+    briefe->setFocus();
+    QTest::keyClick(briefe, 'w');
+    EXPECT_TRUE(zelle(briefe, briefe->currentRow(), 1).startsWith(QStringLiteral("Wartung")));
 }
 
 TEST_F(GebaeudeFensterTest, EnablingFollowsBuildingsAndFlats)
@@ -450,4 +466,129 @@ TEST_F(GebaeudeFensterTest, ChartGetsTheAmountsOfTheFlats)
         EXPECT_EQ(gezeigt.zahlen[hausgeld], (QList<double>{100, 120}));
     }
     Gebaeude::grafikAnzeigen() = nullptr;
+}
+
+TEST_F(GebaeudeFensterTest, LetterHistorySearchesByTheRemarkAsTheUserTypes)
+{
+    const char* bemerkungen[] = {"Betriebskosten", "Mahnung", "Brief zur Mieterhöhung", "Abrechnung"};
+    for (int i = 0; i < 4; ++i)
+        ausfuehren(QStringLiteral("INSERT INTO Briefhistorie (Nr, HistorieArt, WohnungNr, AdressNr, Bemerkung, Datum) "
+                                  "VALUES (%1, 'W', 1, 1, %2, %3)")
+                       .arg(i + 1)
+                       .arg(db::sql::literal(QString::fromUtf8(bemerkungen[i])), db::sql::literal(tag(1, 4 - i, 2026))));
+    Gebaeude fenster;
+    zeigen(fenster);
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->setCurrentIndex(5);
+    auto* historie = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_18"));
+    ASSERT_EQ(historie->rowCount(), 4);
+    historie->setFocus();
+    struct Fall {
+        bool erweitert;
+        char taste;
+        int zeile;   // current row afterwards
+    };
+    // Plain: each letter from the row after the current one, round to the top. Extended: the
+    // letters typed so far from the current row; a miss empties them and keeps the row.
+    const Fall faelle[] = {{false, 'b', 2}, {false, 'b', 0}, {false, 'x', 0}, {true, 'b', 0}, {true, 'r', 2},
+                           {true, 'z', 2},  {true, 'a', 3}};
+    for (const Fall& f : faelle) {
+        programm().ProgrammOptionen.ErweiterteBuchstabensuche = f.erweitert;
+        QTest::keyClick(historie, f.taste);
+        EXPECT_EQ(historie->currentRow(), f.zeile) << f.taste << (f.erweitert ? " extended" : "");
+    }
+    programm().ProgrammOptionen.ErweiterteBuchstabensuche = false;
+}
+
+TEST_F(GebaeudeFensterTest, DatePopUpsFollowTheFieldsSize)
+{
+    gebaeude::BelegungsWechsel wechsel;
+    wechsel.Daten(1, QFont(QStringLiteral("DejaVu Sans"), 11), QStringLiteral("Miete"), 4);
+    gebaeude::MietAssistent assistent;
+    assistent.Daten(QFont(QStringLiteral("DejaVu Sans"), 13), 1, 1, true);
+    for (QDialog* d : {static_cast<QDialog*>(&wechsel), static_cast<QDialog*>(&assistent)}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        zeigen(*d);
+        d->resize(900, 640);
+        QApplication::processEvents();
+        const auto felder = d->findChildren<ui::TDBDate*>();
+        ASSERT_EQ(felder.size(), d == &wechsel ? 1 : 2);
+        for (ui::TDBDate* feld : felder) {
+            ASSERT_NE(feld->kalender(), nullptr);
+            EXPECT_EQ(feld->kalender()->size(), QSize(qRound(feld->width() * 1.8), feld->height() * 6));
+            EXPECT_EQ(feld->kalender()->font().family(), d->font().family());
+            EXPECT_EQ(feld->kalender()->font().pointSize(), d->font().pointSize());
+            // F8 opens it at that size; the keypad moves the date a day.
+            feld->setFocus();
+            const QDate vorher = ui::datumLesen(feld->Text()).value_or(QDate());
+            QTest::keyClick(feld, Qt::Key_Plus, Qt::KeypadModifier);
+            EXPECT_EQ(ui::datumLesen(feld->Text()).value_or(QDate()), vorher.addDays(1));
+            QTest::keyClick(feld, Qt::Key_F8);
+            ASSERT_TRUE(feld->kalender()->isVisible());
+            EXPECT_EQ(feld->kalender()->size(), QSize(qRound(feld->width() * 1.8), feld->height() * 6));
+            feld->kalender()->hide();
+        }
+        d->hide();
+    }
+    // The change of occupancy's calendar follows the field.
+    EXPECT_EQ(wechsel.findChild<QCalendarWidget*>(QStringLiteral("TDBCalendar1"))->selectedDate(),
+              ui::datumLesen(wechsel.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"))->Text()).value_or(QDate()));
+}
+
+TEST_F(GebaeudeFensterTest, ListsPrintFromTheirPopUpWithTheirTitles)
+{
+    belegung(7, 1, "M", tag(1, 4, 2026), {}, {}, 0, true);   // a vacancy: printed with its text
+    Gebaeude fenster;
+    zeigen(fenster);
+    const QDate ausgabe = programm().ReportAusgabeDatum;
+    programm().ReportAusgabeDatum = tag(5, 3, 2026);
+    // Only the grid's pop-up opens on a list, never the window's.
+    gridkit::dienste().popupAuswahl = [](const QStringList& e, bool icons, QWidget* aufrufer, const QString& t, int, int, int vorgabe) {
+        EXPECT_EQ(t, QStringLiteral("Tabellen-Funktionen"));
+        EXPECT_EQ(e, (QStringList{QStringLiteral("Tabelle ausdrucken;Drucken"), QStringLiteral("Abbruch;Ende")}));
+        EXPECT_TRUE(icons);
+        EXPECT_EQ(aufrufer, nullptr);
+        EXPECT_EQ(vorgabe, -1);
+        return 1;
+    };
+    struct Fall {
+        const char* grid;
+        int tab, seite;
+        const char* titel;
+        const char* datei;
+    };
+    const Fall faelle[] = {
+        {"TDBGrid3_0", 0, 0, "Gebäude: Lindenstraße", "tabelle_eigentuemer.txt"},
+        {"TDBGrid3_3", 2, 2, "Gebäude: Lindenstraße   Wohnung: WE 1", "tabelle_mieter.txt"},
+        {"TDBGrid3_12", 1, 0, "Alle Gebäude, alle Wohnungen", nullptr},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.grid);
+        fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(f.tab);
+        fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_%1").arg(f.tab))->setCurrentIndex(f.seite);
+        auto* g = fenster.findChild<QTableWidget*>(QString::fromUtf8(f.grid));
+        ASSERT_TRUE(g->isVisible());
+        QString titel, seiten;
+        imFenster<QDialog>([&](QDialog* vorschau) {
+            if (auto* druck = qobject_cast<ui::TDBGrid*>(vorschau->parentWidget())) {
+                titel = druck->PrintInfo().PreviewCaption;
+                QPrinter drucker(QPrinter::HighResolution);
+                drucker.setOutputFormat(QPrinter::PdfFormat);
+                const QRectF flaeche(QPointF(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
+                for (const ui::DruckSeite& s : druck->PrintInfo().Seiten(&drucker, flaeche)) seiten += s.zeilen().join(u'\n') + u'\n';
+            }
+            // A picture of the tenants' preview: TORVALA_BILDSCHIRMFOTO=<file.png>.
+            if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty() && titel.contains(u"Wohnung"))
+                vorschau->grab().save(foto);
+            vorschau->reject();
+        });
+        QTest::mouseClick(g->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+        EXPECT_EQ(titel, QString::fromUtf8(f.titel));
+        if (f.datei) {
+            EXPECT_TRUE(gleichGoldenerDatei(seiten, QStringLiteral(TORVALA_SOURCE_DIR "/tests/gebaeude/window/erwartet/") + QString::fromUtf8(f.datei)));
+        }
+        EXPECT_EQ(fenster.focusWidget(), g);
+    }
+    gridkit::diensteZuruecksetzen();
+    programm().ReportAusgabeDatum = ausgabe;
 }

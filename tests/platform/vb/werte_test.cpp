@@ -251,6 +251,17 @@ TEST(Konvertierung, DatesAndTheirNumbers)
     EXPECT_EQ(CLng(QDateTime(QDate(2024, 1, 1), QTime(18, 0))), 45293);
 }
 
+TEST(Konvertierung, OptionalDatesReadEmptyAsNoDate)
+{
+    EXPECT_FALSE(DatumOderLeer(QVariant()).isValid());
+    EXPECT_FALSE(DatumOderLeer(QDate()).isValid());   // an empty date object is no date either
+    EXPECT_EQ(DatumOderLeer(QDate(2024, 2, 29)), QDate(2024, 2, 29));
+    EXPECT_EQ(DatumOderLeer(QDateTime(QDate(2024, 3, 1), QTime(23, 59))), QDate(2024, 3, 1));
+    EXPECT_EQ(DatumOderLeer(QStringLiteral("31.12.2024")), QDate(2024, 12, 31));
+    EXPECT_EQ(DatumOderLeer(45292), QDate(2024, 1, 1));
+    EXPECT_EQ(fehlerVon([] { DatumOderLeer(QStringLiteral("kein Datum")); }), 13);
+}
+
 TEST(Zeichenketten, PositionsAreOneBased)
 {
     const QString s = "Hausgeld";
