@@ -578,7 +578,7 @@ TEST_F(GebaeudeFensterTest, ListsPrintFromTheirPopUpWithTheirTitles)
                 for (const ui::DruckSeite& s : druck->PrintInfo().Seiten(&drucker, flaeche)) seiten += s.zeilen().join(u'\n') + u'\n';
             }
             // A picture of the tenants' preview: TORVALA_BILDSCHIRMFOTO=<file.png>.
-            if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty() && titel.contains(u"Wohnung"))
+            if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty() && titel.contains(u"Wohnung: "))
                 vorschau->grab().save(foto);
             vorschau->reject();
         });
