@@ -43,15 +43,16 @@ TEST(PasswortSchluessel, Format)
 
 TEST(PasswortHash, GesalzenUndLangsam)
 {
-    const QString a = PasswortHash(QStringLiteral("abc"));
-    const QString b = PasswortHash(QStringLiteral("abc"));
+    // '#' and '!' never occur in the stored form, so finding the password in it means clear text.
+    const QString a = PasswortHash(QStringLiteral("ab#!"));
+    const QString b = PasswortHash(QStringLiteral("ab#!"));
     EXPECT_NE(a, b);   // salted
     EXPECT_TRUE(istPasswortHash(a));
-    EXPECT_FALSE(a.contains(QStringLiteral("abc")));
+    EXPECT_FALSE(a.contains(QStringLiteral("ab#!")));
     EXPECT_GE(a.section(QLatin1Char('$'), 1, 1).toInt(), 100000);
-    EXPECT_TRUE(PasswortHashPruefen(a, QStringLiteral("abc")));
-    EXPECT_FALSE(PasswortHashPruefen(a, QStringLiteral("ABC")));
-    EXPECT_FALSE(PasswortHashPruefen(a, QStringLiteral("abc ")));
+    EXPECT_TRUE(PasswortHashPruefen(a, QStringLiteral("ab#!")));
+    EXPECT_FALSE(PasswortHashPruefen(a, QStringLiteral("AB#!")));
+    EXPECT_FALSE(PasswortHashPruefen(a, QStringLiteral("ab#! ")));
     EXPECT_FALSE(PasswortHashPruefen(QStringLiteral("pbkdf2-sha256$x$$"), QString()));
     // The old scrambling is its own inverse.
     EXPECT_EQ(PasswortVerwuerfeln(PasswortVerwuerfeln(QStringLiteral("geheim"))), QStringLiteral("geheim"));
