@@ -13,6 +13,9 @@
 #include "posting/kontensummen.h"
 #include "posting/kontosaldo.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace kontoblatt {
 
 namespace {
@@ -128,8 +131,10 @@ Abfrage BuchungenAbfrage(const Auswahl& a)
     q.sql += gruppe + QStringLiteral(" ORDER BY ") + q.sortierung;
 
     const QString select = JournalSQL(a.OPModus ? 5 : 3, a.KontoNr, a.Monatssummen, q.quelle);
-    q.zeilenSql = (a.Monatssummen ? select : gezeigteSpalten(select)) + QStringLiteral(" WHERE ") + zeilenBedingung(a, q) + gruppe
-        + QStringLiteral(" ORDER BY ") + q.sortierung;
+    q.zeilenSql = (a.Monatssummen ? select : gezeigteSpalten(select)) + QStringLiteral(" WHERE ") + zeilenBedingung(a, q) + gruppe;
+    q.zeilenOrdnen = !a.Monatssummen && q.quelle != 1 && q.sortierung == StandardSortierung(q.quelle);
+    if (q.zeilenOrdnen) return q;
+    q.zeilenSql += QStringLiteral(" ORDER BY ") + q.sortierung;
     // The running balance follows the order of the rows: rows a chosen sort leaves equal keep the
     // standard order, whichever way SQLite reads them.
     if (!a.Monatssummen && q.sortierung != StandardSortierung(q.quelle))
@@ -158,9 +163,57 @@ Salden SaldenErmitteln(const Auswahl& a, const Abfrage& q)
     return s;
 }
 
+namespace {
+
+// Where a row goes in the standard order: its day, then its number. Only a day stored as plain
+// "yyyy-mm-dd" text sorts in SQLite as the day does; anything else leaves the order to SQLite.
+struct Platz {
+    qint64 tag;
+    qint32 lfdNr;
+    qint32 zeile;
+    bool operator<(const Platz& p) const { return tag != p.tag ? tag < p.tag : lfdNr < p.lfdNr; }
+};
+
+// Puts the rows into the order of `plaetze` (each row moved once) and sorts `plaetze`. Each account
+// field's branch arrives in its index's order, so merging the ascending runs is usually all it
+// takes.
+void ordnen(QList<Zeile>& zeilen, std::vector<Platz>& plaetze)
+{
+    std::vector<size_t> laeufe{0};
+    for (size_t i = 1; i < plaetze.size(); ++i)
+        if (plaetze[i] < plaetze[i - 1]) laeufe.push_back(i);
+    if (laeufe.size() == 1) return;
+    if (laeufe.size() <= 8) {
+        laeufe.push_back(plaetze.size());
+        for (size_t l = 1; l + 1 < laeufe.size(); ++l)
+            std::inplace_merge(plaetze.begin(), plaetze.begin() + qsizetype(laeufe[l]), plaetze.begin() + qsizetype(laeufe[l + 1]));
+    } else {
+        std::stable_sort(plaetze.begin(), plaetze.end());
+    }
+    // follow each cycle of the permutation: row i takes the row that belongs at i
+    std::vector<bool> fertig(plaetze.size());
+    for (size_t i = 0; i < plaetze.size(); ++i) {
+        if (fertig[i] || size_t(plaetze[i].zeile) == i) continue;
+        Zeile frei = std::move(zeilen[qsizetype(i)]);
+        size_t j = i;
+        while (size_t(plaetze[j].zeile) != i) {
+            const size_t von = size_t(plaetze[j].zeile);
+            zeilen[qsizetype(j)] = std::move(zeilen[qsizetype(von)]);
+            fertig[j] = true;
+            j = von;
+        }
+        zeilen[qsizetype(j)] = std::move(frei);
+        fertig[j] = true;
+    }
+}
+
+} // namespace
+
 QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb::Currency& vorsaldo)
 {
     QList<Zeile> zeilen;
+    std::vector<Platz> plaetze;
+    bool selbstOrdnen = q.zeilenOrdnen && !q.zeilenSql.isEmpty() && !monatssummen;
     // Read once, front to back: the busiest accounts have tens of thousands of rows, so the
     // columns are found by name once and each row reads only the values the sheet shows.
     db::Recordset rs = posting::datenbankDerQuelle(q.quelle).OpenRecordset(q.zeilenSql.isEmpty() ? q.sql : q.zeilenSql,
@@ -181,27 +234,34 @@ QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb:
     const int gegen = position(op ? QStringLiteral("Sachkonten") : QStringLiteral("Gegenkonten"));
     const int opNr = position(QStringLiteral("OPVorgNr")), opArt = position(QStringLiteral("OPArt"));
     if (soll < 0 || haben < 0) throw db::Fehler(3265, QStringLiteral("Sollbetrag"));
+    if (lfdNr < 0 || datum < 0) selbstOrdnen = false;
     vb::Currency saldo = vorsaldo;
     db::durchlaufen(rs, [&](const db::Zeilenwerte& w) {
         auto wert = [&](int i) { return i < 0 ? QVariant() : w.Wert(i); };
         auto textVon = [&](int i) {
-            const QVariant v = wert(i);
+            QString t;
+            if (i < 0 || w.Text(i, t)) return t;
+            const QVariant v = w.Wert(i);
             return vb::IsNull(v) || !v.isValid() ? QString() : vb::CStr(v);
         };
         Zeile z;
         z.Soll = posting::betrag(wert(soll));
         z.Haben = posting::betrag(wert(haben));
-        saldo = saldo + z.Soll - z.Haben;
-        z.Saldo = saldo;
         if (monatssummen) {
             z.Monat = textVon(monat);
             z.Jahr = textVon(jahr);
         } else {
-            z.LfdNr = vb::CLng(NullLeerZuNull(wert(lfdNr)));
+            const QVariant nr = wert(lfdNr);
+            z.LfdNr = vb::CLng(NullLeerZuNull(nr));
             const QVariant d = wert(datum);
             // a stored day comes as a date: no detour through the local time zone
             if (d.typeId() == QMetaType::QDate) z.Belegdatum = d.toDate();
             else if (!vb::IsNull(d) && d.isValid()) z.Belegdatum = vb::CDate(d).date();
+            if (selbstOrdnen) {
+                if (nr.typeId() == QMetaType::Int && d.typeId() == QMetaType::QDate && w.Roh(datum).size() == 10)
+                    plaetze.push_back({z.Belegdatum.toJulianDay(), z.LfdNr, qint32(zeilen.size())});
+                else selbstOrdnen = false;
+            }
             z.Belegnummer = textVon(belegnummer);
             z.Buchungstext = textVon(buchungstext);
             z.Gegenkonten = textVon(gegen);
@@ -213,6 +273,18 @@ QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb:
         zeilen.append(std::move(z));
     });
     rs.Close();
+    if (q.zeilenOrdnen && !selbstOrdnen && !monatssummen) {
+        // a value SQLite might order otherwise than by its day: SQLite sorts
+        Abfrage sortiert = q;
+        sortiert.zeilenSql += QStringLiteral(" ORDER BY ") + q.sortierung;
+        sortiert.zeilenOrdnen = false;
+        return ZeilenLesen(sortiert, monatssummen, op, vorsaldo);
+    }
+    if (selbstOrdnen) ordnen(zeilen, plaetze);
+    for (Zeile& z : zeilen) {
+        saldo = saldo + z.Soll - z.Haben;
+        z.Saldo = saldo;
+    }
     return zeilen;
 }
 

@@ -53,6 +53,9 @@ struct Abfrage {
     // each account field's index finds them; ties of a chosen sort broken by the standard sort.
     // ZeilenLesen reads it (sql where it is empty).
     QString zeilenSql;
+    // zeilenSql leaves the standard order to ZeilenLesen: SQLite reads each account field's
+    // index in its own order and the rows are merged here instead of sorted with their texts.
+    bool zeilenOrdnen = false;
 };
 Abfrage BuchungenAbfrage(const Auswahl& a);
 

@@ -9,6 +9,8 @@
 #include "platform/db/workspace.h"
 #include "support/golden.h"
 
+#include <sqlite3.h>
+
 using namespace kontoblatt;
 
 namespace {
@@ -246,6 +248,39 @@ TEST_F(KontoblattTest, AChosenSortKeepsTheStandardOrderWithinEqualKeys)
         EXPECT_EQ(z.Saldo, v.Saldo + z.Soll - z.Haben);
     }
     EXPECT_EQ(zeilen.last().Saldo, s.Neusaldo());
+}
+
+TEST_F(KontoblattTest, RowsOfEveryAccountFieldMergeByDayThenNumber)
+{
+    // Entered out of number order, one booking with the account on two sides: each row once, by
+    // day and number, whatever order the account fields' indexes hand them on in.
+    buchen({.LfdNr = 5, .Belegdatum = QDate(2020, 3, 1), .Ausgangskonto = "4400", .Gegenkonto = "1000", .Brutto = 5, .Netto = 5});
+    buchen({.LfdNr = 3, .Belegdatum = QDate(2020, 3, 1), .Ausgangskonto = "1000", .Gegenkonto = "4400", .Brutto = 3, .Netto = 3});
+    buchen({.LfdNr = 1, .Belegdatum = QDate(2020, 3, 2), .Ausgangskonto = "1000", .Gegenkonto = "8400", .UStKonto = "4400", .Brutto = 11.9, .Netto = 10, .UStBetrag = 1.9});
+    buchen({.LfdNr = 4, .Belegdatum = QDate(2020, 2, 1), .Ausgangskonto = "4400", .Gegenkonto = "4400", .Brutto = 4, .Netto = 4});
+    buchen({.LfdNr = 2, .Belegdatum = QDate(2020, 3, 1), .Ausgangskonto = "1000", .Gegenkonto = "4400", .Brutto = 2, .Netto = 2});
+    const Auswahl a = auswahl("4400", false, false, 0);
+    auto lfdNrn = [&] {
+        const Abfrage q = BuchungenAbfrage(a);
+        const Salden s = SaldenErmitteln(a, q);
+        const QList<Zeile> zeilen = ZeilenLesen(q, false, false, s.Vorsaldo());
+        QList<int> n;
+        vb::Currency saldo = s.Vorsaldo();
+        for (const Zeile& z : zeilen) {
+            n << z.LfdNr;
+            saldo = saldo + z.Soll - z.Haben;
+            EXPECT_EQ(z.Saldo, saldo) << z.LfdNr;
+        }
+        EXPECT_EQ(saldo, s.Neusaldo());
+        return n;
+    };
+    EXPECT_EQ(lfdNrn(), (QList<int>{4, 2, 3, 5, 1}));
+
+    // A stored time of day sorts after the plain day in the database: that order holds.
+    ASSERT_EQ(sqlite3_exec(datenbank().sqliteHandle(), "UPDATE Journal SET Belegdatum = '2020-03-01 10:00:00' WHERE LfdNr = 2", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(lfdNrn(), (QList<int>{4, 3, 5, 2, 1}));
 }
 
 TEST_F(KontoblattTest, NoAccountSelectsNothing)

@@ -1,6 +1,8 @@
 #pragma once
 // Reading a forward-only recordset to its end without a value per field: for long lists read
 // into the program's own structures.
+#include <QByteArrayView>
+#include <QString>
 #include <QVariant>
 #include <functional>
 
@@ -20,6 +22,12 @@ class Zeilenwerte {
 public:
     Zeilenwerte(sqlite3_stmt* st, const detail::Datenmenge* dm) : m_st(st), m_dm(dm) {}
     QVariant Wert(int position) const;   // 3265 for a position the recordset has not
+    // A stored text that Wert would hand on as text, without the detour through a QVariant;
+    // false (and `text` untouched) for Null, numbers, dates and Yes/No values.
+    bool Text(int position, QString& text) const;
+    // The stored text's bytes as the query holds them, valid until the next row; empty for any
+    // value not stored as text.
+    QByteArrayView Roh(int position) const;
 
 private:
     sqlite3_stmt* m_st;

@@ -1382,6 +1382,27 @@ QVariant Zeilenwerte::Wert(int position) const
     return detail::wertLesen(m_st, m_dm->k + position, m_dm->spalten[position].typ);
 }
 
+bool Zeilenwerte::Text(int position, QString& text) const
+{
+    if (position < 0 || position >= m_dm->spalten.size()) throw Fehler(3265);
+    const int i = m_dm->k + position;
+    if (sqlite3_column_type(m_st, i) != SQLITE_TEXT) return false;
+    // the only declared types whose stored text wertLesen turns into something else
+    const int typ = m_dm->spalten[position].typ;
+    if (typ == dbDate || typ == dbBoolean) return false;
+    text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, i)), sqlite3_column_bytes(m_st, i));
+    return true;
+}
+
+QByteArrayView Zeilenwerte::Roh(int position) const
+{
+    if (position < 0 || position >= m_dm->spalten.size()) throw Fehler(3265);
+    const int i = m_dm->k + position;
+    if (sqlite3_column_type(m_st, i) != SQLITE_TEXT) return {};
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
+    return QByteArrayView(t, sqlite3_column_bytes(m_st, i));
+}
+
 void durchlaufen(Recordset& rs, const std::function<void(const Zeilenwerte&)>& je)
 {
     if (!rs.impl() || rs.impl()->geschlossen) throw Fehler(3420);
