@@ -11,6 +11,7 @@
 #include "platform/meldung/meldung.h"
 #include "support/druckdialog.h"
 #include "support/golden.h"
+#include "stamm/window/werkzeug.h"
 #include "support/modalfenster.h"
 
 #include <QAction>
@@ -34,16 +35,6 @@ protected:
     }
 };
 
-void werkzeug(QWidget& fenster, const QString& name)
-{
-    for (QToolBar* leiste : fenster.findChildren<QToolBar*>())
-        for (QAction* a : leiste->actions())
-            if (a->objectName() == name) {
-                QTest::mouseClick(leiste->widgetForAction(a), Qt::LeftButton);
-                return;
-            }
-    ADD_FAILURE() << "no tool " << name.toStdString();
-}
 
 } // namespace
 
@@ -62,8 +53,8 @@ TEST_F(StammBrief, LetterOfTheCurrentPersonPrintsWithTheTemplateChosen)
     m.zeileSetzen(1);
     const QString person = m.zeilenSchluessel(1);
 
-    imFenster<openitems::OPBrieftext>([](openitems::OPBrieftext* d) { werkzeug(*d, QStringLiteral("Drucken")); });
-    werkzeug(m, QStringLiteral("OPBrief"));
+    imFenster<openitems::OPBrieftext>([](openitems::OPBrieftext* d) { werkzeugKlicken(*d, QStringLiteral("Drucken")); });
+    werkzeugKlicken(m, QStringLiteral("OPBrief"));
     EXPECT_EQ(dialog.basis(), QStringLiteral("OPBrf"));
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
     EXPECT_TRUE(gleichGoldenerDatei(QStringLiteral("Personenkonto ") + person + u'\n' + ausgabe.text(), kStammErwartet + QStringLiteral("brief.txt")));

@@ -16,6 +16,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/tdbgrid.h"
 #include "stamm/window/stammmaske.h"
+#include "stamm/window/werkzeug.h"
 #include "support/modalfenster.h"
 
 #include <QAction>
@@ -44,17 +45,6 @@
 using stamm::StammMaske;
 
 namespace {
-
-void werkzeugKlicken(QWidget& fenster, const QString& name)
-{
-    for (QToolBar* leiste : fenster.findChildren<QToolBar*>())
-        for (QAction* a : leiste->actions())
-            if (a->objectName() == name) {
-                QTest::mouseClick(leiste->widgetForAction(a), Qt::LeftButton);
-                return;
-            }
-    ADD_FAILURE() << "no tool " << name.toStdString();
-}
 
 class StammMaskeTest : public StammTest {
 protected:
