@@ -14,6 +14,8 @@
 #include "posting/kontosaldo.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <vector>
 
 namespace kontoblatt {
@@ -131,7 +133,9 @@ Abfrage BuchungenAbfrage(const Auswahl& a)
     q.sql += gruppe + QStringLiteral(" ORDER BY ") + q.sortierung;
 
     const QString select = JournalSQL(a.OPModus ? 5 : 3, a.KontoNr, a.Monatssummen, q.quelle);
-    q.zeilenSql = (a.Monatssummen ? select : gezeigteSpalten(select)) + QStringLiteral(" WHERE ") + zeilenBedingung(a, q) + gruppe;
+    QString zeilen = select;
+    if (!a.Monatssummen) zeilen = !a.OPModus && q.quelle != 1 ? KontoblattZeilenSQL(a.KontoNr) : gezeigteSpalten(select);
+    q.zeilenSql = zeilen + QStringLiteral(" WHERE ") + zeilenBedingung(a, q) + gruppe;
     q.zeilenOrdnen = !a.Monatssummen && q.quelle != 1 && q.sortierung == StandardSortierung(q.quelle);
     if (q.zeilenOrdnen) return q;
     q.zeilenSql += QStringLiteral(" ORDER BY ") + q.sortierung;
@@ -207,6 +211,67 @@ void ordnen(QList<Zeile>& zeilen, std::vector<Platz>& plaetze)
     }
 }
 
+// One text of a row as the sheet shows it: a stored text as its bytes, anything else (a number,
+// a date) as CStr writes it.
+struct Teil {
+    QByteArrayView utf8;
+    QString anders;
+    bool null = true;
+
+    qsizetype groesse() const { return utf8.size() + anders.size(); }
+    void anhaengen(QString& t) const
+    {
+        if (!anders.isEmpty()) t += anders;
+        else if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) < 0x80; })) t.append(QLatin1StringView(utf8));
+        else t.append(QString::fromUtf8(utf8));
+    }
+};
+
+Teil teil(const db::Zeilenwerte& w, int position)
+{
+    Teil t;
+    if (position < 0) return t;
+    if (w.Text(position, t.utf8)) {
+        t.null = false;
+        return t;
+    }
+    const QVariant v = w.Wert(position);
+    if (vb::IsNull(v) || !v.isValid()) return t;
+    t.anders = vb::CStr(v);
+    t.null = false;
+    return t;
+}
+
+// Puts the row's texts together, in the order of Zeile::Text.
+class Texte {
+public:
+    explicit Texte(Zeile& z) : m_z(z) {}
+    void reservieren(qsizetype n) { m_z.texte.reserve(n); }
+    // `a`, and "," + `b` behind it when there is one; the empty text when one of them is Null
+    void setzen(Zeile::Text t, const Teil& a, const Teil* b = nullptr)
+    {
+        bis(t);
+        if (!a.null && !(b && b->null)) {
+            a.anhaengen(m_z.texte);
+            if (b) {
+                m_z.texte += QLatin1Char(',');
+                b->anhaengen(m_z.texte);
+            }
+        }
+        m_z.ende[t] = quint32(m_z.texte.size());
+        m_naechstes = t + 1;
+    }
+    void fertig() { bis(Zeile::TextAnzahl); }
+
+private:
+    void bis(int t)
+    {
+        for (; m_naechstes < t; ++m_naechstes) m_z.ende[m_naechstes] = quint32(m_z.texte.size());
+    }
+    Zeile& m_z;
+    int m_naechstes = 0;
+};
+
 } // namespace
 
 QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb::Currency& vorsaldo)
@@ -232,44 +297,75 @@ QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb:
     const int buchungText = position(QStringLiteral("BuchungText"));
     const int buchungstext = !monatssummen && buchungText >= 0 ? buchungText : position(QStringLiteral("Buchungstext"));
     const int gegen = position(op ? QStringLiteral("Sachkonten") : QStringLiteral("Gegenkonten"));
+    const int kontoFeld = position(QStringLiteral("KontoFeld"));
+    const int ausgang = position(QStringLiteral("Ausgangskonto")), gegenkonto = position(QStringLiteral("Gegenkonto"));
+    const int ust = position(QStringLiteral("UStKonto"));
     const int opNr = position(QStringLiteral("OPVorgNr")), opArt = position(QStringLiteral("OPArt"));
-    if (soll < 0 || haben < 0) throw db::Fehler(3265, QStringLiteral("Sollbetrag"));
+    const int ea = position(QStringLiteral("EA")), brutto = position(QStringLiteral("Brutto"));
+    const int netto = position(QStringLiteral("Netto")), ustBetrag = position(QStringLiteral("UStBetrag"));
+    if ((soll < 0 || haben < 0) && kontoFeld < 0) throw db::Fehler(3265, QStringLiteral("Sollbetrag"));
     if (lfdNr < 0 || datum < 0) selbstOrdnen = false;
     vb::Currency saldo = vorsaldo;
     db::durchlaufen(rs, [&](const db::Zeilenwerte& w) {
         auto wert = [&](int i) { return i < 0 ? QVariant() : w.Wert(i); };
-        auto textVon = [&](int i) {
-            QString t;
-            if (i < 0 || w.Text(i, t)) return t;
-            const QVariant v = w.Wert(i);
-            return vb::IsNull(v) || !v.isValid() ? QString() : vb::CStr(v);
+        auto betrag = [&](int i) {
+            double d;
+            return w.Zahl(i, d) ? vb::Currency::fromDouble(d) : posting::betrag(wert(i));
         };
         Zeile z;
-        z.Soll = posting::betrag(wert(soll));
-        z.Haben = posting::betrag(wert(haben));
-        if (monatssummen) {
-            z.Monat = textVon(monat);
-            z.Jahr = textVon(jahr);
+        Texte texte(z);
+        int feld = 0;
+        if (kontoFeld < 0) {
+            z.Soll = betrag(soll);
+            z.Haben = betrag(haben);
         } else {
-            const QVariant nr = wert(lfdNr);
-            z.LfdNr = vb::CLng(NullLeerZuNull(nr));
-            const QVariant d = wert(datum);
-            // a stored day comes as a date: no detour through the local time zone
-            if (d.typeId() == QMetaType::QDate) z.Belegdatum = d.toDate();
-            else if (!vb::IsNull(d) && d.isValid()) z.Belegdatum = vb::CDate(d).date();
+            double f;
+            if (w.Zahl(kontoFeld, f)) feld = int(f);
+            const bool alsAusgangskonto = feld == 1 || feld == 4;
+            const int b = alsAusgangskonto ? brutto : feld == 2 || feld == 5 ? netto : feld == 3 ? ustBetrag : -1;
+            // the output account takes its amount on the side EA does not name, the others on that side
+            if (b >= 0) (alsAusgangskonto != w.Wahr(ea) ? z.Soll : z.Haben) = betrag(b);
+        }
+        if (monatssummen) {
+            const Teil m = teil(w, monat), j = teil(w, jahr);
+            texte.setzen(Zeile::Monat, m);
+            texte.setzen(Zeile::Jahr, j);
+        } else {
+            double n;
+            const bool ganz = lfdNr >= 0 && w.Zahl(lfdNr, n) && n == std::floor(n) && n >= INT_MIN && n <= INT_MAX;
+            z.LfdNr = ganz ? qint32(n) : vb::CLng(NullLeerZuNull(wert(lfdNr)));
+            // a stored day is taken as it is: no detour through the local time zone
+            const bool tag = datum >= 0 && w.Tag(datum, z.Belegdatum);
+            if (!tag) {
+                const QVariant d = wert(datum);
+                if (!vb::IsNull(d) && d.isValid()) z.Belegdatum = vb::CDate(d).date();
+            }
             if (selbstOrdnen) {
-                if (nr.typeId() == QMetaType::Int && d.typeId() == QMetaType::QDate && w.Roh(datum).size() == 10)
-                    plaetze.push_back({z.Belegdatum.toJulianDay(), z.LfdNr, qint32(zeilen.size())});
+                if (ganz && tag) plaetze.push_back({z.Belegdatum.toJulianDay(), z.LfdNr, qint32(zeilen.size())});
                 else selbstOrdnen = false;
             }
-            z.Belegnummer = textVon(belegnummer);
-            z.Buchungstext = textVon(buchungstext);
-            z.Gegenkonten = textVon(gegen);
+            const Teil nummer = teil(w, belegnummer), text = teil(w, buchungstext);
+            // "Gegenkonten" from where the account stands in the row (KontoblattZeilenSQL)
+            Teil g1, g2;
+            const bool zweiTeile = feld >= 3 && feld <= 5;
+            if (kontoFeld < 0) g1 = teil(w, gegen);
+            else if (feld == 1 || feld == 4) g1 = teil(w, gegenkonto);
+            else if (feld >= 2 && feld <= 5) g1 = teil(w, ausgang);
+            else g1.null = false;   // none: the empty text
+            if (feld == 3) g2 = teil(w, gegenkonto);
+            else if (zweiTeile) g2 = teil(w, ust);
+            Teil opNummer, opText;
+            if (op) opNummer = teil(w, opNr), opText = teil(w, opArt);
+            texte.reservieren(nummer.groesse() + text.groesse() + g1.groesse() + 1 + g2.groesse() + opNummer.groesse() + opText.groesse());
+            texte.setzen(Zeile::Belegnummer, nummer);
+            texte.setzen(Zeile::Buchungstext, text);
+            texte.setzen(Zeile::Gegenkonten, g1, zweiTeile ? &g2 : nullptr);
             if (op) {
-                z.OPVorgangsNr = textVon(opNr);
-                z.OPArt = textVon(opArt);
+                texte.setzen(Zeile::OPVorgangsNr, opNummer);
+                texte.setzen(Zeile::OPArt, opText);
             }
         }
+        texte.fertig();
         zeilen.append(std::move(z));
     });
     rs.Close();

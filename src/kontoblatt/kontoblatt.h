@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <utility>
 
 #include "platform/vb/currency.h"
@@ -72,12 +73,22 @@ Salden SaldenErmitteln(const Auswahl& a, const Abfrage& q);
 
 // One row as the sheet shows it; Saldo runs from the Vorsaldo in the order of the rows.
 struct Zeile {
+    // Monat and Jahr for monthly sums only, the open-item texts for person accounts only.
+    enum Text { Belegnummer, Buchungstext, Gegenkonten, Monat, Jahr, OPVorgangsNr, OPArt, TextAnzahl };
+
     qint32 LfdNr = 0;
     QDate Belegdatum;
-    QString Belegnummer, Buchungstext, Gegenkonten;
-    QString Monat, Jahr;   // monthly sums only
-    QString OPVorgangsNr, OPArt;
     vb::Currency Soll, Haben, Saldo;
+    // The texts back to back, text t ending at ende[t]: one string a row, since the busiest
+    // accounts have tens of thousands of rows.
+    QString texte;
+    std::array<quint32, TextAnzahl> ende{};
+
+    QString text(Text t) const
+    {
+        const quint32 anfang = t == 0 ? 0 : ende[t - 1];
+        return texte.mid(anfang, ende[t] - anfang);
+    }
 };
 // Runs the query on the source's database. A query that fails throws db::Fehler.
 QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb::Currency& vorsaldo);

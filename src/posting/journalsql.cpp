@@ -82,6 +82,15 @@ QString G(const QString& K)
         + k + QStringLiteral(", Ausgangskonto + ',' + Gegenkonto, '')))");
 }
 
+// Where K stands in the row (KontoblattZeilenSQL): it must decide as D, C and G decide.
+QString F(const QString& K)
+{
+    const QString k = sqlText(K);
+    const QString ohneUSt = QStringLiteral("(ISNULL(UStKonto) OR TRIM(UStKonto) = '')");
+    return QStringLiteral("IIF(Ausgangskonto = ") + k + QStringLiteral(", IIF(") + ohneUSt + QStringLiteral(", 1, 4), IIF(Gegenkonto = ") + k
+        + QStringLiteral(", IIF(") + ohneUSt + QStringLiteral(", 2, 5), IIF(UStkonto = ") + k + QStringLiteral(", 3, 0)))");
+}
+
 QString P(const QString& liste)
 {
     return QStringLiteral("IIF(NOT ISNULL(OPKontoNr) AND TRIM(OPKontoNr) <> '', IIF(OPKontoArt + OPVorgangsArt + OPZahlungsArt IN (")
@@ -179,6 +188,13 @@ QString JournalSQL(int Art, const QString& KontoNr, bool Monatlich, int Quelle)
     default:
         return QString();
     }
+}
+
+QString KontoblattZeilenSQL(const QString& KontoNr)
+{
+    return QStringLiteral("SELECT ") + F(KontoNr)
+        + QStringLiteral(" AS KontoFeld, Journal.EA, Journal.Brutto, Journal.Netto, Journal.UStBetrag, Journal.LfdNr, Journal.Belegdatum, "
+                         "Journal.Belegnummer, Journal.Buchungstext, Journal.Ausgangskonto, Journal.Gegenkonto, Journal.UStKonto FROM Journal");
 }
 
 QString MonatssummenSQL(const QString& KontoNr, int Art, bool Gesamt, const QDate& VonDatum, const QDate& BisDatum,

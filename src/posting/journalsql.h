@@ -15,6 +15,18 @@
 
 QString JournalSQL(int Art, const QString& KontoNr, bool Monatlich, int Quelle);
 
+// The rows of an account sheet on the client's or the cash-book program's journal, for the
+// reader to work out what JournalSQL(3) computes (SQLite would compute it for every row, with
+// nine comparisons of account numbers): the shown journal fields, the fields the amounts and
+// "Gegenkonten" are made of, and "KontoFeld", where the account stands in the row:
+//   1 Ausgangskonto: debit IIF(EA, 0, Brutto), credit IIF(EA, Brutto, 0), text Gegenkonto
+//   2 Gegenkonto:    debit IIF(EA, Netto, 0), credit IIF(EA, 0, Netto), text Ausgangskonto
+//   3 UStKonto:      debit IIF(EA, UStBetrag, 0), credit IIF(EA, 0, UStBetrag),
+//                    text Ausgangskonto + "," + Gegenkonto
+//   4, 5 as 1, 2 with "," + UStKonto behind the text; 0 none (amounts Null, the empty text).
+// A Null part makes the text Null.
+QString KontoblattZeilenSQL(const QString& KontoNr);
+
 QString MonatssummenSQL(const QString& KontoNr, int Art, bool Gesamt, const QDate& VonDatum,
                         const QDate& BisDatum, bool SollHabenZurueck, vb::Currency& Soll,
                         vb::Currency& Haben, const QString& Bedingung, int Quelle);

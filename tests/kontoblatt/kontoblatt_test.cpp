@@ -7,6 +7,8 @@
 #include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/workspace.h"
+#include "platform/vb/konvertierung.h"
+#include "posting/journalsql.h"
 #include "support/golden.h"
 
 #include <sqlite3.h>
@@ -283,6 +285,57 @@ TEST_F(KontoblattTest, RowsOfEveryAccountFieldMergeByDayThenNumber)
     EXPECT_EQ(lfdNrn(), (QList<int>{4, 3, 5, 2, 1}));
 }
 
+TEST_F(KontoblattTest, RowsSayWhatTheJournalQuerySays)
+{
+    // The sheet works out the amounts and "Gegenkonten" itself; the journal query (the one the
+    // print and the search list use) lets SQL compute them. Odd rows must agree to the letter:
+    // Null parts, a blank or spaced VAT account, the account on two sides, other letter case,
+    // Null or text where numbers belong, Yes stored as -1, texts beyond ASCII.
+    const char* zeilen[] = {
+        "(1, '2020-01-02', 'A1', 'ohne USt', '4400', '1000', NULL, 10, 10, 0, 0)",
+        "(2, '2020-01-03', 'A2', 'leere USt', '4400', '1000', '   ', 11, 11, 0, 1)",
+        "(3, '2020-01-04', 'Bü3', 'Müll & Co', '4400', 'Bär', '1776', 11.9, 10, 1.9, 0)",
+        "(4, '2020-01-05', NULL, NULL, '1000', '4400', '', 12, 12, 0, 1)",
+        "(5, '2020-01-06', 'A5', 'Vorsteuer', '1200', '4400', '1576', 23.8, 20, 3.8, 1)",
+        "(6, '2020-01-07', 'A6', 'nur USt', '1000', NULL, '4400', 5, 4, 1, 0)",
+        "(7, '2020-01-08', 'A7', 'zwei Seiten', '4400', '4400', '1776', 7, 6, 1, 1)",
+        "(8, '2020-01-09', 'A8', 'klein', '1000', 'ab1', NULL, 8, 8, 0, 0)",
+        "(9, '2020-01-10', 'A9', 'EA -1', '4400', '1000', NULL, 9, 9, 0, -1)",
+        "(10, '2020-01-11', 'A10', 'Brutto Null', NULL, '4400', '1776', NULL, 10.5, NULL, 0)",
+        "(11, '2020-01-12', 11, 'Zahl als Nummer', '1000', '4400', NULL, '13.25', '13.25', 0, 1)",
+        "(12, '2020-01-13', 'A12', 'ganz', '4400', '1000', NULL, 100, 100, 0, 0)",
+    };
+    for (const char* z : zeilen) {
+        const QByteArray sql = QByteArray("INSERT INTO Journal (LfdNr, Belegdatum, Belegnummer, Buchungstext, Ausgangskonto, Gegenkonto, "
+                                          "UStKonto, Brutto, Netto, UStBetrag, EA) VALUES ")
+            + z;
+        ASSERT_EQ(sqlite3_exec(datenbank().sqliteHandle(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << z;
+    }
+    for (const QString konto : {"4400", "1776", "AB1", "1000"}) {
+        SCOPED_TRACE(konto.toStdString());
+        const Abfrage q = BuchungenAbfrage(auswahl(konto, false, false, 0));
+        const QList<Zeile> blatt = ZeilenLesen(q, false, false, {});
+        db::Recordset rs = datenbank().OpenRecordset(q.sql, db::dbOpenSnapshot);
+        auto text = [&](const char* feld) {
+            const QVariant v = rs.Fields(QString::fromLatin1(feld)).Value();
+            return vb::IsNull(v) ? QString() : vb::CStr(v);
+        };
+        qsizetype i = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++i) {
+            ASSERT_LT(i, blatt.size());
+            const Zeile& z = blatt[i];
+            EXPECT_EQ(z.LfdNr, vb::CLng(rs.Fields(QStringLiteral("LfdNr")).Value()));
+            EXPECT_EQ(z.Soll, posting::betrag(rs.Fields(QStringLiteral("Sollbetrag")).Value())) << z.LfdNr;
+            EXPECT_EQ(z.Haben, posting::betrag(rs.Fields(QStringLiteral("Habenbetrag")).Value())) << z.LfdNr;
+            EXPECT_EQ(z.text(Zeile::Gegenkonten), text("Gegenkonten")) << z.LfdNr;
+            EXPECT_EQ(z.text(Zeile::Belegnummer), text("Belegnummer")) << z.LfdNr;
+            EXPECT_EQ(z.text(Zeile::Buchungstext), text("Buchungstext")) << z.LfdNr;
+        }
+        EXPECT_EQ(i, blatt.size());
+        EXPECT_GT(i, 0);
+    }
+}
+
 TEST_F(KontoblattTest, NoAccountSelectsNothing)
 {
     buchen({.LfdNr = 1, .Belegdatum = QDate(2020, 3, 1), .Ausgangskonto = "1000", .Gegenkonto = "4400", .Brutto = 10, .Netto = 10});
@@ -312,10 +365,11 @@ QString blattText(const QString& titel, const Salden& s, const QList<Zeile>& zei
     t += QStringLiteral("AB Saldo %1 | Vorsaldo %2 | Umsatz %3 | Neusaldo %4\n")
              .arg(s.ABSaldo().toString(), s.Vorsaldo().toString(), s.Umsatz().toString(), s.Neusaldo().toString());
     for (const Zeile& z : zeilen) {
-        const QString kopf = z.Monat.isEmpty() ? QStringLiteral("%1 %2 %3").arg(z.Belegdatum.toString("dd.MM.yyyy")).arg(z.LfdNr, 3).arg(z.Belegnummer, -5)
-                                               : QStringLiteral("%1/%2").arg(z.Monat, z.Jahr);
+        const QString kopf = z.text(Zeile::Monat).isEmpty()
+            ? QStringLiteral("%1 %2 %3").arg(z.Belegdatum.toString("dd.MM.yyyy")).arg(z.LfdNr, 3).arg(z.text(Zeile::Belegnummer), -5)
+            : QStringLiteral("%1/%2").arg(z.text(Zeile::Monat), z.text(Zeile::Jahr));
         t += QStringLiteral("%1 %2 %3 %4 %5 %6\n")
-                 .arg(kopf, z.Buchungstext.leftJustified(12).left(12), z.Gegenkonten.leftJustified(10), z.Soll.toString().rightJustified(10),
+                 .arg(kopf, z.text(Zeile::Buchungstext).leftJustified(12).left(12), z.text(Zeile::Gegenkonten).leftJustified(10), z.Soll.toString().rightJustified(10),
                       z.Haben.toString().rightJustified(10), z.Saldo.toString().rightJustified(10));
     }
     return t;

@@ -122,15 +122,15 @@ public:
         m_zeilen = zeilen;
         m_felder.clear();
         if (monatssummen) {
-            m_felder = {{QStringLiteral("Monat"), ui::dbText, [](const Zeile& z) { return QVariant(z.Monat); }},
-                        {QStringLiteral("Jahr"), ui::dbText, [](const Zeile& z) { return QVariant(z.Jahr); }}};
+            m_felder = {{QStringLiteral("Monat"), ui::dbText, [](const Zeile& z) { return QVariant(z.text(Zeile::Monat)); }},
+                        {QStringLiteral("Jahr"), ui::dbText, [](const Zeile& z) { return QVariant(z.text(Zeile::Jahr)); }}};
         } else {
             m_felder = {{QStringLiteral("Belegdatum"), ui::dbDate, [](const Zeile& z) { return z.Belegdatum.isValid() ? QVariant(z.Belegdatum) : QVariant(); }},
                         {op ? QStringLiteral("Sachkonten") : QStringLiteral("Gegenkonten"), ui::dbText,
-                         [](const Zeile& z) { return QVariant(z.Gegenkonten); }},
+                         [](const Zeile& z) { return QVariant(z.text(Zeile::Gegenkonten)); }},
                         {quelle == 1 ? QStringLiteral("BuchungText") : QStringLiteral("Buchungstext"), ui::dbText,
-                         [](const Zeile& z) { return QVariant(z.Buchungstext); }},
-                        {QStringLiteral("Belegnummer"), ui::dbText, [](const Zeile& z) { return QVariant(z.Belegnummer); }}};
+                         [](const Zeile& z) { return QVariant(z.text(Zeile::Buchungstext)); }},
+                        {QStringLiteral("Belegnummer"), ui::dbText, [](const Zeile& z) { return QVariant(z.text(Zeile::Belegnummer)); }}};
         }
         m_felder.push_back({QStringLiteral("Sollbetrag"), ui::dbCurrency, [](const Zeile& z) { return QVariant::fromValue(z.Soll); }});
         m_felder.push_back({QStringLiteral("Habenbetrag"), ui::dbCurrency, [](const Zeile& z) { return QVariant::fromValue(z.Haben); }});
@@ -138,8 +138,8 @@ public:
         if (!monatssummen) {
             m_felder.push_back({QStringLiteral("LfdNr"), ui::dbLong, [](const Zeile& z) { return QVariant(z.LfdNr); }});
             if (op) {
-                m_felder.push_back({QStringLiteral("OPVorgNr"), ui::dbText, [](const Zeile& z) { return QVariant(z.OPVorgangsNr); }});
-                m_felder.push_back({QStringLiteral("OPArt"), ui::dbText, [](const Zeile& z) { return QVariant(z.OPArt); }});
+                m_felder.push_back({QStringLiteral("OPVorgNr"), ui::dbText, [](const Zeile& z) { return QVariant(z.text(Zeile::OPVorgangsNr)); }});
+                m_felder.push_back({QStringLiteral("OPArt"), ui::dbText, [](const Zeile& z) { return QVariant(z.text(Zeile::OPArt)); }});
             }
         }
     }

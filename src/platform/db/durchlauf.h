@@ -2,6 +2,7 @@
 // Reading a forward-only recordset to its end without a value per field: for long lists read
 // into the program's own structures.
 #include <QByteArrayView>
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -25,9 +26,16 @@ public:
     // A stored text that Wert would hand on as text, without the detour through a QVariant;
     // false (and `text` untouched) for Null, numbers, dates and Yes/No values.
     bool Text(int position, QString& text) const;
-    // The stored text's bytes as the query holds them, valid until the next row; empty for any
-    // value not stored as text.
-    QByteArrayView Roh(int position) const;
+    // The same text's UTF-8 bytes as the query holds them, valid until the next row.
+    bool Text(int position, QByteArrayView& utf8) const;
+    // A stored number that Wert would hand on unchanged (as a Double, a Currency or a whole
+    // number); false (and `wert` untouched) for Null, texts and values Wert would narrow.
+    bool Zahl(int position, double& wert) const;
+    // The value's truth as a condition in a query takes it (IIF, CASE WHEN): Null and 0 are false.
+    bool Wahr(int position) const;
+    // A date field's day stored as plain "yyyy-mm-dd" text; false for Null, a time of day and
+    // anything else.
+    bool Tag(int position, QDate& tag) const;
 
 private:
     sqlite3_stmt* m_st;

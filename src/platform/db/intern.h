@@ -48,6 +48,7 @@ struct TabellenInfo {
 
 // ---- values ----------------------------------------------------------------------------------
 QVariant wertLesen(sqlite3_stmt* st, int spalte, int jetTyp);   // jetTyp 0: from the stored value
+QDate tagAusZiffern(const char* text, int laenge);   // a plain day "yyyy-MM-dd"; invalid otherwise
 void wertBinden(sqlite3_stmt* st, int position, const QVariant& wert);
 // A value as the field of that type keeps it; throws 3421 when it cannot be converted.
 QVariant wertFuerFeld(const QVariant& wert, int jetTyp);

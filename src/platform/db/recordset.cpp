@@ -1384,23 +1384,73 @@ QVariant Zeilenwerte::Wert(int position) const
 
 bool Zeilenwerte::Text(int position, QString& text) const
 {
+    QByteArrayView utf8;
+    if (!Text(position, utf8)) return false;
+    text = QString::fromUtf8(utf8);
+    return true;
+}
+
+bool Zeilenwerte::Text(int position, QByteArrayView& utf8) const
+{
     if (position < 0 || position >= m_dm->spalten.size()) throw Fehler(3265);
     const int i = m_dm->k + position;
     if (sqlite3_column_type(m_st, i) != SQLITE_TEXT) return false;
     // the only declared types whose stored text wertLesen turns into something else
     const int typ = m_dm->spalten[position].typ;
     if (typ == dbDate || typ == dbBoolean) return false;
-    text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, i)), sqlite3_column_bytes(m_st, i));
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
+    utf8 = QByteArrayView(t, sqlite3_column_bytes(m_st, i));
     return true;
 }
 
-QByteArrayView Zeilenwerte::Roh(int position) const
+bool Zeilenwerte::Zahl(int position, double& wert) const
 {
     if (position < 0 || position >= m_dm->spalten.size()) throw Fehler(3265);
     const int i = m_dm->k + position;
-    if (sqlite3_column_type(m_st, i) != SQLITE_TEXT) return {};
-    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
-    return QByteArrayView(t, sqlite3_column_bytes(m_st, i));
+    const int art = sqlite3_column_type(m_st, i);
+    if (art != SQLITE_INTEGER && art != SQLITE_FLOAT) return false;
+    switch (m_dm->spalten[position].typ) {
+    case dbBoolean:
+    case dbSingle:
+    case dbDate:
+    case dbText:
+    case dbMemo: return false;
+    case dbByte:
+    case dbInteger:
+    case dbLong: {
+        if (art != SQLITE_INTEGER) return false;
+        const qint64 n = sqlite3_column_int64(m_st, i);
+        if (n < INT_MIN || n > INT_MAX) return false;
+        wert = double(n);
+        return true;
+    }
+    default: break;
+    }
+    // a whole number beyond int comes from Wert as a Double too
+    wert = art == SQLITE_FLOAT ? sqlite3_column_double(m_st, i) : double(sqlite3_column_int64(m_st, i));
+    return true;
+}
+
+bool Zeilenwerte::Wahr(int position) const
+{
+    if (position < 0 || position >= m_dm->spalten.size()) throw Fehler(3265);
+    const int i = m_dm->k + position;
+    switch (sqlite3_column_type(m_st, i)) {
+    case SQLITE_NULL: return false;
+    case SQLITE_INTEGER: return sqlite3_column_int64(m_st, i) != 0;
+    default: return sqlite3_column_double(m_st, i) != 0.0;   // a text by its leading number, as SQLite reads it
+    }
+}
+
+bool Zeilenwerte::Tag(int position, QDate& tag) const
+{
+    if (position < 0 || position >= m_dm->spalten.size()) throw Fehler(3265);
+    const int i = m_dm->k + position;
+    if (m_dm->spalten[position].typ != dbDate || sqlite3_column_type(m_st, i) != SQLITE_TEXT) return false;
+    const QDate d = detail::tagAusZiffern(reinterpret_cast<const char*>(sqlite3_column_text(m_st, i)), sqlite3_column_bytes(m_st, i));
+    if (!d.isValid()) return false;
+    tag = d;
+    return true;
 }
 
 void durchlaufen(Recordset& rs, const std::function<void(const Zeilenwerte&)>& je)

@@ -14,6 +14,18 @@ namespace db::detail {
 
 bool istNull(const QVariant& v) { return !v.isValid(); }
 
+// By its digits: every date field of every row comes this way.
+QDate tagAusZiffern(const char* z, int n)
+{
+    if (n != 10 || z[4] != '-' || z[7] != '-') return {};
+    int w[8], j = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (z[i] < '0' || z[i] > '9') return {};
+        w[j++] = z[i] - '0';
+    }
+    return QDate(w[0] * 1000 + w[1] * 100 + w[2] * 10 + w[3], w[4] * 10 + w[5], w[6] * 10 + w[7]);
+}
+
 namespace {
 
 QVariant geld(double d)
@@ -29,18 +41,6 @@ bool istGeld(const QVariant& v)
 double geldAlsDouble(const QVariant& v)
 {
     return v.value<vb::Currency>().toDouble();
-}
-
-// A plain day "yyyy-MM-dd" by its digits: every date field of every row comes this way.
-QDate tagAusZiffern(const char* z, int n)
-{
-    if (n != 10 || z[4] != '-' || z[7] != '-') return {};
-    int w[8], j = 0;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (z[i] < '0' || z[i] > '9') return {};
-        w[j++] = z[i] - '0';
-    }
-    return QDate(w[0] * 1000 + w[1] * 100 + w[2] * 10 + w[3], w[4] * 10 + w[5], w[6] * 10 + w[7]);
 }
 
 QVariant datumAusText(const QString& s)

@@ -54,7 +54,9 @@ void pfadPruefen(const QString& name)
 sqlite3* verbinden(const QString& pfad, int flags)
 {
     sqlite3* con = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(pfad).constData(), &con, flags, nullptr);
+    // A connection is only ever used by the thread that opened it: SQLite's own lock around
+    // every call (each column of each row) would guard nothing.
+    const int rc = sqlite3_open_v2(QFile::encodeName(pfad).constData(), &con, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const int erw = con ? sqlite3_extended_errcode(con) : rc;
         if (con) sqlite3_close_v2(con);

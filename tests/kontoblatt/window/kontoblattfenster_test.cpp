@@ -186,7 +186,7 @@ TEST_F(KontoblattFenster, ToolsFollowTheRowsShown)
     EXPECT_FALSE(an("Belegdruck"));
     EXPECT_FALSE(an("Buchung"));
     EXPECT_TRUE(an("Export"));
-    EXPECT_FALSE(k.zeilen().first().Monat.isEmpty());
+    EXPECT_FALSE(k.zeilen().first().text(kontoblatt::Zeile::Monat).isEmpty());
     // The sample client has no external accounts: nothing to list, nothing to show.
     klicken(k.SSDBOptSet1[1]);
     EXPECT_TRUE(k.kontoNr().isEmpty());

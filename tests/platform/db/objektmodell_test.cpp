@@ -10,6 +10,8 @@
 #include "platform/vb/currency.h"
 #include "platform/vb/konvertierung.h"
 
+#include <sqlite3.h>
+
 using namespace db;
 using dbtest::beispielDatei;
 
@@ -464,6 +466,56 @@ TEST_F(Objektmodell, WalkingAForwardOnlyRecordsetHandsOnEveryRowFromTheCurrentOn
     EXPECT_TRUE(fehler.Eof());
     Recordset dynaset = d.OpenRecordset(sql, dbOpenDynaset);
     EXPECT_DBFEHLER(3251, durchlaufen(dynaset, [](const Zeilenwerte&) {}));
+}
+
+TEST_F(Objektmodell, ARowsShortcutsAgreeWithItsValues)
+{
+    // Text, Zahl, Tag and Wahr skip the QVariant; each must say what Wert (or SQL's IIF) says
+    // whenever it answers, for every declared type and every kind of stored value.
+    d.Execute("CREATE TABLE Arten (Nr LONG, Ja BIT, Klein BYTE, Kurz SHORT, Lang LONG, Geld CURRENCY, Einfach SINGLE, Doppelt DOUBLE, "
+              "Tag DATETIME, Text TEXT(20))");
+    const QStringList werte = {"NULL", "0", "-1", "7", "3000000000", "2.5", "0.1", "'1.5'", "'abc'", "''", "'2020-02-29'",
+                               "'2020-02-29 10:00:00'", "'Bär'"};
+    const QStringList felder = {"Ja", "Klein", "Kurz", "Lang", "Geld", "Einfach", "Doppelt", "Tag", "Text"};
+    for (int i = 0; i < werte.size(); ++i) {
+        QString sql = QStringLiteral("INSERT INTO Arten VALUES (%1").arg(i);
+        // a Yes/No field is never Null
+        for (int f = 0; f < felder.size(); ++f) sql += QStringLiteral(", ") + (f == 0 && werte[i] == u"NULL" ? QStringLiteral("0") : werte[i]);
+        ASSERT_EQ(sqlite3_exec(d.sqliteHandle(), (sql + QLatin1Char(')')).toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sql.toStdString();
+    }
+    QString sql = QStringLiteral("SELECT ") + felder.join(QStringLiteral(", "));
+    for (const QString& f : felder) sql += QStringLiteral(", IIF(%1, 1, 0) AS Wahr%1").arg(f);
+    Recordset rs = d.OpenRecordset(sql + QStringLiteral(" FROM Arten ORDER BY Nr"), dbOpenForwardOnly);
+    int zeile = 0, antworten = 0;
+    durchlaufen(rs, [&](const Zeilenwerte& w) {
+        for (int f = 0; f < felder.size(); ++f) {
+            SCOPED_TRACE((felder[f] + QStringLiteral(" = ") + werte[zeile]).toStdString());
+            const QVariant v = w.Wert(f);
+            QString text;
+            QByteArrayView utf8;
+            ASSERT_EQ(w.Text(f, text), w.Text(f, utf8));
+            if (w.Text(f, text)) {
+                EXPECT_EQ(v, QVariant(text));
+                EXPECT_EQ(QString::fromUtf8(utf8), text);
+                ++antworten;
+            }
+            double zahl;
+            if (w.Zahl(f, zahl)) {
+                EXPECT_EQ(vb::Currency::fromDouble(zahl), vb::CCur(v));
+                if (v.typeId() != qMetaTypeId<vb::Currency>()) { EXPECT_EQ(zahl, v.toDouble()); }
+                ++antworten;
+            }
+            QDate tag;
+            if (w.Tag(f, tag)) {
+                EXPECT_EQ(v, QVariant(tag));
+                ++antworten;
+            }
+            EXPECT_EQ(w.Wahr(f), w.Wert(felder.size() + f).toInt() == 1);
+        }
+        ++zeile;
+    });
+    EXPECT_EQ(zeile, werte.size());
+    EXPECT_GT(antworten, 40);
 }
 
 TEST(DatabaseOeffnen, EachRefusalHasItsOwnNumber)
