@@ -5,6 +5,7 @@
 #include "gridkit/clsgrid.h"
 #include "gridkit/dienste.h"
 #include "gridkit/gridprozeduren.h"
+#include "gridkit/nachschlagen.h"
 #include "gridkit/tabellendruck.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/tasten.h"
@@ -34,16 +35,6 @@ void sortStile(ui::Styles& stile)
         s->ForegroundPicture = programm().GrafikVerzeichnis + QString::fromLatin1(a.bild) + QStringLiteral(".bmp");
         s->ForegroundPicturePosition = 3;
         s->TransparentForegroundPicture = true;
-    }
-}
-
-QString zellText(const QVariant& v)
-{
-    if (!v.isValid()) return QString();
-    try {
-        return vb::CStr(v);
-    } catch (const vb::NummerFehler&) {
-        return v.toString();
     }
 }
 } // namespace
@@ -187,7 +178,7 @@ void clsGridArray::Grid_KeyPress(int& KeyAscii)
     const int start = erweitert ? aktuell : aktuell + 1;
     auto passt = [&](int z) {
         if (z < a->LowerBound(1) || z > a->UpperBound(1)) return false;
-        return zellText(a->Value(z, spalte)).toUpper().left(suche.size()) == suche;
+        return Suchtext(a->Value(z, spalte)).toUpper().left(suche.size()) == suche;
     };
     int gefunden = 0;
     for (int z = std::max(start, a->LowerBound(1)); z <= a->UpperBound(1) && !gefunden; ++z)

@@ -7,8 +7,10 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/fehler.h"
+#include "platform/vb/konvertierung.h"
 
 #include <QComboBox>
+#include <algorithm>
 
 namespace {
 
@@ -113,6 +115,44 @@ void Buchstabensuche(int KeyAscii, QString& Text, db::Recordset& Rs, const QStri
         feldInKlammern(Feld) + QStringLiteral(" LIKE '") + gridkit::likeText(praefix) + QStringLiteral("*'");
     if (finden(Rs, kriterium, false)) Text = praefix;
     else zurueck();
+}
+
+qint64 Buchstabensuche(int KeyAscii, QString& Text, qint64 anzahl, qint64 aktuell, const std::function<QString(qint64)>& text)
+{
+    const QString zeichen = QString(QChar(char16_t(KeyAscii)));
+    // as the recordset's search compares: without case
+    auto erste = [&](const QString& praefix, qint64 ab) {
+        for (qint64 z = std::max<qint64>(ab, 0); z < anzahl; ++z)
+            if (text(z).startsWith(praefix, Qt::CaseInsensitive)) return z;
+        return qint64(-1);
+    };
+    qint64 gefunden;
+    if (!programm().ProgrammOptionen.ErweiterteBuchstabensuche) {
+        if (Text != zeichen) {
+            Text = zeichen;
+            gefunden = erste(zeichen, 0);
+        } else {
+            // the same letter again: its next row, then from the top
+            gefunden = erste(zeichen, aktuell + 1);
+            if (gefunden < 0) gefunden = erste(zeichen, 0);
+        }
+    } else {
+        const QString praefix = Text + zeichen;
+        gefunden = erste(praefix, 0);
+        if (gefunden >= 0) Text = praefix;
+    }
+    if (gefunden < 0) Text.clear();
+    return gefunden;
+}
+
+QString Suchtext(const QVariant& Wert)
+{
+    if (!Wert.isValid()) return QString();
+    try {
+        return vb::CStr(Wert);
+    } catch (const vb::NummerFehler&) {
+        return Wert.toString();
+    }
 }
 
 void BriefvorlagenWerte(QStringList& Werte, const QString& Feldname)

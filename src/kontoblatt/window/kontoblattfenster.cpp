@@ -14,6 +14,7 @@
 #include "gridkit/dienste.h"
 #include "gridkit/gridprozeduren.h"
 #include "gridkit/gridspalten.h"
+#include "gridkit/nachschlagen.h"
 #include "gridkit/suchlistef5.h"
 #include "gridkit/rechner.h"
 #include "gridkit/sortierung.h"
@@ -295,6 +296,7 @@ void Kontoblatt::aufbauen()
     TDBGrid2 = new ui::TDBGrid(this);
     TDBGrid2->setObjectName(QStringLiteral("TDBGrid2"));
     connect(TDBGrid2, &ui::TDBGrid::DblClick, this, [this] { befehl(QStringLiteral("Buchung")); });
+    connect(TDBGrid2, &ui::TDBGrid::KeyPress, this, [this](int& KeyAscii) { tippsuche(KeyAscii); });
     connect(TDBGrid2, &ui::TDBGrid::GotFocus, this,
             [] { ui::StatusText(QStringLiteral("Vorhandene Buchungen für das gewählte Konto")); });
     haupt->addWidget(TDBGrid2, 3);
@@ -576,6 +578,7 @@ void Kontoblatt::KontoBuchungenErmitteln()
         std::stable_sort(mZeilen.begin(), mZeilen.end(), [ab](const Zeile& x, const Zeile& y) { return ab ? x.Saldo < y.Saldo : y.Saldo < x.Saldo; });
     }
     m_buchungen->setze(&mZeilen, monatssummen, mOPModus, q);
+    mTipppuffer.clear();
     if (erstaufbau) {
         buchungsgridEinrichten(abfrage);
     } else {
@@ -732,6 +735,18 @@ void Kontoblatt::sortMarkeSetzen()
         if (spaltenAusdruck(*TDBGrid2->spalte(i)) == mBuchungenSortFeld) c = TDBGrid2->spalte(i);
     if (c) c->HeadingStyle = mBuchungenSortRichtung == u"ASC" ? QStringLiteral("Aufsteigend") : QStringLiteral("Absteigend");
     TDBGrid2->Refresh();
+}
+
+// The grid shows the sheet's own rows, not a recordset: the letters are looked for in them, as
+// the grid's shown text of the current column.
+void Kontoblatt::tippsuche(int KeyAscii)
+{
+    if (KeyAscii < 32 || KeyAscii > 255 || TDBGrid2->FilterActive() || TDBGrid2->AllowUpdate()) return;
+    const ui::Column* c = TDBGrid2->spalte(TDBGrid2->Col());
+    if (!c) return;
+    const qint64 zeile = Buchstabensuche(KeyAscii, mTipppuffer, mZeilen.size(), aktuelleBuchung(),
+                                         [c](qint64 z) { return Suchtext(c->CellValue(QVariant(z))); });
+    if (zeile >= 0) TDBGrid2->setBookmark(QVariant(zeile));
 }
 
 // The footer row: the debit and credit sums of the rows shown (blank when 0).

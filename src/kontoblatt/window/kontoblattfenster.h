@@ -93,6 +93,8 @@ private:
     void sortMarkeSetzen();
     void ausdrueckeSetzen(bool monatssummen, int quelle);
     void fussSummenSetzen();
+    // Type-ahead in the bookings grid's current column.
+    void tippsuche(int KeyAscii);
     void suchlisteF5();
     void gridSchalterSpeichern();
     bool kontenVorhanden() const;
@@ -120,6 +122,7 @@ private:
     bool mSortGeaendert = false;
     bool mMonatsansicht = false;
     QString mLayoutName;
+    QString mTipppuffer;   // the letters the type-ahead matched so far
     QString mKontenSQL, mKontenAbfrage, mKontenFilter, mBuchungenFilter;
 
     bool mAktiviert = false;

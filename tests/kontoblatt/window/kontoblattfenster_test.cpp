@@ -365,6 +365,41 @@ TEST_F(KontoblattGrid, FootersAndBalancesOfTheSheetAndOfAFilteredSheet)
     EXPECT_EQ(k.zeilen()[0].LfdNr, 9005);
 }
 
+TEST_F(KontoblattGrid, LettersTypedIntoTheBookingsFindTheirRow)
+{
+    Kontoblatt k;
+    k.SuchAngaben("1250", false, 2026);
+    zeigen(k);
+    ASSERT_EQ(k.zeilen().size(), 5);   // Einzahlung Bank, Porto, Hausmeister bar, Erstattung, Bareinzahlung
+    QTableView* v = k.TDBGrid2->ansicht();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, spalte(k, "Buchungstext")->ColIndex())).center());
+    ASSERT_EQ(k.aktuelleBuchung(), 1);
+    auto tippen = [&](const char* buchstaben) {
+        QTest::keyClicks(v, QString::fromLatin1(buchstaben));
+        return k.aktuelleBuchung();
+    };
+    struct Fall {
+        bool erweitert;
+        const char* buchstaben;
+        int zeile;
+    };
+    // One letter: its first row, then the next on each repeat, round to the top; case does not
+    // count, a letter no row starts with leaves the row. The extended search goes by all letters
+    // typed that matched; a letter no row goes on with leaves the row and starts afresh.
+    const Fall faelle[] = {{false, "e", 0}, {false, "e", 3}, {false, "e", 0}, {false, "B", 4}, {false, "x", 4}, {false, "h", 2},
+                           {false, "x", 2}, {true, "b", 4},  {true, "a", 4},  {true, "x", 4},  {true, "er", 3}, {true, "ei", 3}};
+    for (const Fall& f : faelle) {
+        programm().ProgrammOptionen.ErweiterteBuchstabensuche = f.erweitert;
+        EXPECT_EQ(tippen(f.buchstaben), f.zeile) << f.buchstaben << (f.erweitert ? " (erweitert)" : "");
+    }
+    programm().ProgrammOptionen.ErweiterteBuchstabensuche = false;
+    // In the date column the day as text is searched: 05.01., 10.02., 15.03., 20.03., 02.04.
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(4, spalte(k, "Belegdatum")->ColIndex())).center());
+    EXPECT_EQ(tippen("2"), 3);
+    EXPECT_EQ(tippen("1"), 1);
+    EXPECT_EQ(tippen("1"), 2);
+}
+
 TEST_F(KontoblattGrid, MonthlySumsHaveTheirOwnGridWithFootersAndBalance)
 {
     Kontoblatt k;
