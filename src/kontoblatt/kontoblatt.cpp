@@ -314,17 +314,24 @@ QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb:
         };
         Zeile z;
         Texte texte(z);
-        int feld = 0;
-        if (kontoFeld < 0) {
+        // where the account stands (KontoblattZeilenSQL): its amount and the contra-account text's parts
+        int betragFeld = -1, gegen1 = -1, gegen2 = -1;
+        bool alsAusgangskonto = false;
+        if (kontoFeld >= 0) {
+            double f;
+            switch (w.Zahl(kontoFeld, f) ? int(f) : 0) {
+            case 1: betragFeld = brutto, alsAusgangskonto = true, gegen1 = gegenkonto; break;
+            case 4: betragFeld = brutto, alsAusgangskonto = true, gegen1 = gegenkonto, gegen2 = ust; break;
+            case 2: betragFeld = netto, gegen1 = ausgang; break;
+            case 5: betragFeld = netto, gegen1 = ausgang, gegen2 = ust; break;
+            case 3: betragFeld = ustBetrag, gegen1 = ausgang, gegen2 = gegenkonto; break;
+            default: break;
+            }
+            // the output account takes its amount on the side EA does not name, the others on that side
+            if (betragFeld >= 0) (alsAusgangskonto != w.Wahr(ea) ? z.Soll : z.Haben) = betrag(betragFeld);
+        } else {
             z.Soll = betrag(soll);
             z.Haben = betrag(haben);
-        } else {
-            double f;
-            if (w.Zahl(kontoFeld, f)) feld = int(f);
-            const bool alsAusgangskonto = feld == 1 || feld == 4;
-            const int b = alsAusgangskonto ? brutto : feld == 2 || feld == 5 ? netto : feld == 3 ? ustBetrag : -1;
-            // the output account takes its amount on the side EA does not name, the others on that side
-            if (b >= 0) (alsAusgangskonto != w.Wahr(ea) ? z.Soll : z.Haben) = betrag(b);
         }
         if (monatssummen) {
             const Teil m = teil(w, monat), j = teil(w, jahr);
@@ -345,21 +352,14 @@ QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb:
                 else selbstOrdnen = false;
             }
             const Teil nummer = teil(w, belegnummer), text = teil(w, buchungstext);
-            // "Gegenkonten" from where the account stands in the row (KontoblattZeilenSQL)
-            Teil g1, g2;
-            const bool zweiTeile = feld >= 3 && feld <= 5;
-            if (kontoFeld < 0) g1 = teil(w, gegen);
-            else if (feld == 1 || feld == 4) g1 = teil(w, gegenkonto);
-            else if (feld >= 2 && feld <= 5) g1 = teil(w, ausgang);
-            else g1.null = false;   // none: the empty text
-            if (feld == 3) g2 = teil(w, gegenkonto);
-            else if (zweiTeile) g2 = teil(w, ust);
+            Teil g1 = teil(w, kontoFeld < 0 ? gegen : gegen1), g2 = teil(w, gegen2);
+            if (kontoFeld >= 0 && gegen1 < 0) g1.null = false;   // the account in no field: the empty text
             Teil opNummer, opText;
             if (op) opNummer = teil(w, opNr), opText = teil(w, opArt);
             texte.reservieren(nummer.groesse() + text.groesse() + g1.groesse() + 1 + g2.groesse() + opNummer.groesse() + opText.groesse());
             texte.setzen(Zeile::Belegnummer, nummer);
             texte.setzen(Zeile::Buchungstext, text);
-            texte.setzen(Zeile::Gegenkonten, g1, zweiTeile ? &g2 : nullptr);
+            texte.setzen(Zeile::Gegenkonten, g1, gegen2 >= 0 ? &g2 : nullptr);
             if (op) {
                 texte.setzen(Zeile::OPVorgangsNr, opNummer);
                 texte.setzen(Zeile::OPArt, opText);
