@@ -142,6 +142,8 @@ std::optional<QDateTime> datumVon(sqlite3_value* v)
     case SQLITE_INTEGER:
     case SQLITE_FLOAT: {
         const double serial = sqlite3_value_double(v);
+        // the old runtime's dates run from 1.1.100 to 31.12.9999
+        if (!(serial >= -657434.0 && serial < 2958466.0)) throw vb::Laufzeitfehler(vb::Ueberlauf);
         const double tage = std::floor(serial);
         const QDate d = QDate(1899, 12, 30).addDays(qint64(tage));
         const int sekunden = int(std::llround((serial - tage) * 86400.0));
@@ -430,6 +432,7 @@ void jetPlus(sqlite3_context* ctx, int, sqlite3_value** argv)
         if (datum && sqlite3_value_type(anzahl) != SQLITE_TEXT) {
             const QDateTime d = datumOderFehler(datum);
             const double tage = sqlite3_value_double(anzahl);
+            if (!(std::fabs(tage) < 4.0e6)) throw vb::Laufzeitfehler(vb::Ueberlauf);
             textErgebnis(ctx, isoText(d.addSecs(qint64(std::llround(tage * 86400.0)))));
             return;
         }
@@ -461,6 +464,7 @@ void jetMinus(sqlite3_context* ctx, int, sqlite3_value** argv)
         }
         if (istIsoDatum(a) && tb != SQLITE_TEXT) {
             const QDateTime d = datumOderFehler(a);
+            if (!(std::fabs(sqlite3_value_double(b)) < 4.0e6)) throw vb::Laufzeitfehler(vb::Ueberlauf);
             textErgebnis(ctx, isoText(d.addSecs(-qint64(std::llround(sqlite3_value_double(b) * 86400.0)))));
             return;
         }
@@ -662,7 +666,9 @@ QVariant fDateserial(const QList<QVariant>& a)
 QVariant fDateadd(const QList<QVariant>& a)
 {
     const QDateTime d = datumArg(a[2]);
-    const QDateTime r = vb::DateAdd(textArg(a[0]), qint64(vb::Fix(vb::CDbl(a[1]))), d);
+    const double anzahl = vb::Fix(vb::CDbl(a[1]));
+    // far beyond any span of dates; DateAdd refuses it as such
+    const QDateTime r = vb::DateAdd(textArg(a[0]), std::fabs(anzahl) < 1.0e15 ? qint64(anzahl) : qint64(1.0e15), d);
     return r;
 }
 QVariant fDatediff(const QList<QVariant>& a)

@@ -442,6 +442,10 @@ TEST_F(JetSql, FehlerDerSpeicherung)
         {"SELECT -2147483648 \\ -1 FROM Namen WHERE Nr = 1", 6},
         {"SELECT x * 1e308 * 10 Mod 2 FROM Namen WHERE Nr = 2", 6},
         {"SELECT 7 Mod 0.4 FROM Namen WHERE Nr = 1", 11},
+        // so do days beyond any date, and DateAdd refuses a count no date range holds
+        {"SELECT #01-01-2024# + 1e300 FROM Namen WHERE Nr = 1", 6},
+        {"SELECT #01-01-2024# - 1e300 FROM Namen WHERE Nr = 1", 6},
+        {"SELECT DateAdd('d', 1e300, #01-01-2024#) FROM Namen WHERE Nr = 1", 5},
     };
     for (const auto& [text, nummer] : funktionsfehler) {
         SCOPED_TRACE(text);
