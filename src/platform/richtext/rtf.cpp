@@ -422,7 +422,7 @@ QString schreiben(const Dokument& dok)
         for (const Lauf& l : a.laeufe)
             if (!l.format.schrift.isEmpty() && !schriften.contains(l.format.schrift)) schriften << l.format.schrift;
     QString aus = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
-    for (int k = 0; k < schriften.size(); ++k) aus += QStringLiteral("{\\f%1\\fnil\\fcharset0 %2;}").arg(k).arg(maskieren(schriften[k]));
+    for (int k = 0; k < schriften.size(); ++k) aus += QStringLiteral("{\\f%1\\fnil\\fcharset0 %2;}").arg(k).arg(laufMaskieren(schriften[k]));
     aus += QStringLiteral("}\r\n\\uc1\r\n");
     for (Absatz a : dok.absaetze) {
         platzhalterZusammenhalten(a);

@@ -191,7 +191,7 @@ TEST(RtfSchreiben, ControlCharactersSurviveTheRoundTrip)
     QString alle;
     for (char16_t c = 0; c < 0x20; ++c) alle += QChar(c);
     const Zeichenformat arial{QStringLiteral("Arial"), 0, false, false, false};
-    const Zeichenformat fett{QStringLiteral("Arial"), 11, true, false, false};
+    const Zeichenformat fett{QStringLiteral("Fremd\x01") + QChar(0) + QStringLiteral("schrift"), 11, true, false, false};
     const QStringList texte = {
         alle,
         QStringLiteral("Zeile\r\nnoch\rund\nmehr"),
