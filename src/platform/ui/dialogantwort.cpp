@@ -16,7 +16,6 @@ int DialogResponder::message(const Meldung& m)
     box.setWindowTitle(m.titel);
     const QString text = QString(m.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box.setText(text);
-    tabstoppsEinrichten(box, text);
     switch (m.icon()) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
@@ -41,6 +40,8 @@ int DialogResponder::message(const Meldung& m)
         buttons.push_back(box.addButton(k.text, abbruch ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
     }
     box.setDefaultButton(buttons[vorgabe]);
+    // After icon and buttons: each of them lays the box out anew.
+    tabstoppsEinrichten(box, text);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
     QApplication::restoreOverrideCursor();

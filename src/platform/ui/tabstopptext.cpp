@@ -1,73 +1,76 @@
 #include "platform/ui/tabstopptext.h"
 
-#include <QFontMetricsF>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
-#include <QTextLayout>
+#include <QRegularExpression>
 
 namespace ui {
 
-namespace {
-
-// One line laid out with the old tab stops.
-struct Zeilenlayout {
-    QTextLayout layout;
-    QTextLine zeile;
-    Zeilenlayout(const QString& text, const QFont& schrift, qreal tabstopp) : layout(text, schrift)
-    {
-        QTextOption o;
-        o.setTabStopDistance(tabstopp);
-        o.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(o);
-        layout.beginLayout();
-        zeile = layout.createLine();
-        layout.endLayout();
-    }
-};
-
-} // namespace
-
-Tabstopptext::Tabstopptext(const QString& text, QWidget* eltern)
-    : QWidget(eltern), m_zeilen(text.split(QLatin1Char('\n')))
+Tabstopptext::Tabstopptext(const QString& text, QWidget* eltern) : QWidget(eltern)
 {
+    static const QRegularExpression tabs(QStringLiteral("\t+"));
+    for (const QString& zeile : text.split(QLatin1Char('\n'))) m_zeilen << zeile.split(tabs);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    vermessen();
 }
 
-qreal Tabstopptext::tabstopp() const { return 8 * QFontMetricsF(font()).averageCharWidth(); }
-
-qreal Tabstopptext::teilAnfang(int zeile, int teil) const
+void Tabstopptext::vermessen()
 {
-    if (zeile < 0 || zeile >= m_zeilen.size()) return -1;
-    const QString& text = m_zeilen[zeile];
-    int pos = 0;
-    for (int t = 0; t < teil; ++t) {
-        pos = int(text.indexOf(QLatin1Char('\t'), pos));
-        if (pos < 0) return -1;
-        ++pos;
+    const QFontMetrics fm(font());
+    const int abstand = 2 * fm.horizontalAdvance(QLatin1Char('0'));
+    QList<int> breiten;
+    m_breite = 0;
+    for (const QStringList& zellen : std::as_const(m_zeilen)) {
+        if (zellen.size() == 1) {
+            m_breite = std::max(m_breite, fm.horizontalAdvance(zellen[0]));
+            continue;
+        }
+        for (int s = 0; s < zellen.size(); ++s) {
+            if (s >= breiten.size()) breiten << 0;
+            breiten[s] = std::max(breiten[s], fm.horizontalAdvance(zellen[s]));
+        }
     }
-    Zeilenlayout l(text, font(), tabstopp());
-    return l.zeile.cursorToX(pos);
+    m_spalten.clear();
+    int x = 0;
+    for (int b : std::as_const(breiten)) {
+        m_spalten << x;
+        x += b + abstand;
+    }
+    m_breite = std::max(m_breite, x - abstand);
+    updateGeometry();
+}
+
+int Tabstopptext::spaltenAnfang(int zeile, int spalte) const
+{
+    if (zeile < 0 || zeile >= m_zeilen.size() || spalte < 0 || spalte >= m_zeilen[zeile].size()) return -1;
+    return m_zeilen[zeile].size() == 1 ? 0 : m_spalten[spalte];
 }
 
 QSize Tabstopptext::sizeHint() const
 {
-    qreal breite = 0;
-    for (const QString& z : m_zeilen) breite = std::max(breite, Zeilenlayout(z, font(), tabstopp()).zeile.naturalTextWidth());
-    const QFontMetricsF fm(font());
-    return QSize(int(std::ceil(breite)) + 2, int(std::ceil(fm.lineSpacing() * m_zeilen.size())));
+    const QFontMetrics fm(font());
+    return QSize(m_breite + 2, fm.lineSpacing() * int(m_zeilen.size()));
 }
 
 void Tabstopptext::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setPen(palette().color(QPalette::WindowText));
-    const qreal abstand = QFontMetricsF(font()).lineSpacing();
-    for (int i = 0; i < m_zeilen.size(); ++i) {
-        Zeilenlayout l(m_zeilen[i], font(), tabstopp());
-        l.layout.draw(&p, QPointF(0, i * abstand));
+    const QFontMetrics fm(font());
+    for (int z = 0; z < m_zeilen.size(); ++z) {
+        const int y = z * fm.lineSpacing() + fm.ascent();
+        for (int s = 0; s < m_zeilen[z].size(); ++s) p.drawText(spaltenAnfang(z, s), y, m_zeilen[z][s]);
     }
+}
+
+void Tabstopptext::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange) vermessen();
+    QWidget::changeEvent(e);
 }
 
 void tabstoppsEinrichten(QMessageBox& box, const QString& text)

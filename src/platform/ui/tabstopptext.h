@@ -1,7 +1,8 @@
 #pragma once
-// Text whose columns are aligned by tabs, drawn with the tab stops of the old message box: one
-// every eight average character widths of the font. Summaries that put one tab after a heading
-// and two after a short number rely on exactly these stops.
+// Text whose columns are set apart by tabs, drawn as a table. Summaries put one tab after a
+// heading and two after a short number to reach the heading's column with the old message box's
+// fixed tab stops; with another font those stops no longer meet, so a run of tabs is read as one
+// step to the next column, and each column is as wide as its widest entry.
 #include <QStringList>
 #include <QWidget>
 
@@ -13,18 +14,22 @@ class Tabstopptext : public QWidget {
 public:
     explicit Tabstopptext(const QString& text, QWidget* eltern = nullptr);
 
-    // Where the part `teil` (counted from 0 between tabs) of line `zeile` begins, in pixels.
-    qreal teilAnfang(int zeile, int teil) const;
-    qreal tabstopp() const;
+    // Where column `spalte` of line `zeile` begins, in pixels; -1 when the line has no such column.
+    int spaltenAnfang(int zeile, int spalte) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
-    QStringList m_zeilen;
+    void vermessen();
+
+    QList<QStringList> m_zeilen;   // the cells of each line; a line without a tab has one
+    QList<int> m_spalten;          // where each column begins
+    int m_breite = 0;
 };
 
 // Puts a Tabstopptext in place of a message box's own text when that text holds tabs.

@@ -3,6 +3,7 @@
 #include "platform/ui/tabstopptext.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -19,15 +20,16 @@ const QString kZusammenfassung = QStringLiteral("Folgende Daten wurden importier
 TEST(Tabstopptext, CountsStandUnderTheirHeadings)
 {
     ui::Tabstopptext t(kZusammenfassung);
-    EXPECT_GT(t.tabstopp(), 0);
-    for (int zeile : {3, 4}) {
-        EXPECT_DOUBLE_EQ(t.teilAnfang(zeile, 0), t.teilAnfang(2, 0));
-        EXPECT_DOUBLE_EQ(t.teilAnfang(zeile, 2), t.teilAnfang(2, 1)) << zeile;
-        EXPECT_DOUBLE_EQ(t.teilAnfang(zeile, 4), t.teilAnfang(2, 2)) << zeile;
-        EXPECT_DOUBLE_EQ(t.teilAnfang(zeile, 6), t.teilAnfang(2, 3)) << zeile;
-    }
-    EXPECT_DOUBLE_EQ(t.teilAnfang(2, 1), 2 * t.tabstopp());
-    EXPECT_GE(t.sizeHint().width(), int(t.teilAnfang(4, 6)));
+    const QFontMetrics fm(t.font());
+    EXPECT_EQ(t.spaltenAnfang(0, 0), 0);
+    for (int zeile : {3, 4})
+        for (int spalte = 0; spalte < 4; ++spalte) EXPECT_EQ(t.spaltenAnfang(zeile, spalte), t.spaltenAnfang(2, spalte)) << zeile;
+    // Each column begins after the widest entry of the one before.
+    const QStringList kopf{QStringLiteral("Neue Datensätze"), QStringLiteral("Kopierfehler"), QStringLiteral("Bereits vorhanden")};
+    for (int spalte = 0; spalte < 3; ++spalte)
+        EXPECT_GT(t.spaltenAnfang(2, spalte + 1), t.spaltenAnfang(2, spalte) + fm.horizontalAdvance(kopf[spalte]));
+    EXPECT_GE(t.sizeHint().width(), t.spaltenAnfang(4, 3) + fm.horizontalAdvance(QStringLiteral("Buchungsvorlagen")));
+    EXPECT_EQ(t.sizeHint().height(), 5 * fm.lineSpacing());
 }
 
 // The real message box shows a text with tabs through the tab-stop text, and one without as before.
@@ -40,7 +42,9 @@ TEST(Tabstopptext, MessageBoxUsesItOnlyForTextsWithTabs)
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return;
             gesehen = true;
-            mitTabs = box->findChild<ui::Tabstopptext*>() && box->findChild<ui::Tabstopptext*>()->isVisible();
+            auto* tabelle = box->findChild<QWidget*>(QStringLiteral("Tabstopptext"));
+            mitTabs = tabelle && tabelle->isVisible();
+            if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); mitTabs && !foto.isEmpty()) box->grab().save(foto);
             labelSichtbar = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->isVisible();
             box->accept();
         });
