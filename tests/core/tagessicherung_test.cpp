@@ -185,7 +185,10 @@ TEST(VollerDatentraeger, Helfer)
     ui::ScriptedScope s;
     TagessicherungErstellen();
     for (const QString& t : s->texte()) std::cout << "| " << t.toStdString() << "\n";
-    std::cout << "dateien " << QDir(hier.path()).entryList(QDir::Files, QDir::Name).join(QLatin1Char(' ')).toStdString() << "\n";
+    // SQLite's own companions of the client file (its log and index) belong to it.
+    QStringList da = QDir(hier.path()).entryList(QDir::Files, QDir::Name);
+    da.removeIf([](const QString& n) { return n.startsWith(QStringLiteral("TORV001.MDB-")); });
+    std::cout << "dateien " << da.join(QLatin1Char(' ')).toStdString() << "\n";
     if (hier.read(QStringLiteral("TORV001.MDB")) == inhalt) std::cout << "unveraendert\n";
     std::cout << std::flush;
     ::umount2(platte.constData(), MNT_DETACH);
@@ -231,9 +234,9 @@ TEST(Tagessicherung, VollerDatentraegerWirdInWortenGemeldet)
     if (::geteuid() != 0) GTEST_SKIP() << "a small file system of its own needs root";
     MandantUmgebung u;
     const QString datei = u.mandantAnlegen(1, 2020, QStringLiteral("Voll"));
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 600; ++i)
         u.ausfuehren(QStringLiteral("TORV001.MDB"),
-                     QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('%1', '%2')").arg(10000 + i).arg(QString(60, QChar(u'a' + i % 26))));
+                     QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('%1', '%2')").arg(10000 + i).arg(QString(30, QChar(u'a' + i % 26))));
     const qint64 groesse = QFileInfo(datei).size();
     // Nothing free: the copy fails. The size of the copy free: the archive fails.
     for (const qint64 frei : {qint64(0), groesse + 8192}) {

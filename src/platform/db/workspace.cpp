@@ -12,6 +12,7 @@
 #include <utility>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
@@ -79,6 +80,9 @@ void lesbarPruefen(sqlite3* con, const QString& name)
     sqlite3_finalize(st);
     if (rc == SQLITE_ROW) return;
     if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) throw Fehler(3045, name);
+    // A file kept with the log cannot be read where its index finds no room beside it.
+    const int e = sqlite3_system_errno(con);
+    if ((rc & 0xFF) == SQLITE_FULL || e == ENOSPC || e == EDQUOT) throw Fehler(3026);
     throw Fehler(3049, name);
 }
 
