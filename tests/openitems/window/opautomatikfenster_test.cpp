@@ -288,6 +288,7 @@ TEST_F(OPAutomatikFensterTest, DefaultSizeShowsTheAmountColumn)
     EXPECT_GE(f->height(), bildschirm.height() * 90 / 100);
     EXPECT_LE(grid()->columnViewportPosition(7) + grid()->columnWidth(7), grid()->viewport()->width());
     EXPECT_GE(grid()->columnWidth(7), grid()->viewport()->width() / 10);
+}
 
 // A message box over the window while an account is being typed does not leave the field:
 // nothing is read again or stored until the user leaves it, and then once.
