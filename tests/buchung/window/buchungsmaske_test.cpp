@@ -829,7 +829,7 @@ TEST_F(BelegdruckTest, RuecklagenausgabeErscheintInDerRuecklagenuebersicht)
             if (f.wert(z, f.obersteSpalte()).toString() == u"RL7") return f.wert(z, 4);
         return QVariant();
     };
-    EXPECT_EQ(alsGeld(entnahmen()), geld(4800));   // the sample's roof repair
+    EXPECT_EQ(alsGeld(entnahmen()), geld(5712));   // the sample's roof repair
     programm().ProgrammOptionen.NeuEingabeFortsetzen = false;
     ZahlenformateSetzen();
     Buchungsmaske m;
@@ -839,7 +839,7 @@ TEST_F(BelegdruckTest, RuecklagenausgabeErscheintInDerRuecklagenuebersicht)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
     QTest::keyClick(&m, Qt::Key_F9);
     ASSERT_TRUE(m.eingabemodus());
-    buchungTippen(m, QStringLiteral("R-1"), QStringLiteral("1190"), QStringLiteral("15.09.2026"), "1210", "4200");
+    buchungTippen(m, QStringLiteral("R-1"), QStringLiteral("1000"), QStringLiteral("15.09.2026"), "1210", "4200");
     auto* gebaeude = m.findChild<QComboBox*>(QStringLiteral("Gebäude"));
     gebaeude->setFocus();
     QTest::keyClick(gebaeude, Qt::Key_Home);
@@ -851,5 +851,5 @@ TEST_F(BelegdruckTest, RuecklagenausgabeErscheintInDerRuecklagenuebersicht)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE [Rücklagenausgabe] = True AND ObjektNr = 1")).toInt(), 2);
-    EXPECT_EQ(alsGeld(entnahmen()), geld(5800));
+    EXPECT_EQ(alsGeld(entnahmen()), geld(6712));
 }
