@@ -369,9 +369,9 @@ void kernAnbinden()
     // A journal row of a list opens in a booking window of its own.
     listen::listendienste().buchungOeffnen = [](qint32 lfdNr) {
         auto* maske = new buchung::Buchungsmaske;
+        maske->Daten(lfdNr);
         if (auto* h = hauptfenster::hauptfenster()) h->FensterZeigen(maske, QStringLiteral("Buchungsmaske"));
         else maske->show();
-        maske->buchungenLaden(lfdNr);
     };
     // The evaluation's chart opens in a chart window of its own.
     listen::listendienste().grafikZeigen = [](const QList<QList<QVariant>>& werte, const QString& speicherTitel, bool wertauswahl,

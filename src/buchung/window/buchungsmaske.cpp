@@ -8,43 +8,58 @@
 #include "buchung/window/opangaben.h"
 #include "core/belegkreislauf.h"
 #include "core/einstellungsdatei.h"
+#include "core/fensterhilfen.h"
+#include "core/helfer.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/window/eingabefelder.h"
+#include "core/window/fensterhilfen.h"
+#include "core/zahlenformate.h"
 #include "core/zeitraum.h"
+#include "gridkit/clsgrid.h"
 #include "gridkit/clstdbcombo.h"
 #include "gridkit/datsuche.h"
 #include "gridkit/dienste.h"
 #include "gridkit/f6kopie.h"
 #include "gridkit/formhilfen.h"
+#include "gridkit/gridprozeduren.h"
+#include "gridkit/gridspalten.h"
+#include "gridkit/nachschlagen.h"
 #include "gridkit/rechner.h"
 #include "gridkit/suchlistef5.h"
+#include "mainwindow/clsmenubar.h"
+#include "mainwindow/umgebung.h"
 #include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
 #include "platform/meldung/meldung.h"
+#include "platform/toolbar/activebar.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/eingaben.h"
+#include "platform/ui/feldverlassen.h"
+#include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbcombo.h"
+#include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/xarraydb.h"
 #include "platform/vb/fehler.h"
+#include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
 #include "posting/korrektur.h"
 #include "reports/belegdruck.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QToolBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -53,26 +68,30 @@ namespace buchung {
 
 namespace {
 
-const char* const kSpalten[] = {"LfdNr", "Belegdatum", "Belegnummer", "Buchungstext", "Ausgangskonto", "Gegenkonto",
-                                "UStKonto", "Brutto", "UStBetrag", "Netto"};
-const QString kDatumFormat = QStringLiteral("dd.MM.yyyy");
+const QString kINI = QStringLiteral("Torvala für Windows");
+const QString kAbschnitt = QStringLiteral("Buchungsmaske");
 const QString kKontenSQL = QStringLiteral(
     "SELECT Konten.*, (KontoNr + ' ' + IIF(ISNULL(Bezeichnung), '', Bezeichnung)) AS KontoNrBezeichnung FROM Konten ");
+const QString kVorlagenSQL = QStringLiteral("SELECT * FROM Buchungsvorlagen ");
 const QString kNichtQX = QStringLiteral(" AND (NOT QXVerbindung)");
-const QString kINI = QStringLiteral("Torvala für Windows");
+const QString kJournalSQL = QStringLiteral("SELECT * FROM Journal");
 
-QString betragText(vb::Currency c)
+// Band "mitb": name, caption, icon, tool tip, keys; an empty item is a separator.
+QString werkzeugListe()
 {
-    return QLocale(QLocale::German).toString(c.toDouble(), 'f', 2);
-}
-
-vb::Currency betragLesen(const QString& text)
-{
-    QString t = text.trimmed();
-    if (t.isEmpty()) return {};
-    t.remove(QLatin1Char('.'));
-    const auto c = vb::Currency::parseInvariant(t.replace(QLatin1Char(','), QLatin1Char('.')));
-    return c ? vb::runden(*c, 2, vb::Rundung::HalbWegVonNull) : vb::Currency();
+    const QStringList items = {
+        QStringLiteral("Neu;Neu<F9>;;Neuen Datensatz eingeben;F9"),
+        QStringLiteral("Ändern;Änd&ern;;Aktuellen Datensatz ändern;Alt+E"),
+        QStringLiteral("Korrektur;&Korrektur;Löschen;Korrektur-Buchung vornehmen;Alt+K"),
+        QString(),
+        QStringLiteral("Suchen;Suche<F3>;;Datensuche aufrufen;F3"),
+        QStringLiteral("Optionen;&Optionen;;Buchungsoptionen einstellen;Alt+O"),
+        QStringLiteral("Belegdruck;&Belegdruck;Drucken;Den aktuellen Beleg als Einzel-Belegdruck ausgeben;Alt+B,F8"),
+        QStringLiteral("OP;O&P's;OPVorgang;Automatische OP-Buchungen durchführen (Sollstellungen/Zahlungen);Alt+P"),
+        QString(),
+        QStringLiteral("Schließen;;;Arbeitsfenster schließen;"),
+    };
+    return items.join(u'|');
 }
 
 QString feldText(const db::Recordset& rs, const QString& feld)
@@ -81,17 +100,21 @@ QString feldText(const db::Recordset& rs, const QString& feld)
     return vb::IsNull(v) ? QString() : v.toString();
 }
 
+QString text(const QVariant& v) { return vb::IsNull(v) || !v.isValid() ? QString() : v.toString(); }
+
 QVariant leerZuNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+
+QString betragText(vb::Currency c) { return vb::Format(QVariant::fromValue(c), Zahlenformate(2)); }
 
 QString kontoBezeichnung(const QString& nr)
 {
-    QString text;
+    QString t;
     vb::weiterBeiFehler([&] {
         db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
             QStringLiteral("SELECT Bezeichnung FROM Konten WHERE KontoNr = %1").arg(db::sql::literal(nr)), db::dbOpenSnapshot);
-        if (!rs.Eof()) text = feldText(rs, QStringLiteral("Bezeichnung"));
+        if (!rs.Eof()) t = feldText(rs, QStringLiteral("Bezeichnung"));
     });
-    return text;
+    return t;
 }
 
 // The F5 list as the grid framework offers it (replaceable by the wiring and the tests).
@@ -111,21 +134,36 @@ void fokusZurueck(QWidget* w)
 
 bool istLesezeichen(const QVariant& bm) { return bm.isValid() && !bm.isNull() && !bm.toByteArray().isEmpty(); }
 
-} // namespace
+QColor vbFarbe(qint32 bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
-Buchungsmaske::Buchungsmaske(QWidget* parent)
-    : QWidget(parent)
+// The date typed in the date field, when it is one.
+std::optional<QDate> datumVon(const ui::TDBDate* d)
 {
-    setObjectName(QStringLiteral("Buchungsmaske"));
-    setWindowTitle(QStringLiteral("Buchungen bearbeiten"));
-    m_speicherfeld = INILesen(kINI, QStringLiteral("Buchungsmaske"), QStringLiteral("Speicherfeld"), QStringLiteral("Brutto"));
-    m_fensterZeitraum = mandant().MandantOptionen.AktuellerZeitraum;
-    if (m_fensterZeitraum < 0 || m_fensterZeitraum > 16) m_fensterZeitraum = 0;
-    BelegkreislaufLesenSchreiben(false);
-    aufbauen();
-    buchungenLaden();
-    eingabemodusSetzen(false, false);
+    if (d->hasFocus() || !d->Value().isValid()) {
+        if (const auto t = ui::datumLesen(d->Text())) return t;
+        return std::nullopt;
+    }
+    return d->Value().toDate();
 }
+
+// The date field with arrows, limited to the client's fiscal year.
+void datumsfeldEinrichten(ui::TDBDate* d)
+{
+    DatumsfeldEinrichten(d, true, true);
+    d->setMinDate(zeitraum().GeschaeftsjahrBeginn);
+    d->setMaxDate(zeitraum().GeschaeftsjahrEnde);
+}
+
+QLabel* beschriftung(const QString& text, QWidget* buddy, QWidget* eltern)
+{
+    auto* l = new QLabel(text, eltern);
+    // A combo takes the focus in its edit line.
+    if (auto* c = qobject_cast<ui::TDBCombo*>(buddy)) buddy = c->editFeld();
+    l->setBuddy(buddy);
+    return l;
+}
+
+} // namespace
 
 namespace {
 Buchungsmaske::OPAutomatikAufruf& opAutomatikAufruf()
@@ -135,200 +173,393 @@ Buchungsmaske::OPAutomatikAufruf& opAutomatikAufruf()
 }
 } // namespace
 
+void Buchungsmaske::setOPAutomatik(OPAutomatikAufruf f) { opAutomatikAufruf() = std::move(f); }
+bool Buchungsmaske::opAutomatikVerbunden() { return bool(opAutomatikAufruf()); }
+
+// ---------------------------------------------------------------- loading
+
+Buchungsmaske::Buchungsmaske(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Buchungsmaske"));
+    ui::Sanduhr sanduhr;
+    setWindowTitle(QStringLiteral("Buchungen bearbeiten ") + QString::number(mandant().AktuellesBuchungsjahr));
+    vb::weiterBeiFehler([] { MonatSperreLesen(); });
+    aufbauen();
+    eaBeschriftungSetzen(false);
+    m_speicherfeld = INILesen(kINI, kAbschnitt, QStringLiteral("Speicherfeld"), QStringLiteral("Brutto"));
+    BelegkreislaufLesenSchreiben(false);
+    beleghochListeFuellen();
+    buchungenLaden();
+    symbolleisteEinrichten();
+    eingabemodusSetzen(true, false);
+    if (!programm().ProgrammOptionen.VariableFontGroesse) SchriftAnwenden(this);
+}
+
 Buchungsmaske::~Buchungsmaske()
 {
-    INISchreiben(kINI, QStringLiteral("Buchungsmaske"), QStringLiteral("Speicherfeld"), m_speicherfeld);
     if (m_offen) m_offen->verwerfen();
+}
+
+void Buchungsmaske::Daten(qint32 suchLfdNr)
+{
+    if (suchLfdNr < 1 || m_bereit) return;
+    m_positionLfdNr = suchLfdNr;
+    // The booking may lie in any month: the whole fiscal year.
+    m_fensterZeitraum = 0;
+    {
+        const QSignalBlocker sperre(m_zeitraum);
+        m_laedt = true;
+        m_zeitraum->setListIndex(0);
+        m_laedt = false;
+    }
+    buchungenLaden(suchLfdNr);
 }
 
 void Buchungsmaske::aufbauen()
 {
     auto* haupt = new QVBoxLayout(this);
-    m_band = new QToolBar(this);
-    m_band->setObjectName(QStringLiteral("mitb"));
-    struct Tool {
-        const char* name;
-        QString caption, tipp, tasten;
-    };
-    const Tool tools[] = {
-        {"Neu", QStringLiteral("Neu<F9>"), QStringLiteral("Neuen Datensatz eingeben"), QStringLiteral("F9")},
-        {"Ändern", QStringLiteral("Änd&ern"), QStringLiteral("Aktuellen Datensatz ändern"), QStringLiteral("Alt+E")},
-        {"Korrektur", QStringLiteral("&Korrektur"), QStringLiteral("Korrektur-Buchung vornehmen"), QStringLiteral("Alt+K")},
-        {nullptr, {}, {}, {}},
-        {"Suchen", QStringLiteral("Suche<F3>"), QStringLiteral("Datensuche aufrufen"), QStringLiteral("F3")},
-        {"Optionen", QStringLiteral("&Optionen"), QStringLiteral("Buchungsoptionen einstellen"), QStringLiteral("Alt+O")},
-        {"Belegdruck", QStringLiteral("&Belegdruck"), QStringLiteral("Den aktuellen Beleg als Einzel-Belegdruck ausgeben"),
-         QStringLiteral("Alt+B, F8")},
-        {"OP", QStringLiteral("O&P's"), QStringLiteral("Automatische OP-Buchungen durchführen (Sollstellungen/Zahlungen)"),
-         QStringLiteral("Alt+P")},
-        {nullptr, {}, {}, {}},
-        {"Schließen", QStringLiteral("Schließen"), QStringLiteral("Arbeitsfenster schließen"), QString()},
-    };
-    for (const Tool& t : tools) {
-        if (!t.name) {
-            m_band->addSeparator();
-            continue;
-        }
-        QAction* a = m_band->addAction(t.caption);
-        a->setObjectName(QString::fromUtf8(t.name));
-        // The keys are the window's own (keyPressEvent), so they act only inside this window.
-        a->setToolTip(t.tasten.isEmpty() ? t.tipp : t.tipp + QStringLiteral(" (") + t.tasten + u')');
-        a->setProperty("Tasten", t.tasten);
-        const QString name = QString::fromUtf8(t.name);
-        connect(a, &QAction::triggered, this, [this, name] { befehl(name); });
-    }
-    tool(QStringLiteral("OP"))->setEnabled(bool(opAutomatikAufruf()));
-    haupt->addWidget(m_band);
+    haupt->setContentsMargins(0, 0, 0, 0);
+    // The tool band lives in a frame of its own, as the toolbar control fills a main window.
+    m_rahmen = new QMainWindow(this);
+    m_rahmen->setWindowFlags(Qt::Widget);
+    m_rahmen->setObjectName(QStringLiteral("ActiveBar21"));
+    haupt->addWidget(m_rahmen, 1);
 
-    m_grid = new QTableWidget(this);
+    m_elastic = new QWidget(m_rahmen);
+    m_elastic->setObjectName(QStringLiteral("ElasticOne1"));
+    m_elastic->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_elastic, &QWidget::customContextMenuRequested, this, [this] { kontextmenueZeigen(); });
+    m_rahmen->setCentralWidget(m_elastic);
+    auto* el = new QVBoxLayout(m_elastic);
+
+    m_data = new ui::Data(this);
+    m_data->hide();
+    m_grid = new ui::TDBGrid(m_elastic);
     m_grid->setObjectName(QStringLiteral("TDBGrid1"));
-    m_grid->setColumnCount(int(std::size(kSpalten)));
-    QStringList koepfe;
-    for (const char* s : kSpalten) koepfe << QString::fromUtf8(s);
-    m_grid->setHorizontalHeaderLabels(koepfe);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
+    m_grid->setDataSource(m_data);
+    m_grid->setAllowUpdate(false);
+    m_grid->setMarqueeStyle(3);
+    m_grid->ExposeCellMode = 2;
+    m_grid->EmptyRows = false;
+    m_grid->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
     m_grid->installEventFilter(this);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { befehl(QStringLiteral("Ändern")); });
-    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int zeile, int, int alteZeile, int) {
-        if (m_eingabemodus || zeile == alteZeile) return;
-        const qint32 lfd = aktuelleLfdNr();
-        if (lfd <= 0) return;
-        vb::weiterBeiFehler([&] {
-            db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
-                QStringLiteral("SELECT * FROM Journal WHERE LfdNr = %1").arg(lfd), db::dbOpenSnapshot);
-            if (!rs.Eof()) felderAusZeile(rs);
-        });
-        korrektursperreSetzen();
-        if (programm().ProgrammOptionen.KontenSaldoAnzeige) kontensaldenAnzeigen();
+    connect(m_grid, &ui::TDBGrid::DblClick, this, [this] {
+        if (!imFilter()) befehl(QStringLiteral("Ändern"));
     });
-    haupt->addWidget(m_grid, 1);
+    connect(m_grid, &ui::TDBGrid::GotFocus, this,
+            [] { ui::StatusText(QStringLiteral("Blättern in den Buchungen, Ändern per<ENTER>/Doppelklick")); });
+    connect(m_grid, &ui::TDBGrid::KeyDown, this, [this](int& KeyCode, int) {
+        if (KeyCode == 13 && !imFilter()) {
+            KeyCode = 0;
+            befehl(QStringLiteral("Ändern"));
+        }
+    });
+    connect(m_grid, &ui::TDBGrid::KeyUp, this, [this](int& KeyCode, int Shift) {
+        if (KeyCode == 46 && Shift == 0 && !imFilter()) befehl(QStringLiteral("Korrektur"));
+    });
+    connect(m_data, &ui::Data::Reposition, this, [this] { zeileAnzeigen(); });
+    el->addWidget(m_grid, 3);
+
+    m_navigation = new ui::SSDBData(m_elastic);
+    m_navigation->setObjectName(QStringLiteral("SSDBData1"));
+    m_navigation->setDataSource(m_data);
+    m_navigation->DataField = QStringLiteral("Buchungstext");
+    {
+        const auto& po = programm().ProgrammOptionen;
+        m_navigation->setBookmarkButtons(!po.VideoleisteOhneMerker);
+        QPalette p = m_navigation->palette();
+        p.setColor(QPalette::Window, vbFarbe(FarbwertUmsetzen(po.VideoleisteFarbeHintergrund)));
+        p.setColor(QPalette::WindowText, vbFarbe(FarbwertUmsetzen(po.VideoleisteFarbeText)));
+        m_navigation->setPalette(p);
+        m_navigation->setAutoFillBackground(true);
+    }
+    connect(m_navigation, &ui::SSDBData::MouseMove, this,
+            [this](int, int, float x, float y) { NavigationsTipSetzen(m_navigation, x, y); });
+    el->addWidget(m_navigation);
 
     // Period, number circle, building and flat.
     auto* auswahl = new QHBoxLayout;
-    auto* zeitraumBox = new QGroupBox(QStringLiteral("&Zeitraum"), this);
-    auto* zl = new QHBoxLayout(zeitraumBox);
-    m_zeitraum = new QComboBox(zeitraumBox);
+    const int jahr = mandant().AktuellesBuchungsjahr;
+    m_panel[0] = new QGroupBox(QStringLiteral("Zeitraum ") + QString::number(jahr), m_elastic);
+    m_panel[1] = new QGroupBox(QStringLiteral("Beleg &hochzählen"), m_elastic);
+    m_panel[3] = new QGroupBox(QStringLiteral("Gebäude / &Wohnung"), m_elastic);
+    for (int i : {0, 1, 3}) {
+        m_panel[i]->setObjectName(QStringLiteral("ElasticOne2_%1").arg(i));
+        m_panel[i]->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_panel[i], &QWidget::customContextMenuRequested, this, [this] { kontextmenueZeigen(); });
+        new QHBoxLayout(m_panel[i]);
+    }
+    m_zeitraum = new ui::TDBCombo(m_panel[0]);
     m_zeitraum->setObjectName(QStringLiteral("Zeitraum"));
     m_zeitraum->setToolTip(QStringLiteral("Selektion der Buchungen auf Jahr/Monat/Quartal"));
-    for (int code = 0; code <= 16; ++code) m_zeitraum->addItem(ZeitraumText(code, true), code);
-    m_zeitraum->setCurrentIndex(m_fensterZeitraum);
-    connect(m_zeitraum, &QComboBox::activated, this, &Buchungsmaske::zeitraumGewechselt);
-    zl->addWidget(m_zeitraum);
-    auswahl->addWidget(zeitraumBox);
+    m_zeitraum->Tag = QStringLiteral("Zeitraum");
+    m_zeitraum->LimitToList = true;
+    {
+        qint16 z = 0;
+        ZeitraumListeFuellen(z, m_zeitraum, false, false, 0);
+        m_fensterZeitraum = z;
+    }
+    m_zeitraum->MaxDropDownItems = 17;
+    connect(m_zeitraum, &ui::TDBCombo::ItemChange, this, [this] { zeitraumGewechselt(); });
+    connect(m_zeitraum, &ui::TDBCombo::GotFocus, this,
+            [] { ui::StatusText(QStringLiteral("Anzeigezeitraum auswählen (Jahr/Monat/Quartal)")); });
+    m_panel[0]->layout()->addWidget(m_zeitraum);
 
-    auto* belegBox = new QGroupBox(QStringLiteral("Beleg &hochzählen"), this);
-    auto* bl = new QHBoxLayout(belegBox);
-    m_beleghoch = new QComboBox(belegBox);
+    m_beleghoch = new ui::TDBCombo(m_panel[1]);
     m_beleghoch->setObjectName(QStringLiteral("Beleghoch"));
     m_beleghoch->setToolTip(QStringLiteral("Einstellung ob und aus welchem Kreislauf die Beleg-Nr hochgezählt werden soll"));
-    m_beleghoch->addItem(QStringLiteral("ausgeschaltet"), -1);
-    for (int n = 0; n < 10; ++n)
-        m_beleghoch->addItem(QStringLiteral("aus Kreislauf %1  %2").arg(n).arg(belegkreislauf().Belegkreislaeufe[size_t(n)]), n);
-    const auto& mo = mandant().MandantOptionen;
-    m_beleghoch->setCurrentIndex(mo.Beleghoch ? mo.AktuellerBelegkreislauf + 1 : 0);
-    connect(m_beleghoch, &QComboBox::activated, this, &Buchungsmaske::belegkreisGewechselt);
-    bl->addWidget(m_beleghoch);
-    auswahl->addWidget(belegBox);
+    m_beleghoch->Tag = QStringLiteral("Beleg hochzählen");
+    m_beleghoch->LimitToList = true;
+    m_beleghoch->MaxDropDownItems = 11;
+    m_beleghochListe = std::make_unique<ui::XArrayDB>();
+    m_beleghochListe->ReDim(0, 10, 0, 2);
+    m_beleghoch->setArray(m_beleghochListe.get());
+    m_beleghoch->ListField = QStringLiteral("0");
+    m_beleghoch->BoundColumn = QStringLiteral("2");
+    {
+        const char* koepfe[] = {"Einstellung", "Aktueller Wert", "Wert"};
+        for (int i = 0; i < 3 && i < m_beleghoch->liste()->spaltenAnzahl(); ++i) {
+            m_beleghoch->liste()->spalte(i)->setCaption(QString::fromUtf8(koepfe[i]));
+            m_beleghoch->liste()->spalte(i)->HeaderClickSort = false;
+        }
+        if (ui::Column* c = m_beleghoch->liste()->spalte(2)) c->setVisible(false);
+    }
+    connect(m_beleghoch, &ui::TDBCombo::ItemChange, this, [this] { belegkreisGewechselt(); });
+    connect(m_beleghoch, &ui::TDBCombo::GotFocus, this, [this] { ui::StatusText(m_beleghoch->toolTip()); });
+    m_panel[1]->layout()->addWidget(m_beleghoch);
+    static_cast<QGroupBox*>(m_panel[1])->setFocusProxy(m_beleghoch);
 
-    auto* objektBox = new QGroupBox(QStringLiteral("Gebäude / &Wohnung"), this);
-    auto* ol = new QHBoxLayout(objektBox);
-    m_gebaeude = new QComboBox(objektBox);
+    m_gebaeudeListe = new ui::Data(this);
+    m_gebaeudeListe->hide();
+    m_wohnungListe = new ui::Data(this);
+    m_wohnungListe->hide();
+    m_gebaeude = new ui::TDBCombo(m_panel[3]);
     m_gebaeude->setObjectName(QStringLiteral("Gebäude"));
     m_gebaeude->setToolTip(QStringLiteral("Auswahl des zu bebuchenden Gebäudes"));
-    m_gebaeude->installEventFilter(this);
-    m_wohnung = new QComboBox(objektBox);
+    m_gebaeude->LimitToList = true;
+    m_wohnung = new ui::TDBCombo(m_panel[3]);
     m_wohnung->setObjectName(QStringLiteral("Wohnung"));
     m_wohnung->setToolTip(QStringLiteral("Auswahl der zu bebuchenden Wohnung"));
-    m_wohnung->installEventFilter(this);
-    gebaeudeListeLaden();
-    wohnungListeLaden();
-    connect(m_gebaeude, &QComboBox::activated, this, [this] {
-        // Another building leaves no flat of the former one on the booking.
-        if (m_eingabemodus && !m_laedt) m_wohnung->setCurrentIndex(0);
-    });
-    connect(m_wohnung, &QComboBox::activated, this, [this](int i) {
-        if (!m_eingabemodus || i <= 0) return;
-        const QVariant objekt = m_wohnung->itemData(i, Qt::UserRole + 1);
-        const int g = m_gebaeude->findData(objekt);
-        if (g >= 0) m_gebaeude->setCurrentIndex(g);
-    });
-    ol->addWidget(m_gebaeude);
-    ol->addWidget(m_wohnung);
-    auswahl->addWidget(objektBox, 1);
-    haupt->addLayout(auswahl);
-
-    auto* eingabe = new QGridLayout;
-    auto feld = [this](const char* name, const char* datenfeld) {
-        auto* f = new QLineEdit(this);
-        f->setObjectName(QString::fromUtf8(name));
-        f->setProperty("DataField", QString::fromUtf8(datenfeld));
-        f->installEventFilter(this);
-        return f;
-    };
-    int z = 0;
-    m_datum = feld("TDBDate1", "Belegdatum");
-    m_datum->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
-    m_datum->setToolTip(QStringLiteral("Belegdatum"));
-    eingabe->addWidget(new QLabel(QStringLiteral("&Datum"), this), z, 0);
-    eingabe->addWidget(m_datum, z, 1);
-    m_belegNummer = feld("BelegNummer", "Belegnummer");
-    m_belegNummer->setToolTip(QStringLiteral("Beleg-Nr"));
-    m_belegNummer->setMaxLength(belegnummerLaenge());
-    eingabe->addWidget(new QLabel(QStringLiteral("Beleg-&Nr"), this), z, 2);
-    eingabe->addWidget(m_belegNummer, z, 3);
-    ++z;
-    m_vorlageNr = feld("VorlageNr", "Vorlagennummer");
-    m_vorlageNr->setToolTip(QStringLiteral("Nr einer gespeicherten Buchungsvorlage"));
-    eingabe->addWidget(new QLabel(QStringLiteral("&Vorlage"), this), z, 0);
-    eingabe->addWidget(m_vorlageNr, z, 1);
-    connect(m_vorlageNr, &QLineEdit::editingFinished, this, &Buchungsmaske::vorlageGewechselt);
-    m_vorlageText = feld("VorlageText", "Buchungstext");
-    m_vorlageText->setToolTip(QStringLiteral("Buchungstext"));
-    m_vorlageText->setMaxLength(100);
-    eingabe->addWidget(new QLabel(QStringLiteral("&Text"), this), z, 2);
-    eingabe->addWidget(m_vorlageText, z, 3, 1, 3);
-    ++z;
-    auto* eaBox = new QGroupBox(this);
-    eaBox->setToolTip(QStringLiteral("Buchungsseite für das Ausgangskonto"));
-    auto* eaLayout = new QHBoxLayout(eaBox);
-    m_ea = new QButtonGroup(this);
-    const char* eaNamen[] = {"&Einnahme", "&Ausgabe"};
-    for (int i = 0; i < 2; ++i) {
-        auto* r = new QRadioButton(QString::fromUtf8(eaNamen[i]), eaBox);
-        r->setObjectName(QStringLiteral("SSDBOptSet1_0_%1").arg(i));
-        r->installEventFilter(this);
-        m_ea->addButton(r, i);
-        eaLayout->addWidget(r);
+    m_wohnung->Tag = QStringLiteral("&Wohnung");
+    m_wohnung->LimitToList = true;
+    for (ui::TDBCombo* c : {m_gebaeude, m_wohnung}) {
+        c->setProperty("DataField", c == m_gebaeude ? QStringLiteral("ObjektNr") : QStringLiteral("WohnungNr"));
+        c->setDataField(c == m_gebaeude ? QStringLiteral("ObjektNr") : QStringLiteral("WohnungNr"));
+        c->editFeld()->installEventFilter(this);
+        m_panel[3]->layout()->addWidget(c);
     }
-    connect(m_ea, &QButtonGroup::idClicked, this, [this] { kontensaldenAnzeigen(); });
-    eingabe->addWidget(eaBox, z, 0, 1, 3);
-    m_freieBuchung = new QCheckBox(QStringLiteral("&Freie Buchung"), this);
+    gebaeudeListeLaden();
+    connect(m_gebaeude, &ui::TDBCombo::ItemChange, this, [this] {
+        // Another building leaves no flat of the former one on the booking.
+        if (m_bereit && m_eingabemodus && !m_laedt && !m_wohnungWechsel) m_wohnung->setBoundText(QVariant());
+    });
+    connect(m_wohnung, &ui::TDBCombo::ItemChange, this, [this] {
+        if (!m_eingabemodus || m_laedt) return;
+        const QVariant bm = m_wohnung->Bookmark();
+        if (!bm.isValid()) return;
+        // The chosen flat brings its building and stays.
+        m_wohnungWechsel = true;
+        if (ui::Column* c = m_wohnung->liste()->Columns().Item(QStringLiteral("ObjektNr")))
+            m_gebaeude->setBoundText(c->CellValue(bm));
+        QApplication::processEvents();
+        m_wohnungWechsel = false;
+    });
+    auswahl->addWidget(m_panel[0]);
+    auswahl->addWidget(m_panel[1]);
+    auswahl->addWidget(m_panel[3], 1);
+    el->addLayout(auswahl);
+
+    auto* unten = new QHBoxLayout;
+    auto* felder = new QWidget(m_elastic);
+    felder->setObjectName(QStringLiteral("Eingabefelder"));
+    felderAufbauen(felder);
+    unten->addWidget(felder, 3);
+    for (int s = 0; s < 2; ++s) {
+        m_kontoRahmen[s] = new QGroupBox(QStringLiteral("Konto"), m_elastic);
+        m_kontoRahmen[s]->setObjectName(QStringLiteral("TKontoRahmen%1").arg(s));
+        auto* kl = new QVBoxLayout(m_kontoRahmen[s]);
+        kl->setContentsMargins(2, 2, 2, 2);
+        m_saldo[s] = new QTableWidget(3, 3, m_kontoRahmen[s]);
+        m_saldo[s]->setObjectName(QStringLiteral("TKonto%1").arg(s));
+        m_saldo[s]->setHorizontalHeaderLabels(
+            {QString::number(mandant().AktuellesBuchungsjahr), QStringLiteral("Soll"), QStringLiteral("Haben")});
+        m_saldo[s]->verticalHeader()->hide();
+        const char* zeilen[] = {"Vorsaldo", "Buchung", "Neusaldo"};
+        for (int z = 0; z < 3; ++z) m_saldo[s]->setItem(z, 0, new QTableWidgetItem(QString::fromUtf8(zeilen[z])));
+        m_saldo[s]->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_saldo[s]->setFocusPolicy(Qt::NoFocus);
+        m_saldo[s]->setSelectionMode(QAbstractItemView::NoSelection);
+        m_saldo[s]->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        m_saldo[s]->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        kl->addWidget(m_saldo[s]);
+        unten->addWidget(m_kontoRahmen[s], 1);
+    }
+    el->addLayout(unten, 2);
+}
+
+void Buchungsmaske::felderAufbauen(QWidget* panel)
+{
+    auto* g = new QGridLayout(panel);
+    g->setContentsMargins(0, 0, 0, 0);
+    int z = 0;
+    m_datum = new ui::TDBDate(panel);
+    m_datum->setObjectName(QStringLiteral("TDBDate1"));
+    m_datum->setDataField(QStringLiteral("Belegdatum"));
+    m_datum->Tag = QStringLiteral("&Datum");
+    m_datum->setToolTip(QStringLiteral("Belegdatum"));
+    datumsfeldEinrichten(m_datum);
+    g->addWidget(beschriftung(QStringLiteral("&Datum"), m_datum, panel), z, 0);
+    g->addWidget(m_datum, z, 1);
+    m_belegNummer = new ui::TDBCombo(panel);
+    m_belegNummer->setObjectName(QStringLiteral("BelegNummer"));
+    m_belegNummer->setDataField(QStringLiteral("Belegnummer"));
+    m_belegNummer->Tag = QStringLiteral("Beleg-&Nr");
+    m_belegNummer->setToolTip(QStringLiteral("Beleg-Nr"));
+    m_belegNummer->AutoCompletion = false;
+    m_belegNummer->MaxDropDownItems = 10;
+    m_belegNummerListe = std::make_unique<ui::XArrayDB>();
+    m_belegNummerListe->ReDim(0, 9, 0, 1);
+    for (int n = 0; n < 10; ++n) m_belegNummerListe->setValue(n, 1, n);
+    m_belegNummer->setArray(m_belegNummerListe.get());
+    m_belegNummer->ListField = QStringLiteral("0");
+    m_belegNummer->BoundColumn = QStringLiteral("0");
+    {
+        const char* koepfe[] = {"Beleg-Nr", "aus Kreislauf"};
+        for (int i = 0; i < 2 && i < m_belegNummer->liste()->spaltenAnzahl(); ++i) {
+            m_belegNummer->liste()->spalte(i)->setCaption(QString::fromUtf8(koepfe[i]));
+            m_belegNummer->liste()->spalte(i)->HeaderClickSort = false;
+        }
+        m_belegNummer->liste()->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
+    }
+    m_belegNummer->editFeld()->setMaxLength(belegnummerLaenge());
+    connect(m_belegNummer, &ui::TDBCombo::Change, this, [this] {
+        if (m_eingabemodus) kontensaldenAnzeigen(-1);
+    });
+    connect(m_belegNummer, &ui::TDBCombo::ItemChange, this, [this] {
+        if (m_eingabemodus) kontensaldenAnzeigen(-1);
+    });
+    g->addWidget(beschriftung(QStringLiteral("Beleg-&Nr"), m_belegNummer, panel), z, 2);
+    g->addWidget(m_belegNummer, z, 3);
+    ++z;
+
+    const char* vorlageNamen[] = {"VorlageNr", "VorlageText"};
+    const char* vorlageFelder[] = {"Vorlagennummer", "Buchungstext"};
+    const char* vorlageTags[] = {"&Vorlage", "&Text"};
+    const char* vorlageTipps[] = {"Nr einer gespeicherten Buchungsvorlage", "Buchungstext"};
+    for (int i = 0; i < 2; ++i) {
+        m_vorlageListe[i] = new ui::Data(this);
+        m_vorlageListe[i]->hide();
+        m_vorlage[i] = new ui::TDBCombo(panel);
+        m_vorlage[i]->setObjectName(QString::fromUtf8(vorlageNamen[i]));
+        m_vorlage[i]->setDataField(QString::fromUtf8(vorlageFelder[i]));
+        m_vorlage[i]->Tag = QString::fromUtf8(vorlageTags[i]);
+        m_vorlage[i]->setToolTip(QString::fromUtf8(vorlageTipps[i]));
+        m_vorlage[i]->BoundColumn = i == 0 ? QStringLiteral("Nr") : QStringLiteral("Buchungstext");
+        m_vorlage[i]->ListField = m_vorlage[i]->BoundColumn;
+        m_vorlage[i]->LimitToList = false;
+    }
+    m_vorlage[0]->AutoCompletion = false;
+    m_vorlage[1]->editFeld()->setMaxLength(100);
+    g->addWidget(beschriftung(QStringLiteral("&Vorlage"), m_vorlage[0], panel), z, 0);
+    g->addWidget(m_vorlage[0], z, 1);
+    g->addWidget(beschriftung(QStringLiteral("&Text"), m_vorlage[1], panel), z, 2);
+    g->addWidget(m_vorlage[1], z, 3, 1, 3);
+    // The template number: inserted on a choice, or on leaving the field with a new number.
+    connect(m_vorlage[0], &ui::TDBCombo::GotFocus, this, [this] {
+        m_vorlageNrAlt = m_vorlage[0]->BoundText();
+        m_vorlageEinsetzen = false;
+    });
+    connect(m_vorlage[0], &ui::TDBCombo::ItemChange, this, [this] { vorlageEinsetzen(); });
+    connect(m_vorlage[0], &ui::TDBCombo::Close, this, [this] {
+        if (m_vorlageEinsetzen) vorlageEinsetzen();
+    });
+    connect(m_vorlage[0], &ui::TDBCombo::KeyUp, this, [this](int&, int) {
+        if (m_eingabemodus && m_vorlage[0]->Text().trimmed().isEmpty() && text(m_vorlage[0]->BoundText()).isEmpty())
+            kontenfelderFreigeben();
+    });
+    connect(m_vorlage[0], &ui::TDBCombo::LostFocus, this, [this] {
+        if (!m_eingabemodus) return;
+        const QString t = m_vorlage[0]->Text().trimmed();
+        // A number that names no template is no template; "0" stands for none.
+        if (!t.isEmpty() && t != u"0" && !m_vorlage[0]->Bookmark().isValid()) {
+            m_laedt = true;
+            m_vorlage[0]->setBoundText(QVariant());
+            m_laedt = false;
+            m_vorlageNrAlt = QVariant();
+            return;
+        }
+        if (!m_vorlage[0]->DataChanged() || !programm().ProgrammOptionen.VorlagenEinsetzungbeiFeldwechsel) return;
+        if (t.isEmpty()) {
+            kontenfelderFreigeben();
+        } else if (text(m_vorlage[0]->BoundText()) != text(m_vorlageNrAlt)) {
+            m_vorlageEinsetzen = true;
+            vorlageEinsetzen();
+        }
+    });
+    connect(m_vorlage[1], &ui::TDBCombo::GotFocus, this, [this] { m_vorlageEinsetzen = false; });
+    connect(m_vorlage[1], &ui::TDBCombo::ItemChange, this, [this] { vorlageTextGewaehlt(); });
+    connect(m_vorlage[1], &ui::TDBCombo::Close, this, [this] {
+        if (m_vorlageEinsetzen) vorlageTextGewaehlt();
+    });
+    connect(m_vorlage[1], &ui::TDBCombo::KeyUp, this, [this](int& KeyCode, int) {
+        if (!m_eingabemodus) return;
+        // Text typed away from the template's text breaks the link to it.
+        if (!m_vorlage[1]->Text().trimmed().isEmpty() && m_vorlage[1]->Bookmark().isValid()
+            && m_vorlage[1]->Text() != text(m_vorlage[1]->BoundText()))
+            kontenfelderFreigeben();
+        Q_UNUSED(KeyCode);
+    });
+    connect(m_vorlage[1], &ui::TDBCombo::LostFocus, this, [this] {
+        if (!m_eingabemodus) return;
+        const QString t = m_vorlage[1]->Text();
+        if (t.isEmpty()) return;
+        if (!m_vorlage[1]->Bookmark().isValid()) {
+            if (t.size() > 100) m_vorlage[1]->editFeld()->setText(t.left(100));
+            kontenfelderFreigeben();
+        } else if (t != text(m_vorlage[1]->BoundText())) {
+            kontenfelderFreigeben();
+        }
+    });
+    ++z;
+
+    m_ea = new ui::SSDBOptSet(panel);
+    m_ea->setObjectName(QStringLiteral("SSDBOptSet1_0"));
+    m_ea->setDataField(QStringLiteral("EA"));
+    m_ea->setToolTip(QStringLiteral("Buchungsseite für das Ausgangskonto"));
+    m_ea->AddOption(QStringLiteral("&Einnahme"), QStringLiteral("0"));
+    m_ea->AddOption(QStringLiteral("&Ausgabe"), QStringLiteral("-1"));
+    connect(m_ea, &ui::SSDBOptSet::Click, this, [this] {
+        if (!m_eingabemodus) return;
+        kontenblattAnzeigen();
+        kontensaldenAnzeigen(-1);
+    });
+    g->addWidget(m_ea, z, 0, 1, 2);
+    m_freieBuchung = new ui::Vx3dCheck(panel);
+    m_freieBuchung->setText(QStringLiteral("&Freie Buchung"));
     m_freieBuchung->setObjectName(QStringLiteral("FreieBuchung"));
     m_freieBuchung->setToolTip(QStringLiteral("Freie Buchung mit beliebigen Konten"));
-    m_freieBuchung->setFocusPolicy(Qt::NoFocus);
     connect(m_freieBuchung, &QCheckBox::clicked, this, [this] {
         if (!m_eingabemodus) return;
         // Only this click writes the kind: "FR", or an empty text (never Null).
         m_buchungsart = m_freieBuchung->isChecked() ? QStringLiteral("FR") : QString();
         freieBuchungUmschalten();
     });
-    eingabe->addWidget(m_freieBuchung, z, 3);
-    m_ruecklage = new QCheckBox(QStringLiteral("Ausgabe aus Rücklage"), this);
-    m_ruecklage->setObjectName(QStringLiteral("Rücklagenausgabe"));
-    m_ruecklage->setProperty("DataField", QStringLiteral("Rücklagenausgabe"));
-    m_ruecklage->setToolTip(QStringLiteral("Buchung ist eine Ausgabe aus der Instandhaltungsrücklage"));
-    m_ruecklage->installEventFilter(this);
-    eingabe->addWidget(m_ruecklage, z, 5);
-    m_opKnopf = new QPushButton(QStringLiteral("OP?"), this);
+    g->addWidget(m_freieBuchung, z, 2);
+    m_opKnopf = new QPushButton(QStringLiteral("OP?"), panel);
     m_opKnopf->setObjectName(QStringLiteral("Command1"));
     m_opKnopf->setToolTip(QStringLiteral("OP-Eingabehilfe aufrufen (auch per F7)"));
-    m_opKnopf->setFocusPolicy(Qt::NoFocus);
+    m_opKnopf->setAutoDefault(false);
     connect(m_opKnopf, &QPushButton::clicked, this, &Buchungsmaske::opAngaben);
-    eingabe->addWidget(m_opKnopf, z, 4);
+    g->addWidget(m_opKnopf, z, 3);
+    m_ruecklage = new ui::Vx3dCheck(panel);
+    m_ruecklage->setText(QStringLiteral("Ausgabe aus Rücklage"));
+    m_ruecklage->setObjectName(QStringLiteral("Rücklagenausgabe"));
+    m_ruecklage->setDataField(QStringLiteral("Rücklagenausgabe"));
+    m_ruecklage->setToolTip(QStringLiteral("Buchung ist eine Ausgabe aus der Instandhaltungsrücklage"));
+    g->addWidget(m_ruecklage, z, 4, 1, 2);
     ++z;
+
     const char* kontoNamen[] = {"KontoAusgang", "KontoGegen", "KontoUSt"};
     const char* kontoFelder[] = {"Ausgangskonto", "Gegenkonto", "UStKonto"};
     const char* kontoTitel[] = {"Ausg-&Kto", "&Geg-Kto", "&USt-Kto"};
@@ -336,430 +567,358 @@ void Buchungsmaske::aufbauen()
     for (int i = 0; i < 3; ++i) {
         m_kontoListe[i] = new ui::Data(this);
         m_kontoListe[i]->hide();
-        m_konto[i] = new ui::TDBCombo(this);
+        m_konto[i] = new ui::TDBCombo(panel);
         m_konto[i]->setObjectName(QString::fromUtf8(kontoNamen[i]));
         m_konto[i]->setDataField(QString::fromUtf8(kontoFelder[i]));
+        m_konto[i]->Tag = QString::fromUtf8(kontoTitel[i]);
         m_konto[i]->setToolTip(QString::fromUtf8(kontoTipps[i]));
         m_konto[i]->LimitToList = true;
         m_konto[i]->BoundColumn = QStringLiteral("KontoNr");
         m_konto[i]->ListField = QStringLiteral("KontoNrBezeichnung");
-        eingabe->addWidget(new QLabel(QString::fromUtf8(kontoTitel[i]), this), z, 0);
-        eingabe->addWidget(m_konto[i], z, 1, 1, 3);
+        g->addWidget(beschriftung(QString::fromUtf8(kontoTitel[i]), m_konto[i], panel), z, 0);
+        g->addWidget(m_konto[i], z, 1, 1, 3);
         ++z;
     }
     connect(m_konto[0], &ui::TDBCombo::ItemChange, this, [this] { if (!m_laedt) kontoGewechselt(0); });
     connect(m_konto[1], &ui::TDBCombo::ItemChange, this, [this] { if (!m_laedt) kontoGewechselt(1); });
     connect(m_konto[2], &ui::TDBCombo::ItemChange, this, [this] { if (!m_laedt) ustKontoGewechselt(); });
-    m_ustProzent = new QLabel(QStringLiteral("0"), this);
+    m_ustProzent = new QLabel(QStringLiteral("0"), panel);
     m_ustProzent->setObjectName(QStringLiteral("UStProzentSatz"));
     m_ustProzent->setToolTip(QStringLiteral("USt-Prozentsatz"));
-    eingabe->addWidget(m_ustProzent, z - 1, 4);
-    eingabe->addWidget(new QLabel(QStringLiteral("%"), this), z - 1, 5);
+    m_ustProzent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_ustProzent->setFrameShape(QFrame::StyledPanel);
+    g->addWidget(m_ustProzent, z - 1, 4);
+    g->addWidget(new QLabel(QStringLiteral("%"), panel), z - 1, 5);
 
-    auto* raBox = new QGroupBox(this);
-    raBox->setToolTip(QStringLiteral("Rechenart für die Buchungsbeträge"));
-    auto* raLayout = new QHBoxLayout(raBox);
-    m_rechenart = new QButtonGroup(this);
+    m_rechenart = new ui::SSDBOptSet(panel);
+    m_rechenart->setObjectName(QStringLiteral("SSDBOptSet1_1"));
+    m_rechenart->setDataField(QStringLiteral("Rechenart"));
+    m_rechenart->setToolTip(QStringLiteral("Rechenart für die Buchungsbeträge"));
     const char* raNamen[] = {"Brutto", "Br+USt", "Netto", "Ne+USt"};
-    for (int i = 0; i < 4; ++i) {
-        auto* r = new QRadioButton(QString::fromUtf8(raNamen[i]), raBox);
-        r->setObjectName(QStringLiteral("SSDBOptSet1_1_%1").arg(i));
-        r->installEventFilter(this);
-        m_rechenart->addButton(r, i);
-        raLayout->addWidget(r);
-    }
-    connect(m_rechenart, &QButtonGroup::idClicked, this, [this] { betragsfelderFreigeben(); });
-    eingabe->addWidget(raBox, z++, 0, 1, 6);
+    const char* raCodes[] = {"B", "U", "N", "S"};
+    for (int i = 0; i < 4; ++i) m_rechenart->AddOption(QString::fromUtf8(raNamen[i]), QString::fromUtf8(raCodes[i]));
+    connect(m_rechenart, &ui::SSDBOptSet::Click, this, [this] {
+        if (m_eingabemodus) betragsfelderFreigeben();
+    });
+    g->addWidget(m_rechenart, z++, 0, 1, 6);
+
     const char* betragTitel[] = {"&Brutto", "USt", "Netto"};
     const char* betragFelder[] = {"Brutto", "UStBetrag", "Netto"};
     const char* betragTipps[] = {"Bruttobetrag", "Umsatzsteuer-Betrag", "Nettobetrag"};
     for (int i = 0; i < 3; ++i) {
-        m_betrag[i] = feld(QStringLiteral("TDBNumber1_%1").arg(i).toLatin1().constData(), betragFelder[i]);
-        m_betrag[i]->setAlignment(Qt::AlignRight);
+        m_betrag[i] = new ui::TDBNumber(panel);
+        m_betrag[i]->setObjectName(QStringLiteral("TDBNumber1_%1").arg(i));
+        m_betrag[i]->setDataField(QString::fromUtf8(betragFelder[i]));
+        m_betrag[i]->Tag = QString::fromUtf8(betragTitel[i]);
         m_betrag[i]->setToolTip(QString::fromUtf8(betragTipps[i]));
-        eingabe->addWidget(new QLabel(QString::fromUtf8(betragTitel[i]), this), z, i * 2);
-        eingabe->addWidget(m_betrag[i], z, i * 2 + 1);
-        connect(m_betrag[i], &QLineEdit::textEdited, this, [this, i] { betragGeaendert(i); });
-    }
-    ++z;
-
-    auto* unten = new QHBoxLayout;
-    unten->addLayout(eingabe, 3);
-    for (int s = 0; s < 2; ++s) {
-        m_saldo[s] = new QTableWidget(3, 2, this);
-        m_saldo[s]->setObjectName(QStringLiteral("KontoGrid%1").arg(s));
-        m_saldo[s]->setHorizontalHeaderLabels({QStringLiteral("Soll"), QStringLiteral("Haben")});
-        m_saldo[s]->setVerticalHeaderLabels({QStringLiteral("Vorsaldo"), QStringLiteral("Buchung"), QStringLiteral("Neusaldo")});
-        m_saldo[s]->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_saldo[s]->setFocusPolicy(Qt::NoFocus);
-        m_saldo[s]->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-        unten->addWidget(m_saldo[s], 1);
-    }
-    haupt->addLayout(unten);
-
-    setTabOrder(m_datum, m_belegNummer);
-    setTabOrder(m_belegNummer, m_vorlageNr);
-    setTabOrder(m_vorlageNr, m_vorlageText);
-    setTabOrder(m_vorlageText, m_ea->button(0));
-    setTabOrder(m_ea->button(0), m_konto[0]->editFeld());
-    setTabOrder(m_konto[0]->editFeld(), m_konto[1]->editFeld());
-    setTabOrder(m_konto[1]->editFeld(), m_konto[2]->editFeld());
-    setTabOrder(m_konto[2]->editFeld(), m_rechenart->button(0));
-    for (ui::TDBCombo* k : m_konto) k->editFeld()->installEventFilter(this);
-    setTabOrder(m_rechenart->button(0), m_betrag[0]);
-    setTabOrder(m_betrag[0], m_betrag[1]);
-    setTabOrder(m_betrag[1], m_betrag[2]);
-    setTabOrder(m_betrag[2], m_ruecklage);
-}
-
-void Buchungsmaske::gebaeudeListeLaden()
-{
-    m_gebaeude->clear();
-    m_gebaeude->addItem(QString());
-    vb::weiterBeiFehler([&] {
-        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
-            QStringLiteral("SELECT Nr, [GebäudeNr], Suchname FROM Objekt ORDER BY [GebäudeNr]"), db::dbOpenSnapshot);
-        for (; !rs.Eof(); rs.MoveNext())
-            m_gebaeude->addItem((feldText(rs, QStringLiteral("GebäudeNr")) + u' ' + feldText(rs, QStringLiteral("Suchname"))).trimmed(),
-                                rs.Fields(QStringLiteral("Nr")).Value());
-    });
-}
-
-void Buchungsmaske::wohnungListeLaden()
-{
-    m_wohnung->clear();
-    m_wohnung->addItem(QString());
-    vb::weiterBeiFehler([&] {
-        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
-            QStringLiteral("SELECT Nr, ObjektNr, WohnungNr, Suchname FROM Wohnung ORDER BY ObjektNr, WohnungNr"), db::dbOpenSnapshot);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            m_wohnung->addItem((feldText(rs, QStringLiteral("WohnungNr")) + u' ' + feldText(rs, QStringLiteral("Suchname"))).trimmed(),
-                               rs.Fields(QStringLiteral("Nr")).Value());
-            m_wohnung->setItemData(m_wohnung->count() - 1, rs.Fields(QStringLiteral("ObjektNr")).Value(), Qt::UserRole + 1);
-        }
-    });
-}
-
-QVariant Buchungsmaske::gebaeudeWert() const
-{
-    return m_gebaeude->currentIndex() > 0 ? m_gebaeude->currentData() : QVariant();
-}
-
-QVariant Buchungsmaske::wohnungWert() const
-{
-    return m_wohnung->currentIndex() > 0 ? m_wohnung->currentData() : QVariant();
-}
-
-QAction* Buchungsmaske::tool(const QString& name) const
-{
-    return m_band->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
-}
-
-qint32 Buchungsmaske::aktuelleLfdNr() const
-{
-    const int z = m_grid->currentRow();
-    if (z < 0 || !m_grid->item(z, 0)) return 0;
-    return m_grid->item(z, 0)->text().toInt();
-}
-
-QString Buchungsmaske::journalBedingung() const
-{
-    const auto& zr = zeitraum();
-    QString b = QStringLiteral("Neubuchung = False");
-    if (zr.ZeitraumVon.isValid())
-        b += QStringLiteral(" AND (Belegdatum BETWEEN %1 AND %2)").arg(db::sql::literal(zr.ZeitraumVon), db::sql::literal(zr.ZeitraumBis));
-    if (!m_suche.suchsql.isEmpty()) b += QStringLiteral(" AND (") + m_suche.suchsql + u')';
-    return b;
-}
-
-db::Recordset Buchungsmaske::journalRecordset(qint32 lfdNr) const
-{
-    const QString sql = lfdNr > 0 ? QStringLiteral("SELECT * FROM Journal WHERE LfdNr = %1").arg(lfdNr)
-                                  : QStringLiteral("SELECT * FROM Journal WHERE ") + journalBedingung() +
-                                        QStringLiteral(" ORDER BY LfdNr ASC");
-    return mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenDynaset);
-}
-
-void Buchungsmaske::buchungenLaden(qint32 positionieren)
-{
-    const qint32 vorher = positionieren > 0 ? positionieren : aktuelleLfdNr();
-    const QSignalBlocker sperre(m_grid);
-    m_grid->setRowCount(0);
-    ZeitraumSetzen(m_fensterZeitraum);
-    auto lesen = [this](const QString& bedingung) {
-        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
-            QStringLiteral("SELECT * FROM Journal WHERE ") + bedingung + QStringLiteral(" ORDER BY LfdNr ASC"), db::dbOpenSnapshot);
-        int z = 0;
-        for (; !rs.Eof(); rs.MoveNext(), ++z) {
-            m_grid->insertRow(z);
-            for (int s = 0; s < int(std::size(kSpalten)); ++s) {
-                const QVariant v = rs.Fields(QString::fromUtf8(kSpalten[s])).Value();
-                QString t;
-                if (vb::IsNull(v)) t.clear();
-                else if (s == 1) t = v.toDate().toString(kDatumFormat);
-                else if (s >= 7) t = betragText(vb::CCur(v));
-                else t = v.toString();
-                m_grid->setItem(z, s, new QTableWidgetItem(t));
-            }
-        }
-    };
-    try {
-        lesen(journalBedingung());
-    } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r\rFehler: %1\rBeschreibung: %2").arg(f.nummer).arg(f.beschreibung),
-                   ui::vbOKOnly, windowTitle());
-        m_grid->setRowCount(0);
-        // The period alone; the search stays for the next query.
-        gridkit::SuchSatz suche = m_suche;
-        m_suche.suchsql.clear();
-        vb::weiterBeiFehler([&] { lesen(journalBedingung()); });
-        m_suche = suche;
-    }
-    int ziel = m_grid->rowCount() - 1;
-    for (int z = 0; z < m_grid->rowCount(); ++z)
-        if (m_grid->item(z, 0)->text().toInt() == vorher) ziel = z;
-    if (ziel >= 0) m_grid->setCurrentCell(ziel, 0);
-    const qint32 lfd = aktuelleLfdNr();
-    if (lfd > 0 && !m_eingabemodus) {
-        vb::weiterBeiFehler([&] {
-            db::Recordset rs = journalRecordset(lfd);
-            if (!rs.Eof()) felderAusZeile(rs);
+        BetragsfeldEinrichten(m_betrag[i], 5, true, QString(), false);
+        g->addWidget(beschriftung(QString::fromUtf8(betragTitel[i]), m_betrag[i], panel), z, i * 2);
+        g->addWidget(m_betrag[i], z, i * 2 + 1);
+        connect(m_betrag[i], &ui::TDBNumber::Change, this, [this, i] { betragGeaendert(i); });
+        // Text it cannot read stays for correcting, with the number input's message.
+        connect(m_betrag[i], &ui::TDBNumber::InvalidRange, this, [this, i] {
+            if (m_eingabemodus) ui::ablehnen(m_betrag[i], BereichsfehlerText(m_betrag[i]));
         });
-    } else if (!m_eingabemodus) {
-        felderLeeren();
     }
-    // Tools that need a row.
-    for (const char* t : {"Ändern", "Korrektur", "Belegdruck"})
-        if (QAction* a = tool(QString::fromUtf8(t))) a->setEnabled(m_grid->rowCount() > 0);
-    korrektursperreSetzen();
-    if (!m_eingabemodus && programm().ProgrammOptionen.KontenSaldoAnzeige) kontensaldenAnzeigen();
-}
-
-void Buchungsmaske::korrektursperreSetzen()
-{
-    if (m_grid->rowCount() == 0) return;
-    tool(QStringLiteral("Ändern"))->setEnabled(!m_korrekturbuchung);
-    tool(QStringLiteral("Korrektur"))->setEnabled(!m_korrekturbuchung || !mandant().MandantOptionen.Belegorientiert);
-}
-
-void Buchungsmaske::zeitraumGewechselt(int code)
-{
-    if (code == m_fensterZeitraum || code < 0) return;
-    m_fensterZeitraum = code;
-    mandant().MandantOptionen.AktuellerZeitraum = code;
-    buchungenLaden();
-}
-
-void Buchungsmaske::eingabemodusSetzen(bool ein, bool neu)
-{
-    // Balances are read afresh for every entry: others may have booked meanwhile.
-    m_salden.leeren();
-    m_eingabemodus = ein;
-    m_neueingabe = ein && neu;
-    // While a booking is edited only "Neu" (save) and "Schließen" (cancel) act.
-    for (QAction* a : m_band->actions()) {
-        if (a->isSeparator()) continue;
-        const QString n = a->objectName();
-        a->setVisible(!ein || n == u"Neu" || n == u"Schließen");
-    }
-    tool(QStringLiteral("Neu"))->setText(ein ? QStringLiteral("Speichern<F9>") : QStringLiteral("Neu<F9>"));
-    tool(QStringLiteral("Schließen"))->setText(ein ? QStringLiteral("Abbruch") : QStringLiteral("Schließen"));
-    tool(QStringLiteral("Korrektur"))->setVisible(!ein && (!programm().ProgrammOptionen.LoeschsperreStammdaten ||
-                                                           mandant().MandantOptionen.Belegorientiert));
-    for (QLineEdit* f : {m_datum, m_belegNummer, m_vorlageNr, m_vorlageText}) f->setReadOnly(!ein);
-    for (ui::TDBCombo* k : m_konto) k->setEnabled(ein);
-    for (QAbstractButton* b : m_ea->buttons()) b->setEnabled(ein);
-    for (QAbstractButton* b : m_rechenart->buttons()) b->setEnabled(ein);
-    m_freieBuchung->setEnabled(ein);
-    m_ruecklage->setEnabled(ein);
-    m_grid->setEnabled(!ein);
-    m_zeitraum->setEnabled(!ein);
-    // A booking with a person account keeps the building and flat of its open item.
-    const bool ohneOP = m_opFelder.value(QStringLiteral("OPKontoNr")).toString().isEmpty();
-    m_gebaeude->setEnabled(ein && ohneOP);
-    m_wohnung->setEnabled(ein && ohneOP);
-    if (ein) {
-        if (!m_suchlistenEingerichtet) suchlistenInitialisieren();
-        freieBuchungUmschalten();
-        betragsfelderFreigeben();
-    } else {
-        for (QLineEdit* f : m_betrag) f->setReadOnly(true);
-    }
-}
-
-void Buchungsmaske::suchlistenInitialisieren()
-{
-    ui::Sanduhr sanduhr;
-    ui::StatusText(QStringLiteral("Konten-Suchlisten werden initialisiert..."));
-    const auto& po = programm().ProgrammOptionen;
-    const QColor normal = palette().color(QPalette::Window);
-    const float breite = float(ui::pixelZuTwipsX(width()));
-    const char* hilfe[] = {"Ausgangs-Konto", "Gegen-Konto"};
-    for (int i = 0; i < 2; ++i) {
-        const QVariant gebunden = m_konto[i]->BoundText();
-        const QString text = m_konto[i]->Text();
-        m_kontoCombos[i] = new clsTDBCombo(this);
-        m_kontoCombos[i]->theCombo(m_kontoListe[i], kKontenSQL, QStringLiteral("KontoNr"), QStringLiteral("ASC"),
-                                   QStringLiteral("KontenSuchlisteBuchmaske%1").arg(i), 1, QStringLiteral("KontoNr"),
-                                   QStringLiteral("KontoNrBezeichnung"), QString::fromUtf8(hilfe[i]), m_konto[i],
-                                   QStringLiteral("KontoNrBezeichnung"), programm().KontoartFilter[size_t(i)] + kNichtQX,
-                                   po.EingabefelderHervorheben, true, normal, QColor(Qt::yellow), m_speicherfeld);
-        m_kontoCombos[i]->theComboResize(font(), breite);
-        connect(m_kontoCombos[i], &clsTDBCombo::ComboSpeicherfeld, this, [this] { befehl(QStringLiteral("Neu")); });
-        // The set-up leaves the row being edited as it was.
-        m_laedt = true;
-        m_konto[i]->setBoundText(gebunden);
-        if (!text.isEmpty()) m_konto[i]->editFeld()->setText(text);
-        m_konto[i]->setDataChanged(false);
-        m_laedt = false;
-    }
-    // The VAT account has its list but no wrapper.
-    vb::weiterBeiFehler([&] {
-        m_kontoListe[2]->setRecordset(mandant().Hauptdatenbank.OpenRecordset(
-            kKontenSQL + QStringLiteral(" WHERE ") + programm().KontoartFilter[2] + kNichtQX + QStringLiteral(" ORDER BY KontoNr"),
-            db::dbOpenDynaset, db::dbReadOnly));
-        const QVariant gebunden = m_konto[2]->BoundText();
-        m_konto[2]->setRowSource(m_kontoListe[2]);
-        if (ui::Column* c = m_konto[2]->Columns().Item(QStringLiteral("KontoNrBezeichnung"))) c->setVisible(false);
-        m_laedt = true;
-        m_konto[2]->setBoundText(gebunden);
-        m_laedt = false;
+    connect(m_datum, &ui::TDBDate::Change, this, [this] { datumGewechselt(); });
+    // The box comes after the focus has moved; the field gets the focus back.
+    connect(m_datum, &ui::TDBDate::InvalidRange, this, [this] {
+        if (m_eingabemodus) ui::ablehnen(m_datum, BereichsfehlerText(m_datum));
     });
-    ui::StatusText(QString());
-    m_suchlistenEingerichtet = true;
+    // The tab order of the entry.
+    QList<QWidget*> folge = {m_datum, m_belegNummer->editFeld(), m_vorlage[0]->editFeld(), m_vorlage[1]->editFeld()};
+    for (QRadioButton* r : m_ea->findChildren<QRadioButton*>()) folge << r;
+    for (ui::TDBCombo* k : m_konto) folge << k->editFeld();
+    for (QRadioButton* r : m_rechenart->findChildren<QRadioButton*>()) folge << r;
+    folge << m_betrag[0] << m_betrag[1] << m_betrag[2] << m_ruecklage << m_freieBuchung << m_opKnopf;
+    for (qsizetype i = 0; i + 1 < folge.size(); ++i) setTabOrder(folge[i], folge[i + 1]);
+    m_tabFolge = folge;
+    for (QWidget* w : panel->findChildren<QWidget*>()) w->installEventFilter(this);
+
+    // Field help and highlighting.
+    connect(m_datum, &ui::TDBDate::GotFocus, this, [this] {
+        ui::StatusText(QStringLiteral("Belegdatum eingeben"));
+        hervorheben(m_datum, true);
+    });
+    connect(m_datum, &ui::TDBDate::LostFocus, this, [this] { hervorheben(m_datum, false); });
+    for (ui::TDBNumber* n : m_betrag) {
+        connect(n, &ui::TDBNumber::GotFocus, this, [this, n] {
+            feldHilfe(n);
+            hervorheben(n, true);
+        });
+        connect(n, &ui::TDBNumber::LostFocus, this, [this, n] { hervorheben(n, false); });
+    }
+    for (ui::SSDBOptSet* o : {m_ea, m_rechenart}) {
+        connect(o, &ui::SSDBOptSet::GotFocus, this, [this, o] {
+            feldHilfe(o);
+            hervorheben(o, true);
+        });
+        connect(o, &ui::SSDBOptSet::LostFocus, this, [this, o] { hervorheben(o, false); });
+    }
+    for (ui::TDBCombo* c : {m_belegNummer, m_vorlage[0], m_vorlage[1]}) {
+        connect(c, &ui::TDBCombo::GotFocus, this, [this, c] {
+            feldHilfe(c);
+            hervorheben(c, true);
+        });
+        connect(c, &ui::TDBCombo::LostFocus, this, [this, c] { hervorheben(c, false); });
+    }
+    // A document number longer than the journal field is cut when the field is left.
+    connect(m_belegNummer, &ui::TDBCombo::LostFocus, this, [this] {
+        const QString t = m_belegNummer->Text();
+        if (t.size() > belegnummerLaenge()) m_belegNummer->editFeld()->setText(belegnummerKuerzen(t));
+    });
+    connect(m_opKnopf, &QPushButton::pressed, this, [this] { ui::StatusText(m_opKnopf->toolTip()); });
 }
 
-void Buchungsmaske::freieBuchungUmschalten()
+// ---------------------------------------------------------------- tool band
+
+toolbar::Band* Buchungsmaske::band() const { return m_leiste ? m_leiste->Bands(QStringLiteral("mitb")) : nullptr; }
+
+toolbar::Tool* Buchungsmaske::tool(const QString& name) const
 {
-    if (!m_suchlistenEingerichtet || !m_eingabemodus) return;
-    const bool frei = m_freieBuchung->isChecked();
-    const QString gebunden[] = {kontoNr(0), kontoNr(1)};
-    if (frei && m_freieBuchungStatus != 2) {
-        for (clsTDBCombo* c : m_kontoCombos) c->theComboNeuSelektion(QStringLiteral("(NOT QXVerbindung)"));
-        m_freieBuchungStatus = 2;
-    } else if (!frei && m_freieBuchungStatus != 1) {
-        for (int i = 0; i < 2; ++i) m_kontoCombos[i]->theComboNeuSelektion(programm().KontoartFilter[size_t(i)] + kNichtQX);
-        m_freieBuchungStatus = 1;
-    }
-    // An account the new list no longer holds stays on the booking.
-    for (int i = 0; i < 2; ++i)
-        if (kontoNr(i).isEmpty() && !gebunden[i].isEmpty()) kontoSetzen(i, gebunden[i]);
+    toolbar::Band* b = band();
+    return b ? b->Tools(name) : nullptr;
 }
 
-QString Buchungsmaske::kontoNr(int i) const
+// Band "mitb" from the tool list, or the layout the user saved for the window.
+void Buchungsmaske::symbolleisteEinrichten()
 {
-    const QVariant b = m_konto[i]->BoundText();
-    return vb::IsNull(b) ? QString() : b.toString().trimmed();
-}
-
-void Buchungsmaske::kontoSetzen(int i, const QString& nr)
-{
-    m_laedt = true;
-    m_konto[i]->setBoundText(nr.isEmpty() ? QVariant() : QVariant(nr));
-    // Not in the list (yet): the number and the name as the list would show them.
-    if (!nr.isEmpty() && !m_konto[i]->Bookmark().isValid()) m_konto[i]->editFeld()->setText(nr + u' ' + kontoBezeichnung(nr));
-    m_konto[i]->setDataChanged(false);
-    m_laedt = false;
-}
-
-bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
-{
-    // Input fields keep their key releases to themselves: the window's function keys are
-    // taken here.
-    if (e->type() == QEvent::KeyRelease && o != m_grid) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (!k->isAutoRepeat() && funktionstaste(k)) return true;
-        return QWidget::eventFilter(o, e);
-    }
-    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
-    // The account combos handle their keys themselves (Enter through their wrapper).
-    for (ui::TDBCombo* c : m_konto)
-        if (o == c->editFeld()) return QWidget::eventFilter(o, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    const int taste = k->key();
-    if (o == m_grid) {
-        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-            befehl(QStringLiteral("Ändern"));
-            return true;
-        }
-        if (taste == Qt::Key_Delete) {
-            befehl(QStringLiteral("Korrektur"));
-            return true;
-        }
-        if (taste == Qt::Key_Escape) {
-            befehl(QStringLiteral("Schließen"));
-            return true;
-        }
-        return false;
-    }
-    if (o == m_gebaeude || o == m_wohnung) {
-        if (taste == Qt::Key_Delete && m_eingabemodus) {
-            // Without a building there is no flat either; the flat alone leaves the building.
-            if (o == m_gebaeude) m_gebaeude->setCurrentIndex(0);
-            m_wohnung->setCurrentIndex(0);
-            return true;
-        }
-        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-        return false;
-    }
-    if (o == m_belegNummer && m_eingabemodus && (k->text() == u"+" || k->text() == u"-")) {
-        m_belegNummer->setText(belegnummerZaehlen(m_belegNummer->text(), k->text() == u"+"));
-        kontensaldenAnzeigen();
-        return true;
-    }
-    if (taste == Qt::Key_Escape && m_eingabemodus) {
-        befehl(QStringLiteral("Schließen"));
-        return true;
-    }
-    if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-        const QString feldname = datenfeldVon(qobject_cast<QWidget*>(o));
-        if (m_eingabemodus && !feldname.isEmpty() && feldname.compare(m_speicherfeld, Qt::CaseInsensitive) == 0) {
-            if (auto* f = qobject_cast<QLineEdit*>(o)) emit f->editingFinished();
-            befehl(QStringLiteral("Neu"));
-        } else {
-            focusNextChild();
-        }
-        return true;
-    }
-    return QWidget::eventFilter(o, e);
+    m_leiste = new toolbar::ActiveBar(this);
+    m_leiste->Attach(m_rahmen);
+    // The window's key map runs the tools; their keys must not reach into another window.
+    m_leiste->KuerzelKontext = Qt::WidgetWithChildrenShortcut;
+    hauptfenster::clsMenuBar::fensterBandsAnlegen(m_leiste);
+    m_menudatei = QStringLiteral("MenuBuchungsmaske.cb2");
+    m_menuleiste = new hauptfenster::clsMenuBar(this);
+    // With the deletion lock, bookings are undone only by reversal.
+    const bool korrektur = !programm().ProgrammOptionen.LoeschsperreStammdaten || mandant().MandantOptionen.Belegorientiert;
+    m_menuleiste->setKorrekturSperre(korrektur);
+    connect(m_leiste, &toolbar::ActiveBar::ToolClick, this, [this](toolbar::Tool* t) {
+        if (t) befehl(t->Name);
+    });
+    m_menuleiste->theBar(m_menudatei, werkzeugListe(), m_leiste);
+    if (toolbar::Tool* t = tool(QStringLiteral("Korrektur"))) t->Visible = korrektur;
+    if (toolbar::Tool* t = tool(QStringLiteral("OP")); t && !opAutomatikAufruf()) t->Enabled = false;
+    maskenzustandAktualisieren(false);
 }
 
 QString Buchungsmaske::werkzeugZurTaste(const QKeyEvent* k) const
 {
-    if (k->key() == 0 || k->key() == Qt::Key_unknown) return {};
+    toolbar::Band* b = band();
+    if (!b || k->key() == 0 || k->key() == Qt::Key_unknown) return {};
     const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const QKeyCombination gedrueckt(mod, Qt::Key(k->key()));
     // A hidden tool has no key: while an entry is open the fields' access keys act.
-    for (QAction* a : m_band->actions()) {
-        if (!a->isVisible()) continue;
-        for (const QString& t : a->property("Tasten").toString().split(u',', Qt::SkipEmptyParts))
-            if (const QKeySequence s(t.trimmed(), QKeySequence::PortableText); !s.isEmpty() && s[0] == gedrueckt) return a->objectName();
+    for (const auto& t : b->Tools) {
+        if (!t->Visible || t->ToolType == toolbar::ddTTSeparator) continue;
+        for (const QString& kuerzel : t->ShortCuts)
+            if (const QKeySequence s = toolbar::kuerzelLesen(kuerzel); !s.isEmpty() && s[0] == gedrueckt) return t->Name;
     }
     return {};
 }
 
-// The tools' keys belong to this window: taken before the main window's menus see them.
+// ---------------------------------------------------------------- activation, keys, closing
+
+namespace {
+// The control a focused part belongs to: the edit line of a combo or input, a button of an
+// option group.
+QWidget* steuerelementVon(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (dynamic_cast<ui::Gebunden*>(p)) return p;
+        if (p->isWindow()) break;
+    }
+    return w;
+}
+} // namespace
+
+bool Buchungsmaske::imFilter() const
+{
+    const QWidget* f = QApplication::focusWidget();
+    for (int i = 0; i < m_grid->spaltenAnzahl(); ++i)
+        if (f && f == m_grid->filterFeld(i)) return true;
+    return false;
+}
+
+void Buchungsmaske::feldHilfe(QWidget* w, const QString& t)
+{
+    FeldHilfeAnzeigen(w, t);
+}
+
+void Buchungsmaske::hervorheben(QWidget* w, bool an)
+{
+    if (!programm().ProgrammOptionen.EingabefelderHervorheben || !w) return;
+    if (auto* c = qobject_cast<ui::TDBCombo*>(w)) {
+        c->setEditBackColor(an ? QColor(255, 255, 0) : palette().color(QPalette::Base));
+        return;
+    }
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, an ? QColor(255, 255, 0) : palette().color(QPalette::Base));
+    p.setColor(QPalette::Window, an ? QColor(255, 255, 0) : palette().color(QPalette::Window));
+    w->setPalette(p);
+    w->setAutoFillBackground(an);
+}
+
 bool Buchungsmaske::event(QEvent* e)
 {
     if (e->type() == QEvent::ShortcutOverride) {
+        // The tools' keys and the window's function keys belong to this window: taken before the
+        // main window's menus see them.
         auto* k = static_cast<QKeyEvent*>(e);
-        if (!werkzeugZurTaste(k).isEmpty() || (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier)) {
+        const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        const int t = k->key();
+        const bool eigene = (mod == Qt::NoModifier && (t == Qt::Key_Escape || t == Qt::Key_F1 || t == Qt::Key_F2 || t == Qt::Key_F3
+                                                       || t == Qt::Key_F5 || t == Qt::Key_F6 || t == Qt::Key_F7 || t == Qt::Key_F11))
+                            || (mod == Qt::AltModifier && t == Qt::Key_F9) || (mod == Qt::ControlModifier && t == Qt::Key_R);
+        if (eigene || !werkzeugZurTaste(k).isEmpty()) {
             e->accept();
             return true;
         }
+    } else if (e->type() == QEvent::WindowActivate) {
+        if (!m_bereit) ersteAktivierung();
+        else spaeteraktivierung();
+    } else if (e->type() == QEvent::Show && !m_bereit) {
+        // An MDI child is activated by its frame; a window shown alone gets its activation later.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_bereit && isVisible()) ersteAktivierung();
+        });
     }
     return QWidget::event(e);
+}
+
+void Buchungsmaske::ersteAktivierung()
+{
+    m_bereit = true;
+    m_saldenAnzeigen = programm().ProgrammOptionen.KontenSaldoAnzeige;
+    const db::Recordset rs = m_data->Recordset();
+    const bool zeilen = !rs.isNothing() && !(rs.Bof() && rs.Eof());
+    if (!zeilen) maskenzustandAktualisieren(false);
+    else if (m_positionLfdNr > 0) zeileSuchen(m_positionLfdNr);
+    else zeileAnzeigen();
+    m_grid->setFocus();
+}
+
+void Buchungsmaske::spaeteraktivierung()
+{
+    // Accounts made meanwhile in other windows appear in the lists.
+    if (!m_suchlistenEingerichtet || m_eingabemodus) return;
+    for (clsTDBCombo* c : m_kontoCombos)
+        if (c) vb::weiterBeiFehler([&] { c->theComboDataRefresh(true); });
+}
+
+bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
+{
+    auto* w = qobject_cast<QWidget*>(o);
+    if (e->type() == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->isAutoRepeat()) return QWidget::eventFilter(o, e);
+        const bool imVorlagenFeld = (w == m_vorlage[0]->editFeld() || w == m_vorlage[1]->editFeld());
+        if (imVorlagenFeld && k->key() == Qt::Key_F5 && k->modifiers() == Qt::NoModifier) return true;
+        // The side keys of the booking side: found by the value they store.
+        if (m_eingabemodus && w && m_ea->isAncestorOf(w)) {
+            const bool keypad = k->modifiers() & Qt::KeypadModifier;
+            const int t = k->key();
+            if (t == Qt::Key_E || t == Qt::Key_S || (keypad && t == Qt::Key_Plus)) seitenTaste(0);
+            else if (t == Qt::Key_A || t == Qt::Key_H || (keypad && t == Qt::Key_Minus)) seitenTaste(-1);
+        }
+        if (funktionstaste(k)) return true;
+        return QWidget::eventFilter(o, e);
+    }
+    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const int taste = k->key();
+    const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    // Tab and Enter leave an option group as one field, whichever of its buttons has the focus.
+    for (ui::SSDBOptSet* gruppe : {m_ea, m_rechenart}) {
+        if (!w || !gruppe->isAncestorOf(w) || mod != Qt::NoModifier) continue;
+        if (taste != Qt::Key_Tab && taste != Qt::Key_Return && taste != Qt::Key_Enter) continue;
+        bool drin = false;
+        for (QWidget* n : m_tabFolge) {
+            if (gruppe->isAncestorOf(n)) drin = true;
+            else if (drin && n->isEnabled() && n->isVisibleTo(this) && (n->focusPolicy() & Qt::TabFocus)) {
+                n->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+        return false;
+    }
+    // The tools' keys first.
+    if (const QString name = werkzeugZurTaste(k); !name.isEmpty()) {
+        befehl(name);
+        return true;
+    }
+    if (taste == Qt::Key_F1 && mod == Qt::NoModifier) {
+        if (const auto& hilfe = hauptfenster::umgebung().plattform.HtmlHelp) hilfe(hauptfenster::umgebung().hilfeDatei, 15, 110);
+        return true;
+    }
+    // F5 in the template fields opens the template list, which marks the choice for insertion.
+    if ((w == m_vorlage[0]->editFeld() || w == m_vorlage[1]->editFeld()) && taste == Qt::Key_F5 && mod == Qt::NoModifier) {
+        if (m_eingabemodus) vorlagenSuchlisteZeigen();
+        return true;
+    }
+    // The keypad's plus and minus move the date by a day.
+    if (w && (w == m_datum || m_datum->isAncestorOf(w)) && (k->modifiers() & Qt::KeypadModifier)
+        && (taste == Qt::Key_Plus || taste == Qt::Key_Minus)) {
+        if (const auto d = datumVon(m_datum)) {
+            m_datum->setValue(d->addDays(taste == Qt::Key_Plus ? 1 : -1));
+            m_datum->setDataChanged(true);
+        }
+        return true;
+    }
+    if (w == m_belegNummer->editFeld()) {
+        // "+" and "-" count the number up and down.
+        if (m_eingabemodus && (k->text() == u"+" || k->text() == u"-")) {
+            m_belegNummer->editFeld()->setText(belegnummerZaehlen(m_belegNummer->Text(), k->text() == u"+"));
+            m_belegNummer->setDataChanged(true);
+            kontensaldenAnzeigen(-1);
+            return true;
+        }
+    }
+    if (w == m_gebaeude->editFeld() || w == m_wohnung->editFeld()) {
+        if (taste == Qt::Key_Delete && m_eingabemodus) {
+            // Without a building there is no flat either; the flat alone leaves the building.
+            m_laedt = true;
+            if (w == m_gebaeude->editFeld()) m_gebaeude->setBoundText(QVariant());
+            if (w == m_wohnung->editFeld() || !m_wohnungWechsel) m_wohnung->setBoundText(QVariant());
+            m_laedt = false;
+            return true;
+        }
+        return QWidget::eventFilter(o, e);
+    }
+    if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+        // The combos with a wrapper save by Enter themselves (their wrapper knows the save field).
+        for (ui::TDBCombo* c : {m_konto[0], m_konto[1], m_konto[2], m_vorlage[0], m_vorlage[1]})
+            if (w == c->editFeld() && (c == m_konto[2] || m_suchlistenEingerichtet)) return QWidget::eventFilter(o, e);
+        if (w == m_belegNummer->editFeld() && m_belegNummer->IsOpen()) return QWidget::eventFilter(o, e);
+        QWidget* s = steuerelementVon(w);
+        const QString feldname = datenfeldVon(s);
+        if (m_eingabemodus && !feldname.isEmpty() && !m_speicherfeld.isEmpty()
+            && feldname.compare(m_speicherfeld, Qt::CaseInsensitive) == 0) {
+            befehl(QStringLiteral("Neu"));
+            return true;
+        }
+        // Enter moves on, in every field.
+        if (qobject_cast<ui::TDBNumber*>(s) || qobject_cast<ui::TDBDate*>(s)) return QWidget::eventFilter(o, e);
+        if (w == m_belegNummer->editFeld() || (s && m_elastic->isAncestorOf(s) && s != m_grid && !m_grid->isAncestorOf(s))) {
+            TabulatorSenden();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void Buchungsmaske::keyPressEvent(QKeyEvent* e)
 {
     const auto mod = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
-    if (const QString name = werkzeugZurTaste(e); !name.isEmpty()) befehl(name);
-    else if (e->key() == Qt::Key_Escape && mod == Qt::NoModifier) befehl(QStringLiteral("Schließen"));
-    else {
+    if (const QString name = werkzeugZurTaste(e); !name.isEmpty()) {
+        befehl(name);
+    } else if (e->key() == Qt::Key_Escape && mod == Qt::NoModifier) {
+        // Escape in the journal grid leaves an open entry alone.
+        QWidget* f = QApplication::focusWidget();
+        if (!(m_eingabemodus && f && (f == m_grid || m_grid->isAncestorOf(f)))) befehl(QStringLiteral("Schließen"));
+    } else if (e->key() == Qt::Key_F1 && mod == Qt::NoModifier) {
+        if (const auto& hilfe = hauptfenster::umgebung().plattform.HtmlHelp) hilfe(hauptfenster::umgebung().hilfeDatei, 15, 110);
+    } else {
         QWidget::keyPressEvent(e);
         return;
     }
@@ -777,41 +936,34 @@ bool Buchungsmaske::funktionstaste(QKeyEvent* e)
 {
     const auto mod = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
     QWidget* fokus = QApplication::focusWidget();
-    // A combo's edit part stands for its combo.
-    QWidget* steuerelement = fokus;
-    ui::TDBCombo* combo = nullptr;
-    for (ui::TDBCombo* k : m_konto)
-        if (fokus && fokus == k->editFeld()) combo = k;
-    if (combo) steuerelement = combo;
+    QWidget* steuerelement = steuerelementVon(fokus);
     const int taste = e->key();
     if (taste == Qt::Key_F2 && mod == Qt::NoModifier) {
         gridkit::RechnerAufrufen(this, m_eingabemodus);
-        if (m_eingabemodus) {
-            for (int i = 0; i < 3; ++i)
-                if (fokus == m_betrag[i]) betragGeaendert(i);
-        }
+        fokusZurueck(fokus);
+        QApplication::processEvents();
     } else if (taste == Qt::Key_F5 && mod == Qt::NoModifier) {
-        // The account combos open their own list.
-        if (m_eingabemodus && combo && combo != m_konto[2]) return false;
-        if (!m_eingabemodus) journalSuchliste();
-        else vorlagenSuchlisteZeigen();
+        if (!m_eingabemodus) {
+            journalSuchliste();
+            return true;
+        }
+        // The other combos open their own list.
+        if (qobject_cast<ui::TDBCombo*>(steuerelement) && steuerelement != m_belegNummer) return false;
+        vorlagenSuchlisteZeigen();
     } else if (taste == Qt::Key_F6 && mod == Qt::NoModifier) {
-        if (m_eingabemodus && !datenfeldVon(steuerelement).isEmpty()) {
-            vb::weiterBeiFehler([&] {
-                gridkit::FeldwerteKopieren(steuerelement, journalRecordset(), mandant().Hauptdatenbank);
-            });
-            fokusZurueck(fokus);
-            for (int i = 0; i < 3; ++i)
-                if (fokus == m_betrag[i]) betragGeaendert(i);
-            if (fokus == m_vorlageNr) vorlageGewechselt();
-        }
+        if (!m_eingabemodus || datenfeldVon(steuerelement).isEmpty()) return false;
+        vb::weiterBeiFehler([&] { gridkit::FeldwerteKopieren(steuerelement, journalRecordset(), mandant().Hauptdatenbank); });
+        fokusZurueck(fokus);
     } else if (taste == Qt::Key_F7 && mod == Qt::NoModifier) {
-        if (fokus != m_datum && m_opKnopf->isEnabled()) opAngaben();
+        // The date field uses F7 itself.
+        if (steuerelement == m_datum) return false;
+        if (m_opKnopf->isEnabled()) m_opKnopf->click();
     } else if (taste == Qt::Key_F9 && mod == Qt::AltModifier) {
-        if (m_eingabemodus) {
-            m_druckNachSpeichern = true;
-            befehl(QStringLiteral("Neu"));
-        }
+        if (!m_eingabemodus) return true;
+        m_druckNachSpeichern = true;
+        befehl(QStringLiteral("Neu"));
+    } else if (taste == Qt::Key_F11 && mod == Qt::NoModifier) {
+        NaechstesFensterAktivieren(this);
     } else if (taste == Qt::Key_R && mod == Qt::ControlModifier) {
         if (!m_eingabemodus) buchungenLaden();
     } else {
@@ -822,26 +974,946 @@ bool Buchungsmaske::funktionstaste(QKeyEvent* e)
 
 void Buchungsmaske::closeEvent(QCloseEvent* e)
 {
-    if (m_eingabemodus) {
-        schliessen();
-        if (m_eingabemodus) {
-            e->ignore();
-            return;
-        }
-    }
+    // An open entry is abandoned, never saved.
+    if (m_eingabemodus && !m_schliesst) schliessen();
+    m_schliesst = true;
+    maskenzustandAktualisieren(true);
+    INISchreiben(kINI, kAbschnitt, QStringLiteral("Speicherfeld"), m_speicherfeld);
+    if (m_eingabemodus) eingabemodusSetzen(true, false);
+    if (m_leiste && !programm().ProgrammOptionen.IconFensterFixierenAktuell)
+        m_leiste->Save(hauptfenster::umgebung().programmVerzeichnis + m_menudatei);
+    ui::StatusText(QString());
+    e->accept();
     QWidget::closeEvent(e);
 }
 
+// ---------------------------------------------------------------- journal
+
+QString Buchungsmaske::journalBedingung() const
+{
+    const auto& zr = zeitraum();
+    QString b = QStringLiteral("(Belegdatum BETWEEN %1 AND %2)").arg(SQLDatum(zr.ZeitraumVon), SQLDatum(zr.ZeitraumBis));
+    if (!m_suche.suchsql.isEmpty()) b += QStringLiteral(" AND (") + m_suche.suchsql + u')';
+    if (!m_filterText.isEmpty()) b += QStringLiteral(" AND (") + m_filterText + u')';
+    return b;
+}
+
+db::Recordset Buchungsmaske::journalRecordset(qint32 lfdNr) const
+{
+    if (lfdNr > 0)
+        return mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = %1").arg(lfdNr),
+                                                      db::dbOpenDynaset);
+    return mandant().Hauptdatenbank.OpenRecordset(m_journalSQL, db::dbOpenDynaset);
+}
+
+qint32 Buchungsmaske::aktuelleLfdNr() const
+{
+    const db::Recordset rs = m_data->Recordset();
+    qint32 lfd = 0;
+    vb::weiterBeiFehler([&] {
+        if (!rs.isNothing() && !rs.Eof() && !rs.Bof()) lfd = vb::CLng(vb::Nz(rs.Fields(QStringLiteral("LfdNr")).Value(), 0));
+    });
+    return lfd;
+}
+
+void Buchungsmaske::zeileSuchen(qint32 lfdNr)
+{
+    db::Recordset rs = m_data->Recordset();
+    if (rs.isNothing() || (rs.Bof() && rs.Eof())) return;
+    vb::weiterBeiFehler([&] {
+        db::Recordset leser = rs.Clone();
+        leser.FindFirst(QStringLiteral("LfdNr = %1").arg(lfdNr));
+        if (!leser.NoMatch()) m_data->setBookmark(leser.Bookmark());
+    });
+}
+
+void Buchungsmaske::buchungenLaden(qint32 positionieren)
+{
+    const qint32 vorher = positionieren > 0 ? positionieren : aktuelleLfdNr();
+    // Other rows may have come or gone: the balances are read afresh.
+    m_salden.leeren();
+    ZeitraumSetzen(m_fensterZeitraum);
+    bool nichtGeladen = true;
+    if (m_ersteAbfrage) {
+        m_sortFeld = QStringLiteral("LfdNr");
+        m_sortRichtung = QStringLiteral("ASC");
+        LayoutLaden(m_grid, QStringLiteral("Buchungsliste"), m_sortFeld, m_sortRichtung, nichtGeladen);
+    }
+    const QString d = m_sortRichtung;
+    const QString ordnung = m_sortFeld.compare(QStringLiteral("Belegdatum"), Qt::CaseInsensitive) == 0
+                                ? QStringLiteral(" ORDER BY Belegdatum %1, Belegnummer %1, LfdNr %1").arg(d)
+                                : QStringLiteral(" ORDER BY ") + m_sortFeld + u' ' + d;
+    const QString zeitraumBedingung =
+        QStringLiteral("(Belegdatum BETWEEN %1 AND %2)").arg(SQLDatum(zeitraum().ZeitraumVon), SQLDatum(zeitraum().ZeitraumBis));
+    db::Recordset rs;
+    m_journalSQL = kJournalSQL + QStringLiteral(" WHERE ") + journalBedingung() + ordnung;
+    try {
+        rs = mandant().Hauptdatenbank.OpenRecordset(m_journalSQL, db::dbOpenDynaset, db::dbSeeChanges);
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r\rFehler: %1\rBeschreibung: %2").arg(f.nummer).arg(f.beschreibung),
+                   ui::vbOKOnly);
+        // The period alone; search, filter and sort stay for the next query.
+        m_journalSQL = kJournalSQL + QStringLiteral(" WHERE ") + zeitraumBedingung + QStringLiteral(" ORDER BY LfdNr ASC");
+        vb::weiterBeiFehler([&] { rs = mandant().Hauptdatenbank.OpenRecordset(m_journalSQL, db::dbOpenDynaset, db::dbSeeChanges); });
+    }
+    m_laedt = true;
+    if (!m_ersteAbfrage || !nichtGeladen) m_grid->HoldFields();
+    m_data->setRecordset(rs);
+    m_grid->ReBind();
+    if (!rs.isNothing()) vb::weiterBeiFehler([&] { RecordsetVollstaendigLaden(rs); });
+    if (m_ersteAbfrage) {
+        if (nichtGeladen) {
+            GridSpaltenEinrichten(2, rs, m_grid, m_sortFeld, m_sortRichtung, false, false, 0);
+            m_grid->setFilterBar(true);
+        }
+        NegativRotSetzen(m_grid, rs);
+        m_gridHuelle = new clsGrid(this);
+        m_gridHuelle->theGrid(m_grid, rs, m_sortFeld, m_sortRichtung, QStringLiteral("Buchungsliste"), QString(), false);
+        auto neu = [this] {
+            m_filterText = m_gridHuelle->FilterSuchText();
+            m_sortFeld = m_gridHuelle->GridSortFeld();
+            m_sortRichtung = m_gridHuelle->GridSortRichtung();
+            buchungenLaden();
+        };
+        connect(m_gridHuelle, &clsGrid::GridNeuSortieren, this, neu);
+        connect(m_gridHuelle, &clsGrid::GridNeuSelektieren, this, neu);
+    } else if (m_gridHuelle) {
+        m_gridHuelle->theGridRs(rs, QStringLiteral("Buchungsliste"));
+    }
+    {
+        QString feld = m_sortFeld, richtung = m_sortRichtung;
+        SortStileSetzen(m_grid, feld, richtung);
+    }
+    m_ersteAbfrage = false;
+    m_laedt = false;
+    // The row that was current, else the last one.
+    bool gefunden = false;
+    if (vorher > 0 && !rs.isNothing() && !(rs.Bof() && rs.Eof())) {
+        vb::weiterBeiFehler([&] {
+            db::Recordset leser = rs.Clone();
+            leser.FindFirst(QStringLiteral("LfdNr = %1").arg(vorher));
+            if (!leser.NoMatch()) {
+                m_data->setBookmark(leser.Bookmark());
+                gefunden = true;
+            }
+        });
+    }
+    if (!gefunden && positionieren < 0 && !rs.isNothing() && !(rs.Bof() && rs.Eof())) m_data->MoveLast();
+    if (!gefunden) zeileAnzeigen();
+    if (m_bereit) maskenzustandAktualisieren(false);
+}
+
+void Buchungsmaske::zeileAnzeigen()
+{
+    if (m_laedt || m_eingabemodus) return;
+    const db::Recordset rs = m_data->Recordset();
+    const bool zeilen = !rs.isNothing() && !rs.Eof() && !rs.Bof();
+    if (!zeilen) {
+        felderLeeren();
+        return;
+    }
+    vb::weiterBeiFehler([&] { felderAusZeile(rs); });
+    if (!m_bereit) return;
+    kontenblattAnzeigen();
+    if (m_saldenAnzeigen) kontensaldenAnzeigen(-1);
+    freieBuchungUmschalten();
+    korrektursperreSetzen();
+}
+
+void Buchungsmaske::maskenzustandAktualisieren(bool alle)
+{
+    toolbar::Band* b = band();
+    const db::Recordset rs = m_data->Recordset();
+    const bool vorhanden = alle || (!rs.isNothing() && !(rs.Bof() && rs.Eof()));
+    if (b) {
+        for (const auto& t : b->Tools) {
+            if (t->ToolType == toolbar::ddTTSeparator) continue;
+            const QString& n = t->Name;
+            if (alle) {
+                t->Enabled = true;
+                t->Visible = true;
+            } else if (n != u"Neu" && n != u"Suchen" && n != u"Schließen" && n != u"Optionen" && n != u"OP") {
+                t->Enabled = vorhanden;
+            }
+        }
+        if (!alle)
+            if (toolbar::Tool* t = tool(QStringLiteral("OP")); t && !opAutomatikAufruf()) t->Enabled = false;
+        b->Refresh();
+    }
+    if (alle) return;
+    if (vorhanden) {
+        kontenblattAnzeigen();
+        freieBuchungUmschalten();
+        korrektursperreSetzen();
+        kontensaldenAnzeigen(-1);
+        m_navigation->DataField = QStringLiteral("Buchungstext");
+        vb::weiterBeiFehler([&] { m_navigation->setCaption(feldText(rs, QStringLiteral("Buchungstext"))); });
+    } else {
+        m_navigation->DataField.clear();
+        m_navigation->setCaption(QStringLiteral("Keine Daten vorhanden"));
+    }
+}
+
+void Buchungsmaske::korrektursperreSetzen()
+{
+    const db::Recordset rs = m_data->Recordset();
+    if (rs.isNothing() || rs.Bof() || rs.Eof()) return;
+    toolbar::Tool* aendern = tool(QStringLiteral("Ändern"));
+    toolbar::Tool* korr = tool(QStringLiteral("Korrektur"));
+    if (aendern) aendern->Enabled = !m_korrekturbuchung;
+    if (korr) korr->Enabled = !m_korrekturbuchung || !mandant().MandantOptionen.Belegorientiert;
+    if (toolbar::Band* b = band()) b->Refresh();
+}
+
+void Buchungsmaske::zeitraumGewechselt()
+{
+    if (!m_bereit || m_laedt) return;
+    const int code = m_zeitraum->ListIndex();
+    if (code < 0 || code == m_fensterZeitraum) return;
+    m_fensterZeitraum = code;
+    mandant().MandantOptionen.AktuellerZeitraum = code;
+    buchungenLaden();
+}
+
+void Buchungsmaske::gebaeudeListeLaden()
+{
+    vb::weiterBeiFehler([&] {
+        m_gebaeudeListe->setRecordset(mandant().Hauptdatenbank.OpenRecordset(
+            QStringLiteral("SELECT Suchname, Nr FROM Objekt ORDER BY Nr"), db::dbOpenDynaset, db::dbReadOnly));
+        m_gebaeude->setRowSource(m_gebaeudeListe);
+        m_gebaeude->ListField = QStringLiteral("Suchname");
+        m_gebaeude->BoundColumn = QStringLiteral("Nr");
+        if (ui::Column* c = m_gebaeude->Columns().Item(QStringLiteral("Nr"))) c->setVisible(false);
+        m_gebaeude->liste()->setHeadLines(0);
+    });
+    vb::weiterBeiFehler([&] {
+        m_wohnungListe->setRecordset(mandant().Hauptdatenbank.OpenRecordset(
+            QStringLiteral("SELECT Wohnung.Suchname, Objekt.Suchname, Wohnung.Nr, Wohnung.ObjektNr FROM Objekt, Wohnung "
+                           "WHERE Objekt.Nr = Wohnung.ObjektNr ORDER BY Objekt.Nr, Wohnung.Nr"),
+            db::dbOpenDynaset, db::dbReadOnly));
+        m_wohnung->setRowSource(m_wohnungListe);
+        ui::Columns spalten = m_wohnung->Columns();
+        if (spalten.Count() >= 4) {
+            spalten[0].setCaption(QStringLiteral("Wohnung"));
+            spalten[1].setCaption(QStringLiteral("Gebäude"));
+            spalten[2].setVisible(false);
+            spalten[3].setVisible(false);
+            m_wohnung->ListField = spalten[0].DataField();
+            m_wohnung->BoundColumn = spalten[2].DataField();
+        }
+    });
+    const auto& po = programm().ProgrammOptionen;
+    const int zeilen = po.MaximalZeilenSuchlisten > 0 ? po.MaximalZeilenSuchlisten : 15;
+    for (ui::TDBCombo* c : {m_gebaeude, m_wohnung}) {
+        c->liste()->setAlternatingRowStyle(!po.TabellenOhneZebramuster);
+        c->MaxDropDownItems = std::max(1, std::min(zeilen, c->ListCount()));
+    }
+}
+
+QVariant Buchungsmaske::gebaeudeWert() const
+{
+    const QVariant v = m_gebaeude->BoundText();
+    return text(v).isEmpty() ? QVariant() : v;
+}
+
+QVariant Buchungsmaske::wohnungWert() const
+{
+    const QVariant v = m_wohnung->BoundText();
+    return text(v).isEmpty() ? QVariant() : v;
+}
+
+// ---------------------------------------------------------------- number circles
+
+void Buchungsmaske::beleghochListeFuellen()
+{
+    const auto& kreise = belegkreislauf().Belegkreislaeufe;
+    m_beleghochListe->setValue(0, 0, QStringLiteral("ausgeschaltet"));
+    m_beleghochListe->setValue(0, 1, QVariant());
+    m_beleghochListe->setValue(0, 2, -1);
+    for (int n = 1; n <= 10; ++n) {
+        m_beleghochListe->setValue(n, 0, QStringLiteral("aus Kreislauf ") + QString::number(n - 1));
+        m_beleghochListe->setValue(n, 1, kreise[size_t(n - 1)]);
+        m_beleghochListe->setValue(n, 2, n - 1);
+    }
+    const auto& mo = mandant().MandantOptionen;
+    m_laedt = true;
+    m_beleghoch->ReBind();
+    m_beleghoch->setListIndex(mo.Beleghoch ? std::clamp(mo.AktuellerBelegkreislauf, 0, 9) + 1 : 0);
+    m_laedt = false;
+}
+
+void Buchungsmaske::belegnummernFuellen()
+{
+    const QStringList naechste = naechsteBelegnummern();
+    for (int n = 0; n < 10; ++n) m_belegNummerListe->setValue(n, 0, naechste.value(n));
+    const QString t = m_belegNummer->Text();
+    m_belegNummer->ReBind();
+    m_belegNummer->editFeld()->setText(t);
+}
+
+void Buchungsmaske::belegkreisGewechselt()
+{
+    if (!m_bereit || m_laedt) return;
+    auto& mo = mandant().MandantOptionen;
+    const int r = std::max(0, m_beleghoch->ListIndex());
+    if (r == 0) {
+        mo.Beleghoch = false;
+        return;
+    }
+    mo.Beleghoch = true;
+    mo.AktuellerBelegkreislauf = r - 1;
+    // During an entry the number field takes the chosen circle's next number.
+    if (m_eingabemodus) {
+        QVariant wert = m_beleghochListe->Value(r, 1);
+        m_belegNummer->editFeld()->setText(text(Hochzaehlen(wert)));
+        m_belegNummer->setDataChanged(true);
+    }
+}
+
+// ---------------------------------------------------------------- modes
+
+void Buchungsmaske::eaBeschriftungSetzen(bool mitAuswahl)
+{
+    const auto& po = programm().ProgrammOptionen;
+    QString erste = QStringLiteral("&Einnahme"), zweite = QStringLiteral("&Ausgabe");
+    if (po.EAFormat == 1) {
+        erste = QStringLiteral("&Soll");
+        zweite = QStringLiteral("&Haben");
+    } else if (po.EAFormat == 2) {
+        erste = QStringLiteral("+ &Zugang");
+        zweite = QStringLiteral("- &Abgang");
+    }
+    const bool tausch = po.EASeitentausch;
+    m_ea->setOptionCaption(0, tausch ? zweite : erste);
+    m_ea->setOptionValue(0, tausch ? QStringLiteral("-1") : QStringLiteral("0"));
+    m_ea->setOptionCaption(1, tausch ? erste : zweite);
+    m_ea->setOptionValue(1, tausch ? QStringLiteral("0") : QStringLiteral("-1"));
+    if (!mitAuswahl) return;
+    const db::Recordset rs = m_data->Recordset();
+    if (rs.isNothing() || rs.Bof() || rs.Eof()) return;
+    vb::weiterBeiFehler([&] {
+        const bool ea = vb::CBool(vb::Nz(rs.Fields(QStringLiteral("EA")).Value(), false));
+        m_laedt = true;
+        m_ea->setValue(ea ? QStringLiteral("-1") : QStringLiteral("0"));
+        m_laedt = false;
+    });
+}
+
+bool Buchungsmaske::ausgabe() const { return m_ea->Value().toString() == u"-1"; }
+
+void Buchungsmaske::seitenTaste(int wert)
+{
+    const QString w = wert == 0 ? QStringLiteral("0") : QStringLiteral("-1");
+    // A change of the option runs its click reaction; the same option shows the grids again.
+    if (m_ea->Value().toString() != w) {
+        m_ea->setValue(w);
+        m_ea->setDataChanged(true);
+        return;
+    }
+    kontenblattAnzeigen();
+    kontensaldenAnzeigen(-1);
+}
+
+void Buchungsmaske::eingabemodusSetzen(bool anzeige, bool neu)
+{
+    // Balances are read afresh for every entry: others may have booked meanwhile.
+    m_salden.leeren();
+    if (toolbar::Band* b = band()) {
+        for (const auto& t : b->Tools) {
+            const QString& n = t->Name;
+            if (n == u"Neu") {
+                t->Caption = anzeige ? QStringLiteral("Neu<F9>") : QStringLiteral("Speichern<F9>");
+                t->ToolTipText = anzeige ? QStringLiteral("Neuen Datensatz eingeben") : QStringLiteral("Aktuellen Datensatz speichern");
+            } else if (n == u"Schließen") {
+                t->Caption = anzeige ? QStringLiteral("Schließen") : QStringLiteral("Abbruch");
+                t->ToolTipText = anzeige ? QStringLiteral("Arbeitsfenster schließen") : QStringLiteral("Eingabe abbrechen ohne speichern");
+            } else if (!anzeige && !m_eingabemodus) {
+                m_toolSichtbar[n + QString::number(t->ID)] = t->Visible;
+                t->Visible = false;
+            } else if (anzeige && m_toolSichtbar.contains(n + QString::number(t->ID))) {
+                t->Visible = m_toolSichtbar.value(n + QString::number(t->ID));
+            }
+        }
+        if (anzeige) m_toolSichtbar.clear();
+        b->Refresh();
+    }
+    m_neueingabe = neu;
+    m_eingabemodus = !anzeige;
+    if (m_eingabemodus && !m_suchlistenEingerichtet) suchlistenInitialisieren();
+    const bool ein = m_eingabemodus;
+    for (QWidget* w : {static_cast<QWidget*>(m_datum), static_cast<QWidget*>(m_belegNummer), static_cast<QWidget*>(m_vorlage[0]),
+                       static_cast<QWidget*>(m_vorlage[1]), static_cast<QWidget*>(m_ea), static_cast<QWidget*>(m_rechenart),
+                       static_cast<QWidget*>(m_konto[0]), static_cast<QWidget*>(m_konto[1]), static_cast<QWidget*>(m_konto[2]),
+                       static_cast<QWidget*>(m_betrag[0]), static_cast<QWidget*>(m_betrag[1]), static_cast<QWidget*>(m_betrag[2]),
+                       static_cast<QWidget*>(m_ruecklage), static_cast<QWidget*>(m_gebaeude), static_cast<QWidget*>(m_wohnung)})
+        w->setEnabled(ein);
+    // The navigation bar: only while browsing, its bookmark buttons as the option says.
+    m_navigation->setEnabled(!ein);
+    m_navigation->setBookmarkButtons(!ein && !programm().ProgrammOptionen.VideoleisteOhneMerker);
+    if (ein) {
+        m_navigation->DataField.clear();
+        m_navigation->setCaption(neu ? QStringLiteral("Neue Buchung eingeben") : QStringLiteral("Vorhandene Buchung ändern"));
+    } else {
+        m_navigation->DataField = QStringLiteral("Buchungstext");
+        vb::weiterBeiFehler([&] {
+            const db::Recordset rs = m_data->Recordset();
+            if (!rs.isNothing() && !rs.Bof() && !rs.Eof()) m_navigation->setCaption(feldText(rs, QStringLiteral("Buchungstext")));
+        });
+    }
+    if (m_grid->FilterActive()) m_grid->setFilterActive(false);
+    m_grid->setEnabled(!ein);
+    m_zeitraum->setEnabled(!ein);
+    m_freieBuchung->setEnabled(ein);
+    m_beleghoch->setFocusPolicy(ein ? Qt::NoFocus : Qt::StrongFocus);
+    m_beleghoch->editFeld()->setFocusPolicy(ein ? Qt::NoFocus : Qt::StrongFocus);
+    if (ein) {
+        // The VAT account is never picked by hand; the accounts bring it.
+        m_konto[2]->setEnabled(false);
+        m_betrag[1]->setEnabled(false);
+        betragsfelderFreigeben();
+        // A booking with a person account keeps the building and flat of its open item.
+        const bool ohneOP = text(m_opFelder.value(QStringLiteral("OPKontoNr"))).isEmpty();
+        m_gebaeude->setEnabled(ohneOP);
+        m_wohnung->setEnabled(ohneOP);
+    } else {
+        for (int s = 0; s < 2; ++s)
+            for (int z : {0, 2})
+                for (int sp : {1, 2}) m_saldo[s]->setItem(z, sp, new QTableWidgetItem);
+    }
+    BelegkreislaufLesenSchreiben(false);
+    if (ein) {
+        belegnummernFuellen();
+        m_vorlage[1]->AutoCompletion = !programm().ProgrammOptionen.BuchungstextohneAutoFuell;
+    } else {
+        const auto& kreise = belegkreislauf().Belegkreislaeufe;
+        for (int n = 1; n <= 10; ++n) m_beleghochListe->setValue(n, 1, kreise[size_t(n - 1)]);
+        const int zeile = m_beleghoch->ListIndex();
+        m_laedt = true;
+        m_beleghoch->ReBind();
+        m_beleghoch->setListIndex(zeile);
+        m_laedt = false;
+    }
+}
+
+void Buchungsmaske::betragsfelderFreigeben()
+{
+    if (!m_eingabemodus) return;
+    bool bekannt = false;
+    const auto frei = betragsfelderFreigabe(rechenart(), bekannt);
+    if (bekannt)
+        for (int i = 0; i < 3; ++i) m_betrag[i]->setEnabled(frei[size_t(i)]);
+    betragGeaendert(FeldKeins);
+}
+
+int Buchungsmaske::rechenart() const { return m_rechenart->Index(); }
+
+// ---------------------------------------------------------------- lists
+
+void Buchungsmaske::suchlistenInitialisieren()
+{
+    ui::Sanduhr sanduhr;
+    ui::StatusText(QStringLiteral("Konten-Suchlisten werden initialisiert..."));
+    const auto& po = programm().ProgrammOptionen;
+    const QColor normal = palette().color(QPalette::Window);
+    const float breite = float(ui::pixelZuTwipsX(m_elastic->width()));
+    const char* hilfe[] = {"Ausgangs-Konto", "Gegen-Konto"};
+    for (int i = 0; i < 2; ++i) {
+        const QVariant gebunden = m_konto[i]->BoundText();
+        const QString t = m_konto[i]->Text();
+        m_kontoCombos[i] = new clsTDBCombo(this);
+        m_kontoCombos[i]->theCombo(m_kontoListe[i], kKontenSQL, QStringLiteral("KontoNr"), QStringLiteral("ASC"),
+                                   QStringLiteral("KontenSuchlisteBuchmaske%1").arg(i), 1, QStringLiteral("KontoNr"),
+                                   QStringLiteral("KontoNrBezeichnung"), QString::fromUtf8(hilfe[i]), m_konto[i],
+                                   QStringLiteral("KontoNrBezeichnung"), programm().KontoartFilter[size_t(i)] + kNichtQX,
+                                   po.EingabefelderHervorheben, true, normal, QColor(Qt::yellow), m_speicherfeld);
+        m_kontoCombos[i]->theComboResize(m_elastic->font(), breite);
+        connect(m_kontoCombos[i], &clsTDBCombo::ComboSpeicherfeld, this, [this] { befehl(QStringLiteral("Neu")); });
+        // The set-up leaves the row being edited as it was.
+        m_laedt = true;
+        m_konto[i]->setBoundText(gebunden);
+        if (!t.isEmpty()) m_konto[i]->editFeld()->setText(t);
+        m_konto[i]->setDataChanged(false);
+        m_laedt = false;
+    }
+    // The VAT account has its list but no wrapper.
+    vb::weiterBeiFehler([&] {
+        m_kontoListe[2]->setRecordset(mandant().Hauptdatenbank.OpenRecordset(
+            kKontenSQL + QStringLiteral(" WHERE ") + programm().KontoartFilter[2] + kNichtQX + QStringLiteral(" ORDER BY KontoNr"),
+            db::dbOpenDynaset, db::dbReadOnly));
+        const QVariant gebunden = m_konto[2]->BoundText();
+        m_konto[2]->setRowSource(m_kontoListe[2]);
+        if (ui::Column* c = m_konto[2]->Columns().Item(QStringLiteral("KontoNrBezeichnung"))) c->setVisible(false);
+        m_laedt = true;
+        m_konto[2]->setBoundText(gebunden);
+        m_laedt = false;
+    });
+    ui::StatusText(QStringLiteral("Vorlagen-Suchlisten werden initialisiert..."));
+    const char* vorlageFelder[] = {"Vorlagennummer", "Buchungstext"};
+    for (int i = 0; i < 2; ++i) {
+        const QVariant gebunden = m_vorlage[i]->BoundText();
+        const QString t = m_vorlage[i]->Text();
+        const QString spalte = i == 0 ? QStringLiteral("Nr") : QStringLiteral("Buchungstext");
+        m_vorlageCombos[i] = new clsTDBCombo(this);
+        m_vorlageCombos[i]->theCombo(m_vorlageListe[i], kVorlagenSQL, spalte, QStringLiteral("ASC"),
+                                     QStringLiteral("VorlagenlisteBuchmaske%1").arg(i), 3, spalte, spalte,
+                                     QString::fromUtf8(vorlageFelder[i]), m_vorlage[i], QString(), QString(),
+                                     po.EingabefelderHervorheben, false, normal, QColor(Qt::yellow), m_speicherfeld);
+        m_vorlageCombos[i]->theComboResize(m_elastic->font(), breite);
+        connect(m_vorlageCombos[i], &clsTDBCombo::ComboSpeicherfeld, this, [this] { befehl(QStringLiteral("Neu")); });
+        m_laedt = true;
+        const bool eingabe = m_eingabemodus;
+        m_eingabemodus = false;
+        m_vorlage[i]->setBoundText(gebunden);
+        if (!t.isEmpty()) m_vorlage[i]->editFeld()->setText(t);
+        m_vorlage[i]->setDataChanged(false);
+        m_eingabemodus = eingabe;
+        m_laedt = false;
+    }
+    m_vorlage[0]->LimitToList = false;
+    ui::StatusText(QString());
+    m_suchlistenEingerichtet = true;
+}
+
+void Buchungsmaske::freieBuchungUmschalten()
+{
+    if (m_suchlistenEingerichtet && m_eingabemodus) {
+        const bool frei = m_freieBuchung->isChecked();
+        const QString gebunden[] = {kontoNr(0), kontoNr(1)};
+        const QString texte[] = {m_konto[0]->Text(), m_konto[1]->Text()};
+        if (frei && m_freieBuchungStatus != 2) {
+            for (clsTDBCombo* c : m_kontoCombos) c->theComboNeuSelektion(QStringLiteral("(NOT QXVerbindung)"));
+            m_freieBuchungStatus = 2;
+        } else if (!frei && m_freieBuchungStatus != 1) {
+            for (int i = 0; i < 2; ++i) m_kontoCombos[i]->theComboNeuSelektion(programm().KontoartFilter[size_t(i)] + kNichtQX);
+            m_freieBuchungStatus = 1;
+        }
+        // An account the new list no longer holds stays on the booking.
+        for (int i = 0; i < 2; ++i)
+            if (kontoNr(i).isEmpty() && !texte[i].isEmpty() && !gebunden[i].isEmpty()) kontoSetzen(i, gebunden[i]);
+    }
+    korrektursperreSetzen();
+}
+
+QString Buchungsmaske::kontoNr(int i) const { return text(m_konto[i]->BoundText()).trimmed(); }
+
+void Buchungsmaske::kontoSetzen(int i, const QString& nr)
+{
+    m_laedt = true;
+    m_konto[i]->setBoundText(nr.isEmpty() ? QVariant() : QVariant(nr));
+    // Not in the list (yet): the number and the name as the list would show them.
+    if (!nr.isEmpty() && !m_konto[i]->Bookmark().isValid()) m_konto[i]->editFeld()->setText(nr + u' ' + kontoBezeichnung(nr));
+    m_konto[i]->setDataChanged(false);
+    m_laedt = false;
+}
+
+void Buchungsmaske::kontextmenueZeigen()
+{
+    const auto& popup = gridkit::dienste().popupAuswahl;
+    if (!popup) return;
+    if (m_eingabemodus) {
+        const QStringList eintraege = {QStringLiteral("Buchung speichern;Neu"), QStringLiteral("Eingabe abbrechen ohne speichern;Schließen"),
+                                       QString(), QStringLiteral("Zurück;Ende")};
+        const int wahl = popup(eintraege, true, this, QString(), 0, 0, -1);
+        if (wahl == 1) befehl(QStringLiteral("Neu"));
+        else if (wahl == 2) befehl(QStringLiteral("Schließen"));
+        return;
+    }
+    const db::Recordset rs = m_data->Recordset();
+    const bool zeilen = !rs.isNothing() && !(rs.Bof() && rs.Eof());
+    toolbar::Tool* korr = tool(QStringLiteral("Korrektur"));
+    toolbar::Tool* aendern = tool(QStringLiteral("Ändern"));
+    toolbar::Band* b = band();
+    const QStringList eintraege = {
+        QStringLiteral("Belegdruck;Drucken"),
+        QString(),
+        QStringLiteral("Suchmenü aufrufen;Suchen"),
+        QStringLiteral("Suche ausschalten"),
+        QStringLiteral("Symbolleiste ausblenden;;;") + (b && !b->Visible ? QStringLiteral("1") : QStringLiteral("0")),
+        QStringLiteral("Buchungsoptionen;Optionen"),
+        QString(),
+        QStringLiteral("Korrekturbuchung;Löschen;") + (zeilen && korr && korr->Visible ? QString() : QStringLiteral("1")),
+        QStringLiteral("Neue Buchung erstellen;Neu"),
+        QStringLiteral("Buchung ändern;Ändern;") + (aendern && aendern->Enabled ? QString() : QStringLiteral("1")),
+        QString(),
+        QStringLiteral("Speicherfeld: ") + (m_speicherfeld.isEmpty() ? QStringLiteral("Nicht eingestellt") : m_speicherfeld),
+    };
+    switch (popup(eintraege, true, this, QString(), 0, 0, -1)) {
+    case 1: befehl(QStringLiteral("Belegdruck")); break;
+    case 3: befehl(QStringLiteral("Suchen")); break;
+    case 4:
+        m_suche = gridkit::SucheZuruecksetzen(m_suche);
+        buchungenLaden();
+        break;
+    case 5:
+        if (b) {
+            b->Visible = !b->Visible;
+            m_leiste->RecalcLayout();
+        }
+        break;
+    case 6: befehl(QStringLiteral("Optionen")); break;
+    case 8: befehl(QStringLiteral("Korrektur")); break;
+    case 9: befehl(QStringLiteral("Neu")); break;
+    case 10: befehl(QStringLiteral("Ändern")); break;
+    case 12: {
+        QString feld = m_speicherfeld;
+        SpeicherfeldWaehlen(m_data->Recordset(), feld);
+        if (feld == m_speicherfeld) break;
+        m_speicherfeld = feld;
+        if (m_suchlistenEingerichtet)
+            for (clsTDBCombo* c : m_kontoCombos) c->theComboNeuesSpeicherfeld(m_speicherfeld);
+        break;
+    }
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- fields of a row
+
+void Buchungsmaske::felderLeeren()
+{
+    m_laedt = true;
+    const bool eingabe = m_eingabemodus;
+    m_eingabemodus = false;
+    m_datum->gebundenenWertSetzen(QVariant());
+    m_belegNummer->editFeld()->clear();
+    for (ui::TDBCombo* c : m_vorlage) c->gebundenenWertSetzen(QVariant());
+    for (ui::TDBNumber* n : m_betrag) n->gebundenenWertSetzen(QVariant());
+    for (int i = 0; i < 3; ++i) kontoSetzen(i, QString());
+    m_ustProzent->setText(QStringLiteral("0"));
+    m_ea->gebundenenWertSetzen(QStringLiteral("0"));
+    m_rechenart->gebundenenWertSetzen(QStringLiteral("B"));
+    m_freieBuchung->setChecked(false);
+    m_ruecklage->setChecked(false);
+    m_korrekturbuchung = false;
+    m_buchungsart = QVariant();
+    m_gebaeude->gebundenenWertSetzen(QVariant());
+    m_wohnung->gebundenenWertSetzen(QVariant());
+    m_opFelder.clear();
+    m_eingabemodus = eingabe;
+    m_laedt = false;
+    for (int s = 0; s < 2; ++s) {
+        m_kontoRahmen[s]->setTitle(QStringLiteral("Konto"));
+        for (int z = 0; z < 3; ++z)
+            for (int sp : {1, 2}) m_saldo[s]->setItem(z, sp, new QTableWidgetItem);
+    }
+}
+
+void Buchungsmaske::felderAusZeile(const db::Recordset& rs)
+{
+    m_laedt = true;
+    const bool eingabe = m_eingabemodus;
+    // The fields' own reactions are for the user's input, not for showing a row.
+    m_eingabemodus = false;
+    m_datum->gebundenenWertSetzen(rs.Fields(QStringLiteral("Belegdatum")).Value());
+    m_belegNummer->editFeld()->setText(feldText(rs, QStringLiteral("Belegnummer")));
+    m_belegNummer->setDataChanged(false);
+    const QVariant nr = rs.Fields(QStringLiteral("Vorlagennummer")).Value();
+    m_vorlage[0]->gebundenenWertSetzen(vb::IsNull(nr) ? QVariant() : nr);
+    m_vorlage[1]->gebundenenWertSetzen(leerZuNull(feldText(rs, QStringLiteral("Buchungstext"))));
+    kontoSetzen(0, feldText(rs, QStringLiteral("Ausgangskonto")));
+    kontoSetzen(1, feldText(rs, QStringLiteral("Gegenkonto")));
+    kontoSetzen(2, feldText(rs, QStringLiteral("UStKonto")));
+    const QVariant p = rs.Fields(QStringLiteral("UStProzent")).Value();
+    m_ustProzent->setText(vb::IsNull(p) ? QStringLiteral("0") : QString::number(p.toDouble()));
+    const char* betraege[] = {"Brutto", "UStBetrag", "Netto"};
+    for (int i = 0; i < 3; ++i) {
+        const QVariant v = rs.Fields(QString::fromLatin1(betraege[i])).Value();
+        m_betrag[i]->gebundenenWertSetzen(vb::IsNull(v) ? QVariant() : QVariant(vb::CCur(v).toDouble()));
+    }
+    m_ea->gebundenenWertSetzen(vb::CBool(vb::Nz(rs.Fields(QStringLiteral("EA")).Value(), false)) ? QStringLiteral("-1")
+                                                                                                   : QStringLiteral("0"));
+    m_rechenart->gebundenenWertSetzen(leerZuNull(feldText(rs, QStringLiteral("Rechenart"))));
+    m_buchungsart = rs.Fields(QStringLiteral("Buchungsart")).Value();
+    m_freieBuchung->setChecked(feldText(rs, QStringLiteral("Buchungsart")).toUpper() == u"FR");
+    m_ruecklage->setChecked(vb::CBool(vb::Nz(rs.Fields(QStringLiteral("Rücklagenausgabe")).Value(), false)));
+    m_korrekturbuchung = vb::CBool(vb::Nz(rs.Fields(QStringLiteral("Korrekturbuchung")).Value(), false));
+    const QVariant objekt = rs.Fields(QStringLiteral("ObjektNr")).Value();
+    const QVariant wohnung = rs.Fields(QStringLiteral("WohnungNr")).Value();
+    m_gebaeude->gebundenenWertSetzen(vb::IsNull(objekt) ? QVariant() : objekt);
+    m_wohnung->gebundenenWertSetzen(vb::IsNull(wohnung) ? QVariant() : wohnung);
+    m_opFelder.clear();
+    for (const char* f : {"OPKontoNr", "OPVorgangsNr", "OPKontoArt", "OPVorgangsArt", "OPZahlungsArt", "OPVorgangsDatum",
+                          "OPFaelligDatum", "OPHausVorgang", "OPVorgangsNrIntern"})
+        m_opFelder.insert(QString::fromLatin1(f), rs.Fields(QString::fromLatin1(f)).Value());
+    m_eingabemodus = eingabe;
+    m_laedt = false;
+}
+
+// The amounts as the fields hold them; the field being typed in counts with what it shows.
+Betraege Buchungsmaske::betraegeAusFeldern() const
+{
+    vb::Currency w[3];
+    for (int i = 0; i < 3; ++i) {
+        double d = 0;
+        if (m_betrag[i]->hasFocus()) d = m_betrag[i]->textWert().value_or(0.0);
+        else if (m_betrag[i]->Value().isValid()) d = m_betrag[i]->Value().toDouble();
+        w[i] = vb::runden(vb::Currency::fromDouble(d), 4, vb::Rundung::HalbGerade);
+    }
+    return {w[0], w[1], w[2]};
+}
+
+void Buchungsmaske::betraegeAnzeigen(const Betraege& b)
+{
+    m_rechnet = true;
+    const vb::Currency werte[] = {b.Brutto, b.UStBetrag, b.Netto};
+    for (int i = 0; i < 3; ++i) {
+        // The field being typed in keeps the user's text.
+        if (m_betrag[i]->hasFocus()) continue;
+        m_betrag[i]->setValue(werte[i].toDouble());
+        m_betrag[i]->setDataChanged(true);
+    }
+    m_rechnet = false;
+}
+
+void Buchungsmaske::betragGeaendert(int feld)
+{
+    if (!m_eingabemodus || m_rechnet) return;
+    Betraege b = betraegeAusFeldern();
+    betraegeBerechnen(b, feld, rechenart(), m_ustProzent->text().toDouble());
+    betraegeAnzeigen(b);
+    kontenblattAnzeigen();
+    kontensaldenAnzeigen(-1);
+}
+
+void Buchungsmaske::kontoGewechselt(int seite)
+{
+    if (!m_eingabemodus) return;
+    if (const auto u = ustVonKonto(kontoNr(seite))) {
+        kontoSetzen(2, u->UStKonto);
+        m_ustProzent->setText(QString::number(u->UStProzent));
+        betragGeaendert(FeldKeins);
+    }
+    kontenblattAnzeigen();
+    kontensaldenAnzeigen(seite);
+}
+
+void Buchungsmaske::ustKontoGewechselt()
+{
+    if (!m_eingabemodus) return;
+    m_ustProzent->setText(QString::number(ustProzentVonKonto(kontoNr(2))));
+    betragGeaendert(FeldKeins);
+}
+
+void Buchungsmaske::datumGewechselt()
+{
+    if (!m_eingabemodus || m_laedt) return;
+    // The balances before the booking depend on its month and its place in it.
+    const auto d = m_datum->textWert();
+    if (!d) return;
+    kontensaldenAnzeigen(-1);
+}
+
+// ---------------------------------------------------------------- templates
+
+void Buchungsmaske::kontenfelderFreigeben()
+{
+    if (!m_eingabemodus) return;
+    m_konto[0]->setEnabled(true);
+    m_konto[1]->setEnabled(true);
+}
+
+void Buchungsmaske::vorlageEinsetzen()
+{
+    if (!m_eingabemodus || m_laedt) return;
+    const auto& po = programm().ProgrammOptionen;
+    // With "bei Feldwechsel" a number is taken only when the field is left changed, or when a
+    // list chose it.
+    if (po.VorlagenEinsetzungbeiFeldwechsel && !m_vorlageEinsetzen) return;
+    if (m_vorlage[0]->IsOpen()) {
+        m_vorlageEinsetzen = true;
+        return;
+    }
+    const QString nr = text(m_vorlage[0]->BoundText()).trimmed();
+    bool zahl = false;
+    const int n = nr.toInt(&zahl);
+    const std::optional<Vorlage> v = zahl && n != 0 ? vorlageLesen(n) : std::nullopt;
+    if (!v) {
+        m_vorlageEinsetzen = false;
+        return;
+    }
+    kontenfelderFreigeben();
+    Eingabe e;
+    e.Buchungstext = m_vorlage[1]->Text();
+    e.KontoAusgang = kontoNr(0);
+    e.KontoGegen = kontoNr(1);
+    e.KontoUSt = kontoNr(2);
+    e.betraege = betraegeAusFeldern();
+    e.rechenart = rechenart() < 0 ? 0 : rechenart();
+    e.EA = ausgabe();
+    buchung::vorlageEinsetzen(*v, e, po.VorlagenEinsetzungMitLoeschung);
+    // The box's click writes the kind, as a click by the user does.
+    if (m_freieBuchung->isChecked() != e.FreieBuchung) {
+        m_freieBuchung->setChecked(e.FreieBuchung);
+        m_buchungsart = e.FreieBuchung ? QStringLiteral("FR") : QString();
+        freieBuchungUmschalten();
+    }
+    m_eingabemodus = false;
+    if (!v->Buchungstext.isEmpty()) {
+        m_laedt = true;
+        m_vorlage[1]->setBoundText(e.Buchungstext);
+        if (m_vorlage[1]->Text() != e.Buchungstext) m_vorlage[1]->editFeld()->setText(e.Buchungstext);
+        m_vorlage[1]->setDataChanged(true);
+        m_laedt = false;
+    }
+    kontoSetzen(0, e.KontoAusgang);
+    kontoSetzen(1, e.KontoGegen);
+    kontoSetzen(2, e.KontoUSt);
+    m_konto[0]->setEnabled(!e.KontoAusgangGesperrt);
+    m_konto[1]->setEnabled(!e.KontoGegenGesperrt);
+    m_ustProzent->setText(QString::number(e.UStProzent));
+    m_rechenart->setIndex(e.rechenart);
+    m_ea->setValue(e.EA ? QStringLiteral("-1") : QStringLiteral("0"));
+    betraegeAnzeigen(e.betraege);
+    QApplication::processEvents();
+    m_eingabemodus = true;
+    betragsfelderFreigeben();
+    m_vorlageEinsetzen = false;
+    m_vorlageNrAlt = m_vorlage[0]->BoundText();
+    kontenblattAnzeigen();
+    kontensaldenAnzeigen(-1);
+}
+
+void Buchungsmaske::vorlageTextGewaehlt()
+{
+    if (!m_eingabemodus || m_laedt) return;
+    if (m_vorlage[1]->IsOpen()) {
+        m_vorlageEinsetzen = true;
+        return;
+    }
+    const auto& po = programm().ProgrammOptionen;
+    // A text the field completed while typing brings its template only when the options say so.
+    if (po.BuchungstextAutoFuellohneVorlageneinsetzung && !m_vorlageEinsetzen) return;
+    if (!m_vorlage[1]->AutoCompletion && !m_vorlageEinsetzen) return;
+    const QVariant bm = m_vorlage[1]->Bookmark();
+    if (!bm.isValid()) return;
+    ui::Column* c = m_vorlage[1]->Columns().Item(QStringLiteral("Nr"));
+    if (!c) return;
+    const QVariant nr = c->CellValue(bm);
+    const int start = m_vorlage[1]->SelStart(), laenge = m_vorlage[1]->SelLength();
+    m_vorlageEinsetzen = true;
+    m_vorlage[0]->setBoundText(nr);
+    if (m_vorlageEinsetzen) vorlageEinsetzen();
+    QApplication::processEvents();
+    m_vorlage[1]->setSelStart(start);
+    if (laenge > 0) m_vorlage[1]->setSelLength(laenge);
+}
+
+void Buchungsmaske::vorlagenSuchlisteZeigen()
+{
+    QWidget* fokus = QApplication::focusWidget();
+    vb::weiterBeiFehler([&] {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(kVorlagenSQL + QStringLiteral("ORDER BY Nr"), db::dbOpenDynaset,
+                                                                   db::dbReadOnly);
+        gridkit::SuchlisteAufruf a;
+        a.RecSet = &rs;
+        a.SuchFeld = QStringLiteral("Nr");
+        a.SQLText = kVorlagenSQL;
+        const QFont schrift = m_elastic->font();
+        a.Ft = &schrift;
+        a.VorgabeSuchRec = text(m_vorlage[0]->BoundText());
+        a.StammArt = 3;
+        const QVariant bm = suchlisteZeigen(a);
+        if (!istLesezeichen(bm)) return;
+        rs.setBookmark(bm.toByteArray());
+        m_vorlageEinsetzen = true;
+        m_vorlage[0]->setBoundText(rs.Fields(QStringLiteral("Nr")).Value());
+        // A number the combo's list lacks (no wrapper yet) is inserted all the same.
+        if (m_vorlageEinsetzen) vorlageEinsetzen();
+    });
+    fokusZurueck(fokus);
+}
+
+// ---------------------------------------------------------------- balances
+
+BuchungsSatz Buchungsmaske::satzAusFeldern() const
+{
+    BuchungsSatz b;
+    b.LfdNr = m_offen ? m_offen->lfdNr() : aktuelleLfdNr();
+    b.EA = ausgabe();
+    const Betraege w = betraegeAusFeldern();
+    b.Brutto = w.Brutto;
+    b.Netto = w.Netto;
+    b.UStBetrag = w.UStBetrag;
+    b.Ausgangskonto = leerZuNull(kontoNr(0));
+    b.Gegenkonto = leerZuNull(kontoNr(1));
+    b.UStKonto = leerZuNull(kontoNr(2));
+    if (const auto d = datumVon(m_datum)) b.Belegdatum = *d;
+    auto feld = [this](const char* f) { return m_opFelder.value(QString::fromLatin1(f)); };
+    b.OPKontoNr = text(feld("OPKontoNr")).isEmpty() ? QVariant() : feld("OPKontoNr");
+    b.OPVorgangsNr = feld("OPVorgangsNr");
+    if (b.OPKontoNr.isValid()) {
+        QString art;
+        for (const char* f : {"OPKontoArt", "OPVorgangsArt", "OPZahlungsArt"}) {
+            const QString s = text(feld(f));
+            art += s.isEmpty() ? QStringLiteral(" ") : s.left(1);
+        }
+        b.OPArt = art;
+    }
+    if (feld("OPVorgangsDatum").toDate().isValid()) b.OPVorgangsDatum = feld("OPVorgangsDatum").toDate();
+    if (feld("OPFaelligDatum").toDate().isValid()) b.OPFaelligDatum = feld("OPFaelligDatum").toDate();
+    b.OPHausVorgang = feld("OPHausVorgang");
+    b.OPVorgangsNrIntern = feld("OPVorgangsNrIntern");
+    b.ObjektNr = gebaeudeWert();
+    b.WohnungNr = wohnungWert();
+    return b;
+}
+
+void Buchungsmaske::kontenblattAnzeigen()
+{
+    const QString konten[] = {m_eingabemodus ? kontoNr(0) : text(m_konto[0]->BoundText()),
+                              m_eingabemodus ? kontoNr(1) : text(m_konto[1]->BoundText())};
+    const Betraege b = betraegeAusFeldern();
+    const bool soll = !ausgabe();
+    const char* titel[] = {"Ausg-Kto: ", "Geg-Kto: "};
+    for (int s = 0; s < 2; ++s) {
+        const vb::Currency betrag = s == 0 ? b.Brutto : b.Netto;
+        // The booking on the Ausgangskonto stands on its side, on the Gegenkonto on the other.
+        const bool links = s == 0 ? soll : !soll;
+        auto* zelle = new QTableWidgetItem(betragText(betrag));
+        zelle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (betrag < vb::Currency()) zelle->setForeground(Qt::red);
+        m_saldo[s]->setItem(1, links ? 1 : 2, zelle);
+        m_saldo[s]->setItem(1, links ? 2 : 1, new QTableWidgetItem);
+        m_kontoRahmen[s]->setTitle(QString::fromUtf8(titel[s]) + konten[s]);
+    }
+}
+
+void Buchungsmaske::kontensaldenAnzeigen(int seite)
+{
+    if (!m_saldenAnzeigen || (seite != 0 && seite != 1 && seite != -1)) return;
+    const BuchungsSatz b = satzAusFeldern();
+    const QString beleg = m_belegNummer->Text();
+    const char* titel[] = {"Ausg-Kto: ", "Geg-Kto: "};
+    for (int s = 0; s < 2; ++s) {
+        if (seite != -1 && seite != s) continue;
+        const QString konto = m_eingabemodus ? kontoNr(s) : text(m_konto[s]->BoundText());
+        Kontosalden k;
+        if (!konto.isEmpty()) vb::weiterBeiFehler([&] { k = m_salden.fuer(konto, b, beleg); });
+        for (int z : {0, 2}) {
+            for (int sp : {1, 2}) {
+                const vb::Currency w = sp == 1 ? k.soll[z] : k.haben[z];
+                auto* zelle = new QTableWidgetItem(w != vb::Currency() ? betragText(w) : QString());
+                zelle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                m_saldo[s]->setItem(z, sp, zelle);
+            }
+        }
+        m_kontoRahmen[s]->setTitle(QString::fromUtf8(titel[s]) + konto);
+    }
+}
+
+// ---------------------------------------------------------------- commands
+
 void Buchungsmaske::befehl(const QString& name)
 {
-    QAction* a = tool(name);
-    if (!a || !a->isVisible() || !a->isEnabled()) return;
+    toolbar::Tool* t = tool(name);
+    if (!t || !t->Visible || !t->Enabled) return;
     if (name == u"Schließen") schliessen();
     else if (name == u"Neu") {
-        a->setEnabled(false);
+        t->Enabled = false;
         if (m_eingabemodus) speichern();
         else neueBuchung();
-        a->setEnabled(true);
+        if (toolbar::Tool* neu = tool(QStringLiteral("Neu"))) neu->Enabled = true;
+        if (toolbar::Band* b = band()) b->Refresh();
     } else if (name == u"Ändern") aendern();
     else if (name == u"Korrektur") korrektur();
     else if (name == u"Belegdruck") belegdruck();
@@ -850,10 +1922,25 @@ void Buchungsmaske::befehl(const QString& name)
     else if (name == u"OP") opAutomatik();
 }
 
+bool Buchungsmaske::eingabeUebernehmen()
+{
+    for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
+        if (auto* n = qobject_cast<ui::TDBNumber*>(w)) {
+            if (!n->uebernehmen()) return false;
+            // What was typed counts before the booking is read.
+            for (int i = 0; i < 3; ++i)
+                if (n == m_betrag[i]) betragGeaendert(i);
+            return true;
+        }
+        if (auto* d = qobject_cast<ui::TDBDate*>(w)) return d->uebernehmen();
+    }
+    return true;
+}
+
 void Buchungsmaske::suchen()
 {
     const QString alt = m_suche.suchsql;
-    vb::weiterBeiFehler([&] { gridkit::SucheAufrufen(m_suche, journalRecordset(), font(), windowTitle()); });
+    vb::weiterBeiFehler([&] { gridkit::SucheAufrufen(m_suche, journalRecordset(), m_elastic->font(), windowTitle()); });
     if (m_suche.suchsql != alt) buchungenLaden();
     fokusZurueck(m_grid);
 }
@@ -861,47 +1948,22 @@ void Buchungsmaske::suchen()
 void Buchungsmaske::journalSuchliste()
 {
     vb::weiterBeiFehler([&] {
-        db::Recordset rs = journalRecordset();
+        if (m_data->Recordset().isNothing()) return;
+        // A cursor of its own: the list moves through it, the window's row stays.
+        db::Recordset rs = m_data->Recordset().Clone();
         gridkit::SuchlisteAufruf a;
         a.RecSet = &rs;
         a.SuchFeld = QStringLiteral("LfdNr");
-        a.SQLText = QStringLiteral("SELECT * FROM Journal");
-        const QFont schrift = font();
+        a.SQLText = kJournalSQL;
+        const QFont schrift = m_elastic->font();
         a.Ft = &schrift;
         if (const qint32 lfd = aktuelleLfdNr(); lfd > 0) a.VorgabeSuchRec = QString::number(lfd);
         a.AufrufSuchVorgabe = journalBedingung();
         a.StammArt = 2;
         const QVariant bm = suchlisteZeigen(a);
-        if (!istLesezeichen(bm)) return;
-        rs.setBookmark(bm.toByteArray());
-        const qint32 lfd = vb::CLng(rs.Fields(QStringLiteral("LfdNr")).Value());
-        for (int z = 0; z < m_grid->rowCount(); ++z)
-            if (m_grid->item(z, 0)->text().toInt() == lfd) m_grid->setCurrentCell(z, 0);
+        if (istLesezeichen(bm)) m_data->setBookmark(bm.toByteArray());
     });
     fokusZurueck(m_grid);
-}
-
-void Buchungsmaske::vorlagenSuchlisteZeigen()
-{
-    QWidget* fokus = QApplication::focusWidget();
-    vb::weiterBeiFehler([&] {
-        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Buchungsvorlagen ORDER BY Nr"),
-                                                                   db::dbOpenDynaset, db::dbReadOnly);
-        gridkit::SuchlisteAufruf a;
-        a.RecSet = &rs;
-        a.SuchFeld = QStringLiteral("Nr");
-        a.SQLText = QStringLiteral("SELECT * FROM Buchungsvorlagen ");
-        const QFont schrift = font();
-        a.Ft = &schrift;
-        a.VorgabeSuchRec = m_vorlageNr->text().trimmed();
-        a.StammArt = 3;
-        const QVariant bm = suchlisteZeigen(a);
-        if (!istLesezeichen(bm)) return;
-        rs.setBookmark(bm.toByteArray());
-        m_vorlageNr->setText(feldText(rs, QStringLiteral("Nr")));
-        vorlageGewechselt();
-    });
-    fokusZurueck(fokus);
 }
 
 void Buchungsmaske::belegdruck()
@@ -920,35 +1982,55 @@ void Buchungsmaske::optionen()
 {
     if (m_eingabemodus) return;
     QWidget* fokus = QApplication::focusWidget();
-    INISchreiben(kINI, QStringLiteral("Buchungsmaske"), QStringLiteral("Speicherfeld"), m_speicherfeld);
+    INISchreiben(kINI, kAbschnitt, QStringLiteral("Speicherfeld"), m_speicherfeld);
     {
         BuchungsOptionen dialog(this);
         dialog.exec();
     }
     QApplication::processEvents();
-    m_speicherfeld = INILesen(kINI, QStringLiteral("Buchungsmaske"), QStringLiteral("Speicherfeld"), QStringLiteral("Brutto"));
+    m_speicherfeld = INILesen(kINI, kAbschnitt, QStringLiteral("Speicherfeld"), QStringLiteral("Brutto"));
     if (m_suchlistenEingerichtet)
         for (clsTDBCombo* c : m_kontoCombos) c->theComboNeuesSpeicherfeld(m_speicherfeld);
+    // The amount and date fields, the navigation bar, the balances and the side captions as the
+    // options now say.
+    for (ui::TDBNumber* n : m_betrag) BetragsfeldEinrichten(n, 5, true, QString(), false);
+    datumsfeldEinrichten(m_datum);
+    m_navigation->setBookmarkButtons(!programm().ProgrammOptionen.VideoleisteOhneMerker);
+    m_saldenAnzeigen = programm().ProgrammOptionen.KontenSaldoAnzeige;
+    eaBeschriftungSetzen(true);
     // The number circles may have been set anew.
-    for (int i = 1; i <= 10; ++i)
-        m_beleghoch->setItemText(i, QStringLiteral("aus Kreislauf %1  %2").arg(i - 1).arg(belegkreislauf().Belegkreislaeufe[size_t(i - 1)]));
+    BelegkreislaufLesenSchreiben(false);
+    const auto& kreise = belegkreislauf().Belegkreislaeufe;
+    for (int n = 1; n <= 10; ++n) m_beleghochListe->setValue(n, 1, kreise[size_t(n - 1)]);
+    const int zeile = m_beleghoch->ListIndex();
+    m_laedt = true;
+    m_beleghoch->ReBind();
+    m_beleghoch->setListIndex(zeile);
+    m_laedt = false;
+    if (m_saldenAnzeigen) kontensaldenAnzeigen(-1);
+    else
+        for (int s = 0; s < 2; ++s)
+            for (int z : {0, 2})
+                for (int sp : {1, 2}) m_saldo[s]->setItem(z, sp, new QTableWidgetItem);
     fokusZurueck(fokus);
 }
-
-void Buchungsmaske::setOPAutomatik(OPAutomatikAufruf f) { opAutomatikAufruf() = std::move(f); }
-bool Buchungsmaske::opAutomatikVerbunden() { return bool(opAutomatikAufruf()); }
 
 void Buchungsmaske::opAutomatik()
 {
     if (m_eingabemodus || !opAutomatikAufruf()) return;
     const qint32 vorher = aktuelleLfdNr();
-    opAutomatikAufruf()(this, font(), -1);
+    opAutomatikAufruf()(this, m_elastic->font(), -1);
     QApplication::processEvents();
     // The postings add journal rows and may advance the number circles.
     buchungenLaden(vorher > 0 ? vorher : 0);
     BelegkreislaufLesenSchreiben(false);
-    for (int i = 1; i <= 10; ++i)
-        m_beleghoch->setItemText(i, QStringLiteral("aus Kreislauf %1  %2").arg(i - 1).arg(belegkreislauf().Belegkreislaeufe[size_t(i - 1)]));
+    const auto& kreise = belegkreislauf().Belegkreislaeufe;
+    for (int n = 1; n <= 10; ++n) m_beleghochListe->setValue(n, 1, kreise[size_t(n - 1)]);
+    const int zeile = m_beleghoch->ListIndex();
+    m_laedt = true;
+    m_beleghoch->ReBind();
+    m_beleghoch->setListIndex(zeile);
+    m_laedt = false;
     fokusZurueck(m_grid);
 }
 
@@ -965,12 +2047,12 @@ void Buchungsmaske::opAngaben()
     w.OPZahlungsArt = m_opFelder.value(QStringLiteral("OPZahlungsArt"));
     w.OPVorgangsNrIntern = m_opFelder.value(QStringLiteral("OPVorgangsNrIntern"));
     QWidget* fokus = QApplication::focusWidget();
-    QAction* schliessenTool = tool(QStringLiteral("Schließen"));
-    schliessenTool->setEnabled(false);
+    toolbar::Tool* schliessenTool = tool(QStringLiteral("Schließen"));
+    if (schliessenTool) schliessenTool->Enabled = false;
     bool ok = false;
     {
         BuchungOPAngaben dialog(this);
-        dialog.Daten(font(), w, m_neueingabe, m_eingabemodus, QDate::fromString(m_datum->text().trimmed(), kDatumFormat));
+        dialog.Daten(m_elastic->font(), w, m_neueingabe, m_eingabemodus, datumVon(m_datum).value_or(QDate()));
         dialog.exec();
         QApplication::processEvents();
         ok = dialog.Rueckwerte(w);
@@ -978,8 +2060,8 @@ void Buchungsmaske::opAngaben()
     QApplication::processEvents();
     if (m_eingabemodus && ok) {
         m_laedt = true;
-        m_gebaeude->setCurrentIndex(std::max(0, vb::IsNull(w.ObjektNr) ? 0 : m_gebaeude->findData(w.ObjektNr)));
-        m_wohnung->setCurrentIndex(std::max(0, vb::IsNull(w.WohnungNr) ? 0 : m_wohnung->findData(w.WohnungNr)));
+        m_gebaeude->setBoundText(vb::IsNull(w.ObjektNr) ? QVariant() : w.ObjektNr);
+        m_wohnung->setBoundText(vb::IsNull(w.WohnungNr) ? QVariant() : w.WohnungNr);
         m_laedt = false;
         m_opFelder.insert(QStringLiteral("OPKontoNr"), w.OPKontoNr);
         m_opFelder.insert(QStringLiteral("OPVorgangsNr"), w.OPVorgangsNr);
@@ -988,7 +2070,7 @@ void Buchungsmaske::opAngaben()
         m_opFelder.insert(QStringLiteral("OPHausVorgang"), w.OPHausVorgang);
         m_opFelder.insert(QStringLiteral("OPZahlungsArt"), w.OPZahlungsArt);
         m_opFelder.insert(QStringLiteral("OPVorgangsNrIntern"), w.OPVorgangsNrIntern);
-        const bool mitKonto = !vb::IsNull(w.OPKontoNr) && !w.OPKontoNr.toString().isEmpty();
+        const bool mitKonto = !text(w.OPKontoNr).isEmpty();
         // A booking of this window always books a customer's invoice: a new item on the debit
         // side of the person account, a payment on its credit side.
         m_opFelder.insert(QStringLiteral("OPKontoArt"), mitKonto ? QStringLiteral("K") : QString());
@@ -996,232 +2078,9 @@ void Buchungsmaske::opAngaben()
         m_gebaeude->setEnabled(!mitKonto);
         m_wohnung->setEnabled(!mitKonto);
     }
-    schliessenTool->setEnabled(true);
+    if (schliessenTool) schliessenTool->Enabled = true;
+    if (toolbar::Band* b = band()) b->Refresh();
     fokusZurueck(fokus);
-}
-
-void Buchungsmaske::felderLeeren()
-{
-    for (QLineEdit* f : {m_datum, m_belegNummer, m_vorlageNr, m_vorlageText, m_betrag[0], m_betrag[1], m_betrag[2]}) f->clear();
-    for (int i = 0; i < 3; ++i) kontoSetzen(i, QString());
-    m_ustProzent->setText(QStringLiteral("0"));
-    m_ea->button(0)->setChecked(true);
-    m_rechenart->button(0)->setChecked(true);
-    m_freieBuchung->setChecked(false);
-    m_ruecklage->setChecked(false);
-    m_korrekturbuchung = false;
-    m_buchungsart = QVariant();
-    m_gebaeude->setCurrentIndex(0);
-    m_wohnung->setCurrentIndex(0);
-    m_opFelder.clear();
-}
-
-void Buchungsmaske::felderAusZeile(const db::Recordset& rs)
-{
-    const QVariant datum = rs.Fields(QStringLiteral("Belegdatum")).Value();
-    m_datum->setText(vb::IsNull(datum) ? QString() : datum.toDate().toString(kDatumFormat));
-    m_belegNummer->setText(feldText(rs, QStringLiteral("Belegnummer")));
-    m_vorlageNr->setText(feldText(rs, QStringLiteral("Vorlagennummer")));
-    m_vorlageText->setText(feldText(rs, QStringLiteral("Buchungstext")));
-    kontoSetzen(0, feldText(rs, QStringLiteral("Ausgangskonto")));
-    kontoSetzen(1, feldText(rs, QStringLiteral("Gegenkonto")));
-    kontoSetzen(2, feldText(rs, QStringLiteral("UStKonto")));
-    const QVariant p = rs.Fields(QStringLiteral("UStProzent")).Value();
-    m_ustProzent->setText(vb::IsNull(p) ? QStringLiteral("0") : QString::number(p.toDouble()));
-    const char* betraege[] = {"Brutto", "UStBetrag", "Netto"};
-    for (int i = 0; i < 3; ++i) {
-        const QVariant v = rs.Fields(QString::fromLatin1(betraege[i])).Value();
-        m_betrag[i]->setText(betragText(vb::IsNull(v) ? vb::Currency() : vb::CCur(v)));
-    }
-    m_ea->button(vb::CBool(rs.Fields(QStringLiteral("EA")).Value()) ? 1 : 0)->setChecked(true);
-    const int k = rechenartIndex(feldText(rs, QStringLiteral("Rechenart")));
-    m_rechenart->button(k < 0 ? 0 : k)->setChecked(true);
-    m_buchungsart = rs.Fields(QStringLiteral("Buchungsart")).Value();
-    m_freieBuchung->setChecked(feldText(rs, QStringLiteral("Buchungsart")).toUpper() == u"FR");
-    m_ruecklage->setChecked(vb::CBool(vb::Nz(rs.Fields(QStringLiteral("Rücklagenausgabe")).Value(), false)));
-    m_korrekturbuchung = vb::CBool(vb::Nz(rs.Fields(QStringLiteral("Korrekturbuchung")).Value(), false));
-    m_laedt = true;
-    const QVariant objekt = rs.Fields(QStringLiteral("ObjektNr")).Value();
-    const QVariant wohnung = rs.Fields(QStringLiteral("WohnungNr")).Value();
-    m_gebaeude->setCurrentIndex(vb::IsNull(objekt) ? 0 : std::max(0, m_gebaeude->findData(objekt)));
-    m_wohnung->setCurrentIndex(vb::IsNull(wohnung) ? 0 : std::max(0, m_wohnung->findData(wohnung)));
-    m_laedt = false;
-    m_opFelder.clear();
-    for (const char* f : {"OPKontoNr", "OPVorgangsNr", "OPKontoArt", "OPVorgangsArt", "OPZahlungsArt", "OPVorgangsDatum",
-                          "OPFaelligDatum", "OPHausVorgang", "OPVorgangsNrIntern"})
-        m_opFelder.insert(QString::fromLatin1(f), rs.Fields(QString::fromLatin1(f)).Value());
-}
-
-int Buchungsmaske::rechenart() const
-{
-    return m_rechenart->checkedId();
-}
-
-Betraege Buchungsmaske::betraegeAusFeldern() const
-{
-    return {betragLesen(m_betrag[0]->text()), betragLesen(m_betrag[1]->text()), betragLesen(m_betrag[2]->text())};
-}
-
-void Buchungsmaske::betraegeAnzeigen(const Betraege& b)
-{
-    m_rechnet = true;
-    const vb::Currency werte[] = {b.Brutto, b.UStBetrag, b.Netto};
-    for (int i = 0; i < 3; ++i) {
-        // The field being typed in keeps the user's text.
-        if (m_betrag[i]->hasFocus() && betragLesen(m_betrag[i]->text()) == werte[i]) continue;
-        m_betrag[i]->setText(betragText(werte[i]));
-    }
-    m_rechnet = false;
-}
-
-void Buchungsmaske::betragGeaendert(int feld)
-{
-    if (!m_eingabemodus || m_rechnet) return;
-    Betraege b = betraegeAusFeldern();
-    betraegeBerechnen(b, feld, rechenart(), m_ustProzent->text().toDouble());
-    betraegeAnzeigen(b);
-    kontensaldenAnzeigen();
-}
-
-void Buchungsmaske::betragsfelderFreigeben()
-{
-    if (!m_eingabemodus) return;
-    bool bekannt = false;
-    const auto frei = betragsfelderFreigabe(rechenart(), bekannt);
-    if (bekannt)
-        for (int i = 0; i < 3; ++i) {
-            m_betrag[i]->setReadOnly(!frei[size_t(i)]);
-            m_betrag[i]->setFocusPolicy(frei[size_t(i)] ? Qt::StrongFocus : Qt::NoFocus);
-        }
-    betragGeaendert(FeldKeins);
-}
-
-void Buchungsmaske::kontoGewechselt(int seite)
-{
-    if (!m_eingabemodus) return;
-    if (const auto u = ustVonKonto(kontoNr(seite))) {
-        kontoSetzen(2, u->UStKonto);
-        m_ustProzent->setText(QString::number(u->UStProzent));
-    }
-    betragGeaendert(FeldKeins);
-}
-
-void Buchungsmaske::ustKontoGewechselt()
-{
-    if (!m_eingabemodus) return;
-    m_ustProzent->setText(QString::number(ustProzentVonKonto(kontoNr(2))));
-    betragGeaendert(FeldKeins);
-}
-
-void Buchungsmaske::vorlageGewechselt()
-{
-    if (!m_eingabemodus) return;
-    const QString nr = m_vorlageNr->text().trimmed();
-    if (nr == m_vorlageNrAlt) return;
-    if (nr.isEmpty() || nr == u"0") {
-        m_vorlageNrAlt = nr;
-        m_konto[0]->setEnabled(true);
-        m_konto[1]->setEnabled(true);
-        return;
-    }
-    bool zahl = false;
-    const int n = nr.toInt(&zahl);
-    const std::optional<Vorlage> v = zahl ? vorlageLesen(n) : std::nullopt;
-    if (!v) {
-        m_vorlageNr->clear();   // no such template
-        m_vorlageNrAlt.clear();
-        return;
-    }
-    Eingabe e;
-    e.Buchungstext = m_vorlageText->text();
-    e.KontoAusgang = kontoNr(0);
-    e.KontoGegen = kontoNr(1);
-    e.KontoUSt = kontoNr(2);
-    e.betraege = betraegeAusFeldern();
-    e.rechenart = rechenart();
-    e.EA = m_ea->checkedId() == 1;
-    vorlageEinsetzen(*v, e, programm().ProgrammOptionen.VorlagenEinsetzungMitLoeschung);
-    m_vorlageText->setText(e.Buchungstext);
-    kontoSetzen(0, e.KontoAusgang);
-    kontoSetzen(1, e.KontoGegen);
-    kontoSetzen(2, e.KontoUSt);
-    m_konto[0]->setEnabled(!e.KontoAusgangGesperrt);
-    m_konto[1]->setEnabled(!e.KontoGegenGesperrt);
-    m_ustProzent->setText(QString::number(e.UStProzent));
-    m_rechenart->button(e.rechenart < 0 ? 0 : e.rechenart)->setChecked(true);
-    m_ea->button(e.EA ? 1 : 0)->setChecked(true);
-    if (m_freieBuchung->isChecked() != e.FreieBuchung) {
-        m_freieBuchung->setChecked(e.FreieBuchung);
-        m_buchungsart = e.FreieBuchung ? QStringLiteral("FR") : QString();
-    }
-    m_vorlageNrAlt = nr;
-    freieBuchungUmschalten();
-    betragsfelderFreigeben();
-    betraegeAnzeigen(e.betraege);
-    kontensaldenAnzeigen();
-}
-
-BuchungsSatz Buchungsmaske::satzAusFeldern() const
-{
-    BuchungsSatz b;
-    b.LfdNr = m_offen ? m_offen->lfdNr() : aktuelleLfdNr();
-    b.EA = m_ea->checkedId() == 1;
-    const Betraege w = betraegeAusFeldern();
-    b.Brutto = w.Brutto;
-    b.Netto = w.Netto;
-    b.UStBetrag = w.UStBetrag;
-    b.Ausgangskonto = leerZuNull(kontoNr(0));
-    b.Gegenkonto = leerZuNull(kontoNr(1));
-    b.UStKonto = leerZuNull(kontoNr(2));
-    const QDate d = QDate::fromString(m_datum->text().trimmed(), kDatumFormat);
-    if (d.isValid()) b.Belegdatum = d;
-    auto text = [this](const char* f) { return m_opFelder.value(QString::fromLatin1(f)); };
-    b.OPKontoNr = vb::IsNull(text("OPKontoNr")) || text("OPKontoNr").toString().isEmpty() ? QVariant() : text("OPKontoNr");
-    b.OPVorgangsNr = text("OPVorgangsNr");
-    if (b.OPKontoNr.isValid()) {
-        QString art;
-        for (const char* f : {"OPKontoArt", "OPVorgangsArt", "OPZahlungsArt"}) {
-            const QString s = text(f).toString();
-            art += s.isEmpty() ? QStringLiteral(" ") : s.left(1);
-        }
-        b.OPArt = art;
-    }
-    if (text("OPVorgangsDatum").toDate().isValid()) b.OPVorgangsDatum = text("OPVorgangsDatum").toDate();
-    if (text("OPFaelligDatum").toDate().isValid()) b.OPFaelligDatum = text("OPFaelligDatum").toDate();
-    b.OPHausVorgang = text("OPHausVorgang");
-    b.OPVorgangsNrIntern = text("OPVorgangsNrIntern");
-    b.ObjektNr = gebaeudeWert();
-    b.WohnungNr = wohnungWert();
-    return b;
-}
-
-void Buchungsmaske::kontensaldenAnzeigen()
-{
-    const BuchungsSatz b = satzAusFeldern();
-    const QString konten[] = {kontoNr(0), kontoNr(1)};
-    for (int s = 0; s < 2; ++s) {
-        m_saldo[s]->clearContents();
-        if (konten[s].isEmpty()) continue;
-        vb::weiterBeiFehler([&] {
-            const Kontosalden k = m_salden.fuer(konten[s], b, m_belegNummer->text());
-            for (int z = 0; z < 3; ++z) {
-                m_saldo[s]->setItem(z, 0, new QTableWidgetItem(k.soll[z] != vb::Currency() ? betragText(k.soll[z]) : QString()));
-                m_saldo[s]->setItem(z, 1, new QTableWidgetItem(k.haben[z] != vb::Currency() ? betragText(k.haben[z]) : QString()));
-            }
-        });
-    }
-}
-
-void Buchungsmaske::belegkreisGewechselt(int zeile)
-{
-    auto& mo = mandant().MandantOptionen;
-    if (zeile <= 0) {
-        mo.Beleghoch = false;
-        return;
-    }
-    mo.Beleghoch = true;
-    mo.AktuellerBelegkreislauf = zeile - 1;
-    if (m_eingabemodus) m_belegNummer->setText(naechsteBelegnummern().value(zeile - 1));
 }
 
 void Buchungsmaske::neueBuchung()
@@ -1233,8 +2092,7 @@ void Buchungsmaske::neueBuchung()
                                   "UStKonto", "Vorlagennummer", "Buchungsart", "ObjektNr", "WohnungNr"};
     if (const qint32 vorige = aktuelleLfdNr(); vorige > 0) {
         try {
-            db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
-                QStringLiteral("SELECT * FROM Journal WHERE LfdNr = %1").arg(vorige), db::dbOpenSnapshot);
+            db::Recordset rs = journalRecordset(vorige);
             for (int i = 0; i < 11 && !rs.Eof(); ++i) {
                 if (!kopier[size_t(i)]) continue;
                 const QString f = QString::fromLatin1(kopierfelder[i]);
@@ -1258,17 +2116,25 @@ void Buchungsmaske::neueBuchung()
                            naechsteBelegnummern().value(mandant().MandantOptionen.AktuellerBelegkreislauf));
 
     m_druckNachSpeichern = false;
+    m_saldenAnzeigen = false;
     m_offen = OffeneBuchung::neu(vorbelegung);
-    if (!m_offen) return;
-    m_buchung = BuchungsPaar();
+    if (!m_offen) {
+        buchungenLaden();
+        return;
+    }
     felderAusZeile(m_offen->zeile());
-    m_betrag[0]->setText(betragText({}));
-    m_betrag[1]->setText(betragText({}));
-    m_betrag[2]->setText(betragText({}));
-    m_vorlageNrAlt = m_vorlageNr->text();
-    eingabemodusSetzen(true, true);
+    for (ui::TDBNumber* n : m_betrag) n->gebundenenWertSetzen(0.0);
+    m_vorlageNrAlt = m_vorlage[0]->BoundText();
+    m_saldenAnzeigen = true;
+    eingabemodusSetzen(false, true);
+    freieBuchungUmschalten();
     if (!kontoNr(2).isEmpty()) ustKontoGewechselt();
-    kontensaldenAnzeigen();
+    if (!text(m_vorlage[0]->BoundText()).isEmpty()) {
+        m_vorlageEinsetzen = true;
+        vorlageEinsetzen();
+    }
+    kontenblattAnzeigen();
+    kontensaldenAnzeigen(-1);
     m_datum->setFocus();
     m_datum->selectAll();
 }
@@ -1277,13 +2143,28 @@ void Buchungsmaske::speichern()
 {
     // Whatever happens, a print asked for with this save is not asked for with the next one.
     const bool drucken = std::exchange(m_druckNachSpeichern, false);
-    vorlageGewechselt();
+    // What the focused field holds counts; text it cannot read stays for correcting.
+    if (!eingabeUebernehmen()) return;
+    // However the save ends, the balances follow the option again.
+    struct SaldenZurueck {
+        bool& s;
+        bool aus = false;
+        ~SaldenZurueck()
+        {
+            if (!aus) s = programm().ProgrammOptionen.KontenSaldoAnzeige;
+        }
+    } saldenZurueck{m_saldenAnzeigen};
+    if (QApplication::focusWidget() == m_vorlage[0]->editFeld() && programm().ProgrammOptionen.VorlagenEinsetzungbeiFeldwechsel
+        && text(m_vorlage[0]->BoundText()) != text(m_vorlageNrAlt)) {
+        m_vorlageEinsetzen = true;
+        vorlageEinsetzen();
+    }
     // An account typed but not yet left counts as chosen.
     for (ui::TDBCombo* k : m_konto)
         if (QApplication::focusWidget() == k->editFeld() && !k->Text().isEmpty()) k->setText(k->Text());
     Pruefeingabe e;
-    const QDate d = QDate::fromString(m_datum->text().trimmed(), kDatumFormat);
-    if (d.isValid()) e.Belegdatum = d;
+    const auto d = datumVon(m_datum);
+    if (d) e.Belegdatum = *d;
     const QString konten[] = {kontoNr(0), kontoNr(1), kontoNr(2)};
     auto gebunden = [](const QString& nr) {
         if (nr.isEmpty()) return QString();
@@ -1304,11 +2185,10 @@ void Buchungsmaske::speichern()
     const Betraege b = betraegeAusFeldern();
     e.Brutto = b.Brutto;
     e.UStBetrag = b.UStBetrag;
-    e.BruttoFreigegeben = !m_betrag[0]->isReadOnly();
-    e.Ausgabe = m_ea->checkedId() == 1;
+    e.BruttoFreigegeben = m_betrag[0]->isEnabled();
+    e.Ausgabe = ausgabe();
     for (const char* f : {"OPKontoNr", "OPVorgangsNr", "OPKontoArt", "OPVorgangsArt", "OPZahlungsArt"}) {
-        const QVariant v = m_opFelder.value(QString::fromLatin1(f));
-        const QString s = vb::IsNull(v) ? QString() : v.toString();
+        const QString s = text(m_opFelder.value(QString::fromLatin1(f)));
         if (qstrcmp(f, "OPKontoNr") == 0) e.OPKontoNr = s;
         else if (qstrcmp(f, "OPVorgangsNr") == 0) e.OPVorgangsNr = s;
         else if (qstrcmp(f, "OPKontoArt") == 0) e.OPKontoArt = s;
@@ -1316,34 +2196,35 @@ void Buchungsmaske::speichern()
         else e.OPZahlungsArt = s;
     }
     const BuchungsSatz satz = satzAusFeldern();
-    for (int s = 0; s < 2; ++s) {
-        try {
-            e.NeusaldoHaben[size_t(s)] = m_salden.fuer(konten[s], satz, m_belegNummer->text()).haben[2];
-        } catch (const db::Fehler&) {
-        }
-    }
+    const QString beleg = m_belegNummer->Text();
+    for (int s = 0; s < 2; ++s)
+        vb::weiterBeiFehler([&] { e.NeusaldoHaben[size_t(s)] = m_salden.fuer(konten[s], satz, beleg).haben[2]; });
 
+    m_saldenAnzeigen = false;
     const Pruefergebnis r = buchungPruefen(e);
     if (!r.ok) {
         QWidget* ziel = nullptr;
         switch (r.fokus) {
         case Fokus::Datum: ziel = m_datum; break;
-        case Fokus::KontoAusgang: ziel = m_konto[0]->editFeld(); break;
-        case Fokus::KontoGegen: ziel = m_konto[1]->editFeld(); break;
-        case Fokus::KontoUSt: ziel = m_konto[2]->editFeld(); break;
+        case Fokus::KontoAusgang: ziel = m_konto[0]; break;
+        case Fokus::KontoGegen: ziel = m_konto[1]; break;
+        case Fokus::KontoUSt: ziel = m_konto[2]; break;
         case Fokus::Brutto: ziel = m_betrag[0]; break;
         case Fokus::Netto: ziel = m_betrag[2]; break;
+        case Fokus::OPKnopf: ziel = m_opKnopf; break;
         default: break;
         }
         if (ziel && ziel->isEnabled()) ziel->setFocus();
         return;
     }
 
-    const QString vorlage = m_vorlageNr->text().trimmed();
+    const QString vorlage = m_vorlage[0]->Text().trimmed();
+    bool istZahl = false;
+    const int vorlageNr = vorlage.toInt(&istZahl);
     QVariantMap felder{
-        {QStringLiteral("Belegdatum"), d},
-        {QStringLiteral("Belegnummer"), leerZuNull(belegnummerKuerzen(m_belegNummer->text()))},
-        {QStringLiteral("Buchungstext"), leerZuNull(m_vorlageText->text().left(100))},
+        {QStringLiteral("Belegdatum"), d ? QVariant(*d) : QVariant()},
+        {QStringLiteral("Belegnummer"), leerZuNull(belegnummerKuerzen(beleg))},
+        {QStringLiteral("Buchungstext"), leerZuNull(m_vorlage[1]->Text().left(100))},
         {QStringLiteral("Ausgangskonto"), r.KontenLeeren ? QVariant() : leerZuNull(e.KontoAusgang)},
         {QStringLiteral("Gegenkonto"), r.KontenLeeren ? QVariant() : leerZuNull(e.KontoGegen)},
         {QStringLiteral("UStKonto"), r.KontenLeeren ? QVariant() : leerZuNull(e.KontoUSt)},
@@ -1353,8 +2234,11 @@ void Buchungsmaske::speichern()
         {QStringLiteral("Netto"), QVariant::fromValue(b.Netto)},
         {QStringLiteral("EA"), e.Ausgabe},
         {QStringLiteral("Rechenart"), rechenartCode(rechenart() < 0 ? 0 : rechenart())},
-        {QStringLiteral("Vorlagennummer"), vorlage.isEmpty() || !vorlage.toInt() ? (vorlage == u"0" ? QVariant(0) : QVariant())
-                                                                                 : QVariant(vorlage.toInt())},
+        // "0" is no template; a number that names none is stored as none.
+        {QStringLiteral("Vorlagennummer"), vorlage == u"0"                                   ? QVariant(0)
+                                           : istZahl && m_vorlage[0]->Bookmark().isValid() ? QVariant(vorlageNr)
+                                           : istZahl && vorlageLesen(vorlageNr)            ? QVariant(vorlageNr)
+                                                                                           : QVariant()},
         {QStringLiteral("Buchungsart"), m_buchungsart},
         {QStringLiteral("Rücklagenausgabe"), m_ruecklage->isChecked()},
         {QStringLiteral("ObjektNr"), gebaeudeWert()},
@@ -1369,17 +2253,17 @@ void Buchungsmaske::speichern()
     if (r.KontenLeeren) paar.neu.Ausgangskonto = paar.neu.Gegenkonto = paar.neu.UStKonto = QVariant();
     const bool neu = m_offen->istNeu();
     if (!m_offen->schreiben(felder, paar)) return;
-    if (neu) belegkreislaufFortschreiben(m_belegNummer->text());
+    if (neu) belegkreislaufFortschreiben(beleg);
     const qint32 lfd = m_offen->lfdNr();
     m_offen.reset();
     const bool fortsetzen = neu && programm().ProgrammOptionen.NeuEingabeFortsetzen;
     if (neu && programm().ProgrammOptionen.VorlagenSpeicherung > 0) vorlageSpeichern();
-    eingabemodusSetzen(false, false);
+    eingabemodusSetzen(true, false);
+    m_saldenAnzeigen = programm().ProgrammOptionen.KontenSaldoAnzeige;
     buchungenLaden(lfd);
     if (drucken) belegdruck();
-    for (int i = 1; i <= 10; ++i)
-        m_beleghoch->setItemText(i, QStringLiteral("aus Kreislauf %1  %2").arg(i - 1).arg(belegkreislauf().Belegkreislaeufe[size_t(i - 1)]));
     if (fortsetzen) {
+        saldenZurueck.aus = true;
         neueBuchung();
         return;
     }
@@ -1389,10 +2273,15 @@ void Buchungsmaske::speichern()
 void Buchungsmaske::schliessen()
 {
     if (m_eingabemodus) {
+        toolbar::Tool* t = tool(QStringLiteral("Schließen"));
+        if (t) t->Enabled = false;
+        m_saldenAnzeigen = programm().ProgrammOptionen.KontenSaldoAnzeige;
         if (m_offen) m_offen->verwerfen();
         m_offen.reset();
-        eingabemodusSetzen(false, false);
+        eingabemodusSetzen(true, false);
         buchungenLaden();
+        if (t) t->Enabled = true;
+        if (toolbar::Band* b = band()) b->Refresh();
         m_grid->setFocus();
         return;
     }
@@ -1404,14 +2293,32 @@ void Buchungsmaske::aendern()
 {
     const qint32 lfd = aktuelleLfdNr();
     if (lfd <= 0) return;
-    const QDate d = QDate::fromString(m_datum->text(), kDatumFormat);
-    if (!buchungAenderbar(d)) return;
+    m_saldenAnzeigen = false;
+    const db::Recordset rs = m_data->Recordset();
+    QDate d;
+    vb::weiterBeiFehler([&] { d = rs.Fields(QStringLiteral("Belegdatum")).Value().toDate(); });
+    if (!buchungAenderbar(d)) {
+        m_saldenAnzeigen = programm().ProgrammOptionen.KontenSaldoAnzeige;
+        return;
+    }
     m_offen = OffeneBuchung::aendern(lfd);
-    if (!m_offen) return;
+    if (!m_offen) {
+        m_saldenAnzeigen = programm().ProgrammOptionen.KontenSaldoAnzeige;
+        maskenzustandAktualisieren(false);
+        return;
+    }
     felderAusZeile(m_offen->zeile());
-    m_vorlageNrAlt = m_vorlageNr->text();
-    eingabemodusSetzen(true, false);
-    kontensaldenAnzeigen();
+    m_vorlageNrAlt = m_vorlage[0]->BoundText();
+    eingabemodusSetzen(false, false);
+    // A row without a known calculation kind is changed as "Brutto".
+    if (m_rechenart->Index() < 0) {
+        m_rechenart->setIndex(0);
+        betragsfelderFreigeben();
+    }
+    m_saldenAnzeigen = true;
+    kontenblattAnzeigen();
+    kontensaldenAnzeigen(-1);
+    freieBuchungUmschalten();
     m_datum->setFocus();
 }
 
@@ -1420,7 +2327,7 @@ void Buchungsmaske::vorlageSpeichern()
 {
     const auto& po = programm().ProgrammOptionen;
     // Only a booking typed without a template; a new row has no template number (Null) or 0.
-    if (const QString nr = m_vorlageNr->text().trimmed(); !nr.isEmpty() && nr != u"0") return;
+    if (const QString nr = m_vorlage[0]->Text().trimmed(); !nr.isEmpty() && nr != u"0") return;
     if (po.VorlagenSpeicherung == 2) {
         if (ui::MsgBox(QStringLiteral("Soll diese Buchung als Vorlage gespeichert werden?"), ui::vbYesNo + ui::vbQuestion,
                        QStringLiteral("Automatische Vorlagenspeicherung")) != ui::vbYes)
@@ -1433,8 +2340,8 @@ void Buchungsmaske::vorlageSpeichern()
         db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("Buchungsvorlagen"), db::dbOpenTable);
         rs.AddNew();
         rs.Fields(QStringLiteral("Nr")).setValue(nr);
-        rs.Fields(QStringLiteral("EA")).setValue(m_ea->checkedId() == 1);
-        rs.Fields(QStringLiteral("Buchungstext")).setValue(m_vorlageText->text());
+        rs.Fields(QStringLiteral("EA")).setValue(ausgabe());
+        rs.Fields(QStringLiteral("Buchungstext")).setValue(m_vorlage[1]->Text());
         rs.Fields(QStringLiteral("Gegenkonto")).setValue(leerZuNull(kontoNr(1)));
         if (!kontoNr(2).isEmpty()) {
             rs.Fields(QStringLiteral("UStKonto")).setValue(kontoNr(2));
@@ -1445,6 +2352,8 @@ void Buchungsmaske::vorlageSpeichern()
         rs.Update();
         rs.Close();
     });
+    for (clsTDBCombo* c : m_vorlageCombos)
+        if (c) vb::weiterBeiFehler([&] { c->theComboDataRefresh(true); });
 }
 
 void Buchungsmaske::korrektur()
@@ -1454,7 +2363,7 @@ void Buchungsmaske::korrektur()
     db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = %1").arg(lfd),
                                                                db::dbOpenDynaset);
     if (rs.Eof()) return;
-    if (vb::CBool(rs.Fields(QStringLiteral("Neubuchung")).Value())) {
+    if (vb::CBool(vb::Nz(rs.Fields(QStringLiteral("Neubuchung")).Value(), false))) {
         if (ui::MsgBox(QStringLiteral("Achtung! Die aktuelle Buchung ist eine abgebrochene Neubuchung.\rDiese kann nicht per "
                                       "Korrekturbuchung bearbeitet werden.\r\rSollen jetzt solche Buchungen entfernt werden?"),
                        ui::vbYesNo + ui::vbQuestion, windowTitle()) == ui::vbYes) {
@@ -1480,14 +2389,20 @@ void Buchungsmaske::korrektur()
             }
         } else if (ui::MsgBox(QStringLiteral("Möchten Sie eine Korrekturbuchung durchführen?"), ui::vbYesNo + ui::vbQuestion,
                               titel) == ui::vbYes) {
-            const int zeile = m_grid->currentRow();
-            if (buchungLoeschen(lfd)) {
-                rs.Close();
-                buchungenLaden(-1);
-                if (m_grid->rowCount() > 0) {
-                    m_grid->setCurrentCell(std::min(zeile, m_grid->rowCount() - 1), 0);
+            // The neighbouring row afterwards: the next one, else the one before.
+            qint32 nachbar = -1;
+            vb::weiterBeiFehler([&] {
+                db::Recordset leser = m_data->Recordset().Clone();
+                leser.setBookmark(m_data->Recordset().Bookmark());
+                leser.MoveNext();
+                if (leser.Eof()) {
+                    leser.setBookmark(m_data->Recordset().Bookmark());
+                    leser.MovePrevious();
                 }
-            }
+                if (!leser.Eof() && !leser.Bof()) nachbar = vb::CLng(leser.Fields(QStringLiteral("LfdNr")).Value());
+            });
+            rs.Close();
+            if (buchungLoeschen(lfd)) buchungenLaden(nachbar);
         }
     }
     m_grid->setFocus();

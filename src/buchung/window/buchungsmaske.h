@@ -1,30 +1,45 @@
 #pragma once
 // The booking window: the journal of the period above, the entry of one booking below, the
 // balances of both accounts beside it. One command handler runs every tool, whoever asks.
+#include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "buchung/betraege.h"
 #include "buchung/salden.h"
 #include "buchung/schreiben.h"
 #include "gridkit/suchsatz.h"
+#include "platform/db/recordset.h"
 #include "posting/buchungssatz.h"
 
-class QAction;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
+class QGroupBox;
 class QLabel;
-class QLineEdit;
+class QMainWindow;
 class QPushButton;
 class QTableWidget;
-class QToolBar;
+class clsGrid;
 class clsTDBCombo;
 
+namespace hauptfenster {
+class clsMenuBar;
+}
+namespace toolbar {
+class ActiveBar;
+class Band;
+class Tool;
+}
 namespace ui {
 class Data;
+class SSDBData;
+class SSDBOptSet;
 class TDBCombo;
+class TDBDate;
+class TDBGrid;
+class TDBNumber;
+class Vx3dCheck;
+class XArrayDB;
 }
 
 namespace buchung {
@@ -35,17 +50,37 @@ public:
     explicit Buchungsmaske(QWidget* parent = nullptr);
     ~Buchungsmaske() override;
 
-    // Runs a tool by name; a hidden or disabled tool does nothing.
+    // The booking to show when the window is first activated: the period becomes the whole
+    // fiscal year. Below 1: none. Set before the window is shown.
+    void Daten(qint32 suchLfdNr);
+
+    // Runs a tool by name; a missing, hidden or disabled tool does nothing.
     void befehl(const QString& tool);
     bool eingabemodus() const { return m_eingabemodus; }
-    QAction* tool(const QString& name) const;
+    bool neueingabe() const { return m_neueingabe; }
+    // The tool of that name in band "mitb"; nullptr when the layout has none.
+    toolbar::Tool* tool(const QString& name) const;
+    toolbar::ActiveBar* symbolleiste() const { return m_leiste; }
+    // The band's layout file in the program folder.
+    QString menudatei() const { return m_menudatei; }
+    ui::TDBGrid* journal() const { return m_grid; }
     // The LfdNr of the journal row the grid stands on; 0 without one.
     qint32 aktuelleLfdNr() const;
+    // Reads the journal of the window's period again and stands on the row with that LfdNr
+    // (the row that was current when 0; the last row when it is gone).
     void buchungenLaden(qint32 positionieren = 0);
     const gridkit::SuchSatz& suche() const { return m_suche; }
-    // The WHERE condition of the journal query: period, then search (without WHERE).
+    // The condition of the journal query after WHERE: period, search, filter.
     QString journalBedingung() const;
-    void kontensaldenAnzeigen();
+    // The journal query last run.
+    QString journalSQL() const { return m_journalSQL; }
+    // The balances of the Ausgangskonto (0), the Gegenkonto (1) or both (-1).
+    void kontensaldenAnzeigen(int seite = -1);
+    // The captions of the side options by "EAFormat" and "EASeitentausch"; with `mitAuswahl` the
+    // option storing the current row's side is chosen again.
+    void eaBeschriftungSetzen(bool mitAuswahl);
+    // The window's context menu (right mouse button on its panels).
+    void kontextmenueZeigen();
 
     // The automatic open-item postings (parent, font, building; -1 none), set by src/app.
     // Unset, the tool "OP" stays off.
@@ -62,8 +97,23 @@ protected:
 
 private:
     void aufbauen();
+    void felderAufbauen(QWidget* panel);
+    void symbolleisteEinrichten();
+    void ersteAktivierung();
+    void spaeteraktivierung();
+    toolbar::Band* band() const;
+    // The visible tool whose keys the key stroke is; empty for none.
+    QString werkzeugZurTaste(const QKeyEvent* k) const;
     bool funktionstaste(QKeyEvent* e);
-    void eingabemodusSetzen(bool ein, bool neu);
+    bool imFilter() const;
+    void feldHilfe(QWidget* w, const QString& text = QString());
+    void hervorheben(QWidget* w, bool an);
+
+    // Tools and navigation bar after the rows changed; `alle` makes every tool usable (closing).
+    void maskenzustandAktualisieren(bool alle);
+    void eingabemodusSetzen(bool anzeige, bool neu);
+    // The row the data control stands on is shown in the fields.
+    void zeileAnzeigen();
     void neueBuchung();
     void speichern();
     void aendern();
@@ -83,11 +133,21 @@ private:
     void betragsfelderFreigeben();
     void kontoGewechselt(int seite);
     void ustKontoGewechselt();
-    void vorlageGewechselt();
+    void kontenblattAnzeigen();
+    void seitenTaste(int taste);
+    void datumGewechselt();
+    // The templates: inserting the one of VorlageNr, the choice of a booking text, opening
+    // the account fields again.
+    void vorlageEinsetzen();
+    void vorlageTextGewaehlt();
+    void kontenfelderFreigeben();
     void vorlageSpeichern();
-    void belegkreisGewechselt(int zeile);
-    void zeitraumGewechselt(int code);
+    void belegkreisGewechselt();
+    void beleghochListeFuellen();
+    void belegnummernFuellen();
+    void zeitraumGewechselt();
     int rechenart() const;
+    bool ausgabe() const;
     // The account number of a combo (its bound value), empty when none.
     QString kontoNr(int i) const;
     // Shows an account in a combo: bound to the number, "KontoNr Bezeichnung" as text.
@@ -97,58 +157,88 @@ private:
     // "Ändern" and "Korrektur" as the current row allows: a correction booking (the corrected one
     // and its reversal) is not changed and, with "Belegorientiert", not reversed again.
     void korrektursperreSetzen();
-    // The visible tool whose keys the key stroke is; empty for none.
-    QString werkzeugZurTaste(const QKeyEvent* k) const;
     void vorlagenSuchlisteZeigen();
     void journalSuchliste();
     // The journal rows of the window's query as a recordset (for search, lists and print).
     db::Recordset journalRecordset(qint32 lfdNr = 0) const;
+    void zeileSuchen(qint32 lfdNr);
     void gebaeudeListeLaden();
-    void wohnungListeLaden();
     QVariant gebaeudeWert() const;
     QVariant wohnungWert() const;
+    // The input with the focus takes what was typed; false when it refuses it.
+    bool eingabeUebernehmen();
 
-    QToolBar* m_band = nullptr;
-    QTableWidget* m_grid = nullptr;
-    QComboBox* m_zeitraum = nullptr;
-    QComboBox* m_gebaeude = nullptr;
-    QComboBox* m_wohnung = nullptr;
-    QLineEdit* m_datum = nullptr;
-    QLineEdit* m_belegNummer = nullptr;
-    QComboBox* m_beleghoch = nullptr;
-    QLineEdit* m_vorlageNr = nullptr;
-    QLineEdit* m_vorlageText = nullptr;
-    QButtonGroup* m_ea = nullptr;
-    QButtonGroup* m_rechenart = nullptr;
+    // Controls, by the names the system gives them.
+    QMainWindow* m_rahmen = nullptr;
+    toolbar::ActiveBar* m_leiste = nullptr;
+    hauptfenster::clsMenuBar* m_menuleiste = nullptr;
+    QString m_menudatei;
+    QWidget* m_elastic = nullptr;
+    QGroupBox* m_panel[4] = {};
+    ui::Data* m_data = nullptr;
+    ui::TDBGrid* m_grid = nullptr;
+    clsGrid* m_gridHuelle = nullptr;
+    ui::SSDBData* m_navigation = nullptr;
+    ui::TDBCombo* m_zeitraum = nullptr;
+    ui::TDBCombo* m_beleghoch = nullptr;
+    std::unique_ptr<ui::XArrayDB> m_beleghochListe;
+    ui::TDBCombo* m_gebaeude = nullptr;
+    ui::TDBCombo* m_wohnung = nullptr;
+    ui::Data* m_gebaeudeListe = nullptr;
+    ui::Data* m_wohnungListe = nullptr;
+    ui::TDBDate* m_datum = nullptr;
+    ui::TDBCombo* m_belegNummer = nullptr;
+    std::unique_ptr<ui::XArrayDB> m_belegNummerListe;
+    ui::TDBCombo* m_vorlage[2] = {};
+    ui::Data* m_vorlageListe[2] = {};
+    clsTDBCombo* m_vorlageCombos[2] = {};
+    ui::SSDBOptSet* m_ea = nullptr;
+    ui::SSDBOptSet* m_rechenart = nullptr;
     ui::TDBCombo* m_konto[3] = {};
     ui::Data* m_kontoListe[3] = {};
     clsTDBCombo* m_kontoCombos[2] = {};
     QLabel* m_ustProzent = nullptr;
-    QLineEdit* m_betrag[3] = {};
-    QCheckBox* m_freieBuchung = nullptr;
-    QCheckBox* m_ruecklage = nullptr;
+    ui::TDBNumber* m_betrag[3] = {};
+    ui::Vx3dCheck* m_freieBuchung = nullptr;
+    ui::Vx3dCheck* m_ruecklage = nullptr;
     QPushButton* m_opKnopf = nullptr;
+    QGroupBox* m_kontoRahmen[2] = {};
     QTableWidget* m_saldo[2] = {};
 
+    // Window state.
+    bool m_bereit = false;           // the first activation has begun
     bool m_eingabemodus = false;
     bool m_neueingabe = false;
     bool m_rechnet = false;
     bool m_laedt = false;
+    bool m_saldenAnzeigen = false;
     bool m_suchlistenEingerichtet = false;
     int m_freieBuchungStatus = 0;
     bool m_druckNachSpeichern = false;
+    bool m_vorlageEinsetzen = false;
+    bool m_wohnungWechsel = false;
+    bool m_schliesst = false;
+    int m_fensterZeitraum = 0;
+    qint32 m_positionLfdNr = 0;
+    QVariant m_vorlageNrAlt;
+    QString m_speicherfeld = QStringLiteral("Brutto");
+    QString m_sortFeld = QStringLiteral("LfdNr");
+    QString m_sortRichtung = QStringLiteral("ASC");
+    QString m_filterText;
+    QString m_journalSQL;
+    bool m_ersteAbfrage = true;
+    gridkit::SuchSatz m_suche;
+    std::optional<OffeneBuchung> m_offen;
+    // The open-item part of the row being entered, as the row holds it.
+    QVariantMap m_opFelder;
     // The current row is a correction booking (corrected, or the reversal).
     bool m_korrekturbuchung = false;
     // The row's booking kind; only a click on "Freie Buchung" changes it.
     QVariant m_buchungsart;
-    int m_fensterZeitraum = 0;
-    QString m_vorlageNrAlt;
-    QString m_speicherfeld = QStringLiteral("Brutto");
-    gridkit::SuchSatz m_suche;
-    std::optional<OffeneBuchung> m_offen;
-    BuchungsPaar m_buchung;
-    // The open-item part of the row being entered, as the row holds it.
-    QVariantMap m_opFelder;
+    // Visibility of the tools before an entry hid them, by tool name.
+    QHash<QString, bool> m_toolSichtbar;
+    // The inputs in their tab order; an option group's buttons count as one stop.
+    QList<QWidget*> m_tabFolge;
     Saldenspeicher m_salden;
 };
 

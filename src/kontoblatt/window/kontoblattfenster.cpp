@@ -933,7 +933,7 @@ void Kontoblatt::buchungOeffnen()
     ui::StatusText(QStringLiteral("Buchung wird in der Buchungsmaske geladen..."));
     auto* maske = new buchung::Buchungsmaske;
     maske->setAttribute(Qt::WA_DeleteOnClose);
-    maske->buchungenLaden(z.LfdNr);
+    maske->Daten(z.LfdNr);
     if (fensterZeigen()) fensterZeigen()(maske, QStringLiteral("Buchungsmaske"));
     else maske->show();
     maske->activateWindow();

@@ -255,7 +255,9 @@ void TDBNumber::anzeigen(bool bearbeiten)
         const QString f = bearbeiten ? m_bearbeitung : m_anzeige;
         QString t = f.isEmpty() ? QString() : vb::Format(m_wert, f);
         if (f.isEmpty()) t = zahlText(m_wert.toDouble(), DecimalPoint);
-        lineEdit()->setText(t);
+        // The same text again would lose the selection the user made (a calculator result
+        // typed over it after a dialog).
+        if (lineEdit()->text() != t) lineEdit()->setText(t);
     }
     m_setzt = false;
 }

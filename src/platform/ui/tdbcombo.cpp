@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <utility>
+
 namespace ui {
 
 namespace {
@@ -377,6 +379,7 @@ void TDBCombo::OpenCombo()
     m_liste->resize(b, h);
     m_liste->move(mapToGlobal(QPoint(0, height())));
     if (m_bookmark.isValid()) m_liste->setBookmark(m_bookmark);
+    m_ausListe = m_edit->hasFocus();
     m_liste->show();
     m_liste->ansicht()->setFocus();
 }
@@ -433,6 +436,8 @@ bool TDBCombo::eventFilter(QObject* o, QEvent* e)
             break;
         }
         case QEvent::FocusIn:
+            // Back from its own list the field was never left: no GotFocus.
+            if (std::exchange(m_ausListe, false)) break;
             if (fokusArt(this, e) == Fokus::Erhalten) emit GotFocus();
             break;
         case QEvent::FocusOut:

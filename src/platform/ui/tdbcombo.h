@@ -156,6 +156,7 @@ private:
     QVariant m_bound, m_bookmark;
     bool m_setzt = false;
     bool m_getippt = false;   // the typing moved to a row not yet announced by ItemChange
+    bool m_ausListe = false;  // the focus comes back from the combo's own list
 };
 
 } // namespace ui

@@ -1,50 +1,61 @@
-// The booking window driven by keys: a booking typed field by field, saved, corrected; two
-// workstations typing at once.
+// The booking window driven by keys and clicks: a booking typed field by field, saved, changed,
+// corrected; the journal grid, the balances, the options; two workstations typing at once.
 #include "support/modalfenster.h"
 #include "mandantfixture.h"
 
+#include "abrechnung/abrechnung.h"
 #include "buchung/window/buchungsmaske.h"
 #include "buchung/window/buchungsoptionen.h"
 #include "buchung/window/opangaben.h"
-#include "abrechnung/abrechnung.h"
-#include "core/einstellungsdatei.h"
-#include "platform/vb/zahlenschreibweise.h"
-#include "reports/druckparameter.h"
-#include "support/druckdialog.h"
-#include "support/golden.h"
 #include "core/belegkreislauf.h"
+#include "core/einstellungsdatei.h"
 #include "core/programm.h"
+#include "core/window/eingabefelder.h"
 #include "core/zahlenformate.h"
 #include "core/zeitraum.h"
 #include "gridkit/datsuche.h"
 #include "gridkit/dienste.h"
 #include "gridkit/f6kopie.h"
 #include "gridkit/rechner.h"
+#include "mainwindow/umgebung.h"
 #include "platform/db/workspace.h"
-#include "platform/ui/tdbcombo.h"
 #include "platform/meldung/meldung.h"
+#include "platform/toolbar/activebar.h"
+#include "platform/ui/eingaben.h"
+#include "platform/ui/steuerelemente.h"
+#include "platform/ui/tdbcombo.h"
+#include "platform/ui/tdbgrid.h"
+#include "platform/vb/zahlenschreibweise.h"
+#include "reports/druckparameter.h"
+#include "support/druckdialog.h"
+#include "support/golden.h"
+#include "support/modalschleife.h"
 #include "support/zweiterarbeitsplatz.h"
 
-#include <QAction>
-#include <QElapsedTimer>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QRadioButton>
-#include <QSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
-#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 #include <functional>
 #include <iostream>
@@ -64,9 +75,62 @@ void kontenAnlegen(db::Database& d)
         d.Execute(QString::fromUtf8(sql), db::dbFailOnError);
 }
 
-QLineEdit* feld(Buchungsmaske& m, const char* name) { return m.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+QWidget* el(Buchungsmaske& m, const char* name) { return m.findChild<QWidget*>(QString::fromUtf8(name)); }
+// The line a field is typed into.
+QLineEdit* zeile(Buchungsmaske& m, const char* name)
+{
+    QWidget* w = el(m, name);
+    if (auto* c = qobject_cast<ui::TDBCombo*>(w)) return c->editFeld();
+    if (auto* n = qobject_cast<ui::TDBNumber*>(w)) return n->editFeld();
+    if (auto* d = qobject_cast<ui::TDBDate*>(w)) return d->editFeld();
+    return qobject_cast<QLineEdit*>(w);
+}
+QString feldText(Buchungsmaske& m, const char* name) { return zeile(m, name)->text(); }
 // The edit part of an account combo.
-QLineEdit* konto(Buchungsmaske& m, const char* name) { return m.findChild<ui::TDBCombo*>(QString::fromLatin1(name))->editFeld(); }
+QLineEdit* konto(Buchungsmaske& m, const char* name) { return zeile(m, name); }
+bool fokusIn(QWidget* w)
+{
+    QWidget* f = QApplication::focusWidget();
+    return f && w && (f == w || w->isAncestorOf(f));
+}
+std::string fokusName()
+{
+    QWidget* f = QApplication::focusWidget();
+    return f ? (f->objectName().isEmpty() && f->parentWidget() ? f->parentWidget()->objectName() : f->objectName()).toStdString()
+             : std::string("kein Fokus");
+}
+
+// The journal grid and its rows.
+ui::TDBGrid* journal(Buchungsmaske& m) { return m.journal(); }
+QTableView* ansicht(Buchungsmaske& m) { return m.journal()->ansicht(); }
+int zeilen(Buchungsmaske& m) { return int(m.journal()->ApproxCount()); }
+// Clicks the row (from 0) in the grid's text column.
+void zeileKlicken(Buchungsmaske& m, int z)
+{
+    QTableView* v = ansicht(m);
+    ui::Column* c = m.journal()->Columns().Item(QStringLiteral("Buchungstext"));
+    const QModelIndex i = v->model()->index(z, c ? c->ColIndex() : 0);
+    v->scrollTo(i);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+}
+// The text of a cell of a row, by the column's data field.
+QString zelle(Buchungsmaske& m, int z, const char* feld)
+{
+    ui::Column* c = m.journal()->Columns().Item(QString::fromUtf8(feld));
+    if (!c) return QStringLiteral("<keine Spalte>");
+    QTableView* v = ansicht(m);
+    return v->model()->index(z, c->ColIndex()).data().toString();
+}
+// A cell of a balance grid: row 0 "Vorsaldo", 1 "Buchung", 2 "Neusaldo"; column 1 "Soll", 2 "Haben".
+QString saldo(Buchungsmaske& m, int seite, int z, int sp)
+{
+    auto* t = m.findChild<QTableWidget*>(QStringLiteral("TKonto%1").arg(seite));
+    return t && t->item(z, sp) ? t->item(z, sp)->text() : QString();
+}
+QString kontoTitel(Buchungsmaske& m, int seite)
+{
+    return m.findChild<QGroupBox*>(QStringLiteral("TKontoRahmen%1").arg(seite))->title();
+}
 
 // Enter in the focused field; the combos move on by a posted Tab.
 void enter()
@@ -78,6 +142,11 @@ void enter()
     while (QApplication::focusWidget() == vorher && uhr.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 void tippen(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+void alles(QWidget* w)
+{
+    if (auto* l = qobject_cast<QLineEdit*>(w)) l->selectAll();
+    else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) s->selectAll();
+}
 
 // Types a booking into the open entry as a user does: text, then Enter to the next field; Enter
 // in the gross amount (the save field) saves.
@@ -85,32 +154,53 @@ void tippen(const QString& text) { QTest::keyClicks(QApplication::focusWidget(),
 void buchungTippen(Buchungsmaske& m, const QString& beleg, const QString& brutto, const QString& datum = QStringLiteral("03.04.2020"),
                    const char* ausgang = "1200", const char* gegen = "8400", bool belegMitTab = false)
 {
-    QWidget* f = QApplication::focusWidget();
-    ASSERT_EQ(f, feld(m, "TDBDate1"));
-    QTest::keyClicks(f, datum);
+    ASSERT_TRUE(fokusIn(el(m, "TDBDate1"))) << fokusName();
+    alles(QApplication::focusWidget());
+    tippen(datum);
     enter();
-    f = QApplication::focusWidget();
-    ASSERT_EQ(f, feld(m, "BelegNummer"));
-    feld(m, "BelegNummer")->selectAll();
+    ASSERT_TRUE(fokusIn(el(m, "BelegNummer"))) << fokusName();
+    zeile(m, "BelegNummer")->selectAll();
     tippen(beleg);
     if (belegMitTab) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     else enter();
+    ASSERT_TRUE(fokusIn(el(m, "VorlageNr"))) << fokusName();
     enter();   // template number: none
     tippen(QStringLiteral("Miete April"));
     enter();
-    enter();   // side: Einnahme
-    ASSERT_EQ(QApplication::focusWidget(), konto(m, "KontoAusgang"))
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "kein Fokus");
+    enter();   // side as it is
+    ASSERT_EQ(QApplication::focusWidget(), konto(m, "KontoAusgang")) << fokusName();
     tippen(QString::fromLatin1(ausgang));
     enter();
-    ASSERT_EQ(QApplication::focusWidget(), konto(m, "KontoGegen"));
+    ASSERT_EQ(QApplication::focusWidget(), konto(m, "KontoGegen")) << fokusName();
     tippen(QString::fromLatin1(gegen));   // brings its VAT account and rate
-    enter();
-    enter();   // VAT account as proposed
+    enter();   // the VAT account is not picked by hand: on to the kind
     enter();   // kind: Brutto
-    ASSERT_EQ(QApplication::focusWidget(), feld(m, "TDBNumber1_0"));
-    feld(m, "TDBNumber1_0")->selectAll();
+    ASSERT_TRUE(fokusIn(el(m, "TDBNumber1_0"))) << fokusName();
+    alles(QApplication::focusWidget());
     tippen(brutto);
+}
+
+void klick(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+
+// Clicks a tool of the window's band as a user does.
+void werkzeugKlicken(Buchungsmaske& m, const QString& name)
+{
+    for (QToolBar* leiste : m.findChildren<QToolBar*>())
+        for (QAction* a : leiste->actions())
+            if (a->objectName() == name || a->objectName() == QStringLiteral("tool:") + name) {
+                QTest::mouseClick(leiste->widgetForAction(a), Qt::LeftButton);
+                return;
+            }
+    ADD_FAILURE() << "no tool " << name.toStdString();
+}
+
+// Whether `w` gets the focus back (after a modal dialog the window is activated again later).
+bool fokusAuf(QWidget* w)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!fokusIn(w) && uhr.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return fokusIn(w);
 }
 
 class BuchungsmaskeTest : public MandantTest {
@@ -120,13 +210,30 @@ protected:
         MandantTest::SetUp();
         // Layouts and settings the window writes stay in the test's folder.
         programm().ProgrammVerzeichnis = ordner.path() + QStringLiteral("/");
+        hauptfenster::umgebung().programmVerzeichnis = programm().ProgrammVerzeichnis;
         setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
         kontenAnlegen(datenbank());
         belegkreislaufZuruecksetzen();
-        programm().ProgrammOptionen.BuchungsMaskeKopierfeld = {true, false, true, false, true, false, false, false, false, true, false};
-        programm().ProgrammOptionen.BuchungUStSeitePruefen = true;
+        auto& po = programm().ProgrammOptionen;
+        po.BuchungsMaskeKopierfeld = {true, false, true, false, true, false, false, false, false, true, false};
+        po.BuchungUStSeitePruefen = true;
+        po.KontenSaldoAnzeige = true;
+        po.VideoleisteOhneMerker = true;
+        po.VorlagenEinsetzungbeiFeldwechsel = true;
+        po.BuchungstextAutoFuellohneVorlageneinsetzung = true;
+        po.MaximalZeilenSuchlisten = 15;
+        po.MaximalBreiteSuchlisten = 0.8f;
         mandant().MandantOptionen.Beleghoch = true;
         mandant().MandantOptionen.AktuellerBelegkreislauf = 0;
+        ZahlenformateSetzen();
+        // The inputs and the period list read the open client, as in the program.
+        EingabefelderAnbinden();
+    }
+    void TearDown() override
+    {
+        eingabefelderZustandZuruecksetzen();
+        hauptfenster::umgebung().programmVerzeichnis.clear();
+        MandantTest::TearDown();
     }
     void zeigen(Buchungsmaske& m)
     {
@@ -134,6 +241,7 @@ protected:
         m.show();
         QApplication::setActiveWindow(&m);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+        QApplication::processEvents();
     }
     ui::ScriptedScope antworten;
 };
@@ -144,19 +252,29 @@ TEST_F(BuchungsmaskeTest, BuchungMitEnterGetipptUndMitF9GespeichertLandetImJourn
 {
     Buchungsmaske m;
     zeigen(m);
-    QTest::keyClick(&m, Qt::Key_F9);
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Buchungen bearbeiten 2020"));
+    EXPECT_EQ(m.findChild<QGroupBox*>(QStringLiteral("ElasticOne2_0"))->title(), QStringLiteral("Zeitraum 2020"));
+    // No rows yet: the navigation bar says so and only the tools that need no row act.
+    EXPECT_EQ(m.findChild<ui::SSDBData*>(QStringLiteral("SSDBData1"))->Caption(), QStringLiteral("Keine Daten vorhanden"));
+    for (const char* t : {"Ändern", "Korrektur", "Belegdruck"}) EXPECT_FALSE(m.tool(QString::fromUtf8(t))->Enabled) << t;
+    for (const char* t : {"Neu", "Suchen", "Optionen", "Schließen"}) EXPECT_TRUE(m.tool(QString::fromUtf8(t))->Enabled) << t;
+    werkzeugKlicken(m, QStringLiteral("Neu"));
     ASSERT_TRUE(m.eingabemodus());
-    EXPECT_EQ(feld(m, "BelegNummer")->text(), QStringLiteral("00000001"));   // next number of circle 0
-    EXPECT_EQ(m.tool(QStringLiteral("Neu"))->text(), QStringLiteral("Speichern<F9>"));
-    EXPECT_FALSE(m.tool(QStringLiteral("Korrektur"))->isVisible());
+    EXPECT_EQ(feldText(m, "BelegNummer"), QStringLiteral("00000001"));   // next number of circle 0
+    EXPECT_EQ(m.tool(QStringLiteral("Neu"))->Caption, QStringLiteral("Speichern<F9>"));
+    EXPECT_EQ(m.tool(QStringLiteral("Schließen"))->Caption, QStringLiteral("Abbruch"));
+    EXPECT_FALSE(m.tool(QStringLiteral("Korrektur"))->Visible);
+    EXPECT_EQ(m.findChild<ui::SSDBData*>(QStringLiteral("SSDBData1"))->Caption(), QStringLiteral("Neue Buchung eingeben"));
 
     buchungTippen(m, QStringLiteral("0010"), QStringLiteral("119"));
-    EXPECT_EQ(feld(m, "TDBNumber1_1")->text(), QStringLiteral("19,00"));
-    EXPECT_EQ(feld(m, "TDBNumber1_2")->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(feldText(m, "TDBNumber1_1"), QStringLiteral("19,00"));
+    EXPECT_EQ(feldText(m, "TDBNumber1_2"), QStringLiteral("100,00"));
     // Balance of the bank beside the booking: opening 500, this booking 119 on the debit side.
-    auto* bank = m.findChild<QTableWidget*>(QStringLiteral("KontoGrid0"));
-    ASSERT_TRUE(bank->item(2, 0));
-    EXPECT_EQ(bank->item(2, 0)->text(), QStringLiteral("619,00"));
+    EXPECT_EQ(kontoTitel(m, 0), QStringLiteral("Ausg-Kto: 1200"));
+    EXPECT_EQ(saldo(m, 0, 0, 1), QStringLiteral("500,00"));
+    EXPECT_EQ(saldo(m, 0, 1, 1), QStringLiteral("119,00"));
+    EXPECT_EQ(saldo(m, 0, 2, 1), QStringLiteral("619,00"));
+    EXPECT_EQ(saldo(m, 1, 1, 2), QStringLiteral("100,00"));   // the revenue on its credit side
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
@@ -167,18 +285,19 @@ TEST_F(BuchungsmaskeTest, BuchungMitEnterGetipptUndMitF9GespeichertLandetImJourn
     EXPECT_EQ(alsGeld(wert(QStringLiteral("SELECT UStBetrag FROM Journal"))), geld(19));
     EXPECT_EQ(alsGeld(wert(QStringLiteral("SELECT Netto FROM Journal"))), geld(100));
     EXPECT_EQ(belegkreislauf().Belegkreislaeufe[0], QStringLiteral("0010"));   // 10 after 1, as numbers
-    EXPECT_EQ(m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"))->rowCount(), 1);
+    EXPECT_EQ(zeilen(m), 1);
+    EXPECT_EQ(zelle(m, 0, "Buchungstext"), QStringLiteral("Miete April"));
+    EXPECT_EQ(m.findChild<ui::SSDBData*>(QStringLiteral("SSDBData1"))->Caption(), QStringLiteral("Miete April"));
 
     // The next booking sees the first one in the bank's previous balance.
-    QTest::keyClick(&m, Qt::Key_F9);
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
     ASSERT_TRUE(m.eingabemodus());
-    EXPECT_EQ(feld(m, "BelegNummer")->text(), QStringLiteral("0011"));
+    EXPECT_EQ(feldText(m, "BelegNummer"), QStringLiteral("0011"));
     buchungTippen(m, QStringLiteral("0011"), QStringLiteral("10"));
     // A picture of the window with a booking in entry: TORVALA_BILDSCHIRMFOTO=<file.png>.
     if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) m.grab().save(foto);
-    ASSERT_TRUE(bank->item(0, 0));
-    EXPECT_EQ(bank->item(0, 0)->text(), QStringLiteral("619,00"));
-    EXPECT_EQ(bank->item(2, 0)->text(), QStringLiteral("629,00"));
+    EXPECT_EQ(saldo(m, 0, 0, 1), QStringLiteral("619,00"));
+    EXPECT_EQ(saldo(m, 0, 2, 1), QStringLiteral("629,00"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // Enter in the save field saves
     EXPECT_FALSE(m.eingabemodus());
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), 2);
@@ -188,7 +307,7 @@ TEST_F(BuchungsmaskeTest, AbgelehnteBuchungBleibtInEingabeUndAbbruchEntferntNurD
 {
     Buchungsmaske m;
     zeigen(m);
-    QTest::keyClick(&m, Qt::Key_F9);
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
     ASSERT_TRUE(m.eingabemodus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);   // nothing typed: accounts missing
     ASSERT_EQ(antworten->texte().size(), 1);
@@ -197,7 +316,7 @@ TEST_F(BuchungsmaskeTest, AbgelehnteBuchungBleibtInEingabeUndAbbruchEntferntNurD
     EXPECT_EQ(QApplication::focusWidget(), konto(m, "KontoAusgang"));
 
     ausfuehren(QStringLiteral("INSERT INTO Journal (LfdNr, Neubuchung) VALUES (900, True)"));   // someone else's
-    m.befehl(QStringLiteral("Schließen"));   // "Abbruch"
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);   // "Abbruch"
     EXPECT_FALSE(m.eingabemodus());
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), 1);
     EXPECT_EQ(wert(QStringLiteral("SELECT LfdNr FROM Journal")).toInt(), 900);
@@ -209,23 +328,39 @@ TEST_F(BuchungsmaskeTest, KorrekturBelegorientiertFuegtGeneralumkehrHinzu)
     buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 50, 50, 0, false, "", "", "", "B-7"});
     Buchungsmaske m;
     zeigen(m);
-    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
-    ASSERT_EQ(grid->rowCount(), 1);
-    grid->setFocus();
+    ASSERT_EQ(zeilen(m), 1);
     antworten->antworten = {ui::vbYes};
-    QTest::keyClick(grid, Qt::Key_K, Qt::AltModifier);
+    QTest::keyClick(ansicht(m), Qt::Key_K, Qt::AltModifier);
     ASSERT_EQ(antworten->meldungen.size(), 1u);
     EXPECT_EQ(antworten->meldungen[0].text, QStringLiteral("Möchten Sie eine Korrekturbuchung als Generalumkehr durchführen?"));
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Korrekturbuchung = True")).toInt(), 2);
     EXPECT_EQ(wert(QStringLiteral("SELECT Buchungstext FROM Journal WHERE LfdNr = 2")).toString(),
               QStringLiteral("Generalumkehr zu Beleg-Nr: B-7"));
     EXPECT_EQ(alsGeld(wert(QStringLiteral("SELECT Brutto FROM Journal WHERE LfdNr = 2"))), geld(-50));
-    ASSERT_EQ(grid->rowCount(), 2);
+    ASSERT_EQ(zeilen(m), 2);
     EXPECT_EQ(m.aktuelleLfdNr(), 2);   // the grid stands on the reversal
+    EXPECT_EQ(zelle(m, 1, "Brutto"), QStringLiteral("-50,00"));
 }
 
+namespace {
+// The pop-up menu as a user leaves it: records the entries and chooses `wahl` (0 none).
+struct Popup {
+    QList<QStringList> eintraege;
+    int wahl = 0;
+    Popup()
+    {
+        gridkit::dienste().popupAuswahl = [this](const QStringList& e, bool, QWidget*, const QString&, int, int, int) {
+            eintraege << e;
+            return wahl;
+        };
+    }
+    ~Popup() { gridkit::dienste().popupAuswahl = nullptr; }
+};
+} // namespace
+
 // Both the corrected booking and its reversal are correction bookings: neither can be changed,
-// and with "Belegorientiert" neither reversed again, by tool key, grid key or double click.
+// and with "Belegorientiert" neither reversed again, by tool key, grid key, double click or
+// context menu.
 TEST_F(BuchungsmaskeTest, KorrekturbuchungIstGegenAendernUndZweiteUmkehrGesperrt)
 {
     mandant().MandantOptionen.Belegorientiert = true;
@@ -233,55 +368,77 @@ TEST_F(BuchungsmaskeTest, KorrekturbuchungIstGegenAendernUndZweiteUmkehrGesperrt
     buchen({2, QDate(2020, 4, 4), "1200", "8400", "", 60, 60, 0, false});
     Buchungsmaske m;
     zeigen(m);
-    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
-    grid->setFocus();
-    grid->setCurrentCell(0, 1);
-    EXPECT_TRUE(m.tool(QStringLiteral("Ändern"))->isEnabled());
+    zeileKlicken(m, 0);
+    EXPECT_TRUE(m.tool(QStringLiteral("Ändern"))->Enabled);
     antworten->antworten = {ui::vbYes};
-    QTest::keyClick(grid, Qt::Key_Delete);   // the reversal 3 of booking 1
+    QTest::keyClick(ansicht(m), Qt::Key_Delete);   // the reversal 3 of booking 1
     ASSERT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), 3);
     ASSERT_EQ(m.aktuelleLfdNr(), 3);
     antworten->meldungen.clear();
-    for (int zeile : {0, 2}) {   // the corrected booking and its reversal
-        grid->setCurrentCell(zeile, 1);
-        EXPECT_FALSE(m.tool(QStringLiteral("Ändern"))->isEnabled()) << zeile;
-        EXPECT_FALSE(m.tool(QStringLiteral("Korrektur"))->isEnabled()) << zeile;
-        QTest::keyClick(grid, Qt::Key_E, Qt::AltModifier);
-        QTest::keyClick(grid, Qt::Key_Return);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(zeile, 1)).center());
-        EXPECT_FALSE(m.eingabemodus()) << zeile;
-        QTest::keyClick(grid, Qt::Key_Delete);
-        QTest::keyClick(grid, Qt::Key_K, Qt::AltModifier);
+    Popup popup;
+    for (int z : {0, 2}) {   // the corrected booking and its reversal
+        zeileKlicken(m, z);
+        EXPECT_FALSE(m.tool(QStringLiteral("Ändern"))->Enabled) << z;
+        EXPECT_FALSE(m.tool(QStringLiteral("Korrektur"))->Enabled) << z;
+        QTest::keyClick(ansicht(m), Qt::Key_E, Qt::AltModifier);
+        QTest::keyClick(ansicht(m), Qt::Key_Return);
+        QTest::mouseDClick(ansicht(m)->viewport(), Qt::LeftButton, {},
+                           ansicht(m)->visualRect(ansicht(m)->currentIndex()).center());
+        EXPECT_FALSE(m.eingabemodus()) << z;
+        QTest::keyClick(ansicht(m), Qt::Key_Delete);
+        QTest::keyClick(ansicht(m), Qt::Key_K, Qt::AltModifier);
+        // In the context menu "Buchung ändern" is locked; "Korrekturbuchung" is offered and does
+        // nothing, as its tool is disabled.
+        for (int wahl : {8, 10}) {
+            popup.wahl = wahl;
+            QWidget* panel = m.findChild<QWidget*>(QStringLiteral("ElasticOne2_0"));
+            QContextMenuEvent rechts(QContextMenuEvent::Mouse, QPoint(5, 5), panel->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(panel, &rechts);
+        }
+        ASSERT_FALSE(popup.eintraege.isEmpty());
+        EXPECT_EQ(popup.eintraege.last().value(9), QStringLiteral("Buchung ändern;Ändern;1"));
+        EXPECT_EQ(popup.eintraege.last().value(7), QStringLiteral("Korrekturbuchung;Löschen;"));
     }
+    EXPECT_FALSE(m.eingabemodus());
     EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(u'|').toStdString();
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), 3);
     // The booking beside them is free.
-    grid->setCurrentCell(1, 1);
-    EXPECT_TRUE(m.tool(QStringLiteral("Ändern"))->isEnabled());
-    EXPECT_TRUE(m.tool(QStringLiteral("Korrektur"))->isEnabled());
+    zeileKlicken(m, 1);
+    EXPECT_TRUE(m.tool(QStringLiteral("Ändern"))->Enabled);
+    EXPECT_TRUE(m.tool(QStringLiteral("Korrektur"))->Enabled);
     // Without "Belegorientiert" a correction booking can still be corrected (deleted), not changed.
     mandant().MandantOptionen.Belegorientiert = false;
-    grid->setCurrentCell(2, 1);
-    EXPECT_FALSE(m.tool(QStringLiteral("Ändern"))->isEnabled());
-    EXPECT_TRUE(m.tool(QStringLiteral("Korrektur"))->isEnabled());
+    zeileKlicken(m, 2);
+    EXPECT_FALSE(m.tool(QStringLiteral("Ändern"))->Enabled);
+    EXPECT_TRUE(m.tool(QStringLiteral("Korrektur"))->Enabled);
 }
 
 // With the deletion lock and without "Belegorientiert" the tool "Korrektur" is not offered: its
-// key and Delete in the grid do nothing.
+// key and Delete in the grid do nothing, and it stays hidden in the saved band.
 TEST_F(BuchungsmaskeTest, KorrekturVerstecktBeiLoeschsperreOhneBelegorientierung)
 {
     programm().ProgrammOptionen.LoeschsperreStammdaten = true;
     mandant().MandantOptionen.Belegorientiert = false;
     buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 50, 50, 0, false});
-    Buchungsmaske m;
-    zeigen(m);
-    EXPECT_FALSE(m.tool(QStringLiteral("Korrektur"))->isVisible());
-    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_Delete);
-    QTest::keyClick(grid, Qt::Key_K, Qt::AltModifier);
+    {
+        Buchungsmaske m;
+        zeigen(m);
+        EXPECT_FALSE(m.tool(QStringLiteral("Korrektur"))->Visible);
+        QTest::keyClick(ansicht(m), Qt::Key_Delete);
+        QTest::keyClick(ansicht(m), Qt::Key_K, Qt::AltModifier);
+        Popup popup;
+        m.kontextmenueZeigen();
+        ASSERT_EQ(popup.eintraege.size(), 1);
+        EXPECT_EQ(popup.eintraege[0].value(7), QStringLiteral("Korrekturbuchung;Löschen;1"));
+        m.close();
+    }
     EXPECT_TRUE(antworten->meldungen.empty());
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), 1);
+    // The band was saved with every tool; the lock hides "Korrektur" again.
+    ASSERT_TRUE(QFile::exists(ordner.file(QStringLiteral("MenuBuchungsmaske.cb2"))));
+    Buchungsmaske m;
+    zeigen(m);
+    EXPECT_FALSE(m.tool(QStringLiteral("Korrektur"))->Visible);
 }
 
 // A change keeps the booking's kind; only a click on "Freie Buchung" writes it, as "FR" or an
@@ -296,37 +453,36 @@ TEST_F(BuchungsmaskeTest, BuchungsartBleibtBeimAendernUndNurFreieBuchungSchreibt
     ausfuehren(QStringLiteral("UPDATE Journal SET Buchungsart = 'FR' WHERE LfdNr = 2"));
     Buchungsmaske m;
     zeigen(m);
-    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
     auto* frei = m.findChild<QCheckBox*>(QStringLiteral("FreieBuchung"));
-    grid->setFocus();
-    grid->setCurrentCell(0, 1);
-    QTest::keyClick(grid, Qt::Key_E, Qt::AltModifier);
+    zeileKlicken(m, 0);
+    QTest::keyClick(ansicht(m), Qt::Key_E, Qt::AltModifier);
     ASSERT_TRUE(m.eingabemodus());
+    EXPECT_EQ(m.findChild<ui::SSDBData*>(QStringLiteral("SSDBData1"))->Caption(), QStringLiteral("Vorhandene Buchung ändern"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
     EXPECT_EQ(wert(QStringLiteral("SELECT Buchungsart FROM Journal WHERE LfdNr = 1")).toString(), QStringLiteral("SO"));
 
     // Ticked and unticked again: the kind is the empty text, not Null.
-    grid->setCurrentCell(0, 1);
-    QTest::keyClick(grid, Qt::Key_E, Qt::AltModifier);
-    QTest::mouseClick(frei, Qt::LeftButton);
-    QTest::mouseClick(frei, Qt::LeftButton);
+    zeileKlicken(m, 0);
+    QTest::keyClick(ansicht(m), Qt::Key_E, Qt::AltModifier);
+    klick(frei);
+    klick(frei);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     const QVariant art = wert(QStringLiteral("SELECT Buchungsart FROM Journal WHERE LfdNr = 1"));
     EXPECT_TRUE(art.isValid() && !art.isNull());
     EXPECT_EQ(art.toString(), QString());
 
     // New bookings copy "FR", and nothing else.
-    for (int zeile : {1, 0}) {
-        grid->setCurrentCell(zeile, 1);
-        QTest::keyClick(grid, Qt::Key_F9);
+    for (int z : {1, 0}) {
+        zeileKlicken(m, z);
+        QTest::keyClick(ansicht(m), Qt::Key_F9);
         ASSERT_TRUE(m.eingabemodus());
-        EXPECT_EQ(frei->isChecked(), zeile == 1);
-        buchungTippen(m, QStringLiteral("N%1").arg(zeile), QStringLiteral("5"));
+        EXPECT_EQ(frei->isChecked(), z == 1);
+        buchungTippen(m, QStringLiteral("N%1").arg(z), QStringLiteral("5"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
         ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
         EXPECT_EQ(wert(QStringLiteral("SELECT Buchungsart FROM Journal WHERE LfdNr = (SELECT MAX(LfdNr) FROM Journal)")).toString(),
-                  zeile == 1 ? QStringLiteral("FR") : QString());
+                  z == 1 ? QStringLiteral("FR") : QString());
     }
 }
 
@@ -337,11 +493,9 @@ TEST_F(BuchungsmaskeTest, GesperrterMonatVerbietetAendernUndKorrektur)
     buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 50, 50, 0, false});
     Buchungsmaske m;
     zeigen(m);
-    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_Return);   // "Ändern"
+    QTest::keyClick(ansicht(m), Qt::Key_Return);   // "Ändern"
     EXPECT_FALSE(m.eingabemodus());
-    QTest::keyClick(grid, Qt::Key_Delete);   // "Korrektur": no question is asked
+    QTest::keyClick(ansicht(m), Qt::Key_Delete);   // "Korrektur": no question is asked
     ASSERT_EQ(antworten->texte().size(), 2);
     EXPECT_EQ(antworten->texte()[1], QStringLiteral("Der Buchungsmonat ist abgeschlossen!\rEs ist daher keine Änderung mehr möglich!"));
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), 1);
@@ -361,7 +515,7 @@ TEST(ZweiterPlatz, Helfer)
         m.show();
         QApplication::setActiveWindow(&m);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
-        QTest::keyClick(&m, Qt::Key_F9);
+        QTest::keyClick(ansicht(m), Qt::Key_F9);
         ASSERT_TRUE(m.eingabemodus());
         ZweiterProzess::bereitMeldenUndWarten();
         buchungTippen(m, QStringLiteral("Z-2"), QStringLiteral("20"));
@@ -375,7 +529,7 @@ TEST_F(BuchungsmaskeTest, ZweiArbeitsplaetzeBuchenZugleich)
 {
     Buchungsmaske m;
     zeigen(m);
-    QTest::keyClick(&m, Qt::Key_F9);   // our new row exists now
+    QTest::keyClick(ansicht(m), Qt::Key_F9);   // our new row exists now
     ASSERT_TRUE(m.eingabemodus());
     ZweiterProzess anderer(kHelfer, ordner.path());   // theirs too
     ASSERT_TRUE(anderer.bereit());
@@ -395,18 +549,6 @@ TEST_F(BuchungsmaskeTest, ZweiArbeitsplaetzeBuchenZugleich)
 
 namespace {
 
-
-void klick(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
-
-// Whether `w` gets the focus back (after a modal dialog the window is activated again later).
-bool fokusAuf(QWidget* w)
-{
-    QElapsedTimer uhr;
-    uhr.start();
-    while (QApplication::focusWidget() != w && uhr.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    return QApplication::focusWidget() == w;
-}
-
 // The F5 list as a user leaves it: on the row whose field holds `wert`, or cancelled (empty).
 struct Suchliste {
     QList<gridkit::SuchlisteAufruf> aufrufe;
@@ -424,6 +566,21 @@ struct Suchliste {
     ~Suchliste() { gridkit::dienste().suchliste = nullptr; }
 };
 
+// Chooses row `n` (from 0) of a combo's open list by keys.
+void listenZeileWaehlen(ui::TDBCombo* c, int n)
+{
+    c->editFeld()->setFocus();
+    QTest::keyClick(c->editFeld(), Qt::Key_F4);
+    QTableView* v = c->liste()->ansicht();
+    v->setCurrentIndex(v->model()->index(n, 0));
+    QTest::keyClick(v, Qt::Key_Return);
+    // The offscreen platform activates the list late, after it has gone; a desktop gives the
+    // window its activation back.
+    QApplication::processEvents();
+    c->window()->activateWindow();
+    fokusAuf(c);
+}
+
 } // namespace
 
 // The journal searched through the search dialog (F3), a row picked from the F5 list and a
@@ -436,9 +593,8 @@ TEST_F(BuchungsmaskeTest, SucheSuchlisteUndZeitraumImJournal)
     ausfuehren(QStringLiteral("UPDATE Journal SET Buchungstext = 'Miete ' & LfdNr WHERE LfdNr <> 2"));
     Buchungsmaske m;
     zeigen(m);
-    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
-    ASSERT_EQ(grid->rowCount(), 3);
-    grid->setFocus();
+    ASSERT_EQ(zeilen(m), 3);
+    ansicht(m)->setFocus();
 
     imFenster<gridkit::datsuche>([](gridkit::datsuche* d) {
         const auto treffer = d->List1->findItems(QStringLiteral("Journal.Buchungstext"), Qt::MatchExactly);
@@ -448,23 +604,23 @@ TEST_F(BuchungsmaskeTest, SucheSuchlisteUndZeitraumImJournal)
         tippen(QStringLiteral("miete"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     });
-    QTest::keyClick(grid, Qt::Key_F3);
+    QTest::keyClick(ansicht(m), Qt::Key_F3);
     EXPECT_EQ(m.suche().suchsql, QStringLiteral("Journal.[Buchungstext] LIKE '*miete*' "));
-    ASSERT_EQ(grid->rowCount(), 2);
-    EXPECT_TRUE(fokusAuf(grid));
+    ASSERT_EQ(zeilen(m), 2);
+    EXPECT_TRUE(fokusAuf(journal(m)));
 
     imFenster<gridkit::datsuche>([](gridkit::datsuche* d) { QTest::keyClick(d->Text1, Qt::Key_Escape); });
-    QTest::keyClick(grid, Qt::Key_F3);
+    QTest::keyClick(ansicht(m), Qt::Key_F3);
     EXPECT_EQ(m.suche().suchsql, QStringLiteral("Journal.[Buchungstext] LIKE '*miete*' "));
-    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(zeilen(m), 2);
 
     // F5: the list gets the journal with period and search, stands on the current row; the
     // row chosen there becomes current.
     Suchliste liste;
     liste.feld = QStringLiteral("LfdNr");
     liste.wert = QStringLiteral("1");
-    grid->setCurrentCell(1, 0);
-    QTest::keyClick(grid, Qt::Key_F5);
+    zeileKlicken(m, 1);
+    QTest::keyClick(ansicht(m), Qt::Key_F5);
     ASSERT_EQ(liste.aufrufe.size(), 1);
     EXPECT_EQ(liste.aufrufe[0].SuchFeld, QStringLiteral("LfdNr"));
     EXPECT_EQ(liste.aufrufe[0].StammArt, 2);
@@ -473,16 +629,75 @@ TEST_F(BuchungsmaskeTest, SucheSuchlisteUndZeitraumImJournal)
         << liste.aufrufe[0].AufrufSuchVorgabe.toStdString();
     EXPECT_EQ(m.aktuelleLfdNr(), 1);
     liste.wert.clear();   // cancelled: the row stays
-    QTest::keyClick(grid, Qt::Key_F5);
+    QTest::keyClick(ansicht(m), Qt::Key_F5);
     EXPECT_EQ(m.aktuelleLfdNr(), 1);
 
+    // "Suche ausschalten" in the context menu shows every row of the period again.
+    {
+        Popup popup;
+        popup.wahl = 4;
+        m.kontextmenueZeigen();
+        EXPECT_EQ(zeilen(m), 3);
+        EXPECT_TRUE(m.suche().suchsql.isEmpty());
+    }
+
     // The period: April of the fiscal year (code 4) leaves the May booking out.
-    auto* zeitraumWahl = m.findChild<QComboBox*>(QStringLiteral("Zeitraum"));
-    zeitraumWahl->setFocus();
-    for (int i = 0; i < 4; ++i) QTest::keyClick(zeitraumWahl, Qt::Key_Down);
+    auto* zeitraumWahl = m.findChild<ui::TDBCombo*>(QStringLiteral("Zeitraum"));
+    listenZeileWaehlen(zeitraumWahl, 4);
     EXPECT_EQ(mandant().MandantOptionen.AktuellerZeitraum, 4);
-    ASSERT_EQ(grid->rowCount(), 1);
-    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("1"));
+    ASSERT_EQ(zeilen(m), 2);
+    EXPECT_EQ(zelle(m, 0, "Belegdatum"), QStringLiteral("03.04.2020"));
+}
+
+// The journal grid on the grid framework: the columns of the journal list with their captions, a
+// header click sorts through a new query (the date with number and LfdNr), the filter bar
+// narrows the rows, and the layout is kept.
+TEST_F(BuchungsmaskeTest, JournalGridSortiertFiltertUndBehaeltSeinLayout)
+{
+    buchen({1, QDate(2020, 4, 9), "1200", "8400", "", 10, 10, 0, false, "", "", "", "0002"});
+    buchen({2, QDate(2020, 4, 3), "1200", "8400", "", -20, -20, 0, false, "", "", "", "0009"});
+    buchen({3, QDate(2020, 4, 9), "1200", "8400", "", 30, 30, 0, false, "", "", "", "0001"});
+    ausfuehren(QStringLiteral("UPDATE Journal SET Buchungstext = 'Text ' & LfdNr"));
+    Buchungsmaske m;
+    zeigen(m);
+    EXPECT_TRUE(m.journalSQL().endsWith(QStringLiteral(" ORDER BY LfdNr ASC"))) << m.journalSQL().toStdString();
+    ui::Column* lfd = journal(m)->Columns().Item(QStringLiteral("LfdNr"));
+    ui::Column* datum = journal(m)->Columns().Item(QStringLiteral("Belegdatum"));
+    ASSERT_TRUE(lfd && datum);
+    EXPECT_FALSE(lfd->Visible());
+    EXPECT_EQ(datum->Caption(), QStringLiteral("Datum"));
+    EXPECT_EQ(journal(m)->Columns().Item(QStringLiteral("Belegnummer"))->Caption(), QStringLiteral("BelegNr"));
+    EXPECT_EQ(journal(m)->Columns().Item(QStringLiteral("Ausgangskonto"))->Caption(), QStringLiteral("AusgKto"));
+    // A negative amount is red.
+    const QModelIndex minus = ansicht(m)->model()->index(1, journal(m)->Columns().Item(QStringLiteral("Brutto"))->ColIndex());
+    EXPECT_EQ(minus.data().toString(), QStringLiteral("-20,00"));
+    EXPECT_EQ(minus.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    // Rows are one line high.
+    EXPECT_LE(ansicht(m)->rowHeight(0), ansicht(m)->fontMetrics().height() + 12);
+
+    // Sorting on the date sorts by date, number and LfdNr.
+    QHeaderView* kopf = ansicht(m)->horizontalHeader();
+    QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {},
+                      QPoint(kopf->sectionViewportPosition(datum->ColIndex()) + 5, kopf->height() / 2));
+    QApplication::processEvents();
+    EXPECT_TRUE(m.journalSQL().endsWith(QStringLiteral(" ORDER BY Belegdatum ASC, Belegnummer ASC, LfdNr ASC")))
+        << m.journalSQL().toStdString();
+    EXPECT_EQ(zelle(m, 0, "Buchungstext"), QStringLiteral("Text 2"));
+    EXPECT_EQ(zelle(m, 1, "Buchungstext"), QStringLiteral("Text 3"));
+    EXPECT_EQ(zelle(m, 2, "Buchungstext"), QStringLiteral("Text 1"));
+
+    // The filter bar: a number typed under "BelegNr".
+    ui::Column* nr = journal(m)->Columns().Item(QStringLiteral("Belegnummer"));
+    QLineEdit* filter = journal(m)->filterFeld(nr->ColIndex());
+    ASSERT_TRUE(filter);
+    klick(filter);
+    tippen(QStringLiteral("0009"));
+    QTest::keyClick(filter, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(zeilen(m), 1) << m.journalSQL().toStdString();
+    EXPECT_TRUE(m.journalSQL().contains(QStringLiteral("Belegnummer"))) << m.journalSQL().toStdString();
+    // Enter in the filter bar does not open the booking.
+    EXPECT_FALSE(m.eingabemodus());
 }
 
 // In an entry: F5 in a field without a list of its own picks a template, F5 in an account
@@ -496,7 +711,7 @@ TEST_F(BuchungsmaskeTest, SuchlistenWertelisteUndRechnerInDerEingabe)
     ausfuehren(QStringLiteral("UPDATE Journal SET Buchungstext = 'Garage April'"));
     Buchungsmaske m;
     zeigen(m);
-    QTest::keyClick(&m, Qt::Key_F9);
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
     ASSERT_TRUE(m.eingabemodus());
     Suchliste liste;
     liste.feld = QStringLiteral("Nr");
@@ -505,10 +720,11 @@ TEST_F(BuchungsmaskeTest, SuchlistenWertelisteUndRechnerInDerEingabe)
     ASSERT_EQ(liste.aufrufe.size(), 1);
     EXPECT_EQ(liste.aufrufe[0].StammArt, 3);
     EXPECT_EQ(liste.aufrufe[0].SuchFeld, QStringLiteral("Nr"));
-    EXPECT_EQ(feld(m, "VorlageNr")->text(), QStringLiteral("5"));
-    EXPECT_EQ(feld(m, "VorlageText")->text(), QStringLiteral("Hausgeld"));
+    EXPECT_EQ(feldText(m, "VorlageNr"), QStringLiteral("5"));
+    EXPECT_EQ(feldText(m, "VorlageText"), QStringLiteral("Hausgeld"));
     EXPECT_EQ(konto(m, "KontoGegen")->text(), QStringLiteral("8400 Erlöse"));
     EXPECT_EQ(konto(m, "KontoUSt")->text(), QStringLiteral("1776 USt 19%"));
+    EXPECT_FALSE(el(m, "KontoGegen")->isEnabled());   // locked while the template holds
 
     konto(m, "KontoAusgang")->setFocus();
     liste.feld = QStringLiteral("KontoNr");
@@ -519,24 +735,25 @@ TEST_F(BuchungsmaskeTest, SuchlistenWertelisteUndRechnerInDerEingabe)
     EXPECT_EQ(liste.aufrufe[1].AufrufSuchVorgabe, QStringLiteral("Kontoart IN('B') AND (NOT QXVerbindung)"));
     EXPECT_EQ(konto(m, "KontoAusgang")->text(), QStringLiteral("1200 Bank"));
 
-    QLineEdit* text = feld(m, "VorlageText");
+    QLineEdit* text = zeile(m, "VorlageText");
     text->setFocus();
     imFenster<gridkit::F6Kopie>([](gridkit::F6Kopie*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); });
     QTest::keyClick(text, Qt::Key_F6);
     EXPECT_EQ(text->text(), QStringLiteral("Garage April"));
     EXPECT_TRUE(fokusAuf(text));
 
-    QLineEdit* brutto = feld(m, "TDBNumber1_0");
+    auto* brutto = m.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1_0"));
     brutto->setFocus();
+    EXPECT_TRUE(el(m, "KontoGegen")->isEnabled());   // the text left the template
     brutto->selectAll();
     imFenster<gridkit::Rechner>([](gridkit::Rechner* r) {
         QTest::keyClicks(r->Text1, QStringLiteral("100+19"));
         klick(r->CommandUebernehmen);
     });
     QTest::keyClick(brutto, Qt::Key_F2);
-    EXPECT_EQ(brutto->text(), QStringLiteral("119"));   // as the calculator typed it
-    EXPECT_EQ(feld(m, "TDBNumber1_1")->text(), QStringLiteral("19,00"));
-    EXPECT_EQ(feld(m, "TDBNumber1_2")->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(brutto->textWert(), 119.0);   // typed over the selected amount
+    EXPECT_EQ(feldText(m, "TDBNumber1_1"), QStringLiteral("19,00"));
+    EXPECT_EQ(feldText(m, "TDBNumber1_2"), QStringLiteral("100,00"));
 }
 
 // The options dialog shows the options in memory; "OK" writes them with the number circles,
@@ -545,12 +762,9 @@ TEST_F(BuchungsmaskeTest, OptionenSchreibenBeiOKUndNichtsBeiAbbruch)
 {
     auto& po = programm().ProgrammOptionen;
     po.VorlagenSpeicherung = 5;   // not one of the three: "Nein"
-    po.MaximalZeilenSuchlisten = 15;
-    po.MaximalBreiteSuchlisten = 0.8f;
     Buchungsmaske m;
     zeigen(m);
-    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
-    grid->setFocus();
+    ansicht(m)->setFocus();
     imFenster<buchung::BuchungsOptionen>([](buchung::BuchungsOptionen* d) {
         // Keys go to the active window, as a user's would.
         QApplication::setActiveWindow(d);
@@ -580,7 +794,7 @@ TEST_F(BuchungsmaskeTest, OptionenSchreibenBeiOKUndNichtsBeiAbbruch)
         EXPECT_EQ(d->Combo3->currentText(), QStringLiteral("Belegnummer"));
         klick(d->Command1[1]);
     });
-    QTest::keyClick(grid, Qt::Key_O, Qt::AltModifier);
+    QTest::keyClick(ansicht(m), Qt::Key_O, Qt::AltModifier);
     EXPECT_EQ(po.VorlagenSpeicherung, 2);
     EXPECT_FLOAT_EQ(po.MaximalBreiteSuchlisten, 0.25f);
     const QString app = QStringLiteral("Torvala für Windows");
@@ -589,6 +803,9 @@ TEST_F(BuchungsmaskeTest, OptionenSchreibenBeiOKUndNichtsBeiAbbruch)
     EXPECT_EQ(belegkreislauf().Belegkreislaeufe[3], QStringLiteral("A-100"));
     const QString kreise = EinstellungLesen(QStringLiteral("BelegKreislauf2020"));
     EXPECT_TRUE(kreise.startsWith(QStringLiteral("00000000;00000000;00000000;A-100;00000000;12345678;"))) << kreise.toStdString();
+    // The circle list shows the new values.
+    auto* beleghoch = m.findChild<ui::TDBCombo*>(QStringLiteral("Beleghoch"));
+    EXPECT_EQ(beleghoch->liste()->ansicht()->model()->index(4, 1).data().toString(), QStringLiteral("A-100"));
 
     imFenster<buchung::BuchungsOptionen>([](buchung::BuchungsOptionen* d) {
         QApplication::setActiveWindow(d);
@@ -597,24 +814,365 @@ TEST_F(BuchungsmaskeTest, OptionenSchreibenBeiOKUndNichtsBeiAbbruch)
         tippen(QStringLiteral("X-9"));
         QTest::keyClick(d->bKreis[4], Qt::Key_Escape);
     });
-    QTest::keyClick(grid, Qt::Key_O, Qt::AltModifier);
+    QTest::keyClick(ansicht(m), Qt::Key_O, Qt::AltModifier);
     EXPECT_EQ(EinstellungLesen(QStringLiteral("BelegKreislauf2020")), kreise);
     QApplication::setActiveWindow(&m);
 
     // The document number is the save field now: Enter there saves, Enter in the gross amount
     // moves on.
-    QTest::keyClick(&m, Qt::Key_F9);
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
     ASSERT_TRUE(m.eingabemodus());
-    ASSERT_TRUE(fokusAuf(feld(m, "TDBDate1")));
+    ASSERT_TRUE(fokusAuf(el(m, "TDBDate1")));
     buchungTippen(m, QStringLiteral("0010"), QStringLiteral("119"), QStringLiteral("03.04.2020"), "1200", "8400", true);
     enter();
     EXPECT_TRUE(m.eingabemodus());
-    feld(m, "BelegNummer")->setFocus();
-    QTest::keyClick(feld(m, "BelegNummer"), Qt::Key_Return);
+    zeile(m, "BelegNummer")->setFocus();
+    QTest::keyClick(zeile(m, "BelegNummer"), Qt::Key_Return);
     EXPECT_FALSE(m.eingabemodus());
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Neubuchung = False")).toInt(), 1);
 }
 
+// The amount fields are the program's number inputs: left, they show the value they took in the
+// amount format; text they cannot read is refused with the number input's message and nothing
+// is saved.
+TEST_F(BuchungsmaskeTest, BetragsfelderZeigenWasGebuchtWirdUndLehnenUnlesbaresAb)
+{
+    programm().ProgrammOptionen.NeuEingabeFortsetzen = false;
+    buchen({1, QDate(2020, 4, 3), "1200", "4100", "", 1, 1, 0, true});
+    ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('4100', 'Reparatur', 'A')"));
+    struct Fall {
+        const char* getippt;
+        const char* gezeigt;   // after leaving the field
+        double gebucht;        // -1: refused
+    };
+    const Fall faelle[] = {
+        {"12.50", "1.250,00", 1250},   // "." is the thousands mark: what will be booked is shown
+        {"12,50", "12,50", 12.5},
+        {"1.250,50", "1.250,50", 1250.5},
+        {"abc", "abc", -1},
+    };
+    Buchungsmaske m;
+    zeigen(m);
+    // Real boxes: the refusal's box takes the focus as the user's box does.
+    const auto schleife = echteModalschleife(*antworten);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.getippt);
+        antworten->clear();
+        const int vorher = wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt();
+        QTest::keyClick(ansicht(m), Qt::Key_F9);
+        ASSERT_TRUE(m.eingabemodus());
+        buchungTippen(m, QStringLiteral("B1"), QString::fromLatin1(f.getippt), QStringLiteral("03.04.2020"), "1200", "4100");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        if (f.gebucht >= 0) {
+            EXPECT_EQ(feldText(m, "TDBNumber1_0"), QString::fromLatin1(f.gezeigt));
+        }
+        if (f.gebucht < 0) {
+            QTRY_COMPARE(antworten->texte().size(), 1);
+            EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!\r\r"
+                                                                        "Eingabefeld: Brutto\rIhre Eingabe: abc")))
+                << antworten->texte()[0].toStdString();
+            EXPECT_TRUE(fokusAuf(el(m, "TDBNumber1_0"))) << fokusName();
+            EXPECT_EQ(feldText(m, "TDBNumber1_0"), QStringLiteral("abc"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+            EXPECT_TRUE(m.eingabemodus());
+            QTRY_COMPARE(antworten->texte().size(), 2);
+            EXPECT_TRUE(fokusAuf(el(m, "TDBNumber1_0"))) << fokusName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), vorher);
+            continue;
+        }
+        EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+        EXPECT_EQ(alsGeld(wert(QStringLiteral("SELECT Brutto FROM Journal WHERE LfdNr = (SELECT MAX(LfdNr) FROM Journal)"))),
+                  geld(f.gebucht));
+    }
+}
+
+// The previous balance counts only what stands before the booking in the journal's order; the
+// balance grids follow the row shown and the date typed.
+TEST_F(BuchungsmaskeTest, SaldenFolgenDerZeileUndDemDatum)
+{
+    buchen({1, QDate(2020, 12, 10), "1200", "8400", "", 50, 50, 0, false, "", "", "", "0001"});
+    buchen({2, QDate(2020, 12, 20), "1200", "8400", "", 357, 357, 0, true, "", "", "", "0002"});
+    buchen({3, QDate(2020, 12, 31), "1200", "8400", "", 10, 10, 0, false, "", "", "", "0003"});
+    buchen({4, QDate(2020, 12, 31), "1200", "8400", "", 100, 100, 0, true, "", "", "", "0004"});   // later that day
+    ausfuehren(QStringLiteral("DELETE FROM Kontenwerte"));
+    Buchungsmaske m;
+    zeigen(m);
+    zeileKlicken(m, 2);   // booking 3: 50 - 357, not the later 100 of the same day
+    EXPECT_EQ(saldo(m, 0, 0, 2), QStringLiteral("307,00"));
+    EXPECT_EQ(saldo(m, 0, 0, 1), QString());
+    EXPECT_EQ(saldo(m, 0, 2, 2), QStringLiteral("297,00"));
+    zeileKlicken(m, 0);   // another row: its own figures
+    EXPECT_EQ(saldo(m, 0, 0, 1), QString());
+    EXPECT_EQ(saldo(m, 0, 0, 2), QString());
+    EXPECT_EQ(saldo(m, 0, 2, 1), QStringLiteral("50,00"));
+    EXPECT_EQ(kontoTitel(m, 1), QStringLiteral("Geg-Kto: 8400"));
+
+    // Changing booking 3 to a date between the first two.
+    zeileKlicken(m, 2);
+    QTest::keyClick(ansicht(m), Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(m.eingabemodus());
+    ASSERT_TRUE(fokusIn(el(m, "TDBDate1")));
+    alles(QApplication::focusWidget());
+    tippen(QStringLiteral("15.12.2020"));
+    EXPECT_EQ(saldo(m, 0, 0, 1), QStringLiteral("50,00"));
+    EXPECT_EQ(saldo(m, 0, 2, 1), QStringLiteral("60,00"));
+    // The keypad's minus and plus move the date by a day.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(feldText(m, "TDBDate1"), QStringLiteral("14.12.2020"));
+    for (int i = 0; i < 7; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(feldText(m, "TDBDate1"), QStringLiteral("21.12.2020"));
+    EXPECT_EQ(saldo(m, 0, 0, 2), QStringLiteral("307,00"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Belegdatum FROM Journal WHERE LfdNr = 3")).toDate(), QDate(2020, 12, 31));
+}
+
+// The side of the booking by its keys: E, S and keypad plus choose the option storing "0", A, H
+// and keypad minus the one storing "-1", wherever "EASeitentausch" put them.
+TEST_F(BuchungsmaskeTest, SeitentastenWaehlenNachGespeichertemWert)
+{
+    programm().ProgrammOptionen.EASeitentausch = true;
+    Buchungsmaske m;
+    zeigen(m);
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    auto* ea = m.findChild<ui::SSDBOptSet*>(QStringLiteral("SSDBOptSet1_0"));
+    EXPECT_EQ(ea->OptionCaption(0), QStringLiteral("&Ausgabe"));
+    EXPECT_EQ(ea->OptionValue(0), QStringLiteral("-1"));
+    ea->findChildren<QRadioButton*>().value(0)->setFocus();
+    ASSERT_TRUE(ea->isAncestorOf(QApplication::focusWidget()));
+    struct Fall {
+        Qt::Key taste;
+        Qt::KeyboardModifiers mod;
+        const char* wert;
+    };
+    for (const Fall& fall : {Fall{Qt::Key_A, {}, "-1"}, Fall{Qt::Key_E, {}, "0"}, Fall{Qt::Key_H, {}, "-1"}, Fall{Qt::Key_S, {}, "0"},
+                             Fall{Qt::Key_Minus, Qt::KeypadModifier, "-1"}, Fall{Qt::Key_Plus, Qt::KeypadModifier, "0"}}) {
+        QTest::keyClick(QApplication::focusWidget(), fall.taste, fall.mod);
+        EXPECT_EQ(ea->Value().toString(), QString::fromLatin1(fall.wert)) << fall.taste;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    EXPECT_EQ(ea->Index(), 0);   // "A" is the first option with the sides swapped
+}
+
+namespace {
+// Leaves the options dialog with `schritt` done and OK.
+void optionenSetzen(Buchungsmaske& m, std::function<void(buchung::BuchungsOptionen*)> schritt)
+{
+    imFenster<buchung::BuchungsOptionen>([schritt](buchung::BuchungsOptionen* d) {
+        QApplication::setActiveWindow(d);
+        schritt(d);
+        klick(d->Command1[1]);
+    });
+    QTest::keyClick(ansicht(m), Qt::Key_O, Qt::AltModifier);
+    QApplication::setActiveWindow(&m);
+    QApplication::processEvents();
+}
+void ankreuzen(QListWidget* l, int zeile, bool an) { l->item(zeile)->setCheckState(an ? Qt::Checked : Qt::Unchecked); }
+} // namespace
+
+// The display options act at once after "Optionen": the side captions and their order, the
+// navigation bar's bookmark buttons and the balances beside the booking.
+TEST_F(BuchungsmaskeTest, AnzeigeoptionenWirkenNachOptionen)
+{
+    buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 50, 50, 0, true});
+    buchen({2, QDate(2020, 4, 4), "1200", "8400", "", 60, 60, 0, false});
+    Buchungsmaske m;
+    zeigen(m);
+    auto* ea = m.findChild<ui::SSDBOptSet*>(QStringLiteral("SSDBOptSet1_0"));
+    auto* leiste = m.findChild<ui::SSDBData*>(QStringLiteral("SSDBData1"));
+    zeileKlicken(m, 0);
+    EXPECT_EQ(ea->OptionCaption(0), QStringLiteral("&Einnahme"));
+    EXPECT_FALSE(leiste->BookmarkButtons());
+    EXPECT_EQ(saldo(m, 0, 2, 1), QStringLiteral("450,00"));
+
+    optionenSetzen(m, [](buchung::BuchungsOptionen* d) {
+        d->Combo2->setCurrentIndex(1);               // "Soll/Haben"
+        ankreuzen(d->SonstigeOptionen, 0, true);     // the sides swapped
+        ankreuzen(d->SonstigeOptionen, 5, false);    // the bar with its bookmark buttons
+        d->WeitereOptionen[8]->setChecked(false);    // no balances
+    });
+    EXPECT_EQ(ea->OptionCaption(0), QStringLiteral("&Haben"));
+    EXPECT_EQ(ea->OptionValue(0), QStringLiteral("-1"));
+    EXPECT_EQ(ea->OptionCaption(1), QStringLiteral("&Soll"));
+    EXPECT_EQ(ea->Index(), 0);   // the row's expense is on the first option now
+    EXPECT_TRUE(leiste->BookmarkButtons());
+    zeileKlicken(m, 1);
+    EXPECT_EQ(saldo(m, 0, 2, 1), QString());
+    EXPECT_EQ(saldo(m, 0, 1, 1), QStringLiteral("60,00"));   // the booking itself is still shown
+    EXPECT_EQ(ea->Index(), 1);
+
+    optionenSetzen(m, [](buchung::BuchungsOptionen* d) {
+        d->Combo2->setCurrentIndex(2);               // "+/-"
+        ankreuzen(d->SonstigeOptionen, 0, false);
+        d->WeitereOptionen[8]->setChecked(true);
+    });
+    EXPECT_EQ(ea->OptionCaption(0), QStringLiteral("+ &Zugang"));
+    EXPECT_EQ(ea->OptionCaption(1), QStringLiteral("- &Abgang"));
+    EXPECT_EQ(saldo(m, 0, 2, 1), QStringLiteral("510,00"));
+    // In an entry the bar has no bookmark buttons.
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
+    EXPECT_FALSE(leiste->BookmarkButtons());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
+namespace {
+void vorlagenAnlegen(MandantTest&, db::Database& d)
+{
+    for (const char* sql : {"INSERT INTO Buchungsvorlagen (Nr, Buchungstext, Gegenkonto, Rechenart, EA) VALUES (5, 'Hausgeld', '8400', 'B', False)",
+                            "INSERT INTO Buchungsvorlagen (Nr, Buchungstext, Gegenkonto, Rechenart, EA) VALUES (7, 'Kaution', '1200', 'N', True)",
+                            "INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('1000', 'Kasse', 'B')"})
+        d.Execute(QString::fromUtf8(sql), db::dbFailOnError);
+}
+} // namespace
+
+// The template options: "bei Feldwechsel" inserts a typed number only when the field is left,
+// else a choice in the open list inserts when the list closes; the booking text completes from
+// the templates unless "ohne Auto-Füll", and a completed text brings its template only without
+// "Buchungstext ohne Vorlage einsetzen".
+TEST_F(BuchungsmaskeTest, VorlagenoptionenBestimmenWannEingesetztWird)
+{
+    vorlagenAnlegen(*this, datenbank());
+    auto& po = programm().ProgrammOptionen;
+    Buchungsmaske m;
+    zeigen(m);
+    auto* gegen = m.findChild<ui::TDBCombo*>(QStringLiteral("KontoGegen"));
+    auto* nr = m.findChild<ui::TDBCombo*>(QStringLiteral("VorlageNr"));
+    auto* text = m.findChild<ui::TDBCombo*>(QStringLiteral("VorlageText"));
+    auto neu = [&] {
+        if (m.eingabemodus()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(ansicht(m), Qt::Key_F9);
+        ASSERT_TRUE(m.eingabemodus());
+    };
+
+    // "bei Feldwechsel" on: typing inserts nothing until the field is left.
+    neu();
+    nr->editFeld()->setFocus();
+    tippen(QStringLiteral("5"));
+    EXPECT_TRUE(gegen->Text().isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(gegen->Text(), QStringLiteral("8400 Erlöse"));
+    EXPECT_EQ(text->Text(), QStringLiteral("Hausgeld"));
+
+    // Off: a choice in the open list inserts once the list closes.
+    po.VorlagenEinsetzungbeiFeldwechsel = false;
+    neu();
+    listenZeileWaehlen(nr, 1);   // template 7
+    EXPECT_EQ(gegen->Text(), QStringLiteral("1200 Bank"));
+    EXPECT_EQ(text->Text(), QStringLiteral("Kaution"));
+    EXPECT_EQ(m.findChild<ui::SSDBOptSet*>(QStringLiteral("SSDBOptSet1_1"))->Index(), 2);   // Netto
+
+    // The booking text completes from the templates; the completed text alone brings nothing.
+    neu();
+    text->editFeld()->setFocus();
+    tippen(QStringLiteral("Hau"));
+    EXPECT_EQ(text->Text(), QStringLiteral("Hausgeld"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(gegen->Text().isEmpty());
+    // Without "Buchungstext ohne Vorlage einsetzen" it does.
+    po.BuchungstextAutoFuellohneVorlageneinsetzung = false;
+    neu();
+    text->editFeld()->setFocus();
+    tippen(QStringLiteral("Hau"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(gegen->Text(), QStringLiteral("8400 Erlöse"));
+    EXPECT_EQ(nr->Text(), QStringLiteral("5"));
+    // "ohne Auto-Füll": typed text stays as typed.
+    po.BuchungstextohneAutoFuell = true;
+    neu();
+    text->editFeld()->setFocus();
+    tippen(QStringLiteral("Hau"));
+    EXPECT_EQ(text->Text(), QStringLiteral("Hau"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(gegen->Text().isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
+// The number field's drop-down offers the next number of every circle; "+" and "-" count;
+// choosing a circle during an entry takes its next number.
+TEST_F(BuchungsmaskeTest, BelegnummerListeUndKreislaufWahl)
+{
+    belegkreislauf().Belegkreislaeufe[3] = QStringLiteral("R-0099");
+    BelegkreislaufLesenSchreiben(true);
+    Buchungsmaske m;
+    zeigen(m);
+    auto* beleghoch = m.findChild<ui::TDBCombo*>(QStringLiteral("Beleghoch"));
+    EXPECT_EQ(beleghoch->Text(), QStringLiteral("aus Kreislauf 0"));
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    auto* nummer = m.findChild<ui::TDBCombo*>(QStringLiteral("BelegNummer"));
+    QTableView* liste = nummer->liste()->ansicht();
+    EXPECT_EQ(liste->model()->index(3, 0).data().toString(), QStringLiteral("R-0100"));
+    EXPECT_EQ(liste->model()->index(3, 1).data().toString(), QStringLiteral("3"));
+    listenZeileWaehlen(nummer, 3);
+    EXPECT_EQ(nummer->Text(), QStringLiteral("R-0100"));
+    nummer->editFeld()->setFocus();
+    tippen(QStringLiteral("+"));
+    EXPECT_EQ(nummer->Text(), QStringLiteral("R-0101"));
+    tippen(QStringLiteral("--"));
+    EXPECT_EQ(nummer->Text(), QStringLiteral("R-0099"));
+    // The active circle stays 0 by picking a number; choosing circle 3 makes it active.
+    EXPECT_EQ(mandant().MandantOptionen.AktuellerBelegkreislauf, 0);
+    listenZeileWaehlen(beleghoch, 4);
+    EXPECT_EQ(mandant().MandantOptionen.AktuellerBelegkreislauf, 3);
+    EXPECT_EQ(nummer->Text(), QStringLiteral("R-0100"));
+    listenZeileWaehlen(beleghoch, 0);   // "ausgeschaltet"
+    EXPECT_FALSE(mandant().MandantOptionen.Beleghoch);
+    EXPECT_EQ(mandant().MandantOptionen.AktuellerBelegkreislauf, 3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
+// Every label with an access key has its field: Alt and the letter move there, and no "&" shows.
+TEST_F(BuchungsmaskeTest, ZugriffstastenDerBeschriftungenFuehrenZumFeld)
+{
+    Buchungsmaske m;
+    zeigen(m);
+    for (QLabel* l : m.findChildren<QLabel*>()) {
+        if (l->text().contains(u'&')) {
+            EXPECT_TRUE(l->buddy()) << l->text().toStdString();
+        }
+    }
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    struct Fall {
+        Qt::Key taste;
+        const char* feld;
+    };
+    for (const Fall& f : {Fall{Qt::Key_N, "BelegNummer"}, Fall{Qt::Key_T, "VorlageText"}, Fall{Qt::Key_V, "VorlageNr"},
+                          Fall{Qt::Key_K, "KontoAusgang"}, Fall{Qt::Key_G, "KontoGegen"}, Fall{Qt::Key_B, "TDBNumber1_0"},
+                          Fall{Qt::Key_D, "TDBDate1"}}) {
+        QTest::keyClick(QApplication::focusWidget(), f.taste, Qt::AltModifier);
+        EXPECT_TRUE(fokusIn(el(m, f.feld))) << f.feld << " " << fokusName();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    // The open-item dialog's labels too.
+    buchung::BuchungOPAngaben d;
+    for (QLabel* l : d.findChildren<QLabel*>()) {
+        if (l->text().contains(u'&')) {
+            EXPECT_TRUE(l->buddy()) << l->text().toStdString();
+        }
+    }
+}
+
+// A booking asked for by another window is shown at the first activation, whatever its month.
+TEST_F(BuchungsmaskeTest, DatenZeigtDieGewuenschteBuchungImGanzenJahr)
+{
+    mandant().MandantOptionen.AktuellerZeitraum = 1;   // January
+    buchen({1, QDate(2020, 1, 3), "1200", "8400", "", 10, 10, 0, false});
+    buchen({7, QDate(2020, 9, 9), "1200", "8400", "", 70, 70, 0, false});
+    buchen({8, QDate(2020, 10, 9), "1200", "8400", "", 80, 80, 0, false});
+    Buchungsmaske m;
+    m.Daten(7);
+    zeigen(m);
+    EXPECT_EQ(zeilen(m), 3);
+    EXPECT_EQ(m.aktuelleLfdNr(), 7);
+    EXPECT_EQ(feldText(m, "TDBNumber1_0"), QStringLiteral("70,00"));
+    EXPECT_EQ(m.findChild<ui::TDBCombo*>(QStringLiteral("Zeitraum"))->Text(), QStringLiteral("Jahr 2020"));
+}
 namespace {
 
 // A building with one flat let to one tenant.
@@ -641,7 +1199,7 @@ TEST_F(BuchungsmaskeTest, BuchungMitOPAngabenWirdGebuchtUndAlsVorlageGespeichert
     programm().ProgrammOptionen.NeuEingabeFortsetzen = false;
     Buchungsmaske m;
     zeigen(m);
-    QTest::keyClick(&m, Qt::Key_F9);
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
     ASSERT_TRUE(m.eingabemodus());
     buchungTippen(m, QStringLiteral("0010"), QStringLiteral("119"));
     imFenster<buchung::BuchungOPAngaben>([](buchung::BuchungOPAngaben* d) {
@@ -663,11 +1221,13 @@ TEST_F(BuchungsmaskeTest, BuchungMitOPAngabenWirdGebuchtUndAlsVorlageGespeichert
         klick(d->Command1[1]);
     });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
-    EXPECT_FALSE(m.findChild<QComboBox*>(QStringLiteral("Wohnung"))->isEnabled());   // the item's flat
-    EXPECT_EQ(m.findChild<QComboBox*>(QStringLiteral("Wohnung"))->currentText(), QStringLiteral("1 EG links"));
+    ASSERT_TRUE(fokusAuf(el(m, "TDBNumber1_0"))) << fokusName();   // back where F7 was pressed
+    EXPECT_FALSE(el(m, "Wohnung")->isEnabled());   // the item's flat
+    EXPECT_EQ(feldText(m, "Wohnung"), QStringLiteral("EG links"));
+    EXPECT_EQ(feldText(m, "Gebäude"), QStringLiteral("Haus Eiche"));
 
     antworten->antworten = {ui::vbYes};
-    QTest::keyClick(feld(m, "TDBNumber1_0"), Qt::Key_F9);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
     EXPECT_EQ(antworten->texte(), QStringList{QStringLiteral("Soll diese Buchung als Vorlage gespeichert werden?")});
     EXPECT_EQ(wert(QStringLiteral("SELECT OPKontoNr & '|' & OPVorgangsNr & '|' & OPKontoArt & OPVorgangsArt & OPZahlungsArt & '|' & "
@@ -690,7 +1250,7 @@ TEST_F(BuchungsmaskeTest, BuchungMitOPAngabenWirdGebuchtUndAlsVorlageGespeichert
         EXPECT_EQ(d->TDBCombo1[2]->currentText(), QStringLiteral("10001 Meier"));
         klick(d->Command1[0]);
     });
-    QTest::keyClick(m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1")), Qt::Key_F7);
+    QTest::keyClick(ansicht(m), Qt::Key_F7);
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM OPVorgang")).toInt(), 1);
 }
 
@@ -720,6 +1280,12 @@ protected:
         ASSERT_TRUE(HauptdatenbankOeffnen());
         mandant().AktuelleMandantNr = 0;
         mandant().AktuellesBuchungsjahr = 2026;
+        hauptfenster::umgebung().programmVerzeichnis = programm().ProgrammVerzeichnis;
+        ZahlenformateSetzen();
+        auto& po = programm().ProgrammOptionen;
+        po.KontenSaldoAnzeige = true;
+        po.VideoleisteOhneMerker = true;
+        po.VorlagenEinsetzungbeiFeldwechsel = true;
         MonatSperreLesen();
         ZeitraumSetzen(0);
         BelegkreislaufLesenSchreiben(false);
@@ -728,6 +1294,7 @@ protected:
     void TearDown() override
     {
         while (db::workspace().transaktionsTiefe() > 0) db::workspace().Rollback();
+        hauptfenster::umgebung().programmVerzeichnis.clear();
         mandantZuruecksetzen();
     }
     QVariant wert(const QString& sql)
@@ -751,7 +1318,7 @@ TEST_F(BelegdruckTest, AltF9SpeichertUndDrucktDenBelegF8DrucktErneut)
     m.show();
     QApplication::setActiveWindow(&m);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
-    QTest::keyClick(&m, Qt::Key_F9);
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
     ASSERT_TRUE(m.eingabemodus());
     buchungTippen(m, QStringLiteral("T17"), QStringLiteral("238"), QStringLiteral("05.03.2026"), "1200", "4040");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9, Qt::AltModifier);
@@ -760,7 +1327,7 @@ TEST_F(BelegdruckTest, AltF9SpeichertUndDrucktDenBelegF8DrucktErneut)
     const QString text = ausgabe.text();
     EXPECT_TRUE(gleichGoldenerDatei(text, QStringLiteral(TORVALA_SOURCE_DIR "/tests/buchung/window/erwartet/belegdruck.txt")));
 
-    QTest::keyClick(m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1")), Qt::Key_F8);
+    QTest::keyClick(ansicht(m), Qt::Key_F8);
     EXPECT_EQ(druckdialog.basisnamen.size(), 2);
     EXPECT_EQ(ausgabe.text(), text);
 }
@@ -795,18 +1362,28 @@ TEST_F(BelegdruckTest, AltOUndAltBSindWerkzeugeDesFensters)
     h.rahmen.show();
     QApplication::setActiveWindow(&h.rahmen);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&h.rahmen));
-    auto* grid = m->findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_B, Qt::AltModifier);
+    QTest::keyClick(ansicht(*m), Qt::Key_B, Qt::AltModifier);
     EXPECT_EQ(druckdialog.basisnamen, QStringList{QStringLiteral("BelegdruckJournal")});
     bool optionenOffen = false;
     imFenster<buchung::BuchungsOptionen>([&](buchung::BuchungsOptionen* d) {
         optionenOffen = true;
+        // Pictures on the sample client: TORVALA_BILDSCHIRMFOTOS=<folder>.
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            d->grab().save(ordner + QStringLiteral("/buchungsoptionen.png"));
         klick(d->Command1[0]);
     });
     QApplication::setActiveWindow(&h.rahmen);
-    QTest::keyClick(grid, Qt::Key_O, Qt::AltModifier);
+    QTest::keyClick(ansicht(*m), Qt::Key_O, Qt::AltModifier);
     EXPECT_TRUE(optionenOffen);
+    EXPECT_EQ(h.geoeffnet, 0);
+    // While an entry is open the tools are hidden: Alt+B is the access key of "&Brutto".
+    QApplication::setActiveWindow(&h.rahmen);
+    QTest::keyClick(ansicht(*m), Qt::Key_F9);
+    ASSERT_TRUE(m->eingabemodus());
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+    EXPECT_TRUE(fokusIn(el(*m, "TDBNumber1_0"))) << fokusName();
+    EXPECT_EQ(druckdialog.basisnamen.size(), 1);
     EXPECT_EQ(h.geoeffnet, 0);
 }
 
@@ -831,25 +1408,26 @@ TEST_F(BelegdruckTest, RuecklagenausgabeErscheintInDerRuecklagenuebersicht)
     };
     EXPECT_EQ(alsGeld(entnahmen()), geld(5712));   // the sample's roof repair
     programm().ProgrammOptionen.NeuEingabeFortsetzen = false;
-    ZahlenformateSetzen();
     Buchungsmaske m;
     m.resize(1000, 700);
     m.show();
     QApplication::setActiveWindow(&m);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
-    QTest::keyClick(&m, Qt::Key_F9);
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
     ASSERT_TRUE(m.eingabemodus());
     buchungTippen(m, QStringLiteral("R-1"), QStringLiteral("1000"), QStringLiteral("15.09.2026"), "1210", "4200");
-    auto* gebaeude = m.findChild<QComboBox*>(QStringLiteral("Gebäude"));
-    gebaeude->setFocus();
-    QTest::keyClick(gebaeude, Qt::Key_Home);
-    QTest::keyClick(gebaeude, Qt::Key_Down);   // the first building
+    listenZeileWaehlen(m.findChild<ui::TDBCombo*>(QStringLiteral("Gebäude")), 0);   // the first building
     auto* ruecklage = m.findChild<QCheckBox*>(QStringLiteral("Rücklagenausgabe"));
     ASSERT_TRUE(ruecklage && ruecklage->isEnabled());
     QTest::mouseClick(ruecklage, Qt::LeftButton);
-    QTest::mouseClick(m.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_0_1")), Qt::LeftButton);   // Ausgabe
+    QTest::mouseClick(m.findChild<ui::SSDBOptSet*>(QStringLiteral("SSDBOptSet1_0"))->findChildren<QRadioButton*>().value(1),
+                      Qt::LeftButton);   // Ausgabe
+    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+        m.grab().save(ordner + QStringLiteral("/buchungsmaske_eingabe.png"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE [Rücklagenausgabe] = True AND ObjektNr = 1")).toInt(), 2);
     EXPECT_EQ(alsGeld(entnahmen()), geld(6712));
+    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+        m.grab().save(ordner + QStringLiteral("/buchungsmaske.png"));
 }
