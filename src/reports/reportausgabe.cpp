@@ -345,6 +345,17 @@ bool Lauf::gruppeOeffnen()
     e.DefineVariableExt(QStringLiteral("@Summe01"), QStringLiteral("0"), LL_NUMERIC);
     e.DefineVariableExt(QStringLiteral("@Summe02"), QStringLiteral("0"), LL_NUMERIC);
     e.DefineVariableExt(praefix + QStringLiteral("Seite"), QStringLiteral("1"), LL_NUMERIC);
+    if (m_gruppe == Gruppe::Mahnung) {
+        // The letter carries the texts of the level this run gives the person: one above the
+        // level reached (none counts as 0), the texts ending with level 4.
+        int stufe = 0;
+        try {
+            const QVariant w = m_rs.Fields(QStringLiteral("OPMahnungMahnstufeOPKonto")).Value();
+            stufe = vb::IsNull(w) ? 0 : vb::CInt(w);
+        } catch (const std::exception&) {
+        }
+        e.DefineVariableExt(QStringLiteral("Mahnung.Mahnstufe"), QString::number(qBound(1, stufe + 1, 4)), LL_NUMERIC);
+    }
     if (!leer) m_gruppenRs.MoveFirst();
     gruppenDatenDurchgang();
     if (m_gruppe == Gruppe::Kontoblatt && !m_nurMarkierte) {
@@ -464,6 +475,10 @@ void Lauf::variablenDefinieren()
     }
     const auto& dp = DruckParameter();
     if (dp.MitBriefvorlage) e.DefineVariableExt(QStringLiteral("OPBriefVorlage.RTFText"), dp.Briefvorlage, LL_RTF);
+    // What the grid's footer shows (column sums, the evaluation's result) prints as on the screen.
+    if (m_grid)
+        for (int i = 0; i < m_grid->spalten(); ++i)
+            e.DefineVariableExt(QStringLiteral("Fusszeile.") + m_grid->spaltenname(i), m_grid->fusszeile(i), LL_TEXT);
 }
 
 void Lauf::rasterFelder(int von, int bis, const std::function<void(const Spalte&, const QString&, int)>& f) const

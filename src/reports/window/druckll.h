@@ -15,6 +15,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace ui {
+class TDBDate;
+}
+
 namespace berichte {
 
 class DruckLL : public QDialog {
@@ -40,7 +44,7 @@ public:
     QLineEdit* EMailBetreff = nullptr;
     QPlainTextEdit* EMailText = nullptr;
     QGroupBox* C1Elastic2 = nullptr;
-    QLineEdit* Reportdatum = nullptr;
+    ui::TDBDate* Reportdatum = nullptr;
     QGroupBox* C1Elastic3 = nullptr;
     std::array<QRadioButton*, 3> Option1{};
     QLineEdit* Kontenbereich = nullptr;
