@@ -35,6 +35,21 @@ using namespace druck;
 
 namespace {
 
+// A column named by AS keeps that name: the engine reports a table for a subquery's column too,
+// and such a column would take the name of that table's own field in the same row ("Belegung.Von"
+// for the date a value applies from, beside the occupancy's own "Belegung.Von").
+bool mitTabelle(const db::Field& f)
+{
+    if (f.SourceTable().isEmpty()) return false;
+    const QString name = f.Name();
+    return name.compare(f.SourceField(), Qt::CaseInsensitive) == 0
+        || name.compare(f.SourceTable() + u'.' + f.SourceField(), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+namespace {
+
 const QString kUeberschrift = QStringLiteral("Bei der Reportausgabe ist ein Problem entstanden!\r\r");
 
 QString briefvorlageGefuellt(const QString& rtf, const db::Recordset& zeile)
@@ -441,7 +456,7 @@ void Lauf::spaltenErmitteln()
         s.daoTyp = f.Type();
         s.typ = feldtyp(s.daoTyp);
         s.index = i;
-        s.name = dp.FeldnamenMitTabelle && !f.SourceTable().isEmpty() ? f.SourceTable() + u'.' + f.SourceField() : f.Name();
+        s.name = dp.FeldnamenMitTabelle && mitTabelle(f) ? f.SourceTable() + u'.' + f.SourceField() : f.Name();
         if (s.typ) m_spalten << s;
     }
 }

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -20,6 +21,7 @@
 #include "core/einstellungsdatei.h"
 #include "core/fensterhilfen.h"
 #include "core/mandant.h"
+#include "core/mandantdateien.h"
 #include "core/programm.h"
 #include "core/zahlenformate.h"
 #include "core/zeitraum.h"
@@ -33,6 +35,7 @@
 #include "listen/window/stammtabellen.h"
 #include "openitems/window/opbrieftext.h"
 #include "platform/db/dao.h"
+#include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/print/reportdatei.h"
 #include "platform/print/textausgabe.h"
@@ -53,7 +56,7 @@ using berichte::Reportaufruf;
 
 namespace {
 
-const QString kErwartet = QStringLiteral(TORVALA_SOURCE_DIR "/tests/app/erwartet/");
+const QString kAlleErwartet = QStringLiteral(TORVALA_SOURCE_DIR "/tests/app/erwartet/");
 
 // The reports this round added: their pages are stored for review.
 const QStringList kNeu = {"OPVorg1.LST", "OPVorg1.CRD", "OPRgBuch1.LST", "G1OPRG1.LST", "G2OPRG1.LST", "G3OPRG1.LST", "OPZa1.LST",
@@ -102,7 +105,7 @@ protected:
         // The letters take the first letter template of the sample.
         db::Recordset rs = datenbank().OpenRecordset(QStringLiteral("SELECT Nr, [Text] FROM Briefvorlagen WHERE Kategorie <> 'Mahnung' ORDER BY Nr"),
                                                      db::dbOpenSnapshot);
-        if (!rs.Eof()) EinstellungSchreiben(QStringLiteral("OPAktuelleBriefvorlage"), rs.Fields(0).Value().toString(), rs.Fields(1).Value().toString());
+        if (!rs.Eof()) EinstellungSchreiben(QStringLiteral("OPAktuelleBriefvorlage"), rs.Fields(1).Value().toString(), true);
     }
     void TearDown() override
     {
@@ -170,7 +173,7 @@ protected:
     {
         gebaeude::Gebaeude f;
         zeigen(f, QSize(1100, 750));
-        f.C1Tab1->setCurrentIndex(wohnung ? 2 : 1);
+        f.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(wohnung ? 2 : 1);
         werkzeug(f, tool);
         f.close();
     }
@@ -220,8 +223,9 @@ protected:
         zeigen(f, QSize(1200, 800));
         QTabBar* leiste = f.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->tabBar();
         if (tab) QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->tabRect(tab).center());
-        if (mehrhaus) f.findChild<QCheckBox*>(QStringLiteral("Vx3dCheck3_%1").arg(tab))->click();
-        if (ohneBelegung) f.findChild<QCheckBox*>(QStringLiteral("Vx3dCheck4"))->click();
+        // The boxes keep their state from the last window: set as this print wants them.
+        for (const auto& [name, an] : {std::pair{QStringLiteral("Vx3dCheck3_%1").arg(tab), mehrhaus}, std::pair{QStringLiteral("Vx3dCheck4"), ohneBelegung}})
+            if (auto* b = f.findChild<QCheckBox*>(name); b && b->isVisible() && b->isChecked() != an) b->click();
         QTest::keyClick(f.grid(tab)->ansicht(), Qt::Key_D, Qt::AltModifier);
         f.close();
     }
@@ -230,6 +234,8 @@ protected:
     void verbindungAnlegen(int art)
     {
         const QString datei = ordner.file(art == 1 ? QStringLiteral("QXBU001.MDB") : QStringLiteral("QXKA001.MDB"));
+        mandant().VerbindungsDB = db::Database();
+        QFile::remove(datei);
         db::Database d = db::workspace().CreateDatabase(datei);
         d.Execute(QStringLiteral("CREATE TABLE Journal (LfdNr LONG, Belegdatum DATETIME, Belegnummer TEXT(10), Buchungstext TEXT(100), "
                                  "Ausgangskonto TEXT(10), Gegenkonto TEXT(10), UStKonto TEXT(10), Brutto CURRENCY, Netto CURRENCY, "
@@ -386,15 +392,25 @@ protected:
     bool m_prozent = false, m_serienbrief = false;
 };
 
-// The names a layout uses that the print left undefined; sums, pages and names built from others
-// are the engine's own.
-QStringList fehlendeNamen(const druck::ReportDefinition& def, const druck::Definitionen& d)
+// Variables a layout may use that only some of its callers define, as the callers' Parts have it:
+// the list window's selection and sort lines, the settlement's text rows of the modes that have
+// them, the address of one building (a multi-house settlement has none). They print empty.
+const QSet<QString> kNichtUeberall = {"allgemeines.selektionallgemein", "allgemeines.selektionspeziell",
+                                      "allgemeines.sortierungreihenfolge", "abrechnung.einleitungstext",
+                                      "abrechnung.abschlusstext", "gebäude.strasse", "gebäude.plz", "gebäude.ort"};
+
+// The names a layout uses that the print left undefined, with the names it had; sums, pages and
+// names built from others are the engine's own.
+QStringList fehlendeNamen(const druck::ReportDefinition& def, const druck::Definitionen& d, QString* vorhanden = nullptr)
 {
     QSet<QString> da;
+    QStringList felder;
     for (const auto& [n, w] : d.felder + d.variablen) da.insert(n.toLower());
+    for (const auto& [n, w] : d.felder) felder << n;
+    if (vorhanden) *vorhanden = felder.join(u' ');
     QStringList fehlt;
     for (const QString& n : def.benutzteNamen())
-        if (!da.contains(n.toLower())) fehlt << n;
+        if (!da.contains(n.toLower()) && !kNichtUeberall.contains(n.toLower())) fehlt << n;
     fehlt.sort();
     return fehlt;
 }
@@ -434,7 +450,8 @@ TEST_F(AlleReports, EveryReportOfTheProgramShipsAndPrintsWholeOnTheSampleClient)
             EXPECT_TRUE(gekuerzt.isEmpty()) << gekuerzt.join(u'\n').toStdString();
             const auto def = druck::reportDateiLesen(ordner.file(datei));
             ASSERT_TRUE(def);
-            EXPECT_EQ(fehlendeNamen(*def, ausgabe.job.definitionen()), QStringList());
+            QString vorhanden;
+            EXPECT_EQ(fehlendeNamen(*def, ausgabe.job.definitionen(), &vorhanden), QStringList()) << vorhanden.toStdString();
             QStringList fehler;
             for (const QString& t : antworten->texte())
                 if (!t.startsWith(QStringLiteral("Sollen jetzt die Mahnstufen erhöht werden?"))) fehler << t;
@@ -445,7 +462,7 @@ TEST_F(AlleReports, EveryReportOfTheProgramShipsAndPrintsWholeOnTheSampleClient)
                 // For looking at them: TORVALA_BILDSCHIRMFOTOS=<folder> keeps each new report's first page.
                 if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
                     druck::seitenBild(dok, 0, 6.0).save(QDir(fotos).filePath(QString(datei).replace(u'.', u'_') + QStringLiteral(".png")));
-                EXPECT_TRUE(gleichGoldenerDatei(druck::dokumentText(dok), kErwartet + QString(datei).replace(u'.', u'_').toLower() + QStringLiteral(".txt")));
+                EXPECT_TRUE(gleichGoldenerDatei(druck::dokumentText(dok), kAlleErwartet + QString(datei).replace(u'.', u'_').toLower() + QStringLiteral(".txt")));
             }
         }
     }

@@ -46,7 +46,9 @@ TEST(Listenmodus, ModeTableOfEveryList)
         EXPECT_EQ(m.Titel, QString::fromUtf8(z.titel));
         EXPECT_EQ(m.ReportName, QString::fromUtf8(z.report)) << z.nr;
         // The print dialog opens with the same base name from the program's table of reports.
-        if (const auto r = listenReport(z.nr, 0, false, m.ReportName); r && !m.ReportName.isEmpty()) EXPECT_EQ(berichte::reportwunsch(*r).basisname, m.ReportName) << z.nr;
+        if (const auto r = listenReport(z.nr, 0, false, m.ReportName); r && !m.ReportName.isEmpty()) {
+            EXPECT_EQ(berichte::reportwunsch(*r).basisname, m.ReportName) << z.nr;
+        }
         EXPECT_EQ(m.NummernFeld, QString::fromUtf8(z.nummernFeld)) << z.nr;
         EXPECT_EQ(m.Anfuehrung, QString::fromUtf8(z.anfuehrung)) << z.nr;
         EXPECT_EQ(m.DatumsFeld, QString::fromUtf8(z.datumsFeld)) << z.nr;

@@ -174,7 +174,10 @@ DruckLL::DruckLL(QWidget* eltern)
     datumLabel->setBuddy(Reportdatum);
     datum->addWidget(Reportdatum);
     // A date that is none is said at once, in the program's words, and is not taken.
-    connect(Reportdatum, &ui::TDBDate::InvalidRange, this, [this] { BereichsfehlerMelden(Reportdatum); });
+    connect(Reportdatum, &ui::TDBDate::InvalidRange, this, [this] {
+        m_datumGemeldet = Reportdatum->Text();
+        BereichsfehlerMelden(Reportdatum);
+    });
     rechts->addLayout(datum);
 
     const QStringList knoepfe{QStringLiteral("Abbruch"), QStringLiteral("OK"), QStringLiteral("Report ändern"), QStringLiteral("Neuer Report als"),
@@ -308,10 +311,10 @@ void DruckLL::knopfGeklickt(int i)
     case 6: mailTextZeigen(!EMailText->isVisible()); return;
     default: break;
     }
-    // A report date that is no date keeps the dialog open. Leaving the input has said why; with
-    // the focus still in it (Enter) it says so now.
+    // A report date that is no date keeps the dialog open, said once for what was typed (leaving
+    // the input may have said it already).
     if (!Reportdatum->Text().trimmed().isEmpty() && !Reportdatum->textWert()) {
-        if (Reportdatum->hasFocus()) Reportdatum->uebernehmen();
+        if (Reportdatum->Text() != m_datumGemeldet) Reportdatum->uebernehmen();
         Reportdatum->setFocus();
         return;
     }

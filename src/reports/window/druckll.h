@@ -81,6 +81,7 @@ private:
     QString m_zeile;
     int m_knopf = 0;
     QString m_praefix;
+    QString m_datumGemeldet;   // the report date text the dialog has refused with its message
 };
 
 // Installs the dialog as the print dialog of every caller.

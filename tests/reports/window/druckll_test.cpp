@@ -1,5 +1,7 @@
 // The print dialog driven with real clicks and keys while it is shown.
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
@@ -15,6 +17,7 @@
 #include "core/programm.h"
 #include "reports/fixture.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/eingaben.h"
 #include "reports/druckauswahl.h"
 #include "reports/window/druckll.h"
 
@@ -187,21 +190,23 @@ TEST_F(Dialog, AReportDateThatIsNoDateIsRefusedWithItsMessage)
 {
     programm().ReportAusgabeDatum = QDate(2026, 3, 15);
     bool nochOffen = false;
-    oeffnen("Jour", [&nochOffen, this](DruckLL& d) {
+    const size_t vorher = nutzer().meldungen.size();
+    oeffnen("Jour", [&nochOffen, vorher, this](DruckLL& d) {
         EXPECT_EQ(d.Reportdatum->Text(), "15.03.2026");
         d.Reportdatum->setFocus();
         QTest::keyClick(d.Reportdatum, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(d.Reportdatum, "31.02.2026");
         QTest::mouseClick(d.commask[1], Qt::LeftButton);
         nochOffen = d.isVisible();
-        ASSERT_EQ(nutzer().meldungen.size(), 1u);
-        EXPECT_TRUE(nutzer().meldungen[0].text.startsWith("Die Eingabe liegt nicht im festgelegten Bereich!")) << nutzer().meldungen[0].text.toStdString();
-        EXPECT_TRUE(nutzer().meldungen[0].text.contains("Ihre Eingabe: 31.02.2026"));
-        // Enter in the input says it again and still does not close.
+        ASSERT_EQ(nutzer().meldungen.size(), vorher + 1);
+        const QString text = nutzer().meldungen.back().text;
+        EXPECT_TRUE(text.startsWith("Die Eingabe liegt nicht im festgelegten Bereich!")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Ihre Eingabe: 31.02.2026"));
+        // Enter does not close either; the message was said once for this entry.
         d.Reportdatum->setFocus();
         QTest::keyClick(d.Reportdatum, Qt::Key_Return);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(nutzer().meldungen.size(), 2u);
+        EXPECT_EQ(nutzer().meldungen.size(), vorher + 1);
         QTest::keyClick(d.Reportdatum, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(d.Reportdatum, "01.04.2026");
         QTest::keyClick(d.Reportdatum, Qt::Key_Return);
