@@ -83,11 +83,6 @@ QStringList dateienDesAufrufs(const QString& ordner, const berichte::Reportwunsc
     return aus;
 }
 
-QString enumName(Reportaufruf a)
-{
-    return berichte::reportwunsch(a).aufrufer;
-}
-
 class AlleReports : public BerichtTest {
 protected:
     void SetUp() override

@@ -32,8 +32,8 @@ bool passt(const QString& text, double breite, const Schrift& s)
 }
 
 // Breaks a text into lines that fit the width: at blanks, and a word longer than a line at its
-// characters.
-QStringList umbrechen(const QString& text, double breite, const Schrift& s)
+// characters (which `zerteilt` tells: a number or word split over two lines is misread).
+QStringList umbrechen(const QString& text, double breite, const Schrift& s, bool* zerteilt = nullptr)
 {
     QStringList aus;
     for (const QString& absatz : text.split(u'\n')) {
@@ -48,6 +48,7 @@ QStringList umbrechen(const QString& text, double breite, const Schrift& s)
             }
             if (!leer) aus << zeile;
             while (wort.size() > 1 && !passt(wort, breite, s)) {
+                if (zerteilt) *zerteilt = true;
                 qsizetype n = 1;
                 while (n + 1 < wort.size() && passt(wort.left(n + 1), breite, s)) ++n;
                 aus << wort.left(n);
@@ -62,9 +63,9 @@ QStringList umbrechen(const QString& text, double breite, const Schrift& s)
 }
 
 // The lines a text takes: wrapped, or as its own line breaks give them.
-QStringList textZeilen(const QString& text, double breite, const Schrift& s, bool umbruch)
+QStringList textZeilen(const QString& text, double breite, const Schrift& s, bool umbruch, bool* zerteilt = nullptr)
 {
-    return umbruch ? umbrechen(text, breite, s) : text.split(u'\n');
+    return umbruch ? umbrechen(text, breite, s, zerteilt) : text.split(u'\n');
 }
 
 // One line of rich text, its stretches placed.
@@ -262,11 +263,14 @@ QString Setzer::ausfuellen(const QString& vorlage) const
 
 double Setzer::textSetzen(const QRectF& r, const QString& text, const Schrift& s, Ausrichtung a, bool umbruch, int hoechstensZeilen)
 {
-    QStringList zeilen = textZeilen(text, r.width(), s, umbruch);
+    bool zerteilt = false;
+    QStringList zeilen = textZeilen(text, r.width(), s, umbruch, &zerteilt);
     const double h = zeilenhoehe(s);
     if (hoechstensZeilen >= 0 && zeilen.size() > qMax(1, hoechstensZeilen)) {
         zeilen = zeilen.mid(0, qMax(1, hoechstensZeilen));
         zeilen.last() += QStringLiteral("…");
+        kuerzen(text, zeilen.join(u'\n'));
+    } else if (zerteilt) {
         kuerzen(text, zeilen.join(u'\n'));
     }
     for (int i = 0; i < zeilen.size(); ++i) {

@@ -153,10 +153,14 @@ Text=0 1 80 5 | rechts | Summe {Summe(Betrag)}
     const Element wasser = Satz::texte(d, QStringLiteral("Wasser")).value(0);
     EXPECT_GT(wasser.rechteck.top(), letzte);
     EXPECT_EQ(Satz::texte(d, QStringLiteral("590,00")).size(), 2);
-    // Only the narrow number column without "umbruch" cut its text: once per row.
-    ASSERT_EQ(d.gekuerzt.size(), 2) << dokumentText(d).toStdString();
-    EXPECT_EQ(d.gekuerzt[0].text, kLang);
-    EXPECT_EQ(d.gekuerzt[1].text, QStringLiteral("Wasser"));
+    // The narrow column without "umbruch" cut its text once per row; the column that wraps had to
+    // split words longer than itself ("Abrechnungspo/sten"), which counts as cut too.
+    QStringList gekuerzt;
+    for (const Kuerzung& k : d.gekuerzt) gekuerzt << k.text + QStringLiteral(" → ") + QString(k.gezeigt).replace(u'\n', u'/');
+    EXPECT_EQ(gekuerzt, (QStringList{QStringLiteral("Abrechnungsposten → Abrechnungspo/sten"),
+                                     kLang + QStringLiteral(" → Heizungsverbrauc/h (70%) nach/Verbrauchseinhei/ten der/Heizkostenverteil/er"),
+                                     kLang + QStringLiteral(" → Hei…"), QStringLiteral("Wasser → Wa…")}))
+        << dokumentText(d).toStdString();
     // The footer's sum goes with the table to the exports.
     ASSERT_EQ(d.summenzeile.size(), 4);
     EXPECT_EQ(d.summenzeile[0].text, QStringLiteral("Summe"));
