@@ -109,6 +109,8 @@ void Verbrauchsstellen::aufbauen()
         Vx3dCheck1->hide();
         TDBGrid2->hide();
         m_wohnungTitel->hide();
+        // Without the flat list the inputs stay together at the top.
+        rechts->addStretch(1);
     } else {
         const auto wohnungen = AlleWohnungen(datenbank());
         TDBGrid2->setRowCount(int(wohnungen.size()));
