@@ -12,6 +12,8 @@
 
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/window/eingabefelder.h"
+#include "core/zahlenformate.h"
 #include "gebaeude/belegung.h"
 #include "gebaeude/window/datumsfeld.h"
 #include "gridkit/clsgrid.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/fehler.h"
+#include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
 
 namespace gebaeude {
@@ -46,9 +49,11 @@ BelegungsWechsel::BelegungsWechsel(QWidget* parent)
     TDBCalendar1->setObjectName(QStringLiteral("TDBCalendar1"));
     TDBDate1 = datumsfeldAnlegen(this, QStringLiteral("TDBDate1"), QStringLiteral("Wechseldatum"));
     TDBDate1->Tag = QStringLiteral("&Wechseldatum");
-    TDBNumber1 = new QLineEdit(this);
+    // The amount in the program's amount format, arrows as the options allow.
+    TDBNumber1 = new ui::TDBNumber(this);
     TDBNumber1->setObjectName(QStringLiteral("TDBNumber1"));
-    TDBNumber1->setAlignment(Qt::AlignRight);
+    BetragsfeldEinrichten(TDBNumber1, 5, true, QString(), true);
+    connect(TDBNumber1, &ui::TDBNumber::InvalidRange, this, [this] { BereichsfehlerMelden(TDBNumber1); });
     Leerstand = new QCheckBox(QStringLiteral("&Leerstand"), this);
     Leerstand->setObjectName(QStringLiteral("Leerstand"));
     Leerstand->setToolTip(QStringLiteral("Die neue Belegung als Leerstand erzeugen"));
@@ -96,7 +101,7 @@ BelegungsWechsel::BelegungsWechsel(QWidget* parent)
     });
     connect(TDBCalendar1, &QCalendarWidget::activated, this, [this] { Speichern->setFocus(); });
     connect(TDBDate1, &ui::TDBDate::Change, this, &BelegungsWechsel::datumAusFeld);
-    connect(TDBNumber1, &QLineEdit::textChanged, this, &BelegungsWechsel::betragGeaendert);
+    connect(TDBNumber1, &ui::TDBNumber::Change, this, &BelegungsWechsel::betragGeaendert);
     connect(Speichern, &QPushButton::clicked, this, &BelegungsWechsel::speichern);
     connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
     connect(TDBGrid2, &QTableWidget::cellChanged, this, &BelegungsWechsel::zeileGeaendert);
@@ -115,7 +120,8 @@ void BelegungsWechsel::Daten(int wohnungNr, const QFont& Ft, const QString& grid
     TDBGrid1->setVisible(person);
     m_adressenTitel->setVisible(person);   // a value has no address list, so no heading either
     TDBNumber1->setToolTip(m_titel + QStringLiteral(" eingeben"));
-    TDBNumber1->setText(QStringLiteral("0,00"));
+    TDBNumber1->Tag = m_titel;
+    TDBNumber1->setValue(0.0);
     const QString rolle = datenart == 3 ? QStringLiteral("Mieter") : QStringLiteral("Eigentümer");
     Label1->setText(person ? QStringLiteral("Bitte geben Sie oben das Wechseldatum ein, in der Adressenliste markieren Sie den neuen ")
                                  + rolle + QStringLiteral(".\rMit 'Speichern' wird die gewählte Adresse als neuer ") + rolle
@@ -243,8 +249,8 @@ void BelegungsWechsel::betragGeaendert()
         Speichern->setEnabled(true);
         return;
     }
-    const auto betrag = vb::Currency::parse(TDBNumber1->text().trimmed());
-    Speichern->setEnabled(betrag && *betrag != vb::Currency());
+    const auto betrag = TDBNumber1->textWert();
+    Speichern->setEnabled(betrag && *betrag != 0);
 }
 
 void BelegungsWechsel::speichern()
@@ -267,8 +273,11 @@ void BelegungsWechsel::speichern()
     NeueBelegung neu;
     QString fuer;
     if (!person) {
-        neu.Wert = vb::Currency::parse(TDBNumber1->text().trimmed()).value_or(vb::Currency());
-        fuer = TDBNumber1->text() + QStringLiteral("  als: ") + m_titel;
+        if (!TDBNumber1->uebernehmen()) return;
+        neu.Wert = vb::Currency::fromDouble(TDBNumber1->Value().toDouble());
+        // The amount as the field shows it.
+        fuer = vb::Format(TDBNumber1->Value(), Zahlenformate(5).isEmpty() ? QStringLiteral("#,##0.00") : Zahlenformate(5))
+               + QStringLiteral("  als: ") + m_titel;
     } else if (m_datenart == 3 && Leerstand->isChecked()) {
         neu.Leerstand = true;
         fuer = QStringLiteral("Leerstand");

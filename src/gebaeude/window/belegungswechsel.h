@@ -18,6 +18,7 @@ namespace ui {
 class Data;
 class TDBDate;
 class TDBGrid;
+class TDBNumber;
 }
 
 namespace gebaeude {
@@ -50,7 +51,7 @@ private:
     bool m_laden = false;
     QCalendarWidget* TDBCalendar1 = nullptr;
     ui::TDBDate* TDBDate1 = nullptr;
-    QLineEdit* TDBNumber1 = nullptr;
+    ui::TDBNumber* TDBNumber1 = nullptr;
     QCheckBox* Leerstand = nullptr;
     QPushButton* Speichern = nullptr;
     QPushButton* Abbruch = nullptr;

@@ -279,6 +279,20 @@ void Gebaeude::aufbauen()
 
     auto* teiler = new QSplitter(Qt::Horizontal, this);
     auto* links = new QSplitter(Qt::Vertical, teiler);
+    teiler->setObjectName(QStringLiteral("C1Elastic1_0"));
+    links->setObjectName(QStringLiteral("C1Elastic1_0_Listen"));
+    m_teiler[0] = teiler;
+    m_teiler[1] = links;
+    // A splitter the user moves is kept in percent of the panel (from the first activation on).
+    const char16_t* schluessel[2] = {u"SuchlisteBreite", u"SuchlisteHöhe"};
+    for (int i = 0; i < 2; ++i)
+        connect(m_teiler[i], &QSplitter::splitterMoved, this, [this, i, name = QString::fromUtf16(schluessel[i])] {
+            QSplitter* t = m_teiler[i];
+            const int gesamt = i == 0 ? t->width() : t->height();
+            if (!m_aktiviert || gesamt <= 0) return;
+            const double prozent = 100.0 * t->sizes().value(0) / gesamt;
+            INISchreiben(QString(), kAbschnitt, name, QLatin1Char(' ') + QString::number(prozent, 'g', 7));
+        });
     // The two lists on the grid framework: header sort, filter bar and a stored layout each.
     for (int i = 0; i < 2; ++i) {
         m_daten[i] = new ui::Data(this);
@@ -439,6 +453,7 @@ void Gebaeude::aufbauen()
     for (int i = 0; i < 2; ++i) {
         auto* r = new QRadioButton(an[i], briefGruppe);
         r->setObjectName(QStringLiteral("BriefAn_%1").arg(i));
+        r->installEventFilter(this);
         m_briefAn->addButton(r, i);
         gruppenZeile->addWidget(r);
     }
@@ -1846,6 +1861,13 @@ void Gebaeude::historieLoeschen(QTableWidget* grid)
 
 bool Gebaeude::eventFilter(QObject* o, QEvent* e)
 {
+    // The status band names a check box or an option group that takes the focus.
+    if (e->type() == QEvent::FocusIn) {
+        if (auto* c = qobject_cast<QCheckBox*>(o); c && !c->toolTip().isEmpty()) ui::StatusText(c->toolTip() + QStringLiteral(" ein/aus"));
+        if (auto* r = qobject_cast<QRadioButton*>(o))
+            if (auto* box = qobject_cast<QGroupBox*>(r->parentWidget()); box && !box->toolTip().isEmpty())
+                ui::StatusText(box->toolTip() + QStringLiteral(" auswählen"));
+    }
     if (e->type() == QEvent::Resize)
         if (auto* grid = qobject_cast<QTableWidget*>(o->parent()); grid && o == grid->viewport() && grid->property("anteile").isValid()) {
             const QVariantList teile = grid->property("anteile").toList();
@@ -1900,6 +1922,30 @@ void Gebaeude::keyPressEvent(QKeyEvent* e)
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+// The list column's width and the building list's height as stored, in percent of the panel;
+// a stored value outside 5 to 70 counts as 25 (width) or 30 (height), the height only with a width.
+void Gebaeude::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_aktiviert) return;
+    m_aktiviert = true;
+    const auto prozent = [](const QString& name) {
+        bool ok = false;
+        const double wert = INILesen(QString(), kAbschnitt, name, QStringLiteral("0")).trimmed().replace(u',', u'.').toDouble(&ok);
+        return ok ? wert : 0.0;
+    };
+    double breite = prozent(QStringLiteral("SuchlisteBreite"));
+    if (breite <= 0) return;
+    if (breite < 5 || breite > 70) breite = 25;
+    const int w = m_teiler[0]->width();
+    m_teiler[0]->setSizes({int(w * breite / 100), w - int(w * breite / 100)});
+    double hoehe = prozent(QStringLiteral("SuchlisteHöhe"));
+    if (hoehe <= 0) return;
+    if (hoehe < 5 || hoehe > 70) hoehe = 30;
+    const int h = m_teiler[1]->height();
+    m_teiler[1]->setSizes({int(h * hoehe / 100), h - int(h * hoehe / 100)});
 }
 
 void Gebaeude::closeEvent(QCloseEvent* e)

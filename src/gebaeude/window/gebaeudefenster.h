@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QSplitter;
 class QTableWidget;
 class QToolBar;
 
@@ -68,6 +69,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -129,6 +131,8 @@ private:
     int m_objektNr = 0;
     int m_wohnungNr = 0;
     bool m_laden = false;
+    bool m_aktiviert = false;            // shown once: splitter moves are kept from then on
+    QSplitter* m_teiler[2] = {};   // list column | pages, and buildings over flats
     bool m_karteiSymboleGross = true;   // settings key "KarteiSymboleGroß"
     QToolBar* m_band = nullptr;
     // The building list (0, TDBGrid1 over Data1) and the flat list (1, TDBGrid2 over Data2).

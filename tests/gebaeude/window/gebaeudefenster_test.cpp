@@ -39,6 +39,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -202,7 +203,7 @@ TEST_F(GebaeudeFensterTest, RentChangeTypedInTheDialogClosesTheOldRow)
         d->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
         auto* datum = d->findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"));
-        auto* betrag = d->findChild<QLineEdit*>(QStringLiteral("TDBNumber1"));
+        auto* betrag = d->findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"));
         auto* speichern = d->findChild<QPushButton*>(QStringLiteral("Speichern"));
         tippen(betrag, QStringLiteral("0"));
         EXPECT_FALSE(speichern->isEnabled());
@@ -654,6 +655,15 @@ TEST_F(GebaeudeFensterTest, HeatingSwitchesAndLiftAreStoredAsClicked)
         klicken(knopf);
         EXPECT_EQ(vb::CStr(wert(QString::fromUtf8(f.abfrage))), vb::CStr(f.gespeichert));
     }
+    // The status band names what took the focus.
+    auto* aufzug = fenster.findChild<QAbstractButton*>(QStringLiteral("Wohnung.Aufzug"));
+    seiteZeigen(fenster, aufzug);
+    aufzug->setFocus();
+    EXPECT_EQ(antworten->statusTexte.value(antworten->statusTexte.size() - 1), QStringLiteral("Aufzugsbenutzung möglich ein/aus"));
+    auto* verteilung = fenster.findChild<QAbstractButton*>(QStringLiteral("Objekt.Heizkostenverteilung.P"));
+    seiteZeigen(fenster, verteilung);
+    verteilung->setFocus();
+    EXPECT_EQ(antworten->statusTexte.value(antworten->statusTexte.size() - 1), QStringLiteral("Wie soll die Heizkostenaufteilung erfolgen auswählen"));
     // Another building shows its own (empty) choices, the first one its stored ones.
     listenKlicken(fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1")), 1);
     EXPECT_FALSE(fenster.findChild<QAbstractButton*>(QStringLiteral("Objekt.Heizkostenverteilung.H"))->isChecked());
@@ -1023,6 +1033,43 @@ TEST_F(GebaeudeFensterTest, WindowPopUpSwitchesTabPicturesAndToolBand)
     EXPECT_EQ(gezeigt.back()[11], QStringLiteral("Karteisymbole in groß anzeigen;;;"));
     programm().ProgrammOptionen.LoeschsperreStammdaten = false;
     gridkit::diensteZuruecksetzen();
+}
+
+// The list column's width and the building list's height come from the settings file in percent
+// of the panel; a value outside 5 to 70 gives 25 and 30; a splitter the user drags is kept.
+TEST_F(GebaeudeFensterTest, SplitterSharesAreReadAndKept)
+{
+    struct Fall {
+        const char* breite;
+        const char* hoehe;
+        int spalte, zeile;   // percent expected
+    };
+    const Fall faelle[] = {{"40", "80", 40, 30}, {"3", "20", 25, 20}, {"71", "", 25, -1}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.breite);
+        INISchreiben(QString(), QStringLiteral("GebäudeMaske"), QStringLiteral("SuchlisteBreite"), QString::fromUtf8(f.breite));
+        INISchreiben(QString(), QStringLiteral("GebäudeMaske"), QStringLiteral("SuchlisteHöhe"), QString::fromUtf8(f.hoehe));
+        Gebaeude fenster;
+        zeigen(fenster);
+        auto* teiler = fenster.findChild<QSplitter*>(QStringLiteral("C1Elastic1_0"));
+        auto* listen = fenster.findChild<QSplitter*>(QStringLiteral("C1Elastic1_0_Listen"));
+        EXPECT_NEAR(100.0 * teiler->sizes()[0] / teiler->width(), f.spalte, 1.5);
+        if (f.zeile > 0) {
+            EXPECT_NEAR(100.0 * listen->sizes()[0] / listen->height(), f.zeile, 1.5);
+        }
+    }
+    // Dragged by the user: the new share is written.
+    Gebaeude fenster;
+    zeigen(fenster);
+    auto* teiler = fenster.findChild<QSplitter*>(QStringLiteral("C1Elastic1_0"));
+    QSplitterHandle* griff = teiler->handle(1);
+    const QPoint mitte(griff->width() / 2, griff->height() / 2);
+    QTest::mousePress(griff, Qt::LeftButton, {}, mitte);
+    QTest::mouseMove(griff, mitte + QPoint(60, 0));
+    QTest::mouseRelease(griff, Qt::LeftButton, {}, mitte + QPoint(60, 0));
+    const double gespeichert = INILesen(QString(), QStringLiteral("GebäudeMaske"), QStringLiteral("SuchlisteBreite"), QString()).toDouble();
+    EXPECT_NEAR(gespeichert, 100.0 * teiler->sizes()[0] / teiler->width(), 0.5);
+    EXPECT_GT(gespeichert, 30);
 }
 
 TEST_F(GebaeudeFensterTest, ChartGetsTheAmountsOfTheFlats)
