@@ -23,6 +23,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/feldverlassen.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/fehler.h"
@@ -53,7 +54,7 @@ BelegungsWechsel::BelegungsWechsel(QWidget* parent)
     TDBNumber1 = new ui::TDBNumber(this);
     TDBNumber1->setObjectName(QStringLiteral("TDBNumber1"));
     BetragsfeldEinrichten(TDBNumber1, 5, true, QString(), true);
-    connect(TDBNumber1, &ui::TDBNumber::InvalidRange, this, [this] { BereichsfehlerMelden(TDBNumber1); });
+    connect(TDBNumber1, &ui::TDBNumber::InvalidRange, this, [this] { ui::ablehnen(TDBNumber1, BereichsfehlerText(TDBNumber1)); });
     Leerstand = new QCheckBox(QStringLiteral("&Leerstand"), this);
     Leerstand->setObjectName(QStringLiteral("Leerstand"));
     Leerstand->setToolTip(QStringLiteral("Die neue Belegung als Leerstand erzeugen"));

@@ -37,6 +37,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/window/eingabefelder.h"
+#include "core/window/fensterhilfen.h"
 #include "gebaeude/belegung.h"
 #include "gebaeude/briefe.h"
 #include "gebaeude/briefhistorie.h"
@@ -61,6 +62,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/feldverlassen.h"
 #include "platform/ui/spalten.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
@@ -604,6 +606,26 @@ void Gebaeude::aufbauen()
     wbl->addWidget(m_zeigen[0]);
     C1Tab2[2]->addTab(wohnungsBriefe, QStringLiteral("Briefe"));
 
+    // Each tab names what its page holds; the strips say in the status band what they switch.
+    const std::pair<QTabWidget*, QStringList> tipps[] = {
+        {C1Tab1, {QStringLiteral("Allgemeine Übersichten für das gewählte Gebäude"), QStringLiteral("Daten für das gewählte Gebäude"),
+                  QStringLiteral("Daten für die gewählte Wohnung")}},
+        {C1Tab2[0], {QStringLiteral("Allgemeine Belegungs-Übersicht"), QStringLiteral("Offene Posten für Eigentümer/Mieter"),
+                     QStringLiteral("Umlageschlüssel für alle Wohnungen")}},
+        {C1Tab2[1], {QStringLiteral("Allgemeine Gebäudedaten"), QStringLiteral("Heizungsangaben für das aktuelle Gebäude"),
+                     QStringLiteral("Weitere Gebäudeangaben"), QStringLiteral("Briefhistorie für das aktuelle Gebäude")}},
+        {C1Tab2[2], {QStringLiteral("Allgemeine Wohnungsdaten"), QStringLiteral("Eigentümer-Wohnungsbelegung u. Hausgeld/Rücklagen"),
+                     QStringLiteral("Mieter-Wohnungsbelegung u. Personenzahl/Kaution"), QStringLiteral("Miete/Garagenmiete/Heiz- u. Nebenkosten"),
+                     QStringLiteral("Verbrauchsstellen u. Verbrauchswerte"), QStringLiteral("Sonstige Angaben zur aktuellen Wohnung"),
+                     QStringLiteral("Briefhistorie für die aktuelle Wohnung")}},
+    };
+    for (const auto& [tabs, texte] : tipps) {
+        for (int i = 0; i < texte.size() && i < tabs->count(); ++i) tabs->setTabToolTip(i, texte[i]);
+        tabs->tabBar()->setProperty("hilfe", tabs == C1Tab1 ? QStringLiteral("Umschalten zwischen den Objektarten")
+                                                            : QStringLiteral("Umschalten zwischen den verschiedenen weiteren Objektdaten"));
+        tabs->tabBar()->installEventFilter(this);
+    }
+
     teiler->setStretchFactor(0, 1);
     teiler->setStretchFactor(1, 3);
     // The lists take a quarter of the width until the user moves the splitter.
@@ -1109,7 +1131,8 @@ void Gebaeude::eingabeAnlegen(QWidget* seite, QFormLayout* form, const Feld& f, 
         if (f.art == Feld::Zahl) BetragsfeldEinrichten(n, -1, false, f.format ? QString::fromUtf16(f.format) : QString(), false);
         else if (f.format) n->setDisplayFormat(QString::fromUtf16(f.format));
         n->Key().setAssignment(2, QString());
-        connect(n, &ui::TDBNumber::InvalidRange, this, [n] { BereichsfehlerMelden(n); });
+        // The box of a refused number comes after the focus has moved.
+        connect(n, &ui::TDBNumber::InvalidRange, this, [n] { ui::ablehnen(n, BereichsfehlerText(n)); });
         connect(n, &ui::TDBNumber::GotFocus, this, [n] { ui::StatusText(QStringLiteral("Eingabe ") + n->toolTip()); });
         connect(n, &ui::TDBNumber::LostFocus, this, [this, n] { feldSpeichern(n); });
         connect(n, &ui::TDBNumber::Change, this, [this, n] { prozentPartner(n); });
@@ -1861,8 +1884,10 @@ void Gebaeude::historieLoeschen(QTableWidget* grid)
 
 bool Gebaeude::eventFilter(QObject* o, QEvent* e)
 {
-    // The status band names a check box or an option group that takes the focus.
+    // The status band names a check box, an option group or a tab strip that takes the focus.
     if (e->type() == QEvent::FocusIn) {
+        if (auto* leiste = qobject_cast<QTabBar*>(o); leiste && leiste->property("hilfe").isValid())
+            ui::StatusText(leiste->property("hilfe").toString());
         if (auto* c = qobject_cast<QCheckBox*>(o); c && !c->toolTip().isEmpty()) ui::StatusText(c->toolTip() + QStringLiteral(" ein/aus"));
         if (auto* r = qobject_cast<QRadioButton*>(o))
             if (auto* box = qobject_cast<QGroupBox*>(r->parentWidget()); box && !box->toolTip().isEmpty())
@@ -1919,6 +1944,10 @@ void Gebaeude::keyPressEvent(QKeyEvent* e)
     }
     if (e->key() == Qt::Key_F5) {
         suchlisteF5();
+        return;
+    }
+    if (e->key() == Qt::Key_F11) {
+        NaechstesFensterAktivieren(this);
         return;
     }
     QWidget::keyPressEvent(e);

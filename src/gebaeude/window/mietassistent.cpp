@@ -20,6 +20,7 @@
 #include "openitems/window/opbrieftext.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/feldverlassen.h"
 #include "platform/vb/fehler.h"
 
 namespace gebaeude {
@@ -103,14 +104,14 @@ MietAssistent::MietAssistent(QWidget* parent)
         BetragsfeldEinrichten(TDBNumber1[i], -1, false, QString::fromUtf8(zahlFormate[i]), false);
         TDBNumber1[i]->Tag = i == 0 ? QStringLiteral("Prozent") : QStringLiteral("Betrag");
         TDBNumber1[i]->installEventFilter(this);
-        connect(TDBNumber1[i], &ui::TDBNumber::InvalidRange, this, [this, i] { BereichsfehlerMelden(TDBNumber1[i]); });
+        connect(TDBNumber1[i], &ui::TDBNumber::InvalidRange, this, [this, i] { ui::ablehnen(TDBNumber1[i], BereichsfehlerText(TDBNumber1[i])); });
         connect(TDBNumber1[i], &ui::TDBNumber::Change, this, [this] {
             if (m_ereignisse) WertuebersichtBerechnen();
         });
         TDBDate1[i] = datumsfeldAnlegen(this, QStringLiteral("TDBDate1_%1").arg(i), QString::fromUtf8(datumNamen[i]));
         TDBDate1[i]->Tag = QString::fromUtf8(datumMarken[i]);
         TDBDate1[i]->installEventFilter(this);
-        connect(TDBDate1[i], &ui::TDBDate::InvalidRange, this, [this, i] { BereichsfehlerMelden(TDBDate1[i]); });
+        connect(TDBDate1[i], &ui::TDBDate::InvalidRange, this, [this, i] { ui::ablehnen(TDBDate1[i], BereichsfehlerText(TDBDate1[i])); });
     }
     connect(TDBDate1[0], &ui::TDBDate::Change, this, [this] {
         if (!m_ereignisse) return;

@@ -18,6 +18,7 @@
 #include "core/programm.h"
 #include "gridkit/formhilfen.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/feldverlassen.h"
 #include "platform/vb/fehler.h"
 #include "verbrauch/window/listenhilfe.h"
 
@@ -244,7 +245,9 @@ void Verbrauchsstellen::speichern()
     try {
         StelleSpeichern(datenbank(), neu);
     } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        // Left by a click or Tab: the box comes after the focus has moved; the list shows what
+        // is stored.
+        ui::ablehnen(TDBText1, QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f));
     }
     laden(s->Nr);
 }

@@ -16,6 +16,7 @@
 #include "gridkit/formhilfen.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/feldverlassen.h"
 #include "platform/vb/fehler.h"
 #include "verbrauch/verbrauchsstellen.h"
 #include "verbrauch/window/listenhilfe.h"
@@ -86,7 +87,7 @@ void Verbrauchswerte::aufbauen()
         l->setBuddy(TDBDate1[i]);
         daten->addWidget(l);
         daten->addWidget(TDBDate1[i]);
-        connect(TDBDate1[i], &ui::TDBDate::InvalidRange, this, [this, i] { BereichsfehlerMelden(TDBDate1[i]); });
+        connect(TDBDate1[i], &ui::TDBDate::InvalidRange, this, [this, i] { ui::ablehnen(TDBDate1[i], BereichsfehlerText(TDBDate1[i])); });
     }
     connect(TDBDate1[0], &ui::TDBDate::Change, this, [this] {
         if (!m_programm)

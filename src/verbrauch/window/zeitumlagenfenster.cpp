@@ -16,6 +16,7 @@
 #include "gridkit/formhilfen.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/feldverlassen.h"
 #include "platform/vb/fehler.h"
 #include "verbrauch/window/listenhilfe.h"
 #include "verbrauch/window/verbrauchsstellenfenster.h"
@@ -72,7 +73,7 @@ void ZeitUmlagen::aufbauen()
     DatumsfeldEinrichten(TDBDate1, false, false);
     TDBDate1->Tag = QStringLiteral("&Ab:");
     TDBDate1->setToolTip(QStringLiteral("Neuer Umlagewert ab diesem Datum"));
-    connect(TDBDate1, &ui::TDBDate::InvalidRange, this, [this] { BereichsfehlerMelden(TDBDate1); });
+    connect(TDBDate1, &ui::TDBDate::InvalidRange, this, [this] { ui::ablehnen(TDBDate1, BereichsfehlerText(TDBDate1)); });
     ab->setBuddy(TDBDate1);
     auto* wert = new QLabel(QStringLiteral("Neuer &Wert:"), this);
     TDBNumber1 = new ui::TDBNumber(this);

@@ -14,6 +14,7 @@
 #include "gridkit/datsuche.h"
 #include "gridkit/dienste.h"
 #include "support/modalfenster.h"
+#include "support/modalschleife.h"
 #include "platform/db/jetsql.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/druckinfo.h"
@@ -424,7 +425,7 @@ TEST_F(GebaeudeFensterTest, IncreaseAssistantRefusesOutOfRangeEntriesAndDropsRow
     tippen(prozent, QStringLiteral("5000"));
     EXPECT_EQ(zelle(grid, 0, 7), QString());   // nothing proposed from a refused percentage
     QTest::keyClick(prozent, Qt::Key_Tab);
-    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    QTRY_COMPARE(antworten->meldungen.size(), size_t(1));
     EXPECT_TRUE(antworten->meldungen[0].text.contains(QStringLiteral("Ihre Eingabe: 5000")));
     EXPECT_TRUE(antworten->meldungen[0].text.contains(QStringLiteral("Minimalwert: -999\rMaximalwert: 999")));
     EXPECT_EQ(QApplication::focusWidget(), prozent);
@@ -451,7 +452,7 @@ TEST_F(GebaeudeFensterTest, IncreaseAssistantRefusesOutOfRangeEntriesAndDropsRow
     EXPECT_EQ(frist->MinDate(), tag(2, 1, 2028));
     tippen(frist, QStringLiteral("01.01.2028"));
     QTest::keyClick(frist, Qt::Key_Return);
-    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    QTRY_COMPARE(antworten->meldungen.size(), size_t(1));
     EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")));
     EXPECT_TRUE(antworten->meldungen[0].text.contains(QStringLiteral("Minimalwert: 02.01.2028")));
     // An emptied deadline takes the first day allowed when the change date moves.
@@ -585,7 +586,7 @@ TEST_F(GebaeudeFensterTest, EveryFieldIsSavedShownAgainAndKeptInItsRange)
             antworten->meldungen.clear();
             tippen(feld, QString::fromUtf8(f.zuViel));
             QTest::keyClick(feld, Qt::Key_Return);
-            ASSERT_EQ(antworten->meldungen.size(), 1u);
+            QTRY_COMPARE(antworten->meldungen.size(), size_t(1));
             const QString text = antworten->meldungen[0].text;
             EXPECT_TRUE(text.startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!"))) << text.toStdString();
             EXPECT_TRUE(text.contains(QString::fromUtf8(f.grenzen))) << text.toStdString();
@@ -610,15 +611,19 @@ TEST_F(GebaeudeFensterTest, EveryFieldIsSavedShownAgainAndKeptInItsRange)
 // its row and the typed text stays for correcting.
 TEST_F(GebaeudeFensterTest, ARefusedEntryKeepsTheBuildingAndItsText)
 {
+    const auto boxen = echteModalschleife(*antworten);
     Gebaeude fenster;
     zeigen(fenster);
     auto* baujahr = fenster.findChild<ui::TDBNumber*>(QStringLiteral("Objekt.Baujahr"));
     seiteZeigen(fenster, baujahr);
+    QTest::mouseClick(baujahr, Qt::LeftButton);
     tippen(baujahr, QStringLiteral("2201"));
     auto* haeuser = fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
     listenKlicken(haeuser, 1);
-    QApplication::processEvents();
+    QTRY_VERIFY(boxen->gezeigt == 1 && boxen->offen == 0 && QApplication::focusWidget() == baujahr);
+    QTest::qWait(50);
     EXPECT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_EQ(boxen->hoechstens, 1);
     EXPECT_EQ(fenster.aktuelleObjektNr(), 1);
     EXPECT_EQ(listenZeile(haeuser), 0);
     EXPECT_EQ(baujahr->Text(), QStringLiteral("2201"));
@@ -626,7 +631,8 @@ TEST_F(GebaeudeFensterTest, ARefusedEntryKeepsTheBuildingAndItsText)
     // Corrected, the next click moves on.
     tippen(baujahr, QStringLiteral("1990"));
     listenKlicken(haeuser, 1);
-    EXPECT_EQ(fenster.aktuelleObjektNr(), 2);
+    QTRY_COMPARE(fenster.aktuelleObjektNr(), 2);
+    EXPECT_EQ(boxen->gezeigt, 1);
     EXPECT_EQ(wert(QStringLiteral("SELECT Baujahr FROM Objekt WHERE Nr = 1")).toInt(), 1990);
 }
 
@@ -822,7 +828,7 @@ TEST_F(GebaeudeFensterTest, HeatingSharesAreKeptAtAHundred)
     tippen(heizung, QStringLiteral("101"));
     QTest::keyClick(heizung, Qt::Key_Return);
     EXPECT_EQ(wert(QStringLiteral("SELECT Heizungprozent FROM Objekt WHERE Nr = 1")).toDouble(), 100);
-    EXPECT_EQ(antworten->meldungen.size(), 1u);
+    QTRY_COMPARE(antworten->meldungen.size(), size_t(1));
 }
 
 TEST_F(GebaeudeFensterTest, LetterAddressesAndAMissingStoredLetter)
@@ -992,6 +998,8 @@ TEST_F(GebaeudeFensterTest, WindowPopUpSwitchesTabPicturesAndToolBand)
         auto* tabs = fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"));
         EXPECT_EQ(tabs->iconSize(), QSize(32, 32));
         EXPECT_FALSE(tabs->tabIcon(1).isNull());   // "Haus32.ICO"
+        EXPECT_EQ(tabs->tabToolTip(2), QStringLiteral("Daten für die gewählte Wohnung"));
+        EXPECT_EQ(fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->tabToolTip(5), QStringLiteral("Sonstige Angaben zur aktuellen Wohnung"));
         rechtsklick(fenster);
         ASSERT_EQ(gezeigt.size(), 1);
         EXPECT_EQ(gezeigt[0], (QStringList{QStringLiteral("Drucken;Drucken;"), QString(), QString(), QStringLiteral("Suchmenü aufrufen;Suchen"),

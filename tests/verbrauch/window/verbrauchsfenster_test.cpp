@@ -2,6 +2,7 @@
 // tenant, the time-dependent values, and the road to them from the building window.
 #include "mandantfixture.h"
 #include "support/modalfenster.h"
+#include "support/modalschleife.h"
 
 #include "core/mandant.h"
 #include "gebaeude/window/gebaeudefenster.h"
@@ -191,6 +192,31 @@ TEST_F(VerbrauchsfensterTest, PointsAreAddedNamedAssignedMovedAndDeleted)
     EXPECT_EQ(anzahl(QStringLiteral("True")), 0);
 }
 
+// A name the database refuses, left by a click on another point: one box after the focus has
+// moved (a real modal box here), the stored name stays and the input gets the focus back.
+TEST_F(VerbrauchsfensterTest, RefusedNameLeftByAClickShowsOneBoxAfterTheFocusMoved)
+{
+    const auto boxen = echteModalschleife(*antworten);
+    Verbrauchsstellen fenster;
+    fenster.Daten(QFont(), false, 10);
+    zeigen(fenster);
+    QTableWidget* liste = fenster.liste();
+    auto* name = fenster.findChild<QLineEdit*>(QStringLiteral("TDBText1"));
+    verweigern(datenbank(), QStringLiteral("kein_name"), QStringLiteral("BEFORE UPDATE ON Verbrauchsstellen"), QStringLiteral("1"));
+    QTest::mouseClick(name, Qt::LeftButton);
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Heizung Bad"));
+    zelleKlicken(liste, 1, 0);
+    QTRY_VERIFY(boxen->gezeigt == 1 && boxen->offen == 0 && QApplication::focusWidget() == name);
+    QTest::qWait(50);
+    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Speichern!")));
+    EXPECT_EQ(boxen->hoechstens, 1);
+    EXPECT_EQ(Stellen(datenbank(), false)[0].Bezeichnung, QStringLiteral("Heizung"));
+    EXPECT_EQ(name->text(), zelle(liste, liste->currentRow(), 0));   // the input shows what is stored
+    roh(datenbank(), QStringLiteral("DROP TRIGGER kein_name"));
+}
+
 TEST_F(VerbrauchsfensterTest, KeyModeShowsKeysOnlyAndAnEmptyListLocksTheInputs)
 {
     ausfuehren(QStringLiteral("DELETE * FROM Verbrauchsstellen WHERE Zeitschlüssel"));
@@ -274,7 +300,7 @@ TEST_F(VerbrauchsfensterTest, ReadingsAreEnteredComputedAndSavedPeriodByPeriod)
     // A start before the day after the last period is refused with the range message.
     datumTippen(von, QStringLiteral("30.06.2026"));
     QTest::keyClick(von, Qt::Key_Return);
-    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    QTRY_COMPARE(antworten->meldungen.size(), size_t(1));
     EXPECT_TRUE(antworten->meldungen[0].text.contains(QStringLiteral("Minimalwert: 01.07.2026")));
     antworten->meldungen.clear();
     datumTippen(von, QStringLiteral("15.07.2026"));
