@@ -33,6 +33,8 @@
 #include <QRadioButton>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -236,6 +238,28 @@ TEST_F(KontoblattFenster, ToolBandHasItsPicturesAndKeepsItsLayout)
     ASSERT_NE(zweites.tool("Export"), nullptr);
     EXPECT_FALSE(zweites.tool("Export")->Visible);
     hauptfenster::umgebungZuruecksetzen();
+}
+
+// Maximised in the work area, as the main window shows it: the booking dates and every amount
+// of an account with many bookings show whole.
+TEST_F(KontoblattFenster, DatesAndAmountsShowWholeInTheWorkArea)
+{
+    QMdiArea bereich;
+    bereich.resize(1020, 700);
+    bereich.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bereich));
+    auto* k = new Kontoblatt;
+    k->SuchAngaben("1200", false, 2026);
+    QMdiSubWindow* rahmen = bereich.addSubWindow(k);
+    rahmen->showMaximized();
+    QTest::qWait(50);
+    ASSERT_FALSE(k->zeilen().isEmpty());
+    ui::Column* datum = k->TDBGrid2->Columns().Item(QStringLiteral("Belegdatum"));
+    ASSERT_NE(datum, nullptr);
+    EXPECT_GE(k->TDBGrid2->ansicht()->columnWidth(datum->ColIndex()),
+              k->TDBGrid2->ansicht()->fontMetrics().horizontalAdvance(QStringLiteral("31.12.2026")) + 6);
+    EXPECT_EQ(fensterpruefung::abgeschnitteneBetraege(k), QStringList());
+    rahmen->close();
 }
 
 TEST_F(KontoblattFenster, SingleSheetOfAHiddenAccountKeepsTheClientsPeriod)
