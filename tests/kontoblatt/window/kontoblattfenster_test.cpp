@@ -57,9 +57,12 @@ protected:
         setTorvalaIniPfad(ordner.file("TORVALA.INI"));
         mandant().AktuellesBuchungsjahr = 2026;
         setDruckJob(&job);
+        // The band's layout file goes into the program folder, here the test's own.
+        hauptfenster::umgebung().programmVerzeichnis = ordner.path() + QStringLiteral("/");
     }
     void TearDown() override
     {
+        hauptfenster::umgebungZuruecksetzen();
         Kontoblatt::setFensterZeigen(nullptr);
         setTorvalaIniPfad(QString());
         BerichtTest::TearDown();
@@ -211,7 +214,6 @@ TEST_F(KontoblattFenster, RefusedFromDateLeftByAClickReadsNothingAndKeepsBothDat
 // user leaves is kept in "MenuKontoblatt.cb2" for the next sheet. The booking date is shown whole.
 TEST_F(KontoblattFenster, ToolBandHasItsPicturesAndKeepsItsLayout)
 {
-    hauptfenster::umgebung().programmVerzeichnis = ordner.path() + QStringLiteral("/");
     hauptfenster::umgebung().grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
     auto* k = new Kontoblatt;
     k->SuchAngaben("1200", false, 2026);
@@ -237,7 +239,6 @@ TEST_F(KontoblattFenster, ToolBandHasItsPicturesAndKeepsItsLayout)
     zeigen(zweites);
     ASSERT_NE(zweites.tool("Export"), nullptr);
     EXPECT_FALSE(zweites.tool("Export")->Visible);
-    hauptfenster::umgebungZuruecksetzen();
 }
 
 // Maximised in the work area, as the main window shows it: the booking dates and every amount
