@@ -254,7 +254,9 @@ TEST_F(Fensterschau, JedesFensterIstLesbarDeutschUndGehtGanzZu)
         sw->close();
         QTest::qWait(30);
     }
-    EXPECT_TRUE(gleichGoldenerDatei(liste.join(u'\n') + u'\n', QStringLiteral(TORVALA_SOURCE_DIR "/tests/app/fensterschau.txt")));
+    // The test's own folder shows in some captions.
+    const QString gelistet = liste.join(u'\n').replace(ordner.path(), QStringLiteral("<Programmordner>")) + u'\n';
+    EXPECT_TRUE(gleichGoldenerDatei(gelistet, QStringLiteral(TORVALA_SOURCE_DIR "/tests/app/fensterschau.txt")));
     EXPECT_EQ(fehler, QStringList());
     if (!offen.isEmpty()) std::cout << "Noch offen (andere Arbeit):\n" << offen.join(u'\n').toStdString() << std::endl;
 }
