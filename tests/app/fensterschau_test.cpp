@@ -59,9 +59,9 @@ const QStringList kNichtGeoeffnet = {
     QStringLiteral("mpklein"), QStringLiteral("mpgross"), QStringLiteral("mpTextaus"), QStringLiteral("mpTextlinks"),
     QStringLiteral("mpTextrechts"), QStringLiteral("mpTextoben"), QStringLiteral("mpTextunten")};
 
-// Windows whose labels are still being given their buddies in other work (the booking window):
-// their findings are printed, not failed, until that work has landed.
-const QStringList kNochOffen = {QStringLiteral("BuchenBearbeiten")};
+// Windows whose labels are still being given their buddies in other work: their findings are
+// printed, not failed, until that work has landed. None at present.
+const QStringList kNochOffen;
 
 QString fotoOrdner() { return qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); }
 
