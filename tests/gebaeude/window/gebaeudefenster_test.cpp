@@ -712,6 +712,11 @@ TEST_F(GebaeudeFensterTest, SampleClientShowsItsBuildings)
         }
         tabs->setCurrentIndex(0);
     }
+    // Rent per square metre: none for a flat without rent, the newest rent by the area otherwise.
+    auto* proQm = fenster.findChild<ui::TDBNumber*>(QStringLiteral("MieteProQm"));
+    EXPECT_EQ(proQm->Text(), QString());
+    listenKlicken(fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid2")), 1);
+    EXPECT_EQ(proQm->Text(), QStringLiteral("9,30 EUR/m²"));   // 690,00 / 74,2 m²
     // The first building's letters, found by the first letters of their remarks.
     fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(1);
     fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_1"))->setCurrentIndex(3);
