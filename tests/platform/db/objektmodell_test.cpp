@@ -319,6 +319,50 @@ TEST_F(Objektmodell, DynasetKeepsItsRowsWhileEditingAndSeesOthersChanges)
     EXPECT_DBFEHLER(3167, rs.Fields("LfdNr").Value());
 }
 
+TEST_F(Objektmodell, DynasetsEndReachedByItsKeysKeepsEveryRowInOrder)
+{
+    // A jump far ahead steps the keys alone and reads the rows by key when they are visited:
+    // the rows read before the jump stay where they were, every row comes once, in the order
+    // of the query (the same rows in the same order as a forward-only read of it).
+    QStringList werte;
+    for (int i = 10; i < 2010; ++i)
+        werte << QStringLiteral("(%1, '2024-%2-%3', '%4', 'Text %1', %5, 0)")
+                     .arg(i)
+                     .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                     .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                     .arg(i % 3 == 0 ? "1000" : i % 3 == 1 ? "1200" : "4000")
+                     .arg(i % 7);
+    dbtest::roh(d.Name(), "INSERT INTO Journal VALUES " + werte.join(","));
+    struct Fall {
+        const char* sql;
+        const char* feld;
+    };
+    const Fall faelle[] = {
+        {"SELECT * FROM Journal ORDER BY Belegdatum, LfdNr", "LfdNr"},
+        {"SELECT * FROM Journal ORDER BY LfdNr DESC", "Buchungstext"},
+        {"SELECT LfdNr AS Nr, Brutto FROM Journal WHERE LfdNr > 100 ORDER BY Brutto, LfdNr", "Nr"},
+        {"SELECT * FROM Journal INNER JOIN Konten ON Journal.KontoNr = Konten.KontoNr ORDER BY Bezeichnung, LfdNr",
+         "Buchungstext"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.sql);
+        QStringList erwartet;
+        Recordset vor = d.OpenRecordset(QString::fromLatin1(f.sql), dbOpenForwardOnly);
+        for (; !vor.Eof(); vor.MoveNext()) erwartet << vor.Fields(f.feld).Value().toString();
+        ASSERT_GT(erwartet.size(), 1500);
+
+        Recordset rs = d.OpenRecordset(QString::fromLatin1(f.sql), dbOpenDynaset);
+        QStringList anfang;
+        for (int i = 0; i < 3; ++i, rs.MoveNext()) anfang << rs.Fields(f.feld).Value().toString();
+        rs.MoveLast();
+        EXPECT_EQ(rs.RecordCount(), erwartet.size());
+        QStringList zurueck;
+        for (; !rs.Bof(); rs.MovePrevious()) zurueck.prepend(rs.Fields(f.feld).Value().toString());
+        EXPECT_EQ(zurueck, erwartet);
+        EXPECT_EQ(zurueck.mid(0, 3), anfang);
+    }
+}
+
 TEST_F(Objektmodell, JoinNamesFieldsAndEditsOneTable)
 {
     Recordset rs = d.OpenRecordset(
@@ -596,7 +640,8 @@ TEST(Wartung, CompactCopiesAndRepairKeepsWhatIsReadable)
     try {
         Database kaputt = workspace().OpenDatabase(datei);
         Recordset rs = kaputt.OpenRecordset("SELECT * FROM Journal ORDER BY LfdNr");
-        rs.MoveLast();
+        // Every row read (the end alone is reached by the keys).
+        for (; !rs.Eof(); rs.MoveNext()) rs.Fields("Buchungstext").Value();
         kaputt.Execute("DELETE FROM Konten WHERE KontoNr = 'x'");
         FAIL() << "damage not noticed";
     } catch (const Fehler& e) {
