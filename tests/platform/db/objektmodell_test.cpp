@@ -662,6 +662,41 @@ TEST(Wartung, CompactCopiesAndRepairKeepsWhatIsReadable)
     EXPECT_EQ(ordner.read("text.mdb"), "kein Datenbankinhalt");
 }
 
+TEST(Wartung, KopieHaeltJedeSeiteAuchWaehrendEinAndererSchreibt)
+{
+    // Page by page, uncompacted, with a write-ahead log or a rollback journal: everything comes
+    // along, the tables derived from others too, and what another connection has not committed
+    // yet stays out.
+    for (const char* modus : {"WAL", "DELETE"}) {
+        SCOPED_TRACE(modus);
+        TestFolder ordner;
+        const QString datei = beispielDatei(ordner);
+        dbtest::roh(datei, QStringLiteral("PRAGMA journal_mode = %1; CREATE TABLE torvala_abgeleitet_probe (x INTEGER);"
+                                          " INSERT INTO torvala_abgeleitet_probe VALUES (7)")
+                               .arg(QLatin1String(modus)));
+        sqlite3* anderer = nullptr;
+        sqlite3_open(QFile::encodeName(datei).constData(), &anderer);
+        ASSERT_EQ(sqlite3_exec(anderer, "BEGIN IMMEDIATE; DELETE FROM Journal", nullptr, nullptr, nullptr), SQLITE_OK);
+        workspace().KopieErstellen(datei, ordner.file("kopie.mdb"));
+        sqlite3_exec(anderer, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(anderer);
+        EXPECT_DBFEHLER(3204, workspace().KopieErstellen(datei, ordner.file("kopie.mdb")));
+        EXPECT_DBFEHLER(3024, workspace().KopieErstellen(ordner.file("fehlt.mdb"), ordner.file("neu.mdb")));
+        EXPECT_FALSE(QFileInfo::exists(ordner.file("neu.mdb")));
+        // Without the source's mark for a write-ahead log: read, it lays no log beside it.
+        EXPECT_EQ(ordner.read("kopie.mdb").mid(18, 2), QByteArray("\x01\x01"));
+
+        Database kopie = workspace().OpenDatabase(ordner.file("kopie.mdb"));
+        EXPECT_EQ(kopie.TableDefs()["Konten"].RecordCount(), 3);
+        EXPECT_EQ(kopie.TableDefs()["Journal"].RecordCount(), 3);
+        EXPECT_EQ(kopie.TableDefs()["Journal"].Indexes()["PrimaryKey"].feldNamen(), QStringList{"LfdNr"});
+        Recordset probe = kopie.OpenRecordset("SELECT x FROM torvala_abgeleitet_probe");
+        EXPECT_EQ(probe.Fields(0).Value(), QVariant(7));
+        probe.Close();
+        kopie.Close();
+    }
+}
+
 // A file cut off by one page (a full disk, a broken copy): the rows before the cut are kept.
 TEST(Wartung, RepairKeepsTheRowsOfAFileCutShort)
 {
