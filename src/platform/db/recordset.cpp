@@ -7,6 +7,7 @@
 #include "platform/vb/fehler.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtEndian>
 #include <atomic>
 #include <climits>
@@ -980,6 +981,11 @@ std::shared_ptr<RecordsetImpl> recordsetOeffnen(const std::shared_ptr<DatabaseIm
                                                 int typ, int optionen, int lockEdit)
 {
     const QString name = ohneKlammern(quelle);
+    // One look at the structure serves the whole set-up: the tables of the FROM clause and the
+    // source of every column.
+    db->schemaPruefen();
+    ++db->schemaGehalten;
+    const auto loslassen = qScopeGuard([&] { --db->schemaGehalten; });
     static const QRegularExpression abfrage(QStringLiteral("^\\s*(SELECT\\b|TRANSFORM\\b|PARAMETERS\\b|\\()"),
                                             QRegularExpression::CaseInsensitiveOption);
     const bool sql = abfrage.match(quelle).hasMatch();
