@@ -1,4 +1,5 @@
 #include "verbrauch/window/belegungsdialog.h"
+#include "core/window/grafik.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -23,7 +24,7 @@ BelegungsDialog::BelegungsDialog(QWidget* parent, const QString& name, const QSt
 {
     setObjectName(name);
     setWindowTitle(titel);
-    setWindowIcon(QIcon(programm().GrafikVerzeichnis + symbol));
+    setWindowIcon(GrafikSymbol(symbol));
 }
 
 BelegungsDialog::~BelegungsDialog()
