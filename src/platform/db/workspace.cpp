@@ -493,14 +493,16 @@ void Workspace::KopieErstellen(const QString& quelle, const QString& ziel)
         if (!b) throw Fehler(3044, ziel);
         const int rc = sqlite3_backup_step(b, -1);
         sqlite3_backup_finish(b);
-        if (rc != SQLITE_DONE) {
-            if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) throw Fehler(3045, quelle);
-            if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB) throw Fehler(3049, quelle);
-            throw Fehler(3044, ziel);
-        }
+        auto fehler = [&](int rc) {
+            if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return Fehler(3045, quelle);
+            if ((rc & 0xFF) == SQLITE_FULL) return Fehler(3026);
+            if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB) return Fehler(3049, quelle);
+            return Fehler(3044, ziel);
+        };
+        if (rc != SQLITE_DONE) throw fehler(rc);
         // The pages carry the source's mark for a write-ahead log; a copy is a file of its own,
         // and reading it (a restore's check) must lay no log beside it.
-        if (sqlite3_exec(neu, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) throw Fehler(3044, ziel);
+        if (const int r = sqlite3_exec(neu, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr); r != SQLITE_OK) throw fehler(r);
         sqlite3_close_v2(std::exchange(neu, nullptr));
         sqlite3_close_v2(std::exchange(con, nullptr));
     } catch (...) {
