@@ -45,6 +45,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
 #include "reports/druckauswahl.h"
 #include "reports/druckparameter.h"
@@ -56,6 +57,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QCheckBox>
@@ -698,9 +700,12 @@ void StammTabellen::DatenErmitteln()
     Data1->setRecordset(rs);
     TDBGrid1->ReBind();
     if (m_ersteAbfrage) {
-        if (nichtGeladen)
+        if (nichtGeladen) {
             GridSpaltenEinrichten(spaltenListe(nr, istListe(nr, {1106, 1301}) ? Combo1[1]->currentIndex() : 0), rs, TDBGrid1,
                                   m_sort.sortFeld, m_sort.sortRichtung, true, false, 0);
+            // Without a saved layout numbers and names show whole (a quarter of the screen at most).
+            SpaltenNachInhaltVerbreitern(TDBGrid1, std::max(300, screen() ? screen()->availableGeometry().width() / 4 : 300));
+        }
         TDBGrid1->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
         TDBGrid1->setFilterBar(true);
         TDBGrid1->setMarqueeStyle(3);
