@@ -1503,10 +1503,10 @@ void Gebaeude::befehl(const QString& name)
     }
     else if (name == u"Drucken" || name == u"Listen") {
         // The current record prints as a list of one row, so one report file serves both.
-        DruckParameter().ProjektartVorgabe = druck::LL_PROJECT_LIST;
-        DruckParameter().AlleReportarten = name == u"Listen";
         const bool wohnung = wohnungsSeite();
         const bool einzeln = name == u"Drucken";
+        using enum berichte::Reportaufruf;
+        const berichte::Reportaufruf aufruf = wohnung ? (einzeln ? WohnungDrucken : WohnungListen) : (einzeln ? GebaeudeDrucken : GebaeudeListen);
         const QString sql = wohnung ? (einzeln ? QStringLiteral("SELECT * FROM Wohnung WHERE Nr = %1").arg(m_wohnungNr)
                                                : QStringLiteral("SELECT * FROM Wohnung WHERE ObjektNr = %1 ORDER BY WohnungNr").arg(m_objektNr))
                                     : (einzeln ? QStringLiteral("SELECT * FROM Objekt WHERE Nr = %1").arg(m_objektNr)
@@ -1519,7 +1519,7 @@ void Gebaeude::befehl(const QString& name)
                 TDBGrid1->setFocus();
                 return;
             }
-            if (berichte::ReportAuswahlDialog(wohnung ? QStringLiteral("Wohnung") : QStringLiteral("Gebäude"))) return;   // cancelled
+            if (berichte::ReportAuswahlDialog(aufruf)) return;   // cancelled
             auto& dp = DruckParameter();
             // The flat's report files name their fields with the table ("Wohnung.WohnungNr").
             dp.FeldnamenMitTabelle = wohnung;
@@ -1644,7 +1644,7 @@ void Gebaeude::gebaeudeBrief()
     if (!vorlagen.DruckenFlag()) return;
     const bool mieter = m_briefAn->checkedId() == 1;
     BriefAuftrag a;
-    a.basisname = QStringLiteral("GebäudeBrief");
+    a.aufruf = berichte::Reportaufruf::GebaeudeBrief;
     a.abfrage = GebaeudebriefAbfrage(m_objektNr, mieter);
     a.historieArt = mieter ? QStringLiteral("M") : QStringLiteral("E");
     a.gebaeudeNr = m_objektNr;
@@ -1663,7 +1663,7 @@ void Gebaeude::wohnungsBrief()
     dialogAusfuehren()(&vorlagen);
     if (!vorlagen.DruckenFlag()) return;
     BriefAuftrag a;
-    a.basisname = QStringLiteral("WohnungBrief");
+    a.aufruf = berichte::Reportaufruf::WohnungBrief;
     a.abfrage = WohnungsbriefAbfrage(adresse, m_wohnungNr, m_objektNr);
     a.historieArt = QStringLiteral("W");
     a.adressNr = adresse;

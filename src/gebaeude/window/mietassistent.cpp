@@ -380,7 +380,7 @@ void MietAssistent::erhoehungsschreiben()
     }
     const int wahl = SSDBOptSet1[2]->checkedId();
     BriefAuftrag a;
-    a.basisname = QStringLiteral("BriefErhöhung");
+    a.aufruf = berichte::Reportaufruf::Erhoehungsbrief;
     a.abfrage = BriefAbfrage(marken);
     if (wahl < 2) a.bemerkung = QStringLiteral("Erhöhung ") + ErhoehungsArtName(art) + QStringLiteral(" ab ") + ab().toString(kDatum);
     if (wahl == 0) {
