@@ -113,6 +113,9 @@ function(torvala_subsystem name)
   endif()
 endfunction()
 
+# The sanitizer build (scripts/sanitize) runs every test several times slower.
+set(TORVALA_TEST_TIMEOUT 600 CACHE STRING "Seconds a test program may run")
+
 function(_torvala_test_executable name support)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
@@ -128,7 +131,7 @@ function(_torvala_test_executable name support)
   target_compile_definitions(test_${name} PRIVATE
     TORVALA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TORVALA_PROGRAM_DIR="${TORVALA_PROGRAM_DIR}")
   add_test(NAME ${name} COMMAND test_${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${TORVALA_TEST_TIMEOUT})
 endfunction()
 
 # torvala_test(<name> [LIBS <targets...>])

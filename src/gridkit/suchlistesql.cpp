@@ -46,7 +46,7 @@ QString suchlistenAufrufbedingung(const QString& AufrufSuchVorgabe, const QStrin
     if (namen.isEmpty()) return bedingung;
     bedingung += bedingung.isEmpty() ? QStringLiteral(" (") : QStringLiteral(" AND (");
     bedingung += QLatin1Char('(') + namen.join(QStringLiteral(" & ")) + QStringLiteral(") LIKE '*") +
-                 apostropheVerdoppelt(F3SuchText) + QStringLiteral("*')");
+                 apostropheVerdoppelt(db::sql::offeneKlammernLiteral(F3SuchText)) + QStringLiteral("*')");
     return bedingung;
 }
 

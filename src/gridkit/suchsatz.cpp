@@ -52,7 +52,8 @@ QString feldnameSchreiben(const QString& name)
 
 QString feldsucheBedingung(const QString& feld, const QString& text)
 {
-    return feldnameSchreiben(feld) + QStringLiteral(" LIKE '*") + apostropheVerdoppelt(text) + QStringLiteral("*' ");
+    return feldnameSchreiben(feld) + QStringLiteral(" LIKE '*") + apostropheVerdoppelt(db::sql::offeneKlammernLiteral(text)) +
+           QStringLiteral("*' ");
 }
 
 QString volltextBedingung(const QStringList& felder, const QString& text)
@@ -60,7 +61,7 @@ QString volltextBedingung(const QStringList& felder, const QString& text)
     QStringList geschrieben;
     for (const QString& f : felder) geschrieben << feldnameSchreiben(f);
     return QLatin1Char('(') + geschrieben.join(QStringLiteral(" & ")) + QStringLiteral(") LIKE '*") +
-           apostropheVerdoppelt(text) + QStringLiteral("*' ");
+           apostropheVerdoppelt(db::sql::offeneKlammernLiteral(text)) + QStringLiteral("*' ");
 }
 
 QString vonBisSuchwert(const QList<SuchFeld>& felder)
@@ -178,7 +179,10 @@ QString begriffSchreiben(const QString& begriff, int typ)
 QString bausteinAnfuegen(const QString& bedingung, const QString& feld, const QString& relation,
                          const QString& begriff, int typ, const QString& verknuepfung)
 {
-    const QString stueck = feldnameSchreiben(feld) + QLatin1Char(' ') + relation + QLatin1Char(' ') + begriffSchreiben(begriff, typ);
+    // With "Like" the user types the pattern; a "[" that opens no class is his character.
+    const bool wie = relation.compare(QLatin1String("Like"), Qt::CaseInsensitive) == 0;
+    const QString stueck = feldnameSchreiben(feld) + QLatin1Char(' ') + relation + QLatin1Char(' ') +
+                           begriffSchreiben(wie ? db::sql::offeneKlammernLiteral(begriff) : begriff, typ);
     if (bedingung.isEmpty()) return stueck;
     if (verknuepfung == u"Oder") return bedingung + QStringLiteral(" OR (") + stueck + QLatin1Char(')');
     if (verknuepfung == u"Nicht") return bedingung + QStringLiteral(" AND (NOT ") + stueck + QLatin1Char(')');

@@ -7,8 +7,11 @@
 #include "gridkit/suchsatz.h"
 #include "platform/db/dao.h"
 #include "platform/db/fehler.h"
+#include "platform/db/jetsql.h"
 
 #include <QRegularExpression>
+
+#include <functional>
 
 namespace {
 
@@ -293,4 +296,101 @@ TEST_F(SucheTest, SortTextsAndValueListQuery)
     EXPECT_EQ(werte(gridkit::feldwerteSQL("Buchung", "Notiz", db::dbText)), (QStringList{"a", "b"}));
     EXPECT_EQ(werte(gridkit::feldwerteSQL("Buchung", "Notiz", db::dbMemo)).size(), 3);   // every non-blank row
     EXPECT_TRUE(gridkit::feldwerteSQL("Buchung", "Erledigt", db::dbBoolean).isEmpty());
+}
+
+// Hostile typed texts through every builder that puts typed text into a condition: no query
+// breaks, and none selects more than its pattern means. The texts hold no * ? # and no closed
+// character class, so each means itself: contained, at the start, or equal (without case).
+TEST_F(SucheTest, HostileTypedTextNeverBreaksOrWidensAQuery)
+{
+    sql("CREATE TABLE Notizen (Nr LONG, Text MEMO)");
+    const QString lang(5000, QLatin1Char('x'));
+    const QStringList texte = {
+        "Klammer [offen", "a]b", "[!a-", "50% Rabatt", "x_y", "O'Brien", "Zitat \"x\"", "Pfad C:\\x",
+        "x' OR 'a'='a", "1; DROP TABLE Notizen", "(a) -- b", "[]", "Ende |&", "mit\nZeile", lang + "y", "ohne"};
+    for (int i = 0; i < texte.size(); ++i)
+        sql(QStringLiteral("INSERT INTO Notizen VALUES (%1, %2)").arg(i + 1).arg(db::sql::literal(texte[i])));
+
+    const QStringList boese = {
+        "[", "[a", "a]", "]", "[!", "[!a-", "[]", "Klammer [", "'", "''", "x' OR 'a'='a", "' OR 1=1 OR 'a'='",
+        "\"", "\\", "%", "_", "x_y", "50%", "--", ";", "|&", "(", ")", "\n", "O'Brien", "o'b", lang, lang + "y",
+        QString(300, QLatin1Char('[')), QString(100000, QLatin1Char('[')), "\xc3\xa4\xc3\xb6[\xc3\x9f"};
+
+    db::Recordset quelle = oeffnen("SELECT Nr, Text FROM Notizen");
+    auto zeilenVon = [&](const QString& bedingung) {
+        QList<int> nr;
+        db::Recordset rs = oeffnen("SELECT Nr, Text FROM Notizen WHERE " + bedingung + " ORDER BY Nr");
+        for (; !rs.Eof(); rs.MoveNext()) nr << rs("Nr").Value().toInt();
+        return nr;
+    };
+    auto erwartet = [&](const std::function<bool(const QString&)>& passt) {
+        QList<int> nr;
+        for (int i = 0; i < texte.size(); ++i)
+            if (passt(texte[i])) nr << i + 1;
+        return nr;
+    };
+    for (const QString& t : boese) {
+        SCOPED_TRACE(t.left(40).toStdString());
+        const auto enthalten = erwartet([&](const QString& s) { return s.contains(t, Qt::CaseInsensitive); });
+        const auto anfang = erwartet([&](const QString& s) { return s.startsWith(t, Qt::CaseInsensitive); });
+        const auto gleich = erwartet([&](const QString& s) { return s.compare(t, Qt::CaseInsensitive) == 0; });
+        struct Weg {
+            const char* name;
+            QString bedingung;
+            QList<int> zeilen;
+        };
+        const QString f3 = gridkit::suchlistenAufrufbedingung(QString(), t, &quelle);
+        const std::vector<Weg> wege = {
+            {"F3 search", f3.mid(1), enthalten},
+            {"search dialog, one field", gridkit::feldsucheBedingung("Notizen.Text", t), enthalten},
+            {"search dialog, full text", gridkit::volltextBedingung({"Notizen.Text"}, t), enthalten},
+            {"filter search, Like", gridkit::bausteinAnfuegen(QString(), "Notizen.Text", "Like", "*" + t + "*", db::dbText, "Und"),
+             enthalten},
+            {"filter search, =", gridkit::bausteinAnfuegen(QString(), "Notizen.Text", "=", t, db::dbText, "Und"), gleich},
+            {"filter bar and type-ahead", "[Text] LIKE '" + gridkit::likeText(t) + "*'", anfang},
+            {"search list choice", gridkit::suchlistenKriterium("Text", t, db::dbMemo), gleich},
+        };
+        for (const Weg& w : wege) {
+            SCOPED_TRACE(w.name);
+            try {
+                EXPECT_EQ(zeilenVon(w.bedingung), w.zeilen);
+            } catch (const db::Fehler& e) {
+                ADD_FAILURE() << e.nummer << " " << e.beschreibung.toStdString() << "\n" << w.bedingung.left(200).toStdString();
+            }
+        }
+        // typed into a number or date field, it stays a text the engine compares or refuses
+        for (int typ : {int(db::dbLong), int(db::dbDate)}) {
+            const QString b = gridkit::bausteinAnfuegen(QString(), "Notizen.Nr", "<>", t, typ, "Und");
+            try {
+                EXPECT_LE(zeilenVon(b).size(), texte.size());
+            } catch (const db::Fehler& e) {
+                EXPECT_EQ(e.nummer, 3464) << b.left(200).toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(SucheTest, UserWildcardsStayWildcardsAndClosedClassesStayClasses)
+{
+    sql("CREATE TABLE Notizen (Nr LONG, Text MEMO)");
+    for (const char* t : {"Miete 1", "Miete 2", "Mieter", "[Miete", "Nebenkosten"})
+        sql(QStringLiteral("INSERT INTO Notizen (Text) VALUES (%1)").arg(db::sql::literal(QString::fromUtf8(t))));
+    db::Recordset quelle = oeffnen("SELECT Text FROM Notizen");
+    auto texte = [&](const QString& f3) {
+        QStringList r;
+        db::Recordset rs = oeffnen("SELECT Text FROM Notizen WHERE " + gridkit::suchlistenAufrufbedingung(QString(), f3, &quelle).mid(1) +
+                                   " ORDER BY Text");
+        for (; !rs.Eof(); rs.MoveNext()) r << rs("Text").Value().toString();
+        return r;
+    };
+    EXPECT_EQ(texte("Miete #"), (QStringList{"Miete 1", "Miete 2"}));
+    EXPECT_EQ(texte("Miete?"), (QStringList{"Miete 1", "Miete 2", "Mieter"}));
+    EXPECT_EQ(texte("N*ten"), (QStringList{"Nebenkosten"}));
+    EXPECT_EQ(texte("Miete [2-9]"), (QStringList{"Miete 2"}));
+    EXPECT_EQ(texte("[M"), (QStringList{"[Miete"}));
+
+    EXPECT_EQ(db::sql::offeneKlammernLiteral("a[b"), "a[[]b");
+    EXPECT_EQ(db::sql::offeneKlammernLiteral("[a-c]x[!"), "[a-c]x[[]!");
+    EXPECT_EQ(db::sql::offeneKlammernLiteral("[]]"), "[]]");
+    EXPECT_EQ(db::sql::offeneKlammernLiteral("[]"), "[[]]");
 }

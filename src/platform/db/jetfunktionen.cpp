@@ -15,6 +15,7 @@
 #include <QVarLengthArray>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <sqlite3.h>
 
 namespace db::sql {
@@ -141,6 +142,8 @@ std::optional<QDateTime> datumVon(sqlite3_value* v)
     case SQLITE_INTEGER:
     case SQLITE_FLOAT: {
         const double serial = sqlite3_value_double(v);
+        // the old runtime's dates run from 1.1.100 to 31.12.9999
+        if (!(serial >= -657434.0 && serial < 2958466.0)) throw vb::Laufzeitfehler(vb::Ueberlauf);
         const double tage = std::floor(serial);
         const QDate d = QDate(1899, 12, 30).addDays(qint64(tage));
         const int sekunden = int(std::llround((serial - tage) * 86400.0));
@@ -262,6 +265,15 @@ struct Muster {
 };
 
 QChar klein(QChar c) { return c.toCaseFolded(); }
+
+// Where the character class opened by the "[" at i closes, -1 when it never does. A "]" right
+// after "[" or "[!" is a member, every later one closes (a range "a-z" never spans a "]").
+qsizetype klasseEnde(const QString& m, qsizetype i)
+{
+    qsizetype erstes = i + 1;
+    if (erstes < m.size() && m[erstes] == '!') ++erstes;
+    return erstes + 1 < m.size() ? m.indexOf(QLatin1Char(']'), erstes + 1) : -1;
+}
 
 Muster musterUebersetzen(const QString& m)
 {
@@ -420,6 +432,7 @@ void jetPlus(sqlite3_context* ctx, int, sqlite3_value** argv)
         if (datum && sqlite3_value_type(anzahl) != SQLITE_TEXT) {
             const QDateTime d = datumOderFehler(datum);
             const double tage = sqlite3_value_double(anzahl);
+            if (!(std::fabs(tage) < 4.0e6)) throw vb::Laufzeitfehler(vb::Ueberlauf);
             textErgebnis(ctx, isoText(d.addSecs(qint64(std::llround(tage * 86400.0)))));
             return;
         }
@@ -451,6 +464,7 @@ void jetMinus(sqlite3_context* ctx, int, sqlite3_value** argv)
         }
         if (istIsoDatum(a) && tb != SQLITE_TEXT) {
             const QDateTime d = datumOderFehler(a);
+            if (!(std::fabs(sqlite3_value_double(b)) < 4.0e6)) throw vb::Laufzeitfehler(vb::Ueberlauf);
             textErgebnis(ctx, isoText(d.addSecs(-qint64(std::llround(sqlite3_value_double(b) * 86400.0)))));
             return;
         }
@@ -502,9 +516,14 @@ void jetDiv(sqlite3_context* ctx, int, sqlite3_value** argv)
     });
 }
 
+// Mod and \ work on whole numbers of the old engine's Long: operands are rounded half to even,
+// and what does not fit (or a quotient that does not) overflows.
 qint64 ganzGerundet(double d)
 {
-    return qint64(vb::runden(d, 0, vb::Rundung::HalbGerade));
+    const double r = vb::runden(d, 0, vb::Rundung::HalbGerade);
+    if (!(r >= double(std::numeric_limits<qint32>::min()) && r <= double(std::numeric_limits<qint32>::max())))
+        throw vb::Laufzeitfehler(vb::Ueberlauf);
+    return qint64(r);
 }
 
 void jetMod(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -513,9 +532,10 @@ void jetMod(sqlite3_context* ctx, int, sqlite3_value** argv)
     sicher(ctx, [&] {
         auto x = zahlVon(argv[0]), y = zahlVon(argv[1]);
         if (!x || !y) { typfehler(ctx); return; }
+        const qint64 a = ganzGerundet(*x);
         const qint64 b = ganzGerundet(*y);
         if (b == 0) throw vb::Laufzeitfehler(vb::DivisionDurchNull);
-        sqlite3_result_int64(ctx, ganzGerundet(*x) % b);
+        sqlite3_result_int64(ctx, a % b);
     });
 }
 
@@ -525,9 +545,12 @@ void jetIntdiv(sqlite3_context* ctx, int, sqlite3_value** argv)
     sicher(ctx, [&] {
         auto x = zahlVon(argv[0]), y = zahlVon(argv[1]);
         if (!x || !y) { typfehler(ctx); return; }
+        const qint64 a = ganzGerundet(*x);
         const qint64 b = ganzGerundet(*y);
         if (b == 0) throw vb::Laufzeitfehler(vb::DivisionDurchNull);
-        sqlite3_result_int64(ctx, ganzGerundet(*x) / b);
+        const qint64 q = a / b;
+        if (q > std::numeric_limits<qint32>::max()) throw vb::Laufzeitfehler(vb::Ueberlauf);
+        sqlite3_result_int64(ctx, q);
     });
 }
 
@@ -643,7 +666,9 @@ QVariant fDateserial(const QList<QVariant>& a)
 QVariant fDateadd(const QList<QVariant>& a)
 {
     const QDateTime d = datumArg(a[2]);
-    const QDateTime r = vb::DateAdd(textArg(a[0]), qint64(vb::Fix(vb::CDbl(a[1]))), d);
+    const double anzahl = vb::Fix(vb::CDbl(a[1]));
+    // far beyond any span of dates; DateAdd refuses it as such
+    const QDateTime r = vb::DateAdd(textArg(a[0]), std::fabs(anzahl) < 1.0e15 ? qint64(anzahl) : qint64(1.0e15), d);
     return r;
 }
 QVariant fDatediff(const QList<QVariant>& a)
@@ -865,6 +890,29 @@ void registrieren(sqlite3* db, const char* name, int n, void (*f)(sqlite3_contex
 }
 
 } // namespace
+
+QString offeneKlammernLiteral(const QString& muster)
+{
+    QString r;
+    r.reserve(muster.size() + 2);
+    bool ohneSchluss = false;
+    for (qsizetype i = 0; i < muster.size(); ++i) {
+        if (muster[i] != '[') {
+            r += muster[i];
+            continue;
+        }
+        const qsizetype ende = ohneSchluss ? -1 : klasseEnde(muster, i);
+        if (ende < 0) {
+            // no "]" further on: no later "[" closes either
+            ohneSchluss = true;
+            r += QStringLiteral("[[]");
+            continue;
+        }
+        r += QStringView(muster).mid(i, ende - i + 1);
+        i = ende;
+    }
+    return r;
+}
 
 void funktionenRegistrieren(sqlite3* db)
 {

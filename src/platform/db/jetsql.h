@@ -132,6 +132,11 @@ QString bedingungUebersetzen(const QString& jetBedingung, const Schema* schema =
 // SQLite's reading of unknown "names" as texts. Call on every connection.
 void funktionenRegistrieren(sqlite3* verbindung);
 
+// A LIKE pattern the user typed, with every "[" that opens no character class made a literal
+// ("[[]"): * ? # and closed classes keep their meaning, and the pattern can no longer fail.
+// Apostrophes are left to the caller.
+QString offeneKlammernLiteral(const QString& muster);
+
 // A value as Jet SQL literal text: 'O''Brien', #1-31-2024#, 12.5, Null, True/False.
 QString literal(const QVariant& wert);
 

@@ -325,6 +325,19 @@ QString zeichenMaskieren(QChar c)
     return QStringLiteral("\\u%1?").arg(qint16(u));
 }
 
+// A run's text as the reader gives it back: control characters, line feeds and carriage
+// returns among them, are characters of the run there, never paragraph ends.
+QString laufMaskieren(const QString& text)
+{
+    QString aus;
+    aus.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 && c != u'\t') aus += QStringLiteral("\\u%1?").arg(int(c.unicode()));
+        else aus += zeichenMaskieren(c);
+    }
+    return aus;
+}
+
 }  // namespace
 
 QString Absatz::text() const
@@ -409,7 +422,7 @@ QString schreiben(const Dokument& dok)
         for (const Lauf& l : a.laeufe)
             if (!l.format.schrift.isEmpty() && !schriften.contains(l.format.schrift)) schriften << l.format.schrift;
     QString aus = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
-    for (int k = 0; k < schriften.size(); ++k) aus += QStringLiteral("{\\f%1\\fnil\\fcharset0 %2;}").arg(k).arg(maskieren(schriften[k]));
+    for (int k = 0; k < schriften.size(); ++k) aus += QStringLiteral("{\\f%1\\fnil\\fcharset0 %2;}").arg(k).arg(laufMaskieren(schriften[k]));
     aus += QStringLiteral("}\r\n\\uc1\r\n");
     for (Absatz a : dok.absaetze) {
         platzhalterZusammenhalten(a);
@@ -428,7 +441,7 @@ QString schreiben(const Dokument& dok)
             if (l.format.fett) aus += QStringLiteral("\\b");
             if (l.format.kursiv) aus += QStringLiteral("\\i");
             if (l.format.unterstrichen) aus += QStringLiteral("\\ul");
-            aus += u' ' + maskieren(l.text);
+            aus += u' ' + laufMaskieren(l.text);
         }
         aus += QStringLiteral("\\par\r\n");
     }

@@ -70,7 +70,7 @@ bool istDatumsbuchstabe(const Zeichen& x)
 {
     if (x.literal) return false;
     switch (x.c.toLower().unicode()) {
-    case 'd': case 'm': case 'y': case 'h': case 'n': case 's': return true;
+    case 'd': case 'm': case 'y': case 'h': case 'n': case 's': case 'q': case 'w': return true;
     default: return false;
     }
 }
@@ -129,37 +129,69 @@ Zahl ausDouble(double d)
     return z;
 }
 
-// d * 10^exponent on the decimal digits, so that 0.145 as percent is 14.5 and not 14.4999….
-double zehnerVerschieben(double d, int exponent)
+// A non-negative value as decimal digits: ziffern * 10^exponent, the digits without leading
+// zeros ("" for zero). Percent signs and scaling commas only move the exponent, so no value
+// overflows on its way to the text, and the digits shown are the number's own decimal digits
+// rather than those of its binary neighbour.
+struct Dezimalziffern {
+    std::string ziffern;
+    qint64 exponent = 0;
+};
+
+Dezimalziffern dezimalziffern(const Zahl& betrag)
 {
-    if (!std::isfinite(d) || d == 0 || exponent == 0) return d;
-    const intern::Dezimal z = intern::dezimalVon(d);
-    const std::string text = std::to_string(z.ziffern) + "e" + std::to_string(z.exponent + exponent);
-    const double r = std::strtod(text.c_str(), nullptr);
-    return z.negativ ? -r : r;
+    Dezimalziffern z;
+    if (betrag.istCurrency) {
+        z.ziffern = std::to_string(betrag.betragRaw());
+        z.exponent = -4;
+    } else {
+        const intern::Dezimal d = intern::dezimalVon(std::fabs(betrag.d));
+        z.ziffern = std::to_string(d.ziffern);
+        z.exponent = d.exponent;
+    }
+    if (z.ziffern == "0") z.ziffern.clear();
+    return z;
 }
 
-// Non-negative value as "integer digits" and exactly `stellen` fraction digits, rounded half away
-// from zero; the integer part has no leading zeros ("" for zero).
-void ziffern(const Zahl& z, int stellen, QString& ganz, QString& bruch)
+// The value as "integer digits" and exactly `stellen` fraction digits, rounded half away from
+// zero; the integer part has no leading zeros ("" for zero).
+void ziffern(Dezimalziffern z, qsizetype stellen, QString& ganz, QString& bruch)
 {
-    QString text;
-    if (z.istCurrency && stellen <= 4) {
-        // on the unsigned magnitude, so that the smallest Currency keeps its last digits
-        const quint64 schritt = stellen >= 4 ? 1 : (stellen == 3 ? 10 : (stellen == 2 ? 100 : (stellen == 1 ? 1000 : 10000)));
-        quint64 raw = z.betragRaw();
-        raw = (raw / schritt + (raw % schritt >= (schritt + 1) / 2 && schritt > 1 ? 1 : 0)) * schritt;
-        text = QString::number(raw / 10000) + QLatin1Char('.')
-               + QStringLiteral("%1").arg(raw % 10000, 4, 10, QLatin1Char('0')).left(stellen);
-    } else {
-        const double r = runden(z.alsDouble(), stellen, Rundung::HalbWegVonNull);
-        text = QString::number(r, 'f', stellen);
-        if (stellen == 0) text += QLatin1Char('.');
+    std::string& d = z.ziffern;
+    if (-z.exponent > stellen) {
+        const qint64 weg = -z.exponent - stellen;   // digits behind the last place shown
+        if (weg > qint64(d.size())) {
+            d.clear();
+        } else {
+            const bool aufrunden = d[d.size() - size_t(weg)] >= '5';
+            d.resize(d.size() - size_t(weg));
+            if (aufrunden) {
+                qsizetype i = qsizetype(d.size()) - 1;
+                while (i >= 0 && d[size_t(i)] == '9') d[size_t(i--)] = '0';
+                if (i < 0) d.insert(d.begin(), '1');
+                else ++d[size_t(i)];
+            }
+        }
+        z.exponent = -stellen;
     }
-    const qsizetype punkt = text.indexOf(QLatin1Char('.'));
-    ganz = text.left(punkt);
-    bruch = text.mid(punkt + 1);
-    while (ganz.startsWith(QLatin1Char('0'))) ganz.remove(0, 1);
+    std::string g, b;
+    if (d.empty()) {
+        // zero: no integer digits
+    } else if (z.exponent >= 0) {
+        g = d + std::string(size_t(z.exponent), '0');
+    } else {
+        const size_t nachkomma = size_t(-z.exponent);
+        if (d.size() > nachkomma) {
+            g = d.substr(0, d.size() - nachkomma);
+            b = d.substr(d.size() - nachkomma);
+        } else {
+            b = std::string(nachkomma - d.size(), '0') + d;
+        }
+    }
+    b.append(size_t(stellen) - b.size(), '0');
+    const size_t erste = g.find_first_not_of('0');
+    ganz = erste == std::string::npos ? QString() : QString::fromLatin1(g.data() + erste, qsizetype(g.size() - erste));
+    bruch = QString::fromLatin1(b.data(), qsizetype(b.size()));
 }
 
 struct Zahlabschnitt {
@@ -206,30 +238,21 @@ Zahlabschnitt zahlabschnittLesen(const QList<Zeichen>& z)
 }
 
 // Formats the non-negative value with one section; `nurNullen` tells whether every digit shown is 0.
-QString zahlAbschnittFormatieren(Zahl wert, const Zahlabschnitt& a, bool& nurNullen)
+QString zahlAbschnittFormatieren(const Zahl& wert, const Zahlabschnitt& a, bool& nurNullen)
 {
     const Zahlenschreibweise& zs = zahlenschreibweise();
     nurNullen = true;
-    if (a.prozent > 0 || a.skalierung > 0) {
-        if (wert.istCurrency && !wert.minBetrag && a.skalierung == 0) {
-            try {
-                for (int i = 0; i < a.prozent; ++i) wert.c = wert.c * qint64(100);
-            } catch (const Laufzeitfehler&) {
-                wert = ausDouble(zehnerVerschieben(wert.c.toDouble(), 2 * a.prozent));
-            }
-        } else {
-            wert = ausDouble(zehnerVerschieben(wert.alsDouble(), 2 * a.prozent - 3 * a.skalierung));
-        }
-    }
+    Dezimalziffern dz = dezimalziffern(wert);
+    dz.exponent += 2 * qint64(a.prozent) - 3 * qint64(a.skalierung);
 
-    int bruchPlaetze = 0, bruchPflicht = 0;
+    qsizetype bruchPlaetze = 0, bruchPflicht = 0;
     for (const Zeichen& x : a.nachPunkt)
         if (istZiffernplatz(x)) {
             ++bruchPlaetze;
             if (x.c == QLatin1Char('0')) bruchPflicht = bruchPlaetze;
         }
     QString ganz, bruch;
-    ziffern(wert, bruchPlaetze, ganz, bruch);
+    ziffern(dz, bruchPlaetze, ganz, bruch);
 
     int ganzPlaetze = 0, ersteNull = -1;
     for (const Zeichen& x : a.vorPunkt)
@@ -261,9 +284,9 @@ QString zahlAbschnittFormatieren(Zahl wert, const Zahlabschnitt& a, bool& nurNul
         ++platz;
     }
     if (a.hatPunkt) aus += zs.dezimal;
-    int zeigen = bruchPlaetze;
+    qsizetype zeigen = bruchPlaetze;
     while (zeigen > bruchPflicht && bruch[zeigen - 1] == QLatin1Char('0')) --zeigen;
-    int b = 0;
+    qsizetype b = 0;
     for (const Zeichen& x : a.nachPunkt) {
         if (!istZiffernplatz(x)) {
             aus += x.c;
@@ -376,13 +399,28 @@ QString datumFormatieren(const QDateTime& dt, const QList<Zeichen>& z)
         QString text;
     };
     QList<Teil> teile;
+    // A run of one letter is read as its longest parts: "yyy" is "yy" and "y", "ddddddd" is
+    // "dddddd" and "d".
+    auto laengsterTeil = [](QChar art, int lauf) {
+        switch (art.unicode()) {
+        case 'd': return qMin(lauf, 6);
+        case 'm': return qMin(lauf, 4);
+        case 'y': return lauf >= 4 ? 4 : (lauf >= 2 ? 2 : 1);
+        case 'q': return 1;
+        default: return qMin(lauf, 2);   // h n s w
+        }
+    };
     for (qsizetype i = 0; i < z.size();) {
         if (istDatumsbuchstabe(z[i])) {
             const QChar art = z[i].c.toLower();
             qsizetype k = i;
             while (k < z.size() && istDatumsbuchstabe(z[k]) && z[k].c.toLower() == art) ++k;
-            teile.append({art, int(k - i), {}});
-            i = k;
+            for (int lauf = int(qMin<qsizetype>(k - i, 1 << 30)); i < k;) {
+                const int laenge = laengsterTeil(art, lauf);
+                teile.append({art, laenge, {}});
+                i += laenge;
+                lauf -= laenge;
+            }
             continue;
         }
         QChar c = z[i].c;
@@ -429,9 +467,24 @@ QString datumFormatieren(const QDateTime& dt, const QList<Zeichen>& z)
             break;
         case 'y':
             if (p.laenge == 1) aus += QString::number(d.dayOfYear());
-            else if (p.laenge < 4) aus += zwei(d.year() % 100);
+            else if (p.laenge == 2) aus += zwei(d.year() % 100);
             else aus += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
             break;
+        case 'q':
+            aus += QString::number((d.month() - 1) / 3 + 1);
+            break;
+        case 'w': {
+            // as the old runtime without further arguments: weeks begin on Sunday, and the week
+            // of 1 January is the first
+            const int wochentag = d.dayOfWeek() % 7 + 1;   // Sunday 1 … Saturday 7
+            if (p.laenge == 1) {
+                aus += QString::number(wochentag);
+            } else {
+                const int neujahr = QDate(d.year(), 1, 1).dayOfWeek() % 7 + 1;
+                aus += QString::number((d.dayOfYear() - 1 + neujahr - 1) / 7 + 1);
+            }
+            break;
+        }
         case 'h':
             aus += p.laenge == 1 ? QString::number(t.hour()) : zwei(t.hour());
             break;
@@ -453,6 +506,21 @@ QString allgemeinesDatum(const QDateTime& dt)
     const QString zeit = datumFormatieren(dt, zeichenLesen(QStringLiteral("hh:nn:ss")));
     if (dt.date() == kNullpunkt) return zeit;
     return kurzesDatum(dt) + QLatin1Char(' ') + zeit;
+}
+
+// The runtime's named date and time formats under German regional settings (long date
+// "dddd, d. MMMM yyyy", time "HH:mm:ss", no AM/PM designators).
+QString benanntesDatum(const QString& name, const QDateTime& dt)
+{
+    if (name == QLatin1String("general date")) return allgemeinesDatum(dt);
+    if (name == QLatin1String("long date")) return langesDatum(dt);
+    if (name == QLatin1String("medium date")) return datumFormatieren(dt, zeichenLesen(QStringLiteral("dd-mmm-yy")));
+    if (name == QLatin1String("short date")) return kurzesDatum(dt);
+    if (name == QLatin1String("long time")) return datumFormatieren(dt, zeichenLesen(QStringLiteral("hh:nn:ss")));
+    if (name == QLatin1String("short time")) return datumFormatieren(dt, zeichenLesen(QStringLiteral("hh:nn")));
+    // medium time: the 12-hour clock; the designator the German settings give it is empty
+    const int stunde = dt.time().hour() % 12 == 0 ? 12 : dt.time().hour() % 12;
+    return QStringLiteral("%1:%2").arg(stunde, 2, 10, QLatin1Char('0')).arg(dt.time().minute(), 2, 10, QLatin1Char('0'));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -559,7 +627,11 @@ QString Format(const QVariant& eingabe, const QString& musterEingabe)
         if (w.art == Art::Datum) return allgemeineZahl(serienzahl(w.datum));
         return w.art == Art::Text ? w.text : QString();
     }
-    if (name == QLatin1String("short date") || name == QLatin1String("long date")) {
+    static const QStringList datumsnamen = {
+        QStringLiteral("general date"), QStringLiteral("long date"),   QStringLiteral("medium date"),
+        QStringLiteral("short date"),   QStringLiteral("long time"),   QStringLiteral("medium time"),
+        QStringLiteral("short time")};
+    if (datumsnamen.contains(name)) {
         if (w.art == Art::Text) {
             if (auto d = datumAusText(w.text)) w = {Art::Datum, {}, *d, {}};
             else if (IsNumeric(w.text)) w = {Art::Datum, {}, ausSerienzahl(CDbl(w.text)), {}};
@@ -567,7 +639,7 @@ QString Format(const QVariant& eingabe, const QString& musterEingabe)
         }
         if (w.art == Art::Zahl) w = {Art::Datum, {}, ausSerienzahl(w.zahl.alsDouble()), {}};
         if (w.art == Art::Null) return QString();
-        return name == QLatin1String("short date") ? kurzesDatum(w.datum) : langesDatum(w.datum);
+        return benanntesDatum(name, w.datum);
     }
 
     bool benannt = false;

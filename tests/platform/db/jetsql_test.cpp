@@ -205,6 +205,9 @@ std::vector<Fall> faelle()
          {"40001776|1776|1190", "4000|Null|50,25-1"}},
         {"+ auf Textfeldern mit Null", "SELECT Gegenkonto + ',' + UStKonto FROM Journal ORDER BY LfdNr", {"4000,1776", "Null", "Null", "Null"}},
         {"Mod, \\, ^, /", "SELECT 7 Mod 3, 7 \\ 2, 2 ^ 3, 7 / 2, -2 ^ 2 FROM Namen WHERE Nr = 1", {"1|3|8|3.5|-4"}},
+        {"Mod und \\ runden auf Long", "SELECT 2147483647 Mod 10, -7 Mod 3, 7 Mod -3, -7 \\ 2, 2.5 Mod 10, 3.5 \\ 1, -2147483648 \\ 1 FROM Namen WHERE Nr = 1",
+         {"7|-1|1|-3|2|4|-2147483648"}},
+        {"Format mit Prozentzeichen", "SELECT Format(5, '0.00%%%') FROM Namen WHERE Nr = 1", {"5000000,00%%%"}},
         {"TRUE/FALSE sind -1/0", "SELECT True, False, Saldierung, 1 > 0, NOT Saldierung FROM Konten WHERE KontoNr = '1000'", {"-1|0|-1|-1|0"}},
         {"Boolesches Feld als Bedingung", "SELECT KontoNr FROM Konten WHERE (Konten.Saldierung)", {"1000"}},
         {"NOT Boolesches Feld", "SELECT KontoNr FROM Konten WHERE NOT Saldierung ORDER BY KontoNr", {"1200", "4000"}},
@@ -430,6 +433,19 @@ TEST_F(JetSql, FehlerDerSpeicherung)
         {"SELECT CInt('abc') FROM Namen", 3464},
         {"SELECT Format(3000000 + Nr, 'dd.mm.yyyy') FROM Namen", 6},
         {"SELECT Format(x * 1e308 * 10, '#,##0.00000') FROM Namen WHERE Nr = 2", 6},
+        // Mod and \ take the old engine's Long: what does not fit overflows instead of wrapping
+        {"SELECT 1E30 Mod -1 FROM Namen WHERE Nr = 1", 6},
+        {"SELECT 1E30 \\ -1 FROM Namen WHERE Nr = 1", 6},
+        {"SELECT 5555555555555555555555553 Mod 7 FROM Namen WHERE Nr = 1", 6},
+        {"SELECT 2147483648 Mod 7 FROM Namen WHERE Nr = 1", 6},
+        {"SELECT 7 Mod -2147483649 FROM Namen WHERE Nr = 1", 6},
+        {"SELECT -2147483648 \\ -1 FROM Namen WHERE Nr = 1", 6},
+        {"SELECT x * 1e308 * 10 Mod 2 FROM Namen WHERE Nr = 2", 6},
+        {"SELECT 7 Mod 0.4 FROM Namen WHERE Nr = 1", 11},
+        // so do days beyond any date, and DateAdd refuses a count no date range holds
+        {"SELECT #01-01-2024# + 1e300 FROM Namen WHERE Nr = 1", 6},
+        {"SELECT #01-01-2024# - 1e300 FROM Namen WHERE Nr = 1", 6},
+        {"SELECT DateAdd('d', 1e300, #01-01-2024#) FROM Namen WHERE Nr = 1", 5},
     };
     for (const auto& [text, nummer] : funktionsfehler) {
         SCOPED_TRACE(text);

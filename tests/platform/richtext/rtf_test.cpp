@@ -182,3 +182,41 @@ TEST(RtfSchreiben, IndependentConverterReadsIt)
     // Its text output has no euro sign of its own; the HTML names it.
     EXPECT_TRUE(html.contains(QStringLiteral("1.234,50 &euro;"))) << html.toStdString();
 }
+
+// What the reader gives back from any RTF, the writer writes so that the reader gives it back
+// again: control characters (the reader takes them from \'xx, \uN and raw bytes) stay where
+// they were, none ends a paragraph or vanishes.
+TEST(RtfSchreiben, ControlCharactersSurviveTheRoundTrip)
+{
+    QString alle;
+    for (char16_t c = 0; c < 0x20; ++c) alle += QChar(c);
+    const Zeichenformat arial{QStringLiteral("Arial"), 0, false, false, false};
+    const Zeichenformat fett{QStringLiteral("Fremd\x01") + QChar(0) + QStringLiteral("schrift"), 11, true, false, false};
+    const QStringList texte = {
+        alle,
+        QStringLiteral("Zeile\r\nnoch\rund\nmehr"),
+        QString(QChar(0x7F)) + QChar(0x81) + QChar(0x9D) + QChar(0xA0) + QChar(0xFFFF) + QString::fromUtf8("\xF0\x9F\x98\x80"),
+        QStringLiteral("\\'41 \\u65? {\\b x} \\par"),
+        QStringLiteral("  vorn und hinten  "),
+        QString(QChar(0x0142)) + QStringLiteral("5?") + QChar(0xFC) + QStringLiteral("ab"),
+        QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
+    };
+    Dokument d;
+    for (const QString& t : texte) {
+        Absatz a;
+        a.laeufe = {Lauf{t, arial}, Lauf{t, fett}};
+        d.absaetze << a;
+    }
+    d.absaetze << Absatz();
+    const QString geschrieben = schreiben(d);
+    for (QChar c : geschrieben) ASSERT_LT(c.unicode(), 128);
+    const Dokument zurueck = lesen(geschrieben);
+    ASSERT_EQ(zurueck.absaetze.size(), d.absaetze.size()) << geschrieben.toStdString();
+    for (qsizetype i = 0; i < d.absaetze.size(); ++i) EXPECT_EQ(zurueck.absaetze[i], d.absaetze[i]) << i;
+
+    // and so a document read from a word processor's control characters
+    const Dokument fremd = lesen(kopf(QStringLiteral("\\pard\\plain\\f0 a\\'0bb\\u7?c\\'0d\\'0ad\x01\\par")));
+    ASSERT_EQ(fremd.absaetze.size(), 1);
+    EXPECT_EQ(fremd.text(), QStringLiteral("a\x0b" "b\x07" "c\r\nd\x01"));
+    EXPECT_EQ(lesen(schreiben(fremd)).absaetze, fremd.absaetze);
+}

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "fehlervon.h"
 
@@ -20,14 +21,14 @@ namespace {
 
 struct Fall {
     QVariant wert;
-    const char* muster;
-    const char* erwartet;
+    std::string muster;
+    std::string erwartet;
 };
 
 void pruefen(const std::vector<Fall>& faelle)
 {
     for (const Fall& f : faelle)
-        EXPECT_EQ(Format(f.wert, QString::fromUtf8(f.muster)), QString::fromUtf8(f.erwartet))
+        EXPECT_EQ(Format(f.wert, QString::fromStdString(f.muster)), QString::fromStdString(f.erwartet))
             << "Wert " << f.wert.toString().toStdString() << " Muster " << f.muster;
 }
 
@@ -238,4 +239,68 @@ TEST(Format, UnmoeglicheWerteLaufenUeber)
     }
     // the edges of the date range still show
     pruefen({{2958465.0, "dd.mm.yyyy", "31.12.9999"}, {-657434.0, "dd.mm.yyyy", "01.01.0100"}});
+}
+
+// Percent signs and scaling commas move the decimal point on the number's own digits: values
+// near the end of the Double range, and many places, give their full text.
+TEST(Format, GrosseWerteUndVieleStellen)
+{
+    pruefen({
+        {-5.09e306, "%0000000000000.000000000", "-%509" + std::string(306, '0') + ",000000000"},
+        {5, "0.00" + std::string(200, '%'), "5" + std::string(400, '0') + ",00" + std::string(200, '%')},
+        {1e300, "0", "1" + std::string(300, '0')},
+        {0.1, "0.0000000000000000000000", "0,1000000000000000000000"},
+        {1.0 / 3, "0.00000000000000000000", "0,33333333333333330000"},
+        {2.5e-7, "0.000000", "0,000000"},
+        {5e-7, "0.000000", "0,000001"},
+        {0.999, "0.0", "1,0"},
+        {9.96, "#0.0", "10,0"},
+        {1234567, "0" + std::string(100, ','), "0"},
+        {geld(std::numeric_limits<qint64>::max()), "0.000000", "922337203685477,580700"},
+        {geld(std::numeric_limits<qint64>::min()), "0.00%", "-92233720368547758,08%"},
+    });
+}
+
+TEST(Format, BenannteDatumsUndZeitformate)
+{
+    const QDateTime t(QDate(2024, 3, 5), QTime(14, 7, 9));
+    const QDate d(2024, 12, 31);
+    pruefen({
+        {t, "General Date", "05.03.2024 14:07:09"},
+        {d, "General Date", "31.12.2024"},
+        {QTime(14, 7, 9), "General Date", "14:07:09"},
+        {45000.5, "general date", "15.03.2023 12:00:00"},
+        {t, "Long Date", "Dienstag, 5. März 2024"},
+        {t, "Medium Date", "05-Mrz-24"},
+        {QString("31.12.2024"), "Medium Date", "31-Dez-24"},
+        {t, "Short Date", "05.03.2024"},
+        {t, "Long Time", "14:07:09"},
+        {d, "Long Time", "00:00:00"},
+        {t, "Medium Time", "02:07"},
+        {QTime(0, 30), "Medium Time", "12:30"},
+        {t, "Short Time", "14:07"},
+        {QVariant(), "Long Time", ""},
+        {QString("abc"), "Short Time", "abc"},
+    });
+}
+
+TEST(Format, QuartalWocheUndJahrestag)
+{
+    const QDate d(2024, 3, 5);   // a Tuesday, day 65; 1 January 2024 was a Monday
+    pruefen({
+        {d, "q", "1"},
+        {QDate(2024, 12, 31), "q", "4"},
+        {d, "w", "3"},                      // Sunday is day 1
+        {QDate(2024, 3, 3), "w", "1"},
+        {d, "ww", "10"},                    // the week of 1 January is week 1, weeks begin on Sunday
+        {QDate(2024, 1, 6), "ww", "1"},
+        {QDate(2024, 1, 7), "ww", "2"},
+        {QDate(2024, 12, 31), "ww", "53"},
+        {QDate(2023, 1, 7), "ww", "1"},     // 1 January 2023 was a Sunday
+        {QDate(2023, 1, 8), "ww", "2"},
+        {d, "y", "65"},
+        {d, "yyy", "2465"},                 // "yy" and "y"
+        {d, "\\Qq.yyyy", "Q1.2024"},
+        {d, "ddddddd", "Dienstag, 5. März 20245"},
+    });
 }
