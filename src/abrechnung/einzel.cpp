@@ -516,7 +516,12 @@ void Abrechnung::anteilBerechnen(Einzellauf& l, int Tab, int zeile, int block)
         }
         return;
     }
-    // The flat's units in its vacant days: the tenants bear the let days, the owner the rest.
+    // The owner's units u under a unit key: the flat's units weighted by the days of the occupancy
+    // without a tenant, u = units × (occupancy days − tenant days) / occupancy days. A vacancy
+    // flag means nothing to a unit key, so reading "the units of its vacant periods" through it
+    // would leave a fully let flat's tenants nothing; weighted by days, the tenants carry the let
+    // units and the owner the rest: a let flat's share is all the tenants', a flat never let is all
+    // the owner's. In the budget plan u = 0: the whole allocatable share goes to the tenants' column.
     double u = 0;
     if (Auswertungsart != 1 && Belegungstage > 0)
         u = eigen * double(Belegungstage - MieterBelegungstage) / double(Belegungstage);

@@ -91,8 +91,9 @@ void Abrechnung::GesamtabrechnungErstellen(int Tab)
     }
     gesamtGruppe(g, m1 ? QStringLiteral("TSW") : QStringLiteral("TSE"),
                  m1 ? QStringLiteral("Ergebnis") : QStringLiteral("Nachzahlung / (-)Guthaben"), {});
-    // Without a result row the result is not written into another row.
-    if (g.geschrieben) f.setzen(m_zeile, 7, g.summen[0]);
+    // Without a result text row the result goes into the last row present, as the sums of
+    // groups without a row take theirs from it.
+    if (m_zeile >= 0) f.setzen(m_zeile, 7, g.summen[0]);
 
     if (g.heizzeile && (heizFehler || WarmwasserFehler[std::size_t(Tab)])) {
         WarmwasserFehler[std::size_t(Tab)] = true;

@@ -27,7 +27,7 @@ void Abrechnung::AbrechnungAktualisieren(int Tab)
     Feld& e = Ergebnis[std::size_t(Tab)];
     const Feld& a = Auswahl[std::size_t(Tab)];
     int spalten = GridSpalten[std::size_t(Tab)];
-    if ((Tab == 0 || Tab == 1) && AlleAbrechnungen[std::size_t(Tab)] && Auswertungsart != 2) {
+    if ((Tab == 0 || (Tab == 1 && Auswertungsart != 2)) && AlleAbrechnungen[std::size_t(Tab)]) {
         // Side by side the grid offers four columns and one block per occupancy of the building.
         const int r = AuswahlZeile[std::size_t(Tab)];
         if (r >= 0 && r <= a.obersteZeile()) NebeneinanderObjektNr = qint32(zahl(a.wert(r, 8)));

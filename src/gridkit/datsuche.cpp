@@ -1,4 +1,5 @@
 #include "gridkit/datsuche.h"
+#include "core/window/grafik.h"
 
 #include "core/mandant.h"
 #include "core/programm.h"
@@ -69,8 +70,7 @@ datsuche::datsuche(QWidget* parent)
     setObjectName(QStringLiteral("datsuche"));
     setWindowTitle(QStringLiteral("Datensuche"));
     setModal(true);
-    const QString icon = programm().GrafikVerzeichnis + QStringLiteral("Suchen32.ico");
-    if (QFileInfo::exists(icon)) setWindowIcon(QIcon(icon));
+    if (const QIcon icon = GrafikSymbol(QStringLiteral("Suchen32.ico")); !icon.isNull()) setWindowIcon(icon);
 
     VSIndexTab1 = new ui::C1Tab(this);
     VSIndexTab1->setCaption(QStringLiteral("1-&Feldsuche|&2-Von/Bis-Suche|&3-Filtersuche"));

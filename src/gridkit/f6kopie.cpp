@@ -1,4 +1,5 @@
 #include "gridkit/f6kopie.h"
+#include "core/window/grafik.h"
 
 #include "core/mandant.h"
 #include "core/programm.h"
@@ -28,8 +29,7 @@ F6Kopie::F6Kopie(QWidget* parent)
     setObjectName(QStringLiteral("F6Kopie"));
     setWindowTitle(QStringLiteral("Feldinhalt kopieren"));
     setModal(true);
-    const QString icon = programm().GrafikVerzeichnis + QStringLiteral("Suchen32.ico");
-    if (QFileInfo::exists(icon)) setWindowIcon(QIcon(icon));
+    if (const QIcon icon = GrafikSymbol(QStringLiteral("Suchen32.ico")); !icon.isNull()) setWindowIcon(icon);
     Data1 = new ui::Data(this);
     Data1->hide();
     TDBGrid1 = new ui::TDBGrid(this);

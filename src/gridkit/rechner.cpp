@@ -1,4 +1,5 @@
 #include "gridkit/rechner.h"
+#include "core/window/grafik.h"
 
 #include "core/programm.h"
 #include "core/rechenausdruck.h"
@@ -36,8 +37,7 @@ Rechner::Rechner(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Rechner"));
     setWindowTitle(QStringLiteral("Rechner"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
-    const QString symbol = programm().GrafikVerzeichnis + QStringLiteral("Rechner32.ico");
-    if (QFile::exists(symbol)) setWindowIcon(QIcon(symbol));
+    if (const QIcon symbol = GrafikSymbol(QStringLiteral("Rechner32.ico")); !symbol.isNull()) setWindowIcon(symbol);
 
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));

@@ -1,4 +1,5 @@
 #include "gridkit/suchlistef5.h"
+#include "core/window/grafik.h"
 
 #include "core/einstellungsdatei.h"
 #include "core/fensterhilfen.h"
@@ -164,8 +165,7 @@ void SuchlisteF5::laden()
     if (m_geladen) return;
     m_geladen = true;
     ui::Sanduhr sanduhr;
-    const QString icon = programm().GrafikVerzeichnis + QStringLiteral("Suchen32.ico");
-    if (QFileInfo::exists(icon)) setWindowIcon(QIcon(icon));
+    if (const QIcon icon = GrafikSymbol(QStringLiteral("Suchen32.ico")); !icon.isNull()) setWindowIcon(icon);
     setWindowTitle(QStringLiteral("Suchliste ") + m_titel);
     setFont(m_font);
     Statusbar->setFont(m_font);

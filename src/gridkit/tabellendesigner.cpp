@@ -1,5 +1,8 @@
 #include "gridkit/tabellendesigner.h"
 
+#include <tuple>
+#include "core/window/grafik.h"
+
 #include "core/programm.h"
 #include "gridkit/formhilfen.h"
 #include "platform/meldung/meldung.h"
@@ -112,11 +115,11 @@ TabellenDesigner::TabellenDesigner(QWidget* parent) : QDialog(parent)
     }
     Command1[3]->setToolTip(QStringLiteral("Eingabefeld nach oben verschieben"));
     Command1[4]->setToolTip(QStringLiteral("Eingabefeld nach unten verschieben"));
-    const QString grafik = programm().GrafikVerzeichnis;
-    if (QFile::exists(grafik + QStringLiteral("Pfeiloben32.ico"))) Command1[3]->setIcon(QIcon(grafik + QStringLiteral("Pfeiloben32.ico")));
-    else Command1[3]->setText(QStringLiteral("▲"));
-    if (QFile::exists(grafik + QStringLiteral("Pfeilunten32.ico"))) Command1[4]->setIcon(QIcon(grafik + QStringLiteral("Pfeilunten32.ico")));
-    else Command1[4]->setText(QStringLiteral("▼"));
+    for (const auto& [knopf, bild, zeichen] : {std::tuple{Command1[3], "Pfeiloben32.ico", "▲"}, std::tuple{Command1[4], "Pfeilunten32.ico", "▼"}}) {
+        const QIcon icon = GrafikSymbol(QString::fromUtf8(bild));
+        if (!icon.isNull()) knopf->setIcon(icon);
+        else knopf->setText(QString::fromUtf8(zeichen));
+    }
 
     // Page "Allgemeines".
     auto* allgemein = new QWidget;

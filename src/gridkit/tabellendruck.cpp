@@ -104,7 +104,9 @@ void TabelleDrucken(QTableWidget* Tabelle, const QString& Titel, const QStringLi
     TabelleDrucken(&druck, Titel);
 }
 
-void TabellenDruckPopup(ui::TDBGrid* Grid, const QString& Titel)
+namespace {
+// "Tabelle ausdrucken" or "Abbruch" from the pop-up "Tabellen-Funktionen"; true for printing.
+bool druckenGewaehlt()
 {
     const auto& popup = gridkit::dienste().popupAuswahl;
     int wahl = 0;
@@ -113,7 +115,18 @@ void TabellenDruckPopup(ui::TDBGrid* Grid, const QString& Titel)
             wahl = popup({QStringLiteral("Tabelle ausdrucken;Drucken"), QStringLiteral("Abbruch;Ende")}, true, nullptr,
                          QStringLiteral("Tabellen-Funktionen"), 0, 0, -1);
         });
-    if (wahl == 1) TabelleDrucken(Grid, Titel);
+    return wahl == 1;
+}
+} // namespace
+
+void TabellenDruckPopup(ui::TDBGrid* Grid, const QString& Titel)
+{
+    if (druckenGewaehlt()) TabelleDrucken(Grid, Titel);
+}
+
+void TabellenDruckPopup(QTableWidget* Tabelle, const QString& Titel)
+{
+    if (druckenGewaehlt()) TabelleDrucken(Tabelle, Titel);
 }
 
 QStringList TabellenPopupEintraege(bool DruckenAnbieten, bool DesignHaken, int DesignModus, bool DesignerGesperrt)

@@ -18,6 +18,7 @@ void TabelleDrucken(ui::TDBGrid* Grid, const QString& Titel);
 void TabelleDrucken(QTableWidget* Tabelle, const QString& Titel, const QStringList& Fusszeile = {});
 // The short pop-up of a result grid: "Tabelle ausdrucken" prints it under the title.
 void TabellenDruckPopup(ui::TDBGrid* Grid, const QString& Titel);
+void TabellenDruckPopup(QTableWidget* Tabelle, const QString& Titel);
 
 // The menu entries of the table pop-up for these arguments (the extended letter search flag is
 // the program option).

@@ -475,7 +475,8 @@ void kante(QPainter& p, const QRect& r, int breite, const QColor& obenLinks, con
 }
 
 // Draws a bevel of width b in style s and returns the rectangle inside it.
-QRect bevel(QPainter& p, QRect r, int b, int s, const QColor& licht, const QColor& schatten, const QColor& rahmen)
+QRect bevel(QPainter& p, QRect r, int b, int s, const QColor& licht, const QColor& schatten, const QColor& rahmen,
+            const QColor& fuellung)
 {
     if (b <= 0)
         return r;
@@ -489,9 +490,11 @@ QRect bevel(QPainter& p, QRect r, int b, int s, const QColor& licht, const QColo
     }
     case vxBevelStyleShadowedRight:
     case vxBevelStyleShadowedLeft: {
+        // The face stands out of its shadow, which falls below it to the right (3) or left (4).
         const bool rechts = s == vxBevelStyleShadowedRight;
         const QRect flaeche = rechts ? r.adjusted(0, 0, -b, -b) : r.adjusted(b, 0, 0, -b);
-        p.fillRect(flaeche.translated(rechts ? b : -b, b), rahmen);
+        p.fillRect(flaeche.translated(rechts ? b : -b, b), schatten);
+        p.fillRect(flaeche, fuellung);
         p.setPen(rahmen);
         p.drawRect(flaeche.adjusted(0, 0, -1, -1));
         return flaeche.adjusted(1, 1, -1, -1);
@@ -538,10 +541,10 @@ void Vx3dLabel::paintEvent(QPaintEvent*)
         }
     }
     p.setRenderHint(QPainter::Antialiasing, false);
-    r = bevel(p, r, bevelSize, bevelStyle, licht, schatten, rahmen);
+    r = bevel(p, r, bevelSize, bevelStyle, licht, schatten, rahmen, fuellung);
     const int abstand = bevelSize > 0 && bevelSizeInnen > 0 ? 2 : 0;
     r.adjust(abstand, abstand, -abstand, -abstand);
-    r = bevel(p, r, bevelSizeInnen, bevelInnen, licht, schatten, rahmen);
+    r = bevel(p, r, bevelSizeInnen, bevelInnen, licht, schatten, rahmen, fuellung);
 
     if (!m_picture.isNull() && r.isValid()) {
         const int modus = m_autoSize ? int(vxWallPaperBitblt) : klammern(m_wallPaper, 0, 2);
@@ -564,7 +567,8 @@ void Vx3dLabel::paintEvent(QPaintEvent*)
     case vxAlignmentRight: flags |= Qt::AlignRight; break;
     default: flags |= Qt::AlignHCenter; break;
     }
-    switch (klammern(m_vAlignment, 0, 2)) {
+    // Several lines start at the top; only a single line is placed by VAlignment.
+    switch (m_multiline ? int(vxVAlignTop) : klammern(m_vAlignment, 0, 2)) {
     case vxVAlignTop: flags |= Qt::AlignTop; break;
     case vxVAlignBottom: flags |= Qt::AlignBottom; break;
     default: flags |= Qt::AlignVCenter; break;

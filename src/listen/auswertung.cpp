@@ -84,6 +84,8 @@ QList<Auswertungsspalte> saldenSpalten(const QString& nr, const QString& nrRepor
     s << textspalte(name, 0.20, true);
     s << textspalte(QStringLiteral("Art"), 0.08, true, art);
     s[2].negativRot = true;
+    // The account kind (Kontoart) and the person kind (OPKontoArt) are shown by their value lists.
+    s[2].werteliste = art == u"Kontoart" ? 1 : 2;
     s << betragsspalte(vorsaldo, 1, 0.14);
     s[3].reportName = QStringLiteral("Vorsaldo");
     s << betragsspalte(QStringLiteral("Soll"), 2, 0.14);

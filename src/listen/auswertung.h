@@ -28,6 +28,7 @@ struct Auswertungsspalte {
     bool sichtbar = true;
     bool sortKnopf = false;
     bool negativRot = false;
+    int werteliste = 0;    // the grid shows the code by this value list (Werteart); 0 none
 };
 
 // Footer colours: the classic palette's light yellow, light green, light red.

@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
@@ -156,8 +158,15 @@ void MDIForm1::MDIForm_Load()
             && QFileInfo(dateiSuchen(layoutDatei(QStringLiteral(".chg")))).isFile())
             ActiveBar21->LoadLayoutChanges(dateiSuchen(layoutDatei(QStringLiteral(".chg"))));
     }
-    if (Band* msb = ActiveBar21->Bands(QStringLiteral("msb")))
+    if (Band* msb = ActiveBar21->Bands(QStringLiteral("msb"))) {
         msb->Visible = alsWahr(iniLesen(kAlle, QStringLiteral("Statuszeile"), QStringLiteral("-1")));
+        // The client fields show the open client; the saved layout keeps the last session's.
+        for (const char* name : {"AktiverMandant", "Buchungsjahr", "MandantSuchname"})
+            if (Tool* t = msb->Tools(QString::fromLatin1(name))) {
+                t->Caption.clear();
+                t->ToolTipText.clear();
+            }
+    }
 
     if (!ActiveBar21->Bands(QStringLiteral("MDIListe"))) {
         Band* b = ActiveBar21->AddBand(QStringLiteral("MDIListe"), ddBTNormal);
@@ -447,12 +456,44 @@ int MDIForm1::PopupAuswahl(const QStringList& MenuTexte, bool mitIconCheck, QWid
 
 // ---------------------------------------------------------------- windows
 
+namespace {
+// Closes a work window's frame once the window itself has closed or gone.
+class Rahmenwaechter : public QObject {
+public:
+    Rahmenwaechter(QMdiSubWindow* rahmen, QWidget* inhalt) : QObject(rahmen), m_rahmen(rahmen), m_inhalt(inhalt)
+    {
+        connect(inhalt, &QObject::destroyed, this, [this] { spaeterPruefen(); });
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_inhalt && e->type() == QEvent::Close) spaeterPruefen();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    // The close event may still be refused; what counts is whether the window is gone or hidden after it.
+    void spaeterPruefen()
+    {
+        QTimer::singleShot(0, this, [this] {
+            if (m_rahmen && (!m_inhalt || (m_inhalt->isHidden() && !m_rahmen->isMinimized()))) m_rahmen->close();
+        });
+    }
+    QPointer<QMdiSubWindow> m_rahmen;
+    QPointer<QWidget> m_inhalt;
+};
+} // namespace
+
 QMdiSubWindow* MDIForm1::FensterZeigen(QWidget* fenster, const QString& fensterName)
 {
     if (!fenster) return nullptr;
     if (fenster->objectName().isEmpty()) fenster->setObjectName(fensterName);
     QMdiSubWindow* sw = m_mdi->addSubWindow(fenster);
     sw->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that closes itself ("Schließen", Esc) takes its frame with it, so no empty frame
+    // stays behind in the work area and in the "Fenster" menu.
+    fenster->installEventFilter(new Rahmenwaechter(sw, fenster));
     if (QMenu* m = sw->systemMenu()) {
         QPointer<QMenu> pm(m);
         connect(m, &QMenu::aboutToShow, this, [this, pm] {

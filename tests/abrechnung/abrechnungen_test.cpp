@@ -266,6 +266,82 @@ TEST_F(Abrechnungen, OwnerWithTenantPartByDaysAndByVacantUnits)
     EXPECT_EQ(f.wert(tse + 1, L(0)).toString(), QStringLiteral("L"));
 }
 
+// Owners' statements under a unit key (floor area, 1,200.00 over 240 m²): the flat's units count for
+// the tenants by the days a tenant lived there, for the owner by the rest; in the budget plan the
+// whole allocatable share is the tenants'.
+TEST_F(Abrechnungen, OwnersTenantPartUnderAUnitKeyFollowsTheLetDays)
+{
+    belegung(1, 1, QStringLiteral("E"), QDate(2018, 1, 1), {}, 1);
+    belegung(2, 1, QStringLiteral("M"), QDate(2018, 1, 1), {}, 2);                 // let all year
+    belegung(3, 2, QStringLiteral("E"), QDate(2018, 1, 1), {}, 1);
+    belegung(4, 2, QStringLiteral("M"), QDate(2018, 1, 1), QDate(2020, 6, 30), 3);  // let 182 of 366 days
+    belegung(5, 3, QStringLiteral("E"), QDate(2018, 1, 1), {}, 1);                 // never let
+    position(1, 2, QStringLiteral("A"), QStringLiteral("Grundsteuer"),
+             {{QStringLiteral("Mieteranteil"), 100}, {QStringLiteral("Mieterschlüssel1"), QStringLiteral("Wohnfläche")},
+              {QStringLiteral("ArtMieterschlüssel1"), 0}});
+    konto(QStringLiteral("4800"), QStringLiteral("A"), 1, 0, 0, 0, 1);
+    kosten(QDate(2020, 6, 1), QStringLiteral("4800"), 1200, 1);
+    zeitraum(j20, e20);
+    struct Fall {
+        int belegung;
+        double mieter, eigentuemer;   // column 5 "Umlegbar auf Mieter", column 6 "Ihr Anteil"
+    };
+    // Whg 1: 1,200.00 × 60/240 = 300.00, all the tenant's. Whg 2: 450.00; owner R(1,200.00 × (90 × 184/366)/240)
+    // = R(226.2295) = 226.23, tenant 223.77. Whg 3: 250.00, all the owner's.
+    for (const Fall& fall : {Fall{1, 300, 0}, Fall{3, 223.77, 226.23}, Fall{5, 0, 250}}) {
+        SCOPED_TRACE(fall.belegung);
+        rechnen(0, auswahlZeile(0, fall.belegung));
+        const auto& f = e(0);
+        const int z = zeileMit(f, QStringLiteral("Grundsteuer"), L(0));
+        ASSERT_GE(z, 0);
+        EXPECT_EQ(zelle(f.wert(z, 5)), euro(fall.mieter));
+        EXPECT_EQ(zelle(f.wert(z, 6)), euro(fall.eigentuemer));
+    }
+
+    // Budget plan 2021 with 1,200.00 planned: the flat that is never let still gives its 250.00 to the tenants' column.
+    sql(QStringLiteral("DELETE FROM Abrechnungspositionen"));
+    position(11, 1, QStringLiteral("KUW"), QString());
+    position(12, 2, QStringLiteral("AW"), QStringLiteral("Grundsteuer"),
+             {{QStringLiteral("Mieteranteil"), 100}, {QStringLiteral("Mieterschlüssel1"), QStringLiteral("Wohnfläche")},
+              {QStringLiteral("ArtMieterschlüssel1"), 0}});
+    position(13, 3, QStringLiteral("FUW"), QString());
+    position(14, 4, QStringLiteral("TSW"), QString());
+    sql(QStringLiteral("UPDATE Konten SET AbrechnungspositionWiPlan = 12 WHERE KontoNr = '4800'"));
+    sql(QStringLiteral("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll, ABHaben, Planzahl) VALUES ('4800', 2021, 0, 0, '1;1200;')"));
+    zeitraum(j21, e21, 1);
+    rechnen(0, auswahlZeile(0, 5));
+    const auto& f = e(0);
+    const int z = zeileMit(f, QStringLiteral("Grundsteuer"), L(0));
+    ASSERT_GE(z, 0);
+    EXPECT_EQ(zelle(f.wert(z, 5)), euro(250));
+    EXPECT_EQ(zelle(f.wert(z, 6)), euro(0));
+}
+
+// The building total without a result text row: the result goes into the last row present.
+TEST_F(Abrechnungen, BuildingTotalWithoutResultRowPutsTheResultIntoTheLastRow)
+{
+    sql(QStringLiteral("DELETE FROM Abrechnungspositionen WHERE Art = 'TSE'"));
+    belegung(1, 1, QStringLiteral("E"), QDate(2018, 1, 1), {}, 1);
+    position(1, 2, QStringLiteral("A"), QStringLiteral("Grundsteuer"),
+             {{QStringLiteral("Mieteranteil"), 100}, {QStringLiteral("Mieterschlüssel1"), QStringLiteral("Wohnfläche")},
+              {QStringLiteral("ArtMieterschlüssel1"), 0}});
+    position(2, 8, QStringLiteral("EE"), QStringLiteral("Hausgeld"),
+             {{QStringLiteral("Eigentümeranteil"), 100}, {QStringLiteral("Eigentümerschlüssel1"), QStringLiteral("Hausgeld")},
+              {QStringLiteral("ArtEigentümerschlüssel1"), 101}});
+    konto(QStringLiteral("4800"), QStringLiteral("A"), 1);
+    kosten(QDate(2020, 6, 1), QStringLiteral("4800"), 1200, 1);
+    for (int m = 1; m <= 12; ++m) opBuchung(QDate(2020, m, 2), QStringLiteral("E1"), QStringLiteral("KRZ"), QStringLiteral("HG"), 60, 1, 1);
+    zeitraum(j20, e20);
+    rechnen(2);
+    const auto& g = e(2);
+    ASSERT_TRUE(g.hatZeilen());
+    // The last row is the tenants' payment sum "FEM" (no payments); it now holds the result
+    // 1,200.00 − 720.00 − 0.00 = 480.00.
+    const int letzte = g.obersteZeile();
+    EXPECT_EQ(g.wert(letzte, 15).toString(), QStringLiteral("FEM"));
+    EXPECT_EQ(zelle(g.wert(letzte, 7)), euro(480));
+}
+
 TEST_F(Abrechnungen, WithoutResultRowNothingIsPosted)
 {
     sql(QStringLiteral("DELETE FROM Abrechnungspositionen WHERE Art = 'TSM'"));

@@ -361,4 +361,67 @@ TEST(Vx3dLabel, DrawsBevelsBorderAndTextInItsColours)
     EXPECT_NE(bild.pixelColor(30, 15), QColor(Qt::black));
 }
 
+// The shadowed bevels draw the face over its shadow: the face keeps its fill and the caption on it.
+TEST(Vx3dLabel, ShadowedBevelsShowTheFaceAndTheCaption)
+{
+    struct Fall {
+        short stil;
+        QPoint schatten, ohneSchatten;   // inside the shadow strip; where the other style's strip would be
+    };
+    for (const Fall& f : {Fall{vxBevelStyleShadowedRight, {58, 15}, {1, 28}}, Fall{vxBevelStyleShadowedLeft, {1, 15}, {58, 28}}}) {
+        SCOPED_TRACE(f.stil);
+        QWidget eltern;
+        eltern.setStyleSheet(QStringLiteral("background: rgb(1, 2, 3)"));
+        Vx3dLabel label(&eltern);
+        label.resize(60, 30);
+        label.setFillColor(0x00FFFFFF);     // white
+        label.setShadowColor(0x000000FF);   // red
+        label.setBorderColor(0x00FF0000);   // blue
+        label.setTextColor(0x00000000);
+        label.setBorderStyle(vxBorderStyleNone);
+        label.setBevelSize(4);
+        label.setBevelStyle(f.stil);
+        label.setAlignment(vxAlignmentCenter);
+        label.setVAlignment(vxVAlignCenter);
+        label.setCaption(QStringLiteral("██"));
+        const QImage bild = label.grab().toImage();
+        EXPECT_EQ(bild.pixelColor(f.schatten), QColor(Qt::red));
+        EXPECT_NE(bild.pixelColor(f.ohneSchatten), QColor(Qt::red));
+        EXPECT_EQ(bild.pixelColor(f.stil == vxBevelStyleShadowedRight ? QPoint(6, 6) : QPoint(53, 6)), QColor(Qt::white));
+        EXPECT_EQ(bild.pixelColor(30, 13), QColor(Qt::black));   // the caption on the face
+    }
+}
+
+// Several lines start at the top whatever VAlignment says; a single line follows VAlignment.
+TEST(Vx3dLabel, MultilineTextStartsAtTheTop)
+{
+    Vx3dLabel label;
+    label.resize(80, 80);
+    label.setFillColor(0x00FFFFFF);
+    label.setTextColor(0x00000000);
+    label.setBevelSize(0);
+    label.setBorderStyle(vxBorderStyleNone);
+    label.setCaption(QStringLiteral("██"));
+    label.setVAlignment(vxVAlignBottom);
+    auto schwarzeZeilen = [&] {
+        const QImage bild = label.grab().toImage();
+        QList<int> zeilen;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x)
+                if (bild.pixelColor(x, y) == QColor(Qt::black)) {
+                    zeilen << y;
+                    break;
+                }
+        return zeilen;
+    };
+    label.setMultiline(true);
+    QList<int> oben = schwarzeZeilen();
+    ASSERT_FALSE(oben.isEmpty());
+    EXPECT_LT(oben.last(), 40);
+    label.setMultiline(false);
+    QList<int> unten = schwarzeZeilen();
+    ASSERT_FALSE(unten.isEmpty());
+    EXPECT_GT(unten.first(), 40);
+}
+
 } // namespace

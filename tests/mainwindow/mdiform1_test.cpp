@@ -1,4 +1,6 @@
 #include "fixture.h"
+#include <QPointer>
+#include <QCloseEvent>
 
 #include "mainwindow/about.h"
 #include "mainwindow/befehle.h"
@@ -267,6 +269,58 @@ TEST_F(Hauptfenster, BilderNachBandartUndGroesse)
     f.ActiveBar21->ClickToolByName(QStringLiteral("mpgross"));
     EXPECT_TRUE(leiste->PictureFile.endsWith(QStringLiteral("BuchenMaske32.ICO"), Qt::CaseInsensitive));
     EXPECT_FALSE(wahr(QStringLiteral("IconHauptToolbarKlein")));
+}
+
+// The client fields of the status band belong to the open client: a saved layout brings back
+// the last session's texts, which the window clears until a client opens.
+TEST_F(Hauptfenster, StatusbandZeigtVorDemOeffnenKeinenMandanten)
+{
+    MDIForm1& f = neu();
+    Band* msb = f.ActiveBar21->Bands(QStringLiteral("msb"));
+    ASSERT_NE(msb, nullptr);
+    for (const char* n : {"AktiverMandant", "Buchungsjahr", "MandantSuchname"}) {
+        Tool* t = msb->Tools(QString::fromLatin1(n));
+        ASSERT_NE(t, nullptr) << n;
+        t->Caption = QStringLiteral("Mandant 7 / 2025");
+        t->ToolTipText = QStringLiteral("Beispiel GmbH");
+    }
+    f.MDIForm_Unload();
+    ASSERT_TRUE(QFile::exists(dir.file(QStringLiteral("TorvalaMenu.cb2"))));
+    MDIForm1& g = neu();
+    for (const char* n : {"AktiverMandant", "Buchungsjahr", "MandantSuchname"}) {
+        Tool* t = g.ActiveBar21->Bands(QStringLiteral("msb"))->Tools(QString::fromLatin1(n));
+        ASSERT_NE(t, nullptr) << n;
+        EXPECT_TRUE(t->Caption.isEmpty()) << n;
+        EXPECT_TRUE(t->ToolTipText.isEmpty()) << n;
+    }
+}
+
+// A work window that closes itself ("Schließen", Esc) takes its frame along; one that refuses to
+// close keeps it.
+TEST_F(Hauptfenster, EinFensterDasSichSchliesstNimmtSeinenRahmenMit)
+{
+    MDIForm1& f = neu();
+    f.show();
+    QPointer<QMdiSubWindow> liste = f.FensterZeigen(fenster(QStringLiteral("StammTabellen"), QStringLiteral("Konten-Liste")),
+                                                    QStringLiteral("StammTabellen"));
+    liste->widget()->close();
+    QTRY_VERIFY(liste.isNull());
+    EXPECT_TRUE(f.mdiArea()->subWindowList().isEmpty());
+
+    struct Verweigert : QWidget {
+        void closeEvent(QCloseEvent* e) override { e->ignore(); }
+    };
+    auto* stur = new Verweigert;
+    QPointer<QMdiSubWindow> rahmen = f.FensterZeigen(stur, QStringLiteral("Stur"));
+    stur->close();
+    QTest::qWait(30);
+    EXPECT_FALSE(rahmen.isNull());
+    EXPECT_EQ(f.mdiArea()->subWindowList().size(), 1);
+    // Deleted right away (a window of its own with WA_DeleteOnClose), the frame goes too.
+    auto* weg = new QWidget;
+    QPointer<QMdiSubWindow> zweiter = f.FensterZeigen(weg, QStringLiteral("Weg"));
+    delete weg;
+    QTRY_VERIFY(zweiter.isNull());
 }
 
 TEST_F(Hauptfenster, FensterWerdenWiederverwendetUndGeschlossen)

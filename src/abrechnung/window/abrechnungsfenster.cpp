@@ -1,4 +1,5 @@
 #include "abrechnung/window/abrechnungsfenster.h"
+#include "core/window/grafik.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -6,14 +7,14 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -26,6 +27,7 @@
 #include "core/einstellungsdatei.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/window/eingabefelder.h"
 #include "core/zahlenformate.h"
 #include "core/zeitraum.h"
 #include "gridkit/dienste.h"
@@ -35,6 +37,10 @@
 #include "platform/db/fehler.h"
 #include "platform/meldung/meldung.h"
 #include "platform/print/typen.h"
+#include "platform/ui/eingaben.h"
+#include "platform/ui/feldverlassen.h"
+#include "platform/ui/festespalten.h"
+#include "platform/ui/twips.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/xarraydb.h"
 #include "platform/vb/fehler.h"
@@ -197,6 +203,12 @@ Abrechnungsfenster::Abrechnungsfenster(int modus, QWidget* parent)
 
 Abrechnungsfenster::~Abrechnungsfenster()
 {
+    // The controls still send focus and change signals while QWidget takes them down, after this
+    // part of the window is gone: nothing of theirs may reach it any more.
+    for (QObject* k : findChildren<QObject*>()) {
+        QObject::disconnect(k, nullptr, this, nullptr);
+        k->removeEventFilter(this);
+    }
     if (!m_gespeichert) einstellungenSpeichern();
 }
 
@@ -213,8 +225,7 @@ void Abrechnungsfenster::aufbauen()
         a->setObjectName(name);
         a->setToolTip(tip);
         if (!taste.isEmpty()) a->setShortcut(taste);
-        const QString icon = programm().GrafikVerzeichnis + name + QStringLiteral("16.ico");
-        if (QFileInfo::exists(icon)) a->setIcon(QIcon(icon));
+        if (const QIcon icon = GrafikSymbol(name + QStringLiteral("16.ico")); !icon.isNull()) a->setIcon(icon);
         connect(a, &QAction::triggered, this, [this, name] { ActiveBar21_ToolClick(name); });
     };
     werkzeug(QStringLiteral("Drucken"), QStringLiteral("&Drucken"), QStringLiteral("Die aktuell angzeigte Abrechnung ausdrucken"),
@@ -239,16 +250,20 @@ void Abrechnungsfenster::aufbauen()
     m_zeitraumRahmen->setObjectName(QStringLiteral("C1Elastic2"));
     auto* zeitraumZeile = new QHBoxLayout(m_zeitraumRahmen);
     zeitraumZeile->setContentsMargins(0, 0, 0, 0);
-    zeitraumZeile->addWidget(new QLabel(QStringLiteral("Abrechnung &Von - Bis:"), this));
+    auto* zeitraumLabel = new QLabel(QStringLiteral("Abrechnung &Von - Bis:"), this);
+    zeitraumZeile->addWidget(zeitraumLabel);
     for (int i = 0; i < 2; ++i) {
-        m_datum[std::size_t(i)] = new QDateEdit(this);
-        m_datum[std::size_t(i)]->setObjectName(QStringLiteral("TDBDate1_%1").arg(i));
-        m_datum[std::size_t(i)]->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        m_datum[std::size_t(i)]->setCalendarPopup(true);
-        m_datum[std::size_t(i)]->setToolTip(i == 0 ? QStringLiteral("Abrechnungsdatum Von-Angabe") : QStringLiteral("Abrechnungsdatum Bis-Angabe"));
-        connect(m_datum[std::size_t(i)], &QDateEdit::editingFinished, this, [this, i] { zeitraumGeaendert(i); });
-        zeitraumZeile->addWidget(m_datum[std::size_t(i)]);
+        auto* d = new ui::TDBDate(this);
+        m_datum[std::size_t(i)] = d;
+        d->setObjectName(QStringLiteral("TDBDate1_%1").arg(i));
+        d->setToolTip(i == 0 ? QStringLiteral("Abrechnungsdatum Von-Angabe") : QStringLiteral("Abrechnungsdatum Bis-Angabe"));
+        DatumsfeldEinrichten(d, false, true);
+        d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 40);
+        connect(d, &ui::TDBDate::GotFocus, this, [this, i, d] { m_zeitraumAlt[std::size_t(i)] = d->Value().toDate(); });
+        connect(d, &ui::TDBDate::LostFocus, this, [this, i] { datumVerlassen(i); });
+        zeitraumZeile->addWidget(d);
     }
+    zeitraumLabel->setBuddy(m_datum[0]);
     zeitraumZeile->addStretch();
     haupt->addWidget(m_zeitraumRahmen);
 
@@ -294,18 +309,23 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
         return b;
     };
     if (t == 4) {
-        oben->addWidget(new QLabel(QStringLiteral("Gesamtverbrauch:"), seite));
-        m_gesamtverbrauch = new QLineEdit(seite);
-        m_gesamtverbrauch->setObjectName(QStringLiteral("TDBNumber1"));
-        m_gesamtverbrauch->setToolTip(QStringLiteral("Gesamtverbrauch"));
-        m_gesamtverbrauch->setAlignment(Qt::AlignRight);
-        connect(m_gesamtverbrauch, &QLineEdit::editingFinished, this, [this] {
-            m_a.Gesamtverbrauch = vb::CDbl(QVariant(m_gesamtverbrauch->text().remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'))));
-            m_a.GesamtverbrauchSpeichern(true);
-            m_a.TabAktuell[4] = false;
-            AbrechnungAktualisieren(4);
-        });
-        oben->addWidget(m_gesamtverbrauch);
+        auto* n = new ui::TDBNumber(seite);
+        m_gesamtverbrauch = n;
+        n->setObjectName(QStringLiteral("TDBNumber1"));
+        n->setToolTip(QStringLiteral("Gesamtverbrauch"));
+        n->Tag = QStringLiteral("Gesamtverbrauch");
+        // Our bounds: no negative consumption, and no more than the display format holds.
+        n->setMinValue(0);
+        n->setMaxValue(99999999.99);
+        BetragsfeldEinrichten(n, -1, false, QStringLiteral("##,###,##0.00##"), false);
+        n->setMinimumWidth(n->fontMetrics().horizontalAdvance(QStringLiteral("99.999.999,9999")) + 16);
+        connect(n, &ui::TDBNumber::GotFocus, this, [this, n] { m_gesamtverbrauchAlt = leer(n->Value()) ? 0 : n->Value().toDouble(); });
+        connect(n, &ui::TDBNumber::LostFocus, this, [this] { gesamtverbrauchVerlassen(); });
+        connect(n, &ui::TDBNumber::InvalidRange, this, [n] { ui::ablehnen(n, BereichsfehlerText(n)); });
+        auto* label = new QLabel(QStringLiteral("Gesamtverbrauch:"), seite);
+        label->setBuddy(n);
+        oben->addWidget(label);
+        oben->addWidget(n);
     }
     if ((t == 5 || t == 6) && m_modus == 0) {
         oben->addWidget(new QLabel(QStringLiteral("Sortiert nach:"), seite));
@@ -339,16 +359,13 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
             m_a.TabAktuell[std::size_t(t)] = false;
             AbrechnungAktualisieren(t);
         });
-        // The calculation lays statements side by side for the settlement and the plan only.
-        if (m_modus != 2) {
-            m_alle[i] = box(QStringLiteral("Vx3dCheck2_%1").arg(t), QStringLiteral("Alle Abrech&nungen anzeigen"),
-                            QStringLiteral("Alle Abrechnungen nebeneinander anzeigen"));
-            connect(m_alle[i], &QCheckBox::toggled, this, [this, t](bool an) {
-                m_a.AlleAbrechnungen[std::size_t(t)] = an;
-                m_a.TabAktuell[std::size_t(t)] = false;
-                AbrechnungAktualisieren(t);
-            });
-        }
+        m_alle[i] = box(QStringLiteral("Vx3dCheck2_%1").arg(t), QStringLiteral("Alle Abrech&nungen anzeigen"),
+                        QStringLiteral("Alle Abrechnungen nebeneinander anzeigen"));
+        connect(m_alle[i], &QCheckBox::toggled, this, [this, t](bool an) {
+            m_a.AlleAbrechnungen[std::size_t(t)] = an;
+            m_a.TabAktuell[std::size_t(t)] = false;
+            AbrechnungAktualisieren(t);
+        });
     }
     // Only tabs 0, 2 and 4 offer settling all buildings as one property.
     if (m_modus != 2 && (t == 0 || t == 2 || (t == 4 && m_modus == 0))) {
@@ -361,7 +378,7 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
             if (m_laedt) return;
             if (t == 4) {
                 m_a.GesamtverbrauchSpeichern(false);
-                m_gesamtverbrauch->setText(vb::Format(m_a.Gesamtverbrauch, QStringLiteral("#,##0.00##")));
+                m_gesamtverbrauch->setValue(m_a.Gesamtverbrauch);
             }
             m_a.TabAktuell[std::size_t(t)] = false;
             AbrechnungAktualisieren(t);
@@ -401,6 +418,11 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
         });
         m_grid[i]->ansicht()->setItemDelegate(new Zeilenzeichner([this, t](int zeile) { return stilDerZeile(t, zeile); }, m_grid[i]));
     }
+    // The heating-cost breakdown is read as a text with its figures: no column headings.
+    if (t == 4) m_grid[i]->kopf()->hide();
+    m_grid[i]->setExtendRightColumn(true);
+    if (t <= 1) m_fest[i] = new ui::FesteSpalten(m_grid[i]->ansicht(), 0);
+    m_grid[i]->ansicht()->viewport()->installEventFilter(this);
     connect(m_grid[i], &ui::TDBGrid::MouseUp, this, [this, t](int taste, int, float, float) {
         if (taste == 2) tabellenMenue(t);
     });
@@ -415,13 +437,10 @@ void Abrechnungsfenster::spaltenSetzen(int t, const std::vector<Spaltendef>& spa
     ui::TDBGrid* g = m_grid[std::size_t(t)];
     m_spalten[std::size_t(t)] = spalten;
     g->ClearFields();
-    double breite = g->Width();
-    if (breite < 3000) breite = 15000;
     for (int k = 0; k < int(spalten.size()); ++k) {
         const Spaltendef& d = spalten[std::size_t(k)];
         ui::Column& c = g->Columns().Add(k);
         c.setCaption(d.titel);
-        c.setWidth(d.breite > 0 ? d.breite * breite : 600);
         c.Alignment = d.ausrichtung;
         c.NumberFormat = d.format == kBetragsformat ? Zahlenformate(2) : d.format;
         c.setDataField(d.datenfeld);
@@ -430,6 +449,48 @@ void Abrechnungsfenster::spaltenSetzen(int t, const std::vector<Spaltendef>& spa
     }
     g->HoldFields();
     g->setArray(m_array[std::size_t(t)]);
+    breitenAnwenden(t);
+}
+
+// Widths are shares of the grid's width, taken whenever the grid is laid out (a hidden tab has
+// no width of its own yet), never narrower than the widest figure of the column. Side by side the
+// base columns share the fixed left part, three eighths of the width.
+void Abrechnungsfenster::breitenAnwenden(int t)
+{
+    ui::TDBGrid* g = m_grid[std::size_t(t)];
+    const auto& spalten = m_spalten[std::size_t(t)];
+    if (!g || int(spalten.size()) != g->spaltenAnzahl()) return;
+    const int W = g->ansicht()->viewport()->width();
+    if (W < 100) return;
+    const bool nebeneinander = t <= 1 && m_a.AlleAbrechnungen[std::size_t(t)];
+    double basis = 0;
+    if (nebeneinander)
+        for (int k = 0; k < 4 && k < int(spalten.size()); ++k) basis += spalten[std::size_t(k)].breite;
+    const QFontMetrics fm(g->ansicht()->font());
+    const ui::XArrayDB* a = m_array[std::size_t(t)];
+    for (int k = 0; k < int(spalten.size()); ++k) {
+        const Spaltendef& d = spalten[std::size_t(k)];
+        if (!d.sichtbar) continue;
+        double anteil = d.breite > 0 ? d.breite : 0.04;
+        if (nebeneinander && k < 4 && basis > 0) anteil = anteil / basis * 3.0 / 8.0;
+        int px = int(anteil * W);
+        if (!d.format.isEmpty() && k <= a->UpperBound(2)) {
+            ui::Column& c = g->Columns().Item(k);
+            for (int z = a->LowerBound(1); z <= a->UpperBound(1); ++z)
+                px = std::max(px, fm.horizontalAdvance(c.anzeigeText(a->Value(z, k))) + 14);
+        }
+        g->Columns().Item(k).setWidth(ui::pixelZuTwipsX(px));
+    }
+    if (t <= 1 && m_fest[std::size_t(t)]) m_fest[std::size_t(t)]->setAnzahl(nebeneinander ? 4 : 0);
+}
+
+// The group of the chosen occupancy is the first one shown beside the fixed part.
+void Abrechnungsfenster::gruppeEinblenden(int t, int spalte)
+{
+    ui::TDBGrid* g = m_grid[std::size_t(t)];
+    QHeaderView* kopf = g->kopf();
+    if (spalte < 4 || spalte >= kopf->count()) return;
+    g->ansicht()->horizontalScrollBar()->setValue(kopf->sectionPosition(spalte) - kopf->sectionPosition(4));
 }
 
 void Abrechnungsfenster::laden()
@@ -442,8 +503,8 @@ void Abrechnungsfenster::laden()
     m_a.PeriodeVon = zeitraum().ZeitraumVon;
     m_a.PeriodeBis = zeitraum().ZeitraumBis;
     for (int i = 0; i < 2; ++i) {
-        m_datum[std::size_t(i)]->setDate(i == 0 ? m_a.PeriodeVon : m_a.PeriodeBis);
-        m_zeitraumAlt[std::size_t(i)] = m_datum[std::size_t(i)]->date();
+        m_datum[std::size_t(i)]->setValue(i == 0 ? m_a.PeriodeVon : m_a.PeriodeBis);
+        m_zeitraumAlt[std::size_t(i)] = m_datum[std::size_t(i)]->Value().toDate();
         m_datum[std::size_t(i)]->setEnabled(m_modus != 1);
     }
     for (int t = 0; t < m_a.TabAnzahl; ++t) spaltenSetzen(t, spaltensatz(m_modus, t));
@@ -471,7 +532,7 @@ void Abrechnungsfenster::laden()
 
     m_a.AuswahlListenFuellen(false);
     for (int t = 0; t < m_a.TabAnzahl; ++t) auswahlZeigen(t);
-    if (m_gesamtverbrauch) m_gesamtverbrauch->setText(vb::Format(m_a.Gesamtverbrauch, QStringLiteral("#,##0.00##")));
+    if (m_gesamtverbrauch) m_gesamtverbrauch->setValue(m_a.Gesamtverbrauch);
     AbrechnungAktualisieren(0);
 
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -500,7 +561,7 @@ void Abrechnungsfenster::AbrechnungAktualisieren(int t)
     m_a.AbrechnungAktualisieren(t);
     if (neu) {
         const Feld& e = m_a.Ergebnis[i];
-        const bool nebeneinander = t <= 1 && m_a.AlleAbrechnungen[i] && m_modus != 2;
+        const bool nebeneinander = t <= 1 && m_a.AlleAbrechnungen[i];
         if (nebeneinander) spaltenSetzen(t, nebeneinanderSpalten(m_modus, t, qMax(0, (e.spalten() - 22) / (t == 0 ? 5 : 4))));
         else if (int(m_spalten[i].size()) != e.spalten() || (t <= 1 && m_spalten[i].size() > 4 && m_spalten[i][4].titel == QStringLiteral("Belegung")))
             spaltenSetzen(t, spaltensatz(m_modus, t));
@@ -509,6 +570,7 @@ void Abrechnungsfenster::AbrechnungAktualisieren(int t)
         for (int z = 0; z < e.zeilen(); ++z)
             for (int s = 0; s < e.spalten(); ++s) a->setValue(z, s, e.wert(z, s));
         m_grid[i]->ReBind();
+        breitenAnwenden(t);
         if (t <= 1) {
             // What "Buchen" posts is what this computation showed, not what another tab left behind.
             Abrechnungsstand& st = m_stand[i];
@@ -528,7 +590,7 @@ void Abrechnungsfenster::AbrechnungAktualisieren(int t)
                     ++k;
                     if (z == st.auswahlZeile) break;
                 }
-                if (k >= 0) m_grid[i]->setLeftCol(4 + (t == 0 ? 5 : 4) * k);
+                if (k >= 0) gruppeEinblenden(t, 4 + (t == 0 ? 5 : 4) * k);
             }
         }
         if (t == 1 && m_a.Auswahl[1].hatZeilen()) auswahlZeigen(1);
@@ -561,27 +623,60 @@ void Abrechnungsfenster::auswahlGewechselt(int t, int zeile)
     m_a.AuswahlZeile[std::size_t(t)] = zeile;
     if (t == 4) {
         m_a.GesamtverbrauchSpeichern(false);
-        m_gesamtverbrauch->setText(vb::Format(m_a.Gesamtverbrauch, QStringLiteral("#,##0.00##")));
+        m_gesamtverbrauch->setValue(m_a.Gesamtverbrauch);
     }
     m_a.TabAktuell[std::size_t(t)] = false;
     if (m_aktiviert || t == aktuellerTab()) AbrechnungAktualisieren(t);
 }
 
-void Abrechnungsfenster::zeitraumGeaendert(int feld)
+// A date input left without a valid date takes the start or end of the settlement year, which
+// also becomes the program's period; the start stays at least a day before the end.
+void Abrechnungsfenster::datumVerlassen(int feld)
 {
-    const QDate von = m_datum[0]->date(), bis = m_datum[1]->date();
-    if (von == m_zeitraumAlt[0] && bis == m_zeitraumAlt[1]) return;
-    // A period whose end lies before its start is not taken: the field gets its last value.
-    if (!von.isValid() || !bis.isValid() || bis < von) {
-        const QSignalBlocker sperre(m_datum[std::size_t(feld)]);
-        m_datum[std::size_t(feld)]->setDate(m_zeitraumAlt[std::size_t(feld)]);
+    ui::TDBDate* d = m_datum[std::size_t(feld)];
+    auto datum = [](ui::TDBDate* e) { return e->textWert().value_or(QDate()); };
+    if (!datum(d).isValid()) {
+        GeschaeftsjahrSetzen(m_a.AbrechnungsJahr);
+        d->setValue(feld == 0 ? zeitraum().ZeitraumVon : zeitraum().ZeitraumBis);
+    }
+    ui::TDBDate* anderes = m_datum[std::size_t(1 - feld)];
+    const QDate wert = datum(d);
+    if (!datum(anderes).isValid() || (feld == 1 && datum(anderes) >= wert)) anderes->setValue(wert.addDays(feld == 1 ? -1 : 1));
+    else if (feld == 0 && datum(anderes) <= wert) anderes->setValue(wert.addDays(1));
+    if (datum(m_datum[0]) == m_a.PeriodeVon && datum(m_datum[1]) == m_a.PeriodeBis) return;
+
+    m_a.PeriodeVon = datum(m_datum[0]);
+    m_a.PeriodeBis = datum(m_datum[1]);
+    m_zeitraumAlt[std::size_t(feld)] = wert;
+    alleVeraltet();
+    m_aktiviert = false;
+    m_a.AuswahlListenFuellen(true);
+    auswahlZeigen(0);
+    auswahlZeigen(1);
+    if (m_gesamtverbrauch) {
+        m_a.GesamtverbrauchSpeichern(false);
+        m_gesamtverbrauch->setValue(m_a.Gesamtverbrauch);
+    }
+    m_aktiviert = true;
+    AbrechnungAktualisieren(aktuellerTab());
+}
+
+// Stored and recomputed only when the value differs; an input left empty counts as unchanged. A
+// refused entry stays for correcting, with its message after the focus change.
+void Abrechnungsfenster::gesamtverbrauchVerlassen()
+{
+    ui::TDBNumber* n = m_gesamtverbrauch;
+    if (n->Text().trimmed().isEmpty()) {
+        n->setValue(m_gesamtverbrauchAlt);
         return;
     }
-    m_zeitraumAlt = {von, bis};
-    m_a.PeriodeVon = von;
-    m_a.PeriodeBis = bis;
-    m_a.AuswahlListenFuellen(false);
-    for (int t = 0; t < m_a.TabAnzahl; ++t) auswahlZeigen(t);
+    const std::optional<double> eingabe = n->textWert();
+    if (!eingabe) return;
+    const double wert = *eingabe;
+    if (wert == m_gesamtverbrauchAlt) return;
+    m_gesamtverbrauchAlt = wert;
+    m_a.Gesamtverbrauch = wert;
+    m_a.GesamtverbrauchSpeichern(true);
     alleVeraltet();
     AbrechnungAktualisieren(aktuellerTab());
 }
@@ -595,15 +690,15 @@ void Abrechnungsfenster::jahrWechseln(int schritt)
     m_a.PeriodeBis = zeitraum().ZeitraumBis;
     for (int i = 0; i < 2; ++i) {
         const QSignalBlocker sperre(m_datum[std::size_t(i)]);
-        m_datum[std::size_t(i)]->setDate(i == 0 ? m_a.PeriodeVon : m_a.PeriodeBis);
-        m_zeitraumAlt[std::size_t(i)] = m_datum[std::size_t(i)]->date();
+        m_datum[std::size_t(i)]->setValue(i == 0 ? m_a.PeriodeVon : m_a.PeriodeBis);
+        m_zeitraumAlt[std::size_t(i)] = i == 0 ? m_a.PeriodeVon : m_a.PeriodeBis;
     }
     m_a.AuswahlListenFuellen(true);
     auswahlZeigen(0);
     auswahlZeigen(1);
     if (m_gesamtverbrauch) {
         m_a.GesamtverbrauchSpeichern(false);
-        m_gesamtverbrauch->setText(vb::Format(m_a.Gesamtverbrauch, QStringLiteral("#,##0.00##")));
+        m_gesamtverbrauch->setValue(m_a.Gesamtverbrauch);
     }
     alleVeraltet();
     m_aktiviert = true;
@@ -663,8 +758,7 @@ void Abrechnungsfenster::KarteiSymboleSetzen()
     for (int t = 0; t < m_a.TabAnzahl; ++t) {
         const QString name = m_modus == 2 && t == 1 ? QStringLiteral("Konten") : QString::fromUtf8(schluessel[t]);
         // A missing picture leaves the tab as it was.
-        const QString datei = programm().GrafikVerzeichnis + name + groesse + QStringLiteral(".ICO");
-        if (QFileInfo::exists(datei)) m_tabs->setTabIcon(t, QIcon(datei));
+        if (const QIcon icon = GrafikSymbol(name + groesse + QStringLiteral(".ICO")); !icon.isNull()) m_tabs->setTabIcon(t, icon);
     }
     m_tabs->setIconSize(m_symboleGross ? QSize(32, 32) : QSize(16, 16));
 }
@@ -729,8 +823,8 @@ void Abrechnungsfenster::drucken()
         if (berichte::ReportAuswahlDialog(wahl.basisname)) break;
 
         ReportVariablen v{ReportVariable{}};
-        v << ReportVariable{QStringLiteral("Abrechnung.VonDatum"), tagesnummer(QVariant(m_datum[0]->date())), LL_DATE_OLE}
-          << ReportVariable{QStringLiteral("Abrechnung.BisDatum"), tagesnummer(QVariant(m_datum[1]->date())), LL_DATE_OLE}
+        v << ReportVariable{QStringLiteral("Abrechnung.VonDatum"), tagesnummer(QVariant(m_a.PeriodeVon)), LL_DATE_OLE}
+          << ReportVariable{QStringLiteral("Abrechnung.BisDatum"), tagesnummer(QVariant(m_a.PeriodeBis)), LL_DATE_OLE}
           << ReportVariable{QStringLiteral("Abrechnung.AusgabeJahr"), periodenzahl(m_a.AbrechnungsJahr), LL_NUMERIC}
           << ReportVariable{QStringLiteral("Abrechnung.Abrechnungstage"), periodenzahl(m_a.ZeitraumTage), LL_NUMERIC}
           << ReportVariable{QStringLiteral("Abrechnung.Titel"), gridTitel(t), LL_TEXT};
@@ -791,7 +885,7 @@ void Abrechnungsfenster::drucken()
             } else {
                 sortierung = verbrauchSortierung(m_a.ComboIndex[i]);
                 rs = mandant().Hauptdatenbank.OpenRecordset(
-                    verbrauchSQL(t, objekt, m_datum[0]->date(), m_datum[1]->date(), m_a.ComboIndex[i]), db::dbOpenDynaset);
+                    verbrauchSQL(t, objekt, m_a.PeriodeVon, m_a.PeriodeBis, m_a.ComboIndex[i]), db::dbOpenDynaset);
             }
         } catch (const vb::NummerFehler& f) {
             ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r\rFehler: %1\rBeschreibung: %2").arg(f.nummer).arg(f.beschreibung));
@@ -854,6 +948,9 @@ void Abrechnungsfenster::closeEvent(QCloseEvent* e)
 
 bool Abrechnungsfenster::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::Resize)
+        for (int t = 0; t < m_a.TabAnzahl; ++t)
+            if (m_grid[std::size_t(t)] && o == m_grid[std::size_t(t)]->ansicht()->viewport()) breitenAnwenden(t);
     if (e->type() == QEvent::FocusIn) hilfeZeigen(o);
     if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         // A right click on the tab strip, a tab's page or the period frame opens the window's menu.
@@ -890,7 +987,7 @@ void Abrechnungsfenster::hilfeZeigen(QObject* o)
     if (o == m_tabs->tabBar()) return ui::StatusText(QStringLiteral("Wechsel der Abrechnungsform"));
     if (o == m_gesamtverbrauch) return ui::StatusText(QStringLiteral("Eingabe ") + m_gesamtverbrauch->toolTip());
     auto* w = qobject_cast<QWidget*>(o);
-    if (w && !w->toolTip().isEmpty() && (qobject_cast<QCheckBox*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w)
+    if (w && !w->toolTip().isEmpty() && (qobject_cast<QCheckBox*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<ui::TDBDate*>(w)
                                          || qobject_cast<QPushButton*>(w)))
         ui::StatusText(w->toolTip());
 }

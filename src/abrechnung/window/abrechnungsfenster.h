@@ -14,14 +14,15 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
-class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
 
 namespace ui {
+class FesteSpalten;
+class TDBDate;
 class TDBGrid;
+class TDBNumber;
 class XArrayDB;
 }
 
@@ -78,12 +79,15 @@ private:
     void einstellungenSpeichern();
     void spaltenSetzen(int tab, const std::vector<Spaltendef>& spalten);
     void ErgebnisLayoutSetzen(int tab);
+    void breitenAnwenden(int tab);
+    void gruppeEinblenden(int tab, int spalte);
     void auswahlZeigen(int tab);
     void AbrechnungAktualisieren(int tab);
     void alleVeraltet();
     void DruckenExportFreigeben(int tab);
     void jahrWechseln(int schritt);
-    void zeitraumGeaendert(int feld);
+    void datumVerlassen(int feld);
+    void gesamtverbrauchVerlassen();
     void auswahlGewechselt(int tab, int zeile);
     void drucken();
     void exportieren();
@@ -105,9 +109,10 @@ private:
     QToolBar* m_band = nullptr;
     QWidget* m_zeitraumRahmen = nullptr;   // C1Elastic2
     QTabWidget* m_tabs = nullptr;
-    std::array<QDateEdit*, 2> m_datum{};
-    std::array<QDate, 2> m_zeitraumAlt;
+    std::array<ui::TDBDate*, 2> m_datum{};
+    std::array<QDate, 2> m_zeitraumAlt;   // ZeitraumAlt: each date input's value when it got the focus
     std::array<ui::TDBGrid*, 7> m_grid{};
+    std::array<ui::FesteSpalten*, 2> m_fest{};   // the fixed left part of the side-by-side statements
     std::array<ui::XArrayDB*, 7> m_array{};
     std::array<QComboBox*, 7> m_auswahl{};
     std::array<QCheckBox*, 2> m_leerzeilen{};
@@ -116,7 +121,8 @@ private:
     QCheckBox* m_belegungAus = nullptr;
     std::array<QPushButton*, 2> m_buchen{};
     std::array<QComboBox*, 7> m_liste{};   // rounding (tabs 0, 1 of the plan) or sort order (tabs 5, 6)
-    QLineEdit* m_gesamtverbrauch = nullptr;
+    ui::TDBNumber* m_gesamtverbrauch = nullptr;
+    double m_gesamtverbrauchAlt = 0;   // GesamtverbrauchAlt
     std::array<std::vector<Spaltendef>, 7> m_spalten;
     std::array<Abrechnungsstand, 2> m_stand;
 };

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "abrechnung/intern.h"
@@ -39,10 +40,11 @@ const char* const kSchalterfelder[3] = {"Heizkosten", "Warmwasserkosten", "Mehrh
 
 QString f(const char* n) { return QString::fromUtf8(n); }
 
+// A share as the inputs show it: "33,5 %".
 QString prozentText(const QVariant& v)
 {
     if (leer(v)) return {};
-    return QLocale(QLocale::German).toString(zahl(v), 'g', 15);
+    return QLocale(QLocale::German).toString(zahl(v), 'g', 15) + QStringLiteral(" %");
 }
 
 QVariant prozentWert(const QString& t)
@@ -105,7 +107,7 @@ void AbrgPositionen::aufbauen()
     });
     haupt->addWidget(C1Tab1);
 
-    auto* mitte = new QHBoxLayout;
+    auto* mitte = m_mitte = new QHBoxLayout;
     auto* links = new QVBoxLayout;
     TDBGrid1 = new QTableWidget(0, 2, this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
@@ -148,7 +150,12 @@ void AbrgPositionen::aufbauen()
         TDBText1[std::size_t(i)]->setObjectName(QStringLiteral("TDBText1_%1").arg(i));
         TDBText1[std::size_t(i)]->setMaxLength(i == 0 ? 100 : 50);
         if (i > 0) TDBText1[std::size_t(i)]->setMinimumWidth(140);
-        connect(TDBText1[std::size_t(i)], &QLineEdit::textEdited, this, [this, i](const QString& t) { feldGeaendert(f(kTextfelder[i]), t); });
+        connect(TDBText1[std::size_t(i)], &QLineEdit::textEdited, this, [this, i](const QString& t) {
+            feldGeaendert(f(kTextfelder[i]), t);
+            // The list shows the position's text as it is typed.
+            if (i == 0 && m_zeile >= 0)
+                if (QTableWidgetItem* zelle = TDBGrid1->item(m_zeile, 1)) zelle->setText(t);
+        });
     }
     for (int i = 0; i < 6; ++i) {
         TDBNumber1[std::size_t(i)] = new QLineEdit(this);
@@ -156,6 +163,10 @@ void AbrgPositionen::aufbauen()
         TDBNumber1[std::size_t(i)]->setAlignment(Qt::AlignRight);
         TDBNumber1[std::size_t(i)]->setMinimumWidth(70);
         connect(TDBNumber1[std::size_t(i)], &QLineEdit::textEdited, this, [this, i] { prozentGeaendert(i); });
+        connect(TDBNumber1[std::size_t(i)], &QLineEdit::editingFinished, this, [this, i] {
+            const QSignalBlocker sperre(TDBNumber1[std::size_t(i)]);
+            TDBNumber1[std::size_t(i)]->setText(prozentText(prozentWert(TDBNumber1[std::size_t(i)]->text())));
+        });
     }
     for (int i = 0; i < 4; ++i) {
         TDBCombo1[std::size_t(i)] = new QComboBox(this);
@@ -200,7 +211,9 @@ void AbrgPositionen::aufbauen()
     for (int l = 0; l < 2; ++l) {
         KontenListen[std::size_t(l)] = new QListWidget(this);
         KontenListen[std::size_t(l)]->setObjectName(QStringLiteral("TDBGrid2_%1").arg(l + 1));
-        konten->addWidget(new QLabel(kontenTitel[l], this), l * 3, 0);
+        auto* titel = new QLabel(kontenTitel[l], this);
+        titel->setBuddy(KontenListen[std::size_t(l)]);   // shown and hidden with its list
+        konten->addWidget(titel, l * 3, 0);
         konten->addWidget(KontenListen[std::size_t(l)], l * 3 + 1, 0);
         connect(KontenListen[std::size_t(l)], &QListWidget::itemDoubleClicked, this, [this, l] { kontoBewegen(l == 1); });
     }
@@ -271,12 +284,15 @@ void AbrgPositionen::PositionenLaden(int tab)
     for (QListWidget* l : KontenListen) l->setVisible(konten && !m_ablage.KontenFeld().isEmpty());
     for (int i = 1; i <= 6; ++i) Command1[std::size_t(i)]->setVisible(konten);
     Texte->setVisible(tab == 4);
+    // The general texts have the window's width to themselves.
+    m_mitte->setStretch(1, tab == 4 ? 0 : 4);
     // Labels follow their inputs.
     for (QLabel* l : findChildren<QLabel*>())
         if (l->buddy()) l->setVisible(l->buddy()->isVisibleTo(this));
 
     if (tab == 4) {
         m_texte = m_ablage.textsaetze();
+        QTimer::singleShot(0, this, [this] { spaltenbreiten(); });
         Texte->setRowCount(int(m_texte.size()));
         for (int z = 0; z < int(m_texte.size()); ++z) {
             auto* b = new QTableWidgetItem(m_texte[std::size_t(z)][QStringLiteral("Beschreibung")].toString());
@@ -517,7 +533,10 @@ void AbrgPositionen::spaltenbreiten()
 {
     const int breite = TDBGrid1->viewport()->width();
     TDBGrid1->horizontalHeader()->resizeSection(0, m_tab == 3 ? breite * 55 / 100 : breite * 12 / 100 + 24);
-    Texte->horizontalHeader()->resizeSection(0, Texte->viewport()->width() * 55 / 100);
+    // The descriptions are read whole; the texts take the rest.
+    const int texte = Texte->viewport()->width();
+    Texte->resizeColumnToContents(0);
+    Texte->horizontalHeader()->resizeSection(0, std::clamp(Texte->columnWidth(0), texte * 45 / 100, texte * 70 / 100));
 }
 
 void AbrgPositionen::showEvent(QShowEvent* e)

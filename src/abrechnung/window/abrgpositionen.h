@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -52,6 +53,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    QHBoxLayout* m_mitte = nullptr;
     void aufbauen();
     void PositionenLaden(int tab);
     void PositionsfelderFreigeben();

@@ -1,4 +1,5 @@
 #include "clients/window/externedatenbank.h"
+#include "core/window/grafik.h"
 
 #include "core/helfer.h"
 #include "core/mandant.h"
@@ -34,7 +35,7 @@ ExterneDatenbank::ExterneDatenbank(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ExterneDatenbank"));
     setModal(true);
-    setWindowIcon(QIcon(programm().GrafikVerzeichnis + QStringLiteral("Datenlaufwerk32.ico")));
+    setWindowIcon(GrafikSymbol(QStringLiteral("Datenlaufwerk32.ico")));
     auto* aussen = new QVBoxLayout(this);
 
     C1Elastic2 = new QLabel(this);

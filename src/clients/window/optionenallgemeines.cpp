@@ -1,4 +1,5 @@
 #include "clients/window/optionenallgemeines.h"
+#include "core/window/grafik.h"
 
 #include "core/mandant.h"
 #include "core/passwort.h"
@@ -208,14 +209,13 @@ OptionenAllgemeines::OptionenAllgemeines(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("OptionenAllgemeines"));
     setWindowTitle(QStringLiteral("Allgemeine Einstellungen"));
     setModal(true);
-    setWindowIcon(QIcon(programm().GrafikVerzeichnis + QStringLiteral("Optionen32.ico")));
+    setWindowIcon(GrafikSymbol(QStringLiteral("Optionen32.ico")));
     aufbauen();
     laden();
 }
 
 void OptionenAllgemeines::aufbauen()
 {
-    const QString grafik = programm().GrafikVerzeichnis;
     auto* aussen = new QVBoxLayout(this);
     VSIndexTab1 = new QTabWidget(this);
     VSIndexTab1->setObjectName(QStringLiteral("VSIndexTab1"));
@@ -272,7 +272,7 @@ void OptionenAllgemeines::aufbauen()
     s->addWidget(SchriftInfoSymbolleiste, 1, 0);
     s->addWidget(Commask1[3], 1, 1);
     a->addWidget(schriften, 2, 0, 1, 2);
-    VSIndexTab1->addTab(allgemein, QIcon(grafik + QStringLiteral("Optionen32.ico")), QStringLiteral("&Allgemeines"));
+    VSIndexTab1->addTab(allgemein, GrafikSymbol(QStringLiteral("Optionen32.ico")), QStringLiteral("&Allgemeines"));
 
     // "&Menü / Layout"
     auto* menue = new QWidget(VSIndexTab1);
@@ -311,7 +311,7 @@ void OptionenAllgemeines::aufbauen()
         }
         m->addWidget(g, i, 1);
     }
-    VSIndexTab1->addTab(menue, QIcon(grafik + QStringLiteral("Generator32.ico")), QStringLiteral("&Menü / Layout"));
+    VSIndexTab1->addTab(menue, GrafikSymbol(QStringLiteral("Generator32.ico")), QStringLiteral("&Menü / Layout"));
 
     // "&Passwörter"
     TDBGrid1[0] = new QTableWidget(kPasswoerter, 2, VSIndexTab1);
@@ -332,7 +332,7 @@ void OptionenAllgemeines::aufbauen()
     TDBGrid1[1]->setEditTriggers(QAbstractItemView::NoEditTriggers);
     i->addWidget(DatenbankInfo);
     i->addWidget(TDBGrid1[1]);
-    VSIndexTab1->addTab(info, QIcon(grafik + QStringLiteral("Info32.ico")), QStringLiteral("Info"));
+    VSIndexTab1->addTab(info, GrafikSymbol(QStringLiteral("Info32.ico")), QStringLiteral("Info"));
     for (QTableWidget* g : TDBGrid1) {
         g->verticalHeader()->hide();
         g->horizontalHeader()->setStretchLastSection(true);

@@ -167,6 +167,13 @@ QString alsText(const QVariant& v)
 void BereichsfehlerMelden(QWidget* s)
 {
     if (!s) return;
+    ui::MsgBox(BereichsfehlerText(s), ui::vbOKOnly);
+    s->setFocus();
+}
+
+QString BereichsfehlerText(QWidget* s)
+{
+    if (!s) return QString();
     const QString CR = QStringLiteral("\r");
     QString tag, dataField, eingabe;
     if (auto* z = dynamic_cast<ui::TDBNumber*>(s)) { tag = z->Tag; dataField = z->DataField(); eingabe = z->Text(); }
@@ -192,6 +199,5 @@ void BereichsfehlerMelden(QWidget* s)
                 alsText(d->MaxDate().isValid() ? QVariant(d->MaxDate()) : QVariant()) + CR + CR +
                 QStringLiteral("Bitte korrigieren Sie die Eingabe.");
     }
-    ui::MsgBox(text, ui::vbOKOnly);
-    s->setFocus();
+    return text;
 }

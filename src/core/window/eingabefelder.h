@@ -41,3 +41,5 @@ void DatumsfeldEinrichten(ui::TDBDate* Steuerelement, bool GeschaeftsjahrGrenzen
 void TextfeldEinrichten(const db::Recordset& Rs, ui::TDBText* Steuerelement);
 void NavigationsTipSetzen(ui::SSDBData* Steuerelement, float X, float Y);
 void BereichsfehlerMelden(QWidget* Steuerelement);
+// The text BereichsfehlerMelden shows, for a window that shows it after a focus change (ui::ablehnen).
+QString BereichsfehlerText(QWidget* Steuerelement);

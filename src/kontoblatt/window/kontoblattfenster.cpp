@@ -18,6 +18,9 @@
 #include "gridkit/suchlistef5.h"
 #include "gridkit/rechner.h"
 #include "gridkit/sortierung.h"
+#include "mainwindow/clsmenubar.h"
+#include "mainwindow/umgebung.h"
+#include "platform/toolbar/activebar.h"
 #include "kontoblatt/druck.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
@@ -48,7 +51,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <algorithm>
-#include <QToolBar>
+#include <QMainWindow>
 #include <QVBoxLayout>
 
 namespace kontoblatt {
@@ -174,6 +177,7 @@ Kontoblatt::Kontoblatt(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Kontoblatt"));
     setAttribute(Qt::WA_DeleteOnClose);
     aufbauen();
+    symbolleisteEinrichten();
 }
 
 Kontoblatt::~Kontoblatt() = default;
@@ -194,36 +198,17 @@ void Kontoblatt::OPSuchAngaben(const QString& SuchenKonto, int SuchenJahr)
 
 void Kontoblatt::aufbauen()
 {
-    auto* haupt = new QVBoxLayout(this);
+    // The tool band lives in a frame of its own, as the toolbar control fills a main window.
+    auto* aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    mRahmen = new QMainWindow(this);
+    mRahmen->setWindowFlags(Qt::Widget);   // the constructor makes it a window of its own
+    mRahmen->setObjectName(QStringLiteral("ActiveBar21"));
+    aussen->addWidget(mRahmen, 1);
+    auto* inhalt = new QWidget(mRahmen);
+    mRahmen->setCentralWidget(inhalt);
+    auto* haupt = new QVBoxLayout(inhalt);
     haupt->setContentsMargins(2, 2, 2, 2);
-    mBand = new QToolBar(this);
-    mBand->setObjectName(QStringLiteral("mitb"));
-    struct Werkzeug {
-        const char* name;
-        QString caption, tip;
-    };
-    const Werkzeug werkzeuge[] = {
-        {"Drucken", QStringLiteral("&Drucken"), QStringLiteral("Daten mit Reportdatei ausdrucken")},
-        {"Suchen", QStringLiteral("Suche<F3>"), QStringLiteral("Datensuche aufrufen")},
-        {nullptr, {}, {}},
-        {"Belegdruck", QStringLiteral("&Belegdruck"), QStringLiteral("Den aktuellen Beleg als Einzel-Belegdruck ausgeben")},
-        {"Buchung", QStringLiteral("B&uchung"), QStringLiteral("Die aktuelle Buchung in der Buchungsmaske anzeigen")},
-        {"Export", QStringLiteral("&Export"), QStringLiteral("Allgemeinen Datenexport durchführen")},
-        {nullptr, {}, {}},
-        {"Schließen", QStringLiteral("Schließen"), QStringLiteral("Arbeitsfenster schließen")},
-    };
-    for (const Werkzeug& w : werkzeuge) {
-        if (!w.name) {
-            mBand->addSeparator();
-            continue;
-        }
-        QAction* a = mBand->addAction(w.caption);
-        a->setObjectName(QString::fromUtf8(w.name));
-        a->setToolTip(w.tip);
-        const QString name = QString::fromUtf8(w.name);
-        connect(a, &QAction::triggered, this, [this, name] { befehl(name); });
-    }
-    haupt->addWidget(mBand);
 
     auto* oben = new QGridLayout;
     Data1 = new ui::Data(this);
@@ -326,7 +311,35 @@ void Kontoblatt::aufbauen()
     haupt->addWidget(TDBGrid3);
 }
 
-QAction* Kontoblatt::tool(const QString& name) const { return mBand->findChild<QAction*>(name, Qt::FindDirectChildrenOnly); }
+toolbar::Band* Kontoblatt::band() const { return ActiveBar21 ? ActiveBar21->Bands(QStringLiteral("mitb")) : nullptr; }
+
+toolbar::Tool* Kontoblatt::tool(const QString& name) const
+{
+    toolbar::Band* b = band();
+    return b ? b->Tools(name) : nullptr;
+}
+
+// Band "mitb" from the tool list, or the layout the user saved in "MenuKontoblatt.cb2".
+void Kontoblatt::symbolleisteEinrichten()
+{
+    ActiveBar21 = new toolbar::ActiveBar(this);
+    ActiveBar21->Attach(mRahmen);
+    // The window's key map runs the tools; their keys must not reach into another window.
+    ActiveBar21->KuerzelKontext = Qt::WidgetWithChildrenShortcut;
+    hauptfenster::clsMenuBar::fensterBandsAnlegen(ActiveBar21);
+    mMenuleiste = new hauptfenster::clsMenuBar(this);
+    connect(ActiveBar21, &toolbar::ActiveBar::ToolClick, this, [this](toolbar::Tool* t) {
+        if (t) befehl(t->Name);
+    });
+    mMenuleiste->theBar(QStringLiteral("MenuKontoblatt.cb2"),
+                        QStringLiteral("Drucken;&Drucken;;Daten mit Reportdatei ausdrucken;Alt+D|"
+                                       "Suchen;Suche<F3>;;Datensuche aufrufen;F3||"
+                                       "Belegdruck;&Belegdruck;Drucken;Den aktuellen Beleg als Einzel-Belegdruck ausgeben;Alt+B|"
+                                       "Buchung;B&uchung;BuchenMaske;Die aktuelle Buchung in der Buchungsmaske anzeigen;Alt+U|"
+                                       "Export;&Export;Export;Allgemeinen Datenexport durchführen;Alt+E||"
+                                       "Schließen;;;Arbeitsfenster schließen"),
+                        ActiveBar21);
+}
 
 void Kontoblatt::showEvent(QShowEvent* e)
 {
@@ -599,8 +612,9 @@ void Kontoblatt::KontoBuchungenErmitteln()
     summenZeigen();
     SymbolleisteFreigeben(false);
     if (a.Monatssummen) {
-        tool(QStringLiteral("Belegdruck"))->setEnabled(false);
-        tool(QStringLiteral("Buchung"))->setEnabled(false);
+        for (const char* n : {"Belegdruck", "Buchung"})
+            if (toolbar::Tool* t = tool(QString::fromLatin1(n))) t->Enabled = false;
+        if (toolbar::Band* b = band()) b->Refresh();
     }
     mNeuAufbau = false;
     mSortGeaendert = false;
@@ -799,18 +813,20 @@ QString Kontoblatt::summenText(int spalte) const
 void Kontoblatt::SymbolleisteFreigeben(bool Alle)
 {
     const bool aktiv = Alle || !mZeilen.isEmpty();
-    for (QAction* t : mBand->actions()) {
-        const QString n = t->objectName();
-        if (n == u"Suchen" || n == u"Schließen") {
+    toolbar::Band* b = band();
+    if (!b) return;
+    for (const auto& t : b->Tools) {
+        const QString& n = t->Name;
+        if (t->ToolType == toolbar::ddTTSeparator || n == u"Suchen" || n == u"Schließen") {
         } else if (n == u"Drucken") {
-            t->setEnabled(Alle || kontenVorhanden());
+            t->Enabled = Alle || kontenVorhanden();
         } else {
-            t->setEnabled(aktiv);
+            t->Enabled = aktiv;
         }
-        if (Alle) t->setEnabled(true), t->setVisible(true);
+        if (Alle) t->Enabled = true, t->Visible = true;
     }
-    QAction* buchung = tool(QStringLiteral("Buchung"));
-    if (buchung->isEnabled() && !Alle) buchung->setEnabled(!externeKonten());
+    if (toolbar::Tool* buchung = tool(QStringLiteral("Buchung")); buchung && buchung->Enabled && !Alle) buchung->Enabled = !externeKonten();
+    b->Refresh();
 }
 
 void Kontoblatt::ZeitraumDatenSetzen(int code)
@@ -833,11 +849,12 @@ void Kontoblatt::Zeitraum_ItemChange(int index)
 void Kontoblatt::VonBisDatum_LostFocus(int index)
 {
     QLineEdit* f = VonBisDatum[index];
-    if (!mAktiviert || f->text() == mAlterWert) return;
+    const QString alt = mAlterWert.wert(f).toString();
+    if (!mAktiviert || f->text() == alt) return;
     if (f->text().trimmed().isEmpty() || !datum(index).isValid()) {
-        ui::MsgBox(QStringLiteral("Eine Leereingabe ist nicht zulässig!\r\rBitte korrigieren Sie die Eingabe."), ui::vbOKOnly);
-        f->setText(mAlterWert);
-        f->setFocus();
+        // Nothing is read with the refused date; the box comes once the focus has settled.
+        ui::ablehnen(f, QStringLiteral("Eine Leereingabe ist nicht zulässig!\r\rBitte korrigieren Sie die Eingabe."), ui::vbOKOnly,
+                     QString(), [f, alt](int) { f->setText(alt); });
         return;
     }
     if (Zeitraum->currentIndex() != 17) {
@@ -845,14 +862,14 @@ void Kontoblatt::VonBisDatum_LostFocus(int index)
         mZeitraum = 17;
         mandant().MandantOptionen.AktuellerZeitraum = 17;
     }
-    mAlterWert = f->text();
+    mAlterWert.merken(f, f->text());
     KontoBuchungenErmitteln();
 }
 
 void Kontoblatt::befehl(const QString& name)
 {
-    QAction* t = tool(name);
-    if (!t || !t->isEnabled() || !t->isVisible()) return;
+    toolbar::Tool* t = tool(name);
+    if (!t || !t->Enabled || !t->Visible) return;
     if (name == u"Schließen") {
         if (QWidget* w = parentWidget(); w && w->inherits("QMdiSubWindow")) w->close();
         else close();
@@ -966,7 +983,7 @@ void Kontoblatt::KontoblattKontextmenue()
     auto marke = [](bool an) { return an ? QStringLiteral("1") : QStringLiteral("0"); };
     const QStringList eintraege = {
         QStringLiteral("Drucken;Drucken"), QStringLiteral("Suchmenü aufrufen;Suchen"), QStringLiteral("Suche ausschalten"),
-        QStringLiteral("Symbolleiste ausblenden;;;") + marke(mBand->isHidden()), QString(),
+        QStringLiteral("Symbolleiste ausblenden;;;") + marke(band() && !band()->Visible), QString(),
         QStringLiteral("Suchzeile Kontenliste ausblenden;;;") + marke(!TDBGrid1->FilterBar()),
         QStringLiteral("Suchzeile Buchungen ausblenden;;;") + marke(!TDBGrid2->FilterBar()),
         QStringLiteral("Summenzeile Buchungen ausblenden;;;") + marke(!TDBGrid2->ColumnFooters()),
@@ -978,7 +995,12 @@ void Kontoblatt::KontoblattKontextmenue()
         mSuche = gridkit::SucheZuruecksetzen(mSuche);
         KontoBuchungenErmitteln();
         break;
-    case 4: mBand->setVisible(mBand->isHidden()); break;
+    case 4:
+        if (toolbar::Band* b = band()) {
+            b->Visible = !b->Visible;
+            ActiveBar21->RecalcLayout();
+        }
+        break;
     case 6: TDBGrid1->setFilterBar(!TDBGrid1->FilterBar()); break;
     case 7: TDBGrid2->setFilterBar(!TDBGrid2->FilterBar()); break;
     case 8:
@@ -1072,10 +1094,11 @@ bool Kontoblatt::eventFilter(QObject* o, QEvent* e)
 {
     for (int i = 0; i < 2; ++i) {
         if (o != VonBisDatum[i]) continue;
-        if (e->type() == QEvent::FocusIn) {
+        const ui::Fokus fokus = ui::fokusArt(VonBisDatum[i], e);
+        if (fokus == ui::Fokus::Erhalten) {
             ui::StatusText(QString::fromLatin1(i == 0 ? "Von-Datum eingeben" : "Bis-Datum eingeben"));
-            mAlterWert = VonBisDatum[i]->text();
-        } else if (e->type() == QEvent::FocusOut) {
+            mAlterWert.merken(VonBisDatum[i], VonBisDatum[i]->text());
+        } else if (fokus == ui::Fokus::Verlassen) {
             VonBisDatum_LostFocus(i);
         } else if (e->type() == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent*>(e)->key();
@@ -1108,6 +1131,9 @@ void Kontoblatt::closeEvent(QCloseEvent* e)
     INISchreiben(kApp, kAbschnitt, QStringLiteral("AktiveKonten"), AktiveKonten->isChecked() ? 1 : 0);
     INISchreiben(kApp, kAbschnitt, QStringLiteral("KontenBereichVerkleinern"), mKontenBereichKlein ? QStringLiteral("Wahr") : QStringLiteral("Falsch"));
     gridSchalterSpeichern();
+    if (const QString ordner = hauptfenster::umgebung().programmVerzeichnis;
+        ActiveBar21 && !ordner.isEmpty() && !hauptfenster::wahr(QStringLiteral("IconFensterFixierenAktuell")))
+        ActiveBar21->Save(ordner + QStringLiteral("MenuKontoblatt.cb2"));
     ui::StatusText(QString());
     e->accept();
 }

@@ -9,15 +9,23 @@
 #include "gridkit/suchsatz.h"
 #include "kontoblatt/kontoblatt.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/feldverlassen.h"
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QToolBar;
+class QMainWindow;
 class clsGrid;
+namespace hauptfenster {
+class clsMenuBar;
+}
+namespace toolbar {
+class ActiveBar;
+class Band;
+class Tool;
+}
 namespace ui {
 class Data;
 class TDBGrid;
@@ -39,7 +47,8 @@ public:
 
     // Runs a tool of the band by name; a disabled or hidden tool does nothing.
     void befehl(const QString& tool);
-    QAction* tool(const QString& name) const;
+    toolbar::Tool* tool(const QString& name) const;
+    toolbar::Band* band() const;
 
     const QString& kontoNr() const { return mKontoNr; }
     const Salden& salden() const { return mSalden; }
@@ -54,7 +63,7 @@ public:
     // How windows this one opens are shown (the main window's child windows); without it, on their own.
     static void setFensterZeigen(std::function<void(QWidget*, const QString&)> f);
 
-    QToolBar* mBand = nullptr;
+    toolbar::ActiveBar* ActiveBar21 = nullptr;   // the band "mitb" on the program's toolbar control
     ui::Data* Data1 = nullptr;
     ui::TDBGrid* TDBGrid1 = nullptr;
     ui::TDBGrid* TDBGrid2 = nullptr;
@@ -76,6 +85,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    void symbolleisteEinrichten();
+    QMainWindow* mRahmen = nullptr;
+    hauptfenster::clsMenuBar* mMenuleiste = nullptr;
     void aufbauen();
     void Form_Load();
     void neuAufbau();
@@ -138,7 +150,7 @@ private:
     int mJahr = 0;
     int mZeitraum = 0;
     int mZeitraumMerken = -1;
-    QString mAlterWert;
+    ui::Altwerte mAlterWert;   // each date input's text when it got the focus
     gridkit::SuchSatz mSuche;
     Abfrage mAbfrage;
     Salden mSalden;

@@ -2,14 +2,17 @@
 
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "gridkit/tabellendruck.h"
 #include "kontoblatt/planzahlen.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/festespalten.h"
 #include "platform/vb/format.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -53,6 +56,9 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
     TDBGrid1->setAlternatingRowColors(!programm().ProgrammOptionen.TabellenOhneZebramuster);
     TDBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     connect(TDBGrid1, &QTableWidget::itemChanged, this, &Planzahlen::zelleGeaendert);
+    TDBGrid1->viewport()->installEventFilter(this);
+    // The accounts stay in place while the years scroll sideways.
+    new ui::FesteSpalten(TDBGrid1, 3);
     l->addWidget(TDBGrid1, 1);
     auto* unten = new QHBoxLayout;
     unten->addWidget(new QLabel(QStringLiteral("Planzahlen für:"), this));
@@ -77,6 +83,12 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
     });
     unten->addWidget(TDBNumber1);
     unten->addStretch();
+    Drucken = new QPushButton(QStringLiteral("Drucken"), this);
+    Drucken->setObjectName(QStringLiteral("Command1_1"));
+    Drucken->setToolTip(QStringLiteral("Planzahlen als Tabellendruck ausgeben"));
+    Drucken->setAutoDefault(false);
+    connect(Drucken, &QPushButton::clicked, this, [this] { TabelleDrucken(TDBGrid1, windowTitle()); });
+    unten->addWidget(Drucken);
     Schliessen = new QPushButton(QStringLiteral("Schließen "), this);
     Schliessen->setObjectName(QStringLiteral("Command1_0"));
     Schliessen->setToolTip(QStringLiteral("Arbeitsfenster schließen"));
@@ -173,6 +185,17 @@ void Planzahlen::zelleGeaendert(QTableWidgetItem* zelle)
         zelle->setText(zelle->data(kAlt).toString());
     }
     mLaedt = false;
+}
+
+bool Planzahlen::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == TDBGrid1->viewport() && e->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+        TabellenDruckPopup(TDBGrid1, windowTitle());
+        TDBGrid1->setFocus();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void Planzahlen::keyPressEvent(QKeyEvent* e)

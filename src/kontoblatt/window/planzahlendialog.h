@@ -33,12 +33,14 @@ public:
     QTableWidget* TDBGrid1 = nullptr;
     QComboBox* TDBCombo1 = nullptr;
     QSpinBox* TDBNumber1 = nullptr;
+    QPushButton* Drucken = nullptr;
     QPushButton* Schliessen = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void PlanzahlenLaden();

@@ -3,6 +3,8 @@
 
 #include "core/belegkreislauf.h"
 #include "core/fensterhilfen.h"
+#include "core/window/grafik.h"
+#include "core/window/eingabefelder.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/zeitraum.h"
@@ -15,6 +17,7 @@
 #include "gridkit/gridspalten.h"
 #include "gridkit/rechner.h"
 #include "gridkit/tabellendruck.h"
+#include "gridkit/wertelisten.h"
 #include "listen/bereich.h"
 #include "listen/gespeichert.h"
 #include "listen/hochzaehlen.h"
@@ -258,6 +261,9 @@ void StammTabellen::aufbauen()
         });
         VonBisDatum[i]->installEventFilter(this);
         connect(VonBisDatum[i], &ui::TDBDate::LostFocus, this, [this, i] { datumVerlassen(i); });
+        connect(VonBisDatum[i], &ui::TDBDate::InvalidRange, this, [this, i] {
+            ui::ablehnen(VonBisDatum[i], BereichsfehlerText(VonBisDatum[i]));
+        });
     }
     NrVonBis->installEventFilter(this);
     StartbelegNr->installEventFilter(this);
@@ -361,8 +367,7 @@ void StammTabellen::laden()
     ui::Sanduhr sanduhr;
     const int nr = m_modus.ListenNr;
     setWindowTitle(m_modus.Titel);
-    const QString icon = programm().GrafikVerzeichnis + m_modus.Symbol + QStringLiteral("32.ico");
-    if (QFileInfo::exists(icon)) setWindowIcon(QIcon(icon));
+    if (const QIcon icon = GrafikSymbol(m_modus.Symbol + QStringLiteral("32.ico")); !icon.isNull()) setWindowIcon(icon);
     for (ui::TDBDate* d : VonBisDatum) {
         zeigen(d, false);
         d->setValue(QVariant());
@@ -576,8 +581,8 @@ void StammTabellen::symbolleisteAufbauen()
         auto* a = ActiveBar21->addAction(caption);
         a->setObjectName(name);
         a->setToolTip(f.value(3));
-        const QString icon = programm().GrafikVerzeichnis + (f.value(2).isEmpty() ? name : f.value(2)) + QStringLiteral("16.ico");
-        if (QFileInfo::exists(icon)) a->setIcon(QIcon(icon));
+        if (const QIcon icon = GrafikSymbol((f.value(2).isEmpty() ? name : f.value(2)) + QStringLiteral("16.ico")); !icon.isNull())
+            a->setIcon(icon);
         connect(a, &QAction::triggered, this, [this, name] { befehl(name); });
     }
 }
@@ -788,6 +793,11 @@ void StammTabellen::opAufteilungErmitteln()
             OPAufteilung->setItem(r, c, item);
         }
     }
+    // The panel is as wide as its kinds and amounts, "Offen" included.
+    OPAufteilung->resizeColumnsToContents();
+    int breite = 2 * OPAufteilung->frameWidth() + 2;
+    for (int c = 0; c < OPAufteilung->columnCount(); ++c) breite += OPAufteilung->columnWidth(c);
+    OPAufteilung->setMinimumWidth(breite);
     for (int i = 0; i < TDBGrid1->spaltenAnzahl(); ++i) {
         ui::Column* c = TDBGrid1->spalte(i);
         if (!summen.contains(c->DataField())) continue;
@@ -864,19 +874,14 @@ bool StammTabellen::eventFilter(QObject* o, QEvent* e)
     }
     auto* w = qobject_cast<QWidget*>(o);
     const bool eingabe = o == NrVonBis || o == StartbelegNr || o == VonBisDatum[0] || o == VonBisDatum[1];
-    if (eingabe && e->type() == QEvent::FocusIn) {
-        if (o == NrVonBis) m_alterWert = NrVonBis->text();
-        if (o == StartbelegNr) m_alterWert = StartbelegNr->text();
+    const ui::Fokus fokus = eingabe ? ui::fokusArt(w, e) : ui::Fokus::Keiner;
+    if (fokus == ui::Fokus::Erhalten) {
+        if (o == NrVonBis || o == StartbelegNr) m_alterWert.merken(w, static_cast<QLineEdit*>(o)->text());
         for (int i = 0; i < 2; ++i)
-            if (o == VonBisDatum[i]) m_altesDatum[i] = VonBisDatum[i]->Text();
+            if (o == VonBisDatum[i]) m_alterWert.merken(w, VonBisDatum[i]->Text());
         if (QLabel* l = m_label.value(w)) ui::StatusText(l->text().remove(QLatin1Char('&')) + QStringLiteral(" eingeben"));
     }
-    if ((o == NrVonBis || o == StartbelegNr) && e->type() == QEvent::FocusOut) {
-        auto* feld = static_cast<QLineEdit*>(o);
-        const bool geaendert = feld->text() != m_alterWert;
-        m_alterWert = feld->text();
-        if (geaendert && m_aktiviert && (o == NrVonBis || m_modus.ListenNr == 802)) DatenErmitteln();
-    }
+    if ((o == NrVonBis || o == StartbelegNr) && fokus == ui::Fokus::Verlassen) nummerVerlassen(static_cast<QLineEdit*>(o));
     if ((eingabe || o == NrSuchvorlage) && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(o == NrSuchvorlage && NrSuchvorlage->view()->isVisible())) {
@@ -940,10 +945,29 @@ void StammTabellen::combo1Click(int index)
     DatenErmitteln();
 }
 
+// A number range the key cannot hold is refused before anything is read, so the list shown stays.
+void StammTabellen::nummerVerlassen(QLineEdit* feld)
+{
+    if (!m_alterWert.geaendert(feld, feld->text())) return;
+    if (m_aktiviert && feld == NrVonBis) {
+        const Bereichsbedingung b = nummernbereichBedingung(m_modus.NummernFeld, m_modus.Anfuehrung, feld->text(), feld->isEnabled());
+        if (!b.fehlerwert.isEmpty()) {
+            ui::ablehnen(feld, QStringLiteral("Die Von-Bis-Selektion \"") + b.fehlerwert +
+                                   QStringLiteral("\" ist keine Nummer.\r\rBitte korrigieren Sie die Eingabe."));
+            return;
+        }
+    }
+    m_alterWert.merken(feld, feld->text());
+    if (m_aktiviert && (feld == NrVonBis || m_modus.ListenNr == 802)) DatenErmitteln();
+}
+
 void StammTabellen::datumVerlassen(int i)
 {
-    if (!m_aktiviert || VonBisDatum[i]->Text() == m_altesDatum[i]) return;
-    m_altesDatum[i] = VonBisDatum[i]->Text();
+    ui::TDBDate* d = VonBisDatum[i];
+    // A date the input refused stays for correcting; its range message is on its way.
+    const bool abgelehnt = !d->Text().trimmed().isEmpty() && !d->textWert();
+    if (!m_aktiviert || abgelehnt || !m_alterWert.geaendert(d, d->Text())) return;
+    m_alterWert.merken(d, d->Text());
     const int nr = m_modus.ListenNr;
     if (nr == 1202 || nr == 1203 || !gezeigt(Combo1[0]) || auswahlbox(nr, 0).art != Auswahlart::Zeitraum) {
         DatenErmitteln();
@@ -1553,6 +1577,7 @@ void StammTabellen::auswertungsSpaltenEinrichten()
             c.setWidth(d.breite > 0 ? d.breite * breite : 600);
             c.Alignment = d.rechts ? 1 : 0;
             c.setVisible(d.sichtbar);
+            if (d.werteliste) WerteListenEinrichten(&c.ValueItems, nullptr, true, d.werteliste);
             if (d.negativRot) {
                 ui::Style rot;
                 rot.ForeColor = QColor(255, 0, 0);

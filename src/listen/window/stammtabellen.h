@@ -14,6 +14,7 @@
 #include "listen/listenmodus.h"
 #include "listen/sonderlisten.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/feldverlassen.h"
 #include "reports/druckparameter.h"
 
 class QAction;
@@ -130,6 +131,7 @@ private:
     void labelSetzen(QWidget* steuerelement, const QString& tag);
     void combo1Click(int index);
     void datumVerlassen(int index);
+    void nummerVerlassen(QLineEdit* feld);
     void opAufteilungErmitteln();
     void sortErweiterungKlick(Qt::MouseButton knopf);
     void grid1Doppelklick();
@@ -162,8 +164,7 @@ private:
     QString m_sql;
     QString m_bedingung;
     QString m_suchKto, m_suchOPKtoInfo;
-    QString m_alterWert;
-    std::array<QString, 2> m_altesDatum;
+    ui::Altwerte m_alterWert;   // each selection input's text when it got the focus
     std::vector<std::array<QVariant, 3>> m_opAufteilung;
     bool m_geladen = false;
     bool m_aktiviert = false;

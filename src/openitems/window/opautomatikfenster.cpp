@@ -426,8 +426,12 @@ bool OPAutomatikFenster::eventFilter(QObject* o, QEvent* e)
     }
     for (int i = 0; i < 4; ++i) {
         if (o != TDBText1[i]) continue;
-        if (e->type() == QEvent::FocusIn) m_alterText = TDBText1[i]->text();
-        if (e->type() == QEvent::FocusOut && TDBText1[i]->text() != m_alterText && m_a.FormAktiv) BuchungenErmitteln(true);
+        const ui::Fokus fokus = ui::fokusArt(TDBText1[i], e);
+        if (fokus == ui::Fokus::Erhalten) m_alterText.merken(TDBText1[i], TDBText1[i]->text());
+        if (fokus == ui::Fokus::Verlassen && m_alterText.geaendert(TDBText1[i], TDBText1[i]->text()) && m_a.FormAktiv) {
+            m_alterText.merken(TDBText1[i], TDBText1[i]->text());
+            BuchungenErmitteln(true);
+        }
     }
     return QDialog::eventFilter(o, e);
 }
@@ -458,8 +462,8 @@ void OPAutomatikFenster::kontoSuchliste(int i, int zeile)
             zelle->setText(konto);
         } else {
             TDBText1[i]->setText(konto);
-            if (konto != m_alterText && m_a.FormAktiv) BuchungenErmitteln(true);
-            m_alterText = konto;
+            if (m_alterText.geaendert(TDBText1[i], konto) && m_a.FormAktiv) BuchungenErmitteln(true);
+            m_alterText.merken(TDBText1[i], konto);
         }
     });
     if (zelle) TDBGrid1->setFocus();

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <vector>
 
+#include "platform/ui/feldverlassen.h"
 #include "openitems/opautomatik.h"
 
 class QButtonGroup;
@@ -56,7 +57,7 @@ private:
     bool m_geladen = false;
     bool m_aktiviert = false;
     bool m_fuellen = false;
-    QString m_alterText;
+    ui::Altwerte m_alterText;   // each input's text when it got the focus
 
     QRadioButton* Option1[2]{};
     QComboBox* TDBCombo1[3]{};

@@ -1,4 +1,5 @@
 #include "openitems/window/opvorgangsbuchungen.h"
+#include "core/window/grafik.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -70,8 +71,7 @@ void OPVorgangsBuchungen::Daten(const QString& OPSuchNr, const QString& OPSuchKo
 void OPVorgangsBuchungen::laden()
 {
     setFont(m_ft);
-    const QString icon = programm().GrafikVerzeichnis + QStringLiteral("OPAufteilung32.ico");
-    if (QFileInfo::exists(icon)) setWindowIcon(QIcon(icon));
+    if (const QIcon icon = GrafikSymbol(QStringLiteral("OPAufteilung32.ico")); !icon.isNull()) setWindowIcon(icon);
     setWindowTitle(QStringLiteral("Buchungsaufteilung für: ") + m_abfrage.Titelzusatz);
     FensterPosition(this, false, false, 90);
     // A query that fails leaves the list empty; nothing is said.

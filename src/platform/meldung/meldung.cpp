@@ -1,4 +1,5 @@
 #include "platform/meldung/meldung.h"
+#include "platform/meldung/modalschleife.h"
 
 #include <QDebug>
 
@@ -37,6 +38,12 @@ std::unique_ptr<Responder>& current()
 }
 
 } // namespace
+
+std::function<void(const Meldung&)>& modalSchleife()
+{
+    static std::function<void(const Meldung&)> f;
+    return f;
+}
 
 int defaultAnswer(int buttons)
 {
@@ -90,6 +97,7 @@ Sanduhr::~Sanduhr() { responder().hourglass(false); }
 int ScriptedResponder::message(const Meldung& m)
 {
     meldungen.push_back(m);
+    if (modalSchleife()) modalSchleife()(m);
     if (antworten.empty()) return defaultAnswer(m.buttons);
     const int a = antworten.front();
     antworten.erase(antworten.begin());

@@ -1,4 +1,5 @@
 #include "platform/ui/eingaben.h"
+#include "platform/ui/feldverlassen.h"
 
 #include "platform/ui/tasten.h"
 #include "platform/vb/datum.h"
@@ -382,14 +383,14 @@ void TDBNumber::focusInEvent(QFocusEvent* e)
 {
     if (!m_bereich.abgelehnt) anzeigen(true);
     QAbstractSpinBox::focusInEvent(e);
-    emit GotFocus();
+    if (fokusArt(this, e) == Fokus::Erhalten) emit GotFocus();
 }
 
 void TDBNumber::focusOutEvent(QFocusEvent* e)
 {
     if (pruefen(!Bereichspruefung::nurVoruebergehend(e))) anzeigen(false);
     QAbstractSpinBox::focusOutEvent(e);
-    emit LostFocus();
+    if (fokusArt(this, e) == Fokus::Verlassen) emit LostFocus();
 }
 
 // ---------------------------------------------------------------- TDBCalendar, TDBDate
@@ -544,7 +545,7 @@ void TDBDate::focusInEvent(QFocusEvent* e)
 {
     if (!m_bereich.abgelehnt) anzeigen(true);
     QAbstractSpinBox::focusInEvent(e);
-    emit GotFocus();
+    if (fokusArt(this, e) == Fokus::Erhalten) emit GotFocus();
 }
 
 void TDBDate::focusOutEvent(QFocusEvent* e)
@@ -552,7 +553,7 @@ void TDBDate::focusOutEvent(QFocusEvent* e)
     if (!(m_kalender && m_kalender->isVisible()) && pruefen(!Bereichspruefung::nurVoruebergehend(e)))
         anzeigen(false);
     QAbstractSpinBox::focusOutEvent(e);
-    emit LostFocus();
+    if (fokusArt(this, e) == Fokus::Verlassen) emit LostFocus();
 }
 
 // ---------------------------------------------------------------- TDBText
@@ -639,13 +640,13 @@ void TDBText::keyPressEvent(QKeyEvent* e)
 void TDBText::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    emit GotFocus();
+    if (fokusArt(this, e) == Fokus::Erhalten) emit GotFocus();
 }
 
 void TDBText::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    emit LostFocus();
+    if (fokusArt(this, e) == Fokus::Verlassen) emit LostFocus();
 }
 
 } // namespace ui

@@ -9,6 +9,9 @@ namespace ui {
 
 bool QtTexteDeutsch()
 {
+    // Qt's own widgets (calendars, spin boxes, chart axes) write numbers and dates as the program
+    // does, with German month and day names.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     static bool geladen = false;
     if (geladen) return true;
     auto* app = QCoreApplication::instance();

@@ -4,8 +4,9 @@
 
 namespace ui {
 
-// Installs Qt's German translations into the running application, once. False when they are
-// not installed (Debian: qt6-translations-l10n); Qt's texts then stay English.
+// Makes German the default locale of Qt's widgets and installs Qt's German translations into
+// the running application, once. False when they are not installed (Debian:
+// qt6-translations-l10n); Qt's texts then stay English.
 bool QtTexteDeutsch();
 
 } // namespace ui

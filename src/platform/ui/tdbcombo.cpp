@@ -2,6 +2,7 @@
 
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/feldverlassen.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
@@ -431,9 +432,11 @@ bool TDBCombo::eventFilter(QObject* o, QEvent* e)
             if (code) emit KeyUp(code, vbShift(k->modifiers()));
             break;
         }
-        case QEvent::FocusIn: emit GotFocus(); break;
+        case QEvent::FocusIn:
+            if (fokusArt(this, e) == Fokus::Erhalten) emit GotFocus();
+            break;
         case QEvent::FocusOut:
-            if (!IsOpen()) {
+            if (!IsOpen() && fokusArt(this, e) == Fokus::Verlassen) {
                 verlassen();
                 emit LostFocus();
             }

@@ -1,4 +1,5 @@
 #include "posting/window/buchungsjahrwechsel.h"
+#include "core/window/grafik.h"
 
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
@@ -51,9 +52,8 @@ BuchungsjahrWechsel::BuchungsjahrWechsel(QWidget* parent) : QDialog(parent)
         Commask[i]->installEventFilter(this);
     }
     Commask[0]->setText(QStringLiteral("Schließen"));
-    const QString grafik = programm().GrafikVerzeichnis;
-    Commask[1]->setIcon(QIcon(grafik + QStringLiteral("Pfeilrechts32.ico")));
-    Commask[2]->setIcon(QIcon(grafik + QStringLiteral("Pfeillinks32.ico")));
+    Commask[1]->setIcon(GrafikSymbol(QStringLiteral("Pfeilrechts32.ico")));
+    Commask[2]->setIcon(GrafikSymbol(QStringLiteral("Pfeillinks32.ico")));
     Vx3dLabel1[5] = com::labelErzeugen(this, {{QStringLiteral("FontStyle"), 1}, {QStringLiteral("Alignment"), 2},
                                               {QStringLiteral("Caption"), QString()}},
                                        fehler.isEmpty() ? &fehler : nullptr);

@@ -1,4 +1,5 @@
 #include "reports/window/dateiexportfenster.h"
+#include "core/window/grafik.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -39,7 +40,7 @@ DateiExport::DateiExport(QWidget* eltern) : QDialog(eltern, Qt::Dialog | Qt::Win
 {
     setObjectName(QStringLiteral("DateiExport"));
     setWindowTitle(QStringLiteral("Datenexport"));
-    setWindowIcon(QIcon(programm().GrafikVerzeichnis + QStringLiteral("Export32.ico")));
+    setWindowIcon(GrafikSymbol(QStringLiteral("Export32.ico")));
 
     auto* l = new QVBoxLayout(this);
     auto* label = new QLabel(QStringLiteral("Export erfolgt in diese &Datei:"), this);

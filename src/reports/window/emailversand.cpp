@@ -1,4 +1,5 @@
 #include "reports/window/emailversand.h"
+#include "core/window/grafik.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -77,8 +78,7 @@ EmailVersand::EmailVersand(QWidget* eltern) : QDialog(eltern, Qt::Dialog | Qt::W
 {
     setObjectName(QStringLiteral("EmailVersand"));
     setWindowTitle(QStringLiteral("EMail"));
-    const QString grafik = programm().GrafikVerzeichnis;
-    setWindowIcon(QIcon(grafik + QStringLiteral("Email32.ico")));
+    setWindowIcon(GrafikSymbol(QStringLiteral("Email32.ico")));
     auto* l = new QVBoxLayout(this);
 
     AdressLabel = new QLabel(QStringLiteral("&An"), this);
@@ -112,7 +112,7 @@ EmailVersand::EmailVersand(QWidget* eltern) : QDialog(eltern, Qt::Dialog | Qt::W
     Combo1[1] = new QComboBox(C1Elastic2[1]);
     Combo1[1]->setObjectName(QStringLiteral("Combo1_1"));
     auto knopf = [&](int i, const QString& text, const QString& bild, QWidget* eltern) {
-        Command1[i] = new QPushButton(QIcon(grafik + bild), text, eltern);
+        Command1[i] = new QPushButton(GrafikSymbol(bild), text, eltern);
         Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
         Command1[i]->setAutoDefault(false);
         return Command1[i];

@@ -568,7 +568,17 @@ void StammMaske::seitenAufbauen()
         kontenListeFuellen(ust, programm().KontoartFilter[2] + QStringLiteral(" AND (NOT QXVerbindung)"));
         dauerSeite(seite(QStringLiteral("&2-Dauerbuchung")));
     } else if (art == ArtPersonenkonten) {
-        QWidget* s = seite(QStringLiteral("&1-Allgemeines"));
+        // Two columns, so that the bank and payment fields stay on the page at the window's size.
+        QWidget* seite1 = seite(QStringLiteral("&1-Allgemeines"));
+        delete seite1->layout();
+        auto* spalten = new QHBoxLayout(seite1);
+        QWidget* s = new QWidget(seite1);
+        QWidget* rechts = new QWidget(seite1);
+        for (QWidget* spalte : {s, rechts}) {
+            auto* form = new QFormLayout(spalte);
+            form->setContentsMargins(0, 0, 0, 0);
+            spalten->addWidget(spalte, 1, Qt::AlignTop);
+        }
         feldAnlegen(s, QStringLiteral("OPKontoNr"), Art::Text, QStringLiteral("&Nr"), QStringLiteral("Nummer des Personenkontos"));
         feldAnlegen(s, QStringLiteral("Suchname"), Art::Text, QStringLiteral("&Suchname"), QStringLiteral("Suchname"));
         for (int i = 1; i <= 5; ++i)
@@ -602,6 +612,7 @@ void StammMaske::seitenAufbauen()
         feldAnlegen(s, QStringLiteral("Eigentümer"), Art::Haken, QStringLiteral("E&igentümer"), QStringLiteral("Adresse als Eigentümer auffassen"));
         feldAnlegen(s, QStringLiteral("Handwerker"), Art::Haken, QStringLiteral("&Handwerker"), QStringLiteral("Adresse als Handwerker auffassen"));
         feldAnlegen(s, QStringLiteral("Behörde"), Art::Haken, QStringLiteral("Behörde"), QStringLiteral("Adresse als Behörde auffassen"));
+        s = rechts;
         feldAnlegen(s, QStringLiteral("UStAusweisung"), Art::Haken, QStringLiteral("USt-Ausweisung"),
                     QStringLiteral("Bei Abrechnungen Umsatzsteuer separat ausweisen"));
         feldAnlegen(s, QStringLiteral("Ausblenden"), Art::Haken, QStringLiteral("Inakti&v"), QStringLiteral("Konto für Buchen/Auswerten ausblenden"));

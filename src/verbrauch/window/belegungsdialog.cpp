@@ -1,5 +1,6 @@
 #include "verbrauch/window/belegungsdialog.h"
 #include "platform/ui/abbau.h"
+#include "core/window/grafik.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -24,7 +25,7 @@ BelegungsDialog::BelegungsDialog(QWidget* parent, const QString& name, const QSt
 {
     setObjectName(name);
     setWindowTitle(titel);
-    setWindowIcon(QIcon(programm().GrafikVerzeichnis + symbol));
+    setWindowIcon(GrafikSymbol(symbol));
 }
 
 BelegungsDialog::~BelegungsDialog()

@@ -1,5 +1,6 @@
 #include "verbrauch/window/verbrauchsstellenfenster.h"
 #include "platform/ui/abbau.h"
+#include "core/window/grafik.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -52,7 +53,7 @@ void Verbrauchsstellen::Daten(const QFont& Ft, bool ZeitFlag, int mWohnungNr)
 void Verbrauchsstellen::aufbauen()
 {
     setWindowTitle(m_zeit ? QStringLiteral("Zeitabhängige Umlageschlüssel bearbeiten") : QStringLiteral("Verbrauchsstellen bearbeiten"));
-    setWindowIcon(QIcon(programm().GrafikVerzeichnis + (m_zeit ? QStringLiteral("Schlüssel32.ico") : QStringLiteral("Verbrauch32.ico"))));
+    setWindowIcon(GrafikSymbol(m_zeit ? QStringLiteral("Schlüssel32.ico") : QStringLiteral("Verbrauch32.ico")));
     auto* haupt = new QGridLayout(this);
     auto* titel = new QLabel(m_zeit ? QStringLiteral("Umlageschlüssel") : QStringLiteral("Verbrauchsstellen"), this);
     haupt->addWidget(titel, 0, 0);
@@ -138,7 +139,7 @@ void Verbrauchsstellen::aufbauen()
         p->setAutoDefault(false);
         if (!b.bild.isEmpty()) {
             // Without the picture the arrow is drawn as text.
-            if (QFile::exists(programm().GrafikVerzeichnis + b.bild)) p->setIcon(QIcon(programm().GrafikVerzeichnis + b.bild));
+            if (const QIcon bild = GrafikSymbol(b.bild); !bild.isNull()) p->setIcon(bild);
             else p->setText(b.index == 3 ? QStringLiteral("▲") : QStringLiteral("▼"));
         }
         Command1[b.index] = p;

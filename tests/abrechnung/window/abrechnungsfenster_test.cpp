@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -35,6 +34,7 @@
 #include "platform/print/oberflaeche.h"
 #include "platform/print/textausgabe.h"
 #include "platform/print/typen.h"
+#include "platform/ui/eingaben.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
@@ -44,6 +44,8 @@
 #include "support/druckfixture.h"
 #include "support/golden.h"
 #include "support/modalfenster.h"
+#include "support/modalschleife.h"
+#include "support/fensterpruefung.h"
 #include "support/testfolder.h"
 
 using abrechnung::Abrechnungsfenster;
@@ -157,7 +159,7 @@ TEST_F(AbrechnungsfensterTest, EachModeShowsItsTabsToolsAndYear)
         EXPECT_EQ(w.windowTitle(), QString::fromUtf8(f.titel));
         EXPECT_EQ(w.tool(QStringLiteral("Planzahlen")) != nullptr, f.planzahlen);
         EXPECT_EQ(kind<QPushButton>(QStringLiteral("Command1_0")) != nullptr, f.buchen);
-        EXPECT_EQ(kind<QDateEdit>(QStringLiteral("TDBDate1_0"))->isEnabled(), f.datumFrei);
+        EXPECT_EQ(kind<ui::TDBDate>(QStringLiteral("TDBDate1_0"))->isEnabled(), f.datumFrei);
         // The first tab is computed and can be printed.
         EXPECT_GT(w.grid(0)->ApproxCount(), 0);
         EXPECT_TRUE(w.tool(QStringLiteral("Drucken"))->isEnabled());
@@ -173,11 +175,11 @@ TEST_F(AbrechnungsfensterTest, YearToolsTabClicksRecomputeAndEscape)
     Abrechnungsfenster& w = oeffnen(0);
     QTest::mouseClick(knopf(QStringLiteral("Jahr + 1")), Qt::LeftButton);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Jahresabrechnung - Eigentümer 2027"));
-    EXPECT_EQ(kind<QDateEdit>(QStringLiteral("TDBDate1_0"))->date(), QDate(2027, 1, 1));
+    EXPECT_EQ(kind<ui::TDBDate>(QStringLiteral("TDBDate1_0"))->Value().toDate(), QDate(2027, 1, 1));
     EXPECT_EQ(zeitraum().ZeitraumBis, QDate(2027, 12, 31));
     QTest::mouseClick(knopf(QStringLiteral("Jahr - 1")), Qt::LeftButton);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Jahresabrechnung - Eigentümer 2026"));
-    EXPECT_EQ(kind<QDateEdit>(QStringLiteral("TDBDate1_1"))->date(), QDate(2026, 12, 31));
+    EXPECT_EQ(kind<ui::TDBDate>(QStringLiteral("TDBDate1_1"))->Value().toDate(), QDate(2026, 12, 31));
 
     // Switching to the building total computes it once; Ctrl+R marks every tab stale.
     tabKlicken(2);
@@ -469,4 +471,193 @@ TEST_F(AbrechnungsfensterTest, TheStatusBandNamesTheFocusedControl)
     // Closing clears it.
     QTest::keyClick(gridAnsicht(4), Qt::Key_Escape);
     EXPECT_EQ(antworten->statusTexte.last(), QString());
+}
+
+// The total consumption is the program's number input: letters and a cleared field give no runtime
+// error; a refused entry gets one range message after the focus has moved and is not stored; a
+// new value is stored once, marks every tab stale and recomputes the shown one.
+TEST_F(AbrechnungsfensterTest, TotalConsumptionIsANumberInputStoredOnlyWhenChanged)
+{
+    const auto boxen = echteModalschleife(*antworten);
+    Abrechnungsfenster& w = oeffnen(0);
+    tabKlicken(4);
+    tabKlicken(2);
+    tabKlicken(4);
+    ASSERT_TRUE(w.rechnung().TabAktuell[2]);
+    auto* n = kind<ui::TDBNumber>(QStringLiteral("TDBNumber1"));
+    const abrechnung::Abrechnung& a = w.rechnung();
+    const QString schluessel = a.GesamtverbrauchSchluessel(a.Auswahl[4].wert(a.AuswahlZeile[4], 1).toInt(), a.PeriodeBis);
+    auto verlassen = [&](const QString& text) {
+        antworten->clear();
+        boxen->zaehlerLeeren();
+        QTest::mouseClick(n->editFeld(), Qt::LeftButton);
+        QTest::keyClick(n->editFeld(), Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty()) QTest::keyClick(n->editFeld(), Qt::Key_Delete);
+        else QTest::keyClicks(n->editFeld(), text);
+        // Left by a click into the grid below, as the user would.
+        QTest::mouseClick(qobject_cast<QAbstractItemView*>(gridAnsicht(4))->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::qWait(100);
+        QTRY_VERIFY(boxen->offen == 0);
+    };
+
+    for (const char* falsch : {"abc", "-5", "123456789012"}) {
+        SCOPED_TRACE(falsch);
+        verlassen(QString::fromUtf8(falsch));
+        ASSERT_EQ(antworten->texte().size(), 1) << antworten->texte().join(" | ").toStdString();
+        EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")));
+        EXPECT_FALSE(antworten->texte()[0].contains(QStringLiteral("Laufzeitfehler")));
+        EXPECT_EQ(boxen->hoechstens, 1);
+        QTRY_VERIFY(n->hasFocus());
+        EXPECT_TRUE(EinstellungLesen(schluessel).isEmpty());
+        EXPECT_TRUE(w.rechnung().TabAktuell[2]);
+    }
+    // Cleared: counts as unchanged, nothing said, nothing stored.
+    verlassen(QString());
+    EXPECT_TRUE(antworten->texte().isEmpty());
+    EXPECT_TRUE(EinstellungLesen(schluessel).isEmpty());
+    EXPECT_TRUE(w.rechnung().TabAktuell[2]);
+
+    verlassen(QStringLiteral("1234,5"));
+    EXPECT_TRUE(antworten->texte().isEmpty());
+    EXPECT_EQ(EinstellungLesen(schluessel).trimmed(), QStringLiteral("1234.5"));
+    EXPECT_EQ(w.rechnung().Gesamtverbrauch, 1234.5);
+    EXPECT_FALSE(w.rechnung().TabAktuell[2]);   // every tab stale
+    EXPECT_TRUE(w.rechnung().TabAktuell[4]);    // the shown one recomputed
+    EXPECT_EQ(n->Text(), QStringLiteral("1.234,50"));
+
+    // Left again with the same value: not stored again, nothing stale.
+    EinstellungSchreiben(schluessel, QStringLiteral(" 7"));
+    tabKlicken(2);
+    tabKlicken(4);
+    verlassen(QStringLiteral("1.234,50"));
+    EXPECT_EQ(EinstellungLesen(schluessel).trimmed(), QStringLiteral("7"));
+    EXPECT_TRUE(w.rechnung().TabAktuell[2]);
+}
+
+// A cleared period date falls back to the settlement year and makes it the program's period; the
+// start stays before the end; a date left unchanged recomputes nothing.
+TEST_F(AbrechnungsfensterTest, PeriodDatesFallBackToTheYearAndKeepTheStartBeforeTheEnd)
+{
+    Abrechnungsfenster& w = oeffnen(0);
+    auto* von = kind<ui::TDBDate>(QStringLiteral("TDBDate1_0"));
+    auto* bis = kind<ui::TDBDate>(QStringLiteral("TDBDate1_1"));
+    auto tippen = [&](ui::TDBDate* d, const QString& text) {
+        QTest::mouseClick(d->editFeld(), Qt::LeftButton);
+        QTest::keyClick(d->editFeld(), Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty()) QTest::keyClick(d->editFeld(), Qt::Key_Delete);
+        else QTest::keyClicks(d->editFeld(), text);
+        QTest::keyClick(d->editFeld(), Qt::Key_Tab);
+    };
+    tippen(bis, QStringLiteral("30.06.2026"));
+    EXPECT_EQ(w.rechnung().PeriodeBis, QDate(2026, 6, 30));
+    EXPECT_TRUE(w.rechnung().TabAktuell[0]);
+    EXPECT_FALSE(w.rechnung().TabAktuell[2]);
+
+    // An end before the start moves the start to the day before.
+    tippen(bis, QStringLiteral("01.01.2026"));
+    EXPECT_EQ(von->Value().toDate(), QDate(2025, 12, 31));
+    EXPECT_EQ(w.rechnung().PeriodeVon, QDate(2025, 12, 31));
+
+    ZeitraumSetzen(3);
+    tippen(von, QString());
+    EXPECT_EQ(von->Value().toDate(), QDate(2026, 1, 1));
+    EXPECT_EQ(zeitraum().ZeitraumVon, QDate(2026, 1, 1));
+    EXPECT_EQ(zeitraum().ZeitraumBis, QDate(2026, 12, 31));
+    EXPECT_EQ(bis->Value().toDate(), QDate(2026, 1, 1).addDays(1));
+
+    tabKlicken(2);
+    w.rechnung().TabAktuell[0] = true;
+    tippen(von, von->Text());
+    EXPECT_TRUE(w.rechnung().TabAktuell[2]);
+}
+
+// The date inputs lose the focus while the window is taken down; by then the window part that
+// handles them is gone and must not be called (the sanitizer run catches such a call).
+TEST_F(AbrechnungsfensterTest, ClosingWithAFocusedDateInputRunsNoHandlerOfTheGoneWindow)
+{
+    oeffnen(0);
+    auto* von = kind<ui::TDBDate>(QStringLiteral("TDBDate1_0"));
+    QTest::mouseClick(von->editFeld(), Qt::LeftButton);
+    QTest::keyClick(von->editFeld(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(von->editFeld(), Qt::Key_Delete);
+    ASSERT_TRUE(von->hasFocus());
+    ZeitraumSetzen(3);
+    const ZeitraumZustand vorher = zeitraum();
+    fenster.reset();
+    // The handler would have set the whole year as the program's period.
+    EXPECT_EQ(zeitraum().ZeitraumVon, vorher.ZeitraumVon);
+    EXPECT_EQ(zeitraum().ZeitraumBis, vorher.ZeitraumBis);
+}
+
+// Every amount of every tab is readable at the window's size, also on the tabs that were hidden
+// when their columns were made; the heating breakdown has no column headings; the period label
+// leads to the start date.
+TEST_F(AbrechnungsfensterTest, EveryTabShowsItsAmountsWhole)
+{
+    for (int modus : {0, 1, 2}) {
+        SCOPED_TRACE(modus);
+        Abrechnungsfenster& w = oeffnen(modus);
+        for (int t = 0; t < kind<QTabWidget>(QStringLiteral("C1Tab1"))->count(); ++t) {
+            SCOPED_TRACE(t);
+            tabKlicken(t);
+            QTest::qWait(10);
+            EXPECT_GT(w.grid(t)->ApproxCount(), 0);
+            EXPECT_EQ(fensterpruefung::abgeschnitteneBetraege(w.grid(t)), QStringList());
+            EXPECT_EQ(fensterpruefung::nichtDeutsch(w.grid(t)), QStringList());
+        }
+        EXPECT_EQ(fensterpruefung::literaleUnds(&w), QStringList());
+        fenster.reset();
+    }
+    Abrechnungsfenster& w = oeffnen(0);
+    tabKlicken(4);
+    EXPECT_TRUE(w.grid(4)->kopf()->isHidden());
+    EXPECT_FALSE(w.grid(0)->kopf()->isHidden());
+    // Alt+V goes to the period's start.
+    QTest::keyClick(&w, Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(kind<ui::TDBDate>(QStringLiteral("TDBDate1_0"))->hasFocus());
+}
+
+// Side by side the base columns stay in a fixed left part of three eighths while the groups
+// scroll; the chosen occupancy's group is the first one shown beside it. The reserve overview
+// offers the same for its owners.
+TEST_F(AbrechnungsfensterTest, SideBySideKeepsTheBaseColumnsInPlace)
+{
+    for (int modus : {0, 2}) {
+        SCOPED_TRACE(modus);
+        Abrechnungsfenster& w = oeffnen(modus);
+        auto* alle = kind<QCheckBox>(QStringLiteral("Vx3dCheck2_0"));
+        ASSERT_NE(alle, nullptr);
+        QTest::mouseClick(alle, Qt::LeftButton, {}, QPoint(6, alle->height() / 2));
+        const auto& st = w.stand(0);
+        ASSERT_TRUE(st.nebeneinander);
+        auto* ansicht = qobject_cast<QTableView*>(gridAnsicht(0));
+        auto* fest = ansicht->findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(fest, nullptr);
+        ASSERT_TRUE(fest->isVisible());
+        int basis = 0;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_FALSE(fest->isColumnHidden(k));
+            basis += ansicht->columnWidth(k);
+        }
+        for (int k = 4; k < w.grid(0)->spaltenAnzahl(); ++k) EXPECT_TRUE(fest->isColumnHidden(k)) << k;
+        EXPECT_NEAR(double(basis) / ansicht->viewport()->width(), 3.0 / 8.0, 0.05);
+        // In the reserve overview the group has no "Umlegbar auf Mieter".
+        EXPECT_EQ(w.grid(0)->Columns().Item(7).Visible(), modus != 2);
+        // The second occupancy of the building: its group starts right of the fixed part.
+        int zweite = -1, gesehen = 0;
+        for (int z = 0; z <= st.auswahl.obersteZeile() && zweite < 0; ++z)
+            if (st.auswahl.wert(z, 8).toInt() == st.gruppenObjektNr && ++gesehen == 2) zweite = z;
+        ASSERT_GE(zweite, 0);
+        auto* auswahl = kind<QComboBox>(QStringLiteral("TDBCombo1_0"));
+        auswahl->setFocus();
+        for (int i = auswahl->currentIndex(); i < zweite; ++i) QTest::keyClick(auswahl, Qt::Key_Down);
+        ASSERT_EQ(auswahl->currentIndex(), zweite);
+        QTest::qWait(10);
+        const int x = ansicht->columnViewportPosition(9);
+        EXPECT_NEAR(x, fest->width() - ansicht->verticalHeader()->width(), 3);
+        EXPECT_EQ(fensterpruefung::abgeschnitteneBetraege(&w), QStringList());
+        if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !bild.isEmpty())
+            w.grab().save(bild + QStringLiteral("/abrechnung_nebeneinander_%1.png").arg(modus));
+        fenster.reset();
+    }
 }

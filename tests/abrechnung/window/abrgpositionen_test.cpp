@@ -2,6 +2,7 @@
 // keeps the row, a key and an account chosen together are written together, text rows keep
 // what was typed.
 #include <QApplication>
+#include <QLabel>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -97,7 +98,7 @@ TEST_F(AbrgPositionenTest, ShareWithoutKeyKeepsTheRowAccountsMoveAtOnce)
 
     // Half the costs to the tenants: the owners' share follows; without a tenant key the row stays.
     tippen(d.TDBNumber1[0], QStringLiteral("50"));
-    EXPECT_EQ(d.TDBNumber1[1]->text(), QStringLiteral("50"));
+    EXPECT_EQ(d.TDBNumber1[1]->text(), QStringLiteral("50 %"));
     QTest::keyClick(d.TDBGrid1, z > 0 ? Qt::Key_Up : Qt::Key_Down);
     ASSERT_EQ(antworten->texte().size(), 1);
     EXPECT_EQ(antworten->texte().front(), QStringLiteral("Der Umlageschlüssel für den Mieteranteil fehlt noch!\r\rBitte ergänzen Sie die Eingabe."));
@@ -168,6 +169,8 @@ TEST_F(AbrgPositionenTest, NewMoveAndDeleteByTheirButtons)
     EXPECT_EQ(d.zeilen().back().Zeile, letzteZeile + 1);
     EXPECT_EQ(d.TDBText1[0]->text(), QStringLiteral("Neue Abrechnungsposition"));
     tippen(d.TDBText1[0], QStringLiteral("Gartenpflege"));
+    // The list follows the new name at once.
+    EXPECT_EQ(d.TDBGrid1->item(vorher, 1)->text(), QStringLiteral("Gartenpflege"));
 
     // Up: the typed text is written first, then the new contents trade places with the row above.
     const qint32 oben = d.zeilen()[std::size_t(vorher - 1)].Nr;
@@ -212,6 +215,12 @@ TEST_F(AbrgPositionenTest, TabsOfTheKindAndTextRowsKeepTheirApostrophes)
     ASSERT_EQ(d.aktuellerTab(), 4);
     ASSERT_EQ(d.Texte->rowCount(), 16);
     EXPECT_EQ(d.Texte->item(9, 0)->text(), QStringLiteral("Ergebniszeile Eigentümer"));
+    // Only the texts: no label of the position inputs or account lists, and every description whole.
+    QTest::qWait(20);
+    for (QLabel* l : d.findChildren<QLabel*>()) EXPECT_FALSE(l->isVisible()) << l->text().toStdString();
+    const QFontMetrics masse(d.Texte->font());
+    for (int z = 0; z < d.Texte->rowCount(); ++z)
+        EXPECT_LE(masse.horizontalAdvance(d.Texte->item(z, 0)->text()) + 6, d.Texte->columnWidth(0)) << z;
     d.Texte->setFocus();
     d.Texte->setCurrentCell(9, 1);
     QTest::keyClick(d.Texte, Qt::Key_F2);

@@ -6,6 +6,10 @@
 #include "core/programm.h"
 #include "kontoblatt/window/grafikfenster.h"
 #include "kontoblatt/window/planzahlendialog.h"
+#include "gridkit/dienste.h"
+#include "platform/ui/druckinfo.h"
+#include "platform/ui/tdbgrid.h"
+#include "support/modalfenster.h"
 #include "platform/chart/window/vtchart.h"
 #include "platform/meldung/meldung.h"
 #include "posting/kontenwerte.h"
@@ -15,6 +19,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QGraphicsView>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -232,4 +238,66 @@ TEST_F(GrafikFenster, PlanFiguresTypedIntoTheGrid)
     EXPECT_EQ(d.TDBGrid1->columnCount(), 5);
     QTest::mouseClick(d.Schliessen, Qt::LeftButton);
     EXPECT_EQ(EinstellungLesen("PlanzahlenVergleichsjahre"), "0");
+}
+
+// The plan figures print from their button and from the grid's pop-up under the dialog's caption;
+// the account columns stay in place while the years scroll sideways.
+TEST_F(GrafikFenster, PlanFiguresPrintAndKeepTheirAccountColumns)
+{
+    ui::ScriptedScope antworten;
+    EinstellungSchreiben("PlanzahlenVergleichsjahre", "4");
+    Planzahlen d;
+    d.setDaten(QApplication::font(), 1, {{"Lindenstraße 12", 1}}, 2026);
+    d.resize(700, 500);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    ASSERT_EQ(d.TDBGrid1->columnCount(), 13);
+    ASSERT_NE(d.Drucken, nullptr);
+    EXPECT_EQ(d.Drucken->toolTip(), "Planzahlen als Tabellendruck ausgeben");
+
+    int gedruckt = 0;
+    QString titel;
+    auto vorschau = [&] {
+        imFenster<QDialog>([&](QDialog* v) {
+            if (auto* g = qobject_cast<ui::TDBGrid*>(v->parentWidget())) titel = g->PrintInfo().PreviewCaption;
+            ++gedruckt;
+            v->reject();
+        });
+    };
+    vorschau();
+    QTest::mouseClick(d.Drucken, Qt::LeftButton);
+    EXPECT_EQ(gedruckt, 1);
+    EXPECT_EQ(titel, "Planzahlen bearbeiten");
+
+    QStringList menues;
+    gridkit::dienste().popupAuswahl = [&](const QStringList& e, bool, QWidget*, const QString& t, int, int, int) {
+        menues << t;
+        EXPECT_EQ(e, (QStringList{"Tabelle ausdrucken;Drucken", "Abbruch;Ende"}));
+        return menues.size() == 1 ? 1 : 2;
+    };
+    vorschau();
+    QTest::mouseClick(d.TDBGrid1->viewport(), Qt::RightButton, {}, QPoint(200, 10));
+    EXPECT_EQ(menues, QStringList{"Tabellen-Funktionen"});
+    EXPECT_EQ(gedruckt, 2);
+    QTest::mouseClick(d.TDBGrid1->viewport(), Qt::RightButton, {}, QPoint(200, 10));   // "Abbruch"
+    EXPECT_EQ(gedruckt, 2);
+    EXPECT_EQ(d.focusWidget(), d.TDBGrid1);
+
+    // Scrolled to the last year: account number, name and link mark stay where they were.
+    auto* fest = d.TDBGrid1->findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(fest, nullptr);
+    ASSERT_TRUE(fest->isVisible());
+    for (int k = 0; k < 13; ++k) EXPECT_EQ(fest->isColumnHidden(k), k >= 3) << k;
+    const int konten = d.TDBGrid1->columnWidth(0) + d.TDBGrid1->columnWidth(1) + d.TDBGrid1->columnWidth(2);
+    EXPECT_EQ(fest->width(), konten);
+    d.TDBGrid1->setFocus();
+    d.TDBGrid1->setCurrentCell(0, 3);
+    for (int i = 0; i < 12; ++i) QTest::keyClick(d.TDBGrid1, Qt::Key_Right);
+    EXPECT_GT(d.TDBGrid1->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(fest->geometry().left(), d.TDBGrid1->viewport()->geometry().left());
+    EXPECT_EQ(fest->columnViewportPosition(0), 0);
+    // The last year is in sight right of the accounts.
+    EXPECT_GE(d.TDBGrid1->columnViewportPosition(12), konten);
+    gridkit::diensteZuruecksetzen();
 }

@@ -11,12 +11,16 @@
 #include "platform/vb/konvertierung.h"
 #include "kontoblatt/window/kontoblattfenster.h"
 #include "platform/meldung/meldung.h"
+#include "platform/toolbar/activebar.h"
+#include "mainwindow/umgebung.h"
+#include "support/fensterpruefung.h"
 #include "platform/print/textausgabe.h"
 #include "platform/ui/tdbgrid.h"
 #include "gridkit/dienste.h"
 #include "support/druckdialog.h"
 #include "support/golden.h"
 #include "support/modalfenster.h"
+#include "support/modalschleife.h"
 #include "gridkit/suchlistef5.h"
 #include "platform/ui/datacontrol.h"
 
@@ -147,10 +151,91 @@ TEST_F(KontoblattFenster, PeriodsFromTheChooserAndTypedDates)
     k.VonBisDatum[0]->selectAll();
     QTest::keyClick(k.VonBisDatum[0], Qt::Key_Delete);
     QTest::keyClick(k.VonBisDatum[0], Qt::Key_Tab);
-    ASSERT_EQ(antworten->texte().size(), 1);
+    QTRY_COMPARE(antworten->texte().size(), 1);
     EXPECT_TRUE(antworten->texte()[0].startsWith("Eine Leereingabe ist nicht zulässig!"));
     EXPECT_EQ(k.VonBisDatum[0]->text(), "01.01.2026");
     EXPECT_EQ(QApplication::focusWidget(), k.VonBisDatum[0]);
+}
+
+// The refused date's box opens over the window while the click on the other date input is still
+// moving the focus; that input must not run its own leave check against the refused one's value.
+TEST_F(KontoblattFenster, RefusedFromDateLeftByAClickReadsNothingAndKeepsBothDates)
+{
+    ui::ScriptedScope antworten;
+    const auto boxen = echteModalschleife(*antworten);
+    Kontoblatt k;
+    k.SuchAngaben("1200", false, 2026);
+    zeigen(k);
+    const vb::Currency ab = k.salden().ABSaldo();
+    const vb::Currency umsatz = k.salden().Umsatz();
+    const auto zeilen = k.zeilen().size();
+    ASSERT_NE(ab, vb::Currency());
+    for (const char* eingabe : {"31.02.2026", ""}) {
+        SCOPED_TRACE(eingabe);
+        antworten->clear();
+        QTest::mouseClick(k.VonBisDatum[0], Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), k.VonBisDatum[0]);
+        k.VonBisDatum[0]->selectAll();
+        QTest::keyClick(k.VonBisDatum[0], Qt::Key_Delete);
+        QTest::keyClicks(k.VonBisDatum[0], eingabe);
+        QTest::mouseClick(k.VonBisDatum[1], Qt::LeftButton);
+        QTRY_VERIFY(boxen->offen == 0 && QApplication::focusWidget() == k.VonBisDatum[0]);
+        QTest::qWait(50);
+        EXPECT_EQ(antworten->texte().size(), 1);
+        EXPECT_EQ(boxen->hoechstens, 1);
+        EXPECT_EQ(k.VonBisDatum[0]->text(), "01.01.2026");
+        EXPECT_EQ(k.VonBisDatum[1]->text(), "31.12.2026");
+        EXPECT_EQ(k.zeitraumCode(), 0);
+        EXPECT_EQ(k.salden().ABSaldo(), ab);
+        EXPECT_EQ(k.salden().Umsatz(), umsatz);
+        EXPECT_EQ(k.zeilen().size(), zeilen);
+        EXPECT_EQ(QApplication::focusWidget(), k.VonBisDatum[0]);
+    }
+    // Afterwards both inputs check against their own values: a typed to-date reads once.
+    antworten->clear();
+    QTest::mouseClick(k.VonBisDatum[1], Qt::LeftButton);
+    k.VonBisDatum[1]->selectAll();
+    QTest::keyClicks(k.VonBisDatum[1], "30.06.2026");
+    QTest::keyClick(k.VonBisDatum[1], Qt::Key_Tab);
+    QTest::qWait(50);
+    EXPECT_TRUE(antworten->texte().isEmpty());
+    EXPECT_EQ(k.zeitraumCode(), 17);
+    EXPECT_EQ(k.VonBisDatum[0]->text(), "01.01.2026");
+    EXPECT_EQ(k.salden().ABSaldo(), ab);
+    for (const auto& z : k.zeilen()) EXPECT_LE(z.Belegdatum, QDate(2026, 6, 30));
+}
+
+// The band is the program's toolbar control: its tools have their pictures, and the layout the
+// user leaves is kept in "MenuKontoblatt.cb2" for the next sheet. The booking date is shown whole.
+TEST_F(KontoblattFenster, ToolBandHasItsPicturesAndKeepsItsLayout)
+{
+    hauptfenster::umgebung().programmVerzeichnis = ordner.path() + QStringLiteral("/");
+    hauptfenster::umgebung().grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+    auto* k = new Kontoblatt;
+    k->SuchAngaben("1200", false, 2026);
+    zeigen(*k);
+    for (const char* t : {"Drucken", "Suchen", "Belegdruck", "Buchung", "Export", "Schließen"}) {
+        ASSERT_NE(k->tool(t), nullptr) << t;
+        EXPECT_FALSE(k->tool(t)->Picture.isNull()) << t;
+    }
+    EXPECT_EQ(k->tool("Buchung")->Caption, "B&uchung");
+    // The date column of the standard layout takes a whole date.
+    ui::Column* datum = k->TDBGrid2->Columns().Item(QStringLiteral("Belegdatum"));
+    ASSERT_NE(datum, nullptr);
+    const int breite = k->TDBGrid2->ansicht()->columnWidth(datum->ColIndex());
+    EXPECT_GE(breite, k->TDBGrid2->ansicht()->fontMetrics().horizontalAdvance(QStringLiteral("31.12.2026")) + 8);
+    EXPECT_EQ(fensterpruefung::abgeschnitteneBetraege(k), QStringList());
+
+    k->tool("Export")->Visible = false;
+    k->band()->Refresh();
+    QTest::keyClick(k->TDBGrid1->ansicht(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(QFile::exists(ordner.file(QStringLiteral("MenuKontoblatt.cb2"))));
+    Kontoblatt zweites;
+    zeigen(zweites);
+    ASSERT_NE(zweites.tool("Export"), nullptr);
+    EXPECT_FALSE(zweites.tool("Export")->Visible);
+    hauptfenster::umgebungZuruecksetzen();
 }
 
 TEST_F(KontoblattFenster, SingleSheetOfAHiddenAccountKeepsTheClientsPeriod)
@@ -178,7 +263,7 @@ TEST_F(KontoblattFenster, ToolsFollowTheRowsShown)
     Kontoblatt k;
     k.SuchAngaben("1400", false, 2026);
     zeigen(k);
-    auto an = [&](const char* t) { return k.tool(t)->isEnabled(); };
+    auto an = [&](const char* t) { return k.tool(t)->Enabled; };
     ASSERT_FALSE(k.zeilen().isEmpty());
     EXPECT_TRUE(an("Belegdruck") && an("Buchung") && an("Export") && an("Drucken"));
     klicken(k.Monatsgruppierung);

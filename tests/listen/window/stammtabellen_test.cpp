@@ -30,6 +30,7 @@
 #include "reports/fixture.h"
 #include "support/druckdialog.h"
 #include "support/golden.h"
+#include "support/modalschleife.h"
 
 using namespace listen;
 
@@ -545,6 +546,60 @@ TEST_F(Auswertungsfenster, DueStandingBookingsArePostedFromThePreview)
     EXPECT_EQ(f->StartbelegNr->text(), QStringLiteral("D-0101"));
     // Posted entries leave the preview.
     EXPECT_EQ(f->auswertung().zeilen.size(), 0);
+}
+
+// Refusals of a selection input open their box after the focus has moved on: one box, nothing
+// read with the refused value, the list as it was and the focus back in the input.
+TEST_F(Auswertungsfenster, RefusedSelectionInputsGiveOneBoxAndKeepTheList)
+{
+    ui::ScriptedScope antworten;
+    const auto boxen = echteModalschleife(*antworten);
+    auto verlassen = [&](StammTabellen* f, QWidget* feld, const QString& text) {
+        antworten->clear();
+        boxen->zaehlerLeeren();
+        f->activateWindow();
+        QTest::mouseClick(feld, Qt::LeftButton);
+        QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(feld, text);
+        QTest::keyClick(feld, Qt::Key_Tab);
+        QTRY_VERIFY(boxen->gezeigt > 0 && boxen->offen == 0);
+        QTest::qWait(50);
+        EXPECT_EQ(antworten->texte().size(), 1) << antworten->texte().join(" | ").toStdString();
+        EXPECT_EQ(boxen->hoechstens, 1);
+        EXPECT_EQ(QApplication::focusWidget(), feld->focusProxy() ? feld->focusProxy() : feld);
+        EXPECT_TRUE(feld->hasFocus());
+    };
+
+    StammTabellen* dauer = oeffnen(802);
+    ASSERT_EQ(dauer->auswertung().zeilen.size(), 3);
+    const int zeitraum = dauer->Combo1[0]->currentIndex();
+    verlassen(dauer, dauer->NrVonBis, QStringLiteral("x1"));
+    EXPECT_EQ(antworten->texte().value(0), QStringLiteral("Die Von-Bis-Selektion \"x1\" ist keine Nummer.\r\rBitte korrigieren Sie die Eingabe."));
+    EXPECT_EQ(dauer->Combo1[0]->currentIndex(), zeitraum);
+    EXPECT_EQ(dauer->auswertung().zeilen.size(), 3);
+    EXPECT_EQ(dauer->NrVonBis->text(), QStringLiteral("x1"));   // kept to be corrected
+    dauer->close();
+
+    StammTabellen* journal = oeffnen(404);
+    const int zeilen = journal->zeilenAnzahl();
+    const QString statement = journal->statement();
+    const int periode = journal->Combo1[0]->currentIndex();
+    const QString von = journal->VonBisDatum[0]->Text();
+    verlassen(journal, journal->VonBisDatum[0], QStringLiteral("31.02.2026"));
+    EXPECT_TRUE(antworten->texte().value(0).startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")));
+    EXPECT_TRUE(antworten->texte().value(0).contains(QStringLiteral("Ihre Eingabe: 31.02.2026")));
+    EXPECT_EQ(journal->Combo1[0]->currentIndex(), periode);
+    EXPECT_EQ(journal->statement(), statement);
+    EXPECT_EQ(journal->zeilenAnzahl(), zeilen);
+    // Corrected, the date is taken and the list read for it.
+    antworten->clear();
+    QTest::keyClick(journal->VonBisDatum[0], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(journal->VonBisDatum[0], QStringLiteral("01.02.2026"));
+    QTest::keyClick(journal->VonBisDatum[0], Qt::Key_Tab);
+    QTest::qWait(50);
+    EXPECT_TRUE(antworten->texte().isEmpty());
+    EXPECT_TRUE(journal->statement().contains(QStringLiteral("#02-01-2026#"))) << journal->statement().toStdString();
+    EXPECT_NE(journal->VonBisDatum[0]->Text(), von);
 }
 
 TEST_F(Auswertungsfenster, OpenItemBalancesOfTheSampleClient)

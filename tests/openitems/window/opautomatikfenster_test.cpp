@@ -1,4 +1,5 @@
 // The automatic open-item postings window, driven with keys and clicks on a small client.
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "mandantfixture.h"
 #include "openitems/window/opautomatikfenster.h"
 #include "platform/meldung/meldung.h"
+#include "support/modalschleife.h"
 
 using namespace openitems;
 
@@ -210,4 +212,30 @@ TEST_F(OPAutomatikFensterTest, KontenAusDerSuchliste)
     EXPECT_EQ(liste.aufrufe.last().VorgabeSuchRec, QStringLiteral("<fehlt>"));
     EXPECT_EQ(grid()->item(0, 3)->text(), QStringLiteral("1400"));
     EXPECT_TRUE(knopf(QStringLiteral("Buchen"))->isEnabled());
+}
+
+// A message box over the window while an account is being typed does not leave the field:
+// nothing is read again or stored until the user leaves it, and then once.
+TEST_F(OPAutomatikFensterTest, EineMeldungWaehrendDerEingabeVerlaesstDasFeldNicht)
+{
+    const auto boxen = echteModalschleife(*antworten);
+    f->Daten(QFont(), -1);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    QTest::mouseClick(option(QStringLiteral("Hausgeld")), Qt::LeftButton);
+    auto* zeitraum = kind<QComboBox>(QStringLiteral("TDBCombo1_2"));
+    zeitraum->setFocus();
+    QTest::keyClick(zeitraum, Qt::Key_Down);
+    QTest::keyClick(zeitraum, Qt::Key_Down);   // January
+    const QString schluessel = QStringLiteral("VorgabewerteBuchungenSollstellung4");
+    auto* konto = kind<QLineEdit>(QStringLiteral("TDBText1_0"));
+    konto->setFocus();
+    QTest::keyClicks(konto, QStringLiteral("1400"));
+    ui::MsgBox(QStringLiteral("Zwischendurch"));
+    QTRY_VERIFY(boxen->offen == 0 && konto->hasFocus());
+    EXPECT_NE(EinstellungLesen(schluessel).section(QLatin1Char('@'), 1, 1), QStringLiteral("1400"));
+    QTest::keyClick(konto, Qt::Key_Tab);
+    EXPECT_EQ(EinstellungLesen(schluessel).section(QLatin1Char('@'), 1, 1), QStringLiteral("1400"));
+    EXPECT_EQ(boxen->gezeigt, 1);
 }

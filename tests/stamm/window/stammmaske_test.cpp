@@ -282,6 +282,30 @@ TEST_F(StammMaskeTest, PersonAccountTakesItsBankFromTheBankCodeList)
     stamm::setDateiAuswahl({});
 }
 
+// Page 1 of the person accounts shows every input whole at the size a work window gets in the
+// main window, down to the bank and payment fields.
+TEST_F(StammMaskeTest, PersonAccountPageOneShowsEveryInputAtTheWindowsSize)
+{
+    StammMaske m(stamm::ArtPersonenkonten);
+    m.resize(1000, 640);
+    m.show();
+    QApplication::setActiveWindow(&m);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    const char* felder[] = {"OPKontoNr", "Suchname", "Adresse1", "Adresse5", "Email", "Ansprechpartner", "Mieter", "Behörde",
+                            "UStAusweisung", "Mahnsperre", "Mahnstufe", "BankBLZ", "BankKontoNr", "BankEmpfaenger", "BankName",
+                            "Zahlungsart"};
+    for (const char* name : felder) {
+        QWidget* w = m.feld(QString::fromUtf8(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_TRUE(w->isVisible()) << name;
+        EXPECT_EQ(w->visibleRegion().boundingRect(), w->rect()) << name;
+    }
+    QWidget* art = m.findChild<QWidget*>(QStringLiteral("OPKontoArt0"));
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(art->visibleRegion().boundingRect(), art->rect());
+    foto(m, QStringLiteral("personenkonten_seite1"));
+}
+
 TEST_F(StammMaskeTest, OpenItemsAreShownWithTheirNamesAndStayLockedWithoutTheSetting)
 {
     StammMaske m(stamm::ArtOPVorgang);

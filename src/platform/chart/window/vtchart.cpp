@@ -16,6 +16,7 @@
 #include <QPolarChart>
 #include <QScatterSeries>
 #include <QValueAxis>
+#include <QLocale>
 #include <QVBoxLayout>
 
 namespace chart {
@@ -66,6 +67,7 @@ void achsen(QChart* c, QAbstractSeries* s, const Modell& m, bool quer)
     kat->setLabelsFont(f);
     auto* wert = new QValueAxis;
     wert->setLabelsFont(f);
+    wert->setLabelFormat(QStringLiteral("%.2f"));
     c->addAxis(kat, quer ? Qt::AlignLeft : Qt::AlignBottom);
     c->addAxis(wert, quer ? Qt::AlignBottom : Qt::AlignLeft);
     s->attachAxis(kat);
@@ -98,6 +100,9 @@ void VtChart::setModell(const Modell& m)
     const Art art = artVon(m.Typ);
     QChart* c = art == Art::Polar ? new QPolarChart : new QChart;
     c->setAnimationOptions(QChart::NoAnimation);
+    // Figures on the axes and at the points as the program writes amounts: 31.835,00.
+    c->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    c->setLocalizeNumbers(true);
     QFont titel = c->titleFont();
     titel.setPointSizeF(m.Schriftgroesse * 1.5);
     c->setTitleFont(titel);

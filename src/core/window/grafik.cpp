@@ -1,0 +1,14 @@
+#include "core/window/grafik.h"
+
+#include "core/programm.h"
+#include "platform/toolbar/dateien.h"
+
+#include <QFileInfo>
+
+QString GrafikDatei(const QString& dateiname) { return toolbar::dateiSuchen(programm().GrafikVerzeichnis + dateiname); }
+
+QIcon GrafikSymbol(const QString& dateiname)
+{
+    const QString datei = GrafikDatei(dateiname);
+    return QFileInfo::exists(datei) ? QIcon(datei) : QIcon();
+}

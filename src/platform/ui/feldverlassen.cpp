@@ -1,0 +1,48 @@
+#include "platform/ui/feldverlassen.h"
+
+#include <QFocusEvent>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+const char* const kNurWeg = "ui_fokusNurWeg";
+const char* const kAblehnung = "ui_ablehnungOffen";
+
+bool voruebergehend(Qt::FocusReason r) { return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason; }
+} // namespace
+
+Fokus fokusArt(QWidget* feld, const QEvent* e)
+{
+    if (!feld || (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut)) return Fokus::Keiner;
+    // The mark of the last focus-out stays until the next one, so that the control and a window's
+    // event filter can both ask about the same event.
+    const bool nurWeg = voruebergehend(static_cast<const QFocusEvent*>(e)->reason());
+    if (e->type() == QEvent::FocusOut) {
+        feld->setProperty(kNurWeg, nurWeg);
+        return nurWeg ? Fokus::Keiner : Fokus::Verlassen;
+    }
+    return nurWeg && feld->property(kNurWeg).toBool() ? Fokus::Keiner : Fokus::Erhalten;
+}
+
+void ablehnen(QWidget* feld, const QString& text, int buttons, const QString& titel, std::function<void(int)> danach)
+{
+    if (!feld || ablehnungOffen(feld)) return;
+    feld->setProperty(kAblehnung, true);
+    QPointer<QWidget> f(feld);
+    QMetaObject::invokeMethod(
+        feld,
+        [f, text, buttons, titel, danach = std::move(danach)] {
+            const int antwort = MsgBox(text, buttons, titel);
+            if (!f) return;
+            if (danach) danach(antwort);
+            if (!f) return;
+            f->setProperty(kAblehnung, false);
+            if (f->isVisible()) f->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
+bool ablehnungOffen(const QWidget* feld) { return feld && feld->property(kAblehnung).toBool(); }
+
+} // namespace ui

@@ -1,0 +1,133 @@
+#include "platform/ui/festespalten.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+
+namespace ui {
+
+FesteSpalten::FesteSpalten(QTableView* tabelle, int anzahl)
+    : QObject(tabelle)
+    , m_tabelle(tabelle)
+{
+    auto* fest = new QTableView(tabelle);
+    m_fest = fest;
+    fest->setObjectName(tabelle->objectName() + QStringLiteral("_fest"));
+    fest->setModel(tabelle->model());
+    fest->setSelectionModel(tabelle->selectionModel());
+    fest->setItemDelegate(tabelle->itemDelegate());
+    // The fixed part only shows: the delegate's editors belong to the table.
+    QObject::disconnect(tabelle->itemDelegate(), nullptr, fest, nullptr);
+    fest->setFocusPolicy(Qt::NoFocus);
+    fest->setSelectionBehavior(tabelle->selectionBehavior());
+    fest->setSelectionMode(tabelle->selectionMode());
+    fest->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fest->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fest->setVerticalScrollMode(tabelle->verticalScrollMode());
+    fest->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fest->horizontalHeader()->setSectionsClickable(false);
+    fest->verticalHeader()->setVisible(tabelle->verticalHeader()->isVisible());
+    fest->setShowGrid(tabelle->showGrid());
+    fest->setFrameShape(QFrame::NoFrame);
+    fest->setWordWrap(tabelle->wordWrap());
+    fest->setStyleSheet(QStringLiteral("QTableView { border-right: 2px solid palette(mid); }"));
+    tabelle->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    connect(tabelle->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logisch, int, int neu) {
+        if (!m_fest) return;
+        m_fest->setColumnWidth(logisch, neu);
+        anpassen();
+    });
+    connect(tabelle->verticalHeader(), &QHeaderView::sectionResized, this, [this](int logisch, int, int neu) {
+        if (m_fest) m_fest->setRowHeight(logisch, neu);
+    });
+    connect(tabelle->verticalScrollBar(), &QScrollBar::valueChanged, fest->verticalScrollBar(), &QScrollBar::setValue);
+    connect(fest->verticalScrollBar(), &QScrollBar::valueChanged, tabelle->verticalScrollBar(), &QScrollBar::setValue);
+    // A cell moved to by the keys is not left under the fixed part.
+    connect(tabelle->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        QTimer::singleShot(0, this, [this, spalte = i.column()] { sichtbarMachen(spalte); });
+    });
+    connect(tabelle->model(), &QAbstractItemModel::modelReset, this, [this] { spaltenAbgleichen(); });
+    connect(tabelle->model(), &QAbstractItemModel::columnsInserted, this, [this] { spaltenAbgleichen(); });
+    connect(tabelle->model(), &QAbstractItemModel::columnsRemoved, this, [this] { spaltenAbgleichen(); });
+    connect(tabelle->model(), &QAbstractItemModel::layoutChanged, this, [this] { spaltenAbgleichen(); });
+    tabelle->installEventFilter(this);
+    tabelle->viewport()->installEventFilter(this);
+    tabelle->horizontalHeader()->installEventFilter(this);
+    setAnzahl(anzahl);
+}
+
+// The view goes with the table; taken away alone, it goes later, as the table may be deleting
+// its children right now.
+FesteSpalten::~FesteSpalten()
+{
+    if (m_fest) m_fest->deleteLater();
+}
+
+void FesteSpalten::setAnzahl(int anzahl)
+{
+    m_anzahl = std::max(0, anzahl);
+    spaltenAbgleichen();
+}
+
+void FesteSpalten::spaltenAbgleichen()
+{
+    if (!m_fest || !m_tabelle || m_abgleich) return;
+    m_abgleich = true;
+    QHeaderView* kopf = m_tabelle->horizontalHeader();
+    const int spalten = m_tabelle->model() ? m_tabelle->model()->columnCount() : 0;
+    // The fixed part shows the first columns in the table's order; the table keeps them too, under it.
+    for (int logisch = 0; logisch < spalten; ++logisch) {
+        const bool vorn = kopf->visualIndex(logisch) < m_anzahl;
+        m_fest->setColumnHidden(logisch, !vorn || m_tabelle->isColumnHidden(logisch));
+        m_fest->setColumnWidth(logisch, m_tabelle->columnWidth(logisch));
+        m_fest->horizontalHeader()->moveSection(m_fest->horizontalHeader()->visualIndex(logisch), kopf->visualIndex(logisch));
+    }
+    const int zeilen = m_tabelle->model() ? m_tabelle->model()->rowCount() : 0;
+    for (int z = 0; z < zeilen; ++z) m_fest->setRowHeight(z, m_tabelle->rowHeight(z));
+    m_abgleich = false;
+    anpassen();
+}
+
+void FesteSpalten::anpassen()
+{
+    if (!m_fest || !m_tabelle) return;
+    if (m_anzahl <= 0) {
+        m_fest->hide();
+        return;
+    }
+    QHeaderView* kopf = m_tabelle->horizontalHeader();
+    int breite = 0;
+    for (int v = 0; v < std::min(m_anzahl, kopf->count()); ++v) {
+        const int logisch = kopf->logicalIndex(v);
+        if (!m_tabelle->isColumnHidden(logisch)) breite += m_tabelle->columnWidth(logisch);
+    }
+    const int rahmen = m_tabelle->frameWidth();
+    const int links = m_tabelle->verticalHeader()->isVisible() ? m_tabelle->verticalHeader()->width() : 0;
+    m_fest->horizontalHeader()->setFixedHeight(kopf->height());
+    m_fest->verticalHeader()->setFixedWidth(links);
+    m_fest->setGeometry(rahmen, rahmen, links + breite, kopf->height() + m_tabelle->viewport()->height());
+    m_fest->verticalScrollBar()->setValue(m_tabelle->verticalScrollBar()->value());
+    m_fest->show();
+    m_fest->raise();
+}
+
+void FesteSpalten::sichtbarMachen(int spalte)
+{
+    if (!m_fest || !m_tabelle || m_anzahl <= 0 || spalte < 0) return;
+    QHeaderView* kopf = m_tabelle->horizontalHeader();
+    if (kopf->visualIndex(spalte) < m_anzahl) return;
+    const int fest = m_fest->width() - (m_tabelle->verticalHeader()->isVisible() ? m_tabelle->verticalHeader()->width() : 0);
+    const int x = m_tabelle->columnViewportPosition(spalte);
+    if (x < fest) m_tabelle->horizontalScrollBar()->setValue(m_tabelle->horizontalScrollBar()->value() - (fest - x));
+}
+
+bool FesteSpalten::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest) anpassen();
+    return QObject::eventFilter(o, e);
+}
+
+} // namespace ui
