@@ -97,17 +97,17 @@ KONTEN = [
     ("1576", "Vorsteuer 19 %", "V", None, 19, True, 0, 0),
     ("1600", "Verbindlichkeiten aus Lieferungen und Leistungen", "B", None, 0, True, 0, 0),
     ("1776", "Umsatzsteuer 19 %", "M", None, 19, True, 0, 0),
-    ("4000", "Wasser und Abwasser", "A", "1571", 0, False, 0, 0),
+    ("4000", "Wasser und Abwasser", "A", None, 0, False, 0, 0),
     ("4010", "Müllabfuhr", "A", None, 0, False, 0, 0),
-    ("4030", "Treppenhausreinigung", "A", "1576", 0, False, 0, 0),
-    ("4040", "Gartenpflege", "A", "1576", 0, False, 0, 0),
-    ("4050", "Hausmeister", "A", "1576", 0, False, 0, 0),
-    ("4060", "Allgemeinstrom", "A", "1576", 0, False, 0, 0),
+    ("4030", "Treppenhausreinigung", "A", None, 0, False, 0, 0),
+    ("4040", "Gartenpflege", "A", None, 0, False, 0, 0),
+    ("4050", "Hausmeister", "A", None, 0, False, 0, 0),
+    ("4060", "Allgemeinstrom", "A", None, 0, False, 0, 0),
     ("4070", "Gebäudeversicherung", "A", None, 0, False, 0, 0),
-    ("4100", "Heizöl", "A", "1576", 0, False, 1, 0),
-    ("4110", "Wartung Heizungsanlage", "A", "1576", 0, False, 1, 0),
-    ("4200", "Instandhaltung", "A", "1576", 0, False, 0, 0),
-    ("4300", "Verwaltervergütung", "A", "1576", 0, False, 0, 0),
+    ("4100", "Heizöl", "A", None, 0, False, 1, 0),
+    ("4110", "Wartung Heizungsanlage", "A", None, 0, False, 1, 0),
+    ("4200", "Instandhaltung", "A", None, 0, False, 0, 0),
+    ("4300", "Verwaltervergütung", "A", None, 0, False, 0, 0),
     ("4400", "Kontoführungsgebühren", "A", None, 0, False, 0, 0),
     ("4910", "Zinsabschlagsteuer Rücklage", "A", None, 0, False, 0, 3),
     ("4920", "Solidaritätszuschlag Rücklage", "A", None, 0, False, 0, 4),
@@ -278,11 +278,11 @@ VORLAGEN = [
     (2, "Zahlungseingang Hausgeld", "1200", "1400", None, 0, None, False, False, False),
     (3, "Miete Sollstellung", "1410", "8100", None, 0, None, False, False, False),
     (4, "Zahlungseingang Miete", "1200", "1410", None, 0, None, False, False, False),
-    (5, "Eingangsrechnung Betriebskosten 19 %", "1600", "4030", "1576", 19, None, True, False, False),
+    (5, "Eingangsrechnung Betriebskosten", "1600", "4030", None, 0, None, True, False, False),
     (6, "Kontoführungsgebühren", "1200", "4400", None, 0, "12.50", True, False, True),
     (7, "Überweisung an Lieferanten", "1200", "1600", None, 0, None, True, False, False),
     (8, "Übertrag auf das Rücklagenkonto", "1210", "1200", None, 0, None, False, False, False),
-    (9, "Eingangsrechnung Wasser 7 %", "1600", "4000", "1571", 7, None, True, False, False),
+    (9, "Eingangsrechnung Wasser", "1600", "4000", None, 0, None, True, False, False),
     (10, "Freie Buchung", None, None, None, 0, None, False, True, False),
 ]
 for nr, text, aus, gegen, ust, proz, brutto, ea, frei, dauer in VORLAGEN:
@@ -421,13 +421,13 @@ RECHNUNGEN += [
     (d(JAHR, 7, 8), "Dachdeckerei Vogel", "R-2026-0412", "4200", "5712.00", 19,
      "Dachsanierung Nordseite (Beschluss ETV 12.05.2026)", d(JAHR, 7, 22), True),
 ]
-for datum, lieferant, renr, konto, brutto, proz, text, bezahlt, rl in RECHNUNGEN:
+# A residential owners' association cannot deduct the input tax of its invoices: every cost is
+# booked gross, as the owners and tenants carry it. (The rate stays in the list as the supplier
+# charged it.)
+for datum, lieferant, renr, konto, brutto, _proz, text, bezahlt, rl in RECHNUNGEN:
     op_nr = PERS[lieferant][0]
     brutto = D(brutto)
-    netto = (brutto * 100 / (100 + proz)).quantize(CENT, ROUND_HALF_UP)
-    ust = {0: None, 7: "1571", 19: "1576"}[proz]
-    buchung(datum, "%s %s" % (text, renr), "1600", konto, brutto, True, ust_konto=ust, ust_proz=proz,
-            netto=netto, objekt=1, ruecklage=rl,
+    buchung(datum, "%s %s" % (text, renr), "1600", konto, brutto, True, netto=brutto, objekt=1, ruecklage=rl,
             op=dict(OPKontoNr=op_nr, OPVorgangsNr=renr, OPVorgangsDatum=datum,
                     OPFaelligDatum=datum + dt.timedelta(days=14), OPKontoArt="L", OPVorgangsArt="R",
                     OPZahlungsArt="N"))

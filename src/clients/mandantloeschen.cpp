@@ -25,7 +25,13 @@ bool MandantDateienLoeschen(int nr, const QDateTime& zeitpunkt)
     {
         // Held alone while the file goes, so that no workstation opens it in between.
         db::detail::Sperrdatei sperre(QFileInfo(pfad).absoluteFilePath());
-        if (sperre.gueltig() && !sperre.oeffnungSperren(true)) {
+        if (!sperre.benutzbar(true)) {
+            // Without the lock nobody can tell whether another workstation has it open.
+            const db::Fehler f = sperre.fehler();
+            ui::MsgBox(kopf + QStringLiteral("\r\rNr: ") + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ") + f.beschreibung);
+            return false;
+        }
+        if (!sperre.oeffnungSperren(true)) {
             ui::MsgBox(AndererArbeitsplatzText(kopf, pfad, AndereArbeitsplaetze(pfad), QStringLiteral("gelöscht")));
             return false;
         }

@@ -82,24 +82,29 @@ bool SicherheitskopieZuruecksetzen(const Sicherheitskopie& k)
     // The copy is made ready beside the database while the database is still in use; only a
     // copy that reads as a database replaces it.
     const QString temp = ordner + QStringLiteral("Rueck") + datei;
-    QFile::remove(temp);
+    // The work file with whatever SQLite laid beside it when it was read.
+    auto tempEntfernen = [&temp] {
+        for (const QString& rest : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+            QFile::remove(temp + rest);
+    };
+    tempEntfernen();
+    const QStringList eintraege = packer::eintraege(quelle);
+    const bool gepackt = !eintraege.isEmpty();
     {
         ui::Sanduhr sanduhr;
-        const QStringList eintraege = packer::eintraege(quelle);
-        if (!eintraege.isEmpty()) {
+        if (gepackt) {
             const QString eintrag = eintraege.contains(datei) ? datei : eintraege.first();
             const int fehler = packer::entpacken(quelle, eintrag, temp);
             if (fehler != 0) {
-                QFile::remove(temp);
+                tempEntfernen();
                 ui::MsgBox(QStringLiteral("Fehler beim Entpacken der Sicherheitskopie(.BAK). Die Datei könnte beschädigt sein.\r\rFehler-Nr: ")
                            + QString::number(fehler));
                 return false;
             }
         } else {
-            QFile::remove(temp);
             QFile q(quelle);
             if (!q.copy(temp)) {
-                QFile::remove(temp);
+                tempEntfernen();
                 ui::MsgBox(QStringLiteral("Fehler beim Umkopieren der alten Sicherheitskopie(.BAK)\r\r") + quelle + QStringLiteral("\r\r")
                            + fehlerZeilen(int(q.error()), q.errorString()));
                 return false;
@@ -112,12 +117,16 @@ bool SicherheitskopieZuruecksetzen(const Sicherheitskopie& k)
     try {
         db::workspace().ErsetzenUndBehalten(dbPfad, temp, ordner + sik);
     } catch (const db::Fehler& f) {
-        QFile::remove(temp);
+        tempEntfernen();
         if (f.nummer == db::errDatenbankInBenutzung) {
             ui::MsgBox(AndererArbeitsplatzText(kopf, dbPfad, AndereArbeitsplaetze(dbPfad), QStringLiteral("zurückgesetzt")));
-        } else if (f.nummer == db::errDatenbankDefekt) {
+        } else if (f.nummer == db::errDatenbankDefekt && gepackt) {
             ui::MsgBox(QStringLiteral("Fehler beim Entpacken der Sicherheitskopie(.BAK). Die Datei könnte beschädigt sein.\r\rFehler-Nr: ")
                        + QString::number(f.nummer));
+        } else if (f.nummer == db::errDatenbankDefekt) {
+            // A copy that was never packed was copied as it is; it is the copy that is no database.
+            ui::MsgBox(QStringLiteral("Fehler beim Umkopieren der alten Sicherheitskopie(.BAK)\r\r") + quelle + QStringLiteral("\r\r")
+                       + fehlerZeilen(f.nummer, db::Fehler(f.nummer, quelle).beschreibung));
         } else {
             ui::MsgBox(QStringLiteral("Fehler beim Umbenennen der aktuellen Datenbank\r\r") + dbPfad + QStringLiteral("\r\r")
                        + fehlerZeilen(f.nummer, f.beschreibung));

@@ -122,10 +122,19 @@ void MandantNeuAnlegen(int nr, int jahr, bool& ok, const QString& suchname)
         return;
     }
 
+    // Every client is made from the sample: without it, say which file is missing and where.
+    const QString beispiel = programm().ProgrammVerzeichnis + QStringLiteral("BeispielTorvala.MDB");
+    if (!QFileInfo::exists(beispiel)) {
+        ui::MsgBox(QStringLiteral("Bei der Erzeugung des neuen Mandanten ist ein Fehler aufgetreten!\rDie Beispieldatenbank, aus der "
+                                  "jeder neue Mandant entsteht, fehlt im Programmverzeichnis:\r")
+                       + beispiel + QStringLiteral("\rBitte die Installation prüfen."),
+                   ui::vbCritical);
+        return;
+    }
     ui::StatusText(QStringLiteral("Neuer Mandant wird erzeugt! Bitte warten..."));
     ui::Sanduhr sanduhr;
     try {
-        db::workspace().CompactDatabase(programm().ProgrammVerzeichnis + QStringLiteral("BeispielTorvala.MDB"), pfad,
+        db::workspace().CompactDatabase(beispiel, pfad,
                                         QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"), db::dbVersion30);
         // A client that could not be emptied or given its Mandant row is no client: it goes again.
         neuenMandantFuellen(pfad, nr, jahr, suchname);

@@ -2,6 +2,7 @@
 
 #include "core/einstellungsdatei.h"
 #include "core/wertlesen.h"
+#include "platform/db/ablage.h"
 
 #include <cmath>
 #include <limits>
@@ -155,6 +156,10 @@ void ProgrammOptionenLesen()
     p.SymbolleistenSchrift = schriftLesen(QStringLiteral("SymbolleistenSchriftart"),
                                           QStringLiteral("SymbolleistenSchriftpoint"), 20);
     p.ExklusivOeffnen = false;
+    // Where the data folder lies decides how a client file is kept; detected unless the settings
+    // say it (1 a network share, 2 this computer's own disk).
+    const int ablage = int(ganzzahl(INILesen(kApp, kAlle, QStringLiteral("DatenlaufwerkImNetz"), QStringLiteral("0")), 0, 2).value_or(0));
+    db::setAblageart(ablage == 1 ? db::Ablageart::Netz : ablage == 2 ? db::Ablageart::Lokal : db::Ablageart::Erkennen);
 }
 
 QVariant ProgrammOptionWert(const QString& schluessel)

@@ -3,6 +3,7 @@
 #include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "platform/db/dateirechte.h"
 #include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
@@ -18,6 +19,9 @@ namespace {
 const QString kLocale = QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0");
 // The archive was whole but could not take the day's name.
 constexpr int kUmbenennenFehler = 75;
+// The engine's "Not enough space on disk." and the runtime's "Datenträger voll".
+constexpr int kDatentraegerVollEngine = 3026;
+constexpr int kDatentraegerVoll = 61;
 
 QString mdbErsetzen(const QString& datei, const QString& durch)
 {
@@ -58,6 +62,7 @@ void TagessicherungErstellen()
     // under a work name and tested; only a whole archive takes the day's name, so that a broken
     // left-over never passes for the day's copy.
     int fehler = 0;
+    QString beschreibung;
     const QString temp = ordner + QStringLiteral("Sich") + datei;
     const QString neu = kopie + QStringLiteral(".neu");
     QFile::remove(temp);
@@ -69,16 +74,20 @@ void TagessicherungErstellen()
         if (fehler == 0) {
             QFile::remove(kopie);
             if (!QFile::rename(neu, kopie)) fehler = kUmbenennenFehler;
+            else db::gemeinsamMachen(kopie);
         }
+        beschreibung = packer::fehlertext(fehler);
     } catch (const db::Fehler& f) {
-        fehler = f.nummer;
+        // A full disk is the same full disk whichever step meets it.
+        fehler = f.nummer == kDatentraegerVollEngine ? kDatentraegerVoll : f.nummer;
+        beschreibung = f.nummer == kDatentraegerVollEngine ? packer::fehlertext(kDatentraegerVoll) : f.beschreibung;
     }
     QFile::remove(temp);
     QFile::remove(neu);
     if (fehler != 0) {
         ui::MsgBox(QStringLiteral("Fehler beim Packen der aktuellen Datenbank in die Sicherheitskopie(.BAK). Die Datei "
                                   "könnte beschädigt sein.\r\rFehler-Nr: ")
-                   + QString::number(fehler));
+                   + QString::number(fehler) + (beschreibung.isEmpty() ? QString() : QStringLiteral("\rBeschreibung: ") + beschreibung));
         // Old copies go only once a good one exists.
         return;
     }

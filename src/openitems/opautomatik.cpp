@@ -424,10 +424,18 @@ void OPAutomatik::BelegnummernNeuVergeben()
     for (Vorschlag& v : AutomatikBuchungen) v[SpBelegnummer] = naechsteNummer();
 }
 
-bool OPAutomatik::BuchenFreigeben()
+bool OPAutomatik::BuchenFreigeben(QString* Grund)
 {
     const bool aus = KontenAus();
-    for (Vorschlag& v : AutomatikBuchungen) {
+    auto gesperrt = [&](std::size_t zeile, const QString& was) {
+        if (Grund)
+            *Grund = QStringLiteral("Buchen nicht möglich: in Zeile ") + QString::number(zeile + 1) + QStringLiteral(" fehlt ") + was
+                     + QLatin1Char('.');
+        return false;
+    };
+    if (Grund) Grund->clear();
+    for (std::size_t z = 0; z < AutomatikBuchungen.size(); ++z) {
+        Vorschlag& v = AutomatikBuchungen[z];
         if (aus) {
             v[SpAusgangskonto] = QString();
             v[SpGegenkonto] = QString();
@@ -435,11 +443,17 @@ bool OPAutomatik::BuchenFreigeben()
         } else {
             for (int s : {int(SpAusgangskonto), int(SpGegenkonto)}) {
                 const QString k = txt(v[std::size_t(s)]).trimmed();
-                if (k.isEmpty() || k == QStringLiteral("<fehlt>")) return false;
+                if (k.isEmpty() || k == QStringLiteral("<fehlt>"))
+                    return gesperrt(z, s == SpGegenkonto ? QStringLiteral("das Gegenkonto")
+                                       : Modus == 1     ? QStringLiteral("das Bankkonto")
+                                                        : QStringLiteral("das Forderungskonto"));
             }
         }
-        if (txt(v[SpOPVorgangsNr]).trimmed().isEmpty()) return false;
+        if (txt(v[SpOPVorgangsNr]).trimmed().isEmpty()) return gesperrt(z, QStringLiteral("die OP-Vorgangs-Nr"));
     }
+    if (AutomatikBuchungen.empty() && Grund)
+        *Grund = Zeitraumzeile > 0 || AbrechnungsModus ? QStringLiteral("Für diese Auswahl sind keine Buchungen zu erzeugen.")
+                                                       : QStringLiteral("Bitte den Zeitraum auswählen.");
     return !AutomatikBuchungen.empty();
 }
 

@@ -86,8 +86,9 @@ public:
     void VorgabewerteLaden();
     void VorgabewerteSpeichern() const;
     // "Buchen" may run: rows exist and none lacks an account (when accounts are on) or an item
-    // number. Empties the account columns of every row when the accounts are off.
-    bool BuchenFreigeben();
+    // number. Empties the account columns of every row when the accounts are off. When it may
+    // not run, `Grund` gets a sentence that tells the user what is missing.
+    bool BuchenFreigeben(QString* Grund = nullptr);
 
     // Posts every proposal in one transaction (the question before belongs to the window) and
     // shows the summary or the error. The number circle advances to the last created voucher.

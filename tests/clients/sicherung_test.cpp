@@ -173,6 +173,20 @@ void inhaltVerderben(const QString& bak)
     f.write(d);
 }
 
+// A copy that was never packed: the client file's own bytes (marked for a write-ahead log, so
+// that reading it lays a log beside it), damaged after its header.
+void ungepacktVerderben(const QString& bak)
+{
+    QFile mdb(QFileInfo(bak).absolutePath() + QStringLiteral("/") + kDatei);
+    ASSERT_TRUE(mdb.open(QIODevice::ReadOnly));
+    QByteArray d = mdb.readAll();
+    ASSERT_EQ(d.at(18), 2) << "client file not in WAL mode";
+    for (qsizetype i = 100; i < d.size(); ++i) d[i] = char(d[i] ^ 0x5a);
+    QFile f(bak);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(d);
+}
+
 struct Fehlschlag {
     const char* name;
     void (*verderben)(const QString& bak);
@@ -211,7 +225,9 @@ INSTANTIATE_TEST_SUITE_P(
     Faelle, SicherungFehlschlag,
     ::testing::Values(Fehlschlag{"abgelehnt", nullptr, ui::vbNo, nullptr},
                       Fehlschlag{"keinArchivKeineDatenbank", ueberschreiben, ui::vbYes,
-                                 "Fehler beim Entpacken der Sicherheitskopie(.BAK). Die Datei könnte beschädigt sein.\r\rFehler-Nr: 3049"},
+                                 "Fehler beim Umkopieren der alten Sicherheitskopie(.BAK)\r\r"},
+                      Fehlschlag{"ungepacktBeschaedigt", ungepacktVerderben, ui::vbYes,
+                                 "Fehler beim Umkopieren der alten Sicherheitskopie(.BAK)\r\r"},
                       Fehlschlag{"beschaedigterInhalt", inhaltVerderben, ui::vbYes,
                                  "Fehler beim Entpacken der Sicherheitskopie(.BAK). Die Datei könnte beschädigt sein.\r\rFehler-Nr: "}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -5,6 +5,7 @@
 #include "core/programm.h"
 #include "core/zeitraum.h"
 #include "mandant_umgebung.h"
+#include "platform/db/ablage.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 
@@ -342,4 +343,32 @@ TEST(MandantOeffnen, LeereOderFremdeDateiBleibtWieSieWar)
     EXPECT_EQ(u.datenOrdner.read(QStringLiteral("TORV006.MDB")), fremd);
     EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV006.MDB-wal")));
     EXPECT_EQ(mandant().AktuelleMandantNr, 1);
+}
+
+// A data folder on a share mounted so that the locks stay on this computer: the client is not
+// opened, and the message says what to change on the share; the file stays as it was.
+TEST(MandantOeffnen, FreigabeOhneSperrenWirdMitAbhilfeAbgelehnt)
+{
+    MandantUmgebung u;
+    u.mandantAnlegen(2, 2020, QStringLiteral("Im Netz"));
+    const QByteArray vorher = u.datenOrdner.read(QStringLiteral("TORV002.MDB"));
+    TestFolder tabelle;
+    db::detail::setEinhaengetabelle(tabelle.write(
+        "mountinfo", QStringLiteral("22 1 254:0 / / rw - ext4 /dev/vda rw\n99 22 0:99 / %1 rw,relatime - nfs server:/daten rw,vers=3,nolock\n")
+                         .arg(QFileInfo(u.datenOrdner.path()).canonicalFilePath())
+                         .toUtf8()));
+    ui::ScriptedScope s;
+    bool ok = true;
+    MandantOeffnen(2, ok);
+    db::detail::setEinhaengetabelle(QString());
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(mandant().AktuelleMandantNr, -1);
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    const QString& text = s->meldungen[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Fehler beim Öffnen der Hauptdatenbank: \r") + u.datenPfad()
+                                + QStringLiteral("TORV002.MDB\rNr: 3050\rBeschreibung: Die Datenbank liegt auf der Freigabe '")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Bitte die Freigabe ohne \"nolock\" einbinden, am besten als NFS Version 4 (vers=4.2).")))
+        << text.toStdString();
+    EXPECT_EQ(u.datenOrdner.read(QStringLiteral("TORV002.MDB")), vorher);
 }

@@ -69,12 +69,16 @@ TEST(MandantNeuAnlegen, HalbFertigerMandantWirdEntfernt)
     ASSERT_EQ(s->meldungen.size(), 1u);
     EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Bei der Erzeugung des neuen Mandanten ist ein Fehler aufgetreten!\rNr: ")));
 
-    // Without a sample at all the compaction fails with its message.
+    // Without a sample at all the message names the missing file and where it belongs.
     QFile::remove(beispiel);
     s->clear();
     MandantNeuAnlegen(0, 2023, ok, QString());
     EXPECT_FALSE(ok);
-    EXPECT_EQ(s->meldungen.size(), 1u);
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_EQ(s->meldungen[0].text, QStringLiteral("Bei der Erzeugung des neuen Mandanten ist ein Fehler aufgetreten!\rDie "
+                                                   "Beispieldatenbank, aus der jeder neue Mandant entsteht, fehlt im "
+                                                   "Programmverzeichnis:\r")
+                                        + beispiel + QStringLiteral("\rBitte die Installation prüfen."));
     EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV000.MDB")));
 }
 

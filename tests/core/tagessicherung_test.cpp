@@ -12,7 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -138,6 +144,56 @@ TEST(ZweiterArbeitsplatz, Helfer)
     zweiterarbeitsplatz::dateiOffenHalten();
 }
 
+// Task "frei:client file": in a mount namespace of its own, a small file system as the data
+// folder, the client in it, filled up to `frei` bytes; then the day's copy. Prints the
+// messages (lines "| ") and what is left in the folder ("dateien …", "unveraendert").
+TEST(VollerDatentraeger, Helfer)
+{
+    const QString auftrag = ZweiterProzess::auftrag();
+    if (auftrag.isEmpty()) GTEST_SKIP() << "runs only as the second process";
+    const qint64 frei = auftrag.section(':', 0, 0).toLongLong();
+    const QString mandantDatei = auftrag.section(':', 1);
+    TestFolder hier;
+    const QByteArray platte = QFile::encodeName(hier.path());
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || ::mount("torvala", platte.constData(), "tmpfs", 0, "size=4m") != 0) {
+        std::cout << "\nbereit\nkein Dateisystem: " << std::strerror(errno) << std::endl;
+        return;
+    }
+    std::cout << "\nbereit" << std::endl;
+    const QByteArray inhalt = [&] {
+        QFile f(mandantDatei);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    {
+        QFile f(hier.file(QStringLiteral("TORV001.MDB")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(inhalt), inhalt.size());
+    }
+    {
+        // Everything the file system holds, then back to what is to stay free.
+        QFile f(hier.file(QStringLiteral("Fueller")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (f.write(block) == block.size()) {}
+        f.close();
+        ASSERT_TRUE(f.resize(std::max<qint64>(0, f.size() - frei)));
+    }
+    programm().DatenVerzeichnis = hier.path() + QStringLiteral("/");
+    mandant().MandantDatei = QStringLiteral("TORV001.MDB");
+    programm().ProgrammOptionen.SicherheitskopieTage = 30;
+    ui::ScriptedScope s;
+    TagessicherungErstellen();
+    for (const QString& t : s->texte()) std::cout << "| " << t.toStdString() << "\n";
+    // SQLite's own companions of the client file (its log and index) belong to it.
+    QStringList da = QDir(hier.path()).entryList(QDir::Files, QDir::Name);
+    da.removeIf([](const QString& n) { return n.startsWith(QStringLiteral("TORV001.MDB-")); });
+    std::cout << "dateien " << da.join(QLatin1Char(' ')).toStdString() << "\n";
+    if (hier.read(QStringLiteral("TORV001.MDB")) == inhalt) std::cout << "unveraendert\n";
+    std::cout << std::flush;
+    ::umount2(platte.constData(), MNT_DETACH);
+}
+
 } // namespace
 
 TEST(DatenbankReparierenKomprimieren, NichtWaehrendEinAndererArbeitsplatzDieDateiOffenHat)
@@ -169,4 +225,30 @@ TEST(DatenbankReparierenKomprimieren, NichtWaehrendEinAndererArbeitsplatzDieDate
     ui::ScriptedScope s;
     EXPECT_TRUE(DatenbankReparierenKomprimieren(QStringLiteral("TORV003.MDB"), true, false, false));
     EXPECT_EQ(u.abfragen(QStringLiteral("TORV003.MDB"), QStringLiteral("SELECT Suchname FROM Mandant")).toString(), QStringLiteral("Drei"));
+}
+
+// A full disk, whether the copy or the archive meets it, is said in the program's words, and the
+// client file stays as it was with nothing of the attempt left beside it.
+TEST(Tagessicherung, VollerDatentraegerWirdInWortenGemeldet)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "a small file system of its own needs root";
+    MandantUmgebung u;
+    const QString datei = u.mandantAnlegen(1, 2020, QStringLiteral("Voll"));
+    for (int i = 0; i < 600; ++i)
+        u.ausfuehren(QStringLiteral("TORV001.MDB"),
+                     QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('%1', '%2')").arg(10000 + i).arg(QString(30, QChar(u'a' + i % 26))));
+    const qint64 groesse = QFileInfo(datei).size();
+    // Nothing free: the copy fails. The size of the copy free: the archive fails.
+    for (const qint64 frei : {qint64(0), groesse + 8192}) {
+        SCOPED_TRACE(frei);
+        ZweiterProzess h(QStringLiteral("VollerDatentraeger.Helfer"), QString::number(frei) + QStringLiteral(":") + datei);
+        ASSERT_TRUE(h.bereit());
+        const QString aus = QString::fromUtf8(h.abwarten());
+        if (aus.contains(QStringLiteral("kein Dateisystem"))) GTEST_SKIP() << aus.toStdString();
+        EXPECT_TRUE(aus.contains(QStringLiteral("| Fehler beim Packen der aktuellen Datenbank in die Sicherheitskopie(.BAK). Die Datei "
+                                                "könnte beschädigt sein.\r\rFehler-Nr: 61\rBeschreibung: Datenträger voll\n")))
+            << aus.toStdString();
+        EXPECT_TRUE(aus.contains(QStringLiteral("dateien Fueller TORV001.MDB\n"))) << aus.toStdString();
+        EXPECT_TRUE(aus.contains(QStringLiteral("unveraendert\n"))) << aus.toStdString();
+    }
 }

@@ -15,6 +15,8 @@ public:
     ZweiterProzess& operator=(const ZweiterProzess&) = delete;
 
     bool bereit() const { return m_bereit; }
+    // What the helper has said up to "bereit".
+    QByteArray bisher() const { return m_ausgabe; }
     void senden(const QByteArray& zeile);
     // Waits for the helper to end; its whole output.
     QByteArray abwarten(int ms = 120000);

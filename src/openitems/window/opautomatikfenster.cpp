@@ -21,6 +21,7 @@
 #include "core/programm.h"
 #include "core/zeitraum.h"
 #include "gridkit/dienste.h"
+#include "gridkit/formhilfen.h"
 #include "gridkit/suchlistef5.h"
 #include "platform/vb/fehler.h"
 #include "platform/db/fehler.h"
@@ -193,7 +194,9 @@ void OPAutomatikFenster::Form_Load()
         TDBText1[i]->setToolTip(texttipps[i]);
         if (i < 3) TDBText1[i]->setMaxLength(10);
         TDBText1[i]->installEventFilter(this);
-        vorgaben->addWidget(new QLabel(namen[i], C1Elastic2), 0, i + 1);
+        m_vorgabeTitel[i] = new QLabel(namen[i], C1Elastic2);
+        m_vorgabeTitel[i]->setBuddy(TDBText1[i]);
+        vorgaben->addWidget(m_vorgabeTitel[i], 0, i + 1);
         vorgaben->addWidget(TDBText1[i], 1, i + 1);
     }
     vorgaben->setColumnStretch(4, 4);
@@ -232,12 +235,14 @@ void OPAutomatikFenster::Form_Load()
     m_a.BuchungstextLaenge = 100;
     m_a.VorgabewerteLaden();
     eingabenZeigen();
+    FensterPosition(this, false, false, 90);
     m_geladen = true;
 }
 
 void OPAutomatikFenster::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    if (!m_spaltenGesetzt) spaltenbreitenSetzen();
     if (!m_aktiviert) {
         m_aktiviert = true;
         Form_Activate();
@@ -271,6 +276,7 @@ void OPAutomatikFenster::Form_Activate()
         TDBNumber1->setFocus();
     }
     m_a.FormAktiv = true;
+    BuchenFreigeben();
 }
 
 void OPAutomatikFenster::still(QComboBox* c, int zeile)
@@ -320,6 +326,22 @@ void OPAutomatikFenster::BuchungenErmitteln(bool SpeichernVorher)
     BuchenFreigeben();
 }
 
+// Shares of the grid's width as the window opens; the amount takes what the others leave, so it
+// is never pushed out of sight.
+void OPAutomatikFenster::spaltenbreitenSetzen()
+{
+    const int breite = TDBGrid1->viewport()->width();
+    if (breite <= 0) return;
+    m_spaltenGesetzt = true;
+    int belegt = 0;
+    for (int s = 0; s < 7; ++s) {
+        const int b = int(breite * kSpalten[s].breite);
+        TDBGrid1->setColumnWidth(s, b);
+        belegt += b;
+    }
+    TDBGrid1->setColumnWidth(7, std::max(int(breite * kSpalten[7].breite), breite - belegt - 2));
+}
+
 void OPAutomatikFenster::gridFuellen()
 {
     m_fuellen = true;
@@ -327,6 +349,10 @@ void OPAutomatikFenster::gridFuellen()
     const bool aus = m_a.KontenAus();
     auto* kopf = TDBGrid1->horizontalHeaderItem(3);
     if (kopf) kopf->setText(zahlung ? QStringLiteral("Bank\nKonto") : QStringLiteral("Ford\nKonto"));
+    m_vorgabeTitel[0]->setText(zahlung ? QStringLiteral("BankKto") : QStringLiteral("FordKto"));
+    // Debit postings of a cash-basis client carry no accounts: the defaults would be ignored.
+    TDBText1[0]->setEnabled(!aus);
+    TDBText1[1]->setEnabled(!aus);
     TDBGrid1->setRowCount(int(m_a.AutomatikBuchungen.size()));
     for (int z = 0; z < TDBGrid1->rowCount(); ++z) {
         for (int s = 0; s < 8; ++s) {
@@ -345,7 +371,12 @@ void OPAutomatikFenster::gridFuellen()
 
 void OPAutomatikFenster::BuchenFreigeben()
 {
-    Command1[1]->setEnabled(m_a.BuchenFreigeben());
+    QString grund;
+    const bool frei = m_a.BuchenFreigeben(&grund);
+    Command1[1]->setEnabled(frei);
+    if (m_a.KontenAus() && (frei || grund.isEmpty()))
+        grund = QStringLiteral("Istversteuerung: Sollstellungen werden ohne Konten gebucht.");
+    ui::StatusText(grund);
 }
 
 void OPAutomatikFenster::zelleGeaendert(int zeile, int spalte)
@@ -483,6 +514,13 @@ void OPAutomatikFenster::keyPressEvent(QKeyEvent* e)
 void OPAutomatikFenster::closeEvent(QCloseEvent* e)
 {
     QDialog::closeEvent(e);
+}
+
+void OPAutomatikFenster::done(int r)
+{
+    FensterPosition(this, true, false, 0);
+    ui::StatusText(QString());
+    QDialog::done(r);
 }
 
 void OPAutomatikZeigen(QWidget* eltern, const QFont& schrift, qint32 gebaeude)

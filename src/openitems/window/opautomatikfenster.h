@@ -17,6 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class QGroupBox;
+class QLabel;
 
 namespace openitems {
 
@@ -36,6 +37,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void done(int r) override;
 
 private:
     void Form_Load();
@@ -44,6 +46,7 @@ private:
     void eingabenZeigen();
     void BuchungenErmitteln(bool SpeichernVorher);
     void gridFuellen();
+    void spaltenbreitenSetzen();
     void BuchenFreigeben();
     void Command1_Click(int Index);
     void zelleGeaendert(int zeile, int spalte);
@@ -57,6 +60,7 @@ private:
     bool m_geladen = false;
     bool m_aktiviert = false;
     bool m_fuellen = false;
+    bool m_spaltenGesetzt = false;
     ui::Altwerte m_alterText;   // each input's text when it got the focus
 
     QRadioButton* Option1[2]{};
@@ -66,6 +70,7 @@ private:
     QGroupBox* C1Elastic2 = nullptr;
     QLineEdit* TDBNumber1 = nullptr;
     QLineEdit* TDBText1[4]{};
+    QLabel* m_vorgabeTitel[4]{};
     QTableWidget* TDBGrid1 = nullptr;
     QPushButton* Command1[2]{};
     std::vector<qint32> m_gebaeudeNr, m_wohnungNr, m_wohnungObjekt;

@@ -8,7 +8,9 @@
 #include "platform/vb/fehler.h"
 
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QMutex>
+#include <QTimer>
 #include <QSet>
 #include <QRegularExpression>
 
@@ -250,6 +252,22 @@ void DatabaseImpl::laeufeAbschliessen()
     laeufe.clear();
 }
 
+void DatabaseImpl::laufAngemeldet()
+{
+    if (!rollbackJournal || abschlussGeplant || !QCoreApplication::instance()) return;
+    abschlussGeplant = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [w = weak_from_this()] {
+        auto d = w.lock();
+        if (!d) return;
+        d->abschlussGeplant = false;
+        // A cursor that cannot read on says so at its next step.
+        try {
+            d->laeufeAbschliessen();
+        } catch (...) {
+        }
+    });
+}
+
 int TabellenInfo::spalte(const QString& n) const
 {
     for (int i = 0; i < spalten.size(); ++i)
@@ -303,7 +321,8 @@ void Database::Execute(const QString& sql, int optionen)
     Sperrpruefung pruefung;
     pruefung.sperren = d.sperren.get();
     const bool pruefen = d.sperren && d.sperren->fremdeSatzsperren();
-    d.ausfuehren(QStringLiteral("SAVEPOINT torvala_execute"));
+    const QString savepoint = QStringLiteral("torvala_execute");
+    const bool eigene = eigeneSchreibtransaktion(d, savepoint);
     try {
         {
             Anweisung a(d.con, t.sql);
@@ -324,14 +343,16 @@ void Database::Execute(const QString& sql, int optionen)
             b.schritt();
         }
     } catch (...) {
-        vb::weiterBeiFehler([&] {
-            d.ausfuehren(QStringLiteral("ROLLBACK TO torvala_execute"));
-            d.ausfuehren(QStringLiteral("RELEASE torvala_execute"));
-        });
+        vb::weiterBeiFehler([&] { eigeneSchreibtransaktionBeenden(d, savepoint, eigene, false); });
         if (t.ddl) d.schemaVergessen();
         throw;
     }
-    d.ausfuehren(QStringLiteral("RELEASE torvala_execute"));
+    try {
+        eigeneSchreibtransaktionBeenden(d, savepoint, eigene, true);
+    } catch (...) {
+        if (t.ddl) d.schemaVergessen();
+        throw;
+    }
     if (t.ddl) d.schemaVergessen();
 }
 

@@ -84,7 +84,9 @@ private:
     QByteArray m_vorrat;   // the text it is kept under; empty: finalized at the end
 };
 
-// Finalizes the statements kept for a connection; before it is closed.
+// Statements are kept for a connection from its open (anmelden) until it is closed (verwerfen
+// finalizes them); one given back after that is finalized.
+void anweisungenAnmelden(sqlite3* con);
 void anweisungenVerwerfen(sqlite3* con);
 
 // Maps an SQLite result code (and the connection's message) to the engine's error.
@@ -129,6 +131,7 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     bool exklusiv = false;
     bool nurLesen = false;
     bool schreibtransaktion = false;   // holds the write lock of the workspace's transaction
+    bool rollbackJournal = false;  // kept in SQLite's rollback journal (a share), not its log
     int recordsAffected = 0;
     int tiefe = 0;                 // savepoints held for the workspace's transactions
     std::unique_ptr<Sperrdatei> sperren;
@@ -144,6 +147,11 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     // Before a write: cursors still stepping finish reading their keys, so a write cannot make
     // them see a row twice or miss one.
     void laeufeAbschliessen();
+    // In the rollback journal a cursor still reading holds the file's read lock, and no other
+    // workstation can commit meanwhile: what it has not read is read before the program next
+    // waits for the user (when the event loop runs again).
+    void laufAngemeldet();
+    bool abschlussGeplant = false;
 
     DatabaseImpl();
     ~DatabaseImpl();
@@ -156,6 +164,12 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     void schemaVergessen();
     void anhaengen(const QList<QPair<QString, QString>>& dateien);
 };
+
+// A write outside the workspace's transactions runs in a transaction of its own that takes the
+// write lock at once, waiting for another workstation's as BeginTrans does (true); inside one,
+// in the savepoint of that name (false). Ended with the answer it gave.
+bool eigeneSchreibtransaktion(DatabaseImpl& d, const QString& savepoint);
+void eigeneSchreibtransaktionBeenden(DatabaseImpl& d, const QString& savepoint, bool eigene, bool festschreiben);
 
 // Puts the complete, closed file `neu` in place of `datei`, which the caller holds alone: the old
 // file's write-ahead log goes first, then one rename replaces the file.

@@ -707,19 +707,17 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
         if (editMode == dbEditNone) throw Fehler(3020);
         DatabaseImpl& d = *dm->db;
         d.laeufeAbschliessen();
-        d.ausfuehren(QStringLiteral("SAVEPOINT torvala_update"));
+        const QString savepoint = QStringLiteral("torvala_update");
+        const bool eigene = eigeneSchreibtransaktion(d, savepoint);
         QByteArray neu;
         try {
             if (editMode == dbEditAdd) neu = einfuegen();
             else aendern();
-            d.ausfuehren(QStringLiteral("RELEASE torvala_update"));
         } catch (...) {
-            vb::weiterBeiFehler([&] {
-                d.ausfuehren(QStringLiteral("ROLLBACK TO torvala_update"));
-                d.ausfuehren(QStringLiteral("RELEASE torvala_update"));
-            });
+            vb::weiterBeiFehler([&] { eigeneSchreibtransaktionBeenden(d, savepoint, eigene, false); });
             throw;
         }
+        eigeneSchreibtransaktionBeenden(d, savepoint, eigene, true);
         const bool warNeu = editMode == dbEditAdd;
         editVerwerfen();
         if (warNeu) {
@@ -844,10 +842,19 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
         const qint64 id = schluesselVon(0);
         if (id == kKeinSchluessel) throw Fehler(3164);
         fremdeSperrePruefen(quelle.info->name, id);
-        dm->db->laeufeAbschliessen();
-        Anweisung a(dm->db->con, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteName(quelle.info->name)));
-        sqlite3_bind_int64(a.st(), 1, id);
-        a.schritt();
+        DatabaseImpl& d = *dm->db;
+        d.laeufeAbschliessen();
+        const QString savepoint = QStringLiteral("torvala_delete");
+        const bool eigene = eigeneSchreibtransaktion(d, savepoint);
+        try {
+            Anweisung a(d.con, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteName(quelle.info->name)));
+            sqlite3_bind_int64(a.st(), 1, id);
+            a.schritt();
+        } catch (...) {
+            vb::weiterBeiFehler([&] { eigeneSchreibtransaktionBeenden(d, savepoint, eigene, false); });
+            throw;
+        }
+        eigeneSchreibtransaktionBeenden(d, savepoint, eigene, true);
         if (dm->art == Datenmenge::Schluessel) {
             dm->allesHolen();
             dm->schluessel.remove(qsizetype(pos) * dm->k, dm->k);
@@ -1025,6 +1032,7 @@ std::shared_ptr<RecordsetImpl> recordsetOeffnen(const std::shared_ptr<DatabaseIm
         if (sqlite3_column_count(dm->lauf->st()) == 0) throw Fehler(3219);
         spaltenAusAnweisung(*dm, spaltentypen);
         db->laeufe << dm;
+        db->laufAngemeldet();
     }
 
     auto rs = std::make_shared<RecordsetImpl>();

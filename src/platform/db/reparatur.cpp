@@ -123,6 +123,7 @@ void Workspace::RepairDatabase(const QString& datei)
     // An empty file holds nothing to keep; SQLite would take it for an empty database.
     if (fi.size() == 0 && QFileInfo(datei + QStringLiteral("-wal")).size() == 0) throw Fehler(3049, datei);
     Sperrdatei sperre(fi.absoluteFilePath());
+    if (!sperre.benutzbar(true)) throw sperre.fehler();
     if (!sperre.oeffnungSperren(true)) throw Fehler(3196, datei);
 
     const QString ziel = fi.absoluteFilePath() + QStringLiteral(".reparatur");

@@ -1,4 +1,5 @@
 #include "platform/db/sperre.h"
+#include "platform/db/dateirechte.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -99,10 +100,52 @@ QString Sperrdatei::pfadFuer(const QString& datenbankPfad)
     return fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName() + (gross ? QStringLiteral(".LDB") : QStringLiteral(".ldb"));
 }
 
-Sperrdatei::Sperrdatei(const QString& datenbankPfad) : m_pfad(pfadFuer(datenbankPfad))
+Sperrdatei::Sperrdatei(const QString& datenbankPfad, bool nurLesen) : m_nurLesen(nurLesen), m_pfad(pfadFuer(datenbankPfad))
+{
+    m_ablage = ablageErmitteln(m_pfad);
+    oeffnen();
+}
+
+void Sperrdatei::oeffnen()
 {
     const QByteArray p = QFile::encodeName(m_pfad);
-    m_fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    m_nurLesendOffen = false;
+    m_ohneDatei = false;
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        m_fd = ::open(p.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+        if (m_fd >= 0) {
+            // Every workstation of the office must be able to take its locks in it.
+            gemeinsamMachen(m_fd, QFileInfo(m_pfad).absolutePath());
+            return;
+        }
+        if (errno != EEXIST) break;
+        m_fd = ::open(p.constData(), O_RDWR | O_CLOEXEC);
+        if (m_fd >= 0 || errno != ENOENT) break;
+        // Its last user removed it just now.
+    }
+    if (m_fd >= 0 || !m_nurLesen) return;
+    const int warum = errno;
+    m_fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+    if (m_fd >= 0) m_nurLesendOffen = true;
+    else m_ohneDatei = errno == ENOENT && (warum == EACCES || warum == EROFS || warum == EPERM);
+}
+
+bool Sperrdatei::benutzbar(bool exklusiv) const
+{
+    if ((!m_nurLesen || exklusiv) && m_ablage.sperrenNurHier) return false;
+    if (m_fd < 0) return m_ohneDatei && !exklusiv;
+    return !(m_nurLesendOffen && exklusiv);
+}
+
+Fehler Sperrdatei::fehler() const
+{
+    if (m_ablage.sperrenNurHier) return Fehler(3050, sperrenBleibenHierText(m_ablage), true);
+    return Fehler(3051, m_pfad);
+}
+
+bool Sperrdatei::andereOffen() const
+{
+    return m_fd >= 0 && fremdGesperrt(m_fd, 0, F_WRLCK);
 }
 
 Sperrdatei::~Sperrdatei()
@@ -133,7 +176,7 @@ bool Sperrdatei::nochDieDatei() const
 // are dropped when the descriptor closes or the process ends.
 bool Sperrdatei::sperren(qint64 offset, bool exklusiv)
 {
-    if (m_fd < 0) return true;
+    if (m_fd < 0) return m_ohneDatei && !exklusiv;
     struct flock fl {};
     fl.l_type = exklusiv ? F_WRLCK : F_RDLCK;
     fl.l_whence = SEEK_SET;
@@ -157,14 +200,14 @@ bool Sperrdatei::oeffnungSperren(bool exklusiv)
 {
     for (int versuch = 0; versuch < 20; ++versuch) {
         const bool gesperrt = sperren(0, exklusiv);
-        if (m_fd < 0) return true;
+        if (m_fd < 0) return gesperrt;
         if (nochDieDatei()) {
             if (gesperrt) platzBelegen();
             return gesperrt;
         }
         // The last user was removing the file just now: start again with the new one.
         ::close(m_fd);
-        m_fd = ::open(QFile::encodeName(m_pfad).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        oeffnen();
     }
     return false;
 }
@@ -184,25 +227,26 @@ void Sperrdatei::satzFreigeben(const QString& tabelle, qint64 rowid) { freigeben
 
 bool Sperrdatei::satzFrei(const QString& tabelle, qint64 rowid)
 {
-    if (m_fd < 0) return true;
+    if (m_fd < 0) return m_ohneDatei;
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = satzOffset(tabelle, rowid);
     fl.l_len = 1;
-    if (::fcntl(m_fd, F_OFD_GETLK, &fl) != 0) return true;
+    // A lock we cannot ask about may be held.
+    if (::fcntl(m_fd, F_OFD_GETLK, &fl) != 0) return false;
     return fl.l_type == F_UNLCK;
 }
 
 bool Sperrdatei::fremdeSatzsperren()
 {
-    if (m_fd < 0) return false;
+    if (m_fd < 0) return !m_ohneDatei;
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = qint64(1) << 16;
     fl.l_len = 0;   // to the end of every possible offset
-    if (::fcntl(m_fd, F_OFD_GETLK, &fl) != 0) return false;
+    if (::fcntl(m_fd, F_OFD_GETLK, &fl) != 0) return true;
     return fl.l_type != F_UNLCK;
 }
 

@@ -12,21 +12,35 @@
 #include <QtGlobal>
 #include <optional>
 
+#include "platform/db/ablage.h"
 #include "platform/db/arbeitsplatz.h"
+#include "platform/db/fehler.h"
 
 namespace db::detail {
 
 class Sperrdatei {
 public:
-    // Opens (creates) the companion file of a database file; false when that is impossible
-    // (read-only folder): then no locks are held or checked.
-    explicit Sperrdatei(const QString& datenbankPfad);
+    // Opens (creates) the companion file of a database file. An open only for reading makes do
+    // with reading it (the file of another user who may not share it for writing).
+    explicit Sperrdatei(const QString& datenbankPfad, bool nurLesen = false);
     ~Sperrdatei();
     Sperrdatei(const Sperrdatei&) = delete;
     Sperrdatei& operator=(const Sperrdatei&) = delete;
 
     bool gueltig() const { return m_fd >= 0; }
-    // Non-blocking; false when another holder conflicts.
+    // Whether the locks an open needs can be taken at all. A lock file that cannot be opened
+    // for writing refuses every lock instead of granting it: another workstation would not see
+    // them. Only an open for reading in a folder where no lock file exists and none can be made
+    // (a read-only medium) goes without locks, as nobody can write there. On a share whose
+    // locks stay on this computer, nothing but reading is possible.
+    bool benutzbar(bool exklusiv = false) const;
+    // For an open that cannot use the lock file: 3051 naming it, or 3050 saying what to change
+    // on the share.
+    Fehler fehler() const;
+    const Ablage& ablage() const { return m_ablage; }
+    // Whether another open of the file (shared or exclusive, with or without a place) exists.
+    bool andereOffen() const;
+    // Non-blocking; false when another holder conflicts or the lock cannot be taken.
     bool oeffnungSperren(bool exklusiv);
     bool satzSperren(const QString& tabelle, qint64 rowid);
     void satzFreigeben(const QString& tabelle, qint64 rowid);
@@ -59,6 +73,7 @@ public:
     static QString pfadFuer(const QString& datenbankPfad);
 
 private:
+    void oeffnen();
     void platzBelegen();
     bool sperren(qint64 offset, bool exklusiv);
     bool nochDieDatei() const;
@@ -66,6 +81,10 @@ private:
     static qint64 satzOffset(const QString& tabelle, qint64 rowid);
     int m_fd = -1;
     int m_platz = -1;
+    bool m_nurLesen = false;
+    bool m_nurLesendOffen = false;
+    bool m_ohneDatei = false;
+    Ablage m_ablage;
     QString m_pfad;
 };
 

@@ -349,7 +349,17 @@ void Anweisung::freigeben()
         sqlite3_clear_bindings(m_st);
         Vorrat& v = vorrat();
         QMutexLocker l(&v.sperre);
-        auto& liste = v.frei[m_con];
+        auto it = v.frei.find(m_con);
+        if (it == v.frei.end()) {
+            // Its database was closed meanwhile: kept, the statement would keep the closed
+            // connection and its page cache alive for the rest of the run.
+            l.unlock();
+            sqlite3_finalize(m_st);
+            m_st = nullptr;
+            m_vorrat.clear();
+            return;
+        }
+        auto& liste = *it;
         liste.append(qMakePair(std::move(m_vorrat), m_st));
         sqlite3_stmt* alt = liste.size() > kVorratJeVerbindung ? liste.takeFirst().second : nullptr;
         l.unlock();
@@ -364,6 +374,13 @@ void Anweisung::verwerfen()
 {
     m_vorrat.clear();
     freigeben();
+}
+
+void anweisungenAnmelden(sqlite3* con)
+{
+    Vorrat& v = vorrat();
+    QMutexLocker l(&v.sperre);
+    v.frei.insert(con, {});
 }
 
 void anweisungenVerwerfen(sqlite3* con)

@@ -1,5 +1,6 @@
 #include "platform/db/workspace.h"
 #include "platform/db/abgeleitet.h"
+#include "platform/db/dateirechte.h"
 #include "platform/db/intern.h"
 #include "platform/vb/fehler.h"
 
@@ -11,6 +12,7 @@
 #include <utility>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
@@ -78,6 +80,9 @@ void lesbarPruefen(sqlite3* con, const QString& name)
     sqlite3_finalize(st);
     if (rc == SQLITE_ROW) return;
     if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) throw Fehler(3045, name);
+    // A file kept with the log cannot be read where its index finds no room beside it.
+    const int e = sqlite3_system_errno(con);
+    if ((rc & 0xFF) == SQLITE_FULL || e == ENOSPC || e == EDQUOT) throw Fehler(3026);
     throw Fehler(3049, name);
 }
 
@@ -135,6 +140,38 @@ void schreibtransaktionBeenden(DatabaseImpl& d, bool festschreiben)
 
 } // namespace
 
+bool detail::eigeneSchreibtransaktion(DatabaseImpl& d, const QString& savepoint)
+{
+    if (sqlite3_get_autocommit(d.con) && !d.nurLesen) {
+        // Read first and write later, a statement could meet another workstation's commit in
+        // between and could only fail, not wait.
+        schreibtransaktionBeginnen(d);
+        return true;
+    }
+    d.ausfuehren(QStringLiteral("SAVEPOINT ") + savepoint);
+    return false;
+}
+
+void detail::eigeneSchreibtransaktionBeenden(DatabaseImpl& d, const QString& savepoint, bool eigene, bool festschreiben)
+{
+    if (!eigene) {
+        if (!festschreiben) d.ausfuehren(QStringLiteral("ROLLBACK TO ") + savepoint);
+        d.ausfuehren(QStringLiteral("RELEASE ") + savepoint);
+        return;
+    }
+    if (!festschreiben) {
+        schreibtransaktionBeenden(d, false);
+        return;
+    }
+    try {
+        schreibtransaktionBeenden(d, true);
+    } catch (...) {
+        // Not written (another workstation's readers kept the file too long): nothing of it stays.
+        vb::weiterBeiFehler([&] { schreibtransaktionBeenden(d, false); });
+        throw;
+    }
+}
+
 void (*detail::ersetzenHaken)(int schritt) = nullptr;
 
 void detail::dateiErsetzen(const QString& datei, const QString& neu)
@@ -142,6 +179,8 @@ void detail::dateiErsetzen(const QString& datei, const QString& neu)
     auto schritt = [](int n) {
         if (ersetzenHaken) ersetzenHaken(n);
     };
+    // The new file keeps what the office gave the old one, so that every workstation still writes it.
+    rechteUebernehmen(datei, neu);
     // The new file reaches the disk before it can take the name.
     syncDatei(neu);
     schritt(1);
@@ -150,8 +189,9 @@ void detail::dateiErsetzen(const QString& datei, const QString& neu)
     // connection.
     {
         sqlite3* con = nullptr;
+        // Reading first rolls back what a crashed writer left in a rollback journal.
         if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &con, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-            sqlite3_exec(con, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+            sqlite3_exec(con, "SELECT count(*) FROM sqlite_master; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
         sqlite3_close_v2(con);
     }
     schritt(2);
@@ -195,6 +235,59 @@ bool eigenesFormat(const QString& pfad)
     return kopf.isEmpty() || kopf.startsWith("SQLite format 3");
 }
 
+namespace {
+
+bool walModus(sqlite3* con)
+{
+    Anweisung a(con, QStringLiteral("PRAGMA journal_mode"));
+    return a.schritt() && QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(a.st(), 0))) == QLatin1String("wal");
+}
+
+// The journal of a file opened for writing. On this computer's own disk the write-ahead log lets
+// readers go on while another workstation writes; on a share it would break, as its index lives
+// in memory that only the processes of one computer share, so there the rollback journal is
+// kept. The mode is stored in the file: it is changed only by a workstation that has the file
+// alone. A file in the log's mode that others still use stays so while they all sit on this
+// computer; from another computer it cannot be opened until they have closed it.
+void journalWaehlen(DatabaseImpl& d)
+{
+    const bool netz = d.sperren->ablage().netz;
+    d.rollbackJournal = !walModus(d.con);
+    if (d.rollbackJournal == netz) return;
+    if (!d.sperren->andereOffen()) {
+        try {
+            d.ausfuehren(netz ? QStringLiteral("PRAGMA journal_mode = DELETE") : QStringLiteral("PRAGMA journal_mode = WAL"));
+        } catch (const Fehler&) {
+            // Opened by another workstation just now: then as it is.
+        }
+        d.rollbackJournal = !walModus(d.con);
+        if (d.rollbackJournal == netz) return;
+    }
+    if (d.rollbackJournal) return;
+    const Arbeitsplatz hier = Sperrdatei::dieserArbeitsplatz();
+    QString fremde;
+    bool nurHier = true;
+    for (const Arbeitsplatz& a : d.sperren->andere()) {
+        if (a.rechner == hier.rechner) continue;
+        nurHier = false;
+        fremde += QStringLiteral(" Benutzer '") + a.benutzer + QStringLiteral("' an Rechner '") + a.rechner + QStringLiteral("',");
+    }
+    // An open that has no place in the lock file (one only for reading) cannot be placed.
+    if (nurHier && d.sperren->andere().size() > 0) return;
+    fremde.chop(1);
+    throw Fehler(3045,
+                 QStringLiteral("Die Datenbank '") + d.pfad
+                     + QStringLiteral("' ist noch an einem anderen Arbeitsplatz geöffnet, der sie auf seiner eigenen Platte sieht und mit "
+                                      "Schreibprotokoll (WAL) benutzt")
+                     + (fremde.isEmpty() ? QString() : QStringLiteral(":") + fremde)
+                     + QStringLiteral(". Über das Netz ist das nicht sicher. Bitte dort das Programm schließen; auf dem Rechner, dessen "
+                                      "Platte die Daten hält, in TORVALA.INI im Abschnitt [AlleMandanten] \"DatenlaufwerkImNetz=1\" "
+                                      "setzen."),
+                 true);
+}
+
+} // namespace
+
 Database Workspace::OpenDatabase(const QString& name, bool exklusiv, bool nurLesen, const QString&)
 {
     pfadPruefen(name);
@@ -210,18 +303,14 @@ Database Workspace::OpenDatabase(const QString& name, bool exklusiv, bool nurLes
     d->kanonisch = QFileInfo(name).canonicalFilePath();
     d->exklusiv = exklusiv;
     d->nurLesen = nurLesen;
-    d->sperren = std::make_unique<Sperrdatei>(QFileInfo(name).absoluteFilePath());
+    d->sperren = std::make_unique<Sperrdatei>(QFileInfo(name).absoluteFilePath(), nurLesen);
+    if (!d->sperren->benutzbar(exklusiv)) throw d->sperren->fehler();
     if (!d->sperren->oeffnungSperren(exklusiv)) throw Fehler(exklusiv ? 3045 : 3051, name);
     d->con = verbinden(name, nurLesen ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    anweisungenAnmelden(d->con);
     try {
         lesbarPruefen(d->con, name);
-        if (!nurLesen) {
-            Anweisung a(d->con, QStringLiteral("PRAGMA journal_mode"));
-            const bool wal = a.schritt()
-                && QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(a.st(), 0))) == QLatin1String("wal");
-            a.zuruecksetzen();
-            if (!wal) d->ausfuehren(QStringLiteral("PRAGMA journal_mode = WAL"));
-        }
+        if (!nurLesen) journalWaehlen(*d);
     } catch (const Fehler& f) {
         d->schliessen();
         if (f.nummer == 3049) throw Fehler(3049, name);
@@ -238,10 +327,11 @@ Database Workspace::CreateDatabase(const QString& name, const QString&)
     if (fi.exists()) throw Fehler(3204);
     sqlite3* con = verbinden(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     char* f = nullptr;
-    sqlite3_exec(con, "PRAGMA journal_mode = WAL; CREATE TABLE torvala_anlage(x); DROP TABLE torvala_anlage;", nullptr,
-                 nullptr, &f);
+    // The journal is chosen when it is opened, by where it lies.
+    sqlite3_exec(con, "CREATE TABLE torvala_anlage(x); DROP TABLE torvala_anlage;", nullptr, nullptr, &f);
     if (f) sqlite3_free(f);
     sqlite3_close_v2(con);
+    gemeinsamMachen(name);
     return OpenDatabase(name);
 }
 
@@ -271,7 +361,7 @@ QList<Arbeitsplatz> Workspace::Arbeitsplaetze(const QString& datei) const
 {
     const QString pfad = QFileInfo(datei).absoluteFilePath();
     if (!QFileInfo::exists(Sperrdatei::pfadFuer(pfad))) return {};
-    Sperrdatei s(pfad);
+    Sperrdatei s(pfad, true);
     return s.andere();
 }
 
@@ -380,7 +470,8 @@ void Workspace::CompactDatabase(const QString& quelle, const QString& ziel, cons
     if (ziel.trimmed().isEmpty() || !zi.absoluteDir().exists()) throw Fehler(3044, ziel);
     if (zi.exists()) throw Fehler(3204);
     // A user like any other, so that nobody replaces the file while it is copied.
-    Sperrdatei sperre(QFileInfo(quelle).absoluteFilePath());
+    Sperrdatei sperre(QFileInfo(quelle).absoluteFilePath(), true);
+    if (!sperre.benutzbar()) throw sperre.fehler();
     if (!sperre.oeffnungSperren(false)) throw Fehler(3051, quelle);
     sqlite3* con = verbinden(quelle, SQLITE_OPEN_READONLY);
     try {
@@ -395,6 +486,7 @@ void Workspace::CompactDatabase(const QString& quelle, const QString& ziel, cons
         QFile::remove(ziel);
         throw;
     }
+    gemeinsamMachen(zi.absoluteFilePath());
 }
 
 void Workspace::KomprimierenAnOrt(const QString& datei, const QString& temp, const QString&, int)
@@ -404,6 +496,7 @@ void Workspace::KomprimierenAnOrt(const QString& datei, const QString& temp, con
     const QFileInfo ti(temp);
     if (temp.trimmed().isEmpty() || !ti.absoluteDir().exists()) throw Fehler(3044, temp);
     Sperrdatei sperre(QFileInfo(datei).absoluteFilePath());
+    if (!sperre.benutzbar(true)) throw sperre.fehler();
     if (!sperre.oeffnungSperren(true)) throw Fehler(3196, datei);
     for (const QString& rest : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(temp + rest);
@@ -432,22 +525,34 @@ void Workspace::ErsetzenUndBehalten(const QString& datei, const QString& neu, co
     const QString kopie = QFileInfo(behalten).absoluteFilePath();
     if (QFileInfo::exists(kopie)) throw Fehler(3012, behalten);
     Sperrdatei sperre(alt);
+    if (!sperre.benutzbar(true)) throw sperre.fehler();
     if (!sperre.oeffnungSperren(true)) throw Fehler(3196, datei);
     {
+        // Reading a file marked for a write-ahead log makes SQLite lay its log and index beside
+        // it; they are not part of the new file and must not stay behind under its work name.
+        QStringList neben;
+        for (const QString& rest : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+            if (!QFileInfo::exists(neu + rest)) neben << neu + rest;
+        auto aufraeumen = [&] {
+            for (const QString& n : std::as_const(neben)) QFile::remove(n);
+        };
         sqlite3* con = verbinden(neu, SQLITE_OPEN_READONLY);
         try {
             lesbarPruefen(con, neu);
         } catch (...) {
             sqlite3_close_v2(con);
+            aufraeumen();
             throw;
         }
         sqlite3_close_v2(con);
+        aufraeumen();
     }
     // The old file is complete in itself before it takes its second name.
     {
         sqlite3* con = nullptr;
+        // Reading first rolls back what a crashed writer left in a rollback journal.
         if (sqlite3_open_v2(QFile::encodeName(alt).constData(), &con, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-            sqlite3_exec(con, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+            sqlite3_exec(con, "SELECT count(*) FROM sqlite_master; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
         sqlite3_close_v2(con);
     }
     if (::link(QFile::encodeName(alt).constData(), QFile::encodeName(kopie).constData()) != 0

@@ -1,5 +1,7 @@
 #include "platform/ui/dialogantwort.h"
 
+#include "platform/ui/tabstopptext.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QInputDialog>
@@ -37,7 +39,8 @@ int DialogResponder::message(const Meldung& m)
     QMessageBox box(eltern);
     vorne(box, eltern);
     box.setWindowTitle(m.titel);
-    box.setText(QString(m.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    const QString text = QString(m.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(text);
     switch (m.icon()) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
@@ -62,6 +65,8 @@ int DialogResponder::message(const Meldung& m)
         buttons.push_back(box.addButton(k.text, abbruch ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
     }
     box.setDefaultButton(buttons[vorgabe]);
+    // After icon and buttons: each of them lays the box out anew.
+    tabstoppsEinrichten(box, text);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
     QApplication::restoreOverrideCursor();

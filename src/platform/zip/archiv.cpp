@@ -8,6 +8,8 @@
 
 #include <zip.h>
 
+#include <cerrno>
+
 namespace packer {
 
 namespace {
@@ -15,11 +17,62 @@ namespace {
 // Our own numbers where libzip has none: file not found, write failed.
 constexpr int kQuelleFehlt = 9001;
 constexpr int kSchreibfehler = 9002;
+// Where the system says why, the runtime's numbers for it.
+constexpr int kDateiNichtGefunden = 53;
+constexpr int kEAFehler = 57;
+constexpr int kDatentraegerVoll = 61;
+constexpr int kZugriffVerweigert = 70;
+
+// What the operating system said, as the runtime numbers it; 0 for what it has no number for.
+int systemfehler(int e)
+{
+    switch (e) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return kDatentraegerVoll;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return kZugriffVerweigert;
+    case ENOENT:
+        return kDateiNichtGefunden;
+    case EIO:
+        return kEAFehler;
+    default:
+        return 0;
+    }
+}
+
+int fehlerVon(zip_error_t* e)
+{
+    if (zip_error_system_type(e) == ZIP_ET_SYS)
+        if (const int n = systemfehler(zip_error_code_system(e))) return n;
+    const int n = zip_error_code_zip(e);
+    return n != 0 ? n : ZIP_ER_INTERNAL;
+}
 
 int fehlerVon(zip_t* za)
 {
-    const int n = zip_error_code_zip(zip_get_error(za));
-    return n != 0 ? n : ZIP_ER_INTERNAL;
+    return fehlerVon(zip_get_error(za));
+}
+
+// zip_open's number, with the errno it left where the number stands for a system error.
+int fehlerVon(int zipFehler, int sys)
+{
+    zip_error_t e;
+    zip_error_init_with_code(&e, zipFehler);
+    const bool vomSystem = zip_error_system_type(&e) == ZIP_ET_SYS;
+    zip_error_fini(&e);
+    const int n = vomSystem ? systemfehler(sys) : 0;
+    return n != 0 ? n : zipFehler;
+}
+
+// A failed write: what the system said, else our own number.
+int schreibfehler()
+{
+    const int n = systemfehler(errno);
+    return n != 0 ? n : kSchreibfehler;
 }
 
 } // namespace
@@ -34,8 +87,9 @@ int packen(const QString& quelle, const QString& archiv, const QString& eintrag)
     QFile::remove(temp);
 
     int fehler = 0;
+    errno = 0;
     zip_t* za = zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &fehler);
-    if (!za) return fehler != 0 ? fehler : ZIP_ER_OPEN;
+    if (!za) return fehler != 0 ? fehlerVon(fehler, errno) : ZIP_ER_OPEN;
     zip_source_t* src = zip_source_file(za, QFile::encodeName(quelle).constData(), 0, -1);
     if (!src) {
         const int n = fehlerVon(za);
@@ -77,9 +131,10 @@ int entpacken(const QString& archiv, const QString& eintrag, const QString& ziel
     }
     QSaveFile aus(ziel);
     if (!aus.open(QIODevice::WriteOnly)) {
+        const int n = schreibfehler();
         zip_fclose(zf);
         zip_discard(za);
-        return kSchreibfehler;
+        return n;
     }
     char puffer[64 * 1024];
     int ergebnis = 0;
@@ -87,7 +142,7 @@ int entpacken(const QString& archiv, const QString& eintrag, const QString& ziel
         const zip_int64_t n = zip_fread(zf, puffer, sizeof puffer);
         if (n < 0) { ergebnis = zip_error_code_zip(zip_file_get_error(zf)); if (!ergebnis) ergebnis = ZIP_ER_READ; break; }
         if (n == 0) break;
-        if (aus.write(puffer, n) != n) { ergebnis = kSchreibfehler; break; }
+        if (aus.write(puffer, n) != n) { ergebnis = schreibfehler(); break; }
     }
     zip_fclose(zf);
     zip_discard(za);
@@ -95,7 +150,7 @@ int entpacken(const QString& archiv, const QString& eintrag, const QString& ziel
         aus.cancelWriting();
         return ergebnis;
     }
-    return aus.commit() ? 0 : kSchreibfehler;
+    return aus.commit() ? 0 : schreibfehler();
 }
 
 int pruefen(const QString& archiv, const QString& eintrag)
@@ -123,6 +178,17 @@ int pruefen(const QString& archiv, const QString& eintrag)
     zip_fclose(zf);
     zip_discard(za);
     return ergebnis;
+}
+
+QString fehlertext(int nummer)
+{
+    switch (nummer) {
+    case kDateiNichtGefunden: return QStringLiteral("Datei nicht gefunden");
+    case kEAFehler: return QStringLiteral("Geräte-E/A-Fehler");
+    case kDatentraegerVoll: return QStringLiteral("Datenträger voll");
+    case kZugriffVerweigert: return QStringLiteral("Zugriff verweigert");
+    default: return QString();
+    }
 }
 
 QStringList eintraege(const QString& archiv)

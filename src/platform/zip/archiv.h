@@ -1,6 +1,7 @@
 #pragma once
 // Zip archives of single files: the daily backup copy of a client database and its restore.
-// Errors come back as a number (0 = success), the way the callers report them.
+// Errors come back as a number (0 = success), the way the callers report them. Where the system
+// says why (a full disk, no access), the number is the runtime's for it (61 "Datenträger voll").
 
 #include <QString>
 
@@ -17,6 +18,9 @@ int entpacken(const QString& archiv, const QString& eintrag, const QString& ziel
 // Reads the entry `eintrag` of `archiv` through to its end, which checks its checksum; 0 when
 // it is whole.
 int pruefen(const QString& archiv, const QString& eintrag);
+
+// The runtime's text for the numbers that are the runtime's; empty for the library's own.
+QString fehlertext(int nummer);
 
 // The entry names of an archive; empty when it cannot be read.
 QStringList eintraege(const QString& archiv);

@@ -1,9 +1,11 @@
 // The automatic open-item postings window, driven with keys and clicks on a small client.
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 
@@ -57,6 +59,20 @@ protected:
         QTest::keyClick(e, Qt::Key_Tab);
     }
     QTableWidget* grid() { return kind<QTableWidget>(QStringLiteral("TDBGrid1")); }
+    // The label drawn over a default-value field.
+    QString titel(const QString& feld)
+    {
+        for (auto* l : f->findChildren<QLabel*>())
+            if (l->buddy() == kind<QWidget>(feld)) return l->text();
+        return {};
+    }
+    void zeitraumWaehlen(int zeile)
+    {
+        auto* zeitraum = kind<QComboBox>(QStringLiteral("TDBCombo1_2"));
+        zeitraum->setFocus();
+        while (zeitraum->currentIndex() < zeile) QTest::keyClick(zeitraum, Qt::Key_Down);
+    }
+    QString letzterStatus() { return antworten->statusTexte.isEmpty() ? QString() : antworten->statusTexte.last(); }
     int journal() { return wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(); }
 
     ui::ScriptedScope antworten;
@@ -212,6 +228,66 @@ TEST_F(OPAutomatikFensterTest, KontenAusDerSuchliste)
     EXPECT_EQ(liste.aufrufe.last().VorgabeSuchRec, QStringLiteral("<fehlt>"));
     EXPECT_EQ(grid()->item(0, 3)->text(), QStringLiteral("1400"));
     EXPECT_TRUE(knopf(QStringLiteral("Buchen"))->isEnabled());
+}
+
+// A cash-basis client posts debit items without accounts: the default accounts are locked and
+// the status band says why, instead of leaving typed accounts silently out.
+TEST_F(OPAutomatikFensterTest, CashBasisDebitPostingsLockTheAccountsAndSayWhy)
+{
+    mandant().MandantOptionen.OPBuchungsart = true;
+    f->Daten(QFont(), -1);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    EXPECT_EQ(letzterStatus(), QStringLiteral("Bitte den Zeitraum auswählen."));
+    QTest::mouseClick(option(QStringLiteral("Hausgeld")), Qt::LeftButton);
+    zeitraumWaehlen(2);   // January
+    ASSERT_EQ(grid()->rowCount(), 1);
+    EXPECT_EQ(titel(QStringLiteral("TDBText1_0")), QStringLiteral("FordKto"));
+    EXPECT_FALSE(kind<QLineEdit>(QStringLiteral("TDBText1_0"))->isEnabled());
+    EXPECT_FALSE(kind<QLineEdit>(QStringLiteral("TDBText1_1"))->isEnabled());
+    EXPECT_EQ(grid()->item(0, 3)->text(), QString());
+    EXPECT_TRUE(knopf(QStringLiteral("Buchen"))->isEnabled());
+    EXPECT_EQ(letzterStatus(), QStringLiteral("Istversteuerung: Sollstellungen werden ohne Konten gebucht."));
+    mandant().MandantOptionen.OPBuchungsart = false;
+}
+
+// Payments relabel the first account as the bank account, and while "Buchen" is greyed the
+// status band names what is missing.
+TEST_F(OPAutomatikFensterTest, PaymentsNameWhatKeepsBuchenGreyed)
+{
+    ausfuehren(QStringLiteral("INSERT INTO OPVorgang (OPKontoNr, VorgangsNr, OPKontoArt, Vorgangsart, OPHausVorgang, ObjektNr, WohnungNr,"
+                              " Betrag, Rest, VorgangsDatum) VALUES ('10003', 'HG-2020/01', 'K', 'R', 'HG', 1, 1, 200, 200, #01-01-2020#)"));
+    f->Daten(QFont(), -1);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    auto* zahlungen = option(QStringLiteral("&Zahlungsbuchungen"));
+    QTest::mouseClick(zahlungen, Qt::LeftButton, {}, QPoint(6, zahlungen->height() / 2));   // on its mark
+    ASSERT_TRUE(zahlungen->isChecked());
+    QTest::mouseClick(option(QStringLiteral("Hausgeld")), Qt::LeftButton);
+    zeitraumWaehlen(2);
+    ASSERT_EQ(grid()->rowCount(), 1);
+    EXPECT_EQ(titel(QStringLiteral("TDBText1_0")), QStringLiteral("BankKto"));
+    EXPECT_EQ(grid()->horizontalHeaderItem(3)->text(), QStringLiteral("Bank\nKonto"));
+    EXPECT_FALSE(knopf(QStringLiteral("Buchen"))->isEnabled());
+    EXPECT_EQ(letzterStatus(), QStringLiteral("Buchen nicht möglich: in Zeile 1 fehlt das Bankkonto."));
+    tippen(QStringLiteral("TDBText1_0"), QStringLiteral("1200"));
+    EXPECT_EQ(letzterStatus(), QStringLiteral("Buchen nicht möglich: in Zeile 1 fehlt das Gegenkonto."));
+    tippen(QStringLiteral("TDBText1_1"), QStringLiteral("1400"));
+    EXPECT_TRUE(knopf(QStringLiteral("Buchen"))->isEnabled());
+    EXPECT_EQ(letzterStatus(), QString());
+}
+
+// At its default size the window shows every column of the proposals, the amount included.
+TEST_F(OPAutomatikFensterTest, DefaultSizeShowsTheAmountColumn)
+{
+    f->Daten(QFont(), -1);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    const QRect bildschirm = f->screen()->availableGeometry();
+    EXPECT_GE(f->width(), bildschirm.width() * 90 / 100);
+    EXPECT_GE(f->height(), bildschirm.height() * 90 / 100);
+    EXPECT_LE(grid()->columnViewportPosition(7) + grid()->columnWidth(7), grid()->viewport()->width());
+    EXPECT_GE(grid()->columnWidth(7), grid()->viewport()->width() / 10);
 }
 
 // A message box over the window while an account is being typed does not leave the field:

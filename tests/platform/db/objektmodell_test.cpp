@@ -689,3 +689,26 @@ TEST_F(Objektmodell, GleicheAbfrageMitAnderenWertenUndNachStrukturAenderung)
     d.Execute("INSERT INTO T (K, W) VALUES ('a', 1)");
     EXPECT_EQ(wert("SELECT W + W AS X FROM T WHERE K = 'a' OR K = 'a' ORDER BY W"), "2");
 }
+
+// A second database opened and closed again while the first stays open gives back what SQLite
+// took for it, also when a cursor still reading it (rows read once, kept statement) outlives
+// the close.
+TEST(Oeffnen, ClosedSecondDatabaseGivesItsMemoryBack)
+{
+    TestFolder ordner;
+    Database haupt = workspace().OpenDatabase(beispielDatei(ordner));
+    const QString zweite = beispielDatei(ordner, "TORV002.MDB");
+    auto einmal = [&] {
+        Database d = workspace().OpenDatabase(zweite);
+        Recordset rs = d.OpenRecordset("SELECT LfdNr, count(*) AS n FROM Journal GROUP BY LfdNr", dbOpenSnapshot);
+        Recordset gelesen = d.OpenRecordset("SELECT * FROM Konten", dbOpenSnapshot);
+        gelesen.MoveLast();
+        EXPECT_EQ(rs.Fields("n").Value().toInt(), 1);
+        d.Close();
+    };
+    einmal();
+    const sqlite3_int64 vorher = sqlite3_memory_used();
+    for (int i = 0; i < 20; ++i) einmal();
+    EXPECT_LT(sqlite3_memory_used() - vorher, 16 * 1024) << "after 20 opens of a second database";
+    EXPECT_EQ(haupt.OpenRecordset("SELECT count(*) FROM Journal").Fields(0).Value().toInt(), 3);
+}

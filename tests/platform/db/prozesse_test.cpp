@@ -1,11 +1,14 @@
 // Two processes on one file: the test executable starts itself again as the other workstation.
 #include "dbtest.h"
+#include "platform/db/ablage.h"
 #include "platform/db/intern.h"
 #include "support/zweiterprozess.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
+#include <sched.h>
 #include <iostream>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -19,7 +22,20 @@ TEST(ZweiterProzess, Helfer)
 {
     const QString auftrag = ZweiterProzess::auftrag();
     if (auftrag.isEmpty()) GTEST_SKIP() << "runs only as the second process";
-    const QString art = auftrag.section(':', 0, 0);
+    QString art = auftrag.section(':', 0, 0);
+    // "…@netz": the workstation takes the file for one on a share.
+    if (art.endsWith("@netz")) {
+        setAblageart(Ablageart::Netz);
+        art.chop(5);
+    }
+    // "…@fremd": on another computer (a host name of its own); says so where it cannot be.
+    if (art.endsWith("@fremd")) {
+        art.chop(6);
+        if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname("anderer-rechner", 15) != 0) {
+            std::cout << "\nkein anderer Rechner\nbereit" << std::endl;
+            return;
+        }
+    }
     if (art == "komprimieren" || art == "reparieren") {
         // Stops dead at the given step of the replacement, as a crash or power cut would.
         static int halt = 0;
@@ -42,7 +58,22 @@ TEST(ZweiterProzess, Helfer)
     } else if (art == "schreiben") {
         workspace().BeginTrans();
         d.Execute("UPDATE Konten SET Bezeichnung = 'vom Helfer' WHERE KontoNr = '1000'");
+    } else if (art == "eintragen") {
+        d.Execute("INSERT INTO Journal (LfdNr, Buchungstext) VALUES (300, 'vom Helfer')", dbFailOnError);
+    } else if (art == "aendern") {
+        // Waits a second at most for the other's locks, and says how it went.
+        std::cout << "\nbereit" << std::endl;
+        workspace().setWartezeit(1000);
+        try {
+            d.Execute("UPDATE Konten SET Bezeichnung = 'geaendert' WHERE KontoNr = '1000'", dbFailOnError);
+            std::cout << "geaendert" << std::endl;
+        } catch (const Fehler& f) {
+            std::cout << "Fehler " << f.nummer << std::endl;
+        }
+        return;
     }
+    // A workstation waiting for its user runs its event loop.
+    QCoreApplication::processEvents();
     const QString weiter = ZweiterProzess::bereitMeldenUndWarten();
     if (art != "schreiben") return;
     if (weiter.startsWith("festschreiben")) {
@@ -53,10 +84,6 @@ TEST(ZweiterProzess, Helfer)
     }
 }
 
-QString helfer(const QString& art, const QString& datei)
-{
-    return art + ":" + datei;
-}
 const QString kHelfer = QStringLiteral("ZweiterProzess.Helfer");
 
 // The 3260 text naming this machine's user: the helper runs here as well.
@@ -71,7 +98,19 @@ struct Wartezeit {
     ~Wartezeit() { workspace().setWartezeit(Workspace::kWartezeitVorgabe); }
 };
 
-TEST(ZweiProzesse, ExclusiveOpenRefusesTheOtherUntilItEnds)
+// Each case on this computer's disk (write-ahead log) and, with the detection forced, on a share
+// (rollback journal), both workstations alike.
+class ZweiProzesse : public ::testing::TestWithParam<Ablageart> {
+protected:
+    void SetUp() override { setAblageart(GetParam()); }
+    void TearDown() override { setAblageart(Ablageart::Erkennen); }
+    QString helfer(const QString& art, const QString& datei) const
+    {
+        return art + (GetParam() == Ablageart::Netz ? "@netz" : "") + ":" + datei;
+    }
+};
+
+TEST_P(ZweiProzesse, ExclusiveOpenRefusesTheOtherUntilItEnds)
 {
     TestFolder ordner;
     const QString datei = dbtest::beispielDatei(ordner);
@@ -84,7 +123,7 @@ TEST(ZweiProzesse, ExclusiveOpenRefusesTheOtherUntilItEnds)
     EXPECT_TRUE(d.isOpen());
 }
 
-TEST(ZweiProzesse, PessimisticLockMetAs3260AndReleasedWhenItsProcessDies)
+TEST_P(ZweiProzesse, PessimisticLockMetAs3260AndReleasedWhenItsProcessDies)
 {
     TestFolder ordner;
     const QString datei = dbtest::beispielDatei(ordner);
@@ -119,7 +158,7 @@ TEST(ZweiProzesse, PessimisticLockMetAs3260AndReleasedWhenItsProcessDies)
     EXPECT_EQ(rs.Fields("Bezeichnung").Value(), "frei");
 }
 
-TEST(ZweiProzesse, ReadersDoNotWaitAWriterGivesUpAfterItsWaitNamingTheOther)
+TEST_P(ZweiProzesse, ReadersDoNotWaitAWriterGivesUpAfterItsWaitNamingTheOther)
 {
     TestFolder ordner;
     const QString datei = dbtest::beispielDatei(ordner);
@@ -147,7 +186,7 @@ TEST(ZweiProzesse, ReadersDoNotWaitAWriterGivesUpAfterItsWaitNamingTheOther)
 }
 
 // A transaction that reads before it writes waits for the other's commit and then sees it.
-TEST(ZweiProzesse, WriterWaitsForTheOthersCommit)
+TEST_P(ZweiProzesse, WriterWaitsForTheOthersCommit)
 {
     TestFolder ordner;
     const QString datei = dbtest::beispielDatei(ordner);
@@ -187,14 +226,14 @@ void zeilenNurImLog(const QString& datei, int anzahl)
     ASSERT_GT(QFileInfo(datei + "-wal").size(), 0);
 }
 
-TEST(ZweiProzesse, CompactionAndRepairRefusedWhileAnotherHasTheFileOpen)
+TEST_P(ZweiProzesse, CompactionAndRepairRefusedWhileAnotherHasTheFileOpen)
 {
     TestFolder ordner;
     const QString datei = dbtest::beispielDatei(ordner);
     workspace().OpenDatabase(datei).Close();
-    const QByteArray vorher = ordner.read("TORV001.MDB");
     ZweiterProzess h(kHelfer, helfer("offen", datei));
     ASSERT_TRUE(h.bereit());
+    const QByteArray vorher = ordner.read("TORV001.MDB");
     EXPECT_DBFEHLER(3196, workspace().KomprimierenAnOrt(datei, ordner.file("TempTORV001.MDB")));
     EXPECT_DBFEHLER(3196, RepairDatabase(datei));
     EXPECT_EQ(ordner.read("TORV001.MDB"), vorher);
@@ -206,9 +245,12 @@ TEST(ZweiProzesse, CompactionAndRepairRefusedWhileAnotherHasTheFileOpen)
     EXPECT_EQ(journalZeilen(datei), 3);
 }
 
+INSTANTIATE_TEST_SUITE_P(Ablage, ZweiProzesse, ::testing::Values(Ablageart::Lokal, Ablageart::Netz),
+                         [](const auto& info) { return info.param == Ablageart::Netz ? "Netz" : "Lokal"; });
+
 // Wherever the process dies while a file is replaced, the name holds a complete file with every
 // row, also those that were only in the old file's write-ahead log.
-TEST(ZweiProzesse, CrashWhileReplacingLeavesAnOpenableFile)
+TEST(Ersetzen, CrashWhileReplacingLeavesAnOpenableFile)
 {
     for (const QString art : {"komprimieren", "reparieren"}) {
         for (int schritt = 1; schritt <= 4; ++schritt) {

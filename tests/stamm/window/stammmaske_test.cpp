@@ -471,10 +471,28 @@ TEST_F(StammMaskeTest, StatusBandNamesTheFocusedInput)
     EXPECT_TRUE(texte.contains(QStringLiteral("Eingabe Umsatzsteuer-Prozentsatz für ein Vor-/Mehrwertsteuerkonto")));
 }
 
-namespace {
-
-
-} // namespace
+// A proposed number is selected when its field gets the focus, so typing replaces it.
+TEST_F(StammMaskeTest, TypingReplacesTheProposedNumber)
+{
+    for (const auto art : {stamm::ArtKonten, stamm::ArtPersonenkonten}) {
+        StammMaske m(art);
+        zeigen(m);
+        QTest::keyClick(&m, Qt::Key_F9);
+        ASSERT_TRUE(m.neueingabe());
+        const char* feld = art == stamm::ArtKonten ? "KontoNr" : "OPKontoNr";
+        QLineEdit* nr = eingabe(m, feld);
+        ASSERT_EQ(QApplication::focusWidget(), nr);
+        ASSERT_FALSE(nr->text().isEmpty());   // the proposal
+        QTest::keyClicks(nr, QStringLiteral("4020"));
+        EXPECT_EQ(nr->text(), QStringLiteral("4020")) << feld;
+        // Back into the field from the next one: the whole text again.
+        QTest::keyClick(nr, Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), nr);
+        EXPECT_EQ(nr->selectedText(), QStringLiteral("4020"));
+        m.close();
+    }
+}
 
 // A person's chart, open-item split, dunning, letter and e-mail all start from the current person.
 TEST_F(StammMaskeTest, PersonAccountHandsItsPersonToChartListsLetterAndMail)

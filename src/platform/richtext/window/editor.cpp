@@ -136,9 +136,12 @@ void Editor::anzeigeAbgleichen()
     m_fett->setChecked(cf.fontWeight() >= QFont::DemiBold);
     m_kursiv->setChecked(cf.fontItalic());
     m_unterstrichen->setChecked(cf.fontUnderline());
+    // Text without a font or size of its own is written in the document's standard font.
+    const QFont standard = m_text->document()->defaultFont();
     const QStringList familien = cf.fontFamilies().toStringList();
-    if (!familien.isEmpty()) m_schrift->setCurrentFont(QFont(familien.first()));
-    if (cf.fontPointSize() > 0) m_groesse->setValue(cf.fontPointSize());
+    m_schrift->setCurrentFont(QFont(familien.isEmpty() ? standard.family() : familien.first()));
+    const qreal groesse = cf.fontPointSize() > 0 ? cf.fontPointSize() : standard.pointSizeF();
+    if (groesse > 0) m_groesse->setValue(groesse);
     const Qt::Alignment a = m_text->alignment();
     m_links->setChecked(!(a & (Qt::AlignHCenter | Qt::AlignRight | Qt::AlignJustify)));
     m_mitte->setChecked(a & Qt::AlignHCenter);

@@ -1,4 +1,5 @@
 // RTF through QTextDocument and the editor, driven with keys.
+#include <QDoubleSpinBox>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -90,4 +91,16 @@ TEST(RtfEditor, TypingAndBoldComeBackAsRtf)
     ASSERT_EQ(d.absaetze[1].laeufe.size(), 1);
     EXPECT_EQ(d.absaetze[1].laeufe[0].text, QStringLiteral("Grüße"));
     EXPECT_TRUE(d.absaetze[1].laeufe[0].format.fett);
+}
+
+// Text without a size of its own shows the standard size, not the lowest the box allows.
+TEST(RtfEditor, SizeBoxShowsTheStandardSizeOfPlainText)
+{
+    Editor e;
+    e.setRtf(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard Sehr geehrte Damen und Herren\\par}"));
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    auto* groesse = e.findChild<QDoubleSpinBox*>(QStringLiteral("Schriftgroesse"));
+    ASSERT_TRUE(groesse);
+    EXPECT_EQ(groesse->value(), 12.0);
 }

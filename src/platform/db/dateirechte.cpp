@@ -1,0 +1,51 @@
+#include "platform/db/dateirechte.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace db {
+
+namespace detail {
+
+void gemeinsamMachen(int fd, const QString& ordner)
+{
+    struct stat o {}, f {};
+    if (::stat(QFile::encodeName(ordner).constData(), &o) != 0 || ::fstat(fd, &f) != 0) return;
+    if (f.st_gid != o.st_gid && ::fchown(fd, uid_t(-1), o.st_gid) != 0) {
+        // Not a member of the folder's group: the file keeps the user's own group.
+    }
+    const mode_t modus = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | (o.st_mode & S_IROTH);
+    if ((f.st_mode & 07777) != modus) (void)::fchmod(fd, modus);
+}
+
+void rechteUebernehmen(const QString& von, const QString& auf)
+{
+    struct stat alt {};
+    if (::stat(QFile::encodeName(von).constData(), &alt) != 0) return;
+    const int fd = ::open(QFile::encodeName(auf).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat neu {};
+    if (::fstat(fd, &neu) == 0) {
+        if (neu.st_gid != alt.st_gid && ::fchown(fd, uid_t(-1), alt.st_gid) != 0) {
+            // As above: the group stays the user's own.
+        }
+        if ((neu.st_mode & 07777) != (alt.st_mode & 07777)) (void)::fchmod(fd, alt.st_mode & 07777);
+    }
+    ::close(fd);
+}
+
+} // namespace detail
+
+void gemeinsamMachen(const QString& datei)
+{
+    const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    detail::gemeinsamMachen(fd, QFileInfo(datei).absolutePath());
+    ::close(fd);
+}
+
+} // namespace db

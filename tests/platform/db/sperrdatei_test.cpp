@@ -1,0 +1,191 @@
+// The lock file beside a client: shared by the users of an office, and never a lock granted that
+// another workstation cannot see.
+#include "dbtest.h"
+#include "platform/db/dateirechte.h"
+#include "platform/db/intern.h"
+#include "support/zweiterprozess.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <grp.h>
+#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace db;
+
+namespace {
+
+constexpr uid_t kAndererBenutzer = 65534;   // nobody / nogroup
+
+bool benutzerWechseln()
+{
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kAndererBenutzer) == 0 && ::setuid(kAndererBenutzer) == 0;
+}
+
+mode_t modus(const QString& datei)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(datei).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+gid_t gruppe(const QString& datei)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(datei).constData(), &st) == 0 ? st.st_gid : gid_t(-1);
+}
+
+qint64 journalZeilen(const QString& datei)
+{
+    Database d = workspace().OpenDatabase(datei, false, true);
+    return d.OpenRecordset("SELECT count(*) FROM Journal").Fields(0).Value().toLongLong();
+}
+
+QString ergebnis(const std::function<void()>& f)
+{
+    try {
+        f();
+        return QStringLiteral("ok");
+    } catch (const Fehler& e) {
+        return QString::number(e.nummer) + QStringLiteral(" ") + e.beschreibung;
+    }
+}
+
+// Everything that needs the lock file for writing, tried by a user who cannot write it: each is
+// refused naming the lock file; reading still works. One line per attempt.
+QStringList ohneSchreibrechtVersuchen(const QString& datei)
+{
+    QStringList l;
+    l << QStringLiteral("schreibend: ") + ergebnis([&] { workspace().OpenDatabase(datei); });
+    l << QStringLiteral("exklusiv: ") + ergebnis([&] { workspace().OpenDatabase(datei, true); });
+    l << QStringLiteral("komprimieren: ") + ergebnis([&] { workspace().KomprimierenAnOrt(datei, datei + ".temp"); });
+    l << QStringLiteral("reparieren: ") + ergebnis([&] { RepairDatabase(datei); });
+    l << QStringLiteral("lesend: ") + ergebnis([&] {
+             if (journalZeilen(datei) != 3) throw Fehler(3000, QStringLiteral("rows"));
+         });
+    return l;
+}
+
+void ohneSchreibrechtPruefen(const QStringList& zeilen, const QString& datei)
+{
+    const QString sperrdatei = detail::Sperrdatei::pfadFuer(datei);
+    const QString verweigert = QStringLiteral("3051 ") + Fehler(3051, sperrdatei).beschreibung;
+    EXPECT_EQ(zeilen, QStringList({QStringLiteral("schreibend: ") + verweigert, QStringLiteral("exklusiv: ") + verweigert,
+                                   QStringLiteral("komprimieren: ") + verweigert, QStringLiteral("reparieren: ") + verweigert,
+                                   QStringLiteral("lesend: ok")}));
+}
+
+// The other user: "versuchen:datei" tries what needs the lock file; "ersetzen:datei" tries to
+// replace the file another user has open and then posts into it.
+TEST(FremderBenutzer, Helfer)
+{
+    const QString auftrag = ZweiterProzess::auftrag();
+    if (auftrag.isEmpty()) GTEST_SKIP() << "runs only as the second process";
+    const QString art = auftrag.section(':', 0, 0);
+    const QString datei = auftrag.section(':', 1);
+    ASSERT_TRUE(benutzerWechseln());
+    std::cout << "\nbereit" << std::endl;
+    if (art == "versuchen") {
+        for (const QString& z : ohneSchreibrechtVersuchen(datei)) std::cout << "| " << z.toStdString() << "\n";
+        std::cout << std::flush;
+        return;
+    }
+    std::cout << "komprimieren " << ergebnis([&] { workspace().KomprimierenAnOrt(datei, datei + ".temp"); }).left(4).toStdString()
+              << "\nreparieren " << ergebnis([&] { RepairDatabase(datei); }).left(4).toStdString() << "\nbuchen "
+              << ergebnis([&] {
+                     Database d = workspace().OpenDatabase(datei);
+                     d.Execute("INSERT INTO Journal (LfdNr, Buchungstext) VALUES (200, 'von B')", dbFailOnError);
+                 }).toStdString()
+              << std::endl;
+}
+
+QStringList zeilenMitStrich(const QByteArray& ausgabe)
+{
+    QStringList l;
+    for (const QString& z : QString::fromUtf8(ausgabe).split(QLatin1Char('\n')))
+        if (z.startsWith(QStringLiteral("| "))) l << z.mid(2);
+    return l;
+}
+
+// The office's folder: owned by this user, the group of the other user, set-group-id.
+void buerordnerEinrichten(const TestFolder& ordner, const QString& datei)
+{
+    ASSERT_EQ(::chown(QFile::encodeName(ordner.path()).constData(), ::getuid(), kAndererBenutzer), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(ordner.path()).constData(), 02770), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(datei).constData(), ::getuid(), kAndererBenutzer), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), 0660), 0);
+}
+
+// Two users of one office: B may post into the client A has open, but neither compact nor
+// repair it under A's hands; A's bookings all stay.
+TEST(ZweiBenutzer, DerZweiteBenutztDieSperrdateiDesErstenUndErsetztNichtsUnterIhm)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "switching to a second user needs root; the refusal without write access is tested below";
+    TestFolder ordner;
+    const QString datei = dbtest::beispielDatei(ordner);
+    buerordnerEinrichten(ordner, datei);
+    Database a = workspace().OpenDatabase(datei);
+    const QString sperrdatei = detail::Sperrdatei::pfadFuer(datei);
+    EXPECT_EQ(modus(sperrdatei), 0660u);   // the folder lets others nothing
+    EXPECT_EQ(gruppe(sperrdatei), kAndererBenutzer);
+    a.Execute("INSERT INTO Journal (LfdNr, Buchungstext) VALUES (100, 'von A')", dbFailOnError);
+
+    ZweiterProzess b(QStringLiteral("FremderBenutzer.Helfer"), QStringLiteral("ersetzen:") + datei);
+    ASSERT_TRUE(b.bereit());
+    const QByteArray aus = b.abwarten();
+    EXPECT_TRUE(aus.contains("komprimieren 3196\nreparieren 3196\nbuchen ok\n")) << aus.toStdString();
+
+    a.Execute("INSERT INTO Journal (LfdNr, Buchungstext) VALUES (101, 'wieder von A')", dbFailOnError);
+    a.Close();
+    EXPECT_EQ(journalZeilen(datei), 3 + 3);
+}
+
+// A lock file the user cannot write (another user's, from before the office shared its files):
+// every lock is refused naming it, never granted unseen.
+TEST(Sperrdatei, OhneSchreibrechtWirdJedeSperreVerweigert)
+{
+    TestFolder ordner;
+    const QString datei = dbtest::beispielDatei(ordner);
+    const QString sperrdatei = detail::Sperrdatei::pfadFuer(datei);
+    const QByteArray vorher = ordner.read("TORV001.MDB");
+    QFile(sperrdatei).open(QIODevice::WriteOnly);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(sperrdatei).constData(), 0644), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(ordner.path()).constData(), 0777), 0);
+        ZweiterProzess b(QStringLiteral("FremderBenutzer.Helfer"), QStringLiteral("versuchen:") + datei);
+        ASSERT_TRUE(b.bereit());
+        ohneSchreibrechtPruefen(zeilenMitStrich(b.abwarten()), datei);
+    } else {
+        ASSERT_EQ(::chmod(QFile::encodeName(sperrdatei).constData(), 0444), 0);
+        ohneSchreibrechtPruefen(ohneSchreibrechtVersuchen(datei), datei);
+    }
+    EXPECT_EQ(ordner.read("TORV001.MDB"), vorher);
+    EXPECT_FALSE(QFileInfo::exists(datei + ".temp"));
+}
+
+// New files for the office take the folder's group and are writable for it; a replaced file
+// keeps what the old one had.
+TEST(Sperrdatei, NeueDateienSindFuerDieGruppeBeschreibbar)
+{
+    struct Fall {
+        mode_t ordner;
+        mode_t datei;
+    };
+    for (const Fall fall : {Fall{0775, 0664}, Fall{0770, 0660}, Fall{02755, 0664}}) {
+        SCOPED_TRACE(fall.ordner);
+        TestFolder ordner;
+        const QString datei = dbtest::beispielDatei(ordner);
+        ASSERT_EQ(::chmod(QFile::encodeName(ordner.path()).constData(), fall.ordner), 0);
+        {
+            Database d = workspace().OpenDatabase(datei);
+            EXPECT_EQ(modus(detail::Sperrdatei::pfadFuer(datei)), fall.datei);
+        }
+        workspace().CompactDatabase(datei, ordner.file("Kopie.MDB"));
+        EXPECT_EQ(modus(ordner.file("Kopie.MDB")), fall.datei);
+        ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), 0640), 0);
+        workspace().KomprimierenAnOrt(datei, ordner.file("TempTORV001.MDB"));
+        EXPECT_EQ(modus(datei), 0640u);
+    }
+}
+
+} // namespace
