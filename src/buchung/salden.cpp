@@ -7,6 +7,7 @@
 #include "platform/db/jetsql.h"
 #include "posting/kontosaldo.h"
 
+#include <limits>
 #include <optional>
 
 namespace buchung {
@@ -58,16 +59,22 @@ std::optional<BuchungsSatz> gespeichert(qint32 lfdNr, const QDate& von, const QD
     return g;
 }
 
-vb::Currency vorsaldoLesen(const QString& konto, const BuchungsSatz& b)
+vb::Currency vorsaldoLesen(const QString& konto, const BuchungsSatz& b, const QString& belegnummer)
 {
     QDate datum = b.Belegdatum;
     if (!datum.isValid() || datum == BuchungsSatz::nullDatum()) datum = zeitraum().GeschaeftsjahrEnde;
     // The whole months before come from the engine's month sums, which it keeps for an account
-    // alone; the month of the booking up to its day is read from the journal, without the
-    // booking itself.
+    // alone; the month of the booking is read from the journal up to the booking's place in the
+    // journal's order (date, document number as text, LfdNr), without the booking itself. A row
+    // without a number stands before every number, as in the journal's index.
     const QDate monatsanfang(datum.year(), datum.month(), 1);
     const QString lit = db::sql::literal(konto);
-    QString tage = QStringLiteral("Belegdatum BETWEEN %1 AND %2").arg(db::sql::literal(monatsanfang), db::sql::literal(datum));
+    const QString tag = db::sql::literal(datum);
+    const QString nr = db::sql::literal(belegnummer);
+    QString tage = QStringLiteral("Belegdatum >= %1 AND (Belegdatum < %2 OR (Belegdatum = %2 AND (Belegnummer IS NULL OR "
+                                  "Belegnummer < %3 OR (Belegnummer = %3 AND LfdNr < %4))))")
+                       .arg(db::sql::literal(monatsanfang), tag, nr)
+                       .arg(b.LfdNr > 0 ? b.LfdNr : std::numeric_limits<qint32>::max());
     if (b.LfdNr > 0) tage += QStringLiteral(" AND LfdNr <> %1").arg(b.LfdNr);
     vb::Currency as, ah, vs, vh, s, h;
     KontoSaldoErmitteln(konto, monatsanfang, datum, as, ah, vs, vh, s, h, false,
@@ -95,20 +102,21 @@ Kontosalden salden(const QString& konto, const BuchungsSatz& b, vb::Currency vor
 }
 } // namespace
 
-Kontosalden kontosaldenErmitteln(const QString& konto, const BuchungsSatz& b)
+Kontosalden kontosaldenErmitteln(const QString& konto, const BuchungsSatz& b, const QString& belegnummer)
 {
     if (konto.isEmpty()) return {};
-    return salden(konto, b, vorsaldoLesen(konto, b));
+    return salden(konto, b, vorsaldoLesen(konto, b, belegnummer));
 }
 
-Kontosalden Saldenspeicher::fuer(const QString& konto, const BuchungsSatz& b)
+Kontosalden Saldenspeicher::fuer(const QString& konto, const BuchungsSatz& b, const QString& belegnummer)
 {
     if (konto.isEmpty()) return {};
     for (const Eintrag& e : m_eintraege)
-        if (e.konto == konto && e.datum == b.Belegdatum && e.lfdNr == b.LfdNr) return salden(konto, b, e.vorsaldo);
-    const vb::Currency vor = vorsaldoLesen(konto, b);
+        if (e.konto == konto && e.datum == b.Belegdatum && e.belegnummer == belegnummer && e.lfdNr == b.LfdNr)
+            return salden(konto, b, e.vorsaldo);
+    const vb::Currency vor = vorsaldoLesen(konto, b, belegnummer);
     if (m_eintraege.size() >= 8) m_eintraege.removeFirst();
-    m_eintraege.append({konto, b.Belegdatum, b.LfdNr, vor});
+    m_eintraege.append({konto, b.Belegdatum, belegnummer, b.LfdNr, vor});
     return salden(konto, b, vor);
 }
 

@@ -85,3 +85,34 @@ TEST_F(SaldenTest, GeaenderteBuchungAusFruehererMonatZaehltNichtMit)
     b.Belegdatum = QDate(2020, 1, 31);   // before it was stored
     EXPECT_EQ(kontosaldenErmitteln(QStringLiteral("1200"), b).soll[0], geld(700));
 }
+
+// On the booking's day only the rows before it in the journal's order count: date, then the
+// document number as text (a row without one first), then LfdNr.
+TEST_F(SaldenTest, VorsaldoZaehltAmSelbenTagNurWasImJournalDavorSteht)
+{
+    auto zeile = [](int lfd, const char* beleg, double betrag) {
+        JournalZeile z{lfd, QDate(2020, 12, 31), "1200", "8400", "", betrag, betrag, 0, false};
+        z.Belegnummer = QString::fromLatin1(beleg);
+        return z;
+    };
+    buchen(zeile(10, "0005", 1));     // lower number, lower LfdNr
+    buchen(zeile(20, "0004", 2));     // lower number, higher LfdNr
+    buchen(zeile(5, "", 4));          // no number
+    buchen(zeile(12, "0007", 8));     // same number, lower LfdNr
+    buchen(zeile(30, "0007", 16));    // same number, higher LfdNr: after it
+    buchen(zeile(3, "0008", 32));     // higher number: after it
+    buchen({40, QDate(2020, 12, 30), "1200", "8400", "", 64, 64, 0, false});   // the day before
+    BuchungsSatz b;
+    b.LfdNr = 25;
+    b.Belegdatum = QDate(2020, 12, 31);
+    b.Ausgangskonto = QStringLiteral("1200");
+    b.Gegenkonto = QStringLiteral("8400");
+    b.Brutto = b.Netto = geld(100);
+    EXPECT_EQ(kontosaldenErmitteln(QStringLiteral("1200"), b, QStringLiteral("0007")).soll[0], geld(1 + 2 + 4 + 8 + 64));
+    // A booking of the day without a number stands after the rows without one of lower LfdNr only.
+    EXPECT_EQ(kontosaldenErmitteln(QStringLiteral("1200"), b, QString()).soll[0], geld(4 + 64));
+    Saldenspeicher speicher;
+    EXPECT_EQ(speicher.fuer(QStringLiteral("1200"), b, QStringLiteral("0009")).soll[0], geld(127));
+    // Another number reads again.
+    EXPECT_EQ(speicher.fuer(QStringLiteral("1200"), b, QStringLiteral("0004")).soll[0], geld(4 + 2 + 64));
+}

@@ -175,6 +175,7 @@ void Buchungsmaske::aufbauen()
         a->setObjectName(QString::fromUtf8(t.name));
         // The keys are the window's own (keyPressEvent), so they act only inside this window.
         a->setToolTip(t.tasten.isEmpty() ? t.tipp : t.tipp + QStringLiteral(" (") + t.tasten + u')');
+        a->setProperty("Tasten", t.tasten);
         const QString name = QString::fromUtf8(t.name);
         connect(a, &QAction::triggered, this, [this, name] { befehl(name); });
     }
@@ -202,6 +203,8 @@ void Buchungsmaske::aufbauen()
                 QStringLiteral("SELECT * FROM Journal WHERE LfdNr = %1").arg(lfd), db::dbOpenSnapshot);
             if (!rs.Eof()) felderAusZeile(rs);
         });
+        korrektursperreSetzen();
+        if (programm().ProgrammOptionen.KontenSaldoAnzeige) kontensaldenAnzeigen();
     });
     haupt->addWidget(m_grid, 1);
 
@@ -308,8 +311,19 @@ void Buchungsmaske::aufbauen()
     m_freieBuchung->setObjectName(QStringLiteral("FreieBuchung"));
     m_freieBuchung->setToolTip(QStringLiteral("Freie Buchung mit beliebigen Konten"));
     m_freieBuchung->setFocusPolicy(Qt::NoFocus);
-    connect(m_freieBuchung, &QCheckBox::clicked, this, [this] { freieBuchungUmschalten(); });
+    connect(m_freieBuchung, &QCheckBox::clicked, this, [this] {
+        if (!m_eingabemodus) return;
+        // Only this click writes the kind: "FR", or an empty text (never Null).
+        m_buchungsart = m_freieBuchung->isChecked() ? QStringLiteral("FR") : QString();
+        freieBuchungUmschalten();
+    });
     eingabe->addWidget(m_freieBuchung, z, 3);
+    m_ruecklage = new QCheckBox(QStringLiteral("Ausgabe aus Rücklage"), this);
+    m_ruecklage->setObjectName(QStringLiteral("Rücklagenausgabe"));
+    m_ruecklage->setProperty("DataField", QStringLiteral("Rücklagenausgabe"));
+    m_ruecklage->setToolTip(QStringLiteral("Buchung ist eine Ausgabe aus der Instandhaltungsrücklage"));
+    m_ruecklage->installEventFilter(this);
+    eingabe->addWidget(m_ruecklage, z, 5);
     m_opKnopf = new QPushButton(QStringLiteral("OP?"), this);
     m_opKnopf->setObjectName(QStringLiteral("Command1"));
     m_opKnopf->setToolTip(QStringLiteral("OP-Eingabehilfe aufrufen (auch per F7)"));
@@ -397,6 +411,7 @@ void Buchungsmaske::aufbauen()
     setTabOrder(m_rechenart->button(0), m_betrag[0]);
     setTabOrder(m_betrag[0], m_betrag[1]);
     setTabOrder(m_betrag[1], m_betrag[2]);
+    setTabOrder(m_betrag[2], m_ruecklage);
 }
 
 void Buchungsmaske::gebaeudeListeLaden()
@@ -518,6 +533,15 @@ void Buchungsmaske::buchungenLaden(qint32 positionieren)
     // Tools that need a row.
     for (const char* t : {"Ändern", "Korrektur", "Belegdruck"})
         if (QAction* a = tool(QString::fromUtf8(t))) a->setEnabled(m_grid->rowCount() > 0);
+    korrektursperreSetzen();
+    if (!m_eingabemodus && programm().ProgrammOptionen.KontenSaldoAnzeige) kontensaldenAnzeigen();
+}
+
+void Buchungsmaske::korrektursperreSetzen()
+{
+    if (m_grid->rowCount() == 0) return;
+    tool(QStringLiteral("Ändern"))->setEnabled(!m_korrekturbuchung);
+    tool(QStringLiteral("Korrektur"))->setEnabled(!m_korrekturbuchung || !mandant().MandantOptionen.Belegorientiert);
 }
 
 void Buchungsmaske::zeitraumGewechselt(int code)
@@ -549,6 +573,7 @@ void Buchungsmaske::eingabemodusSetzen(bool ein, bool neu)
     for (QAbstractButton* b : m_ea->buttons()) b->setEnabled(ein);
     for (QAbstractButton* b : m_rechenart->buttons()) b->setEnabled(ein);
     m_freieBuchung->setEnabled(ein);
+    m_ruecklage->setEnabled(ein);
     m_grid->setEnabled(!ein);
     m_zeitraum->setEnabled(!ein);
     // A booking with a person account keeps the building and flat of its open item.
@@ -704,18 +729,38 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
     return QWidget::eventFilter(o, e);
 }
 
+QString Buchungsmaske::werkzeugZurTaste(const QKeyEvent* k) const
+{
+    if (k->key() == 0 || k->key() == Qt::Key_unknown) return {};
+    const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const QKeyCombination gedrueckt(mod, Qt::Key(k->key()));
+    // A hidden tool has no key: while an entry is open the fields' access keys act.
+    for (QAction* a : m_band->actions()) {
+        if (!a->isVisible()) continue;
+        for (const QString& t : a->property("Tasten").toString().split(u',', Qt::SkipEmptyParts))
+            if (const QKeySequence s(t.trimmed(), QKeySequence::PortableText); !s.isEmpty() && s[0] == gedrueckt) return a->objectName();
+    }
+    return {};
+}
+
+// The tools' keys belong to this window: taken before the main window's menus see them.
+bool Buchungsmaske::event(QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!werkzeugZurTaste(k).isEmpty() || (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier)) {
+            e->accept();
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
 void Buchungsmaske::keyPressEvent(QKeyEvent* e)
 {
     const auto mod = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
-    const int k = e->key();
-    if (k == Qt::Key_F9 && mod == Qt::NoModifier) befehl(QStringLiteral("Neu"));
-    else if (k == Qt::Key_E && mod == Qt::AltModifier) befehl(QStringLiteral("Ändern"));
-    else if (k == Qt::Key_K && mod == Qt::AltModifier) befehl(QStringLiteral("Korrektur"));
-    else if (k == Qt::Key_O && mod == Qt::AltModifier) befehl(QStringLiteral("Optionen"));
-    else if (k == Qt::Key_P && mod == Qt::AltModifier) befehl(QStringLiteral("OP"));
-    else if ((k == Qt::Key_B && mod == Qt::AltModifier) || (k == Qt::Key_F8 && mod == Qt::NoModifier))
-        befehl(QStringLiteral("Belegdruck"));
-    else if (k == Qt::Key_Escape && mod == Qt::NoModifier) befehl(QStringLiteral("Schließen"));
+    if (const QString name = werkzeugZurTaste(e); !name.isEmpty()) befehl(name);
+    else if (e->key() == Qt::Key_Escape && mod == Qt::NoModifier) befehl(QStringLiteral("Schließen"));
     else {
         QWidget::keyPressEvent(e);
         return;
@@ -747,9 +792,6 @@ bool Buchungsmaske::funktionstaste(QKeyEvent* e)
             for (int i = 0; i < 3; ++i)
                 if (fokus == m_betrag[i]) betragGeaendert(i);
         }
-    } else if (taste == Qt::Key_F3 && mod == Qt::NoModifier) {
-        if (m_eingabemodus) return false;
-        befehl(QStringLiteral("Suchen"));
     } else if (taste == Qt::Key_F5 && mod == Qt::NoModifier) {
         // The account combos open their own list.
         if (m_eingabemodus && combo && combo != m_konto[2]) return false;
@@ -968,6 +1010,9 @@ void Buchungsmaske::felderLeeren()
     m_ea->button(0)->setChecked(true);
     m_rechenart->button(0)->setChecked(true);
     m_freieBuchung->setChecked(false);
+    m_ruecklage->setChecked(false);
+    m_korrekturbuchung = false;
+    m_buchungsart = QVariant();
     m_gebaeude->setCurrentIndex(0);
     m_wohnung->setCurrentIndex(0);
     m_opFelder.clear();
@@ -993,7 +1038,10 @@ void Buchungsmaske::felderAusZeile(const db::Recordset& rs)
     m_ea->button(vb::CBool(rs.Fields(QStringLiteral("EA")).Value()) ? 1 : 0)->setChecked(true);
     const int k = rechenartIndex(feldText(rs, QStringLiteral("Rechenart")));
     m_rechenart->button(k < 0 ? 0 : k)->setChecked(true);
+    m_buchungsart = rs.Fields(QStringLiteral("Buchungsart")).Value();
     m_freieBuchung->setChecked(feldText(rs, QStringLiteral("Buchungsart")).toUpper() == u"FR");
+    m_ruecklage->setChecked(vb::CBool(vb::Nz(rs.Fields(QStringLiteral("Rücklagenausgabe")).Value(), false)));
+    m_korrekturbuchung = vb::CBool(vb::Nz(rs.Fields(QStringLiteral("Korrekturbuchung")).Value(), false));
     m_laedt = true;
     const QVariant objekt = rs.Fields(QStringLiteral("ObjektNr")).Value();
     const QVariant wohnung = rs.Fields(QStringLiteral("WohnungNr")).Value();
@@ -1104,7 +1152,10 @@ void Buchungsmaske::vorlageGewechselt()
     m_ustProzent->setText(QString::number(e.UStProzent));
     m_rechenart->button(e.rechenart < 0 ? 0 : e.rechenart)->setChecked(true);
     m_ea->button(e.EA ? 1 : 0)->setChecked(true);
-    m_freieBuchung->setChecked(e.FreieBuchung);
+    if (m_freieBuchung->isChecked() != e.FreieBuchung) {
+        m_freieBuchung->setChecked(e.FreieBuchung);
+        m_buchungsart = e.FreieBuchung ? QStringLiteral("FR") : QString();
+    }
     m_vorlageNrAlt = nr;
     freieBuchungUmschalten();
     betragsfelderFreigeben();
@@ -1154,7 +1205,7 @@ void Buchungsmaske::kontensaldenAnzeigen()
         m_saldo[s]->clearContents();
         if (konten[s].isEmpty()) continue;
         vb::weiterBeiFehler([&] {
-            const Kontosalden k = m_salden.fuer(konten[s], b);
+            const Kontosalden k = m_salden.fuer(konten[s], b, m_belegNummer->text());
             for (int z = 0; z < 3; ++z) {
                 m_saldo[s]->setItem(z, 0, new QTableWidgetItem(k.soll[z] != vb::Currency() ? betragText(k.soll[z]) : QString()));
                 m_saldo[s]->setItem(z, 1, new QTableWidgetItem(k.haben[z] != vb::Currency() ? betragText(k.haben[z]) : QString()));
@@ -1190,8 +1241,8 @@ void Buchungsmaske::neueBuchung()
                 if (!kopier[size_t(i)]) continue;
                 const QString f = QString::fromLatin1(kopierfelder[i]);
                 QVariant v = rs.Fields(f).Value();
-                // A standing booking's kind is not carried into a booking typed by hand.
-                if (f == u"Buchungsart" && v.toString().toUpper() == u"DA") v = QString();
+                // Only a free booking's kind goes on into the next booking; any other becomes empty.
+                if (f == u"Buchungsart") v = v.toString().toUpper() == u"FR" ? QVariant(QStringLiteral("FR")) : QVariant(QString());
                 if (!vb::IsNull(v)) vorbelegung.insert(f, v);
             }
         } catch (const db::Fehler&) {
@@ -1269,7 +1320,7 @@ void Buchungsmaske::speichern()
     const BuchungsSatz satz = satzAusFeldern();
     for (int s = 0; s < 2; ++s) {
         try {
-            e.NeusaldoHaben[size_t(s)] = m_salden.fuer(konten[s], satz).haben[2];
+            e.NeusaldoHaben[size_t(s)] = m_salden.fuer(konten[s], satz, m_belegNummer->text()).haben[2];
         } catch (const db::Fehler&) {
         }
     }
@@ -1306,7 +1357,8 @@ void Buchungsmaske::speichern()
         {QStringLiteral("Rechenart"), rechenartCode(rechenart() < 0 ? 0 : rechenart())},
         {QStringLiteral("Vorlagennummer"), vorlage.isEmpty() || !vorlage.toInt() ? (vorlage == u"0" ? QVariant(0) : QVariant())
                                                                                  : QVariant(vorlage.toInt())},
-        {QStringLiteral("Buchungsart"), m_freieBuchung->isChecked() ? QVariant(QStringLiteral("FR")) : QVariant()},
+        {QStringLiteral("Buchungsart"), m_buchungsart},
+        {QStringLiteral("Rücklagenausgabe"), m_ruecklage->isChecked()},
         {QStringLiteral("ObjektNr"), gebaeudeWert()},
         {QStringLiteral("WohnungNr"), wohnungWert()},
     };

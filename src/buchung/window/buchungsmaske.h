@@ -54,6 +54,7 @@ public:
     static bool opAutomatikVerbunden();
 
 protected:
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -93,6 +94,11 @@ private:
     void kontoSetzen(int i, const QString& nr);
     void suchlistenInitialisieren();
     void freieBuchungUmschalten();
+    // "Ändern" and "Korrektur" as the current row allows: a correction booking (the corrected one
+    // and its reversal) is not changed and, with "Belegorientiert", not reversed again.
+    void korrektursperreSetzen();
+    // The visible tool whose keys the key stroke is; empty for none.
+    QString werkzeugZurTaste(const QKeyEvent* k) const;
     void vorlagenSuchlisteZeigen();
     void journalSuchliste();
     // The journal rows of the window's query as a recordset (for search, lists and print).
@@ -120,6 +126,7 @@ private:
     QLabel* m_ustProzent = nullptr;
     QLineEdit* m_betrag[3] = {};
     QCheckBox* m_freieBuchung = nullptr;
+    QCheckBox* m_ruecklage = nullptr;
     QPushButton* m_opKnopf = nullptr;
     QTableWidget* m_saldo[2] = {};
 
@@ -130,6 +137,10 @@ private:
     bool m_suchlistenEingerichtet = false;
     int m_freieBuchungStatus = 0;
     bool m_druckNachSpeichern = false;
+    // The current row is a correction booking (corrected, or the reversal).
+    bool m_korrekturbuchung = false;
+    // The row's booking kind; only a click on "Freie Buchung" changes it.
+    QVariant m_buchungsart;
     int m_fensterZeitraum = 0;
     QString m_vorlageNrAlt;
     QString m_speicherfeld = QStringLiteral("Brutto");

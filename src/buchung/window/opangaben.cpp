@@ -77,7 +77,9 @@ BuchungOPAngaben::BuchungOPAngaben(QWidget* parent)
         TDBDate1[i]->setObjectName(QStringLiteral("TDBDate1_%1").arg(i));
         TDBDate1[i]->setToolTip(QString::fromUtf8(datumTipps[i]));
         TDBDate1[i]->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
-        l->addWidget(new QLabel(QString::fromUtf8(datumTitel[i]), this), 5, 2 + i);
+        auto* label = new QLabel(QString::fromUtf8(datumTitel[i]), this);
+        label->setBuddy(TDBDate1[i]);
+        l->addWidget(label, 5, 2 + i);
         l->addWidget(TDBDate1[i], 6, 2 + i);
         connect(TDBDate1[i], &QLineEdit::textChanged, this, [this] {
             if (m_bereit) eingabenPruefen();

@@ -6,6 +6,7 @@
 #include "buchung/window/buchungsmaske.h"
 #include "buchung/window/buchungsoptionen.h"
 #include "buchung/window/opangaben.h"
+#include "abrechnung/abrechnung.h"
 #include "core/einstellungsdatei.h"
 #include "platform/vb/zahlenschreibweise.h"
 #include "reports/druckparameter.h"
@@ -13,6 +14,7 @@
 #include "support/golden.h"
 #include "core/belegkreislauf.h"
 #include "core/programm.h"
+#include "core/zahlenformate.h"
 #include "core/zeitraum.h"
 #include "gridkit/datsuche.h"
 #include "gridkit/dienste.h"
@@ -34,6 +36,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -217,6 +222,112 @@ TEST_F(BuchungsmaskeTest, KorrekturBelegorientiertFuegtGeneralumkehrHinzu)
     EXPECT_EQ(alsGeld(wert(QStringLiteral("SELECT Brutto FROM Journal WHERE LfdNr = 2"))), geld(-50));
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(m.aktuelleLfdNr(), 2);   // the grid stands on the reversal
+}
+
+// Both the corrected booking and its reversal are correction bookings: neither can be changed,
+// and with "Belegorientiert" neither reversed again, by tool key, grid key or double click.
+TEST_F(BuchungsmaskeTest, KorrekturbuchungIstGegenAendernUndZweiteUmkehrGesperrt)
+{
+    mandant().MandantOptionen.Belegorientiert = true;
+    buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 50, 50, 0, false, "", "", "", "B-7"});
+    buchen({2, QDate(2020, 4, 4), "1200", "8400", "", 60, 60, 0, false});
+    Buchungsmaske m;
+    zeigen(m);
+    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
+    grid->setFocus();
+    grid->setCurrentCell(0, 1);
+    EXPECT_TRUE(m.tool(QStringLiteral("Ändern"))->isEnabled());
+    antworten->antworten = {ui::vbYes};
+    QTest::keyClick(grid, Qt::Key_Delete);   // the reversal 3 of booking 1
+    ASSERT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), 3);
+    ASSERT_EQ(m.aktuelleLfdNr(), 3);
+    antworten->meldungen.clear();
+    for (int zeile : {0, 2}) {   // the corrected booking and its reversal
+        grid->setCurrentCell(zeile, 1);
+        EXPECT_FALSE(m.tool(QStringLiteral("Ändern"))->isEnabled()) << zeile;
+        EXPECT_FALSE(m.tool(QStringLiteral("Korrektur"))->isEnabled()) << zeile;
+        QTest::keyClick(grid, Qt::Key_E, Qt::AltModifier);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(zeile, 1)).center());
+        EXPECT_FALSE(m.eingabemodus()) << zeile;
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QTest::keyClick(grid, Qt::Key_K, Qt::AltModifier);
+    }
+    EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), 3);
+    // The booking beside them is free.
+    grid->setCurrentCell(1, 1);
+    EXPECT_TRUE(m.tool(QStringLiteral("Ändern"))->isEnabled());
+    EXPECT_TRUE(m.tool(QStringLiteral("Korrektur"))->isEnabled());
+    // Without "Belegorientiert" a correction booking can still be corrected (deleted), not changed.
+    mandant().MandantOptionen.Belegorientiert = false;
+    grid->setCurrentCell(2, 1);
+    EXPECT_FALSE(m.tool(QStringLiteral("Ändern"))->isEnabled());
+    EXPECT_TRUE(m.tool(QStringLiteral("Korrektur"))->isEnabled());
+}
+
+// With the deletion lock and without "Belegorientiert" the tool "Korrektur" is not offered: its
+// key and Delete in the grid do nothing.
+TEST_F(BuchungsmaskeTest, KorrekturVerstecktBeiLoeschsperreOhneBelegorientierung)
+{
+    programm().ProgrammOptionen.LoeschsperreStammdaten = true;
+    mandant().MandantOptionen.Belegorientiert = false;
+    buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 50, 50, 0, false});
+    Buchungsmaske m;
+    zeigen(m);
+    EXPECT_FALSE(m.tool(QStringLiteral("Korrektur"))->isVisible());
+    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QTest::keyClick(grid, Qt::Key_K, Qt::AltModifier);
+    EXPECT_TRUE(antworten->meldungen.empty());
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), 1);
+}
+
+// A change keeps the booking's kind; only a click on "Freie Buchung" writes it, as "FR" or an
+// empty text. A new booking takes over "FR" only.
+TEST_F(BuchungsmaskeTest, BuchungsartBleibtBeimAendernUndNurFreieBuchungSchreibtSie)
+{
+    programm().ProgrammOptionen.NeuEingabeFortsetzen = false;
+    programm().ProgrammOptionen.BuchungsMaskeKopierfeld[8] = true;
+    buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 50, 50, 0, false});
+    buchen({2, QDate(2020, 4, 4), "1200", "8400", "", 60, 60, 0, false});
+    ausfuehren(QStringLiteral("UPDATE Journal SET Buchungsart = 'SO' WHERE LfdNr = 1"));
+    ausfuehren(QStringLiteral("UPDATE Journal SET Buchungsart = 'FR' WHERE LfdNr = 2"));
+    Buchungsmaske m;
+    zeigen(m);
+    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
+    auto* frei = m.findChild<QCheckBox*>(QStringLiteral("FreieBuchung"));
+    grid->setFocus();
+    grid->setCurrentCell(0, 1);
+    QTest::keyClick(grid, Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(m.eingabemodus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Buchungsart FROM Journal WHERE LfdNr = 1")).toString(), QStringLiteral("SO"));
+
+    // Ticked and unticked again: the kind is the empty text, not Null.
+    grid->setCurrentCell(0, 1);
+    QTest::keyClick(grid, Qt::Key_E, Qt::AltModifier);
+    QTest::mouseClick(frei, Qt::LeftButton);
+    QTest::mouseClick(frei, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    const QVariant art = wert(QStringLiteral("SELECT Buchungsart FROM Journal WHERE LfdNr = 1"));
+    EXPECT_TRUE(art.isValid() && !art.isNull());
+    EXPECT_EQ(art.toString(), QString());
+
+    // New bookings copy "FR", and nothing else.
+    for (int zeile : {1, 0}) {
+        grid->setCurrentCell(zeile, 1);
+        QTest::keyClick(grid, Qt::Key_F9);
+        ASSERT_TRUE(m.eingabemodus());
+        EXPECT_EQ(frei->isChecked(), zeile == 1);
+        buchungTippen(m, QStringLiteral("N%1").arg(zeile), QStringLiteral("5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+        EXPECT_EQ(wert(QStringLiteral("SELECT Buchungsart FROM Journal WHERE LfdNr = (SELECT MAX(LfdNr) FROM Journal)")).toString(),
+                  zeile == 1 ? QStringLiteral("FR") : QString());
+    }
 }
 
 TEST_F(BuchungsmaskeTest, GesperrterMonatVerbietetAendernUndKorrektur)
@@ -619,6 +730,11 @@ protected:
         while (db::workspace().transaktionsTiefe() > 0) db::workspace().Rollback();
         mandantZuruecksetzen();
     }
+    QVariant wert(const QString& sql)
+    {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenSnapshot);
+        return rs.Eof() ? QVariant() : rs.Fields(0).Value();
+    }
     TestFolder ordner;
     drucktest::Druckausgabe ausgabe;
     drucktest::Druckdialog druckdialog;
@@ -647,4 +763,93 @@ TEST_F(BelegdruckTest, AltF9SpeichertUndDrucktDenBelegF8DrucktErneut)
     QTest::keyClick(m.findChild<QTableWidget*>(QStringLiteral("TDBGrid1")), Qt::Key_F8);
     EXPECT_EQ(druckdialog.basisnamen.size(), 2);
     EXPECT_EQ(ausgabe.text(), text);
+}
+
+namespace {
+
+// The booking window as a child of a frame whose menu bar has the main window's "&Buchen" and
+// "&Optionen": their access keys are the window's own tools while it has the focus.
+struct Hauptrahmen {
+    QMainWindow rahmen;
+    QMenu* buchen = nullptr;
+    QMenu* optionen = nullptr;
+    int geoeffnet = 0;
+    Hauptrahmen()
+    {
+        buchen = rahmen.menuBar()->addMenu(QStringLiteral("&Buchen"));
+        buchen->addAction(QStringLiteral("Buchen / Bearbeiten"));
+        optionen = rahmen.menuBar()->addMenu(QStringLiteral("&Optionen"));
+        optionen->addAction(QStringLiteral("Allgemeines"));
+        for (QMenu* m : {buchen, optionen}) QObject::connect(m, &QMenu::aboutToShow, [this] { ++geoeffnet; });
+    }
+};
+
+} // namespace
+
+TEST_F(BelegdruckTest, AltOUndAltBSindWerkzeugeDesFensters)
+{
+    Hauptrahmen h;
+    auto* m = new Buchungsmaske;
+    h.rahmen.setCentralWidget(m);
+    h.rahmen.resize(1100, 800);
+    h.rahmen.show();
+    QApplication::setActiveWindow(&h.rahmen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.rahmen));
+    auto* grid = m->findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(druckdialog.basisnamen, QStringList{QStringLiteral("BelegdruckJournal")});
+    bool optionenOffen = false;
+    imFenster<buchung::BuchungsOptionen>([&](buchung::BuchungsOptionen* d) {
+        optionenOffen = true;
+        klick(d->Command1[0]);
+    });
+    QApplication::setActiveWindow(&h.rahmen);
+    QTest::keyClick(grid, Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(optionenOffen);
+    EXPECT_EQ(h.geoeffnet, 0);
+}
+
+// A booking marked "Ausgabe aus Rücklage" on the sample client is an expense of the reserve in
+// the owners' reserve statement.
+TEST_F(BelegdruckTest, RuecklagenausgabeErscheintInDerRuecklagenuebersicht)
+{
+    auto entnahmen = [] {
+        abrechnung::Abrechnung a;
+        a.Daten(2);
+        a.AbrechnungsJahr = 2026;
+        a.PeriodeVon = QDate(2026, 1, 1);
+        a.PeriodeBis = QDate(2026, 12, 31);
+        a.TabAktuell.fill(false);
+        a.AuswahlListenFuellen(false);
+        a.AuswahlZeile[0] = 0;
+        a.AbrechnungAktualisieren(0);
+        const abrechnung::Feld& f = a.Ergebnis[0];
+        for (int z = 0; z <= f.obersteZeile(); ++z)
+            if (f.wert(z, f.obersteSpalte()).toString() == u"RL7") return f.wert(z, 4);
+        return QVariant();
+    };
+    EXPECT_EQ(alsGeld(entnahmen()), geld(5712));   // the sample's roof repair
+    programm().ProgrammOptionen.NeuEingabeFortsetzen = false;
+    ZahlenformateSetzen();
+    Buchungsmaske m;
+    m.resize(1000, 700);
+    m.show();
+    QApplication::setActiveWindow(&m);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    QTest::keyClick(&m, Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    buchungTippen(m, QStringLiteral("R-1"), QStringLiteral("1000"), QStringLiteral("15.09.2026"), "1210", "4200");
+    auto* gebaeude = m.findChild<QComboBox*>(QStringLiteral("Gebäude"));
+    gebaeude->setFocus();
+    QTest::keyClick(gebaeude, Qt::Key_Home);
+    QTest::keyClick(gebaeude, Qt::Key_Down);   // the first building
+    auto* ruecklage = m.findChild<QCheckBox*>(QStringLiteral("Rücklagenausgabe"));
+    ASSERT_TRUE(ruecklage && ruecklage->isEnabled());
+    QTest::mouseClick(ruecklage, Qt::LeftButton);
+    QTest::mouseClick(m.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_0_1")), Qt::LeftButton);   // Ausgabe
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE [Rücklagenausgabe] = True AND ObjektNr = 1")).toInt(), 2);
+    EXPECT_EQ(alsGeld(entnahmen()), geld(6712));
 }
