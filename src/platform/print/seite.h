@@ -2,6 +2,7 @@
 // The page model: what the engine has laid out, in millimetres from the page's top left corner.
 // Every output (preview, printer, PDF, the plain text of the tests, the exports) reads this.
 
+#include <QDate>
 #include <QLineF>
 #include <QList>
 #include <QRectF>
