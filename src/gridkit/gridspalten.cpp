@@ -1,5 +1,7 @@
 #include "gridkit/gridspalten.h"
 
+#include <QTableView>
+
 #include "core/programm.h"
 #include "core/zahlenformate.h"
 #include "gridkit/wertelisten.h"
@@ -783,4 +785,17 @@ void GridSpaltenEinrichten(int Art, const db::Recordset& Rs, ui::TDBCombo* Combo
     if (!Combo) return;
     Einrichtung e(Combo->liste(), nullptr, false);
     einrichten(Art, Rs, e, Combo, SortFeld, SortRichtung, AlleSpalten, Ausblenden, Unterart);
+}
+
+void SpaltenNachInhaltVerbreitern(ui::TDBGrid* Grid, int Grenze)
+{
+    if (!Grid) return;
+    QTableView* v = Grid->ansicht();
+    for (int i = 0; i < Grid->spaltenAnzahl(); ++i) {
+        ui::Column* c = Grid->spalte(i);
+        if (!c->Visible()) continue;
+        const double vorher = c->Width();
+        v->resizeColumnToContents(i);
+        c->setWidth(std::max(vorher, ui::pixelZuTwipsX(std::min(Grenze, v->columnWidth(i)))));
+    }
 }

@@ -23,3 +23,7 @@ void GridSpaltenEinrichten(int Art, const db::Recordset& Rs, ui::TDBCombo* Combo
 
 // The field list of a list number (empty when the list has none).
 QString GridFeldliste(int Art, int Unterart);
+
+// Widens the shown columns of a grid to the texts of the rows read so far, never beyond `Grenze`
+// pixels and never narrower than they are, so that numbers and names are not cut.
+void SpaltenNachInhaltVerbreitern(ui::TDBGrid* Grid, int Grenze);

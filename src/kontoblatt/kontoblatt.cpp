@@ -406,14 +406,13 @@ QString KontenAbfrage(bool op, const QString& bedingung, const QString& sortFeld
     return sql + QStringLiteral(" ORDER BY ") + sortFeld + QLatin1Char(' ') + sortRichtung;
 }
 
-QString ReportBasisname(bool monatssummen, bool op, bool externeKonten, int verbindungsart)
+berichte::Reportaufruf KontoblattReport(bool monatssummen, bool op, bool externeKonten, int verbindungsart)
 {
-    QString n = QStringLiteral("Kontenblatt");
-    if (monatssummen) n = QStringLiteral("G1") + n;
-    else if (!op && externeKonten && verbindungsart > 0)
-        n = (verbindungsart == 1 ? QStringLiteral("QXBuch") : QStringLiteral("QXKasse")) + n;
-    if (op) n = QStringLiteral("OP") + n;
-    return n;
+    using enum berichte::Reportaufruf;
+    if (op) return monatssummen ? OPKontenblattMonate : OPKontenblatt;
+    if (monatssummen) return KontenblattMonate;
+    if (externeKonten && verbindungsart > 0) return verbindungsart == 1 ? KontenblattQXBuch : KontenblattQXKasse;
+    return Kontenblatt;
 }
 
 bool KontenbereichSQL(const QString& bereich, bool op, QString& sql)

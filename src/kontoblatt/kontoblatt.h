@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/vb/currency.h"
+#include "reports/reportaufrufe.h"
 
 namespace kontoblatt {
 
@@ -98,8 +99,8 @@ QString KontenSQL(bool op);
 QString KontenBedingung(bool op, const QString& filter, bool aktiveKonten, bool externeKonten);
 QString KontenAbfrage(bool op, const QString& bedingung, const QString& sortFeld, const QString& sortRichtung);
 
-// The report base name of the account-sheet print.
-QString ReportBasisname(bool monatssummen, bool op, bool externeKonten, int verbindungsart);
+// The report of the account-sheet print.
+berichte::Reportaufruf KontoblattReport(bool monatssummen, bool op, bool externeKonten, int verbindungsart);
 
 // The accounts of a typed range ("1000, 1200 - 1300"), every number a literal; ordered by number.
 // False (and no SQL) when a part holds more than one "-".

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QStringList>
 #include <QTabBar>
 #include <QTableView>
@@ -41,13 +42,25 @@ inline bool einzelnesUnd(const QString& t)
     return false;
 }
 
-// Labels showing a literal "&": a plain-text label with a mnemonic but no buddy. (Buttons, tabs,
-// check boxes and group boxes always take "&" as their mnemonic.)
+// Shown now, or when its page of a shown tab widget is chosen.
+inline bool sichtbarOderAufSeite(QWidget* w)
+{
+    if (w->isVisible()) return true;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        auto* stapel = qobject_cast<QStackedWidget*>(p->parentWidget());
+        if (stapel && stapel->isVisible() && w->isVisibleTo(p)) return true;
+    }
+    return false;
+}
+
+// Labels showing a literal "&": a plain-text label with a mnemonic but no buddy, on the shown
+// page or any other page of a tab widget. (Buttons, tabs, check boxes and group boxes always
+// take "&" as their mnemonic.)
 inline QStringList literaleUnds(QWidget* fenster)
 {
     QStringList r;
     for (QLabel* l : fenster->findChildren<QLabel*>()) {
-        if (!l->isVisible() || l->buddy() || l->textFormat() == Qt::RichText) continue;
+        if (!sichtbarOderAufSeite(l) || l->buddy() || l->textFormat() == Qt::RichText) continue;
         if (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())) continue;
         if (einzelnesUnd(l->text())) r << QStringLiteral("Label mit \"&\": ") + l->text();
     }
@@ -98,8 +111,10 @@ inline QStringList nichtDeutsch(const QString& wo, const QString& t)
         "(^|[^\\d.,])(\\d{4,}\\.\\d+|\\d{1,3}(,\\d{3})+\\.\\d+|\\d+\\.\\d{1,2}(?![\\d.])|\\d{4}-\\d{2}-\\d{2}|\\d{1,2}/\\d{1,2}/\\d{2,4})"
         "|\\b(January|February|March|April|May|June|July|August|September|October|November|December"
         "|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday)\\b"));
+    // Version numbers ("Torvala 2.0", "Version 1.0") are no amounts.
+    static const QRegularExpression version(QStringLiteral("(Version|Release|Torvala)\\s+[\\d.]+"));
     QStringList r;
-    const auto treffer = englisch.match(t);
+    const auto treffer = englisch.match(QString(t).remove(version));
     if (treffer.hasMatch()) r << wo + QStringLiteral(": \"") + t + QStringLiteral("\"");
     return r;
 }

@@ -220,24 +220,27 @@ void Abrechnungsfenster::aufbauen()
     m_band = new QToolBar(QStringLiteral("Funktionsleiste"), this);
     m_band->setObjectName(QStringLiteral("mitb"));
     m_band->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto werkzeug = [this](const QString& name, const QString& text, const QString& tip, const QKeySequence& taste = {}) {
+    auto werkzeug = [this](const QString& name, const QString& text, const QString& tip, const QKeySequence& taste = {},
+                           const QString& bild = {}) {
         QAction* a = m_band->addAction(text);
         a->setObjectName(name);
         a->setToolTip(tip);
         if (!taste.isEmpty()) a->setShortcut(taste);
-        if (const QIcon icon = GrafikSymbol(name + QStringLiteral("16.ico")); !icon.isNull()) a->setIcon(icon);
+        if (const QIcon icon = GrafikSymbol((bild.isEmpty() ? name : bild) + QStringLiteral("16.ico")); !icon.isNull()) a->setIcon(icon);
         connect(a, &QAction::triggered, this, [this, name] { ActiveBar21_ToolClick(name); });
     };
     werkzeug(QStringLiteral("Drucken"), QStringLiteral("&Drucken"), QStringLiteral("Die aktuell angzeigte Abrechnung ausdrucken"),
              QKeySequence(QStringLiteral("Alt+D")));
     m_band->addSeparator();
-    werkzeug(QStringLiteral("Jahr - 1"), QStringLiteral("Jahr - 1"), QStringLiteral("Auswertungsjahr um 1 Jahr verringern"));
-    werkzeug(QStringLiteral("Jahr + 1"), QStringLiteral("Jahr + 1"), QStringLiteral("Auswertungsjahr um 1 Jahr erhöhen"));
+    werkzeug(QStringLiteral("Jahr - 1"), QStringLiteral("Jahr - 1"), QStringLiteral("Auswertungsjahr um 1 Jahr verringern"), {},
+             QStringLiteral("PfeilLinks"));
+    werkzeug(QStringLiteral("Jahr + 1"), QStringLiteral("Jahr + 1"), QStringLiteral("Auswertungsjahr um 1 Jahr erhöhen"), {},
+             QStringLiteral("PfeilRechts"));
     werkzeug(QStringLiteral("Ändern"), QStringLiteral("&Abrg-Texte"), QStringLiteral("Abrechnungspositionen ändern"),
              QKeySequence(QStringLiteral("Alt+A")));
     if (m_modus == 1)
         werkzeug(QStringLiteral("Planzahlen"), QStringLiteral("&Planzahlen"), QStringLiteral("Planzahlen bearbeiten"),
-                 QKeySequence(QStringLiteral("Alt+P")));
+                 QKeySequence(QStringLiteral("Alt+P")), QStringLiteral("Ändern"));
     werkzeug(QStringLiteral("Export"), QStringLiteral("&Export"),
              QStringLiteral("Allgemeinen Datenexport für die aktuell angezeigte Abrechnung durchführen"), QKeySequence(QStringLiteral("Alt+X")));
     m_band->addSeparator();
@@ -813,14 +816,12 @@ void Abrechnungsfenster::drucken()
     auto& dp = DruckParameter();
     for (;;) {
         QCoreApplication::processEvents();
-        dp.AlleReportarten = false;
-        dp.ProjektartVorgabe = LL_PROJECT_LIST;
         dp.FeldnamenMitTabelle = true;
         const bool mehrhaus = t <= 4 && m_mehrhaus[i] && m_mehrhaus[i]->isChecked();
         const Reportwahl wahl = reportwahl(m_modus, t, mehrhaus, m_belegungAus && m_belegungAus->isChecked());
         if (wahl.abrechnungsdruck == Reportwahl::Setzen) dp.Abrechnungsdruck = true;
         if (wahl.abrechnungsdruck == Reportwahl::Loeschen) dp.Abrechnungsdruck = false;
-        if (berichte::ReportAuswahlDialog(wahl.basisname)) break;
+        if (berichte::ReportAuswahlDialog(wahl.aufruf)) break;
 
         ReportVariablen v{ReportVariable{}};
         v << ReportVariable{QStringLiteral("Abrechnung.VonDatum"), tagesnummer(QVariant(m_a.PeriodeVon)), LL_DATE_OLE}

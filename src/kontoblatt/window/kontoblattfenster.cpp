@@ -27,6 +27,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
 #include "platform/ui/zeilenquelle.h"
 #include "platform/vb/fehler.h"
@@ -696,6 +697,11 @@ void Kontoblatt::buchungsgridEinrichten(const Abfrage& abfrage)
             c->Alignment = 1;
             if (soll) c->setWidth(soll->Width());
             c->setOrder(letzte + 1);
+        }
+        // A date shows whole, however narrow the grid was when its columns were made.
+        if (ui::Column* d = TDBGrid2->Columns().Item(QStringLiteral("Belegdatum")); d && d->Visible()) {
+            const int noetig = TDBGrid2->ansicht()->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 8;
+            if (ui::twipsZuPixelX(d->Width()) < noetig) d->setWidth(ui::pixelZuTwipsX(noetig));
         }
     }
     TDBGrid2->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);

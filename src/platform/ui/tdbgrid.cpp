@@ -415,6 +415,10 @@ void FilterKopf::felderAnlegen()
     for (int i = int(m_felder.size()); i < anzahl; ++i) {
         auto* e = new QLineEdit(viewport());
         e->setFrame(false);
+        // In the filter bar's colour, so that it is not taken for an empty first row.
+        QPalette farben = e->palette();
+        farben.setColor(QPalette::Base, m_g->FilterBarStyle.BackColor.isValid() ? m_g->FilterBarStyle.BackColor : QColor(Qt::white));
+        e->setPalette(farben);
         e->setObjectName(QStringLiteral("Filter%1").arg(i));
         connect(e, &QLineEdit::textChanged, m_g, [this, i](const QString& t) {
             if (Column* c = m_g->spalte(i)) c->m_filter = t;

@@ -22,6 +22,10 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QGraphicsView>
+#include <QChart>
+#include <QRegularExpression>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QPointer>
@@ -87,6 +91,27 @@ TEST(VtChart, ModelRoundTripAndPicture)
     torte.setModell(m);
     EXPECT_EQ(torte.gezeichnet().Kategorien, m.Kategorien);
     EXPECT_EQ(torte.gezeichnet().Werte.first(), m.Werte.first());
+}
+
+// The value axis writes its figures as the program writes amounts, whatever the platform's locale.
+TEST(VtChart, TheValueAxisWritesGermanFigures)
+{
+    chart::Modell m;
+    m.Typ = 1;
+    m.Reihen = {"Soll"};
+    m.Kategorien = {"Januar", "Februar"};
+    m.Werte = {{31835, 12000}};
+    chart::VtChart c;
+    c.resize(640, 420);
+    c.setModell(m);
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    QStringList texte;
+    for (QGraphicsItem* i : c.diagramm()->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i)) texte << t->toPlainText();
+    const QString alle = texte.join(u'|');
+    EXPECT_TRUE(alle.contains(QRegularExpression(QStringLiteral("\\d{1,3}(\\.\\d{3})*,\\d{2}")))) << alle.toStdString();
+    EXPECT_FALSE(alle.contains(QRegularExpression(QStringLiteral("\\d\\.\\d(\\||$)")))) << alle.toStdString();
 }
 
 class GrafikFenster : public BerichtTest {

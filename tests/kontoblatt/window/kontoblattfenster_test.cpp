@@ -33,6 +33,8 @@
 #include <QRadioButton>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -55,9 +57,12 @@ protected:
         setTorvalaIniPfad(ordner.file("TORVALA.INI"));
         mandant().AktuellesBuchungsjahr = 2026;
         setDruckJob(&job);
+        // The band's layout file goes into the program folder, here the test's own.
+        hauptfenster::umgebung().programmVerzeichnis = ordner.path() + QStringLiteral("/");
     }
     void TearDown() override
     {
+        hauptfenster::umgebungZuruecksetzen();
         Kontoblatt::setFensterZeigen(nullptr);
         setTorvalaIniPfad(QString());
         BerichtTest::TearDown();
@@ -209,7 +214,6 @@ TEST_F(KontoblattFenster, RefusedFromDateLeftByAClickReadsNothingAndKeepsBothDat
 // user leaves is kept in "MenuKontoblatt.cb2" for the next sheet. The booking date is shown whole.
 TEST_F(KontoblattFenster, ToolBandHasItsPicturesAndKeepsItsLayout)
 {
-    hauptfenster::umgebung().programmVerzeichnis = ordner.path() + QStringLiteral("/");
     hauptfenster::umgebung().grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
     auto* k = new Kontoblatt;
     k->SuchAngaben("1200", false, 2026);
@@ -235,7 +239,28 @@ TEST_F(KontoblattFenster, ToolBandHasItsPicturesAndKeepsItsLayout)
     zeigen(zweites);
     ASSERT_NE(zweites.tool("Export"), nullptr);
     EXPECT_FALSE(zweites.tool("Export")->Visible);
-    hauptfenster::umgebungZuruecksetzen();
+}
+
+// Maximised in the work area, as the main window shows it: the booking dates and every amount
+// of an account with many bookings show whole.
+TEST_F(KontoblattFenster, DatesAndAmountsShowWholeInTheWorkArea)
+{
+    QMdiArea bereich;
+    bereich.resize(1020, 700);
+    bereich.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bereich));
+    auto* k = new Kontoblatt;
+    k->SuchAngaben("1200", false, 2026);
+    QMdiSubWindow* rahmen = bereich.addSubWindow(k);
+    rahmen->showMaximized();
+    QTest::qWait(50);
+    ASSERT_FALSE(k->zeilen().isEmpty());
+    ui::Column* datum = k->TDBGrid2->Columns().Item(QStringLiteral("Belegdatum"));
+    ASSERT_NE(datum, nullptr);
+    EXPECT_GE(k->TDBGrid2->ansicht()->columnWidth(datum->ColIndex()),
+              k->TDBGrid2->ansicht()->fontMetrics().horizontalAdvance(QStringLiteral("31.12.2026")) + 6);
+    EXPECT_EQ(fensterpruefung::abgeschnitteneBetraege(k), QStringList());
+    rahmen->close();
 }
 
 TEST_F(KontoblattFenster, SingleSheetOfAHiddenAccountKeepsTheClientsPeriod)

@@ -120,6 +120,32 @@ TEST_F(Listenfenster, TheFiveListsPrintThroughTheReportRoad)
     }
 }
 
+// The address and account lists open with their numbers and names whole, and the filter bar in
+// its own colour, not as an empty first row.
+TEST_F(Listenfenster, AddressAndAccountListsShowTheirNumbersAndNamesWhole)
+{
+    for (int nr : {1103, 401}) {
+        SCOPED_TRACE(nr);
+        StammTabellen* f = oeffnen(nr);
+        QTableView* v = f->TDBGrid1->ansicht();
+        const QAbstractItemModel* m = v->model();
+        ASSERT_GT(m->rowCount(), 3);
+        for (int s = 0; s < m->columnCount(); ++s) {
+            if (v->isColumnHidden(s)) continue;
+            for (int z = 0; z < 4; ++z) {
+                const QString t = m->index(z, s).data().toString();
+                if (t.size() > 40) continue;
+                EXPECT_LE(v->fontMetrics().horizontalAdvance(t) + 6, v->columnWidth(s)) << t.toStdString();
+            }
+        }
+        QLineEdit* filter = f->TDBGrid1->filterFeld(0);
+        ASSERT_NE(filter, nullptr);
+        EXPECT_EQ(filter->palette().color(QPalette::Base), f->TDBGrid1->FilterBarStyle.BackColor);
+        EXPECT_NE(filter->palette().color(QPalette::Base), v->palette().color(QPalette::Base));
+        f->close();
+    }
+}
+
 // A print chosen in the dialog goes out; a cancelled one does not. With "Selektiv-Druck" exactly the
 // rows marked by Ctrl+click print, the first of them too.
 TEST_F(Listenfenster, SelectivePrintGivesTheMarkedAddressesOnly)

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTableView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -299,6 +300,13 @@ TEST_F(StammMaskeTest, PersonAccountPageOneShowsEveryInputAtTheWindowsSize)
         ASSERT_NE(w, nullptr) << name;
         EXPECT_TRUE(w->isVisible()) << name;
         EXPECT_EQ(w->visibleRegion().boundingRect(), w->rect()) << name;
+    }
+    // The list beside it shows the account numbers whole.
+    QTableView* liste = m.liste()->ansicht();
+    for (int s = 0; s < liste->model()->columnCount(); ++s) {
+        if (liste->isColumnHidden(s)) continue;
+        const QString t = liste->model()->index(0, s).data().toString();
+        EXPECT_LE(liste->fontMetrics().horizontalAdvance(t) + 6, liste->columnWidth(s)) << t.toStdString();
     }
     QWidget* art = m.findChild<QWidget*>(QStringLiteral("OPKontoArt0"));
     ASSERT_NE(art, nullptr);
