@@ -50,9 +50,9 @@ TEST(Abbau, FensterMitGeaendertemFeldImFokusWirdOhneSeineHandlerAbgebaut)
          [](QWidget* w) {
              // The building's own fields, on page "2-Gebäude".
              if (auto* seiten = w->findChild<QTabWidget*>(QStringLiteral("C1Tab1"))) seiten->setCurrentIndex(1);
-             return ersteSichtbare<QLineEdit>(w, [](QLineEdit* f) { return f->property("feld").isValid() && f->property("art").toInt() != 0; });
+             return ersteSichtbare<ui::TDBNumber>(w);
          },
-         QStringLiteral("x")},
+         QStringLiteral("999999999999")},
         {"booking", [] { return new buchung::Buchungsmaske; },
          [](QWidget* w) { return static_cast<QWidget*>(w->findChild<QLineEdit*>(QStringLiteral("VorlageNr"))); }, QStringLiteral("77")},
         {"list", [] {
