@@ -1,4 +1,5 @@
 #include "buchung/window/buchungsmaske.h"
+#include "platform/ui/abbau.h"
 
 #include "buchung/belegnummer.h"
 #include "buchung/pruefung.h"
@@ -198,6 +199,8 @@ Buchungsmaske::Buchungsmaske(QWidget* parent)
 
 Buchungsmaske::~Buchungsmaske()
 {
+    ui::kinderSignaleTrennen(this);
+    INISchreiben(kINI, kAbschnitt, QStringLiteral("Speicherfeld"), m_speicherfeld);
     if (m_offen) m_offen->verwerfen();
 }
 
