@@ -9,6 +9,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/richtext/window/editor.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/tdbcombo.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -54,7 +55,13 @@ TEST(Abbau, FensterMitGeaendertemFeldImFokusWirdOhneSeineHandlerAbgebaut)
          },
          QStringLiteral("999999999999")},
         {"booking", [] { return new buchung::Buchungsmaske; },
-         [](QWidget* w) { return static_cast<QWidget*>(w->findChild<QLineEdit*>(QStringLiteral("VorlageNr"))); }, QStringLiteral("77")},
+         [](QWidget* w) {
+             // The fields take input only in an open entry.
+             static_cast<buchung::Buchungsmaske*>(w)->befehl(QStringLiteral("Neu"));
+             auto* c = w->findChild<ui::TDBCombo*>(QStringLiteral("VorlageNr"));
+             return c ? static_cast<QWidget*>(c->editFeld()) : nullptr;
+         },
+         QStringLiteral("77")},
         {"list", [] {
              auto* l = new listen::StammTabellen;
              l->Daten(404);
