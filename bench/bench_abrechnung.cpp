@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <cstring>
+#include <vector>
 
 #include "abrechnung/abrechnung.h"
 #include "abrechnung/intern.h"
@@ -25,9 +27,11 @@
 #include "core/zahlenformate.h"
 #include "core/zeitraum.h"
 #include "grossmandant.h"
+#include "messen.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/workspace.h"
+#include "posting/kontensummen.h"
 
 namespace {
 
@@ -184,6 +188,22 @@ int profil(unsigned, void*, void* p, void* x)
     return 0;
 }
 
+// Statements SQLite runs in one settlement run: the schema checks and the readings of the
+// settings table (the month lock among them).
+struct Zaehler {
+    int schema = 0, monatssperre = 0;
+};
+
+int zaehlen(unsigned, void* z, void* p, void*)
+{
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
+    if (!sql) return 0;
+    auto* zaehler = static_cast<Zaehler*>(z);
+    if (std::strstr(sql, "schema_version")) ++zaehler->schema;
+    if (std::strstr(sql, "Einstellungen") && std::strstr(sql, "SELECT")) ++zaehler->monatssperre;
+    return 0;
+}
+
 void plaeneZeigen()
 {
     QList<Anweisungszeit> l = g_zeiten.values();
@@ -271,6 +291,7 @@ Lauf laufen(bool gruppiert)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    posting::kontensummenAnmelden();   // as the program at its start
     int zeilen = 1000000;
     for (const QString& arg : app.arguments())
         if (arg.startsWith(QStringLiteral("--zeilen="))) zeilen = arg.mid(9).toInt();
@@ -301,28 +322,45 @@ int main(int argc, char** argv)
     MonatSperreLesen();
     ZeitraumSetzen(0);
 
-    // The timed run first (on a cold cache), then the same statements with a query per flat;
-    // every cell of both must agree.
+    // The first run on a cold cache, then at least five more; every cell of each must agree with
+    // the same statements computed with a query per flat.
     const bool plaene = app.arguments().contains(QStringLiteral("--plaene"));
+    int laeufe = 5;
+    for (const QString& arg : app.arguments())
+        if (arg.startsWith(QStringLiteral("--laeufe="))) laeufe = std::max(5, arg.mid(9).toInt());
     if (plaene) sqlite3_trace_v2(mandant().Hauptdatenbank.sqliteHandle(), SQLITE_TRACE_PROFILE, profil, nullptr);
-    const Lauf schnell = laufen(true);
+    const Lauf kalt = laufen(true);
     if (plaene) {
         sqlite3_trace_v2(mandant().Hauptdatenbank.sqliteHandle(), 0, nullptr, nullptr);
         plaeneZeigen();
     }
     const Lauf einzeln = laufen(false);
-    const bool gleich = schnell.ergebnisse == einzeln.ergebnisse;
-
-    std::printf("selection lists:             %6lld ms\n", static_cast<long long>(schnell.listen));
-    std::printf("%d statements of 100 flats: %6lld ms, CPU %lld ms (%lld queries)  goal < 1000 ms\n", schnell.statements,
-                static_cast<long long>(schnell.einzel), static_cast<long long>(schnell.einzelCpu),
-                static_cast<long long>(schnell.abfragen));
-    std::printf("  a query per flat:         %6lld ms, CPU %lld ms (%lld queries)\n", static_cast<long long>(einzeln.einzel),
+    bool gleich = kalt.ergebnisse == einzeln.ergebnisse;
+    std::vector<double> wand, cpu, gesamt;
+    Zaehler zaehler;
+    for (int i = 0; i < laeufe; ++i) {
+        if (i == 0) sqlite3_trace_v2(mandant().Hauptdatenbank.sqliteHandle(), SQLITE_TRACE_STMT, zaehlen, &zaehler);
+        const Lauf l = laufen(true);
+        if (i == 0) sqlite3_trace_v2(mandant().Hauptdatenbank.sqliteHandle(), 0, nullptr, nullptr);
+        gleich = gleich && l.ergebnisse == einzeln.ergebnisse;
+        wand.push_back(double(l.einzel));
+        cpu.push_back(double(l.einzelCpu));
+        gesamt.push_back(double(l.gesamt));
+    }
+    const double median = bench::median(wand);
+    std::printf("Auswahllisten:                          %6lld ms\n", static_cast<long long>(kalt.listen));
+    std::printf("%d Abrechnungen, 100 Wohnungen, 40 Positionen: Median %.0f ms (%.0f–%.0f), CPU %.0f ms, aus %d Läufen;"
+                " erster Lauf %lld ms; Ziel unter 1000 ms\n",
+                kalt.statements, median, *std::min_element(wand.begin(), wand.end()), *std::max_element(wand.begin(), wand.end()),
+                bench::median(cpu), laeufe, static_cast<long long>(kalt.einzel));
+    std::printf("  Anfragen je Lauf %lld; darin PRAGMA schema_version %d, Lesungen der Tabelle Einstellungen %d\n",
+                static_cast<long long>(kalt.abfragen), zaehler.schema, zaehler.monatssperre);
+    std::printf("  mit einer Anfrage je Wohnung:         %6lld ms, CPU %lld ms (%lld Anfragen)\n", static_cast<long long>(einzeln.einzel),
                 static_cast<long long>(einzeln.einzelCpu), static_cast<long long>(einzeln.abfragen));
-    std::printf("building total, breakdown:   %6lld ms (%lld with a query per flat)\n", static_cast<long long>(schnell.gesamt),
+    std::printf("Gesamtabrechnung mit Aufteilung:        Median %.0f ms (%lld mit einer Anfrage je Wohnung)\n", bench::median(gesamt),
                 static_cast<long long>(einzeln.gesamt));
-    std::printf("results %s\n", gleich ? "identical" : "DIFFER");
+    std::printf("Ergebnisse %s\n", gleich ? "in jedem Lauf gleich" : "VERSCHIEDEN");
     HauptdatenbankSchliessen();
     if (!gleich) return 4;
-    return schnell.einzel < 1000 ? 0 : 3;
+    return median < 1000 ? 0 : 3;
 }

@@ -1,4 +1,6 @@
-// The engine against plain SQLite on a large client file; prints the ratio of the sums.
+// The engine against plain SQLite on a large client file; prints the median ratio of the sums
+// per account (engine and SQLite in turns, the same sums checked first).
+//   bench/bench_db [--datei=<datei>] [--zeilen=<n>] [--laeufe=<n>]
 #include <QCoreApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -7,8 +9,10 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <algorithm>
 
 #include "grossmandant.h"
+#include "messen.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/workspace.h"
@@ -29,41 +33,6 @@ double residentMB()
     for (const QByteArray& zeile : f.readAll().split('\n'))
         if (zeile.startsWith("VmRSS:")) return zeile.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
-}
-
-void BM_SummeJeKontoEngine(benchmark::State& s)
-{
-    db::Database d = db::workspace().OpenDatabase(g_datei);
-    for (auto _ : s) {
-        db::Recordset rs = d.OpenRecordset(kSummeJet, db::dbOpenSnapshot);
-        vb::Currency summe;
-        int n = 0;
-        for (; !rs.Eof(); rs.MoveNext(), ++n) summe = summe + vb::CCur(rs.Fields(1).Value());
-        benchmark::DoNotOptimize(summe);
-        s.counters["Konten"] = n;
-    }
-}
-
-void BM_SummeJeKontoSqlite(benchmark::State& s)
-{
-    sqlite3* con = nullptr;
-    sqlite3_open_v2(QFile::encodeName(g_datei).constData(), &con, SQLITE_OPEN_READONLY, nullptr);
-    db::sql::funktionenRegistrieren(con);   // the columns' collation
-    for (auto _ : s) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(con, kSummeSqlite, -1, &st, nullptr);
-        double summe = 0;
-        int n = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
-            summe += sqlite3_column_double(st, 1);
-            ++n;
-        }
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(summe);
-        s.counters["Konten"] = n;
-    }
-    sqlite3_close(con);
 }
 
 void BM_DynasetErsteZeilen(benchmark::State& s)
@@ -103,22 +72,31 @@ void BM_SeekJournal(benchmark::State& s)
     }
 }
 
-BENCHMARK(BM_SummeJeKontoEngine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SummeJeKontoSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DynasetErsteZeilen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DynasetMoveLast)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SeekJournal)->Unit(benchmark::kMicrosecond);
 
-// Keeps the times of the two sums for the ratio.
-class Berichter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> zeiten;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) zeiten[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+// The sums per account through the engine and through plain SQLite, each as a map account -> sum
+// in ten-thousandths: checked equal before the two are timed.
+std::map<QString, qint64> summenEngine(db::Database& d)
+{
+    std::map<QString, qint64> m;
+    db::Recordset rs = d.OpenRecordset(kSummeJet, db::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) m[rs.Fields(0).Value().toString()] = vb::CCur(rs.Fields(1).Value()).raw();
+    return m;
+}
+
+std::map<QString, qint64> summenSqlite(sqlite3* con)
+{
+    std::map<QString, qint64> m;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(con, kSummeSqlite, -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        m[QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))] =
+            vb::Currency::fromDouble(sqlite3_column_double(st, 1)).raw();
+    sqlite3_finalize(st);
+    return m;
+}
 
 } // namespace
 
@@ -126,22 +104,37 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     int zeilen = 1000000;
+    int laeufe = 5;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
         if (a.startsWith("--datei=")) g_datei = QString::fromLocal8Bit(a.mid(8));
         if (a.startsWith("--zeilen=")) zeilen = a.mid(9).toInt();
+        if (a.startsWith("--laeufe=")) laeufe = std::max(5, a.mid(9).toInt());
     }
     if (g_datei.isEmpty()) {
         std::printf("Erzeuge den großen Mandanten (%d Journalzeilen) …\n", zeilen);
         std::fflush(stdout);
         g_datei = bench::grossmandant(zeilen);
     }
+    // The ratio of the sums: engine and SQLite in turns, the median of the pairs.
+    {
+        db::Database d = db::workspace().OpenDatabase(g_datei);
+        sqlite3* con = nullptr;
+        sqlite3_open_v2(QFile::encodeName(g_datei).constData(), &con, SQLITE_OPEN_READONLY, nullptr);
+        db::sql::funktionenRegistrieren(con);   // the columns' collation
+        const auto e = summenEngine(d), q = summenSqlite(con);
+        if (e != q || e.empty()) {
+            std::printf("Die Summen je Konto weichen von SQLite ab (%zu gegen %zu Konten).\n", e.size(), q.size());
+            return 4;
+        }
+        const bench::Vergleich v = bench::imWechsel(
+            laeufe, [&] { benchmark::DoNotOptimize(summenEngine(d)); }, [&] { benchmark::DoNotOptimize(summenSqlite(con)); });
+        bench::zeile("Summe je Konto (501 Konten), gleiche Summen", v, "Engine", "SQLite");
+        std::printf("Ziel: höchstens 1,5\n\n");
+        sqlite3_close(con);
+        d.Close();
+    }
     benchmark::Initialize(&argc, argv);
-    Berichter b;
-    benchmark::RunSpecifiedBenchmarks(&b);
-    const double engine = b.zeiten["BM_SummeJeKontoEngine/min_time:2.000"];
-    const double sqlite = b.zeiten["BM_SummeJeKontoSqlite/min_time:2.000"];
-    if (engine > 0 && sqlite > 0)
-        std::printf("\nSumme je Konto: Engine / SQLite = %.2f (Ziel: höchstens 1,5)\n", engine / sqlite);
+    benchmark::RunSpecifiedBenchmarks();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/workspace.h"
+#include "posting/kontensummen.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -204,6 +205,7 @@ BENCHMARK(BM_KontoblattHand)->Arg(1)->Arg(12)->Arg(0)->Unit(benchmark::kMillisec
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    posting::kontensummenAnmelden();   // as the program at its start
     int zeilen = 1000000;
     bool plaene = false;
     for (int i = 1; i < argc; ++i) {

@@ -1,8 +1,10 @@
 // The totals-and-balances list and the business evaluation of the list window on the large
 // client, against the query one would write by hand for SQLite that returns the same figures
-// (checked equal before anything is timed), and the year's movements of the totals list against
-// `ledger bal` on the same journal (where ledger is installed). Best of three runs each.
-//   bench/bench_listen [--zeilen=<n>] [--ohne-ledger]
+// (checked equal before anything is timed): one over the month sums the client keeps beside the
+// journal, which the lists read, and one over the journal; and the year's movements of the totals
+// list against `ledger bal` on the same journal (where ledger is installed). Engine and hand query
+// in turns, medians of at least five pairs.
+//   bench/bench_listen [--zeilen=<n>] [--laeufe=<n>] [--ohne-ledger]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,12 +22,14 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "grossmandant.h"
+#include "messen.h"
 #include "listen/auswertung.h"
 #include "listen/listenmodus.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/workspace.h"
 #include "platform/vb/konvertierung.h"
+#include "posting/kontensummen.h"
 
 namespace {
 
@@ -138,16 +142,49 @@ Ergebnis bwaHand(sqlite3* con)
     return e;
 }
 
-double bestesVonDrei(const std::function<void()>& lauf)
+// The same figures by hand from the month sums the client keeps beside the journal, as the
+// lists read them: the fair baseline for the engine reading those sums.
+Ergebnis susaSummen(sqlite3* con)
 {
-    double best = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer uhr;
-        uhr.start();
-        lauf();
-        best = std::min(best, double(uhr.nsecsElapsed()) / 1e6);
+    const char* sql =
+        "SELECT k.KontoNr, IFNULL(w.ABSoll, 0) - IFNULL(w.ABHaben, 0), IFNULL(p.s, 0), IFNULL(p.h, 0) FROM Konten k"
+        " LEFT JOIN (SELECT Konto, sum(Soll) AS s, sum(Haben) AS h FROM torvala_abgeleitet_kontensummen"
+        "  WHERE Monat BETWEEN '2020-01' AND '2020-12' GROUP BY Konto) p ON p.Konto = k.KontoNr"
+        " LEFT JOIN Kontenwerte w ON w.KontoNr = k.KontoNr AND w.Buchungsjahr = 2020";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(con, sql, -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(con));
+        std::exit(1);
     }
-    return best;
+    Ergebnis e;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        e[QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))] = {
+            geld(st, 1), vb::Currency::fromRaw(sqlite3_column_int64(st, 2)), vb::Currency::fromRaw(sqlite3_column_int64(st, 3))};
+    sqlite3_finalize(st);
+    return e;
+}
+
+Ergebnis bwaSummen(sqlite3* con)
+{
+    const char* sql =
+        "SELECT k.KontoNr, CASE WHEN k.Kontoart IN ('A', 'V') THEN 1 ELSE -1 END * IFNULL(p.d, 0),"
+        " CASE WHEN k.Kontoart IN ('A', 'V') THEN 1 ELSE -1 END * IFNULL(q.d, 0) FROM Konten k"
+        " LEFT JOIN (SELECT Konto, sum(Soll - Haben) AS d FROM torvala_abgeleitet_kontensummen"
+        "  WHERE Monat BETWEEN '2020-01' AND '2020-12' GROUP BY Konto) p ON p.Konto = k.KontoNr"
+        " LEFT JOIN (SELECT Konto, sum(Soll - Haben) AS d FROM torvala_abgeleitet_kontensummen"
+        "  WHERE Monat BETWEEN '2019-01' AND '2019-12' GROUP BY Konto) q ON q.Konto = k.KontoNr"
+        " WHERE k.Kontoart IN ('A', 'E', 'V', 'M')";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(con, sql, -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(con));
+        std::exit(1);
+    }
+    Ergebnis e;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        e[QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))] = {
+            vb::Currency(), vb::Currency::fromRaw(sqlite3_column_int64(st, 1)), vb::Currency::fromRaw(sqlite3_column_int64(st, 2))};
+    sqlite3_finalize(st);
+    return e;
 }
 
 bool vergleichen(const Ergebnis& a, const Ergebnis& b, const char* was)
@@ -216,12 +253,15 @@ std::map<QString, vb::Currency> ledgerBal(const QString& ledger, const QString& 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    posting::kontensummenAnmelden();   // as the program at its start
     int zeilen = 1000000;
     bool ohneLedger = false;
+    int laeufe = 5;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
         if (a.startsWith("--zeilen=")) zeilen = a.mid(9).toInt();
         if (a == "--ohne-ledger") ohneLedger = true;
+        if (a.startsWith("--laeufe=")) laeufe = std::max(5, a.mid(9).toInt());
     }
     std::printf("Großer Mandant mit %d Journalzeilen …\n", zeilen);
     std::fflush(stdout);
@@ -238,22 +278,27 @@ int main(int argc, char** argv)
     sqlite3* con = roh(datei);
 
     Ergebnis susa, bwa;
-    const bool gleichSusa = vergleichen(susa = susaEngine(), susaHand(con), "Summen- u. Saldenliste / Hand");
-    const bool gleichBwa = vergleichen(bwa = bwaEngine(), bwaHand(con), "BWA / Hand");
-    const double susaMs = bestesVonDrei([] { susaEngine(); });
-    const double susaHandMs = bestesVonDrei([con] { susaHand(con); });
-    const double bwaMs = bestesVonDrei([] { bwaEngine(); });
-    const double bwaHandMs = bestesVonDrei([con] { bwaHand(con); });
-    std::printf("Summen- u. Saldenliste: Engine %.0f ms, Hand %.0f ms, Verhältnis %.2f (Ziel ≤ 1,5)%s\n", susaMs, susaHandMs,
-                susaMs / susaHandMs, gleichSusa ? "" : " – ERGEBNIS VERSCHIEDEN");
-    std::printf("BWA:                    Engine %.0f ms, Hand %.0f ms, Verhältnis %.2f (Ziel ≤ 1,5)%s\n", bwaMs, bwaHandMs,
-                bwaMs / bwaHandMs, gleichBwa ? "" : " – ERGEBNIS VERSCHIEDEN");
+    const bool gleichSusa = vergleichen(susa = susaEngine(), susaHand(con), "Summen- u. Saldenliste / Hand")
+        && vergleichen(susa, susaSummen(con), "Summen- u. Saldenliste / Monatssummen von Hand");
+    const bool gleichBwa = vergleichen(bwa = bwaEngine(), bwaHand(con), "BWA / Hand")
+        && vergleichen(bwa, bwaSummen(con), "BWA / Monatssummen von Hand");
+    if (!gleichSusa || !gleichBwa) return 4;
+    // Engine and hand query in turns, medians of the pairs.
+    const bench::Vergleich susaS = bench::imWechsel(laeufe, [] { susaEngine(); }, [con] { susaSummen(con); });
+    bench::zeile("Summen- u. Saldenliste (706), 2020, gegen Monatssummen von Hand (Ziel ≤ 1,5)", susaS, "Engine", "Hand");
+    const bench::Vergleich bwaS = bench::imWechsel(laeufe, [] { bwaEngine(); }, [con] { bwaSummen(con); });
+    bench::zeile("BWA (705), 2020 und 2019, gegen Monatssummen von Hand (Ziel ≤ 1,5)", bwaS, "Engine", "Hand");
+    const bench::Vergleich susaJ = bench::imWechsel(laeufe, [] { susaEngine(); }, [con] { susaHand(con); });
+    bench::zeile("Summen- u. Saldenliste gegen das Journal von Hand", susaJ, "Engine", "Hand");
+    const bench::Vergleich bwaJ = bench::imWechsel(laeufe, [] { bwaEngine(); }, [con] { bwaHand(con); });
+    bench::zeile("BWA gegen das Journal von Hand", bwaJ, "Engine", "Hand");
+    const double susaMs = susaS.a.median();
 
     const QString ledger = QStandardPaths::findExecutable(QStringLiteral("ledger"));
     if (!ohneLedger && !ledger.isEmpty()) {
         const QString journal = ledgerExport(datei);
         std::map<QString, vb::Currency> ausLedger;
-        const double ledgerMs = bestesVonDrei([&] { ausLedger = ledgerBal(ledger, journal); });
+        const double ledgerMs = bench::wiederholt(laeufe, [&] { ausLedger = ledgerBal(ledger, journal); }).median();
         // ledger leaves out accounts that did not move
         std::map<QString, vb::Currency> bewegung;
         for (const auto& [k, w] : susa)
@@ -265,7 +310,7 @@ int main(int argc, char** argv)
                              qPrintable(vb::CStr(QVariant::fromValue(ausLedger[k]))));
                 break;
             }
-        std::printf("gegen `ledger bal`:     Engine %.0f ms, ledger %.0f ms, Verhältnis ledger/Engine %.2f%s\n", susaMs, ledgerMs,
+        std::printf("gegen `ledger bal` (Median): Engine %.1f ms, ledger %.0f ms, Verhältnis ledger/Engine %.1f%s\n", susaMs, ledgerMs,
                     ledgerMs / susaMs, gleich ? "" : " – ERGEBNIS VERSCHIEDEN");
     } else if (!ohneLedger) {
         std::printf("ledger ist nicht installiert: Vergleich mit ledger übersprungen\n");

@@ -28,6 +28,7 @@
 #include "core/programm.h"
 #include "core/zeitraum.h"
 #include "grossmandant.h"
+#include "messen.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/workspace.h"
@@ -479,27 +480,30 @@ BENCHMARK(BM_SaldoJeTastendruck)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_SaldoJeTastendruckHand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // What writers pay for the month sums: 2 000 bookings through the engine in one transaction,
-// rolled back, on the large client with and without them (range 1: with).
+// rolled back, on the large client with and without them; the two in turns.
 QString g_ohneSummen;
 
-void BM_Buchen(benchmark::State& s)
+void buchen(db::Database& d)
 {
-    mandantOeffnen(s.range(0) ? g_datei[1] : g_ohneSummen);
-    if (s.range(0)) posting::kontensummenEinrichten(mandant().Hauptdatenbank);
-    for (auto _ : s) {
-        db::workspace().BeginTrans();
-        for (int i = 0; i < 2000; ++i)
-            mandant().Hauptdatenbank.Execute(
-                QStringLiteral("INSERT INTO Journal (LfdNr, Belegdatum, Ausgangskonto, Gegenkonto, UStKonto, Brutto, Netto, UStBetrag, EA)"
-                               " VALUES (%1, #12/%2/2020#, '%3', '%4', '1776', 119, 100, 19, %5)")
-                    .arg(2000000 + i)
-                    .arg(1 + i % 28)
-                    .arg(konto(i % kKonten), konto((i * 7) % kKonten), i % 2 ? QStringLiteral("True") : QStringLiteral("False")));
-        db::workspace().Rollback();
-    }
-    mandantSchliessen();
+    db::workspace().BeginTrans();
+    for (int i = 0; i < 2000; ++i)
+        d.Execute(QStringLiteral("INSERT INTO Journal (LfdNr, Belegdatum, Ausgangskonto, Gegenkonto, UStKonto, Brutto, Netto, UStBetrag, EA)"
+                                 " VALUES (%1, #12/%2/2020#, '%3', '%4', '1776', 119, 100, 19, %5)")
+                      .arg(2000000 + i)
+                      .arg(1 + i % 28)
+                      .arg(konto(i % kKonten), konto((i * 7) % kKonten), i % 2 ? QStringLiteral("True") : QStringLiteral("False")));
+    db::workspace().Rollback();
 }
-BENCHMARK(BM_Buchen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+bench::Vergleich buchenVergleichen(int laeufe)
+{
+    db::Database mit = db::workspace().OpenDatabase(g_datei[1]);
+    db::Database ohne = db::workspace().OpenDatabase(g_ohneSummen);
+    const bench::Vergleich v = bench::imWechsel(laeufe, [&] { buchen(mit); }, [&] { buchen(ohne); });
+    mit.Close();
+    ohne.Close();
+    return v;
+}
 
 class Berichter : public benchmark::ConsoleReporter {
 public:
@@ -520,14 +524,17 @@ public:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    posting::kontensummenAnmelden();   // as the program at its start
     int zeilen = 1000000;
     bool plaene = false;
+    int laeufe = 5;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
         if (a.startsWith("--zeilen=")) zeilen = a.mid(9).toInt();
         if (a == "--mit-mmap") g_mitMmap = true;
         if (a == "--ohne-ledger") g_ohneLedger = true;
         if (a == "--plaene") plaene = true;
+        if (a.startsWith("--laeufe=")) laeufe = std::max(5, a.mid(9).toInt());
     }
     std::printf("Großer Mandant mit %d Journalzeilen …\n", zeilen);
     std::fflush(stdout);
@@ -556,7 +563,6 @@ int main(int argc, char** argv)
         bool saldo = true;
         for (bool mitSummen : {false, true}) {
             if (mitSummen) {
-                // the engine's first balance has set the month sums up by now
                 sqlite3_close(con);
                 con = roh(g_datei[1]);
             }
@@ -598,7 +604,7 @@ int main(int argc, char** argv)
     std::printf("Saldo je Tastendruck, Konto %s: %.2f ms (von Hand %.2f ms, mit Monatssummen %.2f ms; Ziel unter 20 ms)\n",
                 qPrintable(kSchwerstesKonto), z("BM_SaldoJeTastendruck"), z("BM_SaldoJeTastendruckHand/0"),
                 z("BM_SaldoJeTastendruckHand/1"));
-    std::printf("2000 Buchungen in einer Transaktion: %.0f ms mit Monatssummen, %.0f ms ohne\n", z("BM_Buchen/1"), z("BM_Buchen/0"));
+    bench::zeile("2000 Buchungen in einer Transaktion, mit Monatssummen gegen ohne", buchenVergleichen(laeufe), "mit", "ohne");
     if (z("ledger bal") > 0)
         std::printf("Summenbilanz: ledger bal / Engine = %.1f (%.0f ms / %.0f ms; Ziel mindestens 10)\n",
                     z("ledger bal") / z("Summenbilanz Engine"), z("ledger bal"), z("Summenbilanz Engine"));

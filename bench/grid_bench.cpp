@@ -1,6 +1,13 @@
-// A grid over a dynaset of 500 000 journal rows of the generated large client: the first rows shown, the last row reached, and
-// the memory it takes; plain SQLite reading the same rows is the baseline of each ratio.
+// A grid over a dynaset of 500 000 journal rows of the generated large client, in both orders the
+// program shows the journal in: the journal list's (Belegdatum, LfdNr) and the booking window's
+// (LfdNr). Times the grid's first rows drawn and the end reached (Ctrl+End), against plain SQLite
+// reading the same rows: the first page of whole rows, and for the end every row's key in order
+// plus the last page of whole rows. Each baseline's rows are checked equal to the grid's first.
+// Program and baseline run in turns; medians of the runs (goal: end under 1 s, first rows under
+// 50 ms).
+//   bench/bench_grid [--laeufe=<n>]
 #include "grossmandant.h"
+#include "messen.h"
 #include "platform/db/database.h"
 #include "platform/db/workspace.h"
 #include "platform/ui/recordsetquelle.h"
@@ -8,9 +15,7 @@
 #include "platform/ui/xarraydb.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QHeaderView>
 #include <QTableView>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -18,10 +23,12 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kZeilen = 500000;
+constexpr int kSeite = 64;   // the rows the grid's source reads at a time
 
 double rssMB()
 {
@@ -32,46 +39,11 @@ double rssMB()
     return 0;
 }
 
-struct Journal {
-    QString datei = bench::grossmandant(kZeilen);   // the generated large client, made once
-};
-
-Journal& journal()
-{
-    static Journal j;
-    return j;
-}
-
 // Every visible cell drawn once.
 void zeichnen(ui::TDBGrid& g)
 {
     g.ansicht()->viewport()->repaint();
     QApplication::processEvents();
-}
-
-// Plain SQLite: the first page and the last page of the same query.
-double baseline(bool ende)
-{
-    sqlite3* s = nullptr;
-    sqlite3_open(journal().datei.toUtf8().constData(), &s);
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt* st = nullptr;
-    const char* sql = ende ? "SELECT * FROM Journal ORDER BY LfdNr DESC LIMIT 40"
-                           : "SELECT * FROM Journal ORDER BY LfdNr LIMIT 40";
-    sqlite3_prepare_v2(s, sql, -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int i = 0; i < sqlite3_column_count(st); ++i) benchmark::DoNotOptimize(sqlite3_column_text(st, i));
-    if (ende) {
-        sqlite3_stmt* zaehlen = nullptr;
-        sqlite3_prepare_v2(s, "SELECT COUNT(*) FROM Journal", -1, &zaehlen, nullptr);
-        sqlite3_step(zaehlen);
-        sqlite3_finalize(zaehlen);
-    }
-    sqlite3_finalize(st);
-    const double ms = t.nsecsElapsed() / 1e6;
-    sqlite3_close(s);
-    return ms;
 }
 
 // The running program has drawn windows before: fonts and styles are loaded once, not per grid.
@@ -86,111 +58,159 @@ void aufwaermen()
     zeichnen(g);
 }
 
-void BM_GridOeffnen(benchmark::State& state)
-{
-    journal();
-    aufwaermen();
-    const double basis = baseline(false);
-    double summe = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        db::Database d = db::workspace().OpenDatabase(journal().datei);
-        db::Recordset rs = d.OpenRecordset("SELECT * FROM Journal ORDER BY LfdNr", db::dbOpenDynaset);
-        ui::TDBGrid g;
-        g.resize(1000, 700);
-        g.setDatenquelle(std::make_shared<ui::RecordsetQuelle>(rs));
-        g.show();
-        zeichnen(g);
-        const double ms = t.nsecsElapsed() / 1e6;
-        summe += ms;
-        state.SetIterationTime(ms / 1000.0);
-        benchmark::DoNotOptimize(g.Columns()[3].Text());
-        rs.Close();
-        d.Close();
-    }
-    state.counters["ms_erste_Zeilen"] = summe / state.iterations();
-    state.counters["ratio_zu_sqlite"] = (summe / state.iterations()) / std::max(basis, 1e-3);
-}
-BENCHMARK(BM_GridOeffnen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+struct Reihenfolge {
+    const char* name;
+    const char* order;   // ORDER BY of the query
+};
 
-void BM_GridBisZumEnde(benchmark::State& state)
-{
-    journal();
-    const double basis = baseline(true);
-    double summe = 0, speicher = 0;
-    for (auto _ : state) {
-        db::Database d = db::workspace().OpenDatabase(journal().datei);
-        db::Recordset rs = d.OpenRecordset("SELECT * FROM Journal ORDER BY LfdNr", db::dbOpenDynaset);
-        ui::TDBGrid g;
-        g.resize(1000, 700);
-        g.setDatenquelle(std::make_shared<ui::RecordsetQuelle>(rs));
-        g.show();
-        zeichnen(g);
-        const double vorher = rssMB();
-        QElapsedTimer t;
-        t.start();
-        g.MoveLast();   // Ctrl+End
-        zeichnen(g);
-        const double ms = t.nsecsElapsed() / 1e6;
-        speicher = std::max(speicher, rssMB() - vorher);
-        summe += ms;
-        state.SetIterationTime(ms / 1000.0);
-        if (g.ApproxCount() != kZeilen) state.SkipWithError("nicht alle Zeilen erreicht");
-        benchmark::DoNotOptimize(g.Columns()[3].Text());
-        rs.Close();
-        d.Close();
-    }
-    state.counters["ms_bis_Ende"] = summe / state.iterations();
-    state.counters["ratio_zu_sqlite"] = (summe / state.iterations()) / std::max(basis, 1e-3);
-    state.counters["MB_Zuwachs"] = speicher;
-}
-BENCHMARK(BM_GridBisZumEnde)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// What tells a row from the others: its number and its text.
+using Zeile = std::pair<qint64, QString>;
 
-// The dynaset alone opening and reading its first 40 rows: the engine's share of the grid's opening.
-void BM_DynasetOeffnen(benchmark::State& state)
+Zeile sqliteZeile(sqlite3_stmt* st)
 {
-    journal();
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        db::Database d = db::workspace().OpenDatabase(journal().datei);
-        db::Recordset rs = d.OpenRecordset("SELECT * FROM Journal ORDER BY LfdNr", db::dbOpenDynaset);
-        for (int i = 0; i < 40 && !rs.Eof(); ++i, rs.MoveNext())
-            for (int f = 0; f < rs.Fields().Count(); ++f) benchmark::DoNotOptimize(rs.Fields(f).Value());
-        state.SetIterationTime(t.nsecsElapsed() / 1e9);
-        rs.Close();
-        d.Close();
-    }
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+    return {sqlite3_column_int64(st, 0), t ? QString::fromUtf8(t) : QString()};
 }
-BENCHMARK(BM_DynasetOeffnen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The dynaset alone reaching its end: the share of the engine in the grid's time.
-void BM_DynasetBisZumEnde(benchmark::State& state)
-{
-    journal();
-    for (auto _ : state) {
-        db::Database d = db::workspace().OpenDatabase(journal().datei);
-        db::Recordset rs = d.OpenRecordset("SELECT * FROM Journal ORDER BY LfdNr", db::dbOpenDynaset);
-        QElapsedTimer t;
-        t.start();
-        rs.MoveLast();
-        benchmark::DoNotOptimize(rs.Fields(3).Value());
-        state.SetIterationTime(t.nsecsElapsed() / 1e9);
-        rs.Close();
-        d.Close();
+// The baseline: the same rows as the grid reads, by hand.
+class Hand {
+public:
+    Hand(const QString& datei, const Reihenfolge& r) : m_order(r.order)
+    {
+        sqlite3_open_v2(QFile::encodeName(datei).constData(), &m_con, SQLITE_OPEN_READONLY, nullptr);
     }
-}
-BENCHMARK(BM_DynasetBisZumEnde)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    ~Hand() { sqlite3_close(m_con); }
 
-} // namespace
+    // The first page of whole rows.
+    std::vector<Zeile> erste()
+    {
+        std::vector<Zeile> zeilen;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(m_con, ("SELECT * FROM Journal ORDER BY " + m_order + " LIMIT " + std::to_string(kSeite)).c_str(), -1, &st,
+                           nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) zeilen.push_back(sqliteZeile(st));
+        sqlite3_finalize(st);
+        return zeilen;
+    }
+
+    // Every key in order, then the last page of whole rows by key.
+    std::vector<Zeile> ende(size_t* anzahl)
+    {
+        std::vector<qint64> schluessel;
+        schluessel.reserve(kZeilen);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(m_con, ("SELECT rowid FROM Journal ORDER BY " + m_order).c_str(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) schluessel.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        *anzahl = schluessel.size();
+        std::vector<Zeile> zeilen;
+        sqlite3_prepare_v2(m_con, "SELECT * FROM Journal WHERE rowid = ?1", -1, &st, nullptr);
+        for (size_t i = schluessel.size() >= kSeite ? schluessel.size() - kSeite : 0; i < schluessel.size(); ++i) {
+            sqlite3_bind_int64(st, 1, schluessel[i]);
+            if (sqlite3_step(st) == SQLITE_ROW) zeilen.push_back(sqliteZeile(st));
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        return zeilen;
+    }
+
+private:
+    sqlite3* m_con = nullptr;
+    std::string m_order;
+};
+
+// The grid over the dynaset, shown and drawn. The client's database is open already, as it is
+// while the program shows any of its windows.
+struct Gitter {
+    db::Recordset rs;
+    std::unique_ptr<ui::TDBGrid> g;
+    Gitter(db::Database& d, const Reihenfolge& r)
+    {
+        rs = d.OpenRecordset(QStringLiteral("SELECT * FROM Journal ORDER BY %1").arg(QLatin1String(r.order)), db::dbOpenDynaset);
+        g = std::make_unique<ui::TDBGrid>();
+        g->resize(1000, 700);
+        g->setDatenquelle(std::make_shared<ui::RecordsetQuelle>(rs));
+        g->show();
+        zeichnen(*g);
+    }
+    ~Gitter()
+    {
+        g.reset();
+        rs.Close();
+    }
+    // The grid's row `nr`: LfdNr and Buchungstext as it shows them.
+    Zeile zeile(qint64 nr)
+    {
+        auto* q = dynamic_cast<ui::RecordsetQuelle*>(g->datenquelle().get());
+        return {q->wert(nr, 0).toLongLong(), q->wert(nr, 3).toString()};
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    int laeufe = 5;
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith("--laeufe=")) laeufe = std::max(5, QByteArray(argv[i]).mid(9).toInt());
+    const QString datei = bench::grossmandant(kZeilen);
+    aufwaermen();
+    const Reihenfolge reihenfolgen[] = {{"Journalliste (Belegdatum, LfdNr)", "Belegdatum, LfdNr"},
+                                        {"Buchungsmaske (LfdNr)", "LfdNr"}};
+    int fehler = 0;
+    db::Database d = db::workspace().OpenDatabase(datei);
+    for (const Reihenfolge& r : reihenfolgen) {
+        Hand hand(datei, r);
+        // Equal rows first: the first page and the last page, and the number of rows.
+        {
+            Gitter gitter(d, r);
+            const std::vector<Zeile> erste = hand.erste();
+            for (size_t i = 0; i < erste.size(); ++i)
+                if (gitter.zeile(qint64(i)) != erste[i]) {
+                    std::printf("%s: Zeile %zu weicht ab\n", r.name, i);
+                    ++fehler;
+                }
+            gitter.g->MoveLast();
+            zeichnen(*gitter.g);
+            size_t anzahl = 0;
+            const std::vector<Zeile> letzte = hand.ende(&anzahl);
+            if (gitter.g->ApproxCount() != qint64(anzahl) || anzahl != size_t(kZeilen)) {
+                std::printf("%s: %lld Zeilen, von Hand %zu\n", r.name, static_cast<long long>(gitter.g->ApproxCount()), anzahl);
+                ++fehler;
+            }
+            for (size_t i = 0; i < letzte.size(); ++i)
+                if (gitter.zeile(qint64(anzahl - letzte.size() + i)) != letzte[i]) {
+                    std::printf("%s: Zeile %zu vom Ende weicht ab\n", r.name, letzte.size() - i);
+                    ++fehler;
+                }
+        }
+        if (fehler) return 4;
+
+        const bench::Vergleich erste = bench::imWechsel(
+            laeufe, [&] { Gitter gitter(d, r); }, [&] { benchmark::DoNotOptimize(hand.erste()); });
+        bench::zeile((std::string(r.name) + ": erste Zeilen gezeichnet (Ziel unter 50 ms)").c_str(), erste, "Raster", "SQLite");
+
+        double zuwachs = 0;
+        bench::Vergleich ende;
+        for (int i = 0; i <= laeufe; ++i) {
+            Gitter gitter(d, r);
+            const double vorher = rssMB();
+            const bench::Zeit t = bench::messen([&] {
+                gitter.g->MoveLast();   // Ctrl+End
+                zeichnen(*gitter.g);
+            });
+            zuwachs = std::max(zuwachs, rssMB() - vorher);
+            size_t anzahl = 0;
+            const bench::Zeit h = bench::messen([&] { benchmark::DoNotOptimize(hand.ende(&anzahl)); });
+            if (i == 0) continue;   // not counted
+            ende.a.add(t);
+            ende.b.add(h);
+        }
+        bench::zeile((std::string(r.name) + ": bis zum Ende (Ziel unter 1 s)").c_str(), ende, "Raster", "SQLite");
+        std::printf("  Speicherzuwachs bis zum Ende höchstens %.1f MB\n\n", zuwachs);
+    }
+    d.Close();
     return 0;
 }

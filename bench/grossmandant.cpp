@@ -10,6 +10,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/db/abgeleitet.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/workspace.h"
@@ -108,7 +109,17 @@ QString grossmandant(int zeilen)
 QString kopieVorbereiten(const QString& quelle, const Kopie& art)
 {
     const QString datei = quelle + art.endung;
-    if (QFile::exists(datei)) return datei;
+    // The tables the program derives from the journal, as the client's open builds them (the
+    // builders the benchmark announced).
+    auto abgeleitete = [&] {
+        db::Database d = db::workspace().OpenDatabase(datei);
+        db::abgeleiteteEinrichten(d.sqliteHandle());
+        d.Close();
+    };
+    if (QFile::exists(datei)) {
+        abgeleitete();
+        return datei;
+    }
     // Made under another name and renamed when complete: a run stopped halfway leaves no copy
     // that a later run would take for finished.
     const QString neu = datei + QStringLiteral(".neu");
@@ -155,6 +166,7 @@ QString kopieVorbereiten(const QString& quelle, const Kopie& art)
     sqlite3_exec(d.sqliteHandle(), "ANALYZE", nullptr, nullptr, nullptr);
     d.Close();
     QFile::rename(neu, datei);
+    abgeleitete();
     return datei;
 }
 

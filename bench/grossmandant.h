@@ -28,7 +28,8 @@ struct Kopie {
 
 // A copy of the large client `quelle` with the chart of accounts (Konten, Kontenwerte: the client
 // schema's tables), the VAT account 1776, the client's journal indexes and fresh statistics; made
-// once per ending.
+// once per ending. The derived tables whose builders were announced (db::abgeleitetesAnmelden)
+// are built as the client's open builds them.
 QString kopieVorbereiten(const QString& quelle, const Kopie& art);
 
 // Runs `lauf` on the connection and prints every statement it hands SQLite, with SQLite's plan.

@@ -368,6 +368,10 @@ int main(int argc, char** argv)
         {u"Feuer", kRot, text(u"°C")},
         {u"Verbrauch", kOrange, balken},
         {u"Schlüssel", kGrau, schloss},
+        {u"Prüfen", kGruen, haken},
+        {u"Wohnung", kPetrol, haus},
+        {u"Belegung", kViolett, kalender},
+        {u"Kosten", kOrange, text(u"€")},
     };
     int fehler = 0;
     for (const Eintrag& e : eintraege) {

@@ -185,20 +185,22 @@ QString gridTitel(const QString& auswertungsName, int modus, int tab)
 
 Reportwahl reportwahl(int modus, int tab, bool mehrhaus, bool ohneBelegung)
 {
-    const QString mh = mehrhaus ? QStringLiteral("Mehrhaus") : QString();
+    // Only the tabs 0, 2 and 4 of modes 0 and 1 have a multi-house box.
+    using enum berichte::Reportaufruf;
     switch (tab) {
     case 0:
-        return {QStringLiteral("Abrg") + mh + (modus == 2 ? QStringLiteral("Rücklagen") : QStringLiteral("Eigentümer")), Reportwahl::Setzen};
+        if (modus == 2) return {AbrgRuecklagen, Reportwahl::Setzen};
+        return {mehrhaus ? AbrgMehrhausEigentuemer : AbrgEigentuemer, Reportwahl::Setzen};
     case 1:
-        if (modus == 2) return {QStringLiteral("AbrgKontennachweis"), Reportwahl::Loeschen};
-        return {QStringLiteral("Abrg") + mh + QStringLiteral("Mieter"), Reportwahl::Setzen};
+        if (modus == 2) return {AbrgKontennachweis, Reportwahl::Loeschen};
+        return {AbrgMieter, Reportwahl::Setzen};
     case 2:
-        return {QStringLiteral("Abrg") + mh + (ohneBelegung ? QStringLiteral("OhneBelegung") : QString()) + QStringLiteral("Gesamt"),
-                Reportwahl::Unberuehrt};
-    case 3: return {QStringLiteral("AbrgKontennachweis"), Reportwahl::Unberuehrt};
-    case 4: return {QStringLiteral("AbrgHeizkosten"), Reportwahl::Unberuehrt};
-    case 5: return {QStringLiteral("AbrgVerbrauch"), Reportwahl::Unberuehrt};
-    case 6: return {QStringLiteral("AbrgZeitwerte"), Reportwahl::Unberuehrt};
+        if (mehrhaus) return {ohneBelegung ? AbrgMehrhausOhneBelegungGesamt : AbrgMehrhausGesamt, Reportwahl::Unberuehrt};
+        return {ohneBelegung ? AbrgOhneBelegungGesamt : AbrgGesamt, Reportwahl::Unberuehrt};
+    case 3: return {AbrgKontennachweis, Reportwahl::Unberuehrt};
+    case 4: return {AbrgHeizkosten, Reportwahl::Unberuehrt};
+    case 5: return {AbrgVerbrauch, Reportwahl::Unberuehrt};
+    case 6: return {AbrgZeitwerte, Reportwahl::Unberuehrt};
     default: return {};
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "abrechnung/feld.h"
+#include "reports/reportaufrufe.h"
 #include "platform/vb/currency.h"
 
 namespace abrechnung {
@@ -41,9 +42,9 @@ std::vector<Spaltendef> nebeneinanderSpalten(int modus, int tab, int gruppen);
 // Caption of a tab's grid: the mode's name and the tab's, "übersicht" after "Gesamt".
 QString gridTitel(const QString& auswertungsName, int modus, int tab);
 
-// The report base name of a tab and what it does to the statement-print switch.
+// The report of a tab and what it does to the statement-print switch.
 struct Reportwahl {
-    QString basisname;
+    berichte::Reportaufruf aufruf = berichte::Reportaufruf::AbrgEigentuemer;
     enum { Unberuehrt, Setzen, Loeschen } abrechnungsdruck = Unberuehrt;
 };
 Reportwahl reportwahl(int modus, int tab, bool mehrhaus, bool ohneBelegung);

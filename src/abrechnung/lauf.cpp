@@ -7,6 +7,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/zeitraum.h"
+#include "platform/db/database.h"
 
 namespace abrechnung {
 
@@ -15,6 +16,8 @@ void Abrechnung::AbrechnungAktualisieren(int Tab)
     if (Tab < 0 || Tab > 6) return;
     Fenstertitel = AbrechnungsTitel + QStringLiteral(" - ") + Tabtitel(Tab) + QStringLiteral(" ") + QString::number(AbrechnungsJahr);
     if (TabAktuell[std::size_t(Tab)]) return;
+    // Hundreds of queries follow; nobody changes the client's structure meanwhile.
+    const db::SchemaBehalten schema(mandant().Hauptdatenbank);
     const QString fuer = QStringLiteral("%1|%2|%3|%4")
                              .arg(PeriodeVon.toString(Qt::ISODate), PeriodeBis.toString(Qt::ISODate))
                              .arg(Auswertungsart)
@@ -88,7 +91,11 @@ void Abrechnung::AbrechnungAktualisieren(int Tab)
         }
     }
     if (Auswertungsart == 0) {
-        const bool datumOffen = BuchungsdatumPruefen(QVariant(PeriodeBis), 0);
+        // The month lock of the period's end is read once, with the values kept for the period.
+        const QString sperre = QStringLiteral("Monatssperre|") + PeriodeBis.toString(Qt::ISODate);
+        auto offen = m_skalare.constFind(sperre);
+        if (offen == m_skalare.constEnd()) offen = m_skalare.insert(sperre, BuchungsdatumPruefen(QVariant(PeriodeBis), 0));
+        const bool datumOffen = offen->toBool();
         BuchenMoeglich[0] = Ergebnis[0].hatZeilen() && datumOffen;
         BuchenMoeglich[1] = Ergebnis[1].hatZeilen() && datumOffen;
     }

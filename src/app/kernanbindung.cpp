@@ -44,6 +44,7 @@
 #include "platform/jet/jetkopie.h"
 #include "platform/vb/fehler.h"
 #include "stamm/bankleitzahlen.h"
+#include "posting/kontensummen.h"
 #include "posting/window/buchungsjahrwechsel.h"
 #include "buchung/window/buchungsmaske.h"
 #include "kontoblatt/window/grafikfenster.h"
@@ -329,6 +330,8 @@ void kernAnbinden()
     u.wert = wertLesen;
     u.wertSetzen = wertSchreiben;
     u.funktionPasswortPruefen = [](int nr) { return FunktionPasswortPruefen(nr); };
+    // The month sums beside the journal: built by a repair and by the open of a file without them.
+    posting::kontensummenAnmelden();
 
     // The report engine: its job lives as long as the main window; its dialogs and the print
     // dialog are windows.

@@ -4,6 +4,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/zeitraum.h"
+#include "platform/db/abgeleitet.h"
 #include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
@@ -326,6 +327,13 @@ bool dateiErstellen(const QString& ordner, int jahr, bool pruefung, QStringList&
     }
     const qsizetype vorher = fehler.size();
     {
+        // The sums kept beside the journal would follow every deleted row; the repair at the end
+        // builds them for the year alone.
+        try {
+            db::abgeleiteteEntfernen(d.sqliteHandle());
+        } catch (const db::Fehler& f) {
+            fehler << nrBeschreibung(f);
+        }
         GeschaeftsjahrSetzen(jahr);
         Aufbau a(d, fehler);
         a.ausfuehren(QStringLiteral("DELETE * FROM Journal WHERE NOT (Belegdatum BETWEEN ") + SQLDatum(zeitraum().ZeitraumVon)

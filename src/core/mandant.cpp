@@ -12,6 +12,7 @@
 #include "core/wertlesen.h"
 #include "core/zahlenformate.h"
 #include "core/zeitraum.h"
+#include "platform/db/abgeleitet.h"
 #include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
@@ -248,6 +249,20 @@ void MandantOeffnen(int nr, bool& ok)
 
 namespace {
 
+// A client file without the tables derived from its journal (a copy from before them) gets them
+// here, once, rather than in the middle of typing.
+void abgeleiteteNachholen(const db::Database& d)
+{
+    sqlite3* con = d.sqliteHandle();
+    if (!con || db::fehlendeAbgeleitete(con).isEmpty()) return;
+    ui::StatusText(QStringLiteral("Bitte warten! Die Monatssummen der Konten werden aufgebaut..."));
+    {
+        ui::Sanduhr sanduhr;
+        db::abgeleiteteEinrichten(con);
+    }
+    ui::StatusText(QString());
+}
+
 // The main open without its message; the error when it failed, and then nothing is left open.
 std::optional<db::Fehler> hauptdatenbankOeffnen()
 {
@@ -259,6 +274,7 @@ std::optional<db::Fehler> hauptdatenbankOeffnen()
     try {
         m.Hauptdatenbank = db::workspace().OpenDatabase(pfad, programm().ExklusivOeffnen);
         SchemaAktualisieren(m.Hauptdatenbank);
+        abgeleiteteNachholen(m.Hauptdatenbank);
         m.KontenTabelle = tabelleMitIndex(m.Hauptdatenbank, QStringLiteral("Konten"), QStringLiteral("PrimaryKey"));
         m.KontenwerteTabelle = tabelleMitIndex(m.Hauptdatenbank, QStringLiteral("Kontenwerte"), QStringLiteral("Buchen"));
         m.EinstellungenTabelle = tabelleMitIndex(m.Hauptdatenbank, QStringLiteral("Einstellungen"), QStringLiteral("PrimaryKey"));

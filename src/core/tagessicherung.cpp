@@ -47,7 +47,10 @@ QString TagessicherungName(const QString& datei, const QDate& tag)
 
 bool TagessicherungGueltig(const QString& kopie, const QString& datei)
 {
-    return QFileInfo::exists(kopie) && packer::pruefen(kopie, datei) == 0;
+    // A copy takes the day's name only after it was read through once (below); from then on its
+    // directory is enough to tell it from a left-over cut short, without inflating the whole file
+    // at every open.
+    return QFileInfo::exists(kopie) && packer::verzeichnisPruefen(kopie, datei) == 0;
 }
 
 void TagessicherungErstellen()
@@ -58,17 +61,22 @@ void TagessicherungErstellen()
     const QString kopie = ordner + TagessicherungName(datei, heute);
     if (TagessicherungGueltig(kopie, datei)) return;
 
-    // The copy is taken by the engine (consistent even while another workstation writes), packed
-    // under a work name and tested; only a whole archive takes the day's name, so that a broken
-    // left-over never passes for the day's copy.
+    // The copy is taken by the engine page by page (consistent even while another workstation
+    // writes, and everything derived from the journal comes along), packed under a work name and
+    // read through; only a whole archive takes the day's name, so that a broken left-over never
+    // passes for the day's copy.
     int fehler = 0;
     QString beschreibung;
     const QString temp = ordner + QStringLiteral("Sich") + datei;
     const QString neu = kopie + QStringLiteral(".neu");
-    QFile::remove(temp);
+    auto tempEntfernen = [&] {
+        for (const QString& rest : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(temp + rest);
+    };
+    tempEntfernen();
     QFile::remove(neu);
     try {
-        db::workspace().CompactDatabase(ordner + datei, temp, kLocale, db::dbVersion30);
+        db::workspace().KopieErstellen(ordner + datei, temp);
         fehler = packer::packen(temp, neu, datei);
         if (fehler == 0) fehler = packer::pruefen(neu, datei);
         if (fehler == 0) {
@@ -82,7 +90,7 @@ void TagessicherungErstellen()
         fehler = f.nummer == kDatentraegerVollEngine ? kDatentraegerVoll : f.nummer;
         beschreibung = f.nummer == kDatentraegerVollEngine ? packer::fehlertext(kDatentraegerVoll) : f.beschreibung;
     }
-    QFile::remove(temp);
+    tempEntfernen();
     QFile::remove(neu);
     if (fehler != 0) {
         ui::MsgBox(QStringLiteral("Fehler beim Packen der aktuellen Datenbank in die Sicherheitskopie(.BAK). Die Datei "

@@ -7,7 +7,8 @@
 // Packs DatenVerzeichnis + MandantDatei into "<name>_yyyymmdd.BAK" once a day (by Heute()) and,
 // once the day's copy is good, removes the copies older than SicherheitskopieTage. The copy in the archive is taken through the engine.
 void TagessicherungErstellen();
-// Whether the copy exists and holds the client file whole.
+// Whether the copy exists and its archive, as far as its directory tells, holds the client file
+// whole (the copy was read through before it took its name).
 bool TagessicherungGueltig(const QString& kopie, const QString& datei);
 // The name of the day's copy of a client file ("TORV007.MDB" -> "TORV007_20240131.BAK").
 QString TagessicherungName(const QString& datei, const QDate& tag);

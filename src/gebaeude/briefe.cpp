@@ -18,14 +18,14 @@ bool BriefDrucken(const BriefAuftrag& a, QObject* fenster)
     using namespace berichte;
     for (;;) {
         auto& dp = DruckParameter();
-        dp.AlleReportarten = false;
-        dp.ProjektartVorgabe = druck::LL_PROJECT_CARD;
         dp.FeldnamenMitTabelle = true;
         dp.MitBriefvorlage = true;
+        // The dialog shows the history's fields with these presets and answers whether to keep one.
+        dp.Briefhistorie = !a.historieArt.isEmpty();
         dp.HistorieBemerkung = a.bemerkung;
         dp.HistorieKategorie.clear();
         dp.HistorieVerfasser.clear();
-        if (ReportAuswahlDialog(a.basisname)) return false;   // cancelled
+        if (ReportAuswahlDialog(a.aufruf)) return false;   // cancelled
         ReportVariablen variablen{ReportVariable{}};
         dp.Briefvorlage = EinstellungLesen(QStringLiteral("OPAktuelleBriefvorlage"), QString(), true);
         MandantVariablenAnfuegen(variablen);
@@ -44,7 +44,7 @@ bool BriefDrucken(const BriefAuftrag& a, QObject* fenster)
         ReportAusgeben(zeilen, dp.Projektart, false, {QByteArray()}, dp.Design, dp.Reportdatei, dp.Ausgabeziel, variablen, dp.Kopien,
                        fenster, nullptr, QString());
         const bool mitZeilen = !(zeilen.Bof() && zeilen.Eof());
-        if (mitZeilen && !design && !a.historieArt.isEmpty()) {
+        if (mitZeilen && !design && kopie.Briefhistorie) {
             int adresse = a.adressNr;
             if (adresse == 0) {
                 zeilen.MoveFirst();
@@ -52,7 +52,6 @@ bool BriefDrucken(const BriefAuftrag& a, QObject* fenster)
             }
             dp = kopie;
             dp.Ausgabeziel = druck::ZielVorschau;
-            dp.Briefhistorie = true;
             dp.VorschauArchivieren = true;
             dp.HistorieArt = a.historieArt;
             dp.HistorieAdressNr = adresse;
@@ -62,8 +61,8 @@ bool BriefDrucken(const BriefAuftrag& a, QObject* fenster)
                            dp.Kopien, fenster, nullptr, QString());
             dp.VorschauArchivieren = false;
             BriefhistorieSpeichern();
-            dp.Briefhistorie = false;
         }
+        dp.Briefhistorie = false;
         dp.MitBriefvorlage = false;
         dp.FeldnamenMitTabelle = false;
         if (!design) return true;

@@ -50,15 +50,12 @@ void KontoblattDrucken(const Druckauftrag& a)
     for (;;) {
         dp.Kontoblattdruck = true;
         dp.Kontenbereich = s.KontoNr;
-        dp.AlleReportarten = false;
-        dp.ProjektartVorgabe = 2;
         dp.Personenkonten = s.OPModus;
         // The source the sheet reads, not the option's raw value: without a link database the
         // external accounts come from the client's journal.
         dp.Verbindungskonten = a.abfrage.quelle != 0;
         dp.Monatsgruppierung = s.Monatssummen;
-        const QString basis = ReportBasisname(s.Monatssummen, s.OPModus, a.abfrage.quelle != 0, mandant().Verbindungsart);
-        if (berichte::ReportAuswahlDialog(basis)) break;
+        if (berichte::ReportAuswahlDialog(KontoblattReport(s.Monatssummen, s.OPModus, a.abfrage.quelle != 0, mandant().Verbindungsart))) break;
         dp.Kontoblattdruck = true;
         dp.Personenkonten = s.OPModus;
         dp.Verbindungskonten = a.abfrage.quelle != 0;

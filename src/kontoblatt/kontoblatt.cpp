@@ -218,7 +218,6 @@ struct Teil {
     QString anders;
     bool null = true;
 
-    qsizetype groesse() const { return utf8.size() + anders.size(); }
     void anhaengen(QString& t) const
     {
         if (!anders.isEmpty()) t += anders;
@@ -242,23 +241,22 @@ Teil teil(const db::Zeilenwerte& w, int position)
     return t;
 }
 
-// Puts the row's texts together, in the order of Zeile::Text.
+// Puts each row's texts, in the order of Zeile::Text, behind those of the rows before it.
 class Texte {
 public:
-    explicit Texte(Zeile& z) : m_z(z) {}
-    void reservieren(qsizetype n) { m_z.texte.reserve(n); }
+    Texte(QString& alle, Zeile& z) : m_alle(alle), m_z(z) { m_z.anfang = quint32(m_alle.size()); }
     // `a`, and "," + `b` behind it when there is one; the empty text when one of them is Null
     void setzen(Zeile::Text t, const Teil& a, const Teil* b = nullptr)
     {
         bis(t);
         if (!a.null && !(b && b->null)) {
-            a.anhaengen(m_z.texte);
+            a.anhaengen(m_alle);
             if (b) {
-                m_z.texte += QLatin1Char(',');
-                b->anhaengen(m_z.texte);
+                m_alle += QLatin1Char(',');
+                b->anhaengen(m_alle);
             }
         }
-        m_z.ende[t] = quint32(m_z.texte.size());
+        m_z.ende[t] = quint32(m_alle.size());
         m_naechstes = t + 1;
     }
     void fertig() { bis(Zeile::TextAnzahl); }
@@ -266,8 +264,9 @@ public:
 private:
     void bis(int t)
     {
-        for (; m_naechstes < t; ++m_naechstes) m_z.ende[m_naechstes] = quint32(m_z.texte.size());
+        for (; m_naechstes < t; ++m_naechstes) m_z.ende[m_naechstes] = quint32(m_alle.size());
     }
+    QString& m_alle;
     Zeile& m_z;
     int m_naechstes = 0;
 };
@@ -278,6 +277,7 @@ QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb:
 {
     QList<Zeile> zeilen;
     std::vector<Platz> plaetze;
+    QString alleTexte;   // every row's texts: one string instead of one a row
     bool selbstOrdnen = q.zeilenOrdnen && !q.zeilenSql.isEmpty() && !monatssummen;
     // Read once, front to back: the busiest accounts have tens of thousands of rows, so the
     // columns are found by name once and each row reads only the values the sheet shows.
@@ -313,7 +313,7 @@ QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb:
             return w.Zahl(i, d) ? vb::Currency::fromDouble(d) : posting::betrag(wert(i));
         };
         Zeile z;
-        Texte texte(z);
+        Texte texte(alleTexte, z);
         // where the account stands (KontoblattZeilenSQL): its amount and the contra-account text's parts
         int betragFeld = -1, gegen1 = -1, gegen2 = -1;
         bool alsAusgangskonto = false;
@@ -356,7 +356,6 @@ QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb:
             if (kontoFeld >= 0 && gegen1 < 0) g1.null = false;   // the account in no field: the empty text
             Teil opNummer, opText;
             if (op) opNummer = teil(w, opNr), opText = teil(w, opArt);
-            texte.reservieren(nummer.groesse() + text.groesse() + g1.groesse() + 1 + g2.groesse() + opNummer.groesse() + opText.groesse());
             texte.setzen(Zeile::Belegnummer, nummer);
             texte.setzen(Zeile::Buchungstext, text);
             texte.setzen(Zeile::Gegenkonten, g1, gegen2 >= 0 ? &g2 : nullptr);
@@ -377,7 +376,9 @@ QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb:
         return ZeilenLesen(sortiert, monatssummen, op, vorsaldo);
     }
     if (selbstOrdnen) ordnen(zeilen, plaetze);
+    const auto texte = std::make_shared<const QString>(std::move(alleTexte));
     for (Zeile& z : zeilen) {
+        z.texte = texte;
         saldo = saldo + z.Soll - z.Haben;
         z.Saldo = saldo;
     }
@@ -406,14 +407,13 @@ QString KontenAbfrage(bool op, const QString& bedingung, const QString& sortFeld
     return sql + QStringLiteral(" ORDER BY ") + sortFeld + QLatin1Char(' ') + sortRichtung;
 }
 
-QString ReportBasisname(bool monatssummen, bool op, bool externeKonten, int verbindungsart)
+berichte::Reportaufruf KontoblattReport(bool monatssummen, bool op, bool externeKonten, int verbindungsart)
 {
-    QString n = QStringLiteral("Kontenblatt");
-    if (monatssummen) n = QStringLiteral("G1") + n;
-    else if (!op && externeKonten && verbindungsart > 0)
-        n = (verbindungsart == 1 ? QStringLiteral("QXBuch") : QStringLiteral("QXKasse")) + n;
-    if (op) n = QStringLiteral("OP") + n;
-    return n;
+    using enum berichte::Reportaufruf;
+    if (op) return monatssummen ? OPKontenblattMonate : OPKontenblatt;
+    if (monatssummen) return KontenblattMonate;
+    if (externeKonten && verbindungsart > 0) return verbindungsart == 1 ? KontenblattQXBuch : KontenblattQXKasse;
+    return Kontenblatt;
 }
 
 bool KontenbereichSQL(const QString& bereich, bool op, QString& sql)

@@ -7,9 +7,11 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <utility>
 
 #include "platform/vb/currency.h"
+#include "reports/reportaufrufe.h"
 
 namespace kontoblatt {
 
@@ -79,15 +81,18 @@ struct Zeile {
     qint32 LfdNr = 0;
     QDate Belegdatum;
     vb::Currency Soll, Haben, Saldo;
-    // The texts back to back, text t ending at ende[t]: one string a row, since the busiest
-    // accounts have tens of thousands of rows.
-    QString texte;
+    // The texts of all rows read together lie back to back in one string, since the busiest
+    // accounts have tens of thousands of rows: this row's text t runs from the end of text t - 1
+    // (from `anfang` for the first) to ende[t].
+    std::shared_ptr<const QString> texte;
+    quint32 anfang = 0;
     std::array<quint32, TextAnzahl> ende{};
 
     QString text(Text t) const
     {
-        const quint32 anfang = t == 0 ? 0 : ende[t - 1];
-        return texte.mid(anfang, ende[t] - anfang);
+        if (!texte) return QString();
+        const quint32 a = t == 0 ? anfang : ende[t - 1];
+        return texte->mid(a, ende[t] - a);
     }
 };
 // Runs the query on the source's database. A query that fails throws db::Fehler.
@@ -98,8 +103,8 @@ QString KontenSQL(bool op);
 QString KontenBedingung(bool op, const QString& filter, bool aktiveKonten, bool externeKonten);
 QString KontenAbfrage(bool op, const QString& bedingung, const QString& sortFeld, const QString& sortRichtung);
 
-// The report base name of the account-sheet print.
-QString ReportBasisname(bool monatssummen, bool op, bool externeKonten, int verbindungsart);
+// The report of the account-sheet print.
+berichte::Reportaufruf KontoblattReport(bool monatssummen, bool op, bool externeKonten, int verbindungsart);
 
 // The accounts of a typed range ("1000, 1200 - 1300"), every number a literal; ordered by number.
 // False (and no SQL) when a part holds more than one "-".

@@ -244,14 +244,38 @@ int spaltenListe(int nr, int sonderIndex)
     return nr;
 }
 
-QString sonderReportName(int nr, int sonderIndex, const QString& vorgabe)
+std::optional<berichte::Reportaufruf> listenReport(int nr, int sonderIndex, bool gebaeude, const QString& reportName)
 {
-    if (nr == 1301 && sonderIndex > 0) {
-        if (sonderIndex <= 4) return QStringLiteral("S") + QString::number(sonderIndex) + QStringLiteral("Wohnung");
-        return sonderIndex <= 6 ? QStringLiteral("S5Wohnung") : QStringLiteral("S7Wohnung");
+    using enum berichte::Reportaufruf;
+    switch (nr) {
+    case 401: return Kontenliste;
+    case 402: return Vorlagenliste;
+    case 404: return gebaeude ? JournallisteGebaeude : Journalliste;
+    case 705: return reportName == u"BWAP" ? BWAProzent : BWAZeitraum;
+    case 706: return SummenSalden;
+    case 802: return Dauerbuchungen;
+    case 1103: return Adressenliste;
+    case 1104: return OPSaldenliste;
+    case 1105: return Vorgangsliste;
+    case 1106: {
+        static const berichte::Reportaufruf gruppen[] = {Rechnungsbuch, RechnungsbuchMonate, RechnungsbuchArten, RechnungsbuchKonten};
+        if (sonderIndex < 0 || sonderIndex > 3) return std::nullopt;
+        return gruppen[sonderIndex];
     }
-    if (nr == 1106 && sonderIndex > 0) return QStringLiteral("G") + QString::number(sonderIndex) + QStringLiteral("OPRG");
-    return vorgabe;
+    case 1202: return Mahnwesen;
+    case 1203: return Zahlungsverkehr;
+    case 1301:
+        switch (sonderIndex) {
+        case 0: return Wohnungsliste;
+        case 1: return Eigentuemerliste;
+        case 2: return Mieterliste;
+        case 3: return UmlageschluesselIntern;
+        case 5:
+        case 6: return Belegungshistorie;
+        default: return sonderIndex >= 7 && sonderIndex <= 12 ? std::optional(Wertehistorie) : std::nullopt;
+        }
+    default: return std::nullopt;
+    }
 }
 
 } // namespace listen

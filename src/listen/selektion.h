@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
+
+#include "reports/reportaufrufe.h"
 
 namespace listen {
 
@@ -55,9 +58,12 @@ QString kaestchenBedingung(int nr, bool angehakt);
 // List 404: the fixed condition by "Rücklagenausgaben".
 QString festBedingungJournal(bool ruecklagenausgaben);
 
-// The special lists of 1301 and the groupings of 1106: layout number and report base name.
+// The special lists of 1301 and the groupings of 1106: layout number.
 int spaltenListe(int nr, int sonderIndex);
-QString sonderReportName(int nr, int sonderIndex, const QString& vorgabe);
+// The report a list prints with: by list, special list or grouping (sonderIndex), the building
+// chosen in the journal (404) and the evaluation's report name (705: "BWAZ" or "BWAP"). None
+// for the lists that do not print (801, the crosstab of 1301).
+std::optional<berichte::Reportaufruf> listenReport(int nr, int sonderIndex, bool gebaeude, const QString& reportName);
 
 // The seven kinds of open item, by OPHausVorgang.
 QStringList opArten();

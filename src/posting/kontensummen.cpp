@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <QStringList>
-#include <mutex>
-#include <set>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/abgeleitet.h"
@@ -70,25 +72,17 @@ QString anteile(const QString& z, int vorzeichen)
 
 const char* kFelder = "Ausgangskonto, Gegenkonto, UStKonto, EA, Brutto, Netto, UStBetrag, Belegdatum";
 
-QStringList einrichtungsSql()
+QString tabelleSql()
 {
-    QStringList sql;
-    sql << QStringLiteral("CREATE TABLE %1 (Konto TEXT COLLATE JET NOT NULL, Monat TEXT NOT NULL, Soll INTEGER NOT NULL,"
+    return QStringLiteral("CREATE TABLE %1 (Konto TEXT COLLATE JET NOT NULL, Monat TEXT NOT NULL, Soll INTEGER NOT NULL,"
                           " Haben INTEGER NOT NULL, Ungenau INTEGER NOT NULL, PRIMARY KEY (Konto, Monat)) WITHOUT ROWID")
-               .arg(kTabelle);
-    // The same shares the triggers add, for every row at once.
-    for (const Seite& s : kSeiten) {
-        sql << QStringLiteral(
-                   "INSERT INTO %1 (Konto, Monat, Soll, Haben, Ungenau) SELECT j.%2, %3,"
-                   " sum(coalesce(torvala_zehntausendstel(%4), 0)), sum(coalesce(torvala_zehntausendstel(%5), 0)),"
-                   " sum((torvala_zehntausendstel(%4) IS NULL) + (torvala_zehntausendstel(%5) IS NULL) + (%3 = ''))"
-                   " FROM Journal AS j WHERE %6 GROUP BY 1, 2"
-                   " ON CONFLICT (Konto, Monat) DO UPDATE SET Soll = Soll + excluded.Soll,"
-                   " Haben = Haben + excluded.Haben, Ungenau = Ungenau + excluded.Ungenau")
-                   .arg(kTabelle, QLatin1String(s.feld), monat(QStringLiteral("j")), QString::fromLatin1(s.soll).arg(QLatin1Char('j')),
-                        QString::fromLatin1(s.haben).arg(QLatin1Char('j')), bedingung(s, QStringLiteral("j")));
-    }
+        .arg(kTabelle);
+}
+
+QStringList triggerSql()
+{
     const QString p = QString::fromLatin1(db::kAbgeleitetPraefix);
+    QStringList sql;
     sql << QStringLiteral("CREATE TRIGGER %1kontensummen_einfuegen AFTER INSERT ON Journal BEGIN %2END")
                .arg(p, anteile(QStringLiteral("new"), 1));
     sql << QStringLiteral("CREATE TRIGGER %1kontensummen_loeschen AFTER DELETE ON Journal BEGIN %2END")
@@ -96,6 +90,95 @@ QStringList einrichtungsSql()
     sql << QStringLiteral("CREATE TRIGGER %1kontensummen_aendern AFTER UPDATE OF %2 ON Journal BEGIN %3%4END")
                .arg(p, QLatin1String(kFelder), anteile(QStringLiteral("old"), -1), anteile(QStringLiteral("new"), 1));
     return sql;
+}
+
+struct Anweisung {
+    sqlite3_stmt* st = nullptr;
+    ~Anweisung() { sqlite3_finalize(st); }
+};
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// The same shares the triggers add, for every row of the journal at once: SQLite works out each
+// row's shares in one pass, the program adds them up by the account as stored and the month, and
+// the table's key (the accounts' collation) joins the spellings of one account. Three grouped
+// passes, each sorting the whole journal, took many times as long. False on an error or where a
+// sum would overflow, as SQL's sum() would refuse it.
+bool fuellen(sqlite3* con)
+{
+    QString sql = QStringLiteral("SELECT ") + monat(QStringLiteral("j"));
+    for (const Seite& s : kSeiten)
+        sql += QStringLiteral(", j.%1, CASE WHEN %2 THEN 1 ELSE 0 END, torvala_zehntausendstel(%3), torvala_zehntausendstel(%4)")
+                   .arg(QLatin1String(s.feld), bedingung(s, QStringLiteral("j")), QString::fromLatin1(s.soll).arg(QLatin1Char('j')),
+                        QString::fromLatin1(s.haben).arg(QLatin1Char('j')));
+    sql += QStringLiteral(" FROM Journal AS j");
+    Anweisung lesen;
+    if (sqlite3_prepare_v2(con, sql.toUtf8().constData(), -1, &lesen.st, nullptr) != SQLITE_OK) return false;
+
+    struct Summe {
+        qint64 soll = 0, haben = 0, ungenau = 0;
+    };
+    std::unordered_map<std::string, quint64, TextHash, std::equal_to<>> konten;
+    std::vector<const std::string*> kontoNamen;
+    std::unordered_map<quint64, Summe> summen;   // account's number << 20 | month (yyyy * 100 + mm, 0 for '')
+    auto addieren = [](qint64& ziel, qint64 wert) { return !__builtin_add_overflow(ziel, wert, &ziel); };
+    int rc;
+    while ((rc = sqlite3_step(lesen.st)) == SQLITE_ROW) {
+        const auto* m = reinterpret_cast<const char*>(sqlite3_column_text(lesen.st, 0));
+        const int mlaenge = sqlite3_column_bytes(lesen.st, 0);
+        quint64 monatNr = 0;
+        if (mlaenge == 7)
+            monatNr = quint64(((m[0] - '0') * 1000 + (m[1] - '0') * 100 + (m[2] - '0') * 10 + (m[3] - '0')) * 100 + (m[5] - '0') * 10
+                              + (m[6] - '0'));
+        for (int i = 0; i < 3; ++i) {
+            const int c = 1 + 4 * i;
+            if (sqlite3_column_int(lesen.st, c + 1) == 0) continue;
+            const std::string_view konto(reinterpret_cast<const char*>(sqlite3_column_text(lesen.st, c)),
+                                         size_t(sqlite3_column_bytes(lesen.st, c)));
+            auto k = konten.find(konto);
+            if (k == konten.end()) {
+                k = konten.emplace(std::string(konto), quint64(kontoNamen.size())).first;
+                kontoNamen.push_back(&k->first);
+            }
+            Summe& z = summen[k->second << 20 | monatNr];
+            qint64 ungenau = mlaenge == 7 ? 0 : 1;
+            for (int seite = 0; seite < 2; ++seite) {
+                if (sqlite3_column_type(lesen.st, c + 2 + seite) == SQLITE_NULL) ++ungenau;
+                else if (!addieren(seite ? z.haben : z.soll, sqlite3_column_int64(lesen.st, c + 2 + seite))) return false;
+            }
+            if (!addieren(z.ungenau, ungenau)) return false;
+        }
+    }
+    if (rc != SQLITE_DONE) return false;
+
+    Anweisung schreiben;
+    if (sqlite3_prepare_v2(con,
+                           QStringLiteral("INSERT INTO %1 (Konto, Monat, Soll, Haben, Ungenau) VALUES (?1, ?2, ?3, ?4, ?5)"
+                                          " ON CONFLICT (Konto, Monat) DO UPDATE SET Soll = Soll + excluded.Soll,"
+                                          " Haben = Haben + excluded.Haben, Ungenau = Ungenau + excluded.Ungenau")
+                               .arg(kTabelle)
+                               .toUtf8()
+                               .constData(),
+                           -1, &schreiben.st, nullptr)
+        != SQLITE_OK)
+        return false;
+    for (const auto& [schluessel, z] : summen) {
+        const std::string& konto = *kontoNamen[size_t(schluessel >> 20)];
+        const quint64 monatNr = schluessel & 0xFFFFF;
+        char m[24] = {};
+        if (monatNr) std::snprintf(m, sizeof m, "%04u-%02u", unsigned(monatNr / 100), unsigned(monatNr % 100));
+        sqlite3_bind_text(schreiben.st, 1, konto.data(), int(konto.size()), SQLITE_STATIC);
+        sqlite3_bind_text(schreiben.st, 2, m, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(schreiben.st, 3, z.soll);
+        sqlite3_bind_int64(schreiben.st, 4, z.haben);
+        sqlite3_bind_int64(schreiben.st, 5, z.ungenau);
+        if (sqlite3_step(schreiben.st) != SQLITE_DONE) return false;
+        sqlite3_reset(schreiben.st);
+    }
+    return true;
 }
 
 bool vorhanden(sqlite3* con)
@@ -126,44 +209,40 @@ bool journalPasst(sqlite3* con)
     return true;
 }
 
-// Connections on which setting up failed: not tried again on every balance.
-std::mutex g_sperre;
-std::set<sqlite3*> g_vergeblich;
-
-// A statement over the sums, kept prepared by the connection; empty where the table is missing
-// and cannot be set up.
-db::GehalteneAnweisung gehalten(db::Database datenbank, const QString& sql)
+bool einrichten(sqlite3* con)
 {
-    db::GehalteneAnweisung a(datenbank, sql);
-    // Missing only before the first read of a file (or after its repair): set up, then read.
-    if (!a && kontensummenEinrichten(datenbank)) a = db::GehalteneAnweisung(datenbank, sql);
-    return a;
-}
-
-} // namespace
-
-bool kontensummenEinrichten(db::Database datenbank)
-{
-    sqlite3* con = datenbank.sqliteHandle();
     if (!con) return false;
     if (vorhanden(con)) return true;
-    {
-        std::lock_guard l(g_sperre);
-        if (g_vergeblich.count(con)) return false;
-    }
     bool ok = !sqlite3_db_readonly(con, "main") && journalPasst(con)
         && sqlite3_exec(con, "SAVEPOINT torvala_kontensummen", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (ok) {
-        for (const QString& sql : einrichtungsSql())
+        ok = sqlite3_exec(con, tabelleSql().toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK && fuellen(con);
+        for (const QString& sql : triggerSql())
             if (ok) ok = sqlite3_exec(con, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!ok) sqlite3_exec(con, "ROLLBACK TO torvala_kontensummen", nullptr, nullptr, nullptr);
         sqlite3_exec(con, "RELEASE torvala_kontensummen", nullptr, nullptr, nullptr);
     }
-    if (!ok) {
-        std::lock_guard l(g_sperre);
-        g_vergeblich.insert(con);
-    }
     return ok;
+}
+
+// A statement over the sums, kept prepared by the connection; empty where the table is missing.
+// Never set up here: that reads the whole journal, which is the open's or the repair's work, not
+// a balance's in the middle of typing.
+db::GehalteneAnweisung gehalten(db::Database datenbank, const QString& sql)
+{
+    return db::GehalteneAnweisung(datenbank, sql);
+}
+
+} // namespace
+
+void kontensummenAnmelden()
+{
+    db::abgeleitetesAnmelden(kTabelle, einrichten);
+}
+
+bool kontensummenEinrichten(db::Database datenbank)
+{
+    return einrichten(datenbank.sqliteHandle());
 }
 
 bool kontensummenLesen(db::Database datenbank, const QString& KontoNr, const QDate& von, const QDate& bis,

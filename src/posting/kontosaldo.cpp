@@ -3,9 +3,12 @@
 #include "core/helfer.h"
 #include "core/mandant.h"
 #include "platform/db/fehler.h"
+#include "platform/db/gehalten.h"
 #include "posting/journalsql.h"
 #include "posting/kontensummen.h"
 #include "posting/tabellen.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -22,6 +25,30 @@ bool nurDasKonto(const QString& Bedingung, const QString& KontoNr)
         if (b.compare(f, Qt::CaseInsensitive) == 0 || b.compare(QLatin1Char('(') + f + QLatin1Char(')'), Qt::CaseInsensitive) == 0)
             return true;
     }
+    return false;
+}
+
+// The row of Kontenwerte that a Seek on its unique index "Buchen" (KontoNr, Buchungsjahr) finds,
+// read through a statement the connection keeps prepared: a balance per keystroke would otherwise
+// open a table cursor and prepare its statements anew each time. False where the statement cannot
+// be prepared (the table missing); the caller then seeks as before and meets the error.
+bool eroeffnungLesen(db::Database datenbank, const QString& KontoNr, int J, vb::Currency& soll, vb::Currency& haben)
+{
+    static const QString sql = QStringLiteral("SELECT ABSoll, ABHaben FROM Kontenwerte WHERE KontoNr = ?1 AND Buchungsjahr = ?2"
+                                              " ORDER BY rowid LIMIT 1");
+    db::GehalteneAnweisung a(datenbank, sql);
+    if (!a) return false;
+    const QByteArray k = KontoNr.toUtf8();
+    sqlite3_bind_text(a.st(), 1, k.constData(), int(k.size()), SQLITE_STATIC);
+    sqlite3_bind_int(a.st(), 2, J);
+    const int rc = sqlite3_step(a.st());
+    if (rc == SQLITE_ROW) {
+        soll = posting::betrag(a.Wert(0));
+        haben = posting::betrag(a.Wert(1));
+        return true;
+    }
+    if (rc == SQLITE_DONE) return true;   // no row: a real 0
+    a.verwerfen();
     return false;
 }
 
@@ -56,7 +83,7 @@ void KontoSaldoErmitteln(const QString& KontoNr, const QDate& Datum, const QDate
             ABHaben = posting::betrag(rs.Fields(QStringLiteral("ABHaben")).Value());
         }
         rs.Close();
-    } else {
+    } else if (!eroeffnungLesen(posting::datenbankDerQuelle(0), KontoNr, J, ABSoll, ABHaben)) {
         db::Recordset kw = posting::tabellenCursor(posting::datenbankDerQuelle(0), QStringLiteral("Kontenwerte"),
                                                    QStringLiteral("Buchen"));
         kw.Seek(QStringLiteral("="), QVariantList{KontoNr, J});

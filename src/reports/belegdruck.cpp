@@ -29,10 +29,10 @@ QVariant feld(const db::Recordset& rs, const QString& name)
 
 }  // namespace
 
-QString belegBasisname(bool ausVerbindung, int verbindungsart)
+Reportaufruf belegReport(bool ausVerbindung, int verbindungsart)
 {
-    if (!ausVerbindung) return QStringLiteral("BelegdruckJournal");
-    return verbindungsart == 1 ? QStringLiteral("QXBuchBelegdruckJournal") : QStringLiteral("QXKasseBelegdruckJournal");
+    if (!ausVerbindung) return Reportaufruf::Beleg;
+    return verbindungsart == 1 ? Reportaufruf::BelegQXBuch : Reportaufruf::BelegQXKasse;
 }
 
 void BelegDrucken(const db::Recordset& Rs, QObject* AufrufForm, bool AusVerbindung)
@@ -41,11 +41,8 @@ void BelegDrucken(const db::Recordset& Rs, QObject* AufrufForm, bool AusVerbindu
     auto& dp = DruckParameter();
     do {
         ReportVariablen variablen{ReportVariable{}};
-        const QString basis = belegBasisname(AusVerbindung, mandant().Verbindungsart);
         dp.Kontoblattdruck = false;
-        dp.AlleReportarten = false;
-        dp.ProjektartVorgabe = druck::LL_PROJECT_LIST;
-        if (ReportAuswahlDialog(basis)) return;
+        if (ReportAuswahlDialog(belegReport(AusVerbindung, mandant().Verbindungsart))) return;
         QVariant nr = feld(Rs, QStringLiteral("Journal.LfdNr"));
         if (vb::IsNull(nr)) nr = feld(Rs, QStringLiteral("LfdNr"));
         const int quelle = AusVerbindung ? mandant().Verbindungsart : 0;

@@ -5,11 +5,12 @@
 #include <QObject>
 
 #include "platform/db/recordset.h"
+#include "reports/reportaufrufe.h"
 
 namespace berichte {
 
-// The base name of the voucher reports by the source of the booking.
-QString belegBasisname(bool ausVerbindung, int verbindungsart);
+// The voucher report by the source of the booking.
+Reportaufruf belegReport(bool ausVerbindung, int verbindungsart);
 
 void BelegDrucken(const db::Recordset& Rs, QObject* AufrufForm, bool AusVerbindung);
 

@@ -11,6 +11,7 @@
 #include "platform/db/dao.h"
 #include "platform/db/fehler.h"
 #include "platform/db/field.h"
+#include "platform/print/exporte.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
@@ -153,7 +154,7 @@ void jetText(db::Recordset& rs, const QString& datei)
         QStringList werte;
         for (const db::Field& feld : felder) {
             const QVariant v = feld.Value();
-            werte << (istText(feld.Type()) && !vb::IsNull(v) ? textfeld(werttext(v, true), true) : werttext(v, true));
+            werte << (istText(feld.Type()) && !vb::IsNull(v) ? textfeld(formelGeschuetzt(werttext(v, true)), true) : werttext(v, true));
         }
         f.zeile(werte.join(trenner));
     }
@@ -276,6 +277,15 @@ QString exportZiel(const QString& dateiname, const QString& datenVerzeichnis)
     return QDir(datenVerzeichnis).filePath(dateiname);
 }
 
+QString formelGeschuetzt(const QString& text)
+{
+    if (text.isEmpty()) return text;
+    const QChar c = text.front();
+    if (c != u'=' && c != u'+' && c != u'-' && c != u'@' && c != u'\t' && c != u'\r') return text;
+    if ((c == u'+' || c == u'-') && vb::IsNumeric(text)) return text;
+    return u'\'' + text;
+}
+
 QString textfeld(const QString& wert, bool anfuehrung)
 {
     if (!anfuehrung) return wert;
@@ -301,7 +311,10 @@ void textExport(db::Recordset& rs, const QString& datei, const Textoptionen& o)
     }
     for (; !rs.Eof(); rs.MoveNext()) {
         QStringList werte;
-        for (const db::Field& feld : felder) werte << textfeld(werttext(feld.Value(), true), o.anfuehrung);
+        for (const db::Field& feld : felder) {
+            const QString t = werttext(feld.Value(), true);
+            werte << textfeld(istText(feld.Type()) ? formelGeschuetzt(t) : t, o.anfuehrung);
+        }
         f.zeile(werte.join(o.trenner));
     }
     f.schliessen();
@@ -320,7 +333,9 @@ void textExport(const Rasterdaten& raster, const QString& datei, const Textoptio
         for (int s = 0; s < raster.spalten; ++s) {
             QVariant v = raster.wert(z, s);
             if (raster.prozent.value(s) && !vb::IsNull(v) && vb::IsNumeric(v)) v = vb::CDbl(v) * 100;
-            werte << textfeld(werttext(v, true), o.anfuehrung);
+            const QString t = werttext(v, true);
+            // Grid cells keep their values typed: only texts can hold a formula.
+            werte << textfeld(v.typeId() == QMetaType::QString ? formelGeschuetzt(t) : t, o.anfuehrung);
         }
         f.zeile(werte.join(o.trenner));
     }
@@ -365,7 +380,7 @@ void jetExportAusfuehren(db::Database& datenbank, const QString& anweisung)
     db::Recordset rs = datenbank.OpenRecordset(m.captured(1) + u' ' + m.captured(5), db::dbOpenSnapshot);
     if (verbindung == u"TEXT;") jetText(rs, QDir(target).filePath(tabelle));
     else if (verbindung == u"HTML EXPORT;") jetHtml(rs, QDir(target).filePath(tabelle), QFileInfo(tabelle).completeBaseName());
-    else jetExcel(rs, target);
+    else jetExcel(rs, druck::xlsxDateiname(target));
     rs.Close();
 }
 

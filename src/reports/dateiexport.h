@@ -35,6 +35,9 @@ struct Rasterdaten {
 // The file name as typed when it holds a folder, else in the data folder.
 QString exportZiel(const QString& dateiname, const QString& datenVerzeichnis);
 
+// A text a spreadsheet would run as a formula (starting with "=", "+", "-", "@", tab or CR) gets a
+// leading apostrophe; a text that is a number ("-12,50") stays as it is.
+QString formelGeschuetzt(const QString& text);
 // One value of a text line: quoted when asked, a quote inside doubled.
 QString textfeld(const QString& wert, bool anfuehrung);
 // The ordinary text form of a value (Null: empty), line breaks of memo texts as blanks.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/print/exporte.h"
 #include "platform/print/reportdatei.h"
 #include "reports/druckparameter.h"
 
@@ -128,7 +129,7 @@ QString formatEndung(const QString& format)
 QString exportdateiMitEndung(const QString& datei, const QString& format)
 {
     if (datei.isEmpty()) return datei;
-    if (datei.contains(u'.' + format, Qt::CaseInsensitive)) return datei;
+    if (datei.contains(u'.' + format, Qt::CaseInsensitive)) return format == u"XLS" ? druck::xlsxDateiname(datei) : datei;
     return datei + u'.' + formatEndung(format);
 }
 

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "reports/reportaufrufe.h"
+
 namespace berichte {
 
 // Sorted lines "file : description" of the report files N*.LST/.CRD/.LBL in the folder.

@@ -23,6 +23,8 @@ void MahnVariablenAnfuegen(ReportVariablen& Variablen, int ZahlungsfristTage)
     Variablen << ReportVariable{QStringLiteral("Mahnung.Seite"), QStringLiteral("1"), LL_NUMERIC};
     Variablen << ReportVariable{QStringLiteral("Mahnung.AusgabeBeginn"), QStringLiteral("T"), LL_BOOLEAN};
     Variablen << ReportVariable{QStringLiteral("Mahnung.AusgabeEnde"), QStringLiteral("F"), LL_BOOLEAN};
+    // The level of each letter, set per person by the output.
+    Variablen << ReportVariable{QStringLiteral("Mahnung.Mahnstufe"), QStringLiteral("1"), LL_NUMERIC};
     for (const char* art : {"EinleitungMahnstufe", "NachspannMahnstufe"}) {
         for (int stufe = 1; stufe <= 4; ++stufe) {
             const QString name = QLatin1String(art) + QString::number(stufe);

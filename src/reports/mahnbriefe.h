@@ -15,7 +15,8 @@ class QObject;
 // The payment deadline: the report date plus the days, in the short date format.
 QString Zahlungsfrist(const QDate& Ausgabedatum, int Tage);
 
-// Appends "Mahnung.Seite", "Mahnung.AusgabeBeginn", "Mahnung.AusgabeEnde" and the eight texts
+// Appends "Mahnung.Seite", "Mahnung.AusgabeBeginn", "Mahnung.AusgabeEnde", "Mahnung.Mahnstufe"
+// (the level of the letter, 1 to 4, set per person by the output) and the eight texts
 // "OPMahnVorlage.EinleitungMahnstufe1" … "OPMahnVorlage.NachspannMahnstufe4", each with every
 // "<Zahlungsfrist>" (any case) replaced by the deadline. A missing text stays empty.
 void MahnVariablenAnfuegen(ReportVariablen& Variablen, int ZahlungsfristTage);

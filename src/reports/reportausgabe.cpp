@@ -35,6 +35,21 @@ using namespace druck;
 
 namespace {
 
+// A column named by AS keeps that name: the engine reports a table for a subquery's column too,
+// and such a column would take the name of that table's own field in the same row ("Belegung.Von"
+// for the date a value applies from, beside the occupancy's own "Belegung.Von").
+bool mitTabelle(const db::Field& f)
+{
+    if (f.SourceTable().isEmpty()) return false;
+    const QString name = f.Name();
+    return name.compare(f.SourceField(), Qt::CaseInsensitive) == 0
+        || name.compare(f.SourceTable() + u'.' + f.SourceField(), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+namespace {
+
 const QString kUeberschrift = QStringLiteral("Bei der Reportausgabe ist ein Problem entstanden!\r\r");
 
 QString briefvorlageGefuellt(const QString& rtf, const db::Recordset& zeile)
@@ -345,6 +360,17 @@ bool Lauf::gruppeOeffnen()
     e.DefineVariableExt(QStringLiteral("@Summe01"), QStringLiteral("0"), LL_NUMERIC);
     e.DefineVariableExt(QStringLiteral("@Summe02"), QStringLiteral("0"), LL_NUMERIC);
     e.DefineVariableExt(praefix + QStringLiteral("Seite"), QStringLiteral("1"), LL_NUMERIC);
+    if (m_gruppe == Gruppe::Mahnung) {
+        // The letter carries the texts of the level this run gives the person: one above the
+        // level reached (none counts as 0), the texts ending with level 4.
+        int stufe = 0;
+        try {
+            const QVariant w = m_rs.Fields(QStringLiteral("OPMahnungMahnstufeOPKonto")).Value();
+            stufe = vb::IsNull(w) ? 0 : vb::CInt(w);
+        } catch (const std::exception&) {
+        }
+        e.DefineVariableExt(QStringLiteral("Mahnung.Mahnstufe"), QString::number(qBound(1, stufe + 1, 4)), LL_NUMERIC);
+    }
     if (!leer) m_gruppenRs.MoveFirst();
     gruppenDatenDurchgang();
     if (m_gruppe == Gruppe::Kontoblatt && !m_nurMarkierte) {
@@ -430,7 +456,7 @@ void Lauf::spaltenErmitteln()
         s.daoTyp = f.Type();
         s.typ = feldtyp(s.daoTyp);
         s.index = i;
-        s.name = dp.FeldnamenMitTabelle && !f.SourceTable().isEmpty() ? f.SourceTable() + u'.' + f.SourceField() : f.Name();
+        s.name = dp.FeldnamenMitTabelle && mitTabelle(f) ? f.SourceTable() + u'.' + f.SourceField() : f.Name();
         if (s.typ) m_spalten << s;
     }
 }
@@ -464,6 +490,10 @@ void Lauf::variablenDefinieren()
     }
     const auto& dp = DruckParameter();
     if (dp.MitBriefvorlage) e.DefineVariableExt(QStringLiteral("OPBriefVorlage.RTFText"), dp.Briefvorlage, LL_RTF);
+    // What the grid's footer shows (column sums, the evaluation's result) prints as on the screen.
+    if (m_grid)
+        for (int i = 0; i < m_grid->spalten(); ++i)
+            e.DefineVariableExt(QStringLiteral("Fusszeile.") + m_grid->spaltenname(i), m_grid->fusszeile(i), LL_TEXT);
 }
 
 void Lauf::rasterFelder(int von, int bis, const std::function<void(const Spalte&, const QString&, int)>& f) const

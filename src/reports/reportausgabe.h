@@ -25,6 +25,8 @@ public:
     virtual int spaltentyp(int spalte) const = 0;
     virtual QString spaltenformat(int spalte) const = 0;
     virtual QVariant zelle(int zeile, int spalte) const = 0;
+    // The column's footer as the grid shows it (a sum, a result); empty when it has none.
+    virtual QString fusszeile(int) const { return {}; }
 };
 
 enum class Ausgabeergebnis {

@@ -9,6 +9,7 @@
 #include "posting/opabfragen.h"
 #include "reports/druckauswahl.h"
 #include "reports/druckparameter.h"
+#include "reports/reportaufrufe.h"
 #include "reports/reportausgabe.h"
 #include "reports/variablen.h"
 #include "stamm/modus.h"
@@ -48,15 +49,40 @@ bool ausgeben(const db::Recordset& rs, bool nurMarkierte, const QList<QByteArray
     return true;
 }
 
-void schleife(const QString& basis, bool alle, int vorgabe, const std::function<void()>& lauf)
+void schleife(berichte::Reportaufruf aufruf, const std::function<void()>& lauf)
 {
     do {
-        DruckParameter().AlleReportarten = alle;
-        DruckParameter().ProjektartVorgabe = vorgabe;
-        if (berichte::ReportAuswahlDialog(basis)) return;
+        if (berichte::ReportAuswahlDialog(aufruf)) return;
+        // The report files name the fields with their table ("Konten.KontoNr"), as in the list window.
+        DruckParameter().FeldnamenMitTabelle = true;
         lauf();
     } while (DruckParameter().Design);
     ui::StatusText(QString());
+}
+
+using berichte::Reportaufruf;
+
+std::optional<Reportaufruf> karte(int art)
+{
+    switch (art) {
+    case ArtKonten: return Reportaufruf::KontoKarte;
+    case ArtVorlagen: return Reportaufruf::VorlageKarte;
+    case ArtPersonenkonten: return Reportaufruf::PersonKarte;
+    case ArtOPVorgang: return Reportaufruf::VorgangKarte;
+    case ArtMandant: return Reportaufruf::MandantKarte;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<Reportaufruf> liste(int art)
+{
+    switch (art) {
+    case ArtKonten: return Reportaufruf::StammKontenliste;
+    case ArtVorlagen: return Reportaufruf::StammVorlagenliste;
+    case ArtPersonenkonten: return Reportaufruf::StammAdressenliste;
+    case ArtOPVorgang: return Reportaufruf::StammVorgangsliste;
+    default: return std::nullopt;
+    }
 }
 
 void abfrageDrucken(const QString& sql, bool verbindung, const QString& fehlerText, const ReportVariablen& v, QObject* fenster)
@@ -117,9 +143,9 @@ QString listenDruckSQL(const Druckauftrag& a)
 
 void Drucken(const Druckauftrag& a)
 {
-    const Modus* m = modus(a.art);
-    if (!m) return;
-    schleife(m->ReportEinzeln, false, 3, [&] {
+    const auto aufruf = karte(a.art);
+    if (!aufruf) return;
+    schleife(*aufruf, [&] {
         const ReportVariablen v = variablen(a.jahr);
         if (a.art == ArtVorlagen || a.art == ArtMandant) {
             if (a.liste) ausgeben(*a.liste, true, {QByteArray(), a.zeile}, v, a.fenster);
@@ -132,9 +158,9 @@ void Drucken(const Druckauftrag& a)
 
 void Listen(const Druckauftrag& a)
 {
-    const Modus* m = modus(a.art);
-    if (!m || m->ReportListe.isEmpty()) return;
-    schleife(m->ReportListe, a.art != ArtKonten, 2, [&] {
+    const auto aufruf = liste(a.art);
+    if (!aufruf) return;
+    schleife(*aufruf, [&] {
         ReportVariablen v = variablen(a.jahr);
         if (a.art == ArtVorlagen) {
             if (a.liste) ausgeben(*a.liste, false, {}, v, a.fenster);
@@ -148,13 +174,11 @@ void Listen(const Druckauftrag& a)
 void Brief(const Druckauftrag& a, const QString& brieftext)
 {
     if (!a.liste) return;
-    schleife(QStringLiteral("OPBrf"), true, 3, [&] {
-        // After the dialog, which clears the one-shot members. The letter files name their
-        // fields with the table, as the list window's letters do.
+    schleife(Reportaufruf::Brief, [&] {
+        // After the dialog, which clears the one-shot members.
         DruckParameterTyp& d = DruckParameter();
         d.MitBriefvorlage = true;
         d.Briefvorlage = brieftext;
-        d.FeldnamenMitTabelle = true;
         ReportVariablen v{ReportVariable{}};
         MandantVariablenAnfuegen(v);
         ausgeben(*a.liste, true, {QByteArray(), a.zeile}, v, a.fenster);

@@ -78,7 +78,7 @@ TEST(Spaltensaetze, ColumnCountsAndReportNames)
                                                      {0, 4, true, false, "AbrgHeizkosten"},
                                                      {0, 5, false, false, "AbrgVerbrauch"},
                                                      {0, 6, false, false, "AbrgZeitwerte"}})
-        EXPECT_EQ(reportwahl(n.modus, n.tab, n.mehrhaus, n.ohne).basisname, QString::fromUtf8(n.name));
+        EXPECT_EQ(berichte::reportwunsch(reportwahl(n.modus, n.tab, n.mehrhaus, n.ohne).aufruf).basisname, QString::fromUtf8(n.name));
     EXPECT_EQ(reportwahl(2, 1, false, false).abrechnungsdruck, Reportwahl::Loeschen);
     EXPECT_EQ(reportwahl(0, 1, false, false).abrechnungsdruck, Reportwahl::Setzen);
     EXPECT_EQ(textcodes(0, 1), std::make_pair(QStringLiteral("EAM"), QStringLiteral("AAM")));

@@ -2,6 +2,7 @@
 #include "fixture.h"
 
 #include "core/zeitraum.h"
+#include "posting/buchungsjahr.h"
 
 namespace {
 
@@ -81,6 +82,28 @@ TEST_F(Grundlagen, SelectionListsShowPersonsAndOverlapOnly)
     // Buildings on the other tabs.
     EXPECT_EQ(a.Auswahl[2].zeilen(), 1);
     EXPECT_EQ(a.Auswahl[2].wert(0, 1).toInt(), 1);
+}
+
+TEST_F(Grundlagen, BookingFollowsTheMonthLockOfThePeriodsEndReadOncePerRun)
+{
+    // The lock is read with the values kept for the period: a month locked meanwhile counts from
+    // the next run on (a booking changed, a refresh, another period).
+    position(1, 1, QStringLiteral("KAM"), QString());
+    zeitraum(j20, e20, 0);
+    rechnen(0);
+    ASSERT_TRUE(a.Ergebnis[0].hatZeilen());
+    EXPECT_TRUE(a.BuchenMoeglich[0]);
+    std::array<bool, 13> gesperrt{};
+    gesperrt[12] = true;
+    posting::MonatSperrenSpeichern(gesperrt);
+    rechnen(0, 1);
+    EXPECT_TRUE(a.BuchenMoeglich[0]);
+    a.ZwischenspeicherLeeren();
+    rechnen(0);
+    EXPECT_FALSE(a.BuchenMoeglich[0]);
+    zeitraum(j20, QDate(2020, 11, 30), 0);
+    rechnen(0);
+    EXPECT_TRUE(a.BuchenMoeglich[0]);
 }
 
 TEST_F(Grundlagen, ModesAndRefusedPeriod)

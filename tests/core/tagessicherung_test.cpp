@@ -81,6 +81,41 @@ TEST(Tagessicherung, EinArchivJeTagDasSichWiederherstellenLaesst)
     d.Close();
 }
 
+TEST(Tagessicherung, DieKopieDesTagesWirdEinmalGanzGelesenDanachNurIhrVerzeichnis)
+{
+    MandantUmgebung u;
+    u.mandantAnlegen(1);
+    mandant().MandantDatei = QStringLiteral("TORV001.MDB");
+    const QString archiv = u.datenPfad() + bak(QStringLiteral("TORV001.MDB"), 0);
+    ui::ScriptedScope s;
+    TagessicherungErstellen();
+    ASSERT_EQ(packer::pruefen(archiv, QStringLiteral("TORV001.MDB")), 0);
+    QFile f(archiv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray ganz = f.readAll();
+    f.close();
+
+    // A byte changed inside the packed file: the directory is whole, so the day's copy stands;
+    // it was read through when it was written, and reading it again at every open is what this
+    // spares.
+    QByteArray beschaedigt = ganz;
+    beschaedigt[beschaedigt.size() / 2] = char(beschaedigt[beschaedigt.size() / 2] ^ 0x55);
+    u.datenOrdner.write(bak(QStringLiteral("TORV001.MDB"), 0), beschaedigt);
+    EXPECT_TRUE(TagessicherungGueltig(archiv, QStringLiteral("TORV001.MDB")));
+    TagessicherungErstellen();
+    EXPECT_EQ(u.datenOrdner.read(bak(QStringLiteral("TORV001.MDB"), 0)), beschaedigt);
+
+    // A copy cut short, or one that holds another file, is no copy of the day: taken anew.
+    for (const QByteArray& rest : {ganz.left(ganz.size() / 2), QByteArray()}) {
+        u.datenOrdner.write(bak(QStringLiteral("TORV001.MDB"), 0), rest);
+        EXPECT_FALSE(TagessicherungGueltig(archiv, QStringLiteral("TORV001.MDB")));
+        TagessicherungErstellen();
+        EXPECT_EQ(packer::pruefen(archiv, QStringLiteral("TORV001.MDB")), 0);
+    }
+    EXPECT_FALSE(TagessicherungGueltig(archiv, QStringLiteral("TORV002.MDB")));
+    EXPECT_TRUE(s->texte().isEmpty());
+}
+
 TEST(Tagessicherung, AlteKopienNachDemDatumImNamenEntfernt)
 {
     struct Fall {

@@ -458,7 +458,7 @@ TEST(KontoblattNamen, LayoutAndReportNames)
         {false, false, true, 0, "Kontenblatt"},    {true, false, true, 1, "G1Kontenblatt"},      {false, true, false, 0, "OPKontenblatt"},
         {true, true, false, 0, "OPG1Kontenblatt"},
     };
-    for (const Fall& f : faelle) EXPECT_EQ(ReportBasisname(f.monate, f.op, f.extern_, f.art), f.name);
+    for (const Fall& f : faelle) EXPECT_EQ(berichte::reportwunsch(KontoblattReport(f.monate, f.op, f.extern_, f.art)).basisname, f.name);
 }
 
 TEST(KontoblattKonten, ListConditions)

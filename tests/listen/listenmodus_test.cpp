@@ -45,6 +45,10 @@ TEST(Listenmodus, ModeTableOfEveryList)
         const ListenModus m = listenModus(z.nr);
         EXPECT_EQ(m.Titel, QString::fromUtf8(z.titel));
         EXPECT_EQ(m.ReportName, QString::fromUtf8(z.report)) << z.nr;
+        // The print dialog opens with the same base name from the program's table of reports.
+        if (const auto r = listenReport(z.nr, 0, false, m.ReportName); r && !m.ReportName.isEmpty()) {
+            EXPECT_EQ(berichte::reportwunsch(*r).basisname, m.ReportName) << z.nr;
+        }
         EXPECT_EQ(m.NummernFeld, QString::fromUtf8(z.nummernFeld)) << z.nr;
         EXPECT_EQ(m.Anfuehrung, QString::fromUtf8(z.anfuehrung)) << z.nr;
         EXPECT_EQ(m.DatumsFeld, QString::fromUtf8(z.datumsFeld)) << z.nr;
@@ -82,10 +86,20 @@ TEST(Listenmodus, ToolbarTexts)
 TEST(Selektion, SpecialListsChooseLayoutAndReport)
 {
     EXPECT_EQ(spaltenListe(1301, 9), 1310);
-    EXPECT_EQ(sonderReportName(1301, 9, QStringLiteral("Wohnung")), QStringLiteral("S7Wohnung"));
-    EXPECT_EQ(sonderReportName(1301, 2, QStringLiteral("Wohnung")), QStringLiteral("S2Wohnung"));
-    EXPECT_EQ(sonderReportName(1301, 6, QStringLiteral("Wohnung")), QStringLiteral("S5Wohnung"));
-    EXPECT_EQ(sonderReportName(1301, 0, QStringLiteral("Wohnung")), QStringLiteral("Wohnung"));
+    const auto basis = [](int nr, int sonder, bool gebaeude = false) {
+        const auto r = listenReport(nr, sonder, gebaeude, QString());
+        return r ? berichte::reportwunsch(*r).basisname : QString();
+    };
+    EXPECT_EQ(basis(1301, 9), QStringLiteral("S7Wohnung"));
+    EXPECT_EQ(basis(1301, 2), QStringLiteral("S2Wohnung"));
+    EXPECT_EQ(basis(1301, 6), QStringLiteral("S5Wohnung"));
+    EXPECT_EQ(basis(1301, 0), QStringLiteral("Wohnung"));
+    EXPECT_EQ(basis(1301, 4), QString());   // the crosstab does not print
+    EXPECT_EQ(basis(1106, 2), QStringLiteral("G2OPRG"));
+    EXPECT_EQ(basis(801, 0), QString());
+    // The journal of one building offers only lists; of all buildings every kind.
+    EXPECT_FALSE(berichte::reportwunsch(*listenReport(404, 0, true, QString())).alleArten);
+    EXPECT_TRUE(berichte::reportwunsch(*listenReport(404, 0, false, QString())).alleArten);
     EXPECT_EQ(spaltenListe(1106, 3), 1109);
     EXPECT_EQ(spaltenListe(404, 3), 404);
     EXPECT_EQ(opArtZeile(QStringLiteral("RL")), 6);

@@ -8,6 +8,7 @@
 
 #include "platform/db/jetsql.h"
 #include "platform/db/workspace.h"
+#include "platform/meldung/meldung.h"
 #include "posting/journalsql.h"
 #include "posting/kontensummen.h"
 
@@ -124,7 +125,12 @@ TEST_F(KontensummenTest, ZeilenDieNichtGenauZuSummierenSindLesenDasJournal)
     buchung(1, "#1/15/2020#", "'1000'", "'4400'", "Null", "10", "10", "0", "False");
     buchung(2, "#1/20/2020 10:30:00#", "'8400'", "'4400'", "Null", "5", "5", "0", "False");   // a time of day
     buchung(3, "#2/3/2020#", "'1776'", "'1000'", "Null", "1", "1", "0", "False");
-    vergleichen(konten, {"8400", "4400"});   // set up on first read, over rows already there
+    vergleichen(konten, {"8400", "4400"});   // kept by the triggers
+    // Built anew over the rows already there, as a repair or an old copy's open does.
+    roh(datenbank(), "DROP TRIGGER torvala_abgeleitet_kontensummen_einfuegen; DROP TRIGGER torvala_abgeleitet_kontensummen_loeschen;"
+                     " DROP TRIGGER torvala_abgeleitet_kontensummen_aendern; DROP TABLE torvala_abgeleitet_kontensummen");
+    ASSERT_TRUE(posting::kontensummenEinrichten(datenbank()));
+    vergleichen(konten, {"8400", "4400"});
     roh(datenbank(), "UPDATE Journal SET Brutto = 0.123456 WHERE LfdNr = 3");                  // five decimals
     vergleichen(konten, {"8400", "4400", "1776"});
     roh(datenbank(), "DELETE FROM Journal WHERE LfdNr IN (2, 3)");
@@ -151,31 +157,69 @@ int abgeleitete(const QString& datei)
     return n;
 }
 
-TEST_F(KontensummenTest, ReparaturUndKomprimierungLassenSieAusUndDasNaechsteLesenBautSieNeu)
+TEST_F(KontensummenTest, KopienBehaltenSieReparaturUndOeffnenBauenSieNeu)
 {
     buchung(1, "#1/15/2020#", "'1000'", "'4400'", "'1776'", "119", "100", "19", "False");
     vergleichen(konten);
     const QString datei = ordner.file(QStringLiteral("TORV001.MDB"));
     const int tabellen = datenbank().TableDefs().Count();
     EXPECT_EQ(abgeleitete(datei), 4);   // the table and its three triggers
-    // Sums that no longer match the journal, as a damaged file may hold them.
-    roh(datenbank(), "UPDATE torvala_abgeleitet_kontensummen SET Soll = Soll + 10000");
     datenbank().Close();
 
-    const QString kopie = ordner.file(QStringLiteral("KOPIE.MDB"));
+    // Copies and compaction take them along: the first balance after reads them at once.
+    const QString kopie = ordner.file(QStringLiteral("KOPIE.MDB")), seiten = ordner.file(QStringLiteral("SEITEN.MDB"));
     db::workspace().CompactDatabase(datei, kopie);
-    EXPECT_EQ(abgeleitete(kopie), 0);
-    db::workspace().RepairDatabase(datei);
-    EXPECT_EQ(abgeleitete(datei), 0);
+    db::workspace().KopieErstellen(datei, seiten);
+    db::workspace().KomprimierenAnOrt(datei, ordner.file(QStringLiteral("TEMP.MDB")));
+    for (const QString& f : {kopie, seiten, datei}) {
+        SCOPED_TRACE(f.toStdString());
+        EXPECT_EQ(abgeleitete(f), 4);
+        mandant().Hauptdatenbank = db::workspace().OpenDatabase(f);
+        EXPECT_EQ(datenbank().TableDefs().Count(), tabellen);
+        buchung(2, "#2/3/2020#", "'1000'", "'8400'", "Null", "7", "7", "0", "True");
+        vergleichen(konten);
+        datenbank().Close();
+    }
 
+    // Sums that no longer match the journal, as a damaged file may hold them: the repair builds
+    // them from the rows it keeps.
+    mandant().Hauptdatenbank = db::workspace().OpenDatabase(datei);
+    roh(datenbank(), "UPDATE torvala_abgeleitet_kontensummen SET Soll = Soll + 10000");
+    datenbank().Close();
+    db::workspace().RepairDatabase(datei);
+    EXPECT_EQ(abgeleitete(datei), 4);
     mandant().Hauptdatenbank = db::workspace().OpenDatabase(datei);
     EXPECT_EQ(datenbank().TableDefs().Count(), tabellen);
     vergleichen(konten);
-    EXPECT_EQ(abgeleitete(datei), 4);
+    datenbank().Close();
+
+    // A copy from before the sums: a balance reads the journal and leaves the file as it is; the
+    // client's open builds them, saying so in the status band, and the next open says nothing.
+    mandant().Hauptdatenbank = db::workspace().OpenDatabase(kopie);
+    roh(datenbank(), "DROP TRIGGER torvala_abgeleitet_kontensummen_einfuegen; DROP TRIGGER torvala_abgeleitet_kontensummen_loeschen;"
+                     " DROP TRIGGER torvala_abgeleitet_kontensummen_aendern; DROP TABLE torvala_abgeleitet_kontensummen");
+    Summen s;
+    EXPECT_FALSE(posting::kontensummenLesen(datenbank(), QStringLiteral("1000"), QDate(2020, 1, 1), QDate(2020, 12, 31), s.soll, s.haben));
+    EXPECT_EQ(abgeleitete(kopie), 0);
+    datenbank().Close();
+    mandant().MandantDatei = QStringLiteral("KOPIE.MDB");
+    {
+        ui::ScriptedScope antworten;
+        ASSERT_TRUE(HauptdatenbankOeffnen());
+        EXPECT_EQ(antworten->statusTexte,
+                  (QStringList{QStringLiteral("Bitte warten! Die Monatssummen der Konten werden aufgebaut..."), QString()}));
+    }
+    EXPECT_EQ(abgeleitete(kopie), 4);
+    vergleichen(konten);
+    {
+        ui::ScriptedScope antworten;
+        ASSERT_TRUE(HauptdatenbankOeffnen());
+        EXPECT_TRUE(antworten->statusTexte.isEmpty());
+    }
 }
 
 // The connection keeps the read prepared between balances; it never outlives the table it reads
-// nor the connection it was prepared on.
+// nor the connection it was prepared on, and a read never builds the table.
 TEST_F(KontensummenTest, DerGehalteneAbrufFolgtTabelleUndVerbindung)
 {
     buchung(1, "#1/15/2020#", "'1000'", "'4400'", "'1776'", "119", "100", "19", "False");
@@ -185,7 +229,11 @@ TEST_F(KontensummenTest, DerGehalteneAbrufFolgtTabelleUndVerbindung)
                      " DROP TRIGGER torvala_abgeleitet_kontensummen_aendern; DROP TABLE torvala_abgeleitet_kontensummen");
     ASSERT_EQ(abgeleitete(datei), 0);
     buchung(2, "#2/3/2020#", "'1000'", "'8400'", "Null", "7", "7", "0", "True");
-    vergleichen(konten);   // set up anew at once, with the row written while it was gone
+    Summen s;
+    EXPECT_FALSE(posting::kontensummenLesen(datenbank(), QStringLiteral("1000"), QDate(2020, 1, 1), QDate(2020, 12, 31), s.soll, s.haben));
+    EXPECT_EQ(abgeleitete(datei), 0);
+    ASSERT_TRUE(posting::kontensummenEinrichten(datenbank()));
+    vergleichen(konten);   // with the row written while they were gone
     EXPECT_EQ(abgeleitete(datei), 4);
 
     // Closed, and another file opened: read through a connection of its own.

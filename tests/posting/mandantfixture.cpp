@@ -5,6 +5,7 @@
 #include "core/zeitraum.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/workspace.h"
+#include "posting/kontensummen.h"
 
 void MandantTest::SetUp()
 {
@@ -13,6 +14,8 @@ void MandantTest::SetUp()
     zeitraumZuruecksetzen();
     FesteListenSetzen();
     programm().Arbeitsbereich = &db::workspace();
+    // As at the program's start: the open builds the month sums beside the journal.
+    posting::kontensummenAnmelden();
     programm().DatenVerzeichnis = ordner.path() + QStringLiteral("/");
     mandant().MandantDatei = QStringLiteral("TORV001.MDB");
     {

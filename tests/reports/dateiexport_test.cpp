@@ -145,6 +145,53 @@ TEST_F(Dateiexport, RasterMitProzentspalteUndEinAbbruchLaesstDieAlteDateiStehen)
     EXPECT_EQ(QDir(ordner.path()).entryList({"RASTER*"}, QDir::Files).size(), 1);
 }
 
+TEST_F(Dateiexport, TexteDieEineTabelleAlsFormelLaeseBekommenEinenApostroph)
+{
+    datenbank().Execute("CREATE TABLE Formeln (Nr LONG, Name TEXT(80), Betrag CURRENCY, Datum DATETIME)", db::dbFailOnError);
+    const QStringList namen = {"=HYPERLINK(\"http://x\",\"y\")", "@SUM(1+1)", "+1+2", "-2+3+cmd|' /C calc'!A0", "\tTab",
+                               "-12,50", "Müller-Lüdenscheidt", "a=b"};
+    {
+        db::Recordset rs = datenbank().OpenRecordset("Formeln", db::dbOpenDynaset);
+        for (int i = 0; i < namen.size(); ++i) {
+            rs.AddNew();
+            rs.Fields("Nr").setValue(i + 1);
+            rs.Fields("Name").setValue(namen[i]);
+            rs.Fields("Betrag").setValue(QVariant::fromValue(vb::Currency::fromRaw(-12500)));
+            rs.Fields("Datum").setValue(QDate(2026, 1, 2));
+            rs.Update();
+        }
+        rs.Close();
+    }
+    // Numbers and dates stay as they are, the negative amount included; a text that is a number too.
+    const QString erwartet = "1 | '=HYPERLINK(\"http://x\",\"y\") | -1,25 | 02.01.2026\n"
+                             "2 | '@SUM(1+1) | -1,25 | 02.01.2026\n"
+                             "3 | '+1+2 | -1,25 | 02.01.2026\n"
+                             "4 | '-2+3+cmd|' /C calc'!A0 | -1,25 | 02.01.2026\n"
+                             "5 | '\tTab | -1,25 | 02.01.2026\n"
+                             "6 | -12,50 | -1,25 | 02.01.2026\n"
+                             "7 | Müller-Lüdenscheidt | -1,25 | 02.01.2026\n"
+                             "8 | a=b | -1,25 | 02.01.2026\n";
+    const QString datei = ordner.file("FORMELN.TXT");
+    for (const bool anfuehrung : {false, true}) {
+        db::Recordset rs = datenbank().OpenRecordset("SELECT * FROM Formeln ORDER BY Nr", db::dbOpenSnapshot);
+        textExport(rs, datei, {false, anfuehrung, ";"});
+        EXPECT_EQ(python(kCsv, {datei, ";"}), erwartet) << anfuehrung;
+    }
+    // The database's text export and the grid writer alike.
+    jetExportAusfuehren(datenbank(), jetExportAnweisung("SELECT * FROM Formeln ORDER BY Nr", Jetformat::Text, datei));
+    EXPECT_EQ(python(kCsv, {datei, ";"}).section('\n', 1), erwartet);
+    Rasterdaten r;
+    r.kopf = {"Name", "Betrag"};
+    r.ersteZeile = 0;
+    r.letzteZeile = namen.size() - 1;
+    r.spalten = 2;
+    r.wert = [&](int z, int s) { return s == 0 ? QVariant(namen[z]) : QVariant(-1.25); };
+    textExport(r, datei, {false, false, ";"});
+    EXPECT_EQ(python(kCsv, {datei, ";"}), "'=HYPERLINK(\"http://x\",\"y\") | -1,25\n'@SUM(1+1) | -1,25\n'+1+2 | -1,25\n"
+                                           "'-2+3+cmd|' /C calc'!A0 | -1,25\n'\tTab | -1,25\n-12,50 | -1,25\n"
+                                           "Müller-Lüdenscheidt | -1,25\na=b | -1,25\n");
+}
+
 TEST_F(Dateiexport, ZielOhneOrdnerLiegtImDatenordner)
 {
     EXPECT_EQ(exportZiel("EXPORT.TXT", "/daten/"), "/daten/EXPORT.TXT");
@@ -190,9 +237,10 @@ TEST_F(Dateiexport, DatenbankexportAlsTextExcelUndHtml)
               "Col2=\"Name\" Char Width 255\r\nCol3=\"Betrag\" Currency\r\nCol4=\"Datum\" DateTime\r\nCol5=\"Notiz\" LongChar\r\n"
               "Col6=\"Aktiv\" Bit\r\n");
 
-    // The workbook under the name the window gives it.
-    jetExportAusfuehren(datenbank(), jetExportAnweisung(sql, Jetformat::Excel, ordner.file("EXPORT.XLS")));
-    EXPECT_EQ(python(kXlsx, {ordner.file("EXPORT.XLS")}),
+    // The workbook under the name the window gives it; an old ".xls" name is written as ".xlsx".
+    jetExportAusfuehren(datenbank(), jetExportAnweisung(sql, Jetformat::Excel, ordner.file("EXPORT.xls")));
+    EXPECT_FALSE(QFile::exists(ordner.file("EXPORT.xls")));
+    EXPECT_EQ(python(kXlsx, {ordner.file("EXPORT.xlsx")}),
               "EXPORT\n"
               "'Nr' | 'Name' | 'Betrag' | 'Datum' | 'Notiz' | 'Aktiv'\n"
               "1 | 'Müller & Söhne \"Bau\"' | 1234.56 [#,##0.00] | 2026-03-15 00:00:00 [dd.mm.yyyy] | 'Zeile 1\\nZeile 2' | True\n"

@@ -82,6 +82,9 @@ TEST(Druckauswahl, ExportFileNames)
         {"a.pdf", "XLS", "a.pdf.XLSX", "a.XLSX"},
         {"a.b.pdf", "XLS", "a.b.pdf.XLSX", "a.XLSX"},
         {"Tabelle.xlsx", "XLS", "Tabelle.xlsx", "Tabelle.XLSX"},
+        // An old spreadsheet name is proposed as the workbook is written.
+        {"susa2026.xls", "XLS", "susa2026.xlsx", "susa2026.XLSX"},
+        {"EXPORT.XLS", "XLS", "EXPORT.XLSX", "EXPORT.XLSX"},
         {"", "RTF", "", ""},
     };
     for (const Fall& f : faelle) {

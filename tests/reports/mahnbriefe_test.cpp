@@ -51,6 +51,38 @@ TEST_F(Mahnbriefe, ThreeOfFivePersonsGetALetterWithTheirItems)
     EXPECT_TRUE(gleichGoldenerDatei(text, kErwartet + "mahnbriefe.txt"));
 }
 
+// A person never dunned gets the first level's texts, as the level this run gives; each letter
+// carries the level after the person's, the texts ending with the fourth.
+TEST_F(Mahnbriefe, TheFirstLetterOfAPersonNeverDunnedCarriesTheFirstLevelsTexts)
+{
+    const QString person = QStringLiteral("SELECT OPVorgang.*, Personenkonten.Suchname FROM OPVorgang LEFT JOIN Personenkonten ON "
+                                          "OPVorgang.OPKontoNr = Personenkonten.OPKontoNr WHERE OPVorgang.OPKontoNr = '00009' "
+                                          "ORDER BY FaelligDatum");
+    auto stufeDrucken = [&](const QString& stufe) {
+        datenbank().Execute(QStringLiteral("UPDATE Personenkonten SET Mahnstufe = %1 WHERE OPKontoNr = '00009'").arg(stufe));
+        auto& dp = DruckParameter();
+        dp.Reportdatei = programm().ProgrammVerzeichnis + QStringLiteral("OPMahn1.LST");
+        dp.Projektart = LL_PROJECT_LIST;
+        dp.Ausgabeziel = ZielVorschau;
+        ReportVariablen v{ReportVariable{}};
+        MandantVariablenAnfuegen(v);
+        MahnVariablenAnfuegen(v, 14);
+        liste = datenbank().OpenRecordset(person, db::dbOpenDynaset);
+        return MahnbriefeAusgeben(liste, kBedingung, v, nullptr).ausgabe;
+    };
+    const QList<QPair<QString, QString>> faelle{{"Null", "1"}, {"0", "1"}, {"1", "2"}, {"3", "4"}, {"7", "4"}};
+    for (const auto& [stufe, brief] : faelle) {
+        fake.definiert.clear();
+        EXPECT_EQ(stufeDrucken(stufe), Ausgabeergebnis::Abgeschlossen);
+        EXPECT_EQ(fake.definiert.value("Mahnung.Mahnstufe"), brief) << stufe.toStdString();
+    }
+    setDruckJob(&job);
+    EXPECT_EQ(stufeDrucken(QStringLiteral("Null")), Ausgabeergebnis::Abgeschlossen);
+    const druck::Dokument& d = job.letztesDokument();
+    EXPECT_TRUE(d.gekuerzt.isEmpty());
+    EXPECT_TRUE(gleichGoldenerDatei(dokumentText(d), kErwartet + "mahnbrief_erster.txt"));
+}
+
 TEST_F(Mahnbriefe, EachPersonIsOneGroupOfRows)
 {
     drucken();

@@ -816,14 +816,12 @@ void Abrechnungsfenster::drucken()
     auto& dp = DruckParameter();
     for (;;) {
         QCoreApplication::processEvents();
-        dp.AlleReportarten = false;
-        dp.ProjektartVorgabe = LL_PROJECT_LIST;
         dp.FeldnamenMitTabelle = true;
         const bool mehrhaus = t <= 4 && m_mehrhaus[i] && m_mehrhaus[i]->isChecked();
         const Reportwahl wahl = reportwahl(m_modus, t, mehrhaus, m_belegungAus && m_belegungAus->isChecked());
         if (wahl.abrechnungsdruck == Reportwahl::Setzen) dp.Abrechnungsdruck = true;
         if (wahl.abrechnungsdruck == Reportwahl::Loeschen) dp.Abrechnungsdruck = false;
-        if (berichte::ReportAuswahlDialog(wahl.basisname)) break;
+        if (berichte::ReportAuswahlDialog(wahl.aufruf)) break;
 
         ReportVariablen v{ReportVariable{}};
         v << ReportVariable{QStringLiteral("Abrechnung.VonDatum"), tagesnummer(QVariant(m_a.PeriodeVon)), LL_DATE_OLE}

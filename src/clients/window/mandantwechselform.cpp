@@ -461,9 +461,7 @@ void MandantWechselForm::drucken()
     auto& dp = DruckParameter();
     // Again after every pass that opened the designer.
     for (;;) {
-        dp.AlleReportarten = false;
-        dp.ProjektartVorgabe = druck::LL_PROJECT_LIST;
-        if (berichte::ReportAuswahlDialog(QStringLiteral("Mandant"))) break;
+        if (berichte::ReportAuswahlDialog(berichte::Reportaufruf::Mandantenliste)) break;
         ReportVariablen v{ReportVariable{}};
         v << ReportVariable{QStringLiteral("Allgemeines.AusgabeReportDatum"), tagesnummer(QVariant(programm().ReportAusgabeDatum)),
                             druck::LL_DATE_OLE};

@@ -11,13 +11,23 @@
 #include <QTableWidget>
 
 #include "core/mandant.h"
+#include "core/programm.h"
+#include "core/window/eingabefelder.h"
+#include "core/zahlenformate.h"
 #include "gebaeude/belegung.h"
 #include "gebaeude/window/datumsfeld.h"
+#include "gridkit/clsgrid.h"
+#include "gridkit/gridprozeduren.h"
+#include "gridkit/gridspalten.h"
 #include "platform/db/recordset.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/feldverlassen.h"
+#include "platform/ui/tdbgrid.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/fehler.h"
+#include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
 
 namespace gebaeude {
@@ -40,9 +50,11 @@ BelegungsWechsel::BelegungsWechsel(QWidget* parent)
     TDBCalendar1->setObjectName(QStringLiteral("TDBCalendar1"));
     TDBDate1 = datumsfeldAnlegen(this, QStringLiteral("TDBDate1"), QStringLiteral("Wechseldatum"));
     TDBDate1->Tag = QStringLiteral("&Wechseldatum");
-    TDBNumber1 = new QLineEdit(this);
+    // The amount in the program's amount format, arrows as the options allow.
+    TDBNumber1 = new ui::TDBNumber(this);
     TDBNumber1->setObjectName(QStringLiteral("TDBNumber1"));
-    TDBNumber1->setAlignment(Qt::AlignRight);
+    BetragsfeldEinrichten(TDBNumber1, 5, true, QString(), true);
+    connect(TDBNumber1, &ui::TDBNumber::InvalidRange, this, [this] { ui::ablehnen(TDBNumber1, BereichsfehlerText(TDBNumber1)); });
     Leerstand = new QCheckBox(QStringLiteral("&Leerstand"), this);
     Leerstand->setObjectName(QStringLiteral("Leerstand"));
     Leerstand->setToolTip(QStringLiteral("Die neue Belegung als Leerstand erzeugen"));
@@ -54,11 +66,14 @@ BelegungsWechsel::BelegungsWechsel(QWidget* parent)
     Label1 = new QLabel(this);
     Label1->setFrameShape(QFrame::Box);
     Label1->setWordWrap(true);
-    TDBGrid1 = new QTableWidget(this);
+    // The address list on the grid framework: header sort, filter bar, stored layout.
+    Data1 = new ui::Data(this);
+    TDBGrid1 = new ui::TDBGrid(this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
-    TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TDBGrid1->setAlternatingRowColors(true);
+    TDBGrid1->setDataSource(Data1);
+    TDBGrid1->setAllowUpdate(false);
+    TDBGrid1->setMarqueeStyle(3);
+    TDBGrid1->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
     TDBGrid2 = new QTableWidget(this);
     TDBGrid2->setObjectName(QStringLiteral("TDBGrid2"));
     TDBGrid2->setAlternatingRowColors(true);
@@ -70,7 +85,9 @@ BelegungsWechsel::BelegungsWechsel(QWidget* parent)
     raster->addWidget(Speichern, 0, 2);
     raster->addWidget(Abbruch, 1, 2);
     raster->addWidget(Label1, 2, 1, 1, 2);
-    raster->addWidget(new QLabel(QStringLiteral("Adressen"), this), 3, 0, 1, 3);
+    m_adressenTitel = new QLabel(QStringLiteral("Adressen"), this);
+    m_adressenTitel->setObjectName(QStringLiteral("AdressenTitel"));
+    raster->addWidget(m_adressenTitel, 3, 0, 1, 3);
     raster->addWidget(TDBGrid1, 4, 0, 1, 3);
     raster->addWidget(new QLabel(QStringLiteral("Bisherige Belegung"), this), 5, 0, 1, 3);
     raster->addWidget(TDBGrid2, 6, 0, 1, 3);
@@ -85,7 +102,7 @@ BelegungsWechsel::BelegungsWechsel(QWidget* parent)
     });
     connect(TDBCalendar1, &QCalendarWidget::activated, this, [this] { Speichern->setFocus(); });
     connect(TDBDate1, &ui::TDBDate::Change, this, &BelegungsWechsel::datumAusFeld);
-    connect(TDBNumber1, &QLineEdit::textChanged, this, &BelegungsWechsel::betragGeaendert);
+    connect(TDBNumber1, &ui::TDBNumber::Change, this, &BelegungsWechsel::betragGeaendert);
     connect(Speichern, &QPushButton::clicked, this, &BelegungsWechsel::speichern);
     connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
     connect(TDBGrid2, &QTableWidget::cellChanged, this, &BelegungsWechsel::zeileGeaendert);
@@ -102,8 +119,10 @@ void BelegungsWechsel::Daten(int wohnungNr, const QFont& Ft, const QString& grid
     TDBNumber1->setVisible(!person);
     Leerstand->setVisible(datenart == 3);
     TDBGrid1->setVisible(person);
+    m_adressenTitel->setVisible(person);   // a value has no address list, so no heading either
     TDBNumber1->setToolTip(m_titel + QStringLiteral(" eingeben"));
-    TDBNumber1->setText(QStringLiteral("0,00"));
+    TDBNumber1->Tag = m_titel;
+    TDBNumber1->setValue(0.0);
     const QString rolle = datenart == 3 ? QStringLiteral("Mieter") : QStringLiteral("Eigentümer");
     Label1->setText(person ? QStringLiteral("Bitte geben Sie oben das Wechseldatum ein, in der Adressenliste markieren Sie den neuen ")
                                  + rolle + QStringLiteral(".\rMit 'Speichern' wird die gewählte Adresse als neuer ") + rolle
@@ -132,31 +151,50 @@ void BelegungsWechsel::Daten(int wohnungNr, const QFont& Ft, const QString& grid
 
 void BelegungsWechsel::adressenLaden()
 {
-    const QString rolle = m_datenart == 2 ? QStringLiteral("Eigentümer") : QStringLiteral("Mieter");
-    TDBGrid1->clear();
-    TDBGrid1->setColumnCount(4);
-    TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("OPKontoNr"), QStringLiteral("Suchname"), QStringLiteral("Adresse"),
-                                         QStringLiteral("Ort")});
-    TDBGrid1->setRowCount(0);
-    try {
-        db::Recordset rs = datenbank().OpenRecordset(
-            QStringLiteral("SELECT AdressNr, OPKontoNr, Suchname, Adresse2, Adresse3 FROM Personenkonten WHERE (%1) ORDER BY AdressNr ASC")
-                .arg(rolle),
-            db::dbOpenSnapshot);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const int z = TDBGrid1->rowCount();
-            TDBGrid1->insertRow(z);
-            for (int s = 0; s < 4; ++s) {
-                auto* item = new QTableWidgetItem(rs.Fields(s + 1).Value().toString());
-                if (s == 0) item->setData(Qt::UserRole, rs.Fields(0).Value());
-                TDBGrid1->setItem(z, s, item);
-            }
+    const bool erstes = !m_adressenHuelle;
+    bool nichtGeladen = true;
+    if (erstes) LayoutLaden(TDBGrid1, QStringLiteral("BelegungslisteAdressen"), m_sortFeld, m_sortRichtung, nichtGeladen);
+    QString sql = QStringLiteral("SELECT * FROM Personenkonten WHERE (%1)")
+                      .arg(m_datenart == 2 ? QStringLiteral("Eigentümer") : QStringLiteral("Mieter"));
+    if (!m_filter.isEmpty()) sql += QStringLiteral(" AND (") + m_filter + u')';
+    sql += QStringLiteral(" ORDER BY ") + m_sortFeld + u' ' + m_sortRichtung;
+    db::Recordset rs;
+    // An address list that cannot be read stays empty; saving then says so.
+    vb::weiterBeiFehler([&] { rs = datenbank().OpenRecordset(sql, db::dbOpenDynaset); });
+    if (!erstes || !nichtGeladen) TDBGrid1->HoldFields();
+    Data1->setRecordset(rs);
+    TDBGrid1->ReBind();
+    if (erstes) {
+        if (nichtGeladen) {
+            GridSpaltenEinrichten(6, rs, TDBGrid1, m_sortFeld, m_sortRichtung, false, false, 0);
+            TDBGrid1->setFilterBar(true);
         }
-    } catch (const vb::NummerFehler&) {
-        // An address list that cannot be read stays empty; saving then says so.
+        NegativRotSetzen(TDBGrid1, rs);
+        m_adressenHuelle = new clsGrid(this);
+        m_adressenHuelle->theGrid(TDBGrid1, rs, m_sortFeld, m_sortRichtung, windowTitle(), QStringLiteral("Auswahl der Adresse"), false);
+        connect(m_adressenHuelle, &clsGrid::GridNeuSortieren, this, [this] {
+            m_filter = m_adressenHuelle->FilterSuchText();
+            m_sortFeld = m_adressenHuelle->GridSortFeld();
+            m_sortRichtung = m_adressenHuelle->GridSortRichtung();
+            adressenLaden();
+        });
+    } else {
+        m_adressenHuelle->theGridRs(rs, QString());
     }
-    if (TDBGrid1->rowCount() > 0) TDBGrid1->selectRow(0);
-    TDBGrid1->horizontalHeader()->setStretchLastSection(true);
+}
+
+// The person on the current row of the address list; false when the list has none.
+bool BelegungsWechsel::gewaehltePerson(QVariant& adressNr, QString& text) const
+{
+    db::Recordset rs = Data1->Recordset();
+    bool da = false;
+    vb::weiterBeiFehler([&] {
+        if (rs.isNothing() || rs.Bof() || rs.Eof()) return;
+        adressNr = rs.Fields(QStringLiteral("AdressNr")).Value();
+        text = rs.Fields(QStringLiteral("OPKontoNr")).Value().toString() + QStringLiteral(" / ") + rs.Fields(QStringLiteral("Suchname")).Value().toString();
+        da = true;
+    });
+    return da;
 }
 
 void BelegungsWechsel::zeilenLaden()
@@ -177,7 +215,8 @@ void BelegungsWechsel::zeilenLaden()
         TDBGrid2->setItem(z, 0, von);
         TDBGrid2->setItem(z, 1, new QTableWidgetItem(b.Bis.toString(kDatum)));
         QString text;
-        if (!person) text = b.Wert.toString();
+        // Amounts with two decimals, 0 left blank, as the program's amount format shows them.
+        if (!person && b.Wert != vb::Currency()) text = QLocale(QLocale::German).toString(b.Wert.toDouble(), 'f', 2);
         else if (b.Leerstand && m_datenart == 3) text = QStringLiteral("Leerstand");
         else if (!vb::IsNull(b.AdressNr)) {
             db::Recordset rs = datenbank().OpenRecordset(
@@ -211,15 +250,16 @@ void BelegungsWechsel::betragGeaendert()
         Speichern->setEnabled(true);
         return;
     }
-    const auto betrag = vb::Currency::parse(TDBNumber1->text().trimmed());
-    Speichern->setEnabled(betrag && *betrag != vb::Currency());
+    const auto betrag = TDBNumber1->textWert();
+    Speichern->setEnabled(betrag && *betrag != 0);
 }
 
 void BelegungsWechsel::speichern()
 {
     const bool person = istPersonenart(m_datenart);
-    const int zeile = TDBGrid1->currentRow() >= 0 ? TDBGrid1->currentRow() : 0;
-    if (person && TDBGrid1->rowCount() == 0) {
+    QVariant adressNr;
+    QString personText;
+    if (person && !gewaehltePerson(adressNr, personText)) {
         ui::MsgBox(QStringLiteral("Bitte erzeugen Sie zuerst einen Adress-Datensatz mit\rStammdaten/Personenkonten, damit eine "
                                   "Personen-Zuordnung erfolgen kann."),
                    ui::vbOKOnly);
@@ -234,14 +274,17 @@ void BelegungsWechsel::speichern()
     NeueBelegung neu;
     QString fuer;
     if (!person) {
-        neu.Wert = vb::Currency::parse(TDBNumber1->text().trimmed()).value_or(vb::Currency());
-        fuer = TDBNumber1->text() + QStringLiteral("  als: ") + m_titel;
+        if (!TDBNumber1->uebernehmen()) return;
+        neu.Wert = vb::Currency::fromDouble(TDBNumber1->Value().toDouble());
+        // The amount as the field shows it.
+        fuer = vb::Format(TDBNumber1->Value(), Zahlenformate(5).isEmpty() ? QStringLiteral("#,##0.00") : Zahlenformate(5))
+               + QStringLiteral("  als: ") + m_titel;
     } else if (m_datenart == 3 && Leerstand->isChecked()) {
         neu.Leerstand = true;
         fuer = QStringLiteral("Leerstand");
     } else {
-        neu.AdressNr = TDBGrid1->item(zeile, 0)->data(Qt::UserRole);
-        fuer = TDBGrid1->item(zeile, 0)->text() + QStringLiteral(" / ") + TDBGrid1->item(zeile, 1)->text();
+        neu.AdressNr = adressNr;
+        fuer = personText;
     }
     const int antwort = ui::MsgBox(QStringLiteral("Wechsel für folgende Daten durchführen:\r\n\r\nAb : ") + ab.toString(kDatum)
                                        + QStringLiteral("\r\nfür: ") + fuer,

@@ -12,8 +12,13 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
+class clsGrid;
+
 namespace ui {
+class Data;
 class TDBDate;
+class TDBGrid;
+class TDBNumber;
 }
 
 namespace gebaeude {
@@ -32,6 +37,7 @@ protected:
 
 private:
     void adressenLaden();
+    bool gewaehltePerson(QVariant& adressNr, QString& text) const;
     void zeilenLaden();
     void speichern();
     void zeileGeaendert(int zeile, int spalte);
@@ -45,12 +51,16 @@ private:
     bool m_laden = false;
     QCalendarWidget* TDBCalendar1 = nullptr;
     ui::TDBDate* TDBDate1 = nullptr;
-    QLineEdit* TDBNumber1 = nullptr;
+    ui::TDBNumber* TDBNumber1 = nullptr;
     QCheckBox* Leerstand = nullptr;
     QPushButton* Speichern = nullptr;
     QPushButton* Abbruch = nullptr;
     QLabel* Label1 = nullptr;
-    QTableWidget* TDBGrid1 = nullptr;   // addresses
+    QLabel* m_adressenTitel = nullptr;
+    ui::Data* Data1 = nullptr;          // the address list's rows
+    ui::TDBGrid* TDBGrid1 = nullptr;    // addresses
+    clsGrid* m_adressenHuelle = nullptr;
+    QString m_sortFeld = QStringLiteral("AdressNr"), m_sortRichtung = QStringLiteral("ASC"), m_filter;
     QTableWidget* TDBGrid2 = nullptr;   // rows so far
 };
 

@@ -1,15 +1,23 @@
 #include "gebaeude/window/gebaeudefenster.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
+#include <QTabBar>
 #include <QRegularExpression>
 #include <QDir>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,11 +29,15 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/einstellungsdatei.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/window/eingabefelder.h"
+#include "core/window/fensterhilfen.h"
 #include "gebaeude/belegung.h"
 #include "gebaeude/briefe.h"
 #include "gebaeude/briefhistorie.h"
@@ -34,14 +46,26 @@
 #include "gebaeude/zusatzwerte.h"
 #include "gebaeude/window/belegungswechsel.h"
 #include "gebaeude/window/mietassistent.h"
+#include "gridkit/clsgrid.h"
 #include "gridkit/datsuche.h"
 #include "gridkit/dienste.h"
+#include "gridkit/formhilfen.h"
+#include "gridkit/gridprozeduren.h"
+#include "gridkit/gridspalten.h"
 #include "gridkit/tabellendruck.h"
+#include "gridkit/wertelisten.h"
 #include "openitems/window/opbrieftext.h"
 #include "platform/print/engine.h"
+#include "platform/toolbar/dateien.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/eingaben.h"
+#include "platform/ui/feldverlassen.h"
+#include "platform/ui/spalten.h"
+#include "platform/ui/tdbgrid.h"
+#include "platform/ui/twips.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
@@ -61,6 +85,7 @@ namespace gebaeude {
 namespace {
 
 const QString kDatum = QStringLiteral("dd.MM.yyyy");
+const QString kAbschnitt = QStringLiteral("GebäudeMaske");
 db::Database& datenbank() { return mandant().Hauptdatenbank; }
 std::function<int(QDialog*)>& dialogAusfuehren()
 {
@@ -97,32 +122,79 @@ void zeileSetzen(QTableWidget* g, int z, const QStringList& texte, const QList<i
     }
 }
 
-struct Feld {
+// The house operation of an open item as the value list shows it ("HG" → "Hausgeld").
+QString hausvorgangText(const QString& code)
+{
+    static const ui::ValueItems liste = [] {
+        ui::ValueItems v;
+        WerteListenEinrichten(&v, nullptr, true, 4);
+        return v;
+    }();
+    return liste.uebersetzen(code).value_or(code);
+}
+
+} // namespace
+
+// An input of the building or flat record: its field, label, kind, range, display format and
+// tool tip. Count fields take whole numbers and have no display format.
+struct Gebaeude::Feld {
     const char16_t* name;
     const char16_t* beschriftung;
-    enum Art { Text, Ganzzahl, Zahl } art;
+    enum Art { Text, Zahl, Ganzzahl, Haken } art = Text;
     double min = 0, max = 0;
+    const char16_t* format = nullptr;
+    const char16_t* tipp = nullptr;
 };
-const Feld kGebaeudeFelder[] = {
-    {u"GebäudeNr", u"Gebäude-Nr", Feld::Text}, {u"Suchname", u"Suchname", Feld::Text},
-    {u"Strasse", u"Straße", Feld::Text},       {u"PLZ", u"PLZ", Feld::Text},
-    {u"Ort", u"Ort", Feld::Text},              {u"Baujahr", u"Baujahr", Feld::Ganzzahl, 0, 2200},
-    {u"Grundstücksgröße", u"Grundstücksgröße", Feld::Zahl, 0, 1e9},
-    {u"Hausmeister", u"Hausmeister", Feld::Text}, {u"Versammlungsort", u"Versammlungsort", Feld::Text},
-    {u"Mietspiegel", u"Mietspiegel", Feld::Zahl, 0, 1e6}, {u"Bemerkung", u"Bemerkung", Feld::Text},
+namespace {
+
+using Feld = Gebaeude::Feld;
+
+const Feld kGebaeudeAllgemein[] = {
+    {u"GebäudeNr", u"Gebäude-&Nr"},
+    {u"Suchname", u"S&uchname"},
+    {u"Strasse", u"St&raße"},
+    {u"PLZ", u"&PLZ"},
+    {u"Ort", u"Ort"},
+    {u"Baujahr", u"&Baujahr", Feld::Ganzzahl, 0, 2200, nullptr, u"Baujahr"},
+    {u"Grundstücksgröße", u"Grundstücksgröße", Feld::Zahl, 0, 9999999, u"#,##0.00## m²", u"Grundstücksgröße"},
+    {u"Hausmeister", u"Haus&meister"},
+    {u"Versammlungsort", u"Vers&ammlungsort"},
+    {u"Mietspiegel", u"Mietspi&egel", Feld::Zahl, 0, 9999, u"###,##0.00 EUR/m²", u"Mietspiegel EUR/m² Wohnfläche"},
 };
-const Feld kHeizungsFelder[] = {
-    {u"Brauchwasserprozent", u"Brauchwasser %", Feld::Zahl, 0, 100}, {u"Heizungprozent", u"Heizung %", Feld::Zahl, 0, 100},
-    {u"Brauchwassergrad", u"Brauchwassertemperatur °C", Feld::Zahl, 0, 9999}, {u"Heizwert", u"Heizwert KWh", Feld::Zahl, 0, 9999},
+const Feld kGebaeudeHeizung[] = {
+    {u"Fernwärme", u"Fern&wärme", Feld::Haken, 0, 0, nullptr, u"Heizung erfolgt über Fernwärme"},
+    {u"Brauchwasserprozent", u"&Brauchwasser-Anteil", Feld::Zahl, 0, 100, u"##0.## %", u"Brauchwasserprozent"},
+    {u"Heizungprozent", u"Heizungs-&Anteil", Feld::Zahl, 0, 100, u"##0.## %", u"Heizungprozent"},
+    {u"Brauchwassergrad", u"Brauchwasser-Temperat&ur", Feld::Zahl, 0, 9999, u"#,##0.00## °C", u"Brauchwassertemparatur"},
+    {u"Heizwert", u"Hei&zwert", Feld::Zahl, 0, 9999, u"#,##0.00## KWh", u"Heizwert in KWh pro Brennstoffeinheit"},
 };
-const Feld kWohnungsFelder[] = {
-    {u"WohnungNr", u"Wohnung-Nr", Feld::Text},     {u"Suchname", u"Suchname", Feld::Text},
-    {u"Lage im Objekt", u"Lage im Objekt", Feld::Text}, {u"Wohnfläche", u"Wohnfläche", Feld::Zahl, 0, 1e6},
-    {u"Heizfläche", u"Heizfläche", Feld::Zahl, 0, 1e6}, {u"Miteigentumsanteil", u"Miteigentumsanteil", Feld::Zahl, 0, 1e9},
-    {u"Rücklagenanteil", u"Rücklagenanteil", Feld::Zahl, 0, 1e9}, {u"Zimmer", u"Zimmer", Feld::Ganzzahl, 0, 999},
-    {u"Garagen", u"Garagen", Feld::Ganzzahl, 0, 999}, {u"Stellplätze", u"Stellplätze", Feld::Ganzzahl, 0, 999},
-    {u"Stockwerk", u"Stockwerk", Feld::Ganzzahl, -9, 999}, {u"Mietspiegel", u"Mietspiegel", Feld::Zahl, 0, 1e6},
-    {u"Bemerkung", u"Bemerkung", Feld::Text},
+const Feld kGebaeudeSonstiges[] = {
+    {u"Bemerkung", u"Be&merkung"},   {u"Beschlüsse", u"&Beschlüsse"}, {u"Belegenheitsort", u"Belegenhe&itsort"},
+    {u"Gemarkung", u"Gemar&kung"},   {u"Flur", u"&Flur"},             {u"Grundbuchblätter", u"G&rundbuchblätter"},
+};
+// The flat's general page in two columns.
+const Feld kWohnungLinks[] = {
+    {u"WohnungNr", u"Wohnung-&Nr"},
+    {u"Suchname", u"S&uchname"},
+    {u"Lage im Objekt", u"Lage im Ob&jekt"},
+    {u"Wohnfläche", u"&Wohnfläche", Feld::Zahl, 0, 9999, u"#,##0.00## m²", u"Wohnfläche in qm"},
+    {u"Heizfläche", u"Heiz&fläche", Feld::Zahl, 0, 9999, u"#,##0.00## m²", u"Heizfläche in qm"},
+    {u"Rauminhalt", u"&Rauminhalt", Feld::Zahl, 0, 9999, u"#,##0.00## m³", u"Umbauter Raum in m³"},
+    {u"Zimmer", u"&Zimmer", Feld::Ganzzahl, 0, 99, nullptr, u"Anzahl der Zimmer"},
+    {u"Stockwerk", u"Stoc&kwerk", Feld::Ganzzahl, -9, 99, u"###\\.Stock;###\\.Kellergeschoß;Erdgeschoß;Erdgeschoß", u"Stockwerk im Gebäude"},
+};
+const Feld kWohnungRechts[] = {
+    {u"Miteigentumsanteil", u"&Miteigentumsanteil", Feld::Zahl, 0, 9999999, u"#,###,##0.00## MEA", u"Miteigentumsanteil"},
+    {u"Rücklagenanteil", u"Rü&cklagenanteil", Feld::Zahl, 0, 9999999, u"#,###,##0.00## RLA", u"Rücklagenanteil"},
+    {u"Garagen", u"G&aragen", Feld::Ganzzahl, 0, 99, nullptr, u"Garagen"},
+    {u"Stellplätze", u"Stell&plätze", Feld::Ganzzahl, 0, 99, nullptr, u"Stellplätze"},
+    {u"Wasserzähler", u"Wass&erzähler", Feld::Ganzzahl, 0, 99, nullptr, u"Anzahl der Wasserzähler"},
+    {u"Mietspiegel", u"Mietsp&iegel", Feld::Zahl, 0, 999999, u"###,##0.00 EUR/m²", u"Mietspiegel EUR/m² Wohnfläche"},
+    {u"Aufzug", u"Aufzug", Feld::Haken, 0, 0, nullptr, u"Aufzugsbenutzung möglich"},
+};
+const Feld kWohnungSonstiges[] = {
+    {u"Bemerkung", u"Be&merkung"},
+    {u"Grundbuchangaben", u"Grundbuch&angaben"},
 };
 
 // Grid captions of the time lines by kind.
@@ -156,7 +228,14 @@ Gebaeude::Gebaeude(QWidget* parent)
 {
     setObjectName(QStringLiteral("Gebäude"));
     setWindowTitle(QStringLiteral("Gebäudeverwaltung"));
+    setWindowIcon(QIcon(toolbar::dateiSuchen(programm().GrafikVerzeichnis + QStringLiteral("Haus32.ico"))));
+    // A text that is no truth value leaves the small pictures.
+    m_karteiSymboleGross = false;
+    vb::weiterBeiFehler([&] {
+        m_karteiSymboleGross = vb::CBool(QVariant(INILesen(QString(), kAbschnitt, QStringLiteral("KarteiSymboleGroß"), QStringLiteral("1"))));
+    });
     aufbauen();
+    KarteiSymboleSetzen();
     GebaeudelisteLaden();
     EingabefelderFreigeben();
 }
@@ -202,14 +281,56 @@ void Gebaeude::aufbauen()
 
     auto* teiler = new QSplitter(Qt::Horizontal, this);
     auto* links = new QSplitter(Qt::Vertical, teiler);
-    TDBGrid1 = neuesGrid(links, QStringLiteral("TDBGrid1"), {QStringLiteral("Gebäude-Nr"), QStringLiteral("Suchname"), QStringLiteral("Ort")});
-    TDBGrid2 = neuesGrid(links, QStringLiteral("TDBGrid2"), {QStringLiteral("Wohnung-Nr"), QStringLiteral("Suchname")});
-    connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
-        if (!m_laden && z != alt) gebaeudeGewechselt();
-    });
-    connect(TDBGrid2, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
-        if (!m_laden && z != alt) wohnungGewechselt();
-    });
+    teiler->setObjectName(QStringLiteral("C1Elastic1_0"));
+    links->setObjectName(QStringLiteral("C1Elastic1_0_Listen"));
+    m_teiler[0] = teiler;
+    m_teiler[1] = links;
+    // A splitter the user moves is kept in percent of the panel (from the first activation on).
+    const char16_t* schluessel[2] = {u"SuchlisteBreite", u"SuchlisteHöhe"};
+    for (int i = 0; i < 2; ++i)
+        connect(m_teiler[i], &QSplitter::splitterMoved, this, [this, i, name = QString::fromUtf16(schluessel[i])] {
+            QSplitter* t = m_teiler[i];
+            const int gesamt = i == 0 ? t->width() : t->height();
+            if (!m_aktiviert || gesamt <= 0) return;
+            const double prozent = 100.0 * t->sizes().value(0) / gesamt;
+            INISchreiben(QString(), kAbschnitt, name, QLatin1Char(' ') + QString::number(prozent, 'g', 7));
+        });
+    // The two lists on the grid framework: header sort, filter bar and a stored layout each.
+    for (int i = 0; i < 2; ++i) {
+        m_daten[i] = new ui::Data(this);
+        m_liste[i] = new ui::TDBGrid(links);
+        m_liste[i]->setObjectName(i == 0 ? QStringLiteral("TDBGrid1") : QStringLiteral("TDBGrid2"));
+        m_liste[i]->setDataSource(m_daten[i]);
+        m_liste[i]->setAllowUpdate(false);
+        m_liste[i]->setMarqueeStyle(3);
+        m_liste[i]->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
+        // Enter moves on (in the filter bar it applies the filter), Esc closes the window.
+        connect(m_liste[i], &ui::TDBGrid::KeyDown, this, [this, i](int& taste, int) {
+            if (taste == 13 && !m_liste[i]->FilterActive()) {
+                taste = 0;
+                focusNextChild();
+            } else if (taste == 27 && !m_liste[i]->FilterActive()) {
+                taste = 0;
+                befehl(QStringLiteral("Schließen"));
+            }
+        });
+        connect(m_daten[i], &ui::Data::Reposition, this, [this, i] {
+            if (m_laden) return;
+            if (i == 0) gebaeudeGewechselt();
+            else wohnungGewechselt();
+        });
+        // Before another row is shown, what was typed is written; a refused entry stays for
+        // correcting and the list keeps its row.
+        connect(m_daten[i], &ui::Data::Validate, this, [this, i](int& aktion, int&) {
+            if (m_laden || (eingabeUebernehmen() && !eingabeAbgelehnt())) return;
+            aktion = ui::vbDataActionCancel;
+            QTimer::singleShot(0, this, [this, i] { zeileZeigen(i); });
+        });
+    }
+    TDBGrid1 = m_liste[0];
+    TDBGrid2 = m_liste[1];
+    connect(TDBGrid1, &ui::TDBGrid::GotFocus, this, [] { ui::StatusText(QStringLiteral("Vorhandene Gebäude")); });
+    connect(TDBGrid2, &ui::TDBGrid::GotFocus, this, [] { ui::StatusText(QStringLiteral("Vorhandene Wohnungen")); });
 
     C1Tab1 = new QTabWidget(teiler);
     C1Tab1->setObjectName(QStringLiteral("C1Tab1"));
@@ -243,35 +364,23 @@ void Gebaeude::aufbauen()
     auto* op = new QWidget;
     auto* ol = new QVBoxLayout(op);
     m_offenePosten = neuesGrid(op, QStringLiteral("TDBGrid3_20"),
-                               {QStringLiteral("Konto"), QStringLiteral("Name"), QStringLiteral("Vorgang"), QStringLiteral("Art"),
+                               {QStringLiteral("OP-KontoNr"), QStringLiteral("Suchname"), QStringLiteral("OP-Nr"), QStringLiteral("Art"),
                                 QStringLiteral("Mahnstufe"), QStringLiteral("Offen")});
     m_offenePostenSumme = new QLabel(op);
     m_offenePostenSumme->setAlignment(Qt::AlignRight);
+    ol->addWidget(new QLabel(QStringLiteral("Aktuell vorhandene offene Posten"), op));
     ol->addWidget(m_offenePosten);
     ol->addWidget(m_offenePostenSumme);
+    m_opKnopf = new QPushButton(QStringLiteral("Offene Posten bearbeiten (Einbuchen/Ausbuchen)"), op);
+    m_opKnopf->setObjectName(QStringLiteral("Command1_20"));
+    m_opKnopf->setToolTip(m_opKnopf->text());
+    connect(m_opKnopf, &QPushButton::clicked, this, &Gebaeude::offenePostenBearbeiten);
+    ol->addWidget(m_opKnopf);
     C1Tab2[0]->addTab(op, QStringLiteral("Offene Posten"));
     m_schluessel = neuesGrid(nullptr, QStringLiteral("TDBGrid3_21"), {QStringLiteral("Wohnung")});
     C1Tab2[0]->addTab(m_schluessel, QStringLiteral("Umlageschlüssel"));
 
     // Building and flat records.
-    auto formular = [this](const Feld* felder, int anzahl, QList<QLineEdit*>& liste, const QString& vorsilbe) {
-        auto* seite = new QWidget;
-        auto* form = new QFormLayout(seite);
-        for (int i = 0; i < anzahl; ++i) {
-            auto* f = new QLineEdit(seite);
-            f->setObjectName(vorsilbe + QString::fromUtf16(felder[i].name));
-            f->setProperty("feld", QString::fromUtf16(felder[i].name));
-            f->setProperty("art", int(felder[i].art));
-            f->setProperty("min", felder[i].min);
-            f->setProperty("max", felder[i].max);
-            if (felder[i].art != Feld::Text) f->setAlignment(Qt::AlignRight);
-            f->installEventFilter(this);
-            connect(f, &QLineEdit::editingFinished, this, [this, f] { feldSpeichern(f); });
-            form->addRow(QString::fromUtf16(felder[i].beschriftung), f);
-            liste << f;
-        }
-        return seite;
-    };
     // Extra values: grids 12 and 13 hold the definitions, 14 and 15 the current flat's values.
     const char16_t* zusatzTitel[4] = {u"Freie Umlageschlüssel", u"Freie Zusatzinfos", u"Umlageschlüssel", u"Zusatzinfos"};
     for (int i = 0; i < 4; ++i) {
@@ -287,48 +396,117 @@ void Gebaeude::aufbauen()
             else wertGeaendert(i, z);
         });
     }
-    auto* gebaeudeAllgemein = formular(kGebaeudeFelder, int(std::size(kGebaeudeFelder)), m_gebaeudeFelder, QStringLiteral("Objekt."));
-    static_cast<QFormLayout*>(gebaeudeAllgemein->layout())->addRow(m_zusatz[0]);
-    static_cast<QFormLayout*>(gebaeudeAllgemein->layout())->addRow(m_zusatz[1]);
+    const QString objekt = QStringLiteral("Objekt"), wohnungTabelle = QStringLiteral("Wohnung");
+    const auto zweiListen = [](QWidget* seite, QTableWidget* a, QTableWidget* b) {
+        auto* reihe = new QHBoxLayout;
+        reihe->addWidget(a);
+        reihe->addWidget(b);
+        static_cast<QVBoxLayout*>(seite->layout())->addLayout(reihe, 1);
+    };
+    auto* gebaeudeAllgemein = new QWidget;
+    {
+        auto* l = new QVBoxLayout(gebaeudeAllgemein);
+        auto* spalten = new QHBoxLayout;
+        auto* links = new QFormLayout;
+        auto* rechts = new QFormLayout;
+        for (int i = 0; i < int(std::size(kGebaeudeAllgemein)); ++i)
+            eingabeAnlegen(gebaeudeAllgemein, i < 5 ? links : rechts, kGebaeudeAllgemein[i], objekt, m_gebaeudeFelder);
+        spalten->addLayout(links, 1);
+        spalten->addLayout(rechts, 1);
+        l->addLayout(spalten);
+        zweiListen(gebaeudeAllgemein, m_zusatz[0], m_zusatz[1]);
+    }
     C1Tab2[1]->addTab(gebaeudeAllgemein, QStringLiteral("Allgemeines"));
-    C1Tab2[1]->addTab(formular(kHeizungsFelder, int(std::size(kHeizungsFelder)), m_gebaeudeFelder, QStringLiteral("Objekt.")),
-                      QStringLiteral("Heizung"));
+    auto* heizung = new QWidget;
+    {
+        auto* l = new QVBoxLayout(heizung);
+        auto* form = new QFormLayout;
+        eingabeAnlegen(heizung, form, kGebaeudeHeizung[0], objekt, m_gebaeudeFelder);
+        optionenAnlegen(heizung, form, QStringLiteral("Heizkostenabrechnung"), QStringLiteral("Heizkostenabrechnung"),
+                        QStringLiteral("Wie soll die Heizkostenabrechnung erfolgen"),
+                        {{QStringLiteral("S"), QStringLiteral("Selber durchführen")}, {QStringLiteral("F"), QStringLiteral("Über &Fremdabrechner")}});
+        optionenAnlegen(heizung, form, QStringLiteral("Heizkostenverteilung"), QStringLiteral("Heizkostenverteilung"),
+                        QStringLiteral("Wie soll die Heizkostenaufteilung erfolgen"),
+                        {{QStringLiteral("H"), QStringLiteral("Nach Heizkosten&verordnung")},
+                         {QStringLiteral("P"), QStringLiteral("&Prozentuale Aufteilung")}});
+        for (int i = 1; i < int(std::size(kGebaeudeHeizung)); ++i) eingabeAnlegen(heizung, form, kGebaeudeHeizung[i], objekt, m_gebaeudeFelder);
+        l->addLayout(form);
+        l->addStretch();
+    }
+    C1Tab2[1]->addTab(heizung, QStringLiteral("Heizung"));
+    auto* gebaeudeSonstiges = new QWidget;
+    {
+        auto* l = new QVBoxLayout(gebaeudeSonstiges);
+        auto* form = new QFormLayout;
+        for (const Feld& f : kGebaeudeSonstiges) eingabeAnlegen(gebaeudeSonstiges, form, f, objekt, m_gebaeudeFelder);
+        l->addLayout(form);
+        l->addStretch();
+    }
+    C1Tab2[1]->addTab(gebaeudeSonstiges, QStringLiteral("Sonstiges"));
     auto* briefe = new QWidget;
     auto* brl = new QVBoxLayout(briefe);
     auto* optionen = new QHBoxLayout;
-    optionen->addWidget(new QLabel(QStringLiteral("Neuer Brief mit Einbindung dieser Adressen:"), briefe));
+    auto* briefGruppe = new QGroupBox(QStringLiteral("Neuer Brief mit Einbindung dieser Adressen:"), briefe);
+    briefGruppe->setObjectName(QStringLiteral("SSDBOptSet1_2"));
+    briefGruppe->setToolTip(QStringLiteral("Welche Adressen sollen für einen neuen Brief eingebunden werden"));
+    auto* gruppenZeile = new QHBoxLayout(briefGruppe);
     m_briefAn = new QButtonGroup(briefe);
     const QStringList an{QStringLiteral("Aktuelle &Eigentümer"), QStringLiteral("Aktuelle &Mieter")};
     for (int i = 0; i < 2; ++i) {
-        auto* r = new QRadioButton(an[i], briefe);
+        auto* r = new QRadioButton(an[i], briefGruppe);
         r->setObjectName(QStringLiteral("BriefAn_%1").arg(i));
+        r->installEventFilter(this);
         m_briefAn->addButton(r, i);
-        optionen->addWidget(r);
+        gruppenZeile->addWidget(r);
     }
     m_briefAn->button(0)->setChecked(true);
-    m_briefKnopf = new QPushButton(QStringLiteral("Neuer Brief"), briefe);
+    optionen->addWidget(briefGruppe);
+    m_briefKnopf = new QPushButton(QStringLiteral("Neuen Brief erstellen..."), briefe);
     m_briefKnopf->setObjectName(QStringLiteral("Command1_0"));
+    m_briefKnopf->setToolTip(m_briefKnopf->text());
     connect(m_briefKnopf, &QPushButton::clicked, this, &Gebaeude::gebaeudeBrief);
-    optionen->addWidget(m_briefKnopf);
+    optionen->addWidget(m_briefKnopf, 0, Qt::AlignBottom);
+    optionen->addStretch();
     brl->addLayout(optionen);
+    brl->addWidget(new QLabel(QStringLiteral("Briefhistorie-Gebäude"), briefe));
     m_historieGebaeude = neuesGrid(briefe, QStringLiteral("TDBGrid3_19"),
                                    {QStringLiteral("Datum"), QStringLiteral("Bemerkung"), QStringLiteral("Kategorie"), QStringLiteral("Verfasser")});
     m_historieGebaeude->installEventFilter(this);
     brl->addWidget(m_historieGebaeude);
-    m_zeigen[1] = new QPushButton(QStringLiteral("Brief anzeigen"), briefe);
+    m_zeigen[1] = new QPushButton(QStringLiteral("Briefhistorie-Gebäude erneut ausgeben..."), briefe);
     m_zeigen[1]->setObjectName(QStringLiteral("Command1_19"));
+    m_zeigen[1]->setToolTip(m_zeigen[1]->text());
     connect(m_zeigen[1], &QPushButton::clicked, this, [this] { briefZeigen(m_historieGebaeude); });
-    brl->addWidget(m_zeigen[1], 0, Qt::AlignRight);
+    brl->addWidget(m_zeigen[1]);
     C1Tab2[1]->addTab(briefe, QStringLiteral("Briefe"));
 
-    auto* wohnung = formular(kWohnungsFelder, int(std::size(kWohnungsFelder)), m_wohnungsFelder, QStringLiteral("Wohnung."));
-    m_mieteProQm = new QLineEdit(wohnung);
-    m_mieteProQm->setObjectName(QStringLiteral("MieteProQm"));
-    m_mieteProQm->setReadOnly(true);
-    m_mieteProQm->setAlignment(Qt::AlignRight);
-    static_cast<QFormLayout*>(wohnung->layout())->addRow(QStringLiteral("Miete / m²"), m_mieteProQm);
-    static_cast<QFormLayout*>(wohnung->layout())->addRow(m_zusatz[2]);
-    static_cast<QFormLayout*>(wohnung->layout())->addRow(m_zusatz[3]);
+    auto* wohnung = new QWidget;
+    {
+        auto* l = new QVBoxLayout(wohnung);
+        auto* spalten = new QHBoxLayout;
+        auto* links = new QFormLayout;
+        auto* rechts = new QFormLayout;
+        for (const Feld& f : kWohnungLinks) eingabeAnlegen(wohnung, links, f, wohnungTabelle, m_wohnungsFelder);
+        for (const Feld& f : kWohnungRechts) eingabeAnlegen(wohnung, rechts, f, wohnungTabelle, m_wohnungsFelder);
+        // TDBNumber2(9): the current rent per square metre of living area, shown only.
+        m_mieteProQm = new ui::TDBNumber(wohnung);
+        m_mieteProQm->setObjectName(QStringLiteral("MieteProQm"));
+        m_mieteProQm->Spin().SpinButton = 0;
+        BetragsfeldEinrichten(m_mieteProQm, -1, false, QStringLiteral("###,##0.00 EUR/m²"), false);
+        m_mieteProQm->setReadOnly(true);
+        m_mieteProQm->setToolTip(QStringLiteral("Aktuelle Miete EUR/m² Wohnfläche"));
+        connect(m_mieteProQm, &ui::TDBNumber::GotFocus, this, [this] { ui::StatusText(QStringLiteral("Infoanzeige ") + m_mieteProQm->toolTip()); });
+        rechts->addRow(QStringLiteral("Miete / m²"), m_mieteProQm);
+        m_erhoehenKnopf = new QPushButton(QStringLiteral("Miete(n) / Hausgeld erhöhen..."), wohnung);
+        m_erhoehenKnopf->setObjectName(QStringLiteral("Command1_1"));
+        m_erhoehenKnopf->setToolTip(m_erhoehenKnopf->text());
+        connect(m_erhoehenKnopf, &QPushButton::clicked, this, &Gebaeude::erhoehen);
+        rechts->addRow(m_erhoehenKnopf);
+        spalten->addLayout(links, 1);
+        spalten->addLayout(rechts, 1);
+        l->addLayout(spalten);
+        zweiListen(wohnung, m_zusatz[2], m_zusatz[3]);
+    }
     C1Tab2[2]->addTab(wohnung, QStringLiteral("Allgemeines"));
     C1Tab2[2]->addTab(zeitlinienSeite({2, 7, 8}), QStringLiteral("Eigentümer"));
     C1Tab2[2]->addTab(zeitlinienSeite({3, 4, 5}), QStringLiteral("Mieter"));
@@ -397,27 +575,83 @@ void Gebaeude::aufbauen()
             if (knopf->isEnabled()) knopf->click();
         });
     C1Tab2[2]->addTab(verbrauch, QStringLiteral("Verbrauch"));
+    auto* wohnungSonstiges = new QWidget;
+    {
+        auto* l = new QVBoxLayout(wohnungSonstiges);
+        auto* form = new QFormLayout;
+        for (const Feld& f : kWohnungSonstiges) eingabeAnlegen(wohnungSonstiges, form, f, QStringLiteral("Wohnung"), m_wohnungsFelder);
+        l->addLayout(form);
+        l->addStretch();
+    }
+    C1Tab2[2]->addTab(wohnungSonstiges, QStringLiteral("Sonstiges"));
     auto* wohnungsBriefe = new QWidget;
     auto* wbl = new QVBoxLayout(wohnungsBriefe);
+    wbl->addWidget(new QLabel(QStringLiteral("Neuer Brief mit Einbindung dieser Adresse"), wohnungsBriefe));
     m_adressen = neuesGrid(wohnungsBriefe, QStringLiteral("TDBGrid3_22"), {QStringLiteral("Nr"), QStringLiteral("Suchname"), QStringLiteral("Art")});
     wbl->addWidget(m_adressen);
     m_adressBrief = new QPushButton(QStringLiteral("Neuen Brief erstellen..."), wohnungsBriefe);
+    m_adressBrief->setToolTip(m_adressBrief->text());
     m_adressBrief->setObjectName(QStringLiteral("Command1_22"));
     connect(m_adressBrief, &QPushButton::clicked, this, &Gebaeude::wohnungsBrief);
-    wbl->addWidget(m_adressBrief, 0, Qt::AlignRight);
+    wbl->addWidget(m_adressBrief);
+    wbl->addWidget(new QLabel(QStringLiteral("Briefhistorie-Wohnung"), wohnungsBriefe));
     m_historieWohnung = neuesGrid(wohnungsBriefe, QStringLiteral("TDBGrid3_18"),
                                   {QStringLiteral("Datum"), QStringLiteral("An"), QStringLiteral("Bemerkung"), QStringLiteral("Kategorie")});
     m_historieWohnung->installEventFilter(this);
     wbl->addWidget(m_historieWohnung);
-    m_zeigen[0] = new QPushButton(QStringLiteral("Brief anzeigen"), wohnungsBriefe);
+    m_zeigen[0] = new QPushButton(QStringLiteral("Briefhistorie-Wohnung erneut ausgeben..."), wohnungsBriefe);
+    m_zeigen[0]->setToolTip(m_zeigen[0]->text());
     m_zeigen[0]->setObjectName(QStringLiteral("Command1_18"));
     connect(m_zeigen[0], &QPushButton::clicked, this, [this] { briefZeigen(m_historieWohnung); });
-    wbl->addWidget(m_zeigen[0], 0, Qt::AlignRight);
+    wbl->addWidget(m_zeigen[0]);
     C1Tab2[2]->addTab(wohnungsBriefe, QStringLiteral("Briefe"));
+
+    // Each tab names what its page holds; the strips say in the status band what they switch.
+    const std::pair<QTabWidget*, QStringList> tipps[] = {
+        {C1Tab1, {QStringLiteral("Allgemeine Übersichten für das gewählte Gebäude"), QStringLiteral("Daten für das gewählte Gebäude"),
+                  QStringLiteral("Daten für die gewählte Wohnung")}},
+        {C1Tab2[0], {QStringLiteral("Allgemeine Belegungs-Übersicht"), QStringLiteral("Offene Posten für Eigentümer/Mieter"),
+                     QStringLiteral("Umlageschlüssel für alle Wohnungen")}},
+        {C1Tab2[1], {QStringLiteral("Allgemeine Gebäudedaten"), QStringLiteral("Heizungsangaben für das aktuelle Gebäude"),
+                     QStringLiteral("Weitere Gebäudeangaben"), QStringLiteral("Briefhistorie für das aktuelle Gebäude")}},
+        {C1Tab2[2], {QStringLiteral("Allgemeine Wohnungsdaten"), QStringLiteral("Eigentümer-Wohnungsbelegung u. Hausgeld/Rücklagen"),
+                     QStringLiteral("Mieter-Wohnungsbelegung u. Personenzahl/Kaution"), QStringLiteral("Miete/Garagenmiete/Heiz- u. Nebenkosten"),
+                     QStringLiteral("Verbrauchsstellen u. Verbrauchswerte"), QStringLiteral("Sonstige Angaben zur aktuellen Wohnung"),
+                     QStringLiteral("Briefhistorie für die aktuelle Wohnung")}},
+    };
+    for (const auto& [tabs, texte] : tipps) {
+        for (int i = 0; i < texte.size() && i < tabs->count(); ++i) tabs->setTabToolTip(i, texte[i]);
+        tabs->tabBar()->setProperty("hilfe", tabs == C1Tab1 ? QStringLiteral("Umschalten zwischen den Objektarten")
+                                                            : QStringLiteral("Umschalten zwischen den verschiedenen weiteren Objektdaten"));
+        tabs->tabBar()->installEventFilter(this);
+    }
 
     teiler->setStretchFactor(0, 1);
     teiler->setStretchFactor(1, 3);
+    // The lists take a quarter of the width until the user moves the splitter.
+    teiler->setSizes({250, 750});
     haupt->addWidget(teiler);
+
+    // The detail lists' columns take their share of the list's width; the last one the rest.
+    const std::pair<QTableWidget*, QVariantList> anteile[] = {
+        {m_uebersicht[0], {0.2, 0.15, 0.3, 0.15}},
+        {m_uebersicht[1], {0.2, 0.15, 0.3, 0.15}},
+        {m_offenePosten, {0.15, 0.24, 0.18, 0.13, 0.13}},
+        {m_zusatz[0], {}},
+        {m_zusatz[1], {}},
+        {m_zusatz[2], {0.6}},
+        {m_zusatz[3], {0.4}},
+        {m_historieGebaeude, {0.13, 0.4, 0.14}},
+        {m_historieWohnung, {0.13, 0.18, 0.4}},
+        {m_adressen, {0.15, 0.4}},
+        {m_zeitwerte, {0.2, 0.15, 0.2, 0.15, 0.15}},
+        {m_mieterVerbrauch, {0.3, 0.3}},
+        {m_verbrauchsstellen, {0.55}},
+        {m_verbrauchswerte, {0.18, 0.09, 0.12, 0.12, 0.08, 0.11, 0.11}},
+    };
+    for (const auto& [grid, teile] : anteile) grid->setProperty("anteile", teile);
+    for (int k = 2; k <= 9; ++k)
+        if (m_linie[k]) m_linie[k]->setProperty("anteile", istPersonenart(k) ? QVariantList{0.2, 0.2} : QVariantList{0.3, 0.3});
 
     // Every detail list has the table pop-up on its right mouse button; the letter lists search
     // as the user types, by the remark or the search name.
@@ -439,88 +673,180 @@ QWidget* Gebaeude::zeitlinienSeite(std::initializer_list<int> arten)
                                                : QString::fromUtf16(kLinienTitel[k]);
         m_linie[k] = neuesGrid(seite, QStringLiteral("TDBGrid3_%1").arg(k), {QStringLiteral("Von"), QStringLiteral("Bis"), wert});
         l->addWidget(m_linie[k]);
-        m_wechsel[k] = new QPushButton(QStringLiteral("Wechsel ") + wert, seite);
+        const QString titel = QString::fromUtf16(kLinienTitel[k]);
+        m_wechsel[k] = new QPushButton(titel + QStringLiteral(" eingeben..."), seite);
+        m_wechsel[k]->setToolTip(QStringLiteral("Wechsel ") + titel + QStringLiteral(" eingeben..."));
         m_wechsel[k]->setObjectName(QStringLiteral("Command1_%1").arg(k));
         connect(m_wechsel[k], &QPushButton::clicked, this, [this, k] { wechsel(k); });
-        l->addWidget(m_wechsel[k], 0, Qt::AlignRight);
+        l->addWidget(m_wechsel[k]);
     }
     return seite;
 }
 
 QAction* Gebaeude::tool(const QString& name) const { return findChild<QAction*>(name); }
 
+// Opens one of the two lists (0 buildings, 1 flats) with its sort and filter and stands on the
+// row whose Nr is `positionieren` (the first row when there is none).
+void Gebaeude::listeLaden(int liste, int positionieren)
+{
+    const bool gebaeude = liste == 0;
+    ListenZustand& z = m_zustand[liste];
+    const bool erstes = !z.huelle;
+    bool nichtGeladen = true;
+    if (erstes)
+        LayoutLaden(m_liste[liste], gebaeude ? QStringLiteral("GebäudelisteObjekte") : QStringLiteral("GebäudelisteWohnungen"), z.sortFeld,
+                    z.sortRichtung, nichtGeladen);
+    QString bedingung;
+    if (!gebaeude) {
+        bedingung = QStringLiteral("(ObjektNr = %1)").arg(m_objektNr);
+        if (!m_wohnungSuche.suchsql.trimmed().isEmpty()) bedingung += QStringLiteral(" AND (") + m_wohnungSuche.suchsql + u')';
+        if (!z.filter.isEmpty()) bedingung += QStringLiteral(" AND (") + z.filter + u')';
+        m_wohnungBedingung = bedingung;
+    } else if (!z.filter.isEmpty()) {
+        bedingung = z.filter;
+    }
+    const QString tabelle = gebaeude ? QStringLiteral("Objekt") : QStringLiteral("Wohnung");
+    const auto abfrage = [&](const QString& wo) {
+        return QStringLiteral("SELECT * FROM ") + tabelle + (wo.isEmpty() ? QString() : QStringLiteral(" WHERE ") + wo)
+               + QStringLiteral(" ORDER BY ") + z.sortFeld + u' ' + z.sortRichtung;
+    };
+    db::Recordset rs;
+    try {
+        rs = datenbank().OpenRecordset(abfrage(bedingung), db::dbOpenDynaset);
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r\rFehler: ") + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ")
+                       + f.beschreibung,
+                   ui::vbOKOnly);
+        // Once more in the number's order, the flats of the building without search and filter;
+        // a second failure is not reported.
+        z.sortFeld = gebaeude ? QStringLiteral("GebäudeNr") : QStringLiteral("WohnungNr");
+        z.sortRichtung = QStringLiteral("ASC");
+        const QString ohne = gebaeude ? QString() : QStringLiteral("(ObjektNr = %1)").arg(m_objektNr);
+        if (!gebaeude) m_wohnungBedingung = ohne;
+        vb::weiterBeiFehler([&] { rs = datenbank().OpenRecordset(abfrage(ohne), db::dbOpenDynaset); });
+    }
+    ui::TDBGrid* grid = m_liste[liste];
+    const int linkeSpalte = grid->LeftCol();
+    if (!erstes || !nichtGeladen) grid->HoldFields();
+    const bool alt = m_laden;
+    m_laden = true;
+    m_daten[liste]->setRecordset(rs);
+    grid->ReBind();
+    if (erstes) {
+        if (nichtGeladen) {
+            GridSpaltenEinrichten(gebaeude ? 8 : 10, rs, grid, z.sortFeld, z.sortRichtung, false, false, 0);
+            grid->setFilterBar(true);
+        }
+        NegativRotSetzen(grid, rs);
+        z.huelle = new clsGrid(this);
+        z.huelle->theGrid(grid, rs, z.sortFeld, z.sortRichtung, gebaeude ? QStringLiteral("Gebäude-Liste") : QStringLiteral("Wohnungs-Liste"),
+                          gebaeude ? QStringLiteral("Vorhandene Gebäude-Objekte") : QStringLiteral("Vorhandene Wohnungen"), false);
+        connect(z.huelle, &clsGrid::GridNeuSortieren, this, [this, liste] {
+            ListenZustand& zz = m_zustand[liste];
+            zz.filter = zz.huelle->FilterSuchText();
+            zz.sortFeld = zz.huelle->GridSortFeld();
+            zz.sortRichtung = zz.huelle->GridSortRichtung();
+            if (liste == 0) {
+                GebaeudelisteLaden(m_objektNr);
+            } else {
+                WohnungslisteLaden(m_wohnungNr);
+                UebersichtLaden();
+            }
+        });
+    } else {
+        z.huelle->theGridRs(rs, QString());
+        grid->setLeftCol(linkeSpalte);
+    }
+    SortStileSetzen(grid, z.sortFeld, z.sortRichtung);
+    // The rows' bookmarks and numbers in the list's order, read through a second cursor.
+    z.lesezeichen.clear();
+    z.nummern.clear();
+    int ziel = 0;
+    if (!rs.isNothing()) {
+        vb::weiterBeiFehler([&] {
+            db::Recordset leser = rs.Clone();
+            if (leser.Bof() && leser.Eof()) return;
+            for (leser.MoveFirst(); !leser.Eof(); leser.MoveNext()) {
+                const int nr = leser.Fields(QStringLiteral("Nr")).Value().toInt();
+                if (nr == positionieren) ziel = int(z.nummern.size());
+                z.nummern.append(nr);
+                z.lesezeichen.append(leser.Bookmark());
+            }
+        });
+    }
+    if (!z.lesezeichen.isEmpty()) {
+        grid->setBookmark(z.lesezeichen[ziel]);
+        vb::weiterBeiFehler([&] { m_daten[liste]->Recordset().setBookmark(z.lesezeichen[ziel]); });
+    }
+    m_laden = alt;
+}
+
 void Gebaeude::GebaeudelisteLaden(int positionieren)
 {
-    m_laden = true;
-    TDBGrid1->setRowCount(0);
-    try {
-        db::Recordset rs = datenbank().OpenRecordset(
-            QStringLiteral("SELECT Nr, GebäudeNr, Suchname, Ort FROM Objekt ORDER BY GebäudeNr ASC, Nr"), db::dbOpenSnapshot);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const int z = TDBGrid1->rowCount();
-            TDBGrid1->insertRow(z);
-            zeileSetzen(TDBGrid1, z, {rs.Fields(1).Value().toString(), rs.Fields(2).Value().toString(), rs.Fields(3).Value().toString()});
-            TDBGrid1->item(z, 0)->setData(Qt::UserRole, rs.Fields(0).Value());
-        }
-    } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Lesen der Gebäude!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
-    }
-    int zeile = TDBGrid1->rowCount() > 0 ? 0 : -1;
-    for (int z = 0; z < TDBGrid1->rowCount(); ++z)
-        if (TDBGrid1->item(z, 0)->data(Qt::UserRole).toInt() == positionieren) zeile = z;
-    TDBGrid1->setCurrentCell(zeile, 0);
-    m_laden = false;
+    listeLaden(0, positionieren);
     gebaeudeGewechselt();
+}
+
+// The Nr of the current row of a list; 0 without a row.
+int Gebaeude::aktuelleNr(int liste) const
+{
+    int nr = 0;
+    vb::weiterBeiFehler([&] {
+        db::Recordset rs = m_daten[liste]->Recordset();
+        if (!rs.isNothing() && !rs.Bof() && !rs.Eof()) nr = rs.Fields(QStringLiteral("Nr")).Value().toInt();
+    });
+    return nr;
+}
+
+// A field of the current row of a list as text.
+QString Gebaeude::listenFeld(int liste, const QString& feld) const
+{
+    QString text;
+    vb::weiterBeiFehler([&] {
+        db::Recordset rs = m_daten[liste]->Recordset();
+        if (!rs.isNothing() && !rs.Bof() && !rs.Eof()) text = rs.Fields(feld).Value().toString();
+    });
+    return text;
+}
+
+int Gebaeude::zeilen(int liste) const { return int(m_zustand[liste].nummern.size()); }
+
+// The list shows its data control's row again (after a move was refused).
+void Gebaeude::zeileZeigen(int liste)
+{
+    const int i = int(m_zustand[liste].nummern.indexOf(aktuelleNr(liste)));
+    if (i < 0) return;
+    const bool alt = m_laden;
+    m_laden = true;
+    m_liste[liste]->setBookmark(m_zustand[liste].lesezeichen[i]);
+    m_laden = alt;
+}
+
+// Whether a number input of the records holds an entry it refused (its message has been given).
+bool Gebaeude::eingabeAbgelehnt() const
+{
+    for (const QList<QWidget*>* felder : {&m_gebaeudeFelder, &m_wohnungsFelder})
+        for (QWidget* w : *felder)
+            if (auto* n = qobject_cast<ui::TDBNumber*>(w); n && n->Abgelehnt()) return true;
+    return false;
 }
 
 void Gebaeude::gebaeudeGewechselt()
 {
-    const int z = TDBGrid1->currentRow();
-    m_objektNr = z >= 0 && TDBGrid1->item(z, 0) ? TDBGrid1->item(z, 0)->data(Qt::UserRole).toInt() : 0;
+    m_objektNr = aktuelleNr(0);
     WohnungslisteLaden();
     UebersichtLaden();
 }
 
 void Gebaeude::WohnungslisteLaden(int positionieren)
 {
-    m_laden = true;
-    TDBGrid2->setRowCount(0);
-    if (m_objektNr > 0) {
-        const QString haus = QStringLiteral("(ObjektNr = %1)").arg(m_objektNr);
-        m_wohnungBedingung = haus;
-        if (!m_wohnungSuche.suchsql.trimmed().isEmpty()) m_wohnungBedingung += QStringLiteral(" AND (") + m_wohnungSuche.suchsql + u')';
-        const auto lesen = [this](const QString& bedingung) {
-            TDBGrid2->setRowCount(0);
-            db::Recordset rs = datenbank().OpenRecordset(
-                QStringLiteral("SELECT Nr, WohnungNr, Suchname FROM Wohnung WHERE %1 ORDER BY WohnungNr ASC, Nr").arg(bedingung), db::dbOpenSnapshot);
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const int z = TDBGrid2->rowCount();
-                TDBGrid2->insertRow(z);
-                zeileSetzen(TDBGrid2, z, {rs.Fields(1).Value().toString(), rs.Fields(2).Value().toString()});
-                TDBGrid2->item(z, 0)->setData(Qt::UserRole, rs.Fields(0).Value());
-            }
-        };
-        try {
-            lesen(m_wohnungBedingung);
-        } catch (const vb::NummerFehler& f) {
-            ui::MsgBox(QStringLiteral("Fehler beim Lesen der Wohnungen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
-            // The building's own flats without the search; a second failure is not reported.
-            m_wohnungBedingung = haus;
-            vb::weiterBeiFehler([&] { lesen(haus); });
-        }
-    }
-    int zeile = TDBGrid2->rowCount() > 0 ? 0 : -1;
-    for (int z = 0; z < TDBGrid2->rowCount(); ++z)
-        if (TDBGrid2->item(z, 0)->data(Qt::UserRole).toInt() == positionieren) zeile = z;
-    TDBGrid2->setCurrentCell(zeile, 0);
-    m_laden = false;
+    listeLaden(1, positionieren);
     wohnungGewechselt();
 }
 
 void Gebaeude::wohnungGewechselt()
 {
-    const int z = TDBGrid2->currentRow();
-    m_wohnungNr = z >= 0 && TDBGrid2->item(z, 0) ? TDBGrid2->item(z, 0)->data(Qt::UserRole).toInt() : 0;
+    m_wohnungNr = aktuelleNr(1);
     felderLaden();
     ZeitlinienLaden();
     historieLaden();
@@ -651,7 +977,7 @@ void Gebaeude::UebersichtLaden()
         g->setProperty("fusszeile", QVariant());
         if (m_objektNr <= 0) continue;
         try {
-            const auto zeilen = BelegungsUebersicht(datenbank(), m_objektNr, k == 1);
+            const auto zeilen = BelegungsUebersicht(datenbank(), m_objektNr, k == 1, m_zustand[1].sortFeld, m_zustand[1].sortRichtung);
             g->setRowCount(int(zeilen.size()));
             for (int z = 0; z < zeilen.size(); ++z) {
                 const UebersichtZeile& u = zeilen[z];
@@ -677,7 +1003,7 @@ void Gebaeude::UebersichtLaden()
         for (int z = 0; z < posten.size(); ++z) {
             const OffenerPosten& p = posten[z];
             zeileSetzen(m_offenePosten, z,
-                        {p.OPKontoNr, p.Suchname, p.VorgangsNr, p.OPHausvorgang, QString::number(p.Mahnstufe), geld(p.Rest)}, {4, 5});
+                        {p.OPKontoNr, p.Suchname, p.VorgangsNr, hausvorgangText(p.OPHausvorgang), QString::number(p.Mahnstufe), geld(p.Rest)}, {4, 5});
             summe += p.Rest;
         }
         if (summe != vb::Currency()) m_offenePostenSumme->setText(QStringLiteral("Summe  ") + geld(summe));
@@ -688,7 +1014,8 @@ void Gebaeude::UebersichtLaden()
     }
     m_schluessel->setRowCount(0);
     try {
-        const Schluesseltabelle t = m_objektNr > 0 ? Umlageschluessel(datenbank(), m_objektNr) : Schluesseltabelle{};
+        const Schluesseltabelle t =
+            m_objektNr > 0 ? Umlageschluessel(datenbank(), m_objektNr, m_zustand[1].sortFeld, m_zustand[1].sortRichtung) : Schluesseltabelle{};
         m_schluessel->setColumnCount(int(t.spalten.size()) + 1);
         m_schluessel->setHorizontalHeaderLabels(QStringList{QStringLiteral("Wohnung")} + t.spalten);
         m_schluessel->setRowCount(int(t.wohnungen.size()) + (t.wohnungen.isEmpty() ? 0 : 1));
@@ -746,9 +1073,9 @@ void Gebaeude::ZeitlinienLaden()
     }
     if (m_wohnungNr > 0) {
         const auto proQm = MieteProQuadratmeter(datenbank(), m_wohnungNr);
-        m_mieteProQm->setText(proQm ? QLocale(QLocale::German).toString(*proQm, 'f', 2) + QStringLiteral(" EUR/m²") : QString());
+        m_mieteProQm->gebundenenWertSetzen(proQm ? QVariant(*proQm) : QVariant());
     } else {
-        m_mieteProQm->clear();
+        m_mieteProQm->gebundenenWertSetzen(QVariant());
     }
     mieterVerbrauchLaden();
 }
@@ -774,65 +1101,179 @@ void Gebaeude::historieLaden()
     }
 }
 
+void Gebaeude::eingabeAnlegen(QWidget* seite, QFormLayout* form, const Feld& f, const QString& tabelle, QList<QWidget*>& liste)
+{
+    const QString name = QString::fromUtf16(f.name);
+    const QString beschriftung = QString::fromUtf16(f.beschriftung);
+    const QString tipp = f.tipp ? QString::fromUtf16(f.tipp) : QString();
+    QWidget* w = nullptr;
+    if (f.art == Feld::Haken) {
+        auto* c = new QCheckBox(beschriftung, seite);
+        connect(c, &QCheckBox::clicked, this, [this, c] { feldSpeichern(c); });
+        c->installEventFilter(this);
+        form->addRow(c);
+        w = c;
+    } else if (f.art == Feld::Text) {
+        auto* t = new ui::TDBText(seite);
+        t->setDataField(name);
+        t->Tag = beschriftung;
+        connect(t, &ui::TDBText::GotFocus, this, [t] { FeldHilfeAnzeigen(t); });
+        connect(t, &ui::TDBText::LostFocus, this, [this, t] { feldSpeichern(t); });
+        form->addRow(beschriftung, t);
+        w = t;
+    } else {
+        auto* n = new ui::TDBNumber(seite);
+        n->setDataField(name);
+        n->Tag = beschriftung;
+        n->setMinValue(f.min);
+        n->setMaxValue(f.max);
+        n->Spin().SpinButton = 0;
+        if (f.art == Feld::Zahl) BetragsfeldEinrichten(n, -1, false, f.format ? QString::fromUtf16(f.format) : QString(), false);
+        else if (f.format) n->setDisplayFormat(QString::fromUtf16(f.format));
+        n->Key().setAssignment(2, QString());
+        // The box of a refused number comes after the focus has moved.
+        connect(n, &ui::TDBNumber::InvalidRange, this, [n] { ui::ablehnen(n, BereichsfehlerText(n)); });
+        connect(n, &ui::TDBNumber::GotFocus, this, [n] { ui::StatusText(QStringLiteral("Eingabe ") + n->toolTip()); });
+        connect(n, &ui::TDBNumber::LostFocus, this, [this, n] { feldSpeichern(n); });
+        connect(n, &ui::TDBNumber::Change, this, [this, n] { prozentPartner(n); });
+        form->addRow(beschriftung, n);
+        w = n;
+    }
+    w->setObjectName(tabelle + u'.' + name);
+    w->setProperty("feld", name);
+    w->setProperty("ganzzahl", f.art == Feld::Ganzzahl);
+    if (!tipp.isEmpty()) w->setToolTip(tipp);
+    liste << w;
+}
+
+void Gebaeude::optionenAnlegen(QWidget* seite, QFormLayout* form, const QString& name, const QString& titel, const QString& tipp,
+                               const QList<std::pair<QString, QString>>& optionen)
+{
+    auto* box = new QGroupBox(titel, seite);
+    box->setObjectName(QStringLiteral("Objekt.") + name);
+    box->setProperty("feld", name);
+    box->setToolTip(tipp);
+    auto* l = new QHBoxLayout(box);
+    auto* gruppe = new QButtonGroup(box);
+    for (const auto& [code, text] : optionen) {
+        auto* r = new QRadioButton(text, box);
+        r->setObjectName(box->objectName() + u'.' + code);
+        r->setProperty("code", code);
+        r->installEventFilter(this);
+        gruppe->addButton(r);
+        l->addWidget(r);
+    }
+    l->addStretch();
+    connect(gruppe, &QButtonGroup::buttonClicked, this, [this, box] { feldSpeichern(box); });
+    form->addRow(box);
+    m_gebaeudeFelder << box;
+}
+
+// What an input holds as the value of its field: Null for an empty text or number.
+QVariant Gebaeude::feldWert(QWidget* w) const
+{
+    if (auto* t = qobject_cast<ui::TDBText*>(w)) return t->text().trimmed().isEmpty() ? QVariant() : QVariant(t->text().trimmed());
+    if (auto* n = qobject_cast<ui::TDBNumber*>(w)) {
+        const QVariant v = n->Value();
+        if (!v.isValid()) return {};
+        return w->property("ganzzahl").toBool() ? QVariant(qint64(std::llround(v.toDouble()))) : QVariant(v.toDouble());
+    }
+    if (auto* c = qobject_cast<QCheckBox*>(w)) return c->isChecked();
+    if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        for (QRadioButton* r : box->findChildren<QRadioButton*>())
+            if (r->isChecked()) return r->property("code");
+    }
+    return {};
+}
+
 void Gebaeude::felderLaden()
 {
-    const auto laden = [](const QList<QLineEdit*>& felder, const QString& tabelle, int nr) {
+    const auto laden = [this](const QList<QWidget*>& felder, const QString& tabelle, int nr) {
         db::Recordset rs;
         if (nr > 0) rs = datenbank().OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Nr = %2").arg(tabelle).arg(nr), db::dbOpenSnapshot);
-        for (QLineEdit* f : felder) {
-            QString text;
-            if (rs && !rs.Eof()) {
-                const QVariant w = rs.Fields(f->property("feld").toString()).Value();
-                if (!vb::IsNull(w)) text = f->property("art").toInt() == 2 ? QLocale(QLocale::German).toString(vb::CDbl(w)) : w.toString();
+        const bool daten = rs && !rs.Eof();
+        for (QWidget* w : felder) {
+            QVariant v;
+            if (daten) v = rs.Fields(w->property("feld").toString()).Value();
+            if (vb::IsNull(v)) v = QVariant();
+            if (auto* t = qobject_cast<ui::TDBText*>(w)) {
+                if (daten) TextfeldEinrichten(rs, t);
+                t->gebundenenWertSetzen(v);
+                t->setModified(false);
+            } else if (auto* n = qobject_cast<ui::TDBNumber*>(w)) {
+                n->gebundenenWertSetzen(v);
+            } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+                c->setChecked(v.isValid() && vb::CBool(v));
+            } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+                // No stored code: no option chosen.
+                auto* gruppe = box->findChild<QButtonGroup*>();
+                gruppe->setExclusive(false);
+                for (QRadioButton* r : box->findChildren<QRadioButton*>())
+                    r->setChecked(v.isValid() && r->property("code").toString().compare(v.toString().trimmed(), Qt::CaseInsensitive) == 0);
+                gruppe->setExclusive(true);
             }
-            f->setText(text);
-            f->setModified(false);
         }
     };
+    const bool alt = m_laden;
+    m_laden = true;
     try {
         laden(m_gebaeudeFelder, QStringLiteral("Objekt"), m_objektNr);
         laden(m_wohnungsFelder, QStringLiteral("Wohnung"), m_wohnungNr);
     } catch (const vb::NummerFehler& f) {
         ui::MsgBox(QStringLiteral("Fehler beim Lesen des Datensatzes!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
     }
+    m_laden = alt;
 }
 
-void Gebaeude::feldSpeichern(QLineEdit* feld)
+// Hot water and heating share the heating costs: the other gets 100 minus the value typed.
+void Gebaeude::prozentPartner(ui::TDBNumber* n)
 {
-    if (!feld->isModified()) return;
+    if (m_laden || m_partner) return;
+    const QString name = n->DataField();
+    if (name != u"Brauchwasserprozent" && name != u"Heizungprozent") return;
+    const auto wert = n->textWert();
+    if (!wert) return;
+    const QString partnerName = name == u"Brauchwasserprozent" ? QStringLiteral("Heizungprozent") : QStringLiteral("Brauchwasserprozent");
+    auto* partner = findChild<ui::TDBNumber*>(QStringLiteral("Objekt.") + partnerName);
+    if (!partner) return;
+    m_partner = true;
+    partner->setValue(100 - *wert);
+    partner->setDataChanged(true);
+    m_partner = false;
+}
+
+void Gebaeude::feldSpeichern(QWidget* feld)
+{
+    if (m_laden) return;
+    if (auto* t = qobject_cast<ui::TDBText*>(feld); t && !t->DataChanged() && !t->isModified()) return;
+    if (auto* n = qobject_cast<ui::TDBNumber*>(feld)) {
+        if (!n->DataChanged()) return;
+        // A refused entry stays in the input for correcting; nothing is written.
+        if (n->Abgelehnt()) return;
+    }
     const bool gebaeude = m_gebaeudeFelder.contains(feld);
     const int nr = gebaeude ? m_objektNr : m_wohnungNr;
     if (nr <= 0) return;
     const QString name = feld->property("feld").toString();
-    const int art = feld->property("art").toInt();
-    QVariant wert;
-    const QString text = feld->text().trimmed();
-    if (art == 0) {
-        if (!text.isEmpty()) wert = text;
-    } else if (!text.isEmpty()) {
-        bool ok = false;
-        const double d = QLocale(QLocale::German).toDouble(text, &ok);
-        const double min = feld->property("min").toDouble(), max = feld->property("max").toDouble();
-        if (!ok || d < min || d > max || (art == 1 && d != std::floor(d))) {
-            ui::MsgBox(QStringLiteral("Der Wert für \"%1\" muss eine Zahl von %2 bis %3 sein.")
-                           .arg(name, QLocale(QLocale::German).toString(min), QLocale(QLocale::German).toString(max)),
-                       ui::vbOKOnly + ui::vbExclamation);
-            feld->setFocus();
-            return;
-        }
-        wert = art == 1 ? QVariant(qint64(d)) : QVariant(d);
-    }
+    const QVariant wert = feldWert(feld);
     try {
         // An emptied number is stored as Null, not as 0.
         datenbank().Execute(QStringLiteral("UPDATE %1 SET [%2] = %3 WHERE Nr = %4")
                                 .arg(gebaeude ? QStringLiteral("Objekt") : QStringLiteral("Wohnung"), name, db::sql::literal(wert))
                                 .arg(nr),
                             db::dbFailOnError);
-        feld->setModified(false);
     } catch (const vb::NummerFehler& f) {
         ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
         felderLaden();
         return;
+    }
+    if (auto* t = qobject_cast<ui::TDBText*>(feld)) {
+        t->setDataChanged(false);
+        t->setModified(false);
+    } else if (auto* n = qobject_cast<ui::TDBNumber*>(feld)) {
+        n->setDataChanged(false);
+        // A count shows the whole number it was stored as.
+        if (feld->property("ganzzahl").toBool() && wert.isValid() && !n->hasFocus()) n->gebundenenWertSetzen(wert);
     }
     if (name == u"Suchname" || name == u"GebäudeNr" || name == u"WohnungNr" || name == u"Ort") {
         const int w = m_wohnungNr;
@@ -840,37 +1281,64 @@ void Gebaeude::feldSpeichern(QLineEdit* feld)
         WohnungslisteLaden(w);
     }
     if (name == u"Wohnfläche") ZeitlinienLaden();
-    // Hot water and heating share the heating costs: the other gets 100 minus the value.
-    if ((name == u"Brauchwasserprozent" || name == u"Heizungprozent") && !m_partner && wert.isValid()) {
+    if (name == u"Brauchwasserprozent" || name == u"Heizungprozent") {
         const QString partnerName = name == u"Brauchwasserprozent" ? QStringLiteral("Heizungprozent") : QStringLiteral("Brauchwasserprozent");
-        if (auto* partner = findChild<QLineEdit*>(QStringLiteral("Objekt.") + partnerName)) {
-            m_partner = true;
-            partner->setText(QLocale(QLocale::German).toString(100 - wert.toDouble()));
-            partner->setModified(true);
+        if (auto* partner = findChild<ui::TDBNumber*>(QStringLiteral("Objekt.") + partnerName); partner && partner->DataChanged())
             feldSpeichern(partner);
-            m_partner = false;
+    }
+}
+
+// The input with the focus writes what was typed before a command runs; false when it refuses
+// the entry (its range message has been shown).
+bool Gebaeude::eingabeUebernehmen()
+{
+    QWidget* w = QApplication::focusWidget();
+    for (; w && w != this; w = w->parentWidget()) {
+        if (auto* n = qobject_cast<ui::TDBNumber*>(w)) {
+            if (!n->uebernehmen()) return false;
+            feldSpeichern(n);
+            return true;
+        }
+        if (auto* t = qobject_cast<ui::TDBText*>(w)) {
+            feldSpeichern(t);
+            return true;
         }
     }
+    return true;
+}
+
+void Gebaeude::offenePostenBearbeiten()
+{
+    if (!opAutomatik() || m_objektNr <= 0) return;
+    if (!eingabeUebernehmen()) return;
+    opAutomatik()(this, font(), m_objektNr);
+    QCoreApplication::processEvents();
+    UebersichtLaden();
+    activateWindow();
 }
 
 bool Gebaeude::wohnungsSeite() const { return C1Tab1->currentIndex() == 2; }
 
 void Gebaeude::EingabefelderFreigeben()
 {
-    const bool haus = m_objektNr > 0, wohnung = m_wohnungNr > 0;
-    for (QLineEdit* f : m_gebaeudeFelder) f->setEnabled(haus);
-    for (QLineEdit* f : m_wohnungsFelder) f->setEnabled(wohnung);
+    const bool haus = zeilen(0) > 0 && m_objektNr > 0, wohnung = m_wohnungNr > 0;
+    for (QWidget* f : m_gebaeudeFelder) f->setEnabled(haus);
+    for (QWidget* f : m_wohnungsFelder) f->setEnabled(wohnung);
     m_mieteProQm->setEnabled(wohnung);
+    m_zusatz[0]->setEnabled(haus);
+    m_zusatz[2]->setEnabled(wohnung);
     for (int k = 2; k <= 9; ++k)
         if (m_wechsel[k]) m_wechsel[k]->setEnabled(wohnung);
+    m_erhoehenKnopf->setEnabled(wohnung);
+    m_opKnopf->setEnabled(wohnung && bool(opAutomatik()));
     // The building letter follows the flats of the building, not the addresses of one flat.
-    m_briefKnopf->setEnabled(haus && TDBGrid2->rowCount() > 0);
+    m_briefKnopf->setEnabled(haus && zeilen(1) > 0);
     m_adressBrief->setEnabled(m_adressen->rowCount() > 0);
     m_zeigen[0]->setEnabled(m_historieWohnung->rowCount() > 0);
     m_zeigen[1]->setEnabled(m_historieGebaeude->rowCount() > 0);
     C1Tab1->setTabEnabled(2, haus);
     if (!haus && C1Tab1->currentIndex() == 2) C1Tab1->setCurrentIndex(0);
-    tool(QStringLiteral("Löschen"))->setEnabled(wohnungsSeite() ? wohnung : haus);
+    tool(QStringLiteral("Löschen"))->setEnabled(haus || wohnung);
     tool(QStringLiteral("Neu"))->setToolTip(wohnungsSeite() ? QStringLiteral("Neue Wohnung erzeugen") : QStringLiteral("Neues Gebäude erzeugen"));
     tool(QStringLiteral("Löschen"))->setToolTip(wohnungsSeite() ? QStringLiteral("Die aktuelle Wohnung löschen")
                                                                 : QStringLiteral("Das aktuelle Gebäude löschen"));
@@ -888,7 +1356,7 @@ void Gebaeude::EingabefelderFreigeben()
     tool(QStringLiteral("Schlüssel"))->setEnabled(m_verbrauchKnopf[0]->isEnabled());
     tool(QStringLiteral("Suchen"))->setEnabled(haus);
     // The automatic open-item postings need the building's flats and their window.
-    tool(QStringLiteral("OPBuchen"))->setEnabled(TDBGrid2->rowCount() > 0 && bool(opAutomatik()));
+    tool(QStringLiteral("OPBuchen"))->setEnabled(m_opKnopf->isEnabled());
 }
 
 void Gebaeude::mieterVerbrauchLaden()
@@ -1015,6 +1483,8 @@ void Gebaeude::befehl(const QString& name)
 {
     QAction* a = tool(name);
     if (!a || !a->isEnabled()) return;
+    // What was typed into the record is written first; a refused entry stops the command.
+    if (name != u"Schließen" && !eingabeUebernehmen()) return;
     if (name == u"Neu") neu();
     else if (name == u"Löschen") loeschen();
     else if (name == u"Erhöhen") erhoehen();
@@ -1022,25 +1492,21 @@ void Gebaeude::befehl(const QString& name)
     else if (name == u"Verbrauch") verbrauchsfensterOeffnen(17);
     else if (name == u"Schlüssel") verbrauchsfensterOeffnen(10);
     else if (name == u"Schließen") close();
-    else if (name == u"OPBuchen" && opAutomatik() && m_objektNr > 0) {
-        opAutomatik()(this, font(), m_objektNr);
-        QCoreApplication::processEvents();
-        UebersichtLaden();
-    }
+    else if (name == u"OPBuchen" && m_opKnopf->isEnabled()) offenePostenBearbeiten();
     else if (name == u"Grafik" && grafikAnzeigen() && m_objektNr > 0) {
         try {
             grafikAnzeigen()(GrafikWerte(datenbank(), m_objektNr), windowTitle(),
-                             m_gebaeudeFelder.size() > 1 ? m_gebaeudeFelder[1]->text() : QString());
+                             findChild<ui::TDBText*>(QStringLiteral("Objekt.Suchname"))->text());
         } catch (const vb::NummerFehler& f) {
             ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
         }
     }
     else if (name == u"Drucken" || name == u"Listen") {
         // The current record prints as a list of one row, so one report file serves both.
-        DruckParameter().ProjektartVorgabe = druck::LL_PROJECT_LIST;
-        DruckParameter().AlleReportarten = name == u"Listen";
         const bool wohnung = wohnungsSeite();
         const bool einzeln = name == u"Drucken";
+        using enum berichte::Reportaufruf;
+        const berichte::Reportaufruf aufruf = wohnung ? (einzeln ? WohnungDrucken : WohnungListen) : (einzeln ? GebaeudeDrucken : GebaeudeListen);
         const QString sql = wohnung ? (einzeln ? QStringLiteral("SELECT * FROM Wohnung WHERE Nr = %1").arg(m_wohnungNr)
                                                : QStringLiteral("SELECT * FROM Wohnung WHERE ObjektNr = %1 ORDER BY WohnungNr").arg(m_objektNr))
                                     : (einzeln ? QStringLiteral("SELECT * FROM Objekt WHERE Nr = %1").arg(m_objektNr)
@@ -1053,7 +1519,7 @@ void Gebaeude::befehl(const QString& name)
                 TDBGrid1->setFocus();
                 return;
             }
-            if (berichte::ReportAuswahlDialog(wohnung ? QStringLiteral("Wohnung") : QStringLiteral("Gebäude"))) return;   // cancelled
+            if (berichte::ReportAuswahlDialog(aufruf)) return;   // cancelled
             auto& dp = DruckParameter();
             // The flat's report files name their fields with the table ("Wohnung.WohnungNr").
             dp.FeldnamenMitTabelle = wohnung;
@@ -1067,9 +1533,8 @@ void Gebaeude::befehl(const QString& name)
                 return t;
             };
             const auto text = [&v](const QString& n, const QString& w) { v << ReportVariable{n, w, druck::LL_TEXT}; };
-            const int zb = TDBGrid1->currentRow();
-            const QString gebaeudeNr = zb >= 0 && TDBGrid1->item(zb, 0) ? TDBGrid1->item(zb, 0)->text() : QString();
-            const QString gebaeudeName = zb >= 0 && TDBGrid1->item(zb, 1) ? TDBGrid1->item(zb, 1)->text() : QString();
+            const QString gebaeudeNr = listenFeld(0, QStringLiteral("GebäudeNr"));
+            const QString gebaeudeName = listenFeld(0, QStringLiteral("Suchname"));
             if (!wohnung || einzeln) {
                 text(QStringLiteral("Gebäude.FreieUmlageschlüssel"), zeilen(m_zusatz[0], 0));
                 text(QStringLiteral("Gebäude.FreieZusatzinfos"), zeilen(m_zusatz[1], 0));
@@ -1093,33 +1558,49 @@ void Gebaeude::befehl(const QString& name)
 
 void Gebaeude::neu()
 {
-    if (wohnungsSeite() && m_objektNr > 0) {
+    const bool haeuser = zeilen(0) > 0;
+    // Without the main window's pop-up the page shown decides.
+    int wahl = haeuser && wohnungsSeite() ? 2 : 1;
+    if (auto& popup = gridkit::dienste().popupAuswahl) {
+        QPoint ort = QCursor::pos();
+        if (QWidget* knopf = m_band->widgetForAction(tool(QStringLiteral("Neu"))); knopf && knopf->isVisible())
+            ort = knopf->mapToGlobal(QPoint(0, knopf->height()));
+        const QStringList eintraege{QStringLiteral("Neues &Gebäude anlegen;Haus;;"),
+                                    QStringLiteral("Neue &Wohnung anlegen;Wohnung;") + (haeuser ? QStringLiteral("0") : QStringLiteral("1"))
+                                        + QLatin1Char(';'),
+                                    QString(), QStringLiteral("Abbruch;Ende")};
+        wahl = popup(eintraege, false, this, QStringLiteral("Neuer Datensatz"), qMax(1, qRound(ui::pixelZuTwipsX(ort.x()))),
+                     qRound(ui::pixelZuTwipsY(ort.y())), haeuser ? 1 : 0);
+    }
+    if (wahl != 1 && !(wahl == 2 && haeuser && m_objektNr > 0)) return;
+    if (wahl == 2) {
         const int nr = WohnungNeu(datenbank(), m_objektNr);
         if (nr <= 0) return;
-        WohnungslisteLaden(nr);
-        UebersichtLaden();
         C1Tab1->setCurrentIndex(2);
-        C1Tab2[2]->setCurrentIndex(0);
-        if (!m_wohnungsFelder.isEmpty()) m_wohnungsFelder.first()->setFocus();
-        return;
+        WohnungslisteLaden(nr);
+    } else {
+        const int nr = GebaeudeNeu(datenbank());
+        if (nr <= 0) return;
+        C1Tab1->setCurrentIndex(1);
+        GebaeudelisteLaden(nr);
     }
-    const int nr = GebaeudeNeu(datenbank());
-    if (nr <= 0) return;
-    GebaeudelisteLaden(nr);
-    C1Tab1->setCurrentIndex(1);
-    C1Tab2[1]->setCurrentIndex(0);
-    if (!m_gebaeudeFelder.isEmpty()) m_gebaeudeFelder.first()->setFocus();
+    // The new record's page and tools follow at once, so its first flat can be made.
+    EingabefelderFreigeben();
+    UebersichtLaden();
+    C1Tab1->setCurrentIndex(wahl);
+    C1Tab2[wahl]->setCurrentIndex(0);
+    QList<QWidget*>& felder = wahl == 2 ? m_wohnungsFelder : m_gebaeudeFelder;
+    if (!felder.isEmpty()) felder.first()->setFocus();
 }
 
 void Gebaeude::loeschen()
 {
     const bool wohnung = wohnungsSeite();
-    QTableWidget* liste = wohnung ? TDBGrid2 : TDBGrid1;
-    const int z = liste->currentRow();
-    if (z < 0) return;
+    if (zeilen(wohnung ? 1 : 0) == 0) return;
     const int nr = wohnung ? m_wohnungNr : m_objektNr;
     const int anhaenge = wohnung ? AnhaengeDerWohnung(datenbank(), nr) : 0;
-    if (ui::MsgBox(LoeschFrage(!wohnung, liste->item(z, 0)->text(), liste->item(z, 1)->text(), anhaenge),
+    if (ui::MsgBox(LoeschFrage(!wohnung, listenFeld(wohnung ? 1 : 0, wohnung ? QStringLiteral("WohnungNr") : QStringLiteral("GebäudeNr")),
+                               listenFeld(wohnung ? 1 : 0, QStringLiteral("Suchname")), anhaenge),
                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Torvala ") + windowTitle())
         != ui::vbYes)
         return;
@@ -1163,7 +1644,7 @@ void Gebaeude::gebaeudeBrief()
     if (!vorlagen.DruckenFlag()) return;
     const bool mieter = m_briefAn->checkedId() == 1;
     BriefAuftrag a;
-    a.basisname = QStringLiteral("GebäudeBrief");
+    a.aufruf = berichte::Reportaufruf::GebaeudeBrief;
     a.abfrage = GebaeudebriefAbfrage(m_objektNr, mieter);
     a.historieArt = mieter ? QStringLiteral("M") : QStringLiteral("E");
     a.gebaeudeNr = m_objektNr;
@@ -1182,7 +1663,7 @@ void Gebaeude::wohnungsBrief()
     dialogAusfuehren()(&vorlagen);
     if (!vorlagen.DruckenFlag()) return;
     BriefAuftrag a;
-    a.basisname = QStringLiteral("WohnungBrief");
+    a.aufruf = berichte::Reportaufruf::WohnungBrief;
     a.abfrage = WohnungsbriefAbfrage(adresse, m_wohnungNr, m_objektNr);
     a.historieArt = QStringLiteral("W");
     a.adressNr = adresse;
@@ -1263,9 +1744,12 @@ void Gebaeude::suchlisteF5()
         if (!vb::IsNull(lesezeichen) && lesezeichen.isValid()) {
             rs.setBookmark(lesezeichen.toByteArray());
             const int nr = rs.Fields(QStringLiteral("Nr")).Value().toInt();
-            for (int z = 0; z < TDBGrid2->rowCount(); ++z)
-                if (TDBGrid2->item(z, 0)->data(Qt::UserRole).toInt() == nr) TDBGrid2->setCurrentCell(z, 0);
-            TDBGrid2->selectRow(TDBGrid2->currentRow());
+            if (const int i = int(m_zustand[1].nummern.indexOf(nr)); i >= 0) {
+                TDBGrid2->setFilterActive(false);
+                TDBGrid2->setBookmark(m_zustand[1].lesezeichen[i]);
+                TDBGrid2->SelBookmarks().Clear();
+                TDBGrid2->SelBookmarks().Add(m_zustand[1].lesezeichen[i]);
+            }
         }
     } catch (const vb::NummerFehler& f) {
         ui::MsgBox(QStringLiteral("Fehler beim Suchen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
@@ -1283,24 +1767,65 @@ void Gebaeude::Kontextmenue()
 {
     auto& popup = gridkit::dienste().popupAuswahl;
     if (!popup) return;
-    const bool haus = m_objektNr > 0;
+    const bool keinHaus = zeilen(0) == 0;
     const bool sperre = programm().ProgrammOptionen.LoeschsperreStammdaten;
-    const bool suche = !m_wohnungSuche.suchsql.trimmed().isEmpty();
-    const QStringList eintraege{QStringLiteral("Drucken;Drucken;") + (haus ? QString() : QStringLiteral("1")), QString(), QString(),
-                                QStringLiteral("Suchmenü aufrufen;Suchen;") + (haus ? QString() : QStringLiteral("1")),
-                                QStringLiteral("Suche ausschalten;;") + (suche ? QString() : QStringLiteral("1")), QString(), QString(),
-                                QStringLiteral("Neuen Datensatz erstellen;Neu"), QString(),
-                                QStringLiteral("Aktuellen Datensatz löschen;Löschen;") + (!haus || sperre ? QStringLiteral("1") : QString()),
-                                QString(), QString(),
-                                QStringLiteral("Symbolleiste ausblenden;;;") + (m_band->isVisible() ? QStringLiteral("0") : QStringLiteral("1")),
-                                QString(), QString(), QStringLiteral("Zurück;Ende")};
+    const QString gesperrt = QStringLiteral("1");
+    const QStringList eintraege{QStringLiteral("Drucken;Drucken;") + (keinHaus ? gesperrt : QString()),
+                                QString(),
+                                QString(),
+                                QStringLiteral("Suchmenü aufrufen;Suchen"),
+                                QStringLiteral("Suche ausschalten"),
+                                QString(),
+                                QString(),
+                                QStringLiteral("Neuen Datensatz erstellen;Neu"),
+                                QString(),
+                                QStringLiteral("Aktuellen Datensatz löschen;Löschen;") + (keinHaus || sperre ? gesperrt : QString()),
+                                QString(),
+                                QStringLiteral("Karteisymbole in groß anzeigen;;;") + (m_karteiSymboleGross ? gesperrt : QString()),
+                                QStringLiteral("Symbolleiste ausblenden;;;") + (m_band->isHidden() ? QStringLiteral("1") : QStringLiteral("0")),
+                                QString(),
+                                QString(),
+                                QStringLiteral("Zurück;Ende")};
     const int wahl = popup(eintraege, true, this, QString(), 0, 0, -1);
-    if (wahl == 1) befehl(QStringLiteral("Drucken"));
-    else if (wahl == 4) befehl(QStringLiteral("Suchen"));
-    else if (wahl == 5) sucheAus();
-    else if (wahl == 8) befehl(QStringLiteral("Neu"));
-    else if (wahl == 10 && !sperre) befehl(QStringLiteral("Löschen"));
-    else if (wahl == 13) m_band->setVisible(!m_band->isVisible());
+    switch (wahl) {
+    case 1: befehl(QStringLiteral("Drucken")); break;
+    case 4: befehl(QStringLiteral("Suchen")); break;
+    case 5: sucheAus(); break;
+    case 8: befehl(QStringLiteral("Neu")); break;
+    case 10:
+        if (!sperre) befehl(QStringLiteral("Löschen"));
+        break;
+    case 12:
+        m_karteiSymboleGross = !m_karteiSymboleGross;
+        KarteiSymboleSetzen();
+        break;
+    case 13: m_band->setVisible(m_band->isHidden()); break;
+    default: break;
+    }
+}
+
+// The pictures of the four tab strips, large or small; a missing file leaves a page without one.
+void Gebaeude::KarteiSymboleSetzen()
+{
+    const QString groesse = m_karteiSymboleGross ? QStringLiteral("32") : QStringLiteral("16");
+    const struct {
+        QTabWidget* tabs;
+        std::vector<std::pair<int, const char16_t*>> seiten;
+    } leisten[] = {
+        {C1Tab1, {{0, u"Prüfen"}, {1, u"Haus"}, {2, u"Wohnung"}}},
+        {C1Tab2[0], {{0, u"Belegung"}, {1, u"OPVorgang"}, {2, u"Schlüssel"}}},
+        {C1Tab2[1], {{0, u"Optionen"}, {1, u"Feuer"}, {3, u"Brief"}}},
+        {C1Tab2[2], {{0, u"Optionen"}, {1, u"Eigentümer"}, {2, u"Mieter"}, {3, u"Kosten"}, {4, u"Verbrauch"}, {6, u"Brief"}}},
+    };
+    const QString hand = toolbar::dateiSuchen(programm().GrafikVerzeichnis + QStringLiteral("Hand.ico"));
+    for (const auto& l : leisten) {
+        for (const auto& [seite, name] : l.seiten) {
+            const QString datei = toolbar::dateiSuchen(programm().GrafikVerzeichnis + QString::fromUtf16(name) + groesse + QStringLiteral(".ICO"));
+            l.tabs->setTabIcon(seite, QFileInfo::exists(datei) ? QIcon(datei) : QIcon());
+        }
+        l.tabs->setIconSize(m_karteiSymboleGross ? QSize(32, 32) : QSize(16, 16));
+        if (QFileInfo::exists(hand)) l.tabs->tabBar()->setCursor(QCursor(QPixmap(hand)));
+    }
 }
 
 void Gebaeude::tabellenMenue(QTableWidget* grid)
@@ -1310,15 +1835,12 @@ void Gebaeude::tabellenMenue(QTableWidget* grid)
     const int wahl = popup({QStringLiteral("Tabelle ausdrucken;Drucken"), QStringLiteral("Abbruch;Ende")}, true, nullptr,
                            QStringLiteral("Tabellen-Funktionen"), 0, 0, -1);
     if (wahl == 1) {
-        const auto name = [](QTableWidget* liste) {
-            const int z = liste->currentRow();
-            return z >= 0 && liste->item(z, 1) ? liste->item(z, 1)->text() : QString();
-        };
+        const auto name = [this](int liste) { return listenFeld(liste, QStringLiteral("Suchname")); };
         const int nr = grid->objectName().mid(9).toInt();
         QString titel;
         if (nr == 12 || nr == 13) titel = QStringLiteral("Alle Gebäude, alle Wohnungen");
-        else if (nr == 0 || nr == 1 || nr == 19 || nr == 20 || nr == 21) titel = QStringLiteral("Gebäude: ") + name(TDBGrid1);
-        else titel = QStringLiteral("Gebäude: ") + name(TDBGrid1) + QStringLiteral("   Wohnung: ") + name(TDBGrid2);
+        else if (nr == 0 || nr == 1 || nr == 19 || nr == 20 || nr == 21) titel = QStringLiteral("Gebäude: ") + name(0);
+        else titel = QStringLiteral("Gebäude: ") + name(0) + QStringLiteral("   Wohnung: ") + name(1);
         TabelleDrucken(grid, titel, grid->property("fusszeile").toStringList());
     }
     grid->setFocus();
@@ -1362,6 +1884,21 @@ void Gebaeude::historieLoeschen(QTableWidget* grid)
 
 bool Gebaeude::eventFilter(QObject* o, QEvent* e)
 {
+    // The status band names a check box, an option group or a tab strip that takes the focus.
+    if (e->type() == QEvent::FocusIn) {
+        if (auto* leiste = qobject_cast<QTabBar*>(o); leiste && leiste->property("hilfe").isValid())
+            ui::StatusText(leiste->property("hilfe").toString());
+        if (auto* c = qobject_cast<QCheckBox*>(o); c && !c->toolTip().isEmpty()) ui::StatusText(c->toolTip() + QStringLiteral(" ein/aus"));
+        if (auto* r = qobject_cast<QRadioButton*>(o))
+            if (auto* box = qobject_cast<QGroupBox*>(r->parentWidget()); box && !box->toolTip().isEmpty())
+                ui::StatusText(box->toolTip() + QStringLiteral(" auswählen"));
+    }
+    if (e->type() == QEvent::Resize)
+        if (auto* grid = qobject_cast<QTableWidget*>(o->parent()); grid && o == grid->viewport() && grid->property("anteile").isValid()) {
+            const QVariantList teile = grid->property("anteile").toList();
+            const int breite = grid->viewport()->width();
+            for (int s = 0; s < teile.size() && s + 1 < grid->columnCount(); ++s) grid->setColumnWidth(s, int(breite * teile[s].toDouble()));
+        }
     if (e->type() == QEvent::ContextMenu || e->type() == QEvent::MouseButtonRelease) {
         auto* grid = qobject_cast<QTableWidget*>(o->parent());
         if (grid && o == grid->viewport() && grid->objectName().startsWith(u"TDBGrid3_")) {
@@ -1391,7 +1928,7 @@ bool Gebaeude::eventFilter(QObject* o, QEvent* e)
             buchstabensuche(static_cast<QTableWidget*>(o), text[0]);
             return true;
         }
-        if (qobject_cast<QLineEdit*>(o) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        if ((qobject_cast<QCheckBox*>(o) || qobject_cast<QRadioButton*>(o)) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             focusNextChild();
             return true;
         }
@@ -1409,13 +1946,42 @@ void Gebaeude::keyPressEvent(QKeyEvent* e)
         suchlisteF5();
         return;
     }
+    if (e->key() == Qt::Key_F11) {
+        NaechstesFensterAktivieren(this);
+        return;
+    }
     QWidget::keyPressEvent(e);
+}
+
+// The list column's width and the building list's height as stored, in percent of the panel;
+// a stored value outside 5 to 70 counts as 25 (width) or 30 (height), the height only with a width.
+void Gebaeude::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_aktiviert) return;
+    m_aktiviert = true;
+    const auto prozent = [](const QString& name) {
+        bool ok = false;
+        const double wert = INILesen(QString(), kAbschnitt, name, QStringLiteral("0")).trimmed().replace(u',', u'.').toDouble(&ok);
+        return ok ? wert : 0.0;
+    };
+    double breite = prozent(QStringLiteral("SuchlisteBreite"));
+    if (breite <= 0) return;
+    if (breite < 5 || breite > 70) breite = 25;
+    const int w = m_teiler[0]->width();
+    m_teiler[0]->setSizes({int(w * breite / 100), w - int(w * breite / 100)});
+    double hoehe = prozent(QStringLiteral("SuchlisteHöhe"));
+    if (hoehe <= 0) return;
+    if (hoehe < 5 || hoehe > 70) hoehe = 30;
+    const int h = m_teiler[1]->height();
+    m_teiler[1]->setSizes({int(h * hoehe / 100), h - int(h * hoehe / 100)});
 }
 
 void Gebaeude::closeEvent(QCloseEvent* e)
 {
     // A field still being edited is written before the window goes.
-    if (auto* f = qobject_cast<QLineEdit*>(focusWidget())) feldSpeichern(f);
+    eingabeUebernehmen();
+    INISchreiben(QString(), kAbschnitt, QStringLiteral("KarteiSymboleGroß"), m_karteiSymboleGross ? QStringLiteral("Wahr") : QStringLiteral("Falsch"));
     ui::StatusText(QString());
     e->accept();
 }

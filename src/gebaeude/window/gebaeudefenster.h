@@ -11,18 +11,31 @@ class QDialog;
 
 class QAction;
 class QButtonGroup;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QSplitter;
 class QTableWidget;
 class QToolBar;
+
+class clsGrid;
+
+namespace ui {
+class Data;
+class TDBGrid;
+class TDBNumber;
+}
 
 namespace gebaeude {
 
 class Gebaeude : public QWidget {
     Q_OBJECT
 public:
+    // An input of the building or flat record (the tables of inputs are the window's own).
+    struct Feld;
+
     explicit Gebaeude(QWidget* parent = nullptr);
     ~Gebaeude() override;
 
@@ -56,6 +69,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -63,6 +77,12 @@ protected:
 private:
     void aufbauen();
     QWidget* zeitlinienSeite(std::initializer_list<int> arten);
+    void listeLaden(int liste, int positionieren);
+    int aktuelleNr(int liste) const;
+    QString listenFeld(int liste, const QString& feld) const;
+    int zeilen(int liste) const;
+    void zeileZeigen(int liste);
+    bool eingabeAbgelehnt() const;
     void GebaeudelisteLaden(int positionieren = 0);
     void WohnungslisteLaden(int positionieren = 0);
     void gebaeudeGewechselt();
@@ -71,7 +91,14 @@ private:
     void ZeitlinienLaden();
     void historieLaden();
     void felderLaden();
-    void feldSpeichern(QLineEdit* feld);
+    void eingabeAnlegen(QWidget* seite, QFormLayout* form, const Feld& f, const QString& tabelle, QList<QWidget*>& liste);
+    void optionenAnlegen(QWidget* seite, QFormLayout* form, const QString& name, const QString& titel, const QString& tipp,
+                         const QList<std::pair<QString, QString>>& optionen);
+    QVariant feldWert(QWidget* w) const;
+    void feldSpeichern(QWidget* feld);
+    void prozentPartner(ui::TDBNumber* n);
+    bool eingabeUebernehmen();
+    void offenePostenBearbeiten();
     void neu();
     void loeschen();
     void wechsel(int datenart);
@@ -82,6 +109,7 @@ private:
     void adressenLaden();
     void wohnungsBrief();
     void Kontextmenue();
+    void KarteiSymboleSetzen();
     void tabellenMenue(QTableWidget* grid);
     void buchstabensuche(QTableWidget* grid, QChar zeichen);
     void ZusatzwerteLaden();
@@ -103,9 +131,22 @@ private:
     int m_objektNr = 0;
     int m_wohnungNr = 0;
     bool m_laden = false;
+    bool m_aktiviert = false;            // shown once: splitter moves are kept from then on
+    QSplitter* m_teiler[2] = {};   // list column | pages, and buildings over flats
+    bool m_karteiSymboleGross = true;   // settings key "KarteiSymboleGroß"
     QToolBar* m_band = nullptr;
-    QTableWidget* TDBGrid1 = nullptr;   // buildings
-    QTableWidget* TDBGrid2 = nullptr;   // flats
+    // The building list (0, TDBGrid1 over Data1) and the flat list (1, TDBGrid2 over Data2).
+    ui::Data* m_daten[2] = {};
+    ui::TDBGrid* m_liste[2] = {};
+    ui::TDBGrid* TDBGrid1 = nullptr;
+    ui::TDBGrid* TDBGrid2 = nullptr;
+    struct ListenZustand {
+        QString sortFeld, sortRichtung = QStringLiteral("ASC"), filter;
+        clsGrid* huelle = nullptr;
+        QList<QByteArray> lesezeichen;   // the rows in the list's order
+        QList<int> nummern;              // their Nr
+    };
+    ListenZustand m_zustand[2] = {{QStringLiteral("GebäudeNr")}, {QStringLiteral("WohnungNr")}};
     QTabWidget* C1Tab1 = nullptr;
     QTabWidget* C1Tab2[3] = {};
     QTableWidget* m_uebersicht[2] = {};   // grids 0 and 1
@@ -123,10 +164,12 @@ private:
     QPushButton* m_zeigen[2] = {};                // under grids 18 and 19
     QButtonGroup* m_briefAn = nullptr;
     QPushButton* m_briefKnopf = nullptr;
-    QList<QLineEdit*> m_gebaeudeFelder;
+    QList<QWidget*> m_gebaeudeFelder;
     bool m_partner = false;
-    QList<QLineEdit*> m_wohnungsFelder;
-    QLineEdit* m_mieteProQm = nullptr;
+    QList<QWidget*> m_wohnungsFelder;
+    ui::TDBNumber* m_mieteProQm = nullptr;       // "Miete / m²", shown only
+    QPushButton* m_erhoehenKnopf = nullptr;      // Command1(1)
+    QPushButton* m_opKnopf = nullptr;            // Command1(20)
     QTableWidget* m_zeitwerte = nullptr;          // grid 10
     QTableWidget* m_verbrauchsstellen = nullptr;  // grid 16
     QTableWidget* m_verbrauchswerte = nullptr;    // grid 17

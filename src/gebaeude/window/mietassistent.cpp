@@ -14,11 +14,13 @@
 
 #include "core/einstellungsdatei.h"
 #include "core/mandant.h"
+#include "core/window/eingabefelder.h"
 #include "gebaeude/briefe.h"
 #include "gebaeude/window/datumsfeld.h"
 #include "openitems/window/opbrieftext.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/feldverlassen.h"
 #include "platform/vb/fehler.h"
 
 namespace gebaeude {
@@ -88,25 +90,37 @@ MietAssistent::MietAssistent(QWidget* parent)
         });
     }
     const char* zahlNamen[2] = {"Prozentsatz der Erhöhung", "Auf diesen Betrag erhöhen"};
+    const char* zahlFormate[2] = {"##0.00 %", "###,##0.00 EUR"};
+    const double grenzen[2][2] = {{-999, 999}, {0, 999999}};
     const char* datumNamen[2] = {"Datum der Änderung", "Zustimmfrist für die Erhöhung"};
     const char* datumMarken[2] = {"Änderungs&datum", "&Zustimmfrist bis"};
     for (int i = 0; i < 2; ++i) {
-        TDBNumber1[i] = new QLineEdit(this);
+        TDBNumber1[i] = new ui::TDBNumber(this);
         TDBNumber1[i]->setObjectName(QStringLiteral("TDBNumber1_%1").arg(i));
         TDBNumber1[i]->setToolTip(QString::fromUtf8(zahlNamen[i]));
-        TDBNumber1[i]->setAlignment(Qt::AlignRight);
+        TDBNumber1[i]->Spin().SpinButton = 0;
+        TDBNumber1[i]->setMinValue(grenzen[i][0]);
+        TDBNumber1[i]->setMaxValue(grenzen[i][1]);
+        BetragsfeldEinrichten(TDBNumber1[i], -1, false, QString::fromUtf8(zahlFormate[i]), false);
+        TDBNumber1[i]->Tag = i == 0 ? QStringLiteral("Prozent") : QStringLiteral("Betrag");
         TDBNumber1[i]->installEventFilter(this);
-        connect(TDBNumber1[i], &QLineEdit::textChanged, this, [this] {
+        connect(TDBNumber1[i], &ui::TDBNumber::InvalidRange, this, [this, i] { ui::ablehnen(TDBNumber1[i], BereichsfehlerText(TDBNumber1[i])); });
+        connect(TDBNumber1[i], &ui::TDBNumber::Change, this, [this] {
             if (m_ereignisse) WertuebersichtBerechnen();
         });
         TDBDate1[i] = datumsfeldAnlegen(this, QStringLiteral("TDBDate1_%1").arg(i), QString::fromUtf8(datumNamen[i]));
         TDBDate1[i]->Tag = QString::fromUtf8(datumMarken[i]);
         TDBDate1[i]->installEventFilter(this);
+        connect(TDBDate1[i], &ui::TDBDate::InvalidRange, this, [this, i] { ui::ablehnen(TDBDate1[i], BereichsfehlerText(TDBDate1[i])); });
     }
     connect(TDBDate1[0], &ui::TDBDate::Change, this, [this] {
         if (!m_ereignisse) return;
         zeilenFarben();
-        if (ab().isValid() && TDBDate1[1]->Text().trimmed().isEmpty()) TDBDate1[1]->setValue(ab().addDays(1));
+        // A date being typed counts when it is complete: when the field is left.
+        if (!TDBDate1[0]->hasFocus()) fristAnpassen();
+    });
+    connect(TDBDate1[0], &ui::TDBDate::LostFocus, this, [this] {
+        if (m_ereignisse) fristAnpassen();
     });
     const char* knoepfe[4][2] = {{"Schließen ", "Arbeitsfenster schließen"},
                                  {"Erhöhung vornehmen", "Eingegebene Veränderungen speichern"},
@@ -119,14 +133,15 @@ MietAssistent::MietAssistent(QWidget* parent)
         Command1[i]->setAutoDefault(false);
     }
     auto* felder = new QGridLayout;
-    felder->addWidget(new QLabel(QStringLiteral("Prozent"), this), 0, 0);
-    felder->addWidget(TDBNumber1[0], 0, 1);
-    felder->addWidget(new QLabel(QStringLiteral("Betrag"), this), 0, 2);
-    felder->addWidget(TDBNumber1[1], 0, 3);
-    felder->addWidget(new QLabel(QStringLiteral("Änderungs&datum"), this), 1, 0);
-    felder->addWidget(TDBDate1[0], 1, 1);
-    felder->addWidget(new QLabel(QStringLiteral("&Zustimmfrist bis"), this), 1, 2);
-    felder->addWidget(TDBDate1[1], 1, 3);
+    const QString marken[4] = {QStringLiteral("Proz&ent"), QStringLiteral("Betr&ag"), QStringLiteral("Änderungs&datum"),
+                               QStringLiteral("&Zustimmfrist bis")};
+    QWidget* eingaben[4] = {TDBNumber1[0], TDBNumber1[1], TDBDate1[0], TDBDate1[1]};
+    for (int i = 0; i < 4; ++i) {
+        auto* marke = new QLabel(marken[i], this);
+        marke->setBuddy(eingaben[i]);
+        felder->addWidget(marke, i / 2, (i % 2) * 2);
+        felder->addWidget(eingaben[i], i / 2, (i % 2) * 2 + 1);
+    }
     raster->addLayout(felder, 2, 0, 1, 2);
     auto* knopfRaster = new QGridLayout;
     knopfRaster->addWidget(Command1[2], 0, 0);
@@ -169,6 +184,7 @@ void MietAssistent::Daten(const QFont& Ft, int objektNr, int wohnungNr, bool auf
     m_objektNr = objektNr;
     m_wohnungNr = wohnungNr;
     TDBDate1[0]->setValue(QDate::currentDate());
+    TDBDate1[1]->setMinDate(QDate::currentDate().addDays(1));
     TDBDate1[1]->setValue(QDate::currentDate().addDays(1));
     if (aufrufvorgabe) SSDBOptSet1[2]->button(1)->setChecked(true);
     WertuebersichtBerechnen();
@@ -183,8 +199,21 @@ ErhoehungsOptionen MietAssistent::optionen() const
 
 QDate MietAssistent::ab() const { return datumImFeld(TDBDate1[0]); }
 QDate MietAssistent::frist() const { return datumImFeld(TDBDate1[1]); }
-double MietAssistent::prozent() const { return zahlLesen(TDBNumber1[0]->text()).value_or(0); }
-vb::Currency MietAssistent::betrag() const { return vb::Currency::fromDouble(zahlLesen(TDBNumber1[1]->text()).value_or(0)); }
+// What is typed counts as soon as it is a number in the field's range; anything else proposes nothing.
+double MietAssistent::prozent() const { return TDBNumber1[0]->textWert().value_or(0); }
+vb::Currency MietAssistent::betrag() const { return vb::Currency::fromDouble(TDBNumber1[1]->textWert().value_or(0)); }
+
+// The consent deadline lies after the change date; an empty one takes the first day allowed.
+void MietAssistent::fristAnpassen()
+{
+    if (m_frist) return;
+    const QDate datum = ab();
+    if (!datum.isValid()) return;
+    m_frist = true;
+    TDBDate1[1]->setMinDate(datum.addDays(1));
+    if (TDBDate1[1]->Text().trimmed().isEmpty()) TDBDate1[1]->setValue(datum.addDays(1));
+    m_frist = false;
+}
 
 void MietAssistent::BetragsfeldBeschriften(bool ohneNeuberechnung)
 {
@@ -268,6 +297,15 @@ void MietAssistent::neuWertGeaendert(int zeile, int spalte)
     m_fuellen = false;
 }
 
+void MietAssistent::zeileLoeschen()
+{
+    const int z = TDBGrid1->currentRow();
+    if (z < 0 || z >= m_zeilen.size()) return;
+    m_zeilen.removeAt(z);
+    gridFuellen();
+    if (!m_zeilen.isEmpty()) TDBGrid1->setCurrentCell(qMin(z, int(m_zeilen.size()) - 1), 7);
+}
+
 void MietAssistent::LetzteEinstellungLesen()
 {
     const int art = SSDBOptSet1[0]->checkedId();
@@ -276,10 +314,10 @@ void MietAssistent::LetzteEinstellungLesen()
     gebaeude::LetzteEinstellungLesen(text, e);
     if (e.methode >= 0 && e.methode < 4) SSDBOptSet1[1]->button(e.methode)->setChecked(true);
     if (e.rundung >= 0 && e.rundung < 3) SSDBOptSet1[3]->button(e.rundung)->setChecked(true);
-    const QLocale de(QLocale::German);
-    TDBNumber1[0]->setText(de.toString(e.prozent, 'f', 2));
-    TDBNumber1[1]->setText(de.toString(e.betrag, 'f', 2));
+    TDBNumber1[0]->setValue(e.prozent);
+    TDBNumber1[1]->setValue(e.betrag);
     if (e.ab.isValid()) TDBDate1[0]->setValue(e.ab);
+    fristAnpassen();
     if (e.frist.isValid()) TDBDate1[1]->setValue(e.frist);
 }
 
@@ -299,6 +337,12 @@ bool MietAssistent::pruefen()
         TDBDate1[0]->setFocus();
         return false;
     }
+    // An entry its field refused (the field said so when it was left) stays to be corrected.
+    for (ui::TDBNumber* n : TDBNumber1)
+        if (n->isEnabled() && (n->Abgelehnt() || (!n->Text().trimmed().isEmpty() && !n->textWert()))) {
+            n->setFocus();
+            return false;
+        }
     const Zaehlung n = Zaehlen(m_zeilen, ab());
     if (n.zuAendern < 1) {
         ui::MsgBox(KeineWerteMeldung(n), ui::vbOKOnly + ui::vbExclamation);
@@ -319,6 +363,11 @@ void MietAssistent::erhoehungVornehmen()
 void MietAssistent::erhoehungsschreiben()
 {
     if (!pruefen()) return;
+    // The letter asks for consent by a day after the change date.
+    if (const QDate f = frist(); (f.isValid() && f <= ab()) || (!f.isValid() && !TDBDate1[1]->Text().trimmed().isEmpty())) {
+        BereichsfehlerMelden(TDBDate1[1]);
+        return;
+    }
     if (ui::MsgBox(ErhoehungsFrage(Zaehlen(m_zeilen, ab()), true), ui::vbYesNo + ui::vbQuestion, windowTitle()) != ui::vbYes) return;
     const int art = SSDBOptSet1[0]->checkedId();
     const QList<int> marken = BriefVorbereiten(datenbank(), m_zeilen, art, ab(), frist());
@@ -331,7 +380,7 @@ void MietAssistent::erhoehungsschreiben()
     }
     const int wahl = SSDBOptSet1[2]->checkedId();
     BriefAuftrag a;
-    a.basisname = QStringLiteral("BriefErhöhung");
+    a.aufruf = berichte::Reportaufruf::Erhoehungsbrief;
     a.abfrage = BriefAbfrage(marken);
     if (wahl < 2) a.bemerkung = QStringLiteral("Erhöhung ") + ErhoehungsArtName(art) + QStringLiteral(" ab ") + ab().toString(kDatum);
     if (wahl == 0) {
@@ -354,6 +403,11 @@ bool MietAssistent::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // Del takes the current flat out of the proposal until it is computed again.
+        if (o == TDBGrid1 && k->key() == Qt::Key_Delete) {
+            zeileLoeschen();
+            return true;
+        }
         for (ui::TDBDate* f : TDBDate1)
             if (o == f && tagWeiter(f, k)) return true;
         if (o != TDBGrid1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {

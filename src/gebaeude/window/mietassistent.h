@@ -16,6 +16,7 @@ class QTableWidget;
 
 namespace ui {
 class TDBDate;
+class TDBNumber;
 }
 
 namespace gebaeude {
@@ -42,6 +43,8 @@ private:
     void LetzteEinstellungLesen();
     void LetzteEinstellungSpeichern();
     bool pruefen();
+    void fristAnpassen();
+    void zeileLoeschen();
     void erhoehungVornehmen();
     void erhoehungsschreiben();
     ErhoehungsOptionen optionen() const;
@@ -54,9 +57,10 @@ private:
     int m_wohnungNr = 0;
     bool m_ereignisse = false;
     bool m_fuellen = false;
+    bool m_frist = false;   // re-entry guard of the deadline's adjustment
     QList<ErhoehungsZeile> m_zeilen;
     QButtonGroup* SSDBOptSet1[4] = {};
-    QLineEdit* TDBNumber1[2] = {};
+    ui::TDBNumber* TDBNumber1[2] = {};
     ui::TDBDate* TDBDate1[2] = {};
     QPushButton* Command1[4] = {};
     QTableWidget* TDBGrid1 = nullptr;

@@ -79,14 +79,12 @@ double programmSchriftgroesse()
 }
 
 // Prints chart pictures through a card report: the pictures as variables, the client's row as data.
-void grafikDrucken(const QString& basis, const QList<std::pair<QString, QImage>>& bilder)
+void grafikDrucken(berichte::Reportaufruf aufruf, const QList<std::pair<QString, QImage>>& bilder)
 {
     auto& dp = DruckParameter();
     for (;;) {
         dp.Kontoblattdruck = false;
-        dp.AlleReportarten = false;
-        dp.ProjektartVorgabe = 3;
-        if (berichte::ReportAuswahlDialog(basis)) break;
+        if (berichte::ReportAuswahlDialog(aufruf)) break;
         ReportVariablen v{ReportVariable{}};
         for (const auto& [name, bild] : bilder)
             v << ReportVariable{name, QString::number(druck::bildRegistrieren(bild)), druck::LL_DRAWING_HBITMAP};
@@ -331,7 +329,7 @@ void Grafik1::befehl(const QString& name)
     }
 }
 
-void Grafik1::drucken() { grafikDrucken(QStringLiteral("Grafik"), {{QStringLiteral("GrafikAllgemein.Grafik"), VtChart1->bild(VtChart1->size())}}); }
+void Grafik1::drucken() { grafikDrucken(berichte::Reportaufruf::Grafik, {{QStringLiteral("GrafikAllgemein.Grafik"), VtChart1->bild(VtChart1->size())}}); }
 
 void Grafik1::keyPressEvent(QKeyEvent* e)
 {
@@ -513,7 +511,7 @@ void GrafikEA::drucken()
     QList<std::pair<QString, QImage>> bilder;
     for (int i = 0; i < 4; ++i)
         bilder << std::pair{QStringLiteral("GrafikAllgemein.Grafik%1").arg(i + 1), VtChart1[i]->bild(VtChart1[i]->size().expandedTo(QSize(400, 300)))};
-    grafikDrucken(QStringLiteral("EAGraf"), bilder);
+    grafikDrucken(berichte::Reportaufruf::GrafikEA, bilder);
     VtChart1[mAktuelleGrafik]->setFocus();
 }
 

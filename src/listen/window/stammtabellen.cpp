@@ -1291,10 +1291,6 @@ void StammTabellen::drucken()
     do {
         QCoreApplication::processEvents();
         DruckParameterTyp& p = DruckParameter();
-        p.AlleReportarten = false;
-        p.ProjektartVorgabe = druck::LL_PROJECT_LIST;
-        if (istListe(nr, {402, 1103, 1203})) p.AlleReportarten = true;
-        if (nr == 404) p.AlleReportarten = Combo1[1]->currentIndex() < 1;
         // The program's report files name the fields of a list with their table
         // ("Konten.KontoNr"); only the dunning letters use the plain names.
         p.FeldnamenMitTabelle = nr != 1202;
@@ -1307,8 +1303,11 @@ void StammTabellen::drucken()
             p.HistorieVerfasser.clear();
             p.HistorieArt = QStringLiteral("M");
         }
-        const QString report = sonderReportName(nr, nr == 1106 || nr == 1301 ? Combo1[1]->currentIndex() : 0, m_modus.ReportName);
-        if (berichte::ReportAuswahlDialog(report)) break;   // true: cancelled
+        // The kinds the dialog offers come with the list's report (all kinds for 402, 1103, 1203 and
+        // the journal of all buildings).
+        const auto report = listenReport(nr, nr == 1106 || nr == 1301 ? Combo1[1]->currentIndex() : 0, nr == 404 && Combo1[1]->currentIndex() >= 1,
+                                         m_modus.ReportName);
+        if (!report || berichte::ReportAuswahlDialog(*report)) break;   // true: cancelled
 
         ReportVariablen v;
         v << ReportVariable{};
@@ -1454,10 +1453,8 @@ void StammTabellen::opBrief()
     QList<QByteArray> marken;
     do {
         DruckParameterTyp& p = DruckParameter();
-        p.AlleReportarten = true;
-        p.ProjektartVorgabe = druck::LL_PROJECT_CARD;
         p.FeldnamenMitTabelle = true;
-        if (berichte::ReportAuswahlDialog(QStringLiteral("OPBrf"))) break;
+        if (berichte::ReportAuswahlDialog(berichte::Reportaufruf::Serienbrief)) break;
         ReportVariablen v;
         v << ReportVariable{}
           << ReportVariable{QStringLiteral("OPBriefVorlage.RTFText"), EinstellungLesen(QStringLiteral("OPAktuelleBriefvorlage"), QString(), true),
@@ -1523,7 +1520,7 @@ QString spaltenFormat(const Auswertungsspalte& s)
 // The rows of a computed list as the report output reads them: columns by report name or heading.
 class Auswertungsquelle : public berichte::Rasterquelle {
 public:
-    Auswertungsquelle(const Auswertung& a, const ui::XArrayDB* array) : m_a(a), m_array(array) {}
+    Auswertungsquelle(const Auswertung& a, const ui::XArrayDB* array, ui::TDBGrid* grid) : m_a(a), m_array(array), m_grid(grid) {}
     int untereZeile() const override { return 1; }
     int obereZeile() const override { return m_array ? m_array->UpperBound(1) : 0; }
     int spalten() const override { return int(m_a.spalten.size()); }
@@ -1549,10 +1546,16 @@ public:
         if (w.metaType() == QMetaType::fromType<vb::Currency>()) return w.value<vb::Currency>().toDouble();
         return w;
     }
+    QString fusszeile(int s) const override
+    {
+        const ui::Column* c = m_grid ? m_grid->spalte(s) : nullptr;
+        return c ? c->FooterText() : QString();
+    }
 
 private:
     const Auswertung& m_a;
     const ui::XArrayDB* m_array;
+    ui::TDBGrid* m_grid;
 };
 
 } // namespace
@@ -1778,7 +1781,7 @@ void StammTabellen::arrayDrucken(ReportVariablen& v)
             zahl(QStringLiteral("Allgemeines.AusgabeMonat") + ende, d.isValid() ? d.month() : 0);
         }
     }
-    const Auswertungsquelle quelle(m_auswertung, m_auswertungArray);
+    const Auswertungsquelle quelle(m_auswertung, m_auswertungArray, TDBGrid2);
     DruckParameterTyp& p = DruckParameter();
     berichte::ReportAusgeben(Data1->Recordset(), p.Projektart, false, {}, p.Design, p.Reportdatei, p.Ausgabeziel, v, p.Kopien, this,
                              &quelle, QString());

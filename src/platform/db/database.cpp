@@ -107,6 +107,8 @@ void DatabaseImpl::ausfuehren(const QString& sql)
 void DatabaseImpl::schemaPruefen()
 {
     offen();
+    // Own changes of the structure forget it (schemaVersion -1) and are read again here.
+    if (schemaGehalten > 0 && schemaVersion >= 0) return;
     Anweisung a = Anweisung::wiederverwendet(con, QStringLiteral("PRAGMA schema_version"));
     const int v = a.schritt() ? sqlite3_column_int(a.st(), 0) : 0;
     if (v != schemaVersion) {
@@ -301,6 +303,16 @@ bool Database::Updatable() const { return m_impl && !m_impl->nurLesen; }
 bool Database::exklusiv() const { return m_impl && m_impl->exklusiv; }
 bool Database::isOpen() const { return m_impl && m_impl->con; }
 sqlite3* Database::sqliteHandle() const { return m_impl ? m_impl->con : nullptr; }
+
+SchemaBehalten::SchemaBehalten(const Database& datenbank) : m_impl(datenbank.implShared())
+{
+    if (m_impl) ++m_impl->schemaGehalten;
+}
+
+SchemaBehalten::~SchemaBehalten()
+{
+    if (m_impl) --m_impl->schemaGehalten;
+}
 int Database::RecordsAffected() const { return m_impl ? m_impl->recordsAffected : 0; }
 void Database::Idle(int) {}
 

@@ -60,4 +60,19 @@ private:
     std::shared_ptr<detail::DatabaseImpl> m_impl;
 };
 
+// While one lives, the database's structure is read once and taken as it is: the engine no longer
+// asks SQLite before every query whether another connection changed it. Changes made through
+// this database (DDL, TableDefs) are still seen at once. For a run of many queries (and within one
+// query's set-up) over a file whose structure nobody else changes meanwhile. Nests.
+class SchemaBehalten {
+public:
+    explicit SchemaBehalten(const Database& datenbank);
+    ~SchemaBehalten();
+    SchemaBehalten(const SchemaBehalten&) = delete;
+    SchemaBehalten& operator=(const SchemaBehalten&) = delete;
+
+private:
+    std::shared_ptr<detail::DatabaseImpl> m_impl;
+};
+
 } // namespace db

@@ -24,6 +24,18 @@ GehalteneAnweisung::operator bool() const { return m_a && *m_a; }
 
 sqlite3_stmt* GehalteneAnweisung::st() const { return m_a ? m_a->st() : nullptr; }
 
+QVariant GehalteneAnweisung::Wert(int spalte) const
+{
+    sqlite3_stmt* s = st();
+    if (!s) return QVariant();
+    int typ = 0;
+    if (const char* deklaration = sqlite3_column_decltype(s, spalte)) {
+        int groesse = 0;
+        typ = detail::typAusDeklaration(QString::fromUtf8(deklaration), &groesse, false);
+    }
+    return detail::wertLesen(s, spalte, typ);
+}
+
 void GehalteneAnweisung::verwerfen()
 {
     if (m_a) m_a->verwerfen();

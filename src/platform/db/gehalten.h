@@ -4,6 +4,7 @@
 // and given back, reset and unbound, when the object ends. Closing the database finalizes what
 // its connection keeps, so a file opened again prepares anew.
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 struct sqlite3_stmt;
@@ -23,6 +24,9 @@ public:
 
     explicit operator bool() const;
     sqlite3_stmt* st() const;
+    // The value of a column of the current row as a recordset's field hands it on: converted by
+    // the type the column is declared with in its table (a computed column by its stored value).
+    QVariant Wert(int spalte) const;
     // Finalized instead of kept: after a run that failed, its schema may be gone.
     void verwerfen();
 

@@ -141,6 +141,7 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     db::sql::SqliteSchema& sqlSchema();
     QHash<QString, std::shared_ptr<TabellenInfo>> tabellen;   // key: lower-case name
     int schemaVersion = -1;
+    int schemaGehalten = 0;        // while above 0, the schema read once stands (SchemaBehalten)
     QList<int> savepoints;         // workspace levels this database holds a savepoint for
     QList<std::weak_ptr<Datenmenge>> laeufe;   // cursors still reading their rows
 

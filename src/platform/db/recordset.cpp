@@ -7,6 +7,7 @@
 #include "platform/vb/fehler.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtEndian>
 #include <atomic>
 #include <climits>
@@ -32,6 +33,10 @@ std::atomic<quint64> naechsteId{1};
 
 bool Datenmenge::holen(int nr)
 {
+    // A jump far ahead (the end of a grid, a count) needs only the keys of the rows passed; the
+    // rows themselves are read by key when shown.
+    constexpr int kSprung = 512;
+    if (art == Schluessel && !fertig && !nurSchluessel && nr - gelesen > kSprung) nurSchluesselLesen();
     while (nr >= gelesen && !fertig) {
         if (!lauf || !lauf->schritt()) {
             fertig = true;
@@ -40,7 +45,7 @@ bool Datenmenge::holen(int nr)
         }
         sqlite3_stmt* st = lauf->st();
         // Rows passed on the way to nr are not converted: a dynaset keeps only their keys.
-        const bool gebraucht = art != Schluessel || gelesen == nr;
+        const bool gebraucht = art != Schluessel || (gelesen == nr && !nurSchluessel);
         QVector<QVariant> zeile;
         if (gebraucht) {
             zeile.resize(spalten.size());
@@ -63,6 +68,33 @@ bool Datenmenge::holen(int nr)
     }
     if (vorwaerts && art == Zeilen) return nr < gelesen;
     return nr < anzahl();
+}
+
+void Datenmenge::nurSchluesselLesen()
+{
+    QString sql = QStringLiteral("SELECT ");
+    for (int i = 0; i < k; ++i) sql += QStringLiteral("%1\"__k%2\"").arg(i ? QStringLiteral(", ") : QString()).arg(i);
+    // SQLite flattens the query into its FROM: no column but the keys is computed, and a sort
+    // carries only the keys and what it sorts by.
+    sql += QStringLiteral(" FROM (%1)").arg(basisSql);
+    try {
+        auto a = std::make_unique<Anweisung>(db->con, sql);
+        // Same snapshot (same connection, lauf still open); the rows read so far must come first
+        // and in the same order, which rows of equal sort keys need not.
+        for (int z = 0; z < gelesen; ++z) {
+            if (!a->schritt()) return;
+            const qint64* s = schluessel.constData() + qsizetype(z) * k;
+            for (int i = 0; i < k; ++i) {
+                const qint64 w = sqlite3_column_type(a->st(), i) == SQLITE_NULL ? kKeinSchluessel
+                                                                                 : sqlite3_column_int64(a->st(), i);
+                if (w != s[i]) return;
+            }
+        }
+        lauf = std::move(a);
+        nurSchluessel = true;
+    } catch (const Fehler&) {
+        // Kept reading whole rows.
+    }
 }
 
 void Datenmenge::allesHolen()
@@ -956,6 +988,11 @@ std::shared_ptr<RecordsetImpl> recordsetOeffnen(const std::shared_ptr<DatabaseIm
                                                 int typ, int optionen, int lockEdit)
 {
     const QString name = ohneKlammern(quelle);
+    // One look at the structure serves the whole set-up: the tables of the FROM clause and the
+    // source of every column.
+    db->schemaPruefen();
+    ++db->schemaGehalten;
+    const auto loslassen = qScopeGuard([&] { --db->schemaGehalten; });
     static const QRegularExpression abfrage(QStringLiteral("^\\s*(SELECT\\b|TRANSFORM\\b|PARAMETERS\\b|\\()"),
                                             QRegularExpression::CaseInsensitiveOption);
     const bool sql = abfrage.match(quelle).hasMatch();

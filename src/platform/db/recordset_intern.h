@@ -62,6 +62,7 @@ struct Datenmenge : std::enable_shared_from_this<Datenmenge> {
     QVector<qint64> schluessel;        // k per row
     QVector<QVector<QVariant>> zeilen; // Zeilen: the rows; vorwaerts: only the last
     int gelesen = 0;                   // rows read by lauf
+    bool nurSchluessel = false;        // lauf steps the key columns alone
     int letzteNr = -1;                 // row number of letzteZeile
     QVector<QVariant> letzteZeile;
     QString basisSql;                  // with the key columns in front
@@ -77,6 +78,8 @@ struct Datenmenge : std::enable_shared_from_this<Datenmenge> {
     int anzahl() const { return art == Schluessel ? int(schluessel.size() / qMax(1, k)) : int(zeilen.size()); }
     // Reads on until row nr exists; false when the rows end first.
     bool holen(int nr);
+    // Schluessel: lets lauf step only the keys from here on, where they come in the same order.
+    void nurSchluesselLesen();
     void allesHolen();
     QVector<QVariant> zeileLesen(int nr, bool* fehlt);   // Schluessel and Zeilen
     QVector<QVariant> zeileNachSchluessel(const qint64* s, bool* fehlt);

@@ -1,4 +1,5 @@
-// RepairDatabase: copies whatever can still be read into a fresh file and puts it in place.
+// RepairDatabase: copies whatever can still be read into a fresh file and puts it in place; and
+// the derived tables' builders.
 #include "platform/db/abgeleitet.h"
 #include "platform/db/intern.h"
 #include "platform/db/workspace.h"
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 
 namespace db {
 
@@ -29,6 +31,69 @@ void abgeleiteteEntfernen(sqlite3* con)
     for (const QString& sql : weg)
         if (sqlite3_exec(con, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             throw Fehler(3049, QString::fromUtf8(sqlite3_db_filename(con, "main")));
+}
+
+namespace {
+
+struct Angemeldet {
+    QString tabelle;
+    AbgeleitetesEinrichten einrichten;
+};
+
+QMutex g_angemeldetSperre;
+QList<Angemeldet>& angemeldet()
+{
+    static QList<Angemeldet> l;
+    return l;
+}
+
+QList<Angemeldet> angemeldeteKopie()
+{
+    QMutexLocker l(&g_angemeldetSperre);
+    return angemeldet();
+}
+
+bool tabelleDa(sqlite3* con, const QString& name)
+{
+    sqlite3_stmt* st = nullptr;
+    bool ja = false;
+    if (sqlite3_prepare_v2(con, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?1)", -1, &st,
+                           nullptr) == SQLITE_OK) {
+        const QByteArray n = name.toUtf8();
+        sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+        ja = sqlite3_step(st) == SQLITE_ROW;
+    }
+    sqlite3_finalize(st);
+    return ja;
+}
+
+} // namespace
+
+void abgeleitetesAnmelden(const QString& tabelle, AbgeleitetesEinrichten einrichten)
+{
+    QMutexLocker l(&g_angemeldetSperre);
+    for (Angemeldet& a : angemeldet())
+        if (a.tabelle.compare(tabelle, Qt::CaseInsensitive) == 0) {
+            a.einrichten = std::move(einrichten);
+            return;
+        }
+    angemeldet() << Angemeldet{tabelle, std::move(einrichten)};
+}
+
+QStringList fehlendeAbgeleitete(sqlite3* con)
+{
+    QStringList fehlen;
+    for (const Angemeldet& a : angemeldeteKopie())
+        if (!tabelleDa(con, a.tabelle)) fehlen << a.tabelle;
+    return fehlen;
+}
+
+bool abgeleiteteEinrichten(sqlite3* con)
+{
+    bool alle = true;
+    for (const Angemeldet& a : angemeldeteKopie())
+        if (!tabelleDa(con, a.tabelle) && !a.einrichten(con)) alle = false;
+    return alle;
 }
 
 namespace {
@@ -168,6 +233,8 @@ void Workspace::RepairDatabase(const QString& datei)
             tabelleRetten(alt.con, neu.con, name);
         }
         for (const QString& ix : indexe) ausfuehren(neu.con, ix);
+        // What the old file derived from its tables may not fit the rows kept: built anew.
+        abgeleiteteEinrichten(neu.con);
         ausfuehren(neu.con, QStringLiteral("COMMIT"));
         ausfuehren(neu.con, QStringLiteral("PRAGMA journal_mode = WAL"));
     }

@@ -1,5 +1,4 @@
 #include "platform/db/workspace.h"
-#include "platform/db/abgeleitet.h"
 #include "platform/db/dateirechte.h"
 #include "platform/db/intern.h"
 #include "platform/vb/fehler.h"
@@ -445,23 +444,6 @@ void Workspace::Rollback()
     if (erster) std::rethrow_exception(erster);
 }
 
-namespace {
-
-// The compacted copy without what is derived from its other tables: built anew when next read.
-void abgeleiteteAuslassen(const QString& datei)
-{
-    sqlite3* con = verbinden(datei, SQLITE_OPEN_READWRITE);
-    try {
-        abgeleiteteEntfernen(con);
-    } catch (...) {
-        sqlite3_close_v2(con);
-        throw;
-    }
-    sqlite3_close_v2(con);
-}
-
-} // namespace
-
 void Workspace::CompactDatabase(const QString& quelle, const QString& ziel, const QString&, int)
 {
     pfadPruefen(quelle);
@@ -480,10 +462,54 @@ void Workspace::CompactDatabase(const QString& quelle, const QString& ziel, cons
         a.binden(1, zi.absoluteFilePath());
         a.schritt();
         sqlite3_close_v2(std::exchange(con, nullptr));
-        abgeleiteteAuslassen(zi.absoluteFilePath());
     } catch (...) {
         sqlite3_close_v2(con);
         QFile::remove(ziel);
+        throw;
+    }
+    gemeinsamMachen(zi.absoluteFilePath());
+}
+
+void Workspace::KopieErstellen(const QString& quelle, const QString& ziel)
+{
+    pfadPruefen(quelle);
+    leerPruefen(quelle);
+    const QFileInfo zi(ziel);
+    if (ziel.trimmed().isEmpty() || !zi.absoluteDir().exists()) throw Fehler(3044, ziel);
+    if (zi.exists()) throw Fehler(3204);
+    Sperrdatei sperre(QFileInfo(quelle).absoluteFilePath(), true);
+    if (!sperre.benutzbar()) throw sperre.fehler();
+    if (!sperre.oeffnungSperren(false)) throw Fehler(3051, quelle);
+    sqlite3* con = verbinden(quelle, SQLITE_OPEN_READONLY);
+    sqlite3* neu = nullptr;
+    try {
+        lesbarPruefen(con, quelle);
+        if (sqlite3_open_v2(QFile::encodeName(zi.absoluteFilePath()).constData(), &neu,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+            throw Fehler(3044, ziel);
+        // Pages as they are, in one read of the source: no index is rebuilt, and a writer on
+        // another workstation waits no longer than the copying of the pages.
+        sqlite3_backup* b = sqlite3_backup_init(neu, "main", con, "main");
+        if (!b) throw Fehler(3044, ziel);
+        const int rc = sqlite3_backup_step(b, -1);
+        sqlite3_backup_finish(b);
+        auto fehler = [&](int rc) {
+            if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return Fehler(3045, quelle);
+            if ((rc & 0xFF) == SQLITE_FULL) return Fehler(3026);
+            if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB) return Fehler(3049, quelle);
+            return Fehler(3044, ziel);
+        };
+        if (rc != SQLITE_DONE) throw fehler(rc);
+        // The pages carry the source's mark for a write-ahead log; a copy is a file of its own,
+        // and reading it (a restore's check) must lay no log beside it.
+        if (const int r = sqlite3_exec(neu, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr); r != SQLITE_OK) throw fehler(r);
+        sqlite3_close_v2(std::exchange(neu, nullptr));
+        sqlite3_close_v2(std::exchange(con, nullptr));
+    } catch (...) {
+        sqlite3_close_v2(neu);
+        sqlite3_close_v2(con);
+        for (const QString& rest : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(ziel + rest);
         throw;
     }
     gemeinsamMachen(zi.absoluteFilePath());
@@ -507,7 +533,6 @@ void Workspace::KomprimierenAnOrt(const QString& datei, const QString& temp, con
         a.binden(1, ti.absoluteFilePath());
         a.schritt();
         sqlite3_close_v2(std::exchange(con, nullptr));
-        abgeleiteteAuslassen(ti.absoluteFilePath());
     } catch (...) {
         sqlite3_close_v2(con);
         QFile::remove(temp);

@@ -48,6 +48,10 @@ public:
     // consistent even while others write. locale and options are accepted for the old calls.
     void CompactDatabase(const QString& quelle, const QString& ziel, const QString& locale = QString(),
                          int optionen = 0);
+    // Copies source page by page into a new file destination (which must not exist), consistent
+    // even while others write, without compacting it: much faster than CompactDatabase for a
+    // copy that is packed anyway.
+    void KopieErstellen(const QString& quelle, const QString& ziel);
     // Compacts a file in place through the work file temp. Holds the file alone throughout
     // (3196 while another workstation has it open) and replaces it in one step, so that a crash
     // at any moment leaves the old or the compacted file under its name.

@@ -7,6 +7,8 @@
 #include <QMutex>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #ifdef Q_OS_UNIX
@@ -22,8 +24,15 @@ struct Zeile {
     QByteArray roh;    // as in the file, with its line end
     Art art = Art::Sonstiges;
     QString name;      // section or key name, trimmed
-    QString wert;      // trimmed value of a key line
     qsizetype gleich = -1;   // byte offset of "=" in a key line
+    qsizetype ende = 0;      // byte offset of the line end
+
+    // The trimmed value of a key line; decoded when asked for, so that a huge value is not held
+    // twice.
+    QString wert() const
+    {
+        return QString::fromUtf8(roh.constData() + gleich + 1, ende - gleich - 1).trimmed();
+    }
 };
 
 const QByteArray kBom("\xEF\xBB\xBF");
@@ -32,25 +41,38 @@ Zeile zerlegen(const QByteArray& roh, bool ersteZeile)
 {
     Zeile z;
     z.roh = roh;
-    QByteArray inhalt = roh;
-    while (inhalt.endsWith('\n') || inhalt.endsWith('\r')) inhalt.chop(1);
+    qsizetype ende = roh.size();
+    while (ende > 0 && (roh[ende - 1] == '\n' || roh[ende - 1] == '\r')) --ende;
+    z.ende = ende;
     qsizetype start = 0;
-    if (ersteZeile && inhalt.startsWith(kBom)) start = kBom.size();
-    const QString text = QString::fromUtf8(inhalt.constData() + start, inhalt.size() - start);
-    const QString t = text.trimmed();
-    if (t.startsWith(QLatin1Char('['))) {
+    if (ersteZeile && roh.startsWith(kBom) && ende >= kBom.size()) start = kBom.size();
+    // Only the part before "=" decides what the line is ("=" never sits inside a character), and
+    // of that its first character that is not white space: a line of any length is decoded only
+    // as far as its kind and its name need.
+    const qsizetype gleich = roh.indexOf('=', start);
+    const qsizetype kopfEnde = gleich < 0 || gleich > ende ? ende : gleich;
+    QChar erstes;
+    for (qsizetype n = 64;; n *= 8) {
+        const qsizetype l = std::min(n, kopfEnde - start);
+        // a character cut at the end decodes as U+FFFD: neither "[" nor ";", as it is not
+        const QString t = QString::fromUtf8(roh.constData() + start, l).trimmed();
+        if (!t.isEmpty()) {
+            erstes = t.front();
+            break;
+        }
+        if (l == kopfEnde - start) break;
+    }
+    if (erstes == QLatin1Char('[')) {
         z.art = Art::Abschnitt;
-        qsizetype ende = t.indexOf(QLatin1Char(']'));
-        z.name = (ende < 0 ? t.mid(1) : t.mid(1, ende - 1)).trimmed();
+        const QString t = QString::fromUtf8(roh.constData() + start, ende - start).trimmed();
+        qsizetype zu = t.indexOf(QLatin1Char(']'));
+        z.name = (zu < 0 ? t.mid(1) : t.mid(1, zu - 1)).trimmed();
         return z;
     }
-    if (t.startsWith(QLatin1Char(';'))) return z;
-    const qsizetype gleich = inhalt.indexOf('=', start);
-    if (gleich < 0) return z;
+    if (erstes == QLatin1Char(';') || kopfEnde == ende) return z;
     z.art = Art::Schluessel;
     z.gleich = gleich;
-    z.name = QString::fromUtf8(inhalt.constData() + start, gleich - start).trimmed();
-    z.wert = QString::fromUtf8(inhalt.constData() + gleich + 1, inhalt.size() - gleich - 1).trimmed();
+    z.name = QString::fromUtf8(roh.constData() + start, kopfEnde - start).trimmed();
     return z;
 }
 
@@ -65,6 +87,19 @@ QList<Zeile> zeilenLesen(const QByteArray& daten)
         pos = ende;
     }
     return zeilen;
+}
+
+// Whether the lines hold exactly these bytes.
+bool gleicheBytes(const QList<Zeile>& zeilen, const QByteArray& daten)
+{
+    qsizetype pos = 0;
+    for (const Zeile& z : zeilen) {
+        if (daten.size() - pos < z.roh.size()
+            || std::memcmp(daten.constData() + pos, z.roh.constData(), size_t(z.roh.size())) != 0)
+            return false;
+        pos += z.roh.size();
+    }
+    return pos == daten.size();
 }
 
 bool gleicherName(const QString& a, const QString& b)
@@ -116,18 +151,23 @@ Stand standVon(const QString& datei)
     if (!fi.isFile()) return st;
     st.vorhanden = true;
     st.groesse = fi.size();
-    st.geaendert = fi.lastModified().toMSecsSinceEpoch();
-    st.status = fi.metadataChangeTime().toMSecsSinceEpoch();
+    st.geaendert = fi.lastModified().toMSecsSinceEpoch() * 1000000;
+    st.status = fi.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
 #endif
     return st;
 }
 
 using Zeilen = std::shared_ptr<const QList<Zeile>>;
 
+// A file whose times lie this far before the moment it was read cannot change again without
+// getting new ones (coarse clocks of network shares and FAT included), so its state alone says
+// whether it changed.
+constexpr qint64 kRuhezeitNs = qint64(2) * 1000000000;
+
 struct Gelesen {
     Stand stand;
-    QByteArray daten;
     Zeilen zeilen;
+    bool ruhig = false;   // the state alone tells a change
 };
 
 QMutex g_sperre;
@@ -135,35 +175,42 @@ QHash<QString, Gelesen> g_gelesen;   // by absolute path
 
 QString schluesselVon(const QString& datei) { return QFileInfo(datei).absoluteFilePath(); }
 
-void merken(const QString& datei, const Stand& stand, const QByteArray& daten, Zeilen zeilen)
+qint64 jetztNs() { return QDateTime::currentMSecsSinceEpoch() * 1000000; }
+
+void merken(const QString& datei, const Stand& stand, Zeilen zeilen, qint64 gelesenUm)
 {
     // One settings file is read over and over; others are kept only until the next file.
     const QString k = schluesselVon(datei);
     if (!g_gelesen.contains(k) && g_gelesen.size() >= 8) g_gelesen.clear();
-    g_gelesen.insert(k, Gelesen{stand, daten, std::move(zeilen)});
+    const bool ruhig = gelesenUm - std::max(stand.geaendert, stand.status) >= kRuhezeitNs;
+    g_gelesen.insert(k, Gelesen{stand, std::move(zeilen), ruhig});
 }
 
-// The parsed lines of the file as it is on disk now; nullptr when it cannot be read.
+// The parsed lines of the file as it is on disk now; nullptr when it cannot be read. A file
+// whose state has not changed since a quiet read is not read again.
 Zeilen zeilenVon(const QString& datei, Stand* standAus = nullptr)
 {
+    const qint64 um = jetztNs();
     const Stand stand = standVon(datei);
     if (standAus) *standAus = stand;
     if (!stand.vorhanden) return nullptr;
     QMutexLocker l(&g_sperre);
-    const Gelesen* alt = nullptr;
-    if (auto it = g_gelesen.constFind(schluesselVon(datei)); it != g_gelesen.constEnd()) alt = &*it;
-    const QByteArray bekannt = alt ? alt->daten : QByteArray();
-    const Zeilen bekannteZeilen = alt ? alt->zeilen : nullptr;
+    Zeilen bekannt;
+    if (auto it = g_gelesen.constFind(schluesselVon(datei)); it != g_gelesen.constEnd()) {
+        if (it->ruhig && it->stand == stand) return it->zeilen;
+        bekannt = it->zeilen;
+    }
     l.unlock();
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly)) return nullptr;
     const QByteArray daten = f.readAll();
-    const Zeilen zeilen = bekannteZeilen && daten == bekannt ? bekannteZeilen
-                                                             : std::make_shared<const QList<Zeile>>(zeilenLesen(daten));
+    f.close();
+    const Zeilen zeilen = bekannt && gleicheBytes(*bekannt, daten) ? bekannt
+                                                                  : std::make_shared<const QList<Zeile>>(zeilenLesen(daten));
     // Changed while being read: used this once, read again next time.
     if (standVon(datei) == stand) {
         l.relock();
-        merken(datei, stand, daten, zeilen);
+        merken(datei, stand, zeilen, um);
     }
     return zeilen;
 }
@@ -218,7 +265,7 @@ void setzen(QList<Zeile>& zeilen, const QString& a, const QString& s, const QStr
             QByteArray zeilenende;
             if (z.roh.endsWith("\r\n")) zeilenende = "\r\n";
             else if (z.roh.endsWith('\n')) zeilenende = "\n";
-            z.roh = z.roh.left(z.gleich + 1) + wert.toUtf8() + zeilenende;
+            z = zerlegen(z.roh.left(z.gleich + 1) + wert.toUtf8() + zeilenende, treffer == 0);
         } else {
             abschliessen(letzte);
             zeilen.insert(letzte + 1, neueZeile(s + QLatin1Char('=') + wert));
@@ -239,7 +286,7 @@ QString lesen(const QString& datei, const QString& abschnitt, const QString& sch
         if (kopf >= 0) {
             for (qsizetype i = kopf + 1; i < ende; ++i) {
                 if (zeilen[i].art == Art::Schluessel && gleicherName(zeilen[i].name, s)) {
-                    ergebnis = ohneAnfuehrung(zeilen[i].wert);
+                    ergebnis = ohneAnfuehrung(zeilen[i].wert());
                     break;
                 }
             }
@@ -281,9 +328,10 @@ bool schreiben(const QString& datei, const QList<Eintrag>& eintraege)
         return false;
     }
     if (!f.commit()) return false;
+    const qint64 um = jetztNs();
     const Stand danach = standVon(datei);
     QMutexLocker l(&g_sperre);
-    merken(datei, danach, neu, std::make_shared<const QList<Zeile>>(zeilenLesen(neu)));
+    merken(datei, danach, std::make_shared<const QList<Zeile>>(zeilenLesen(neu)), um);
     return true;
 }
 

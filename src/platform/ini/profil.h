@@ -3,7 +3,9 @@
 // Sections and keys are found without regard to case (umlauts included), values come back trimmed,
 // and a value enclosed in a pair of double or single quotes comes back without them.
 // Files are UTF-8; lines a write does not touch are kept byte for byte, whatever their encoding.
-// A file is parsed again only when its bytes changed since the last read.
+// A file is kept in memory: it is read again only when its size, times or inode changed (or it
+// changed so shortly before it was read that its times may not show a later change), and parsed
+// again only when its bytes changed.
 
 #include <QList>
 #include <QString>

@@ -83,6 +83,12 @@ bool rtfSchreiben(const Dokument& dok, const QString& datei)
     return f.commit();
 }
 
+QString xlsxDateiname(const QString& datei)
+{
+    if (!datei.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive)) return datei;
+    return datei + (datei.back().isLower() ? u'x' : u'X');
+}
+
 QString tabellenformat(const QString& format, bool datum)
 {
     if (format.isEmpty()) return datum ? QStringLiteral("dd.mm.yyyy") : QString();
@@ -126,6 +132,26 @@ bool xlsxSchreiben(const Dokument& dok, const QString& datei)
                 worksheet_write_datetime(blatt, r, lxw_col_t(s), &d, formatFuer(tabellenformat(c.format, true)));
             } else if (!c.text.isEmpty()) {
                 worksheet_write_string(blatt, r, lxw_col_t(s), c.text.toUtf8().constData(), nullptr);
+            }
+        }
+    }
+    if (!dok.summenzeile.isEmpty()) {
+        // The sums the printed table ends with, in bold under their columns.
+        const lxw_row_t r = lxw_row_t(dok.tabelle.size() + erste);
+        QHash<QString, lxw_format*> fetteFormate;
+        for (int s = 0; s < dok.summenzeile.size(); ++s) {
+            const Zelle& c = dok.summenzeile[s];
+            if (c.zahl) {
+                const QString muster = tabellenformat(c.format, false);
+                if (!fetteFormate.contains(muster)) {
+                    lxw_format* f = workbook_add_format(mappe);
+                    format_set_bold(f);
+                    if (!muster.isEmpty()) format_set_num_format(f, muster.toUtf8().constData());
+                    fetteFormate.insert(muster, f);
+                }
+                worksheet_write_number(blatt, r, lxw_col_t(s), *c.zahl, fetteFormate.value(muster));
+            } else if (!c.text.isEmpty()) {
+                worksheet_write_string(blatt, r, lxw_col_t(s), c.text.toUtf8().constData(), fett);
             }
         }
     }

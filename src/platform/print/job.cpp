@@ -292,6 +292,15 @@ int Job::PrintEnd(int)
     oberflaeche().boxSchliessen();
     if (m_abgebrochen) return LL_ERR_USER_ABORTED;
     Dokument dok = m_setzer->abschliessen();
+    // The passes of a grouped run follow each other; their cuts keep their page numbers.
+    int vorher = 0;
+    QList<Kuerzung> gekuerzt;
+    for (const Dokument& d : std::as_const(m_durchgaenge)) {
+        for (Kuerzung k : d.gekuerzt) gekuerzt << Kuerzung{k.seite + vorher, k.text, k.gezeigt};
+        vorher += int(d.seiten.size());
+    }
+    for (const Kuerzung& k : std::as_const(dok.gekuerzt)) gekuerzt << Kuerzung{k.seite + vorher, k.text, k.gezeigt};
+    dok.gekuerzt = gekuerzt;
     for (int i = int(m_durchgaenge.size()) - 1; i >= 0; --i) dok.seiten = m_durchgaenge[i].seiten + dok.seiten;
     m_setzer.reset();
     m_letztes = dok;
@@ -321,7 +330,7 @@ int Job::exportieren(const Dokument& dok)
         if (!oberflaeche().exportdateiWaehlen(m_eltern, format, datei)) return LL_ERR_USER_ABORTED;
     }
     // The spreadsheet is an xlsx workbook; an old ".XLS" name would make readers refuse it.
-    if (format == u"XLS" && QFileInfo(datei).suffix().compare(u"xls", Qt::CaseInsensitive) == 0) datei += u'X';
+    if (format == u"XLS") datei = xlsxDateiname(datei);
     bool ok = false;
     if (format == u"XML") ok = xmlSchreiben(dok, datei);
     else if (format == u"RTF") ok = rtfSchreiben(dok, datei);

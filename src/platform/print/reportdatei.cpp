@@ -49,7 +49,7 @@ struct Leser {
         return true;
     }
 
-    // Options: font size, "fett", "kursiv", "links", "rechts", "zentriert", "umbruch".
+    // Options: font size, "fett", "kursiv", "unterstrichen", "links", "rechts", "zentriert", "umbruch".
     bool optionen(const QString& text, Schrift& s, Ausrichtung& a, bool* umbruch = nullptr)
     {
         for (const QString& t : text.simplified().split(u' ', Qt::SkipEmptyParts)) {
@@ -59,6 +59,7 @@ struct Leser {
             if (ok) s.groesse = g;
             else if (k == u"fett") s.fett = true;
             else if (k == u"kursiv") s.kursiv = true;
+            else if (k == u"unterstrichen") s.unterstrichen = true;
             else if (k == u"links") a = Ausrichtung::Links;
             else if (k == u"rechts") a = Ausrichtung::Rechts;
             else if (k == u"zentriert") a = Ausrichtung::Mitte;
@@ -76,7 +77,7 @@ struct Leser {
         const QString inhalt = teile.size() > 2 ? teile.mid(2).join(u'|').trimmed() : QString();
         Objekt o;
         QList<double> z;
-        if (art == u"text" || art == u"rahmen" || art == u"bild") {
+        if (art == u"text" || art == u"rahmen" || art == u"bild" || art == u"rtf") {
             if (!zahlen(geometrie, 4, z)) return false;
             o.rechteck = QRectF(z[0], z[1], z[2], z[3]);
         } else if (art == u"linie") {
@@ -86,6 +87,11 @@ struct Leser {
         if (art == u"text") {
             o.art = Objekt::Text;
             if (!optionen(opt, o.schrift, o.ausrichtung, &o.umbruch)) return false;
+            o.inhalt = inhalt;
+        } else if (art == u"rtf") {
+            o.art = Objekt::Rtf;
+            o.umbruch = true;
+            if (!optionen(opt, o.schrift, o.ausrichtung)) return false;
             o.inhalt = inhalt;
         } else if (art == u"linie" || art == u"rahmen") {
             o.art = art == u"linie" ? Objekt::Linie : Objekt::Rahmen;
@@ -107,7 +113,7 @@ struct Leser {
         Spalte s;
         if (!zahl(teile[0], s.breite)) return false;
         Schrift unbenutzt;
-        if (!optionen(teile[1], unbenutzt, s.ausrichtung)) return false;
+        if (!optionen(teile[1], unbenutzt, s.ausrichtung, &s.umbruch)) return false;
         s.titel = teile[2].trimmed();
         s.inhalt = teile.mid(3).join(u'|').trimmed();
         t.spalten << s;
@@ -204,6 +210,7 @@ QString optionenText(const Schrift& s, Ausrichtung a, bool umbruch)
     QStringList t;
     if (s.fett) t << QStringLiteral("fett");
     if (s.kursiv) t << QStringLiteral("kursiv");
+    if (s.unterstrichen) t << QStringLiteral("unterstrichen");
     if (s.groesse != 9) t << zahlText(s.groesse);
     if (a == Ausrichtung::Rechts) t << QStringLiteral("rechts");
     if (a == Ausrichtung::Mitte) t << QStringLiteral("zentriert");
@@ -228,6 +235,9 @@ void bandText(QStringList& z, const QString& name, const Band& b, bool mitHoehe 
             break;
         case Objekt::Rahmen: z << QStringLiteral("Rahmen=%1 | %2").arg(rechteck, zahlText(o.staerke)); break;
         case Objekt::Bild: z << QStringLiteral("Bild=%1 | | %2").arg(rechteck, o.inhalt); break;
+        case Objekt::Rtf:
+            z << QStringLiteral("Rtf=%1 | %2 | %3").arg(rechteck, optionenText(o.schrift, o.ausrichtung, false), o.inhalt);
+            break;
         }
     }
 }
@@ -381,7 +391,7 @@ QString reportText(const ReportDefinition& d)
         if (!t.gruppenfuss.isEmpty())
             z << QStringLiteral("Gruppenfuss=%1 | %2").arg(optionenText({}, t.gruppenfussAusrichtung, false), t.gruppenfuss);
         for (const Spalte& s : t.spalten)
-            z << QStringLiteral("Spalte=%1 | %2 | %3 | %4").arg(zahlText(s.breite), optionenText({}, s.ausrichtung, false), s.titel, s.inhalt);
+            z << QStringLiteral("Spalte=%1 | %2 | %3 | %4").arg(zahlText(s.breite), optionenText({}, s.ausrichtung, s.umbruch), s.titel, s.inhalt);
         bandText(z, QStringLiteral("Tabellenfuss"), d.tabellenfuss);
     } else if (d.art == LL_PROJECT_CARD) {
         bandText(z, QStringLiteral("Karte"), d.karte, false);

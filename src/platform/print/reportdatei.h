@@ -11,12 +11,15 @@
 //   [Seitenkopf] / [Seitenfuss] / [Tabellenfuss] / [Karte] / [Etikett]
 //   Hoehe=30
 //   Text=x y b h | fett 11 rechts umbruch | Seite {Seite} von {Seiten}
+//   Rtf=x y b h | 10 | {OPBriefVorlage.RTFText}        ; rich text: bold, italic, underline kept
+//   (a text with "umbruch" and a rich text grow downwards as far as they need; what lies below
+//   them in the band moves down with them)
 //   Linie=x1 y1 x2 y2 | 0.3
 //   Rahmen=x y b h | 0.2
 //   Bild=x y b h | | {GrafikAllgemein.Grafik}
 //   [Tabelle]
 //   Zeilenhoehe=4.5  Kopfhoehe=6  Gruppe=Feld  Gruppenkopf=fett | {Feld}  Gruppenfuss=rechts | …
-//   Spalte=25 | rechts | Betrag | {Journal.Brutto:#,##0.00}
+//   Spalte=25 | rechts | Betrag | {Journal.Brutto:#,##0.00}     ("umbruch": the row grows)
 //   [Etiketten]
 //   Spalten=3  Zeilen=8  Breite=63.5  Hoehe=33.9  AbstandX=2.5  AbstandY=0
 //
@@ -38,12 +41,13 @@ struct Schrift {
     double groesse = 9;
     bool fett = false;
     bool kursiv = false;
+    bool unterstrichen = false;
     bool operator==(const Schrift&) const = default;
 };
 
 struct Objekt {
-    enum Art { Text, Linie, Rahmen, Bild } art = Text;
-    QRectF rechteck;   // Text, Rahmen, Bild
+    enum Art { Text, Linie, Rahmen, Bild, Rtf } art = Text;
+    QRectF rechteck;   // Text, Rahmen, Bild, Rtf
     QLineF linie;      // Linie
     double staerke = 0.2;
     Schrift schrift;
@@ -60,6 +64,7 @@ struct Band {
 struct Spalte {
     double breite = 20;
     Ausrichtung ausrichtung = Ausrichtung::Links;
+    bool umbruch = false;
     QString titel;
     QString inhalt;
 };

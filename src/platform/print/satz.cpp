@@ -1,8 +1,11 @@
 #include "platform/print/satz.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
+#include "platform/print/schriftmass.h"
 #include "platform/print/typen.h"
+#include "platform/richtext/rtf.h"
 #include "platform/vb/format.h"
 
 namespace druck {
@@ -10,29 +13,204 @@ namespace druck {
 namespace {
 
 const QString kSummenFormat = QStringLiteral("#,##0.00");
+// The painter keeps half a millimetre free on each side of a text.
+constexpr double kRand = 1.0;
+constexpr double kToleranz = 1e-6;
+// RTF measures tab stops in twips.
+constexpr double kTwipsProMm = 1440 / 25.4;
+constexpr double kStandardTab = 12.7;
 
-// Height of one text line in mm for a font size in points.
-double zeilenhoehe(const Schrift& s)
+double nutzbreite(double breite)
 {
-    return s.groesse * 0.3528 * 1.25;
+    return breite - kRand;
 }
 
-// Breaks a text into lines that fit the width, judged by an average character width, so the layout
-// does not depend on the fonts of the machine.
-QStringList umbrechen(const QString& text, double breite, const Schrift& s)
+bool passt(const QString& text, double breite, const Schrift& s)
 {
-    const int zeichen = qMax(1, int(breite / (s.groesse * 0.19)));
+    // The page count is measured as two digits; it is known only at the end.
+    return textBreite(QString(text).replace(kSeitenMarke, QStringLiteral("99")), s) <= nutzbreite(breite) + kToleranz;
+}
+
+// A tab moves to the next stop of the standard RTF grid; the painter knows no tab stops of ours,
+// so it gets blanks up to there (a blank is about a millimetre wide).
+QString tabsAusdehnen(const QString& absatz, const Schrift& s)
+{
+    if (!absatz.contains(u'\t')) return absatz;
+    QString aus;
+    for (const QChar c : absatz) {
+        if (c != u'\t') {
+            aus += c;
+            continue;
+        }
+        const double x = textBreite(aus, s);
+        const double stopp = (std::floor(x / kStandardTab + kToleranz) + 1) * kStandardTab;
+        do aus += u' ';
+        while (textBreite(aus, s) < stopp - kToleranz);
+    }
+    return aus;
+}
+
+QString tabsAusdehnenJeAbsatz(const QString& text, const Schrift& s)
+{
+    if (!text.contains(u'\t')) return text;
+    QStringList absaetze = text.split(u'\n');
+    for (QString& a : absaetze) a = tabsAusdehnen(a, s);
+    return absaetze.join(u'\n');
+}
+
+// Breaks a text into lines that fit the width: at blanks, and a word longer than a line at its
+// characters (which `zerteilt` tells: a number or word split over two lines is misread).
+QStringList umbrechen(const QString& text, double breite, const Schrift& s, bool* zerteilt = nullptr)
+{
     QStringList aus;
-    for (const QString& absatz : text.split(u'\n')) {
+    for (const QString& absatz : tabsAusdehnenJeAbsatz(text, s).split(u'\n')) {
         QString zeile;
-        for (const QString& wort : absatz.split(u' ')) {
-            if (!zeile.isEmpty() && zeile.size() + 1 + wort.size() > zeichen) {
-                aus << zeile;
-                zeile.clear();
+        bool leer = true;
+        for (QString wort : absatz.split(u' ')) {
+            const QString probe = leer ? wort : zeile + u' ' + wort;
+            if (passt(probe, breite, s)) {
+                zeile = probe;
+                leer = false;
+                continue;
             }
-            zeile += (zeile.isEmpty() ? QString() : QStringLiteral(" ")) + wort;
+            if (!leer) aus << zeile;
+            while (wort.size() > 1 && !passt(wort, breite, s)) {
+                if (zerteilt) *zerteilt = true;
+                qsizetype n = 1;
+                while (n + 1 < wort.size() && passt(wort.left(n + 1), breite, s)) ++n;
+                aus << wort.left(n);
+                wort = wort.mid(n);
+            }
+            zeile = wort;
+            leer = false;
         }
         aus << zeile;
+    }
+    return aus;
+}
+
+// The lines a text takes: wrapped, or as its own line breaks give them.
+QStringList textZeilen(const QString& text, double breite, const Schrift& s, bool umbruch, bool* zerteilt = nullptr)
+{
+    return umbruch ? umbrechen(text, breite, s, zerteilt) : tabsAusdehnenJeAbsatz(text, s).split(u'\n');
+}
+
+// One line of rich text, its stretches placed.
+struct RtfZeile {
+    QList<Abschnitt> abschnitte;
+    QString text;
+    double hoehe = 0;
+    Ausrichtung ausrichtung = Ausrichtung::Links;
+};
+
+// Breaks rich text into lines of the width; each character keeps the font of its run (bold,
+// italic, underline and size; the report gives size and face where the text has none).
+QList<RtfZeile> rtfUmbrechen(const rtf::Dokument& dok, double breite, const Schrift& basis)
+{
+    const double b = nutzbreite(breite);
+    QList<RtfZeile> aus;
+    struct Zeichen {
+        QChar c;
+        Schrift s;
+        double x = 0, w = 0;
+    };
+    for (const rtf::Absatz& absatz : dok.absaetze) {
+        QList<Zeichen> alle;
+        for (const rtf::Lauf& l : absatz.laeufe) {
+            Schrift s = basis;
+            if (l.format.groesse > 0) s.groesse = l.format.groesse;
+            s.fett = basis.fett || l.format.fett;
+            s.kursiv = basis.kursiv || l.format.kursiv;
+            s.unterstrichen = basis.unterstrichen || l.format.unterstrichen;
+            for (const QChar c : l.text) alle << Zeichen{c, s};
+        }
+        const Ausrichtung a = absatz.ausrichtung == rtf::Ausrichtung::Rechts ? Ausrichtung::Rechts
+                              : absatz.ausrichtung == rtf::Ausrichtung::Mitte ? Ausrichtung::Mitte
+                                                                             : Ausrichtung::Links;
+        auto naechsterStopp = [&absatz](double x) {
+            for (const int t : absatz.tabstopps)
+                if (t / kTwipsProMm > x + kToleranz) return t / kTwipsProMm;
+            return (std::floor(x / kStandardTab + kToleranz) + 1) * kStandardTab;
+        };
+        QList<Zeichen> zeile;
+        double x = 0;
+        int fertig = 0;   // lines of the paragraph already finished
+        auto abschliessen = [&] {
+            ++fertig;
+            while (!zeile.isEmpty() && zeile.last().c == u' ') zeile.removeLast();
+            RtfZeile z;
+            z.ausrichtung = a;
+            z.hoehe = zeilenhoehe(basis);
+            double rechts = 0;
+            for (const Zeichen& c : zeile) {
+                z.hoehe = qMax(z.hoehe, zeilenhoehe(c.s));
+                rechts = qMax(rechts, c.x + c.w);
+            }
+            const double versatz = a == Ausrichtung::Rechts ? b - rechts : a == Ausrichtung::Mitte ? (b - rechts) / 2 : 0;
+            for (int i = 0; i < zeile.size(); ++i) {
+                const Zeichen& c = zeile[i];
+                z.text += c.c == u'\t' ? QChar(u' ') : c.c;
+                if (c.c == u'\t') continue;
+                const bool weiter = !z.abschnitte.isEmpty() && i > 0 && zeile[i - 1].c != u'\t' && z.abschnitte.last().schrift == c.s;
+                if (weiter) z.abschnitte.last().text += c.c;
+                else z.abschnitte << Abschnitt{QString(c.c), c.s, c.x + qMax(0.0, versatz)};
+            }
+            aus << z;
+            zeile.clear();
+            x = 0;
+        };
+        qsizetype i = 0;
+        while (i < alle.size()) {
+            const QChar c = alle[i].c;
+            if (c == QChar(0x2028)) {
+                abschliessen();
+                ++i;
+                continue;
+            }
+            if (c == u' ') {
+                // Blanks at the start of a wrapped line are dropped; those a paragraph starts with stay.
+                if (!zeile.isEmpty() || fertig == 0) {
+                    Zeichen z = alle[i];
+                    z.x = x;
+                    z.w = textBreite(QStringLiteral(" "), z.s);
+                    x += z.w;
+                    zeile << z;
+                }
+                ++i;
+                continue;
+            }
+            if (c == u'\t') {
+                Zeichen z = alle[i];
+                z.x = x;
+                x = naechsterStopp(x);
+                zeile << z;
+                ++i;
+                continue;
+            }
+            qsizetype ende = i;
+            double w = 0;
+            while (ende < alle.size() && alle[ende].c != u' ' && alle[ende].c != u'\t' && alle[ende].c != QChar(0x2028)) {
+                w += textBreite(QString(alle[ende].c), alle[ende].s);
+                ++ende;
+            }
+            bool inhalt = false;
+            for (const Zeichen& z : zeile) inhalt = inhalt || z.c != u' ';
+            if (x + w > b + kToleranz && inhalt) {
+                abschliessen();
+                continue;   // the word starts the next line
+            }
+            for (qsizetype k = i; k < ende; ++k) {
+                Zeichen z = alle[k];
+                z.w = textBreite(QString(z.c), z.s);
+                // A word wider than the whole line breaks at its characters.
+                if (x + z.w > b + kToleranz && !zeile.isEmpty()) abschliessen();
+                z.x = x;
+                x += z.w;
+                zeile << z;
+            }
+            i = ende;
+        }
+        abschliessen();
     }
     return aus;
 }
@@ -64,8 +242,16 @@ Setzer::Setzer(ReportDefinition def, Nachschlagen werte)
 {
     m_dok.format = m_def.format;
     m_dok.titel = m_def.beschreibung;
-    if (m_def.art == LL_PROJECT_LIST)
-        for (const Spalte& s : m_def.tabelle.spalten) m_dok.tabellenKopf << s.titel;
+    m_kopfhoehe = m_def.tabelle.kopfhoehe;
+    if (m_def.art == LL_PROJECT_LIST) {
+        Schrift fett = m_def.tabelle.schrift;
+        fett.fett = true;
+        for (const Spalte& s : m_def.tabelle.spalten) {
+            m_dok.tabellenKopf << s.titel;
+            const qsizetype zeilen = umbrechen(s.titel, s.breite, fett).size();
+            m_kopfhoehe = qMax(m_kopfhoehe, m_def.tabelle.kopfhoehe + (zeilen - 1) * zeilenhoehe(fett));
+        }
+    }
     // The names that sums run over.
     QStringList vorlagen{m_def.tabelle.gruppenfuss};
     for (const Objekt& o : m_def.tabellenfuss.objekte) vorlagen << o.inhalt;
@@ -102,12 +288,25 @@ QString Setzer::ausfuellen(const QString& vorlage) const
     return aus;
 }
 
-void Setzer::textSetzen(const QRectF& r, const QString& text, const Schrift& s, Ausrichtung a, bool umbruch)
+double Setzer::textSetzen(const QRectF& r, const QString& text, const Schrift& s, Ausrichtung a, bool umbruch, int hoechstensZeilen)
 {
-    const QStringList zeilen = umbruch ? umbrechen(text, r.width(), s) : text.split(u'\n');
+    bool zerteilt = false;
+    QStringList zeilen = textZeilen(text, r.width(), s, umbruch, &zerteilt);
     const double h = zeilenhoehe(s);
+    if (hoechstensZeilen >= 0 && zeilen.size() > qMax(1, hoechstensZeilen)) {
+        zeilen = zeilen.mid(0, qMax(1, hoechstensZeilen));
+        zeilen.last() += QStringLiteral("…");
+        kuerzen(text, zeilen.join(u'\n'));
+    } else if (zerteilt) {
+        kuerzen(text, zeilen.join(u'\n'));
+    }
     for (int i = 0; i < zeilen.size(); ++i) {
         if (zeilen[i].isEmpty()) continue;
+        if (!passt(zeilen[i], r.width(), s)) {
+            const QString kurz = gekuerzt(zeilen[i], nutzbreite(r.width()), s);
+            kuerzen(zeilen[i], kurz);
+            zeilen[i] = kurz;
+        }
         Element e;
         e.art = Element::Text;
         e.rechteck = QRectF(r.x(), r.y() + i * h, r.width(), zeilen.size() > 1 ? h : qMax(h, r.height()));
@@ -116,28 +315,119 @@ void Setzer::textSetzen(const QRectF& r, const QString& text, const Schrift& s, 
         e.text = zeilen[i];
         m_dok.seiten.last().elemente << e;
     }
+    return zeilen.size() * h;
 }
 
-void Setzer::bandSetzen(const Band& band, double x, double y)
+double Setzer::rtfSetzen(const QRectF& r, const QString& text, const Schrift& s, bool trocken, int hoechstensZeilen)
 {
-    for (const Objekt& o : band.objekte) {
+    QList<RtfZeile> zeilen = rtfUmbrechen(rtf::lesen(text), r.width(), s);
+    if (hoechstensZeilen >= 0 && zeilen.size() > qMax(1, hoechstensZeilen)) {
+        if (!trocken) {
+            QStringList gezeigt;
+            for (int i = 0; i < qMax(1, hoechstensZeilen); ++i) gezeigt << zeilen[i].text;
+            kuerzen(rtf::klartext(text), gezeigt.join(u'\n'));
+        }
+        zeilen = zeilen.mid(0, qMax(1, hoechstensZeilen));
+    }
+    double y = r.y();
+    for (const RtfZeile& z : zeilen) {
+        if (!trocken && !z.abschnitte.isEmpty()) {
+            Element e;
+            e.art = Element::Text;
+            e.rechteck = QRectF(r.x(), y, r.width(), z.hoehe);
+            e.schrift = z.abschnitte.first().schrift;
+            e.ausrichtung = z.ausrichtung;
+            e.text = z.text;
+            e.abschnitte = z.abschnitte;
+            m_dok.seiten.last().elemente << e;
+        }
+        y += z.hoehe;
+    }
+    return y - r.y();
+}
+
+void Setzer::kuerzen(const QString& text, const QString& gezeigt)
+{
+    m_dok.gekuerzt << Kuerzung{m_seitenNr, text, gezeigt};
+}
+
+QString Setzer::rohwert(const QString& vorlage) const
+{
+    // Rich text reaches the element as it came; any other value as it prints.
+    if (const auto p = einzigerPlatzhalter(vorlage)) {
+        const QString name = p->name.contains(u'{') ? ausfuellen(p->name).trimmed() : p->name;
+        const auto w = m_werte(name);
+        if (w && w->typ == LL_RTF) return w->text;
+    }
+    return ausfuellen(vorlage);
+}
+
+double Setzer::bandSetzen(const Band& band, double x, double y, bool wachsen, bool trocken)
+{
+    const qsizetype n = band.objekte.size();
+    QList<QString> texte(n);
+    QList<double> mehr(n, 0.0);
+    for (qsizetype i = 0; i < n; ++i) {
+        const Objekt& o = band.objekte[i];
+        if (o.art == Objekt::Text) {
+            texte[i] = ausfuellen(o.inhalt);
+            if (wachsen) mehr[i] = textZeilen(texte[i], o.rechteck.width(), o.schrift, o.umbruch).size() * zeilenhoehe(o.schrift);
+        } else if (o.art == Objekt::Rtf) {
+            texte[i] = rohwert(o.inhalt);
+            if (wachsen) mehr[i] = rtfSetzen(o.rechteck, texte[i], o.schrift, true);
+        }
+        mehr[i] = qMax(0.0, mehr[i] - o.rechteck.height());
+    }
+    // What lies below a growing object moves down with it, by the most any object above it grew.
+    auto oben = [](const Objekt& o) { return o.art == Objekt::Linie ? qMin(o.linie.y1(), o.linie.y2()) : o.rechteck.top(); };
+    auto unten = [](const Objekt& o) { return o.art == Objekt::Linie ? qMax(o.linie.y1(), o.linie.y2()) : o.rechteck.bottom(); };
+    QList<qsizetype> folge(n);
+    for (qsizetype i = 0; i < n; ++i) folge[i] = i;
+    std::stable_sort(folge.begin(), folge.end(), [&](qsizetype a, qsizetype b) { return oben(band.objekte[a]) < oben(band.objekte[b]); });
+    QList<double> versatz(n, 0.0);
+    double wachstum = 0;
+    for (const qsizetype i : folge) {
+        for (const qsizetype j : folge) {
+            if (j == i || mehr[j] <= 0) continue;
+            if (unten(band.objekte[j]) <= oben(band.objekte[i]) + kToleranz) versatz[i] = qMax(versatz[i], versatz[j] + mehr[j]);
+        }
+        wachstum = qMax(wachstum, versatz[i] + mehr[i]);
+    }
+    if (trocken) return wachstum;
+    // A frame around growing objects grows with them.
+    QList<double> rahmenMehr(n, 0.0);
+    for (qsizetype i = 0; i < n; ++i) {
+        const Objekt& r = band.objekte[i];
+        if (r.art != Objekt::Rahmen) continue;
+        for (qsizetype j = 0; j < n; ++j)
+            if (mehr[j] > 0 && oben(band.objekte[j]) >= r.rechteck.top() - kToleranz && unten(band.objekte[j]) <= r.rechteck.bottom() + kToleranz)
+                rahmenMehr[i] = qMax(rahmenMehr[i], versatz[j] + mehr[j] - versatz[i]);
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        const Objekt& o = band.objekte[i];
+        const double dy = y + versatz[i];
+        // A band that keeps its height keeps each text to the lines its rectangle holds.
+        const int zeilen = wachsen ? -1 : int(std::floor((o.rechteck.height() + 0.5) / zeilenhoehe(o.schrift)));
         Element e;
         e.staerke = o.staerke;
         switch (o.art) {
         case Objekt::Text:
-            textSetzen(o.rechteck.translated(x, y), ausfuellen(o.inhalt), o.schrift, o.ausrichtung, o.umbruch);
+            textSetzen(o.rechteck.translated(x, dy), texte[i], o.schrift, o.ausrichtung, o.umbruch, zeilen);
+            continue;
+        case Objekt::Rtf:
+            rtfSetzen(o.rechteck.translated(x, dy), texte[i], o.schrift, false, zeilen);
             continue;
         case Objekt::Linie:
             e.art = Element::Linie;
-            e.linie = o.linie.translated(x, y);
+            e.linie = o.linie.translated(x, dy);
             break;
         case Objekt::Rahmen:
             e.art = Element::Rahmen;
-            e.rechteck = o.rechteck.translated(x, y);
+            e.rechteck = o.rechteck.translated(x, dy).adjusted(0, 0, 0, rahmenMehr[i]);
             break;
         case Objekt::Bild: {
             e.art = Element::Bild;
-            e.rechteck = o.rechteck.translated(x, y);
+            e.rechteck = o.rechteck.translated(x, dy);
             const auto p = einzigerPlatzhalter(o.inhalt);
             const auto w = p ? m_werte(p->name) : std::nullopt;
             if (w && w->typ == LL_DRAWING_HBITMAP) e.bild = w->text.toInt();
@@ -147,6 +437,7 @@ void Setzer::bandSetzen(const Band& band, double x, double y)
         }
         m_dok.seiten.last().elemente << e;
     }
+    return wachstum;
 }
 
 void Setzer::tabellenkopf()
@@ -157,14 +448,15 @@ void Setzer::tabellenkopf()
     fett.fett = true;
     double x = m_def.randLinks;
     for (const Spalte& s : t.spalten) {
-        textSetzen(QRectF(x, m_y, s.breite, t.kopfhoehe - 1), s.titel, fett, s.ausrichtung);
+        // A title wider than its column takes a second line; the head grows for it.
+        textSetzen(QRectF(x, m_y, s.breite, t.kopfhoehe - 1), s.titel, fett, s.ausrichtung, true);
         x += s.breite;
     }
     Element linie;
     linie.art = Element::Linie;
-    linie.linie = QLineF(m_def.randLinks, m_y + t.kopfhoehe - 0.5, x, m_y + t.kopfhoehe - 0.5);
+    linie.linie = QLineF(m_def.randLinks, m_y + m_kopfhoehe - 0.5, x, m_y + m_kopfhoehe - 0.5);
     m_dok.seiten.last().elemente << linie;
-    m_y += t.kopfhoehe;
+    m_y += m_kopfhoehe;
 }
 
 void Setzer::seiteOeffnen()
@@ -181,21 +473,29 @@ void Setzer::seiteOeffnen()
         // The head is drawn with the values of the page's first row: fields in it then show that row.
         m_kopfY = m_y;
         m_kopfOffen = true;
-        m_y += m_def.seitenkopf.hoehe + (m_def.tabelle.spalten.isEmpty() ? 0 : m_def.tabelle.kopfhoehe);
+        m_kopfVermessen = false;
+        m_y += m_def.seitenkopf.hoehe + (m_def.tabelle.spalten.isEmpty() ? 0 : m_kopfhoehe);
         return;
     }
-    bandSetzen(m_def.seitenkopf, m_def.randLinks, m_y);
-    m_y += m_def.seitenkopf.hoehe;
+    m_y += m_def.seitenkopf.hoehe + bandSetzen(m_def.seitenkopf, m_def.randLinks, m_y);
+}
+
+void Setzer::kopfVermessen()
+{
+    // The head's texts may need more room with the values of the page's first row.
+    if (!m_kopfOffen || m_kopfVermessen) return;
+    m_kopfVermessen = true;
+    m_y += bandSetzen(m_def.seitenkopf, m_def.randLinks, m_kopfY, true, true);
 }
 
 void Setzer::kopfSetzen()
 {
     if (!m_kopfOffen) return;
+    kopfVermessen();
     m_kopfOffen = false;
     const double y = m_y;
     m_y = m_kopfY;
-    bandSetzen(m_def.seitenkopf, m_def.randLinks, m_y);
-    m_y += m_def.seitenkopf.hoehe;
+    m_y += m_def.seitenkopf.hoehe + bandSetzen(m_def.seitenkopf, m_def.randLinks, m_y);
     tabellenkopf();
     m_y = y;
 }
@@ -204,7 +504,11 @@ void Setzer::seiteSchliessen()
 {
     if (!m_offen) return;
     kopfSetzen();
-    if (m_def.art != LL_PROJECT_LABEL) bandSetzen(m_def.seitenfuss, m_def.randLinks, m_unten);
+    // What would run into the page foot or off the page is cut as well.
+    for (const Element& e : m_dok.seiten.last().elemente)
+        if (e.art == Element::Text && e.rechteck.top() + zeilenhoehe(e.schrift) > m_unten + 0.5 && m_def.art != LL_PROJECT_LABEL)
+            kuerzen(e.text, QString());
+    if (m_def.art != LL_PROJECT_LABEL) bandSetzen(m_def.seitenfuss, m_def.randLinks, m_unten, false);
     m_offen = false;
 }
 
@@ -218,11 +522,20 @@ int Setzer::seite()
 int Setzer::zeile()
 {
     if (!m_offen) seiteOeffnen();
+    kopfVermessen();
     const Tabelle& t = m_def.tabelle;
     std::optional<QString> gruppe;
     if (!t.gruppe.isEmpty()) gruppe = wertText(t.gruppe, QString());
     const bool wechsel = gruppe && gruppe != m_gruppe;
-    double noetig = t.zeilenhoehe;
+    // A cell that may wrap takes the lines it needs; the row grows with the tallest.
+    QStringList zellen;
+    double hoehe = t.zeilenhoehe;
+    for (const Spalte& s : t.spalten) {
+        zellen << ausfuellen(s.inhalt);
+        if (s.umbruch)
+            hoehe = qMax(hoehe, t.zeilenhoehe + (umbrechen(zellen.last(), s.breite, t.schrift).size() - 1) * zeilenhoehe(t.schrift));
+    }
+    double noetig = hoehe;
     if (wechsel && m_gruppe && !t.gruppenfuss.isEmpty()) noetig += t.zeilenhoehe;
     if (wechsel && !t.gruppenkopf.isEmpty()) noetig += t.zeilenhoehe + 1;
     if (noetig > verfuegbar() + 1e-9 && !frischeSeite()) return LL_WRN_REPEAT_DATA;
@@ -245,11 +558,12 @@ int Setzer::zeile()
         }
     }
     double x = m_def.randLinks;
-    for (const Spalte& s : t.spalten) {
-        textSetzen(QRectF(x, m_y, s.breite, t.zeilenhoehe), ausfuellen(s.inhalt), t.schrift, s.ausrichtung);
+    for (int i = 0; i < t.spalten.size(); ++i) {
+        const Spalte& s = t.spalten[i];
+        textSetzen(QRectF(x, m_y, s.breite, t.zeilenhoehe), zellen[i], t.schrift, s.ausrichtung, s.umbruch);
         x += s.breite;
     }
-    m_y += t.zeilenhoehe;
+    m_y += hoehe;
     ++m_zeilenAufSeite;
     for (auto it = m_summen.begin(); it != m_summen.end(); ++it) {
         const auto w = m_werte(it.key());
@@ -281,17 +595,41 @@ void Setzer::zeileMerken()
     } else {
         const Band& b = m_def.art == LL_PROJECT_CARD ? m_def.karte : m_def.etikett;
         for (const Objekt& o : b.objekte)
-            if (o.art == Objekt::Text) zeile << zelle(o.inhalt);
+            if (o.art == Objekt::Text || o.art == Objekt::Rtf) zeile << zelle(o.inhalt);
     }
     m_dok.tabelle << zeile;
+}
+
+void Setzer::summenzeileMerken()
+{
+    // The sums of the footer under the columns they add up, for the exports that carry the table.
+    QList<Zelle> zeile;
+    bool summe = false;
+    for (const Spalte& s : m_def.tabelle.spalten) {
+        Zelle z;
+        const auto p = einzigerPlatzhalter(s.inhalt);
+        if (p && m_summen.contains(p->name)) {
+            const double wert = m_summen.value(p->name).toDouble();
+            z.zahl = wert;
+            z.format = p->format.isEmpty() ? kSummenFormat : p->format;
+            z.text = vb::Format(wert, z.format);
+            summe = true;
+        }
+        zeile << z;
+    }
+    if (!summe) return;
+    if (!zeile.first().zahl) zeile.first().text = QStringLiteral("Summe");
+    m_dok.summenzeile = zeile;
 }
 
 int Setzer::tabellenende()
 {
     if (!m_offen) seiteOeffnen();
+    kopfVermessen();
     const Tabelle& t = m_def.tabelle;
     const bool fuss = m_gruppe && !t.gruppenfuss.isEmpty();
-    const double noetig = (fuss ? t.zeilenhoehe : 0) + m_def.tabellenfuss.hoehe;
+    const double noetig =
+        (fuss ? t.zeilenhoehe : 0) + m_def.tabellenfuss.hoehe + bandSetzen(m_def.tabellenfuss, m_def.randLinks, m_y, true, true);
     if (noetig > verfuegbar() + 1e-9 && !frischeSeite()) return LL_WRN_REPEAT_DATA;
     kopfSetzen();
     if (fuss) {
@@ -302,9 +640,9 @@ int Setzer::tabellenende()
         m_y += t.zeilenhoehe;
     }
     m_gruppe.reset();
-    bandSetzen(m_def.tabellenfuss, m_def.randLinks, m_y);
-    m_y += m_def.tabellenfuss.hoehe;
+    m_y += m_def.tabellenfuss.hoehe + bandSetzen(m_def.tabellenfuss, m_def.randLinks, m_y);
     ++m_zeilenAufSeite;
+    if (m_def.art == LL_PROJECT_LIST) summenzeileMerken();
     return 0;
 }
 
@@ -318,12 +656,12 @@ int Setzer::datensatz()
         }
         const double x = m_def.randLinks + (m_etikett % e.spalten) * (e.breite + e.abstandX);
         const double y = m_def.randOben + (m_etikett / e.spalten) * (e.hoehe + e.abstandY);
-        bandSetzen(m_def.etikett, x, y);
+        bandSetzen(m_def.etikett, x, y, false);
         ++m_etikett;
     } else {
         seiteSchliessen();
         seiteOeffnen();
-        bandSetzen(m_def.karte, m_def.randLinks, m_y);
+        m_y += bandSetzen(m_def.karte, m_def.randLinks, m_y);
     }
     zeileMerken();
     return 0;

@@ -2,6 +2,10 @@
 // Lays a report out on pages as the print calls come: a page head, a table row, the end of the
 // table, a card or a label. A row or table end that no longer fits answers -998 and prints
 // nothing; the caller starts the next page and offers it again.
+//
+// Texts are measured with the widths of the painter's font. A text that may wrap breaks at
+// blanks and takes the lines it needs (its band or table row grows); any other text that does not
+// fit is cut with "…", and the document records it, so a layout that cuts shows in the tests.
 
 #include <QHash>
 #include <functional>
@@ -34,8 +38,18 @@ public:
 private:
     void seiteOeffnen();
     void seiteSchliessen();
-    void bandSetzen(const Band& band, double x, double y);
-    void textSetzen(const QRectF& r, const QString& text, const Schrift& s, Ausrichtung a, bool umbruch = false);
+    // Places the band's objects; answers how far the band grew beyond its height. `trocken` only
+    // measures; a band that may not grow keeps its wrapping texts to their rectangles.
+    double bandSetzen(const Band& band, double x, double y, bool wachsen = true, bool trocken = false);
+    // Sets a text in the rectangle: wrapped into as many lines as it needs, or one line cut to the
+    // width. Answers the height used.
+    double textSetzen(const QRectF& r, const QString& text, const Schrift& s, Ausrichtung a, bool umbruch = false,
+                      int hoechstensZeilen = -1);
+    double rtfSetzen(const QRectF& r, const QString& rtf, const Schrift& s, bool trocken, int hoechstensZeilen = -1);
+    void kuerzen(const QString& text, const QString& gezeigt);
+    void kopfVermessen();
+    void summenzeileMerken();
+    QString rohwert(const QString& vorlage) const;
     void tabellenkopf();
     void kopfSetzen();
     double verfuegbar() const { return m_unten - m_y; }
@@ -52,7 +66,9 @@ private:
     double m_unten = 0;
     int m_zeilenAufSeite = 0;
     bool m_kopfOffen = false;
+    bool m_kopfVermessen = false;
     double m_kopfY = 0;
+    double m_kopfhoehe = 0;                // table head, grown by titles that wrap
     int m_etikett = 0;                     // next free label cell of the page
     std::optional<QString> m_gruppe;        // value of the current group
     QHash<QString, vb::Currency> m_summen, m_gruppensummen;

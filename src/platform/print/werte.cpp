@@ -15,6 +15,34 @@ namespace {
 
 const QDate kOleNull(1899, 12, 30);
 
+// A text pattern with "@": the text takes the place of the "@", quoted parts are literal; a
+// second section (after ";") is printed for an empty text. So an address joins only its parts
+// that are there: {Strasse:", "@;}.
+std::optional<QString> textMuster(const QString& text, const QString& format)
+{
+    QStringList abschnitte{QString()};
+    bool inAnfuehrung = false, mitPlatz = false;
+    for (const QChar c : format) {
+        if (c == u'"') inAnfuehrung = !inAnfuehrung;
+        if (!inAnfuehrung && c == u';') {
+            abschnitte << QString();
+            continue;
+        }
+        if (!inAnfuehrung && c == u'@') mitPlatz = true;
+        abschnitte.last() += c;
+    }
+    if (!mitPlatz) return std::nullopt;
+    const QString muster = text.isEmpty() && abschnitte.size() > 1 ? abschnitte[1] : abschnitte[0];
+    QString aus;
+    inAnfuehrung = false;
+    for (const QChar c : muster) {
+        if (c == u'"') inAnfuehrung = !inAnfuehrung;
+        else if (!inAnfuehrung && c == u'@') aus += text;
+        else aus += c;
+    }
+    return aus;
+}
+
 }  // namespace
 
 std::optional<vb::Currency> alsBetrag(const QString& text)
@@ -89,7 +117,10 @@ QString darstellen(const Wert& wert, const QString& format)
         return w ? QStringLiteral("Ja") : QStringLiteral("Nein");
     }
     case LL_RTF: return rtfText(wert.text);
-    default: return format.isEmpty() ? wert.text : vb::Format(wert.text, format);
+    default:
+        if (format.isEmpty()) return wert.text;
+        if (const auto t = textMuster(wert.text, format)) return *t;
+        return vb::Format(wert.text, format);
     }
 }
 

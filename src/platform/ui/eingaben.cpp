@@ -235,6 +235,7 @@ TDBNumber::TDBNumber(QWidget* parent) : QAbstractSpinBox(parent)
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        m_angezeigt = false;
         setDataChanged(true);
         emit Change();
     });
@@ -246,15 +247,66 @@ void TDBNumber::setDisplayFormat(const QString& f)
     if (!hasFocus()) anzeigen(false);
 }
 
+namespace {
+// The input's own format language takes every character but the digit places "#" and "0", the
+// separators "," and "." and the section mark ";" as written ("EUR", "m²", "%" of a percentage
+// typed as a number); in the runtime's Format those characters would work as codes.
+QString alsFormat(const QString& eingabeformat)
+{
+    QString f;
+    for (qsizetype i = 0; i < eingabeformat.size(); ++i) {
+        const QChar c = eingabeformat.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < eingabeformat.size()) {
+            f += c;
+            f += eingabeformat.at(++i);
+        } else if (c == QLatin1Char('"')) {
+            const qsizetype ende = eingabeformat.indexOf(QLatin1Char('"'), i + 1);
+            const qsizetype bis = ende < 0 ? eingabeformat.size() : ende + 1;
+            f += eingabeformat.mid(i, bis - i);
+            i = bis - 1;
+        } else if (QStringLiteral("#0,.;").contains(c)) {
+            f += c;
+        } else {
+            f += QLatin1Char('\\');
+            f += c;
+        }
+    }
+    return f;
+}
+
+// The fourth section of a format, which shows an empty value ("Erdgeschoß"); empty without one.
+QString leerAbschnitt(const QString& f)
+{
+    int abschnitt = 0;
+    qsizetype anfang = -1;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        if (f.at(i) == QLatin1Char('\\')) {
+            ++i;
+        } else if (f.at(i) == QLatin1Char(';') && ++abschnitt == 3) {
+            anfang = i + 1;
+            break;
+        }
+    }
+    return anfang < 0 ? QString() : f.mid(anfang);
+}
+} // namespace
+
 void TDBNumber::anzeigen(bool bearbeiten)
 {
     m_setzt = true;
     setButtonSymbols(m_spin.SpinButton ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
-    if (!m_wert.isValid()) lineEdit()->clear();
-    else {
-        const QString f = bearbeiten ? m_bearbeitung : m_anzeige;
+    const QString f = alsFormat(bearbeiten ? m_bearbeitung : m_anzeige);
+    m_angezeigt = !bearbeiten;
+    if (!m_wert.isValid()) {
+        const QString leer = bearbeiten ? QString() : leerAbschnitt(f);
+        if (leer.isEmpty()) lineEdit()->clear();
+        else lineEdit()->setText(vb::Format(QVariant(0), leer));
+    } else {
         QString t = f.isEmpty() ? QString() : vb::Format(m_wert, f);
         if (f.isEmpty()) t = zahlText(m_wert.toDouble(), DecimalPoint);
+        // Optional decimal places that are all left out take their decimal sign along ("30 %").
+        for (qsizetype i = t.size() - 1; i >= 0; --i)
+            if (t.at(i) == DecimalPoint && (i + 1 == t.size() || !t.at(i + 1).isDigit())) t.remove(i, 1);
         lineEdit()->setText(t);
     }
     m_setzt = false;
@@ -277,6 +329,8 @@ bool TDBNumber::uebernehmen() { return pruefen(true); }
 
 std::optional<double> TDBNumber::textWert() const
 {
+    // The value shown in the display format is the value (its units need not read back).
+    if (m_angezeigt) return m_wert.isValid() ? std::optional<double>(m_wert.toDouble()) : std::nullopt;
     const auto d = lesen(Text());
     if (!d || (m_min.isValid() && *d < m_min.toDouble()) || (m_max.isValid() && *d > m_max.toDouble())) return std::nullopt;
     return d;
@@ -285,6 +339,7 @@ std::optional<double> TDBNumber::textWert() const
 bool TDBNumber::pruefen(bool melden)
 {
     const QString t = Text();
+    if (m_angezeigt) return true;   // nothing typed since the value was shown
     if (t.trimmed().isEmpty()) {
         m_wert = QVariant();
         m_bereich.abgelehnt = false;
@@ -317,6 +372,7 @@ void TDBNumber::DropDown()
                 return;
             }
             rahmen->hide();
+            m_angezeigt = false;
             lineEdit()->setText(zahlText(*w, DecimalPoint));
             setDataChanged(true);
             if (uebernehmen()) anzeigen(hasFocus());
@@ -339,6 +395,7 @@ void TDBNumber::setValue(const QVariant& wert)
 
 void TDBNumber::setText(const QString& t)
 {
+    m_angezeigt = false;
     lineEdit()->setText(t);
     uebernehmen();
 }

@@ -79,6 +79,8 @@ public:
     bool uebernehmen();
     // The typed text as a number when it is one inside the range; nothing otherwise. Quiet.
     std::optional<double> textWert() const;
+    // The entry shown was refused when it was checked last (its message has been given).
+    bool Abgelehnt() const { return m_bereich.abgelehnt; }
     // The drop-down calculator (key assignment 1): the typed sum becomes the value.
     void DropDown();
     QWidget* rechner() const { return m_rechner; }
@@ -110,6 +112,7 @@ private:
     QString m_anzeige, m_bearbeitung;
     QWidget* m_rechner = nullptr;
     bool m_setzt = false;
+    bool m_angezeigt = false;   // the text is the value in the display format, not typed
     Bereichspruefung m_bereich;
 };
 
@@ -145,6 +148,7 @@ public:
     bool uebernehmen();
     // The typed text as a date when it is one inside the range; nothing otherwise. Quiet.
     std::optional<QDate> textWert() const;
+    bool Abgelehnt() const { return m_bereich.abgelehnt; }
     void DropDown();                   // opens the calendar
     TDBCalendar* kalender() const { return m_kalender; }
     // The drop-down calendar, made on first use, so a window can size it before it opens.

@@ -180,6 +180,18 @@ int pruefen(const QString& archiv, const QString& eintrag)
     return ergebnis;
 }
 
+int verzeichnisPruefen(const QString& archiv, const QString& eintrag)
+{
+    int fehler = 0;
+    zip_t* za = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &fehler);
+    if (!za) return fehler != 0 ? fehlerVon(fehler, errno) : ZIP_ER_OPEN;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    const int ergebnis = zip_stat(za, eintrag.toUtf8().constData(), 0, &st) == 0 ? 0 : fehlerVon(za);
+    zip_discard(za);
+    return ergebnis;
+}
+
 QString fehlertext(int nummer)
 {
     switch (nummer) {

@@ -19,6 +19,11 @@ int entpacken(const QString& archiv, const QString& eintrag, const QString& ziel
 // it is whole.
 int pruefen(const QString& archiv, const QString& eintrag);
 
+// Reads only the archive's directory: 0 when the archive is whole as far as its directory and
+// the headers say (not cut off, not overwritten at its start or end) and holds the entry `eintrag`.
+// No data is inflated, so a damaged stretch inside the entry goes unnoticed; pruefen finds it.
+int verzeichnisPruefen(const QString& archiv, const QString& eintrag);
+
 // The runtime's text for the numbers that are the runtime's; empty for the library's own.
 QString fehlertext(int nummer);
 

@@ -26,7 +26,7 @@ namespace berichte {
 
 namespace {
 
-const QString kDateien[3] = {QStringLiteral("EXPORT.TXT"), QStringLiteral("EXPORT.XLS"), QStringLiteral("EXPORT.HTML")};
+const QString kDateien[3] = {QStringLiteral("EXPORT.TXT"), QStringLiteral("EXPORT.XLSX"), QStringLiteral("EXPORT.HTML")};
 
 void fehlerZeigen(const vb::NummerFehler& f)
 {

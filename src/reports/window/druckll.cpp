@@ -23,12 +23,14 @@
 
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/window/eingabefelder.h"
 #include "core/window/schrift.h"
 #include "gridkit/nachschlagen.h"
 #include "platform/db/dao.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/eingaben.h"
 #include "platform/vb/datum.h"
 #include "platform/vb/fehler.h"
 #include "reports/druckauswahl.h"
@@ -162,11 +164,20 @@ DruckLL::DruckLL(QWidget* eltern)
     rechts->addWidget(C1Elastic2);
 
     auto* datum = new QHBoxLayout;
-    datum->addWidget(new QLabel(QStringLiteral("Reportdatum:"), this));
-    Reportdatum = new QLineEdit(this);
+    auto* datumLabel = new QLabel(QStringLiteral("Report&datum:"), this);
+    datum->addWidget(datumLabel);
+    Reportdatum = new ui::TDBDate(this);
     Reportdatum->setObjectName(QStringLiteral("Reportdatum"));
     Reportdatum->setToolTip(QStringLiteral("Reportdatum"));
+    Reportdatum->Tag = QStringLiteral("Reportdatum");
+    Reportdatum->EnterAlsTab = false;   // Enter presses "OK", as everywhere in this window
+    datumLabel->setBuddy(Reportdatum);
     datum->addWidget(Reportdatum);
+    // A date that is none is said at once, in the program's words, and is not taken.
+    connect(Reportdatum, &ui::TDBDate::InvalidRange, this, [this] {
+        m_datumGemeldet = Reportdatum->Text();
+        BereichsfehlerMelden(Reportdatum);
+    });
     rechts->addLayout(datum);
 
     const QStringList knoepfe{QStringLiteral("Abbruch"), QStringLiteral("OK"), QStringLiteral("Report ändern"), QStringLiteral("Neuer Report als"),
@@ -208,8 +219,9 @@ void DruckLL::laden(const QString& praefix)
     auto& dp = DruckParameter();
     m_praefix = praefix;
     m_ziel = 0;
+    DatumsfeldEinrichten(Reportdatum, false, false);
     const QDate d = programm().ReportAusgabeDatum;
-    Reportdatum->setText(d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+    Reportdatum->setValue(d.isValid() ? QVariant(d) : QVariant());
     if (dp.Kontoblattdruck) {
         C1Elastic3->show();
         NurbebuchteKonten->setChecked(EinstellungLesen(praefix + QStringLiteral("KontenbereichOptionNurBebuchteKonten"), QStringLiteral("1")) == u"1");
@@ -225,8 +237,9 @@ void DruckLL::laden(const QString& praefix)
         werte.clear();
         BriefvorlagenWerte(werte, QStringLiteral("Verfasser"));
         HistorieVerfasser->addItems(werte);
-        HistorieKategorie->setCurrentText(QString());
-        HistorieVerfasser->setCurrentText(QString());
+        // The caller's presets ("Mahnung" for the dunning letters), for the user to keep or change.
+        HistorieKategorie->setCurrentText(dp.HistorieKategorie);
+        HistorieVerfasser->setCurrentText(dp.HistorieVerfasser);
         for (QWidget* w : {static_cast<QWidget*>(HistorieBemerkung), static_cast<QWidget*>(HistorieKategorie),
                            static_cast<QWidget*>(HistorieVerfasser)})
             w->setEnabled(false);
@@ -298,6 +311,13 @@ void DruckLL::knopfGeklickt(int i)
     case 6: mailTextZeigen(!EMailText->isVisible()); return;
     default: break;
     }
+    // A report date that is no date keeps the dialog open, said once for what was typed (leaving
+    // the input may have said it already).
+    if (!Reportdatum->Text().trimmed().isEmpty() && !Reportdatum->textWert()) {
+        if (Reportdatum->Text() != m_datumGemeldet) Reportdatum->uebernehmen();
+        Reportdatum->setFocus();
+        return;
+    }
     if (i == 3 && dp.AlleReportarten) {
         QMenu menue(this);
         const QList<QPair<QString, int>> eintraege{{QStringLiteral("&Listen-Report anlegen"), 2},
@@ -317,8 +337,7 @@ void DruckLL::knopfGeklickt(int i)
     }
     if (Kopien->text().trimmed().isEmpty()) Kopien->setText(QStringLiteral("1"));
     if (List1->currentItem()) m_zeile = List1->currentItem()->text();
-    if (!Reportdatum->text().trimmed().isEmpty())
-        if (const auto d = vb::datumAusText(Reportdatum->text().trimmed())) programm().ReportAusgabeDatum = d->date();
+    if (const auto d = Reportdatum->textWert()) programm().ReportAusgabeDatum = *d;
     if (dp.Kontoblattdruck) {
         dp.NurBebuchteKonten = NurbebuchteKonten->isChecked();
         if (Option1[2]->isChecked()) dp.Kontenbereich = Kontenbereich->text().trimmed();

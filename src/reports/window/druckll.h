@@ -15,6 +15,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace ui {
+class TDBDate;
+}
+
 namespace berichte {
 
 class DruckLL : public QDialog {
@@ -40,7 +44,7 @@ public:
     QLineEdit* EMailBetreff = nullptr;
     QPlainTextEdit* EMailText = nullptr;
     QGroupBox* C1Elastic2 = nullptr;
-    QLineEdit* Reportdatum = nullptr;
+    ui::TDBDate* Reportdatum = nullptr;
     QGroupBox* C1Elastic3 = nullptr;
     std::array<QRadioButton*, 3> Option1{};
     QLineEdit* Kontenbereich = nullptr;
@@ -77,6 +81,7 @@ private:
     QString m_zeile;
     int m_knopf = 0;
     QString m_praefix;
+    QString m_datumGemeldet;   // the report date text the dialog has refused with its message
 };
 
 // Installs the dialog as the print dialog of every caller.

@@ -2,7 +2,9 @@
 #include "core/window/grafik.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 
@@ -39,6 +41,9 @@ void BelegungsDialog::belegungslisteAnlegen(QGridLayout* haupt)
     TDBGrid1 = neueListe(this, QStringLiteral("TDBGrid1"),
                          {QStringLiteral("Mieter"), QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Wohnung"), QStringLiteral("Gebäude")});
     haupt->addWidget(TDBGrid1, 1, 0, 1, 2);
+    TDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    TDBGrid1->horizontalHeader()->setStretchLastSection(true);   // the last column reaches the edge
+    TDBGrid1->viewport()->installEventFilter(this);
     connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
         if (z != alt && !m_programm) belegungGewechselt();
     });
@@ -87,9 +92,37 @@ void BelegungsDialog::BelegungenLaden(int belegungNr)
         }
         if (b.Nr == belegungNr && (belegungNr != m_startBelegung || b.WohnungNr == m_startWohnung)) zeile = z;
     }
+    // Rows of one flat and of one building show its name once.
+    TDBGrid1->clearSpans();
+    if (gleicheZusammenfassen())
+        for (int s : {3, 4}) {
+            for (int anfang = 0; anfang < m_belegungen.size();) {
+                int ende = anfang + 1;
+                const auto name = [&](int z) { return s == 3 ? m_belegungen[z].Wohnung : m_belegungen[z].Gebaeude; };
+                while (ende < m_belegungen.size() && name(ende) == name(anfang) && (s == 4 || m_belegungen[ende].WohnungNr == m_belegungen[anfang].WohnungNr))
+                    ++ende;
+                if (ende - anfang > 1) TDBGrid1->setSpan(anfang, s, ende - anfang, 1);
+                anfang = ende;
+            }
+        }
     TDBGrid1->setCurrentCell(zeile, 0);
     m_programm = false;
     belegungGewechselt();
+}
+
+// The columns take their share of the list's width: Mieter a quarter, the dates 13 % each,
+// flat and building a fifth each (the building to the edge).
+void BelegungsDialog::spaltenBreiten()
+{
+    const int breite = TDBGrid1->viewport()->width();
+    const double anteile[4] = {0.25, 0.13, 0.13, 0.2};
+    for (int s = 0; s < 4; ++s) TDBGrid1->setColumnWidth(s, int(breite * anteile[s]));
+}
+
+bool BelegungsDialog::eventFilter(QObject* o, QEvent* e)
+{
+    if (TDBGrid1 && o == TDBGrid1->viewport() && e->type() == QEvent::Resize) spaltenBreiten();
+    return QDialog::eventFilter(o, e);
 }
 
 void BelegungsDialog::showEvent(QShowEvent* e)

@@ -18,6 +18,7 @@
 #include "core/programm.h"
 #include "gridkit/formhilfen.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/feldverlassen.h"
 #include "platform/vb/fehler.h"
 #include "verbrauch/window/listenhilfe.h"
 
@@ -110,6 +111,8 @@ void Verbrauchsstellen::aufbauen()
         Vx3dCheck1->hide();
         TDBGrid2->hide();
         m_wohnungTitel->hide();
+        // Without the flat list the inputs stay together at the top.
+        rechts->addStretch(1);
     } else {
         const auto wohnungen = AlleWohnungen(datenbank());
         TDBGrid2->setRowCount(int(wohnungen.size()));
@@ -242,7 +245,9 @@ void Verbrauchsstellen::speichern()
     try {
         StelleSpeichern(datenbank(), neu);
     } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        // Left by a click or Tab: the box comes after the focus has moved; the list shows what
+        // is stored.
+        ui::ablehnen(TDBText1, QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f));
     }
     laden(s->Nr);
 }

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,10 +10,13 @@
 #include <QVBoxLayout>
 
 #include "core/einstellungsdatei.h"
+#include "core/window/eingabefelder.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "gridkit/formhilfen.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/eingaben.h"
+#include "platform/ui/feldverlassen.h"
 #include "platform/vb/fehler.h"
 #include "verbrauch/verbrauchsstellen.h"
 #include "verbrauch/window/listenhilfe.h"
@@ -56,7 +58,6 @@ void Verbrauchswerte::aufbauen()
 {
     auto* haupt = new QGridLayout(this);
     belegungslisteAnlegen(haupt);
-    TDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
     auto* schalter = new QHBoxLayout;
     ZaehlerAlt = new QCheckBox(QStringLiteral("&Zähler Alt vorbelegen"), this);
@@ -75,20 +76,25 @@ void Verbrauchswerte::aufbauen()
     const QString tipps[2] = {QStringLiteral("Verbrauch von"), QStringLiteral("Verbrauch bis")};
     for (int i = 0; i < 2; ++i) {
         auto* l = new QLabel(tags[i], this);
-        TDBDate1[i] = new QDateEdit(this);
+        // The program's date input: a typed date is taken whole, a date outside the period the
+        // occupancy allows is refused with the range message.
+        TDBDate1[i] = new ui::TDBDate(this);
         TDBDate1[i]->setObjectName(QStringLiteral("TDBDate1_%1").arg(i));
-        TDBDate1[i]->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        TDBDate1[i]->setCalendarPopup(true);
+        TDBDate1[i]->Spin().SpinButton = 0;
+        DatumsfeldEinrichten(TDBDate1[i], false, false);
+        TDBDate1[i]->Tag = tags[i];
         TDBDate1[i]->setToolTip(tipps[i]);
         l->setBuddy(TDBDate1[i]);
         daten->addWidget(l);
         daten->addWidget(TDBDate1[i]);
+        connect(TDBDate1[i], &ui::TDBDate::InvalidRange, this, [this, i] { ui::ablehnen(TDBDate1[i], BereichsfehlerText(TDBDate1[i])); });
     }
-    connect(TDBDate1[0], &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        if (!m_programm) TDBDate1[1]->setMinimumDate(d);
+    connect(TDBDate1[0], &ui::TDBDate::Change, this, [this] {
+        if (!m_programm)
+            if (const auto d = TDBDate1[0]->textWert()) TDBDate1[1]->setMinDate(*d);
         SpeichernFreigeben();
     });
-    connect(TDBDate1[1], &QDateEdit::dateChanged, this, [this] { SpeichernFreigeben(); });
+    connect(TDBDate1[1], &ui::TDBDate::Change, this, [this] { SpeichernFreigeben(); });
     daten->addWidget(new QLabel(QStringLiteral("Modus:"), this));
     m_modus = new QButtonGroup(this);
     const QString modi[2] = {QStringLiteral("Neu"), QStringLiteral("Ändern >")};
@@ -201,21 +207,25 @@ void Verbrauchswerte::EingabetabelleAufbauen(bool ZeitraeumeNeuLaden)
 {
     m_programm = true;
     const MieterBelegung* b = belegung();
-    for (QDateEdit* d : TDBDate1) d->setDateRange(kFruehestens, kSpaetestens);
+    for (ui::TDBDate* d : TDBDate1) {
+        d->setMinDate(kFruehestens);
+        d->setMaxDate(kSpaetestens);
+        d->setValue(QVariant());
+    }
     if (b && b->Von.isValid())
-        for (QDateEdit* d : TDBDate1) d->setMinimumDate(b->Von);
+        for (ui::TDBDate* d : TDBDate1) d->setMinDate(b->Von);
     if (b && b->Bis.isValid())
-        for (QDateEdit* d : TDBDate1) d->setMaximumDate(b->Bis);
+        for (ui::TDBDate* d : TDBDate1) d->setMaxDate(b->Bis);
     if (ZeitraeumeNeuLaden) ZeitraeumeLaden();
     const bool vorhanden = !m_zeitraeume.isEmpty();
     if (!vorhanden && aendernModus()) modusSetzen(false);
     EingabeModus[1]->setEnabled(vorhanden);
     if (!aendernModus() && b) {
         const Vorschlag v = NeuerZeitraum(*b, m_zeitraeume);
-        if (v.fruehestesVon.isValid()) TDBDate1[0]->setMinimumDate(qMin(v.fruehestesVon, TDBDate1[0]->maximumDate()));
-        TDBDate1[0]->setDate(v.Von.isValid() ? v.Von : TDBDate1[0]->minimumDate());
-        TDBDate1[1]->setMinimumDate(TDBDate1[0]->date());
-        TDBDate1[1]->setDate(v.Bis.isValid() ? v.Bis : TDBDate1[0]->date());
+        if (v.fruehestesVon.isValid()) TDBDate1[0]->setMinDate(qMin(v.fruehestesVon, TDBDate1[0]->MaxDate()));
+        TDBDate1[0]->setValue(v.Von.isValid() ? v.Von : TDBDate1[0]->MinDate());
+        TDBDate1[1]->setMinDate(datum(0));
+        TDBDate1[1]->setValue(v.Bis.isValid() ? v.Bis : datum(0));
         // Recorded up to its end: there is nothing new to enter, the last period is shown.
         if (v.bisZumEnde) modusSetzen(true);
     }
@@ -232,7 +242,7 @@ void Verbrauchswerte::EingabetabelleAufbauen(bool ZeitraeumeNeuLaden)
             art.vorbelegenBis = zr->Bis;
         } else {
             art.vorbelegenAusWohnung = true;
-            art.vorbelegenBis = TDBDate1[0]->date().addDays(-1);
+            art.vorbelegenBis = datum(0).addDays(-1);
         }
     }
     try {
@@ -262,16 +272,30 @@ void Verbrauchswerte::ZeitraumAnzeigen()
     m_programm = true;
     if (aendernModus()) {
         if (const Zeitraum* zr = zeitraum()) {
-            for (QDateEdit* d : TDBDate1) d->setDateRange(kFruehestens, kSpaetestens);
-            TDBDate1[0]->setDate(zr->Von);
-            TDBDate1[1]->setDate(zr->Bis);
+            for (ui::TDBDate* d : TDBDate1) {
+                d->setMinDate(kFruehestens);
+                d->setMaxDate(kSpaetestens);
+            }
+            TDBDate1[0]->setValue(zr->Von);
+            TDBDate1[1]->setValue(zr->Bis);
         }
     }
-    for (QDateEdit* d : TDBDate1) d->setEnabled(!aendernModus() && belegung());
+    for (ui::TDBDate* d : TDBDate1) d->setEnabled(!aendernModus() && belegung());
     m_programm = alt;
 }
 
-void Verbrauchswerte::SpeichernFreigeben() { Command1[1]->setEnabled(m_geaendert && belegung()); }
+// The date an input holds: the one typed when it is a date in range, else the one taken last.
+QDate Verbrauchswerte::datum(int i) const
+{
+    if (const auto d = TDBDate1[i]->textWert()) return *d;
+    return TDBDate1[i]->Text().trimmed().isEmpty() ? QDate() : TDBDate1[i]->Value().toDate();
+}
+
+void Verbrauchswerte::SpeichernFreigeben()
+{
+    const bool leer = TDBDate1[0]->Text().trimmed().isEmpty() || TDBDate1[1]->Text().trimmed().isEmpty();
+    Command1[1]->setEnabled(m_geaendert && belegung() && !leer);
+}
 
 void Verbrauchswerte::SpeichernNachfragen()
 {
@@ -279,8 +303,9 @@ void Verbrauchswerte::SpeichernNachfragen()
     if (ui::MsgBox(QStringLiteral("Möchten Sie die Eingaben speichern?"), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, windowTitle())
         == ui::vbYes) {
         // The entry still belongs to the occupancy and period it was built for.
-        const std::optional<QDate> ersetzt = aendernModus() && !m_zeitraeume.isEmpty() ? std::optional<QDate>(TDBDate1[0]->date()) : std::nullopt;
-        ZeitraumSpeichern(datenbank(), m_belegungNr, m_wohnungNr, TDBDate1[0]->date(), TDBDate1[1]->date(), ersetzt, m_eingabe);
+        const std::optional<QDate> ersetzt = aendernModus() && !m_zeitraeume.isEmpty() ? std::optional<QDate>(datum(0)) : std::nullopt;
+        if (datum(0).isValid() && datum(1).isValid())
+            ZeitraumSpeichern(datenbank(), m_belegungNr, m_wohnungNr, datum(0), datum(1), ersetzt, m_eingabe);
     }
     Command1[1]->setEnabled(false);
     m_geaendert = false;
@@ -321,8 +346,12 @@ void Verbrauchswerte::speichern()
     if (QWidget* editor = TDBGrid2->focusWidget(); editor && editor != TDBGrid2 && TDBGrid2->isAncestorOf(editor)) {
         TDBGrid2->setFocus();
     }
+    // A date still being typed is taken first; one its input refuses stops the saving.
+    for (ui::TDBDate* d : TDBDate1)
+        if (d->isEnabled() && !d->uebernehmen()) return;
     const bool aendern = aendernModus() && zeitraum();
-    const QDate von = TDBDate1[0]->date(), bis = TDBDate1[1]->date();
+    const QDate von = datum(0), bis = datum(1);
+    if (!von.isValid() || !bis.isValid()) return;
     if (!aendern && ChronologieLuecke(von, m_zeitraeume)) {
         if (ui::MsgBox(ChronologieFrage(von, m_zeitraeume.first().Bis), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, windowTitle())
             == ui::vbYes) {

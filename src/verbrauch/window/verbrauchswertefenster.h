@@ -7,10 +7,13 @@
 
 class QButtonGroup;
 class QCheckBox;
-class QDateEdit;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
+
+namespace ui {
+class TDBDate;
+}
 
 namespace verbrauch {
 
@@ -41,6 +44,7 @@ private:
     void zeitraumLoeschen();
     void modusSetzen(bool aendern);
     const Zeitraum* zeitraum() const;
+    QDate datum(int i) const;
 
     int m_wohnungNr = 0, m_belegungNr = 0;   // what the entry was built for
     bool m_geaendert = false;
@@ -49,7 +53,7 @@ private:
     QTableWidget* TDBGrid2 = nullptr;   // entry
     QTableWidget* TDBGrid3 = nullptr;   // periods
     QCheckBox* ZaehlerAlt = nullptr;
-    QDateEdit* TDBDate1[2] = {};
+    ui::TDBDate* TDBDate1[2] = {};
     QPushButton* EingabeModus[2] = {};
     QButtonGroup* m_modus = nullptr;
     QPushButton* Command1[2] = {};

@@ -1,7 +1,6 @@
 #include "verbrauch/window/zeitumlagenfenster.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,9 +11,12 @@
 
 #include "core/einstellungsdatei.h"
 #include "core/mandant.h"
+#include "core/window/eingabefelder.h"
 #include "core/programm.h"
 #include "gridkit/formhilfen.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/eingaben.h"
+#include "platform/ui/feldverlassen.h"
 #include "platform/vb/fehler.h"
 #include "verbrauch/window/listenhilfe.h"
 #include "verbrauch/window/verbrauchsstellenfenster.h"
@@ -29,13 +31,6 @@ db::Database& datenbank() { return mandant().Hauptdatenbank; }
 const QString kAbschnitt = QStringLiteral("Zeitabhängige Umlagewerte bearbeiten");
 const QDate kFruehestens(100, 1, 1), kSpaetestens(9999, 12, 31);
 
-std::optional<double> zahlLesen(const QString& text)
-{
-    bool ok = false;
-    const double d = QLocale(QLocale::German).toDouble(text.trimmed(), &ok);
-    if (ok) return d;
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -72,20 +67,24 @@ void ZeitUmlagen::aufbauen()
     rechts->addWidget(TDBGrid2);
     auto* neu = new QHBoxLayout;
     auto* ab = new QLabel(QStringLiteral("&Ab:"), this);
-    TDBDate1 = new QDateEdit(this);
+    TDBDate1 = new ui::TDBDate(this);
     TDBDate1->setObjectName(QStringLiteral("TDBDate1"));
-    TDBDate1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    TDBDate1->setCalendarPopup(true);
+    TDBDate1->Spin().SpinButton = 0;
+    DatumsfeldEinrichten(TDBDate1, false, false);
+    TDBDate1->Tag = QStringLiteral("&Ab:");
     TDBDate1->setToolTip(QStringLiteral("Neuer Umlagewert ab diesem Datum"));
+    connect(TDBDate1, &ui::TDBDate::InvalidRange, this, [this] { ui::ablehnen(TDBDate1, BereichsfehlerText(TDBDate1)); });
     ab->setBuddy(TDBDate1);
     auto* wert = new QLabel(QStringLiteral("Neuer &Wert:"), this);
-    TDBNumber1 = new QLineEdit(this);
+    TDBNumber1 = new ui::TDBNumber(this);
     TDBNumber1->setObjectName(QStringLiteral("TDBNumber1"));
-    TDBNumber1->setAlignment(Qt::AlignRight);
+    TDBNumber1->Spin().SpinButton = 0;
+    BetragsfeldEinrichten(TDBNumber1, -1, false, QStringLiteral("##,###,##0.00##"), false);
+    TDBNumber1->Tag = QStringLiteral("Neuer &Wert:");
     TDBNumber1->setToolTip(QStringLiteral("Neuer Umlagewert"));
     wert->setBuddy(TDBNumber1);
-    connect(TDBNumber1, &QLineEdit::textChanged, this, [this] {
-        if (m_eingabe) Command1[1]->setEnabled(zahlLesen(TDBNumber1->text()).has_value());
+    connect(TDBNumber1, &ui::TDBNumber::Change, this, [this] {
+        if (m_eingabe) Command1[1]->setEnabled(TDBNumber1->textWert().has_value());
     });
     neu->addWidget(ab);
     neu->addWidget(TDBDate1);
@@ -181,10 +180,10 @@ void ZeitUmlagen::neuerWert()
         TDBGrid1->setFocus();
         return;
     }
-    TDBDate1->setSpecialValueText(QString());
-    TDBDate1->setDateRange(g.fruehestens.isValid() ? g.fruehestens : kFruehestens, g.spaetestens.isValid() ? g.spaetestens : kSpaetestens);
+    TDBDate1->setMinDate(g.fruehestens.isValid() ? g.fruehestens : kFruehestens);
+    TDBDate1->setMaxDate(g.spaetestens.isValid() ? g.spaetestens : kSpaetestens);
     EingabeUmschalten(true);
-    TDBDate1->setDate(TDBDate1->minimumDate());
+    TDBDate1->setValue(TDBDate1->MinDate());
     TDBDate1->setFocus();
 }
 
@@ -196,14 +195,14 @@ void ZeitUmlagen::EingabeUmschalten(bool Eingabe)
         w->setEnabled(!Eingabe);
     if (!Eingabe) Command1[3]->setEnabled(!m_schluessel.isEmpty());
     Command1[0]->setText(Eingabe ? QStringLiteral("Abbruch") : QStringLiteral("Schließen"));
-    TDBNumber1->clear();
+    TDBNumber1->setValue(QVariant());
     TDBNumber1->setEnabled(Eingabe);
     TDBDate1->setEnabled(Eingabe);
     if (!Eingabe) {
         // Outside the input the date shows nothing.
-        TDBDate1->setDateRange(kFruehestens, kSpaetestens);
-        TDBDate1->setSpecialValueText(QStringLiteral(" "));
-        TDBDate1->setDate(kFruehestens);
+        TDBDate1->setMinDate(kFruehestens);
+        TDBDate1->setMaxDate(kSpaetestens);
+        TDBDate1->setValue(QVariant());
         TDBGrid1->setFocus();
     }
     Command1[1]->setEnabled(false);
@@ -212,9 +211,12 @@ void ZeitUmlagen::EingabeUmschalten(bool Eingabe)
 void ZeitUmlagen::speichern()
 {
     const MieterBelegung* b = belegung();
-    const auto wert = zahlLesen(TDBNumber1->text());
-    if (!m_eingabe || !b || !wert) return;
-    if (!WertSpeichern(datenbank(), b->Nr, b->WohnungNr, schluesselNr(), TDBDate1->date(), *wert, m_werte)) return;
+    // What is typed is taken first; an entry its input refuses stops the saving.
+    if (!m_eingabe || !b || !TDBDate1->uebernehmen() || !TDBNumber1->uebernehmen()) return;
+    const QVariant wert = TDBNumber1->Value();
+    const QVariant ab = TDBDate1->Value();
+    if (!wert.isValid() || !ab.isValid()) return;
+    if (!WertSpeichern(datenbank(), b->Nr, b->WohnungNr, schluesselNr(), ab.toDate(), wert.toDouble(), m_werte)) return;
     UmlagewerteLaden();
     EingabeUmschalten(false);
 }

@@ -8,12 +8,16 @@
 #include "verbrauch/zeitumlagen.h"
 
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
+
+namespace ui {
+class TDBDate;
+class TDBNumber;
+}
 
 namespace verbrauch {
 
@@ -28,6 +32,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool gleicheZusammenfassen() const override { return true; }
     void keyPressEvent(QKeyEvent* e) override;
     void vorDenBelegungen() override { SchluesselLaden(); }
     void belegungGewechselt() override { UmlagewerteLaden(); }
@@ -51,8 +56,8 @@ private:
     QTableWidget* TDBGrid3 = nullptr;   // keys
     QTableWidget* TDBGrid2 = nullptr;   // values
     QLabel* m_werteTitel = nullptr;
-    QDateEdit* TDBDate1 = nullptr;
-    QLineEdit* TDBNumber1 = nullptr;
+    ui::TDBDate* TDBDate1 = nullptr;
+    ui::TDBNumber* TDBNumber1 = nullptr;
     QPushButton* Command1[4] = {};
 };
 

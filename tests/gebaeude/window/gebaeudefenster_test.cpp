@@ -2,34 +2,46 @@
 // occupancy, corrections in the rows so far, the increase assistant and deleting a flat.
 #include "mandantfixture.h"
 
+#include "abrechnung/abrechnung.h"
+#include "core/einstellungsdatei.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/zahlenformate.h"
+#include "core/zeitraum.h"
 #include "gebaeude/window/belegungswechsel.h"
 #include "gebaeude/window/gebaeudefenster.h"
 #include "gebaeude/window/mietassistent.h"
 #include "gridkit/datsuche.h"
 #include "gridkit/dienste.h"
 #include "support/modalfenster.h"
+#include "support/modalschleife.h"
 #include "platform/db/jetsql.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/tdbgrid.h"
+#include <QTableView>
+#include <QHeaderView>
 #include "support/druckdialog.h"
 #include "support/golden.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QListWidget>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -47,6 +59,10 @@ protected:
     void SetUp() override
     {
         MandantTest::SetUp();
+        // Stored grid layouts go to the test's own folder.
+        programm().ProgrammVerzeichnis = ordner.path() + QStringLiteral("/");
+        programm().GrafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+        setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
         ausfuehren(QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname, Ort) VALUES (1, '00001', 'Lindenstraße', 'Kassel')"));
         ausfuehren(QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname, Ort) VALUES (2, '00002', 'Ahornweg', 'Kassel')"));
         ausfuehren(QStringLiteral("INSERT INTO Wohnung (Nr, ObjektNr, WohnungNr, Suchname, Wohnfläche) VALUES (1, 1, '00001', 'WE 1', 80)"));
@@ -59,6 +75,11 @@ protected:
         belegung(4, 1, "E", tag(1, 1, 2000), {}, 2, 0);
         belegung(5, 1, "M", tag(1, 1, 2020), {}, 1, 0);
         belegung(6, 1, "I", tag(1, 1, 2024), {}, {}, 500);
+    }
+    void TearDown() override
+    {
+        setTorvalaIniPfad(QString());
+        MandantTest::TearDown();
     }
     void belegung(int nr, int wohnung, const char* art, QDate von, QDate bis, QVariant adresse, double w, bool leer = false)
     {
@@ -77,6 +98,46 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
     static QString zelle(QTableWidget* g, int z, int s) { return g->item(z, s) ? g->item(z, s)->text() : QString(); }
+    // The building and flat lists: rows read in full, a field's text, a click on a row.
+    static int listenZeilen(ui::TDBGrid* g)
+    {
+        QAbstractItemModel* m = g->ansicht()->model();
+        while (m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+        return m->rowCount();
+    }
+    static int listenSpalte(ui::TDBGrid* g, const QString& feld)
+    {
+        for (int i = 0; i < g->spaltenAnzahl(); ++i)
+            if (g->spalte(i)->DataField() == feld) return i;
+        return -1;
+    }
+    static QString listenText(ui::TDBGrid* g, int z, const QString& feld = QStringLiteral("Suchname"))
+    {
+        return g->ansicht()->model()->index(z, listenSpalte(g, feld)).data().toString();
+    }
+    static void listenKlicken(ui::TDBGrid* g, int z)
+    {
+        QTableView* v = g->ansicht();
+        const QModelIndex i = v->model()->index(z, listenSpalte(g, QStringLiteral("Suchname")));
+        v->scrollTo(i);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+    }
+    static int listenZeile(ui::TDBGrid* g) { return g->ansicht()->currentIndex().row(); }
+    // Shows the page of the window that holds the widget.
+    static void seiteZeigen(Gebaeude& fenster, QWidget* w)
+    {
+        auto* tabs = fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"));
+        for (int t = 0; t < 3; ++t) {
+            auto* seiten = fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_%1").arg(t));
+            for (int i = 0; i < seiten->count(); ++i)
+                if (seiten->widget(i)->isAncestorOf(w)) {
+                    tabs->setCurrentIndex(t);
+                    seiten->setCurrentIndex(i);
+                    QApplication::processEvents();
+                    return;
+                }
+        }
+    }
     // Near the left edge: a check or radio box reacts on its box and text only.
     static void klicken(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(qMin(8, w->width() / 2), w->height() / 2)); }
     static void zelleKlicken(QTableWidget* g, int z, int s)
@@ -84,12 +145,23 @@ protected:
         const QRect r = g->visualRect(g->model()->index(z, s));
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
     }
-    template <typename Feld>
-    static void tippen(Feld* f, const QString& text)
+    static void tippen(QWidget* f, const QString& text)
     {
         f->setFocus();
-        f->selectAll();
-        QTest::keyClicks(f, text);
+        if (auto* e = qobject_cast<QLineEdit*>(f)) e->selectAll();
+        else if (auto* s = qobject_cast<QAbstractSpinBox*>(f)) s->selectAll();
+        if (text.isEmpty()) QTest::keyClick(f, Qt::Key_Delete);
+        else QTest::keyClicks(f, text);
+    }
+    // The shipped sample client instead of the fixture's, opened as the active client.
+    void beispielOeffnen()
+    {
+        mandant().Hauptdatenbank.Close();
+        const QString ziel = ordner.file(QStringLiteral("TORV002.MDB"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ziel));
+        mandant().MandantDatei = QStringLiteral("TORV002.MDB");
+        QFile(ziel).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(HauptdatenbankOeffnen()) << antworten->texte().join(QLatin1Char('|')).toStdString();
     }
     ui::ScriptedScope antworten;
 };
@@ -98,11 +170,13 @@ protected:
 
 TEST_F(GebaeudeFensterTest, OverviewShowsTheNewestAmountsAndTheirSum)
 {
+    ausfuehren(QStringLiteral("INSERT INTO OPVorgang (OPKontoNr, VorgangsNr, OPKontoArt, Vorgangsart, OPHausVorgang, ObjektNr, Betrag, Rest, "
+                              "VorgangsDatum, Mahnstufe) VALUES ('10002', '2026-01', 'K', 'R', 'HG', 1, 100, 100, #01-01-2026#, 0)"));
     Gebaeude fenster;
     zeigen(fenster);
-    auto* haeuser = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
-    ASSERT_EQ(haeuser->rowCount(), 2);
-    EXPECT_EQ(zelle(haeuser, 0, 1), QStringLiteral("Lindenstraße"));
+    auto* haeuser = fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
+    ASSERT_EQ(listenZeilen(haeuser), 2);
+    EXPECT_EQ(listenText(haeuser, 0), QStringLiteral("Lindenstraße"));
     auto* eigentuemer = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_0"));
     ASSERT_EQ(eigentuemer->rowCount(), 2);
     EXPECT_EQ(zelle(eigentuemer, 0, 2), QStringLiteral("Schmidt"));
@@ -110,8 +184,10 @@ TEST_F(GebaeudeFensterTest, OverviewShowsTheNewestAmountsAndTheirSum)
     EXPECT_EQ(zelle(eigentuemer, 1, 4), QStringLiteral("120,00"));
     EXPECT_EQ(fenster.findChild<QLabel*>(QStringLiteral("Summe_0"))->text(), QStringLiteral("Summe  220,00"));
     EXPECT_EQ(zelle(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_1")), 0, 4), QStringLiteral("500,00"));
+    // The house operation of an open item in the value list's words.
+    EXPECT_EQ(zelle(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_20")), 0, 3), QStringLiteral("Hausgeld"));
     // The second building has no flats: empty overview, no flat tools.
-    zelleKlicken(haeuser, 1, 1);
+    listenKlicken(haeuser, 1);
     EXPECT_EQ(fenster.aktuelleObjektNr(), 2);
     EXPECT_EQ(eigentuemer->rowCount(), 0);
     EXPECT_TRUE(fenster.findChild<QLabel*>(QStringLiteral("Summe_0"))->text().isEmpty());
@@ -128,7 +204,7 @@ TEST_F(GebaeudeFensterTest, RentChangeTypedInTheDialogClosesTheOldRow)
         d->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
         auto* datum = d->findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"));
-        auto* betrag = d->findChild<QLineEdit*>(QStringLiteral("TDBNumber1"));
+        auto* betrag = d->findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"));
         auto* speichern = d->findChild<QPushButton*>(QStringLiteral("Speichern"));
         tippen(betrag, QStringLiteral("0"));
         EXPECT_FALSE(speichern->isEnabled());
@@ -153,6 +229,115 @@ TEST_F(GebaeudeFensterTest, RentChangeTypedInTheDialogClosesTheOldRow)
     EXPECT_EQ(zelle(miete, 0, 0), QStringLiteral("01.07.2026"));
     EXPECT_EQ(zelle(miete, 0, 2), QStringLiteral("650,50"));
     EXPECT_EQ(zelle(miete, 1, 1), QStringLiteral("30.06.2026"));
+}
+
+TEST_F(GebaeudeFensterTest, ValueChangeShowsAmountsWithCentsAndNoAddressHeading)
+{
+    gebaeude::BelegungsWechsel d;
+    d.Daten(1, QFont(), QStringLiteral("Miete"), 4);
+    zeigen(d);
+    EXPECT_EQ(zelle(d.findChild<QTableWidget*>(QStringLiteral("TDBGrid2")), 0, 2), QStringLiteral("500,00"));
+    EXPECT_FALSE(d.findChild<QLabel*>(QStringLiteral("AdressenTitel"))->isVisible());
+    gebaeude::BelegungsWechsel mieter;
+    mieter.Daten(1, QFont(), QStringLiteral("Mieter-Belegung"), 3);
+    zeigen(mieter);
+    EXPECT_TRUE(mieter.findChild<QLabel*>(QStringLiteral("AdressenTitel"))->isVisible());
+}
+
+// "Neu" asks what to make; the pop-up is the main window's, here answered by the test.
+TEST_F(GebaeudeFensterTest, NewAsksForBuildingOrFlatAndCancelWritesNothing)
+{
+    struct Aufruf {
+        QStringList eintraege;
+        QString titel;
+        int vorgabe = -2;
+    } aufruf;
+    int antwort = 4;
+    gridkit::dienste().popupAuswahl = [&](const QStringList& e, bool, QWidget*, const QString& t, int, int, int vorgabe) {
+        aufruf = {e, t, vorgabe};
+        return antwort;
+    };
+    Gebaeude fenster;
+    zeigen(fenster);
+    QTest::keyClick(&fenster, Qt::Key_F9);
+    EXPECT_EQ(aufruf.titel, QStringLiteral("Neuer Datensatz"));
+    EXPECT_EQ(aufruf.eintraege, (QStringList{QStringLiteral("Neues &Gebäude anlegen;Haus;;"), QStringLiteral("Neue &Wohnung anlegen;Wohnung;0;"),
+                                             QString(), QStringLiteral("Abbruch;Ende")}));
+    EXPECT_EQ(aufruf.vorgabe, 1);   // a new flat is offered first
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Objekt")).toInt() + wert(QStringLiteral("SELECT COUNT(*) FROM Wohnung")).toInt(), 4);
+    auto* tabs = fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    // A new flat of the current building, shown on the flat page.
+    antwort = 2;
+    QTest::keyClick(&fenster, Qt::Key_F9);
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Wohnung WHERE ObjektNr = 1")).toInt(), 3);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    EXPECT_EQ(wert(QStringLiteral("SELECT WohnungNr FROM Wohnung WHERE Nr = %1").arg(fenster.aktuelleWohnungNr())).toString(),
+              QStringLiteral("00003"));
+    gridkit::diensteZuruecksetzen();
+}
+
+// A client without buildings: the first building, then its first flat, with no other click.
+TEST_F(GebaeudeFensterTest, FirstBuildingOpensTheFlatPageForItsFirstFlat)
+{
+    ausfuehren(QStringLiteral("DELETE FROM Belegung"));
+    ausfuehren(QStringLiteral("DELETE FROM Wohnung"));
+    ausfuehren(QStringLiteral("DELETE FROM Objekt"));
+    QString gesperrt;
+    int vorgabe = -2, antwort = 1;
+    gridkit::dienste().popupAuswahl = [&](const QStringList& e, bool, QWidget*, const QString&, int, int, int v) {
+        gesperrt = e.value(1);
+        vorgabe = v;
+        return antwort;
+    };
+    Gebaeude fenster;
+    zeigen(fenster);
+    auto* tabs = fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"));
+    EXPECT_FALSE(tabs->isTabEnabled(2));
+    QTest::keyClick(&fenster, Qt::Key_F9);
+    EXPECT_EQ(gesperrt, QStringLiteral("Neue &Wohnung anlegen;Wohnung;1;"));
+    EXPECT_EQ(vorgabe, 0);
+    EXPECT_EQ(wert(QStringLiteral("SELECT GebäudeNr FROM Objekt")).toString(), QStringLiteral("00001"));
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    ASSERT_TRUE(tabs->isTabEnabled(2));
+    // The flat page answers a click on its tab.
+    QTabBar* leiste = tabs->tabBar();
+    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->tabRect(2).center());
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    antwort = 2;
+    QTest::keyClick(&fenster, Qt::Key_F9);
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Wohnung WHERE ObjektNr = %1").arg(fenster.aktuelleObjektNr())).toInt(), 1);
+    EXPECT_GT(fenster.aktuelleWohnungNr(), 0);
+    gridkit::diensteZuruecksetzen();
+}
+
+// The change of occupancy picks the new tenant from an address list on the grid framework.
+TEST_F(GebaeudeFensterTest, NewTenantIsPickedFromASortedAndFilteredAddressList)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Personenkonten (OPKontoNr, AdressNr, Suchname, Mieter, Eigentümer) VALUES ('10003', 3, 'Albers', True, False)"));
+    gebaeude::BelegungsWechsel d;
+    d.Daten(1, QFont(), QStringLiteral("Mieter-Belegung"), 3);
+    zeigen(d);
+    auto* adressen = d.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
+    ASSERT_NE(adressen, nullptr);
+    ASSERT_EQ(listenZeilen(adressen), 2);   // tenants only, by AdressNr
+    EXPECT_EQ(listenText(adressen, 0), QStringLiteral("Berger"));
+    QHeaderView* kopf = adressen->kopf();
+    const int spalte = listenSpalte(adressen, QStringLiteral("Suchname"));
+    QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, QPoint(kopf->sectionViewportPosition(spalte) + 5, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(listenText(adressen, 0), QStringLiteral("Albers"));
+    QTest::mouseClick(adressen->filterFeld(spalte), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Be"));
+    QTest::qWait(30);
+    ASSERT_EQ(listenZeilen(adressen), 1);
+    listenKlicken(adressen, 0);
+    tippen(d.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1")), QStringLiteral("01.05.2026"));
+    antworten->antworten = {ui::vbYes};
+    klicken(d.findChild<QPushButton*>(QStringLiteral("Speichern")));
+    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_TRUE(antworten->meldungen[0].text.endsWith(QStringLiteral("für: 10001 / Berger")));
+    EXPECT_EQ(wert(QStringLiteral("SELECT AdressNr FROM Belegung WHERE WohnungNr = 1 AND Art = 'M' AND Von = #05-01-2026#")).toInt(), 1);
 }
 
 TEST_F(GebaeudeFensterTest, VacancyAndAFailedCorrectionIsReportedAndReloaded)
@@ -199,7 +384,7 @@ TEST_F(GebaeudeFensterTest, IncreaseAssistantWritesAnAmountForTheBuilding)
         auto* grid = d->findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
         EXPECT_EQ(grid->rowCount(), 2);   // all flats of the current building
         klicken(d->findChild<QRadioButton*>(QStringLiteral("Option1_1")));   // Betrag
-        tippen(d->findChild<QLineEdit*>(QStringLiteral("TDBNumber1_1")), QStringLiteral("540,49"));
+        tippen(d->findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1_1")), QStringLiteral("540,49"));
         klicken(d->findChild<QRadioButton*>(QStringLiteral("Option3_2")));   // Abrunden
         EXPECT_EQ(zelle(grid, 0, 7), QStringLiteral("540,00"));
         EXPECT_EQ(zelle(grid, 0, 6), QStringLiteral("8,00 %"));
@@ -225,6 +410,84 @@ TEST_F(GebaeudeFensterTest, IncreaseAssistantWritesAnAmountForTheBuilding)
     EXPECT_EQ(wert(QStringLiteral("SELECT Wert FROM Belegung WHERE WohnungNr = 2 AND Art = 'I' AND Bis IS NULL")).toDouble(), 530);
 }
 
+// The percentage and the consent deadline keep to their ranges; a flat taken out of the proposal
+// stays out until the proposal is computed again.
+TEST_F(GebaeudeFensterTest, IncreaseAssistantRefusesOutOfRangeEntriesAndDropsRows)
+{
+    gebaeude::MietAssistent d;
+    d.Daten(QFont(), 1, 1, true);
+    zeigen(d);
+    auto* grid = d.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
+    auto* prozent = d.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1_0"));
+    auto* datum = d.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_0"));
+    auto* frist = d.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_1"));
+    ASSERT_EQ(grid->rowCount(), 2);
+    tippen(prozent, QStringLiteral("5000"));
+    EXPECT_EQ(zelle(grid, 0, 7), QString());   // nothing proposed from a refused percentage
+    QTest::keyClick(prozent, Qt::Key_Tab);
+    QTRY_COMPARE(antworten->meldungen.size(), size_t(1));
+    EXPECT_TRUE(antworten->meldungen[0].text.contains(QStringLiteral("Ihre Eingabe: 5000")));
+    EXPECT_TRUE(antworten->meldungen[0].text.contains(QStringLiteral("Minimalwert: -999\rMaximalwert: 999")));
+    EXPECT_EQ(QApplication::focusWidget(), prozent);
+    tippen(prozent, QStringLiteral("5"));
+    EXPECT_EQ(zelle(grid, 0, 7), QStringLiteral("525,00"));
+    // Letters are no number: nothing is proposed either.
+    tippen(prozent, QStringLiteral("abc"));
+    EXPECT_EQ(zelle(grid, 0, 7), QString());
+    tippen(prozent, QStringLiteral("5"));
+    QTest::keyClick(prozent, Qt::Key_Return);
+
+    // Del takes the second flat out; a new computation brings it back.
+    zelleKlicken(grid, 1, 7);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(zelle(grid, 0, 0), QStringLiteral("WE 1"));
+    tippen(prozent, QStringLiteral("6"));
+    EXPECT_EQ(grid->rowCount(), 2);
+
+    // The deadline follows the change date and refuses a day on or before it.
+    antworten->meldungen.clear();
+    tippen(datum, QStringLiteral("01.01.2028"));
+    QTest::keyClick(datum, Qt::Key_Return);
+    EXPECT_EQ(frist->MinDate(), tag(2, 1, 2028));
+    tippen(frist, QStringLiteral("01.01.2028"));
+    QTest::keyClick(frist, Qt::Key_Return);
+    QTRY_COMPARE(antworten->meldungen.size(), size_t(1));
+    EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")));
+    EXPECT_TRUE(antworten->meldungen[0].text.contains(QStringLiteral("Minimalwert: 02.01.2028")));
+    // An emptied deadline takes the first day allowed when the change date moves.
+    tippen(frist, QString());
+    QTest::keyClick(frist, Qt::Key_Tab);
+    tippen(datum, QStringLiteral("01.02.2028"));
+    QTest::keyClick(datum, Qt::Key_Return);
+    EXPECT_EQ(ui::datumLesen(frist->Text()).value_or(QDate()), tag(2, 2, 2028));
+}
+
+// No label shows a literal "&": each one with a mnemonic has its input, and Alt+letter moves there.
+TEST_F(GebaeudeFensterTest, LabelsWithAMnemonicLeadToTheirInput)
+{
+    Gebaeude fenster;
+    gebaeude::BelegungsWechsel wert, person;
+    wert.Daten(1, QFont(), QStringLiteral("Miete"), 4);
+    person.Daten(1, QFont(), QStringLiteral("Mieter-Belegung"), 3);
+    gebaeude::MietAssistent assistent;
+    assistent.Daten(QFont(), 1, 1, true);
+    int marken = 0;
+    for (QWidget* w : {static_cast<QWidget*>(&fenster), static_cast<QWidget*>(&wert), static_cast<QWidget*>(&person),
+                       static_cast<QWidget*>(&assistent)})
+        for (QLabel* l : w->findChildren<QLabel*>()) {
+            if (!l->text().contains(u'&')) continue;
+            ++marken;
+            EXPECT_NE(l->buddy(), nullptr) << l->text().toStdString();
+        }
+    EXPECT_GT(marken, 30);
+    zeigen(assistent);
+    QTest::keyClick(&assistent, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), assistent.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_0")));
+    QTest::keyClick(&assistent, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), assistent.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1_0")));
+}
+
 TEST_F(GebaeudeFensterTest, DeletingAFlatAsksAndTakesItsTimeLines)
 {
     Gebaeude fenster;
@@ -238,7 +501,7 @@ TEST_F(GebaeudeFensterTest, DeletingAFlatAsksAndTakesItsTimeLines)
     antworten->antworten = {ui::vbYes};
     fenster.befehl(QStringLiteral("Löschen"));
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Belegung WHERE WohnungNr = 1")).toInt(), 0);
-    EXPECT_EQ(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid2"))->rowCount(), 1);
+    EXPECT_EQ(listenZeilen(fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid2"))), 1);
     // A building with flats stays.
     fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(1);
     antworten->antworten = {ui::vbYes};
@@ -254,7 +517,7 @@ TEST_F(GebaeudeFensterTest, NewFlatAndAnEmptiedNumberIsStoredAsNull)
     QTest::keyClick(&fenster, Qt::Key_F9);
     EXPECT_EQ(wert(QStringLiteral("SELECT WohnungNr FROM Wohnung WHERE Nr = %1").arg(fenster.aktuelleWohnungNr())).toString(),
               QStringLiteral("00003"));
-    auto* flaeche = fenster.findChild<QLineEdit*>(QStringLiteral("Wohnung.Wohnfläche"));
+    auto* flaeche = fenster.findChild<ui::TDBNumber*>(QStringLiteral("Wohnung.Wohnfläche"));
     tippen(flaeche, QStringLiteral("72,5"));
     QTest::keyClick(flaeche, Qt::Key_Return);
     EXPECT_EQ(wert(QStringLiteral("SELECT Wohnfläche FROM Wohnung WHERE Nr = %1").arg(fenster.aktuelleWohnungNr())).toDouble(), 72.5);
@@ -262,36 +525,254 @@ TEST_F(GebaeudeFensterTest, NewFlatAndAnEmptiedNumberIsStoredAsNull)
     QTest::keyClick(flaeche, Qt::Key_Backspace);
     QTest::keyClick(flaeche, Qt::Key_Return);
     EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT Wohnfläche FROM Wohnung WHERE Nr = %1").arg(fenster.aktuelleWohnungNr()))));
-    auto* stock = fenster.findChild<QLineEdit*>(QStringLiteral("Wohnung.Stockwerk"));
-    tippen(stock, QStringLiteral("-10"));
-    QTest::keyClick(stock, Qt::Key_Return);
-    EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT Stockwerk FROM Wohnung WHERE Nr = %1").arg(fenster.aktuelleWohnungNr()))));
-    EXPECT_FALSE(antworten->meldungen.empty());
+    EXPECT_TRUE(antworten->meldungen.empty());
+}
+
+// Every input of the two records: typed, written on Enter, shown again by a new window in its
+// display format; a number outside its range gets the program's range message and is not written.
+TEST_F(GebaeudeFensterTest, EveryFieldIsSavedShownAgainAndKeptInItsRange)
+{
+    struct Fall {
+        const char* feld;      // object name: table and field
+        const char* getippt;
+        QVariant gespeichert;
+        const char* angezeigt;
+        const char* zuViel;    // outside the range, nullptr for text
+        const char* grenzen;   // "Minimalwert: …\rMaximalwert: …"
+    };
+    const Fall faelle[] = {
+        {"Objekt.Baujahr", "1972", 1972, "1972", "2201", "Minimalwert: 0\rMaximalwert: 2200"},
+        {"Objekt.Grundstücksgröße", "812,5", 812.5, "812,50 m²", "10000000", "Minimalwert: 0\rMaximalwert: 9999999"},
+        {"Objekt.Mietspiegel", "7,35", 7.35, "7,35 EUR/m²", "10000", "Minimalwert: 0\rMaximalwert: 9999"},
+        {"Objekt.Brauchwassergrad", "60", 60.0, "60,00 °C", "10000", "Minimalwert: 0\rMaximalwert: 9999"},
+        {"Objekt.Heizwert", "10", 10.0, "10,00 KWh", "10000", "Minimalwert: 0\rMaximalwert: 9999"},
+        {"Objekt.Bemerkung", "Ölzentralheizung", QStringLiteral("Ölzentralheizung"), "Ölzentralheizung", nullptr, nullptr},
+        {"Objekt.Beschlüsse", "ETV 2026: Dach", QStringLiteral("ETV 2026: Dach"), "ETV 2026: Dach", nullptr, nullptr},
+        {"Objekt.Belegenheitsort", "Kassel", QStringLiteral("Kassel"), "Kassel", nullptr, nullptr},
+        {"Objekt.Gemarkung", "Wehlheiden", QStringLiteral("Wehlheiden"), "Wehlheiden", nullptr, nullptr},
+        {"Objekt.Flur", "12", QStringLiteral("12"), "12", nullptr, nullptr},
+        {"Objekt.Grundbuchblätter", "4711 bis 4719", QStringLiteral("4711 bis 4719"), "4711 bis 4719", nullptr, nullptr},
+        {"Wohnung.Wohnfläche", "68,4", 68.4, "68,40 m²", "10000", "Minimalwert: 0\rMaximalwert: 9999"},
+        {"Wohnung.Heizfläche", "70", 70.0, "70,00 m²", "10000", "Minimalwert: 0\rMaximalwert: 9999"},
+        {"Wohnung.Rauminhalt", "174,42", 174.42, "174,42 m³", "10000", "Minimalwert: 0\rMaximalwert: 9999"},
+        {"Wohnung.Miteigentumsanteil", "105", 105.0, "105,00 MEA", "10000000", "Minimalwert: 0\rMaximalwert: 9999999"},
+        {"Wohnung.Rücklagenanteil", "1234,5", 1234.5, "1.234,50 RLA", "10000000", "Minimalwert: 0\rMaximalwert: 9999999"},
+        {"Wohnung.Zimmer", "3", 3, "3", "100", "Minimalwert: 0\rMaximalwert: 99"},
+        {"Wohnung.Garagen", "1", 1, "1", "100", "Minimalwert: 0\rMaximalwert: 99"},
+        {"Wohnung.Stellplätze", "2", 2, "2", "100", "Minimalwert: 0\rMaximalwert: 99"},
+        {"Wohnung.Wasserzähler", "2", 2, "2", "100", "Minimalwert: 0\rMaximalwert: 99"},
+        {"Wohnung.Stockwerk", "-1", -1, "1.Kellergeschoß", "-10", "Minimalwert: -9\rMaximalwert: 99"},
+        {"Wohnung.Mietspiegel", "12,5", 12.5, "12,50 EUR/m²", "1000000", "Minimalwert: 0\rMaximalwert: 999999"},
+        {"Wohnung.Bemerkung", "Balkon saniert", QStringLiteral("Balkon saniert"), "Balkon saniert", nullptr, nullptr},
+        {"Wohnung.Grundbuchangaben", "Blatt 4711", QStringLiteral("Blatt 4711"), "Blatt 4711", nullptr, nullptr},
+    };
+    {
+        Gebaeude fenster;
+        zeigen(fenster);
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(f.feld);
+            auto* feld = fenster.findChild<QWidget*>(QString::fromUtf8(f.feld));
+            ASSERT_NE(feld, nullptr);
+            seiteZeigen(fenster, feld);
+            ASSERT_TRUE(feld->isVisible() && feld->isEnabled());
+            const QString tabelle = QString::fromUtf8(f.feld).section(u'.', 0, 0);
+            const QString name = QString::fromUtf8(f.feld).section(u'.', 1);
+            const QString abfrage = QStringLiteral("SELECT [%1] FROM %2 WHERE Nr = 1").arg(name, tabelle);
+            tippen(feld, QString::fromUtf8(f.getippt));
+            QTest::keyClick(feld, Qt::Key_Return);
+            EXPECT_NE(QApplication::focusWidget(), feld);   // Enter moves on
+            EXPECT_EQ(wert(abfrage), f.gespeichert);
+            if (!f.zuViel) continue;
+            antworten->meldungen.clear();
+            tippen(feld, QString::fromUtf8(f.zuViel));
+            QTest::keyClick(feld, Qt::Key_Return);
+            QTRY_COMPARE(antworten->meldungen.size(), size_t(1));
+            const QString text = antworten->meldungen[0].text;
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::fromUtf8(f.grenzen))) << text.toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), feld);   // the input keeps the focus for correcting
+            EXPECT_EQ(wert(abfrage), f.gespeichert);
+            tippen(feld, QString::fromUtf8(f.getippt));
+            QTest::keyClick(feld, Qt::Key_Return);
+        }
+    }
+    // A new window shows what was stored, in the display formats.
+    Gebaeude fenster;
+    zeigen(fenster);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.feld);
+        auto* feld = fenster.findChild<QLineEdit*>(QString::fromUtf8(f.feld));
+        if (!feld) feld = fenster.findChild<ui::TDBNumber*>(QString::fromUtf8(f.feld))->editFeld();
+        EXPECT_EQ(feld->text(), QString::fromUtf8(f.angezeigt));
+    }
+}
+
+// A click on another building while an input holds a refused number: one message, the list keeps
+// its row and the typed text stays for correcting.
+TEST_F(GebaeudeFensterTest, ARefusedEntryKeepsTheBuildingAndItsText)
+{
+    const auto boxen = echteModalschleife(*antworten);
+    Gebaeude fenster;
+    zeigen(fenster);
+    auto* baujahr = fenster.findChild<ui::TDBNumber*>(QStringLiteral("Objekt.Baujahr"));
+    seiteZeigen(fenster, baujahr);
+    QTest::mouseClick(baujahr, Qt::LeftButton);
+    tippen(baujahr, QStringLiteral("2201"));
+    auto* haeuser = fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
+    listenKlicken(haeuser, 1);
+    QTRY_VERIFY(boxen->gezeigt == 1 && boxen->offen == 0 && QApplication::focusWidget() == baujahr);
+    QTest::qWait(50);
+    EXPECT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_EQ(boxen->hoechstens, 1);
+    EXPECT_EQ(fenster.aktuelleObjektNr(), 1);
+    EXPECT_EQ(listenZeile(haeuser), 0);
+    EXPECT_EQ(baujahr->Text(), QStringLiteral("2201"));
+    EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT Baujahr FROM Objekt WHERE Nr = 1"))));
+    // Corrected, the next click moves on.
+    tippen(baujahr, QStringLiteral("1990"));
+    listenKlicken(haeuser, 1);
+    QTRY_COMPARE(fenster.aktuelleObjektNr(), 2);
+    EXPECT_EQ(boxen->gezeigt, 1);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Baujahr FROM Objekt WHERE Nr = 1")).toInt(), 1990);
+}
+
+TEST_F(GebaeudeFensterTest, HeatingSwitchesAndLiftAreStoredAsClicked)
+{
+    Gebaeude fenster;
+    zeigen(fenster);
+    struct Fall {
+        const char* knopf;
+        const char* abfrage;
+        QVariant gespeichert;
+    };
+    const Fall faelle[] = {
+        {"Objekt.Fernwärme", "SELECT [Fernwärme] FROM Objekt WHERE Nr = 1", true},
+        {"Objekt.Heizkostenabrechnung.F", "SELECT Heizkostenabrechnung FROM Objekt WHERE Nr = 1", QStringLiteral("F")},
+        {"Objekt.Heizkostenabrechnung.S", "SELECT Heizkostenabrechnung FROM Objekt WHERE Nr = 1", QStringLiteral("S")},
+        {"Objekt.Heizkostenverteilung.P", "SELECT Heizkostenverteilung FROM Objekt WHERE Nr = 1", QStringLiteral("P")},
+        {"Objekt.Heizkostenverteilung.H", "SELECT Heizkostenverteilung FROM Objekt WHERE Nr = 1", QStringLiteral("H")},
+        {"Wohnung.Aufzug", "SELECT Aufzug FROM Wohnung WHERE Nr = 1", true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.knopf);
+        auto* knopf = fenster.findChild<QAbstractButton*>(QString::fromUtf8(f.knopf));
+        ASSERT_NE(knopf, nullptr);
+        seiteZeigen(fenster, knopf);
+        klicken(knopf);
+        EXPECT_EQ(vb::CStr(wert(QString::fromUtf8(f.abfrage))), vb::CStr(f.gespeichert));
+    }
+    // The status band names what took the focus.
+    auto* aufzug = fenster.findChild<QAbstractButton*>(QStringLiteral("Wohnung.Aufzug"));
+    seiteZeigen(fenster, aufzug);
+    aufzug->setFocus();
+    EXPECT_EQ(antworten->statusTexte.value(antworten->statusTexte.size() - 1), QStringLiteral("Aufzugsbenutzung möglich ein/aus"));
+    auto* verteilung = fenster.findChild<QAbstractButton*>(QStringLiteral("Objekt.Heizkostenverteilung.P"));
+    seiteZeigen(fenster, verteilung);
+    verteilung->setFocus();
+    EXPECT_EQ(antworten->statusTexte.value(antworten->statusTexte.size() - 1), QStringLiteral("Wie soll die Heizkostenaufteilung erfolgen auswählen"));
+    // Another building shows its own (empty) choices, the first one its stored ones.
+    listenKlicken(fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1")), 1);
+    EXPECT_FALSE(fenster.findChild<QAbstractButton*>(QStringLiteral("Objekt.Heizkostenverteilung.H"))->isChecked());
+    EXPECT_FALSE(fenster.findChild<QAbstractButton*>(QStringLiteral("Objekt.Fernwärme"))->isChecked());
+    listenKlicken(fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1")), 0);
+    EXPECT_TRUE(fenster.findChild<QAbstractButton*>(QStringLiteral("Objekt.Heizkostenverteilung.H"))->isChecked());
+    EXPECT_TRUE(fenster.findChild<QAbstractButton*>(QStringLiteral("Objekt.Fernwärme"))->isChecked());
+    EXPECT_TRUE(fenster.findChild<QAbstractButton*>(QStringLiteral("Wohnung.Aufzug"))->isChecked());
 }
 
 // The sample client as the program ships it.
 TEST_F(GebaeudeFensterTest, SampleClientShowsItsBuildings)
 {
-    mandant().Hauptdatenbank.Close();
-    const QString ziel = ordner.file(QStringLiteral("TORV002.MDB"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ziel));
-    mandant().MandantDatei = QStringLiteral("TORV002.MDB");
-    QFile(ziel).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    ASSERT_TRUE(HauptdatenbankOeffnen()) << antworten->texte().join(QLatin1Char('|')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(beispielOeffnen());
     Gebaeude fenster;
     zeigen(fenster);
-    EXPECT_GE(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid1"))->rowCount(), 1);
+    EXPECT_GE(listenZeilen(fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"))), 1);
     EXPECT_GT(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_0"))->rowCount(), 0);
     // A picture of the window: TORVALA_BILDSCHIRMFOTO=<file.png>.
     if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) fenster.grab().save(foto);
+    // The "Sonstiges" pages of the first building and its first flat.
+    EXPECT_EQ(fenster.findChild<QLineEdit*>(QStringLiteral("Objekt.Beschlüsse"))->text(),
+              QStringLiteral("ETV 12.05.2026: Dachsanierung Nordseite aus der Rücklage"));
+    EXPECT_EQ(fenster.findChild<QLineEdit*>(QStringLiteral("Objekt.Grundbuchblätter"))->text(), QStringLiteral("4711 bis 4719"));
+    EXPECT_EQ(fenster.findChild<QLineEdit*>(QStringLiteral("Wohnung.Bemerkung"))->text(),
+              QStringLiteral("Balkon 2025 saniert; Zweitschlüssel beim Hausmeister"));
+    EXPECT_EQ(fenster.findChild<QLineEdit*>(QStringLiteral("Wohnung.Grundbuchangaben"))->text(), QStringLiteral("Blatt 4711"));
+    // A picture of every page: TORVALA_BILDSCHIRMFOTOS=<folder>.
+    if (const QString ordnerFotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordnerFotos.isEmpty()) {
+        auto* tabs = fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"));
+        for (int t = 0; t < 3; ++t) {
+            auto* seiten = fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_%1").arg(t));
+            tabs->setCurrentIndex(t);
+            for (int i = 0; i < seiten->count(); ++i) {
+                seiten->setCurrentIndex(i);
+                QApplication::processEvents();
+                fenster.grab().save(QDir(ordnerFotos).filePath(
+                    QStringLiteral("gebaeude_%1_%2_%3.png").arg(t).arg(i).arg(seiten->tabText(i).remove(u'&'))));
+            }
+        }
+        tabs->setCurrentIndex(0);
+    }
     // The first building's letters, found by the first letters of their remarks.
     fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(1);
-    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_1"))->setCurrentIndex(2);
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_1"))->setCurrentIndex(3);
     auto* briefe = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_19"));
     ASSERT_GE(briefe->rowCount(), 3);
     briefe->setFocus();
     QTest::keyClick(briefe, 'w');
     EXPECT_TRUE(zelle(briefe, briefe->currentRow(), 1).startsWith(QStringLiteral("Wartung")));
+}
+
+// The heating mode chosen in the window is what the next settlement computes with: the sample's
+// building goes from an outside firm's heating settlement to its own, split by percentage.
+TEST_F(GebaeudeFensterTest, HeatingModeSetInTheWindowChangesTheSettlementsSplit)
+{
+    ASSERT_NO_FATAL_FAILURE(beispielOeffnen());
+    mandant().AktuellesBuchungsjahr = 2026;
+    FesteListenSetzen();
+    ZahlenformateSetzen();
+    MonatSperreLesen();
+    ZeitraumSetzen(0);
+    struct Heizung {
+        double heizung = 0, warmwasser = 0;
+        QStringList zeilen;
+    };
+    const auto rechnen = [] {
+        abrechnung::Abrechnung a;
+        a.Daten(0);
+        a.AbrechnungsJahr = 2026;
+        a.PeriodeVon = QDate(2026, 1, 1);
+        a.PeriodeBis = QDate(2026, 12, 31);
+        a.AktObjektNr = 1;
+        Heizung h;
+        bool mehrhaus = false;
+        a.HeizkostenErmitteln(false, h.heizung, h.warmwasser, mehrhaus, false);
+        double leer1 = 0, leer2 = 0;
+        mehrhaus = false;
+        a.HeizkostenErmitteln(true, leer1, leer2, mehrhaus, false);
+        for (int z = 0; z <= a.Ergebnis[4].obersteZeile(); ++z) h.zeilen << a.Ergebnis[4].wert(z, 0).toString();
+        return h;
+    };
+    const Heizung vorher = rechnen();
+    EXPECT_EQ(vorher.heizung, 0);
+    EXPECT_TRUE(vorher.zeilen.contains(QStringLiteral("Heizkostenabrechnung über Fremdabrechner")));
+
+    Gebaeude fenster;
+    zeigen(fenster);
+    auto* selbst = fenster.findChild<QAbstractButton*>(QStringLiteral("Objekt.Heizkostenabrechnung.S"));
+    seiteZeigen(fenster, selbst);
+    klicken(selbst);
+    klicken(fenster.findChild<QAbstractButton*>(QStringLiteral("Objekt.Heizkostenverteilung.P")));
+    auto* brauchwasser = fenster.findChild<ui::TDBNumber*>(QStringLiteral("Objekt.Brauchwasserprozent"));
+    tippen(brauchwasser, QStringLiteral("20"));
+    QTest::keyClick(brauchwasser, Qt::Key_Return);
+
+    const Heizung nachher = rechnen();
+    EXPECT_TRUE(nachher.zeilen.contains(QStringLiteral("Heizkostenabrechnung nach prozentualer Aufteilung")));
+    ASSERT_GT(nachher.heizung + nachher.warmwasser, 0);
+    // The sample has no directly charged heating costs: 80 % of the common costs are heating.
+    const vb::Currency gemeinsam = vb::Currency::fromDouble(nachher.heizung + nachher.warmwasser);
+    EXPECT_EQ(vb::Currency::fromDouble(nachher.heizung), vb::Currency::fromDouble(std::round(gemeinsam.toDouble() * 80) / 100));
+    EXPECT_TRUE(nachher.zeilen.contains(QStringLiteral("\t80,0000 % Kostenanteil für die Heizung"))) << nachher.zeilen.join(u'|').toStdString();
 }
 
 TEST_F(GebaeudeFensterTest, EnablingFollowsBuildingsAndFlats)
@@ -302,7 +783,7 @@ TEST_F(GebaeudeFensterTest, EnablingFollowsBuildingsAndFlats)
     EXPECT_TRUE(fenster.tool(QStringLiteral("Erhöhen"))->isEnabled());
     EXPECT_TRUE(fenster.findChild<QPushButton*>(QStringLiteral("Command1_0"))->isEnabled());
     EXPECT_FALSE(fenster.tool(QStringLiteral("Grafik"))->isEnabled());
-    zelleKlicken(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid1")), 1, 0);
+    listenKlicken(fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1")), 1);
     // A building without flats: no flat inputs, no increase, no building letter.
     EXPECT_FALSE(fenster.tool(QStringLiteral("Erhöhen"))->isEnabled());
     EXPECT_FALSE(fenster.findChild<QLineEdit*>(QStringLiteral("Wohnung.Suchname"))->isEnabled());
@@ -318,7 +799,7 @@ TEST_F(GebaeudeFensterTest, PrintingAnEmptyFlatListSaysSoAndOpensNoPrintDialog)
     dialog.abbrechen = true;
     Gebaeude fenster;
     zeigen(fenster);
-    zelleKlicken(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid1")), 1, 0);   // Ahornweg: no flats
+    listenKlicken(fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1")), 1);   // Ahornweg: no flats
     fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
     auto* band = fenster.findChild<QToolBar*>(QStringLiteral("mitb"));
     QTest::mouseClick(band->widgetForAction(fenster.tool(QStringLiteral("Listen"))), Qt::LeftButton);
@@ -331,14 +812,15 @@ TEST_F(GebaeudeFensterTest, HeatingSharesAreKeptAtAHundred)
 {
     Gebaeude fenster;
     zeigen(fenster);
-    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(1);
-    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_1"))->setCurrentIndex(1);
-    auto* brauchwasser = fenster.findChild<QLineEdit*>(QStringLiteral("Objekt.Brauchwasserprozent"));
+    auto* brauchwasser = fenster.findChild<ui::TDBNumber*>(QStringLiteral("Objekt.Brauchwasserprozent"));
+    auto* heizung = fenster.findChild<ui::TDBNumber*>(QStringLiteral("Objekt.Heizungprozent"));
+    seiteZeigen(fenster, brauchwasser);
     tippen(brauchwasser, QStringLiteral("30"));
+    EXPECT_EQ(heizung->Value().toDouble(), 70);   // as typed
     QTest::keyClick(brauchwasser, Qt::Key_Return);
     EXPECT_EQ(wert(QStringLiteral("SELECT Heizungprozent FROM Objekt WHERE Nr = 1")).toDouble(), 70);
-    EXPECT_EQ(fenster.findChild<QLineEdit*>(QStringLiteral("Objekt.Heizungprozent"))->text(), QStringLiteral("70"));
-    auto* heizung = fenster.findChild<QLineEdit*>(QStringLiteral("Objekt.Heizungprozent"));
+    EXPECT_EQ(heizung->Value().toDouble(), 70);
+    EXPECT_EQ(brauchwasser->editFeld()->text(), QStringLiteral("30 %"));
     tippen(heizung, QStringLiteral("100"));
     QTest::keyClick(heizung, Qt::Key_Return);
     EXPECT_EQ(wert(QStringLiteral("SELECT Brauchwasserprozent FROM Objekt WHERE Nr = 1")).toDouble(), 0);
@@ -346,7 +828,7 @@ TEST_F(GebaeudeFensterTest, HeatingSharesAreKeptAtAHundred)
     tippen(heizung, QStringLiteral("101"));
     QTest::keyClick(heizung, Qt::Key_Return);
     EXPECT_EQ(wert(QStringLiteral("SELECT Heizungprozent FROM Objekt WHERE Nr = 1")).toDouble(), 100);
-    EXPECT_EQ(antworten->meldungen.size(), 1u);
+    QTRY_COMPARE(antworten->meldungen.size(), size_t(1));
 }
 
 TEST_F(GebaeudeFensterTest, LetterAddressesAndAMissingStoredLetter)
@@ -356,7 +838,7 @@ TEST_F(GebaeudeFensterTest, LetterAddressesAndAMissingStoredLetter)
     Gebaeude fenster;
     zeigen(fenster);
     fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
-    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->setCurrentIndex(5);
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->setCurrentIndex(6);
     auto* adressen = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_22"));
     ASSERT_EQ(adressen->rowCount(), 2);
     EXPECT_EQ(zelle(adressen, 0, 2), QStringLiteral("Aktueller Eigentümer ab 01.01.2000"));
@@ -406,8 +888,8 @@ TEST_F(GebaeudeFensterTest, SearchNarrowsTheFlatsAndF5PicksOne)
 {
     Gebaeude fenster;
     zeigen(fenster);
-    auto* wohnungen = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid2"));
-    ASSERT_EQ(wohnungen->rowCount(), 2);
+    auto* wohnungen = fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid2"));
+    ASSERT_EQ(listenZeilen(wohnungen), 2);
     ASSERT_TRUE(fenster.tool(QStringLiteral("Suchen"))->isEnabled());
     // The search dialog over the flats: the search name containing "2".
     imFenster<gridkit::datsuche>([](gridkit::datsuche* d) {
@@ -421,8 +903,8 @@ TEST_F(GebaeudeFensterTest, SearchNarrowsTheFlatsAndF5PicksOne)
         QTest::mouseClick(d->OK, Qt::LeftButton);
     });
     QTest::keyClick(&fenster, Qt::Key_F3);
-    ASSERT_EQ(wohnungen->rowCount(), 1);
-    EXPECT_EQ(zelle(wohnungen, 0, 1), QStringLiteral("WE 2"));
+    ASSERT_EQ(listenZeilen(wohnungen), 1);
+    EXPECT_EQ(listenText(wohnungen, 0), QStringLiteral("WE 2"));
 
     // F5: the search list gets the list's condition and answers a row of the caller's recordset.
     gridkit::dienste().suchliste = [](const gridkit::SuchlisteAufruf& a) -> QVariant {
@@ -436,14 +918,166 @@ TEST_F(GebaeudeFensterTest, SearchNarrowsTheFlatsAndF5PicksOne)
         EXPECT_FALSE(eintraege[4].endsWith(QStringLiteral(";1")));   // "Suche ausschalten" is offered
         return 5;
     };
-    QTest::mouseClick(wohnungen->viewport(), Qt::RightButton);
     QContextMenuEvent menue(QContextMenuEvent::Mouse, QPoint(5, 5), fenster.mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&fenster, &menue);
-    ASSERT_EQ(wohnungen->rowCount(), 2);
-    wohnungen->setFocus();
-    QTest::keyClick(wohnungen, Qt::Key_F5);
-    EXPECT_EQ(zelle(wohnungen, wohnungen->currentRow(), 1), QStringLiteral("WE 2"));
+    ASSERT_EQ(listenZeilen(wohnungen), 2);
+    wohnungen->ansicht()->setFocus();
+    QTest::keyClick(wohnungen->ansicht(), Qt::Key_F5);
+    EXPECT_EQ(listenText(wohnungen, listenZeile(wohnungen)), QStringLiteral("WE 2"));
+    EXPECT_EQ(fenster.aktuelleWohnungNr(), 2);
     gridkit::diensteZuruecksetzen();
+}
+
+// The flat list on the grid framework: a header click sorts (and the overview follows), the
+// filter bar narrows the list, and the sort is kept in the stored layout for the next window.
+TEST_F(GebaeudeFensterTest, FlatListSortsByHeaderAndFiltersByTheFilterBar)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Wohnung (Nr, ObjektNr, WohnungNr, Suchname) VALUES (3, 1, '00003', 'Atelier')"));
+    const auto reihenfolge = [](ui::TDBGrid* g) {
+        QStringList namen;
+        for (int z = 0; z < listenZeilen(g); ++z) namen << listenText(g, z);
+        return namen;
+    };
+    {
+        Gebaeude fenster;
+        zeigen(fenster);
+        auto* wohnungen = fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid2"));
+        EXPECT_EQ(reihenfolge(wohnungen), (QStringList{QStringLiteral("WE 1"), QStringLiteral("WE 2"), QStringLiteral("Atelier")}));
+        ASSERT_TRUE(wohnungen->FilterBar());
+        QHeaderView* kopf = wohnungen->kopf();
+        const int spalte = listenSpalte(wohnungen, QStringLiteral("Suchname"));
+        const auto kopfKlicken = [&] {
+            QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, QPoint(kopf->sectionViewportPosition(spalte) + 5, 5));
+            QApplication::processEvents();
+        };
+        kopfKlicken();
+        EXPECT_EQ(reihenfolge(wohnungen), (QStringList{QStringLiteral("Atelier"), QStringLiteral("WE 1"), QStringLiteral("WE 2")}));
+        kopfKlicken();
+        EXPECT_EQ(reihenfolge(wohnungen), (QStringList{QStringLiteral("WE 2"), QStringLiteral("WE 1"), QStringLiteral("Atelier")}));
+        // The overview lists the flats in the flat list's order.
+        auto* eigentuemer = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_0"));
+        ASSERT_EQ(eigentuemer->rowCount(), 3);
+        EXPECT_EQ(zelle(eigentuemer, 0, 0), QStringLiteral("WE 2"));
+        // The filter bar: flats whose name starts with "WE"; the current flat follows the list.
+        QLineEdit* filter = wohnungen->filterFeld(spalte);
+        ASSERT_NE(filter, nullptr);
+        QTest::mouseClick(filter, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("WE"));
+        QTest::qWait(30);
+        EXPECT_EQ(reihenfolge(wohnungen), (QStringList{QStringLiteral("WE 2"), QStringLiteral("WE 1")}));
+        EXPECT_EQ(fenster.aktuelleWohnungNr(), 1);   // the flat shown stays
+        EXPECT_EQ(eigentuemer->rowCount(), 3);   // the overview covers the whole building
+        listenKlicken(wohnungen, 0);
+        EXPECT_EQ(fenster.aktuelleWohnungNr(), 2);
+        EXPECT_EQ(fenster.findChild<QLineEdit*>(QStringLiteral("Wohnung.Suchname"))->text(), QStringLiteral("WE 2"));
+    }
+    // The next window opens with the sort of the stored layout.
+    Gebaeude fenster;
+    zeigen(fenster);
+    EXPECT_EQ(reihenfolge(fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid2"))),
+              (QStringList{QStringLiteral("WE 2"), QStringLiteral("WE 1"), QStringLiteral("Atelier")}));
+}
+
+// The window's own pop-up: its 16 entries, the tab pictures' size kept for the next window, the
+// tool band hidden and shown, a new record through "Neu"'s own pop-up.
+TEST_F(GebaeudeFensterTest, WindowPopUpSwitchesTabPicturesAndToolBand)
+{
+    QList<QStringList> gezeigt;
+    QList<int> antworten;
+    gridkit::dienste().popupAuswahl = [&](const QStringList& e, bool, QWidget*, const QString&, int, int, int) {
+        gezeigt << e;
+        return antworten.isEmpty() ? 0 : antworten.takeFirst();
+    };
+    const auto rechtsklick = [](QWidget& w) {
+        QContextMenuEvent menue(QContextMenuEvent::Mouse, QPoint(5, 5), w.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(&w, &menue);
+    };
+    {
+        Gebaeude fenster;
+        zeigen(fenster);
+        auto* tabs = fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"));
+        EXPECT_EQ(tabs->iconSize(), QSize(32, 32));
+        EXPECT_FALSE(tabs->tabIcon(1).isNull());   // "Haus32.ICO"
+        EXPECT_EQ(tabs->tabToolTip(2), QStringLiteral("Daten für die gewählte Wohnung"));
+        EXPECT_EQ(fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->tabToolTip(5), QStringLiteral("Sonstige Angaben zur aktuellen Wohnung"));
+        rechtsklick(fenster);
+        ASSERT_EQ(gezeigt.size(), 1);
+        EXPECT_EQ(gezeigt[0], (QStringList{QStringLiteral("Drucken;Drucken;"), QString(), QString(), QStringLiteral("Suchmenü aufrufen;Suchen"),
+                                           QStringLiteral("Suche ausschalten"), QString(), QString(),
+                                           QStringLiteral("Neuen Datensatz erstellen;Neu"), QString(),
+                                           QStringLiteral("Aktuellen Datensatz löschen;Löschen;"), QString(),
+                                           QStringLiteral("Karteisymbole in groß anzeigen;;;1"), QStringLiteral("Symbolleiste ausblenden;;;0"),
+                                           QString(), QString(), QStringLiteral("Zurück;Ende")}));
+        antworten = {12};
+        rechtsklick(fenster);
+        EXPECT_EQ(tabs->iconSize(), QSize(16, 16));
+        EXPECT_EQ(fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->iconSize(), QSize(16, 16));
+        antworten = {13};
+        rechtsklick(fenster);
+        EXPECT_FALSE(fenster.findChild<QToolBar*>(QStringLiteral("mitb"))->isVisible());
+        EXPECT_TRUE(gezeigt.back()[12].endsWith(QStringLiteral(";0")));
+        antworten = {13};
+        rechtsklick(fenster);
+        EXPECT_TRUE(gezeigt.back()[12].endsWith(QStringLiteral(";1")));
+        EXPECT_TRUE(fenster.findChild<QToolBar*>(QStringLiteral("mitb"))->isVisible());
+        // "Neuen Datensatz erstellen" is the tool "Neu": its own pop-up, here cancelled.
+        antworten = {8, 4};
+        rechtsklick(fenster);
+        EXPECT_EQ(gezeigt.back().value(3), QStringLiteral("Abbruch;Ende"));
+        EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Wohnung")).toInt(), 2);
+        fenster.close();
+    }
+    // Closed with small pictures, opened with small pictures; without buildings and with the
+    // delete lock printing and deleting are locked.
+    ausfuehren(QStringLiteral("DELETE FROM Wohnung"));
+    ausfuehren(QStringLiteral("DELETE FROM Objekt"));
+    programm().ProgrammOptionen.LoeschsperreStammdaten = true;
+    Gebaeude fenster;
+    zeigen(fenster);
+    EXPECT_EQ(fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->iconSize(), QSize(16, 16));
+    rechtsklick(fenster);
+    EXPECT_EQ(gezeigt.back()[0], QStringLiteral("Drucken;Drucken;1"));
+    EXPECT_EQ(gezeigt.back()[9], QStringLiteral("Aktuellen Datensatz löschen;Löschen;1"));
+    EXPECT_EQ(gezeigt.back()[11], QStringLiteral("Karteisymbole in groß anzeigen;;;"));
+    programm().ProgrammOptionen.LoeschsperreStammdaten = false;
+    gridkit::diensteZuruecksetzen();
+}
+
+// The list column's width and the building list's height come from the settings file in percent
+// of the panel; a value outside 5 to 70 gives 25 and 30; a splitter the user drags is kept.
+TEST_F(GebaeudeFensterTest, SplitterSharesAreReadAndKept)
+{
+    struct Fall {
+        const char* breite;
+        const char* hoehe;
+        int spalte, zeile;   // percent expected
+    };
+    const Fall faelle[] = {{"40", "80", 40, 30}, {"3", "20", 25, 20}, {"71", "", 25, -1}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.breite);
+        INISchreiben(QString(), QStringLiteral("GebäudeMaske"), QStringLiteral("SuchlisteBreite"), QString::fromUtf8(f.breite));
+        INISchreiben(QString(), QStringLiteral("GebäudeMaske"), QStringLiteral("SuchlisteHöhe"), QString::fromUtf8(f.hoehe));
+        Gebaeude fenster;
+        zeigen(fenster);
+        auto* teiler = fenster.findChild<QSplitter*>(QStringLiteral("C1Elastic1_0"));
+        auto* listen = fenster.findChild<QSplitter*>(QStringLiteral("C1Elastic1_0_Listen"));
+        EXPECT_NEAR(100.0 * teiler->sizes()[0] / teiler->width(), f.spalte, 1.5);
+        if (f.zeile > 0) {
+            EXPECT_NEAR(100.0 * listen->sizes()[0] / listen->height(), f.zeile, 1.5);
+        }
+    }
+    // Dragged by the user: the new share is written.
+    Gebaeude fenster;
+    zeigen(fenster);
+    auto* teiler = fenster.findChild<QSplitter*>(QStringLiteral("C1Elastic1_0"));
+    QSplitterHandle* griff = teiler->handle(1);
+    const QPoint mitte(griff->width() / 2, griff->height() / 2);
+    QTest::mousePress(griff, Qt::LeftButton, {}, mitte);
+    QTest::mouseMove(griff, mitte + QPoint(60, 0));
+    QTest::mouseRelease(griff, Qt::LeftButton, {}, mitte + QPoint(60, 0));
+    const double gespeichert = INILesen(QString(), QStringLiteral("GebäudeMaske"), QStringLiteral("SuchlisteBreite"), QString()).toDouble();
+    EXPECT_NEAR(gespeichert, 100.0 * teiler->sizes()[0] / teiler->width(), 0.5);
+    EXPECT_GT(gespeichert, 30);
 }
 
 TEST_F(GebaeudeFensterTest, ChartGetsTheAmountsOfTheFlats)
@@ -479,7 +1113,7 @@ TEST_F(GebaeudeFensterTest, LetterHistorySearchesByTheRemarkAsTheUserTypes)
     Gebaeude fenster;
     zeigen(fenster);
     fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
-    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->setCurrentIndex(5);
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->setCurrentIndex(6);
     auto* historie = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_18"));
     ASSERT_EQ(historie->rowCount(), 4);
     historie->setFocus();

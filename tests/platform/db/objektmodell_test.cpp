@@ -319,6 +319,50 @@ TEST_F(Objektmodell, DynasetKeepsItsRowsWhileEditingAndSeesOthersChanges)
     EXPECT_DBFEHLER(3167, rs.Fields("LfdNr").Value());
 }
 
+TEST_F(Objektmodell, DynasetsEndReachedByItsKeysKeepsEveryRowInOrder)
+{
+    // A jump far ahead steps the keys alone and reads the rows by key when they are visited:
+    // the rows read before the jump stay where they were, every row comes once, in the order
+    // of the query (the same rows in the same order as a forward-only read of it).
+    QStringList werte;
+    for (int i = 10; i < 2010; ++i)
+        werte << QStringLiteral("(%1, '2024-%2-%3', '%4', 'Text %1', %5, 0)")
+                     .arg(i)
+                     .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                     .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                     .arg(i % 3 == 0 ? "1000" : i % 3 == 1 ? "1200" : "4000")
+                     .arg(i % 7);
+    dbtest::roh(d.Name(), "INSERT INTO Journal VALUES " + werte.join(","));
+    struct Fall {
+        const char* sql;
+        const char* feld;
+    };
+    const Fall faelle[] = {
+        {"SELECT * FROM Journal ORDER BY Belegdatum, LfdNr", "LfdNr"},
+        {"SELECT * FROM Journal ORDER BY LfdNr DESC", "Buchungstext"},
+        {"SELECT LfdNr AS Nr, Brutto FROM Journal WHERE LfdNr > 100 ORDER BY Brutto, LfdNr", "Nr"},
+        {"SELECT * FROM Journal INNER JOIN Konten ON Journal.KontoNr = Konten.KontoNr ORDER BY Bezeichnung, LfdNr",
+         "Buchungstext"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.sql);
+        QStringList erwartet;
+        Recordset vor = d.OpenRecordset(QString::fromLatin1(f.sql), dbOpenForwardOnly);
+        for (; !vor.Eof(); vor.MoveNext()) erwartet << vor.Fields(f.feld).Value().toString();
+        ASSERT_GT(erwartet.size(), 1500);
+
+        Recordset rs = d.OpenRecordset(QString::fromLatin1(f.sql), dbOpenDynaset);
+        QStringList anfang;
+        for (int i = 0; i < 3; ++i, rs.MoveNext()) anfang << rs.Fields(f.feld).Value().toString();
+        rs.MoveLast();
+        EXPECT_EQ(rs.RecordCount(), erwartet.size());
+        QStringList zurueck;
+        for (; !rs.Bof(); rs.MovePrevious()) zurueck.prepend(rs.Fields(f.feld).Value().toString());
+        EXPECT_EQ(zurueck, erwartet);
+        EXPECT_EQ(zurueck.mid(0, 3), anfang);
+    }
+}
+
 TEST_F(Objektmodell, JoinNamesFieldsAndEditsOneTable)
 {
     Recordset rs = d.OpenRecordset(
@@ -596,7 +640,8 @@ TEST(Wartung, CompactCopiesAndRepairKeepsWhatIsReadable)
     try {
         Database kaputt = workspace().OpenDatabase(datei);
         Recordset rs = kaputt.OpenRecordset("SELECT * FROM Journal ORDER BY LfdNr");
-        rs.MoveLast();
+        // Every row read (the end alone is reached by the keys).
+        for (; !rs.Eof(); rs.MoveNext()) rs.Fields("Buchungstext").Value();
         kaputt.Execute("DELETE FROM Konten WHERE KontoNr = 'x'");
         FAIL() << "damage not noticed";
     } catch (const Fehler& e) {
@@ -615,6 +660,41 @@ TEST(Wartung, CompactCopiesAndRepairKeepsWhatIsReadable)
     const QString text = ordner.write("text.mdb", "kein Datenbankinhalt");
     EXPECT_DBFEHLER(3049, RepairDatabase(text));
     EXPECT_EQ(ordner.read("text.mdb"), "kein Datenbankinhalt");
+}
+
+TEST(Wartung, KopieHaeltJedeSeiteAuchWaehrendEinAndererSchreibt)
+{
+    // Page by page, uncompacted, with a write-ahead log or a rollback journal: everything comes
+    // along, the tables derived from others too, and what another connection has not committed
+    // yet stays out.
+    for (const char* modus : {"WAL", "DELETE"}) {
+        SCOPED_TRACE(modus);
+        TestFolder ordner;
+        const QString datei = beispielDatei(ordner);
+        dbtest::roh(datei, QStringLiteral("PRAGMA journal_mode = %1; CREATE TABLE torvala_abgeleitet_probe (x INTEGER);"
+                                          " INSERT INTO torvala_abgeleitet_probe VALUES (7)")
+                               .arg(QLatin1String(modus)));
+        sqlite3* anderer = nullptr;
+        sqlite3_open(QFile::encodeName(datei).constData(), &anderer);
+        ASSERT_EQ(sqlite3_exec(anderer, "BEGIN IMMEDIATE; DELETE FROM Journal", nullptr, nullptr, nullptr), SQLITE_OK);
+        workspace().KopieErstellen(datei, ordner.file("kopie.mdb"));
+        sqlite3_exec(anderer, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(anderer);
+        EXPECT_DBFEHLER(3204, workspace().KopieErstellen(datei, ordner.file("kopie.mdb")));
+        EXPECT_DBFEHLER(3024, workspace().KopieErstellen(ordner.file("fehlt.mdb"), ordner.file("neu.mdb")));
+        EXPECT_FALSE(QFileInfo::exists(ordner.file("neu.mdb")));
+        // Without the source's mark for a write-ahead log: read, it lays no log beside it.
+        EXPECT_EQ(ordner.read("kopie.mdb").mid(18, 2), QByteArray("\x01\x01"));
+
+        Database kopie = workspace().OpenDatabase(ordner.file("kopie.mdb"));
+        EXPECT_EQ(kopie.TableDefs()["Konten"].RecordCount(), 3);
+        EXPECT_EQ(kopie.TableDefs()["Journal"].RecordCount(), 3);
+        EXPECT_EQ(kopie.TableDefs()["Journal"].Indexes()["PrimaryKey"].feldNamen(), QStringList{"LfdNr"});
+        Recordset probe = kopie.OpenRecordset("SELECT x FROM torvala_abgeleitet_probe");
+        EXPECT_EQ(probe.Fields(0).Value(), QVariant(7));
+        probe.Close();
+        kopie.Close();
+    }
 }
 
 // A file cut off by one page (a full disk, a broken copy): the rows before the cut are kept.

@@ -3,10 +3,21 @@
 #include "support/testfolder.h"
 
 #include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Bytes this process has read through system calls so far.
+qint64 gelesenBytes()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& zeile : io.readAll().split('\n'))
+        if (zeile.startsWith("rchar:")) return zeile.mid(6).trimmed().toLongLong();
+    return -1;
+}
 
 const QByteArray kDatei =
     "; Einstellungen von Hand gepflegt\r\n"
@@ -163,4 +174,39 @@ TEST(Profil, MehrereSchluesselInEinemSpeichern)
     // one key that cannot be written: none is
     EXPECT_FALSE(ini::schreiben(datei, {{"A", "B", "5"}, {"A", "D=E", "1"}}));
     EXPECT_EQ(ini::lesen(datei, "A", "B", ""), "2");
+}
+
+TEST(Profil, RuhigeDateiBleibtImSpeicherBisSieSichAendert)
+{
+    // Looked up hundreds of times at start: a file that has not changed since it was read (well
+    // after its last change) is answered from memory; a change, even of the same size, is seen.
+    TestFolder dir;
+    const QByteArray lang(1 << 20, 'x');
+    const QString datei = dir.write("a.ini", "[A]\nB=1\nLang=" + lang + "\n");
+    QThread::msleep(2200);
+    EXPECT_EQ(ini::lesen(datei, "A", "B", ""), "1");
+    const qint64 vorher = gelesenBytes();
+    ASSERT_GE(vorher, 0);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(ini::lesen(datei, "A", "B", ""), "1");
+    EXPECT_LT(gelesenBytes() - vorher, lang.size());
+    {
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write("[A]\nB=2");
+    }
+    EXPECT_EQ(ini::lesen(datei, "A", "B", ""), "2");
+    EXPECT_EQ(ini::lesen(datei, "A", "Lang", "").size(), ini::kMaxWertLaenge);
+}
+
+TEST(Profil, ZeilenJederLaengeUndEinrueckung)
+{
+    // A line's kind shows in its first character that is not white space, however far in.
+    TestFolder dir;
+    const QByteArray weit(100, ' ');
+    const QString datei = dir.write("a.ini", QByteArray(2 << 20, 'x') + "\n" + weit + "[A]\n" + weit + "; B=kommentar\n"
+                                                 + QByteArray(70, '\t') + "B = 1\n" + weit + "\xC3\xA4=2\n[C=D]\nE=" + QByteArray(2 << 20, 'y') + "\n");
+    EXPECT_EQ(ini::lesen(datei, "A", "B", "fehlt"), "1");
+    EXPECT_EQ(ini::lesen(datei, "A", "ä", "fehlt"), "2");
+    EXPECT_EQ(ini::lesen(datei, "C=D", "E", "").size(), ini::kMaxWertLaenge);
+    EXPECT_EQ(ini::lesen(datei, "A", "E", "fehlt"), "fehlt");
 }

@@ -2,6 +2,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "platform/print/exporte.h"
+
 #include "fixture.h"
 #include "support/golden.h"
 #include "platform/print/oberflaeche.h"
@@ -36,8 +38,9 @@ Text=0 2 175 4 | zentriert 8 | Seite {Seite} von {Seiten}
 
 class ExportTest : public ::testing::Test {
 protected:
-    QString exportieren(const QString& format, const QString& name)
+    QString exportieren(const QString& format, const QString& name, QString geschrieben = QString())
     {
+        if (geschrieben.isEmpty()) geschrieben = name;
         Job j;
         EXPECT_EQ(starten(j, ordner, "Buch1.LST", kBuchungen, ZielExport), 0);
         j.PrintSetOptionString(LL_PRNOPTSTR_EXPORT, format);
@@ -58,8 +61,8 @@ protected:
         }
         EXPECT_EQ(tabelleBeenden(j), 0);
         EXPECT_EQ(j.PrintEnd(0), 0);
-        EXPECT_EQ(j.letzteDatei(), ordner.file(name));
-        return ordner.file(name);
+        EXPECT_EQ(j.letzteDatei(), ordner.file(geschrieben));
+        return ordner.file(geschrieben);
     }
     TestFolder ordner;
     Flaeche<Druckflaeche> flaeche;
@@ -89,6 +92,17 @@ for row in ws.iter_rows():
 )PY";
     EXPECT_TRUE(gleichGoldenerDatei(programmAusgabe("/usr/bin/python3", {"-c", skript, datei}),
                                     TORVALA_SOURCE_DIR "/tests/platform/print/erwartet/export_xlsx.txt"));
+}
+
+TEST_F(ExportTest, AnOldSpreadsheetNameIsWrittenAsXlsx)
+{
+    // The workbook's extension follows the case of the name's last letter, as the README says.
+    for (const auto& [name, geschrieben] : {std::pair{"susa2026.xls", "susa2026.xlsx"}, std::pair{"SUSA.XLS", "SUSA.XLSX"}}) {
+        exportieren("XLS", name, geschrieben);
+        EXPECT_FALSE(QFile::exists(ordner.file(name))) << name;
+    }
+    EXPECT_EQ(xlsxDateiname("a.pdf"), "a.pdf");
+    EXPECT_EQ(xlsxDateiname("a.xlsx"), "a.xlsx");
 }
 
 TEST_F(ExportTest, RtfReadByUnrtf)

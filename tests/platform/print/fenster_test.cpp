@@ -67,6 +67,14 @@ TEST(Designer, LivePreviewFollowsTheTextAndNamesAreInserted)
     d.felder << qMakePair(QStringLiteral("Konten.KontoNr"), Wert{QStringLiteral("Konten.KontoNr"), 0x10000000});
     Designer dlg(ordner.file("Neu1.LST"), LL_PROJECT_LIST, d, nullptr);
     dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    // The preview takes half the window, the text the other half.
+    auto* flaeche = dlg.findChild<QWidget*>("Vorschauflaeche");
+    ASSERT_TRUE(flaeche);
+    EXPECT_GE(flaeche->width(), dlg.width() * 45 / 100) << flaeche->width() << " of " << dlg.width();
+    EXPECT_GE(dlg.Quelltext->width(), dlg.width() * 40 / 100);
+    if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+        dlg.grab().save(fotos + QStringLiteral("/Designer.png"));
     EXPECT_TRUE(dlg.Quelltext->toPlainText().contains("[Report]"));
     EXPECT_EQ(dlg.Namen->count(), 1);
     ASSERT_TRUE(dlg.vorschauAktualisieren());

@@ -28,6 +28,11 @@ TEST(Werte, PrintedFormByTypeAndFormat)
         {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}Sehr geehrte Frau M\\'fcller,\\par Gr\\u252?\\'dfe}", LL_RTF, "",
          "Sehr geehrte Frau Müller,\nGrüße"},
         {"Text", LL_TEXT, "", "Text"},
+        // An address joins the parts that are there: "@" is the text, the second section the empty one.
+        {"Lindenstraße 12", LL_TEXT, "\", \"@;", ", Lindenstraße 12"},
+        {"", LL_TEXT, "\", \"@;", ""},
+        {"34117", LL_TEXT, "\" \"@", " 34117"},
+        {"", LL_TEXT, "\" - \"@;(ohne)", "(ohne)"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.text);

@@ -158,6 +158,39 @@ TEST(Eingaben, SpinArrowsStayInsideTheRangeAndDisplayFormatApplies)
     EXPECT_EQ(zahl->buttonSymbols(), QAbstractSpinBox::NoButtons);
 }
 
+// The input's display format shows units as written: "EUR" is no exponent, "%" multiplies
+// nothing, and a fourth section shows the empty value.
+TEST(Eingaben, DisplayFormatsShowTheirUnitsAsWritten)
+{
+    Fenster f;
+    auto* zahl = f.add<TDBNumber>();
+    struct Fall {
+        const char* format;
+        QVariant wert;
+        const char* text;
+    };
+    const Fall faelle[] = {
+        {"###,##0.00 EUR/m²", 7.35, "7,35 EUR/m²"},
+        {"#,###,##0.00## MEA", 1234.5, "1.234,50 MEA"},
+        {"##0.## %", 18.0, "18 %"},
+        {"##0.## %", 17.5, "17,5 %"},
+        {"##0.00 %", 3.5, "3,50 %"},
+        {"#,##0.00## m³", 174.42, "174,42 m³"},
+        {"#,##0.00## °C", 60.0, "60,00 °C"},
+        {"###\\.Stock;###\\.Kellergeschoß;Erdgeschoß;Erdgeschoß", 2.0, "2.Stock"},
+        {"###\\.Stock;###\\.Kellergeschoß;Erdgeschoß;Erdgeschoß", -1.0, "1.Kellergeschoß"},
+        {"###\\.Stock;###\\.Kellergeschoß;Erdgeschoß;Erdgeschoß", 0.0, "Erdgeschoß"},
+        {"###\\.Stock;###\\.Kellergeschoß;Erdgeschoß;Erdgeschoß", QVariant(), "Erdgeschoß"},
+        {"#,##0.00", QVariant(), ""},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.format);
+        zahl->setDisplayFormat(QString::fromUtf8(fall.format));
+        zahl->setValue(fall.wert);
+        EXPECT_EQ(zahl->Text(), QString::fromUtf8(fall.text));
+    }
+}
+
 TEST(Eingaben, EnterMovesToTheNextField)
 {
     Fenster f;

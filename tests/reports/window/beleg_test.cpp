@@ -54,7 +54,7 @@ TEST_F(Golden, VoucherThroughThePrintDialogAndAsPdf)
 
 TEST_F(Golden, VoucherBaseNamesBySource)
 {
-    EXPECT_EQ(belegBasisname(false, 1), "BelegdruckJournal");
-    EXPECT_EQ(belegBasisname(true, 1), "QXBuchBelegdruckJournal");
-    EXPECT_EQ(belegBasisname(true, 2), "QXKasseBelegdruckJournal");
+    EXPECT_EQ(reportwunsch(belegReport(false, 1)).basisname, "BelegdruckJournal");
+    EXPECT_EQ(reportwunsch(belegReport(true, 1)).basisname, "QXBuchBelegdruckJournal");
+    EXPECT_EQ(reportwunsch(belegReport(true, 2)).basisname, "QXKasseBelegdruckJournal");
 }

@@ -1,5 +1,7 @@
 // The print dialog driven with real clicks and keys while it is shown.
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
@@ -15,6 +17,7 @@
 #include "core/programm.h"
 #include "reports/fixture.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/eingaben.h"
 #include "reports/druckauswahl.h"
 #include "reports/window/druckll.h"
 
@@ -143,4 +146,71 @@ TEST_F(Dialog, CancelLeavesNoOneShotMemberSet)
     EXPECT_TRUE(abbruch);
     EXPECT_FALSE(dp.AlsEMailSenden || dp.Briefhistorie || dp.FeldnamenMitTabelle);
     EXPECT_TRUE(dp.Reportdatei.isEmpty());
+}
+
+// A letter's caller offers the history: the dialog shows its presets, and what the user keeps
+// with the box ticked is what the entry gets.
+TEST_F(Dialog, LetterHistoryShowsTheCallersPresetsAndTakesTheUsersChoice)
+{
+    auto& dp = DruckParameter();
+    for (const bool ankreuzen : {true, false}) {
+        SCOPED_TRACE(ankreuzen);
+        dp.Briefhistorie = true;
+        dp.HistorieBemerkung = "Erhöhung Nebenkosten ab 01.07.2026";
+        dp.HistorieKategorie = "Mahnung";
+        dp.HistorieVerfasser.clear();
+        oeffnen("Jour", [ankreuzen](DruckLL& d) {
+            ASSERT_TRUE(d.C1Elastic4->isVisible());
+            EXPECT_EQ(d.HistorieBemerkung->text(), "Erhöhung Nebenkosten ab 01.07.2026");
+            EXPECT_EQ(d.HistorieKategorie->currentText(), "Mahnung");
+            EXPECT_FALSE(d.HistorieBemerkung->isEnabled());
+            // For looking at it: TORVALA_BILDSCHIRMFOTOS=<folder>.
+            if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty() && ankreuzen)
+                d.grab().save(fotos + QStringLiteral("/DruckLL_Briefhistorie.png"));
+            if (ankreuzen) {
+                klick(d.HistorieSpeichern);
+                EXPECT_TRUE(d.HistorieVerfasser->isEnabled());
+                d.HistorieVerfasser->setFocus();
+                QTest::keyClicks(d.HistorieVerfasser, "Sommer");
+            }
+            QTest::mouseClick(d.commask[1], Qt::LeftButton);
+        });
+        EXPECT_EQ(dp.Briefhistorie, ankreuzen);
+        if (ankreuzen) {
+            EXPECT_EQ(dp.HistorieBemerkung, "Erhöhung Nebenkosten ab 01.07.2026");
+            EXPECT_EQ(dp.HistorieKategorie, "Mahnung");
+            EXPECT_EQ(dp.HistorieVerfasser, "Sommer");
+        }
+    }
+}
+
+// The report date is the program's date input: a day that does not exist is said in the program's
+// words and keeps the dialog open; a real one becomes the report date.
+TEST_F(Dialog, AReportDateThatIsNoDateIsRefusedWithItsMessage)
+{
+    programm().ReportAusgabeDatum = QDate(2026, 3, 15);
+    bool nochOffen = false;
+    const size_t vorher = nutzer().meldungen.size();
+    oeffnen("Jour", [&nochOffen, vorher, this](DruckLL& d) {
+        EXPECT_EQ(d.Reportdatum->Text(), "15.03.2026");
+        d.Reportdatum->setFocus();
+        QTest::keyClick(d.Reportdatum, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.Reportdatum, "31.02.2026");
+        QTest::mouseClick(d.commask[1], Qt::LeftButton);
+        nochOffen = d.isVisible();
+        ASSERT_EQ(nutzer().meldungen.size(), vorher + 1);
+        const QString text = nutzer().meldungen.back().text;
+        EXPECT_TRUE(text.startsWith("Die Eingabe liegt nicht im festgelegten Bereich!")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Ihre Eingabe: 31.02.2026"));
+        // Enter does not close either; the message was said once for this entry.
+        d.Reportdatum->setFocus();
+        QTest::keyClick(d.Reportdatum, Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(nutzer().meldungen.size(), vorher + 1);
+        QTest::keyClick(d.Reportdatum, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.Reportdatum, "01.04.2026");
+        QTest::keyClick(d.Reportdatum, Qt::Key_Return);
+    });
+    EXPECT_TRUE(nochOffen);
+    EXPECT_EQ(programm().ReportAusgabeDatum, QDate(2026, 4, 1));
 }

@@ -318,13 +318,13 @@ TEST_F(Mailfenster, ExportfensterSchreibtTextUndExcelInDenDatenordner)
         QTabBar* reiter = d.Seiten->tabBar();
         QTest::mouseClick(reiter, Qt::LeftButton, {}, reiter->tabRect(1).center());
         klick(d.Format[1]);
-        EXPECT_EQ(d.Dateiname->text(), "EXPORT.XLS");
+        EXPECT_EQ(d.Dateiname->text(), "EXPORT.XLSX");
         bildSpeichern(d, "DateiExport");
         klick(d.OK);
     }
     const QString skript = "import sys, openpyxl\nws = openpyxl.load_workbook(open(sys.argv[1], 'rb')).active\n"
                            "for z in ws.iter_rows(values_only=True): print(z)\n";
-    EXPECT_EQ(programmAusgabe("/usr/bin/python3", {"-c", skript, ordner.file("EXPORT.XLS")}),
+    EXPECT_EQ(programmAusgabe("/usr/bin/python3", {"-c", skript, ordner.file("EXPORT.XLSX")}),
               "('OPKontoNr', 'Suchname', 'ABSoll')\n('00001', 'Bergmann, Klaus', 0)\n('00002', 'Schäfer, Monika', 0)\n"
               "('00003', 'Yilmaz, Ayşe und Mehmet', 0)\n");
     // A crosstab and a grid offer only the text writer.

@@ -2,11 +2,14 @@
 // tenant, the time-dependent values, and the road to them from the building window.
 #include "mandantfixture.h"
 #include "support/modalfenster.h"
+#include "support/modalschleife.h"
 
 #include "core/mandant.h"
 #include "gebaeude/window/gebaeudefenster.h"
 #include "platform/db/jetsql.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/eingaben.h"
+#include "platform/ui/tdbgrid.h"
 #include "verbrauch/verbrauchsstellen.h"
 #include "verbrauch/zeitumlagen.h"
 #include "verbrauch/window/verbrauchsstellenfenster.h"
@@ -16,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -112,6 +115,14 @@ protected:
         QTest::keyClicks(editor, text.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
     }
+    // Types a whole date over what the input shows.
+    static void datumTippen(ui::TDBDate* d, const QString& text)
+    {
+        d->setFocus();
+        d->selectAll();
+        QTest::keyClicks(d, text);
+    }
+    static QDate datum(ui::TDBDate* d) { return ui::datumLesen(d->Text()).value_or(QDate()); }
     int anzahl(const QString& bedingung) { return wert(QStringLiteral("SELECT COUNT(*) FROM Verbrauchswerte WHERE ") + bedingung).toInt(); }
     ui::ScriptedScope antworten;
 };
@@ -181,6 +192,31 @@ TEST_F(VerbrauchsfensterTest, PointsAreAddedNamedAssignedMovedAndDeleted)
     EXPECT_EQ(anzahl(QStringLiteral("True")), 0);
 }
 
+// A name the database refuses, left by a click on another point: one box after the focus has
+// moved (a real modal box here), the stored name stays and the input gets the focus back.
+TEST_F(VerbrauchsfensterTest, RefusedNameLeftByAClickShowsOneBoxAfterTheFocusMoved)
+{
+    const auto boxen = echteModalschleife(*antworten);
+    Verbrauchsstellen fenster;
+    fenster.Daten(QFont(), false, 10);
+    zeigen(fenster);
+    QTableWidget* liste = fenster.liste();
+    auto* name = fenster.findChild<QLineEdit*>(QStringLiteral("TDBText1"));
+    verweigern(datenbank(), QStringLiteral("kein_name"), QStringLiteral("BEFORE UPDATE ON Verbrauchsstellen"), QStringLiteral("1"));
+    QTest::mouseClick(name, Qt::LeftButton);
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Heizung Bad"));
+    zelleKlicken(liste, 1, 0);
+    QTRY_VERIFY(boxen->gezeigt == 1 && boxen->offen == 0 && QApplication::focusWidget() == name);
+    QTest::qWait(50);
+    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Speichern!")));
+    EXPECT_EQ(boxen->hoechstens, 1);
+    EXPECT_EQ(Stellen(datenbank(), false)[0].Bezeichnung, QStringLiteral("Heizung"));
+    EXPECT_EQ(name->text(), zelle(liste, liste->currentRow(), 0));   // the input shows what is stored
+    roh(datenbank(), QStringLiteral("DROP TRIGGER kein_name"));
+}
+
 TEST_F(VerbrauchsfensterTest, KeyModeShowsKeysOnlyAndAnEmptyListLocksTheInputs)
 {
     ausfuehren(QStringLiteral("DELETE * FROM Verbrauchsstellen WHERE Zeitschlüssel"));
@@ -190,6 +226,11 @@ TEST_F(VerbrauchsfensterTest, KeyModeShowsKeysOnlyAndAnEmptyListLocksTheInputs)
     EXPECT_EQ(fenster.windowTitle(), QStringLiteral("Zeitabhängige Umlageschlüssel bearbeiten"));
     EXPECT_FALSE(fenster.wohnungen()->isVisible());
     EXPECT_FALSE(fenster.findChild<QCheckBox*>(QStringLiteral("Vx3dCheck1"))->isVisible());
+    // The name and the kind stay together at the top, not spread over the window's height.
+    auto* name = fenster.findChild<QLineEdit*>(QStringLiteral("TDBText1"));
+    auto* art = fenster.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_B"));
+    EXPECT_LT(art->mapTo(&fenster, QPoint()).y() - name->mapTo(&fenster, QPoint(0, name->height())).y(), 3 * name->height());
+    EXPECT_LT(art->mapTo(&fenster, QPoint()).y(), fenster.height() / 3);
     EXPECT_EQ(fenster.liste()->rowCount(), 0);
     EXPECT_FALSE(fenster.findChild<QLineEdit*>(QStringLiteral("TDBText1"))->isEnabled());
     klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_2")));   // nothing to delete
@@ -215,10 +256,10 @@ TEST_F(VerbrauchsfensterTest, ReadingsAreEnteredComputedAndSavedPeriodByPeriod)
     EXPECT_EQ(zelle(belegungen, belegungen->currentRow(), 0), QStringLiteral("Berg"));
     EXPECT_FALSE(fenster.aendernModus());
     EXPECT_FALSE(fenster.findChild<QPushButton*>(QStringLiteral("EingabeModus_1"))->isEnabled());
-    auto* von = fenster.findChild<QDateEdit*>(QStringLiteral("TDBDate1_0"));
-    auto* bis = fenster.findChild<QDateEdit*>(QStringLiteral("TDBDate1_1"));
-    EXPECT_EQ(von->date(), tag(1, 1, 2026));
-    EXPECT_EQ(bis->date(), tag(31, 12, 2026));
+    auto* von = fenster.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_0"));
+    auto* bis = fenster.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_1"));
+    EXPECT_EQ(datum(von), tag(1, 1, 2026));
+    EXPECT_EQ(datum(bis), tag(31, 12, 2026));
     QTableWidget* eingabe = fenster.eingabe();
     ASSERT_EQ(eingabe->rowCount(), 2);
     EXPECT_EQ(zelle(eingabe, 0, 0), QStringLiteral("Heizung"));
@@ -239,27 +280,32 @@ TEST_F(VerbrauchsfensterTest, ReadingsAreEnteredComputedAndSavedPeriodByPeriod)
     EXPECT_TRUE(speichern->isEnabled());
     foto(fenster, QStringLiteral("verbrauchswerte"));
 
-    // A start after the day the last period ended asks first; No saves with the gap.
-    bis->setFocus();
-    bis->setSelectedSection(QDateTimeEdit::MonthSection);
-    QTest::keyClicks(bis, QStringLiteral("06"));
-    EXPECT_EQ(bis->date(), tag(30, 6, 2026));
+    // A date typed into "Bis" is taken whole, its day included.
+    datumTippen(bis, QStringLiteral("15.03.2026"));
+    QTest::keyClick(bis, Qt::Key_Return);
+    datumTippen(bis, QStringLiteral("30.06.2026"));
     klicken(speichern);
+    EXPECT_EQ(vb::CDate(wert(QStringLiteral("SELECT MAX(Bis) FROM Verbrauchswerte WHERE BelegungNr = 101"))).date(), tag(30, 6, 2026));
     EXPECT_TRUE(antworten->meldungen.empty());
     EXPECT_EQ(anzahl(QStringLiteral("BelegungNr = 101")), 2);
     EXPECT_EQ(wert(QStringLiteral("SELECT Verbrauch FROM Verbrauchswerte WHERE BelegungNr = 101 AND VerbrauchsstellenNr = 1")).toDouble(), 62.5);
     // The next period starts the day after and takes the new readings as old ones.
     ASSERT_EQ(fenster.zeitraeume()->rowCount(), 1);
     EXPECT_EQ(zelle(fenster.zeitraeume(), 0, 0), QStringLiteral("01.01.2026 - 30.06.2026"));
-    EXPECT_EQ(von->date(), tag(1, 7, 2026));
+    EXPECT_EQ(datum(von), tag(1, 7, 2026));
     EXPECT_EQ(zelle(eingabe, 0, 3), QStringLiteral("162,5"));
     EXPECT_EQ(zelle(eingabe, 1, 3), QStringLiteral("340"));
     EXPECT_TRUE(fenster.findChild<QPushButton*>(QStringLiteral("EingabeModus_1"))->isEnabled());
 
-    von->setFocus();
-    von->setSelectedSection(QDateTimeEdit::DaySection);
-    QTest::keyClicks(von, QStringLiteral("15"));
-    EXPECT_EQ(von->date(), tag(15, 7, 2026));
+    // A start before the day after the last period is refused with the range message.
+    datumTippen(von, QStringLiteral("30.06.2026"));
+    QTest::keyClick(von, Qt::Key_Return);
+    QTRY_COMPARE(antworten->meldungen.size(), size_t(1));
+    EXPECT_TRUE(antworten->meldungen[0].text.contains(QStringLiteral("Minimalwert: 01.07.2026")));
+    antworten->meldungen.clear();
+    datumTippen(von, QStringLiteral("15.07.2026"));
+    QTest::keyClick(von, Qt::Key_Return);
+    EXPECT_EQ(datum(von), tag(15, 7, 2026));
     zelleTippen(eingabe, 0, 4, QStringLiteral("170"));
     antworten->antworten = {ui::vbYes};
     klicken(speichern);
@@ -282,7 +328,7 @@ TEST_F(VerbrauchsfensterTest, ChangingAStoredPeriodReplacesItAndDeletingAsksFirs
     // Recorded up to the occupancy's end: the window shows the stored period.
     EXPECT_EQ(zelle(fenster.belegungen(), fenster.belegungen()->currentRow(), 0), QStringLiteral("Adler"));
     EXPECT_TRUE(fenster.aendernModus());
-    EXPECT_FALSE(fenster.findChild<QDateEdit*>(QStringLiteral("TDBDate1_0"))->isEnabled());
+    EXPECT_FALSE(fenster.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_0"))->isEnabled());
     QTableWidget* eingabe = fenster.eingabe();
     EXPECT_EQ(zelle(eingabe, 0, 4), QStringLiteral("40"));
     zelleTippen(eingabe, 0, 4, QStringLiteral("45"));
@@ -311,6 +357,18 @@ TEST_F(VerbrauchsfensterTest, TimeValuesAreAddedWithF9AndCorrectedInTheList)
     ZeitUmlagen fenster;
     fenster.Daten(QFont(), 101, 10);
     zeigen(fenster);
+    // The occupancy list: Mieter a quarter, the dates 13 % each, the flat a fifth, the building to
+    // the edge; one flat's and one building's rows show the name once.
+    QTableWidget* liste = fenster.belegungen();
+    const int breite = liste->viewport()->width();
+    EXPECT_EQ(liste->columnWidth(0), int(breite * 0.25));
+    EXPECT_EQ(liste->columnWidth(1), int(breite * 0.13));
+    EXPECT_EQ(liste->columnWidth(2), int(breite * 0.13));
+    EXPECT_EQ(liste->columnWidth(3), int(breite * 0.2));
+    EXPECT_NEAR(liste->columnViewportPosition(4) + liste->columnWidth(4), breite, 1);
+    EXPECT_EQ(liste->rowSpan(0, 3), 2);   // both tenants of "EG links"
+    EXPECT_EQ(liste->rowSpan(0, 4), 2);
+    EXPECT_EQ(liste->rowSpan(0, 0), 1);
     QTableWidget* werte = fenster.werte();
     ASSERT_EQ(werte->rowCount(), 1);
     EXPECT_EQ(zelle(werte, 0, 2), QStringLiteral("2"));
@@ -318,18 +376,15 @@ TEST_F(VerbrauchsfensterTest, TimeValuesAreAddedWithF9AndCorrectedInTheList)
     fenster.belegungen()->setFocus();
     QTest::keyClick(fenster.belegungen(), Qt::Key_F9);
     ASSERT_TRUE(fenster.eingabeModus());
-    auto* ab = fenster.findChild<QDateEdit*>(QStringLiteral("TDBDate1"));
-    EXPECT_EQ(ab->date(), tag(2, 1, 2026));
+    auto* ab = fenster.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"));
+    EXPECT_EQ(datum(ab), tag(2, 1, 2026));
     EXPECT_EQ(fenster.findChild<QPushButton*>(QStringLiteral("Command1_0"))->text(), QStringLiteral("Abbruch"));
     auto* speichern = fenster.findChild<QPushButton*>(QStringLiteral("Command1_1"));
     EXPECT_FALSE(speichern->isEnabled());
-    ab->setFocus();
-    ab->setSelectedSection(QDateTimeEdit::MonthSection);
-    QTest::keyClicks(ab, QStringLiteral("04"));
-    ab->setSelectedSection(QDateTimeEdit::DaySection);
-    QTest::keyClicks(ab, QStringLiteral("01"));
-    EXPECT_EQ(ab->date(), tag(1, 4, 2026));
-    auto* zahl = fenster.findChild<QLineEdit*>(QStringLiteral("TDBNumber1"));
+    datumTippen(ab, QStringLiteral("01.04.2026"));
+    QTest::keyClick(ab, Qt::Key_Return);
+    EXPECT_EQ(datum(ab), tag(1, 4, 2026));
+    auto* zahl = fenster.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"));
     zahl->setFocus();
     QTest::keyClicks(zahl, QStringLiteral("3,5"));
     EXPECT_TRUE(speichern->isEnabled());
@@ -440,7 +495,7 @@ TEST_F(VerbrauchsfensterTest, BuildingWindowOpensTheReadingsOfItsTenant)
         imFenster<ZeitUmlagen>([&](ZeitUmlagen* d) {
             gesehen = true;
             QTest::keyClick(d, Qt::Key_F9);
-            auto* zahl = d->findChild<QLineEdit*>(QStringLiteral("TDBNumber1"));
+            auto* zahl = d->findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"));
             zahl->setFocus();
             QTest::keyClicks(zahl, QStringLiteral("4"));
             klicken(d->findChild<QPushButton*>(QStringLiteral("Command1_1")));
@@ -506,7 +561,15 @@ TEST_F(VerbrauchsfensterTest, SampleClientBuildingWindowShowsTheConsumptionPage)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&haus));
     haus.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
     haus.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->setCurrentIndex(4);
-    zelleKlicken(haus.findChild<QTableWidget*>(QStringLiteral("TDBGrid2")), 1, 0);   // flat 2, with two years of readings
+    {
+        // Flat 2, with two years of readings.
+        auto* liste = haus.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid2"));
+        int spalte = 0;
+        for (int i = 0; i < liste->spaltenAnzahl(); ++i)
+            if (liste->spalte(i)->DataField() == u"Suchname") spalte = i;
+        QTableView* v = liste->ansicht();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, spalte)).center());
+    }
     EXPECT_EQ(haus.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_16"))->rowCount(), 4);
     EXPECT_EQ(haus.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_17"))->rowCount(), 7);
     foto(haus, QStringLiteral("beispiel_gebaeude_verbrauch"));

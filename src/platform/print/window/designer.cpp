@@ -44,6 +44,7 @@ Designer::Designer(const QString& datei, int projektart, const Definitionen& def
         Namen->addItem(name + QStringLiteral("  =  ") + darstellen(wert));
     ll->addWidget(Namen, 1);
     auto* flaeche = new QScrollArea(teiler);
+    flaeche->setObjectName(QStringLiteral("Vorschauflaeche"));
     Vorschau = new QLabel;
     Vorschau->setObjectName(QStringLiteral("Vorschau"));
     flaeche->setWidget(Vorschau);
@@ -82,6 +83,10 @@ Designer::Designer(const QString& datei, int projektart, const Definitionen& def
     connect(Speichern, &QPushButton::clicked, this, &Designer::speichern);
     connect(Schliessen, &QPushButton::clicked, this, &Designer::reject);
     resize(1200, 800);
+    // Text and preview share the window half and half, also when it is resized.
+    teiler->setStretchFactor(0, 1);
+    teiler->setStretchFactor(1, 1);
+    teiler->setSizes({600, 600});
     vorschauAktualisieren();
 }
 

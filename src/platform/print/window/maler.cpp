@@ -25,12 +25,32 @@ QFont schriftart(const Schrift& s, double punkteProMm)
     f.setPixelSize(qMax(1, int(s.groesse * 0.3528 * punkteProMm)));
     f.setBold(s.fett);
     f.setItalic(s.kursiv);
+    f.setUnderline(s.unterstrichen);
+    // Unhinted, so the advances are those the layout measured with.
+    f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 
 QRectF skaliert(const QRectF& r, double k)
 {
     return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k);
+}
+
+// Draws one line of text at x, never cut: the layout has made it fit; should the machine's font
+// still be a little wider, the line is narrowed to its place.
+void zeileMalen(QPainter& p, const QRectF& r, const QString& text, int flags)
+{
+    const double breite = p.fontMetrics().horizontalAdvance(text);
+    if (breite <= r.width() + 0.5) {
+        p.drawText(r, flags, text);
+        return;
+    }
+    const double faktor = r.width() / breite;
+    p.save();
+    p.translate(r.left(), r.top());
+    p.scale(faktor, 1);
+    p.drawText(QRectF(0, 0, breite, r.height()), (flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft, text);
+    p.restore();
 }
 
 }  // namespace
@@ -57,12 +77,21 @@ void seiteMalen(QPainter& p, const Seite& seite, double k)
     for (const Element& e : seite.elemente) {
         switch (e.art) {
         case Element::Text: {
-            p.setFont(schriftart(e.schrift, k));
             p.setPen(Qt::black);
+            const QRectF r = skaliert(e.rechteck.adjusted(0.5, 0, -0.5, 0), k);
+            if (!e.abschnitte.isEmpty()) {
+                // Rich text: each stretch in its own font where the layout placed it.
+                for (const Abschnitt& a : e.abschnitte) {
+                    p.setFont(schriftart(a.schrift, k));
+                    const QRectF ar(r.left() + a.x * k, r.top(), qMax(0.0, r.right() - r.left() - a.x * k), r.height());
+                    zeileMalen(p, ar, a.text, Qt::AlignTop | Qt::AlignLeft | Qt::TextSingleLine);
+                }
+                break;
+            }
+            p.setFont(schriftart(e.schrift, k));
             int flags = Qt::AlignTop | Qt::TextSingleLine;
             flags |= e.ausrichtung == Ausrichtung::Rechts ? Qt::AlignRight : e.ausrichtung == Ausrichtung::Mitte ? Qt::AlignHCenter : Qt::AlignLeft;
-            const QRectF r = skaliert(e.rechteck.adjusted(0.5, 0, -0.5, 0), k);
-            p.drawText(r, flags, p.fontMetrics().elidedText(e.text, Qt::ElideRight, int(r.width()) + 1));
+            zeileMalen(p, r, e.text, flags);
             break;
         }
         case Element::Linie:

@@ -1,0 +1,90 @@
+#pragma once
+// The balance before a booking as one would read it by hand on plain SQLite, with the client's
+// indexes and the month sums the client keeps beside the journal: the opening value, the sums of
+// the whole months before the booking's month, and that month's rows up to the booking's day
+// (one branch per account field, each on its index; a row counts for the first of its fields
+// that names the account, as the journal's sums take it). Amounts in exact ten-thousandths.
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <cstdio>
+#include <sqlite3.h>
+
+#include "platform/vb/currency.h"
+
+namespace bench {
+
+class HandSaldo {
+public:
+    explicit HandSaldo(sqlite3* con) : m_con(con)
+    {
+        vorbereiten(&m_ab,
+                    "SELECT coalesce(torvala_zehntausendstel(ABSoll), 0) - coalesce(torvala_zehntausendstel(ABHaben), 0)"
+                    " FROM Kontenwerte WHERE KontoNr = ?1 AND Buchungsjahr = ?2");
+        vorbereiten(&m_monate,
+                    "SELECT coalesce(sum(Soll) - sum(Haben), 0) FROM torvala_abgeleitet_kontensummen"
+                    " WHERE Konto = ?1 AND Monat BETWEEN ?2 AND ?3");
+        vorbereiten(&m_tage,
+                    "SELECT coalesce(sum(s), 0) FROM ("
+                    " SELECT CASE WHEN EA THEN -torvala_zehntausendstel(Brutto) ELSE torvala_zehntausendstel(Brutto) END AS s"
+                    "  FROM Journal WHERE Ausgangskonto = ?1 AND Belegdatum BETWEEN ?2 AND ?3 AND (?4 IS NULL OR LfdNr <> ?4)"
+                    " UNION ALL SELECT CASE WHEN EA THEN torvala_zehntausendstel(Netto) ELSE -torvala_zehntausendstel(Netto) END"
+                    "  FROM Journal WHERE Gegenkonto = ?1 AND Belegdatum BETWEEN ?2 AND ?3 AND (?4 IS NULL OR LfdNr <> ?4)"
+                    "  AND (Ausgangskonto IS NULL OR NOT (Ausgangskonto = ?1))"
+                    " UNION ALL SELECT CASE WHEN EA THEN torvala_zehntausendstel(UStBetrag) ELSE -torvala_zehntausendstel(UStBetrag) END"
+                    "  FROM Journal WHERE UStKonto = ?1 AND Belegdatum BETWEEN ?2 AND ?3 AND (?4 IS NULL OR LfdNr <> ?4)"
+                    "  AND (Ausgangskonto IS NULL OR NOT (Ausgangskonto = ?1)) AND (Gegenkonto IS NULL OR NOT (Gegenkonto = ?1)))");
+    }
+    ~HandSaldo()
+    {
+        sqlite3_finalize(m_ab);
+        sqlite3_finalize(m_monate);
+        sqlite3_finalize(m_tage);
+    }
+    HandSaldo(const HandSaldo&) = delete;
+    HandSaldo& operator=(const HandSaldo&) = delete;
+
+    // Opening value plus every booking of the calendar year up to and including `bis`, the
+    // booking `ohne` left out (0: none).
+    vb::Currency operator()(const QString& konto, const QDate& bis, qint32 ohne = 0)
+    {
+        const QByteArray k = konto.toUtf8();
+        const QDate monat(bis.year(), bis.month(), 1);
+        const QByteArray m1 = QDate(bis.year(), 1, 1).toString(QStringLiteral("yyyy-MM")).toUtf8(),
+                         m2 = monat.addMonths(-1).toString(QStringLiteral("yyyy-MM")).toUtf8(),
+                         t1 = monat.toString(Qt::ISODate).toUtf8(), t2 = bis.toString(Qt::ISODate).toUtf8();
+        qint64 summe = 0;
+        sqlite3_bind_text(m_ab, 1, k.constData(), int(k.size()), SQLITE_STATIC);
+        sqlite3_bind_int(m_ab, 2, bis.year());
+        if (sqlite3_step(m_ab) == SQLITE_ROW) summe += sqlite3_column_int64(m_ab, 0);
+        sqlite3_reset(m_ab);
+        if (bis.month() > 1) {
+            sqlite3_bind_text(m_monate, 1, k.constData(), int(k.size()), SQLITE_STATIC);
+            sqlite3_bind_text(m_monate, 2, m1.constData(), int(m1.size()), SQLITE_STATIC);
+            sqlite3_bind_text(m_monate, 3, m2.constData(), int(m2.size()), SQLITE_STATIC);
+            if (sqlite3_step(m_monate) == SQLITE_ROW) summe += sqlite3_column_int64(m_monate, 0);
+            sqlite3_reset(m_monate);
+        }
+        sqlite3_bind_text(m_tage, 1, k.constData(), int(k.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_tage, 2, t1.constData(), int(t1.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_tage, 3, t2.constData(), int(t2.size()), SQLITE_STATIC);
+        if (ohne > 0) sqlite3_bind_int(m_tage, 4, ohne);
+        else sqlite3_bind_null(m_tage, 4);
+        if (sqlite3_step(m_tage) == SQLITE_ROW) summe += sqlite3_column_int64(m_tage, 0);
+        sqlite3_reset(m_tage);
+        return vb::Currency::fromRaw(summe);
+    }
+
+private:
+    void vorbereiten(sqlite3_stmt** st, const char* sql)
+    {
+        if (sqlite3_prepare_v2(m_con, sql, -1, st, nullptr) != SQLITE_OK)
+            std::printf("Abfrage von Hand: %s\n", sqlite3_errmsg(m_con));
+    }
+    sqlite3* m_con;
+    sqlite3_stmt* m_ab = nullptr;
+    sqlite3_stmt* m_monate = nullptr;
+    sqlite3_stmt* m_tage = nullptr;
+};
+
+} // namespace bench

@@ -1,0 +1,4 @@
+#   bench/bench_sicherung [--zeilen=<n>] [--laeufe=<n>]   the daily copy of a client of about 100 MB against
+#   sqlite3 .backup and zip, and the first balance after compaction, repair and a restored copy
+add_executable(bench_sicherung ${CMAKE_CURRENT_LIST_DIR}/bench_sicherung.cpp)
+target_link_libraries(bench_sicherung PRIVATE torvala_bench_daten torvala_buchung torvala_zip)

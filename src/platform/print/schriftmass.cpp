@@ -1,0 +1,54 @@
+#include "platform/print/schriftmass.h"
+
+#include <algorithm>
+
+namespace druck {
+
+namespace {
+
+struct Breite {
+    char16_t zeichen;
+    unsigned short einheiten;
+};
+
+#include "platform/print/schriftmass_tabelle.inc"
+
+constexpr double kEinheitenProEm = 2048;
+constexpr double kMmProPunkt = 0.3528;
+
+template <std::size_t N>
+unsigned short nachschlagen(const Breite (&tafel)[N], char16_t c)
+{
+    const auto* it = std::lower_bound(std::begin(tafel), std::end(tafel), c,
+                                      [](const Breite& b, char16_t z) { return b.zeichen < z; });
+    if (it != std::end(tafel) && it->zeichen == c) return it->einheiten;
+    // A character the table lacks is taken as wide as an "M", so it never overflows unseen.
+    return nachschlagen(tafel, u'M');
+}
+
+}  // namespace
+
+double zeilenhoehe(const Schrift& s)
+{
+    return s.groesse * kMmProPunkt * 1.25;
+}
+
+double textBreite(const QString& text, const Schrift& s)
+{
+    double einheiten = 0;
+    for (const QChar c : text) {
+        if (c.isLowSurrogate()) continue;
+        einheiten += s.fett ? nachschlagen(kFett, c.unicode()) : nachschlagen(kNormal, c.unicode());
+    }
+    return einheiten / kEinheitenProEm * s.groesse * kMmProPunkt;
+}
+
+QString gekuerzt(const QString& text, double breite, const Schrift& s)
+{
+    const QString punkte = QStringLiteral("…");
+    QString t = text;
+    while (!t.isEmpty() && textBreite(t + punkte, s) > breite) t.chop(1);
+    return t.trimmed() + punkte;
+}
+
+}  // namespace druck

@@ -1,0 +1,19 @@
+#pragma once
+// The width of printed text, measured with the advance widths of the fonts the pages are painted
+// in (DejaVu Sans and its bold cut). The layout breaks and fits texts by it, so it needs no font of
+// the machine and agrees with the picture.
+
+#include <QString>
+
+#include "platform/print/reportdatei.h"
+
+namespace druck {
+
+// Height of one text line in mm for a font size in points.
+double zeilenhoehe(const Schrift& s);
+// Width of the text in one line, in mm.
+double textBreite(const QString& text, const Schrift& s);
+// The longest start of the text that fits the width with "…" behind it.
+QString gekuerzt(const QString& text, double breite, const Schrift& s);
+
+}  // namespace druck

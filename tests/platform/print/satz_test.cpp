@@ -1,0 +1,241 @@
+// The layout measures texts as the painter draws them: what may wrap takes the lines it needs and
+// pushes what lies below, what may not is cut and recorded; rich text keeps its formatting.
+#include <QFontMetricsF>
+#include <QHash>
+#include <gtest/gtest.h>
+
+#include "platform/print/reportdatei.h"
+#include "platform/print/satz.h"
+#include "platform/print/schriftmass.h"
+#include "platform/print/textausgabe.h"
+#include "platform/print/typen.h"
+
+using namespace druck;
+
+namespace {
+
+struct Satz {
+    explicit Satz(const char* bericht)
+    {
+        Lesefehler f;
+        const auto d = reportLesen(QString::fromUtf8(bericht), &f);
+        EXPECT_TRUE(d) << f.zeile << ": " << f.text.toStdString();
+        if (d) def = *d;
+    }
+    Dokument karte()
+    {
+        Setzer s(def, nachschlagen());
+        s.datensatz();
+        return s.abschliessen();
+    }
+    Dokument liste(const QList<QHash<QString, Wert>>& zeilen)
+    {
+        Setzer s(def, nachschlagen());
+        s.seite();
+        for (const auto& z : zeilen) {
+            for (auto it = z.begin(); it != z.end(); ++it) werte[it.key()] = it.value();
+            while (s.zeile() == LL_WRN_REPEAT_DATA) s.seite();
+        }
+        while (s.tabellenende() == LL_WRN_REPEAT_DATA) s.seite();
+        return s.abschliessen();
+    }
+    Setzer::Nachschlagen nachschlagen()
+    {
+        return [this](const QString& n) -> std::optional<Wert> {
+            if (!werte.contains(n)) return std::nullopt;
+            return werte.value(n);
+        };
+    }
+    // The text elements of a page whose text contains the part, top to bottom.
+    static QList<Element> texte(const Dokument& d, const QString& teil, int seite = 0)
+    {
+        QList<Element> aus;
+        for (const Element& e : d.seiten.value(seite).elemente)
+            if (e.art == Element::Text && e.text.contains(teil)) aus << e;
+        return aus;
+    }
+    ReportDefinition def;
+    QHash<QString, Wert> werte;
+};
+
+const QString kLang = QStringLiteral("Heizungsverbrauch (70%) nach Verbrauchseinheiten der Heizkostenverteiler");
+
+}  // namespace
+
+TEST(Satz, TheWidthIsThePaintersFont)
+{
+    // The layout's measure and the font the pages are painted in agree, bold and plain, so what the
+    // layout fitted is drawn whole.
+    for (const bool fett : {false, true}) {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(1000);
+        f.setBold(fett);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        f.setKerning(false);
+        const QFontMetricsF m(f);
+        for (const QString& t : {kLang, QStringLiteral("Müller-Lüdenscheidt, Ärger über 1.234,56 €"), QStringLiteral("+100,00%"),
+                                 QStringLiteral("„Gesamt“ – davon Mieter · Seite 1 von 2")}) {
+            Schrift s;
+            s.fett = fett;
+            s.groesse = 1000 / 0.3528;   // 1000 px a millimetre
+            EXPECT_NEAR(textBreite(t, s), m.horizontalAdvance(t), m.horizontalAdvance(t) * 0.002) << t.toStdString() << " fett " << fett;
+        }
+    }
+}
+
+TEST(Satz, ATextThatMayWrapGrowsAndPushesWhatLiesBelowAnyOtherIsCutAndRecorded)
+{
+    Satz s(R"([Report]
+Art=Karte
+[Karte]
+Rahmen=0 0 100 20 | 0.3
+Text=2 2 60 5 | umbruch | {Lang}
+Text=2 8 60 5 | | darunter
+Text=70 2 25 5 | | {Lang}
+Text=2 30 60 5 | | weit unten
+)");
+    s.werte["Lang"] = {kLang, LL_TEXT};
+    const Dokument d = s.karte();
+    // The wrapped text takes its lines in full, the next ones follow it.
+    const QList<Element> zeilen = Satz::texte(d, QString());
+    QString ganz;
+    double unten = 0;
+    for (const Element& e : zeilen)
+        if (e.rechteck.left() < 30 && e.rechteck.top() < 20 + 15 && e.text != u"darunter" && e.text != u"weit unten") {
+            ganz += (ganz.isEmpty() ? QString() : QStringLiteral(" ")) + e.text;
+            unten = qMax(unten, e.rechteck.top());
+            EXPECT_LE(textBreite(e.text, e.schrift), 59.0 + 1e-6) << e.text.toStdString();
+        }
+    EXPECT_EQ(ganz, kLang);
+    const Element darunter = Satz::texte(d, QStringLiteral("darunter")).value(0);
+    EXPECT_GT(darunter.rechteck.top(), unten);
+    EXPECT_NEAR(Satz::texte(d, QStringLiteral("weit unten")).value(0).rechteck.top() - 30, darunter.rechteck.top() - 8, 1e-6);
+    // The frame round them grew with them.
+    for (const Element& e : d.seiten[0].elemente) {
+        if (e.art == Element::Rahmen) { EXPECT_GT(e.rechteck.bottom(), darunter.rechteck.bottom()); }
+    }
+    // The narrow one without "umbruch" is cut where it must, and the cut is recorded.
+    ASSERT_EQ(d.gekuerzt.size(), 1);
+    EXPECT_EQ(d.gekuerzt[0].seite, 1);
+    EXPECT_EQ(d.gekuerzt[0].text, kLang);
+    EXPECT_TRUE(d.gekuerzt[0].gezeigt.endsWith(QStringLiteral("…")));
+    EXPECT_LE(textBreite(d.gekuerzt[0].gezeigt, Schrift{}), 24.0);
+    EXPECT_TRUE(dokumentText(d).contains(d.gekuerzt[0].gezeigt));
+}
+
+TEST(Satz, AColumnThatMayWrapGrowsItsRowAndAWideTitleTakesTwoLines)
+{
+    Satz s(R"([Report]
+Art=Liste
+Seite=100 200
+Raender=10 10 10 10
+[Tabelle]
+Zeilenhoehe=5
+Kopfhoehe=6
+Spalte=30 | umbruch | Abrechnungsposten | {Text}
+Spalte=20 | rechts | Umlegbar auf Mieter | {Betrag:#,##0.00}
+Spalte=20 | rechts | Kurz | {Betrag:#,##0.00}
+Spalte=10 | | Nr | {Text}
+[Tabellenfuss]
+Hoehe=6
+Text=0 1 80 5 | rechts | Summe {Summe(Betrag)}
+)");
+    const Dokument d = s.liste({{{"Text", {kLang, LL_TEXT}}, {"Betrag", {QStringLiteral("590"), LL_NUMERIC}}},
+                                {{"Text", {QStringLiteral("Wasser"), LL_TEXT}}, {"Betrag", {QStringLiteral("12,5"), LL_NUMERIC}}}});
+    // The title wider than its column is whole on two lines; the head grew by one line.
+    const QList<Element> titel = Satz::texte(d, QStringLiteral("Umlegbar"));
+    ASSERT_EQ(titel.size(), 1);
+    EXPECT_FALSE(Satz::texte(d, QStringLiteral("Mieter")).isEmpty());
+    // The long cell takes its lines; the next row starts below the last of them.
+    double letzte = 0;
+    for (const Element& e : d.seiten[0].elemente)
+        if (e.art == Element::Text && e.rechteck.left() < 15 && kLang.contains(e.text) && e.text != u"Abrechnungsposten") letzte = qMax(letzte, e.rechteck.top());
+    const Element wasser = Satz::texte(d, QStringLiteral("Wasser")).value(0);
+    EXPECT_GT(wasser.rechteck.top(), letzte);
+    EXPECT_EQ(Satz::texte(d, QStringLiteral("590,00")).size(), 2);
+    // The narrow column without "umbruch" cut its text once per row; the column that wraps had to
+    // split words longer than itself ("Abrechnungspo/sten"), which counts as cut too.
+    QStringList gekuerzt;
+    for (const Kuerzung& k : d.gekuerzt) gekuerzt << k.text + QStringLiteral(" → ") + QString(k.gezeigt).replace(u'\n', u'/');
+    EXPECT_EQ(gekuerzt, (QStringList{QStringLiteral("Abrechnungsposten → Abrechnungspo/sten"),
+                                     kLang + QStringLiteral(" → Heizungsverbrauc/h (70%) nach/Verbrauchseinhei/ten der/Heizkostenverteil/er"),
+                                     kLang + QStringLiteral(" → Hei…"), QStringLiteral("Wasser → Wa…")}))
+        << dokumentText(d).toStdString();
+    // The footer's sum goes with the table to the exports.
+    ASSERT_EQ(d.summenzeile.size(), 4);
+    EXPECT_EQ(d.summenzeile[0].text, QStringLiteral("Summe"));
+    EXPECT_EQ(d.summenzeile[1].zahl, 602.5);
+}
+
+// The settlement's heating lines align their values by tabs; the painter draws no tab of its own,
+// so a tab becomes blanks up to the next stop of 12.7 mm, in wrapped and unwrapped texts alike.
+TEST(Satz, ATabMovesToTheNextStop)
+{
+    Satz s(R"([Report]
+Art=Karte
+[Karte]
+Text=0 10 150 5 | | {Eine}
+Text=0 20 60 5 | umbruch | {Zwei}
+)");
+    s.werte["Eine"] = {QStringLiteral("V:\tWarmwasserverbrauch =\t223,1000 m³"), LL_TEXT};
+    s.werte["Zwei"] = {QStringLiteral("Ergibt:\t\tB = 2.788,7500"), LL_TEXT};
+    const Dokument d = s.karte();
+    EXPECT_TRUE(d.gekuerzt.isEmpty());
+    const Schrift schrift;
+    for (const auto& [teil, stopp] : {std::pair{QStringLiteral("Warmwasserverbrauch"), 12.7}, std::pair{QStringLiteral("223,1000"), 63.5},
+                                      std::pair{QStringLiteral("B = "), 25.4}}) {
+        SCOPED_TRACE(teil.toStdString());
+        const QList<Element> e = Satz::texte(d, teil);
+        ASSERT_EQ(e.size(), 1);
+        EXPECT_FALSE(e[0].text.contains(u'\t'));
+        const double x = textBreite(e[0].text.left(e[0].text.indexOf(teil)), schrift);
+        EXPECT_GE(x, stopp - 1e-6);
+        EXPECT_LT(x, stopp + textBreite(QStringLiteral(" "), schrift));
+    }
+}
+
+TEST(Satz, RichTextKeepsBoldItalicAndUnderlineAndWraps)
+{
+    Satz s(R"([Report]
+Art=Karte
+[Karte]
+Rtf=0 10 80 5 | 10 | {Brief}
+Text=0 20 80 5 | | Mit freundlichen Grüßen
+)");
+    s.werte["Brief"] = {QStringLiteral(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 Sehr geehrte {\b Frau M\'fcller}, die {\i Nebenkosten} steigen {\ul ab Juli}.\par
+\qr rechts\par
+\ql Ein langer Absatz, der in der schmalen Spalte auf mehrere Zeilen umbrechen muss, damit nichts abgeschnitten wird.\par})"),
+                       LL_RTF};
+    const Dokument d = s.karte();
+    EXPECT_TRUE(d.gekuerzt.isEmpty());
+    QList<Abschnitt> alle;
+    QStringList zeilen;
+    for (const Element& e : d.seiten[0].elemente)
+        if (!e.abschnitte.isEmpty()) {
+            alle += e.abschnitte;
+            zeilen << e.text;
+        }
+    auto finde = [&](const QString& t) {
+        for (const Abschnitt& a : alle)
+            if (a.text.contains(t)) return a;
+        return Abschnitt{};
+    };
+    EXPECT_TRUE(finde(QStringLiteral("Frau Müller")).schrift.fett);
+    EXPECT_FALSE(finde(QStringLiteral("Frau Müller")).schrift.kursiv);
+    EXPECT_TRUE(finde(QStringLiteral("Nebenkosten")).schrift.kursiv);
+    EXPECT_TRUE(finde(QStringLiteral("ab Juli")).schrift.unterstrichen);
+    EXPECT_FALSE(finde(QStringLiteral("Sehr geehrte")).schrift.fett);
+    EXPECT_EQ(finde(QStringLiteral("Sehr geehrte")).schrift.groesse, 10);
+    // Words stay whole across the stretches; the long paragraph wraps into the width.
+    const QString text = zeilen.join(u' ');
+    EXPECT_TRUE(text.contains(QStringLiteral("Sehr geehrte Frau Müller, die Nebenkosten steigen ab Juli."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("damit nichts abgeschnitten wird.")));
+    EXPECT_GE(zeilen.size(), 5);
+    for (const Element& e : d.seiten[0].elemente)
+        for (const Abschnitt& a : e.abschnitte) EXPECT_LE(a.x + textBreite(a.text, a.schrift), 79.0 + 1e-6) << a.text.toStdString();
+    // The right-aligned paragraph ends at the right edge.
+    const Abschnitt rechts = finde(QStringLiteral("rechts"));
+    EXPECT_NEAR(rechts.x + textBreite(rechts.text, rechts.schrift), 79.0, 0.01);
+    // The text below moved under the letter.
+    EXPECT_GT(Satz::texte(d, QStringLiteral("Mit freundlichen")).value(0).rechteck.top(), 30);
+}
