@@ -147,8 +147,12 @@ std::optional<double> MieteProQuadratmeter(db::Database& d, int wohnungNr)
                                        db::dbOpenSnapshot);
     const double flaeche = rs.Eof() || vb::IsNull(rs.Fields(0).Value()) ? 0 : vb::CDbl(rs.Fields(0).Value());
     if (flaeche <= 0) return std::nullopt;
-    const auto miete = NeuesteZeile(d, wohnungNr, QLatin1Char('I'));
-    return (miete ? miete->Wert.toDouble() : 0.0) / flaeche;
+    // No rent row, or a newest rent without an amount, gives no figure rather than 0,00.
+    db::Recordset miete = d.OpenRecordset(
+        QStringLiteral("SELECT TOP 1 Wert FROM Belegung WHERE WohnungNr = %1 AND Art = 'I' ORDER BY Von DESC, Nr DESC").arg(wohnungNr),
+        db::dbOpenSnapshot);
+    if (miete.Eof() || vb::IsNull(miete.Fields(0).Value())) return std::nullopt;
+    return vb::CDbl(miete.Fields(0).Value()) / flaeche;
 }
 
 } // namespace gebaeude

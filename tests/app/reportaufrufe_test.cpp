@@ -33,6 +33,7 @@
 #include "kontoblatt/druck.h"
 #include "kontoblatt/window/grafikfenster.h"
 #include "listen/window/stammtabellen.h"
+#include "mainwindow/umgebung.h"
 #include "openitems/window/opbrieftext.h"
 #include "platform/db/dao.h"
 #include "platform/db/workspace.h"
@@ -90,6 +91,9 @@ protected:
         BerichtTest::SetUp();
         FesteListenSetzen();
         setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
+        // The master data windows keep their tool layouts in the program folder, not where the test runs.
+        hauptfenster::umgebungZuruecksetzen();
+        hauptfenster::umgebung().programmVerzeichnis = ordner.path() + u'/';
         mandant().AktuellesBuchungsjahr = 2026;
         mandant().GeschaeftsjahrAbweichend = false;
         mandant().GeschaeftsjahrStartmonat = 1;
@@ -106,6 +110,7 @@ protected:
     {
         zahlenformatstand() = Zahlenformatstand{};
         setTorvalaIniPfad(QString());
+        hauptfenster::umgebungZuruecksetzen();
         BerichtTest::TearDown();
     }
 
@@ -384,6 +389,16 @@ protected:
         ADD_FAILURE() << "kein Aufruf für " << int(a);
     }
 
+    // The sample building's heating costs settled by the manager by the heating-cost ordinance
+    // (the sample leaves them to an outside firm), with the year's fuel consumption in litres.
+    void eigeneHeizkostenabrechnung()
+    {
+        datenbank().Execute(QStringLiteral("UPDATE Objekt SET Heizkostenabrechnung = 'S', Heizkostenverteilung = 'H' WHERE Nr = %1")
+                                .arg(erstesGebaeude()),
+                            db::dbFailOnError);
+        EinstellungSchreiben(QStringLiteral("GesamtverbrauchObjektNr:%1Bis:31.12.2026").arg(erstesGebaeude()), QStringLiteral("6000"));
+    }
+
     bool m_prozent = false, m_serienbrief = false;
 };
 
@@ -469,22 +484,46 @@ TEST_F(AlleReports, EveryReportOfTheProgramShipsAndPrintsWholeOnTheSampleClient)
     EXPECT_EQ(verglichen.size(), kNeu.size());
 }
 
-// A tenant's statement with its heating costs as PDF, for looking at it:
-//   TORVALA_MIETER_PDF=/tmp/mieter.pdf build/tests/app/test_app --gtest_filter=*TenantStatement*
-TEST_F(AlleReports, TenantStatementAsPdfOnRequest)
+// A tenant's statement and the heating-cost statement as PDF, for looking at them:
+//   TORVALA_PDF=/tmp/abrechnung build/tests/app/test_app --gtest_filter=*StatementsAsPdf*
+// writes /tmp/abrechnung_mieter.pdf and /tmp/abrechnung_heizkosten.pdf.
+TEST_F(AlleReports, StatementsAsPdfOnRequest)
 {
-    const QString pdf = qEnvironmentVariable("TORVALA_MIETER_PDF");
-    if (pdf.isEmpty()) GTEST_SKIP() << "only on request";
+    const QString basis = qEnvironmentVariable("TORVALA_PDF");
+    if (basis.isEmpty()) GTEST_SKIP() << "only on request";
+    for (const auto& [tab, name] : {std::pair{1, QStringLiteral("_mieter.pdf")}, std::pair{4, QStringLiteral("_heizkosten.pdf")}}) {
+        const QString pdf = basis + name;
+        SCOPED_TRACE(pdf.toStdString());
+        QFile::remove(pdf);
+        ui::ScriptedScope antworten;
+        drucktest::Druckausgabe ausgabe;
+        drucktest::Druckdialog dialog(druck::ZielExport);
+        dialog.weitereWahl = [pdf](DruckParameterTyp& dp) {
+            dp.Exportformat = QStringLiteral("PDF");
+            dp.Exportdatei = pdf;
+        };
+        if (tab == 4) eigeneHeizkostenabrechnung();
+        abrechnung(0, tab);
+        EXPECT_TRUE(QFile::exists(pdf));
+        EXPECT_TRUE(ausgabe.job.letztesDokument().gekuerzt.isEmpty());
+    }
+}
+
+// The heating-cost breakdown of a building that settles its own heating prints every line whole,
+// the formula with its result ("= 2.788,7500") included.
+TEST_F(AlleReports, TheOwnHeatingCostBreakdownPrintsWhole)
+{
     ui::ScriptedScope antworten;
     drucktest::Druckausgabe ausgabe;
-    drucktest::Druckdialog dialog(druck::ZielExport);
-    dialog.weitereWahl = [pdf](DruckParameterTyp& dp) {
-        dp.Exportformat = QStringLiteral("PDF");
-        dp.Exportdatei = pdf;
-    };
-    abrechnung(0, 1);
-    EXPECT_TRUE(QFile::exists(pdf));
-    EXPECT_TRUE(ausgabe.job.letztesDokument().gekuerzt.isEmpty());
+    drucktest::Druckdialog dialog;
+    eigeneHeizkostenabrechnung();
+    abrechnung(0, 4);
+    const druck::Dokument& dok = ausgabe.job.letztesDokument();
+    QStringList gekuerzt;
+    for (const druck::Kuerzung& k : dok.gekuerzt) gekuerzt << k.text;
+    EXPECT_TRUE(gekuerzt.isEmpty()) << gekuerzt.join(u'\n').toStdString();
+    EXPECT_TRUE(gleichGoldenerDatei(druck::dokumentText(dok), kAlleErwartet + QStringLiteral("abrgheizkosten1_lst_selbst.txt")));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
 }
 
 // The totals-and-balances list exported as a workbook ends with the sums the printed list ends

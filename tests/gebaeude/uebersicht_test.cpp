@@ -102,11 +102,15 @@ TEST_F(UebersichtTest, OpenItemsAndKeysOfTheBuilding)
 
 TEST_F(UebersichtTest, RentPerSquareMetre)
 {
+    EXPECT_FALSE(MieteProQuadratmeter(datenbank(), 1).has_value());   // an area but no rent
     belegung(1, "I", tag(1, 1, 2026), {}, {}, 500);
     belegung(2, "I", tag(1, 1, 2026), {}, {}, 500);
     EXPECT_DOUBLE_EQ(*MieteProQuadratmeter(datenbank(), 1), 6.25);
     EXPECT_FALSE(MieteProQuadratmeter(datenbank(), 2).has_value());
     EXPECT_FALSE(MieteProQuadratmeter(datenbank(), 3).has_value());
+    // A newer rent row without an amount.
+    ausfuehren(QStringLiteral("INSERT INTO Belegung (WohnungNr, Art, Von) VALUES (1, 'I', #01-01-2027#)"));
+    EXPECT_FALSE(MieteProQuadratmeter(datenbank(), 1).has_value());
 }
 
 #include "gebaeude/stammdaten.h"

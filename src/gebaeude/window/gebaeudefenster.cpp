@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QTabBar>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QDir>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -120,6 +121,53 @@ void zeileSetzen(QTableWidget* g, int z, const QStringList& texte, const QList<i
         if (rechts.contains(s)) i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         g->setItem(z, s, i);
     }
+}
+
+// The first column of a wide list stays in view while the others scroll sideways: a second
+// view over the same rows and selection beside the list shows that column (and the row numbers);
+// the list itself hides it.
+QTableView* festeSpalteEinrichten(QTableWidget* g)
+{
+    auto* fest = new QTableView;
+    fest->setObjectName(g->objectName() + QStringLiteral("_fest"));
+    fest->setProperty("liste", QVariant::fromValue<QObject*>(g));
+    fest->setModel(g->model());
+    fest->setSelectionModel(g->selectionModel());
+    fest->setSelectionBehavior(g->selectionBehavior());
+    fest->setSelectionMode(g->selectionMode());
+    fest->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fest->setFocusPolicy(Qt::NoFocus);
+    fest->setAlternatingRowColors(g->alternatingRowColors());
+    fest->verticalHeader()->setDefaultSectionSize(g->verticalHeader()->defaultSectionSize());
+    fest->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fest->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    g->verticalHeader()->hide();
+    // Both keep a scroll bar's height below their rows, so the rows stay side by side.
+    fest->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fest->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QObject::connect(g->verticalScrollBar(), &QAbstractSlider::valueChanged, fest->verticalScrollBar(), &QAbstractSlider::setValue);
+    QObject::connect(fest->verticalScrollBar(), &QAbstractSlider::valueChanged, g->verticalScrollBar(), &QAbstractSlider::setValue);
+    return fest;
+}
+
+// After the list was filled: the fixed view shows only the first column, as wide as its texts.
+void festeSpalteAusrichten(QTableWidget* g, QTableView* fest)
+{
+    g->setColumnHidden(0, true);
+    fest->setColumnHidden(0, false);
+    for (int s = 1; s < g->columnCount(); ++s) fest->setColumnHidden(s, true);
+    fest->resizeColumnToContents(0);
+    fest->setFixedWidth(2 * fest->frameWidth() + fest->verticalHeader()->sizeHint().width() + fest->columnWidth(0));
+}
+
+// The list a viewport belongs to, also through a fixed first column.
+QTableWidget* listeZu(QObject* viewport)
+{
+    auto* ansicht = qobject_cast<QAbstractItemView*>(viewport->parent());
+    if (!ansicht || viewport != ansicht->viewport()) return nullptr;
+    if (auto* g = qobject_cast<QTableWidget*>(ansicht)) return g;
+    return qobject_cast<QTableWidget*>(ansicht->property("liste").value<QObject*>());
 }
 
 // The house operation of an open item as the value list shows it ("HG" → "Hausgeld").
@@ -377,8 +425,17 @@ void Gebaeude::aufbauen()
     connect(m_opKnopf, &QPushButton::clicked, this, &Gebaeude::offenePostenBearbeiten);
     ol->addWidget(m_opKnopf);
     C1Tab2[0]->addTab(op, QStringLiteral("Offene Posten"));
-    m_schluessel = neuesGrid(nullptr, QStringLiteral("TDBGrid3_21"), {QStringLiteral("Wohnung")});
-    C1Tab2[0]->addTab(m_schluessel, QStringLiteral("Umlageschlüssel"));
+    auto* schluesselSeite = new QWidget;
+    auto* sl = new QHBoxLayout(schluesselSeite);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sl->setSpacing(0);
+    m_schluessel = neuesGrid(schluesselSeite, QStringLiteral("TDBGrid3_21"), {QStringLiteral("Wohnung")});
+    m_schluessel->horizontalHeader()->setStretchLastSection(false);
+    m_schluesselNamen = festeSpalteEinrichten(m_schluessel);
+    m_schluesselNamen->viewport()->installEventFilter(this);
+    sl->addWidget(m_schluesselNamen);
+    sl->addWidget(m_schluessel, 1);
+    C1Tab2[0]->addTab(schluesselSeite, QStringLiteral("Umlageschlüssel"));
 
     // Building and flat records.
     // Extra values: grids 12 and 13 hold the definitions, 14 and 15 the current flat's values.
@@ -1036,8 +1093,16 @@ void Gebaeude::UebersichtLaden()
             for (double s : summen) fuss << (s == 0 ? QString() : QLocale(QLocale::German).toString(s));
             QList<int> rechts;
             for (int s = 1; s <= t.spalten.size(); ++s) rechts << s;
-            zeileSetzen(m_schluessel, int(t.wohnungen.size()), fuss, rechts);
+            const int z = int(t.wohnungen.size());
+            zeileSetzen(m_schluessel, z, fuss, rechts);
+            // The sums are the list's footer: no row number, the footer's colour.
+            m_schluessel->setVerticalHeaderItem(z, new QTableWidgetItem(QString()));
+            for (int s = 0; s < m_schluessel->columnCount(); ++s)
+                if (QTableWidgetItem* i = m_schluessel->item(z, s)) i->setBackground(QColor(255, 255, 0));
         }
+        // Names, figures and captions whole; the flat's name stays in view.
+        m_schluessel->resizeColumnsToContents();
+        festeSpalteAusrichten(m_schluessel, m_schluesselNamen);
     } catch (const vb::NummerFehler&) {
         m_schluessel->setRowCount(0);
     }
@@ -1841,7 +1906,11 @@ void Gebaeude::tabellenMenue(QTableWidget* grid)
         if (nr == 12 || nr == 13) titel = QStringLiteral("Alle Gebäude, alle Wohnungen");
         else if (nr == 0 || nr == 1 || nr == 19 || nr == 20 || nr == 21) titel = QStringLiteral("Gebäude: ") + name(0);
         else titel = QStringLiteral("Gebäude: ") + name(0) + QStringLiteral("   Wohnung: ") + name(1);
+        // The print shows the flats' names, which the key list leaves to its fixed column.
+        const bool verborgen = grid->isColumnHidden(0);
+        grid->setColumnHidden(0, false);
         TabelleDrucken(grid, titel, grid->property("fusszeile").toStringList());
+        grid->setColumnHidden(0, verborgen);
     }
     grid->setFocus();
 }
@@ -1900,8 +1969,8 @@ bool Gebaeude::eventFilter(QObject* o, QEvent* e)
             for (int s = 0; s < teile.size() && s + 1 < grid->columnCount(); ++s) grid->setColumnWidth(s, int(breite * teile[s].toDouble()));
         }
     if (e->type() == QEvent::ContextMenu || e->type() == QEvent::MouseButtonRelease) {
-        auto* grid = qobject_cast<QTableWidget*>(o->parent());
-        if (grid && o == grid->viewport() && grid->objectName().startsWith(u"TDBGrid3_")) {
+        QTableWidget* grid = listeZu(o);
+        if (grid && grid->objectName().startsWith(u"TDBGrid3_")) {
             // On a list the table pop-up opens when the right button is released, not the window's.
             if (e->type() == QEvent::ContextMenu) return true;
             if (static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {

@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QSplitter;
+class QTableView;
 class QTableWidget;
 class QToolBar;
 
@@ -154,6 +155,7 @@ private:
     QTableWidget* m_offenePosten = nullptr;   // grid 20
     QLabel* m_offenePostenSumme = nullptr;
     QTableWidget* m_schluessel = nullptr;     // grid 21
+    QTableView* m_schluesselNamen = nullptr;  // its fixed first column
     QTableWidget* m_linie[10] = {};           // grids 2 to 9
     QPushButton* m_wechsel[10] = {};
     QTableWidget* m_historieGebaeude = nullptr;   // grid 19

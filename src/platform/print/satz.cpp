@@ -31,12 +31,39 @@ bool passt(const QString& text, double breite, const Schrift& s)
     return textBreite(QString(text).replace(kSeitenMarke, QStringLiteral("99")), s) <= nutzbreite(breite) + kToleranz;
 }
 
+// A tab moves to the next stop of the standard RTF grid; the painter knows no tab stops of ours,
+// so it gets blanks up to there (a blank is about a millimetre wide).
+QString tabsAusdehnen(const QString& absatz, const Schrift& s)
+{
+    if (!absatz.contains(u'\t')) return absatz;
+    QString aus;
+    for (const QChar c : absatz) {
+        if (c != u'\t') {
+            aus += c;
+            continue;
+        }
+        const double x = textBreite(aus, s);
+        const double stopp = (std::floor(x / kStandardTab + kToleranz) + 1) * kStandardTab;
+        do aus += u' ';
+        while (textBreite(aus, s) < stopp - kToleranz);
+    }
+    return aus;
+}
+
+QString tabsAusdehnenJeAbsatz(const QString& text, const Schrift& s)
+{
+    if (!text.contains(u'\t')) return text;
+    QStringList absaetze = text.split(u'\n');
+    for (QString& a : absaetze) a = tabsAusdehnen(a, s);
+    return absaetze.join(u'\n');
+}
+
 // Breaks a text into lines that fit the width: at blanks, and a word longer than a line at its
 // characters (which `zerteilt` tells: a number or word split over two lines is misread).
 QStringList umbrechen(const QString& text, double breite, const Schrift& s, bool* zerteilt = nullptr)
 {
     QStringList aus;
-    for (const QString& absatz : text.split(u'\n')) {
+    for (const QString& absatz : tabsAusdehnenJeAbsatz(text, s).split(u'\n')) {
         QString zeile;
         bool leer = true;
         for (QString wort : absatz.split(u' ')) {
@@ -65,7 +92,7 @@ QStringList umbrechen(const QString& text, double breite, const Schrift& s, bool
 // The lines a text takes: wrapped, or as its own line breaks give them.
 QStringList textZeilen(const QString& text, double breite, const Schrift& s, bool umbruch, bool* zerteilt = nullptr)
 {
-    return umbruch ? umbrechen(text, breite, s, zerteilt) : text.split(u'\n');
+    return umbruch ? umbrechen(text, breite, s, zerteilt) : tabsAusdehnenJeAbsatz(text, s).split(u'\n');
 }
 
 // One line of rich text, its stretches placed.

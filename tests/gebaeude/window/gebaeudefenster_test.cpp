@@ -26,6 +26,7 @@
 #include "support/golden.h"
 
 #include <QAction>
+#include <QScrollBar>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QAbstractButton>
@@ -712,6 +713,37 @@ TEST_F(GebaeudeFensterTest, SampleClientShowsItsBuildings)
         }
         tabs->setCurrentIndex(0);
     }
+    // The allocation keys scroll sideways under the flats' names, which stay whole; the sums are
+    // the footer.
+    {
+        auto* tabs = fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"));
+        tabs->setCurrentIndex(0);
+        fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_0"))->setCurrentIndex(2);
+        auto* schluessel = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_21"));
+        auto* namen = fenster.findChild<QTableView*>(QStringLiteral("TDBGrid3_21_fest"));
+        ASSERT_TRUE(schluessel && namen);
+        QApplication::processEvents();
+        schluessel->horizontalScrollBar()->setValue(schluessel->horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        EXPECT_GT(schluessel->horizontalScrollBar()->maximum(), 0);
+        EXPECT_TRUE(namen->isVisible());
+        EXPECT_TRUE(namen->viewport()->rect().contains(namen->visualRect(namen->model()->index(1, 0))));
+        // No key column lies under the names.
+        EXPECT_LE(namen->mapTo(&fenster, QPoint(namen->width(), 0)).x(), schluessel->mapTo(&fenster, QPoint()).x());
+        const QFontMetrics fm(schluessel->font());
+        EXPECT_GE(namen->columnWidth(0), fm.horizontalAdvance(QStringLiteral("WE 02 Erdgeschoss rechts")));
+        const int fuss = schluessel->rowCount() - 1;
+        EXPECT_EQ(zelle(schluessel, fuss, 0), QStringLiteral("Summe"));
+        EXPECT_EQ(schluessel->verticalHeaderItem(fuss)->text(), QString());
+        if (const QString ordnerFotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordnerFotos.isEmpty())
+            fenster.grab().save(QDir(ordnerFotos).filePath(QStringLiteral("gebaeude_0_2_Umlageschlüssel_gerollt.png")));
+        schluessel->horizontalScrollBar()->setValue(0);
+    }
+    // Rent per square metre: none for a flat without rent, the newest rent by the area otherwise.
+    auto* proQm = fenster.findChild<ui::TDBNumber*>(QStringLiteral("MieteProQm"));
+    EXPECT_EQ(proQm->Text(), QString());
+    listenKlicken(fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid2")), 1);
+    EXPECT_EQ(proQm->Text(), QStringLiteral("9,30 EUR/m²"));   // 690,00 / 74,2 m²
     // The first building's letters, found by the first letters of their remarks.
     fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(1);
     fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_1"))->setCurrentIndex(3);
@@ -1195,13 +1227,17 @@ TEST_F(GebaeudeFensterTest, ListsPrintFromTheirPopUpWithTheirTitles)
         {"TDBGrid3_0", 0, 0, "Gebäude: Lindenstraße", "tabelle_eigentuemer.txt"},
         {"TDBGrid3_3", 2, 2, "Gebäude: Lindenstraße   Wohnung: WE 1", "tabelle_mieter.txt"},
         {"TDBGrid3_12", 1, 0, "Alle Gebäude, alle Wohnungen", nullptr},
+        // The key list prints its flats' names, which it shows in a fixed column of their own.
+        {"TDBGrid3_21_fest", 0, 2, "Gebäude: Lindenstraße", "tabelle_schluessel.txt"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.grid);
         fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(f.tab);
         fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_%1").arg(f.tab))->setCurrentIndex(f.seite);
-        auto* g = fenster.findChild<QTableWidget*>(QString::fromUtf8(f.grid));
-        ASSERT_TRUE(g->isVisible());
+        auto* ansicht = fenster.findChild<QTableView*>(QString::fromUtf8(f.grid));
+        ASSERT_TRUE(ansicht && ansicht->isVisible());
+        auto* g = qobject_cast<QTableWidget*>(ansicht);
+        if (!g) g = fenster.findChild<QTableWidget*>(QString::fromUtf8(f.grid).remove(QStringLiteral("_fest")));
         QString titel, seiten;
         imFenster<QDialog>([&](QDialog* vorschau) {
             if (auto* druck = qobject_cast<ui::TDBGrid*>(vorschau->parentWidget())) {
@@ -1216,7 +1252,7 @@ TEST_F(GebaeudeFensterTest, ListsPrintFromTheirPopUpWithTheirTitles)
                 vorschau->grab().save(foto);
             vorschau->reject();
         });
-        QTest::mouseClick(g->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+        QTest::mouseClick(ansicht->viewport(), Qt::RightButton, {}, QPoint(10, 10));
         EXPECT_EQ(titel, QString::fromUtf8(f.titel));
         if (f.datei) {
             EXPECT_TRUE(gleichGoldenerDatei(seiten, QStringLiteral(TORVALA_SOURCE_DIR "/tests/gebaeude/window/erwartet/") + QString::fromUtf8(f.datei)));

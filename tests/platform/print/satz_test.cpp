@@ -167,6 +167,33 @@ Text=0 1 80 5 | rechts | Summe {Summe(Betrag)}
     EXPECT_EQ(d.summenzeile[1].zahl, 602.5);
 }
 
+// The settlement's heating lines align their values by tabs; the painter draws no tab of its own,
+// so a tab becomes blanks up to the next stop of 12.7 mm, in wrapped and unwrapped texts alike.
+TEST(Satz, ATabMovesToTheNextStop)
+{
+    Satz s(R"([Report]
+Art=Karte
+[Karte]
+Text=0 10 150 5 | | {Eine}
+Text=0 20 60 5 | umbruch | {Zwei}
+)");
+    s.werte["Eine"] = {QStringLiteral("V:\tWarmwasserverbrauch =\t223,1000 m³"), LL_TEXT};
+    s.werte["Zwei"] = {QStringLiteral("Ergibt:\t\tB = 2.788,7500"), LL_TEXT};
+    const Dokument d = s.karte();
+    EXPECT_TRUE(d.gekuerzt.isEmpty());
+    const Schrift schrift;
+    for (const auto& [teil, stopp] : {std::pair{QStringLiteral("Warmwasserverbrauch"), 12.7}, std::pair{QStringLiteral("223,1000"), 63.5},
+                                      std::pair{QStringLiteral("B = "), 25.4}}) {
+        SCOPED_TRACE(teil.toStdString());
+        const QList<Element> e = Satz::texte(d, teil);
+        ASSERT_EQ(e.size(), 1);
+        EXPECT_FALSE(e[0].text.contains(u'\t'));
+        const double x = textBreite(e[0].text.left(e[0].text.indexOf(teil)), schrift);
+        EXPECT_GE(x, stopp - 1e-6);
+        EXPECT_LT(x, stopp + textBreite(QStringLiteral(" "), schrift));
+    }
+}
+
 TEST(Satz, RichTextKeepsBoldItalicAndUnderlineAndWraps)
 {
     Satz s(R"([Report]
