@@ -1,4 +1,5 @@
 #include "gebaeude/window/gebaeudefenster.h"
+#include "platform/ui/abbau.h"
 
 #include <QAction>
 #include <QApplication>
@@ -288,7 +289,10 @@ Gebaeude::Gebaeude(QWidget* parent)
     EingabefelderFreigeben();
 }
 
-Gebaeude::~Gebaeude() = default;
+Gebaeude::~Gebaeude()
+{
+    ui::kinderSignaleTrennen(this);
+}
 
 void Gebaeude::aufbauen()
 {
