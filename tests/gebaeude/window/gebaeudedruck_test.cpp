@@ -34,7 +34,7 @@ TEST_F(GebaeudeDruck, FlatPrintsShowTheFlatsValues)
     fenster.show();
     QApplication::setActiveWindow(&fenster);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
-    auto* band = fenster.findChild<QToolBar*>(QStringLiteral("mitb"));
+    auto* band = fenster.findChild<QToolBar*>(QStringLiteral("band:mitb"));
     fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
     for (const auto& [tool, datei] : {std::pair{"Drucken", "wohnung_einzeln.txt"}, std::pair{"Listen", "wohnungen.txt"}}) {
         SCOPED_TRACE(tool);
