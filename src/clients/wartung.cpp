@@ -8,6 +8,7 @@
 #include "core/tagessicherung.h"
 #include "core/zeitraum.h"
 #include "platform/db/fehler.h"
+#include "platform/db/transaktion.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/vb/fehler.h"
@@ -57,64 +58,71 @@ void loeschenInTransaktion(const QString& sql, const QString& fehlerKopf)
     }
 }
 
-// The re-posting itself, without questions; the number of faulty rows.
-int reorganisieren(bool entfernen)
+struct Reorganisation {
+    int fehlerhaft = 0;
+    qsizetype fehlkonten = 0;
+};
+
+// The re-posting itself, without questions, in one transaction: when a step cannot be done (the
+// old open items not deleted, a journal row not readable) the error leaves and every table is as
+// it was. A row whose open item cannot be posted is counted and never stops the run.
+Reorganisation reorganisieren(bool entfernen)
 {
     db::Database& d = mandant().Hauptdatenbank;
+    Reorganisation r;
+    db::Transaktion t;
     NeubuchungenBereinigen();
     ui::StatusText(QStringLiteral("Bitte warten! OP-Vorgänge werden gelöscht..."));
-    vb::weiterBeiFehler([&] { d.Execute(QStringLiteral("DELETE * FROM OPVorgang")); });
+    d.Execute(QStringLiteral("DELETE * FROM OPVorgang"), db::dbFailOnError);
 
-    int fehlerhaft = 0;
-    try {
-        db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT * FROM JOURNAL ORDER by LfdNr"), db::dbOpenDynaset);
-        if (!rs.Eof()) {
-            ui::StatusText(QStringLiteral("Bitte warten! Die OP-Buchungen werden neu verbucht..."));
-            while (!rs.Eof()) {
-                BuchungsPaar paar;
-                BuchungLesen(2, paar, nullptr, &rs, nullptr);
-                if (!OPVerbuchen(paar, nullptr, 1, false)) {
-                    ++fehlerhaft;
-                    if (entfernen) vb::weiterBeiFehler([&] { rs.Delete(); });
-                }
-                rs.MoveNext();
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT * FROM JOURNAL ORDER by LfdNr"), db::dbOpenDynaset);
+    if (!rs.Eof()) {
+        ui::StatusText(QStringLiteral("Bitte warten! Die OP-Buchungen werden neu verbucht..."));
+        while (!rs.Eof()) {
+            // Read here, where a failure counts: BuchungLesen passes over fields it cannot read.
+            (void)rs.Fields(QStringLiteral("LfdNr")).Value();
+            BuchungsPaar paar;
+            BuchungLesen(2, paar, nullptr, &rs, nullptr);
+            if (!OPVerbuchen(paar, nullptr, 1, false)) {
+                ++r.fehlerhaft;
+                if (entfernen) vb::weiterBeiFehler([&] { rs.Delete(); });
             }
+            rs.MoveNext();
         }
-        rs.Close();
-    } catch (const db::Fehler&) {
-        // A journal that cannot be read leaves OPVorgang as far as it was rebuilt.
     }
+    rs.Close();
 
-    try {
-        db::Recordset fehl = d.OpenRecordset(
-            QStringLiteral("SELECT DISTINCT KontoNr FROM Kontenwerte WHERE KontoNr NOT IN (SELECT KontoNr FROM Konten)"),
-            db::dbOpenSnapshot);
-        QVariantList nummern;
-        while (!fehl.Eof()) {
-            nummern << fehl.Fields(0).Value();
-            fehl.MoveNext();
-        }
-        fehl.Close();
-        if (!nummern.isEmpty()) {
-            ui::StatusText(QStringLiteral("Bitte warten! Fehlkonten werden angelegt..."));
-            db::Workspace& ws = db::workspace();
-            ws.BeginTrans();
-            db::Recordset& konten = mandant().KontenTabelle;
-            for (const QVariant& nr : nummern) {
-                vb::weiterBeiFehler([&] {
-                    konten.AddNew();
-                    konten.Fields(QStringLiteral("KontoNr")).setValue(nr);
-                    konten.Fields(QStringLiteral("Bezeichnung")).setValue(QStringLiteral("<Fehl-Konto Reorg-Lauf>"));
-                    konten.Fields(QStringLiteral("Kontoart")).setValue(QStringLiteral("B"));
-                    konten.Update();
-                });
-            }
-            ws.CommitTrans();
-            ui::MsgBox(QStringLiteral("Achtung! Es wurden ") + QString::number(nummern.size()) + QStringLiteral(" Fehlkonten neu angelegt!"));
-        }
-    } catch (const db::Fehler&) {
+    db::Recordset fehl = d.OpenRecordset(
+        QStringLiteral("SELECT DISTINCT KontoNr FROM Kontenwerte WHERE KontoNr NOT IN (SELECT KontoNr FROM Konten)"),
+        db::dbOpenSnapshot);
+    QVariantList nummern;
+    while (!fehl.Eof()) {
+        nummern << fehl.Fields(0).Value();
+        fehl.MoveNext();
     }
-    return fehlerhaft;
+    fehl.Close();
+    if (!nummern.isEmpty()) {
+        ui::StatusText(QStringLiteral("Bitte warten! Fehlkonten werden angelegt..."));
+        db::Recordset& konten = mandant().KontenTabelle;
+        for (const QVariant& nr : nummern) {
+            vb::weiterBeiFehler([&] {
+                konten.AddNew();
+                konten.Fields(QStringLiteral("KontoNr")).setValue(nr);
+                konten.Fields(QStringLiteral("Bezeichnung")).setValue(QStringLiteral("<Fehl-Konto Reorg-Lauf>"));
+                konten.Fields(QStringLiteral("Kontoart")).setValue(QStringLiteral("B"));
+                konten.Update();
+            });
+        }
+        r.fehlkonten = nummern.size();
+    }
+    t.commit();
+    return r;
+}
+
+void fehlkontenMelden(const Reorganisation& r)
+{
+    if (r.fehlkonten > 0)
+        ui::MsgBox(QStringLiteral("Achtung! Es wurden ") + QString::number(r.fehlkonten) + QStringLiteral(" Fehlkonten neu angelegt!"));
 }
 
 } // namespace
@@ -145,14 +153,21 @@ void BuchungsReorganisation(bool MitRueckfrage, bool)
                     == ui::vbYes;
     }
     if (!mandantFrei(QStringLiteral("Die Buchungs-Reorganisation ist nicht möglich!"), QStringLiteral("reorganisiert"))) return;
-    int fehlerhaft = 0;
-    {
+    Reorganisation r;
+    try {
         ui::Sanduhr sanduhr;
-        fehlerhaft = reorganisieren(entfernen);
+        r = reorganisieren(entfernen);
+    } catch (const vb::NummerFehler& f) {
+        ui::StatusText(QString());
+        ui::MsgBox(QStringLiteral("Die Buchungs-Reorganisation konnte nicht durchgeführt werden, es wurde nichts geändert!\r")
+                       + vb::fehlerZeilen(f),
+                   ui::vbCritical, titel);
+        return;
     }
+    fehlkontenMelden(r);
     ui::StatusText(QString());
-    if (fehlerhaft > 0)
-        ui::MsgBox(QStringLiteral("Es wurden ") + QString::number(fehlerhaft) + QStringLiteral(" fehlerhafte Buchungen festgestellt")
+    if (r.fehlerhaft > 0)
+        ui::MsgBox(QStringLiteral("Es wurden ") + QString::number(r.fehlerhaft) + QStringLiteral(" fehlerhafte Buchungen festgestellt")
                    + (entfernen ? QStringLiteral(" und entfernt") : QString()));
 }
 
@@ -166,20 +181,32 @@ void BuchungsjahrLoeschen()
         != ui::vbYes)
         return;
     if (!mandantFrei(QStringLiteral("Das Buchungsjahr kann nicht gelöscht werden!"), QStringLiteral("geändert"))) return;
-    {
+    Reorganisation r;
+    std::optional<db::Fehler> loeschfehler;
+    try {
         ui::Sanduhr sanduhr;
         ui::StatusText(QStringLiteral("Bitte warten! Das Jahr wird gelöscht..."));
         ZeitraumSetzen(0);
         const QString sql = QStringLiteral("DELETE * FROM Journal") + QStringLiteral(" WHERE (Belegdatum BETWEEN ")
                             + SQLDatum(zeitraum().ZeitraumVon) + QStringLiteral(" AND ") + SQLDatum(zeitraum().ZeitraumBis)
                             + QStringLiteral(")");
+        // The bookings go only together with the open items built anew from the rest.
+        db::Transaktion t;
         try {
             mandant().Hauptdatenbank.Execute(sql, db::dbFailOnError);
         } catch (const db::Fehler& f) {
-            ui::MsgBox(QStringLiteral("Fehler beim Löschen des Buchungsjahres!\r\r") + nrBeschreibung(f));
+            loeschfehler = f;
         }
-        reorganisieren(false);
+        r = reorganisieren(false);
+        t.commit();
+    } catch (const vb::NummerFehler& f) {
+        ui::StatusText(QString());
+        ui::MsgBox(QStringLiteral("Das Buchungsjahr konnte nicht gelöscht werden, es wurde nichts geändert!\r") + vb::fehlerZeilen(f),
+                   ui::vbCritical, QStringLiteral("Buchungsjahr löschen"));
+        return;
     }
+    if (loeschfehler) ui::MsgBox(QStringLiteral("Fehler beim Löschen des Buchungsjahres!\r\r") + nrBeschreibung(*loeschfehler));
+    fehlkontenMelden(r);
     ui::StatusText(QString());
 }
 

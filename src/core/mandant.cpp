@@ -232,6 +232,12 @@ void MandantOeffnen(int nr, bool& ok)
         MandantAnzeigen(false, satz.suchname);
         return;
     }
+    // Without the right to write the file, every booking and setting would fail later.
+    if (!m.Hauptdatenbank.Updatable())
+        ui::MsgBox(QStringLiteral("Die Mandanten-Datenbank \r\r") + pfad + QStringLiteral("\r\rkann nur gelesen werden!\r\r")
+                       + fehlerText(db::Fehler(db::errNurLesen))
+                       + QStringLiteral("\r\rBuchungen und Einstellungen können nicht gespeichert werden."),
+                   ui::vbExclamation);
     if (!FunktionPasswortPruefen(0)) {
         // Refused: nothing of this client stays open, and its settings are not touched.
         datenbankFreigeben();

@@ -9,12 +9,14 @@
 #include "platform/db/workspace.h"
 #include "platform/instanz/einzelinstanz.h"
 #include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -60,10 +62,15 @@ std::optional<int> ganzzahl(const QString& text)
     return int(r);
 }
 
-std::optional<int> fuehrendeGanzzahl(const QString& text)
+// The leading number of a text made whole; nullopt for an empty text and for one that is no
+// whole number of the range (a damaged value counts as missing).
+std::optional<int> fuehrendeGanzzahl(const QString& text, double min = INT_MIN, double max = INT_MAX)
 {
     if (text.trimmed().isEmpty()) return std::nullopt;
-    return int(std::nearbyint(fuehrendeZahl(text)));
+    double d = 0;
+    if (!vb::weiterBeiFehler([&] { d = std::nearbyint(fuehrendeZahl(text)); })) return std::nullopt;
+    if (!std::isfinite(d) || d < min || d > max) return std::nullopt;
+    return int(d);
 }
 
 // File names are compared without case, as on the system the icon files come from.
@@ -119,7 +126,9 @@ Kommandozeile KommandozeileLesen(const QString& text)
         const QString& teil = teile[i];
         const qsizetype nr = teil.indexOf(QStringLiteral("NR:"), 0, Qt::CaseInsensitive);
         if (nr >= 0) {
-            k.nummer = int(std::nearbyint(fuehrendeZahl(teil.mid(nr + 3))));
+            // A number the client numbers' whole type cannot hold leaves the wish as it was.
+            if (const auto n = fuehrendeGanzzahl(teil.mid(nr + 3), -32768, 32767)) k.nummer = *n;
+            else if (teil.mid(nr + 3).trimmed().isEmpty()) k.nummer = 0;
         } else if (teil.contains(QStringLiteral("NOMULTI"), Qt::CaseInsensitive)) {
             k.nomulti = true;
         } else if (teil.contains(QStringLiteral("NOSATZSPERRE"), Qt::CaseInsensitive)) {
@@ -202,8 +211,11 @@ bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& k
     if (ersterStart) {
         const int frei = ersteFreieMandantNr();
         if (frei >= 0 && QFile::copy(p.ProgrammVerzeichnis + QStringLiteral("BeispielTorvala.MDB"),
-                                     p.DatenVerzeichnis + MandantDateiname(frei)))
+                                     p.DatenVerzeichnis + MandantDateiname(frei))) {
             wunsch = frei;
+            // The first start happens once, also when this run does not end normally.
+            INISchreiben(kApp, QStringLiteral("FensterStatus"), QStringLiteral("State"), QStringLiteral("0"));
+        }
     }
 
     // 20. The chain: the wished client, else another client file, else a new client.

@@ -167,9 +167,10 @@ bool ZeitraumSpeichern(db::Database& d, int belegungNr, int wohnungNr, const QDa
         ui::MsgBox(QStringLiteral("Bitte geben Sie einen Zeitraum ein, dessen Bis-Datum nicht vor dem Von-Datum liegt."), ui::vbOKOnly);
         return false;
     }
-    const QString* schritt = nullptr;
     static const QString loeschen = QStringLiteral("Fehler beim Löschen von etvl. vorhandenen Verbrauchswerten!");
     static const QString erzeugen = QStringLiteral("Fehler beim Erzeugen der neuen Verbrauchswerte!");
+    // A transaction that cannot begin fails the first write.
+    const QString* schritt = ersetztVon ? &loeschen : &erzeugen;
     try {
         db::Transaktion t;
         if (ersetztVon) {

@@ -109,6 +109,75 @@ TEST_F(Reorganisation, BuchungsjahrMitGeschaeftsjahrAbJuli)
 
 namespace {
 
+// Every row of the tables a reorganisation touches, as text.
+QString tabellenInhalt(db::Database& d)
+{
+    QString text;
+    for (const char* sql : {"SELECT * FROM Journal ORDER BY LfdNr", "SELECT * FROM OPVorgang ORDER BY OPKontoNr, VorgangsNr",
+                            "SELECT * FROM Kontenwerte ORDER BY KontoNr, Buchungsjahr", "SELECT * FROM Konten ORDER BY KontoNr"}) {
+        text += QString::fromLatin1(sql) + u'\n';
+        db::Recordset rs = d.OpenRecordset(QString::fromLatin1(sql), db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            for (int i = 0; i < rs.Fields().Count(); ++i) text += rs.Fields(i).Value().toString() + u'|';
+            text += u'\n';
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+// A failure in the middle of the run (a journal row that can no longer be read, open items that
+// cannot be deleted) leaves every table as it was, also the unfinished bookings and the account
+// values the run would have purged, and the booking-year deletion takes back its deletion too.
+TEST_F(Reorganisation, FehlerMittendrinLaesstAllesWieEsWar)
+{
+    struct Fall {
+        const char* name;
+        const char* trigger;
+        bool jahr;
+        const char* meldung;
+    } faelle[] = {
+        {"row gone", "CREATE TRIGGER weg AFTER INSERT ON OPVorgang WHEN NEW.VorgangsNr = 'V2' BEGIN DELETE FROM Journal WHERE LfdNr = 3; END",
+         false, "Die Buchungs-Reorganisation konnte nicht durchgeführt werden, es wurde nichts geändert!\rNr: 3167\r"},
+        {"open items kept", "CREATE TRIGGER weg BEFORE DELETE ON OPVorgang BEGIN SELECT RAISE(ABORT, 'verweigert'); END", false,
+         "Die Buchungs-Reorganisation konnte nicht durchgeführt werden, es wurde nichts geändert!\rNr: "},
+        {"year", "CREATE TRIGGER weg AFTER INSERT ON OPVorgang WHEN NEW.VorgangsNr = 'V2' BEGIN DELETE FROM Journal WHERE LfdNr = 3; END",
+         true, "Das Buchungsjahr konnte nicht gelöscht werden, es wurde nichts geändert!\rNr: 3167\r"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        ausfuehren(QStringLiteral("DELETE FROM Journal"));
+        ausfuehren(QStringLiteral("DELETE FROM OPVorgang"));
+        ausfuehren(QStringLiteral("DELETE FROM Kontenwerte"));
+        const QDate tage[] = {QDate(2019, 5, 1), QDate(2021, 5, 1), QDate(2021, 6, 1), QDate(2020, 5, 1)};
+        for (int i = 0; i < 4; ++i) {
+            JournalZeile z = op(i + 1, "V");
+            z.OPVorgangsNr = QStringLiteral("V%1").arg(i + 1);
+            z.Belegdatum = tage[i];
+            buchen(z);
+        }
+        buchen(op(5, "V5"));
+        ausfuehren(QStringLiteral("UPDATE Journal SET Neubuchung = True WHERE LfdNr = 5"));
+        ausfuehren(QStringLiteral("INSERT INTO OPVorgang (OPKontoNr, VorgangsNr, OPKontoArt, Vorgangsart, Betrag, Rest) VALUES ('9', 'ALT', 'K', 'R', 1, 1)"));
+        ausfuehren(QStringLiteral("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll, ABHaben) VALUES ('0815', 2020, 5, 0)"));
+        const QString vorher = tabellenInhalt(datenbank());
+        roh(datenbank(), QString::fromUtf8(fall.trigger));
+
+        ui::ScriptedScope s;
+        s->antworten = {ui::vbYes, ui::vbYes};
+        if (fall.jahr) BuchungsjahrLoeschen();
+        else BuchungsReorganisation(true);
+        ASSERT_FALSE(s->meldungen.empty());
+        EXPECT_TRUE(s->meldungen.back().text.startsWith(QString::fromUtf8(fall.meldung))) << s->meldungen.back().text.toStdString();
+        EXPECT_EQ(db::workspace().transaktionsTiefe(), 0);
+        roh(datenbank(), QStringLiteral("DROP TRIGGER weg"));
+        EXPECT_EQ(tabellenInhalt(datenbank()), vorher);
+    }
+}
+
+namespace {
+
 int kontenIn(const MandantUmgebung& u, int nr)
 {
     return u.abfragen(MandantDateiname(nr), QStringLiteral("SELECT COUNT(*) FROM Konten")).toInt();

@@ -180,6 +180,9 @@ TEST(Kommandozeile, Schalter)
         {" /nomulti / NR: 3 ", 3, true, false},
         {"/NR:NOMULTI", 0, false, false},       // first match wins
         {"/anderes", std::nullopt, false, false},
+        // A number the client numbers cannot hold leaves the wish as it was.
+        {"/NR:1e400", std::nullopt, false, false},
+        {"/NR:70000/NOMULTI", std::nullopt, true, false},
     };
     for (const auto& f : faelle) {
         const Kommandozeile k = KommandozeileLesen(QString::fromUtf8(f.text));
@@ -208,6 +211,37 @@ TEST_F(Start, ErsterStartKopiertDasBeispiel)
     EXPECT_EQ(programm().KontoartFilter[1], QStringLiteral("Kontoart IN('B', 'A', 'E', 'S')"));
     // The helpers see the open client.
     EXPECT_FALSE(fensterhilfenZustand().GeschaeftsjahrAbweichend());
+}
+
+// The state is written with the copy: a run that ends abnormally after it does not make the
+// next start a first start again.
+TEST_F(Start, ErsterStartGeschiehtNurEinmal)
+{
+    ASSERT_TRUE(starten());
+    EXPECT_EQ(ini::lesen(u.programmPfad() + QStringLiteral("TORVALA.INI"), QStringLiteral("FensterStatus"), QStringLiteral("State"), QString()),
+              QStringLiteral("0"));
+    ASSERT_TRUE(starten());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+    EXPECT_FALSE(QFileInfo::exists(u.programmPfad() + QStringLiteral("TORV001.MDB")));
+    EXPECT_TRUE(s->texte().isEmpty());
+}
+
+// Damaged numbers in the settings file and on the command line count as missing.
+TEST_F(Start, BeschaedigteZahlenNehmenIhreVorgabe)
+{
+    schonGestartet(u.datenPfad());
+    u.mandantAnlegen(2);
+    for (const char* k : {"Top", "Left", "Height", "Width"})
+        ini(QStringLiteral("FensterStatus"), QString::fromLatin1(k), QStringLiteral("1e400"));
+    ini(QStringLiteral("FensterStatus"), QStringLiteral("Width"), QStringLiteral("-1e400"));
+    ini(QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant"), QStringLiteral("2"));
+    ASSERT_TRUE(starten(QStringLiteral("/NR:1e400")));
+    EXPECT_FALSE(fenster.status.top.has_value());
+    EXPECT_FALSE(fenster.status.left.has_value());
+    EXPECT_FALSE(fenster.status.height.has_value());
+    EXPECT_FALSE(fenster.status.width.has_value());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 2);
+    EXPECT_TRUE(s->texte().isEmpty()) << s->texte().join(u'|').toStdString();
 }
 
 TEST_F(Start, ErsterStartMitVorhandenemMandanten)

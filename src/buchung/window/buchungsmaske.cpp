@@ -1,4 +1,5 @@
 #include "buchung/window/buchungsmaske.h"
+#include "platform/ui/abbau.h"
 
 #include "buchung/belegnummer.h"
 #include "buchung/pruefung.h"
@@ -137,6 +138,7 @@ Buchungsmaske::OPAutomatikAufruf& opAutomatikAufruf()
 
 Buchungsmaske::~Buchungsmaske()
 {
+    ui::kinderSignaleTrennen(this);
     INISchreiben(kINI, QStringLiteral("Buchungsmaske"), QStringLiteral("Speicherfeld"), m_speicherfeld);
     if (m_offen) m_offen->verwerfen();
 }

@@ -1,4 +1,5 @@
 #include "gebaeude/window/gebaeudefenster.h"
+#include "platform/ui/abbau.h"
 
 #include <QAction>
 #include <QApplication>
@@ -293,7 +294,10 @@ Gebaeude::Gebaeude(QWidget* parent)
     EingabefelderFreigeben();
 }
 
-Gebaeude::~Gebaeude() = default;
+Gebaeude::~Gebaeude()
+{
+    ui::kinderSignaleTrennen(this);
+}
 
 void Gebaeude::aufbauen()
 {

@@ -1,4 +1,5 @@
 #include "listen/window/stammtabellen.h"
+#include "platform/ui/abbau.h"
 
 #include "core/belegkreislauf.h"
 #include "core/fensterhilfen.h"
@@ -112,7 +113,10 @@ StammTabellen::StammTabellen(QWidget* parent) : QWidget(parent)
     aufbauen();
 }
 
-StammTabellen::~StammTabellen() = default;
+StammTabellen::~StammTabellen()
+{
+    ui::kinderSignaleTrennen(this);
+}
 
 void StammTabellen::aufbauen()
 {

@@ -299,7 +299,11 @@ static DatabaseImpl& pruefe(const std::shared_ptr<DatabaseImpl>& p)
 }
 
 QString Database::Name() const { return m_impl ? m_impl->pfad : QString(); }
-bool Database::Updatable() const { return m_impl && !m_impl->nurLesen; }
+bool Database::Updatable() const
+{
+    // SQLite opens a file it may not write read-only without a word.
+    return m_impl && !m_impl->nurLesen && m_impl->con && sqlite3_db_readonly(m_impl->con, "main") == 0;
+}
 bool Database::exklusiv() const { return m_impl && m_impl->exklusiv; }
 bool Database::isOpen() const { return m_impl && m_impl->con; }
 sqlite3* Database::sqliteHandle() const { return m_impl ? m_impl->con : nullptr; }

@@ -30,7 +30,7 @@ public:
     bool operator==(const Database& o) const { return m_impl == o.m_impl; }
 
     QString Name() const;       // the file path as opened
-    bool Updatable() const;     // false when opened read-only
+    bool Updatable() const;     // false when opened read-only or when the file may not be written
     bool exklusiv() const;
 
     // An action query (INSERT, UPDATE, DELETE, SELECT … INTO, DDL). A failing statement leaves no

@@ -167,11 +167,13 @@ void tabelleRetten(sqlite3* alt, sqlite3* neu, const QString& tabelle)
         }
         sqlite3_finalize(lesen);
         if (rc == SQLITE_DONE) break;
-        // A damaged page: skip ahead, further each time nothing is readable.
+        // A damaged page: skip ahead, further each time nothing is readable, but never past the
+        // largest row number.
         if (!weiter) ++versuche;
         if (letzte == LLONG_MIN) letzte = 0;
+        if (letzte > LLONG_MAX - sprung) break;
         letzte += sprung;
-        sprung *= 4;
+        if (sprung <= LLONG_MAX / 4) sprung *= 4;
     }
     sqlite3_finalize(ein);
 }

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QTextStream>
@@ -183,6 +184,11 @@ QString ActiveBar::LocalizationText(int nummer) const { return m_texte.value(num
 void ActiveBar::ClickTool(Tool* tool, Band* band)
 {
     if (!tool || !tool->Enabled || !tool->Visible) return;
+    QPointer<ActiveBar> selbst(this);
+    m_klickBaender << (band ? band->Name : QString());
+    const auto ende = qScopeGuard([&] {
+        if (selbst) klickBeendet();
+    });
     if (tool->Intern) {
         auto f = tool->Intern;
         f();
@@ -196,6 +202,40 @@ void ActiveBar::ClickTool(Tool* tool, Band* band)
     }
     m_benutzt.insert(tool->Name);
     emit ToolClick(tool);
+}
+
+bool ActiveBar::spaeterZeichnen(const Band* band) const
+{
+    if (!klickLaeuft() || !band) return false;
+    if (m_klickBaender.contains(band->Name)) return true;
+    if (band->Type != ddBTMenuBar) return false;
+    // The menu bar holds the menus of every band its entries lead to.
+    QSet<QString> gesehen;
+    QStringList offen{band->Name};
+    while (!offen.isEmpty()) {
+        const QString name = offen.takeLast();
+        if (gesehen.contains(name)) continue;
+        gesehen.insert(name);
+        if (m_klickBaender.contains(name)) return true;
+        if (const Band* b = Bands(name))
+            for (const auto& t : b->Tools)
+                if (!t->SubBand.isEmpty()) offen << t->SubBand;
+    }
+    return false;
+}
+
+void ActiveBar::klickBeendet()
+{
+    if (!m_klickBaender.isEmpty()) m_klickBaender.removeLast();
+    // Posted, so that the menu or button of the click has finished with itself first.
+    if (!klickLaeuft() && m_nachholen) QTimer::singleShot(0, this, &ActiveBar::nachholen);
+}
+
+void ActiveBar::nachholen()
+{
+    if (klickLaeuft() || !m_nachholen) return;
+    m_nachholen = false;
+    RecalcLayout();
 }
 
 bool ActiveBar::ClickToolByName(const QString& name)
@@ -541,6 +581,11 @@ void ActiveBar::RecalcLayout()
         const QString name = p ? p->objectName().mid(5) : QString();
         Band* b = p ? Bands(name) : nullptr;
         if (!p || !b || b->Type != ddBTNormal) {
+            if (p && klickLaeuft() && m_klickBaender.contains(name)) {
+                m_nachholen = true;
+                ++it;
+                continue;
+            }
             if (p) {
                 m_fenster->removeToolBar(p);
                 p->deleteLater();
@@ -552,6 +597,12 @@ void ActiveBar::RecalcLayout()
     }
     bool hatMenue = false, hatStatus = false;
     for (const auto& b : m_bands) {
+        if (spaeterZeichnen(b.get())) {
+            // The status band shows its new texts at once all the same.
+            if (b->Type == ddBTStatusBar) statusFelderSetzen(b.get());
+            m_nachholen = true;
+            continue;
+        }
         switch (b->Type) {
         case ddBTMenuBar: renderMenuBar(b.get()); hatMenue = true; break;
         case ddBTNormal: renderToolBand(b.get()); break;
@@ -572,42 +623,51 @@ void ActiveBar::RecalcLayout()
     m_rendering = false;
 }
 
+bool ActiveBar::statusFelderSetzen(Band* band)
+{
+    int i = 0;
+    for (const auto& tp : band->Tools) {
+        if (!tp->Visible) continue;
+        if (i >= m_statusWidgets.size() || !m_statusWidgets[i]
+            || m_statusWidgets[i]->objectName() != QStringLiteral("tool:") + tp->Name)
+            return false;
+        ++i;
+    }
+    if (i != m_statusWidgets.size()) return false;
+    i = 0;
+    for (const auto& tp : band->Tools) {
+        if (!tp->Visible) continue;
+        QWidget* w = m_statusWidgets[i++];
+        if (auto* l = qobject_cast<QLabel*>(w)) l->setText(tp->Caption);
+        else if (auto* k = qobject_cast<QToolButton*>(w)) {
+            k->setText(tp->Caption);
+            if (tp->Width > 0) k->setFixedWidth(tp->Width);
+            k->setToolTip(tp->ToolTipText);
+            k->setEnabled(tp->Enabled);
+        }
+    }
+    m_fenster->statusBar()->setVisible(band->Visible);
+    m_fenster->statusBar()->repaint();
+    return true;
+}
+
 void ActiveBar::RefreshBand(Band* band)
 {
     if (!m_fenster || !band) return;
     if (band->Type == ddBTStatusBar) {
         // Text changes only: update the fields in place.
-        int i = 0;
-        bool passt = true;
-        for (const auto& tp : band->Tools) {
-            if (!tp->Visible) continue;
-            if (i >= m_statusWidgets.size() || !m_statusWidgets[i]
-                || m_statusWidgets[i]->objectName() != QStringLiteral("tool:") + tp->Name) {
-                passt = false;
-                break;
-            }
-            ++i;
-        }
-        if (passt && i == m_statusWidgets.size()) {
-            i = 0;
-            for (const auto& tp : band->Tools) {
-                if (!tp->Visible) continue;
-                QWidget* w = m_statusWidgets[i++];
-                if (auto* l = qobject_cast<QLabel*>(w)) l->setText(tp->Caption);
-                else if (auto* k = qobject_cast<QToolButton*>(w)) {
-                    k->setText(tp->Caption);
-                    if (tp->Width > 0) k->setFixedWidth(tp->Width);
-                    k->setToolTip(tp->ToolTipText);
-                    k->setEnabled(tp->Enabled);
-                }
-            }
-            m_fenster->statusBar()->setVisible(band->Visible);
-            m_fenster->statusBar()->repaint();
+        if (statusFelderSetzen(band)) return;
+        if (spaeterZeichnen(band)) {
+            m_nachholen = true;
             return;
         }
         m_rendering = true;
         renderStatusBand(band);
         m_rendering = false;
+        return;
+    }
+    if (spaeterZeichnen(band)) {
+        m_nachholen = true;
         return;
     }
     m_rendering = true;

@@ -203,6 +203,14 @@ private:
     // A band's menu with every entry, also those personalised menus leave out; not blocking.
     void vollesMenueZeigen(const QString& bandName, const QPoint& pos);
     void clearRendering();
+    // While a click's command runs, the menu, button or key it came from is still on the stack:
+    // what would destroy them waits until the command has returned.
+    bool klickLaeuft() const { return !m_klickBaender.isEmpty(); }
+    bool spaeterZeichnen(const Band* band) const;
+    void klickBeendet();
+    void nachholen();
+    // The status fields take the band's texts in place; false when the fields no longer match it.
+    bool statusFelderSetzen(Band* band);
 
     std::vector<std::unique_ptr<Band>> m_bands;
     QPointer<QMainWindow> m_fenster;
@@ -216,6 +224,8 @@ private:
     QByteArray m_pendingState;
     bool m_rendering = false;
     QSet<QString> m_benutzt;   // names of the tools used, for personalised menus
+    QStringList m_klickBaender;   // the bands of the clicks whose command is running
+    bool m_nachholen = false;     // a redraw waits for those commands to return
 };
 
 } // namespace toolbar

@@ -5,14 +5,39 @@
 #include <QApplication>
 #include <QCursor>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace ui {
 
+namespace {
+
+// The window a box belongs to: the modal window in front, else the active window, else the main
+// window. During start-up nothing may be active yet, or only the splash, which goes away; a box
+// without a window of its own is kept in front, so that it never waits unseen behind the main
+// window.
+QWidget* elternfenster()
+{
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    if (QWidget* w = QApplication::activeWindow(); w && w->windowType() != Qt::SplashScreen) return w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+    return nullptr;
+}
+
+void vorne(QWidget& box, const QWidget* eltern)
+{
+    if (!eltern) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
+} // namespace
+
 int DialogResponder::message(const Meldung& m)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QWidget* eltern = elternfenster();
+    QMessageBox box(eltern);
+    vorne(box, eltern);
     box.setWindowTitle(m.titel);
     const QString text = QString(m.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box.setText(text);
@@ -57,12 +82,15 @@ int DialogResponder::message(const Meldung& m)
 
 std::optional<QString> DialogResponder::input(const QString& prompt, const QString& titel, const QString& vorgabe)
 {
-    bool ok = false;
-    const QString s = QInputDialog::getText(QApplication::activeWindow(), titel,
-                                            QString(prompt).replace(QLatin1Char('\r'), QLatin1Char('\n')),
-                                            QLineEdit::Normal, vorgabe, &ok);
-    if (!ok) return std::nullopt;
-    return s;
+    QWidget* eltern = elternfenster();
+    QInputDialog dialog(eltern);
+    vorne(dialog, eltern);
+    dialog.setWindowTitle(titel);
+    dialog.setLabelText(QString(prompt).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    dialog.setTextValue(vorgabe);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 void DialogResponder::status(const QString& text) { statusWeitergeben(text); }

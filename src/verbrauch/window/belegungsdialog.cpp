@@ -1,4 +1,5 @@
 #include "verbrauch/window/belegungsdialog.h"
+#include "platform/ui/abbau.h"
 #include "core/window/grafik.h"
 
 #include <QCheckBox>
@@ -31,8 +32,7 @@ BelegungsDialog::BelegungsDialog(QWidget* parent, const QString& name, const QSt
 
 BelegungsDialog::~BelegungsDialog()
 {
-    // Children that lose the focus while they are destroyed must not reach this window's slots.
-    for (QObject* c : findChildren<QObject*>()) disconnect(c, nullptr, this, nullptr);
+    ui::kinderSignaleTrennen(this);
 }
 
 void BelegungsDialog::belegungslisteAnlegen(QGridLayout* haupt)

@@ -1,4 +1,5 @@
 #include "verbrauch/window/verbrauchsstellenfenster.h"
+#include "platform/ui/abbau.h"
 #include "core/window/grafik.h"
 
 #include <QButtonGroup>
@@ -38,8 +39,7 @@ Verbrauchsstellen::Verbrauchsstellen(QWidget* parent)
 
 Verbrauchsstellen::~Verbrauchsstellen()
 {
-    // Children that lose the focus while they are destroyed must not reach this window's slots.
-    for (QObject* c : findChildren<QObject*>()) disconnect(c, nullptr, this, nullptr);
+    ui::kinderSignaleTrennen(this);
 }
 
 void Verbrauchsstellen::Daten(const QFont& Ft, bool ZeitFlag, int mWohnungNr)

@@ -364,7 +364,19 @@ TEST_F(Listenfenster, DunningRaisesLevelsOnlyAfterLettersWentOut)
     EXPECT_EQ(zahl(summe), vorher);
     EXPECT_TRUE(antworten->texte().isEmpty());
 
+    // An output that fails (the engine cannot read the report file) raises nothing either,
+    // whatever the user would answer.
     dialog.abbrechen = false;
+    fake.startErgebnis = druck::LL_ERR_BAD_PROJECTFILE;
+    antworten->antworten = {ui::vbYes, ui::vbYes, ui::vbYes};
+    klicken(f, QStringLiteral("Drucken"));
+    EXPECT_EQ(zahl(summe), vorher);
+    EXPECT_EQ(zahl(personen), personenVorher);
+    EXPECT_FALSE(antworten->texte().isEmpty());
+    for (const QString& t : antworten->texte()) EXPECT_FALSE(t.startsWith(QStringLiteral("Sollen jetzt die Mahnstufen erhöht werden?")));
+    fake.startErgebnis = 0;
+    antworten->clear();
+
     antworten->antworten = {ui::vbYes};
     klicken(f, QStringLiteral("Drucken"));
     EXPECT_EQ(dialog.basis(), QStringLiteral("OPMahn"));

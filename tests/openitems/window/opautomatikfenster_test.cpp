@@ -288,6 +288,12 @@ TEST_F(OPAutomatikFensterTest, DefaultSizeShowsTheAmountColumn)
     EXPECT_GE(f->height(), bildschirm.height() * 90 / 100);
     EXPECT_LE(grid()->columnViewportPosition(7) + grid()->columnWidth(7), grid()->viewport()->width());
     EXPECT_GE(grid()->columnWidth(7), grid()->viewport()->width() / 10);
+    QTest::mouseClick(option(QStringLiteral("Hausgeld")), Qt::LeftButton);
+    zeitraumWaehlen(1);
+    ASSERT_EQ(grid()->rowCount(), 12);
+    EXPECT_EQ(grid()->item(0, 7)->text(), QStringLiteral("200,00"));
+    // A picture for review: TORVALA_BILDSCHIRMFOTO=<file>.
+    if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) f->grab().save(foto);
 }
 
 // A message box over the window while an account is being typed does not leave the field:

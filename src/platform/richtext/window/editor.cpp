@@ -1,4 +1,5 @@
 #include "platform/richtext/window/editor.h"
+#include "platform/ui/abbau.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -113,6 +114,11 @@ Editor::Editor(QWidget* eltern)
     connect(m_text, &QTextEdit::cursorPositionChanged, this, &Editor::anzeigeAbgleichen);
     connect(m_text, &QTextEdit::currentCharFormatChanged, this, &Editor::anzeigeAbgleichen);
     m_text->setFocus();
+}
+
+Editor::~Editor()
+{
+    ui::kinderSignaleTrennen(this);
 }
 
 void Editor::formatAnwenden(const QTextCharFormat& f)

@@ -16,6 +16,7 @@ class Editor : public QDialog {
     Q_OBJECT
 public:
     explicit Editor(QWidget* eltern = nullptr);
+    ~Editor() override;
 
     void setRtf(const QString& rtf);
     QString rtf() const;

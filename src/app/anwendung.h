@@ -1,0 +1,22 @@
+#pragma once
+// The program's application object. A runtime or engine error that leaves a window's event
+// handler ends that handler only: what it left open of a transaction is rolled back, the user
+// is told in the runtime's words, and the program goes on with the next event.
+
+#include <QApplication>
+#include <functional>
+
+class QWidget;
+
+class Anwendung : public QApplication {
+public:
+    // Takes SIGTERM (logout, shutdown) from here on; it waits until a main window is given.
+    Anwendung(int& argc, char** argv);
+    bool notify(QObject* empfaenger, QEvent* ereignis) override;
+    // SIGTERM closes this window the normal way, so that settings and layout are written.
+    void beiSigtermSchliessen(QWidget* hauptfenster);
+};
+
+// The guard itself: delivers through `zustellen`; an engine or runtime error that leaves it is
+// reported as "Laufzeitfehler <Nr>: <Beschreibung>" and answers false (the event not taken).
+bool geschuetztZustellen(const std::function<bool()>& zustellen);

@@ -1,0 +1,96 @@
+// The program itself as a process, started on a program folder of its own (it takes the folder
+// of its executable): the first start happens once even when that run ends abnormally, and
+// SIGTERM (logout, shutdown) is the normal close that writes settings and layout.
+#include "mandant_umgebung.h"
+#include "platform/ini/profil.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+
+namespace {
+
+// Whether the process has its own handler for SIGTERM yet (Linux: "SigCgt" of its status).
+bool faengtSigtermAb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& zeile : status.readAll().split('\n'))
+        if (zeile.startsWith("SigCgt:")) return (zeile.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+class Programmlauf : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        u.beispielAnlegen();
+        QDir(u.programmOrdner.path()).mkdir(QStringLiteral("Grafik"));
+        u.programmOrdner.write(QStringLiteral("Grafik/Fehler.ico"), "ico");
+        programm = u.programmPfad() + QStringLiteral("torvala");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/torvala"), programm));
+        QFile(programm).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString ini(const QString& abschnitt, const QString& schluessel) const
+    {
+        return ::ini::lesen(u.programmPfad() + QStringLiteral("TORVALA.INI"), abschnitt, schluessel, QString());
+    }
+    // Starts the program and waits until the first start has written its state.
+    void starten(QProcess& p, int beendenNach = -1)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (beendenNach >= 0) env.insert(QStringLiteral("TORVALA_QUIT_AFTER_START"), QString::number(beendenNach));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(programm, {});
+        ASSERT_TRUE(p.waitForStarted(20000));
+    }
+    bool warten(const std::function<bool()>& bedingung, int ms = 60000)
+    {
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!bedingung()) {
+            if (uhr.elapsed() > ms) return false;
+            QTest::qWait(50);
+        }
+        return true;
+    }
+    MandantUmgebung u;
+    QString programm;
+};
+
+} // namespace
+
+TEST_F(Programmlauf, ErsterStartNurEinmalAuchNachAbbruchUndSigtermSchliesstNormal)
+{
+    // The first run is killed as soon as it has copied the sample.
+    {
+        QProcess p;
+        starten(p);
+        ASSERT_TRUE(warten([&] { return QFileInfo::exists(u.programmPfad() + QStringLiteral("TORV000.MDB")); }));
+        ASSERT_TRUE(warten([&] { return !ini(QStringLiteral("FensterStatus"), QStringLiteral("State")).isEmpty(); }));
+        p.kill();
+        p.waitForFinished(20000);
+    }
+    // The next one is no first start: it opens that client and copies nothing; SIGTERM ends it
+    // the normal way.
+    QProcess p;
+    starten(p);
+    ASSERT_TRUE(warten([&] { return faengtSigtermAb(p.processId()); }));
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(u.programmPfad() + QStringLiteral("TORV001.MDB")));
+    EXPECT_EQ(ini(QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant")), QStringLiteral("0"));
+    EXPECT_FALSE(ini(QStringLiteral("FensterStatus"), QStringLiteral("Width")).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(u.programmPfad() + QStringLiteral("TorvalaMenu.cb2")));
+}

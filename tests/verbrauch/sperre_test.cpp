@@ -1,0 +1,56 @@
+// Saving a period while another workstation keeps the write lock of the client file.
+#include "verbrauch/verbrauchswerte.h"
+
+#include "mandantfixture.h"
+#include "platform/db/workspace.h"
+#include "platform/meldung/meldung.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+using namespace verbrauch;
+
+namespace {
+
+struct KurzeWartezeit {
+    KurzeWartezeit() { db::workspace().setWartezeit(200); }
+    ~KurzeWartezeit() { db::workspace().setWartezeit(db::Workspace::kWartezeitVorgabe); }
+};
+
+} // namespace
+
+// The transaction cannot begin: the first write's message names the engine's error, and the
+// readings stored before are all still there.
+TEST_F(MandantTest, ZeitraumSpeichernBeiFremderSchreibsperreMeldetUndAendertNichts)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Verbrauchswerte (VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Bis, Verbrauch)"
+                              " VALUES (1, 101, 10, False, #1-1-2026#, #6-30-2026#, 50)"));
+    Ablesung a;
+    a.StelleNr = 1;
+    a.Faktor = 1.0;
+    a.Alt = 0.0;
+    a.Neu = 60.0;
+    a.Verbrauch = 60.0;
+
+    sqlite3* andere = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(datenbank().Name()).constData(), &andere), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(andere, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::optional<KurzeWartezeit> warten(std::in_place);
+
+    const std::optional<QDate> ersetzt[] = {QDate(2026, 1, 1), std::nullopt};
+    const QString kopf[] = {QStringLiteral("Fehler beim Löschen von etvl. vorhandenen Verbrauchswerten!\rNr: 3260"),
+                            QStringLiteral("Fehler beim Erzeugen der neuen Verbrauchswerte!\rNr: 3260")};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ui::ScriptedScope antworten;
+        EXPECT_FALSE(ZeitraumSpeichern(datenbank(), 101, 10, QDate(2026, 1, 1), QDate(2026, 6, 30), ersetzt[i], {a}));
+        ASSERT_EQ(antworten->meldungen.size(), 1u);
+        EXPECT_TRUE(antworten->texte()[0].startsWith(kopf[i])) << antworten->texte()[0].toStdString();
+    }
+    warten.reset();
+    sqlite3_exec(andere, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(andere);
+    EXPECT_EQ(db::workspace().transaktionsTiefe(), 0);
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Verbrauchswerte")).toInt(), 1);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Verbrauch FROM Verbrauchswerte")).toDouble(), 50);
+}
