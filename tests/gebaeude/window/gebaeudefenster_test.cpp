@@ -64,8 +64,9 @@ protected:
     void SetUp() override
     {
         MandantTest::SetUp();
-        // Stored grid layouts go to the test's own folder.
+        // Stored grid and tool band layouts go to the test's own folder.
         programm().ProgrammVerzeichnis = ordner.path() + QStringLiteral("/");
+        hauptfenster::umgebung().programmVerzeichnis = ordner.path() + QStringLiteral("/");
         programm().GrafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
         setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
         ausfuehren(QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname, Ort) VALUES (1, '00001', 'Lindenstraße', 'Kassel')"));
@@ -83,6 +84,7 @@ protected:
     }
     void TearDown() override
     {
+        hauptfenster::umgebungZuruecksetzen();
         setTorvalaIniPfad(QString());
         MandantTest::TearDown();
     }
