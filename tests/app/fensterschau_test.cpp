@@ -1,9 +1,10 @@
 // The window sweep: every work window and dialog the main window's menus and toolbars open on the
 // sample client, opened through the program's own wiring at the size the main window gives it
 // (a main window of 80 % of a 1280 × 1024 screen), looked at and closed again. Each is checked
-// for labels that show a literal "&", amounts that do not fit their column, numbers and dates not
-// written the German way, and, for work windows, that closing takes the frame with it. What was
-// opened is listed in tests/app/fensterschau.txt.
+// for labels that show a literal "&", amounts and column headings that do not fit their column,
+// numbers and dates not written the German way, and, for work windows, that closing by Esc and by
+// their own "Schließen" takes the frame with it. What was opened is listed in
+// tests/app/fensterschau.txt.
 //
 // Pictures of every window on request:
 //   TORVALA_BILDSCHIRMFOTOS=/tmp/fenster build/tests/app/test_app --gtest_filter='Fensterschau.*'
@@ -68,7 +69,8 @@ QString fotoOrdner() { return qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); }
 QStringList befunde(QWidget* w)
 {
     QStringList r;
-    r << fensterpruefung::literaleUnds(w) << fensterpruefung::abgeschnitteneBetraege(w) << fensterpruefung::nichtDeutsch(w);
+    r << fensterpruefung::literaleUnds(w) << fensterpruefung::abgeschnitteneBetraege(w) << fensterpruefung::nichtDeutsch(w)
+      << fensterpruefung::abgeschnitteneKoepfe(w);
     return r;
 }
 
@@ -149,6 +151,17 @@ void sobaldModal(std::function<void(QWidget*)> schritt)
     t->start(40);
 }
 
+// The window's own "Schließen" on its tool band, when it has one.
+QToolButton* schliessenKnopf(QWidget* w)
+{
+    for (QToolButton* k : w->findChildren<QToolButton*>()) {
+        const QAction* a = k->defaultAction();
+        const QString text = (a ? a->text() : k->text()).remove(u'&');
+        if (k->isVisible() && k->isEnabled() && (text == u"Schließen" || (a && a->objectName() == u"Schließen"))) return k;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TEST_F(Fensterschau, JedesFensterIstLesbarDeutschUndGehtGanzZu)
@@ -222,6 +235,21 @@ TEST_F(Fensterschau, JedesFensterIstLesbarDeutschUndGehtGanzZu)
                     }
                     QTest::qWait(30);
                 }
+            }
+            // Closed once more by a click on its own "Schließen".
+            if (QPointer<QMdiSubWindow> zweites = (a->trigger(), QTest::qWait(80), mdi->activeSubWindow()); zweites && zweites->widget()) {
+                if (QToolButton* zu = schliessenKnopf(zweites->widget())) {
+                    QTest::mouseClick(zu, Qt::LeftButton);
+                    QTest::qWait(60);
+                    if (zweites && mdi->subWindowList().contains(zweites.data())) {
+                        melden(b.tool, titel, {QStringLiteral("\"Schließen\" lässt den Rahmen stehen")});
+                        zweites->close();
+                    }
+                    liste.last() += QStringLiteral(", mit \"Schließen\" geschlossen");
+                } else {
+                    zweites->close();
+                }
+                QTest::qWait(30);
             }
         } else if (!dialog.isEmpty()) {
             liste << b.tool + QStringLiteral(": Dialog ") + dialog;

@@ -8,6 +8,8 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -99,6 +101,48 @@ inline QStringList abgeschnitteneBetraege(QWidget* fenster)
                              .arg(noetig).arg(v->columnWidth(s));
             }
         }
+    }
+    return r;
+}
+
+// Column headings of visible tables that do not fit their column (each line of a heading by itself).
+inline QStringList abgeschnitteneKoepfe(QWidget* fenster)
+{
+    QStringList r;
+    for (QTableView* v : fenster->findChildren<QTableView*>()) {
+        if (!v->isVisible() || !v->model() || !v->horizontalHeader()->isVisible()) continue;
+        const QFontMetrics masse(v->horizontalHeader()->font());
+        const int rand = 2 * v->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, v->horizontalHeader());
+        for (int s = 0; s < v->model()->columnCount(); ++s) {
+            if (v->isColumnHidden(s) || v->columnWidth(s) <= 0) continue;
+            const QString kopf = v->model()->headerData(s, Qt::Horizontal).toString();
+            int noetig = 0;
+            for (const QString& zeile : kopf.split(QRegularExpression(QStringLiteral("\\r?\\n"))))
+                noetig = std::max(noetig, masse.horizontalAdvance(zeile.trimmed()));
+            // The sort marks take their room beside the heading: the picture before it, the arrow after it.
+            const QHeaderView* h = v->horizontalHeader();
+            if (h->isSortIndicatorShown() && h->sortIndicatorSection() == s)
+                noetig += 2 * v->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + rand;
+            if (noetig > 0 && noetig + rand > v->columnWidth(s))
+                r << QStringLiteral("%1: Spaltenkopf \"%2\" braucht %3 von %4 Pixeln")
+                         .arg(name(v), QString(kopf).replace(u'\n', u' ')).arg(noetig + rand).arg(v->columnWidth(s));
+        }
+    }
+    return r;
+}
+
+// Shown texts of visible combo boxes (not editable ones) that do not fit the box.
+inline QStringList abgeschnitteneAuswahl(QWidget* fenster)
+{
+    QStringList r;
+    for (QComboBox* c : fenster->findChildren<QComboBox*>()) {
+        if (!c->isVisible() || c->isEditable() || c->currentText().isEmpty()) continue;
+        QStyleOptionComboBox o;
+        o.initFrom(c);
+        const QRect feld = c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c);
+        const int noetig = c->fontMetrics().horizontalAdvance(c->currentText());
+        if (noetig > feld.width())
+            r << QStringLiteral("%1: Auswahl \"%2\" braucht %3 von %4 Pixeln").arg(name(c), c->currentText()).arg(noetig).arg(feld.width());
     }
     return r;
 }

@@ -301,7 +301,8 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
     label->setBuddy(m_auswahl[i]);
     connect(m_auswahl[i], &QComboBox::currentIndexChanged, this, [this, t](int z) { auswahlGewechselt(t, z); });
     oben->addWidget(label);
-    oben->addWidget(m_auswahl[i]);
+    // The choice takes the room the boxes beside it leave, so that the occupant's name shows whole.
+    oben->addWidget(m_auswahl[i], 1);
 
     const bool statement = t <= 1 && !(m_modus == 2 && t == 1);
     auto box = [&](const QString& name, const QString& text, const QString& tip) {
@@ -403,7 +404,6 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
         connect(m_buchen[i], &QPushButton::clicked, this, [this, t] { Command1_Click(t); });
         oben->addWidget(m_buchen[i]);
     }
-    oben->addStretch();
     layout->addLayout(oben);
 
     m_grid[i] = new ui::TDBGrid(seite);

@@ -27,7 +27,6 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/tdbgrid.h"
-#include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
 #include "platform/ui/zeilenquelle.h"
 #include "platform/vb/fehler.h"
@@ -462,7 +461,11 @@ void Kontoblatt::KontenlisteErmitteln()
     Data1->setRecordset(rs);
     TDBGrid1->ReBind();
     if (erstesMal) {
-        if (nichtGeladen) GridSpaltenEinrichten(mOPModus ? 6 : 1, rs, TDBGrid1, mKontenSortFeld, mKontenSortRichtung, true, false, 0);
+        if (nichtGeladen) {
+            GridSpaltenEinrichten(mOPModus ? 6 : 1, rs, TDBGrid1, mKontenSortFeld, mKontenSortRichtung, true, false, 0);
+            // Made before the window is laid out: numbers and names must still show whole.
+            SpaltenNachInhaltVerbreitern(TDBGrid1, 300);
+        }
         TDBGrid1->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
         TDBGrid1->setFilterBar(iniWahr(QStringLiteral("FilterBarKonten"), QStringLiteral("1")));
         TDBGrid1->ExposeCellMode = 2;
@@ -697,11 +700,6 @@ void Kontoblatt::buchungsgridEinrichten(const Abfrage& abfrage)
             c->Alignment = 1;
             if (soll) c->setWidth(soll->Width());
             c->setOrder(letzte + 1);
-        }
-        // A date shows whole, however narrow the grid was when its columns were made.
-        if (ui::Column* d = TDBGrid2->Columns().Item(QStringLiteral("Belegdatum")); d && d->Visible()) {
-            const int noetig = TDBGrid2->ansicht()->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 8;
-            if (ui::twipsZuPixelX(d->Width()) < noetig) d->setWidth(ui::pixelZuTwipsX(noetig));
         }
     }
     TDBGrid2->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);

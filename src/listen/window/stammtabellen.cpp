@@ -150,6 +150,7 @@ void StammTabellen::aufbauen()
     Combo1[1]->setToolTip(QStringLiteral("Spezielle Selektion auswählen"));
     NrSuchvorlage = new QComboBox(C1Elastic2);
     NrSuchvorlage->setToolTip(QStringLiteral("Aufruf einer gespeicherten Suchanfrage"));
+    NrSuchvorlage->setMinimumWidth(NrSuchvorlage->fontMetrics().horizontalAdvance(kKeineAnfrage) + 40);
     NrVonBis = new QLineEdit(C1Elastic2);
     NrVonBis->setObjectName(QStringLiteral("NrVonBis"));
     NrVonBis->setToolTip(QStringLiteral("Von-Bis-Selektion"));
@@ -1563,7 +1564,7 @@ private:
 
 } // namespace
 
-void StammTabellen::auswertungsSpaltenEinrichten()
+bool StammTabellen::auswertungsSpaltenEinrichten()
 {
     ui::TDBGrid* g = TDBGrid2;
     const bool neu = g->spaltenAnzahl() != m_auswertung.spalten.size();
@@ -1593,6 +1594,7 @@ void StammTabellen::auswertungsSpaltenEinrichten()
             }
         }
     }
+    return neu;
 }
 
 void StammTabellen::auswertungsFussSetzen()
@@ -1692,11 +1694,13 @@ void StammTabellen::auswertungErmitteln()
     for (int k = 0; k < spalten; ++k) arr->setDefaultColumnType(k, m_auswertung.spalten[k].sortArt);
     for (int z = 0; z < m_auswertung.zeilen.size(); ++z)
         for (int k = 0; k < spalten; ++k) arr->setValue(z + 1, k, m_auswertung.zeilen[z].value(k));
-    auswertungsSpaltenEinrichten();
+    const bool neueSpalten = auswertungsSpaltenEinrichten();
     TDBGrid2->HoldFields();
     TDBGrid2->SelBookmarks().Clear();
     TDBGrid2->setArray(arr);
     TDBGrid2->ReBind();
+    // Headings, names and numbers show whole (a quarter of the screen at most).
+    if (neueSpalten) SpaltenNachInhaltVerbreitern(TDBGrid2, std::max(300, screen() ? screen()->availableGeometry().width() / 4 : 300));
     auswertungsFussSetzen();
 
     QString titel = m_modus.Titel + QLatin1Char(' ') + QString::number(m_modus.Jahr);

@@ -149,7 +149,7 @@ private:
     void hochzaehlen();
     void mahnlauf(ReportVariablen& v);
     void auswertungErmitteln();
-    void auswertungsSpaltenEinrichten();
+    bool auswertungsSpaltenEinrichten();   // true when the columns were made anew
     void auswertungsFussSetzen();
     void buchen();
     void arrayDrucken(ReportVariablen& v);

@@ -1115,8 +1115,9 @@ void TDBGrid::setWidth(double twips) { resize(twipsZuPixelX(twips), height()); }
 void TDBGrid::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    if (SpringMode && e->oldSize().width() > 0 && e->oldSize().width() != e->size().width())
-        federn(e->oldSize().width());
+    const int alt = m_federBasis > 0 ? m_federBasis : e->oldSize().width();
+    if (SpringMode && alt > 0 && alt != e->size().width()) federn(alt);
+    if (m_federBasis > 0) m_federBasis = e->size().width();
     m_fuss->update();
 }
 

@@ -187,6 +187,9 @@ public:
     bool RecordSelectors() const;
     void setRecordSelectors(bool an);
     bool SpringMode = false;
+    // The columns were just made as shares of `breite` pixels: with SpringMode they follow the
+    // grid from there, also when it gets its first real size only when shown.
+    void breitenGemessenBei(int breite) { m_federBasis = breite; }
     bool ExtendRightColumn() const;
     void setExtendRightColumn(bool an);
     bool AlternatingRowStyle() const { return m_zebra; }
@@ -296,6 +299,7 @@ private:
     int m_headLines = 1;
     bool m_filterBar = false, m_footers = false, m_zebra = false, m_allowUpdate = true;
     bool m_holdFields = false, m_extendRight = false, m_programmSetztFilter = false;
+    int m_federBasis = -1;
     int m_marquee = 3, m_multi = 0;
     int m_letzteBreite = 0;
     bool m_markierungSync = false;

@@ -241,8 +241,9 @@ TEST_F(KontoblattFenster, ToolBandHasItsPicturesAndKeepsItsLayout)
     EXPECT_FALSE(zweites.tool("Export")->Visible);
 }
 
-// Maximised in the work area, as the main window shows it: the booking dates and every amount
-// of an account with many bookings show whole.
+// Maximised in the work area, as the main window shows it: the booking dates, every amount of an
+// account with many bookings, the headings and the account names show whole. The columns are made
+// before the window has its size, so they must follow the grid when it gets it.
 TEST_F(KontoblattFenster, DatesAndAmountsShowWholeInTheWorkArea)
 {
     QMdiArea bereich;
@@ -260,6 +261,18 @@ TEST_F(KontoblattFenster, DatesAndAmountsShowWholeInTheWorkArea)
     EXPECT_GE(k->TDBGrid2->ansicht()->columnWidth(datum->ColIndex()),
               k->TDBGrid2->ansicht()->fontMetrics().horizontalAdvance(QStringLiteral("31.12.2026")) + 6);
     EXPECT_EQ(fensterpruefung::abgeschnitteneBetraege(k), QStringList());
+    EXPECT_EQ(fensterpruefung::abgeschnitteneKoepfe(k), QStringList());
+    QTableView* konten = k->TDBGrid1->ansicht();
+    const int bezeichnung = k->TDBGrid1->Columns().Item(QStringLiteral("Bezeichnung"))->ColIndex();
+    for (int z = 0; z < 8; ++z) {
+        const QString name = konten->model()->index(z, bezeichnung).data().toString();
+        EXPECT_LE(konten->fontMetrics().horizontalAdvance(name) + 6, konten->columnWidth(bezeichnung)) << name.toStdString();
+    }
+    // The booking text gets its share of the width, not of the window before it was laid out.
+    QTableView* buchungen = k->TDBGrid2->ansicht();
+    EXPECT_GT(buchungen->columnWidth(k->TDBGrid2->Columns().Item(QStringLiteral("Buchungstext"))->ColIndex()), buchungen->viewport()->width() / 5);
+    if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !bild.isEmpty())
+        bereich.grab().save(bild + QStringLiteral("/kontoblatt_arbeitsbereich.png"));
     rahmen->close();
 }
 

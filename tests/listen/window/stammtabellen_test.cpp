@@ -29,6 +29,7 @@
 #include "platform/vb/konvertierung.h"
 #include "reports/fixture.h"
 #include "support/druckdialog.h"
+#include "support/fensterpruefung.h"
 #include "support/golden.h"
 #include "support/modalschleife.h"
 
@@ -626,6 +627,30 @@ TEST_F(Auswertungsfenster, RefusedSelectionInputsGiveOneBoxAndKeepTheList)
     EXPECT_TRUE(antworten->texte().isEmpty());
     EXPECT_TRUE(journal->statement().contains(QStringLiteral("#02-01-2026#"))) << journal->statement().toStdString();
     EXPECT_NE(journal->VonBisDatum[0]->Text(), von);
+}
+
+// The computed lists open with headings, names and amounts whole (room for the sort marks beside
+// a heading), and the saved-query choice shows its text whole.
+TEST_F(Auswertungsfenster, ComputedListsShowHeadingsNamesAndAmountsWhole)
+{
+    for (int nr : {706, 802, 1104}) {
+        SCOPED_TRACE(nr);
+        StammTabellen* f = oeffnen(nr);
+        QTableView* v = f->TDBGrid2->ansicht();
+        ASSERT_GT(v->model()->rowCount(), 2);
+        EXPECT_EQ(fensterpruefung::abgeschnitteneKoepfe(f), QStringList());
+        EXPECT_EQ(fensterpruefung::abgeschnitteneBetraege(f), QStringList());
+        EXPECT_EQ(fensterpruefung::abgeschnitteneAuswahl(f), QStringList());
+        // Names ("Yilmaz, Ayşe und Mehmet", "Kontoführungsgebühren") whole.
+        for (int s = 0; s < v->model()->columnCount(); ++s)
+            for (int z = 0; z < v->model()->rowCount() && !v->isColumnHidden(s); ++z) {
+                const QString t = v->model()->index(z, s).data().toString();
+                if (t.size() <= 30) {
+                    EXPECT_LE(v->fontMetrics().horizontalAdvance(t) + 6, v->columnWidth(s)) << t.toStdString();
+                }
+            }
+        f->close();
+    }
 }
 
 TEST_F(Auswertungsfenster, OpenItemBalancesOfTheSampleClient)
