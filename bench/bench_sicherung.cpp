@@ -10,21 +10,24 @@
 // copy without the month sums; each time the client opened as the program opens it and the VAT
 // account's balance beside a booking of 15 December computed once, as the first keystroke does
 // (goal: under 20 ms), and checked against the balance by hand.
-//   bench/bench_sicherung [--zeilen=<n>] [--laeufe=<n>]
+//   bench/bench_sicherung [--zeilen=<n>] [--laeufe=<n>] [--nur-saldo]
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "buchung/salden.h"
 #include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/schema.h"
 #include "core/tagessicherung.h"
 #include "grossmandant.h"
 #include "handsaldo.h"
@@ -93,6 +96,10 @@ Erster ersterSaldo()
     e.oeffnen = bench::messen([] {
         if (!HauptdatenbankOeffnen()) std::printf("Der Mandant lässt sich nicht öffnen.\n");
     });
+    if (!mandant().Hauptdatenbank) {
+        std::printf("%s\n", qPrintable(antworten->texte().join(QLatin1Char(' '))));
+        std::exit(4);
+    }
     mandant().AktuellesBuchungsjahr = 2020;
     BuchungsSatz b;
     b.Belegdatum = QDate(2020, 12, 15);
@@ -106,6 +113,24 @@ Erster ersterSaldo()
     e.status = antworten->statusTexte;
     HauptdatenbankSchliessen();
     return e;
+}
+
+// The tables of the client schema the large client does not bring (settings, personal accounts, …),
+// so that the client opens as a real one.
+void schemaErgaenzen(const QString& datei)
+{
+    QFile f(QStringLiteral(TORVALA_SOURCE_DIR "/data/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly)) return;
+    db::Database d = db::workspace().OpenDatabase(datei);
+    const QRegularExpression ziel(QStringLiteral(R"(^CREATE\s+(?:UNIQUE\s+)?(?:TABLE\s+|INDEX\s+\S+\s+ON\s+)(\w+))"),
+                                  QRegularExpression::CaseInsensitiveOption);
+    QStringList vorhanden;
+    for (int i = 0; i < d.TableDefs().Count(); ++i) vorhanden << d.TableDefs().Item(i).Name().toLower();
+    for (const QString& a : SkriptAnweisungen(QString::fromUtf8(f.readAll()))) {
+        const QRegularExpressionMatch m = ziel.match(a);
+        if (m.hasMatch() && !vorhanden.contains(m.captured(1).toLower())) d.Execute(a, db::dbFailOnError);
+    }
+    d.Close();
 }
 
 vb::Currency vonHand()
@@ -130,9 +155,11 @@ int main(int argc, char** argv)
     posting::kontensummenAnmelden();   // as the program at its start
     int zeilen = 300000;
     int laeufe = 5;
+    bool nurSaldo = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
         if (a.startsWith("--zeilen=")) zeilen = a.mid(9).toInt();
+        if (a == "--nur-saldo") nurSaldo = true;
         if (a.startsWith("--laeufe=")) laeufe = std::max(5, a.mid(9).toInt());
     }
     FesteListenSetzen();
@@ -146,6 +173,7 @@ int main(int argc, char** argv)
     QDir(g_ordner).removeRecursively();
     QDir().mkpath(g_ordner);
     QFile::copy(vorlage, pfad(kDatei));
+    schemaErgaenzen(pfad(kDatei));
     programm().DatenVerzeichnis = g_ordner;
     programm().ProgrammOptionen.SicherheitskopieTage = 0;
     mandant().MandantDatei = kDatei;
@@ -181,6 +209,7 @@ int main(int argc, char** argv)
         QFile::remove(b);
     }
     if (fehler) return 4;
+    if (!nurSaldo) {
     const bench::Vergleich tages = bench::imWechsel(
         laeufe,
         [&] {
@@ -193,6 +222,7 @@ int main(int argc, char** argv)
         laeufe, [&] { (void)TagessicherungGueltig(kopie, kDatei); }, [&] { (void)packer::pruefen(kopie, kDatei); });
     bench::zeile("Vorhandene Tagessicherung beim Öffnen prüfen", pruefung, "Verzeichnis", "ganz lesen");
     std::printf("\n");
+    }
 
     // ---- the first balance after compaction, repair and a restored copy ----
     const vb::Currency soll = vonHand();
@@ -202,6 +232,7 @@ int main(int argc, char** argv)
     };
     const QString temp = pfad(QStringLiteral("TempTORV001.MDB"));
     const Fall faelle[] = {
+        {"ohne Schritt davor (Monatssummen vorhanden)", [] {}},
         {"nach der Komprimierung", [&] { db::workspace().KomprimierenAnOrt(pfad(kDatei), temp); }},
         {"nach der Reparatur", [&] { db::workspace().RepairDatabase(pfad(kDatei)); }},
         {"nach dem Zurückspielen der Tagessicherung",

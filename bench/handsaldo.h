@@ -8,11 +8,18 @@
 #include <QDate>
 #include <QString>
 #include <cstdio>
+#include <limits>
 #include <sqlite3.h>
 
 #include "platform/vb/currency.h"
 
 namespace bench {
+
+// The rows of the booking's month that stand before it in the journal's order (day, document
+// number, LfdNr), the booking itself left out; a row without a number stands before every number.
+#define BIS_ZUR_BUCHUNG                                                                                                    \
+    "Belegdatum BETWEEN ?2 AND ?3 AND (?4 IS NULL OR LfdNr <> ?4)"                                                        \
+    " AND (Belegdatum < ?3 OR Belegnummer IS NULL OR Belegnummer < ?5 OR (Belegnummer = ?5 AND LfdNr < ?6))"
 
 class HandSaldo {
 public:
@@ -27,12 +34,12 @@ public:
         vorbereiten(&m_tage,
                     "SELECT coalesce(sum(s), 0) FROM ("
                     " SELECT CASE WHEN EA THEN -torvala_zehntausendstel(Brutto) ELSE torvala_zehntausendstel(Brutto) END AS s"
-                    "  FROM Journal WHERE Ausgangskonto = ?1 AND Belegdatum BETWEEN ?2 AND ?3 AND (?4 IS NULL OR LfdNr <> ?4)"
+                    "  FROM Journal WHERE Ausgangskonto = ?1 AND " BIS_ZUR_BUCHUNG
                     " UNION ALL SELECT CASE WHEN EA THEN torvala_zehntausendstel(Netto) ELSE -torvala_zehntausendstel(Netto) END"
-                    "  FROM Journal WHERE Gegenkonto = ?1 AND Belegdatum BETWEEN ?2 AND ?3 AND (?4 IS NULL OR LfdNr <> ?4)"
+                    "  FROM Journal WHERE Gegenkonto = ?1 AND " BIS_ZUR_BUCHUNG
                     "  AND (Ausgangskonto IS NULL OR NOT (Ausgangskonto = ?1))"
                     " UNION ALL SELECT CASE WHEN EA THEN torvala_zehntausendstel(UStBetrag) ELSE -torvala_zehntausendstel(UStBetrag) END"
-                    "  FROM Journal WHERE UStKonto = ?1 AND Belegdatum BETWEEN ?2 AND ?3 AND (?4 IS NULL OR LfdNr <> ?4)"
+                    "  FROM Journal WHERE UStKonto = ?1 AND " BIS_ZUR_BUCHUNG
                     "  AND (Ausgangskonto IS NULL OR NOT (Ausgangskonto = ?1)) AND (Gegenkonto IS NULL OR NOT (Gegenkonto = ?1)))");
     }
     ~HandSaldo()
@@ -44,9 +51,9 @@ public:
     HandSaldo(const HandSaldo&) = delete;
     HandSaldo& operator=(const HandSaldo&) = delete;
 
-    // Opening value plus every booking of the calendar year up to and including `bis`, the
-    // booking `ohne` left out (0: none).
-    vb::Currency operator()(const QString& konto, const QDate& bis, qint32 ohne = 0)
+    // Opening value plus every booking of the calendar year before a booking of day `bis` with the
+    // number `belegnummer` and the LfdNr `ohne` (0: a new booking), itself left out.
+    vb::Currency operator()(const QString& konto, const QDate& bis, qint32 ohne = 0, const QString& belegnummer = QString())
     {
         const QByteArray k = konto.toUtf8();
         const QDate monat(bis.year(), bis.month(), 1);
@@ -70,6 +77,9 @@ public:
         sqlite3_bind_text(m_tage, 3, t2.constData(), int(t2.size()), SQLITE_STATIC);
         if (ohne > 0) sqlite3_bind_int(m_tage, 4, ohne);
         else sqlite3_bind_null(m_tage, 4);
+        const QByteArray nr = belegnummer.toUtf8();
+        sqlite3_bind_text(m_tage, 5, nr.constData(), int(nr.size()), SQLITE_STATIC);   // none: '', as the window asks
+        sqlite3_bind_int(m_tage, 6, ohne > 0 ? ohne : std::numeric_limits<qint32>::max());
         if (sqlite3_step(m_tage) == SQLITE_ROW) summe += sqlite3_column_int64(m_tage, 0);
         sqlite3_reset(m_tage);
         return vb::Currency::fromRaw(summe);

@@ -2,3 +2,4 @@
 #   sqlite3 .backup and zip, and the first balance after compaction, repair and a restored copy
 add_executable(bench_sicherung ${CMAKE_CURRENT_LIST_DIR}/bench_sicherung.cpp)
 target_link_libraries(bench_sicherung PRIVATE torvala_bench_daten torvala_buchung torvala_zip)
+target_compile_definitions(bench_sicherung PRIVATE TORVALA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -30,7 +30,8 @@ vb::Currency betrag(const QVariant& wert)
 
 void summenLesen(db::Database datenbank, const QString& sql, vb::Currency& soll, vb::Currency& haben)
 {
-    db::Recordset rs = datenbank.OpenRecordset(sql, db::dbOpenDynaset, db::dbReadOnly);
+    // One row read once: no key list for a dynaset (a balance per keystroke comes here).
+    db::Recordset rs = datenbank.OpenRecordset(sql, db::dbOpenForwardOnly, db::dbReadOnly);
     vb::Currency s, h;
     if (!rs.Eof()) {
         s = betrag(rs.Fields(QStringLiteral("Sollbetrag")).Value());

@@ -97,9 +97,18 @@ int packen(const QString& quelle, const QString& archiv, const QString& eintrag)
         QFile::remove(temp);
         return n;
     }
-    if (zip_file_add(za, name.toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+    const zip_int64_t index = zip_file_add(za, name.toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
         const int n = fehlerVon(za);
         zip_source_free(src);
+        zip_discard(za);
+        QFile::remove(temp);
+        return n;
+    }
+    // zlib's own default level: libzip would take the strongest, about five times the time for
+    // one per cent less.
+    if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 6) != 0) {
+        const int n = fehlerVon(za);
         zip_discard(za);
         QFile::remove(temp);
         return n;
