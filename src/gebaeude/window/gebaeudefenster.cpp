@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,6 +41,9 @@
 #include "core/programm.h"
 #include "core/window/eingabefelder.h"
 #include "core/window/fensterhilfen.h"
+#include "mainwindow/clsmenubar.h"
+#include "mainwindow/umgebung.h"
+#include "platform/toolbar/activebar.h"
 #include "gebaeude/belegung.h"
 #include "gebaeude/briefe.h"
 #include "gebaeude/briefhistorie.h"
@@ -88,6 +92,7 @@ namespace {
 
 const QString kDatum = QStringLiteral("dd.MM.yyyy");
 const QString kAbschnitt = QStringLiteral("GebäudeMaske");
+const QString kMenuDatei = QStringLiteral("MenuGebäudeMaske.cb2");
 db::Database& datenbank() { return mandant().Hauptdatenbank; }
 std::function<int(QDialog*)>& dialogAusfuehren()
 {
@@ -298,40 +303,14 @@ void Gebaeude::aufbauen()
 {
     auto* haupt = new QVBoxLayout(this);
     haupt->setContentsMargins(0, 0, 0, 0);
-    m_band = new QToolBar(this);
-    m_band->setObjectName(QStringLiteral("mitb"));
-    struct Werkzeug {
-        const char16_t* name;
-        const char16_t* text;
-        const char16_t* tipp;
-        QKeySequence taste;
-    };
-    const Werkzeug werkzeuge[] = {
-        {u"Neu", u"Neu<F9>", u"Neues Gebäude erzeugen", QKeySequence(Qt::Key_F9)},
-        {u"Löschen", u"&Löschen", u"Das aktuelle Gebäude löschen", QKeySequence(Qt::ALT | Qt::Key_L)},
-        {u"Suchen", u"Suche<F3>", u"Datensuche aufrufen", QKeySequence(Qt::Key_F3)},
-        {u"Drucken", u"&Drucken", u"Aktuellen Datensatz einzeln ausdrucken", QKeySequence(Qt::ALT | Qt::Key_D)},
-        {u"Listen", u"Lis&ten", u"Aktuelle Daten als Liste ausdrucken", QKeySequence(Qt::ALT | Qt::Key_T)},
-        {u"OPBuchen", u"&OP's", u"OP-Buchungen für das aktuelle Gebäude vornehmen", QKeySequence(Qt::ALT | Qt::Key_O)},
-        {u"Verbrauch", u"&Verbrauch", u"Verbrauchsdaten eingeben", QKeySequence(Qt::ALT | Qt::Key_V)},
-        {u"Schlüssel", u"&Schlüssel", u"Zeitabhängige Umlageschlüssel eingeben", QKeySequence(Qt::ALT | Qt::Key_S)},
-        {u"Erhöhen", u"Er&höhen", u"Erhöhungs-Assistent für Miete/Hausgeld etc. aufrufen", QKeySequence(Qt::ALT | Qt::Key_H)},
-        {u"Grafik", u"&Grafik", u"Grafik für das aktuelle Gebäude ausgeben", QKeySequence(Qt::ALT | Qt::Key_G)},
-        {u"Schließen", u"Schließen", u"Arbeitsfenster schließen", QKeySequence()},
-    };
-    for (const Werkzeug& w : werkzeuge) {
-        QAction* a = m_band->addAction(QString::fromUtf16(w.text));
-        a->setObjectName(QString::fromUtf16(w.name));
-        a->setToolTip(QString::fromUtf16(w.tipp));
-        a->setShortcut(w.taste);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        const QString name = a->objectName();
-        connect(a, &QAction::triggered, this, [this, name] { befehl(name); });
-    }
-    haupt->addWidget(m_band);
+    // The tool band lives in a frame of its own, the work area is its centre.
+    m_rahmen = new QMainWindow(this);
+    m_rahmen->setWindowFlags(Qt::Widget);   // the constructor makes it a window of its own
+    m_rahmen->setObjectName(QStringLiteral("ActiveBar21"));
+    haupt->addWidget(m_rahmen, 1);
 
-    auto* teiler = new QSplitter(Qt::Horizontal, this);
+    auto* teiler = new QSplitter(Qt::Horizontal, m_rahmen);
+    m_rahmen->setCentralWidget(teiler);
     auto* links = new QSplitter(Qt::Vertical, teiler);
     teiler->setObjectName(QStringLiteral("C1Elastic1_0"));
     links->setObjectName(QStringLiteral("C1Elastic1_0_Listen"));
@@ -409,6 +388,7 @@ void Gebaeude::aufbauen()
         m_uebersichtSumme[k] = new QLabel(belegung);
         m_uebersichtSumme[k]->setObjectName(QStringLiteral("Summe_%1").arg(k));
         m_uebersichtSumme[k]->setAlignment(Qt::AlignRight);
+        bl->addWidget(new QLabel(QString::fromUtf16(rollen[k][0]) + QStringLiteral("-Übersicht"), belegung));
         bl->addWidget(m_uebersicht[k]);
         bl->addWidget(m_uebersichtSumme[k]);
     }
@@ -430,9 +410,11 @@ void Gebaeude::aufbauen()
     ol->addWidget(m_opKnopf);
     C1Tab2[0]->addTab(op, QStringLiteral("Offene Posten"));
     auto* schluesselSeite = new QWidget;
-    auto* sl = new QHBoxLayout(schluesselSeite);
-    sl->setContentsMargins(0, 0, 0, 0);
+    auto* sv = new QVBoxLayout(schluesselSeite);
+    sv->addWidget(new QLabel(QStringLiteral("Aktuell vorhandene Umlagewerte"), schluesselSeite));
+    auto* sl = new QHBoxLayout;
     sl->setSpacing(0);
+    sv->addLayout(sl, 1);
     m_schluessel = neuesGrid(schluesselSeite, QStringLiteral("TDBGrid3_21"), {QStringLiteral("Wohnung")});
     m_schluessel->horizontalHeader()->setStretchLastSection(false);
     m_schluesselNamen = festeSpalteEinrichten(m_schluessel);
@@ -691,7 +673,10 @@ void Gebaeude::aufbauen()
     teiler->setStretchFactor(1, 3);
     // The lists take a quarter of the width until the user moves the splitter.
     teiler->setSizes({250, 750});
-    haupt->addWidget(teiler);
+    symbolleisteEinrichten();
+    // The tools' keys work from every input, also from those that would take the key as text.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->focusPolicy() != Qt::NoFocus) w->installEventFilter(this);
 
     // The detail lists' columns take their share of the list's width; the last one the rest.
     const std::pair<QTableWidget*, QVariantList> anteile[] = {
@@ -744,7 +729,71 @@ QWidget* Gebaeude::zeitlinienSeite(std::initializer_list<int> arten)
     return seite;
 }
 
-QAction* Gebaeude::tool(const QString& name) const { return findChild<QAction*>(name); }
+// Band "mitb" from the tool list, or the layout the user saved in "MenuGebäudeMaske.cb2".
+void Gebaeude::symbolleisteEinrichten()
+{
+    m_leiste = new toolbar::ActiveBar(this);
+    m_leiste->Attach(m_rahmen);
+    // The window's keys run the tools; they must not reach into another window.
+    m_leiste->KuerzelKontext = Qt::WidgetWithChildrenShortcut;
+    hauptfenster::clsMenuBar::fensterBandsAnlegen(m_leiste);
+    m_menuleiste = new hauptfenster::clsMenuBar(this);
+    connect(m_leiste, &toolbar::ActiveBar::ToolClick, this, [this](toolbar::Tool* t) {
+        if (t) befehl(t->Name);
+    });
+    m_menuleiste->theBar(kMenuDatei,
+                         QStringLiteral("Neu;Neu<F9>;;Neuen Datensatz eingeben;F9|"
+                                        "Löschen;&Löschen;;Aktuellen Datensatz löschen;Alt+L||"
+                                        "Suchen;Suche<F3>;;Datensuche aufrufen;F3|"
+                                        "Drucken;&Drucken;;Aktuellen Datensatz einzeln ausdrucken;Alt+D|"
+                                        "Listen;Lis&ten;Drucken;Aktuelle Daten als Liste ausdrucken;Alt+T||"
+                                        "OPBuchen;&OP's;BuchenMaske;OP-Buchungen für das aktuelle Gebäude vornehmen;Alt+O|"
+                                        "Verbrauch;&Verbrauch;Verbrauch;Verbrauchsdaten eingeben;Alt+V|"
+                                        "Schlüssel;&Schlüssel;Schlüssel;Zeitabhängige Umlageschlüssel eingeben;Alt+S|"
+                                        "Erhöhen;Er&höhen;Belegung;Erhöhungs-Assistent für Miete/Hausgeld etc. aufrufen;Alt+H|"
+                                        "Grafik;&Grafik;Grafik;Grafik für das aktuelle Gebäude ausgeben;Alt+G||"
+                                        "Schließen;;;Arbeitsfenster schließen"),
+                         m_leiste);
+    if (toolbar::Tool* t = werkzeug(QStringLiteral("Neu"))) t->ToolTipText = QStringLiteral("Neues Gebäude erzeugen");
+    if (toolbar::Tool* t = werkzeug(QStringLiteral("Löschen"))) t->ToolTipText = QStringLiteral("Das aktuelle Gebäude löschen");
+    if (toolbar::Band* b = m_leiste->Bands(QStringLiteral("mitb"))) b->Refresh();
+}
+
+toolbar::Tool* Gebaeude::werkzeug(const QString& name) const
+{
+    toolbar::Band* b = m_leiste ? m_leiste->Bands(QStringLiteral("mitb")) : nullptr;
+    return b ? b->Tools(name) : nullptr;
+}
+
+QAction* Gebaeude::tool(const QString& name) const
+{
+    if (QToolBar* tb = m_leiste ? m_leiste->toolBarOf(QStringLiteral("mitb")) : nullptr)
+        for (QAction* a : tb->actions())
+            if (a->objectName() == name) return a;
+    return nullptr;
+}
+
+QString Gebaeude::werkzeugZurTaste(const QKeyEvent* k) const
+{
+    toolbar::Band* b = m_leiste ? m_leiste->Bands(QStringLiteral("mitb")) : nullptr;
+    if (!b || k->key() == 0 || k->key() == Qt::Key_unknown) return {};
+    const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const QKeyCombination gedrueckt(mod, Qt::Key(k->key()));
+    for (const auto& t : b->Tools)
+        for (const QString& kuerzel : t->ShortCuts)
+            if (const QKeySequence s = toolbar::kuerzelLesen(kuerzel); !s.isEmpty() && s[0] == gedrueckt) return t->Name;
+    return {};
+}
+
+bool Gebaeude::event(QEvent* e)
+{
+    // The tools' keys belong to the window before its inputs and labels.
+    if (e->type() == QEvent::ShortcutOverride && !werkzeugZurTaste(static_cast<QKeyEvent*>(e)).isEmpty()) {
+        e->accept();
+        return true;
+    }
+    return QWidget::event(e);
+}
 
 // Opens one of the two lists (0 buildings, 1 flats) with its sort and filter and stands on the
 // row whose Nr is `positionieren` (the first row when there is none).
@@ -1407,25 +1456,40 @@ void Gebaeude::EingabefelderFreigeben()
     m_zeigen[1]->setEnabled(m_historieGebaeude->rowCount() > 0);
     C1Tab1->setTabEnabled(2, haus);
     if (!haus && C1Tab1->currentIndex() == 2) C1Tab1->setCurrentIndex(0);
-    tool(QStringLiteral("Löschen"))->setEnabled(haus || wohnung);
-    tool(QStringLiteral("Neu"))->setToolTip(wohnungsSeite() ? QStringLiteral("Neue Wohnung erzeugen") : QStringLiteral("Neues Gebäude erzeugen"));
-    tool(QStringLiteral("Löschen"))->setToolTip(wohnungsSeite() ? QStringLiteral("Die aktuelle Wohnung löschen")
-                                                                : QStringLiteral("Das aktuelle Gebäude löschen"));
-    tool(QStringLiteral("Erhöhen"))->setEnabled(wohnung);
-    tool(QStringLiteral("Drucken"))->setEnabled(haus || wohnung);
-    tool(QStringLiteral("Listen"))->setEnabled(haus || wohnung);
-    tool(QStringLiteral("Grafik"))->setEnabled(wohnung && grafikAnzeigen());
+    // The band is drawn again only when a tool changed.
+    bool geaendert = false;
+    const auto setzen = [this, &geaendert](const char16_t* name, bool an) {
+        if (toolbar::Tool* t = werkzeug(QString::fromUtf16(name)); t && t->Enabled != an) {
+            t->Enabled = an;
+            geaendert = true;
+        }
+    };
+    const auto tipp = [this, &geaendert](const char16_t* name, const QString& text) {
+        if (toolbar::Tool* t = werkzeug(QString::fromUtf16(name)); t && t->ToolTipText != text) {
+            t->ToolTipText = text;
+            geaendert = true;
+        }
+    };
+    setzen(u"Löschen", haus || wohnung);
+    tipp(u"Neu", wohnungsSeite() ? QStringLiteral("Neue Wohnung erzeugen") : QStringLiteral("Neues Gebäude erzeugen"));
+    tipp(u"Löschen", wohnungsSeite() ? QStringLiteral("Die aktuelle Wohnung löschen") : QStringLiteral("Das aktuelle Gebäude löschen"));
+    setzen(u"Erhöhen", wohnung);
+    setzen(u"Drucken", haus || wohnung);
+    setzen(u"Listen", haus || wohnung);
+    setzen(u"Grafik", wohnung && grafikAnzeigen());
     // The consumption windows need a tenant of the flat; the readings also a meter of the flat.
     const bool mieter = wohnung && m_linie[3] && m_linie[3]->rowCount() > 0;
     const auto& vf = verbrauchsfenster();
     m_verbrauchKnopf[0]->setEnabled(mieter && bool(vf.zeitUmlagen));
     m_verbrauchKnopf[1]->setEnabled(wohnung && bool(vf.verbrauchsstellen));
     m_verbrauchKnopf[2]->setEnabled(mieter && m_verbrauchsstellen->rowCount() > 0 && bool(vf.verbrauchswerte));
-    tool(QStringLiteral("Verbrauch"))->setEnabled(m_verbrauchKnopf[2]->isEnabled());
-    tool(QStringLiteral("Schlüssel"))->setEnabled(m_verbrauchKnopf[0]->isEnabled());
-    tool(QStringLiteral("Suchen"))->setEnabled(haus);
+    setzen(u"Verbrauch", m_verbrauchKnopf[2]->isEnabled());
+    setzen(u"Schlüssel", m_verbrauchKnopf[0]->isEnabled());
+    setzen(u"Suchen", haus);
     // The automatic open-item postings need the building's flats and their window.
-    tool(QStringLiteral("OPBuchen"))->setEnabled(m_opKnopf->isEnabled());
+    setzen(u"OPBuchen", m_opKnopf->isEnabled());
+    if (geaendert)
+        if (toolbar::Band* b = m_leiste->Bands(QStringLiteral("mitb"))) b->Refresh();
 }
 
 void Gebaeude::mieterVerbrauchLaden()
@@ -1550,8 +1614,8 @@ void Gebaeude::verbrauchsfensterOeffnen(int index)
 
 void Gebaeude::befehl(const QString& name)
 {
-    QAction* a = tool(name);
-    if (!a || !a->isEnabled()) return;
+    toolbar::Tool* t = werkzeug(name);
+    if (!t || !t->Enabled || !t->Visible) return;
     // What was typed into the record is written first; a refused entry stops the command.
     if (name != u"Schließen" && !eingabeUebernehmen()) return;
     if (name == u"Neu") neu();
@@ -1632,8 +1696,9 @@ void Gebaeude::neu()
     int wahl = haeuser && wohnungsSeite() ? 2 : 1;
     if (auto& popup = gridkit::dienste().popupAuswahl) {
         QPoint ort = QCursor::pos();
-        if (QWidget* knopf = m_band->widgetForAction(tool(QStringLiteral("Neu"))); knopf && knopf->isVisible())
-            ort = knopf->mapToGlobal(QPoint(0, knopf->height()));
+        if (QToolBar* tb = m_leiste->toolBarOf(QStringLiteral("mitb")))
+            if (QWidget* knopf = tb->widgetForAction(tool(QStringLiteral("Neu"))); knopf && knopf->isVisible())
+                ort = knopf->mapToGlobal(QPoint(0, knopf->height()));
         const QStringList eintraege{QStringLiteral("Neues &Gebäude anlegen;Haus;;"),
                                     QStringLiteral("Neue &Wohnung anlegen;Wohnung;") + (haeuser ? QStringLiteral("0") : QStringLiteral("1"))
                                         + QLatin1Char(';'),
@@ -1839,6 +1904,7 @@ void Gebaeude::Kontextmenue()
     const bool keinHaus = zeilen(0) == 0;
     const bool sperre = programm().ProgrammOptionen.LoeschsperreStammdaten;
     const QString gesperrt = QStringLiteral("1");
+    toolbar::Band* band = m_leiste->Bands(QStringLiteral("mitb"));
     const QStringList eintraege{QStringLiteral("Drucken;Drucken;") + (keinHaus ? gesperrt : QString()),
                                 QString(),
                                 QString(),
@@ -1851,7 +1917,7 @@ void Gebaeude::Kontextmenue()
                                 QStringLiteral("Aktuellen Datensatz löschen;Löschen;") + (keinHaus || sperre ? gesperrt : QString()),
                                 QString(),
                                 QStringLiteral("Karteisymbole in groß anzeigen;;;") + (m_karteiSymboleGross ? gesperrt : QString()),
-                                QStringLiteral("Symbolleiste ausblenden;;;") + (m_band->isHidden() ? QStringLiteral("1") : QStringLiteral("0")),
+                                QStringLiteral("Symbolleiste ausblenden;;;") + (band && !band->Visible ? QStringLiteral("1") : QStringLiteral("0")),
                                 QString(),
                                 QString(),
                                 QStringLiteral("Zurück;Ende")};
@@ -1868,7 +1934,12 @@ void Gebaeude::Kontextmenue()
         m_karteiSymboleGross = !m_karteiSymboleGross;
         KarteiSymboleSetzen();
         break;
-    case 13: m_band->setVisible(m_band->isHidden()); break;
+    case 13:
+        if (band) {
+            band->Visible = !band->Visible;
+            m_leiste->RecalcLayout();
+        }
+        break;
     default: break;
     }
 }
@@ -1957,6 +2028,12 @@ void Gebaeude::historieLoeschen(QTableWidget* grid)
 
 bool Gebaeude::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress)
+        if (const QString name = werkzeugZurTaste(static_cast<QKeyEvent*>(e)); !name.isEmpty()) {
+            e->accept();
+            if (e->type() == QEvent::KeyPress) befehl(name);
+            return true;
+        }
     // The status band names a check box, an option group or a tab strip that takes the focus.
     if (e->type() == QEvent::FocusIn) {
         if (auto* leiste = qobject_cast<QTabBar*>(o); leiste && leiste->property("hilfe").isValid())
@@ -2011,6 +2088,10 @@ bool Gebaeude::eventFilter(QObject* o, QEvent* e)
 
 void Gebaeude::keyPressEvent(QKeyEvent* e)
 {
+    if (const QString name = werkzeugZurTaste(e); !name.isEmpty()) {
+        befehl(name);
+        return;
+    }
     if (e->key() == Qt::Key_Escape) {
         close();
         return;
@@ -2055,6 +2136,13 @@ void Gebaeude::closeEvent(QCloseEvent* e)
     // A field still being edited is written before the window goes.
     eingabeUebernehmen();
     INISchreiben(QString(), kAbschnitt, QStringLiteral("KarteiSymboleGroß"), m_karteiSymboleGross ? QStringLiteral("Wahr") : QStringLiteral("Falsch"));
+    // The layout keeps what the user arranged, not which tools the current record allows.
+    if (const QString ordner = hauptfenster::umgebung().programmVerzeichnis;
+        !ordner.isEmpty() && !hauptfenster::wahr(QStringLiteral("IconFensterFixierenAktuell")))
+        if (toolbar::Band* b = m_leiste->Bands(QStringLiteral("mitb"))) {
+            for (const auto& t : b->Tools) t->Enabled = true;
+            m_leiste->Save(ordner + kMenuDatei);
+        }
     ui::StatusText(QString());
     e->accept();
 }

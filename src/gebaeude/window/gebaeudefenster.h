@@ -19,6 +19,7 @@ class QTabWidget;
 class QSplitter;
 class QTableView;
 class QTableWidget;
+class QMainWindow;
 class QToolBar;
 
 class clsGrid;
@@ -28,6 +29,14 @@ class Data;
 class TDBGrid;
 class TDBNumber;
 }
+
+namespace toolbar {
+class ActiveBar;
+class Tool;
+} // namespace toolbar
+namespace hauptfenster {
+class clsMenuBar;
+} // namespace hauptfenster
 
 namespace gebaeude {
 
@@ -40,9 +49,12 @@ public:
     explicit Gebaeude(QWidget* parent = nullptr);
     ~Gebaeude() override;
 
-    // Runs a tool of the band by name; a disabled tool does nothing.
+    // Runs a tool of the band by name; a disabled or hidden tool does nothing.
     void befehl(const QString& tool);
+    // The band's tool, and the button of it the band shows (none for a hidden tool).
+    toolbar::Tool* werkzeug(const QString& name) const;
     QAction* tool(const QString& name) const;
+    toolbar::ActiveBar* symbolleiste() const { return m_leiste; }
     int aktuelleObjektNr() const { return m_objektNr; }
     int aktuelleWohnungNr() const { return m_wohnungNr; }
 
@@ -74,9 +86,13 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void aufbauen();
+    void symbolleisteEinrichten();
+    // The tool whose key this is, or an empty name.
+    QString werkzeugZurTaste(const QKeyEvent* k) const;
     QWidget* zeitlinienSeite(std::initializer_list<int> arten);
     void listeLaden(int liste, int positionieren);
     int aktuelleNr(int liste) const;
@@ -135,7 +151,9 @@ private:
     bool m_aktiviert = false;            // shown once: splitter moves are kept from then on
     QSplitter* m_teiler[2] = {};   // list column | pages, and buildings over flats
     bool m_karteiSymboleGross = true;   // settings key "KarteiSymboleGroß"
-    QToolBar* m_band = nullptr;
+    QMainWindow* m_rahmen = nullptr;            // hosts the tool band
+    toolbar::ActiveBar* m_leiste = nullptr;
+    hauptfenster::clsMenuBar* m_menuleiste = nullptr;
     // The building list (0, TDBGrid1 over Data1) and the flat list (1, TDBGrid2 over Data2).
     ui::Data* m_daten[2] = {};
     ui::TDBGrid* m_liste[2] = {};

@@ -5,6 +5,7 @@
 #include "platform/db/dao.h"
 #include "core/programm.h"
 #include "gebaeude/window/gebaeudefenster.h"
+#include "mainwindow/umgebung.h"
 #include "platform/meldung/meldung.h"
 #include "reports/fixture.h"
 #include "support/druckdialog.h"
@@ -20,7 +21,20 @@ namespace {
 
 const QString kGebaeudeErwartet = QStringLiteral(TORVALA_SOURCE_DIR "/tests/gebaeude/window/erwartet/");
 
-class GebaeudeDruck : public BerichtTest {};
+class GebaeudeDruck : public BerichtTest {
+protected:
+    // The building window keeps its tool band's layout in the test's own folder.
+    void SetUp() override
+    {
+        BerichtTest::SetUp();
+        hauptfenster::umgebung().programmVerzeichnis = ordner.path() + QStringLiteral("/");
+    }
+    void TearDown() override
+    {
+        hauptfenster::umgebungZuruecksetzen();
+        BerichtTest::TearDown();
+    }
+};
 
 } // namespace
 
@@ -34,7 +48,7 @@ TEST_F(GebaeudeDruck, FlatPrintsShowTheFlatsValues)
     fenster.show();
     QApplication::setActiveWindow(&fenster);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
-    auto* band = fenster.findChild<QToolBar*>(QStringLiteral("mitb"));
+    auto* band = fenster.findChild<QToolBar*>(QStringLiteral("band:mitb"));
     fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
     for (const auto& [tool, datei] : {std::pair{"Drucken", "wohnung_einzeln.txt"}, std::pair{"Listen", "wohnungen.txt"}}) {
         SCOPED_TRACE(tool);

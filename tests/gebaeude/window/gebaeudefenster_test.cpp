@@ -20,12 +20,16 @@
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/toolbar/activebar.h"
+#include "platform/toolbar/anpassen.h"
+#include "mainwindow/umgebung.h"
 #include <QTableView>
 #include <QHeaderView>
 #include "support/druckdialog.h"
 #include "support/golden.h"
 
 #include <QAction>
+#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -60,8 +64,9 @@ protected:
     void SetUp() override
     {
         MandantTest::SetUp();
-        // Stored grid layouts go to the test's own folder.
+        // Stored grid and tool band layouts go to the test's own folder.
         programm().ProgrammVerzeichnis = ordner.path() + QStringLiteral("/");
+        hauptfenster::umgebung().programmVerzeichnis = ordner.path() + QStringLiteral("/");
         programm().GrafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
         setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
         ausfuehren(QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname, Ort) VALUES (1, '00001', 'Lindenstraße', 'Kassel')"));
@@ -79,6 +84,7 @@ protected:
     }
     void TearDown() override
     {
+        hauptfenster::umgebungZuruecksetzen();
         setTorvalaIniPfad(QString());
         MandantTest::TearDown();
     }
@@ -824,6 +830,72 @@ TEST_F(GebaeudeFensterTest, EnablingFollowsBuildingsAndFlats)
     EXPECT_TRUE(tabs->isTabEnabled(2));
 }
 
+// The tool band is the program's: the layout the user leaves is kept in "MenuGebäudeMaske.cb2"
+// for the next window (not with "IconFensterFixierenAktuell"), and the band's keys run its tools
+// from any input of the window.
+TEST_F(GebaeudeFensterTest, ToolBandLayoutIsKeptAndItsKeysRunTheTools)
+{
+    QTemporaryDir programmordner;
+    hauptfenster::umgebung().programmVerzeichnis = programmordner.path() + QStringLiteral("/");
+    hauptfenster::umgebung().wert = [](const QString& n) { return ProgrammOptionWert(n); };
+    struct Zuruecksetzen {
+        ~Zuruecksetzen()
+        {
+            hauptfenster::umgebungZuruecksetzen();
+            programm().ProgrammOptionen.IconFensterFixierenAktuell = false;
+            gridkit::diensteZuruecksetzen();
+        }
+    } zuruecksetzen;
+    const QString datei = programmordner.filePath(QStringLiteral("MenuGebäudeMaske.cb2"));
+    {
+        Gebaeude fenster;
+        zeigen(fenster);
+        ASSERT_NE(fenster.tool(QStringLiteral("Grafik")), nullptr);
+        toolbar::AnpassenDialog anpassen(fenster.symbolleiste());
+        toolbar::Band* mitb = fenster.symbolleiste()->Bands(QStringLiteral("mitb"));
+        for (int i = 0; i < mitb->Tools.Count(); ++i)
+            if (mitb->Tools.Item(i)->Name == u"Grafik") anpassen.toolEntfernen(QStringLiteral("mitb"), i);
+        ASSERT_EQ(fenster.tool(QStringLiteral("Grafik")), nullptr);
+        fenster.close();
+    }
+    ASSERT_TRUE(QFileInfo::exists(datei));
+    {
+        Gebaeude fenster;
+        zeigen(fenster);
+        EXPECT_EQ(fenster.tool(QStringLiteral("Grafik")), nullptr);
+        EXPECT_EQ(fenster.tool(QStringLiteral("Neu"))->toolTip(), QStringLiteral("Neues Gebäude erzeugen"));
+        // F9 typed in a building input opens the pop-up of "Neu"; Alt+L on the flat page asks to
+        // delete the flat.
+        QStringList titel;
+        gridkit::dienste().popupAuswahl = [&](const QStringList&, bool, QWidget*, const QString& t, int, int, int) {
+            titel << t;
+            return 4;   // Abbruch
+        };
+        auto* suchname = fenster.findChild<QLineEdit*>(QStringLiteral("Objekt.Suchname"));
+        seiteZeigen(fenster, suchname);
+        QTest::mouseClick(suchname, Qt::LeftButton);
+        QTest::keyClick(suchname, Qt::Key_F9);
+        EXPECT_EQ(titel, QStringList{QStringLiteral("Neuer Datensatz")});
+        antworten->antworten = {ui::vbNo};
+        auto* flaeche = fenster.findChild<ui::TDBNumber*>(QStringLiteral("Wohnung.Wohnfläche"));
+        seiteZeigen(fenster, flaeche);
+        QTest::mouseClick(flaeche, Qt::LeftButton);
+        QTest::keyClick(flaeche, Qt::Key_L, Qt::AltModifier);
+        ASSERT_EQ(antworten->texte().size(), 1);
+        EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Möchten Sie die aktuelle Wohnung")));
+        fenster.close();
+    }
+    // A fixed band is not written.
+    ASSERT_TRUE(QFile::remove(datei));
+    programm().ProgrammOptionen.IconFensterFixierenAktuell = true;
+    {
+        Gebaeude fenster;
+        zeigen(fenster);
+        fenster.close();
+    }
+    EXPECT_FALSE(QFileInfo::exists(datei));
+}
+
 TEST_F(GebaeudeFensterTest, PrintingAnEmptyFlatListSaysSoAndOpensNoPrintDialog)
 {
     ui::ScriptedScope antworten;
@@ -833,7 +905,7 @@ TEST_F(GebaeudeFensterTest, PrintingAnEmptyFlatListSaysSoAndOpensNoPrintDialog)
     zeigen(fenster);
     listenKlicken(fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1")), 1);   // Ahornweg: no flats
     fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
-    auto* band = fenster.findChild<QToolBar*>(QStringLiteral("mitb"));
+    auto* band = fenster.findChild<QToolBar*>(QStringLiteral("band:mitb"));
     QTest::mouseClick(band->widgetForAction(fenster.tool(QStringLiteral("Listen"))), Qt::LeftButton);
     EXPECT_TRUE(dialog.basisnamen.isEmpty());
     ASSERT_EQ(antworten->texte().size(), 1);
@@ -1046,12 +1118,12 @@ TEST_F(GebaeudeFensterTest, WindowPopUpSwitchesTabPicturesAndToolBand)
         EXPECT_EQ(fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab2_2"))->iconSize(), QSize(16, 16));
         antworten = {13};
         rechtsklick(fenster);
-        EXPECT_FALSE(fenster.findChild<QToolBar*>(QStringLiteral("mitb"))->isVisible());
+        EXPECT_FALSE(fenster.findChild<QToolBar*>(QStringLiteral("band:mitb"))->isVisible());
         EXPECT_TRUE(gezeigt.back()[12].endsWith(QStringLiteral(";0")));
         antworten = {13};
         rechtsklick(fenster);
         EXPECT_TRUE(gezeigt.back()[12].endsWith(QStringLiteral(";1")));
-        EXPECT_TRUE(fenster.findChild<QToolBar*>(QStringLiteral("mitb"))->isVisible());
+        EXPECT_TRUE(fenster.findChild<QToolBar*>(QStringLiteral("band:mitb"))->isVisible());
         // "Neuen Datensatz erstellen" is the tool "Neu": its own pop-up, here cancelled.
         antworten = {8, 4};
         rechtsklick(fenster);

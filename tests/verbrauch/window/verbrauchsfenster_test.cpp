@@ -5,6 +5,7 @@
 #include "support/modalschleife.h"
 
 #include "core/mandant.h"
+#include "mainwindow/umgebung.h"
 #include "gebaeude/window/gebaeudefenster.h"
 #include "platform/db/jetsql.h"
 #include "platform/meldung/meldung.h"
@@ -41,9 +42,16 @@ QDate tag(int t, int m, int j) { return QDate(j, m, t); }
 // the key "Personen".
 class VerbrauchsfensterTest : public MandantTest {
 protected:
+    void TearDown() override
+    {
+        hauptfenster::umgebungZuruecksetzen();
+        MandantTest::TearDown();
+    }
     void SetUp() override
     {
         MandantTest::SetUp();
+        // The building window keeps its tool band's layout in the test's own folder.
+        hauptfenster::umgebung().programmVerzeichnis = ordner.path() + QStringLiteral("/");
         ausfuehren(QStringLiteral("INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (1, '1', 'Lindenhof')"));
         ausfuehren(QStringLiteral("INSERT INTO Wohnung (Nr, ObjektNr, WohnungNr, Suchname) VALUES (10, 1, '01', 'EG links')"));
         ausfuehren(QStringLiteral("INSERT INTO Wohnung (Nr, ObjektNr, WohnungNr, Suchname) VALUES (11, 1, '02', 'EG rechts')"));
