@@ -377,7 +377,7 @@ void Buchungsmaske::aufbauen()
     auto* felder = new QWidget(m_elastic);
     felder->setObjectName(QStringLiteral("Eingabefelder"));
     felderAufbauen(felder);
-    unten->addWidget(felder, 3);
+    unten->addWidget(felder, 5);
     for (int s = 0; s < 2; ++s) {
         m_kontoRahmen[s] = new QGroupBox(QStringLiteral("Konto"), m_elastic);
         m_kontoRahmen[s]->setObjectName(QStringLiteral("TKontoRahmen%1").arg(s));
@@ -393,10 +393,13 @@ void Buchungsmaske::aufbauen()
         m_saldo[s]->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_saldo[s]->setFocusPolicy(Qt::NoFocus);
         m_saldo[s]->setSelectionMode(QAbstractItemView::NoSelection);
+        // The row names take what they need and the amounts share the rest without wrapping.
+        m_saldo[s]->setWordWrap(false);
         m_saldo[s]->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        m_saldo[s]->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         m_saldo[s]->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         kl->addWidget(m_saldo[s]);
-        unten->addWidget(m_kontoRahmen[s], 1);
+        unten->addWidget(m_kontoRahmen[s], 2);
     }
     el->addLayout(unten, 2);
 }
