@@ -10,10 +10,10 @@ namespace ui {
 
 FesteSpalten::FesteSpalten(QTableView* tabelle, int anzahl)
     : QObject(tabelle)
-    , m_tabelle(tabelle)
+    , m_tabelleObjekt(tabelle)
 {
     auto* fest = new QTableView(tabelle);
-    m_fest = fest;
+    m_festObjekt = fest;
     fest->setObjectName(tabelle->objectName() + QStringLiteral("_fest"));
     fest->setModel(tabelle->model());
     fest->setSelectionModel(tabelle->selectionModel());
@@ -36,12 +36,12 @@ FesteSpalten::FesteSpalten(QTableView* tabelle, int anzahl)
     tabelle->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     connect(tabelle->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logisch, int, int neu) {
-        if (!m_fest) return;
-        m_fest->setColumnWidth(logisch, neu);
+        if (!this->fest()) return;
+        this->fest()->setColumnWidth(logisch, neu);
         anpassen();
     });
     connect(tabelle->verticalHeader(), &QHeaderView::sectionResized, this, [this](int logisch, int, int neu) {
-        if (m_fest) m_fest->setRowHeight(logisch, neu);
+        if (this->fest()) this->fest()->setRowHeight(logisch, neu);
     });
     connect(tabelle->verticalScrollBar(), &QScrollBar::valueChanged, fest->verticalScrollBar(), &QScrollBar::setValue);
     connect(fest->verticalScrollBar(), &QScrollBar::valueChanged, tabelle->verticalScrollBar(), &QScrollBar::setValue);
@@ -63,7 +63,7 @@ FesteSpalten::FesteSpalten(QTableView* tabelle, int anzahl)
 // its children right now.
 FesteSpalten::~FesteSpalten()
 {
-    if (m_fest) m_fest->deleteLater();
+    if (this->fest()) this->fest()->deleteLater();
 }
 
 void FesteSpalten::setAnzahl(int anzahl)
@@ -74,54 +74,54 @@ void FesteSpalten::setAnzahl(int anzahl)
 
 void FesteSpalten::spaltenAbgleichen()
 {
-    if (!m_fest || !m_tabelle || m_abgleich) return;
+    if (!this->fest() || !this->tabelle() || m_abgleich) return;
     m_abgleich = true;
-    QHeaderView* kopf = m_tabelle->horizontalHeader();
-    const int spalten = m_tabelle->model() ? m_tabelle->model()->columnCount() : 0;
+    QHeaderView* kopf = this->tabelle()->horizontalHeader();
+    const int spalten = this->tabelle()->model() ? this->tabelle()->model()->columnCount() : 0;
     // The fixed part shows the first columns in the table's order; the table keeps them too, under it.
     for (int logisch = 0; logisch < spalten; ++logisch) {
         const bool vorn = kopf->visualIndex(logisch) < m_anzahl;
-        m_fest->setColumnHidden(logisch, !vorn || m_tabelle->isColumnHidden(logisch));
-        m_fest->setColumnWidth(logisch, m_tabelle->columnWidth(logisch));
-        m_fest->horizontalHeader()->moveSection(m_fest->horizontalHeader()->visualIndex(logisch), kopf->visualIndex(logisch));
+        this->fest()->setColumnHidden(logisch, !vorn || this->tabelle()->isColumnHidden(logisch));
+        this->fest()->setColumnWidth(logisch, this->tabelle()->columnWidth(logisch));
+        this->fest()->horizontalHeader()->moveSection(this->fest()->horizontalHeader()->visualIndex(logisch), kopf->visualIndex(logisch));
     }
-    const int zeilen = m_tabelle->model() ? m_tabelle->model()->rowCount() : 0;
-    for (int z = 0; z < zeilen; ++z) m_fest->setRowHeight(z, m_tabelle->rowHeight(z));
+    const int zeilen = this->tabelle()->model() ? this->tabelle()->model()->rowCount() : 0;
+    for (int z = 0; z < zeilen; ++z) this->fest()->setRowHeight(z, this->tabelle()->rowHeight(z));
     m_abgleich = false;
     anpassen();
 }
 
 void FesteSpalten::anpassen()
 {
-    if (!m_fest || !m_tabelle) return;
+    if (!this->fest() || !this->tabelle()) return;
     if (m_anzahl <= 0) {
-        m_fest->hide();
+        this->fest()->hide();
         return;
     }
-    QHeaderView* kopf = m_tabelle->horizontalHeader();
+    QHeaderView* kopf = this->tabelle()->horizontalHeader();
     int breite = 0;
     for (int v = 0; v < std::min(m_anzahl, kopf->count()); ++v) {
         const int logisch = kopf->logicalIndex(v);
-        if (!m_tabelle->isColumnHidden(logisch)) breite += m_tabelle->columnWidth(logisch);
+        if (!this->tabelle()->isColumnHidden(logisch)) breite += this->tabelle()->columnWidth(logisch);
     }
-    const int rahmen = m_tabelle->frameWidth();
-    const int links = m_tabelle->verticalHeader()->isVisible() ? m_tabelle->verticalHeader()->width() : 0;
-    m_fest->horizontalHeader()->setFixedHeight(kopf->height());
-    m_fest->verticalHeader()->setFixedWidth(links);
-    m_fest->setGeometry(rahmen, rahmen, links + breite, kopf->height() + m_tabelle->viewport()->height());
-    m_fest->verticalScrollBar()->setValue(m_tabelle->verticalScrollBar()->value());
-    m_fest->show();
-    m_fest->raise();
+    const int rahmen = this->tabelle()->frameWidth();
+    const int links = this->tabelle()->verticalHeader()->isVisible() ? this->tabelle()->verticalHeader()->width() : 0;
+    this->fest()->horizontalHeader()->setFixedHeight(kopf->height());
+    this->fest()->verticalHeader()->setFixedWidth(links);
+    this->fest()->setGeometry(rahmen, rahmen, links + breite, kopf->height() + this->tabelle()->viewport()->height());
+    this->fest()->verticalScrollBar()->setValue(this->tabelle()->verticalScrollBar()->value());
+    this->fest()->show();
+    this->fest()->raise();
 }
 
 void FesteSpalten::sichtbarMachen(int spalte)
 {
-    if (!m_fest || !m_tabelle || m_anzahl <= 0 || spalte < 0) return;
-    QHeaderView* kopf = m_tabelle->horizontalHeader();
+    if (!this->fest() || !this->tabelle() || m_anzahl <= 0 || spalte < 0) return;
+    QHeaderView* kopf = this->tabelle()->horizontalHeader();
     if (kopf->visualIndex(spalte) < m_anzahl) return;
-    const int fest = m_fest->width() - (m_tabelle->verticalHeader()->isVisible() ? m_tabelle->verticalHeader()->width() : 0);
-    const int x = m_tabelle->columnViewportPosition(spalte);
-    if (x < fest) m_tabelle->horizontalScrollBar()->setValue(m_tabelle->horizontalScrollBar()->value() - (fest - x));
+    const int festBreite = this->fest()->width() - (this->tabelle()->verticalHeader()->isVisible() ? this->tabelle()->verticalHeader()->width() : 0);
+    const int x = this->tabelle()->columnViewportPosition(spalte);
+    if (x < festBreite) this->tabelle()->horizontalScrollBar()->setValue(this->tabelle()->horizontalScrollBar()->value() - (festBreite - x));
 }
 
 bool FesteSpalten::eventFilter(QObject* o, QEvent* e)

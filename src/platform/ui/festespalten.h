@@ -19,7 +19,7 @@ public:
     void setAnzahl(int anzahl);
     int anzahl() const { return m_anzahl; }
     // The view of the fixed part (null while there is none).
-    QTableView* ansicht() const { return m_anzahl > 0 ? m_fest.data() : nullptr; }
+    QTableView* ansicht() const { return m_anzahl > 0 ? fest() : nullptr; }
     // Lays the fixed part out again (after the table's columns were rebuilt).
     void anpassen();
 
@@ -29,8 +29,12 @@ protected:
 private:
     void spaltenAbgleichen();
     void sichtbarMachen(int spalte);
-    QPointer<QTableView> m_tabelle;
-    QPointer<QTableView> m_fest;
+    // Held as objects: a table deleting its children is no longer a table, and its model's last
+    // signals must not reach it as one.
+    QTableView* tabelle() const { return qobject_cast<QTableView*>(m_tabelleObjekt.data()); }
+    QTableView* fest() const { return qobject_cast<QTableView*>(m_festObjekt.data()); }
+    QPointer<QObject> m_tabelleObjekt;
+    QPointer<QObject> m_festObjekt;
     int m_anzahl = 0;
     bool m_abgleich = false;
 };
