@@ -74,54 +74,60 @@ void FesteSpalten::setAnzahl(int anzahl)
 
 void FesteSpalten::spaltenAbgleichen()
 {
-    if (!this->fest() || !this->tabelle() || m_abgleich) return;
+    QTableView* t = tabelle();
+    QTableView* f = fest();
+    if (!f || !t || m_abgleich) return;
     m_abgleich = true;
-    QHeaderView* kopf = this->tabelle()->horizontalHeader();
-    const int spalten = this->tabelle()->model() ? this->tabelle()->model()->columnCount() : 0;
+    QHeaderView* kopf = t->horizontalHeader();
+    const int spalten = t->model() ? t->model()->columnCount() : 0;
     // The fixed part shows the first columns in the table's order; the table keeps them too, under it.
     for (int logisch = 0; logisch < spalten; ++logisch) {
         const bool vorn = kopf->visualIndex(logisch) < m_anzahl;
-        this->fest()->setColumnHidden(logisch, !vorn || this->tabelle()->isColumnHidden(logisch));
-        this->fest()->setColumnWidth(logisch, this->tabelle()->columnWidth(logisch));
-        this->fest()->horizontalHeader()->moveSection(this->fest()->horizontalHeader()->visualIndex(logisch), kopf->visualIndex(logisch));
+        f->setColumnHidden(logisch, !vorn || t->isColumnHidden(logisch));
+        f->setColumnWidth(logisch, t->columnWidth(logisch));
+        f->horizontalHeader()->moveSection(f->horizontalHeader()->visualIndex(logisch), kopf->visualIndex(logisch));
     }
-    const int zeilen = this->tabelle()->model() ? this->tabelle()->model()->rowCount() : 0;
-    for (int z = 0; z < zeilen; ++z) this->fest()->setRowHeight(z, this->tabelle()->rowHeight(z));
+    const int zeilen = t->model() ? t->model()->rowCount() : 0;
+    for (int z = 0; z < zeilen; ++z) f->setRowHeight(z, t->rowHeight(z));
     m_abgleich = false;
     anpassen();
 }
 
 void FesteSpalten::anpassen()
 {
-    if (!this->fest() || !this->tabelle()) return;
+    QTableView* t = tabelle();
+    QTableView* f = fest();
+    if (!f || !t) return;
     if (m_anzahl <= 0) {
-        this->fest()->hide();
+        f->hide();
         return;
     }
-    QHeaderView* kopf = this->tabelle()->horizontalHeader();
+    QHeaderView* kopf = t->horizontalHeader();
     int breite = 0;
     for (int v = 0; v < std::min(m_anzahl, kopf->count()); ++v) {
         const int logisch = kopf->logicalIndex(v);
-        if (!this->tabelle()->isColumnHidden(logisch)) breite += this->tabelle()->columnWidth(logisch);
+        if (!t->isColumnHidden(logisch)) breite += t->columnWidth(logisch);
     }
-    const int rahmen = this->tabelle()->frameWidth();
-    const int links = this->tabelle()->verticalHeader()->isVisible() ? this->tabelle()->verticalHeader()->width() : 0;
-    this->fest()->horizontalHeader()->setFixedHeight(kopf->height());
-    this->fest()->verticalHeader()->setFixedWidth(links);
-    this->fest()->setGeometry(rahmen, rahmen, links + breite, kopf->height() + this->tabelle()->viewport()->height());
-    this->fest()->verticalScrollBar()->setValue(this->tabelle()->verticalScrollBar()->value());
-    this->fest()->show();
-    this->fest()->raise();
+    const int rahmen = t->frameWidth();
+    const int links = t->verticalHeader()->isVisible() ? t->verticalHeader()->width() : 0;
+    f->horizontalHeader()->setFixedHeight(kopf->height());
+    f->verticalHeader()->setFixedWidth(links);
+    f->setGeometry(rahmen, rahmen, links + breite, kopf->height() + t->viewport()->height());
+    f->verticalScrollBar()->setValue(t->verticalScrollBar()->value());
+    f->show();
+    f->raise();
 }
 
 void FesteSpalten::sichtbarMachen(int spalte)
 {
-    if (!this->fest() || !this->tabelle() || m_anzahl <= 0 || spalte < 0) return;
-    QHeaderView* kopf = this->tabelle()->horizontalHeader();
+    QTableView* t = tabelle();
+    QTableView* f = fest();
+    if (!f || !t || m_anzahl <= 0 || spalte < 0) return;
+    QHeaderView* kopf = t->horizontalHeader();
     if (kopf->visualIndex(spalte) < m_anzahl) return;
-    const int festBreite = this->fest()->width() - (this->tabelle()->verticalHeader()->isVisible() ? this->tabelle()->verticalHeader()->width() : 0);
-    const int x = this->tabelle()->columnViewportPosition(spalte);
-    if (x < festBreite) this->tabelle()->horizontalScrollBar()->setValue(this->tabelle()->horizontalScrollBar()->value() - (festBreite - x));
+    const int festBreite = f->width() - (t->verticalHeader()->isVisible() ? t->verticalHeader()->width() : 0);
+    const int x = t->columnViewportPosition(spalte);
+    if (x < festBreite) t->horizontalScrollBar()->setValue(t->horizontalScrollBar()->value() - (festBreite - x));
 }
 
 bool FesteSpalten::eventFilter(QObject* o, QEvent* e)
