@@ -6,7 +6,7 @@
 // same file, in turns, each result checked equal first; and the keystrokes typing an account
 // number as the booking window handles them. Goals: under 20 ms per keystroke, at most twice the
 // hand query.
-//   bench/bench_buchung [--zeilen=<n>] [--laeufe=<n>]
+//   bench/bench_buchung [--zeilen=<n>] [--laeufe=<n>] [--konto=<nr>]
 #include "buchung/salden.h"
 #include "core/helfer.h"
 #include "core/mandant.h"
@@ -68,10 +68,12 @@ int main(int argc, char** argv)
     posting::kontensummenAnmelden();   // as the program at its start
     int zeilen = 1000000;
     int laeufe = 5;
+    QString nurKonto;   // time only this account's balance (for a profiler)
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
         if (a.startsWith("--zeilen=")) zeilen = a.mid(9).toInt();
         if (a.startsWith("--laeufe=")) laeufe = std::max(5, a.mid(9).toInt());
+        if (a.startsWith("--konto=")) nurKonto = QString::fromUtf8(a.mid(8));
     }
     FesteListenSetzen();
     programm().Arbeitsbereich = &db::workspace();
@@ -110,6 +112,7 @@ int main(int argc, char** argv)
         if (fehler) return 4;
 
         for (const QString& konto : {QStringLiteral("4000"), QStringLiteral("1776")}) {
+            if (!nurKonto.isEmpty() && konto != nurKonto) continue;
             const BuchungsSatz b = satz(konto, QDate(2020, 12, 15));
             const bench::Vergleich v = bench::imWechsel(
                 laeufe,

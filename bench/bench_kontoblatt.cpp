@@ -85,6 +85,7 @@ public:
     {
         sqlite3_open_v2(QFile::encodeName(g_datei).constData(), &m_con, SQLITE_OPEN_READONLY, nullptr);
         db::sql::funktionenRegistrieren(m_con);
+        sqlite3_exec(m_con, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);   // as the engine's connections
         sqlite3_prepare_v2(m_con, "SELECT ABSoll, ABHaben FROM Kontenwerte WHERE KontoNr = ?1 AND Buchungsjahr = 2020", -1, &m_ab,
                            nullptr);
         const QByteArray summe = QByteArray("SELECT SUM(") + kSoll + ") - SUM(" + kHaben + ")" + kWo;

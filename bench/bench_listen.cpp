@@ -149,7 +149,7 @@ Ergebnis susaSummen(sqlite3* con)
     const char* sql =
         "SELECT k.KontoNr, IFNULL(w.ABSoll, 0) - IFNULL(w.ABHaben, 0), IFNULL(p.s, 0), IFNULL(p.h, 0) FROM Konten k"
         " LEFT JOIN (SELECT Konto, sum(Soll) AS s, sum(Haben) AS h FROM torvala_abgeleitet_kontensummen"
-        "  WHERE Monat BETWEEN '2020-01' AND '2020-12' GROUP BY Konto) p ON p.Konto = k.KontoNr"
+        "  WHERE Konto IN (SELECT KontoNr FROM Konten) AND Monat BETWEEN '2020-01' AND '2020-12' GROUP BY Konto) p ON p.Konto = k.KontoNr"
         " LEFT JOIN Kontenwerte w ON w.KontoNr = k.KontoNr AND w.Buchungsjahr = 2020";
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(con, sql, -1, &st, nullptr) != SQLITE_OK) {
@@ -170,9 +170,9 @@ Ergebnis bwaSummen(sqlite3* con)
         "SELECT k.KontoNr, CASE WHEN k.Kontoart IN ('A', 'V') THEN 1 ELSE -1 END * IFNULL(p.d, 0),"
         " CASE WHEN k.Kontoart IN ('A', 'V') THEN 1 ELSE -1 END * IFNULL(q.d, 0) FROM Konten k"
         " LEFT JOIN (SELECT Konto, sum(Soll - Haben) AS d FROM torvala_abgeleitet_kontensummen"
-        "  WHERE Monat BETWEEN '2020-01' AND '2020-12' GROUP BY Konto) p ON p.Konto = k.KontoNr"
+        "  WHERE Konto IN (SELECT KontoNr FROM Konten) AND Monat BETWEEN '2020-01' AND '2020-12' GROUP BY Konto) p ON p.Konto = k.KontoNr"
         " LEFT JOIN (SELECT Konto, sum(Soll - Haben) AS d FROM torvala_abgeleitet_kontensummen"
-        "  WHERE Monat BETWEEN '2019-01' AND '2019-12' GROUP BY Konto) q ON q.Konto = k.KontoNr"
+        "  WHERE Konto IN (SELECT KontoNr FROM Konten) AND Monat BETWEEN '2019-01' AND '2019-12' GROUP BY Konto) q ON q.Konto = k.KontoNr"
         " WHERE k.Kontoart IN ('A', 'E', 'V', 'M')";
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(con, sql, -1, &st, nullptr) != SQLITE_OK) {

@@ -23,31 +23,25 @@ namespace bench {
 
 class HandSaldo {
 public:
+    // One statement: the file's read lock is taken once for all three parts.
     explicit HandSaldo(sqlite3* con) : m_con(con)
     {
-        vorbereiten(&m_ab,
-                    "SELECT coalesce(torvala_zehntausendstel(ABSoll), 0) - coalesce(torvala_zehntausendstel(ABHaben), 0)"
-                    " FROM Kontenwerte WHERE KontoNr = ?1 AND Buchungsjahr = ?2");
-        vorbereiten(&m_monate,
-                    "SELECT coalesce(sum(Soll) - sum(Haben), 0) FROM torvala_abgeleitet_kontensummen"
-                    " WHERE Konto = ?1 AND Monat BETWEEN ?2 AND ?3");
-        vorbereiten(&m_tage,
-                    "SELECT coalesce(sum(s), 0) FROM ("
-                    " SELECT CASE WHEN EA THEN -torvala_zehntausendstel(Brutto) ELSE torvala_zehntausendstel(Brutto) END AS s"
-                    "  FROM Journal WHERE Ausgangskonto = ?1 AND " BIS_ZUR_BUCHUNG
-                    " UNION ALL SELECT CASE WHEN EA THEN torvala_zehntausendstel(Netto) ELSE -torvala_zehntausendstel(Netto) END"
-                    "  FROM Journal WHERE Gegenkonto = ?1 AND " BIS_ZUR_BUCHUNG
-                    "  AND (Ausgangskonto IS NULL OR NOT (Ausgangskonto = ?1))"
-                    " UNION ALL SELECT CASE WHEN EA THEN torvala_zehntausendstel(UStBetrag) ELSE -torvala_zehntausendstel(UStBetrag) END"
-                    "  FROM Journal WHERE UStKonto = ?1 AND " BIS_ZUR_BUCHUNG
-                    "  AND (Ausgangskonto IS NULL OR NOT (Ausgangskonto = ?1)) AND (Gegenkonto IS NULL OR NOT (Gegenkonto = ?1)))");
+        vorbereiten(&m_st,
+                    "SELECT coalesce((SELECT coalesce(torvala_zehntausendstel(ABSoll), 0) - coalesce(torvala_zehntausendstel(ABHaben), 0)"
+                    "  FROM Kontenwerte WHERE KontoNr = ?1 AND Buchungsjahr = ?7), 0)"
+                    " + coalesce((SELECT sum(Soll) - sum(Haben) FROM torvala_abgeleitet_kontensummen"
+                    "  WHERE Konto = ?1 AND Monat BETWEEN ?8 AND ?9), 0)"
+                    " + coalesce((SELECT sum(s) FROM ("
+                    "  SELECT CASE WHEN EA THEN -torvala_zehntausendstel(Brutto) ELSE torvala_zehntausendstel(Brutto) END AS s"
+                    "   FROM Journal WHERE Ausgangskonto = ?1 AND " BIS_ZUR_BUCHUNG
+                    "  UNION ALL SELECT CASE WHEN EA THEN torvala_zehntausendstel(Netto) ELSE -torvala_zehntausendstel(Netto) END"
+                    "   FROM Journal WHERE Gegenkonto = ?1 AND " BIS_ZUR_BUCHUNG
+                    "   AND (Ausgangskonto IS NULL OR NOT (Ausgangskonto = ?1))"
+                    "  UNION ALL SELECT CASE WHEN EA THEN torvala_zehntausendstel(UStBetrag) ELSE -torvala_zehntausendstel(UStBetrag) END"
+                    "   FROM Journal WHERE UStKonto = ?1 AND " BIS_ZUR_BUCHUNG
+                    "   AND (Ausgangskonto IS NULL OR NOT (Ausgangskonto = ?1)) AND (Gegenkonto IS NULL OR NOT (Gegenkonto = ?1)))), 0)");
     }
-    ~HandSaldo()
-    {
-        sqlite3_finalize(m_ab);
-        sqlite3_finalize(m_monate);
-        sqlite3_finalize(m_tage);
-    }
+    ~HandSaldo() { sqlite3_finalize(m_st); }
     HandSaldo(const HandSaldo&) = delete;
     HandSaldo& operator=(const HandSaldo&) = delete;
 
@@ -57,31 +51,23 @@ public:
     {
         const QByteArray k = konto.toUtf8();
         const QDate monat(bis.year(), bis.month(), 1);
+        // January: no month before (the range from January to December of the year before is empty)
         const QByteArray m1 = QDate(bis.year(), 1, 1).toString(QStringLiteral("yyyy-MM")).toUtf8(),
                          m2 = monat.addMonths(-1).toString(QStringLiteral("yyyy-MM")).toUtf8(),
                          t1 = monat.toString(Qt::ISODate).toUtf8(), t2 = bis.toString(Qt::ISODate).toUtf8();
-        qint64 summe = 0;
-        sqlite3_bind_text(m_ab, 1, k.constData(), int(k.size()), SQLITE_STATIC);
-        sqlite3_bind_int(m_ab, 2, bis.year());
-        if (sqlite3_step(m_ab) == SQLITE_ROW) summe += sqlite3_column_int64(m_ab, 0);
-        sqlite3_reset(m_ab);
-        if (bis.month() > 1) {
-            sqlite3_bind_text(m_monate, 1, k.constData(), int(k.size()), SQLITE_STATIC);
-            sqlite3_bind_text(m_monate, 2, m1.constData(), int(m1.size()), SQLITE_STATIC);
-            sqlite3_bind_text(m_monate, 3, m2.constData(), int(m2.size()), SQLITE_STATIC);
-            if (sqlite3_step(m_monate) == SQLITE_ROW) summe += sqlite3_column_int64(m_monate, 0);
-            sqlite3_reset(m_monate);
-        }
-        sqlite3_bind_text(m_tage, 1, k.constData(), int(k.size()), SQLITE_STATIC);
-        sqlite3_bind_text(m_tage, 2, t1.constData(), int(t1.size()), SQLITE_STATIC);
-        sqlite3_bind_text(m_tage, 3, t2.constData(), int(t2.size()), SQLITE_STATIC);
-        if (ohne > 0) sqlite3_bind_int(m_tage, 4, ohne);
-        else sqlite3_bind_null(m_tage, 4);
-        const QByteArray nr = belegnummer.toUtf8();
-        sqlite3_bind_text(m_tage, 5, nr.constData(), int(nr.size()), SQLITE_STATIC);   // none: '', as the window asks
-        sqlite3_bind_int(m_tage, 6, ohne > 0 ? ohne : std::numeric_limits<qint32>::max());
-        if (sqlite3_step(m_tage) == SQLITE_ROW) summe += sqlite3_column_int64(m_tage, 0);
-        sqlite3_reset(m_tage);
+        const QByteArray nr = belegnummer.toUtf8();   // none: '', as the window asks
+        sqlite3_bind_text(m_st, 1, k.constData(), int(k.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_st, 2, t1.constData(), int(t1.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_st, 3, t2.constData(), int(t2.size()), SQLITE_STATIC);
+        if (ohne > 0) sqlite3_bind_int(m_st, 4, ohne);
+        else sqlite3_bind_null(m_st, 4);
+        sqlite3_bind_text(m_st, 5, nr.constData(), int(nr.size()), SQLITE_STATIC);
+        sqlite3_bind_int(m_st, 6, ohne > 0 ? ohne : std::numeric_limits<qint32>::max());
+        sqlite3_bind_int(m_st, 7, bis.year());
+        sqlite3_bind_text(m_st, 8, m1.constData(), int(m1.size()), SQLITE_STATIC);
+        sqlite3_bind_text(m_st, 9, m2.constData(), int(m2.size()), SQLITE_STATIC);
+        const qint64 summe = sqlite3_step(m_st) == SQLITE_ROW ? sqlite3_column_int64(m_st, 0) : 0;
+        sqlite3_reset(m_st);
         return vb::Currency::fromRaw(summe);
     }
 
@@ -92,9 +78,7 @@ private:
             std::printf("Abfrage von Hand: %s\n", sqlite3_errmsg(m_con));
     }
     sqlite3* m_con;
-    sqlite3_stmt* m_ab = nullptr;
-    sqlite3_stmt* m_monate = nullptr;
-    sqlite3_stmt* m_tage = nullptr;
+    sqlite3_stmt* m_st = nullptr;
 };
 
 } // namespace bench

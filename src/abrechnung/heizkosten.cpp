@@ -259,7 +259,12 @@ void Abrechnung::HeizkostenErmitteln(bool Anzeigen, double& HeizkostenGesamt, do
     };
     auto gLesen = [&](int teil) {
         const QDate bis = Auswertungsart == 1 ? PeriodeBis.addYears(-1) : PeriodeBis;
-        return fuehrendeZahl(EinstellungLesen(GesamtverbrauchSchluessel(teil, bis), QString()));
+        // Read once per period and building: every statement of a run asks for it.
+        const QString schluessel = GesamtverbrauchSchluessel(teil, bis);
+        const QString merker = QStringLiteral("Gesamtverbrauch|") + schluessel;
+        auto it = m_skalare.constFind(merker);
+        if (it == m_skalare.constEnd()) it = m_skalare.insert(merker, EinstellungLesen(schluessel, QString()));
+        return fuehrendeZahl(it->toString());
     };
     vb::Currency AH, DH, AW, DW;
     if (Mehrhaus && Einzeln && !Anzeigen) {

@@ -144,6 +144,7 @@ void Abrechnung::GesamtverbrauchSpeichern(bool Speichern)
         QString wert = QString::number(Gesamtverbrauch, 'g', 15);
         if (Gesamtverbrauch >= 0) wert.prepend(QLatin1Char(' '));
         EinstellungSchreiben(schluessel, wert);
+        m_skalare.insert(QStringLiteral("Gesamtverbrauch|") + schluessel, wert);
         return;
     }
     const QString t = EinstellungLesen(schluessel, QString()).trimmed();

@@ -312,6 +312,10 @@ QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb:
             double d;
             return w.Zahl(i, d) ? vb::Currency::fromDouble(d) : posting::betrag(wert(i));
         };
+        // Both grow by doubling ahead of need: appended to row by row, Qt grew them in small
+        // steps, copying the whole text again and again on the busiest accounts.
+        if (zeilen.size() == zeilen.capacity()) zeilen.reserve(std::max<qsizetype>(1024, zeilen.size() * 2));
+        if (alleTexte.capacity() - alleTexte.size() < 1024) alleTexte.reserve(std::max<qsizetype>(1 << 16, alleTexte.size() * 2));
         Zeile z;
         Texte texte(alleTexte, z);
         // where the account stands (KontoblattZeilenSQL): its amount and the contra-account text's parts

@@ -30,14 +30,13 @@ vb::Currency betrag(const QVariant& wert)
 
 void summenLesen(db::Database datenbank, const QString& sql, vb::Currency& soll, vb::Currency& haben)
 {
-    // One row read once: no key list for a dynaset (a balance per keystroke comes here).
-    db::Recordset rs = datenbank.OpenRecordset(sql, db::dbOpenForwardOnly, db::dbReadOnly);
+    // One row read once, no recordset set up for it: a balance per keystroke comes here.
+    const db::ErsteZeile z = datenbank.ersteZeile(sql);
     vb::Currency s, h;
-    if (!rs.Eof()) {
-        s = betrag(rs.Fields(QStringLiteral("Sollbetrag")).Value());
-        h = betrag(rs.Fields(QStringLiteral("Habenbetrag")).Value());
+    if (z.vorhanden) {
+        s = betrag(z.wert(QStringLiteral("Sollbetrag")));
+        h = betrag(z.wert(QStringLiteral("Habenbetrag")));
     }
-    rs.Close();
     soll = s;
     haben = h;
 }

@@ -225,6 +225,20 @@ bool einrichten(sqlite3* con)
     return ok;
 }
 
+// The first day of a month written "yyyy-MM"; invalid for any other text.
+QDate monatAusText(const char* t, int n)
+{
+    if (n != 7 || t[4] != '-') return QDate();
+    int jahr = 0, monat = 0;
+    for (int i = 0; i < 7; ++i) {
+        if (i == 4) continue;
+        if (t[i] < '0' || t[i] > '9') return QDate();
+        if (i < 4) jahr = jahr * 10 + (t[i] - '0');
+        else monat = monat * 10 + (t[i] - '0');
+    }
+    return QDate(jahr, monat, 1);
+}
+
 // A statement over the sums, kept prepared by the connection; empty where the table is missing.
 // Never set up here: that reads the whole journal, which is the open's or the repair's work, not
 // a balance's in the middle of typing.
@@ -249,8 +263,10 @@ bool kontensummenLesen(db::Database datenbank, const QString& KontoNr, const QDa
                        vb::Currency& soll, vb::Currency& haben)
 {
     if (von.day() != 1 || bis.addDays(1).day() != 1 || bis < von) return false;
-    static const QString sql = QStringLiteral("SELECT sum(Soll), sum(Haben), sum(Ungenau) FROM %1 WHERE Konto = ?1"
-                                              " AND (Monat BETWEEN ?2 AND ?3 OR Monat = '')")
+    // Two searches on the key: joined by OR, SQLite would read all of the account's months.
+    static const QString sql = QStringLiteral("SELECT sum(Soll), sum(Haben), sum(Ungenau) FROM ("
+                                              "SELECT Soll, Haben, Ungenau FROM %1 WHERE Konto = ?1 AND Monat BETWEEN ?2 AND ?3"
+                                              " UNION ALL SELECT Soll, Haben, Ungenau FROM %1 WHERE Konto = ?1 AND Monat = '')")
                                    .arg(kTabelle);
     const QByteArray k = KontoNr.toUtf8(), m1 = von.toString(QStringLiteral("yyyy-MM")).toUtf8(),
                      m2 = bis.toString(QStringLiteral("yyyy-MM")).toUtf8();
@@ -282,9 +298,13 @@ bool kontensummenJeMonat(db::Database datenbank, const QDate& von, const QDate& 
     if (von.day() != 1 || bis.addDays(1).day() != 1 || bis < von) return false;
     // The table's collation joins the chart's spelling to the journal's; a row dated otherwise
     // than a plain day (month '') may belong to any range and declines them all.
+    // Two searches on the key per account: joined by OR, SQLite would read every month of every
+    // account.
     static const QString sql =
         QStringLiteral("SELECT k.KontoNr, s.Monat, s.Soll, s.Haben, s.Ungenau FROM Konten AS k INNER JOIN %1 AS s"
-                       " ON s.Konto = k.KontoNr WHERE s.Monat BETWEEN ?1 AND ?2 OR s.Monat = ''")
+                       " ON s.Konto = k.KontoNr WHERE s.Monat BETWEEN ?1 AND ?2"
+                       " UNION ALL SELECT k.KontoNr, s.Monat, s.Soll, s.Haben, s.Ungenau FROM Konten AS k INNER JOIN %1 AS s"
+                       " ON s.Konto = k.KontoNr WHERE s.Monat = ''")
             .arg(kTabelle);
     db::GehalteneAnweisung anweisung = gehalten(datenbank, sql);
     if (!anweisung) return false;
@@ -298,15 +318,22 @@ bool kontensummenJeMonat(db::Database datenbank, const QDate& von, const QDate& 
         vb::Currency soll, haben;
     };
     std::vector<Zeile> zeilen;
+    QByteArray letzteNummer;   // an account's months come one after the other: its number is made once
+    QString konto;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         if (sqlite3_column_int64(st, 4) != 0) break;
         const auto* m = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
         if (!m || !*m) continue;   // such rows all taken away again
-        const QDate monat = QDate::fromString(QString::fromLatin1(m) + QStringLiteral("-01"), Qt::ISODate);
+        const QDate monat = monatAusText(m, sqlite3_column_bytes(st, 1));
         if (!monat.isValid()) break;
         const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        zeilen.push_back({QString::fromUtf8(k ? k : ""), monat, vb::Currency::fromRaw(sqlite3_column_int64(st, 2)),
+        const QByteArrayView nummer(k ? k : "", k ? sqlite3_column_bytes(st, 0) : 0);
+        if (zeilen.empty() || nummer != letzteNummer) {
+            letzteNummer = nummer.toByteArray();
+            konto = QString::fromUtf8(nummer);
+        }
+        zeilen.push_back({konto, monat, vb::Currency::fromRaw(sqlite3_column_int64(st, 2)),
                           vb::Currency::fromRaw(sqlite3_column_int64(st, 3))});
     }
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) anweisung.verwerfen();

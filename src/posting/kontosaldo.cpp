@@ -2,12 +2,14 @@
 
 #include "core/helfer.h"
 #include "core/mandant.h"
+#include "platform/db/database.h"
 #include "platform/db/fehler.h"
 #include "platform/db/gehalten.h"
 #include "posting/journalsql.h"
 #include "posting/kontensummen.h"
 #include "posting/tabellen.h"
 
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -63,6 +65,10 @@ void KontoSaldoErmitteln(const QString& KontoNr, const QDate& Datum, const QDate
     const auto& m = mandant();
     const Geschaeftsjahr gj = m.geschaeftsjahr();
     const int J = gj.buchungsjahr(Datum);
+    // Opening value, carry-forward and the period are read from one state of the file.
+    const db::Lesestand stand(posting::datenbankDerQuelle(0));
+    std::optional<db::Lesestand> standDerQuelle;
+    if (Quelle != 0) standDerQuelle.emplace(posting::datenbankDerQuelle(Quelle));
 
     // Opening balance; a missing row is a real 0.
     if (OP) {

@@ -413,7 +413,9 @@ TEST_F(Abrechnungen, HeatingByTheOrdinanceOnTheStatements)
 
     // Without the total consumption the share cannot be computed: all of E goes to heating
     // (742.00, 397.50, 25.00) and the statement says so.
+    // A run keeps what it read: the change behind its back is seen once read anew (Ctrl+R).
     sql(QStringLiteral("DELETE FROM Einstellungen"));
+    a.ZwischenspeicherLeeren();
     rechnen(1);
     EXPECT_EQ(zelle(f.wert(hk, 5)), euro(742));
     EXPECT_EQ(zelle(f.wert(hk + 1, 5)), euro(397.5));
@@ -422,6 +424,14 @@ TEST_F(Abrechnungen, HeatingByTheOrdinanceOnTheStatements)
     EXPECT_EQ(f.wert(f.obersteZeile(), L(1)).toString(), QStringLiteral("THF"));
     rechnen(4);
     EXPECT_NE(zeileMit(e(4), QStringLiteral("Fehler! Der Gesamtverbrauch fehlt! Bitte geben Sie den Wert ein."), 3), -1);
+
+    // The total typed into the window counts at once.
+    a.AuswahlZeile[4] = 0;
+    a.Gesamtverbrauch = 12500;
+    a.GesamtverbrauchSpeichern(true);
+    rechnen(1);
+    EXPECT_EQ(zelle(e(1).wert(hk, 5)), euro(672));
+    EXPECT_FALSE(a.WarmwasserFehler[1]);
 }
 
 TEST_F(Abrechnungen, HeatingSplitForms)

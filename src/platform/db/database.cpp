@@ -109,6 +109,8 @@ void DatabaseImpl::schemaPruefen()
     offen();
     // Own changes of the structure forget it (schemaVersion -1) and are read again here.
     if (schemaGehalten > 0 && schemaVersion >= 0) return;
+    if (lesestaende > 0 && lesestandGeprueft && schemaVersion >= 0) return;
+    lesestandGeprueft = lesestaende > 0;
     Anweisung a = Anweisung::wiederverwendet(con, QStringLiteral("PRAGMA schema_version"));
     const int v = a.schritt() ? sqlite3_column_int(a.st(), 0) : 0;
     if (v != schemaVersion) {
@@ -317,6 +319,33 @@ SchemaBehalten::~SchemaBehalten()
 {
     if (m_impl) --m_impl->schemaGehalten;
 }
+Lesestand::Lesestand(const Database& datenbank) : m_impl(datenbank.implShared())
+{
+    if (!m_impl || !m_impl->con) {
+        m_impl.reset();
+        return;
+    }
+    // A deferred transaction: the read lock comes with the first read and stays to the end.
+    if (sqlite3_get_autocommit(m_impl->con)) {
+        Anweisung a = Anweisung::wiederverwendet(m_impl->con, QStringLiteral("SAVEPOINT torvala_lesestand"));
+        m_eigen = sqlite3_step(a.st()) == SQLITE_DONE;
+    }
+    if (m_impl->lesestaende++ == 0) m_impl->lesestandGeprueft = false;
+}
+
+Lesestand::~Lesestand()
+{
+    if (!m_impl) return;
+    --m_impl->lesestaende;
+    if (!m_eigen || !m_impl->con || sqlite3_get_autocommit(m_impl->con)) return;
+    try {
+        Anweisung a = Anweisung::wiederverwendet(m_impl->con, QStringLiteral("RELEASE torvala_lesestand"));
+        if (sqlite3_step(a.st()) == SQLITE_DONE) return;
+    } catch (const Fehler&) {
+    }
+    sqlite3_exec(m_impl->con, "ROLLBACK", nullptr, nullptr, nullptr);   // only reads were made in it
+}
+
 int Database::RecordsAffected() const { return m_impl ? m_impl->recordsAffected : 0; }
 void Database::Idle(int) {}
 
@@ -372,6 +401,19 @@ Recordset Database::OpenRecordset(const QString& quelle, int typ, int optionen, 
 {
     pruefe(m_impl);
     return Recordset(recordsetOeffnen(m_impl, quelle, typ, optionen, lockEdit));
+}
+
+ErsteZeile Database::ersteZeile(const QString& select)
+{
+    pruefe(m_impl);
+    return ersteZeileLesen(m_impl, select);
+}
+
+QVariant ErsteZeile::wert(const QString& name) const
+{
+    for (qsizetype i = 0; i < namen.size(); ++i)
+        if (namen[i].compare(name, Qt::CaseInsensitive) == 0) return werte.value(i);
+    throw Fehler(3265);
 }
 
 TableDefCollection Database::TableDefs() const

@@ -20,6 +20,15 @@ namespace db {
 
 namespace detail { struct DatabaseImpl; }
 
+// The first row of a SELECT as Database::ersteZeile reads it.
+struct ErsteZeile {
+    bool vorhanden = false;    // false: the query returned no row
+    QStringList namen;         // the columns' names as a recordset's fields have them
+    QList<QVariant> werte;     // their values, converted as a recordset's fields convert them
+    // By name, without case; empty without a row, 3265 where no column has the name.
+    QVariant wert(const QString& name) const;
+};
+
 class Database {
 public:
     Database();
@@ -42,6 +51,10 @@ public:
     // source: a table name or a SELECT. typ 0 means dbOpenTable for a table name, else dynaset.
     // lockEdit: dbPessimistic, dbOptimistic (default) or dbReadOnly.
     Recordset OpenRecordset(const QString& quelle, int typ = 0, int optionen = 0, int lockEdit = 0);
+
+    // The first row of a SELECT, read once and let go: for a sum or a count, where setting up a
+    // recordset costs more than the read. Errors as OpenRecordset's.
+    ErsteZeile ersteZeile(const QString& select);
 
     TableDefCollection TableDefs() const;
 
@@ -73,6 +86,22 @@ public:
 
 private:
     std::shared_ptr<detail::DatabaseImpl> m_impl;
+};
+
+// While one lives, the reads through the database see one state of the file: the file's read lock
+// is taken once for all of them instead of once per statement, and the structure is looked at
+// once. For a short run of reads (a balance: its opening value, month sums and rows); nothing is
+// written through the database meanwhile. Nests; inside a transaction it only holds the structure.
+class Lesestand {
+public:
+    explicit Lesestand(const Database& datenbank);
+    ~Lesestand();
+    Lesestand(const Lesestand&) = delete;
+    Lesestand& operator=(const Lesestand&) = delete;
+
+private:
+    std::shared_ptr<detail::DatabaseImpl> m_impl;
+    bool m_eigen = false;   // began the read transaction and ends it
 };
 
 } // namespace db

@@ -113,7 +113,9 @@ struct SqliteText {
     QList<QPair<QString, QString>> spaltentypen;   // computed result columns: name, declared type
 };
 // Attaches what the text names and resolves a crosstab's columns before returning.
-SqliteText uebersetzen(DatabaseImpl& d, const QString& jetText);
+// mitText false: where the kept form has parameters, sql stays empty and parameterSql serves (a
+// read that needs no text with its values saves writing it).
+SqliteText uebersetzen(DatabaseImpl& d, const QString& jetText, bool mitText = true);
 // tabellen: the stored tables whose fields the criterion names (their types then count).
 QString bedingungUebersetzen(DatabaseImpl& d, const QString& jetBedingung, const QStringList& tabellen = {});
 void funktionenAnmelden(sqlite3* con);
@@ -142,6 +144,8 @@ struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     QHash<QString, std::shared_ptr<TabellenInfo>> tabellen;   // key: lower-case name
     int schemaVersion = -1;
     int schemaGehalten = 0;        // while above 0, the schema read once stands (SchemaBehalten)
+    int lesestaende = 0;           // Lesestand objects alive
+    bool lesestandGeprueft = false;   // the structure was looked at in the outermost one
     QList<int> savepoints;         // workspace levels this database holds a savepoint for
     QList<std::weak_ptr<Datenmenge>> laeufe;   // cursors still reading their rows
 

@@ -1098,6 +1098,35 @@ std::shared_ptr<RecordsetImpl> recordsetOeffnen(const std::shared_ptr<DatabaseIm
     return rs;
 }
 
+ErsteZeile ersteZeileLesen(const std::shared_ptr<DatabaseImpl>& db, const QString& select)
+{
+    db->schemaPruefen();
+    ++db->schemaGehalten;
+    const auto loslassen = qScopeGuard([&] { --db->schemaGehalten; });
+    const SqliteText t = uebersetzen(*db, select, false);
+    if (!t.abfrage) throw Fehler(3219);
+    // The columns are described as a recordset describes them, through a set of rows of its own
+    // that lives for this read only.
+    Datenmenge dm;
+    dm.db = db;
+    if (!t.parameterSql.isEmpty()) {
+        dm.lauf = std::make_unique<Anweisung>(Anweisung::wiederverwendet(db->con, t.parameterSql));
+        for (qsizetype i = 0; i < t.parameter.size(); ++i) dm.lauf->binden(int(i + 1), t.parameter[i]);
+    } else {
+        dm.lauf = std::make_unique<Anweisung>(Anweisung::wiederverwendet(db->con, t.sql));
+    }
+    sqlite3_stmt* st = dm.lauf->st();
+    if (sqlite3_column_count(st) == 0) throw Fehler(3219);
+    spaltenAusAnweisung(dm, t.spaltentypen);
+    ErsteZeile z;
+    for (const Spalte& s : dm.spalten) z.namen << s.name;
+    if (!dm.lauf->schritt()) return z;
+    z.vorhanden = true;
+    z.werte.reserve(dm.spalten.size());
+    for (int i = 0; i < dm.spalten.size(); ++i) z.werte << wertLesen(st, i, dm.spalten[i].typ);
+    return z;
+}
+
 } // namespace detail
 
 using namespace detail;

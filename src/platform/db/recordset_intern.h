@@ -86,6 +86,7 @@ struct Datenmenge : std::enable_shared_from_this<Datenmenge> {
     int suchen(const qint64* s);       // row number of a key, -1 when missing
 };
 
+ErsteZeile ersteZeileLesen(const std::shared_ptr<DatabaseImpl>& db, const QString& select);
 std::shared_ptr<RecordsetImpl> recordsetOeffnen(const std::shared_ptr<DatabaseImpl>& db, const QString& quelle,
                                                 int typ, int optionen, int lockEdit);
 

@@ -27,53 +27,78 @@ QString marke(qsizetype n) { return kMarke + QString::number(n + 1) + kMarke; }
 QChar form(const QString& w)
 {
     if (w.isEmpty()) return QLatin1Char('l');
+    // plain digits are the common case (account numbers, years); anything else as toDouble reads it
+    bool ziffern = true;
+    for (const QChar c : w)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            ziffern = false;
+            break;
+        }
+    if (ziffern) return QLatin1Char('z');
     bool zahl = false;
     w.toDouble(&zahl);
     if (zahl) return QLatin1Char('z');
     return QLatin1Char('t');
 }
 
+void markeAnhaengen(QString& ziel, qsizetype n)
+{
+    char ziffern[24];
+    int l = 0;
+    for (qsizetype z = n + 1; z > 0; z /= 10) ziffern[l++] = char('0' + z % 10);
+    ziel += kMarke;
+    while (l > 0) ziel += QLatin1Char(ziffern[--l]);
+    ziel += kMarke;
+}
+
+// Runs in one piece: a balance per keystroke splits a long text here every time.
 std::optional<Zerlegt> zerlegen(const QString& text)
 {
     Zerlegt z;
     z.schluessel.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    const QChar* t = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype j = i;
+        while (j < n && t[j] != QLatin1Char('[') && t[j] != QLatin1Char('"') && t[j] != QLatin1Char('\'') && t[j] != kMarke) ++j;
+        z.schluessel.append(t + i, j - i);
+        if (j >= n) break;
+        const QChar c = t[j];
         if (c == kMarke) return std::nullopt;
         if (c == QLatin1Char('[') || c == QLatin1Char('"')) {
             const QChar ende = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            const qsizetype j = text.indexOf(ende, i + 1);
-            if (j < 0) return std::nullopt;
-            z.schluessel += QStringView(text).mid(i, j - i + 1);
-            i = j;
-            continue;
-        }
-        if (c != QLatin1Char('\'')) {
-            z.schluessel += c;
+            const qsizetype e = text.indexOf(ende, j + 1);
+            if (e < 0) return std::nullopt;
+            z.schluessel.append(t + j, e - j + 1);
+            i = e + 1;
             continue;
         }
         QString wert;
-        qsizetype j = i + 1;
-        for (;; ++j) {
-            if (j >= text.size()) return std::nullopt;
-            if (text[j] == QLatin1Char('\'')) {
-                if (j + 1 < text.size() && text[j + 1] == QLatin1Char('\'')) {
-                    wert += QLatin1Char('\'');
-                    ++j;
-                    continue;
-                }
-                break;
+        qsizetype k = j + 1;
+        for (;;) {
+            const qsizetype q = text.indexOf(QLatin1Char('\''), k);
+            if (q < 0) return std::nullopt;
+            wert.append(t + k, q - k);
+            if (q + 1 < n && t[q + 1] == QLatin1Char('\'')) {
+                wert += QLatin1Char('\'');
+                k = q + 2;
+                continue;
             }
-            wert += text[j];
+            k = q;
+            break;
         }
         // one value written twice is one parameter: a rewrite may join what compares with it
-        qsizetype n = z.werte.indexOf(wert);
-        if (n < 0) {
-            n = z.werte.size();
+        qsizetype nr = z.werte.indexOf(wert);
+        if (nr < 0) {
+            nr = z.werte.size();
             z.werte << wert;
         }
-        z.schluessel += QLatin1Char('\'') + marke(n) + form(wert) + QLatin1Char('\'');
-        i = j;
+        z.schluessel += QLatin1Char('\'');
+        markeAnhaengen(z.schluessel, nr);
+        z.schluessel += form(wert);
+        z.schluessel += QLatin1Char('\'');
+        i = k + 1;
     }
     return z;
 }
@@ -179,7 +204,7 @@ std::shared_ptr<const Vorlage> vorlageBauen(DatabaseImpl& d, const Zerlegt& z, c
 
 } // namespace
 
-SqliteText uebersetzen(DatabaseImpl& d, const QString& jetText)
+SqliteText uebersetzen(DatabaseImpl& d, const QString& jetText, bool mitText)
 {
     d.offen();
     d.schemaPruefen();
@@ -189,7 +214,7 @@ SqliteText uebersetzen(DatabaseImpl& d, const QString& jetText)
         if (it != d.vorlagen.constEnd()) {
             if ((*it)->brauchbar) {
                 SqliteText t = (*it)->art;
-                t.sql = (*it)->mitWerten(z->werte);
+                if (mitText || z->werte.isEmpty()) t.sql = (*it)->mitWerten(z->werte);
                 if (!z->werte.isEmpty()) {
                     t.parameterSql = (*it)->parameterSql;
                     for (const QString& w : z->werte) t.parameter << w;

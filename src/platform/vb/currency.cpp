@@ -120,6 +120,14 @@ Currency Currency::fromInt(qint64 wert)
 
 Currency Currency::fromDouble(double wert, Rundung rundung)
 {
+    // Nearly every amount read from a file has at most four decimals: where n / 10 000 is the very
+    // double, the shortest decimal form of the value is n ten-thousandths and no mode rounds it.
+    // Below 1e11 a double's neighbours are closer than a ten-thousandth, so no other amount of
+    // four decimals could be meant.
+    if (std::fabs(wert) < 1e11) {
+        const double n = std::nearbyint(wert * 10000.0);
+        if (n / 10000.0 == wert) return Currency::fromRaw(qint64(n));
+    }
     const Faktor f = faktorVon(wert);
     const bool negativ = f.ziffern < 0;
     const Int128 roh = rohwert(negativ ? -f.ziffern : f.ziffern, f.exponent, rundung);

@@ -109,6 +109,41 @@ TEST_F(Abfragewerte, ScalarSubqueryAndOuterJoinWithoutRowGiveNullAlsoForYesNo)
     EXPECT_EQ(erster("SELECT ManuellerABWert FROM Kopie WHERE KontoNr = '1200'", "ManuellerABWert"), QVariant(false));
 }
 
+TEST_F(Abfragewerte, FirstRowReadAloneGivesWhatARecordsetGives)
+{
+    d.Execute("CREATE TABLE Kasse (Nr COUNTER, Art TEXT(1), Betrag CURRENCY, Tag DATETIME, Ja YESNO)");
+    d.Execute("INSERT INTO Kasse (Art, Betrag, Tag, Ja) VALUES ('a', 0.1, #2020-02-29#, True)");
+    d.Execute("INSERT INTO Kasse (Art, Betrag, Tag, Ja) VALUES ('b', 0.2, #2020-03-01#, False)");
+    // the same text with other literals runs through one kept statement: each gets its own values
+    const QString faelle[] = {
+        "SELECT Sum(Betrag) AS S, Count(*) AS N FROM Kasse WHERE Art = 'a'",
+        "SELECT Sum(Betrag) AS S, Count(*) AS N FROM Kasse WHERE Art = 'b'",
+        "SELECT Sum(Betrag) AS S, Count(*) AS N FROM Kasse WHERE Art = 'c'",
+        "SELECT Art, Betrag, Tag, Ja, DateAdd('d', 1, Tag) AS Morgen FROM Kasse ORDER BY Nr",
+        "SELECT Art, Betrag, Tag, Ja FROM Kasse WHERE Art = 'x'",
+        "SELECT (SELECT TOP 1 Ja FROM Kasse WHERE Art = 'z') AS J, IIf(Betrag > 0.15, 'hoch', Null) AS H FROM Kasse WHERE Art = 'b'",
+    };
+    for (const QString& sql : faelle) {
+        SCOPED_TRACE(sql.toStdString());
+        const ErsteZeile z = d.ersteZeile(sql);
+        Recordset rs = d.OpenRecordset(sql, dbOpenSnapshot);
+        ASSERT_EQ(z.vorhanden, !rs.Eof());
+        ASSERT_EQ(z.namen.size(), rs.Fields().Count());
+        for (int i = 0; i < rs.Fields().Count(); ++i) {
+            EXPECT_EQ(z.namen[i], rs.Fields(i).Name());
+            if (!z.vorhanden) continue;
+            const QVariant erwartet = rs.Fields(i).Value();
+            EXPECT_EQ(z.werte[i], erwartet) << z.namen[i].toStdString();
+            EXPECT_EQ(z.werte[i].metaType(), erwartet.metaType()) << z.namen[i].toStdString();
+        }
+    }
+    EXPECT_EQ(d.ersteZeile(faelle[0]).wert("s").value<Currency>(), Currency::fromRaw(1000));
+    EXPECT_FALSE(d.ersteZeile(faelle[4]).wert("Art").isValid());
+    EXPECT_DBFEHLER(3265, d.ersteZeile(faelle[0]).wert("Fehlt"));
+    EXPECT_DBFEHLER(3219, d.ersteZeile("DELETE FROM Kasse"));
+    EXPECT_EQ(d.ersteZeile("SELECT Count(*) AS N FROM Kasse").wert("N").toInt(), 2);
+}
+
 TEST_F(Abfragewerte, DateExpressionsComeBackAsDates)
 {
     Recordset rs = d.OpenRecordset(

@@ -110,3 +110,35 @@ TEST_F(TransaktionTest, RefusedCommitIsRolledBack)
     EXPECT_EQ(bezeichnung("1000"), "Bank");
     EXPECT_EQ(sqlite3_get_autocommit(con), 1);
 }
+
+// A short run of reads sees one state of the file, and never ends a transaction it did not begin.
+TEST_F(TransaktionTest, ReadsInALesestandSeeOneStateOfTheFile)
+{
+    d.Execute("CREATE TABLE Zaehler (Nr LONG)");
+    auto anzahl = [&] { return d.ersteZeile("SELECT Count(*) AS n FROM Zaehler").wert("n").toInt(); };
+    {
+        const Lesestand stand(d);
+        EXPECT_EQ(anzahl(), 0);
+        dbtest::roh(d.Name(), "INSERT INTO Zaehler (Nr) VALUES (1)");   // another workstation
+        EXPECT_EQ(anzahl(), 0);
+        {
+            const Lesestand innen(d);
+            EXPECT_EQ(anzahl(), 0);
+        }
+        EXPECT_EQ(anzahl(), 0);   // the inner one ended nothing
+    }
+    EXPECT_EQ(anzahl(), 1);
+
+    workspace().BeginTrans();
+    d.Execute("INSERT INTO Zaehler (Nr) VALUES (2)");
+    {
+        const Lesestand stand(d);
+        EXPECT_EQ(anzahl(), 2);
+    }
+    workspace().Rollback();
+    EXPECT_EQ(anzahl(), 1);
+    EXPECT_EQ(workspace().transaktionsTiefe(), 0);
+
+    // Over a database that is not open it does nothing.
+    const Lesestand keiner{Database()};
+}

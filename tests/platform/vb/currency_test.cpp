@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 
 using namespace vb;
@@ -58,6 +61,30 @@ TEST(Currency, EveryAmountSurvivesTheTripThroughADouble)
     }
     for (qint64 roh : {qint64(123456789012345), qint64(-99999999999999), qint64(900719925474099)})
         EXPECT_EQ(Currency::fromDouble(Currency::fromRaw(roh).toDouble()).raw(), roh);
+}
+
+TEST(Currency, FromDoubleTakesTheShortestDecimalFormOfTheValue)
+{
+    // oracle: the shortest text that reads back as the same double, rounded half to even
+    auto vonHand = [](double x) { return *Currency::parseInvariant(QString::number(x, 'f', QLocale::FloatingPointShortest)); };
+    std::uint64_t zustand = 88172645463325252ull;
+    auto zufall = [&] {
+        zustand ^= zustand << 13;
+        zustand ^= zustand >> 7;
+        zustand ^= zustand << 17;
+        return zustand;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        // amounts of four decimals and their neighbouring doubles, from cents to beyond 1e11
+        const qint64 roh = qint64(zufall() % 9000000000000000ull) >> (zufall() % 50);
+        const double genau = double(roh) / 10000.0;
+        double x = genau;
+        for (int schritt = 0; schritt < 3; ++schritt) {
+            ASSERT_EQ(Currency::fromDouble(x), vonHand(x)) << QString::number(x, 'g', 17).toStdString();
+            ASSERT_EQ(Currency::fromDouble(-x), vonHand(-x)) << QString::number(-x, 'g', 17).toStdString();
+            x = std::nextafter(x, 1e300);
+        }
+    }
 }
 
 TEST(Currency, ArithmeticIsExact)
