@@ -110,13 +110,13 @@ void DatabaseImpl::schemaPruefen()
     // Own changes of the structure forget it (schemaVersion -1) and are read again here.
     if (schemaGehalten > 0 && schemaVersion >= 0) return;
     if (lesestaende > 0 && lesestandGeprueft && schemaVersion >= 0) return;
-    lesestandGeprueft = lesestaende > 0;
     Anweisung a = Anweisung::wiederverwendet(con, QStringLiteral("PRAGMA schema_version"));
     const int v = a.schritt() ? sqlite3_column_int(a.st(), 0) : 0;
     if (v != schemaVersion) {
         schemaVergessen();
         schemaVersion = v;
     }
+    lesestandGeprueft = lesestaende > 0;
 }
 
 QStringList DatabaseImpl::tabellenNamen()
@@ -319,6 +319,7 @@ SchemaBehalten::~SchemaBehalten()
 {
     if (m_impl) --m_impl->schemaGehalten;
 }
+
 Lesestand::Lesestand(const Database& datenbank) : m_impl(datenbank.implShared())
 {
     if (!m_impl || !m_impl->con) {

@@ -125,8 +125,17 @@ Currency Currency::fromDouble(double wert, Rundung rundung)
     // Below 1e11 a double's neighbours are closer than a ten-thousandth, so no other amount of
     // four decimals could be meant.
     if (std::fabs(wert) < 1e11) {
-        const double n = std::nearbyint(wert * 10000.0);
+        const double skaliert = wert * 10000.0;
+        const double n = std::nearbyint(skaliert);
         if (n / 10000.0 == wert) return Currency::fromRaw(qint64(n));
+        // A sum or a share computed in doubles (718.7000000000003): the shortest decimal form and
+        // the scaled double lie within about one unit of the scaled value's last place, so away
+        // from a tie both round to the same ten-thousandth.
+        if (rundung != Rundung::RichtungNull) {
+            const double betrag = std::fabs(skaliert);
+            const double stelle = std::nextafter(betrag, HUGE_VAL) - betrag;
+            if (std::fabs(betrag - std::floor(betrag) - 0.5) > 4 * stelle) return Currency::fromRaw(qint64(n));
+        }
     }
     const Faktor f = faktorVon(wert);
     const bool negativ = f.ziffern < 0;

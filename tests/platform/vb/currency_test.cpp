@@ -63,10 +63,29 @@ TEST(Currency, EveryAmountSurvivesTheTripThroughADouble)
         EXPECT_EQ(Currency::fromDouble(Currency::fromRaw(roh).toDouble()).raw(), roh);
 }
 
+namespace {
+
+// The shortest text that reads back as the same double, rounded to four decimals by the mode,
+// digit by digit.
+Currency vonHand(double x, Rundung rundung)
+{
+    const QString text = QString::number(x, 'f', QLocale::FloatingPointShortest);
+    const bool negativ = text.startsWith(QLatin1Char('-'));
+    const QString ohne = negativ ? text.mid(1) : text;
+    const QString ganz = ohne.section(QLatin1Char('.'), 0, 0), bruch = ohne.section(QLatin1Char('.'), 1);
+    qint64 roh = (ganz + bruch.left(4).leftJustified(4, QLatin1Char('0'))).toLongLong();
+    const QString rest = bruch.mid(4);
+    const bool mehrAlsHalb = !rest.isEmpty() && (rest[0] > QLatin1Char('5') || (rest[0] == QLatin1Char('5') && rest.size() > 1));
+    const bool halb = rest == QLatin1String("5");
+    if (rundung == Rundung::HalbWegVonNull ? (mehrAlsHalb || halb) : rundung == Rundung::HalbGerade ? (mehrAlsHalb || (halb && roh % 2 == 1)) : false)
+        ++roh;
+    return Currency::fromRaw(negativ ? -roh : roh);
+}
+
+}  // namespace
+
 TEST(Currency, FromDoubleTakesTheShortestDecimalFormOfTheValue)
 {
-    // oracle: the shortest text that reads back as the same double, rounded half to even
-    auto vonHand = [](double x) { return *Currency::parseInvariant(QString::number(x, 'f', QLocale::FloatingPointShortest)); };
     std::uint64_t zustand = 88172645463325252ull;
     auto zufall = [&] {
         zustand ^= zustand << 13;
@@ -74,16 +93,27 @@ TEST(Currency, FromDoubleTakesTheShortestDecimalFormOfTheValue)
         zustand ^= zustand << 17;
         return zustand;
     };
+    auto pruefen = [](double x) {
+        for (const Rundung r : {Rundung::HalbGerade, Rundung::HalbWegVonNull, Rundung::RichtungNull})
+            for (const double v : {x, -x})
+                ASSERT_EQ(Currency::fromDouble(v, r), vonHand(v, r)) << QString::number(v, 'g', 17).toStdString() << " mode " << int(r);
+    };
     for (int i = 0; i < 20000; ++i) {
         // amounts of four decimals and their neighbouring doubles, from cents to beyond 1e11
         const qint64 roh = qint64(zufall() % 9000000000000000ull) >> (zufall() % 50);
-        const double genau = double(roh) / 10000.0;
-        double x = genau;
+        double x = double(roh) / 10000.0;
         for (int schritt = 0; schritt < 3; ++schritt) {
-            ASSERT_EQ(Currency::fromDouble(x), vonHand(x)) << QString::number(x, 'g', 17).toStdString();
-            ASSERT_EQ(Currency::fromDouble(-x), vonHand(-x)) << QString::number(-x, 'g', 17).toStdString();
+            ASSERT_NO_FATAL_FAILURE(pruefen(x));
             x = std::nextafter(x, 1e300);
         }
+        // sums and shares computed in doubles, and values a hair from a tie
+        const double cent = double(zufall() % 100000000) / 100.0;
+        ASSERT_NO_FATAL_FAILURE(pruefen(cent - cent / 1.19));
+        ASSERT_NO_FATAL_FAILURE(pruefen(cent * 0.19 + 0.1 + 0.2));
+        const double halb = (double(zufall() % 1000000000) + 0.5) / 10000.0;
+        ASSERT_NO_FATAL_FAILURE(pruefen(halb));
+        ASSERT_NO_FATAL_FAILURE(pruefen(std::nextafter(halb, 0.0)));
+        ASSERT_NO_FATAL_FAILURE(pruefen(std::nextafter(halb, 1e300)));
     }
 }
 
