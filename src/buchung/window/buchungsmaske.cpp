@@ -164,6 +164,20 @@ QLabel* beschriftung(const QString& text, QWidget* buddy, QWidget* eltern)
     return l;
 }
 
+// A combo on a field of the booking, with a hidden list source of its own.
+ui::TDBCombo* suchfeldAnlegen(QWidget* fenster, QWidget* panel, ui::Data*& liste, const char* name, const char* feld,
+                              const char* tag, const char* tipp)
+{
+    liste = new ui::Data(fenster);
+    liste->hide();
+    auto* c = new ui::TDBCombo(panel);
+    c->setObjectName(QString::fromUtf8(name));
+    c->setDataField(QString::fromUtf8(feld));
+    c->Tag = QString::fromUtf8(tag);
+    c->setToolTip(QString::fromUtf8(tipp));
+    return c;
+}
+
 } // namespace
 
 namespace {
@@ -454,13 +468,8 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
     const char* vorlageTags[] = {"&Vorlage", "&Text"};
     const char* vorlageTipps[] = {"Nr einer gespeicherten Buchungsvorlage", "Buchungstext"};
     for (int i = 0; i < 2; ++i) {
-        m_vorlageListe[i] = new ui::Data(this);
-        m_vorlageListe[i]->hide();
-        m_vorlage[i] = new ui::TDBCombo(panel);
-        m_vorlage[i]->setObjectName(QString::fromUtf8(vorlageNamen[i]));
-        m_vorlage[i]->setDataField(QString::fromUtf8(vorlageFelder[i]));
-        m_vorlage[i]->Tag = QString::fromUtf8(vorlageTags[i]);
-        m_vorlage[i]->setToolTip(QString::fromUtf8(vorlageTipps[i]));
+        m_vorlage[i] = suchfeldAnlegen(this, panel, m_vorlageListe[i], vorlageNamen[i], vorlageFelder[i], vorlageTags[i],
+                                       vorlageTipps[i]);
         m_vorlage[i]->BoundColumn = i == 0 ? QStringLiteral("Nr") : QStringLiteral("Buchungstext");
         m_vorlage[i]->ListField = m_vorlage[i]->BoundColumn;
         m_vorlage[i]->LimitToList = false;
@@ -571,13 +580,8 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
     const char* kontoTitel[] = {"Ausg-&Kto", "&Geg-Kto", "&USt-Kto"};
     const char* kontoTipps[] = {"Ausgangskonto", "Gegenkonto", "Umsatzsteuerkonto"};
     for (int i = 0; i < 3; ++i) {
-        m_kontoListe[i] = new ui::Data(this);
-        m_kontoListe[i]->hide();
-        m_konto[i] = new ui::TDBCombo(panel);
-        m_konto[i]->setObjectName(QString::fromUtf8(kontoNamen[i]));
-        m_konto[i]->setDataField(QString::fromUtf8(kontoFelder[i]));
-        m_konto[i]->Tag = QString::fromUtf8(kontoTitel[i]);
-        m_konto[i]->setToolTip(QString::fromUtf8(kontoTipps[i]));
+        m_konto[i] = suchfeldAnlegen(this, panel, m_kontoListe[i], kontoNamen[i], kontoFelder[i], kontoTitel[i],
+                                     kontoTipps[i]);
         m_konto[i]->LimitToList = true;
         m_konto[i]->BoundColumn = QStringLiteral("KontoNr");
         m_konto[i]->ListField = QStringLiteral("KontoNrBezeichnung");
@@ -1248,6 +1252,18 @@ void Buchungsmaske::beleghochListeFuellen()
     m_laedt = false;
 }
 
+// The circles' current numbers after they were read anew; the chosen circle stays.
+void Buchungsmaske::beleghochAuffrischen()
+{
+    const auto& kreise = belegkreislauf().Belegkreislaeufe;
+    for (int n = 1; n <= 10; ++n) m_beleghochListe->setValue(n, 1, kreise[size_t(n - 1)]);
+    const int zeile = m_beleghoch->ListIndex();
+    m_laedt = true;
+    m_beleghoch->ReBind();
+    m_beleghoch->setListIndex(zeile);
+    m_laedt = false;
+}
+
 void Buchungsmaske::belegnummernFuellen()
 {
     const QStringList naechste = naechsteBelegnummern();
@@ -1382,22 +1398,14 @@ void Buchungsmaske::eingabemodusSetzen(bool anzeige, bool neu)
         m_gebaeude->setEnabled(ohneOP);
         m_wohnung->setEnabled(ohneOP);
     } else {
-        for (int s = 0; s < 2; ++s)
-            for (int z : {0, 2})
-                for (int sp : {1, 2}) m_saldo[s]->setItem(z, sp, new QTableWidgetItem);
+        saldenLeeren(false);
     }
     BelegkreislaufLesenSchreiben(false);
     if (ein) {
         belegnummernFuellen();
         m_vorlage[1]->AutoCompletion = !programm().ProgrammOptionen.BuchungstextohneAutoFuell;
     } else {
-        const auto& kreise = belegkreislauf().Belegkreislaeufe;
-        for (int n = 1; n <= 10; ++n) m_beleghochListe->setValue(n, 1, kreise[size_t(n - 1)]);
-        const int zeile = m_beleghoch->ListIndex();
-        m_laedt = true;
-        m_beleghoch->ReBind();
-        m_beleghoch->setListIndex(zeile);
-        m_laedt = false;
+        beleghochAuffrischen();
     }
 }
 
@@ -1597,11 +1605,8 @@ void Buchungsmaske::felderLeeren()
     m_opFelder.clear();
     m_eingabemodus = eingabe;
     m_laedt = false;
-    for (int s = 0; s < 2; ++s) {
-        m_kontoRahmen[s]->setTitle(QStringLiteral("Konto"));
-        for (int z = 0; z < 3; ++z)
-            for (int sp : {1, 2}) m_saldo[s]->setItem(z, sp, new QTableWidgetItem);
-    }
+    for (QGroupBox* rahmen : m_kontoRahmen) rahmen->setTitle(QStringLiteral("Konto"));
+    saldenLeeren(true);
 }
 
 void Buchungsmaske::felderAusZeile(const db::Recordset& rs)
@@ -1884,6 +1889,15 @@ void Buchungsmaske::kontenblattAnzeigen()
     }
 }
 
+// Rows 0 and 2 hold the balances before and after; row 1 the booking itself.
+void Buchungsmaske::saldenLeeren(bool mitBuchung)
+{
+    for (QTableWidget* t : m_saldo)
+        for (int z = 0; z < 3; ++z)
+            if (z != 1 || mitBuchung)
+                for (int sp : {1, 2}) t->setItem(z, sp, new QTableWidgetItem);
+}
+
 void Buchungsmaske::kontensaldenAnzeigen(int seite)
 {
     if (!m_saldenAnzeigen || (seite != 0 && seite != 1 && seite != -1)) return;
@@ -2006,18 +2020,9 @@ void Buchungsmaske::optionen()
     eaBeschriftungSetzen(true);
     // The number circles may have been set anew.
     BelegkreislaufLesenSchreiben(false);
-    const auto& kreise = belegkreislauf().Belegkreislaeufe;
-    for (int n = 1; n <= 10; ++n) m_beleghochListe->setValue(n, 1, kreise[size_t(n - 1)]);
-    const int zeile = m_beleghoch->ListIndex();
-    m_laedt = true;
-    m_beleghoch->ReBind();
-    m_beleghoch->setListIndex(zeile);
-    m_laedt = false;
+    beleghochAuffrischen();
     if (m_saldenAnzeigen) kontensaldenAnzeigen(-1);
-    else
-        for (int s = 0; s < 2; ++s)
-            for (int z : {0, 2})
-                for (int sp : {1, 2}) m_saldo[s]->setItem(z, sp, new QTableWidgetItem);
+    else saldenLeeren(false);
     fokusZurueck(fokus);
 }
 
@@ -2030,13 +2035,7 @@ void Buchungsmaske::opAutomatik()
     // The postings add journal rows and may advance the number circles.
     buchungenLaden(vorher > 0 ? vorher : 0);
     BelegkreislaufLesenSchreiben(false);
-    const auto& kreise = belegkreislauf().Belegkreislaeufe;
-    for (int n = 1; n <= 10; ++n) m_beleghochListe->setValue(n, 1, kreise[size_t(n - 1)]);
-    const int zeile = m_beleghoch->ListIndex();
-    m_laedt = true;
-    m_beleghoch->ReBind();
-    m_beleghoch->setListIndex(zeile);
-    m_laedt = false;
+    beleghochAuffrischen();
     fokusZurueck(m_grid);
 }
 

@@ -134,6 +134,7 @@ private:
     void kontoGewechselt(int seite);
     void ustKontoGewechselt();
     void kontenblattAnzeigen();
+    void saldenLeeren(bool mitBuchung);
     void seitenTaste(int taste);
     void datumGewechselt();
     // The templates: inserting the one of VorlageNr, the choice of a booking text, opening
@@ -144,6 +145,7 @@ private:
     void vorlageSpeichern();
     void belegkreisGewechselt();
     void beleghochListeFuellen();
+    void beleghochAuffrischen();
     void belegnummernFuellen();
     void zeitraumGewechselt();
     int rechenart() const;
