@@ -7,6 +7,7 @@
 #include "core/programm.h"
 #include "core/zahlenformate.h"
 #include "core/zeitraum.h"
+#include "mandant_umgebung.h"
 #include "platform/db/workspace.h"
 #include "platform/vb/format.h"
 #include "support/golden.h"
@@ -47,22 +48,10 @@ class Beispielabrechnung : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mandantZuruecksetzen();
-        programmZuruecksetzen();
-        zeitraumZuruecksetzen();
+        kernZuruecksetzen();
         FesteListenSetzen();
-        programm().Arbeitsbereich = &db::workspace();
-        programm().DatenVerzeichnis = ordner.path() + QStringLiteral("/");
-        mandant().MandantDatei = QStringLiteral("TORV001.MDB");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ordner.file(QStringLiteral("TORV001.MDB"))));
-        ASSERT_TRUE(HauptdatenbankOeffnen());
-        mandant().AktuelleMandantNr = 1;
-        mandant().AktuellesBuchungsjahr = 2026;
-        mandant().GeschaeftsjahrAbweichend = false;
-        mandant().GeschaeftsjahrStartmonat = 1;
-        ZahlenformateSetzen();
-        MonatSperreLesen();
-        ZeitraumSetzen(0);
+        ASSERT_TRUE(beispielmandantOeffnen(ordner));
+        buchungsjahrOeffnen(2026, 1);
     }
     void TearDown() override { mandantZuruecksetzen(); }
 

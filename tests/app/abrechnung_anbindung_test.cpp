@@ -20,6 +20,7 @@
 #include "core/zahlenformate.h"
 #include "core/zeitraum.h"
 #include "kontoblatt/window/planzahlendialog.h"
+#include "mandant_umgebung.h"
 #include "mainwindow/umgebung.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
@@ -35,23 +36,10 @@ class AbrechnungAnbindung : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mandantZuruecksetzen();
-        programmZuruecksetzen();
-        zeitraumZuruecksetzen();
-        programm().Arbeitsbereich = &db::workspace();
-        programm().ProgrammVerzeichnis = ordner.path() + QStringLiteral("/");
-        programm().DatenVerzeichnis = ordner.path() + QStringLiteral("/");
+        kernZuruecksetzen();
         setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ordner.file(QStringLiteral("TORV001.MDB"))));
-        QFile::setPermissions(ordner.file(QStringLiteral("TORV001.MDB")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        mandant().MandantDatei = QStringLiteral("TORV001.MDB");
-        ASSERT_TRUE(HauptdatenbankOeffnen());
-        mandant().AktuelleMandantNr = 0;
-        mandant().AktuellesBuchungsjahr = 2026;
-        mandant().GeschaeftsjahrAbweichend = false;
-        mandant().GeschaeftsjahrStartmonat = 1;
-        ZahlenformateSetzen();
-        ZeitraumSetzen(0);
+        ASSERT_TRUE(beispielmandantOeffnen(ordner));
+        buchungsjahrOeffnen(2026);
         hauptfenster::umgebungZuruecksetzen();
         kernAnbinden();
     }

@@ -33,6 +33,7 @@
 #include "core/zahlenformate.h"
 #include "core/zeitraum.h"
 #include "mainwindow/befehle.h"
+#include "mandant_umgebung.h"
 #include "mainwindow/mdiform1.h"
 #include "mainwindow/umgebung.h"
 #include "platform/com/objektlader.h"
@@ -78,30 +79,14 @@ class Fensterschau : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mandantZuruecksetzen();
-        programmZuruecksetzen();
-        zeitraumZuruecksetzen();
+        kernZuruecksetzen();
         FesteListenSetzen();
         com::setRegistrierDatei(QStringLiteral(TORVALA_PROGRAM_DIR "/KOMPONENTEN.REG"));
-        programm().Arbeitsbereich = &db::workspace();
-        programm().ProgrammVerzeichnis = ordner.path() + QStringLiteral("/");
-        programm().DatenVerzeichnis = ordner.path() + QStringLiteral("/");
         programm().GrafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
         setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ordner.file(QStringLiteral("TORV001.MDB"))));
-        QFile::setPermissions(ordner.file(QStringLiteral("TORV001.MDB")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const QDir reports(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports"));
-        for (const QString& d : reports.entryList(QDir::Files)) QFile::copy(reports.filePath(d), ordner.file(d));
-        mandant().MandantDatei = QStringLiteral("TORV001.MDB");
-        ASSERT_TRUE(HauptdatenbankOeffnen());
-        mandant().AktuelleMandantNr = 0;
-        mandant().AktuellesBuchungsjahr = 2026;
-        mandant().GeschaeftsjahrAbweichend = false;
-        mandant().GeschaeftsjahrStartmonat = 1;
+        ASSERT_TRUE(beispielmandantOeffnen(ordner, true));
+        buchungsjahrOeffnen(2026);
         ProgrammOptionenLesen();   // the options as a fresh installation has them: work windows maximised
-        ZahlenformateSetzen();
-        MonatSperreLesen();
-        ZeitraumSetzen(0);
         umgebungZuruecksetzen();
         kernAnbinden();
         umgebung().programmVerzeichnis = ordner.path() + QStringLiteral("/");

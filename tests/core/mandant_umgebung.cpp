@@ -147,3 +147,33 @@ void MandantUmgebung::oeffnen(int nr) const
     ASSERT_TRUE(ok) << "client " << nr;
     ASSERT_EQ(mandant().AktuelleMandantNr, nr);
 }
+
+bool beispielmandantOeffnen(const TestFolder& ordner, bool berichte)
+{
+    programm().Arbeitsbereich = &db::workspace();
+    programm().ProgrammVerzeichnis = ordner.path() + QLatin1Char('/');
+    programm().DatenVerzeichnis = programm().ProgrammVerzeichnis;
+    const QString datei = ordner.file(QStringLiteral("TORV001.MDB"));
+    if (!QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), datei)) {
+        ADD_FAILURE() << "sample client not copied to " << datei.toStdString();
+        return false;
+    }
+    QFile::setPermissions(datei, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (berichte) {
+        const QDir reports(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports"));
+        for (const QString& d : reports.entryList(QDir::Files)) QFile::copy(reports.filePath(d), ordner.file(d));
+    }
+    mandant().MandantDatei = QStringLiteral("TORV001.MDB");
+    return HauptdatenbankOeffnen();
+}
+
+void buchungsjahrOeffnen(int jahr, int mandantNr)
+{
+    mandant().AktuelleMandantNr = mandantNr;
+    mandant().AktuellesBuchungsjahr = jahr;
+    mandant().GeschaeftsjahrAbweichend = false;
+    mandant().GeschaeftsjahrStartmonat = 1;
+    ZahlenformateSetzen();
+    MonatSperreLesen();
+    ZeitraumSetzen(0);
+}

@@ -34,3 +34,10 @@ public:
 
 // Resets every state struct of the core and closes the client database.
 void kernZuruecksetzen();
+
+// The shipped sample client as the active client file: a writable copy TORV001.MDB in `ordner`,
+// which becomes the program and the data folder; with `berichte` the shipped report files beside it.
+bool beispielmandantOeffnen(const TestFolder& ordner, bool berichte = false);
+// The open client's calendar year `jahr` with its number formats, month locks and the whole year as
+// the period.
+void buchungsjahrOeffnen(int jahr, int mandantNr = 0);

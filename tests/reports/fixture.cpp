@@ -6,6 +6,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/zeitraum.h"
+#include "mandant_umgebung.h"
 #include "platform/db/workspace.h"
 #include "platform/print/typen.h"
 #include "platform/vb/zahlenschreibweise.h"
@@ -98,20 +99,10 @@ bool Testflaeche::pdfSchreiben(const druck::Dokument& dok, const QString& datei)
 
 void BerichtTest::SetUp()
 {
-    mandantZuruecksetzen();
-    programmZuruecksetzen();
-    zeitraumZuruecksetzen();
+    kernZuruecksetzen();
     vb::setZahlenschreibweise({});
-    programm().Arbeitsbereich = &db::workspace();
-    programm().ProgrammVerzeichnis = ordner.path() + QStringLiteral("/");
-    programm().DatenVerzeichnis = ordner.path() + QStringLiteral("/");
     programm().ReportAusgabeDatum = QDate(2026, 3, 15);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ordner.file("TORV001.MDB")));
-    QFile::setPermissions(ordner.file("TORV001.MDB"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QDir reports(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports"));
-    for (const QString& d : reports.entryList(QDir::Files)) QFile::copy(reports.filePath(d), ordner.file(d));
-    mandant().MandantDatei = QStringLiteral("TORV001.MDB");
-    ASSERT_TRUE(HauptdatenbankOeffnen());
+    ASSERT_TRUE(beispielmandantOeffnen(ordner, true));
     mandant().AktuelleMandantNr = 0;
     DruckParameter() = DruckParameterTyp{};
     Mahnmodus() = false;

@@ -27,6 +27,7 @@
 #include "core/programm.h"
 #include "core/zahlenformate.h"
 #include "core/zeitraum.h"
+#include "mandant_umgebung.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/print/job.h"
@@ -63,29 +64,13 @@ class AbrechnungsfensterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mandantZuruecksetzen();
-        programmZuruecksetzen();
-        zeitraumZuruecksetzen();
+        kernZuruecksetzen();
         FesteListenSetzen();
         vb::setZahlenschreibweise({});
-        programm().Arbeitsbereich = &db::workspace();
-        programm().ProgrammVerzeichnis = ordner.path() + QStringLiteral("/");
-        programm().DatenVerzeichnis = ordner.path() + QStringLiteral("/");
         programm().ReportAusgabeDatum = QDate(2027, 2, 15);
         setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ordner.file(QStringLiteral("TORV001.MDB"))));
-        QFile::setPermissions(ordner.file(QStringLiteral("TORV001.MDB")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const QDir reports(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports"));
-        for (const QString& d : reports.entryList(QDir::Files)) QFile::copy(reports.filePath(d), ordner.file(d));
-        mandant().MandantDatei = QStringLiteral("TORV001.MDB");
-        ASSERT_TRUE(HauptdatenbankOeffnen());
-        mandant().AktuelleMandantNr = 0;
-        mandant().AktuellesBuchungsjahr = 2026;
-        mandant().GeschaeftsjahrAbweichend = false;
-        mandant().GeschaeftsjahrStartmonat = 1;
-        ZahlenformateSetzen();
-        MonatSperreLesen();
-        ZeitraumSetzen(0);
+        ASSERT_TRUE(beispielmandantOeffnen(ordner, true));
+        buchungsjahrOeffnen(2026);
         DruckParameter() = DruckParameterTyp{};
         setDruckJob(&job);
     }

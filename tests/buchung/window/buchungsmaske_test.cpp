@@ -18,6 +18,7 @@
 #include "gridkit/f6kopie.h"
 #include "gridkit/rechner.h"
 #include "mainwindow/umgebung.h"
+#include "mandant_umgebung.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/toolbar/activebar.h"
@@ -1262,32 +1263,18 @@ class BelegdruckTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mandantZuruecksetzen();
-        programmZuruecksetzen();
-        zeitraumZuruecksetzen();
+        kernZuruecksetzen();
         FesteListenSetzen();
         vb::setZahlenschreibweise({});
-        programm().Arbeitsbereich = &db::workspace();
-        programm().ProgrammVerzeichnis = ordner.path() + QStringLiteral("/");
-        programm().DatenVerzeichnis = ordner.path() + QStringLiteral("/");
         programm().ReportAusgabeDatum = QDate(2026, 3, 15);
         setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ordner.file("TORV001.MDB")));
-        QFile::setPermissions(ordner.file("TORV001.MDB"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const QDir reports(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports"));
-        for (const QString& d : reports.entryList(QDir::Files)) QFile::copy(reports.filePath(d), ordner.file(d));
-        mandant().MandantDatei = QStringLiteral("TORV001.MDB");
-        ASSERT_TRUE(HauptdatenbankOeffnen());
-        mandant().AktuelleMandantNr = 0;
-        mandant().AktuellesBuchungsjahr = 2026;
+        ASSERT_TRUE(beispielmandantOeffnen(ordner, true));
+        buchungsjahrOeffnen(2026);
         hauptfenster::umgebung().programmVerzeichnis = programm().ProgrammVerzeichnis;
-        ZahlenformateSetzen();
         auto& po = programm().ProgrammOptionen;
         po.KontenSaldoAnzeige = true;
         po.VideoleisteOhneMerker = true;
         po.VorlagenEinsetzungbeiFeldwechsel = true;
-        MonatSperreLesen();
-        ZeitraumSetzen(0);
         BelegkreislaufLesenSchreiben(false);
         DruckParameter() = DruckParameterTyp{};
     }
