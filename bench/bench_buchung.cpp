@@ -66,15 +66,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     posting::kontensummenAnmelden();   // as the program at its start
-    int zeilen = 1000000;
-    int laeufe = 5;
     QString nurKonto;   // time only this account's balance (for a profiler)
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a = argv[i];
-        if (a.startsWith("--zeilen=")) zeilen = a.mid(9).toInt();
-        if (a.startsWith("--laeufe=")) laeufe = std::max(5, a.mid(9).toInt());
+    const bench::Aufruf aufruf = bench::aufrufLesen(argc, argv, 1000000, [&](const QByteArray& a) {
         if (a.startsWith("--konto=")) nurKonto = QString::fromUtf8(a.mid(8));
-    }
+    });
+    const int zeilen = aufruf.zeilen, laeufe = aufruf.laeufe;
     FesteListenSetzen();
     programm().Arbeitsbereich = &db::workspace();
     bench::Kopie art;

@@ -103,14 +103,10 @@ std::map<QString, qint64> summenSqlite(sqlite3* con)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    int zeilen = 1000000;
-    int laeufe = 5;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a = argv[i];
+    const bench::Aufruf aufruf = bench::aufrufLesen(argc, argv, 1000000, [](const QByteArray& a) {
         if (a.startsWith("--datei=")) g_datei = QString::fromLocal8Bit(a.mid(8));
-        if (a.startsWith("--zeilen=")) zeilen = a.mid(9).toInt();
-        if (a.startsWith("--laeufe=")) laeufe = std::max(5, a.mid(9).toInt());
-    }
+    });
+    const int zeilen = aufruf.zeilen, laeufe = aufruf.laeufe;
     if (g_datei.isEmpty()) {
         std::printf("Erzeuge den großen Mandanten (%d Journalzeilen) …\n", zeilen);
         std::fflush(stdout);

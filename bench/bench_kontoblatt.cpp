@@ -37,25 +37,6 @@ struct Blatt {
 
 std::pair<QDate, QDate> spanne(int code) { return kontoblatt::ZeitraumDaten(code, 2020, 1); }
 
-void mandantOeffnen()
-{
-    auto& m = mandant();
-    m.Hauptdatenbank = db::workspace().OpenDatabase(g_datei);
-    m.KontenwerteTabelle = m.Hauptdatenbank.OpenRecordset(QStringLiteral("Kontenwerte"), db::dbOpenTable);
-    m.KontenwerteTabelle.setIndex(QStringLiteral("Buchen"));
-    m.AktuellesBuchungsjahr = 2020;
-    m.GeschaeftsjahrAbweichend = false;
-    m.GeschaeftsjahrStartmonat = 1;
-}
-
-void mandantSchliessen()
-{
-    mandant().KontenwerteTabelle.Close();
-    mandant().KontenwerteTabelle = db::Recordset();
-    mandant().Hauptdatenbank.Close();
-    mandant().Hauptdatenbank = db::Database();
-}
-
 Blatt engine(int code)
 {
     kontoblatt::Auswahl a;
@@ -176,7 +157,7 @@ bool gleich(const Blatt& e, const Blatt& h, int code)
 
 void BM_KontoblattOeffnen(benchmark::State& s)
 {
-    mandantOeffnen();
+    bench::mandantOeffnen(g_datei);
     qsizetype zeilen = 0;
     for (auto _ : s) {
         const Blatt b = engine(int(s.range(0)));
@@ -184,7 +165,7 @@ void BM_KontoblattOeffnen(benchmark::State& s)
         benchmark::DoNotOptimize(b);
     }
     s.counters["Zeilen"] = double(zeilen);
-    mandantSchliessen();
+    bench::mandantSchliessen();
 }
 BENCHMARK(BM_KontoblattOeffnen)->Arg(1)->Arg(12)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -222,15 +203,15 @@ int main(int argc, char** argv)
     kopie.ustEroeffnungHaben = 12345.67;
     g_datei = bench::kopieVorbereiten(bench::grossmandant(zeilen), kopie);
     if (plaene) {
-        mandantOeffnen();
+        bench::mandantOeffnen(g_datei);
         bench::plaeneZeigen(mandant().Hauptdatenbank.sqliteHandle(), [] {
             for (int code : {1, 12, 0}) engine(code);
         });
-        mandantSchliessen();
+        bench::mandantSchliessen();
         return 0;
     }
     {
-        mandantOeffnen();
+        bench::mandantOeffnen(g_datei);
         Hand hand;
         bool ok = true;
         for (int code : {1, 12, 0}) {
@@ -239,7 +220,7 @@ int main(int argc, char** argv)
             std::printf("Periode %d: %lld Zeilen, Neusaldo %s, gleich der Hand-Rechnung: %s\n", code, qlonglong(e.zeilen.size()),
                         qPrintable(geldText(e.ab + e.vortrag + e.umsatz)), ok ? "ja" : "nein");
         }
-        mandantSchliessen();
+        bench::mandantSchliessen();
         if (!ok) return 4;
     }
     benchmark::Initialize(&argc, argv);

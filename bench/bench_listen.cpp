@@ -44,17 +44,6 @@ struct Werte {
 using Ergebnis = std::map<QString, Werte>;
 
 
-void mandantOeffnen(const QString& datei)
-{
-    auto& m = mandant();
-    m.Hauptdatenbank = db::workspace().OpenDatabase(datei);
-    m.KontenwerteTabelle = m.Hauptdatenbank.OpenRecordset(QStringLiteral("Kontenwerte"), db::dbOpenTable);
-    m.KontenwerteTabelle.setIndex(QStringLiteral("Buchen"));
-    m.AktuellesBuchungsjahr = 2020;
-    m.GeschaeftsjahrAbweichend = false;
-    m.GeschaeftsjahrStartmonat = 1;
-}
-
 Ergebnis susaEngine()
 {
     const listen::ListenModus m = listen::listenModus(706);
@@ -254,15 +243,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     posting::kontensummenAnmelden();   // as the program at its start
-    int zeilen = 1000000;
     bool ohneLedger = false;
-    int laeufe = 5;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a = argv[i];
-        if (a.startsWith("--zeilen=")) zeilen = a.mid(9).toInt();
+    const bench::Aufruf aufruf = bench::aufrufLesen(argc, argv, 1000000, [&](const QByteArray& a) {
         if (a == "--ohne-ledger") ohneLedger = true;
-        if (a.startsWith("--laeufe=")) laeufe = std::max(5, a.mid(9).toInt());
-    }
+    });
+    const int zeilen = aufruf.zeilen, laeufe = aufruf.laeufe;
     std::printf("Großer Mandant mit %d Journalzeilen …\n", zeilen);
     std::fflush(stdout);
     FesteListenSetzen();
@@ -274,7 +259,7 @@ int main(int argc, char** argv)
     kopie.qxVerbindung = false;
     kopie.opKontoIndex = false;
     const QString datei = bench::kopieVorbereiten(bench::grossmandant(zeilen), kopie);
-    mandantOeffnen(datei);
+    bench::mandantOeffnen(datei);
     sqlite3* con = roh(datei);
 
     Ergebnis susa, bwa;

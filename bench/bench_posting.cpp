@@ -49,26 +49,8 @@ bool g_ohneLedger = false;
 
 QString konto(int i) { return QString::number(1000 + i * 10); }
 
-void mandantOeffnen(const QString& datei)
-{
-    auto& m = mandant();
-    m.Hauptdatenbank = db::workspace().OpenDatabase(datei);
-    if (g_mitMmap) sqlite3_exec(m.Hauptdatenbank.sqliteHandle(), "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
-    m.KontenwerteTabelle = m.Hauptdatenbank.OpenRecordset(QStringLiteral("Kontenwerte"), db::dbOpenTable);
-    m.KontenwerteTabelle.setIndex(QStringLiteral("Buchen"));
-    m.AktuellesBuchungsjahr = 2020;
-    m.GeschaeftsjahrAbweichend = false;
-    m.GeschaeftsjahrStartmonat = 1;
-}
-
-void mandantSchliessen()
-{
-    auto& m = mandant();
-    m.KontenwerteTabelle.Close();
-    m.KontenwerteTabelle = db::Recordset();
-    m.Hauptdatenbank.Close();
-    m.Hauptdatenbank = db::Database();
-}
+void mandantOeffnen(const QString& datei) { bench::mandantOeffnen(datei, g_mitMmap); }
+using bench::mandantSchliessen;
 
 // ---- the account list -------------------------------------------------------------------------
 
@@ -525,17 +507,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     posting::kontensummenAnmelden();   // as the program at its start
-    int zeilen = 1000000;
     bool plaene = false;
-    int laeufe = 5;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a = argv[i];
-        if (a.startsWith("--zeilen=")) zeilen = a.mid(9).toInt();
+    const bench::Aufruf aufruf = bench::aufrufLesen(argc, argv, 1000000, [&](const QByteArray& a) {
         if (a == "--mit-mmap") g_mitMmap = true;
         if (a == "--ohne-ledger") g_ohneLedger = true;
         if (a == "--plaene") plaene = true;
-        if (a.startsWith("--laeufe=")) laeufe = std::max(5, a.mid(9).toInt());
-    }
+    });
+    const int zeilen = aufruf.zeilen, laeufe = aufruf.laeufe;
     std::printf("Großer Mandant mit %d Journalzeilen …\n", zeilen);
     std::fflush(stdout);
     FesteListenSetzen();

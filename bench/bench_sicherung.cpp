@@ -153,15 +153,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     posting::kontensummenAnmelden();   // as the program at its start
-    int zeilen = 300000;
-    int laeufe = 5;
     bool nurSaldo = false;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a = argv[i];
-        if (a.startsWith("--zeilen=")) zeilen = a.mid(9).toInt();
+    const bench::Aufruf aufruf = bench::aufrufLesen(argc, argv, 300000, [&](const QByteArray& a) {
         if (a == "--nur-saldo") nurSaldo = true;
-        if (a.startsWith("--laeufe=")) laeufe = std::max(5, a.mid(9).toInt());
-    }
+    });
+    const int zeilen = aufruf.zeilen, laeufe = aufruf.laeufe;
     FesteListenSetzen();
     programm().Arbeitsbereich = &db::workspace();
     bench::Kopie art;

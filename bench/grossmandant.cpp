@@ -7,9 +7,11 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <sqlite3.h>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
+#include "core/mandant.h"
 #include "platform/db/abgeleitet.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
@@ -192,6 +194,40 @@ void plaeneZeigen(sqlite3* con, const std::function<void()>& lauf)
             while (sqlite3_step(st) == SQLITE_ROW) std::printf("  %s\n", sqlite3_column_text(st, 3));
         sqlite3_finalize(st);
     }
+}
+
+Aufruf aufrufLesen(int argc, char** argv, int zeilen, const std::function<void(const QByteArray&)>& eigene)
+{
+    Aufruf r;
+    r.zeilen = zeilen;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a = argv[i];
+        if (a.startsWith("--zeilen=")) r.zeilen = a.mid(9).toInt();
+        if (a.startsWith("--laeufe=")) r.laeufe = std::max(5, a.mid(9).toInt());
+        if (eigene) eigene(a);
+    }
+    return r;
+}
+
+void mandantOeffnen(const QString& datei, bool mitMmap)
+{
+    auto& m = mandant();
+    m.Hauptdatenbank = db::workspace().OpenDatabase(datei);
+    if (mitMmap) sqlite3_exec(m.Hauptdatenbank.sqliteHandle(), "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
+    m.KontenwerteTabelle = m.Hauptdatenbank.OpenRecordset(QStringLiteral("Kontenwerte"), db::dbOpenTable);
+    m.KontenwerteTabelle.setIndex(QStringLiteral("Buchen"));
+    m.AktuellesBuchungsjahr = 2020;
+    m.GeschaeftsjahrAbweichend = false;
+    m.GeschaeftsjahrStartmonat = 1;
+}
+
+void mandantSchliessen()
+{
+    auto& m = mandant();
+    m.KontenwerteTabelle.Close();
+    m.KontenwerteTabelle = db::Recordset();
+    m.Hauptdatenbank.Close();
+    m.Hauptdatenbank = db::Database();
 }
 
 } // namespace bench

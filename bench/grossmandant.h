@@ -1,5 +1,6 @@
 #pragma once
 // A large client file for the benchmarks: the journal of 500 accounts over 10 years.
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -31,6 +32,21 @@ struct Kopie {
 // once per ending. The derived tables whose builders were announced (db::abgeleitetesAnmelden)
 // are built as the client's open builds them.
 QString kopieVorbereiten(const QString& quelle, const Kopie& art);
+
+// The arguments the benchmarks of the large client share: --zeilen=<n> (journal rows, `zeilen`
+// unless given) and --laeufe=<n> (counted runs, five at the least). `eigene` sees every argument,
+// for the program's own.
+struct Aufruf {
+    int zeilen = 1000000;
+    int laeufe = 5;
+};
+Aufruf aufrufLesen(int argc, char** argv, int zeilen = 1000000,
+                   const std::function<void(const QByteArray&)>& eigene = {});
+
+// Opens the file as the active client, calendar year 2020, with the month sums table on its
+// booking index; `mitMmap` maps the file for reading.
+void mandantOeffnen(const QString& datei, bool mitMmap = false);
+void mandantSchliessen();
 
 // Runs `lauf` on the connection and prints every statement it hands SQLite, with SQLite's plan.
 void plaeneZeigen(sqlite3* con, const std::function<void()>& lauf);
