@@ -475,7 +475,16 @@ void ActiveBar::renderToolBand(Band* band)
         connect(tb, &QWidget::customContextMenuRequested, this,
                 [this, tb](const QPoint& p) { showSysCustomize(tb->mapToGlobal(p)); });
     }
+    // clear() only takes the entries off the bar; they go with it. Out of the tree at once, so
+    // that no lookup by name finds them; deleted later, as the redraw may come from their click.
+    QList<QPointer<QAction>> alt;
+    for (QAction* a : tb->actions()) alt << a;
     tb->clear();
+    for (const QPointer<QAction>& a : alt)
+        if (a && a->parent() == tb) {
+            a->setParent(nullptr);
+            a->deleteLater();
+        }
     tb->setWindowTitle(band->Caption);
     tb->setFont(m_font);
     int groesse = 0;

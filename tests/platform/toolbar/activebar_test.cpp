@@ -3,9 +3,11 @@
 #include "platform/toolbar/dateien.h"
 #include "support/testfolder.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -112,6 +114,35 @@ TEST(ActiveBar, ZeigtBandsAlsMenueLeisteUndStatuszeile)
     a.bar.RecalcLayout();
     m = a.fenster.menuBar()->actions()[0]->menu();
     EXPECT_EQ(m->actions()[2]->toolTip(), QStringLiteral("Beenden (Strg+Shift+E)"));
+}
+
+TEST(ActiveBar, NeuGezeichnetesBandGibtSeineAltenEintraegeFrei)
+{
+    Aufbau a;
+    Band* leiste = a.bar.Bands(QStringLiteral("leiste"));
+    leiste->Tools.Add(12, QStringLiteral("Trenner"))->ToolType = ddTTSeparator;
+    leiste->Tools.Add(13, QStringLiteral("Fenster"))->ToolType = ddTTWindowList;
+    leiste->Refresh();
+    QToolBar* tb = a.bar.toolBarOf(QStringLiteral("leiste"));
+    ASSERT_NE(tb, nullptr);
+    ASSERT_EQ(tb->actions().size(), 4);
+    QList<QPointer<QObject>> alt;
+    for (QAction* x : tb->actions()) alt << x;
+    auto* knopf = qobject_cast<QToolButton*>(tb->widgetForAction(tb->actions()[3]));
+    ASSERT_NE(knopf, nullptr);
+    alt << knopf << knopf->menu();
+
+    for (int i = 0; i < 3; ++i) leiste->Refresh();
+    a.bar.RecalcLayout();
+    // Looked up by name at once, a tool finds only the entry the bar shows.
+    const QList<QAction*> namens = tb->findChildren<QAction*>(QStringLiteral("A"));
+    ASSERT_EQ(namens.size(), 1);
+    EXPECT_EQ(namens[0], tb->actions()[0]);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const auto& p : alt) EXPECT_TRUE(p.isNull()) << (p ? p->metaObject()->className() : "");
+    ASSERT_EQ(tb->actions().size(), 4);
+    EXPECT_EQ(tb->actions()[0]->objectName(), QStringLiteral("A"));
+    EXPECT_NE(tb->widgetForAction(tb->actions()[3]), nullptr);
 }
 
 TEST(ActiveBar, PersonalisierteMenuesZeigenDieBenutztenBefehle)
