@@ -320,26 +320,13 @@ void clsGrid::Grid_SelChange()
 
 void clsGrid::Grid_FetchCellTips(int ColIndex, int RowIndex, QString& CellTip)
 {
-    if (!m_grid) return;
-    if (ColIndex < 0 && RowIndex < 0) {
-        if (m_grid->MultiSelect() != 0)
-            CellTip = QStringLiteral("Klicken Sie hier, um alle Zeilen") + kCrLf +
-                      QStringLiteral("zu markieren bzw. die Markierung aufzuheben");
-        return;
-    }
-    if (ColIndex == -1) {
-        CellTip = QStringLiteral("Klicken Sie hier, um diese Zeile") + kCrLf + QStringLiteral("zu aktivieren bzw. auszuwählen");
-        return;
-    }
+    if (!m_grid || RandTipp(m_grid, ColIndex, RowIndex, CellTip)) return;
     const ui::Column* c = m_grid->spalte(ColIndex);
     if (!c) return;
     if (RowIndex == -1) {
-        if (!m_grid->DesignMode && c->HeaderClickSort && !c->DataField().isEmpty())
-            CellTip = QStringLiteral("Klicken Sie hier, um nach: ") + c->DataField() + QStringLiteral(" zu sortieren") + kCrLf +
-                      QStringLiteral("Aktuelle Sortierung: ") + m_sortFeld;
+        if (!m_grid->DesignMode && c->HeaderClickSort && !c->DataField().isEmpty()) CellTip = SortierTipp(c->DataField(), m_sortFeld);
     } else if (RowIndex == -6) {
-        if (!c->DataField().isEmpty() && !c->FooterText().isEmpty())
-            CellTip = QStringLiteral("Summe für die Spalte: ") + c->DataField() + kCrLf + QStringLiteral("Wert: ") + c->FooterText();
+        if (!c->DataField().isEmpty() && !c->FooterText().isEmpty()) CellTip = SummenTipp(c->DataField(), c->FooterText());
     }
 }
 

@@ -208,25 +208,13 @@ void clsGridArray::Grid_RowColChange()
 
 void clsGridArray::Grid_FetchCellTips(int ColIndex, int RowIndex, QString& CellTip)
 {
-    if (!m_grid) return;
-    if (ColIndex < 0 && RowIndex < 0) {
-        if (m_grid->MultiSelect() != 0)
-            CellTip = QStringLiteral("Klicken Sie hier, um alle Zeilen") + kCrLf +
-                      QStringLiteral("zu markieren bzw. die Markierung aufzuheben");
-        return;
-    }
-    if (ColIndex == -1) {
-        CellTip = QStringLiteral("Klicken Sie hier, um diese Zeile") + kCrLf + QStringLiteral("zu aktivieren bzw. auszuwählen");
-        return;
-    }
+    if (!m_grid || RandTipp(m_grid, ColIndex, RowIndex, CellTip)) return;
     const ui::Column* c = m_grid->spalte(ColIndex);
     if (!c) return;
     if (RowIndex == -1) {
-        if (!m_sortSperre && c->HeaderClickSort)
-            CellTip = QStringLiteral("Klicken Sie hier, um nach: ") + c->Caption() + QStringLiteral(" zu sortieren") + kCrLf +
-                      QStringLiteral("Aktuelle Sortierung: ") + m_sortCaption;
+        if (!m_sortSperre && c->HeaderClickSort) CellTip = SortierTipp(c->Caption(), m_sortCaption);
     } else if (RowIndex == -6 && !c->FooterText().isEmpty()) {
-        CellTip = QStringLiteral("Summe für die Spalte: ") + c->Caption() + kCrLf + QStringLiteral("Wert: ") + c->FooterText();
+        CellTip = SummenTipp(c->Caption(), c->FooterText());
     }
 }
 

@@ -72,6 +72,31 @@ QString spaltenAusdruck(const ui::Column& c)
     return p < 0 ? c.DefaultValue : c.DefaultValue.left(p);
 }
 
+bool RandTipp(const ui::TDBGrid* Grid, int ColIndex, int RowIndex, QString& CellTip)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    if (ColIndex < 0 && RowIndex < 0) {
+        if (Grid->MultiSelect() != 0)
+            CellTip = QStringLiteral("Klicken Sie hier, um alle Zeilen") + crlf + QStringLiteral("zu markieren bzw. die Markierung aufzuheben");
+        return true;
+    }
+    if (ColIndex == -1) {
+        CellTip = QStringLiteral("Klicken Sie hier, um diese Zeile") + crlf + QStringLiteral("zu aktivieren bzw. auszuwählen");
+        return true;
+    }
+    return false;
+}
+
+QString SortierTipp(const QString& Spalte, const QString& Sortierung)
+{
+    return QStringLiteral("Klicken Sie hier, um nach: ") + Spalte + QStringLiteral(" zu sortieren\r\nAktuelle Sortierung: ") + Sortierung;
+}
+
+QString SummenTipp(const QString& Spalte, const QString& Wert)
+{
+    return QStringLiteral("Summe für die Spalte: ") + Spalte + QStringLiteral("\r\nWert: ") + Wert;
+}
+
 QString GridLayoutDatei() { return programm().ProgrammVerzeichnis + QStringLiteral("TorvalaTabellenLayout.GRD"); }
 
 void LayoutLaden(ui::TDBGrid* Grid, const QString& LayoutName, QString& SortFeld, QString& SortRichtung,

@@ -18,6 +18,13 @@ class XArrayDB;
 // The grid layout file of the program folder.
 QString GridLayoutDatei();
 
+// The tips of a grid's edges, alike in every grid: the corner (ColIndex and RowIndex below 0; only
+// with multiple selection) and the row selector (ColIndex -1). False for a column, whose heading
+// and footer tips the grid's class gives with SortierTipp and SummenTipp.
+bool RandTipp(const ui::TDBGrid* Grid, int ColIndex, int RowIndex, QString& CellTip);
+QString SortierTipp(const QString& Spalte, const QString& Sortierung);
+QString SummenTipp(const QString& Spalte, const QString& Wert);
+
 // Points the control at the layout file and `LayoutName`, loads that layout when the file has
 // it (else clears the columns and NichtGeladen stays true) and reads the stored sort back; the
 // sort arguments keep the caller's values when no column carries a sort heading style.

@@ -1,4 +1,5 @@
 #include "buchung/window/buchungsoptionen.h"
+#include "buchung/window/dialogknoepfe.h"
 
 #include "buchung/belegnummer.h"
 #include "core/belegkreislauf.h"
@@ -150,16 +151,7 @@ BuchungsOptionen::BuchungsOptionen(QWidget* parent)
     }
     haupt->addWidget(kreis, 0, 3, 2, 1);
 
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    Command1[1] = new QPushButton(QStringLiteral("OK"), this);
-    Command1[0] = new QPushButton(QStringLiteral("Abbruch"), this);
-    for (int i : {1, 0}) {
-        Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
-        Command1[i]->setAutoDefault(false);
-        knoepfe->addWidget(Command1[i]);
-    }
-    haupt->addLayout(knoepfe, 2, 0, 1, 4);
+    haupt->addLayout(okAbbruchZeile(this, Command1), 2, 0, 1, 4);
     connect(Command1[1], &QPushButton::clicked, this, &BuchungsOptionen::ok);
     connect(Command1[0], &QPushButton::clicked, this, &QDialog::reject);
 

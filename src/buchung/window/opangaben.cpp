@@ -1,4 +1,5 @@
 #include "buchung/window/opangaben.h"
+#include "buchung/window/dialogknoepfe.h"
 
 #include "core/mandant.h"
 #include "core/programm.h"
@@ -119,16 +120,7 @@ BuchungOPAngaben::BuchungOPAngaben(QWidget* parent)
     OPVorBelegung->setObjectName(QStringLiteral("OPVorBelegung"));
     OPVorBelegung->setToolTip(QStringLiteral("OP-Vorgangs-Nr automatisch vorbelegen"));
     l->addWidget(OPVorBelegung, 8, 2, 1, 2);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    Command1[1] = new QPushButton(QStringLiteral("OK"), this);
-    Command1[0] = new QPushButton(QStringLiteral("Abbruch"), this);
-    for (int i : {1, 0}) {
-        Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
-        Command1[i]->setAutoDefault(false);
-        knoepfe->addWidget(Command1[i]);
-    }
-    l->addLayout(knoepfe, 9, 0, 1, 4);
+    l->addLayout(okAbbruchZeile(this, Command1), 9, 0, 1, 4);
     connect(Command1[1], &QPushButton::clicked, this, [this] {
         m_bestaetigt = true;
         accept();

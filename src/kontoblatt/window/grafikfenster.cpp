@@ -217,6 +217,21 @@ bool OptionenGrafik::eventFilter(QObject* o, QEvent* e)
 
 // ---- general chart window ----------------------------------------------------------------------
 
+namespace {
+
+// The options dialog on the chart style; true when it was confirmed and `stil` took its choice.
+bool stilWaehlen(QWidget* fenster, chart::Stil& stil)
+{
+    OptionenGrafik dialog(fenster);
+    dialog.setStil(stil);
+    dialog.exec();
+    if (!dialog.bestaetigt()) return false;
+    stil = dialog.stil();
+    return true;
+}
+
+} // namespace
+
 Grafik1::Grafik1(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Grafik1"));
@@ -315,11 +330,7 @@ void Grafik1::befehl(const QString& name)
     if (name == u"Schließen") {
         close();
     } else if (name == u"Optionen") {
-        OptionenGrafik dialog(this);
-        dialog.setStil(mStil);
-        dialog.exec();
-        if (dialog.bestaetigt()) {
-            mStil = dialog.stil();
+        if (stilWaehlen(this, mStil)) {
             mGrafikAufgebaut = false;
             GrafikAufbauen();
             mGrafikAufgebaut = true;
@@ -491,11 +502,7 @@ void GrafikEA::befehl(const QString& name)
     } else if (name == u"Zoom") {
         zoom();
     } else if (name == u"Optionen") {
-        OptionenGrafik dialog(this);
-        dialog.setStil(mStil);
-        dialog.exec();
-        if (dialog.bestaetigt()) {
-            mStil = dialog.stil();
+        if (stilWaehlen(this, mStil)) {
             mGrafikAufgebaut = false;
             GrafikAufbauen();
         }

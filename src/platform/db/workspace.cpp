@@ -91,6 +91,23 @@ void leerPruefen(const QString& name)
     if (QFileInfo(name).size() == 0 && QFileInfo(name + QStringLiteral("-wal")).size() == 0) throw Fehler(3049, name);
 }
 
+// The file compacted into `ziel` by one statement; what it left there goes when that fails.
+void verdichtetSchreiben(const QString& datei, int flags, const QString& ziel)
+{
+    sqlite3* con = verbinden(datei, flags);
+    try {
+        lesbarPruefen(con, datei);
+        Anweisung a(con, QStringLiteral("VACUUM INTO ?1"));
+        a.binden(1, QFileInfo(ziel).absoluteFilePath());
+        a.schritt();
+        sqlite3_close_v2(std::exchange(con, nullptr));
+    } catch (...) {
+        sqlite3_close_v2(con);
+        QFile::remove(ziel);
+        throw;
+    }
+}
+
 void syncDatei(const QString& pfad, int flags = O_RDONLY)
 {
     const int fd = ::open(QFile::encodeName(pfad).constData(), flags | O_CLOEXEC);
@@ -455,18 +472,7 @@ void Workspace::CompactDatabase(const QString& quelle, const QString& ziel, cons
     Sperrdatei sperre(QFileInfo(quelle).absoluteFilePath(), true);
     if (!sperre.benutzbar()) throw sperre.fehler();
     if (!sperre.oeffnungSperren(false)) throw Fehler(3051, quelle);
-    sqlite3* con = verbinden(quelle, SQLITE_OPEN_READONLY);
-    try {
-        lesbarPruefen(con, quelle);
-        Anweisung a(con, QStringLiteral("VACUUM INTO ?1"));
-        a.binden(1, zi.absoluteFilePath());
-        a.schritt();
-        sqlite3_close_v2(std::exchange(con, nullptr));
-    } catch (...) {
-        sqlite3_close_v2(con);
-        QFile::remove(ziel);
-        throw;
-    }
+    verdichtetSchreiben(quelle, SQLITE_OPEN_READONLY, ziel);
     gemeinsamMachen(zi.absoluteFilePath());
 }
 
@@ -526,18 +532,7 @@ void Workspace::KomprimierenAnOrt(const QString& datei, const QString& temp, con
     if (!sperre.oeffnungSperren(true)) throw Fehler(3196, datei);
     for (const QString& rest : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(temp + rest);
-    sqlite3* con = verbinden(datei, SQLITE_OPEN_READWRITE);
-    try {
-        lesbarPruefen(con, datei);
-        Anweisung a(con, QStringLiteral("VACUUM INTO ?1"));
-        a.binden(1, ti.absoluteFilePath());
-        a.schritt();
-        sqlite3_close_v2(std::exchange(con, nullptr));
-    } catch (...) {
-        sqlite3_close_v2(con);
-        QFile::remove(temp);
-        throw;
-    }
+    verdichtetSchreiben(datei, SQLITE_OPEN_READWRITE, temp);
     dateiErsetzen(QFileInfo(datei).absoluteFilePath(), ti.absoluteFilePath());
 }
 
