@@ -757,6 +757,32 @@ TEST_F(BuchungsmaskeTest, SuchlistenWertelisteUndRechnerInDerEingabe)
     EXPECT_EQ(feldText(m, "TDBNumber1_2"), QStringLiteral("100,00"));
 }
 
+// An account made meanwhile in another window is in the account lists once the window is
+// active again.
+TEST_F(BuchungsmaskeTest, NeuesKontoStehtNachDemWiederaktivierenInDerListe)
+{
+    Buchungsmaske m;
+    zeigen(m);
+    QTest::keyClick(ansicht(m), Qt::Key_F9);   // the lists are read
+    ASSERT_TRUE(m.eingabemodus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_FALSE(m.eingabemodus());
+    ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('1300', 'Zweite Bank', 'B')"));
+
+    QWidget anderes;
+    anderes.resize(200, 100);
+    anderes.show();
+    QApplication::setActiveWindow(&anderes);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&anderes));
+    QApplication::setActiveWindow(&m);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
+    ASSERT_NO_FATAL_FAILURE(buchungTippen(m, QStringLiteral("7"), QStringLiteral("100"), QStringLiteral("03.04.2020"), "1300"));
+    EXPECT_EQ(konto(m, "KontoAusgang")->text(), QStringLiteral("1300 Zweite Bank"));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(QLatin1Char('|')).toStdString();
+}
+
 // The options dialog shows the options in memory; "OK" writes them with the number circles,
 // "Abbruch" writes nothing; the save field chosen there saves on Enter in the document number.
 TEST_F(BuchungsmaskeTest, OptionenSchreibenBeiOKUndNichtsBeiAbbruch)
