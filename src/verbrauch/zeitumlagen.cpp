@@ -78,9 +78,10 @@ bool WertSpeichern(db::Database& d, int belegungNr, int wohnungNr, int schluesse
         ui::MsgBox(QStringLiteral("Bitte geben Sie das Datum ein, ab dem der Umlagewert gilt."), ui::vbOKOnly);
         return false;
     }
-    const QString* schritt = nullptr;
     static const QString schliessen = QStringLiteral("Fehler beim Aktualisieren der vorhergehenden Belegung!");
     static const QString erzeugen = QStringLiteral("Fehler beim Erzeugen der neuen Belegung!");
+    // A transaction that cannot begin fails the first write.
+    const QString* schritt = werte.isEmpty() ? &erzeugen : &schliessen;
     try {
         db::Transaktion t;
         if (!werte.isEmpty()) {

@@ -1,5 +1,6 @@
 // Saving a period while another workstation keeps the write lock of the client file.
 #include "verbrauch/verbrauchswerte.h"
+#include "verbrauch/zeitumlagen.h"
 
 #include "mandantfixture.h"
 #include "platform/db/workspace.h"
@@ -53,4 +54,35 @@ TEST_F(MandantTest, ZeitraumSpeichernBeiFremderSchreibsperreMeldetUndAendertNich
     EXPECT_EQ(db::workspace().transaktionsTiefe(), 0);
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Verbrauchswerte")).toInt(), 1);
     EXPECT_EQ(wert(QStringLiteral("SELECT Verbrauch FROM Verbrauchswerte")).toDouble(), 50);
+}
+
+// The same for a time value, with and without a value before it to close.
+TEST_F(MandantTest, WertSpeichernBeiFremderSchreibsperreMeldetUndAendertNichts)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Verbrauchswerte (VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Verbrauch)"
+                              " VALUES (4, 101, 10, True, #1-1-2026#, 2)"));
+    const QList<Umlagewert> vorher[] = {Umlagewerte(datenbank(), 101, 4), {}};
+    ASSERT_EQ(vorher[0].size(), 1);
+
+    sqlite3* andere = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(datenbank().Name()).constData(), &andere), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(andere, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::optional<KurzeWartezeit> warten(std::in_place);
+
+    const QString kopf[] = {QStringLiteral("Fehler beim Aktualisieren der vorhergehenden Belegung!\rNr: 3260"),
+                            QStringLiteral("Fehler beim Erzeugen der neuen Belegung!\rNr: 3260")};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ui::ScriptedScope antworten;
+        EXPECT_FALSE(WertSpeichern(datenbank(), 101, 10, 4, QDate(2026, 6, 1), 3, vorher[i]));
+        ASSERT_EQ(antworten->meldungen.size(), 1u);
+        EXPECT_TRUE(antworten->texte()[0].startsWith(kopf[i])) << antworten->texte()[0].toStdString();
+    }
+    warten.reset();
+    sqlite3_exec(andere, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(andere);
+    EXPECT_EQ(db::workspace().transaktionsTiefe(), 0);
+    const auto danach = Umlagewerte(datenbank(), 101, 4);
+    ASSERT_EQ(danach.size(), 1);
+    EXPECT_FALSE(danach[0].Bis.isValid());
 }
