@@ -13,9 +13,23 @@ using namespace verbrauch;
 
 namespace {
 
-struct KurzeWartezeit {
-    KurzeWartezeit() { db::workspace().setWartezeit(200); }
-    ~KurzeWartezeit() { db::workspace().setWartezeit(db::Workspace::kWartezeitVorgabe); }
+// Another workstation's write lock on the file, waited for only briefly while it lasts.
+class FremdeSchreibsperre {
+public:
+    explicit FremdeSchreibsperre(const QString& datei)
+    {
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &m_con), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(m_con, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        db::workspace().setWartezeit(200);
+    }
+    ~FremdeSchreibsperre()
+    {
+        db::workspace().setWartezeit(db::Workspace::kWartezeitVorgabe);
+        sqlite3_exec(m_con, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_con);
+    }
+private:
+    sqlite3* m_con = nullptr;
 };
 
 } // namespace
@@ -33,10 +47,7 @@ TEST_F(MandantTest, ZeitraumSpeichernBeiFremderSchreibsperreMeldetUndAendertNich
     a.Neu = 60.0;
     a.Verbrauch = 60.0;
 
-    sqlite3* andere = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(datenbank().Name()).constData(), &andere), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(andere, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    std::optional<KurzeWartezeit> warten(std::in_place);
+    std::optional<FremdeSchreibsperre> sperre(std::in_place, datenbank().Name());
 
     const std::optional<QDate> ersetzt[] = {QDate(2026, 1, 1), std::nullopt};
     const QString kopf[] = {QStringLiteral("Fehler beim Löschen von etvl. vorhandenen Verbrauchswerten!\rNr: 3260"),
@@ -48,9 +59,7 @@ TEST_F(MandantTest, ZeitraumSpeichernBeiFremderSchreibsperreMeldetUndAendertNich
         ASSERT_EQ(antworten->meldungen.size(), 1u);
         EXPECT_TRUE(antworten->texte()[0].startsWith(kopf[i])) << antworten->texte()[0].toStdString();
     }
-    warten.reset();
-    sqlite3_exec(andere, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(andere);
+    sperre.reset();
     EXPECT_EQ(db::workspace().transaktionsTiefe(), 0);
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Verbrauchswerte")).toInt(), 1);
     EXPECT_EQ(wert(QStringLiteral("SELECT Verbrauch FROM Verbrauchswerte")).toDouble(), 50);
@@ -64,10 +73,7 @@ TEST_F(MandantTest, WertSpeichernBeiFremderSchreibsperreMeldetUndAendertNichts)
     const QList<Umlagewert> vorher[] = {Umlagewerte(datenbank(), 101, 4), {}};
     ASSERT_EQ(vorher[0].size(), 1);
 
-    sqlite3* andere = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(datenbank().Name()).constData(), &andere), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(andere, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    std::optional<KurzeWartezeit> warten(std::in_place);
+    std::optional<FremdeSchreibsperre> sperre(std::in_place, datenbank().Name());
 
     const QString kopf[] = {QStringLiteral("Fehler beim Aktualisieren der vorhergehenden Belegung!\rNr: 3260"),
                             QStringLiteral("Fehler beim Erzeugen der neuen Belegung!\rNr: 3260")};
@@ -78,9 +84,7 @@ TEST_F(MandantTest, WertSpeichernBeiFremderSchreibsperreMeldetUndAendertNichts)
         ASSERT_EQ(antworten->meldungen.size(), 1u);
         EXPECT_TRUE(antworten->texte()[0].startsWith(kopf[i])) << antworten->texte()[0].toStdString();
     }
-    warten.reset();
-    sqlite3_exec(andere, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(andere);
+    sperre.reset();
     EXPECT_EQ(db::workspace().transaktionsTiefe(), 0);
     const auto danach = Umlagewerte(datenbank(), 101, 4);
     ASSERT_EQ(danach.size(), 1);
