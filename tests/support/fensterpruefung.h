@@ -14,6 +14,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QStyleOptionFrame>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStringList>
@@ -143,6 +146,37 @@ inline QStringList abgeschnitteneAuswahl(QWidget* fenster)
         const int noetig = c->fontMetrics().horizontalAdvance(c->currentText());
         if (noetig > feld.width())
             r << QStringLiteral("%1: Auswahl \"%2\" braucht %3 von %4 Pixeln").arg(name(c), c->currentText()).arg(noetig).arg(feld.width());
+    }
+    return r;
+}
+
+// Texts of visible line inputs (also those of spin boxes) wider than the room the input gives them.
+inline QStringList abgeschnitteneEingaben(QWidget* fenster)
+{
+    QStringList r;
+    for (QLineEdit* e : fenster->findChildren<QLineEdit*>()) {
+        if (!e->isVisible() || e->text().isEmpty()) continue;
+        QStyleOptionFrame o;
+        o.initFrom(e);
+        o.rect = e->rect();
+        o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+        const QMargins m = e->textMargins();
+        // 2: the input's own margin beside its text
+        const int platz = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).width() - m.left() - m.right() - 2 * 2;
+        const int noetig = e->fontMetrics().horizontalAdvance(e->text());
+        if (noetig > platz)
+            r << QStringLiteral("%1: Eingabe \"%2\" braucht %3 von %4 Pixeln").arg(name(e), e->text()).arg(noetig).arg(platz);
+    }
+    return r;
+}
+
+// Visible lists whose entries are wider than the list (it scrolls sideways).
+inline QStringList abgeschnitteneListen(QWidget* fenster)
+{
+    QStringList r;
+    for (QListWidget* l : fenster->findChildren<QListWidget*>()) {
+        if (!l->isVisible() || l->horizontalScrollBar()->maximum() <= 0) continue;
+        r << QStringLiteral("%1: Liste um %2 Pixel zu schmal").arg(name(l)).arg(l->horizontalScrollBar()->maximum());
     }
     return r;
 }

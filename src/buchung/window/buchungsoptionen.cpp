@@ -22,7 +22,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace buchung {
@@ -136,6 +138,9 @@ BuchungsOptionen::BuchungsOptionen(QWidget* parent)
         bKreis[i] = new QLineEdit(kreis);
         bKreis[i]->setObjectName(QStringLiteral("bKreis_%1").arg(i));
         bKreis[i]->setMaxLength(belegnummerLaenge());
+        // room for a number of the whole length, frame and margins beside it
+        const int ziffern = bKreis[i]->fontMetrics().horizontalAdvance(QString(std::max(belegnummerLaenge(), 8), QLatin1Char('0')));
+        bKreis[i]->setMinimumWidth(ziffern + 2 * 2 + 2 * bKreis[i]->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4);
         kr->addWidget(new QLabel(QStringLiteral("%1:").arg(i), kreis), i % 5, (i / 5) * 2);
         kr->addWidget(bKreis[i], i % 5, (i / 5) * 2 + 1);
     }
@@ -156,6 +161,9 @@ BuchungsOptionen::BuchungsOptionen(QWidget* parent)
     connect(Command1[0], &QPushButton::clicked, this, &QDialog::reject);
 
     laden();
+    // The lists as wide as their longest entry: an option cut off in the middle says nothing.
+    for (QListWidget* l : {Kopierfelder, SonstigeOptionen})
+        l->setMinimumWidth(l->sizeHintForColumn(0) + 2 * l->frameWidth() + l->verticalScrollBar()->sizeHint().width());
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 

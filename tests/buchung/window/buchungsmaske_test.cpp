@@ -25,6 +25,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbcombo.h"
+#include "support/fensterpruefung.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/zahlenschreibweise.h"
 #include "reports/druckparameter.h"
@@ -1380,6 +1381,9 @@ TEST_F(BelegdruckTest, AltOUndAltBSindWerkzeugeDesFensters)
     bool optionenOffen = false;
     imFenster<buchung::BuchungsOptionen>([&](buchung::BuchungsOptionen* d) {
         optionenOffen = true;
+        // At its own size every number circle and option shows whole.
+        EXPECT_EQ(fensterpruefung::abgeschnitteneEingaben(d), QStringList());
+        EXPECT_EQ(fensterpruefung::abgeschnitteneListen(d), QStringList());
         // Pictures on the sample client: TORVALA_BILDSCHIRMFOTOS=<folder>.
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             d->grab().save(ordner + QStringLiteral("/buchungsoptionen.png"));
