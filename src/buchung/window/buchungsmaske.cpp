@@ -34,6 +34,7 @@
 #include "platform/db/jetsql.h"
 #include "platform/meldung/meldung.h"
 #include "platform/toolbar/activebar.h"
+#include "platform/toolbar/werkzeugtaste.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
@@ -714,17 +715,8 @@ void Buchungsmaske::symbolleisteEinrichten()
 
 QString Buchungsmaske::werkzeugZurTaste(const QKeyEvent* k) const
 {
-    toolbar::Band* b = band();
-    if (!b || k->key() == 0 || k->key() == Qt::Key_unknown) return {};
-    const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const QKeyCombination gedrueckt(mod, Qt::Key(k->key()));
     // A hidden tool has no key: while an entry is open the fields' access keys act.
-    for (const auto& t : b->Tools) {
-        if (!t->Visible || t->ToolType == toolbar::ddTTSeparator) continue;
-        for (const QString& kuerzel : t->ShortCuts)
-            if (const QKeySequence s = toolbar::kuerzelLesen(kuerzel); !s.isEmpty() && s[0] == gedrueckt) return t->Name;
-    }
-    return {};
+    return toolbar::werkzeugZurTaste(band(), k, true);
 }
 
 // ---------------------------------------------------------------- activation, keys, closing

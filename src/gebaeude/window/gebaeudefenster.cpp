@@ -44,6 +44,7 @@
 #include "mainwindow/clsmenubar.h"
 #include "mainwindow/umgebung.h"
 #include "platform/toolbar/activebar.h"
+#include "platform/toolbar/werkzeugtaste.h"
 #include "gebaeude/belegung.h"
 #include "gebaeude/briefe.h"
 #include "gebaeude/briefhistorie.h"
@@ -775,14 +776,7 @@ QAction* Gebaeude::tool(const QString& name) const
 
 QString Gebaeude::werkzeugZurTaste(const QKeyEvent* k) const
 {
-    toolbar::Band* b = m_leiste ? m_leiste->Bands(QStringLiteral("mitb")) : nullptr;
-    if (!b || k->key() == 0 || k->key() == Qt::Key_unknown) return {};
-    const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const QKeyCombination gedrueckt(mod, Qt::Key(k->key()));
-    for (const auto& t : b->Tools)
-        for (const QString& kuerzel : t->ShortCuts)
-            if (const QKeySequence s = toolbar::kuerzelLesen(kuerzel); !s.isEmpty() && s[0] == gedrueckt) return t->Name;
-    return {};
+    return toolbar::werkzeugZurTaste(m_leiste ? m_leiste->Bands(QStringLiteral("mitb")) : nullptr, k);
 }
 
 bool Gebaeude::event(QEvent* e)

@@ -26,6 +26,7 @@
 #include "mainwindow/clsmenubar.h"
 #include "mainwindow/umgebung.h"
 #include "platform/toolbar/activebar.h"
+#include "platform/toolbar/werkzeugtaste.h"
 #include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
 #include "platform/meldung/meldung.h"
@@ -1708,14 +1709,7 @@ void StammMaske::bankleitzahlWaehlen(QLineEdit* blz)
 
 QString StammMaske::werkzeugZurTaste(const QKeyEvent* k) const
 {
-    toolbar::Band* b = band();
-    if (!b || k->key() == 0 || k->key() == Qt::Key_unknown) return {};
-    const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const QKeyCombination gedrueckt(mod, Qt::Key(k->key()));
-    for (const auto& t : b->Tools)
-        for (const QString& kuerzel : t->ShortCuts)
-            if (const QKeySequence s = toolbar::kuerzelLesen(kuerzel); !s.isEmpty() && s[0] == gedrueckt) return t->Name;
-    return {};
+    return toolbar::werkzeugZurTaste(band(), k);
 }
 
 // Keys the window takes before any shortcut: the tools' own and those of its key map.
