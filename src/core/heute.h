@@ -1,5 +1,6 @@
 #pragma once
-// Today's date as the client files see it (the dates in backup copy names). Tests set a clock.
+// Today's date as the program sees it (lists dated today, backup copy names, defaults of date
+// fields). Tests set a clock.
 #include <QDate>
 #include <functional>
 

@@ -1,4 +1,5 @@
 #include "core/mandant.h"
+#include "core/heute.h"
 
 #include "core/mitteilungen.h"
 
@@ -213,7 +214,7 @@ void MandantOeffnen(int nr, bool& ok)
         return;
     }
 
-    if (satz.buchungsjahr < 1900 || satz.buchungsjahr > 2100) satz.buchungsjahr = QDate::currentDate().year();
+    if (satz.buchungsjahr < 1900 || satz.buchungsjahr > 2100) satz.buchungsjahr = Heute().year();
     m.AktuelleMandantNr = nr;
     m.MandantDatei = datei;
     m.MandantSuchname = satz.suchname;
@@ -346,7 +347,7 @@ bool MandantNeuLesen()
         if (!rs.Eof()) {
             m.MandantSuchname = alsText(rs.Fields(QStringLiteral("Suchname")).Value());
             const int jahr = rs.Fields(QStringLiteral("Buchungsjahr")).Value().toInt();
-            m.AktuellesBuchungsjahr = (jahr < 1900 || jahr > 2100) ? QDate::currentDate().year() : jahr;
+            m.AktuellesBuchungsjahr = (jahr < 1900 || jahr > 2100) ? Heute().year() : jahr;
             const QVariant abw = rs.Fields(QStringLiteral("AbweichendesGeschäftsjahr")).Value();
             m.GeschaeftsjahrAbweichend = abw.isValid() && abw.toInt() != 0;
             m.GeschaeftsjahrStartmonat = 1;

@@ -1,4 +1,5 @@
 #include "core/mandantdateien.h"
+#include "core/heute.h"
 
 #include "core/einstellungsdatei.h"
 #include "core/mandant.h"
@@ -179,14 +180,14 @@ void DatenlaufwerkEinstellen()
     bool ok = false;
     if (nr < 0) {
         bool angelegt = false;
-        MandantNeuAnlegen(0, QDate::currentDate().year(), angelegt, QString());
+        MandantNeuAnlegen(0, Heute().year(), angelegt, QString());
         if (angelegt) MandantOeffnen(0, ok);
     } else {
         MandantOeffnen(nr, ok);
         if (!ok) {
             const int frei = ersteFreieMandantNr();
             bool angelegt = false;
-            if (frei >= 0) MandantNeuAnlegen(frei, QDate::currentDate().year(), angelegt, QString());
+            if (frei >= 0) MandantNeuAnlegen(frei, Heute().year(), angelegt, QString());
             if (angelegt) MandantOeffnen(frei, ok);
         }
     }

@@ -1,4 +1,5 @@
 #include "core/start.h"
+#include "core/heute.h"
 
 #include "core/einstellungsdatei.h"
 #include "core/mandant.h"
@@ -174,7 +175,7 @@ bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& k
     fenster.hauptfensterZeigen(status);
 
     // 11.-14.
-    p.ReportAusgabeDatum = QDate::currentDate();
+    p.ReportAusgabeDatum = Heute();
     const QString laufwerk = INILesen(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("Datenlaufwerk"), QString());
     if (datenlaufwerkVorhanden(laufwerk)) {
         p.DatenVerzeichnis = PfadMitBackslash(laufwerk);
@@ -234,7 +235,7 @@ bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& k
     if (!ok) {
         const int frei = ersteFreieMandantNr();
         bool angelegt = false;
-        if (frei >= 0) MandantNeuAnlegen(frei, QDate::currentDate().year(), angelegt, QString());
+        if (frei >= 0) MandantNeuAnlegen(frei, Heute().year(), angelegt, QString());
         if (angelegt) MandantOeffnen(frei, ok);
     }
     if (!ok || mandant().AktuelleMandantNr < 0) {

@@ -1,4 +1,5 @@
 #include "reports/reportausgabe.h"
+#include "core/heute.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -88,7 +89,7 @@ int rasterTypcode(int typ)
 
 QString heuteAlsTagesnummer()
 {
-    return oleTagesnummer(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    return oleTagesnummer(QDateTime(Heute(), QTime(0, 0)));
 }
 
 QString musterwert(const Spalte& s)

@@ -198,6 +198,7 @@ TEST_F(Fensterschau, JedesFensterIstLesbarDeutschUndGehtGanzZu)
         const int vorher = int(mdi->subWindowList().size());
         a->trigger();
         QTest::qWait(80);
+        QTest::qWaitFor([&] { return int(mdi->subWindowList().size()) > vorher || !dialog.isEmpty(); }, 3000);
         waechter.stop();
         if (QPointer<QMdiSubWindow> sw = mdi->activeSubWindow(); sw && int(mdi->subWindowList().size()) > vorher) {
             QWidget* w = sw->widget();
@@ -222,7 +223,11 @@ TEST_F(Fensterschau, JedesFensterIstLesbarDeutschUndGehtGanzZu)
                 }
             }
             // Closed once more by a click on its own "Schließen".
-            if (QPointer<QMdiSubWindow> zweites = (a->trigger(), QTest::qWait(80), mdi->activeSubWindow()); zweites && zweites->widget()) {
+            // On a busy machine the window may take longer than the first look allowed.
+            const int offen = int(mdi->subWindowList().size());
+            a->trigger();
+            QTest::qWaitFor([&] { return int(mdi->subWindowList().size()) > offen; }, 3000);
+            if (QPointer<QMdiSubWindow> zweites = mdi->activeSubWindow(); zweites && zweites->widget()) {
                 if (QToolButton* zu = schliessenKnopf(zweites->widget())) {
                     QTest::mouseClick(zu, Qt::LeftButton);
                     QTest::qWait(60);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/zeitraum.h"
@@ -102,6 +103,8 @@ void BerichtTest::SetUp()
     kernZuruecksetzen();
     vb::setZahlenschreibweise({});
     programm().ReportAusgabeDatum = QDate(2026, 3, 15);
+    // Lists dated "today" print the same day whenever the suite runs.
+    setHeute([] { return QDate(2026, 12, 13); });
     ASSERT_TRUE(beispielmandantOeffnen(ordner, true));
     mandant().AktuelleMandantNr = 0;
     DruckParameter() = DruckParameterTyp{};
@@ -115,6 +118,7 @@ void BerichtTest::TearDown()
     berichte::setAuswahldialog(nullptr);
     while (db::workspace().transaktionsTiefe() > 0) db::workspace().Rollback();
     mandantZuruecksetzen();
+    setHeute({});
 }
 
 db::Database& BerichtTest::datenbank()

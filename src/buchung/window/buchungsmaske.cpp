@@ -1,4 +1,5 @@
 #include "buchung/window/buchungsmaske.h"
+#include "core/heute.h"
 #include "platform/ui/abbau.h"
 
 #include "buchung/belegnummer.h"
@@ -2104,7 +2105,7 @@ void Buchungsmaske::neueBuchung()
     const auto& zr = zeitraum();
     QDate datum = vorbelegung.value(QStringLiteral("Belegdatum")).toDate();
     if (!datum.isValid() || datum < zr.GeschaeftsjahrBeginn || datum > zr.GeschaeftsjahrEnde) {
-        const QDate heute = QDate::currentDate();
+        const QDate heute = Heute();
         datum = QDate(mandant().AktuellesBuchungsjahr, heute.month(), 1).addDays(heute.day() - 1);
         vorbelegung.insert(QStringLiteral("Belegdatum"), datum);
     }

@@ -1,4 +1,5 @@
 #include "clients/window/mandantwechselform.h"
+#include "core/heute.h"
 
 #include "clients/mandantloeschen.h"
 #include "core/einstellungsdatei.h"
@@ -396,7 +397,7 @@ void MandantWechselForm::anlegen()
             return;
         }
     }
-    const int jahr = QDate::currentDate().year();
+    const int jahr = Heute().year();
     bool ok = false;
     MandantNeuAnlegen(n, jahr, ok, Suchname->text());
     if (ok) {

@@ -1,4 +1,5 @@
 #include "core/window/eingabefelder.h"
+#include "core/heute.h"
 
 #include "core/mandant.h"
 #include "core/programm.h"
@@ -21,14 +22,14 @@ EingabefelderZustand vorgaben()
 {
     EingabefelderZustand z;
     z.AktuellerZeitraum = [] { return 0; };
-    z.AktuellesBuchungsjahr = [] { return QDate::currentDate().year(); };
+    z.AktuellesBuchungsjahr = [] { return Heute().year(); };
     z.ZeitraumTextLang = [](int code) {
         if (code >= 1 && code <= 12) return QString::fromUtf8(kMonate[code - 1]);
         if (code >= 13 && code <= 16) return QString::number(code - 12) + QStringLiteral(". Quartal");
         return QString();
     };
-    z.GeschaeftsjahrBeginn = [] { return QDate(QDate::currentDate().year(), 1, 1); };
-    z.GeschaeftsjahrEnde = [] { return QDate(QDate::currentDate().year(), 12, 31); };
+    z.GeschaeftsjahrBeginn = [] { return QDate(Heute().year(), 1, 1); };
+    z.GeschaeftsjahrEnde = [] { return QDate(Heute().year(), 12, 31); };
     z.AufAbPfeileVerwenden = [] { return true; };
     return z;
 }
@@ -60,7 +61,7 @@ void ZeitraumListeFuellen(qint16& Zeitraum, ui::TDBCombo* Combo, bool MitJahr, b
 {
     const EingabefelderZustand& z = eingabefelderZustand();
     int code = z.AktuellerZeitraum();
-    if (code < 0) code = QDate::currentDate().month();
+    if (code < 0) code = Heute().month();
     if (code == 17) code = 0;
     Zeitraum = qint16(code);
     if (!Combo) return;

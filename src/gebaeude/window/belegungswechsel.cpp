@@ -1,4 +1,5 @@
 #include "gebaeude/window/belegungswechsel.h"
+#include "core/heute.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -131,7 +132,7 @@ void BelegungsWechsel::Daten(int wohnungNr, const QFont& Ft, const QString& grid
                                  + m_titel + QStringLiteral(" ein.\rMit 'Speichern' wird der eingegebene Wert eingesetzt. \r"
                                                             "Zur Kontrolle wird die bisherige Belegung unten angezeigt."));
     // The calendar starts today, but never before the day after the newest start.
-    QDate start = QDate::currentDate();
+    QDate start = Heute();
     const QDate fruehestens = FruehesterWechsel(datenbank(), wohnungNr, BelegungsArt(datenart));
     if (fruehestens.isValid()) {
         TDBCalendar1->setMinimumDate(fruehestens);

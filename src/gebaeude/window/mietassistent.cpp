@@ -1,4 +1,5 @@
 #include "gebaeude/window/mietassistent.h"
+#include "core/heute.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -183,9 +184,9 @@ void MietAssistent::Daten(const QFont& Ft, int objektNr, int wohnungNr, bool auf
     setFont(Ft);
     m_objektNr = objektNr;
     m_wohnungNr = wohnungNr;
-    TDBDate1[0]->setValue(QDate::currentDate());
-    TDBDate1[1]->setMinDate(QDate::currentDate().addDays(1));
-    TDBDate1[1]->setValue(QDate::currentDate().addDays(1));
+    TDBDate1[0]->setValue(Heute());
+    TDBDate1[1]->setMinDate(Heute().addDays(1));
+    TDBDate1[1]->setValue(Heute().addDays(1));
     if (aufrufvorgabe) SSDBOptSet1[2]->button(1)->setChecked(true);
     WertuebersichtBerechnen();
     m_ereignisse = true;

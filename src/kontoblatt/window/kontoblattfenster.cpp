@@ -1,4 +1,5 @@
 #include "kontoblatt/window/kontoblattfenster.h"
+#include "core/heute.h"
 
 #include "buchung/window/buchungsmaske.h"
 #include "core/einstellungsdatei.h"
@@ -381,7 +382,7 @@ void Kontoblatt::Form_Load()
     // Period chooser: the year, the sixteen periods with the year, the free span.
     mZeitraum = m.MandantOptionen.AktuellerZeitraum;
     if (mZeitraum == 17) mZeitraum = 0;
-    if (mZeitraum < 0) mZeitraum = m.geschaeftsjahr().fiskalMonat(QDate::currentDate().month());
+    if (mZeitraum < 0) mZeitraum = m.geschaeftsjahr().fiskalMonat(Heute().month());
     Zeitraum->clear();
     Zeitraum->addItem(QStringLiteral("Jahr %1").arg(mJahr));
     for (int code = 1; code <= 16; ++code) Zeitraum->addItem(ZeitraumText(code, true) + QLatin1Char(' ') + QString::number(mJahr));

@@ -1,4 +1,5 @@
 #include "listen/window/stammtabellen.h"
+#include "core/heute.h"
 #include "platform/ui/abbau.h"
 
 #include "core/belegkreislauf.h"
@@ -469,7 +470,7 @@ void StammTabellen::auswahlEinrichten()
             labelSetzen(VonBisDatum[i], QStringLiteral("\\2Fällig ") + (i == 0 ? QStringLiteral("von") : QStringLiteral("bis")));
             VonBisDatum[i]->setToolTip(QStringLiteral("Fälligkeitsdatum ") + (i == 0 ? QStringLiteral("von") : QStringLiteral("bis")));
         }
-        if (nr == 1202) VonBisDatum[1]->setValue(QDate::currentDate());
+        if (nr == 1202) VonBisDatum[1]->setValue(Heute());
     }
     for (const Kontrollkaestchen& k : kontrollkaestchen(nr)) {
         ui::Vx3dCheck* box = Vx3dCheck1[k.index];
@@ -1389,7 +1390,7 @@ void StammTabellen::drucken()
             break;
         }
         case 1203:
-            v << ReportVariable{QStringLiteral("OPZahlung.Zahlungsdatum"), tagesnummer(QDate::currentDate()), druck::LL_DATE_OLE};
+            v << ReportVariable{QStringLiteral("OPZahlung.Zahlungsdatum"), tagesnummer(Heute()), druck::LL_DATE_OLE};
             break;
         case 1301:
             gebaeude(Combo1[0]);
