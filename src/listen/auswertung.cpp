@@ -37,6 +37,12 @@ QString text(const db::Recordset& rs, const char* feld)
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 
+QString text(const db::Field& f)
+{
+    const QVariant v = f.Value();
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
 bool wahr(const QVariant& v) { return v.isValid() && !v.isNull() && vb::CBool(v); }
 
 // Change relative to a base: divided by the base's absolute value; a base of 0 gives +100 % or
@@ -123,11 +129,18 @@ public:
         const Zeitspanne j = gj.ganzesJahr(jahr);
         // The month sums kept beside the journal where they hold every account exactly.
         QHash<QString, Tabelle> monate = m_werte;
+        // An account's months come one after the other: its table is looked up once.
+        QString letztes;
+        Tabelle* tabelle = nullptr;
         const bool ausSummen = posting::kontensummenJeMonat(
             d, j.von, j.bis, [&](const QString& konto, const QDate& monat, const Currency& soll, const Currency& haben) {
                 const int f = gj.fiskalMonat(monat.month());
                 if (f < 1 || f > 12) return;
-                auto& zelle = monate[konto][std::size_t(f)];
+                if (!tabelle || konto != letztes) {
+                    letztes = konto;
+                    tabelle = &monate[konto];
+                }
+                auto& zelle = (*tabelle)[std::size_t(f)];
                 zelle[0] += soll;
                 zelle[1] += haben;
             });
@@ -161,13 +174,19 @@ public:
         }
     }
 
-    // Debit (seite 0) or credit (1) of rows von..bis.
-    Currency summe(const QString& konto, int von, int bis, int seite) const
+    // One account's rows; null for an account without any.
+    const Tabelle* konto(const QString& nr) const
     {
-        const auto it = m_werte.constFind(konto);
+        const auto it = m_werte.constFind(nr);
+        return it == m_werte.constEnd() ? nullptr : &*it;
+    }
+
+    // Debit (seite 0) or credit (1) of rows von..bis.
+    static Currency summe(const Tabelle* t, int von, int bis, int seite)
+    {
         Currency s;
-        if (it == m_werte.constEnd()) return s;
-        for (int m = std::max(von, 0); m <= std::min(bis, 12); ++m) s += (*it)[std::size_t(m)][std::size_t(seite)];
+        if (!t) return s;
+        for (int m = std::max(von, 0); m <= std::min(bis, 12); ++m) s += (*t)[std::size_t(m)][std::size_t(seite)];
         return s;
     }
 
@@ -235,17 +254,25 @@ Auswertung bwaErmitteln(db::Recordset& konten, const BwaAuswahl& a, int jahr, in
     std::optional<Jahreswerte> vorjahr;
     if (z) vorjahr.emplace(jahr - 1);
     if (!(konten.Bof() && konten.Eof())) konten.MoveFirst();
+    // Field handles follow the current row: looked up by name once.
+    const db::Field fArt = konten.Fields(QStringLiteral("Kontoart")), fNr = konten.Fields(QStringLiteral("KontoNr")),
+                    fVerbindung = konten.Fields(QStringLiteral("QXVerbindung")),
+                    fBezeichnung = konten.Fields(QStringLiteral("Bezeichnung"));
     for (; !konten.Eof(); konten.MoveNext()) {
-        const QString kontoart = text(konten, "Kontoart");
-        const QString nr = text(konten, "KontoNr");
+        const QString kontoart = text(fArt);
+        const QString nr = text(fNr);
         const bool aufwandsKonto = kontoart == u"A" || kontoart == u"V";
-        const bool ausVerbindung = wahr(konten.Fields(QStringLiteral("QXVerbindung")).Value()) && mandant().Verbindungsart > 0;
+        const bool ausVerbindung = wahr(fVerbindung.Value()) && mandant().Verbindungsart > 0;
         Currency v, u;
         if (!ausVerbindung) {
             // debit − credit for expenses, credit − debit for revenue
             const int plus = aufwandsKonto ? 0 : 1, minus = 1 - plus;
-            v = dieses.summe(nr, von, bis, plus) - dieses.summe(nr, von, bis, minus);
-            if (vorjahr) u = vorjahr->summe(nr, von, bis, plus) - vorjahr->summe(nr, von, bis, minus);
+            const Jahreswerte::Tabelle* t = dieses.konto(nr);
+            v = Jahreswerte::summe(t, von, bis, plus) - Jahreswerte::summe(t, von, bis, minus);
+            if (vorjahr) {
+                const Jahreswerte::Tabelle* t0 = vorjahr->konto(nr);
+                u = Jahreswerte::summe(t0, von, bis, plus) - Jahreswerte::summe(t0, von, bis, minus);
+            }
         } else if (KontenwerteLaden(nr, jahr, ausVerbindung)) {
             v = KontowertSumme(von, bis, aufwandsKonto);
             if (z && KontenwerteLaden(nr, jahr - 1, ausVerbindung)) u = KontowertSumme(von, bis, aufwandsKonto);
@@ -254,7 +281,7 @@ Auswertung bwaErmitteln(db::Recordset& konten, const BwaAuswahl& a, int jahr, in
         QList<QVariant> zeile = leereZeile(7);
         zeile[0] = aufwandsKonto ? QStringLiteral("A") : QStringLiteral("E");
         zeile[1] = nr;
-        zeile[2] = text(konten, "Bezeichnung");
+        zeile[2] = text(fBezeichnung);
         if (z) {
             if (alle) {
                 (aufwandsKonto ? aufwand : erloes) += v;
@@ -352,18 +379,23 @@ Auswertung susaErmitteln(db::Recordset& konten, int jahr, int von, int bis, bool
                               QStringLiteral("Soll"), QStringLiteral("Haben"));
     const Jahreswerte werte(jahr);
     if (!(konten.Bof() && konten.Eof())) konten.MoveFirst();
+    // Field handles follow the current row: looked up by name once.
+    const db::Field fVerbindung = konten.Fields(QStringLiteral("QXVerbindung")), fNr = konten.Fields(QStringLiteral("KontoNr")),
+                    fBezeichnung = konten.Fields(QStringLiteral("Bezeichnung")), fArt = konten.Fields(QStringLiteral("Kontoart"));
     for (; !konten.Eof(); konten.MoveNext()) {
-        const int quelle = wahr(konten.Fields(QStringLiteral("QXVerbindung")).Value()) ? mandant().Verbindungsart : 0;
+        const int quelle = wahr(fVerbindung.Value()) ? mandant().Verbindungsart : 0;
         std::array<Currency, 4> w{};
-        const QString nr = text(konten, "KontoNr");
-        if (quelle == 0)
-            w = {werte.summe(nr, 0, von - 1, 0), werte.summe(nr, 0, von - 1, 1), werte.summe(nr, von, bis, 0), werte.summe(nr, von, bis, 1)};
-        else
+        const QString nr = text(fNr);
+        if (quelle == 0) {
+            const Jahreswerte::Tabelle* t = werte.konto(nr);
+            w = {Jahreswerte::summe(t, 0, von - 1, 0), Jahreswerte::summe(t, 0, von - 1, 1), Jahreswerte::summe(t, von, bis, 0),
+                 Jahreswerte::summe(t, von, bis, 1)};
+        } else {
             KontenwerteInFeld(nr, jahr, von, bis, quelle, w);
+        }
         const Currency vorsaldo = w[0] - w[1], endsaldo = vorsaldo + w[2] - w[3];
         if (ohneNull && vorsaldo == Currency() && w[2] == Currency() && w[3] == Currency() && endsaldo == Currency()) continue;
-        e.zeilen << QList<QVariant>{text(konten, "KontoNr"), text(konten, "Bezeichnung"), text(konten, "Kontoart"),
-                                    geld(vorsaldo), geld(w[2]), geld(w[3]), geld(endsaldo)};
+        e.zeilen << QList<QVariant>{nr, text(fBezeichnung), text(fArt), geld(vorsaldo), geld(w[2]), geld(w[3]), geld(endsaldo)};
     }
     spaltenSummen(e);
     e.fussFarbe[6] = kFussGruen;

@@ -313,13 +313,17 @@ bool kontensummenJeMonat(db::Database datenbank, const QDate& von, const QDate& 
     sqlite3_bind_text(st, 1, a.constData(), int(a.size()), SQLITE_STATIC);
     sqlite3_bind_text(st, 2, b.constData(), int(b.size()), SQLITE_STATIC);
     struct Zeile {
-        QString konto;
+        qsizetype konto;   // in `konten`
         QDate monat;
         vb::Currency soll, haben;
     };
-    std::vector<Zeile> zeilen;
+    // Kept between calls: a fresh buffer of a few hundred kilobytes costs more in first touches of
+    // its pages than the search itself.
+    static thread_local std::vector<Zeile> zeilen;
+    static thread_local QList<QString> konten;
+    zeilen.clear();
+    konten.clear();
     QByteArray letzteNummer;   // an account's months come one after the other: its number is made once
-    QString konto;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         if (sqlite3_column_int64(st, 4) != 0) break;
@@ -329,16 +333,18 @@ bool kontensummenJeMonat(db::Database datenbank, const QDate& von, const QDate& 
         if (!monat.isValid()) break;
         const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         const QByteArrayView nummer(k ? k : "", k ? sqlite3_column_bytes(st, 0) : 0);
-        if (zeilen.empty() || nummer != letzteNummer) {
+        if (konten.isEmpty() || nummer != letzteNummer) {
             letzteNummer = nummer.toByteArray();
-            konto = QString::fromUtf8(nummer);
+            konten.append(QString::fromUtf8(nummer));
         }
-        zeilen.push_back({konto, monat, vb::Currency::fromRaw(sqlite3_column_int64(st, 2)),
+        zeilen.push_back({konten.size() - 1, monat, vb::Currency::fromRaw(sqlite3_column_int64(st, 2)),
                           vb::Currency::fromRaw(sqlite3_column_int64(st, 3))});
     }
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) anweisung.verwerfen();
     if (rc != SQLITE_DONE) return false;
-    for (const Zeile& z : zeilen) je(z.konto, z.monat, z.soll, z.haben);
+    for (const Zeile& z : zeilen) je(konten.at(z.konto), z.monat, z.soll, z.haben);
+    konten.clear();
+    zeilen.clear();
     return true;
 }
 
