@@ -1,10 +1,10 @@
 #include "core/mandant.h"
-#include "core/heute.h"
 
 #include "core/mitteilungen.h"
 
 #include "core/belegkreislauf.h"
 #include "core/einstellungsdatei.h"
+#include "core/heute.h"
 #include "core/mandantdateien.h"
 #include "core/passwort.h"
 #include "core/programm.h"

@@ -1,7 +1,7 @@
 #include "core/mandantdateien.h"
-#include "core/heute.h"
 
 #include "core/einstellungsdatei.h"
+#include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/wertlesen.h"

@@ -1,7 +1,7 @@
 #include "core/start.h"
-#include "core/heute.h"
 
 #include "core/einstellungsdatei.h"
+#include "core/heute.h"
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
 #include "core/programm.h"

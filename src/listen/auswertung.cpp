@@ -31,16 +31,15 @@ Currency alsGeld(const QVariant& v)
     return vb::CCur(v);
 }
 
-QString text(const db::Recordset& rs, const char* feld)
-{
-    const QVariant v = rs.Fields(QString::fromUtf8(feld)).Value();
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
-}
-
 QString text(const db::Field& f)
 {
     const QVariant v = f.Value();
     return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+QString text(const db::Recordset& rs, const char* feld)
+{
+    return text(rs.Fields(QString::fromUtf8(feld)));
 }
 
 bool wahr(const QVariant& v) { return v.isValid() && !v.isNull() && vb::CBool(v); }

@@ -1,5 +1,4 @@
 #include "reports/reportausgabe.h"
-#include "core/heute.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -10,6 +9,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "platform/db/dao.h"

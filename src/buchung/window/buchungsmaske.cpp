@@ -1,5 +1,4 @@
 #include "buchung/window/buchungsmaske.h"
-#include "core/heute.h"
 #include "platform/ui/abbau.h"
 
 #include "buchung/belegnummer.h"
@@ -12,6 +11,7 @@
 #include "core/einstellungsdatei.h"
 #include "core/fensterhilfen.h"
 #include "core/helfer.h"
+#include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/window/eingabefelder.h"

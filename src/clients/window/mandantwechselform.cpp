@@ -1,8 +1,8 @@
 #include "clients/window/mandantwechselform.h"
-#include "core/heute.h"
 
 #include "clients/mandantloeschen.h"
 #include "core/einstellungsdatei.h"
+#include "core/heute.h"
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
 #include "core/programm.h"

@@ -1,6 +1,6 @@
 #include "core/window/eingabefelder.h"
-#include "core/heute.h"
 
+#include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/zeitraum.h"

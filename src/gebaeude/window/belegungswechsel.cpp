@@ -1,5 +1,4 @@
 #include "gebaeude/window/belegungswechsel.h"
-#include "core/heute.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -11,6 +10,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/window/eingabefelder.h"

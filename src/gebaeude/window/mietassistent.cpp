@@ -1,5 +1,4 @@
 #include "gebaeude/window/mietassistent.h"
-#include "core/heute.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -14,6 +13,7 @@
 #include <QTableWidget>
 
 #include "core/einstellungsdatei.h"
+#include "core/heute.h"
 #include "core/mandant.h"
 #include "core/window/eingabefelder.h"
 #include "gebaeude/briefe.h"
@@ -184,9 +184,10 @@ void MietAssistent::Daten(const QFont& Ft, int objektNr, int wohnungNr, bool auf
     setFont(Ft);
     m_objektNr = objektNr;
     m_wohnungNr = wohnungNr;
-    TDBDate1[0]->setValue(Heute());
-    TDBDate1[1]->setMinDate(Heute().addDays(1));
-    TDBDate1[1]->setValue(Heute().addDays(1));
+    const QDate heute = Heute();
+    TDBDate1[0]->setValue(heute);
+    TDBDate1[1]->setMinDate(heute.addDays(1));
+    TDBDate1[1]->setValue(heute.addDays(1));
     if (aufrufvorgabe) SSDBOptSet1[2]->button(1)->setChecked(true);
     WertuebersichtBerechnen();
     m_ereignisse = true;

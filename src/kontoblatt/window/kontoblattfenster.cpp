@@ -1,10 +1,10 @@
 #include "kontoblatt/window/kontoblattfenster.h"
-#include "core/heute.h"
 
 #include "buchung/window/buchungsmaske.h"
 #include "core/einstellungsdatei.h"
 #include "core/geschaeftsjahr.h"
 #include "core/helfer.h"
+#include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/zahlenformate.h"

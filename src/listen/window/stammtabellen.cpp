@@ -1,9 +1,9 @@
 #include "listen/window/stammtabellen.h"
-#include "core/heute.h"
 #include "platform/ui/abbau.h"
 
 #include "core/belegkreislauf.h"
 #include "core/fensterhilfen.h"
+#include "core/heute.h"
 #include "core/window/grafik.h"
 #include "core/window/eingabefelder.h"
 #include "core/mandant.h"

@@ -20,8 +20,6 @@ struct Zerlegt {
 
 const QChar kMarke(0x1);
 
-QString marke(qsizetype n) { return kMarke + QString::number(n + 1) + kMarke; }
-
 // The literals' kinds go into the key, so that a translation that looks at a literal's form can
 // never be taken for another one.
 QChar form(const QString& w)
@@ -41,6 +39,7 @@ QChar form(const QString& w)
     return QLatin1Char('t');
 }
 
+// The mark of the n-th value (counted from 0), written onto `ziel` without a text of its own.
 void markeAnhaengen(QString& ziel, qsizetype n)
 {
     char ziffern[24];
@@ -49,6 +48,13 @@ void markeAnhaengen(QString& ziel, qsizetype n)
     ziel += kMarke;
     while (l > 0) ziel += QLatin1Char(ziffern[--l]);
     ziel += kMarke;
+}
+
+QString marke(qsizetype n)
+{
+    QString m;
+    markeAnhaengen(m, n);
+    return m;
 }
 
 // Runs in one piece: a balance per keystroke splits a long text here every time.
