@@ -249,6 +249,12 @@ void Vx3dLabel::setVAlignment(short v) { setzen(&Vx3dLabel::m_vAlignment, v); }
 void Vx3dLabel::setNoPrefix(bool v) { setzen(&Vx3dLabel::m_noPrefix, v); }
 void Vx3dLabel::setGlobalMem(bool v) { setzen(&Vx3dLabel::m_globalMem, v); }
 
+void Vx3dLabel::setBenutzermodus(bool an)
+{
+    m_benutzermodus = an;
+    update();
+}
+
 void Vx3dLabel::setFontEscapement(short v)
 {
     // Negative values are refused; above 3600 the old value stays without an error.
@@ -586,9 +592,15 @@ void Vx3dLabel::paintEvent(QPaintEvent*)
         p.rotate(-winkel / 10.0);
         p.translate(-r.center());
     }
-    const bool grau = !isEnabled();
-    const QColor textFarbe = grau ? oleFarbe(0x80000011) : oleFarbe(m_textColor);
-    const int stil = grau ? int(vxFontStyleLowered) : klammern(m_fontStyle, 0, 4);
+    // A container in design mode shows a disabled label as it is; the grey text keeps the 3D
+    // style and gives way to plain grey where it would vanish in the fill.
+    const bool grau = !isEnabled() && m_benutzermodus;
+    QColor textFarbe = oleFarbe(m_textColor);
+    if (grau) {
+        textFarbe = oleFarbe(0x80000011);
+        if (textFarbe.rgb() == fuellung.rgb()) textFarbe = QColor(0x80, 0x80, 0x80);
+    }
+    const int stil = klammern(m_fontStyle, 0, 4);
     auto zeichnen = [&](const QPoint& versatz, const QColor& farbe) {
         p.setPen(farbe);
         p.drawText(textRechteck.translated(versatz), flags, text);

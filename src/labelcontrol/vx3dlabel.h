@@ -168,6 +168,10 @@ public:
     QPixmap MouseIcon() const { return m_mouseIcon; }
     void setMouseIcon(const QPixmap& icon);
 
+    // The container's user mode; in design mode (false) a disabled label looks as an enabled one.
+    bool Benutzermodus() const { return m_benutzermodus; }
+    void setBenutzermodus(bool an);
+
     // Whether a property changed since the last load or save.
     bool istGeaendert() const { return m_geaendert; }
 
@@ -227,6 +231,7 @@ private:
     QPixmap m_mouseIcon;
 
     bool m_geaendert = false;
+    bool m_benutzermodus = true;
     Formatierer m_formatierer;
     QShortcut* m_alt = nullptr;
     QShortcut* m_altShift = nullptr;

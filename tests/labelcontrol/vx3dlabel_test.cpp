@@ -361,6 +361,83 @@ TEST(Vx3dLabel, DrawsBevelsBorderAndTextInItsColours)
     EXPECT_NE(bild.pixelColor(30, 15), QColor(Qt::black));
 }
 
+// Disabled at run time: the system's grey text, plain grey where that is the fill, the 3D style
+// kept; a container in design mode shows the label as it is.
+TEST(Vx3dLabel, DisabledLookFollowsUserModeAndKeepsTheFontStyle)
+{
+    const QPalette alt = QApplication::palette();
+    QPalette pal = alt;
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x40, 0x60, 0x90));
+    QApplication::setPalette(pal);
+    const quint32 graueTextfarbe = 0x00906040;   // the same colour as OLE value
+    // The edges of the text are smoothed: light and shadow show as green and red tints.
+    auto gruenlich = [](const QColor& c) { return c.green() - std::max(c.red(), c.blue()) > 60; };
+    auto roetlich = [](const QColor& c) { return c.red() - std::max(c.green(), c.blue()) > 60; };
+    struct Fall {
+        const char* name;
+        bool benutzermodus;
+        quint32 fuellung;
+        QColor text;
+    } faelle[] = {
+        {"user mode", true, 0x00FFFFFF, QColor(0x40, 0x60, 0x90)},
+        {"grey text on a fill of its colour", true, graueTextfarbe, QColor(0x80, 0x80, 0x80)},
+        {"design mode", false, 0x00FFFFFF, QColor(Qt::black)},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Vx3dLabel label;
+        label.resize(60, 30);
+        label.setBevelSize(0);
+        label.setFillColor(f.fuellung);
+        label.setTextColor(0x00000000);
+        label.setLightColor(0x0000FF00);    // green
+        label.setShadowColor(0x000000FF);   // red
+        label.setFontStyle(vxFontStyleNone);
+        label.setAlignment(vxAlignmentCenter);
+        label.setCaption(QStringLiteral("██"));
+        label.setBenutzermodus(f.benutzermodus);
+        label.setEnabled(false);
+        const QImage bild = label.grab().toImage();
+        EXPECT_EQ(bild.pixelColor(30, 15), f.text);
+        // Flat stays flat: no light or shadow edge around the text.
+        bool kante = false;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) {
+                if (gruenlich(bild.pixelColor(x, y)) || roetlich(bild.pixelColor(x, y))) kante = true;
+            }
+        EXPECT_FALSE(kante);
+    }
+    // A raised caption stays raised when disabled: its light edge is there.
+    Vx3dLabel label;
+    label.resize(60, 30);
+    label.setBevelSize(0);
+    label.setFillColor(0x00FFFFFF);
+    label.setLightColor(0x0000FF00);
+    label.setShadowColor(0x000000FF);
+    label.setFontStyle(vxFontStyleRaised);
+    label.setAlignment(vxAlignmentCenter);
+    label.setCaption(QStringLiteral("██"));
+    label.setEnabled(false);
+    const QImage bild = label.grab().toImage();
+    int gruen = 0, rot = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            gruen += gruenlich(bild.pixelColor(x, y));
+            rot += roetlich(bild.pixelColor(x, y));
+        }
+    EXPECT_GT(gruen, 0);
+    EXPECT_GT(rot, 0);
+    // Raised: light above and left of the text, shadow below and right.
+    int ersteGruen = -1, ersteRot = -1;
+    for (int y = 0; y < bild.height() && (ersteGruen < 0 || ersteRot < 0); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            if (ersteGruen < 0 && gruenlich(bild.pixelColor(x, y))) ersteGruen = y;
+            if (ersteRot < 0 && roetlich(bild.pixelColor(x, y))) ersteRot = y;
+        }
+    EXPECT_LT(ersteGruen, ersteRot);
+    QApplication::setPalette(alt);
+}
+
 // The shadowed bevels draw the face over its shadow: the face keeps its fill and the caption on it.
 TEST(Vx3dLabel, ShadowedBevelsShowTheFaceAndTheCaption)
 {
