@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QSplitter>
 #include <QTableWidget>
@@ -18,6 +19,8 @@
 
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "mainwindow/clsmenubar.h"
+#include "mainwindow/umgebung.h"
 #include "openitems/brieftexte.h"
 #include "platform/db/dao.h"
 #include "platform/db/database.h"
@@ -25,6 +28,8 @@
 #include "platform/meldung/meldung.h"
 #include "platform/richtext/window/editor.h"
 #include "platform/richtext/window/textdokument.h"
+#include "platform/toolbar/activebar.h"
+#include "platform/toolbar/werkzeugtaste.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/fehler.h"
 
@@ -33,6 +38,7 @@ namespace openitems {
 namespace {
 
 enum Spalte { SpalteSuchname = 0, SpalteKategorie = 1, SpalteVerfasser = 2 };
+const QString kMenuDatei = QStringLiteral("MenuOPBrieftext.cb2");
 const QStringList kFelder{QStringLiteral("Suchname"), QStringLiteral("Kategorie"), QStringLiteral("Verfasser")};
 
 std::function<int(const QString&, const QStringList&)>& popupAntwort()
@@ -71,35 +77,26 @@ OPBrieftext::OPBrieftext(QWidget* eltern)
     setWindowTitle(QStringLiteral("Brieftexte bearbeiten"));
     setModal(true);
     resize(760, 560);
-    m_leiste = new QToolBar(this);
-    m_leiste->setObjectName(QStringLiteral("mitb"));
-    m_leiste->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    struct Werkzeug {
-        const char16_t *name, *caption, *tipp, *kuerzel;
-    };
-    const Werkzeug werkzeuge[] = {
-        {u"Drucken", u"&Drucken", u"Daten mit Reportdatei ausdrucken", u"Alt+D"},
-        {nullptr, nullptr, nullptr, nullptr},
-        {u"Neu", u"Neu<F9>", u"Neuen Vorlagentext erstellen", u"F9"},
-        {u"Kopieren", u"&Kopieren", u"Aktuellen Vorlagentext in eine neue Vorlage kopieren", u"Alt+K"},
-        {u"Ändern", u"Änd&ern", u"Aktuellen Vorlagentext ändern", u"Alt+E"},
-        {u"Löschen", u"&Löschen", u"Aktuellen Vorlagentext löschen", u"Alt+L"},
-        {nullptr, nullptr, nullptr, nullptr},
-        {u"Schließen", u"Schließen", u"Arbeitsfenster schließen", nullptr},
-    };
-    for (const Werkzeug& w : werkzeuge) {
-        if (!w.name) {
-            m_leiste->addSeparator();
-            continue;
-        }
-        QAction* a = m_leiste->addAction(QString::fromUtf16(w.caption));
-        const QString name = QString::fromUtf16(w.name);
-        a->setObjectName(name);
-        a->setToolTip(QString::fromUtf16(w.tipp));
-        if (w.kuerzel) a->setShortcut(QKeySequence(QString::fromUtf16(w.kuerzel)));
-        a->setShortcutContext(Qt::WindowShortcut);
-        connect(a, &QAction::triggered, this, [this, name] { werkzeug(name); });
-    }
+    // The tool band lives in a frame of its own, as the toolbar control fills a main window.
+    m_rahmen = new QMainWindow(this);
+    m_rahmen->setWindowFlags(Qt::Widget);
+    m_rahmen->setObjectName(QStringLiteral("ActiveBar21"));
+    m_leiste = new toolbar::ActiveBar(this);
+    m_leiste->Attach(m_rahmen);
+    m_leiste->KuerzelKontext = Qt::WidgetWithChildrenShortcut;
+    hauptfenster::clsMenuBar::fensterBandsAnlegen(m_leiste);
+    m_menuleiste = new hauptfenster::clsMenuBar(this);
+    connect(m_leiste, &toolbar::ActiveBar::ToolClick, this, [this](toolbar::Tool* t) {
+        if (t) werkzeug(t->Name);
+    });
+    m_menuleiste->theBar(kMenuDatei,
+                         QStringLiteral("Drucken;&Drucken;;Daten mit Reportdatei ausdrucken;Alt+D||"
+                                        "Neu;Neu<F9>;;Neuen Vorlagentext erstellen;F9|"
+                                        "Kopieren;&Kopieren;Neu;Aktuellen Vorlagentext in eine neue Vorlage kopieren;Alt+K|"
+                                        "Ändern;Änd&ern;;Aktuellen Vorlagentext ändern;Alt+E|"
+                                        "Löschen;&Löschen;;Aktuellen Vorlagentext löschen;Alt+L||"
+                                        "Schließen;;;Arbeitsfenster schließen"),
+                         m_leiste);
 
     m_grid = new QTableWidget(0, 3, this);
     m_grid->setObjectName(QStringLiteral("TDBGrid1"));
@@ -124,10 +121,11 @@ OPBrieftext::OPBrieftext(QWidget* eltern)
     panel->addWidget(m_vorschau);
     panel->setStretchFactor(0, 1);
     panel->setStretchFactor(1, 2);
+    m_rahmen->setCentralWidget(panel);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(m_leiste);
-    l->addWidget(panel, 1);
+    l->addWidget(m_rahmen, 1);
+    m_leiste->RecalcLayout();
 
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int zeile, int, int vorher, int) {
         if (zeile != vorher && m_grid->editTriggers() != QAbstractItemView::NoEditTriggers) {
@@ -176,9 +174,13 @@ void OPBrieftext::Daten(const QFont& Ft, int Art)
         }
     }
     m_grid->setFont(m_schrift);
-    for (const char* name : {"Neu", "Kopieren", "Löschen"})
-        m_leiste->findChild<QAction*>(QString::fromUtf8(name))->setEnabled(m_art == 0);
-    if (programm().ProgrammOptionen.LoeschsperreStammdaten) m_leiste->findChild<QAction*>(QStringLiteral("Löschen"))->setEnabled(false);
+    if (toolbar::Band* mitb = m_leiste->Bands(QStringLiteral("mitb"))) {
+        for (const char* name : {"Neu", "Kopieren", "Löschen"})
+            if (toolbar::Tool* t = mitb->Tools(QString::fromUtf8(name))) t->Enabled = m_art == 0;
+        if (programm().ProgrammOptionen.LoeschsperreStammdaten)
+            if (toolbar::Tool* t = mitb->Tools(QStringLiteral("Löschen"))) t->Enabled = false;
+    }
+    m_leiste->RecalcLayout();
 }
 
 void OPBrieftext::VariablenErlaubt(bool GebaeudeFlag, bool WohnungFlag)
@@ -444,10 +446,36 @@ void OPBrieftext::variableWaehlen(bool gebaeude)
     QApplication::clipboard()->setText(brieftexte::platzhalter(tabelle, felder[wahl - 1]));
 }
 
+// The band's tool of that key, when it is there, shown and enabled; empty otherwise.
+QString OPBrieftext::werkzeugZurTaste(const QKeyEvent* k) const
+{
+    const toolbar::Band* mitb = m_leiste->Bands(QStringLiteral("mitb"));
+    const QString name = toolbar::werkzeugZurTaste(mitb, k, true);
+    const toolbar::Tool* t = name.isEmpty() ? nullptr : mitb->Tools(name);
+    return t && t->Enabled ? name : QString();
+}
+
+bool OPBrieftext::event(QEvent* e)
+{
+    // The tools' keys go to the window before an input of the grid takes them.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!werkzeugZurTaste(k).isEmpty()) {
+            k->accept();
+            return true;
+        }
+    }
+    return QDialog::event(e);
+}
+
 void OPBrieftext::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape && focusWidget() != m_grid) {
         werkzeug(QStringLiteral("Schließen"));
+        return;
+    }
+    if (const QString name = werkzeugZurTaste(e); !name.isEmpty()) {
+        werkzeug(name);
         return;
     }
     QDialog::keyPressEvent(e);
@@ -502,6 +530,9 @@ void OPBrieftext::entladen()
     m_entladen = true;
     EinstellungSchreiben(m_schluessel, QString::number(m_nr));
     EinstellungSchreiben(m_schluessel, m_vorschauRtf, true);
+    if (const QString ordner = hauptfenster::umgebung().programmVerzeichnis;
+        !ordner.isEmpty() && !hauptfenster::wahr(QStringLiteral("IconFensterFixierenAktuell")))
+        m_leiste->Save(ordner + kMenuDatei);
 }
 
 }  // namespace openitems

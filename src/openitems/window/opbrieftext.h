@@ -11,8 +11,14 @@
 
 class QTableWidget;
 class QTextEdit;
-class QToolBar;
-class QAction;
+class QMainWindow;
+
+namespace toolbar {
+class ActiveBar;
+}
+namespace hauptfenster {
+class clsMenuBar;
+}
 
 namespace openitems {
 
@@ -45,11 +51,13 @@ protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void werkzeug(const QString& name);
+    QString werkzeugZurTaste(const QKeyEvent* k) const;
     void listeLesen();
     void spaltenbreiten();
     void zeileGewaehlt();
@@ -71,7 +79,9 @@ private:
     bool m_gebaeude = false;
     bool m_wohnung = false;
     bool m_lesen = false;   // the list is being filled: no writes back
-    QToolBar* m_leiste;
+    QMainWindow* m_rahmen;
+    toolbar::ActiveBar* m_leiste;
+    hauptfenster::clsMenuBar* m_menuleiste;
     QTableWidget* m_grid;
     QTextEdit* m_vorschau;
 };

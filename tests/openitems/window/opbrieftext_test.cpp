@@ -13,6 +13,7 @@
 
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "mainwindow/umgebung.h"
 #include "openitems/brieftexte.h"
 #include "openitems/window/opbrieftext.h"
 #include "platform/db/dao.h"
@@ -43,6 +44,7 @@ protected:
     {
         OPBrieftext::setPopupAntwort(nullptr);
         OPBrieftext::setEditor(nullptr);
+        hauptfenster::umgebungZuruecksetzen();
         mandantZuruecksetzen();
     }
     db::Database& db() { return mandant().Hauptdatenbank; }
@@ -65,8 +67,8 @@ protected:
     }
     QToolButton* knopf(OPBrieftext& f, const QString& name)
     {
-        QAction* a = f.findChild<QToolBar*>("mitb")->findChild<QAction*>(name);
-        return qobject_cast<QToolButton*>(f.findChild<QToolBar*>("mitb")->widgetForAction(a));
+        auto* band = f.findChild<QToolBar*>("band:mitb");
+        return qobject_cast<QToolButton*>(band->widgetForAction(band->findChild<QAction*>(name)));
     }
     TestFolder ordner;
 };
@@ -82,8 +84,8 @@ TEST_F(Brieftexte, DunningModeCompletesTheTextsOnceAndShowsOnlyThem)
         auto f = oeffnen(1);
         auto* grid = f->findChild<QTableWidget*>("TDBGrid1");
         EXPECT_EQ(grid->rowCount(), 8);
-        EXPECT_FALSE(f->findChild<QAction*>("Neu")->isEnabled());
-        EXPECT_FALSE(f->findChild<QAction*>("Löschen")->isEnabled());
+        EXPECT_FALSE(knopf(*f, "Neu")->isEnabled());
+        EXPECT_FALSE(knopf(*f, "Löschen")->isEnabled());
         f->DruckenFlag();
     }
     EXPECT_EQ(spalte("SELECT Suchname FROM Briefvorlagen WHERE Kategorie = 'Mahnung' ORDER BY Nr"), brieftexte::mahntextnamen());
@@ -196,4 +198,32 @@ TEST_F(Brieftexte, ContextMenuAndFieldPlaceholders)
     QTest::mouseClick(vorschau->viewport(), Qt::RightButton);
     EXPECT_EQ(QApplication::clipboard()->text(), "[Objekt.Grundstuecksgroesse]");
     f->DruckenFlag();
+}
+
+// The band is the program's toolbar control built from the tool list: every tool has its picture
+// ("Kopieren" that of "Neu"), and the layout the user leaves is there at the next opening.
+TEST_F(Brieftexte, ToolBandHasItsPicturesAndKeepsItsLayout)
+{
+    hauptfenster::umgebung().programmVerzeichnis = ordner.path() + QStringLiteral("/");
+    hauptfenster::umgebung().grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+    {
+        auto f = oeffnen(0);
+        auto* band = f->findChild<QToolBar*>("band:mitb");
+        ASSERT_TRUE(band);
+        for (const char* name : {"Drucken", "Neu", "Kopieren", "Ändern", "Löschen", "Schließen"}) {
+            QToolButton* k = knopf(*f, QString::fromUtf8(name));
+            ASSERT_TRUE(k) << name;
+            EXPECT_FALSE(k->icon().isNull()) << name;
+            EXPECT_TRUE(k->isEnabled()) << name;
+        }
+        EXPECT_EQ(knopf(*f, "Kopieren")->icon().pixmap(16).toImage(), knopf(*f, "Neu")->icon().pixmap(16).toImage());
+        EXPECT_EQ(knopf(*f, "Ändern")->toolTip(), "Aktuellen Vorlagentext ändern");
+        // The band hidden by the user stays hidden; closing keeps the layout.
+        band->hide();
+        QTest::keyClick(f->findChild<QTableWidget*>("TDBGrid1"), Qt::Key_Escape);
+        EXPECT_FALSE(f->DruckenFlag());
+    }
+    ASSERT_TRUE(QFile::exists(ordner.file("MenuOPBrieftext.cb2")));
+    auto f = oeffnen(0);
+    EXPECT_FALSE(f->findChild<QToolBar*>("band:mitb")->isVisible());
 }
