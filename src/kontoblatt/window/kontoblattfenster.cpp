@@ -9,6 +9,7 @@
 #include "core/programm.h"
 #include "core/zahlenformate.h"
 #include "core/zeitraum.h"
+#include "core/window/eingabefelder.h"
 #include "core/window/fensterhilfen.h"
 #include "gridkit/clsgrid.h"
 #include "gridkit/datsuche.h"
@@ -27,7 +28,9 @@
 #include "platform/db/recordset.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/eingaben.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
 #include "platform/ui/zeilenquelle.h"
 #include "platform/vb/fehler.h"
@@ -53,6 +56,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <QMainWindow>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kontoblatt {
@@ -231,10 +235,17 @@ void Kontoblatt::aufbauen()
     oben->addWidget(Zeitraum, 0, 1, 1, 2);
     const char* tags[2] = {"Von-Datum", "Bis-Datum"};
     for (int i = 0; i < 2; ++i) {
-        VonBisDatum[i] = new QLineEdit(this);
+        VonBisDatum[i] = new ui::TDBDate(this);
         VonBisDatum[i]->setObjectName(QStringLiteral("VonBisDatum%1").arg(i));
-        VonBisDatum[i]->setPlaceholderText(QString::fromLatin1(tags[i]));
+        VonBisDatum[i]->Tag = QString::fromLatin1(tags[i]);
+        DatumsfeldEinrichten(VonBisDatum[i], false, true);
         VonBisDatum[i]->installEventFilter(this);
+        // A text that is no date: the range message, and the date from before comes back.
+        connect(VonBisDatum[i], &ui::TDBDate::InvalidRange, this, [this, i] {
+            ui::TDBDate* f = VonBisDatum[i];
+            const QString alt = mAlterWert.wert(f).toString();
+            ui::ablehnen(f, BereichsfehlerText(f), ui::vbOKOnly, QString(), [f, alt](int) { f->setText(alt); });
+        });
         oben->addWidget(VonBisDatum[i], 1, 1 + i);
     }
     Monatsgruppierung = new QCheckBox(QStringLiteral("&Monatssummen"), this);
@@ -286,6 +297,7 @@ void Kontoblatt::aufbauen()
     connect(TDBGrid2, &ui::TDBGrid::GotFocus, this,
             [] { ui::StatusText(QStringLiteral("Vorhandene Buchungen für das gewählte Konto")); });
     haupt->addWidget(TDBGrid2, 3);
+    TDBGrid2->ansicht()->viewport()->installEventFilter(this);
 
     // The four balances: one row of an array, captions and the debit/credit mark of the program.
     mSummenArray = new ui::XArrayDB(this);
@@ -357,8 +369,8 @@ int Kontoblatt::quelle() const { return Quelle(mOPModus, externeKonten(), mandan
 
 QDate Kontoblatt::datum(int index) const
 {
-    const auto d = vb::datumAusText(VonBisDatum[index]->text().trimmed());
-    return d ? d->date() : QDate();
+    const auto d = VonBisDatum[index]->textWert();
+    return d ? *d : QDate();
 }
 
 void Kontoblatt::Form_Load()
@@ -719,6 +731,7 @@ void Kontoblatt::buchungsgridEinrichten(const Abfrage& abfrage)
     if (neu) Grid2NeuSortSelekt = new clsGrid(this);
     Grid2NeuSortSelekt->theGrid(TDBGrid2, m_strukturRs, mBuchungenSortFeld, mBuchungenSortRichtung, mLayoutName,
                                 QStringLiteral("Vorhandene Buchungen für das gewählte Konto"), true);
+    saldoPlatzLassen();
     if (!neu) return;
     auto uebernehmen = [this] {
         mBuchungenFilter = Grid2NeuSortSelekt->FilterSuchText();
@@ -853,10 +866,12 @@ void Kontoblatt::Zeitraum_ItemChange(int index)
 
 void Kontoblatt::VonBisDatum_LostFocus(int index)
 {
-    QLineEdit* f = VonBisDatum[index];
+    ui::TDBDate* f = VonBisDatum[index];
     const QString alt = mAlterWert.wert(f).toString();
     if (!mAktiviert || f->text() == alt) return;
-    if (f->text().trimmed().isEmpty() || !datum(index).isValid()) {
+    // A text that is no date is the input's own refusal (its range message).
+    if (!f->text().trimmed().isEmpty() && !datum(index).isValid()) return;
+    if (f->text().trimmed().isEmpty()) {
         // Nothing is read with the refused date; the box comes once the focus has settled.
         ui::ablehnen(f, QStringLiteral("Eine Leereingabe ist nicht zulässig!\r\rBitte korrigieren Sie die Eingabe."), ui::vbOKOnly,
                      QString(), [f, alt](int) { f->setText(alt); });
@@ -1095,8 +1110,44 @@ void Kontoblatt::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
+// The widths follow the grid's whole width, and the balance, the last column, is stretched over
+// the rest; the vertical scroll bar takes its part of that width. The balance with its " S"/" H"
+// gets what the other columns leave of the visible width, at least the width of a debit amount,
+// which the booking text gives up when it must.
+void Kontoblatt::saldoPlatzLassen()
+{
+    QTableView* v = TDBGrid2 ? TDBGrid2->ansicht() : nullptr;
+    ui::Column* saldo = TDBGrid2 ? TDBGrid2->Columns().Item(kSaldo) : nullptr;
+    if (!v || !saldo || !saldo->Visible() || v->isColumnHidden(saldo->ColIndex())) return;
+    int andere = 0;
+    for (int i = 0; i < TDBGrid2->spaltenAnzahl(); ++i)
+        if (i != saldo->ColIndex() && !v->isColumnHidden(i)) andere += v->columnWidth(i);
+    const int sichtbar = v->viewport()->width();
+    const ui::Column* soll = TDBGrid2->Columns().Item(QStringLiteral("Sollbetrag"));
+    const int mindestens = soll && soll->Visible() ? v->columnWidth(soll->ColIndex()) : v->columnWidth(saldo->ColIndex());
+    int rest = sichtbar - andere;
+    if (rest < mindestens) {
+        for (const char* feld : {"Buchungstext", "BuchungText"}) {
+            ui::Column* text = TDBGrid2->Columns().Item(QString::fromLatin1(feld));
+            if (!text || !text->Visible()) continue;
+            const int breite = v->columnWidth(text->ColIndex());
+            const int neu = std::max(breite - (mindestens - rest), sichtbar / 8);
+            if (neu < breite) {
+                text->setWidth(ui::pixelZuTwipsX(neu));
+                rest += breite - neu;
+            }
+            break;
+        }
+    }
+    const int breite = std::max(rest, mindestens);
+    if (breite != v->columnWidth(saldo->ColIndex())) saldo->setWidth(ui::pixelZuTwipsX(breite));
+}
+
 bool Kontoblatt::eventFilter(QObject* o, QEvent* e)
 {
+    // After the grid's own resizing, which scales every column with the grid's width.
+    if (TDBGrid2 && o == TDBGrid2->ansicht()->viewport() && e->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, [this] { saldoPlatzLassen(); });
     for (int i = 0; i < 2; ++i) {
         if (o != VonBisDatum[i]) continue;
         const ui::Fokus fokus = ui::fokusArt(VonBisDatum[i], e);

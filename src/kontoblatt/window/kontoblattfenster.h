@@ -27,6 +27,7 @@ class Band;
 class Tool;
 }
 namespace ui {
+class TDBDate;
 class Data;
 class TDBGrid;
 class XArrayDB;
@@ -70,7 +71,7 @@ public:
     ui::TDBGrid* TDBGrid3 = nullptr;
     ui::XArrayDB* mSummenArray = nullptr;
     QComboBox* Zeitraum = nullptr;
-    QLineEdit* VonBisDatum[2] = {};
+    ui::TDBDate* VonBisDatum[2] = {};
     QCheckBox* Monatsgruppierung = nullptr;
     QCheckBox* AktiveKonten = nullptr;
     QRadioButton* SSDBOptSet1[2] = {};
@@ -97,6 +98,7 @@ private:
     void ZeitraumDatenSetzen(int code);
     void Zeitraum_ItemChange(int index);
     void VonBisDatum_LostFocus(int index);
+    void saldoPlatzLassen();
     void Data1_Reposition();
     void KontoblattKontextmenue();
     void SortErweiterung_MouseUp(Qt::MouseButton knopf);

@@ -10,6 +10,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
 #include "kontoblatt/window/kontoblattfenster.h"
+#include "platform/ui/eingaben.h"
 #include "platform/meldung/meldung.h"
 #include "platform/toolbar/activebar.h"
 #include "mainwindow/umgebung.h"
@@ -34,6 +35,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QScrollBar>
 #include <QMdiSubWindow>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -175,7 +177,16 @@ TEST_F(KontoblattFenster, RefusedFromDateLeftByAClickReadsNothingAndKeepsBothDat
     const vb::Currency umsatz = k.salden().Umsatz();
     const auto zeilen = k.zeilen().size();
     ASSERT_NE(ab, vb::Currency());
-    for (const char* eingabe : {"31.02.2026", ""}) {
+    // The period's dates are the program's date inputs: no fiscal-year bounds, arrows shown.
+    for (ui::TDBDate* f : k.VonBisDatum) {
+        EXPECT_FALSE(f->MinDate().isValid());
+        EXPECT_FALSE(f->MaxDate().isValid());
+        EXPECT_EQ(f->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
+    }
+    // A text that is no date gets the range message, an empty input the empty-input message.
+    const std::pair<const char*, const char*> faelle[] = {{"31.02.2026", "Die Eingabe liegt nicht im festgelegten Bereich!"},
+                                                          {"", "Eine Leereingabe ist nicht zulässig!"}};
+    for (const auto& [eingabe, meldung] : faelle) {
         SCOPED_TRACE(eingabe);
         antworten->clear();
         QTest::mouseClick(k.VonBisDatum[0], Qt::LeftButton);
@@ -186,7 +197,8 @@ TEST_F(KontoblattFenster, RefusedFromDateLeftByAClickReadsNothingAndKeepsBothDat
         QTest::mouseClick(k.VonBisDatum[1], Qt::LeftButton);
         QTRY_VERIFY(boxen->offen == 0 && QApplication::focusWidget() == k.VonBisDatum[0]);
         QTest::qWait(50);
-        EXPECT_EQ(antworten->texte().size(), 1);
+        ASSERT_EQ(antworten->texte().size(), 1);
+        EXPECT_TRUE(antworten->texte()[0].startsWith(QString::fromUtf8(meldung))) << antworten->texte()[0].toStdString();
         EXPECT_EQ(boxen->hoechstens, 1);
         EXPECT_EQ(k.VonBisDatum[0]->text(), "01.01.2026");
         EXPECT_EQ(k.VonBisDatum[1]->text(), "31.12.2026");
@@ -273,6 +285,17 @@ TEST_F(KontoblattFenster, DatesAndAmountsShowWholeInTheWorkArea)
     EXPECT_GT(buchungen->columnWidth(k->TDBGrid2->Columns().Item(QStringLiteral("Buchungstext"))->ColIndex()), buchungen->viewport()->width() / 5);
     if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !bild.isEmpty())
         bereich.grab().save(bild + QStringLiteral("/kontoblatt_arbeitsbereich.png"));
+    // At every width the balance with its " S"/" H" lies beside the vertical scroll bar, not under it.
+    const int saldo = k->TDBGrid2->Columns().Item(QStringLiteral("Saldo"))->ColIndex();
+    ASSERT_TRUE(buchungen->verticalScrollBar()->isVisible());
+    for (int breite : {700, 820, 950, 1020, 1150, 1280, 1366}) {
+        SCOPED_TRACE(breite);
+        bereich.resize(breite, 700);
+        QApplication::processEvents();
+        EXPECT_LE(buchungen->columnViewportPosition(saldo) + buchungen->columnWidth(saldo), buchungen->viewport()->width());
+        if (breite >= 820) EXPECT_FALSE(buchungen->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(fensterpruefung::abgeschnitteneBetraege(k), QStringList());
+    }
     rahmen->close();
 }
 
