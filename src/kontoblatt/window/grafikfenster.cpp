@@ -5,11 +5,17 @@
 #include "core/programm.h"
 #include "core/zeitraum.h"
 #include "core/window/fensterhilfen.h"
+#include "gridkit/dienste.h"
+#include "mainwindow/clsmenubar.h"
+#include "mainwindow/umgebung.h"
 #include "platform/chart/window/vtchart.h"
 #include "platform/db/recordset.h"
 #include "platform/meldung/meldung.h"
 #include "platform/print/typen.h"
 #include "platform/print/window/maler.h"
+#include "platform/toolbar/activebar.h"
+#include "platform/toolbar/werkzeugtaste.h"
+#include "platform/ui/twips.h"
 #include "platform/vb/fehler.h"
 #include "reports/druckauswahl.h"
 #include "reports/druckparameter.h"
@@ -21,6 +27,9 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFrame>
+#include <QGraphicsView>
+#include <QMainWindow>
+#include <QMouseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -46,22 +55,6 @@ std::function<bool(QWidget*, quint32&)>& farbwahl()
         return true;
     };
     return f;
-}
-
-QToolBar* bandBauen(QWidget* fenster, const QList<std::pair<QString, QString>>& werkzeuge, std::function<void(const QString&)> befehl)
-{
-    auto* band = new QToolBar(fenster);
-    band->setObjectName(QStringLiteral("mitb"));
-    for (const auto& [name, caption] : werkzeuge) {
-        if (name.isEmpty()) {
-            band->addSeparator();
-            continue;
-        }
-        QAction* a = band->addAction(caption);
-        a->setObjectName(name);
-        QObject::connect(a, &QAction::triggered, fenster, [befehl, name] { befehl(name); });
-    }
-    return band;
 }
 
 QCheckBox* schalter(QWidget* eltern, const QString& name, const QString& text, const QString& tip)
@@ -232,35 +225,167 @@ bool stilWaehlen(QWidget* fenster, chart::Stil& stil)
 
 } // namespace
 
-Grafik1::Grafik1(QWidget* parent) : QWidget(parent)
+// ---- what both chart windows share ------------------------------------------------------------
+
+GrafikFensterBasis::GrafikFensterBasis(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    // The tool band lives in a frame of its own, as the toolbar control fills a main window.
+    mRahmen = new QMainWindow(this);
+    mRahmen->setWindowFlags(Qt::Widget);
+    mRahmen->setObjectName(QStringLiteral("ActiveBar21"));
+    aussen->addWidget(mRahmen, 1);
+}
+
+toolbar::Band* GrafikFensterBasis::band() const { return ActiveBar21 ? ActiveBar21->Bands(QStringLiteral("mitb")) : nullptr; }
+
+toolbar::Tool* GrafikFensterBasis::tool(const QString& name) const
+{
+    toolbar::Band* b = band();
+    return b ? b->Tools(name) : nullptr;
+}
+
+QToolBar* GrafikFensterBasis::bandLeiste() const { return ActiveBar21 ? ActiveBar21->toolBarOf(QStringLiteral("mitb")) : nullptr; }
+
+void GrafikFensterBasis::symbolleisteEinrichten(const QString& datei, const QString& werkzeuge)
+{
+    mSymbolleistenDatei = datei;
+    ActiveBar21 = new toolbar::ActiveBar(this);
+    ActiveBar21->Attach(mRahmen);
+    // The window's key map runs the tools; their keys must not reach into another window.
+    ActiveBar21->KuerzelKontext = Qt::WidgetWithChildrenShortcut;
+    hauptfenster::clsMenuBar::fensterBandsAnlegen(ActiveBar21);
+    mSymbolleiste = new hauptfenster::clsMenuBar(this);
+    connect(ActiveBar21, &toolbar::ActiveBar::ToolClick, this, [this](toolbar::Tool* t) {
+        if (t) befehl(t->Name);
+    });
+    mSymbolleiste->theBar(datei, werkzeuge, ActiveBar21);
+}
+
+void GrafikFensterBasis::symbolleisteSpeichern()
+{
+    if (const QString ordner = hauptfenster::umgebung().programmVerzeichnis;
+        ActiveBar21 && !ordner.isEmpty() && !hauptfenster::wahr(QStringLiteral("IconFensterFixierenAktuell")))
+        ActiveBar21->Save(ordner + mSymbolleistenDatei);
+}
+
+void GrafikFensterBasis::kontextmenueAn(QWidget* w)
+{
+    if (!w) return;
+    w->installEventFilter(this);
+    if (auto* ansicht = w->findChild<QGraphicsView*>()) ansicht->viewport()->installEventFilter(this);
+}
+
+void GrafikFensterBasis::GrafikKontextmenueZeigen()
+{
+    const auto& popup = gridkit::dienste().popupAuswahl;
+    if (!popup) return;
+    toolbar::Band* b = band();
+    const QStringList eintraege = {QStringLiteral("Drucken;Drucken"),
+                                   QStringLiteral("Symbolleiste ausblenden;;;") + (b && !b->Visible ? QStringLiteral("1") : QStringLiteral("0")),
+                                   QString(), QStringLiteral("Abbruch;Ende")};
+    switch (popup(eintraege, true, this, QString(), 0, 0, -1)) {
+    case 1: befehl(QStringLiteral("Drucken")); break;
+    case 2:
+        if (b) {
+            b->Visible = !b->Visible;
+            ActiveBar21->RecalcLayout();
+        }
+        break;
+    default: break;
+    }
+}
+
+QString GrafikFensterBasis::werkzeugZurTaste(const QKeyEvent* k) const { return toolbar::werkzeugZurTaste(band(), k, true); }
+
+bool GrafikFensterBasis::event(QEvent* e)
+{
+    // The tools' keys and Esc go to the window before a list or switch takes them.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_F1 || k->key() == Qt::Key_F11 || !werkzeugZurTaste(k).isEmpty()) {
+            k->accept();
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
+// Esc, F1, F11 and the tools' keys, wherever the focus is in the window.
+bool GrafikFensterBasis::fensterTaste(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F1:
+        if (const auto& hilfe = hauptfenster::umgebung().plattform.HtmlHelp) hilfe(hauptfenster::umgebung().hilfeDatei, 15, mHilfeKontext);
+        return true;
+    case Qt::Key_F11: NaechstesFensterAktivieren(this); return true;
+    case Qt::Key_Escape:
+        if (QWidget* w = parentWidget(); w && w->inherits("QMdiSubWindow")) w->close();
+        else close();
+        return true;
+    default: break;
+    }
+    // A tool the layout lacks or hides takes no key; a disabled one does nothing.
+    const QString name = werkzeugZurTaste(e);
+    if (name.isEmpty()) return false;
+    befehl(name);
+    return true;
+}
+
+// The lists and switches would take the keys for themselves (a letter searches a list): the
+// window looks at them first.
+void GrafikFensterBasis::tastenAbfangen()
+{
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+void GrafikFensterBasis::keyPressEvent(QKeyEvent* e)
+{
+    if (!fensterTaste(e)) QWidget::keyPressEvent(e);
+}
+
+bool GrafikFensterBasis::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(o);
+        // Not in a list's open drop-down: Esc closes only that.
+        if (w && w != this && w->window() == window() && fensterTaste(static_cast<QKeyEvent*>(e))) return true;
+        return QWidget::eventFilter(o, e);
+    }
+    if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+        GrafikKontextmenueZeigen();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+// ---- general chart window ----------------------------------------------------------------------
+
+Grafik1::Grafik1(QWidget* parent) : GrafikFensterBasis(parent)
 {
     setObjectName(QStringLiteral("Grafik1"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(2, 2, 2, 2);
-    mBand = bandBauen(this,
-                      {{QStringLiteral("Drucken"), QStringLiteral("&Drucken")}, {QStringLiteral("Optionen"), QStringLiteral("&Optionen")}, {},
-                       {QStringLiteral("Schließen"), QStringLiteral("Schließen")}},
-                      [this](const QString& n) { befehl(n); });
-    auto* einstellungen = new QWidget(mBand);
-    auto* el = new QHBoxLayout(einstellungen);
+    mHilfeKontext = 904;
+    VideoSoftElastic1 = new QWidget(this);
+    VideoSoftElastic1->setObjectName(QStringLiteral("VideoSoftElastic1"));
+    auto* el = new QHBoxLayout(VideoSoftElastic1);
     el->setContentsMargins(4, 0, 4, 0);
-    Combo1[1] = new QComboBox(einstellungen);
+    Combo1[1] = new QComboBox(VideoSoftElastic1);
     Combo1[1]->setObjectName(QStringLiteral("Combo1_1"));
     Combo1[1]->setToolTip(QStringLiteral("Anzeigestil"));
     Combo1[1]->addItems(chart::Diagrammtypen());
-    Combo1[0] = new QComboBox(einstellungen);
+    Combo1[0] = new QComboBox(VideoSoftElastic1);
     Combo1[0]->setObjectName(QStringLiteral("Combo1_0"));
     Combo1[0]->setToolTip(QStringLiteral("Welche Werte sollen angezeigt werden"));
-    SchalterWertanzeige = schalter(einstellungen, QStringLiteral("SchalterWertanzeige"), QStringLiteral("Werte"),
+    SchalterWertanzeige = schalter(VideoSoftElastic1, QStringLiteral("SchalterWertanzeige"), QStringLiteral("Werte"),
                                    QStringLiteral("Zahlenreihen mit Werten anzeigen"));
-    SchalterLegend = schalter(einstellungen, QStringLiteral("SchalterLegend"), QStringLiteral("Legende"), QStringLiteral("Erläuterungslegende anzeigen"));
-    SchalterLabel = schalter(einstellungen, QStringLiteral("SchalterLabel"), QStringLiteral("Label"), QStringLiteral("Beschriftungslabel anzeigen"));
+    SchalterLegend = schalter(VideoSoftElastic1, QStringLiteral("SchalterLegend"), QStringLiteral("Legende"), QStringLiteral("Erläuterungslegende anzeigen"));
+    SchalterLabel = schalter(VideoSoftElastic1, QStringLiteral("SchalterLabel"), QStringLiteral("Label"), QStringLiteral("Beschriftungslabel anzeigen"));
     SchalterLabel->setChecked(true);
     SchalterLegend->setChecked(true);
     for (QWidget* w : std::initializer_list<QWidget*>{Combo1[1], Combo1[0], SchalterWertanzeige, SchalterLabel, SchalterLegend}) el->addWidget(w);
-    QAction* e = mBand->addWidget(einstellungen);
-    e->setObjectName(QStringLiteral("Einstellungen"));
+    VideoSoftElastic1->hide();
     for (QComboBox* c : Combo1)
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
             if (mGrafikAufgebaut) GrafikAufbauen();
@@ -269,13 +394,37 @@ Grafik1::Grafik1(QWidget* parent) : QWidget(parent)
         connect(c, &QCheckBox::toggled, this, [this] {
             if (mGrafikAufgebaut) GrafikAufbauen();
         });
-    l->addWidget(mBand);
-    VtChart1 = new chart::VtChart(this);
+    const QVariant schrift = hauptfenster::wert(QStringLiteral("SymbolleistenSchrift"));
+    if (schrift.canConvert<QFont>()) VideoSoftElastic1->setFont(schrift.value<QFont>());
+
+    auto* flaeche = new QWidget(mRahmen);
+    flaeche->setObjectName(QStringLiteral("VSElastic1"));
+    mRahmen->setCentralWidget(flaeche);
+    auto* l = new QVBoxLayout(flaeche);
+    l->setContentsMargins(2, 2, 2, 2);
+    VtChart1 = new chart::VtChart(flaeche);
     VtChart1->setObjectName(QStringLiteral("VtChart1"));
     l->addWidget(VtChart1, 1);
-}
+    kontextmenueAn(flaeche);
+    kontextmenueAn(VtChart1);
 
-QAction* Grafik1::tool(const QString& name) const { return mBand->findChild<QAction*>(name, Qt::FindDirectChildrenOnly); }
+    symbolleisteEinrichten(QStringLiteral("MenuGrafik.cb2"),
+                           QStringLiteral("Drucken;&Drucken;;Daten mit Reportdatei ausdrucken;Alt+D|"
+                                          "Optionen;&Optionen;;Grafik-Optionen einstellen;Alt+O||"
+                                          "Schließen;;;Arbeitsfenster schließen|"));
+    // The settings panel rides in the band as the tool "Einstellungen": the stored layout's, or
+    // one added at the band's end.
+    if (toolbar::Band* b = band()) {
+        toolbar::Tool* t = b->Tools(QStringLiteral("Einstellungen"));
+        if (!t) {
+            toolbar::Tool vorlage(b->Tools.Count() + 1, QStringLiteral("Einstellungen"));
+            t = b->Tools.Insert(b->Tools.Count(), vorlage);
+        }
+        t->Caption = QStringLiteral("Einstellungen");
+        t->Steuerelement = VideoSoftElastic1;
+    }
+    ActiveBar21->RecalcLayout();
+}
 
 void Grafik1::setDaten(const Wertetabelle& Werte, const QString& SpeicherTitelText, bool MitWertAuswahlAnzeige,
                        const QString& WertAuswahlTexte, const QString& Titel)
@@ -304,6 +453,7 @@ void Grafik1::setDaten(const Wertetabelle& Werte, const QString& SpeicherTitelTe
 void Grafik1::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    tastenAbfangen();
     if (!mGrafikAufgebaut) GrafikAufbauen();
     mGrafikAufgebaut = true;
     setWindowTitle(QStringLiteral("Grafik: ") + mTitel);
@@ -325,16 +475,18 @@ void Grafik1::GrafikAufbauen()
 
 void Grafik1::befehl(const QString& name)
 {
-    QAction* t = tool(name);
-    if (!t || !t->isEnabled()) return;
+    toolbar::Tool* t = tool(name);
+    if (!t || !t->Enabled || !t->Visible) return;
     if (name == u"Schließen") {
-        close();
+        if (QWidget* w = parentWidget(); w && w->inherits("QMdiSubWindow")) w->close();
+        else close();
     } else if (name == u"Optionen") {
         if (stilWaehlen(this, mStil)) {
             mGrafikAufgebaut = false;
             GrafikAufbauen();
             mGrafikAufgebaut = true;
         }
+        setFocus();
     } else if (name == u"Drucken") {
         drucken();
     }
@@ -342,15 +494,9 @@ void Grafik1::befehl(const QString& name)
 
 void Grafik1::drucken() { grafikDrucken(berichte::Reportaufruf::Grafik, {{QStringLiteral("GrafikAllgemein.Grafik"), VtChart1->bild(VtChart1->size())}}); }
 
-void Grafik1::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) return befehl(QStringLiteral("Schließen"));
-    if (e->key() == Qt::Key_F11) return NaechstesFensterAktivieren(this);
-    QWidget::keyPressEvent(e);
-}
-
 void Grafik1::closeEvent(QCloseEvent* e)
 {
+    symbolleisteSpeichern();
     grafikVorgabenSchreiben(mStil);
     INISchreiben(kApp, kAbschnitt, mSpeicherTitelText,
                  QStringLiteral("%1;%2;%3;%4")
@@ -364,54 +510,57 @@ void Grafik1::closeEvent(QCloseEvent* e)
 
 // ---- income and expense chart window -----------------------------------------------------------
 
-GrafikEA::GrafikEA(QWidget* parent) : QWidget(parent)
+namespace {
+// The charts' places on the designed panel of 8760 x 4992 twips: upper left, lower left, upper
+// right, lower right.
+constexpr double kPanelBreite = 8760, kPanelHoehe = 4992;
+const QRectF kEntwurf[4] = {{60, 60, 5256, 2388}, {60, 2544, 5256, 2388}, {5400, 60, 3300, 2388}, {5400, 2544, 3300, 2388}};
+} // namespace
+
+GrafikEA::GrafikEA(QWidget* parent) : GrafikFensterBasis(parent)
 {
     setObjectName(QStringLiteral("GrafikEA"));
     setWindowTitle(QStringLiteral("Einnahme-Ausgaben-Grafik"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* l = new QVBoxLayout(this);
+    mHilfeKontext = 380;
+    auto* flaeche = new QWidget(mRahmen);
+    flaeche->setObjectName(QStringLiteral("VSElastic1"));
+    mRahmen->setCentralWidget(flaeche);
+    auto* l = new QVBoxLayout(flaeche);
     l->setContentsMargins(2, 2, 2, 2);
-    mBand = bandBauen(this,
-                      {{QStringLiteral("Drucken"), QStringLiteral("&Drucken")},
-                       {QStringLiteral("Optionen"), QStringLiteral("&Optionen")},
-                       {},
-                       {QStringLiteral("Jahr - 1"), QStringLiteral("Jahr - 1")},
-                       {QStringLiteral("Jahr + 1"), QStringLiteral("Jahr + 1")},
-                       {},
-                       {QStringLiteral("Zoom"), QStringLiteral("&Zoom")},
-                       {},
-                       {QStringLiteral("Schließen"), QStringLiteral("Schließen")}},
-                      [this](const QString& n) { befehl(n); });
-    l->addWidget(mBand);
     auto* leiste = new QHBoxLayout;
-    Combo1[0] = new QComboBox(this);
+    Combo1[0] = new QComboBox(flaeche);
     Combo1[0]->setObjectName(QStringLiteral("Combo1_0"));
     Combo1[0]->setToolTip(QStringLiteral("Auswertungszeitraum"));
-    Combo1[1] = new QComboBox(this);
+    Combo1[1] = new QComboBox(flaeche);
     Combo1[1]->setObjectName(QStringLiteral("Combo1_1"));
     Combo1[1]->setToolTip(QStringLiteral("Anzeigestil"));
     Combo1[1]->addItems(chart::Diagrammtypen());
-    SchalterWertanzeige = schalter(this, QStringLiteral("SchalterWertanzeige"), QStringLiteral("Werte anzeigen"), QStringLiteral("Zahlenwerte anzeigen"));
-    SchalterLabel = schalter(this, QStringLiteral("SchalterLabel"), QStringLiteral("Label und Legende anzeigen"),
+    SchalterWertanzeige = schalter(flaeche, QStringLiteral("SchalterWertanzeige"), QStringLiteral("Werte anzeigen"), QStringLiteral("Zahlenwerte anzeigen"));
+    SchalterLabel = schalter(flaeche, QStringLiteral("SchalterLabel"), QStringLiteral("Label und Legende anzeigen"),
                              QStringLiteral("Label und Legende anzeigen"));
-    SchalterVorjahr = schalter(this, QStringLiteral("SchalterVorjahr"), QStringLiteral("mit Vorjahreswerten"),
+    SchalterVorjahr = schalter(flaeche, QStringLiteral("SchalterVorjahr"), QStringLiteral("mit Vorjahreswerten"),
                                QStringLiteral("Vorjahreswerte mit auswerten"));
-    SchalterUSt = schalter(this, QStringLiteral("SchalterUSt"), QStringLiteral("mit USt-Konten"), QStringLiteral("USt-Konten einbeziehen"));
+    SchalterUSt = schalter(flaeche, QStringLiteral("SchalterUSt"), QStringLiteral("mit USt-Konten"), QStringLiteral("USt-Konten einbeziehen"));
     for (QWidget* w : std::initializer_list<QWidget*>{Combo1[0], Combo1[1], SchalterWertanzeige, SchalterLabel, SchalterVorjahr, SchalterUSt})
         leiste->addWidget(w);
     leiste->addStretch();
     l->addLayout(leiste);
-    m_raster = new QGridLayout;
-    const int platz[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    // The chart panel places its charts itself: each keeps its share of the panel, and "Zoom"
+    // gives one of them the whole panel.
+    VSElastic2 = new QWidget(flaeche);
+    VSElastic2->setObjectName(QStringLiteral("VSElastic2"));
+    VSElastic2->installEventFilter(this);
+    l->addWidget(VSElastic2, 1);
     for (int i = 0; i < 4; ++i) {
-        VtChart1[i] = new chart::VtChart(this);
+        VtChart1[i] = new chart::VtChart(VSElastic2);
         VtChart1[i]->setObjectName(QStringLiteral("VtChart1_%1").arg(i));
-        m_raster->addWidget(VtChart1[i], platz[i][0], platz[i][1]);
+        mPlatz[i] = QRectF(kEntwurf[i].x() / kPanelBreite, kEntwurf[i].y() / kPanelHoehe, kEntwurf[i].width() / kPanelBreite,
+                           kEntwurf[i].height() / kPanelHoehe);
         connect(VtChart1[i], &chart::VtChart::geklickt, this, [this, i] { VtChart1_Click(i); });
+        kontextmenueAn(VtChart1[i]);
     }
-    m_raster->setColumnStretch(0, 8);
-    m_raster->setColumnStretch(1, 5);
-    l->addLayout(m_raster, 1);
+    kontextmenueAn(flaeche);
+    kontextmenueAn(VSElastic2);
 
     mAuswertungsjahr = mandant().AktuellesBuchungsjahr;
     Combo1[0]->addItem(QStringLiteral("Jahr %1").arg(mAuswertungsjahr));
@@ -436,13 +585,38 @@ GrafikEA::GrafikEA(QWidget* parent) : QWidget(parent)
         connect(c, &QCheckBox::toggled, this, [this] {
             if (mGrafikAufgebaut) GrafikAufbauen();
         });
+
+    symbolleisteEinrichten(QStringLiteral("MenuGrafikEA.cb2"),
+                           QStringLiteral("Drucken;&Drucken;;Daten mit Reportdatei ausdrucken;Alt+D|"
+                                          "Optionen;&Optionen;;Grafik-Optionen einstellen;Alt+O||"
+                                          "Jahr - 1;Jahr - 1;Pfeillinks;Das Auswertungsjahr um 1 Jahr reduzieren;|"
+                                          "Jahr + 1;Jahr + 1;Pfeilrechts;Das Auswertungsjahr um 1 Jahr erhöhen;||"
+                                          "Zoom;&Zoom;Suchen;Die aktuelle Grafik vergrößern oder verkleinern;Alt+Z||"
+                                          "Schließen;;;Arbeitsfenster schließen"));
+    ActiveBar21->RecalcLayout();
 }
 
-QAction* GrafikEA::tool(const QString& name) const { return mBand->findChild<QAction*>(name, Qt::FindDirectChildrenOnly); }
+void GrafikEA::grafikenAnordnen()
+{
+    const QSize p = VSElastic2->size();
+    for (int i = 0; i < 4; ++i) {
+        const QRectF& r = mPlatz[i];
+        VtChart1[i]->setGeometry(qRound(r.x() * p.width()), qRound(r.y() * p.height()), qRound(r.width() * p.width()),
+                                 qRound(r.height() * p.height()));
+    }
+}
+
+bool GrafikEA::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == VSElastic2 && e->type() == QEvent::Resize) grafikenAnordnen();
+    return GrafikFensterBasis::eventFilter(o, e);
+}
 
 void GrafikEA::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    tastenAbfangen();
+    grafikenAnordnen();
     if (mGrafikAufgebaut) return;
     VtChart1_Click(mAktuelleGrafik);
     GrafikAufbauen();
@@ -477,24 +651,44 @@ void GrafikEA::VtChart1_Click(int n)
 {
     mAktuelleGrafik = n;
     ui::StatusText(QStringLiteral("Aktuelle Grafik %1").arg(n + 1));
-    tool(QStringLiteral("Zoom"))->setText(QStringLiteral("&Zoom(%1) %2").arg(n + 1).arg(mZoomAktiv ? QStringLiteral("aus") : QStringLiteral("ein")));
+    if (toolbar::Tool* t = tool(QStringLiteral("Zoom"))) {
+        t->Caption = QStringLiteral("&Zoom(%1) %2").arg(n + 1).arg(mZoomAktiv ? QStringLiteral("aus") : QStringLiteral("ein"));
+        ActiveBar21->RecalcLayout();
+    }
 }
 
 void GrafikEA::zoom()
 {
     const int c = mAktuelleGrafik;
-    for (int i = 0; i < 4; ++i)
-        if (i != c) VtChart1[i]->setVisible(mZoomAktiv);
-    mZoomAktiv = !mZoomAktiv;
+    if (!mZoomAktiv) {
+        // The whole panel less 60 twips on every side.
+        const QSize p = VSElastic2->size();
+        const double rand = 60, breite = ui::pixelZuTwipsX(p.width()), hoehe = ui::pixelZuTwipsY(p.height());
+        if (breite > 2 * rand && hoehe > 2 * rand)
+            mPlatz[c] = QRectF(rand / breite, rand / hoehe, (breite - 2 * rand) / breite, (hoehe - 2 * rand) / hoehe);
+        for (int i = 0; i < 4; ++i) VtChart1[i]->setVisible(i == c);
+        mZoomAktiv = true;
+    } else {
+        // Back into its quadrant: left and width from the other chart of its column, top and
+        // height from the other chart of its row.
+        const int spalte[4] = {1, 0, 3, 2}, zeile[4] = {2, 3, 0, 1};
+        const QRectF& s = mPlatz[spalte[c]];
+        const QRectF& z = mPlatz[zeile[c]];
+        mPlatz[c] = QRectF(s.x(), z.y(), s.width(), z.height());
+        for (chart::VtChart* g : VtChart1) g->setVisible(true);
+        mZoomAktiv = false;
+    }
+    grafikenAnordnen();
     VtChart1_Click(c);
 }
 
 void GrafikEA::befehl(const QString& name)
 {
-    QAction* t = tool(name);
-    if (!t || !t->isEnabled()) return;
+    toolbar::Tool* t = tool(name);
+    if (!t || !t->Enabled || !t->Visible) return;
     if (name == u"Schließen") {
-        close();
+        if (QWidget* w = parentWidget(); w && w->inherits("QMdiSubWindow")) w->close();
+        else close();
     } else if (name == u"Jahr - 1" || name == u"Jahr + 1") {
         mAuswertungsjahr += name == u"Jahr + 1" ? 1 : -1;
         Combo1[0]->setItemText(0, QStringLiteral("Jahr %1").arg(mAuswertungsjahr));
@@ -522,15 +716,9 @@ void GrafikEA::drucken()
     VtChart1[mAktuelleGrafik]->setFocus();
 }
 
-void GrafikEA::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) return befehl(QStringLiteral("Schließen"));
-    if (e->key() == Qt::Key_F11) return NaechstesFensterAktivieren(this);
-    QWidget::keyPressEvent(e);
-}
-
 void GrafikEA::closeEvent(QCloseEvent* e)
 {
+    symbolleisteSpeichern();
     INISchreiben(kApp, kAbschnitt, QStringLiteral("GesamtÜbersicht"),
                  QStringLiteral("%1;%2;%3;%4;%5")
                      .arg(Combo1[1]->currentIndex())

@@ -9,16 +9,23 @@
 #include "kontoblatt/grafik.h"
 #include "platform/chart/modell.h"
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
-class QGridLayout;
+class QMainWindow;
 class QSpinBox;
 class QToolBar;
 
 namespace chart {
 class VtChart;
+}
+namespace hauptfenster {
+class clsMenuBar;
+}
+namespace toolbar {
+class ActiveBar;
+class Band;
+class Tool;
 }
 
 namespace kontoblatt {
@@ -51,7 +58,41 @@ private:
 chart::Stil grafikVorgabenLesen();
 void grafikVorgabenSchreiben(const chart::Stil& s);
 
-class Grafik1 : public QWidget {
+// What both chart windows share: the program's tool band in a frame of its own, its keys, the
+// pop-up menu over the charts and the band's layout file.
+class GrafikFensterBasis : public QWidget {
+    Q_OBJECT
+public:
+    explicit GrafikFensterBasis(QWidget* parent = nullptr);
+    virtual void befehl(const QString& tool) = 0;
+    toolbar::Band* band() const;
+    toolbar::Tool* tool(const QString& name) const;
+    // The band as drawn (tests, pictures).
+    QToolBar* bandLeiste() const;
+
+    toolbar::ActiveBar* ActiveBar21 = nullptr;
+
+protected:
+    // Builds band "mitb" from the tool list, or loads the layout the user left in the file.
+    void symbolleisteEinrichten(const QString& datei, const QString& werkzeuge);
+    // The pop-up "Drucken", "Symbolleiste ausblenden", "Abbruch" (right button over the charts).
+    void GrafikKontextmenueZeigen();
+    void kontextmenueAn(QWidget* w);
+    void symbolleisteSpeichern();
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    QString werkzeugZurTaste(const QKeyEvent* k) const;
+    bool fensterTaste(QKeyEvent* e);
+    void tastenAbfangen();
+
+    QMainWindow* mRahmen = nullptr;   // hosts the band; its central widget is the work area
+    hauptfenster::clsMenuBar* mSymbolleiste = nullptr;
+    QString mSymbolleistenDatei;
+    int mHilfeKontext = 0;
+};
+
+class Grafik1 : public GrafikFensterBasis {
     Q_OBJECT
 public:
     explicit Grafik1(QWidget* parent = nullptr);
@@ -59,10 +100,10 @@ public:
     // the view, whether a series choice is offered and its entries ("Alle;Soll;Haben"), the title.
     void setDaten(const Wertetabelle& Werte, const QString& SpeicherTitelText, bool MitWertAuswahlAnzeige,
                   const QString& WertAuswahlTexte, const QString& Titel);
-    void befehl(const QString& tool);
-    QAction* tool(const QString& name) const;
+    void befehl(const QString& tool) override;
 
-    QToolBar* mBand = nullptr;
+    // The settings panel the band's tool "Einstellungen" carries.
+    QWidget* VideoSoftElastic1 = nullptr;
     QComboBox* Combo1[2] = {};
     QCheckBox* SchalterWertanzeige = nullptr;
     QCheckBox* SchalterLabel = nullptr;
@@ -72,7 +113,6 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void GrafikAufbauen();
@@ -85,37 +125,38 @@ private:
     chart::Stil mStil;
 };
 
-class GrafikEA : public QWidget {
+class GrafikEA : public GrafikFensterBasis {
     Q_OBJECT
 public:
     explicit GrafikEA(QWidget* parent = nullptr);
-    void befehl(const QString& tool);
-    QAction* tool(const QString& name) const;
+    void befehl(const QString& tool) override;
     int auswertungsjahr() const { return mAuswertungsjahr; }
     int aktuelleGrafik() const { return mAktuelleGrafik; }
     bool zoomAktiv() const { return mZoomAktiv; }
     const EAWerte& werte() const { return mWerte; }
 
-    QToolBar* mBand = nullptr;
     QComboBox* Combo1[2] = {};
     QCheckBox* SchalterWertanzeige = nullptr;
     QCheckBox* SchalterLabel = nullptr;
     QCheckBox* SchalterVorjahr = nullptr;
     QCheckBox* SchalterUSt = nullptr;
+    QWidget* VSElastic2 = nullptr;   // the chart panel
     std::array<chart::VtChart*, 4> VtChart1{};
 
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void GrafikAufbauen();
     void VtChart1_Click(int n);
     void zoom();
     void drucken();
+    // Each chart's place as shares of the chart panel, so that it grows and shrinks with it.
+    void grafikenAnordnen();
 
-    QGridLayout* m_raster = nullptr;
+    std::array<QRectF, 4> mPlatz;
     EAWerte mWerte;
     int mAuswertungsjahr = 0;
     int mAktuelleGrafik = 0;

@@ -2,20 +2,26 @@
 
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/window/eingabefelder.h"
+#include "gridkit/formhilfen.h"
 #include "gridkit/tabellendruck.h"
 #include "kontoblatt/planzahlen.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/eingaben.h"
+#include "platform/ui/feldverlassen.h"
 #include "platform/ui/festespalten.h"
+#include "platform/ui/twips.h"
 #include "platform/vb/format.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -50,6 +56,18 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Planzahlen bearbeiten"));
     auto* l = new QVBoxLayout(this);
     l->addWidget(new QLabel(QStringLiteral("Vorhandene Erlös- und Aufwandskonten"), this));
+    auto* titel = new QHBoxLayout;
+    titel->setSpacing(0);
+    const char* titelTexte[2] = {"Allgemeine Angaben", "Kontenjahreswerte"};
+    for (int i = 0; i < 2; ++i) {
+        SplitTitel[i] = new QLabel(QString::fromUtf8(titelTexte[i]), this);
+        SplitTitel[i]->setObjectName(QStringLiteral("SplitTitel%1").arg(i));
+        SplitTitel[i]->setAlignment(Qt::AlignCenter);
+        SplitTitel[i]->setFrameShape(QFrame::Panel);
+        SplitTitel[i]->setFrameShadow(QFrame::Raised);
+        titel->addWidget(SplitTitel[i], i);
+    }
+    l->addLayout(titel);
     TDBGrid1 = new QTableWidget(this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->verticalHeader()->hide();
@@ -57,8 +75,14 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
     TDBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     connect(TDBGrid1, &QTableWidget::itemChanged, this, &Planzahlen::zelleGeaendert);
     TDBGrid1->viewport()->installEventFilter(this);
-    // The accounts stay in place while the years scroll sideways.
-    new ui::FesteSpalten(TDBGrid1, 3);
+    TDBGrid1->installEventFilter(this);
+    // The accounts stay in place while the years scroll sideways; the pop-up and the keys are
+    // the same over both parts.
+    mFest = new ui::FesteSpalten(TDBGrid1, 3);
+    if (QTableView* fest = mFest->ansicht()) {
+        fest->viewport()->installEventFilter(this);
+        fest->installEventFilter(this);
+    }
     l->addWidget(TDBGrid1, 1);
     auto* unten = new QHBoxLayout;
     unten->addWidget(new QLabel(QStringLiteral("Planzahlen für:"), this));
@@ -72,12 +96,19 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
     });
     unten->addWidget(TDBCombo1);
     unten->addWidget(new QLabel(QStringLiteral("Vergleichsjahre"), this));
-    TDBNumber1 = new QSpinBox(this);
+    TDBNumber1 = new ui::TDBNumber(this);
     TDBNumber1->setObjectName(QStringLiteral("TDBNumber1"));
-    TDBNumber1->setRange(0, 99);
+    TDBNumber1->Tag = QStringLiteral("Vergleichsjahre");
+    TDBNumber1->setMinValue(0);
+    TDBNumber1->setMaxValue(99);
+    TDBNumber1->setEditFormat(QStringLiteral("#0"));
+    TDBNumber1->setDisplayFormat(QStringLiteral("## Jahre;; ; "));
     TDBNumber1->setToolTip(QStringLiteral("Anzahl der anzuzeigenden Vergleichsjahre"));
-    connect(TDBNumber1, &QSpinBox::valueChanged, this, [this] {
-        if (!mAktiviert) return;
+    TDBNumber1->setMinimumWidth(ui::twipsZuPixelX(1440));   // "99 Jahre" with its arrows
+    connect(TDBNumber1, &ui::TDBNumber::InvalidRange, this, [this] { ui::ablehnen(TDBNumber1, BereichsfehlerText(TDBNumber1)); });
+    connect(TDBNumber1, &ui::TDBNumber::Change, this, [this] {
+        // A typed number outside the range reads nothing; the input refuses it when it is left.
+        if (!mAktiviert || vergleichsjahre() < 0 || vergleichsjahre() == mGeladeneJahre) return;
         PlanzahlenLaden();
         TDBNumber1->setFocus();
     });
@@ -100,6 +131,22 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
     resize(860, 600);
 }
 
+// The number of comparison years typed or shown; 0 for an empty input, -1 for one that is no
+// number of the range.
+int Planzahlen::vergleichsjahre() const
+{
+    if (TDBNumber1->Text().trimmed().isEmpty()) return 0;
+    const auto w = TDBNumber1->textWert();
+    return w ? int(*w) : -1;
+}
+
+void Planzahlen::titelAnpassen()
+{
+    const QTableView* fest = mFest ? mFest->ansicht() : nullptr;
+    const int breite = fest && fest->isVisible() ? fest->width() + TDBGrid1->frameWidth() : 0;
+    SplitTitel[0]->setFixedWidth(std::max(breite, SplitTitel[0]->sizeHint().width()));
+}
+
 Planzahlen::~Planzahlen() = default;
 
 void Planzahlen::setDaten(const QFont& Ft, qint32 AktGebaeude, const QList<PlanGebaeude>& Gebaeude, int AktJahr)
@@ -113,6 +160,8 @@ void Planzahlen::setDaten(const QFont& Ft, qint32 AktGebaeude, const QList<PlanG
     TDBCombo1->clear();
     for (const auto& g : mGebaeudeListe) TDBCombo1->addItem(g.Name, g.Nr);
     TDBCombo1->setCurrentIndex(TDBCombo1->findData(mGebaeude));
+    // 90 % of the main window, centred; a stored place only with "ModaleFensterPositionen".
+    FensterPosition(this, false, false, 90);
 }
 
 void Planzahlen::showEvent(QShowEvent* e)
@@ -124,7 +173,8 @@ void Planzahlen::showEvent(QShowEvent* e)
 
 void Planzahlen::PlanzahlenLaden()
 {
-    const int n = TDBNumber1->value();
+    const int n = std::max(vergleichsjahre(), 0);
+    mGeladeneJahre = n;
     QList<PlanKonto> konten;
     try {
         konten = PlanKontenLaden(mJahr, n, mGebaeude);
@@ -160,6 +210,7 @@ void Planzahlen::PlanzahlenLaden()
     TDBGrid1->resizeColumnsToContents();
     mLaedt = false;
     if (TDBGrid1->rowCount() > 0) TDBGrid1->setCurrentCell(0, 3);
+    titelAnpassen();
 }
 
 void Planzahlen::zelleGeaendert(QTableWidgetItem* zelle)
@@ -189,11 +240,29 @@ void Planzahlen::zelleGeaendert(QTableWidgetItem* zelle)
 
 bool Planzahlen::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == TDBGrid1->viewport() && e->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+    QTableView* fest = mFest ? mFest->ansicht() : nullptr;
+    const bool ueberGrid = o == TDBGrid1->viewport() || (fest && o == fest->viewport());
+    if (ueberGrid && e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         TabellenDruckPopup(TDBGrid1, windowTitle());
         TDBGrid1->setFocus();
         return true;
+    }
+    if (fest && o == fest && (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::Hide)) titelAnpassen();
+    if ((o == TDBGrid1 || (fest && o == fest)) && e->type() == QEvent::KeyPress) {
+        // Left or Right on a figure opens it for editing, the caret before or after the text.
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool links = k->key() == Qt::Key_Left, rechts = k->key() == Qt::Key_Right;
+        QTableWidgetItem* zelle = TDBGrid1->currentItem();
+        // Not while a cell's editor has the focus: its keys only pass by here.
+        if ((links || rechts) && k->modifiers() == Qt::NoModifier && QApplication::focusWidget() == o && zelle
+            && (zelle->flags() & Qt::ItemIsEditable) && !zelle->text().isEmpty()) {
+            TDBGrid1->editItem(zelle);
+            if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+                editor->deselect();
+                editor->setCursorPosition(links ? 0 : int(editor->text().size()));
+            }
+            return true;
+        }
     }
     return QDialog::eventFilter(o, e);
 }
@@ -209,7 +278,8 @@ void Planzahlen::keyPressEvent(QKeyEvent* e)
 
 void Planzahlen::done(int r)
 {
-    EinstellungSchreiben(QStringLiteral("PlanzahlenVergleichsjahre"), QString::number(TDBNumber1->value()));
+    EinstellungSchreiben(QStringLiteral("PlanzahlenVergleichsjahre"), QString::number(std::max(vergleichsjahre(), 0)));
+    FensterPosition(this, true, false, 0);
     QDialog::done(r);
 }
 

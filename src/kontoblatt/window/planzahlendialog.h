@@ -6,10 +6,15 @@
 #include <QList>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
-class QSpinBox;
 class QTableWidget;
 class QTableWidgetItem;
+
+namespace ui {
+class FesteSpalten;
+class TDBNumber;
+}
 
 namespace kontoblatt {
 
@@ -32,7 +37,9 @@ public:
 
     QTableWidget* TDBGrid1 = nullptr;
     QComboBox* TDBCombo1 = nullptr;
-    QSpinBox* TDBNumber1 = nullptr;
+    ui::TDBNumber* TDBNumber1 = nullptr;
+    // The captions of the two parts of the grid: the accounts and the years.
+    QLabel* SplitTitel[2] = {};
     QPushButton* Drucken = nullptr;
     QPushButton* Schliessen = nullptr;
 
@@ -44,6 +51,8 @@ protected:
 
 private:
     void PlanzahlenLaden();
+    int vergleichsjahre() const;
+    void titelAnpassen();
     void zelleGeaendert(QTableWidgetItem* zelle);
 
     qint32 mGebaeude = -1;
@@ -51,6 +60,8 @@ private:
     QList<PlanGebaeude> mGebaeudeListe;
     bool mAktiviert = false;
     bool mLaedt = false;
+    int mGeladeneJahre = -1;
+    ui::FesteSpalten* mFest = nullptr;
 };
 
 } // namespace kontoblatt

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 namespace toolbar {
 
@@ -448,6 +449,37 @@ void ActiveBar::renderMenuBar(Band* band)
     }
 }
 
+namespace {
+// Shows a tool's control in a band. A redraw takes the entries off the band and deletes them;
+// the control then goes back to its window instead of going with them.
+class Steuerelementaktion : public QWidgetAction {
+public:
+    Steuerelementaktion(QWidget* steuerelement, QObject* parent)
+        : QWidgetAction(parent), m_steuerelement(steuerelement), m_heim(steuerelement->parentWidget())
+    {
+    }
+
+protected:
+    QWidget* createWidget(QWidget* parent) override
+    {
+        if (!m_steuerelement || m_steuerelement->parentWidget() != m_heim) return nullptr;
+        m_steuerelement->setParent(parent);
+        m_steuerelement->show();
+        return m_steuerelement;
+    }
+    void deleteWidget(QWidget* w) override
+    {
+        if (w != m_steuerelement) return QWidgetAction::deleteWidget(w);
+        w->hide();
+        w->setParent(m_heim);
+    }
+
+private:
+    QPointer<QWidget> m_steuerelement;
+    QPointer<QWidget> m_heim;
+};
+} // namespace
+
 static Qt::ToolButtonStyle knopfStil(const Tool* tool)
 {
     if (tool->Style == ddSStandard || tool->CaptionPosition == ddCPNone) return Qt::ToolButtonIconOnly;
@@ -511,6 +543,12 @@ void ActiveBar::renderToolBand(Band* band)
             });
             knopf->setMenu(m);
             tb->addWidget(knopf);
+            continue;
+        }
+        if (tool->Steuerelement) {
+            auto* a = new Steuerelementaktion(tool->Steuerelement, tb);
+            a->setObjectName(tool->Name);
+            tb->addAction(a);
             continue;
         }
         QAction* a = makeAction(tool, band, tb);

@@ -72,6 +72,9 @@ public:
     QString SubBand;       // name of the band this tool opens
     // Set on the control's own entries (system pop-ups): run instead of a click event; not saved.
     std::function<void()> Intern;
+    // A window's own control the tool carries in a tool band in place of a button (a panel of
+    // settings); it stays the window's through every redraw. Not saved: the window sets it again.
+    QPointer<QWidget> Steuerelement;
 
     // Loads picture number 0 from a file; false (picture unchanged) when it cannot be read.
     bool LoadPicture(const QString& datei);

@@ -6,6 +6,11 @@
 #include "core/programm.h"
 #include "kontoblatt/window/grafikfenster.h"
 #include "kontoblatt/window/planzahlendialog.h"
+#include "mainwindow/umgebung.h"
+#include "platform/toolbar/activebar.h"
+#include "platform/ui/eingaben.h"
+#include "platform/ui/twips.h"
+#include "reports/druckauswahl.h"
 #include "gridkit/dienste.h"
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/tdbgrid.h"
@@ -15,6 +20,10 @@
 #include "posting/kontenwerte.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QFile>
+#include <QHash>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -124,8 +133,18 @@ protected:
     }
     void TearDown() override
     {
+        gridkit::diensteZuruecksetzen();
+        hauptfenster::umgebungZuruecksetzen();
         setTorvalaIniPfad(QString());
         BerichtTest::TearDown();
+    }
+    // The program folder for the band's layout files, the icons, and the options the windows read.
+    void programmordner(QHash<QString, QVariant> optionen = {})
+    {
+        auto& u = hauptfenster::umgebung();
+        u.programmVerzeichnis = ordner.path() + QStringLiteral("/");
+        u.grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+        u.wert = [optionen](const QString& name) { return optionen.value(name); };
     }
 };
 
@@ -144,16 +163,16 @@ TEST_F(GrafikFenster, IncomeAndExpenseWindow)
 
     QTest::mouseClick(g->VtChart1[3]->findChild<QGraphicsView*>()->viewport(), Qt::LeftButton);
     EXPECT_EQ(g->aktuelleGrafik(), 3);
-    werkzeugKlicken(g->mBand, "Zoom");
+    werkzeugKlicken(g->bandLeiste(), "Zoom");
     EXPECT_TRUE(g->zoomAktiv());
     EXPECT_TRUE(g->VtChart1[0]->isHidden());
-    EXPECT_EQ(g->tool("Zoom")->text(), "&Zoom(4) aus");
-    werkzeugKlicken(g->mBand, "Zoom");
+    EXPECT_EQ(g->tool("Zoom")->Caption, "&Zoom(4) aus");
+    werkzeugKlicken(g->bandLeiste(), "Zoom");
     EXPECT_FALSE(g->VtChart1[0]->isHidden());
 
     QTest::mouseClick(g->SchalterVorjahr, Qt::LeftButton);
     EXPECT_EQ(g->VtChart1[3]->modell().Reihen, (QStringList{"2026", "2025"}));
-    werkzeugKlicken(g->mBand, "Jahr + 1");
+    werkzeugKlicken(g->bandLeiste(), "Jahr + 1");
     EXPECT_EQ(g->auswertungsjahr(), 2027);
     EXPECT_EQ(g->Combo1[0]->itemText(0), "Jahr 2027");
     EXPECT_EQ(g->windowTitle(), "Grafische Gesamtübersicht 2027");
@@ -203,7 +222,7 @@ TEST_F(GrafikFenster, ChartWindowWithASeriesChoiceAndTheOptionsDialog)
         EXPECT_TRUE(d->isVisible());
         QTest::mouseClick(d->findChild<QPushButton*>("Command1_1"), Qt::LeftButton);
     });
-    werkzeugKlicken(g->mBand, "Optionen");
+    werkzeugKlicken(g->bandLeiste(), "Optionen");
     EXPECT_EQ(g->VtChart1->stil(), (chart::Stil{16777215, 45, 60, true, 8421504}));
     g->close();
     EXPECT_EQ(chart::stilAusText(INILesen("", "Grafik1", "Vorgaben", "")).Blickwinkel, 45);
@@ -325,4 +344,300 @@ TEST_F(GrafikFenster, PlanFiguresPrintAndKeepTheirAccountColumns)
     // The last year is in sight right of the accounts.
     EXPECT_GE(d.TDBGrid1->columnViewportPosition(12), konten);
     gridkit::diensteZuruecksetzen();
+}
+
+namespace {
+
+// The texts of a chart's scene: titles, axis labels, legend.
+QStringList szenentexte(chart::VtChart* c)
+{
+    QStringList texte;
+    for (QGraphicsItem* i : c->diagramm()->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i)) texte << t->toPlainText();
+    return texte;
+}
+
+} // namespace
+
+// Both chart windows carry the program's tool band with its pictures; the general chart window's
+// settings ride in it as the tool "Einstellungen". The keys run the tools, the right button over
+// the chart opens the pop-up, and the layout the user leaves is there at the next opening.
+TEST_F(GrafikFenster, ChartWindowsHaveTheToolBandTheirKeysAndThePopup)
+{
+    programmordner();
+    QList<int> hilfe;
+    hauptfenster::umgebung().hilfeDatei = QStringLiteral("torvala.chm");
+    hauptfenster::umgebung().plattform.HtmlHelp = [&](const QString&, int befehl, int kontext) {
+        EXPECT_EQ(befehl, 15);
+        hilfe << kontext;
+    };
+    QList<QStringList> menues;
+    int antwort = 0;
+    gridkit::dienste().popupAuswahl = [&](const QStringList& e, bool, QWidget*, const QString& titel, int, int, int) {
+        EXPECT_TRUE(titel.isEmpty());
+        menues << e;
+        return antwort;
+    };
+    const Wertetabelle werte = {{QVariant(), "Januar", "Februar"}, {"Soll", 10, 20}, {"Haben", 5, 7}};
+    auto* g = new Grafik1;
+    g->setDaten(werte, "Konto8000", true, "Alle;Soll;Haben", "Konto 8000");
+    g->resize(900, 600);
+    g->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+    for (const char* name : {"Drucken", "Optionen", "Schließen"}) {
+        ASSERT_NE(g->tool(name), nullptr) << name;
+        EXPECT_FALSE(g->tool(name)->Picture.isNull()) << name;
+    }
+    EXPECT_EQ(g->tool("Optionen")->ShortCuts, QStringList{"Alt+O"});
+    // The settings are in the band, behind the tools.
+    ASSERT_NE(g->tool("Einstellungen"), nullptr);
+    EXPECT_EQ(g->band()->Tools.Item(g->band()->Tools.Count() - 1)->Name, "Einstellungen");
+    EXPECT_TRUE(g->bandLeiste()->isAncestorOf(g->Combo1[1]));
+    EXPECT_TRUE(g->Combo1[1]->isVisible());
+    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty()) {
+        QTest::qWait(100);
+        g->grab().save(QDir(ordner).filePath("grafik1_band.png"));
+    }
+
+    // Alt+O opens the options, Alt+D the print dialog; both are cancelled.
+    int dialoge = 0;
+    imFenster<OptionenGrafik>([&](OptionenGrafik* d) {
+        ++dialoge;
+        QTest::mouseClick(d->findChild<QPushButton*>("Command1_0"), Qt::LeftButton);
+    });
+    g->Combo1[1]->setFocus();
+    QTest::keyClick(g->Combo1[1], Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(dialoge, 1);
+    QStringList druckauswahl;
+    berichte::setAuswahldialog([&](const QString& name) {
+        druckauswahl << name;
+        return true;   // cancelled
+    });
+    QTest::keyClick(g->Combo1[1], Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(druckauswahl, QStringList{"Grafik"});
+    QTest::keyClick(g->Combo1[1], Qt::Key_F1);
+    EXPECT_EQ(hilfe, QList<int>{904});
+
+    // The pop-up over the chart: "Symbolleiste ausblenden" hides the band and is then checked.
+    QWidget* flaeche = g->VtChart1->findChild<QGraphicsView*>()->viewport();
+    antwort = 2;
+    QTest::mouseClick(flaeche, Qt::RightButton, {}, QPoint(50, 50));
+    ASSERT_EQ(menues.size(), 1);
+    EXPECT_EQ(menues[0], (QStringList{"Drucken;Drucken", "Symbolleiste ausblenden;;;0", "", "Abbruch;Ende"}));
+    EXPECT_FALSE(g->band()->Visible);
+    EXPECT_FALSE(g->bandLeiste()->isVisible());
+    antwort = 4;
+    QTest::mouseClick(flaeche, Qt::RightButton, {}, QPoint(50, 50));
+    ASSERT_EQ(menues.size(), 2);
+    EXPECT_EQ(menues[1][1], "Symbolleiste ausblenden;;;1");
+    EXPECT_FALSE(g->band()->Visible);
+
+    // Esc closes and keeps the layout: the next window starts without its band.
+    QPointer<Grafik1> offen(g);
+    QTest::keyClick(g->Combo1[1], Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(offen.isNull());
+    ASSERT_TRUE(QFile::exists(ordner.file("MenuGrafik.cb2")));
+    {
+        Grafik1 zweite;
+        zweite.setDaten(werte, "Konto8000", false, QString(), "Konto 8000");
+        zweite.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&zweite));
+        EXPECT_FALSE(zweite.band()->Visible);
+        ASSERT_NE(zweite.tool("Einstellungen"), nullptr);
+        int einstellungen = 0;
+        for (const auto& t : zweite.band()->Tools) einstellungen += t->Name == u"Einstellungen";
+        EXPECT_EQ(einstellungen, 1);   // the stored tool, not a second one
+    }
+
+    // The income and expense window: its own file, Alt+Z, and its help.
+    auto* ea = new GrafikEA;
+    ea->resize(1000, 700);
+    ea->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ea));
+    QTest::qWait(50);
+    for (const char* name : {"Drucken", "Optionen", "Jahr - 1", "Jahr + 1", "Zoom", "Schließen"}) {
+        ASSERT_NE(ea->tool(name), nullptr) << name;
+        EXPECT_FALSE(ea->tool(name)->Picture.isNull()) << name;
+        QAction* a = ea->bandLeiste()->findChild<QAction*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_TRUE(ea->bandLeiste()->widgetForAction(a)->isVisible()) << name;
+    }
+    EXPECT_TRUE(ea->band()->Visible);
+    QTest::keyClick(ea->Combo1[1], Qt::Key_Z, Qt::AltModifier);
+    EXPECT_TRUE(ea->zoomAktiv());
+    QTest::keyClick(ea->Combo1[1], Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(druckauswahl, (QStringList{"Grafik", "EAGraf"}));
+    QTest::keyClick(ea->Combo1[1], Qt::Key_F1);
+    EXPECT_EQ(hilfe, (QList<int>{904, 380}));
+    QPointer<GrafikEA> eaOffen(ea);
+    QTest::keyClick(ea->Combo1[1], Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(eaOffen.isNull());
+    EXPECT_TRUE(QFile::exists(ordner.file("MenuGrafikEA.cb2")));
+}
+
+// With "IconFensterFixierenAktuell" the layout the user leaves is not kept.
+TEST_F(GrafikFenster, FixedBandsKeepNoLayout)
+{
+    programmordner({{QStringLiteral("IconFensterFixierenAktuell"), true}});
+    auto* g = new GrafikEA;
+    g->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+    g->close();
+    auto* h = new Grafik1;
+    h->setDaten({{QVariant(), "Januar"}, {"Soll", 1}}, "Konto", false, QString(), "Konto");
+    h->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(h));
+    h->close();
+    EXPECT_FALSE(QFile::exists(ordner.file("MenuGrafikEA.cb2")));
+    EXPECT_FALSE(QFile::exists(ordner.file("MenuGrafik.cb2")));
+}
+
+// "Zoom" gives the chosen chart the panel less 60 twips on every side and puts it back into its
+// quarter; the months of the year's chart and the accounts' names show whole.
+TEST_F(GrafikFenster, ZoomFillsThePanelAndLabelsShowWhole)
+{
+    programmordner();
+    auto* g = new GrafikEA;
+    g->resize(1000, 700);
+    g->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+    const QRect vorher = g->VtChart1[3]->geometry();
+    EXPECT_GT(vorher.left(), g->VSElastic2->width() / 2);
+    EXPECT_GT(vorher.top(), g->VSElastic2->height() / 3);
+
+    QTest::mouseClick(g->VtChart1[3]->findChild<QGraphicsView*>()->viewport(), Qt::LeftButton);
+    werkzeugKlicken(g->bandLeiste(), "Zoom");
+    const int rx = ui::twipsZuPixelX(60), ry = ui::twipsZuPixelY(60);
+    const QSize p = g->VSElastic2->size();
+    EXPECT_EQ(g->VtChart1[3]->geometry(), QRect(rx, ry, p.width() - 2 * rx, p.height() - 2 * ry));
+    EXPECT_EQ(g->tool("Zoom")->Caption, "&Zoom(4) aus");
+    QApplication::processEvents();
+    EXPECT_EQ(g->bandLeiste()->findChild<QAction*>("Zoom")->text(), "&Zoom(4) aus");
+    // It follows the window while enlarged.
+    g->resize(1100, 760);
+    QApplication::processEvents();
+    const QSize q = g->VSElastic2->size();
+    EXPECT_NEAR(g->VtChart1[3]->geometry().width(), q.width() - 2 * rx, 2);
+    g->resize(1000, 700);
+    QApplication::processEvents();
+    werkzeugKlicken(g->bandLeiste(), "Zoom");
+    EXPECT_EQ(g->tool("Zoom")->Caption, "&Zoom(4) ein");
+    EXPECT_EQ(g->VtChart1[3]->geometry(), vorher);
+    for (chart::VtChart* c : g->VtChart1) EXPECT_TRUE(c->isVisible());
+
+    // The small month chart: "Jan" … "Dez" whole, as the totals' names.
+    QApplication::processEvents();
+    const QStringList monate = szenentexte(g->VtChart1[3]);
+    for (const char* m : {"Jan", "Feb", "Dez"}) EXPECT_TRUE(monate.contains(QString::fromUtf8(m))) << m << monate.join('|').toStdString();
+    for (const QString& t : monate) EXPECT_FALSE(t.contains(QChar(0x2026)) || t.contains("...")) << t.toStdString();
+    const QStringList summen = szenentexte(g->VtChart1[2]);
+    for (const char* s : {"Erlös", "Aufwand", "Ergebnis"}) EXPECT_TRUE(summen.contains(QString::fromUtf8(s))) << s;
+    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty()) {
+        QTest::qWait(100);   // the band's buttons are laid out from the event loop
+        g->grab().save(QDir(ordner).filePath("grafikea_band.png"));
+    }
+    g->close();
+}
+
+// The dialog takes 90 % of the main window, centred; a stored place only with
+// "ModaleFensterPositionen". The number of comparison years is an input of 0 to 99 shown as
+// "n Jahre"; Left and Right open a figure at its start or end; the pop-up is the same over the
+// account columns; the two parts of the grid carry their captions.
+TEST_F(GrafikFenster, PlanFiguresDialogSizeInputsKeysAndCaptions)
+{
+    ui::ScriptedScope antworten;
+    QWidget haupt;
+    haupt.setGeometry(100, 80, 1000, 700);
+    gridkit::dienste().hauptfenster = [&] { return &haupt; };
+    INISchreiben("", "Planzahlen", "Position", "0;0;1500;1500");
+    INISchreiben("", "Planzahlen", "State", "0");
+    EinstellungSchreiben("PlanzahlenVergleichsjahre", "2");
+    datenbank().Execute("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, Planzahl) VALUES ('8000', 2026, '1; 1500')");
+    {
+        Planzahlen d;
+        d.setDaten(QApplication::font(), 1, {{"Lindenstraße 12", 1}}, 2026);
+        const QRect h = haupt.frameGeometry();
+        EXPECT_EQ(d.size(), QSize(h.width() * 90 / 100, h.height() * 90 / 100));
+        EXPECT_EQ(d.geometry().center().x(), h.center().x());
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        EXPECT_EQ(d.SplitTitel[0]->text(), "Allgemeine Angaben");
+        EXPECT_EQ(d.SplitTitel[1]->text(), "Kontenjahreswerte");
+        auto* fest = d.TDBGrid1->findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(fest, nullptr);
+        EXPECT_NEAR(d.SplitTitel[0]->width(), fest->width(), 4);
+        EXPECT_LT(d.SplitTitel[0]->geometry().right(), d.SplitTitel[1]->geometry().left());
+
+        // The comparison years: range, formats, and what the input shows.
+        EXPECT_EQ(d.TDBNumber1->MinValue().toInt(), 0);
+        EXPECT_EQ(d.TDBNumber1->MaxValue().toInt(), 99);
+        EXPECT_EQ(d.TDBNumber1->DisplayFormat(), "## Jahre;; ; ");
+        EXPECT_EQ(d.TDBNumber1->EditFormat(), "#0");
+        EXPECT_EQ(d.TDBNumber1->Text(), "2 Jahre");
+        EXPECT_EQ(d.TDBGrid1->columnCount(), 9);
+        QTest::mouseClick(d.TDBNumber1->editFeld(), Qt::LeftButton);
+        EXPECT_EQ(d.TDBNumber1->Text(), "2");
+        d.TDBNumber1->editFeld()->selectAll();
+        QTest::keyClicks(d.TDBNumber1->editFeld(), "150");
+        QTest::keyClick(d.TDBNumber1->editFeld(), Qt::Key_Tab);
+        QTRY_COMPARE(antworten->texte().size(), 1);
+        EXPECT_TRUE(antworten->texte()[0].startsWith("Die Eingabe liegt nicht im festgelegten Bereich!"));
+        EXPECT_EQ(d.TDBGrid1->columnCount(), 5 + 2 * 15);   // "15" was a count of its own; "150" read nothing
+        d.TDBNumber1->editFeld()->selectAll();
+        QTest::keyClicks(d.TDBNumber1->editFeld(), "0");
+        EXPECT_EQ(d.TDBGrid1->columnCount(), 5);
+        QTest::keyClick(d.TDBNumber1->editFeld(), Qt::Key_Tab);
+        EXPECT_EQ(d.TDBNumber1->Text().trimmed(), "");
+
+        // Left and Right open the figure with the caret at its start or after its end.
+        int zeile = -1;
+        for (int r = 0; r < d.TDBGrid1->rowCount(); ++r)
+            if (d.TDBGrid1->item(r, 0)->text() == "8000") zeile = r;
+        ASSERT_GE(zeile, 0);
+        ASSERT_EQ(d.TDBGrid1->item(zeile, 3)->text(), "1.500,00");
+        for (auto [taste, stelle] : {std::pair{Qt::Key_Left, 0}, std::pair{Qt::Key_Right, 8}}) {
+            d.TDBGrid1->setFocus();
+            d.TDBGrid1->setCurrentCell(zeile, 3);
+            QTest::keyClick(d.TDBGrid1, taste);
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->cursorPosition(), stelle);
+            EXPECT_FALSE(editor->hasSelectedText());
+            EXPECT_EQ(d.TDBGrid1->currentColumn(), 3);
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QApplication::processEvents();
+        }
+        // An empty figure: the key moves on.
+        d.TDBGrid1->setFocus();
+        d.TDBGrid1->setCurrentCell(zeile == 0 ? 1 : 0, 3);
+        if (d.TDBGrid1->currentItem()->text().isEmpty()) {
+            QTest::keyClick(d.TDBGrid1, Qt::Key_Right);
+            EXPECT_EQ(d.TDBGrid1->currentColumn(), 4);
+        }
+
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            d.grab().save(QDir(ordner).filePath("planzahlen.png"));
+        // The pop-up over the account columns.
+        QStringList titel;
+        gridkit::dienste().popupAuswahl = [&](const QStringList& e, bool, QWidget*, const QString& t, int, int, int) {
+            titel << t;
+            EXPECT_EQ(e, (QStringList{"Tabelle ausdrucken;Drucken", "Abbruch;Ende"}));
+            return 2;
+        };
+        QTest::mouseClick(fest->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+        EXPECT_EQ(titel, QStringList{"Tabellen-Funktionen"});
+        EXPECT_EQ(d.focusWidget(), d.TDBGrid1);
+        d.move(d.pos() + QPoint(5, 5));
+        QTest::mouseClick(d.Schliessen, Qt::LeftButton);
+    }
+    // The stored place counts only with the option.
+    programm().ProgrammOptionen.ModaleFensterPositionen = true;
+    INISchreiben("", "Planzahlen", "Position", "1500;1200;9000;6000");
+    Planzahlen d;
+    d.setDaten(QApplication::font(), 1, {{"Lindenstraße 12", 1}}, 2026);
+    EXPECT_EQ(d.geometry(), QRect(ui::twipsZuPixelX(1500), ui::twipsZuPixelY(1200), ui::twipsZuPixelX(9000), ui::twipsZuPixelY(6000)));
+    programm().ProgrammOptionen.ModaleFensterPositionen = false;
 }

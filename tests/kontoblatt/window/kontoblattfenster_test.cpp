@@ -293,7 +293,9 @@ TEST_F(KontoblattFenster, DatesAndAmountsShowWholeInTheWorkArea)
         bereich.resize(breite, 700);
         QApplication::processEvents();
         EXPECT_LE(buchungen->columnViewportPosition(saldo) + buchungen->columnWidth(saldo), buchungen->viewport()->width());
-        if (breite >= 820) EXPECT_FALSE(buchungen->horizontalScrollBar()->isVisible());
+        if (breite >= 820) {
+            EXPECT_FALSE(buchungen->horizontalScrollBar()->isVisible());
+        }
         EXPECT_EQ(fensterpruefung::abgeschnitteneBetraege(k), QStringList());
     }
     rahmen->close();

@@ -16,6 +16,7 @@
 #include <QPolarChart>
 #include <QScatterSeries>
 #include <QValueAxis>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QVBoxLayout>
 
@@ -72,6 +73,26 @@ void achsen(QChart* c, QAbstractSeries* s, const Modell& m, bool quer)
     c->addAxis(wert, quer ? Qt::AlignBottom : Qt::AlignLeft);
     s->attachAxis(kat);
     s->attachAxis(wert);
+}
+
+// Category names that do not fit side by side stand upright, so that they show whole ("Jan" …
+// "Dez", an account's name) instead of being cut to "…".
+void kategorienAusrichten(QChart* c)
+{
+    const QRectF flaeche = c->plotArea();
+    for (QAbstractAxis* a : c->axes(Qt::Horizontal)) {
+        auto* k = qobject_cast<QBarCategoryAxis*>(a);
+        if (!k || k->count() == 0 || flaeche.width() <= 0) continue;
+        const QFontMetricsF fm(k->labelsFont());
+        double laengste = 0;
+        for (const QString& t : k->categories()) laengste = std::max(laengste, fm.horizontalAdvance(t));
+        const int winkel = laengste + fm.averageCharWidth() > flaeche.width() / k->count() ? -90 : 0;
+        if (k->labelsAngle() != winkel) k->setLabelsAngle(winkel);
+        // Upright, a name that fits in a good part of the chart's height shows whole; a longer one
+        // is shortened, as there is no room for it.
+        const bool kuerzen = winkel == 0 || laengste > c->size().height() * 0.4;
+        if (k->truncateLabels() != kuerzen) k->setTruncateLabels(kuerzen);
+    }
 }
 
 } // namespace
@@ -160,9 +181,11 @@ void VtChart::setModell(const Modell& m)
         f.setPointSizeF(m.Schriftgroesse);
         for (QAbstractAxis* a : c->axes()) a->setLabelsFont(f);
     }
+    connect(c, &QChart::plotAreaChanged, c, [c] { kategorienAusrichten(c); });
     QChart* alt = m_ansicht->chart();
     m_ansicht->setChart(c);
     delete alt;
+    kategorienAusrichten(c);
     stilAnwenden();
 }
 
