@@ -183,7 +183,7 @@ static void mandantenAnbinden()
         h->ActiveBar21->RecalcLayout();
     };
     // The backup component: a dialog of the clients; the main window closes and re-opens.
-    u.optionen.DatensicherungKomponente = [](Datensicherungsauftrag& a) {
+    u.optionen.DatensicherungKomponente = [](hauptfenster::Datensicherungsauftrag& a) {
         DatensicherungAngaben g;
         g.datenVerzeichnis = a.datenVerzeichnis;
         g.programmVerzeichnis = a.programmVerzeichnis;
