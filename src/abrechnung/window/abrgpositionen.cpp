@@ -289,9 +289,14 @@ void AbrgPositionen::PositionenLaden(int tab)
         m_schluesselListe->setValue(e, 0, eintrag.text.isEmpty() ? QStringLiteral("<ohne>") : eintrag.text);
         m_schluesselListe->setValue(e, 1, eintrag.hinweis);
     }
+    // Each box holds the longest key of the list whole.
+    int laengster = 0;
+    for (int e = 0; e < int(m_schluessel.size()); ++e)
+        laengster = qMax(laengster, TDBCombo1[0]->editFeld()->fontMetrics().horizontalAdvance(m_schluesselListe->Value(e, 0).toString()));
     for (ui::TDBCombo* c : TDBCombo1) {
         c->ReBind();
         c->MaxDropDownItems = qBound(1, programm().ProgrammOptionen.MaximalZeilenSuchlisten, qMax(1, int(m_schluessel.size())));
+        c->setMinimumWidth(laengster + 2 * c->editFeld()->fontMetrics().height() + 16);
     }
     const bool mieter = tab == 0 || tab == 2, eigentuemer = tab == 0 || tab == 1 || tab == 3, liste = tab <= 3, konten = tab <= 2;
     for (int i : {0, 2, 3}) TDBNumber1[std::size_t(i)]->setVisible(mieter);

@@ -27,6 +27,7 @@
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/konvertierung.h"
+#include "support/fensterpruefung.h"
 #include "support/modalschleife.h"
 #include "support/testfolder.h"
 
@@ -253,6 +254,8 @@ TEST_F(AbrgPositionenTest, KeyListsShowKeyAndNote)
         QTest::keyClick(v, Qt::Key_Escape);
         EXPECT_FALSE(c->IsOpen());
     }
+    // Closed, each box shows its key whole.
+    EXPECT_EQ(fensterpruefung::abgeschnitteneEingaben(&d), QStringList());
 }
 
 // New, move and delete by their buttons: rows are numbered without gaps and accounts stay with
