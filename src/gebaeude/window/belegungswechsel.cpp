@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 
 #include "core/heute.h"
 #include "core/mandant.h"
@@ -311,13 +310,9 @@ void BelegungsWechsel::zeileGeaendert(int zeile, int spalte)
     if (!von || !bis) return;
     const QDate v = datumLesen(von->text());
     const QDate b = datumLesen(bis->text());
-    // The rows are read again once the grid has closed the editor that wrote the cell: reloaded
-    // under it, the grid loses track of the editor and leaves it open over the new rows, where
-    // what is typed next is stored nowhere.
-    const auto neuLaden = [this] { QTimer::singleShot(0, this, &BelegungsWechsel::zeilenLaden); };
     // A start must be a date; an end may be empty (the row is open again).
     if (!v.isValid() || (!b.isValid() && !bis->text().trimmed().isEmpty())) {
-        neuLaden();
+        zeilenLaden();
         return;
     }
     try {
@@ -325,7 +320,7 @@ void BelegungsWechsel::zeileGeaendert(int zeile, int spalte)
     } catch (const vb::NummerFehler& f) {
         ui::MsgBox(QStringLiteral("Fehler beim Speichern der Belegung!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
     }
-    neuLaden();
+    zeilenLaden();
 }
 
 void BelegungsWechsel::zeileLoeschen()

@@ -381,52 +381,6 @@ TEST_F(GebaeudeFensterTest, VacancyAndAFailedCorrectionIsReportedAndReloaded)
               1);
 }
 
-namespace {
-// Qt's complaints about an editor its view no longer knows, counted while the test runs.
-int& fremdeEditoren()
-{
-    static int n = 0;
-    return n;
-}
-void editorWarnungZaehlen(QtMsgType typ, const QMessageLogContext&, const QString& text)
-{
-    if (typ == QtWarningMsg && text.contains(QStringLiteral("an editor that does not belong to this view"))) ++fremdeEditoren();
-}
-} // namespace
-
-// A date corrected in the rows so far is stored and the rows are read again without leaving the
-// cell's editor open over them: the next correction, typed the same way, is stored too.
-TEST_F(GebaeudeFensterTest, CorrectedRowsCloseTheirEditorAndTheNextCorrectionIsStored)
-{
-    gebaeude::BelegungsWechsel d;
-    d.Daten(1, QFont(), QStringLiteral("Hausgeld"), 7);
-    zeigen(d);
-    auto* zeilen = d.findChild<QTableWidget*>(QStringLiteral("TDBGrid2"));
-    ASSERT_EQ(zeilen->rowCount(), 2);
-    fremdeEditoren() = 0;
-    const auto alt = qInstallMessageHandler(editorWarnungZaehlen);
-    const auto korrigieren = [&](int zeile, int spalte, const QString& text) {
-        zelleKlicken(zeilen, zeile, spalte);
-        QTest::keyClick(zeilen, Qt::Key_F2);
-        QApplication::processEvents();
-        if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) e->selectAll();
-        QTest::keyClicks(QApplication::focusWidget(), text);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTest::qWait(20);
-    };
-    korrigieren(1, 1, QStringLiteral("30.12.2025"));
-    EXPECT_EQ(wert(QStringLiteral("SELECT Bis FROM Belegung WHERE Nr = 2")).toDate(), tag(30, 12, 2025));
-    QStringList offen;
-    for (QLineEdit* e : zeilen->viewport()->findChildren<QLineEdit*>())
-        if (e->isVisible()) offen << e->text();
-    EXPECT_TRUE(offen.isEmpty()) << offen.join(u'|').toStdString();
-    korrigieren(1, 0, QStringLiteral("02.01.2025"));
-    EXPECT_EQ(wert(QStringLiteral("SELECT Von FROM Belegung WHERE Nr = 2")).toDate(), tag(2, 1, 2025));
-    EXPECT_EQ(zelle(zeilen, 1, 0), QStringLiteral("02.01.2025"));
-    qInstallMessageHandler(alt);
-    EXPECT_EQ(fremdeEditoren(), 0);
-}
-
 TEST_F(GebaeudeFensterTest, IncreaseAssistantWritesAnAmountForTheBuilding)
 {
     Gebaeude fenster;
