@@ -18,7 +18,7 @@ QList<HistorieZeile> Briefhistorie(db::Database& d, bool wohnung, int nr)
     QList<HistorieZeile> zeilen;
     db::Recordset rs = d.OpenRecordset(
         QStringLiteral("SELECT Briefhistorie.Nr, Briefhistorie.Datum, Briefhistorie.Bemerkung, Briefhistorie.Kategorie, "
-                       "Briefhistorie.Verfasser, Briefhistorie.Reportdatei, Personenkonten.Suchname FROM Briefhistorie LEFT JOIN "
+                       "Briefhistorie.Verfasser, Briefhistorie.Reportdatei, Personenkonten.Suchname, Briefhistorie.HistorieArt FROM Briefhistorie LEFT JOIN "
                        "Personenkonten ON Briefhistorie.AdressNr = Personenkonten.AdressNr WHERE %1 "
                        "ORDER BY Briefhistorie.Datum DESC, Briefhistorie.Nr DESC")
             .arg(bedingung),
@@ -32,7 +32,10 @@ QList<HistorieZeile> Briefhistorie(db::Database& d, bool wohnung, int nr)
         z.Kategorie = rs.Fields(3).Value().toString();
         z.Verfasser = rs.Fields(4).Value().toString();
         z.Reportdatei = rs.Fields(5).Value().toString();
-        z.Person = rs.Fields(6).Value().toString();
+        const QString art = rs.Fields(7).Value().toString();
+        // A building's letters went to all its tenants or all its owners.
+        z.Adressat = wohnung ? rs.Fields(6).Value().toString()
+                             : art == u"M" ? QStringLiteral("Mieter") : art == u"E" ? QStringLiteral("Eigentümer") : QString();
         zeilen.append(z);
     }
     return zeilen;

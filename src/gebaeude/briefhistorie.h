@@ -11,7 +11,8 @@ namespace gebaeude {
 struct HistorieZeile {
     int Nr = 0;
     QDate Datum;
-    QString Bemerkung, Kategorie, Verfasser, Reportdatei, Person;
+    QString Bemerkung, Kategorie, Verfasser, Reportdatei;
+    QString Adressat;   // a flat's letter: the person; a building's: "Mieter" or "Eigentümer"
 };
 
 // Letters of a flat (kind "W", by Wohnung.Nr) or of a building (kinds "E"/"M", by Objekt.Nr), newest first.

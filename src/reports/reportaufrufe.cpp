@@ -73,10 +73,10 @@ const QList<Eintrag>& tafel()
 
         {Mandantenliste, {"Mandant", false, L, "Mandantenauswahl"}},
 
-        {GebaeudeDrucken, {"Gebäude", false, L, "Gebäude, Drucken"}},
+        {GebaeudeDrucken, {"Gebäude", false, K, "Gebäude, Drucken"}},
         {GebaeudeListen, {"Gebäude", true, L, "Gebäude, Listen"}},
-        {WohnungDrucken, {"Wohnung", false, L, "Wohnung, Drucken"}},
-        {WohnungListen, {"Wohnung", true, L, "Wohnung, Listen"}},
+        {WohnungDrucken, {"Wohnung", false, K, "Wohnung, Drucken"}},
+        {WohnungListen, {"Wohnung", false, L, "Wohnung, Listen"}},
         {GebaeudeBrief, {"GebäudeBrief", false, K, "Gebäude, Brief"}},
         {WohnungBrief, {"WohnungBrief", false, K, "Wohnung, Brief"}},
         {Erhoehungsbrief, {"BriefErhöhung", false, K, "Erhöhungsassistent, Brief"}},

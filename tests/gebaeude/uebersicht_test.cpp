@@ -164,8 +164,9 @@ TEST_F(UebersichtTest, HistoryRowGoesWithItsPreviewFromTheHistoryFolderOnly)
     ausfuehren(QStringLiteral("INSERT INTO Briefhistorie (Nr, HistorieArt, GebäudeNr) VALUES (3, 'M', 1)"));
     const auto zeilen = Briefhistorie(datenbank(), true, 1);
     ASSERT_EQ(zeilen.size(), 2);
-    EXPECT_EQ(zeilen[0].Person, QStringLiteral("Eigner Eins"));
-    EXPECT_EQ(Briefhistorie(datenbank(), false, 1).size(), 1);
+    EXPECT_EQ(zeilen[0].Adressat, QStringLiteral("Eigner Eins"));
+    ASSERT_EQ(Briefhistorie(datenbank(), false, 1).size(), 1);
+    EXPECT_EQ(Briefhistorie(datenbank(), false, 1)[0].Adressat, QStringLiteral("Mieter"));
 
     ui::ScriptedScope antworten;
     EXPECT_FALSE(BriefhistorieLoeschen(datenbank(), 2, historie));

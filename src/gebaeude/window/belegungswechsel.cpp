@@ -17,6 +17,7 @@
 #include "core/zahlenformate.h"
 #include "gebaeude/belegung.h"
 #include "gebaeude/window/datumsfeld.h"
+#include "gridkit/formhilfen.h"
 #include "gridkit/clsgrid.h"
 #include "gridkit/gridprozeduren.h"
 #include "gridkit/gridspalten.h"
@@ -56,6 +57,8 @@ BelegungsWechsel::BelegungsWechsel(QWidget* parent)
     TDBNumber1->setObjectName(QStringLiteral("TDBNumber1"));
     BetragsfeldEinrichten(TDBNumber1, 5, true, QString(), true);
     connect(TDBNumber1, &ui::TDBNumber::InvalidRange, this, [this] { ui::ablehnen(TDBNumber1, BereichsfehlerText(TDBNumber1)); });
+    // A change date before the day after the newest start is refused as the field is left.
+    connect(TDBDate1, &ui::TDBDate::InvalidRange, this, [this] { ui::ablehnen(TDBDate1, BereichsfehlerText(TDBDate1)); });
     Leerstand = new QCheckBox(QStringLiteral("&Leerstand"), this);
     Leerstand->setObjectName(QStringLiteral("Leerstand"));
     Leerstand->setToolTip(QStringLiteral("Die neue Belegung als Leerstand erzeugen"));
@@ -238,10 +241,11 @@ void BelegungsWechsel::zeilenLaden()
 
 void BelegungsWechsel::datumAusFeld()
 {
-    const QDate d = datumImFeld(TDBDate1);
-    if (!d.isValid() || m_laden) return;
+    // Only a date the field takes; one before the minimum is refused when the field is left.
+    const auto d = TDBDate1->textWert();
+    if (!d || m_laden) return;
     m_laden = true;
-    TDBCalendar1->setSelectedDate(d);
+    TDBCalendar1->setSelectedDate(*d);
     m_laden = false;
 }
 
@@ -354,6 +358,22 @@ void BelegungsWechsel::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
     kalenderBemessen(TDBDate1, font());
+}
+
+void BelegungsWechsel::showEvent(QShowEvent* e)
+{
+    // Where the user left it, or else 80 per cent of the main window, centred over it.
+    if (!m_platziert) {
+        m_platziert = true;
+        FensterPosition(this, false, false, 80);
+    }
+    QDialog::showEvent(e);
+}
+
+void BelegungsWechsel::done(int r)
+{
+    if (m_platziert) FensterPosition(this, true, false, 80);
+    QDialog::done(r);
 }
 
 void BelegungsWechsel::keyPressEvent(QKeyEvent* e)

@@ -94,6 +94,8 @@ namespace {
 const QString kDatum = QStringLiteral("dd.MM.yyyy");
 const QString kAbschnitt = QStringLiteral("GebäudeMaske");
 const QString kMenuDatei = QStringLiteral("MenuGebäudeMaske.cb2");
+const QStringList kHistorieSpalten = {QStringLiteral("Datum"), QStringLiteral("Bemerkung"), QStringLiteral("Adressat"),
+                                      QStringLiteral("Kategorie"), QStringLiteral("Verfasser")};
 db::Database& datenbank() { return mandant().Hauptdatenbank; }
 std::function<int(QDialog*)>& dialogAusfuehren()
 {
@@ -514,7 +516,7 @@ void Gebaeude::aufbauen()
     brl->addLayout(optionen);
     brl->addWidget(new QLabel(QStringLiteral("Briefhistorie-Gebäude"), briefe));
     m_historieGebaeude = neuesGrid(briefe, QStringLiteral("TDBGrid3_19"),
-                                   {QStringLiteral("Datum"), QStringLiteral("Bemerkung"), QStringLiteral("Kategorie"), QStringLiteral("Verfasser")});
+                                   kHistorieSpalten);
     m_historieGebaeude->installEventFilter(this);
     brl->addWidget(m_historieGebaeude);
     m_zeigen[1] = new QPushButton(QStringLiteral("Briefhistorie-Gebäude erneut ausgeben..."), briefe);
@@ -640,7 +642,7 @@ void Gebaeude::aufbauen()
     wbl->addWidget(m_adressBrief);
     wbl->addWidget(new QLabel(QStringLiteral("Briefhistorie-Wohnung"), wohnungsBriefe));
     m_historieWohnung = neuesGrid(wohnungsBriefe, QStringLiteral("TDBGrid3_18"),
-                                  {QStringLiteral("Datum"), QStringLiteral("An"), QStringLiteral("Bemerkung"), QStringLiteral("Kategorie")});
+                                  kHistorieSpalten);
     m_historieWohnung->installEventFilter(this);
     wbl->addWidget(m_historieWohnung);
     m_zeigen[0] = new QPushButton(QStringLiteral("Briefhistorie-Wohnung erneut ausgeben..."), wohnungsBriefe);
@@ -688,8 +690,8 @@ void Gebaeude::aufbauen()
         {m_zusatz[1], {}},
         {m_zusatz[2], {0.6}},
         {m_zusatz[3], {0.4}},
-        {m_historieGebaeude, {0.13, 0.4, 0.14}},
-        {m_historieWohnung, {0.13, 0.18, 0.4}},
+        {m_historieGebaeude, {0.13, 0.4, 0.18, 0.14}},
+        {m_historieWohnung, {0.13, 0.4, 0.18, 0.14}},
         {m_adressen, {0.15, 0.4}},
         {m_zeitwerte, {0.2, 0.15, 0.2, 0.15, 0.15}},
         {m_mieterVerbrauch, {0.3, 0.3}},
@@ -706,7 +708,7 @@ void Gebaeude::aufbauen()
     for (QTableWidget* g : findChildren<QTableWidget*>())
         if (g->objectName().startsWith(u"TDBGrid3_")) g->viewport()->installEventFilter(this);
     m_adressen->installEventFilter(this);
-    m_historieWohnung->setProperty("suchspalte", 2);
+    m_historieWohnung->setProperty("suchspalte", 1);
     m_historieGebaeude->setProperty("suchspalte", 1);
     m_adressen->setProperty("suchspalte", 1);
 }
@@ -1195,12 +1197,11 @@ void Gebaeude::ZeitlinienLaden()
 
 void Gebaeude::historieLaden()
 {
-    const auto fuellen = [](QTableWidget* g, const QList<HistorieZeile>& zeilen, bool wohnung) {
+    const auto fuellen = [](QTableWidget* g, const QList<HistorieZeile>& zeilen, bool) {
         g->setRowCount(int(zeilen.size()));
         for (int z = 0; z < zeilen.size(); ++z) {
             const HistorieZeile& h = zeilen[z];
-            zeileSetzen(g, z, wohnung ? QStringList{h.Datum.toString(kDatum), h.Person, h.Bemerkung, h.Kategorie}
-                                      : QStringList{h.Datum.toString(kDatum), h.Bemerkung, h.Kategorie, h.Verfasser});
+            zeileSetzen(g, z, {h.Datum.toString(kDatum), h.Bemerkung, h.Adressat, h.Kategorie, h.Verfasser});
             g->item(z, 0)->setData(Qt::UserRole, h.Nr);
         }
         if (!zeilen.isEmpty()) g->setCurrentCell(0, 0);
@@ -1629,25 +1630,37 @@ void Gebaeude::befehl(const QString& name)
             ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
         }
     }
-    else if (name == u"Drucken" || name == u"Listen") {
-        // The current record prints as a list of one row, so one report file serves both.
-        const bool wohnung = wohnungsSeite();
-        const bool einzeln = name == u"Drucken";
-        using enum berichte::Reportaufruf;
-        const berichte::Reportaufruf aufruf = wohnung ? (einzeln ? WohnungDrucken : WohnungListen) : (einzeln ? GebaeudeDrucken : GebaeudeListen);
-        const QString sql = wohnung ? (einzeln ? QStringLiteral("SELECT * FROM Wohnung WHERE Nr = %1").arg(m_wohnungNr)
-                                               : QStringLiteral("SELECT * FROM Wohnung WHERE ObjektNr = %1 ORDER BY WohnungNr").arg(m_objektNr))
-                                    : (einzeln ? QStringLiteral("SELECT * FROM Objekt WHERE Nr = %1").arg(m_objektNr)
-                                               : QStringLiteral("SELECT * FROM Objekt ORDER BY GebäudeNr"));
-        try {
-            db::Recordset rs = datenbank().OpenRecordset(sql, db::dbOpenSnapshot);
-            if (rs.Eof()) {
+    else if (name == u"Drucken" || name == u"Listen") drucken(name == u"Drucken");
+}
+
+// "Drucken" prints the current building or flat alone as a card, "Listen" every row as a list;
+// both print a copy of the list's rows, so the output has the list's filter, search and sort.
+void Gebaeude::drucken(bool einzeln)
+{
+    const bool wohnung = wohnungsSeite();
+    using enum berichte::Reportaufruf;
+    const berichte::Reportaufruf aufruf = wohnung ? (einzeln ? WohnungDrucken : WohnungListen) : (einzeln ? GebaeudeDrucken : GebaeudeListen);
+    const auto fertig = [this] {
+        ui::StatusText(QString());
+        TDBGrid1->setFocus();
+    };
+    try {
+        do {
+            db::Recordset liste = m_daten[wohnung ? 1 : 0]->Recordset();
+            if (liste.isNothing() || (liste.Bof() && liste.Eof())) {
                 ui::MsgBox(QStringLiteral("Es sind leider keine Daten zum Ausdruck vorhanden."), ui::vbOKOnly,
                            QStringLiteral("Torvala ") + windowTitle());
                 TDBGrid1->setFocus();
                 return;
             }
-            if (berichte::ReportAuswahlDialog(aufruf)) return;   // cancelled
+            db::Recordset kopie = liste.Clone();
+            // The report output reads the bookmarks from the second element on.
+            QList<QByteArray> marken{QByteArray()};
+            if (einzeln) {
+                if (liste.Bof() || liste.Eof()) return fertig();
+                marken << liste.Bookmark();
+            }
+            if (berichte::ReportAuswahlDialog(aufruf)) return fertig();   // cancelled
             auto& dp = DruckParameter();
             // The flat's report files name their fields with the table ("Wohnung.WohnungNr").
             dp.FeldnamenMitTabelle = wohnung;
@@ -1661,27 +1674,26 @@ void Gebaeude::befehl(const QString& name)
                 return t;
             };
             const auto text = [&v](const QString& n, const QString& w) { v << ReportVariable{n, w, druck::LL_TEXT}; };
-            const QString gebaeudeNr = listenFeld(0, QStringLiteral("GebäudeNr"));
-            const QString gebaeudeName = listenFeld(0, QStringLiteral("Suchname"));
             if (!wohnung || einzeln) {
                 text(QStringLiteral("Gebäude.FreieUmlageschlüssel"), zeilen(m_zusatz[0], 0));
                 text(QStringLiteral("Gebäude.FreieZusatzinfos"), zeilen(m_zusatz[1], 0));
             }
             if (wohnung) {
-                text(QStringLiteral("Gebäude.Nr"), gebaeudeNr);
-                text(QStringLiteral("Gebäude.Suchname"), gebaeudeName);
+                text(QStringLiteral("Gebäude.Nr"), listenFeld(0, QStringLiteral("GebäudeNr")));
+                text(QStringLiteral("Gebäude.Suchname"), listenFeld(0, QStringLiteral("Suchname")));
             }
             if (wohnung && einzeln) {
                 text(QStringLiteral("Wohnung.FreieUmlageschlüssel"), zeilen(m_zusatz[2], 1));
                 text(QStringLiteral("Wohnung.FreieZusatzinfos"), zeilen(m_zusatz[3], 1));
             }
             MandantVariablenAnfuegen(v);
-            berichte::ReportAusgeben(rs, dp.Projektart, false, {QByteArray()}, dp.Design, dp.Reportdatei, dp.Ausgabeziel, v, dp.Kopien,
+            berichte::ReportAusgeben(kopie, dp.Projektart, einzeln, marken, dp.Design, dp.Reportdatei, dp.Ausgabeziel, v, dp.Kopien,
                                      this, nullptr, QString());
-        } catch (const vb::NummerFehler& f) {
-            ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
-        }
+        } while (DruckParameter().Design);
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
     }
+    fertig();
 }
 
 void Gebaeude::neu()

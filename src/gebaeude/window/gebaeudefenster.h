@@ -144,6 +144,7 @@ private:
     void suchlisteF5();
     int gewaehlteMieterBelegung() const;
     bool wohnungsSeite() const;
+    void drucken(bool einzeln);
 
     int m_objektNr = 0;
     int m_wohnungNr = 0;

@@ -18,6 +18,7 @@
 #include "core/window/eingabefelder.h"
 #include "gebaeude/briefe.h"
 #include "gebaeude/window/datumsfeld.h"
+#include "gridkit/formhilfen.h"
 #include "openitems/window/opbrieftext.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
@@ -424,6 +425,22 @@ void MietAssistent::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
     for (ui::TDBDate* f : TDBDate1) kalenderBemessen(f, font());
+}
+
+void MietAssistent::showEvent(QShowEvent* e)
+{
+    // Where the user left it, or else 90 per cent of the main window, centred over it.
+    if (!m_platziert) {
+        m_platziert = true;
+        FensterPosition(this, false, true, 90);
+    }
+    QDialog::showEvent(e);
+}
+
+void MietAssistent::done(int r)
+{
+    if (m_platziert) FensterPosition(this, true, true, 90);
+    QDialog::done(r);
 }
 
 void MietAssistent::keyPressEvent(QKeyEvent* e)

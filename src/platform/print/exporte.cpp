@@ -70,11 +70,26 @@ bool xmlSchreiben(const Dokument& dok, const QString& datei)
 bool rtfSchreiben(const Dokument& dok, const QString& datei)
 {
     QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}\n\\f0\\fs16\n");
+    // The page's text grid as the plain text has it, with bold, italic and underline kept.
     for (int s = 0; s < dok.seiten.size(); ++s) {
         if (s > 0) rtf += QStringLiteral("\\page\n");
-        QString text = seitenText(dok.seiten[s]);
-        if (text.endsWith(u'\n')) text.chop(1);
-        rtf += rtfMaskiert(text) + QStringLiteral("\\par\n");
+        for (const Textzeile& z : seitenZeilen(dok.seiten[s])) {
+            quint8 art = 0;
+            qsizetype von = 0;
+            for (qsizetype i = 0; i <= z.text.size(); ++i) {
+                const quint8 hier = i < z.text.size() ? z.art.value(i) : 0;
+                if (i < z.text.size() && hier == art) continue;
+                rtf += rtfMaskiert(z.text.mid(von, i - von));
+                if (hier != art) {
+                    rtf += QStringLiteral("\\b%1\\i%2\\ul%3 ")
+                               .arg((hier & 1) ? QString() : QStringLiteral("0"), (hier & 2) ? QString() : QStringLiteral("0"),
+                                    (hier & 4) ? QString() : QStringLiteral("none"));
+                    art = hier;
+                }
+                von = i;
+            }
+            rtf += QStringLiteral("\\par\n");
+        }
     }
     rtf += u'}';
     QSaveFile f(datei);

@@ -247,7 +247,7 @@ void bandText(QStringList& z, const QString& name, const Band& b, bool mitHoehe 
 QSet<QString> ReportDefinition::benutzteNamen() const
 {
     QStringList namen;
-    for (const Band* b : {&seitenkopf, &seitenfuss, &tabellenfuss, &karte, &etikett})
+    for (const Band* b : {&briefkopf, &seitenkopf, &seitenfuss, &tabellenfuss, &karte, &etikett})
         for (const Objekt& o : b->objekte) platzhalterSammeln(o.inhalt, namen);
     for (const Spalte& s : tabelle.spalten) platzhalterSammeln(s.inhalt, namen);
     platzhalterSammeln(tabelle.gruppenkopf, namen);
@@ -340,6 +340,7 @@ std::optional<ReportDefinition> reportLesen(const QString& text, Lesefehler* feh
         } else if (abschnitt == u"etiketten") {
             ok = l.etiketten(k, w, d.etiketten);
         } else if (abschnitt == u"seitenkopf") band = &d.seitenkopf;
+        else if (abschnitt == u"briefkopf") band = &d.briefkopf;
         else if (abschnitt == u"seitenfuss") band = &d.seitenfuss;
         else if (abschnitt == u"tabellenfuss") band = &d.tabellenfuss;
         else if (abschnitt == u"karte") band = &d.karte;
@@ -379,6 +380,7 @@ QString reportText(const ReportDefinition& d)
     z << QStringLiteral("Ausrichtung=") + (quer ? QStringLiteral("Querformat") : QStringLiteral("Hochformat"));
     z << QStringLiteral("Raender=%1 %2 %3 %4").arg(zahlText(d.randOben), zahlText(d.randUnten), zahlText(d.randLinks), zahlText(d.randRechts));
     if (!d.sortierung.isEmpty()) z << QStringLiteral("Sortierung=") + d.sortierung;
+    if (!d.briefkopf.objekte.isEmpty()) bandText(z, QStringLiteral("Briefkopf"), d.briefkopf);
     bandText(z, QStringLiteral("Seitenkopf"), d.seitenkopf);
     if (d.art == LL_PROJECT_LIST) {
         const Tabelle& t = d.tabelle;

@@ -9,6 +9,8 @@
 //   Art=Liste                     ; Liste, Karte or Etikett
 //   Seite=A4  Ausrichtung=Hochformat  Raender=15 15 20 15   (top bottom left right)
 //   [Seitenkopf] / [Seitenfuss] / [Tabellenfuss] / [Karte] / [Etikett]
+//   [Briefkopf]: when there is one, the first page of a run (a letter, one statement) takes it in
+//   place of [Seitenkopf], so address, salutation and introduction print once
 //   Hoehe=30
 //   Text=x y b h | fett 11 rechts umbruch | Seite {Seite} von {Seiten}
 //   Rtf=x y b h | 10 | {OPBriefVorlage.RTFText}        ; rich text: bold, italic, underline kept
@@ -24,7 +26,8 @@
 //   Spalten=3  Zeilen=8  Breite=63.5  Hoehe=33.9  AbstandX=2.5  AbstandY=0
 //
 // A placeholder is {Name}, {Name:Format} (the Format language), {Summe(Name)} over all rows,
-// {Gruppensumme(Name)} over the current group, {Seite} and {Seiten}; "{{" is a brace.
+// {Gruppensumme(Name)} over the current group, {Seite} and {Seiten}; "{{" is a brace. A text
+// value's format may be a code list, {Art:B=Bestand|A=Aufwand|=Sonstige}: the text of its code.
 
 #include <QLineF>
 #include <QList>
@@ -96,6 +99,7 @@ struct ReportDefinition {
     double randOben = 15, randUnten = 15, randLinks = 20, randRechts = 15;
     QString sortierung;                // the sort order chosen for the report
     Band seitenkopf, seitenfuss, tabellenfuss, karte, etikett;
+    Band briefkopf;   // first page only, in place of seitenkopf; none when it has no objects
     Tabelle tabelle;
     Etiketten etiketten;
 

@@ -313,9 +313,33 @@ double Setzer::textSetzen(const QRectF& r, const QString& text, const Schrift& s
         e.schrift = s;
         e.ausrichtung = a;
         e.text = zeilen[i];
+        randPruefen(e);
         m_dok.seiten.last().elemente << e;
     }
     return zeilen.size() * h;
+}
+
+// A text that reaches past the printable width loses what lies outside it on paper; the document
+// records it as it records a cut text.
+void Setzer::randPruefen(const Element& e)
+{
+    const QString text = QString(e.text).replace(kSeitenMarke, QStringLiteral("99"));
+    const double breite = textBreite(text, e.schrift);
+    const QRectF innen = e.rechteck.adjusted(kRand / 2, 0, -kRand / 2, 0);
+    const double links = e.ausrichtung == Ausrichtung::Rechts  ? innen.right() - breite
+                         : e.ausrichtung == Ausrichtung::Mitte ? innen.center().x() - breite / 2
+                                                               : innen.left();
+    const double randLinks = m_def.randLinks, randRechts = m_def.format.width() - m_def.randRechts;
+    if (links >= randLinks - kToleranz && links + breite <= randRechts + kToleranz) return;
+    // What the printable width shows: the characters that lie wholly inside it.
+    QString gezeigt;
+    double x = links;
+    for (const QChar c : text) {
+        const double w = textBreite(QString(c), e.schrift);
+        if (x >= randLinks - kToleranz && x + w <= randRechts + kToleranz) gezeigt += c;
+        x += w;
+    }
+    kuerzen(e.text, gezeigt);
 }
 
 double Setzer::rtfSetzen(const QRectF& r, const QString& text, const Schrift& s, bool trocken, int hoechstensZeilen)
@@ -474,10 +498,15 @@ void Setzer::seiteOeffnen()
         m_kopfY = m_y;
         m_kopfOffen = true;
         m_kopfVermessen = false;
-        m_y += m_def.seitenkopf.hoehe + (m_def.tabelle.spalten.isEmpty() ? 0 : m_kopfhoehe);
+        m_y += kopfband().hoehe + (m_def.tabelle.spalten.isEmpty() ? 0 : m_kopfhoehe);
         return;
     }
-    m_y += m_def.seitenkopf.hoehe + bandSetzen(m_def.seitenkopf, m_def.randLinks, m_y);
+    m_y += kopfband().hoehe + bandSetzen(kopfband(), m_def.randLinks, m_y);
+}
+
+const Band& Setzer::kopfband() const
+{
+    return m_seitenNr == 1 && !m_def.briefkopf.objekte.isEmpty() ? m_def.briefkopf : m_def.seitenkopf;
 }
 
 void Setzer::kopfVermessen()
@@ -485,7 +514,7 @@ void Setzer::kopfVermessen()
     // The head's texts may need more room with the values of the page's first row.
     if (!m_kopfOffen || m_kopfVermessen) return;
     m_kopfVermessen = true;
-    m_y += bandSetzen(m_def.seitenkopf, m_def.randLinks, m_kopfY, true, true);
+    m_y += bandSetzen(kopfband(), m_def.randLinks, m_kopfY, true, true);
 }
 
 void Setzer::kopfSetzen()
@@ -495,7 +524,7 @@ void Setzer::kopfSetzen()
     m_kopfOffen = false;
     const double y = m_y;
     m_y = m_kopfY;
-    m_y += m_def.seitenkopf.hoehe + bandSetzen(m_def.seitenkopf, m_def.randLinks, m_y);
+    m_y += kopfband().hoehe + bandSetzen(kopfband(), m_def.randLinks, m_y);
     tabellenkopf();
     m_y = y;
 }

@@ -5,7 +5,8 @@
 //
 // Texts are measured with the widths of the painter's font. A text that may wrap breaks at
 // blanks and takes the lines it needs (its band or table row grows); any other text that does not
-// fit is cut with "…", and the document records it, so a layout that cuts shows in the tests.
+// fit is cut with "…", and the document records it, so a layout that cuts shows in the tests; so
+// is a text that reaches past the printable width, which the paper would cut.
 
 #include <QHash>
 #include <functional>
@@ -37,6 +38,7 @@ public:
 
 private:
     void seiteOeffnen();
+    const Band& kopfband() const;   // the first page's letter head, else the page head
     void seiteSchliessen();
     // Places the band's objects; answers how far the band grew beyond its height. `trocken` only
     // measures; a band that may not grow keeps its wrapping texts to their rectangles.
@@ -47,6 +49,7 @@ private:
                       int hoechstensZeilen = -1);
     double rtfSetzen(const QRectF& r, const QString& rtf, const Schrift& s, bool trocken, int hoechstensZeilen = -1);
     void kuerzen(const QString& text, const QString& gezeigt);
+    void randPruefen(const Element& e);
     void kopfVermessen();
     void summenzeileMerken();
     QString rohwert(const QString& vorlage) const;

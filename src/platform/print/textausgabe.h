@@ -8,6 +8,13 @@
 
 namespace druck {
 
+// One line of that text with the look of each character: bold 1, italic 2, underlined 4.
+struct Textzeile {
+    QString text;
+    QList<quint8> art;
+};
+QList<Textzeile> seitenZeilen(const Seite& seite);
+
 QString seitenText(const Seite& seite);
 QString dokumentText(const Dokument& dok);   // every page, headed "--- Seite n ---"
 

@@ -43,6 +43,20 @@ std::optional<QString> textMuster(const QString& text, const QString& format)
     return aus;
 }
 
+// A code list "B=Bestand|A=Aufwand|=Sonstige": the text of the code the value is; a code the
+// list lacks prints as it is. Nothing when the format is no code list.
+std::optional<QString> codeText(const QString& text, const QString& format)
+{
+    if (!format.contains(u'|')) return std::nullopt;
+    const QStringList paare = format.split(u'|');
+    for (const QString& p : paare)
+        if (!p.contains(u'=')) return std::nullopt;
+    const QString code = text.trimmed();
+    for (const QString& p : paare)
+        if (p.section(u'=', 0, 0).trimmed() == code) return p.section(u'=', 1);
+    return text;
+}
+
 }  // namespace
 
 std::optional<vb::Currency> alsBetrag(const QString& text)
@@ -119,6 +133,7 @@ QString darstellen(const Wert& wert, const QString& format)
     case LL_RTF: return rtfText(wert.text);
     default:
         if (format.isEmpty()) return wert.text;
+        if (const auto t = codeText(wert.text, format)) return *t;
         if (const auto t = textMuster(wert.text, format)) return *t;
         return vb::Format(wert.text, format);
     }

@@ -741,6 +741,9 @@ void ActiveBar::PopupBand(Band* band, std::optional<QPoint> pos)
     QMenu menu(m_fenster);
     fillMenu(&menu, band);
     m_lastPopup = &menu;
+    // The preset entry is the one Return takes; a menu without one would take its first entry.
+    if (QAction* vorgabe = menu.defaultAction())
+        QTimer::singleShot(0, &menu, [&menu, vorgabe] { menu.setActiveAction(vorgabe); });
     menu.exec(pos ? *pos : QCursor::pos());
     emit BandClose(band);
 }

@@ -7,12 +7,18 @@
 #include "gebaeude/window/gebaeudefenster.h"
 #include "mainwindow/umgebung.h"
 #include "platform/meldung/meldung.h"
+#include "platform/print/typen.h"
+#include "platform/print/window/maler.h"
+#include "platform/ui/tdbgrid.h"
 #include "reports/fixture.h"
 #include "support/druckdialog.h"
 #include "support/golden.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -38,23 +44,89 @@ protected:
 
 } // namespace
 
-TEST_F(GebaeudeDruck, FlatPrintsShowTheFlatsValues)
+// "Drucken" prints the list's current row alone as a card, "Listen" every row of the list in the
+// list's order; the building page's list may take every report kind.
+TEST_F(GebaeudeDruck, PrintsTakeTheListsRowsInItsOrderAndTheCurrentRowAlone)
 {
     ui::ScriptedScope antworten;
     drucktest::Druckausgabe ausgabe;
-    drucktest::Druckdialog dialog;
     gebaeude::Gebaeude fenster;
     fenster.resize(1100, 750);
     fenster.show();
     QApplication::setActiveWindow(&fenster);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
     auto* band = fenster.findChild<QToolBar*>(QStringLiteral("band:mitb"));
+    const auto werkzeug = [&](const char* name) {
+        QTest::mouseClick(band->widgetForAction(fenster.tool(QString::fromUtf8(name))), Qt::LeftButton);
+    };
+    // For looking at them: TORVALA_BILDSCHIRMFOTOS=<folder> keeps each print's first page.
+    const auto bild = [&ausgabe](const QString& name) {
+        if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+            druck::seitenBild(ausgabe.job.letztesDokument(), 0, 6.0).save(QDir(fotos).filePath(name));
+    };
     fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
-    for (const auto& [tool, datei] : {std::pair{"Drucken", "wohnung_einzeln.txt"}, std::pair{"Listen", "wohnungen.txt"}}) {
-        SCOPED_TRACE(tool);
-        QTest::mouseClick(band->widgetForAction(fenster.tool(QString::fromUtf8(tool))), Qt::LeftButton);
+    // The flats by name, last first; the second of them chosen.
+    auto* wohnungen = fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid2"));
+    int spalte = -1;
+    for (int i = 0; i < wohnungen->spaltenAnzahl(); ++i)
+        if (wohnungen->spalte(i)->DataField() == u"Suchname") spalte = i;
+    ASSERT_GE(spalte, 0);
+    QHeaderView* kopf = wohnungen->kopf();
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, QPoint(kopf->sectionViewportPosition(spalte) + 5, 5));
+        QApplication::processEvents();
+    }
+    QAbstractItemModel* modell = wohnungen->ansicht()->model();
+    while (modell->canFetchMore(QModelIndex())) modell->fetchMore(QModelIndex());
+    QStringList reihenfolge;
+    for (int z = 0; z < modell->rowCount(); ++z) reihenfolge << modell->index(z, spalte).data().toString();
+    ASSERT_EQ(reihenfolge.size(), 9);
+    ASSERT_EQ(reihenfolge.first(), QStringLiteral("WE 09 Dachgeschoss"));
+    QTableView* ansicht = wohnungen->ansicht();
+    QTest::mouseClick(ansicht->viewport(), Qt::LeftButton, {}, ansicht->visualRect(modell->index(1, spalte)).center());
+    ASSERT_EQ(fenster.aktuelleWohnungNr(), 8);
+    {
+        drucktest::Druckdialog dialog;
+        dialog.report = QStringLiteral("Wohnung1.CRD");
+        werkzeug("Drucken");
+        ASSERT_EQ(dialog.vorgefunden.size(), 1);
         EXPECT_EQ(dialog.basis(), QStringLiteral("Wohnung"));
-        EXPECT_TRUE(gleichGoldenerDatei(ausgabe.text(), kGebaeudeErwartet + QString::fromUtf8(datei)));
+        EXPECT_EQ(dialog.vorgefunden[0].ProjektartVorgabe, druck::LL_PROJECT_CARD);
+        EXPECT_FALSE(dialog.vorgefunden[0].AlleReportarten);
+        const QString text = ausgabe.text();
+        EXPECT_EQ(text.count(QStringLiteral("WE 0")), 1) << text.toStdString();
+        EXPECT_TRUE(gleichGoldenerDatei(text, kGebaeudeErwartet + QStringLiteral("wohnung_karte.txt")));
+        bild(QStringLiteral("wohnung_karte.png"));
+    }
+    {
+        drucktest::Druckdialog dialog;
+        werkzeug("Listen");
+        ASSERT_EQ(dialog.vorgefunden.size(), 1);
+        EXPECT_EQ(dialog.vorgefunden[0].ProjektartVorgabe, druck::LL_PROJECT_LIST);
+        EXPECT_FALSE(dialog.vorgefunden[0].AlleReportarten);
+        const QString text = ausgabe.text();
+        qsizetype vorher = -1;
+        for (const QString& name : reihenfolge) {
+            const qsizetype hier = text.indexOf(name);
+            EXPECT_GT(hier, vorher) << name.toStdString();
+            vorher = hier;
+        }
+        EXPECT_TRUE(gleichGoldenerDatei(text, kGebaeudeErwartet + QStringLiteral("wohnungen.txt")));
+        bild(QStringLiteral("wohnungen.png"));
+    }
+    fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(1);
+    for (const char* tool : {"Drucken", "Listen"}) {
+        SCOPED_TRACE(tool);
+        const bool einzeln = tool == std::string_view("Drucken");
+        drucktest::Druckdialog dialog;
+        dialog.report = QStringLiteral("Gebäude1.CRD");
+        werkzeug(tool);
+        ASSERT_EQ(dialog.vorgefunden.size(), 1);
+        EXPECT_EQ(dialog.basis(), QStringLiteral("Gebäude"));
+        EXPECT_EQ(dialog.vorgefunden[0].ProjektartVorgabe, einzeln ? druck::LL_PROJECT_CARD : druck::LL_PROJECT_LIST);
+        EXPECT_EQ(dialog.vorgefunden[0].AlleReportarten, !einzeln);
+        if (einzeln) EXPECT_TRUE(gleichGoldenerDatei(ausgabe.text(), kGebaeudeErwartet + QStringLiteral("gebaeude_karte.txt")));
+        if (einzeln) bild(QStringLiteral("gebaeude_karte.png"));
     }
     EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(u'|').toStdString();
 }

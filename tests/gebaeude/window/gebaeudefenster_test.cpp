@@ -1273,6 +1273,107 @@ TEST_F(GebaeudeFensterTest, DatePopUpsFollowTheFieldsSize)
               ui::datumLesen(wechsel.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"))->Text()).value_or(QDate()));
 }
 
+// Without a stored place the change of occupancy takes 80 % and the increase assistant 90 % of
+// the main window, centred over it; with "ModaleFensterPositionen" the next one opens where the
+// user left the last.
+TEST_F(GebaeudeFensterTest, DialogsOpenAtTheirShareOfTheMainWindow)
+{
+    QWidget haupt;
+    haupt.setGeometry(100, 80, 1600, 1000);
+    haupt.show();
+    gridkit::dienste().hauptfenster = [&haupt] { return &haupt; };
+    const QRect h = haupt.frameGeometry();
+    const QFont schrift(QStringLiteral("DejaVu Sans"), 9);
+    for (const bool gemerkt : {false, true}) {
+        SCOPED_TRACE(gemerkt);
+        programm().ProgrammOptionen.ModaleFensterPositionen = gemerkt;
+        gebaeude::BelegungsWechsel wechsel;
+        wechsel.Daten(1, schrift, QStringLiteral("Hausgeld"), 7);
+        gebaeude::MietAssistent assistent;
+        assistent.Daten(schrift, 1, 1, true);
+        for (const auto& [d, prozent] : {std::pair<QDialog*, int>{&wechsel, 80}, std::pair<QDialog*, int>{&assistent, 90}}) {
+            SCOPED_TRACE(prozent);
+            d->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+            if (!gemerkt) {
+                EXPECT_EQ(d->size(), QSize(h.width() * prozent / 100, h.height() * prozent / 100));
+                EXPECT_LE((d->frameGeometry().center() - h.center()).manhattanLength(), 8);
+            } else {
+                EXPECT_EQ(d->geometry(), QRect(40 + prozent, 30, 1350, 850));
+            }
+            if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty() && !gemerkt)
+                d->grab().save(QDir(fotos).filePath(d->objectName() + QStringLiteral(".png")));
+            // The user moves it and closes it with Esc.
+            d->setGeometry(40 + prozent, 30, 1350, 850);
+            QTest::keyClick(d, Qt::Key_Escape);
+            EXPECT_FALSE(d->isVisible());
+        }
+    }
+    programm().ProgrammOptionen.ModaleFensterPositionen = false;
+    gridkit::dienste().hauptfenster = nullptr;
+}
+
+// A change date before the day after the newest start is refused as the date input is left,
+// with the range message; the input keeps the focus and the calendar never goes before it.
+TEST_F(GebaeudeFensterTest, AChangeDateBeforeTheMinimumIsRefusedWhenLeft)
+{
+    const auto boxen = echteModalschleife(*antworten);
+    gebaeude::BelegungsWechsel wechsel;
+    wechsel.Daten(1, QFont(QStringLiteral("DejaVu Sans"), 9), QStringLiteral("Hausgeld"), 7);
+    zeigen(wechsel);
+    auto* datum = wechsel.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"));
+    auto* kalender = wechsel.findChild<QCalendarWidget*>(QStringLiteral("TDBCalendar1"));
+    ASSERT_EQ(datum->MinDate(), tag(2, 1, 2026));   // the newest row starts on 1.1.2026
+    QTest::mouseClick(datum, Qt::LeftButton);
+    tippen(datum, QStringLiteral("31.12.2025"));
+    QTest::keyClick(datum, Qt::Key_Tab);
+    QTRY_VERIFY(boxen->gezeigt == 1 && boxen->offen == 0
+                && (QApplication::focusWidget() == datum || QApplication::focusWidget() == datum->editFeld()));
+    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")))
+        << antworten->meldungen[0].text.toStdString();
+    EXPECT_TRUE(antworten->meldungen[0].text.contains(QStringLiteral("Minimalwert: 02.01.2026"))) << antworten->meldungen[0].text.toStdString();
+    EXPECT_GE(kalender->selectedDate(), tag(2, 1, 2026));
+    // Corrected, the input lets the focus go and the calendar follows.
+    tippen(datum, QStringLiteral("02.01.2026"));
+    QTest::keyClick(datum, Qt::Key_Tab);
+    QTest::qWait(50);
+    EXPECT_EQ(boxen->gezeigt, 1);
+    EXPECT_EQ(kalender->selectedDate(), tag(2, 1, 2026));
+}
+
+// Both letter histories show date, remark, addressee, category and author: the flat's names the
+// person, the building's the group the letter went to.
+TEST_F(GebaeudeFensterTest, LetterHistoriesShowTheirAddressees)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Briefhistorie (Nr, HistorieArt, WohnungNr, AdressNr, Bemerkung, Kategorie, Verfasser, Datum) "
+                              "VALUES (1, 'W', 1, 1, 'Mahnung', 'OP', 'Sommer', #03/02/2026#)"));
+    ausfuehren(QStringLiteral("INSERT INTO Briefhistorie (Nr, HistorieArt, GebäudeNr, Bemerkung, Kategorie, Verfasser, Datum) "
+                              "VALUES (2, 'E', 1, 'Einladung', 'ETV', 'Krause', #03/01/2026#)"));
+    Gebaeude fenster;
+    zeigen(fenster);
+    const QStringList spalten{QStringLiteral("Datum"), QStringLiteral("Bemerkung"), QStringLiteral("Adressat"), QStringLiteral("Kategorie"),
+                              QStringLiteral("Verfasser")};
+    for (const auto& [name, zeile] :
+         {std::pair{"TDBGrid3_18", QStringList{"02.03.2026", "Mahnung", "Berger", "OP", "Sommer"}},
+          std::pair{"TDBGrid3_19", QStringList{"01.03.2026", "Einladung", "Eigentümer", "ETV", "Krause"}}}) {
+        SCOPED_TRACE(name);
+        auto* g = fenster.findChild<QTableWidget*>(QString::fromUtf8(name));
+        ASSERT_EQ(g->columnCount(), 5);
+        QStringList kopf, werte;
+        for (int s = 0; s < 5; ++s) {
+            kopf << g->horizontalHeaderItem(s)->text();
+            werte << zelle(g, 0, s);
+        }
+        EXPECT_EQ(kopf, spalten);
+        EXPECT_EQ(werte, zeile);
+        if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty()) {
+            seiteZeigen(fenster, g);
+            fenster.grab().save(QDir(fotos).filePath(QString::fromUtf8(name) + QStringLiteral(".png")));
+        }
+    }
+}
+
 TEST_F(GebaeudeFensterTest, ListsPrintFromTheirPopUpWithTheirTitles)
 {
     belegung(7, 1, "M", tag(1, 4, 2026), {}, {}, 0, true);   // a vacancy: printed with its text
@@ -1334,3 +1435,4 @@ TEST_F(GebaeudeFensterTest, ListsPrintFromTheirPopUpWithTheirTitles)
     gridkit::diensteZuruecksetzen();
     programm().ReportAusgabeDatum = ausgabe;
 }
+

@@ -114,6 +114,33 @@ TEST_F(ExportTest, RtfReadByUnrtf)
     EXPECT_TRUE(gleichGoldenerDatei(ohneKopf.join('\n'), TORVALA_SOURCE_DIR "/tests/platform/print/erwartet/export_rtf.txt"));
 }
 
+// A letter's RTF keeps what the PDF shows of the look: bold, italic and underlined texts, also
+// the stretches of a rich text, and plain text after them.
+TEST_F(ExportTest, RtfKeepsBoldItalicAndUnderline)
+{
+    Job j;
+    ASSERT_EQ(starten(j, ordner, "Brief1.CRD", R"([Report]
+Art=Karte
+[Karte]
+Text=0 0 100 5 | fett | Betreff fett
+Text=0 10 100 5 | kursiv | Hinweis kursiv
+Text=0 20 100 5 | unterstrichen | Frist unterstrichen
+Rtf=0 30 150 20 | | {Brief}
+)", ZielExport), 0);
+    j.PrintSetOptionString(LL_PRNOPTSTR_EXPORT, "RTF");
+    j.XSetParameter(1, "RTF", "Export.Path", ordner.path() + "/");
+    j.XSetParameter(1, "RTF", "Export.File", "Brief.RTF");
+    j.XSetParameter(1, "RTF", "Export.Quiet", "1");
+    j.DefineVariableExt("Brief", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}Bitte {\\b zahlen} Sie {\\i bis} {\\ul morgen}.}", LL_RTF);
+    EXPECT_EQ(j.Print(), 0);
+    EXPECT_EQ(j.PrintEnd(0), 0);
+    const QString html = QString::fromLatin1(programmAusgabeRoh("unrtf", {"--html", "--nopict", ordner.file("Brief.RTF")}));
+    for (const char* teil : {"<b>Betreff fett</b>", "<i>Hinweis kursiv</i>", "<u>Frist unterstrichen</u>", "<b>zahlen</b>", "<i>bis</i>",
+                             "<u>morgen</u>"})
+        EXPECT_TRUE(html.contains(QString::fromLatin1(teil))) << teil << "\n" << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("<b>Bitte"))) << html.toStdString();
+}
+
 TEST_F(ExportTest, XmlReadByPython)
 {
     const QString skript = R"PY(

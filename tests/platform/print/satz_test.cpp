@@ -167,6 +167,64 @@ Text=0 1 80 5 | rechts | Summe {Summe(Betrag)}
     EXPECT_EQ(d.summenzeile[1].zahl, 602.5);
 }
 
+// A letter head takes the first page's place of the page head; the pages after it have the page
+// head alone, and the table starts below whichever head the page has.
+TEST(Satz, TheLetterHeadPrintsOnTheFirstPageOnly)
+{
+    Satz s(R"([Report]
+Art=Liste
+Seite=100 100
+Raender=10 10 10 10
+[Briefkopf]
+Hoehe=30
+Text=0 0 80 5 | | Sehr geehrte Frau Berger,
+[Seitenkopf]
+Hoehe=8
+Text=0 0 80 5 | | Seite {Seite}
+[Tabelle]
+Zeilenhoehe=5
+Kopfhoehe=6
+Spalte=40 | | Posten | {Text}
+)");
+    QList<QHash<QString, Wert>> zeilen;
+    for (int i = 1; i <= 20; ++i) zeilen.append({{"Text", {QStringLiteral("Zeile %1").arg(i), LL_TEXT}}});
+    const Dokument d = s.liste(zeilen);
+    ASSERT_GE(d.seiten.size(), 2);
+    EXPECT_EQ(Satz::texte(d, QStringLiteral("Sehr geehrte"), 0).size(), 1);
+    EXPECT_TRUE(Satz::texte(d, QStringLiteral("Seite 1"), 0).isEmpty());
+    EXPECT_TRUE(Satz::texte(d, QStringLiteral("Sehr geehrte"), 1).isEmpty());
+    EXPECT_EQ(Satz::texte(d, QStringLiteral("Seite 2"), 1).size(), 1);
+    EXPECT_NEAR(Satz::texte(d, QStringLiteral("Posten"), 0).value(0).rechteck.top(), 10 + 30, 1e-6);
+    EXPECT_NEAR(Satz::texte(d, QStringLiteral("Posten"), 1).value(0).rechteck.top(), 10 + 8, 1e-6);
+    // Read and written back, the letter head stays.
+    ASSERT_TRUE(reportLesen(reportText(s.def)));
+    EXPECT_EQ(reportLesen(reportText(s.def))->briefkopf.objekte.size(), 1);
+}
+
+// A text that reaches past the printable width is recorded with what the paper shows of it; a
+// short text in a place that reaches past it, drawn inside, is not.
+TEST(Satz, TextPastThePrintableWidthIsRecorded)
+{
+    Satz s(R"([Report]
+Art=Karte
+Seite=100 200
+Raender=10 10 10 10
+[Karte]
+Text=50 10 35 5 | rechts | {Betrag}
+Text=60 20 40 5 | | kurz
+Text=-5 30 20 5 | | links
+Text=0 40 80 5 | rechts | innen
+)");
+    s.werte["Betrag"] = {QStringLiteral("1.234,56"), LL_TEXT};
+    const Dokument d = s.karte();
+    QStringList gekuerzt;
+    for (const Kuerzung& k : d.gekuerzt) gekuerzt << k.text + QStringLiteral(" → ") + k.gezeigt;
+    ASSERT_EQ(gekuerzt.size(), 2) << gekuerzt.join(u'|').toStdString();
+    EXPECT_TRUE(gekuerzt[0].startsWith(QStringLiteral("1.234,56 → 1."))) << gekuerzt[0].toStdString();
+    EXPECT_FALSE(gekuerzt[0].endsWith(QStringLiteral("56")));
+    EXPECT_TRUE(gekuerzt[1].startsWith(QStringLiteral("links → "))) << gekuerzt[1].toStdString();
+}
+
 // The settlement's heating lines align their values by tabs; the painter draws no tab of its own,
 // so a tab becomes blanks up to the next stop of 12.7 mm, in wrapped and unwrapped texts alike.
 TEST(Satz, ATabMovesToTheNextStop)

@@ -33,6 +33,10 @@ TEST(Werte, PrintedFormByTypeAndFormat)
         {"", LL_TEXT, "\", \"@;", ""},
         {"34117", LL_TEXT, "\" \"@", " 34117"},
         {"", LL_TEXT, "\" - \"@;(ohne)", "(ohne)"},
+        // A code list gives the code's text; the empty code has one too, an unknown one stays.
+        {"M", LL_TEXT, "B=Bestand|M=Mehrwertsteuer", "Mehrwertsteuer"},
+        {"", LL_TEXT, "K=Kunde|=Sonstige", "Sonstige"},
+        {"X", LL_TEXT, "K=Kunde|=Sonstige", "X"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.text);

@@ -282,6 +282,31 @@ TEST(ActiveBar, PopupMitTitelUndGesperrtemEintrag)
     EXPECT_EQ(zu.count(), 1);
 }
 
+// Return in a pop-up takes the entry shown as the default, not the first one.
+TEST(ActiveBar, ReturnImPopupNimmtDenVorgabeEintrag)
+{
+    Aufbau a;
+    Band* pop = a.bar.AddBand(QStringLiteral("pop"), ddBTPopup);
+    Tool* titel = pop->Tools.Add(-1, QString());
+    titel->ToolType = ddTTSeparator;
+    titel->Caption = QStringLiteral("Neuer Datensatz");
+    pop->Tools.Add(0, QStringLiteral("eins"))->Caption = QStringLiteral("Eins");
+    Tool* zwei = pop->Tools.Add(1, QStringLiteral("zwei"));
+    zwei->Caption = QStringLiteral("Zwei");
+    zwei->Default = true;
+    QSignalSpy spy(&a.bar, &ActiveBar::ToolClick);
+    QTimer::singleShot(50, [&] {
+        QMenu* m = a.bar.lastPopup();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->activeAction(), m->defaultAction());
+        QTest::keyClick(m, Qt::Key_Return);
+        if (m->isVisible()) QTest::keyClick(m, Qt::Key_Escape);
+    });
+    a.bar.PopupBand(pop, QPoint(10, 10));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy[0][0].value<Tool*>()->Name, QStringLiteral("zwei"));
+}
+
 TEST(ActiveBar, AnpassenFuegtBefehleHinzuUndMeldetDieAenderung)
 {
     Aufbau a;
