@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -321,6 +322,16 @@ void MandantWechselForm::tabelleFuellen()
 void MandantWechselForm::namenRaumGeben()
 {
     QHeaderView* kopf = TDBGrid1->horizontalHeader();
+    // Number and year keep the room of their heading and of the sort marks beside it, wherever the
+    // user sorts.
+    const int rand = 2 * kopf->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, kopf);
+    const int marken = 2 * kopf->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, kopf) + rand;
+    for (int s : {0, 2}) {
+        const int kopfBreite = kopf->fontMetrics().horizontalAdvance(TDBGrid1->model()->headerData(s, Qt::Horizontal).toString()) + 2 * rand + marken;
+        kopf->setSectionResizeMode(s, QHeaderView::Interactive);
+        TDBGrid1->resizeColumnToContents(s);
+        TDBGrid1->setColumnWidth(s, std::max(kopfBreite, TDBGrid1->columnWidth(s)));
+    }
     int name = kopf->sectionSizeHint(1);
     for (int r = 0; r < TDBGrid1->rowCount(); ++r)
         name = std::max(name, TDBGrid1->sizeHintForIndex(TDBGrid1->model()->index(r, 1)).width());

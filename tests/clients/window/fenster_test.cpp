@@ -22,8 +22,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,7 +142,7 @@ TEST_F(Waehler, SortierungUndSuchnamenErgaenzung)
     EXPECT_EQ(mandant().AktuelleMandantNr, 1);
 }
 
-// A long name is whole in view when the window opens, the year column no wider than its heading.
+// A long name is whole in view when the window opens, the year column no wider than its heading needs.
 TEST_F(Waehler, LangerNameGanzSichtbar)
 {
     const QString name = QStringLiteral("Wohnungseigentümergemeinschaft Lindenstraße 12-14");
@@ -157,7 +159,11 @@ TEST_F(Waehler, LangerNameGanzSichtbar)
     EXPECT_TRUE(f.TDBGrid1->viewport()->rect().contains(zelle)) << zelle.x() << "+" << zelle.width();
     const QRect jahr = f.TDBGrid1->visualRect(f.TDBGrid1->model()->index(zeile, 2));
     EXPECT_TRUE(f.TDBGrid1->viewport()->rect().contains(jahr));
-    EXPECT_LE(jahr.width(), f.TDBGrid1->horizontalHeader()->sectionSizeHint(2) + 2);
+    // No wider than its heading with the room of the sort marks beside it.
+    const QHeaderView* kopf = f.TDBGrid1->horizontalHeader();
+    const int marken = 2 * kopf->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, kopf)
+                       + 2 * kopf->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, kopf);
+    EXPECT_LE(jahr.width(), kopf->sectionSizeHint(2) + marken + 2);
 }
 
 TEST_F(Waehler, NeuAnlegenSchlaegtDieNaechsteNummerVorUndOeffnetDieStammdaten)
