@@ -311,6 +311,15 @@ void MDIForm1::changeEvent(QEvent* e)
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) setHilfe(QString());
 }
 
+bool MDIForm1::event(QEvent* e)
+{
+    // The last modal window has closed: the main window is the user's again, which counts as its
+    // activation even where the window system does not hand it the focus anew (it may have kept
+    // it while the modal window was open).
+    if (e->type() == QEvent::WindowUnblocked && !QApplication::activeModalWidget()) setHilfe(QString());
+    return QMainWindow::event(e);
+}
+
 void MDIForm1::keyPressEvent(QKeyEvent* e)
 {
     int taste = e->key() == Qt::Key_F1 ? 112 : e->key();
