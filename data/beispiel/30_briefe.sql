@@ -18,8 +18,7 @@ INSERT INTO Briefvorlagen ([Suchname], [Kategorie], [Verfasser], [Text]) VALUES 
 \pard\par
 \pard\plain\f0\i Bitte bringen Sie diese Einladung zur Versammlung mit. Sollten Sie verhindert sein, k\''f6nnen Sie einer Person Ihres Vertrauens Vollmacht erteilen.\par
 \pard\par
-\pard\plain\f0 Mit freundlichen Gr\''fc\''dfen\par
-\pard\plain\f0 Hausverwaltung Sommer GmbH\par}');
+\pard\plain\f0 Mit freundlichen Gr\''fc\''dfen\par}');
 INSERT INTO Briefvorlagen ([Suchname], [Kategorie], [Verfasser], [Text]) VALUES ('Ankündigung Mieterhöhung', 'Brief', 'Sommer', '{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fnil\fcharset0 Arial;}}
 \uc1
 \pard\qr\plain\f0 Kassel, den [Wohnung.ErhoehungAb]\par
@@ -32,8 +31,7 @@ INSERT INTO Briefvorlagen ([Suchname], [Kategorie], [Verfasser], [Text]) VALUES 
 \pard\par
 \pard\plain\f0 Bitte senden Sie uns Ihre Zustimmung bis zum \plain\f0\ul [Wohnung.ErhoehungZustimmfrist]\plain\f0  zur\''fcck.\par
 \pard\par
-\pard\plain\f0 Mit freundlichen Gr\''fc\''dfen\par
-\pard\plain\f0 Hausverwaltung Sommer GmbH\par}');
+\pard\plain\f0 Mit freundlichen Gr\''fc\''dfen\par}');
 INSERT INTO Briefvorlagen ([Suchname], [Kategorie], [Verfasser], [Text]) VALUES ('Hausmeisterwechsel', 'Aushang', 'Sommer', '{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fnil\fcharset0 Arial;}}
 \uc1
 \pard\qc\plain\f0\fs32\b Mitteilung an alle Bewohner\par
@@ -53,8 +51,7 @@ INSERT INTO Briefvorlagen ([Suchname], [Kategorie], [Verfasser], [Text]) VALUES 
 \uc1
 \pard\plain\f0 Sollten Sie die Zahlung inzwischen geleistet haben, betrachten Sie dieses Schreiben bitte als gegenstandslos.\par
 \pard\par
-\pard\plain\f0 Mit freundlichen Gr\''fc\''dfen\par
-\pard\plain\f0 Hausverwaltung Sommer GmbH\par}');
+\pard\plain\f0 Mit freundlichen Gr\''fc\''dfen\par}');
 INSERT INTO Briefvorlagen ([Suchname], [Kategorie], [Verfasser], [Text]) VALUES ('EinleitungMahnstufe2', 'Mahnung', 'Sommer', '{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fnil\fcharset0 Arial;}}
 \uc1
 \pard\plain\f0\b 2. Mahnung\par
@@ -64,8 +61,7 @@ INSERT INTO Briefvorlagen ([Suchname], [Kategorie], [Verfasser], [Text]) VALUES 
 \uc1
 \pard\plain\f0 F\''fcr R\''fcckfragen stehen wir Ihnen gern zur Verf\''fcgung.\par
 \pard\par
-\pard\plain\f0 Mit freundlichen Gr\''fc\''dfen\par
-\pard\plain\f0 Hausverwaltung Sommer GmbH\par}');
+\pard\plain\f0 Mit freundlichen Gr\''fc\''dfen\par}');
 INSERT INTO Briefvorlagen ([Suchname], [Kategorie], [Verfasser], [Text]) VALUES ('EinleitungMahnstufe3', 'Mahnung', 'Sommer', '{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fnil\fcharset0 Arial;}}
 \uc1
 \pard\plain\f0\b 3. Mahnung\par
@@ -75,8 +71,7 @@ INSERT INTO Briefvorlagen ([Suchname], [Kategorie], [Verfasser], [Text]) VALUES 
 \uc1
 \pard\plain\f0 Nach Ablauf der Frist werden wir ohne weitere Ank\''fcndigung gerichtliche Schritte einleiten.\par
 \pard\par
-\pard\plain\f0 Mit freundlichen Gr\''fc\''dfen\par
-\pard\plain\f0 Hausverwaltung Sommer GmbH\par}');
+\pard\plain\f0 Mit freundlichen Gr\''fc\''dfen\par}');
 INSERT INTO Briefvorlagen ([Suchname], [Kategorie], [Verfasser], [Text]) VALUES ('EinleitungMahnstufe4', 'Mahnung', 'Sommer', '{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fnil\fcharset0 Arial;}}
 \uc1
 \pard\plain\f0\b Letzte Mahnung vor Klageerhebung\par
@@ -86,8 +81,7 @@ INSERT INTO Briefvorlagen ([Suchname], [Kategorie], [Verfasser], [Text]) VALUES 
 \uc1
 \pard\plain\f0\ul Die Kosten des Verfahrens gehen zu Ihren Lasten.\par
 \pard\par
-\pard\plain\f0 Mit freundlichen Gr\''fc\''dfen\par
-\pard\plain\f0 Hausverwaltung Sommer GmbH\par}');
+\pard\plain\f0 Mit freundlichen Gr\''fc\''dfen\par}');
 UPDATE Personenkonten SET Mahnstufe = 2 WHERE OPKontoNr = '00008';
 UPDATE OPVorgang SET Mahnstufe = 2 WHERE OPKontoNr = '00008' AND Rest <> 0;
 UPDATE Personenkonten SET Mahnstufe = 1 WHERE OPKontoNr = '00015';

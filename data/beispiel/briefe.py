@@ -68,6 +68,8 @@ def rtf(absaetze):
     return '\r\n'.join(zeilen) + '}'
 
 
+# Every new client imports these texts: they end with the greeting, and the sender is the one the
+# report's letter head names, never the sample's own manager.
 VORLAGEN = [
     ('Einladung Eigentümerversammlung', 'Brief', 'Sommer', [
         ('r', 'Kassel, im Mai 2026'),
@@ -90,7 +92,6 @@ VORLAGEN = [
         'können Sie einer Person Ihres Vertrauens Vollmacht erteilen.//',
         '',
         'Mit freundlichen Grüßen',
-        'Hausverwaltung Sommer GmbH',
     ]),
     ('Ankündigung Mieterhöhung', 'Brief', 'Sommer', [
         ('r', 'Kassel, den [Wohnung.ErhoehungAb]'),
@@ -106,7 +107,6 @@ VORLAGEN = [
         'Bitte senden Sie uns Ihre Zustimmung bis zum __[Wohnung.ErhoehungZustimmfrist]__ zurück.',
         '',
         'Mit freundlichen Grüßen',
-        'Hausverwaltung Sommer GmbH',
     ]),
     ('Hausmeisterwechsel', 'Aushang', 'Sommer', [
         ('c', '@@16@@Mitteilung an alle Bewohner@@'),
@@ -155,7 +155,7 @@ def main():
                       % (q('EinleitungMahnstufe%d' % stufe), q('Mahnung'), q('Sommer'), q(rtf([titel, ''] + einleitung))))
         zeilen.append('INSERT INTO Briefvorlagen ([Suchname], [Kategorie], [Verfasser], [Text]) VALUES (%s, %s, %s, %s);'
                       % (q('NachspannMahnstufe%d' % stufe), q('Mahnung'), q('Sommer'),
-                         q(rtf(nachspann + ['', 'Mit freundlichen Grüßen', 'Hausverwaltung Sommer GmbH']))))
+                         q(rtf(nachspann + ['', 'Mit freundlichen Grüßen']))))
     # The dunning case: two persons already reminded, so the letters use the texts of their level.
     zeilen.append("UPDATE Personenkonten SET Mahnstufe = 2 WHERE OPKontoNr = '00008';")
     zeilen.append("UPDATE OPVorgang SET Mahnstufe = 2 WHERE OPKontoNr = '00008' AND Rest <> 0;")

@@ -4,8 +4,10 @@
 #include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/tagessicherung.h"
 #include "core/wertlesen.h"
 #include "platform/db/fehler.h"
+#include "platform/db/reparatur.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/vb/fehler.h"
@@ -112,7 +114,7 @@ void MandantNeuAnlegen(int nr, int jahr, bool& ok, const QString& suchname)
             ui::Sanduhr sanduhr;
             ui::StatusText(QStringLiteral("Bitte warten! Datenbank wird repariert..."));
             try {
-                db::workspace().RepairDatabase(pfad);
+                ReparaturberichtMelden(pfad, db::reparieren(pfad));
             } catch (const db::Fehler& f) {
                 ui::MsgBox(QStringLiteral("Fehler bei der Reparatur der Datenbank!\r\rDatenbank: ") + pfad
                            + QStringLiteral("\rFehler: ") + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ")

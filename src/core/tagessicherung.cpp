@@ -5,6 +5,7 @@
 #include "core/programm.h"
 #include "platform/db/dateirechte.h"
 #include "platform/db/fehler.h"
+#include "platform/db/reparatur.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/zip/archiv.h"
@@ -110,6 +111,29 @@ void TagessicherungErstellen()
     }
 }
 
+void ReparaturberichtMelden(const QString& pfad, const db::Reparaturbericht& bericht)
+{
+    if (!bericht.verlust()) return;
+    QString zeilen;
+    for (const db::GeretteteTabelle& t : bericht.tabellen) {
+        zeilen += QStringLiteral("\r") + t.name + QStringLiteral(": ") + QString::number(t.zeilen)
+                  + (t.zeilen == 1 ? QStringLiteral(" Datensatz") : QStringLiteral(" Datensätze"));
+        QStringList verloren;
+        if (t.beschaedigt) verloren << QStringLiteral("nicht alle lesbar");
+        if (t.ohneSchluessel > 0) verloren << QString::number(t.ohneSchluessel) + QStringLiteral(" ohne Schlüssel verworfen");
+        if (t.nichtUebernommen > 0) verloren << QString::number(t.nichtUebernommen) + QStringLiteral(" nicht übernommen");
+        if (!verloren.isEmpty()) zeilen += QStringLiteral(" (") + verloren.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    // The open items are written only by posting; what went with the damaged pages comes back
+    // from the bookings.
+    ui::MsgBox(QStringLiteral("Die Datenbank\r") + pfad
+                   + QStringLiteral("\rwar beschädigt; nicht alle Datensätze konnten gerettet werden. Gerettet wurden:\r") + zeilen
+                   + QStringLiteral("\r\rDie offenen Posten werden aus den Buchungen neu aufgebaut, wenn Sie die Buchungs-Reorganisation "
+                                    "ausführen (Stammdaten / Reparatur / Buchungs-Reorganisation). Bitte prüfen Sie danach die Buchungen "
+                                    "und Stammdaten."),
+               ui::vbExclamation);
+}
+
 bool DatenbankReparierenKomprimieren(const QString& dateiname, bool reparieren, bool programmverzeichnis,
                                      bool ergebnisMelden)
 {
@@ -138,7 +162,7 @@ bool DatenbankReparierenKomprimieren(const QString& dateiname, bool reparieren, 
         try {
             if (reparieren) {
                 ui::StatusText(QStringLiteral("Reparatur von: ") + pfad);
-                db::workspace().RepairDatabase(pfad);
+                ReparaturberichtMelden(pfad, db::reparieren(pfad));
             }
         } catch (const db::Fehler& f) {
             fehlerMelden(QStringLiteral("Fehler bei der Reparatur der Datenbank!"), QStringLiteral("repariert"), f);

@@ -13,6 +13,14 @@ bool TagessicherungGueltig(const QString& kopie, const QString& datei);
 // The name of the day's copy of a client file ("TORV007.MDB" -> "TORV007_20240131.BAK").
 QString TagessicherungName(const QString& datei, const QDate& tag);
 
+namespace db {
+struct Reparaturbericht;
+}
+
+// After a repair that lost rows: what it kept of each table, and that the booking reorganisation
+// rebuilds the open items.
+void ReparaturberichtMelden(const QString& pfad, const db::Reparaturbericht& bericht);
+
 // Repairs (when asked) and compacts a client file in place; false when either failed.
 bool DatenbankReparierenKomprimieren(const QString& dateiname, bool reparieren, bool programmverzeichnis,
                                      bool ergebnisMelden);

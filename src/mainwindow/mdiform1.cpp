@@ -223,12 +223,17 @@ void MDIForm1::FensterStatusAnwenden()
         text.replace(QLatin1Char(','), QLatin1Char('.'));
         bool ok = false;
         const double v = text.toDouble(&ok);
-        if (ok && std::isfinite(v)) setzen(int(std::lround(std::clamp(v / tpp, -1e6, 1e6))));
+        if (ok && std::isfinite(v)) setzen(v, int(std::lround(std::clamp(v / tpp, -1e6, 1e6))));
     };
-    lesen("Top", [&](int v) { g.moveTop(v); });
-    lesen("Left", [&](int v) { g.moveLeft(v); });
-    lesen("Height", [&](int v) { g.setHeight(std::max(v, 100)); });
-    lesen("Width", [&](int v) { g.setWidth(std::max(v, 100)); });
+    lesen("Top", [&](double, int v) { g.moveTop(v); });
+    lesen("Left", [&](double, int v) { g.moveLeft(v); });
+    // A size of 0 or less is no size the window ever had: it keeps its design size.
+    lesen("Height", [&](double twips, int v) {
+        if (twips > 0) g.setHeight(std::max(v, 100));
+    });
+    lesen("Width", [&](double twips, int v) {
+        if (twips > 0) g.setWidth(std::max(v, 100));
+    });
     setGeometry(g);
 }
 
@@ -306,6 +311,15 @@ void MDIForm1::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) setHilfe(QString());
+}
+
+bool MDIForm1::event(QEvent* e)
+{
+    // The last modal window has closed: the main window is the user's again, which counts as its
+    // activation even where the window system does not hand it the focus anew (it may have kept
+    // it while the modal window was open).
+    if (e->type() == QEvent::WindowUnblocked && !QApplication::activeModalWidget()) setHilfe(QString());
+    return QMainWindow::event(e);
 }
 
 void MDIForm1::keyPressEvent(QKeyEvent* e)

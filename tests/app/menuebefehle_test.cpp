@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -241,6 +242,13 @@ TEST_F(Menuebefehle, MandantenWechselNeuUndLoeschenAusDemMenue)
              meldung(QStringLiteral("Der neue Mandant wurde erfolgreich angelegt!"), QStringLiteral("OK")),
              bei<DatenImport>([](DatenImport* d) { QTest::mouseClick(d->Command1[0], Qt::LeftButton); })});
     EXPECT_EQ(mandant().AktuelleMandantNr, 7);
+    // The chooser has closed over the new client's record: the main window is active again and
+    // its status band no longer asks to wait.
+    auto hilfe = [this] {
+        auto* l = f->statusBar()->findChild<QLabel*>(QStringLiteral("tool:Hilfstext"));
+        return l ? l->text() : QString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hilfe() == QStringLiteral("Bereit"); }, 2000)) << hilfe().toStdString();
     danachOptionen();
 
     // The master data window the new client opened is closed first; the chooser stays open after

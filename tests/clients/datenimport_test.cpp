@@ -153,3 +153,27 @@ TEST_F(Import, UnlesbareQuelle)
     EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Öffnen der Import-Datenbank!\rNr: ")));
     EXPECT_EQ(hier(QStringLiteral("SELECT COUNT(*) FROM Konten")).toInt(), 1);
 }
+
+// The source is only read: nothing of it stays beside it in the program folder.
+TEST_F(Import, QuelleBleibtOhneBegleitdateien)
+{
+    ui::ScriptedScope s;
+    ASSERT_TRUE(DatenImportAusfuehren(quelle, 2, alle()));
+    for (const char* endung : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(QFile::exists(quelle + QLatin1String(endung))) << endung;
+    EXPECT_FALSE(QFile::exists(u.programmPfad() + QStringLiteral("BeispielTorvala.LDB")));
+}
+
+// The letters a new client takes from the sample end with the greeting: the sender is the new
+// client's, in the report's letter head, never the sample's manager.
+TEST_F(Import, BriefeNennenNichtDenVerwalterDesBeispiels)
+{
+    const QString verwalter = dort(QStringLiteral("SELECT FormularAdresszeile FROM Mandant")).toString().section(QLatin1Char(','), 0, 0);
+    ASSERT_FALSE(verwalter.isEmpty());
+    std::array<bool, kImportArten> arten{};
+    arten[5] = true;
+    ui::ScriptedScope s;
+    ASSERT_TRUE(DatenImportAusfuehren(quelle, 2, arten));
+    ASSERT_GT(hier(QStringLiteral("SELECT COUNT(*) FROM Briefvorlagen WHERE Suchname Like 'NachspannMahnstufe*'")).toInt(), 0);
+    EXPECT_EQ(hier(QStringLiteral("SELECT COUNT(*) FROM Briefvorlagen WHERE Text Like '*%1*'").arg(verwalter)).toInt(), 0) << verwalter.toStdString();
+}

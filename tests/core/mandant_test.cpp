@@ -301,15 +301,17 @@ TEST(MandantOeffnen, SchadenErstBeimHauptoeffnenBekommtDasReparaturangebot)
         f.write(QByteArray(groesse, '\xA5'));
     }
     ui::ScriptedScope s;
-    s->antworten = {ui::vbYes, ui::vbOK};
+    s->antworten = {ui::vbYes, ui::vbOK, ui::vbOK};
     bool ok = true;
     MandantOeffnen(2, ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(mandant().AktuelleMandantNr, -1);
-    ASSERT_EQ(s->meldungen.size(), 2u);
+    ASSERT_EQ(s->meldungen.size(), 3u);
     EXPECT_TRUE(s->meldungen[0].text.startsWith(kWechselKopf.arg(2) + datei + QStringLiteral("\r\rnicht gelesen werden konnte!\r\rNr: 3049\r")));
     EXPECT_TRUE(s->meldungen[0].text.endsWith(QStringLiteral("\r\rSoll jetzt ein Reparaturversuch gemacht werden?")));
-    EXPECT_EQ(s->meldungen[1].text, QStringLiteral("Bitte den Mandantenwechsel nochmal versuchen!"));
+    // the accounts went with the damaged page, and the repair says so
+    EXPECT_TRUE(s->meldungen[1].text.contains(QStringLiteral("\rKonten: 0 Datensätze (nicht alle lesbar)\r"))) << s->meldungen[1].text.toStdString();
+    EXPECT_EQ(s->meldungen[2].text, QStringLiteral("Bitte den Mandantenwechsel nochmal versuchen!"));
     MandantOeffnen(2, ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(mandant().MandantSuchname, QStringLiteral("Zwei"));

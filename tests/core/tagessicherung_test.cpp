@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sched.h>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -260,6 +261,42 @@ TEST(DatenbankReparierenKomprimieren, NichtWaehrendEinAndererArbeitsplatzDieDate
     ui::ScriptedScope s;
     EXPECT_TRUE(DatenbankReparierenKomprimieren(QStringLiteral("TORV003.MDB"), true, false, false));
     EXPECT_EQ(u.abfragen(QStringLiteral("TORV003.MDB"), QStringLiteral("SELECT Suchname FROM Mandant")).toString(), QStringLiteral("Drei"));
+}
+
+// A booking read without its number (from a damaged page, or written before the file guarded
+// its key) is not kept as an empty booking; the user is told what was rescued of each table and
+// that the booking reorganisation rebuilds the open items. A whole file is repaired silently.
+TEST(DatenbankReparierenKomprimieren, VerlustNenntDieGeretteten)
+{
+    MandantUmgebung u;
+    const QString datei = u.mandantAnlegen(3, 2020, QStringLiteral("Drei"));
+    u.ausfuehren(QStringLiteral("TORV003.MDB"), QStringLiteral("INSERT INTO Journal (LfdNr, Buchungstext) VALUES (1, 'Miete')"));
+    {
+        sqlite3* con = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &con), SQLITE_OK);
+        sqlite3_create_collation(con, "JET", SQLITE_UTF8, nullptr, [](void*, int la, const void* a, int lb, const void* b) {
+            return QByteArray(static_cast<const char*>(a), la).compare(QByteArray(static_cast<const char*>(b), lb));
+        });
+        // as a file made before the engine guarded the key itself
+        const char* sql = "DROP TRIGGER \"jetschluessel:Journal.PrimaryKey\";"
+                          "DROP TRIGGER \"jetschluessel:Journal.PrimaryKey:aendern\";"
+                          "INSERT INTO Journal (LfdNr) VALUES (NULL);";
+        ASSERT_EQ(sqlite3_exec(con, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(con);
+        sqlite3_close(con);
+    }
+    ui::ScriptedScope s;
+    EXPECT_TRUE(DatenbankReparierenKomprimieren(QStringLiteral("TORV003.MDB"), true, false, false));
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    const QString& text = s->meldungen[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Die Datenbank\r") + datei)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\rJournal: 1 Datensatz (1 ohne Schlüssel verworfen)\r"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\rMandant: 1 Datensatz\r"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Buchungs-Reorganisation"))) << text.toStdString();
+    EXPECT_EQ(u.abfragen(QStringLiteral("TORV003.MDB"), QStringLiteral("SELECT Count(*) FROM Journal")).toInt(), 1);
+
+    s->clear();
+    EXPECT_TRUE(DatenbankReparierenKomprimieren(QStringLiteral("TORV003.MDB"), true, false, false));
+    EXPECT_TRUE(s->meldungen.empty());
 }
 
 // A full disk, whether the copy or the archive meets it, is said in the program's words, and the

@@ -149,6 +149,43 @@ TEST_F(Hauptfenster, FensterStatusMitDezimalkomma)
     EXPECT_EQ(g.geometry(), QRect(90, 40, 640, 480));
 }
 
+// A damaged size in the settings file keeps the window's design size, which the exit writes back;
+// a damaged position keeps the design position. A tiny positive size still gets 100 pixels.
+TEST_F(Hauptfenster, BeschaedigteFenstergroesseBehaeltDieEntwurfsgroesse)
+{
+    auto& u = umgebung();
+    const QRect entwurf = neu().geometry();
+    struct Fall {
+        const char* height;
+        const char* width;
+        int hoehe, breite;   // -1: the design's
+    } faelle[] = {
+        {"0", "0", -1, -1},
+        {"-300", "-1", -1, -1},
+        {"-0,5", "-1e400", -1, -1},
+        {"abc", "", -1, -1},
+        {"1", "7500", 100, -2},   // -2: 7500 twips
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.height) + " / " + fall.width);
+        u.iniSchreiben(QStringLiteral("FensterStatus"), QStringLiteral("State"), QStringLiteral("0"));
+        u.iniSchreiben(QStringLiteral("FensterStatus"), QStringLiteral("Top"), QStringLiteral("abc"));
+        u.iniSchreiben(QStringLiteral("FensterStatus"), QStringLiteral("Left"), QString());
+        u.iniSchreiben(QStringLiteral("FensterStatus"), QStringLiteral("Height"), QString::fromLatin1(fall.height));
+        u.iniSchreiben(QStringLiteral("FensterStatus"), QStringLiteral("Width"), QString::fromLatin1(fall.width));
+        MDIForm1& f = neu();
+        f.FensterStatusAnwenden();
+        const int twipsBreite = int(std::lround(7500 / (1440.0 / f.logicalDpiX())));
+        EXPECT_EQ(f.geometry().topLeft(), entwurf.topLeft());
+        EXPECT_EQ(f.height(), fall.hoehe < 0 ? entwurf.height() : fall.hoehe);
+        EXPECT_EQ(f.width(), fall.breite == -1 ? entwurf.width() : twipsBreite);
+        f.MDIForm_Unload();
+        const double tpp = 1440.0 / f.logicalDpiX();
+        const double height = u.iniLesen(QStringLiteral("FensterStatus"), QStringLiteral("Height"), QString()).replace(u',', u'.').toDouble();
+        EXPECT_NEAR(height, f.height() * tpp, 1.0);
+    }
+}
+
 TEST_F(Hauptfenster, SchreibtDieProgrammoptionenBeimBeenden)
 {
     auto& u = umgebung();

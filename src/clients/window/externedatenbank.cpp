@@ -25,7 +25,8 @@ ExterneDatenbank::Dateiwahl& dateiwahl()
     return w;
 }
 
-const QString kCR = QStringLiteral("\r");
+// A label breaks its lines at "\n" only; a carriage return would run them together.
+const QString kZeile = QStringLiteral("\n");
 
 } // namespace
 
@@ -107,10 +108,10 @@ void ExterneDatenbank::laden()
         SSDBOptSet1[2]->hide();
         start = m.DTADatenbankPfad.isEmpty() ? 0 : 1;
         Verbindungsinfo->setText(m.DTADatenbankPfad);
-        C1Elastic2->setText(QStringLiteral("Hinweis: ") + kCR + QStringLiteral("Hiermit stellen Sie ein, wo sich die externe Datenbank von QX-DTA befindet.")
-                            + kCR + kCR
+        C1Elastic2->setText(QStringLiteral("Hinweis: ") + kZeile + QStringLiteral("Hiermit stellen Sie ein, wo sich die externe Datenbank von QX-DTA befindet.")
+                            + kZeile + kZeile
                             + QStringLiteral("Wählen Sie dazu zuerst die Verbindungsart aus und anschließend über 'Auswählen...' die jeweilige QX-DTA-Datenbank.")
-                            + kCR + QStringLiteral("Mit 'OK' wird die Einstellung gespeichert, mit 'Abbruch' wird die Einstellung nicht geändert."));
+                            + kZeile + QStringLiteral("Mit 'OK' wird die Einstellung gespeichert, mit 'Abbruch' wird die Einstellung nicht geändert."));
         m_schluessel = QStringLiteral("QX-DTA-Datenbank");
     } else {
         setWindowTitle(QStringLiteral("Externe Datenbank einstellen"));
@@ -122,10 +123,10 @@ void ExterneDatenbank::laden()
         Verbindungsinfo->setText(m.VerbindungsDBPfad);
         C1Elastic2->setText(QStringLiteral("Hinweis: Hiermit stellen Sie ein, aus welcher externen Datenbank von QX-Buch oder QX-Kasse die "
                                            "Kontenwerte ermittelt werden sollen.")
-                            + kCR
+                            + kZeile
                             + QStringLiteral("Wählen Sie dazu zuerst die Verbindungsart aus und anschließend über 'Auswählen...' die jeweilige "
                                              "Mandanten-Datenbank. Im Dateinamen ist dabei jeweils die Mandanten-Nummer enthalten.")
-                            + kCR + QStringLiteral("Mit 'OK' wird die Einstellung gespeichert, mit 'Abbruch' wird die Einstellung nicht geändert."));
+                            + kZeile + QStringLiteral("Mit 'OK' wird die Einstellung gespeichert, mit 'Abbruch' wird die Einstellung nicht geändert."));
         m_schluessel = QStringLiteral("QXVerbindungsDatenbank");
     }
     SSDBOptSet1[size_t(start)]->setChecked(true);

@@ -71,6 +71,14 @@ std::optional<Eintrag> eintragFuer(const QString& ordner)
     return bester;
 }
 
+// FUSE file systems (sshfs, bindfs over a share and the like) may reach another computer; the
+// mount table names them "fuse.<kind>" or, without a subtype, plain "fuse". One on a local block
+// device ("fuseblk", NTFS disks) does not.
+bool fuseOhneBlockgeraet(const QString& typ)
+{
+    return typ == QLatin1String("fuse") || typ.startsWith(QLatin1String("fuse."));
+}
+
 bool netzTyp(const QString& typ)
 {
     static const QStringList netz = {
@@ -79,9 +87,7 @@ bool netzTyp(const QString& typ)
         QStringLiteral("ncpfs"),  QStringLiteral("ceph"),  QStringLiteral("gfs2"),   QStringLiteral("ocfs2"),
         QStringLiteral("lustre"), QStringLiteral("gpfs"),  QStringLiteral("vboxsf"), QStringLiteral("davfs"),
     };
-    // FUSE file systems (sshfs and the like) reach another computer; one on a local block
-    // device ("fuseblk", NTFS disks) does not.
-    return netz.contains(typ) || typ.startsWith(QLatin1String("fuse."));
+    return netz.contains(typ) || fuseOhneBlockgeraet(typ);
 }
 
 // Where the mount table does not say: the kind the kernel reports for the folder.
@@ -139,7 +145,7 @@ QString sperrenBleibenHier(const Eintrag& e)
     }
     if (t == QLatin1String("lustre")) return option(e.optionen, QStringLiteral("flock")).isEmpty() ? t : QString();
     // These keep byte-range locks on the client.
-    if (t.startsWith(QLatin1String("fuse.")) || t == QLatin1String("afs") || t == QLatin1String("coda")
+    if (fuseOhneBlockgeraet(t) || t == QLatin1String("afs") || t == QLatin1String("coda")
         || t == QLatin1String("ncpfs") || t == QLatin1String("vboxsf") || t == QLatin1String("davfs"))
         return t;
     return QString();
@@ -179,9 +185,17 @@ QString sperrenBleibenHierText(const Ablage& a)
 {
     const QString ort = QStringLiteral("Die Datenbank liegt auf der Freigabe '") + a.einhaengepunkt + QStringLiteral("' (") + a.dateisystem;
     const QString ungesehen = QStringLiteral("So bleiben die Sperren auf diesem Rechner, und die anderen Arbeitsplätze sähen sie nicht. ");
-    if (a.grund == a.dateisystem)
-        return ort + QStringLiteral("). Dieses Dateisystem gibt Sperren nicht an den Server weiter. ") + ungesehen
+    if (a.grund == a.dateisystem) {
+        QString text = ort + QStringLiteral("). Dieses Dateisystem gibt Sperren nicht an den Server weiter. ") + ungesehen
             + QStringLiteral("Bitte den Datenordner über SMB mit Byte-Range-Sperren oder über NFS Version 4 einbinden.");
+        // A FUSE file system may lie on this computer alone (an encrypted folder, say): then
+        // nobody else needs the locks, and the setting lets it count as a local disk.
+        if (fuseOhneBlockgeraet(a.dateisystem))
+            text += QStringLiteral(" Liegt der Datenordner nur auf diesem Rechner (etwa in einem verschlüsselten Ordner) und "
+                                   "arbeitet kein anderer Arbeitsplatz damit, kann er in TORVALA.INI im Abschnitt "
+                                   "[AlleMandanten] mit \"DatenlaufwerkImNetz=2\" als lokale Platte gelten.");
+        return text;
+    }
     QString abhilfe;
     if (a.grund == QLatin1String("nolock"))
         abhilfe = QStringLiteral("Bitte die Freigabe ohne \"nolock\" einbinden, am besten als NFS Version 4 (vers=4.2).");

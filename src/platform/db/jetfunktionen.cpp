@@ -407,6 +407,14 @@ void zahlErgebnis(sqlite3_context* ctx, double d)
     else sqlite3_result_double(ctx, d);
 }
 
+// A Double beyond its range is the runtime's overflow, not an infinite value that later sums
+// and formats would carry on.
+void endlichErgebnis(sqlite3_context* ctx, double d)
+{
+    if (std::isinf(d)) fehler(ctx, vb::Ueberlauf, vb::fehlertext(vb::Ueberlauf));
+    else sqlite3_result_double(ctx, d);
+}
+
 // Jet's +: text + text joins, a Null gives Null, numbers add, a date plus a number is a date.
 void jetPlus(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
@@ -422,7 +430,7 @@ void jetPlus(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     if (ta != SQLITE_TEXT && tb != SQLITE_TEXT && ta != SQLITE_BLOB && tb != SQLITE_BLOB) {
-        sqlite3_result_double(ctx, sqlite3_value_double(a) + sqlite3_value_double(b));
+        endlichErgebnis(ctx, sqlite3_value_double(a) + sqlite3_value_double(b));
         return;
     }
     sicher(ctx, [&] {
@@ -438,6 +446,7 @@ void jetPlus(sqlite3_context* ctx, int, sqlite3_value** argv)
         }
         auto x = zahlVon(a), y = zahlVon(b);
         if (!x || !y) { typfehler(ctx); return; }
+        if (std::isinf(*x + *y)) throw vb::Laufzeitfehler(vb::Ueberlauf);
         zahlErgebnis(ctx, *x + *y);
     });
 }
@@ -453,7 +462,7 @@ void jetMinus(sqlite3_context* ctx, int, sqlite3_value** argv)
         if (!__builtin_sub_overflow(sqlite3_value_int64(a), sqlite3_value_int64(b), &r)) { sqlite3_result_int64(ctx, r); return; }
     }
     if (ta != SQLITE_TEXT && tb != SQLITE_TEXT) {
-        sqlite3_result_double(ctx, sqlite3_value_double(a) - sqlite3_value_double(b));
+        endlichErgebnis(ctx, sqlite3_value_double(a) - sqlite3_value_double(b));
         return;
     }
     sicher(ctx, [&] {
@@ -470,6 +479,7 @@ void jetMinus(sqlite3_context* ctx, int, sqlite3_value** argv)
         }
         auto x = zahlVon(a), y = zahlVon(b);
         if (!x || !y) { typfehler(ctx); return; }
+        if (std::isinf(*x - *y)) throw vb::Laufzeitfehler(vb::Ueberlauf);
         zahlErgebnis(ctx, *x - *y);
     });
 }
@@ -512,8 +522,15 @@ void jetDiv(sqlite3_context* ctx, int, sqlite3_value** argv)
         auto x = zahlVon(argv[0]), y = zahlVon(argv[1]);
         if (!x || !y) { typfehler(ctx); return; }
         if (*y == 0) throw vb::Laufzeitfehler(vb::DivisionDurchNull);
-        sqlite3_result_double(ctx, *x / *y);
+        endlichErgebnis(ctx, *x / *y);
     });
+}
+
+// The native +, - and * of two numbers: a Double beyond its range overflows.
+void jetEndlich(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT) endlichErgebnis(ctx, sqlite3_value_double(argv[0]));
+    else sqlite3_result_value(ctx, argv[0]);
 }
 
 // Mod and \ work on whole numbers of the old engine's Long: operands are rounded half to even,
@@ -560,7 +577,7 @@ void jetPow(sqlite3_context* ctx, int, sqlite3_value** argv)
     sicher(ctx, [&] {
         auto x = zahlVon(argv[0]), y = zahlVon(argv[1]);
         if (!x || !y) { typfehler(ctx); return; }
-        sqlite3_result_double(ctx, std::pow(*x, *y));
+        endlichErgebnis(ctx, std::pow(*x, *y));
     });
 }
 
@@ -928,6 +945,7 @@ void funktionenRegistrieren(sqlite3* db)
     registrieren(db, "jet_text", 1, jetText);
     registrieren(db, "jet_amp", 2, jetAmp);
     registrieren(db, "jet_div", 2, jetDiv);
+    registrieren(db, "jet_endlich", 1, jetEndlich);
     registrieren(db, "jet_mod", 2, jetMod);
     registrieren(db, "jet_intdiv", 2, jetIntdiv);
     registrieren(db, "jet_pow", 2, jetPow);

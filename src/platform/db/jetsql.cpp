@@ -85,14 +85,14 @@ std::optional<Fehler> jetFehler(const char* sqliteMeldung, QString* feld)
     if (auto b = besteht.match(m); b.hasMatch()) {
         if (b.captured(1) == QLatin1String("table")) return Fehler(3010, b.captured(2));
         const QString index = b.captured(2);
-        return Fehler(3375, QStringLiteral("Table '%1' already has an index named '%2'.").arg(index.section('.', 0, 0), index.section('.', 1)), true);
+        return Fehler(3375, QStringLiteral("Die Tabelle '%1' hat bereits einen Index namens '%2'.").arg(index.section('.', 0, 0), index.section('.', 1)), true);
     }
     static const QRegularExpression ohneFeld(QStringLiteral(R"re(^table "?[^"]+"? has no column named (.+)$)re"));
     if (auto o = ohneFeld.match(m); o.hasMatch()) return Fehler(3127, o.captured(1));
     if (auto f = nach("ambiguous column name:"))
-        return Fehler(3079, QStringLiteral("The specified field '%1' could refer to more than one table listed in the FROM clause of your SQL statement.").arg(*f), true);
+        return Fehler(3079, QStringLiteral("Das Feld '%1' kann sich auf mehr als eine Tabelle der FROM-Klausel der SQL-Anweisung beziehen.").arg(*f), true);
     if (auto f = nach("no such function:"))
-        return Fehler(3085, QStringLiteral("Undefined function '%1' in expression.").arg(*f), true);
+        return Fehler(3085, QStringLiteral("Undefinierte Funktion '%1' in Ausdruck.").arg(*f), true);
     return std::nullopt;
 }
 

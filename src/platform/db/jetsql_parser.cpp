@@ -94,7 +94,7 @@ std::vector<Token> zerlegen(const QString& s)
             if (e < 0) throw ausdruckFehler(i);
             auto iso = datumLiteral(s.mid(i + 1, e - i - 1));
             if (!iso)
-                throw fehler(3075, QStringLiteral("Syntax error in date in query expression '%1'.").arg(s.mid(i, e - i + 1)));
+                throw fehler(3075, QStringLiteral("Syntaxfehler in Datum in Abfrageausdruck '%1'.").arg(s.mid(i, e - i + 1)));
             t.typ = Token::Datum;
             t.text = *iso;
             i = e + 1;
@@ -174,7 +174,7 @@ public:
         } else if (istWort("DROP")) {
             drop(a);
         } else {
-            throw fehler(3129, QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'."));
+            throw fehler(3129, QStringLiteral("Ungültige SQL-Anweisung; 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT' oder 'UPDATE' erwartet."));
         }
         schluss();
         return a;
@@ -214,16 +214,16 @@ private:
     Fehler kontextFehler() const
     {
         switch (m_kontext) {
-        case 3131: return fehler(3131, QStringLiteral("Syntax error in FROM clause."));
-        case 3134: return fehler(3134, QStringLiteral("Syntax error in INSERT INTO statement."));
-        case 3144: return fehler(3144, QStringLiteral("Syntax error in UPDATE statement."));
-        case 3290: return fehler(3290, QStringLiteral("Syntax error in CREATE TABLE statement."));
-        case 3289: return fehler(3289, QStringLiteral("Syntax error in CONSTRAINT clause."));
-        case 3141: return fehler(3141, QStringLiteral("The SELECT statement includes a reserved word or an argument name that is misspelled or missing, or the punctuation is incorrect."));
-        case 3293: return fehler(3293, QStringLiteral("Syntax error in ALTER TABLE statement."));
-        case 3295: return fehler(3295, QStringLiteral("Syntax error in DROP TABLE or DROP INDEX."));
-        case 3284: return fehler(3284, QStringLiteral("Syntax error in CREATE INDEX statement."));
-        case 3128: return fehler(3128, QStringLiteral("Specify the table containing the records you want to delete."));
+        case 3131: return fehler(3131, QStringLiteral("Syntaxfehler in der FROM-Klausel."));
+        case 3134: return fehler(3134, QStringLiteral("Syntaxfehler in der INSERT INTO-Anweisung."));
+        case 3144: return fehler(3144, QStringLiteral("Syntaxfehler in der UPDATE-Anweisung."));
+        case 3290: return fehler(3290, QStringLiteral("Syntaxfehler in der CREATE TABLE-Anweisung."));
+        case 3289: return fehler(3289, QStringLiteral("Syntaxfehler in der CONSTRAINT-Klausel."));
+        case 3141: return fehler(3141, QStringLiteral("Die SELECT-Anweisung enthält ein reserviertes Wort oder einen Argumentnamen, das bzw. der falsch geschrieben ist oder fehlt, oder die Zeichensetzung ist falsch."));
+        case 3293: return fehler(3293, QStringLiteral("Syntaxfehler in der ALTER TABLE-Anweisung."));
+        case 3295: return fehler(3295, QStringLiteral("Syntaxfehler in DROP TABLE oder DROP INDEX."));
+        case 3284: return fehler(3284, QStringLiteral("Syntaxfehler in der CREATE INDEX-Anweisung."));
+        case 3128: return fehler(3128, QStringLiteral("Geben Sie die Tabelle an, deren Datensätze gelöscht werden sollen."));
         default: return ausdruckFehler();
         }
     }
@@ -234,7 +234,7 @@ private:
     {
         wennSymbol(";");
         if (!ist(Token::Ende))
-            throw fehler(3142, QStringLiteral("Characters found after end of SQL statement."));
+            throw fehler(3142, QStringLiteral("Zeichen nach dem Ende der SQL-Anweisung gefunden."));
     }
 
     bool istName() const

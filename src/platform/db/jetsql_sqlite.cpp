@@ -415,7 +415,7 @@ private:
                 r.sql = '(' + l.sql + QStringLiteral(" || ") + rr.sql + ')';
                 r.art = Feldart::Text;
             } else if (l.art == Feldart::Zahl && rr.art == Feldart::Zahl) {
-                r.sql = '(' + l.sql + QStringLiteral(" + ") + rr.sql + ')';
+                r.sql = endlich(l.sql + QStringLiteral(" + ") + rr.sql);
                 r.art = Feldart::Zahl;
             } else {
                 r.sql = QStringLiteral("jet_plus(") + l.sql + QStringLiteral(", ") + rr.sql + ')';
@@ -443,7 +443,7 @@ private:
             return r;
         }
         if (op == "-") {
-            if (l.art == Feldart::Zahl && rr.art == Feldart::Zahl) r.sql = '(' + l.sql + QStringLiteral(" - ") + rr.sql + ')';
+            if (l.art == Feldart::Zahl && rr.art == Feldart::Zahl) r.sql = endlich(l.sql + QStringLiteral(" - ") + rr.sql);
             else r.sql = QStringLiteral("jet_minus(") + l.sql + QStringLiteral(", ") + rr.sql + ')';
             // numbers give a number, a date less days a date, two dates their distance in days
             if (l.art == Feldart::Datum && rr.art == Feldart::Zahl) r.art = Feldart::Datum;
@@ -451,7 +451,7 @@ private:
             return r;
         }
         r.art = Feldart::Zahl;
-        if (op == "*") r.sql = '(' + l.sql + QStringLiteral(" * ") + rr.sql + ')';
+        if (op == "*") r.sql = endlich(l.sql + QStringLiteral(" * ") + rr.sql);
         else if (op == "/") r.sql = QStringLiteral("jet_div(") + l.sql + QStringLiteral(", ") + rr.sql + ')';
         else if (op == "MOD") r.sql = QStringLiteral("jet_mod(") + l.sql + QStringLiteral(", ") + rr.sql + ')';
         else if (op == "\\") r.sql = QStringLiteral("jet_intdiv(") + l.sql + QStringLiteral(", ") + rr.sql + ')';
@@ -459,6 +459,9 @@ private:
         else throw syntaxfehler(op);
         return r;
     }
+
+    // SQLite's own arithmetic gives an infinite Double where the runtime overflows.
+    static QString endlich(const QString& rechnung) { return QStringLiteral("jet_endlich(") + rechnung + ')'; }
 
     // The field type two branches share; a constant branch takes the other's type.
     static QString gemeinsamerTyp(const Ausdruck& xa, const E& a, const Ausdruck& xb, const E& b)
@@ -487,7 +490,7 @@ private:
         auto arg = [&](size_t i) { return wert(ausdruck(*a.args[i], false)); };
         auto anzahl = [&](size_t von, size_t bis) {
             if (a.args.size() < von || a.args.size() > bis)
-                throw Fehler(3075, QStringLiteral("Wrong number of arguments used with function in query expression '%1'.").arg(f), true);
+                throw Fehler(3075, QStringLiteral("Falsche Anzahl an Argumenten für die Funktion in Abfrageausdruck '%1'.").arg(f), true);
         };
         auto aufruf = [&](const QString& sqlName, Feldart art) {
             QStringList teile;
@@ -1124,7 +1127,7 @@ private:
             if (ziel < 0) ziel = 0;
         }
         if (tabellen.size() != sicht.size() || tabellen[ziel]->art != Quelle::Tabelle)
-            throw Fehler(3073, QStringLiteral("Operation must use an updatable query."), true);
+            throw Fehler(3073, QStringLiteral("Die Operation muss eine aktualisierbare Abfrage verwenden."), true);
         const Quelle& zq = *tabellen[ziel];
         m_u.tabelle = zq.datei.isEmpty() ? tabellenname(zq.name) : zq.name;
         QString sql = QStringLiteral("UPDATE ") + quelle(zq) + QStringLiteral(" SET ") + setzen(a, sicht[ziel]);
@@ -1175,7 +1178,7 @@ private:
                 if (gleicherName(sicht[i].bezug, a.tabelle) || gleicherName(sicht[i].tabelle, a.tabelle)) { ziel = i; break; }
         }
         if (tabellen.size() != sicht.size() || tabellen[ziel]->art != Quelle::Tabelle)
-            throw Fehler(3086, QStringLiteral("Could not delete from specified tables."), true);
+            throw Fehler(3086, QStringLiteral("Aus den angegebenen Tabellen konnte nicht gelöscht werden."), true);
         const Quelle& zq = *tabellen[ziel];
         m_u.tabelle = zq.datei.isEmpty() ? tabellenname(zq.name) : zq.name;
         QStringList teile;
@@ -1221,7 +1224,7 @@ private:
         } else if (andere.contains(s.typ)) {
             t.sql = andere.value(s.typ);
         } else {
-            throw Fehler(3259, QStringLiteral("Invalid field data type."), true);
+            throw Fehler(3259, QStringLiteral("Ungültiger Felddatentyp."), true);
         }
         return t;
     }
@@ -1264,7 +1267,7 @@ private:
         Typ t = typ(s);
         QString sql = bezeichner(s.name) + ' ' + t.sql;
         if (t.zaehler) {
-            if (zaehlerGesehen) throw Fehler(3290, QStringLiteral("Syntax error in CREATE TABLE statement."), true);
+            if (zaehlerGesehen) throw Fehler(3290, QStringLiteral("Syntaxfehler in der CREATE TABLE-Anweisung."), true);
             zaehlerGesehen = true;
         }
         if (s.nichtNull && !t.zaehler && !t.boolesch) sql += QStringLiteral(" NOT NULL");
@@ -1349,7 +1352,7 @@ private:
         if (a.alterArt == "ADD COLUMN") {
             bool zaehler = false;
             QString s = spalte(a.spalten.front(), m_u.tabelle, zaehler);
-            if (zaehler) throw Fehler(3293, QStringLiteral("Syntax error in ALTER TABLE statement."), true);
+            if (zaehler) throw Fehler(3293, QStringLiteral("Syntaxfehler in der ALTER TABLE-Anweisung."), true);
             m_u.sql = QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ADD COLUMN ") + s;
         } else if (a.alterArt == "DROP COLUMN") {
             m_u.sql = QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" DROP COLUMN ") + bezeichner(feldname(m_u.tabelle, a.spalten.front().name));

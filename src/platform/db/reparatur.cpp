@@ -2,12 +2,15 @@
 // the derived tables' builders.
 #include "platform/db/abgeleitet.h"
 #include "platform/db/intern.h"
+#include "platform/db/reparatur.h"
 #include "platform/db/workspace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+
+#include <algorithm>
 
 namespace db {
 
@@ -114,17 +117,52 @@ QString spaltenText(sqlite3_stmt* st, int i)
     return p ? QString::fromUtf8(p) : QString();
 }
 
+// The columns of the table's primary key: its index "PrimaryKey" or one guarded against Null
+// as a primary key. A unique index lets any number of Nulls through, so a row read from a
+// damaged page with its key missing would otherwise be kept.
+QStringList schluesselSpalten(sqlite3* con, const QString& tabelle)
+{
+    QStringList indexe;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(con,
+                           "SELECT name FROM sqlite_master WHERE type = 'index' AND lower(tbl_name) = lower(?1)"
+                           " AND (lower(name) = lower(?1 || '.PrimaryKey') OR name IN (SELECT substr(name, 15) FROM sqlite_master"
+                           " WHERE type = 'trigger' AND name LIKE 'jetschluessel:%'))",
+                           -1, &st, nullptr) == SQLITE_OK) {
+        const QByteArray t = tabelle.toUtf8();
+        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW) indexe << spaltenText(st, 0);
+    }
+    sqlite3_finalize(st);
+    QStringList spalten;
+    for (const QString& ix : indexe) {
+        if (sqlite3_prepare_v2(con, QStringLiteral("PRAGMA index_info(%1)").arg(quoteName(ix)).toUtf8().constData(), -1, &st,
+                               nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                if (sqlite3_column_type(st, 2) != SQLITE_NULL) spalten << spaltenText(st, 2);
+        sqlite3_finalize(st);
+    }
+    return spalten;
+}
+
 // Copies the rows of one table in rowid order; past a damaged stretch it probes further on.
-void tabelleRetten(sqlite3* alt, sqlite3* neu, const QString& tabelle)
+void tabelleRetten(sqlite3* alt, sqlite3* neu, const QString& tabelle, GeretteteTabelle& bericht)
 {
     const QString q = quoteName(tabelle);
     sqlite3_stmt* spalten = nullptr;
     if (sqlite3_prepare_v2(alt, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(q).toUtf8().constData(), -1, &spalten,
                            nullptr) != SQLITE_OK) {
         sqlite3_finalize(spalten);
+        bericht.beschaedigt = true;
         return;
     }
     const int n = sqlite3_column_count(spalten);
+    // Places in "SELECT rowid, *" of the key's columns.
+    QList<int> schluessel;
+    const QStringList schluesselNamen = schluesselSpalten(alt, tabelle);
+    for (int i = 0; i < n; ++i)
+        for (const QString& k : schluesselNamen)
+            if (k.compare(QString::fromUtf8(sqlite3_column_name(spalten, i)), Qt::CaseInsensitive) == 0) schluessel << i + 1;
     sqlite3_finalize(spalten);
     QStringList platz;
     for (int i = 0; i <= n; ++i) platz << QStringLiteral("?%1").arg(i + 1);
@@ -143,7 +181,10 @@ void tabelleRetten(sqlite3* alt, sqlite3* neu, const QString& tabelle)
                                     .arg(q, namen.join(QStringLiteral(", ")), platz.join(QStringLiteral(", ")))
                                     .toUtf8().constData(), -1, &ein, nullptr);
     }
-    if (!ein) return;
+    if (!ein) {
+        bericht.beschaedigt = true;
+        return;
+    }
     qint64 letzte = LLONG_MIN;
     qint64 sprung = 1;
     for (int versuche = 0; versuche < 64;) {
@@ -153,20 +194,29 @@ void tabelleRetten(sqlite3* alt, sqlite3* neu, const QString& tabelle)
             : QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid > %2 ORDER BY rowid").arg(q).arg(letzte);
         if (sqlite3_prepare_v2(alt, sql.toUtf8().constData(), -1, &lesen, nullptr) != SQLITE_OK) {
             sqlite3_finalize(lesen);
-            return;
+            bericht.beschaedigt = true;
+            break;
         }
         int rc;
         bool weiter = false;
         while ((rc = sqlite3_step(lesen)) == SQLITE_ROW) {
             weiter = true;
-            for (int i = 0; i <= n; ++i) sqlite3_bind_value(ein, i + 1, sqlite3_column_value(lesen, i));
-            sqlite3_step(ein);
-            sqlite3_reset(ein);
             letzte = sqlite3_column_int64(lesen, 0);
             sprung = 1;
+            const bool ohneSchluessel = std::any_of(schluessel.cbegin(), schluessel.cend(),
+                                                    [&](int i) { return sqlite3_column_type(lesen, i) == SQLITE_NULL; });
+            if (ohneSchluessel) {
+                ++bericht.ohneSchluessel;
+                continue;
+            }
+            for (int i = 0; i <= n; ++i) sqlite3_bind_value(ein, i + 1, sqlite3_column_value(lesen, i));
+            if (sqlite3_step(ein) == SQLITE_DONE && sqlite3_changes(neu) > 0) ++bericht.zeilen;
+            else ++bericht.nichtUebernommen;
+            sqlite3_reset(ein);
         }
         sqlite3_finalize(lesen);
         if (rc == SQLITE_DONE) break;
+        bericht.beschaedigt = true;
         // A damaged page: skip ahead, further each time nothing is readable, but never past the
         // largest row number.
         if (!weiter) ++versuche;
@@ -180,7 +230,15 @@ void tabelleRetten(sqlite3* alt, sqlite3* neu, const QString& tabelle)
 
 } // namespace
 
-void Workspace::RepairDatabase(const QString& datei)
+bool Reparaturbericht::verlust() const
+{
+    return std::any_of(tabellen.cbegin(), tabellen.cend(),
+                       [](const GeretteteTabelle& t) { return t.beschaedigt || t.ohneSchluessel > 0 || t.nichtUebernommen > 0; });
+}
+
+void Workspace::RepairDatabase(const QString& datei) { reparieren(datei); }
+
+Reparaturbericht reparieren(const QString& datei)
 {
     const QFileInfo fi(datei);
     if (!fi.absoluteDir().exists()) throw Fehler(3044, datei);
@@ -191,6 +249,7 @@ void Workspace::RepairDatabase(const QString& datei)
     if (!sperre.benutzbar(true)) throw sperre.fehler();
     if (!sperre.oeffnungSperren(true)) throw Fehler(3196, datei);
 
+    Reparaturbericht bericht;
     const QString ziel = fi.absoluteFilePath() + QStringLiteral(".reparatur");
     // What an interrupted repair left behind; its log would be replayed into the new file.
     for (const QString& rest : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
@@ -231,8 +290,11 @@ void Workspace::RepairDatabase(const QString& datei)
         funktionenAnmelden(neu.con);
         ausfuehren(neu.con, QStringLiteral("PRAGMA journal_mode = OFF; BEGIN"));
         for (const auto& [name, create] : tabellen) {
-            if (ausfuehren(neu.con, create) != SQLITE_OK) continue;
-            tabelleRetten(alt.con, neu.con, name);
+            GeretteteTabelle t;
+            t.name = name;
+            if (ausfuehren(neu.con, create) == SQLITE_OK) tabelleRetten(alt.con, neu.con, name, t);
+            else t.beschaedigt = true;
+            bericht.tabellen << t;
         }
         for (const QString& ix : indexe) ausfuehren(neu.con, ix);
         // What the old file derived from its tables may not fit the rows kept: built anew.
@@ -242,6 +304,7 @@ void Workspace::RepairDatabase(const QString& datei)
     }
     // The old file goes only once the new one is complete.
     dateiErsetzen(fi.absoluteFilePath(), ziel);
+    return bericht;
 }
 
 } // namespace db

@@ -100,7 +100,8 @@ QString Sperrdatei::pfadFuer(const QString& datenbankPfad)
     return fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName() + (gross ? QStringLiteral(".LDB") : QStringLiteral(".ldb"));
 }
 
-Sperrdatei::Sperrdatei(const QString& datenbankPfad, bool nurLesen) : m_nurLesen(nurLesen), m_pfad(pfadFuer(datenbankPfad))
+Sperrdatei::Sperrdatei(const QString& datenbankPfad, bool nurLesen)
+    : m_nurLesen(nurLesen), m_pfad(pfadFuer(datenbankPfad)), m_datenbank(datenbankPfad)
 {
     m_ablage = ablageErmitteln(m_pfad);
     oeffnen();
@@ -140,7 +141,16 @@ bool Sperrdatei::benutzbar(bool exklusiv) const
 Fehler Sperrdatei::fehler() const
 {
     if (m_ablage.sperrenNurHier) return Fehler(3050, sperrenBleibenHierText(m_ablage), true);
-    return Fehler(3051, m_pfad);
+    // The lock file is there but this user may not write it (another user's, made before the
+    // office shared its files), or the folder takes no new file: a matter of rights, not of
+    // another user holding the database.
+    return Fehler(3051,
+                  QStringLiteral("Die Sperrdatei '") + m_pfad
+                      + QStringLiteral("' kann nicht zum Schreiben geöffnet werden: Diesem Benutzer fehlt das Schreibrecht an der Datei "
+                                       "oder an ihrem Ordner. Bitte die Rechte so einrichten, dass alle Benutzer des Büros darin "
+                                       "schreiben dürfen (gemeinsame Gruppe), oder die Datei löschen, während niemand mit der "
+                                       "Datenbank arbeitet."),
+                  true);
 }
 
 bool Sperrdatei::andereOffen() const
@@ -158,7 +168,18 @@ Sperrdatei::~Sperrdatei()
     fl.l_whence = SEEK_SET;
     fl.l_start = 0;
     fl.l_len = 0;
-    if (::fcntl(m_fd, F_OFD_SETLK, &fl) == 0) ::unlink(QFile::encodeName(m_pfad).constData());
+    if (::fcntl(m_fd, F_OFD_SETLK, &fl) == 0) {
+        // A reader of a file in the write-ahead log's mode leaves the log and its index behind:
+        // only a writer may remove them. An empty log holds nothing, so the last user takes them
+        // away; a log with content stays for the next writer to take in.
+        const QByteArray log = QFile::encodeName(m_datenbank + QStringLiteral("-wal"));
+        struct stat st {};
+        if (::stat(log.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) {
+            ::unlink(QFile::encodeName(m_datenbank + QStringLiteral("-shm")).constData());
+            ::unlink(log.constData());
+        }
+        ::unlink(QFile::encodeName(m_pfad).constData());
+    }
     ::close(m_fd);
 }
 

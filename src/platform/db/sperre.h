@@ -86,6 +86,7 @@ private:
     bool m_ohneDatei = false;
     Ablage m_ablage;
     QString m_pfad;
+    QString m_datenbank;
 };
 
 } // namespace db::detail

@@ -142,3 +142,19 @@ TEST_F(Verbindung, BankTransferModeSetsSettingAndPath)
 }
 
 } // namespace
+
+// The hint shows its lines as they are written, one under the other, in both modes: measured
+// wide enough that nothing wraps, it is exactly as high as its lines.
+TEST_F(Verbindung, HinweisZeigtSeineZeilen)
+{
+    for (const bool dta : {false, true}) {
+        SCOPED_TRACE(dta ? "QX-DTA" : "Verbindung");
+        ExterneDatenbank d;
+        d.Daten(dta);
+        zeigen(d);
+        const QLabel* hinweis = d.C1Elastic2;
+        const int zeilen = dta ? 5 : 3;   // the bank-transfer hint has "Hinweis: " alone and an empty line
+        const int hoehe = hinweis->heightForWidth(20000) - 2 * hinweis->margin();
+        EXPECT_NEAR(double(hoehe) / hinweis->fontMetrics().lineSpacing(), zeilen, 0.5) << hinweis->text().toStdString();
+    }
+}

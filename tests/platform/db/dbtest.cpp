@@ -1,6 +1,7 @@
 #include "dbtest.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -16,6 +17,19 @@ void roh(const QString& datei, const QString& sql)
     sqlite3_free(fehler);
     sqlite3_close(con);
     if (rc != SQLITE_OK) throw std::runtime_error(text);
+}
+
+bool deutsch(const QString& text)
+{
+    // SQL's own words (TABLE, INDEX …) are upper case and stay as they are.
+    static const QRegularExpression englisch(
+        QStringLiteral("\\b(the|a|is|not|cannot|could|error|invalid|missing|found|field|table|record|expression|statement|clause|"
+                       "database|file|user|you|your|already|exists|of|to|The|Cannot|Could|Invalid|Undefined|Wrong|Specify|"
+                       "Characters|Reserved|Item|Record|Field|Object|Table|Not|Too|Numeric|Data|You|Syntax)\\b"));
+    // What stands in quotes is the user's own (a name, a path, an expression).
+    QString ohneZitate = text;
+    ohneZitate.remove(QRegularExpression(QStringLiteral("'[^']*'")));
+    return !text.isEmpty() && !englisch.match(ohneZitate).hasMatch();
 }
 
 static int jet(void*, int la, const void* a, int lb, const void* b)

@@ -16,6 +16,9 @@ namespace dbtest {
 QString beispielDatei(const TestFolder& ordner, const QString& name = QStringLiteral("TORV001.MDB"));
 // Raw SQL on a file, bypassing the object model.
 void roh(const QString& datei, const QString& sql);
+// Whether an engine error text reads German: none of the English words the old engine's texts
+// are made of.
+bool deutsch(const QString& text);
 
 // The small client opened fresh for each test; a test left inside a transaction is rolled back.
 class BeispielTest : public ::testing::Test {

@@ -1,4 +1,5 @@
 // Engine and runtime errors share one base and one message form.
+#include "dbtest.h"
 #include "platform/db/fehler.h"
 #include "platform/vb/laufzeitfehler.h"
 
@@ -40,4 +41,14 @@ TEST(Fehlerbasis, WeiterBeiFehlerUebergehtNurNummerFehler)
     EXPECT_EQ(nummer, 3260);
 
     EXPECT_THROW(vb::weiterBeiFehler([] { throw std::runtime_error("Fehler im Programm"); }), std::runtime_error);
+}
+
+// A German user reads the engine's descriptions in German; the number stays the old engine's.
+TEST(Fehlerbasis, BeschreibungenDerEngineSindDeutsch)
+{
+    for (int nr = 3000; nr < 4000; ++nr) {
+        const db::Fehler f(nr, QStringLiteral("x"));
+        EXPECT_EQ(f.nummer, nr);
+        EXPECT_TRUE(dbtest::deutsch(f.beschreibung)) << nr << " " << f.beschreibung.toStdString();
+    }
 }

@@ -4,6 +4,7 @@
 #include "platform/db/jetsql.h"
 #include "platform/vb/currency.h"
 
+#include "dbtest.h"
 #include "support/testfolder.h"
 
 #include <QDate>
@@ -442,6 +443,15 @@ TEST_F(JetSql, FehlerDerSpeicherung)
         {"SELECT -2147483648 \\ -1 FROM Namen WHERE Nr = 1", 6},
         {"SELECT x * 1e308 * 10 Mod 2 FROM Namen WHERE Nr = 2", 6},
         {"SELECT 7 Mod 0.4 FROM Namen WHERE Nr = 1", 11},
+        // a Double beyond its range overflows in every operator instead of giving infinity
+        {"SELECT 1E308+1E308 FROM Namen WHERE Nr = 1", 6},
+        {"SELECT -1E308-1E308 FROM Namen WHERE Nr = 1", 6},
+        {"SELECT 1E308*10 FROM Namen WHERE Nr = 1", 6},
+        {"SELECT 2^2000 FROM Namen WHERE Nr = 1", 6},
+        {"SELECT 1E308/1E-308 FROM Namen WHERE Nr = 1", 6},
+        {"SELECT x * 1e308 * 10 FROM Namen WHERE Nr = 2", 6},
+        {"SELECT Nr FROM Namen WHERE x + 1E308 + 1E308 > 0", 6},
+        {"SELECT '1E308' + 1E308 FROM Namen WHERE Nr = 1", 6},
         // so do days beyond any date, and DateAdd refuses a count no date range holds
         {"SELECT #01-01-2024# + 1e300 FROM Namen WHERE Nr = 1", 6},
         {"SELECT #01-01-2024# - 1e300 FROM Namen WHERE Nr = 1", 6},
@@ -467,7 +477,7 @@ TEST(JetFehler, SqliteMeldungenAufNummern)
         {"no such table: Kontenwerde", 3078, ""},
         {"no such column: Saldo", 3061, ""},
         {"no such function: Wochentag", 3085, ""},
-        {"jet:3464:Data type mismatch in criteria expression.", 3464, ""},
+        {"jet:3464:Datentypen in Kriterienausdruck unverträglich.", 3464, ""},
         {"table \"Kopie\" already exists", 3010, ""},
         {"index Konten.PrimaryKey already exists", 3375, ""},
         {"table Konten has no column named Saldo", 3127, ""},
@@ -479,7 +489,7 @@ TEST(JetFehler, SqliteMeldungenAufNummern)
         ASSERT_TRUE(e);
         EXPECT_EQ(e->nummer, nummer);
         EXPECT_EQ(f, feld);
-        EXPECT_FALSE(e->beschreibung.isEmpty());
+        EXPECT_TRUE(dbtest::deutsch(e->beschreibung)) << e->beschreibung.toStdString();
     }
     EXPECT_FALSE(jetFehler("disk I/O error"));
 }
@@ -501,6 +511,12 @@ TEST_F(JetSql, SyntaxfehlerMitNummern)
         {"CREATE TABLE T (a TEXT, CONSTRAINT k PRIMARY (a))", 3289},
         {"CREATE TABLE T (a WUNSCHTYP)", 3259},
         {"SELECT * FROM Namen WHERE Belegdatum = #13-45-2024#", 3075},
+        {"SELECT * FROM Namen WHERE Brutto = =", 3075},
+        {"DELETE Namen WHERE Nr = 1", 3128},
+        {"ALTER TABLE Namen", 3293},
+        {"DROP Namen", 3295},
+        {"CREATE INDEX ON Namen (Nr)", 3284},
+        {"SELECT Left(Name) FROM Namen", 3075},
     };
     for (const auto& [text, nummer] : faelle) {
         SCOPED_TRACE(text);
@@ -509,7 +525,7 @@ TEST_F(JetSql, SyntaxfehlerMitNummern)
             ADD_FAILURE() << "translated";
         } catch (const db::Fehler& e) {
             EXPECT_EQ(e.nummer, nummer) << e.beschreibung.toStdString();
-            EXPECT_FALSE(e.beschreibung.isEmpty());
+            EXPECT_TRUE(dbtest::deutsch(e.beschreibung)) << e.beschreibung.toStdString();
         }
     }
     // deep nesting is refused, not a crash

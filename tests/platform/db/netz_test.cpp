@@ -114,6 +114,9 @@ TEST(Netzfreigabe, SperrenDieAufDiesemRechnerBleibenVerweigernDasSchreiben)
         {"cifs", "rw,vers=3.1.1,nobrl", "Bitte die Freigabe ohne \"nobrl\" einbinden"},
         {"cifs", "rw,vers=3.1.1,cache=strict", nullptr},
         {"fuse.sshfs", "rw,user_id=0,group_id=0", "Dieses Dateisystem gibt Sperren nicht an den Server weiter."},
+        // bindfs and the like name no subtype; one that lies on this computer alone may be set local
+        {"fuse", "rw,nosuid,nodev,user_id=0,group_id=0", "mit \"DatenlaufwerkImNetz=2\" als lokale Platte gelten"},
+        {"fuseblk", "rw,user_id=0,group_id=0,blksize=4096", nullptr},
         {"9p", "rw,version=9p2000.u", "Bitte die Freigabe mit \"version=9p2000.L\" einbinden."},
         {"ext4", "rw,relatime", nullptr},
     };
@@ -131,7 +134,8 @@ TEST(Netzfreigabe, SperrenDieAufDiesemRechnerBleibenVerweigernDasSchreiben)
         if (!fall.abhilfe) {
             Database d = workspace().OpenDatabase(datei);
             d.Execute("INSERT INTO Journal (LfdNr) VALUES (400)", dbFailOnError);
-            EXPECT_EQ(journalart(datei), QLatin1String(fall.typ) == "ext4" ? 2 : 1);
+            const bool lokal = QLatin1String(fall.typ) == "ext4" || QLatin1String(fall.typ) == "fuseblk";
+            EXPECT_EQ(journalart(datei), lokal ? 2 : 1);
             continue;
         }
         const QByteArray vorher = ordner.read("TORV001.MDB");

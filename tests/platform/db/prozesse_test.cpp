@@ -86,11 +86,12 @@ TEST(ZweiterProzess, Helfer)
 
 const QString kHelfer = QStringLiteral("ZweiterProzess.Helfer");
 
-// The 3260 text naming this machine's user: the helper runs here as well.
-QString gesperrtDurchDiesen()
+// Whether a 3260 text names this machine's user: the helper runs here as well.
+bool nenntDiesenArbeitsplatz(const QString& beschreibung)
 {
     const Arbeitsplatz a = detail::Sperrdatei::dieserArbeitsplatz();
-    return QStringLiteral("Could not update; currently locked by user '%1' on machine '%2'.").arg(a.benutzer, a.rechner);
+    return beschreibung.contains(QLatin1Char('\'') + a.benutzer + QLatin1Char('\''))
+           && beschreibung.contains(QLatin1Char('\'') + a.rechner + QLatin1Char('\''));
 }
 
 struct Wartezeit {
@@ -141,7 +142,7 @@ TEST_P(ZweiProzesse, PessimisticLockMetAs3260AndReleasedWhenItsProcessDies)
         ADD_FAILURE() << "the locked row was changed";
     } catch (const Fehler& f) {
         EXPECT_EQ(f.nummer, 3260);
-        EXPECT_EQ(f.beschreibung, gesperrtDurchDiesen());   // the only other workstation
+        EXPECT_TRUE(nenntDiesenArbeitsplatz(f.beschreibung)) << f.beschreibung.toStdString();   // the only other workstation
     }
     opt.CancelUpdate();
     EXPECT_DBFEHLER(3260, d.Execute("UPDATE Konten SET UStProzent = 7", dbFailOnError));
@@ -176,7 +177,7 @@ TEST_P(ZweiProzesse, ReadersDoNotWaitAWriterGivesUpAfterItsWaitNamingTheOther)
             ADD_FAILURE() << "did not wait for the other writer";
         } catch (const Fehler& f) {
             EXPECT_EQ(f.nummer, 3260);
-            EXPECT_EQ(f.beschreibung, gesperrtDurchDiesen());
+            EXPECT_TRUE(nenntDiesenArbeitsplatz(f.beschreibung)) << f.beschreibung.toStdString();
         }
     }
     EXPECT_EQ(workspace().transaktionsTiefe(), 0);

@@ -69,10 +69,15 @@ QStringList ohneSchreibrechtVersuchen(const QString& datei)
 void ohneSchreibrechtPruefen(const QStringList& zeilen, const QString& datei)
 {
     const QString sperrdatei = detail::Sperrdatei::pfadFuer(datei);
-    const QString verweigert = QStringLiteral("3051 ") + Fehler(3051, sperrdatei).beschreibung;
-    EXPECT_EQ(zeilen, QStringList({QStringLiteral("schreibend: ") + verweigert, QStringLiteral("exklusiv: ") + verweigert,
-                                   QStringLiteral("komprimieren: ") + verweigert, QStringLiteral("reparieren: ") + verweigert,
-                                   QStringLiteral("lesend: ok")}));
+    ASSERT_EQ(zeilen.size(), 5);
+    const char* versuche[] = {"schreibend: ", "exklusiv: ", "komprimieren: ", "reparieren: "};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(zeilen[i].startsWith(QLatin1String(versuche[i]) + QStringLiteral("3051 "))) << zeilen[i].toStdString();
+        // the cause is the rights on the lock file, which it names
+        EXPECT_TRUE(zeilen[i].contains(QLatin1Char('\'') + sperrdatei + QLatin1Char('\''))) << zeilen[i].toStdString();
+        EXPECT_TRUE(zeilen[i].contains(QStringLiteral("Schreibrecht"))) << zeilen[i].toStdString();
+    }
+    EXPECT_EQ(zeilen[4], QStringLiteral("lesend: ok"));
 }
 
 // The other user: "versuchen:datei" tries what needs the lock file; "ersetzen:datei" tries to
