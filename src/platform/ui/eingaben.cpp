@@ -234,8 +234,11 @@ TDBNumber::TDBNumber(QWidget* parent) : QAbstractSpinBox(parent)
 {
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // What is typed after a refusal is a new entry: it is checked when it is taken, not refused
+    // in advance.
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
         m_angezeigt = false;
+        m_bereich.abgelehnt = false;
         setDataChanged(true);
         emit Change();
     });
@@ -341,7 +344,10 @@ std::optional<double> TDBNumber::textWert() const
 bool TDBNumber::pruefen(bool melden)
 {
     const QString t = Text();
-    if (m_angezeigt) return true;   // nothing typed since the value was shown
+    if (m_angezeigt) {   // nothing typed since the value was shown
+        m_bereich.abgelehnt = false;
+        return true;
+    }
     if (t.trimmed().isEmpty()) {
         m_wert = QVariant();
         m_bereich.abgelehnt = false;
@@ -391,6 +397,7 @@ void TDBNumber::setValue(const QVariant& wert)
 {
     const bool anders = wert != m_wert;
     m_wert = wert.isValid() ? QVariant(wert.toDouble()) : QVariant();
+    m_bereich.abgelehnt = false;
     anzeigen(hasFocus());
     if (anders && !m_setzt) emit Change();
 }
@@ -405,6 +412,7 @@ void TDBNumber::setText(const QString& t)
 void TDBNumber::gebundenenWertSetzen(const QVariant& wert)
 {
     m_wert = wert.isValid() ? QVariant(wert.toDouble()) : QVariant();
+    m_bereich.abgelehnt = false;
     anzeigen(hasFocus());
     setDataChanged(false);
 }
@@ -464,6 +472,7 @@ TDBCalendar::TDBCalendar(QWidget* parent) : QCalendarWidget(parent)
 TDBDate::TDBDate(QWidget* parent) : QAbstractSpinBox(parent)
 {
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        m_bereich.abgelehnt = false;
         setDataChanged(true);
         emit Change();
     });
@@ -518,6 +527,7 @@ void TDBDate::setValue(const QVariant& wert)
     else if (wert.isValid()) if (auto d = datumLesen(wert.toString())) neu = *d;
     const bool anders = neu != m_wert;
     m_wert = neu;
+    m_bereich.abgelehnt = false;
     anzeigen(hasFocus());
     if (anders) emit Change();
 }
@@ -531,6 +541,7 @@ void TDBDate::setText(const QString& t)
 void TDBDate::gebundenenWertSetzen(const QVariant& wert)
 {
     m_wert = wert.typeId() == QMetaType::QDateTime ? QVariant(wert.toDateTime().date()) : wert;
+    m_bereich.abgelehnt = false;
     anzeigen(hasFocus());
     setDataChanged(false);
 }
@@ -566,6 +577,7 @@ TDBCalendar* TDBDate::Kalender()
                 return;
             }
             m_wert = d;
+            m_bereich.abgelehnt = false;
             anzeigen(hasFocus());
             setDataChanged(true);
             emit Change();

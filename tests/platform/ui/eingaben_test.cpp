@@ -1,5 +1,6 @@
 // Inputs, option group, check box, navigation bar and combo driven by keys and mouse.
 #include "platform/ui/eingaben.h"
+#include "platform/ui/feldverlassen.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/twips.h"
@@ -14,6 +15,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include "support/modalschleife.h"
 
 using namespace ui;
 
@@ -449,4 +452,149 @@ TEST(Eingaben, DropDownPutsTheChosenValueIntoTheGridCell)
     QTest::keyClick(drop.ansicht(), Qt::Key_Escape);
     EXPECT_FALSE(drop.IsOpen());
     EXPECT_FALSE(daten.Value(3, 0).isValid());
+}
+
+// A refused entry corrected and then left in each way a user leaves a field: the input holds the
+// corrected value, no longer counts as refused, reports the leave once and shows no second box.
+// The refusal goes through the window's way of answering it: a real box once the focus has moved.
+TEST(Eingaben, ACorrectedEntryIsTakenHoweverTheFieldIsLeft)
+{
+    enum class Weg { Tab, Klick, Enter, Speichern };
+    struct Fall {
+        const char* name;
+        bool datum;
+        const char* abgelehnt;
+        const char* richtig;
+        QVariant erwartet;
+        Weg weg;
+        bool sofort = false;   // the box is shown at once, inside the leave
+    };
+    const Fall faelle[] = {
+        {"Zahl, kein Wert, Tab", false, "abc", "7", 7.0, Weg::Tab},
+        {"Zahl, zu groß, Tab", false, "2201", "1990", 1990.0, Weg::Tab},
+        {"Zahl, Klick", false, "2201", "1990", 1990.0, Weg::Klick},
+        {"Zahl, Enter", false, "abc", "3,5", 3.5, Weg::Enter},
+        {"Zahl, Speichern", false, "abc", "3,5", 3.5, Weg::Speichern},
+        {"Datum, kein Datum, Tab", true, "abc", "15.03.2024", QDate(2024, 3, 15), Weg::Tab},
+        {"Datum, außerhalb, Klick", true, "01.01.2025", "15.03.2024", QDate(2024, 3, 15), Weg::Klick},
+        {"Datum, Enter", true, "abc", "150324", QDate(2024, 3, 15), Weg::Enter},
+        {"Datum, Speichern", true, "01.01.2025", "15.03.2024", QDate(2024, 3, 15), Weg::Speichern},
+        {"Zahl, sofort, Tab", false, "abc", "7", 7.0, Weg::Tab, true},
+        {"Zahl, sofort, Speichern", false, "abc", "7", 7.0, Weg::Speichern, true},
+        {"Datum, sofort, Klick", true, "abc", "15.03.2024", QDate(2024, 3, 15), Weg::Klick, true},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        ScriptedScope antworten;
+        const auto boxen = std::make_unique<Modalschleife>();
+        Fenster f;
+        TDBNumber* zahl = nullptr;
+        TDBDate* datum = nullptr;
+        QWidget* feld = nullptr;
+        if (fall.datum) {
+            datum = f.add<TDBDate>();
+            datum->setMinDate(QDate(2024, 1, 1));
+            datum->setMaxDate(QDate(2024, 12, 31));
+            datum->setValue(QDate(2024, 2, 1));
+            QObject::connect(datum, &TDBDate::InvalidRange, [datum, &fall] {
+                if (!fall.sofort) return ablehnen(datum, "Die Eingabe liegt nicht im festgelegten Bereich!");
+                MsgBox("Die Eingabe liegt nicht im festgelegten Bereich!", vbOKOnly);
+                datum->setFocus();
+            });
+            feld = datum;
+        } else {
+            zahl = f.add<TDBNumber>();
+            zahl->setMinValue(0);
+            zahl->setMaxValue(2200);
+            zahl->setDisplayFormat("##0.00## %");
+            zahl->setValue(1972);
+            QObject::connect(zahl, &TDBNumber::InvalidRange, [zahl, &fall] {
+                if (!fall.sofort) return ablehnen(zahl, "Die Eingabe liegt nicht im festgelegten Bereich!");
+                MsgBox("Die Eingabe liegt nicht im festgelegten Bereich!", vbOKOnly);
+                zahl->setFocus();
+            });
+            feld = zahl;
+        }
+        auto* danach = f.add<TDBText>();
+        QVariant beimVerlassen;
+        int verlassen = 0;
+        auto wert = [&] { return zahl ? zahl->Value() : datum->Value(); };
+        auto abgelehnt = [&] { return zahl ? zahl->Abgelehnt() : datum->Abgelehnt(); };
+        if (zahl) QObject::connect(zahl, &TDBNumber::LostFocus, [&] { ++verlassen; beimVerlassen = wert(); });
+        else QObject::connect(datum, &TDBDate::LostFocus, [&] { ++verlassen; beimVerlassen = wert(); });
+        f.zeigen();
+        QLineEdit* edit = zahl ? zahl->editFeld() : datum->editFeld();
+
+        QTest::mouseClick(edit, Qt::LeftButton);
+        tippen(feld, fall.abgelehnt);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTRY_VERIFY(boxen->gezeigt == 1 && boxen->offen == 0 && edit->hasFocus());
+        QTest::qWait(30);
+        EXPECT_TRUE(abgelehnt());
+        const QVariant alt = zahl ? QVariant(1972.0) : QVariant(QDate(2024, 2, 1));
+        EXPECT_EQ(wert(), alt);
+
+        verlassen = 0;
+        tippen(feld, fall.richtig);
+        switch (fall.weg) {
+        case Weg::Tab: QTest::keyClick(edit, Qt::Key_Tab); break;
+        case Weg::Klick: QTest::mouseClick(danach, Qt::LeftButton); break;
+        case Weg::Enter: QTest::keyClick(edit, Qt::Key_Return); break;
+        case Weg::Speichern: EXPECT_TRUE(zahl ? zahl->uebernehmen() : datum->uebernehmen()); break;
+        }
+        QTest::qWait(50);
+        EXPECT_EQ(boxen->gezeigt, 1);
+        EXPECT_EQ(wert(), fall.erwartet);
+        EXPECT_FALSE(abgelehnt());
+        if (fall.weg == Weg::Speichern) {
+            EXPECT_EQ(verlassen, 0);
+            EXPECT_TRUE(edit->hasFocus());
+        } else {
+            EXPECT_EQ(verlassen, 1);
+            EXPECT_EQ(beimVerlassen, fall.erwartet);
+            EXPECT_TRUE(danach->hasFocus());
+        }
+    }
+}
+
+// A refused entry counts as refused only while it is shown: typing over it or a value the window
+// sets (a record shown again) ends the refusal, so the window takes what the input shows.
+TEST(Eingaben, ARefusalEndsWithTheEntryItRefused)
+{
+    Fenster f;
+    auto* zahl = f.add<TDBNumber>();
+    auto* datum = f.add<TDBDate>();
+    f.add<TDBText>();
+    zahl->setMinValue(-999);
+    zahl->setMaxValue(999);
+    datum->setMinDate(QDate(2024, 1, 1));
+    datum->setMaxDate(QDate(2024, 12, 31));
+    f.zeigen();
+
+    tippen(zahl, "abc");
+    QTest::keyClick(zahl->editFeld(), Qt::Key_Return);
+    ASSERT_TRUE(zahl->Abgelehnt());
+    tippen(zahl, "3,5");   // not yet left
+    EXPECT_FALSE(zahl->Abgelehnt());
+    EXPECT_EQ(zahl->textWert().value_or(0), 3.5);
+
+    tippen(zahl, "1000");
+    QTest::keyClick(zahl->editFeld(), Qt::Key_Return);
+    ASSERT_TRUE(zahl->Abgelehnt());
+    zahl->gebundenenWertSetzen(12.0);   // the record shown again
+    EXPECT_FALSE(zahl->Abgelehnt());
+    EXPECT_TRUE(zahl->uebernehmen());
+    EXPECT_EQ(zahl->Value().toDouble(), 12.0);
+
+    tippen(datum, "abc");
+    QTest::keyClick(datum->editFeld(), Qt::Key_Return);
+    ASSERT_TRUE(datum->Abgelehnt());
+    tippen(datum, "15.03.2024");
+    EXPECT_FALSE(datum->Abgelehnt());
+    tippen(datum, "01.01.2025");
+    QTest::keyClick(datum->editFeld(), Qt::Key_Return);
+    ASSERT_TRUE(datum->Abgelehnt());
+    datum->setValue(QDate(2024, 6, 1));
+    EXPECT_FALSE(datum->Abgelehnt());
+    EXPECT_EQ(datum->Text(), "01.06.2024");
 }
