@@ -61,7 +61,6 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOptionSpinBox>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -642,7 +641,6 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
             if (m_eingabemodus) ui::ablehnen(m_betrag[i], BereichsfehlerText(m_betrag[i]));
         });
     }
-    betragsbreitenSetzen();
     connect(m_datum, &ui::TDBDate::Change, this, [this] { datumGewechselt(); });
     // The box comes after the focus has moved; the field gets the focus back.
     connect(m_datum, &ui::TDBDate::InvalidRange, this, [this] {
@@ -823,10 +821,6 @@ void Buchungsmaske::spaeteraktivierung()
 bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
 {
     auto* w = qobject_cast<QWidget*>(o);
-    if (e->type() == QEvent::FontChange && (o == m_betrag[0] || o == m_betrag[1] || o == m_betrag[2])) {
-        betragsbreitenSetzen();
-        return QWidget::eventFilter(o, e);
-    }
     if (e->type() == QEvent::Resize) {
         if (o == m_elastic) suchlistenbreitenSetzen();
         else if (o == m_belegNummer || o == m_beleghoch || o == m_wohnung) listenbreiteSetzen(static_cast<ui::TDBCombo*>(o));
@@ -1501,24 +1495,6 @@ void Buchungsmaske::suchlistenInitialisieren()
     m_suchlistenEingerichtet = true;
 }
 
-// The amount inputs hold a large reversal whole: its minus sign, thousands marks and cents.
-void Buchungsmaske::betragsbreitenSetzen()
-{
-    for (ui::TDBNumber* n : m_betrag) {
-        if (!n) continue;
-        const QFontMetrics fm(n->editFeld()->font());
-        QStyleOptionSpinBox o;
-        o.initFrom(n);
-        o.frame = n->hasFrame();
-        o.buttonSymbols = n->buttonSymbols();
-        o.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField;
-        if (n->buttonSymbols() != QAbstractSpinBox::NoButtons) o.subControls |= QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
-        // The edit line's own margins and the cursor beside the text.
-        const QSize inhalt(fm.horizontalAdvance(QStringLiteral("-99.999.999,99")) + 2 * 2 + 4, fm.height());
-        n->setMinimumWidth(n->style()->sizeFromContents(QStyle::CT_SpinBox, &o, inhalt, n).width());
-    }
-}
-
 // The account and template lists reach at most 0.9 of the window's panel.
 void Buchungsmaske::suchlistenbreitenSetzen()
 {
@@ -2079,7 +2055,6 @@ void Buchungsmaske::optionen()
     // The amount and date fields, the navigation bar, the balances and the side captions as the
     // options now say.
     for (ui::TDBNumber* n : m_betrag) BetragsfeldEinrichten(n, 5, true, QString(), false);
-    betragsbreitenSetzen();
     datumsfeldEinrichten(m_datum);
     m_navigation->setBookmarkButtons(!programm().ProgrammOptionen.VideoleisteOhneMerker);
     m_saldenAnzeigen = programm().ProgrammOptionen.KontenSaldoAnzeige;

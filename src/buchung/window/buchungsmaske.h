@@ -156,7 +156,6 @@ private:
     void kontoSetzen(int i, const QString& nr);
     void suchlistenInitialisieren();
     void suchlistenbreitenSetzen();
-    void betragsbreitenSetzen();
     void listenbreiteSetzen(ui::TDBCombo* c);
     void freieBuchungUmschalten();
     // "Ändern" and "Korrektur" as the current row allows: a correction booking (the corrected one

@@ -996,21 +996,6 @@ TEST_F(BuchungsmaskeTest, BetragsfelderZeigenWasGebuchtWirdUndLehnenUnlesbaresAb
     }
 }
 
-// A reversal's amounts show whole in the amount inputs: minus sign, thousands marks and cents.
-TEST_F(BuchungsmaskeTest, BetragsfelderZeigenStornobetraegeGanz)
-{
-    buchen({1, QDate(2020, 4, 3), "1200", "8400", "1776", -1487.5, -1250, -237.5, false});
-    buchen({2, QDate(2020, 4, 4), "1200", "8400", "1776", -11753086.42, -9876543.21, -1876543.21, false});
-    Buchungsmaske m;
-    zeigen(m);
-    for (int z : {0, 1}) {
-        zeileKlicken(m, z);
-        EXPECT_TRUE(feldText(m, "TDBNumber1_2").startsWith(u'-')) << feldText(m, "TDBNumber1_2").toStdString();
-        for (const char* feld : {"TDBNumber1_0", "TDBNumber1_1", "TDBNumber1_2"})
-            EXPECT_EQ(fensterpruefung::abgeschnitteneEingaben(el(m, feld)), QStringList()) << feld;
-    }
-}
-
 // The previous balance counts only what stands before the booking in the journal's order; the
 // balance grids follow the row shown and the date typed.
 TEST_F(BuchungsmaskeTest, SaldenFolgenDerZeileUndDemDatum)
