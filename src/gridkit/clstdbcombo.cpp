@@ -7,10 +7,12 @@
 #include "gridkit/formhilfen.h"
 #include "gridkit/gridprozeduren.h"
 #include "gridkit/gridspalten.h"
+#include "gridkit/inhaltsbreite.h"
 #include "gridkit/tabellendruck.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbcombo.h"
+#include "platform/ui/twips.h"
 #include "platform/vb/fehler.h"
 
 #include <QCoreApplication>
@@ -89,6 +91,7 @@ void clsTDBCombo::theCombo(ui::Data* mRS, const QString& mSQL, QString mSortFeld
     oeffnen(ListenSQL() + QStringLiteral(" ORDER BY ") + mSortFeld + QLatin1Char(' ') + mSortRichtung);
     const db::Recordset rs = mRS ? mRS->Recordset() : db::Recordset();
     if (nichtGeladen) GridSpaltenEinrichten(mStammTabelle, rs, mCombo, mSortFeld, mSortRichtung, false, false, 0);
+    m_spaltenNachInhalt = nichtGeladen;
     NegativRotSetzenCombo(mCombo, rs);
     vb::weiterBeiFehler([&] {
         db::Recordset alle = rs;
@@ -139,6 +142,8 @@ void clsTDBCombo::theComboResize(const QFont& Ft, float mMaxControlBreite)
     m_maxBreite = 0.9 * double(mMaxControlBreite);
     m_editHoehe = m_combo->height();
     m_combo->setFont(Ft);
+    // Columns the user never laid out show their entries whole, as far as the list may reach.
+    if (m_spaltenNachInhalt) gridkit::SpaltenAufInhalt(m_combo->liste(), ui::twipsZuPixelX(m_maxBreite));
     listenbreiteSetzen();
 }
 
@@ -314,6 +319,7 @@ void clsTDBCombo::Combo_PostEvent(int MsgId)
 void clsTDBCombo::Combo_ColResize()
 {
     if (!m_combo) return;
+    m_spaltenNachInhalt = false;
     listenbreiteSetzen();
     layoutSpeichern();
     // The open list takes its new width; a closed one (columns laid out by the program) stays closed.

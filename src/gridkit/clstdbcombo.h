@@ -74,4 +74,6 @@ private:
     double m_maxBreite = 0;
     QColor m_normal, m_eingabe;
     bool m_hervorheben = false, m_markieren = false, m_popupOffen = false;
+    // No stored layout: the columns take the width of their content at each resize.
+    bool m_spaltenNachInhalt = false;
 };

@@ -10,6 +10,7 @@
 #include "gridkit/formhilfen.h"
 #include "gridkit/gridprozeduren.h"
 #include "gridkit/gridspalten.h"
+#include "gridkit/inhaltsbreite.h"
 #include "gridkit/suchlistesql.h"
 #include "platform/db/dao.h"
 #include "platform/db/fehler.h"
@@ -224,6 +225,9 @@ void SuchlisteF5::laden()
 void SuchlisteF5::aktivieren()
 {
     QCoreApplication::processEvents();
+    // Shares of a list this small cut every column: without a stored layout each column shows
+    // its heading and entries whole, the list scrolling sideways where they need more room.
+    if (!m_layoutGeladen) SpaltenAufInhalt(TDBGrid1, TDBGrid1->ansicht()->viewport()->width());
     db::Recordset rs = Data1->Recordset();
     if (!m_vorgabe.trimmed().isEmpty() && !rs.isNothing()) {
         try {

@@ -84,6 +84,43 @@ TEST_F(ComboTest, ListWidthAddsVisibleColumnsUntilTheLimit)
     EXPECT_NEAR(combo.DropdownWidth, 2550, 0.5);
 }
 
+// Without a stored layout the list's columns show their entries whole, no column wider than the
+// list may be; a column the user sized keeps its width.
+TEST_F(ComboTest, ColumnsWithoutLayoutShowTheirEntriesWhole)
+{
+    const QString lang = QStringLiteral("Bank Sparkasse Musterstadt Girokonto");
+    sql(QStringLiteral("UPDATE Konten SET Bezeichnung = '%1' WHERE KontoNr = '1000'").arg(lang));
+    QTableView* v = combo.liste()->ansicht();
+    auto breiteSumme = [&] {
+        double summe = 0;
+        for (int i = 0; i < combo.liste()->spaltenAnzahl(); ++i)
+            if (combo.liste()->spalte(i)->Visible()) summe += combo.liste()->spalte(i)->Width();
+        return summe;
+    };
+    {
+        clsTDBCombo eng;
+        einrichten(eng);
+        eng.theComboResize(QFont(), 2500);   // a list of at most 2250 twips
+        EXPECT_NEAR(combo.Columns().Item("Bezeichnung")->Width(), 2250, 15);
+        EXPECT_NEAR(combo.DropdownWidth, 2250, 0.5);
+    }
+    combo.ClearFields();
+    clsTDBCombo w;
+    einrichten(w);
+    w.theComboResize(QFont(), 30000);
+    ui::Column* name = combo.Columns().Item("Bezeichnung");
+    EXPECT_GE(v->columnWidth(name->ColIndex()), v->fontMetrics().horizontalAdvance(lang));
+    for (int z = 0; z < v->model()->rowCount(); ++z)
+        EXPECT_LE(v->fontMetrics().horizontalAdvance(v->model()->index(z, 0).data().toString()), v->columnWidth(0));
+    EXPECT_NEAR(combo.DropdownWidth, breiteSumme() + 350, 0.5);
+
+    name->setWidth(900);
+    w.Combo_ColResize();
+    w.theComboResize(QFont(), 30000);
+    EXPECT_NEAR(name->Width(), 900, 0.5);
+    EXPECT_NEAR(combo.DropdownWidth, breiteSumme() + 350, 0.5);
+}
+
 TEST_F(ComboTest, TypedNumberNotInTheListIsMarked)
 {
     clsTDBCombo w;

@@ -8,6 +8,7 @@
 #include "platform/ui/tdbgrid.h"
 #include "suchfenster.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -105,6 +106,45 @@ TEST_F(SuchlisteTest, ChosenRowMovesTheCallerAndAMissingKeyOrEscGivesNull)
     EXPECT_EQ(aufrufer("KontoNr").Value().toString(), "1040");
     // the settings section is named after the caption
     EXPECT_EQ(INILesen(QString(), "Suchliste Konten", "SuchlisteSpalte", "x"), QString());
+}
+
+// The bookings' list keeps its design size; each of its nine columns shows its heading and its
+// entries whole, the list scrolling sideways for them.
+TEST_F(SuchlisteTest, BookingListShowsEveryColumnWhole)
+{
+    sql("CREATE TABLE Journal (LfdNr LONG, Belegdatum DATETIME, Belegnummer TEXT(20), OPKontoNr TEXT(10), "
+        "OPHausVorgang TEXT(2), Buchungstext TEXT(100), Ausgangskonto TEXT(10), Brutto CURRENCY, Gegenkonto TEXT(10), "
+        "Netto CURRENCY)");
+    sql("INSERT INTO Journal VALUES (1, #04/03/2020#, 'R-2020/0010', '10001', 'MI', 'Miete April Haus Linde', '1200', "
+        "-11250.5, '8400', -9454.2)");
+    db::Recordset journal = oeffnen("SELECT * FROM Journal");
+    QSize groesse;
+    QStringList zuSchmal;
+    int sichtbar = 0;
+    imFenster<SuchlisteF5>([&](SuchlisteF5* l) {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        groesse = l->size();
+        QTableView* v = l->TDBGrid1->ansicht();
+        for (int s = 0; s < v->model()->columnCount(); ++s) {
+            if (v->isColumnHidden(s)) continue;
+            ++sichtbar;
+            const QString kopf = v->model()->headerData(s, Qt::Horizontal).toString();
+            const QString wert = v->model()->index(0, s).data().toString();
+            const int noetig = std::max(v->horizontalHeader()->fontMetrics().horizontalAdvance(kopf),
+                                        v->fontMetrics().horizontalAdvance(wert));
+            if (noetig >= v->columnWidth(s)) zuSchmal << kopf + QStringLiteral(": ") + wert;
+        }
+        QTest::keyClick(v, Qt::Key_Escape);
+    });
+    gridkit::SuchlisteAufruf a;
+    a.RecSet = &journal;
+    a.SuchFeld = QStringLiteral("LfdNr");
+    a.SQLText = QStringLiteral("SELECT * FROM Journal");
+    a.StammArt = 2;
+    EXPECT_FALSE(gridkit::SuchlisteZeigen(a).isValid());
+    EXPECT_EQ(groesse, QSize(362, 388));
+    EXPECT_EQ(sichtbar, 9);
+    EXPECT_EQ(zuSchmal, QStringList());
 }
 
 TEST_F(SuchlisteTest, F3TextFilterBarAndSavedQueryNarrowTheRows)

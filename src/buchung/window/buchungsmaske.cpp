@@ -263,6 +263,9 @@ void Buchungsmaske::aufbauen()
     m_grid->EmptyRows = false;
     m_grid->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
     m_grid->installEventFilter(this);
+    // The grid's right click is its own pop-up (the grid wrapper's); the window's menu belongs
+    // to the panels around it.
+    m_grid->setContextMenuPolicy(Qt::PreventContextMenu);
     connect(m_grid, &ui::TDBGrid::DblClick, this, [this] {
         if (!imFilter()) befehl(QStringLiteral("Ändern"));
     });
@@ -343,6 +346,8 @@ void Buchungsmaske::aufbauen()
             m_beleghoch->liste()->spalte(i)->HeaderClickSort = false;
         }
         if (ui::Column* c = m_beleghoch->liste()->spalte(2)) c->setVisible(false);
+        // The circles' values are written anew at every change of mode: headings stay.
+        m_beleghoch->HoldFields();
     }
     connect(m_beleghoch, &ui::TDBCombo::ItemChange, this, [this] { belegkreisGewechselt(); });
     connect(m_beleghoch, &ui::TDBCombo::GotFocus, this, [this] { ui::StatusText(m_beleghoch->toolTip()); });
@@ -369,6 +374,9 @@ void Buchungsmaske::aufbauen()
         m_panel[3]->layout()->addWidget(c);
     }
     gebaeudeListeLaden();
+    // The opened lists follow the size of their fields and of the window.
+    for (QWidget* feld : {static_cast<QWidget*>(m_beleghoch), static_cast<QWidget*>(m_wohnung), m_elastic})
+        feld->installEventFilter(this);
     connect(m_gebaeude, &ui::TDBCombo::ItemChange, this, [this] {
         // Another building leaves no flat of the former one on the booking.
         if (m_bereit && m_eingabemodus && !m_laedt && !m_wohnungWechsel) m_wohnung->setBoundText(QVariant());
@@ -453,6 +461,7 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
             m_belegNummer->liste()->spalte(i)->HeaderClickSort = false;
         }
         m_belegNummer->liste()->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
+        m_belegNummer->HoldFields();
     }
     m_belegNummer->editFeld()->setMaxLength(belegnummerLaenge());
     connect(m_belegNummer, &ui::TDBCombo::Change, this, [this] {
@@ -812,6 +821,11 @@ void Buchungsmaske::spaeteraktivierung()
 bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
 {
     auto* w = qobject_cast<QWidget*>(o);
+    if (e->type() == QEvent::Resize) {
+        if (o == m_elastic) suchlistenbreitenSetzen();
+        else if (o == m_belegNummer || o == m_beleghoch || o == m_wohnung) listenbreiteSetzen(static_cast<ui::TDBCombo*>(o));
+        return QWidget::eventFilter(o, e);
+    }
     if (e->type() == QEvent::KeyRelease) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->isAutoRepeat()) return QWidget::eventFilter(o, e);
@@ -1481,6 +1495,32 @@ void Buchungsmaske::suchlistenInitialisieren()
     m_suchlistenEingerichtet = true;
 }
 
+// The account and template lists reach at most 0.9 of the window's panel.
+void Buchungsmaske::suchlistenbreitenSetzen()
+{
+    if (!m_suchlistenEingerichtet) return;
+    const float breite = float(ui::pixelZuTwipsX(m_elastic->width()));
+    for (clsTDBCombo* c : m_kontoCombos)
+        if (c) c->theComboResize(m_elastic->font(), breite);
+    for (clsTDBCombo* c : m_vorlageCombos)
+        if (c) c->theComboResize(m_elastic->font(), breite);
+}
+
+// The lists of the document number, the number circle and the flat: their columns as wide as
+// the field, side by side in a list about twice its width.
+void Buchungsmaske::listenbreiteSetzen(ui::TDBCombo* c)
+{
+    const double feld = ui::pixelZuTwipsX(c->width());
+    int spalten = 0;
+    for (int i = 0; i < c->liste()->spaltenAnzahl() && spalten < 2; ++i) {
+        ui::Column* s = c->liste()->spalte(i);
+        if (!s->Visible()) continue;
+        s->setWidth(feld);
+        ++spalten;
+    }
+    c->DropdownWidth = c == m_belegNummer ? 2 * feld + 200 : 2.2 * feld;
+}
+
 void Buchungsmaske::freieBuchungUmschalten()
 {
     if (m_suchlistenEingerichtet && m_eingabemodus) {
@@ -1682,7 +1722,15 @@ void Buchungsmaske::betragGeaendert(int feld)
 void Buchungsmaske::kontoGewechselt(int seite)
 {
     if (!m_eingabemodus) return;
-    if (const auto u = ustVonKonto(kontoNr(seite))) {
+    const std::optional<UStVorgabe> u = ustVonKonto(kontoNr(seite));
+    if (seite == 1) {
+        // The VAT belonged to the former counter account: it goes with it, and only the new
+        // account's own automatic VAT takes its place.
+        kontoSetzen(2, u ? u->UStKonto : QString());
+        m_ustProzent->setText(QString::number(u ? u->UStProzent : 0.0));
+        betragGeaendert(FeldKeins);
+    } else if (u) {
+        // An income or expense account on the other side brings its VAT; any other leaves it.
         kontoSetzen(2, u->UStKonto);
         m_ustProzent->setText(QString::number(u->UStProzent));
         betragGeaendert(FeldKeins);

@@ -155,6 +155,8 @@ private:
     // Shows an account in a combo: bound to the number, "KontoNr Bezeichnung" as text.
     void kontoSetzen(int i, const QString& nr);
     void suchlistenInitialisieren();
+    void suchlistenbreitenSetzen();
+    void listenbreiteSetzen(ui::TDBCombo* c);
     void freieBuchungUmschalten();
     // "Ändern" and "Korrektur" as the current row allows: a correction booking (the corrected one
     // and its reversal) is not changed and, with "Belegorientiert", not reversed again.

@@ -916,6 +916,8 @@ void TDBGrid::setBookmark(const QVariant& bm)
 {
     qint64 z = zeileVonBookmark(bm);
     if (z < 0) return;
+    // A row below those the view has read so far: read on to it, or the grid stays behind.
+    if (z >= m_modell->rowCount()) m_modell->laden(z + 1);
     int col = std::max(0, m_ansicht->currentIndex().column());
     const QModelIndex i = m_modell->index(int(z), col);
     m_ansicht->setCurrentIndex(i);

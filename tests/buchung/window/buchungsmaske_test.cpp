@@ -27,6 +27,7 @@
 #include "platform/ui/tdbcombo.h"
 #include "support/fensterpruefung.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/twips.h"
 #include "platform/vb/zahlenschreibweise.h"
 #include "reports/druckparameter.h"
 #include "support/druckdialog.h"
@@ -348,11 +349,13 @@ namespace {
 // The pop-up menu as a user leaves it: records the entries and chooses `wahl` (0 none).
 struct Popup {
     QList<QStringList> eintraege;
+    QStringList titel;
     int wahl = 0;
     Popup()
     {
-        gridkit::dienste().popupAuswahl = [this](const QStringList& e, bool, QWidget*, const QString&, int, int, int) {
+        gridkit::dienste().popupAuswahl = [this](const QStringList& e, bool, QWidget*, const QString& t, int, int, int) {
             eintraege << e;
+            titel << t;
             return wahl;
         };
     }
@@ -702,6 +705,81 @@ TEST_F(BuchungsmaskeTest, JournalGridSortiertFiltertUndBehaeltSeinLayout)
     EXPECT_FALSE(m.eingabemodus());
 }
 
+namespace {
+// A right click as the desktop delivers it: press, the context menu event, release.
+void rechtsKlick(QWidget* w, const QPoint& p)
+{
+    QTest::mousePress(w, Qt::RightButton, {}, p);
+    QContextMenuEvent menue(QContextMenuEvent::Mouse, p, w->mapToGlobal(p));
+    QApplication::sendEvent(w, &menue);
+    QTest::mouseRelease(w, Qt::RightButton, {}, p);
+}
+// The LfdNr of the grid's current row, when that row lies in view; 0 otherwise.
+qint32 gridZeileInSicht(Buchungsmaske& m)
+{
+    QTableView* v = ansicht(m);
+    const QModelIndex i = v->currentIndex();
+    if (!i.isValid() || !v->viewport()->rect().intersects(v->visualRect(i))) return 0;
+    return zelle(m, i.row(), "LfdNr").toInt();
+}
+} // namespace
+
+// A right click on the journal grid opens the grid's own pop-up, one on a panel the window's
+// menu. After a save, a cancel and a header sort the grid stands on the booking the fields show,
+// and that row is in view, also far below the rows shown first.
+TEST_F(BuchungsmaskeTest, JournalGridStehtAufDerBuchungDerFelder)
+{
+    programm().ProgrammOptionen.NeuEingabeFortsetzen = false;
+    for (int i = 1; i <= 150; ++i) buchen({i, QDate(2020, 4, 1 + i % 28), "1200", "8400", "", double(i), double(i), 0, false});
+    Buchungsmaske m;
+    zeigen(m);
+
+    Popup popup;
+    QTableView* v = ansicht(m);
+    rechtsKlick(v->viewport(), v->visualRect(v->model()->index(0, 0)).center());
+    EXPECT_EQ(popup.titel, QStringList{QStringLiteral("Tabellen-Funktionen")});
+    ASSERT_EQ(popup.eintraege.size(), 1);
+    // The grid has no cell tips: its designer entries are locked.
+    EXPECT_EQ(popup.eintraege[0].join(u'|'), QStringLiteral("Tabellen-Designer aufrufen;Generator;1|Design-Modus;Gestalten;1;0|"
+                                                             "Tabelle ausdrucken;Drucken|Erweiterte Buchstabensuche;Suchen;;||Abbruch;Ende"));
+    QWidget* panel = m.findChild<QWidget*>(QStringLiteral("ElasticOne2_0"));
+    rechtsKlick(panel, QPoint(3, panel->height() / 2));
+    ASSERT_EQ(popup.eintraege.size(), 2);
+    EXPECT_EQ(popup.titel.last(), QString());
+    EXPECT_EQ(popup.eintraege.last().value(0), QStringLiteral("Belegdruck;Drucken"));
+
+    // Saved: the new booking, last of 151, is the grid's row in view.
+    QTest::keyClick(v, Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    buchungTippen(m, QStringLiteral("0151"), QStringLiteral("999"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(m.aktuelleLfdNr(), 151);
+    EXPECT_EQ(gridZeileInSicht(m), 151);
+    EXPECT_EQ(feldText(m, "TDBNumber1_0"), QStringLiteral("999,00"));
+
+    // Cancelled: back on that booking.
+    QTest::keyClick(v, Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_FALSE(m.eingabemodus());
+    EXPECT_EQ(m.aktuelleLfdNr(), 151);
+    EXPECT_EQ(gridZeileInSicht(m), 151);
+
+    // Sorted by the gross amount, both ways: the booking stays current and in view.
+    QHeaderView* kopf = v->horizontalHeader();
+    const int brutto = journal(m)->Columns().Item(QStringLiteral("Brutto"))->ColIndex();
+    for (int klicks = 0; klicks < 2; ++klicks) {
+        v->scrollTo(v->model()->index(70, brutto));
+        QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, QPoint(kopf->sectionViewportPosition(brutto) + 5, kopf->height() / 2));
+        QApplication::processEvents();
+        EXPECT_EQ(m.aktuelleLfdNr(), 151) << klicks;
+        EXPECT_EQ(gridZeileInSicht(m), 151) << klicks;
+        EXPECT_EQ(feldText(m, "TDBNumber1_0"), QStringLiteral("999,00")) << klicks;
+    }
+    EXPECT_TRUE(m.journalSQL().endsWith(QStringLiteral(" ORDER BY Brutto DESC"))) << m.journalSQL().toStdString();
+}
+
 // In an entry: F5 in a field without a list of its own picks a template, F5 in an account
 // combo its own list of the allowed kinds, F6 the values the field already has, F2 the
 // calculator whose result goes into the gross amount.
@@ -987,6 +1065,111 @@ TEST_F(BuchungsmaskeTest, SeitentastenWaehlenNachGespeichertemWert)
 }
 
 namespace {
+// Types another account into an account field of the open entry and leaves it as a user does.
+void kontoTippen(Buchungsmaske& m, const char* feld, const char* nr)
+{
+    QLineEdit* e = konto(m, feld);
+    QTest::mouseClick(e, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), e) << fokusName();
+    e->selectAll();
+    tippen(QString::fromLatin1(nr));
+    enter();
+}
+// Types an amount into an amount field and leaves it with Tab.
+void betragTippen(Buchungsmaske& m, const char* feld, const char* betrag)
+{
+    QLineEdit* e = zeile(m, feld);
+    QTest::mouseClick(e, Qt::LeftButton);
+    ASSERT_TRUE(fokusIn(el(m, feld))) << fokusName();
+    e->selectAll();
+    tippen(QString::fromLatin1(betrag));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+void optionKlicken(Buchungsmaske& m, const char* gruppe, const QString& text)
+{
+    // On its round mark: the button takes clicks on its mark and caption only.
+    for (QRadioButton* r : el(m, gruppe)->findChildren<QRadioButton*>())
+        if (r->text() == text) return QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(r->height() / 2, r->height() / 2));
+    ADD_FAILURE() << "no option " << text.toStdString();
+}
+// The VAT part of the entry: account, rate, VAT amount, net, gross as shown.
+QString ustFelder(Buchungsmaske& m)
+{
+    return QStringList{feldText(m, "KontoUSt").section(u' ', 0, 0), m.findChild<QLabel*>(QStringLiteral("UStProzentSatz"))->text(),
+                       feldText(m, "TDBNumber1_1"), feldText(m, "TDBNumber1_2"), feldText(m, "TDBNumber1_0")}
+        .join(u'|');
+}
+} // namespace
+
+// The VAT goes with the counter account: another counter account brings its own automatic VAT or
+// none, while another account on the other side leaves the VAT alone; a template brings its own
+// VAT account. What the entry shows is what the journal row holds.
+TEST_F(BuchungsmaskeTest, UmsatzsteuerFolgtDemGegenkonto)
+{
+    programm().ProgrammOptionen.NeuEingabeFortsetzen = false;
+    for (const char* sql : {"INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('1210', 'Bank 2', 'B')",
+                            "INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart, UStProzent) VALUES ('1571', 'Vorsteuer 7%', 'V', 7)",
+                            "INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart, UStProzent) VALUES ('1576', 'Vorsteuer 19%', 'V', 19)",
+                            "INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('1600', 'Verbindlichkeiten', 'S')",
+                            "INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart, AutomatikUSt) VALUES ('4200', 'Raumkosten', 'A', '1576')",
+                            "INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart, AutomatikUSt) VALUES ('4300', 'Bürobedarf', 'A', '1571')",
+                            "INSERT INTO Buchungsvorlagen (Nr, Buchungstext, Gegenkonto, UStKonto, UStProzent, Brutto, Rechenart, EA) "
+                            "VALUES (9, 'Büromaterial', '4200', '1571', 7, 107, 'B', True)"})
+        ausfuehren(QString::fromUtf8(sql));
+    auto gebucht = [this](const QString& felder) {
+        return wert(QStringLiteral("SELECT %1 FROM Journal WHERE LfdNr = (SELECT MAX(LfdNr) FROM Journal)").arg(felder)).toString();
+    };
+    const QString felder = QStringLiteral("Ausgangskonto & '|' & Gegenkonto & '|' & IIF(ISNULL(UStKonto), '-', UStKonto) & '|' & "
+                                          "IIF(ISNULL(UStProzent), '-', UStProzent) & '|' & UStBetrag & '|' & Netto & '|' & Brutto");
+    Buchungsmaske m;
+    zeigen(m);
+
+    // The payment of an invoice first typed against the expense, then against the supplier.
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    buchungTippen(m, QStringLiteral("0010"), QStringLiteral("119"), QStringLiteral("03.04.2020"), "1200", "4200");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(ustFelder(m), QStringLiteral("1576|19|19,00|100,00|119,00"));
+    kontoTippen(m, "KontoGegen", "4300");   // another automatic VAT
+    EXPECT_EQ(ustFelder(m), QStringLiteral("1571|7|7,79|111,21|119,00"));
+    kontoTippen(m, "KontoAusgang", "1210");   // the other side: the VAT stays
+    EXPECT_EQ(ustFelder(m), QStringLiteral("1571|7|7,79|111,21|119,00"));
+    kontoTippen(m, "KontoGegen", "1600");   // no automatic VAT: none at all
+    EXPECT_EQ(ustFelder(m), QStringLiteral("|0|0,00|119,00|119,00"));
+    optionKlicken(m, "SSDBOptSet1_0", QStringLiteral("&Ausgabe"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(gebucht(felder), QStringLiteral("1210|1600|-|-|0|119|119"));
+
+    // Kind "Netto" at 19 %: the net amount stays, the VAT goes, gross becomes net.
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    kontoTippen(m, "KontoGegen", "4200");
+    optionKlicken(m, "SSDBOptSet1_1", QStringLiteral("Netto"));
+    betragTippen(m, "TDBNumber1_2", "100");
+    EXPECT_EQ(ustFelder(m), QStringLiteral("1576|19|19,00|100,00|119,00"));
+    kontoTippen(m, "KontoGegen", "1600");
+    EXPECT_EQ(ustFelder(m), QStringLiteral("|0|0,00|100,00|100,00"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(gebucht(felder), QStringLiteral("1210|1600|-|-|0|100|100"));
+    EXPECT_EQ(gebucht(QStringLiteral("Rechenart")), QStringLiteral("N"));
+
+    // A template brings its own VAT account, not the automatic one of its counter account.
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+    ASSERT_TRUE(fokusIn(el(m, "VorlageNr"))) << fokusName();
+    tippen(QStringLiteral("9"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(feldText(m, "KontoGegen"), QStringLiteral("4200 Raumkosten"));
+    EXPECT_EQ(ustFelder(m), QStringLiteral("1571|7|7,00|100,00|107,00"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    ASSERT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(gebucht(felder), QStringLiteral("1210|4200|1571|7|7|100|107"));
+}
+
+namespace {
 // Leaves the options dialog with `schritt` done and OK.
 void optionenSetzen(Buchungsmaske& m, std::function<void(buchung::BuchungsOptionen*)> schritt)
 {
@@ -1216,6 +1399,86 @@ void mieterAnlegen(MandantTest& t, db::Database& d)
 }
 
 } // namespace
+
+namespace {
+// Opens a combo's list with F4 as a user does; closed again by the caller.
+ui::TDBCombo* aufklappen(Buchungsmaske& m, const char* name)
+{
+    auto* c = m.findChild<ui::TDBCombo*>(QString::fromUtf8(name));
+    QTest::mouseClick(c->editFeld(), Qt::LeftButton);
+    QTest::keyClick(c->editFeld(), Qt::Key_F4);
+    EXPECT_TRUE(c->IsOpen()) << name;
+    return c;
+}
+void zuklappen(ui::TDBCombo* c)
+{
+    QTest::keyClick(c->liste()->ansicht(), Qt::Key_Escape);
+    QApplication::processEvents();
+}
+int twips(double t) { return ui::twipsZuPixelX(t); }
+double twipsVon(int px) { return ui::pixelZuTwipsX(px); }
+} // namespace
+
+// Opened, every list of the window is as wide as its field and the window give it: the account
+// and template lists their visible columns and 350 twips, at most 0.9 of the window's panel,
+// with every entry whole; the number, circle and flat lists about twice their field, their
+// columns headed and as wide as the field.
+TEST_F(BuchungsmaskeTest, AufgeklappteListenHabenIhreBreite)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('1210', 'Bank Sparkasse Musterstadt "
+                              "Girokonto Verwaltung', 'B')"));
+    mieterAnlegen(*this, datenbank());
+    Buchungsmaske m;
+    zeigen(m);
+    QWidget* panel = el(m, "ElasticOne1");
+
+    // Outside an entry the circle's list can be opened.
+    ui::TDBCombo* hoch = aufklappen(m, "Beleghoch");
+    EXPECT_EQ(hoch->liste()->ansicht()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Einstellung"));
+    EXPECT_EQ(hoch->liste()->ansicht()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Aktueller Wert"));
+    EXPECT_TRUE(hoch->liste()->ansicht()->isColumnHidden(2));
+    EXPECT_NEAR(hoch->liste()->width(), twips(2.2 * twipsVon(hoch->width())), 1);
+    EXPECT_NEAR(hoch->liste()->ansicht()->columnWidth(1), hoch->width(), 1);
+    zuklappen(hoch);
+
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    // The document number's list, filled anew for the entry, keeps its headings.
+    ui::TDBCombo* nummer = aufklappen(m, "BelegNummer");
+    EXPECT_EQ(nummer->liste()->ansicht()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Beleg-Nr"));
+    EXPECT_EQ(nummer->liste()->ansicht()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("aus Kreislauf"));
+    EXPECT_NEAR(nummer->liste()->width(), twips(2 * twipsVon(nummer->width()) + 200), 1);
+    EXPECT_NEAR(nummer->liste()->ansicht()->columnWidth(0), nummer->width(), 1);
+    zuklappen(nummer);
+    ui::TDBCombo* wohnung = aufklappen(m, "Wohnung");
+    EXPECT_NEAR(wohnung->liste()->width(), twips(2.2 * twipsVon(wohnung->width())), 1);
+    zuklappen(wohnung);
+
+    // Wide and narrow windows: the list as its columns need, or cut at 0.9 of the panel.
+    for (int breite : {1000, 520}) {
+        SCOPED_TRACE(breite);
+        m.resize(breite, 700);
+        QApplication::processEvents();
+        for (const char* name : {"KontoAusgang", "KontoGegen", "VorlageNr", "VorlageText"}) {
+            SCOPED_TRACE(name);
+            ui::TDBCombo* c = aufklappen(m, name);
+            double summe = 0;
+            for (int i = 0; i < c->liste()->spaltenAnzahl(); ++i)
+                if (c->liste()->spalte(i)->Visible()) summe += c->liste()->spalte(i)->Width();
+            EXPECT_NEAR(c->liste()->width(), twips(std::min(summe + 350, 0.9 * twipsVon(panel->width()))), 1);
+            QTableView* v = c->liste()->ansicht();
+            for (int s = 0; s < v->model()->columnCount(); ++s) {
+                if (v->isColumnHidden(s)) continue;
+                for (int z = 0; z < v->model()->rowCount(); ++z) {
+                    const QString t = v->model()->index(z, s).data().toString();
+                    EXPECT_LE(v->fontMetrics().horizontalAdvance(t), v->columnWidth(s)) << t.toStdString();
+                }
+            }
+            zuklappen(c);
+        }
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
 
 // A booking given its open item through "OP?" (F7): the flat brings its building, the tenant is
 // offered, the item number and dates are proposed; saved, the item is posted and the booking,
