@@ -118,7 +118,8 @@ void clsGrid::Grid_HeadClick(int ColIndex)
 
 void clsGrid::LayoutSpeichern()
 {
-    if (!m_grid) return;
+    // A grid not shown has no width of its own to measure its columns by.
+    if (!m_grid || !m_grid->isVisible() || m_grid->width() <= 0) return;
     if (ui::Column* erste = m_grid->spalte(0)) {
         const QString breite = QLatin1Char(' ') + QString::number(qRound64(m_grid->Width()));
         erste->DefaultValue = spaltenAusdruck(*erste) + QLatin1Char(';') + breite;

@@ -817,8 +817,10 @@ void StammMaske::listeErmitteln(const QVariant& schluessel)
         if (nichtGeladen) {
             GridSpaltenEinrichten(m_modus.MaskenArt, m_rs, m_liste, m_sortFeld, m_sortRichtung, false, false, 0);
             m_liste->setFilterBar(true);
-            // The widths are shares of a list not laid out yet: numbers and names must still show whole.
-            SpaltenNachInhaltVerbreitern(m_liste, std::max(80, m_liste->ansicht()->viewport()->width() * 2 / 5));
+            // The widths are shares of a list not laid out yet: they follow it to the width it is
+            // shown with, and numbers and names show whole as far as its room goes.
+            m_liste->breitenSkalierenAb(m_liste->width());
+            SpaltenNachInhaltVerbreitern(m_liste, std::max(80, m_liste->width() * 2 / 5));
         }
         NegativRotSetzen(m_liste, m_rs);
         m_gridHuelle = new clsGrid(this);
