@@ -1,0 +1,166 @@
+#include "fensterliste.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+
+#include "app/kernanbindung.h"
+#include "core/einstellungsdatei.h"
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "core/zeitraum.h"
+#include "mainwindow/befehle.h"
+#include "mainwindow/mdiform1.h"
+#include "mainwindow/umgebung.h"
+#include "mandant_umgebung.h"
+#include "platform/com/objektlader.h"
+#include "platform/db/workspace.h"
+
+using namespace hauptfenster;
+
+namespace fensterliste {
+
+namespace {
+
+// Tools left out: they end the program, change or remove client data, leave the program (help,
+// web), or run maintenance that has tests of its own.
+const QStringList kNichtGeoeffnet = {
+    QStringLiteral("Ende"), QStringLiteral("OptionenWebupdate"), QStringLiteral("Hilfethemen"), QStringLiteral("SucheninderHilfe"),
+    QStringLiteral("Direkthilfe"), QStringLiteral("StammdatenMandantlöschen"), QStringLiteral("StammdatenBuchungsjahrlöschen"),
+    QStringLiteral("ReparaturKomprimieren"), QStringLiteral("ReparaturReorganisation"), QStringLiteral("ReparaturGrundwerte"),
+    QStringLiteral("ReparaturReparieren"), QStringLiteral("ReparaturUmkopieren"), QStringLiteral("OptionenDatensicherung"),
+    QStringLiteral("OptionenDatenrücksicherung"), QStringLiteral("OptionenExterneDatenbank"), QStringLiteral("Nächstes Fenster"),
+    QStringLiteral("OptionenMenupersonalisiert"), QStringLiteral("miÜberlappend"), QStringLiteral("miUntereinander"),
+    QStringLiteral("miNebeneinander"), QStringLiteral("miSymboleanordnen"), QStringLiteral("miAlleschließen"),
+    QStringLiteral("mpklein"), QStringLiteral("mpgross"), QStringLiteral("mpTextaus"), QStringLiteral("mpTextlinks"),
+    QStringLiteral("mpTextrechts"), QStringLiteral("mpTextoben"), QStringLiteral("mpTextunten")};
+
+// Windows opened from another window: what the settlement windows open of their own, the plan
+// figures and the positions editor.
+std::vector<Fenster> vonFenstern()
+{
+    return {
+        {QStringLiteral("AuswertenWirtschaftsplan.Planzahlen"), QStringLiteral("AuswertenWirtschaftsplan"), QStringLiteral("Planzahlen"), {}},
+        {QStringLiteral("AuswertenAbrechnung.Ändern"), QStringLiteral("AuswertenAbrechnung"), QStringLiteral("Ändern"), {}},
+    };
+}
+
+// Runs ausloesen with a watcher that hands the first modal window it sees to imDialog and then
+// closes it by Esc; returns the work window that opened, if one did.
+Geoeffnet ausloesen(MDIForm1& f, const std::function<void()>& ausloesen, const std::function<void(QWidget*)>& imDialog)
+{
+    Geoeffnet r;
+    QMdiArea* mdi = f.mdiArea();
+    QTimer waechter;
+    waechter.setInterval(40);
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || !m->isVisible()) return;
+        waechter.stop();
+        QTest::qWait(60);
+        r.dialog = dialogName(m);
+        if (imDialog) imDialog(m);
+        QPointer<QWidget> pm(m);
+        if (pm && pm->isVisible()) {
+            QTest::keyClick(pm, Qt::Key_Escape);
+            QTest::qWait(30);
+        }
+        if (pm && pm->isVisible()) pm->close();
+        if (pm && pm->isVisible())
+            if (auto* d = qobject_cast<QDialog*>(pm.data())) d->reject();
+    });
+    waechter.start();
+    const int vorher = int(mdi->subWindowList().size());
+    ausloesen();
+    QTest::qWait(80);
+    // On a busy machine the window may take longer than the first look allows.
+    QTest::qWaitFor([&] { return int(mdi->subWindowList().size()) > vorher || !r.dialog.isEmpty(); }, 3000);
+    waechter.stop();
+    if (QMdiSubWindow* sw = mdi->activeSubWindow(); sw && int(mdi->subWindowList().size()) > vorher) r.fenster = sw;
+    return r;
+}
+
+} // namespace
+
+std::vector<Fenster> alle()
+{
+    std::vector<Fenster> r;
+    for (const Befehl& b : befehlstabelle())
+        if (!kNichtGeoeffnet.contains(b.tool) && MDIForm1::verfuegbar(b.tool)) r.push_back({b.tool, b.tool, {}, {}});
+    for (Fenster& e : vonFenstern()) r.push_back(std::move(e));
+    return r;
+}
+
+QString dialogName(QWidget* m)
+{
+    return QString::fromLatin1(m->metaObject()->className()) + QStringLiteral(" \"") + m->windowTitle() + u'"';
+}
+
+QAction* menueeintrag(MDIForm1& f, const QString& tool)
+{
+    for (QAction* a : f.findChildren<QAction*>(tool))
+        if (a->isVisible() || !a->associatedObjects().isEmpty()) return a;
+    const auto alle = f.findChildren<QAction*>(tool);
+    return alle.isEmpty() ? nullptr : alle.first();
+}
+
+Geoeffnet oeffnen(MDIForm1& f, const Fenster& e, const std::function<void(QWidget*)>& imDialog)
+{
+    if (e.werkzeug.isEmpty() && !e.weg) {
+        QAction* a = menueeintrag(f, e.menue);
+        if (!a) {
+            Geoeffnet r;
+            r.keinMenueeintrag = true;
+            return r;
+        }
+        return ausloesen(f, [a] { a->trigger(); }, imDialog);
+    }
+    // The window it is opened from, itself perhaps opened from another.
+    Fenster eltern{e.menue, e.menue, {}, {}};
+    for (const Fenster& k : vonFenstern())
+        if (k.name == e.menue) eltern = k;
+    const Geoeffnet von = oeffnen(f, eltern, {});
+    if (!von.fenster || !von.fenster->widget()) {
+        ADD_FAILURE() << e.menue.toStdString() << " öffnet kein Fenster";
+        return {};
+    }
+    QWidget* w = von.fenster->widget();
+    if (e.weg) return ausloesen(f, [&] { e.weg(w); }, imDialog);
+    QAction* werkzeug = w->findChild<QAction*>(e.werkzeug);
+    if (!werkzeug) {
+        ADD_FAILURE() << e.name.toStdString() << ": kein Werkzeug " << e.werkzeug.toStdString();
+        return {};
+    }
+    return ausloesen(f, [werkzeug] { werkzeug->trigger(); }, imDialog);
+}
+
+void Beispielmandant::SetUp()
+{
+    kernZuruecksetzen();
+    FesteListenSetzen();
+    com::setRegistrierDatei(QStringLiteral(TORVALA_PROGRAM_DIR "/KOMPONENTEN.REG"));
+    programm().GrafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+    setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
+    ASSERT_TRUE(beispielmandantOeffnen(ordner, true));
+    buchungsjahrOeffnen(2026);
+    ProgrammOptionenLesen();   // the options as a fresh installation has them: work windows maximised
+    umgebungZuruecksetzen();
+    kernAnbinden();
+    umgebung().programmVerzeichnis = ordner.path() + QStringLiteral("/");
+    umgebung().grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+    umgebung().funktionPasswortPruefen = [](int) { return true; };
+}
+
+void Beispielmandant::TearDown()
+{
+    umgebungZuruecksetzen();
+    while (db::workspace().transaktionsTiefe() > 0) db::workspace().Rollback();
+    mandantZuruecksetzen();
+    setTorvalaIniPfad(QString());
+}
+
+} // namespace fensterliste
