@@ -25,6 +25,7 @@ void GridSpaltenEinrichten(int Art, const db::Recordset& Rs, ui::TDBCombo* Combo
 QString GridFeldliste(int Art, int Unterart);
 
 // Widens the shown columns of a grid to the texts of the rows read so far, never beyond `Grenze`
-// pixels, never narrower than they are and only as far as the grid has room, so that numbers and
-// names are not cut and every column stays in view.
+// pixels and never narrower than they are, so that numbers and names are not cut.
 void SpaltenNachInhaltVerbreitern(ui::TDBGrid* Grid, int Grenze);
+// The same only as far as the grid has room (once it is shown), so that every column stays in view.
+void SpaltenImRaumNachInhalt(ui::TDBGrid* Grid, int Grenze);

@@ -187,7 +187,7 @@ void SuchlisteF5::laden()
     TDBGrid1->ExposeCellMode = 2;
     TDBGrid1->EmptyRows = false;
     // Lists without widths of their own (the bank codes) show their names in the room the list has.
-    if (nichtGeladen) SpaltenNachInhaltVerbreitern(TDBGrid1, width());
+    if (nichtGeladen) SpaltenImRaumNachInhalt(TDBGrid1, width());
 
     // The table's saved queries.
     try {

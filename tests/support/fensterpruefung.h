@@ -20,7 +20,6 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionFrame>
 #include <QRegularExpression>
@@ -316,7 +315,7 @@ inline QStringList ziffernAusserSicht(QWidget* fenster)
 }
 
 // A work window or dialog that does not lie inside the room it is given: a work window inside
-// the main window's work area, a dialog on the screen.
+// the main window's work area, a dialog inside the main window it was opened over.
 inline QStringList ausserhalbDesArbeitsbereichs(QWidget* fenster)
 {
     QStringList r;
@@ -325,12 +324,12 @@ inline QStringList ausserhalbDesArbeitsbereichs(QWidget* fenster)
         if (!raum.contains(sw->geometry()))
             r << QStringLiteral("Fenster (%1, %2, %3 × %4) liegt nicht im Arbeitsbereich (%5 × %6)")
                      .arg(sw->x()).arg(sw->y()).arg(sw->width()).arg(sw->height()).arg(raum.width()).arg(raum.height());
-    } else if (fenster->isWindow() && fenster->screen()) {
-        const QRect raum = fenster->screen()->availableGeometry();
-        if (!raum.contains(fenster->frameGeometry()))
-            r << QStringLiteral("Dialog (%1, %2, %3 × %4) liegt nicht auf dem Bildschirm (%5 × %6)")
-                     .arg(fenster->frameGeometry().x()).arg(fenster->frameGeometry().y()).arg(fenster->frameGeometry().width())
-                     .arg(fenster->frameGeometry().height()).arg(raum.width()).arg(raum.height());
+    } else if (fenster->isWindow() && fenster->parentWidget()) {
+        const QRect raum = fenster->parentWidget()->window()->frameGeometry();
+        const QRect g = fenster->frameGeometry();
+        if (!raum.contains(g))
+            r << QStringLiteral("Dialog (%1, %2, %3 × %4) liegt nicht im Hauptfenster (%5, %6, %7 × %8)")
+                     .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).arg(raum.x()).arg(raum.y()).arg(raum.width()).arg(raum.height());
     }
     return r;
 }

@@ -709,8 +709,11 @@ void StammTabellen::DatenErmitteln()
         if (nichtGeladen) {
             GridSpaltenEinrichten(spaltenListe(nr, istListe(nr, {1106, 1301}) ? Combo1[1]->currentIndex() : 0), rs, TDBGrid1,
                                   m_sort.sortFeld, m_sort.sortRichtung, true, false, 0);
-            // Without a saved layout numbers and names show whole (a quarter of the screen at most).
-            SpaltenNachInhaltVerbreitern(TDBGrid1, std::max(300, screen() ? screen()->availableGeometry().width() / 4 : 300));
+            // Without a saved layout numbers and names show whole (a quarter of the screen at most),
+            // every column in view; the address list shows its addresses whole and scrolls.
+            const int grenze = std::max(300, screen() ? screen()->availableGeometry().width() / 4 : 300);
+            if (nr == 1103) SpaltenNachInhaltVerbreitern(TDBGrid1, grenze);
+            else SpaltenImRaumNachInhalt(TDBGrid1, grenze);
         }
         TDBGrid1->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
         TDBGrid1->setFilterBar(true);
@@ -1700,8 +1703,8 @@ void StammTabellen::auswertungErmitteln()
     TDBGrid2->SelBookmarks().Clear();
     TDBGrid2->setArray(arr);
     TDBGrid2->ReBind();
-    // Headings, names and numbers show whole (a quarter of the screen at most).
-    if (neueSpalten) SpaltenNachInhaltVerbreitern(TDBGrid2, std::max(300, screen() ? screen()->availableGeometry().width() / 4 : 300));
+    // Headings, names and numbers show whole (a quarter of the screen at most) as far as the room goes.
+    if (neueSpalten) SpaltenImRaumNachInhalt(TDBGrid2, std::max(300, screen() ? screen()->availableGeometry().width() / 4 : 300));
     auswertungsFussSetzen();
 
     QString titel = m_modus.Titel + QLatin1Char(' ') + QString::number(m_modus.Jahr);

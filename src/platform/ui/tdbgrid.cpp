@@ -1189,6 +1189,25 @@ int TDBGrid::rechteSpalte() const
     return -1;
 }
 
+namespace {
+// Widens the columns from `von` towards `ziel` with `frei` pixels: the columns that lack least
+// first (an amount before a long name), what is left shared evenly. Returns what is left over.
+long auffuellen(std::vector<int>& von, const std::vector<int>& ziel, long frei)
+{
+    std::vector<size_t> folge;
+    for (size_t k = 0; k < von.size(); ++k)
+        if (ziel[k] > von[k]) folge.push_back(k);
+    std::stable_sort(folge.begin(), folge.end(), [&](size_t a, size_t b) { return ziel[a] - von[a] < ziel[b] - von[b]; });
+    for (size_t n = 0; n < folge.size(); ++n) {
+        const size_t k = folge[n];
+        const long gabe = std::min(long(ziel[k] - von[k]), frei / long(folge.size() - n));
+        von[k] += int(gabe);
+        frei -= gabe;
+    }
+    return frei;
+}
+} // namespace
+
 void TDBGrid::nachInhaltEinpassen(int grenze)
 {
     if (!isVisible()) {
@@ -1198,10 +1217,11 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
     }
     QStyle* st = m_ansicht->style();
     const int rand = 2 * st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_kopf);
+    const int pfeil = st->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, m_kopf);
     // Any heading may get the sort marks by a click: the picture before the text and the arrow after it.
-    const int marke = 2 * (st->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, m_kopf) + rand);
+    const int marke = 2 * (pfeil + rand);
     const QFontMetrics masse = m_kopf->fontMetrics();
-    std::vector<int> spalten, jetzt, noetig;
+    std::vector<int> spalten, jetzt, kopf, noetig;
     for (int v = 0; v < m_kopf->count(); ++v) {
         const int i = m_kopf->logicalIndex(v);
         Column* c = spalte(i);
@@ -1209,34 +1229,31 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
         int ueberschrift = 0;
         for (const QString& zeile : m_modell->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().split(QRegularExpression(QStringLiteral("\\r?\\n"))))
             ueberschrift = std::max(ueberschrift, masse.horizontalAdvance(zeile.trimmed()));
+        const bool sortiert = c->HeadingStyle == u"Aufsteigend" || c->HeadingStyle == u"Absteigend";
         const int eigen = twipsZuPixelX(c->m_breiteTwips);
         spalten.push_back(i);
         jetzt.push_back(eigen);
-        noetig.push_back(std::max(eigen, std::min(grenze, std::max(m_ansicht->inhaltsBreite(i), ueberschrift + marke))));
+        kopf.push_back(std::max(eigen, std::min(grenze, ueberschrift + rand + (sortiert ? 2 * pfeil + rand : 0))));
+        noetig.push_back(std::max(kopf.back(), std::min(grenze, std::max(m_ansicht->inhaltsBreite(i), ueberschrift + marke))));
     }
     if (spalten.empty()) return;
     // The room of the rows, without the scroll bar that more rows than fit will bring.
     int raum = m_ansicht->viewport()->width();
-    if (!m_ansicht->verticalScrollBar()->isVisible()) raum -= st->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_ansicht);
+    const int zeilenHoehe = m_ansicht->verticalHeader()->defaultSectionSize();
+    if (!m_ansicht->verticalScrollBar()->isVisible() && m_modell->rowCount() * zeilenHoehe > m_ansicht->viewport()->height())
+        raum -= st->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_ansicht);
     long summeJetzt = 0, summeNoetig = 0;
     for (size_t k = 0; k < spalten.size(); ++k) {
         summeJetzt += jetzt[k];
         summeNoetig += noetig[k];
     }
     std::vector<int> neu = noetig;
-    if (summeNoetig > raum) {
-        // Widened only as far as the room goes, the columns that lack least first (an amount
-        // before a long name), the rest shared evenly; with no room left each keeps its share.
-        long frei = std::max(0L, long(raum) - summeJetzt);
-        std::vector<size_t> folge(spalten.size());
-        for (size_t k = 0; k < folge.size(); ++k) folge[k] = k;
-        std::stable_sort(folge.begin(), folge.end(), [&](size_t a, size_t b) { return noetig[a] - jetzt[a] < noetig[b] - jetzt[b]; });
-        for (size_t n = 0; n < folge.size(); ++n) {
-            const size_t k = folge[n];
-            const long gabe = std::min(long(noetig[k] - jetzt[k]), frei / long(folge.size() - n));
-            neu[k] = jetzt[k] + int(gabe);
-            frei -= gabe;
-        }
+    // A list whose columns fill more than its room scrolls by design: there every column shows
+    // whole. Otherwise the columns widen only as far as the room goes, the headings first.
+    if (summeNoetig > raum && summeJetzt < raum) {
+        neu = jetzt;
+        const long frei = auffuellen(neu, kopf, long(raum) - summeJetzt);
+        auffuellen(neu, noetig, frei);
     }
     for (size_t k = 0; k < spalten.size(); ++k)
         if (neu[k] != jetzt[k]) spalte(spalten[k])->setWidth(pixelZuTwipsX(neu[k]));

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <iostream>
 #include <QToolBar>
 #include <QToolButton>
 
