@@ -734,6 +734,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
         }
         // Only the user's resize is an event: the grid's own (spring, fitting) is none.
         if (m_benutzerZieht) {
+            setProperty("breitenFolgen", false);
             int cancel = 0;
             emit ColResize(logisch, cancel);
             if (cancel) {
@@ -1142,9 +1143,13 @@ void TDBGrid::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     const int alt = m_federBasis > 0 ? m_federBasis : e->oldSize().width();
-    if ((SpringMode || m_einmalSkalieren) && alt > 0 && alt != e->size().width()) {
+    if (SpringMode && alt > 0 && alt != e->size().width()) {
         federn(alt);
         m_einmalSkalieren = false;
+    } else if (!SpringMode && isVisible() && property("breitenFolgen").toBool() && e->oldSize().width() > 0 &&
+               e->oldSize().width() != e->size().width()) {
+        // Stored widths follow the grid until the user sizes a column himself.
+        federn(e->oldSize().width());
     }
     if (m_federBasis > 0) m_federBasis = e->size().width();
     m_fuss->update();
@@ -1153,6 +1158,16 @@ void TDBGrid::resizeEvent(QResizeEvent* e)
 void TDBGrid::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // Stored widths follow the grid once the window around it has its size (a work window is
+    // maximised only after it is shown).
+    if (m_einmalSkalieren) {
+        m_einmalSkalieren = false;
+        QTimer::singleShot(0, this, [this] {
+            const int basis = property("breitenBasis").toInt();
+            if (basis > 0 && width() > 0 && basis != width()) federn(basis);
+            if (SpringMode) m_federBasis = width();
+        });
+    }
     if (m_einpassenGrenze > 0) {
         const int grenze = m_einpassenGrenze;
         m_einpassenGrenze = 0;
@@ -1163,11 +1178,13 @@ void TDBGrid::showEvent(QShowEvent* e)
 void TDBGrid::breitenSkalierenAb(int breite)
 {
     if (breite <= 0) return;
+    setProperty("breitenFolgen", true);
     if (isVisible() && width() > 0) {
         if (breite != width()) federn(breite);
         return;
     }
-    m_federBasis = breite;
+    setProperty("breitenBasis", breite);
+    if (SpringMode) m_federBasis = breite;
     m_einmalSkalieren = true;
 }
 
@@ -1229,18 +1246,20 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
         int ueberschrift = 0;
         for (const QString& zeile : m_modell->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().split(QRegularExpression(QStringLiteral("\\r?\\n"))))
             ueberschrift = std::max(ueberschrift, masse.horizontalAdvance(zeile.trimmed()));
-        const bool sortiert = c->HeadingStyle == u"Aufsteigend" || c->HeadingStyle == u"Absteigend";
         const int eigen = twipsZuPixelX(c->m_breiteTwips);
         spalten.push_back(i);
         jetzt.push_back(eigen);
-        kopf.push_back(std::max(eigen, std::min(grenze, ueberschrift + rand + (sortiert ? 2 * pfeil + rand : 0))));
+        // The sorted column's heading beside its marks first; the others' marks only from what is left.
+        const bool sortiert = c->HeadingStyle == u"Aufsteigend" || c->HeadingStyle == u"Absteigend";
+        kopf.push_back(std::max(eigen, std::min(grenze, ueberschrift + rand + (sortiert ? 2 * pfeil + rand : 0) + 2)));
         noetig.push_back(std::max(kopf.back(), std::min(grenze, std::max(m_ansicht->inhaltsBreite(i), ueberschrift + marke))));
     }
     if (spalten.empty()) return;
     // The room of the rows, without the scroll bar that more rows than fit will bring.
     int raum = m_ansicht->viewport()->width();
     const int zeilenHoehe = m_ansicht->verticalHeader()->defaultSectionSize();
-    if (!m_ansicht->verticalScrollBar()->isVisible() && m_modell->rowCount() * zeilenHoehe > m_ansicht->viewport()->height())
+    // (Footers and captions set after this take rows' height from the view.)
+    if (!m_ansicht->verticalScrollBar()->isVisible() && m_modell->rowCount() * zeilenHoehe > m_ansicht->viewport()->height() - 2 * zeilenHoehe)
         raum -= st->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_ansicht);
     long summeJetzt = 0, summeNoetig = 0;
     for (size_t k = 0; k < spalten.size(); ++k) {
@@ -1249,7 +1268,8 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
     }
     std::vector<int> neu = noetig;
     // A list whose columns fill more than its room scrolls by design: there every column shows
-    // whole. Otherwise the columns widen only as far as the room goes, the headings first.
+    // whole. Otherwise the columns widen only as far as the room goes, the headings (with room for
+    // the sort marks) first.
     if (summeNoetig > raum && summeJetzt < raum) {
         neu = jetzt;
         const long frei = auffuellen(neu, kopf, long(raum) - summeJetzt);
