@@ -10,6 +10,7 @@
 #include "platform/db/fehler.h"
 #include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
+#include "platform/vb/rundenwieformat.h"
 #include "posting/journalsql.h"
 #include "posting/kontenwerte.h"
 
@@ -22,7 +23,7 @@ namespace {
 const QString kTab = QStringLiteral("\t");
 
 QString f4(double x) { return vb::Format(QVariant(x), QStringLiteral("###,###,###,###,##0.0000")); }
-double vierStellen(double x) { return vb::runden(x, 4, vb::Rundung::HalbWegVonNull); }
+double vierStellen(double x) { return vb::rundenWieFormat(x, 4, vb::Rundung::HalbWegVonNull); }
 QString zahltext(double x) { return vb::CStr(QVariant(x)).trimmed(); }
 
 QString grossAnfang(const QString& s) { return s.isEmpty() ? s : s.left(1).toUpper() + s.mid(1); }

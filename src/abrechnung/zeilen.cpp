@@ -2,7 +2,7 @@
 // occupancy block, the new monthly advance and the hidden occupancy columns.
 #include "abrechnung/abrechnung.h"
 #include "abrechnung/intern.h"
-
+#include "core/helfer.h"
 
 namespace abrechnung {
 
@@ -54,14 +54,9 @@ void Abrechnung::SummenEintragen(int Tab, int Zeile, int Spalte, bool Nebeneinan
 
 vb::Currency Abrechnung::NeueVorauszahlung(double summe, int rundung)
 {
-    const vb::Currency m = runden(summe / 12);
-    // Whole euros: "Aufrunden" up, "Abrunden" down, towards the larger or smaller amount.
-    if (rundung != 1 && rundung != 2) return m;
-    qint64 ganz = m.raw() / vb::Currency::Skala;
-    const qint64 rest = m.raw() % vb::Currency::Skala;
-    if (rundung == 1 && rest > 0) ++ganz;
-    if (rundung == 2 && rest < 0) --ganz;
-    return vb::Currency::fromInt(ganz);
+    // "Aufrunden" a ceiling, "Abrunden" a floor to whole euros; a monthly amount that would
+    // become 0 stays as it is.
+    return GanzeEinheitenRunden(runden(summe / 12), rundung);
 }
 
 void Abrechnung::VorauszahlungEintragen(int Tab, int Zeile, int Spalte, bool Nebeneinander, const std::vector<double>& Summen)

@@ -10,6 +10,7 @@
 #include "platform/db/fehler.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/laufzeitfehler.h"
+#include "platform/vb/rundenwieformat.h"
 
 #include <cmath>
 
@@ -85,7 +86,7 @@ vb::Currency runden(double wert)
     const int n = betragsstellen();
     if (n < 0 || !std::isfinite(wert)) return BetragRunden(QVariant(wert));
     try {
-        return vb::Currency::fromDouble(vb::runden(wert, n, vb::Rundung::HalbWegVonNull));
+        return vb::Currency::fromDouble(vb::rundenWieFormat(wert, n, vb::Rundung::HalbWegVonNull));
     } catch (const vb::Laufzeitfehler&) {
         return vb::Currency();
     }

@@ -3,6 +3,7 @@
 #include "clients/wartung.h"
 #include "clients/window/archivierung.h"
 #include "clients/window/datenimportfenster.h"
+#include "clients/window/datensicherung.h"
 #include "clients/window/externedatenbank.h"
 #include "clients/window/optionenallgemeines.h"
 #include "clients/window/mandantwechselform.h"
@@ -180,6 +181,28 @@ static void mandantenAnbinden()
             MandantAnzeigen(true, suchname ? suchname->Caption : QString());
         }
         h->ActiveBar21->RecalcLayout();
+    };
+    // The backup component: a dialog of the clients; the main window closes and re-opens.
+    u.optionen.DatensicherungKomponente = [](hauptfenster::Datensicherungsauftrag& a) {
+        DatensicherungAngaben g;
+        g.datenVerzeichnis = a.datenVerzeichnis;
+        g.programmVerzeichnis = a.programmVerzeichnis;
+        g.sichern = a.sichern;
+        g.titel = a.titel;
+        g.dateisatz = a.dateisatz;
+        g.schrift = a.schrift;
+        g.symbol = a.symbol;
+        g.satzName = a.name;
+        g.iniDatei = a.iniDatei;
+        g.iniAbschnitt = a.iniAbschnitt;
+        g.variableFontGroesse = a.variableFontGroesse;
+        g.hilfe = [datei = a.hilfeDatei, kontext = a.hilfeKontext] {
+            if (const auto& h = hauptfenster::umgebung().plattform.HtmlHelp) h(datei, 15, kontext);
+        };
+        Datensicherung f(hauptfenster::hauptfenster(), g);
+        f.exec();
+        a.ersetzt = f.ersetzt();
+        return a.sichern;
     };
     // The main window reopens the link database itself after the link mode.
     u.optionen.ExterneDatenbank = [](int daten) {

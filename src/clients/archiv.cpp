@@ -180,7 +180,7 @@ public:
                                   "Neusaldo Currency)"));
         try {
             db::Recordset konten = m_d.OpenRecordset(
-                QStringLiteral("SELECT Konten.KontoNr, Bezeichnung, ABSoll, ABHaben, Kontenwerte.KontoNr AS MitWerten FROM Konten LEFT JOIN "
+                QStringLiteral("SELECT Konten.KontoNr, Bezeichnung, ABSoll, ABHaben FROM Konten LEFT JOIN "
                                "Kontenwerte ON Konten.KontoNr = Kontenwerte.KontoNr ORDER BY Konten.KontoNr ASC"),
                 db::dbOpenSnapshot);
             db::Recordset ziel = m_d.OpenRecordset(QStringLiteral("KontenmitMonatsverkehrszahlen"), db::dbOpenTable);
@@ -190,9 +190,8 @@ public:
                 std::vector<Zeile> zeilen;
                 for (const Buchung& b : m_buchungen)
                     if (auto z = kontoZeile(b, nr)) zeilen.push_back(*z);
-                const bool mitWerten = !konten.Fields(QStringLiteral("MitWerten")).Value().isNull();
                 zeilenSchreiben(ziel, blatt, {nr, konten.Fields(QStringLiteral("Bezeichnung")).Value()},
-                                konten.Fields(QStringLiteral("ABSoll")).Value(), konten.Fields(QStringLiteral("ABHaben")).Value(), mitWerten,
+                                konten.Fields(QStringLiteral("ABSoll")).Value(), konten.Fields(QStringLiteral("ABHaben")).Value(),
                                 zeilen, QStringLiteral("Gegenkonten"));
                 konten.MoveNext();
             }
@@ -223,7 +222,7 @@ public:
                         if (b.opKonto == nr) zeilen.push_back(personenZeile(b));
                 zeilenSchreiben(ziel, blatt,
                                 {nr, personen.Fields(QStringLiteral("Suchname")).Value(), personen.Fields(QStringLiteral("OPKontoArt")).Value()},
-                                personen.Fields(QStringLiteral("ABSoll")).Value(), personen.Fields(QStringLiteral("ABHaben")).Value(), true,
+                                personen.Fields(QStringLiteral("ABSoll")).Value(), personen.Fields(QStringLiteral("ABHaben")).Value(),
                                 zeilen, QStringLiteral("Sachkonten"));
                 personen.MoveNext();
             }
@@ -234,11 +233,12 @@ public:
 
 private:
     // One row of the turnover table (its leading columns given) and the account's sheet lines.
+    // Months without bookings start as 0, or as Null where the opening debit is Null.
     void zeilenSchreiben(db::Recordset& ziel, db::Recordset& blatt, const QVariantList& kopf, const QVariant& abSoll,
-                         const QVariant& abHaben, bool mitWerten, const std::vector<Zeile>& zeilen, const QString& gegenFeld)
+                         const QVariant& abHaben, const std::vector<Zeile>& zeilen, const QString& gegenFeld)
     {
         std::array<std::optional<vb::Currency>, 13> soll, haben;
-        if (mitWerten)
+        if (!abSoll.isNull())
             for (int m = 1; m <= 12; ++m) soll[m] = haben[m] = vb::Currency();
         std::array<bool, 13> gebucht{};
         for (const Zeile& z : zeilen) {

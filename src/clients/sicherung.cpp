@@ -7,6 +7,9 @@
 #include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
+#include "platform/vb/datum.h"
+#include "platform/vb/konvertierung.h"
+#include "platform/vb/laufzeitfehler.h"
 #include "platform/zip/archiv.h"
 
 #include <QDir>
@@ -23,10 +26,18 @@ QString mdbErsetzen(const QString& datei, const QString& durch)
     return QString(datei).replace(mdb, durch);
 }
 
+// The characters' numeric values as the runtime reads a number (letters count 0); a month or
+// day out of range carries over as in DateSerial: month 13 is January of the next year, the
+// 31st of February the 2nd or 3rd of March. Only a year beyond 9999 gives no date.
 QDate datumAusName(const QString& name)
 {
     const QString teil = name.right(12);
-    return QDate(teil.mid(0, 4).toInt(), teil.mid(4, 2).toInt(), teil.mid(6, 2).toInt());
+    auto wert = [&teil](int von, int laenge) { return int(std::clamp(vb::Val(teil.mid(von, laenge)), -1e6, 1e6)); };
+    try {
+        return vb::DateSerial(wert(0, 4), wert(4, 2), wert(6, 2));
+    } catch (const vb::Laufzeitfehler&) {
+        return QDate();
+    }
 }
 
 QString fehlerZeilen(int nummer, const QString& text)

@@ -6,7 +6,7 @@
 
 struct Sicherheitskopie {
     QString datei;   // file name without folder
-    QDate datum;     // from the name; invalid when the name holds no date
+    QDate datum;     // made of the name's characters; invalid only for a year beyond 9999
 };
 
 // The copies "<client>_????????.BAK" of the client file in the folder, newest first.

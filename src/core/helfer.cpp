@@ -148,6 +148,18 @@ vb::Currency BetragRunden(const QVariant& Wert)
     }
 }
 
+vb::Currency GanzeEinheitenRunden(vb::Currency Betrag, int Art)
+{
+    if (Art != 1 && Art != 2) return Betrag;
+    const qint64 cent = vb::runden(Betrag, 2, vb::Rundung::HalbWegVonNull).raw() / 100;
+    qint64 ganz = cent / 100;
+    const qint64 rest = cent % 100;
+    if (Art == 1 && rest > 0) ++ganz;
+    if (Art == 2 && rest < 0) --ganz;
+    if (ganz == 0) return Betrag;
+    return vb::Currency::fromInt(ganz);
+}
+
 QString SQLDatum(const QVariant& Datum)
 {
     QDate d;

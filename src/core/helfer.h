@@ -37,6 +37,10 @@ vb::Currency TextZuBetrag(const QString& Text);
 // Rounds to the places of the plain amount format, halves away from zero; Null gives 0, a value
 // that is no number gives 0. Before a client has set the formats the value is not rounded.
 vb::Currency BetragRunden(const QVariant& Wert);
+// An amount to whole units after rounding it to cents: Art 1 up (a ceiling), 2 down (a floor),
+// any other Art leaves it. Where the whole number is 0 the amount is kept, as a format that
+// shows no digits for 0 leaves the cell as it was.
+vb::Currency GanzeEinheitenRunden(vb::Currency Betrag, int Art);
 
 // The engine's date literal "#mm-dd-yyyy#", without the time of day. A value that is no date
 // gives Null, so that no foreign text ever reaches a statement.

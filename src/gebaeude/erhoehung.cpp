@@ -103,14 +103,7 @@ QList<ErhoehungsZeile> VorschlagLesen(db::Database& d, const ErhoehungsOptionen&
 
 vb::Currency ErhoehungRunden(vb::Currency wert, ErhoehungsRundung rundung)
 {
-    if (rundung == ErhoehungsRundung::Ohne) return wert;
-    const qint64 cent = vb::runden(wert, 2, vb::Rundung::HalbWegVonNull).raw() / 100;
-    qint64 ganz = cent / 100;
-    const qint64 rest = cent % 100;
-    if (rundung == ErhoehungsRundung::Aufrunden && rest > 0) ++ganz;
-    if (rundung == ErhoehungsRundung::Abrunden && rest < 0) --ganz;
-    if (ganz == 0) return wert;
-    return vb::Currency::fromInt(ganz);
+    return GanzeEinheitenRunden(wert, int(rundung));
 }
 
 double AktErhoehung(const ErhoehungsZeile& z)

@@ -295,8 +295,10 @@ void MDIForm1::MDIForm_Unload()
                           "VideoleisteFarbeText"})
         option(QString::fromUtf8(k));
 
-    ActiveBar21->SaveLayoutChanges(layoutDatei(QStringLiteral(".chg")));
-    ActiveBar21->Save(layoutDatei(QStringLiteral(".cb2")));
+    if (!m_layoutZurueckgesichert) {
+        ActiveBar21->SaveLayoutChanges(layoutDatei(QStringLiteral(".chg")));
+        ActiveBar21->Save(layoutDatei(QStringLiteral(".cb2")));
+    }
     if (const auto& f = umgebung().plattform.DruckJobSchliessen) f();
 }
 
@@ -843,6 +845,10 @@ void MDIForm1::Sicherung(bool sichern)
         umgebung().kern.HauptdatenbankOeffnen();
         return;
     }
+    for (const QString& datei : a.ersetzt)
+        for (const QString& endung : {QStringLiteral(".cb2"), QStringLiteral(".chg")})
+            if (QFileInfo(datei).absoluteFilePath().compare(QFileInfo(layoutDatei(endung)).absoluteFilePath(), Qt::CaseInsensitive) == 0)
+                m_layoutZurueckgesichert = true;
     wertSetzen(QStringLiteral("MandantenlisteVeraltet"), true);
     const int alt = wert(QStringLiteral("AktuelleMandantNr")).toInt();
     wertSetzen(QStringLiteral("AktuelleMandantNr"), -1);

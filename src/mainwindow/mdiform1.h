@@ -94,6 +94,8 @@ private:
     QMdiArea* m_mdi = nullptr;
     int mPopupWahl = 0;
     bool m_entladen = false;
+    // A restore put the saved menu layout in place: the next start shows it.
+    bool m_layoutZurueckgesichert = false;
     QRect m_normalGeometrie;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -78,6 +79,7 @@ struct Datensicherungsauftrag {
     QString hilfeDatei;
     int hilfeKontext = 0;
     bool variableFontGroesse = false;
+    QStringList ersetzt;   // answered: the files a restore put in place
 };
 
 // Options, security, archive, external database, update and backup dialogs.
@@ -88,7 +90,7 @@ struct OptionenDienste {
     std::function<void(int Daten)> ExterneDatenbank;
     std::function<void()> WebUpdateStarten;
     // Returns the backup flag after the call (the component may turn a backup into a restore).
-    std::function<bool(const Datensicherungsauftrag&)> DatensicherungKomponente;
+    std::function<bool(Datensicherungsauftrag&)> DatensicherungKomponente;
 };
 
 // Help, print job, font chooser and window order (platform).

@@ -2,7 +2,12 @@
 // hand in the comments.
 #include "fixture.h"
 
+#include "abrechnung/intern.h"
+#include "core/helfer.h"
 #include "core/mandant.h"
+#include "core/zahlenformate.h"
+#include "platform/vb/format.h"
+#include "platform/vb/konvertierung.h"
 
 namespace {
 
@@ -481,19 +486,63 @@ TEST_F(Abrechnungen, HeatingSplitForms)
     EXPECT_EQ(a.Ergebnis[4].wert(0, 3).toString(), QStringLiteral("T"));
 }
 
-TEST(NeueVorauszahlung, RoundsToWholeEurosUpOrDown)
+class Rundungen : public AbrechnungTest {};
+
+// A computed Double is rounded as a person rounds its decimal value: the format reads 15
+// significant digits, so a half that lands a hair below it in binary still rounds away from
+// zero. CCur and CStr of the same values keep their own readings.
+TEST_F(Rundungen, ComputedDoublesRoundAsTheirDecimalValue)
 {
     struct Fall {
-        double summe;
-        int rundung;
+        const char* was;
+        double wert;
+        const char* formatiert;  // the plain amount format
+        qint64 cent;             // BetragRunden and the settlement's rounding
+        qint64 ccurRaw;          // CCur, ten-thousandths
+        const char* cstr;
+    };
+    const Fall faelle[] = {
+        {"669,90 / 12 (55,8249999… in binary)", 669.90 / 12, "55,83", 5583, 558250, "55,825"},
+        {"-669,90 / 12", -669.90 / 12, "-55,83", -5583, -558250, "-55,825"},
+        {"2.221,22 x 75 / 100 (1.665,91499…)", 2221.22 * 75 / 100, "1.665,92", 166592, 16659150, "1665,915"},
+        {"-2.221,22 x 75 / 100", -2221.22 * 75 / 100, "-1.665,92", -166592, -16659150, "-1665,915"},
+        {"exactly a half in binary", 0.125, "0,13", 13, 1250, "0,125"},
+        {"exactly a negative half", -0.125, "-0,13", -13, -1250, "-0,125"},
+        {"a true hair below the half", 55.824999999, "55,82", 5582, 558250, "55,824999999"},
+        {"a large amount (46.525.697,32499…)", 37220557.86 * 15 / 12, "46.525.697,33", 4652569733, 465256973250,
+         "46525697,325"},
+        // The accepted cost: the 16th digit puts this below the half, the 15-digit reading does not.
+        {"2,124999999999999", 2.124999999999999, "2,13", 213, 21250, "2,125"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        EXPECT_EQ(vb::Format(QVariant(f.wert), Zahlenformate(0)), QString::fromUtf8(f.formatiert));
+        EXPECT_EQ(BetragRunden(QVariant(f.wert)), vb::Currency::fromRaw(f.cent * 100));
+        EXPECT_EQ(abrechnung::runden(f.wert), vb::Currency::fromRaw(f.cent * 100));
+        EXPECT_EQ(vb::CCur(QVariant(f.wert)).raw(), f.ccurRaw);
+        EXPECT_EQ(vb::CStr(QVariant(f.wert)), QString::fromUtf8(f.cstr));
+    }
+}
+
+// One twelfth of the year's sum, rounded to cents, then "Aufrunden" a ceiling and "Abrunden" a
+// floor to whole euros; a monthly amount whose whole number would be 0 stays as it is.
+TEST_F(Rundungen, NewMonthlyAdvanceInEachMode)
+{
+    struct Fall {
+        double monat;  // the monthly amount; the sum is twelve of it
+        int rundung;   // 0 "Ohne Rundung", 1 "Aufrunden", 2 "Abrunden"
         double erwartet;
     };
-    // 1,234.56 / 12 = 102.88; up 103, down 102. 100.99 down is 100, 100.01 up is 101, 100.00 stays.
-    const Fall faelle[] = {{1234.56, 0, 102.88}, {1234.56, 1, 103}, {1234.56, 2, 102}, {1211.88, 2, 100},
-                           {1200.12, 1, 101},   {1200, 1, 100},     {1200, 2, 100},     {3.6, 2, 0},
-                           {3.6, 1, 1},         {-1234.56, 1, -102}, {-1234.56, 2, -103}};
+    const Fall faelle[] = {
+        {102.88, 0, 102.88}, {102.88, 1, 103},  {102.88, 2, 102},   {100.99, 2, 100},   {100.01, 1, 101},
+        {100.00, 1, 100},    {100.00, 2, 100},  {0.30, 2, 0.30},    {0.30, 1, 1},       {-0.30, 1, -0.30},
+        {-0.30, 2, -1},      {0.99, 1, 1},      {0.99, 2, 0.99},    {-0.99, 1, -0.99},  {-0.99, 2, -1},
+        {0.00, 1, 0},        {0.00, 2, 0},      {-102.88, 1, -102}, {-102.88, 2, -103},
+    };
     for (const Fall& f : faelle)
-        EXPECT_EQ(Abrechnung::NeueVorauszahlung(f.summe, f.rundung), euro(f.erwartet)) << f.summe << " " << f.rundung;
+        EXPECT_EQ(Abrechnung::NeueVorauszahlung(f.monat * 12, f.rundung), euro(f.erwartet)) << f.monat << " " << f.rundung;
+    // A year's sum whose twelfth is a computed half: 669,90 gives 55,83, not 55,82.
+    EXPECT_EQ(Abrechnung::NeueVorauszahlung(669.90, 0), euro(55.83));
 }
 
 TEST_F(Abrechnungen, BudgetPlanStatementWithNewAdvance)

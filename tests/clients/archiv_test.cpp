@@ -32,6 +32,8 @@ protected:
             "INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll, ABHaben) VALUES ('4000', 2019, 0, 0)",
             "INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll, ABHaben) VALUES ('8000', 2019, 0, 0)",
             "INSERT INTO Personenkonten (OPKontoNr, Suchname, OPKontoArt, ABSoll, ABHaben) VALUES ('10001', 'Mieter', 'K', 5, 0)",
+            "INSERT INTO Personenkonten (OPKontoNr, Suchname, OPKontoArt, ABSoll, ABHaben) VALUES ('10002', 'Ohne AB', 'K', NULL, NULL)",
+            "INSERT INTO Personenkonten (OPKontoNr, Suchname, OPKontoArt, ABSoll, ABHaben) VALUES ('10003', 'Null AB', 'L', 0, NULL)",
             // Outside the fiscal year on both sides.
             "INSERT INTO Journal (LfdNr, Belegdatum, Ausgangskonto, Gegenkonto, Brutto, Netto, EA) VALUES (1, #2019-06-30#, '1200', '4000', 1, 1, False)",
             "INSERT INTO Journal (LfdNr, Belegdatum, Ausgangskonto, Gegenkonto, Brutto, Netto, EA) VALUES (9, #2020-07-01#, '1200', '4000', 2, 2, False)",
@@ -124,9 +126,18 @@ TEST_F(Archivierung, JahresarchivMitAbgeleitetenTabellen)
               QStringLiteral("1200,4000"));
     EXPECT_EQ(zahl(kArchiv, QStringLiteral("SELECT SUM(Soll) - SUM(Haben) FROM KontoblattBuchungen")), 0);
 
-    // Person accounts: invoice on the debit, payment on the credit side.
-    EXPECT_EQ(wert(kArchiv, QStringLiteral("SELECT Monat01Soll & '/' & Monat02Haben FROM PersonenkontenmitMonatsverkehrszahlen")).toString(),
-              QStringLiteral("119/50"));
+    // Person accounts: invoice on the debit, payment on the credit side; months without bookings
+    // start as 0, or Null where the opening debit is Null.
+    for (const auto& [konto, erwartet] : {std::pair{"10001", "119/50/0/0"}, std::pair{"10002", "Null/Null/Null/Null"},
+                                          std::pair{"10003", "0/0/0/0"}})
+        EXPECT_EQ(wert(kArchiv, QStringLiteral("SELECT IIF(ISNULL(Monat01Soll), 'Null', Monat01Soll) & '/' & IIF(ISNULL(Monat02Haben), "
+                                               "'Null', Monat02Haben) & '/' & IIF(ISNULL(Monat03Soll), 'Null', Monat03Soll) & '/' & "
+                                               "IIF(ISNULL(Monat12Haben), 'Null', Monat12Haben) FROM PersonenkontenmitMonatsverkehrszahlen "
+                                               "WHERE OPKontoNr = '%1'")
+                                    .arg(QString::fromUtf8(konto)))
+                      .toString(),
+                  QString::fromUtf8(erwartet))
+            << konto;
     EXPECT_EQ(wert(kArchiv, QStringLiteral("SELECT Vorsaldo & '/' & Neusaldo & '/' & Sachkonten FROM PersonenkontoblattBuchungen WHERE Beleg = 'B1'"))
                   .toString(),
               QStringLiteral("5/124/1200,4000,1776"));

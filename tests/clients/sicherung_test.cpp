@@ -112,6 +112,20 @@ TEST_F(Sicherung, ListeNeuesteZuerst)
                                   "Kopie vom: 01.03.2024, Datei: TORV001_20240301.BAK"}));
 }
 
+// A name whose characters are no plain date still gets the date of their numeric values.
+TEST_F(Sicherung, ListeDatumAusDenZiffernwertenDesNamens)
+{
+    for (const char* name : {"TORV001_20240115.BAK", "TORV001_20241301.BAK", "TORV001_20240231.BAK", "TORV001_2024ab15.BAK",
+                             "TORV001_abcdefgh.BAK", "TORV001_2024 3 1.BAK"})
+        u.datenOrdner.write(QString::fromLatin1(name), "x");
+    QStringList texte;
+    for (const auto& k : SicherheitskopienLesen(u.datenPfad(), kDatei)) texte << SicherheitskopieText(k);
+    EXPECT_EQ(texte, (QStringList{"Kopie vom: 01.01.2025, Datei: TORV001_20241301.BAK", "Kopie vom: 02.03.2024, Datei: TORV001_20240231.BAK",
+                                  "Kopie vom: 01.03.2024, Datei: TORV001_2024 3 1.BAK", "Kopie vom: 15.01.2024, Datei: TORV001_20240115.BAK", "Kopie vom: 15.12.2023, Datei: TORV001_2024ab15.BAK",
+                                  "Kopie vom: 30.11.1999, Datei: TORV001_abcdefgh.BAK"}))
+        << texte.join(u'\n').toStdString();
+}
+
 TEST_F(Sicherung, ZuruecksetzenBehaeltDenErstenStandDesTages)
 {
     ui::ScriptedScope s;

@@ -320,6 +320,15 @@ TEST_F(Hauptfenster, WartungsbefehleFragenMitIhrenTexten)
                                       QStringLiteral("Komponente:660:") + daten.path() + QStringLiteral("/TORV007.MDB"),
                                       QStringLiteral("MandantOeffnen(7)"), QStringLiteral("MandantOeffnen(0)")}));
     EXPECT_TRUE(wahr(QStringLiteral("MandantenlisteVeraltet")));
+
+    // A restore that put the menu layout back leaves it to the next start.
+    umgebung().optionen.DatensicherungKomponente = [&](Datensicherungsauftrag& a) {
+        a.ersetzt = {dir.write(QStringLiteral("TorvalaMenu.cb2"), "zurückgesichert")};
+        return false;
+    };
+    f.ActiveBar21->ClickToolByName(QStringLiteral("OptionenDatenrücksicherung"));
+    f.MDIForm_Unload();
+    EXPECT_EQ(dir.read(QStringLiteral("TorvalaMenu.cb2")), QByteArray("zurückgesichert"));
 }
 
 TEST_F(Hauptfenster, BearbeiteteLayoutdateiHebtKeinPasswortAuf)

@@ -40,6 +40,8 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/festespalten.h"
+#include "platform/ui/tasten.h"
+#include "platform/ui/tdbcombo.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/xarraydb.h"
@@ -294,12 +296,45 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
     auto* layout = new QVBoxLayout(seite);
     auto* oben = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("Aktuelle A&brechnung für:"), seite);
-    m_auswahl[i] = new QComboBox(seite);
+    m_auswahl[i] = new ui::TDBCombo(seite);
     m_auswahl[i]->setObjectName(QStringLiteral("TDBCombo1_%1").arg(t));
     m_auswahl[i]->setToolTip(QStringLiteral("Welches Objekt soll abgerechnet werden"));
-    m_auswahl[i]->setMinimumContentsLength(40);
+    m_auswahl[i]->Tag = QStringLiteral("Aktuelle A&brechnung für:");
+    m_auswahl[i]->LimitToList = true;
+    // A drop-down list: chosen from the list, never typed.
+    m_auswahl[i]->editFeld()->setReadOnly(true);
+    m_auswahl[i]->setMinimumWidth(m_auswahl[i]->fontMetrics().averageCharWidth() * 40);
+    m_auswahlZeilen[i] = new ui::XArrayDB(this);
+    {
+        // Occupancies show flat, building, person and period under their headings, and the
+        // combined text only when closed; buildings their name.
+        const bool belegungen = belegungsliste(t);
+        const QStringList koepfe = belegungen ? QStringList{QStringLiteral("Wohnung"), QStringLiteral("Gebäude"),
+                                                             t == 1 ? QStringLiteral("Mieter") : QStringLiteral("Eigentümer"),
+                                                             QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Anzeigespalte")}
+                                              : QStringList{QStringLiteral("Gebäude")};
+        for (int k = 0; k < int(koepfe.size()); ++k) {
+            ui::Column& c = m_auswahl[i]->Columns().Add(k);
+            c.setCaption(koepfe[k]);
+            c.HeaderClickSort = false;
+            c.setVisible(k < 5);
+        }
+        m_auswahl[i]->HoldFields();
+        m_auswahl[i]->ListField = belegungen ? QStringLiteral("5") : QStringLiteral("0");
+        m_auswahl[i]->BoundColumn = m_auswahl[i]->ListField;
+        m_auswahl[i]->setArray(m_auswahlZeilen[i]);
+    }
     label->setBuddy(m_auswahl[i]);
-    connect(m_auswahl[i], &QComboBox::currentIndexChanged, this, [this, t](int z) { auswahlGewechselt(t, z); });
+    connect(m_auswahl[i], &ui::TDBCombo::ItemChange, this, [this, t] { auswahlGewechselt(t, m_auswahl[std::size_t(t)]->ListIndex()); });
+    // The arrow keys step through the closed list as in a drop-down list.
+    connect(m_auswahl[i], &ui::TDBCombo::KeyDown, this, [this, t](int& taste, int shift) {
+        ui::TDBCombo* c = m_auswahl[std::size_t(t)];
+        if (shift != 0 || (taste != ui::vbKeyDown && taste != ui::vbKeyUp)) return;
+        const int schritt = taste == ui::vbKeyDown ? 1 : -1;
+        const int neu = c->ListIndex() + schritt;
+        if (neu >= 0 && neu < c->ListCount()) c->setListIndex(neu);
+        taste = 0;
+    });
     oben->addWidget(label);
     // The choice takes the room the boxes beside it leave, so that the occupant's name shows whole.
     oben->addWidget(m_auswahl[i], 1);
@@ -321,6 +356,8 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
         // Our bounds: no negative consumption, and no more than the display format holds.
         n->setMinValue(0);
         n->setMaxValue(99999999.99);
+        // A total is typed, not stepped: no arrows, as the period dates of the readings.
+        n->Spin().SpinButton = 0;
         BetragsfeldEinrichten(n, -1, false, QStringLiteral("##,###,##0.00##"), false);
         n->setMinimumWidth(n->fontMetrics().horizontalAdvance(QStringLiteral("99.999.999,9999")) + 16);
         connect(n, &ui::TDBNumber::GotFocus, this, [this, n] { m_gesamtverbrauchAlt = leer(n->Value()) ? 0 : n->Value().toDouble(); });
@@ -543,15 +580,38 @@ void Abrechnungsfenster::laden()
 
 void Abrechnungsfenster::auswahlZeigen(int t)
 {
-    QComboBox* c = m_auswahl[std::size_t(t)];
+    ui::TDBCombo* c = m_auswahl[std::size_t(t)];
+    ui::XArrayDB* liste = m_auswahlZeilen[std::size_t(t)];
     const Feld& a = m_a.Auswahl[std::size_t(t)];
-    const bool belegungen = t == 0 || (t == 1 && m_modus != 2);
     const QSignalBlocker sperre(c);
-    c->clear();
-    for (int z = 0; z <= a.obersteZeile(); ++z) c->addItem(text(a.wert(z, belegungen ? 5 : 0)));
-    c->setPlaceholderText(m_a.AuswahlText[std::size_t(t)]);
-    c->setMaxVisibleItems(qMax(1, m_a.AuswahlAnzeigeZeilen[std::size_t(t)]));
-    c->setCurrentIndex(a.hatZeilen() ? m_a.AuswahlZeile[std::size_t(t)] : -1);
+    liste->ReDim(0, a.obersteZeile(), 0, std::max(a.obersteSpalte(), c->Columns().Count() - 1));
+    for (int z = 0; z < a.zeilen(); ++z)
+        for (int s = 0; s < a.spalten(); ++s) liste->setValue(z, s, a.wert(z, s));
+    c->ReBind();
+    c->editFeld()->setPlaceholderText(m_a.AuswahlText[std::size_t(t)]);
+    c->MaxDropDownItems = qMax(1, m_a.AuswahlAnzeigeZeilen[std::size_t(t)]);
+    c->setListIndex(a.hatZeilen() ? m_a.AuswahlZeile[std::size_t(t)] : -1);
+    auswahlBreiten(t);
+}
+
+// The columns are shares of the box (0.3, 0.3, 0.3, 0.2, 0.1), the dates never narrower than a
+// date, and an occupancy list opens 1.3 times as wide as the box; a building list as wide as it.
+void Abrechnungsfenster::auswahlBreiten(int t)
+{
+    ui::TDBCombo* c = m_auswahl[std::size_t(t)];
+    const double box = ui::pixelZuTwipsX(c->width());
+    if (!belegungsliste(t)) {
+        c->Columns().Item(0).setWidth(box - ui::pixelZuTwipsX(c->liste()->ansicht()->verticalScrollBar()->sizeHint().width() + 4));
+        c->DropdownWidth = 0;
+        return;
+    }
+    const double datum = ui::pixelZuTwipsX(c->liste()->ansicht()->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 12);
+    const double von = std::max(0.2 * box, datum), bis = std::max(0.1 * box, datum);
+    const double text = std::max(0.0, (1.2 * box - von - bis) / 3);
+    for (int k = 0; k < 3; ++k) c->Columns().Item(k).setWidth(text);
+    c->Columns().Item(3).setWidth(von);
+    c->Columns().Item(4).setWidth(bis);
+    c->DropdownWidth = 1.3 * box;
 }
 
 void Abrechnungsfenster::AbrechnungAktualisieren(int t)
@@ -791,7 +851,7 @@ void Abrechnungsfenster::AbrechnungKontextmenue()
 // The result grid's pop-up prints the grid as it is shown, titled with the chosen selection.
 void Abrechnungsfenster::tabellenMenue(int t)
 {
-    TabellenDruckPopup(m_grid[std::size_t(t)], m_a.AbrechnungsTitel + QStringLiteral(": ") + m_auswahl[std::size_t(t)]->currentText());
+    TabellenDruckPopup(m_grid[std::size_t(t)], m_a.AbrechnungsTitel + QStringLiteral(": ") + m_auswahl[std::size_t(t)]->Text());
     m_grid[std::size_t(t)]->setFocus();
 }
 
@@ -830,7 +890,7 @@ void Abrechnungsfenster::drucken()
           << ReportVariable{QStringLiteral("Abrechnung.Abrechnungstage"), periodenzahl(m_a.ZeitraumTage), LL_NUMERIC}
           << ReportVariable{QStringLiteral("Abrechnung.Titel"), gridTitel(t), LL_TEXT};
         const Feld& auswahl = m_a.Auswahl[i];
-        const int zeile = m_auswahl[i]->currentIndex();
+        const int zeile = m_auswahl[i]->ListIndex();
         qint32 objekt = 0;
         bool texte = true;
         if (t <= 1) {
@@ -950,8 +1010,10 @@ void Abrechnungsfenster::closeEvent(QCloseEvent* e)
 bool Abrechnungsfenster::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::Resize)
-        for (int t = 0; t < m_a.TabAnzahl; ++t)
+        for (int t = 0; t < m_a.TabAnzahl; ++t) {
             if (m_grid[std::size_t(t)] && o == m_grid[std::size_t(t)]->ansicht()->viewport()) breitenAnwenden(t);
+            if (o == m_auswahl[std::size_t(t)]) auswahlBreiten(t);
+        }
     if (e->type() == QEvent::FocusIn) hilfeZeigen(o);
     if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         // A right click on the tab strip, a tab's page or the period frame opens the window's menu.
@@ -988,7 +1050,10 @@ void Abrechnungsfenster::hilfeZeigen(QObject* o)
     if (o == m_tabs->tabBar()) return ui::StatusText(QStringLiteral("Wechsel der Abrechnungsform"));
     if (o == m_gesamtverbrauch) return ui::StatusText(QStringLiteral("Eingabe ") + m_gesamtverbrauch->toolTip());
     auto* w = qobject_cast<QWidget*>(o);
-    if (w && !w->toolTip().isEmpty() && (qobject_cast<QCheckBox*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<ui::TDBDate*>(w)
+    // A selection takes the focus in its text field.
+    if (w && qobject_cast<ui::TDBCombo*>(w->parentWidget())) w = w->parentWidget();
+    if (w && !w->toolTip().isEmpty() && (qobject_cast<QCheckBox*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<ui::TDBCombo*>(w)
+                                         || qobject_cast<ui::TDBDate*>(w)
                                          || qobject_cast<QPushButton*>(w)))
         ui::StatusText(w->toolTip());
 }

@@ -20,6 +20,7 @@ class QToolBar;
 
 namespace ui {
 class FesteSpalten;
+class TDBCombo;
 class TDBDate;
 class TDBGrid;
 class TDBNumber;
@@ -82,6 +83,8 @@ private:
     void breitenAnwenden(int tab);
     void gruppeEinblenden(int tab, int spalte);
     void auswahlZeigen(int tab);
+    void auswahlBreiten(int tab);
+    bool belegungsliste(int tab) const { return tab == 0 || (tab == 1 && m_modus != 2); }
     void AbrechnungAktualisieren(int tab);
     void alleVeraltet();
     void DruckenExportFreigeben(int tab);
@@ -114,7 +117,8 @@ private:
     std::array<ui::TDBGrid*, 7> m_grid{};
     std::array<ui::FesteSpalten*, 2> m_fest{};   // the fixed left part of the side-by-side statements
     std::array<ui::XArrayDB*, 7> m_array{};
-    std::array<QComboBox*, 7> m_auswahl{};
+    std::array<ui::TDBCombo*, 7> m_auswahl{};
+    std::array<ui::XArrayDB*, 7> m_auswahlZeilen{};   // what each selection lists
     std::array<QCheckBox*, 2> m_leerzeilen{};
     std::array<QCheckBox*, 2> m_alle{};
     std::array<QCheckBox*, 5> m_mehrhaus{};

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QLocale>
 #include <algorithm>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,9 +21,16 @@
 #include "abrechnung/intern.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/window/eingabefelder.h"
 #include "gridkit/formhilfen.h"
 #include "platform/db/database.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/eingaben.h"
+#include "platform/ui/feldverlassen.h"
+#include "platform/ui/tasten.h"
+#include "platform/ui/tdbcombo.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/xarraydb.h"
 #include "platform/vb/fehler.h"
 
 namespace abrechnung {
@@ -40,21 +46,8 @@ const char* const kSchalterfelder[3] = {"Heizkosten", "Warmwasserkosten", "Mehrh
 
 QString f(const char* n) { return QString::fromUtf8(n); }
 
-// A share as the inputs show it: "33,5 %".
-QString prozentText(const QVariant& v)
-{
-    if (leer(v)) return {};
-    return QLocale(QLocale::German).toString(zahl(v), 'g', 15) + QStringLiteral(" %");
-}
-
-QVariant prozentWert(const QString& t)
-{
-    if (t.trimmed().isEmpty()) return {};
-    bool ok = false;
-    double d = QLocale(QLocale::German).toDouble(t.trimmed().remove(QLatin1Char('%')).trimmed(), &ok);
-    if (!ok) d = t.trimmed().toDouble(&ok);
-    return ok ? QVariant(qBound(0.0, d, 100.0)) : QVariant();
-}
+// A stored share as the inputs take it: Null and the empty text leave the input empty.
+QVariant prozentWert(const QVariant& v) { return leer(v) ? QVariant() : QVariant(zahl(v)); }
 
 } // namespace
 
@@ -157,21 +150,48 @@ void AbrgPositionen::aufbauen()
                 if (QTableWidgetItem* zelle = TDBGrid1->item(m_zeile, 1)) zelle->setText(t);
         });
     }
+    // The shares and splits are the program's number inputs: 0 to 100 or empty, shown as "30 %",
+    // without arrows; what lies outside is refused with the range message.
+    const QString prozentTags[6] = {QStringLiteral("\\5&Mieter%"), QStringLiteral("\\5&Eigentümer%"), QStringLiteral("\\5&Aufteilung"),
+                                    QStringLiteral("Aufteilung für 2.Mieterschlüssel"), QStringLiteral("\\5Au&fteilung"),
+                                    QStringLiteral("Aufteilung für 2.Eigentümerschlüssel")};
     for (int i = 0; i < 6; ++i) {
-        TDBNumber1[std::size_t(i)] = new QLineEdit(this);
-        TDBNumber1[std::size_t(i)]->setObjectName(QStringLiteral("TDBNumber1_%1").arg(i));
-        TDBNumber1[std::size_t(i)]->setAlignment(Qt::AlignRight);
-        TDBNumber1[std::size_t(i)]->setMinimumWidth(70);
-        connect(TDBNumber1[std::size_t(i)], &QLineEdit::textEdited, this, [this, i] { prozentGeaendert(i); });
-        connect(TDBNumber1[std::size_t(i)], &QLineEdit::editingFinished, this, [this, i] {
-            const QSignalBlocker sperre(TDBNumber1[std::size_t(i)]);
-            TDBNumber1[std::size_t(i)]->setText(prozentText(prozentWert(TDBNumber1[std::size_t(i)]->text())));
+        auto* n = TDBNumber1[std::size_t(i)] = new ui::TDBNumber(this);
+        n->setObjectName(QStringLiteral("TDBNumber1_%1").arg(i));
+        n->Tag = prozentTags[i];
+        n->setMinValue(0);
+        n->setMaxValue(100);
+        n->Spin().SpinButton = 0;
+        BetragsfeldEinrichten(n, -1, false, QStringLiteral("##0.## %"), false);
+        n->setMinimumWidth(n->fontMetrics().horizontalAdvance(QStringLiteral("100,00 %")) + 16);
+        connect(n, &ui::TDBNumber::Change, this, [this, i] { prozentGeaendert(i); });
+        connect(n, &ui::TDBNumber::GotFocus, this, [this, i] {
+            const int partner = i % 2 == 0 ? i + 1 : i - 1;
+            m_prozentVorher = {m_satz[f(kProzentfelder[i])], m_satz[f(kProzentfelder[partner])]};
         });
+        connect(n, &ui::TDBNumber::InvalidRange, this, [n] { ui::ablehnen(n, BereichsfehlerText(n)); });
     }
+    m_schluesselListe = new ui::XArrayDB(this);
     for (int i = 0; i < 4; ++i) {
-        TDBCombo1[std::size_t(i)] = new QComboBox(this);
-        TDBCombo1[std::size_t(i)]->setObjectName(QStringLiteral("TDBCombo1_%1").arg(i));
-        connect(TDBCombo1[std::size_t(i)], &QComboBox::activated, this, [this, i](int e) { schluesselGewaehlt(i, e); });
+        auto* c = TDBCombo1[std::size_t(i)] = new ui::TDBCombo(this);
+        c->setObjectName(QStringLiteral("TDBCombo1_%1").arg(i));
+        c->LimitToList = true;
+        // A drop-down list: a key is chosen, never typed.
+        c->editFeld()->setReadOnly(true);
+        const QString koepfe[2] = {QStringLiteral("Schlüssel"), QStringLiteral("Hinweis")};
+        for (int k = 0; k < 2; ++k) {
+            ui::Column& spalte = c->Columns().Add(k);
+            spalte.setCaption(koepfe[k]);
+            spalte.HeaderClickSort = false;
+        }
+        c->HoldFields();
+        c->ListField = QStringLiteral("0");
+        c->BoundColumn = QStringLiteral("0");
+        c->setArray(m_schluesselListe);
+        connect(c, &ui::TDBCombo::ItemChange, this, [this, i] {
+            if (!m_fuellt) schluesselGewaehlt(i, TDBCombo1[std::size_t(i)]->ListIndex());
+        });
+        connect(c, &ui::TDBCombo::KeyDown, this, [this, i](int& taste, int shift) { schluesselTaste(i, taste, shift); });
     }
     TDBText1[0]->setToolTip(QStringLiteral("Positionstext"));
     zeile(QStringLiteral("&Text"), TDBText1[0]);
@@ -252,11 +272,10 @@ void AbrgPositionen::aufbauen()
     connect(Command1[5], &QPushButton::clicked, this, [this] { kontoBewegen(false); });
     connect(Command1[6], &QPushButton::clicked, this, [this] { kontoBewegen(true); });
     resize(1100, 650);
-    for (QComboBox* c : TDBCombo1) c->installEventFilter(this);
+    for (ui::TDBCombo* c : TDBCombo1) c->installEventFilter(this);
     for (QListWidget* l : KontenListen) l->installEventFilter(this);
     TDBGrid1->installEventFilter(this);
     Texte->installEventFilter(this);
-    for (QComboBox* c : TDBCombo1) c->setMaxVisibleItems(qMax(1, programm().ProgrammOptionen.MaximalZeilenSuchlisten));
 }
 
 void AbrgPositionen::PositionenLaden(int tab)
@@ -264,12 +283,20 @@ void AbrgPositionen::PositionenLaden(int tab)
     m_tab = tab;
     m_fuellt = true;
     m_schluessel = m_ablage.schluesselliste(tab);
-    for (QComboBox* c : TDBCombo1) {
-        c->clear();
-        for (const Schluesseleintrag& e : m_schluessel) {
-            c->addItem(e.text.isEmpty() ? QStringLiteral("<ohne>") : e.text);
-            c->setItemData(c->count() - 1, e.hinweis, Qt::ToolTipRole);
-        }
+    m_schluesselListe->ReDim(0, int(m_schluessel.size()) - 1, 0, 1);
+    for (int e = 0; e < int(m_schluessel.size()); ++e) {
+        const Schluesseleintrag& eintrag = m_schluessel[std::size_t(e)];
+        m_schluesselListe->setValue(e, 0, eintrag.text.isEmpty() ? QStringLiteral("<ohne>") : eintrag.text);
+        m_schluesselListe->setValue(e, 1, eintrag.hinweis);
+    }
+    // Each box holds the longest key of the list whole.
+    int laengster = 0;
+    for (int e = 0; e < int(m_schluessel.size()); ++e)
+        laengster = qMax(laengster, TDBCombo1[0]->editFeld()->fontMetrics().horizontalAdvance(m_schluesselListe->Value(e, 0).toString()));
+    for (ui::TDBCombo* c : TDBCombo1) {
+        c->ReBind();
+        c->MaxDropDownItems = qBound(1, programm().ProgrammOptionen.MaximalZeilenSuchlisten, qMax(1, int(m_schluessel.size())));
+        c->setMinimumWidth(laengster + 2 * c->editFeld()->fontMetrics().height() + 16);
     }
     const bool mieter = tab == 0 || tab == 2, eigentuemer = tab == 0 || tab == 1 || tab == 3, liste = tab <= 3, konten = tab <= 2;
     for (int i : {0, 2, 3}) TDBNumber1[std::size_t(i)]->setVisible(mieter);
@@ -332,7 +359,7 @@ void AbrgPositionen::PositionsfelderFreigeben()
     const bool zeilen = m_zeile >= 0;
     for (QLineEdit* e : TDBText1) e->setEnabled(zeilen);
     for (int i = 0; i < 6; ++i) TDBNumber1[std::size_t(i)]->setEnabled(zeilen && (i >= 2 || m_tab == 0));
-    for (QComboBox* c : TDBCombo1) c->setEnabled(zeilen);
+    for (ui::TDBCombo* c : TDBCombo1) c->setEnabled(zeilen);
     for (QCheckBox* b : Vx3dCheck1) b->setEnabled(zeilen);
     for (int i : {2, 3, 4, 5, 6}) Command1[std::size_t(i)]->setEnabled(zeilen);
 }
@@ -344,14 +371,18 @@ void AbrgPositionen::zeileZeigen(int zeile)
     m_geaendert = false;
     m_satz = zeile >= 0 ? m_zeilen[std::size_t(zeile)] : Positionssatz{};
     for (int i = 0; i < 5; ++i) TDBText1[std::size_t(i)]->setText(text(m_satz[f(kTextfelder[i])]));
-    for (int i = 0; i < 6; ++i) TDBNumber1[std::size_t(i)]->setText(prozentText(m_satz[f(kProzentfelder[i])]));
+    for (int i = 0; i < 6; ++i) {
+        TDBNumber1[std::size_t(i)]->setValue(prozentWert(m_satz[f(kProzentfelder[i])]));
+        TDBNumber1[std::size_t(i)]->setDataChanged(false);
+    }
     for (int i = 0; i < 4; ++i) {
         const QString t = text(m_satz[f(kSchluesselfelder[i])]);
         int index = -1;
         for (int e = 0; e < int(m_schluessel.size()) && index < 0; ++e)
             if (m_schluessel[std::size_t(e)].text == t) index = e;
-        TDBCombo1[std::size_t(i)]->setCurrentIndex(index);
-        TDBCombo1[std::size_t(i)]->setPlaceholderText(t);
+        TDBCombo1[std::size_t(i)]->setListIndex(index);
+        // A stored key that the list no longer has still shows, greyed.
+        TDBCombo1[std::size_t(i)]->editFeld()->setPlaceholderText(t);
     }
     for (int i = 0; i < 3; ++i) Vx3dCheck1[std::size_t(i)]->setChecked(wahr(m_satz[f(kSchalterfelder[i])]));
     if (zeile >= 0 && TDBGrid1->currentRow() != zeile) TDBGrid1->setCurrentCell(zeile, 1);
@@ -382,13 +413,25 @@ void AbrgPositionen::feldGeaendert(const QString& feld, const QVariant& wert)
 void AbrgPositionen::prozentGeaendert(int i)
 {
     if (m_fuellt || m_zeile < 0) return;
-    const QVariant wert = prozentWert(TDBNumber1[std::size_t(i)]->text());
-    feldGeaendert(f(kProzentfelder[i]), wert.isNull() ? QVariant(QString()) : wert);
+    ui::TDBNumber* n = TDBNumber1[std::size_t(i)];
     // Shares and splits come in pairs that add up to 100.
     const int partner = i % 2 == 0 ? i + 1 : i - 1;
+    const auto getippt = n->textWert();
+    if (!getippt && !n->Text().trimmed().isEmpty()) {
+        // No number of 0 to 100 (yet): the pair keeps what it had when the input was entered,
+        // and leaving the input refuses the entry.
+        m_satz.felder[f(kProzentfelder[i])] = m_prozentVorher[0];
+        m_satz.felder[f(kProzentfelder[partner])] = m_prozentVorher[1];
+        m_fuellt = true;
+        TDBNumber1[std::size_t(partner)]->setValue(prozentWert(m_prozentVorher[1]));
+        m_fuellt = false;
+        return;
+    }
+    const QVariant wert = getippt ? QVariant(*getippt) : QVariant();
+    feldGeaendert(f(kProzentfelder[i]), wert.isNull() ? QVariant(QString()) : wert);
     const QVariant rest = Positionsablage::partnerwert(wert);
     m_fuellt = true;
-    TDBNumber1[std::size_t(partner)]->setText(prozentText(rest));
+    TDBNumber1[std::size_t(partner)]->setValue(rest);
     m_fuellt = false;
     feldGeaendert(f(kProzentfelder[partner]), rest.isNull() ? QVariant(QString()) : rest);
 }
@@ -574,34 +617,51 @@ void AbrgPositionen::kontoSuchen(QListWidget* liste, const QString& zeichen)
     m_suchtext.clear();
 }
 
+// Keys in a key list: Delete empties the key (its code stays until another key is chosen) and
+// closes the list; Down on the empty key opens the list; otherwise Up and Down step through the
+// closed list. Enter moves on as Tab (the list's own).
+void AbrgPositionen::schluesselTaste(int i, int& taste, int shift)
+{
+    ui::TDBCombo* c = TDBCombo1[std::size_t(i)];
+    if (taste == ui::vbKeyDelete) {
+        taste = 0;
+        feldGeaendert(f(kSchluesselfelder[i]), QVariant());
+        if (c->IsOpen()) c->CloseCombo();
+        const QSignalBlocker sperre(c);
+        c->setListIndex(m_schluessel.empty() ? -1 : 0);
+        c->editFeld()->setPlaceholderText(QString());
+        return;
+    }
+    if (shift != 0 || c->IsOpen() || (taste != ui::vbKeyDown && taste != ui::vbKeyUp)) return;
+    // Entry 0 is "<ohne>", the empty key.
+    if (taste == ui::vbKeyDown && c->ListIndex() <= 0) {
+        taste = 0;
+        c->OpenCombo();
+        return;
+    }
+    const int neu = c->ListIndex() + (taste == ui::vbKeyDown ? 1 : -1);
+    taste = 0;
+    if (neu >= 0 && neu < c->ListCount()) c->setListIndex(neu);
+}
+
+// "Schlüssel" 1.2 and "Hinweis" 1.7 times the box, in a list 3.1 times as wide as the box.
+void AbrgPositionen::schluesselBreiten(int i)
+{
+    ui::TDBCombo* c = TDBCombo1[std::size_t(i)];
+    const double box = ui::pixelZuTwipsX(c->width());
+    c->Columns().Item(0).setWidth(1.2 * box);
+    c->Columns().Item(1).setWidth(1.7 * box);
+    c->DropdownWidth = 3.1 * box;
+}
+
 bool AbrgPositionen::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::Resize)
+        for (int i = 0; i < 4; ++i)
+            if (o == TDBCombo1[std::size_t(i)]) schluesselBreiten(i);
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-    if (auto* c = qobject_cast<QComboBox*>(o)) {
-        const bool offen = c->view() && c->view()->isVisible();
-        if (enter && !offen) {
-            TabulatorSenden();
-            return true;
-        }
-        if (k->key() == Qt::Key_Delete) {
-            // The key text goes; its code stays until another key is chosen.
-            for (int i = 0; i < 4; ++i)
-                if (c == TDBCombo1[std::size_t(i)]) feldGeaendert(f(kSchluesselfelder[i]), QVariant());
-            if (offen) c->hidePopup();
-            const QSignalBlocker sperre(c);
-            c->setCurrentIndex(m_schluessel.empty() ? -1 : 0);
-            c->setPlaceholderText(QString());
-            return true;
-        }
-        // Entry 0 is "<ohne>", the empty key.
-        if (k->key() == Qt::Key_Down && !offen && c->currentIndex() <= 0) {
-            c->showPopup();
-            return true;
-        }
-        return false;
-    }
     if (auto* l = qobject_cast<QListWidget*>(o)) {
         if (enter) {
             TabulatorSenden();

@@ -3,13 +3,13 @@
 // kind. A row's fields and keys are written together when the row is left, and a row that fails
 // its checks is not left; new, delete, move, account moves and text rows are written at once.
 #include <QDialog>
+#include <QVariant>
 #include <array>
 #include <vector>
 
 #include "abrechnung/positionen.h"
 
 class QCheckBox;
-class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
 class QListWidget;
@@ -19,6 +19,11 @@ class QTableWidget;
 
 namespace db {
 class Database;
+}
+namespace ui {
+class TDBCombo;
+class TDBNumber;
+class XArrayDB;
 }
 
 namespace abrechnung {
@@ -39,8 +44,8 @@ public:
     QTableWidget* TDBGrid1 = nullptr;            // position list
     QTableWidget* Texte = nullptr;               // the texts grid of tab 4
     std::array<QLineEdit*, 5> TDBText1{};
-    std::array<QLineEdit*, 6> TDBNumber1{};
-    std::array<QComboBox*, 4> TDBCombo1{};
+    std::array<ui::TDBNumber*, 6> TDBNumber1{};
+    std::array<ui::TDBCombo*, 4> TDBCombo1{};
     std::array<QCheckBox*, 3> Vx3dCheck1{};
     std::array<QListWidget*, 2> KontenListen{};  // assigned, unassigned
     std::array<QPushButton*, 7> Command1{};
@@ -63,6 +68,8 @@ private:
     void feldGeaendert(const QString& feld, const QVariant& wert);
     void prozentGeaendert(int i);
     void schluesselGewaehlt(int i, int eintrag);
+    void schluesselTaste(int i, int& taste, int shift);
+    void schluesselBreiten(int i);
     void kontenZeigen();
     void kontenLaden();
     void neu();
@@ -84,6 +91,8 @@ private:
     std::vector<Positionssatz> m_zeilen;
     Positionssatz m_satz;
     std::vector<Schluesseleintrag> m_schluessel;
+    ui::XArrayDB* m_schluesselListe = nullptr;
+    std::array<QVariant, 2> m_prozentVorher;     // a percentage and its partner as the input was entered   // the keys of the four key lists: key, note
     std::vector<Kontoeintrag> m_zugeordnet, m_frei;
     std::vector<Positionssatz> m_texte;
 };

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -97,7 +99,10 @@ MandantWechselForm::MandantWechselForm(QWidget* parent) : QDialog(parent)
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGrid1->verticalHeader()->hide();
-    TDBGrid1->horizontalHeader()->setStretchLastSection(true);
+    // Number and year as wide as their texts, the name takes the rest.
+    TDBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    TDBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    TDBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     raster->addWidget(TDBGrid1, 1, 0, 1, 4);
 
     auto* nrLabel = new QLabel(QStringLiteral("Mandant-&Nr"), this);
@@ -192,6 +197,7 @@ void MandantWechselForm::showEvent(QShowEvent* e)
     m_sortRichtung = INILesen(kApp, kAbschnitt, QStringLiteral("SortRichtung"), QStringLiteral("ASC"));
     sortieren();
     tabelleFuellen();
+    namenRaumGeben();
 
     m_eingabeFokus = true;
     MandantNr->setText(QString::number(mandant().AktuelleMandantNr));
@@ -309,6 +315,22 @@ void MandantWechselForm::tabelleFuellen()
     TDBGrid1->horizontalHeader()->setSortIndicator(m_sortFeld, auf ? Qt::AscendingOrder : Qt::DescendingOrder);
     if (auto* k = findChild<QLabel*>(QStringLiteral("Gitterkopf")))
         k->setText(QString::number(n) + QStringLiteral(" Vorhandene Mandanten  in: ") + programm().DatenVerzeichnis);
+}
+
+// The window opens wide enough for the longest name, within the screen.
+void MandantWechselForm::namenRaumGeben()
+{
+    QHeaderView* kopf = TDBGrid1->horizontalHeader();
+    int name = kopf->sectionSizeHint(1);
+    for (int r = 0; r < TDBGrid1->rowCount(); ++r)
+        name = std::max(name, TDBGrid1->sizeHintForIndex(TDBGrid1->model()->index(r, 1)).width());
+    auto spalte = [kopf](int s) { return std::max(kopf->sectionSize(s), kopf->sectionSizeHint(s)); };
+    const int noetig = spalte(0) + name + spalte(2) + 2 * TDBGrid1->frameWidth() + TDBGrid1->verticalScrollBar()->sizeHint().width();
+    const int fehlt = noetig - TDBGrid1->width();
+    if (fehlt <= 0) return;
+    int breite = width() + fehlt;
+    if (const QScreen* s = screen()) breite = std::min(breite, s->availableGeometry().width());
+    resize(breite, height());
 }
 
 int MandantWechselForm::eingabeNr() const

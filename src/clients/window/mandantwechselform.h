@@ -38,6 +38,7 @@ protected:
 private:
     void sortieren();
     void tabelleFuellen();
+    void namenRaumGeben();
     void nummerSuchen();
     void aktionFreigeben();
     void zeileWaehlen(int listenZeile);

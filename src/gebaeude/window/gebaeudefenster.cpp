@@ -694,7 +694,8 @@ void Gebaeude::aufbauen()
         {m_zeitwerte, {0.2, 0.15, 0.2, 0.15, 0.15}},
         {m_mieterVerbrauch, {0.3, 0.3}},
         {m_verbrauchsstellen, {0.55}},
-        {m_verbrauchswerte, {0.18, 0.09, 0.12, 0.12, 0.08, 0.11, 0.11}},
+        // The meter's name and kind are read whole; the last column keeps more than its 0.08.
+        {m_verbrauchswerte, {0.22, 0.12, 0.11, 0.11, 0.07, 0.1, 0.1}},
     };
     for (const auto& [grid, teile] : anteile) grid->setProperty("anteile", teile);
     for (int k = 2; k <= 9; ++k)

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -214,6 +216,8 @@ void OPAutomatikFenster::Form_Load()
     TDBGrid1->setHorizontalHeaderLabels(koepfe);
     TDBGrid1->setAlternatingRowColors(!programm().ProgrammOptionen.TabellenOhneZebramuster);
     TDBGrid1->verticalHeader()->setVisible(false);
+    // The amount ends at the visible edge also when the rows bring a scroll bar.
+    TDBGrid1->horizontalHeader()->setStretchLastSection(true);
     TDBGrid1->installEventFilter(this);
     connect(TDBGrid1, &QTableWidget::cellChanged, this, &OPAutomatikFenster::zelleGeaendert);
     haupt->addWidget(TDBGrid1, 1);
@@ -326,20 +330,15 @@ void OPAutomatikFenster::BuchungenErmitteln(bool SpeichernVorher)
     BuchenFreigeben();
 }
 
-// Shares of the grid's width as the window opens; the amount takes what the others leave, so it
-// is never pushed out of sight.
+// Shares of the grid's width as the window opens, the room of a scroll bar kept free; the amount,
+// stretched, takes what the others leave, so it is never pushed out of sight.
 void OPAutomatikFenster::spaltenbreitenSetzen()
 {
-    const int breite = TDBGrid1->viewport()->width();
+    const int breite = TDBGrid1->viewport()->width()
+        - (TDBGrid1->verticalScrollBar()->isVisible() ? 0 : TDBGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, TDBGrid1));
     if (breite <= 0) return;
     m_spaltenGesetzt = true;
-    int belegt = 0;
-    for (int s = 0; s < 7; ++s) {
-        const int b = int(breite * kSpalten[s].breite);
-        TDBGrid1->setColumnWidth(s, b);
-        belegt += b;
-    }
-    TDBGrid1->setColumnWidth(7, std::max(int(breite * kSpalten[7].breite), breite - belegt - 2));
+    for (int s = 0; s < 7; ++s) TDBGrid1->setColumnWidth(s, int(breite * kSpalten[s].breite));
 }
 
 void OPAutomatikFenster::gridFuellen()

@@ -2,6 +2,7 @@
 
 #include "platform/vb/dezimal.h"
 #include "platform/vb/laufzeitfehler.h"
+#include "platform/vb/rundenwieformat.h"
 #include "platform/vb/zahlenschreibweise.h"
 
 #include <charconv>
@@ -267,10 +268,10 @@ QString Currency::toInvariantString() const
     return schreiben(m_wert, QLatin1Char('.'));
 }
 
-double runden(double wert, int stellen, Rundung rundung)
+namespace {
+
+double dezimalRunden(double wert, const intern::Dezimal& d, int stellen, Rundung rundung)
 {
-    if (!std::isfinite(wert) || wert == 0) return wert;
-    const auto d = intern::dezimalVon(wert);
     // Digits beyond the wanted places: d.ziffern * 10^d.exponent has -d.exponent decimals.
     const int ueberzaehlig = -d.exponent - stellen;
     if (ueberzaehlig <= 0) return wert;
@@ -280,6 +281,20 @@ double runden(double wert, int stellen, Rundung rundung)
     const std::string text = std::to_string(static_cast<quint64>(gerundet)) + "e" + std::to_string(-stellen);
     const double ergebnis = std::strtod(text.c_str(), nullptr);
     return d.negativ ? -ergebnis : ergebnis;
+}
+
+} // namespace
+
+double runden(double wert, int stellen, Rundung rundung)
+{
+    if (!std::isfinite(wert) || wert == 0) return wert;
+    return dezimalRunden(wert, intern::dezimalVon(wert), stellen, rundung);
+}
+
+double rundenWieFormat(double wert, int stellen, Rundung rundung)
+{
+    if (!std::isfinite(wert) || wert == 0) return wert;
+    return dezimalRunden(wert, intern::dezimalSignifikant(wert), stellen, rundung);
 }
 
 Currency runden(Currency wert, int stellen, Rundung rundung)

@@ -10,14 +10,12 @@
 
 namespace vb::intern {
 
-Dezimal dezimalVon(double wert)
+namespace {
+
+// "-1.2345e-05" as sign, digits and exponent, trailing zeros dropped.
+Dezimal wissenschaftlichLesen(const char* p, const char* ende)
 {
     Dezimal d;
-    if (wert == 0) return d;
-    char puffer[64];
-    const auto ende = std::to_chars(puffer, puffer + sizeof puffer, wert, std::chars_format::scientific).ptr;
-    // "-1.2345e-05": sign, digits around the point, exponent
-    const char* p = puffer;
     if (*p == '-') {
         d.negativ = true;
         ++p;
@@ -35,11 +33,29 @@ Dezimal dezimalVon(double wert)
     int exponent = 0;
     if (p < ende) std::from_chars(p[1] == '+' ? p + 2 : p + 1, ende, exponent);
     d.exponent = exponent - nachkomma;
-    while (d.ziffern % 10 == 0) {
+    while (d.ziffern != 0 && d.ziffern % 10 == 0) {
         d.ziffern /= 10;
         ++d.exponent;
     }
     return d;
+}
+
+} // namespace
+
+Dezimal dezimalVon(double wert)
+{
+    if (wert == 0) return {};
+    char puffer[64];
+    const auto ende = std::to_chars(puffer, puffer + sizeof puffer, wert, std::chars_format::scientific).ptr;
+    return wissenschaftlichLesen(puffer, ende);
+}
+
+Dezimal dezimalSignifikant(double wert)
+{
+    if (wert == 0) return {};
+    char puffer[64];
+    const auto ende = std::to_chars(puffer, puffer + sizeof puffer, wert, std::chars_format::scientific, 14).ptr;
+    return wissenschaftlichLesen(puffer, ende);
 }
 
 Int128 zehnHoch(int n)

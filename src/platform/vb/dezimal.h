@@ -21,6 +21,9 @@ struct Dezimal {
 };
 
 Dezimal dezimalVon(double wert);  // wert must be finite
+// The double read with 15 significant digits, as its text shows it: a computed 55.824999999999996
+// is 55.825. What is rounded or formatted to places reads this, so a decimal half stays a half.
+Dezimal dezimalSignifikant(double wert);  // wert must be finite
 
 // zaehler / nenner (nenner > 0) rounded to a whole number by the mode.
 Int128 teilenGerundet(Int128 zaehler, Int128 nenner, Rundung rundung);

@@ -145,7 +145,8 @@ Dezimalziffern dezimalziffern(const Zahl& betrag)
         z.ziffern = std::to_string(betrag.betragRaw());
         z.exponent = -4;
     } else {
-        const intern::Dezimal d = intern::dezimalVon(std::fabs(betrag.d));
+        // A Double shows the digits of its 15-digit text, so a computed half stays a half.
+        const intern::Dezimal d = intern::dezimalSignifikant(std::fabs(betrag.d));
         z.ziffern = std::to_string(d.ziffern);
         z.exponent = d.exponent;
     }

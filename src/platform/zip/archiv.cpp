@@ -81,7 +81,13 @@ int packen(const QString& quelle, const QString& archiv, const QString& eintrag)
 {
     const QFileInfo qi(quelle);
     if (!qi.isFile()) return kQuelleFehlt;
-    const QString name = eintrag.isEmpty() ? qi.fileName() : eintrag;
+    return packen({{quelle, eintrag.isEmpty() ? qi.fileName() : eintrag}}, archiv);
+}
+
+int packen(const QList<QPair<QString, QString>>& dateien, const QString& archiv)
+{
+    for (const auto& d : dateien)
+        if (!QFileInfo(d.first).isFile()) return kQuelleFehlt;
     // Built under a temporary name so that a half-written archive never carries the real name.
     const QString temp = archiv + QStringLiteral(".tmp");
     QFile::remove(temp);
@@ -90,28 +96,30 @@ int packen(const QString& quelle, const QString& archiv, const QString& eintrag)
     errno = 0;
     zip_t* za = zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &fehler);
     if (!za) return fehler != 0 ? fehlerVon(fehler, errno) : ZIP_ER_OPEN;
-    zip_source_t* src = zip_source_file(za, QFile::encodeName(quelle).constData(), 0, -1);
-    if (!src) {
-        const int n = fehlerVon(za);
-        zip_discard(za);
-        QFile::remove(temp);
-        return n;
-    }
-    const zip_int64_t index = zip_file_add(za, name.toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        const int n = fehlerVon(za);
-        zip_source_free(src);
-        zip_discard(za);
-        QFile::remove(temp);
-        return n;
-    }
-    // zlib's own default level: libzip would take the strongest, about five times the time for
-    // one per cent less.
-    if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 6) != 0) {
-        const int n = fehlerVon(za);
-        zip_discard(za);
-        QFile::remove(temp);
-        return n;
+    for (const auto& [quelle, name] : dateien) {
+        zip_source_t* src = zip_source_file(za, QFile::encodeName(quelle).constData(), 0, -1);
+        if (!src) {
+            const int n = fehlerVon(za);
+            zip_discard(za);
+            QFile::remove(temp);
+            return n;
+        }
+        const zip_int64_t index = zip_file_add(za, name.toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            const int n = fehlerVon(za);
+            zip_source_free(src);
+            zip_discard(za);
+            QFile::remove(temp);
+            return n;
+        }
+        // zlib's own default level: libzip would take the strongest, about five times the time
+        // for one per cent less.
+        if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 6) != 0) {
+            const int n = fehlerVon(za);
+            zip_discard(za);
+            QFile::remove(temp);
+            return n;
+        }
     }
     if (zip_close(za) != 0) {
         const int n = fehlerVon(za);

@@ -3,6 +3,8 @@
 // Errors come back as a number (0 = success), the way the callers report them. Where the system
 // says why (a full disk, no access), the number is the runtime's for it (61 "Datenträger voll").
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace packer {
@@ -10,6 +12,10 @@ namespace packer {
 // Packs the file `quelle` into a new archive `archiv` under the entry name `eintrag`
 // (default: the file name of `quelle`). An existing archive is replaced only on success.
 int packen(const QString& quelle, const QString& archiv, const QString& eintrag = QString());
+
+// Packs several files into a new archive `archiv`, each (source, entry name); the same
+// replacement and numbers as packen.
+int packen(const QList<QPair<QString, QString>>& dateien, const QString& archiv);
 
 // Unpacks the entry `eintrag` of `archiv` into the file `ziel` (written beside it first, then
 // moved into place, so a failed unpack leaves `ziel` as it was).

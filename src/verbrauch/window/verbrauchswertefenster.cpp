@@ -82,6 +82,8 @@ void Verbrauchswerte::aufbauen()
         TDBDate1[i]->setObjectName(QStringLiteral("TDBDate1_%1").arg(i));
         TDBDate1[i]->Spin().SpinButton = 0;
         DatumsfeldEinrichten(TDBDate1[i], false, false);
+        // Without arrows the input has no width of its own: a whole date fits.
+        TDBDate1[i]->setMinimumWidth(TDBDate1[i]->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 12);
         TDBDate1[i]->Tag = tags[i];
         TDBDate1[i]->setToolTip(tipps[i]);
         l->setBuddy(TDBDate1[i]);
@@ -124,7 +126,11 @@ void Verbrauchswerte::aufbauen()
                           QStringLiteral("Zähler\r\nAlt"), QStringLiteral("Zähler\r\nNeu"), QStringLiteral("Verbrauch")});
     TDBGrid2->setSelectionBehavior(QAbstractItemView::SelectItems);
     TDBGrid2->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    TDBGrid2->horizontalHeader()->setStretchLastSection(false);
     TDBGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The meter's name and kind are read whole ("Warmwasserverbrauch"); the figures share the rest.
+    TDBGrid2->horizontalHeader()->setMinimumSectionSize(TDBGrid2->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+    for (int s : {0, 1}) TDBGrid2->horizontalHeader()->setSectionResizeMode(s, QHeaderView::ResizeToContents);
     connect(TDBGrid2, &QTableWidget::itemChanged, this, &Verbrauchswerte::zelleGeaendert);
     links->addWidget(TDBGrid2);
     haupt->addLayout(links, 4, 0);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -36,7 +37,9 @@
 #include "platform/print/textausgabe.h"
 #include "platform/print/typen.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/twips.h"
 #include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/zahlenschreibweise.h"
@@ -178,9 +181,9 @@ TEST_F(AbrechnungsfensterTest, YearToolsTabClicksRecomputeAndEscape)
     EXPECT_FALSE(w.rechnung().TabAktuell[2]);
 
     // Another owner chosen with the arrow key: the statement and what "Buchen" would post follow.
-    auto* auswahl = kind<QComboBox>(QStringLiteral("TDBCombo1_0"));
+    auto* auswahl = kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_0"));
     auswahl->setFocus();
-    QTest::keyClick(auswahl, Qt::Key_Down);
+    QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
     EXPECT_EQ(w.stand(0).auswahlZeile, 1);
     EXPECT_EQ(w.rechnung().AuswahlZeile[0], 1);
 
@@ -192,9 +195,83 @@ TEST_F(AbrechnungsfensterTest, YearToolsTabClicksRecomputeAndEscape)
     // The next window restores them and settles all buildings together on tab 2.
     Abrechnungsfenster& neu = oeffnen(0);
     EXPECT_TRUE(kind<QCheckBox>(QStringLiteral("Vx3dCheck3_2"))->isChecked());
-    EXPECT_FALSE(kind<QComboBox>(QStringLiteral("TDBCombo1_2"))->isEnabled());
-    EXPECT_TRUE(kind<QComboBox>(QStringLiteral("TDBCombo1_0"))->isEnabled());
+    EXPECT_FALSE(kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_2"))->isEnabled());
+    EXPECT_TRUE(kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_0"))->isEnabled());
     EXPECT_TRUE(neu.rechnung().MehrhausAnlage[2]);
+}
+
+// The occupancy choice lists flat, building, person and period under headings in a list wider
+// than its box, and shows the combined text only when closed; a building choice lists buildings
+// in a list as wide as its box.
+TEST_F(AbrechnungsfensterTest, SelectionListsShowTheirColumnsUnderHeadings)
+{
+    struct Fall {
+        int modus, tab;
+        QStringList koepfe;   // visible columns
+        double listenbreite;  // times the box
+    };
+    const QStringList eigentuemer{"Wohnung", "Gebäude", "Eigentümer", "Von", "Bis"};
+    const QStringList mieter{"Wohnung", "Gebäude", "Mieter", "Von", "Bis"};
+    const Fall faelle[] = {
+        {0, 0, eigentuemer, 1.3}, {0, 1, mieter, 1.3}, {1, 1, mieter, 1.3}, {0, 2, {"Gebäude"}, 1.0}, {2, 1, {"Gebäude"}, 1.0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(testing::Message() << "mode " << f.modus << " tab " << f.tab);
+        Abrechnungsfenster& w = oeffnen(f.modus);
+        tabKlicken(f.tab);
+        auto* c = kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_%1").arg(f.tab));
+        ASSERT_NE(c, nullptr);
+        // The sample client has several occupancies and one building.
+        ASSERT_GT(c->ListCount(), f.koepfe.size() > 1 ? 1 : 0);
+        QStringList koepfe;
+        for (int k = 0; k < c->Columns().Count(); ++k)
+            if (c->Columns().Item(k).Visible()) koepfe << c->Columns().Item(k).Caption();
+        EXPECT_EQ(koepfe, f.koepfe);
+        const abrechnung::Feld& liste = w.rechnung().Auswahl[std::size_t(f.tab)];
+        const int zeile = c->ListIndex();
+        ASSERT_GE(zeile, 0);
+        EXPECT_EQ(c->Text(), liste.wert(zeile, f.koepfe.size() > 1 ? 5 : 0).toString());
+
+        c->setFocus();
+        QTest::keyClick(c->editFeld(), Qt::Key_F4);
+        ASSERT_TRUE(c->IsOpen());
+        QTableView* v = c->liste()->ansicht();
+        EXPECT_NEAR(c->liste()->width(), f.listenbreite * c->width(), 2);
+        EXPECT_TRUE(c->liste()->kopf()->isVisible());
+        if (f.koepfe.size() > 1) {
+            // The Part's shares fill 1.2 times the box; a date is never cut.
+            int summe = 0;
+            for (int k = 0; k < 5; ++k) summe += v->columnWidth(k);
+            EXPECT_NEAR(summe, 1.2 * c->width(), 5);
+            EXPECT_EQ(v->columnWidth(0), v->columnWidth(1));
+            EXPECT_EQ(v->columnWidth(1), v->columnWidth(2));
+            for (int k : {3, 4}) EXPECT_GE(v->columnWidth(k), v->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 8) << k;
+            for (int k = 5; k < v->model()->columnCount(); ++k) EXPECT_TRUE(v->isColumnHidden(k)) << k;
+            // The flat and the person stand in their own columns of the list.
+            EXPECT_EQ(v->model()->index(zeile, 0).data().toString(), liste.wert(zeile, 0).toString());
+            EXPECT_EQ(v->model()->index(zeile, 2).data().toString(), liste.wert(zeile, 2).toString());
+        }
+        if (c->ListCount() < 2) {
+            QTest::keyClick(v, Qt::Key_Escape);
+            EXPECT_FALSE(c->IsOpen());
+            fenster.reset();
+            continue;
+        }
+        // Another row chosen in the list: the closed box shows its combined text.
+        const int andere = zeile + 1 < c->ListCount() ? zeile + 1 : zeile - 1;
+        QTest::keyClick(v, andere > zeile ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(v, Qt::Key_Return);
+        EXPECT_FALSE(c->IsOpen());
+        EXPECT_EQ(c->ListIndex(), andere);
+        EXPECT_EQ(w.rechnung().AuswahlZeile[std::size_t(f.tab)], andere);
+        EXPECT_EQ(c->Text(), liste.wert(andere, f.koepfe.size() > 1 ? 5 : 0).toString());
+        if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !bild.isEmpty() && f.tab == 0) {
+            QTest::keyClick(c->editFeld(), Qt::Key_F4);
+            c->liste()->grab().save(bild + QStringLiteral("/abrechnung_auswahlliste.png"));
+            QTest::keyClick(c->liste()->ansicht(), Qt::Key_Escape);
+        }
+        fenster.reset();
+    }
 }
 
 TEST_F(AbrechnungsfensterTest, PostingHandsOverTheShownStatement)
@@ -394,7 +471,7 @@ TEST_F(AbrechnungsfensterTest, PopUpMenusOfTheWindowAndTheResultGrid)
     EXPECT_EQ(aufrufe[2].titel, QStringLiteral("Tabellen-Funktionen"));
     EXPECT_EQ(aufrufe[2].eintraege, (QStringList{"Tabelle ausdrucken;Drucken", "Abbruch;Ende"}));
     EXPECT_EQ(w.grid(0)->PrintInfo().PreviewCaption,
-              QStringLiteral("Jahresabrechnung: ") + kind<QComboBox>(QStringLiteral("TDBCombo1_0"))->currentText());
+              QStringLiteral("Jahresabrechnung: ") + kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_0"))->Text());
     EXPECT_EQ(w.focusWidget(), gridAnsicht(0));
 
     // The small pictures are kept for the next window.
@@ -470,6 +547,7 @@ TEST_F(AbrechnungsfensterTest, TotalConsumptionIsANumberInputStoredOnlyWhenChang
     tabKlicken(4);
     ASSERT_TRUE(w.rechnung().TabAktuell[2]);
     auto* n = kind<ui::TDBNumber>(QStringLiteral("TDBNumber1"));
+    EXPECT_EQ(n->buttonSymbols(), QAbstractSpinBox::NoButtons);
     const abrechnung::Abrechnung& a = w.rechnung();
     const QString schluessel = a.GesamtverbrauchSchluessel(a.Auswahl[4].wert(a.AuswahlZeile[4], 1).toInt(), a.PeriodeBis);
     auto verlassen = [&](const QString& text) {
@@ -633,10 +711,10 @@ TEST_F(AbrechnungsfensterTest, SideBySideKeepsTheBaseColumnsInPlace)
         for (int z = 0; z <= st.auswahl.obersteZeile() && zweite < 0; ++z)
             if (st.auswahl.wert(z, 8).toInt() == st.gruppenObjektNr && ++gesehen == 2) zweite = z;
         ASSERT_GE(zweite, 0);
-        auto* auswahl = kind<QComboBox>(QStringLiteral("TDBCombo1_0"));
+        auto* auswahl = kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_0"));
         auswahl->setFocus();
-        for (int i = auswahl->currentIndex(); i < zweite; ++i) QTest::keyClick(auswahl, Qt::Key_Down);
-        ASSERT_EQ(auswahl->currentIndex(), zweite);
+        for (int i = auswahl->ListIndex(); i < zweite; ++i) QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
+        ASSERT_EQ(auswahl->ListIndex(), zweite);
         QTest::qWait(10);
         const int x = ansicht->columnViewportPosition(9);
         EXPECT_NEAR(x, fest->width() - ansicht->verticalHeader()->width(), 3);

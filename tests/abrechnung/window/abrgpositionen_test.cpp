@@ -3,13 +3,14 @@
 // what was typed.
 #include <QApplication>
 #include <QLabel>
-#include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -22,7 +23,12 @@
 #include "platform/db/database.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/eingaben.h"
+#include "platform/ui/tdbcombo.h"
+#include "platform/ui/tdbgrid.h"
 #include "platform/vb/konvertierung.h"
+#include "support/fensterpruefung.h"
+#include "support/modalschleife.h"
 #include "support/testfolder.h"
 
 using abrechnung::AbrgPositionen;
@@ -98,12 +104,12 @@ TEST_F(AbrgPositionenTest, ShareWithoutKeyKeepsTheRowAccountsMoveAtOnce)
 
     // Half the costs to the tenants: the owners' share follows; without a tenant key the row stays.
     tippen(d.TDBNumber1[0], QStringLiteral("50"));
-    EXPECT_EQ(d.TDBNumber1[1]->text(), QStringLiteral("50 %"));
+    EXPECT_EQ(d.TDBNumber1[1]->Text(), QStringLiteral("50 %"));
     QTest::keyClick(d.TDBGrid1, z > 0 ? Qt::Key_Up : Qt::Key_Down);
     ASSERT_EQ(antworten->texte().size(), 1);
     EXPECT_EQ(antworten->texte().front(), QStringLiteral("Der Umlageschlüssel für den Mieteranteil fehlt noch!\r\rBitte ergänzen Sie die Eingabe."));
     EXPECT_EQ(d.aktuelleZeile(), z);
-    EXPECT_EQ(QApplication::focusWidget(), d.TDBCombo1[0]);
+    EXPECT_EQ(QApplication::focusWidget(), d.TDBCombo1[0]->editFeld());
     EXPECT_EQ(wert(QStringLiteral("SELECT Mieteranteil") + wo).toDouble(), 0.0);
     // Nor can another tab be chosen while the row fails its checks.
     QTest::mouseClick(d.C1Tab1, Qt::LeftButton, {}, d.C1Tab1->tabRect(1).center());
@@ -111,11 +117,12 @@ TEST_F(AbrgPositionenTest, ShareWithoutKeyKeepsTheRowAccountsMoveAtOnce)
     EXPECT_EQ(antworten->texte().size(), 2);
 
     // Down on the empty key opens the list; the first key is chosen from it.
-    QTest::keyClick(d.TDBCombo1[0], Qt::Key_Down);
-    ASSERT_TRUE(d.TDBCombo1[0]->view()->isVisible());
-    QTest::keyClick(d.TDBCombo1[0]->view(), Qt::Key_Down);
-    QTest::keyClick(d.TDBCombo1[0]->view(), Qt::Key_Return);
-    EXPECT_EQ(d.TDBCombo1[0]->currentText(), QStringLiteral("Stromverbrauch"));
+    QTest::keyClick(d.TDBCombo1[0]->editFeld(), Qt::Key_Down);
+    ASSERT_TRUE(d.TDBCombo1[0]->IsOpen());
+    QTableView* liste = d.TDBCombo1[0]->liste()->ansicht();
+    QTest::keyClick(liste, Qt::Key_Down);
+    QTest::keyClick(liste, Qt::Key_Return);
+    EXPECT_EQ(d.TDBCombo1[0]->Text(), QStringLiteral("Stromverbrauch"));
 
     // An unassigned expense account moves to the position by double-click and is written at once.
     QListWidget* frei = d.KontenListen[1];
@@ -151,6 +158,104 @@ TEST_F(AbrgPositionenTest, ShareWithoutKeyKeepsTheRowAccountsMoveAtOnce)
     // A picture of the editor on request:
     //   TORVALA_BILDSCHIRMFOTO=/tmp/positionen.png build/tests/abrechnung/window/test_abrechnung_window --gtest_filter=*AtOnce
     if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !bild.isEmpty()) { EXPECT_TRUE(d.grab().save(bild)); }
+}
+
+// The six percentages are number inputs of 0 to 100 or empty, shown as "30 %" without arrows: a
+// letter or 150 is refused with the range message once the focus has moved, and neither is
+// stored nor changes the partner.
+TEST_F(AbrgPositionenTest, PercentagesTakeZeroToHundredOrNothing)
+{
+    const auto boxen = echteModalschleife(*antworten);
+    AbrgPositionen d(mandant().Hauptdatenbank, 0);
+    zeigen(d);
+    const int z = zeileMitText(d.TDBGrid1, QStringLiteral("Instandhaltung"));
+    ASSERT_GE(z, 0);
+    d.TDBGrid1->setFocus();
+    d.TDBGrid1->setCurrentCell(z, 1);
+    for (ui::TDBNumber* n : d.TDBNumber1) {
+        EXPECT_EQ(n->buttonSymbols(), QAbstractSpinBox::NoButtons) << n->objectName().toStdString();
+        EXPECT_EQ(n->DisplayFormat(), QStringLiteral("##0.## %"));
+    }
+    ui::TDBNumber* mieter = d.TDBNumber1[0];
+    ui::TDBNumber* eigentuemer = d.TDBNumber1[1];
+    auto verlassen = [&](const QString& text) {
+        antworten->clear();
+        boxen->zaehlerLeeren();
+        QTest::mouseClick(mieter->editFeld(), Qt::LeftButton);
+        QTest::keyClick(mieter->editFeld(), Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty()) QTest::keyClick(mieter->editFeld(), Qt::Key_Delete);
+        else QTest::keyClicks(mieter->editFeld(), text);
+        // Left by a click into the position's text, as the user would.
+        QTest::mouseClick(d.TDBText1[0], Qt::LeftButton);
+        QTest::qWait(50);
+        QTRY_VERIFY(boxen->offen == 0);
+    };
+
+    verlassen(QStringLiteral("33,5"));
+    EXPECT_TRUE(antworten->texte().isEmpty());
+    EXPECT_EQ(mieter->Text(), QStringLiteral("33,5 %"));
+    EXPECT_EQ(eigentuemer->Text(), QStringLiteral("66,5 %"));
+    for (const char* falsch : {"150", "abc", "-5"}) {
+        SCOPED_TRACE(falsch);
+        verlassen(QString::fromUtf8(falsch));
+        ASSERT_EQ(antworten->texte().size(), 1) << antworten->texte().join(" | ").toStdString();
+        EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")));
+        EXPECT_TRUE(antworten->texte()[0].contains(QStringLiteral("Eingabefeld: Mieter%")));
+        EXPECT_TRUE(antworten->texte()[0].contains(QStringLiteral("Maximalwert: 100")));
+        QTRY_VERIFY(mieter->editFeld()->hasFocus());
+        // The entry stays for correcting; the partner keeps its value.
+        EXPECT_EQ(mieter->Text(), QString::fromUtf8(falsch));
+        EXPECT_EQ(eigentuemer->Text(), QStringLiteral("66,5 %"));
+    }
+    // Emptied, the share empties its partner too.
+    verlassen(QString());
+    EXPECT_TRUE(antworten->texte().isEmpty());
+    EXPECT_EQ(eigentuemer->Text(), QString());
+    // Leaving the row stores what was taken, never a refused entry.
+    verlassen(QStringLiteral("40"));
+    EXPECT_EQ(eigentuemer->Text(), QStringLiteral("60 %"));
+    d.TDBCombo1[0]->setFocus();
+    QTest::keyClick(d.TDBCombo1[0]->editFeld(), Qt::Key_Down);
+    ASSERT_TRUE(d.TDBCombo1[0]->IsOpen());
+    QTest::keyClick(d.TDBCombo1[0]->liste()->ansicht(), Qt::Key_Down);
+    QTest::keyClick(d.TDBCombo1[0]->liste()->ansicht(), Qt::Key_Return);
+    const qint32 nr = d.zeilen()[std::size_t(z)].Nr;
+    d.TDBGrid1->setFocus();
+    QTest::keyClick(d.TDBGrid1, z > 0 ? Qt::Key_Up : Qt::Key_Down);
+    EXPECT_NE(d.aktuelleZeile(), z);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Mieteranteil FROM Abrechnungspositionen WHERE Nr = %1").arg(nr)).toDouble(), 40.0);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Eigentümeranteil FROM Abrechnungspositionen WHERE Nr = %1").arg(nr)).toDouble(), 60.0);
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
+}
+
+// The key lists show the key and its note under headings, in a list 3.1 times as wide as the box.
+TEST_F(AbrgPositionenTest, KeyListsShowKeyAndNote)
+{
+    AbrgPositionen d(mandant().Hauptdatenbank, 0);
+    zeigen(d);
+    for (ui::TDBCombo* c : d.TDBCombo1) {
+        SCOPED_TRACE(c->objectName().toStdString());
+        ASSERT_EQ(c->Columns().Count(), 2);
+        EXPECT_EQ(c->Columns().Item(0).Caption(), QStringLiteral("Schlüssel"));
+        EXPECT_EQ(c->Columns().Item(1).Caption(), QStringLiteral("Hinweis"));
+        c->setFocus();
+        QTest::keyClick(c->editFeld(), Qt::Key_F4);
+        ASSERT_TRUE(c->IsOpen());
+        QTableView* v = c->liste()->ansicht();
+        EXPECT_NEAR(c->liste()->width(), 3.1 * c->width(), 2);
+        EXPECT_NEAR(v->columnWidth(0), 1.2 * c->width(), 2);
+        EXPECT_NEAR(v->columnWidth(1), 1.7 * c->width(), 2);
+        EXPECT_TRUE(c->liste()->kopf()->isVisible());
+        int strom = -1;
+        for (int r = 0; r < v->model()->rowCount() && strom < 0; ++r)
+            if (v->model()->index(r, 0).data().toString() == QStringLiteral("Stromverbrauch")) strom = r;
+        ASSERT_GE(strom, 0);
+        EXPECT_FALSE(v->model()->index(strom, 1).data().toString().isEmpty());
+        QTest::keyClick(v, Qt::Key_Escape);
+        EXPECT_FALSE(c->IsOpen());
+    }
+    // Closed, each box shows its key whole.
+    EXPECT_EQ(fensterpruefung::abgeschnitteneEingaben(&d), QStringList());
 }
 
 // New, move and delete by their buttons: rows are numbered without gaps and accounts stay with

@@ -140,6 +140,26 @@ TEST_F(Waehler, SortierungUndSuchnamenErgaenzung)
     EXPECT_EQ(mandant().AktuelleMandantNr, 1);
 }
 
+// A long name is whole in view when the window opens, the year column no wider than its heading.
+TEST_F(Waehler, LangerNameGanzSichtbar)
+{
+    const QString name = QStringLiteral("Wohnungseigentümergemeinschaft Lindenstraße 12-14");
+    u.mandantAnlegen(7, 2023, name);
+    MandantenlisteEinlesen();
+    MandantWechselForm f;
+    zeigen(f, 0);
+    int zeile = -1;
+    for (int r = 0; r < f.TDBGrid1->rowCount(); ++r)
+        if (f.TDBGrid1->item(r, 1)->text() == name) zeile = r;
+    ASSERT_GE(zeile, 0);
+    const QRect zelle = f.TDBGrid1->visualRect(f.TDBGrid1->model()->index(zeile, 1));
+    EXPECT_GE(zelle.width(), f.TDBGrid1->fontMetrics().horizontalAdvance(name) + 6);
+    EXPECT_TRUE(f.TDBGrid1->viewport()->rect().contains(zelle)) << zelle.x() << "+" << zelle.width();
+    const QRect jahr = f.TDBGrid1->visualRect(f.TDBGrid1->model()->index(zeile, 2));
+    EXPECT_TRUE(f.TDBGrid1->viewport()->rect().contains(jahr));
+    EXPECT_LE(jahr.width(), f.TDBGrid1->horizontalHeader()->sectionSizeHint(2) + 2);
+}
+
 TEST_F(Waehler, NeuAnlegenSchlaegtDieNaechsteNummerVorUndOeffnetDieStammdaten)
 {
     ui::ScriptedScope s;

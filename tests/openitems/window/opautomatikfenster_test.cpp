@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -294,6 +295,35 @@ TEST_F(OPAutomatikFensterTest, DefaultSizeShowsTheAmountColumn)
     EXPECT_EQ(grid()->item(0, 7)->text(), QStringLiteral("200,00"));
     // A picture for review: TORVALA_BILDSCHIRMFOTO=<file>.
     if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) f->grab().save(foto);
+}
+
+// With more rows than the grid shows, the scroll bar takes its room from the amount column, not
+// the amounts' last digits.
+TEST_F(OPAutomatikFensterTest, AmountsStayWholeBesideTheScrollBar)
+{
+    for (int n = 2; n <= 4; ++n) {
+        ausfuehren(QStringLiteral("INSERT INTO Wohnung (Nr, ObjektNr, WohnungNr, Suchname) VALUES (%1, 1, '0000%1', 'A%1')").arg(n));
+        ausfuehren(QStringLiteral("INSERT INTO Personenkonten (AdressNr, OPKontoNr, Suchname) VALUES (%1, '1000%1', 'Person %1')").arg(n + 3));
+        ausfuehren(QStringLiteral("INSERT INTO Belegung (Nr, WohnungNr, Art, Von, Bis, AdressNr, Leerstand) "
+                                  "VALUES (%1, %2, 'E', #01-01-2010#, Null, %3, False)").arg(n * 10).arg(n).arg(n + 3));
+        ausfuehren(QStringLiteral("INSERT INTO Belegung (Nr, WohnungNr, Art, Von, Bis, Wert) VALUES (%1, %2, 'A', #01-01-2010#, Null, 12600)")
+                       .arg(n * 10 + 1).arg(n));
+    }
+    f = std::make_unique<OPAutomatikFenster>();
+    f->Daten(QFont(), -1);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    QTest::mouseClick(option(QStringLiteral("Hausgeld")), Qt::LeftButton);
+    zeitraumWaehlen(1);
+    ASSERT_EQ(grid()->rowCount(), 48);
+    QApplication::processEvents();
+    ASSERT_TRUE(grid()->verticalScrollBar()->isVisible());
+    EXPECT_LE(grid()->columnViewportPosition(7) + grid()->columnWidth(7), grid()->viewport()->width());
+    for (int z = 0; z < grid()->rowCount(); ++z) {
+        const QString betrag = grid()->item(z, 7)->text();
+        ASSERT_TRUE(betrag.endsWith(QStringLiteral(",00"))) << betrag.toStdString();
+        EXPECT_LE(grid()->fontMetrics().horizontalAdvance(betrag) + 8, grid()->columnWidth(7));
+    }
 }
 
 // A message box over the window while an account is being typed does not leave the field:

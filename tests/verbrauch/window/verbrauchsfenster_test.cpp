@@ -554,6 +554,41 @@ TEST_F(VerbrauchsfensterTest, SampleClientShowsItsMetersReadingsAndTimeValues)
     }
 }
 
+// At the size they open with, the readings window shows each meter's name and kind and both
+// period dates whole.
+TEST_F(VerbrauchsfensterTest, SampleClientReadingsShowNamesAndDatesWhole)
+{
+    mandant().Hauptdatenbank.Close();
+    const QString ziel = ordner.file(QStringLiteral("TORV002.MDB"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ziel));
+    mandant().MandantDatei = QStringLiteral("TORV002.MDB");
+    QFile(ziel).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(HauptdatenbankOeffnen());
+    ausfuehren(QStringLiteral("UPDATE Verbrauchsstellen SET Bezeichnung = 'Warmwasserverbrauch' WHERE Bezeichnung = 'Warmwasserzähler'"));
+    Verbrauchswerte werte;
+    werte.Daten(QFont(), 11, 2);
+    werte.show();
+    QApplication::setActiveWindow(&werte);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&werte));
+    QTableWidget* eingabe = werte.eingabe();
+    ASSERT_GT(eingabe->rowCount(), 0);
+    bool warmwasser = false;
+    for (int z = 0; z < eingabe->rowCount(); ++z) {
+        warmwasser = warmwasser || zelle(eingabe, z, 0) == QStringLiteral("Warmwasserverbrauch");
+        for (int s : {0, 1})
+            EXPECT_LE(eingabe->fontMetrics().horizontalAdvance(zelle(eingabe, z, s)) + 6, eingabe->columnWidth(s)) << zelle(eingabe, z, s).toStdString();
+    }
+    EXPECT_TRUE(warmwasser);
+    // And every column lies inside the list.
+    EXPECT_LE(eingabe->columnViewportPosition(5) + eingabe->columnWidth(5), eingabe->viewport()->width());
+    for (const char* name : {"TDBDate1_0", "TDBDate1_1"}) {
+        auto* d = werte.findChild<ui::TDBDate*>(QString::fromUtf8(name));
+        ASSERT_TRUE(datum(d).isValid()) << name;
+        EXPECT_LE(d->fontMetrics().horizontalAdvance(d->Text()) + 4, d->editFeld()->width()) << name;
+    }
+    foto(werte, QStringLiteral("beispiel_verbrauchswerte_geoeffnet"));
+}
+
 TEST_F(VerbrauchsfensterTest, SampleClientBuildingWindowShowsTheConsumptionPage)
 {
     mandant().Hauptdatenbank.Close();
@@ -562,6 +597,7 @@ TEST_F(VerbrauchsfensterTest, SampleClientBuildingWindowShowsTheConsumptionPage)
     mandant().MandantDatei = QStringLiteral("TORV002.MDB");
     QFile(ziel).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_TRUE(HauptdatenbankOeffnen());
+    ausfuehren(QStringLiteral("UPDATE Verbrauchsstellen SET Bezeichnung = 'Warmwasserverbrauch' WHERE Bezeichnung = 'Warmwasserzähler'"));
     gebaeude::Gebaeude haus;
     haus.resize(1100, 750);
     haus.show();
@@ -579,6 +615,11 @@ TEST_F(VerbrauchsfensterTest, SampleClientBuildingWindowShowsTheConsumptionPage)
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, spalte)).center());
     }
     EXPECT_EQ(haus.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_16"))->rowCount(), 4);
-    EXPECT_EQ(haus.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_17"))->rowCount(), 7);
+    auto* werte = haus.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_17"));
+    EXPECT_EQ(werte->rowCount(), 7);
+    // The meters' names and kinds are read whole.
+    for (int z = 0; z < werte->rowCount(); ++z)
+        for (int s : {0, 1})
+            EXPECT_LE(werte->fontMetrics().horizontalAdvance(zelle(werte, z, s)) + 8, werte->columnWidth(s)) << zelle(werte, z, s).toStdString();
     foto(haus, QStringLiteral("beispiel_gebaeude_verbrauch"));
 }

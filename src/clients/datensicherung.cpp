@@ -1,0 +1,369 @@
+#include "clients/datensicherung.h"
+
+#include "clients/arbeitsplaetze.h"
+#include "core/heute.h"
+#include "core/programm.h"
+#include "platform/db/fehler.h"
+#include "platform/db/workspace.h"
+#include "platform/ini/profil.h"
+#include "platform/meldung/meldung.h"
+#include "platform/zip/archiv.h"
+
+#include <QCoreApplication>
+#include <QTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const QString kInhalt = QStringLiteral("TORVALA-SICHERUNG.TXT");
+const QString kKennung = QStringLiteral("Torvala Datensicherung 1");
+const QString kDaten = QStringLiteral("Daten/");
+const QString kProgramm = QStringLiteral("Programm/");
+const QString kAlle = QStringLiteral("AlleMandanten");
+// The runtime's "Fehler beim Zugriff auf Pfad/Datei".
+constexpr int kZugriffsfehler = 75;
+
+QString mitTrenner(QString pfad)
+{
+    pfad.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!pfad.isEmpty() && !pfad.endsWith(QLatin1Char('/'))) pfad += QLatin1Char('/');
+    return pfad;
+}
+
+// An entry name that stays inside its folder: no absolute path, no "..", client files flat.
+bool eintragGueltig(const QString& e)
+{
+    QString rest;
+    if (e.startsWith(kDaten)) {
+        rest = e.mid(kDaten.size());
+        if (rest.contains(QLatin1Char('/')) || !rest.endsWith(QStringLiteral(".MDB"), Qt::CaseInsensitive)) return false;
+    } else if (e.startsWith(kProgramm)) {
+        rest = e.mid(kProgramm.size());
+    } else {
+        return false;
+    }
+    if (rest.isEmpty() || rest.contains(QLatin1Char('\\'))) return false;
+    for (const QString& teil : rest.split(QLatin1Char('/')))
+        if (teil.isEmpty() || teil == u"." || teil == u"..") return false;
+    return true;
+}
+
+QDate datumAusArchivname(const QString& name)
+{
+    // "<satz>_yyyymmdd.ZIP"
+    const QString teil = name.right(12).left(8);
+    return QDate::fromString(teil, QStringLiteral("yyyyMMdd"));
+}
+
+void entfernenMitResten(const QString& datei)
+{
+    for (const QString& rest : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(datei + rest);
+}
+
+// A name beside `ziel` that is free: "<ziel><endung>", "<ziel><endung>2", …
+QString freierName(const QString& ziel, const QString& endung)
+{
+    QString n = ziel + endung;
+    for (int i = 2; QFileInfo::exists(n); ++i) n = ziel + endung + QString::number(i);
+    return n;
+}
+
+// Replaces `ziel` by `quelle` in one step.
+bool ersetzen(const QString& quelle, const QString& ziel)
+{
+    return std::rename(QFile::encodeName(quelle).constData(), QFile::encodeName(ziel).constData()) == 0;
+}
+
+} // namespace
+
+QList<SicherungsDatei> DateisatzAufloesen(const QString& dateisatz, const QString& datenVerzeichnis,
+                                          const QString& programmVerzeichnis)
+{
+    QList<SicherungsDatei> l;
+    QSet<QString> gesehen;
+    const QStringList muster = dateisatz.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < muster.size(); ++i) {
+        const bool daten = i == 0;
+        const QString basis = QDir::cleanPath(QFileInfo(mitTrenner(daten ? datenVerzeichnis : programmVerzeichnis)).absoluteFilePath());
+        QString m = muster[i].trimmed();
+        m.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const qsizetype schnitt = m.lastIndexOf(QLatin1Char('/'));
+        const QString ordner = QDir::cleanPath(QFileInfo(m.left(schnitt + 1)).absoluteFilePath());
+        const QString name = m.mid(schnitt + 1);
+        // Only what lies in its own folder.
+        if (ordner != basis && !ordner.startsWith(basis + QLatin1Char('/'))) continue;
+        if (daten && ordner != basis) continue;
+        const QString relativ = ordner == basis ? QString() : ordner.mid(basis.size() + 1) + QLatin1Char('/');
+        QStringList namen = QDir(ordner).entryList({name}, QDir::Files);
+        namen.sort(Qt::CaseInsensitive);
+        for (const QString& n : namen) {
+            const QString pfad = ordner + QLatin1Char('/') + n;
+            if (gesehen.contains(pfad)) continue;
+            gesehen.insert(pfad);
+            l.push_back({pfad, (daten ? kDaten : kProgramm) + relativ + n, daten});
+        }
+    }
+    return l;
+}
+
+QString SicherungsarchivName(const QString& satz, const QDate& tag)
+{
+    return satz + QStringLiteral("_") + tag.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".ZIP");
+}
+
+QList<Sicherungsarchiv> SicherungsarchiveLesen(const QString& ordner, const QString& satz)
+{
+    QList<Sicherungsarchiv> l;
+    for (const QString& n : QDir(ordner).entryList({satz + QStringLiteral("_????????.ZIP")}, QDir::Files))
+        l.push_back({n, datumAusArchivname(n)});
+    std::stable_sort(l.begin(), l.end(), [](const Sicherungsarchiv& a, const Sicherungsarchiv& b) {
+        if (a.datum.isValid() != b.datum.isValid()) return a.datum.isValid();
+        if (a.datum != b.datum) return a.datum > b.datum;
+        return a.datei > b.datei;
+    });
+    return l;
+}
+
+int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString& archiv, QString* beschreibung)
+{
+    const QString ordner = QFileInfo(archiv).absolutePath();
+    QTemporaryDir arbeit(ordner + QStringLiteral("/.TorvalaSicherung-XXXXXX"));
+    if (!arbeit.isValid()) {
+        if (beschreibung) *beschreibung = arbeit.errorString();
+        return kZugriffsfehler;
+    }
+    QList<QPair<QString, QString>> eintraege;
+    QString inhalt = kKennung + QStringLiteral("\nErstellt: ") + Heute().toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ')
+                     + QTime::currentTime().toString(QStringLiteral("hh:mm")) + QLatin1Char('\n');
+    int nr = 0;
+    for (const SicherungsDatei& d : dateien) {
+        QString quelle = d.pfad;
+        if (d.datenbank) {
+            ui::StatusText(QStringLiteral("Sicherung von: ") + d.pfad);
+            quelle = arbeit.path() + QStringLiteral("/%1.MDB").arg(++nr);
+            try {
+                db::workspace().KopieErstellen(d.pfad, quelle);
+            } catch (const db::Fehler& f) {
+                if (beschreibung) *beschreibung = d.pfad + QStringLiteral(": ") + f.beschreibung;
+                ui::StatusText(QString());
+                return f.nummer;
+            }
+        }
+        eintraege.push_back({quelle, d.eintrag});
+        inhalt += QStringLiteral("Datei: ") + d.eintrag + QLatin1Char('\n');
+    }
+    ui::StatusText(QString());
+    const QString liste = arbeit.path() + QLatin1Char('/') + kInhalt;
+    {
+        QFile f(liste);
+        if (!f.open(QIODevice::WriteOnly) || f.write(inhalt.toUtf8()) < 0 || !f.flush()) {
+            if (beschreibung) *beschreibung = f.errorString();
+            return kZugriffsfehler;
+        }
+    }
+    eintraege.prepend({liste, kInhalt});
+
+    const QString neu = archiv + QStringLiteral(".neu");
+    int fehler = packer::packen(eintraege, neu);
+    for (qsizetype i = 0; fehler == 0 && i < eintraege.size(); ++i) fehler = packer::pruefen(neu, eintraege[i].second);
+    if (fehler == 0) {
+        QFile::remove(archiv);
+        if (!QFile::rename(neu, archiv)) fehler = kZugriffsfehler;
+    }
+    QFile::remove(neu);
+    if (fehler != 0 && beschreibung) *beschreibung = packer::fehlertext(fehler);
+    return fehler;
+}
+
+std::optional<Ruecksicherungsplan> RuecksicherungPlanen(const QString& archiv, const QString& datenVerzeichnis,
+                                                        const QString& programmVerzeichnis, QString* fehler)
+{
+    auto ablehnen = [&](const QString& grund) -> std::optional<Ruecksicherungsplan> {
+        if (fehler) *fehler = grund;
+        return std::nullopt;
+    };
+    const QString fremd = QStringLiteral("Die Datei ist keine Datensicherung von Torvala.\r\rDatei: ") + archiv;
+    const QStringList eintraege = packer::eintraege(archiv);
+    if (eintraege.isEmpty()) {
+        // A zip file whose directory cannot be read is damaged; anything else is no backup.
+        QFile f(archiv);
+        if (f.open(QIODevice::ReadOnly) && f.read(2) == "PK")
+            return ablehnen(QStringLiteral("Die Datensicherung ist beschädigt.\r\rDatei: ") + archiv + QStringLiteral("\rFehler-Nr: ")
+                            + QString::number(packer::verzeichnisPruefen(archiv, kInhalt)));
+        return ablehnen(fremd);
+    }
+    if (!eintraege.contains(kInhalt)) return ablehnen(fremd);
+    // Every entry read through: a damaged one fails its checksum.
+    for (const QString& e : eintraege) {
+        if (const int n = packer::pruefen(archiv, e))
+            return ablehnen(QStringLiteral("Die Datensicherung ist beschädigt.\r\rDatei: ") + archiv + QStringLiteral("\rEintrag: ") + e
+                            + QStringLiteral("\rFehler-Nr: ") + QString::number(n));
+    }
+    QTemporaryDir arbeit;
+    const QString listenDatei = arbeit.path() + QLatin1Char('/') + kInhalt;
+    if (!arbeit.isValid() || packer::entpacken(archiv, kInhalt, listenDatei) != 0) return ablehnen(fremd);
+    QFile f(listenDatei);
+    if (!f.open(QIODevice::ReadOnly)) return ablehnen(fremd);
+    const QStringList zeilen = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (zeilen.isEmpty() || zeilen.first() != kKennung) return ablehnen(fremd);
+
+    Ruecksicherungsplan plan;
+    QSet<QString> gelistet;
+    for (const QString& z : zeilen) {
+        if (z.startsWith(QStringLiteral("Erstellt: "))) plan.erstellt = z.mid(10);
+        else if (z.startsWith(QStringLiteral("Datei: "))) gelistet.insert(z.mid(7));
+    }
+    QSet<QString> vorhanden(eintraege.begin(), eintraege.end());
+    vorhanden.remove(kInhalt);
+    // The list and the archive must name the same files, each of them in its own folder.
+    if (gelistet != vorhanden || gelistet.isEmpty()) return ablehnen(fremd);
+    for (const QString& e : gelistet)
+        if (!eintragGueltig(e)) return ablehnen(fremd);
+
+    const QString daten = mitTrenner(datenVerzeichnis), prog = mitTrenner(programmVerzeichnis);
+    for (const QString& e : eintraege) {
+        if (e == kInhalt) continue;
+        const bool db = e.startsWith(kDaten);
+        Ruecksicherungsplan::Datei d;
+        d.eintrag = e;
+        d.ziel = db ? daten + e.mid(kDaten.size()) : prog + e.mid(kProgramm.size());
+        d.vorhanden = QFileInfo::exists(d.ziel);
+        d.datenbank = db;
+        plan.dateien.push_back(d);
+    }
+    std::stable_sort(plan.dateien.begin(), plan.dateien.end(),
+                     [](const auto& a, const auto& b) { return a.datenbank && !b.datenbank; });
+    return plan;
+}
+
+bool RuecksicherungFrei(const QString& datenVerzeichnis, const Ruecksicherungsplan& plan)
+{
+    // No client of the data folder may be open elsewhere, whether the backup holds it or not.
+    QStringList mandanten;
+    const QString daten = mitTrenner(datenVerzeichnis);
+    for (const QString& n : QDir(daten).entryList({QStringLiteral("TORV*.MDB")}, QDir::Files)) mandanten << daten + n;
+    for (const auto& d : plan.dateien)
+        if (d.datenbank && d.vorhanden && !mandanten.contains(d.ziel)) mandanten << d.ziel;
+    for (const QString& m : mandanten)
+        if (!DateiFreiFuer(m, QStringLiteral("Die Rücksicherung ist nicht möglich!"), QStringLiteral("zurückgesichert"))) return false;
+    return true;
+}
+
+std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const Ruecksicherungsplan& plan,
+                                                    const QString& datenVerzeichnis, const QString& iniDatei)
+{
+    if (!RuecksicherungFrei(datenVerzeichnis, plan)) return std::nullopt;
+
+    // Everything unpacked beside its place before anything is replaced.
+    QStringList neu;
+    auto neueEntfernen = [&neu] {
+        for (const QString& n : neu) entfernenMitResten(n);
+    };
+    {
+        ui::Sanduhr sanduhr;
+        for (const auto& d : plan.dateien) {
+            QDir().mkpath(QFileInfo(d.ziel).absolutePath());
+            const QString n = freierName(d.ziel, QStringLiteral(".NEU"));
+            const int fehler = packer::entpacken(archiv, d.eintrag, n);
+            if (fehler != 0) {
+                QFile::remove(n);
+                neueEntfernen();
+                ui::MsgBox(QStringLiteral("Fehler beim Entpacken der Datensicherung. Es wurde nichts ersetzt.\r\rDatei: ") + d.eintrag
+                           + QStringLiteral("\rFehler-Nr: ") + QString::number(fehler));
+                return std::nullopt;
+            }
+            neu << n;
+        }
+    }
+
+    // The keys that tie the settings file to this installation.
+    struct Schluessel {
+        QString name, wert;
+    };
+    QList<Schluessel> behalten;
+    const QString kFehlt = QStringLiteral("\x01");
+    for (const char* k : {"Datenlaufwerk", "DatenlaufwerkImNetz", "Aktiver Mandant", "SicherungmitAnfügeOption", "Version",
+                          "DatensicherungOrdner"}) {
+        const QString w = ini::lesen(iniDatei, kAlle, QString::fromUtf8(k), kFehlt);
+        if (w != kFehlt) behalten.push_back({QString::fromUtf8(k), w});
+    }
+
+    struct Ersetzt {
+        QString ziel, alt;   // alt empty: the file is new
+    };
+    QList<Ersetzt> erledigt;
+    QString fehlerText;
+    {
+        ui::Sanduhr sanduhr;
+        for (qsizetype i = 0; i < plan.dateien.size(); ++i) {
+            const auto& d = plan.dateien[i];
+            const QString alt = QFileInfo::exists(d.ziel) ? freierName(d.ziel, QStringLiteral(".ALT")) : QString();
+            if (d.datenbank && !alt.isEmpty()) {
+                try {
+                    db::workspace().ErsetzenUndBehalten(d.ziel, neu[i], alt);
+                } catch (const db::Fehler& f) {
+                    fehlerText = d.ziel + QStringLiteral("\r\rFehler: ") + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ")
+                                 + f.beschreibung;
+                    break;
+                }
+            } else {
+                if (!alt.isEmpty() && !QFile::rename(d.ziel, alt)) {
+                    fehlerText = d.ziel + QStringLiteral("\r\rFehler: ") + QString::number(kZugriffsfehler)
+                                 + QStringLiteral("\rBeschreibung: Die Datei kann nicht umbenannt werden.");
+                    break;
+                }
+                if (!ersetzen(neu[i], d.ziel)) {
+                    if (!alt.isEmpty()) ersetzen(alt, d.ziel);
+                    fehlerText = d.ziel + QStringLiteral("\r\rFehler: ") + QString::number(kZugriffsfehler)
+                                 + QStringLiteral("\rBeschreibung: Die Datei kann nicht ersetzt werden.");
+                    break;
+                }
+            }
+            erledigt.push_back({d.ziel, alt});
+        }
+    }
+
+    if (!fehlerText.isEmpty()) {
+        // Back to the state before, newest first.
+        QStringList unzurueck;
+        for (qsizetype i = erledigt.size() - 1; i >= 0; --i) {
+            const Ersetzt& e = erledigt[i];
+            if (e.alt.isEmpty()) {
+                entfernenMitResten(e.ziel);
+            } else if (ersetzen(e.alt, e.ziel)) {
+                for (const QString& rest : {QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(e.ziel + rest);
+            } else {
+                unzurueck << e.alt;
+            }
+        }
+        neueEntfernen();
+        QString text = QStringLiteral("Fehler beim Zurücksichern der Datei\r\r") + fehlerText;
+        if (unzurueck.isEmpty())
+            text += QStringLiteral("\r\rEs wurde nichts ersetzt.");
+        else
+            text += QStringLiteral("\r\rDer vorherige Stand dieser Dateien liegt unter:\r") + unzurueck.join(QLatin1Char('\r'));
+        ui::MsgBox(text);
+        return std::nullopt;
+    }
+
+    QStringList ersetzt;
+    for (const Ersetzt& e : erledigt) {
+        if (!e.alt.isEmpty()) entfernenMitResten(e.alt);
+        ersetzt << e.ziel;
+    }
+    const QString ini = QFileInfo(iniDatei).absoluteFilePath();
+    if (std::any_of(ersetzt.begin(), ersetzt.end(), [&](const QString& z) { return QFileInfo(z).absoluteFilePath() == ini; })) {
+        for (const Schluessel& s : behalten) ini::schreiben(iniDatei, kAlle, s.name, s.wert);
+        ProgrammOptionenLesen();
+    }
+    return ersetzt;
+}

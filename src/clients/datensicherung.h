@@ -1,0 +1,71 @@
+#pragma once
+// The backup of all clients and the program's own files into one archive, and its restore.
+//
+// An archive holds the client files under "Daten/" and the program folder's files under
+// "Programm/", and a list of its content, which tells it from any other zip file. Client files
+// go in through the engine's copy, consistent even while another workstation writes.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct SicherungsDatei {
+    QString pfad;             // on disk
+    QString eintrag;          // in the archive
+    bool datenbank = false;   // a client file
+};
+
+// The files of the file set: patterns "<folder><name pattern>" separated by ";", "\" or "/"
+// between folders, names matched without regard to case. The first pattern is the data
+// folder's (the client files), the others the program folder's, each relative to its folder.
+// Every file once, in the order of the patterns.
+QList<SicherungsDatei> DateisatzAufloesen(const QString& dateisatz, const QString& datenVerzeichnis,
+                                          const QString& programmVerzeichnis);
+
+// "<satz>_yyyymmdd.ZIP"
+QString SicherungsarchivName(const QString& satz, const QDate& tag);
+
+struct Sicherungsarchiv {
+    QString datei;   // without folder
+    QDate datum;     // from the name
+};
+// The archives "<satz>_????????.ZIP" of the folder, newest first.
+QList<Sicherungsarchiv> SicherungsarchiveLesen(const QString& ordner, const QString& satz);
+
+// Packs the files into `archiv`: built under a work name, read through, and only then put in
+// place of an archive of the same name. 0 on success, else the error number with its
+// description in `beschreibung`.
+int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString& archiv, QString* beschreibung);
+
+struct Ruecksicherungsplan {
+    struct Datei {
+        QString eintrag;
+        QString ziel;            // where it goes
+        bool vorhanden = false;  // replaces a file
+        bool datenbank = false;
+    };
+    QList<Datei> dateien;   // client files first
+    QString erstellt;       // when the backup was taken, as its list says
+};
+
+// Reads the archive through (its directory, every entry's checksum, its list of content) and
+// says where each file goes. Nothing when it is damaged or no backup of this program; then
+// `fehler` says why.
+std::optional<Ruecksicherungsplan> RuecksicherungPlanen(const QString& archiv, const QString& datenVerzeichnis,
+                                                        const QString& programmVerzeichnis, QString* fehler);
+
+// False, after telling the user, while another workstation has a client file of the data
+// folder (or one the plan replaces) open.
+bool RuecksicherungFrei(const QString& datenVerzeichnis, const Ruecksicherungsplan& plan);
+
+// Puts the files of the plan in place. Refused while another workstation has a client file of
+// the data folder open. Every file is unpacked beside its place first; each replaced file is
+// kept beside it until all are in place, and on any failure all are put back, so that either
+// every file or none is replaced. When the settings file `iniDatei` is among them, the keys
+// that tie it to this installation (data folder, active client, the backup's own keys) keep
+// their present values and the program options are read anew from it. Tells the user of every
+// failure; the files replaced or added on success.
+std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const Ruecksicherungsplan& plan,
+                                                    const QString& datenVerzeichnis, const QString& iniDatei);

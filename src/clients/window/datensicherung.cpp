@@ -1,0 +1,290 @@
+#include "clients/window/datensicherung.h"
+
+#include "core/heute.h"
+#include "platform/ini/profil.h"
+#include "platform/meldung/meldung.h"
+#include "platform/zip/archiv.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kSchluessel = QStringLiteral("DatensicherungOrdner");
+
+QString groesseText(qint64 bytes)
+{
+    return QLocale(QLocale::German).toString((bytes + 1023) / 1024) + QStringLiteral(" KB");
+}
+
+QString mitTrenner(const QString& pfad)
+{
+    return pfad.isEmpty() || pfad.endsWith(QLatin1Char('/')) || pfad.endsWith(QLatin1Char('\\')) ? pfad : pfad + QLatin1Char('/');
+}
+
+// The icon by its name without regard to case, as the icon set spells it its own way.
+QString symbolSuchen(const QString& datei)
+{
+    const QFileInfo fi(datei);
+    const QStringList l = fi.dir().entryList({fi.fileName()}, QDir::Files);
+    return l.isEmpty() ? QString() : fi.dir().filePath(l.first());
+}
+
+} // namespace
+
+Datensicherung::Datensicherung(QWidget* parent, const DatensicherungAngaben& angaben) : QDialog(parent), m_a(angaben)
+{
+    setObjectName(QStringLiteral("Datensicherung"));
+    setModal(true);
+    setWindowTitle(m_a.titel);
+    if (const QString s = symbolSuchen(m_a.symbol); !s.isEmpty()) setWindowIcon(QIcon(s));
+    if (!m_a.variableFontGroesse && !m_a.schrift.family().isEmpty()) setFont(m_a.schrift);
+
+    auto* raster = new QGridLayout(this);
+    auto* erklaerung = new QLabel(this);
+    erklaerung->setWordWrap(true);
+    erklaerung->setText(m_a.sichern ? QStringLiteral("Alle Mandanten-Datenbanken und die Dateien des Programms (Reports, Einstellungen, "
+                                                     "Symbolleisten, Tabellen-Layouts, Briefhistorie) werden in eine Datei mit dem "
+                                                     "heutigen Datum gesichert.")
+                                    : QStringLiteral("Wählen Sie die Datensicherung, aus der zurückgesichert werden soll. Die Liste "
+                                                     "zeigt, welche Dateien dabei ersetzt oder neu angelegt werden; andere Dateien "
+                                                     "bleiben unverändert."));
+    raster->addWidget(erklaerung, 0, 0, 1, 3);
+
+    auto* ordnerLabel = new QLabel(m_a.sichern ? QStringLiteral("&Sichern in Ordner:") : QStringLiteral("&Sicherungen in Ordner:"), this);
+    Ordner = new QLineEdit(this);
+    Ordner->setObjectName(QStringLiteral("Ordner"));
+    Ordner->setToolTip(QStringLiteral("Ordner der Datensicherungen"));
+    ordnerLabel->setBuddy(Ordner);
+    Auswaehlen = new QPushButton(QStringLiteral("&Auswählen..."), this);
+    Auswaehlen->setObjectName(QStringLiteral("Auswaehlen"));
+    Auswaehlen->setAutoDefault(false);
+    raster->addWidget(ordnerLabel, 1, 0);
+    raster->addWidget(Ordner, 1, 1);
+    raster->addWidget(Auswaehlen, 1, 2);
+
+    int zeile = 2;
+    if (!m_a.sichern) {
+        auto* listeLabel = new QLabel(QStringLiteral("&Vorhandene Datensicherungen:"), this);
+        Sicherungen = new QListWidget(this);
+        Sicherungen->setObjectName(QStringLiteral("Sicherungen"));
+        listeLabel->setBuddy(Sicherungen);
+        raster->addWidget(listeLabel, zeile++, 0, 1, 3);
+        raster->addWidget(Sicherungen, zeile++, 0, 1, 3);
+        connect(Sicherungen, &QListWidget::currentRowChanged, this, [this] { vorschau(); });
+    }
+    auto* dateienLabel = new QLabel(m_a.sichern ? QStringLiteral("Zu sichernde &Dateien:") : QStringLiteral("Zurückzusichernde &Dateien:"), this);
+    Dateien = new QTreeWidget(this);
+    Dateien->setObjectName(QStringLiteral("Dateien"));
+    Dateien->setRootIsDecorated(false);
+    Dateien->setHeaderLabels(m_a.sichern ? QStringList{QStringLiteral("Datei"), QStringLiteral("Größe"), QStringLiteral("Ordner")}
+                                         : QStringList{QStringLiteral("Datei"), QStringLiteral("Aktion"), QStringLiteral("Ordner")});
+    Dateien->header()->setStretchLastSection(true);
+    dateienLabel->setBuddy(Dateien);
+    raster->addWidget(dateienLabel, zeile++, 0, 1, 3);
+    raster->addWidget(Dateien, zeile++, 0, 1, 3);
+    raster->setRowStretch(zeile - 1, 2);
+    Hinweis = new QLabel(this);
+    Hinweis->setObjectName(QStringLiteral("Hinweis"));
+    Hinweis->setWordWrap(true);
+    raster->addWidget(Hinweis, zeile++, 0, 1, 3);
+
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    Ausfuehren = new QPushButton(m_a.sichern ? QStringLiteral("&Sichern") : QStringLiteral("&Zurücksichern"), this);
+    Ausfuehren->setObjectName(QStringLiteral("Ausfuehren"));
+    Ausfuehren->setToolTip(m_a.sichern ? QStringLiteral("Datensicherung erstellen") : QStringLiteral("Gewählte Datensicherung zurücksichern"));
+    Ausfuehren->setDefault(true);
+    Abbruch = new QPushButton(QStringLiteral("Abbruch"), this);
+    Abbruch->setObjectName(QStringLiteral("Abbruch"));
+    Abbruch->setAutoDefault(false);
+    knoepfe->addWidget(Ausfuehren);
+    knoepfe->addWidget(Abbruch);
+    raster->addLayout(knoepfe, zeile, 0, 1, 3);
+
+    connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Ausfuehren, &QPushButton::clicked, this, [this] { m_a.sichern ? sichern() : zuruecksichern(); });
+    connect(Auswaehlen, &QPushButton::clicked, this, [this] { ordnerWaehlen(); });
+    connect(Ordner, &QLineEdit::editingFinished, this, [this] { auffrischen(); });
+
+    QString gespeichert = ini::lesen(m_a.iniDatei, m_a.iniAbschnitt, kSchluessel, QString()).trimmed();
+    Ordner->setText(gespeichert.isEmpty() ? m_a.datenVerzeichnis + QStringLiteral("Datensicherung") : gespeichert);
+    if (m_a.sichern) m_dateien = DateisatzAufloesen(m_a.dateisatz, m_a.datenVerzeichnis, m_a.programmVerzeichnis);
+    auffrischen();
+
+    QSize groesse = sizeHint().expandedTo(QSize(640, 480));
+    if (parentWidget()) groesse = groesse.boundedTo(parentWidget()->size());
+    resize(groesse);
+}
+
+QString Datensicherung::ordner() const
+{
+    return mitTrenner(Ordner->text().trimmed());
+}
+
+void Datensicherung::ordnerWaehlen()
+{
+    const QString gewaehlt = QFileDialog::getExistingDirectory(this, QStringLiteral("Ordner der Datensicherungen"), Ordner->text());
+    if (gewaehlt.isEmpty()) return;
+    Ordner->setText(QDir::toNativeSeparators(gewaehlt));
+    auffrischen();
+}
+
+void Datensicherung::auffrischen()
+{
+    Dateien->clear();
+    if (m_a.sichern) {
+        qint64 summe = 0;
+        for (const SicherungsDatei& d : m_dateien) {
+            const QFileInfo fi(d.pfad);
+            summe += fi.size();
+            auto* i = new QTreeWidgetItem(Dateien, {fi.fileName(), groesseText(fi.size()), QDir::toNativeSeparators(fi.absolutePath())});
+            i->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        Hinweis->setText(QStringLiteral("%1 Dateien, %2. Die Sicherung wird gespeichert als: %3")
+                             .arg(m_dateien.size())
+                             .arg(groesseText(summe), SicherungsarchivName(m_a.satzName, Heute())));
+        Ausfuehren->setEnabled(!m_dateien.isEmpty());
+    } else {
+        m_archive = SicherungsarchiveLesen(ordner(), m_a.satzName);
+        Sicherungen->blockSignals(true);
+        Sicherungen->clear();
+        for (const Sicherungsarchiv& s : m_archive)
+            Sicherungen->addItem(QStringLiteral("Sicherung vom: ") + s.datum.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(", Datei: ")
+                                 + s.datei);
+        Sicherungen->blockSignals(false);
+        if (!m_archive.isEmpty()) Sicherungen->setCurrentRow(0);
+        vorschau();
+    }
+    for (int s = 0; s < Dateien->columnCount() - 1; ++s) Dateien->resizeColumnToContents(s);
+}
+
+// What the chosen archive would put where: read from its directory only; the whole archive is
+// read through when the user restores.
+void Datensicherung::vorschau()
+{
+    if (m_a.sichern) return;
+    Dateien->clear();
+    const int k = Sicherungen->currentRow();
+    if (k < 0 || k >= m_archive.size()) {
+        Hinweis->setText(m_archive.isEmpty() ? QStringLiteral("In diesem Ordner ist keine Datensicherung vorhanden.") : QString());
+        Ausfuehren->setEnabled(false);
+        return;
+    }
+    int ersetzt = 0, neu = 0;
+    const QStringList eintraege = packer::eintraege(ordner() + m_archive[k].datei);
+    for (const QString& e : eintraege) {
+        QString ziel;
+        if (e.startsWith(QStringLiteral("Daten/"))) ziel = m_a.datenVerzeichnis + e.mid(6);
+        else if (e.startsWith(QStringLiteral("Programm/"))) ziel = m_a.programmVerzeichnis + e.mid(9);
+        else continue;
+        const bool da = QFileInfo::exists(ziel);
+        (da ? ersetzt : neu)++;
+        const QFileInfo fi(ziel);
+        new QTreeWidgetItem(Dateien, {fi.fileName(), da ? QStringLiteral("wird ersetzt") : QStringLiteral("wird neu angelegt"),
+                                      QDir::toNativeSeparators(fi.absolutePath())});
+    }
+    for (int s = 0; s < Dateien->columnCount() - 1; ++s) Dateien->resizeColumnToContents(s);
+    Hinweis->setText(eintraege.isEmpty() ? QStringLiteral("Die Datei kann nicht gelesen werden.")
+                                         : QStringLiteral("%1 Dateien werden ersetzt, %2 neu angelegt.").arg(ersetzt).arg(neu));
+    Ausfuehren->setEnabled(true);
+}
+
+void Datensicherung::sichern()
+{
+    const QString ziel = ordner();
+    if (ziel.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Bitte geben Sie den Ordner für die Datensicherung an!"), ui::vbExclamation);
+        Ordner->setFocus();
+        return;
+    }
+    if (!QDir().mkpath(ziel)) {
+        ui::MsgBox(QStringLiteral("Der Ordner für die Datensicherung kann nicht angelegt werden!\r\r") + QDir::toNativeSeparators(ziel),
+                   ui::vbExclamation);
+        Ordner->setFocus();
+        return;
+    }
+    const QString archiv = ziel + SicherungsarchivName(m_a.satzName, Heute());
+    if (QFileInfo::exists(archiv)
+        && ui::MsgBox(QStringLiteral("Die Datensicherung\r\r") + QDir::toNativeSeparators(archiv)
+                          + QStringLiteral("\r\rist bereits vorhanden. Soll sie ersetzt werden?"),
+                      ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2)
+               != ui::vbYes)
+        return;
+    ini::schreiben(m_a.iniDatei, m_a.iniAbschnitt, kSchluessel, Ordner->text().trimmed());
+    QString beschreibung;
+    int fehler = 0;
+    {
+        ui::Sanduhr sanduhr;
+        fehler = DatensicherungErstellen(m_dateien, archiv, &beschreibung);
+    }
+    if (fehler != 0) {
+        ui::MsgBox(QStringLiteral("Fehler beim Erstellen der Datensicherung!\r\r") + QDir::toNativeSeparators(archiv)
+                   + QStringLiteral("\r\rFehler-Nr: ") + QString::number(fehler)
+                   + (beschreibung.isEmpty() ? QString() : QStringLiteral("\rBeschreibung: ") + beschreibung));
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Die Datensicherung wurde erfolgreich erstellt!\r\rDatei: ") + QDir::toNativeSeparators(archiv)
+               + QStringLiteral("\rGesicherte Dateien: ") + QString::number(m_dateien.size()));
+    accept();
+}
+
+void Datensicherung::zuruecksichern()
+{
+    const int k = Sicherungen->currentRow();
+    if (k < 0 || k >= m_archive.size()) return;
+    const QString archiv = ordner() + m_archive[k].datei;
+    QString fehler;
+    std::optional<Ruecksicherungsplan> plan;
+    {
+        ui::Sanduhr sanduhr;
+        plan = RuecksicherungPlanen(archiv, m_a.datenVerzeichnis, m_a.programmVerzeichnis, &fehler);
+    }
+    if (!plan) {
+        ui::MsgBox(fehler + QStringLiteral("\r\rEs wurde nichts zurückgesichert."), ui::vbExclamation);
+        return;
+    }
+    if (!RuecksicherungFrei(m_a.datenVerzeichnis, *plan)) return;
+    int ersetzt = 0, datenbanken = 0, neu = 0;
+    for (const auto& d : plan->dateien) {
+        if (!d.vorhanden) ++neu;
+        else if (d.datenbank) ++datenbanken;
+        else ++ersetzt;
+    }
+    if (ui::MsgBox(QStringLiteral("Möchten Sie die Datensicherung vom ") + plan->erstellt + QStringLiteral("\rDatei: ")
+                       + QDir::toNativeSeparators(archiv) + QStringLiteral("\r\rzurücksichern?\r\rDabei werden ersetzt: ")
+                       + QString::number(datenbanken) + QStringLiteral(" Mandanten-Datenbanken und ") + QString::number(ersetzt)
+                       + QStringLiteral(" Programmdateien; neu angelegt werden ") + QString::number(neu)
+                       + QStringLiteral(" Dateien (einzeln in der Liste des Fensters).\r\rDie ersetzten Dateien werden aufbewahrt, "
+                                        "bis die Rücksicherung vollständig gelungen ist."),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2)
+        != ui::vbYes)
+        return;
+    ini::schreiben(m_a.iniDatei, m_a.iniAbschnitt, kSchluessel, Ordner->text().trimmed());
+    const std::optional<QStringList> ergebnis = RuecksicherungAusfuehren(archiv, *plan, m_a.datenVerzeichnis, m_a.iniDatei);
+    if (!ergebnis) return;
+    m_ersetzt = *ergebnis;
+    ui::MsgBox(QStringLiteral("Die Rücksicherung wurde erfolgreich beendet!\r\rZurückgesicherte Dateien: ") + QString::number(m_ersetzt.size()));
+    accept();
+}
+
+void Datensicherung::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F1) {
+        if (m_a.hilfe) m_a.hilfe();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}

@@ -1,0 +1,306 @@
+#include "clients/datensicherung.h"
+#include "core/einstellungsdatei.h"
+#include "core/heute.h"
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "mandant_umgebung.h"
+#include "platform/db/workspace.h"
+#include "platform/meldung/meldung.h"
+#include "platform/zip/archiv.h"
+#include "support/testfolder.h"
+#include "support/zweiterprozess.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSatz = QStringLiteral("TorvalaSicherung");
+const QString kApp = QStringLiteral("Torvala für Windows");
+
+class Datensicherung : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setHeute([] { return QDate(2026, 3, 14); });
+        u.mandantAnlegen(1, 2026, QStringLiteral("Eins"));
+        u.mandantAnlegen(2, 2026, QStringLiteral("Zwei"));
+        u.ausfuehren(QStringLiteral("TORV002.MDB"), QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('1000', 'Kasse')"));
+        u.programmOrdner.write(QStringLiteral("Bericht1.LST"), "[Liste]\nText=Bericht\n");
+        u.programmOrdner.write(QStringLiteral("TorvalaMenu.cb2"), "Leiste gesichert");
+        u.programmOrdner.write(QStringLiteral("TorvalaTabellenLayout.GRD"), "Spalten gesichert");
+        QDir(u.programmPfad()).mkpath(QStringLiteral("Historie"));
+        u.programmOrdner.write(QStringLiteral("Historie/H20260301.LL"), "%PDF Brief");
+        u.programmOrdner.write(QStringLiteral("Notiz.txt"), "gehört nicht dazu");
+        INISchreiben(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("TabellenOhneZebramuster"), false);
+        INISchreiben(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("Datenlaufwerk"), QStringLiteral("/alt/daten/"));
+        u.oeffnen(1);
+        // Written while the client is open: it lies in the engine's log, not yet in the file.
+        mandant().Hauptdatenbank.Execute(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('1200', 'Bank')"), db::dbFailOnError);
+    }
+    void TearDown() override { setHeute({}); }
+
+    QString dateisatz() const
+    {
+        QString s = u.datenPfad() + QStringLiteral("TORV*.MDB;");
+        for (const char* m : {"*.LST;", "*.CRD;", "*.LBL;", "*.LSP;", "*.CRP;", "*.LBP;", "*.INI;", "*.cb2;", "*.chg;", "*.IZW;",
+                              "Historie\\*.LL;", "*.GRD"})
+            s += u.programmPfad() + QString::fromLatin1(m);
+        return s;
+    }
+    QString sichern()
+    {
+        const QString archiv = ablage.file(SicherungsarchivName(kSatz, Heute()));
+        QString beschreibung;
+        EXPECT_EQ(DatensicherungErstellen(DateisatzAufloesen(dateisatz(), u.datenPfad(), u.programmPfad()), archiv, &beschreibung), 0)
+            << beschreibung.toStdString();
+        return archiv;
+    }
+    std::optional<Ruecksicherungsplan> planen(const QString& archiv, QString* fehler = nullptr) const
+    {
+        return RuecksicherungPlanen(archiv, u.datenPfad(), u.programmPfad(), fehler);
+    }
+    std::optional<QStringList> zuruecksichern(const QString& archiv) const
+    {
+        const auto plan = planen(archiv);
+        if (!plan) return std::nullopt;
+        return RuecksicherungAusfuehren(archiv, *plan, u.datenPfad(), u.programmPfad() + QStringLiteral("TORVALA.INI"));
+    }
+    // Every file of both folders with its bytes.
+    QMap<QString, QByteArray> stand() const
+    {
+        QMap<QString, QByteArray> m;
+        for (const QString& wurzel : {u.datenPfad(), u.programmPfad()}) {
+            QDirIterator it(wurzel, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile f(it.next());
+                if (f.open(QIODevice::ReadOnly)) m.insert(f.fileName(), f.readAll());
+            }
+        }
+        return m;
+    }
+    QStringList konten(const QString& datei) const
+    {
+        db::Database d = db::workspace().OpenDatabase(u.datenPfad() + datei, false, true);
+        db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT KontoNr FROM Konten ORDER BY KontoNr"), db::dbOpenSnapshot);
+        QStringList l;
+        for (; !rs.Eof(); rs.MoveNext()) l << rs.Fields(0).Value().toString();
+        return l;
+    }
+
+    // Names first, so that a failure says which file differs.
+    void gleicherStand(const QMap<QString, QByteArray>& vorher) const
+    {
+        const QMap<QString, QByteArray> jetzt = stand();
+        ASSERT_EQ(jetzt.keys(), vorher.keys());
+        for (auto it = vorher.begin(); it != vorher.end(); ++it) EXPECT_TRUE(jetzt.value(it.key()) == it.value()) << it.key().toStdString();
+    }
+
+    MandantUmgebung u;
+    TestFolder ablage;
+};
+
+// An archive of our own making, content list included.
+QString archivBauen(const TestFolder& ordner, const QList<QPair<QString, QByteArray>>& dateien, const QStringList& liste)
+{
+    QList<QPair<QString, QString>> eintraege;
+    QString inhalt = QStringLiteral("Torvala Datensicherung 1\nErstellt: 14.03.2026 10:00\n");
+    for (const QString& e : liste) inhalt += QStringLiteral("Datei: ") + e + u'\n';
+    eintraege.push_back({ordner.write(QStringLiteral("inhalt"), inhalt.toUtf8()), QStringLiteral("TORVALA-SICHERUNG.TXT")});
+    int n = 0;
+    for (const auto& [name, daten] : dateien) eintraege.push_back({ordner.write(QString::number(++n), daten), name});
+    const QString archiv = ordner.file(QStringLiteral("TorvalaSicherung_20260314.ZIP"));
+    EXPECT_EQ(packer::packen(eintraege, archiv), 0);
+    return archiv;
+}
+
+} // namespace
+
+TEST_F(Datensicherung, RundreiseStelltJedeDateiWieGesichertWiederHer)
+{
+    ui::ScriptedScope s;
+    const QString archiv = sichern();
+    EXPECT_EQ(QFileInfo(archiv).fileName(), QStringLiteral("TorvalaSicherung_20260314.ZIP"));
+    QStringList eintraege = packer::eintraege(archiv);
+    eintraege.sort();
+    EXPECT_EQ(eintraege, (QStringList{"Daten/TORV001.MDB", "Daten/TORV002.MDB", "Programm/Bericht1.LST", "Programm/Historie/H20260301.LL",
+                                      "Programm/TORVALA.INI", "Programm/TorvalaMenu.cb2", "Programm/TorvalaTabellenLayout.GRD",
+                                      "TORVALA-SICHERUNG.TXT"}));
+    // Nothing of the work is left beside the archive.
+    EXPECT_EQ(QDir(ablage.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"TorvalaSicherung_20260314.ZIP"});
+
+    HauptdatenbankSchliessen();
+    const QMap<QString, QByteArray> gesichert = stand();
+    const QStringList konten1 = konten(QStringLiteral("TORV001.MDB")), konten2 = konten(QStringLiteral("TORV002.MDB"));
+    EXPECT_EQ(konten1, QStringList{"1200"});
+
+    // Afterwards: files changed, removed, a client changed and one deleted, the settings changed.
+    u.ausfuehren(QStringLiteral("TORV001.MDB"), QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('1400', 'Forderungen')"));
+    ASSERT_TRUE(QFile::remove(u.datenPfad() + QStringLiteral("TORV002.MDB")));
+    u.programmOrdner.write(QStringLiteral("Bericht1.LST"), "geändert");
+    ASSERT_TRUE(QFile::remove(u.programmPfad() + QStringLiteral("Historie/H20260301.LL")));
+    u.programmOrdner.write(QStringLiteral("Notiz.txt"), "danach geschrieben");
+    INISchreiben(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("TabellenOhneZebramuster"), true);
+    INISchreiben(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("Datenlaufwerk"), u.datenPfad());
+    programm().ProgrammOptionen.TabellenOhneZebramuster = true;
+
+    const auto plan = planen(archiv);
+    ASSERT_TRUE(plan);
+    QStringList neu;
+    for (const auto& d : plan->dateien)
+        if (!d.vorhanden) neu << QFileInfo(d.ziel).fileName();
+    EXPECT_EQ(neu, (QStringList{"TORV002.MDB", "H20260301.LL"}));
+    EXPECT_EQ(plan->dateien.first().ziel, u.datenPfad() + QStringLiteral("TORV001.MDB"));
+
+    const auto ersetzt = zuruecksichern(archiv);
+    ASSERT_TRUE(ersetzt) << (s->meldungen.empty() ? std::string() : s->meldungen.back().text.toStdString());
+    EXPECT_EQ(ersetzt->size(), 7);
+    EXPECT_TRUE(s->meldungen.empty());
+
+    EXPECT_EQ(konten(QStringLiteral("TORV001.MDB")), konten1);
+    EXPECT_EQ(konten(QStringLiteral("TORV002.MDB")), konten2);
+    const QMap<QString, QByteArray> jetzt = stand();
+    for (const QString& datei : {QStringLiteral("Bericht1.LST"), QStringLiteral("Historie/H20260301.LL"), QStringLiteral("TorvalaMenu.cb2"),
+                                 QStringLiteral("TorvalaTabellenLayout.GRD")})
+        EXPECT_EQ(jetzt.value(u.programmPfad() + datei), gesichert.value(u.programmPfad() + datei)) << datei.toStdString();
+    // What the backup does not hold stays as it is; nothing replaced or unpacked is left over.
+    EXPECT_EQ(jetzt.value(u.programmPfad() + QStringLiteral("Notiz.txt")), QByteArray("danach geschrieben"));
+    for (const QString& name : jetzt.keys()) {
+        EXPECT_FALSE(name.contains(QStringLiteral(".ALT")) || name.contains(QStringLiteral(".NEU"))) << name.toStdString();
+    }
+    // The settings come back, except where this installation keeps its data; the program runs
+    // on with the restored options.
+    EXPECT_EQ(INILesen(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("TabellenOhneZebramuster"), QString()), QStringLiteral("0"));
+    EXPECT_EQ(INILesen(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("Datenlaufwerk"), QString()), u.datenPfad());
+    EXPECT_FALSE(programm().ProgrammOptionen.TabellenOhneZebramuster);
+}
+
+namespace {
+
+struct Abgelehnt {
+    const char* name;
+    // Makes the archive what the case needs; returns its path.
+    QString (*machen)(const QString& gut, const TestFolder& ordner);
+    const char* meldung;
+};
+
+QString verderben(const QString& gut, const TestFolder&)
+{
+    QFile f(gut);
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray d = f.readAll();
+    for (qsizetype i = 300; i < d.size() / 2; i += 5) d[i] = char(d[i] ^ 0x5a);
+    f.seek(0);
+    f.write(d);
+    return gut;
+}
+
+QString abschneiden(const QString& gut, const TestFolder&)
+{
+    QFile f(gut);
+    EXPECT_TRUE(f.resize(f.size() / 2));
+    return gut;
+}
+
+QString fremdesZip(const QString&, const TestFolder& ordner)
+{
+    const QString archiv = ordner.file(QStringLiteral("TorvalaSicherung_20260101.ZIP"));
+    EXPECT_EQ(packer::packen(ordner.write(QStringLiteral("x"), "fremd"), archiv, QStringLiteral("Daten/TORV001.MDB")), 0);
+    return archiv;
+}
+
+QString keinZip(const QString&, const TestFolder& ordner)
+{
+    return ordner.write(QStringLiteral("TorvalaSicherung_20260102.ZIP"), "nur Text");
+}
+
+// A list that names a file leaving its folder.
+QString ausbruch(const QString&, const TestFolder& ordner)
+{
+    return archivBauen(ordner, {{QStringLiteral("Programm/../Ausbruch.LST"), "x"}}, {QStringLiteral("Programm/../Ausbruch.LST")});
+}
+
+// The archive holds a file its list does not name.
+QString ungelistet(const QString&, const TestFolder& ordner)
+{
+    return archivBauen(ordner, {{QStringLiteral("Programm/Bericht1.LST"), "x"}, {QStringLiteral("Programm/Mehr.LST"), "y"}},
+                       {QStringLiteral("Programm/Bericht1.LST")});
+}
+
+class DatensicherungAbgelehnt : public Datensicherung, public ::testing::WithParamInterface<Abgelehnt> {};
+
+} // namespace
+
+TEST_P(DatensicherungAbgelehnt, UndNichtsGeaendert)
+{
+    ui::ScriptedScope s;
+    const QString gut = sichern();
+    HauptdatenbankSchliessen();
+    TestFolder andere;
+    const QString archiv = GetParam().machen(gut, andere);
+    const QMap<QString, QByteArray> vorher = stand();
+    QString fehler;
+    EXPECT_FALSE(planen(archiv, &fehler));
+    EXPECT_TRUE(fehler.startsWith(QString::fromUtf8(GetParam().meldung))) << fehler.toStdString();
+    gleicherStand(vorher);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, DatensicherungAbgelehnt,
+                         ::testing::Values(Abgelehnt{"verdorben", verderben, "Die Datensicherung ist beschädigt."},
+                                           Abgelehnt{"abgeschnitten", abschneiden, "Die Datensicherung ist beschädigt."},
+                                           Abgelehnt{"fremdesZip", fremdesZip, "Die Datei ist keine Datensicherung von Torvala."},
+                                           Abgelehnt{"keinZip", keinZip, "Die Datei ist keine Datensicherung von Torvala."},
+                                           Abgelehnt{"ausbruch", ausbruch, "Die Datei ist keine Datensicherung von Torvala."},
+                                           Abgelehnt{"ungelistet", ungelistet, "Die Datei ist keine Datensicherung von Torvala."}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The second client file of the archive is no database: the first, already replaced, goes back.
+TEST_F(Datensicherung, EinFehlerMittendrinStelltDasErsetzteZurueck)
+{
+    HauptdatenbankSchliessen();
+    QFile mdb(u.datenPfad() + QStringLiteral("TORV002.MDB"));
+    ASSERT_TRUE(mdb.open(QIODevice::ReadOnly));
+    const QString archiv =
+        archivBauen(ablage,
+                    {{QStringLiteral("Daten/TORV002.MDB"), mdb.readAll()}, {QStringLiteral("Daten/TORV001.MDB"), "keine Datenbank"},
+                     {QStringLiteral("Programm/Bericht1.LST"), "aus der Sicherung"}},
+                    {QStringLiteral("Daten/TORV002.MDB"), QStringLiteral("Daten/TORV001.MDB"), QStringLiteral("Programm/Bericht1.LST")});
+    mdb.close();
+    u.ausfuehren(QStringLiteral("TORV002.MDB"), QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('1800', 'Später')"));
+    const QMap<QString, QByteArray> vorher = stand();
+    ui::ScriptedScope s;
+    const auto plan = planen(archiv);
+    ASSERT_TRUE(plan);
+    EXPECT_FALSE(RuecksicherungAusfuehren(archiv, *plan, u.datenPfad(), u.programmPfad() + QStringLiteral("TORVALA.INI")));
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Zurücksichern der Datei\r\r") + u.datenPfad()
+                                                + QStringLiteral("TORV001.MDB")))
+        << s->meldungen[0].text.toStdString();
+    EXPECT_TRUE(s->meldungen[0].text.endsWith(QStringLiteral("Es wurde nichts ersetzt.")));
+    gleicherStand(vorher);
+    EXPECT_EQ(konten(QStringLiteral("TORV002.MDB")), (QStringList{"1000", "1800"}));
+}
+
+// The second workstation is the helper of the maintenance tests.
+TEST_F(Datensicherung, NichtWaehrendEinAndererArbeitsplatzEinenMandantenOffenHat)
+{
+    ui::ScriptedScope s;
+    const QString archiv = sichern();
+    HauptdatenbankSchliessen();
+    ZweiterProzess anderer(QStringLiteral("MandantZweiterArbeitsplatz.Helfer"), u.datenPfad() + QStringLiteral("TORV002.MDB"));
+    ASSERT_TRUE(anderer.bereit());
+    u.programmOrdner.write(QStringLiteral("Bericht1.LST"), "geändert");
+    const QMap<QString, QByteArray> vorher = stand();
+    EXPECT_FALSE(zuruecksichern(archiv));
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Die Rücksicherung ist nicht möglich!\r\rDatenbank: ") + u.datenPfad()
+                                                + QStringLiteral("TORV002.MDB")));
+    EXPECT_TRUE(s->meldungen[0].text.contains(QStringLiteral("Die Datenbank ist noch an einem anderen Arbeitsplatz geöffnet:\rBenutzer '")));
+    gleicherStand(vorher);
+    anderer.toeten();
+}

@@ -1,0 +1,122 @@
+// The backup and restore dialog, driven by keys and mouse.
+#include "clients/window/datensicherung.h"
+#include "core/einstellungsdatei.h"
+#include "core/heute.h"
+#include "core/mandant.h"
+#include "mandant_umgebung.h"
+#include "platform/meldung/meldung.h"
+#include "support/testfolder.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DatensicherungFenster : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setHeute([] { return QDate(2026, 3, 14); });
+        u.mandantAnlegen(1, 2026, QStringLiteral("Eins"));
+        u.programmOrdner.write(QStringLiteral("Bericht1.LST"), "gesichert");
+        INISchreiben(QString(), QStringLiteral("AlleMandanten"), QStringLiteral("Schriftpoint"), 10);
+    }
+    void TearDown() override { setHeute({}); }
+
+    DatensicherungAngaben angaben(bool sichern) const
+    {
+        DatensicherungAngaben a;
+        a.datenVerzeichnis = u.datenPfad();
+        a.programmVerzeichnis = u.programmPfad();
+        a.sichern = sichern;
+        a.titel = QStringLiteral("Datensicherung Torvala");
+        a.dateisatz = u.datenPfad() + QStringLiteral("TORV*.MDB;") + u.programmPfad() + QStringLiteral("*.LST;") + u.programmPfad()
+                      + QStringLiteral("*.INI");
+        a.satzName = QStringLiteral("TorvalaSicherung");
+        a.iniDatei = u.programmPfad() + QStringLiteral("TORVALA.INI");
+        a.iniAbschnitt = QStringLiteral("AlleMandanten");
+        return a;
+    }
+    static void zeigen(QDialog& f)
+    {
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        QApplication::setActiveWindow(&f);
+    }
+    // TORVALA_BILDSCHIRMFOTO=<stem> keeps a picture of the dialog for review.
+    static void foto(QWidget& w, const char* teil)
+    {
+        if (const QString stamm = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !stamm.isEmpty())
+            w.grab().save(stamm + QString::fromLatin1(teil) + QStringLiteral(".png"));
+    }
+    static QStringList zeilen(const QTreeWidget* t)
+    {
+        QStringList l;
+        for (int i = 0; i < t->topLevelItemCount(); ++i) l << t->topLevelItem(i)->text(0) + u'|' + t->topLevelItem(i)->text(1);
+        return l;
+    }
+
+    MandantUmgebung u;
+    TestFolder ablage;
+};
+
+} // namespace
+
+TEST_F(DatensicherungFenster, SichernUndZuruecksichern)
+{
+    ui::ScriptedScope s;
+    const QString ordner = ablage.path() + QStringLiteral("/Sicherungen");
+    {
+        Datensicherung f(nullptr, angaben(true));
+        zeigen(f);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Datensicherung Torvala"));
+        EXPECT_EQ(f.Dateien->topLevelItemCount(), 3);
+        EXPECT_TRUE(f.Hinweis->text().endsWith(QStringLiteral("TorvalaSicherung_20260314.ZIP")));
+        f.Ordner->setFocus();
+        f.Ordner->selectAll();
+        QTest::keyClicks(f.Ordner, ordner);
+        foto(f, "_sichern");
+        QTest::mouseClick(f.Ausfuehren, Qt::LeftButton);
+        ASSERT_EQ(s->meldungen.size(), 1u);
+        EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Die Datensicherung wurde erfolgreich erstellt!")));
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("/TorvalaSicherung_20260314.ZIP")));
+    u.programmOrdner.write(QStringLiteral("Bericht1.LST"), "geändert");
+    u.programmOrdner.write(QStringLiteral("Bericht2.LST"), "nicht gesichert");
+
+    s->clear();
+    Datensicherung r(nullptr, angaben(false));
+    zeigen(r);
+    // The folder chosen for the backup is proposed again.
+    EXPECT_EQ(r.Ordner->text(), ordner);
+    ASSERT_EQ(r.Sicherungen->count(), 1);
+    EXPECT_EQ(r.Sicherungen->item(0)->text(), QStringLiteral("Sicherung vom: 14.03.2026, Datei: TorvalaSicherung_20260314.ZIP"));
+    foto(r, "_ruecksichern");
+    EXPECT_EQ(zeilen(r.Dateien), (QStringList{"TORV001.MDB|wird ersetzt", "Bericht1.LST|wird ersetzt", "TORVALA.INI|wird ersetzt"}));
+
+    // Asked first: No changes nothing.
+    s->antworten = {ui::vbNo};
+    QTest::mouseClick(r.Ausfuehren, Qt::LeftButton);
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Möchten Sie die Datensicherung vom 14.03.2026")))
+        << s->meldungen[0].text.toStdString();
+    EXPECT_EQ(u.programmOrdner.read(QStringLiteral("Bericht1.LST")), QByteArray("geändert"));
+    EXPECT_TRUE(r.isVisible());
+
+    s->clear();
+    s->antworten = {ui::vbYes};
+    QTest::mouseClick(r.Ausfuehren, Qt::LeftButton);
+    ASSERT_EQ(s->meldungen.size(), 2u);
+    EXPECT_TRUE(s->meldungen[1].text.startsWith(QStringLiteral("Die Rücksicherung wurde erfolgreich beendet!")));
+    EXPECT_EQ(u.programmOrdner.read(QStringLiteral("Bericht1.LST")), QByteArray("gesichert"));
+    EXPECT_EQ(u.programmOrdner.read(QStringLiteral("Bericht2.LST")), QByteArray("nicht gesichert"));
+    EXPECT_TRUE(r.ersetzt().contains(u.programmPfad() + QStringLiteral("Bericht1.LST")));
+    EXPECT_FALSE(r.isVisible());
+}
