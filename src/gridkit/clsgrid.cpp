@@ -16,6 +16,9 @@
 #include "platform/vb/konvertierung.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTableView>
@@ -112,13 +115,30 @@ void clsGrid::Grid_HeadClick(int ColIndex)
     for (int i = 0; i < m_grid->spaltenAnzahl(); ++i) m_grid->spalte(i)->HeadingStyle = QStringLiteral("Heading");
     m_sortFeld = sortAusdruck(*c);
     c->HeadingStyle = m_sortRichtung == u"ASC" ? QStringLiteral("Aufsteigend") : QStringLiteral("Absteigend");
+    markenRaumGeben(ColIndex);
     LayoutSpeichern();
     emit GridNeuSortieren();
 }
 
+// The sorted column's heading shows whole beside its marks: the picture before it, the arrow after it.
+void clsGrid::markenRaumGeben(int spalte)
+{
+    ui::Column* c = m_grid->spalte(spalte);
+    const QHeaderView* kopf = m_grid->kopf();
+    if (!c || !kopf) return;
+    const QStyle* st = kopf->style();
+    const int rand = 2 * st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, kopf);
+    int text = 0;
+    for (const QString& zeile : c->Caption().split(QRegularExpression(QStringLiteral("\\r?\\n"))))
+        text = std::max(text, kopf->fontMetrics().horizontalAdvance(zeile.trimmed()));
+    const int noetig = text + 2 * rand + 2 * st->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, kopf) + 2;
+    if (kopf->sectionSize(spalte) < noetig) c->setWidth(ui::pixelZuTwipsX(noetig));
+}
+
 void clsGrid::LayoutSpeichern()
 {
-    if (!m_grid) return;
+    // A grid not shown has no width of its own to measure its columns by.
+    if (!m_grid || !m_grid->isVisible() || m_grid->width() <= 0) return;
     if (ui::Column* erste = m_grid->spalte(0)) {
         const QString breite = QLatin1Char(' ') + QString::number(qRound64(m_grid->Width()));
         erste->DefaultValue = spaltenAusdruck(*erste) + QLatin1Char(';') + breite;

@@ -57,6 +57,7 @@ signals:
 
 private:
     QString sortAusdruck(const ui::Column& c) const;
+    void markenRaumGeben(int spalte);
     int feldTyp(const QString& feld) const;
     void hilfeSchreiben(const QString& text, bool ruhe);
     void alleMarkieren();

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace gridkit {
@@ -279,12 +280,23 @@ void datsuche::showEvent(QShowEvent* e)
     // in the status band.
     qApp->installEventFilter(this);
     VSIndexTab1->setCurrTab(qBound(0, m_satz.SuchArt, 2));
-    // The columns: the name half of the width, from and to a fifth each.
+    spaltenVerteilen();
+}
+
+// The type as wide as its heading, of the rest the name five ninths, from and to two ninths each.
+// Taken whenever the grid gets its size: on a tab not yet shown it has none worth sharing out.
+void datsuche::spaltenVerteilen()
+{
     const int b = TDBGrid1->viewport()->width();
-    TDBGrid1->setColumnWidth(spName, b / 2);
-    TDBGrid1->setColumnWidth(spVon, b / 5);
-    TDBGrid1->setColumnWidth(spBis, b / 5);
-    TDBGrid1->setColumnWidth(spTyp, b - b / 2 - 2 * (b / 5));
+    const QHeaderView* kopf = TDBGrid1->horizontalHeader();
+    const QString typKopf = TDBGrid1->horizontalHeaderItem(spTyp) ? TDBGrid1->horizontalHeaderItem(spTyp)->text() : QString();
+    const int typ = std::max(b / 10, kopf->fontMetrics().horizontalAdvance(typKopf) +
+                                         2 * kopf->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, kopf) + 4);
+    const int rest = std::max(0, b - typ);
+    TDBGrid1->setColumnWidth(spVon, rest * 2 / 9);
+    TDBGrid1->setColumnWidth(spBis, rest * 2 / 9);
+    TDBGrid1->setColumnWidth(spName, rest - 2 * (rest * 2 / 9));
+    TDBGrid1->setColumnWidth(spTyp, typ);
 }
 
 void datsuche::hideEvent(QHideEvent* e)
@@ -449,6 +461,7 @@ bool datsuche::eventFilter(QObject* o, QEvent* e)
 {
     auto* w = qobject_cast<QWidget*>(o);
     if (!w || (w != this && !isAncestorOf(w))) return false;
+    if (e->type() == QEvent::Resize && w == TDBGrid1->viewport()) spaltenVerteilen();
     if (e->type() == QEvent::FocusIn) hilfeZeigen(o);
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);

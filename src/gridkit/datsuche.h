@@ -84,6 +84,7 @@ private:
     void gitterFuellen();
     QList<SuchFeld> gitterFelder() const;
     void hilfeZeigen(QObject* o);
+    void spaltenVerteilen();
     QLineEdit* zellEditor() const;
 
     SuchSatz m_satz;

@@ -9,6 +9,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/fehler.h"
@@ -64,6 +65,19 @@ void negativRot(ui::TDBGrid* t, const db::Recordset& rs)
     }
 }
 
+// A stored layout's widths are of the grid as wide as it was when saved (the reference width after
+// ";" in the first column's expression): they follow the grid's present width.
+void gespeicherteBreitenAnpassen(ui::TDBGrid* grid)
+{
+    const ui::Column* erste = grid->spalte(0);
+    if (!erste) return;
+    const qsizetype semi = erste->DefaultValue.indexOf(QLatin1Char(';'));
+    if (semi < 0) return;
+    bool ok = false;
+    const double bezug = erste->DefaultValue.mid(semi + 1).trimmed().toDouble(&ok);
+    if (ok && bezug > 0) grid->breitenSkalierenAb(ui::twipsZuPixelX(bezug));
+}
+
 } // namespace
 
 QString spaltenAusdruck(const ui::Column& c)
@@ -108,6 +122,7 @@ void LayoutLaden(ui::TDBGrid* Grid, const QString& LayoutName, QString& SortFeld
     Grid->setLayoutName(LayoutName);
     if (Grid->Layouts().contains(LayoutName) && Grid->LoadLayout()) NichtGeladen = false;
     if (NichtGeladen) Grid->ClearFields();
+    else gespeicherteBreitenAnpassen(Grid);
     SortStileSetzen(Grid, SortFeld, SortRichtung);
 }
 

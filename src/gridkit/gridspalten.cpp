@@ -812,3 +812,8 @@ void SpaltenNachInhaltVerbreitern(ui::TDBGrid* Grid, int Grenze)
         c->setWidth(std::max(vorher, ui::pixelZuTwipsX(std::min(Grenze, noetig))));
     }
 }
+
+void SpaltenImRaumNachInhalt(ui::TDBGrid* Grid, int Grenze)
+{
+    if (Grid) Grid->nachInhaltEinpassen(Grenze);
+}

@@ -27,3 +27,5 @@ QString GridFeldliste(int Art, int Unterart);
 // Widens the shown columns of a grid to the texts of the rows read so far, never beyond `Grenze`
 // pixels and never narrower than they are, so that numbers and names are not cut.
 void SpaltenNachInhaltVerbreitern(ui::TDBGrid* Grid, int Grenze);
+// The same only as far as the grid has room (once it is shown), so that every column stays in view.
+void SpaltenImRaumNachInhalt(ui::TDBGrid* Grid, int Grenze);

@@ -187,6 +187,8 @@ void SuchlisteF5::laden()
     TDBGrid1->DesignMode = false;
     TDBGrid1->ExposeCellMode = 2;
     TDBGrid1->EmptyRows = false;
+    // Lists without widths of their own (the bank codes) show their names in the room the list has.
+    if (nichtGeladen) SpaltenImRaumNachInhalt(TDBGrid1, width());
 
     // The table's saved queries.
     try {

@@ -5,6 +5,10 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -19,6 +23,7 @@
 #include "mandant_umgebung.h"
 #include "platform/com/objektlader.h"
 #include "platform/db/workspace.h"
+#include "platform/ui/tdbgrid.h"
 
 using namespace hauptfenster;
 
@@ -39,13 +44,81 @@ const QStringList kNichtGeoeffnet = {
     QStringLiteral("mpklein"), QStringLiteral("mpgross"), QStringLiteral("mpTextaus"), QStringLiteral("mpTextlinks"),
     QStringLiteral("mpTextrechts"), QStringLiteral("mpTextoben"), QStringLiteral("mpTextunten")};
 
-// Windows opened from another window: what the settlement windows open of their own, the plan
-// figures and the positions editor.
+// A button of a window clicked as the user does, on whatever page it is.
+void knopfKlicken(QWidget* fenster, const char* name)
+{
+    auto* k = fenster->findChild<QPushButton*>(QString::fromLatin1(name));
+    if (!k) {
+        ADD_FAILURE() << "kein Knopf " << name;
+        return;
+    }
+    // A page of a tab widget that is not shown is chosen first.
+    for (QWidget* w = k->parentWidget(); w && w != fenster; w = w->parentWidget())
+        if (auto* stapel = qobject_cast<QStackedWidget*>(w->parentWidget()); stapel && stapel->currentWidget() != w)
+            if (auto* reiter = qobject_cast<QTabWidget*>(stapel->parentWidget())) reiter->setCurrentWidget(w);
+    QTest::qWait(20);
+    if (k->isVisible() && k->isEnabled()) QTest::mouseClick(k, Qt::LeftButton);
+    else ADD_FAILURE() << name << " ist nicht zu klicken";
+}
+
+// The building window on its flat page, at the first flat whose tenant has meters: where the
+// consumption windows, the change of occupancy and the increase assistant open.
+void wohnungMitZaehlern(QWidget* haus)
+{
+    if (auto* reiter = haus->findChild<QTabWidget*>(QStringLiteral("C1Tab1"))) reiter->setCurrentIndex(2);
+    auto* wohnungen = haus->findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid2"));
+    auto* werte = haus->findChild<QPushButton*>(QStringLiteral("Command1_17"));
+    if (!wohnungen || !werte) return;
+    QTableView* v = wohnungen->ansicht();
+    int spalte = 0;
+    while (spalte < v->model()->columnCount() && v->isColumnHidden(spalte)) ++spalte;
+    for (int z = 0; z < v->model()->rowCount() && !werte->isEnabled(); ++z) {
+        v->scrollTo(v->model()->index(z, spalte));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(z, spalte)).center());
+        QTest::qWait(30);
+    }
+}
+
+std::function<void(QWidget*)> aufWohnung(const char* knopf)
+{
+    return [knopf](QWidget* haus) {
+        wohnungMitZaehlern(haus);
+        knopfKlicken(haus, knopf);
+    };
+}
+
+// A tool of a window run by its key, as the user does, from the window's own focus.
+std::function<void(QWidget*)> taste(Qt::Key k)
+{
+    return [k](QWidget* w) {
+        QWidget* fokus = QApplication::focusWidget();
+        QTest::keyClick(fokus && w->isAncestorOf(fokus) ? fokus : w, k);
+    };
+}
+
+// Windows opened from another window: what the settlement windows open of their own (the plan
+// figures and the positions editor), what the building window opens for a flat, the search
+// dialog of a list, the letter templates of the dunning list and the F5 list of the bookings.
 std::vector<Fenster> vonFenstern()
 {
+    const QString haus = QStringLiteral("StammdatenGebäude");
     return {
         {QStringLiteral("AuswertenWirtschaftsplan.Planzahlen"), QStringLiteral("AuswertenWirtschaftsplan"), QStringLiteral("Planzahlen"), {}},
         {QStringLiteral("AuswertenAbrechnung.Ändern"), QStringLiteral("AuswertenAbrechnung"), QStringLiteral("Ändern"), {}},
+        {haus + QStringLiteral(".Verbrauchswerte"), haus, {}, aufWohnung("Command1_17")},
+        {haus + QStringLiteral(".Zeitumlagen"), haus, {}, aufWohnung("Command1_10")},
+        {haus + QStringLiteral(".Verbrauchsstellen"), haus, {}, aufWohnung("Command1_16")},
+        {haus + QStringLiteral(".Belegungswechsel"), haus, {}, aufWohnung("Command1_3")},
+        {haus + QStringLiteral(".Erhöhen"), haus, {}, aufWohnung("Command1_1")},
+        {haus + QStringLiteral(".Grafik"), haus, {}, [](QWidget* h) {
+             wohnungMitZaehlern(h);
+             if (QAction* a = h->findChild<QAction*>(QStringLiteral("Grafik"))) a->trigger();
+         }},
+        {haus + QStringLiteral(".OPBuchen"), haus, {}, [](QWidget* h) { knopfKlicken(h, "Command1_20"); }},
+        {haus + QStringLiteral(".Briefvorlagen"), haus, {}, [](QWidget* h) { knopfKlicken(h, "Command1_0"); }},
+        {QStringLiteral("AuswertenKontenplan.Suchen"), QStringLiteral("AuswertenKontenplan"), QStringLiteral("Suchen"), {}},
+        {QStringLiteral("OPMahnwesen.OPBrief"), QStringLiteral("OPMahnwesen"), QStringLiteral("OPBrief"), {}},
+        {QStringLiteral("BuchenBearbeiten.F5"), QStringLiteral("BuchenBearbeiten"), {}, taste(Qt::Key_F5)},
     };
 }
 

@@ -4,6 +4,7 @@
 #include "gridkit/clsgrid.h"
 #include "gridkit/gridprozeduren.h"
 #include "platform/ui/tasten.h"
+#include "platform/ui/twips.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -286,6 +287,41 @@ TEST_F(ClsGridTest, MovingColumnsSavesTheLayoutOnlyWithCellTips)
     EXPECT_FALSE(nichtGeladen);
     EXPECT_EQ(neu.Columns().Item(QStringLiteral("Brutto"))->Order(), 0);
     EXPECT_EQ(neu.Columns().Item(QStringLiteral("Buchungstext"))->Order(), 1);
+}
+
+// Another window squeezing the grid is no reason to store its columns; a layout stored at one
+// width is read back in proportion at another.
+TEST_F(ClsGridTest, ALayoutIsStoredOnlyByTheUserAndReadBackInProportion)
+{
+    QString sf = sortFeld, sr = sortRichtung;
+    bool nichtGeladen = false;
+    LayoutLaden(&grid, QStringLiteral("Gequetscht"), sf, sr, nichtGeladen);
+    binden();
+    grid.CellTips = 1;
+    zeigen();
+    for (int i = 0; i < grid.spaltenAnzahl(); ++i) grid.spalte(i)->setWidth(ui::pixelZuTwipsX(100));
+    grid.SpringMode = true;
+    grid.setExtendRightColumn(true);
+    clsGrid w;
+    w.theGrid(&grid, rs, sf, sr);
+    grid.resize(250, 300);   // squeezed by another window
+    QTest::qWait(20);
+    grid.resize(700, 300);
+    QTest::qWait(20);
+    EXPECT_FALSE(grid.Layouts().contains(QStringLiteral("Gequetscht")));
+
+    // Stored by a sort while 700 pixels wide, read back into a grid twice as wide.
+    kopfKlicken(spalte("Buchungstext"));
+    ASSERT_TRUE(grid.Layouts().contains(QStringLiteral("Gequetscht")));
+    const int text = spalte("Buchungstext");
+    const double gespeichert = grid.spalte(text)->Width();
+    ui::TDBGrid neu;
+    LayoutLaden(&neu, QStringLiteral("Gequetscht"), sf, sr, nichtGeladen);
+    ASSERT_FALSE(nichtGeladen);
+    neu.resize(1400, 300);
+    neu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&neu));
+    EXPECT_NEAR(neu.spalte(text)->Width(), 2 * gespeichert, ui::pixelZuTwipsX(3));
 }
 
 TEST_F(ClsGridTest, TypeAheadMovesToTheNextRowStartingWithTheLetters)

@@ -5,6 +5,7 @@
 #include "platform/db/fehler.h"
 #include "platform/ui/steuerelemente.h"
 #include "suchfenster.h"
+#include "support/fensterpruefung.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -177,6 +178,26 @@ TEST_F(DatsucheTest, FromToCellsTypedInTheGrid)
         taste(Qt::Key_Escape);
     });
     EXPECT_EQ(s.SuchArt, 1);
+}
+
+// The from-to tab is hidden when the dialog opens on the first tab: its columns share out the
+// grid once it is chosen, not the size it had while hidden.
+TEST_F(DatsucheTest, FromToColumnsShareTheGridWhenTheirTabIsChosen)
+{
+    SuchSatz s;
+    suchen(s, [](datsuche* d) {
+        EXPECT_EQ(d->VSIndexTab1->CurrTab(), 0);
+        reiter(d, 1);
+        QTest::qWait(20);
+        QTableWidget* g = d->TDBGrid1;
+        ASSERT_TRUE(g->isVisible());
+        EXPECT_EQ(fensterpruefung::abgeschnitteneKoepfe(d), QStringList());
+        int summe = 0;
+        for (int i = 0; i < 4; ++i) summe += g->columnWidth(i);
+        EXPECT_EQ(summe, g->viewport()->width());
+        EXPECT_GE(g->columnWidth(0), 2 * g->columnWidth(1));
+        taste(Qt::Key_Escape);
+    });
 }
 
 TEST_F(DatsucheTest, BuilderAndSavedQueriesThroughTheFilterTab)

@@ -705,12 +705,12 @@ void StammTabellen::DatenErmitteln()
     if (!m_ersteAbfrage || m_layoutGeladen) TDBGrid1->HoldFields();
     Data1->setRecordset(rs);
     TDBGrid1->ReBind();
+    bool einpassen = false;
     if (m_ersteAbfrage) {
         if (nichtGeladen) {
             GridSpaltenEinrichten(spaltenListe(nr, istListe(nr, {1106, 1301}) ? Combo1[1]->currentIndex() : 0), rs, TDBGrid1,
                                   m_sort.sortFeld, m_sort.sortRichtung, true, false, 0);
-            // Without a saved layout numbers and names show whole (a quarter of the screen at most).
-            SpaltenNachInhaltVerbreitern(TDBGrid1, std::max(300, screen() ? screen()->availableGeometry().width() / 4 : 300));
+            einpassen = true;
         }
         TDBGrid1->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
         TDBGrid1->setFilterBar(true);
@@ -748,6 +748,14 @@ void StammTabellen::DatenErmitteln()
         SortStileSetzen(TDBGrid1, feld, richtung);
     } else {
         for (int i = 0; i < TDBGrid1->spaltenAnzahl(); ++i) TDBGrid1->spalte(i)->HeadingStyle = QStringLiteral("Heading");
+    }
+    // Without a saved layout numbers and names show whole (a quarter of the screen at most), every
+    // column in view, the sorted heading beside its marks; the address list shows its addresses
+    // whole and scrolls.
+    if (einpassen) {
+        const int grenze = std::max(300, screen() ? screen()->availableGeometry().width() / 4 : 300);
+        if (nr == 1103) SpaltenNachInhaltVerbreitern(TDBGrid1, grenze);
+        else SpaltenImRaumNachInhalt(TDBGrid1, grenze);
     }
     SortErweiterung->setText(QStringLiteral("Erweiterte Sortierung: ") + (m_sort.erwAn ? QStringLiteral("Ein") : QStringLiteral("Aus")) +
                              QStringLiteral("\r\n") +
@@ -1700,8 +1708,6 @@ void StammTabellen::auswertungErmitteln()
     TDBGrid2->SelBookmarks().Clear();
     TDBGrid2->setArray(arr);
     TDBGrid2->ReBind();
-    // Headings, names and numbers show whole (a quarter of the screen at most).
-    if (neueSpalten) SpaltenNachInhaltVerbreitern(TDBGrid2, std::max(300, screen() ? screen()->availableGeometry().width() / 4 : 300));
     auswertungsFussSetzen();
 
     QString titel = m_modus.Titel + QLatin1Char(' ') + QString::number(m_modus.Jahr);
@@ -1716,6 +1722,9 @@ void StammTabellen::auswertungErmitteln()
         m_gridArray->theGrid(TDBGrid2, m_modus.Titel, QString(), m_modus.Titel, QStringLiteral("Ermittelte Buchungen"), false, false);
     else
         m_gridArray->theGrid(TDBGrid2, windowTitle(), QString(), windowTitle(), QStringLiteral("Ermittelte Konten"), false, false);
+    // Headings (the sorted one beside its marks), names and numbers show whole (a quarter of the
+    // screen at most) as far as the room goes.
+    if (neueSpalten) SpaltenImRaumNachInhalt(TDBGrid2, std::max(300, screen() ? screen()->availableGeometry().width() / 4 : 300));
     symbolleisteAktualisieren(false);
 }
 

@@ -23,9 +23,11 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -473,7 +475,20 @@ void FilterKopf::mousePressEvent(QMouseEvent* e)
 {
     // Clicks below the heading line belong to the filter cells.
     if (e->position().y() > kopfHoehe()) return;
+    m_g->m_benutzerZieht = true;
     QHeaderView::mousePressEvent(e);
+}
+void FilterKopf::mouseReleaseEvent(QMouseEvent* e)
+{
+    QHeaderView::mouseReleaseEvent(e);
+    m_g->m_benutzerZieht = false;
+}
+void FilterKopf::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // A double click on a column's edge fits the column: the user's resize too.
+    m_g->m_benutzerZieht = true;
+    QHeaderView::mouseDoubleClickEvent(e);
+    m_g->m_benutzerZieht = false;
 }
 
 // ---------------------------------------------------------------- FussLeiste
@@ -712,13 +727,22 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
         Column* c = spalte(logisch);
         if (!c) return;
         if (m_markierungSync) return;
-        int cancel = 0;
-        emit ColResize(logisch, cancel);
-        if (cancel) {
-            m_markierungSync = true;
-            m_kopf->resizeSection(logisch, alt);
-            m_markierungSync = false;
+        // Widened to the right edge: the column keeps its own width, which is what a layout stores.
+        if (!m_benutzerZieht && m_extendRight && logisch == rechteSpalte()) {
+            m_fuss->update();
             return;
+        }
+        // Only the user's resize is an event: the grid's own (spring, fitting) is none.
+        if (m_benutzerZieht) {
+            setProperty("breitenFolgen", false);
+            int cancel = 0;
+            emit ColResize(logisch, cancel);
+            if (cancel) {
+                m_markierungSync = true;
+                m_kopf->resizeSection(logisch, alt);
+                m_markierungSync = false;
+                return;
+            }
         }
         c->m_breiteTwips = pixelZuTwipsX(neu);
         m_fuss->update();
@@ -918,7 +942,10 @@ void TDBGrid::setBookmark(const QVariant& bm)
     if (z < 0) return;
     // A row below those the view has read so far: read on to it, or the grid stays behind.
     if (z >= m_modell->rowCount()) m_modell->laden(z + 1);
-    int col = std::max(0, m_ansicht->currentIndex().column());
+    // Without a current cell the row is entered at the first column shown: a hidden or moved
+    // column would scroll the list sideways.
+    int col = Col();
+    if (col < 0 || m_kopf->isSectionHidden(col)) col = std::max(0, ersteSpalte());
     const QModelIndex i = m_modell->index(int(z), col);
     m_ansicht->setCurrentIndex(i);
     m_ansicht->scrollTo(i);
@@ -1118,9 +1145,140 @@ void TDBGrid::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     const int alt = m_federBasis > 0 ? m_federBasis : e->oldSize().width();
-    if (SpringMode && alt > 0 && alt != e->size().width()) federn(alt);
+    if (SpringMode && alt > 0 && alt != e->size().width()) {
+        federn(alt);
+        m_einmalSkalieren = false;
+    } else if (!SpringMode && isVisible() && property("breitenFolgen").toBool() && e->oldSize().width() > 0 &&
+               e->oldSize().width() != e->size().width()) {
+        // Stored widths follow the grid until the user sizes a column himself.
+        federn(e->oldSize().width());
+    }
     if (m_federBasis > 0) m_federBasis = e->size().width();
     m_fuss->update();
+}
+
+void TDBGrid::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // Stored widths follow the grid once the window around it has its size (a work window is
+    // maximised only after it is shown).
+    if (m_einmalSkalieren) {
+        m_einmalSkalieren = false;
+        QTimer::singleShot(0, this, [this] {
+            const int basis = property("breitenBasis").toInt();
+            if (basis > 0 && width() > 0 && basis != width()) federn(basis);
+            if (SpringMode) m_federBasis = width();
+        });
+    }
+    if (m_einpassenGrenze > 0) {
+        const int grenze = m_einpassenGrenze;
+        m_einpassenGrenze = 0;
+        nachInhaltEinpassen(grenze);
+    }
+}
+
+void TDBGrid::breitenSkalierenAb(int breite)
+{
+    if (breite <= 0) return;
+    setProperty("breitenFolgen", true);
+    if (isVisible() && width() > 0) {
+        if (breite != width()) federn(breite);
+        return;
+    }
+    setProperty("breitenBasis", breite);
+    if (SpringMode) m_federBasis = breite;
+    m_einmalSkalieren = true;
+}
+
+int TDBGrid::ersteSpalte() const
+{
+    for (int v = 0; v < m_kopf->count(); ++v) {
+        const int l = m_kopf->logicalIndex(v);
+        if (!m_kopf->isSectionHidden(l)) return l;
+    }
+    return -1;
+}
+
+int TDBGrid::rechteSpalte() const
+{
+    for (int v = m_kopf->count() - 1; v >= 0; --v) {
+        const int l = m_kopf->logicalIndex(v);
+        if (!m_kopf->isSectionHidden(l)) return l;
+    }
+    return -1;
+}
+
+namespace {
+// Widens the columns from `von` towards `ziel` with `frei` pixels: the columns that lack least
+// first (an amount before a long name), what is left shared evenly. Returns what is left over.
+long auffuellen(std::vector<int>& von, const std::vector<int>& ziel, long frei)
+{
+    std::vector<size_t> folge;
+    for (size_t k = 0; k < von.size(); ++k)
+        if (ziel[k] > von[k]) folge.push_back(k);
+    std::stable_sort(folge.begin(), folge.end(), [&](size_t a, size_t b) { return ziel[a] - von[a] < ziel[b] - von[b]; });
+    for (size_t n = 0; n < folge.size(); ++n) {
+        const size_t k = folge[n];
+        const long gabe = std::min(long(ziel[k] - von[k]), frei / long(folge.size() - n));
+        von[k] += int(gabe);
+        frei -= gabe;
+    }
+    return frei;
+}
+} // namespace
+
+void TDBGrid::nachInhaltEinpassen(int grenze)
+{
+    if (!isVisible()) {
+        // Not laid out yet: the room is known once the grid is shown.
+        m_einpassenGrenze = std::max(1, grenze);
+        return;
+    }
+    QStyle* st = m_ansicht->style();
+    const int rand = 2 * st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_kopf);
+    const int pfeil = st->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, m_kopf);
+    // Any heading may get the sort marks by a click: the picture before the text and the arrow after it.
+    const int marke = 2 * (pfeil + rand);
+    const QFontMetrics masse = m_kopf->fontMetrics();
+    std::vector<int> spalten, jetzt, kopf, noetig;
+    for (int v = 0; v < m_kopf->count(); ++v) {
+        const int i = m_kopf->logicalIndex(v);
+        Column* c = spalte(i);
+        if (!c || !c->Visible() || m_kopf->isSectionHidden(i)) continue;
+        int ueberschrift = 0;
+        for (const QString& zeile : m_modell->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().split(QRegularExpression(QStringLiteral("\\r?\\n"))))
+            ueberschrift = std::max(ueberschrift, masse.horizontalAdvance(zeile.trimmed()));
+        const int eigen = twipsZuPixelX(c->m_breiteTwips);
+        spalten.push_back(i);
+        jetzt.push_back(eigen);
+        // The sorted column's heading beside its marks first; the others' marks only from what is left.
+        const bool sortiert = c->HeadingStyle == u"Aufsteigend" || c->HeadingStyle == u"Absteigend";
+        kopf.push_back(std::max(eigen, std::min(grenze, ueberschrift + rand + (sortiert ? 2 * pfeil + rand : 0) + 2)));
+        noetig.push_back(std::max(kopf.back(), std::min(grenze, std::max(m_ansicht->inhaltsBreite(i), ueberschrift + marke))));
+    }
+    if (spalten.empty()) return;
+    // The room of the rows, without the scroll bar that more rows than fit will bring.
+    int raum = m_ansicht->viewport()->width();
+    const int zeilenHoehe = m_ansicht->verticalHeader()->defaultSectionSize();
+    // (Footers and captions set after this take rows' height from the view.)
+    if (!m_ansicht->verticalScrollBar()->isVisible() && m_modell->rowCount() * zeilenHoehe > m_ansicht->viewport()->height() - 2 * zeilenHoehe)
+        raum -= st->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_ansicht);
+    long summeJetzt = 0, summeNoetig = 0;
+    for (size_t k = 0; k < spalten.size(); ++k) {
+        summeJetzt += jetzt[k];
+        summeNoetig += noetig[k];
+    }
+    std::vector<int> neu = noetig;
+    // A list whose columns fill more than its room scrolls by design: there every column shows
+    // whole. Otherwise the columns widen only as far as the room goes, the headings (with room for
+    // the sort marks) first.
+    if (summeNoetig > raum && summeJetzt < raum) {
+        neu = jetzt;
+        const long frei = auffuellen(neu, kopf, long(raum) - summeJetzt);
+        auffuellen(neu, noetig, frei);
+    }
+    for (size_t k = 0; k < spalten.size(); ++k)
+        if (neu[k] != jetzt[k]) spalte(spalten[k])->setWidth(pixelZuTwipsX(neu[k]));
 }
 
 void TDBGrid::federn(int alteBreite)

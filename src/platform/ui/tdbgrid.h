@@ -190,6 +190,12 @@ public:
     // The columns were just made as shares of `breite` pixels: with SpringMode they follow the
     // grid from there, also when it gets its first real size only when shown.
     void breitenGemessenBei(int breite) { m_federBasis = breite; }
+    // The widths were stored for a grid `breite` pixels wide: scaled to the grid's width once, now
+    // when it is shown, else when it is.
+    void breitenSkalierenAb(int breite);
+    // Widens the shown columns to their headings and cells (`grenze` pixels at most each), as far
+    // as the room of the rows goes; without room each keeps its width. Done when the grid is shown.
+    void nachInhaltEinpassen(int grenze);
     bool ExtendRightColumn() const;
     void setExtendRightColumn(bool an);
     bool AlternatingRowStyle() const { return m_zebra; }
@@ -263,6 +269,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     // Focus entering a filter cell.
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -275,6 +282,8 @@ private:
     void feldIndizesSetzen();
     void filterFelderAnlegen();
     void federn(int alteBreite);
+    int rechteSpalte() const;
+    int ersteSpalte() const;
     void markierungAnzeigen();
     void zellenVerbinden();
     void sortAnzeigeSetzen();
@@ -300,6 +309,9 @@ private:
     bool m_filterBar = false, m_footers = false, m_zebra = false, m_allowUpdate = true;
     bool m_holdFields = false, m_extendRight = false, m_programmSetztFilter = false;
     int m_federBasis = -1;
+    bool m_einmalSkalieren = false;
+    int m_einpassenGrenze = 0;
+    bool m_benutzerZieht = false;     // the user drags or fits a column in the heading
     int m_marquee = 3, m_multi = 0;
     int m_letzteBreite = 0;
     bool m_markierungSync = false;

@@ -49,6 +49,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     bool viewportEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 private:
     TDBGrid* m_g;
     std::vector<QLineEdit*> m_felder;
@@ -72,6 +74,7 @@ public:
     explicit GridAnsicht(TDBGrid* g);
     void keyboardSearch(const QString&) override {}
     bool bearbeitet() const { return state() == QAbstractItemView::EditingState; }
+    int inhaltsBreite(int spalte) const { return sizeHintForColumn(spalte); }
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;

@@ -815,10 +815,15 @@ void StammMaske::listeErmitteln(const QVariant& schluessel)
     m_liste->ReBind();
     if (m_ersteAbfrage) {
         if (nichtGeladen) {
+            // Not laid out yet, the list is as narrow as a splitter without a size makes it: the
+            // shares are taken of about the width it will have, so that following the list to its
+            // real width does not blow its columns up.
+            if (!m_liste->isVisible())
+                m_liste->resize(std::max(m_liste->width(), int(width() * m_suchlisteBreite / 100.0)), m_liste->height());
             GridSpaltenEinrichten(m_modus.MaskenArt, m_rs, m_liste, m_sortFeld, m_sortRichtung, false, false, 0);
             m_liste->setFilterBar(true);
-            // The widths are shares of a list not laid out yet: numbers and names must still show whole.
-            SpaltenNachInhaltVerbreitern(m_liste, std::max(80, m_liste->ansicht()->viewport()->width() * 2 / 5));
+            // Numbers and names show whole as far as the list's room goes, once it is shown.
+            SpaltenImRaumNachInhalt(m_liste, std::max(80, m_liste->width() * 2 / 5));
         }
         NegativRotSetzen(m_liste, m_rs);
         m_gridHuelle = new clsGrid(this);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <iostream>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -649,6 +650,29 @@ TEST_F(Auswertungsfenster, ComputedListsShowHeadingsNamesAndAmountsWhole)
                     EXPECT_LE(v->fontMetrics().horizontalAdvance(t) + 6, v->columnWidth(s)) << t.toStdString();
                 }
             }
+        f->close();
+    }
+}
+
+// At the size the main window gives them, the lists open with every column's figures in view:
+// the end balance, the open amount being dunned, the credit of the grouped invoice book.
+TEST_F(Auswertungsfenster, ListsOpenWithEveryColumnsFiguresInView)
+{
+    for (int nr : {706, 1105, 1106, 1202, 1203, 404, 801}) {
+        SCOPED_TRACE(nr);
+        StammTabellen* f = oeffnen(nr);
+        QTest::qWait(20);
+        EXPECT_GT(f->TDBGrid1->isVisible() ? f->zeilenAnzahl() : f->TDBGrid2->ansicht()->model()->rowCount(), 0);
+        EXPECT_EQ(fensterpruefung::ziffernAusserSicht(f), QStringList());
+        if (nr == 1106) {
+            for (int gruppe = 1; gruppe <= 3; ++gruppe) {
+                SCOPED_TRACE(gruppe);
+                f->Combo1[1]->setFocus();
+                QTest::keyClick(f->Combo1[1], Qt::Key_Down);   // by month, by kind, by person account
+                QTest::qWait(20);
+                EXPECT_EQ(fensterpruefung::ziffernAusserSicht(f), QStringList());
+            }
+        }
         f->close();
     }
 }

@@ -341,17 +341,42 @@ TEST(Grid, CellAndHeaderTipsComeFromFetchCellTips)
     EXPECT_EQ(gefragt[1], std::make_pair(0, -1));
 }
 
+namespace {
+// Drags the right edge of a column's heading by dx pixels, as the user widens a column.
+void kanteZiehen(QHeaderView* kopf, int spalte, int dx)
+{
+    QWidget* vp = kopf->viewport();
+    const QPoint von(kopf->sectionViewportPosition(spalte) + kopf->sectionSize(spalte) - 1, 5);
+    QTest::mousePress(vp, Qt::LeftButton, {}, von);
+    for (int i = 1; i <= 6; ++i) QTest::mouseMove(vp, von + QPoint(dx * i / 6, 0));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, von + QPoint(dx, 0));
+}
+} // namespace
+
 TEST(Grid, ColumnResizeAndMoveReachTheColumnsAndCanBeCancelled)
 {
     ArrayGrid t;
     QHeaderView* kopf = t.g.kopf();
-    int abbrechen = 0;
-    QObject::connect(&t.g, &TDBGrid::ColResize, [&](int, int& cancel) { cancel = abbrechen; });
-    kopf->resizeSection(1, 200);   // as a drag of the heading's edge does
-    EXPECT_NEAR(t.g.Columns()[1].Width(), pixelZuTwipsX(200), 1);
+    int abbrechen = 0, gemeldet = 0;
+    QObject::connect(&t.g, &TDBGrid::ColResize, [&](int, int& cancel) {
+        ++gemeldet;
+        cancel = abbrechen;
+    });
+    const int vorher = kopf->sectionSize(1);
+    kanteZiehen(kopf, 1, 60);
+    EXPECT_GT(gemeldet, 0);
+    EXPECT_EQ(kopf->sectionSize(1), vorher + 60);
+    EXPECT_NEAR(t.g.Columns()[1].Width(), pixelZuTwipsX(vorher + 60), 1);
     abbrechen = 1;
+    kanteZiehen(kopf, 1, -40);
+    EXPECT_EQ(kopf->sectionSize(1), vorher + 60);
+    // The grid's own resizes are no user's: no event, the column takes the width.
+    abbrechen = 0;
+    gemeldet = 0;
     kopf->resizeSection(1, 50);
-    EXPECT_EQ(kopf->sectionSize(1), 200);
+    t.g.Columns()[0].setWidth(pixelZuTwipsX(70));
+    EXPECT_EQ(gemeldet, 0);
+    EXPECT_NEAR(t.g.Columns()[1].Width(), pixelZuTwipsX(50), 1);
     QList<int> positionen;
     QObject::connect(&t.g, &TDBGrid::ColMove, [&](int pos, int&) { positionen << pos; });
     kopf->moveSection(2, 0);
@@ -582,4 +607,69 @@ TEST(GridDruck, PreviewShowsThePageCounterAndKeepsAFailingRowInside)
     });
     pi.PrintPreview();
     EXPECT_TRUE(offen);
+}
+
+// The rightmost column reaches the edge of a wider grid, but keeps its own width (what a layout
+// stores) and never pushes its amounts out of view.
+TEST(Grid, ExtendRightColumnFillsTheRoomButKeepsTheColumnsWidth)
+{
+    ArrayGrid t;
+    QTableView* v = t.g.ansicht();
+    for (int i = 0; i < 3; ++i) t.g.Columns()[i].setWidth(pixelZuTwipsX(80));
+    t.g.setExtendRightColumn(true);
+    QTest::qWait(10);
+    EXPECT_EQ(v->columnViewportPosition(2) + v->columnWidth(2), v->viewport()->width());
+    EXPECT_NEAR(t.g.Columns()[2].Width(), pixelZuTwipsX(80), 1);
+    QSignalSpy groesse(&t.g, &TDBGrid::ColResize);
+    t.g.resize(700, 300);
+    QTest::qWait(10);
+    EXPECT_EQ(v->columnViewportPosition(2) + v->columnWidth(2), v->viewport()->width());
+    EXPECT_NEAR(t.g.Columns()[2].Width(), pixelZuTwipsX(80), 1);
+    EXPECT_EQ(groesse.size(), 0);
+}
+
+// Widening to the content: as far as the room of the rows goes, never narrower than the column's
+// share, and, for a grid not shown yet, once it is shown.
+TEST(Grid, ColumnsFitTheirContentOnlyWithinTheRoom)
+{
+    struct Fall { const char* was; int gridBreite; bool vorDemZeigen; bool allesPasst; };
+    const Fall faelle[] = {
+        {"room for every text", 900, false, true},
+        {"room for part of it", 420, false, false},
+        {"fitted when shown", 420, true, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        XArrayDB a;
+        a.ReDim(1, 3, 0, 2);
+        a.setDefaultColumnType(2, xtypBetrag);
+        for (int i = 1; i <= 3; ++i) {
+            a.setValue(i, 0, QStringLiteral("Eigentümergemeinschaft Lindenstraße %1").arg(i));
+            a.setValue(i, 1, QStringLiteral("Instandhaltungsrücklage Dach und Fassade"));
+            a.setValue(i, 2, -1234567.89 * i);
+        }
+        TDBGrid g;
+        g.setArray(&a);
+        g.resize(f.gridBreite, 200);
+        const int anteil = f.gridBreite / 5;
+        for (int i = 0; i < 3; ++i) g.Columns()[i].setWidth(pixelZuTwipsX(anteil));
+        g.setExtendRightColumn(true);
+        if (f.vorDemZeigen) g.nachInhaltEinpassen(400);
+        g.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+        if (!f.vorDemZeigen) g.nachInhaltEinpassen(400);
+        QTest::qWait(10);
+        QTableView* v = g.ansicht();
+        int summe = 0;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(v->columnWidth(i), anteil - 1) << i;
+            summe += v->columnWidth(i);
+        }
+        EXPECT_LE(summe, v->viewport()->width());
+        // The last amount ends inside the rows' room.
+        EXPECT_LE(v->columnViewportPosition(2) + v->columnWidth(2), v->viewport()->width());
+        const int text = v->fontMetrics().horizontalAdvance(a.Value(1, 0).toString());
+        if (f.allesPasst) { EXPECT_GE(v->columnWidth(0), text); }
+        else { EXPECT_LT(v->columnWidth(0), text); }
+    }
 }

@@ -17,11 +17,13 @@
 #include "platform/ui/tdbgrid.h"
 #include "stamm/window/stammmaske.h"
 #include "stamm/window/werkzeug.h"
+#include "support/fensterpruefung.h"
 #include "support/modalfenster.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QTableView>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -312,6 +314,29 @@ TEST_F(StammMaskeTest, PersonAccountPageOneShowsEveryInputAtTheWindowsSize)
     ASSERT_NE(art, nullptr);
     EXPECT_EQ(art->visibleRegion().boundingRect(), art->rect());
     foto(m, QStringLiteral("personenkonten_seite1"));
+}
+
+// The list beside the record opens at its first column with every column in its room: the
+// person accounts' names beside the numbers, the open items' numbers from their first character.
+TEST_F(StammMaskeTest, ListBesideTheRecordShowsItsColumnsFromTheFirst)
+{
+    for (int art : {stamm::ArtPersonenkonten, stamm::ArtOPVorgang}) {
+        SCOPED_TRACE(art);
+        StammMaske m(art);
+        zeigen(m);
+        QTest::qWait(20);
+        QTableView* liste = m.liste()->ansicht();
+        ASSERT_GT(liste->model()->rowCount(), 0);
+        EXPECT_EQ(liste->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(fensterpruefung::ziffernAusserSicht(&m), QStringList());
+        int gezeigt = 0;
+        for (int s = 0; s < liste->model()->columnCount(); ++s) {
+            if (liste->isColumnHidden(s)) continue;
+            EXPECT_LE(liste->columnWidth(s), liste->viewport()->width()) << liste->model()->headerData(s, Qt::Horizontal).toString().toStdString();
+            if (liste->columnViewportPosition(s) < liste->viewport()->width()) ++gezeigt;
+        }
+        EXPECT_GE(gezeigt, 2);
+    }
 }
 
 TEST_F(StammMaskeTest, OpenItemsAreShownWithTheirNamesAndStayLockedWithoutTheSetting)
