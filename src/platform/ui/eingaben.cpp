@@ -1,4 +1,5 @@
 #include "platform/ui/eingaben.h"
+#include "platform/ui/feldtext.h"
 #include "platform/ui/feldverlassen.h"
 
 #include "platform/ui/tasten.h"
@@ -15,6 +16,32 @@
 #include <functional>
 
 namespace ui {
+
+namespace {
+bool gesperrt(const QLineEdit* feld) { return !feld->hasFocus() && (feld->isReadOnly() || !feld->isEnabled()); }
+
+class AnfangZeigen : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::EnabledChange || e->type() == QEvent::ReadOnlyChange)
+            if (auto* feld = qobject_cast<QLineEdit*>(o); feld && gesperrt(feld)) feld->setCursorPosition(0);
+        return false;
+    }
+};
+} // namespace
+
+void anfangZeigen(QLineEdit* feld)
+{
+    static AnfangZeigen* filter = new AnfangZeigen;
+    feld->installEventFilter(filter);
+}
+
+void vonAussenSetzen(QLineEdit* feld, const QString& text)
+{
+    feld->setText(text);
+    if (gesperrt(feld)) feld->setCursorPosition(0);
+}
 
 Gebunden::~Gebunden()
 {
@@ -631,6 +658,7 @@ void TDBDate::focusOutEvent(QFocusEvent* e)
 
 TDBText::TDBText(QWidget* parent) : QLineEdit(parent)
 {
+    anfangZeigen(this);
     connect(this, &QLineEdit::textEdited, this, [this] {
         setDataChanged(true);
         emit Change();
@@ -639,7 +667,7 @@ TDBText::TDBText(QWidget* parent) : QLineEdit(parent)
 
 void TDBText::setText(const QString& t)
 {
-    QLineEdit::setText(t);
+    vonAussenSetzen(this, t);
     emit Change();
 }
 
@@ -650,7 +678,7 @@ QVariant TDBText::gebundenerWert() const
 
 void TDBText::gebundenenWertSetzen(const QVariant& wert)
 {
-    QLineEdit::setText(wert.isValid() ? wert.toString() : QString());
+    vonAussenSetzen(this, wert.isValid() ? wert.toString() : QString());
     setDataChanged(false);
 }
 

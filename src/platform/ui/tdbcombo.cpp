@@ -2,6 +2,7 @@
 
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/feldtext.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbgrid_intern.h"
@@ -156,6 +157,7 @@ TDBCombo::TDBCombo(QWidget* parent) : QWidget(parent)
     m_liste->setAllowUpdate(false);
     m_liste->setRecordSelectors(false);
     m_edit->installEventFilter(this);
+    anfangZeigen(m_edit);
     m_liste->ansicht()->installEventFilter(this);
 
     connect(m_knopf, &QToolButton::clicked, this, [this] { IsOpen() ? CloseCombo() : OpenCombo(); });
@@ -274,7 +276,7 @@ void TDBCombo::zeileWaehlen(qint64 zeile, bool durchNutzer)
     m_getippt = false;
     m_bookmark = q->bookmark(zeile);
     m_bound = gebundenVon(zeile);
-    m_edit->setText(listenText(zeile));
+    vonAussenSetzen(m_edit, listenText(zeile));
     m_liste->setBookmark(m_bookmark);
     if (durchNutzer) setDataChanged(true);
     Q_UNUSED(alt);
@@ -290,7 +292,7 @@ void TDBCombo::setBoundText(const QVariant& wert)
     }
     m_bound = wert;
     m_bookmark = QVariant();
-    m_edit->setText(alsText(wert));
+    vonAussenSetzen(m_edit, alsText(wert));
     emit ItemChange();
 }
 
@@ -303,7 +305,7 @@ void TDBCombo::setBookmark(const QVariant& bm)
 
 void TDBCombo::setText(const QString& t)
 {
-    m_edit->setText(t);
+    vonAussenSetzen(m_edit, t);
     const qint64 z = zeileMit(ListField, t, false);
     if (z >= 0) zeileWaehlen(z, false);
     emit Change();

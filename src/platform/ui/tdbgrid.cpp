@@ -679,6 +679,18 @@ bool GridAnsicht::eventFilter(QObject* o, QEvent* e)
     return QTableView::eventFilter(o, e);
 }
 
+void GridAnsicht::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const QRect zelle = visualRect(index);
+    const int raum = viewport()->width();
+    const int vorher = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    // A cell wider than the list's room whose start is in view stays where it stands: moving its
+    // start to the left edge shows no more of it and only hides the columns before it.
+    if (hint == EnsureVisible && index.isValid() && zelle.left() >= 0 && zelle.left() < raum && zelle.width() > raum)
+        horizontalScrollBar()->setValue(vorher);
+}
+
 void GridAnsicht::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);

@@ -75,6 +75,7 @@ public:
     void keyboardSearch(const QString&) override {}
     bool bearbeitet() const { return state() == QAbstractItemView::EditingState; }
     int inhaltsBreite(int spalte) const { return sizeHintForColumn(spalte); }
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;

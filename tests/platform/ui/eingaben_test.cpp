@@ -17,6 +17,9 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "support/modalschleife.h"
 
 using namespace ui;
@@ -381,6 +384,49 @@ TEST(Eingaben, ComboRaisesItemChangeWhenTheProgramSetsItsBoundValue)
     ASSERT_TRUE(combo->IsOpen());
     EXPECT_TRUE(schirm.contains(combo->liste()->frameGeometry())) << combo->liste()->frameGeometry().x() << "," << combo->liste()->frameGeometry().y();
     combo->CloseCombo();
+}
+
+TEST(Eingaben, AFieldFilledByTheProgramShowsTheStartOfItsText)
+{
+    const QString lang = QStringLiteral("Zahlung Rücklage 2026/04 Hoffmann Immobilien GbR, Objekt Lindenstraße 12, Kassel");
+    XArrayDB a;
+    a.ReDim(1, 1, 0, 0);
+    a.setValue(1, 0, lang);
+    Fenster f;
+    auto* combo = f.add<TDBCombo>();
+    auto* text = f.add<TDBText>();
+    f.add<QLineEdit>()->setFocus();
+    combo->setArray(&a);
+    combo->ListField = "0";
+    f.w.resize(160, f.w.sizeHint().height());
+    f.zeigen();
+    combo->setEnabled(false);
+    text->setReadOnly(true);
+
+    const QString anders = lang + QStringLiteral(" (nicht in der Liste)");
+    const std::vector<std::pair<const char*, std::function<QLineEdit*()>>> faelle = {
+        {"Liste, gesperrt", [&] { combo->setBoundText(lang); return combo->editFeld(); }},
+        {"Text, gesperrt", [&] { combo->setText(anders); return combo->editFeld(); }},
+        {"Nur lesen", [&] { text->setText(anders); return static_cast<QLineEdit*>(text); }},
+        {"Aus dem Satz", [&] { text->gebundenenWertSetzen(lang); return static_cast<QLineEdit*>(text); }},
+        {"Liste, danach gesperrt", [&] {
+             combo->setEnabled(true);
+             combo->setText(lang);
+             combo->setEnabled(false);
+             return combo->editFeld();
+         }},
+        {"Danach nur lesen", [&] {
+             text->setReadOnly(false);
+             text->setText(lang);
+             text->setReadOnly(true);
+             return static_cast<QLineEdit*>(text);
+         }},
+    };
+    for (const auto& [fall, setzen] : faelle) {
+        QLineEdit* feld = setzen();
+        ASSERT_GT(feld->fontMetrics().horizontalAdvance(feld->text()), feld->width()) << fall;
+        EXPECT_EQ(feld->cursorPosition(), 0) << fall;
+    }
 }
 
 TEST(Eingaben, OptionGroupStoresTheCodeOfTheChosenOption)

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 #include <QHeaderView>
@@ -247,6 +248,34 @@ TEST(Grid, BookmarksSelectionAndHitTest)
     EXPECT_EQ(post.size(), 0);   // only after the present event
     ASSERT_TRUE(post.wait(1000));
     EXPECT_EQ(post[0][0].toInt(), 20);
+}
+
+TEST(Grid, AClickShowsTheCellWithoutHidingTheColumnsBeforeIt)
+{
+    ArrayGrid t(5);
+    QTableView* v = t.g.ansicht();
+    t.g.Columns()[0].setWidth(pixelZuTwipsX(70));
+    t.g.Columns()[1].setWidth(pixelZuTwipsX(v->viewport()->width() + 200));   // wider than the list's room
+    t.g.Columns()[2].setWidth(pixelZuTwipsX(100));
+    QApplication::processEvents();
+    QScrollBar* quer = v->horizontalScrollBar();
+    ASSERT_EQ(quer->value(), 0);
+
+    // The wide cell whose start is in view: a click, and the row set by the program after it.
+    const QRect breit = v->visualRect(v->model()->index(1, 1));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(breit.left() + 20, breit.center().y()));
+    QTest::qWait(QApplication::doubleClickInterval() + 300);   // the view scrolls to a clicked cell late
+    EXPECT_EQ(t.g.Col(), 1);
+    EXPECT_EQ(quer->value(), 0);
+    t.g.setBookmark(4);
+    EXPECT_EQ(t.g.Bookmark().toInt(), 4);
+    EXPECT_EQ(quer->value(), 0);
+
+    // A cell out of view is still brought into it.
+    QTest::keyClick(v, Qt::Key_Right);
+    EXPECT_EQ(t.g.Col(), 2);
+    const QRect rechts = v->visualRect(v->model()->index(v->currentIndex().row(), 2));
+    EXPECT_TRUE(v->viewport()->rect().contains(rechts)) << rechts.left() << ".." << rechts.right();
 }
 
 TEST(Grid, FootersShowTheirTextsAndAColumnsOwnFooterColour)
