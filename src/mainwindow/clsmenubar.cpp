@@ -74,6 +74,19 @@ void clsMenuBar::fensterBandsAnlegen(ActiveBar* bar)
     }
 }
 
+ActiveBar* clsMenuBar::fensterLeisteAnlegen(QWidget* fenster, QMainWindow* rahmen, std::function<void(const QString&)> befehl)
+{
+    auto* leiste = new ActiveBar(fenster);
+    leiste->Attach(rahmen);
+    // The window's key map runs the tools; their keys must not reach into another window.
+    leiste->KuerzelKontext = Qt::WidgetWithChildrenShortcut;
+    fensterBandsAnlegen(leiste);
+    QObject::connect(leiste, &ActiveBar::ToolClick, fenster, [befehl = std::move(befehl)](Tool* t) {
+        if (t) befehl(t->Name);
+    });
+    return leiste;
+}
+
 void clsMenuBar::bildLaden(Tool* t, const QString& endung) const
 {
     const QString key = ohneNull(t->Tag);

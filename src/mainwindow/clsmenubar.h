@@ -5,7 +5,11 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
+
+class QMainWindow;
+class QWidget;
 
 namespace toolbar {
 class ActiveBar;
@@ -35,6 +39,11 @@ public:
 
     // The bands a work window's toolbar control brings: "mitb" and the two look pop-ups.
     static void fensterBandsAnlegen(toolbar::ActiveBar* bar);
+
+    // A work window's toolbar control in its frame, with those bands, keys that stay inside the
+    // window, and each tool's name handed to befehl; theBar then fills "mitb".
+    static toolbar::ActiveBar* fensterLeisteAnlegen(QWidget* fenster, QMainWindow* rahmen,
+                                                    std::function<void(const QString&)> befehl);
 
     // Builds band "mitb" of mToolbar from the list, or loads the window's saved layout.
     void theBar(const QString& mMenudatei, const QString& mMenutext, toolbar::ActiveBar* mToolbar);

@@ -704,19 +704,12 @@ toolbar::Tool* Buchungsmaske::tool(const QString& name) const
 // Band "mitb" from the tool list, or the layout the user saved for the window.
 void Buchungsmaske::symbolleisteEinrichten()
 {
-    m_leiste = new toolbar::ActiveBar(this);
-    m_leiste->Attach(m_rahmen);
-    // The window's key map runs the tools; their keys must not reach into another window.
-    m_leiste->KuerzelKontext = Qt::WidgetWithChildrenShortcut;
-    hauptfenster::clsMenuBar::fensterBandsAnlegen(m_leiste);
+    m_leiste = hauptfenster::clsMenuBar::fensterLeisteAnlegen(this, m_rahmen, [this](const QString& name) { befehl(name); });
     m_menudatei = QStringLiteral("MenuBuchungsmaske.cb2");
     m_menuleiste = new hauptfenster::clsMenuBar(this);
     // With the deletion lock, bookings are undone only by reversal.
     const bool korrektur = !programm().ProgrammOptionen.LoeschsperreStammdaten || mandant().MandantOptionen.Belegorientiert;
     m_menuleiste->setKorrekturSperre(korrektur);
-    connect(m_leiste, &toolbar::ActiveBar::ToolClick, this, [this](toolbar::Tool* t) {
-        if (t) befehl(t->Name);
-    });
     m_menuleiste->theBar(m_menudatei, werkzeugListe(), m_leiste);
     if (toolbar::Tool* t = tool(QStringLiteral("Korrektur"))) t->Visible = korrektur;
     if (toolbar::Tool* t = tool(QStringLiteral("OP")); t && !opAutomatikAufruf()) t->Enabled = false;

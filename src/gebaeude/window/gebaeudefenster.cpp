@@ -736,15 +736,8 @@ QWidget* Gebaeude::zeitlinienSeite(std::initializer_list<int> arten)
 // Band "mitb" from the tool list, or the layout the user saved in "MenuGebäudeMaske.cb2".
 void Gebaeude::symbolleisteEinrichten()
 {
-    m_leiste = new toolbar::ActiveBar(this);
-    m_leiste->Attach(m_rahmen);
-    // The window's keys run the tools; they must not reach into another window.
-    m_leiste->KuerzelKontext = Qt::WidgetWithChildrenShortcut;
-    hauptfenster::clsMenuBar::fensterBandsAnlegen(m_leiste);
+    m_leiste = hauptfenster::clsMenuBar::fensterLeisteAnlegen(this, m_rahmen, [this](const QString& name) { befehl(name); });
     m_menuleiste = new hauptfenster::clsMenuBar(this);
-    connect(m_leiste, &toolbar::ActiveBar::ToolClick, this, [this](toolbar::Tool* t) {
-        if (t) befehl(t->Name);
-    });
     m_menuleiste->theBar(kMenuDatei,
                          QStringLiteral("Neu;Neu<F9>;;Neuen Datensatz eingeben;F9|"
                                         "Löschen;&Löschen;;Aktuellen Datensatz löschen;Alt+L||"

@@ -252,15 +252,8 @@ QToolBar* GrafikFensterBasis::bandLeiste() const { return ActiveBar21 ? ActiveBa
 void GrafikFensterBasis::symbolleisteEinrichten(const QString& datei, const QString& werkzeuge)
 {
     mSymbolleistenDatei = datei;
-    ActiveBar21 = new toolbar::ActiveBar(this);
-    ActiveBar21->Attach(mRahmen);
-    // The window's key map runs the tools; their keys must not reach into another window.
-    ActiveBar21->KuerzelKontext = Qt::WidgetWithChildrenShortcut;
-    hauptfenster::clsMenuBar::fensterBandsAnlegen(ActiveBar21);
+    ActiveBar21 = hauptfenster::clsMenuBar::fensterLeisteAnlegen(this, mRahmen, [this](const QString& name) { befehl(name); });
     mSymbolleiste = new hauptfenster::clsMenuBar(this);
-    connect(ActiveBar21, &toolbar::ActiveBar::ToolClick, this, [this](toolbar::Tool* t) {
-        if (t) befehl(t->Name);
-    });
     mSymbolleiste->theBar(datei, werkzeuge, ActiveBar21);
 }
 

@@ -335,15 +335,8 @@ toolbar::Tool* Kontoblatt::tool(const QString& name) const
 // Band "mitb" from the tool list, or the layout the user saved in "MenuKontoblatt.cb2".
 void Kontoblatt::symbolleisteEinrichten()
 {
-    ActiveBar21 = new toolbar::ActiveBar(this);
-    ActiveBar21->Attach(mRahmen);
-    // The window's key map runs the tools; their keys must not reach into another window.
-    ActiveBar21->KuerzelKontext = Qt::WidgetWithChildrenShortcut;
-    hauptfenster::clsMenuBar::fensterBandsAnlegen(ActiveBar21);
+    ActiveBar21 = hauptfenster::clsMenuBar::fensterLeisteAnlegen(this, mRahmen, [this](const QString& name) { befehl(name); });
     mMenuleiste = new hauptfenster::clsMenuBar(this);
-    connect(ActiveBar21, &toolbar::ActiveBar::ToolClick, this, [this](toolbar::Tool* t) {
-        if (t) befehl(t->Name);
-    });
     mMenuleiste->theBar(QStringLiteral("MenuKontoblatt.cb2"),
                         QStringLiteral("Drucken;&Drucken;;Daten mit Reportdatei ausdrucken;Alt+D|"
                                        "Suchen;Suche<F3>;;Datensuche aufrufen;F3||"

@@ -81,14 +81,8 @@ OPBrieftext::OPBrieftext(QWidget* eltern)
     m_rahmen = new QMainWindow(this);
     m_rahmen->setWindowFlags(Qt::Widget);
     m_rahmen->setObjectName(QStringLiteral("ActiveBar21"));
-    m_leiste = new toolbar::ActiveBar(this);
-    m_leiste->Attach(m_rahmen);
-    m_leiste->KuerzelKontext = Qt::WidgetWithChildrenShortcut;
-    hauptfenster::clsMenuBar::fensterBandsAnlegen(m_leiste);
+    m_leiste = hauptfenster::clsMenuBar::fensterLeisteAnlegen(this, m_rahmen, [this](const QString& name) { werkzeug(name); });
     m_menuleiste = new hauptfenster::clsMenuBar(this);
-    connect(m_leiste, &toolbar::ActiveBar::ToolClick, this, [this](toolbar::Tool* t) {
-        if (t) werkzeug(t->Name);
-    });
     m_menuleiste->theBar(kMenuDatei,
                          QStringLiteral("Drucken;&Drucken;;Daten mit Reportdatei ausdrucken;Alt+D||"
                                         "Neu;Neu<F9>;;Neuen Vorlagentext erstellen;F9|"

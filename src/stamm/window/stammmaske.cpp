@@ -955,17 +955,10 @@ toolbar::Tool* StammMaske::tool(const QString& name) const
 // Band "mitb" from the kind's tool list, or the layout the user saved for the kind.
 void StammMaske::symbolleisteEinrichten()
 {
-    m_leiste = new toolbar::ActiveBar(this);
-    m_leiste->Attach(m_rahmen);
-    // The window's key map runs the tools; their keys must not reach into another window.
-    m_leiste->KuerzelKontext = Qt::WidgetWithChildrenShortcut;
-    hauptfenster::clsMenuBar::fensterBandsAnlegen(m_leiste);
+    m_leiste = hauptfenster::clsMenuBar::fensterLeisteAnlegen(this, m_rahmen, [this](const QString& name) { befehl(name); });
     m_menudatei = QStringLiteral("Menu") + m_modus.MaskenTitel
                   + (m_modus.MaskenArt == ArtPersonenkonten ? QStringLiteral("V2Maske.cb2") : QStringLiteral("Maske.cb2"));
     m_menuleiste = new hauptfenster::clsMenuBar(this);
-    connect(m_leiste, &toolbar::ActiveBar::ToolClick, this, [this](toolbar::Tool* t) {
-        if (t) befehl(t->Name);
-    });
     m_menuleiste->theBar(m_menudatei, werkzeugListe(m_modus.MaskenArt), m_leiste);
 }
 
