@@ -109,7 +109,9 @@ BelegungsWechsel::BelegungsWechsel(QWidget* parent)
     connect(TDBNumber1, &ui::TDBNumber::Change, this, &BelegungsWechsel::betragGeaendert);
     connect(Speichern, &QPushButton::clicked, this, &BelegungsWechsel::speichern);
     connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
-    connect(TDBGrid2, &QTableWidget::cellChanged, this, &BelegungsWechsel::zeileGeaendert);
+    // Taken once the grid has closed the cell's editor: the rows are read again after a
+    // correction, and rows refilled under an open editor leave the grid without it.
+    connect(TDBGrid2, &QTableWidget::cellChanged, this, &BelegungsWechsel::zeileGeaendert, Qt::QueuedConnection);
 }
 
 void BelegungsWechsel::Daten(int wohnungNr, const QFont& Ft, const QString& gridTitel, int datenart)
@@ -220,7 +222,7 @@ void BelegungsWechsel::zeilenLaden()
         TDBGrid2->setItem(z, 1, new QTableWidgetItem(b.Bis.toString(kDatum)));
         QString text;
         // Amounts with two decimals, 0 left blank, as the program's amount format shows them.
-        if (!person && b.Wert != vb::Currency()) text = QLocale(QLocale::German).toString(b.Wert.toDouble(), 'f', 2);
+        if (!person && b.Wert != vb::Currency()) text = vb::Format(QVariant::fromValue(b.Wert), QStringLiteral("#,##0.00"));
         else if (b.Leerstand && m_datenart == 3) text = QStringLiteral("Leerstand");
         else if (!vb::IsNull(b.AdressNr)) {
             db::Recordset rs = datenbank().OpenRecordset(
