@@ -261,8 +261,8 @@ TEST_F(GrafikFenster, PlanFiguresTypedIntoTheGrid)
     tippen(3, "1500");
     tippen(3, "abc");   // refused, nothing written
     EXPECT_EQ(d.TDBGrid1->item(zeile, 3)->text(), "1.500,00");
-    tippen(5, "1234,567");
-    std::cerr << d.TDBGrid1->item(zeile, 5)->text().toStdString() << " / " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "-") << std::endl;   // the comparison year's own row, rounded to cents
+    // The comparison year's own row, rounded to cents as the format rounds: a half away from zero.
+    tippen(5, "1234,565");
     EXPECT_EQ(PlanzahlErmitteln(2026, "8000", 1, false), vb::Currency::fromDouble(1500));
     EXPECT_EQ(PlanzahlErmitteln(2025, "8000", 1, false), vb::Currency::fromDouble(1234.57));
 
@@ -570,6 +570,14 @@ TEST_F(GrafikFenster, ZoomFillsThePanelAndLabelsShowWhole)
     const QStringList monate = szenentexte(g->VtChart1[3]);
     for (const char* m : {"Jan", "Feb", "Dez"}) EXPECT_TRUE(monate.contains(QString::fromUtf8(m))) << m << monate.join('|').toStdString();
     for (const QString& t : monate) EXPECT_FALSE(t.contains(QChar(0x2026)) || t.contains("...")) << t.toStdString();
+    // The accounts' names stand upright, broken at a blank where that keeps them whole; only a
+    // name longer than the room is shortened, and zoomed every name shows whole.
+    EXPECT_TRUE(szenentexte(g->VtChart1[1]).contains("Wasser und\nAbwasser")) << szenentexte(g->VtChart1[1]).join('|').toStdString();
+    QTest::mouseClick(g->VtChart1[1]->findChild<QGraphicsView*>()->viewport(), Qt::LeftButton);
+    werkzeugKlicken(g->bandLeiste(), "Zoom");
+    QApplication::processEvents();
+    for (const QString& t : szenentexte(g->VtChart1[1])) EXPECT_FALSE(t.contains(QChar(0x2026))) << t.toStdString();
+    werkzeugKlicken(g->bandLeiste(), "Zoom");
     const QStringList summen = szenentexte(g->VtChart1[2]);
     for (const char* s : {"Erlös", "Aufwand", "Ergebnis"}) EXPECT_TRUE(summen.contains(QString::fromUtf8(s))) << s;
     if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty()) {
