@@ -201,7 +201,8 @@ void Datensicherung::vorschau()
             i->setText(i->text() + kNichtZurueck);
             i->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
         }
-        Hinweis->setText(fehler.replace(QLatin1Char('\r'), QLatin1Char('\n')) + QStringLiteral("\n\nDiese Datei kann nicht zurückgesichert werden."));
+        // The reason in a line: the file is the one chosen in the list.
+        Hinweis->setText(fehler.section(QStringLiteral("\r\r"), 0, 0) + QStringLiteral(" Diese Datei kann nicht zurückgesichert werden."));
         Ausfuehren->setEnabled(false);
         return;
     }

@@ -149,8 +149,7 @@ TEST_F(DatensicherungFenster, ZaehltRichtigUndKennzeichnetEineFremdeDateiBeimWae
     QTest::keyClick(r.Sicherungen, Qt::Key_Down);
     ASSERT_EQ(r.Sicherungen->currentRow(), 1);
     foto(r, "_fremd");
-    EXPECT_TRUE(r.Hinweis->text().startsWith(QStringLiteral("Die Datei ist keine Datensicherung von Torvala."))) << r.Hinweis->text().toStdString();
-    EXPECT_TRUE(r.Hinweis->text().endsWith(QStringLiteral("Diese Datei kann nicht zurückgesichert werden.")));
+    EXPECT_EQ(r.Hinweis->text(), QStringLiteral("Die Datei ist keine Datensicherung von Torvala. Diese Datei kann nicht zurückgesichert werden."));
     EXPECT_EQ(r.Sicherungen->item(1)->text(),
               QStringLiteral("Sicherung vom: 01.01.2026, Datei: TorvalaSicherung_20260101.ZIP (nicht zurücksicherbar)"));
     EXPECT_EQ(r.Dateien->topLevelItemCount(), 0);
