@@ -43,7 +43,6 @@ const QStringList kNochOffen = {
     QStringLiteral("AuswertenAbrechnung"),                   // the settlement window is wider than the work area
     QStringLiteral("AuswertenWirtschaftsplan"),              // the same window as business plan
     QStringLiteral("AuswertenAbrechnung.Ändern"),            // the positions editor
-    QStringLiteral("AuswertenWirtschaftsplan.Planzahlen"),   // the plan figures
     QStringLiteral("StammdatenGebäude"),                     // the building window
     QStringLiteral("StammdatenGebäude.Verbrauchswerte"),     // the meter readings' period inputs
     QStringLiteral("StammdatenGebäude.Zeitumlagen"),         // the consumption windows

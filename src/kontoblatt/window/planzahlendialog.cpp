@@ -149,11 +149,14 @@ void Planzahlen::spaltenbreiten()
     const int w = TDBGrid1->viewport()->width();
     if (w <= 0 || TDBGrid1->columnCount() < 3) return;
     mBreite = w;
-    const int nr = qRound(0.08 * w), ext = qRound(0.04 * w);
+    // A heading wider than its share keeps its room all the same.
+    const QHeaderView* kopf = TDBGrid1->horizontalHeader();
+    const auto breite = [&](int spalte, double anteil) { return std::max(qRound(anteil * w), kopf->sectionSizeHint(spalte)); };
+    const int nr = breite(0, 0.08), ext = breite(2, 0.04);
     TDBGrid1->setColumnWidth(0, nr);
-    TDBGrid1->setColumnWidth(1, qRound(0.4 * w) - nr - ext);
+    TDBGrid1->setColumnWidth(1, std::max(qRound(0.4 * w) - nr - ext, qRound(0.23 * w)));
     TDBGrid1->setColumnWidth(2, ext);
-    for (int c = 3; c < TDBGrid1->columnCount(); ++c) TDBGrid1->setColumnWidth(c, qRound(0.12 * w));
+    for (int c = 3; c < TDBGrid1->columnCount(); ++c) TDBGrid1->setColumnWidth(c, breite(c, 0.12));
 }
 
 void Planzahlen::titelAnpassen()

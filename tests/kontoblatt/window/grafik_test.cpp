@@ -308,9 +308,16 @@ TEST_F(GrafikFenster, PlanFiguresShareTheGridsWidth)
         d.resize(groesse);
         QApplication::processEvents();
         const double w = d.TDBGrid1->viewport()->width();
-        const double anteile[] = {0.08, 0.40 - 0.08 - 0.04, 0.04, 0.12, 0.12, 0.12, 0.12};
-        for (int c = 0; c < 7; ++c) EXPECT_NEAR(d.TDBGrid1->columnWidth(c), anteile[c] * w, 1.5) << c;
+        for (const auto& [c, anteil] : {std::pair{0, 0.08}, {3, 0.12}, {4, 0.12}, {5, 0.12}, {6, 0.12}})
+            EXPECT_NEAR(d.TDBGrid1->columnWidth(c), anteil * w, 1.5) << c;
+        // The link mark takes its share or its heading's room; the name the rest of two fifths.
+        EXPECT_GE(d.TDBGrid1->columnWidth(2), 0.04 * w - 1.5);
+        EXPECT_NEAR(d.TDBGrid1->columnWidth(0) + d.TDBGrid1->columnWidth(1) + d.TDBGrid1->columnWidth(2), 0.4 * w, 2);
         EXPECT_NEAR(d.SplitTitel[0]->width(), 0.4 * w, 0.01 * w);
+        const QFontMetrics kopf(d.TDBGrid1->horizontalHeader()->font());
+        for (int c = 0; c < 7; ++c)
+            for (const QString& zeile : d.TDBGrid1->horizontalHeaderItem(c)->text().split(u'\n'))
+                EXPECT_LE(kopf.horizontalAdvance(zeile.trimmed()) + 6, d.TDBGrid1->columnWidth(c)) << zeile.toStdString();
         const QFontMetrics fm(d.TDBGrid1->font());
         int zahlen = 0;
         for (int r = 0; r < d.TDBGrid1->rowCount(); ++r)
