@@ -19,6 +19,7 @@
 
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "gridkit/formhilfen.h"
 #include "mainwindow/clsmenubar.h"
 #include "mainwindow/umgebung.h"
 #include "openitems/brieftexte.h"
@@ -76,7 +77,8 @@ OPBrieftext::OPBrieftext(QWidget* eltern)
     setObjectName(QStringLiteral("OPBrieftext"));
     setWindowTitle(QStringLiteral("Brieftexte bearbeiten"));
     setModal(true);
-    resize(760, 560);
+    // 90 per cent of the main window, centred over it, unless the stored place is wanted.
+    DialogPlatzieren(this, false, 90);
     // The tool band lives in a frame of its own, as the toolbar control fills a main window.
     m_rahmen = new QMainWindow(this);
     m_rahmen->setWindowFlags(Qt::Widget);
