@@ -5,9 +5,11 @@ namespace buchung {
 namespace {
 const char* const kCodes[] = {"B", "U", "N", "S"};
 
+// The VAT computed in double becomes a currency first, then the amount input rounds it to its
+// cents: 45,00 at 10,7 % is 4,815 and gives 4,82, though the double lies a hair below the half.
 vb::Currency aufCent(double wert)
 {
-    return vb::Currency::fromDouble(vb::runden(wert, 2, vb::Rundung::HalbWegVonNull));
+    return vb::runden(vb::Currency::fromDouble(wert), 2, vb::Rundung::HalbWegVonNull);
 }
 } // namespace
 

@@ -40,6 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"B refund", RechenartB, FeldBrutto, 7, "-100", "0", "0", "-100", "-6.54", "-93.46"},
         // half a cent is rounded away from zero, not to even: 0.50 @19 net → 0.095 VAT
         Fall{"N half cent", RechenartN, FeldNetto, 19, "0", "0", "0.5", "0.6", "0.1", "0.5"},
+        // 45 × 10,7 % is 4,815 exactly; its double is a hair below and must not round down
+        Fall{"N decimal half", RechenartN, FeldNetto, 10.7, "0", "0", "45", "49.82", "4.82", "45"},
+        Fall{"N decimal half refund", RechenartN, FeldNetto, 10.7, "0", "0", "-45", "-49.82", "-4.82", "-45"},
         Fall{"nothing chosen is B", RechenartKeine, FeldKeins, 19, "119", "0", "0", "119", "19", "100"},
         Fall{"rate 0, B", RechenartB, FeldBrutto, 0, "50", "3", "1", "50", "0", "50"},
         Fall{"negative rate is 0", RechenartB, FeldBrutto, -5, "50", "3", "1", "50", "0", "50"},

@@ -112,8 +112,9 @@ void AbrgPositionen::aufbauen()
     connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int zeile, int, int alt, int) {
         if (m_fuellt || zeile == m_zeile || zeile < 0) return;
         if (!zeileVerlassen()) {
-            const QSignalBlocker sperre(TDBGrid1);
-            TDBGrid1->setCurrentCell(alt < 0 ? m_zeile : m_zeile, 1);
+            zeileWiederMarkieren();
+            // A mouse press selects the clicked row after this: the kept row is marked once more.
+            QTimer::singleShot(0, this, [this] { zeileWiederMarkieren(); });
             return;
         }
         zeileZeigen(zeile);
@@ -442,6 +443,14 @@ void AbrgPositionen::schluesselGewaehlt(int i, int eintrag)
     const Schluesseleintrag& e = m_schluessel[std::size_t(eintrag)];
     feldGeaendert(f(kSchluesselfelder[i]), e.text.isEmpty() ? QVariant() : QVariant(e.text));
     feldGeaendert(f(kArtfelder[i]), e.code);
+}
+
+void AbrgPositionen::zeileWiederMarkieren()
+{
+    if (m_zeile < 0 || m_zeile >= TDBGrid1->rowCount()) return;
+    const QSignalBlocker sperre(TDBGrid1);
+    TDBGrid1->setCurrentCell(m_zeile, 1);
+    TDBGrid1->selectRow(m_zeile);
 }
 
 bool AbrgPositionen::zeileVerlassen()

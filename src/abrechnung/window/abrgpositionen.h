@@ -65,6 +65,7 @@ private:
     void zeileZeigen(int zeile);
     // Checks and writes the row being edited; false when it may not be left.
     bool zeileVerlassen();
+    void zeileWiederMarkieren();
     void feldGeaendert(const QString& feld, const QVariant& wert);
     void prozentGeaendert(int i);
     void schluesselGewaehlt(int i, int eintrag);

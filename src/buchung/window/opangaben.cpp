@@ -1,4 +1,5 @@
 #include "buchung/window/opangaben.h"
+#include "platform/vb/format.h"
 #include "buchung/window/dialogknoepfe.h"
 
 #include "core/mandant.h"
@@ -354,7 +355,7 @@ void BuchungOPAngaben::opVorgaengeLaden(bool beimLaden)
             const QDate vom = rs.Fields(3).Value().toDate();
             const QString nr = text(rs.Fields(0).Value());
             // A payment picks from the list and sees what is open; a new number is typed.
-            const QString offen = QLocale(QLocale::German).toString(vb::CCur(vb::Nz(rs.Fields(4).Value(), 0)).toDouble(), 'f', 2);
+            const QString offen = vb::Format(QVariant::fromValue(vb::CCur(vb::Nz(rs.Fields(4).Value(), 0))), QStringLiteral("#,##0.00"));
             c->addItem(zahlung ? QStringLiteral("%1  %2  %3").arg(nr, vom.toString(kDatum), offen) : nr, rs.Fields(0).Value());
         }
     });

@@ -220,7 +220,7 @@ void BelegungsWechsel::zeilenLaden()
         TDBGrid2->setItem(z, 1, new QTableWidgetItem(b.Bis.toString(kDatum)));
         QString text;
         // Amounts with two decimals, 0 left blank, as the program's amount format shows them.
-        if (!person && b.Wert != vb::Currency()) text = QLocale(QLocale::German).toString(b.Wert.toDouble(), 'f', 2);
+        if (!person && b.Wert != vb::Currency()) text = vb::Format(QVariant::fromValue(b.Wert), QStringLiteral("#,##0.00"));
         else if (b.Leerstand && m_datenart == 3) text = QStringLiteral("Leerstand");
         else if (!vb::IsNull(b.AdressNr)) {
             db::Recordset rs = datenbank().OpenRecordset(

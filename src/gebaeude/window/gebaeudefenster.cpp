@@ -1,4 +1,5 @@
 #include "gebaeude/window/gebaeudefenster.h"
+#include "platform/vb/format.h"
 #include "platform/ui/abbau.h"
 
 #include <QAction>
@@ -105,7 +106,7 @@ std::function<int(QDialog*)>& dialogAusfuehren()
 
 QString geld(const std::optional<vb::Currency>& c)
 {
-    return c ? QLocale(QLocale::German).toString(c->toDouble(), 'f', 2) : QString();
+    return c ? vb::Format(QVariant::fromValue(*c), QStringLiteral("#,##0.00")) : QString();
 }
 
 QTableWidget* neuesGrid(QWidget* eltern, const QString& name, const QStringList& spalten)

@@ -1,4 +1,5 @@
 #include "gebaeude/window/mietassistent.h"
+#include "platform/vb/format.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -33,10 +34,10 @@ const QString kDatum = QStringLiteral("dd.MM.yyyy");
 const QString kAbschnitt = QStringLiteral("Erhöhungs-Assistent");
 db::Database& datenbank() { return mandant().Hauptdatenbank; }
 
-QString prozentText(double f) { return f == 0 ? QString() : QLocale(QLocale::German).toString(f * 100, 'f', 2) + QStringLiteral(" %"); }
+QString prozentText(double f) { return f == 0 ? QString() : vb::Format(QVariant(f * 100), QStringLiteral("#,##0.00")) + QStringLiteral(" %"); }
 QString geldText(vb::Currency c)
 {
-    return c == vb::Currency() ? QString() : QLocale(QLocale::German).toString(c.toDouble(), 'f', 2);
+    return c == vb::Currency() ? QString() : vb::Format(QVariant::fromValue(c), QStringLiteral("#,##0.00"));
 }
 std::optional<double> zahlLesen(const QString& text)
 {

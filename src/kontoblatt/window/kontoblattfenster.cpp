@@ -239,6 +239,8 @@ void Kontoblatt::aufbauen()
         VonBisDatum[i]->setObjectName(QStringLiteral("VonBisDatum%1").arg(i));
         VonBisDatum[i]->Tag = QString::fromLatin1(tags[i]);
         DatumsfeldEinrichten(VonBisDatum[i], false, true);
+        // The sheet gives F8 no calendar here.
+        VonBisDatum[i]->Key().setAssignment(1, QString());
         VonBisDatum[i]->installEventFilter(this);
         // A text that is no date: the range message, and the date from before comes back.
         connect(VonBisDatum[i], &ui::TDBDate::InvalidRange, this, [this, i] {
@@ -362,8 +364,10 @@ int Kontoblatt::quelle() const { return Quelle(mOPModus, externeKonten(), mandan
 
 QDate Kontoblatt::datum(int index) const
 {
-    const auto d = VonBisDatum[index]->textWert();
-    return d ? *d : QDate();
+    // A refused text is put back once its message is answered; a sheet read before that keeps
+    // the period the input last took.
+    if (const auto d = VonBisDatum[index]->textWert()) return *d;
+    return VonBisDatum[index]->Value().toDate();
 }
 
 void Kontoblatt::Form_Load()
@@ -863,7 +867,7 @@ void Kontoblatt::VonBisDatum_LostFocus(int index)
     const QString alt = mAlterWert.wert(f).toString();
     if (!mAktiviert || f->text() == alt) return;
     // A text that is no date is the input's own refusal (its range message).
-    if (!f->text().trimmed().isEmpty() && !datum(index).isValid()) return;
+    if (!f->text().trimmed().isEmpty() && !f->textWert()) return;
     if (f->text().trimmed().isEmpty()) {
         // Nothing is read with the refused date; the box comes once the focus has settled.
         ui::ablehnen(f, QStringLiteral("Eine Leereingabe ist nicht zulässig!\r\rBitte korrigieren Sie die Eingabe."), ui::vbOKOnly,

@@ -225,7 +225,7 @@ void Planzahlen::zelleGeaendert(QTableWidgetItem* zelle)
         mLaedt = false;
         return;
     }
-    const vb::Currency v = vb::runden(*wert, 2, vb::Rundung::HalbGerade);
+    const vb::Currency v = vb::runden(*wert, 2, vb::Rundung::HalbWegVonNull);
     const QString kopf = TDBGrid1->horizontalHeaderItem(zelle->column())->text();
     const int jahr = kopf.right(4).toInt();
     const QString konto = TDBGrid1->item(zelle->row(), 0)->text();

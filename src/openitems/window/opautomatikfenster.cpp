@@ -1,4 +1,5 @@
 #include "openitems/window/opautomatikfenster.h"
+#include "platform/vb/format.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -41,7 +42,7 @@ QString zellText(const QVariant& v)
 {
     if (vb::IsNull(v) || !v.isValid()) return {};
     if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    if (v.metaType() == QMetaType::fromType<vb::Currency>()) return QString::number(v.value<vb::Currency>().toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    if (v.metaType() == QMetaType::fromType<vb::Currency>()) return vb::Format(v, QStringLiteral("0.00"));
     return v.toString();
 }
 

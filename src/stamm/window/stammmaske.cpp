@@ -83,7 +83,7 @@ DateiAuswahl& dateiAuswahl()
     return a;
 }
 
-QString betragText(vb::Currency c) { return QLocale(QLocale::German).toString(c.toDouble(), 'f', 2); }
+QString betragText(vb::Currency c) { return vb::Format(QVariant::fromValue(c), QStringLiteral("#,##0.00")); }
 
 vb::Currency geld(const QVariant& v) { return v.isValid() && !v.isNull() ? v.value<vb::Currency>() : vb::Currency(); }
 

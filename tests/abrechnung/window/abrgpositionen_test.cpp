@@ -111,10 +111,20 @@ TEST_F(AbrgPositionenTest, ShareWithoutKeyKeepsTheRowAccountsMoveAtOnce)
     EXPECT_EQ(d.aktuelleZeile(), z);
     EXPECT_EQ(QApplication::focusWidget(), d.TDBCombo1[0]->editFeld());
     EXPECT_EQ(wert(QStringLiteral("SELECT Mieteranteil") + wo).toDouble(), 0.0);
+    // A click on another row is refused alike, and the highlight stays on the row the fields show.
+    const int andere = z > 0 ? z - 1 : z + 1;
+    QTest::mouseClick(d.TDBGrid1->viewport(), Qt::LeftButton, {}, d.TDBGrid1->visualItemRect(d.TDBGrid1->item(andere, 1)).center());
+    QTest::qWait(20);
+    EXPECT_EQ(antworten->texte().size(), 2);
+    EXPECT_EQ(d.aktuelleZeile(), z);
+    EXPECT_EQ(d.TDBGrid1->currentRow(), z);
+    const QModelIndexList markiert = d.TDBGrid1->selectionModel()->selectedRows();
+    ASSERT_EQ(markiert.size(), 1);
+    EXPECT_EQ(markiert.front().row(), z);
     // Nor can another tab be chosen while the row fails its checks.
     QTest::mouseClick(d.C1Tab1, Qt::LeftButton, {}, d.C1Tab1->tabRect(1).center());
     EXPECT_EQ(d.aktuellerTab(), 0);
-    EXPECT_EQ(antworten->texte().size(), 2);
+    EXPECT_EQ(antworten->texte().size(), 3);
 
     // Down on the empty key opens the list; the first key is chosen from it.
     QTest::keyClick(d.TDBCombo1[0]->editFeld(), Qt::Key_Down);
@@ -140,7 +150,7 @@ TEST_F(AbrgPositionenTest, ShareWithoutKeyKeepsTheRowAccountsMoveAtOnce)
     d.TDBGrid1->setFocus();
     QTest::keyClick(d.TDBGrid1, z > 0 ? Qt::Key_Up : Qt::Key_Down);
     EXPECT_NE(d.aktuelleZeile(), z);
-    EXPECT_EQ(antworten->texte().size(), 2);
+    EXPECT_EQ(antworten->texte().size(), 3);
     EXPECT_EQ(wert(QStringLiteral("SELECT Mieterschlüssel1") + wo).toString(), QStringLiteral("Stromverbrauch"));
     EXPECT_EQ(wert(QStringLiteral("SELECT ArtMieterschlüssel1") + wo).toInt(), 2);
     EXPECT_EQ(wert(QStringLiteral("SELECT Mieteranteil") + wo).toDouble(), 50.0);

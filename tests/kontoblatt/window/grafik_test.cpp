@@ -261,8 +261,8 @@ TEST_F(GrafikFenster, PlanFiguresTypedIntoTheGrid)
     tippen(3, "1500");
     tippen(3, "abc");   // refused, nothing written
     EXPECT_EQ(d.TDBGrid1->item(zeile, 3)->text(), "1.500,00");
-    tippen(5, "1234,567");
-    std::cerr << d.TDBGrid1->item(zeile, 5)->text().toStdString() << " / " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "-") << std::endl;   // the comparison year's own row, rounded to cents
+    // The comparison year's own row, rounded to cents as the format rounds: a half away from zero.
+    tippen(5, "1234,565");
     EXPECT_EQ(PlanzahlErmitteln(2026, "8000", 1, false), vb::Currency::fromDouble(1500));
     EXPECT_EQ(PlanzahlErmitteln(2025, "8000", 1, false), vb::Currency::fromDouble(1234.57));
 

@@ -208,6 +208,39 @@ TEST_F(KontoblattFenster, RefusedFromDateLeftByAClickReadsNothingAndKeepsBothDat
         EXPECT_EQ(k.zeilen().size(), zeilen);
         EXPECT_EQ(QApplication::focusWidget(), k.VonBisDatum[0]);
     }
+    // A click into the account list while the refused text stands reads the other account over
+    // the period still shown, as a fresh sheet of that account reads it.
+    antworten->clear();
+    QTest::mouseClick(k.VonBisDatum[0], Qt::LeftButton);
+    k.VonBisDatum[0]->selectAll();
+    QTest::keyClicks(k.VonBisDatum[0], "31.02.2026");
+    QTableView* konten = k.TDBGrid1->ansicht();
+    const QModelIndex erste = konten->currentIndex();
+    const QModelIndex zweite = konten->model()->index(erste.row() + 1, erste.column());
+    QTest::mouseClick(konten->viewport(), Qt::LeftButton, {}, konten->visualRect(zweite).center());
+    QTRY_VERIFY(boxen->offen == 0 && !antworten->texte().isEmpty());
+    QTest::qWait(50);
+    const QString andere = kontoDerZeile(k);
+    ASSERT_NE(andere, "1200");
+    EXPECT_EQ(k.VonBisDatum[0]->text(), "01.01.2026");
+    {
+        Kontoblatt frisch;
+        frisch.SuchAngaben(andere, false, 2026);
+        zeigen(frisch);
+        EXPECT_EQ(k.salden().ABSaldo(), frisch.salden().ABSaldo());
+        EXPECT_EQ(k.salden().Umsatz(), frisch.salden().Umsatz());
+        EXPECT_EQ(k.zeilen().size(), frisch.zeilen().size());
+    }
+    zeigen(k);
+    // F8 opens no calendar here.
+    QTest::mouseClick(k.VonBisDatum[0], Qt::LeftButton);
+    QTest::keyClick(k.VonBisDatum[0], Qt::Key_F8);
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), k.VonBisDatum[0]);
+    QTest::mouseClick(konten->viewport(), Qt::LeftButton, {}, konten->visualRect(erste).center());
+    QTRY_COMPARE(kontoDerZeile(k), "1200");
+
     // Afterwards both inputs check against their own values: a typed to-date reads once.
     antworten->clear();
     QTest::mouseClick(k.VonBisDatum[1], Qt::LeftButton);
