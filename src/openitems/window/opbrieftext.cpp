@@ -625,6 +625,11 @@ bool OPBrieftext::event(QEvent* e)
 
 void OPBrieftext::keyPressEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_F1) {
+        if (const auto& hilfe = hauptfenster::umgebung().plattform.HtmlHelp) hilfe(hauptfenster::umgebung().hilfeDatei, 15, 912);
+        e->accept();
+        return;
+    }
     if (e->key() == Qt::Key_Escape) {
         // The grid's own keys decide there (its filter bar included).
         QWidget* fokus = focusWidget();

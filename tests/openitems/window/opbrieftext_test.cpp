@@ -336,8 +336,9 @@ TEST_F(Brieftexte, ReadErrorIsToldAndTheWholeListShown)
     f->DruckenFlag();
 }
 
-// The window takes 90 % of the main window at first, and its place is kept by its name.
-TEST_F(Brieftexte, WindowPlaceAndIcon)
+// The window takes 90 % of the main window at first, and its place is kept by its name; F1 opens
+// its help topic.
+TEST_F(Brieftexte, WindowPlaceIconAndHelp)
 {
     hauptfenster::umgebung().grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
     programm().GrafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
@@ -346,6 +347,10 @@ TEST_F(Brieftexte, WindowPlaceAndIcon)
     gridkit::dienste().hauptfenster = [&] { return &haupt; };
     auto f = oeffnen(0);
     EXPECT_FALSE(f->windowIcon().isNull());
+    int kontext = 0;
+    hauptfenster::umgebung().plattform.HtmlHelp = [&](const QString&, int, int k) { kontext = k; };
+    taste(Qt::Key_F1);
+    EXPECT_EQ(kontext, 912);
     EXPECT_EQ(f->size(), QSize(haupt.frameGeometry().width() * 90 / 100, haupt.frameGeometry().height() * 90 / 100));
     f->DruckenFlag();
     EXPECT_FALSE(INILesen("", "OPBrieftext", "Position", "").isEmpty());
