@@ -53,8 +53,6 @@ const QStringList kNochOffen = {
     QStringLiteral("StammdatenGebäude.OPBuchen"),            // the automatic open-item postings
     QStringLiteral("StammdatenGebäude.Grafik"),              // the chart windows
     QStringLiteral("AuswertenEA"),
-    QStringLiteral("StammdatenGebäude.Briefvorlagen"),       // the letter templates
-    QStringLiteral("OPMahnwesen.OPBrief"),
     QStringLiteral("AuswertenKontoblatt"),                   // the account sheet and its stored widths
     QStringLiteral("OPKontoblatt"),
     QStringLiteral("StammdatenMandanten-Wechsel"),           // the client chooser

@@ -592,8 +592,8 @@ public:
             return;
         }
         const QString text = combo ? combo->currentText() : le->text();
-        // An emptied cell holds nothing, not an empty text.
-        if (text.isEmpty()) {
+        // An emptied field holds nothing, not an empty text; array cells keep what was typed.
+        if (text.isEmpty() && !m_g->Array()) {
             m->setData(i, QVariant(), Qt::EditRole);
             return;
         }
