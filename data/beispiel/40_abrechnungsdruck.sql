@@ -8,7 +8,16 @@ INSERT INTO Abrechnungspositionen ([Nr], [Zeile], [Art], [Text]) VALUES (64, 640
 INSERT INTO Abrechnungspositionen ([Nr], [Zeile], [Art], [Text]) VALUES (65, 650, 'ATW', 'Das neue Hausgeld gilt ab Beschluss der Eigentümerversammlung.');
 INSERT INTO Abrechnungspositionen ([Nr], [Zeile], [Art], [Text]) VALUES (66, 660, 'ETI', 'Anbei erhalten Sie die Übersicht über die Instandhaltungsrücklage.');
 INSERT INTO Abrechnungspositionen ([Nr], [Zeile], [Art], [Text]) VALUES (67, 670, 'ATI', 'Die Rücklage ist auf dem Rücklagenkonto der Gemeinschaft angelegt.');
--- The budget plan of the next year: the cost positions again, with the plan figures of their accounts.
+-- The budget plan of the next year: the cost positions again, with the plan figures of their accounts, and
+-- its headings, sums, result and new advance.
+INSERT INTO Abrechnungspositionen ([Nr], [Zeile], [Art], [Text]) VALUES (90, 900, 'KUW', Null);
+INSERT INTO Abrechnungspositionen ([Nr], [Zeile], [Art], [Text]) VALUES (91, 910, 'FUW', Null);
+INSERT INTO Abrechnungspositionen ([Nr], [Zeile], [Art], [Text]) VALUES (92, 920, 'KNW', Null);
+INSERT INTO Abrechnungspositionen ([Nr], [Zeile], [Art], [Text]) VALUES (93, 930, 'FNW', Null);
+INSERT INTO Abrechnungspositionen ([Nr], [Zeile], [Art], [Text]) VALUES (94, 940, 'KEW', Null);
+INSERT INTO Abrechnungspositionen ([Nr], [Zeile], [Art], [Text]) VALUES (95, 950, 'FEW', Null);
+INSERT INTO Abrechnungspositionen ([Nr], [Zeile], [Art], [Text]) VALUES (96, 960, 'TSW', Null);
+INSERT INTO Abrechnungspositionen ([Nr], [Zeile], [Art], [Text]) VALUES (97, 970, 'TNW', Null);
 INSERT INTO Abrechnungspositionen ([Nr], [Zeile], [Art], [Text], [Eigentümeranteil], [Mieteranteil], [Eigentümerschlüssel1], [Eigentümerschlüssel2], [Mieterschlüssel1], [Mieterschlüssel2], [ArtEigentümerschlüssel1], [ArtEigentümerschlüssel2], [ArtMieterschlüssel1], [ArtMieterschlüssel2], [Eigentümeraufteilung1], [Eigentümeraufteilung2], [Mieteraufteilung1], [Mieteraufteilung2], [Heizkosten], [Warmwasserkosten], [MehrhausAnlage]) VALUES (70, 700, 'AW', 'Wasser und Abwasser', 0, 100, Null, Null, 'Kaltwasserverbrauch', Null, Null, Null, 3, Null, Null, Null, Null, Null, False, False, False);
 INSERT INTO Abrechnungspositionen ([Nr], [Zeile], [Art], [Text], [Eigentümeranteil], [Mieteranteil], [Eigentümerschlüssel1], [Eigentümerschlüssel2], [Mieterschlüssel1], [Mieterschlüssel2], [ArtEigentümerschlüssel1], [ArtEigentümerschlüssel2], [ArtMieterschlüssel1], [ArtMieterschlüssel2], [Eigentümeraufteilung1], [Eigentümeraufteilung2], [Mieteraufteilung1], [Mieteraufteilung2], [Heizkosten], [Warmwasserkosten], [MehrhausAnlage]) VALUES (71, 710, 'AW', 'Müllabfuhr', 0, 100, Null, Null, 'Personen', Null, Null, Null, -2, Null, Null, Null, Null, Null, False, False, False);
 INSERT INTO Abrechnungspositionen ([Nr], [Zeile], [Art], [Text], [Eigentümeranteil], [Mieteranteil], [Eigentümerschlüssel1], [Eigentümerschlüssel2], [Mieterschlüssel1], [Mieterschlüssel2], [ArtEigentümerschlüssel1], [ArtEigentümerschlüssel2], [ArtMieterschlüssel1], [ArtMieterschlüssel2], [Eigentümeraufteilung1], [Eigentümeraufteilung2], [Mieteraufteilung1], [Mieteraufteilung2], [Heizkosten], [Warmwasserkosten], [MehrhausAnlage]) VALUES (72, 720, 'AW', 'Treppenhausreinigung', 0, 100, Null, Null, 'Wohnfläche', Null, Null, Null, 0, Null, Null, Null, Null, Null, False, False, False);

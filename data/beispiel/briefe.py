@@ -68,12 +68,10 @@ def rtf(absaetze):
     return '\r\n'.join(zeilen) + '}'
 
 
-# Every new client imports these texts: they end with the greeting, and the sender is the one the
-# report's letter head names, never the sample's own manager.
+# Every new client imports these texts: they end with the greeting, and the sender, the place and
+# the phone numbers are the ones the report's letter head names, never the sample's own manager's.
 VORLAGEN = [
     ('Einladung Eigentümerversammlung', 'Brief', 'Sommer', [
-        ('r', 'Kassel, im Mai 2026'),
-        '',
         '@@14@@Einladung zur ordentlichen Eigentümerversammlung@@',
         '**[Objekt.Suchname]**, [Objekt.Strasse], [Objekt.PLZ] [Objekt.Ort]',
         '',
@@ -94,8 +92,6 @@ VORLAGEN = [
         'Mit freundlichen Grüßen',
     ]),
     ('Ankündigung Mieterhöhung', 'Brief', 'Sommer', [
-        ('r', 'Kassel, den [Wohnung.ErhoehungAb]'),
-        '',
         '**Mieterhöhung für die Wohnung [Wohnung.WohnungNr] ([Wohnung.Suchname])**',
         '',
         '[Personenkonten.Briefanrede]',
@@ -115,8 +111,7 @@ VORLAGEN = [
         'Ab dem 1. Juli 2026 übernimmt **[Objekt.Hausmeister]** die Hausmeisterdienste in unserem Haus.',
         'Bei Störungen (Heizung, Aufzug, Treppenhausbeleuchtung) erreichen Sie ihn werktags von 8 bis 17 Uhr.',
         '',
-        ('t', [2835], 'Telefon Hausverwaltung:\t0561 7654320'),
-        ('t', [2835], 'Notdienst außerhalb der Zeiten:\t0561 7654399'),
+        'Bei Fragen wenden Sie sich bitte an die Hausverwaltung.',
     ]),
 ]
 

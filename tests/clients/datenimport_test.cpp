@@ -175,5 +175,11 @@ TEST_F(Import, BriefeNennenNichtDenVerwalterDesBeispiels)
     ui::ScriptedScope s;
     ASSERT_TRUE(DatenImportAusfuehren(quelle, 2, arten));
     ASSERT_GT(hier(QStringLiteral("SELECT COUNT(*) FROM Briefvorlagen WHERE Suchname Like 'NachspannMahnstufe*'")).toInt(), 0);
-    EXPECT_EQ(hier(QStringLiteral("SELECT COUNT(*) FROM Briefvorlagen WHERE Text Like '*%1*'").arg(verwalter)).toInt(), 0) << verwalter.toStdString();
+    // Nor its town or phone number: those of the letter head, read from the sample's own client.
+    const QString ort = dort(QStringLiteral("SELECT FormularAdresszeile FROM Mandant")).toString().section(QLatin1Char(' '), -1);
+    const QString telefon = dort(QStringLiteral("SELECT FormularFusszeile FROM Mandant")).toString().section(QStringLiteral("Tel. "), 1).section(QLatin1Char(' '), 0, 1);
+    ASSERT_EQ(ort, "Kassel");
+    ASSERT_FALSE(telefon.isEmpty());
+    for (const QString& w : {verwalter, ort, telefon})
+        EXPECT_EQ(hier(QStringLiteral("SELECT COUNT(*) FROM Briefvorlagen WHERE Text Like '*%1*'").arg(w)).toInt(), 0) << w.toStdString();
 }

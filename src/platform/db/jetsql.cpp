@@ -91,6 +91,13 @@ std::optional<Fehler> jetFehler(const char* sqliteMeldung, QString* feld)
     if (auto o = ohneFeld.match(m); o.hasMatch()) return Fehler(3127, o.captured(1));
     if (auto f = nach("ambiguous column name:"))
         return Fehler(3079, QStringLiteral("Das Feld '%1' kann sich auf mehr als eine Tabelle der FROM-Klausel der SQL-Anweisung beziehen.").arg(*f), true);
+    // An aggregate in WHERE: the engine's own names (jet_sum) stay out of the message.
+    if (auto f = nach("misuse of aggregate function")) {
+        QString name = f->section('(', 0, 0);
+        if (name.startsWith(QLatin1String("jet_"))) name = name.mid(4);
+        if (!name.isEmpty()) name[0] = name[0].toUpper();
+        return Fehler(3096, QStringLiteral("Eine Aggregatfunktion (%1) kann nicht in einer WHERE-Klausel verwendet werden.").arg(name), true);
+    }
     if (auto f = nach("no such function:"))
         return Fehler(3085, QStringLiteral("Undefinierte Funktion '%1' in Ausdruck.").arg(*f), true);
     return std::nullopt;

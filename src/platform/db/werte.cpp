@@ -441,7 +441,7 @@ void sqliteFehler(sqlite3* con, int rc, const QString& kontext)
         }
         if (ext == SQLITE_CONSTRAINT_CHECK && msg.contains(QLatin1String("length("), Qt::CaseInsensitive))
             throw Fehler(3163);
-        throw Fehler(3000, msg, true);
+        throw Fehler(3000, QStringLiteral("SQLite %1").arg(ext));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         throw schreibsperreFehler(con);
@@ -459,10 +459,11 @@ void sqliteFehler(sqlite3* con, int rc, const QString& kontext)
     }
     if (msg.startsWith(QLatin1String("no such table: "))) throw Fehler(3078, msg.mid(15));
     if (msg.startsWith(QLatin1String("no such column: "))) throw Fehler(3061, QStringLiteral("1"));
-    if (msg.contains(QLatin1String("syntax error"))) throw Fehler(3075, kontext.isEmpty() ? msg : kontext);
+    if (msg.contains(QLatin1String("syntax error"))) throw Fehler(3075, kontext);
     if (msg.startsWith(QLatin1String("table ")) && msg.endsWith(QLatin1String("already exists")))
         throw Fehler(3010, msg.section(QLatin1Char(' '), 1, 1));
-    throw Fehler(3000, msg, true);
+    // The user reads German: the engine's own English text is left out, its code kept.
+    throw Fehler(3000, QStringLiteral("SQLite %1").arg(ext));
 }
 
 } // namespace db::detail

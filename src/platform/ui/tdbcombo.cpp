@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QScreen>
 #include <QTimer>
 
 #include <utility>
@@ -368,6 +369,17 @@ bool TDBCombo::verlassen()
 
 bool TDBCombo::IsOpen() const { return m_liste->isVisible(); }
 
+// An opened list stays on the screen: moved left where it would run past the right edge, and
+// above the field where there is no room below.
+static QPoint aufDemBildschirm(QPoint feld, int feldHoehe, QSize liste, const QRect& schirm)
+{
+    QPoint p(feld.x(), feld.y() + feldHoehe);
+    if (!schirm.isValid()) return p;
+    if (p.x() + liste.width() > schirm.right() + 1) p.setX(std::max(schirm.left(), schirm.right() + 1 - liste.width()));
+    if (p.y() + liste.height() > schirm.bottom() + 1 && feld.y() - liste.height() >= schirm.top()) p.setY(feld.y() - liste.height());
+    return p;
+}
+
 void TDBCombo::OpenCombo()
 {
     if (IsOpen()) return;
@@ -377,7 +389,8 @@ void TDBCombo::OpenCombo()
                   (m_liste->ansicht()->horizontalScrollBar()->isVisible() ? m_liste->ansicht()->horizontalScrollBar()->height() : 0);
     const int b = DropdownWidth > 0 ? twipsZuPixelX(DropdownWidth) : width();
     m_liste->resize(b, h);
-    m_liste->move(mapToGlobal(QPoint(0, height())));
+    m_liste->move(aufDemBildschirm(mapToGlobal(QPoint(0, 0)), height(), QSize(b, h),
+                                   screen() ? screen()->availableGeometry() : QRect()));
     if (m_bookmark.isValid()) m_liste->setBookmark(m_bookmark);
     m_ausListe = m_edit->hasFocus();
     m_liste->show();

@@ -669,27 +669,62 @@ void StammMaske::seitenAufbauen()
         feldAnlegen(s, QStringLiteral("OPKontoArt"), Art::Option, QStringLiteral("FiBu-Kontoart"), QStringLiteral("Kontoart"),
                     {QStringLiteral("K"), QStringLiteral("&Kunde"), QStringLiteral("L"), QStringLiteral("&Lieferant")});
     } else if (art == ArtMandant) {
-        QWidget* s = seite(QStringLiteral("Allgemeine Mandanten-Angaben"));
+        // Two columns with the framed groups, the long form texts across both: the whole record
+        // stays on the page at the window's size.
+        QWidget* seite1 = seite(QStringLiteral("Allgemeine Mandanten-Angaben"));
+        delete seite1->layout();
+        auto* raster = new QGridLayout(seite1);
+        auto* s = new QWidget(seite1);
+        auto* rechts = new QWidget(seite1);
+        for (QWidget* spalte : {s, rechts}) {
+            auto* form = new QFormLayout(spalte);
+            form->setContentsMargins(0, 0, 0, 0);
+        }
+        raster->addWidget(s, 0, 0, Qt::AlignTop);
+        raster->addWidget(rechts, 0, 1, Qt::AlignTop);
+        raster->setColumnStretch(0, 1);
+        raster->setColumnStretch(1, 1);
+        // A frame of the record's fields; its caption names the first of them.
+        auto rahmen = [](QWidget* eltern, const QString& titel) {
+            auto* box = new QGroupBox(titel, eltern);
+            new QFormLayout(box);
+            if (auto* form = qobject_cast<QFormLayout*>(eltern->layout())) form->addRow(box);
+            return box;
+        };
+        auto gerahmt = [this](QWidget* box, const QString& name, const QString& tag, const QString& tipp) {
+            Feld& f = feldAnlegen(box, name, Art::Text, QString(), tipp);
+            f.w->setProperty("Tag", tag);
+            return f.w;
+        };
         feldAnlegen(s, QStringLiteral("MandantNr"), Art::Ganzzahl, QStringLiteral("&Nr"), QString());
         feldAnlegen(s, QStringLiteral("Suchname"), Art::Text, QStringLiteral("&Suchname"), QStringLiteral("Mandanten-Suchname"));
         feldAnlegen(s, QStringLiteral("SteuerNr"), Art::Text, QStringLiteral("S&teuer-Nr"), QStringLiteral("Steuernummer"));
+        QGroupBox* anschrift = rahmen(s, QStringLiteral("&Anschrift"));
         for (int i = 1; i <= 5; ++i)
-            feldAnlegen(s, QStringLiteral("Adresse%1").arg(i), Art::Text, i == 1 ? QStringLiteral("&Anschrift") : QString(),
-                        QStringLiteral("Mandanten-Anschrift%1").arg(i));
-        feldAnlegen(s, QStringLiteral("FormularKopfzeile"), Art::Text, QStringLiteral("&Formulartexte"), QStringLiteral("Kopfzeile"));
-        feldAnlegen(s, QStringLiteral("FormularAdresszeile"), Art::Text, QString(), QStringLiteral("Adresszeile"));
-        feldAnlegen(s, QStringLiteral("FormularFusszeile"), Art::Text, QString(), QStringLiteral("Fusszeile"));
-        feldAnlegen(s, QStringLiteral("Bemerkung"), Art::Text, QStringLiteral("&Bemerkung"), QStringLiteral("Freier Bemerkungstext für interne Zwecke"));
-        blzKnopf(static_cast<QLineEdit*>(feldAnlegen(s, QStringLiteral("BankBLZ"), Art::Text, QStringLiteral("Bankverbindung"), QStringLiteral("BLZ")).w));
-        feldAnlegen(s, QStringLiteral("BankKontoNr"), Art::Text, QString(), QStringLiteral("KontoNr"));
-        feldAnlegen(s, QStringLiteral("BankEmpfaenger"), Art::Text, QString(), QStringLiteral("Kontoinhaber"));
-        feldAnlegen(s, QStringLiteral("BankName"), Art::Text, QString(), QStringLiteral("Name der Bank"));
-        feldAnlegen(s, QStringLiteral("Buchungsjahr"), Art::Ganzzahl, QStringLiteral("Aktuelles &Buchungsjahr"), QStringLiteral("Aktuelles Buchungsjahr"));
-        feldAnlegen(s, QStringLiteral("ErstesBuchungsjahr"), Art::Ganzzahl, QStringLiteral("&Erstes Buchungsjahr"), QStringLiteral("Erstes Buchungsjahr"));
-        feldAnlegen(s, QStringLiteral("AbweichendesGeschäftsjahr"), Art::Haken, QStringLiteral("&Abweichendes Geschäftsjahr"),
+            gerahmt(anschrift, QStringLiteral("Adresse%1").arg(i), i == 1 ? QStringLiteral("Anschrift") : QString(),
+                    QStringLiteral("Mandanten-Anschrift%1").arg(i));
+        QGroupBox* bank = rahmen(rechts, QStringLiteral("Bankverbindung (BLZ, KontoNr, Inhaber, Bank)"));
+        blzKnopf(static_cast<QLineEdit*>(gerahmt(bank, QStringLiteral("BankBLZ"), QStringLiteral("Bankverbindung"), QStringLiteral("BLZ"))));
+        gerahmt(bank, QStringLiteral("BankKontoNr"), QString(), QStringLiteral("KontoNr"));
+        gerahmt(bank, QStringLiteral("BankEmpfaenger"), QString(), QStringLiteral("Kontoinhaber"));
+        gerahmt(bank, QStringLiteral("BankName"), QString(), QStringLiteral("Name der Bank"));
+        feldAnlegen(rechts, QStringLiteral("Buchungsjahr"), Art::Ganzzahl, QStringLiteral("Aktuelles &Buchungsjahr"), QStringLiteral("Aktuelles Buchungsjahr"));
+        feldAnlegen(rechts, QStringLiteral("ErstesBuchungsjahr"), Art::Ganzzahl, QStringLiteral("&Erstes Buchungsjahr"), QStringLiteral("Erstes Buchungsjahr"));
+        feldAnlegen(rechts, QStringLiteral("AbweichendesGeschäftsjahr"), Art::Haken, QStringLiteral("&Abweichendes Geschäftsjahr"),
                     QStringLiteral("Vom Kalenderjahr abweichendes Geschäftsjahr"));
-        feldAnlegen(s, QStringLiteral("AbweichenderMonat"), Art::Ganzzahl, QStringLiteral("Start&monat"),
+        feldAnlegen(rechts, QStringLiteral("AbweichenderMonat"), Art::Ganzzahl, QStringLiteral("Start&monat"),
                     QStringLiteral("Startmonat für ein abweichendes Geschäftsjahr (2 bis 12)"));
+        auto* unten = new QWidget(seite1);
+        new QFormLayout(unten);
+        unten->layout()->setContentsMargins(0, 0, 0, 0);
+        raster->addWidget(unten, 1, 0, 1, 2);
+        raster->setRowStretch(2, 1);
+        QGroupBox* formular = rahmen(unten, QStringLiteral("&Formulartexte (Kopf-/Adress-/Fusszeile)"));
+        gerahmt(formular, QStringLiteral("FormularKopfzeile"), QStringLiteral("Formulartexte"), QStringLiteral("Kopfzeile"));
+        gerahmt(formular, QStringLiteral("FormularAdresszeile"), QString(), QStringLiteral("Adresszeile"));
+        gerahmt(formular, QStringLiteral("FormularFusszeile"), QString(), QStringLiteral("Fusszeile"));
+        gerahmt(rahmen(unten, QStringLiteral("&Bemerkung")), QStringLiteral("Bemerkung"), QStringLiteral("Bemerkung"),
+                QStringLiteral("Freier Bemerkungstext für interne Zwecke"));
     }
 }
 

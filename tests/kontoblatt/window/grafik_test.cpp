@@ -532,6 +532,14 @@ TEST_F(GrafikFenster, ZoomFillsThePanelAndLabelsShowWhole)
     const QStringList monate = szenentexte(g->VtChart1[3]);
     for (const char* m : {"Jan", "Feb", "Dez"}) EXPECT_TRUE(monate.contains(QString::fromUtf8(m))) << m << monate.join('|').toStdString();
     for (const QString& t : monate) EXPECT_FALSE(t.contains(QChar(0x2026)) || t.contains("...")) << t.toStdString();
+    // The accounts' names stand upright, broken at a blank where that keeps them whole; only a
+    // name longer than the room is shortened, and zoomed every name shows whole.
+    EXPECT_TRUE(szenentexte(g->VtChart1[1]).contains("Wasser und\nAbwasser")) << szenentexte(g->VtChart1[1]).join('|').toStdString();
+    QTest::mouseClick(g->VtChart1[1]->findChild<QGraphicsView*>()->viewport(), Qt::LeftButton);
+    werkzeugKlicken(g->bandLeiste(), "Zoom");
+    QApplication::processEvents();
+    for (const QString& t : szenentexte(g->VtChart1[1])) EXPECT_FALSE(t.contains(QChar(0x2026))) << t.toStdString();
+    werkzeugKlicken(g->bandLeiste(), "Zoom");
     const QStringList summen = szenentexte(g->VtChart1[2]);
     for (const char* s : {"Erlös", "Aufwand", "Ergebnis"}) EXPECT_TRUE(summen.contains(QString::fromUtf8(s))) << s;
     if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty()) {

@@ -464,6 +464,7 @@ TEST_F(JetSql, FehlerDerSpeicherung)
             ADD_FAILURE() << "no error";
         } catch (const db::Fehler& e) {
             EXPECT_EQ(e.nummer, nummer) << e.beschreibung.toStdString();
+            EXPECT_TRUE(dbtest::deutsch(e.beschreibung)) << e.beschreibung.toStdString();
         }
     }
 }
@@ -481,6 +482,7 @@ TEST(JetFehler, SqliteMeldungenAufNummern)
         {"table \"Kopie\" already exists", 3010, ""},
         {"index Konten.PrimaryKey already exists", 3375, ""},
         {"table Konten has no column named Saldo", 3127, ""},
+        {"misuse of aggregate function jet_sum()", 3096, ""},
     };
     for (const auto& [meldung, nummer, feld] : faelle) {
         SCOPED_TRACE(meldung);

@@ -85,6 +85,25 @@ TEST_F(Objektmodell, ValuesComeBackAsTheirTypes)
     EXPECT_FALSE(rs.Fields("Geboren").Value().isValid());
 }
 
+// What the engine refuses reaches the user with its number and a German text: an aggregate in
+// WHERE (typed into the search dialog, say), and a fault the engine has no own number for.
+TEST_F(Objektmodell, RefusedQueriesSpeakGerman)
+{
+    const std::pair<const char*, int> faelle[] = {{"SELECT * FROM Personenkonten WHERE Sum(Saldo) > 1", 3096},
+                                                  {"SELECT * FROM Personenkonten WHERE Saldo = =", 3075}};
+    for (const auto& [sql, nummer] : faelle) {
+        SCOPED_TRACE(sql);
+        try {
+            d.OpenRecordset(QString::fromUtf8(sql));
+            ADD_FAILURE() << "no error";
+        } catch (const db::Fehler& e) {
+            EXPECT_EQ(e.nummer, nummer) << e.beschreibung.toStdString();
+            EXPECT_TRUE(dbtest::deutsch(e.beschreibung)) << e.beschreibung.toStdString();
+            EXPECT_FALSE(e.beschreibung.contains("jet_")) << e.beschreibung.toStdString();
+        }
+    }
+}
+
 TEST_F(Objektmodell, MovesBofEofRecordCountAndAbsolutePosition)
 {
     Recordset rs = d.OpenRecordset("SELECT * FROM Personenkonten WHERE Aktiv = 0 ORDER BY Suchname");

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -368,6 +369,18 @@ TEST(Eingaben, ComboRaisesItemChangeWhenTheProgramSetsItsBoundValue)
     EXPECT_FALSE(combo->IsOpen());
     EXPECT_EQ(zu.size(), 1);
     EXPECT_EQ(combo->BoundText().toString(), "B");
+
+    // A list wider than the room to the screen's right edge, or taller than the room below the
+    // field, opens inside the screen.
+    const QRect schirm = combo->screen()->availableGeometry();
+    QWidget* fenster = combo->window();
+    fenster->move(schirm.right() - fenster->width() + 1, schirm.bottom() - fenster->height() + 1);
+    QApplication::processEvents();
+    combo->DropdownWidth = ui::pixelZuTwipsX(schirm.width() / 2);
+    combo->OpenCombo();
+    ASSERT_TRUE(combo->IsOpen());
+    EXPECT_TRUE(schirm.contains(combo->liste()->frameGeometry())) << combo->liste()->frameGeometry().x() << "," << combo->liste()->frameGeometry().y();
+    combo->CloseCombo();
 }
 
 TEST(Eingaben, OptionGroupStoresTheCodeOfTheChosenOption)

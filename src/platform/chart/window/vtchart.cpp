@@ -77,21 +77,56 @@ void achsen(QChart* c, QAbstractSeries* s, const Modell& m, bool quer)
 
 // Category names that do not fit side by side stand upright, so that they show whole ("Jan" …
 // "Dez", an account's name) instead of being cut to "…".
+// A name with blanks may take two lines, split where its longer line is shortest.
+QString zweiZeilig(const QString& t, const QFontMetricsF& fm, double& breite)
+{
+    breite = fm.horizontalAdvance(t);
+    QString beste = t;
+    for (int i = t.indexOf(u' '); i > 0; i = t.indexOf(u' ', i + 1)) {
+        const double b = std::max(fm.horizontalAdvance(t.left(i)), fm.horizontalAdvance(t.mid(i + 1)));
+        if (b < breite) {
+            breite = b;
+            beste = t.left(i) + QStringLiteral("<br>") + t.mid(i + 1);
+        }
+    }
+    return beste;
+}
+
+const char* const kNamen = "torvalaKategorien";
+
 void kategorienAusrichten(QChart* c)
 {
     const QRectF flaeche = c->plotArea();
     for (QAbstractAxis* a : c->axes(Qt::Horizontal)) {
         auto* k = qobject_cast<QBarCategoryAxis*>(a);
         if (!k || k->count() == 0 || flaeche.width() <= 0) continue;
+        if (!k->property(kNamen).isValid()) k->setProperty(kNamen, k->categories());
+        const QStringList namen = k->property(kNamen).toStringList();
         const QFontMetricsF fm(k->labelsFont());
-        double laengste = 0;
-        for (const QString& t : k->categories()) laengste = std::max(laengste, fm.horizontalAdvance(t));
-        const int winkel = laengste + fm.averageCharWidth() > flaeche.width() / k->count() ? -90 : 0;
+        const double platz = flaeche.width() / namen.size() - fm.averageCharWidth();
+        // Across while every name fits its category on one line or two; else upright, where a name
+        // may take a good part of the chart's height and only a longer one is shortened.
+        // (The chart gives its axis at most about half the room below title and legend.)
+        const double hoehe = (c->size().height() - flaeche.top()) * 0.4;
+        QStringList quer, hoch;
+        bool passt = true;
+        for (const QString& t : namen) {
+            double zweite = 0;
+            const QString z = zweiZeilig(t, fm, zweite);
+            const double eine = fm.horizontalAdvance(t);
+            quer << (eine <= platz ? t : z);
+            passt = passt && std::min(eine, zweite) <= platz;
+            hoch << (zweite <= hoehe ? z : fm.elidedText(t, Qt::ElideRight, hoehe));
+        }
+        const int winkel = passt ? 0 : -90;
+        QStringList gezeigt = passt ? quer : hoch;
+        // The axis takes each text once: two names shortened alike differ by an invisible mark.
+        for (int i = 1; i < gezeigt.size(); ++i)
+            while (gezeigt.indexOf(gezeigt[i]) < i) gezeigt[i] += QChar(0x200B);
+        // The axis' own shortening knows no line breaks.
+        if (k->truncateLabels()) k->setTruncateLabels(false);
         if (k->labelsAngle() != winkel) k->setLabelsAngle(winkel);
-        // Upright, a name that fits in a good part of the chart's height shows whole; a longer one
-        // is shortened, as there is no room for it.
-        const bool kuerzen = winkel == 0 || laengste > c->size().height() * 0.4;
-        if (k->truncateLabels() != kuerzen) k->setTruncateLabels(kuerzen);
+        if (k->categories() != gezeigt) k->setCategories(gezeigt);
     }
 }
 
@@ -200,7 +235,8 @@ Modell VtChart::gezeichnet() const
     m.Legende = c->legend()->isVisible();
     for (QAbstractAxis* a : c->axes())
         if (auto* k = qobject_cast<QBarCategoryAxis*>(a))
-            for (const QString& t : k->categories()) m.Kategorien << (t.trimmed().isEmpty() || t.at(0) == QChar(0x200B) ? QString() : t);
+            for (const QString& t : k->property(kNamen).isValid() ? k->property(kNamen).toStringList() : k->categories())
+                m.Kategorien << (t.trimmed().isEmpty() || t.at(0) == QChar(0x200B) ? QString() : t);
     for (QAbstractSeries* s : c->series()) {
         if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
             for (QBarSet* set : b->barSets()) {
