@@ -109,7 +109,9 @@ BelegungsWechsel::BelegungsWechsel(QWidget* parent)
     connect(TDBNumber1, &ui::TDBNumber::Change, this, &BelegungsWechsel::betragGeaendert);
     connect(Speichern, &QPushButton::clicked, this, &BelegungsWechsel::speichern);
     connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
-    connect(TDBGrid2, &QTableWidget::cellChanged, this, &BelegungsWechsel::zeileGeaendert);
+    // Taken once the grid has closed the cell's editor: the rows are read again after a
+    // correction, and rows refilled under an open editor leave the grid without it.
+    connect(TDBGrid2, &QTableWidget::cellChanged, this, &BelegungsWechsel::zeileGeaendert, Qt::QueuedConnection);
 }
 
 void BelegungsWechsel::Daten(int wohnungNr, const QFont& Ft, const QString& gridTitel, int datenart)

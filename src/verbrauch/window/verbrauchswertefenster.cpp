@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -409,15 +410,18 @@ bool Verbrauchswerte::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (o == TDBGrid2 && enter) {
-            const int z = TDBGrid2->currentRow(), s = TDBGrid2->currentColumn();
-            if (z == TDBGrid2->rowCount() - 1 && s == Neu) {
-                if (Command1[1]->isEnabled()) Command1[1]->setFocus();
-                else Command1[0]->setFocus();
-            } else if (z >= 0) {
-                // Enter moves on through the three input columns, row by row.
-                if (s < Neu) TDBGrid2->setCurrentCell(z, qMax(int(Faktor), s + 1));
-                else if (z + 1 < TDBGrid2->rowCount()) TDBGrid2->setCurrentCell(z + 1, Faktor);
-            }
+            // Once the cell's editor has handed its text over: the grid queues that on this key.
+            QTimer::singleShot(0, this, [this] {
+                const int z = TDBGrid2->currentRow(), s = TDBGrid2->currentColumn();
+                if (z == TDBGrid2->rowCount() - 1 && s == Neu) {
+                    if (Command1[1]->isEnabled()) Command1[1]->setFocus();
+                    else Command1[0]->setFocus();
+                } else if (z >= 0) {
+                    // Enter moves on through the three input columns, row by row.
+                    if (s < Neu) TDBGrid2->setCurrentCell(z, qMax(int(Faktor), s + 1));
+                    else if (z + 1 < TDBGrid2->rowCount()) TDBGrid2->setCurrentCell(z + 1, Faktor);
+                }
+            });
             return true;
         }
         if (enter && (o == BelegungenAusblenden || o == ZaehlerAlt || o == TDBDate1[0] || o == TDBDate1[1] || o == EingabeModus[0]

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -240,12 +241,15 @@ void ZeitUmlagen::zelleGeaendert(QTableWidgetItem* item)
     // A refused correction leaves the cell as it was; a failed write is reported; either way the
     // list shows what is stored.
     if (korrektur) WertKorrigieren(datenbank(), *korrektur);
-    const int s = item->column();
-    UmlagewerteLaden();
-    m_programm = true;
-    for (int i = 0; i < m_werte.size(); ++i)
-        if (m_werte[i].Nr == (korrektur ? korrektur->Nr : 0)) TDBGrid2->setCurrentCell(i, s);
-    m_programm = false;
+    // The list is read again once the grid has closed the cell's editor: rows refilled under an
+    // open editor leave the grid closing an editor it no longer has.
+    QTimer::singleShot(0, this, [this, s = item->column(), nr = korrektur ? korrektur->Nr : 0] {
+        UmlagewerteLaden();
+        m_programm = true;
+        for (int i = 0; i < m_werte.size(); ++i)
+            if (m_werte[i].Nr == nr) TDBGrid2->setCurrentCell(i, s);
+        m_programm = false;
+    });
 }
 
 void ZeitUmlagen::wertLoeschen()
@@ -281,10 +285,13 @@ bool ZeitUmlagen::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (o == TDBGrid2 && enter) {
-            const int z = TDBGrid2->currentRow(), s = TDBGrid2->currentColumn();
-            if (z == TDBGrid2->rowCount() - 1 && s == 2) Command1[3]->setFocus();
-            else if (s < 2) TDBGrid2->setCurrentCell(z, s + 1);
-            else if (z + 1 < TDBGrid2->rowCount()) TDBGrid2->setCurrentCell(z + 1, 0);
+            // Once the cell's editor has handed its text over: the grid queues that on this key.
+            QTimer::singleShot(0, this, [this] {
+                const int z = TDBGrid2->currentRow(), s = TDBGrid2->currentColumn();
+                if (z == TDBGrid2->rowCount() - 1 && s == 2) Command1[3]->setFocus();
+                else if (s < 2) TDBGrid2->setCurrentCell(z, s + 1);
+                else if (z + 1 < TDBGrid2->rowCount()) TDBGrid2->setCurrentCell(z + 1, 0);
+            });
             return true;
         }
         if (enter && (o == BelegungenAusblenden || o == TDBDate1 || o == TDBNumber1)) {

@@ -50,6 +50,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+
+#include "support/qtwarnungen.h"
 #include <QToolBar>
 
 using gebaeude::Gebaeude;
@@ -84,10 +86,13 @@ protected:
     }
     void TearDown() override
     {
+        // Every edit of a cell went to the grid that owned its editor.
+        EXPECT_TRUE(editorWarnungen.texte().isEmpty()) << editorWarnungen.texte().join('\n').toStdString();
         hauptfenster::umgebungZuruecksetzen();
         setTorvalaIniPfad(QString());
         MandantTest::TearDown();
     }
+    EditorWarnungen editorWarnungen;
     void belegung(int nr, int wohnung, const char* art, QDate von, QDate bis, QVariant adresse, double w, bool leer = false)
     {
         using db::sql::literal;
@@ -362,7 +367,7 @@ TEST_F(GebaeudeFensterTest, VacancyAndAFailedCorrectionIsReportedAndReloaded)
     QApplication::processEvents();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31.12.2025"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QApplication::processEvents();   // the grid takes the edit after the key
+    QTest::qWait(10);   // the grid takes the edit after the key, the dialog then writes it
     ASSERT_EQ(antworten->meldungen.size(), 1u);
     EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Speichern der Belegung!")));
     // The grid shows what the database holds.

@@ -31,6 +31,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "support/qtwarnungen.h"
+
 using namespace verbrauch;
 
 namespace {
@@ -44,9 +46,12 @@ class VerbrauchsfensterTest : public MandantTest {
 protected:
     void TearDown() override
     {
+        // Every edit of a cell went to the grid that owned its editor.
+        EXPECT_TRUE(editorWarnungen.texte().isEmpty()) << editorWarnungen.texte().join('\n').toStdString();
         hauptfenster::umgebungZuruecksetzen();
         MandantTest::TearDown();
     }
+    EditorWarnungen editorWarnungen;
     void SetUp() override
     {
         MandantTest::SetUp();
@@ -122,6 +127,7 @@ protected:
         ASSERT_NE(editor, g) << "no cell editor opened";
         QTest::keyClicks(editor, text.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(10);   // the grid hands the text over from the event loop, the window then reads again
     }
     // Types a whole date over what the input shows.
     static void datumTippen(ui::TDBDate* d, const QString& text)
