@@ -27,6 +27,7 @@
 #include "platform/ui/zeilenquelle.h"
 #include "core/einstellungsdatei.h"
 #include "gridkit/dienste.h"
+#include "support/qtwarnungen.h"
 #include "support/testfolder.h"
 
 using openitems::OPBrieftext;
@@ -196,6 +197,7 @@ TEST_F(Brieftexte, TextCellsTakeNoMoreThanTheFieldHolds)
 
 TEST_F(Brieftexte, RowEditingKeysAndTheDropDownLists)
 {
+    EditorWarnungen warnungen;
     auto f = oeffnen(0);
     ui::TDBGrid* g = grid(*f);
     taste(Qt::Key_Down);
@@ -250,6 +252,7 @@ TEST_F(Brieftexte, RowEditingKeysAndTheDropDownLists)
     EXPECT_EQ(spalte("SELECT Kategorie FROM Briefvorlagen WHERE Nr = 3"), QStringList{"Aushang"});
     taste(Qt::Key_Escape);
     EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(warnungen.texte().isEmpty()) << warnungen.texte().join('\n').toStdString();
     EXPECT_FALSE(f->DruckenFlag());
 }
 
