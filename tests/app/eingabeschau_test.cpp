@@ -8,6 +8,10 @@
 // A window that gains number or date inputs needs its way of storing in kSpeicherwege below.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,9 +29,16 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/fehler.h"
+#include "abrechnung/window/abrechnungsfenster.h"
 #include "buchung/window/buchungsmaske.h"
 #include "gebaeude/window/gebaeudefenster.h"
 #include "stamm/window/stammmaske.h"
+#include "verbrauch/window/verbrauchswertefenster.h"
+#include "verbrauch/window/zeitumlagenfenster.h"
+#include "core/einstellungsdatei.h"
+#include "core/heute.h"
+#include "core/helfer.h"
+#include "gebaeude/erhoehung.h"
 #include "support/modalschleife.h"
 
 using namespace hauptfenster;
@@ -237,6 +248,10 @@ QWidget* klickziel(QWidget* fenster, QAbstractSpinBox* e)
             if (qobject_cast<QAbstractItemView*>(p)) inListe = true;
         if (!inListe) return k;
     }
+    // A window whose only other fields are lists: a click into a list.
+    for (QAbstractItemView* liste : fenster->findChildren<QAbstractItemView*>())
+        if (liste->isVisible() && liste->isEnabled() && (liste->focusPolicy() & Qt::ClickFocus) && liste->model() && liste->model()->rowCount() > 0)
+            return liste->viewport();
     return nullptr;
 }
 
@@ -286,12 +301,274 @@ QString anzeigen(const QVariant& v)
     return v.isValid() ? v.toString() : QStringLiteral("<Null>");
 }
 
+// How a dialog opened from a window stores what is typed into it. A dialog runs its own loop, so
+// every step is taken while it is shown.
+struct Dialogweg {
+    // Brings the dialog to the input (a row chosen, a mode switched); false when there is nothing
+    // to edit.
+    std::function<bool(QWidget* dialog, const QString& eingabe)> bearbeiten;
+    // The dialog's save ("Speichern", "Erhöhung vornehmen", moving to another row); empty where
+    // it has none.
+    std::function<void(QWidget* dialog)> speichern;
+    bool schliessenSpeichert = false;   // Esc ("Schließen ", "Abbruch") stores the edit
+    bool abbruchBleibtOffen = false;    // Esc cancels the entry and leaves the dialog open
+    // The value stored for the input: in the client file, or in the settings file where the
+    // dialog keeps it there.
+    std::function<QVariant(QWidget* dialog, QAbstractSpinBox* e)> gespeichert;
+    // The corrected value, where the dialog takes only values near the one it proposes.
+    std::function<std::pair<QString, QVariant>(QAbstractSpinBox*)> wert;
+    // Messages of the save path besides the range message; they get their default answer.
+    QStringList fragen;
+    std::vector<int> antworten;   // answers to those messages, where not the default
+    QString tabelle;              // the table of dated rows the save adds to, put back afterwards
+};
+
+void knopfKlicken(QWidget* d, const char* name)
+{
+    auto* k = d->findChild<QPushButton*>(QString::fromLatin1(name));
+    if (k && k->isVisible() && k->isEnabled()) QTest::mouseClick(k, Qt::LeftButton);
+    QTest::qWait(50);
+}
+
+// A field of the row a dialog added last to a table (the highest key).
+std::function<QVariant(QWidget*, QAbstractSpinBox*)> neuesteZeile(const QString& tabelle, const QMap<QString, QString>& felder,
+                                                                 const QString& bedingung)
+{
+    return [=](QWidget*, QAbstractSpinBox* e) {
+        return abfrage(QStringLiteral("SELECT [%1] FROM %2 WHERE Nr = (SELECT Max(Nr) FROM %2 WHERE %3)")
+                           .arg(felder.value(e->objectName()), tabelle, bedingung));
+    };
+}
+
+// The rows of a table with dated rows as they were before a dialog saved: what the save added is
+// removed and the ends it set are put back, so that each opening starts from the sample.
+struct Zeilenstand {
+    QString tabelle;
+    int hoechste = 0;
+    QMap<int, QVariant> bis;
+};
+
+Zeilenstand zeilenMerken(const QString& tabelle)
+{
+    Zeilenstand z{tabelle, abfrage(QStringLiteral("SELECT Max(Nr) FROM ") + tabelle).toInt(), {}};
+    db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT Nr, Bis FROM ") + tabelle, db::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) z.bis.insert(rs.Fields(0).Value().toInt(), rs.Fields(1).Value());
+    return z;
+}
+
+void zeilenZuruecksetzen(const Zeilenstand& z)
+{
+    db::Database& d = mandant().Hauptdatenbank;
+    d.Execute(QStringLiteral("DELETE * FROM %1 WHERE Nr > %2").arg(z.tabelle).arg(z.hoechste));
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT Nr, Bis FROM ") + z.tabelle, db::dbOpenSnapshot);
+    QStringList aenderungen;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const int nr = rs.Fields(0).Value().toInt();
+        const QVariant alt = z.bis.value(nr);
+        if (alt.isNull() != rs.Fields(1).Value().isNull() || (!alt.isNull() && alt.toDate() != rs.Fields(1).Value().toDate()))
+            aenderungen << QStringLiteral("UPDATE %1 SET Bis = %2 WHERE Nr = %3").arg(z.tabelle, alt.isNull() ? QStringLiteral("Null") : SQLDatum(alt)).arg(nr);
+    }
+    rs = db::Recordset();
+    for (const QString& sql : aenderungen) d.Execute(sql);
+}
+
+// A row of a list clicked as the user does.
+void zeileKlicken(QTableWidget* t, int zeile)
+{
+    int spalte = 0;
+    while (spalte < t->columnCount() - 1 && t->isColumnHidden(spalte)) ++spalte;
+    t->scrollToItem(t->item(zeile, spalte));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(zeile, spalte)).center());
+    QTest::qWait(50);
+}
+
+// A date beside the one the input holds, within its bounds.
+std::pair<QString, QVariant> naheamWert(QAbstractSpinBox* s, int tage)
+{
+    auto* d = static_cast<ui::TDBDate*>(s);
+    QDate k = d->Value().toDate().addDays(tage);
+    if (d->MaxDate().isValid() && k > d->MaxDate()) k = d->MaxDate();
+    if (d->MinDate().isValid() && k < d->MinDate()) k = d->MinDate();
+    return {k.toString(QStringLiteral("dd.MM.yyyy")), k};
+}
+
+// The position the editor's sweep types into: one with keys on both sides and for both splits,
+// so that the checks of the row pass and the row is written.
+constexpr int kPosition = 24;
+
+const QMap<QString, Dialogweg>& dialogwege()
+{
+    static const QMap<QString, Dialogweg> wege = [] {
+        QMap<QString, Dialogweg> m;
+        // Plan figures: no save button; closing stores the number of comparison years.
+        {
+            Dialogweg d;
+            d.schliessenSpeichert = true;
+            d.gespeichert = [](QWidget*, QAbstractSpinBox*) {
+                return abfrage(QStringLiteral("SELECT Wert FROM Einstellungen WHERE Einstellung = 'PlanzahlenVergleichsjahre'"));
+            };
+            m.insert(QStringLiteral("AuswertenWirtschaftsplan.Planzahlen"), d);
+        }
+        // Positions editor: the row is written when another row is chosen and when it closes.
+        {
+            Dialogweg d;
+            d.schliessenSpeichert = true;
+            auto zeile = [](QWidget* dlg, bool andere) {
+                auto* liste = dlg->findChild<QTableWidget*>(QStringLiteral("TDBGrid1"));
+                for (int z = 0; liste && z < liste->rowCount(); ++z)
+                    if (QTableWidgetItem* i = liste->item(z, 1); i && (i->text() == u"Hausmeister") != andere) {
+                        zeileKlicken(liste, z);
+                        return true;
+                    }
+                return false;
+            };
+            d.bearbeiten = [zeile](QWidget* dlg, const QString&) { return zeile(dlg, false); };
+            d.speichern = [zeile](QWidget* dlg) { zeile(dlg, true); };
+            d.gespeichert = [](QWidget*, QAbstractSpinBox* e) {
+                static const QStringList felder{QStringLiteral("Mieteranteil"),       QStringLiteral("Eigentümeranteil"),
+                                                QStringLiteral("Mieteraufteilung1"),  QStringLiteral("Mieteraufteilung2"),
+                                                QStringLiteral("Eigentümeraufteilung1"), QStringLiteral("Eigentümeraufteilung2")};
+                const QString feld = felder.value(e->objectName().section(u'_', 1).toInt());
+                return abfrage(QStringLiteral("SELECT [%1] FROM Abrechnungspositionen WHERE Nr = %2").arg(feld).arg(kPosition));
+            };
+            m.insert(QStringLiteral("AuswertenAbrechnung.Ändern"), d);
+        }
+        // Meter readings: a period is entered for an occupancy not yet read to its end and stored
+        // by "Speichern" with a reading; closing drops it.
+        {
+            Dialogweg d;
+            d.bearbeiten = [](QWidget* dlg, const QString&) {
+                auto* v = als<verbrauch::Verbrauchswerte>(dlg);
+                auto* von = dlg->findChild<QAbstractSpinBox*>(QStringLiteral("TDBDate1_0"));
+                for (int z = 0; z < v->belegungen()->rowCount() && !von->isEnabled(); ++z) zeileKlicken(v->belegungen(), z);
+                return von->isEnabled() && v->eingabe()->rowCount() > 0;
+            };
+            d.speichern = [](QWidget* dlg) {
+                QTableWidget* eingabe = als<verbrauch::Verbrauchswerte>(dlg)->eingabe();
+                eingabe->item(0, 3)->setText(QStringLiteral("100"));
+                eingabe->item(0, 4)->setText(QStringLiteral("112"));
+                knopfKlicken(dlg, "Command1_1");
+            };
+            // The period starts a day after the last one (the gap is asked about and kept) and ends a
+            // day before the occupancy's end.
+            d.wert = [](QAbstractSpinBox* e) { return naheamWert(e, e->objectName() == u"TDBDate1_0" ? 1 : -1); };
+            d.fragen << QStringLiteral("Achtung! Die chronologische Reihenfolge wird nicht eingehalten!");
+            d.antworten = {ui::vbNo};
+            d.gespeichert = neuesteZeile(QStringLiteral("Verbrauchswerte"),
+                                         {{QStringLiteral("TDBDate1_0"), QStringLiteral("Von")}, {QStringLiteral("TDBDate1_1"), QStringLiteral("Bis")}},
+                                         QStringLiteral("Zeitschlüssel = False"));
+            d.tabelle = QStringLiteral("Verbrauchswerte");
+            m.insert(QStringLiteral("StammdatenGebäude.Verbrauchswerte"), d);
+        }
+        // Time values: "Neuer Wert<F9>", then "Speichern" stores; "Abbruch" drops the entry and the
+        // window stays open.
+        {
+            Dialogweg d;
+            d.abbruchBleibtOffen = true;
+            d.bearbeiten = [](QWidget* dlg, const QString&) {
+                knopfKlicken(dlg, "Command1_3");
+                auto* ab = dlg->findChild<QAbstractSpinBox*>(QStringLiteral("TDBDate1"));
+                return ab && ab->isEnabled();
+            };
+            d.speichern = [](QWidget* dlg) {
+                auto* wert = dlg->findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"));
+                if (!wert->Value().isValid() && wert->Text().trimmed().isEmpty()) {
+                    QTest::mouseClick(wert->editFeld(), Qt::LeftButton);
+                    tippen(wert->editFeld(), QStringLiteral("5"));
+                }
+                knopfKlicken(dlg, "Command1_1");
+            };
+            d.gespeichert = neuesteZeile(QStringLiteral("Verbrauchswerte"),
+                                         {{QStringLiteral("TDBDate1"), QStringLiteral("Von")}, {QStringLiteral("TDBNumber1"), QStringLiteral("Verbrauch")}},
+                                         QStringLiteral("Zeitschlüssel = True"));
+            d.tabelle = QStringLiteral("Verbrauchswerte");
+            m.insert(QStringLiteral("StammdatenGebäude.Zeitumlagen"), d);
+        }
+        // Change of occupancy (tenant, and a rent): "Speichern" asks and writes; "Abbruch" drops it.
+        for (const char* name : {"StammdatenGebäude.Belegungswechsel", "StammdatenGebäude.Mietwechsel"}) {
+            Dialogweg d;
+            // "Speichern" takes an amount other than 0, so one is typed where the sweep types the date.
+            d.speichern = [](QWidget* dlg) {
+                auto* betrag = dlg->findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1"));
+                if (betrag->isVisible() && betrag->Value().toDouble() == 0 && !betrag->textWert().value_or(0)) {
+                    QTest::mouseClick(betrag->editFeld(), Qt::LeftButton);
+                    tippen(betrag->editFeld(), QStringLiteral("650"));
+                }
+                knopfKlicken(dlg, "Speichern");
+            };
+            d.fragen << QStringLiteral("Wechsel für folgende Daten durchführen:");
+            d.gespeichert = neuesteZeile(QStringLiteral("Belegung"),
+                                         {{QStringLiteral("TDBDate1"), QStringLiteral("Von")}, {QStringLiteral("TDBNumber1"), QStringLiteral("Wert")}},
+                                         QStringLiteral("Nr > 0"));
+            d.tabelle = QStringLiteral("Belegung");
+            m.insert(QString::fromUtf8(name), d);
+        }
+        // Increase assistant: "Erhöhung vornehmen" asks, writes the new rows from the change date and
+        // keeps the settings of the increase in the settings file; "Schließen " drops it.
+        {
+            Dialogweg d;
+            d.bearbeiten = [](QWidget* dlg, const QString& eingabe) {
+                // The amount is offered by the method "Betrag".
+                if (eingabe == u"TDBNumber1_1")
+                    if (auto* b = dlg->findChild<QRadioButton*>(QStringLiteral("Option1_1")))
+                        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));   // on its round box
+                QTest::qWait(30);
+                return true;
+            };
+            // Without a percentage nothing changes, so one is typed where the sweep types a date.
+            d.speichern = [](QWidget* dlg) {
+                auto* prozent = dlg->findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1_0"));
+                if (prozent->isEnabled() && prozent->Text().trimmed().isEmpty()) {
+                    QTest::mouseClick(prozent->editFeld(), Qt::LeftButton);
+                    tippen(prozent->editFeld(), QStringLiteral("2"));
+                }
+                knopfKlicken(dlg, "Command1_1");
+            };
+            d.fragen << QStringLiteral("Sollen die Angaben jetzt in eine Erhöhung umgesetzt werden?");
+            // A change date after the start of every flat's current value of the sample.
+            d.wert = [](QAbstractSpinBox* e) {
+                if (e->objectName() != u"TDBDate1_0") return richtigerWert(e);
+                return std::pair<QString, QVariant>{QStringLiteral("01.12.2026"), QDate(2026, 12, 1)};
+            };
+            d.gespeichert = [](QWidget* dlg, QAbstractSpinBox* e) -> QVariant {
+                if (e->objectName() == u"TDBDate1_0")
+                    return abfrage(QStringLiteral("SELECT Von FROM Belegung WHERE Nr = (SELECT Max(Nr) FROM Belegung WHERE Art <> 'Ö')"));
+                int art = 0;
+                for (int i = 0; i < 6; ++i)
+                    if (auto* b = dlg->findChild<QRadioButton*>(QStringLiteral("Option0_%1").arg(i)); b && b->isChecked()) art = i;
+                const QStringList teile = INILesen(QString(), QStringLiteral("Erhöhungs-Assistent"),
+                                                   QStringLiteral("LetzteEinstellung") + gebaeude::ErhoehungsArtName(art), QString())
+                                              .split(u';');
+                const int teil = e->objectName() == u"TDBNumber1_0" ? 2 : e->objectName() == u"TDBNumber1_1" ? 3 : 5;
+                const QString t = teile.value(teil).trimmed();
+                if (t.isEmpty()) return {};
+                if (teil == 5) return QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
+                return t.toDouble();
+            };
+            d.tabelle = QStringLiteral("Belegung");
+            m.insert(QStringLiteral("StammdatenGebäude.Erhöhen"), d);
+        }
+        return m;
+    }();
+    return wege;
+}
+
 } // namespace
 
 TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert)
 {
     // Open items may be changed in their window.
     mandant().Hauptdatenbank.Execute(QStringLiteral("INSERT INTO Einstellungen (Einstellung, Wert) VALUES ('OPVorgangEdit', '1')"));
+    // The position typed into has both keys on both sides.
+    mandant().Hauptdatenbank.Execute(QStringLiteral(
+        "UPDATE Abrechnungspositionen SET Mieterschlüssel2 = 'Wohnungen', ArtMieterschlüssel2 = 1, Mieteraufteilung1 = 50, "
+        "Mieteraufteilung2 = 50, Eigentümerschlüssel2 = 'Wohnungen', ArtEigentümerschlüssel2 = 1, Eigentümeraufteilung1 = 50, "
+        "Eigentümeraufteilung2 = 50 WHERE Nr = %1").arg(kPosition));
+    // The days the dialogs propose follow the program's clock.
+    setHeute([] { return QDate(2026, 12, 14); });
+    struct UhrZurueck {
+        ~UhrZurueck() { setHeute({}); }
+    } uhrZurueck;
     const auto boxen = echteModalschleife(*antworten);
     MDIForm1 f;
     f.resize(1024, 819);
@@ -315,18 +592,116 @@ TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert
         }
         antworten->clear();
     };
+    // Refused: the message in a real box, the focus back in the input.
+    auto ablehnen = [&](QAbstractSpinBox* e, const QString& wo) {
+        QLineEdit* edit = editVon(e);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        tippen(edit, QStringLiteral("abc"));
+        const int gezeigt = boxen->gezeigt;
+        QTest::keyClick(edit, Qt::Key_Tab);
+        if (!QTest::qWaitFor([&] { return boxen->gezeigt > gezeigt && boxen->offen == 0 && edit->hasFocus(); }, 3000)) {
+            befunde << wo + QStringLiteral("keine Meldung oder der Cursor kommt nicht zurück (") + antworten->texte().join(u" | ") + u')';
+            antworten->clear();
+            return false;
+        }
+        QTest::qWait(30);
+        // The message names the bounds the input has, for text that is no number or date too.
+        if (const QString meldung = antworten->texte().value(0); grenzenGesetzt(e)
+            && (meldung.contains(QStringLiteral("Minimalwert: \r")) || meldung.contains(QStringLiteral("Maximalwert: \r"))))
+            befunde << wo + QStringLiteral("Meldung ohne Grenzen: ") + QString(meldung).replace(u'\r', u' ');
+        return true;
+    };
+    // A dialog: each input in the dialog opened afresh for each way of leaving, typed into while it
+    // is shown; what the client file (or the settings file) holds is read before the next opening.
+    auto dialogPruefen = [&](const fensterliste::Fenster& fenster, int anzahl, const Dialogweg& weg) {
+        for (Weg art : {Weg::Tab, Weg::Klick, Weg::Speichern, Weg::Schliessen}) {
+            SCOPED_TRACE(wegName(art));
+            if (art == Weg::Speichern && !weg.speichern) continue;
+            for (int i = 0; i < anzahl; ++i) {
+                fensterliste::oeffnen(f, fenster, [&](QWidget* d) {
+                    const auto eingaben = eingabenVon(d);
+                    if (i >= eingaben.size()) return;
+                    QAbstractSpinBox* e = eingaben[i];
+                    const QString name = e->objectName();
+                    SCOPED_TRACE(name.toStdString());
+                    if (weg.bearbeiten && !weg.bearbeiten(d, name)) {
+                        befunde << fenster.name + QStringLiteral(": nichts zu bearbeiten");
+                        return;
+                    }
+                    sichtbarMachen(e);
+                    if (!e->isVisible() || !e->isEnabled() || editVon(e)->isReadOnly()) return;
+                    const QString wo = fenster.name + u'/' + name + u' ' + QString::fromUtf8(wegName(art)) + QStringLiteral(": ");
+                    if (art == Weg::Tab) abgedeckt << fenster.name + QStringLiteral(": ") + name;
+                    QLineEdit* edit = editVon(e);
+                    const QVariant vorher = weg.gespeichert(d, e);
+                    const Zeilenstand stand = weg.tabelle.isEmpty() ? Zeilenstand{} : zeilenMerken(weg.tabelle);
+                    const auto [text, richtig] = weg.wert ? weg.wert(e) : richtigerWert(e);
+                    if (!ablehnen(e, wo)) return;
+                    tippen(edit, text);
+                    QWidget* ziel = klickziel(d, e);
+                    if (art == Weg::Klick && !ziel) {
+                        befunde << wo + QStringLiteral("kein Feld zum Klicken");
+                        return;
+                    }
+                    auto speichernOderSchliessen = [&](bool speichern) {
+                        antworten->antworten = weg.antworten;
+                        if (speichern) weg.speichern(d);
+                        else QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : edit, Qt::Key_Escape);
+                        QTest::qWait(80);
+                    };
+                    switch (art) {
+                    case Weg::Tab: QTest::keyClick(edit, Qt::Key_Tab); break;
+                    case Weg::Klick: QTest::mouseClick(ziel, Qt::LeftButton); break;
+                    case Weg::Speichern: speichernOderSchliessen(true); break;
+                    case Weg::Schliessen: speichernOderSchliessen(false); break;
+                    }
+                    QTest::qWait(80);
+                    if (art == Weg::Tab || art == Weg::Klick) {
+                        if (!gleich(wertVon(e), richtig)) befunde << wo + QStringLiteral("Eingabe hält ") + anzeigen(wertVon(e));
+                        speichernOderSchliessen(bool(weg.speichern));
+                    }
+                    if (art == Weg::Schliessen && d->isVisible() && !weg.abbruchBleibtOffen) befunde << wo + QStringLiteral("Dialog bleibt offen");
+                    QStringList andere;
+                    int bereich = 0;
+                    for (const QString& t : antworten->texte()) {
+                        if (t.startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!"))) ++bereich;
+                        else if (std::none_of(weg.fragen.begin(), weg.fragen.end(), [&](const QString& fr) { return t.contains(fr); }))
+                            andere << t;
+                    }
+                    if (bereich != 1 || !andere.isEmpty())
+                        befunde << wo + QStringLiteral("Meldungen: ") + antworten->texte().join(u" | ").replace(u'\r', u' ');
+                    const QVariant erwartet = art == Weg::Schliessen && !weg.schliessenSpeichert ? vorher : richtig;
+                    const QVariant jetzt = weg.gespeichert(d, e);
+                    if (!gleich(jetzt, erwartet) && !(jetzt == erwartet))
+                        befunde << wo + QStringLiteral("gespeichert ") + anzeigen(jetzt) + QStringLiteral(", erwartet ") + anzeigen(erwartet);
+                    antworten->clear();
+                    if (!weg.tabelle.isEmpty()) zeilenZuruecksetzen(stand);
+                });
+                alleSchliessen();
+                EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            }
+        }
+    };
     // One window only, while looking into it: TORVALA_EINGABESCHAU=StammdatenGebäude.
     const QString nur = qEnvironmentVariable("TORVALA_EINGABESCHAU");
-    for (const fensterliste::Fenster& fenster : fensterliste::alle()) {
+    // The window list, and the change of occupancy once more on a time line of amounts: the one in
+    // the list changes the tenant, whose dialog has no amount input.
+    std::vector<fensterliste::Fenster> liste = fensterliste::alle();
+    liste.push_back({QStringLiteral("StammdatenGebäude.Mietwechsel"), QStringLiteral("StammdatenGebäude"), {}, fensterliste::aufWohnung("Command1_4")});
+    for (const fensterliste::Fenster& fenster : liste) {
         if (!nur.isEmpty() && fenster.name != nur) continue;
         SCOPED_TRACE(fenster.name.toStdString());
-        // How many inputs: a dialog with inputs has no way of storing here yet, so it is named.
-        int anzahl = 0;
-        const fensterliste::Geoeffnet erst = fensterliste::oeffnen(f, fenster, [&](QWidget* m) {
-            if (!eingabenVon(m).isEmpty()) befunde << fenster.name + QStringLiteral(": Dialog mit Zahl- oder Datumsfeldern, hier nicht geprüft");
-        });
+        // How many inputs, in the work window or in the dialog it is; a dialog without its way of
+        // storing below is named.
+        int anzahl = 0, imDialog = 0;
+        const fensterliste::Geoeffnet erst = fensterliste::oeffnen(f, fenster, [&](QWidget* m) { imDialog = int(eingabenVon(m).size()); });
         if (erst.fenster && erst.fenster->widget()) anzahl = int(eingabenVon(erst.fenster->widget()).size());
         alleSchliessen();
+        if (imDialog > 0) {
+            if (const auto d = dialogwege().constFind(fenster.name); d != dialogwege().cend()) dialogPruefen(fenster, imDialog, d.value());
+            else befunde << fenster.name + QStringLiteral(": Dialog mit Zahl- oder Datumsfeldern, hier nicht geprüft");
+            continue;
+        }
         if (anzahl == 0) continue;
         const auto gefunden = speicherwege().constFind(fenster.name);
         const Speicherweg* weg = gefunden == speicherwege().cend() ? nullptr : &gefunden.value();
@@ -368,22 +743,10 @@ TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert
                 const QVariant vorher = sql.isEmpty() ? QVariant() : abfrage(sql);
                 const auto [text, richtig] = richtigerWert(e);
 
-                // Refused: the message in a real box, the focus back in the input.
-                QTest::mouseClick(edit, Qt::LeftButton);
-                tippen(edit, QStringLiteral("abc"));
-                const int gezeigt = boxen->gezeigt;
-                QTest::keyClick(edit, Qt::Key_Tab);
-                if (!QTest::qWaitFor([&] { return boxen->gezeigt > gezeigt && boxen->offen == 0 && edit->hasFocus(); }, 3000)) {
-                    befunde << wo + QStringLiteral("keine Meldung oder der Cursor kommt nicht zurück (") + antworten->texte().join(u" | ") + u')';
-                    antworten->clear();
+                if (!ablehnen(e, wo)) {
                     alleSchliessen();
                     continue;
                 }
-                QTest::qWait(30);
-                // The message names the bounds the input has, for text that is no number or date too.
-                if (const QString meldung = antworten->texte().value(0); grenzenGesetzt(e)
-                    && (meldung.contains(QStringLiteral("Minimalwert: \r")) || meldung.contains(QStringLiteral("Maximalwert: \r"))))
-                    befunde << wo + QStringLiteral("Meldung ohne Grenzen: ") + QString(meldung).replace(u'\r', u' ');
                 // Corrected and left.
                 tippen(edit, text);
                 QWidget* ziel = klickziel(w, e);
@@ -461,5 +824,55 @@ TEST_F(Eingabeschau, NachDemSpeichernZeigtDieStammmaskeDenGespeichertenWert)
     EXPECT_EQ(ust->Value().toDouble(), 7.0);
     EXPECT_EQ(ust->Text(), QStringLiteral("7,00 %"));
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+    sw->close();
+}
+
+// The settlement's period inputs have no range message: one left without a date takes the start
+// or end of the settlement year, a corrected one becomes the settlement's period, however it is
+// left.
+TEST_F(Eingabeschau, DerAbrechnungszeitraumNimmtStattKeinesDatumsDasAbrechnungsjahr)
+{
+    const auto boxen = echteModalschleife(*antworten);
+    MDIForm1 f;
+    f.resize(1024, 819);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    fensterliste::Fenster abrechnung;
+    for (const fensterliste::Fenster& e : fensterliste::alle())
+        if (e.name == u"AuswertenAbrechnung") abrechnung = e;
+    QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, abrechnung, {}).fenster;
+    ASSERT_TRUE(sw && sw->widget());
+    auto* w = als<abrechnung::Abrechnungsfenster>(sw->widget());
+    ASSERT_NE(w, nullptr);
+    // The settlement opens on its year's period.
+    const int jahr = w->rechnung().AbrechnungsJahr;
+    const QDate jahrVon = w->rechnung().PeriodeVon, jahrBis = w->rechnung().PeriodeBis;
+    ASSERT_EQ(jahrVon.year(), jahr);
+    for (const bool klick : {false, true}) {
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(std::string(klick ? "Klick " : "Tab ") + std::to_string(i));
+            auto* d = w->findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_%1").arg(i));
+            auto* anderes = w->findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_%1").arg(1 - i));
+            ASSERT_TRUE(d && anderes);
+            auto verlassen = [&] {
+                if (klick) QTest::mouseClick(anderes->editFeld(), Qt::LeftButton);
+                else QTest::keyClick(d->editFeld(), Qt::Key_Tab);
+                QTest::qWait(80);
+            };
+            QTest::mouseClick(d->editFeld(), Qt::LeftButton);
+            tippen(d->editFeld(), QStringLiteral("abc"));
+            verlassen();
+            EXPECT_EQ(d->Value().toDate(), i == 0 ? jahrVon : jahrBis);
+            EXPECT_EQ(i == 0 ? w->rechnung().PeriodeVon : w->rechnung().PeriodeBis, i == 0 ? jahrVon : jahrBis);
+            const QDate neu = i == 0 ? QDate(jahr, 3, 1) : QDate(jahr, 11, 30);
+            QTest::mouseClick(d->editFeld(), Qt::LeftButton);
+            tippen(d->editFeld(), neu.toString(QStringLiteral("dd.MM.yyyy")));
+            verlassen();
+            EXPECT_EQ(d->Value().toDate(), neu);
+            EXPECT_EQ(i == 0 ? w->rechnung().PeriodeVon : w->rechnung().PeriodeBis, neu);
+            EXPECT_EQ(boxen->gezeigt, 0) << antworten->texte().join(u'|').toStdString();
+        }
+    }
     sw->close();
 }

@@ -79,13 +79,6 @@ void wohnungMitZaehlern(QWidget* haus)
     }
 }
 
-std::function<void(QWidget*)> aufWohnung(const char* knopf)
-{
-    return [knopf](QWidget* haus) {
-        wohnungMitZaehlern(haus);
-        knopfKlicken(haus, knopf);
-    };
-}
 
 // A tool of a window run by its key, as the user does, from the window's own focus.
 std::function<void(QWidget*)> taste(Qt::Key k)
@@ -158,6 +151,14 @@ Geoeffnet ausloesen(MDIForm1& f, const std::function<void()>& ausloesen, const s
 }
 
 } // namespace
+
+std::function<void(QWidget*)> aufWohnung(const char* knopf)
+{
+    return [knopf](QWidget* haus) {
+        wohnungMitZaehlern(haus);
+        knopfKlicken(haus, knopf);
+    };
+}
 
 std::vector<Fenster> alle()
 {

@@ -37,6 +37,10 @@ struct Fenster {
 // left out.
 std::vector<Fenster> alle();
 
+// The way to a dialog of the building window's flat page: the first flat whose tenant has meters
+// chosen, then the button knopf clicked.
+std::function<void(QWidget* haus)> aufWohnung(const char* knopf);
+
 // Class and caption of a dialog, as the sweep lists it.
 QString dialogName(QWidget* m);
 

@@ -56,7 +56,7 @@ private:
         // The test platform has no window manager to give the window its activation back.
         if (eltern)
             QTimer::singleShot(0, eltern, [eltern] {
-                if (eltern && !QApplication::activeModalWidget()) eltern->activateWindow();
+                if (eltern && (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == eltern)) eltern->activateWindow();
             });
     }
 };

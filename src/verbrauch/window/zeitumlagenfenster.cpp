@@ -84,6 +84,7 @@ void ZeitUmlagen::aufbauen()
     TDBNumber1->Tag = QStringLiteral("Neuer &Wert:");
     TDBNumber1->setToolTip(QStringLiteral("Neuer Umlagewert"));
     wert->setBuddy(TDBNumber1);
+    connect(TDBNumber1, &ui::TDBNumber::InvalidRange, this, [this] { ui::ablehnen(TDBNumber1, BereichsfehlerText(TDBNumber1)); });
     connect(TDBNumber1, &ui::TDBNumber::Change, this, [this] {
         if (m_eingabe) Command1[1]->setEnabled(TDBNumber1->textWert().has_value());
     });
