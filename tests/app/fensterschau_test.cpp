@@ -38,10 +38,6 @@ namespace {
 // Windows being mended in other work at present: their findings are printed, not failed, until
 // that work has landed.
 const QStringList kNochOffen = {
-    QStringLiteral("BuchenBearbeiten"),                      // the booking window's inputs and drop-down lists
-    QStringLiteral("BuchenBearbeiten.F5"),                   // the F5 list's columns
-    QStringLiteral("AuswertenAbrechnung"),                   // the settlement window is wider than the work area
-    QStringLiteral("AuswertenWirtschaftsplan"),              // the same window as business plan
     QStringLiteral("AuswertenAbrechnung.Ändern"),            // the positions editor
     QStringLiteral("AuswertenWirtschaftsplan.Planzahlen"),   // the plan figures
     QStringLiteral("StammdatenGebäude"),                     // the building window

@@ -340,11 +340,14 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
     oben->addWidget(m_auswahl[i], 1);
 
     const bool statement = t <= 1 && !(m_modus == 2 && t == 1);
+    // Beside the business plan's rounding the check boxes take a row of their own, so that the
+    // tab keeps within the work area.
+    auto* schalter = statement && m_modus == 1 ? new QHBoxLayout : oben;
     auto box = [&](const QString& name, const QString& text, const QString& tip) {
         auto* b = new QCheckBox(text, seite);
         b->setObjectName(name);
         b->setToolTip(tip);
-        oben->addWidget(b);
+        schalter->addWidget(b);
         return b;
     };
     if (t == 4) {
@@ -442,6 +445,10 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
         oben->addWidget(m_buchen[i]);
     }
     layout->addLayout(oben);
+    if (schalter != oben) {
+        schalter->addStretch();
+        layout->addLayout(schalter);
+    }
 
     m_grid[i] = new ui::TDBGrid(seite);
     m_grid[i]->setObjectName(QStringLiteral("TDBGrid1_%1").arg(t));

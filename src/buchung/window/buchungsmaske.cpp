@@ -53,6 +53,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QStyleOptionSpinBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -431,6 +432,7 @@ void Buchungsmaske::aufbauen()
 void Buchungsmaske::felderAufbauen(QWidget* panel)
 {
     auto* g = new QGridLayout(panel);
+    m_felderRaster = g;
     g->setContentsMargins(0, 0, 0, 0);
     int z = 0;
     m_datum = new ui::TDBDate(panel);
@@ -561,6 +563,9 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
         kontensaldenAnzeigen(-1);
     });
     g->addWidget(m_ea, z, 0, 1, 2);
+    // The switches beside the side choice share their own row, leaving the columns to the inputs.
+    auto* schalter = new QHBoxLayout;
+    g->addLayout(schalter, z, 2, 1, 4);
     m_freieBuchung = new ui::Vx3dCheck(panel);
     m_freieBuchung->setText(QStringLiteral("&Freie Buchung"));
     m_freieBuchung->setObjectName(QStringLiteral("FreieBuchung"));
@@ -571,19 +576,20 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
         m_buchungsart = m_freieBuchung->isChecked() ? QStringLiteral("FR") : QString();
         freieBuchungUmschalten();
     });
-    g->addWidget(m_freieBuchung, z, 2);
+    schalter->addWidget(m_freieBuchung);
     m_opKnopf = new QPushButton(QStringLiteral("OP?"), panel);
     m_opKnopf->setObjectName(QStringLiteral("Command1"));
     m_opKnopf->setToolTip(QStringLiteral("OP-Eingabehilfe aufrufen (auch per F7)"));
     m_opKnopf->setAutoDefault(false);
     connect(m_opKnopf, &QPushButton::clicked, this, &Buchungsmaske::opAngaben);
-    g->addWidget(m_opKnopf, z, 3);
+    schalter->addWidget(m_opKnopf);
     m_ruecklage = new ui::Vx3dCheck(panel);
     m_ruecklage->setText(QStringLiteral("Ausgabe aus Rücklage"));
     m_ruecklage->setObjectName(QStringLiteral("Rücklagenausgabe"));
     m_ruecklage->setDataField(QStringLiteral("Rücklagenausgabe"));
     m_ruecklage->setToolTip(QStringLiteral("Buchung ist eine Ausgabe aus der Instandhaltungsrücklage"));
-    g->addWidget(m_ruecklage, z, 4, 1, 2);
+    schalter->addWidget(m_ruecklage);
+    schalter->addStretch();
     ++z;
 
     const char* kontoNamen[] = {"KontoAusgang", "KontoGegen", "KontoUSt"};
@@ -641,6 +647,10 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
             if (m_eingabemodus) ui::ablehnen(m_betrag[i], BereichsfehlerText(m_betrag[i]));
         });
     }
+    // The input columns share the row's room evenly beside the wide account and text lists, and
+    // take at least what a date and a reversal's amount need.
+    for (int spalte : {1, 3, 5}) g->setColumnStretch(spalte, 1);
+    eingabespaltenBemessen();
     connect(m_datum, &ui::TDBDate::Change, this, [this] { datumGewechselt(); });
     // The box comes after the focus has moved; the field gets the focus back.
     connect(m_datum, &ui::TDBDate::InvalidRange, this, [this] {
@@ -689,6 +699,35 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
         if (t.size() > belegnummerLaenge()) m_belegNummer->editFeld()->setText(belegnummerKuerzen(t));
     });
     connect(m_opKnopf, &QPushButton::pressed, this, [this] { ui::StatusText(m_opKnopf->toolTip()); });
+}
+
+namespace {
+// The width a date or number input needs to show `wert` whole, with its frame and arrows.
+int eingabebreite(QAbstractSpinBox* feld, const QString& wert)
+{
+    QStyleOptionSpinBox o;
+    o.initFrom(feld);
+    o.buttonSymbols = feld->buttonSymbols();
+    o.frame = feld->hasFrame();
+    const QLineEdit* e = feld->findChild<QLineEdit*>();
+    const QMargins m = e ? e->textMargins() : QMargins();
+    // 2 on each side: the line's own margin beside its text; 1 for the cursor.
+    const int text = feld->fontMetrics().horizontalAdvance(wert) + m.left() + m.right() + 2 * 2 + 1;
+    return feld->style()->sizeFromContents(QStyle::CT_SpinBox, &o, QSize(text, feld->fontMetrics().height()), feld).width();
+}
+} // namespace
+
+void Buchungsmaske::eingabespaltenBemessen()
+{
+    if (!m_felderRaster || !m_datum) return;
+    const QString datum = ui::datumText(QDate(2000, 12, 28), m_datum->DisplayFormat().isEmpty() ? QStringLiteral("dd.mm.yyyy")
+                                                                                                   : m_datum->DisplayFormat());
+    auto betrag = [](ui::TDBNumber* n) {
+        return eingabebreite(n, vb::Format(QVariant(-99999.99), n->DisplayFormat().isEmpty() ? QStringLiteral("#,##0.00") : n->DisplayFormat()));
+    };
+    m_felderRaster->setColumnMinimumWidth(1, std::max(eingabebreite(m_datum, datum), betrag(m_betrag[0])));
+    m_felderRaster->setColumnMinimumWidth(3, betrag(m_betrag[1]));
+    m_felderRaster->setColumnMinimumWidth(5, betrag(m_betrag[2]));
 }
 
 // ---------------------------------------------------------------- tool band
@@ -814,6 +853,8 @@ void Buchungsmaske::spaeteraktivierung()
 bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
 {
     auto* w = qobject_cast<QWidget*>(o);
+    if (e->type() == QEvent::FontChange && (o == m_datum || o == m_betrag[0] || o == m_betrag[1] || o == m_betrag[2]))
+        eingabespaltenBemessen();
     if (e->type() == QEvent::Resize) {
         if (o == m_elastic) suchlistenbreitenSetzen();
         else if (o == m_belegNummer || o == m_beleghoch || o == m_wohnung) listenbreiteSetzen(static_cast<ui::TDBCombo*>(o));
@@ -2049,6 +2090,7 @@ void Buchungsmaske::optionen()
     // options now say.
     for (ui::TDBNumber* n : m_betrag) BetragsfeldEinrichten(n, 5, true, QString(), false);
     datumsfeldEinrichten(m_datum);
+    eingabespaltenBemessen();
     m_navigation->setBookmarkButtons(!programm().ProgrammOptionen.VideoleisteOhneMerker);
     m_saldenAnzeigen = programm().ProgrammOptionen.KontenSaldoAnzeige;
     eaBeschriftungSetzen(true);

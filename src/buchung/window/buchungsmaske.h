@@ -14,6 +14,7 @@
 #include "platform/db/recordset.h"
 #include "posting/buchungssatz.h"
 
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QMainWindow;
@@ -98,6 +99,8 @@ protected:
 private:
     void aufbauen();
     void felderAufbauen(QWidget* panel);
+    // The input columns of the fields at least as wide as a date and a reversal's amount need.
+    void eingabespaltenBemessen();
     void symbolleisteEinrichten();
     void ersteAktivierung();
     void spaeteraktivierung();
@@ -191,6 +194,7 @@ private:
     ui::Data* m_gebaeudeListe = nullptr;
     ui::Data* m_wohnungListe = nullptr;
     ui::TDBDate* m_datum = nullptr;
+    QGridLayout* m_felderRaster = nullptr;
     ui::TDBCombo* m_belegNummer = nullptr;
     std::unique_ptr<ui::XArrayDB> m_belegNummerListe;
     ui::TDBCombo* m_vorlage[2] = {};

@@ -39,6 +39,8 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QDir>
@@ -343,6 +345,31 @@ TEST_F(BuchungsmaskeTest, KorrekturBelegorientiertFuegtGeneralumkehrHinzu)
     ASSERT_EQ(zeilen(m), 2);
     EXPECT_EQ(m.aktuelleLfdNr(), 2);   // the grid stands on the reversal
     EXPECT_EQ(zelle(m, 1, "Brutto"), QStringLiteral("-50,00"));
+}
+
+// A reversal shows its date and its negative amounts whole in the fields (with their arrows, as a
+// new installation has them), at the size the window opens with.
+TEST_F(BuchungsmaskeTest, KorrekturZeigtDatumUndNegativeBetraegeGanz)
+{
+    mandant().MandantOptionen.Belegorientiert = true;
+    programm().ProgrammOptionen.AufAbPfeileVerwenden = true;
+    buchen({1, QDate(2020, 12, 28), "1200", "8400", "", 9999.56, 9999.56, 0, false, "", "", "", "B-7"});
+    // Maximised in the work area the main window gives it at its first start.
+    QMdiArea flaeche;
+    auto* m = new Buchungsmaske;
+    flaeche.addSubWindow(m)->showMaximized();
+    flaeche.resize(1024, 703);
+    flaeche.show();
+    QApplication::setActiveWindow(&flaeche);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&flaeche));
+    antworten->antworten = {ui::vbYes};
+    QTest::keyClick(ansicht(*m), Qt::Key_K, Qt::AltModifier);
+    ASSERT_EQ(m->aktuelleLfdNr(), 2);
+    EXPECT_EQ(feldText(*m, "TDBDate1"), QStringLiteral("28.12.2020"));
+    EXPECT_EQ(feldText(*m, "TDBNumber1_0"), QStringLiteral("-9.999,56"));
+    EXPECT_EQ(feldText(*m, "TDBNumber1_2"), QStringLiteral("-9.999,56"));
+    EXPECT_EQ(fensterpruefung::abgeschnitteneEingaben(m), QStringList());
+    EXPECT_EQ(fensterpruefung::zuSchmaleEingaben(m), QStringList());
 }
 
 namespace {
