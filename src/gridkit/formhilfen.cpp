@@ -138,6 +138,8 @@ void FensterPosition(QWidget* Form, bool Speichern, bool NachCaption, int Prozen
         QSize groesse = r->size();
         if (Prozent > 0) groesse = QSize(h.width() * Prozent / 100, h.height() * Prozent / 100);
         r->resize(groesse);
+        // Centred with the size it took: a window cannot become smaller than its contents allow.
+        groesse = r->size();
         r->move((h.width() - groesse.width()) / 2 + h.x(), (h.height() - groesse.height()) / 2 + h.y());
         return;
     }
@@ -153,6 +155,42 @@ void FensterPosition(QWidget* Form, bool Speichern, bool NachCaption, int Prozen
     }
     if (zustand == 2) r->showMaximized();
     else if (zustand == 1) r->showMinimized();
+}
+
+namespace {
+class Dialogplatz : public QObject {
+public:
+    Dialogplatz(QWidget* dialog, bool nachCaption, int prozent)
+        : QObject(dialog)
+        , m_nachCaption(nachCaption)
+        , m_prozent(prozent)
+    {
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* d = qobject_cast<QWidget*>(o);
+        if (d && e->type() == QEvent::Show && !m_platziert) {
+            m_platziert = true;
+            FensterPosition(d, false, m_nachCaption, m_prozent);
+        } else if (d && e->type() == QEvent::Hide && m_platziert && !e->spontaneous()) {
+            FensterPosition(d, true, m_nachCaption, m_prozent);
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    bool m_nachCaption;
+    int m_prozent;
+    bool m_platziert = false;
+};
+} // namespace
+
+void DialogPlatzieren(QWidget* Dialog, bool NachCaption, int Prozent)
+{
+    if (Dialog) new Dialogplatz(Dialog, NachCaption, Prozent);
 }
 
 int TabulatorSenden()

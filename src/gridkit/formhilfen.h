@@ -16,6 +16,10 @@ void FeldHilfeAnzeigen(QWidget* Control, const QString& Text = QString());
 // Saves (Speichern) or restores the window's placement under its name or caption; a restore with
 // Prozent > 0 and no stored placement that counts sizes it to that share of the main window.
 void FensterPosition(QWidget* Form, bool Speichern, bool NachCaption, int Prozent);
+// A modal window placed by FensterPosition when it is first shown (Prozent of the main window,
+// centred on it, unless "ModaleFensterPositionen" brings back its stored place) and whose place is
+// saved when it is hidden or closed.
+void DialogPlatzieren(QWidget* Dialog, bool NachCaption, int Prozent);
 // One Tab key stroke to the focused control; returns 0 (for the swallowed key code).
 int TabulatorSenden();
 

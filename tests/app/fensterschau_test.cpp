@@ -38,21 +38,6 @@ namespace {
 // Windows being mended in other work at present: their findings are printed, not failed, until
 // that work has landed.
 const QStringList kNochOffen = {
-    QStringLiteral("AuswertenAbrechnung.Ändern"),            // the positions editor
-    QStringLiteral("AuswertenWirtschaftsplan.Planzahlen"),   // the plan figures
-    QStringLiteral("StammdatenGebäude"),                     // the building window
-    QStringLiteral("StammdatenGebäude.Verbrauchswerte"),     // the meter readings' period inputs
-    QStringLiteral("StammdatenGebäude.Zeitumlagen"),         // the consumption windows
-    QStringLiteral("StammdatenGebäude.Verbrauchsstellen"),
-    QStringLiteral("StammdatenGebäude.Belegungswechsel"),    // the building window's dialogs
-    QStringLiteral("StammdatenGebäude.Erhöhen"),
-    QStringLiteral("StammdatenGebäude.OPBuchen"),            // the automatic open-item postings
-    QStringLiteral("StammdatenGebäude.Grafik"),              // the chart windows
-    QStringLiteral("AuswertenEA"),
-    QStringLiteral("AuswertenKontoblatt"),                   // the account sheet and its stored widths
-    QStringLiteral("OPKontoblatt"),
-    QStringLiteral("StammdatenMandanten-Wechsel"),           // the client chooser
-    QStringLiteral("StammdatenMandantNeu"),
     // Not yet mended here: with every heading and the names sharing the room, one heading of the
     // open-item balances lacks two pixels at this size.
     QStringLiteral("OPSaldenlisten"),

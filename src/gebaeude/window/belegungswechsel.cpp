@@ -47,6 +47,8 @@ BelegungsWechsel::BelegungsWechsel(QWidget* parent)
 {
     setObjectName(QStringLiteral("BelegungsWechsel"));
     setWindowTitle(QStringLiteral("Wechsel"));
+    // Where the user left it, or else 80 per cent of the main window, centred over it.
+    DialogPlatzieren(this, false, 80);
     auto* raster = new QGridLayout(this);
     TDBCalendar1 = new QCalendarWidget(this);
     TDBCalendar1->setObjectName(QStringLiteral("TDBCalendar1"));
@@ -360,22 +362,6 @@ void BelegungsWechsel::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
     kalenderBemessen(TDBDate1, font());
-}
-
-void BelegungsWechsel::showEvent(QShowEvent* e)
-{
-    // Where the user left it, or else 80 per cent of the main window, centred over it.
-    if (!m_platziert) {
-        m_platziert = true;
-        FensterPosition(this, false, false, 80);
-    }
-    QDialog::showEvent(e);
-}
-
-void BelegungsWechsel::done(int r)
-{
-    if (m_platziert) FensterPosition(this, true, false, 80);
-    QDialog::done(r);
 }
 
 void BelegungsWechsel::keyPressEvent(QKeyEvent* e)

@@ -34,11 +34,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void done(int r) override;
 
 private:
-    bool m_platziert = false;
     void adressenLaden();
     bool gewaehltePerson(QVariant& adressNr, QString& text) const;
     void zeilenLaden();

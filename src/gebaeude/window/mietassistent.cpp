@@ -58,6 +58,8 @@ MietAssistent::MietAssistent(QWidget* parent)
 {
     setObjectName(QStringLiteral("MietAssistent"));
     setWindowTitle(kAbschnitt);
+    // Where the user left it, or else 90 per cent of the main window, centred over it.
+    DialogPlatzieren(this, true, 90);
     auto* raster = new QGridLayout(this);
     struct Gruppe {
         const char16_t* titel;
@@ -76,12 +78,15 @@ MietAssistent::MietAssistent(QWidget* parent)
     for (int g = 0; g < 4; ++g) {
         auto* box = new QGroupBox(QString::fromUtf16(gruppen[g].titel), this);
         box->setObjectName(QStringLiteral("SSDBOptSet1_%1").arg(g));
-        auto* zeile = new QHBoxLayout(box);
+        auto* zeile = new QGridLayout(box);
+        // The kinds and the flats are designed twice as high as the others: their options in two rows.
+        const int n = int(gruppen[g].optionen.size());
+        const int proZeile = g == 0 || g == 2 ? (n + 1) / 2 : n;
         SSDBOptSet1[g] = new QButtonGroup(this);
-        for (int i = 0; i < gruppen[g].optionen.size(); ++i) {
+        for (int i = 0; i < n; ++i) {
             auto* knopf = new QRadioButton(gruppen[g].optionen[i], box);
             knopf->setObjectName(QStringLiteral("Option%1_%2").arg(g).arg(i));
-            zeile->addWidget(knopf);
+            zeile->addWidget(knopf, i / proZeile, i % proZeile);
             SSDBOptSet1[g]->addButton(knopf, i);
         }
         SSDBOptSet1[g]->button(0)->setChecked(true);
@@ -426,22 +431,6 @@ void MietAssistent::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
     for (ui::TDBDate* f : TDBDate1) kalenderBemessen(f, font());
-}
-
-void MietAssistent::showEvent(QShowEvent* e)
-{
-    // Where the user left it, or else 90 per cent of the main window, centred over it.
-    if (!m_platziert) {
-        m_platziert = true;
-        FensterPosition(this, false, true, 90);
-    }
-    QDialog::showEvent(e);
-}
-
-void MietAssistent::done(int r)
-{
-    if (m_platziert) FensterPosition(this, true, true, 90);
-    QDialog::done(r);
 }
 
 void MietAssistent::keyPressEvent(QKeyEvent* e)

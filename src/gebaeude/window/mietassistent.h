@@ -33,11 +33,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void done(int r) override;
 
 private:
-    bool m_platziert = false;
     void WertuebersichtBerechnen();
     void BetragsfeldBeschriften(bool ohneNeuberechnung);
     void gridFuellen();

@@ -87,7 +87,8 @@ OPBrieftext::OPBrieftext(QWidget* eltern)
     setObjectName(QStringLiteral("OPBrieftext"));
     setWindowTitle(QStringLiteral("Brieftexte bearbeiten"));
     setModal(true);
-    resize(760, 560);
+    // 90 per cent of the main window, centred over it, unless the stored place is wanted.
+    DialogPlatzieren(this, false, 90);
     if (const QIcon icon = GrafikSymbol(QStringLiteral("Brieftext32.ico")); !icon.isNull()) setWindowIcon(icon);
     // The tool band lives in a frame of its own, as the toolbar control fills a main window.
     m_rahmen = new QMainWindow(this);
@@ -268,10 +269,6 @@ void OPBrieftext::listenFuellen()
 
 void OPBrieftext::showEvent(QShowEvent* e)
 {
-    if (!m_platziert) {
-        m_platziert = true;
-        FensterPosition(this, false, false, 90);
-    }
     QDialog::showEvent(e);
     if (m_aktiviert) return;
     m_aktiviert = true;
@@ -670,7 +667,6 @@ void OPBrieftext::entladen()
 {
     if (m_entladen) return;
     m_entladen = true;
-    if (m_platziert) FensterPosition(this, true, false, 90);
     EinstellungSchreiben(m_schluessel, QString::number(m_nr));
     EinstellungSchreiben(m_schluessel, m_vorschauRtf, true);
     if (const QString ordner = hauptfenster::umgebung().programmVerzeichnis;

@@ -90,7 +90,6 @@ private:
     bool m_wohnung = false;
     bool m_lesen = false;       // the list is being read: no row changes of the user
     bool m_gelesen = false;     // the list has been read once (layout, columns, wrapper)
-    bool m_platziert = false;
     QString m_sortFeld = QStringLiteral("Nr");
     QString m_sortRichtung = QStringLiteral("ASC");
     QString m_filter;

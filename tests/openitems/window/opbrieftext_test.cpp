@@ -355,6 +355,7 @@ TEST_F(Brieftexte, WindowPlaceIconAndHelp)
     taste(Qt::Key_F1);
     EXPECT_EQ(kontext, 912);
     EXPECT_EQ(f->size(), QSize(haupt.frameGeometry().width() * 90 / 100, haupt.frameGeometry().height() * 90 / 100));
+    taste(Qt::Key_Escape);
     f->DruckenFlag();
     EXPECT_FALSE(INILesen("", "OPBrieftext", "Position", "").isEmpty());
     gridkit::dienste().hauptfenster = nullptr;
