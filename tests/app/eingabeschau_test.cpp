@@ -392,6 +392,17 @@ std::pair<QString, QVariant> naheamWert(QAbstractSpinBox* s, int tage)
     return {k.toString(QStringLiteral("dd.MM.yyyy")), k};
 }
 
+// "abc" typed into the input and Tab: the range message in a real box, the focus back.
+bool ablehnenUndWarten(QAbstractSpinBox* e, Modalschleife& boxen)
+{
+    QLineEdit* edit = editVon(e);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    tippen(edit, QStringLiteral("abc"));
+    const int gezeigt = boxen.gezeigt;
+    QTest::keyClick(edit, Qt::Key_Tab);
+    return QTest::qWaitFor([&] { return boxen.gezeigt > gezeigt && boxen.offen == 0 && edit->hasFocus(); }, 3000);
+}
+
 // The position the editor's sweep types into: one with keys on both sides and for both splits,
 // so that the checks of the row pass and the row is written.
 constexpr int kPosition = 24;
@@ -875,4 +886,43 @@ TEST_F(Eingabeschau, DerAbrechnungszeitraumNimmtStattKeinesDatumsDasAbrechnungsj
         }
     }
     sw->close();
+}
+
+// A refused percentage replaced by "Letzte Werte einlesen" is no refused entry any more: the increase
+// is made with the value shown, without the field being left once more.
+TEST_F(Eingabeschau, EinVonDenLetztenWertenErsetzterAbgelehnterProzentsatzWirdUmgesetzt)
+{
+    setHeute([] { return QDate(2026, 12, 14); });
+    struct UhrZurueck {
+        ~UhrZurueck() { setHeute({}); }
+    } uhrZurueck;
+    INISchreiben(QString(), QStringLiteral("Erhöhungs-Assistent"), QStringLiteral("LetzteEinstellung") + gebaeude::ErhoehungsArtName(0),
+                 QStringLiteral("0;0; 3; 0;14.12.2026;15.12.2026"));
+    const auto boxen = echteModalschleife(*antworten);
+    MDIForm1 f;
+    f.resize(1024, 819);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    fensterliste::Fenster erhoehen;
+    for (const fensterliste::Fenster& e : fensterliste::alle())
+        if (e.name == u"StammdatenGebäude.Erhöhen") erhoehen = e;
+    const int vorher = abfrage(QStringLiteral("SELECT Count(*) FROM Belegung")).toInt();
+    bool gezeigt = false;
+    fensterliste::oeffnen(f, erhoehen, [&](QWidget* d) {
+        gezeigt = true;
+        auto* prozent = d->findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1_0"));
+        ASSERT_NE(prozent, nullptr);
+        ASSERT_TRUE(ablehnenUndWarten(prozent, *boxen));
+        knopfKlicken(d, "Command1_3");
+        QTest::qWaitFor([&] { return boxen->offen == 0; }, 3000);
+        QTest::qWait(50);
+        EXPECT_DOUBLE_EQ(prozent->Value().toDouble(), 3.0);
+        antworten->clear();
+        knopfKlicken(d, "Command1_1");
+        QTest::qWaitFor([&] { return !d->isVisible(); }, 3000);
+        EXPECT_FALSE(d->isVisible()) << antworten->texte().join(u'|').toStdString();
+    });
+    EXPECT_TRUE(gezeigt);
+    EXPECT_GT(abfrage(QStringLiteral("SELECT Count(*) FROM Belegung")).toInt(), vorher);
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/eingaben.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -93,6 +94,30 @@ TEST_F(FormhilfenTest, WindowPlacementIsSavedAndRestored)
     FensterPosition(&liste, true, true, 0);
     EXPECT_EQ(INILesen(QString(), "Suchliste Konten", "State", "?"), QStringLiteral("2"));
     EXPECT_EQ(INILesen(QString(), "Suchliste Konten", "Position", "?"), QStringLiteral("?"));
+}
+
+// A modal window is placed when it is first shown and its place saved when it closes; one whose
+// contents need more than its share is centred at the size it takes.
+TEST_F(FormhilfenTest, DialogOpensAtItsShareCentredAndSavesItsPlace)
+{
+    QWidget haupt;
+    haupt.setGeometry(100, 100, 1000, 800);
+    gridkit::dienste().hauptfenster = [&] { return &haupt; };
+    for (const QSize mindestens : {QSize(0, 0), QSize(900, 700)}) {
+        SCOPED_TRACE(mindestens.width());
+        QDialog d;
+        d.setObjectName(QStringLiteral("Assistent"));
+        d.setMinimumSize(mindestens);
+        DialogPlatzieren(&d, false, 80);
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        const QSize groesse = mindestens.isNull() ? QSize(800, 640) : mindestens;
+        EXPECT_EQ(d.size(), groesse);
+        EXPECT_EQ(d.pos(), QPoint(100 + (1000 - groesse.width()) / 2, 100 + (800 - groesse.height()) / 2));
+        d.reject();
+        EXPECT_EQ(INILesen(QString(), "Assistent", "State", "?"), QStringLiteral("0"));
+        EXPECT_EQ(INILesen(QString(), "Assistent", "Position", QString()).split(';').size(), 4);
+    }
 }
 
 TEST_F(FormhilfenTest, EnterAsTabMovesToTheNextField)
