@@ -694,8 +694,13 @@ void Kontoblatt::buchungsgridEinrichten(const Abfrage& abfrage)
             ui::Column* soll = TDBGrid2->Columns().Item(QStringLiteral("Sollbetrag"));
             ui::Column* haben = TDBGrid2->Columns().Item(QStringLiteral("Habenbetrag"));
             if (soll && haben) {
-                // Room for the balance comes from the booking text.
-                const double mehr = 2 * soll->Width() - haben->Width();
+                // Room for the balance comes from the booking text. The credit column, last so
+                // far, took the rest of the width beside its own.
+                double andere = 0;
+                for (int i = 0; i < TDBGrid2->spaltenAnzahl(); ++i)
+                    if (ui::Column* s = TDBGrid2->spalte(i); s != haben && s != c && s->Visible()) andere += s->Width();
+                const double gedehnt = std::max(haben->Width(), TDBGrid2->Width() - andere);
+                const double mehr = 2 * soll->Width() - gedehnt;
                 for (const char* feld : {"Buchungstext", "BuchungText"})
                     if (ui::Column* text = TDBGrid2->Columns().Item(QString::fromLatin1(feld)); text && text->Visible())
                         text->setWidth(std::max(TDBGrid2->Width() * 0.15, text->Width() - mehr));
