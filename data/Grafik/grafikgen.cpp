@@ -338,6 +338,7 @@ int main(int argc, char** argv)
         {u"ListeVorlagen", kBlau, liste},
         {u"Briefmahnung", kRot, brief},
         {u"Brief", kPetrol, brief},
+        {u"Brieftext", kBlau, brief},
         {u"Email", kPetrol, brief},
         {u"Dauerbuchungen", kBlau, kalender},
         {u"Hochzählautomatik", kBlau, text(u"+1")},

@@ -5,6 +5,7 @@
 #include "platform/db/field.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
+#include "platform/db/tabledef.h"
 #include "platform/db/transaktion.h"
 #include "platform/vb/fehler.h"
 
@@ -269,6 +270,17 @@ void Positionsablage::speichern(const Positionssatz& p, const QStringList& konte
     rs.Update();
     rs.Close();
     t.commit();
+}
+
+int Positionsablage::textLaenge() const
+{
+    try {
+        const int n = m_db.TableDefs().Item(QStringLiteral("Abrechnungspositionen")).Fields().Item(QStringLiteral("Text")).Size();
+        if (n > 0) return n;
+    } catch (const std::exception&) {
+        // A table without the field's size takes the designed one.
+    }
+    return 100;
 }
 
 void Positionsablage::textSpeichern(qint32 nr, const QString& text)

@@ -65,6 +65,9 @@ public:
     // Descriptions of the reserve rows RL1 to RL8.
     static const QStringList& ruecklagenzeilen();
 
+    // How many characters the field Text holds.
+    int textLaenge() const;
+
     // One row per text code of the kind and the reserve rows RL1 to RL8; what exists stays.
     void grundzeilenAnlegen();
     std::vector<Positionssatz> zeilen(int tab) const;

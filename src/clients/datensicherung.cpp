@@ -83,6 +83,24 @@ bool ersetzen(const QString& quelle, const QString& ziel)
     return std::rename(QFile::encodeName(quelle).constData(), QFile::encodeName(ziel).constData()) == 0;
 }
 
+// A client file of ours: the engine's own format, readable, with the tables every client has.
+bool mandantenDatenbank(const QString& datei)
+{
+    if (!db::eigenesFormat(datei)) return false;
+    try {
+        db::Database d = db::workspace().OpenDatabase(datei, false, true);
+        QSet<QString> tabellen;
+        db::TableDefCollection t = d.TableDefs();
+        for (int i = 0; i < t.Count(); ++i) tabellen.insert(t.Item(i).Name().toLower());
+        d.Close();
+        for (const char* n : {"mandant", "einstellungen", "konten", "journal"})
+            if (!tabellen.contains(QString::fromLatin1(n))) return false;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace
 
 QList<SicherungsDatei> DateisatzAufloesen(const QString& dateisatz, const QString& datenVerzeichnis,
@@ -282,6 +300,17 @@ std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const
                 return std::nullopt;
             }
             neu << n;
+        }
+        // A client file that is none of ours would take the place of a client: refused before
+        // anything is replaced.
+        for (qsizetype i = 0; i < plan.dateien.size(); ++i) {
+            if (!plan.dateien[i].datenbank || mandantenDatenbank(neu[i])) continue;
+            neueEntfernen();
+            ui::MsgBox(QStringLiteral("Die Datensicherung enthält eine Datei, die keine Mandanten-Datenbank von Torvala ist. Es wurde "
+                                      "nichts ersetzt.\r\rDatei: ")
+                           + plan.dateien[i].eintrag,
+                       ui::vbExclamation);
+            return std::nullopt;
         }
     }
 

@@ -259,19 +259,72 @@ INSTANTIATE_TEST_SUITE_P(Faelle, DatensicherungAbgelehnt,
                                            Abgelehnt{"ungelistet", ungelistet, "Die Datei ist keine Datensicherung von Torvala."}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The second client file of the archive is no database: the first, already replaced, goes back.
-TEST_F(Datensicherung, EinFehlerMittendrinStelltDasErsetzteZurueck)
+// A client file of the archive that is no client database of ours is refused before anything is
+// replaced, whether it would replace a client or be a new one.
+TEST_F(Datensicherung, EineFremdeMandantenDateiWirdAbgelehntBevorEtwasErsetztIst)
 {
     HauptdatenbankSchliessen();
     QFile mdb(u.datenPfad() + QStringLiteral("TORV002.MDB"));
     ASSERT_TRUE(mdb.open(QIODevice::ReadOnly));
+    const QByteArray gut = mdb.readAll();
+    mdb.close();
+    // A database of the engine, but without the client tables.
+    TestFolder andere;
+    {
+        db::Database d = db::workspace().CreateDatabase(andere.file(QStringLiteral("fremd.db")), QString());
+        d.Execute(QStringLiteral("CREATE TABLE Kunden (Nr LONG)"), db::dbFailOnError);
+        d.Close();
+    }
+    QFile fremd(andere.file(QStringLiteral("fremd.db")));
+    ASSERT_TRUE(fremd.open(QIODevice::ReadOnly));
+    const QByteArray ohneTabellen = fremd.readAll();
+    const struct {
+        const char* name;
+        const char* eintrag;
+        QByteArray daten;
+    } faelle[] = {
+        {"Daten ersetzen einen Mandanten", "Daten/TORV001.MDB", "keine Datenbank"},
+        {"Daten als neuer Mandant", "Daten/TORV003.MDB", "keine Datenbank"},
+        {"Datenbank ohne Mandantentabellen", "Daten/TORV003.MDB", ohneTabellen},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        TestFolder ordner;
+        const QString eintrag = QString::fromLatin1(f.eintrag);
+        const QString archiv = archivBauen(ordner,
+                                           {{QStringLiteral("Daten/TORV002.MDB"), gut}, {eintrag, f.daten},
+                                            {QStringLiteral("Programm/Bericht1.LST"), "aus der Sicherung"}},
+                                           {QStringLiteral("Daten/TORV002.MDB"), eintrag, QStringLiteral("Programm/Bericht1.LST")});
+        const QMap<QString, QByteArray> vorher = stand();
+        ui::ScriptedScope s;
+        const auto plan = planen(archiv);
+        ASSERT_TRUE(plan);
+        EXPECT_FALSE(RuecksicherungAusfuehren(archiv, *plan, u.datenPfad(), u.programmPfad() + QStringLiteral("TORVALA.INI")));
+        ASSERT_EQ(s->meldungen.size(), 1u);
+        EXPECT_EQ(s->meldungen[0].text, QStringLiteral("Die Datensicherung enthält eine Datei, die keine Mandanten-Datenbank von "
+                                                       "Torvala ist. Es wurde nichts ersetzt.\r\rDatei: ")
+                                            + eintrag);
+        gleicherStand(vorher);
+    }
+}
+
+// The second client file cannot take its place (this program still has it open): the first,
+// already replaced, goes back.
+TEST_F(Datensicherung, EinFehlerMittendrinStelltDasErsetzteZurueck)
+{
+    HauptdatenbankSchliessen();
+    QFile mdb2(u.datenPfad() + QStringLiteral("TORV002.MDB")), mdb1(u.datenPfad() + QStringLiteral("TORV001.MDB"));
+    ASSERT_TRUE(mdb2.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(mdb1.open(QIODevice::ReadOnly));
     const QString archiv =
         archivBauen(ablage,
-                    {{QStringLiteral("Daten/TORV002.MDB"), mdb.readAll()}, {QStringLiteral("Daten/TORV001.MDB"), "keine Datenbank"},
+                    {{QStringLiteral("Daten/TORV002.MDB"), mdb2.readAll()}, {QStringLiteral("Daten/TORV001.MDB"), mdb1.readAll()},
                      {QStringLiteral("Programm/Bericht1.LST"), "aus der Sicherung"}},
                     {QStringLiteral("Daten/TORV002.MDB"), QStringLiteral("Daten/TORV001.MDB"), QStringLiteral("Programm/Bericht1.LST")});
-    mdb.close();
+    mdb2.close();
+    mdb1.close();
     u.ausfuehren(QStringLiteral("TORV002.MDB"), QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('1800', 'Später')"));
+    db::Database offen = db::workspace().OpenDatabase(u.datenPfad() + QStringLiteral("TORV001.MDB"), false, true);
     const QMap<QString, QByteArray> vorher = stand();
     ui::ScriptedScope s;
     const auto plan = planen(archiv);
@@ -283,6 +336,7 @@ TEST_F(Datensicherung, EinFehlerMittendrinStelltDasErsetzteZurueck)
         << s->meldungen[0].text.toStdString();
     EXPECT_TRUE(s->meldungen[0].text.endsWith(QStringLiteral("Es wurde nichts ersetzt.")));
     gleicherStand(vorher);
+    offen.Close();
     EXPECT_EQ(konten(QStringLiteral("TORV002.MDB")), (QStringList{"1000", "1800"}));
 }
 

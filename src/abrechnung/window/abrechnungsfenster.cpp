@@ -685,6 +685,25 @@ void Abrechnungsfenster::DruckenExportFreigeben(int t)
 
 QAction* Abrechnungsfenster::tool(const QString& name) const { return m_band->findChild<QAction*>(name); }
 
+QAction* Abrechnungsfenster::werkzeugZurTaste(const QKeyEvent* k) const
+{
+    const QKeySequence taste(k->keyCombination());
+    for (QAction* a : m_band->actions())
+        if (!a->shortcut().isEmpty() && a->shortcut() == taste && a->isEnabled() && a->isVisible()) return a;
+    return nullptr;
+}
+
+bool Abrechnungsfenster::event(QEvent* e)
+{
+    // The tools' keys belong to the window before the main window's menu, whose "&Auswerten" is
+    // Alt+A as well: two shortcuts on one key would leave both dead.
+    if (e->type() == QEvent::ShortcutOverride && werkzeugZurTaste(static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
 int Abrechnungsfenster::aktuellerTab() const { return m_tabs->currentIndex(); }
 
 void Abrechnungsfenster::auswahlGewechselt(int t, int zeile)
@@ -1033,6 +1052,10 @@ bool Abrechnungsfenster::eventFilter(QObject* o, QEvent* e)
     }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        if (QAction* a = werkzeugZurTaste(k)) {
+            a->trigger();
+            return true;
+        }
         if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
             // A drop-down that is open closes first.
             if (auto* c = qobject_cast<QComboBox*>(o); c && c->view() && c->view()->isVisible()) return false;

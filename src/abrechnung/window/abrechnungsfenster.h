@@ -67,6 +67,7 @@ public:
     ui::TDBGrid* grid(int tab) const { return m_grid[std::size_t(tab)]; }
 
 protected:
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -74,6 +75,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The tool of the band that the key runs, when it may run now.
+    QAction* werkzeugZurTaste(const QKeyEvent* k) const;
     void aufbauen();
     QWidget* seiteAufbauen(int tab);
     void laden();

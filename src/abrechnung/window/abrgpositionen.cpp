@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -45,6 +46,21 @@ const char* const kArtfelder[4] = {"ArtMieterschlüssel1", "ArtMieterschlüssel2
 const char* const kSchalterfelder[3] = {"Heizkosten", "Warmwasserkosten", "MehrhausAnlage"};
 
 QString f(const char* n) { return QString::fromUtf8(n); }
+
+// The text cell's editor holds no more than the field does.
+class TextDelegate : public QStyledItemDelegate {
+public:
+    TextDelegate(int laenge, QObject* eltern) : QStyledItemDelegate(eltern), m_laenge(laenge) {}
+    QWidget* createEditor(QWidget* eltern, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        QWidget* w = QStyledItemDelegate::createEditor(eltern, o, i);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setMaxLength(m_laenge);
+        return w;
+    }
+
+private:
+    int m_laenge;
+};
 
 // A stored share as the inputs take it: Null and the empty text leave the input empty.
 QVariant prozentWert(const QVariant& v) { return leer(v) ? QVariant() : QVariant(zahl(v)); }
@@ -125,6 +141,7 @@ void AbrgPositionen::aufbauen()
     Texte->setHorizontalHeaderLabels({QStringLiteral("Beschreibung"), QStringLiteral("Text")});
     Texte->horizontalHeader()->setStretchLastSection(true);
     Texte->verticalHeader()->hide();
+    Texte->setItemDelegateForColumn(1, new TextDelegate(m_ablage.textLaenge(), Texte));
     connect(Texte, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* i) {
         if (!m_fuellt && i->column() == 1) textGeaendert(i->row());
     });

@@ -23,6 +23,7 @@
 namespace {
 
 const QString kSchluessel = QStringLiteral("DatensicherungOrdner");
+const QString kNichtZurueck = QStringLiteral(" (nicht zurücksicherbar)");
 
 QString groesseText(qint64 bytes)
 {
@@ -32,6 +33,12 @@ QString groesseText(qint64 bytes)
 QString mitTrenner(const QString& pfad)
 {
     return pfad.isEmpty() || pfad.endsWith(QLatin1Char('/')) || pfad.endsWith(QLatin1Char('\\')) ? pfad : pfad + QLatin1Char('/');
+}
+
+// "1 Datei", "2 Dateien"
+QString anzahl(qsizetype n, const QString& einzahl, const QString& mehrzahl)
+{
+    return QString::number(n) + u' ' + (n == 1 ? einzahl : mehrzahl);
 }
 
 // The icon by its name without regard to case, as the icon set spells it its own way.
@@ -153,9 +160,9 @@ void Datensicherung::auffrischen()
             auto* i = new QTreeWidgetItem(Dateien, {fi.fileName(), groesseText(fi.size()), QDir::toNativeSeparators(fi.absolutePath())});
             i->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         }
-        Hinweis->setText(QStringLiteral("%1 Dateien, %2. Die Sicherung wird gespeichert als: %3")
-                             .arg(m_dateien.size())
-                             .arg(groesseText(summe), SicherungsarchivName(m_a.satzName, Heute())));
+        Hinweis->setText(QStringLiteral("%1, %2. Die Sicherung wird gespeichert als: %3")
+                             .arg(anzahl(m_dateien.size(), QStringLiteral("Datei"), QStringLiteral("Dateien")), groesseText(summe),
+                                  SicherungsarchivName(m_a.satzName, Heute())));
         Ausfuehren->setEnabled(!m_dateien.isEmpty());
     } else {
         m_archive = SicherungsarchiveLesen(ordner(), m_a.satzName);
@@ -171,8 +178,8 @@ void Datensicherung::auffrischen()
     for (int s = 0; s < Dateien->columnCount() - 1; ++s) Dateien->resizeColumnToContents(s);
 }
 
-// What the chosen archive would put where: read from its directory only; the whole archive is
-// read through when the user restores.
+// What the chosen archive would put where. It is read through here, so that a damaged or foreign
+// archive is marked as such before the user asks to restore it.
 void Datensicherung::vorschau()
 {
     if (m_a.sichern) return;
@@ -183,22 +190,32 @@ void Datensicherung::vorschau()
         Ausfuehren->setEnabled(false);
         return;
     }
+    QString fehler;
+    std::optional<Ruecksicherungsplan> plan;
+    {
+        ui::Sanduhr sanduhr;
+        plan = RuecksicherungPlanen(ordner() + m_archive[k].datei, m_a.datenVerzeichnis, m_a.programmVerzeichnis, &fehler);
+    }
+    if (!plan) {
+        if (QListWidgetItem* i = Sicherungen->item(k); i && !i->text().endsWith(kNichtZurueck)) {
+            i->setText(i->text() + kNichtZurueck);
+            i->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+        }
+        // The reason in a line: the file is the one chosen in the list.
+        Hinweis->setText(fehler.section(QStringLiteral("\r\r"), 0, 0) + QStringLiteral(" Diese Datei kann nicht zurückgesichert werden."));
+        Ausfuehren->setEnabled(false);
+        return;
+    }
     int ersetzt = 0, neu = 0;
-    const QStringList eintraege = packer::eintraege(ordner() + m_archive[k].datei);
-    for (const QString& e : eintraege) {
-        QString ziel;
-        if (e.startsWith(QStringLiteral("Daten/"))) ziel = m_a.datenVerzeichnis + e.mid(6);
-        else if (e.startsWith(QStringLiteral("Programm/"))) ziel = m_a.programmVerzeichnis + e.mid(9);
-        else continue;
-        const bool da = QFileInfo::exists(ziel);
-        (da ? ersetzt : neu)++;
-        const QFileInfo fi(ziel);
-        new QTreeWidgetItem(Dateien, {fi.fileName(), da ? QStringLiteral("wird ersetzt") : QStringLiteral("wird neu angelegt"),
+    for (const auto& d : plan->dateien) {
+        (d.vorhanden ? ersetzt : neu)++;
+        const QFileInfo fi(d.ziel);
+        new QTreeWidgetItem(Dateien, {fi.fileName(), d.vorhanden ? QStringLiteral("wird ersetzt") : QStringLiteral("wird neu angelegt"),
                                       QDir::toNativeSeparators(fi.absolutePath())});
     }
     for (int s = 0; s < Dateien->columnCount() - 1; ++s) Dateien->resizeColumnToContents(s);
-    Hinweis->setText(eintraege.isEmpty() ? QStringLiteral("Die Datei kann nicht gelesen werden.")
-                                         : QStringLiteral("%1 Dateien werden ersetzt, %2 neu angelegt.").arg(ersetzt).arg(neu));
+    Hinweis->setText((ersetzt == 1 ? QStringLiteral("1 Datei wird ersetzt") : QStringLiteral("%1 Dateien werden ersetzt").arg(ersetzt))
+                     + QStringLiteral(", %1 neu angelegt.").arg(neu));
     Ausfuehren->setEnabled(true);
 }
 
@@ -265,9 +282,11 @@ void Datensicherung::zuruecksichern()
     }
     if (ui::MsgBox(QStringLiteral("Möchten Sie die Datensicherung vom ") + plan->erstellt + QStringLiteral("\rDatei: ")
                        + QDir::toNativeSeparators(archiv) + QStringLiteral("\r\rzurücksichern?\r\rDabei werden ersetzt: ")
-                       + QString::number(datenbanken) + QStringLiteral(" Mandanten-Datenbanken und ") + QString::number(ersetzt)
-                       + QStringLiteral(" Programmdateien; neu angelegt werden ") + QString::number(neu)
-                       + QStringLiteral(" Dateien (einzeln in der Liste des Fensters).\r\rDie ersetzten Dateien werden aufbewahrt, "
+                       + anzahl(datenbanken, QStringLiteral("Mandanten-Datenbank"), QStringLiteral("Mandanten-Datenbanken"))
+                       + QStringLiteral(" und ") + anzahl(ersetzt, QStringLiteral("Programmdatei"), QStringLiteral("Programmdateien"))
+                       + (neu == 1 ? QStringLiteral("; neu angelegt wird ") : QStringLiteral("; neu angelegt werden "))
+                       + anzahl(neu, QStringLiteral("Datei"), QStringLiteral("Dateien"))
+                       + QStringLiteral(" (einzeln in der Liste des Fensters).\r\rDie ersetzten Dateien werden aufbewahrt, "
                                         "bis die Rücksicherung vollständig gelungen ist."),
                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2)
         != ui::vbYes)

@@ -140,6 +140,25 @@ int Planzahlen::vergleichsjahre() const
     return w ? int(*w) : -1;
 }
 
+// The columns take their shares of the grid's width: number 0.08, name 0.23, the check box 0.04,
+// every year's figures 0.12. The accounts' part is 2 of 5 of the width, the years' part 3; the
+// name takes what the accounts' part has over its columns, as the fixed part lies over the grid
+// and leaves no gap.
+void Planzahlen::spaltenbreiten()
+{
+    const int w = TDBGrid1->viewport()->width();
+    if (w <= 0 || TDBGrid1->columnCount() < 3) return;
+    mBreite = w;
+    // A heading wider than its share keeps its room all the same.
+    const QHeaderView* kopf = TDBGrid1->horizontalHeader();
+    const auto breite = [&](int spalte, double anteil) { return std::max(qRound(anteil * w), kopf->sectionSizeHint(spalte)); };
+    const int nr = breite(0, 0.08), ext = breite(2, 0.04);
+    TDBGrid1->setColumnWidth(0, nr);
+    TDBGrid1->setColumnWidth(1, std::max(qRound(0.4 * w) - nr - ext, qRound(0.23 * w)));
+    TDBGrid1->setColumnWidth(2, ext);
+    for (int c = 3; c < TDBGrid1->columnCount(); ++c) TDBGrid1->setColumnWidth(c, breite(c, 0.12));
+}
+
 void Planzahlen::titelAnpassen()
 {
     const QTableView* fest = mFest ? mFest->ansicht() : nullptr;
@@ -207,7 +226,7 @@ void Planzahlen::PlanzahlenLaden()
             TDBGrid1->setItem(r, 4 + 2 * j, ist);
         }
     }
-    TDBGrid1->resizeColumnsToContents();
+    spaltenbreiten();
     mLaedt = false;
     if (TDBGrid1->rowCount() > 0) TDBGrid1->setCurrentCell(0, 3);
     titelAnpassen();
@@ -248,6 +267,8 @@ bool Planzahlen::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     if (fest && o == fest && (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::Hide)) titelAnpassen();
+    // A grid grown or shrunk with the dialog shares its new width out again.
+    if (o == TDBGrid1->viewport() && e->type() == QEvent::Resize && TDBGrid1->viewport()->width() != mBreite) spaltenbreiten();
     if ((o == TDBGrid1 || (fest && o == fest)) && e->type() == QEvent::KeyPress) {
         // Left or Right on a figure opens it for editing, the caret before or after the text.
         auto* k = static_cast<QKeyEvent*>(e);

@@ -53,6 +53,7 @@ private:
     void PlanzahlenLaden();
     int vergleichsjahre() const;
     void titelAnpassen();
+    void spaltenbreiten();
     void zelleGeaendert(QTableWidgetItem* zelle);
 
     qint32 mGebaeude = -1;
@@ -61,6 +62,7 @@ private:
     bool mAktiviert = false;
     bool mLaedt = false;
     int mGeladeneJahre = -1;
+    int mBreite = 0;   // the grid width the columns were shared out for
     ui::FesteSpalten* mFest = nullptr;
 };
 

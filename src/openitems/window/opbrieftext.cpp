@@ -4,33 +4,44 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QSplitter>
-#include <QTableWidget>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/window/grafik.h"
+#include "gridkit/clsgrid.h"
 #include "gridkit/formhilfen.h"
+#include "gridkit/gridprozeduren.h"
+#include "gridkit/gridspalten.h"
+#include "gridkit/nachschlagen.h"
 #include "mainwindow/clsmenubar.h"
 #include "mainwindow/umgebung.h"
 #include "openitems/brieftexte.h"
 #include "platform/db/dao.h"
 #include "platform/db/database.h"
 #include "platform/db/fehler.h"
+#include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/richtext/window/editor.h"
 #include "platform/richtext/window/textdokument.h"
 #include "platform/toolbar/activebar.h"
 #include "platform/toolbar/werkzeugtaste.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/tasten.h"
+#include "platform/ui/tastensenden.h"
+#include "platform/ui/tdbgrid.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/fehler.h"
 
@@ -38,7 +49,6 @@ namespace openitems {
 
 namespace {
 
-enum Spalte { SpalteSuchname = 0, SpalteKategorie = 1, SpalteVerfasser = 2 };
 const QString kMenuDatei = QStringLiteral("MenuOPBrieftext.cb2");
 const QStringList kFelder{QStringLiteral("Suchname"), QStringLiteral("Kategorie"), QStringLiteral("Verfasser")};
 
@@ -79,6 +89,7 @@ OPBrieftext::OPBrieftext(QWidget* eltern)
     setModal(true);
     // 90 per cent of the main window, centred over it, unless the stored place is wanted.
     DialogPlatzieren(this, false, 90);
+    if (const QIcon icon = GrafikSymbol(QStringLiteral("Brieftext32.ico")); !icon.isNull()) setWindowIcon(icon);
     // The tool band lives in a frame of its own, as the toolbar control fills a main window.
     m_rahmen = new QMainWindow(this);
     m_rahmen->setWindowFlags(Qt::Widget);
@@ -94,16 +105,15 @@ OPBrieftext::OPBrieftext(QWidget* eltern)
                                         "Schließen;;;Arbeitsfenster schließen"),
                          m_leiste);
 
-    m_grid = new QTableWidget(0, 3, this);
-    m_grid->setObjectName(QStringLiteral("TDBGrid1"));
-    m_grid->setAccessibleName(QStringLiteral("Briefvorlagen"));
-    m_grid->setHorizontalHeaderLabels(kFelder);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(!programm().ProgrammOptionen.TabellenOhneZebramuster);
-    m_grid->verticalHeader()->hide();
-    m_grid->installEventFilter(this);
+    Data1 = new ui::Data(this);
+    Data1->setObjectName(QStringLiteral("Data1"));
+    TDBGrid1 = new ui::TDBGrid(this);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setCaption(QStringLiteral("Briefvorlagen"));
+    TDBGrid1->setAccessibleName(QStringLiteral("Briefvorlagen"));
+    TDBGrid1->setDataSource(Data1);
+    TDBGrid1->setAllowUpdate(false);
+    TDBGrid1->setMarqueeStyle(3);
     m_vorschau = new QTextEdit(this);
     m_vorschau->setObjectName(QStringLiteral("RichTextBox1"));
     m_vorschau->setReadOnly(true);
@@ -113,43 +123,27 @@ OPBrieftext::OPBrieftext(QWidget* eltern)
     m_vorschau->setContextMenuPolicy(Qt::NoContextMenu);
     auto* panel = new QSplitter(Qt::Vertical, this);
     panel->setObjectName(QStringLiteral("C1Elastic1"));
-    panel->addWidget(m_grid);
+    panel->addWidget(TDBGrid1);
     panel->addWidget(m_vorschau);
     panel->setStretchFactor(0, 1);
     panel->setStretchFactor(1, 2);
+    panel->installEventFilter(this);
     m_rahmen->setCentralWidget(panel);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(m_rahmen, 1);
     m_leiste->RecalcLayout();
 
-    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int zeile, int, int vorher, int) {
-        if (zeile != vorher && m_grid->editTriggers() != QAbstractItemView::NoEditTriggers) {
-            m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        }
+    // Before the grid wrapper's own handling of the keys.
+    connect(TDBGrid1, &ui::TDBGrid::KeyDown, this, &OPBrieftext::gridTaste);
+    connect(TDBGrid1, &ui::TDBGrid::RowColChange, this, [this](const QVariant& alteZeile, int) {
+        if (m_lesen || alteZeile == TDBGrid1->Bookmark()) return;
+        if (bearbeitet()) bearbeitenBeenden();
         zeileGewaehlt();
     });
-    connect(m_grid, &QTableWidget::cellChanged, this, &OPBrieftext::zeileSchreiben);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { werkzeug(QStringLiteral("Ändern")); });
-    // Enter in a column before the last goes on to the next; in the last it ends the row's editing.
-    connect(m_grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-        if (hint == QAbstractItemDelegate::RevertModelCache) {
-            // Esc in the cell: the typing is dropped and the row is browsed again.
-            m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-            return;
-        }
-        const int spalte = m_grid->currentColumn();
-        if (spalte < SpalteVerfasser) {
-            m_grid->setCurrentCell(m_grid->currentRow(), spalte + 1);
-            m_grid->editItem(m_grid->currentItem());
-        } else {
-            m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-            m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-            m_grid->setCurrentCell(m_grid->currentRow(), SpalteSuchname);
-            m_grid->setFocus();
-        }
+    connect(TDBGrid1, &ui::TDBGrid::DblClick, this, [this] { werkzeug(QStringLiteral("Ändern")); });
+    connect(TDBGrid1, &ui::TDBGrid::AfterUpdate, this, [this] {
+        if (!m_lesen) listenFuellen();
     });
 }
 
@@ -161,6 +155,8 @@ void OPBrieftext::Daten(const QFont& Ft, int Art)
     m_art = Art;
     m_schluessel = brieftexte::einstellungsschluessel(Art);
     m_nr = EinstellungLesen(m_schluessel, QStringLiteral("0")).toInt();
+    m_sortFeld = QStringLiteral("Nr");
+    m_sortRichtung = QStringLiteral("ASC");
     listeLesen();
     if (m_art == 1) {
         try {
@@ -169,7 +165,7 @@ void OPBrieftext::Daten(const QFont& Ft, int Art)
             // Rows that could not be added come again at the next opening.
         }
     }
-    m_grid->setFont(m_schrift);
+    TDBGrid1->setFont(m_schrift);
     if (toolbar::Band* mitb = m_leiste->Bands(QStringLiteral("mitb"))) {
         for (const char* name : {"Neu", "Kopieren", "Löschen"})
             if (toolbar::Tool* t = mitb->Tools(QString::fromUtf8(name))) t->Enabled = m_art == 0;
@@ -194,111 +190,133 @@ bool OPBrieftext::DruckenFlag()
 void OPBrieftext::listeLesen()
 {
     m_lesen = true;
-    m_grid->setRowCount(0);
-    QString sql = brieftexte::listenSQL(m_art, QString(), QStringLiteral("Nr"), QStringLiteral("ASC"));
+    const bool erstesMal = !m_gelesen;
+    int links = -1;
+    bool nichtGeladen = false;
+    if (m_aktiviert) links = TDBGrid1->LeftCol();
+    // The sort stored with the layout is the one the rows are read in.
+    if (erstesMal) LayoutLaden(TDBGrid1, QStringLiteral("Briefvorlagenliste"), m_sortFeld, m_sortRichtung, nichtGeladen);
     db::Recordset rs;
     try {
-        rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenDynaset);
-    } catch (const db::Fehler& f) {
+        rs = mandant().Hauptdatenbank.OpenRecordset(brieftexte::listenSQL(m_art, m_filter, m_sortFeld, m_sortRichtung), db::dbOpenDynaset,
+                                                    db::dbSeeChanges, programm().SatzsperreModus);
+    } catch (const vb::NummerFehler& f) {
         ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r\rFehler: %1\rBeschreibung: %2").arg(f.nummer).arg(f.beschreibung));
-        try {
-            rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Briefvorlagen ORDER BY Nr ASC"), db::dbOpenDynaset);
-        } catch (const vb::NummerFehler&) {
-            // The list stays empty.
-        }
+        m_sortFeld = QStringLiteral("Nr");
+        m_sortRichtung = QStringLiteral("ASC");
+        vb::weiterBeiFehler([&] {
+            rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Briefvorlagen ORDER BY Nr ASC"), db::dbOpenDynaset,
+                                                        db::dbSeeChanges, programm().SatzsperreModus);
+        });
     }
-    if (rs) {
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const int z = m_grid->rowCount();
-            m_grid->insertRow(z);
-            for (int s = 0; s < kFelder.size(); ++s) {
-                auto* item = new QTableWidgetItem(text(rs.Fields(kFelder[s]).Value()));
-                if (s == 0) item->setData(Qt::UserRole, rs.Fields(QStringLiteral("Nr")).Value().toInt());
-                m_grid->setItem(z, s, item);
-            }
+    if (!erstesMal || !nichtGeladen) TDBGrid1->HoldFields();
+    Data1->setRecordset(rs);
+    TDBGrid1->ReBind();
+    if (!erstesMal) {
+        if (links >= 0) TDBGrid1->setLeftCol(links);
+        if (m_grid) m_grid->theGridRs(rs, QStringLiteral("Briefvorlagen-Liste"));
+    } else {
+        if (nichtGeladen) {
+            GridSpaltenEinrichten(13, rs, TDBGrid1, m_sortFeld, m_sortRichtung, true, false, 0);
+            TDBGrid1->setFilterBar(true);
         }
-        rs.Close();
+        TDBGrid1->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
+        TDBGrid1->setMarqueeStyle(3);
+        TDBGrid1->ExposeCellMode = 2;
+        TDBGrid1->EmptyRows = false;
+        // The shares hold over a stored layout too, and follow the grid when the window is sized.
+        const double breite = TDBGrid1->Width();
+        const std::pair<const char*, double> anteile[] = {{"Suchname", 0.5}, {"Kategorie", 0.2}, {"Verfasser", 0.1}};
+        for (const auto& [feld, anteil] : anteile)
+            if (ui::Column* c = TDBGrid1->Columns().Item(QString::fromLatin1(feld))) c->setWidth(breite * anteil);
+        TDBGrid1->SpringMode = true;
+        TDBGrid1->breitenGemessenBei(TDBGrid1->width());
+        listenFuellen();
+        NegativRotSetzen(TDBGrid1, rs);
+        m_grid = new clsGrid(this);
+        m_grid->theGrid(TDBGrid1, rs, m_sortFeld, m_sortRichtung, QStringLiteral("Briefvorlagen-Liste"), QStringLiteral("Vorhandene Vorlagen"),
+                        false);
+        connect(m_grid, &clsGrid::GridNeuSortieren, this, [this] {
+            m_filter = m_grid->FilterSuchText();
+            m_sortFeld = m_grid->GridSortFeld();
+            m_sortRichtung = m_grid->GridSortRichtung();
+            listeLesen();
+            if (m_aktiviert) zeileGewaehlt();
+        });
     }
-    spaltenbreiten();
+    // Text columns take no more than their field holds: a longer input could not be written.
+    m_hoechsteSpalte = -1;
+    for (int i = 0; i < TDBGrid1->spaltenAnzahl(); ++i) {
+        ui::Column* c = TDBGrid1->spalte(i);
+        if (c->Visible()) m_hoechsteSpalte = i;
+        if (rs.isNothing() || c->DataField().isEmpty()) continue;
+        vb::weiterBeiFehler([&] {
+            const db::Field f = rs.Fields(c->DataField());
+            if (f.Type() == db::dbText) c->DataWidth = f.Size();
+        });
+    }
+    db::Idle(db::dbFreeLocks);
+    m_gelesen = true;
     m_lesen = false;
 }
 
-void OPBrieftext::spaltenbreiten()
+// The drop-down lists offer what the templates already hold.
+void OPBrieftext::listenFuellen()
 {
-    const int breite = m_grid->viewport()->width();
-    m_grid->setColumnWidth(SpalteSuchname, breite / 2);
-    m_grid->setColumnWidth(SpalteKategorie, breite / 5);
-    m_grid->setColumnWidth(SpalteVerfasser, breite / 10);
-}
-
-void OPBrieftext::resizeEvent(QResizeEvent* e)
-{
-    QDialog::resizeEvent(e);
-    spaltenbreiten();
+    for (const QString feld : {QStringLiteral("Kategorie"), QStringLiteral("Verfasser")})
+        BriefvorlagenListeFuellen(TDBGrid1->Columns().Item(feld), feld);
 }
 
 void OPBrieftext::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    spaltenbreiten();
     if (m_aktiviert) return;
     m_aktiviert = true;
-    if (m_grid->rowCount() > 0) {
-        int zeile = -1;
-        for (int z = 0; z < m_grid->rowCount() && m_nr > 0 && zeile < 0; ++z)
-            if (m_grid->item(z, 0)->data(Qt::UserRole).toInt() == m_nr) zeile = z;
-        const bool vergessen = m_nr > 0 && zeile < 0;
-        m_grid->setCurrentCell(qMax(zeile, 0), SpalteSuchname);
-        zeileGewaehlt();
+    const db::Recordset rs = Data1->Recordset();
+    if (!rs.isNothing() && !(rs.Bof() && rs.Eof())) {
         // A stored template that no longer exists: the first row is shown, the number is forgotten.
+        const bool vergessen = m_nr > 0 && !aufNr(m_nr);
+        if (m_nr <= 0 || vergessen) TDBGrid1->MoveFirst();
+        // The cursor stands in a column shown, not in the hidden number.
+        TDBGrid1->setCol(linkeSpalte());
+        zeileGewaehlt();
         if (vergessen) m_nr = 0;
     }
-    m_grid->setFocus();
+    TDBGrid1->setFocus();
+}
+
+bool OPBrieftext::aufNr(int nr)
+{
+    db::Recordset rs = Data1->Recordset();
+    if (rs.isNothing() || nr <= 0) return false;
+    bool gefunden = false;
+    vb::weiterBeiFehler([&] {
+        rs.FindFirst(QStringLiteral("Nr = ") + QString::number(nr));
+        gefunden = !rs.NoMatch();
+        if (gefunden) TDBGrid1->setBookmark(rs.Bookmark());
+    });
+    return gefunden;
 }
 
 void OPBrieftext::zeileGewaehlt()
 {
     if (!m_aktiviert || m_lesen) return;
-    const int z = m_grid->currentRow();
-    if (z < 0 || z >= m_grid->rowCount()) return;
-    m_nr = m_grid->item(z, 0)->data(Qt::UserRole).toInt();
-    m_vorschauRtf.clear();
-    try {
-        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT [Text] FROM Briefvorlagen WHERE Nr = %1").arg(m_nr),
-                                                                  db::dbOpenSnapshot);
-        if (!rs.Eof()) m_vorschauRtf = text(rs.Fields(0).Value());
-        rs.Close();
-    } catch (const vb::NummerFehler&) {
-        // A row that cannot be read shows an empty preview.
-    }
+    db::Recordset rs = Data1->Recordset();
+    const QVariant bm = TDBGrid1->Bookmark();
+    if (rs.isNothing() || !bm.isValid()) return;
+    vb::weiterBeiFehler([&] {
+        if (rs.Eof() || rs.Bof() || rs.Bookmark() != bm.toByteArray()) rs.setBookmark(bm.toByteArray());
+        m_nr = rs.Fields(QStringLiteral("Nr")).Value().toInt();
+        m_vorschauRtf = text(rs.Fields(QStringLiteral("Text")).Value());
+    });
     rtf::inDokument(m_vorschauRtf, *m_vorschau->document());
-}
-
-void OPBrieftext::zeileSchreiben(int zeile, int spalte)
-{
-    if (m_lesen || zeile < 0) return;
-    const int nr = m_grid->item(zeile, 0) ? m_grid->item(zeile, 0)->data(Qt::UserRole).toInt() : 0;
-    if (nr <= 0 || !m_grid->item(zeile, spalte)) return;
-    try {
-        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Briefvorlagen WHERE Nr = %1").arg(nr),
-                                                                  db::dbOpenDynaset);
-        if (!rs.Eof()) {
-            rs.Edit();
-            const QString t = m_grid->item(zeile, spalte)->text();
-            rs.Fields(kFelder[spalte]).setValue(t.isEmpty() ? QVariant() : QVariant(t));
-            rs.Update();
-        }
-        rs.Close();
-    } catch (const vb::NummerFehler&) {
-        // The row stays as the database left it.
-    }
 }
 
 int OPBrieftext::neueZeile(const QString& suchname, const QString& rtfText, const QString& kategorie, const QString& verfasser)
 {
     int nr = 0;
     try {
-        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Briefvorlagen"), db::dbOpenDynaset);
+        db::Recordset rs = Data1->Recordset();
         rs.AddNew();
         rs.Fields(QStringLiteral("Suchname")).setValue(suchname);
         if (!rtfText.isEmpty()) rs.Fields(QStringLiteral("Text")).setValue(rtfText);
@@ -307,24 +325,168 @@ int OPBrieftext::neueZeile(const QString& suchname, const QString& rtfText, cons
         rs.Update();
         rs.setBookmark(rs.LastModified());
         nr = rs.Fields(QStringLiteral("Nr")).Value().toInt();
-        rs.Close();
     } catch (const vb::NummerFehler&) {
+        vb::weiterBeiFehler([&] { Data1->Recordset().CancelUpdate(); });
         return 0;
     }
     listeLesen();
-    for (int z = 0; z < m_grid->rowCount(); ++z)
-        if (m_grid->item(z, 0)->data(Qt::UserRole).toInt() == nr) m_grid->setCurrentCell(z, SpalteSuchname);
+    aufNr(nr);
     zeileGewaehlt();
     return nr;
 }
 
-void OPBrieftext::bearbeitenBeginnen()
+void OPBrieftext::zeileLoeschen()
 {
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    m_grid->setCurrentCell(m_grid->currentRow(), SpalteSuchname);
-    m_grid->setFocus();
-    m_grid->editItem(m_grid->currentItem());
+    const QVariant bm = TDBGrid1->Bookmark();
+    if (!bm.isValid()) return;
+    const qint64 zeile = TDBGrid1->zeileVonBookmark(bm);
+    TDBGrid1->ZelleVerwerfen();
+    TDBGrid1->SelBookmarks().Clear();
+    TDBGrid1->SelBookmarks().Add(bm);
+    const bool geloescht = vb::weiterBeiFehler([&] {
+        db::Recordset rs = Data1->Recordset();
+        rs.setBookmark(bm.toByteArray());
+        rs.Delete();
+    });
+    TDBGrid1->SelBookmarks().Clear();
+    if (geloescht) nachLoeschen(int(zeile));
+}
+
+void OPBrieftext::nachLoeschen(int zeile)
+{
+    if (bearbeitet()) bearbeitenBeenden();
+    listeLesen();
+    listenFuellen();
+    const db::Recordset rs = Data1->Recordset();
+    if (rs.isNothing() || (rs.Bof() && rs.Eof())) {
+        m_nr = 0;
+        m_vorschauRtf.clear();
+        m_vorschau->clear();
+        return;
+    }
+    const auto quelle = TDBGrid1->datenquelle();
+    const qint64 anzahl = quelle ? quelle->mehrLaden(-1) : 0;
+    if (anzahl > 0) TDBGrid1->setBookmark(quelle->bookmark(std::clamp<qint64>(zeile, 0, anzahl - 1)));
+    zeileGewaehlt();
+}
+
+bool OPBrieftext::bearbeitet() const { return TDBGrid1->AllowUpdate(); }
+
+int OPBrieftext::linkeSpalte() const { return TDBGrid1->LeftCol(); }
+
+QVariantList OPBrieftext::zeilenwerte() const
+{
+    QVariantList werte;
+    for (const QString& feld : kFelder)
+        if (const ui::Column* c = TDBGrid1->Columns().Item(feld)) werte << c->Value();
+    return werte;
+}
+
+// The grid normally only browses; editing lets the cells be typed into, the row as it was is kept.
+void OPBrieftext::bearbeitenBeginnen(bool fokus)
+{
+    if (TDBGrid1->FilterActive()) TDBGrid1->setFilterActive(false);
+    TDBGrid1->setAllowUpdate(true);
+    TDBGrid1->setMarqueeStyle(6);
+    TDBGrid1->setCol(linkeSpalte());
+    m_bearbeiteteZeile = TDBGrid1->Bookmark();
+    m_altwerte = zeilenwerte();
+    if (fokus) TDBGrid1->setFocus();
+}
+
+void OPBrieftext::bearbeitenBeenden()
+{
+    TDBGrid1->Update();
+    TDBGrid1->setAllowUpdate(false);
+    TDBGrid1->setMarqueeStyle(3);
+    m_bearbeiteteZeile = QVariant();
+    TDBGrid1->setCol(linkeSpalte());
+}
+
+void OPBrieftext::gridTaste(int& KeyCode, int Shift)
+{
+    const bool bearbeiten = bearbeitet();
+    ui::Column* spalte = TDBGrid1->spalte(TDBGrid1->Col());
+    switch (KeyCode) {
+    case ui::vbKeyReturn: {
+        if (TDBGrid1->FilterActive()) return;
+        if (!bearbeiten) {
+            if (TDBGrid1->Bookmark().isValid()) bearbeitenBeginnen(false);
+            KeyCode = 0;
+        } else if (TDBGrid1->Col() == m_hoechsteSpalte) {
+            bearbeitenBeenden();
+            KeyCode = 0;
+        } else {
+            // On to the next column shown, as the grid does after Enter.
+            TDBGrid1->Update();
+            const QHeaderView* kopf = TDBGrid1->kopf();
+            for (int v = kopf->visualIndex(TDBGrid1->Col()) + 1; v < kopf->count(); ++v)
+                if (!kopf->isSectionHidden(kopf->logicalIndex(v))) {
+                    TDBGrid1->setCol(kopf->logicalIndex(v));
+                    break;
+                }
+            KeyCode = 0;
+        }
+        break;
+    }
+    case ui::vbKeyEscape:
+        KeyCode = 0;
+        if (bearbeiten && m_bearbeiteteZeile == TDBGrid1->Bookmark() && (TDBGrid1->ZelleGeaendert() || zeilenwerte() != m_altwerte)) {
+            // The row's changes are dropped: what was typed, and what was already written.
+            TDBGrid1->ZelleVerwerfen();
+            const QVariantList jetzt = zeilenwerte();
+            const int zeile = int(TDBGrid1->zeileVonBookmark(TDBGrid1->Bookmark()));
+            QAbstractItemModel* modell = TDBGrid1->ansicht()->model();
+            for (int i = 0; i < kFelder.size() && i < jetzt.size() && i < m_altwerte.size(); ++i)
+                if (jetzt[i] != m_altwerte[i])
+                    if (const ui::Column* c = TDBGrid1->Columns().Item(kFelder[i]))
+                        modell->setData(modell->index(zeile, c->ColIndex()), m_altwerte[i], Qt::EditRole);
+            zeileGewaehlt();
+        } else {
+            werkzeug(QStringLiteral("Schließen"));
+        }
+        break;
+    case ui::vbKeyRight:
+    case ui::vbKeyLeft:
+        if (bearbeiten && !TDBGrid1->EditActive() && spalte && !spalte->Text().isEmpty()) {
+            const int ende = int(spalte->Text().size());
+            TDBGrid1->setEditActive(true);
+            TDBGrid1->setSelStart(KeyCode == ui::vbKeyRight ? ende : 0);
+            KeyCode = 0;
+        }
+        break;
+    case ui::vbKeyF4:
+        if (bearbeiten) {
+            if (spalte && (spalte->ValueItems.Presentation == ui::dbgComboBox || spalte->ValueItems.Presentation == ui::dbgSortedComboBox))
+                ui::TastenSenden(QStringLiteral("%{Down}"));
+            KeyCode = 0;
+        }
+        break;
+    case ui::vbKeyF6:
+        if (bearbeiten && spalte) {
+            // The cell takes the value of the row above, to be written with the row.
+            const auto quelle = TDBGrid1->datenquelle();
+            const qint64 zeile = TDBGrid1->zeileVonBookmark(TDBGrid1->Bookmark());
+            if (quelle && zeile > 0) {
+                const QString oben = text(spalte->CellValue(quelle->bookmark(zeile - 1)));
+                TDBGrid1->setEditActive(true);
+                QWidget* editor = TDBGrid1->ansicht()->indexWidget(TDBGrid1->ansicht()->currentIndex());
+                if (auto* combo = qobject_cast<QComboBox*>(editor)) combo->setEditText(oben);
+                else if (auto* le = qobject_cast<QLineEdit*>(editor)) le->setText(oben);
+                update();
+            }
+        }
+        KeyCode = 0;
+        break;
+    case ui::vbKeyDelete:
+        if (Shift & (ui::vbShiftMask | ui::vbCtrlMask | ui::vbAltMask)) {
+            // The lock on deleting master data holds for the grid's key as for the tool.
+            if (!programm().ProgrammOptionen.LoeschsperreStammdaten) zeileLoeschen();
+            KeyCode = 0;
+        }
+        break;
+    default: break;
+    }
 }
 
 void OPBrieftext::werkzeug(const QString& name)
@@ -339,32 +501,26 @@ void OPBrieftext::werkzeug(const QString& name)
         done(QDialog::Rejected);
     } else if (name == u"Neu") {
         if (m_art != 0) return;
-        if (neueZeile(QStringLiteral("Neue Vorlage"), QString(), QString(), QString()) > 0) bearbeitenBeginnen();
+        if (neueZeile(QStringLiteral("Neue Vorlage"), QString(), QString(), QString()) > 0) {
+            update();
+            bearbeitenBeginnen(true);
+        }
     } else if (name == u"Kopieren") {
         if (m_nr < 1) return;
-        const int z = m_grid->currentRow();
-        const QString kategorie = z >= 0 ? m_grid->item(z, SpalteKategorie)->text() : QString();
-        const QString verfasser = z >= 0 ? m_grid->item(z, SpalteVerfasser)->text() : QString();
-        if (neueZeile(QStringLiteral("Kopierte Vorlage"), m_vorschauRtf, kategorie, verfasser) > 0) bearbeitenBeginnen();
+        QString kategorie, verfasser;
+        vb::weiterBeiFehler([&] {
+            const db::Recordset rs = Data1->Recordset();
+            kategorie = text(rs.Fields(QStringLiteral("Kategorie")).Value());
+            verfasser = text(rs.Fields(QStringLiteral("Verfasser")).Value());
+        });
+        if (neueZeile(QStringLiteral("Kopierte Vorlage"), m_vorschauRtf, kategorie, verfasser) > 0) {
+            update();
+            bearbeitenBeginnen(true);
+        }
     } else if (name == u"Ändern") {
         if (m_nr > 0) vorlagentextBearbeiten();
     } else if (name == u"Löschen") {
-        if (m_nr <= 0) return;
-        try {
-            mandant().Hauptdatenbank.Execute(QStringLiteral("DELETE FROM Briefvorlagen WHERE Nr = %1").arg(m_nr), db::dbFailOnError);
-        } catch (const vb::NummerFehler&) {
-            return;
-        }
-        const int z = m_grid->currentRow();
-        listeLesen();
-        if (m_grid->rowCount() == 0) {
-            m_nr = 0;
-            m_vorschauRtf.clear();
-            m_vorschau->clear();
-        } else {
-            m_grid->setCurrentCell(qMin(z, m_grid->rowCount() - 1), SpalteSuchname);
-            zeileGewaehlt();
-        }
+        if (m_nr > 0) zeileLoeschen();
     }
 }
 
@@ -377,17 +533,17 @@ void OPBrieftext::vorlagentextBearbeiten()
         QString t = m_vorschauRtf;
         if (rtf::bearbeiten(this, windowTitle(), t)) neu = t;
     }
-    if (!neu || m_nr <= 0) return;
-    try {
-        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Briefvorlagen WHERE Nr = %1").arg(m_nr),
-                                                                  db::dbOpenDynaset);
-        if (!rs.Eof()) {
-            rs.Edit();
-            rs.Fields(QStringLiteral("Text")).setValue(*neu);
-            rs.Update();
-        }
-        rs.Close();
-    } catch (const vb::NummerFehler&) {
+    const QVariant bm = TDBGrid1->Bookmark();
+    if (!neu || m_nr <= 0 || !bm.isValid()) return;
+    const bool geschrieben = vb::weiterBeiFehler([&] {
+        db::Recordset rs = Data1->Recordset();
+        rs.setBookmark(bm.toByteArray());
+        rs.Edit();
+        rs.Fields(QStringLiteral("Text")).setValue(*neu);
+        rs.Update();
+    });
+    if (!geschrieben) {
+        vb::weiterBeiFehler([&] { Data1->Recordset().CancelUpdate(); });
         return;
     }
     m_vorschauRtf = *neu;
@@ -466,8 +622,16 @@ bool OPBrieftext::event(QEvent* e)
 
 void OPBrieftext::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape && focusWidget() != m_grid) {
-        werkzeug(QStringLiteral("Schließen"));
+    if (e->key() == Qt::Key_F1) {
+        if (const auto& hilfe = hauptfenster::umgebung().plattform.HtmlHelp) hilfe(hauptfenster::umgebung().hilfeDatei, 15, 912);
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        // The grid's own keys decide there (its filter bar included).
+        QWidget* fokus = focusWidget();
+        if (!fokus || !TDBGrid1->isAncestorOf(fokus)) werkzeug(QStringLiteral("Schließen"));
+        e->accept();
         return;
     }
     if (const QString name = werkzeugZurTaste(e); !name.isEmpty()) {
@@ -485,31 +649,10 @@ bool OPBrieftext::eventFilter(QObject* o, QEvent* e)
         if (vorher) vorher->setFocus();
         return true;
     }
-    if (o == m_vorschau->viewport() && e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+    const bool panel = o == m_vorschau->viewport() || o == m_rahmen->centralWidget();
+    if (panel && e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         kontextmenueWahl(popup(QString(), kontextmenueEintraege()));
         return true;
-    }
-    if (o == m_grid && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const bool bearbeiten = m_grid->editTriggers() != QAbstractItemView::NoEditTriggers;
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !bearbeiten && m_grid->currentRow() >= 0) {
-            bearbeitenBeginnen();
-            return true;
-        }
-        if (k->key() == Qt::Key_Escape) {
-            werkzeug(QStringLiteral("Schließen"));
-            return true;
-        }
-        if (k->key() == Qt::Key_F6) {
-            const int z = m_grid->currentRow();
-            if (bearbeiten && z > 0) m_grid->item(z, m_grid->currentColumn())->setText(m_grid->item(z - 1, m_grid->currentColumn())->text());
-            return true;
-        }
-        if (k->key() == Qt::Key_Delete && (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-            // The key deletes as the grid does, also in the dunning mode: the text comes back empty.
-            werkzeug(QStringLiteral("Löschen"));
-            return true;
-        }
     }
     return QDialog::eventFilter(o, e);
 }
@@ -529,6 +672,7 @@ void OPBrieftext::entladen()
     if (const QString ordner = hauptfenster::umgebung().programmVerzeichnis;
         !ordner.isEmpty() && !hauptfenster::wahr(QStringLiteral("IconFensterFixierenAktuell")))
         m_leiste->Save(ordner + kMenuDatei);
+    ui::StatusText(QString());
 }
 
 }  // namespace openitems

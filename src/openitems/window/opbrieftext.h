@@ -9,15 +9,19 @@
 #include <functional>
 #include <optional>
 
-class QTableWidget;
 class QTextEdit;
 class QMainWindow;
+class clsGrid;
 
 namespace toolbar {
 class ActiveBar;
 }
 namespace hauptfenster {
 class clsMenuBar;
+}
+namespace ui {
+class Data;
+class TDBGrid;
 }
 
 namespace openitems {
@@ -49,7 +53,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -59,12 +62,19 @@ private:
     void werkzeug(const QString& name);
     QString werkzeugZurTaste(const QKeyEvent* k) const;
     void listeLesen();
-    void spaltenbreiten();
+    void listenFuellen();
     void zeileGewaehlt();
-    void zeileSchreiben(int zeile, int spalte);
+    bool aufNr(int nr);
     int neueZeile(const QString& suchname, const QString& text, const QString& kategorie, const QString& verfasser);
+    void zeileLoeschen();
+    void nachLoeschen(int zeile);
     void vorlagentextBearbeiten();
-    void bearbeitenBeginnen();
+    void gridTaste(int& KeyCode, int Shift);
+    bool bearbeitet() const;
+    void bearbeitenBeginnen(bool fokus);
+    void bearbeitenBeenden();
+    QVariantList zeilenwerte() const;
+    int linkeSpalte() const;
     void entladen();
     int popup(const QString& titel, const QStringList& eintraege);
 
@@ -78,11 +88,21 @@ private:
     bool m_entladen = false;
     bool m_gebaeude = false;
     bool m_wohnung = false;
-    bool m_lesen = false;   // the list is being filled: no writes back
+    bool m_lesen = false;       // the list is being read: no row changes of the user
+    bool m_gelesen = false;     // the list has been read once (layout, columns, wrapper)
+    QString m_sortFeld = QStringLiteral("Nr");
+    QString m_sortRichtung = QStringLiteral("ASC");
+    QString m_filter;
+    int m_hoechsteSpalte = -1;
+    // The row as it was when its editing began: Esc brings it back.
+    QVariant m_bearbeiteteZeile;
+    QVariantList m_altwerte;
     QMainWindow* m_rahmen;
     toolbar::ActiveBar* m_leiste;
     hauptfenster::clsMenuBar* m_menuleiste;
-    QTableWidget* m_grid;
+    ui::Data* Data1;
+    ui::TDBGrid* TDBGrid1;
+    clsGrid* m_grid = nullptr;
     QTextEdit* m_vorschau;
 };
 

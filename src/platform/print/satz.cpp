@@ -498,6 +498,7 @@ void Setzer::seiteOeffnen()
         m_kopfY = m_y;
         m_kopfOffen = true;
         m_kopfVermessen = false;
+        m_ohneTabellenkopf = false;
         m_y += kopfband().hoehe + (m_def.tabelle.spalten.isEmpty() ? 0 : m_kopfhoehe);
         return;
     }
@@ -525,7 +526,7 @@ void Setzer::kopfSetzen()
     const double y = m_y;
     m_y = m_kopfY;
     m_y += kopfband().hoehe + bandSetzen(kopfband(), m_def.randLinks, m_y);
-    tabellenkopf();
+    if (!m_ohneTabellenkopf) tabellenkopf();
     m_y = y;
 }
 
@@ -594,6 +595,7 @@ int Setzer::zeile()
     }
     m_y += hoehe;
     ++m_zeilenAufSeite;
+    ++m_zeilen;
     for (auto it = m_summen.begin(); it != m_summen.end(); ++it) {
         const auto w = m_werte(it.key());
         const auto betrag = w ? alsBetrag(w->text) : std::nullopt;
@@ -656,6 +658,12 @@ int Setzer::tabellenende()
     if (!m_offen) seiteOeffnen();
     kopfVermessen();
     const Tabelle& t = m_def.tabelle;
+    // A page that holds only the table's end, its rows all on the pages before, has no column
+    // heads over nothing.
+    if (m_kopfOffen && !m_ohneTabellenkopf && frischeSeite() && m_zeilen > 0 && !t.spalten.isEmpty()) {
+        m_ohneTabellenkopf = true;
+        m_y -= m_kopfhoehe;
+    }
     const bool fuss = m_gruppe && !t.gruppenfuss.isEmpty();
     const double noetig =
         (fuss ? t.zeilenhoehe : 0) + m_def.tabellenfuss.hoehe + bandSetzen(m_def.tabellenfuss, m_def.randLinks, m_y, true, true);

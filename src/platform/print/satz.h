@@ -69,6 +69,8 @@ private:
     double m_unten = 0;
     int m_zeilenAufSeite = 0;
     bool m_kopfOffen = false;
+    bool m_ohneTabellenkopf = false;        // the page's table head is left out
+    int m_zeilen = 0;                      // table rows so far
     bool m_kopfVermessen = false;
     double m_kopfY = 0;
     double m_kopfhoehe = 0;                // table head, grown by titles that wrap

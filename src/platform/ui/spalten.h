@@ -17,7 +17,8 @@ struct ValueItem {
 };
 
 // Presentation of a column's value items.
-enum : int { dbgNormal = 0, dbgCheckBox = 4 };
+// 2 and 3 edit the cell with a drop-down of the items (3 sorted).
+enum : int { dbgNormal = 0, dbgComboBox = 2, dbgSortedComboBox = 3, dbgCheckBox = 4 };
 
 class ValueItems {
 public:

@@ -10,6 +10,7 @@
 #include "platform/vb/laufzeitfehler.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QDateTime>
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QStyle>
 #include <QTimer>
 #include <QToolTip>
@@ -357,6 +359,7 @@ bool GridModell::setData(const QModelIndex& i, const QVariant& v, int role)
     else if (role != Qt::EditRole) return false;
     if (!m_g->m_quelle->setzeWert(i.row(), c->m_feld, w)) return false;
     emit dataChanged(i, i);
+    emit m_g->AfterUpdate();
     return true;
 }
 
@@ -526,6 +529,107 @@ bool FussLeiste::event(QEvent* e)
     return QWidget::event(e);
 }
 
+// ---------------------------------------------------------------- GridZelle
+
+namespace {
+
+bool alsListe(const Column* c)
+{
+    return c && (c->ValueItems.Presentation == dbgComboBox || c->ValueItems.Presentation == dbgSortedComboBox);
+}
+
+QLineEdit* textfeldVon(QWidget* editor)
+{
+    if (auto* le = qobject_cast<QLineEdit*>(editor)) return le;
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) return combo->lineEdit();
+    return editor ? editor->findChild<QLineEdit*>() : nullptr;
+}
+
+// The cell editor: no longer input than the column takes, the value items as a drop-down list,
+// and its keys to the grid's KeyDown before the editor acts on them.
+class GridZelle : public QStyledItemDelegate {
+public:
+    explicit GridZelle(TDBGrid* g) : QStyledItemDelegate(g), m_g(g) {}
+
+    QWidget* createEditor(QWidget* eltern, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        const Column* c = m_g->spalte(i.column());
+        QWidget* w;
+        if (alsListe(c)) {
+            auto* combo = new QComboBox(eltern);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setFrame(false);
+            QStringList texte;
+            for (int k = 0; k < c->ValueItems.Count(); ++k) texte << c->ValueItems.Item(k).DisplayValue.toString();
+            if (c->ValueItems.Presentation == dbgSortedComboBox) texte.sort(Qt::CaseInsensitive);
+            combo->addItems(texte);
+            w = combo;
+        } else {
+            w = QStyledItemDelegate::createEditor(eltern, o, i);
+        }
+        if (QLineEdit* le = textfeldVon(w); le && c && c->DataWidth > 0) le->setMaxLength(c->DataWidth);
+        return w;
+    }
+
+    void setEditorData(QWidget* e, const QModelIndex& i) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(e)) {
+            const Column* c = m_g->spalte(i.column());
+            combo->setEditText(c ? c->anzeigeText(i.data(Qt::EditRole)) : i.data(Qt::EditRole).toString());
+        } else {
+            QStyledItemDelegate::setEditorData(e, i);
+        }
+        if (QLineEdit* le = textfeldVon(e)) e->setProperty("zellAnfang", le->text());
+    }
+
+    void setModelData(QWidget* e, QAbstractItemModel* m, const QModelIndex& i) const override
+    {
+        auto* combo = qobject_cast<QComboBox*>(e);
+        auto* le = qobject_cast<QLineEdit*>(e);
+        if (!combo && !le) {
+            QStyledItemDelegate::setModelData(e, m, i);
+            return;
+        }
+        const QString text = combo ? combo->currentText() : le->text();
+        // An emptied field holds nothing, not an empty text; array cells keep what was typed.
+        if (text.isEmpty() && !m_g->Array()) {
+            m->setData(i, QVariant(), Qt::EditRole);
+            return;
+        }
+        QVariant wert = text;
+        if (const Column* c = m_g->spalte(i.column()); combo && c && c->ValueItems.Translate)
+            for (int k = 0; k < c->ValueItems.Count(); ++k)
+                if (c->ValueItems.Item(k).DisplayValue.toString() == text) wert = c->ValueItems.Item(k).Value;
+        m->setData(i, wert, Qt::EditRole);
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (int code = vbTastencode(k)) {
+                emit m_g->KeyDown(code, vbShift(k->modifiers()));
+                if (code == 0) return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(o, e);
+    }
+
+private:
+    TDBGrid* m_g;
+};
+
+} // namespace
+
+void GridAnsicht::zelleSchliessen(bool schreiben)
+{
+    QWidget* e = zellEditor();
+    if (!e) return;
+    if (schreiben) commitData(e);
+    closeEditor(e, QAbstractItemDelegate::NoHint);
+}
+
 // ---------------------------------------------------------------- GridAnsicht
 
 GridAnsicht::GridAnsicht(TDBGrid* g) : QTableView(g), m_g(g)
@@ -534,6 +638,7 @@ GridAnsicht::GridAnsicht(TDBGrid* g) : QTableView(g), m_g(g)
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
+    setItemDelegate(new GridZelle(g));
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFocusPolicy(Qt::StrongFocus);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -567,6 +672,16 @@ void GridAnsicht::keyPressEvent(QKeyEvent* e)
         if (code != vorher) {
             QKeyEvent neu(e->type(), qtTaste(code), e->modifiers());
             QTableView::keyPressEvent(&neu);
+            return;
+        }
+    }
+    if (e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier) && m_g->m_allowUpdate) {
+        const QModelIndex i = currentIndex();
+        const Column* c = m_g->spalte(i.column());
+        if (i.isValid() && alsListe(c) && !c->Locked) {
+            if (!bearbeitet()) edit(i);
+            if (auto* combo = qobject_cast<QComboBox*>(zellEditor())) combo->showPopup();
+            e->accept();
             return;
         }
     }
@@ -1110,15 +1225,37 @@ void TDBGrid::setSelStart(int position)
 {
     for (int i = 0; i < spaltenAnzahl(); ++i)
         if (QLineEdit* e = m_kopf->feld(i); e && e->hasFocus()) e->setCursorPosition(position);
+    if (QLineEdit* e = textfeldVon(m_ansicht->zellEditor())) {
+        e->deselect();
+        e->setCursorPosition(position);
+    }
 }
 
 bool TDBGrid::EditActive() const { return FilterActive() || m_ansicht->bearbeitet(); }
+void TDBGrid::setEditActive(bool an)
+{
+    if (!an) {
+        m_ansicht->zelleSchliessen(true);
+        return;
+    }
+    const QModelIndex i = m_ansicht->currentIndex();
+    if (i.isValid() && !m_ansicht->bearbeitet()) m_ansicht->edit(i);
+}
 int TDBGrid::SelStart() const
 {
     for (int i = 0; i < spaltenAnzahl(); ++i)
         if (QLineEdit* e = m_kopf->feld(i); e && e->hasFocus()) return e->cursorPosition();
+    if (const QLineEdit* e = textfeldVon(m_ansicht->zellEditor())) return e->cursorPosition();
     return 0;
 }
+bool TDBGrid::ZelleGeaendert() const
+{
+    QWidget* e = m_ansicht->zellEditor();
+    const QLineEdit* le = textfeldVon(e);
+    return le && le->text() != e->property("zellAnfang").toString();
+}
+void TDBGrid::ZelleVerwerfen() { m_ansicht->zelleSchliessen(false); }
+void TDBGrid::Update() { m_ansicht->zelleSchliessen(true); }
 void TDBGrid::setColumnFooters(bool an)
 {
     m_footers = an;

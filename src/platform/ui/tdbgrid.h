@@ -44,6 +44,7 @@ public:
     int Alignment = 3;                 // 0 left, 1 right, 2 centre, 3 general (numbers right)
     int HeadAlignment = 3;
     bool Locked = false;
+    int DataWidth = 0;                 // the longest input in characters, 0 no limit
     QString DefaultValue;
     QString HeadingStyle = QStringLiteral("Heading");
     int Merge = 0;
@@ -179,9 +180,18 @@ public:
     bool FilterActive() const;
     // Into the filter cell of the current column (true) or back to the rows (false).
     void setFilterActive(bool an);
+    // The filter cell or the current cell is being edited. Set: opens the current cell's editor
+    // (true) or closes it, keeping what was typed (false).
     bool EditActive() const;
+    void setEditActive(bool an);
+    // The caret in the filter cell or cell editor that is open.
     int SelStart() const;
     void setSelStart(int position);
+    // The open cell editor holds typing not yet written; drop it.
+    bool ZelleGeaendert() const;
+    void ZelleVerwerfen();
+    // Writes what the open cell editor holds.
+    void Update();
     bool ColumnFooters() const { return m_footers; }
     void setColumnFooters(bool an);
     bool RecordSelectors() const;
@@ -253,7 +263,10 @@ signals:
     void FilterChange();
     void RowColChange(const QVariant& LastRow, int LastCol);
     void SelChange();
+    // Also for the keys of an open cell editor; KeyCode set to 0 consumes the key.
     void KeyDown(int& KeyCode, int Shift);
+    // A cell was written to the source.
+    void AfterUpdate();
     void KeyPress(int& KeyAscii);
     void KeyUp(int& KeyCode, int Shift);
     void MouseUp(int Button, int Shift, float X, float Y);

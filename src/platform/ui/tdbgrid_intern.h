@@ -74,6 +74,10 @@ public:
     explicit GridAnsicht(TDBGrid* g);
     void keyboardSearch(const QString&) override {}
     bool bearbeitet() const { return state() == QAbstractItemView::EditingState; }
+    // The editor of the current cell while it is open.
+    QWidget* zellEditor() const { return bearbeitet() ? indexWidget(currentIndex()) : nullptr; }
+    // Closes the open cell editor, writing what it holds (or dropping it).
+    void zelleSchliessen(bool schreiben);
     int inhaltsBreite(int spalte) const { return sizeHintForColumn(spalte); }
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 protected:

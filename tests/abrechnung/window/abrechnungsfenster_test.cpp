@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -508,6 +509,32 @@ TEST_F(AbrechnungsfensterTest, ChangeToolOpensThePositionsEditorAndRecomputes)
     EXPECT_TRUE(offen);
     EXPECT_EQ(st.ergebnis.wert(st.ergebnisZeile, 0).toString(), QStringLiteral("Ihr Ergebnis"));
     EXPECT_EQ(w.focusWidget(), gridAnsicht(0));
+}
+
+// In the main window the menu "&Auswerten" has Alt+A as well: the window's tool takes the key.
+TEST_F(AbrechnungsfensterTest, AltAOpensThePositionsWhereTheMenuHasTheKeyToo)
+{
+    Abrechnungsfenster::setPositionen(abrechnung::AbrgPositionenZeigen);
+    QWidget haupt;
+    auto* menue = new QAction(QStringLiteral("&Auswerten"), &haupt);
+    menue->setShortcut(QKeySequence(QStringLiteral("Alt+A")));
+    haupt.addAction(menue);
+    int menueAufrufe = 0;
+    QObject::connect(menue, &QAction::triggered, [&] { ++menueAufrufe; });
+    auto* w = new Abrechnungsfenster(0);
+    (new QVBoxLayout(&haupt))->addWidget(w);
+    haupt.resize(1200, 800);
+    haupt.show();
+    QApplication::setActiveWindow(&haupt);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&haupt));
+    bool offen = false;
+    imFenster<abrechnung::AbrgPositionen>([&](abrechnung::AbrgPositionen* d) {
+        offen = true;
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    QTest::keyClick(w->grid(0)->ansicht(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(offen);
+    EXPECT_EQ(menueAufrufe, 0);
 }
 
 // The status band says what the control that took the focus is for.

@@ -21,6 +21,8 @@
 #include "core/programm.h"
 #include "core/zeitraum.h"
 #include "platform/db/database.h"
+#include "platform/db/field.h"
+#include "platform/db/tabledef.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
@@ -347,6 +349,16 @@ TEST_F(AbrgPositionenTest, TabsOfTheKindAndTextRowsKeepTheirApostrophes)
     QCoreApplication::processEvents();   // the grid commits the edit queued
     EXPECT_EQ(wert(QStringLiteral("SELECT [Text] FROM Abrechnungspositionen WHERE Art = 'TSE'")).toString(),
               QStringLiteral("Ihr Ergebnis 'laut Beschluss'"));
+    // A text longer than its field is cut as it is typed: nothing to refuse afterwards.
+    const int laenge = mandant().Hauptdatenbank.TableDefs().Item(QStringLiteral("Abrechnungspositionen")).Fields().Item(QStringLiteral("Text")).Size();
+    ASSERT_GT(laenge, 0);
+    QTest::keyClick(d.Texte, Qt::Key_F2);
+    editor = QApplication::focusWidget();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QString(laenge + 5, u'x'));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wert(QStringLiteral("SELECT [Text] FROM Abrechnungspositionen WHERE Art = 'TSE'")).toString(), QString(laenge, u'x'));
     // Esc closes the editor.
     QTest::keyClick(d.Texte, Qt::Key_Escape);
     QTest::keyClick(&d, Qt::Key_Escape);

@@ -5,8 +5,10 @@
 #include "core/mandant.h"
 #include "mandant_umgebung.h"
 #include "platform/meldung/meldung.h"
+#include "platform/zip/archiv.h"
 #include "support/testfolder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,4 +121,46 @@ TEST_F(DatensicherungFenster, SichernUndZuruecksichern)
     EXPECT_EQ(u.programmOrdner.read(QStringLiteral("Bericht2.LST")), QByteArray("nicht gesichert"));
     EXPECT_TRUE(r.ersetzt().contains(u.programmPfad() + QStringLiteral("Bericht1.LST")));
     EXPECT_FALSE(r.isVisible());
+}
+
+// The counts read as German does; an archive that is no backup of ours is marked as such when it
+// is chosen, and cannot be restored.
+TEST_F(DatensicherungFenster, ZaehltRichtigUndKennzeichnetEineFremdeDateiBeimWaehlen)
+{
+    ui::ScriptedScope s;
+    const QString ordner = ablage.path() + QStringLiteral("/Sicherungen");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    QString beschreibung;
+    ASSERT_EQ(DatensicherungErstellen({{u.programmPfad() + QStringLiteral("Bericht1.LST"), QStringLiteral("Programm/Bericht1.LST"), false}},
+                                      ordner + QStringLiteral("/TorvalaSicherung_20260314.ZIP"), &beschreibung),
+              0)
+        << beschreibung.toStdString();
+    ASSERT_EQ(packer::packen(ablage.write(QStringLiteral("x"), "fremd"), ordner + QStringLiteral("/TorvalaSicherung_20260101.ZIP"),
+                             QStringLiteral("Daten/TORV001.MDB")),
+              0);
+    INISchreiben(QString(), QStringLiteral("AlleMandanten"), QStringLiteral("DatensicherungOrdner"), ordner);
+
+    Datensicherung r(nullptr, angaben(false));
+    zeigen(r);
+    ASSERT_EQ(r.Sicherungen->count(), 2);
+    EXPECT_EQ(r.Hinweis->text(), QStringLiteral("1 Datei wird ersetzt, 0 neu angelegt."));
+    EXPECT_TRUE(r.Ausfuehren->isEnabled());
+
+    QTest::keyClick(r.Sicherungen, Qt::Key_Down);
+    ASSERT_EQ(r.Sicherungen->currentRow(), 1);
+    foto(r, "_fremd");
+    EXPECT_EQ(r.Hinweis->text(), QStringLiteral("Die Datei ist keine Datensicherung von Torvala. Diese Datei kann nicht zurückgesichert werden."));
+    EXPECT_EQ(r.Sicherungen->item(1)->text(),
+              QStringLiteral("Sicherung vom: 01.01.2026, Datei: TorvalaSicherung_20260101.ZIP (nicht zurücksicherbar)"));
+    EXPECT_EQ(r.Dateien->topLevelItemCount(), 0);
+    EXPECT_FALSE(r.Ausfuehren->isEnabled());
+
+    QTest::keyClick(r.Sicherungen, Qt::Key_Up);
+    EXPECT_TRUE(r.Ausfuehren->isEnabled());
+    s->antworten = {ui::vbNo};
+    QTest::mouseClick(r.Ausfuehren, Qt::LeftButton);
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_TRUE(s->meldungen[0].text.contains(
+        QStringLiteral("Dabei werden ersetzt: 0 Mandanten-Datenbanken und 1 Programmdatei; neu angelegt werden 0 Dateien")))
+        << s->meldungen[0].text.toStdString();
 }

@@ -286,6 +286,51 @@ TEST_F(GrafikFenster, PlanFiguresTypedIntoTheGrid)
 
 // The plan figures print from their button and from the grid's pop-up under the dialog's caption;
 // the account columns stay in place while the years scroll sideways.
+// The columns take their shares of the grid's width, the accounts' part two fifths and the
+// years' part three, whatever the figures are; every figure is whole in its cell, also after the
+// dialog was made narrower.
+TEST_F(GrafikFenster, PlanFiguresShareTheGridsWidth)
+{
+    ui::ScriptedScope antworten;
+    datenbank().Execute("UPDATE Kontenwerte SET Planzahl = '1;123456.78' WHERE KontoNr = '8000' AND Buchungsjahr = 2026");
+    datenbank().Execute("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, Planzahl) SELECT '8000', 2026, '1;123456.78' FROM Mandant "
+                        "WHERE NOT EXISTS (SELECT * FROM Kontenwerte WHERE KontoNr = '8000' AND Buchungsjahr = 2026)");
+    EinstellungSchreiben("PlanzahlenVergleichsjahre", "1");
+    Planzahlen d;
+    d.setDaten(QApplication::font(), 1, {{"Lindenstraße 12", 1}}, 2026);
+    d.resize(1000, 600);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    ASSERT_EQ(d.TDBGrid1->columnCount(), 7);
+    for (const QSize groesse : {QSize(1000, 600), QSize(760, 500)}) {
+        SCOPED_TRACE(groesse.width());
+        d.resize(groesse);
+        QApplication::processEvents();
+        const double w = d.TDBGrid1->viewport()->width();
+        for (const auto& [c, anteil] : {std::pair{0, 0.08}, {3, 0.12}, {4, 0.12}, {5, 0.12}, {6, 0.12}})
+            EXPECT_NEAR(d.TDBGrid1->columnWidth(c), anteil * w, 1.5) << c;
+        // The link mark takes its share or its heading's room; the name the rest of two fifths.
+        EXPECT_GE(d.TDBGrid1->columnWidth(2), 0.04 * w - 1.5);
+        EXPECT_NEAR(d.TDBGrid1->columnWidth(0) + d.TDBGrid1->columnWidth(1) + d.TDBGrid1->columnWidth(2), 0.4 * w, 2);
+        EXPECT_NEAR(d.SplitTitel[0]->width(), 0.4 * w, 0.01 * w);
+        const QFontMetrics kopf(d.TDBGrid1->horizontalHeader()->font());
+        for (int c = 0; c < 7; ++c)
+            for (const QString& zeile : d.TDBGrid1->horizontalHeaderItem(c)->text().split(u'\n'))
+                EXPECT_LE(kopf.horizontalAdvance(zeile.trimmed()) + 6, d.TDBGrid1->columnWidth(c)) << zeile.toStdString();
+        const QFontMetrics fm(d.TDBGrid1->font());
+        int zahlen = 0;
+        for (int r = 0; r < d.TDBGrid1->rowCount(); ++r)
+            for (int c = 3; c < 7; ++c) {
+                const QString t = d.TDBGrid1->item(r, c)->text();
+                if (t.isEmpty()) continue;
+                ++zahlen;
+                EXPECT_LE(fm.horizontalAdvance(t) + 6, d.TDBGrid1->columnWidth(c)) << t.toStdString();
+            }
+        EXPECT_GT(zahlen, 0);
+    }
+}
+
 TEST_F(GrafikFenster, PlanFiguresPrintAndKeepTheirAccountColumns)
 {
     ui::ScriptedScope antworten;

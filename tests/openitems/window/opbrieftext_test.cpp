@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
@@ -19,7 +21,13 @@
 #include "platform/db/dao.h"
 #include "platform/db/database.h"
 #include "platform/db/workspace.h"
+#include "platform/meldung/meldung.h"
 #include "platform/richtext/rtf.h"
+#include "platform/ui/tdbgrid.h"
+#include "platform/ui/zeilenquelle.h"
+#include "core/einstellungsdatei.h"
+#include "gridkit/dienste.h"
+#include "support/qtwarnungen.h"
 #include "support/testfolder.h"
 
 using openitems::OPBrieftext;
@@ -65,6 +73,32 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
         return f;
     }
+    static ui::TDBGrid* grid(OPBrieftext& f) { return f.findChild<ui::TDBGrid*>("TDBGrid1"); }
+    static qint64 zeilen(ui::TDBGrid* g) { return g->datenquelle() ? g->datenquelle()->mehrLaden(-1) : 0; }
+    static QString zelle(ui::TDBGrid* g, const char* feld) { return g->Columns().Item(QString::fromLatin1(feld))->Text(); }
+    static int spalte(ui::TDBGrid* g, const char* feld) { return g->Columns().Item(QString::fromLatin1(feld))->ColIndex(); }
+    // Keys to whatever has the focus: the grid, or the cell editor it opened.
+    static void taste(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QApplication::processEvents();
+    }
+    static void tippen(const QString& text)
+    {
+        for (const QChar c : text) {
+            // The first key opens the cell's editor, which takes the focus for the rest.
+            if (c.unicode() < 128) QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
+            else QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QApplication::processEvents();
+    }
+    static QString editortext()
+    {
+        QWidget* w = QApplication::focusWidget();
+        if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+        if (auto* l = qobject_cast<QLineEdit*>(w)) return l->text();
+        return QStringLiteral("<kein Editor>");
+    }
     QToolButton* knopf(OPBrieftext& f, const QString& name)
     {
         auto* band = f.findChild<QToolBar*>("band:mitb");
@@ -82,8 +116,7 @@ TEST_F(Brieftexte, DunningModeCompletesTheTextsOnceAndShowsOnlyThem)
     db().Execute(QStringLiteral("INSERT INTO Briefvorlagen (Suchname, Kategorie) VALUES ('EinleitungMahnstufe1', 'Brief')"));
     {
         auto f = oeffnen(1);
-        auto* grid = f->findChild<QTableWidget*>("TDBGrid1");
-        EXPECT_EQ(grid->rowCount(), 8);
+        EXPECT_EQ(zeilen(grid(*f)), 8);
         EXPECT_FALSE(knopf(*f, "Neu")->isEnabled());
         EXPECT_FALSE(knopf(*f, "Löschen")->isEnabled());
         f->DruckenFlag();
@@ -93,10 +126,12 @@ TEST_F(Brieftexte, DunningModeCompletesTheTextsOnceAndShowsOnlyThem)
     // A text deleted with Ctrl+Del comes back empty the next time.
     {
         auto f = oeffnen(1);
-        auto* grid = f->findChild<QTableWidget*>("TDBGrid1");
-        QTest::keyClick(grid, Qt::Key_Down);
-        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
-        EXPECT_EQ(grid->rowCount(), 7);
+        ui::TDBGrid* g = grid(*f);
+        taste(Qt::Key_Down);
+        EXPECT_EQ(zelle(g, "Suchname"), "NachspannMahnstufe1");
+        taste(Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(zeilen(g), 7);
+        EXPECT_EQ(zelle(g, "Suchname"), "EinleitungMahnstufe2");
         f->DruckenFlag();
     }
     EXPECT_EQ(spalte("SELECT Count(*) FROM Briefvorlagen WHERE Kategorie = 'Mahnung'"), QStringList{"7"});
@@ -107,37 +142,33 @@ TEST_F(Brieftexte, DunningModeCompletesTheTextsOnceAndShowsOnlyThem)
 TEST_F(Brieftexte, NewTemplateNamedWithEnterAndItsTextEdited)
 {
     auto f = oeffnen(0);
-    auto* grid = f->findChild<QTableWidget*>("TDBGrid1");
-    const int vorher = grid->rowCount();
+    ui::TDBGrid* g = grid(*f);
+    const qint64 vorher = zeilen(g);
     QTest::mouseClick(knopf(*f, "Neu"), Qt::LeftButton);
-    ASSERT_EQ(grid->rowCount(), vorher + 1);
-    // The name cell is open for typing; Enter goes on to category and author, and ends after it.
-    auto* editor = grid->findChild<QLineEdit*>();
-    ASSERT_TRUE(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, "K");
-    QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_Udiaeresis, QStringLiteral("ü"), Qt::NoModifier);
-    QTest::keyClicks(editor, "ndigung");
-    // The cell commits after the key, from the event loop.
-    auto weiter = [&](const QString& text) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QApplication::processEvents();
-        if (!text.isEmpty()) QTest::keyClicks(QApplication::focusWidget(), text);
-    };
-    weiter("Brief");
-    weiter("Test");
-    weiter(QString());
-    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    ASSERT_EQ(zeilen(g), vorher + 1);
+    EXPECT_EQ(zelle(g, "Suchname"), "Neue Vorlage");
+    // The row is open for editing at the name; typing replaces it, Enter goes on to category and
+    // author, and in the last column writes the row and ends the editing.
+    EXPECT_TRUE(g->AllowUpdate());
+    EXPECT_EQ(g->Col(), spalte(g, "Suchname"));
+    tippen("Kündigung");
+    taste(Qt::Key_Return);
+    EXPECT_EQ(g->Col(), spalte(g, "Kategorie"));
+    tippen("Brief");
+    taste(Qt::Key_Return);
+    tippen("Test");
+    taste(Qt::Key_Return);
+    EXPECT_FALSE(g->AllowUpdate());
     const int nr = f->aktuelleVorlage();
     EXPECT_EQ(spalte(QString("SELECT Suchname & '|' & Kategorie & '|' & Verfasser FROM Briefvorlagen WHERE Nr = %1").arg(nr)),
               QStringList{"Kündigung|Brief|Test"});
     // The text through the editor: a double click on the row.
     const QString neu = "{\\rtf1\\ansi\\pard\\b Sehr geehrte [Personenkonten.Briefanrede]\\par}";
     OPBrieftext::setEditor([&](const QString&) { return std::optional<QString>(neu); });
-    grid->scrollToItem(grid->currentItem());
-    const QPoint stelle = grid->visualRect(grid->model()->index(grid->currentRow(), 0)).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, stelle);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, stelle);
+    QTableView* v = g->ansicht();
+    const QModelIndex i = v->currentIndex();
+    v->scrollTo(i);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
     EXPECT_EQ(f->findChild<QTextEdit*>("RichTextBox1")->toPlainText(), "Sehr geehrte [Personenkonten.Briefanrede]");
     // Drucken: the number and the RTF of the current template go to the settings.
     QTest::keyClick(f.get(), Qt::Key_D, Qt::AltModifier);
@@ -146,27 +177,212 @@ TEST_F(Brieftexte, NewTemplateNamedWithEnterAndItsTextEdited)
     EXPECT_EQ(EinstellungLesen("OPAktuelleBriefvorlage", QString(), true), neu);
 }
 
+// Every text field holds 50 characters; the cells take no more, so that what is typed is what is
+// written (a longer name used to show in the list while the row kept "Neue Vorlage").
+TEST_F(Brieftexte, TextCellsTakeNoMoreThanTheFieldHolds)
+{
+    auto f = oeffnen(0);
+    ui::TDBGrid* g = grid(*f);
+    for (const char* feld : {"Suchname", "Kategorie", "Verfasser"}) EXPECT_EQ(g->Columns().Item(feld)->DataWidth, 50) << feld;
+    QTest::keyClick(f.get(), Qt::Key_F9);
+    const QString lang = QString("Mitteilung an alle Eigentümer der Wohnanlage Lindenstraße 12");
+    ASSERT_EQ(lang.size(), 60);
+    tippen(lang);
+    EXPECT_EQ(editortext(), lang.left(50));
+    taste(Qt::Key_Return);
+    EXPECT_EQ(spalte(QString("SELECT Suchname FROM Briefvorlagen WHERE Nr = %1").arg(f->aktuelleVorlage())), QStringList{lang.left(50)});
+    EXPECT_EQ(zelle(g, "Suchname"), lang.left(50));
+    f->DruckenFlag();
+}
+
+TEST_F(Brieftexte, RowEditingKeysAndTheDropDownLists)
+{
+    EditorWarnungen warnungen;
+    auto f = oeffnen(0);
+    ui::TDBGrid* g = grid(*f);
+    taste(Qt::Key_Down);
+    taste(Qt::Key_Down);
+    ASSERT_EQ(zelle(g, "Suchname"), "Hausmeisterwechsel");
+    // Enter starts editing; Left opens the cell with the caret before the text, Right behind it.
+    taste(Qt::Key_Return);
+    ASSERT_TRUE(g->AllowUpdate());
+    taste(Qt::Key_Left);
+    tippen("Neuer ");
+    EXPECT_EQ(editortext(), "Neuer Hausmeisterwechsel");
+    taste(Qt::Key_Return);
+    EXPECT_EQ(spalte("SELECT Suchname FROM Briefvorlagen WHERE Nr = 3"), QStringList{"Neuer Hausmeisterwechsel"});
+    EXPECT_EQ(g->Col(), spalte(g, "Kategorie"));
+    // F6 takes the category of the row above.
+    taste(Qt::Key_F6);
+    EXPECT_EQ(editortext(), "Brief");
+    taste(Qt::Key_Return);
+    EXPECT_EQ(spalte("SELECT Kategorie FROM Briefvorlagen WHERE Nr = 3"), QStringList{"Brief"});
+    taste(Qt::Key_Right);
+    tippen(" Nord");
+    EXPECT_EQ(editortext(), "Sommer Nord");
+    // Esc drops the row's changes, those typed and those written since its editing began.
+    taste(Qt::Key_Escape);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(spalte("SELECT Suchname & '|' & Kategorie & '|' & Verfasser FROM Briefvorlagen WHERE Nr = 3"),
+              QStringList{"Hausmeisterwechsel|Aushang|Sommer"});
+    EXPECT_EQ(zelle(g, "Suchname"), "Hausmeisterwechsel");
+
+    // F4 opens the category's list of the values there are; a new one is in it once written.
+    g->setCol(spalte(g, "Kategorie"));
+    taste(Qt::Key_F4);
+    auto* liste = qobject_cast<QComboBox*>(g->ansicht()->indexWidget(g->ansicht()->currentIndex()));
+    ASSERT_TRUE(liste);
+    EXPECT_TRUE(liste->view()->isVisible());
+    QStringList werte;
+    for (int i = 0; i < liste->count(); ++i) werte << liste->itemText(i);
+    EXPECT_EQ(werte, (QStringList{"Aushang", "Brief", "Mahnung"}));
+    liste->hidePopup();
+    liste->setEditText(QString());
+    tippen("Rundschreiben");
+    taste(Qt::Key_Return);
+    EXPECT_EQ(spalte("SELECT Kategorie FROM Briefvorlagen WHERE Nr = 3"), QStringList{"Rundschreiben"});
+    g->setCol(spalte(g, "Kategorie"));
+    taste(Qt::Key_F4);
+    liste = qobject_cast<QComboBox*>(g->ansicht()->indexWidget(g->ansicht()->currentIndex()));
+    ASSERT_TRUE(liste);
+    EXPECT_GE(liste->findText("Rundschreiben"), 0);
+    liste->hidePopup();
+    // Esc drops the new category; with nothing changed, a second one closes the window.
+    taste(Qt::Key_Escape);
+    EXPECT_EQ(spalte("SELECT Kategorie FROM Briefvorlagen WHERE Nr = 3"), QStringList{"Aushang"});
+    taste(Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(warnungen.texte().isEmpty()) << warnungen.texte().join('\n').toStdString();
+    EXPECT_FALSE(f->DruckenFlag());
+}
+
+TEST_F(Brieftexte, DeleteKeysTakeTheCurrentRowOnlyWithAModifier)
+{
+    auto f = oeffnen(0);
+    ui::TDBGrid* g = grid(*f);
+    const qint64 anzahl = zeilen(g);
+    taste(Qt::Key_Delete);
+    EXPECT_EQ(zeilen(g), anzahl);
+    int weg = 0;
+    for (Qt::KeyboardModifier m : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+        const QString name = zelle(g, "Suchname");
+        taste(Qt::Key_Delete, m);
+        EXPECT_EQ(zeilen(g), anzahl - ++weg) << int(m);
+        EXPECT_EQ(spalte("SELECT Count(*) FROM Briefvorlagen WHERE Suchname = '" + name + "'"), QStringList{"0"});
+    }
+    // The lock on deleting master data holds for the keys as for the tool.
+    programm().ProgrammOptionen.LoeschsperreStammdaten = true;
+    taste(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(zeilen(g), anzahl - weg);
+    programm().ProgrammOptionen.LoeschsperreStammdaten = false;
+    f->DruckenFlag();
+}
+
+// The list is the program's bound grid: three columns sharing the width, a filter bar and heading
+// sort that read the list again, and the layout that is there at the next opening.
+TEST_F(Brieftexte, FilterBarSortAndStoredLayout)
+{
+    {
+        auto f = oeffnen(0);
+        ui::TDBGrid* g = grid(*f);
+        EXPECT_TRUE(g->FilterBar());
+        EXPECT_EQ(g->Caption(), "Briefvorlagen");
+        QStringList sichtbar;
+        for (int i = 0; i < g->spaltenAnzahl(); ++i)
+            if (g->spalte(i)->Visible()) sichtbar << g->spalte(i)->DataField();
+        EXPECT_EQ(sichtbar, (QStringList{"Suchname", "Kategorie", "Verfasser"}));
+        const QHeaderView* kopf = g->kopf();
+        const double breite = g->ansicht()->width();
+        EXPECT_NEAR(kopf->sectionSize(spalte(g, "Suchname")) / breite, 0.5, 0.03);
+        EXPECT_NEAR(kopf->sectionSize(spalte(g, "Kategorie")) / breite, 0.2, 0.03);
+        EXPECT_NEAR(kopf->sectionSize(spalte(g, "Verfasser")) / breite, 0.1, 0.03);
+
+        QLineEdit* filter = g->filterFeld(spalte(g, "Kategorie"));
+        ASSERT_TRUE(filter);
+        QTest::mouseClick(filter, Qt::LeftButton);
+        QTest::keyClicks(filter, "Aushang");
+        QTest::qWait(50);
+        EXPECT_EQ(zeilen(g), 1);
+        filter->selectAll();
+        QTest::keyClick(filter, Qt::Key_Delete);
+        QTest::qWait(50);
+        EXPECT_EQ(zeilen(g), 11);
+        // Enter in the filter bar is the filter's, not the start of editing.
+        QTest::keyClick(filter, Qt::Key_Return);
+        EXPECT_FALSE(g->AllowUpdate());
+
+        QHeaderView* k = g->kopf();
+        QTest::mouseClick(k->viewport(), Qt::LeftButton, {}, QPoint(k->sectionViewportPosition(spalte(g, "Suchname")) + 5, 5));
+        QTest::qWait(20);
+        g->MoveFirst();
+        EXPECT_EQ(zelle(g, "Suchname"), "Ankündigung Mieterhöhung");
+        f->DruckenFlag();
+    }
+    auto f = oeffnen(0);
+    ui::TDBGrid* g = grid(*f);
+    g->MoveFirst();
+    EXPECT_EQ(zelle(g, "Suchname"), "Ankündigung Mieterhöhung");
+    f->DruckenFlag();
+}
+
+// A list that cannot be read says why and shows every template by number instead.
+TEST_F(Brieftexte, ReadErrorIsToldAndTheWholeListShown)
+{
+    db().Execute(QStringLiteral("ALTER TABLE Briefvorlagen DROP COLUMN Kategorie"));
+    ui::ScriptedScope s;
+    auto f = oeffnen(1);
+    ASSERT_FALSE(s->texte().isEmpty());
+    EXPECT_TRUE(s->texte().first().startsWith("Fehler bei der Datenermittlung!\r\rFehler: ")) << s->texte().first().toStdString();
+    EXPECT_TRUE(s->texte().first().contains("\rBeschreibung: "));
+    EXPECT_EQ(zeilen(grid(*f)), 11);
+    EXPECT_EQ(zelle(grid(*f), "Suchname"), "Einladung Eigentümerversammlung");
+    f->DruckenFlag();
+}
+
+// The window takes 90 % of the main window at first, and its place is kept by its name; F1 opens
+// its help topic.
+TEST_F(Brieftexte, WindowPlaceIconAndHelp)
+{
+    hauptfenster::umgebung().grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+    programm().GrafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
+    QWidget haupt;
+    haupt.setGeometry(100, 80, 1000, 700);
+    gridkit::dienste().hauptfenster = [&] { return &haupt; };
+    auto f = oeffnen(0);
+    EXPECT_FALSE(f->windowIcon().isNull());
+    int kontext = 0;
+    hauptfenster::umgebung().plattform.HtmlHelp = [&](const QString&, int, int k) { kontext = k; };
+    taste(Qt::Key_F1);
+    EXPECT_EQ(kontext, 912);
+    EXPECT_EQ(f->size(), QSize(haupt.frameGeometry().width() * 90 / 100, haupt.frameGeometry().height() * 90 / 100));
+    taste(Qt::Key_Escape);
+    f->DruckenFlag();
+    EXPECT_FALSE(INILesen("", "OPBrieftext", "Position", "").isEmpty());
+    gridkit::dienste().hauptfenster = nullptr;
+}
+
 TEST_F(Brieftexte, StoredTemplateIsCurrentAndCopyKeepsItsText)
 {
     const QString zweite = spalte("SELECT Nr FROM Briefvorlagen WHERE Suchname LIKE 'Ankündigung*'").value(0);
     EinstellungSchreiben("OPAktuelleBriefvorlage", zweite);
     auto f = oeffnen(0);
-    auto* grid = f->findChild<QTableWidget*>("TDBGrid1");
-    EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), "Ankündigung Mieterhöhung");
+    ui::TDBGrid* g = grid(*f);
+    EXPECT_EQ(zelle(g, "Suchname"), "Ankündigung Mieterhöhung");
     EXPECT_TRUE(f->findChild<QTextEdit*>("RichTextBox1")->toPlainText().contains("[Wohnung.Wohnflaeche]"));
     // A picture of the window for review: TORVALA_BILDSCHIRMFOTO=<file.png>.
     if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) f->grab().save(foto);
     QTest::keyClick(f.get(), Qt::Key_K, Qt::AltModifier);
-    EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), "Kopierte Vorlage");
+    EXPECT_EQ(zelle(g, "Suchname"), "Kopierte Vorlage");
+    EXPECT_EQ(zelle(g, "Kategorie"), "Brief");
     const QString kopie = QString::number(f->aktuelleVorlage());
     EXPECT_EQ(spalte("SELECT [Text] FROM Briefvorlagen WHERE Nr = " + kopie), spalte("SELECT [Text] FROM Briefvorlagen WHERE Nr = " + zweite));
     // Esc drops the typing in the name cell, a second Esc closes without printing.
-    ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
-    QTest::keyClicks(QApplication::focusWidget(), "verworfen");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QApplication::processEvents();
-    EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), "Kopierte Vorlage");
-    QTest::keyClick(grid, Qt::Key_Escape);
+    tippen("verworfen");
+    EXPECT_EQ(editortext(), "verworfen");
+    taste(Qt::Key_Escape);
+    EXPECT_EQ(zelle(g, "Suchname"), "Kopierte Vorlage");
+    EXPECT_TRUE(f->isVisible());
+    taste(Qt::Key_Escape);
     EXPECT_FALSE(f->isVisible());
     EXPECT_FALSE(f->DruckenFlag());
     EXPECT_EQ(EinstellungLesen("OPAktuelleBriefvorlage", "0"), kopie);
@@ -220,7 +436,7 @@ TEST_F(Brieftexte, ToolBandHasItsPicturesAndKeepsItsLayout)
         EXPECT_EQ(knopf(*f, "Ändern")->toolTip(), "Aktuellen Vorlagentext ändern");
         // The band hidden by the user stays hidden; closing keeps the layout.
         band->hide();
-        QTest::keyClick(f->findChild<QTableWidget*>("TDBGrid1"), Qt::Key_Escape);
+        taste(Qt::Key_Escape);
         EXPECT_FALSE(f->DruckenFlag());
     }
     ASSERT_TRUE(QFile::exists(ordner.file("MenuOPBrieftext.cb2")));

@@ -297,3 +297,40 @@ Text=0 20 80 5 | | Mit freundlichen Grüßen
     // The text below moved under the letter.
     EXPECT_GT(Satz::texte(d, QStringLiteral("Mit freundlichen")).value(0).rechteck.top(), 30);
 }
+
+// The table's end on a page of its own carries no column heads over nothing; a list without rows
+// keeps its heads.
+TEST(Satz, APageWithOnlyTheTablesEndHasNoColumnHeads)
+{
+    Satz s(R"([Report]
+Art=Liste
+Seite=100 100
+Raender=10 10 10 10
+[Seitenkopf]
+Hoehe=8
+Text=0 0 80 5 | | Seite {Seite}
+[Tabelle]
+Zeilenhoehe=5
+Kopfhoehe=6
+Spalte=40 | | Posten | {Text}
+[Tabellenfuss]
+Hoehe=20
+Text=0 2 80 5 | | Mit freundlichen Grüßen
+)");
+    QList<QHash<QString, Wert>> zeilen;
+    for (int i = 1; i <= 13; ++i) zeilen.append({{"Text", {QStringLiteral("Zeile %1").arg(i), LL_TEXT}}});
+    const Dokument d = s.liste(zeilen);
+    ASSERT_EQ(d.seiten.size(), 2);
+    EXPECT_EQ(Satz::texte(d, QStringLiteral("Zeile 13"), 0).size(), 1);
+    EXPECT_EQ(Satz::texte(d, QStringLiteral("Posten"), 0).size(), 1);
+    EXPECT_TRUE(Satz::texte(d, QStringLiteral("Posten"), 1).isEmpty());
+    int linien = 0;
+    for (const Element& e : d.seiten[1].elemente) linien += e.art == Element::Linie;
+    EXPECT_EQ(linien, 0);
+    // The end stands where the heads would have begun.
+    EXPECT_NEAR(Satz::texte(d, QStringLiteral("Mit freundlichen"), 1).value(0).rechteck.top(), 10 + 8 + 2, 1e-6);
+
+    const Dokument leer = s.liste({});
+    ASSERT_EQ(leer.seiten.size(), 1);
+    EXPECT_EQ(Satz::texte(leer, QStringLiteral("Posten"), 0).size(), 1);
+}
