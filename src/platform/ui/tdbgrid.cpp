@@ -1183,6 +1183,8 @@ void TDBGrid::breitenSkalierenAb(int breite)
     if (isVisible() && width() > 0) {
         if (breite != width()) federn(breite);
         m_folgeBasis = width();
+        // A spring grid follows from here, also when it is next shown with no former width.
+        if (SpringMode) m_federBasis = width();
         return;
     }
     m_folgeBasis = breite;
