@@ -229,6 +229,13 @@ void Beispielmandant::SetUp()
     umgebung().funktionPasswortPruefen = [](int) { return true; };
 }
 
+void Beispielmandant::wiederStarten()
+{
+    ASSERT_TRUE(HauptdatenbankOeffnen());
+    buchungsjahrOeffnen(2026);
+    ProgrammOptionenLesen();
+}
+
 void Beispielmandant::TearDown()
 {
     umgebungZuruecksetzen();

@@ -62,6 +62,9 @@ class Beispielmandant : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The program started again on the same folder after it was ended: the client file opened
+    // anew, as the start-up opens it.
+    void wiederStarten();
 
     TestFolder ordner;
     ui::ScriptedScope antworten;

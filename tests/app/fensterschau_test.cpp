@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QPointer>
+#include <QTableView>
 #include <QToolButton>
 #include <iostream>
 #include <gtest/gtest.h>
@@ -195,13 +196,82 @@ TEST_F(Fensterschau, JedesFensterIstLesbarDeutschUndGehtGanzZu)
     const QString gelistet = liste.join(u'\n').replace(ordner.path(), QStringLiteral("<Programmordner>")) + u'\n';
     EXPECT_TRUE(gleichGoldenerDatei(gelistet, QStringLiteral(TORVALA_SOURCE_DIR "/tests/app/fensterschau.txt")));
 
-    // Once more with the layouts a session stored. Not yet mended: read back, the lists' sorted
-    // headings lack the room of their marks; what this pass finds is printed, not failed.
+    // Once more with the layouts a session stored. What the first pass found already is not
+    // counted twice.
     sitzung(fensterliste::alle());
+    wiederStarten();
     antworten->clear();
+    const QString zweiter = QStringLiteral("2. Lauf: ");
     QStringList zweiteFehler;
-    rundgang(antworten, QStringLiteral("2. Lauf: "), zweiteListe, zweiteFehler, offen);
-    offen << zweiteFehler;
+    rundgang(antworten, zweiter, zweiteListe, zweiteFehler, offen);
+    for (const QString& z : zweiteFehler)
+        if (!fehler.contains(z.mid(zweiter.size()))) fehler << z;
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
     if (!offen.isEmpty()) std::cout << "Noch offen (andere Arbeit):\n" << offen.join(u'\n').toStdString() << std::endl;
+}
+
+// What a list looks like when the user sorted it by its first heading and ended the program: read
+// back in the next session, its columns have the widths he left, the sorted heading beside its marks.
+TEST_F(Fensterschau, EinSortiertesLayoutKommtMitSeinenBreitenZurueck)
+{
+    const QStringList fenster = {QStringLiteral("AuswertenKontenplan"), QStringLiteral("AuswertenWohnungsliste"),
+                                 QStringLiteral("AuswertenJournal"), QStringLiteral("OPMahnwesen"),
+                                 QStringLiteral("AuswertenKontoblatt")};
+    // The widths of every shown grid's shown columns, by grid and heading.
+    auto breiten = [](QWidget* w) {
+        QMap<QString, int> r;
+        for (ui::TDBGrid* g : w->findChildren<ui::TDBGrid*>()) {
+            if (!g->isVisible()) continue;
+            QTableView* v = g->ansicht();
+            for (int s = 0; s < g->spaltenAnzahl(); ++s)
+                if (!v->isColumnHidden(s)) r[g->objectName() + u'/' + g->spalte(s)->Caption()] = v->columnWidth(s);
+        }
+        return r;
+    };
+    QMap<QString, QMap<QString, int>> vorher;
+    {
+        MDIForm1 f;
+        f.resize(1024, 819);
+        f.show();
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        for (const QString& name : fenster) {
+            const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
+            ASSERT_TRUE(sw && sw->widget()) << name.toStdString();
+            const QPointer<QMdiSubWindow> anderes = fensterliste::oeffnen(f, {QStringLiteral("AuswertenJournal"), QStringLiteral("AuswertenJournal"), {}, {}}, {}).fenster;
+            f.mdiArea()->setActiveSubWindow(sw);
+            QTest::qWait(30);
+            for (ui::TDBGrid* g : sw->widget()->findChildren<ui::TDBGrid*>()) {
+                if (!g->isVisible() || g->spaltenAnzahl() == 0) continue;
+                QHeaderView* k = g->kopf();
+                QTest::mouseClick(k->viewport(), Qt::LeftButton, {}, QPoint(k->sectionViewportPosition(k->logicalIndex(0)) + 5, 5));
+                QTest::qWait(20);
+            }
+            vorher[name] = breiten(sw->widget());
+            for (QMdiSubWindow* w : f.mdiArea()->subWindowList()) w->close();
+            QTest::qWait(20);
+        }
+        f.close();
+        QTest::qWait(50);
+    }
+    wiederStarten();
+    antworten->clear();
+    MDIForm1 f;
+    f.resize(1024, 819);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const QString& name : fenster) {
+        SCOPED_TRACE(name.toStdString());
+        const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
+        ASSERT_TRUE(sw && sw->widget());
+        QTest::qWait(30);
+        const QMap<QString, int> nachher = breiten(sw->widget());
+        for (auto it = vorher[name].cbegin(); it != vorher[name].cend(); ++it)
+            EXPECT_NEAR(nachher.value(it.key()), it.value(), 2) << it.key().toStdString();
+        EXPECT_EQ(fensterpruefung::abgeschnitteneKoepfe(sw->widget()), QStringList());
+        EXPECT_EQ(antworten->texte(), QStringList());
+        sw->close();
+        QTest::qWait(20);
+    }
 }

@@ -1297,10 +1297,8 @@ void TDBGrid::resizeEvent(QResizeEvent* e)
     if (SpringMode && alt > 0 && alt != e->size().width()) {
         federn(alt);
         m_einmalSkalieren = false;
-    } else if (!SpringMode && isVisible() && property("breitenFolgen").toBool() && e->oldSize().width() > 0 &&
-               e->oldSize().width() != e->size().width()) {
-        // Stored widths follow the grid until the user sizes a column himself.
-        federn(e->oldSize().width());
+    } else if (!SpringMode) {
+        gespeicherteBreitenFolgen();
     }
     if (m_federBasis > 0) m_federBasis = e->size().width();
     m_fuss->update();
@@ -1309,7 +1307,8 @@ void TDBGrid::resizeEvent(QResizeEvent* e)
 void TDBGrid::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    // Stored widths follow the grid once the window around it has its size (a work window is
+    if (!SpringMode) gespeicherteBreitenFolgen();
+    // Spring widths follow the grid once the window around it has its size (a work window is
     // maximised only after it is shown).
     if (m_einmalSkalieren) {
         m_einmalSkalieren = false;
@@ -1332,11 +1331,25 @@ void TDBGrid::breitenSkalierenAb(int breite)
     setProperty("breitenFolgen", true);
     if (isVisible() && width() > 0) {
         if (breite != width()) federn(breite);
+        m_folgeBasis = width();
+        // A spring grid follows from here, also when it is next shown with no former width.
+        if (SpringMode) m_federBasis = width();
         return;
     }
+    m_folgeBasis = breite;
+    if (!SpringMode) return;
     setProperty("breitenBasis", breite);
-    if (SpringMode) m_federBasis = breite;
+    m_federBasis = breite;
     m_einmalSkalieren = true;
+}
+
+// Stored widths follow the grid until the user sizes a column himself, from the width they were
+// last laid out for: a grid resized while hidden tells no former width when it is shown again.
+void TDBGrid::gespeicherteBreitenFolgen()
+{
+    if (!isVisible() || width() <= 0 || !property("breitenFolgen").toBool()) return;
+    if (m_folgeBasis > 0 && m_folgeBasis != width()) federn(m_folgeBasis);
+    m_folgeBasis = width();
 }
 
 int TDBGrid::ersteSpalte() const

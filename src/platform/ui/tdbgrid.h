@@ -295,6 +295,7 @@ private:
     void feldIndizesSetzen();
     void filterFelderAnlegen();
     void federn(int alteBreite);
+    void gespeicherteBreitenFolgen();
     int rechteSpalte() const;
     int ersteSpalte() const;
     void markierungAnzeigen();
@@ -322,6 +323,7 @@ private:
     bool m_filterBar = false, m_footers = false, m_zebra = false, m_allowUpdate = true;
     bool m_holdFields = false, m_extendRight = false, m_programmSetztFilter = false;
     int m_federBasis = -1;
+    int m_folgeBasis = 0;              // the width stored widths were last laid out for
     bool m_einmalSkalieren = false;
     int m_einpassenGrenze = 0;
     bool m_benutzerZieht = false;     // the user drags or fits a column in the heading

@@ -657,6 +657,26 @@ TEST(Grid, ExtendRightColumnFillsTheRoomButKeepsTheColumnsWidth)
     EXPECT_EQ(groesse.size(), 0);
 }
 
+// Widths stored for a grid 1000 pixels wide follow the grid from the width they were last laid
+// out for, also across a resize while hidden (a work window shown, then maximised), after which
+// the grid tells no former width.
+TEST(Grid, StoredWidthsFollowTheGridAlsoAfterAResizeWhileHidden)
+{
+    ArrayGrid t;
+    QTableView* v = t.g.ansicht();
+    for (int i = 0; i < 3; ++i) t.g.Columns()[i].setWidth(pixelZuTwipsX(100));
+    t.g.breitenSkalierenAb(1000);
+    EXPECT_NEAR(v->columnWidth(0), 50, 1);
+    t.g.hide();
+    t.g.resize(1000, 300);
+    t.g.show();
+    QTest::qWait(10);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(v->columnWidth(i), 100, 1) << i;
+    t.g.resize(750, 300);
+    QTest::qWait(10);
+    EXPECT_NEAR(v->columnWidth(1), 75, 1);
+}
+
 // Widening to the content: as far as the room of the rows goes, never narrower than the column's
 // share, and, for a grid not shown yet, once it is shown.
 TEST(Grid, ColumnsFitTheirContentOnlyWithinTheRoom)
