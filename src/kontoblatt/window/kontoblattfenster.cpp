@@ -1128,18 +1128,28 @@ void Kontoblatt::saldoPlatzLassen()
     const ui::Column* soll = TDBGrid2->Columns().Item(QStringLiteral("Sollbetrag"));
     const int mindestens = soll && soll->Visible() ? v->columnWidth(soll->ColIndex()) : v->columnWidth(saldo->ColIndex());
     int rest = sichtbar - andere;
-    if (rest < mindestens) {
-        for (const char* feld : {"Buchungstext", "BuchungText"}) {
-            ui::Column* text = TDBGrid2->Columns().Item(QString::fromLatin1(feld));
-            if (!text || !text->Visible()) continue;
-            const int breite = v->columnWidth(text->ColIndex());
+    for (const char* feld : {"Buchungstext", "BuchungText"}) {
+        ui::Column* text = TDBGrid2->Columns().Item(QString::fromLatin1(feld));
+        if (!text || !text->Visible()) continue;
+        const int breite = v->columnWidth(text->ColIndex());
+        if (rest < mindestens) {
             const int neu = std::max(breite - (mindestens - rest), sichtbar / 8);
             if (neu < breite) {
+                // The text's share is remembered, so it gets its room back when the grid widens.
+                if (mTextAnteil <= 0) mTextAnteil = double(breite) / sichtbar;
                 text->setWidth(ui::pixelZuTwipsX(neu));
                 rest += breite - neu;
             }
-            break;
+        } else if (mTextAnteil > 0) {
+            const int soll = int(mTextAnteil * sichtbar);
+            const int neu = std::min(soll, breite + (rest - mindestens));
+            if (neu > breite) {
+                text->setWidth(ui::pixelZuTwipsX(neu));
+                rest -= neu - breite;
+            }
+            if (neu >= soll) mTextAnteil = 0;
         }
+        break;
     }
     const int breite = std::max(rest, mindestens);
     if (breite != v->columnWidth(saldo->ColIndex())) saldo->setWidth(ui::pixelZuTwipsX(breite));

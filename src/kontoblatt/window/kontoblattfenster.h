@@ -140,6 +140,7 @@ private:
     QString mKontenSQL, mKontenAbfrage, mKontenFilter, mBuchungenFilter;
 
     bool mAktiviert = false;
+    double mTextAnteil = 0;   // the booking text's share of the grid before it gave room to "Saldo"
     bool mOPModus = false;
     bool mQXVerbindung = false;
     bool mKontenBereichKlein = false;

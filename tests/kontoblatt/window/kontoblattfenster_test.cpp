@@ -321,6 +321,8 @@ TEST_F(KontoblattFenster, DatesAndAmountsShowWholeInTheWorkArea)
     // At every width the balance with its " S"/" H" lies beside the vertical scroll bar, not under it.
     const int saldo = k->TDBGrid2->Columns().Item(QStringLiteral("Saldo"))->ColIndex();
     ASSERT_TRUE(buchungen->verticalScrollBar()->isVisible());
+    const int text = k->TDBGrid2->Columns().Item(QStringLiteral("Buchungstext"))->ColIndex();
+    const int textVorher = buchungen->columnWidth(text), saldoVorher = buchungen->columnWidth(saldo);
     for (int breite : {700, 820, 950, 1020, 1150, 1280, 1366}) {
         SCOPED_TRACE(breite);
         bereich.resize(breite, 700);
@@ -331,6 +333,14 @@ TEST_F(KontoblattFenster, DatesAndAmountsShowWholeInTheWorkArea)
         }
         EXPECT_EQ(fensterpruefung::abgeschnitteneBetraege(k), QStringList());
     }
+    // The text gives room to the balance only while the sheet is narrow: back at the first width,
+    // both have their first widths again.
+    bereich.resize(400, 700);
+    QApplication::processEvents();
+    bereich.resize(1020, 700);
+    QApplication::processEvents();
+    EXPECT_NEAR(buchungen->columnWidth(text), textVorher, 3);
+    EXPECT_NEAR(buchungen->columnWidth(saldo), saldoVorher, 3);
     rahmen->close();
 }
 
