@@ -582,10 +582,7 @@ TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert
     } uhrZurueck;
     const auto boxen = echteModalschleife(*antworten);
     MDIForm1 f;
-    f.resize(1024, 819);
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
     QMdiArea* mdi = f.mdiArea();
 
     QStringList befunde, abgedeckt;
@@ -809,10 +806,7 @@ TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert
 TEST_F(Eingabeschau, NachDemSpeichernZeigtDieStammmaskeDenGespeichertenWert)
 {
     MDIForm1 f;
-    f.resize(1024, 819);
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
     fensterliste::Fenster konten;
     for (const fensterliste::Fenster& e : fensterliste::alle())
         if (e.name == u"StammdatenKonten") konten = e;
@@ -845,10 +839,7 @@ TEST_F(Eingabeschau, DerAbrechnungszeitraumNimmtStattKeinesDatumsDasAbrechnungsj
 {
     const auto boxen = echteModalschleife(*antworten);
     MDIForm1 f;
-    f.resize(1024, 819);
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
     fensterliste::Fenster abrechnung;
     for (const fensterliste::Fenster& e : fensterliste::alle())
         if (e.name == u"AuswertenAbrechnung") abrechnung = e;
@@ -900,10 +891,7 @@ TEST_F(Eingabeschau, EinVonDenLetztenWertenErsetzterAbgelehnterProzentsatzWirdUm
                  QStringLiteral("0;0; 3; 0;14.12.2026;15.12.2026"));
     const auto boxen = echteModalschleife(*antworten);
     MDIForm1 f;
-    f.resize(1024, 819);
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
     fensterliste::Fenster erhoehen;
     for (const fensterliste::Fenster& e : fensterliste::alle())
         if (e.name == u"StammdatenGebäude.Erhöhen") erhoehen = e;

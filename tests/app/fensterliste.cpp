@@ -169,6 +169,14 @@ std::vector<Fenster> alle()
     return r;
 }
 
+bool hauptfensterZeigen(MDIForm1& f)
+{
+    f.resize(1024, 819);
+    f.show();
+    f.activateWindow();
+    return QTest::qWaitForWindowActive(&f);
+}
+
 QString dialogName(QWidget* m)
 {
     return QString::fromLatin1(m->metaObject()->className()) + QStringLiteral(" \"") + m->windowTitle() + u'"';

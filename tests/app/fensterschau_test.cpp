@@ -73,10 +73,7 @@ QToolButton* schliessenKnopf(QWidget* w)
 void sitzung(const std::vector<fensterliste::Fenster>& fenster)
 {
     MDIForm1 f;
-    f.resize(1024, 819);
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
     QMdiArea* mdi = f.mdiArea();
     const fensterliste::Fenster darueber{QStringLiteral("AuswertenJournal"), QStringLiteral("AuswertenJournal"), {}, {}};
     for (const fensterliste::Fenster& e : fenster) {
@@ -106,10 +103,7 @@ void sitzung(const std::vector<fensterliste::Fenster>& fenster)
 void rundgang(ui::ScriptedScope& antworten, const QString& lauf, QStringList& liste, QStringList& fehler, QStringList& offen)
 {
     MDIForm1 f;
-    f.resize(1024, 819);
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
     QMdiArea* mdi = f.mdiArea();
     ASSERT_NE(mdi, nullptr);
 
@@ -231,10 +225,7 @@ TEST_F(Fensterschau, EinSortiertesLayoutKommtMitSeinenBreitenZurueck)
     QMap<QString, QMap<QString, int>> vorher;
     {
         MDIForm1 f;
-        f.resize(1024, 819);
-        f.show();
-        f.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
         for (const QString& name : fenster) {
             const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
             ASSERT_TRUE(sw && sw->widget()) << name.toStdString();
@@ -257,10 +248,7 @@ TEST_F(Fensterschau, EinSortiertesLayoutKommtMitSeinenBreitenZurueck)
     wiederStarten();
     antworten->clear();
     MDIForm1 f;
-    f.resize(1024, 819);
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
     for (const QString& name : fenster) {
         SCOPED_TRACE(name.toStdString());
         const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {name, name, {}, {}}, {}).fenster;
