@@ -145,6 +145,8 @@ TEST(NurLesbarerMandant, OrdnerOhneSchreibrechtIstKeinSchaden)
     {
         MandantUmgebung u;
         const QString datei = u.mandantAnlegen(3);
+        // kept with a rollback journal, so that the damage is what reading meets
+        sqliteAusfuehren(datei, "PRAGMA journal_mode = DELETE");
         const int seite = sqliteZahl(datei, "SELECT rootpage FROM sqlite_master WHERE name = 'Mandant'");
         const int groesse = sqliteZahl(datei, "PRAGMA page_size");
         ASSERT_GT(seite, 1);

@@ -2,6 +2,7 @@
 // person accounts of a client file and joined queries of 60 and 200 fields.
 #include "core/schema.h"
 #include "gridkit/datsuche.h"
+#include "platform/ui/steuerelemente.h"
 #include "suchfenster.h"
 
 #include <QCheckBox>
@@ -51,8 +52,7 @@ protected:
         }
         // the word in the last field of the right table, and split across two fields
         sql(QStringLiteral("UPDATE %1 SET R%2 = 'Flachdach' WHERE Nr = 2").arg(r).arg(haelfte - 1));
-        sql(QStringLiteral("UPDATE %1 SET L%2 = 'Da' WHERE Nr = 3").arg(l).arg(haelfte - 1));
-        sql(QStringLiteral("UPDATE %1 SET R1 = 'ch' WHERE Nr = 3").arg(r));
+        sql(QStringLiteral("UPDATE %1 SET R%2 = 'Da', R%3 = 'ch' WHERE Nr = 3").arg(r).arg(haelfte - 2).arg(haelfte - 1));
         return QStringLiteral("SELECT %1.*, %2.* FROM %1 INNER JOIN %2 ON %1.Nr = %2.Nr").arg(l, r);
     }
     QList<QString> treffer(const QString& abfrage, const QString& feld, const QString& bedingung)
@@ -107,7 +107,7 @@ TEST_F(Volltextsuche, JoinedQueriesOfSixtyAndTwoHundredFields)
         // the same chain with a text literal among the operands, as a free condition
         QString mitLiteral = s.suchsql;
         mitLiteral.replace(QStringLiteral(" & "), QStringLiteral(" & '|' & "));
-        mitLiteral.replace(QStringLiteral("LIKE '*dach*'"), QStringLiteral("LIKE '*Da|3|ch*'"));
+        mitLiteral.replace(QStringLiteral("LIKE '*dach*'"), QStringLiteral("LIKE '*Da|ch*'"));
         SuchSatz frei;
         imFenster<datsuche>([&](datsuche* d) {
             QTabBar* leiste = d->VSIndexTab1->tabBar();

@@ -570,9 +570,9 @@ private:
             }
             return r;
         }
-        if (f == "TRIM" || f == "LTRIM" || f == "RTRIM") {
+        if (f == "TRIM" || f == "LTRIM" || f == "RTRIM" || f == "TRIM$" || f == "LTRIM$" || f == "RTRIM$") {
             anzahl(1, 1);
-            r.sql = f.toLower() + '(' + arg(0).sql + QStringLiteral(", ' ')");
+            r.sql = f.toLower().remove(QLatin1Char('$')) + '(' + arg(0).sql + QStringLiteral(", ' ')");
             r.art = Feldart::Text;
             return r;
         }

@@ -85,8 +85,8 @@ void lesbarPruefen(sqlite3* con, const QString& name)
     // error number may be left over from an earlier call and only tells an I/O error apart.
     const int e = sqlite3_system_errno(con);
     if ((rc & 0xFF) == SQLITE_FULL || e == ENOSPC || e == EDQUOT) throw Fehler(3026);
-    if (rc == SQLITE_READONLY_CANTINIT || rc == SQLITE_READONLY_RECOVERY || rc == SQLITE_READONLY_CANTLOCK
-        || (rc & 0xFF) == SQLITE_CANTOPEN || (rc & 0xFF) == SQLITE_PERM
+    // (SQLITE_READONLY_CANTINIT, _RECOVERY, _CANTLOCK, _DIRECTORY: reading alone wrote nothing)
+    if ((rc & 0xFF) == SQLITE_READONLY || (rc & 0xFF) == SQLITE_CANTOPEN || (rc & 0xFF) == SQLITE_PERM
         || ((rc & 0xFF) == SQLITE_IOERR && (e == EACCES || e == EPERM || e == EROFS)))
         throw Fehler(3051, name);
     throw Fehler(3049, name);
@@ -109,8 +109,13 @@ void verdichtetSchreiben(const QString& datei, int flags, const QString& ziel)
         try {
             a.schritt();
         } catch (const Fehler& f) {
-            // SQLite names no file where it cannot make the copy: it is the target
-            if (f.nummer == 3024 || f.nummer == 3051) throw Fehler(f.nummer, ziel);
+            // SQLite names no file where it cannot make the copy: it is the target, and a folder
+            // that is there but closed to this user is a missing right, not "nicht gefunden"
+            if (f.nummer == 3024 || f.nummer == 3051) {
+                const QByteArray ordner = QFile::encodeName(QFileInfo(ziel).absolutePath());
+                const bool verschlossen = QFileInfo::exists(QFileInfo(ziel).absolutePath()) && ::access(ordner.constData(), W_OK) != 0;
+                throw Fehler(verschlossen ? 3051 : f.nummer, ziel);
+            }
             throw;
         }
         sqlite3_close_v2(std::exchange(con, nullptr));

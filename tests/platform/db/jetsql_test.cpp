@@ -246,7 +246,7 @@ std::vector<Fall> faelle()
          {"Ba|uer|au|uer|5|3|0|BAUER|bauer"}},
         {"Textfunktionen mit Grenzen", "SELECT Right(Name, 10), '[' & Left$(Name, 0) & ']', Mid(Name, 9), Right(Name, Nr - 1), Left(Name, Nr) FROM Namen WHERE Nr = 1",
          {"Bauer|[]|||B"}},
-        {"Trim und Chr", "SELECT '[' & Trim('  a  ') & LTrim(' b') & RTrim('c ') & ']', Asc(Chr(65)), Len(Chr(13)) FROM Namen WHERE Nr = 1", {"[abc]|65|1"}},
+        {"Trim und Chr", "SELECT '[' & Trim$('  a  ') & LTrim(' b') & RTrim$('c ') & ']', Asc(Chr(65)), Len(Chr(13)) FROM Namen WHERE Nr = 1", {"[abc]|65|1"}},
         {"Umwandlungen", "SELECT Str(x), Val('12abc'), CStr(x), CDbl('2.5'), CCur(1.23456), CLng(2.5), CInt(3.5), Int(x), Fix(x), Abs(x), Round(x, 0) FROM Namen WHERE Nr = 8",
          {"-2.5|12|-2,5|2.5|1.2346|2|4|-3|-2|2.5|-2"}},
         {"Datumsfunktionen", "SELECT Year(Belegdatum), Month(Belegdatum), Day(Belegdatum), DateSerial(2024, 13, 1), DateAdd('m', 1, #1/31/2024#), DateDiff('d', #1/1/2024#, Belegdatum), IsDate(Belegdatum), IsDate('x') FROM Journal WHERE LfdNr = 1",
