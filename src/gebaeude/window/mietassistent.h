@@ -65,7 +65,6 @@ private:
     QPushButton* Command1[4] = {};
     QTableWidget* TDBGrid1 = nullptr;
     QLabel* m_titel = nullptr;
-    QLabel* m_fuss = nullptr;
 };
 
 } // namespace gebaeude
