@@ -259,7 +259,6 @@ void MietAssistent::gridFuellen()
 {
     m_fuellen = true;
     TDBGrid1->setRowCount(int(m_zeilen.size()));
-    vb::Currency alt, akt, neu;
     for (int z = 0; z < m_zeilen.size(); ++z) {
         const ErhoehungsZeile& r = m_zeilen[z];
         const QStringList texte{r.Suchname, r.AltZeit.toString(kDatum), geldText(r.AltWert), prozentText(r.AltErhoehung),
@@ -271,16 +270,24 @@ void MietAssistent::gridFuellen()
             if (texte[s].contains(QLatin1Char('-'))) item->setForeground(QColor(255, 0, 0));
             TDBGrid1->setItem(z, s, item);
         }
+    }
+    summenSetzen();
+    zeilenFarben();
+    if (!m_zeilen.isEmpty()) TDBGrid1->setCurrentCell(0, 7);
+    m_fuellen = false;
+}
+
+// The footer sums the old, current and new amounts; a sum of 0 leaves its footer blank.
+void MietAssistent::summenSetzen()
+{
+    vb::Currency alt, akt, neu;
+    for (const ErhoehungsZeile& r : std::as_const(m_zeilen)) {
         alt += r.AltWert;
         akt += r.AktWert;
         neu += r.NeuWert;
     }
-    // A sum of 0 leaves its footer blank.
     static_cast<DetailTabelle*>(TDBGrid1)->setFussTexte(
         {QString(), QString(), geldText(alt), QString(), QString(), geldText(akt), QString(), geldText(neu)}, {2, 5, 7});
-    zeilenFarben();
-    if (!m_zeilen.isEmpty()) TDBGrid1->setCurrentCell(0, 7);
-    m_fuellen = false;
 }
 
 void MietAssistent::zeilenFarben()
@@ -305,6 +312,8 @@ void MietAssistent::neuWertGeaendert(int zeile, int spalte)
         m_zeilen[zeile].AktErhoehung = AktErhoehung(m_zeilen[zeile]);
         TDBGrid1->item(zeile, 6)->setText(prozentText(m_zeilen[zeile].AktErhoehung));
         TDBGrid1->item(zeile, 7)->setText(geldText(m_zeilen[zeile].NeuWert));
+        // The sum under the new amounts keeps to the amounts above it.
+        summenSetzen();
     }
     m_fuellen = false;
 }

@@ -37,6 +37,7 @@ protected:
 private:
     void WertuebersichtBerechnen();
     void BetragsfeldBeschriften(bool ohneNeuberechnung);
+    void summenSetzen();
     void gridFuellen();
     void zeilenFarben();
     void neuWertGeaendert(int zeile, int spalte);

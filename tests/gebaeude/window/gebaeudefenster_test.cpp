@@ -437,6 +437,12 @@ TEST_F(GebaeudeFensterTest, IncreaseAssistantWritesAnAmountForTheBuilding)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(zelle(grid, 1, 7), QStringLiteral("530,00"));
+        // The grid's footer row sums the old, the current and the new amounts under their columns.
+        auto* tabelle = static_cast<gebaeude::DetailTabelle*>(grid);
+        EXPECT_TRUE(tabelle->fusszeile());
+        EXPECT_TRUE(tabelle->fussleiste()->isVisible());
+        EXPECT_EQ(tabelle->fussTexte().value(7), QStringLiteral("1.070,00"));
+        EXPECT_TRUE(tabelle->fussTexte().value(6).isEmpty());
         tippen(d->findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_0")), QStringLiteral("01.08.2026"));
         antworten->antworten = {ui::vbYes};
         klicken(d->findChild<QPushButton*>(QStringLiteral("Command1_1")));
