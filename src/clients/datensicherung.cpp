@@ -190,7 +190,9 @@ void RuecksicherungsResteEntfernen(const QString& datenVerzeichnis)
     const QDir d(datenVerzeichnis);
     // While a restore is recorded, its files wait for their place.
     if (QFileInfo::exists(d.filePath(RuecksicherungsProtokollName()))) return;
-    for (const QString& n : d.entryList({QStringLiteral("TORV*.MDB.NEU*"), QStringLiteral("TORV*.MDB.ALT*")}, QDir::Files | QDir::Hidden))
+    // Kept files (".ALT") stay: after a restore that could not put them back, the user was told
+    // they hold the former state.
+    for (const QString& n : d.entryList({QStringLiteral("TORV*.MDB.NEU*")}, QDir::Files | QDir::Hidden))
         if (seitEinemTagUnveraendert(d.filePath(n))) QFile::remove(d.filePath(n));
 }
 
@@ -375,7 +377,8 @@ bool RuecksicherungFrei(const QString& datenVerzeichnis, const Ruecksicherungspl
 std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const Ruecksicherungsplan& plan,
                                                     const QString& datenVerzeichnis, const QString& iniDatei)
 {
-    if (!RuecksicherungFrei(datenVerzeichnis, plan)) return std::nullopt;
+    // Nor while a restore of the folder runs or waits to be finished elsewhere.
+    if (!DatenordnerFrei(datenVerzeichnis) || !RuecksicherungFrei(datenVerzeichnis, plan)) return std::nullopt;
 
     RuecksicherungsResteEntfernen(datenVerzeichnis);
     // Everything unpacked beside its place before anything is replaced.

@@ -77,6 +77,6 @@ extern void (*RuecksicherungHaken)(const QString& ziel);
 // computer by a run that no longer holds them, or not written for a day. Never those of a run
 // going on at another workstation.
 void SicherungsResteEntfernen(const QString& ordner);
-// The unpacked and kept client files of restores cut short before they were recorded, once not
-// written for a day; nothing while a restore of the folder is recorded.
+// The unpacked client files of restores cut short before they were recorded, once not written
+// for a day; nothing while a restore of the folder is recorded.
 void RuecksicherungsResteEntfernen(const QString& datenVerzeichnis);
