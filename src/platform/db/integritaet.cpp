@@ -31,6 +31,9 @@ void ganzPruefen(const QString& datei, const QString& name)
         // The program's own connection: the indexes are sorted by its collation, which a bare
         // connection lacks, and the check would fail on every sound file.
         con = detail::programmVerbindung(datei, SQLITE_OPEN_READONLY);
+        // The check looks up every row in each of its indexes: pages read through a map and a
+        // large cache instead of one read each time.
+        sqlite3_exec(con, "PRAGMA mmap_size = 1073741824; PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
         rc = sqlite3_prepare_v2(con, "PRAGMA integrity_check(1)", -1, &st, nullptr);
         if (rc == SQLITE_OK) {
