@@ -31,7 +31,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <iostream>
 
 #include "fensterliste.h"
 #include "mainwindow/mdiform1.h"
@@ -93,6 +92,15 @@ QStringList werkzeugZustand(QWidget* fenster)
     QStringList r;
     for (QAction* a : fenster->findChildren<QAction*>())
         if (!a->objectName().isEmpty() && a->isVisible()) r << a->objectName() + (a->isEnabled() ? u'+' : u'-');
+    return r;
+}
+
+// Where the window's parts stand: a tool that only rearranges them (a chart zoomed) shows so.
+QList<QRect> anordnung(QWidget* fenster)
+{
+    QList<QRect> r;
+    for (QWidget* w : fenster->findChildren<QWidget*>())
+        if (w->isVisible()) r << QRect(w->mapTo(fenster, QPoint(0, 0)), w->size());
     return r;
 }
 
@@ -160,6 +168,17 @@ Wirkung druecken(MDIForm1& f, QWidget* fenster, const QKeySequence& taste, QActi
     Wirkung r;
     QMetaObject::Connection c;
     if (werkzeug) c = QObject::connect(werkzeug, &QAction::triggered, [&] { r.ausgeloest = true; });
+    // Back in the window as the user is after a dialog closed: where the window system gives the
+    // focus back to nothing, the window's first field takes it.
+    if (QWidget* fokus = QApplication::focusWidget(); !fokus || !fenster->isAncestorOf(fokus)) {
+        f.activateWindow();
+        for (QWidget* w : fenster->findChildren<QWidget*>())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractButton*>(w)) {
+                w->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        QTest::qWait(20);
+    }
     r.dialog = mitWaechter([&] {
         QWidget* fokus = QApplication::focusWidget();
         QWidget* ziel = fokus && fenster->isAncestorOf(fokus) ? fokus : fenster;
@@ -195,16 +214,22 @@ bool tastenPruefen(MDIForm1& f, ui::ScriptedResponder& antworten, QWidget* fenst
             QMdiSubWindow* aktivVorher = mdi->activeSubWindow();
             QWidget* fokusVorher = QApplication::focusWidget();
             const qsizetype meldungen = antworten.texte().size();
+            const QList<QRect> teile = anordnung(fenster);
             const Wirkung w = druecken(f, fenster, taste, werkzeug);
             if (w.menue) fehler << was + QStringLiteral(": ein Menü des Hauptfensters geht auf");
-            if (!werkzeug && !felder.contains(QApplication::focusWidget()))
+            const auto imFeld = [&felder](QWidget* fokus) {
+                for (QWidget* feld : felder)
+                    if (fokus && (feld == fokus || feld->isAncestorOf(fokus))) return true;
+                return false;
+            };
+            if (!werkzeug && !imFeld(QApplication::focusWidget()))
                 fehler << was + QStringLiteral(": das Feld bekommt den Fokus nicht");
             const bool anders = int(mdi->subWindowList().size()) != fensterVorher || mdi->activeSubWindow() != aktivVorher
                                 || werkzeugZustand(fenster) != zustand;
             // Whatever the tool does, the user sees it: its action ran, a dialog or a message came,
             // the window changed its tools or the focus, or another window opened.
             const bool gelaufen = w.ausgeloest || w.dialog || anders || antworten.texte().size() != meldungen
-                                  || QApplication::focusWidget() != fokusVorher;
+                                  || QApplication::focusWidget() != fokusVorher || anordnung(fenster) != teile;
             if (werkzeug && (!gelaufen || felderZurTaste(fenster, taste).contains(QApplication::focusWidget())))
                 fehler << was + QStringLiteral(": das Werkzeug läuft nicht");
             if (anders) {
@@ -232,7 +257,6 @@ TEST_F(Tastenschau, WerkzeugeUndFelderBekommenIhreTastenNichtDasMenue)
     int fenster = 0;
     for (const fensterliste::Fenster& e : fensterliste::alle()) {
         SCOPED_TRACE(e.name.toStdString());
-        std::cout << "  " << e.name.toStdString() << std::endl;
         // Browse mode, then an entry opened by "Neu" where the window has it.
         for (const bool eingabe : {false, true}) {
             int weiter = 0;
@@ -322,6 +346,8 @@ TEST_F(Tastenschau, JedeEingabeHatRaumUndDasJournalDieObereHaelfte)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         QStringList fehler;
         for (const fensterliste::Fenster& e : fensterliste::alle()) {
+            // The windows the menus open; those opened from them are reached at the sweep's size.
+            if (!e.werkzeug.isEmpty() || e.weg) continue;
             const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, e, {}).fenster;
             if (sw && sw->widget()) {
                 QTest::qWait(e.name == u"BuchenBearbeiten" ? 400 : 40);

@@ -44,13 +44,23 @@ std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste, QWid
     for (QLabel* l : fenster->findChildren<QLabel*>()) {
         QWidget* feld = l->buddy();
         if (!feld || !l->isVisible() || QKeySequence::mnemonic(l->text()) != gedrueckt) continue;
-        if (feld->isEnabled() && feld->isVisible() && feld->focusPolicy() != Qt::NoFocus) felder << feld;
+        if (feld->isEnabled() && feld->isVisible()) felder << feld;
         else gesperrt = true;
     }
     if (!felder.isEmpty()) {
-        const int jetzt = felder.indexOf(QApplication::focusWidget());
-        QPointer<QWidget> feld = felder.at((jetzt + 1) % felder.size());
-        return [feld] {
+        QWidget* fokus = QApplication::focusWidget();
+        int jetzt = -1;
+        for (int i = 0; i < felder.size(); ++i)
+            if (fokus && (felder[i] == fokus || felder[i]->isAncestorOf(fokus))) jetzt = i;
+        QWidget* ziel = felder.at((jetzt + 1) % felder.size());
+        // A field made of parts takes the focus in its first part that can have it.
+        if (!ziel->focusProxy() && ziel->focusPolicy() == Qt::NoFocus)
+            for (QWidget* teil : ziel->findChildren<QWidget*>())
+                if (teil->isVisible() && teil->isEnabled() && teil->focusPolicy() != Qt::NoFocus) {
+                    ziel = teil;
+                    break;
+                }
+        return [feld = QPointer<QWidget>(ziel)] {
             if (feld) feld->setFocus(Qt::ShortcutFocusReason);
         };
     }
@@ -92,7 +102,6 @@ bool Fenstertasten::eventFilter(QObject* o, QEvent* e)
         const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         const QKeyCombination taste(mod, Qt::Key(t));
         QWidget* fenster = m_aktiv ? m_aktiv() : nullptr;
-        if (!fenster || !fenster->isAncestorOf(QApplication::focusWidget())) return false;
         m_tun = fensterTaste(fenster, taste, m_haupt->menuWidget());
         if (!m_tun) return false;
         m_taste = taste;
