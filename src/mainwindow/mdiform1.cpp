@@ -8,6 +8,7 @@
 #include "platform/toolbar/anpassen.h"
 #include "platform/toolbar/dateien.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/fenstertasten.h"
 #include "platform/vb/fehler.h"
 
 #include <QApplication>
@@ -108,6 +109,11 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::WindowShortcut);
     connect(f1, &QShortcut::activated, this, [this] { HtmlHilfe(1, 0); });
+
+    new ui::Fenstertasten(this, [this]() -> QWidget* {
+        const QMdiSubWindow* sw = m_mdi->activeSubWindow();
+        return sw ? sw->widget() : nullptr;
+    });
 
     ui::setStatusSink([this](const QString& t) { setHilfe(t); });
     MDIForm_Load();

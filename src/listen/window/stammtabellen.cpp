@@ -31,6 +31,7 @@
 #include "posting/opabfragen.h"
 #include "listen/selektion.h"
 #include "openitems/window/opbrieftext.h"
+#include "platform/toolbar/activebar.h"
 #include "platform/db/dao.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/fehler.h"
@@ -585,6 +586,12 @@ void StammTabellen::symbolleisteAufbauen()
         auto* a = ActiveBar21->addAction(caption);
         a->setObjectName(name);
         a->setToolTip(f.value(3));
+        // The fifth field: the tool's keys, several separated by ",".
+        QList<QKeySequence> tasten;
+        for (const QString& k : f.value(4).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (const QKeySequence s = toolbar::kuerzelLesen(k); !s.isEmpty()) tasten << s;
+        a->setShortcuts(tasten);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         if (const QIcon icon = GrafikSymbol((f.value(2).isEmpty() ? name : f.value(2)) + QStringLiteral("16.ico")); !icon.isNull())
             a->setIcon(icon);
         connect(a, &QAction::triggered, this, [this, name] { befehl(name); });

@@ -59,6 +59,12 @@ void Column::setWidth(double twips)
     if (m_grid) {
         m_grid->m_markierungSync = true;
         m_grid->m_kopf->resizeSection(m_index, twipsZuPixelX(m_breiteTwips));
+        // The column widened to the right edge keeps the width as its own and reaches the edge
+        // again, its heading and filter cell with its body.
+        if (m_grid->m_extendRight && m_index == m_grid->rechteSpalte()) {
+            m_grid->m_kopf->setStretchLastSection(false);
+            m_grid->m_kopf->setStretchLastSection(true);
+        }
         m_grid->m_markierungSync = false;
     }
 }
@@ -462,6 +468,8 @@ void FilterKopf::resizeEvent(QResizeEvent* e)
 }
 bool FilterKopf::viewportEvent(QEvent* e)
 {
+    // The stretched last section may grow without a resize signal: the cells follow when painted.
+    if (e->type() == QEvent::Paint) felderAnordnen();
     if (e->type() == QEvent::ToolTip && m_g->CellTips != 0) {
         auto* he = static_cast<QHelpEvent*>(e);
         int col = logicalIndexAt(he->pos());

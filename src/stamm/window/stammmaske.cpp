@@ -1742,7 +1742,8 @@ void StammMaske::bankleitzahlWaehlen(QLineEdit* blz)
 
 QString StammMaske::werkzeugZurTaste(const QKeyEvent* k) const
 {
-    return toolbar::werkzeugZurTaste(band(), k);
+    // A hidden or disabled tool has no key: while an entry is open the fields' access keys act.
+    return toolbar::werkzeugZurTaste(band(), k, true);
 }
 
 // Keys the window takes before any shortcut: the tools' own and those of its key map.
