@@ -110,12 +110,14 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
     connect(f1, &QShortcut::activated, this, [this] { HtmlHilfe(1, 0); });
 
     ui::setStatusSink([this](const QString& t) { setHilfe(t); });
+    ui::setStatusQuelle([this] { return Hilfe(); });
     MDIForm_Load();
 }
 
 MDIForm1::~MDIForm1()
 {
     ui::setStatusSink({});
+    ui::setStatusQuelle({});
     if (g_haupt == this) g_haupt = nullptr;
 }
 
