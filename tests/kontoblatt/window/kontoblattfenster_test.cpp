@@ -629,6 +629,15 @@ TEST_F(KontoblattGrid, FooterSumsStayUnderTheirColumns)
     ASSERT_FALSE(spalte(*erstes, "Sollbetrag")->FooterText().isEmpty());
     ASSERT_FALSE(spalte(*erstes, "Habenbetrag")->FooterText().isEmpty());
     summenUnterIhrenSpalten(*erstes);
+    // Another account with more bookings than the grid shows: the scroll bar takes its room from
+    // the balance and the text, without the window changing its size.
+    QTest::mouseClick(erstes->TDBGrid1->ansicht()->viewport(), Qt::LeftButton, {},
+                      erstes->TDBGrid1->ansicht()->visualRect(erstes->TDBGrid1->ansicht()->currentIndex()).center());
+    for (int i = 0; i < 5 && erstes->kontoNr() != "1200"; ++i) QTest::keyClick(erstes->TDBGrid1->ansicht(), Qt::Key_Up);
+    ASSERT_EQ(erstes->kontoNr(), "1200");
+    summenUnterIhrenSpalten(*erstes);
+    for (int i = 0; i < 5 && erstes->kontoNr() != "1250"; ++i) QTest::keyClick(erstes->TDBGrid1->ansicht(), Qt::Key_Down);
+    summenUnterIhrenSpalten(*erstes);
     for (int breite : {760, 1100, 700}) {
         SCOPED_TRACE(breite);
         erstes->resize(breite, 760);
