@@ -3,6 +3,7 @@
 
 #include "core/belegkreislauf.h"
 #include "core/fensterhilfen.h"
+#include "core/window/fensterhilfen.h"
 #include "core/heute.h"
 #include "core/window/grafik.h"
 #include "core/window/eingabefelder.h"
@@ -870,6 +871,9 @@ void StammTabellen::keyPressEvent(QKeyEvent* e)
         return;
     case Qt::Key_F5:
         f5Suche();
+        return;
+    case Qt::Key_F11:
+        NaechstesFensterAktivieren(this);
         return;
     case Qt::Key_R:
         if (e->modifiers() & Qt::ControlModifier) {

@@ -861,12 +861,11 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
     connect(m_kopf, &QHeaderView::sectionResized, this, [this](int logisch, int alt, int neu) {
         Column* c = spalte(logisch);
         if (!c) return;
+        // The footers stand under their columns, whoever changed the width.
+        m_fuss->update();
         if (m_markierungSync) return;
         // Widened to the right edge: the column keeps its own width, which is what a layout stores.
-        if (!m_benutzerZieht && m_extendRight && logisch == rechteSpalte()) {
-            m_fuss->update();
-            return;
-        }
+        if (!m_benutzerZieht && m_extendRight && logisch == rechteSpalte()) return;
         // Only the user's resize is an event: the grid's own (spring, fitting) is none.
         if (m_benutzerZieht) {
             setProperty("breitenFolgen", false);
@@ -880,7 +879,6 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
             }
         }
         c->m_breiteTwips = pixelZuTwipsX(neu);
-        m_fuss->update();
     });
 }
 
