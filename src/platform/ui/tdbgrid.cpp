@@ -837,6 +837,8 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
     connect(m_kopf, &QHeaderView::sectionClicked, this, [this](int logisch) {
         if (m_kopf->filterHoehe() == 0 || m_kopf->mapFromGlobal(QCursor::pos()).y() <= m_kopf->kopfHoehe())
             emit HeadClick(logisch);
+        // The header flips its own mark on a click; the mark shows the column the owner sorted by.
+        sortAnzeigeSetzen();
     });
     connect(m_kopf, &QHeaderView::sectionMoved, this, [this](int logisch, int alt, int neu) {
         if (m_markierungSync) return;

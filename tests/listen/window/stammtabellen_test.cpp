@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QSet>
 #include <QSpinBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <iostream>
@@ -715,4 +717,69 @@ TEST_F(Auswertungsfenster, TheSecondBoxTurnsTheFlatListAndTheInvoiceBookIntoThei
     EXPECT_EQ(buch->modus().Titel, QStringLiteral("OP-RechnungsbuchGruppiert1"));
     EXPECT_GT(buch->zeilenAnzahl(), 0);
     EXPECT_FALSE(buch->tool(QStringLiteral("Belegdruck"))->isEnabled());
+}
+
+// The printout runs through the array as the grid shows it: the order the heading's mark shows is
+// the printed order, when the list opens with a sort the user chose last time and after a click
+// on another heading.
+TEST_F(Auswertungsfenster, OpenItemBalancesPrintInTheOrderTheHeadingShows)
+{
+    drucktest::Druckausgabe ausgabe;
+    drucktest::Druckdialog dialog;
+    auto kopfKlicken = [](StammTabellen* f, int spalte) {
+        QHeaderView* k = f->TDBGrid2->kopf();
+        QTest::qWait(QApplication::doubleClickInterval() + 20);   // two clicks, not a double click
+        QTest::mouseClick(k->viewport(), Qt::LeftButton, {},
+                          QPoint(k->sectionViewportPosition(spalte) + k->sectionSize(spalte) / 2, 4));
+    };
+    auto gezeigt = [](StammTabellen* f) {
+        QStringList r;
+        const QAbstractItemModel* m = f->TDBGrid2->ansicht()->model();
+        for (int z = 0; z < m->rowCount(); ++z) r << m->index(z, 0).data().toString();
+        return r;
+    };
+    auto gedruckt = [&](StammTabellen* f) {
+        klicken(f, QStringLiteral("Drucken"));
+        QStringList r;
+        static const QRegularExpression zeile(QStringLiteral("^\\s+(\\d{5})\\s"));
+        for (const QString& z : ausgabe.text().split(QLatin1Char('\n')))
+            if (const auto m = zeile.match(z); m.hasMatch()) r << m.captured(1);
+        return r;
+    };
+    // The mark and the rows: the rows ordered by the marked column in the marked direction.
+    auto markePruefen = [&](StammTabellen* f, int spalte, Qt::SortOrder richtung) {
+        QHeaderView* k = f->TDBGrid2->kopf();
+        ASSERT_TRUE(k->isSortIndicatorShown());
+        EXPECT_EQ(k->sortIndicatorSection(), spalte);
+        EXPECT_EQ(k->sortIndicatorOrder(), richtung);
+        const QAbstractItemModel* m = f->TDBGrid2->ansicht()->model();
+        QStringList werte;
+        for (int z = 0; z < m->rowCount(); ++z) werte << m->index(z, spalte).data().toString();
+        QStringList sortiert = werte;
+        std::sort(sortiert.begin(), sortiert.end(), [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+        if (richtung == Qt::DescendingOrder) std::reverse(sortiert.begin(), sortiert.end());
+        EXPECT_EQ(werte, sortiert);
+        EXPECT_EQ(gedruckt(f), gezeigt(f));
+    };
+
+    StammTabellen* f = oeffnen(1104);
+    ASSERT_GT(f->auswertung().zeilen.size(), 2);
+    markePruefen(f, 0, Qt::AscendingOrder);
+    kopfKlicken(f, 1);   // "Suchname"
+    markePruefen(f, 1, Qt::AscendingOrder);
+    kopfKlicken(f, 3);   // "Vorsaldo" does not sort: neither the rows nor the mark move
+    markePruefen(f, 1, Qt::AscendingOrder);
+    f->close();
+
+    // Opened again, the list takes the sort chosen last.
+    f = oeffnen(1104);
+    markePruefen(f, 1, Qt::AscendingOrder);
+    kopfKlicken(f, 1);
+    markePruefen(f, 1, Qt::DescendingOrder);
+    kopfKlicken(f, 0);   // "OPKontoNr", in the direction in force
+    markePruefen(f, 0, Qt::DescendingOrder);
+    kopfKlicken(f, 0);
+    markePruefen(f, 0, Qt::AscendingOrder);
+    klicken(f, QStringLiteral("Drucken"));
+    EXPECT_TRUE(gleichGoldenerDatei(ausgabe.text(), kListenErwartet + QStringLiteral("opsalden.txt")));
 }
