@@ -228,6 +228,29 @@ TEST_F(Listenfenster, JournalNarrowsByBuildingPeriodAndDocumentRange)
     EXPECT_EQ(f->zeilenAnzahl(), 0);
 }
 
+// A range typed without blanks is a range; an open end or a lone hyphen as the user means it.
+TEST_F(Listenfenster, TemplateRangeWithoutBlanks)
+{
+    ui::ScriptedScope antworten;
+    StammTabellen* f = oeffnen(402);
+    auto nummern = [&] {
+        QList<int> r;
+        db::Recordset rs = f->liste();
+        if (!(rs.Bof() && rs.Eof()))
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) r << rs.Fields(QStringLiteral("Nr")).Value().toInt();
+        return r;
+    };
+    const QList<int> alle = nummern();
+    ASSERT_GT(alle.size(), 4);
+    tippen(f->NrVonBis, QStringLiteral("1-3"));
+    EXPECT_EQ(nummern(), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(f->TDBGrid1->ansicht()->model()->rowCount(), 3);
+    f->NrVonBis->clear();
+    tippen(f->NrVonBis, QStringLiteral(" - "));
+    EXPECT_EQ(nummern(), alle);
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST_F(Listenfenster, AnEmptyListLeavesOnlySearchAndClose)
 {
     StammTabellen* f = oeffnen(401);
@@ -343,6 +366,66 @@ TEST_F(Listenfenster, RenumberingGivesTheMarkedBookingsTheNumbersFromTheStart)
     // Either marking tool clears the marks while there are any.
     klicken(f, QStringLiteral("Markieren ein"));
     EXPECT_EQ(f->TDBGrid1->SelBookmarks().Count(), 0);
+}
+
+// A click on a row's record selector marks it; the marks are taken in the order they were made.
+void randKlicken(ui::TDBGrid* g, int zeile)
+{
+    QHeaderView* rand = g->ansicht()->verticalHeader();
+    ASSERT_TRUE(rand->isVisible());
+    QTest::mouseClick(rand->viewport(), Qt::LeftButton, {},
+                      QPoint(rand->width() / 2, rand->sectionViewportPosition(zeile) + rand->sectionSize(zeile) / 2));
+}
+
+int zeileMit(ui::TDBGrid* g, const QString& feld, const QString& text)
+{
+    const ui::Column* c = g->Columns().Item(feld);
+    const QAbstractItemModel* m = g->ansicht()->model();
+    for (int z = 0; c && z < m->rowCount(); ++z)
+        if (m->index(z, c->ColIndex()).data().toString() == text) return z;
+    return -1;
+}
+
+TEST_F(Listenfenster, RenumberingTakesTheMarksInTheOrderTheyWereMadeAndShowsTheNewNumbers)
+{
+    ui::ScriptedScope antworten;
+    StammTabellen* f = oeffnen(801);
+    ui::TDBGrid* g = f->TDBGrid1;
+    const int fuenf = zeileMit(g, QStringLiteral("LfdNr"), QStringLiteral("5")), zwei = zeileMit(g, QStringLiteral("LfdNr"), QStringLiteral("2"));
+    ASSERT_GE(fuenf, 0);
+    ASSERT_GE(zwei, 0);
+    randKlicken(g, fuenf);
+    randKlicken(g, zwei);
+    ASSERT_EQ(g->SelBookmarks().Count(), 2);
+
+    f->StartbelegNr->clear();
+    tippen(f->StartbelegNr, QStringLiteral("20-00098"));
+    antworten->antworten = {ui::vbYes};
+    klicken(f, QStringLiteral("Hochzählen"));
+    auto beleg = [this](int lfd) {
+        return datenbank().OpenRecordset(QStringLiteral("SELECT Belegnummer FROM Journal WHERE LfdNr = %1").arg(lfd), db::dbOpenSnapshot)
+            .Fields(0).Value().toString();
+    };
+    EXPECT_EQ(beleg(5), QStringLiteral("20-00098"));
+    EXPECT_EQ(beleg(2), QStringLiteral("20-00099"));
+
+    // The grid shows the new numbers, and the two rows stay marked, in their order.
+    const ui::Column* nummer = g->Columns().Item(QStringLiteral("Belegnummer"));
+    ASSERT_TRUE(nummer);
+    EXPECT_EQ(nummer->CellText(g->SelBookmarks().Item(0)), QStringLiteral("20-00098"));
+    EXPECT_EQ(nummer->CellText(g->SelBookmarks().Item(1)), QStringLiteral("20-00099"));
+    ASSERT_EQ(g->SelBookmarks().Count(), 2);
+    const ui::Column* lfd = g->Columns().Item(QStringLiteral("LfdNr"));
+    EXPECT_EQ(lfd->CellValue(g->SelBookmarks().Item(0)).toInt(), 5);
+    EXPECT_EQ(lfd->CellValue(g->SelBookmarks().Item(1)).toInt(), 2);
+    const QAbstractItemModel* m = g->ansicht()->model();
+    QStringList gezeigt;
+    for (int z = 0; z < m->rowCount(); ++z) gezeigt << m->index(z, nummer->ColIndex()).data().toString();
+    EXPECT_TRUE(gezeigt.contains(QStringLiteral("20-00098")) && gezeigt.contains(QStringLiteral("20-00099"))) << gezeigt.join(' ').toStdString();
+    QItemSelectionModel* auswahl = g->ansicht()->selectionModel();
+    EXPECT_TRUE(auswahl->isRowSelected(zeileMit(g, QStringLiteral("LfdNr"), QStringLiteral("5")), QModelIndex()));
+    EXPECT_TRUE(auswahl->isRowSelected(zeileMit(g, QStringLiteral("LfdNr"), QStringLiteral("2")), QModelIndex()));
+    EXPECT_EQ(f->StartbelegNr->text(), QStringLiteral("20-00100"));
 }
 
 TEST_F(Listenfenster, DunningRaisesLevelsOnlyAfterLettersWentOut)
@@ -782,4 +865,37 @@ TEST_F(Auswertungsfenster, OpenItemBalancesPrintInTheOrderTheHeadingShows)
     markePruefen(f, 0, Qt::AscendingOrder);
     klicken(f, QStringLiteral("Drucken"));
     EXPECT_TRUE(gleichGoldenerDatei(ausgabe.text(), kListenErwartet + QStringLiteral("opsalden.txt")));
+}
+
+// The preview of the standing bookings: no heading sorts or shows a sort mark, and the marked rows
+// are posted in the order they were marked.
+TEST_F(Auswertungsfenster, StandingBookingsArePostedInTheOrderTheyWereMarked)
+{
+    ui::ScriptedScope antworten;
+    StammTabellen* f = oeffnen(802);
+    ui::TDBGrid* g = f->TDBGrid2;
+    ASSERT_EQ(f->auswertung().zeilen.size(), 3);
+    f->StartbelegNr->clear();
+    tippen(f->StartbelegNr, QStringLiteral("D-0098"));
+    QHeaderView* k = g->kopf();
+    EXPECT_FALSE(k->isSortIndicatorShown());
+    const QString erste = g->ansicht()->model()->index(0, 0).data().toString();
+    QTest::mouseClick(k->viewport(), Qt::LeftButton, {}, QPoint(k->sectionViewportPosition(0) + k->sectionSize(0) / 2, 4));
+    EXPECT_FALSE(k->isSortIndicatorShown());
+    EXPECT_EQ(g->ansicht()->model()->index(0, 0).data().toString(), erste);
+
+    const int dezember = zeileMit(g, QStringLiteral("Datum"), QStringLiteral("28.12.2026"));
+    const int oktober = zeileMit(g, QStringLiteral("Datum"), QStringLiteral("28.10.2026"));
+    ASSERT_GE(dezember, 0);
+    ASSERT_GE(oktober, 0);
+    randKlicken(g, dezember);
+    randKlicken(g, oktober);
+    ASSERT_EQ(g->SelBookmarks().Count(), 2);
+    antworten->antworten = {ui::vbYes, ui::vbOK};
+    klicken(f, QStringLiteral("Buchen"));
+    db::Recordset rs = datenbank().OpenRecordset(
+        QStringLiteral("SELECT Belegdatum FROM Journal WHERE Buchungsart = 'DA' AND Belegnummer LIKE 'D-*' ORDER BY LfdNr"), db::dbOpenSnapshot);
+    QList<QDate> gebucht;
+    for (; !rs.Eof(); rs.MoveNext()) gebucht << rs.Fields(0).Value().toDate();
+    EXPECT_EQ(gebucht, (QList<QDate>{QDate(2026, 12, 28), QDate(2026, 10, 28)}));
 }
