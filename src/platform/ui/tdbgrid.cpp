@@ -975,7 +975,9 @@ void TDBGrid::ReBind()
     if (m_modell->rowCount() > 0) {
         int col = 0;
         while (col < spaltenAnzahl() - 1 && !spalte(col)->Visible()) ++col;
-        m_ansicht->setCurrentIndex(m_modell->index(0, col));
+        // Where rows are marked one by one, reaching a row marks nothing.
+        if (m_multi == 1) m_ansicht->selectionModel()->setCurrentIndex(m_modell->index(0, col), QItemSelectionModel::NoUpdate);
+        else m_ansicht->setCurrentIndex(m_modell->index(0, col));
     }
 }
 

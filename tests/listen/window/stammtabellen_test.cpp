@@ -373,6 +373,7 @@ void randKlicken(ui::TDBGrid* g, int zeile)
 {
     QHeaderView* rand = g->ansicht()->verticalHeader();
     ASSERT_TRUE(rand->isVisible());
+    QTest::qWait(QApplication::doubleClickInterval() + 20);   // two clicks, not a double click
     QTest::mouseClick(rand->viewport(), Qt::LeftButton, {},
                       QPoint(rand->width() / 2, rand->sectionViewportPosition(zeile) + rand->sectionSize(zeile) / 2));
 }
@@ -637,7 +638,7 @@ TEST_F(Auswertungsfenster, DueStandingBookingsArePostedFromThePreview)
     }
 
     klicken(f, QStringLiteral("Buchen"));
-    ASSERT_EQ(antworten->texte().size(), 1);
+    ASSERT_EQ(antworten->texte().size(), 1) << antworten->texte().join(" | ").toStdString();
     EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Es sind noch keine Datensätze zum Buchen markiert!")));
 
     klicken(f, QStringLiteral("Markieren ein"));
