@@ -408,7 +408,8 @@ std::vector<TDBNumber::Schreibweise> TDBNumber::schreibweisen() const
     }
     const QString t = QRegularExpression::escape(QString(Separator));
     const QString d = QRegularExpression::escape(QString(DecimalPoint));
-    QString zahl = tausender ? QStringLiteral("(?:\\d{1,3}(?:%1\\d{3})+|\\d+)").arg(t) : QStringLiteral("\\d+");
+    // The thousands mark counts between any digits: "12.50" is shown as 1.250,00 when it is left.
+    QString zahl = tausender ? QStringLiteral("\\d+(?:%1\\d+)*").arg(t) : QStringLiteral("\\d+");
     if (dezimal) zahl = QStringLiteral("(?:%1(?:%2\\d*)?|%2\\d+)").arg(zahl, d);
     auto muster = [&](const QString& vorn, bool vorzeichen, const QString& hinten) {
         QString m = QStringLiteral("^\\s*") + QRegularExpression::escape(vorn.trimmed()) + QStringLiteral("\\s*");
