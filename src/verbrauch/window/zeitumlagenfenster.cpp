@@ -66,9 +66,9 @@ void ZeitUmlagen::aufbauen()
     TDBGrid2->setSelectionBehavior(QAbstractItemView::SelectItems);
     TDBGrid2->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(TDBGrid2, &QTableWidget::itemChanged, this, &ZeitUmlagen::zelleGeaendert);
-    // An editor that closes lets a reading of the list wait for it take place.
-    connect(TDBGrid2->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this] { QTimer::singleShot(0, this, [this] { werteNachDemEditor(); }); });
+    // The editor handed over and closed by Enter, Tab or leaving it: the view has let it go, so the
+    // list is read at once, before anything queued can come between.
+    connect(TDBGrid2->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { werteNachDemEditor(); });
     rechts->addWidget(TDBGrid2);
     auto* neu = new QHBoxLayout;
     auto* ab = new QLabel(QStringLiteral("&Ab:"), this);
@@ -247,7 +247,8 @@ void ZeitUmlagen::zelleGeaendert(QTableWidgetItem* item)
     // list shows what is stored.
     if (korrektur) WertKorrigieren(datenbank(), *korrektur);
     // The list is read again once the grid has closed the cell's editor: rows refilled under an
-    // open editor leave the grid closing an editor it no longer has.
+    // open editor leave the grid closing an editor it no longer has. The grid closes it itself
+    // when another cell is chosen; the reading is queued for that.
     m_werteLesen = std::pair<int, long>(item->column(), korrektur ? long(korrektur->Nr) : 0L);
     QTimer::singleShot(0, this, [this] { werteNachDemEditor(); });
 }
