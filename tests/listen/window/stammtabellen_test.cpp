@@ -702,6 +702,10 @@ TEST_F(Auswertungsfenster, TheSecondBoxTurnsTheFlatListAndTheInvoiceBookIntoThei
     EXPECT_TRUE(f->statement().contains(QStringLiteral("ORDER BY Objekt.GebäudeNr ASC, Wohnung.WohnungNr ASC")));
     for (int i = 0; i < 3; ++i) QTest::keyClick(f->Combo1[1], Qt::Key_Down);   // the crosstab of the extra values
     EXPECT_EQ(f->modus().Titel, QStringLiteral("WohnungSonderliste4"));
+    // The values of the free keys in the client's number format, as every other list shows them.
+    const ui::Column* kabel = f->TDBGrid1->Columns().Item(QStringLiteral("Kabelanschlüsse"));
+    ASSERT_TRUE(kabel);
+    EXPECT_EQ(kabel->Text(), QStringLiteral("1,00"));
     EXPECT_FALSE(f->tool(QStringLiteral("Suchen"))->isEnabled());
     EXPECT_FALSE(f->tool(QStringLiteral("Drucken"))->isEnabled());
     QTest::keyClick(f->Combo1[1], Qt::Key_Home);   // back to the plain list
