@@ -1402,7 +1402,7 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
     // Any heading may get the sort marks by a click: the picture before the text and the arrow after it.
     const int marke = 2 * (pfeil + rand);
     const QFontMetrics masse = m_kopf->fontMetrics();
-    std::vector<int> spalten, jetzt, kopf, noetig;
+    std::vector<int> spalten, jetzt, kopf, noetig, ganz;
     for (int v = 0; v < m_kopf->count(); ++v) {
         const int i = m_kopf->logicalIndex(v);
         Column* c = spalte(i);
@@ -1417,6 +1417,7 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
         const bool sortiert = c->HeadingStyle == u"Aufsteigend" || c->HeadingStyle == u"Absteigend";
         kopf.push_back(std::max(eigen, std::min(grenze, ueberschrift + rand + (sortiert ? 2 * pfeil + rand : 0) + 2)));
         noetig.push_back(std::max(kopf.back(), std::min(grenze, std::max(m_ansicht->inhaltsBreite(i), ueberschrift + marke))));
+        ganz.push_back(std::max(noetig.back(), std::max(m_ansicht->inhaltsBreite(i), ueberschrift + marke)));
     }
     if (spalten.empty()) return;
     // The room of the rows, without the scroll bar that more rows than fit will bring.
@@ -1433,11 +1434,14 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
     std::vector<int> neu = noetig;
     // A list whose columns fill more than its room scrolls by design: there every column shows
     // whole. Otherwise the columns widen only as far as the room goes, the headings (with room for
-    // the sort marks) first.
+    // the sort marks) first; a long name gets beyond the limit what the room still has, so that
+    // nothing is cut while the list stands half empty.
     if (summeNoetig > raum && summeJetzt < raum) {
         neu = jetzt;
         const long frei = auffuellen(neu, kopf, long(raum) - summeJetzt);
         auffuellen(neu, noetig, frei);
+    } else if (summeNoetig < raum) {
+        auffuellen(neu, ganz, long(raum) - summeNoetig);
     }
     for (size_t k = 0; k < spalten.size(); ++k)
         if (neu[k] != jetzt[k]) spalte(spalten[k])->setWidth(pixelZuTwipsX(neu[k]));
