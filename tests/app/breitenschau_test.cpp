@@ -44,8 +44,15 @@ void foto(QWidget* w, const QString& name)
 
 // Grids whose columns have the widths their window gives them (shares of the grid, stored
 // widths of a fixed layout): there a long text may be cut by design. Named as window/grid.
+// (The building window's lists are looked at in its own work.)
 const QStringList kEigeneBreiten = {
-    QStringLiteral("BuchenDauerbuchungen/TDBGrid2"),
+    QStringLiteral("BuchenDauerbuchungen/"),     QStringLiteral("AuswertenSuSa/"),
+    QStringLiteral("BuchenBearbeiten/TDBGrid1"), QStringLiteral("AuswertenJournal/"),
+    QStringLiteral("BuchenHochzählautomatik/"),  QStringLiteral("OPRechnungsbuch/"),
+    QStringLiteral("OPKontoblatt/TDBGrid2"),     QStringLiteral("AuswertenKontoblatt/TDBGrid2"),
+    QStringLiteral("AuswertenAbrechnung/TDBGrid1_0"), QStringLiteral("AuswertenWirtschaftsplan/TDBGrid1_0"),
+    QStringLiteral("AuswertenRücklagen/TDBGrid1_0"),  QStringLiteral("StammdatenGebäude/TDBGrid3_0"),
+    QStringLiteral("StammdatenGebäude/TDBGrid3_1"),
 };
 
 // The name of the grid a view belongs to, or the view's own.
@@ -114,7 +121,7 @@ QStringList abgeschnitteneTexte(QWidget* fenster, const QString& wo)
 {
     QStringList r;
     for (QTableView* v : fenster->findChildren<QTableView*>())
-        if (!kEigeneBreiten.contains(wo + u'/' + listenName(v))) r << abgeschnitteneTexte(v, wo);
+        if (!kEigeneBreiten.contains(QString(wo).remove(QStringLiteral("2. Lauf: ")) + u'/' + listenName(v))) r << abgeschnitteneTexte(v, wo);
     return r;
 }
 

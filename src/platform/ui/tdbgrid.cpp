@@ -862,6 +862,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
         // Only the user's resize is an event: the grid's own (spring, fitting) is none.
         if (m_benutzerZieht) {
             setProperty("breitenFolgen", false);
+            m_einpassenBeimWachsen = 0;
             int cancel = 0;
             emit ColResize(logisch, cancel);
             if (cancel) {
@@ -1301,6 +1302,9 @@ void TDBGrid::resizeEvent(QResizeEvent* e)
         gespeicherteBreitenFolgen();
     }
     if (m_federBasis > 0) m_federBasis = e->size().width();
+    // A work window is maximised only after it is shown: what it then gives a fitted list goes to
+    // the names that were cut.
+    if (m_einpassenBeimWachsen > 0 && isVisible() && e->size().width() > e->oldSize().width()) nachInhaltEinpassen(m_einpassenBeimWachsen);
     m_fuss->update();
 }
 
@@ -1420,6 +1424,15 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
         ganz.push_back(std::max(noetig.back(), std::max(m_ansicht->inhaltsBreite(i), ueberschrift + marke)));
     }
     if (spalten.empty()) return;
+    m_einpassenBeimWachsen = grenze;
+    // The rows' view gets its room from the grid's layout only in the next turn of the loop.
+    if (!m_einpassenNachgeholt) {
+        m_einpassenNachgeholt = true;
+        QTimer::singleShot(0, this, [this, grenze] {
+            if (isVisible()) nachInhaltEinpassen(grenze);
+            m_einpassenNachgeholt = false;
+        });
+    }
     // The room of the rows, without the scroll bar that more rows than fit will bring.
     int raum = m_ansicht->viewport()->width();
     const int zeilenHoehe = m_ansicht->verticalHeader()->defaultSectionSize();
