@@ -240,6 +240,7 @@ void BelegungsWechsel::zeilenLaden()
         TDBGrid2->setItem(z, 2, drei);
     }
     TDBGrid2->horizontalHeader()->setStretchLastSection(true);
+    spaltenBreitenSetzen();
     TDBGrid2->blockSignals(alt);
 }
 
@@ -339,8 +340,20 @@ void BelegungsWechsel::zeileLoeschen()
     zeilenLaden();
 }
 
+// "Von" and "Bis" take 0.3 of the list's width each, a value 0.2 (the last column keeps at least
+// that and takes what is left); a person's name keeps the rest.
+void BelegungsWechsel::spaltenBreitenSetzen()
+{
+    const int breite = TDBGrid2->width();
+    if (breite <= 0 || TDBGrid2->columnCount() < 3) return;
+    TDBGrid2->setColumnWidth(0, qRound(0.3 * breite));
+    TDBGrid2->setColumnWidth(1, qRound(0.3 * breite));
+    if (!istPersonenart(m_datenart)) TDBGrid2->setColumnWidth(2, qRound(0.2 * breite));
+}
+
 bool BelegungsWechsel::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == TDBGrid2 && e->type() == QEvent::Resize) spaltenBreitenSetzen();
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     if (o == TDBGrid2) {

@@ -39,6 +39,7 @@ private:
     void adressenLaden();
     bool gewaehltePerson(QVariant& adressNr, QString& text) const;
     void zeilenLaden();
+    void spaltenBreitenSetzen();
     void speichern();
     void zeileGeaendert(int zeile, int spalte);
     void zeileLoeschen();

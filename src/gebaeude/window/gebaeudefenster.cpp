@@ -53,6 +53,7 @@
 #include "gebaeude/uebersicht.h"
 #include "gebaeude/zusatzwerte.h"
 #include "gebaeude/window/belegungswechsel.h"
+#include "gebaeude/window/detailtabelle.h"
 #include "gebaeude/window/mietassistent.h"
 #include "gridkit/clsgrid.h"
 #include "gridkit/datsuche.h"
@@ -109,9 +110,17 @@ QString geld(const std::optional<vb::Currency>& c)
     return c ? vb::Format(QVariant::fromValue(*c), QStringLiteral("#,##0.00")) : QString();
 }
 
-QTableWidget* neuesGrid(QWidget* eltern, const QString& name, const QStringList& spalten)
+// A number in the format "General Number": German decimal comma, no thousands separator.
+QString allgemeineZahl(double d)
 {
-    auto* g = new QTableWidget(eltern);
+    QLocale de(QLocale::German);
+    de.setNumberOptions(QLocale::OmitGroupSeparator);
+    return de.toString(d, 'g', 15);
+}
+
+DetailTabelle* neuesGrid(QWidget* eltern, const QString& name, const QStringList& spalten)
+{
+    auto* g = new DetailTabelle(eltern);
     g->setObjectName(name);
     g->setColumnCount(int(spalten.size()));
     g->setHorizontalHeaderLabels(spalten);
@@ -136,9 +145,9 @@ void zeileSetzen(QTableWidget* g, int z, const QStringList& texte, const QList<i
 // The first column of a wide list stays in view while the others scroll sideways: a second
 // view over the same rows and selection beside the list shows that column (and the row numbers);
 // the list itself hides it.
-QTableView* festeSpalteEinrichten(QTableWidget* g)
+FesteSpalte* festeSpalteEinrichten(QTableWidget* g)
 {
-    auto* fest = new QTableView;
+    auto* fest = new FesteSpalte;
     fest->setObjectName(g->objectName() + QStringLiteral("_fest"));
     fest->setProperty("liste", QVariant::fromValue<QObject*>(g));
     fest->setModel(g->model());
@@ -339,6 +348,7 @@ void Gebaeude::aufbauen()
         m_liste[i]->setAllowUpdate(false);
         m_liste[i]->setMarqueeStyle(3);
         m_liste[i]->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
+        m_liste[i]->installEventFilter(this);
         // Enter moves on (in the filter bar it applies the filter), Esc closes the window.
         connect(m_liste[i], &ui::TDBGrid::KeyDown, this, [this, i](int& taste, int) {
             if (taste == 13 && !m_liste[i]->FilterActive()) {
@@ -389,12 +399,8 @@ void Gebaeude::aufbauen()
         m_uebersicht[k] = neuesGrid(belegung, QStringLiteral("TDBGrid3_%1").arg(k),
                                     {QStringLiteral("Wohnung"), QStringLiteral("Seit"), QString::fromUtf16(rollen[k][0]),
                                      QStringLiteral("Seit"), QString::fromUtf16(rollen[k][1])});
-        m_uebersichtSumme[k] = new QLabel(belegung);
-        m_uebersichtSumme[k]->setObjectName(QStringLiteral("Summe_%1").arg(k));
-        m_uebersichtSumme[k]->setAlignment(Qt::AlignRight);
         bl->addWidget(new QLabel(QString::fromUtf16(rollen[k][0]) + QStringLiteral("-Übersicht"), belegung));
         bl->addWidget(m_uebersicht[k]);
-        bl->addWidget(m_uebersichtSumme[k]);
     }
     C1Tab2[0]->addTab(belegung, QStringLiteral("Belegung"));
     auto* op = new QWidget;
@@ -402,11 +408,8 @@ void Gebaeude::aufbauen()
     m_offenePosten = neuesGrid(op, QStringLiteral("TDBGrid3_20"),
                                {QStringLiteral("OP-KontoNr"), QStringLiteral("Suchname"), QStringLiteral("OP-Nr"), QStringLiteral("Art"),
                                 QStringLiteral("Mahnstufe"), QStringLiteral("Offen")});
-    m_offenePostenSumme = new QLabel(op);
-    m_offenePostenSumme->setAlignment(Qt::AlignRight);
     ol->addWidget(new QLabel(QStringLiteral("Aktuell vorhandene offene Posten"), op));
     ol->addWidget(m_offenePosten);
-    ol->addWidget(m_offenePostenSumme);
     m_opKnopf = new QPushButton(QStringLiteral("Offene Posten bearbeiten (Einbuchen/Ausbuchen)"), op);
     m_opKnopf->setObjectName(QStringLiteral("Command1_20"));
     m_opKnopf->setToolTip(m_opKnopf->text());
@@ -421,7 +424,11 @@ void Gebaeude::aufbauen()
     sv->addLayout(sl, 1);
     m_schluessel = neuesGrid(schluesselSeite, QStringLiteral("TDBGrid3_21"), {QStringLiteral("Wohnung")});
     m_schluessel->horizontalHeader()->setStretchLastSection(false);
-    m_schluesselNamen = festeSpalteEinrichten(m_schluessel);
+    auto* namen = festeSpalteEinrichten(m_schluessel);
+    m_schluesselNamen = namen;
+    // The sums stand in the footer row, "Summe" in the fixed column's footer.
+    static_cast<DetailTabelle*>(m_schluessel)->setFusszeile(true);
+    namen->setFussTexte({QStringLiteral("Summe")});
     m_schluesselNamen->viewport()->installEventFilter(this);
     sl->addWidget(m_schluesselNamen);
     sl->addWidget(m_schluessel, 1);
@@ -704,6 +711,9 @@ void Gebaeude::aufbauen()
     for (int k = 2; k <= 9; ++k)
         if (m_linie[k]) m_linie[k]->setProperty("anteile", istPersonenart(k) ? QVariantList{0.2, 0.2} : QVariantList{0.3, 0.3});
 
+    // The overview lists and the open items sum their amounts in a footer row.
+    for (QTableWidget* g : {m_uebersicht[0], m_uebersicht[1], m_offenePosten}) static_cast<DetailTabelle*>(g)->setFusszeile(true);
+
     // Every detail list has the table pop-up on its right mouse button; the letter lists search
     // as the user types, by the remark or the search name.
     for (QTableWidget* g : findChildren<QTableWidget*>())
@@ -798,13 +808,21 @@ void Gebaeude::listeLaden(int liste, int positionieren)
         LayoutLaden(m_liste[liste], gebaeude ? QStringLiteral("GebäudelisteObjekte") : QStringLiteral("GebäudelisteWohnungen"), z.sortFeld,
                     z.sortRichtung, nichtGeladen);
     QString bedingung;
+    // The rows made or renamed since the user last set the filter or search stay in the list.
+    QString auswahl;
+    if (!gebaeude && !m_wohnungSuche.suchsql.trimmed().isEmpty()) auswahl = u'(' + m_wohnungSuche.suchsql + u')';
+    if (!z.filter.isEmpty()) auswahl += (auswahl.isEmpty() ? QString() : QStringLiteral(" AND ")) + u'(' + z.filter + u')';
+    if (!auswahl.isEmpty() && !z.bleiben.isEmpty()) {
+        QStringList nummern;
+        for (int nr : std::as_const(z.bleiben)) nummern << QString::number(nr);
+        auswahl = QStringLiteral("(%1 OR Nr IN (%2))").arg(auswahl, nummern.join(u','));
+    }
     if (!gebaeude) {
         bedingung = QStringLiteral("(ObjektNr = %1)").arg(m_objektNr);
-        if (!m_wohnungSuche.suchsql.trimmed().isEmpty()) bedingung += QStringLiteral(" AND (") + m_wohnungSuche.suchsql + u')';
-        if (!z.filter.isEmpty()) bedingung += QStringLiteral(" AND (") + z.filter + u')';
+        if (!auswahl.isEmpty()) bedingung += QStringLiteral(" AND ") + auswahl;
         m_wohnungBedingung = bedingung;
-    } else if (!z.filter.isEmpty()) {
-        bedingung = z.filter;
+    } else {
+        bedingung = auswahl;
     }
     const QString tabelle = gebaeude ? QStringLiteral("Objekt") : QStringLiteral("Wohnung");
     const auto abfrage = [&](const QString& wo) {
@@ -837,6 +855,8 @@ void Gebaeude::listeLaden(int liste, int positionieren)
         if (nichtGeladen) {
             GridSpaltenEinrichten(gebaeude ? 8 : 10, rs, grid, z.sortFeld, z.sortRichtung, false, false, 0);
             grid->setFilterBar(true);
+            // The name takes the list's whole width, which the list has only once it is laid out.
+            z.nameFolgt = 1;
         }
         NegativRotSetzen(grid, rs);
         z.huelle = new clsGrid(this);
@@ -844,6 +864,7 @@ void Gebaeude::listeLaden(int liste, int positionieren)
                           gebaeude ? QStringLiteral("Vorhandene Gebäude-Objekte") : QStringLiteral("Vorhandene Wohnungen"), false);
         connect(z.huelle, &clsGrid::GridNeuSortieren, this, [this, liste] {
             ListenZustand& zz = m_zustand[liste];
+            if (zz.huelle->FilterSuchText() != zz.filter) zz.bleiben.clear();
             zz.filter = zz.huelle->FilterSuchText();
             zz.sortFeld = zz.huelle->GridSortFeld();
             zz.sortRichtung = zz.huelle->GridSortRichtung();
@@ -932,8 +953,16 @@ bool Gebaeude::eingabeAbgelehnt() const
     return false;
 }
 
+// The row `nr` stays in the list until the user changes its filter or search.
+void Gebaeude::behalten(int liste, int nr)
+{
+    if (nr > 0 && !m_zustand[liste].bleiben.contains(nr)) m_zustand[liste].bleiben << nr;
+}
+
 void Gebaeude::gebaeudeGewechselt()
 {
+    // The flats kept belong to the building that was shown.
+    if (aktuelleNr(0) != m_objektNr) m_zustand[1].bleiben.clear();
     m_objektNr = aktuelleNr(0);
     WohnungslisteLaden();
     UebersichtLaden();
@@ -981,7 +1010,7 @@ void Gebaeude::ZusatzwerteLaden()
             if (i >= 2) {
                 const QVariant w = werte[z].Wert;
                 auto* wert = new QTableWidgetItem(vb::IsNull(w) ? QString()
-                                                                : art == QLatin1Char('U') ? QLocale(QLocale::German).toString(vb::CDbl(w))
+                                                                : art == QLatin1Char('U') ? allgemeineZahl(vb::CDbl(w))
                                                                                           : w.toString());
                 if (art == QLatin1Char('U')) wert->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 if (m_wohnungNr <= 0) wert->setFlags(wert->flags() & ~Qt::ItemIsEditable);
@@ -1039,7 +1068,7 @@ void Gebaeude::definitionLoeschen(int grid)
     const int z = m_zusatz[grid]->currentRow();
     QTableWidgetItem* item = z >= 0 ? m_zusatz[grid]->item(z, 0) : nullptr;
     if (!item || item->data(Qt::UserRole).toInt() <= 0) return;
-    if (ui::MsgBox(QStringLiteral("Möchten Sie \"%1\" mit den Werten aller Wohnungen wirklich löschen?").arg(item->text()),
+    if (ui::MsgBox(QStringLiteral("Möchten Sie die Zusatzwerte: ") + item->text() + QStringLiteral(" für alle Wohnungen löschen?"),
                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, windowTitle())
         != ui::vbYes)
         return;
@@ -1074,7 +1103,7 @@ void Gebaeude::UebersichtLaden()
     for (int k = 0; k < 2; ++k) {
         QTableWidget* g = m_uebersicht[k];
         g->setRowCount(0);
-        m_uebersichtSumme[k]->clear();
+        static_cast<DetailTabelle*>(g)->setFussTexte({});
         g->setProperty("fusszeile", QVariant());
         if (m_objektNr <= 0) continue;
         try {
@@ -1088,14 +1117,15 @@ void Gebaeude::UebersichtLaden()
             }
             const vb::Currency summe = Summe(zeilen);
             const QString text = summe == vb::Currency() ? QString() : geld(summe);
-            m_uebersichtSumme[k]->setText(text.isEmpty() ? QString() : QStringLiteral("Summe  ") + text);
-            g->setProperty("fusszeile", QStringList{QString(), QString(), QString(), QStringLiteral("Summe"), text});
+            const QStringList fuss{QString(), QString(), QString(), QStringLiteral("Summe"), text};
+            static_cast<DetailTabelle*>(g)->setFussTexte(fuss, {4});
+            g->setProperty("fusszeile", fuss);
         } catch (const vb::NummerFehler&) {
             g->setRowCount(0);   // a list that cannot be read stays empty
         }
     }
     m_offenePosten->setRowCount(0);
-    m_offenePostenSumme->clear();
+    static_cast<DetailTabelle*>(m_offenePosten)->setFussTexte({});
     m_offenePosten->setProperty("fusszeile", QVariant());
     try {
         const auto posten = m_objektNr > 0 ? OffenePosten(datenbank(), m_objektNr) : QList<OffenerPosten>();
@@ -1107,9 +1137,10 @@ void Gebaeude::UebersichtLaden()
                         {p.OPKontoNr, p.Suchname, p.VorgangsNr, hausvorgangText(p.OPHausvorgang), QString::number(p.Mahnstufe), geld(p.Rest)}, {4, 5});
             summe += p.Rest;
         }
-        if (summe != vb::Currency()) m_offenePostenSumme->setText(QStringLiteral("Summe  ") + geld(summe));
-        m_offenePosten->setProperty("fusszeile", QStringList{QString(), QString(), QString(), QStringLiteral("Summe"), QString(),
-                                                             summe == vb::Currency() ? QString() : geld(summe)});
+        const QStringList fuss{QString(), QString(), QString(), QStringLiteral("Summe"), QString(),
+                               summe == vb::Currency() ? QString() : geld(summe)};
+        static_cast<DetailTabelle*>(m_offenePosten)->setFussTexte(fuss, {5});
+        m_offenePosten->setProperty("fusszeile", fuss);
     } catch (const vb::NummerFehler&) {
         m_offenePosten->setRowCount(0);
     }
@@ -1119,33 +1150,29 @@ void Gebaeude::UebersichtLaden()
             m_objektNr > 0 ? Umlageschluessel(datenbank(), m_objektNr, m_zustand[1].sortFeld, m_zustand[1].sortRichtung) : Schluesseltabelle{};
         m_schluessel->setColumnCount(int(t.spalten.size()) + 1);
         m_schluessel->setHorizontalHeaderLabels(QStringList{QStringLiteral("Wohnung")} + t.spalten);
-        m_schluessel->setRowCount(int(t.wohnungen.size()) + (t.wohnungen.isEmpty() ? 0 : 1));
+        m_schluessel->setRowCount(int(t.wohnungen.size()));
         QList<double> summen(t.spalten.size(), 0.0);
+        QList<int> rechts;
+        for (int s = 1; s <= t.spalten.size(); ++s) rechts << s;
         for (int z = 0; z < t.wohnungen.size(); ++z) {
             QStringList texte{t.wohnungen[z]};
             for (int s = 0; s < t.werte[z].size(); ++s) {
                 const QVariant w = t.werte[z][s];
-                texte << (vb::IsNull(w) ? QString() : QLocale(QLocale::German).toString(vb::CDbl(w)));
+                texte << (vb::IsNull(w) ? QString() : allgemeineZahl(vb::CDbl(w)));
                 if (!vb::IsNull(w)) summen[s] += vb::CDbl(w);
             }
-            QList<int> rechts;
-            for (int s = 1; s <= t.spalten.size(); ++s) rechts << s;
             zeileSetzen(m_schluessel, z, texte, rechts);
         }
-        if (!t.wohnungen.isEmpty()) {
-            QStringList fuss{QStringLiteral("Summe")};
-            for (double s : summen) fuss << (s == 0 ? QString() : QLocale(QLocale::German).toString(s));
-            QList<int> rechts;
-            for (int s = 1; s <= t.spalten.size(); ++s) rechts << s;
-            const int z = int(t.wohnungen.size());
-            zeileSetzen(m_schluessel, z, fuss, rechts);
-            // The sums are the list's footer: no row number, the footer's colour.
-            m_schluessel->setVerticalHeaderItem(z, new QTableWidgetItem(QString()));
-            for (int s = 0; s < m_schluessel->columnCount(); ++s)
-                if (QTableWidgetItem* i = m_schluessel->item(z, s)) i->setBackground(QColor(255, 255, 0));
-        }
-        // Names, figures and captions whole; the flat's name stays in view.
+        // The sums stand in the footer row, under their columns.
+        QStringList fuss{QStringLiteral("Summe")};
+        for (double s : summen) fuss << (s == 0 || t.wohnungen.isEmpty() ? QString() : allgemeineZahl(s));
+        static_cast<DetailTabelle*>(m_schluessel)->setFussTexte(fuss, rechts);
+        m_schluessel->setProperty("fusszeile", t.wohnungen.isEmpty() ? QStringList() : fuss);
+        // Names, figures, sums and captions whole; the flat's name stays in view.
         m_schluessel->resizeColumnsToContents();
+        const QFontMetrics fm(m_schluessel->font());
+        for (int s = 1; s < fuss.size(); ++s)
+            m_schluessel->setColumnWidth(s, qMax(m_schluessel->columnWidth(s), fm.horizontalAdvance(fuss[s]) + 12));
         festeSpalteAusrichten(m_schluessel, m_schluesselNamen);
     } catch (const vb::NummerFehler&) {
         m_schluessel->setRowCount(0);
@@ -1198,6 +1225,8 @@ void Gebaeude::historieLaden()
             zeileSetzen(g, z, {h.Datum.toString(kDatum), h.Bemerkung, h.Adressat, h.Kategorie, h.Verfasser});
             g->item(z, 0)->setData(Qt::UserRole, h.Nr);
         }
+        // Letters to one addressee, of one category or by one writer read as one block.
+        zellenVerbinden(g, {2, 3, 4});
         if (!zeilen.isEmpty()) g->setCurrentCell(0, 0);
     };
     try {
@@ -1383,8 +1412,11 @@ void Gebaeude::feldSpeichern(QWidget* feld)
         // A count shows the whole number it was stored as.
         if (feld->property("ganzzahl").toBool() && wert.isValid() && !n->hasFocus()) n->gebundenenWertSetzen(wert);
     }
+    // The list shows the new text; the record stays in it and current, also when it no longer
+    // matches the list's filter or search, and what is typed next goes into it.
     if (name == u"Suchname" || name == u"GebäudeNr" || name == u"WohnungNr" || name == u"Ort") {
         const int w = m_wohnungNr;
+        behalten(gebaeude ? 0 : 1, nr);
         if (gebaeude) GebaeudelisteLaden(m_objektNr);
         WohnungslisteLaden(w);
     }
@@ -1546,7 +1578,7 @@ void Gebaeude::VerbrauchswerteLaden()
     m_verbrauchswerteTitel->setText(QStringLiteral("Verbrauchswerte für: ") + mieter);
     const int belegung = gewaehlteMieterBelegung();
     if (belegung <= 0) return;
-    const auto zahl = [](const QVariant& v) { return v.isValid() ? QLocale(QLocale::German).toString(v.toDouble(), 'g', 15) : QString(); };
+    const auto zahl = [](const QVariant& v) { return v.isValid() ? allgemeineZahl(v.toDouble()) : QString(); };
     try {
         const auto werte = verbrauch::AblesungenDerBelegung(datenbank(), belegung);
         m_verbrauchswerte->setRowCount(int(werte.size()));
@@ -1557,6 +1589,7 @@ void Gebaeude::VerbrauchswerteLaden()
                          zahl(a.Alt), zahl(a.Neu), zahl(a.Verbrauch)},
                         {4, 5, 6, 7});
         }
+        zellenVerbinden(m_verbrauchswerte, {0, 1, 2, 3});
     } catch (const vb::NummerFehler&) {
         m_verbrauchswerte->setRowCount(0);
     }
@@ -1573,11 +1606,12 @@ void Gebaeude::ZeitschluesselLaden()
             const auto& w = werte[i];
             zeileSetzen(m_zeitwerte, i,
                         {w.Bezeichnung, verbrauch::KategorieText(w.Kategorie), w.Mieter, w.Von.toString(kDatum), w.Bis.toString(kDatum),
-                         w.Wert.isValid() ? QLocale(QLocale::German).toString(w.Wert.toDouble(), 'g', 15) : QString()},
+                         w.Wert.isValid() ? allgemeineZahl(w.Wert.toDouble()) : QString()},
                         {5});
             if (w.Mieter == u"Leerstand")
                 for (int s = 0; s < 6; ++s) m_zeitwerte->item(i, s)->setForeground(QColor(255, 0, 0));
         }
+        zellenVerbinden(m_zeitwerte, {0, 1, 2});
     } catch (const vb::NummerFehler&) {
         m_zeitwerte->setRowCount(0);
     }
@@ -1618,7 +1652,7 @@ void Gebaeude::befehl(const QString& name)
     else if (name == u"OPBuchen" && m_opKnopf->isEnabled()) offenePostenBearbeiten();
     else if (name == u"Grafik" && grafikAnzeigen() && m_objektNr > 0) {
         try {
-            grafikAnzeigen()(GrafikWerte(datenbank(), m_objektNr), windowTitle(),
+            grafikAnzeigen()(GrafikWerte(datenbank(), m_objektNr, m_zustand[1].sortFeld, m_zustand[1].sortRichtung), windowTitle(),
                              findChild<ui::TDBText*>(QStringLiteral("Objekt.Suchname"))->text());
         } catch (const vb::NummerFehler& f) {
             ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
@@ -1708,15 +1742,19 @@ void Gebaeude::neu()
                      qRound(ui::pixelZuTwipsY(ort.y())), haeuser ? 1 : 0);
     }
     if (wahl != 1 && !(wahl == 2 && haeuser && m_objektNr > 0)) return;
+    // The new row stays in the list and current whatever the list's filter, so that what is
+    // typed next goes into it.
     if (wahl == 2) {
         const int nr = WohnungNeu(datenbank(), m_objektNr);
         if (nr <= 0) return;
         C1Tab1->setCurrentIndex(2);
+        behalten(1, nr);
         WohnungslisteLaden(nr);
     } else {
         const int nr = GebaeudeNeu(datenbank());
         if (nr <= 0) return;
         C1Tab1->setCurrentIndex(1);
+        behalten(0, nr);
         GebaeudelisteLaden(nr);
     }
     // The new record's page and tools follow at once, so its first flat can be made.
@@ -1765,7 +1803,10 @@ void Gebaeude::erhoehen()
     MietAssistent dialog(this);
     dialog.Daten(font(), m_objektNr, m_wohnungNr, C1Tab1->currentIndex() != 2);
     dialogAusfuehren()(&dialog);
-    ZeitlinienLaden();
+    QCoreApplication::processEvents();
+    // The flat's lists are read again (its letter history among them: the increase letter wrote
+    // a row), then the building's letter history and the overview.
+    wohnungGewechselt();
     UebersichtLaden();
 }
 
@@ -1845,6 +1886,7 @@ void Gebaeude::suchen()
         return;
     }
     if (m_wohnungSuche.suchsql == vorher) return;
+    m_zustand[1].bleiben.clear();
     ui::Sanduhr sanduhr;
     ui::StatusText(QStringLiteral("Es wird gesucht..."));
     WohnungslisteLaden(m_wohnungNr);
@@ -1855,6 +1897,7 @@ void Gebaeude::suchen()
 void Gebaeude::sucheAus()
 {
     m_wohnungSuche = gridkit::SucheZuruecksetzen(m_wohnungSuche);
+    m_zustand[1].bleiben.clear();
     GebaeudelisteLaden(m_objektNr);
 }
 
@@ -2027,8 +2070,28 @@ void Gebaeude::historieLoeschen(QTableWidget* grid)
     historieLaden();
 }
 
+// The search name of a list set up afresh is as wide as the list; it follows the list's width
+// until the user sizes it himself.
+void Gebaeude::namensbreiteSetzen(int liste)
+{
+    ListenZustand& z = m_zustand[liste];
+    ui::TDBGrid* grid = m_liste[liste];
+    ui::Column* name = grid->Columns().Item(QStringLiteral("Suchname"));
+    if (!z.nameFolgt || !name || !grid->isVisible() || grid->width() <= 0) return;
+    const int breite = grid->ansicht()->columnWidth(name->ColIndex());
+    if (z.nameFolgt > 1 && qAbs(breite - z.nameFolgt) > 1) {
+        z.nameFolgt = 0;   // sized by the user
+        return;
+    }
+    name->setWidth(ui::pixelZuTwipsX(grid->ansicht()->viewport()->width()));
+    z.nameFolgt = qMax(2, grid->ansicht()->columnWidth(name->ColIndex()));
+}
+
 bool Gebaeude::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
+        for (int i = 0; i < 2; ++i)
+            if (o == m_liste[i]) namensbreiteSetzen(i);
     if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress)
         if (const QString name = werkzeugZurTaste(static_cast<QKeyEvent*>(e)); !name.isEmpty()) {
             e->accept();

@@ -99,6 +99,8 @@ private:
     QString listenFeld(int liste, const QString& feld) const;
     int zeilen(int liste) const;
     void zeileZeigen(int liste);
+    void behalten(int liste, int nr);
+    void namensbreiteSetzen(int liste);
     bool eingabeAbgelehnt() const;
     void GebaeudelisteLaden(int positionieren = 0);
     void WohnungslisteLaden(int positionieren = 0);
@@ -165,14 +167,14 @@ private:
         clsGrid* huelle = nullptr;
         QList<QByteArray> lesezeichen;   // the rows in the list's order
         QList<int> nummern;              // their Nr
+        QList<int> bleiben;              // rows made or renamed under the filter, kept in the list
+        int nameFolgt = 0;               // the name's width follows the list: 1 not yet set, else the width set
     };
     ListenZustand m_zustand[2] = {{QStringLiteral("GebäudeNr")}, {QStringLiteral("WohnungNr")}};
     QTabWidget* C1Tab1 = nullptr;
     QTabWidget* C1Tab2[3] = {};
     QTableWidget* m_uebersicht[2] = {};   // grids 0 and 1
-    QLabel* m_uebersichtSumme[2] = {};
     QTableWidget* m_offenePosten = nullptr;   // grid 20
-    QLabel* m_offenePostenSumme = nullptr;
     QTableWidget* m_schluessel = nullptr;     // grid 21
     QTableView* m_schluesselNamen = nullptr;  // its fixed first column
     QTableWidget* m_linie[10] = {};           // grids 2 to 9

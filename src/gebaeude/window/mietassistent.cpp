@@ -19,6 +19,7 @@
 #include "core/window/eingabefelder.h"
 #include "gebaeude/briefe.h"
 #include "gebaeude/window/datumsfeld.h"
+#include "gebaeude/window/detailtabelle.h"
 #include "gridkit/formhilfen.h"
 #include "openitems/window/opbrieftext.h"
 #include "platform/meldung/meldung.h"
@@ -159,7 +160,8 @@ MietAssistent::MietAssistent(QWidget* parent)
     raster->addLayout(knopfRaster, 2, 2, 1, 2);
     m_titel = new QLabel(QStringLiteral("Wertübersicht"), this);
     raster->addWidget(m_titel, 3, 0, 1, 4);
-    TDBGrid1 = new QTableWidget(this);
+    auto* tabelle = new DetailTabelle(this);
+    TDBGrid1 = tabelle;
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setColumnCount(8);
     TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Wohnung"), QStringLiteral("Vorher\nbis"), QStringLiteral("Vorheriger\nBetrag"),
@@ -169,10 +171,9 @@ MietAssistent::MietAssistent(QWidget* parent)
     TDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     TDBGrid1->installEventFilter(this);
     raster->addWidget(TDBGrid1, 4, 0, 1, 4);
-    m_fuss = new QLabel(this);
-    m_fuss->setObjectName(QStringLiteral("Fusszeile"));
-    m_fuss->setAlignment(Qt::AlignRight);
-    raster->addWidget(m_fuss, 5, 0, 1, 4);
+    // The sums of the amount columns stand in the grid's footer row.
+    tabelle->setFusszeile(true);
+    tabelle->fussleiste()->farbe = QColor(240, 240, 240);
     connect(TDBGrid1, &QTableWidget::cellChanged, this, &MietAssistent::neuWertGeaendert);
     connect(Command1[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(Command1[1], &QPushButton::clicked, this, &MietAssistent::erhoehungVornehmen);
@@ -258,7 +259,6 @@ void MietAssistent::gridFuellen()
 {
     m_fuellen = true;
     TDBGrid1->setRowCount(int(m_zeilen.size()));
-    vb::Currency alt, akt, neu;
     for (int z = 0; z < m_zeilen.size(); ++z) {
         const ErhoehungsZeile& r = m_zeilen[z];
         const QStringList texte{r.Suchname, r.AltZeit.toString(kDatum), geldText(r.AltWert), prozentText(r.AltErhoehung),
@@ -270,14 +270,24 @@ void MietAssistent::gridFuellen()
             if (texte[s].contains(QLatin1Char('-'))) item->setForeground(QColor(255, 0, 0));
             TDBGrid1->setItem(z, s, item);
         }
+    }
+    summenSetzen();
+    zeilenFarben();
+    if (!m_zeilen.isEmpty()) TDBGrid1->setCurrentCell(0, 7);
+    m_fuellen = false;
+}
+
+// The footer sums the old, current and new amounts; a sum of 0 leaves its footer blank.
+void MietAssistent::summenSetzen()
+{
+    vb::Currency alt, akt, neu;
+    for (const ErhoehungsZeile& r : std::as_const(m_zeilen)) {
         alt += r.AltWert;
         akt += r.AktWert;
         neu += r.NeuWert;
     }
-    m_fuss->setText(QStringLiteral("Summe:  %1   %2   %3").arg(geldText(alt), geldText(akt), geldText(neu)));
-    zeilenFarben();
-    if (!m_zeilen.isEmpty()) TDBGrid1->setCurrentCell(0, 7);
-    m_fuellen = false;
+    static_cast<DetailTabelle*>(TDBGrid1)->setFussTexte(
+        {QString(), QString(), geldText(alt), QString(), QString(), geldText(akt), QString(), geldText(neu)}, {2, 5, 7});
 }
 
 void MietAssistent::zeilenFarben()
@@ -302,6 +312,8 @@ void MietAssistent::neuWertGeaendert(int zeile, int spalte)
         m_zeilen[zeile].AktErhoehung = AktErhoehung(m_zeilen[zeile]);
         TDBGrid1->item(zeile, 6)->setText(prozentText(m_zeilen[zeile].AktErhoehung));
         TDBGrid1->item(zeile, 7)->setText(geldText(m_zeilen[zeile].NeuWert));
+        // The sum under the new amounts keeps to the amounts above it.
+        summenSetzen();
     }
     m_fuellen = false;
 }

@@ -37,6 +37,7 @@ protected:
 private:
     void WertuebersichtBerechnen();
     void BetragsfeldBeschriften(bool ohneNeuberechnung);
+    void summenSetzen();
     void gridFuellen();
     void zeilenFarben();
     void neuWertGeaendert(int zeile, int spalte);
@@ -65,7 +66,6 @@ private:
     QPushButton* Command1[4] = {};
     QTableWidget* TDBGrid1 = nullptr;
     QLabel* m_titel = nullptr;
-    QLabel* m_fuss = nullptr;
 };
 
 } // namespace gebaeude

@@ -198,7 +198,14 @@ void OPBrieftext::listeLesen()
     if (erstesMal) LayoutLaden(TDBGrid1, QStringLiteral("Briefvorlagenliste"), m_sortFeld, m_sortRichtung, nichtGeladen);
     db::Recordset rs;
     try {
-        rs = mandant().Hauptdatenbank.OpenRecordset(brieftexte::listenSQL(m_art, m_filter, m_sortFeld, m_sortRichtung), db::dbOpenDynaset,
+        // A template made under the filter stays in the list, so that it can be named.
+        QString filter = m_filter;
+        if (!filter.isEmpty() && !m_bleiben.isEmpty()) {
+            QStringList nummern;
+            for (int nr : m_bleiben) nummern << QString::number(nr);
+            filter = u'(' + filter + QStringLiteral(") OR Nr IN (") + nummern.join(u',') + u')';
+        }
+        rs = mandant().Hauptdatenbank.OpenRecordset(brieftexte::listenSQL(m_art, filter, m_sortFeld, m_sortRichtung), db::dbOpenDynaset,
                                                     db::dbSeeChanges, programm().SatzsperreModus);
     } catch (const vb::NummerFehler& f) {
         ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r\rFehler: %1\rBeschreibung: %2").arg(f.nummer).arg(f.beschreibung));
@@ -237,6 +244,7 @@ void OPBrieftext::listeLesen()
         m_grid->theGrid(TDBGrid1, rs, m_sortFeld, m_sortRichtung, QStringLiteral("Briefvorlagen-Liste"), QStringLiteral("Vorhandene Vorlagen"),
                         false);
         connect(m_grid, &clsGrid::GridNeuSortieren, this, [this] {
+            if (m_grid->FilterSuchText() != m_filter) m_bleiben.clear();
             m_filter = m_grid->FilterSuchText();
             m_sortFeld = m_grid->GridSortFeld();
             m_sortRichtung = m_grid->GridSortRichtung();
@@ -322,9 +330,14 @@ int OPBrieftext::neueZeile(const QString& suchname, const QString& rtfText, cons
         if (!rtfText.isEmpty()) rs.Fields(QStringLiteral("Text")).setValue(rtfText);
         if (!kategorie.isEmpty()) rs.Fields(QStringLiteral("Kategorie")).setValue(kategorie);
         if (!verfasser.isEmpty()) rs.Fields(QStringLiteral("Verfasser")).setValue(verfasser);
-        rs.Update();
-        rs.setBookmark(rs.LastModified());
         nr = rs.Fields(QStringLiteral("Nr")).Value().toInt();
+        rs.Update();
+        // Under a filter the list cannot read a row its condition does not take.
+        vb::weiterBeiFehler([&] {
+            rs.setBookmark(rs.LastModified());
+            nr = rs.Fields(QStringLiteral("Nr")).Value().toInt();
+        });
+        m_bleiben << nr;
     } catch (const vb::NummerFehler&) {
         vb::weiterBeiFehler([&] { Data1->Recordset().CancelUpdate(); });
         return 0;

@@ -93,6 +93,7 @@ private:
     QString m_sortFeld = QStringLiteral("Nr");
     QString m_sortRichtung = QStringLiteral("ASC");
     QString m_filter;
+    QList<int> m_bleiben;   // new templates the list keeps under its filter until the user changes it
     int m_hoechsteSpalte = -1;
     // The row as it was when its editing began: Esc brings it back.
     QVariant m_bearbeiteteZeile;

@@ -39,7 +39,10 @@ inline QTableWidgetItem* zelle(const QString& text, bool rechts = false, bool be
 inline QString zahlText(const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) return {};
-    return QLocale(QLocale::German).toString(v.toDouble(), 'g', 15);
+    // "General Number" has no thousands separator: a reading reads "8100", not "8.100".
+    QLocale de(QLocale::German);
+    de.setNumberOptions(QLocale::OmitGroupSeparator);
+    return de.toString(v.toDouble(), 'g', 15);
 }
 
 inline QString datumText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }

@@ -9,6 +9,7 @@
 #include "core/zahlenformate.h"
 #include "core/zeitraum.h"
 #include "gebaeude/window/belegungswechsel.h"
+#include "gebaeude/window/detailtabelle.h"
 #include "gebaeude/window/gebaeudefenster.h"
 #include "gebaeude/window/mietassistent.h"
 #include "gridkit/datsuche.h"
@@ -194,7 +195,35 @@ TEST_F(GebaeudeFensterTest, OverviewShowsTheNewestAmountsAndTheirSum)
     EXPECT_EQ(zelle(eigentuemer, 0, 2), QStringLiteral("Schmidt"));
     EXPECT_EQ(zelle(eigentuemer, 0, 4), QStringLiteral("100,00"));
     EXPECT_EQ(zelle(eigentuemer, 1, 4), QStringLiteral("120,00"));
-    EXPECT_EQ(fenster.findChild<QLabel*>(QStringLiteral("Summe_0"))->text(), QStringLiteral("Summe  220,00"));
+    // The sum is the footer row's, under its column, on light yellow.
+    auto* fuss0 = static_cast<gebaeude::DetailTabelle*>(eigentuemer);
+    ASSERT_TRUE(fuss0->fusszeile());
+    EXPECT_EQ(fuss0->fussTexte(), (QStringList{QString(), QString(), QString(), QStringLiteral("Summe"), QStringLiteral("220,00")}));
+    EXPECT_EQ(fuss0->fussleiste()->farbe, QColor(255, 255, 0));
+    {
+        // Drawn below the rows, inside the grid, under the amount's column.
+        fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(0);
+        QApplication::processEvents();
+        gebaeude::Fussleiste* leiste = fuss0->fussleiste();
+        ASSERT_TRUE(leiste->isVisible());
+        EXPECT_GE(leiste->y(), eigentuemer->viewport()->geometry().bottom());
+        EXPECT_LE(leiste->geometry().bottom(), eigentuemer->height());
+        const QRect spalte = leiste->spaltenRechteck(4);
+        EXPECT_EQ(leiste->mapTo(eigentuemer, spalte.topLeft()).x(),
+                  eigentuemer->viewport()->mapTo(eigentuemer, QPoint(eigentuemer->columnViewportPosition(4), 0)).x());
+        EXPECT_EQ(spalte.width(), eigentuemer->columnWidth(4));
+        const QImage bild = leiste->grab().toImage();
+        EXPECT_EQ(bild.pixelColor(spalte.left() + 3, leiste->height() / 2), QColor(255, 255, 0));
+    }
+    for (const char* name : {"TDBGrid3_1", "TDBGrid3_20", "TDBGrid3_21"}) {
+        auto* g = static_cast<gebaeude::DetailTabelle*>(fenster.findChild<QTableWidget*>(QString::fromUtf8(name)));
+        EXPECT_TRUE(g->fusszeile()) << name;
+        EXPECT_EQ(g->fussleiste()->farbe, QColor(255, 255, 0)) << name;
+    }
+    EXPECT_EQ(static_cast<gebaeude::DetailTabelle*>(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_20")))->fussTexte().value(5),
+              QStringLiteral("100,00"));
+    EXPECT_EQ(static_cast<gebaeude::DetailTabelle*>(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_1")))->fussTexte().value(4),
+              QStringLiteral("500,00"));
     EXPECT_EQ(zelle(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_1")), 0, 4), QStringLiteral("500,00"));
     // The house operation of an open item in the value list's words.
     EXPECT_EQ(zelle(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_20")), 0, 3), QStringLiteral("Hausgeld"));
@@ -202,7 +231,7 @@ TEST_F(GebaeudeFensterTest, OverviewShowsTheNewestAmountsAndTheirSum)
     listenKlicken(haeuser, 1);
     EXPECT_EQ(fenster.aktuelleObjektNr(), 2);
     EXPECT_EQ(eigentuemer->rowCount(), 0);
-    EXPECT_TRUE(fenster.findChild<QLabel*>(QStringLiteral("Summe_0"))->text().isEmpty());
+    EXPECT_TRUE(static_cast<gebaeude::DetailTabelle*>(eigentuemer)->fussTexte().value(4).isEmpty());
     EXPECT_FALSE(fenster.wechselKnopf(4)->isEnabled());
 }
 
@@ -408,6 +437,12 @@ TEST_F(GebaeudeFensterTest, IncreaseAssistantWritesAnAmountForTheBuilding)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(zelle(grid, 1, 7), QStringLiteral("530,00"));
+        // The grid's footer row sums the old, the current and the new amounts under their columns.
+        auto* tabelle = static_cast<gebaeude::DetailTabelle*>(grid);
+        EXPECT_TRUE(tabelle->fusszeile());
+        EXPECT_TRUE(tabelle->fussleiste()->isVisible());
+        EXPECT_EQ(tabelle->fussTexte().value(7), QStringLiteral("1.070,00"));
+        EXPECT_TRUE(tabelle->fussTexte().value(6).isEmpty());
         tippen(d->findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_0")), QStringLiteral("01.08.2026"));
         antworten->antworten = {ui::vbYes};
         klicken(d->findChild<QPushButton*>(QStringLiteral("Command1_1")));
@@ -743,9 +778,17 @@ TEST_F(GebaeudeFensterTest, SampleClientShowsItsBuildings)
         EXPECT_LE(namen->mapTo(&fenster, QPoint(namen->width(), 0)).x(), schluessel->mapTo(&fenster, QPoint()).x());
         const QFontMetrics fm(schluessel->font());
         EXPECT_GE(namen->columnWidth(0), fm.horizontalAdvance(QStringLiteral("WE 02 Erdgeschoss rechts")));
-        const int fuss = schluessel->rowCount() - 1;
-        EXPECT_EQ(zelle(schluessel, fuss, 0), QStringLiteral("Summe"));
-        EXPECT_EQ(schluessel->verticalHeaderItem(fuss)->text(), QString());
+        // The sums are the footer row of both parts: "Summe" under the names, the sums under their
+        // columns, each whole; the rows of both parts stay side by side.
+        EXPECT_EQ(static_cast<gebaeude::FesteSpalte*>(namen)->fussTexte(), QStringList{QStringLiteral("Summe")});
+        auto* fussSchluessel = static_cast<gebaeude::DetailTabelle*>(schluessel);
+        const QStringList summen = fussSchluessel->fussTexte();
+        ASSERT_EQ(summen.size(), schluessel->columnCount());
+        EXPECT_FALSE(summen.value(1).isEmpty());
+        EXPECT_FALSE(summen.value(1).contains(u'.'));   // General Number: no thousands separator
+        for (int s = 1; s < summen.size(); ++s) EXPECT_GE(schluessel->columnWidth(s), fm.horizontalAdvance(summen[s])) << s;
+        EXPECT_EQ(schluessel->viewport()->height(), namen->viewport()->height());
+        EXPECT_EQ(schluessel->rowCount(), namen->model()->rowCount());
         if (const QString ordnerFotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordnerFotos.isEmpty())
             fenster.grab().save(QDir(ordnerFotos).filePath(QStringLiteral("gebaeude_0_2_Umlageschlüssel_gerollt.png")));
         schluessel->horizontalScrollBar()->setValue(0);
@@ -1441,3 +1484,263 @@ TEST_F(GebaeudeFensterTest, ListsPrintFromTheirPopUpWithTheirTitles)
     programm().ReportAusgabeDatum = ausgabe;
 }
 
+
+// A record made or renamed under a list filter it does not match stays in the list and current:
+// what the user types next goes into it, and into no other record.
+TEST_F(GebaeudeFensterTest, ARecordMadeOrRenamedUnderAFilterKeepsWhatIsTyped)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Wohnung (Nr, ObjektNr, WohnungNr, Suchname, Wohnfläche) VALUES (3, 1, '00003', 'Atelier', 40)"));
+    int antwort = 2;
+    gridkit::dienste().popupAuswahl = [&](const QStringList&, bool, QWidget*, const QString&, int, int, int) { return antwort; };
+    const auto filtern = [](ui::TDBGrid* g, const QString& text) {
+        QLineEdit* filter = g->filterFeld(listenSpalte(g, QStringLiteral("Suchname")));
+        ASSERT_NE(filter, nullptr);
+        QTest::mouseClick(filter, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::qWait(30);
+    };
+    const auto eingeben = [](Gebaeude& f, const QString& name, const QString& text) {
+        auto* feld = f.findChild<QLineEdit*>(name);
+        ASSERT_NE(feld, nullptr) << name.toStdString();
+        tippen(feld, text);
+        QTest::keyClick(feld, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    const auto wohnung = [this](int nr) {
+        return wert(QStringLiteral("SELECT WohnungNr & '|' & Suchname & '|' & Wohnfläche FROM Wohnung WHERE Nr = %1").arg(nr)).toString();
+    };
+    {
+        Gebaeude fenster;
+        zeigen(fenster);
+        auto* wohnungen = fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid2"));
+        filtern(wohnungen, QStringLiteral("WE"));
+        ASSERT_EQ(listenZeilen(wohnungen), 2);
+        listenKlicken(wohnungen, 1);
+        // A new flat: it has no name, so the filter would not take it.
+        QTest::keyClick(&fenster, Qt::Key_F9);
+        EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(u'|').toStdString();
+        const int neu = fenster.aktuelleWohnungNr();
+        EXPECT_EQ(neu, 4);
+        EXPECT_EQ(listenZeilen(wohnungen), 3);
+        EXPECT_EQ(listenText(wohnungen, listenZeile(wohnungen), QStringLiteral("WohnungNr")), QStringLiteral("00004"));
+        EXPECT_EQ(fenster.findChild<QLineEdit*>(QStringLiteral("Wohnung.WohnungNr"))->text(), QStringLiteral("00004"));
+        eingeben(fenster, QStringLiteral("Wohnung.WohnungNr"), QStringLiteral("00010"));
+        eingeben(fenster, QStringLiteral("Wohnung.Suchname"), QStringLiteral("Neubau 10"));
+        EXPECT_EQ(fenster.aktuelleWohnungNr(), neu);
+        EXPECT_EQ(listenText(wohnungen, listenZeile(wohnungen)), QStringLiteral("Neubau 10"));
+        EXPECT_EQ(wohnung(neu), QStringLiteral("00010|Neubau 10|"));
+        EXPECT_EQ(wohnung(1), QStringLiteral("00001|WE 1|80"));
+        EXPECT_EQ(wohnung(2), QStringLiteral("00002|WE 2|60"));
+        EXPECT_EQ(wohnung(3), QStringLiteral("00003|Atelier|40"));
+        // A rename out of the filter: the flat stays current, the next field goes into it.
+        listenKlicken(wohnungen, 0);
+        const int erste = fenster.aktuelleWohnungNr();
+        ASSERT_GT(erste, 0);
+        const QString vorher = wohnung(erste == 1 ? 2 : 1);
+        eingeben(fenster, QStringLiteral("Wohnung.Suchname"), QStringLiteral("Laden"));
+        EXPECT_EQ(fenster.aktuelleWohnungNr(), erste);
+        EXPECT_EQ(listenText(wohnungen, listenZeile(wohnungen)), QStringLiteral("Laden"));
+        auto* flaeche = fenster.findChild<ui::TDBNumber*>(QStringLiteral("Wohnung.Wohnfläche"));
+        tippen(flaeche, QStringLiteral("55"));
+        QTest::keyClick(flaeche, Qt::Key_Tab);
+        EXPECT_EQ(wohnung(erste), QStringLiteral("%1|Laden|55").arg(erste == 1 ? QStringLiteral("00001") : QStringLiteral("00002")));
+        EXPECT_EQ(wohnung(erste == 1 ? 2 : 1), vorher);
+        EXPECT_EQ(wohnung(neu), QStringLiteral("00010|Neubau 10|"));
+        EXPECT_EQ(wohnung(3), QStringLiteral("00003|Atelier|40"));
+        // Read again (the filter changed by the user), the list holds what its filter takes.
+        filtern(wohnungen, QStringLiteral(" "));
+        EXPECT_EQ(listenZeilen(wohnungen), 1);
+    }
+    // A new building under a building filter.
+    antwort = 1;
+    Gebaeude fenster;
+    zeigen(fenster);
+    auto* haeuser = fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
+    filtern(haeuser, QStringLiteral("Lind"));
+    ASSERT_EQ(listenZeilen(haeuser), 1);
+    QTest::keyClick(&fenster, Qt::Key_F9);
+    EXPECT_EQ(fenster.aktuelleObjektNr(), 3);
+    EXPECT_EQ(listenZeilen(haeuser), 2);
+    auto* nummer = fenster.findChild<QLineEdit*>(QStringLiteral("Objekt.GebäudeNr"));
+    EXPECT_EQ(QApplication::focusWidget(), nummer);
+    EXPECT_EQ(nummer->text(), QStringLiteral("00003"));
+    eingeben(fenster, QStringLiteral("Objekt.GebäudeNr"), QStringLiteral("00007"));
+    eingeben(fenster, QStringLiteral("Objekt.Suchname"), QStringLiteral("Birkenweg"));
+    EXPECT_EQ(fenster.aktuelleObjektNr(), 3);
+    const auto haus = [this](int nr) {
+        return wert(QStringLiteral("SELECT GebäudeNr & '|' & Suchname FROM Objekt WHERE Nr = %1").arg(nr)).toString();
+    };
+    EXPECT_EQ(haus(3), QStringLiteral("00007|Birkenweg"));
+    EXPECT_EQ(haus(1), QStringLiteral("00001|Lindenstraße"));
+    EXPECT_EQ(haus(2), QStringLiteral("00002|Ahornweg"));
+    gridkit::diensteZuruecksetzen();
+}
+
+// The increase letter writes history rows: both letter histories show them when the assistant
+// closes, without a move to another flat.
+TEST_F(GebaeudeFensterTest, LetterHistoriesAreReadAgainAfterTheIncreaseAssistant)
+{
+    Gebaeude fenster;
+    zeigen(fenster);
+    auto* wohnungsHistorie = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_18"));
+    auto* hausHistorie = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_19"));
+    ASSERT_EQ(wohnungsHistorie->rowCount(), 0);
+    ASSERT_EQ(hausHistorie->rowCount(), 0);
+    Gebaeude::setDialogAusfuehren([&](QDialog*) {
+        ausfuehren(QStringLiteral("INSERT INTO Briefhistorie (Nr, HistorieArt, WohnungNr, AdressNr, Bemerkung, Datum) "
+                                  "VALUES (1, 'W', %1, 1, 'Erhöhungsschreiben', #07/01/2026#)")
+                       .arg(fenster.aktuelleWohnungNr()));
+        ausfuehren(QStringLiteral("INSERT INTO Briefhistorie (Nr, HistorieArt, GebäudeNr, Bemerkung, Datum) "
+                                  "VALUES (2, 'M', %1, 'Erhöhungsschreiben', #07/01/2026#)")
+                       .arg(fenster.aktuelleObjektNr()));
+        return int(QDialog::Accepted);
+    });
+    fenster.befehl(QStringLiteral("Erhöhen"));
+    Gebaeude::setDialogAusfuehren([](QDialog* d) { return d->exec(); });
+    ASSERT_EQ(wohnungsHistorie->rowCount(), 1);
+    EXPECT_EQ(zelle(wohnungsHistorie, 0, 1), QStringLiteral("Erhöhungsschreiben"));
+    ASSERT_EQ(hausHistorie->rowCount(), 1);
+    EXPECT_EQ(zelle(hausHistorie, 0, 1), QStringLiteral("Erhöhungsschreiben"));
+    EXPECT_TRUE(fenster.findChild<QPushButton*>(QStringLiteral("Command1_18"))->isEnabled());
+}
+
+// The chart lists the flats in the flat list's order.
+TEST_F(GebaeudeFensterTest, ChartFollowsTheFlatListsSort)
+{
+    Grafiktabelle gezeigt;
+    Gebaeude::grafikAnzeigen() = [&](const Grafiktabelle& t, const QString&, const QString&) { gezeigt = t; };
+    {
+        Gebaeude fenster;
+        zeigen(fenster);
+        auto* wohnungen = fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid2"));
+        QHeaderView* kopf = wohnungen->kopf();
+        const int spalte = listenSpalte(wohnungen, QStringLiteral("Suchname"));
+        for (int i = 0; i < 2; ++i) {   // ascending, then descending
+            QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, QPoint(kopf->sectionViewportPosition(spalte) + 5, 5));
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(listenText(wohnungen, 0), QStringLiteral("WE 2"));
+        QTest::keyClick(&fenster, Qt::Key_G, Qt::AltModifier);
+        EXPECT_EQ(gezeigt.wohnungen, (QStringList{QStringLiteral("WE 2"), QStringLiteral("WE 1")}));
+        const int hausgeld = int(gezeigt.werte.indexOf(QStringLiteral("Hausgeld")));
+        ASSERT_GE(hausgeld, 0);
+        EXPECT_EQ(gezeigt.zahlen[hausgeld], (QList<double>{120, 100}));
+    }
+    Gebaeude::grafikAnzeigen() = nullptr;
+}
+
+// Deleting a free allocation key asks in its own words, Yes as the default.
+TEST_F(GebaeudeFensterTest, DeletingAFreeKeyAsksWithYesAsDefault)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (3, 'Kabel', 'U')"));
+    ausfuehren(QStringLiteral("INSERT INTO ZusatzwerteWohnung (ZusatzwerteNr, WohnungNr, Wert) VALUES (3, 1, 2)"));
+    Gebaeude fenster;
+    zeigen(fenster);
+    auto* definitionen = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_12"));
+    seiteZeigen(fenster, definitionen);
+    zelleKlicken(definitionen, 0, 0);
+    for (const int antwort : {ui::vbNo, ui::vbYes}) {
+        antworten->antworten = {antwort};
+        QTest::keyClick(definitionen, Qt::Key_Delete);
+        ASSERT_FALSE(antworten->meldungen.empty());
+        const ui::Meldung& m = antworten->meldungen.back();
+        EXPECT_EQ(m.text, QStringLiteral("Möchten Sie die Zusatzwerte: Kabel für alle Wohnungen löschen?"));
+        EXPECT_EQ(m.buttonSet(), ui::vbYesNo);
+        EXPECT_EQ(m.icon(), ui::vbQuestion);
+        EXPECT_EQ(m.defaultButton(), ui::vbDefaultButton1);
+        EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Zusatzwerte")).toInt(), antwort == ui::vbNo ? 1 : 0);
+    }
+}
+
+// In the change of occupancy "Von" and "Bis" take 0.3 of the list's width each and a value 0.2
+// at least, once the dialog has its size and when it is resized.
+TEST_F(GebaeudeFensterTest, ChangeOfOccupancyColumnsTakeTheirShares)
+{
+    Gebaeude fenster;
+    zeigen(fenster);
+    for (const int art : {4, 3}) {
+        SCOPED_TRACE(art);
+        Gebaeude::setDialogAusfuehren([&](QDialog* d) {
+            d->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+            auto* g = d->findChild<QTableWidget*>(QStringLiteral("TDBGrid2"));
+            for (const QSize groesse : {d->size(), d->size() + QSize(200, 0)}) {
+                d->resize(groesse);
+                QApplication::processEvents();
+                const int breite = g->width();
+                EXPECT_EQ(g->columnWidth(0), qRound(0.3 * breite));
+                EXPECT_EQ(g->columnWidth(1), qRound(0.3 * breite));
+                if (art == 4) {
+                    EXPECT_GE(g->columnWidth(2), qRound(0.2 * breite));
+                }
+                if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+                    d->grab().save(QDir(fotos).filePath(QStringLiteral("belegungswechsel_%1.png").arg(art)));
+            }
+            return int(QDialog::Rejected);
+        });
+        fenster.wechselKnopf(art)->click();
+    }
+    Gebaeude::setDialogAusfuehren([](QDialog* d) { return d->exec(); });
+}
+
+// On the sample client: readings in "General Number" (no thousands separator) and equal
+// neighbouring cells of the merge columns shown as one, in the readings (17) and the building's
+// letters (19); other columns keep every cell.
+TEST_F(GebaeudeFensterTest, DetailGridsMergeEqualNeighboursAndShowPlainNumbers)
+{
+    beispielOeffnen();
+    Gebaeude fenster;
+    zeigen(fenster);
+    listenKlicken(fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid2")), 1);   // WE 02, readings up to 8100
+    struct Fall {
+        const char* name;
+        QList<int> verbunden, einzeln;
+    };
+    for (const Fall& f : {Fall{"TDBGrid3_17", {0, 1, 2, 3}, {5, 6, 7}}, Fall{"TDBGrid3_19", {2, 3, 4}, {0, 1}}}) {
+        SCOPED_TRACE(f.name);
+        auto* g = fenster.findChild<QTableWidget*>(QString::fromUtf8(f.name));
+        seiteZeigen(fenster, g);
+        ASSERT_GE(g->rowCount(), 2);
+        const auto rechteck = [g](int z, int s) { return g->visualRect(g->model()->index(z, s)); };
+        int gleiche = 0;
+        for (int z = 1; z < g->rowCount(); ++z) {
+            for (int s : f.verbunden) {
+                const bool gleich = zelle(g, z, s) == zelle(g, z - 1, s);
+                gleiche += gleich;
+                EXPECT_EQ(rechteck(z, s) == rechteck(z - 1, s), gleich) << z << ' ' << s;
+            }
+            for (int s : f.einzeln) EXPECT_NE(rechteck(z, s), rechteck(z - 1, s)) << z << ' ' << s;
+        }
+        EXPECT_GT(gleiche, 0);   // the sample has something to merge
+        if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+            fenster.grab().save(QDir(fotos).filePath(QString::fromUtf8(f.name) + QStringLiteral("_verbunden.png")));
+    }
+    auto* ablesungen = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_17"));
+    QStringList staende;
+    for (int z = 0; z < ablesungen->rowCount(); ++z) staende << zelle(ablesungen, z, 6);
+    EXPECT_TRUE(staende.contains(QStringLiteral("8100"))) << staende.join(u' ').toStdString();
+    for (const QString& t : staende) EXPECT_FALSE(t.contains(u'.')) << t.toStdString();
+}
+
+// Without a stored layout the search name takes the list's whole width, the width the list has
+// once laid out, and follows it; the names are whole.
+TEST_F(GebaeudeFensterTest, SearchNameTakesTheListsWholeWidth)
+{
+    ausfuehren(QStringLiteral("UPDATE Wohnung SET Suchname = 'WE 02 Erdgeschoss rechts' WHERE Nr = 2"));
+    Gebaeude fenster;
+    zeigen(fenster);
+    QApplication::processEvents();
+    for (const char* name : {"TDBGrid1", "TDBGrid2"}) {
+        SCOPED_TRACE(name);
+        auto* g = fenster.findChild<ui::TDBGrid*>(QString::fromUtf8(name));
+        const int spalte = listenSpalte(g, QStringLiteral("Suchname"));
+        QTableView* v = g->ansicht();
+        EXPECT_NEAR(v->columnWidth(spalte), v->viewport()->width(), 2);
+        EXPECT_GE(v->columnWidth(spalte), v->fontMetrics().horizontalAdvance(QStringLiteral("WE 02 Erdgeschoss rechts")));
+    }
+    fenster.resize(1300, 750);
+    QApplication::processEvents();
+    QTableView* v = fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid2"))->ansicht();
+    EXPECT_NEAR(v->columnWidth(listenSpalte(fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid2")), QStringLiteral("Suchname"))),
+                v->viewport()->width(), 2);
+}

@@ -443,3 +443,32 @@ TEST_F(Brieftexte, ToolBandHasItsPicturesAndKeepsItsLayout)
     auto f = oeffnen(0);
     EXPECT_FALSE(f->findChild<QToolBar*>("band:mitb")->isVisible());
 }
+
+// A new template under a filter its name does not match stays in the list and current: the
+// name typed goes into it, and no other template changes.
+TEST_F(Brieftexte, NewTemplateUnderAFilterTakesWhatIsTyped)
+{
+    auto f = oeffnen(0);
+    ui::TDBGrid* g = grid(*f);
+    const QStringList vorher = spalte("SELECT Nr & '|' & Suchname FROM Briefvorlagen ORDER BY Nr");
+    QLineEdit* filter = g->filterFeld(spalte(g, "Suchname"));
+    ASSERT_NE(filter, nullptr);
+    QTest::mouseClick(filter, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "Haus");
+    QTest::qWait(30);
+    const qint64 gefiltert = zeilen(g);
+    ASSERT_GT(gefiltert, 0);
+    ASSERT_LT(gefiltert, vorher.size());
+    g->setFilterActive(false);
+    QTest::keyClick(f.get(), Qt::Key_F9);
+    const int nr = f->aktuelleVorlage();
+    ASSERT_GT(nr, 0);
+    EXPECT_EQ(zeilen(g), gefiltert + 1);
+    EXPECT_EQ(zelle(g, "Suchname"), "Neue Vorlage");
+    tippen("Räumung");
+    taste(Qt::Key_Return);
+    EXPECT_EQ(f->aktuelleVorlage(), nr);
+    EXPECT_EQ(spalte(QString("SELECT Suchname FROM Briefvorlagen WHERE Nr = %1").arg(nr)), QStringList{"Räumung"});
+    EXPECT_EQ(spalte(QString("SELECT Nr & '|' & Suchname FROM Briefvorlagen WHERE Nr <> %1 ORDER BY Nr").arg(nr)), vorher);
+    f->DruckenFlag();
+}

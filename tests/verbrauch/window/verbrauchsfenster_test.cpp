@@ -335,10 +335,14 @@ TEST_F(VerbrauchsfensterTest, ReadingsAreEnteredComputedAndSavedPeriodByPeriod)
 TEST_F(VerbrauchsfensterTest, ChangingAStoredPeriodReplacesItAndDeletingAsksFirst)
 {
     ablesung(1, 100, tag(1, 1, 2025), tag(31, 12, 2025), 0, 40);
-    ablesung(2, 100, tag(1, 1, 2025), tag(31, 12, 2025), 300, 340);
+    ablesung(2, 100, tag(1, 1, 2025), tag(31, 12, 2025), 7800, 8100);
     Verbrauchswerte fenster;
     fenster.Daten(QFont(), 100, 10);
     zeigen(fenster);
+    // "General Number": readings without a thousands separator.
+    EXPECT_EQ(zelle(fenster.eingabe(), 1, 3), QStringLiteral("7800"));
+    EXPECT_EQ(zelle(fenster.eingabe(), 1, 4), QStringLiteral("8100"));
+    EXPECT_EQ(zelle(fenster.eingabe(), 1, 5), QStringLiteral("300"));
     // Recorded up to the occupancy's end: the window shows the stored period.
     EXPECT_EQ(zelle(fenster.belegungen(), fenster.belegungen()->currentRow(), 0), QStringLiteral("Adler"));
     EXPECT_TRUE(fenster.aendernModus());
