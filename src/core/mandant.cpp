@@ -8,6 +8,7 @@
 #include "core/mandantdateien.h"
 #include "core/passwort.h"
 #include "core/programm.h"
+#include "core/ruecksicherungslauf.h"
 #include "core/schema.h"
 #include "core/tagessicherung.h"
 #include "core/wertlesen.h"
@@ -159,6 +160,7 @@ void MandantOeffnen(int nr, bool& ok)
     auto& m = mandant();
     if (nr == m.AktuelleMandantNr) return;
     ok = false;
+    if (!DatenordnerFrei(programm().DatenVerzeichnis)) return;
     const QString datei = MandantDateiname(nr);
     const QString pfad = programm().DatenVerzeichnis + datei;
 
@@ -187,14 +189,14 @@ void MandantOeffnen(int nr, bool& ok)
             }
             const QVariant gespeichert = rs.Fields(QStringLiteral("MandantNr")).Value();
             if (!gespeichert.isValid() || gespeichert.toInt() != nr) {
-                // The file name wins.
+                // The file name wins. One statement, which waits for the write lock as every
+                // writer does: a second workstation starting on the same file at the same moment
+                // finds the number already changed instead of a row locked under its hands.
                 cursorSchliessen(rs);
                 test.Close();
                 test = db::workspace().OpenDatabase(pfad, programm().ExklusivOeffnen);
-                rs = test.OpenRecordset(QStringLiteral("Mandant"), db::dbOpenTable);
-                rs.Edit();
-                rs.Fields(QStringLiteral("MandantNr")).setValue(nr);
-                rs.Update();
+                test.Execute(QStringLiteral("UPDATE Mandant SET MandantNr = %1 WHERE MandantNr IS NULL OR MandantNr <> %1").arg(nr),
+                             db::dbFailOnError);
             }
             ok = true;
         } catch (const db::Fehler& f) {

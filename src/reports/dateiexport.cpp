@@ -11,6 +11,7 @@
 #include "platform/db/dao.h"
 #include "platform/db/fehler.h"
 #include "platform/db/field.h"
+#include "platform/meldung/meldung.h"
 #include "platform/print/exporte.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/format.h"
@@ -212,6 +213,9 @@ void jetExcel(db::Recordset& rs, const QString& datei)
 
     const QList<db::Field> felder = ausgabefelder(rs);
     for (int s = 0; s < felder.size(); ++s) worksheet_write_string(blatt, 0, lxw_col_t(s), felder[s].Name().toUtf8().constData(), fett);
+    // A write the library refuses fails the export; a text too long for a cell is shortened and named.
+    bool fehler = false;
+    QStringList kurz;
     lxw_row_t r = 1;
     for (; !rs.Eof(); rs.MoveNext(), ++r) {
         for (int s = 0; s < felder.size(); ++s) {
@@ -219,31 +223,34 @@ void jetExcel(db::Recordset& rs, const QString& datei)
             if (vb::IsNull(v)) continue;
             const lxw_col_t c = lxw_col_t(s);
             switch (felder[s].Type()) {
-            case db::dbBoolean: worksheet_write_boolean(blatt, r, c, vb::CBool(v), nullptr); break;
+            case db::dbBoolean: fehler |= worksheet_write_boolean(blatt, r, c, vb::CBool(v), nullptr) != LXW_NO_ERROR; break;
             case db::dbByte:
             case db::dbInteger:
             case db::dbLong:
             case db::dbSingle:
-            case db::dbDouble: worksheet_write_number(blatt, r, c, vb::CDbl(v), nullptr); break;
-            case db::dbCurrency: worksheet_write_number(blatt, r, c, vb::CCur(v).toDouble(), betrag); break;
+            case db::dbDouble: fehler |= worksheet_write_number(blatt, r, c, vb::CDbl(v), nullptr) != LXW_NO_ERROR; break;
+            case db::dbCurrency: fehler |= worksheet_write_number(blatt, r, c, vb::CCur(v).toDouble(), betrag) != LXW_NO_ERROR; break;
             case db::dbDate: {
                 const QDateTime d = vb::CDate(v);
                 lxw_datetime x{d.date().year(), d.date().month(), d.date().day(), d.time().hour(), d.time().minute(),
                                double(d.time().second())};
-                worksheet_write_datetime(blatt, r, c, &x, d.time() == QTime(0, 0) ? datum : zeitpunkt);
+                fehler |= worksheet_write_datetime(blatt, r, c, &x, d.time() == QTime(0, 0) ? datum : zeitpunkt) != LXW_NO_ERROR;
                 break;
             }
             default: {
                 // A line break within a cell is a line feed in the workbook.
-                const QString t = werttext(v, false).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).left(32767);
-                worksheet_write_string(blatt, r, c, t.toUtf8().constData(), nullptr);
+                bool zuLang = false;
+                const QString t = druck::zellentext(werttext(v, false).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), &zuLang);
+                if (zuLang) kurz << druck::zellenname(int(r), int(c));
+                if (worksheet_write_string(blatt, r, c, t.toUtf8().constData(), nullptr) != LXW_NO_ERROR) fehler = true;
             }
             }
         }
     }
-    if (workbook_close(mappe) != LXW_NO_ERROR) dateifehler(datei, QStringLiteral("Arbeitsmappe"));
+    if (workbook_close(mappe) != LXW_NO_ERROR || fehler) dateifehler(datei, QStringLiteral("Arbeitsmappe"));
     if (QFile::exists(datei) && !QFile::remove(datei)) dateifehler(datei, QStringLiteral("Datei ist gesperrt"));
     if (!QFile::rename(zwischen, datei)) dateifehler(datei, QStringLiteral("Umbenennen"));
+    if (!kurz.isEmpty()) ui::MsgBox(druck::kuerzungsmeldung(datei, kurz), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Export"));
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ const QString kAlleErwartet = QStringLiteral(TORVALA_SOURCE_DIR "/tests/app/erwa
 const QStringList kNeu = {"OPVorg1.LST", "OPVorg1.CRD", "OPRgBuch1.LST", "G1OPRG1.LST", "G2OPRG1.LST", "G3OPRG1.LST", "OPZa1.LST",
                           "S1Wohnung1.LST", "S2Wohnung1.LST", "S3Wohnung1.LST", "S5Wohnung1.LST", "S7Wohnung1.LST",
                           "KontoKarte1.CRD", "Vorlage1.CRD", "Vorl1.CRD", "Vorl1.LBL", "OPAdr1.CRD", "OPAdr1.LBL", "Mandant1.CRD",
-                          "Gebäude1.CRD", "Wohnung1.CRD"};
+                          "Gebäude1.CRD", "Wohnung1.CRD", "Konto1.LST", "Jour1.LST", "BelegdruckJournal1.LST",
+                          "AbrgMehrhausOhneBelegungGesamt1.LST"};
 
 QString endung(int art)
 {

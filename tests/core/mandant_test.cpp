@@ -8,11 +8,13 @@
 #include "platform/db/ablage.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
+#include "support/zweiterprozess.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sqlite3.h>
 
 TEST(MandantDatei, Namen)
@@ -373,4 +375,47 @@ TEST(MandantOeffnen, FreigabeOhneSperrenWirdMitAbhilfeAbgelehnt)
     EXPECT_TRUE(text.contains(QStringLiteral("Bitte die Freigabe ohne \"nolock\" einbinden, am besten als NFS Version 4 (vers=4.2).")))
         << text.toStdString();
     EXPECT_EQ(u.datenOrdner.read(QStringLiteral("TORV002.MDB")), vorher);
+}
+
+// The other workstation of the start below: on "los" it opens client 4 of the folder it is given.
+TEST(GleichzeitigerStart, Helfer)
+{
+    const QString ordner = ZweiterProzess::auftrag();
+    if (ordner.isEmpty()) GTEST_SKIP() << "runs only as the second process";
+    kernZuruecksetzen();
+    programm().DatenVerzeichnis = ordner + QLatin1Char('/');
+    if (ZweiterProzess::bereitMeldenUndWarten() != u"los") return;
+    ui::ScriptedScope s;
+    bool ok = false;
+    MandantOeffnen(4, ok);
+    std::cout << "offen=" << (ok ? 1 : 0) << "\n";
+    for (const QString& t : s->texte()) std::cout << "meldung=" << QString(t).replace(QLatin1Char('\r'), QLatin1Char('|')).toStdString() << "\n";
+    std::cout << std::flush;
+    kernZuruecksetzen();
+}
+
+// Two workstations start at once on a file whose stored number differs from its name: both
+// write the number the name gives, each waiting for the other's write; neither is refused.
+TEST(GleichzeitigerStart, BeideOeffnenDenMandantenDessenNummerSieAngleichen)
+{
+    if (!ZweiterProzess::auftrag().isEmpty()) GTEST_SKIP();
+    MandantUmgebung u;
+    u.mandantAnlegen(4, 2024, QStringLiteral("Vier"), 9);
+    for (int runde = 0; runde < 4; ++runde) {
+        SCOPED_TRACE(runde);
+        u.ausfuehren(QStringLiteral("TORV004.MDB"), QStringLiteral("UPDATE Mandant SET MandantNr = 9"));
+        ZweiterProzess b(QStringLiteral("GleichzeitigerStart.Helfer"), u.datenOrdner.path());
+        ASSERT_TRUE(b.bereit());
+        ui::ScriptedScope s;
+        b.senden("los");
+        bool ok = false;
+        MandantOeffnen(4, ok);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(s->texte(), QStringList());
+        const QString aus = QString::fromUtf8(b.abwarten());
+        EXPECT_TRUE(aus.contains(QStringLiteral("offen=1"))) << aus.toStdString();
+        EXPECT_FALSE(aus.contains(QStringLiteral("meldung="))) << aus.toStdString();
+        mandantZuruecksetzen();
+        EXPECT_EQ(u.abfragen(QStringLiteral("TORV004.MDB"), QStringLiteral("SELECT MandantNr FROM Mandant")).toInt(), 4);
+    }
 }

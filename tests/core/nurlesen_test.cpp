@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <unistd.h>
@@ -36,7 +37,8 @@ TEST(NurLesbarerMandant, Helfer)
     bool ok = false;
     MandantOeffnen(3, ok);
     std::printf("offen=%d\n", ok ? 1 : 0);
-    for (const QString& t : s->texte()) std::printf("meldung=%s\n", qPrintable(QString(t).replace(QLatin1Char('\r'), QLatin1Char('|'))));
+    for (const ui::Meldung& m : s->meldungen)
+        std::printf("meldung=%s\nknoepfe=%d\n", qPrintable(QString(m.text).replace(QLatin1Char('\r'), QLatin1Char('|'))), m.buttonSet());
     std::fflush(stdout);
     kernZuruecksetzen();
 }
@@ -72,4 +74,92 @@ TEST(NurLesbarerMandant, WirdBeimOeffnenGenannt)
     // Nothing of the file was changed.
     QFile::setPermissions(datei, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(u.abfragen(QStringLiteral("TORV003.MDB"), QStringLiteral("SELECT MandantNr FROM Mandant")).toInt(), 3);
+}
+
+namespace {
+
+void sqliteAusfuehren(const QString& datei, const char* sql)
+{
+    sqlite3* con = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &con), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(con, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(con);
+    sqlite3_close(con);
+}
+
+int sqliteZahl(const QString& datei, const char* sql)
+{
+    sqlite3* con = nullptr;
+    sqlite3_open(QFile::encodeName(datei).constData(), &con);
+    sqlite3_stmt* st = nullptr;
+    int r = -1;
+    if (sqlite3_prepare_v2(con, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) r = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(con);
+    return r;
+}
+
+// Client 3 opened by another user in a folder that user may read but not write, nothing beside
+// the client file; what the other user was told.
+QString ohneSchreibrechtOeffnen(const QString& ordner, const QString& datei)
+{
+    const QDir d(ordner);
+    for (const QString& name : d.entryList(QDir::Files))
+        if (name != u"TORV003.MDB") QFile::remove(d.filePath(name));
+    QFile::setPermissions(datei, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                      | QFile::ReadOther | QFile::ExeOther);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kOrdner), ordner);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=NurLesbarerMandant.Helfer")});
+    p.waitForFinished(60000);
+    const QString ausgabe = QString::fromUtf8(p.readAllStandardOutput());
+    QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return ausgabe;
+}
+
+} // namespace
+
+// A user who may not write the data folder starts on a client file kept with the write-ahead log
+// and no lock file: the engine cannot make the log's index beside it. That is a missing right,
+// said naming the file with OK only, not damage with an offer to repair. A damaged file in such a
+// folder keeps its offer.
+TEST(NurLesbarerMandant, OrdnerOhneSchreibrechtIstKeinSchaden)
+{
+    if (!qEnvironmentVariableIsEmpty(kOrdner)) GTEST_SKIP();
+    if (::geteuid() != 0) GTEST_SKIP() << "the folder's rights bind only another user; switching to one needs root";
+    {
+        MandantUmgebung u;
+        const QString datei = u.mandantAnlegen(3);
+        sqliteAusfuehren(datei, "PRAGMA journal_mode = WAL; CREATE TABLE x (a); DROP TABLE x;");
+        const QString ausgabe = ohneSchreibrechtOeffnen(u.datenOrdner.path(), datei);
+        if (ausgabe.contains(QStringLiteral("kein Benutzerwechsel"))) GTEST_SKIP() << "this machine cannot switch the user";
+        EXPECT_TRUE(ausgabe.contains(QStringLiteral("offen=0"))) << ausgabe.toStdString();
+        EXPECT_TRUE(ausgabe.contains(QStringLiteral("Nr: 3051|Beschreibung: Die Datei '") + datei + QStringLiteral("' kann nicht geöffnet werden.")))
+            << ausgabe.toStdString();
+        EXPECT_TRUE(ausgabe.contains(QStringLiteral("knoepfe=0"))) << ausgabe.toStdString();
+        EXPECT_FALSE(ausgabe.contains(QStringLiteral("Reparaturversuch"))) << ausgabe.toStdString();
+        EXPECT_FALSE(ausgabe.contains(QStringLiteral("3049"))) << ausgabe.toStdString();
+    }
+    {
+        MandantUmgebung u;
+        const QString datei = u.mandantAnlegen(3);
+        // kept with a rollback journal, so that the damage is what reading meets
+        sqliteAusfuehren(datei, "PRAGMA journal_mode = DELETE");
+        const int seite = sqliteZahl(datei, "SELECT rootpage FROM sqlite_master WHERE name = 'Mandant'");
+        const int groesse = sqliteZahl(datei, "PRAGMA page_size");
+        ASSERT_GT(seite, 1);
+        {
+            QFile f(datei);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek(qint64(seite - 1) * groesse);
+            f.write(QByteArray(groesse, '\xA5'));
+        }
+        const QString ausgabe = ohneSchreibrechtOeffnen(u.datenOrdner.path(), datei);
+        EXPECT_TRUE(ausgabe.contains(QStringLiteral("offen=0"))) << ausgabe.toStdString();
+        EXPECT_TRUE(ausgabe.contains(QStringLiteral("Nr: 3049"))) << ausgabe.toStdString();
+        EXPECT_TRUE(ausgabe.contains(QStringLiteral("Soll jetzt ein Reparaturversuch gemacht werden?\nknoepfe=4")))
+            << ausgabe.toStdString();
+    }
 }

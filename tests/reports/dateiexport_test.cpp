@@ -4,6 +4,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "platform/meldung/meldung.h"
+
 #include "fixture.h"
 #include "platform/db/dao.h"
 #include "platform/db/fehler.h"
@@ -254,6 +256,28 @@ TEST_F(Dateiexport, DatenbankexportAlsTextExcelUndHtml)
               "1 | Müller & Söhne \"Bau\" | 1.234,56 | 15.03.2026 | Zeile 1/Zeile 2 | Wahr\n"
               "2 | Ayşe Yılmaz | -0,50 |  |  | Falsch\n"
               "3 | Semi;kolon | 1.000.000,00 | 31.12.2025 | € 5 | Wahr\n");
+}
+
+TEST_F(Dateiexport, EinZuLangerTextWirdImExcelExportGekuerztUndGenannt)
+{
+    ui::ScriptedScope antworten;
+    db::Recordset rs = datenbank().OpenRecordset("Exportliste", db::dbOpenDynaset);
+    rs.AddNew();
+    rs.Fields("Nr").setValue(4);
+    rs.Fields("Notiz").setValue(QString(40000, u'n'));
+    rs.Update();
+    rs.Close();
+    jetExportAusfuehren(datenbank(), jetExportAnweisung("SELECT Nr, Notiz FROM Exportliste WHERE Nr >= 3 ORDER BY Nr",
+                                                        Jetformat::Excel, ordner.file("LANG.xlsx")));
+    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_TRUE(antworten->meldungen[0].text.contains("B3")) << antworten->meldungen[0].text.toStdString();
+    EXPECT_FALSE(antworten->meldungen[0].text.contains("B2"));
+    const char* laenge = R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(open(sys.argv[1], 'rb')).active
+print(ws['B2'].value, len(ws['B3'].value))
+)";
+    EXPECT_EQ(python(laenge, {ordner.file("LANG.xlsx")}), "€ 5 32767\n");
 }
 
 TEST_F(Dateiexport, EinFehlschlagenderDatenbankexportLaesstDieAlteDateiStehen)

@@ -409,9 +409,12 @@ void zahlErgebnis(sqlite3_context* ctx, double d)
 
 // A Double beyond its range is the runtime's overflow, not an infinite value that later sums
 // and formats would carry on.
+// A result that is no number at all (the root of a negative number) came from an argument
+// outside the function's domain; SQLite would store it as Null.
 void endlichErgebnis(sqlite3_context* ctx, double d)
 {
-    if (std::isinf(d)) fehler(ctx, vb::Ueberlauf, vb::fehlertext(vb::Ueberlauf));
+    if (std::isnan(d)) fehler(ctx, vb::UngueltigerProzeduraufruf, vb::fehlertext(vb::UngueltigerProzeduraufruf));
+    else if (std::isinf(d)) fehler(ctx, vb::Ueberlauf, vb::fehlertext(vb::Ueberlauf));
     else sqlite3_result_double(ctx, d);
 }
 
@@ -494,24 +497,44 @@ void jetText(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
 }
 
-// Jet's &: both Null gives Null, else the texts of both, Null as the empty text.
-void jetAmp(sqlite3_context* ctx, int, sqlite3_value** argv)
+// Jet's &, over a whole chain of operands: Null only when every operand is Null, else the texts
+// of all, Null as the empty text.
+void jetAmp(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    const int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
-    if (ta == SQLITE_NULL && tb == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-    if ((ta == SQLITE_TEXT || ta == SQLITE_NULL) && (tb == SQLITE_TEXT || tb == SQLITE_NULL)) {
-        verketten(ctx, argv[0], argv[1]);
+    bool alleNull = true, nurText = true;
+    qint64 laenge = 0;
+    for (int i = 0; i < argc; ++i) {
+        const int t = sqlite3_value_type(argv[i]);
+        if (t != SQLITE_NULL) alleNull = false;
+        if (t != SQLITE_TEXT && t != SQLITE_NULL) nurText = false;
+    }
+    if (alleNull) { sqlite3_result_null(ctx); return; }
+    if (nurText) {
+        for (int i = 0; i < argc; ++i) laenge += sqlite3_value_bytes(argv[i]);
+        if (laenge > std::numeric_limits<int>::max() - 1) { sqlite3_result_error_toobig(ctx); return; }
+        char* r = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(laenge) + 1));
+        if (!r) { sqlite3_result_error_nomem(ctx); return; }
+        qint64 an = 0;
+        for (int i = 0; i < argc; ++i) {
+            const unsigned char* t = sqlite3_value_text(argv[i]);
+            const int n = sqlite3_value_bytes(argv[i]);
+            if (n > 0) std::memcpy(r + an, t, size_t(n));
+            an += n;
+        }
+        r[laenge] = 0;
+        sqlite3_result_text(ctx, r, int(laenge), sqlite3_free);
         return;
     }
     sicher(ctx, [&] {
-        auto text = [](sqlite3_value* v) {
-            switch (sqlite3_value_type(v)) {
-            case SQLITE_NULL: return QString();
-            case SQLITE_TEXT: return textVon(v);
-            default: return vb::CStr(variantVon(v));
+        QString text;
+        for (int i = 0; i < argc; ++i) {
+            switch (sqlite3_value_type(argv[i])) {
+            case SQLITE_NULL: break;
+            case SQLITE_TEXT: text += textVon(argv[i]); break;
+            default: text += vb::CStr(variantVon(argv[i]));
             }
-        };
-        textErgebnis(ctx, text(argv[0]) + text(argv[1]));
+        }
+        textErgebnis(ctx, text);
     });
 }
 
@@ -578,6 +601,37 @@ void jetPow(sqlite3_context* ctx, int, sqlite3_value** argv)
         auto x = zahlVon(argv[0]), y = zahlVon(argv[1]);
         if (!x || !y) { typfehler(ctx); return; }
         endlichErgebnis(ctx, std::pow(*x, *y));
+    });
+}
+
+// The runtime's numeric functions: Log is the natural logarithm; an argument outside the domain
+// is error 5, a result beyond the Double's range error 6.
+enum class Rechnung { Log, Exp, Sqr, Atn, Sin, Cos, Tan };
+
+template <Rechnung R>
+void rechnung(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (istNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    sicher(ctx, [&] {
+        const auto x = zahlVon(argv[0]);
+        if (!x) { typfehler(ctx); return; }
+        double r = 0;
+        switch (R) {
+        case Rechnung::Log:
+            if (*x <= 0) throw vb::Laufzeitfehler(vb::UngueltigerProzeduraufruf);
+            r = std::log(*x);
+            break;
+        case Rechnung::Exp: r = std::exp(*x); break;
+        case Rechnung::Sqr:
+            if (*x < 0) throw vb::Laufzeitfehler(vb::UngueltigerProzeduraufruf);
+            r = std::sqrt(*x);
+            break;
+        case Rechnung::Atn: r = std::atan(*x); break;
+        case Rechnung::Sin: r = std::sin(*x); break;
+        case Rechnung::Cos: r = std::cos(*x); break;
+        case Rechnung::Tan: r = std::tan(*x); break;
+        }
+        endlichErgebnis(ctx, r);
     });
 }
 
@@ -825,6 +879,8 @@ void summeEnde(sqlite3_context* ctx)
         sqlite3_result_double(ctx, gesamt % 10000 == 0 ? double(gesamt / 10000) : double(gesamt) / 10000.0);
         return;
     }
+    // past the Double's range the compensated sum has turned infinite or NaN
+    if (!std::isfinite(s->gleit)) { fehler(ctx, vb::Ueberlauf, vb::fehlertext(vb::Ueberlauf)); return; }
     sqlite3_result_double(ctx, s->gleit);
 }
 
@@ -943,12 +999,19 @@ void funktionenRegistrieren(sqlite3* db)
     registrieren(db, "jet_plus", 2, jetPlus);
     registrieren(db, "jet_minus", 2, jetMinus);
     registrieren(db, "jet_text", 1, jetText);
-    registrieren(db, "jet_amp", 2, jetAmp);
+    registrieren(db, "jet_amp", -1, jetAmp);
     registrieren(db, "jet_div", 2, jetDiv);
     registrieren(db, "jet_endlich", 1, jetEndlich);
     registrieren(db, "jet_mod", 2, jetMod);
     registrieren(db, "jet_intdiv", 2, jetIntdiv);
     registrieren(db, "jet_pow", 2, jetPow);
+    registrieren(db, "jet_log", 1, rechnung<Rechnung::Log>);
+    registrieren(db, "jet_exp", 1, rechnung<Rechnung::Exp>);
+    registrieren(db, "jet_sqr", 1, rechnung<Rechnung::Sqr>);
+    registrieren(db, "jet_atn", 1, rechnung<Rechnung::Atn>);
+    registrieren(db, "jet_sin", 1, rechnung<Rechnung::Sin>);
+    registrieren(db, "jet_cos", 1, rechnung<Rechnung::Cos>);
+    registrieren(db, "jet_tan", 1, rechnung<Rechnung::Tan>);
 
     registrieren(db, "iif", 2, jetIif);
     registrieren(db, "iif", 3, jetIif);

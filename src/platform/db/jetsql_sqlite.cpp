@@ -401,6 +401,7 @@ private:
             r.wahrheit = true;
             return r;
         }
+        if (op == "&") return verkettung(a);
         E l = wert(ausdruck(*a.args[0], false));
         E rr = wert(ausdruck(*a.args[1], false));
         if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
@@ -423,25 +424,6 @@ private:
             }
             return r;
         }
-        if (op == "&") {
-            // Null counts as the empty text; only Null & Null stays Null. Next to a text literal
-            // the result is never Null, and SQLite's || does it.
-            auto textLiteral = [](const Ausdruck& x) { return ohneKlammer(x).art == Ausdruck::Text; };
-            auto alsText = [](const E& e) {
-                return e.art == Feldart::Datum ? QStringLiteral("jet_datumtext(") + e.sql + ')' : e.sql;
-            };
-            if (textLiteral(*a.args[0]) || textLiteral(*a.args[1])) {
-                auto teil = [&](const E& e) {
-                    if (e.art == Feldart::Text) return QStringLiteral("coalesce(") + e.sql + QStringLiteral(", '')");
-                    return QStringLiteral("jet_text(") + alsText(e) + ')';
-                };
-                r.sql = '(' + teil(l) + QStringLiteral(" || ") + teil(rr) + ')';
-            } else {
-                r.sql = QStringLiteral("jet_amp(") + alsText(l) + QStringLiteral(", ") + alsText(rr) + ')';
-            }
-            r.art = Feldart::Text;
-            return r;
-        }
         if (op == "-") {
             if (l.art == Feldart::Zahl && rr.art == Feldart::Zahl) r.sql = endlich(l.sql + QStringLiteral(" - ") + rr.sql);
             else r.sql = QStringLiteral("jet_minus(") + l.sql + QStringLiteral(", ") + rr.sql + ')';
@@ -457,6 +439,57 @@ private:
         else if (op == "\\") r.sql = QStringLiteral("jet_intdiv(") + l.sql + QStringLiteral(", ") + rr.sql + ')';
         else if (op == "^") r.sql = QStringLiteral("jet_pow(") + l.sql + QStringLiteral(", ") + rr.sql + ')';
         else throw syntaxfehler(op);
+        return r;
+    }
+
+    // A chain of & becomes one flat call: SQLite's parser overflows on some thirty nested calls or
+    // parentheses, and a full-text condition joins every field of a query. Null counts as the empty
+    // text; only when every operand is Null is the result Null. Next to a text literal the result
+    // is never Null, and SQLite's || does it.
+    E verkettung(const Ausdruck& a)
+    {
+        std::vector<const Ausdruck*> glieder;
+        std::vector<const Ausdruck*> offen{&a};
+        while (!offen.empty()) {
+            const Ausdruck* x = offen.back();
+            offen.pop_back();
+            const Ausdruck& k = ohneKlammer(*x);
+            if (k.art == Ausdruck::Binaer && k.text == QLatin1String("&")) {
+                offen.push_back(k.args[1].get());
+                offen.push_back(k.args[0].get());
+            } else {
+                glieder.push_back(x);
+            }
+        }
+        bool literal = false;
+        QStringList teile;
+        std::vector<E> werte;
+        for (const Ausdruck* g : glieder) {
+            if (ohneKlammer(*g).art == Ausdruck::Text) literal = true;
+            werte.push_back(wert(ausdruck(*g, false)));
+        }
+        auto alsText = [](const E& e) {
+            return e.art == Feldart::Datum ? QStringLiteral("jet_datumtext(") + e.sql + ')' : e.sql;
+        };
+        E r;
+        r.art = Feldart::Text;
+        if (literal) {
+            for (const E& e : werte)
+                teile << (e.art == Feldart::Text ? QStringLiteral("coalesce(") + e.sql + QStringLiteral(", '')")
+                                                 : QStringLiteral("jet_text(") + alsText(e) + ')');
+            r.sql = '(' + teile.join(QStringLiteral(" || ")) + ')';
+            return r;
+        }
+        for (const E& e : werte) teile << alsText(e);
+        // SQLite takes at most 127 arguments per call: groups of them, joined by one more call
+        constexpr qsizetype hoechstens = 127;
+        while (teile.size() > hoechstens) {
+            QStringList gruppen;
+            for (qsizetype i = 0; i < teile.size(); i += hoechstens)
+                gruppen << QStringLiteral("jet_amp(") + teile.mid(i, hoechstens).join(QStringLiteral(", ")) + ')';
+            teile = gruppen;
+        }
+        r.sql = QStringLiteral("jet_amp(") + teile.join(QStringLiteral(", ")) + ')';
         return r;
     }
 
@@ -537,9 +570,9 @@ private:
             }
             return r;
         }
-        if (f == "TRIM" || f == "LTRIM" || f == "RTRIM") {
+        if (f == "TRIM" || f == "LTRIM" || f == "RTRIM" || f == "TRIM$" || f == "LTRIM$" || f == "RTRIM$") {
             anzahl(1, 1);
-            r.sql = f.toLower() + '(' + arg(0).sql + QStringLiteral(", ' ')");
+            r.sql = f.toLower().remove(QLatin1Char('$')) + '(' + arg(0).sql + QStringLiteral(", ' ')");
             r.art = Feldart::Text;
             return r;
         }
@@ -595,6 +628,8 @@ private:
             anzahl(1, 1);
             E x = aggregatArg(a, 0);
             r.sql = aggregate.value(f) + '(' + (a.distinct ? QStringLiteral("DISTINCT ") : QString()) + x.sql + ')';
+            // SQLite's avg adds in Doubles and gives an infinite mean where the runtime overflows
+            if (f == "AVG") r.sql = endlich(r.sql);
             r.art = (f == "SUM" || f == "AVG") ? Feldart::Zahl : x.art;
             if (f != "AVG") r.typ = x.typ;
             return r;
@@ -622,7 +657,10 @@ private:
             {"SPACE", {"jet_space", Feldart::Text, 1, 1}},     {"WEEKDAY", {"jet_weekday", Feldart::Zahl, 1, 2}},
             {"HOUR", {"jet_hour", Feldart::Zahl, 1, 1}},       {"MINUTE", {"jet_minute", Feldart::Zahl, 1, 1}},
             {"SECOND", {"jet_second", Feldart::Zahl, 1, 1}},   {"TIME", {"jet_time", Feldart::Datum, 0, 0}},
-            {"REPLACE", {"jet_replace", Feldart::Text, 3, 3}}};
+            {"REPLACE", {"jet_replace", Feldart::Text, 3, 3}}, {"LOG", {"jet_log", Feldart::Zahl, 1, 1}},
+            {"EXP", {"jet_exp", Feldart::Zahl, 1, 1}},         {"SQR", {"jet_sqr", Feldart::Zahl, 1, 1}},
+            {"ATN", {"jet_atn", Feldart::Zahl, 1, 1}},         {"SIN", {"jet_sin", Feldart::Zahl, 1, 1}},
+            {"COS", {"jet_cos", Feldart::Zahl, 1, 1}},         {"TAN", {"jet_tan", Feldart::Zahl, 1, 1}}};
         if (f == "CSTR" && a.args.size() == 1) {
             E x = arg(0);
             if (x.art == Feldart::Datum) {
@@ -638,7 +676,9 @@ private:
             if (f == "CCUR") e.typ = QStringLiteral("CURRENCY");
             return e;
         }
-        return aufruf(f.toLower(), Feldart::Unbekannt);
+        // Only the old engine's functions: SQLite's own (fts3_tokenizer, sqlite_version, load
+        // paths, the program's jet_ helpers) are no function of the query language.
+        throw Fehler(3085, QStringLiteral("Undefinierte Funktion '%1' in Ausdruck.").arg(f), true);
     }
 
     // The argument of an aggregate; inside TRANSFORM's value it counts only the rows of one

@@ -7,6 +7,8 @@
 #include <QSysInfo>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -193,6 +195,18 @@ bool Sperrdatei::nochDieDatei() const
     return offen.st_dev == benannt.st_dev && offen.st_ino == benannt.st_ino;
 }
 
+// Whether what stands in the way of a lock on byte 0 is a lock of the whole file.
+bool Sperrdatei::ganzeDateiGesperrt(bool exklusiv) const
+{
+    struct flock fl {};
+    fl.l_type = exklusiv ? F_WRLCK : F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 1;
+    if (::fcntl(m_fd, F_OFD_GETLK, &fl) != 0) return false;
+    return fl.l_type != F_UNLCK && fl.l_start == 0 && fl.l_len == 0;
+}
+
 // Open-file-description locks: they conflict between two opens in one process as well, and
 // are dropped when the descriptor closes or the process ends.
 bool Sperrdatei::sperren(qint64 offset, bool exklusiv)
@@ -219,12 +233,21 @@ void Sperrdatei::freigeben(qint64 offset)
 
 bool Sperrdatei::oeffnungSperren(bool exklusiv)
 {
+    // The last user closing holds the whole file for a moment while it decides whether to remove
+    // it; a workstation starting just then waits for that, not for one who opened exclusively.
+    const auto geduld = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
     for (int versuch = 0; versuch < 20; ++versuch) {
         const bool gesperrt = sperren(0, exklusiv);
         if (m_fd < 0) return gesperrt;
         if (nochDieDatei()) {
-            if (gesperrt) platzBelegen();
-            return gesperrt;
+            if (gesperrt) {
+                platzBelegen();
+                return true;
+            }
+            if (!ganzeDateiGesperrt(exklusiv) || std::chrono::steady_clock::now() >= geduld) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            --versuch;
+            continue;
         }
         // The last user was removing the file just now: start again with the new one.
         ::close(m_fd);

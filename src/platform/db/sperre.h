@@ -77,6 +77,7 @@ private:
     void platzBelegen();
     bool sperren(qint64 offset, bool exklusiv);
     bool nochDieDatei() const;
+    bool ganzeDateiGesperrt(bool exklusiv) const;
     void freigeben(qint64 offset);
     static qint64 satzOffset(const QString& tabelle, qint64 rowid);
     int m_fd = -1;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QMutex>
 #include <QRegularExpression>
+#include <cerrno>
 #include <cmath>
 
 #include "platform/vb/currency.h"
@@ -450,8 +451,13 @@ void sqliteFehler(sqlite3* con, int rc, const QString& kontext)
         throw Fehler(3049, kontext);
     case SQLITE_READONLY:
         throw Fehler(3027);
-    case SQLITE_CANTOPEN:
-        throw Fehler(3024, kontext);
+    case SQLITE_PERM:
+        throw Fehler(3051, kontext);
+    case SQLITE_CANTOPEN: {
+        // a file or folder the user may not write is there, not "nicht gefunden"
+        const int e = con ? sqlite3_system_errno(con) : 0;
+        throw Fehler(e == EACCES || e == EPERM || e == EROFS ? 3051 : 3024, kontext);
+    }
     case SQLITE_FULL:
         throw Fehler(3026);
     default:

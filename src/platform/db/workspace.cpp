@@ -79,9 +79,16 @@ void lesbarPruefen(sqlite3* con, const QString& name)
     sqlite3_finalize(st);
     if (rc == SQLITE_ROW) return;
     if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) throw Fehler(3045, name);
-    // A file kept with the log cannot be read where its index finds no room beside it.
+    if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB) throw Fehler(3049, name);
+    // A file kept with the log cannot be read where its index cannot be made beside it: a folder
+    // the user may not write is a missing right, not damage. SQLite's code decides; the system's
+    // error number may be left over from an earlier call and only tells an I/O error apart.
     const int e = sqlite3_system_errno(con);
     if ((rc & 0xFF) == SQLITE_FULL || e == ENOSPC || e == EDQUOT) throw Fehler(3026);
+    // (SQLITE_READONLY_CANTINIT, _RECOVERY, _CANTLOCK, _DIRECTORY: reading alone wrote nothing)
+    if ((rc & 0xFF) == SQLITE_READONLY || (rc & 0xFF) == SQLITE_CANTOPEN || (rc & 0xFF) == SQLITE_PERM
+        || ((rc & 0xFF) == SQLITE_IOERR && (e == EACCES || e == EPERM || e == EROFS)))
+        throw Fehler(3051, name);
     throw Fehler(3049, name);
 }
 
@@ -99,7 +106,18 @@ void verdichtetSchreiben(const QString& datei, int flags, const QString& ziel)
         lesbarPruefen(con, datei);
         Anweisung a(con, QStringLiteral("VACUUM INTO ?1"));
         a.binden(1, QFileInfo(ziel).absoluteFilePath());
-        a.schritt();
+        try {
+            a.schritt();
+        } catch (const Fehler& f) {
+            // SQLite names no file where it cannot make the copy: it is the target, and a folder
+            // that is there but closed to this user is a missing right, not "nicht gefunden"
+            if (f.nummer == 3024 || f.nummer == 3051) {
+                const QByteArray ordner = QFile::encodeName(QFileInfo(ziel).absolutePath());
+                const bool verschlossen = QFileInfo::exists(QFileInfo(ziel).absolutePath()) && ::access(ordner.constData(), W_OK) != 0;
+                throw Fehler(verschlossen ? 3051 : f.nummer, ziel);
+            }
+            throw;
+        }
         sqlite3_close_v2(std::exchange(con, nullptr));
     } catch (...) {
         sqlite3_close_v2(con);
@@ -584,6 +602,11 @@ void Workspace::ErsetzenUndBehalten(const QString& datei, const QString& neu, co
         QFile::remove(kopie);
         throw;
     }
+}
+
+sqlite3* detail::programmVerbindung(const QString& pfad, int flags)
+{
+    return verbinden(pfad, flags);
 }
 
 } // namespace db

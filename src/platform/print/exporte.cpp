@@ -110,7 +110,35 @@ QString tabellenformat(const QString& format, bool datum)
     return format;
 }
 
-bool xlsxSchreiben(const Dokument& dok, const QString& datei)
+QString zellentext(const QString& text, bool* gekuerzt)
+{
+    constexpr int kHoechstens = 32767;
+    const bool zuLang = text.size() > kHoechstens;
+    if (gekuerzt) *gekuerzt = zuLang;
+    if (!zuLang) return text;
+    const int n = text.at(kHoechstens - 1).isHighSurrogate() ? kHoechstens - 1 : kHoechstens;
+    return text.left(n);
+}
+
+QString zellenname(int zeile, int spalte)
+{
+    QString buchstaben;
+    for (int s = spalte + 1; s > 0; s = (s - 1) / 26) buchstaben.prepend(QChar(u'A' + (s - 1) % 26));
+    return buchstaben + QString::number(zeile + 1);
+}
+
+QString kuerzungsmeldung(const QString& datei, const QStringList& zellen)
+{
+    // A long list would make the box taller than the screen; the first few show where to look.
+    constexpr int kGenannt = 20;
+    QString liste = zellen.mid(0, kGenannt).join(QStringLiteral(", "));
+    if (zellen.size() > kGenannt) liste += QStringLiteral(" und %1 weitere").arg(zellen.size() - kGenannt);
+    return QStringLiteral("Die Datei \"%1\" wurde geschrieben, aber nicht vollständig:\n"
+                          "Eine Zelle nimmt höchstens 32.767 Zeichen auf; der Text dieser Zellen wurde gekürzt:\n%2")
+        .arg(datei, liste);
+}
+
+bool xlsxSchreiben(const Dokument& dok, const QString& datei, QStringList* gekuerzt)
 {
     QTemporaryDir ordner(QFileInfo(datei).absolutePath() + QStringLiteral("/.export-XXXXXX"));
     if (!ordner.isValid()) return false;
@@ -132,8 +160,16 @@ bool xlsxSchreiben(const Dokument& dok, const QString& datei)
         }
         return formate.value(muster);
     };
-    for (int s = 0; s < dok.tabellenKopf.size(); ++s)
-        worksheet_write_string(blatt, 0, lxw_col_t(s), dok.tabellenKopf[s].toUtf8().constData(), fett);
+    // Every write is checked: a cell the library refuses must not leave a workbook that looks whole.
+    bool fehler = false;
+    QStringList kurz;
+    auto text = [&](lxw_row_t r, lxw_col_t s, const QString& t, lxw_format* f) {
+        bool zuLang = false;
+        const QString passend = zellentext(t, &zuLang);
+        if (zuLang) kurz << zellenname(int(r), int(s));
+        if (worksheet_write_string(blatt, r, s, passend.toUtf8().constData(), f) != LXW_NO_ERROR) fehler = true;
+    };
+    for (int s = 0; s < dok.tabellenKopf.size(); ++s) text(0, lxw_col_t(s), dok.tabellenKopf[s], fett);
     const int erste = dok.tabellenKopf.isEmpty() ? 0 : 1;
     for (int z = 0; z < dok.tabelle.size(); ++z) {
         const auto& zeile = dok.tabelle[z];
@@ -141,12 +177,14 @@ bool xlsxSchreiben(const Dokument& dok, const QString& datei)
             const Zelle& c = zeile[s];
             const lxw_row_t r = lxw_row_t(z + erste);
             if (c.zahl) {
-                worksheet_write_number(blatt, r, lxw_col_t(s), *c.zahl, formatFuer(tabellenformat(c.format, false)));
+                if (worksheet_write_number(blatt, r, lxw_col_t(s), *c.zahl, formatFuer(tabellenformat(c.format, false))) != LXW_NO_ERROR)
+                    fehler = true;
             } else if (c.datum) {
                 lxw_datetime d{c.datum->year(), c.datum->month(), c.datum->day(), 0, 0, 0};
-                worksheet_write_datetime(blatt, r, lxw_col_t(s), &d, formatFuer(tabellenformat(c.format, true)));
+                if (worksheet_write_datetime(blatt, r, lxw_col_t(s), &d, formatFuer(tabellenformat(c.format, true))) != LXW_NO_ERROR)
+                    fehler = true;
             } else if (!c.text.isEmpty()) {
-                worksheet_write_string(blatt, r, lxw_col_t(s), c.text.toUtf8().constData(), nullptr);
+                text(r, lxw_col_t(s), c.text, nullptr);
             }
         }
     }
@@ -164,15 +202,17 @@ bool xlsxSchreiben(const Dokument& dok, const QString& datei)
                     if (!muster.isEmpty()) format_set_num_format(f, muster.toUtf8().constData());
                     fetteFormate.insert(muster, f);
                 }
-                worksheet_write_number(blatt, r, lxw_col_t(s), *c.zahl, fetteFormate.value(muster));
+                if (worksheet_write_number(blatt, r, lxw_col_t(s), *c.zahl, fetteFormate.value(muster)) != LXW_NO_ERROR) fehler = true;
             } else if (!c.text.isEmpty()) {
-                worksheet_write_string(blatt, r, lxw_col_t(s), c.text.toUtf8().constData(), fett);
+                text(r, lxw_col_t(s), c.text, fett);
             }
         }
     }
-    if (workbook_close(mappe) != LXW_NO_ERROR) return false;
+    if (workbook_close(mappe) != LXW_NO_ERROR || fehler) return false;
     QFile::remove(datei);
-    return QFile::rename(zwischen, datei);
+    if (!QFile::rename(zwischen, datei)) return false;
+    if (gekuerzt) *gekuerzt = kurz;
+    return true;
 }
 
 }  // namespace druck

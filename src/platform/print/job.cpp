@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <limits>
 
+#include "platform/meldung/meldung.h"
 #include "platform/print/exporte.h"
 #include "platform/print/oberflaeche.h"
 #include "platform/print/typen.h"
@@ -332,12 +333,15 @@ int Job::exportieren(const Dokument& dok)
     // The spreadsheet is an xlsx workbook; an old ".XLS" name would make readers refuse it.
     if (format == u"XLS") datei = xlsxDateiname(datei);
     bool ok = false;
+    m_letzteKuerzungen.clear();
     if (format == u"XML") ok = xmlSchreiben(dok, datei);
     else if (format == u"RTF") ok = rtfSchreiben(dok, datei);
-    else if (format == u"XLS") ok = xlsxSchreiben(dok, datei);
+    else if (format == u"XLS") ok = xlsxSchreiben(dok, datei, &m_letzteKuerzungen);
     else ok = oberflaeche().pdfSchreiben(dok, datei);
     if (!ok) return kFehlerDatei;
     m_letzteDatei = datei;
+    if (!m_letzteKuerzungen.isEmpty())
+        ui::MsgBox(kuerzungsmeldung(datei, m_letzteKuerzungen), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Export"));
     if (m_export.value(QStringLiteral("export.sendasmail")) == u"1") {
         Mail m{datei, m_export.value(QStringLiteral("export.mail.to")), m_export.value(QStringLiteral("export.mail.subject")),
                m_export.value(QStringLiteral("export.mail.body")), m_export.value(QStringLiteral("export.mail.showdialog")) == u"1"};

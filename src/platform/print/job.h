@@ -64,6 +64,8 @@ public:
     // What the last print produced, and the file it wrote (preview or export).
     const Dokument& letztesDokument() const { return m_letztes; }
     QString letzteDatei() const { return m_letzteDatei; }
+    // The cells the last spreadsheet export had to shorten; empty when it holds every text whole.
+    QStringList letzteKuerzungen() const { return m_letzteKuerzungen; }
     Definitionen definitionen() const;
 
 private:
@@ -98,6 +100,7 @@ private:
 
     Dokument m_letztes;
     QString m_letzteDatei;
+    QStringList m_letzteKuerzungen;
 };
 
 }  // namespace druck

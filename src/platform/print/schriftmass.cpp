@@ -46,9 +46,18 @@ double textBreite(const QString& text, const Schrift& s)
 QString gekuerzt(const QString& text, double breite, const Schrift& s)
 {
     const QString punkte = QStringLiteral("…");
-    QString t = text;
-    while (!t.isEmpty() && textBreite(t + punkte, s) > breite) t.chop(1);
-    return t.trimmed() + punkte;
+    // Widths add up character by character: one pass finds the longest start that fits, however
+    // long the text (a memo field may hold tens of thousands of characters).
+    const double platz = breite - textBreite(punkte, s);
+    double w = 0;
+    qsizetype n = 0;
+    for (; n < text.size(); ++n) {
+        const double c = textBreite(text.mid(n, 1), s);
+        if (w + c > platz) break;
+        w += c;
+    }
+    if (n > 0 && n < text.size() && text.at(n - 1).isHighSurrogate()) --n;
+    return text.left(n).trimmed() + punkte;
 }
 
 }  // namespace druck

@@ -65,6 +65,8 @@ DruckLL::DruckLL(QWidget* eltern)
     List1 = new QListWidget(VideoSoftElastic2);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setSortingEnabled(true);
+    List1->setTextElideMode(Qt::ElideNone);
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     List1->setToolTip(QStringLiteral(" Reportdatei wählen (Löschen per <ENTF> "));
     List1->installEventFilter(this);
     listenLayout->addWidget(List1);
@@ -462,6 +464,8 @@ bool auswaehlen(const QString& name)
     dlg.VideoSoftElastic2->setTitle(QStringLiteral("Reportdateien  (Dateimaske: ") + name + QStringLiteral("*.)"));
     const QStringList zeilen = reportZeilen(verzeichnis(), name, dp.AlleReportarten, dp.ProjektartVorgabe);
     dlg.List1->addItems(zeilen);
+    // A long description is scrolled to, not cut, and its whole text shows on the item as well.
+    for (int i = 0; i < dlg.List1->count(); ++i) dlg.List1->item(i)->setToolTip(dlg.List1->item(i)->text());
     const int wahl = vorauswahl(zeilen, vorgabe);
     if (wahl >= 0) dlg.List1->setCurrentRow(wahl);
     const Ausgabevorgabe v = vorgabeLesen(EinstellungLesen(QStringLiteral("VorgabeRPTEinstellungen") + name, QStringLiteral("0,1")),

@@ -2,6 +2,8 @@
 // switch, recompute, close, posting and the printed statements compared with stored pages.
 #include <QAction>
 #include <QApplication>
+#include <QMdiSubWindow>
+#include <QMdiArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -560,6 +562,31 @@ TEST_F(AbrechnungsfensterTest, TheStatusBandNamesTheFocusedControl)
     // Closing clears it.
     QTest::keyClick(gridAnsicht(4), Qt::Key_Escape);
     EXPECT_EQ(antworten->statusTexte.last(), QString());
+}
+
+// Opened as the main window opens it: the band names the first date input, whose help text
+// stands; the budget plan, whose dates are locked, leaves the focus with the window itself, and
+// the band keeps the text it had while the window was loaded.
+TEST_F(AbrechnungsfensterTest, AfterLoadingTheBandNamesTheFocusedControl)
+{
+    const std::pair<int, const char*> faelle[] = {
+        {0, "Abrechnungsdatum Von-Angabe"}, {1, "Bitte warten! Programmteil wird geladen..."}, {2, "Abrechnungsdatum Von-Angabe"}};
+    for (const auto& [modus, text] : faelle) {
+        SCOPED_TRACE(modus);
+        ui::StatusText(QStringLiteral("Bitte warten! Programmteil wird geladen..."));
+        QMdiArea bereich;
+        bereich.resize(1200, 800);
+        bereich.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bereich));
+        auto* w = new Abrechnungsfenster(modus);
+        QMdiSubWindow* sw = bereich.addSubWindow(w);
+        sw->showMaximized();
+        bereich.setActiveSubWindow(sw);
+        w->setFocus();
+        QTest::qWait(30);
+        EXPECT_EQ(ui::StatusTextLesen(), QString::fromUtf8(text));
+        if (modus == 1) EXPECT_EQ(QApplication::focusWidget(), w);
+    }
 }
 
 // The total consumption is the program's number input: letters and a cleared field give no runtime

@@ -246,7 +246,7 @@ std::vector<Fall> faelle()
          {"Ba|uer|au|uer|5|3|0|BAUER|bauer"}},
         {"Textfunktionen mit Grenzen", "SELECT Right(Name, 10), '[' & Left$(Name, 0) & ']', Mid(Name, 9), Right(Name, Nr - 1), Left(Name, Nr) FROM Namen WHERE Nr = 1",
          {"Bauer|[]|||B"}},
-        {"Trim und Chr", "SELECT '[' & Trim('  a  ') & LTrim(' b') & RTrim('c ') & ']', Asc(Chr(65)), Len(Chr(13)) FROM Namen WHERE Nr = 1", {"[abc]|65|1"}},
+        {"Trim und Chr", "SELECT '[' & Trim$('  a  ') & LTrim(' b') & RTrim$('c ') & ']', Asc(Chr(65)), Len(Chr(13)) FROM Namen WHERE Nr = 1", {"[abc]|65|1"}},
         {"Umwandlungen", "SELECT Str(x), Val('12abc'), CStr(x), CDbl('2.5'), CCur(1.23456), CLng(2.5), CInt(3.5), Int(x), Fix(x), Abs(x), Round(x, 0) FROM Namen WHERE Nr = 8",
          {"-2.5|12|-2,5|2.5|1.2346|2|4|-3|-2|2.5|-2"}},
         {"Datumsfunktionen", "SELECT Year(Belegdatum), Month(Belegdatum), Day(Belegdatum), DateSerial(2024, 13, 1), DateAdd('m', 1, #1/31/2024#), DateDiff('d', #1/1/2024#, Belegdatum), IsDate(Belegdatum), IsDate('x') FROM Journal WHERE LfdNr = 1",
@@ -466,6 +466,75 @@ TEST_F(JetSql, FehlerDerSpeicherung)
             EXPECT_EQ(e.nummer, nummer) << e.beschreibung.toStdString();
             EXPECT_TRUE(dbtest::deutsch(e.beschreibung)) << e.beschreibung.toStdString();
         }
+    }
+}
+
+// The old engine's numeric functions with the runtime's errors; SQLite's own functions are no
+// part of the query language.
+TEST_F(JetSql, ZahlenfunktionenUndIhreFehler)
+{
+    EXPECT_EQ(v.abfrage("SELECT Log(100), Exp(1), Sqr(16), Atn(1), Sin(0), Cos(0), Tan(0), Log(Exp(2)), Sqr(Null) FROM Namen WHERE Nr = 2"),
+              QStringList({"4.60517018598809|2.71828182845905|4|0.785398163397448|0|1|0|2|Null"}));
+    EXPECT_EQ(v.abfrage("SELECT Nr FROM Namen WHERE Log(Nr) > 1.9 AND Sqr(Nr) < 3"), QStringList({"7", "8"}));
+    v.roh("CREATE TABLE Gross (x DOUBLE)");
+    v.roh("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 854) INSERT INTO Gross SELECT 1E308 FROM c");
+    const std::vector<std::pair<const char*, int>> faelle = {
+        {"SELECT Log(0) FROM Namen WHERE Nr = 1", 5},
+        {"SELECT Log(-1) FROM Namen WHERE Nr = 1", 5},
+        {"SELECT Sqr(-1) FROM Namen WHERE Nr = 1", 5},
+        {"SELECT (-2)^0.5 FROM Namen WHERE Nr = 1", 5},
+        {"SELECT Exp(1000) FROM Namen WHERE Nr = 1", 6},
+        {"SELECT Avg(1E308) FROM Namen", 6},
+        {"SELECT Avg(x) FROM Gross", 6},
+        {"SELECT Sum(x) FROM Gross", 6},
+        {"SELECT Log('abc') FROM Namen WHERE Nr = 1", 3464},
+        {"SELECT fts3_tokenizer('simple') FROM Namen", 3085},
+        {"SELECT hex(fts3_tokenizer('simple')) FROM Namen", 3085},
+        {"SELECT sqlite_version() FROM Namen", 3085},
+        {"SELECT Nr FROM Namen WHERE sqlite_version() > ''", 3085},
+        {"SELECT load_extension('x') FROM Namen", 3085},
+        {"SELECT Coalesce(Name, '') FROM Namen", 3085},
+        {"SELECT jet_amp(Name, Name) FROM Namen", 3085},
+        {"SELECT Wochentag(Nr) FROM Namen", 3085},
+    };
+    for (const auto& [text, nummer] : faelle) {
+        SCOPED_TRACE(text);
+        try {
+            v.abfrage(QString::fromUtf8(text));
+            ADD_FAILURE() << "no error";
+        } catch (const db::Fehler& e) {
+            EXPECT_EQ(e.nummer, nummer) << e.beschreibung.toStdString();
+            EXPECT_TRUE(dbtest::deutsch(e.beschreibung)) << e.beschreibung.toStdString();
+        }
+    }
+}
+
+// A chain of & over many fields, as the full-text search writes it, stays within SQLite's
+// parser: Null only when every operand is Null, dates as the runtime writes them.
+TEST_F(JetSql, LangeVerkettungen)
+{
+    for (int anzahl : {31, 60, 127, 128, 200}) {
+        SCOPED_TRACE(anzahl);
+        QStringList spalten, felder;
+        for (int i = 1; i <= anzahl; ++i) {
+            spalten << QStringLiteral("F%1 TEXT(20)").arg(i);
+            felder << QStringLiteral("[F%1]").arg(i);
+        }
+        const QString breit = QStringLiteral("Breit%1").arg(anzahl);
+        v.jet("CREATE TABLE " + breit + " (Nr LONG, Tag DATETIME, " + spalten.join(", ") + ")");
+        v.jet("INSERT INTO " + breit + " (Nr) VALUES (1)");
+        v.jet(QStringLiteral("INSERT INTO %1 (Nr, Tag, F%2) VALUES (2, #03-04-2024#, 'Dach')").arg(breit).arg(anzahl));
+        v.jet("INSERT INTO " + breit + " (Nr, F1, F2) VALUES (3, 'Da', 'ch')");
+        const QString kette = felder.join(" & ");
+        EXPECT_EQ(v.abfrage("SELECT Nr, " + kette + " FROM " + breit + " ORDER BY Nr"), QStringList({"1|Null", "2|Dach", "3|Dach"}));
+        EXPECT_EQ(v.abfrage("SELECT Nr FROM " + breit + " WHERE (" + kette + ") LIKE '*Dach*' ORDER BY Nr"), QStringList({"2", "3"}));
+        // parentheses within the chain, a date among the operands
+        EXPECT_EQ(v.abfrage("SELECT (Tag & (" + kette + ")) & Nr FROM " + breit + " WHERE Nr = 2"), QStringList({"04.03.2024Dach2"}));
+        // next to a text literal the result is never Null
+        QStringList mitLiteral = felder;
+        mitLiteral.insert(anzahl / 2, "'|'");
+        EXPECT_EQ(v.abfrage("SELECT Nr, (" + mitLiteral.join(" & ") + ") FROM " + breit + " ORDER BY Nr"), QStringList({"1||", "2||Dach", "3|Dach|"}));
+        EXPECT_EQ(v.abfrage("SELECT Nr FROM " + breit + " WHERE (" + mitLiteral.join(" & ") + ") LIKE '*ch|*'"), QStringList({"3"}));
     }
 }
 

@@ -5,10 +5,12 @@
 #include "platform/db/intern.h"
 #include "support/zweiterprozess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <grp.h>
 #include <iostream>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +82,9 @@ void ohneSchreibrechtPruefen(const QStringList& zeilen, const QString& datei)
     EXPECT_EQ(zeilen[4], QStringLiteral("lesend: ok"));
 }
 
+// The copy of the client beside the one in the closed folder, which this user may read.
+QString ordnerQuelle(const QString& datei) { return datei + QStringLiteral(".offen/TORV001.MDB"); }
+
 // The other user: "versuchen:datei" tries what needs the lock file; "ersetzen:datei" tries to
 // replace the file another user has open and then posts into it.
 TEST(FremderBenutzer, Helfer)
@@ -90,6 +95,14 @@ TEST(FremderBenutzer, Helfer)
     const QString datei = auftrag.section(':', 1);
     ASSERT_TRUE(benutzerWechseln());
     std::cout << "\nbereit" << std::endl;
+    if (art == "ordner") {
+        // datei|ziel: a client kept with the log in a folder this user may not write, and a
+        // compacted copy into such a folder
+        const QString quelle = datei.section('|', 0, 0), ziel = datei.section('|', 1);
+        std::cout << "| lesen " << ergebnis([&] { workspace().OpenDatabase(quelle, false, true); }).toStdString() << "\n";
+        std::cout << "| kopie " << ergebnis([&] { workspace().CompactDatabase(ordnerQuelle(quelle), ziel); }).toStdString() << std::endl;
+        return;
+    }
     if (art == "versuchen") {
         for (const QString& z : ohneSchreibrechtVersuchen(datei)) std::cout << "| " << z.toStdString() << "\n";
         std::cout << std::flush;
@@ -191,6 +204,41 @@ TEST(Sperrdatei, NeueDateienSindFuerDieGruppeBeschreibbar)
         workspace().KomprimierenAnOrt(datei, ordner.file("TempTORV001.MDB"));
         EXPECT_EQ(modus(datei), 0640u);
     }
+}
+
+// A user who may not write the data folder: a client file kept with the log cannot be read
+// there (its index cannot be made), which is a missing right naming the file, not damage; a copy
+// into such a folder names the copy, and a folder that is there is not "nicht gefunden".
+TEST(FremderBenutzer, OrdnerOhneSchreibrecht)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "the folder's rights bind only another user; switching to one needs root";
+    TestFolder ordner;
+    const QString datei = dbtest::beispielDatei(ordner);
+    {
+        sqlite3* con = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(datei).constData(), &con), SQLITE_OK);
+        sqlite3_exec(con, "PRAGMA journal_mode = WAL; CREATE TABLE x (a); DROP TABLE x;", nullptr, nullptr, nullptr);
+        sqlite3_close(con);
+    }
+    ASSERT_FALSE(QFileInfo::exists(datei + "-shm"));
+    ASSERT_FALSE(QFileInfo::exists(detail::Sperrdatei::pfadFuer(datei)));
+    // a readable client in a folder of its own, open to everyone
+    const QString offen = ordnerQuelle(datei);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(offen).path()));
+    dbtest::beispielDatei(ordner, QFileInfo(datei).fileName() + ".offen/TORV001.MDB");
+    ASSERT_TRUE(QFileInfo::exists(offen));
+    ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(offen).path()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(offen).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(ordner.path()).constData(), 0755), 0);
+    const QString ziel = ordner.file("Kopie.MDB");
+    ZweiterProzess b(QStringLiteral("FremderBenutzer.Helfer"), QStringLiteral("ordner:") + datei + '|' + ziel);
+    ASSERT_TRUE(b.bereit());
+    const QStringList zeilen = zeilenMitStrich(b.abwarten());
+    ASSERT_EQ(zeilen.size(), 2) << b.bisher().toStdString();
+    EXPECT_TRUE(zeilen[0].startsWith(QStringLiteral("lesen 3051 Die Datei '") + datei + "'")) << zeilen[0].toStdString();
+    EXPECT_TRUE(zeilen[1].startsWith(QStringLiteral("kopie 3051 Die Datei '") + ziel + "'")) << zeilen[1].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ziel));
 }
 
 } // namespace

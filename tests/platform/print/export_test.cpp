@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/print/exporte.h"
+#include "platform/meldung/meldung.h"
 
 #include "fixture.h"
 #include "support/golden.h"
@@ -163,4 +164,52 @@ TEST_F(ExportTest, WithoutAFileNameTheUserIsAskedAndMayCancel)
     j.Print();
     EXPECT_EQ(j.PrintEnd(0), LL_ERR_USER_ABORTED);   // the headless surface cancels every file choice
     EXPECT_TRUE(j.letzteDatei().isEmpty());
+}
+
+TEST_F(ExportTest, ATextLongerThanACellHoldsIsCutAndTheUserIsTold)
+{
+    // 40 000 characters, the last of the first 32 767 the first half of a pair, which must not be split.
+    const QString lang = QString(32766, u'x') + QString::fromUtf8("😀") + QString(7232, u'y');
+    ui::ScriptedScope antworten;
+    Job j;
+    ASSERT_EQ(starten(j, ordner, "Buch1.LST", kBuchungen, ZielExport), 0);
+    j.PrintSetOptionString(LL_PRNOPTSTR_EXPORT, "XLS");
+    j.XSetParameter(1, "XLS", "Export.Path", ordner.path() + "/");
+    j.XSetParameter(1, "XLS", "Export.File", "Lang.XLSX");
+    j.XSetParameter(1, "XLS", "Export.Quiet", "1");
+    j.Print();
+    for (const QString& text : {QStringLiteral("kurz"), lang}) {
+        j.DefineFieldExt("Datum", " 45366", LL_DATE_OLE);
+        j.DefineFieldExt("Beleg", "A-1", LL_TEXT);
+        j.DefineFieldExt("Text", text, LL_TEXT);
+        j.DefineFieldExt("Betrag", "1", LL_NUMERIC);
+        EXPECT_EQ(zeileDrucken(j), 0);
+    }
+    EXPECT_EQ(tabelleBeenden(j), 0);
+    EXPECT_EQ(j.PrintEnd(0), 0);
+    EXPECT_EQ(j.letzteKuerzungen(), QStringList{"C3"});
+    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_TRUE(antworten->meldungen[0].text.contains("C3")) << antworten->meldungen[0].text.toStdString();
+    EXPECT_EQ(antworten->meldungen[0].icon(), ui::vbExclamation);
+    const QString skript = R"PY(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+for c in ("C2", "C3"):
+    v = ws[c].value
+    print(c, len(v), v[:4], v[-2:])
+)PY";
+    EXPECT_EQ(programmAusgabe("/usr/bin/python3", {"-c", skript, ordner.file("Lang.XLSX")}),
+              "C2 4 kurz rz\nC3 32766 xxxx xx\n");
+}
+
+TEST(Zellentext, CellNamesAndTheLimit)
+{
+    const struct { int zeile, spalte; const char* name; } faelle[] = {
+        {0, 0, "A1"}, {6, 1, "B7"}, {0, 25, "Z1"}, {0, 26, "AA1"}, {9, 701, "ZZ10"}, {0, 702, "AAA1"}};
+    for (const auto& f : faelle) EXPECT_EQ(zellenname(f.zeile, f.spalte), f.name);
+    bool kurz = true;
+    EXPECT_EQ(zellentext(QString(32767, u'a'), &kurz).size(), 32767);
+    EXPECT_FALSE(kurz);
+    EXPECT_EQ(zellentext(QString(32768, u'a'), &kurz).size(), 32767);
+    EXPECT_TRUE(kurz);
 }

@@ -10,7 +10,9 @@
 
 #include "fixture.h"
 #include "platform/print/window/designer.h"
+#include "platform/print/schriftmass.h"
 #include "platform/print/window/fensteroberflaeche.h"
+#include "platform/print/window/maler.h"
 #include "platform/print/window/vorschaufenster.h"
 #include "support/testfolder.h"
 
@@ -104,4 +106,50 @@ TEST(Statusbox, CancelButtonStopsThePrint)
     EXPECT_FALSE(box.abgebrochen());
     QTest::mouseClick(box.Abbrechen, Qt::LeftButton);
     EXPECT_TRUE(box.abgebrochen());
+}
+
+// A rich-text line of a letter: a merged field in bold, then the full stop in the plain font. The
+// full stop stands where it stands when the whole line is one bold stretch, at the preview's scale
+// as at the printer's: no gap like a blank opens between the two stretches.
+TEST(Maler, AStretchFollowsTheBoldStretchBeforeItWithoutAGap)
+{
+    Schrift fett;
+    fett.groesse = 10;
+    fett.fett = true;
+    Schrift normal = fett;
+    normal.fett = false;
+    const QString feld = QStringLiteral("Gemeindesaal St. Martin, Kassel");
+    auto zeile = [](const QList<Abschnitt>& teile) {
+        Element e;
+        e.rechteck = QRectF(20, 20, 170, 6);
+        e.schrift = teile.first().schrift;
+        for (const Abschnitt& a : teile) e.text += a.text;
+        e.abschnitte = teile;
+        Dokument dok;
+        dok.seiten << Seite{{e}};
+        return dok;
+    };
+    const Dokument getrennt = zeile({Abschnitt{feld, fett, 0}, Abschnitt{QStringLiteral("."), normal, textBreite(feld, fett)}});
+    const Dokument zusammen = zeile({Abschnitt{feld + u'.', fett, 0}});
+    const Dokument ohnePunkt = zeile({Abschnitt{feld, fett, 0}});
+    for (const double k : {60 / 25.4, 96 / 25.4, 6.0}) {
+        // The first inked column right of the field's own ink: where the full stop begins.
+        auto punkt = [k, &ohnePunkt](const Dokument& dok) {
+            const QImage ohne = seitenBild(ohnePunkt, 0, k), mit = seitenBild(dok, 0, k);
+            auto tinte = [k](const QImage& b, int x) {
+                for (int y = int(20 * k); y < int(26 * k); ++y)
+                    if (qGray(b.pixel(x, y)) < 160) return true;
+                return false;
+            };
+            int ende = 0;
+            for (int x = 0; x < ohne.width(); ++x)
+                if (tinte(ohne, x)) ende = x;
+            for (int x = ende + 1; x < mit.width(); ++x)
+                if (tinte(mit, x) && !tinte(ohne, x)) return x / k;
+            return -1.0;
+        };
+        const double a = punkt(getrennt), b = punkt(zusammen);
+        ASSERT_GT(b, 0) << k;
+        EXPECT_NEAR(a, b, 0.35) << "Punkte je mm " << k;
+    }
 }

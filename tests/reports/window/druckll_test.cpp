@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include "core/mandant.h"
@@ -77,6 +78,24 @@ TEST_F(Dialog, ListsTheReportsOfTheBaseNameAndNumbersANewOne)
     EXPECT_TRUE(dp.Design);
     EXPECT_EQ(dp.Reportdatei, programm().ProgrammVerzeichnis + "Jour2.LST");
     EXPECT_EQ(EinstellungLesen("VorgabeRPTJour"), "Jour2.LST");
+}
+
+TEST_F(Dialog, ALongDescriptionCanBeReadWhole)
+{
+    const QString lang = QStringLiteral("Journal mit allen Buchungen des Zeitraums, nach Belegdatum und Belegnummer geordnet, mit Summen");
+    ordner.write("Jour4.LST", ("[Description]\nText=" + lang + "\n[Report]\nArt=Liste\n").toUtf8());
+    oeffnen("Jour", [&lang](DruckLL& d) {
+        QListWidgetItem* e = d.List1->findItems(QStringLiteral("Jour4.LST"), Qt::MatchStartsWith).value(0);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->text(), "Jour4.LST : " + lang);
+        // Whole in its tool tip, and the list scrolls to its end rather than cutting it.
+        EXPECT_EQ(e->toolTip(), e->text());
+        const int breite = d.List1->fontMetrics().horizontalAdvance(e->text());
+        if (breite > d.List1->viewport()->width()) EXPECT_GT(d.List1->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(d.List1->textElideMode(), Qt::ElideNone);
+        if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) d.grab().save(foto);
+        QTest::keyClick(d.List1, Qt::Key_Escape);
+    });
 }
 
 TEST_F(Dialog, DeleteKeyRemovesTheFileWithItsCompanions)

@@ -1,11 +1,15 @@
 #include "platform/print/window/maler.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QMutex>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cmath>
+
+#include "platform/print/schriftmass.h"
 
 namespace druck {
 
@@ -80,11 +84,18 @@ void seiteMalen(QPainter& p, const Seite& seite, double k)
             p.setPen(Qt::black);
             const QRectF r = skaliert(e.rechteck.adjusted(0.5, 0, -0.5, 0), k);
             if (!e.abschnitte.isEmpty()) {
-                // Rich text: each stretch in its own font where the layout placed it.
+                // Rich text: each stretch in its own font where the layout placed it. A stretch that
+                // follows the one before directly starts where that one ended as painted: the
+                // machine's font is a little narrower than the layout's measure at small sizes, and
+                // the difference would stand between them like a blank.
+                double layoutEnde = -1, gemaltEnde = 0;
                 for (const Abschnitt& a : e.abschnitte) {
                     p.setFont(schriftart(a.schrift, k));
-                    const QRectF ar(r.left() + a.x * k, r.top(), qMax(0.0, r.right() - r.left() - a.x * k), r.height());
+                    const double links = std::abs(a.x - layoutEnde) < 0.05 ? gemaltEnde : r.left() + a.x * k;
+                    const QRectF ar(links, r.top(), qMax(0.0, r.right() - links), r.height());
                     zeileMalen(p, ar, a.text, Qt::AlignTop | Qt::AlignLeft | Qt::TextSingleLine);
+                    layoutEnde = a.x + textBreite(a.text, a.schrift);
+                    gemaltEnde = links + qMin(ar.width(), QFontMetricsF(p.font(), p.device()).horizontalAdvance(a.text));
                 }
                 break;
             }
