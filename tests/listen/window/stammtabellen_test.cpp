@@ -362,6 +362,13 @@ TEST_F(Listenfenster, RenumberingGivesTheMarkedBookingsTheNumbersFromTheStart)
     EXPECT_EQ(nummern, (QStringList{QStringLiteral("R-0098"), QStringLiteral("R-0099"), QStringLiteral("R-0100")}));
     EXPECT_EQ(f->StartbelegNr->text(), QStringLiteral("R-0101"));
     EXPECT_EQ(f->TDBGrid1->SelBookmarks().Count(), 3);
+    // The renumbered rows no longer fall in the typed range, yet stay in view with their new numbers.
+    const ui::Column* nummer = f->TDBGrid1->Columns().Item(QStringLiteral("Belegnummer"));
+    ASSERT_TRUE(nummer);
+    QStringList gezeigt;
+    const QAbstractItemModel* m = f->TDBGrid1->ansicht()->model();
+    for (int z = 0; z < m->rowCount(); ++z) gezeigt << m->index(z, nummer->ColIndex()).data().toString();
+    EXPECT_EQ(gezeigt, nummern);
 
     // Either marking tool clears the marks while there are any.
     klicken(f, QStringLiteral("Markieren ein"));
