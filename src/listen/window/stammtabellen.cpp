@@ -1130,7 +1130,7 @@ void StammTabellen::markieren(bool ein)
         ui::SelBookmarks marken = TDBGrid2->SelBookmarks();
         if (marken.Count() > 0) marken.Clear();
         else if (ein && m_auswertungArray)
-            for (int z = m_auswertungArray->LowerBound(1); z <= m_auswertungArray->UpperBound(1); ++z) marken.Add(z);
+            marken.AddRows(0, TDBGrid2->ansicht()->model()->rowCount() - 1);
         TDBGrid2->ansicht()->viewport()->update();
         return;
     }
@@ -1144,20 +1144,18 @@ void StammTabellen::markieren(bool ein)
         // The grid reads its rows as they are shown: every row must be read to be marked.
         QAbstractItemModel* modell = TDBGrid1->ansicht()->model();
         while (modell->canFetchMore(QModelIndex())) modell->fetchMore(QModelIndex());
-        db::Recordset kopie = rs.Clone();
-        kopie.MoveFirst();
-        for (int i = 0; !kopie.Eof(); kopie.MoveNext()) {
-            marken.Add(kopie.Bookmark());
-            ++i;
-            if (i % 500 == 1) QCoreApplication::processEvents();
-            if (i % 10000 == 0 && !kopie.Eof()) {
-                const int antwort = ui::MsgBox(QStringLiteral("Es sind bereits ") + QString::number(i) +
+        const int zeilen = modell->rowCount();
+        constexpr int kBlock = 10000;
+        for (int von = 0; von < zeilen; von += kBlock) {
+            if (von > 0) {
+                const int antwort = ui::MsgBox(QStringLiteral("Es sind bereits ") + QString::number(von) +
                                                    QStringLiteral(" Datensätze markiert. Soll weiter markiert werden?"),
                                                ui::vbYesNo | ui::vbQuestion);
                 if (antwort != ui::vbYes) break;
             }
+            marken.AddRows(von, std::min(zeilen, von + kBlock) - 1);
+            QCoreApplication::processEvents();
         }
-        kopie.Close();
     }
     TDBGrid1->ansicht()->viewport()->update();
 }
@@ -1182,12 +1180,17 @@ void StammTabellen::hochzaehlen()
                        QStringLiteral(" Buchungen markiert.\r\rSollen diese Buchungen jetzt hochgezählt werden?"),
                    ui::vbYesNo | ui::vbQuestion, titel) != ui::vbYes)
         return;
+    // The marked bookings in the order they were marked, read once.
     QList<qint32> zeilen;
     {
+        const int n = marken.Count();
+        QVariantList markiert;
+        markiert.reserve(n);
+        for (int i = 0; i < n; ++i) markiert << marken.Item(i);
         db::Recordset kopie = Data1->Recordset().Clone();
-        for (int i = 0; i < marken.Count(); ++i)
+        for (const QVariant& bm : markiert)
             vb::weiterBeiFehler([&] {
-                kopie.setBookmark(marken.Item(i).toByteArray());
+                kopie.setBookmark(bm.toByteArray());
                 zeilen << kopie.Fields(QStringLiteral("LfdNr")).Value().toInt();
             });
         kopie.Close();
@@ -1202,11 +1205,8 @@ void StammTabellen::hochzaehlen()
                    QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ") + f.beschreibung);
         return;
     }
-    // The grid shows the new numbers; the marks stay.
-    QVariantList behalten;
-    for (int i = 0; i < marken.Count(); ++i) behalten << marken.Item(i);
+    // The grid reads its rows again and shows the new numbers; the marks stay, in their order.
     TDBGrid1->Refresh();
-    for (const QVariant& bm : behalten) TDBGrid1->SelBookmarks().Add(bm);
     if (!e.fehlend.isEmpty()) {
         QStringList nummern;
         for (qint32 n : e.fehlend) nummern << QString::number(n);
@@ -1755,7 +1755,9 @@ void StammTabellen::buchen()
         return;
     // The rows in the order they were marked, read from the array as the grid shows it.
     QList<QList<QVariant>> zeilen;
-    for (int i = 0; i < marken.Count(); ++i) {
+    const int anzahl = marken.Count();
+    zeilen.reserve(anzahl);
+    for (int i = 0; i < anzahl; ++i) {
         const int r = marken.Item(i).toInt();
         if (r < 1 || r > m_auswertungArray->UpperBound(1)) continue;
         QList<QVariant> z;

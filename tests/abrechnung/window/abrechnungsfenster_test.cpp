@@ -2,6 +2,7 @@
 // switch, recompute, close, posting and the printed statements compared with stored pages.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QMdiSubWindow>
 #include <QMdiArea>
 #include <QCheckBox>
@@ -610,7 +611,11 @@ TEST_F(AbrechnungsfensterTest, TotalConsumptionIsANumberInputStoredOnlyWhenChang
         QTest::mouseClick(n->editFeld(), Qt::LeftButton);
         QTest::keyClick(n->editFeld(), Qt::Key_A, Qt::ControlModifier);
         if (text.isEmpty()) QTest::keyClick(n->editFeld(), Qt::Key_Delete);
-        else QTest::keyClicks(n->editFeld(), text);
+        // Letters are not taken by keys; pasted, they are refused when the field is left.
+        else if (!text.at(0).isDigit() && text.at(0) != u'-') {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(n->editFeld(), Qt::Key_V, Qt::ControlModifier);
+        } else QTest::keyClicks(n->editFeld(), text);
         // Left by a click into the grid below, as the user would.
         QTest::mouseClick(qobject_cast<QAbstractItemView*>(gridAnsicht(4))->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
         QTest::qWait(100);

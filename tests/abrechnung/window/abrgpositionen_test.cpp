@@ -2,6 +2,7 @@
 // keeps the row, a key and an account chosen together are written together, text rows keep
 // what was typed.
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QDir>
 #include <QHeaderView>
@@ -196,7 +197,11 @@ TEST_F(AbrgPositionenTest, PercentagesTakeZeroToHundredOrNothing)
         QTest::mouseClick(mieter->editFeld(), Qt::LeftButton);
         QTest::keyClick(mieter->editFeld(), Qt::Key_A, Qt::ControlModifier);
         if (text.isEmpty()) QTest::keyClick(mieter->editFeld(), Qt::Key_Delete);
-        else QTest::keyClicks(mieter->editFeld(), text);
+        // Letters are not taken by keys; pasted, they are refused when the field is left.
+        else if (!text.at(0).isDigit() && text.at(0) != u'-') {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(mieter->editFeld(), Qt::Key_V, Qt::ControlModifier);
+        } else QTest::keyClicks(mieter->editFeld(), text);
         // Left by a click into the position's text, as the user would.
         QTest::mouseClick(d.TDBText1[0], Qt::LeftButton);
         QTest::qWait(50);
