@@ -1,12 +1,13 @@
 // F11 in every work window, with another window open: the next window in the order they were
 // opened becomes the active one (after the last comes the first again), from the control that has
-// the focus when the window opens.
+// the focus when the window opens. The key goes down in the one window and comes up in whichever has
+// the focus then, as from the keyboard; the second window is the booking window, which once moved
+// on by the key's release.
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
-#include <iostream>
 #include <gtest/gtest.h>
 
 #include "fensterliste.h"
@@ -15,27 +16,19 @@
 using namespace hauptfenster;
 using Fensterwechsel = fensterliste::Beispielmandant;
 
-namespace {
-
-// Not yet mended here: from the period list, where the booking window opens, the window takes the
-// focus back after F11. Printed, not failed, until that work has landed.
-const QStringList kNochOffen = {QStringLiteral("BuchenBearbeiten")};
-
-} // namespace
-
 TEST_F(Fensterwechsel, F11GibtDemNaechstenFensterDenFokus)
 {
     MDIForm1 f;
     ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
     QMdiArea* mdi = f.mdiArea();
     const fensterliste::Fenster journal{QStringLiteral("AuswertenJournal"), QStringLiteral("AuswertenJournal"), {}, {}};
-    const fensterliste::Fenster konten{QStringLiteral("StammdatenKonten"), QStringLiteral("StammdatenKonten"), {}, {}};
-    QStringList geprueft, fehler, offen;
+    const fensterliste::Fenster buchen{QStringLiteral("BuchenBearbeiten"), QStringLiteral("BuchenBearbeiten"), {}, {}};
+    QStringList geprueft, fehler;
     for (const fensterliste::Fenster& e : fensterliste::alle()) {
         SCOPED_TRACE(e.name.toStdString());
         const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, e, {}).fenster;
         if (sw && sw->widget()) {
-            const QPointer<QMdiSubWindow> anderes = fensterliste::oeffnen(f, e.name == journal.name ? konten : journal, {}).fenster;
+            const QPointer<QMdiSubWindow> anderes = fensterliste::oeffnen(f, e.name == buchen.name || e.menue == buchen.name ? journal : buchen, {}).fenster;
             if (!anderes || !sw) {
                 ADD_FAILURE() << "kein zweites Fenster";
             } else {
@@ -45,15 +38,17 @@ TEST_F(Fensterwechsel, F11GibtDemNaechstenFensterDenFokus)
                 mdi->setActiveSubWindow(sw);
                 QTest::qWait(30);
                 QWidget* fokus = QApplication::focusWidget();
-                QTest::keyClick(fokus && sw->isAncestorOf(fokus) ? fokus : sw->widget(), Qt::Key_F11);
+                QTest::keyPress(fokus && sw->isAncestorOf(fokus) ? fokus : sw->widget(), Qt::Key_F11);
+                QTest::qWait(30);
+                fokus = QApplication::focusWidget();
+                QTest::keyRelease(fokus ? fokus : f.focusWidget(), Qt::Key_F11);
                 QTest::qWait(30);
                 fokus = QApplication::focusWidget();
                 const QString titel = sw->widget()->windowTitle();
                 geprueft << titel;
                 if (mdi->activeSubWindow() != naechstes || !fokus || !naechstes->isAncestorOf(fokus)) {
                     QMdiSubWindow* aktiv = mdi->activeSubWindow();
-                    (kNochOffen.contains(e.name) ? offen : fehler)
-                        << e.name + QStringLiteral(" (") + titel + QStringLiteral("): aktiv danach \"")
+                    fehler << e.name + QStringLiteral(" (") + titel + QStringLiteral("): aktiv danach \"")
                                + (aktiv && aktiv->widget() ? aktiv->widget()->windowTitle() : QString()) + u'"';
                 }
             }
@@ -65,5 +60,37 @@ TEST_F(Fensterwechsel, F11GibtDemNaechstenFensterDenFokus)
     // The booking, master data, list, building, settlement, account sheet and chart windows.
     EXPECT_GE(geprueft.size(), 25) << geprueft.join(u'\n').toStdString();
     EXPECT_EQ(fehler, QStringList());
-    for (const QString& z : offen) std::cout << "[ noch offen ] " << z.toStdString() << '\n';
+}
+
+// From the period list, whose field keeps the key's release to itself.
+TEST_F(Fensterwechsel, F11AusDerZeitraumlisteDerBuchungsmaske)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    QMdiArea* mdi = f.mdiArea();
+    const QPointer<QMdiSubWindow> buchen =
+        fensterliste::oeffnen(f, {QStringLiteral("BuchenBearbeiten"), QStringLiteral("BuchenBearbeiten"), {}, {}}, {}).fenster;
+    const QPointer<QMdiSubWindow> journal =
+        fensterliste::oeffnen(f, {QStringLiteral("AuswertenJournal"), QStringLiteral("AuswertenJournal"), {}, {}}, {}).fenster;
+    ASSERT_TRUE(buchen && journal);
+    for (int runde = 0; runde < 2; ++runde) {
+        mdi->setActiveSubWindow(buchen);
+        QTest::qWait(30);
+        auto* zeitraum = buchen->widget()->findChild<QWidget*>(QStringLiteral("Zeitraum"));
+        ASSERT_NE(zeitraum, nullptr);
+        QWidget* feld = zeitraum->focusProxy() ? zeitraum->focusProxy() : zeitraum;
+        QTest::mouseClick(feld, Qt::LeftButton);
+        QTest::qWait(30);
+        ASSERT_EQ(QApplication::focusWidget(), feld);
+        QTest::keyPress(feld, Qt::Key_F11);
+        QTest::qWait(30);
+        QWidget* fokus = QApplication::focusWidget();
+        QTest::keyRelease(fokus ? fokus : feld, Qt::Key_F11);
+        QTest::qWait(30);
+        EXPECT_EQ(mdi->activeSubWindow(), journal.data()) << runde;
+        fokus = QApplication::focusWidget();
+        EXPECT_TRUE(fokus && journal->isAncestorOf(fokus)) << runde;
+    }
+    for (QMdiSubWindow* w : mdi->subWindowList()) w->close();
+    QTest::qWait(20);
 }

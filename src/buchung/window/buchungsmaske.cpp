@@ -936,6 +936,10 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
         if (const auto& hilfe = hauptfenster::umgebung().plattform.HtmlHelp) hilfe(hauptfenster::umgebung().hilfeDatei, 15, 110);
         return true;
     }
+    if (taste == Qt::Key_F11 && mod == Qt::NoModifier) {
+        if (!k->isAutoRepeat()) NaechstesFensterAktivieren(this);
+        return true;
+    }
     // F5 in the template fields opens the template list, which marks the choice for insertion.
     if ((w == m_vorlage[0]->editFeld() || w == m_vorlage[1]->editFeld()) && taste == Qt::Key_F5 && mod == Qt::NoModifier) {
         if (m_eingabemodus) vorlagenSuchlisteZeigen();
@@ -1003,6 +1007,9 @@ void Buchungsmaske::keyPressEvent(QKeyEvent* e)
         if (!(m_eingabemodus && f && (f == m_grid || m_grid->isAncestorOf(f)))) befehl(QStringLiteral("Schließen"));
     } else if (e->key() == Qt::Key_F1 && mod == Qt::NoModifier) {
         if (const auto& hilfe = hauptfenster::umgebung().plattform.HtmlHelp) hilfe(hauptfenster::umgebung().hilfeDatei, 15, 110);
+    } else if (e->key() == Qt::Key_F11 && mod == Qt::NoModifier) {
+        // Also from the fields that keep their key release to themselves (the period list).
+        if (!e->isAutoRepeat()) NaechstesFensterAktivieren(this);
     } else {
         QWidget::keyPressEvent(e);
         return;
@@ -1048,7 +1055,8 @@ bool Buchungsmaske::funktionstaste(QKeyEvent* e)
         m_druckNachSpeichern = true;
         befehl(QStringLiteral("Neu"));
     } else if (taste == Qt::Key_F11 && mod == Qt::NoModifier) {
-        NaechstesFensterAktivieren(this);
+        // Taken on the way down, as in every other work window: the release then lands in the next
+        // window and must not move on once more.
     } else if (taste == Qt::Key_R && mod == Qt::ControlModifier) {
         if (!m_eingabemodus) buchungenLaden();
     } else {
