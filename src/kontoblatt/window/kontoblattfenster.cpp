@@ -476,6 +476,8 @@ void Kontoblatt::KontenlisteErmitteln()
             GridSpaltenEinrichten(mOPModus ? 6 : 1, rs, TDBGrid1, mKontenSortFeld, mKontenSortRichtung, true, false, 0);
             // Made before the window is laid out: numbers and names must still show whole.
             SpaltenNachInhaltVerbreitern(TDBGrid1, 300);
+            // Once shown, a long name takes what room the list still has.
+            SpaltenImRaumNachInhalt(TDBGrid1, 300);
         }
         TDBGrid1->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
         TDBGrid1->setFilterBar(iniWahr(QStringLiteral("FilterBarKonten"), QStringLiteral("1")));

@@ -1588,8 +1588,10 @@ bool StammTabellen::auswertungsSpaltenEinrichten()
 {
     ui::TDBGrid* g = TDBGrid2;
     const bool neu = g->spaltenAnzahl() != m_auswertung.spalten.size();
-    double breite = g->Width();
-    if (breite < 3000) breite = 15000;
+    // The shares are of the grid's width as the list opens: before it is laid out they are taken of
+    // an assumed width and follow the grid once it has its own.
+    const bool ausgelegt = g->isVisible() && g->Width() >= 3000;
+    const double breite = ausgelegt ? g->Width() : 15000;
     if (neu) {
         g->ClearFields();
         for (int k = 0; k < m_auswertung.spalten.size(); ++k) g->Columns().Add(k);
@@ -1614,6 +1616,7 @@ bool StammTabellen::auswertungsSpaltenEinrichten()
             }
         }
     }
+    if (neu) g->breitenSkalierenAb(ui::twipsZuPixelX(breite));
     return neu;
 }
 
@@ -1734,8 +1737,8 @@ void StammTabellen::auswertungErmitteln()
     else
         m_gridArray->theGrid(TDBGrid2, windowTitle(), QString(), windowTitle(), QStringLiteral("Ermittelte Konten"), false, false);
     // Headings (the sorted one beside its marks), names and numbers show whole (a quarter of the
-    // screen at most) as far as the room goes.
-    if (neueSpalten) SpaltenImRaumNachInhalt(TDBGrid2, std::max(300, screen() ? screen()->availableGeometry().width() / 4 : 300));
+    // screen at most) as far as the room goes; the preview keeps its shares.
+    if (neueSpalten && nr != 802) SpaltenImRaumNachInhalt(TDBGrid2, std::max(300, screen() ? screen()->availableGeometry().width() / 4 : 300));
     symbolleisteAktualisieren(false);
 }
 

@@ -879,6 +879,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
         // Only the user's resize is an event: the grid's own (spring, fitting) is none.
         if (m_benutzerZieht) {
             setProperty("breitenFolgen", false);
+            m_einpassenBeimWachsen = 0;
             int cancel = 0;
             emit ColResize(logisch, cancel);
             if (cancel) {
@@ -1373,6 +1374,9 @@ void TDBGrid::resizeEvent(QResizeEvent* e)
         gespeicherteBreitenFolgen();
     }
     if (m_federBasis > 0) m_federBasis = e->size().width();
+    // A work window is maximised only after it is shown: what it then gives a fitted list goes to
+    // the names that were cut.
+    if (m_einpassenBeimWachsen > 0 && isVisible() && e->size().width() > e->oldSize().width()) nachInhaltEinpassen(m_einpassenBeimWachsen);
     m_fuss->update();
 }
 
@@ -1474,7 +1478,7 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
     // Any heading may get the sort marks by a click: the picture before the text and the arrow after it.
     const int marke = 2 * (pfeil + rand);
     const QFontMetrics masse = m_kopf->fontMetrics();
-    std::vector<int> spalten, jetzt, kopf, noetig;
+    std::vector<int> spalten, jetzt, kopf, noetig, ganz;
     for (int v = 0; v < m_kopf->count(); ++v) {
         const int i = m_kopf->logicalIndex(v);
         Column* c = spalte(i);
@@ -1489,8 +1493,18 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
         const bool sortiert = c->HeadingStyle == u"Aufsteigend" || c->HeadingStyle == u"Absteigend";
         kopf.push_back(std::max(eigen, std::min(grenze, ueberschrift + rand + (sortiert ? 2 * pfeil + rand : 0) + 2)));
         noetig.push_back(std::max(kopf.back(), std::min(grenze, std::max(m_ansicht->inhaltsBreite(i), ueberschrift + marke))));
+        ganz.push_back(std::max(noetig.back(), std::max(m_ansicht->inhaltsBreite(i), ueberschrift + marke)));
     }
     if (spalten.empty()) return;
+    m_einpassenBeimWachsen = grenze;
+    // The rows' view gets its room from the grid's layout only in the next turn of the loop.
+    if (!m_einpassenNachgeholt) {
+        m_einpassenNachgeholt = true;
+        QTimer::singleShot(0, this, [this, grenze] {
+            if (isVisible()) nachInhaltEinpassen(grenze);
+            m_einpassenNachgeholt = false;
+        });
+    }
     // The room of the rows, without the scroll bar that more rows than fit will bring.
     int raum = m_ansicht->viewport()->width();
     const int zeilenHoehe = m_ansicht->verticalHeader()->defaultSectionSize();
@@ -1505,11 +1519,14 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
     std::vector<int> neu = noetig;
     // A list whose columns fill more than its room scrolls by design: there every column shows
     // whole. Otherwise the columns widen only as far as the room goes, the headings (with room for
-    // the sort marks) first.
+    // the sort marks) first; a long name gets beyond the limit what the room still has, so that
+    // nothing is cut while the list stands half empty.
     if (summeNoetig > raum && summeJetzt < raum) {
         neu = jetzt;
         const long frei = auffuellen(neu, kopf, long(raum) - summeJetzt);
         auffuellen(neu, noetig, frei);
+    } else if (summeNoetig < raum) {
+        auffuellen(neu, ganz, long(raum) - summeNoetig);
     }
     for (size_t k = 0; k < spalten.size(); ++k)
         if (neu[k] != jetzt[k]) spalte(spalten[k])->setWidth(pixelZuTwipsX(neu[k]));

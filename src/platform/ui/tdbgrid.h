@@ -333,6 +333,8 @@ private:
     int m_folgeBasis = 0;              // the width stored widths were last laid out for
     bool m_einmalSkalieren = false;
     int m_einpassenGrenze = 0;
+    int m_einpassenBeimWachsen = 0;
+    bool m_einpassenNachgeholt = false;   // fitted: widened again while the grid grows, until the user sizes a column
     bool m_benutzerZieht = false;     // the user drags or fits a column in the heading
     int m_marquee = 3, m_multi = 0;
     int m_letzteBreite = 0;
