@@ -82,11 +82,10 @@ QListWidgetItem* ankreuzbar(QListWidget* l, const QString& text, bool an)
 } // namespace
 
 BuchungsOptionen::BuchungsOptionen(QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("BuchungsOptionen"));
     setWindowTitle(QStringLiteral("Optionen Buchungsmaske"));
-    setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint);
     auto* haupt = new QGridLayout(this);
 
     auto* kopier = new QGroupBox(QStringLiteral("Kopierfelder für neue Buchungen"), this);

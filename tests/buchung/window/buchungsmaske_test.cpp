@@ -990,6 +990,9 @@ TEST_F(BuchungsmaskeTest, OptionenSuchlistenNurInnerhalbDerGrenzen)
         ASSERT_TRUE(QTest::qWaitForWindowActive(d));
         EXPECT_EQ(d->TDBNumber1[0]->Text(), QStringLiteral("15"));
         EXPECT_EQ(d->TDBNumber1[1]->Text(), QStringLiteral("80"));
+        // No control box: the title bar offers neither close nor minimise nor maximise.
+        EXPECT_TRUE(d->windowFlags() & Qt::CustomizeWindowHint);
+        EXPECT_FALSE(d->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint));
         // For review: TORVALA_BILDSCHIRMFOTOS=<folder>.
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             d->grab().save(ordner + QStringLiteral("/buchungsoptionen.png"));
