@@ -33,6 +33,7 @@
 #include "handsaldo.h"
 #include "messen.h"
 #include "platform/db/abgeleitet.h"
+#include "platform/db/integritaet.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
@@ -214,6 +215,21 @@ int main(int argc, char** argv)
         },
         [&] { kopieVonHand(hand); });
     bench::zeile("Tagessicherung (Ziel höchstens 2 × sqlite3 .backup + zip)", tages, "Programm", "sqlite3+zip");
+    // The check of the whole copy, which both the daily copy and putting a copy back run once.
+    const QString geprueft = pfad(QStringLiteral("Geprueft.MDB"));
+    packer::entpacken(kopie, kDatei, geprueft);
+    const bench::Reihe ganz = bench::wiederholt(laeufe, [&] { db::ganzPruefen(geprueft); });
+    QFile::remove(geprueft);
+    bench::zeile("  darin: Prüfung der ganzen Kopie", ganz);
+    std::printf("  Anteil der Prüfung an der Tagessicherung: %.0f %%\n", 100.0 * ganz.median() / std::max(tages.a.median(), 1e-6));
+    const bench::Reihe zurueck = bench::wiederholt(laeufe, [&] {
+        entfernen(geprueft);
+        packer::entpacken(kopie, kDatei, geprueft);
+        db::ganzPruefen(geprueft);
+    });
+    entfernen(geprueft);
+    bench::zeile("Kopie zum Zurücksetzen bereitstellen (entpacken + prüfen)", zurueck);
+    std::printf("  Anteil der Prüfung daran: %.0f %%\n", 100.0 * ganz.median() / std::max(zurueck.median(), 1e-6));
     const bench::Vergleich pruefung = bench::imWechsel(
         laeufe, [&] { (void)TagessicherungGueltig(kopie, kDatei); }, [&] { (void)packer::pruefen(kopie, kDatei); });
     bench::zeile("Vorhandene Tagessicherung beim Öffnen prüfen", pruefung, "Verzeichnis", "ganz lesen");

@@ -3,7 +3,10 @@
 #include "clients/arbeitsplaetze.h"
 #include "core/heute.h"
 #include "core/programm.h"
+#include "core/ruecksicherungslauf.h"
+#include "platform/db/dateirechte.h"
 #include "platform/db/fehler.h"
+#include "platform/db/integritaet.h"
 #include "platform/db/workspace.h"
 #include "platform/ini/profil.h"
 #include "platform/meldung/meldung.h"
@@ -17,6 +20,13 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QSysInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -101,7 +111,90 @@ bool mandantenDatenbank(const QString& datei)
     }
 }
 
+const QString kArbeitsordner = QStringLiteral(".TorvalaSicherung-");
+const QString kLaufDatei = QStringLiteral("LAUF");
+constexpr qint64 kEinTag = 24 * 60 * 60;
+
+// Held by a running backup on a file in its work folder, naming the computer.
+class Laufsperre {
+public:
+    explicit Laufsperre(const QString& datei)
+    {
+        QFile f(datei);
+        if (f.open(QIODevice::WriteOnly)) f.write(QSysInfo::machineHostName().toUtf8());
+        f.close();
+        m_fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_CLOEXEC);
+        if (m_fd >= 0) (void)::flock(m_fd, LOCK_EX | LOCK_NB);
+    }
+    ~Laufsperre()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Laufsperre(const Laufsperre&) = delete;
+    Laufsperre& operator=(const Laufsperre&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// Nothing in it written for a day.
+bool seitEinemTagUnveraendert(const QString& pfad)
+{
+    const QDateTime grenze = QDateTime::currentDateTime().addSecs(-kEinTag);
+    if (QFileInfo(pfad).lastModified() > grenze) return false;
+    QDirIterator it(pfad, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (QFileInfo(it.next()).lastModified() > grenze) return false;
+    return true;
+}
+
+// The run that wrote the work folder ended without clearing it: it worked on this computer and
+// its lock is free. A run on another computer is judged by age alone, as its lock may not reach
+// here.
+bool verlassen(const QString& ordner)
+{
+    if (seitEinemTagUnveraendert(ordner)) return true;
+    const QString lauf = ordner + QLatin1Char('/') + kLaufDatei;
+    QFile f(lauf);
+    if (!f.open(QIODevice::ReadOnly) || QString::fromUtf8(f.readAll()) != QSysInfo::machineHostName()) return false;
+    const int fd = ::open(QFile::encodeName(lauf).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool frei = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return frei;
+}
+
+QString beschaedigtText(const QString& datei)
+{
+    return QStringLiteral("Die Mandanten-Datenbank ") + datei
+           + QStringLiteral(" ist beschädigt. Bitte reparieren Sie sie (Stammdaten / Reparatur / Alle Datenbanken reparieren) "
+                            "und sichern Sie danach erneut.");
+}
+
 } // namespace
+
+void (*RuecksicherungHaken)(const QString& ziel) = nullptr;
+
+void SicherungsResteEntfernen(const QString& ordner)
+{
+    const QDir d(ordner);
+    for (const QString& n : d.entryList({kArbeitsordner + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (verlassen(d.filePath(n))) QDir(d.filePath(n)).removeRecursively();
+    // The work names of earlier versions, which no lock tells.
+    for (const QString& n : d.entryList({QStringLiteral("*.ZIP.neu"), QStringLiteral("*.ZIP.neu.tmp*")}, QDir::Files | QDir::Hidden))
+        if (seitEinemTagUnveraendert(d.filePath(n))) QFile::remove(d.filePath(n));
+}
+
+void RuecksicherungsResteEntfernen(const QString& datenVerzeichnis)
+{
+    const QDir d(datenVerzeichnis);
+    // While a restore is recorded, its files wait for their place.
+    if (QFileInfo::exists(d.filePath(RuecksicherungsProtokollName()))) return;
+    // Kept files (".ALT") stay: after a restore that could not put them back, the user was told
+    // they hold the former state.
+    for (const QString& n : d.entryList({QStringLiteral("TORV*.MDB.NEU*")}, QDir::Files | QDir::Hidden))
+        if (seitEinemTagUnveraendert(d.filePath(n))) QFile::remove(d.filePath(n));
+}
 
 QList<SicherungsDatei> DateisatzAufloesen(const QString& dateisatz, const QString& datenVerzeichnis,
                                           const QString& programmVerzeichnis)
@@ -154,11 +247,15 @@ QList<Sicherungsarchiv> SicherungsarchiveLesen(const QString& ordner, const QStr
 int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString& archiv, QString* beschreibung)
 {
     const QString ordner = QFileInfo(archiv).absolutePath();
-    QTemporaryDir arbeit(ordner + QStringLiteral("/.TorvalaSicherung-XXXXXX"));
+    SicherungsResteEntfernen(ordner);
+    // Everything of the run lies in one hidden folder, whose lock tells a later run whether its
+    // writer still works.
+    QTemporaryDir arbeit(ordner + QStringLiteral("/") + kArbeitsordner + QStringLiteral("XXXXXX"));
     if (!arbeit.isValid()) {
         if (beschreibung) *beschreibung = arbeit.errorString();
         return kZugriffsfehler;
     }
+    Laufsperre laufsperre(arbeit.path() + QLatin1Char('/') + kLaufDatei);
     QList<QPair<QString, QString>> eintraege;
     QString inhalt = kKennung + QStringLiteral("\nErstellt: ") + Heute().toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ')
                      + QTime::currentTime().toString(QStringLiteral("hh:mm")) + QLatin1Char('\n');
@@ -170,8 +267,12 @@ int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString
             quelle = arbeit.path() + QStringLiteral("/%1.MDB").arg(++nr);
             try {
                 db::workspace().KopieErstellen(d.pfad, quelle);
+                // The copy is checked, not the live file another workstation may be writing.
+                db::ganzPruefen(quelle, d.pfad);
             } catch (const db::Fehler& f) {
-                if (beschreibung) *beschreibung = d.pfad + QStringLiteral(": ") + f.beschreibung;
+                if (beschreibung)
+                    *beschreibung = f.nummer == db::errDatenbankDefekt ? beschaedigtText(d.pfad)
+                                                                         : d.pfad + QStringLiteral(": ") + f.beschreibung;
                 ui::StatusText(QString());
                 return f.nummer;
             }
@@ -190,14 +291,11 @@ int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString
     }
     eintraege.prepend({liste, kInhalt});
 
-    const QString neu = archiv + QStringLiteral(".neu");
+    const QString neu = arbeit.path() + QLatin1Char('/') + QFileInfo(archiv).fileName();
     int fehler = packer::packen(eintraege, neu);
     for (qsizetype i = 0; fehler == 0 && i < eintraege.size(); ++i) fehler = packer::pruefen(neu, eintraege[i].second);
-    if (fehler == 0) {
-        QFile::remove(archiv);
-        if (!QFile::rename(neu, archiv)) fehler = kZugriffsfehler;
-    }
-    QFile::remove(neu);
+    // One rename: at every moment the day's archive is the old or the new one.
+    if (fehler == 0 && !ersetzen(neu, archiv)) fehler = kZugriffsfehler;
     if (fehler != 0 && beschreibung) *beschreibung = packer::fehlertext(fehler);
     return fehler;
 }
@@ -279,8 +377,10 @@ bool RuecksicherungFrei(const QString& datenVerzeichnis, const Ruecksicherungspl
 std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const Ruecksicherungsplan& plan,
                                                     const QString& datenVerzeichnis, const QString& iniDatei)
 {
-    if (!RuecksicherungFrei(datenVerzeichnis, plan)) return std::nullopt;
+    // Nor while a restore of the folder runs or waits to be finished elsewhere.
+    if (!DatenordnerFrei(datenVerzeichnis) || !RuecksicherungFrei(datenVerzeichnis, plan)) return std::nullopt;
 
+    RuecksicherungsResteEntfernen(datenVerzeichnis);
     // Everything unpacked beside its place before anything is replaced.
     QStringList neu;
     auto neueEntfernen = [&neu] {
@@ -312,18 +412,68 @@ std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const
                        ui::vbExclamation);
             return std::nullopt;
         }
+        // Every page, table and index of each client read through before any file is replaced: a
+        // damaged one would take the place of a sound client and be found only when posting.
+        for (qsizetype i = 0; i < plan.dateien.size(); ++i) {
+            if (!plan.dateien[i].datenbank) continue;
+            try {
+                db::ganzPruefen(neu[i], plan.dateien[i].eintrag);
+                continue;
+            } catch (const db::Fehler& f) {
+                neueEntfernen();
+                const QString name = QFileInfo(plan.dateien[i].ziel).fileName();
+                if (f.nummer != db::errDatenbankDefekt) {
+                    ui::MsgBox(QStringLiteral("Fehler beim Entpacken der Datensicherung. Es wurde nichts ersetzt.\r\rDatei: ")
+                               + plan.dateien[i].eintrag + QStringLiteral("\rFehler-Nr: ") + QString::number(f.nummer)
+                               + QStringLiteral("\rBeschreibung: ") + f.beschreibung);
+                    return std::nullopt;
+                }
+                ui::MsgBox(QStringLiteral("Die Mandanten-Datenbank ") + name
+                               + QStringLiteral(" in der Datensicherung ist beschädigt. Es wurde nichts ersetzt.\r\rDatei: ")
+                               + plan.dateien[i].eintrag
+                               + QStringLiteral("\r\rBitte wählen Sie eine andere Datensicherung. Eine beschädigte Mandanten-Datenbank "
+                                                "im Datenordner kann mit Stammdaten / Reparatur / Alle Datenbanken reparieren "
+                                                "repariert werden."),
+                           ui::vbExclamation);
+                return std::nullopt;
+            }
+        }
     }
 
-    // The keys that tie the settings file to this installation.
-    struct Schluessel {
-        QString name, wert;
-    };
-    QList<Schluessel> behalten;
-    const QString kFehlt = QStringLiteral("\x01");
-    for (const char* k : {"Datenlaufwerk", "DatenlaufwerkImNetz", "Aktiver Mandant", "SicherungmitAnfügeOption", "Version",
-                          "DatensicherungOrdner"}) {
-        const QString w = ini::lesen(iniDatei, kAlle, QString::fromUtf8(k), kFehlt);
-        if (w != kFehlt) behalten.push_back({QString::fromUtf8(k), w});
+    // The keys that tie the settings file to this installation go into the unpacked settings
+    // file before it takes its place: at no moment may they point elsewhere.
+    const QString ini = QFileInfo(iniDatei).absoluteFilePath();
+    for (qsizetype i = 0; i < plan.dateien.size(); ++i) {
+        if (QFileInfo(plan.dateien[i].ziel).absoluteFilePath() != ini) continue;
+        const QString kFehlt = QStringLiteral("\x01");
+        QList<ini::Eintrag> behalten;
+        for (const char* k : {"Datenlaufwerk", "DatenlaufwerkImNetz", "Aktiver Mandant", "SicherungmitAnfügeOption", "Version",
+                              "DatensicherungOrdner"}) {
+            const QString w = ini::lesen(iniDatei, kAlle, QString::fromUtf8(k), kFehlt);
+            if (w != kFehlt) behalten.push_back({kAlle, QString::fromUtf8(k), w});
+        }
+        if (!behalten.isEmpty() && !ini::schreiben(neu[i], behalten)) {
+            neueEntfernen();
+            ui::MsgBox(QStringLiteral("Fehler beim Entpacken der Datensicherung. Es wurde nichts ersetzt.\r\rDatei: ") + plan.dateien[i].eintrag
+                       + QStringLiteral("\rFehler-Nr: ") + QString::number(kZugriffsfehler));
+            return std::nullopt;
+        }
+    }
+
+    // Where each replaced file is kept, and the record of the run, before the first file goes.
+    QList<RuecksicherungsSchritt> schritte;
+    for (qsizetype i = 0; i < plan.dateien.size(); ++i) {
+        const QString& ziel = plan.dateien[i].ziel;
+        schritte.push_back({ziel, neu[i], QFileInfo::exists(ziel) ? freierName(ziel, QStringLiteral(".ALT")) : QString()});
+    }
+    RuecksicherungsLauf lauf;
+    if (!lauf.beginnen(QFileInfo(iniDatei).absolutePath(), datenVerzeichnis, archiv, schritte)) {
+        neueEntfernen();
+        ui::MsgBox(QStringLiteral("Die Rücksicherung ist nicht möglich!\r\rDer Vermerk der laufenden Rücksicherung kann nicht geschrieben "
+                                  "werden:\r")
+                       + QFileInfo(iniDatei).absolutePath() + QLatin1Char('/') + RuecksicherungsProtokollName()
+                       + QStringLiteral("\r\rEs wurde nichts ersetzt."));
+        return std::nullopt;
     }
 
     struct Ersetzt {
@@ -335,7 +485,7 @@ std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const
         ui::Sanduhr sanduhr;
         for (qsizetype i = 0; i < plan.dateien.size(); ++i) {
             const auto& d = plan.dateien[i];
-            const QString alt = QFileInfo::exists(d.ziel) ? freierName(d.ziel, QStringLiteral(".ALT")) : QString();
+            const QString alt = schritte[i].alt;
             if (d.datenbank && !alt.isEmpty()) {
                 try {
                     db::workspace().ErsetzenUndBehalten(d.ziel, neu[i], alt);
@@ -350,6 +500,9 @@ std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const
                                  + QStringLiteral("\rBeschreibung: Die Datei kann nicht umbenannt werden.");
                     break;
                 }
+                // A client file where none was is a new client file: shared with the group like
+                // every other, so that a colleague can open and post in it.
+                if (d.datenbank && alt.isEmpty()) db::gemeinsamMachen(neu[i]);
                 if (!ersetzen(neu[i], d.ziel)) {
                     if (!alt.isEmpty()) ersetzen(alt, d.ziel);
                     fehlerText = d.ziel + QStringLiteral("\r\rFehler: ") + QString::number(kZugriffsfehler)
@@ -358,6 +511,7 @@ std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const
                 }
             }
             erledigt.push_back({d.ziel, alt});
+            if (RuecksicherungHaken) RuecksicherungHaken(d.ziel);
         }
     }
 
@@ -375,6 +529,8 @@ std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const
             }
         }
         neueEntfernen();
+        // What could not go back is named below; the record would only put it back wrongly.
+        lauf.beenden();
         QString text = QStringLiteral("Fehler beim Zurücksichern der Datei\r\r") + fehlerText;
         if (unzurueck.isEmpty())
             text += QStringLiteral("\r\rEs wurde nichts ersetzt.");
@@ -384,15 +540,14 @@ std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const
         return std::nullopt;
     }
 
+    lauf.allesErsetzt();
     QStringList ersetzt;
     for (const Ersetzt& e : erledigt) {
         if (!e.alt.isEmpty()) entfernenMitResten(e.alt);
         ersetzt << e.ziel;
     }
-    const QString ini = QFileInfo(iniDatei).absoluteFilePath();
-    if (std::any_of(ersetzt.begin(), ersetzt.end(), [&](const QString& z) { return QFileInfo(z).absoluteFilePath() == ini; })) {
-        for (const Schluessel& s : behalten) ini::schreiben(iniDatei, kAlle, s.name, s.wert);
+    lauf.beenden();
+    if (std::any_of(ersetzt.begin(), ersetzt.end(), [&](const QString& z) { return QFileInfo(z).absoluteFilePath() == ini; }))
         ProgrammOptionenLesen();
-    }
     return ersetzt;
 }

@@ -69,3 +69,14 @@ bool RuecksicherungFrei(const QString& datenVerzeichnis, const Ruecksicherungspl
 // failure; the files replaced or added on success.
 std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const Ruecksicherungsplan& plan,
                                                     const QString& datenVerzeichnis, const QString& iniDatei);
+
+// Called after each file the restore has put in place; tests stop the process there.
+extern void (*RuecksicherungHaken)(const QString& ziel);
+
+// The work files of backups in `ordner` whose run is over without clearing them: written on this
+// computer by a run that no longer holds them, or not written for a day. Never those of a run
+// going on at another workstation.
+void SicherungsResteEntfernen(const QString& ordner);
+// The unpacked client files of restores cut short before they were recorded, once not written
+// for a day; nothing while a restore of the folder is recorded.
+void RuecksicherungsResteEntfernen(const QString& datenVerzeichnis);

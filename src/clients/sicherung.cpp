@@ -5,6 +5,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "platform/db/fehler.h"
+#include "platform/db/integritaet.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/vb/datum.h"
@@ -126,6 +127,8 @@ bool SicherheitskopieZuruecksetzen(const Sicherheitskopie& k)
     const QString sik = SicherungsbehaltName(ordner, datei, Heute());
     HauptdatenbankSchliessen();
     try {
+        // The whole copy checked before it may take the database's place.
+        db::ganzPruefen(temp, quelle);
         db::workspace().ErsetzenUndBehalten(dbPfad, temp, ordner + sik);
     } catch (const db::Fehler& f) {
         tempEntfernen();

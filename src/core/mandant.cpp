@@ -8,6 +8,7 @@
 #include "core/mandantdateien.h"
 #include "core/passwort.h"
 #include "core/programm.h"
+#include "core/ruecksicherungslauf.h"
 #include "core/schema.h"
 #include "core/tagessicherung.h"
 #include "core/wertlesen.h"
@@ -159,6 +160,7 @@ void MandantOeffnen(int nr, bool& ok)
     auto& m = mandant();
     if (nr == m.AktuelleMandantNr) return;
     ok = false;
+    if (!DatenordnerFrei(programm().DatenVerzeichnis)) return;
     const QString datei = MandantDateiname(nr);
     const QString pfad = programm().DatenVerzeichnis + datei;
 

@@ -5,6 +5,7 @@
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
 #include "core/programm.h"
+#include "core/ruecksicherungslauf.h"
 #include "core/wertlesen.h"
 #include "core/zustandsanbindung.h"
 #include "platform/db/workspace.h"
@@ -159,6 +160,8 @@ bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& k
     p.GrafikVerzeichnis = p.ProgrammVerzeichnis + QStringLiteral("Grafik/");
     grafikPruefen(exeOrdner);
     setTorvalaIniPfad(p.ProgrammVerzeichnis + QStringLiteral("TORVALA.INI"));
+    // A restore cut short may have left the settings file and the clients half replaced.
+    RuecksicherungsRestErledigen(p.ProgrammVerzeichnis);
     FesteListenSetzen();
 
     // 7.-9. First start, options and fonts.
@@ -185,6 +188,13 @@ bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& k
                        + QStringLiteral("\r\rEs wird daher das Programmverzeichnis eingestellt."));
         }
         p.DatenVerzeichnis = exeOrdner;
+    }
+    // No client of a half-restored set, nor a new one beside it.
+    if (QFileInfo::exists(p.DatenVerzeichnis + RuecksicherungsProtokollName())) {
+        sanduhr.reset();
+        fenster.splashSchliessen();
+        DatenordnerFrei(p.DatenVerzeichnis);
+        return false;
     }
     if (const auto nr = ganzzahl(INILesen(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant"), QStringLiteral("0"))))
         mandant().AktuelleMandantNr = *nr;

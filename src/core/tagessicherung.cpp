@@ -5,6 +5,7 @@
 #include "core/programm.h"
 #include "platform/db/dateirechte.h"
 #include "platform/db/fehler.h"
+#include "platform/db/integritaet.h"
 #include "platform/db/reparatur.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
@@ -78,6 +79,9 @@ void TagessicherungErstellen()
     QFile::remove(neu);
     try {
         db::workspace().KopieErstellen(ordner + datei, temp);
+        // The copy, not the live file that other workstations write: a damaged client must not
+        // pass for a good copy, nor push the last good ones out.
+        db::ganzPruefen(temp, ordner + datei);
         fehler = packer::packen(temp, neu, datei);
         if (fehler == 0) fehler = packer::pruefen(neu, datei);
         if (fehler == 0) {
@@ -97,7 +101,8 @@ void TagessicherungErstellen()
         ui::MsgBox(QStringLiteral("Fehler beim Packen der aktuellen Datenbank in die Sicherheitskopie(.BAK). Die Datei "
                                   "könnte beschädigt sein.\r\rFehler-Nr: ")
                    + QString::number(fehler) + (beschreibung.isEmpty() ? QString() : QStringLiteral("\rBeschreibung: ") + beschreibung));
-        // Old copies go only once a good one exists.
+        // Old copies go only once a good one exists: after a damaged client they are the last
+        // good ones.
         return;
     }
 

@@ -1,4 +1,5 @@
 #include "clients/datensicherung.h"
+#include "core/ruecksicherungslauf.h"
 #include "core/einstellungsdatei.h"
 #include "core/heute.h"
 #include "core/mandant.h"
@@ -16,6 +17,14 @@
 #include <QFileInfo>
 #include <QMap>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <QSysInfo>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -178,6 +187,12 @@ TEST_F(Datensicherung, RundreiseStelltJedeDateiWieGesichertWiederHer)
     EXPECT_EQ(INILesen(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("TabellenOhneZebramuster"), QString()), QStringLiteral("0"));
     EXPECT_EQ(INILesen(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("Datenlaufwerk"), QString()), u.datenPfad());
     EXPECT_FALSE(programm().ProgrammOptionen.TabellenOhneZebramuster);
+    // The client the restore made afresh is shared with the folder's group, as every new client file.
+    struct stat ordner {}, datei {};
+    ASSERT_EQ(::stat(QFile::encodeName(u.datenPfad()).constData(), &ordner), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(u.datenPfad() + QStringLiteral("TORV002.MDB")).constData(), &datei), 0);
+    EXPECT_EQ(datei.st_mode & 07777, mode_t(0660 | (ordner.st_mode & S_IROTH)));
+    EXPECT_EQ(datei.st_gid, ordner.st_gid);
 }
 
 namespace {
@@ -357,4 +372,240 @@ TEST_F(Datensicherung, NichtWaehrendEinAndererArbeitsplatzEinenMandantenOffenHat
     EXPECT_TRUE(s->meldungen[0].text.contains(QStringLiteral("Die Datenbank ist noch an einem anderen Arbeitsplatz geöffnet:\rBenutzer '")));
     gleicherStand(vorher);
     anderer.toeten();
+}
+
+namespace {
+
+// Enough rows that the middle of the file lies in the tables' pages.
+void fuellen(const QString& pfad)
+{
+    db::Database d = db::workspace().OpenDatabase(pfad);
+    db::workspace().BeginTrans();
+    for (int i = 0; i < 4000; ++i)
+        d.Execute(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('%1', 'Konto Nummer %1 mit etwas längerem Namen')")
+                      .arg(20000 + i),
+                  db::dbFailOnError);
+    db::workspace().CommitTrans();
+    d.Close();
+}
+
+// 64 KiB in the middle overwritten, the rest as it was: the file still opens and lists its tables.
+QByteArray mitteVerdorben(QByteArray daten)
+{
+    const qsizetype mitte = daten.size() / 2 - 32 * 1024;
+    for (qsizetype i = 0; i < 64 * 1024; ++i) daten[mitte + i] = char(0x5a ^ (i * 7));
+    return daten;
+}
+
+QByteArray lesen(const QString& pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreiben(const QString& pfad, const QByteArray& daten)
+{
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(daten), daten.size());
+}
+
+} // namespace
+
+// A backup whose zip checksums are all valid but whose client file is damaged inside: refused
+// before anything is replaced, the healthy client left as it is.
+TEST_F(Datensicherung, EineBeschaedigteMandantenDateiImArchivWirdNichtZurueckgesichert)
+{
+    HauptdatenbankSchliessen();
+    const QString pfad2 = u.datenPfad() + QStringLiteral("TORV002.MDB");
+    fuellen(pfad2);
+    const QByteArray verdorben = mitteVerdorben(lesen(pfad2));
+    const QString archiv = archivBauen(ablage,
+                                       {{QStringLiteral("Daten/TORV001.MDB"), lesen(u.datenPfad() + QStringLiteral("TORV001.MDB"))},
+                                        {QStringLiteral("Daten/TORV002.MDB"), verdorben},
+                                        {QStringLiteral("Programm/Bericht1.LST"), "aus der Sicherung"}},
+                                       {QStringLiteral("Daten/TORV001.MDB"), QStringLiteral("Daten/TORV002.MDB"),
+                                        QStringLiteral("Programm/Bericht1.LST")});
+    u.ausfuehren(QStringLiteral("TORV001.MDB"), QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('1800', 'Später')"));
+    const QMap<QString, QByteArray> vorher = stand();
+    ui::ScriptedScope s;
+    const auto plan = planen(archiv);
+    ASSERT_TRUE(plan);
+    EXPECT_FALSE(RuecksicherungAusfuehren(archiv, *plan, u.datenPfad(), u.programmPfad() + QStringLiteral("TORVALA.INI")));
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_EQ(s->meldungen[0].text,
+              QStringLiteral("Die Mandanten-Datenbank TORV002.MDB in der Datensicherung ist beschädigt. Es wurde nichts ersetzt.\r\rDatei: "
+                             "Daten/TORV002.MDB\r\rBitte wählen Sie eine andere Datensicherung. Eine beschädigte Mandanten-Datenbank im "
+                             "Datenordner kann mit Stammdaten / Reparatur / Alle Datenbanken reparieren repariert werden."));
+    gleicherStand(vorher);
+    EXPECT_EQ(konten(QStringLiteral("TORV001.MDB")), (QStringList{"1200", "1800"}));
+    EXPECT_EQ(konten(QStringLiteral("TORV002.MDB")).size(), 4001);
+}
+
+// A backup of all clients, one of them damaged: it says which and how to mend it, and the day's
+// earlier archive stays as it was.
+TEST_F(Datensicherung, EineSicherungMitBeschaedigtemMandantenSagtEs)
+{
+    ui::ScriptedScope s;
+    const QString archiv = sichern();
+    const QByteArray frueher = lesen(archiv);
+    HauptdatenbankSchliessen();
+    const QString pfad2 = u.datenPfad() + QStringLiteral("TORV002.MDB");
+    fuellen(pfad2);
+    schreiben(pfad2, mitteVerdorben(lesen(pfad2)));
+    QString beschreibung;
+    EXPECT_EQ(DatensicherungErstellen(DateisatzAufloesen(dateisatz(), u.datenPfad(), u.programmPfad()), archiv, &beschreibung), 3049);
+    EXPECT_EQ(beschreibung, QStringLiteral("Die Mandanten-Datenbank ") + pfad2
+                                + QStringLiteral(" ist beschädigt. Bitte reparieren Sie sie (Stammdaten / Reparatur / Alle Datenbanken "
+                                                 "reparieren) und sichern Sie danach erneut."));
+    EXPECT_TRUE(lesen(archiv) == frueher);
+    EXPECT_EQ(QDir(ablage.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"TorvalaSicherung_20260314.ZIP"});
+}
+
+namespace {
+
+QString g_toetenNach;
+
+void toeten(const QString& ziel)
+{
+    if (QFileInfo(ziel).fileName() == g_toetenNach) ::raise(SIGKILL);
+}
+
+} // namespace
+
+// A restore killed after a file was replaced: until the next start of the restoring
+// installation no workstation opens a client of the data folder; that start then finishes the
+// restore, or puts every file back when a file waiting for its place is gone.
+TEST_F(Datensicherung, EineAbgebrocheneRuecksicherungWirdBeimStartBeendetOderZurueckgenommen)
+{
+    const struct {
+        const char* getoetetNach;
+        bool neuFehlt;   // a file still waiting is gone: everything goes back
+    } faelle[] = {{"TORV001.MDB", false}, {"TORVALA.INI", false}, {"TORV001.MDB", true}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.getoetetNach) + (fall.neuFehlt ? " ohne .NEU" : ""));
+        ui::ScriptedScope s;
+        TestFolder ablageFall;
+        if (mandant().Hauptdatenbank) HauptdatenbankSchliessen();
+        QString beschreibung;
+        const QString archiv = ablageFall.file(SicherungsarchivName(kSatz, Heute()));
+        ASSERT_EQ(DatensicherungErstellen(DateisatzAufloesen(dateisatz(), u.datenPfad(), u.programmPfad()), archiv, &beschreibung), 0);
+        const QStringList gesichert1 = konten(QStringLiteral("TORV001.MDB")), gesichert2 = konten(QStringLiteral("TORV002.MDB"));
+        u.ausfuehren(QStringLiteral("TORV001.MDB"), QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('1400', 'Danach')"));
+        u.ausfuehren(QStringLiteral("TORV002.MDB"), QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('1500', 'Danach')"));
+        u.programmOrdner.write(QStringLiteral("Bericht1.LST"), "geändert");
+        INISchreiben(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("Datenlaufwerk"), u.datenPfad());
+        INISchreiben(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("TabellenOhneZebramuster"), true);
+        const QMap<QString, QByteArray> vorher = stand();
+        const auto plan = planen(archiv);
+        ASSERT_TRUE(plan);
+
+        g_toetenNach = QString::fromLatin1(fall.getoetetNach);
+        const pid_t kind = ::fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            RuecksicherungHaken = toeten;
+            RuecksicherungAusfuehren(archiv, *plan, u.datenPfad(), u.programmPfad() + QStringLiteral("TORVALA.INI"));
+            ::_exit(3);   // the hook was not reached
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        // The settings file holds this installation's keys at every moment.
+        EXPECT_EQ(INILesen(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("Datenlaufwerk"), QString()), u.datenPfad());
+
+        // Another workstation opens no client meanwhile, and says why.
+        bool ok = true;
+        MandantOeffnen(mandant().AktuelleMandantNr == 2 ? 1 : 2, ok);
+        EXPECT_FALSE(ok);
+        ASSERT_EQ(s->meldungen.size(), 1u);
+        EXPECT_TRUE(s->meldungen[0].text.contains(QStringLiteral("können zur Zeit nicht geöffnet werden: Benutzer '")))
+            << s->meldungen[0].text.toStdString();
+        EXPECT_FALSE(mandant().Hauptdatenbank);
+
+        if (fall.neuFehlt) {
+            ASSERT_TRUE(QFile::remove(u.datenPfad() + QStringLiteral("TORV002.MDB.NEU")));
+        }
+        RuecksicherungsRestErledigen(u.programmPfad());
+        ASSERT_EQ(s->meldungen.size(), 2u);
+        const QString meldung = s->meldungen[1].text;
+        if (fall.neuFehlt) {
+            EXPECT_TRUE(meldung.contains(QStringLiteral("Sie wurde jetzt zurückgenommen"))) << meldung.toStdString();
+            gleicherStand(vorher);
+        } else {
+            EXPECT_TRUE(meldung.contains(QStringLiteral("Sie wurde jetzt abgeschlossen"))) << meldung.toStdString();
+            EXPECT_EQ(konten(QStringLiteral("TORV001.MDB")), gesichert1);
+            EXPECT_EQ(konten(QStringLiteral("TORV002.MDB")), gesichert2);
+            EXPECT_EQ(lesen(u.programmPfad() + QStringLiteral("Bericht1.LST")), QByteArray("[Liste]\nText=Bericht\n"));
+            EXPECT_EQ(INILesen(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("TabellenOhneZebramuster"), QString()),
+                      QStringLiteral("0"));
+            EXPECT_EQ(INILesen(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("Datenlaufwerk"), QString()), u.datenPfad());
+            for (const QString& name : stand().keys())
+                EXPECT_FALSE(name.contains(QStringLiteral(".ALT")) || name.contains(QStringLiteral(".NEU"))
+                             || name.endsWith(RuecksicherungsProtokollName()))
+                    << name.toStdString();
+        }
+        // The clients open again.
+        EXPECT_TRUE(DatenordnerFrei(u.datenPfad()));
+        u.oeffnen(mandant().AktuelleMandantNr == 2 ? 1 : 2);
+        HauptdatenbankSchliessen();
+        // Back to where the next case starts.
+        u.programmOrdner.write(QStringLiteral("Bericht1.LST"), "[Liste]\nText=Bericht\n");
+        INISchreiben(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("TabellenOhneZebramuster"), false);
+    }
+}
+
+namespace {
+
+// Two days old.
+void altern(const QString& pfad)
+{
+    const timespec alt{::time(nullptr) - 2 * 24 * 60 * 60, 0};
+    const timespec zeiten[2] = {alt, alt};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(pfad).constData(), zeiten, 0), 0);
+}
+
+} // namespace
+
+// What killed backups and restores left: cleared by the next backup or restore where provably
+// stale, never a run going on elsewhere.
+TEST_F(Datensicherung, ResteAbgebrochenerLaeufeNurWennSieVerlassenSind)
+{
+    ui::ScriptedScope s;
+    QDir a(ablage.path());
+    auto arbeitsordner = [&](const QString& name, const QByteArray& lauf) {
+        a.mkdir(name);
+        ablage.write(name + QStringLiteral("/1.MDB"), QByteArray(4096, 'x'));
+        if (!lauf.isNull()) ablage.write(name + QStringLiteral("/LAUF"), lauf);
+        return ablage.file(name);
+    };
+    const QByteArray hier = QSysInfo::machineHostName().toUtf8();
+    const QString alt = arbeitsordner(QStringLiteral(".TorvalaSicherung-alt"), "anderer-rechner");
+    altern(alt + QStringLiteral("/1.MDB"));
+    altern(alt + QStringLiteral("/LAUF"));
+    altern(alt);
+    arbeitsordner(QStringLiteral(".TorvalaSicherung-anderer"), "anderer-rechner");
+    arbeitsordner(QStringLiteral(".TorvalaSicherung-ohneLauf"), QByteArray());
+    arbeitsordner(QStringLiteral(".TorvalaSicherung-tot"), hier);
+    const QString laeuft = arbeitsordner(QStringLiteral(".TorvalaSicherung-laeuft"), hier);
+    const int fd = ::open(QFile::encodeName(laeuft + QStringLiteral("/LAUF")).constData(), O_RDONLY);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    altern(ablage.write(QStringLiteral("TorvalaSicherung_20260313.ZIP.neu"), "alt"));
+    ablage.write(QStringLiteral("TorvalaSicherung_20260314.ZIP.neu.tmp"), "frisch");
+
+    sichern();
+    QStringList uebrig = a.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    uebrig.sort();
+    EXPECT_EQ(uebrig, (QStringList{".TorvalaSicherung-anderer", ".TorvalaSicherung-laeuft", ".TorvalaSicherung-ohneLauf",
+                                   "TorvalaSicherung_20260314.ZIP", "TorvalaSicherung_20260314.ZIP.neu.tmp"}));
+    ::close(fd);
+
+    // The restore's unpacked files, unless a restore of the folder is recorded.
+    HauptdatenbankSchliessen();
+    altern(u.datenOrdner.write(QStringLiteral("TORV009.MDB.NEU"), "alt"));
+    u.datenOrdner.write(QStringLiteral("TORV008.MDB.NEU"), "frisch");
+    ASSERT_TRUE(zuruecksichern(ablage.file(QStringLiteral("TorvalaSicherung_20260314.ZIP"))));
+    EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV009.MDB.NEU")));
+    EXPECT_TRUE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV008.MDB.NEU")));
 }

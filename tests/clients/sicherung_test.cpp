@@ -263,3 +263,85 @@ TEST_F(Sicherung, NichtWaehrendEinAndererArbeitsplatzDenMandantenOffenHat)
     EXPECT_TRUE(dateien(QStringLiteral("*.SIK")).isEmpty());
     anderer.toeten();
 }
+
+namespace {
+
+// Enough rows that the middle of the file lies in the tables' pages; 64 KiB there overwritten.
+QByteArray gefuelltUndVerdorben(const MandantUmgebung& u)
+{
+    const QString pfad = u.datenPfad() + kDatei;
+    {
+        db::Database d = db::workspace().OpenDatabase(pfad);
+        db::workspace().BeginTrans();
+        for (int i = 0; i < 4000; ++i)
+            d.Execute(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('%1', 'Konto Nummer %1 mit etwas längerem Namen')")
+                          .arg(20000 + i),
+                      db::dbFailOnError);
+        db::workspace().CommitTrans();
+        d.Close();
+    }
+    QFile f(pfad);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray daten = f.readAll();
+    const qsizetype mitte = daten.size() / 2 - 32 * 1024;
+    for (qsizetype i = 0; i < 64 * 1024; ++i) daten[mitte + i] = char(0x5a ^ (i * 7));
+    return daten;
+}
+
+} // namespace
+
+// A copy whose archive is whole but whose client file is damaged inside is not put in place:
+// the day's text, the database as it was and open again, every copy kept.
+TEST_F(Sicherung, EineKopieMitBeschaedigtemMandantenWirdNichtZurueckgesetzt)
+{
+    ui::ScriptedScope s;
+    oeffnenAm(QDate(2024, 3, 1));
+    HauptdatenbankSchliessen();
+    const QByteArray verdorben = gefuelltUndVerdorben(u);
+    TestFolder arbeit;
+    ASSERT_EQ(packer::packen(arbeit.write(QStringLiteral("x"), verdorben), u.datenPfad() + QStringLiteral("TORV001_20240302.BAK"), kDatei), 0);
+    oeffnenAm(QDate(2024, 3, 3));
+    const QStringList kopien = dateien(QStringLiteral("*.BAK"));
+    ASSERT_EQ(kopien.size(), 3);
+    const QByteArray datenbank = u.datenOrdner.read(kDatei);
+    s->antworten = {ui::vbYes};
+    EXPECT_FALSE(SicherheitskopieZuruecksetzen(*kopieVom(QDate(2024, 3, 2))));
+    ASSERT_EQ(s->meldungen.size(), 2u);
+    EXPECT_EQ(s->meldungen[1].text,
+              QStringLiteral("Fehler beim Entpacken der Sicherheitskopie(.BAK). Die Datei könnte beschädigt sein.\r\rFehler-Nr: 3049"));
+    ASSERT_TRUE(mandant().Hauptdatenbank);
+    EXPECT_EQ(konten(), 4001);
+    EXPECT_EQ(dateien(QStringLiteral("*.BAK")), kopien);
+    EXPECT_TRUE(dateien(QStringLiteral("*.SIK")).isEmpty());
+    EXPECT_TRUE(dateien(QStringLiteral("Rueck*")).isEmpty());
+    HauptdatenbankSchliessen();
+    EXPECT_TRUE(u.datenOrdner.read(kDatei) == datenbank);
+}
+
+// The day's copy of a damaged client is refused with the day's text, and the older copies, the
+// last good ones, stay, even those past the days to keep.
+TEST_F(Sicherung, DieTageskopieEinesBeschaedigtenMandantenSagtEsUndBehaeltDieAlten)
+{
+    programm().ProgrammOptionen.SicherheitskopieTage = 1;
+    ui::ScriptedScope s;
+    oeffnenAm(QDate(2024, 3, 1));
+    oeffnenAm(QDate(2024, 3, 2));
+    HauptdatenbankSchliessen();
+    const QByteArray verdorben = gefuelltUndVerdorben(u);
+    QFile f(u.datenPfad() + kDatei);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(verdorben), verdorben.size());
+    f.close();
+    const QStringList kopien = dateien(QStringLiteral("*.BAK"));
+    EXPECT_EQ(kopien, (QStringList{"TORV001_20240301.BAK", "TORV001_20240302.BAK"}));
+    heute = QDate(2024, 3, 9);
+    TagessicherungErstellen();
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Packen der aktuellen Datenbank in die Sicherheitskopie(.BAK). "
+                                                               "Die Datei könnte beschädigt sein.\r\rFehler-Nr: 3049\rBeschreibung: ")))
+        << s->meldungen[0].text.toStdString();
+    EXPECT_TRUE(s->meldungen[0].text.contains(u.datenPfad() + kDatei));
+    EXPECT_EQ(dateien(QStringLiteral("*.BAK")), kopien);
+    EXPECT_TRUE(dateien(QStringLiteral("*.neu")).isEmpty());
+    EXPECT_TRUE(dateien(QStringLiteral("Sich*")).isEmpty());
+}

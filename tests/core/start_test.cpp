@@ -3,6 +3,7 @@
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
 #include "core/programm.h"
+#include "core/ruecksicherungslauf.h"
 #include "core/start.h"
 #include "mandant_umgebung.h"
 #include "platform/ini/profil.h"
@@ -413,5 +414,66 @@ TEST_F(Start, ZweiteInstanzInEinemAnderenProzess)
     erste.waitForFinished(10000);
     s->clear();
     EXPECT_TRUE(starten());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+}
+
+// A restore cut short after the client file was replaced but before the settings file was: the
+// start finishes it before it reads the settings, and says so.
+TEST_F(Start, EineAbgebrocheneRuecksicherungWirdVorDenEinstellungenAbgeschlossen)
+{
+    schonGestartet(u.datenPfad());
+    ini(QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant"), QStringLiteral("1"));
+    u.mandantAnlegen(1, 2024, QStringLiteral("Zurückgesichert"));
+    const QString inhalt = QString::fromUtf8(u.programmOrdner.read(QStringLiteral("TORVALA.INI")));
+    u.programmOrdner.write(QStringLiteral("TORVALA.INI.NEU"), (inhalt + QStringLiteral("TabellenOhneZebramuster=1\n")).toUtf8());
+    u.mandantAnlegen(2, 2024, QStringLiteral("Vorher"));
+    ASSERT_TRUE(QFile::rename(u.datenPfad() + QStringLiteral("TORV002.MDB"), u.datenPfad() + QStringLiteral("TORV001.MDB.ALT")));
+    {
+        // The run ends without clearing its record, as a killed one does.
+        RuecksicherungsLauf lauf;
+        ASSERT_TRUE(lauf.beginnen(u.programmPfad(), u.datenPfad(), QStringLiteral("/ablage/TorvalaSicherung_20260314.ZIP"),
+                                  {{u.datenPfad() + QStringLiteral("TORV001.MDB"), u.datenPfad() + QStringLiteral("TORV001.MDB.NEU"),
+                                    u.datenPfad() + QStringLiteral("TORV001.MDB.ALT")},
+                                   {u.programmPfad() + QStringLiteral("TORVALA.INI"), u.programmPfad() + QStringLiteral("TORVALA.INI.NEU"),
+                                    u.programmPfad() + QStringLiteral("TORVALA.INI.ALT")}}));
+    }
+    ASSERT_TRUE(starten());
+    ASSERT_EQ(s->texte().size(), 1);
+    EXPECT_EQ(s->texte()[0], QStringLiteral("Die Rücksicherung aller Mandanten aus der Datensicherung\r/ablage/TorvalaSicherung_20260314.ZIP\r"
+                                            "wurde beim letzten Programmlauf nicht beendet.\r\rSie wurde jetzt abgeschlossen: alle Dateien "
+                                            "der Datensicherung sind zurückgesichert."));
+    EXPECT_TRUE(programm().ProgrammOptionen.TabellenOhneZebramuster);
+    EXPECT_EQ(mandant().AktuelleMandantNr, 1);
+    EXPECT_EQ(mandant().MandantSuchname, QStringLiteral("Zurückgesichert"));
+    EXPECT_EQ(QDir(u.datenPfad()).entryList({QStringLiteral("*.MDB"), QStringLiteral("*.ALT"), QStringLiteral("*.NEU"),
+                                             QStringLiteral("TORVALA.*")},
+                                            QDir::Files),
+              QStringList{"TORV001.MDB"});
+    for (const QString& n : QDir(u.programmPfad()).entryList(QDir::Files))
+        EXPECT_FALSE(n.startsWith(QStringLiteral("TORVALA.")) && n != QStringLiteral("TORVALA.INI")) << n.toStdString();
+}
+
+// Meanwhile another workstation of the data folder opens no client, nor makes a new one, and
+// says why.
+TEST_F(Start, WaehrendEinerRuecksicherungAnEinemAnderenArbeitsplatzKeinMandant)
+{
+    schonGestartet(u.datenPfad());
+    u.mandantAnlegen(0);
+    TestFolder andereInstallation;
+    RuecksicherungsLauf lauf;
+    ASSERT_TRUE(lauf.beginnen(andereInstallation.path(), u.datenPfad(), QStringLiteral("/ablage/x.ZIP"),
+                              {{u.datenPfad() + QStringLiteral("TORV000.MDB"), u.datenPfad() + QStringLiteral("TORV000.MDB.NEU"),
+                                u.datenPfad() + QStringLiteral("TORV000.MDB.ALT")}}));
+    EXPECT_FALSE(starten());
+    ASSERT_EQ(s->texte().size(), 1);
+    EXPECT_TRUE(s->texte()[0].startsWith(QStringLiteral("Die Mandanten im Datenordner\r") + u.datenPfad()
+                                         + QStringLiteral("\rkönnen zur Zeit nicht geöffnet werden: Benutzer '")))
+        << s->texte()[0].toStdString();
+    EXPECT_FALSE(mandant().Hauptdatenbank);
+    QStringList dateien = QDir(u.datenPfad()).entryList(QDir::Files);
+    dateien.sort();
+    EXPECT_EQ(dateien, (QStringList{"TORV000.MDB", "TORVALA.RUECKSICHERUNG"}));
+    lauf.beenden();
+    ASSERT_TRUE(starten());
     EXPECT_EQ(mandant().AktuelleMandantNr, 0);
 }

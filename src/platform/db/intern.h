@@ -182,6 +182,10 @@ void dateiErsetzen(const QString& datei, const QString& neu);
 // Called between the steps of dateiErsetzen (1 to 4); tests stop the process there.
 extern void (*ersetzenHaken)(int schritt);
 
+// A connection as every open of the program makes it (its functions and collation, its wait
+// for locks); the caller closes it.
+sqlite3* programmVerbindung(const QString& pfad, int flags);
+
 struct FieldImpl;
 struct RecordsetImpl;
 

@@ -609,4 +609,9 @@ void Workspace::ErsetzenUndBehalten(const QString& datei, const QString& neu, co
     }
 }
 
+sqlite3* detail::programmVerbindung(const QString& pfad, int flags)
+{
+    return verbinden(pfad, flags);
+}
+
 } // namespace db
