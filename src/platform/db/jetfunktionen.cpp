@@ -953,7 +953,10 @@ void streuungEnde(sqlite3_context* ctx)
     auto* s = static_cast<Streuung*>(sqlite3_aggregate_context(ctx, 0));
     if (!s || s->n < 2) { sqlite3_result_null(ctx); return; }
     const double var = s->m2 / double(s->n - 1);
-    sqlite3_result_double(ctx, Wurzel ? std::sqrt(var) : var);
+    // values near the Double's limit square past it: the runtime's overflow, not inf or Null
+    const double r = Wurzel ? std::sqrt(var) : var;
+    if (!std::isfinite(r) || !std::isfinite(s->m2)) { fehler(ctx, vb::Ueberlauf, vb::fehlertext(vb::Ueberlauf)); return; }
+    sqlite3_result_double(ctx, r);
 }
 
 void registrieren(sqlite3* db, const char* name, int n, void (*f)(sqlite3_context*, int, sqlite3_value**), bool fest = true)

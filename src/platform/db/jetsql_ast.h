@@ -36,6 +36,7 @@ struct Ausdruck {
     };
     Art art = Null;
     QString text;
+    QString geschrieben; // Funktion: the name as the user wrote it, for messages
     QString qualifizierer;
     std::vector<AusdruckP> args;
     bool negiert = false;

@@ -664,7 +664,9 @@ private:
 
     AusdruckP funktion()
     {
-        auto e = neu(Ausdruck::Funktion, weiter().text.toUpper());
+        const QString name = weiter().text;
+        auto e = neu(Ausdruck::Funktion, name.toUpper());
+        e->geschrieben = name;
         weiter(); // (
         if (wennSymbol(")")) return e;
         if (istSymbol("*")) {

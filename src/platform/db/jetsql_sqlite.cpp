@@ -678,7 +678,7 @@ private:
         }
         // Only the old engine's functions: SQLite's own (fts3_tokenizer, sqlite_version, load
         // paths, the program's jet_ helpers) are no function of the query language.
-        throw Fehler(3085, QStringLiteral("Undefinierte Funktion '%1' in Ausdruck.").arg(f), true);
+        throw Fehler(3085, QStringLiteral("Undefinierte Funktion '%1' in Ausdruck.").arg(a.geschrieben.isEmpty() ? f : a.geschrieben), true);
     }
 
     // The argument of an aggregate; inside TRANSFORM's value it counts only the rows of one

@@ -60,8 +60,13 @@ sqlite3* verbinden(const QString& pfad, int flags)
     const int rc = sqlite3_open_v2(QFile::encodeName(pfad).constData(), &con, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const int erw = con ? sqlite3_extended_errcode(con) : rc;
+        // fresh from this open, not left over from another call
+        const int e = con ? sqlite3_system_errno(con) : 0;
         if (con) sqlite3_close_v2(con);
         if ((erw & 0xFF) == SQLITE_NOTADB || (erw & 0xFF) == SQLITE_CORRUPT) throw Fehler(3049, pfad);
+        // a file that is there but closed to this user is a missing right, not "nicht gefunden"
+        if ((erw & 0xFF) == SQLITE_PERM || ((erw & 0xFF) == SQLITE_CANTOPEN && (e == EACCES || e == EPERM)))
+            throw Fehler(3051, pfad);
         throw Fehler(3024, pfad);
     }
     sqlite3_extended_result_codes(con, 1);

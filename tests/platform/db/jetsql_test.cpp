@@ -487,6 +487,8 @@ TEST_F(JetSql, ZahlenfunktionenUndIhreFehler)
         {"SELECT Avg(1E308) FROM Namen", 6},
         {"SELECT Avg(x) FROM Gross", 6},
         {"SELECT Sum(x) FROM Gross", 6},
+        {"SELECT StDev(Nr * 1E307) FROM Namen", 6},
+        {"SELECT Var(Nr * 1E307) FROM Namen", 6},
         {"SELECT Log('abc') FROM Namen WHERE Nr = 1", 3464},
         {"SELECT fts3_tokenizer('simple') FROM Namen", 3085},
         {"SELECT hex(fts3_tokenizer('simple')) FROM Namen", 3085},
@@ -507,6 +509,14 @@ TEST_F(JetSql, ZahlenfunktionenUndIhreFehler)
             EXPECT_TRUE(dbtest::deutsch(e.beschreibung)) << e.beschreibung.toStdString();
         }
     }
+    // the message names the function as the user wrote it
+    try {
+        v.abfrage("SELECT Nr FROM Namen WHERE sqlite_Version() > ''");
+        ADD_FAILURE() << "no error";
+    } catch (const db::Fehler& e) {
+        EXPECT_EQ(e.beschreibung, QStringLiteral("Undefinierte Funktion 'sqlite_Version' in Ausdruck."));
+    }
+    EXPECT_EQ(v.abfrage("SELECT StDev(Nr), Var(Nr) FROM Namen WHERE Nr <= 3"), QStringList({"1|1"}));
 }
 
 // A chain of & over many fields, as the full-text search writes it, stays within SQLite's

@@ -11,7 +11,9 @@
 #include <grp.h>
 #include <iostream>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace db;
@@ -84,6 +86,8 @@ void ohneSchreibrechtPruefen(const QStringList& zeilen, const QString& datei)
 
 // The copy of the client beside the one in the closed folder, which this user may read.
 QString ordnerQuelle(const QString& datei) { return datei + QStringLiteral(".offen/TORV001.MDB"); }
+// A client in that open folder whose file only its owner may read.
+QString unlesbareQuelle(const QString& datei) { return datei + QStringLiteral(".offen/TORV002.MDB"); }
 
 // The other user: "versuchen:datei" tries what needs the lock file; "ersetzen:datei" tries to
 // replace the file another user has open and then posts into it.
@@ -100,7 +104,9 @@ TEST(FremderBenutzer, Helfer)
         // compacted copy into such a folder
         const QString quelle = datei.section('|', 0, 0), ziel = datei.section('|', 1);
         std::cout << "| lesen " << ergebnis([&] { workspace().OpenDatabase(quelle, false, true); }).toStdString() << "\n";
-        std::cout << "| kopie " << ergebnis([&] { workspace().CompactDatabase(ordnerQuelle(quelle), ziel); }).toStdString() << std::endl;
+        std::cout << "| kopie " << ergebnis([&] { workspace().CompactDatabase(ordnerQuelle(quelle), ziel); }).toStdString() << "\n";
+        std::cout << "| unlesbar " << ergebnis([&] { workspace().OpenDatabase(unlesbareQuelle(quelle), false, true); }).toStdString()
+                  << std::endl;
         return;
     }
     if (art == "versuchen") {
@@ -206,6 +212,42 @@ TEST(Sperrdatei, NeueDateienSindFuerDieGruppeBeschreibbar)
     }
 }
 
+// The last user closing holds the whole lock file while it removes it: an open just then waits
+// for that and gets the new file. One who holds the file, shared or exclusive, is no reason to
+// wait, and an open that conflicts with it is still refused.
+TEST(Sperrdatei, OeffnenWartetNurAufDenLetztenDerSchliesst)
+{
+    TestFolder ordner;
+    const QString datei = dbtest::beispielDatei(ordner);
+    const QByteArray pfad = QFile::encodeName(detail::Sperrdatei::pfadFuer(datei));
+    for (const bool exklusiv : {false, true}) {
+        SCOPED_TRACE(exklusiv);
+        const int fd = ::open(pfad.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+        ASSERT_GE(fd, 0);
+        struct flock ganz {};
+        ganz.l_type = F_WRLCK;
+        ganz.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &ganz), 0);
+        std::thread schliessen([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ::unlink(pfad.constData());
+            ::close(fd);
+        });
+        detail::Sperrdatei neu(datei);
+        EXPECT_TRUE(neu.oeffnungSperren(exklusiv));
+        schliessen.join();
+        EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(pfad)));
+    }
+    for (const bool ersterExklusiv : {false, true}) {
+        SCOPED_TRACE(ersterExklusiv);
+        detail::Sperrdatei erster(datei);
+        ASSERT_TRUE(erster.oeffnungSperren(ersterExklusiv));
+        detail::Sperrdatei zweiter(datei);
+        EXPECT_FALSE(zweiter.oeffnungSperren(true));
+        EXPECT_EQ(zweiter.oeffnungSperren(false), !ersterExklusiv);
+    }
+}
+
 // A user who may not write the data folder: a client file kept with the log cannot be read
 // there (its index cannot be made), which is a missing right naming the file, not damage; a copy
 // into such a folder names the copy, and a folder that is there is not "nicht gefunden".
@@ -229,16 +271,20 @@ TEST(FremderBenutzer, OrdnerOhneSchreibrecht)
     ASSERT_TRUE(QFileInfo::exists(offen));
     ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(offen).path()).constData(), 0777), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(offen).constData(), 0666), 0);
+    dbtest::beispielDatei(ordner, QFileInfo(datei).fileName() + ".offen/TORV002.MDB");
+    ASSERT_EQ(::chmod(QFile::encodeName(unlesbareQuelle(datei)).constData(), 0600), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), 0644), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(ordner.path()).constData(), 0755), 0);
     const QString ziel = ordner.file("Kopie.MDB");
     ZweiterProzess b(QStringLiteral("FremderBenutzer.Helfer"), QStringLiteral("ordner:") + datei + '|' + ziel);
     ASSERT_TRUE(b.bereit());
     const QStringList zeilen = zeilenMitStrich(b.abwarten());
-    ASSERT_EQ(zeilen.size(), 2) << b.bisher().toStdString();
+    ASSERT_EQ(zeilen.size(), 3) << b.bisher().toStdString();
     EXPECT_TRUE(zeilen[0].startsWith(QStringLiteral("lesen 3051 Die Datei '") + datei + "'")) << zeilen[0].toStdString();
     EXPECT_TRUE(zeilen[1].startsWith(QStringLiteral("kopie 3051 Die Datei '") + ziel + "'")) << zeilen[1].toStdString();
     EXPECT_FALSE(QFileInfo::exists(ziel));
+    // a file there that this user may not read is not "nicht gefunden" either
+    EXPECT_TRUE(zeilen[2].startsWith(QStringLiteral("unlesbar 3051 Die Datei '") + unlesbareQuelle(datei) + "'")) << zeilen[2].toStdString();
 }
 
 } // namespace
