@@ -8,6 +8,7 @@
 #include "platform/toolbar/anpassen.h"
 #include "platform/toolbar/dateien.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/fenstertasten.h"
 #include "platform/vb/fehler.h"
 
 #include <QApplication>
@@ -109,13 +110,20 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
     f1->setContext(Qt::WindowShortcut);
     connect(f1, &QShortcut::activated, this, [this] { HtmlHilfe(1, 0); });
 
+    new ui::Fenstertasten(this, [this]() -> QWidget* {
+        const QMdiSubWindow* sw = m_mdi->activeSubWindow();
+        return sw ? sw->widget() : nullptr;
+    });
+
     ui::setStatusSink([this](const QString& t) { setHilfe(t); });
+    ui::setStatusQuelle([this] { return Hilfe(); });
     MDIForm_Load();
 }
 
 MDIForm1::~MDIForm1()
 {
     ui::setStatusSink({});
+    ui::setStatusQuelle({});
     if (g_haupt == this) g_haupt = nullptr;
 }
 

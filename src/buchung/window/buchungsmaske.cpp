@@ -38,6 +38,7 @@
 #include "platform/toolbar/werkzeugtaste.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/feldtext.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbcombo.h"
@@ -156,6 +157,15 @@ void datumsfeldEinrichten(ui::TDBDate* d)
     DatumsfeldEinrichten(d, true, true);
     d->setMinDate(zeitraum().GeschaeftsjahrBeginn);
     d->setMaxDate(zeitraum().GeschaeftsjahrEnde);
+}
+
+void zeileAusOptionen(ui::SSDBOptSet* o)
+{
+    if (auto* l = qobject_cast<QBoxLayout*>(o->layout())) {
+        l->setDirection(QBoxLayout::LeftToRight);
+        l->setContentsMargins(4, 0, 4, 0);
+        l->addStretch();
+    }
 }
 
 QLabel* beschriftung(const QString& text, QWidget* buddy, QWidget* eltern)
@@ -282,7 +292,10 @@ void Buchungsmaske::aufbauen()
         if (KeyCode == 46 && Shift == 0 && !imFilter()) befehl(QStringLiteral("Korrektur"));
     });
     connect(m_data, &ui::Data::Reposition, this, [this] { zeileAnzeigen(); });
-    el->addWidget(m_grid, 3);
+    // The journal takes the upper half, the entry below the lower half.
+    el->setContentsMargins(4, 2, 4, 2);
+    el->setSpacing(2);
+    el->addWidget(m_grid, 1);
 
     m_navigation = new ui::SSDBData(m_elastic);
     m_navigation->setObjectName(QStringLiteral("SSDBData1"));
@@ -393,16 +406,25 @@ void Buchungsmaske::aufbauen()
         QApplication::processEvents();
         m_wohnungWechsel = false;
     });
-    auswahl->addWidget(m_panel[0]);
-    auswahl->addWidget(m_panel[1]);
-    auswahl->addWidget(m_panel[3], 1);
-    el->addLayout(auswahl);
+    auswahl->addWidget(m_panel[0], 1);
+    auswahl->addWidget(m_panel[1], 1);
 
+    // The lower half: the entry fields on the left; the choosers above the two balance grids on
+    // the right, so that everything fits into half of a small window.
     auto* unten = new QHBoxLayout;
+    unten->setSpacing(4);
     auto* felder = new QWidget(m_elastic);
     felder->setObjectName(QStringLiteral("Eingabefelder"));
     felderAufbauen(felder);
     unten->addWidget(felder, 5);
+    auto* rechts = new QVBoxLayout;
+    rechts->setSpacing(2);
+    rechts->addLayout(auswahl);
+    rechts->addWidget(m_panel[3]);
+    auto* salden = new QHBoxLayout;
+    salden->setSpacing(4);
+    rechts->addLayout(salden, 1);
+    unten->addLayout(rechts, 4);
     for (int s = 0; s < 2; ++s) {
         m_kontoRahmen[s] = new QGroupBox(QStringLiteral("Konto"), m_elastic);
         m_kontoRahmen[s]->setObjectName(QStringLiteral("TKontoRahmen%1").arg(s));
@@ -423,10 +445,16 @@ void Buchungsmaske::aufbauen()
         m_saldo[s]->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         m_saldo[s]->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         m_saldo[s]->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // As high as its three rows, whatever room is left below.
+        m_saldo[s]->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+        m_saldo[s]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_saldo[s]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_saldo[s]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         kl->addWidget(m_saldo[s]);
-        unten->addWidget(m_kontoRahmen[s], 2);
+        kl->addStretch();
+        salden->addWidget(m_kontoRahmen[s], 1);
     }
-    el->addLayout(unten, 2);
+    el->addLayout(unten, 1);
 }
 
 void Buchungsmaske::felderAufbauen(QWidget* panel)
@@ -434,6 +462,7 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
     auto* g = new QGridLayout(panel);
     m_felderRaster = g;
     g->setContentsMargins(0, 0, 0, 0);
+    g->setVerticalSpacing(2);
     int z = 0;
     m_datum = new ui::TDBDate(panel);
     m_datum->setObjectName(QStringLiteral("TDBDate1"));
@@ -562,6 +591,8 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
         kontenblattAnzeigen();
         kontensaldenAnzeigen(-1);
     });
+    // The options side by side: the lower half has no room for a column of them.
+    zeileAusOptionen(m_ea);
     g->addWidget(m_ea, z, 0, 1, 2);
     // The switches beside the side choice share their own row, leaving the columns to the inputs.
     auto* schalter = new QHBoxLayout;
@@ -627,6 +658,7 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
     connect(m_rechenart, &ui::SSDBOptSet::Click, this, [this] {
         if (m_eingabemodus) betragsfelderFreigeben();
     });
+    zeileAusOptionen(m_rechenart);
     g->addWidget(m_rechenart, z++, 0, 1, 6);
 
     const char* betragTitel[] = {"&Brutto", "USt", "Netto"};
@@ -650,6 +682,8 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
     // The input columns share the row's room evenly beside the wide account and text lists, and
     // take at least what a date and a reversal's amount need.
     for (int spalte : {1, 3, 5}) g->setColumnStretch(spalte, 1);
+    // Room to spare in the lower half stays below the fields.
+    g->setRowStretch(z + 1, 1);
     eingabespaltenBemessen();
     connect(m_datum, &ui::TDBDate::Change, this, [this] { datumGewechselt(); });
     // The box comes after the focus has moved; the field gets the focus back.
@@ -1486,7 +1520,7 @@ void Buchungsmaske::suchlistenInitialisieren()
         // The set-up leaves the row being edited as it was.
         m_laedt = true;
         m_konto[i]->setBoundText(gebunden);
-        if (!t.isEmpty()) m_konto[i]->editFeld()->setText(t);
+        if (!t.isEmpty()) ui::vonAussenSetzen(m_konto[i]->editFeld(), t);
         m_konto[i]->setDataChanged(false);
         m_laedt = false;
     }
@@ -1519,7 +1553,7 @@ void Buchungsmaske::suchlistenInitialisieren()
         const bool eingabe = m_eingabemodus;
         m_eingabemodus = false;
         m_vorlage[i]->setBoundText(gebunden);
-        if (!t.isEmpty()) m_vorlage[i]->editFeld()->setText(t);
+        if (!t.isEmpty()) ui::vonAussenSetzen(m_vorlage[i]->editFeld(), t);
         m_vorlage[i]->setDataChanged(false);
         m_eingabemodus = eingabe;
         m_laedt = false;
@@ -1581,8 +1615,9 @@ void Buchungsmaske::kontoSetzen(int i, const QString& nr)
 {
     m_laedt = true;
     m_konto[i]->setBoundText(nr.isEmpty() ? QVariant() : QVariant(nr));
-    // Not in the list (yet): the number and the name as the list would show them.
-    if (!nr.isEmpty() && !m_konto[i]->Bookmark().isValid()) m_konto[i]->editFeld()->setText(nr + u' ' + kontoBezeichnung(nr));
+    // Not in the list (yet): the number and the name as the list would show them, from their start
+    // in a field that cannot be typed in.
+    if (!nr.isEmpty() && !m_konto[i]->Bookmark().isValid()) ui::vonAussenSetzen(m_konto[i]->editFeld(), nr + u' ' + kontoBezeichnung(nr));
     m_konto[i]->setDataChanged(false);
     m_laedt = false;
 }

@@ -143,7 +143,13 @@ OPBrieftext::OPBrieftext(QWidget* eltern)
     });
     connect(TDBGrid1, &ui::TDBGrid::DblClick, this, [this] { werkzeug(QStringLiteral("Ändern")); });
     connect(TDBGrid1, &ui::TDBGrid::AfterUpdate, this, [this] {
-        if (!m_lesen) listenFuellen();
+        if (m_lesen) return;
+        listenFuellen();
+        // Under a filter the list reads its rows through the filter: a template renamed out of it
+        // stays in the list and current, so that what is typed next goes into it. Read once the
+        // cell's write is done.
+        if (!m_filter.isEmpty() && m_nr > 0)
+            QMetaObject::invokeMethod(this, [this, nr = m_nr] { behalten(nr); }, Qt::QueuedConnection);
     });
 }
 
@@ -346,6 +352,21 @@ int OPBrieftext::neueZeile(const QString& suchname, const QString& rtfText, cons
     aufNr(nr);
     zeileGewaehlt();
     return nr;
+}
+
+// The list is read again with the template `nr` kept in it, on the same row and column; the row
+// being edited stays the one whose changes Esc drops.
+void OPBrieftext::behalten(int nr)
+{
+    if (!m_bleiben.contains(nr)) m_bleiben << nr;
+    const int spalte = TDBGrid1->Col();
+    listeLesen();
+    m_lesen = true;
+    aufNr(nr);
+    TDBGrid1->setCol(spalte);
+    m_lesen = false;
+    if (m_bearbeiteteZeile.isValid()) m_bearbeiteteZeile = TDBGrid1->Bookmark();
+    zeileGewaehlt();
 }
 
 void OPBrieftext::zeileLoeschen()

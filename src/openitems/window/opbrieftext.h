@@ -62,6 +62,7 @@ private:
     void werkzeug(const QString& name);
     QString werkzeugZurTaste(const QKeyEvent* k) const;
     void listeLesen();
+    void behalten(int nr);
     void listenFuellen();
     void zeileGewaehlt();
     bool aufNr(int nr);

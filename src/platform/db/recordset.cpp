@@ -109,7 +109,9 @@ QVector<QVariant> Datenmenge::zeileNachSchluessel(const qint64* s, bool* fehlt)
     for (int i = 0; i < k; ++i)
         if (s[i] == kKeinSchluessel) maske |= 1 << i;
     if (!lesen || lesenMaske != maske) {
-        QString sql = QStringLiteral("SELECT * FROM (%1) WHERE ").arg(basisSql);
+        // A row of the dynaset stays one until it is read again as a whole, also when a change made
+        // it leave the condition: it is read by its keys alone.
+        QString sql = QStringLiteral("SELECT * FROM (%1) WHERE ").arg(zeilenSql.isEmpty() ? basisSql : zeilenSql);
         for (int i = 0; i < k; ++i) {
             if (i) sql += QStringLiteral(" AND ");
             sql += (maske & (1 << i)) ? QStringLiteral("\"__k%1\" IS NULL").arg(i)
@@ -1050,6 +1052,7 @@ std::shared_ptr<RecordsetImpl> recordsetOeffnen(const std::shared_ptr<DatabaseIm
                         dm->k = int(quellen.size());
                         dm->quellen = quellen;
                         dm->basisSql = s->sql;
+                        dm->zeilenSql = s->zeilenSql;
                     } catch (const Fehler&) {
                         dm->lauf.reset();
                     }

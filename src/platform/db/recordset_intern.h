@@ -66,6 +66,7 @@ struct Datenmenge : std::enable_shared_from_this<Datenmenge> {
     int letzteNr = -1;                 // row number of letzteZeile
     QVector<QVariant> letzteZeile;
     QString basisSql;                  // with the key columns in front
+    QString zeilenSql;                 // basisSql without its condition: rows by key
     std::unique_ptr<Anweisung> lesen;  // one row by its keys
     int lesenMaske = -1;
     QHash<QString, std::shared_ptr<Anweisung>> cache;

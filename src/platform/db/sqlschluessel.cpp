@@ -175,6 +175,7 @@ std::optional<SchluesselSql> schluesselEinfuegen(const QString& sql)
     for (int i = 0; i < qualifizierer.size(); ++i)
         schluessel += QStringLiteral(" %1.rowid AS \"__k%2\",").arg(qualifizierer[i]).arg(i);
     r.sql = sql.left(einfuegen) + schluessel + sql.mid(einfuegen);
+    r.zeilenSql = e < t.size() ? sql.left(einfuegen) + schluessel + sql.mid(einfuegen, t[e].anfang - einfuegen) : r.sql;
     return r;
 }
 

@@ -7,6 +7,7 @@ namespace db::detail {
 
 struct SchluesselSql {
     QString sql;            // with "__k0", "__k1" … first
+    QString zeilenSql;      // the same without WHERE, ORDER BY and LIMIT: a row read by its keys
     QStringList tabellen;   // the table behind each key, in FROM order
 };
 

@@ -9,7 +9,7 @@ namespace toolbar {
 class Band;
 
 // The name of the band's tool with that key; empty for none. nurSichtbare: hidden tools and
-// separators have no key (while an entry is open the fields' access keys act).
+// separators have no key, nor have disabled tools (while an entry is open the fields' access keys act).
 QString werkzeugZurTaste(const Band* band, const QKeyEvent* k, bool nurSichtbare = false);
 
 } // namespace toolbar

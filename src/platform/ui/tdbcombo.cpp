@@ -195,6 +195,9 @@ void TDBCombo::AddItem(const QString& text)
         m_eintraege->ReDim(0, -1, 0, 0);
         ListField = QStringLiteral("0");
         BoundColumn = QStringLiteral("0");
+        // A list of texts has no headings, and its one column fills it.
+        m_liste->kopf()->hide();
+        m_liste->setExtendRightColumn(true);
     }
     m_eintraege->InsertRows(m_eintraege->UpperBound(1) + 1);
     m_eintraege->setValue(m_eintraege->UpperBound(1), 0, text);
@@ -387,7 +390,7 @@ void TDBCombo::OpenCombo()
     if (IsOpen()) return;
     const int zeilen = std::max(1, std::min<int>(MaxDropDownItems, int(m_liste->ApproxCount())));
     const int zh = m_liste->ansicht()->verticalHeader()->defaultSectionSize();
-    const int h = zeilen * zh + m_liste->kopf()->sizeHint().height() + 4 +
+    const int h = zeilen * zh + (m_liste->kopf()->isHidden() ? 0 : m_liste->kopf()->sizeHint().height()) + 4 +
                   (m_liste->ansicht()->horizontalScrollBar()->isVisible() ? m_liste->ansicht()->horizontalScrollBar()->height() : 0);
     const int b = DropdownWidth > 0 ? twipsZuPixelX(DropdownWidth) : width();
     m_liste->resize(b, h);

@@ -472,3 +472,43 @@ TEST_F(Brieftexte, NewTemplateUnderAFilterTakesWhatIsTyped)
     EXPECT_EQ(spalte(QString("SELECT Nr & '|' & Suchname FROM Briefvorlagen WHERE Nr <> %1 ORDER BY Nr").arg(nr)), vorher);
     f->DruckenFlag();
 }
+
+// A template renamed so that the list's filter no longer takes it stays in the list and current:
+// the next cell typed goes into it, and no other template changes.
+TEST_F(Brieftexte, TemplateRenamedOutOfTheFilterKeepsWhatIsTyped)
+{
+    auto f = oeffnen(0);
+    ui::TDBGrid* g = grid(*f);
+    const QStringList vorher = spalte("SELECT Nr & '|' & Suchname & '|' & Kategorie FROM Briefvorlagen WHERE Nr <> 1 ORDER BY Nr");
+    QLineEdit* filter = g->filterFeld(spalte(g, "Suchname"));
+    ASSERT_NE(filter, nullptr);
+    QTest::mouseClick(filter, Qt::LeftButton);
+    QTest::keyClicks(filter, "Ein");
+    QTest::qWait(30);
+    ASSERT_EQ(zeilen(g), 5);
+    g->setFilterActive(false);
+    g->setFocus();
+    g->MoveFirst();
+    QApplication::processEvents();
+    ASSERT_EQ(zelle(g, "Suchname"), "Einladung Eigentümerversammlung");
+    ASSERT_EQ(f->aktuelleVorlage(), 1);
+    taste(Qt::Key_Return);
+    ASSERT_TRUE(g->AllowUpdate());
+    tippen("Versammlung");
+    taste(Qt::Key_Return);
+    EXPECT_EQ(spalte("SELECT Suchname FROM Briefvorlagen WHERE Nr = 1"), QStringList{"Versammlung"});
+    EXPECT_EQ(zeilen(g), 5);
+    EXPECT_EQ(f->aktuelleVorlage(), 1);
+    EXPECT_EQ(zelle(g, "Suchname"), "Versammlung");
+    EXPECT_EQ(g->Col(), spalte(g, "Kategorie"));
+    taste(Qt::Key_Right);
+    tippen(" Info");
+    taste(Qt::Key_Return);
+    EXPECT_EQ(spalte("SELECT Suchname & '|' & Kategorie FROM Briefvorlagen WHERE Nr = 1"), QStringList{"Versammlung|Brief Info"});
+    EXPECT_EQ(spalte("SELECT Nr & '|' & Suchname & '|' & Kategorie FROM Briefvorlagen WHERE Nr <> 1 ORDER BY Nr"), vorher);
+    // Esc drops the row's changes: the template is back as it was.
+    taste(Qt::Key_Escape);
+    EXPECT_EQ(spalte("SELECT Suchname & '|' & Kategorie FROM Briefvorlagen WHERE Nr = 1"), QStringList{"Einladung Eigentümerversammlung|Brief"});
+    EXPECT_EQ(zelle(g, "Suchname"), "Einladung Eigentümerversammlung");
+    f->DruckenFlag();
+}

@@ -338,6 +338,36 @@ TEST_F(Objektmodell, DynasetKeepsItsRowsWhileEditingAndSeesOthersChanges)
     EXPECT_DBFEHLER(3167, rs.Fields("LfdNr").Value());
 }
 
+// A row changed out of the dynaset's condition stays in it with its new values until the query is
+// opened again, whoever changed it; a deleted row is gone.
+TEST_F(Objektmodell, DynasetKeepsARowThatLeftItsConditionUntilOpenedAgain)
+{
+    for (int i = 10; i < 14; ++i)
+        d.Execute(QStringLiteral("INSERT INTO Journal (LfdNr, KontoNr, Buchungstext) VALUES (%1, '1000', 'alt')").arg(i));
+    Recordset rs = d.OpenRecordset("SELECT LfdNr, Buchungstext FROM Journal WHERE Buchungstext = 'alt' ORDER BY LfdNr");
+    ASSERT_EQ(rs.Fields("LfdNr").Value(), QVariant(10));
+    rs.Edit();
+    rs.Fields("Buchungstext").setValue(QStringLiteral("neu"));
+    rs.Update();
+    EXPECT_EQ(rs.Fields("Buchungstext").Value(), "neu");
+    Database b = workspace().OpenDatabase(d.Name());
+    b.Execute("UPDATE Journal SET Buchungstext = 'fremd' WHERE LfdNr = 11");
+    b.Execute("DELETE FROM Journal WHERE LfdNr = 12");
+    QStringList gelesen;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        try {
+            gelesen << rs.Fields("LfdNr").Value().toString() + QLatin1Char(' ') + rs.Fields("Buchungstext").Value().toString();
+        } catch (const Fehler& f) {
+            gelesen << QString::number(f.nummer);
+        }
+    }
+    EXPECT_EQ(gelesen, (QStringList{"10 neu", "11 fremd", "3167", "13 alt"}));
+    Recordset neu = d.OpenRecordset("SELECT LfdNr FROM Journal WHERE Buchungstext = 'alt'");
+    EXPECT_EQ(neu.Fields("LfdNr").Value(), QVariant(13));
+    neu.MoveNext();
+    EXPECT_TRUE(neu.Eof());
+}
+
 TEST_F(Objektmodell, DynasetsEndReachedByItsKeysKeepsEveryRowInOrder)
 {
     // A jump far ahead steps the keys alone and reads the rows by key when they are visited:

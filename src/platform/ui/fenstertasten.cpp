@@ -1,0 +1,122 @@
+#include "platform/ui/fenstertasten.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QToolButton>
+
+namespace ui {
+
+namespace {
+
+bool gezeigtIn(QWidget* fenster, QWidget* w)
+{
+    return w && (w == fenster || fenster->isAncestorOf(w)) && w->isVisible();
+}
+
+// A tool: an action of the window shown on one of its bands.
+bool werkzeugBereit(QWidget* fenster, QAction* a)
+{
+    if (!a->isEnabled() || !a->isVisible() || a->isSeparator()) return false;
+    for (QObject* o : a->associatedObjects())
+        if (gezeigtIn(fenster, qobject_cast<QWidget*>(o))) return true;
+    return false;
+}
+
+} // namespace
+
+std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste, QWidget* menueleiste)
+{
+    if (!fenster || !fenster->isVisible()) return {};
+    const QKeySequence gedrueckt(taste);
+    for (QAction* a : fenster->findChildren<QAction*>())
+        if (a->shortcuts().contains(gedrueckt) && werkzeugBereit(fenster, a)) return [a = QPointer<QAction>(a)] {
+                if (a) a->trigger();
+            };
+    // The fields of the labels with the key, in the window's order; the next after the focused one.
+    QList<QWidget*> felder;
+    bool gesperrt = false;
+    for (QLabel* l : fenster->findChildren<QLabel*>()) {
+        QWidget* feld = l->buddy();
+        if (!feld || !l->isVisible() || QKeySequence::mnemonic(l->text()) != gedrueckt) continue;
+        if (feld->isEnabled() && feld->isVisible()) felder << feld;
+        else gesperrt = true;
+    }
+    if (!felder.isEmpty()) {
+        QWidget* fokus = QApplication::focusWidget();
+        int jetzt = -1;
+        for (int i = 0; i < felder.size(); ++i)
+            if (fokus && (felder[i] == fokus || felder[i]->isAncestorOf(fokus))) jetzt = i;
+        QWidget* ziel = felder.at((jetzt + 1) % felder.size());
+        // A field made of parts takes the focus in its first part that can have it.
+        if (!ziel->focusProxy() && ziel->focusPolicy() == Qt::NoFocus)
+            for (QWidget* teil : ziel->findChildren<QWidget*>())
+                if (teil->isVisible() && teil->isEnabled() && teil->focusPolicy() != Qt::NoFocus) {
+                    ziel = teil;
+                    break;
+                }
+        return [feld = QPointer<QWidget>(ziel)] {
+            if (feld) feld->setFocus(Qt::ShortcutFocusReason);
+        };
+    }
+    for (QAbstractButton* b : fenster->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || !b->isEnabled() || b->shortcut() != gedrueckt) continue;
+        if (auto* t = qobject_cast<QToolButton*>(b); t && t->defaultAction()) continue;   // a tool: above
+        return [b = QPointer<QAbstractButton>(b)] {
+            if (!b) return;
+            b->setFocus(Qt::ShortcutFocusReason);
+            b->animateClick();
+        };
+    }
+    if (gesperrt)
+        if (auto* leiste = qobject_cast<QMenuBar*>(menueleiste))
+            for (QAction* a : leiste->actions())
+                if (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == gedrueckt)
+                    return [leiste = QPointer<QMenuBar>(leiste), a = QPointer<QAction>(a)] {
+                        if (leiste && a) leiste->setActiveAction(a);
+                    };
+    return {};
+}
+
+Fenstertasten::Fenstertasten(QMainWindow* hauptfenster, std::function<QWidget*()> aktivesFenster)
+    : QObject(hauptfenster), m_haupt(hauptfenster), m_aktiv(std::move(aktivesFenster))
+{
+    qApp->installEventFilter(this);
+}
+
+bool Fenstertasten::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride && o == m_haupt) {
+        // Here only when nothing inside the window took the key on its way up.
+        auto* k = static_cast<QKeyEvent*>(e);
+        m_tun = {};
+        const int t = k->key();
+        if (t == 0 || t == Qt::Key_unknown || t == Qt::Key_Alt || t == Qt::Key_Shift || t == Qt::Key_Control || t == Qt::Key_Meta
+            || QApplication::activePopupWidget() || QApplication::activeModalWidget())
+            return false;
+        const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const QKeyCombination taste(mod, Qt::Key(t));
+        QWidget* fenster = m_aktiv ? m_aktiv() : nullptr;
+        m_tun = fensterTaste(fenster, taste, m_haupt->menuWidget());
+        if (!m_tun) return false;
+        m_taste = taste;
+        e->accept();
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress && m_tun) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const auto tun = std::exchange(m_tun, {});
+        if (QKeyCombination(mod, Qt::Key(k->key())) != m_taste) return false;
+        tun();
+        return true;
+    }
+    return false;
+}
+
+} // namespace ui

@@ -1,0 +1,39 @@
+#pragma once
+// The keys of the active work window before those of the main window's menu bar. Work windows
+// live inside the main window, so their field labels' access keys, their tools' keys and the
+// menu titles' keys are all keys of one window: left alone, a key both have would go to each in
+// turn. A key the work window does not take itself on its way up goes here last: a tool of the
+// window with that key runs while it is enabled and shown, else a label's access key moves the
+// focus to its field, else a button's key clicks it; a label whose field is disabled leaves the
+// key to the menu bar alone.
+#include <QKeyCombination>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QMainWindow;
+class QWidget;
+
+namespace ui {
+
+class Fenstertasten : public QObject {
+public:
+    // aktivesFenster: the work window that is active now, or none.
+    Fenstertasten(QMainWindow* hauptfenster, std::function<QWidget*()> aktivesFenster);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QMainWindow* m_haupt;
+    std::function<QWidget*()> m_aktiv;
+    // The key claimed before the shortcuts were looked at, and what it does when it comes.
+    QKeyCombination m_taste;
+    std::function<void()> m_tun;
+};
+
+// What the key does in the work window fenster; empty when the window has no use for it.
+// menueleiste: where a label's field is disabled, the menu title with the key is opened instead.
+std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste, QWidget* menueleiste);
+
+} // namespace ui
