@@ -120,11 +120,13 @@ class Laufsperre {
 public:
     explicit Laufsperre(const QString& datei)
     {
-        QFile f(datei);
-        if (f.open(QIODevice::WriteOnly)) f.write(QSysInfo::machineHostName().toUtf8());
-        f.close();
-        m_fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_CLOEXEC);
-        if (m_fd >= 0) (void)::flock(m_fd, LOCK_EX | LOCK_NB);
+        // Held before the computer's name is in it: a file naming this computer with its lock free
+        // counts as left behind, and a later run would clear the folder of one just starting.
+        m_fd = ::open(QFile::encodeName(datei).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (m_fd < 0) return;
+        (void)::flock(m_fd, LOCK_EX | LOCK_NB);
+        const QByteArray name = QSysInfo::machineHostName().toUtf8();
+        (void)!::write(m_fd, name.constData(), size_t(name.size()));
     }
     ~Laufsperre()
     {

@@ -6,6 +6,7 @@
 #include "core/mandantdateien.h"
 #include "core/programm.h"
 #include "core/ruecksicherungslauf.h"
+#include "platform/db/dateirechte.h"
 #include "core/wertlesen.h"
 #include "core/zustandsanbindung.h"
 #include "platform/db/workspace.h"
@@ -223,6 +224,9 @@ bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& k
         const int frei = ersteFreieMandantNr();
         if (frei >= 0 && QFile::copy(p.ProgrammVerzeichnis + QStringLiteral("BeispielTorvala.MDB"),
                                      p.DatenVerzeichnis + MandantDateiname(frei))) {
+            // A new client file like any other: the copy took the sample's own rights, which
+            // colleagues of the group could not write.
+            db::gemeinsamMachen(p.DatenVerzeichnis + MandantDateiname(frei));
             wunsch = frei;
             // The first start happens once, also when this run does not end normally.
             INISchreiben(kApp, QStringLiteral("FensterStatus"), QStringLiteral("State"), QStringLiteral("0"));

@@ -214,6 +214,17 @@ TEST_F(Start, ErsterStartKopiertDasBeispiel)
     EXPECT_FALSE(fensterhilfenZustand().GeschaeftsjahrAbweichend());
 }
 
+// The sample is installed read-only for the group; the client made from it is a new client file.
+TEST_F(Start, ErsterStartTeiltDenMandantenMitDerGruppe)
+{
+    const QString beispiel = u.programmPfad() + QStringLiteral("BeispielTorvala.MDB");
+    ASSERT_TRUE(QFile::setPermissions(beispiel, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(starten());
+    const QFile::Permissions r = QFileInfo(u.programmPfad() + QStringLiteral("TORV000.MDB")).permissions();
+    EXPECT_TRUE(r.testFlag(QFile::WriteGroup));
+    EXPECT_TRUE(r.testFlag(QFile::ReadGroup));
+}
+
 // The state is written with the copy: a run that ends abnormally after it does not make the
 // next start a first start again.
 TEST_F(Start, ErsterStartGeschiehtNurEinmal)
