@@ -71,11 +71,15 @@ void clsGridArray::theGrid(ui::TDBGrid* grid, const QString& INISuchspalteSektio
     }
     sortStile(grid->Styles());
     if (!SortVorgabe) {
-        // A stored caption that names no column leaves the rows in the owner's order.
+        // The grid keeps its columns between refills: a mark left from an earlier sort would
+        // show another order than the array's. A stored caption that names no column leaves the
+        // rows in the owner's order; a heading that does not sort shows no mark.
+        for (int i = 0; i < grid->spaltenAnzahl(); ++i) grid->spalte(i)->HeadingStyle = QStringLiteral("Heading");
         for (int i = 0; i < grid->spaltenAnzahl(); ++i) {
             ui::Column* c = grid->spalte(i);
             if (c->Caption() != m_sortCaption) continue;
-            c->HeadingStyle = m_sortRichtung == u"ASC" ? QStringLiteral("Aufsteigend") : QStringLiteral("Absteigend");
+            if (c->HeaderClickSort && !m_sortSperre)
+                c->HeadingStyle = m_sortRichtung == u"ASC" ? QStringLiteral("Aufsteigend") : QStringLiteral("Absteigend");
             sortieren(i);
             break;
         }

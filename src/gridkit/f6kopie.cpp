@@ -18,7 +18,11 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace gridkit {
@@ -37,6 +41,8 @@ F6Kopie::F6Kopie(QWidget* parent)
     TDBGrid1->setAllowUpdate(false);
     TDBGrid1->setMarqueeStyle(3);
     TDBGrid1->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
+    // Its one column is the list.
+    TDBGrid1->setExtendRightColumn(true);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(TDBGrid1);
@@ -70,6 +76,35 @@ void F6Kopie::closeEvent(QCloseEvent* e)
     if (!m_gesichert) FensterPosition(this, true, false, 0);
     m_gesichert = true;
     QDialog::closeEvent(e);
+}
+
+void F6Kopie::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Once laid out the list's room is known.
+    QTimer::singleShot(0, this, [this] { breiteNachWerten(); });
+}
+
+void F6Kopie::breiteNachWerten()
+{
+    QTableView* v = TDBGrid1->ansicht();
+    const QAbstractItemModel* m = v->model();
+    if (!m || !isVisible()) return;
+    const QFontMetrics masse(v->font());
+    int text = 0;
+    for (int z = 0; z < std::min(m->rowCount(), 1000); ++z)
+        text = std::max(text, masse.horizontalAdvance(m->index(z, 0).data(Qt::DisplayRole).toString().trimmed()));
+    // The cell's margins beside its text, and a little air.
+    const int noetig = text + 2 * v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 2 + 6;
+    const QWidget* haupt = parentWidget() ? parentWidget()->window() : nullptr;
+    const int breite = std::min(width() + noetig - v->columnWidth(0), std::max(width(), haupt ? haupt->width() / 2 : 640));
+    if (breite <= width()) return;
+    const int zuwachs = breite - width();
+    resize(breite, height());
+    // Widened about its middle, inside the main window.
+    int x = this->x() - zuwachs / 2;
+    if (haupt) x = std::clamp(x, haupt->geometry().left(), std::max(haupt->geometry().left(), haupt->geometry().right() - frameGeometry().width()));
+    move(x, this->y());
 }
 
 void F6Kopie::waehlen()

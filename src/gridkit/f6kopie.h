@@ -32,9 +32,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void waehlen();
+    // Widens the window to what the listed values need (half the main window at most).
+    void breiteNachWerten();
     bool m_zurueck = true;
     bool m_gesichert = false;
     QVariant m_wert;

@@ -29,23 +29,14 @@ Nummernbereich nummernbereichZerlegen(const QString& text)
     Nummernbereich r;
     const QString t = text.trimmed();
     if (t.isEmpty()) return r;
-    const int trenner = t.indexOf(QStringLiteral(" - "));
-    if (trenner >= 0) {
-        r.von = t.left(trenner).trimmed();
-        r.bis = t.mid(trenner + 3).trimmed();
+    const int trenner = t.indexOf(QLatin1Char('-'));
+    if (trenner < 0) {
+        r.von = t;
+        r.einzelwert = true;
         return r;
     }
-    if (t == QStringLiteral("-")) return r;
-    if (t.count(QLatin1Char('-')) == 1 && t.startsWith(QLatin1Char('-'))) {
-        r.bis = t.mid(1).trimmed();
-        return r;
-    }
-    if (t.count(QLatin1Char('-')) == 1 && t.endsWith(QLatin1Char('-'))) {
-        r.von = t.chopped(1).trimmed();
-        return r;
-    }
-    r.von = t;
-    r.einzelwert = true;
+    r.von = t.left(trenner).trimmed();
+    r.bis = t.mid(trenner + 1).trimmed();
     return r;
 }
 

@@ -11,9 +11,8 @@
 
 namespace listen {
 
-// A range typed into the number field, split into its bounds. " - " with blanks splits first;
-// otherwise a single "-" at the start or end leaves that bound open; any other text is one
-// value (document numbers such as "2020-0099" keep their hyphen).
+// A range typed into the number field, split at its first "-" into trimmed bounds; an empty bound
+// stays open, and a text without "-" is one value.
 struct Nummernbereich {
     QString von;
     QString bis;

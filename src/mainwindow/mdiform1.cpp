@@ -116,12 +116,14 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
     });
 
     ui::setStatusSink([this](const QString& t) { setHilfe(t); });
+    ui::setStatusQuelle([this] { return Hilfe(); });
     MDIForm_Load();
 }
 
 MDIForm1::~MDIForm1()
 {
     ui::setStatusSink({});
+    ui::setStatusQuelle({});
     if (g_haupt == this) g_haupt = nullptr;
 }
 

@@ -3,11 +3,13 @@
 // entry the input refuses; the range message is answered in a real box, the entry corrected, and
 // the field left as a user leaves it: by Tab, by a click into another field, by the window's save
 // and by closing the window. What the client file holds afterwards is what the window stores on
-// that path: the corrected value, or the old one where closing cancels the edit.
+// that path: the corrected value, or the old one where closing cancels the edit. A number input
+// takes no letter typed: "1O0" shows as "10", and where 10 is the correction, 10 is stored.
 //
 // A window that gains number or date inputs needs its way of storing in kSpeicherwege below.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -261,9 +263,10 @@ std::pair<QString, QVariant> richtigerWert(QAbstractSpinBox* s)
     if (auto* n = qobject_cast<ui::TDBNumber*>(s)) {
         const double min = n->MinValue().isValid() ? n->MinValue().toDouble() : -1e9;
         const double max = n->MaxValue().isValid() ? n->MaxValue().toDouble() : 1e9;
-        for (double k : {7.0, 3.0, 1.0, 2.0, 0.0, max})
+        // Typed with a letter in it, where 10 may be typed: the letter is not taken.
+        for (double k : {10.0, 7.0, 3.0, 1.0, 2.0, 0.0, max})
             if (k >= min && k <= max && !(n->Value().isValid() && n->Value().toDouble() == k))
-                return {QString::number(k, 'f', 0), k};
+                return {k == 10.0 ? QStringLiteral("1O0") : QString::number(k, 'f', 0), k};
         return {};
     }
     auto* d = static_cast<ui::TDBDate*>(s);
@@ -294,6 +297,16 @@ void tippen(QLineEdit* edit, const QString& text)
 {
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, text);
+}
+
+// A text that is no number, into an input that takes it: a number input takes no letters by keys,
+// so they are pasted there.
+void keinWert(QAbstractSpinBox* e, QLineEdit* edit)
+{
+    if (!qobject_cast<ui::TDBNumber*>(e)) return tippen(edit, QStringLiteral("abc"));
+    QApplication::clipboard()->setText(QStringLiteral("abc"));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
 }
 
 QString anzeigen(const QVariant& v)
@@ -397,7 +410,7 @@ bool ablehnenUndWarten(QAbstractSpinBox* e, Modalschleife& boxen)
 {
     QLineEdit* edit = editVon(e);
     QTest::mouseClick(edit, Qt::LeftButton);
-    tippen(edit, QStringLiteral("abc"));
+    keinWert(e, edit);
     const int gezeigt = boxen.gezeigt;
     QTest::keyClick(edit, Qt::Key_Tab);
     return QTest::qWaitFor([&] { return boxen.gezeigt > gezeigt && boxen.offen == 0 && edit->hasFocus(); }, 3000);
@@ -604,7 +617,12 @@ TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert
     auto ablehnen = [&](QAbstractSpinBox* e, const QString& wo) {
         QLineEdit* edit = editVon(e);
         QTest::mouseClick(edit, Qt::LeftButton);
-        tippen(edit, QStringLiteral("abc"));
+        // Typed key by key, a letter does not land in a number input.
+        if (qobject_cast<ui::TDBNumber*>(e)) {
+            tippen(edit, QStringLiteral("1O0"));
+            if (edit->text() != u"10") befunde << wo + QStringLiteral("\"1O0\" getippt zeigt ") + edit->text();
+        }
+        keinWert(e, edit);
         const int gezeigt = boxen->gezeigt;
         QTest::keyClick(edit, Qt::Key_Tab);
         if (!QTest::qWaitFor([&] { return boxen->gezeigt > gezeigt && boxen->offen == 0 && edit->hasFocus(); }, 3000)) {

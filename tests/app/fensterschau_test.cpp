@@ -38,11 +38,7 @@ namespace {
 
 // Windows being mended in other work at present: their findings are printed, not failed, until
 // that work has landed.
-const QStringList kNochOffen = {
-    // Not yet mended here: with every heading and the names sharing the room, one heading of the
-    // open-item balances lacks two pixels at this size.
-    QStringLiteral("OPSaldenlisten"),
-};
+const QStringList kNochOffen = {};
 
 QString fotoOrdner() { return qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); }
 

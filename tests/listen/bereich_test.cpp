@@ -37,9 +37,13 @@ INSTANTIATE_TEST_SUITE_P(
         Bereichsfall{"100", "Belegnummer", "'", true, "Belegnummer = '100'", ""},
         Bereichsfall{"-", "Belegnummer", "'", true, "", ""},
         Bereichsfall{"  -  ", "Belegnummer", "'", true, "", ""},
-        Bereichsfall{"2020-0099", "Belegnummer", "'", true, "Belegnummer = '2020-0099'", ""},
-        Bereichsfall{"2020-0099 - 2020-0105", "Belegnummer", "'", true, "Belegnummer BETWEEN '2020-0099' AND '2020-0105'", ""},
-        Bereichsfall{"A-B-C", "Belegnummer", "'", true, "Belegnummer = 'A-B-C'", ""},
+        Bereichsfall{"1-3", "Nr", "", true, "Nr BETWEEN 1 AND 3", ""},
+        Bereichsfall{"00000001-00000003", "Belegnummer", "'", true, "Belegnummer BETWEEN '00000001' AND '00000003'", ""},
+        Bereichsfall{" 100 -", "Nr", "", true, "Nr >= 100", ""},
+        Bereichsfall{"- 200 ", "Nr", "", true, "Nr <= 200", ""},
+        Bereichsfall{"-", "Nr", "", true, "", ""},
+        // Only the first hyphen splits; the rest belongs to the upper bound.
+        Bereichsfall{"A-B-C", "Belegnummer", "'", true, "Belegnummer BETWEEN 'A' AND 'B-C'", ""},
         Bereichsfall{"100 - 200", "Belegnummer", "'", false, "", ""},
         Bereichsfall{"   ", "Belegnummer", "'", true, "", ""},
         // Typed quotes stay inside the literal.

@@ -28,6 +28,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/window/eingabefelder.h"
+#include "core/window/fensterhilfen.h"
 #include "core/zahlenformate.h"
 #include "core/zeitraum.h"
 #include "gridkit/dienste.h"
@@ -1060,6 +1061,10 @@ bool Abrechnungsfenster::eventFilter(QObject* o, QEvent* e)
             // A drop-down that is open closes first.
             if (auto* c = qobject_cast<QComboBox*>(o); c && c->view() && c->view()->isVisible()) return false;
             ActiveBar21_ToolClick(QStringLiteral("Schließen"));
+            return true;
+        }
+        if (k->key() == Qt::Key_F11 && k->modifiers() == Qt::NoModifier) {
+            NaechstesFensterAktivieren(this);
             return true;
         }
         if (k->key() == Qt::Key_R && k->modifiers() == Qt::ControlModifier) {

@@ -139,7 +139,6 @@ void AbrgPositionen::aufbauen()
     Texte = new QTableWidget(0, 2, this);
     Texte->setObjectName(QStringLiteral("TDBGrid2_0"));
     Texte->setHorizontalHeaderLabels({QStringLiteral("Beschreibung"), QStringLiteral("Text")});
-    Texte->horizontalHeader()->setStretchLastSection(true);
     Texte->verticalHeader()->hide();
     Texte->setItemDelegateForColumn(1, new TextDelegate(m_ablage.textLaenge(), Texte));
     connect(Texte, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* i) {
@@ -304,7 +303,7 @@ void AbrgPositionen::PositionenLaden(int tab)
     m_schluesselListe->ReDim(0, int(m_schluessel.size()) - 1, 0, 1);
     for (int e = 0; e < int(m_schluessel.size()); ++e) {
         const Schluesseleintrag& eintrag = m_schluessel[std::size_t(e)];
-        m_schluesselListe->setValue(e, 0, eintrag.text.isEmpty() ? QStringLiteral("<ohne>") : eintrag.text);
+        m_schluesselListe->setValue(e, 0, eintrag.text);
         m_schluesselListe->setValue(e, 1, eintrag.hinweis);
     }
     // Each box holds the longest key of the list whole.
@@ -602,10 +601,10 @@ void AbrgPositionen::spaltenbreiten()
 {
     const int breite = TDBGrid1->viewport()->width();
     TDBGrid1->horizontalHeader()->resizeSection(0, m_tab == 3 ? breite * 55 / 100 : breite * 12 / 100 + 24);
-    // The descriptions are read whole; the texts take the rest.
-    const int texte = Texte->viewport()->width();
-    Texte->resizeColumnToContents(0);
-    Texte->horizontalHeader()->resizeSection(0, std::clamp(Texte->columnWidth(0), texte * 45 / 100, texte * 70 / 100));
+    // The general texts: the description and the text take their shares of the grid's width.
+    const int texte = Texte->width();
+    Texte->horizontalHeader()->resizeSection(0, texte * 55 / 100);
+    Texte->horizontalHeader()->resizeSection(1, texte * 30 / 100);
 }
 
 void AbrgPositionen::showEvent(QShowEvent* e)
@@ -682,9 +681,11 @@ void AbrgPositionen::schluesselBreiten(int i)
 
 bool AbrgPositionen::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::Resize)
+    if (e->type() == QEvent::Resize) {
         for (int i = 0; i < 4; ++i)
             if (o == TDBCombo1[std::size_t(i)]) schluesselBreiten(i);
+        if (o == Texte) spaltenbreiten();
+    }
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;

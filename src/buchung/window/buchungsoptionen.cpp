@@ -6,8 +6,11 @@
 #include "core/einstellungsdatei.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/window/eingabefelder.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/eingaben.h"
+#include "platform/ui/feldverlassen.h"
 #include "platform/vb/fehler.h"
 
 #include <QCheckBox>
@@ -23,7 +26,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -147,10 +149,15 @@ BuchungsOptionen::BuchungsOptionen(QWidget* parent)
     const char* tags[] = {"Zeilen in Suchlisten", "Breite in %"};
     const char* tipps[] = {"Maximalanzahl der Zeilen in Suchlisten", "Suchlistenbreite in % der Fensterbreite"};
     for (int i = 0; i < 2; ++i) {
-        TDBNumber1[i] = new QSpinBox(kreis);
-        TDBNumber1[i]->setObjectName(QStringLiteral("TDBNumber1_%1").arg(i));
-        TDBNumber1[i]->setRange(i == 0 ? 2 : 20, i == 0 ? 99 : 100);
-        TDBNumber1[i]->setToolTip(QString::fromUtf8(tipps[i]));
+        auto* n = TDBNumber1[i] = new ui::TDBNumber(kreis);
+        n->setObjectName(QStringLiteral("TDBNumber1_%1").arg(i));
+        n->Tag = QString::fromUtf8(tags[i]);
+        n->setMinValue(i == 0 ? 2 : 20);
+        n->setMaxValue(i == 0 ? 99 : 100);
+        n->setDisplayFormat(QStringLiteral("####0"));
+        n->setEditFormat(QStringLiteral("####0"));
+        n->setToolTip(QString::fromUtf8(tipps[i]));
+        connect(n, &ui::TDBNumber::InvalidRange, this, [n] { ui::ablehnen(n, BereichsfehlerText(n)); });
         kr->addWidget(new QLabel(QString::fromUtf8(tags[i]), kreis), 5 + i, 0, 1, 2);
         kr->addWidget(TDBNumber1[i], 5 + i, 2, 1, 2);
     }
@@ -182,6 +189,7 @@ void BuchungsOptionen::laden()
     for (int i = 0; i < 10; ++i) bKreis[i]->setText(belegkreislauf().Belegkreislaeufe[size_t(i)]);
     TDBNumber1[0]->setValue(o.MaximalZeilenSuchlisten);
     TDBNumber1[1]->setValue(qRound(o.MaximalBreiteSuchlisten * 100));
+    for (ui::TDBNumber* n : TDBNumber1) n->setDataChanged(false);
     WeitereOptionen[2]->setChecked(o.NeuEingabeFortsetzen);
     WeitereOptionen[1]->setChecked(o.AufAbPfeileVerwenden);
     WeitereOptionen[8]->setChecked(o.KontenSaldoAnzeige);
@@ -195,6 +203,12 @@ void BuchungsOptionen::laden()
 
 void BuchungsOptionen::ok()
 {
+    // A refused entry stays for correcting (its message has been given when it was left).
+    for (ui::TDBNumber* n : TDBNumber1)
+        if (n->Abgelehnt() || !n->uebernehmen()) {
+            n->setFocus();
+            return;
+        }
     auto& o = programm().ProgrammOptionen;
     for (int i = 0; i < 11; ++i) {
         o.BuchungsMaskeKopierfeld[size_t(i)] = Kopierfelder->item(i)->checkState() == Qt::Checked;
@@ -209,10 +223,14 @@ void BuchungsOptionen::ok()
     INISchreiben(kApp, kAlle, QStringLiteral("EAFormat"), o.EAFormat);
     for (int i = 0; i < 10; ++i) belegkreislauf().Belegkreislaeufe[size_t(i)] = bKreis[i]->text();
     BelegkreislaufLesenSchreiben(true);
-    o.MaximalZeilenSuchlisten = TDBNumber1[0]->value();
-    o.MaximalBreiteSuchlisten = float(TDBNumber1[1]->value()) / 100.0f;
+    // An empty input leaves its option as it was; the width's key then keeps its old value too.
+    if (TDBNumber1[0]->Value().isValid()) o.MaximalZeilenSuchlisten = qRound(TDBNumber1[0]->Value().toDouble());
     INISchreiben(kApp, kAlle, QStringLiteral("MaximalZeilenSuchlisten"), o.MaximalZeilenSuchlisten);
-    INISchreiben(kApp, kAlle, QStringLiteral("MaximalBreiteSuchlisten"), TDBNumber1[1]->value());
+    if (TDBNumber1[1]->Value().isValid()) {
+        const int prozent = qRound(TDBNumber1[1]->Value().toDouble());
+        o.MaximalBreiteSuchlisten = float(prozent) / 100.0f;
+        INISchreiben(kApp, kAlle, QStringLiteral("MaximalBreiteSuchlisten"), prozent);
+    }
     for (int i = 0; i < 8; ++i) {
         o.*kSonstige[i].member = SonstigeOptionen->item(i)->checkState() == Qt::Checked;
         INISchreiben(kApp, kAlle, QString::fromUtf8(kSonstige[i].schluessel), wahr(o.*kSonstige[i].member));

@@ -11,7 +11,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
+
+namespace ui {
+class TDBNumber;
+}
 
 namespace buchung {
 
@@ -28,7 +31,7 @@ public:
     QRadioButton* Vorlage[3] = {};
     QCheckBox* Vorlageausgkto = nullptr;
     QLineEdit* bKreis[10] = {};
-    QSpinBox* TDBNumber1[2] = {};
+    ui::TDBNumber* TDBNumber1[2] = {};   // whole numbers 2 to 99 and 20 to 100; empty keeps the option
     QPushButton* Command1[2] = {};   // 0 "Abbruch", 1 "OK"
 
 protected:

@@ -4,6 +4,7 @@
 
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/zahlenformate.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
@@ -20,7 +21,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTimer>
 
 namespace buchung {
@@ -39,6 +44,57 @@ QString internNummer(const QString& code, const QDate& d)
 {
     return code + u'-' + (d.isValid() ? d.toString(QStringLiteral("yyyy")) : QString()) + u'/' +
            (d.isValid() ? d.toString(QStringLiteral("MM")) : QString());
+}
+
+// A list of several columns under their headings; the closed box shows the first column, the
+// columns from `verborgenAb` on are kept but not shown.
+void spaltenListe(QComboBox* c, const QStringList& koepfe, int verborgenAb)
+{
+    auto* m = new QStandardItemModel(0, int(koepfe.size()), c);
+    m->setHorizontalHeaderLabels(koepfe);
+    auto* v = new QTableView(c);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setShowGrid(false);
+    v->setWordWrap(false);
+    v->verticalHeader()->hide();
+    v->horizontalHeader()->setHighlightSections(false);
+    v->horizontalHeader()->setStretchLastSection(true);
+    v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    c->setModel(m);
+    c->setView(v);
+    for (int k = verborgenAb; k < koepfe.size(); ++k) v->setColumnHidden(k, true);
+}
+
+// One row of such a list: `wert` is the row's value, `wert2` a second key kept with it.
+void zeileAnfuegen(QComboBox* c, const QStringList& texte, const QVariant& wert, const QVariant& wert2 = {},
+                   const QList<int>& rechts = {})
+{
+    auto* m = static_cast<QStandardItemModel*>(c->model());
+    QList<QStandardItem*> z;
+    for (int k = 0; k < texte.size(); ++k) {
+        auto* i = new QStandardItem(texte[k]);
+        if (rechts.contains(k)) i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        z << i;
+    }
+    z[0]->setData(wert, Qt::UserRole);
+    if (wert2.isValid()) z[0]->setData(wert2, Qt::UserRole + 1);
+    m->appendRow(z);
+}
+
+// The opened list as wide as its shown columns need, never narrower than the box.
+void listeEinpassen(QComboBox* c)
+{
+    auto* v = static_cast<QTableView*>(c->view());
+    v->horizontalHeader()->setStretchLastSection(false);
+    v->resizeColumnsToContents();
+    int breite = 2 * v->frameWidth();
+    for (int k = 0; k < c->model()->columnCount(); ++k)
+        if (!v->isColumnHidden(k)) breite += v->columnWidth(k);
+    if (c->count() > c->maxVisibleItems()) breite += v->verticalScrollBar()->sizeHint().width();
+    v->horizontalHeader()->setStretchLastSection(true);
+    v->setMinimumWidth(breite);
 }
 
 } // namespace
@@ -72,6 +128,9 @@ BuchungOPAngaben::BuchungOPAngaben(QWidget* parent)
         l->addWidget(label, zeilen[i], spalten[i], 1, 2);
         l->addWidget(TDBCombo1[i], zeilen[i] + 1, spalten[i], 1, i >= 2 ? 2 : 2);
     }
+    spaltenListe(TDBCombo1[1], {QStringLiteral("Wohnung"), QStringLiteral("Gebäude"), QStringLiteral("Nr"), QStringLiteral("ObjektNr")}, 2);
+    spaltenListe(TDBCombo1[3], {QStringLiteral("VorgangsNr"), QStringLiteral("OPKontoNr"), QStringLiteral("Art"), QStringLiteral("Vom"),
+                                QStringLiteral("Offen")}, 5);
     const char* datumTitel[] = {"&Vom", "&Fällig am"};
     const char* datumTipps[] = {"Vorgangsdatum", "Fälligkeitsdatum"};
     for (int i = 0; i < 2; ++i) {
@@ -235,12 +294,12 @@ void BuchungOPAngaben::laden()
             QStringLiteral("SELECT Wohnung.Suchname, Objekt.Suchname, Wohnung.Nr, Wohnung.ObjektNr FROM Objekt, Wohnung "
                            "WHERE Objekt.Nr = Wohnung.ObjektNr ORDER BY Objekt.Nr, Wohnung.Nr"),
             db::dbOpenSnapshot);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            TDBCombo1[1]->addItem(text(rs.Fields(0).Value()) + QStringLiteral(" (") + text(rs.Fields(1).Value()) + u')',
-                                  rs.Fields(2).Value());
-            TDBCombo1[1]->setItemData(TDBCombo1[1]->count() - 1, rs.Fields(3).Value(), Qt::UserRole + 1);
-        }
+        for (; !rs.Eof(); rs.MoveNext())
+            zeileAnfuegen(TDBCombo1[1],
+                          {text(rs.Fields(0).Value()), text(rs.Fields(1).Value()), text(rs.Fields(2).Value()), text(rs.Fields(3).Value())},
+                          rs.Fields(2).Value(), rs.Fields(3).Value());
     });
+    listeEinpassen(TDBCombo1[1]);
     listenWertSetzen(0, m_werte.ObjektNr);
     listenWertSetzen(1, m_werte.WohnungNr);
     const bool bearbeiten = m_bearbeiten;
@@ -353,12 +412,15 @@ void BuchungOPAngaben::opVorgaengeLaden(bool beimLaden)
         c->clear();
         for (; !rs.Eof(); rs.MoveNext()) {
             const QDate vom = rs.Fields(3).Value().toDate();
-            const QString nr = text(rs.Fields(0).Value());
-            // A payment picks from the list and sees what is open; a new number is typed.
-            const QString offen = vb::Format(QVariant::fromValue(vb::CCur(vb::Nz(rs.Fields(4).Value(), 0))), QStringLiteral("#,##0.00"));
-            c->addItem(zahlung ? QStringLiteral("%1  %2  %3").arg(nr, vom.toString(kDatum), offen) : nr, rs.Fields(0).Value());
+            QString art = text(rs.Fields(2).Value());
+            for (int i = 0; i < 7; ++i)
+                if (art == QLatin1String(kHausVorgaenge[i])) art = QString::fromUtf8(kHausTexte[i]).remove(u'&');
+            const QString offen = vb::Format(QVariant::fromValue(vb::CCur(vb::Nz(rs.Fields(4).Value(), 0))), Zahlenformate(2));
+            zeileAnfuegen(c, {text(rs.Fields(0).Value()), text(rs.Fields(1).Value()), art, vom.isValid() ? vom.toString(kDatum) : QString(), offen},
+                          rs.Fields(0).Value(), {}, {4});
         }
     });
+    listeEinpassen(c);
     c->setEditable(!zahlung);
     listenWertSetzen(3, behalten);
     if (zahlung || beimLaden) return;

@@ -619,6 +619,8 @@ void GrafikEA::showEvent(QShowEvent* e)
 void GrafikEA::GrafikAufbauen()
 {
     ui::Sanduhr sanduhr;
+    // The wait is shown over what the band said before, which comes back afterwards.
+    const QString vorher = ui::StatusTextLesen();
     ui::StatusText(QStringLiteral("Werte werden ermittelt. Bitte warten ..."));
     setWindowTitle(QStringLiteral("Grafische Gesamtübersicht %1").arg(mAuswertungsjahr));
     const int code = Combo1[0]->currentIndex();
@@ -636,7 +638,7 @@ void GrafikEA::GrafikAufbauen()
         if (!mGrafikAufgebaut) VtChart1[i]->setStil(mStil);
         else VtChart1[i]->setStil(VtChart1[i]->stil());
     }
-    ui::StatusText(QString());
+    ui::StatusText(vorher);
     if (mGrafikAufgebaut) VtChart1[mAktuelleGrafik]->setFocus();
 }
 

@@ -324,6 +324,7 @@ void Kontoblatt::aufbauen()
     }
     TDBGrid3->setMaximumHeight(TDBGrid3->fontMetrics().height() * 2 + 24);
     haupt->addWidget(TDBGrid3);
+    TDBGrid3->installEventFilter(this);
 }
 
 toolbar::Band* Kontoblatt::band() const { return ActiveBar21 ? ActiveBar21->Bands(QStringLiteral("mitb")) : nullptr; }
@@ -475,6 +476,8 @@ void Kontoblatt::KontenlisteErmitteln()
             GridSpaltenEinrichten(mOPModus ? 6 : 1, rs, TDBGrid1, mKontenSortFeld, mKontenSortRichtung, true, false, 0);
             // Made before the window is laid out: numbers and names must still show whole.
             SpaltenNachInhaltVerbreitern(TDBGrid1, 300);
+            // Once shown, a long name takes what room the list still has.
+            SpaltenImRaumNachInhalt(TDBGrid1, 300);
         }
         TDBGrid1->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
         TDBGrid1->setFilterBar(iniWahr(QStringLiteral("FilterBarKonten"), QStringLiteral("1")));
@@ -1160,6 +1163,8 @@ bool Kontoblatt::eventFilter(QObject* o, QEvent* e)
     // After the grid's own resizing, which scales every column with the grid's width.
     if (TDBGrid2 && o == TDBGrid2->ansicht()->viewport() && e->type() == QEvent::Resize)
         QTimer::singleShot(0, this, [this] { saldoPlatzLassen(); });
+    // The balances take their shares of the width the layout gave their grid.
+    if (o == TDBGrid3 && e->type() == QEvent::Resize) summenBreitenSetzen();
     for (int i = 0; i < 2; ++i) {
         if (o != VonBisDatum[i]) continue;
         const ui::Fokus fokus = ui::fokusArt(VonBisDatum[i], e);

@@ -3,6 +3,7 @@
 
 #include "core/belegkreislauf.h"
 #include "core/fensterhilfen.h"
+#include "core/window/fensterhilfen.h"
 #include "core/heute.h"
 #include "core/window/grafik.h"
 #include "core/window/eingabefelder.h"
@@ -871,6 +872,9 @@ void StammTabellen::keyPressEvent(QKeyEvent* e)
     case Qt::Key_F5:
         f5Suche();
         return;
+    case Qt::Key_F11:
+        NaechstesFensterAktivieren(this);
+        return;
     case Qt::Key_R:
         if (e->modifiers() & Qt::ControlModifier) {
             DatenErmitteln();
@@ -1126,7 +1130,7 @@ void StammTabellen::markieren(bool ein)
         ui::SelBookmarks marken = TDBGrid2->SelBookmarks();
         if (marken.Count() > 0) marken.Clear();
         else if (ein && m_auswertungArray)
-            for (int z = m_auswertungArray->LowerBound(1); z <= m_auswertungArray->UpperBound(1); ++z) marken.Add(z);
+            marken.AddRows(0, TDBGrid2->ansicht()->model()->rowCount() - 1);
         TDBGrid2->ansicht()->viewport()->update();
         return;
     }
@@ -1140,20 +1144,18 @@ void StammTabellen::markieren(bool ein)
         // The grid reads its rows as they are shown: every row must be read to be marked.
         QAbstractItemModel* modell = TDBGrid1->ansicht()->model();
         while (modell->canFetchMore(QModelIndex())) modell->fetchMore(QModelIndex());
-        db::Recordset kopie = rs.Clone();
-        kopie.MoveFirst();
-        for (int i = 0; !kopie.Eof(); kopie.MoveNext()) {
-            marken.Add(kopie.Bookmark());
-            ++i;
-            if (i % 500 == 1) QCoreApplication::processEvents();
-            if (i % 10000 == 0 && !kopie.Eof()) {
-                const int antwort = ui::MsgBox(QStringLiteral("Es sind bereits ") + QString::number(i) +
+        const int zeilen = modell->rowCount();
+        constexpr int kBlock = 10000;
+        for (int von = 0; von < zeilen; von += kBlock) {
+            if (von > 0) {
+                const int antwort = ui::MsgBox(QStringLiteral("Es sind bereits ") + QString::number(von) +
                                                    QStringLiteral(" Datensätze markiert. Soll weiter markiert werden?"),
                                                ui::vbYesNo | ui::vbQuestion);
                 if (antwort != ui::vbYes) break;
             }
+            marken.AddRows(von, std::min(zeilen, von + kBlock) - 1);
+            QCoreApplication::processEvents();
         }
-        kopie.Close();
     }
     TDBGrid1->ansicht()->viewport()->update();
 }
@@ -1178,12 +1180,17 @@ void StammTabellen::hochzaehlen()
                        QStringLiteral(" Buchungen markiert.\r\rSollen diese Buchungen jetzt hochgezählt werden?"),
                    ui::vbYesNo | ui::vbQuestion, titel) != ui::vbYes)
         return;
+    // The marked bookings in the order they were marked, read once.
     QList<qint32> zeilen;
     {
+        const int n = marken.Count();
+        QVariantList markiert;
+        markiert.reserve(n);
+        for (int i = 0; i < n; ++i) markiert << marken.Item(i);
         db::Recordset kopie = Data1->Recordset().Clone();
-        for (int i = 0; i < marken.Count(); ++i)
+        for (const QVariant& bm : markiert)
             vb::weiterBeiFehler([&] {
-                kopie.setBookmark(marken.Item(i).toByteArray());
+                kopie.setBookmark(bm.toByteArray());
                 zeilen << kopie.Fields(QStringLiteral("LfdNr")).Value().toInt();
             });
         kopie.Close();
@@ -1198,11 +1205,8 @@ void StammTabellen::hochzaehlen()
                    QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ") + f.beschreibung);
         return;
     }
-    // The grid shows the new numbers; the marks stay.
-    QVariantList behalten;
-    for (int i = 0; i < marken.Count(); ++i) behalten << marken.Item(i);
+    // The grid reads its rows again and shows the new numbers; the marks stay, in their order.
     TDBGrid1->Refresh();
-    for (const QVariant& bm : behalten) TDBGrid1->SelBookmarks().Add(bm);
     if (!e.fehlend.isEmpty()) {
         QStringList nummern;
         for (qint32 n : e.fehlend) nummern << QString::number(n);
@@ -1584,8 +1588,10 @@ bool StammTabellen::auswertungsSpaltenEinrichten()
 {
     ui::TDBGrid* g = TDBGrid2;
     const bool neu = g->spaltenAnzahl() != m_auswertung.spalten.size();
-    double breite = g->Width();
-    if (breite < 3000) breite = 15000;
+    // The shares are of the grid's width as the list opens: before it is laid out they are taken of
+    // an assumed width and follow the grid once it has its own.
+    const bool ausgelegt = g->isVisible() && g->Width() >= 3000;
+    const double breite = ausgelegt ? g->Width() : 15000;
     if (neu) {
         g->ClearFields();
         for (int k = 0; k < m_auswertung.spalten.size(); ++k) g->Columns().Add(k);
@@ -1610,6 +1616,7 @@ bool StammTabellen::auswertungsSpaltenEinrichten()
             }
         }
     }
+    if (neu) g->breitenSkalierenAb(ui::twipsZuPixelX(breite));
     return neu;
 }
 
@@ -1730,8 +1737,8 @@ void StammTabellen::auswertungErmitteln()
     else
         m_gridArray->theGrid(TDBGrid2, windowTitle(), QString(), windowTitle(), QStringLiteral("Ermittelte Konten"), false, false);
     // Headings (the sorted one beside its marks), names and numbers show whole (a quarter of the
-    // screen at most) as far as the room goes.
-    if (neueSpalten) SpaltenImRaumNachInhalt(TDBGrid2, std::max(300, screen() ? screen()->availableGeometry().width() / 4 : 300));
+    // screen at most) as far as the room goes; the preview keeps its shares.
+    if (neueSpalten && nr != 802) SpaltenImRaumNachInhalt(TDBGrid2, std::max(300, screen() ? screen()->availableGeometry().width() / 4 : 300));
     symbolleisteAktualisieren(false);
 }
 
@@ -1751,7 +1758,9 @@ void StammTabellen::buchen()
         return;
     // The rows in the order they were marked, read from the array as the grid shows it.
     QList<QList<QVariant>> zeilen;
-    for (int i = 0; i < marken.Count(); ++i) {
+    const int anzahl = marken.Count();
+    zeilen.reserve(anzahl);
+    for (int i = 0; i < anzahl; ++i) {
         const int r = marken.Item(i).toInt();
         if (r < 1 || r > m_auswertungArray->UpperBound(1)) continue;
         QList<QVariant> z;

@@ -13,6 +13,18 @@ std::function<void(const QString&)>& statusSink()
     return sink;
 }
 
+std::function<QString()>& statusQuelle()
+{
+    static std::function<QString()> quelle;
+    return quelle;
+}
+
+QString& letzterStatusText()
+{
+    static QString text;
+    return text;
+}
+
 // Before the program installs its dialogs: messages go to the log, the default button answers
 // and an input box counts as cancelled.
 class LogResponder : public Responder {
@@ -61,6 +73,9 @@ int defaultAnswer(int buttons)
 Responder& responder() { return *current(); }
 
 void setStatusSink(std::function<void(const QString&)> sink) { statusSink() = std::move(sink); }
+void setStatusQuelle(std::function<QString()> quelle) { statusQuelle() = std::move(quelle); }
+
+QString StatusTextLesen() { return statusQuelle() ? statusQuelle()() : letzterStatusText(); }
 
 void statusWeitergeben(const QString& text)
 {
@@ -89,7 +104,11 @@ QString InputBox(const QString& prompt, const QString& titel, const QString& vor
     return InputBoxOptional(prompt, titel, vorgabe).value_or(QString());
 }
 
-void StatusText(const QString& text) { responder().status(text); }
+void StatusText(const QString& text)
+{
+    letzterStatusText() = text;
+    responder().status(text);
+}
 
 Sanduhr::Sanduhr() { responder().hourglass(true); }
 Sanduhr::~Sanduhr() { responder().hourglass(false); }

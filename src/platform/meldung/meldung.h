@@ -62,6 +62,10 @@ QString InputBox(const QString& prompt, const QString& titel = QString(), const 
 std::optional<QString> InputBoxOptional(const QString& prompt, const QString& titel = QString(),
                                         const QString& vorgabe = QString());
 void StatusText(const QString& text);
+// The status band's text as it stands: what the band that shows it reports (set by the main
+// window), else the last text set. Kept by a caller that puts it back after a text of its own.
+QString StatusTextLesen();
+void setStatusQuelle(std::function<QString()> quelle);
 
 // Shows the hourglass for its lifetime; nests.
 class Sanduhr {

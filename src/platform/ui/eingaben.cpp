@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -269,6 +270,7 @@ TDBNumber::TDBNumber(QWidget* parent) : QAbstractSpinBox(parent)
         setDataChanged(true);
         emit Change();
     });
+    lineEdit()->installEventFilter(this);
 }
 
 void TDBNumber::setDisplayFormat(const QString& f)
@@ -344,17 +346,138 @@ void TDBNumber::anzeigen(bool bearbeiten)
     m_setzt = false;
 }
 
+namespace {
+// One section of a number format: the literal text before and after its digits.
+struct Abschnitt {
+    QString vorn, hinten;
+    bool ziffern = false, dezimal = false, tausender = false;
+};
+
+std::vector<Abschnitt> abschnitteVon(const QString& f)
+{
+    std::vector<Abschnitt> r(1);
+    QString literal;
+    auto literalAblegen = [&] {
+        (r.back().ziffern ? r.back().hinten : r.back().vorn) += literal;
+        literal.clear();
+    };
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const QChar c = f.at(i);
+        if (c == u'\\' && i + 1 < f.size()) {
+            literal += f.at(++i);
+        } else if (c == u'"') {
+            const qsizetype ende = f.indexOf(u'"', i + 1);
+            const qsizetype bis = ende < 0 ? f.size() : ende;
+            literal += f.mid(i + 1, bis - i - 1);
+            i = bis;
+        } else if (c == u';') {
+            literalAblegen();
+            r.emplace_back();
+        } else if (c == u'#' || c == u'0' || c == u',' || c == u'.') {
+            // literal text between the digits belongs to no end
+            if (r.back().ziffern) r.back().hinten.clear();
+            else literalAblegen();
+            literal.clear();
+            r.back().ziffern = true;
+            if (c == u'.') r.back().dezimal = true;
+            if (c == u',') r.back().tausender = true;
+        } else {
+            literal += c;
+        }
+    }
+    literalAblegen();
+    return r;
+}
+} // namespace
+
+std::vector<TDBNumber::Schreibweise> TDBNumber::schreibweisen() const
+{
+    std::vector<Abschnitt> abschnitte;
+    std::vector<int> nummern;
+    bool dezimal = m_anzeige.isEmpty() || m_bearbeitung.isEmpty();
+    bool tausender = dezimal;
+    for (const QString& f : {m_bearbeitung, m_anzeige}) {
+        if (f.isEmpty()) continue;
+        const auto a = abschnitteVon(f);
+        for (size_t k = 0; k < a.size() && k < 4; ++k) {
+            dezimal = dezimal || a[k].dezimal;
+            tausender = tausender || a[k].tausender;
+            abschnitte.push_back(a[k]);
+            nummern.push_back(int(k));
+        }
+    }
+    const QString t = QRegularExpression::escape(QString(Separator));
+    const QString d = QRegularExpression::escape(QString(DecimalPoint));
+    // The thousands mark counts between any digits: "12.50" is shown as 1.250,00 when it is left.
+    QString zahl = tausender ? QStringLiteral("\\d+(?:%1\\d+)*").arg(t) : QStringLiteral("\\d+");
+    if (dezimal) zahl = QStringLiteral("(?:%1(?:%2\\d*)?|%2\\d+)").arg(zahl, d);
+    auto muster = [&](const QString& vorn, bool vorzeichen, const QString& hinten) {
+        QString m = QStringLiteral("^\\s*") + QRegularExpression::escape(vorn.trimmed()) + QStringLiteral("\\s*");
+        if (vorzeichen) m += QStringLiteral("(?<v>[+-])?");
+        m += QStringLiteral("(?<z>") + zahl + QStringLiteral(")\\s*") + QRegularExpression::escape(hinten.trimmed()) + QStringLiteral("\\s*$");
+        return QRegularExpression(m, QRegularExpression::CaseInsensitiveOption);
+    };
+    // The number as typed, with its sign, is always one.
+    std::vector<Schreibweise> r{{muster(QString(), true, QString()), 0}};
+    for (size_t i = 0; i < abschnitte.size(); ++i) {
+        const Abschnitt& a = abschnitte[i];
+        const int art = nummern[i];
+        if (!a.ziffern) {
+            // a section of text alone: the zero or empty value ("Erdgeschoß")
+            if (art >= 2 && !a.vorn.trimmed().isEmpty())
+                r.push_back({QRegularExpression(QStringLiteral("^\\s*") + QRegularExpression::escape(a.vorn.trimmed()) + QStringLiteral("\\s*$"),
+                                                QRegularExpression::CaseInsensitiveOption), art});
+            continue;
+        }
+        const bool zeichen = (a.vorn + a.hinten).contains(u'-') || (a.vorn + a.hinten).contains(u'+');
+        r.push_back({muster(a.vorn, art == 0 && !zeichen, a.hinten), art});
+    }
+    return r;
+}
+
 std::optional<double> TDBNumber::lesen(const QString& text) const
 {
-    QString s = text.trimmed();
-    s.remove(Separator);
-    s.replace(DecimalPoint, QLatin1Char('.'));
-    s.remove(QRegularExpression(QStringLiteral("[^0-9.+\\-eE]")));
-    if (s.isEmpty()) return std::nullopt;
-    bool ok = false;
-    const double d = s.toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return d;
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    for (const Schreibweise& s : schreibweisen()) {
+        const auto m = s.muster.match(text);
+        if (!m.hasMatch()) continue;
+        QString z = m.captured(u"z");
+        if (z.isEmpty()) {
+            if (s.art >= 2) return 0.0;
+            continue;
+        }
+        if (Separator != DecimalPoint) z.remove(Separator);
+        z.replace(DecimalPoint, u'.');
+        if (z.endsWith(u'.')) z.chop(1);
+        if (z.startsWith(u'.')) z.prepend(u'0');
+        bool ok = false;
+        double w = z.toDouble(&ok);
+        if (!ok || !std::isfinite(w)) continue;
+        // the negative section shows its value without sign, the zero section only zero
+        if (s.art == 1 || m.captured(u"v") == u"-") w = -w;
+        if (s.art >= 2 && w != 0) continue;
+        return w;
+    }
+    return std::nullopt;
+}
+
+bool TDBNumber::moeglich(const QString& text) const
+{
+    if (text.trimmed().isEmpty()) return true;
+    for (const Schreibweise& s : schreibweisen()) {
+        const auto m = s.muster.match(text, 0, QRegularExpression::PartialPreferCompleteMatch);
+        if (m.hasMatch() || m.hasPartialMatch()) return true;
+    }
+    return false;
+}
+
+bool TDBNumber::zeichenMoeglich(QChar c) const
+{
+    if (c.isDigit() || c.isSpace() || c == DecimalPoint || c == Separator || c == u'-' || c == u'+') return true;
+    for (const QString& f : {m_bearbeitung, m_anzeige})
+        for (const Abschnitt& a : abschnitteVon(f))
+            if ((a.vorn + a.hinten).contains(c, Qt::CaseInsensitive)) return true;
+    return false;
 }
 
 bool TDBNumber::uebernehmen() { return pruefen(true); }
@@ -470,7 +593,40 @@ void TDBNumber::keyPressEvent(QKeyEvent* e)
         else emit KeyFunction(n);
         return;
     }
+    if (!tasteMoeglich(e)) {
+        e->accept();
+        return;
+    }
     QAbstractSpinBox::keyPressEvent(e);
+}
+
+// A key that cannot belong to a number in the input's format is not taken. A text pasted whole is
+// checked when it is taken, and one that is being corrected can be typed into.
+bool TDBNumber::tasteMoeglich(const QKeyEvent* e) const
+{
+    const QString t = e->text();
+    QLineEdit* feld = lineEdit();
+    if (t.isEmpty() || !t.at(0).isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) || feld->isReadOnly())
+        return true;
+    QString neu = feld->text();
+    qsizetype pos = feld->cursorPosition();
+    if (feld->hasSelectedText()) {
+        pos = feld->selectionStart();
+        neu.remove(pos, feld->selectedText().size());
+    }
+    neu.insert(pos, t);
+    if (moeglich(neu)) return true;
+    return !moeglich(feld->text()) && std::all_of(t.begin(), t.end(), [this](QChar c) { return zeichenMoeglich(c); });
+}
+
+// Keys sent to the edit itself pass the same check.
+bool TDBNumber::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == lineEdit() && e->type() == QEvent::KeyPress && !tasteMoeglich(static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+    }
+    return QAbstractSpinBox::eventFilter(o, e);
 }
 
 void TDBNumber::focusInEvent(QFocusEvent* e)

@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QCalendarWidget>
 #include <QDate>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QVariant>
 
@@ -103,11 +104,24 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     bool pruefen(bool melden);
     void anzeigen(bool bearbeiten);
+    bool tasteMoeglich(const QKeyEvent* e) const;
+    // A number in the input's format: digits with its separators and a leading sign, or the
+    // literal text of a section of its display or edit format around them, with that section's
+    // meaning (" H" of a debit/credit amount is negative). No exponent.
     std::optional<double> lesen(const QString& text) const;
+    // The text can still become such a number.
+    bool moeglich(const QString& text) const;
+    bool zeichenMoeglich(QChar c) const;
+    struct Schreibweise {
+        QRegularExpression muster;
+        int art;   // the format's section: 0 positive, 1 negative, 2 and 3 zero and empty
+    };
+    std::vector<Schreibweise> schreibweisen() const;
     QVariant m_wert, m_min, m_max;
     QString m_anzeige, m_bearbeitung;
     QWidget* m_rechner = nullptr;

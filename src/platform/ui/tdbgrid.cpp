@@ -144,13 +144,11 @@ void Columns::Remove(int position)
     m_g->spaltenGeaendert();
 }
 
-int SelBookmarks::Count() const { return int(m_g->m_ansicht->selectionModel()->selectedRows().size()); }
+int SelBookmarks::Count() const { return int(m_g->m_markReihe.size()); }
 QVariant SelBookmarks::Item(int i) const
 {
-    auto rows = m_g->m_ansicht->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end());
-    if (i < 0 || i >= rows.size() || !m_g->m_quelle) return {};
-    return m_g->m_quelle->bookmark(rows[i].row());
+    if (i < 0 || i >= Count() || !m_g->m_quelle) return {};
+    return m_g->m_quelle->bookmark(m_g->m_markReihe[size_t(i)]);
 }
 void SelBookmarks::Add(const QVariant& bm)
 {
@@ -159,11 +157,19 @@ void SelBookmarks::Add(const QVariant& bm)
     m_g->m_ansicht->selectionModel()->select(m_g->m_modell->index(int(z), 0),
                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
+void SelBookmarks::AddRows(int von, int bis)
+{
+    von = std::max(von, 0);
+    bis = std::min(bis, m_g->m_modell->rowCount() - 1);
+    if (von > bis || m_g->m_modell->columnCount() == 0) return;
+    m_g->m_ansicht->selectionModel()->select(QItemSelection(m_g->m_modell->index(von, 0), m_g->m_modell->index(bis, 0)),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
 void SelBookmarks::Remove(int i)
 {
-    qint64 z = m_g->zeileVonBookmark(Item(i));
-    if (z < 0) return;
-    m_g->m_ansicht->selectionModel()->select(m_g->m_modell->index(int(z), 0),
+    if (i < 0 || i >= Count()) return;
+    const int z = m_g->m_markReihe[size_t(i)];
+    m_g->m_ansicht->selectionModel()->select(m_g->m_modell->index(z, 0),
                                              QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
 }
 void SelBookmarks::Clear() { m_g->m_ansicht->selectionModel()->clearSelection(); }
@@ -763,6 +769,7 @@ void GridAnsicht::currentChanged(const QModelIndex& current, const QModelIndex& 
 
 void GridAnsicht::selectionChanged(const QItemSelection& s, const QItemSelection& d)
 {
+    m_g->markenAbgleichen(s, d);
     QTableView::selectionChanged(s, d);
     emit m_g->SelChange();
 }
@@ -829,6 +836,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
     m_kopf = new FilterKopf(this);
     m_ansicht->setHorizontalHeader(m_kopf);
     m_ansicht->setModel(m_modell);
+    connect(m_modell, &QAbstractItemModel::modelReset, this, [this] { markenNeu(); });
     m_titel = new QLabel(this);
     m_titel->setAlignment(Qt::AlignCenter);
     m_titel->hide();
@@ -845,6 +853,8 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
     connect(m_kopf, &QHeaderView::sectionClicked, this, [this](int logisch) {
         if (m_kopf->filterHoehe() == 0 || m_kopf->mapFromGlobal(QCursor::pos()).y() <= m_kopf->kopfHoehe())
             emit HeadClick(logisch);
+        // The header flips its own mark on a click; the mark shows the column the owner sorted by.
+        sortAnzeigeSetzen();
     });
     connect(m_kopf, &QHeaderView::sectionMoved, this, [this](int logisch, int alt, int neu) {
         if (m_markierungSync) return;
@@ -861,15 +871,15 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
     connect(m_kopf, &QHeaderView::sectionResized, this, [this](int logisch, int alt, int neu) {
         Column* c = spalte(logisch);
         if (!c) return;
+        // The footers stand under their columns, whoever changed the width.
+        m_fuss->update();
         if (m_markierungSync) return;
         // Widened to the right edge: the column keeps its own width, which is what a layout stores.
-        if (!m_benutzerZieht && m_extendRight && logisch == rechteSpalte()) {
-            m_fuss->update();
-            return;
-        }
+        if (!m_benutzerZieht && m_extendRight && logisch == rechteSpalte()) return;
         // Only the user's resize is an event: the grid's own (spring, fitting) is none.
         if (m_benutzerZieht) {
             setProperty("breitenFolgen", false);
+            m_einpassenBeimWachsen = 0;
             int cancel = 0;
             emit ColResize(logisch, cancel);
             if (cancel) {
@@ -880,7 +890,6 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
             }
         }
         c->m_breiteTwips = pixelZuTwipsX(neu);
-        m_fuss->update();
     });
 }
 
@@ -973,14 +982,70 @@ void TDBGrid::ReBind()
     if (m_modell->rowCount() > 0) {
         int col = 0;
         while (col < spaltenAnzahl() - 1 && !spalte(col)->Visible()) ++col;
-        m_ansicht->setCurrentIndex(m_modell->index(0, col));
+        // Where rows are marked one by one, reaching a row marks nothing.
+        if (m_multi == 1) m_ansicht->selectionModel()->setCurrentIndex(m_modell->index(0, col), QItemSelectionModel::NoUpdate);
+        else m_ansicht->setCurrentIndex(m_modell->index(0, col));
     }
 }
 
 void TDBGrid::Refresh()
 {
+    // The rows are read again when shown; they are the same rows, so the marks stay, in their order.
+    if (m_quelle) m_quelle->seitenVerwerfen();
+    const std::vector<int> reihe = m_markReihe;
     spaltenGeaendert();
+    const int zeilen = m_modell->rowCount(), spalten = m_modell->columnCount();
+    if (!reihe.empty() && spalten > 0) {
+        QItemSelection auswahl;
+        std::vector<int> bleiben;
+        for (int z : reihe)
+            if (z < zeilen) {
+                auswahl.select(m_modell->index(z, 0), m_modell->index(z, spalten - 1));
+                bleiben.push_back(z);
+            }
+        m_ansicht->selectionModel()->select(auswahl, QItemSelectionModel::Select);
+        m_markReihe = bleiben;
+        m_markGesetzt = QSet<int>(bleiben.begin(), bleiben.end());
+    }
     m_ansicht->viewport()->update();
+}
+
+void TDBGrid::markenAbgleichen(const QItemSelection& neu, const QItemSelection& weg)
+{
+    // A row counts as marked while all its cells are selected, as the selection model has it.
+    QItemSelectionModel* sm = m_ansicht->selectionModel();
+    const int spalten = m_modell->columnCount();
+    bool entfernt = false;
+    for (const QItemSelectionRange& r : weg)
+        for (int z = r.top(); z <= r.bottom(); ++z)
+            if (m_markGesetzt.contains(z) && !sm->isRowSelected(z, QModelIndex())) {
+                m_markGesetzt.remove(z);
+                entfernt = true;
+            }
+    if (entfernt)
+        m_markReihe.erase(std::remove_if(m_markReihe.begin(), m_markReihe.end(), [this](int z) { return !m_markGesetzt.contains(z); }),
+                          m_markReihe.end());
+    for (const QItemSelectionRange& r : neu) {
+        const bool ganz = r.left() == 0 && r.right() == spalten - 1;
+        for (int z = r.top(); z <= r.bottom(); ++z)
+            if (!m_markGesetzt.contains(z) && (ganz || sm->isRowSelected(z, QModelIndex()))) {
+                m_markGesetzt.insert(z);
+                m_markReihe.push_back(z);
+            }
+    }
+}
+
+void TDBGrid::markenNeu()
+{
+    // Rows read again are other rows: what the selection still holds is taken in list order.
+    m_markReihe.clear();
+    m_markGesetzt.clear();
+    QModelIndexList reihen = m_ansicht->selectionModel()->selectedRows();
+    std::sort(reihen.begin(), reihen.end());
+    for (const QModelIndex& i : reihen) {
+        m_markGesetzt.insert(i.row());
+        m_markReihe.push_back(i.row());
+    }
 }
 
 void TDBGrid::ClearFields()
@@ -1309,6 +1374,9 @@ void TDBGrid::resizeEvent(QResizeEvent* e)
         gespeicherteBreitenFolgen();
     }
     if (m_federBasis > 0) m_federBasis = e->size().width();
+    // A work window is maximised only after it is shown: what it then gives a fitted list goes to
+    // the names that were cut.
+    if (m_einpassenBeimWachsen > 0 && isVisible() && e->size().width() > e->oldSize().width()) nachInhaltEinpassen(m_einpassenBeimWachsen);
     m_fuss->update();
 }
 
@@ -1410,7 +1478,7 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
     // Any heading may get the sort marks by a click: the picture before the text and the arrow after it.
     const int marke = 2 * (pfeil + rand);
     const QFontMetrics masse = m_kopf->fontMetrics();
-    std::vector<int> spalten, jetzt, kopf, noetig;
+    std::vector<int> spalten, jetzt, kopf, noetig, ganz;
     for (int v = 0; v < m_kopf->count(); ++v) {
         const int i = m_kopf->logicalIndex(v);
         Column* c = spalte(i);
@@ -1425,8 +1493,18 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
         const bool sortiert = c->HeadingStyle == u"Aufsteigend" || c->HeadingStyle == u"Absteigend";
         kopf.push_back(std::max(eigen, std::min(grenze, ueberschrift + rand + (sortiert ? 2 * pfeil + rand : 0) + 2)));
         noetig.push_back(std::max(kopf.back(), std::min(grenze, std::max(m_ansicht->inhaltsBreite(i), ueberschrift + marke))));
+        ganz.push_back(std::max(noetig.back(), std::max(m_ansicht->inhaltsBreite(i), ueberschrift + marke)));
     }
     if (spalten.empty()) return;
+    m_einpassenBeimWachsen = grenze;
+    // The rows' view gets its room from the grid's layout only in the next turn of the loop.
+    if (!m_einpassenNachgeholt) {
+        m_einpassenNachgeholt = true;
+        QTimer::singleShot(0, this, [this, grenze] {
+            if (isVisible()) nachInhaltEinpassen(grenze);
+            m_einpassenNachgeholt = false;
+        });
+    }
     // The room of the rows, without the scroll bar that more rows than fit will bring.
     int raum = m_ansicht->viewport()->width();
     const int zeilenHoehe = m_ansicht->verticalHeader()->defaultSectionSize();
@@ -1441,11 +1519,14 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
     std::vector<int> neu = noetig;
     // A list whose columns fill more than its room scrolls by design: there every column shows
     // whole. Otherwise the columns widen only as far as the room goes, the headings (with room for
-    // the sort marks) first.
+    // the sort marks) first; a long name gets beyond the limit what the room still has, so that
+    // nothing is cut while the list stands half empty.
     if (summeNoetig > raum && summeJetzt < raum) {
         neu = jetzt;
         const long frei = auffuellen(neu, kopf, long(raum) - summeJetzt);
         auffuellen(neu, noetig, frei);
+    } else if (summeNoetig < raum) {
+        auffuellen(neu, ganz, long(raum) - summeNoetig);
     }
     for (size_t k = 0; k < spalten.size(); ++k)
         if (neu[k] != jetzt[k]) spalte(spalten[k])->setWidth(pixelZuTwipsX(neu[k]));

@@ -7,6 +7,7 @@
 #include "platform/ui/spalten.h"
 #include "platform/ui/zeilenquelle.h"
 
+#include <QSet>
 #include <QTableView>
 #include <QWidget>
 #include <memory>
@@ -110,6 +111,8 @@ public:
     int Count() const;
     QVariant Item(int i) const;
     void Add(const QVariant& bookmark);
+    // The shown rows von..bis (from 0) at once, in list order.
+    void AddRows(int von, int bis);
     void Remove(int i);
     void Clear();
 private:
@@ -317,7 +320,11 @@ private:
     FussLeiste* m_fuss = nullptr;
     QLabel* m_titel = nullptr;
     std::unique_ptr<ui::PrintInfo> m_print;
-    QVariantList m_markiert;          // SelBookmarks
+    // SelBookmarks: the marked rows in the order the user marked them, kept with the selection.
+    std::vector<int> m_markReihe;
+    QSet<int> m_markGesetzt;
+    void markenAbgleichen(const QItemSelection& neu, const QItemSelection& weg);
+    void markenNeu();
     QString m_caption, m_layoutDatei, m_layoutName;
     int m_headLines = 1;
     bool m_filterBar = false, m_footers = false, m_zebra = false, m_allowUpdate = true;
@@ -326,6 +333,8 @@ private:
     int m_folgeBasis = 0;              // the width stored widths were last laid out for
     bool m_einmalSkalieren = false;
     int m_einpassenGrenze = 0;
+    int m_einpassenBeimWachsen = 0;
+    bool m_einpassenNachgeholt = false;   // fitted: widened again while the grid grows, until the user sizes a column
     bool m_benutzerZieht = false;     // the user drags or fits a column in the heading
     int m_marquee = 3, m_multi = 0;
     int m_letzteBreite = 0;

@@ -8,6 +8,7 @@
 #include "core/programm.h"
 #include "core/zahlenformate.h"
 #include "core/fensterhilfen.h"
+#include "core/window/fensterhilfen.h"
 #include "core/window/eingabefelder.h"
 #include "gridkit/clsgrid.h"
 #include "gridkit/datsuche.h"
@@ -453,8 +454,8 @@ void StammMaske::jahresSeite(QWidget* s, bool personen)
     m_jahresGrid->setHorizontalHeaderLabels({QStringLiteral("Monat"), QStringLiteral("Soll"), QStringLiteral("Haben"),
                                              QStringLiteral("Saldo")});
     m_jahresGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_jahresGrid->setFocusPolicy(Qt::NoFocus);
     m_jahresGrid->verticalHeader()->hide();
+    connect(m_jahresGrid, &QTableWidget::currentCellChanged, this, [this] { gridHilfeSetzen(m_jahresGrid); });
     form->addRow(m_jahresGrid);
 }
 
@@ -470,6 +471,7 @@ void StammMaske::dauerSeite(QWidget* s)
     m_dauerGrid->verticalHeader()->hide();
     m_dauerGrid->installEventFilter(this);
     connect(m_dauerGrid, &QTableWidget::cellChanged, this, &StammMaske::dauerZelleGeaendert);
+    connect(m_dauerGrid, &QTableWidget::currentCellChanged, this, [this] { gridHilfeSetzen(m_dauerGrid); });
     form->addRow(m_dauerGrid);
     m_knopf[4] = new QPushButton(QStringLiteral("Jahreswerte erzeugen"), s);
     m_knopf[4]->setObjectName(QStringLiteral("Command1_4"));
@@ -1544,6 +1546,10 @@ void StammMaske::jahrWechseln(int schritt)
 void StammMaske::dauerAnzeigen()
 {
     if (!m_dauerGrid) return;
+    // Shown anew after a cell was changed: the user goes on from the cell where the change left him.
+    QWidget* fokus = QApplication::focusWidget();
+    const bool hier = fokus && (fokus == m_dauerGrid || m_dauerGrid->isAncestorOf(fokus));
+    const int zeile = m_dauerGrid->currentRow(), spalte = m_dauerGrid->currentColumn();
     m_dauerFuellt = true;
     m_dauerGrid->setRowCount(0);
     const int nr = text(QStringLiteral("Nr")).isEmpty() ? m_alteVorlagenNr : text(QStringLiteral("Nr")).toInt();
@@ -1561,6 +1567,10 @@ void StammMaske::dauerAnzeigen()
         m_dauerGrid->setItem(z, 3, v);
     }
     m_dauerFuellt = false;
+    if (hier && zeile >= 0 && zeile < zeilen && spalte >= 0) {
+        m_dauerGrid->setFocus();
+        m_dauerGrid->setCurrentCell(zeile, spalte);
+    }
 }
 
 void StammMaske::dauerZelleGeaendert(int zeile, int spalte)
@@ -1603,6 +1613,13 @@ bool StammMaske::dauerTaste(QKeyEvent* k)
     if (!m_eingabemodus || zeile < 1 || spalte < 0 || spalte > 2) return true;
     QTableWidgetItem* oben = m_dauerGrid->item(zeile - 1, spalte);
     if (!oben) return true;
+    // A cell being edited takes the value into its editor: the user sees it and may still change it.
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (spalte < 2 && editor && m_dauerGrid->viewport()->isAncestorOf(editor)) {
+        editor->setText(oben->text());
+        QCoreApplication::processEvents();
+        return true;
+    }
     if (!item) {
         item = new QTableWidgetItem;
         m_dauerGrid->setItem(zeile, spalte, item);
@@ -1611,6 +1628,25 @@ bool StammMaske::dauerTaste(QKeyEvent* k)
     else item->setText(oben->text());
     QCoreApplication::processEvents();
     return true;
+}
+
+// What the year values and the schedule are for; in the schedule being edited, the field of the
+// current column.
+void StammMaske::gridHilfeSetzen(QTableWidget* grid)
+{
+    QWidget* fokus = QApplication::focusWidget();
+    if (!grid || !fokus || (fokus != grid && !grid->isAncestorOf(fokus))) return;
+    if (grid == m_jahresGrid) {
+        ui::StatusText(QStringLiteral("Info der Jahres-Buchungswerte"));
+        return;
+    }
+    if (!m_eingabemodus) {
+        ui::StatusText(QStringLiteral("Dauerbuchungsangaben"));
+        return;
+    }
+    static const QString felder[] = {QStringLiteral("Monat"), QStringLiteral("Tag"), QStringLiteral("Status"), QStringLiteral("VorlagenNr")};
+    const int spalte = grid->currentColumn();
+    ui::StatusText(QStringLiteral("Eingabe Spalte: ") + (spalte >= 0 && spalte < 4 ? felder[spalte] : QString()));
 }
 
 void StammMaske::jahreswerteErzeugen()
@@ -1769,6 +1805,9 @@ bool StammMaske::taste(QKeyEvent* k)
     case Qt::Key_F2:
         gridkit::RechnerAufrufen(this, m_eingabemodus);
         return true;
+    case Qt::Key_F11:
+        NaechstesFensterAktivieren(this);
+        return true;
     case Qt::Key_F6:
         if (m_eingabemodus) {
             QWidget* fokus = QApplication::focusWidget();
@@ -1826,6 +1865,7 @@ void StammMaske::schriftSkalieren()
 void StammMaske::feldHilfe(QWidget* w)
 {
     if (!w) return;
+    if (w == m_jahresGrid || w == m_dauerGrid) return gridHilfeSetzen(static_cast<QTableWidget*>(w));
     if (w == m_liste || (m_liste->isAncestorOf(w) && !imFilter())) {
         ui::StatusText(QStringLiteral("Blättern in den Daten, Ändern per<ENTER>/Doppelklick"));
         return;
@@ -1880,7 +1920,8 @@ bool StammMaske::eventFilter(QObject* o, QEvent* e)
         }
         // An edited cell takes Escape and Enter itself.
         if (o != m_dauerGrid && (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return)) return false;
-        if (o == m_dauerGrid && dauerTaste(k)) return true;
+        // F6 reaches the window from the cell's editor too.
+        if ((o == m_dauerGrid || k->key() == Qt::Key_F6) && dauerTaste(k)) return true;
     } else if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         const bool zahlOderDatum = qobject_cast<QAbstractSpinBox*>(o);
         if (!zahlOderDatum && !qobject_cast<QLineEdit*>(o) && !qobject_cast<QComboBox*>(o) && !qobject_cast<QAbstractButton*>(o))

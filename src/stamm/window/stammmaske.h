@@ -169,6 +169,7 @@ private:
     void dauerAnzeigen();
     void dauerZelleGeaendert(int zeile, int spalte);
     bool dauerTaste(QKeyEvent* k);
+    void gridHilfeSetzen(QTableWidget* grid);
     void schriftSkalieren();
     void betraegeBerechnen(int geaendert);
     void rechenartSetzen();

@@ -1,5 +1,6 @@
 #include "verbrauch/window/zeitumlagenfenster.h"
 
+#include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -65,6 +66,9 @@ void ZeitUmlagen::aufbauen()
     TDBGrid2->setSelectionBehavior(QAbstractItemView::SelectItems);
     TDBGrid2->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(TDBGrid2, &QTableWidget::itemChanged, this, &ZeitUmlagen::zelleGeaendert);
+    // The editor handed over and closed by Enter, Tab or leaving it: the view has let it go, so the
+    // list is read at once, before anything queued can come between.
+    connect(TDBGrid2->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { werteNachDemEditor(); });
     rechts->addWidget(TDBGrid2);
     auto* neu = new QHBoxLayout;
     auto* ab = new QLabel(QStringLiteral("&Ab:"), this);
@@ -243,14 +247,36 @@ void ZeitUmlagen::zelleGeaendert(QTableWidgetItem* item)
     // list shows what is stored.
     if (korrektur) WertKorrigieren(datenbank(), *korrektur);
     // The list is read again once the grid has closed the cell's editor: rows refilled under an
-    // open editor leave the grid closing an editor it no longer has.
-    QTimer::singleShot(0, this, [this, s = item->column(), nr = korrektur ? korrektur->Nr : 0] {
-        UmlagewerteLaden();
-        m_programm = true;
-        for (int i = 0; i < m_werte.size(); ++i)
-            if (m_werte[i].Nr == nr) TDBGrid2->setCurrentCell(i, s);
-        m_programm = false;
-    });
+    // open editor leave the grid closing an editor it no longer has. The grid closes it itself
+    // when another cell is chosen; the reading is queued for that.
+    m_werteLesen = std::pair<int, long>(item->column(), korrektur ? long(korrektur->Nr) : 0L);
+    QTimer::singleShot(0, this, [this] { werteNachDemEditor(); });
+}
+
+namespace {
+// A cell of the grid has its editor open.
+bool editorOffen(const QTableWidget* t)
+{
+    for (int z = 0; z < t->rowCount(); ++z)
+        for (int s = 0; s < t->columnCount(); ++s)
+            if (t->indexWidget(t->model()->index(z, s))) return true;
+    return false;
+}
+} // namespace
+
+// Neither the queued reading nor a queued move may come between a cell's editor and the grid it
+// hands its text to: an editor opened before they run (a slow machine, keys typed ahead) has
+// them wait until it has closed.
+void ZeitUmlagen::werteNachDemEditor()
+{
+    if (!m_werteLesen || editorOffen(TDBGrid2)) return;
+    const auto [s, nr] = *m_werteLesen;
+    m_werteLesen.reset();
+    UmlagewerteLaden();
+    m_programm = true;
+    for (int i = 0; i < m_werte.size(); ++i)
+        if (m_werte[i].Nr == nr) TDBGrid2->setCurrentCell(i, s);
+    m_programm = false;
 }
 
 void ZeitUmlagen::wertLoeschen()
@@ -288,6 +314,8 @@ bool ZeitUmlagen::eventFilter(QObject* o, QEvent* e)
         if (o == TDBGrid2 && enter) {
             // Once the cell's editor has handed its text over: the grid queues that on this key.
             QTimer::singleShot(0, this, [this] {
+                // A cell being edited again by now keeps its editor.
+                if (editorOffen(TDBGrid2)) return;
                 const int z = TDBGrid2->currentRow(), s = TDBGrid2->currentColumn();
                 if (z == TDBGrid2->rowCount() - 1 && s == 2) Command1[3]->setFocus();
                 else if (s < 2) TDBGrid2->setCurrentCell(z, s + 1);

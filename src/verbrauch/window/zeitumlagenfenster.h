@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+#include <utility>
 // The values of the time-dependent allocation keys per tenant occupancy: pick an occupancy and a
 // key, see its values newest first, add a value from a date (which closes the one before),
 // correct or delete values in the list.
@@ -46,11 +48,15 @@ private:
     void speichern();
     void schluesselBearbeiten();
     void zelleGeaendert(QTableWidgetItem* item);
+    void werteNachDemEditor();
     void wertLoeschen();
     void abbrechenOderSchliessen();
     int schluesselNr() const;
 
     bool m_eingabe = false;
+    // The values' list is to be read again (the cell to show: column, value's number) once no cell
+    // editor is open.
+    std::optional<std::pair<int, long>> m_werteLesen;
     QList<Stelle> m_schluessel;
     QList<Umlagewert> m_werte;
     QTableWidget* TDBGrid3 = nullptr;   // keys

@@ -2,6 +2,9 @@
 // switch, recompute, close, posting and the printed statements compared with stored pages.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMdiSubWindow>
+#include <QMdiArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -562,6 +565,31 @@ TEST_F(AbrechnungsfensterTest, TheStatusBandNamesTheFocusedControl)
     EXPECT_EQ(antworten->statusTexte.last(), QString());
 }
 
+// Opened as the main window opens it: the band names the first date input, whose help text
+// stands; the budget plan, whose dates are locked, leaves the focus with the window itself, and
+// the band keeps the text it had while the window was loaded.
+TEST_F(AbrechnungsfensterTest, AfterLoadingTheBandNamesTheFocusedControl)
+{
+    const std::pair<int, const char*> faelle[] = {
+        {0, "Abrechnungsdatum Von-Angabe"}, {1, "Bitte warten! Programmteil wird geladen..."}, {2, "Abrechnungsdatum Von-Angabe"}};
+    for (const auto& [modus, text] : faelle) {
+        SCOPED_TRACE(modus);
+        ui::StatusText(QStringLiteral("Bitte warten! Programmteil wird geladen..."));
+        QMdiArea bereich;
+        bereich.resize(1200, 800);
+        bereich.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bereich));
+        auto* w = new Abrechnungsfenster(modus);
+        QMdiSubWindow* sw = bereich.addSubWindow(w);
+        sw->showMaximized();
+        bereich.setActiveSubWindow(sw);
+        w->setFocus();
+        QTest::qWait(30);
+        EXPECT_EQ(ui::StatusTextLesen(), QString::fromUtf8(text));
+        if (modus == 1) EXPECT_EQ(QApplication::focusWidget(), w);
+    }
+}
+
 // The total consumption is the program's number input: letters and a cleared field give no runtime
 // error; a refused entry gets one range message after the focus has moved and is not stored; a
 // new value is stored once, marks every tab stale and recomputes the shown one.
@@ -583,7 +611,11 @@ TEST_F(AbrechnungsfensterTest, TotalConsumptionIsANumberInputStoredOnlyWhenChang
         QTest::mouseClick(n->editFeld(), Qt::LeftButton);
         QTest::keyClick(n->editFeld(), Qt::Key_A, Qt::ControlModifier);
         if (text.isEmpty()) QTest::keyClick(n->editFeld(), Qt::Key_Delete);
-        else QTest::keyClicks(n->editFeld(), text);
+        // Letters are not taken by keys; pasted, they are refused when the field is left.
+        else if (!text.at(0).isDigit() && text.at(0) != u'-') {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(n->editFeld(), Qt::Key_V, Qt::ControlModifier);
+        } else QTest::keyClicks(n->editFeld(), text);
         // Left by a click into the grid below, as the user would.
         QTest::mouseClick(qobject_cast<QAbstractItemView*>(gridAnsicht(4))->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
         QTest::qWait(100);

@@ -2,6 +2,7 @@
 // keeps the row, a key and an account chosen together are written together, text rows keep
 // what was typed.
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QDir>
 #include <QHeaderView>
@@ -196,7 +197,11 @@ TEST_F(AbrgPositionenTest, PercentagesTakeZeroToHundredOrNothing)
         QTest::mouseClick(mieter->editFeld(), Qt::LeftButton);
         QTest::keyClick(mieter->editFeld(), Qt::Key_A, Qt::ControlModifier);
         if (text.isEmpty()) QTest::keyClick(mieter->editFeld(), Qt::Key_Delete);
-        else QTest::keyClicks(mieter->editFeld(), text);
+        // Letters are not taken by keys; pasted, they are refused when the field is left.
+        else if (!text.at(0).isDigit() && text.at(0) != u'-') {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(mieter->editFeld(), Qt::Key_V, Qt::ControlModifier);
+        } else QTest::keyClicks(mieter->editFeld(), text);
         // Left by a click into the position's text, as the user would.
         QTest::mouseClick(d.TDBText1[0], Qt::LeftButton);
         QTest::qWait(50);
@@ -263,11 +268,21 @@ TEST_F(AbrgPositionenTest, KeyListsShowKeyAndNote)
             if (v->model()->index(r, 0).data().toString() == QStringLiteral("Stromverbrauch")) strom = r;
         ASSERT_GE(strom, 0);
         EXPECT_FALSE(v->model()->index(strom, 1).data().toString().isEmpty());
+        // The first entry is the empty key, described as "<ohne>".
+        EXPECT_EQ(v->model()->index(0, 0).data().toString(), QString());
+        EXPECT_EQ(v->model()->index(0, 1).data().toString(), QStringLiteral("<ohne>"));
         QTest::keyClick(v, Qt::Key_Escape);
         EXPECT_FALSE(c->IsOpen());
     }
-    // Closed, each box shows its key whole.
+    // Closed, each box shows its key whole, and no key as nothing.
     EXPECT_EQ(fensterpruefung::abgeschnitteneEingaben(&d), QStringList());
+    int ohne = 0;
+    for (ui::TDBCombo* c : d.TDBCombo1)
+        if (c->isVisible() && c->ListIndex() == 0) {
+            ++ohne;
+            EXPECT_EQ(c->editFeld()->text(), QString()) << c->objectName().toStdString();
+        }
+    EXPECT_GT(ohne, 0);
 }
 
 // New, move and delete by their buttons: rows are numbered without gaps and accounts stay with
@@ -335,6 +350,16 @@ TEST_F(AbrgPositionenTest, TabsOfTheKindAndTextRowsKeepTheirApostrophes)
     // Only the texts: no label of the position inputs or account lists, and every description whole.
     QTest::qWait(20);
     for (QLabel* l : d.findChildren<QLabel*>()) EXPECT_FALSE(l->isVisible()) << l->text().toStdString();
+    // Description and text take 55 % and 30 % of the grid's width, also when the window is resized.
+    const int vorher = d.width();
+    for (int breite : {0, 900, vorher}) {
+        if (breite > 0) {
+            d.resize(breite, d.height());
+            QTest::qWait(20);
+        }
+        EXPECT_NEAR(d.Texte->columnWidth(0), 0.55 * d.Texte->width(), 1);
+        EXPECT_NEAR(d.Texte->columnWidth(1), 0.30 * d.Texte->width(), 1);
+    }
     const QFontMetrics masse(d.Texte->font());
     for (int z = 0; z < d.Texte->rowCount(); ++z)
         EXPECT_LE(masse.horizontalAdvance(d.Texte->item(z, 0)->text()) + 6, d.Texte->columnWidth(0)) << z;

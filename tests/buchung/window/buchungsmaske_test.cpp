@@ -903,7 +903,7 @@ TEST_F(BuchungsmaskeTest, OptionenSchreibenBeiOKUndNichtsBeiAbbruch)
         QApplication::setActiveWindow(d);
         ASSERT_TRUE(QTest::qWaitForWindowActive(d));
         EXPECT_TRUE(d->Vorlage[0]->isChecked());
-        EXPECT_EQ(d->TDBNumber1[1]->value(), 80);
+        EXPECT_EQ(d->TDBNumber1[1]->Text(), QStringLiteral("80"));
         EXPECT_EQ(d->Combo3->currentText(), QStringLiteral("Brutto"));
         EXPECT_EQ(d->Kopierfelder->item(0)->checkState(), Qt::Checked);
         EXPECT_EQ(d->Kopierfelder->item(1)->checkState(), Qt::Unchecked);
@@ -965,6 +965,96 @@ TEST_F(BuchungsmaskeTest, OptionenSchreibenBeiOKUndNichtsBeiAbbruch)
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Neubuchung = False")).toInt(), 1);
 }
 
+// The search lists' rows and width take whole numbers within their bounds only: outside them the
+// range message, the focus back and the dialog open; an empty input keeps its option, and the
+// width's key keeps its old value too.
+TEST_F(BuchungsmaskeTest, OptionenSuchlistenNurInnerhalbDerGrenzen)
+{
+    auto& po = programm().ProgrammOptionen;
+    po.MaximalZeilenSuchlisten = 15;
+    po.MaximalBreiteSuchlisten = 0.8f;
+    const QString app = QStringLiteral("Torvala für Windows"), alle = QStringLiteral("AlleMandanten");
+    INISchreiben(app, alle, QStringLiteral("MaximalBreiteSuchlisten"), 80);
+    Buchungsmaske m;
+    zeigen(m);
+    ansicht(m)->setFocus();
+    const auto schleife = echteModalschleife(*antworten);
+    auto eingeben = [](buchung::BuchungsOptionen* d, int i, const QString& text) {
+        klick(d->TDBNumber1[i]->editFeld());
+        alles(QApplication::focusWidget());
+        if (text.isEmpty()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        else tippen(text);
+    };
+    imFenster<buchung::BuchungsOptionen>([&](buchung::BuchungsOptionen* d) {
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        EXPECT_EQ(d->TDBNumber1[0]->Text(), QStringLiteral("15"));
+        EXPECT_EQ(d->TDBNumber1[1]->Text(), QStringLiteral("80"));
+        // For review: TORVALA_BILDSCHIRMFOTOS=<folder>.
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            d->grab().save(ordner + QStringLiteral("/buchungsoptionen.png"));
+        const struct {
+            int feld;
+            const char* text;
+            const char* grenzen;
+        } falsch[] = {{0, "1", "Minimalwert: 2\rMaximalwert: 99"}, {0, "100", "Minimalwert: 2\rMaximalwert: 99"},
+                      {1, "19", "Minimalwert: 20\rMaximalwert: 100"}, {1, "150", "Minimalwert: 20\rMaximalwert: 100"}};
+        bool korrigiert = false;
+        for (const auto& f : falsch) {
+            SCOPED_TRACE(f.text);
+            // The rows corrected before the width is typed into (a refused entry holds the focus);
+            // a whole number takes no decimal sign.
+            if (f.feld == 1 && !korrigiert) {
+                eingeben(d, 0, QStringLiteral("2,5"));
+                EXPECT_EQ(d->TDBNumber1[0]->Text(), QStringLiteral("25"));
+                korrigiert = true;
+            }
+            antworten->clear();
+            schleife->zaehlerLeeren();
+            eingeben(d, f.feld, QString::fromLatin1(f.text));
+            EXPECT_EQ(d->TDBNumber1[f.feld]->Text(), QString::fromLatin1(f.text));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return schleife->gezeigt > 0 && schleife->offen == 0; }, 3000))
+                << antworten->texte().join(u'|').toStdString();
+            EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")));
+            EXPECT_TRUE(antworten->texte()[0].contains(QString::fromLatin1(f.grenzen))) << antworten->texte()[0].toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return fokusIn(d->TDBNumber1[f.feld]); }, 2000)) << fokusName();
+            EXPECT_EQ(antworten->texte().size(), 1);
+        }
+        // Still refused, "OK" keeps the dialog open and says it once.
+        antworten->clear();
+        klick(d->Command1[1]);
+        QTest::qWait(100);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_LE(antworten->texte().size(), 1);
+        // The width emptied.
+        eingeben(d, 1, QString());
+        antworten->clear();
+        klick(d->Command1[1]);
+    });
+    QTest::keyClick(ansicht(m), Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(po.MaximalZeilenSuchlisten, 25);
+    EXPECT_FLOAT_EQ(po.MaximalBreiteSuchlisten, 0.8f);
+    EXPECT_EQ(INILesen(app, alle, QStringLiteral("MaximalZeilenSuchlisten"), QString()), QStringLiteral("25"));
+    EXPECT_EQ(INILesen(app, alle, QStringLiteral("MaximalBreiteSuchlisten"), QString()), QStringLiteral("80"));
+
+    // The rows emptied keep their option, which is written; the width at its bounds is taken.
+    imFenster<buchung::BuchungsOptionen>([&](buchung::BuchungsOptionen* d) {
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        eingeben(d, 0, QString());
+        eingeben(d, 1, QStringLiteral("20"));
+        klick(d->Command1[1]);
+    });
+    QTest::keyClick(ansicht(m), Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(po.MaximalZeilenSuchlisten, 25);
+    EXPECT_FLOAT_EQ(po.MaximalBreiteSuchlisten, 0.2f);
+    EXPECT_EQ(INILesen(app, alle, QStringLiteral("MaximalZeilenSuchlisten"), QString()), QStringLiteral("25"));
+    EXPECT_EQ(INILesen(app, alle, QStringLiteral("MaximalBreiteSuchlisten"), QString()), QStringLiteral("20"));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+}
+
 // The amount fields are the program's number inputs: left, they show the value they took in the
 // amount format; text they cannot read is refused with the number input's message and nothing
 // is saved.
@@ -982,7 +1072,8 @@ TEST_F(BuchungsmaskeTest, BetragsfelderZeigenWasGebuchtWirdUndLehnenUnlesbaresAb
         {"12.50", "1.250,00", 1250},   // "." is the thousands mark: what will be booked is shown
         {"12,50", "12,50", 12.5},
         {"1.250,50", "1.250,50", 1250.5},
-        {"abc", "abc", -1},
+        {"1O0", "10,00", 10},   // a letter is not taken: what is shown is booked
+        {"-", "-", -1},          // a sign alone is no number
     };
     Buchungsmaske m;
     zeigen(m);
@@ -1003,10 +1094,10 @@ TEST_F(BuchungsmaskeTest, BetragsfelderZeigenWasGebuchtWirdUndLehnenUnlesbaresAb
         if (f.gebucht < 0) {
             QTRY_COMPARE(antworten->texte().size(), 1);
             EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!\r\r"
-                                                                        "Eingabefeld: Brutto\rIhre Eingabe: abc")))
+                                                                        "Eingabefeld: Brutto\rIhre Eingabe: -")))
                 << antworten->texte()[0].toStdString();
             EXPECT_TRUE(fokusAuf(el(m, "TDBNumber1_0"))) << fokusName();
-            EXPECT_EQ(feldText(m, "TDBNumber1_0"), QStringLiteral("abc"));
+            EXPECT_EQ(feldText(m, "TDBNumber1_0"), QStringLiteral("-"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
             EXPECT_TRUE(m.eingabemodus());
             QTRY_COMPARE(antworten->texte().size(), 2);

@@ -478,9 +478,10 @@ TEST_F(GebaeudeFensterTest, IncreaseAssistantRefusesOutOfRangeEntriesAndDropsRow
     EXPECT_EQ(QApplication::focusWidget(), prozent);
     tippen(prozent, QStringLiteral("5"));
     EXPECT_EQ(zelle(grid, 0, 7), QStringLiteral("525,00"));
-    // Letters are no number: nothing is proposed either.
+    // Letters are no number: the input does not take them, the proposal stays.
     tippen(prozent, QStringLiteral("abc"));
-    EXPECT_EQ(zelle(grid, 0, 7), QString());
+    EXPECT_EQ(prozent->Text(), QStringLiteral("5"));
+    EXPECT_EQ(zelle(grid, 0, 7), QStringLiteral("525,00"));
     tippen(prozent, QStringLiteral("5"));
     QTest::keyClick(prozent, Qt::Key_Return);
 

@@ -155,6 +155,7 @@ TEST_F(GrafikFenster, IncomeAndExpenseWindow)
     g->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
     EXPECT_EQ(g->windowTitle(), "Grafische Gesamtübersicht 2026");
+    EXPECT_EQ(ui::StatusTextLesen(), "Aktuelle Grafik 1");
     EXPECT_TRUE(g->SchalterLabel->isChecked());   // first start: labels only
     EXPECT_EQ(g->VtChart1[0]->modell().Titel, "Erlös Jahr 2026");
     EXPECT_EQ(g->VtChart1[3]->modell().Kategorien.size(), 12);
@@ -170,8 +171,13 @@ TEST_F(GrafikFenster, IncomeAndExpenseWindow)
     werkzeugKlicken(g->bandLeiste(), "Zoom");
     EXPECT_FALSE(g->VtChart1[0]->isHidden());
 
+    // The wait is shown while the charts are built anew, then the band says again what it said.
+    EXPECT_EQ(ui::StatusTextLesen(), "Aktuelle Grafik 4");
+    ui::ScriptedScope antworten;
     QTest::mouseClick(g->SchalterVorjahr, Qt::LeftButton);
     EXPECT_EQ(g->VtChart1[3]->modell().Reihen, (QStringList{"2026", "2025"}));
+    EXPECT_TRUE(antworten->statusTexte.contains("Werte werden ermittelt. Bitte warten ..."));
+    EXPECT_EQ(ui::StatusTextLesen(), "Aktuelle Grafik 4");
     werkzeugKlicken(g->bandLeiste(), "Jahr + 1");
     EXPECT_EQ(g->auswertungsjahr(), 2027);
     EXPECT_EQ(g->Combo1[0]->itemText(0), "Jahr 2027");

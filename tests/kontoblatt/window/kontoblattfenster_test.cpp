@@ -25,6 +25,9 @@
 #include "gridkit/suchlistef5.h"
 #include "platform/ui/datacontrol.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QImage>
 #include <QAction>
 #include <QAbstractButton>
 #include <QApplication>
@@ -464,6 +467,30 @@ namespace {
 //   02.04. Bareinzahlung       debit 1000,00
 // Opening balance 100,00 debit. Year: debit 1575,50, credit 173,80, Umsatz 1401,70, Neusaldo
 // 1501,70; running balances in date order 600,00 / 576,20 / 426,20 / 501,70 / 1501,70.
+// The four balances share the width their grid really has, from the first opening on.
+TEST_F(KontoblattFenster, BalancesShareTheWidthOfTheirGrid)
+{
+    QMdiArea bereich;
+    bereich.resize(1180, 760);
+    bereich.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bereich));
+    auto* k = new Kontoblatt;
+    k->SuchAngaben("1200", false, 2026);
+    QMdiSubWindow* rahmen = bereich.addSubWindow(k);
+    rahmen->showMaximized();
+    QTest::qWait(50);
+    for (int breite : {0, 900, 1280}) {
+        SCOPED_TRACE(breite);
+        if (breite > 0) {
+            bereich.resize(breite, 760);
+            QTest::qWait(30);
+        }
+        const double anteil = 0.248 * k->TDBGrid3->width();
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(k->TDBGrid3->ansicht()->columnWidth(i), anteil, 1.0) << i;
+    }
+    rahmen->close();
+}
+
 class KontoblattGrid : public KontoblattFenster {
 protected:
     void SetUp() override
@@ -554,6 +581,77 @@ TEST_F(KontoblattGrid, FootersAndBalancesOfTheSheetAndOfAFilteredSheet)
     filterTippen(k, "Sollbetrag", "1000");
     ASSERT_EQ(k.zeilen().size(), 1);
     EXPECT_EQ(k.zeilen()[0].LfdNr, 9005);
+}
+
+// The footer row as the screen shows it: each sum ends at the right edge of its column, and no
+// figure stands anywhere else. Read from the window's picture on the screen, not drawn anew.
+static void summenUnterIhrenSpalten(Kontoblatt& k)
+{
+    QTest::qWait(50);
+    QWidget* fuss = nullptr;
+    for (QWidget* w : k.TDBGrid2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && !qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractScrollArea*>(w)) fuss = w;
+    ASSERT_NE(fuss, nullptr);
+    const QPoint oben = fuss->mapTo(&k, QPoint(0, 0));
+    const QImage bild = QGuiApplication::primaryScreen()->grabWindow(k.winId(), oben.x(), oben.y(), fuss->width(), fuss->height()).toImage();
+    ASSERT_EQ(bild.width(), fuss->width());
+    QHeaderView* kopf = k.TDBGrid2->kopf();
+    auto spanne = [&](const char* feld) {
+        const int i = k.TDBGrid2->Columns().Item(QString::fromLatin1(feld))->ColIndex();
+        const int links = fuss->mapFromGlobal(kopf->viewport()->mapToGlobal(QPoint(kopf->sectionViewportPosition(i), 0))).x();
+        return std::pair{links, links + kopf->sectionSize(i)};
+    };
+    const auto soll = spanne("Sollbetrag"), haben = spanne("Habenbetrag");
+    auto schrift = [&](int x) {
+        for (int y = 2; y < bild.height() - 2; ++y)
+            if (qGray(bild.pixel(x, y)) < 90) return true;
+        return false;
+    };
+    int rechtsSoll = -1, rechtsHaben = -1;
+    for (int x = 0; x < bild.width(); ++x) {
+        if (!schrift(x)) continue;
+        if (x >= soll.first && x < soll.second) rechtsSoll = x;
+        else if (x >= haben.first && x < haben.second) rechtsHaben = x;
+        else ADD_FAILURE() << "Ziffern bei x = " << x << " außerhalb von Soll " << soll.first << "-" << soll.second << " und Haben "
+                           << haben.first << "-" << haben.second;
+    }
+    EXPECT_GE(rechtsSoll, soll.second - 10);
+    EXPECT_GE(rechtsHaben, haben.second - 10);
+}
+
+// The sums follow their columns when the text and the balance give and take room, and when the
+// sheet opens again with the layout the last one stored.
+TEST_F(KontoblattGrid, FooterSumsStayUnderTheirColumns)
+{
+    auto* erstes = new Kontoblatt;
+    erstes->SuchAngaben("1250", false, 2026);
+    zeigen(*erstes);
+    ASSERT_FALSE(spalte(*erstes, "Sollbetrag")->FooterText().isEmpty());
+    ASSERT_FALSE(spalte(*erstes, "Habenbetrag")->FooterText().isEmpty());
+    summenUnterIhrenSpalten(*erstes);
+    // Another account with more bookings than the grid shows: the scroll bar takes its room from
+    // the balance and the text, without the window changing its size.
+    QTest::mouseClick(erstes->TDBGrid1->ansicht()->viewport(), Qt::LeftButton, {},
+                      erstes->TDBGrid1->ansicht()->visualRect(erstes->TDBGrid1->ansicht()->currentIndex()).center());
+    for (int i = 0; i < 5 && erstes->kontoNr() != "1200"; ++i) QTest::keyClick(erstes->TDBGrid1->ansicht(), Qt::Key_Up);
+    ASSERT_EQ(erstes->kontoNr(), "1200");
+    summenUnterIhrenSpalten(*erstes);
+    for (int i = 0; i < 5 && erstes->kontoNr() != "1250"; ++i) QTest::keyClick(erstes->TDBGrid1->ansicht(), Qt::Key_Down);
+    summenUnterIhrenSpalten(*erstes);
+    for (int breite : {760, 1100, 700}) {
+        SCOPED_TRACE(breite);
+        erstes->resize(breite, 760);
+        QTest::qWait(30);
+        summenUnterIhrenSpalten(*erstes);
+    }
+    erstes->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    SCOPED_TRACE("wieder geöffnet");
+    Kontoblatt k;
+    k.SuchAngaben("1250", false, 2026);
+    zeigen(k);
+    summenUnterIhrenSpalten(k);
 }
 
 TEST_F(KontoblattGrid, LettersTypedIntoTheBookingsFindTheirRow)

@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QSet>
 #include <QSpinBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <iostream>
@@ -226,6 +228,29 @@ TEST_F(Listenfenster, JournalNarrowsByBuildingPeriodAndDocumentRange)
     EXPECT_EQ(f->zeilenAnzahl(), 0);
 }
 
+// A range typed without blanks is a range; an open end or a lone hyphen as the user means it.
+TEST_F(Listenfenster, TemplateRangeWithoutBlanks)
+{
+    ui::ScriptedScope antworten;
+    StammTabellen* f = oeffnen(402);
+    auto nummern = [&] {
+        QList<int> r;
+        db::Recordset rs = f->liste();
+        if (!(rs.Bof() && rs.Eof()))
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) r << rs.Fields(QStringLiteral("Nr")).Value().toInt();
+        return r;
+    };
+    const QList<int> alle = nummern();
+    ASSERT_GT(alle.size(), 4);
+    tippen(f->NrVonBis, QStringLiteral("1-3"));
+    EXPECT_EQ(nummern(), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(f->TDBGrid1->ansicht()->model()->rowCount(), 3);
+    f->NrVonBis->clear();
+    tippen(f->NrVonBis, QStringLiteral(" - "));
+    EXPECT_EQ(nummern(), alle);
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST_F(Listenfenster, AnEmptyListLeavesOnlySearchAndClose)
 {
     StammTabellen* f = oeffnen(401);
@@ -341,6 +366,67 @@ TEST_F(Listenfenster, RenumberingGivesTheMarkedBookingsTheNumbersFromTheStart)
     // Either marking tool clears the marks while there are any.
     klicken(f, QStringLiteral("Markieren ein"));
     EXPECT_EQ(f->TDBGrid1->SelBookmarks().Count(), 0);
+}
+
+// A click on a row's record selector marks it; the marks are taken in the order they were made.
+void randKlicken(ui::TDBGrid* g, int zeile)
+{
+    QHeaderView* rand = g->ansicht()->verticalHeader();
+    ASSERT_TRUE(rand->isVisible());
+    QTest::qWait(QApplication::doubleClickInterval() + 20);   // two clicks, not a double click
+    QTest::mouseClick(rand->viewport(), Qt::LeftButton, {},
+                      QPoint(rand->width() / 2, rand->sectionViewportPosition(zeile) + rand->sectionSize(zeile) / 2));
+}
+
+int zeileMit(ui::TDBGrid* g, const QString& feld, const QString& text)
+{
+    const ui::Column* c = g->Columns().Item(feld);
+    const QAbstractItemModel* m = g->ansicht()->model();
+    for (int z = 0; c && z < m->rowCount(); ++z)
+        if (m->index(z, c->ColIndex()).data().toString() == text) return z;
+    return -1;
+}
+
+TEST_F(Listenfenster, RenumberingTakesTheMarksInTheOrderTheyWereMadeAndShowsTheNewNumbers)
+{
+    ui::ScriptedScope antworten;
+    StammTabellen* f = oeffnen(801);
+    ui::TDBGrid* g = f->TDBGrid1;
+    const int fuenf = zeileMit(g, QStringLiteral("LfdNr"), QStringLiteral("5")), zwei = zeileMit(g, QStringLiteral("LfdNr"), QStringLiteral("2"));
+    ASSERT_GE(fuenf, 0);
+    ASSERT_GE(zwei, 0);
+    randKlicken(g, fuenf);
+    randKlicken(g, zwei);
+    ASSERT_EQ(g->SelBookmarks().Count(), 2);
+
+    f->StartbelegNr->clear();
+    tippen(f->StartbelegNr, QStringLiteral("20-00098"));
+    antworten->antworten = {ui::vbYes};
+    klicken(f, QStringLiteral("Hochzählen"));
+    auto beleg = [this](int lfd) {
+        return datenbank().OpenRecordset(QStringLiteral("SELECT Belegnummer FROM Journal WHERE LfdNr = %1").arg(lfd), db::dbOpenSnapshot)
+            .Fields(0).Value().toString();
+    };
+    EXPECT_EQ(beleg(5), QStringLiteral("20-00098"));
+    EXPECT_EQ(beleg(2), QStringLiteral("20-00099"));
+
+    // The grid shows the new numbers, and the two rows stay marked, in their order.
+    const ui::Column* nummer = g->Columns().Item(QStringLiteral("Belegnummer"));
+    ASSERT_TRUE(nummer);
+    EXPECT_EQ(nummer->CellText(g->SelBookmarks().Item(0)), QStringLiteral("20-00098"));
+    EXPECT_EQ(nummer->CellText(g->SelBookmarks().Item(1)), QStringLiteral("20-00099"));
+    ASSERT_EQ(g->SelBookmarks().Count(), 2);
+    const ui::Column* lfd = g->Columns().Item(QStringLiteral("LfdNr"));
+    EXPECT_EQ(lfd->CellValue(g->SelBookmarks().Item(0)).toInt(), 5);
+    EXPECT_EQ(lfd->CellValue(g->SelBookmarks().Item(1)).toInt(), 2);
+    const QAbstractItemModel* m = g->ansicht()->model();
+    QStringList gezeigt;
+    for (int z = 0; z < m->rowCount(); ++z) gezeigt << m->index(z, nummer->ColIndex()).data().toString();
+    EXPECT_TRUE(gezeigt.contains(QStringLiteral("20-00098")) && gezeigt.contains(QStringLiteral("20-00099"))) << gezeigt.join(' ').toStdString();
+    QItemSelectionModel* auswahl = g->ansicht()->selectionModel();
+    EXPECT_TRUE(auswahl->isRowSelected(zeileMit(g, QStringLiteral("LfdNr"), QStringLiteral("5")), QModelIndex()));
+    EXPECT_TRUE(auswahl->isRowSelected(zeileMit(g, QStringLiteral("LfdNr"), QStringLiteral("2")), QModelIndex()));
+    EXPECT_EQ(f->StartbelegNr->text(), QStringLiteral("20-00100"));
 }
 
 TEST_F(Listenfenster, DunningRaisesLevelsOnlyAfterLettersWentOut)
@@ -552,7 +638,7 @@ TEST_F(Auswertungsfenster, DueStandingBookingsArePostedFromThePreview)
     }
 
     klicken(f, QStringLiteral("Buchen"));
-    ASSERT_EQ(antworten->texte().size(), 1);
+    ASSERT_EQ(antworten->texte().size(), 1) << antworten->texte().join(" | ").toStdString();
     EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Es sind noch keine Datensätze zum Buchen markiert!")));
 
     klicken(f, QStringLiteral("Markieren ein"));
@@ -719,4 +805,102 @@ TEST_F(Auswertungsfenster, TheSecondBoxTurnsTheFlatListAndTheInvoiceBookIntoThei
     EXPECT_EQ(buch->modus().Titel, QStringLiteral("OP-RechnungsbuchGruppiert1"));
     EXPECT_GT(buch->zeilenAnzahl(), 0);
     EXPECT_FALSE(buch->tool(QStringLiteral("Belegdruck"))->isEnabled());
+}
+
+// The printout runs through the array as the grid shows it: the order the heading's mark shows is
+// the printed order, when the list opens with a sort the user chose last time and after a click
+// on another heading.
+TEST_F(Auswertungsfenster, OpenItemBalancesPrintInTheOrderTheHeadingShows)
+{
+    drucktest::Druckausgabe ausgabe;
+    drucktest::Druckdialog dialog;
+    auto kopfKlicken = [](StammTabellen* f, int spalte) {
+        QHeaderView* k = f->TDBGrid2->kopf();
+        QTest::qWait(QApplication::doubleClickInterval() + 20);   // two clicks, not a double click
+        QTest::mouseClick(k->viewport(), Qt::LeftButton, {},
+                          QPoint(k->sectionViewportPosition(spalte) + k->sectionSize(spalte) / 2, 4));
+    };
+    auto gezeigt = [](StammTabellen* f) {
+        QStringList r;
+        const QAbstractItemModel* m = f->TDBGrid2->ansicht()->model();
+        for (int z = 0; z < m->rowCount(); ++z) r << m->index(z, 0).data().toString();
+        return r;
+    };
+    auto gedruckt = [&](StammTabellen* f) {
+        klicken(f, QStringLiteral("Drucken"));
+        QStringList r;
+        static const QRegularExpression zeile(QStringLiteral("^\\s+(\\d{5})\\s"));
+        for (const QString& z : ausgabe.text().split(QLatin1Char('\n')))
+            if (const auto m = zeile.match(z); m.hasMatch()) r << m.captured(1);
+        return r;
+    };
+    // The mark and the rows: the rows ordered by the marked column in the marked direction.
+    auto markePruefen = [&](StammTabellen* f, int spalte, Qt::SortOrder richtung) {
+        QHeaderView* k = f->TDBGrid2->kopf();
+        ASSERT_TRUE(k->isSortIndicatorShown());
+        EXPECT_EQ(k->sortIndicatorSection(), spalte);
+        EXPECT_EQ(k->sortIndicatorOrder(), richtung);
+        const QAbstractItemModel* m = f->TDBGrid2->ansicht()->model();
+        QStringList werte;
+        for (int z = 0; z < m->rowCount(); ++z) werte << m->index(z, spalte).data().toString();
+        QStringList sortiert = werte;
+        std::sort(sortiert.begin(), sortiert.end(), [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+        if (richtung == Qt::DescendingOrder) std::reverse(sortiert.begin(), sortiert.end());
+        EXPECT_EQ(werte, sortiert);
+        EXPECT_EQ(gedruckt(f), gezeigt(f));
+    };
+
+    StammTabellen* f = oeffnen(1104);
+    ASSERT_GT(f->auswertung().zeilen.size(), 2);
+    markePruefen(f, 0, Qt::AscendingOrder);
+    kopfKlicken(f, 1);   // "Suchname"
+    markePruefen(f, 1, Qt::AscendingOrder);
+    kopfKlicken(f, 3);   // "Vorsaldo" does not sort: neither the rows nor the mark move
+    markePruefen(f, 1, Qt::AscendingOrder);
+    f->close();
+
+    // Opened again, the list takes the sort chosen last.
+    f = oeffnen(1104);
+    markePruefen(f, 1, Qt::AscendingOrder);
+    kopfKlicken(f, 1);
+    markePruefen(f, 1, Qt::DescendingOrder);
+    kopfKlicken(f, 0);   // "OPKontoNr", in the direction in force
+    markePruefen(f, 0, Qt::DescendingOrder);
+    kopfKlicken(f, 0);
+    markePruefen(f, 0, Qt::AscendingOrder);
+    klicken(f, QStringLiteral("Drucken"));
+    EXPECT_TRUE(gleichGoldenerDatei(ausgabe.text(), kListenErwartet + QStringLiteral("opsalden.txt")));
+}
+
+// The preview of the standing bookings: no heading sorts or shows a sort mark, and the marked rows
+// are posted in the order they were marked.
+TEST_F(Auswertungsfenster, StandingBookingsArePostedInTheOrderTheyWereMarked)
+{
+    ui::ScriptedScope antworten;
+    StammTabellen* f = oeffnen(802);
+    ui::TDBGrid* g = f->TDBGrid2;
+    ASSERT_EQ(f->auswertung().zeilen.size(), 3);
+    f->StartbelegNr->clear();
+    tippen(f->StartbelegNr, QStringLiteral("D-0098"));
+    QHeaderView* k = g->kopf();
+    EXPECT_FALSE(k->isSortIndicatorShown());
+    const QString erste = g->ansicht()->model()->index(0, 0).data().toString();
+    QTest::mouseClick(k->viewport(), Qt::LeftButton, {}, QPoint(k->sectionViewportPosition(0) + k->sectionSize(0) / 2, 4));
+    EXPECT_FALSE(k->isSortIndicatorShown());
+    EXPECT_EQ(g->ansicht()->model()->index(0, 0).data().toString(), erste);
+
+    const int dezember = zeileMit(g, QStringLiteral("Datum"), QStringLiteral("28.12.2026"));
+    const int oktober = zeileMit(g, QStringLiteral("Datum"), QStringLiteral("28.10.2026"));
+    ASSERT_GE(dezember, 0);
+    ASSERT_GE(oktober, 0);
+    randKlicken(g, dezember);
+    randKlicken(g, oktober);
+    ASSERT_EQ(g->SelBookmarks().Count(), 2);
+    antworten->antworten = {ui::vbYes, ui::vbOK};
+    klicken(f, QStringLiteral("Buchen"));
+    db::Recordset rs = datenbank().OpenRecordset(
+        QStringLiteral("SELECT Belegdatum FROM Journal WHERE Buchungsart = 'DA' AND Belegnummer LIKE 'D-*' ORDER BY LfdNr"), db::dbOpenSnapshot);
+    QList<QDate> gebucht;
+    for (; !rs.Eof(); rs.MoveNext()) gebucht << rs.Fields(0).Value().toDate();
+    EXPECT_EQ(gebucht, (QList<QDate>{QDate(2026, 12, 28), QDate(2026, 10, 28)}));
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/xarraydb.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -47,6 +48,15 @@ void tippen(QWidget* w, const QString& text)
     ziel->setFocus();
     QTest::keyClick(ziel, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(ziel, text);
+}
+// A text pasted over the whole entry, as it arrives from the clipboard.
+void einfuegen(QWidget* w, const QString& text)
+{
+    QWidget* ziel = w->focusProxy() ? w->focusProxy() : w;
+    ziel->setFocus();
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(ziel, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(ziel, Qt::Key_V, Qt::ControlModifier);
 }
 } // namespace
 
@@ -585,9 +595,11 @@ TEST(Eingaben, ACorrectedEntryIsTakenHoweverTheFieldIsLeft)
         QLineEdit* edit = zahl ? zahl->editFeld() : datum->editFeld();
 
         QTest::mouseClick(edit, Qt::LeftButton);
-        tippen(feld, fall.abgelehnt);
+        // A number input takes no letters typed, so its refused text is pasted.
+        if (zahl) einfuegen(feld, fall.abgelehnt);
+        else tippen(feld, fall.abgelehnt);
         QTest::keyClick(edit, Qt::Key_Tab);
-        QTRY_VERIFY(boxen->gezeigt == 1 && boxen->offen == 0 && edit->hasFocus());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxen->gezeigt == 1 && boxen->offen == 0 && edit->hasFocus(); }, 3000));
         QTest::qWait(30);
         EXPECT_TRUE(abgelehnt());
         const QVariant alt = zahl ? QVariant(1972.0) : QVariant(QDate(2024, 2, 1));
@@ -630,7 +642,7 @@ TEST(Eingaben, ARefusalEndsWithTheEntryItRefused)
     datum->setMaxDate(QDate(2024, 12, 31));
     f.zeigen();
 
-    tippen(zahl, "abc");
+    einfuegen(zahl, "abc");
     QTest::keyClick(zahl->editFeld(), Qt::Key_Return);
     ASSERT_TRUE(zahl->Abgelehnt());
     tippen(zahl, "3,5");   // not yet left
@@ -656,4 +668,109 @@ TEST(Eingaben, ARefusalEndsWithTheEntryItRefused)
     datum->setValue(QDate(2024, 6, 1));
     EXPECT_FALSE(datum->Abgelehnt());
     EXPECT_EQ(datum->Text(), "01.06.2024");
+}
+
+// A number input is a masked input: a key that cannot belong to a number in the input's format is
+// not taken; a text that arrives whole (set by the program, pasted) and is no such number is
+// refused and leaves the value as it was. The literal text of the format is part of a number and
+// keeps its meaning.
+TEST(Eingaben, ANumberInputTakesOnlyANumberInItsFormat)
+{
+    const char* betrag = "###,###,##0.00";
+    const char* sollHaben = "###,###,##0.00 \\S;###,###,##0.00 \\H;0.00 \\±;0.00 \\±";
+    Fenster f;
+    auto* zahl = f.add<TDBNumber>();
+    f.add<TDBText>();
+    f.zeigen();
+    QSignalSpy abgelehnt(zahl, &TDBNumber::InvalidRange);
+
+    struct Falsch {
+        const char* text;
+        const char* bleibt;   // typed key by key: what the input shows
+        double wert;          // and takes
+    };
+    const Falsch falsch[] = {
+        {"1O0", "10", 10}, {"7x", "7", 7}, {"2e3", "23", 23}, {"12,5,0", "12,50", 12.5}, {"--5", "-5", -5},
+    };
+    zahl->setDisplayFormat(betrag);
+    for (const Falsch& fall : falsch) {
+        SCOPED_TRACE(fall.text);
+        zahl->setValue(99);
+        tippen(zahl, fall.text);
+        EXPECT_EQ(zahl->Text(), QString::fromUtf8(fall.bleibt));
+        QTest::keyClick(zahl, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), fall.wert);
+
+        abgelehnt.clear();
+        zahl->setValue(99);
+        zahl->setText(fall.text);
+        EXPECT_EQ(abgelehnt.size(), 1);
+        EXPECT_TRUE(zahl->Abgelehnt());
+        EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 99.0);
+
+        abgelehnt.clear();
+        zahl->setValue(99);
+        einfuegen(zahl, fall.text);
+        EXPECT_EQ(zahl->Text(), QString::fromUtf8(fall.text));
+        QTest::keyClick(zahl, Qt::Key_Return);
+        EXPECT_EQ(abgelehnt.size(), 1);
+        EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 99.0);
+    }
+
+    struct Richtig {
+        const char* format;
+        bool auchBearbeitung;
+        const char* text;
+        double wert;
+    };
+    const Richtig richtig[] = {
+        {betrag, false, "12,50", 12.5},
+        {betrag, false, "1.234,50", 1234.5},
+        {betrag, false, "-7", -7},
+        {"##0.00## %", false, "7 %", 7},
+        {"#,##0.00## m²", false, "72,50 m²", 72.5},
+        {sollHaben, true, "100,00 H", -100},
+        {sollHaben, true, "100,00 S", 100},
+        {sollHaben, true, "0,00 ±", 0},
+        {"###\\.Stock;###\\.Kellergeschoß;Erdgeschoß;Erdgeschoß", false, "2.Kellergeschoß", -2},
+    };
+    for (const Richtig& fall : richtig) {
+        SCOPED_TRACE(fall.text);
+        zahl->setDisplayFormat(QString::fromUtf8(fall.format));
+        zahl->setEditFormat(fall.auchBearbeitung ? QString::fromUtf8(fall.format) : QString());
+        const QString text = QString::fromUtf8(fall.text);
+        abgelehnt.clear();
+
+        zahl->setValue(55);
+        tippen(zahl, text);
+        EXPECT_EQ(zahl->Text(), text);
+        QTest::keyClick(zahl, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), fall.wert);
+
+        zahl->setValue(55);
+        zahl->setText(text);
+        EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), fall.wert);
+
+        zahl->setValue(55);
+        einfuegen(zahl, text);
+        QTest::keyClick(zahl, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), fall.wert);
+        EXPECT_EQ(abgelehnt.size(), 0);
+    }
+
+    // A shown debit/credit value typed over keeps its side; a whole number takes no decimals.
+    zahl->setDisplayFormat(QString::fromUtf8(sollHaben));
+    zahl->setEditFormat(QString::fromUtf8(sollHaben));
+    zahl->setValue(-250);
+    zahl->setFocus();
+    EXPECT_EQ(zahl->Text(), QString::fromUtf8("250,00 H"));
+    QTest::keyClick(zahl, Qt::Key_Home);
+    QTest::keyClick(zahl, Qt::Key_Delete);
+    QTest::keyClick(zahl, Qt::Key_3);
+    QTest::keyClick(zahl, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), -350.0);
+    zahl->setDisplayFormat("####0");
+    zahl->setEditFormat("####0");
+    tippen(zahl, "2,5");
+    EXPECT_EQ(zahl->Text(), "25");
 }

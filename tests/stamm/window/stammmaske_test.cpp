@@ -731,25 +731,43 @@ TEST_F(StammMaskeTest, ScheduleCopiesTheRowAboveWithF6AndOpensCellsWithTheArrows
     m.zeileSetzen(zeileVon(m, QStringLiteral("1")));   // schedule 1 January and 15 July (booked)
     auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid2_1"));
     m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
-    grid->setFocus();
-    grid->setCurrentCell(1, 1);
-    QTest::keyClick(grid, Qt::Key_F6);   // browsing: nothing
+    // A click on a cell, as the user does: while editing, the cell opens its editor.
+    auto zelle = [&](int z, int s) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(z, s)).center());
+        QTest::qWait(10);
+        return QApplication::focusWidget();
+    };
+    QTest::keyClick(zelle(1, 1), Qt::Key_F6);   // browsing: nothing
     EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("15"));
+    EXPECT_EQ(antworten->statusTexte.last(), QStringLiteral("Dauerbuchungsangaben"));
 
     QTest::keyClick(m.liste(), Qt::Key_Return);
     ASSERT_TRUE(m.eingabemodus());
-    grid->setFocus();
-    grid->setCurrentCell(1, 1);
-    QTest::keyClick(grid, Qt::Key_F6);
-    QTest::qWait(10);
-    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("1"));
-    grid->setCurrentCell(0, 1);
-    QTest::keyClick(grid, Qt::Key_F6);   // the top row has none above
-    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("1"));
-
+    // The top row has none above: its month stays.
+    QWidget* editor = zelle(0, 0);
+    ASSERT_TRUE(grid->isAncestorOf(editor));
+    QTest::keyClick(editor, Qt::Key_F6);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), QStringLiteral("1"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    // Month and day of the second row take those of the first; the band names the column's field.
+    const std::pair<int, const char*> spalten[] = {{0, "Monat"}, {1, "Tag"}};
+    for (const auto& [spalte, feld] : spalten) {
+        SCOPED_TRACE(feld);
+        editor = zelle(1, spalte);
+        ASSERT_TRUE(grid->isAncestorOf(editor));
+        EXPECT_EQ(antworten->statusTexte.last(), QStringLiteral("Eingabe Spalte: ") + QString::fromLatin1(feld));
+        QTest::keyClick(editor, Qt::Key_F6);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::qWait(10);
+        EXPECT_EQ(grid->item(1, spalte)->text(), QStringLiteral("1"));
+        // The user goes on in the next cell.
+        EXPECT_EQ(grid->currentRow(), 1);
+        EXPECT_EQ(grid->currentColumn(), spalte + 1);
+    }
+    EXPECT_EQ(antworten->statusTexte.last(), QStringLiteral("Eingabe Spalte: Status"));
     QTest::keyClick(&m, Qt::Key_F9);
     EXPECT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
-    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 1 AND Monat = 7 AND Tag = 1")), 1);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 1 AND Monat = 1 AND Tag = 1")), 2);
 
     // Right and Left open a filled cell with the caret after or before its text.
     QTest::keyClick(m.liste(), Qt::Key_Return);
@@ -759,13 +777,31 @@ TEST_F(StammMaskeTest, ScheduleCopiesTheRowAboveWithF6AndOpensCellsWithTheArrows
     for (auto [taste, stelle] : {std::pair{Qt::Key_Right, 1}, std::pair{Qt::Key_Left, 0}}) {
         QTest::keyClick(grid, taste);
         QTest::qWait(10);
-        auto* zelle = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_NE(zelle, nullptr);
-        EXPECT_EQ(zelle->text(), QStringLiteral("7"));
-        EXPECT_EQ(zelle->cursorPosition(), stelle);
-        EXPECT_FALSE(zelle->hasSelectedText());
-        QTest::keyClick(zelle, Qt::Key_Escape);
+        auto* offen = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(offen, nullptr);
+        EXPECT_EQ(offen->text(), QStringLiteral("1"));
+        EXPECT_EQ(offen->cursorPosition(), stelle);
+        EXPECT_FALSE(offen->hasSelectedText());
+        QTest::keyClick(offen, Qt::Key_Escape);
         grid->setFocus();
+    }
+}
+
+// The year values of an account and of a person account say what they are when clicked.
+TEST_F(StammMaskeTest, YearValuesNameThemselvesInTheStatusBand)
+{
+    for (const auto art : {stamm::ArtKonten, stamm::ArtPersonenkonten}) {
+        StammMaske m(art);
+        zeigen(m);
+        auto* tabs = m.findChild<QTabWidget*>(QStringLiteral("TabOne1"));
+        auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid2_0"));
+        ASSERT_NE(grid, nullptr);
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(grid)) tabs->setCurrentIndex(i);
+        antworten->clear();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 1)).center());
+        ASSERT_FALSE(antworten->statusTexte.isEmpty());
+        EXPECT_EQ(antworten->statusTexte.last(), QStringLiteral("Info der Jahres-Buchungswerte"));
     }
 }
 

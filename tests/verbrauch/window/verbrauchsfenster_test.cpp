@@ -436,6 +436,45 @@ TEST_F(VerbrauchsfensterTest, TimeValuesAreAddedWithF9AndCorrectedInTheList)
     EXPECT_EQ(danach[0].Bis, tag(31, 3, 2026));
 }
 
+// On a slow machine the window's queued reading of the list and its move after Enter may run only
+// after the next cell's editor has opened: they wait for that editor, which hands its text to the
+// grid that owns it (no editor warning), and the corrected value is the one in the client file.
+TEST_F(VerbrauchsfensterTest, TimeValueCorrectionsWaitForTheNextCellsEditor)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Verbrauchswerte (Nr, VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Bis, Verbrauch)"
+                              " VALUES (50, 4, 101, 10, True, #1-1-2026#, #3-31-2026#, 2)"));
+    ausfuehren(QStringLiteral("INSERT INTO Verbrauchswerte (Nr, VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Verbrauch)"
+                              " VALUES (51, 4, 101, 10, True, #4-1-2026#, 3)"));
+    ZeitUmlagen fenster;
+    fenster.Daten(QFont(), 101, 10);
+    zeigen(fenster);
+    QTableWidget* werte = fenster.werte();
+    ASSERT_EQ(werte->rowCount(), 2);
+    ASSERT_EQ(zelle(werte, 1, 0), QStringLiteral("01.01.2026"));
+    for (int runde = 0; runde < 2; ++runde) {
+        SCOPED_TRACE(runde);
+        zelleKlicken(werte, 1, 2);
+        QTest::keyClick(werte, Qt::Key_2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, werte);
+        QTest::keyClicks(editor, runde == 0 ? QStringLiteral(",25") : QStringLiteral(",5"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // Only the editor's handover runs; the window's reading and move stay queued.
+        QCoreApplication::sendPostedEvents(werte->itemDelegate(), QEvent::MetaCall);
+        zelleKlicken(werte, 1, 0);
+        QTest::keyClick(werte, Qt::Key_X);
+        QWidget* naechster = QApplication::focusWidget();
+        ASSERT_NE(naechster, werte);
+        QTest::keyClick(naechster, Qt::Key_Return);
+        QTest::qWait(50);
+        EXPECT_DOUBLE_EQ(Umlagewerte(datenbank(), 101, 4)[1].Wert.toDouble(), runde == 0 ? 2.25 : 2.5);
+        EXPECT_DOUBLE_EQ(wert(QStringLiteral("SELECT Verbrauch FROM Verbrauchswerte WHERE Nr = 50")).toDouble(), runde == 0 ? 2.25 : 2.5);
+        EXPECT_EQ(wert(QStringLiteral("SELECT Von FROM Verbrauchswerte WHERE Nr = 50")).toDate(), tag(1, 1, 2026));
+        EXPECT_EQ(zelle(werte, 1, 0), QStringLiteral("01.01.2026"));
+        EXPECT_EQ(zelle(werte, 1, 2), runde == 0 ? QStringLiteral("2,25") : QStringLiteral("2,5"));
+    }
+}
+
 TEST_F(VerbrauchsfensterTest, NewTimeValueIsRefusedAfterTheOccupancysEnd)
 {
     ausfuehren(QStringLiteral("INSERT INTO Verbrauchswerte (VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Verbrauch)"

@@ -1,0 +1,5 @@
+# Marked rows of a list (included by bench/CMakeLists.txt):
+#   bench/bench_marken [--laeufe=<n>]   marking 300, 1 000 and 3 000 rows of an array list and taking
+#   them in their order, as the posting of the standing bookings does, against a hand loop
+add_executable(bench_marken "${CMAKE_CURRENT_LIST_DIR}/bench_marken.cpp")
+target_link_libraries(bench_marken PRIVATE torvala_ui Qt6::Widgets)

@@ -1,0 +1,368 @@
+// The room of the lists, over every window of the sweep: a list whose columns have no widths of
+// their own cuts no text while it leaves room free, also when its layout is read back after the
+// program was ended; the standing-booking preview shares the grid's real width as its columns are
+// given; the open-item dialog's lists show their columns under headings; the value list of F6
+// shows its values whole.
+//
+// Pictures on request:
+//   TORVALA_BILDSCHIRMFOTOS=/tmp/breiten build/tests/app/test_app --gtest_filter='Breitenschau.*'
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <iostream>
+#include <gtest/gtest.h>
+
+#include "buchung/window/opangaben.h"
+#include "core/mandant.h"
+#include "fensterliste.h"
+#include "gridkit/f6kopie.h"
+#include "gridkit/formhilfen.h"
+#include "mainwindow/mdiform1.h"
+#include "platform/db/database.h"
+#include "platform/ui/tdbgrid.h"
+
+using namespace hauptfenster;
+using fensterliste::Beispielmandant;
+
+namespace {
+
+QString fotoOrdner() { return qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); }
+
+void foto(QWidget* w, const QString& name)
+{
+    if (!fotoOrdner().isEmpty()) w->grab().save(fotoOrdner() + u'/' + name + QStringLiteral(".png"));
+}
+
+// Grids whose columns have the widths their window gives them (shares of the grid, stored
+// widths of a fixed layout): there a long text may be cut by design. Named as window/grid.
+// (The building window's lists are looked at in its own work.)
+const QStringList kEigeneBreiten = {
+    QStringLiteral("BuchenDauerbuchungen/"),     QStringLiteral("AuswertenSuSa/"),
+    QStringLiteral("BuchenBearbeiten/TDBGrid1"), QStringLiteral("AuswertenJournal/"),
+    QStringLiteral("BuchenHochzählautomatik/"),  QStringLiteral("OPRechnungsbuch/"),
+    QStringLiteral("OPKontoblatt/TDBGrid2"),     QStringLiteral("AuswertenKontoblatt/TDBGrid2"),
+    QStringLiteral("AuswertenAbrechnung/TDBGrid1_0"), QStringLiteral("AuswertenWirtschaftsplan/TDBGrid1_0"),
+    QStringLiteral("AuswertenRücklagen/TDBGrid1_0"),  QStringLiteral("StammdatenGebäude/TDBGrid3_0"),
+    QStringLiteral("StammdatenGebäude/TDBGrid3_1"),
+};
+
+// The name of the grid a view belongs to, or the view's own.
+QString listenName(QTableView* v)
+{
+    for (QWidget* p = v; p; p = p->parentWidget())
+        if (auto* g = qobject_cast<ui::TDBGrid*>(p)) return g->objectName();
+    return v->objectName().isEmpty() ? QStringLiteral("QTableView") : v->objectName();
+}
+
+// What a cell's text needs of its column: the text and the margins the cell draws beside it.
+int textBreite(QTableView* v, const QModelIndex& i)
+{
+    const QString t = i.data(Qt::DisplayRole).toString().trimmed();
+    if (t.isEmpty()) return 0;
+    QFont f = v->font();
+    if (const QVariant fv = i.data(Qt::FontRole); fv.isValid()) f = fv.value<QFont>();
+    return QFontMetrics(f).horizontalAdvance(t) + 2 * v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 2;
+}
+
+// Texts of the shown rows of a visible list cut by their column while the list leaves room free:
+// beside its last column, or in a last column stretched to the edge beyond what it needs.
+QStringList abgeschnitteneTexte(QTableView* v, const QString& wo)
+{
+    QStringList r;
+    if (!v->isVisible() || !v->model() || v->model()->rowCount() == 0) return r;
+    const QAbstractItemModel* m = v->model();
+    const QHeaderView* k = v->horizontalHeader();
+    const int erste = std::max(0, v->rowAt(0));
+    int letzte = v->rowAt(v->viewport()->height() - 1);
+    if (letzte < 0) letzte = m->rowCount() - 1;
+    int summe = 0, rechte = -1;
+    QMap<int, int> noetig;
+    QMap<int, QString> laengster;
+    for (int vis = 0; vis < k->count(); ++vis) {
+        const int s = k->logicalIndex(vis);
+        if (v->isColumnHidden(s) || v->columnWidth(s) <= 0) continue;
+        summe += v->columnWidth(s);
+        rechte = s;
+        for (int z = erste; z <= letzte; ++z) {
+            const int b = textBreite(v, m->index(z, s));
+            if (b > noetig.value(s)) {
+                noetig[s] = b;
+                laengster[s] = m->index(z, s).data(Qt::DisplayRole).toString().trimmed();
+            }
+        }
+    }
+    if (rechte < 0) return r;
+    int frei = std::max(0, v->viewport()->width() - summe);
+    if (k->stretchLastSection()) {
+        const int kopf = k->fontMetrics().horizontalAdvance(m->headerData(rechte, Qt::Horizontal).toString().split(u'\n').first()) +
+                         2 * v->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, k);
+        frei += std::max(0, v->columnWidth(rechte) - std::max(noetig.value(rechte), kopf));
+    }
+    // Rounding of twips leaves a few pixels.
+    if (frei < 4) return r;
+    for (auto it = noetig.cbegin(); it != noetig.cend(); ++it)
+        if (it.value() > v->columnWidth(it.key()))
+            r << QStringLiteral("%1/%2: Spalte \"%3\": \"%4\" braucht %5 von %6 Pixeln, %7 Pixel der Liste frei")
+                     .arg(wo, listenName(v), m->headerData(it.key(), Qt::Horizontal).toString().replace(u'\n', u' '), laengster[it.key()])
+                     .arg(it.value()).arg(v->columnWidth(it.key())).arg(frei);
+    return r;
+}
+
+QStringList abgeschnitteneTexte(QWidget* fenster, const QString& wo)
+{
+    QStringList r;
+    for (QTableView* v : fenster->findChildren<QTableView*>())
+        if (!kEigeneBreiten.contains(QString(wo).remove(QStringLiteral("2. Lauf: ")) + u'/' + listenName(v))) r << abgeschnitteneTexte(v, wo);
+    return r;
+}
+
+// A drop-down whose rows have columns under headings: opened, it shows those headings and every
+// column whole.
+QStringList spaltenlisteFehlt(QComboBox* c, const QStringList& koepfe)
+{
+    QStringList r;
+    const QString wo = c->objectName();
+    auto* v = qobject_cast<QTableView*>(c->view());
+    if (!v) return {wo + QStringLiteral(": eine Spalte ohne Kopf")};
+    QStringList gezeigt;
+    for (int s = 0; s < c->model()->columnCount(); ++s)
+        if (!v->isColumnHidden(s)) gezeigt << c->model()->headerData(s, Qt::Horizontal).toString();
+    if (gezeigt != koepfe) r << wo + QStringLiteral(": Spalten ") + gezeigt.join(u',');
+    c->showPopup();
+    QTest::qWait(30);
+    if (!v->isVisible() || !v->horizontalHeader()->isVisible()) r << wo + QStringLiteral(": aufgeklappt ohne Köpfe");
+    int summe = 0;
+    for (int s = 0; s < c->model()->columnCount(); ++s)
+        if (!v->isColumnHidden(s)) {
+            summe += v->columnWidth(s);
+            int noetig = 0;
+            for (int z = 0; z < c->count(); ++z) noetig = std::max(noetig, textBreite(v, c->model()->index(z, s)));
+            if (noetig > v->columnWidth(s))
+                r << QStringLiteral("%1: Spalte \"%2\" braucht %3 von %4 Pixeln").arg(wo, c->model()->headerData(s, Qt::Horizontal).toString()).arg(noetig).arg(v->columnWidth(s));
+        }
+    if (summe > v->viewport()->width() + 1) r << QStringLiteral("%1: Spalten %2 Pixel breit, die Liste %3").arg(wo).arg(summe).arg(v->viewport()->width());
+    c->hidePopup();
+    return r;
+}
+
+// Every window the sweep opens, looked at for cut texts; fenster limits it to those named.
+void rundgang(MDIForm1& f, const QString& lauf, QStringList& fehler, const QStringList& nur = {})
+{
+    QMdiArea* mdi = f.mdiArea();
+    for (const fensterliste::Fenster& e : fensterliste::alle()) {
+        if (!nur.isEmpty() && !nur.contains(e.name)) continue;
+        SCOPED_TRACE(e.name.toStdString());
+        const fensterliste::Geoeffnet g = fensterliste::oeffnen(f, e, [&](QWidget* m) {
+            fehler << abgeschnitteneTexte(m, lauf + e.name);
+            foto(m, lauf + e.name);
+        });
+        if (QPointer<QMdiSubWindow> sw = g.fenster; sw && sw->widget()) {
+            fehler << abgeschnitteneTexte(sw->widget(), lauf + e.name);
+            foto(sw->widget(), lauf + e.name);
+        }
+        for (QMdiSubWindow* sw : mdi->subWindowList()) sw->close();
+        QTest::qWait(20);
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    }
+}
+
+using Breitenschau = Beispielmandant;
+
+// The booking window with a new booking begun, the focus in its booking text.
+QPointer<QMdiSubWindow> neueBuchung(MDIForm1& f)
+{
+    QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {QStringLiteral("BuchenBearbeiten"), QStringLiteral("BuchenBearbeiten"), {}, {}}, {}).fenster;
+    if (!sw || !sw->widget()) return {};
+    QTest::qWait(50);
+    QWidget* fokus = QApplication::focusWidget();
+    QTest::keyClick(fokus && sw->widget()->isAncestorOf(fokus) ? fokus : sw->widget(), Qt::Key_F9);
+    QTest::qWait(50);
+    QWidget* text = sw->widget()->findChild<QWidget*>(QStringLiteral("VorlageText"));
+    if (!text || !text->isVisible() || datenfeldVon(text) != u"Buchungstext") return {};
+    text->setFocus(Qt::TabFocusReason);
+    QTest::qWait(20);
+    return text->hasFocus() || text->isAncestorOf(QApplication::focusWidget()) ? sw : nullptr;
+}
+
+} // namespace
+
+// The lists without widths of their own, in every window and dialog of the sweep; then the work
+// windows once more after a session sorted their lists and the program was ended and started
+// again, so that the stored layouts are read back.
+TEST_F(Breitenschau, ListenOhneEigeneBreitenSchneidenBeiFreiemRaumNichts)
+{
+    QStringList fehler;
+    QStringList arbeitsfenster;
+    {
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+        rundgang(f, QString(), fehler);
+        // The session: each work window's lists sorted by their first heading, the program ended.
+        for (const fensterliste::Fenster& e : fensterliste::alle()) {
+            if (!e.werkzeug.isEmpty() || e.weg) continue;
+            const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, e, {}).fenster;
+            if (!sw || !sw->widget()) continue;
+            arbeitsfenster << e.name;
+            for (ui::TDBGrid* g : sw->widget()->findChildren<ui::TDBGrid*>()) {
+                if (!g->isVisible() || g->spaltenAnzahl() == 0) continue;
+                QHeaderView* k = g->kopf();
+                QTest::mouseClick(k->viewport(), Qt::LeftButton, {}, QPoint(k->sectionViewportPosition(k->logicalIndex(0)) + 5, 5));
+                QTest::qWait(20);
+            }
+            for (QMdiSubWindow* w : f.mdiArea()->subWindowList()) w->close();
+            QTest::qWait(20);
+        }
+        f.close();
+        QTest::qWait(50);
+    }
+    wiederStarten();
+    antworten->clear();
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    rundgang(f, QStringLiteral("2. Lauf: "), fehler, arbeitsfenster);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The standing-booking preview: each column its share of the grid's width as the list opens, the
+// last one to the right edge.
+TEST_F(Breitenschau, DieDauerbuchungenTeilenDieBreiteDesGrids)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    const QPointer<QMdiSubWindow> sw =
+        fensterliste::oeffnen(f, {QStringLiteral("BuchenDauerbuchungen"), QStringLiteral("BuchenDauerbuchungen"), {}, {}}, {}).fenster;
+    ASSERT_TRUE(sw && sw->widget());
+    QTest::qWait(50);
+    foto(sw->widget(), QStringLiteral("Dauerbuchungen"));
+    // The evaluation's grid is the one shown.
+    ui::TDBGrid* g = nullptr;
+    for (ui::TDBGrid* x : sw->widget()->findChildren<ui::TDBGrid*>())
+        if (x->isVisible()) g = x;
+    ASSERT_TRUE(g && g->isVisible());
+    QTableView* v = g->ansicht();
+    ASSERT_EQ(v->model()->columnCount() >= 9, true);
+    const double anteile[] = {0.12, 0.08, 0.20, 0.06, 0.12, 0.06, 0.12, 0.06};
+    const QStringList koepfe = {QStringLiteral("Belegdatum"), QStringLiteral("BelegNr"), QStringLiteral("Text")};
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(v->model()->headerData(s, Qt::Horizontal).toString(), koepfe[s]);
+    const int w = g->width();
+    EXPECT_GT(w, 800);   // the grid as wide as the maximised window, not an assumed width
+    for (int s = 0; s < 8; ++s) EXPECT_NEAR(v->columnWidth(s), anteile[s] * w, 2) << s;
+    EXPECT_NEAR(v->columnViewportPosition(8) + v->columnWidth(8), v->viewport()->width(), 1);
+    EXPECT_GE(v->columnWidth(8), int(0.01 * w));
+}
+
+// The open-item dialog over a new booking: the flats listed with flat and building, the rent
+// items of the tenant with number, account, kind, date and the amount open, each under its
+// heading, whole.
+TEST_F(Breitenschau, DieOPAngabenZeigenIhreListenMitKoepfen)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    const QPointer<QMdiSubWindow> sw = neueBuchung(f);
+    ASSERT_TRUE(sw);
+    auto taste = [](Qt::Key k) {
+        QWidget* fokus = QApplication::focusWidget();
+        ASSERT_TRUE(fokus);
+        QTest::keyClick(fokus, k);
+    };
+    // A flat whose tenant has rent open.
+    const QString wohnung = mandant()
+                                .Hauptdatenbank
+                                .OpenRecordset(QStringLiteral("SELECT TOP 1 Belegung.WohnungNr FROM Belegung, Personenkonten, OPVorgang "
+                                                              "WHERE Belegung.AdressNr = Personenkonten.AdressNr AND Belegung.Art = 'M' "
+                                                              "AND NOT Belegung.Leerstand AND OPVorgang.OPKontoNr = Personenkonten.OPKontoNr "
+                                                              "AND OPVorgang.OPHausVorgang = 'MI' AND OPVorgang.Rest <> 0 ORDER BY Belegung.WohnungNr"),
+                                               db::dbOpenSnapshot)
+                                .Fields(0)
+                                .Value()
+                                .toString();
+    ASSERT_FALSE(wohnung.isEmpty());
+    QStringList fehler;
+    bool gesehen = false;
+    QTimer waechter;
+    waechter.setInterval(40);
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<buchung::BuchungOPAngaben*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        waechter.stop();
+        QTest::qWait(60);
+        gesehen = true;
+        QTest::mouseClick(d->Option1[0], Qt::LeftButton);
+        QComboBox* flats = d->TDBCombo1[1];
+        flats->setFocus();
+        const int zeile = flats->findData(wohnung);
+        flats->setCurrentIndex(zeile - 1);
+        QTest::keyClick(flats, Qt::Key_Down);   // chosen as the user does, so the tenant is offered
+        QTest::qWait(20);
+        d->TDBCombo1[2]->setFocus();
+        QTest::keyClick(d->TDBCombo1[2], Qt::Key_Down);
+        QTest::qWait(30);
+        EXPECT_GT(d->TDBCombo1[3]->count(), 0);
+        foto(d, QStringLiteral("OP-Angaben"));
+        fehler << spaltenlisteFehlt(flats, {QStringLiteral("Wohnung"), QStringLiteral("Gebäude")});
+        fehler << spaltenlisteFehlt(d->TDBCombo1[3], {QStringLiteral("VorgangsNr"), QStringLiteral("OPKontoNr"), QStringLiteral("Art"),
+                                                      QStringLiteral("Vom"), QStringLiteral("Offen")});
+        // The amount open right-aligned in the amount format, the kind as its option's caption.
+        const QModelIndex offen = d->TDBCombo1[3]->model()->index(0, 4);
+        EXPECT_TRUE(Qt::Alignment(offen.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
+        EXPECT_TRUE(offen.data().toString().contains(u','));
+        EXPECT_EQ(d->TDBCombo1[3]->model()->index(0, 2).data().toString(), QStringLiteral("Miete"));
+        EXPECT_EQ(flats->currentText(), flats->model()->index(flats->currentIndex(), 0).data().toString());
+        // Opened for the photo with the open items shown.
+        d->TDBCombo1[3]->showPopup();
+        QTest::qWait(30);
+        if (!fotoOrdner().isEmpty()) d->TDBCombo1[3]->view()->window()->grab().save(fotoOrdner() + QStringLiteral("/OP-Angaben-Liste.png"));
+        d->TDBCombo1[3]->hidePopup();
+        d->reject();
+    });
+    waechter.start();
+    taste(Qt::Key_F7);
+    (void)QTest::qWaitFor([&] { return gesehen; }, 3000);
+    waechter.stop();
+    ASSERT_TRUE(gesehen);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// F6 in the booking text: the list of the texts already booked opens wide enough to read them,
+// its one column across the list.
+TEST_F(Breitenschau, DieWertelisteVonF6ZeigtIhreWerteGanz)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    const QPointer<QMdiSubWindow> sw = neueBuchung(f);
+    ASSERT_TRUE(sw);
+    QStringList fehler;
+    bool gesehen = false;
+    QTimer waechter;
+    waechter.setInterval(40);
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<gridkit::F6Kopie*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        waechter.stop();
+        QTest::qWait(60);
+        gesehen = true;
+        foto(d, QStringLiteral("F6"));
+        QTableView* v = d->TDBGrid1->ansicht();
+        EXPECT_GT(v->model()->rowCount(), 3);
+        EXPECT_NEAR(v->columnWidth(0), v->viewport()->width(), 1);
+        int noetig = 0;
+        for (int z = 0; z < v->model()->rowCount(); ++z) noetig = std::max(noetig, textBreite(v, v->model()->index(z, 0)));
+        EXPECT_GE(v->columnWidth(0), noetig);
+        d->close();
+    });
+    waechter.start();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    (void)QTest::qWaitFor([&] { return gesehen; }, 3000);
+    waechter.stop();
+    ASSERT_TRUE(gesehen);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
