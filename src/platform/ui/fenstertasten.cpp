@@ -7,8 +7,12 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QToolButton>
+
+#include <memory>
 
 namespace ui {
 
@@ -25,6 +29,13 @@ bool werkzeugBereit(QWidget* fenster, QAction* a)
     if (!a->isEnabled() || !a->isVisible() || a->isSeparator()) return false;
     for (QObject* o : a->associatedObjects())
         if (gezeigtIn(fenster, qobject_cast<QWidget*>(o))) return true;
+    return false;
+}
+
+bool inArbeitsfenster(const QObject* o)
+{
+    for (; o; o = o->parent())
+        if (qobject_cast<const QMdiSubWindow*>(o)) return true;
     return false;
 }
 
@@ -83,6 +94,26 @@ std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste, QWid
     return {};
 }
 
+bool Fenstertasten::unbelegtesAltZeichen(QWidget* fenster, const QKeyEvent* k, QKeyCombination taste) const
+{
+    // Ctrl+Alt is AltGr elsewhere: its characters are typing.
+    if (!fenster || !(k->modifiers() & Qt::AltModifier) || (k->modifiers() & Qt::ControlModifier)) return false;
+    const QString text = k->text();
+    if (text.isEmpty() || !text.at(0).isPrint()) return false;
+    QWidget* fokus = QApplication::focusWidget();
+    if (!fokus || !fenster->isAncestorOf(fokus)) return false;
+    const QKeySequence gedrueckt(taste);
+    if (auto* leiste = qobject_cast<QMenuBar*>(m_haupt->menuWidget()))
+        for (QAction* a : leiste->actions())
+            if (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == gedrueckt) return false;
+    // The main window's own keys; those of work windows were asked above.
+    for (QAction* a : m_haupt->findChildren<QAction*>())
+        if (a->isEnabled() && a->shortcuts().contains(gedrueckt) && !inArbeitsfenster(a)) return false;
+    for (QShortcut* s : m_haupt->findChildren<QShortcut*>())
+        if (s->isEnabled() && s->keys().contains(gedrueckt) && !inArbeitsfenster(s)) return false;
+    return true;
+}
+
 Fenstertasten::Fenstertasten(QMainWindow* hauptfenster, std::function<QWidget*()> aktivesFenster)
     : QObject(hauptfenster), m_haupt(hauptfenster), m_aktiv(std::move(aktivesFenster))
 {
@@ -91,6 +122,7 @@ Fenstertasten::Fenstertasten(QMainWindow* hauptfenster, std::function<QWidget*()
 
 bool Fenstertasten::eventFilter(QObject* o, QEvent* e)
 {
+    if (m_umleitend) return false;
     if (e->type() == QEvent::ShortcutOverride && o == m_haupt) {
         // Here only when nothing inside the window took the key on its way up.
         auto* k = static_cast<QKeyEvent*>(e);
@@ -103,6 +135,16 @@ bool Fenstertasten::eventFilter(QObject* o, QEvent* e)
         const QKeyCombination taste(mod, Qt::Key(t));
         QWidget* fenster = m_aktiv ? m_aktiv() : nullptr;
         m_tun = fensterTaste(fenster, taste, m_haupt->menuWidget());
+        if (!m_tun && unbelegtesAltZeichen(fenster, k, taste)) {
+            // Alt with a letter nobody has is no typing: the field would take it as text. The
+            // window itself still sees it, as with any key it previews.
+            m_tun = [this, fenster = QPointer<QWidget>(fenster), kopie = std::make_shared<QKeyEvent>(QEvent::KeyPress, t, k->modifiers(), k->text())] {
+                if (!fenster) return;
+                m_umleitend = true;
+                QCoreApplication::sendEvent(fenster, kopie.get());
+                m_umleitend = false;
+            };
+        }
         if (!m_tun) return false;
         m_taste = taste;
         e->accept();

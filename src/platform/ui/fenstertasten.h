@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <functional>
 
+class QKeyEvent;
 class QMainWindow;
 class QWidget;
 
@@ -25,11 +26,15 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // Alt with a character that neither the window nor the main window takes.
+    bool unbelegtesAltZeichen(QWidget* fenster, const QKeyEvent* k, QKeyCombination taste) const;
+
     QMainWindow* m_haupt;
     std::function<QWidget*()> m_aktiv;
     // The key claimed before the shortcuts were looked at, and what it does when it comes.
     QKeyCombination m_taste;
     std::function<void()> m_tun;
+    bool m_umleitend = false;   // a key handed on to the window is on its way
 };
 
 // What the key does in the work window fenster; empty when the window has no use for it.

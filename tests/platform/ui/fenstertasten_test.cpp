@@ -1,0 +1,98 @@
+// Alt with a character in a work window: a label's key moves the focus, a menu title's key opens
+// the menu, and a key nobody has is never typed into the field that has the focus.
+#include "platform/ui/fenstertasten.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Arbeitsfenster : public QWidget {
+public:
+    QList<QKeyCombination> gesehen;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { gesehen << e->keyCombination(); }
+};
+
+struct Aufbau {
+    QMainWindow haupt;
+    Arbeitsfenster* fenster = new Arbeitsfenster;
+    QLineEdit* text = new QLineEdit;
+    QLineEdit* brutto = new QLineEdit;
+    QMenu* buchen = nullptr;
+
+    Aufbau()
+    {
+        buchen = haupt.menuBar()->addMenu(QStringLiteral("&Buchen"));
+        buchen->addAction(QStringLiteral("Bearbeiten"));
+        haupt.menuBar()->addMenu(QStringLiteral("&Auswerten"))->addAction(QStringLiteral("Journal"));
+        auto* l = new QVBoxLayout(fenster);
+        auto* beschriftung = new QLabel(QStringLiteral("&Brutto"));
+        beschriftung->setBuddy(brutto);
+        l->addWidget(new QLabel(QStringLiteral("Text")));
+        l->addWidget(text);
+        l->addWidget(beschriftung);
+        l->addWidget(brutto);
+        haupt.setCentralWidget(fenster);
+        new ui::Fenstertasten(&haupt, [this]() -> QWidget* { return fenster; });
+        haupt.resize(400, 300);
+        haupt.show();
+        haupt.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&haupt));
+        text->setFocus();
+    }
+};
+
+} // namespace
+
+TEST(Fenstertasten, AltMitBuchstabeIstKeinText)
+{
+    Aufbau a;
+    // Twice: the second press must not type what the first did not.
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(a.text, Qt::Key_Y, Qt::AltModifier);
+        EXPECT_EQ(a.text->text(), QString());
+        EXPECT_EQ(QApplication::focusWidget(), a.text);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    // The window still sees the key, as it sees any key it previews.
+    EXPECT_EQ(a.fenster->gesehen.count(QKeyCombination(Qt::AltModifier, Qt::Key_Y)), 2);
+
+    a.brutto->setFocus();
+    a.brutto->setText(QStringLiteral("0,00"));
+    QTest::keyClick(a.brutto, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(a.brutto->text(), QStringLiteral("0,00"));
+
+    // The label's key still moves the focus, each time.
+    a.text->setFocus();
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), a.brutto);
+    }
+    EXPECT_EQ(a.brutto->text(), QStringLiteral("0,00"));
+}
+
+TEST(Fenstertasten, MenueBehaeltSeineTastenUndAltGrSchreibt)
+{
+    Aufbau a;
+    // "&Auswerten" has no field of the window: its menu opens, nothing is typed.
+    QTest::keyClick(a.text, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(a.text->text(), QString());
+    QWidget* offen = QApplication::activePopupWidget();
+    EXPECT_TRUE(offen || a.haupt.menuBar()->activeAction());
+    if (offen) offen->close();
+    a.haupt.menuBar()->setActiveAction(nullptr);
+
+    // Ctrl+Alt is AltGr where the keyboard has none: its characters are typed.
+    a.text->setFocus();
+    QTest::keyClick(a.text, '@', Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(a.text->text(), QStringLiteral("@"));
+}
