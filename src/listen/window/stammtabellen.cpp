@@ -1616,7 +1616,12 @@ bool StammTabellen::auswertungsSpaltenEinrichten()
             }
         }
     }
-    if (neu) g->breitenSkalierenAb(ui::twipsZuPixelX(breite));
+    // Only 802 keeps its shares; the other evaluations fit their columns to the texts afterwards.
+    if (neu && m_modus.ListenNr == 802) g->breitenSkalierenAb(ui::twipsZuPixelX(breite));
+    // A heading the list gives two lines ("Vorsaldo" and its date) is shown on two, not run into one.
+    bool zweiZeilen = false;
+    for (const Auswertungsspalte& d : m_auswertung.spalten) zweiZeilen = zweiZeilen || d.ueberschrift.contains(u'\n');
+    if (g->HeadLines() != (zweiZeilen ? 2 : 1)) g->setHeadLines(zweiZeilen ? 2 : 1);
     return neu;
 }
 

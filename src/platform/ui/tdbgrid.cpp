@@ -1521,7 +1521,8 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
     // whole. Otherwise the columns widen only as far as the room goes, the headings (with room for
     // the sort marks) first; a long name gets beyond the limit what the room still has, so that
     // nothing is cut while the list stands half empty.
-    if (summeNoetig > raum && summeJetzt < raum) {
+    // A list fitted once before fills its room exactly: fitting it again keeps it so.
+    if (summeNoetig > raum && summeJetzt <= raum) {
         neu = jetzt;
         const long frei = auffuellen(neu, kopf, long(raum) - summeJetzt);
         auffuellen(neu, noetig, frei);

@@ -776,6 +776,13 @@ TEST_F(Auswertungsfenster, OpenItemBalancesOfTheSampleClient)
     StammTabellen* f = oeffnen(1104);
     ASSERT_GT(f->auswertung().zeilen.size(), 0);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("OP-Saldenliste"));
+    // The balances' headings carry their dates on a second line, each line whole in its column.
+    ASSERT_TRUE(f->TDBGrid2->spalte(3));
+    EXPECT_EQ(f->TDBGrid2->HeadLines(), 2);
+    const QStringList kopf = f->TDBGrid2->ansicht()->model()->headerData(3, Qt::Horizontal).toString().split(u'\n');
+    ASSERT_EQ(kopf.size(), 2);
+    EXPECT_EQ(kopf[0], QStringLiteral("Vorsaldo"));
+    EXPECT_TRUE(kopf[1].startsWith(QStringLiteral("vor "))) << kopf[1].toStdString();
     f->Vx3dCheck1[0]->setFocus();
     QTest::keyClick(f->Vx3dCheck1[0], Qt::Key_Space);   // "Ohne Nullkonten"
     EXPECT_EQ(f->windowTitle(), QStringLiteral("OP-Saldenliste"));
