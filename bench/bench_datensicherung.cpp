@@ -12,14 +12,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <cstdio>
 
 #include "clients/datensicherung.h"
 #include "core/heute.h"
 #include "core/programm.h"
-#include "core/schema.h"
 #include "grossmandant.h"
 #include "messen.h"
 #include "platform/db/integritaet.h"
@@ -36,23 +34,6 @@ bool ausfuehren(const QString& programm, const QStringList& argumente, const QSt
     if (!ordner.isEmpty()) p.setWorkingDirectory(ordner);
     p.start(programm, argumente);
     return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// The tables of the client schema the large client does not bring.
-void schemaErgaenzen(const QString& datei)
-{
-    QFile f(QStringLiteral(TORVALA_SOURCE_DIR "/data/schema.sql"));
-    if (!f.open(QIODevice::ReadOnly)) return;
-    db::Database d = db::workspace().OpenDatabase(datei);
-    const QRegularExpression ziel(QStringLiteral(R"(^CREATE\s+(?:UNIQUE\s+)?(?:TABLE\s+|INDEX\s+\S+\s+ON\s+)(\w+))"),
-                                  QRegularExpression::CaseInsensitiveOption);
-    QStringList vorhanden;
-    for (int i = 0; i < d.TableDefs().Count(); ++i) vorhanden << d.TableDefs().Item(i).Name().toLower();
-    for (const QString& a : SkriptAnweisungen(QString::fromUtf8(f.readAll()))) {
-        const QRegularExpressionMatch m = ziel.match(a);
-        if (m.hasMatch() && !vorhanden.contains(m.captured(1).toLower())) d.Execute(a, db::dbFailOnError);
-    }
-    d.Close();
 }
 
 } // namespace
@@ -80,7 +61,7 @@ int main(int argc, char** argv)
     for (int i = 1; i <= kMandanten; ++i) {
         const QString m = daten + QStringLiteral("TORV%1.MDB").arg(i, 3, 10, QLatin1Char('0'));
         QFile::copy(vorlage, m);
-        schemaErgaenzen(m);
+        bench::schemaErgaenzen(m);
         mandanten << m;
         groesse += QFileInfo(m).size();
     }

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -27,7 +26,6 @@
 #include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
-#include "core/schema.h"
 #include "core/tagessicherung.h"
 #include "grossmandant.h"
 #include "handsaldo.h"
@@ -116,24 +114,6 @@ Erster ersterSaldo()
     return e;
 }
 
-// The tables of the client schema the large client does not bring (settings, personal accounts, …),
-// so that the client opens as a real one.
-void schemaErgaenzen(const QString& datei)
-{
-    QFile f(QStringLiteral(TORVALA_SOURCE_DIR "/data/schema.sql"));
-    if (!f.open(QIODevice::ReadOnly)) return;
-    db::Database d = db::workspace().OpenDatabase(datei);
-    const QRegularExpression ziel(QStringLiteral(R"(^CREATE\s+(?:UNIQUE\s+)?(?:TABLE\s+|INDEX\s+\S+\s+ON\s+)(\w+))"),
-                                  QRegularExpression::CaseInsensitiveOption);
-    QStringList vorhanden;
-    for (int i = 0; i < d.TableDefs().Count(); ++i) vorhanden << d.TableDefs().Item(i).Name().toLower();
-    for (const QString& a : SkriptAnweisungen(QString::fromUtf8(f.readAll()))) {
-        const QRegularExpressionMatch m = ziel.match(a);
-        if (m.hasMatch() && !vorhanden.contains(m.captured(1).toLower())) d.Execute(a, db::dbFailOnError);
-    }
-    d.Close();
-}
-
 vb::Currency vonHand()
 {
     sqlite3* con = nullptr;
@@ -170,7 +150,7 @@ int main(int argc, char** argv)
     QDir(g_ordner).removeRecursively();
     QDir().mkpath(g_ordner);
     QFile::copy(vorlage, pfad(kDatei));
-    schemaErgaenzen(pfad(kDatei));
+    bench::schemaErgaenzen(pfad(kDatei));
     programm().DatenVerzeichnis = g_ordner;
     programm().ProgrammOptionen.SicherheitskopieTage = 0;
     mandant().MandantDatei = kDatei;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <sqlite3.h>
@@ -12,6 +13,7 @@
 #include <stdexcept>
 
 #include "core/mandant.h"
+#include "core/schema.h"
 #include "platform/db/abgeleitet.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
@@ -228,6 +230,22 @@ void mandantSchliessen()
     m.KontenwerteTabelle = db::Recordset();
     m.Hauptdatenbank.Close();
     m.Hauptdatenbank = db::Database();
+}
+
+void schemaErgaenzen(const QString& datei)
+{
+    QFile f(QStringLiteral(TORVALA_SOURCE_DIR "/data/schema.sql"));
+    if (!f.open(QIODevice::ReadOnly)) return;
+    db::Database d = db::workspace().OpenDatabase(datei);
+    const QRegularExpression ziel(QStringLiteral(R"(^CREATE\s+(?:UNIQUE\s+)?(?:TABLE\s+|INDEX\s+\S+\s+ON\s+)(\w+))"),
+                                  QRegularExpression::CaseInsensitiveOption);
+    QStringList vorhanden;
+    for (int i = 0; i < d.TableDefs().Count(); ++i) vorhanden << d.TableDefs().Item(i).Name().toLower();
+    for (const QString& a : SkriptAnweisungen(QString::fromUtf8(f.readAll()))) {
+        const QRegularExpressionMatch m = ziel.match(a);
+        if (m.hasMatch() && !vorhanden.contains(m.captured(1).toLower())) d.Execute(a, db::dbFailOnError);
+    }
+    d.Close();
 }
 
 } // namespace bench

@@ -33,6 +33,10 @@ struct Kopie {
 // are built as the client's open builds them.
 QString kopieVorbereiten(const QString& quelle, const Kopie& art);
 
+// Adds the tables and indexes of the client schema (data/schema.sql) that the file lacks, as the
+// large client brings the journal and the chart only.
+void schemaErgaenzen(const QString& datei);
+
 // The arguments the benchmarks of the large client share: --zeilen=<n> (journal rows, `zeilen`
 // unless given) and --laeufe=<n> (counted runs, five at the least). `eigene` sees every argument,
 // for the program's own.

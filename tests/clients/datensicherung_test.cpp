@@ -10,6 +10,7 @@
 #include "platform/zip/archiv.h"
 #include "support/testfolder.h"
 #include "support/zweiterprozess.h"
+#include "verdorben.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -376,27 +377,6 @@ TEST_F(Datensicherung, NichtWaehrendEinAndererArbeitsplatzEinenMandantenOffenHat
 
 namespace {
 
-// Enough rows that the middle of the file lies in the tables' pages.
-void fuellen(const QString& pfad)
-{
-    db::Database d = db::workspace().OpenDatabase(pfad);
-    db::workspace().BeginTrans();
-    for (int i = 0; i < 4000; ++i)
-        d.Execute(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('%1', 'Konto Nummer %1 mit etwas längerem Namen')")
-                      .arg(20000 + i),
-                  db::dbFailOnError);
-    db::workspace().CommitTrans();
-    d.Close();
-}
-
-// 64 KiB in the middle overwritten, the rest as it was: the file still opens and lists its tables.
-QByteArray mitteVerdorben(QByteArray daten)
-{
-    const qsizetype mitte = daten.size() / 2 - 32 * 1024;
-    for (qsizetype i = 0; i < 64 * 1024; ++i) daten[mitte + i] = char(0x5a ^ (i * 7));
-    return daten;
-}
-
 QByteArray lesen(const QString& pfad)
 {
     QFile f(pfad);
@@ -418,8 +398,8 @@ TEST_F(Datensicherung, EineBeschaedigteMandantenDateiImArchivWirdNichtZurueckges
 {
     HauptdatenbankSchliessen();
     const QString pfad2 = u.datenPfad() + QStringLiteral("TORV002.MDB");
-    fuellen(pfad2);
-    const QByteArray verdorben = mitteVerdorben(lesen(pfad2));
+    sicherungstest::fuellen(pfad2);
+    const QByteArray verdorben = sicherungstest::mitteVerdorben(lesen(pfad2));
     const QString archiv = archivBauen(ablage,
                                        {{QStringLiteral("Daten/TORV001.MDB"), lesen(u.datenPfad() + QStringLiteral("TORV001.MDB"))},
                                         {QStringLiteral("Daten/TORV002.MDB"), verdorben},
@@ -451,8 +431,8 @@ TEST_F(Datensicherung, EineSicherungMitBeschaedigtemMandantenSagtEs)
     const QByteArray frueher = lesen(archiv);
     HauptdatenbankSchliessen();
     const QString pfad2 = u.datenPfad() + QStringLiteral("TORV002.MDB");
-    fuellen(pfad2);
-    schreiben(pfad2, mitteVerdorben(lesen(pfad2)));
+    sicherungstest::fuellen(pfad2);
+    schreiben(pfad2, sicherungstest::mitteVerdorben(lesen(pfad2)));
     QString beschreibung;
     EXPECT_EQ(DatensicherungErstellen(DateisatzAufloesen(dateisatz(), u.datenPfad(), u.programmPfad()), archiv, &beschreibung), 3049);
     EXPECT_EQ(beschreibung, QStringLiteral("Die Mandanten-Datenbank ") + pfad2

@@ -8,6 +8,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/zip/archiv.h"
 #include "support/zweiterprozess.h"
+#include "verdorben.h"
 
 #include <QDir>
 #include <QFile>
@@ -266,26 +267,13 @@ TEST_F(Sicherung, NichtWaehrendEinAndererArbeitsplatzDenMandantenOffenHat)
 
 namespace {
 
-// Enough rows that the middle of the file lies in the tables' pages; 64 KiB there overwritten.
 QByteArray gefuelltUndVerdorben(const MandantUmgebung& u)
 {
     const QString pfad = u.datenPfad() + kDatei;
-    {
-        db::Database d = db::workspace().OpenDatabase(pfad);
-        db::workspace().BeginTrans();
-        for (int i = 0; i < 4000; ++i)
-            d.Execute(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('%1', 'Konto Nummer %1 mit etwas längerem Namen')")
-                          .arg(20000 + i),
-                      db::dbFailOnError);
-        db::workspace().CommitTrans();
-        d.Close();
-    }
+    sicherungstest::fuellen(pfad);
     QFile f(pfad);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray daten = f.readAll();
-    const qsizetype mitte = daten.size() / 2 - 32 * 1024;
-    for (qsizetype i = 0; i < 64 * 1024; ++i) daten[mitte + i] = char(0x5a ^ (i * 7));
-    return daten;
+    return sicherungstest::mitteVerdorben(f.readAll());
 }
 
 } // namespace
