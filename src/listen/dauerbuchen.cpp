@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <array>
 
 #include "core/belegkreislauf.h"
@@ -26,6 +27,11 @@ bool nurZiffern(const QString& s)
     return true;
 }
 
+qint64 eintrag(const QVariant& vorlage, const QVariant& monat, const QVariant& tag)
+{
+    return (qint64(vb::CLng(vorlage)) << 32) | (qint64(vb::CLng(monat) & 0xffff) << 16) | qint64(vb::CLng(tag) & 0xffff);
+}
+
 } // namespace
 
 bool belegNrGroesser(const QString& b, const QString& a)
@@ -48,6 +54,7 @@ Dauerbuchungslauf dauerbuchungenBuchen(const QList<QList<QVariant>>& zeilen, con
     MonatssperrenJeJahr sperren;
     db::Transaktion lauf(posting::arbeitsbereich());
     db::Recordset journal = datenbank.OpenRecordset(QStringLiteral("Journal"), db::dbOpenTable);
+    QSet<qint64> gebucht;   // template, month and day of every entry posted
     for (const QList<QVariant>& z : zeilen) {
         const QDate datum = z.value(DbDatum).toDate();
         if (datum.isValid() && sperren.gesperrt(datum)) {
@@ -82,18 +89,28 @@ Dauerbuchungslauf dauerbuchungenBuchen(const QList<QList<QVariant>>& zeilen, con
         journal.Update();
         // The entry is found by its own month and day: the booking date may be clamped to the
         // month's last day.
-        datenbank.Execute(QStringLiteral("UPDATE Dauerbuchungen SET Status = True WHERE VorlagenNr = %1 AND Status = False "
-                                         "AND Monat = %2 AND Tag = %3")
-                              .arg(vb::CLng(z.value(DbVorlage)))
-                              .arg(vb::CLng(z.value(DbMonat)))
-                              .arg(vb::CLng(z.value(DbTag))),
-                          db::dbFailOnError);
+        gebucht.insert(eintrag(z.value(DbVorlage), z.value(DbMonat), z.value(DbTag)));
         zeile.commit();
         ++e.erzeugt;
         const QString nr = z.value(DbBelegNr).toString();
         if (belegNrGroesser(nr, e.hoechsteNr)) e.hoechsteNr = nr;
     }
     journal.Close();
+    // The schedule has no index: its entries are marked in one walk, not searched once per row.
+    if (!gebucht.isEmpty()) {
+        db::Recordset plan = datenbank.OpenRecordset(QStringLiteral("Dauerbuchungen"), db::dbOpenTable);
+        for (; !plan.Eof(); plan.MoveNext()) {
+            const QVariant status = plan.Fields(QStringLiteral("Status")).Value();
+            const QVariant vorlage = plan.Fields(QStringLiteral("VorlagenNr")).Value(), monat = plan.Fields(QStringLiteral("Monat")).Value(),
+                           tag = plan.Fields(QStringLiteral("Tag")).Value();
+            if (status.isNull() || vb::CBool(status) || vorlage.isNull() || monat.isNull() || tag.isNull()) continue;
+            if (!gebucht.contains(eintrag(vorlage, monat, tag))) continue;
+            plan.Edit();
+            plan.Fields(QStringLiteral("Status")).setValue(true);
+            plan.Update();
+        }
+        plan.Close();
+    }
     lauf.commit();
     return e;
 }

@@ -360,6 +360,20 @@ TEST_F(Dauerbuchungen, ANegativeTemplateIsPostedWithItsAccountsAndAmounts)
     EXPECT_EQ(alsGeld(wert(QStringLiteral("SELECT Brutto FROM Journal WHERE Ausgangskonto = '1400' AND Gegenkonto = '8000'"))), geld(-50));
 }
 
+// Entries of other templates on the same month and day, and entries left out of the run, stay due.
+TEST_F(Dauerbuchungen, PostingMarksOnlyTheEntriesOfItsRows)
+{
+    plan(1, 4, 20);
+    plan(2, 4, 20);
+    plan(2, 5, 20);
+    plan(2, 4, 21);
+    Auswertung a = vorschau({}, {}, {}, QStringLiteral("2"));
+    ASSERT_EQ(a.zeilen.size(), 3);
+    a.zeilen.removeLast();
+    EXPECT_EQ(dauerbuchungenBuchen(a.zeilen, {}).erzeugt, 2);
+    EXPECT_EQ(zeilen(vorschau(), {DbVorlage, DbMonat, DbTag}), (QStringList{"1|4|20", "2|5|20"}));
+}
+
 TEST_F(Dauerbuchungen, AFailureLeavesNothingOfTheRun)
 {
     plan(1, 1, 10);
