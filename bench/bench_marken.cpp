@@ -1,12 +1,22 @@
 // Marking the rows of an array list and taking the marked rows in their order, as the posting of
 // the standing bookings does before the first booking is written ("Markieren ein" and the
 // record selectors, then the rows read once), against a hand loop that copies the same rows of
-// the array. Both run in turns; medians of the runs. The posting itself is the same for both and
-// is not timed here.
-//   bench/bench_marken [--laeufe=<n>]
+// the array. Both run in turns; medians of the runs.
+//
+// Then the whole posting through the list window of the standing bookings (802) on a copy of the
+// sample client with 300, 1 000 and 3 000 due entries: "Markieren ein" and "Buchen", its boxes
+// answered, against a hand loop handing the same rows to the same posting function without the
+// window. After every pair the journal rows both wrote are compared (dates, numbers, texts,
+// accounts, amounts, in their order); a difference ends the run with 4. Run it from a scratch
+// folder: the client copy is written there.
+//   bench/bench_marken [--laeufe=<n>] [--nur-buchen] [--zeilen=<n>]
+#include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
 #include <QTableView>
 
 #include <algorithm>
@@ -14,8 +24,22 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/einstellungsdatei.h"
+#include "core/heute.h"
+#include "core/mandant.h"
+#include "core/programm.h"
+#include "core/zahlenformate.h"
+#include "core/zeitraum.h"
+#include "listen/auswertung.h"
+#include "listen/dauerbuchen.h"
+#include "listen/window/stammtabellen.h"
+#include "messen.h"
+#include "platform/db/database.h"
+#include "platform/db/workspace.h"
+#include "platform/meldung/meldung.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/xarraydb.h"
+#include "platform/vb/currency.h"
 
 namespace {
 
@@ -65,6 +89,152 @@ double ms(const std::function<void()>& f)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// ---- posting the standing bookings ----
+
+constexpr auto kStart = "D-00001";
+
+// The sample client as the active client, its schedule replaced by `n` due entries: templates of
+// twelve months each (bank account against fees, amounts of their own), posted in 2026.
+bool mandantBereiten(const QString& ordner)
+{
+    programm().Arbeitsbereich = &db::workspace();
+    programm().ProgrammVerzeichnis = ordner + QLatin1Char('/');
+    programm().DatenVerzeichnis = programm().ProgrammVerzeichnis;
+    const QString datei = ordner + QStringLiteral("/TORV001.MDB");
+    QFile::remove(datei);
+    if (!QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), datei)) return false;
+    QFile::setPermissions(datei, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    mandant().MandantDatei = QStringLiteral("TORV001.MDB");
+    if (!HauptdatenbankOeffnen()) return false;
+    setTorvalaIniPfad(ordner + QStringLiteral("/TORVALA.INI"));
+    FesteListenSetzen();
+    mandant().AktuelleMandantNr = 0;
+    mandant().AktuellesBuchungsjahr = 2026;
+    GeschaeftsjahrSetzen(2026);
+    ZahlenformateSetzen();
+    MonatSperreLesen();
+    return true;
+}
+
+void eintraegeSetzen(int n)
+{
+    db::Database& d = mandant().Hauptdatenbank;
+    d.Execute(QStringLiteral("DELETE FROM Dauerbuchungen"), db::dbFailOnError);
+    d.Execute(QStringLiteral("DELETE FROM Buchungsvorlagen WHERE Nr >= 100"), db::dbFailOnError);
+    const int vorlagen = (n + 11) / 12;
+    for (int v = 0; v < vorlagen; ++v) {
+        const int nr = 100 + v;
+        const QString betrag = QStringLiteral("%1.%2").arg(10 + v % 90).arg(v % 100, 2, 10, QLatin1Char('0'));
+        d.Execute(QStringLiteral("INSERT INTO Buchungsvorlagen (Nr, Buchungstext, Ausgangskonto, Gegenkonto, UStProzent, Brutto, "
+                                 "Netto, UStBetrag, Rechenart, EA, FreieBuchung, Dauerbuchung) VALUES (%1, 'Dauerlauf %1', "
+                                 "'1200', '4400', 0, %2, %2, 0, 'B', True, False, True)")
+                      .arg(nr)
+                      .arg(betrag),
+                  db::dbFailOnError);
+        for (int m = 1; m <= 12 && v * 12 + m <= n; ++m)
+            d.Execute(QStringLiteral("INSERT INTO Dauerbuchungen (VorlagenNr, Monat, Tag, Status) VALUES (%1, %2, %3, False)")
+                          .arg(nr)
+                          .arg(m)
+                          .arg(1 + v % 28),
+                      db::dbFailOnError);
+    }
+}
+
+// What a run wrote, in the journal's order: every field but the running number.
+QStringList geschrieben()
+{
+    db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
+        QStringLiteral("SELECT Belegdatum, Belegnummer, Buchungstext, Ausgangskonto, Gegenkonto, Brutto, Netto, UStKonto, UStBetrag, "
+                       "UStProzent, Rechenart, EA FROM Journal WHERE Buchungsart = 'DA' AND Buchungstext LIKE 'Dauerlauf *' "
+                       "ORDER BY LfdNr"),
+        db::dbOpenSnapshot);
+    QStringList r;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList z;
+        for (int k = 0; k < rs.Fields().Count(); ++k) {
+            const QVariant w = rs.Fields(k).Value();
+            z << (w.metaType() == QMetaType::fromType<vb::Currency>() ? w.value<vb::Currency>().toInvariantString()
+                                                                                                     : w.toString());
+        }
+        r << z.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+int erledigt()
+{
+    return mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Dauerbuchungen WHERE Status"), db::dbOpenSnapshot)
+        .Fields(0)
+        .Value()
+        .toInt();
+}
+
+// Takes back what a run posted: its journal rows and the schedule's marks.
+void zuruecksetzen()
+{
+    db::Database& d = mandant().Hauptdatenbank;
+    d.Execute(QStringLiteral("DELETE FROM Journal WHERE Buchungsart = 'DA' AND Buchungstext LIKE 'Dauerlauf *'"), db::dbFailOnError);
+    listen::dauerbuchungenStatusZuruecksetzen();
+}
+
+int buchenMessen(int n, int laeufe)
+{
+    eintraegeSetzen(n);
+    ui::ScriptedScope antworten;
+    listen::StammTabellen f;
+    f.Daten(802);
+    f.resize(1000, 700);
+    f.show();
+    QCoreApplication::processEvents();
+    auto vorbereiten = [&] {
+        zuruecksetzen();
+        f.StartbelegNr->setText(QString::fromLatin1(kStart));
+        f.DatenErmitteln();
+        QCoreApplication::processEvents();
+    };
+    vorbereiten();
+    if (f.auswertung().zeilen.size() != n) {
+        std::fprintf(stderr, "Die Vorschau zeigt %lld statt %d Einträge\n", qlonglong(f.auswertung().zeilen.size()), n);
+        return 4;
+    }
+    bench::Vergleich v;
+    for (int l = 0; l <= laeufe; ++l) {   // the first pair is not counted
+        vorbereiten();
+        const QList<QList<QVariant>> zeilen = f.auswertung().zeilen;
+        antworten->clear();
+        antworten->antworten = {ui::vbYes, ui::vbOK};
+        const bench::Zeit fenster = bench::messen([&] {
+            f.tool(QStringLiteral("Markieren ein"))->trigger();
+            f.tool(QStringLiteral("Buchen"))->trigger();
+        });
+        const QString bericht = antworten->texte().isEmpty() ? QString() : antworten->texte().last();
+        if (!bericht.contains(QStringLiteral("Erzeugte Buchungen: %1\r").arg(n))) {
+            std::fprintf(stderr, "Das Fenster hat nicht alle %d Einträge gebucht: %s\n", n, qPrintable(antworten->texte().join(QStringLiteral(" | "))));
+            return 4;
+        }
+        const QStringList ausFenster = geschrieben();
+        const int fensterErledigt = erledigt();
+        zuruecksetzen();
+        listen::Dauerbuchungslauf e;
+        const bench::Zeit hand = bench::messen([&] { e = listen::dauerbuchungenBuchen(zeilen, QString::fromLatin1(kStart)); });
+        const QStringList vonHand = geschrieben();
+        if (e.erzeugt != n || ausFenster != vonHand || fensterErledigt != n || erledigt() != n) {
+            std::fprintf(stderr, "Fenster und Handschleife buchen anderes (%d Einträge: %lld und %lld Buchungen)\n", n,
+                         qlonglong(ausFenster.size()), qlonglong(vonHand.size()));
+            return 4;
+        }
+        if (l > 0) {
+            v.a.add(fenster);
+            v.b.add(hand);
+        }
+    }
+    std::printf("%8d  %-22s %10.2f %10.2f %8.2f  (CPU %.2f; je Zeile %.3f / %.3f ms, CPU %.3f / %.3f ms)\n", n,
+                "Markieren ein, Buchen", v.a.median(), v.b.median(), v.verhaeltnis(), v.verhaeltnisCpu(), v.a.median() / n,
+                v.b.median() / n, v.a.medianCpu() / n, v.b.medianCpu() / n);
+    f.close();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,11 +242,18 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int laeufe = 5;
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]).startsWith("--laeufe=")) laeufe = std::max(1, QByteArray(argv[i]).mid(9).toInt());
+    bool nurBuchen = false;
+    std::vector<int> zeilen{300, 1000, 3000};
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a.startsWith("--laeufe=")) laeufe = std::max(1, a.mid(9).toInt());
+        else if (a.startsWith("--zeilen=")) zeilen = {std::max(1, a.mid(9).toInt())};
+        else if (a == "--nur-buchen") nurBuchen = true;
+    }
 
     std::printf("%8s  %-22s %10s %10s %8s\n", "Zeilen", "Art", "Marken ms", "Hand ms", "Faktor");
-    for (int n : {300, 1000, 3000}) {
+    for (int n : zeilen) {
+        if (nurBuchen) break;
         ui::XArrayDB a;
         a.ReDim(1, n, 0, kSpalten - 1);
         for (int z = 1; z <= n; ++z)
@@ -124,5 +301,14 @@ int main(int argc, char** argv)
             std::printf("%8d  %-22s %10.2f %10.2f %8.2f\n", n, art.name, median(marken), median(hand), median(faktor));
         }
     }
+
+    setHeute([] { return QDate(2026, 12, 13); });
+    if (!mandantBereiten(QDir::currentPath())) {
+        std::fprintf(stderr, "Der Beispielmandant ließ sich nicht öffnen\n");
+        return 4;
+    }
+    for (int n : zeilen)
+        if (const int r = buchenMessen(n, laeufe)) return r;
+    mandantZuruecksetzen();
     return 0;
 }
