@@ -1472,6 +1472,23 @@ long auffuellen(std::vector<int>& von, const std::vector<int>& ziel, long frei)
 }
 } // namespace
 
+int TDBGrid::kopfBreite(int spalte, bool mitMarke) const
+{
+    const QStyle* st = m_kopf->style();
+    const int rand = 2 * st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_kopf);
+    int breite = 0;
+    for (const QString& zeile : m_modell->headerData(spalte, Qt::Horizontal, Qt::DisplayRole).toString().split(u'\n'))
+        breite = std::max(breite, m_kopf->fontMetrics().horizontalAdvance(zeile.trimmed()));
+    breite += rand + 2;
+    if (!mitMarke) return breite;
+    // The program's sort picture before the text, or the grid's own arrow where it has no picture.
+    for (const char* name : {"Aufsteigend", "Absteigend"})
+        if (const Style s = m_styles.aufgeloest(QString::fromLatin1(name)); !s.ForegroundPicture.isEmpty())
+            if (const QPixmap bild = stilBild(s.ForegroundPicture, s.TransparentForegroundPicture); !bild.isNull())
+                return breite + int(std::ceil(bild.width() / bild.devicePixelRatio())) + rand;
+    return breite + st->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, m_kopf) + rand;
+}
+
 void TDBGrid::nachInhaltEinpassen(int grenze)
 {
     if (!isVisible()) {
@@ -1480,31 +1497,18 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
         return;
     }
     QStyle* st = m_ansicht->style();
-    const int rand = 2 * st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_kopf);
-    // Any heading may get the sort mark by a click: the program's picture before the text, or the
-    // grid's own arrow where the program has no picture.
-    int marke = st->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, m_kopf) + rand;
-    for (const char* name : {"Aufsteigend", "Absteigend"})
-        if (const Style s = m_styles.aufgeloest(QString::fromLatin1(name)); !s.ForegroundPicture.isEmpty())
-            if (const QPixmap bild = stilBild(s.ForegroundPicture, s.TransparentForegroundPicture); !bild.isNull())
-                marke = int(std::ceil(bild.width() / bild.devicePixelRatio())) + rand;
-    const QFontMetrics masse = m_kopf->fontMetrics();
     // Per column: its width now, its heading whole (the sorted one beside its mark), its heading and
-    // cells whole within the limit, and whole beyond it.
+    // cells whole within the limit, and whole beyond it. Any heading may get the mark by a click.
     std::vector<int> spalten, jetzt, kopf, noetig, ganz;
     for (int v = 0; v < m_kopf->count(); ++v) {
         const int i = m_kopf->logicalIndex(v);
         Column* c = spalte(i);
         if (!c || !c->Visible() || m_kopf->isSectionHidden(i)) continue;
-        int ueberschrift = 0;
-        for (const QString& zeile : m_modell->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().split(QRegularExpression(QStringLiteral("\\r?\\n"))))
-            ueberschrift = std::max(ueberschrift, masse.horizontalAdvance(zeile.trimmed()));
-        ueberschrift += rand + 2;
         const bool sortiert = c->HeadingStyle == u"Aufsteigend" || c->HeadingStyle == u"Absteigend";
-        const int inhalt = std::max(m_ansicht->inhaltsBreite(i), ueberschrift + marke);
+        const int inhalt = std::max(m_ansicht->inhaltsBreite(i), kopfBreite(i, true));
         spalten.push_back(i);
         jetzt.push_back(twipsZuPixelX(c->m_breiteTwips));
-        kopf.push_back(std::min(grenze, ueberschrift + (sortiert ? marke : 0)));
+        kopf.push_back(std::min(grenze, kopfBreite(i, sortiert)));
         noetig.push_back(std::max(kopf.back(), std::min(grenze, inhalt)));
         ganz.push_back(std::max(noetig.back(), inhalt));
     }

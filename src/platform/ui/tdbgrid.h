@@ -261,6 +261,8 @@ public:
     void spaltenGeaendert();
     QTableView* ansicht() const;
     QHeaderView* kopf() const;
+    // What a column's heading needs to show whole, with the room of a sort mark beside it.
+    int kopfBreite(int spalte, bool mitMarke) const;
 
 signals:
     void HeadClick(int ColIndex);
