@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -26,6 +27,8 @@
 #include "fensterliste.h"
 #include "gridkit/f6kopie.h"
 #include "gridkit/formhilfen.h"
+#include "gridkit/suchlistef5.h"
+#include "platform/ui/tdbcombo.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/db/database.h"
 #include "platform/ui/tdbgrid.h"
@@ -73,18 +76,22 @@ int textBreite(QTableView* v, const QModelIndex& i)
     return QFontMetrics(f).horizontalAdvance(t) + 2 * v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 2;
 }
 
-// What a column needs to show its heading beside a sort mark and the cells of its rows (of the
-// first two thousand, also those not read yet) whole.
+// What a column needs to show its heading beside a sort mark (the picture a sorted heading of the
+// list shows, else the arrow) and the cells of its rows (of the first two thousand, also those not
+// read yet) whole.
 int spaltenBedarf(QTableView* v, int s)
 {
     const QHeaderView* k = v->horizontalHeader();
     QAbstractItemModel* m = v->model();
     while (m->rowCount() < 2000 && m->canFetchMore({})) m->fetchMore({});
+    const int rand = 2 * v->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, k);
+    int marke = v->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, k);
+    for (int i = 0; i < m->columnCount(); ++i)
+        if (const QPixmap bild = m->headerData(i, Qt::Horizontal, Qt::DecorationRole).value<QPixmap>(); !bild.isNull()) marke = bild.width();
     int kopf = 0;
     for (const QString& zeile : m->headerData(s, Qt::Horizontal).toString().split(u'\n'))
         kopf = std::max(kopf, k->fontMetrics().horizontalAdvance(zeile.trimmed()));
-    const int rand = 2 * v->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, k);
-    int noetig = kopf + 2 * rand + v->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, k);
+    int noetig = kopf + 2 * rand + 2 + marke;
     for (int z = 0; z < std::min(m->rowCount(), 2000); ++z) noetig = std::max(noetig, textBreite(v, m->index(z, s)));
     return noetig;
 }
@@ -358,6 +365,41 @@ TEST_F(Breitenschau, DieOPAngabenZeigenIhreListenMitKoepfen)
     });
     waechter.start();
     taste(Qt::Key_F7);
+    (void)QTest::qWaitFor([&] { return gesehen; }, 3000);
+    waechter.stop();
+    ASSERT_TRUE(gesehen);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// F5 in the booking's account: the account list shows the names beside numbers no wider than they
+// need.
+TEST_F(Breitenschau, DieKontenlisteVonF5SchneidetBeiFreiemRaumNichts)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    const QPointer<QMdiSubWindow> sw = neueBuchung(f);
+    ASSERT_TRUE(sw);
+    auto* konto = sw->widget()->findChild<ui::TDBCombo*>(QStringLiteral("KontoAusgang"));
+    ASSERT_TRUE(konto && konto->isVisible());
+    QWidget* feld = konto->editFeld() ? static_cast<QWidget*>(konto->editFeld()) : konto;
+    feld->setFocus(Qt::TabFocusReason);
+    QTest::qWait(20);
+    QStringList fehler;
+    bool gesehen = false;
+    QTimer waechter;
+    waechter.setInterval(40);
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<gridkit::SuchlisteF5*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        waechter.stop();
+        QTest::qWait(60);
+        gesehen = true;
+        foto(d, QStringLiteral("F5-Konten"));
+        fehler << abgeschnitteneTexte(d, QStringLiteral("F5-Konten"), QString());
+        d->close();
+    });
+    waechter.start();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     (void)QTest::qWaitFor([&] { return gesehen; }, 3000);
     waechter.stop();
     ASSERT_TRUE(gesehen);

@@ -2087,8 +2087,13 @@ void Gebaeude::namensbreiteSetzen(int liste)
     // leaves, so that no name needs a scroll to be read.
     QTableView* v = grid->ansicht();
     int andere = 0;
-    for (int i = 0; i < grid->spaltenAnzahl(); ++i)
-        if (i != name->ColIndex() && !v->isColumnHidden(i)) andere += v->columnWidth(i);
+    for (int i = 0; i < grid->spaltenAnzahl(); ++i) {
+        if (i == name->ColIndex() || v->isColumnHidden(i)) continue;
+        // Set up afresh, the number is no wider than its heading and cells need.
+        const int bedarf = qMax(grid->kopfBreite(i, true), grid->zellenBreite(i));
+        if (z.nameFolgt == 1 && v->columnWidth(i) > bedarf) grid->spalte(i)->setWidth(ui::pixelZuTwipsX(bedarf));
+        andere += v->columnWidth(i);
+    }
     name->setWidth(ui::pixelZuTwipsX(qMax(grid->kopfBreite(name->ColIndex(), true), v->viewport()->width() - andere)));
     z.nameFolgt = qMax(2, v->columnWidth(name->ColIndex()));
 }

@@ -1489,6 +1489,8 @@ int TDBGrid::kopfBreite(int spalte, bool mitMarke) const
     return breite + st->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, m_kopf) + rand;
 }
 
+int TDBGrid::zellenBreite(int spalte) const { return m_ansicht->inhaltsBreite(spalte); }
+
 void TDBGrid::nachInhaltEinpassen(int grenze)
 {
     if (!isVisible()) {

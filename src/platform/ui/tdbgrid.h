@@ -263,6 +263,8 @@ public:
     QHeaderView* kopf() const;
     // What a column's heading needs to show whole, with the room of a sort mark beside it.
     int kopfBreite(int spalte, bool mitMarke) const;
+    // What the cells of a column (of the rows read) need to show whole.
+    int zellenBreite(int spalte) const;
 
 signals:
     void HeadClick(int ColIndex);
