@@ -360,6 +360,11 @@ TEST_F(Tastenschau, JedeEingabeHatRaumUndDasJournalDieObereHaelfte)
                     if (!fotoOrdner().isEmpty()) f.grab().save(fotoOrdner() + u'/' + QString(wo).replace(u'/', u'_') + u'_' + masz + QStringLiteral(".png"));
                 };
                 pruefen(e.name);
+                // A window that needs more room than the area has is cut somewhere, if not at an input.
+                if (const QSize mindest = sw->minimumSizeHint(); mindest.height() > bereich->height() || mindest.width() > bereich->width())
+                    fehler << masz + u' ' + e.name + QStringLiteral(": braucht ") + QString::number(mindest.width()) + u'x'
+                                  + QString::number(mindest.height()) + QStringLiteral(" von ") + QString::number(bereich->width()) + u'x'
+                                  + QString::number(bereich->height());
                 // The pages not shown as the window opens: the window's least height is that of
                 // its tallest page.
                 for (QTabWidget* t : w->findChildren<QTabWidget*>()) {

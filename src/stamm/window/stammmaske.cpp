@@ -696,7 +696,9 @@ void StammMaske::seitenAufbauen()
         // A frame of the record's fields; its caption names the first of them.
         auto rahmen = [](QWidget* eltern, const QString& titel) {
             auto* box = new QGroupBox(titel, eltern);
-            new QFormLayout(box);
+            // Narrow margins, as the option frames: four frames with the style's would make the
+            // page taller than the work area of a main window of 1024 × 703.
+            (new QFormLayout(box))->setContentsMargins(6, 4, 6, 4);
             if (auto* form = qobject_cast<QFormLayout*>(eltern->layout())) form->addRow(box);
             return box;
         };
