@@ -58,9 +58,10 @@ OptionenAllgemeines::Schriftwahl& schriftwahl()
 OptionenAllgemeines::Farbwahl& farbwahl()
 {
     static OptionenAllgemeines::Farbwahl w = [](QWidget* owner, const QColor& start) -> std::optional<QColor> {
-        const QColor c = QColorDialog::getColor(start, owner);
-        if (!c.isValid()) return std::nullopt;
-        return c;
+        QColorDialog wahl(start, owner);
+        ui::eigeneZugriffstasten(&wahl);
+        if (wahl.exec() != QDialog::Accepted) return std::nullopt;
+        return wahl.selectedColor();
     };
     return w;
 }
