@@ -53,7 +53,8 @@ bool frei(const QWidget* w) { return w->isVisible() && w->isEnabled(); }
 QList<Traeger> traegerIn(QWidget* dialog)
 {
     QList<Traeger> r;
-    // A label whose field is disabled still takes its key: Qt gives it each second press.
+    // A label whose field is disabled still takes its key: where another control shares it, every
+    // other press goes nowhere.
     for (QLabel* l : dialog->findChildren<QLabel*>()) {
         const QKeySequence s = QKeySequence::mnemonic(l->text());
         if (!l->buddy() || s.isEmpty() || !frei(l)) continue;
