@@ -34,12 +34,15 @@
 #include <gtest/gtest.h>
 
 #include "fensterliste.h"
+#include "tastenhilfe.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
 
 using namespace hauptfenster;
 using fensterliste::Beispielmandant;
+using tastenhilfe::menueOffen;
+using tastenhilfe::menueSchliessen;
 
 namespace {
 
@@ -103,24 +106,6 @@ QList<QRect> anordnung(QWidget* fenster)
     for (QWidget* w : fenster->findChildren<QWidget*>())
         if (w->isVisible()) r << QRect(w->mapTo(fenster, QPoint(0, 0)), w->size());
     return r;
-}
-
-// A menu of the main window open: a pop-up of it, or a title of the menu bar taken.
-bool menueOffen(MDIForm1& f)
-{
-    if (QWidget* p = QApplication::activePopupWidget(); p && qobject_cast<QMenu*>(p)) return true;
-    return f.menuBar() && f.menuBar()->activeAction();
-}
-
-void menueSchliessen(MDIForm1& f)
-{
-    for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) {
-        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-        QTest::qWait(20);
-    }
-    if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
-    if (f.menuBar()) f.menuBar()->setActiveAction(nullptr);
-    QTest::qWait(20);
 }
 
 struct Wirkung {
