@@ -188,3 +188,23 @@ TEST_F(Dialogtasten, KeineTasteDoppeltUndBeschriftungenFuehrenInIhrFeld)
     EXPECT_GT(dialoge, 15);
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
+
+// The backup and restore dialogs, left out of the list as their buttons write: looked at the same
+// way, since no button is pressed.
+TEST_F(Dialogtasten, DatensicherungUndRuecksicherung)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    QStringList fehler;
+    int dialoge = 0;
+    for (const QString& name : {QStringLiteral("OptionenDatensicherung"), QStringLiteral("OptionenDatenrücksicherung")}) {
+        SCOPED_TRACE(name.toStdString());
+        fensterliste::oeffnen(f, {name, name, {}, {}}, [&](QWidget* m) {
+            ++dialoge;
+            pruefen(f, m, name + QStringLiteral(" / ") + fensterliste::dialogName(m), {}, fehler);
+        });
+        antworten->clear();
+    }
+    EXPECT_EQ(dialoge, 2);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
