@@ -1,6 +1,8 @@
 // The room of the lists, over every window of the sweep: a list whose columns have no widths of
-// their own cuts no text while it leaves room free, also when its layout is read back after the
-// program was ended; the standing-booking preview shares the grid's real width as its columns are
+// their own cuts no text while it leaves room free, beside its columns or in a column wider than
+// its heading and cells need, also when its layout is read back after the program was ended, and
+// in the master data window's search lists, the booking journal and its F5 lists at the sizes of a
+// user's screen; the standing-booking preview shares the grid's real width as its columns are
 // given; the open-item dialog's lists show their columns under headings; the value list of F6
 // shows its values whole.
 //
