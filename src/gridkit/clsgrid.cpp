@@ -120,18 +120,13 @@ void clsGrid::Grid_HeadClick(int ColIndex)
     emit GridNeuSortieren();
 }
 
-// The sorted column's heading shows whole beside its marks: the picture before it, the arrow after it.
+// The sorted column's heading shows whole beside its mark.
 void clsGrid::markenRaumGeben(int spalte)
 {
     ui::Column* c = m_grid->spalte(spalte);
     const QHeaderView* kopf = m_grid->kopf();
     if (!c || !kopf) return;
-    const QStyle* st = kopf->style();
-    const int rand = 2 * st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, kopf);
-    int text = 0;
-    for (const QString& zeile : c->Caption().split(QRegularExpression(QStringLiteral("\\r?\\n"))))
-        text = std::max(text, kopf->fontMetrics().horizontalAdvance(zeile.trimmed()));
-    const int noetig = text + 2 * rand + 2 * st->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, kopf) + 2;
+    const int noetig = m_grid->kopfBreite(spalte, true);
     if (kopf->sectionSize(spalte) < noetig) c->setWidth(ui::pixelZuTwipsX(noetig));
 }
 

@@ -796,19 +796,13 @@ void SpaltenNachInhaltVerbreitern(ui::TDBGrid* Grid, int Grenze)
 {
     if (!Grid) return;
     QTableView* v = Grid->ansicht();
-    const QHeaderView* kopf = v->horizontalHeader();
-    const int rand = 2 * v->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, kopf);
-    // Any heading may get the sort marks by a click: the picture before the text and the arrow after it.
-    const int marke = 2 * (v->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, kopf) + rand);
     for (int i = 0; i < Grid->spaltenAnzahl(); ++i) {
         ui::Column* c = Grid->spalte(i);
         if (!c->Visible()) continue;
         const double vorher = c->Width();
         v->resizeColumnToContents(i);
-        int ueberschrift = 0;
-        for (const QString& zeile : v->model()->headerData(i, Qt::Horizontal).toString().split(QRegularExpression(QStringLiteral("\\r?\\n"))))
-            ueberschrift = std::max(ueberschrift, kopf->fontMetrics().horizontalAdvance(zeile.trimmed()));
-        const int noetig = std::max(v->columnWidth(i), ueberschrift + marke);
+        // Any heading may get the sort mark by a click.
+        const int noetig = std::max(v->columnWidth(i), Grid->kopfBreite(i, true));
         c->setWidth(std::max(vorher, ui::pixelZuTwipsX(std::min(Grenze, noetig))));
     }
 }

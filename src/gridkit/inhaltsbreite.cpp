@@ -24,18 +24,12 @@ void SpaltenAufInhalt(ui::TDBGrid* liste, int grenze)
     while (m->rowCount() < kMessZeilen && m->canFetchMore({})) m->fetchMore({});
     const int zeilen = std::min(m->rowCount(), kMessZeilen);
     const QFontMetrics zelle(v->font());
-    const QHeaderView* kopf = v->horizontalHeader();
-    const QFontMetrics kopfSchrift(kopf->font());
     const int rand = 2 * v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 4;
-    // Beside a heading: its margins and the sort marks a click may give it.
-    const int kopfRand = 4 * v->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, kopf)
-                         + 2 * v->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, kopf);
     for (int s = 0; s < liste->spaltenAnzahl(); ++s) {
         ui::Column* c = liste->spalte(s);
         if (!c->Visible()) continue;
-        int noetig = 0;
-        for (const QString& zeile : m->headerData(s, Qt::Horizontal).toString().split(u'\n'))
-            noetig = std::max(noetig, kopfSchrift.horizontalAdvance(zeile.trimmed()) + kopfRand);
+        // Beside a heading: its margins and the sort mark a click may give it.
+        int noetig = liste->kopfBreite(s, true);
         for (int z = 0; z < zeilen; ++z) noetig = std::max(noetig, zelle.horizontalAdvance(m->index(z, s).data().toString()) + rand);
         const double breite = ui::pixelZuTwipsX(std::min(noetig, grenze));
         if (breite > c->Width()) c->setWidth(breite);

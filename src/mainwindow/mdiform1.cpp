@@ -650,9 +650,10 @@ void MDIForm1::SchriftartWaehlen()
     }
     QFont start(alt.family());
     start.setPointSize(std::max(punkte, 1));
-    bool ok = false;
-    const QFont neu = QFontDialog::getFont(&ok, start, this);
-    if (!ok) return;
+    QFontDialog wahl(start, this);
+    ui::eigeneZugriffstasten(&wahl);
+    if (wahl.exec() != QDialog::Accepted) return;
+    const QFont neu = wahl.selectedFont();
     QFont f(neu.family());
     f.setPointSize(int(std::lround(neu.pointSizeF())));
     wertSetzen(QStringLiteral("ProgrammSchrift"), f);

@@ -1,6 +1,8 @@
 // The room of the lists, over every window of the sweep: a list whose columns have no widths of
-// their own cuts no text while it leaves room free, also when its layout is read back after the
-// program was ended; the standing-booking preview shares the grid's real width as its columns are
+// their own cuts no text while it leaves room free, beside its columns or in a column wider than
+// its heading and cells need, also when its layout is read back after the program was ended, and
+// in the master data window's search lists, the booking journal and its F5 lists at the sizes of a
+// user's screen; the standing-booking preview shares the grid's real width as its columns are
 // given; the open-item dialog's lists show their columns under headings; the value list of F6
 // shows its values whole.
 //
@@ -14,6 +16,7 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -26,6 +29,8 @@
 #include "fensterliste.h"
 #include "gridkit/f6kopie.h"
 #include "gridkit/formhilfen.h"
+#include "gridkit/suchlistef5.h"
+#include "platform/ui/tdbcombo.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/db/database.h"
 #include "platform/ui/tdbgrid.h"
@@ -47,7 +52,7 @@ void foto(QWidget* w, const QString& name)
 // (The building window's lists are looked at in its own work.)
 const QStringList kEigeneBreiten = {
     QStringLiteral("BuchenDauerbuchungen/"),     QStringLiteral("AuswertenSuSa/"),
-    QStringLiteral("BuchenBearbeiten/TDBGrid1"), QStringLiteral("AuswertenJournal/"),
+    QStringLiteral("AuswertenJournal/"),
     QStringLiteral("BuchenHochzählautomatik/"),  QStringLiteral("OPRechnungsbuch/"),
     QStringLiteral("OPKontoblatt/TDBGrid2"),     QStringLiteral("AuswertenKontoblatt/TDBGrid2"),
     QStringLiteral("AuswertenAbrechnung/TDBGrid1_0"), QStringLiteral("AuswertenWirtschaftsplan/TDBGrid1_0"),
@@ -73,8 +78,29 @@ int textBreite(QTableView* v, const QModelIndex& i)
     return QFontMetrics(f).horizontalAdvance(t) + 2 * v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 2;
 }
 
+// What a column needs to show its heading beside a sort mark (the picture a sorted heading of the
+// list shows, else the arrow) and the cells of its rows (of the first two thousand, also those not
+// read yet) whole.
+int spaltenBedarf(QTableView* v, int s)
+{
+    const QHeaderView* k = v->horizontalHeader();
+    QAbstractItemModel* m = v->model();
+    while (m->rowCount() < 2000 && m->canFetchMore({})) m->fetchMore({});
+    const int rand = 2 * v->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, k);
+    int marke = v->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, k);
+    for (int i = 0; i < m->columnCount(); ++i)
+        if (const QPixmap bild = m->headerData(i, Qt::Horizontal, Qt::DecorationRole).value<QPixmap>(); !bild.isNull()) marke = bild.width();
+    int kopf = 0;
+    for (const QString& zeile : m->headerData(s, Qt::Horizontal).toString().split(u'\n'))
+        kopf = std::max(kopf, k->fontMetrics().horizontalAdvance(zeile.trimmed()));
+    int noetig = kopf + 2 * rand + 2 + marke;
+    for (int z = 0; z < std::min(m->rowCount(), 2000); ++z) noetig = std::max(noetig, textBreite(v, m->index(z, s)));
+    return noetig;
+}
+
 // Texts of the shown rows of a visible list cut by their column while the list leaves room free:
-// beside its last column, or in a last column stretched to the edge beyond what it needs.
+// beside its last column, or in a column wider than its heading and cells need (a last column
+// stretched to the edge among them).
 QStringList abgeschnitteneTexte(QTableView* v, const QString& wo)
 {
     QStringList r;
@@ -84,14 +110,15 @@ QStringList abgeschnitteneTexte(QTableView* v, const QString& wo)
     const int erste = std::max(0, v->rowAt(0));
     int letzte = v->rowAt(v->viewport()->height() - 1);
     if (letzte < 0) letzte = m->rowCount() - 1;
-    int summe = 0, rechte = -1;
+    int summe = 0, uebrig = 0;
     QMap<int, int> noetig;
     QMap<int, QString> laengster;
     for (int vis = 0; vis < k->count(); ++vis) {
         const int s = k->logicalIndex(vis);
         if (v->isColumnHidden(s) || v->columnWidth(s) <= 0) continue;
         summe += v->columnWidth(s);
-        rechte = s;
+        // A few pixels of a column's rest are the rounding of twips and margins.
+        uebrig += std::max(0, v->columnWidth(s) - spaltenBedarf(v, s) - 3);
         for (int z = erste; z <= letzte; ++z) {
             const int b = textBreite(v, m->index(z, s));
             if (b > noetig.value(s)) {
@@ -100,13 +127,7 @@ QStringList abgeschnitteneTexte(QTableView* v, const QString& wo)
             }
         }
     }
-    if (rechte < 0) return r;
-    int frei = std::max(0, v->viewport()->width() - summe);
-    if (k->stretchLastSection()) {
-        const int kopf = k->fontMetrics().horizontalAdvance(m->headerData(rechte, Qt::Horizontal).toString().split(u'\n').first()) +
-                         2 * v->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, k);
-        frei += std::max(0, v->columnWidth(rechte) - std::max(noetig.value(rechte), kopf));
-    }
+    const int frei = std::max(0, v->viewport()->width() - summe) + uebrig;
     // Rounding of twips leaves a few pixels.
     if (frei < 4) return r;
     for (auto it = noetig.cbegin(); it != noetig.cend(); ++it)
@@ -117,11 +138,12 @@ QStringList abgeschnitteneTexte(QTableView* v, const QString& wo)
     return r;
 }
 
-QStringList abgeschnitteneTexte(QWidget* fenster, const QString& wo)
+// name: the window as the sweep lists it, for the lists that have widths of their own.
+QStringList abgeschnitteneTexte(QWidget* fenster, const QString& wo, const QString& name)
 {
     QStringList r;
     for (QTableView* v : fenster->findChildren<QTableView*>())
-        if (!kEigeneBreiten.contains(QString(wo).remove(QStringLiteral("2. Lauf: ")) + u'/' + listenName(v))) r << abgeschnitteneTexte(v, wo);
+        if (!kEigeneBreiten.contains(name + u'/' + listenName(v))) r << abgeschnitteneTexte(v, wo);
     return r;
 }
 
@@ -162,11 +184,11 @@ void rundgang(MDIForm1& f, const QString& lauf, QStringList& fehler, const QStri
         if (!nur.isEmpty() && !nur.contains(e.name)) continue;
         SCOPED_TRACE(e.name.toStdString());
         const fensterliste::Geoeffnet g = fensterliste::oeffnen(f, e, [&](QWidget* m) {
-            fehler << abgeschnitteneTexte(m, lauf + e.name);
+            fehler << abgeschnitteneTexte(m, lauf + e.name, e.name);
             foto(m, lauf + e.name);
         });
         if (QPointer<QMdiSubWindow> sw = g.fenster; sw && sw->widget()) {
-            fehler << abgeschnitteneTexte(sw->widget(), lauf + e.name);
+            fehler << abgeschnitteneTexte(sw->widget(), lauf + e.name, e.name);
             foto(sw->widget(), lauf + e.name);
         }
         for (QMdiSubWindow* sw : mdi->subWindowList()) sw->close();
@@ -231,6 +253,25 @@ TEST_F(Breitenschau, ListenOhneEigeneBreitenSchneidenBeiFreiemRaumNichts)
     rundgang(f, QStringLiteral("2. Lauf: "), fehler, arbeitsfenster);
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
+
+// The master data window's search lists in each of its modes, the booking window's journal and
+// its F5 list, as they first open in a main window of the size given.
+void suchlistenBeiGroesse(const QSize& groesse)
+{
+    MDIForm1 f;
+    f.resize(groesse);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QStringList fehler;
+    rundgang(f, QStringLiteral("%1x%2 ").arg(groesse.width()).arg(groesse.height()), fehler,
+             {QStringLiteral("StammdatenKonten"), QStringLiteral("StammdatenVorlagen"), QStringLiteral("OPVorgang"),
+              QStringLiteral("BuchenBearbeiten"), QStringLiteral("BuchenBearbeiten.F5")});
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+TEST_F(Breitenschau, SuchlistenUndJournalBei1280x800) { suchlistenBeiGroesse(QSize(1280, 800)); }
+TEST_F(Breitenschau, SuchlistenUndJournalBei1024x703) { suchlistenBeiGroesse(QSize(1024, 703)); }
 
 // The standing-booking preview: each column its share of the grid's width as the list opens, the
 // last one to the right edge.
@@ -326,6 +367,41 @@ TEST_F(Breitenschau, DieOPAngabenZeigenIhreListenMitKoepfen)
     });
     waechter.start();
     taste(Qt::Key_F7);
+    (void)QTest::qWaitFor([&] { return gesehen; }, 3000);
+    waechter.stop();
+    ASSERT_TRUE(gesehen);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// F5 in the booking's account: the account list shows the names beside numbers no wider than they
+// need.
+TEST_F(Breitenschau, DieKontenlisteVonF5SchneidetBeiFreiemRaumNichts)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    const QPointer<QMdiSubWindow> sw = neueBuchung(f);
+    ASSERT_TRUE(sw);
+    auto* konto = sw->widget()->findChild<ui::TDBCombo*>(QStringLiteral("KontoAusgang"));
+    ASSERT_TRUE(konto && konto->isVisible());
+    QWidget* feld = konto->editFeld() ? static_cast<QWidget*>(konto->editFeld()) : konto;
+    feld->setFocus(Qt::TabFocusReason);
+    QTest::qWait(20);
+    QStringList fehler;
+    bool gesehen = false;
+    QTimer waechter;
+    waechter.setInterval(40);
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<gridkit::SuchlisteF5*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        waechter.stop();
+        QTest::qWait(60);
+        gesehen = true;
+        foto(d, QStringLiteral("F5-Konten"));
+        fehler << abgeschnitteneTexte(d, QStringLiteral("F5-Konten"), QString());
+        d->close();
+    });
+    waechter.start();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     (void)QTest::qWaitFor([&] { return gesehen; }, 3000);
     waechter.stop();
     ASSERT_TRUE(gesehen);

@@ -2,11 +2,11 @@
 // every tool's key and every field label's access key is pressed twice from the window's own
 // focus. A tool that is enabled and shown runs; otherwise a label's key puts the focus in its
 // field (only an enabled one); no menu of the main window opens either time.
-// And the room sweep: at the main window sizes a user's screen has, every input of every work
-// window lies within the part of the window that is seen, and the booking window's journal takes
-// its upper half.
+// And the room sweep: at the main window sizes a user's screen has, every input on every page of
+// every work window lies within the part of the window that is seen, and the booking window's
+// journal takes its upper half.
 //
-// Pictures of the booking window at both sizes:
+// Pictures of every window the room sweep opens, at both sizes:
 //   TORVALA_BILDSCHIRMFOTOS=/tmp/tasten build/tests/app/test_app --gtest_filter='Tastenschau.*Raum*'
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -27,19 +27,22 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <iostream>
 
 #include "fensterliste.h"
+#include "tastenhilfe.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
 
 using namespace hauptfenster;
 using fensterliste::Beispielmandant;
+using tastenhilfe::menueOffen;
+using tastenhilfe::menueSchliessen;
 
 namespace {
 
@@ -103,24 +106,6 @@ QList<QRect> anordnung(QWidget* fenster)
     for (QWidget* w : fenster->findChildren<QWidget*>())
         if (w->isVisible()) r << QRect(w->mapTo(fenster, QPoint(0, 0)), w->size());
     return r;
-}
-
-// A menu of the main window open: a pop-up of it, or a title of the menu bar taken.
-bool menueOffen(MDIForm1& f)
-{
-    if (QWidget* p = QApplication::activePopupWidget(); p && qobject_cast<QMenu*>(p)) return true;
-    return f.menuBar() && f.menuBar()->activeAction();
-}
-
-void menueSchliessen(MDIForm1& f)
-{
-    for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) {
-        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-        QTest::qWait(20);
-    }
-    if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
-    if (f.menuBar()) f.menuBar()->setActiveAction(nullptr);
-    QTest::qWait(20);
 }
 
 struct Wirkung {
@@ -335,8 +320,6 @@ QStringList ausserSicht(QWidget* fenster, QWidget* bis)
 
 } // namespace
 
-const QStringList kNochOffen = {QStringLiteral("1024x703 StammdatenKonten"), QStringLiteral("1024x703 OPVorgang")};
-
 TEST_F(Tastenschau, JedeEingabeHatRaumUndDasJournalDieObereHaelfte)
 {
     for (const QSize groesse : {QSize(1280, 800), QSize(1024, 703)}) {
@@ -355,7 +338,31 @@ TEST_F(Tastenschau, JedeEingabeHatRaumUndDasJournalDieObereHaelfte)
             if (sw && sw->widget()) {
                 QTest::qWait(e.name == u"BuchenBearbeiten" ? 400 : 40);
                 QWidget* w = sw->widget();
-                for (const QString& z : ausserSicht(w, f.mdiArea()->viewport())) fehler << masz + u' ' + e.name + QStringLiteral(": ") + z;
+                QWidget* bereich = f.mdiArea()->viewport();
+                const auto pruefen = [&](const QString& wo) {
+                    for (const QString& z : ausserSicht(w, bereich))
+                        if (const QString m = masz + u' ' + wo + QStringLiteral(": ") + z; !fehler.contains(m)) fehler << m;
+                    if (!fotoOrdner().isEmpty()) f.grab().save(fotoOrdner() + u'/' + QString(wo).replace(u'/', u'_') + u'_' + masz + QStringLiteral(".png"));
+                };
+                pruefen(e.name);
+                // A window that needs more room than the area has is cut somewhere, if not at an input.
+                if (const QSize mindest = sw->minimumSizeHint(); mindest.height() > bereich->height() || mindest.width() > bereich->width())
+                    fehler << masz + u' ' + e.name + QStringLiteral(": braucht ") + QString::number(mindest.width()) + u'x'
+                                  + QString::number(mindest.height()) + QStringLiteral(" von ") + QString::number(bereich->width()) + u'x'
+                                  + QString::number(bereich->height());
+                // The pages not shown as the window opens: the window's least height is that of
+                // its tallest page.
+                for (QTabWidget* t : w->findChildren<QTabWidget*>()) {
+                    if (!t->isVisible()) continue;
+                    const int erste = t->currentIndex();
+                    for (int i = 0; i < t->count(); ++i) {
+                        if (i == erste || !t->isTabEnabled(i)) continue;
+                        t->setCurrentIndex(i);
+                        QTest::qWait(20);
+                        pruefen(e.name + u'/' + t->tabText(i).remove(u'&'));
+                    }
+                    t->setCurrentIndex(erste);
+                }
                 if (e.name == u"BuchenBearbeiten") {
                     auto* journal = w->findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
                     ASSERT_NE(journal, nullptr);
@@ -366,22 +373,16 @@ TEST_F(Tastenschau, JedeEingabeHatRaumUndDasJournalDieObereHaelfte)
                     const int unten = leiste->mapTo(flaeche, QPoint(0, leiste->height())).y();
                     EXPECT_GE(unten, flaeche->height() / 2 - 6) << masz.toStdString();
                     EXPECT_GE(journal->height(), flaeche->height() / 2 - leiste->height() - 20) << masz.toStdString();
-                    if (!fotoOrdner().isEmpty()) f.grab().save(fotoOrdner() + QStringLiteral("/Buchungsmaske_") + masz + QStringLiteral(".png"));
                 }
             }
             allesSchliessen(f);
             antworten->clear();
         }
-        // Still open: the master data window's search list reaches a few pixels below the work
-        // area at this size; printed, not failed, until its record pages give up the room.
-        QStringList offen;
-        for (const QString& z : std::as_const(fehler))
-            if (kNochOffen.contains(z.section(u':', 0, 0))) offen << z;
-        for (const QString& z : std::as_const(offen)) fehler.removeAll(z);
-        if (!offen.isEmpty()) std::cout << "noch offen:\n" << offen.join(u'\n').toStdString() << std::endl;
         EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
         f.close();
         QTest::qWait(30);
+        // The main window closed the client: the next size sees its data too.
+        wiederStarten();
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QStyleOptionComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -133,10 +134,13 @@ inline QStringList abgeschnitteneKoepfe(QWidget* fenster)
             int noetig = 0;
             for (const QString& zeile : kopf.split(QRegularExpression(QStringLiteral("\\r?\\n"))))
                 noetig = std::max(noetig, masse.horizontalAdvance(zeile.trimmed()));
-            // The sort marks take their room beside the heading: the picture before it, the arrow after it.
+            // The sort mark takes its room beside the heading: the program's picture, or the arrow
+            // where the heading has no picture.
             const QHeaderView* h = v->horizontalHeader();
-            if (h->isSortIndicatorShown() && h->sortIndicatorSection() == s)
-                noetig += 2 * v->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + rand;
+            if (h->isSortIndicatorShown() && h->sortIndicatorSection() == s) {
+                const QPixmap bild = v->model()->headerData(s, Qt::Horizontal, Qt::DecorationRole).value<QPixmap>();
+                noetig += (bild.isNull() ? v->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) : bild.width()) + rand;
+            }
             if (noetig > 0 && noetig + rand > v->columnWidth(s))
                 r << QStringLiteral("%1: Spaltenkopf \"%2\" braucht %3 von %4 Pixeln")
                          .arg(name(v), QString(kopf).replace(u'\n', u' ')).arg(noetig + rand).arg(v->columnWidth(s));

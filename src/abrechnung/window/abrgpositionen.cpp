@@ -151,7 +151,9 @@ void AbrgPositionen::aufbauen()
     int reihe = 0;
     auto zeile = [&](const QString& beschriftung, QWidget* w, int spalte = 0) {
         auto* l = new QLabel(beschriftung, this);
-        l->setBuddy(w);
+        // A label moves the focus only to a field that takes it itself: a combo's is its edit part.
+        auto* c = qobject_cast<ui::TDBCombo*>(w);
+        l->setBuddy(c ? c->editFeld() : w);
         eingaben->addWidget(l, reihe, spalte * 2);
         eingaben->addWidget(w, reihe, spalte * 2 + 1);
     };

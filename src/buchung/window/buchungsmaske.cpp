@@ -1158,6 +1158,9 @@ void Buchungsmaske::buchungenLaden(qint32 positionieren)
         if (nichtGeladen) {
             GridSpaltenEinrichten(2, rs, m_grid, m_sortFeld, m_sortRichtung, false, false, 0);
             m_grid->setFilterBar(true);
+            // In this font the shares cut the document numbers and texts beside columns with room
+            // to spare: that room goes to the columns that are cut.
+            SpaltenImRaumNachInhalt(m_grid, std::max(300, screen() ? screen()->availableGeometry().width() / 4 : 300));
         }
         NegativRotSetzen(m_grid, rs);
         m_gridHuelle = new clsGrid(this);

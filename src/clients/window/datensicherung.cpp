@@ -70,7 +70,7 @@ Datensicherung::Datensicherung(QWidget* parent, const DatensicherungAngaben& ang
                                                      "bleiben unverändert."));
     raster->addWidget(erklaerung, 0, 0, 1, 3);
 
-    auto* ordnerLabel = new QLabel(m_a.sichern ? QStringLiteral("&Sichern in Ordner:") : QStringLiteral("&Sicherungen in Ordner:"), this);
+    auto* ordnerLabel = new QLabel(m_a.sichern ? QStringLiteral("Sichern in &Ordner:") : QStringLiteral("Sicherungen in &Ordner:"), this);
     Ordner = new QLineEdit(this);
     Ordner->setObjectName(QStringLiteral("Ordner"));
     Ordner->setToolTip(QStringLiteral("Ordner der Datensicherungen"));

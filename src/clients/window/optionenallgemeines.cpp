@@ -7,6 +7,7 @@
 #include "core/window/schrift.h"
 #include "platform/db/dao.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/fenstertasten.h"
 #include "platform/ui/layouts.h"
 #include "platform/vb/fehler.h"
 
@@ -45,9 +46,10 @@ OptionenAllgemeines::Schriftwahl& schriftwahl()
         -> std::optional<std::pair<QString, int>> {
         QFont start(name);
         start.setPointSize(std::max(punkte, 1));
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, start, owner);
-        if (!ok) return std::nullopt;
+        QFontDialog wahl(start, owner);
+        ui::eigeneZugriffstasten(&wahl);
+        if (wahl.exec() != QDialog::Accepted) return std::nullopt;
+        const QFont f = wahl.selectedFont();
         return std::make_pair(f.family(), int(std::lround(f.pointSizeF())));
     };
     return w;
@@ -56,9 +58,10 @@ OptionenAllgemeines::Schriftwahl& schriftwahl()
 OptionenAllgemeines::Farbwahl& farbwahl()
 {
     static OptionenAllgemeines::Farbwahl w = [](QWidget* owner, const QColor& start) -> std::optional<QColor> {
-        const QColor c = QColorDialog::getColor(start, owner);
-        if (!c.isValid()) return std::nullopt;
-        return c;
+        QColorDialog wahl(start, owner);
+        ui::eigeneZugriffstasten(&wahl);
+        if (wahl.exec() != QDialog::Accepted) return std::nullopt;
+        return wahl.selectedColor();
     };
     return w;
 }

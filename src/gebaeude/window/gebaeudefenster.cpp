@@ -2070,8 +2070,8 @@ void Gebaeude::historieLoeschen(QTableWidget* grid)
     historieLaden();
 }
 
-// The search name of a list set up afresh is as wide as the list; it follows the list's width
-// until the user sizes it himself.
+// The search name of a list set up afresh reaches the list's right edge; it follows the list's
+// width until the user sizes it himself.
 void Gebaeude::namensbreiteSetzen(int liste)
 {
     ListenZustand& z = m_zustand[liste];
@@ -2083,8 +2083,19 @@ void Gebaeude::namensbreiteSetzen(int liste)
         z.nameFolgt = 0;   // sized by the user
         return;
     }
-    name->setWidth(ui::pixelZuTwipsX(grid->ansicht()->viewport()->width()));
-    z.nameFolgt = qMax(2, grid->ansicht()->columnWidth(name->ColIndex()));
+    // The list's width is that of its number and name together: the name takes what the number
+    // leaves, so that no name needs a scroll to be read.
+    QTableView* v = grid->ansicht();
+    int andere = 0;
+    for (int i = 0; i < grid->spaltenAnzahl(); ++i) {
+        if (i == name->ColIndex() || v->isColumnHidden(i)) continue;
+        // Set up afresh, the number is no wider than its heading and cells need.
+        const int bedarf = qMax(grid->kopfBreite(i, true), grid->zellenBreite(i));
+        if (z.nameFolgt == 1 && v->columnWidth(i) > bedarf) grid->spalte(i)->setWidth(ui::pixelZuTwipsX(bedarf));
+        andere += v->columnWidth(i);
+    }
+    name->setWidth(ui::pixelZuTwipsX(qMax(grid->kopfBreite(name->ColIndex(), true), v->viewport()->width() - andere)));
+    z.nameFolgt = qMax(2, v->columnWidth(name->ColIndex()));
 }
 
 bool Gebaeude::eventFilter(QObject* o, QEvent* e)

@@ -168,7 +168,9 @@ MietAssistent::MietAssistent(QWidget* parent)
                                          QStringLiteral("Vorherige\nErhöhung"), QStringLiteral("Aktuell\nab"),
                                          QStringLiteral("Aktueller\nBetrag"), QStringLiteral("Jetztige\nErhöhung"),
                                          QStringLiteral("Neuer\nBetrag")});
-    TDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The dates, amounts and percentages as wide as they are; the flats' names get the rest.
+    TDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TDBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     TDBGrid1->installEventFilter(this);
     raster->addWidget(TDBGrid1, 4, 0, 1, 4);
     // The sums of the amount columns stand in the grid's footer row.

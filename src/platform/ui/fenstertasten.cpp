@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -92,6 +93,67 @@ std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste, QWid
                         if (leiste && a) leiste->setActiveAction(a);
                     };
     return {};
+}
+
+namespace {
+
+// The text without its access key marker; "&&" stays a literal "&".
+QString ohneMarke(const QString& text, int* marke)
+{
+    *marke = -1;
+    QString r;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) {
+            if (text[i + 1] == u'&') {
+                r += QStringLiteral("&&");
+                ++i;
+                continue;
+            }
+            if (*marke < 0) *marke = int(r.size());
+            continue;
+        }
+        r += text[i];
+    }
+    return r;
+}
+
+} // namespace
+
+void eigeneZugriffstasten(QWidget* dialog)
+{
+    struct Text {
+        QString text;
+        std::function<void(const QString&)> setzen;
+    };
+    QList<Text> texte;
+    for (QLabel* l : dialog->findChildren<QLabel*>())
+        if (l->buddy()) texte.push_back({l->text(), [l](const QString& t) { l->setText(t); }});
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) texte.push_back({b->text(), [b](const QString& t) { b->setText(t); }});
+    for (QGroupBox* g : dialog->findChildren<QGroupBox*>()) texte.push_back({g->title(), [g](const QString& t) { g->setTitle(t); }});
+    QList<QKeySequence> alle;
+    for (const Text& t : std::as_const(texte))
+        if (const QKeySequence s = QKeySequence::mnemonic(t.text); !s.isEmpty()) alle << s;
+    QList<QKeySequence> vergeben;
+    for (const Text& t : std::as_const(texte)) {
+        const QKeySequence s = QKeySequence::mnemonic(t.text);
+        if (s.isEmpty()) continue;
+        if (!vergeben.contains(s)) {
+            vergeben << s;
+            continue;
+        }
+        int marke = -1;
+        const QString rein = ohneMarke(t.text, &marke);
+        for (int i = 0; i < rein.size(); ++i) {
+            if (!rein[i].isLetterOrNumber() || (i > 0 && rein[i - 1] == u'&')) continue;
+            const QString neu = rein.left(i) + u'&' + rein.mid(i);
+            const QKeySequence n = QKeySequence::mnemonic(neu);
+            if (n.isEmpty() || alle.contains(n)) continue;
+            t.setzen(neu);
+            alle << n;
+            vergeben << n;
+            break;
+        }
+    }
 }
 
 bool Fenstertasten::unbelegtesAltZeichen(QWidget* fenster, const QKeyEvent* k, QKeyCombination taste) const

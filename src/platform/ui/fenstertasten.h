@@ -41,4 +41,9 @@ private:
 // menueleiste: where a label's field is disabled, the menu title with the key is opened instead.
 std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste, QWidget* menueleiste);
 
+// A dialog made by Qt takes its texts from Qt's translation, where two controls may share an
+// access key. Here each gets one of its own: of two that share a key, the later takes the first
+// letter of its text that no control of the dialog has.
+void eigeneZugriffstasten(QWidget* dialog);
+
 } // namespace ui

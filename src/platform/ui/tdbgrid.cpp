@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QStyle>
 #include <QTimer>
@@ -419,6 +420,12 @@ void FilterKopf::paintSection(QPainter* p, const QRect& r, int logisch) const
         QRect unten(r.left(), oben.bottom() + 1, r.width(), filterHoehe());
         p->fillRect(unten, m_g->FilterBarStyle.BackColor.isValid() ? m_g->FilterBarStyle.BackColor : QColor(Qt::white));
     }
+}
+void FilterKopf::initStyleOptionForIndex(QStyleOptionHeader* option, int logisch) const
+{
+    QHeaderView::initStyleOptionForIndex(option, logisch);
+    // A heading that shows the sort picture shows no arrow beside it: one mark, and the room for one.
+    if (!option->icon.isNull()) option->sortIndicator = QStyleOptionHeader::None;
 }
 void FilterKopf::felderAnlegen()
 {
@@ -1465,6 +1472,25 @@ long auffuellen(std::vector<int>& von, const std::vector<int>& ziel, long frei)
 }
 } // namespace
 
+int TDBGrid::kopfBreite(int spalte, bool mitMarke) const
+{
+    const QStyle* st = m_kopf->style();
+    const int rand = 2 * st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_kopf);
+    int breite = 0;
+    for (const QString& zeile : m_modell->headerData(spalte, Qt::Horizontal, Qt::DisplayRole).toString().split(u'\n'))
+        breite = std::max(breite, m_kopf->fontMetrics().horizontalAdvance(zeile.trimmed()));
+    breite += rand + 2;
+    if (!mitMarke) return breite;
+    // The program's sort picture before the text, or the grid's own arrow where it has no picture.
+    for (const char* name : {"Aufsteigend", "Absteigend"})
+        if (const Style s = m_styles.aufgeloest(QString::fromLatin1(name)); !s.ForegroundPicture.isEmpty())
+            if (const QPixmap bild = stilBild(s.ForegroundPicture, s.TransparentForegroundPicture); !bild.isNull())
+                return breite + int(std::ceil(bild.width() / bild.devicePixelRatio())) + rand;
+    return breite + st->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, m_kopf) + rand;
+}
+
+int TDBGrid::zellenBreite(int spalte) const { return m_ansicht->inhaltsBreite(spalte); }
+
 void TDBGrid::nachInhaltEinpassen(int grenze)
 {
     if (!isVisible()) {
@@ -1473,27 +1499,20 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
         return;
     }
     QStyle* st = m_ansicht->style();
-    const int rand = 2 * st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_kopf);
-    const int pfeil = st->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, m_kopf);
-    // Any heading may get the sort marks by a click: the picture before the text and the arrow after it.
-    const int marke = 2 * (pfeil + rand);
-    const QFontMetrics masse = m_kopf->fontMetrics();
+    // Per column: its width now, its heading whole (the sorted one beside its mark), its heading and
+    // cells whole within the limit, and whole beyond it. Any heading may get the mark by a click.
     std::vector<int> spalten, jetzt, kopf, noetig, ganz;
     for (int v = 0; v < m_kopf->count(); ++v) {
         const int i = m_kopf->logicalIndex(v);
         Column* c = spalte(i);
         if (!c || !c->Visible() || m_kopf->isSectionHidden(i)) continue;
-        int ueberschrift = 0;
-        for (const QString& zeile : m_modell->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().split(QRegularExpression(QStringLiteral("\\r?\\n"))))
-            ueberschrift = std::max(ueberschrift, masse.horizontalAdvance(zeile.trimmed()));
-        const int eigen = twipsZuPixelX(c->m_breiteTwips);
-        spalten.push_back(i);
-        jetzt.push_back(eigen);
-        // The sorted column's heading beside its marks first; the others' marks only from what is left.
         const bool sortiert = c->HeadingStyle == u"Aufsteigend" || c->HeadingStyle == u"Absteigend";
-        kopf.push_back(std::max(eigen, std::min(grenze, ueberschrift + rand + (sortiert ? 2 * pfeil + rand : 0) + 2)));
-        noetig.push_back(std::max(kopf.back(), std::min(grenze, std::max(m_ansicht->inhaltsBreite(i), ueberschrift + marke))));
-        ganz.push_back(std::max(noetig.back(), std::max(m_ansicht->inhaltsBreite(i), ueberschrift + marke)));
+        const int inhalt = std::max(m_ansicht->inhaltsBreite(i), kopfBreite(i, true));
+        spalten.push_back(i);
+        jetzt.push_back(twipsZuPixelX(c->m_breiteTwips));
+        kopf.push_back(std::min(grenze, kopfBreite(i, sortiert)));
+        noetig.push_back(std::max(kopf.back(), std::min(grenze, inhalt)));
+        ganz.push_back(std::max(noetig.back(), inhalt));
     }
     if (spalten.empty()) return;
     m_einpassenBeimWachsen = grenze;
@@ -1511,23 +1530,26 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
     // (Footers and captions set after this take rows' height from the view.)
     if (!m_ansicht->verticalScrollBar()->isVisible() && m_modell->rowCount() * zeilenHoehe > m_ansicht->viewport()->height() - 2 * zeilenHoehe)
         raum -= st->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_ansicht);
-    long summeJetzt = 0, summeNoetig = 0;
+    // A column wider than its heading and cells need gives what it has beyond that to the columns
+    // that are cut; it gets it back only from what is left once every column shows whole. The room
+    // goes to the headings (the sorted one with its mark) first, then to the cells within the
+    // limit, then to a long name beyond it. Fitted once, a list fitting it again stays as it is.
+    std::vector<int> neu(spalten.size());
+    long summe = 0;
     for (size_t k = 0; k < spalten.size(); ++k) {
-        summeJetzt += jetzt[k];
-        summeNoetig += noetig[k];
+        neu[k] = std::min(jetzt[k], ganz[k]);
+        summe += neu[k];
     }
-    std::vector<int> neu = noetig;
-    // A list whose columns fill more than its room scrolls by design: there every column shows
-    // whole. Otherwise the columns widen only as far as the room goes, the headings (with room for
-    // the sort marks) first; a long name gets beyond the limit what the room still has, so that
-    // nothing is cut while the list stands half empty.
-    // A list fitted once before fills its room exactly: fitting it again keeps it so.
-    if (summeNoetig > raum && summeJetzt <= raum) {
-        neu = jetzt;
-        const long frei = auffuellen(neu, kopf, long(raum) - summeJetzt);
-        auffuellen(neu, noetig, frei);
-    } else if (summeNoetig < raum) {
-        auffuellen(neu, ganz, long(raum) - summeNoetig);
+    if (summe <= raum) {
+        long frei = long(raum) - summe;
+        frei = auffuellen(neu, kopf, frei);
+        frei = auffuellen(neu, noetig, frei);
+        frei = auffuellen(neu, ganz, frei);
+        auffuellen(neu, jetzt, frei);
+    } else {
+        // Wider than its room even so, the list scrolls by design: there every column shows whole
+        // within the limit.
+        for (size_t k = 0; k < spalten.size(); ++k) neu[k] = std::max(neu[k], noetig[k]);
     }
     for (size_t k = 0; k < spalten.size(); ++k)
         if (neu[k] != jetzt[k]) spalte(spalten[k])->setWidth(pixelZuTwipsX(neu[k]));

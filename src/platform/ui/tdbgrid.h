@@ -206,8 +206,9 @@ public:
     // The widths were stored for a grid `breite` pixels wide: scaled to the grid's width once, now
     // when it is shown, else when it is.
     void breitenSkalierenAb(int breite);
-    // Widens the shown columns to their headings and cells (`grenze` pixels at most each), as far
-    // as the room of the rows goes; without room each keeps its width. Done when the grid is shown.
+    // Fits the shown columns to their headings and cells (`grenze` pixels at most each, a long
+    // name more where room is left), as far as the room of the rows goes: a column wider than it
+    // needs gives the rest to those that are cut. Done when the grid is shown.
     void nachInhaltEinpassen(int grenze);
     bool ExtendRightColumn() const;
     void setExtendRightColumn(bool an);
@@ -260,6 +261,10 @@ public:
     void spaltenGeaendert();
     QTableView* ansicht() const;
     QHeaderView* kopf() const;
+    // What a column's heading needs to show whole, with the room of a sort mark beside it.
+    int kopfBreite(int spalte, bool mitMarke) const;
+    // What the cells of a column (of the rows read) need to show whole.
+    int zellenBreite(int spalte) const;
 
 signals:
     void HeadClick(int ColIndex);

@@ -46,6 +46,7 @@ public:
     int kopfHoehe() const;
 protected:
     void paintSection(QPainter* p, const QRect& r, int logisch) const override;
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logisch) const override;
     void resizeEvent(QResizeEvent* e) override;
     bool viewportEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;

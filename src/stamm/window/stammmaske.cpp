@@ -181,6 +181,9 @@ StammMaske::~StammMaske() = default;
 void StammMaske::aufbauen()
 {
     auto* haupt = new QVBoxLayout(this);
+    // Edge to edge, as every work window: a margin here is room the record pages lack at the
+    // smaller screens' size.
+    haupt->setContentsMargins(0, 0, 0, 0);
     // The tool band lives in a frame of its own, as the toolbar control fills a main window.
     m_rahmen = new QMainWindow(this);
     m_rahmen->setWindowFlags(Qt::Widget);   // the constructor makes it a window of its own
@@ -256,6 +259,10 @@ StammMaske::Feld& StammMaske::feldAnlegen(QWidget* s, const QString& name, Art a
     case Art::Option: {
         auto* box = new QGroupBox(beschriftung, s);
         auto* l = new QHBoxLayout(box);
+        // One row of options under the frame's caption: the style's full margins would make each
+        // frame half again as tall as its row, and the account and open-item pages taller than
+        // the work area of a main window of 1024 × 703.
+        l->setContentsMargins(6, 2, 6, 2);
         f.gruppe = new QButtonGroup(box);
         for (int i = 0; i + 1 < optionen.size(); i += 2) {
             auto* r = new QRadioButton(optionen[i + 1], box);
@@ -689,7 +696,9 @@ void StammMaske::seitenAufbauen()
         // A frame of the record's fields; its caption names the first of them.
         auto rahmen = [](QWidget* eltern, const QString& titel) {
             auto* box = new QGroupBox(titel, eltern);
-            new QFormLayout(box);
+            // Narrow margins, as the option frames: four frames with the style's would make the
+            // page taller than the work area of a main window of 1024 × 703.
+            (new QFormLayout(box))->setContentsMargins(6, 4, 6, 4);
             if (auto* form = qobject_cast<QFormLayout*>(eltern->layout())) form->addRow(box);
             return box;
         };

@@ -8,12 +8,14 @@
 #include "platform/zip/archiv.h"
 #include "support/testfolder.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -163,4 +165,47 @@ TEST_F(DatensicherungFenster, ZaehltRichtigUndKennzeichnetEineFremdeDateiBeimWae
     EXPECT_TRUE(s->meldungen[0].text.contains(
         QStringLiteral("Dabei werden ersetzt: 0 Mandanten-Datenbanken und 1 Programmdatei; neu angelegt werden 0 Dateien")))
         << s->meldungen[0].text.toStdString();
+}
+
+// Every access key of the dialog belongs to one control, in both modes; Alt+S presses "Sichern"
+// each time, not the folder field on every other press.
+TEST_F(DatensicherungFenster, JedeZugriffstasteHatEinZielUndAltSSichert)
+{
+    ui::ScriptedScope s;
+    for (const bool sichern : {true, false}) {
+        Datensicherung f(nullptr, angaben(sichern));
+        QStringList tasten;
+        for (QWidget* w : f.findChildren<QWidget*>()) {
+            QString text;
+            if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy()) text = l->text();
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+            if (const QKeySequence k = QKeySequence::mnemonic(text); !k.isEmpty()) tasten << k.toString();
+        }
+        EXPECT_GE(tasten.size(), 4) << sichern;
+        EXPECT_EQ(QSet<QString>(tasten.begin(), tasten.end()).size(), tasten.size()) << tasten.join(u' ').toStdString();
+    }
+
+    // Today's backup is there already: the first Alt+S is answered No and leaves the dialog open,
+    // the second replaces it.
+    const QString ordner = ablage.path() + QStringLiteral("/Sicherungen");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const QString archiv = ordner + QStringLiteral("/TorvalaSicherung_20260314.ZIP");
+    ablage.write(QStringLiteral("Sicherungen/TorvalaSicherung_20260314.ZIP"), "alt");
+    Datensicherung f(nullptr, angaben(true));
+    f.Ordner->setText(ordner);
+    zeigen(f);
+    f.Dateien->setFocus();
+    s->antworten = {ui::vbNo, ui::vbYes};
+    // A button's key clicks it a moment later, as a click is shown.
+    QTest::keyClick(&f, Qt::Key_S, Qt::AltModifier);
+    QTest::qWaitFor([&] { return !s->meldungen.empty(); }, 1000);
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_TRUE(s->meldungen[0].text.endsWith(QStringLiteral("ist bereits vorhanden. Soll sie ersetzt werden?")));
+    EXPECT_TRUE(f.isVisible());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_S, Qt::AltModifier);
+    QTest::qWaitFor([&] { return s->meldungen.size() >= 3; }, 1000);
+    ASSERT_EQ(s->meldungen.size(), 3u);
+    EXPECT_TRUE(s->meldungen[2].text.startsWith(QStringLiteral("Die Datensicherung wurde erfolgreich erstellt!")));
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_GT(QFileInfo(archiv).size(), 3);
 }

@@ -1723,25 +1723,26 @@ TEST_F(GebaeudeFensterTest, DetailGridsMergeEqualNeighboursAndShowPlainNumbers)
     for (const QString& t : staende) EXPECT_FALSE(t.contains(u'.')) << t.toStdString();
 }
 
-// Without a stored layout the search name takes the list's whole width, the width the list has
-// once laid out, and follows it; the names are whole.
-TEST_F(GebaeudeFensterTest, SearchNameTakesTheListsWholeWidth)
+// Without a stored layout the search name takes the room the number leaves, to the list's right
+// edge, once the list is laid out, and follows its width: no name needs a scroll to be read.
+TEST_F(GebaeudeFensterTest, SearchNameFillsTheListBesideTheNumber)
 {
     ausfuehren(QStringLiteral("UPDATE Wohnung SET Suchname = 'WE 02 Erdgeschoss rechts' WHERE Nr = 2"));
     Gebaeude fenster;
     zeigen(fenster);
     QApplication::processEvents();
-    for (const char* name : {"TDBGrid1", "TDBGrid2"}) {
+    const auto pruefen = [&](const char* name) {
         SCOPED_TRACE(name);
         auto* g = fenster.findChild<ui::TDBGrid*>(QString::fromUtf8(name));
         const int spalte = listenSpalte(g, QStringLiteral("Suchname"));
         QTableView* v = g->ansicht();
-        EXPECT_NEAR(v->columnWidth(spalte), v->viewport()->width(), 2);
+        EXPECT_NEAR(v->columnViewportPosition(spalte) + v->columnWidth(spalte), v->viewport()->width(), 2);
+        EXPECT_GT(v->columnViewportPosition(spalte), 0);   // the number before it
+        EXPECT_EQ(v->horizontalScrollBar()->maximum(), 0);
         EXPECT_GE(v->columnWidth(spalte), v->fontMetrics().horizontalAdvance(QStringLiteral("WE 02 Erdgeschoss rechts")));
-    }
+    };
+    for (const char* name : {"TDBGrid1", "TDBGrid2"}) pruefen(name);
     fenster.resize(1300, 750);
     QApplication::processEvents();
-    QTableView* v = fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid2"))->ansicht();
-    EXPECT_NEAR(v->columnWidth(listenSpalte(fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid2")), QStringLiteral("Suchname"))),
-                v->viewport()->width(), 2);
+    pruefen("TDBGrid2");
 }

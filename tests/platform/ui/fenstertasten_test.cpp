@@ -3,11 +3,14 @@
 #include "platform/ui/fenstertasten.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -95,4 +98,32 @@ TEST(Fenstertasten, MenueBehaeltSeineTastenUndAltGrSchreibt)
     a.text->setFocus();
     QTest::keyClick(a.text, '@', Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(a.text->text(), QStringLiteral("@"));
+}
+
+// Qt's own dialogs bring two controls with one key: the first keeps it, the later takes the first
+// letter of its text that is free; a literal "&&" stays, and a label without field is left alone.
+TEST(Fenstertasten, JedesElementBekommtEineEigeneTaste)
+{
+    QWidget dialog;
+    auto* feld = new QLineEdit(&dialog);
+    auto* schrift = new QLabel(QStringLiteral("&Schriftart"), &dialog);
+    schrift->setBuddy(feld);
+    auto* system = new QLabel(QStringLiteral("&Schriftsystem"), &dialog);
+    system->setBuddy(feld);
+    auto* groesse = new QLabel(QStringLiteral("&Größe"), &dialog);
+    groesse->setBuddy(feld);
+    auto* gestrichen = new QCheckBox(QStringLiteral("Durch&gestrichen"), &dialog);
+    auto* und = new QPushButton(QStringLiteral("&&&Größe"), &dialog);
+    auto* ohneFeld = new QLabel(QStringLiteral("&Schrift"), &dialog);
+    auto* gruppe = new QGroupBox(QStringLiteral("&Effekte"), &dialog);
+
+    ui::eigeneZugriffstasten(&dialog);
+
+    EXPECT_EQ(schrift->text(), QStringLiteral("&Schriftart"));
+    EXPECT_EQ(system->text(), QStringLiteral("S&chriftsystem"));
+    EXPECT_EQ(groesse->text(), QStringLiteral("&Größe"));
+    EXPECT_EQ(gestrichen->text(), QStringLiteral("&Durchgestrichen"));
+    EXPECT_EQ(und->text(), QStringLiteral("&&G&röße"));   // a literal "&", then "G" taken
+    EXPECT_EQ(ohneFeld->text(), QStringLiteral("&Schrift"));
+    EXPECT_EQ(gruppe->title(), QStringLiteral("&Effekte"));
 }

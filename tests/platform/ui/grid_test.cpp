@@ -525,6 +525,16 @@ TEST(Grid, SortMarkerOfATransparentPictureKeepsTheHeadingBehindIt)
         }
     EXPECT_GT(marke, 0);      // the marker is drawn
     EXPECT_EQ(schwarz, 0);    // without the square it was painted on
+    // The picture is the only mark: no arrow of the grid's own beside it, in the rest of the heading.
+    int dunkel = 0;
+    const int links = kopf->sectionViewportPosition(1) + 20, rechts = kopf->sectionViewportPosition(1) + kopf->sectionSize(1) - 3;
+    ASSERT_GT(rechts, links + 20);
+    for (int y = 3; y < int((kopf->height() - 3) * dpr); ++y)
+        for (int x = int(links * dpr); x < int(rechts * dpr); ++x)
+            if (gezeigt.pixelColor(x, y).lightness() < 140) ++dunkel;
+    EXPECT_EQ(dunkel, 0);
+    EXPECT_TRUE(kopf->isSortIndicatorShown());   // the order the marks tell is still the header's
+    EXPECT_EQ(kopf->sortIndicatorSection(), 1);
 }
 
 namespace {
@@ -720,5 +730,55 @@ TEST(Grid, ColumnsFitTheirContentOnlyWithinTheRoom)
         const int text = v->fontMetrics().horizontalAdvance(a.Value(1, 0).toString());
         if (f.allesPasst) { EXPECT_GE(v->columnWidth(0), text); }
         else { EXPECT_LT(v->columnWidth(0), text); }
+    }
+}
+
+// A number column wider than its heading and cells need gives the rest to the name beside it while
+// the name is cut, and keeps its width while the room has enough for both; fitted again, the
+// columns stay as they are.
+TEST(Grid, AColumnWiderThanItNeedsGivesTheRestToTheCutOnes)
+{
+    struct Fall { const char* was; int gridBreite; bool nummerGibt; };
+    const Fall faelle[] = {
+        {"the name cut beside a wide number", 420, true},
+        {"room for both", 900, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        XArrayDB a;
+        a.ReDim(1, 3, 0, 1);
+        a.setDefaultColumnType(0, xtypZahl);
+        for (int i = 1; i <= 3; ++i) {
+            a.setValue(i, 0, i);
+            a.setValue(i, 1, QStringLiteral("Eigentümergemeinschaft Lindenstraße %1").arg(i));
+        }
+        TDBGrid g;
+        g.setArray(&a);
+        g.Columns()[0].setCaption("Nr");
+        g.Columns()[1].setCaption("Name");
+        g.Columns()[0].HeadingStyle = "Aufsteigend";
+        g.resize(f.gridBreite, 200);
+        g.Columns()[0].setWidth(pixelZuTwipsX(250));
+        g.Columns()[1].setWidth(pixelZuTwipsX(120));
+        g.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+        g.nachInhaltEinpassen(400);
+        QTest::qWait(10);
+        QTableView* v = g.ansicht();
+        const int text = v->fontMetrics().horizontalAdvance(a.Value(1, 1).toString());
+        const int kopf = v->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Nr"));
+        EXPECT_GE(v->columnWidth(1), text);   // the name whole
+        EXPECT_LE(v->columnWidth(0) + v->columnWidth(1), v->viewport()->width());
+        if (f.nummerGibt) {
+            EXPECT_LT(v->columnWidth(0), 250);
+            EXPECT_GE(v->columnWidth(0), kopf + 20);   // the heading beside its sort mark
+        } else {
+            EXPECT_NEAR(v->columnWidth(0), 250, 1);
+        }
+        const int nummer = v->columnWidth(0), name = v->columnWidth(1);
+        g.nachInhaltEinpassen(400);
+        QTest::qWait(10);
+        EXPECT_EQ(v->columnWidth(0), nummer);
+        EXPECT_EQ(v->columnWidth(1), name);
     }
 }

@@ -4,6 +4,7 @@
 #include "core/zeitraum.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "mainwindow/umgebung.h"
 #include "openitems/window/opbrieftext.h"
 #include "reports/fixture.h"
 #include "stamm/modus.h"
@@ -30,6 +31,8 @@ protected:
         BerichtTest::SetUp();
         FesteListenSetzen();
         setTorvalaIniPfad(ordner.file(QStringLiteral("TORVALA.INI")));
+        // The letter window keeps its tool band in the program's folder: the test's, not the one it runs in.
+        hauptfenster::umgebung().programmVerzeichnis = ordner.path() + u'/';
         mandant().AktuellesBuchungsjahr = 2026;
         GeschaeftsjahrSetzen(2026);
     }
