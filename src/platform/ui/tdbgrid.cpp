@@ -31,6 +31,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 #include <stdexcept>
 
@@ -1546,9 +1547,15 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
         frei = auffuellen(neu, noetig, frei);
         frei = auffuellen(neu, ganz, frei);
         auffuellen(neu, jetzt, frei);
+    } else if (const long koepfe = std::accumulate(kopf.begin(), kopf.end(), 0L); koepfe <= raum) {
+        // Too narrow for every column's own width: the headings whole, then the columns that lack
+        // least (a number before a long name), so that a figure never scrolls out of view for a name.
+        neu = kopf;
+        long frei = long(raum) - koepfe;
+        frei = auffuellen(neu, noetig, frei);
+        auffuellen(neu, ganz, frei);
     } else {
-        // Wider than its room even so, the list scrolls by design: there every column shows whole
-        // within the limit.
+        // Not even the headings fit: the list scrolls by design, every column whole within the limit.
         for (size_t k = 0; k < spalten.size(); ++k) neu[k] = std::max(neu[k], noetig[k]);
     }
     for (size_t k = 0; k < spalten.size(); ++k)
