@@ -1502,7 +1502,7 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
     QStyle* st = m_ansicht->style();
     // Per column: its width now, its heading whole (the sorted one beside its mark), its heading and
     // cells whole within the limit, and whole beyond it. Any heading may get the mark by a click.
-    std::vector<int> spalten, jetzt, kopf, noetig, ganz;
+    std::vector<int> spalten, jetzt, kopf, kopfGanz, noetig, ganz;
     for (int v = 0; v < m_kopf->count(); ++v) {
         const int i = m_kopf->logicalIndex(v);
         Column* c = spalte(i);
@@ -1511,7 +1511,8 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
         const int inhalt = std::max(m_ansicht->inhaltsBreite(i), kopfBreite(i, true));
         spalten.push_back(i);
         jetzt.push_back(twipsZuPixelX(c->m_breiteTwips));
-        kopf.push_back(std::min(grenze, kopfBreite(i, sortiert)));
+        kopfGanz.push_back(kopfBreite(i, sortiert));
+        kopf.push_back(std::min(grenze, kopfGanz.back()));
         noetig.push_back(std::max(kopf.back(), std::min(grenze, inhalt)));
         ganz.push_back(std::max(noetig.back(), inhalt));
     }
@@ -1547,10 +1548,10 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
         frei = auffuellen(neu, noetig, frei);
         frei = auffuellen(neu, ganz, frei);
         auffuellen(neu, jetzt, frei);
-    } else if (const long koepfe = std::accumulate(kopf.begin(), kopf.end(), 0L); koepfe <= raum) {
+    } else if (const long koepfe = std::accumulate(kopfGanz.begin(), kopfGanz.end(), 0L); koepfe <= raum) {
         // Too narrow for every column's own width: the headings whole, then the columns that lack
         // least (a number before a long name), so that a figure never scrolls out of view for a name.
-        neu = kopf;
+        neu = kopfGanz;
         long frei = long(raum) - koepfe;
         frei = auffuellen(neu, noetig, frei);
         auffuellen(neu, ganz, frei);
