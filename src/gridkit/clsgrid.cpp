@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 
 namespace {
@@ -206,10 +207,11 @@ void clsGrid::Grid_PostEvent(int MsgId)
         if (ui::Column* n = c ? m_grid->spalte(spalte) : nullptr) {
             m_grid->setCol(spalte);
             n->setFilterText(text);
-            if (QLineEdit* e = m_grid->filterFeld(spalte)) {
+            if (QPointer<QLineEdit> e = m_grid->filterFeld(spalte)) {
                 e->setCursorPosition(text.size() + 100);
+                // The window may be closed meanwhile, and its filter cell with it.
                 QCoreApplication::processEvents();
-                e->setCursorPosition(text.size() + 100);
+                if (e) e->setCursorPosition(text.size() + 100);
             }
         }
     } else if (MsgId == 2) {

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -66,7 +67,7 @@ QAction* bereitesWerkzeug(QWidget* fenster, const QKeySequence& taste)
     return nullptr;
 }
 
-// The enabled fields whose labels carry the key.
+// The enabled fields whose labels carry the key, and the frames with the key that hold one.
 QList<QWidget*> felderZurTaste(QWidget* fenster, const QKeySequence& taste)
 {
     QList<QWidget*> r;
@@ -74,7 +75,25 @@ QList<QWidget*> felderZurTaste(QWidget* fenster, const QKeySequence& taste)
         QWidget* feld = l->buddy();
         if (feld && l->isVisible() && feld->isVisible() && feld->isEnabled() && QKeySequence::mnemonic(l->text()) == taste) r << feld;
     }
+    for (QGroupBox* g : fenster->findChildren<QGroupBox*>()) {
+        if (!g->isVisible() || QKeySequence::mnemonic(g->title()) != taste) continue;
+        for (QWidget* w : g->findChildren<QWidget*>())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                r << g;
+                break;
+            }
+    }
     return r;
+}
+
+// A label or frame of the window shown with the key, whatever the state of its field.
+bool eigeneTaste(QWidget* fenster, const QKeySequence& taste)
+{
+    for (QLabel* l : fenster->findChildren<QLabel*>())
+        if (l->buddy() && l->isVisible() && QKeySequence::mnemonic(l->text()) == taste) return true;
+    for (QGroupBox* g : fenster->findChildren<QGroupBox*>())
+        if (g->isVisible() && QKeySequence::mnemonic(g->title()) == taste) return true;
+    return false;
 }
 
 // Every key the window has: its tools' keys and its labels' access keys.
@@ -87,6 +106,8 @@ QList<QKeySequence> tastenDes(QWidget* fenster)
                 if (!r.contains(s)) r << s;
     for (QLabel* l : fenster->findChildren<QLabel*>())
         if (const QKeySequence s = QKeySequence::mnemonic(l->text()); l->buddy() && !s.isEmpty() && !r.contains(s)) r << s;
+    for (QGroupBox* g : fenster->findChildren<QGroupBox*>())
+        if (const QKeySequence s = QKeySequence::mnemonic(g->title()); !s.isEmpty() && !r.contains(s)) r << s;
     return r;
 }
 
@@ -182,16 +203,27 @@ QString tastenText(const QKeySequence& s) { return s.toString(QKeySequence::Port
 
 // The window's keys pressed in its present mode; false when a tool changed what the window shows
 // (an entry opened, another window came up), so that the rest is pressed in a fresh window.
+// filter: the cell of a list's filter row each key is pressed from; it must not take the key as text.
 bool tastenPruefen(MDIForm1& f, ui::ScriptedResponder& antworten, QWidget* fenster, const QString& wo,
-                   const QList<QKeySequence>& tasten, int& weiter, QStringList& fehler)
+                   const QList<QKeySequence>& tasten, int& weiter, QStringList& fehler, QLineEdit* filter = nullptr)
 {
     QMdiArea* mdi = f.mdiArea();
     for (; weiter < tasten.size(); ++weiter) {
         const QKeySequence& taste = tasten[weiter];
         for (int mal = 1; mal <= 2; ++mal) {
+            if (filter) {
+                if (!filter->isVisible()) return true;
+                filter->setFocus(Qt::MouseFocusReason);
+                QTest::qWait(10);
+            }
             QAction* werkzeug = bereitesWerkzeug(fenster, taste);
             const QList<QWidget*> felder = werkzeug ? QList<QWidget*>() : felderZurTaste(fenster, taste);
-            if (!werkzeug && felder.isEmpty()) break;   // nothing of the window's takes it now
+            if (!werkzeug && felder.isEmpty()) {
+                // The window's own key whose field is disabled now: nothing happens, no menu opens.
+                if (eigeneTaste(fenster, taste) && druecken(f, fenster, taste, nullptr).menue)
+                    fehler << wo + u' ' + tastenText(taste) + QStringLiteral(" (Feld gesperrt): ein Menü des Hauptfensters geht auf");
+                break;
+            }
             const QString was = wo + QStringLiteral(" ") + tastenText(taste) + QStringLiteral(" (") + QString::number(mal)
                                 + QStringLiteral(". Mal, ")
                                 + (werkzeug ? QStringLiteral("Werkzeug ") + werkzeug->objectName() : QStringLiteral("Feld")) + u')';
@@ -203,6 +235,10 @@ bool tastenPruefen(MDIForm1& f, ui::ScriptedResponder& antworten, QWidget* fenst
             const QList<QRect> teile = anordnung(fenster);
             const Wirkung w = druecken(f, fenster, taste, werkzeug);
             if (w.menue) fehler << was + QStringLiteral(": ein Menü des Hauptfensters geht auf");
+            if (filter && !filter->text().isEmpty()) {
+                fehler << was + QStringLiteral(": die Filterzeile bekommt \"") + filter->text() + u'"';
+                filter->clear();
+            }
             const auto imFeld = [&felder](QWidget* fokus) {
                 for (QWidget* feld : felder)
                     if (fokus && (feld == fokus || feld->isAncestorOf(fokus))) return true;
@@ -243,8 +279,10 @@ TEST_F(Tastenschau, WerkzeugeUndFelderBekommenIhreTastenNichtDasMenue)
     int fenster = 0;
     for (const fensterliste::Fenster& e : fensterliste::alle()) {
         SCOPED_TRACE(e.name.toStdString());
-        // Browse mode, then an entry opened by "Neu" where the window has it.
-        for (const bool eingabe : {false, true}) {
+        // Browse mode, then an entry opened by "Neu" (else "Ändern") where the window has it, then
+        // browse mode again from the first cell of a list's filter row.
+        for (const int modus : {0, 1, 2}) {
+            const bool eingabe = modus == 1;
             int weiter = 0;
             QList<QKeySequence> tasten;
             for (int runde = 0; runde < 40; ++runde) {
@@ -254,15 +292,22 @@ TEST_F(Tastenschau, WerkzeugeUndFelderBekommenIhreTastenNichtDasMenue)
                 if (runde == 0 && !eingabe) ++fenster;
                 if (eingabe) {
                     QAction* neu = nullptr;
-                    for (QAction* a : w->findChildren<QAction*>(QStringLiteral("Neu")))
-                        if (a->isEnabled() && a->isVisible()) neu = a;
+                    for (const QString& name : {QStringLiteral("Ändern"), QStringLiteral("Neu")})
+                        for (QAction* a : w->findChildren<QAction*>(name))
+                            if (a->isEnabled() && a->isVisible()) neu = a;
                     if (!neu) break;
                     // "Neu" that opens a dialog opens no entry in the window itself.
                     if (mitWaechter([neu] { neu->trigger(); })) break;
                 }
+                QLineEdit* filter = nullptr;
+                if (modus == 2) {
+                    for (QLineEdit* z : w->findChildren<QLineEdit*>())
+                        if (z->isVisible() && z->isEnabled() && z->objectName().startsWith(QStringLiteral("Filter")) && !filter) filter = z;
+                    if (!filter) break;
+                }
                 if (runde == 0) tasten = tastenDes(w);
-                const QString wo = e.name + (eingabe ? QStringLiteral(" [Eingabe]") : QStringLiteral(" [Blättern]"));
-                const bool fertig = tastenPruefen(f, *antworten, w, wo, tasten, weiter, fehler);
+                const QString wo = e.name + (modus == 1 ? QStringLiteral(" [Eingabe]") : modus == 2 ? QStringLiteral(" [Filterzeile]") : QStringLiteral(" [Blättern]"));
+                const bool fertig = tastenPruefen(f, *antworten, w, wo, tasten, weiter, fehler, filter);
                 allesSchliessen(f);
                 antworten->clear();
                 if (fertig || weiter >= tasten.size()) break;

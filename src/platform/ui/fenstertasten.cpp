@@ -33,6 +33,19 @@ bool werkzeugBereit(QWidget* fenster, QAction* a)
     return false;
 }
 
+// The first field of a frame that takes the focus by Tab, in the focus order.
+QWidget* erstesFeldIn(QWidget* rahmen)
+{
+    QWidget* w = rahmen;
+    for (int n = 0; n < 10000; ++n) {
+        w = w->nextInFocusChain();
+        if (!w || w == rahmen) return nullptr;
+        if (rahmen->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            return w;
+    }
+    return nullptr;
+}
+
 bool inArbeitsfenster(const QObject* o)
 {
     for (; o; o = o->parent())
@@ -42,7 +55,7 @@ bool inArbeitsfenster(const QObject* o)
 
 } // namespace
 
-std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste, QWidget* menueleiste)
+std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste)
 {
     if (!fenster || !fenster->isVisible()) return {};
     const QKeySequence gedrueckt(taste);
@@ -50,13 +63,19 @@ std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste, QWid
         if (a->shortcuts().contains(gedrueckt) && werkzeugBereit(fenster, a)) return [a = QPointer<QAction>(a)] {
                 if (a) a->trigger();
             };
-    // The fields of the labels with the key, in the window's order; the next after the focused one.
+    // The fields of the labels and frames with the key, in the window's order; the next after the
+    // focused one. A frame's key goes to its first field that takes the focus.
     QList<QWidget*> felder;
     bool gesperrt = false;
     for (QLabel* l : fenster->findChildren<QLabel*>()) {
         QWidget* feld = l->buddy();
         if (!feld || !l->isVisible() || QKeySequence::mnemonic(l->text()) != gedrueckt) continue;
         if (feld->isEnabled() && feld->isVisible()) felder << feld;
+        else gesperrt = true;
+    }
+    for (QGroupBox* g : fenster->findChildren<QGroupBox*>()) {
+        if (!g->isVisible() || QKeySequence::mnemonic(g->title()) != gedrueckt) continue;
+        if (QWidget* feld = erstesFeldIn(g)) felder << feld;
         else gesperrt = true;
     }
     if (!felder.isEmpty()) {
@@ -85,13 +104,9 @@ std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste, QWid
             b->animateClick();
         };
     }
-    if (gesperrt)
-        if (auto* leiste = qobject_cast<QMenuBar*>(menueleiste))
-            for (QAction* a : leiste->actions())
-                if (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == gedrueckt)
-                    return [leiste = QPointer<QMenuBar>(leiste), a = QPointer<QAction>(a)] {
-                        if (leiste && a) leiste->setActiveAction(a);
-                    };
+    // The window's own key whose field is disabled now does nothing: the menu title with the same
+    // letter would open on one press and not on the next.
+    if (gesperrt) return [] {};
     return {};
 }
 
@@ -196,7 +211,7 @@ bool Fenstertasten::eventFilter(QObject* o, QEvent* e)
         const auto mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         const QKeyCombination taste(mod, Qt::Key(t));
         QWidget* fenster = m_aktiv ? m_aktiv() : nullptr;
-        m_tun = fensterTaste(fenster, taste, m_haupt->menuWidget());
+        m_tun = fensterTaste(fenster, taste);
         if (!m_tun && unbelegtesAltZeichen(fenster, k, taste)) {
             // Alt with a letter nobody has is no typing: the field would take it as text. The
             // window itself still sees it, as with any key it previews.

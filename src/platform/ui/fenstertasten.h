@@ -4,8 +4,8 @@
 // menu titles' keys are all keys of one window: left alone, a key both have would go to each in
 // turn. A key the work window does not take itself on its way up goes here last: a tool of the
 // window with that key runs while it is enabled and shown, else a label's access key moves the
-// focus to its field, else a button's key clicks it; a label whose field is disabled leaves the
-// key to the menu bar alone.
+// focus to its field (a frame's key to its first field), else a button's key clicks it; a key of
+// the window whose field is disabled does nothing, rather than open the menu on every other press.
 #include <QKeyCombination>
 #include <QObject>
 #include <QPointer>
@@ -37,9 +37,9 @@ private:
     bool m_umleitend = false;   // a key handed on to the window is on its way
 };
 
-// What the key does in the work window fenster; empty when the window has no use for it.
-// menueleiste: where a label's field is disabled, the menu title with the key is opened instead.
-std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste, QWidget* menueleiste);
+// What the key does in the work window fenster; empty when the window has no use for it. A key of
+// a label or frame whose field is disabled now does nothing.
+std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste);
 
 // A dialog made by Qt takes its texts from Qt's translation, where two controls may share an
 // access key. Here each gets one of its own: of two that share a key, the later takes the first

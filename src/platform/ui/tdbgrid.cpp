@@ -1577,6 +1577,15 @@ void TDBGrid::focusInEvent(QFocusEvent* e)
 
 bool TDBGrid::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::KeyPress) {
+        // Alt with a letter is a key of the window (a tool, a label), not filter text: handed up,
+        // as a field of the window hands it. Ctrl+Alt is AltGr and types.
+        const auto mod = static_cast<QKeyEvent*>(e)->modifiers();
+        if ((mod & Qt::AltModifier) && !(mod & Qt::ControlModifier) && qobject_cast<QLineEdit*>(o) && o->parent() == m_kopf->viewport()) {
+            e->ignore();
+            return true;
+        }
+    }
     if (e->type() == QEvent::FocusIn) {
         const auto grund = static_cast<QFocusEvent*>(e)->reason();
         // Coming back from a message box or pop-up is no move of the cursor.
