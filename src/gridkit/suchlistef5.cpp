@@ -10,7 +10,6 @@
 #include "gridkit/formhilfen.h"
 #include "gridkit/gridprozeduren.h"
 #include "gridkit/gridspalten.h"
-#include "gridkit/inhaltsbreite.h"
 #include "gridkit/suchlistesql.h"
 #include "platform/db/dao.h"
 #include "platform/db/fehler.h"
@@ -227,9 +226,9 @@ void SuchlisteF5::laden()
 void SuchlisteF5::aktivieren()
 {
     QCoreApplication::processEvents();
-    // Shares of a list this small cut every column: without a stored layout each column shows
-    // its heading and entries whole, the list scrolling sideways where they need more room.
-    if (!m_layoutGeladen) SpaltenAufInhalt(TDBGrid1, TDBGrid1->ansicht()->viewport()->width());
+    // Shares of a list this small cut every column: without a stored layout the columns take the
+    // room their headings and entries need, the numbers and short texts before a long name.
+    if (!m_layoutGeladen) SpaltenImRaumNachInhalt(TDBGrid1, TDBGrid1->ansicht()->viewport()->width());
     db::Recordset rs = Data1->Recordset();
     if (!m_vorgabe.trimmed().isEmpty() && !rs.isNothing()) {
         try {

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -79,13 +80,11 @@ int textBreite(QTableView* v, const QModelIndex& i)
 }
 
 // What a column needs to show its heading beside a sort mark (the picture a sorted heading of the
-// list shows, else the arrow) and the cells of its rows (of the first two thousand, also those not
-// read yet) whole.
-int spaltenBedarf(QTableView* v, int s)
+// list shows, else the arrow).
+int kopfBedarf(QTableView* v, int s)
 {
     const QHeaderView* k = v->horizontalHeader();
     QAbstractItemModel* m = v->model();
-    while (m->rowCount() < 2000 && m->canFetchMore({})) m->fetchMore({});
     const int rand = 2 * v->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, k);
     int marke = v->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, k);
     for (int i = 0; i < m->columnCount(); ++i)
@@ -93,7 +92,16 @@ int spaltenBedarf(QTableView* v, int s)
     int kopf = 0;
     for (const QString& zeile : m->headerData(s, Qt::Horizontal).toString().split(u'\n'))
         kopf = std::max(kopf, k->fontMetrics().horizontalAdvance(zeile.trimmed()));
-    int noetig = kopf + 2 * rand + 2 + marke;
+    return kopf + 2 * rand + 2 + marke;
+}
+
+// What a column needs to show its heading beside a sort mark and the cells of its rows (of the
+// first two thousand, also those not read yet) whole.
+int spaltenBedarf(QTableView* v, int s)
+{
+    QAbstractItemModel* m = v->model();
+    while (m->rowCount() < 2000 && m->canFetchMore({})) m->fetchMore({});
+    int noetig = kopfBedarf(v, s);
     for (int z = 0; z < std::min(m->rowCount(), 2000); ++z) noetig = std::max(noetig, textBreite(v, m->index(z, s)));
     return noetig;
 }
@@ -101,7 +109,15 @@ int spaltenBedarf(QTableView* v, int s)
 // Texts of the shown rows of a visible list cut by their column while the list leaves room free:
 // beside its last column, or in a column wider than its heading and cells need (a last column
 // stretched to the edge among them).
-QStringList abgeschnitteneTexte(QTableView* v, const QString& wo)
+// An amount, a date or a number of a document: digits in one word, or a figure with its side.
+bool istZahl(const QString& t)
+{
+    static const QRegularExpression betrag(QStringLiteral("^[-+0-9.,]+( [SH])?$"));
+    return betrag.match(t).hasMatch() || (!t.contains(u' ') && std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }));
+}
+
+// seitwaerts: a list that shows its long texts whole and scrolls sideways by design.
+QStringList abgeschnitteneTexte(QTableView* v, const QString& wo, bool seitwaerts = false)
 {
     QStringList r;
     if (!v->isVisible() || !v->model() || v->model()->rowCount() == 0) return r;
@@ -128,6 +144,29 @@ QStringList abgeschnitteneTexte(QTableView* v, const QString& wo)
         }
     }
     const int frei = std::max(0, v->viewport()->width() - summe) + uebrig;
+    // Where the room is short: the headings that would all fit lie in view, and a figure, date or
+    // number (one word) is not cut while a column of names has room beyond its heading.
+    int koepfe = 0, namenRaum = 0;
+    for (int vis = 0; vis < k->count(); ++vis) {
+        const int s = k->logicalIndex(vis);
+        if (v->isColumnHidden(s) || v->columnWidth(s) <= 0) continue;
+        koepfe += kopfBedarf(v, s);
+        if (!laengster.value(s).isEmpty() && !istZahl(laengster.value(s))) namenRaum += std::max(0, v->columnWidth(s) - kopfBedarf(v, s));
+    }
+    if (koepfe <= v->viewport()->width() && !seitwaerts)
+        for (int vis = 0; vis < k->count(); ++vis) {
+            const int s = k->logicalIndex(vis);
+            if (!v->isColumnHidden(s) && v->columnWidth(s) > 0 && k->sectionPosition(s) + v->columnWidth(s) > v->viewport()->width() + 1)
+                r << QStringLiteral("%1/%2: Spalte \"%3\" liegt außer Sicht, obwohl alle Köpfe Platz hätten")
+                         .arg(wo, listenName(v), m->headerData(s, Qt::Horizontal).toString().replace(u'\n', u' '));
+        }
+    for (auto it = noetig.cbegin(); it != noetig.cend(); ++it) {
+        const int fehlt = it.value() - v->columnWidth(it.key());
+        if (fehlt > 3 && istZahl(laengster[it.key()]) && namenRaum >= fehlt)
+            r << QStringLiteral("%1/%2: Spalte \"%3\": \"%4\" braucht %5 von %6 Pixeln, während Namen %7 Pixel über ihren Kopf haben")
+                     .arg(wo, listenName(v), m->headerData(it.key(), Qt::Horizontal).toString().replace(u'\n', u' '), laengster[it.key()])
+                     .arg(it.value()).arg(v->columnWidth(it.key())).arg(namenRaum);
+    }
     // Rounding of twips leaves a few pixels.
     if (frei < 4) return r;
     for (auto it = noetig.cbegin(); it != noetig.cend(); ++it)
@@ -143,7 +182,7 @@ QStringList abgeschnitteneTexte(QWidget* fenster, const QString& wo, const QStri
 {
     QStringList r;
     for (QTableView* v : fenster->findChildren<QTableView*>())
-        if (!kEigeneBreiten.contains(name + u'/' + listenName(v))) r << abgeschnitteneTexte(v, wo);
+        if (!kEigeneBreiten.contains(name + u'/' + listenName(v))) r << abgeschnitteneTexte(v, wo, name == u"OPAdressenliste");
     return r;
 }
 

@@ -1383,8 +1383,8 @@ void TDBGrid::resizeEvent(QResizeEvent* e)
     }
     if (m_federBasis > 0) m_federBasis = e->size().width();
     // A work window is maximised only after it is shown: what it then gives a fitted list goes to
-    // the names that were cut.
-    if (m_einpassenBeimWachsen > 0 && isVisible() && e->size().width() > e->oldSize().width()) nachInhaltEinpassen(m_einpassenBeimWachsen);
+    // the names that were cut; what a smaller window takes, the names give first.
+    if (m_einpassenBeimWachsen > 0 && isVisible() && e->size().width() != e->oldSize().width()) nachInhaltEinpassen(m_einpassenBeimWachsen);
     m_fuss->update();
 }
 
@@ -1492,6 +1492,22 @@ int TDBGrid::kopfBreite(int spalte, bool mitMarke) const
 
 int TDBGrid::zellenBreite(int spalte) const { return m_ansicht->inhaltsBreite(spalte); }
 
+// A column of amounts, dates or numbers: every text of its first rows one word, or an amount
+// with its side.
+bool TDBGrid::zahlenSpalte(int spalte) const
+{
+    static const QRegularExpression betrag(QStringLiteral("^[-+0-9.,]+ [SH]$"));
+    const int zeilen = std::min(m_modell->rowCount(), 200);
+    bool etwas = false;
+    for (int z = 0; z < zeilen; ++z) {
+        const QString t = m_modell->index(z, spalte).data(Qt::DisplayRole).toString().trimmed();
+        if (t.isEmpty()) continue;
+        if (t.contains(u' ') && !betrag.match(t).hasMatch()) return false;
+        etwas = true;
+    }
+    return etwas;
+}
+
 void TDBGrid::nachInhaltEinpassen(int grenze)
 {
     if (!isVisible()) {
@@ -1532,32 +1548,42 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
     // (Footers and captions set after this take rows' height from the view.)
     if (!m_ansicht->verticalScrollBar()->isVisible() && m_modell->rowCount() * zeilenHoehe > m_ansicht->viewport()->height() - 2 * zeilenHoehe)
         raum -= st->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_ansicht);
-    // A column wider than its heading and cells need gives what it has beyond that to the columns
-    // that are cut; it gets it back only from what is left once every column shows whole. The room
-    // goes to the headings (the sorted one with its mark) first, then to the cells within the
-    // limit, then to a long name beyond it. Fitted once, a list fitting it again stays as it is.
-    std::vector<int> neu(spalten.size());
-    long summe = 0;
-    for (size_t k = 0; k < spalten.size(); ++k) {
-        neu[k] = std::min(jetzt[k], ganz[k]);
-        summe += neu[k];
-    }
-    if (summe <= raum) {
-        long frei = long(raum) - summe;
+    // Where the columns' own widths fit, a column wider than its heading and cells need gives what
+    // it has beyond that to the columns that are cut; it gets it back only from what is left once
+    // every column shows whole. The room goes to the headings (the sorted one with its mark) first,
+    // then to the figures, dates and numbers whole, then to the cells within the limit, then to a
+    // long name beyond it. Where room is short, a figure is never cut or out of view for a name.
+    // Fitted once, a list fitting it again stays as it is.
+    const auto summe = [](const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0L); };
+    std::vector<int> zahlen(spalten.size(), 0);
+    for (size_t k = 0; k < spalten.size(); ++k)
+        if (zahlenSpalte(spalten[k])) zahlen[k] = ganz[k];
+    const auto fuellen = [&](std::vector<int>& neu, long frei) {
         frei = auffuellen(neu, kopf, frei);
+        frei = auffuellen(neu, zahlen, frei);
         frei = auffuellen(neu, noetig, frei);
-        frei = auffuellen(neu, ganz, frei);
-        auffuellen(neu, jetzt, frei);
-    } else if (const long koepfe = std::accumulate(kopfGanz.begin(), kopfGanz.end(), 0L); koepfe <= raum) {
-        // Too narrow for every column's own width: the headings whole, then the columns that lack
-        // least (a number before a long name), so that a figure never scrolls out of view for a name.
-        neu = kopfGanz;
-        long frei = long(raum) - koepfe;
-        frei = auffuellen(neu, noetig, frei);
-        auffuellen(neu, ganz, frei);
-    } else {
-        // Not even the headings fit: the list scrolls by design, every column whole within the limit.
-        for (size_t k = 0; k < spalten.size(); ++k) neu[k] = std::max(neu[k], noetig[k]);
+        return auffuellen(neu, ganz, frei);
+    };
+    const auto zahlenGanz = [&](const std::vector<int>& neu) {
+        for (size_t k = 0; k < spalten.size(); ++k)
+            if (neu[k] < zahlen[k]) return false;
+        return true;
+    };
+    std::vector<int> neu(spalten.size());
+    for (size_t k = 0; k < spalten.size(); ++k) neu[k] = std::min(jetzt[k], ganz[k]);
+    if (summe(neu) <= raum) {
+        auffuellen(neu, jetzt, fuellen(neu, long(raum) - summe(neu)));
+    }
+    if (summe(neu) > raum || !zahlenGanz(neu)) {
+        if (summe(kopfGanz) <= raum) {
+            // The list's own widths do not count here: headings whole, then as above.
+            neu = kopfGanz;
+            fuellen(neu, long(raum) - summe(kopfGanz));
+        } else {
+            // Not even the headings fit: the list scrolls by design, every column whole within the
+            // limit, a figure whole.
+            for (size_t k = 0; k < spalten.size(); ++k) neu[k] = std::max({std::min(jetzt[k], ganz[k]), noetig[k], zahlen[k]});
+        }
     }
     for (size_t k = 0; k < spalten.size(); ++k)
         if (neu[k] != jetzt[k]) spalte(spalten[k])->setWidth(pixelZuTwipsX(neu[k]));

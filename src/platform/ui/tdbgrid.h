@@ -296,6 +296,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // A column of amounts, dates or numbers: they show whole before a name where room is short.
+    bool zahlenSpalte(int spalte) const;
     friend class Column;
     friend class ui::Columns;
     friend class ui::SelBookmarks;

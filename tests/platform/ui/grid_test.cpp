@@ -736,6 +736,35 @@ TEST(Grid, ColumnsFitTheirContentOnlyWithinTheRoom)
 // A number column wider than its heading and cells need gives the rest to the name beside it while
 // the name is cut, and keeps its width while the room has enough for both; fitted again, the
 // columns stay as they are.
+// Where the room is short, the dates and document numbers show whole and in view before the
+// names, whatever widths the list brought.
+TEST(Grid, WhereRoomIsShortFiguresShowWholeBeforeNames)
+{
+    XArrayDB a;
+    a.ReDim(1, 3, 0, 2);
+    for (int i = 1; i <= 3; ++i) {
+        a.setValue(i, 0, QStringLiteral("ABF-2026-%1-1187").arg(i));
+        a.setValue(i, 1, QStringLiteral("Garagenmiete Stellplatz %1 Hof").arg(i));
+        a.setValue(i, 2, QStringLiteral("15.09.2026"));
+    }
+    TDBGrid g;
+    g.setArray(&a);
+    g.Columns()[0].setCaption("Nr");
+    g.Columns()[1].setCaption("Art");
+    g.Columns()[2].setCaption("Vom");
+    g.resize(300, 200);
+    for (int i = 0; i < 3; ++i) g.Columns()[i].setWidth(pixelZuTwipsX(100));
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    g.nachInhaltEinpassen(90);
+    QTest::qWait(10);
+    QTableView* v = g.ansicht();
+    for (int s : {0, 2})
+        EXPECT_GE(v->columnWidth(s), v->fontMetrics().horizontalAdvance(a.Value(1, s).toString())) << s;
+    EXPECT_LE(v->columnWidth(0) + v->columnWidth(1) + v->columnWidth(2), v->viewport()->width());
+    EXPECT_LT(v->columnWidth(1), v->fontMetrics().horizontalAdvance(a.Value(1, 1).toString()));   // the name gives
+}
+
 TEST(Grid, AColumnWiderThanItNeedsGivesTheRestToTheCutOnes)
 {
     struct Fall { const char* was; int gridBreite; bool nummerGibt; };
