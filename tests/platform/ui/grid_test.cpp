@@ -763,6 +763,14 @@ TEST(Grid, WhereRoomIsShortFiguresShowWholeBeforeNames)
         EXPECT_GE(v->columnWidth(s), v->fontMetrics().horizontalAdvance(a.Value(1, s).toString())) << s;
     EXPECT_LE(v->columnWidth(0) + v->columnWidth(1) + v->columnWidth(2), v->viewport()->width());
     EXPECT_LT(v->columnWidth(1), v->fontMetrics().horizontalAdvance(a.Value(1, 1).toString()));   // the name gives
+
+    // Fitted wide, then the window made narrower: the date stays in view.
+    g.resize(700, 200);
+    QTest::qWait(20);
+    g.resize(300, 200);
+    QTest::qWait(20);
+    EXPECT_LE(v->columnWidth(0) + v->columnWidth(1) + v->columnWidth(2), v->viewport()->width());
+    EXPECT_GE(v->columnWidth(2), v->fontMetrics().horizontalAdvance(a.Value(1, 2).toString()));
 }
 
 TEST(Grid, AColumnWiderThanItNeedsGivesTheRestToTheCutOnes)
