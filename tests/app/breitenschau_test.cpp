@@ -298,10 +298,7 @@ TEST_F(Breitenschau, ListenOhneEigeneBreitenSchneidenBeiFreiemRaumNichts)
 void suchlistenBeiGroesse(const QSize& groesse)
 {
     MDIForm1 f;
-    f.resize(groesse);
-    f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, groesse));
     QStringList fehler;
     rundgang(f, QStringLiteral("%1x%2 ").arg(groesse.width()).arg(groesse.height()), fehler,
              {QStringLiteral("StammdatenKonten"), QStringLiteral("StammdatenVorlagen"), QStringLiteral("OPVorgang"),

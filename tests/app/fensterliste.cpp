@@ -169,9 +169,9 @@ std::vector<Fenster> alle()
     return r;
 }
 
-bool hauptfensterZeigen(MDIForm1& f)
+bool hauptfensterZeigen(MDIForm1& f, QSize groesse)
 {
-    f.resize(1024, 819);
+    f.resize(groesse);
     f.show();
     f.activateWindow();
     return QTest::qWaitForWindowActive(&f);

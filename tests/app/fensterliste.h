@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -54,8 +55,9 @@ struct Geoeffnet {
 // with it while it is shown, and it is closed by Esc afterwards, as the user would.
 Geoeffnet oeffnen(hauptfenster::MDIForm1& f, const Fenster& e, const std::function<void(QWidget*)>& imDialog);
 
-// The main window shown and active at the size the sweeps look at; false when it never became active.
-bool hauptfensterZeigen(hauptfenster::MDIForm1& f);
+// The main window shown and active at the size the sweeps look at (or the one given); false when
+// it never became active.
+bool hauptfensterZeigen(hauptfenster::MDIForm1& f, QSize groesse = QSize(1024, 819));
 
 // The menu entry of a tool: the action the main window's toolbar control made for it.
 QAction* menueeintrag(hauptfenster::MDIForm1& f, const QString& tool);

@@ -371,10 +371,7 @@ TEST_F(Tastenschau, JedeEingabeHatRaumUndDasJournalDieObereHaelfte)
         SCOPED_TRACE(groesse.width());
         const QString masz = QString::number(groesse.width()) + u'x' + QString::number(groesse.height());
         MDIForm1 f;
-        f.resize(groesse);
-        f.show();
-        f.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, groesse));
         QStringList fehler;
         for (const fensterliste::Fenster& e : fensterliste::alle()) {
             // The windows the menus open; those opened from them are reached at the sweep's size.
