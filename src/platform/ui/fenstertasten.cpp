@@ -1,16 +1,21 @@
 #include "platform/ui/fenstertasten.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QShortcut>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <memory>
@@ -44,6 +49,14 @@ QWidget* erstesFeldIn(QWidget* rahmen)
             return w;
     }
     return nullptr;
+}
+
+// A field that takes what is typed as its text.
+bool nimmtText(const QWidget* w)
+{
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable();
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w)
+           || qobject_cast<const QPlainTextEdit*>(w);
 }
 
 bool inArbeitsfenster(const QObject* o)
@@ -233,6 +246,23 @@ bool Fenstertasten::eventFilter(QObject* o, QEvent* e)
         const auto tun = std::exchange(m_tun, {});
         if (QKeyCombination(mod, Qt::Key(k->key())) != m_taste) return false;
         tun();
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress) {
+        // A key the window claimed for itself (a tool's Alt key) comes as a key press to the field
+        // that has the focus; a text field or an editable box would type it. It goes to the window.
+        auto* k = static_cast<QKeyEvent*>(e);
+        const auto mod = k->modifiers();
+        const QString text = k->text();
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!(mod & Qt::AltModifier) || (mod & (Qt::ControlModifier | Qt::MetaModifier)) || text.isEmpty() || !text.at(0).isPrint() || !nimmtText(w))
+            return false;
+        QWidget* fenster = m_aktiv ? m_aktiv() : nullptr;
+        if (!fenster || fenster == w || !fenster->isAncestorOf(w)) return false;
+        QKeyEvent kopie(QEvent::KeyPress, k->key(), k->modifiers(), text);
+        m_umleitend = true;
+        QCoreApplication::sendEvent(fenster, &kopie);
+        m_umleitend = false;
         return true;
     }
     return false;

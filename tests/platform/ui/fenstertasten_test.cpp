@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,9 +21,19 @@ namespace {
 class Arbeitsfenster : public QWidget {
 public:
     QList<QKeyCombination> gesehen;
+    // A key the window claims for itself before any shortcut, as a tool's key.
+    QKeyCombination eigene{Qt::AltModifier, Qt::Key_O};
 
 protected:
     void keyPressEvent(QKeyEvent* e) override { gesehen << e->keyCombination(); }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->keyCombination() == eigene) {
+            e->accept();
+            return true;
+        }
+        return QWidget::event(e);
+    }
 };
 
 struct Aufbau {
@@ -126,4 +137,28 @@ TEST(Fenstertasten, JedesElementBekommtEineEigeneTaste)
     EXPECT_EQ(und->text(), QStringLiteral("&&G&röße"));   // a literal "&", then "G" taken
     EXPECT_EQ(ohneFeld->text(), QStringLiteral("&Schrift"));
     EXPECT_EQ(gruppe->title(), QStringLiteral("&Effekte"));
+}
+
+// The window's own key pressed in an editable box, a text field or a filter-like field: the window
+// gets it, the field types nothing.
+TEST(Fenstertasten, EigeneTasteDesFenstersWirdInKeinFeldGeschrieben)
+{
+    Aufbau a;
+    auto* zeitraum = new QComboBox;
+    zeitraum->setEditable(true);
+    zeitraum->addItems({QStringLiteral("Jahr 2026"), QStringLiteral("Januar 2026")});
+    a.fenster->layout()->addWidget(zeitraum);
+    zeitraum->show();
+    for (QWidget* feld : {static_cast<QWidget*>(zeitraum), static_cast<QWidget*>(a.text)}) {
+        feld->setFocus();
+        a.fenster->gesehen.clear();
+        for (int i = 0; i < 2; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        EXPECT_EQ(a.fenster->gesehen.count(QKeyCombination(Qt::AltModifier, Qt::Key_O)), 2);
+    }
+    EXPECT_EQ(zeitraum->currentText(), QStringLiteral("Jahr 2026"));
+    EXPECT_EQ(a.text->text(), QString());
+    // Plain letters still type.
+    zeitraum->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    EXPECT_EQ(zeitraum->currentText(), QStringLiteral("Jahr 2026x"));
 }
