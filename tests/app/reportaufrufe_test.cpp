@@ -36,6 +36,7 @@
 #include "mainwindow/umgebung.h"
 #include "openitems/window/opbrieftext.h"
 #include "platform/db/dao.h"
+#include "platform/db/jetsql.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/print/reportdatei.h"
@@ -558,4 +559,129 @@ TEST_F(AlleReports, TheTotalsAndBalancesWorkbookEndsWithTheSumRow)
     const QStringList kopfUndSumme = programmAusgabe(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), skript, datei + u'x'}).split(u'\n');
     EXPECT_TRUE(kopfUndSumme.value(0).startsWith(QStringLiteral("('Konto', 'Bezeichnung'"))) << kopfUndSumme.value(0).toStdString();
     EXPECT_TRUE(kopfUndSumme.value(1).startsWith(QStringLiteral("('Summe', None, None, "))) << kopfUndSumme.value(1).toStdString();
+}
+
+namespace {
+
+// A tenant whose letters go to another address, on all five lines.
+const QStringList kFuenfZeilen = {QStringLiteral("Frau"), QStringLiteral("Dr. Lisa Wagner"), QStringLiteral("c/o Kanzlei Brandt & Partner"),
+                                  QStringLiteral("Lerchenweg 3"), QStringLiteral("35390 Gießen")};
+
+// The pages of a document that are addressed to the person: those that name her.
+QStringList seitenAn(const druck::Dokument& dok, const QString& name)
+{
+    QStringList aus;
+    for (const druck::Seite& s : dok.seiten)
+        if (const QString t = druck::seitenText(s); t.contains(name)) aus << t;
+    return aus;
+}
+
+// The five lines, each on a line of its own below the one before.
+bool alleZeilenUntereinander(const QString& seite, const QStringList& zeilen)
+{
+    const QStringList reihen = seite.split(u'\n');
+    qsizetype ab = 0;
+    for (const QString& z : zeilen) {
+        while (ab < reihen.size() && !reihen[ab].contains(z)) ++ab;
+        if (ab == reihen.size()) return false;
+        ++ab;
+    }
+    return true;
+}
+
+} // namespace
+
+// Every letter, card, list and label that prints a person's address prints all five lines of it:
+// a tenant with her address on five lines, dunned, written to by the building, the flat and the
+// increase, her settlement, her account's and her item's cards, the address list and the labels.
+// The labels keep every line inside their own label.
+TEST_F(AlleReports, AFiveLineAddressPrintsWholeInEveryLetterCardListAndLabel)
+{
+    ui::ScriptedScope antworten;
+    datenbank().Execute(QStringLiteral("UPDATE Personenkonten SET Adresse1 = %1, Adresse2 = %2, Adresse3 = %3, Adresse4 = %4, Adresse5 = %5 "
+                                       "WHERE OPKontoNr = '00011'")
+                            .arg(db::sql::literal(kFuenfZeilen[0]), db::sql::literal(kFuenfZeilen[1]), db::sql::literal(kFuenfZeilen[2]),
+                                 db::sql::literal(kFuenfZeilen[3]), db::sql::literal(kFuenfZeilen[4])),
+                        db::dbFailOnError);
+    // Her additional payment for 2025 is overdue: she gets a dunning letter.
+    datenbank().Execute(QStringLiteral("INSERT INTO OPVorgang (OPKontoNr, VorgangsNr, OPKontoArt, Vorgangsart, OPHausVorgang, ObjektNr, "
+                                       "WohnungNr, Betrag, Rest, VorgangsDatum, FaelligDatum, Mahnstufe, Mahnsperre) VALUES ('00011', "
+                                       "'AB-2025/0011', 'K', 'R', 'AB', %1, 2, 86.4, 86.4, #10/01/2026#, #10/31/2026#, 0, False)")
+                            .arg(erstesGebaeude()),
+                        db::dbFailOnError);
+    const auto aufDemKonto = [this](int art, const QString& schluessel, const QString& tool) {
+        stamm::StammMaske m(art);
+        zeigen(m, QSize(1100, 760));
+        for (int i = 0; i < m.zeilenAnzahl(); ++i)
+            if (m.zeilenSchluessel(i) == schluessel) m.zeileSetzen(i);
+        ASSERT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), schluessel);
+        if (tool == u"OPBrief")
+            imFenster<openitems::OPBrieftext>([](openitems::OPBrieftext* d) { werkzeug(*d, QStringLiteral("Drucken")); });
+        werkzeug(m, tool);
+        m.close();
+    };
+    const struct {
+        const char* datei;
+        std::function<void()> drucken;
+    } drucke[] = {
+        {"OPMahn1.LST", [this] { liste(1202); }},
+        {"OPBrf1.CRD", [&] { aufDemKonto(stamm::ArtPersonenkonten, QStringLiteral("00011"), QStringLiteral("OPBrief")); }},
+        {"GebäudeBrief1.CRD", [this] { brief(Reportaufruf::GebaeudeBrief); }},
+        {"WohnungBrief1.CRD", [this] { brief(Reportaufruf::WohnungBrief); }},
+        {"BriefErhöhung1.CRD", [this] { brief(Reportaufruf::Erhoehungsbrief); }},
+        {"AbrgMieter1.LST", [this] { abrechnung(0, 1); }},
+        {"OPAdr1.CRD", [&] { aufDemKonto(stamm::ArtPersonenkonten, QStringLiteral("00011"), QStringLiteral("Drucken")); }},
+        {"OPVorg1.CRD", [&] { aufDemKonto(stamm::ArtOPVorgang, QStringLiteral("AB-2025/0011"), QStringLiteral("Drucken")); }},
+        {"OPAdr1.LST", [this] { liste(1103); }},
+        {"OPAdr1.LBL", [this] { liste(1103); }},
+    };
+    QString golden;
+    for (const auto& d : drucke) {
+        const QString datei = QString::fromUtf8(d.datei);
+        SCOPED_TRACE(datei.toStdString());
+        drucktest::Druckausgabe ausgabe;
+        drucktest::Druckdialog dialog;
+        dialog.report = datei;
+        d.drucken();
+        const druck::Dokument& dok = ausgabe.job.letztesDokument();
+        QStringList gekuerzt;
+        for (const druck::Kuerzung& k : dok.gekuerzt) gekuerzt << QStringLiteral("Seite %1: \"%2\" als \"%3\"").arg(k.seite).arg(k.text, k.gezeigt);
+        EXPECT_TRUE(gekuerzt.isEmpty()) << gekuerzt.join(u'\n').toStdString();
+        const QStringList seiten = seitenAn(dok, kFuenfZeilen[1]);
+        ASSERT_FALSE(seiten.isEmpty()) << "kein Blatt an sie";
+        if (datei == u"OPAdr1.LST") {
+            // The list gives the address in one cell, its lines joined.
+            bool gefunden = false;
+            for (const QList<druck::Zelle>& zeile : dok.tabelle)
+                for (const druck::Zelle& z : zeile) gefunden = gefunden || z.text == kFuenfZeilen.join(QStringLiteral(", "));
+            EXPECT_TRUE(gefunden);
+        } else {
+            for (const QString& s : seiten) EXPECT_TRUE(alleZeilenUntereinander(s, kFuenfZeilen)) << s.toStdString();
+        }
+        golden += QStringLiteral("=== ") + datei + u'\n' + seiten.join(QString());
+        if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+            for (int i = 0; i < dok.seiten.size(); ++i)
+                if (druck::seitenText(dok.seiten[i]).contains(kFuenfZeilen[1])) {
+                    druck::seitenBild(dok, i, 6.0).save(QDir(fotos).filePath(QStringLiteral("Anschrift_") + QString(datei).replace(u'.', u'_') + QStringLiteral(".png")));
+                    break;
+                }
+        if (datei != u"OPAdr1.LBL") continue;
+        // Every text of a label lies inside that label, whatever the label next to it holds.
+        const auto def = druck::reportDateiLesen(ordner.file(datei));
+        ASSERT_TRUE(def);
+        const druck::Etiketten& e = def->etiketten;
+        for (int s = 0; s < dok.seiten.size(); ++s)
+            for (const druck::Element& el : dok.seiten[s].elemente) {
+                if (el.art != druck::Element::Text) continue;
+                const int spalte = int((el.rechteck.left() - def->randLinks) / (e.breite + e.abstandX));
+                const int zeile = int((el.rechteck.top() - def->randOben) / (e.hoehe + e.abstandY));
+                const QRectF etikett(def->randLinks + spalte * (e.breite + e.abstandX), def->randOben + zeile * (e.hoehe + e.abstandY), e.breite,
+                                     e.hoehe);
+                EXPECT_TRUE(etikett.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(el.rechteck))
+                    << "Seite " << s + 1 << ": \"" << el.text.toStdString() << "\" reicht aus seinem Etikett";
+            }
+    }
+    EXPECT_TRUE(gleichGoldenerDatei(golden, kAlleErwartet + QStringLiteral("fuenfzeilige_anschrift.txt")));
+    EXPECT_TRUE(antworten->texte().filter(QRegularExpression(QStringLiteral("^(?!Sollen jetzt die Mahnstufen)"))).isEmpty())
+        << antworten->texte().join(u'|').toStdString();
 }
