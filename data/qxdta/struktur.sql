@@ -7,7 +7,7 @@ CREATE TABLE Absender (
   Name1 TEXT(27),
   Bank TEXT(27),
   BLZ TEXT(8),
-  KontoNr TEXT(10)
+  KontoNr TEXT(34)                      -- as long as an account number of the client (IBAN)
 );
 CREATE UNIQUE INDEX PrimaryKey ON Absender (AbsenderNr) WITH PRIMARY;
 
@@ -26,7 +26,7 @@ CREATE TABLE Zahlungen (
   [Währung] BIT,
   Name1 TEXT(27),
   BLZ TEXT(8),
-  KontoNr TEXT(10),
+  KontoNr TEXT(34),                     -- the account as the person account holds it, never cut
   [Textschlüssel] TEXT(5),
   ZahlungGesamt CURRENCY,
   Verwendungszweck1 TEXT(27)

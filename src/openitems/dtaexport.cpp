@@ -98,16 +98,37 @@ QString Pruefung::text() const
     const std::pair<int, const char*> zeilen[] = {{blzUnbekannt, "Fehlende oder falsche BLZ: "},
                                                   {ohneEmpfaenger, "Fehlende Empfängerangabe: "},
                                                   {ohneKonto, "Fehlende Kontonummer: "},
-                                                  {blzFalsch, "Fehlerhafte BLZ: "}};
+                                                  {blzFalsch, "Fehlerhafte BLZ: "},
+                                                  {kontoZuLang, "Kontonummer zu lang: "},
+                                                  {blzZuLang, "BLZ zu lang: "}};
     for (const auto& [zahl, kopf] : zeilen)
         if (zahl > 0) t += u'\r' + QString::fromUtf8(kopf) + QString::number(zahl);
     return t;
+}
+
+std::optional<QString> passend(const QString& wert, int groesse)
+{
+    if (groesse <= 0 || wert.size() <= groesse) return wert;
+    qsizetype n = wert.size();
+    while (n > groesse && wert.at(n - 1) == u' ') --n;
+    if (n > groesse) return std::nullopt;
+    return wert.left(n);
 }
 
 Pruefung pruefen(const db::Recordset& zahlungen, db::Database bank, bool blzPruefen, bool zahlungPruefen)
 {
     Pruefung p;
     if (zahlungen.isNothing()) return p;
+    // The sizes of the fields the payments go into; unknown (0) when the database is not open.
+    int blzGroesse = 0, kontoGroesse = 0;
+    if (!bank.isNothing()) {
+        vb::weiterBeiFehler([&] {
+            db::Recordset z = bank.OpenRecordset(QStringLiteral("Zahlungen"), db::dbOpenTable);
+            blzGroesse = z.Fields(QStringLiteral("BLZ")).Size();
+            kontoGroesse = z.Fields(QStringLiteral("KontoNr")).Size();
+            z.Close();
+        });
+    }
     db::Recordset verzeichnis;
     if (blzPruefen && !bank.isNothing()) {
         vb::weiterBeiFehler([&] {
@@ -136,8 +157,10 @@ Pruefung pruefen(const db::Recordset& zahlungen, db::Database bank, bool blzPrue
             if (text(feld(rs, "BankKontoNr")).trimmed().isEmpty()) ++p.ohneKonto;
             if (blzFehlerhaft(blz)) ++p.blzFalsch;
         }
+        if (!passend(text(feld(rs, "BankKontoNr")), kontoGroesse)) ++p.kontoZuLang;
+        if (!passend(text(blz), blzGroesse)) ++p.blzZuLang;
     }
-    p.erlaubt = p.blzUnbekannt + p.ohneEmpfaenger + p.ohneKonto + p.blzFalsch == 0;
+    p.erlaubt = p.blzUnbekannt + p.ohneEmpfaenger + p.ohneKonto + p.blzFalsch + p.kontoZuLang + p.blzZuLang == 0;
     return p;
 }
 
@@ -220,8 +243,9 @@ std::optional<Exportfehler> exportieren(db::Database bank, const db::Recordset& 
                 z.Fields(QStringLiteral("Art")).setValue(w.Art);
                 z.Fields(QStringLiteral("Währung")).setValue(true);
                 z.Fields(QStringLiteral("Name1")).setValue(kuerzen(w.Name1, nameGroesse));
-                z.Fields(QStringLiteral("BLZ")).setValue(kuerzen(w.BLZ, blzGroesse));
-                z.Fields(QStringLiteral("KontoNr")).setValue(kuerzen(w.KontoNr, kontoGroesse));
+                // A bank code or account number that does not fit is refused by the field (3163).
+                z.Fields(QStringLiteral("BLZ")).setValue(passend(w.BLZ, blzGroesse).value_or(w.BLZ));
+                z.Fields(QStringLiteral("KontoNr")).setValue(passend(w.KontoNr, kontoGroesse).value_or(w.KontoNr));
                 z.Fields(QStringLiteral("Textschlüssel")).setValue(w.Textschluessel);
                 z.Fields(QStringLiteral("ZahlungGesamt")).setValue(QVariant::fromValue(w.ZahlungGesamt));
                 z.Fields(QStringLiteral("Verwendungszweck1")).setValue(w.Verwendungszweck);

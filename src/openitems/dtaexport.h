@@ -49,12 +49,20 @@ struct Pruefung {
     int ohneEmpfaenger = 0;
     int ohneKonto = 0;
     int blzFalsch = 0;
+    int kontoZuLang = 0;   // account numbers longer than the bank-transfer database's field
+    int blzZuLang = 0;     // bank codes longer than its field
     bool erlaubt = true;
     // The summary with a line for each count above 0, lines joined by a carriage return.
     QString text() const;
 };
-// bank may be Nothing: then the directory test counts nothing.
+// bank may be Nothing: then the directory test counts nothing. Whatever the boxes say, an
+// account number or bank code that does not fit its field of the open bank-transfer database is
+// counted: a cut one would pay another account.
 Pruefung pruefen(const db::Recordset& zahlungen, db::Database bank, bool blzPruefen, bool zahlungPruefen);
+
+// The value as the field of that size takes it whole: as it is, or without trailing blanks;
+// nullopt when it would have to be cut. A size of 0 or less takes any text.
+std::optional<QString> passend(const QString& wert, int groesse);
 
 struct Absender {
     QString text;
@@ -77,7 +85,9 @@ struct Exportfehler {
     QString beschreibung;
     QString meldung() const;   // headline, empty line, "Fehler: …", "Beschreibung: …"
 };
-// Appends one payment and one purpose line per row of the payment list, all or nothing.
+// Appends one payment and one purpose line per row of the payment list, all or nothing. The
+// recipient's name is cut to its field; an account number or bank code is never cut: one that
+// does not fit fails the export with 3163 and nothing is written.
 std::optional<Exportfehler> exportieren(db::Database bank, const db::Recordset& zahlungen, qint32 absenderNr);
 
 // Where the chooser starts when no bank-transfer database is set: the program folder's copy.

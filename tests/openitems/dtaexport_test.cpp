@@ -4,6 +4,7 @@
 #include "openitems/dtaexport.h"
 #include "platform/db/workspace.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace openitems;
@@ -213,4 +214,71 @@ TEST_F(DTAExportTest, FailureOnTheThirdPaymentLeavesNoneAndNamesTheStep)
     const auto g = dta::exportieren(db::Database(), liste(), 1);
     ASSERT_TRUE(g.has_value());
     EXPECT_EQ(g->kopf, QStringLiteral("Fehler beim Öffnen der Zahlungsdaten in QX-DTA!"));
+}
+
+// The bank-transfer program's own database keeps 10 characters of an account number. An IBAN, or
+// a bank code longer than its 8, is counted with a line of its own and forbids the export, whatever
+// the boxes say; the export itself never cuts one: the field refuses it and nothing is written.
+// A bank code that only trailing blanks make too long goes over without them.
+TEST_F(DTAExportTest, AnAccountNumberLongerThanItsFieldIsCountedRefusedAndNeverCut)
+{
+    QFile skript(QStringLiteral(TORVALA_SOURCE_DIR "/data/qxdta/struktur.sql"));
+    ASSERT_TRUE(skript.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(skript.readAll());
+    ASSERT_EQ(text.count(QStringLiteral("KontoNr TEXT(34)")), 2);
+    text.replace(QStringLiteral("KontoNr TEXT(34)"), QStringLiteral("KontoNr TEXT(10)"));
+    const QString eigenesSkript = ordner.file(QStringLiteral("qxdta10.sql"));
+    QFile aus(eigenesSkript);
+    ASSERT_TRUE(aus.open(QIODevice::WriteOnly));
+    aus.write(text.toUtf8());
+    aus.close();
+    const QString eigene = ordner.file(QStringLiteral("QX/QXDTA.MDB"));
+    QDir().mkpath(ordner.file(QStringLiteral("QX")));
+    {
+        db::Database b = db::workspace().CreateDatabase(eigene);
+        SkriptAusfuehren(b, eigenesSkript);
+        b.Execute(QStringLiteral("INSERT INTO Absender (AbsenderNr, Name1, Bank, KontoNr) VALUES (1, 'Verwaltung', 'Volksbank', '815')"),
+                  db::dbFailOnError);
+        b.Close();
+    }
+    ausfuehren(QStringLiteral("UPDATE Personenkonten SET BankKontoNr = 'DE97 5205 0353 0001 0633 52' WHERE OPKontoNr = '10001'"));
+    ausfuehren(QStringLiteral("UPDATE Personenkonten SET BankBLZ = '520604100' WHERE OPKontoNr = '10002'"));
+    ausfuehren(QStringLiteral("UPDATE Personenkonten SET BankBLZ = '52060410  ' WHERE OPKontoNr = '10003'"));
+    bank = dta::oeffnen(eigene, 1).datenbank;
+    ASSERT_FALSE(bank.isNothing());
+
+    for (const bool boxen : {false, true}) {
+        const dta::Pruefung p = dta::pruefen(liste(), bank, false, boxen);
+        EXPECT_EQ(p.kontoZuLang, 1);
+        EXPECT_EQ(p.blzZuLang, 1);
+        EXPECT_FALSE(p.erlaubt);
+        EXPECT_TRUE(p.text().endsWith(QStringLiteral("\rKontonummer zu lang: 1\rBLZ zu lang: 1"))) << p.text().toStdString();
+    }
+    // Without a database the sizes are not known; the export then fails on opening.
+    EXPECT_EQ(dta::pruefen(liste(), db::Database(), false, false).kontoZuLang, 0);
+
+    const auto f = dta::exportieren(bank, liste(), 1);
+    ASSERT_TRUE(f.has_value());
+    EXPECT_EQ(f->nummer, 3163);
+    EXPECT_EQ(bankWert(QStringLiteral("SELECT COUNT(*) FROM Zahlungen")).toInt(), 0);
+    EXPECT_EQ(bankWert(QStringLiteral("SELECT COUNT(*) FROM Verwendungszweck")).toInt(), 0);
+
+    // Mended, the payments go over whole.
+    ausfuehren(QStringLiteral("UPDATE Personenkonten SET BankKontoNr = '0633520001' WHERE OPKontoNr = '10001'"));
+    ausfuehren(QStringLiteral("UPDATE Personenkonten SET BankBLZ = '52060410' WHERE OPKontoNr = '10002'"));
+    EXPECT_TRUE(dta::pruefen(liste(), bank, false, false).erlaubt);
+    ASSERT_FALSE(dta::exportieren(bank, liste(), 1).has_value());
+    EXPECT_EQ(bankWert(QStringLiteral("SELECT KontoNr FROM Zahlungen WHERE Name1 = 'Müller-Lüdenscheidt, Hannel'")).toString(),
+              QStringLiteral("0633520001"));
+    EXPECT_EQ(bankWert(QStringLiteral("SELECT BLZ FROM Zahlungen WHERE Name1 = 'Vogel'")).toString(), QStringLiteral("52060410"));
+}
+
+TEST(DTAZweck, AValueFitsItsFieldWholeOrWithoutTrailingBlanksOrNotAtAll)
+{
+    EXPECT_EQ(dta::passend(QStringLiteral("12345678"), 8), QStringLiteral("12345678"));
+    EXPECT_EQ(dta::passend(QStringLiteral("1234567 "), 8), QStringLiteral("1234567 "));
+    EXPECT_EQ(dta::passend(QStringLiteral("12345678  "), 8), QStringLiteral("12345678"));
+    EXPECT_EQ(dta::passend(QStringLiteral(" 12345678"), 8), std::nullopt);
+    EXPECT_EQ(dta::passend(QStringLiteral("123456789"), 8), std::nullopt);
+    EXPECT_EQ(dta::passend(QStringLiteral("123456789"), 0), QStringLiteral("123456789"));
 }

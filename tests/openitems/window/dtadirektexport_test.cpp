@@ -1,6 +1,7 @@
 // The payment hand-over window, driven with clicks and keys.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -133,5 +134,46 @@ TEST_F(DTAFensterTest, MissingDatabaseThenChosenOneAndEscWritesNothing)
     EXPECT_FALSE(QFile::exists(fehlt));
     EXPECT_EQ(mandant().DTADatenbankPfad, pfad);
     EXPECT_EQ(EinstellungLesen(QStringLiteral("QX-DTA-Datenbank")), pfad);
+    EXPECT_EQ(zahlungen(), 0);
+}
+
+// The bank-transfer program's own database keeps 10 characters of an account number: an IBAN
+// would be cut. The window says so in a line of its own and keeps the export closed, also with
+// both boxes off.
+TEST_F(DTAFensterTest, AnAccountNumberTooLongForTheChosenDatabaseForbidsTheExport)
+{
+    QFile skript(QStringLiteral(TORVALA_SOURCE_DIR "/data/qxdta/struktur.sql"));
+    ASSERT_TRUE(skript.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(skript.readAll()).replace(QStringLiteral("KontoNr TEXT(34)"), QStringLiteral("KontoNr TEXT(10)"));
+    QFile aus(ordner.file(QStringLiteral("qxdta10.sql")));
+    ASSERT_TRUE(aus.open(QIODevice::WriteOnly));
+    aus.write(text.toUtf8());
+    aus.close();
+    pfad = ordner.file(QStringLiteral("QXDTA10.MDB"));
+    {
+        db::Database b = db::workspace().CreateDatabase(pfad);
+        SkriptAusfuehren(b, aus.fileName());
+        b.Execute(QStringLiteral("INSERT INTO Absender (AbsenderNr, Name1, Bank, KontoNr) VALUES (1, 'Verwaltung', 'Volksbank', '815')"),
+                  db::dbFailOnError);
+        b.Close();
+    }
+    mandant().DTADatenbankPfad = pfad;
+    ausfuehren(QStringLiteral("UPDATE Personenkonten SET BankKontoNr = 'DE97 5205 0353 0001 0633 52' WHERE OPKontoNr = '10001'"));
+    EinstellungSchreiben(QStringLiteral("DTADirektAbsender"), QStringLiteral("1"));
+    EinstellungSchreiben(QStringLiteral("DTADirektBLZPrüfen"), QStringLiteral("0"));
+    bool gesehen = false;
+    imFenster<DTADirektExport>([&](DTADirektExport* d) {
+        gesehen = true;
+        EXPECT_FALSE(d->BLZPruefen->isChecked());
+        EXPECT_FALSE(d->ZahlungPruefen->isChecked());
+        EXPECT_TRUE(d->Statusanzeige->text().endsWith(QStringLiteral("\nKontonummer zu lang: 1"))) << d->Statusanzeige->text().toStdString();
+        EXPECT_FALSE(d->Command1[1]->isEnabled());
+        klick(d->ZahlungPruefen);
+        EXPECT_FALSE(d->Command1[1]->isEnabled());
+        QTest::keyClick(d, Qt::Key_E, Qt::AltModifier);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    DTADirektExportZeigen(nullptr, QFont(), liste());
+    ASSERT_TRUE(gesehen);
     EXPECT_EQ(zahlungen(), 0);
 }
