@@ -495,3 +495,45 @@ TEST_F(Tastenschau, BuchungsmaskeZeigtNamenVonVorneUndKoepfeBisZumRand)
     }
     allesSchliessen(f);
 }
+
+// An option's key selects it while the window's tool with the same key is disabled: the
+// building window's "Nach Heizkosten&verordnung" beside its tool "&Verbrauch", which the
+// building's pages leave disabled.
+TEST_F(Tastenschau, DieTasteEinerOptionWaehltSieWennDasWerkzeugGesperrtIst)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    fensterliste::Fenster haus;
+    for (const fensterliste::Fenster& e : fensterliste::alle())
+        if (e.name == u"StammdatenGebäude") haus = e;
+    const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, haus, {}).fenster;
+    ASSERT_TRUE(sw && sw->widget());
+    QWidget* w = sw->widget();
+    auto* option = w->findChild<QRadioButton*>(QStringLiteral("Objekt.Heizkostenverteilung.H"));
+    auto* prozent = w->findChild<QRadioButton*>(QStringLiteral("Objekt.Heizkostenverteilung.P"));
+    ASSERT_TRUE(option && prozent);
+    // Page "2-Gebäude", its page "Heizung", as the user clicks them.
+    auto* seiten = w->findChild<QTabWidget*>(QStringLiteral("C1Tab1"));
+    auto* gebaeude = w->findChild<QTabWidget*>(QStringLiteral("C1Tab2_1"));
+    ASSERT_TRUE(seiten && gebaeude);
+    QTest::mouseClick(seiten->tabBar(), Qt::LeftButton, {}, seiten->tabBar()->tabRect(1).center());
+    for (int i = 0; i < gebaeude->count(); ++i)
+        if (gebaeude->tabText(i) == u"Heizung") QTest::mouseClick(gebaeude->tabBar(), Qt::LeftButton, {}, gebaeude->tabBar()->tabRect(i).center());
+    QTest::qWait(30);
+    ASSERT_TRUE(option->isVisible());
+    QAction* verbrauch = w->findChild<QAction*>(QStringLiteral("Verbrauch"));
+    ASSERT_TRUE(verbrauch);
+    ASSERT_FALSE(verbrauch->isEnabled());
+    QTest::mouseClick(prozent, Qt::LeftButton, {}, QPoint(6, prozent->height() / 2));
+    ASSERT_TRUE(prozent->isChecked());
+    for (int mal = 1; mal <= 2; ++mal) {
+        SCOPED_TRACE(mal);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+        QTest::qWait(250);   // a button's key clicks it as the mouse would, after a moment
+        EXPECT_FALSE(menueOffen(f));
+        menueSchliessen(f);
+        EXPECT_TRUE(option->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), option);
+    }
+    allesSchliessen(f);
+}

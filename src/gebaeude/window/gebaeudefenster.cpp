@@ -783,7 +783,8 @@ QAction* Gebaeude::tool(const QString& name) const
 
 QString Gebaeude::werkzeugZurTaste(const QKeyEvent* k) const
 {
-    return toolbar::werkzeugZurTaste(m_leiste ? m_leiste->Bands(QStringLiteral("mitb")) : nullptr, k);
+    // A disabled or hidden tool leaves its key to the page's fields ("Nach Heizkosten&verordnung").
+    return toolbar::werkzeugZurTaste(m_leiste ? m_leiste->Bands(QStringLiteral("mitb")) : nullptr, k, true);
 }
 
 bool Gebaeude::event(QEvent* e)

@@ -72,14 +72,19 @@ std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste)
 {
     if (!fenster || !fenster->isVisible()) return {};
     const QKeySequence gedrueckt(taste);
-    for (QAction* a : fenster->findChildren<QAction*>())
-        if (a->shortcuts().contains(gedrueckt) && werkzeugBereit(fenster, a)) return [a = QPointer<QAction>(a)] {
+    // A tool that is disabled or hidden now leaves its key to the fields, and else keeps it: an
+    // Alt key of the window then does nothing rather than open the menu with the same letter.
+    bool gesperrt = false;
+    for (QAction* a : fenster->findChildren<QAction*>()) {
+        if (!a->shortcuts().contains(gedrueckt)) continue;
+        if (werkzeugBereit(fenster, a)) return [a = QPointer<QAction>(a)] {
                 if (a) a->trigger();
             };
+        if ((taste.keyboardModifiers() & Qt::AltModifier) && !(taste.keyboardModifiers() & Qt::ControlModifier)) gesperrt = true;
+    }
     // The fields of the labels and frames with the key, in the window's order; the next after the
     // focused one. A frame's key goes to its first field that takes the focus.
     QList<QWidget*> felder;
-    bool gesperrt = false;
     for (QLabel* l : fenster->findChildren<QLabel*>()) {
         QWidget* feld = l->buddy();
         if (!feld || !l->isVisible() || QKeySequence::mnemonic(l->text()) != gedrueckt) continue;
@@ -117,8 +122,8 @@ std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste)
             b->animateClick();
         };
     }
-    // The window's own key whose field is disabled now does nothing: the menu title with the same
-    // letter would open on one press and not on the next.
+    // The window's own key whose field or tool is disabled now does nothing: the menu title with
+    // the same letter would open on one press and not on the next.
     if (gesperrt) return [] {};
     return {};
 }

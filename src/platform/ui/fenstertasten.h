@@ -4,8 +4,9 @@
 // menu titles' keys are all keys of one window: left alone, a key both have would go to each in
 // turn. A key the work window does not take itself on its way up goes here last: a tool of the
 // window with that key runs while it is enabled and shown, else a label's access key moves the
-// focus to its field (a frame's key to its first field), else a button's key clicks it; a key of
-// the window whose field is disabled does nothing, rather than open the menu on every other press.
+// focus to its field (a frame's key to its first field), else a button's key clicks it; an Alt key
+// of the window whose tool or field is disabled does nothing, rather than open the menu on every
+// other press.
 #include <QKeyCombination>
 #include <QObject>
 #include <QPointer>
@@ -37,8 +38,9 @@ private:
     bool m_umleitend = false;   // a key handed on to the window is on its way
 };
 
-// What the key does in the work window fenster; empty when the window has no use for it. A key of
-// a label or frame whose field is disabled now does nothing.
+// What the key does in the work window fenster; empty when the window has no use for it. The
+// Alt key of a disabled tool, and the key of a label or frame whose field is disabled, now do
+// nothing.
 std::function<void()> fensterTaste(QWidget* fenster, QKeyCombination taste);
 
 // A dialog made by Qt takes its texts from Qt's translation, where two controls may share an

@@ -12,6 +12,8 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -161,4 +163,46 @@ TEST(Fenstertasten, EigeneTasteDesFenstersWirdInKeinFeldGeschrieben)
     zeitraum->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
     EXPECT_EQ(zeitraum->currentText(), QStringLiteral("Jahr 2026x"));
+}
+
+// A tool that is disabled leaves its key to an option of the window, which it selects, each
+// time; with no option shown the key does nothing, and the menu title with its letter stays
+// shut. Enabled, the tool runs.
+TEST(Fenstertasten, GesperrtesWerkzeugLaesstSeineTasteDerOption)
+{
+    Aufbau a;
+    auto* leiste = new QToolBar(a.fenster);
+    QAction* werkzeug = leiste->addAction(QStringLiteral("Auswertung"));
+    werkzeug->setShortcut(QKeySequence(Qt::AltModifier | Qt::Key_A));
+    werkzeug->setEnabled(false);
+    int gelaufen = 0;
+    QObject::connect(werkzeug, &QAction::triggered, [&gelaufen] { ++gelaufen; });
+    auto* andere = new QRadioButton(QStringLiteral("Gleich"), a.fenster);
+    auto* option = new QRadioButton(QStringLiteral("Nach &Anteilen"), a.fenster);
+    for (QWidget* w : {static_cast<QWidget*>(leiste), static_cast<QWidget*>(andere), static_cast<QWidget*>(option)}) {
+        a.fenster->layout()->addWidget(w);
+        w->show();
+    }
+    andere->setChecked(true);
+    a.text->setFocus();
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        QTest::qWait(250);
+        EXPECT_TRUE(option->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), option);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(a.haupt.menuBar()->activeAction(), nullptr);
+    }
+    option->hide();
+    a.text->setFocus();
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(a.haupt.menuBar()->activeAction(), nullptr);
+        EXPECT_EQ(a.text->text(), QString());
+    }
+    EXPECT_EQ(gelaufen, 0);
+    werkzeug->setEnabled(true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(gelaufen, 1);
 }
