@@ -166,7 +166,7 @@ DruckLL::DruckLL(QWidget* eltern)
     rechts->addWidget(C1Elastic2);
 
     auto* datum = new QHBoxLayout;
-    auto* datumLabel = new QLabel(QStringLiteral("Report&datum:"), this);
+    auto* datumLabel = new QLabel(QStringLiteral("Reportdatum"), this);
     datum->addWidget(datumLabel);
     Reportdatum = new ui::TDBDate(this);
     Reportdatum->setObjectName(QStringLiteral("Reportdatum"));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -232,4 +233,35 @@ TEST_F(Dialog, AReportDateThatIsNoDateIsRefusedWithItsMessage)
     });
     EXPECT_TRUE(nochOffen);
     EXPECT_EQ(programm().ReportAusgabeDatum, QDate(2026, 4, 1));
+}
+
+// The report date's label carries no key and no colon; each output option's key selects it, from
+// wherever the focus is, each time: "&Drucker" keeps Alt+D.
+TEST_F(Dialog, EachOutputOptionsKeySelectsIt)
+{
+    oeffnen("Jour", [](DruckLL& d) {
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QLabel* datum = nullptr;
+        for (QLabel* l : d.findChildren<QLabel*>())
+            if (l->buddy() == d.Reportdatum) datum = l;
+        ASSERT_NE(datum, nullptr);
+        EXPECT_EQ(datum->text(), "Reportdatum");
+        const struct {
+            Qt::Key taste;
+            int option;
+        } faelle[] = {{Qt::Key_D, 1}, {Qt::Key_A, 3}, {Qt::Key_B, 0}, {Qt::Key_D, 1}};
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(d.Art[f.option]->text().toStdString());
+            for (QWidget* von : {static_cast<QWidget*>(d.Reportdatum), static_cast<QWidget*>(d.List1)}) {
+                von->setFocus();
+                QTest::keyClick(von, f.taste, Qt::AltModifier);
+                QTest::qWait(250);   // a button's key clicks it after a moment, as the mouse does
+                EXPECT_TRUE(d.Art[f.option]->isChecked());
+                EXPECT_EQ(QApplication::focusWidget(), d.Art[f.option]);
+            }
+        }
+        EXPECT_TRUE(d.Kopien->isEnabled());   // the printer's copies, as a click on the option gives
+        QTest::mouseClick(d.commask[0], Qt::LeftButton);
+    });
 }
