@@ -22,6 +22,7 @@
 #include "core/helfer.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/zahlenformate.h"
 #include "core/zeitraum.h"
 #include "gridkit/dienste.h"
 #include "gridkit/formhilfen.h"
@@ -42,7 +43,11 @@ QString zellText(const QVariant& v)
 {
     if (vb::IsNull(v) || !v.isValid()) return {};
     if (v.metaType().id() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    if (v.metaType() == QMetaType::fromType<vb::Currency>()) return vb::Format(v, QStringLiteral("0.00"));
+    // Amounts with the thousands point, a zero blank: the client's amount format of lists.
+    if (v.metaType() == QMetaType::fromType<vb::Currency>()) {
+        const QString format = Zahlenformate(2);
+        return vb::Format(v, format.isEmpty() ? QStringLiteral("#,##0.00;-#,##0.00; ") : format);
+    }
     return v.toString();
 }
 

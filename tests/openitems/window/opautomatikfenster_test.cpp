@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "core/programm.h"
+#include "core/zahlenformate.h"
 #include "gridkit/dienste.h"
 #include "mandantfixture.h"
 #include "openitems/window/opautomatikfenster.h"
@@ -350,4 +351,33 @@ TEST_F(OPAutomatikFensterTest, EineMeldungWaehrendDerEingabeVerlaesstDasFeldNich
     QTest::keyClick(konto, Qt::Key_Tab);
     EXPECT_EQ(EinstellungLesen(schluessel).section(QLatin1Char('@'), 1, 1), QStringLiteral("1400"));
     EXPECT_EQ(boxen->gezeigt, 1);
+}
+
+// The amounts in the client's list format (entry 2): thousands point, two places, minus in front.
+TEST_F(OPAutomatikFensterTest, AmountsShowTheThousandsPoint)
+{
+    ZahlenformateSetzen();   // as the opening of a client does
+    ausfuehren(QStringLiteral("UPDATE Belegung SET Wert = 1086.1 WHERE Nr = 2"));
+    f = std::make_unique<OPAutomatikFenster>();
+    f->Daten(QFont(), 1);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    QTest::mouseClick(option(QStringLiteral("Hausgeld")), Qt::LeftButton);
+    zeitraumWaehlen(1);
+    ASSERT_GT(grid()->rowCount(), 0);
+    EXPECT_EQ(grid()->item(0, 7)->text(), QStringLiteral("1.086,10"));
+    f.reset();
+
+    ausfuehren(QStringLiteral("INSERT INTO Journal (LfdNr, Belegdatum, Ausgangskonto, Gegenkonto, Brutto, Netto, OPKontoNr, OPVorgangsNr, "
+                              "OPKontoArt, OPVorgangsArt, OPZahlungsArt, OPHausVorgang, ObjektNr, WohnungNr, OPVorgangsDatum) "
+                              "VALUES (1, #01-01-2020#, '1400', '8000', 2200, 2200, '10003', 'HG-2020/01', 'K', 'R', 'N', 'HG', 1, 1, #01-01-2020#)"));
+    f = std::make_unique<OPAutomatikFenster>();
+    f->Daten(QFont(), 1);
+    f->AbrgDaten({{QStringLiteral("10003"), 1, 1, vb::Currency()}}, 1, QDate(2020, 12, 31), 0);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    QStringList betraege;
+    for (int z = 0; z < grid()->rowCount(); ++z) betraege << grid()->item(z, 7)->text();
+    EXPECT_EQ(betraege, QStringList{QStringLiteral("-2.200,00")});
+    zahlenformatstand() = Zahlenformatstand{};
 }
