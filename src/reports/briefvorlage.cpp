@@ -4,6 +4,7 @@
 #include "platform/richtext/rtf.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/fehler.h"
+#include "platform/vb/format.h"
 
 QString platzhalterFeldname(const QString& feld)
 {
@@ -14,6 +15,20 @@ QString platzhalterFeldname(const QString& feld)
     s.replace(QStringLiteral("ß"), QStringLiteral("ss"), Qt::CaseInsensitive);
     return s;
 }
+
+namespace {
+
+// Amounts go into a letter with two places, as every amount prints ("807,30 €" where the plain
+// number reads "807,3"); what is stored stays as it is. The planned increase of a flat is an
+// amount kept in a number field.
+bool istBetrag(const db::Field& f)
+{
+    if (f.Type() == db::dbCurrency) return true;
+    return f.SourceTable().compare(QStringLiteral("Wohnung"), Qt::CaseInsensitive) == 0
+           && f.SourceField().compare(QStringLiteral("ErhöhungGeplant"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
 
 void BriefvorlageFuellen(QString& Vorlage, const db::Recordset& Rs)
 {
@@ -33,7 +48,7 @@ void BriefvorlageFuellen(QString& Vorlage, const db::Recordset& Rs)
             const QString platzhalter = u'[' + tabelle + u'.' + platzhalterFeldname(f.SourceField()) + u']';
             if (!Vorlage.contains(platzhalter, Qt::CaseInsensitive)) continue;
             const QVariant wert = f.Value();
-            QString text = vb::IsNull(wert) ? QString() : vb::CStr(wert);
+            QString text = vb::IsNull(wert) ? QString() : istBetrag(f) ? vb::Format(wert, QStringLiteral("#,##0.00")) : vb::CStr(wert);
             if (alsRtf) text = rtf::maskieren(text);
             else if (f.Type() == db::dbMemo) text.replace(QStringLiteral("\r\n"), QStringLiteral("\\par\r\n"));
             Vorlage.replace(platzhalter, text, Qt::CaseInsensitive);

@@ -186,7 +186,7 @@ protected:
         return datenbank().OpenRecordset(QStringLiteral("SELECT TOP 1 Nr FROM Objekt ORDER BY GebäudeNr"), db::dbOpenSnapshot).Fields(0).Value().toInt();
     }
 
-    void brief(Reportaufruf a)
+    void brief(Reportaufruf a, vb::Currency erhoehung = vb::Currency::fromRaw(100000))
     {
         gebaeude::BriefAuftrag b;
         b.aufruf = a;
@@ -210,7 +210,7 @@ protected:
             } else {
                 gebaeude::ErhoehungsOptionen o{0, gebaeude::Methode::Betrag, gebaeude::WohnungsWahl::Aktuelle, gebaeude::ErhoehungsRundung::Ohne};
                 auto zeilen = gebaeude::VorschlagLesen(datenbank(), o, objekt, wohnungNr);
-                gebaeude::VorschlagBerechnen(zeilen, o, 0, vb::Currency::fromRaw(100000));
+                gebaeude::VorschlagBerechnen(zeilen, o, 0, erhoehung);
                 const QList<int> marken = gebaeude::BriefVorbereiten(datenbank(), zeilen, 0, QDate(2026, 7, 1), {});
                 ASSERT_FALSE(marken.isEmpty());
                 b.abfrage = gebaeude::BriefAbfrage(marken);
@@ -684,4 +684,52 @@ TEST_F(AlleReports, AFiveLineAddressPrintsWholeInEveryLetterCardListAndLabel)
     EXPECT_TRUE(gleichGoldenerDatei(golden, kAlleErwartet + QStringLiteral("fuenfzeilige_anschrift.txt")));
     EXPECT_TRUE(antworten->texte().filter(QRegularExpression(QStringLiteral("^(?!Sollen jetzt die Mahnstufen)"))).isEmpty())
         << antworten->texte().join(u'|').toStdString();
+}
+
+// The master data window's lists know no selection or sort of the list window: the line that
+// names them is left out, not printed as a lone "·".
+TEST_F(AlleReports, TheMasterDataListsPrintNoEmptySelectionLine)
+{
+    ui::ScriptedScope antworten;
+    const struct {
+        int art;
+        const char* datei;
+        const char* golden;
+    } faelle[] = {
+        {stamm::ArtVorlagen, "Vorl1.LST", "vorl1_lst_stammdaten.txt"},
+        {stamm::ArtPersonenkonten, "OPAdr1.LST", "opadr1_lst_stammdaten.txt"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.datei);
+        drucktest::Druckausgabe ausgabe;
+        drucktest::Druckdialog dialog;
+        dialog.report = QString::fromUtf8(f.datei);
+        stamm(f.art, QStringLiteral("Listen"));
+        const druck::Dokument& dok = ausgabe.job.letztesDokument();
+        ASSERT_FALSE(dok.seiten.isEmpty());
+        for (const druck::Seite& s : dok.seiten)
+            for (const druck::Textzeile& z : druck::seitenZeilen(s)) EXPECT_FALSE(z.text.trimmed().startsWith(u'·')) << z.text.toStdString();
+        EXPECT_TRUE(gleichGoldenerDatei(druck::dokumentText(dok), kAlleErwartet + QString::fromUtf8(f.golden)));
+    }
+}
+
+// The increase letter of the sample's template gives the planned amount with two places.
+TEST_F(AlleReports, TheIncreaseLetterGivesThePlannedAmountWithTwoPlaces)
+{
+    ui::ScriptedScope antworten;
+    db::Recordset rs = datenbank().OpenRecordset(QStringLiteral("SELECT [Text] FROM Briefvorlagen WHERE Suchname = 'Ankündigung Mieterhöhung'"),
+                                                 db::dbOpenSnapshot);
+    ASSERT_FALSE(rs.Eof());
+    EinstellungSchreiben(QStringLiteral("OPAktuelleBriefvorlage"), rs.Fields(0).Value().toString(), true);
+    drucktest::Druckausgabe ausgabe;
+    drucktest::Druckdialog dialog;
+    dialog.report = QStringLiteral("BriefErhöhung1.CRD");
+    brief(Reportaufruf::Erhoehungsbrief, vb::Currency::fromDouble(807.3));
+    const druck::Dokument& dok = ausgabe.job.letztesDokument();
+    const QString text = druck::dokumentText(dok);
+    EXPECT_TRUE(QString(text).simplified().contains(QStringLiteral("Erhöhung um 807,30 €"))) << text.toStdString();
+    EXPECT_TRUE(dok.gekuerzt.isEmpty());
+    EXPECT_TRUE(gleichGoldenerDatei(text, kAlleErwartet + QStringLiteral("brieferhoehung1_crd.txt")));
+    if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+        druck::seitenBild(dok, 0, 6.0).save(QDir(fotos).filePath(QStringLiteral("BriefErhoehung1_CRD.png")));
 }

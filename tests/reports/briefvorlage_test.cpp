@@ -90,3 +90,33 @@ TEST_F(Briefvorlage, MergedLetterPrints)
     EXPECT_EQ(text.count(QStringLiteral("An Müller & Söhne {GmbH}, Konto 0000")), 2) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Konto 00002"))) << text.toStdString();
 }
+
+// Amounts go in with two places and the thousands point, whatever the stored value's places; the
+// stored value stays. Other numbers keep their plain form.
+TEST_F(Briefvorlage, AmountsGoInWithTwoPlaces)
+{
+    datenbank().Execute(QStringLiteral("UPDATE Wohnung SET ErhöhungGeplant = 807.3, [Wohnfläche] = 68.4 WHERE Nr = 1"));
+    datenbank().Execute(QStringLiteral("UPDATE Wohnung SET ErhöhungGeplant = 1250 WHERE Nr = 2"));
+    datenbank().Execute(QStringLiteral("UPDATE Wohnung SET ErhöhungGeplant = Null WHERE Nr = 3"));
+    const struct {
+        int wohnung;
+        const char* vorlage;
+        const char* erwartet;
+    } faelle[] = {
+        {1, "[Wohnung.ErhoehungGeplant] € für [Wohnung.Wohnflaeche] m²", "807,30 € für 68,4 m²"},
+        {2, "[Wohnung.ErhoehungGeplant] €", "1.250,00 €"},
+        {3, "[Wohnung.ErhoehungGeplant] €", " €"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(gefuellt(QString::fromUtf8(f.vorlage), QStringLiteral("SELECT * FROM Wohnung WHERE Nr = %1").arg(f.wohnung)),
+                  QString::fromUtf8(f.erwartet))
+            << f.vorlage;
+    EXPECT_DOUBLE_EQ(datenbank().OpenRecordset(QStringLiteral("SELECT ErhöhungGeplant FROM Wohnung WHERE Nr = 1"), db::dbOpenSnapshot)
+                         .Fields(0).Value().toDouble(),
+                     807.3);
+    // A money field of the row: an open item's amount.
+    datenbank().Execute(QStringLiteral("UPDATE OPVorgang SET Betrag = 1086.1 WHERE OPKontoNr = '00008' AND VorgangsNr = 'HG-2026/03'"));
+    EXPECT_EQ(gefuellt(QStringLiteral("[OPVorgang.Betrag]"),
+                       QStringLiteral("SELECT * FROM OPVorgang WHERE OPKontoNr = '00008' AND VorgangsNr = 'HG-2026/03'")),
+              QStringLiteral("1.086,10"));
+}
