@@ -314,14 +314,18 @@ void clsGrid::Grid_KeyPress(int& KeyAscii)
     m_grid->SelBookmarks().Clear();
     const ui::Column* c = m_grid->spalte(m_grid->Col());
     if (!c || m_rs.isNothing()) return;
+    // The search runs on a copy from the grid's current row; the grid's move then moves the
+    // recordset, and its data control tells the window as after any other move.
+    db::Recordset suche;
     vb::weiterBeiFehler([&] {
-        // The recordset follows the grid's current row; the search starts there.
+        suche = m_rs.Clone();
         const QVariant bm = m_grid->Bookmark();
-        if (bm.isValid()) m_rs.setBookmark(bm.toByteArray());
+        if (bm.isValid()) suche.setBookmark(bm.toByteArray());
     });
-    Buchstabensuche(KeyAscii, m_puffer, m_rs, c->DataField());
+    if (suche.isNothing()) return;
+    Buchstabensuche(KeyAscii, m_puffer, suche, c->DataField());
     vb::weiterBeiFehler([&] {
-        if (!m_rs.Eof() && !m_rs.Bof()) m_grid->setBookmark(m_rs.Bookmark());
+        if (!suche.Eof() && !suche.Bof()) m_grid->setBookmark(suche.Bookmark());
     });
 }
 

@@ -109,6 +109,18 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::WindowShortcut);
     connect(f1, &QShortcut::activated, this, [this] { HtmlHilfe(1, 0); });
+    // The keys the work windows' system menu shows hold whether it is open or not.
+    auto* schliessen = new QShortcut(kuerzelLesen(QStringLiteral("Control+F4")), this);
+    schliessen->setContext(Qt::WindowShortcut);
+    connect(schliessen, &QShortcut::activated, this, [this] {
+        if (QMdiSubWindow* sw = m_mdi->activeSubWindow()) sw->close();
+    });
+    auto* naechstes = new QShortcut(kuerzelLesen(QStringLiteral("Control+F6")), this);
+    naechstes->setContext(Qt::WindowShortcut);
+    connect(naechstes, &QShortcut::activated, this, [this] {
+        Tool t(8003, QStringLiteral("Nächstes Fenster"));
+        ActiveBar21_ToolClick(&t);
+    });
 
     new ui::Fenstertasten(this, [this]() -> QWidget* {
         const QMdiSubWindow* sw = m_mdi->activeSubWindow();
@@ -519,6 +531,8 @@ QMdiSubWindow* MDIForm1::FensterZeigen(QWidget* fenster, const QString& fensterN
     // stays behind in the work area and in the "Fenster" menu.
     fenster->installEventFilter(new Rahmenwaechter(sw, fenster));
     if (QMenu* m = sw->systemMenu()) {
+        // The frame's own keys (Ctrl+F4) would make the main window's ambiguous.
+        for (QAction* a : m->actions()) a->setShortcutContext(Qt::WidgetShortcut);
         QPointer<QMenu> pm(m);
         connect(m, &QMenu::aboutToShow, this, [this, pm] {
             if (pm) SysMDI_Oeffnen(pm);
@@ -539,22 +553,28 @@ void MDIForm1::SysMDI_Oeffnen(QMenu* menue)
         if (a->property("tbNaechstes").toBool()) {
             menue->removeAction(a);
             a->deleteLater();
+        } else if (a->isCheckable()) {
+            // The frame's own "stay on top" is no entry of this menu.
+            menue->removeAction(a);
         } else if (!a->isSeparator()) {
             eintraege << a;
         }
     }
     const char16_t* texte[] = {u"Wiederherstellen", u"Verschieben", u"Größe ändern", u"Minimieren", u"Maximieren"};
     for (int i = 0; i < 5 && i < eintraege.size(); ++i) eintraege[i]->setText(QString::fromUtf16(texte[i]));
+    // The menu shows the keys; the main window's shortcuts take them, also while it is closed.
     if (eintraege.size() > 5) {
         QAction* schliessen = eintraege.last();
         schliessen->setText(QStringLiteral("Schließen"));
         schliessen->setShortcut(kuerzelLesen(QStringLiteral("Control+F4")));
+        schliessen->setShortcutContext(Qt::WidgetShortcut);
     }
     // The main window counts as one of the loaded windows.
     if (1 + m_mdi->subWindowList().size() > 2) {
         QAction* a = menue->addAction(QStringLiteral("Nächstes Fenster"));
         a->setProperty("tbNaechstes", true);
         a->setShortcut(kuerzelLesen(QStringLiteral("Control+F6")));
+        a->setShortcutContext(Qt::WidgetShortcut);
         connect(a, &QAction::triggered, this, [this] {
             Tool t(8003, QStringLiteral("Nächstes Fenster"));
             ActiveBar21_ToolClick(&t);

@@ -94,3 +94,52 @@ TEST_F(Fensterwechsel, F11AusDerZeitraumlisteDerBuchungsmaske)
     for (QMdiSubWindow* w : mdi->subWindowList()) w->close();
     QTest::qWait(20);
 }
+
+// Every work window with two others open: Ctrl+F6 from the control that has the focus moves to the
+// next window in the order they were opened, Ctrl+F4 from there closes that one; no window keeps
+// the keys to itself.
+TEST_F(Fensterwechsel, StrgF6WechseltUndStrgF4Schliesst)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    QMdiArea* mdi = f.mdiArea();
+    const fensterliste::Fenster journal{QStringLiteral("AuswertenJournal"), QStringLiteral("AuswertenJournal"), {}, {}};
+    const fensterliste::Fenster buchen{QStringLiteral("BuchenBearbeiten"), QStringLiteral("BuchenBearbeiten"), {}, {}};
+    const fensterliste::Fenster konten{QStringLiteral("AuswertenKontenplan"), QStringLiteral("AuswertenKontenplan"), {}, {}};
+    const auto taste = [&](QMdiSubWindow* sw, Qt::Key k) {
+        QWidget* fokus = QApplication::focusWidget();
+        QTest::keyClick(fokus && sw->isAncestorOf(fokus) ? fokus : sw->widget(), k, Qt::ControlModifier);
+        QTest::qWait(40);
+    };
+    QStringList geprueft, fehler;
+    for (const fensterliste::Fenster& e : fensterliste::alle()) {
+        if (!e.werkzeug.isEmpty() || e.weg) continue;
+        SCOPED_TRACE(e.name.toStdString());
+        const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, e, {}).fenster;
+        if (sw && sw->widget()) {
+            for (const fensterliste::Fenster& anderes : {buchen, journal, konten})
+                if (anderes.name != e.name && mdi->subWindowList().size() < 3) fensterliste::oeffnen(f, anderes, {});
+            const QList<QMdiSubWindow*> reihe = mdi->subWindowList(QMdiArea::CreationOrder);
+            if (!sw || reihe.size() != 3) {
+                ADD_FAILURE() << "keine drei Fenster";
+            } else {
+                const QString titel = sw->widget()->windowTitle();
+                geprueft << titel;
+                mdi->setActiveSubWindow(sw);
+                QTest::qWait(30);
+                taste(sw, Qt::Key_F6);
+                if (mdi->activeSubWindow() != reihe[1]) fehler << e.name + QStringLiteral(" (") + titel + QStringLiteral("): Strg+F6 wechselt nicht");
+                mdi->setActiveSubWindow(sw);
+                QTest::qWait(30);
+                taste(sw, Qt::Key_F4);
+                if (sw) fehler << e.name + QStringLiteral(" (") + titel + QStringLiteral("): Strg+F4 schließt nicht");
+                else if (mdi->subWindowList().size() != 2) fehler << e.name + QStringLiteral(": Strg+F4 schließt mehr als ein Fenster");
+            }
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        for (QMdiSubWindow* w : mdi->subWindowList()) w->close();
+        QTest::qWait(20);
+    }
+    EXPECT_GE(geprueft.size(), 20) << geprueft.join(u'\n').toStdString();
+    EXPECT_EQ(fehler, QStringList());
+}

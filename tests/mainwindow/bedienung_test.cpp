@@ -258,14 +258,14 @@ TEST_F(Bedienung, QtsEigeneFensterSprechenDeutsch)
     QTest::mouseClick(tb->widgetForAction(schrift), Qt::LeftButton);
     EXPECT_EQ(titel, QStringLiteral("Schriftart auswählen"));
 
-    // The system menu of a work window: Qt's entries and the key names of the shortcuts.
+    // The system menu of a work window: its entries and the key names of the shortcuts; Qt's own
+    // "stay on top" is not among them, in either language.
     QMdiSubWindow* sw = f.FensterZeigen(fenster(QStringLiteral("A"), QStringLiteral("A")), QStringLiteral("A"));
     sw->showSystemMenu();
     QMenu* m = sw->systemMenu();
     ASSERT_TRUE(QTest::qWaitFor([m] { return m->isVisible(); }));
     const QStringList eintraege = texte(m);
-    EXPECT_FALSE(eintraege.contains(QStringLiteral("Stay on &Top"))) << eintraege.join(u',').toStdString();
-    EXPECT_TRUE(eintraege.contains(QStringLiteral("Im &Vordergrund bleiben"))) << eintraege.join(u',').toStdString();
+    EXPECT_EQ(eintraege, (QStringList{"Wiederherstellen", "Verschieben", "Größe ändern", "Minimieren", "Maximieren", "Schließen"}));
     QAction* schliessen = eintrag(m, QStringLiteral("Schließen"));
     ASSERT_NE(schliessen, nullptr);
     EXPECT_EQ(schliessen->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+F4"));

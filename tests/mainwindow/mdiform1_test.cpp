@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -415,6 +416,62 @@ TEST_F(Hauptfenster, SystemmenueDesArbeitsfensters)
     EXPECT_EQ(f.mdiArea()->activeSubWindow(), zwei);
     a->trigger();
     EXPECT_EQ(f.mdiArea()->activeSubWindow(), eins);
+}
+
+// With three work windows open, Ctrl+F6 from a field of the active one moves to the next and
+// Ctrl+F4 closes the active one, with the system menu closed. Opened, the menu shows the entries
+// it is given and no other.
+TEST_F(Hauptfenster, StrgF4SchliesstUndStrgF6WechseltDasArbeitsfenster)
+{
+    MDIForm1& f = neu();
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QList<QPointer<QMdiSubWindow>> fenster;
+    for (const char* name : {"A", "B", "C"}) {
+        QWidget* w = Hauptfenster::fenster(QString::fromLatin1(name), QString::fromLatin1(name));
+        auto* feld = new QLineEdit(w);
+        feld->setObjectName(QStringLiteral("Feld"));
+        fenster << f.FensterZeigen(w, QString::fromLatin1(name));
+        feld->setFocus();
+    }
+    QMdiArea* mdi = f.mdiArea();
+    const auto taste = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k, Qt::ControlModifier);
+        QTest::qWait(20);
+    };
+    mdi->setActiveSubWindow(fenster[0]);
+    QTest::qWait(20);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("Feld"));
+    taste(Qt::Key_F6);
+    EXPECT_EQ(mdi->activeSubWindow(), fenster[1].data());
+    taste(Qt::Key_F6);
+    EXPECT_EQ(mdi->activeSubWindow(), fenster[2].data());
+
+    // The system menu, opened as by a click on the frame's icon.
+    QStringList eintraege;
+    QTimer::singleShot(50, [&] {
+        QMenu* m = fenster[2]->systemMenu();
+        for (QAction* a : m->actions())
+            if (a->isVisible() && !a->isSeparator())
+                eintraege << a->text() + u'|' + a->shortcut().toString(QKeySequence::PortableText);
+        m->close();
+    });
+    fenster[2]->showSystemMenu();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !eintraege.isEmpty(); }, 2000));
+    EXPECT_EQ(eintraege, (QStringList{"Wiederherstellen|", "Verschieben|", "Größe ändern|", "Minimieren|", "Maximieren|",
+                                      "Schließen|Ctrl+F4", "Nächstes Fenster|Ctrl+F6"}));
+    f.activateWindow();
+    QTest::qWait(20);
+    if (QWidget* feld = fenster[2]->widget()->findChild<QWidget*>(QStringLiteral("Feld"))) feld->setFocus();
+
+    taste(Qt::Key_F4);
+    QTest::qWait(20);
+    EXPECT_TRUE(fenster[2].isNull());
+    EXPECT_EQ(mdi->subWindowList().size(), 2);
+    ASSERT_NE(mdi->activeSubWindow(), nullptr);
+    taste(Qt::Key_F4);
+    EXPECT_EQ(mdi->subWindowList().size(), 1);
 }
 
 TEST_F(Hauptfenster, TexteditorAendertBeimTippen)

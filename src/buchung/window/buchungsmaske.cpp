@@ -338,6 +338,9 @@ void Buchungsmaske::aufbauen()
     }
     m_zeitraum->MaxDropDownItems = 17;
     connect(m_zeitraum, &ui::TDBCombo::ItemChange, this, [this] { zeitraumGewechselt(); });
+    // A text that is no period is not kept: the box shows the period of the bookings again.
+    connect(m_zeitraum, &ui::TDBCombo::NotInList, this, [this](const QString&, int&) { m_zeitraum->setListIndex(m_fensterZeitraum); });
+    m_zeitraum->editFeld()->installEventFilter(this);
     connect(m_zeitraum, &ui::TDBCombo::GotFocus, this,
             [] { ui::StatusText(QStringLiteral("Anzeigezeitraum auswählen (Jahr/Monat/Quartal)")); });
     m_panel[0]->layout()->addWidget(m_zeitraum);
@@ -366,6 +369,7 @@ void Buchungsmaske::aufbauen()
     connect(m_beleghoch, &ui::TDBCombo::ItemChange, this, [this] { belegkreisGewechselt(); });
     connect(m_beleghoch, &ui::TDBCombo::GotFocus, this, [this] { ui::StatusText(m_beleghoch->toolTip()); });
     m_panel[1]->layout()->addWidget(m_beleghoch);
+    m_beleghoch->editFeld()->installEventFilter(this);
     static_cast<QGroupBox*>(m_panel[1])->setFocusProxy(m_beleghoch);
 
     m_gebaeudeListe = new ui::Data(this);
@@ -893,6 +897,27 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
         if (o == m_elastic) suchlistenbreitenSetzen();
         else if (o == m_belegNummer || o == m_beleghoch || o == m_wohnung) listenbreiteSetzen(static_cast<ui::TDBCombo*>(o));
         return QWidget::eventFilter(o, e);
+    }
+    // "Beleg hochzählen" is a tab stop while browsing only; in an entry Tab passes it by, and a
+    // click or its key still reach it.
+    if (e->type() == QEvent::FocusIn && o == m_beleghoch->editFeld() && m_eingabemodus) {
+        const Qt::FocusReason grund = static_cast<QFocusEvent*>(e)->reason();
+        if (grund == Qt::TabFocusReason || grund == Qt::BacktabFocusReason) {
+            focusNextPrevChild(grund == Qt::TabFocusReason);
+            return true;
+        }
+    }
+    // The first key typed into the period box starts a period's name anew.
+    if (o == m_zeitraum->editFeld()) {
+        if (e->type() == QEvent::FocusIn) m_zeitraum->editFeld()->setProperty("getippt", false);
+        if (e->type() == QEvent::KeyPress) {
+            const QString t = static_cast<QKeyEvent*>(e)->text();
+            const auto mod = static_cast<QKeyEvent*>(e)->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+            if (t.size() == 1 && t[0].isPrint() && mod == Qt::NoModifier && !m_zeitraum->editFeld()->property("getippt").toBool()) {
+                m_zeitraum->editFeld()->setProperty("getippt", true);
+                m_zeitraum->editFeld()->selectAll();
+            }
+        }
     }
     if (e->type() == QEvent::KeyRelease) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -1472,8 +1497,6 @@ void Buchungsmaske::eingabemodusSetzen(bool anzeige, bool neu)
     m_grid->setEnabled(!ein);
     m_zeitraum->setEnabled(!ein);
     m_freieBuchung->setEnabled(ein);
-    m_beleghoch->setFocusPolicy(ein ? Qt::NoFocus : Qt::StrongFocus);
-    m_beleghoch->editFeld()->setFocusPolicy(ein ? Qt::NoFocus : Qt::StrongFocus);
     if (ein) {
         // The VAT account is never picked by hand; the accounts bring it.
         m_konto[2]->setEnabled(false);

@@ -142,14 +142,10 @@ OPBrieftext::OPBrieftext(QWidget* eltern)
         zeileGewaehlt();
     });
     connect(TDBGrid1, &ui::TDBGrid::DblClick, this, [this] { werkzeug(QStringLiteral("Ändern")); });
+    // The list is not read again: its dynaset keeps a template renamed out of the filter, and the
+    // cell the user went on to stays open.
     connect(TDBGrid1, &ui::TDBGrid::AfterUpdate, this, [this] {
-        if (m_lesen) return;
-        listenFuellen();
-        // Under a filter the list reads its rows through the filter: a template renamed out of it
-        // stays in the list and current, so that what is typed next goes into it. Read once the
-        // cell's write is done.
-        if (!m_filter.isEmpty() && m_nr > 0)
-            QMetaObject::invokeMethod(this, [this, nr = m_nr] { behalten(nr); }, Qt::QueuedConnection);
+        if (!m_lesen) listenFuellen();
     });
 }
 
@@ -204,14 +200,7 @@ void OPBrieftext::listeLesen()
     if (erstesMal) LayoutLaden(TDBGrid1, QStringLiteral("Briefvorlagenliste"), m_sortFeld, m_sortRichtung, nichtGeladen);
     db::Recordset rs;
     try {
-        // A template made under the filter stays in the list, so that it can be named.
-        QString filter = m_filter;
-        if (!filter.isEmpty() && !m_bleiben.isEmpty()) {
-            QStringList nummern;
-            for (int nr : m_bleiben) nummern << QString::number(nr);
-            filter = u'(' + filter + QStringLiteral(") OR Nr IN (") + nummern.join(u',') + u')';
-        }
-        rs = mandant().Hauptdatenbank.OpenRecordset(brieftexte::listenSQL(m_art, filter, m_sortFeld, m_sortRichtung), db::dbOpenDynaset,
+        rs = mandant().Hauptdatenbank.OpenRecordset(brieftexte::listenSQL(m_art, m_filter, m_sortFeld, m_sortRichtung), db::dbOpenDynaset,
                                                     db::dbSeeChanges, programm().SatzsperreModus);
     } catch (const vb::NummerFehler& f) {
         ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r\rFehler: %1\rBeschreibung: %2").arg(f.nummer).arg(f.beschreibung));
@@ -250,7 +239,6 @@ void OPBrieftext::listeLesen()
         m_grid->theGrid(TDBGrid1, rs, m_sortFeld, m_sortRichtung, QStringLiteral("Briefvorlagen-Liste"), QStringLiteral("Vorhandene Vorlagen"),
                         false);
         connect(m_grid, &clsGrid::GridNeuSortieren, this, [this] {
-            if (m_grid->FilterSuchText() != m_filter) m_bleiben.clear();
             m_filter = m_grid->FilterSuchText();
             m_sortFeld = m_grid->GridSortFeld();
             m_sortRichtung = m_grid->GridSortRichtung();
@@ -277,7 +265,7 @@ void OPBrieftext::listeLesen()
 // The drop-down lists offer what the templates already hold.
 void OPBrieftext::listenFuellen()
 {
-    for (const QString feld : {QStringLiteral("Kategorie"), QStringLiteral("Verfasser")})
+    for (const QString& feld : {QStringLiteral("Kategorie"), QStringLiteral("Verfasser")})
         BriefvorlagenListeFuellen(TDBGrid1->Columns().Item(feld), feld);
 }
 
@@ -329,6 +317,7 @@ void OPBrieftext::zeileGewaehlt()
 int OPBrieftext::neueZeile(const QString& suchname, const QString& rtfText, const QString& kategorie, const QString& verfasser)
 {
     int nr = 0;
+    QByteArray neu;
     try {
         db::Recordset rs = Data1->Recordset();
         rs.AddNew();
@@ -338,35 +327,25 @@ int OPBrieftext::neueZeile(const QString& suchname, const QString& rtfText, cons
         if (!verfasser.isEmpty()) rs.Fields(QStringLiteral("Verfasser")).setValue(verfasser);
         nr = rs.Fields(QStringLiteral("Nr")).Value().toInt();
         rs.Update();
-        // Under a filter the list cannot read a row its condition does not take.
+        // The dynaset keeps the row it added at its end, also where the filter does not take it.
         vb::weiterBeiFehler([&] {
-            rs.setBookmark(rs.LastModified());
+            neu = rs.LastModified();
+            rs.setBookmark(neu);
             nr = rs.Fields(QStringLiteral("Nr")).Value().toInt();
         });
-        m_bleiben << nr;
     } catch (const vb::NummerFehler&) {
         vb::weiterBeiFehler([&] { Data1->Recordset().CancelUpdate(); });
         return 0;
     }
-    listeLesen();
-    aufNr(nr);
+    TDBGrid1->Refresh();
+    if (TDBGrid1->zeileVonBookmark(neu) >= 0) {
+        TDBGrid1->setBookmark(neu);
+    } else {
+        listeLesen();
+        aufNr(nr);
+    }
     zeileGewaehlt();
     return nr;
-}
-
-// The list is read again with the template `nr` kept in it, on the same row and column; the row
-// being edited stays the one whose changes Esc drops.
-void OPBrieftext::behalten(int nr)
-{
-    if (!m_bleiben.contains(nr)) m_bleiben << nr;
-    const int spalte = TDBGrid1->Col();
-    listeLesen();
-    m_lesen = true;
-    aufNr(nr);
-    TDBGrid1->setCol(spalte);
-    m_lesen = false;
-    if (m_bearbeiteteZeile.isValid()) m_bearbeiteteZeile = TDBGrid1->Bookmark();
-    zeileGewaehlt();
 }
 
 void OPBrieftext::zeileLoeschen()

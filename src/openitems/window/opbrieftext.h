@@ -62,7 +62,6 @@ private:
     void werkzeug(const QString& name);
     QString werkzeugZurTaste(const QKeyEvent* k) const;
     void listeLesen();
-    void behalten(int nr);
     void listenFuellen();
     void zeileGewaehlt();
     bool aufNr(int nr);
@@ -94,7 +93,6 @@ private:
     QString m_sortFeld = QStringLiteral("Nr");
     QString m_sortRichtung = QStringLiteral("ASC");
     QString m_filter;
-    QList<int> m_bleiben;   // new templates the list keeps under its filter until the user changes it
     int m_hoechsteSpalte = -1;
     // The row as it was when its editing began: Esc brings it back.
     QVariant m_bearbeiteteZeile;

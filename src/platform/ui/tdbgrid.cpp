@@ -1216,10 +1216,16 @@ void TDBGrid::Scroll(int spalten, int zeilen)
         setLeftCol(m_kopf->logicalIndex(ziel));
     }
 }
+// The column a row is entered at: the current one, or the first shown when that is hidden (a
+// hidden cell is never scrolled into view).
+static int gezeigteSpalte(const TDBGrid& g, int col, int erste)
+{
+    return col >= 0 && !g.kopf()->isSectionHidden(col) ? col : std::max(0, erste);
+}
 void TDBGrid::MoveFirst()
 {
     if (m_modell->rowCount() > 0) {
-        m_ansicht->setCurrentIndex(m_modell->index(0, std::max(0, Col())));
+        m_ansicht->setCurrentIndex(m_modell->index(0, gezeigteSpalte(*this, Col(), ersteSpalte())));
         m_ansicht->scrollToTop();
     }
 }
@@ -1228,7 +1234,7 @@ void TDBGrid::MoveLast()
     m_modell->laden(-1);
     const int n = m_modell->rowCount();
     if (n > 0) {
-        const QModelIndex i = m_modell->index(n - 1, std::max(0, Col()));
+        const QModelIndex i = m_modell->index(n - 1, gezeigteSpalte(*this, Col(), ersteSpalte()));
         m_ansicht->setCurrentIndex(i);
         m_ansicht->scrollTo(i, QAbstractItemView::PositionAtBottom);
     }

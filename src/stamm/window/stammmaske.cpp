@@ -1994,6 +1994,7 @@ void StammMaske::closeEvent(QCloseEvent* e)
     INISchreiben(kProgramm, m_modus.INIAbschnitt, QStringLiteral("SuchlisteAnzeige"), m_suchlisteStatus);
     INISchreiben(kProgramm, m_modus.INIAbschnitt, QStringLiteral("SuchlisteBreite"),
                  (m_suchlisteBreite >= 0 ? QStringLiteral(" ") : QString()) + QString::number(m_suchlisteBreite));
+    ui::StatusText(QString());
     e->accept();
 }
 

@@ -1832,3 +1832,108 @@ TEST_F(BelegdruckTest, RuecklagenausgabeErscheintInDerRuecklagenuebersicht)
     if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
         m.grab().save(ordner + QStringLiteral("/buchungsmaske.png"));
 }
+
+// The smaller points of the entry and the journal, one window each: "Beleg hochzählen" is no tab
+// stop in an entry but reached by a click and by Alt+H; a period typed into the period box is
+// chosen, a text that is no period is not kept; Ctrl+End shows the last booking it makes current.
+TEST_F(BuchungsmaskeTest, BelegHochzaehlenZeitraumUndStrgEnde)
+{
+    for (int i = 1; i <= 60; ++i) buchen({i, QDate(2020, 1 + (i - 1) / 5, 1 + (i - 1) % 5), "1200", "8400", "", double(i), double(i), 0, false});
+    mandant().MandantOptionen.AktuellerZeitraum = 0;
+    const auto tabFolge = [](int anzahl) {
+        QList<QWidget*> r;
+        for (int i = 0; i < anzahl; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            r << QApplication::focusWidget();
+        }
+        return r;
+    };
+    {
+        SCOPED_TRACE("Beleg hochzählen");
+        belegkreislauf().Belegkreislaeufe[3] = QStringLiteral("R-0099");
+        BelegkreislaufLesenSchreiben(true);
+        Buchungsmaske m;
+        zeigen(m);
+        auto* beleghoch = m.findChild<ui::TDBCombo*>(QStringLiteral("Beleghoch"));
+        ASSERT_NE(beleghoch, nullptr);
+        const auto drin = [beleghoch](QWidget* w) { return w && (w == beleghoch || beleghoch->isAncestorOf(w)); };
+        // Browsing: a tab stop after the period.
+        m.findChild<ui::TDBCombo*>(QStringLiteral("Zeitraum"))->editFeld()->setFocus();
+        const QList<QWidget*> blaettern = tabFolge(3);
+        EXPECT_TRUE(std::any_of(blaettern.begin(), blaettern.end(), drin));
+        QTest::keyClick(ansicht(m), Qt::Key_F9);
+        ASSERT_TRUE(m.eingabemodus());
+        // In an entry: Tab passes it by, forth and back ...
+        el(m, "TDBDate1")->setFocus();
+        const QList<QWidget*> eingabe = tabFolge(40);
+        EXPECT_FALSE(std::any_of(eingabe.begin(), eingabe.end(), drin)) << fokusName();
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_FALSE(drin(QApplication::focusWidget())) << i;
+        }
+        EXPECT_TRUE(m.eingabemodus());
+        // ... a click and Alt+H reach it, and the circle chosen there gives the number.
+        klick(beleghoch->editFeld());
+        EXPECT_TRUE(drin(QApplication::focusWidget())) << fokusName();
+        el(m, "TDBDate1")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+        EXPECT_TRUE(drin(QApplication::focusWidget())) << fokusName();
+        listenZeileWaehlen(beleghoch, 4);
+        EXPECT_EQ(m.findChild<ui::TDBCombo*>(QStringLiteral("BelegNummer"))->Text(), QStringLiteral("R-0100"));
+        EXPECT_EQ(mandant().MandantOptionen.AktuellerBelegkreislauf, 3);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(m.eingabemodus());
+    }
+    {
+        SCOPED_TRACE("Zeitraum");
+        Buchungsmaske m;
+        zeigen(m);
+        auto* zeitraum = m.findChild<ui::TDBCombo*>(QStringLiteral("Zeitraum"));
+        ASSERT_EQ(zeitraum->Text(), QStringLiteral("Jahr 2020"));
+        ASSERT_EQ(zeilen(m), 60);
+        // Typed after a click into the box and confirmed by Enter, or by leaving the box.
+        for (const bool mitEnter : {true, false}) {
+            klick(zeitraum->editFeld());
+            tippen(mitEnter ? QStringLiteral("Dezember") : QStringLiteral("Februar"));
+            if (mitEnter) enter();
+            else klick(ansicht(m)->viewport());
+            EXPECT_EQ(zeitraum->Text(), mitEnter ? QStringLiteral("Dezember") : QStringLiteral("Februar"));
+            EXPECT_EQ(mandant().MandantOptionen.AktuellerZeitraum, mitEnter ? 12 : 2);
+            EXPECT_EQ(zeilen(m), 5);
+            EXPECT_EQ(zelle(m, 0, "Belegdatum"), mitEnter ? QStringLiteral("01.12.2020") : QStringLiteral("01.02.2020"));
+        }
+        // No period: the box shows the period it shows the bookings of again.
+        for (const bool mitEnter : {true, false}) {
+            klick(zeitraum->editFeld());
+            tippen(QStringLiteral("Quatsch"));
+            if (mitEnter) enter();
+            else klick(ansicht(m)->viewport());
+            EXPECT_EQ(zeitraum->Text(), QStringLiteral("Februar"));
+            EXPECT_EQ(mandant().MandantOptionen.AktuellerZeitraum, 2);
+            EXPECT_EQ(zeilen(m), 5);
+        }
+    }
+    // Right after opening, at the size it opens with and resized.
+    for (const QSize groesse : {QSize(1000, 700), QSize(900, 560), QSize(1100, 760)}) {
+        SCOPED_TRACE(("Strg+Ende " + QString::number(groesse.width())).toStdString());
+        mandant().MandantOptionen.AktuellerZeitraum = 0;
+        Buchungsmaske m;
+        zeigen(m);
+        ASSERT_EQ(zeilen(m), 60);
+        m.resize(groesse);
+        QApplication::processEvents();
+        QTableView* v = ansicht(m);
+        const auto imBlick = [v] {
+            const QModelIndex i = v->currentIndex();
+            return i.isValid() && v->viewport()->rect().contains(v->visualRect(i)) && !v->visualRect(i).isEmpty();
+        };
+        v->setFocus();
+        QTest::keyClick(v, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(v->currentIndex().row(), 59);
+        EXPECT_EQ(m.aktuelleLfdNr(), 60);
+        EXPECT_TRUE(imBlick());
+        QTest::keyClick(v, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(v->currentIndex().row(), 0);
+        EXPECT_TRUE(imBlick());
+    }
+}

@@ -1577,6 +1577,105 @@ TEST_F(GebaeudeFensterTest, ARecordMadeOrRenamedUnderAFilterKeepsWhatIsTyped)
     gridkit::diensteZuruecksetzen();
 }
 
+// Under a list filter, a new flat, a flat renamed out of the filter and a new building take every
+// field typed in its own column, whether the user goes on with Tab, Enter or a click on the next
+// field.
+TEST_F(GebaeudeFensterTest, UnderAFilterEveryTypedFieldKeepsItsColumn)
+{
+    enum Weiter { Tab, Enter, Klick };
+    int antwort = 2;
+    gridkit::dienste().popupAuswahl = [&](const QStringList&, bool, QWidget*, const QString&, int, int, int) { return antwort; };
+    const auto filtern = [](ui::TDBGrid* g, const QString& text) {
+        QLineEdit* filter = g->filterFeld(listenSpalte(g, QStringLiteral("Suchname")));
+        ASSERT_NE(filter, nullptr);
+        QTest::mouseClick(filter, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::qWait(30);
+        g->setFilterActive(false);
+    };
+    // The first field typed into where the window put the focus, the others reached by `w`.
+    const auto eingeben = [](Gebaeude& f, Weiter w, const QStringList& felder, const QStringList& texte) {
+        for (int i = 0; i < felder.size(); ++i) {
+            QWidget* feld = f.findChild<QWidget*>(felder[i]);
+            ASSERT_NE(feld, nullptr) << felder[i].toStdString();
+            if (i == 0) {
+                tippen(feld, texte[i]);
+            } else {
+                if (w == Tab) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                } else if (w == Enter) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                } else {
+                    seiteZeigen(f, feld);
+                    QTest::mouseClick(feld, Qt::LeftButton, {}, feld->rect().center());
+                }
+                QApplication::processEvents();
+                EXPECT_TRUE(QApplication::focusWidget() == feld || feld->isAncestorOf(QApplication::focusWidget()))
+                    << felder[i].toStdString();
+                QTest::keyClicks(QApplication::focusWidget(), texte[i]);
+            }
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    const auto wohnung = [this](int nr) {
+        return wert(QStringLiteral("SELECT WohnungNr & '|' & Suchname & '|' & [Lage im Objekt] & '|' & Wohnfläche & '|' & Heizfläche "
+                                   "FROM Wohnung WHERE Nr = %1")
+                        .arg(nr))
+            .toString();
+    };
+    const auto haus = [this](int nr) {
+        return wert(QStringLiteral("SELECT GebäudeNr & '|' & Suchname & '|' & Strasse & '|' & PLZ FROM Objekt WHERE Nr = %1").arg(nr))
+            .toString();
+    };
+    for (const auto& [name, w] : {std::pair{"Tab", Tab}, std::pair{"Enter", Enter}, std::pair{"Klick", Klick}}) {
+        SCOPED_TRACE(name);
+        ausfuehren(QStringLiteral("DELETE FROM Wohnung WHERE Nr > 2"));
+        ausfuehren(QStringLiteral("DELETE FROM Objekt WHERE Nr > 2"));
+        ausfuehren(QStringLiteral("UPDATE Wohnung SET Suchname = 'WE ' & Nr, [Lage im Objekt] = Null, Wohnfläche = Null"));
+        {
+            antwort = 2;
+            Gebaeude fenster;
+            zeigen(fenster);
+            auto* wohnungen = fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid2"));
+            filtern(wohnungen, QStringLiteral("WE"));
+            ASSERT_EQ(listenZeilen(wohnungen), 2);
+            QTest::keyClick(&fenster, Qt::Key_F9);
+            const int neu = fenster.aktuelleWohnungNr();
+            ASSERT_GT(neu, 2);
+            eingeben(fenster, w, {"Wohnung.WohnungNr", "Wohnung.Suchname", "Wohnung.Lage im Objekt", "Wohnung.Wohnfläche"},
+                     {"00010", "Neubau 10", "EG links", "72"});
+            EXPECT_EQ(fenster.aktuelleWohnungNr(), neu);
+            EXPECT_EQ(wohnung(neu), QStringLiteral("00010|Neubau 10|EG links|72|"));
+            EXPECT_EQ(wohnung(1), QStringLiteral("00001|WE 1|||"));
+            EXPECT_EQ(wohnung(2), QStringLiteral("00002|WE 2|||"));
+            // Renamed out of the filter.
+            listenKlicken(wohnungen, 0);
+            ASSERT_EQ(fenster.aktuelleWohnungNr(), 1);
+            eingeben(fenster, w, {"Wohnung.Suchname", "Wohnung.Lage im Objekt", "Wohnung.Wohnfläche"}, {"Laden", "Hof", "55"});
+            EXPECT_EQ(fenster.aktuelleWohnungNr(), 1);
+            EXPECT_EQ(wohnung(1), QStringLiteral("00001|Laden|Hof|55|"));
+            EXPECT_EQ(wohnung(2), QStringLiteral("00002|WE 2|||"));
+            EXPECT_EQ(wohnung(neu), QStringLiteral("00010|Neubau 10|EG links|72|"));
+        }
+        antwort = 1;
+        Gebaeude fenster;
+        zeigen(fenster);
+        auto* haeuser = fenster.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
+        filtern(haeuser, QStringLiteral("Lind"));
+        ASSERT_EQ(listenZeilen(haeuser), 1);
+        QTest::keyClick(&fenster, Qt::Key_F9);
+        const int neu = fenster.aktuelleObjektNr();
+        ASSERT_GT(neu, 2);
+        eingeben(fenster, w, {"Objekt.GebäudeNr", "Objekt.Suchname", "Objekt.Strasse", "Objekt.PLZ"}, {"00007", "Birkenweg", "Am Hang 3", "34117"});
+        EXPECT_EQ(fenster.aktuelleObjektNr(), neu);
+        EXPECT_EQ(haus(neu), QStringLiteral("00007|Birkenweg|Am Hang 3|34117"));
+        EXPECT_EQ(haus(1), QStringLiteral("00001|Lindenstraße||"));
+        EXPECT_EQ(haus(2), QStringLiteral("00002|Ahornweg||"));
+    }
+    gridkit::diensteZuruecksetzen();
+}
+
 // The increase letter writes history rows: both letter histories show them when the assistant
 // closes, without a move to another flat.
 TEST_F(GebaeudeFensterTest, LetterHistoriesAreReadAgainAfterTheIncreaseAssistant)

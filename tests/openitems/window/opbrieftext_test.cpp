@@ -512,3 +512,77 @@ TEST_F(Brieftexte, TemplateRenamedOutOfTheFilterKeepsWhatIsTyped)
     EXPECT_EQ(zelle(g, "Suchname"), "Einladung Eigentümerversammlung");
     f->DruckenFlag();
 }
+
+// Under a filter text, a new template's or a renamed one's name, category and author each land in
+// their own column, whether the user goes on with Tab, Enter or a click on the next cell.
+TEST_F(Brieftexte, UnderAFilterEveryTypedCellKeepsItsColumn)
+{
+    enum Weiter { Tab, Enter, Klick };
+    const auto weiter = [](ui::TDBGrid* g, Weiter w, const char* naechste) {
+        if (w == Tab) {
+            taste(Qt::Key_Tab);
+        } else if (w == Enter) {
+            taste(Qt::Key_Return);
+        } else {
+            QTableView* v = g->ansicht();
+            const QModelIndex i = v->model()->index(v->currentIndex().row(), spalte(g, naechste));
+            v->scrollTo(i);
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+            QApplication::processEvents();
+        }
+    };
+    const struct {
+        const char* name;
+        Weiter w;
+        bool neu;
+    } faelle[] = {{"neu, Tab", Tab, true},     {"neu, Enter", Enter, true},     {"neu, Klick", Klick, true},
+                  {"umbenannt, Tab", Tab, false}, {"umbenannt, Enter", Enter, false}, {"umbenannt, Klick", Klick, false}};
+    const QString hoechste = spalte("SELECT Max(Nr) FROM Briefvorlagen").value(0);
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        db().Execute("DELETE FROM Briefvorlagen WHERE Nr > " + hoechste);
+        db().Execute("UPDATE Briefvorlagen SET Suchname = 'Einladung Eigentümerversammlung', Kategorie = Null, Verfasser = Null "
+                     "WHERE Nr = 1");
+        const QString andere = "SELECT Nr & '|' & Suchname & '|' & Kategorie & '|' & Verfasser FROM Briefvorlagen WHERE Nr <> %1 ORDER BY Nr";
+        auto f = oeffnen(0);
+        ui::TDBGrid* g = grid(*f);
+        QLineEdit* filter = g->filterFeld(spalte(g, "Suchname"));
+        ASSERT_NE(filter, nullptr);
+        QTest::mouseClick(filter, Qt::LeftButton);
+        QTest::keyClicks(filter, "Ein");
+        QTest::qWait(30);
+        ASSERT_EQ(zeilen(g), 5);
+        g->setFilterActive(false);
+        g->setFocus();
+        int nr = 1;
+        QStringList vorher;
+        if (fall.neu) {
+            vorher = spalte(andere.arg(0));
+            QTest::keyClick(f.get(), Qt::Key_F9);
+            nr = f->aktuelleVorlage();
+            ASSERT_GT(nr, 1);
+        } else {
+            vorher = spalte(andere.arg(1));
+            g->MoveFirst();
+            QApplication::processEvents();
+            ASSERT_EQ(f->aktuelleVorlage(), 1);
+            taste(Qt::Key_Return);
+        }
+        ASSERT_TRUE(g->AllowUpdate());
+        ASSERT_EQ(g->Col(), spalte(g, "Suchname"));
+        tippen(fall.neu ? "Eintrag Test" : "Versammlung");
+        weiter(g, fall.w, "Kategorie");
+        EXPECT_EQ(g->Col(), spalte(g, "Kategorie"));
+        tippen("Rundschreiben");
+        weiter(g, fall.w, "Verfasser");
+        EXPECT_EQ(g->Col(), spalte(g, "Verfasser"));
+        tippen("Otto");
+        taste(Qt::Key_Return);
+        EXPECT_EQ(spalte(QString("SELECT Suchname & '|' & Kategorie & '|' & Verfasser FROM Briefvorlagen WHERE Nr = %1").arg(nr)),
+                  QStringList{QString(fall.neu ? "Eintrag Test" : "Versammlung") + "|Rundschreiben|Otto"});
+        EXPECT_EQ(spalte(andere.arg(fall.neu ? 0 : 1)).mid(0, vorher.size()), vorher);
+        EXPECT_EQ(f->aktuelleVorlage(), nr);
+        EXPECT_FALSE(g->AllowUpdate());
+        f->DruckenFlag();
+    }
+}

@@ -1040,3 +1040,41 @@ TEST_F(StammMaskeTest, KeypadPlusAndMinusMoveAnOpenItemDateByADay)
     EXPECT_EQ(wert(QStringLiteral("SELECT VorgangsDatum FROM OPVorgang")).toDate(), QDate(2020, 3, 2));
     EXPECT_FALSE(wert(QStringLiteral("SELECT FaelligDatum FROM OPVorgang")).isValid());
 }
+
+// Closed by Esc, from its list or from a field it was changing, the window leaves the status band
+// empty ("Bereit").
+TEST_F(StammMaskeTest, ClosingClearsTheStatusBand)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Mandant (MandantNr, Suchname, Buchungsjahr) VALUES (1, 'Haus Nord', 2020)"));
+    const struct {
+        stamm::MaskenArt art;
+        const char* feld;   // changed before Esc; none: Esc from the list
+    } faelle[] = {{stamm::ArtKonten, nullptr}, {stamm::ArtPersonenkonten, nullptr}, {stamm::ArtMandant, "Bemerkung"},
+                  {stamm::ArtVorlagen, nullptr}, {stamm::ArtOPVorgang, nullptr}, {stamm::ArtPersonenkonten, "Suchname"}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(std::to_string(int(fall.art)) + (fall.feld ? fall.feld : ""));
+        auto m = std::make_unique<StammMaske>(fall.art);
+        zeigen(*m);
+        if (fall.feld) {
+            QTest::keyClick(m.get(), Qt::Key_E, Qt::AltModifier);
+            ASSERT_TRUE(m->eingabemodus());
+            QWidget* feld = m->feld(QString::fromLatin1(fall.feld));
+            ASSERT_NE(feld, nullptr);
+            QTest::mouseClick(feld, Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_EQ(antworten->statusTexte.value(antworten->statusTexte.size() - 1).left(11), QStringLiteral("Eingabefeld"));
+            // The first Esc ends the change, the second closes.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_FALSE(m->eingabemodus());
+        } else {
+            m->liste()->setFocus();
+            QApplication::processEvents();
+            ASSERT_FALSE(antworten->statusTexte.isEmpty());
+            ASSERT_FALSE(antworten->statusTexte.last().isEmpty());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(m->isVisible());
+        EXPECT_EQ(antworten->statusTexte.value(antworten->statusTexte.size() - 1, QStringLiteral("<keiner>")), QString());
+    }
+}
