@@ -967,6 +967,59 @@ TEST_F(BuchungsmaskeTest, OptionenSchreibenBeiOKUndNichtsBeiAbbruch)
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Neubuchung = False")).toInt(), 1);
 }
 
+// On a screen of 1024 x 703 the options dialog opens over the booking window within it, every
+// panel, control and caption in view and whole; made as small as it goes, it still shows them all.
+TEST_F(BuchungsmaskeTest, OptionenPassenAufEinenKleinenBildschirm)
+{
+    QMdiArea flaeche;
+    auto* m = new Buchungsmaske;
+    flaeche.addSubWindow(m)->showMaximized();
+    flaeche.setGeometry(0, 0, 1024, 703);
+    flaeche.show();
+    QApplication::setActiveWindow(&flaeche);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&flaeche));
+    ansicht(*m)->setFocus();
+    QStringList fehler;
+    bool gesehen = false;
+    imFenster<buchung::BuchungsOptionen>([&](buchung::BuchungsOptionen* d) {
+        gesehen = true;
+        if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+            d->grab().save(fotos + QStringLiteral("/buchungsoptionen_1024.png"));
+        // Room for a title bar above it.
+        EXPECT_LE(d->width(), 1024);
+        EXPECT_LE(d->height(), 703 - 30);
+        EXPECT_TRUE(flaeche.frameGeometry().contains(d->frameGeometry())) << d->frameGeometry().x() << "," << d->frameGeometry().y();
+        QList<QWidget*> elemente = {d->Kopierfelder, d->Combo2, d->SonstigeOptionen, d->Combo3, d->WeitereOptionen[1], d->WeitereOptionen[2],
+                                    d->WeitereOptionen[8], d->Vorlageausgkto, d->TDBNumber1[0], d->TDBNumber1[1], d->Command1[0], d->Command1[1]};
+        for (QWidget* w : d->Vorlage) elemente << w;
+        for (QWidget* w : d->bKreis) elemente << w;
+        for (QWidget* w : d->findChildren<QGroupBox*>()) elemente << w;
+        for (QWidget* w : d->findChildren<QLabel*>()) elemente << w;
+        auto pruefen = [&](const QString& wann) {
+            QApplication::processEvents();
+            for (QWidget* w : elemente) {
+                const QRect r(w->mapTo(d, QPoint(0, 0)), w->size());
+                QString name = w->objectName();
+                if (auto* b = qobject_cast<QAbstractButton*>(w)) name = b->text();
+                else if (auto* g = qobject_cast<QGroupBox*>(w)) name = g->title();
+                else if (auto* l = qobject_cast<QLabel*>(w)) name = l->text();
+                if (!w->isVisible() || !d->rect().contains(r)) fehler << wann + QStringLiteral(": nicht zu sehen: ") + name;
+                // A caption's text whole: as wide as it asks to be.
+                if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w))
+                    if (w->width() < w->minimumSizeHint().width() || (!qobject_cast<QGroupBox*>(w) && w->width() < w->sizeHint().width()))
+                        fehler << QStringLiteral("%1: %2 ist %3 von %4 Pixeln breit").arg(wann, name).arg(w->width()).arg(w->sizeHint().width());
+            }
+        };
+        pruefen(QStringLiteral("geöffnet"));
+        d->resize(d->minimumSizeHint());
+        pruefen(QStringLiteral("verkleinert"));
+        QTest::keyClick(d->bKreis[0], Qt::Key_Escape);
+    });
+    QTest::keyClick(ansicht(*m), Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(gesehen);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
 // The search lists' rows and width take whole numbers within their bounds only: outside them the
 // range message, the focus back and the dialog open; an empty input keeps its option, and the
 // width's key keeps its old value too.
