@@ -33,7 +33,7 @@ protected:
 void enterDrueckt(QAbstractButton* knopf)
 {
     if (!knopf) return;
-    auto* filter = knopf->findChild<KnopfEnter*>(QStringLiteral("KnopfEnter"), Qt::FindDirectChildrenOnly);
+    QObject* filter = knopf->findChild<QObject*>(QStringLiteral("KnopfEnter"), Qt::FindDirectChildrenOnly);
     // Installed again, it moves before the filters the window has put on the button since.
     knopf->installEventFilter(filter ? filter : new KnopfEnter(knopf));
 }

@@ -128,7 +128,7 @@ void ZeitUmlagen::aufbauen()
     for (QWidget* w : {static_cast<QWidget*>(TDBGrid1), static_cast<QWidget*>(TDBGrid2), static_cast<QWidget*>(TDBGrid3),
                        static_cast<QWidget*>(BelegungenAusblenden), static_cast<QWidget*>(TDBDate1), static_cast<QWidget*>(TDBNumber1)})
         w->installEventFilter(this);
-    // Enter moves on only from the date and the value: on a button it presses it.
+    // Enter moves on from the check box, the date and the value; on a button it presses it.
     ui::enterDruecktKnoepfe(this);
     EingabeUmschalten(false);
 }
