@@ -9,6 +9,7 @@
 #include "platform/db/dao.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/steuerelemente.h"
+#include "platform/ui/zellpfeile.h"
 #include "platform/vb/datum.h"
 
 #include <QApplication>
@@ -475,18 +476,9 @@ bool datsuche::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (k->key() == Qt::Key_F9) return true;
-        if ((k->key() == Qt::Key_Left || k->key() == Qt::Key_Right) && o == TDBGrid1) {
-            QTableWidgetItem* zelle = TDBGrid1->currentItem();
-            const int sp = TDBGrid1->currentColumn();
-            if (zelle && (sp == spVon || sp == spBis) && !zelle->text().isEmpty() && !zellEditor()) {
-                TDBGrid1->editItem(zelle);
-                if (QLineEdit* ed = zellEditor()) {
-                    ed->deselect();
-                    ed->setCursorPosition(k->key() == Qt::Key_Left ? 0 : ed->text().size());
-                }
-                return true;
-            }
-        }
+        // Left and Right open a from or to value for correcting.
+        if (o == TDBGrid1 && (TDBGrid1->currentColumn() == spVon || TDBGrid1->currentColumn() == spBis) && ui::pfeilOeffnetZelle(TDBGrid1, k))
+            return true;
     }
     if (e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F9) {
         OK->click();

@@ -7,6 +7,7 @@
 #include "gridkit/formhilfen.h"
 #include "platform/com/label3d.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/knopfenter.h"
 #include "platform/ui/textsenden.h"
 #include "platform/vb/format.h"
 
@@ -58,6 +59,8 @@ Rechner::Rechner(QWidget* parent) : QDialog(parent)
         b->setObjectName(QString::fromLatin1(name));
         b->setFont(knopf);
         b->setAutoDefault(false);
+        // The second Enter on the tape leads here; the next one takes the result.
+        ui::enterDrueckt(b);
         return b;
     };
     CommandUebernehmen = machen(QStringLiteral("Übernehmen"), "CommandUebernehmen");

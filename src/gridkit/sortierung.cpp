@@ -3,6 +3,7 @@
 #include "gridkit/dienste.h"
 #include "gridkit/formhilfen.h"
 #include "gridkit/sortierfelder.h"
+#include "platform/ui/knopfenter.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -33,7 +34,10 @@ Sortierung::Sortierung(QWidget* parent)
     Command1_0 = new QPushButton(QStringLiteral("Abbruch"), this);
     Hilfstext = new QLabel(this);
     Hilfstext->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    for (QPushButton* b : {Command1_0, Command1_1, Command1_2, Command1_3}) b->setAutoDefault(false);
+    for (QPushButton* b : {Command1_0, Command1_1, Command1_2, Command1_3}) {
+        b->setAutoDefault(false);
+        ui::enterDrueckt(b);
+    }
 
     auto* l = new QGridLayout(this);
     l->addWidget(new QLabel(QStringLiteral("Vorhandene Datenfelder"), this), 0, 0, 1, 3);

@@ -2,6 +2,7 @@
 
 #include "mainwindow/umgebung.h"
 #include "platform/toolbar/activebar.h"
+#include "platform/ui/knopfenter.h"
 #include "platform/ui/twips.h"
 #include "platform/vb/fehler.h"
 
@@ -40,6 +41,7 @@ TexteSymbolleiste::TexteSymbolleiste(QWidget* parent) : QDialog(parent)
     MskInp[1]->setProperty("Tag", QStringLiteral("Quickinfo"));
     Command1 = new QPushButton(QStringLiteral("Schließen"), this);
     Command1->setAutoDefault(false);
+    ui::enterDrueckt(Command1);
     g->addWidget(List1, 0, 0, 3, 1);
     g->addWidget(Command1, 0, 1, Qt::AlignTop);
     g->addWidget(MskInp[0], 3, 0);

@@ -180,6 +180,34 @@ TEST_F(DatsucheTest, FromToCellsTypedInTheGrid)
     EXPECT_EQ(s.SuchArt, 1);
 }
 
+// Left and Right on a filled from or to cell open it with the caret before or after its text.
+TEST_F(DatsucheTest, ArrowsOpenAFromToCellAtTheirEnd)
+{
+    SuchSatz s;
+    suchen(s, [](datsuche* d) {
+        reiter(d, 1);
+        QTableWidget* g = d->TDBGrid1;
+        zelleKlicken(g, 2, 1);
+        tippen("12,5");
+        taste(Qt::Key_Return);
+        for (const Qt::Key pfeil : {Qt::Key_Left, Qt::Key_Right}) {
+            zelleKlicken(g, 2, 1);   // Enter has moved on
+            taste(pfeil);
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (!editor || !g->viewport()->isAncestorOf(editor)) {
+                ADD_FAILURE() << "kein Editor";
+                break;
+            }
+            EXPECT_FALSE(editor->hasSelectedText());
+            EXPECT_EQ(editor->cursorPosition(), pfeil == Qt::Key_Left ? 0 : int(editor->text().size()));
+            tippen("9");
+            taste(Qt::Key_Return);
+        }
+        EXPECT_EQ(g->item(2, 1)->text(), "912,59");
+        taste(Qt::Key_Escape);
+    });
+}
+
 // The from-to tab is hidden when the dialog opens on the first tab: its columns share out the
 // grid once it is chosen, not the size it had while hidden.
 TEST_F(DatsucheTest, FromToColumnsShareTheGridWhenTheirTabIsChosen)

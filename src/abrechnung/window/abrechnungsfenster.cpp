@@ -41,6 +41,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/festespalten.h"
+#include "platform/ui/knopfenter.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/twips.h"
@@ -584,6 +585,8 @@ void Abrechnungsfenster::laden()
     AbrechnungAktualisieren(0);
 
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    // "Buchen" with the focus answers Enter, as Space.
+    ui::enterDruecktKnoepfe(this);
 }
 
 void Abrechnungsfenster::auswahlZeigen(int t)

@@ -1,6 +1,5 @@
 #include "abrechnung/window/abrgpositionen.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLocale>
 #include <algorithm>
@@ -28,10 +27,12 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/knopfenter.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
+#include "platform/ui/zellpfeile.h"
 #include "platform/vb/fehler.h"
 
 namespace abrechnung {
@@ -295,6 +296,8 @@ void AbrgPositionen::aufbauen()
     for (QListWidget* l : KontenListen) l->installEventFilter(this);
     TDBGrid1->installEventFilter(this);
     Texte->installEventFilter(this);
+    // Enter moves on only from the inputs, the tab strip and the lists: on a button it presses it.
+    ui::enterDruecktKnoepfe(this);
 }
 
 void AbrgPositionen::PositionenLaden(int tab)
@@ -709,13 +712,7 @@ bool AbrgPositionen::eventFilter(QObject* o, QEvent* e)
     }
     // While a cell is edited its keys go to the editor, not here.
     if (o == Texte && Texte->currentItem() && Texte->currentColumn() == 1) {
-        QTableWidgetItem* i = Texte->currentItem();
-        if ((k->key() == Qt::Key_Left || k->key() == Qt::Key_Right) && !i->text().isEmpty()) {
-            Texte->editItem(i);
-            if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
-                editor->setCursorPosition(k->key() == Qt::Key_Left ? 0 : int(editor->text().size()));
-            return true;
-        }
+        if (ui::pfeilOeffnetZelle(Texte, k)) return true;
         if (enter && Texte->currentRow() == Texte->rowCount() - 1) {
             Command1[0]->setFocus();
             return true;

@@ -41,6 +41,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldtext.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/knopfenter.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
@@ -690,6 +691,8 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
     for (qsizetype i = 0; i + 1 < folge.size(); ++i) setTabOrder(folge[i], folge[i + 1]);
     m_tabFolge = folge;
     for (QWidget* w : panel->findChildren<QWidget*>()) w->installEventFilter(this);
+    // Enter on "OP?" is no field's Enter: it presses the button.
+    ui::enterDrueckt(m_opKnopf);
 
     // Field help and highlighting.
     connect(m_datum, &ui::TDBDate::GotFocus, this, [this] {

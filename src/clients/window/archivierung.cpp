@@ -4,6 +4,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/knopfenter.h"
 
 #include <QGridLayout>
 #include <QIntValidator>
@@ -41,7 +42,10 @@ Archivierung::Archivierung(QWidget* parent) : QDialog(parent)
     Command1[0] = new QPushButton(QStringLiteral("Abbruch"), this);
     raster->addWidget(Command1[1], 2, 1);
     raster->addWidget(Command1[0], 2, 2);
-    for (QPushButton* b : Command1) b->setAutoDefault(false);
+    for (QPushButton* b : Command1) {
+        b->setAutoDefault(false);
+        ui::enterDrueckt(b);
+    }
     connect(Command1[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(Command1[1], &QPushButton::clicked, this, &Archivierung::erstellen);
 }

@@ -4,6 +4,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/knopfenter.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -67,6 +68,7 @@ DatenImport::DatenImport(QWidget* parent) : QDialog(parent)
     for (int i = 0; i < 3; ++i) {
         Command1[size_t(i)] = new QPushButton(QString::fromUtf8(knoepfe[i]), this);
         Command1[size_t(i)]->setAutoDefault(false);
+        ui::enterDrueckt(Command1[size_t(i)]);
         leiste->addWidget(Command1[size_t(i)]);
     }
     Command1[2]->setToolTip(QStringLiteral("Auswahl der externen Datenbank"));

@@ -3,6 +3,7 @@
 #include "core/heute.h"
 #include "platform/ini/profil.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/knopfenter.h"
 #include "platform/zip/archiv.h"
 
 #include <QDir>
@@ -117,6 +118,8 @@ Datensicherung::Datensicherung(QWidget* parent, const DatensicherungAngaben& ang
     Abbruch = new QPushButton(QStringLiteral("Abbruch"), this);
     Abbruch->setObjectName(QStringLiteral("Abbruch"));
     Abbruch->setAutoDefault(false);
+    // A button with the focus answers Enter itself: only Enter elsewhere runs the default one.
+    ui::enterDruecktKnoepfe(this);
     knoepfe->addWidget(Ausfuehren);
     knoepfe->addWidget(Abbruch);
     raster->addLayout(knoepfe, zeile, 0, 1, 3);

@@ -4,6 +4,7 @@
 #include "core/helfer.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "platform/ui/knopfenter.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -76,7 +77,10 @@ ExterneDatenbank::ExterneDatenbank(QWidget* parent) : QDialog(parent)
     leiste->addWidget(Command1[1]);
     leiste->addWidget(Command1[0]);
     aussen->addLayout(leiste);
-    for (QPushButton* b : Command1) b->setAutoDefault(false);
+    for (QPushButton* b : Command1) {
+        b->setAutoDefault(false);
+        ui::enterDrueckt(b);
+    }
 
     connect(Command1[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(Command1[1], &QPushButton::clicked, this, &ExterneDatenbank::ok);

@@ -8,6 +8,7 @@
 #include "core/programm.h"
 #include "platform/meldung/meldung.h"
 #include "platform/print/typen.h"
+#include "platform/ui/knopfenter.h"
 #include "platform/vb/fehler.h"
 #include "reports/druckauswahl.h"
 #include "reports/druckparameter.h"
@@ -129,6 +130,8 @@ MandantWechselForm::MandantWechselForm(QWidget* parent) : QDialog(parent)
         Command1[i] = new QPushButton(QString::fromUtf8(texte[i]), this);
         Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
         Command1[i]->setAutoDefault(false);
+        // A button with the focus answers Enter itself; Enter elsewhere runs the default one.
+        ui::enterDrueckt(Command1[i]);
         raster->addWidget(Command1[i], 3, i + 1);
     }
     Command1[0]->setToolTip(QStringLiteral("Aktion abbrechen"));

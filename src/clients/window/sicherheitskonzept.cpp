@@ -2,6 +2,7 @@
 
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "platform/ui/knopfenter.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -56,7 +57,10 @@ Sicherheitskonzept::Sicherheitskonzept(QWidget* parent) : QDialog(parent)
     aussen->addWidget(ruecksetzen);
     commask[0] = new QPushButton(QStringLiteral("Schließen"), this);
     aussen->addWidget(commask[0]);
-    for (QPushButton* b : commask) b->setAutoDefault(false);
+    for (QPushButton* b : commask) {
+        b->setAutoDefault(false);
+        ui::enterDrueckt(b);
+    }
 
     const auto& o = programm().ProgrammOptionen;
     Option1[o.ErweitertesSicherheitskonzept ? 1 : 0]->setChecked(true);

@@ -26,7 +26,9 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/knopfenter.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/zellpfeile.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/format.h"
@@ -68,7 +70,11 @@ BelegungsWechsel::BelegungsWechsel(QWidget* parent)
     Speichern->setObjectName(QStringLiteral("Speichern"));
     Abbruch = new QPushButton(QStringLiteral("Abbruch"), this);
     Abbruch->setObjectName(QStringLiteral("Abbruch"));
-    for (QPushButton* b : {Speichern, Abbruch}) b->setAutoDefault(false);
+    // Enter moves on only from the date, the amount and the vacancy box: on a button it presses it.
+    for (QPushButton* b : {Speichern, Abbruch}) {
+        b->setAutoDefault(false);
+        ui::enterDrueckt(b);
+    }
     Label1 = new QLabel(this);
     Label1->setFrameShape(QFrame::Box);
     Label1->setWordWrap(true);
@@ -361,7 +367,7 @@ bool BelegungsWechsel::eventFilter(QObject* o, QEvent* e)
             zeileLoeschen();
             return true;
         }
-        return false;
+        return ui::pfeilOeffnetZelle(TDBGrid2, k);
     }
     if (o == TDBDate1 && tagWeiter(TDBDate1, k, TDBCalendar1->minimumDate())) return true;
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

@@ -72,9 +72,11 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/knopfenter.h"
 #include "platform/ui/spalten.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/zellpfeile.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
@@ -688,6 +690,8 @@ void Gebaeude::aufbauen()
     // The tools' keys work from every input, also from those that would take the key as text.
     for (QWidget* w : findChildren<QWidget*>())
         if (w->focusPolicy() != Qt::NoFocus) w->installEventFilter(this);
+    // Enter moves on only from the tab strips, check boxes and options: on a button it presses it.
+    ui::enterDruecktKnoepfe(this);
 
     // The detail lists' columns take their share of the list's width; the last one the rest.
     const std::pair<QTableWidget*, QVariantList> anteile[] = {
@@ -2146,6 +2150,12 @@ bool Gebaeude::eventFilter(QObject* o, QEvent* e)
             historieLoeschen(static_cast<QTableWidget*>(o));
             return true;
         }
+        // Left and Right open a value for correcting; on a cell that cannot be edited (a name of
+        // the flat's lists, the letter histories) they do nothing.
+        if ((o == m_zusatz[0] || o == m_zusatz[1] || o == m_zusatz[2] || o == m_zusatz[3] || o == m_historieGebaeude
+             || o == m_historieWohnung)
+            && ui::pfeilOeffnetZelle(static_cast<QTableWidget*>(o), k, true))
+            return true;
         const QString text = k->text();
         if ((o == m_historieGebaeude || o == m_historieWohnung || o == m_adressen) && text.size() == 1
             && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && text[0].unicode() >= 32 && text[0].unicode() <= 255

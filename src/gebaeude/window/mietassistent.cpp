@@ -520,6 +520,12 @@ void MietAssistent::keyPressEvent(QKeyEvent* e)
         reject();
         return;
     }
+    // Enter moves on from every control, a button too; the proposal's list keeps its own.
+    QWidget* fokus = focusWidget();
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && fokus && fokus != TDBGrid1 && !TDBGrid1->isAncestorOf(fokus)) {
+        focusNextChild();
+        return;
+    }
     QDialog::keyPressEvent(e);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/festespalten.h"
+#include "platform/ui/knopfenter.h"
 #include "platform/ui/twips.h"
 #include "platform/vb/format.h"
 
@@ -118,12 +119,14 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
     Drucken->setObjectName(QStringLiteral("Command1_1"));
     Drucken->setToolTip(QStringLiteral("Planzahlen als Tabellendruck ausgeben"));
     Drucken->setAutoDefault(false);
+    ui::enterDrueckt(Drucken);
     connect(Drucken, &QPushButton::clicked, this, [this] { TabelleDrucken(TDBGrid1, windowTitle()); });
     unten->addWidget(Drucken);
     Schliessen = new QPushButton(QStringLiteral("Schließen "), this);
     Schliessen->setObjectName(QStringLiteral("Command1_0"));
     Schliessen->setToolTip(QStringLiteral("Arbeitsfenster schließen"));
     Schliessen->setAutoDefault(false);
+    ui::enterDrueckt(Schliessen);
     connect(Schliessen, &QPushButton::clicked, this, &QDialog::accept);
     unten->addWidget(Schliessen);
     l->addLayout(unten);

@@ -17,6 +17,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/knopfenter.h"
 #include "platform/vb/fehler.h"
 
 namespace openitems {
@@ -87,6 +88,7 @@ DTADirektExport::DTADirektExport(QWidget* eltern)
         Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
         Command1[i]->setToolTip(QString::fromUtf8(tipps[i]));
         Command1[i]->setAutoDefault(false);
+        ui::enterDrueckt(Command1[i]);
     }
     knoepfe->addWidget(Command1[2]);
     knoepfe->addStretch();

@@ -30,6 +30,7 @@
 #include "platform/vb/fehler.h"
 #include "platform/db/fehler.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/zellpfeile.h"
 #include "platform/vb/konvertierung.h"
 
 namespace openitems {
@@ -444,6 +445,9 @@ bool OPAutomatikFenster::eventFilter(QObject* o, QEvent* e)
             kontoSuchliste(spalte - SpAusgangskonto, TDBGrid1->currentRow());
             return true;
         }
+        // Left and Right open a cell for correcting; the account columns are locked, their
+        // accounts come from the search list.
+        if ((spalte < SpAusgangskonto || spalte > SpUStKonto) && ui::pfeilOeffnetZelle(TDBGrid1, k)) return true;
         if (k->key() == Qt::Key_F6) {
             const int z = TDBGrid1->currentRow(), s = TDBGrid1->currentColumn();
             if (z > 0 && s >= 0 && (TDBGrid1->item(z, s)->flags() & Qt::ItemIsEditable))

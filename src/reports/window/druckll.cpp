@@ -31,6 +31,7 @@
 #include "platform/db/recordset.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/knopfenter.h"
 #include "platform/vb/datum.h"
 #include "platform/vb/fehler.h"
 #include "reports/druckauswahl.h"
@@ -188,6 +189,8 @@ DruckLL::DruckLL(QWidget* eltern)
         commask[i] = new QPushButton(knoepfe[i], this);
         commask[i]->setObjectName(QStringLiteral("commask%1").arg(i));
         commask[i]->setAutoDefault(false);
+        // A button with the focus answers Enter itself; Enter elsewhere presses "OK".
+        ui::enterDrueckt(commask[i]);
         connect(commask[i], &QPushButton::clicked, this, [this, i] { knopfGeklickt(i); });
     }
     commask[1]->setDefault(true);

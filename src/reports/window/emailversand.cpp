@@ -31,6 +31,7 @@
 #include "platform/db/fehler.h"
 #include "platform/mail/window/mailfenster.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/knopfenter.h"
 #include "platform/vb/konvertierung.h"
 
 namespace berichte {
@@ -115,6 +116,7 @@ EmailVersand::EmailVersand(QWidget* eltern) : QDialog(eltern, Qt::Dialog | Qt::W
         Command1[i] = new QPushButton(GrafikSymbol(bild), text, eltern);
         Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
         Command1[i]->setAutoDefault(false);
+        ui::enterDrueckt(Command1[i]);
         return Command1[i];
     };
     vl->addWidget(Combo1[1], 1);

@@ -16,6 +16,7 @@
 #include "gridkit/gridspalten.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/knopfenter.h"
 #include "platform/ui/tdbgrid.h"
 #include "gridkit/dienste.h"
 #include "gridkit/nachschlagen.h"
@@ -232,6 +233,8 @@ void StammMaske::aufbauen()
     seitenAufbauen();
     // The window sees every key first, as the tools' keys belong to it and not to a field label.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    // Enter moves on from the inputs, boxes and options; a button it presses.
+    ui::enterDruecktKnoepfe(this);
 }
 
 QWidget* StammMaske::seite(const QString& titel)

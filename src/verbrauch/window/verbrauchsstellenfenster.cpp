@@ -331,7 +331,8 @@ bool Verbrauchsstellen::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !qobject_cast<QPushButton*>(o)) {
+        // Enter moves on from every control, a button too.
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (o == TDBText1) speichern();
             focusNextChild();
             return true;

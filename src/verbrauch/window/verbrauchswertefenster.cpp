@@ -18,6 +18,8 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/knopfenter.h"
+#include "platform/ui/zellpfeile.h"
 #include "platform/vb/fehler.h"
 #include "verbrauch/verbrauchsstellen.h"
 #include "verbrauch/window/listenhilfe.h"
@@ -168,6 +170,8 @@ void Verbrauchswerte::aufbauen()
                        static_cast<QWidget*>(BelegungenAusblenden), static_cast<QWidget*>(ZaehlerAlt), static_cast<QWidget*>(TDBDate1[0]),
                        static_cast<QWidget*>(TDBDate1[1]), static_cast<QWidget*>(EingabeModus[0]), static_cast<QWidget*>(EingabeModus[1])})
         w->installEventFilter(this);
+    // Enter moves on from the mode buttons, as from the dates; "Speichern" and "Schließen " it presses.
+    for (QPushButton* k : Command1) ui::enterDrueckt(k);
 }
 
 bool Verbrauchswerte::aendernModus() const { return EingabeModus[1]->isChecked(); }
@@ -409,6 +413,7 @@ bool Verbrauchswerte::eventFilter(QObject* o, QEvent* e)
             else TDBGrid2->setFocus();
             return true;
         }
+        if (o == TDBGrid2 && ui::pfeilOeffnetZelle(TDBGrid2, k)) return true;
         if (o == TDBGrid2 && enter) {
             // Once the cell's editor has handed its text over: the grid queues that on this key.
             QTimer::singleShot(0, this, [this] {

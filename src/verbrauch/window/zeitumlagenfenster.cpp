@@ -19,6 +19,8 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/knopfenter.h"
+#include "platform/ui/zellpfeile.h"
 #include "platform/vb/fehler.h"
 #include "verbrauch/window/listenhilfe.h"
 #include "verbrauch/window/verbrauchsstellenfenster.h"
@@ -126,6 +128,8 @@ void ZeitUmlagen::aufbauen()
     for (QWidget* w : {static_cast<QWidget*>(TDBGrid1), static_cast<QWidget*>(TDBGrid2), static_cast<QWidget*>(TDBGrid3),
                        static_cast<QWidget*>(BelegungenAusblenden), static_cast<QWidget*>(TDBDate1), static_cast<QWidget*>(TDBNumber1)})
         w->installEventFilter(this);
+    // Enter moves on from the check box, the date and the value; on a button it presses it.
+    ui::enterDruecktKnoepfe(this);
     EingabeUmschalten(false);
 }
 
@@ -311,6 +315,7 @@ bool ZeitUmlagen::eventFilter(QObject* o, QEvent* e)
             else Command1[3]->setFocus();
             return true;
         }
+        if (o == TDBGrid2 && ui::pfeilOeffnetZelle(TDBGrid2, k)) return true;
         if (o == TDBGrid2 && enter) {
             // Once the cell's editor has handed its text over: the grid queues that on this key.
             QTimer::singleShot(0, this, [this] {
