@@ -519,6 +519,31 @@ private:
     QPointer<QMdiSubWindow> m_rahmen;
     QPointer<QWidget> m_inhalt;
 };
+
+// The open system menu has the keys its entries show: the menu goes, then the entry runs. A menu's
+// own shortcuts do not reach it while it is open, nor do the main window's.
+class Menuetasten : public QObject {
+public:
+    explicit Menuetasten(QMenu* menue) : QObject(menue), m_menue(menue) { menue->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != m_menue || e->type() != QEvent::KeyPress) return QObject::eventFilter(o, e);
+        const QKeySequence taste(static_cast<QKeyEvent*>(e)->keyCombination());
+        for (QAction* a : m_menue->actions()) {
+            if (a->shortcut().isEmpty() || a->shortcut() != taste || !a->isEnabled()) continue;
+            const QPointer<QAction> eintrag(a);
+            m_menue->close();
+            if (eintrag) eintrag->trigger();
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QPointer<QMenu> m_menue;
+};
 } // namespace
 
 QMdiSubWindow* MDIForm1::FensterZeigen(QWidget* fenster, const QString& fensterName)
@@ -533,6 +558,7 @@ QMdiSubWindow* MDIForm1::FensterZeigen(QWidget* fenster, const QString& fensterN
     if (QMenu* m = sw->systemMenu()) {
         // The frame's own keys (Ctrl+F4) would make the main window's ambiguous.
         for (QAction* a : m->actions()) a->setShortcutContext(Qt::WidgetShortcut);
+        new Menuetasten(m);
         QPointer<QMenu> pm(m);
         connect(m, &QMenu::aboutToShow, this, [this, pm] {
             if (pm) SysMDI_Oeffnen(pm);

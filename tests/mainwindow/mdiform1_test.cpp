@@ -474,6 +474,44 @@ TEST_F(Hauptfenster, StrgF4SchliesstUndStrgF6WechseltDasArbeitsfenster)
     EXPECT_EQ(mdi->subWindowList().size(), 1);
 }
 
+// The system menu shows Ctrl+F6 and Ctrl+F4 beside its entries: while it is open they move to the
+// next window and close the menu's own, and the menu goes.
+TEST_F(Hauptfenster, StrgF6UndStrgF4BeiOffenemSystemmenue)
+{
+    MDIForm1& f = neu();
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QList<QPointer<QMdiSubWindow>> fenster;
+    for (const char* name : {"A", "B", "C"})
+        fenster << f.FensterZeigen(Hauptfenster::fenster(QString::fromLatin1(name), QString::fromLatin1(name)), QString::fromLatin1(name));
+    QMdiArea* mdi = f.mdiArea();
+    const auto imMenue = [](QMdiSubWindow* sw, Qt::Key k) {
+        QPointer<QMenu> m = sw->systemMenu();
+        bool offen = false;
+        QTimer::singleShot(50, [&offen, m, k] {
+            offen = m && m->isVisible();
+            if (QWidget* p = QApplication::activePopupWidget()) QTest::keyClick(p, k, Qt::ControlModifier);
+        });
+        sw->showSystemMenu();
+        QTest::qWait(150);
+        EXPECT_TRUE(offen);
+        const bool zu = !m || !m->isVisible();
+        if (!zu) m->close();
+        return zu;
+    };
+    mdi->setActiveSubWindow(fenster[1]);
+    QTest::qWait(20);
+    EXPECT_TRUE(imMenue(fenster[1], Qt::Key_F6));
+    EXPECT_NE(mdi->activeSubWindow(), fenster[1].data());
+    mdi->setActiveSubWindow(fenster[1]);
+    QTest::qWait(20);
+    EXPECT_TRUE(imMenue(fenster[1], Qt::Key_F4));
+    QTest::qWait(20);
+    EXPECT_TRUE(fenster[1].isNull());
+    EXPECT_EQ(mdi->subWindowList().size(), 2);
+}
+
 TEST_F(Hauptfenster, TexteditorAendertBeimTippen)
 {
     MDIForm1& f = neu();

@@ -1429,8 +1429,10 @@ void StammMaske::suchlisteF5()
     const auto& liste = gridkit::dienste().suchliste;
     const QVariant lesezeichen = liste ? liste(a) : gridkit::SuchlisteZeigen(a);
     if (lesezeichen.isValid() && !lesezeichen.isNull()) {
+        // The search list has already moved the rows to the record: the data control's move tells
+        // the record page, which a move of the list alone would not, as it finds the rows there.
         const int zeile = m_lesezeichen.indexOf(lesezeichen.toByteArray());
-        if (zeile >= 0) zeileSetzen(zeile);
+        if (zeile >= 0) m_daten->setBookmark(m_lesezeichen[zeile]);
     }
     m_liste->setFocus();
 }

@@ -19,6 +19,7 @@
 #include "stamm/window/werkzeug.h"
 #include "support/fensterpruefung.h"
 #include "support/modalfenster.h"
+#include "gridkit/suchlistef5.h"
 
 #include <QAction>
 #include <QApplication>
@@ -435,6 +436,38 @@ TEST_F(StammMaskeTest, TemplateNumberMovesWithItsScheduleAndF5FindsARow)
     QTest::keyClick(m.liste(), Qt::Key_F5);
     EXPECT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), QStringLiteral("1"));
     gridkit::dienste().suchliste = {};
+}
+
+// The search list moves the window's own rows to the record chosen there: the record page shows it
+// as after a click in the list, by the mouse or by a letter typed in the search list.
+TEST_F(StammMaskeTest, TheRecordChosenInTheSearchListIsShown)
+{
+    for (const bool getippt : {false, true}) {
+        SCOPED_TRACE(getippt ? "Buchstabe" : "Klick");
+        StammMaske m(stamm::ArtKonten);
+        zeigen(m);
+        const QString erstes = eingabe(m, "KontoNr")->text();
+        QString gewaehlt;
+        imFenster<gridkit::SuchlisteF5>([&](gridkit::SuchlisteF5* l) {
+            QTableView* v = l->TDBGrid1->ansicht();
+            const int letzte = v->model()->rowCount() - 1;
+            gewaehlt = v->model()->index(letzte, 0).data().toString();
+            if (getippt) {
+                QTest::keyClicks(v, gewaehlt.left(1));
+            } else {
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(letzte, 0)).center());
+            }
+            ASSERT_EQ(v->currentIndex().row(), letzte);
+            QTest::keyClick(v, Qt::Key_Return);
+        });
+        QTest::keyClick(m.liste(), Qt::Key_F5);
+        ASSERT_FALSE(gewaehlt.isEmpty());
+        ASSERT_NE(gewaehlt, erstes);
+        EXPECT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), gewaehlt);
+        EXPECT_EQ(eingabe(m, "KontoNr")->text(), gewaehlt);
+        EXPECT_EQ(eingabe(m, "Bezeichnung")->text(),
+                  wert(QStringLiteral("SELECT Bezeichnung FROM Konten WHERE KontoNr = '%1'").arg(gewaehlt)).toString());
+    }
 }
 
 TEST_F(StammMaskeTest, ClientYearsCanBeChangedOnlyWhileNoOtherWorkWindowIsOpen)
