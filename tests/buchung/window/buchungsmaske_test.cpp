@@ -1266,6 +1266,39 @@ TEST_F(BuchungsmaskeTest, SaldenZeigenJedenBetragGanz)
     }
 }
 
+// The reserve and free-booking switches, reached by Tab after the amounts: each names itself in
+// the status band with " ein/aus", is yellow while it has the focus when inputs are highlighted,
+// and Enter moves on from it.
+TEST_F(BuchungsmaskeTest, SchalterNennenSichImStatusbandUndLeuchten)
+{
+    auto& option = programm().ProgrammOptionen.EingabefelderHervorheben;
+    const bool vorher = option;
+    option = true;
+    Buchungsmaske m;
+    zeigen(m);
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    buchungTippen(m, QStringLiteral("1"), QStringLiteral("100"));
+    auto* ruecklage = m.findChild<QCheckBox*>(QStringLiteral("Rücklagenausgabe"));
+    auto* frei = m.findChild<QCheckBox*>(QStringLiteral("FreieBuchung"));
+    const QColor gelb(255, 255, 0);
+    const auto gelbIst = [&](QWidget* w) { return w->autoFillBackground() && w->palette().color(QPalette::Window) == gelb; };
+    const auto status = [&] { return antworten->statusTexte.value(antworten->statusTexte.size() - 1); };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), ruecklage) << fokusName();
+    EXPECT_EQ(status(), QStringLiteral("Buchung ist eine Ausgabe aus der Instandhaltungsrücklage ein/aus"));
+    EXPECT_TRUE(gelbIst(ruecklage));
+    enter();
+    ASSERT_EQ(QApplication::focusWidget(), frei) << fokusName();
+    EXPECT_EQ(status(), QStringLiteral("Freie Buchung mit beliebigen Konten ein/aus"));
+    EXPECT_TRUE(gelbIst(frei));
+    EXPECT_FALSE(gelbIst(ruecklage));
+    enter();
+    EXPECT_EQ(QApplication::focusWidget(), m.findChild<QPushButton*>(QStringLiteral("Command1"))) << fokusName();
+    EXPECT_FALSE(gelbIst(frei));
+    option = vorher;
+}
+
 // The side of the booking by its keys: E, S and keypad plus choose the option storing "0", A, H
 // and keypad minus the one storing "-1", wherever "EASeitentausch" put them.
 TEST_F(BuchungsmaskeTest, SeitentastenWaehlenNachGespeichertemWert)
