@@ -888,6 +888,11 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
         else if (o == m_belegNummer || o == m_beleghoch || o == m_wohnung) listenbreiteSetzen(static_cast<ui::TDBCombo*>(o));
         return QWidget::eventFilter(o, e);
     }
+    // The two switches name themselves in the status band while they have the focus.
+    if ((o == m_ruecklage || o == m_freieBuchung) && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+        if (e->type() == QEvent::FocusIn) ui::StatusText(w->toolTip() + QStringLiteral(" ein/aus"));
+        hervorheben(w, e->type() == QEvent::FocusIn);
+    }
     // "Beleg hochzählen" is a tab stop while browsing only; in an entry Tab passes it by, and a
     // click or its key still reach it.
     if (e->type() == QEvent::FocusIn && o == m_beleghoch->editFeld() && m_eingabemodus) {

@@ -7,8 +7,10 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/window/eingabefelder.h"
+#include "mainwindow/umgebung.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/twips.h"
@@ -92,6 +94,30 @@ QListWidgetItem* ankreuzbar(QListWidget* l, const QString& text, bool an)
     e->setFlags(e->flags() | Qt::ItemIsUserCheckable);
     e->setCheckState(an ? Qt::Checked : Qt::Unchecked);
     return e;
+}
+
+// What the control holding `w` sets, for the status band; empty for the buttons.
+QString statushilfe(const BuchungsOptionen& d, const QWidget* w)
+{
+    for (; w && w != &d; w = w->parentWidget()) {
+        if (w == d.Kopierfelder) {
+            const QListWidgetItem* eintrag = d.Kopierfelder->currentItem();
+            return (eintrag ? eintrag->text() : QString()) + QStringLiteral(" bei neuen Buchungen kopieren ein/aus");
+        }
+        if (w == d.SonstigeOptionen) return QStringLiteral("Weitere Optionen einstellen");
+        if (w == d.Combo2) return QStringLiteral("Anzeigeformat für das EA-Kürzel auswählen");
+        if (w == d.Combo3) return QStringLiteral("Speicherfeld für die automatische Speicherung auswählen");
+        if (w == d.TDBNumber1[0]) return QStringLiteral("Maximale Anzahl von Zeilen in Suchlisten");
+        if (w == d.TDBNumber1[1]) return QStringLiteral("Maximale Breite von Suchliste in % der Fenstergröße");
+        if (w == d.Vorlageausgkto) return d.Vorlageausgkto->text() + QStringLiteral(" ein/aus");
+        for (const QRadioButton* r : d.Vorlage)
+            if (w == r) return QStringLiteral("automatische Vorlagenspeicherung einstellen");
+        for (const QCheckBox* c : d.WeitereOptionen)
+            if (c && w == c) return c->text() + QStringLiteral(" ein/aus");
+        for (int i = 0; i < 10; ++i)
+            if (w == d.bKreis[i]) return QStringLiteral("Startbeleg-Nr für den Kreislauf %1 angeben").arg(i);
+    }
+    return {};
 }
 
 } // namespace
@@ -284,11 +310,17 @@ void BuchungsOptionen::ok()
 
 bool BuchungsOptionen::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::FocusIn)
+        if (const QString hilfe = statushilfe(*this, qobject_cast<QWidget*>(o)); !hilfe.isEmpty()) ui::StatusText(hilfe);
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
             // Enter moves on, as Tab does, also from a button.
             focusNextChild();
+            return true;
+        }
+        if (k->key() == Qt::Key_F1 && k->modifiers() == Qt::NoModifier) {
+            if (const auto& hilfe = hauptfenster::umgebung().plattform.HtmlHelp) hilfe(hauptfenster::umgebung().hilfeDatei, 15, 902);
             return true;
         }
     }

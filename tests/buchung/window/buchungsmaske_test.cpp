@@ -1020,6 +1020,53 @@ TEST_F(BuchungsmaskeTest, OptionenPassenAufEinenKleinenBildschirm)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
+// Each control of the options dialog says in the status band what it sets when it gets the focus,
+// walked by Tab from the copy fields to the width of the search lists; a number circle's box has
+// its whole text selected. F1 opens the dialog's help topic and leaves the dialog open.
+TEST_F(BuchungsmaskeTest, OptionenNennenIhrFeldImStatusbandUndF1SeineHilfe)
+{
+    Buchungsmaske m;
+    zeigen(m);
+    ansicht(m)->setFocus();
+    auto& hilfe = hauptfenster::umgebung().plattform.HtmlHelp;
+    const auto hilfeVorher = hilfe;
+    QList<int> kontexte;
+    hilfe = [&](const QString&, int, int kontext) { kontexte << kontext; };
+    QStringList gesehen;
+    imFenster<buchung::BuchungsOptionen>([&](buchung::BuchungsOptionen* d) {
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        d->Kopierfelder->setFocus(Qt::TabFocusReason);
+        gesehen << antworten->statusTexte.value(antworten->statusTexte.size() - 1);
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            gesehen << antworten->statusTexte.value(antworten->statusTexte.size() - 1);
+            if (QApplication::focusWidget() == d->bKreis[4]) {
+                EXPECT_EQ(d->bKreis[4]->selectedText(), d->bKreis[4]->text());
+            }
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        EXPECT_TRUE(d->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    QTest::keyClick(ansicht(m), Qt::Key_O, Qt::AltModifier);
+    hilfe = hilfeVorher;
+    EXPECT_EQ(kontexte, QList<int>{902});
+    QStringList erwartet = {QStringLiteral("Datum bei neuen Buchungen kopieren ein/aus"),
+                            QStringLiteral("Anzeigeformat für das EA-Kürzel auswählen"),
+                            QStringLiteral("Weitere Optionen einstellen"),
+                            QStringLiteral("Speicherfeld für die automatische Speicherung auswählen"),
+                            QStringLiteral("Neueingabe fortsetzen ein/aus"),
+                            QStringLiteral("Permanente Saldenanzeige ein/aus"),
+                            QStringLiteral("Auf/Ab-Pfeile verwenden ein/aus"),
+                            QStringLiteral("automatische Vorlagenspeicherung einstellen"),
+                            QStringLiteral("Wenn ja, Speicherung mit Ausgangskonto ein/aus")};
+    for (int i = 0; i < 10; ++i) erwartet << QStringLiteral("Startbeleg-Nr für den Kreislauf %1 angeben").arg(i);
+    erwartet << QStringLiteral("Maximale Anzahl von Zeilen in Suchlisten")
+             << QStringLiteral("Maximale Breite von Suchliste in % der Fenstergröße");
+    EXPECT_EQ(gesehen, erwartet) << gesehen.join(u'\n').toStdString();
+}
+
 // The search lists' rows and width take whole numbers within their bounds only: outside them the
 // range message, the focus back and the dialog open; an empty input keeps its option, and the
 // width's key keeps its old value too.
@@ -1264,6 +1311,39 @@ TEST_F(BuchungsmaskeTest, SaldenZeigenJedenBetragGanz)
             }
         }
     }
+}
+
+// The reserve and free-booking switches, reached by Tab after the amounts: each names itself in
+// the status band with " ein/aus", is yellow while it has the focus when inputs are highlighted,
+// and Enter moves on from it.
+TEST_F(BuchungsmaskeTest, SchalterNennenSichImStatusbandUndLeuchten)
+{
+    auto& option = programm().ProgrammOptionen.EingabefelderHervorheben;
+    const bool vorher = option;
+    option = true;
+    Buchungsmaske m;
+    zeigen(m);
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    buchungTippen(m, QStringLiteral("1"), QStringLiteral("100"));
+    auto* ruecklage = m.findChild<QCheckBox*>(QStringLiteral("Rücklagenausgabe"));
+    auto* frei = m.findChild<QCheckBox*>(QStringLiteral("FreieBuchung"));
+    const QColor gelb(255, 255, 0);
+    const auto gelbIst = [&](QWidget* w) { return w->autoFillBackground() && w->palette().color(QPalette::Window) == gelb; };
+    const auto status = [&] { return antworten->statusTexte.value(antworten->statusTexte.size() - 1); };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), ruecklage) << fokusName();
+    EXPECT_EQ(status(), QStringLiteral("Buchung ist eine Ausgabe aus der Instandhaltungsrücklage ein/aus"));
+    EXPECT_TRUE(gelbIst(ruecklage));
+    enter();
+    ASSERT_EQ(QApplication::focusWidget(), frei) << fokusName();
+    EXPECT_EQ(status(), QStringLiteral("Freie Buchung mit beliebigen Konten ein/aus"));
+    EXPECT_TRUE(gelbIst(frei));
+    EXPECT_FALSE(gelbIst(ruecklage));
+    enter();
+    EXPECT_EQ(QApplication::focusWidget(), m.findChild<QPushButton*>(QStringLiteral("Command1"))) << fokusName();
+    EXPECT_FALSE(gelbIst(frei));
+    option = vorher;
 }
 
 // The side of the booking by its keys: E, S and keypad plus choose the option storing "0", A, H
