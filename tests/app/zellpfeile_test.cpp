@@ -18,6 +18,7 @@
 
 #include "core/mandant.h"
 #include "fensterliste.h"
+#include "gebaeude/window/mietassistent.h"
 #include "mainwindow/mdiform1.h"
 #include "openitems/opautomatik.h"
 #include "openitems/window/opautomatikfenster.h"
@@ -133,6 +134,19 @@ std::vector<Fall> faelle()
          [](QWidget* d, const QString& neu, const QString&) {
              const auto& tabelle = static_cast<openitems::OPAutomatikFenster*>(d)->logik().AutomatikBuchungen;
              return !tabelle.empty() && tabelle[0][openitems::SpBuchungstext].toString() == neu;
+         }},
+        {QStringLiteral("Erhöhungs-Assistent, Neuer Betrag"), haus + QStringLiteral(".Erhöhen"), QStringLiteral("TDBGrid1"), 0, 7, Art::Text,
+         [](QWidget* d) {
+             // Five per cent give the flat a new amount to correct.
+             QTest::mouseClick(d->findChild<QWidget*>(QStringLiteral("TDBNumber1_0")), Qt::LeftButton);
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             QTest::qWait(20);
+         },
+         {},
+         [](QWidget* d, const QString& neu, const QString&) {
+             const auto& vorschlag = static_cast<gebaeude::MietAssistent*>(d)->vorschlag();
+             return !vorschlag.isEmpty() && qAbs(vorschlag[0].NeuWert.toDouble() - QLocale(QLocale::German).toDouble(neu)) < 1e-6;
          }},
         {QStringLiteral("Abrechnungspositionen, Allgemeine Texte"), QStringLiteral("AuswertenAbrechnung.Ändern"), QStringLiteral("TDBGrid2_0"), -1, 1, Art::Text, {}, {},
          [](QWidget*, const QString& neu, const QString&) { return anzahl(QStringLiteral("Abrechnungspositionen"), QStringLiteral("[Text] = ") + db::sql::literal(neu)) == 1; }},

@@ -29,6 +29,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/zellpfeile.h"
 #include "platform/vb/fehler.h"
 
 namespace gebaeude {
@@ -498,6 +499,8 @@ bool MietAssistent::eventFilter(QObject* o, QEvent* e)
             zeileLoeschen();
             return true;
         }
+        // Left and Right open a new amount for correcting.
+        if (o == TDBGrid1 && ui::pfeilOeffnetZelle(TDBGrid1, k)) return true;
         for (ui::TDBDate* f : TDBDate1)
             if (o == f && tagWeiter(f, k)) return true;
         if (o != TDBGrid1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
