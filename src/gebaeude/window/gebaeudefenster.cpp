@@ -2142,11 +2142,15 @@ bool Gebaeude::eventFilter(QObject* o, QEvent* e)
     }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if ((o == m_zusatz[0] || o == m_zusatz[1]) && k->key() == Qt::Key_Delete) {
+        // Only Del with Shift, Ctrl or Alt deletes a row: a letter history goes without a
+        // question, so a Del pressed alone must not take it.
+        const bool loeschen = k->key() == Qt::Key_Delete
+                              && (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+        if ((o == m_zusatz[0] || o == m_zusatz[1]) && loeschen) {
             definitionLoeschen(o == m_zusatz[0] ? 0 : 1);
             return true;
         }
-        if ((o == m_historieGebaeude || o == m_historieWohnung) && k->key() == Qt::Key_Delete) {
+        if ((o == m_historieGebaeude || o == m_historieWohnung) && loeschen) {
             historieLoeschen(static_cast<QTableWidget*>(o));
             return true;
         }

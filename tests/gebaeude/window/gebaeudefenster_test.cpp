@@ -1333,7 +1333,7 @@ TEST_F(GebaeudeFensterTest, ChartGetsTheAmountsOfTheFlats)
     Gebaeude::grafikAnzeigen() = nullptr;
 }
 
-TEST_F(GebaeudeFensterTest, LetterHistorySearchesByTheRemarkAsTheUserTypes)
+TEST_F(GebaeudeFensterTest, LetterHistorySearchesByTheRemarkAndGoesOnlyByDelWithAModifier)
 {
     const char* bemerkungen[] = {"Betriebskosten", "Mahnung", "Brief zur Mieterhöhung", "Abrechnung"};
     for (int i = 0; i < 4; ++i)
@@ -1363,6 +1363,19 @@ TEST_F(GebaeudeFensterTest, LetterHistorySearchesByTheRemarkAsTheUserTypes)
         EXPECT_EQ(historie->currentRow(), f.zeile) << f.taste << (f.erweitert ? " extended" : "");
     }
     programm().ProgrammOptionen.ErweiterteBuchstabensuche = false;
+
+    // A letter history goes without a question: Del alone keeps it, with Shift, Ctrl or Alt it goes.
+    const auto anzahl = [&] { return wert(QStringLiteral("SELECT COUNT(*) FROM Briefhistorie WHERE WohnungNr = 1")).toInt(); };
+    const int vorher = anzahl();
+    historie->setCurrentCell(0, 0);
+    QTest::keyClick(historie, Qt::Key_Delete);
+    EXPECT_EQ(anzahl(), vorher);
+    int geloescht = 0;
+    for (const Qt::KeyboardModifier m : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+        historie->setCurrentCell(0, 0);
+        QTest::keyClick(historie, Qt::Key_Delete, m);
+        EXPECT_EQ(anzahl(), vorher - ++geloescht) << m;
+    }
 }
 
 TEST_F(GebaeudeFensterTest, DatePopUpsFollowTheFieldsSize)
@@ -1817,9 +1830,13 @@ TEST_F(GebaeudeFensterTest, DeletingAFreeKeyAsksWithYesAsDefault)
     auto* definitionen = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_12"));
     seiteZeigen(fenster, definitionen);
     zelleKlicken(definitionen, 0, 0);
+    // Del alone is the grid's own key: it deletes nothing and asks nothing.
+    QTest::keyClick(definitionen, Qt::Key_Delete);
+    EXPECT_TRUE(antworten->meldungen.empty());
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Zusatzwerte")).toInt(), 1);
     for (const int antwort : {ui::vbNo, ui::vbYes}) {
         antworten->antworten = {antwort};
-        QTest::keyClick(definitionen, Qt::Key_Delete);
+        QTest::keyClick(definitionen, Qt::Key_Delete, antwort == ui::vbNo ? Qt::ShiftModifier : Qt::ControlModifier);
         ASSERT_FALSE(antworten->meldungen.empty());
         const ui::Meldung& m = antworten->meldungen.back();
         EXPECT_EQ(m.text, QStringLiteral("Möchten Sie die Zusatzwerte: Kabel für alle Wohnungen löschen?"));
