@@ -135,6 +135,34 @@ qint64 RecordsetQuelle::zeileVon(const QVariant& bm)
     }
 }
 
+qint64 RecordsetQuelle::gelesen()
+{
+    // The recordset and the reading cursor share their rows: what the owner read to is known here.
+    qint64 n = m_bekannt;
+    vb::weiterBeiFehler([&] {
+        if (!m_rs.isNothing()) n = std::max<qint64>(n, m_rs.RecordCount());
+    });
+    return n;
+}
+
+void RecordsetQuelle::werteLesen(qint64 von, qint64 bis, const std::vector<int>& felder,
+                                 const std::function<void(const QVariant* werte)>& je)
+{
+    if (m_leser.isNothing() || von >= bis) return;
+    std::vector<QVariant> werte(felder.size());
+    vb::weiterBeiFehler([&] {
+        std::vector<db::Field> f;
+        const db::FieldCollection alle = m_leser.Fields();
+        for (int k : felder) f.push_back(alle[k]);
+        m_leser.setAbsolutePosition(int(std::max<qint64>(0, von)));
+        for (qint64 z = std::max<qint64>(0, von); z < bis && !m_leser.Eof(); ++z) {
+            for (size_t k = 0; k < f.size(); ++k) werte[k] = f[k].Value();
+            je(werte.data());
+            m_leser.MoveNext();
+        }
+    });
+}
+
 bool RecordsetQuelle::setzeWert(qint64 zeile, int feld, const QVariant& wert)
 {
     const QVariant bm = bookmark(zeile);

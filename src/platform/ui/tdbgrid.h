@@ -206,10 +206,19 @@ public:
     // The widths were stored for a grid `breite` pixels wide: scaled to the grid's width once, now
     // when it is shown, else when it is.
     void breitenSkalierenAb(int breite);
-    // Fits the shown columns to their headings and cells (`grenze` pixels at most each, a long
-    // name more where room is left), as far as the room of the rows goes: a column wider than it
-    // needs gives the rest to those that are cut. Done when the grid is shown.
+    // Fits the shown columns to their headings, cells and footers (`grenze` pixels at most each, a
+    // long name more where room is left), as far as the room of the rows goes: a column wider than
+    // it needs gives the rest to those that are cut. The cells of every row read count, not only
+    // those shown. Done when the grid is shown, and again as its width changes until the user sizes
+    // a column.
     void nachInhaltEinpassen(int grenze);
+    // The columns' present widths are the list's own, shares of a grid `basis` pixels wide (0: as
+    // wide as now): the list keeps these shares of its width. A figure (amount, date, number) whose
+    // share cannot show it whole gets what it needs, from the room the others leave or do not
+    // need, else from the names; a cut name gets only room the others do not need. `restSpalte`:
+    // a column the window adds beside the list's own; it takes what room they leave, at least what
+    // it needs, and none of theirs. Done as nachInhaltEinpassen.
+    void anteileEinpassen(int grenze, int basis = 0, int restSpalte = -1);
     bool ExtendRightColumn() const;
     void setExtendRightColumn(bool an);
     bool AlternatingRowStyle() const { return m_zebra; }
@@ -263,8 +272,11 @@ public:
     QHeaderView* kopf() const;
     // What a column's heading needs to show whole, with the room of a sort mark beside it.
     int kopfBreite(int spalte, bool mitMarke) const;
-    // What the cells of a column (of the rows read) need to show whole.
-    int zellenBreite(int spalte) const;
+    // What the cells of a column need to show whole: those of the rows shown, and for a column of
+    // figures those of every row read.
+    int zellenBreite(int spalte);
+    // What a column's footer needs to show whole.
+    int fussBreite(int spalte) const;
 
 signals:
     void HeadClick(int ColIndex);
@@ -305,6 +317,14 @@ private:
     void feldIndizesSetzen();
     void filterFelderAnlegen();
     void federn(int alteBreite);
+    void einpassen();
+    // Per column, what the cells of every row read need (0 where none are measured), and whether it
+    // holds figures; measured once for the rows as they are bound, not again as the view reads on.
+    struct Spaltenbedarf {
+        int breite = 0;
+        bool zahlen = false;
+    };
+    const std::vector<Spaltenbedarf>& zeilenBedarf();
     void gespeicherteBreitenFolgen();
     int rechteSpalte() const;
     int ersteSpalte() const;
@@ -339,9 +359,18 @@ private:
     int m_federBasis = -1;
     int m_folgeBasis = 0;              // the width stored widths were last laid out for
     bool m_einmalSkalieren = false;
-    int m_einpassenGrenze = 0;
-    int m_einpassenBeimWachsen = 0;
-    bool m_einpassenNachgeholt = false;   // fitted: widened again while the grid grows, until the user sizes a column
+    // Fitting: until the user sizes a column the columns are fitted again as the grid's width changes.
+    struct Einpassung {
+        int grenze = 0;                // 0: not fitted
+        bool anteile = false;          // the list's own widths kept as shares
+        std::vector<double> anteil;    // per column, of the grid's width
+        int restSpalte = -1;
+    };
+    Einpassung m_einpassung;
+    bool m_einpassenAusstehend = false;   // until the grid is shown
+    bool m_einpassenNachgeholt = false;
+    std::vector<Spaltenbedarf> m_bedarf;
+    bool m_bedarfGemessen = false;
     bool m_benutzerZieht = false;     // the user drags or fits a column in the heading
     int m_marquee = 3, m_multi = 0;
     int m_letzteBreite = 0;
