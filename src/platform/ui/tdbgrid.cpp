@@ -528,14 +528,14 @@ namespace {
 constexpr int kFussRand = 3;
 
 // A text that reads as a figure: digits with their separators, a sign, a per cent or euro sign,
-// the side of a balance ("S", "H") at its end.
+// the side of a balance ("S", "H", "\u00b1") at its end.
 bool alsZahlGelesen(const QString& t)
 {
     bool ziffer = false;
     for (qsizetype k = 0; k < t.size(); ++k) {
         const QChar c = t[k];
         if (c.isDigit()) ziffer = true;
-        else if (!QStringView(u" .,-+:/%\u20ac'()").contains(c) && !((c == u'S' || c == u'H') && k == t.size() - 1)) return false;
+        else if (!QStringView(u" .,-+:/%\u20ac'()").contains(c) && !((c == u'S' || c == u'H' || c == u'\u00b1') && k == t.size() - 1)) return false;
     }
     return ziffer;
 }
@@ -1767,17 +1767,18 @@ const std::vector<TDBGrid::Spaltenbedarf>& TDBGrid::zeilenBedarf()
     return m_bedarf;
 }
 
-// A column of amounts, dates or numbers: every text of its first rows one word, or an amount
-// with its side.
+// A column of amounts, dates or numbers: every text of its first rows one word with a digit
+// (a document's number too), or an amount with its side.
 bool TDBGrid::zahlenSpalte(int spalte) const
 {
-    static const QRegularExpression betrag(QStringLiteral("^[-+0-9.,]+ [SH]$"));
+    static const QRegularExpression betrag(QStringLiteral("^[-+0-9.,]+ [SH\u00b1]$"));
     const int zeilen = std::min(m_modell->rowCount(), 200);
     bool etwas = false;
     for (int z = 0; z < zeilen; ++z) {
         const QString t = m_modell->index(z, spalte).data(Qt::DisplayRole).toString().trimmed();
         if (t.isEmpty()) continue;
-        if (t.contains(u' ') && !betrag.match(t).hasMatch()) return false;
+        if (t.contains(u' ') ? !betrag.match(t).hasMatch() : std::none_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
+            return false;
         etwas = true;
     }
     return etwas;

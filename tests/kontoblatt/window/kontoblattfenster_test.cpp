@@ -712,6 +712,11 @@ TEST_F(KontoblattGrid, MonthlySumsHaveTheirOwnGridWithTheListsColumnsAndFooters)
     for (int v = 0; v < k.TDBGrid2->kopf()->count(); ++v)
         if (const int i = k.TDBGrid2->kopf()->logicalIndex(v); !k.TDBGrid2->ansicht()->isColumnHidden(i)) koepfe << k.TDBGrid2->spalte(i)->Caption();
     EXPECT_EQ(koepfe, QStringList({"Monat", "Jahr", "Soll", "Haben"}));
+    // Each at its share of the width: 0.25, 0.25, 0.25 and 0.15 (the last one reaching the edge).
+    const double anteile[] = {0.25, 0.25, 0.25, 0.15};
+    const char* felder[] = {"Monat", "Jahr", "Sollbetrag", "Habenbetrag"};
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(ui::twipsZuPixelX(spalte(k, felder[i])->Width()), anteile[i] * k.TDBGrid2->width(), 2) << felder[i];
+    EXPECT_FALSE(k.TDBGrid2->ansicht()->horizontalScrollBar()->isVisible());
     EXPECT_EQ(spalte(k, "Sollbetrag")->FooterText(), vb::Format(QVariant::fromValue(eur("1575.50")), spalte(k, "Sollbetrag")->NumberFormat));
     EXPECT_EQ(spalte(k, "Habenbetrag")->FooterText(), vb::Format(QVariant::fromValue(eur("173.80")), spalte(k, "Habenbetrag")->NumberFormat));
     EXPECT_EQ(summe(k, 3), mitMarke("1501.70"));
