@@ -7,6 +7,7 @@
 #include "buchung/vorlage.h"
 #include "buchung/window/buchungsoptionen.h"
 #include "buchung/window/opangaben.h"
+#include "buchung/window/saldentabelle.h"
 #include "core/belegkreislauf.h"
 #include "core/einstellungsdatei.h"
 #include "core/fensterhilfen.h"
@@ -430,26 +431,8 @@ void Buchungsmaske::aufbauen()
         m_kontoRahmen[s]->setObjectName(QStringLiteral("TKontoRahmen%1").arg(s));
         auto* kl = new QVBoxLayout(m_kontoRahmen[s]);
         kl->setContentsMargins(2, 2, 2, 2);
-        m_saldo[s] = new QTableWidget(3, 3, m_kontoRahmen[s]);
+        m_saldo[s] = new Saldentabelle(QString::number(mandant().AktuellesBuchungsjahr), m_kontoRahmen[s]);
         m_saldo[s]->setObjectName(QStringLiteral("TKonto%1").arg(s));
-        m_saldo[s]->setHorizontalHeaderLabels(
-            {QString::number(mandant().AktuellesBuchungsjahr), QStringLiteral("Soll"), QStringLiteral("Haben")});
-        m_saldo[s]->verticalHeader()->hide();
-        const char* zeilen[] = {"Vorsaldo", "Buchung", "Neusaldo"};
-        for (int z = 0; z < 3; ++z) m_saldo[s]->setItem(z, 0, new QTableWidgetItem(QString::fromUtf8(zeilen[z])));
-        m_saldo[s]->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_saldo[s]->setFocusPolicy(Qt::NoFocus);
-        m_saldo[s]->setSelectionMode(QAbstractItemView::NoSelection);
-        // The row names take what they need and the amounts share the rest without wrapping.
-        m_saldo[s]->setWordWrap(false);
-        m_saldo[s]->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-        m_saldo[s]->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-        m_saldo[s]->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        // As high as its three rows, whatever room is left below.
-        m_saldo[s]->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-        m_saldo[s]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_saldo[s]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_saldo[s]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         kl->addWidget(m_saldo[s]);
         kl->addStretch();
         salden->addWidget(m_kontoRahmen[s], 1);
@@ -619,7 +602,6 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
     m_ruecklage->setObjectName(QStringLiteral("Rücklagenausgabe"));
     m_ruecklage->setDataField(QStringLiteral("Rücklagenausgabe"));
     m_ruecklage->setToolTip(QStringLiteral("Buchung ist eine Ausgabe aus der Instandhaltungsrücklage"));
-    schalter->addWidget(m_ruecklage);
     schalter->addStretch();
     ++z;
 
@@ -659,7 +641,12 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
         if (m_eingabemodus) betragsfelderFreigeben();
     });
     zeileAusOptionen(m_rechenart);
-    g->addWidget(m_rechenart, z++, 0, 1, 6);
+    // The reserve switch beside the kinds of amount, where the row has room: beside the side
+    // choice it would take the width that the balances need on a small screen.
+    auto* rechenZeile = new QHBoxLayout;
+    rechenZeile->addWidget(m_rechenart, 1);
+    rechenZeile->addWidget(m_ruecklage);
+    g->addLayout(rechenZeile, z++, 0, 1, 6);
 
     const char* betragTitel[] = {"&Brutto", "USt", "Netto"};
     const char* betragFelder[] = {"Brutto", "UStBetrag", "Netto"};

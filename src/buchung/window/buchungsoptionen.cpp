@@ -11,6 +11,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/twips.h"
 #include "platform/vb/fehler.h"
 
 #include <QCheckBox>
@@ -71,6 +72,20 @@ QStringList journalFelder()
     return namen;
 }
 
+// A list of options with check boxes: it asks for the room to show every entry whole, and makes
+// do with less where the dialog has not got it (a long entry then scrolls).
+class Optionsliste : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    QSize sizeHint() const override
+    {
+        const int rand = 2 * frameWidth();
+        return {sizeHintForColumn(0) + rand + verticalScrollBar()->sizeHint().width(),
+                count() * std::max(sizeHintForRow(0), 1) + rand};
+    }
+    QSize minimumSizeHint() const override { return {fontMetrics().averageCharWidth() * 8, fontMetrics().height() * 3}; }
+};
+
 QListWidgetItem* ankreuzbar(QListWidget* l, const QString& text, bool an)
 {
     auto* e = new QListWidgetItem(text, l);
@@ -86,29 +101,40 @@ BuchungsOptionen::BuchungsOptionen(QWidget* parent)
 {
     setObjectName(QStringLiteral("BuchungsOptionen"));
     setWindowTitle(QStringLiteral("Optionen Buchungsmaske"));
+    // The five panels in three columns, read as the options are listed: the copy fields; the side
+    // code with the other options above the save field; the template saving above the number
+    // circles.
     auto* haupt = new QGridLayout(this);
+    QVBoxLayout* spalten[3];
+    for (int i = 0; i < 3; ++i) {
+        spalten[i] = new QVBoxLayout;
+        haupt->addLayout(spalten[i], 0, i);
+    }
 
     auto* kopier = new QGroupBox(QStringLiteral("Kopierfelder für neue Buchungen"), this);
     auto* kl = new QVBoxLayout(kopier);
-    Kopierfelder = new QListWidget(kopier);
+    Kopierfelder = new Optionsliste(kopier);
     Kopierfelder->setObjectName(QStringLiteral("Kopierfelder"));
     kl->addWidget(Kopierfelder);
-    haupt->addWidget(kopier, 0, 0, 2, 1);
+    spalten[0]->addWidget(kopier);
 
     auto* ea = new QGroupBox(QStringLiteral("Anzeigeformat EA-Kürzel / Weiteres"), this);
     auto* el = new QVBoxLayout(ea);
     Combo2 = new QComboBox(ea);
     Combo2->setObjectName(QStringLiteral("Combo2"));
-    SonstigeOptionen = new QListWidget(ea);
+    SonstigeOptionen = new Optionsliste(ea);
     SonstigeOptionen->setObjectName(QStringLiteral("SonstigeOptionen"));
     el->addWidget(Combo2);
     el->addWidget(SonstigeOptionen);
-    haupt->addWidget(ea, 0, 1, 2, 1);
+    spalten[1]->addWidget(ea, 1);
 
     auto* speicher = new QGroupBox(QStringLiteral("Speicherfeld / Eingabehilfe"), this);
     auto* sl = new QVBoxLayout(speicher);
     Combo3 = new QComboBox(speicher);
     Combo3->setObjectName(QStringLiteral("Combo3"));
+    // The journal's field names do not set the panel's width.
+    Combo3->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Combo3->setMinimumContentsLength(12);
     sl->addWidget(new QLabel(QStringLiteral("Speicherfeld"), speicher));
     sl->addWidget(Combo3);
     const std::pair<int, const char*> weitere[] = {{2, "Neueingabe fortsetzen"}, {8, "Permanente Saldenanzeige"},
@@ -118,7 +144,7 @@ BuchungsOptionen::BuchungsOptionen(QWidget* parent)
         WeitereOptionen[i]->setObjectName(QStringLiteral("WeitereOptionen_%1").arg(i));
         sl->addWidget(WeitereOptionen[i]);
     }
-    haupt->addWidget(speicher, 0, 2);
+    spalten[1]->addWidget(speicher);
 
     auto* vorlage = new QGroupBox(QStringLiteral("Automatische Vorlagenspeicherung"), this);
     auto* vl = new QVBoxLayout(vorlage);
@@ -131,7 +157,7 @@ BuchungsOptionen::BuchungsOptionen(QWidget* parent)
     Vorlageausgkto = new QCheckBox(QStringLiteral("Wenn ja, Speicherung mit Ausgangskonto"), vorlage);
     Vorlageausgkto->setObjectName(QStringLiteral("Vorlageausgkto"));
     vl->addWidget(Vorlageausgkto);
-    haupt->addWidget(vorlage, 1, 2);
+    spalten[2]->addWidget(vorlage);
 
     auto* kreis = new QGroupBox(QStringLiteral("Belegkreislauf / Suchlisten"), this);
     auto* kr = new QGridLayout(kreis);
@@ -160,16 +186,22 @@ BuchungsOptionen::BuchungsOptionen(QWidget* parent)
         kr->addWidget(new QLabel(QString::fromUtf8(tags[i]), kreis), 5 + i, 0, 1, 2);
         kr->addWidget(TDBNumber1[i], 5 + i, 2, 1, 2);
     }
-    haupt->addWidget(kreis, 0, 3, 2, 1);
+    spalten[2]->addWidget(kreis, 1);
 
-    haupt->addLayout(okAbbruchZeile(this, Command1), 2, 0, 1, 4);
+    haupt->addLayout(okAbbruchZeile(this, Command1), 1, 0, 1, 3);
     connect(Command1[1], &QPushButton::clicked, this, &BuchungsOptionen::ok);
     connect(Command1[0], &QPushButton::clicked, this, &QDialog::reject);
 
     laden();
-    // The lists as wide as their longest entry: an option cut off in the middle says nothing.
-    for (QListWidget* l : {Kopierfelder, SonstigeOptionen})
-        l->setMinimumWidth(l->sizeHintForColumn(0) + 2 * l->frameWidth() + l->verticalScrollBar()->sizeHint().width());
+    // Where a list is narrower than an entry, its tool tip shows the entry whole.
+    for (QListWidget* l : {Kopierfelder, SonstigeOptionen}) {
+        l->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        for (int i = 0; i < l->count(); ++i) l->item(i)->setToolTip(l->item(i)->text());
+    }
+    // The size of its design, or what its panels ask for, within its owner's window.
+    QSize groesse = sizeHint().expandedTo(QSize(ui::twipsZuPixelX(9270), ui::twipsZuPixelY(6680)));
+    if (parent) groesse = groesse.boundedTo(parent->window()->size());
+    resize(groesse.expandedTo(minimumSizeHint()));
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/vb/format.h"
 
 #include <QButtonGroup>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,7 +12,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
+#include <algorithm>
+#include <cmath>
 
 #include "core/einstellungsdatei.h"
 #include "core/heute.h"
@@ -33,6 +37,8 @@ namespace {
 
 const QString kDatum = QStringLiteral("dd.MM.yyyy");
 const QString kAbschnitt = QStringLiteral("Erhöhungs-Assistent");
+// The footer row draws a column's text 3 pixels from its left and 4 from its right edge.
+constexpr int kFussRand = 7;
 db::Database& datenbank() { return mandant().Hauptdatenbank; }
 
 QString prozentText(double f) { return f == 0 ? QString() : vb::Format(QVariant(f * 100), QStringLiteral("#,##0.00")) + QStringLiteral(" %"); }
@@ -168,10 +174,12 @@ MietAssistent::MietAssistent(QWidget* parent)
                                          QStringLiteral("Vorherige\nErhöhung"), QStringLiteral("Aktuell\nab"),
                                          QStringLiteral("Aktueller\nBetrag"), QStringLiteral("Jetztige\nErhöhung"),
                                          QStringLiteral("Neuer\nBetrag")});
-    // The dates, amounts and percentages as wide as they are; the flats' names get the rest.
-    TDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    TDBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // Each column its share of the grid's width (spaltenEinpassen), kept as the grid is sized.
+    TDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    TDBGrid1->horizontalHeader()->setStretchLastSection(false);
+    TDBGrid1->horizontalHeader()->setMinimumSectionSize(0);
     TDBGrid1->installEventFilter(this);
+    TDBGrid1->viewport()->installEventFilter(this);
     raster->addWidget(TDBGrid1, 4, 0, 1, 4);
     // The sums of the amount columns stand in the grid's footer row.
     tabelle->setFusszeile(true);
@@ -279,6 +287,58 @@ void MietAssistent::gridFuellen()
     m_fuellen = false;
 }
 
+// What a column needs to show its heading, every cell and its footer whole.
+int MietAssistent::spaltenBedarf(int spalte) const
+{
+    // A cell's text stands between margins left of the grid line, the footer's between its own;
+    // either is cut when it is a fraction of a pixel too wide.
+    const int zellRand = 2 * (TDBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, TDBGrid1) + 1) + 1;
+    const auto breite = [](const QFont& f, const QString& t) { return int(std::ceil(QFontMetricsF(f).horizontalAdvance(t))); };
+    int noetig = TDBGrid1->horizontalHeader()->sectionSizeHint(spalte);
+    for (int z = 0; z < TDBGrid1->rowCount(); ++z)
+        if (const QTableWidgetItem* i = TDBGrid1->item(z, spalte); i && !i->text().isEmpty())
+            noetig = std::max(noetig, breite(TDBGrid1->font(), i->text()) + zellRand);
+    const auto* tabelle = static_cast<DetailTabelle*>(TDBGrid1);
+    if (const QString fuss = tabelle->fussTexte().value(spalte); !fuss.isEmpty() && tabelle->fussleiste())
+        noetig = std::max(noetig, breite(tabelle->fussleiste()->font(), fuss) + kFussRand);
+    return noetig;
+}
+
+// The columns take their shares of the grid's width: the flat 0.15, the dates, amounts and
+// increases 0.11 each, the new amount 0.08. A figure that its share cannot show gets the room
+// it needs, taken first from the other figures' shares beyond what they need, then from the
+// flats' names down to their heading; room still free goes to names that are cut.
+void MietAssistent::spaltenEinpassen()
+{
+    if (m_einpassen) return;
+    const int breite = TDBGrid1->viewport()->width();
+    if (breite <= 0 || TDBGrid1->columnCount() != 8) return;
+    m_einpassen = true;
+    static constexpr double kAnteile[8] = {0.15, 0.11, 0.11, 0.11, 0.11, 0.11, 0.11, 0.08};
+    int w[8], noetig[8];
+    int summe = 0;
+    for (int s = 0; s < 8; ++s) {
+        noetig[s] = spaltenBedarf(s);
+        w[s] = qRound(kAnteile[s] * breite);
+        if (s > 0) w[s] = std::max(w[s], noetig[s]);
+        summe += w[s];
+    }
+    int zuviel = summe - breite;
+    for (int s = 1; s < 8 && zuviel > 0; ++s) {
+        const int ab = std::min(zuviel, w[s] - noetig[s]);
+        w[s] -= ab;
+        zuviel -= ab;
+    }
+    if (zuviel > 0) {
+        w[0] -= std::clamp(w[0] - TDBGrid1->horizontalHeader()->sectionSizeHint(0), 0, zuviel);
+    } else if (noetig[0] > w[0]) {
+        w[0] = std::min(noetig[0], w[0] - zuviel);
+    }
+    for (int s = 0; s < 8; ++s)
+        if (TDBGrid1->columnWidth(s) != w[s]) TDBGrid1->setColumnWidth(s, w[s]);
+    m_einpassen = false;
+}
+
 // The footer sums the old, current and new amounts; a sum of 0 leaves its footer blank.
 void MietAssistent::summenSetzen()
 {
@@ -290,6 +350,7 @@ void MietAssistent::summenSetzen()
     }
     static_cast<DetailTabelle*>(TDBGrid1)->setFussTexte(
         {QString(), QString(), geldText(alt), QString(), QString(), geldText(akt), QString(), geldText(neu)}, {2, 5, 7});
+    spaltenEinpassen();
 }
 
 void MietAssistent::zeilenFarben()
@@ -424,6 +485,12 @@ void MietAssistent::erhoehungsschreiben()
 
 bool MietAssistent::eventFilter(QObject* o, QEvent* e)
 {
+    // The viewport only tells its size; the keys an editor in it passes on are the grid's.
+    if (o == TDBGrid1->viewport()) {
+        if (e->type() == QEvent::Resize) spaltenEinpassen();
+        return QDialog::eventFilter(o, e);
+    }
+    if (o == TDBGrid1 && e->type() == QEvent::FontChange) spaltenEinpassen();
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         // Del takes the current flat out of the proposal until it is computed again.

@@ -40,6 +40,8 @@ private:
     void summenSetzen();
     void gridFuellen();
     void zeilenFarben();
+    int spaltenBedarf(int spalte) const;
+    void spaltenEinpassen();
     void neuWertGeaendert(int zeile, int spalte);
     void LetzteEinstellungLesen();
     void LetzteEinstellungSpeichern();
@@ -59,6 +61,7 @@ private:
     bool m_ereignisse = false;
     bool m_fuellen = false;
     bool m_frist = false;   // re-entry guard of the deadline's adjustment
+    bool m_einpassen = false;   // re-entry guard of the columns' fitting
     QList<ErhoehungsZeile> m_zeilen;
     QButtonGroup* SSDBOptSet1[4] = {};
     ui::TDBNumber* TDBNumber1[2] = {};

@@ -56,12 +56,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
+#include <cmath>
 #include <functional>
 #include <iostream>
 
@@ -965,6 +967,59 @@ TEST_F(BuchungsmaskeTest, OptionenSchreibenBeiOKUndNichtsBeiAbbruch)
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Neubuchung = False")).toInt(), 1);
 }
 
+// On a screen of 1024 x 703 the options dialog opens over the booking window within it, every
+// panel, control and caption in view and whole; made as small as it goes, it still shows them all.
+TEST_F(BuchungsmaskeTest, OptionenPassenAufEinenKleinenBildschirm)
+{
+    QMdiArea flaeche;
+    auto* m = new Buchungsmaske;
+    flaeche.addSubWindow(m)->showMaximized();
+    flaeche.setGeometry(0, 0, 1024, 703);
+    flaeche.show();
+    QApplication::setActiveWindow(&flaeche);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&flaeche));
+    ansicht(*m)->setFocus();
+    QStringList fehler;
+    bool gesehen = false;
+    imFenster<buchung::BuchungsOptionen>([&](buchung::BuchungsOptionen* d) {
+        gesehen = true;
+        if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+            d->grab().save(fotos + QStringLiteral("/buchungsoptionen_1024.png"));
+        // Room for a title bar above it.
+        EXPECT_LE(d->width(), 1024);
+        EXPECT_LE(d->height(), 703 - 30);
+        EXPECT_TRUE(flaeche.frameGeometry().contains(d->frameGeometry())) << d->frameGeometry().x() << "," << d->frameGeometry().y();
+        QList<QWidget*> elemente = {d->Kopierfelder, d->Combo2, d->SonstigeOptionen, d->Combo3, d->WeitereOptionen[1], d->WeitereOptionen[2],
+                                    d->WeitereOptionen[8], d->Vorlageausgkto, d->TDBNumber1[0], d->TDBNumber1[1], d->Command1[0], d->Command1[1]};
+        for (QWidget* w : d->Vorlage) elemente << w;
+        for (QWidget* w : d->bKreis) elemente << w;
+        for (QWidget* w : d->findChildren<QGroupBox*>()) elemente << w;
+        for (QWidget* w : d->findChildren<QLabel*>()) elemente << w;
+        auto pruefen = [&](const QString& wann) {
+            QApplication::processEvents();
+            for (QWidget* w : elemente) {
+                const QRect r(w->mapTo(d, QPoint(0, 0)), w->size());
+                QString name = w->objectName();
+                if (auto* b = qobject_cast<QAbstractButton*>(w)) name = b->text();
+                else if (auto* g = qobject_cast<QGroupBox*>(w)) name = g->title();
+                else if (auto* l = qobject_cast<QLabel*>(w)) name = l->text();
+                if (!w->isVisible() || !d->rect().contains(r)) fehler << wann + QStringLiteral(": nicht zu sehen: ") + name;
+                // A caption's text whole: as wide as it asks to be.
+                if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w))
+                    if (w->width() < w->minimumSizeHint().width() || (!qobject_cast<QGroupBox*>(w) && w->width() < w->sizeHint().width()))
+                        fehler << QStringLiteral("%1: %2 ist %3 von %4 Pixeln breit").arg(wann, name).arg(w->width()).arg(w->sizeHint().width());
+            }
+        };
+        pruefen(QStringLiteral("geöffnet"));
+        d->resize(d->minimumSizeHint());
+        pruefen(QStringLiteral("verkleinert"));
+        QTest::keyClick(d->bKreis[0], Qt::Key_Escape);
+    });
+    QTest::keyClick(ansicht(*m), Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(gesehen);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
 // The search lists' rows and width take whole numbers within their bounds only: outside them the
 // range message, the focus back and the dialog open; an empty input keeps its option, and the
 // width's key keeps its old value too.
@@ -1155,6 +1210,60 @@ TEST_F(BuchungsmaskeTest, SaldenFolgenDerZeileUndDemDatum)
     EXPECT_EQ(saldo(m, 0, 0, 2), QStringLiteral("307,00"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(wert(QStringLiteral("SELECT Belegdatum FROM Journal WHERE LfdNr = 3")).toDate(), QDate(2020, 12, 31));
+}
+
+// The balance grids in a window maximised at a user's screen sizes: balances of six digits and a
+// booking of seven show whole on both sides, "Haben" keeps at least its fifth of the grid, and
+// the columns stay within the grid.
+TEST_F(BuchungsmaskeTest, SaldenZeigenJedenBetragGanz)
+{
+    ausfuehren(QStringLiteral("UPDATE Kontenwerte SET ABSoll = 233555.02 WHERE KontoNr = '1200'"));
+    ausfuehren(QStringLiteral("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll, ABHaben) VALUES ('8400', 2020, 0, 198765.43)"));
+    buchen({1, QDate(2020, 12, 10), "1200", "8400", "", 9999.56, 9999.56, 0, false, "", "", "", "0001"});
+    buchen({2, QDate(2020, 12, 20), "1200", "8400", "", 1234567.89, 1234567.89, 0, false, "", "", "", "0002"});
+    programm().ProgrammSchrift = Schrift{QStringLiteral("Tahoma"), 10, false};   // the program's own
+    for (const QSize groesse : {QSize(1024, 703), QSize(1280, 800), QSize(1600, 1000)}) {
+        SCOPED_TRACE(groesse.width());
+        QMdiArea flaeche;
+        auto* m = new Buchungsmaske;
+        flaeche.addSubWindow(m)->showMaximized();
+        flaeche.resize(groesse);
+        flaeche.show();
+        QApplication::setActiveWindow(&flaeche);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&flaeche));
+        // The room comes from the window's own: it stays within the work area.
+        EXPECT_LE(m->parentWidget()->frameGeometry().right(), flaeche.viewport()->width()) << m->minimumSizeHint().width();
+        for (int z = 0; z < 2; ++z) {
+            SCOPED_TRACE(z);
+            zeileKlicken(*m, z);
+            QApplication::processEvents();
+            EXPECT_EQ(saldo(*m, 0, 0, 1), z == 0 ? QStringLiteral("233.555,02") : QStringLiteral("243.554,58"));
+            EXPECT_EQ(saldo(*m, 1, 0, 2), z == 0 ? QStringLiteral("198.765,43") : QStringLiteral("208.764,99"));
+            for (int s = 0; s < 2; ++s) {
+                auto* t = m->findChild<QTableWidget*>(QStringLiteral("TKonto%1").arg(s));
+                ASSERT_TRUE(t && t->isVisible());
+                if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+                    t->parentWidget()->grab().save(QStringLiteral("%1/salden_%2_%3_%4.png").arg(fotos).arg(groesse.width()).arg(z).arg(s));
+                const int breite = t->viewport()->width();
+                // A cell's text stands between margins left of the grid line; a fraction of a pixel
+                // too wide cuts it.
+                const int rand = 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 2 + 1;
+                int summe = 0;
+                for (int sp = 0; sp < 3; ++sp) {
+                    summe += t->columnWidth(sp);
+                    EXPECT_LE(t->horizontalHeader()->sectionSizeHint(sp), t->columnWidth(sp)) << s << "/" << sp;
+                    for (int r = 0; r < 3; ++r) {
+                        const QString text = t->item(r, sp) ? t->item(r, sp)->text() : QString();
+                        if (text.isEmpty()) continue;
+                        EXPECT_LE(std::ceil(QFontMetricsF(t->font()).horizontalAdvance(text)) + rand, t->columnWidth(sp))
+                            << s << ": \"" << text.toStdString() << "\" in " << t->columnWidth(sp) << " of " << breite << " pixels";
+                    }
+                }
+                EXPECT_LE(summe, breite) << s;
+                EXPECT_GE(t->columnWidth(2), int(0.2 * breite)) << s;
+            }
+        }
+    }
 }
 
 // The side of the booking by its keys: E, S and keypad plus choose the option storing "0", A, H

@@ -51,8 +51,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QStyle>
+#include <QFontMetricsF>
 
 #include "support/qtwarnungen.h"
+#include <cmath>
 #include <QToolBar>
 
 using gebaeude::Gebaeude;
@@ -509,6 +512,81 @@ TEST_F(GebaeudeFensterTest, IncreaseAssistantRefusesOutOfRangeEntriesAndDropsRow
     tippen(datum, QStringLiteral("01.02.2028"));
     QTest::keyClick(datum, Qt::Key_Return);
     EXPECT_EQ(ui::datumLesen(frist->Text()).value_or(QDate()), tag(2, 2, 2028));
+}
+
+// The assistant's grid opens with each column its share of the grid's width (the flat 0.15, the
+// dates, amounts and increases 0.11 each, the new amount 0.08) and shows every heading, figure
+// and footer sum whole, a figure taking more than its share where the share cannot show it: a
+// building of six-digit rents and the sample's rents raised by 3,5 %, in a small and a large
+// main window.
+TEST_F(GebaeudeFensterTest, IncreaseAssistantColumnsTakeTheirSharesAndShowEveryFigure)
+{
+    ausfuehren(QStringLiteral("UPDATE Belegung SET Wert = 123456.78 WHERE Nr = 6"));
+    belegung(7, 2, "I", tag(1, 1, 2020), tag(31, 12, 2023), {}, 99999.99);
+    belegung(8, 2, "I", tag(1, 1, 2024), {}, {}, 234567.89);
+    QWidget haupt;
+    gridkit::dienste().hauptfenster = [&haupt] { return &haupt; };
+    const QFont schrift(QStringLiteral("Tahoma"), 10);
+    const double anteile[8] = {0.15, 0.11, 0.11, 0.11, 0.11, 0.11, 0.11, 0.08};
+    auto pruefen = [&](int objekt, int wohnung, const QString& summe) {
+        for (const QSize groesse : {QSize(1024, 703), QSize(1600, 1000)}) {
+            SCOPED_TRACE(groesse.width());
+            haupt.setGeometry(0, 0, groesse.width(), groesse.height());
+            haupt.show();
+            gebaeude::MietAssistent d;
+            d.Daten(schrift, objekt, wohnung, true);
+            d.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+            tippen(d.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1_0")), QStringLiteral("3,5"));
+            QApplication::processEvents();
+            auto* grid = static_cast<gebaeude::DetailTabelle*>(d.findChild<QTableWidget*>(QStringLiteral("TDBGrid1")));
+            ASSERT_GT(grid->rowCount(), 1);
+            EXPECT_EQ(grid->fussTexte().value(7), summe);
+            if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+                d.grab().save(QStringLiteral("%1/mietassistent_%2_%3.png").arg(fotos, QString(summe).remove(u'.')).arg(groesse.width()));
+            const int breite = grid->viewport()->width();
+            // A cell's text stands between margins left of the grid line, the footer's 3 and 4
+            // pixels from its column's edges; a fraction of a pixel too wide cuts either.
+            const int zellRand = 2 * grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 2 + 1;
+            const auto textBreite = [](const QFont& f, const QString& t) { return int(std::ceil(QFontMetricsF(f).horizontalAdvance(t))); };
+            int summeBreiten = 0;
+            for (int s = 0; s < 8; ++s) {
+                const int w = grid->columnWidth(s);
+                summeBreiten += w;
+                int noetig = grid->horizontalHeader()->sectionSizeHint(s);
+                QString laengster;
+                for (int z = 0; z < grid->rowCount(); ++z)
+                    if (const int b = textBreite(grid->font(), zelle(grid, z, s)) + zellRand; !zelle(grid, z, s).isEmpty() && b > noetig) {
+                        noetig = b;
+                        laengster = zelle(grid, z, s);
+                    }
+                if (const QString fuss = grid->fussTexte().value(s); !fuss.isEmpty()) {
+                    EXPECT_LE(textBreite(grid->fussleiste()->font(), fuss) + 7, w) << s << ": footer \"" << fuss.toStdString() << "\"";
+                    noetig = std::max(noetig, textBreite(grid->fussleiste()->font(), fuss) + 7);
+                }
+                if (s == 0) {
+                    EXPECT_GE(w, qRound(anteile[0] * breite) - 1);
+                    continue;
+                }
+                EXPECT_LE(noetig, w) << s << ": \"" << laengster.toStdString() << "\"";
+                // The share where it shows everything, else what the figures need.
+                if (noetig <= qRound(anteile[s] * breite)) EXPECT_NEAR(w, anteile[s] * breite, 1) << s;
+                else EXPECT_EQ(w, noetig) << s;
+            }
+            EXPECT_LE(summeBreiten, breite);
+        }
+    };
+    {
+        SCOPED_TRACE("sechsstellig");
+        pruefen(1, 1, QStringLiteral("370.555,53"));
+    }
+    ASSERT_NO_FATAL_FAILURE(beispielOeffnen());
+    {
+        SCOPED_TRACE("Beispiel");
+        const int wohnung = wert(QStringLiteral("SELECT MIN(Nr) FROM Wohnung WHERE ObjektNr = 1")).toInt();
+        pruefen(1, wohnung, QStringLiteral("2.887,65"));
+    }
+    gridkit::dienste().hauptfenster = nullptr;
 }
 
 // No label shows a literal "&": each one with a mnemonic has its input, and Alt+letter moves there.

@@ -1,0 +1,33 @@
+#pragma once
+// One of the booking window's two balance grids: the rows "Vorsaldo", "Buchung" and "Neusaldo"
+// under a column of their names and the columns "Soll" and "Haben". "Haben" takes a fifth of
+// the grid; every figure shows whole before that share, and the grid asks its window for the
+// room that a balance of six digits needs on both sides.
+#include <QTableWidget>
+
+namespace buchung {
+
+class Saldentabelle : public QTableWidget {
+    Q_OBJECT
+public:
+    // jahr: the heading of the names' column.
+    Saldentabelle(const QString& jahr, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // What column `spalte` needs to show its heading and each of its cells whole; the amount
+    // columns at least a balance of six digits.
+    int spaltenBedarf(int spalte) const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void einpassen();
+    void inhaltGeaendert();
+    int m_bedarf = 0;   // the width the columns asked the window for last
+};
+
+} // namespace buchung
