@@ -1,9 +1,12 @@
 #include "platform/ui/recordsetquelle.h"
 
+#include "platform/db/database.h"
 #include "platform/db/fehler.h"
+#include "platform/db/workspace.h"
 #include "platform/vb/fehler.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace ui {
 
@@ -150,6 +153,11 @@ void RecordsetQuelle::werteLesen(qint64 von, qint64 bis, const std::vector<int>&
 {
     if (m_leser.isNothing() || von >= bis) return;
     std::vector<QVariant> werte(felder.size());
+    // One read of each file for the whole walk, not one per row the dynaset reads by its keys.
+    std::vector<std::unique_ptr<db::Lesestand>> stand;
+    vb::weiterBeiFehler([&] {
+        for (const db::Database& d : db::workspace().Databases()) stand.push_back(std::make_unique<db::Lesestand>(d));
+    });
     vb::weiterBeiFehler([&] {
         std::vector<db::Field> f;
         const db::FieldCollection alle = m_leser.Fields();

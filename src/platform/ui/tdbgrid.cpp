@@ -1648,12 +1648,12 @@ std::optional<Gestalt> gestaltVon(const QVariant& v)
     }
     case QMetaType::QDate:
     case QMetaType::QDateTime: {
+        // (A day goes through no time zone: that costs a look at the zone's file.)
         const bool mitZeit = v.typeId() == QMetaType::QDateTime;
-        const QDateTime dt = mitZeit ? v.toDateTime() : QDateTime(v.toDate(), QTime());
-        const QDate d = dt.date();
-        const QTime t = dt.time();
+        const QDateTime* dt = mitZeit ? static_cast<const QDateTime*>(v.constData()) : nullptr;
+        const QDate d = dt ? dt->date() : *static_cast<const QDate*>(v.constData());
         quint64 mehr = quint64(d.day() < 10) | quint64(d.month() < 10) << 1 | quint64(stellen(quint64(std::abs(d.year())))) << 2;
-        if (mitZeit) mehr |= quint64(t.hour() < 10) << 6 | quint64(t.msecsSinceStartOfDay() == 0) << 7;
+        if (dt) mehr |= quint64(dt->time().hour() < 10) << 6 | quint64(dt->time().msecsSinceStartOfDay() == 0) << 7;
         return Gestalt{schluessel(mitZeit ? 5 : 4, d.year() < 0, 0, 0, mehr), 0};
     }
     case QMetaType::QTime: return Gestalt{schluessel(6, false, 0, 0, quint64(v.toTime().hour() < 10)), 0};
@@ -1672,10 +1672,13 @@ bool feldMitZahlen(int typ)
 
 } // namespace
 
-int TDBGrid::zellenBreite(int spalte)
+int TDBGrid::zellenBreite(int spalte) { return zellenBedarf(spalte); }
+
+int TDBGrid::zellenBedarf(int spalte)
 {
     const std::vector<Spaltenbedarf>& bedarf = zeilenBedarf();
-    return std::max(m_ansicht->inhaltsBreite(spalte), size_t(spalte) < bedarf.size() ? bedarf[size_t(spalte)].breite : 0);
+    if (size_t(spalte) < bedarf.size() && bedarf[size_t(spalte)].gemessen) return bedarf[size_t(spalte)].breite;
+    return m_ansicht->inhaltsBreite(spalte);
 }
 
 int TDBGrid::fussBreite(int spalte) const
@@ -1698,10 +1701,7 @@ const std::vector<TDBGrid::Spaltenbedarf>& TDBGrid::zeilenBedarf()
     for (int i = 0; i < spaltenAnzahl(); ++i) {
         const Column* c = spalte(i);
         if (!c->Visible() || c->m_feld < 0) continue;
-        if (c->ValueItems.Presentation == dbgCheckBox || (c->ValueItems.Translate && c->ValueItems.Count() > 0)) {
-            m_bedarf[size_t(i)].zahlen = zahlenSpalte(i);
-            continue;
-        }
+        if (c->ValueItems.Presentation == dbgCheckBox) continue;
         bool zahlen = feldMitZahlen(m_quelle->feldTyp(c->m_feld));
         for (int z = 0, n = std::min(m_modell->rowCount(), 50); !zahlen && z < n; ++z)
             if (const QVariant v = m_modell->rohwert(z, i); v.isValid() && !v.isNull()) {
@@ -1709,6 +1709,7 @@ const std::vector<TDBGrid::Spaltenbedarf>& TDBGrid::zeilenBedarf()
                 break;
             }
         m_bedarf[size_t(i)].zahlen = zahlen || zahlenSpalte(i);
+        m_bedarf[size_t(i)].gemessen = true;
         spalten.push_back(i);
         felder.push_back(c->m_feld);
     }
@@ -1716,6 +1717,8 @@ const std::vector<TDBGrid::Spaltenbedarf>& TDBGrid::zeilenBedarf()
     // Every row read, once: per column a value of each width, and the longest texts.
     constexpr size_t kTexte = 32;
     struct Sammlung {
+        bool liste = false;            // a value list shows its own texts: each value once
+        QHash<QString, QVariant> werte;
         std::unordered_map<quint64, std::pair<QVariant, double>> gestalten;
         std::vector<QString> texte;
         qsizetype schwelle = 0;
@@ -1727,19 +1730,26 @@ const std::vector<TDBGrid::Spaltenbedarf>& TDBGrid::zeilenBedarf()
         if (s.texte.size() == kTexte) s.schwelle = s.texte.back().size();
     };
     std::vector<Sammlung> sammlung(spalten.size());
+    for (size_t k = 0; k < spalten.size(); ++k)
+        sammlung[k].liste = spalte(spalten[k])->ValueItems.Translate && spalte(spalten[k])->ValueItems.Count() > 0;
     m_quelle->werteLesen(0, m_quelle->gelesen(), felder, [&](const QVariant* werte) {
         for (size_t k = 0; k < spalten.size(); ++k) {
             const QVariant& v = werte[k];
             if (!v.isValid() || v.isNull()) continue;
             Sammlung& s = sammlung[k];
+            if (s.liste) {
+                if (s.werte.size() < 1024) s.werte.insert(v.toString(), v);
+                continue;
+            }
             if (const auto g = gestaltVon(v)) {
                 auto [it, neu] = s.gestalten.try_emplace(g->schluessel, v, g->groesse);
                 if (!neu && g->groesse > it->second.second) it->second = {v, g->groesse};
                 continue;
             }
             if (v.typeId() == QMetaType::QString) {
+                // Once the list is full, a text no longer than its shortest one adds nothing.
                 const QString& t = *static_cast<const QString*>(v.constData());
-                if (t.size() < s.schwelle) continue;
+                if (t.size() < s.schwelle || (s.schwelle > 0 && t.size() == s.schwelle)) continue;
                 s.texte.push_back(t);
             } else {
                 s.texte.push_back(v.toString());
@@ -1757,12 +1767,13 @@ const std::vector<TDBGrid::Spaltenbedarf>& TDBGrid::zeilenBedarf()
         int breite = 0;
         for (const auto& [schluessel, wert] : sammlung[k].gestalten)
             breite = std::max(breite, fm.horizontalAdvance(c->anzeigeText(wert.first)));
+        for (const QVariant& wert : std::as_const(sammlung[k].werte)) breite = std::max(breite, fm.horizontalAdvance(c->anzeigeText(wert)));
         kuerzen(sammlung[k]);
         // A text of several lines is as wide as its longest line.
         for (const QString& t : sammlung[k].texte)
             for (const QString& zeile : c->anzeigeText(t).split(u'\n'))
                 breite = std::max(breite, fm.horizontalAdvance(zeile));
-        if (breite > 0) m_bedarf[size_t(spalten[k])].breite = breite + rand;
+        m_bedarf[size_t(spalten[k])].breite = breite > 0 ? breite + rand : 0;
     }
     return m_bedarf;
 }
@@ -1818,7 +1829,7 @@ void TDBGrid::einpassen()
         Column* c = spalte(i);
         if (!c || !c->Visible() || m_kopf->isSectionHidden(i) || i == m_einpassung.restSpalte) continue;
         const bool sortiert = c->HeadingStyle == u"Aufsteigend" || c->HeadingStyle == u"Absteigend";
-        const int zellen = std::max(m_ansicht->inhaltsBreite(i), bedarf[size_t(i)].breite);
+        const int zellen = zellenBedarf(i);
         const int fuss = fussBreite(i);
         const int inhalt = std::max({zellen, fuss, kopfBreite(i, true)});
         spalten.push_back(i);
@@ -1856,7 +1867,7 @@ void TDBGrid::einpassen()
     if (rest && rest->Visible()) {
         const int i = m_einpassung.restSpalte;
         const bool sortiert = rest->HeadingStyle == u"Aufsteigend" || rest->HeadingStyle == u"Absteigend";
-        restBedarf = std::max({m_ansicht->inhaltsBreite(i), bedarf[size_t(i)].breite, fussBreite(i), kopfBreite(i, sortiert)});
+        restBedarf = std::max({zellenBedarf(i), fussBreite(i), kopfBreite(i, sortiert)});
     }
     std::vector<int> neu(spalten.size());
     if (anteile) {

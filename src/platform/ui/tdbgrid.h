@@ -323,7 +323,10 @@ private:
     struct Spaltenbedarf {
         int breite = 0;
         bool zahlen = false;
+        bool gemessen = false;         // else the view measures the rows it shows (check boxes)
     };
+    // What a column's cells need, as measured or as the view finds in the rows it shows.
+    int zellenBedarf(int spalte);
     const std::vector<Spaltenbedarf>& zeilenBedarf();
     void gespeicherteBreitenFolgen();
     int rechteSpalte() const;
