@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <iostream>
 #include <gtest/gtest.h>
 
@@ -343,13 +344,15 @@ QStringList abgeschnitteneZahlen(QWidget* fenster, const QString& wo, bool marke
             QFont f = v->font();
             f.setBold(c->Style.Font.Bold);
             f.setItalic(c->Style.Font.Italic);
-            const QFontMetrics fm(f);
+            // To the fraction of a pixel, as the style lays a text out before it cuts it.
+            const QFontMetricsF fm(f);
+            const auto breit = [&](const QString& t) { return int(std::ceil(fm.horizontalAdvance(t))); };
             for (qint64 z = 0; z < zeilen; ++z) {
                 const QVariant wert = g->modell()->rohwert(z, i);
                 const QString t = c->anzeigeText(wert).trimmed();
                 if (t.isEmpty() || !istZahl(t)) continue;
                 const bool rechts = c->Alignment == 1 || (c->Alignment == 3 && wert.typeId() != QMetaType::QString);
-                const int noetig = fm.horizontalAdvance(t) + rand;
+                const int noetig = breit(t) + rand;
                 const int platz = rechts ? (breite - rand / 2 > inSicht ? 0 : breite) : std::min(breite, inSicht);
                 if (noetig <= platz) continue;
                 melden(g->objectName(), c->Caption(), t, noetig, platz, z < m->rowCount() ? zelleGezeigt(v, m->index(int(z), i)) : t);
@@ -357,7 +360,7 @@ QStringList abgeschnitteneZahlen(QWidget* fenster, const QString& wo, bool marke
             // The footer draws its text at the right, three pixels inside each edge.
             const QString fuss = c->FooterText().trimmed();
             const int fussPlatz = v->columnWidth(i) - 3 > inSicht ? 0 : v->columnWidth(i);
-            if (g->ColumnFooters() && !fuss.isEmpty() && istZahl(fuss) && fm.horizontalAdvance(fuss) + 6 > fussPlatz) {
+            if (g->ColumnFooters() && !fuss.isEmpty() && istZahl(fuss) && breit(fuss) + 6 > fussPlatz) {
                 QString bild = fuss;
                 if (marke)
                     for (QWidget* leiste : g->findChildren<QWidget*>())
@@ -369,7 +372,7 @@ QStringList abgeschnitteneZahlen(QWidget* fenster, const QString& wo, bool marke
                             for (const Mitschnitt::Text& t : mitschnitt.texte)
                                 if (t.raum == v->columnWidth(i) - 6 && !t.text.isEmpty()) bild = t.text;
                         }
-                melden(g->objectName() + QStringLiteral(" Fuß"), c->Caption(), fuss, fm.horizontalAdvance(fuss) + 6, fussPlatz, bild);
+                melden(g->objectName() + QStringLiteral(" Fuß"), c->Caption(), fuss, breit(fuss) + 6, fussPlatz, bild);
             }
         }
     }

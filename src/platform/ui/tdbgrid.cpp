@@ -540,12 +540,15 @@ bool alsZahlGelesen(const QString& t)
     return ziffer;
 }
 
+// How wide a text is drawn: to the fraction of a pixel, as the style lays it out and cuts it.
+qreal textBreite(const QFont& f, const QString& t) { return QFontMetricsF(f).horizontalAdvance(t); }
+
 // What a figure wider than its room shows instead: marks across the room, never the part of its
 // digits that would read as another number.
-QString zahlImRaum(const QString& t, const QFontMetrics& fm, int raum)
+QString zahlImRaum(const QString& t, const QFont& f, int raum)
 {
-    if (fm.horizontalAdvance(t) <= raum || !alsZahlGelesen(t)) return t;
-    return QString(std::max(1, raum / std::max(1, fm.horizontalAdvance(u'#'))), u'#');
+    if (textBreite(f, t) <= raum || !alsZahlGelesen(t)) return t;
+    return QString(std::max(1, int(raum / std::max<qreal>(1, textBreite(f, QStringLiteral("#"))))), u'#');
 }
 
 } // namespace
@@ -566,8 +569,8 @@ void FussLeiste::paintEvent(QPaintEvent*)
         if (m_g->spalte(i)->FooterBackColor.isValid()) p.fillRect(r, m_g->spalte(i)->FooterBackColor);
         // A sum wider than its column is never clipped to its last digits.
         const QRect text = r.adjusted(kFussRand, 0, -kFussRand, 0);
-        QString t = zahlImRaum(m_g->spalte(i)->FooterText(), p.fontMetrics(), text.width());
-        if (p.fontMetrics().horizontalAdvance(t) > text.width()) t = p.fontMetrics().elidedText(t, Qt::ElideRight, text.width());
+        QString t = zahlImRaum(m_g->spalte(i)->FooterText(), p.font(), text.width());
+        if (textBreite(p.font(), t) > text.width()) t = p.fontMetrics().elidedText(t, Qt::ElideRight, text.width());
         style()->drawItemText(&p, text, Qt::AlignRight | Qt::AlignVCenter, palette(), true, t);
         p.setPen(palette().mid().color());
         p.drawLine(r.topRight(), r.bottomRight());
@@ -585,7 +588,7 @@ bool FussLeiste::event(QEvent* e)
         if (m_g->CellTips != 0) emit m_g->FetchCellTips(col, -6, tip);
         // A sum its column cuts shows whole as its tip.
         if (const Column* c = m_g->spalte(col); tip.isEmpty() && c &&
-            fontMetrics().horizontalAdvance(c->FooterText()) > m_g->m_kopf->sectionSize(col) - 2 * kFussRand)
+            textBreite(font(), c->FooterText()) > m_g->m_kopf->sectionSize(col) - 2 * kFussRand)
             tip = c->FooterText();
         if (!tip.isEmpty()) QToolTip::showText(he->globalPos(), tip, this);
         else QToolTip::hideText();
@@ -681,7 +684,7 @@ public:
         initStyleOption(&opt, i);
         // A figure wider than its column shows the cut mark, not the digits that fit.
         if (opt.features & QStyleOptionViewItem::HasDisplay)
-            opt.text = zahlImRaum(opt.text, opt.fontMetrics, opt.rect.width() - 2 * zellRandVon(opt.widget));
+            opt.text = zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRandVon(opt.widget));
         const QWidget* w = opt.widget;
         (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
     }
@@ -813,7 +816,7 @@ bool GridAnsicht::viewportEvent(QEvent* e)
         // Below the rows is no cell: the grid's own tip stands.
         if (i.isValid() && m_g->CellTips != 0) emit m_g->FetchCellTips(i.column(), i.row() - rowAt(0), tip);
         // A figure its column cuts shows whole as its tip.
-        if (const QString t = i.data().toString(); tip.isEmpty() && i.isValid() && zahlImRaum(t, fontMetrics(), visualRect(i).width() - 2 * zellRandVon(this)) != t)
+        if (const QString t = i.data().toString(); tip.isEmpty() && i.isValid() && zahlImRaum(t, font(), visualRect(i).width() - 2 * zellRandVon(this)) != t)
             tip = t;
         if (!tip.isEmpty()) {
             QToolTip::showText(he->globalPos(), tip, viewport());
@@ -911,13 +914,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
         markenNeu();
         m_bedarfGemessen = false;
         // Rows read anew are fitted again once the window has set them up (their sums too).
-        if (m_einpassung.grenze > 0 && isVisible() && !m_einpassenNachgeholt) {
-            m_einpassenNachgeholt = true;
-            QTimer::singleShot(0, this, [this] {
-                einpassen();
-                m_einpassenNachgeholt = false;
-            });
-        }
+        einpassenNachholen();
     });
     // A cell written may be wider than the figures measured; rows the view reads later are not
     // measured again: the columns stay as they are while the user scrolls.
@@ -1468,6 +1465,23 @@ void TDBGrid::resizeEvent(QResizeEvent* e)
     m_fuss->update();
 }
 
+void TDBGrid::einpassenNachholen()
+{
+    if (m_einpassung.grenze <= 0 || !isVisible() || m_einpassenNachgeholt) return;
+    m_einpassenNachgeholt = true;
+    QTimer::singleShot(0, this, [this] {
+        einpassen();
+        m_einpassenNachgeholt = false;
+    });
+}
+
+void TDBGrid::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    // The window's own font: the rows are measured again in it.
+    if (e->type() == QEvent::FontChange) einpassenNachholen();
+}
+
 void TDBGrid::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
@@ -1685,13 +1699,15 @@ int TDBGrid::fussBreite(int spalte) const
 {
     const Column* c = this->spalte(spalte);
     if (!m_footers || !c || c->FooterText().isEmpty()) return 0;
-    return m_fuss->fontMetrics().horizontalAdvance(c->FooterText()) + 2 * kFussRand;
+    return int(std::ceil(textBreite(m_fuss->font(), c->FooterText()))) + 2 * kFussRand;
 }
 
 const std::vector<TDBGrid::Spaltenbedarf>& TDBGrid::zeilenBedarf()
 {
-    if (m_bedarfGemessen && m_bedarf.size() == m_spalten.size()) return m_bedarf;
+    // A window sets its font on its controls once they are made: measured again in that font.
+    if (m_bedarfGemessen && m_bedarf.size() == m_spalten.size() && m_bedarfSchrift == m_ansicht->font()) return m_bedarf;
     m_bedarfGemessen = true;
+    m_bedarfSchrift = m_ansicht->font();
     m_bedarf.assign(m_spalten.size(), {});
     if (!m_quelle) return m_bedarf;
     // The columns shown with texts of their own (a value list's texts and check boxes are measured
@@ -1757,23 +1773,32 @@ const std::vector<TDBGrid::Spaltenbedarf>& TDBGrid::zeilenBedarf()
             if (s.texte.size() >= 8 * kTexte) kuerzen(s);
         }
     });
-    const int rand = 2 * zellRandVon(m_ansicht) + (m_ansicht->showGrid() ? 1 : 0);
     for (size_t k = 0; k < spalten.size(); ++k) {
         const Column* c = spalte(spalten[k]);
-        QFont schrift = m_ansicht->font();
-        schrift.setBold(c->Style.Font.Bold);
-        schrift.setItalic(c->Style.Font.Italic);
-        const QFontMetrics fm(schrift);
+        // A cell's text as the view lays it out: its own font, the style's margins, the grid line.
+        QStyleOptionViewItem o;
+        o.initFrom(m_ansicht);
+        o.font = m_ansicht->font();
+        o.font.setBold(c->Style.Font.Bold);
+        o.font.setItalic(c->Style.Font.Italic);
+        o.fontMetrics = QFontMetrics(o.font);
+        o.features = QStyleOptionViewItem::HasDisplay;
+        o.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        o.widget = m_ansicht;
         int breite = 0;
-        for (const auto& [schluessel, wert] : sammlung[k].gestalten)
-            breite = std::max(breite, fm.horizontalAdvance(c->anzeigeText(wert.first)));
-        for (const QVariant& wert : std::as_const(sammlung[k].werte)) breite = std::max(breite, fm.horizontalAdvance(c->anzeigeText(wert)));
+        const auto messen = [&](const QString& t) {
+            if (t.isEmpty()) return;
+            o.text = t;
+            breite = std::max(breite, m_ansicht->style()->sizeFromContents(QStyle::CT_ItemViewItem, &o, QSize(), m_ansicht).width() +
+                                          (m_ansicht->showGrid() ? 1 : 0));
+        };
+        for (const auto& [schluessel, wert] : sammlung[k].gestalten) messen(c->anzeigeText(wert.first));
+        for (const QVariant& wert : std::as_const(sammlung[k].werte)) messen(c->anzeigeText(wert));
         kuerzen(sammlung[k]);
         // A text of several lines is as wide as its longest line.
         for (const QString& t : sammlung[k].texte)
-            for (const QString& zeile : c->anzeigeText(t).split(u'\n'))
-                breite = std::max(breite, fm.horizontalAdvance(zeile));
-        m_bedarf[size_t(spalten[k])].breite = breite > 0 ? breite + rand : 0;
+            for (const QString& zeile : c->anzeigeText(t).split(u'\n')) messen(zeile);
+        m_bedarf[size_t(spalten[k])].breite = breite;
     }
     return m_bedarf;
 }
@@ -1846,13 +1871,7 @@ void TDBGrid::einpassen()
     }
     if (spalten.empty()) return;
     // The rows' view gets its room from the grid's layout only in the next turn of the loop.
-    if (!m_einpassenNachgeholt) {
-        m_einpassenNachgeholt = true;
-        QTimer::singleShot(0, this, [this] {
-            einpassen();
-            m_einpassenNachgeholt = false;
-        });
-    }
+    einpassenNachholen();
     // The room of the rows, without the scroll bar that more rows than fit will bring.
     int raum = m_ansicht->viewport()->width();
     const int zeilenHoehe = m_ansicht->verticalHeader()->defaultSectionSize();

@@ -302,6 +302,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     // Focus entering a filter cell.
@@ -318,6 +319,8 @@ private:
     void filterFelderAnlegen();
     void federn(int alteBreite);
     void einpassen();
+    // Fits again in the next turn of the loop, once however often asked.
+    void einpassenNachholen();
     // Per column, what the cells of every row read need (0 where none are measured), and whether it
     // holds figures; measured once for the rows as they are bound, not again as the view reads on.
     struct Spaltenbedarf {
@@ -374,6 +377,7 @@ private:
     bool m_einpassenNachgeholt = false;
     std::vector<Spaltenbedarf> m_bedarf;
     bool m_bedarfGemessen = false;
+    QFont m_bedarfSchrift;             // the rows' font when they were measured
     bool m_benutzerZieht = false;     // the user drags or fits a column in the heading
     int m_marquee = 3, m_multi = 0;
     int m_letzteBreite = 0;
