@@ -824,7 +824,7 @@ void SpaltenImRaumNachInhalt(ui::TDBGrid* Grid, int Grenze)
     if (Grid) Grid->nachInhaltEinpassen(Grenze);
 }
 
-void SpaltenAnteileImRaum(ui::TDBGrid* Grid, int Grenze, int Basis, int RestSpalte)
+void SpaltenAnteileImRaum(ui::TDBGrid* Grid, int Grenze, int Basis)
 {
-    if (Grid) Grid->anteileEinpassen(Grenze, Basis, RestSpalte);
+    if (Grid) Grid->anteileEinpassen(Grenze, Basis);
 }

@@ -34,4 +34,4 @@ void SpaltenImRaumNachInhalt(ui::TDBGrid* Grid, int Grenze);
 // A list whose columns have widths of their own, set as shares of a grid `Basis` pixels wide (0:
 // as wide as now): it keeps them as shares of its width; a figure gets what it needs beyond its
 // share, a cut name only the room the others do not need (ui::TDBGrid::anteileEinpassen).
-void SpaltenAnteileImRaum(ui::TDBGrid* Grid, int Grenze, int Basis = 0, int RestSpalte = -1);
+void SpaltenAnteileImRaum(ui::TDBGrid* Grid, int Grenze, int Basis = 0);

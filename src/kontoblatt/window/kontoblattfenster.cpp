@@ -724,9 +724,9 @@ void Kontoblatt::buchungsgridEinrichten(const Abfrage& abfrage)
     Grid2NeuSortSelekt->theGrid(TDBGrid2, m_strukturRs, mBuchungenSortFeld, mBuchungenSortRichtung, mLayoutName,
                                 QStringLiteral("Vorhandene Buchungen für das gewählte Konto"), true);
     // Without a stored layout the columns keep their shares of the width, the figures and sums
-    // whole; the balance gets what room is left, at least its own.
-    if (!m_layoutGeladen)
-        SpaltenAnteileImRaum(TDBGrid2, 300, 0, saldo && saldo->Visible() ? saldo->ColIndex() : -1);
+    // whole. The balance, no column of the list's own, shows only in the room they leave.
+    if (!m_layoutGeladen) SpaltenAnteileImRaum(TDBGrid2, 300);
+    TDBGrid2->setRestSpalte(monatssummen ? QString() : kSaldo);
     if (!neu) return;
     auto uebernehmen = [this] {
         mBuchungenFilter = Grid2NeuSortSelekt->FilterSuchText();

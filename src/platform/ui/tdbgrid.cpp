@@ -913,8 +913,10 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
     connect(m_modell, &QAbstractItemModel::modelReset, this, [this] {
         markenNeu();
         m_bedarfGemessen = false;
-        // Rows read anew are fitted again once the window has set them up (their sums too).
+        // Rows read anew are fitted again once the window has set them up (their sums too); beside
+        // stored widths the window's own column looks for its room again.
         einpassenNachholen();
+        if (m_einpassung.grenze <= 0 && !m_restFeld.isEmpty()) QTimer::singleShot(0, this, [this] { restSpalteAnordnen(); });
     });
     // A cell written may be wider than the figures measured; rows the view reads later are not
     // measured again: the columns stay as they are while the user scrolls.
@@ -971,6 +973,8 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
                 m_markierungSync = false;
                 return;
             }
+            // The window's own column follows the room the user leaves it.
+            if (logisch != restSpalteIndex() && !m_restFeld.isEmpty()) QTimer::singleShot(0, this, [this] { restSpalteAnordnen(); });
         }
         c->m_breiteTwips = pixelZuTwipsX(neu);
     });
@@ -1462,6 +1466,7 @@ void TDBGrid::resizeEvent(QResizeEvent* e)
     // A work window is maximised only after it is shown: what it then gives a fitted list goes to
     // the names that were cut; what a smaller window takes, the names give first.
     if (m_einpassung.grenze > 0 && isVisible() && e->size().width() != e->oldSize().width()) einpassen();
+    else if (e->size().width() != e->oldSize().width()) restSpalteAnordnen();
     m_fuss->update();
 }
 
@@ -1499,6 +1504,8 @@ void TDBGrid::showEvent(QShowEvent* e)
     if (m_einpassenAusstehend) {
         m_einpassenAusstehend = false;
         einpassen();
+    } else {
+        restSpalteAnordnen();
     }
 }
 
@@ -1822,15 +1829,15 @@ bool TDBGrid::zahlenSpalte(int spalte) const
 
 void TDBGrid::nachInhaltEinpassen(int grenze)
 {
-    m_einpassung = Einpassung{std::max(1, grenze), false, {}, -1};
+    m_einpassung = Einpassung{std::max(1, grenze), false, {}};
     m_einpassenAusstehend = !isVisible();
     // Not laid out yet: the room is known once the grid is shown.
     if (!m_einpassenAusstehend) einpassen();
 }
 
-void TDBGrid::anteileEinpassen(int grenze, int basis, int restSpalte)
+void TDBGrid::anteileEinpassen(int grenze, int basis)
 {
-    Einpassung e{std::max(1, grenze), true, {}, restSpalte};
+    Einpassung e{std::max(1, grenze), true, {}};
     const double breite = pixelZuTwipsX(basis > 0 ? basis : width());
     for (const auto& c : m_spalten) e.anteil.push_back(breite > 0 ? c->m_breiteTwips / breite : 0);
     m_einpassung = std::move(e);
@@ -1852,7 +1859,7 @@ void TDBGrid::einpassen()
     for (int v = 0; v < m_kopf->count(); ++v) {
         const int i = m_kopf->logicalIndex(v);
         Column* c = spalte(i);
-        if (!c || !c->Visible() || m_kopf->isSectionHidden(i) || i == m_einpassung.restSpalte) continue;
+        if (!c || !c->Visible() || i == restSpalteIndex() || m_kopf->isSectionHidden(i)) continue;
         const bool sortiert = c->HeadingStyle == u"Aufsteigend" || c->HeadingStyle == u"Absteigend";
         const int zellen = zellenBedarf(i);
         const int fuss = fussBreite(i);
@@ -1880,13 +1887,12 @@ void TDBGrid::einpassen()
         raum -= st->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_ansicht);
     const auto summe = [](const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0L); };
     // The window's own column beside the list's: shown where the room they leave holds it whole.
-    Column* rest = spalte(m_einpassung.restSpalte);
+    Column* rest = spalte(restSpalteIndex());
     int restBedarf = 0;
     bool restZeigen = false;
     if (rest && rest->Visible()) {
-        const int i = m_einpassung.restSpalte;
         const bool sortiert = rest->HeadingStyle == u"Aufsteigend" || rest->HeadingStyle == u"Absteigend";
-        restBedarf = std::max({zellenBedarf(i), fussBreite(i), kopfBreite(i, sortiert)});
+        restBedarf = std::max({zellenBedarf(rest->ColIndex()), fussBreite(rest->ColIndex()), kopfBreite(rest->ColIndex(), sortiert)});
     }
     std::vector<int> neu(spalten.size());
     if (anteile) {
@@ -1944,23 +1950,63 @@ void TDBGrid::einpassen()
     }
     for (size_t k = 0; k < spalten.size(); ++k)
         if (neu[k] != twipsZuPixelX(spalte(spalten[k])->m_breiteTwips)) spalte(spalten[k])->setWidth(pixelZuTwipsX(neu[k]));
-    // The window's own column: what it needs, and as the last one the room left beside it; where
-    // it has no room it is not shown, the column itself stays.
-    if (rest && rest->Visible()) {
-        if (restZeigen && restBedarf != twipsZuPixelX(rest->m_breiteTwips)) rest->setWidth(pixelZuTwipsX(restBedarf));
-        if (m_ansicht->isColumnHidden(m_einpassung.restSpalte) == restZeigen) {
-            m_markierungSync = true;
-            m_ansicht->setColumnHidden(m_einpassung.restSpalte, !restZeigen);
-            // Another column is the last one now: it reaches the right edge.
-            if (m_extendRight) {
-                m_kopf->setStretchLastSection(false);
-                m_kopf->setStretchLastSection(true);
-            }
-            m_markierungSync = false;
-            m_kopf->felderAnordnen();
-            m_fuss->update();
-        }
+    if (rest && rest->Visible()) restSpalteZeigen(restZeigen, restBedarf);
+}
+
+void TDBGrid::setRestSpalte(const QString& feld)
+{
+    if (Column* alt = spalte(restSpalteIndex()); alt && feld.compare(m_restFeld, Qt::CaseInsensitive) != 0)
+        m_ansicht->setColumnHidden(alt->ColIndex(), !alt->Visible());
+    m_restFeld = feld;
+    restSpalteAnordnen();
+}
+
+int TDBGrid::restSpalteIndex() const
+{
+    if (m_restFeld.isEmpty()) return -1;
+    for (int i = 0; i < spaltenAnzahl(); ++i)
+        if (spalte(i)->DataField().compare(m_restFeld, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+// Beside columns the user or the list gave their widths: what they leave, at their own widths.
+void TDBGrid::restSpalteAnordnen()
+{
+    Column* rest = spalte(restSpalteIndex());
+    if (!rest || !rest->Visible() || !isVisible()) return;
+    if (m_einpassung.grenze > 0) {
+        einpassenNachholen();
+        return;
     }
+    int andere = 0;
+    for (int i = 0; i < spaltenAnzahl(); ++i)
+        if (const Column* c = spalte(i); c != rest && c->Visible() && !m_kopf->isSectionHidden(i)) andere += twipsZuPixelX(c->m_breiteTwips);
+    int raum = m_ansicht->viewport()->width();
+    const int zeilenHoehe = m_ansicht->verticalHeader()->defaultSectionSize();
+    if (!m_ansicht->verticalScrollBar()->isVisible() && m_modell->rowCount() * zeilenHoehe > m_ansicht->viewport()->height() - 2 * zeilenHoehe)
+        raum -= m_ansicht->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_ansicht);
+    const bool sortiert = rest->HeadingStyle == u"Aufsteigend" || rest->HeadingStyle == u"Absteigend";
+    const int bedarf = std::max({zellenBedarf(rest->ColIndex()), fussBreite(rest->ColIndex()), kopfBreite(rest->ColIndex(), sortiert)});
+    restSpalteZeigen(raum - andere >= bedarf, bedarf);
+}
+
+void TDBGrid::restSpalteZeigen(bool zeigen, int bedarf)
+{
+    Column* rest = spalte(restSpalteIndex());
+    if (!rest) return;
+    // What it needs, and as the last one the room left beside it.
+    if (zeigen && bedarf != twipsZuPixelX(rest->m_breiteTwips)) rest->setWidth(pixelZuTwipsX(bedarf));
+    if (m_ansicht->isColumnHidden(rest->ColIndex()) != zeigen) return;
+    m_markierungSync = true;
+    m_ansicht->setColumnHidden(rest->ColIndex(), !zeigen);
+    // Another column is the last one now: it reaches the right edge.
+    if (m_extendRight) {
+        m_kopf->setStretchLastSection(false);
+        m_kopf->setStretchLastSection(true);
+    }
+    m_markierungSync = false;
+    m_kopf->felderAnordnen();
+    m_fuss->update();
 }
 
 void TDBGrid::federn(int alteBreite)

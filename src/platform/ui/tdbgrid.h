@@ -215,10 +215,13 @@ public:
     // The columns' present widths are the list's own, shares of a grid `basis` pixels wide (0: as
     // wide as now): the list keeps these shares of its width. A figure (amount, date, number) whose
     // share cannot show it whole gets what it needs, from the room the others leave or do not
-    // need, else from the names; a cut name gets only room the others do not need. `restSpalte`:
-    // a column the window adds beside the list's own; it takes what room they leave, at least what
-    // it needs, and none of theirs. Done as nachInhaltEinpassen.
-    void anteileEinpassen(int grenze, int basis = 0, int restSpalte = -1);
+    // need, else from the names; a cut name gets only room the others do not need. Done as
+    // nachInhaltEinpassen.
+    void anteileEinpassen(int grenze, int basis = 0);
+    // A column the window adds beside the list's own, by its field (empty: none): it takes only the
+    // room they leave (what their shares leave, or a stored layout), at least what it needs, and
+    // none of theirs; where they leave less it is not shown, the column itself stays.
+    void setRestSpalte(const QString& feld);
     bool ExtendRightColumn() const;
     void setExtendRightColumn(bool an);
     bool AlternatingRowStyle() const { return m_zebra; }
@@ -319,6 +322,11 @@ private:
     void filterFelderAnlegen();
     void federn(int alteBreite);
     void einpassen();
+    // The window's own column shown with what it needs where `raum` holds it beside the others.
+    void restSpalteAnordnen();
+    void restSpalteZeigen(bool zeigen, int bedarf);
+    int restSpalteIndex() const;
+    QString m_restFeld;
     // Fits again in the next turn of the loop, once however often asked.
     void einpassenNachholen();
     // Per column, what the cells of every row read need (0 where none are measured), and whether it
@@ -370,7 +378,6 @@ private:
         int grenze = 0;                // 0: not fitted
         bool anteile = false;          // the list's own widths kept as shares
         std::vector<double> anteil;    // per column, of the grid's width
-        int restSpalte = -1;
     };
     Einpassung m_einpassung;
     bool m_einpassenAusstehend = false;   // until the grid is shown
