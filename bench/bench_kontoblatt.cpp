@@ -221,8 +221,10 @@ void zeigen(const Blatt& b, bool einpassen)
     }
     g->spalte(4)->setFooterText(ui::zellenText(QVariant::fromValue(soll), QStringLiteral("#,##0.00")));
     g->spalte(5)->setFooterText(ui::zellenText(QVariant::fromValue(haben), QStringLiteral("#,##0.00")));
-    g->setRestSpalte(QStringLiteral("Saldo"));
-    if (einpassen) g->anteileEinpassen(300);
+    if (einpassen) {
+        g->setRestSpalte(QStringLiteral("Saldo"));
+        g->anteileEinpassen(300);
+    }
     g->ansicht()->viewport()->repaint();
     QApplication::processEvents();
 }
