@@ -1,15 +1,19 @@
 // Opening the account sheet of the busiest account (the VAT account 1776, a third of all rows)
 // of the large client: the bookings query, the four balances and the rows with their running
-// balance, as the window reads them. Goal: under 50 ms. Arg: the period code (1 January, 12
-// December with eleven months carried forward, 0 the year).
+// balance, as the window reads them; then the same with the sheet's grid over those rows, its
+// columns at their shares and fitted to every row's figures and the sums, as the window shows
+// them. Goal: under 50 ms and within 1.1 times the hand computation. Periods: 1 January, 12
+// December with eleven months carried forward, 0 the year.
 //
 // The baseline computes the same sheet by hand on plain SQLite: the opening values, the
 // carry-forward and the period's bookings with one bound statement each, the date range inside
 // each account condition, the running balance in C++. Before anything is timed both are run for
-// every period code and compared row by row; a difference ends the run with exit code 4.
-//   bench/bench_kontoblatt [--zeilen=<n>] [--plaene]
+// every period code and compared row by row; a difference ends the run with exit code 4. Sheet and
+// hand computation run in turns; medians of the pairs and of their ratios.
+//   bench/bench_kontoblatt [--zeilen=<n>] [--laeufe=<n>] [--plaene]
 //   --plaene prints each statement opening the sheet hands SQLite, with its plan.
 #include "grossmandant.h"
+#include "messen.h"
 #include "core/helfer.h"
 #include "core/mandant.h"
 #include "core/programm.h"
@@ -17,9 +21,12 @@
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/workspace.h"
+#include "platform/ui/tdbgrid.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/zeilenquelle.h"
 #include "posting/kontensummen.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -155,45 +162,82 @@ bool gleich(const Blatt& e, const Blatt& h, int code)
     return true;
 }
 
-void BM_KontoblattOeffnen(benchmark::State& s)
-{
-    bench::mandantOeffnen(g_datei);
-    qsizetype zeilen = 0;
-    for (auto _ : s) {
-        const Blatt b = engine(int(s.range(0)));
-        zeilen = b.zeilen.size();
-        benchmark::DoNotOptimize(b);
+// The sheet's rows as its grid reads them: date, contra accounts, text, number, debit, credit and
+// the running balance.
+class Blattquelle : public ui::Zeilenquelle {
+public:
+    explicit Blattquelle(const QList<kontoblatt::Zeile>& z) : m_z(z) {}
+    int feldAnzahl() const override { return 7; }
+    QString feldName(int f) const override
+    {
+        static const char* const namen[] = {"Belegdatum", "Gegenkonten", "Buchungstext", "Belegnummer", "Sollbetrag", "Habenbetrag", "Saldo"};
+        return QString::fromLatin1(namen[f]);
     }
-    s.counters["Zeilen"] = double(zeilen);
-    bench::mandantSchliessen();
-}
-BENCHMARK(BM_KontoblattOeffnen)->Arg(1)->Arg(12)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    int feldTyp(int f) const override { return f == 0 ? ui::dbDate : f >= 4 ? ui::dbCurrency : ui::dbText; }
+    qint64 zeilenAnzahl() override { return m_z.size(); }
+    QVariant wert(qint64 zeile, int f) override
+    {
+        const kontoblatt::Zeile& z = m_z[zeile];
+        switch (f) {
+        case 0: return z.Belegdatum;
+        case 1: return z.text(kontoblatt::Zeile::Gegenkonten);
+        case 2: return z.text(kontoblatt::Zeile::Buchungstext);
+        case 3: return z.text(kontoblatt::Zeile::Belegnummer);
+        case 4: return QVariant::fromValue(z.Soll);
+        case 5: return QVariant::fromValue(z.Haben);
+        default: return QVariant::fromValue(z.Saldo);
+        }
+    }
+    QVariant bookmark(qint64 zeile) override { return zeile; }
+    qint64 zeileVon(const QVariant& b) override { return b.toLongLong(); }
 
-void BM_KontoblattHand(benchmark::State& s)
+private:
+    const QList<kontoblatt::Zeile>& m_z;
+};
+
+// The sheet's grid, made once as the window makes it, takes the rows of each opening: its
+// columns at their shares of the width, fitted to every row's figures and the sums in the footer
+// (`einpassen`), drawn.
+void zeigen(const Blatt& b, bool einpassen)
 {
-    Hand hand;
-    qsizetype zeilen = 0;
-    for (auto _ : s) {
-        const Blatt b = hand(int(s.range(0)));
-        zeilen = b.zeilen.size();
-        benchmark::DoNotOptimize(b);
+    static ui::TDBGrid* gitter[2] = {};
+    ui::TDBGrid*& g = gitter[einpassen ? 1 : 0];
+    if (!g) {
+        g = new ui::TDBGrid;
+        g->resize(1000, 500);
+        g->setColumnFooters(true);
+        g->show();
     }
-    s.counters["Zeilen"] = double(zeilen);
+    g->setDatenquelle(std::make_shared<Blattquelle>(b.zeilen));
+    const double anteile[] = {0.12, 0.12, 0.35, 0.1, 0.13, 0.01, 0.13};
+    for (int i = 0; i < 7; ++i) {
+        g->spalte(i)->NumberFormat = i >= 4 ? QStringLiteral("#,##0.00") : QString();
+        g->spalte(i)->setWidth(anteile[i] * g->Width());
+    }
+    vb::Currency soll, haben;
+    for (const kontoblatt::Zeile& z : b.zeilen) {
+        soll += z.Soll;
+        haben += z.Haben;
+    }
+    g->spalte(4)->setFooterText(ui::zellenText(QVariant::fromValue(soll), QStringLiteral("#,##0.00")));
+    g->spalte(5)->setFooterText(ui::zellenText(QVariant::fromValue(haben), QStringLiteral("#,##0.00")));
+    if (einpassen) {
+        g->setRestSpalte(QStringLiteral("Saldo"));
+        g->anteileEinpassen(300);
+    }
+    g->ansicht()->viewport()->repaint();
+    QApplication::processEvents();
 }
-BENCHMARK(BM_KontoblattHand)->Arg(1)->Arg(12)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     posting::kontensummenAnmelden();   // as the program at its start
-    int zeilen = 1000000;
     bool plaene = false;
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]).startsWith("--zeilen=")) zeilen = QByteArray(argv[i]).mid(9).toInt();
-        if (QByteArray(argv[i]) == "--plaene") plaene = true;
-    }
+    const bench::Aufruf aufruf = bench::aufrufLesen(argc, argv, 1000000, [&](const QByteArray& a) { plaene = plaene || a == "--plaene"; });
     FesteListenSetzen();
     programm().Arbeitsbereich = &db::workspace();
     // The account, its opening balance of 2020 and the client's journal indexes, as a real
@@ -201,7 +245,7 @@ int main(int argc, char** argv)
     bench::Kopie kopie;
     kopie.endung = QStringLiteral(".kontoblatt.MDB");
     kopie.ustEroeffnungHaben = 12345.67;
-    g_datei = bench::kopieVorbereiten(bench::grossmandant(zeilen), kopie);
+    g_datei = bench::kopieVorbereiten(bench::grossmandant(aufruf.zeilen), kopie);
     if (plaene) {
         bench::mandantOeffnen(g_datei);
         bench::plaeneZeigen(mandant().Hauptdatenbank.sqliteHandle(), [] {
@@ -210,21 +254,31 @@ int main(int argc, char** argv)
         bench::mandantSchliessen();
         return 0;
     }
-    {
-        bench::mandantOeffnen(g_datei);
-        Hand hand;
-        bool ok = true;
-        for (int code : {1, 12, 0}) {
-            const Blatt e = engine(code);
-            ok = gleich(e, hand(code), code) && ok;
-            std::printf("Periode %d: %lld Zeilen, Neusaldo %s, gleich der Hand-Rechnung: %s\n", code, qlonglong(e.zeilen.size()),
-                        qPrintable(geldText(e.ab + e.vortrag + e.umsatz)), ok ? "ja" : "nein");
-        }
-        bench::mandantSchliessen();
-        if (!ok) return 4;
+    bench::mandantOeffnen(g_datei);
+    Hand hand;
+    bool ok = true;
+    for (int code : {1, 12, 0}) {
+        const Blatt e = engine(code);
+        ok = gleich(e, hand(code), code) && ok;
+        std::printf("Periode %d: %lld Zeilen, Neusaldo %s, gleich der Hand-Rechnung: %s\n", code, qlonglong(e.zeilen.size()),
+                    qPrintable(geldText(e.ab + e.vortrag + e.umsatz)), ok ? "ja" : "nein");
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    std::printf("Ziel: Kontoblatt des Kontos mit den meisten Buchungen unter 50 ms\n");
+    if (!ok) return 4;
+    { ui::TDBGrid aufwaermen; aufwaermen.show(); QApplication::processEvents(); }   // fonts and styles, loaded once by the program
+    std::printf("\n");
+    for (int code : {1, 12, 0}) {
+        const char* name = code == 1 ? "Januar" : code == 12 ? "Dezember (elf Monate vorgetragen)" : "ganzes Jahr";
+        const bench::Vergleich blatt = bench::imWechsel(
+            aufruf.laeufe, [&] { benchmark::DoNotOptimize(engine(code)); }, [&] { benchmark::DoNotOptimize(hand(code)); });
+        bench::zeile((std::string("Kontoblatt 1776, ") + name + " (Ziel unter 50 ms, höchstens 1,1 × von Hand)").c_str(), blatt,
+                     "Kontoblatt", "von Hand");
+        // What measuring every row adds to the list shown: the same rows shown with and without it.
+        const Blatt b = engine(code);
+        const bench::Vergleich gezeigt = bench::imWechsel(aufruf.laeufe, [&] { zeigen(b, true); }, [&] { zeigen(b, false); });
+        bench::zeile((std::string("  die Liste gezeigt, jede Zeile gemessen, gegen ohne Messen: ") + name).c_str(), gezeigt, "gemessen",
+                     "ohne");
+        std::printf("\n");
+    }
+    bench::mandantSchliessen();
     return 0;
 }

@@ -1,10 +1,13 @@
 // A grid over a dynaset of 500 000 journal rows of the generated large client, in both orders the
 // program shows the journal in: the journal list's (Belegdatum, LfdNr) and the booking window's
-// (LfdNr). Times the grid's first rows drawn and the end reached (Ctrl+End), against plain SQLite
+// (LfdNr). The grid fits its columns to what it shows as the windows have it, measuring every row
+// read. Times the grid's first rows drawn and the end reached (Ctrl+End), against plain SQLite
 // reading the same rows: the first page of whole rows, and for the end every row's key in order
-// plus the last page of whole rows. Each baseline's rows are checked equal to the grid's first.
-// Program and baseline run in turns; medians of the runs (goal: end under 1 s, first rows under
-// 50 ms).
+// plus the last page of whole rows; then the grid as the booking window opens its journal, the
+// recordset read to its end first and every row's figures measured, against the same keys and
+// last page plus every row's amounts read by hand. Each baseline's rows are checked equal to the
+// grid's first. Program and baseline run in turns; medians of the runs (goal: end under 1 s,
+// first rows under 50 ms).
 //   bench/bench_grid [--laeufe=<n>]
 #include "grossmandant.h"
 #include "messen.h"
@@ -20,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -93,6 +97,18 @@ public:
         return zeilen;
     }
 
+    // Every row's amounts in order, as a window measuring its figures reads them.
+    double betraege()
+    {
+        double groesste = 0;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(m_con, ("SELECT Belegdatum, Brutto, Netto, UStBetrag FROM Journal ORDER BY " + m_order).c_str(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int k = 1; k < 4; ++k) groesste = std::max(groesste, std::abs(sqlite3_column_double(st, k)));
+        sqlite3_finalize(st);
+        return groesste;
+    }
+
     // Every key in order, then the last page of whole rows by key.
     std::vector<Zeile> ende(size_t* anzahl)
     {
@@ -119,17 +135,28 @@ private:
     std::string m_order;
 };
 
-// The grid over the dynaset, shown and drawn. The client's database is open already, as it is
-// while the program shows any of its windows.
+// The grid over the dynaset, fitted to its rows, shown and drawn. The client's database is open
+// already, as it is while the program shows any of its windows. `ganz`: the recordset read to its
+// end first, as the list and booking windows read theirs, so that every row is measured.
 struct Gitter {
     db::Recordset rs;
     std::unique_ptr<ui::TDBGrid> g;
-    Gitter(db::Database& d, const Reihenfolge& r)
+    Gitter(db::Database& d, const Reihenfolge& r, bool ganz = false)
     {
         rs = d.OpenRecordset(QStringLiteral("SELECT * FROM Journal ORDER BY %1").arg(QLatin1String(r.order)), db::dbOpenDynaset);
         g = std::make_unique<ui::TDBGrid>();
         g->resize(1000, 700);
         g->setDatenquelle(std::make_shared<ui::RecordsetQuelle>(rs));
+        // The columns the journal lists show.
+        static const QStringList gezeigt = {QStringLiteral("Belegdatum"), QStringLiteral("Belegnummer"), QStringLiteral("OPKontoNr"),
+                                            QStringLiteral("OPHausVorgang"), QStringLiteral("Buchungstext"), QStringLiteral("Ausgangskonto"),
+                                            QStringLiteral("Brutto"), QStringLiteral("Gegenkonto"), QStringLiteral("Netto")};
+        for (int i = 0; i < g->spaltenAnzahl(); ++i) g->spalte(i)->setVisible(gezeigt.contains(g->spalte(i)->DataField(), Qt::CaseInsensitive));
+        if (ganz) {
+            rs.MoveLast();
+            rs.MoveFirst();
+        }
+        g->nachInhaltEinpassen(300);
         g->show();
         zeichnen(*g);
     }
@@ -209,7 +236,18 @@ int main(int argc, char** argv)
             ende.b.add(h);
         }
         bench::zeile((std::string(r.name) + ": bis zum Ende (Ziel unter 1 s)").c_str(), ende, "Raster", "SQLite");
-        std::printf("  Speicherzuwachs bis zum Ende höchstens %.1f MB\n\n", zuwachs);
+        std::printf("  Speicherzuwachs bis zum Ende höchstens %.1f MB\n", zuwachs);
+
+        const bench::Vergleich ganz = bench::imWechsel(
+            laeufe, [&] { Gitter gitter(d, r, true); },
+            [&] {
+                size_t anzahl = 0;
+                benchmark::DoNotOptimize(hand.ende(&anzahl));
+                benchmark::DoNotOptimize(hand.betraege());
+            });
+        bench::zeile((std::string(r.name) + ": ganz gelesen, jede Zeile gemessen, erste Zeilen gezeichnet (Ziel unter 1 s)").c_str(), ganz,
+                     "Raster", "SQLite");
+        std::printf("\n");
     }
     d.Close();
     return 0;

@@ -772,6 +772,18 @@ QString GridFeldliste(int Art, int Unterart)
     return QString();
 }
 
+bool GridEigeneBreiten(int Art, int Unterart)
+{
+    for (const Liste& l : listen()) {
+        if (std::find(l.arten.begin(), l.arten.end(), Art) == l.arten.end()) continue;
+        for (const Schritte* teil : l.schritte)
+            for (const Schritt& s : *teil)
+                if (s.breite > 0 && (s.unterart < 0 || s.unterart == Unterart)) return true;
+        return false;
+    }
+    return false;
+}
+
 void GridSpaltenEinrichten(int Art, const db::Recordset& Rs, ui::TDBGrid* Grid, QString& SortFeld,
                            QString& SortRichtung, bool AlleSpalten, bool Ausblenden, int Unterart)
 {
@@ -810,4 +822,9 @@ void SpaltenNachInhaltVerbreitern(ui::TDBGrid* Grid, int Grenze)
 void SpaltenImRaumNachInhalt(ui::TDBGrid* Grid, int Grenze)
 {
     if (Grid) Grid->nachInhaltEinpassen(Grenze);
+}
+
+void SpaltenAnteileImRaum(ui::TDBGrid* Grid, int Grenze, int Basis)
+{
+    if (Grid) Grid->anteileEinpassen(Grenze, Basis);
 }

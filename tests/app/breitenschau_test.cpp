@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QRadioButton>
 #include <QComboBox>
 #include <QHeaderView>
@@ -19,13 +20,21 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionViewItem>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <iostream>
 #include <gtest/gtest.h>
 
 #include "buchung/window/opangaben.h"
+#include "gebaeude/window/detailtabelle.h"
+#include "kontoblatt/window/kontoblattfenster.h"
+#include "platform/ui/recordsetquelle.h"
+#include "platform/ui/tdbgrid_intern.h"
 #include "core/mandant.h"
 #include "fensterliste.h"
 #include "gridkit/f6kopie.h"
@@ -236,7 +245,311 @@ void rundgang(MDIForm1& f, const QString& lauf, QStringList& fehler, const QStri
     }
 }
 
-using Breitenschau = Beispielmandant;
+// ---------------------------------------------------------------- figures whole
+
+// A text drawn by a view or footer: what the style is handed, and the room it has.
+class Mitschnitt : public QProxyStyle {
+public:
+    struct Text {
+        QString text;
+        int raum;
+    };
+    mutable std::vector<Text> texte;
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        if (auto* v = qstyleoption_cast<const QStyleOptionViewItem*>(o); e == CE_ItemViewItem && v && (v->features & QStyleOptionViewItem::HasDisplay))
+            texte.push_back({v->text, v->rect.width() - 2 * (pixelMetric(PM_FocusFrameHMargin, o, w) + 1)});
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+    void drawItemText(QPainter* p, const QRect& r, int flags, const QPalette& pal, bool an, const QString& text,
+                      QPalette::ColorRole rolle) const override
+    {
+        texte.push_back({text, r.width()});
+        QProxyStyle::drawItemText(p, r, flags, pal, an, text, rolle);
+    }
+};
+
+// What the style draws for a text wider than its room: a figure must not show part of its digits,
+// which would read as another number.
+QString gezeigt(const Mitschnitt& m, const QFontMetrics& fm)
+{
+    for (const Mitschnitt::Text& t : m.texte)
+        if (!t.text.isEmpty()) return fm.horizontalAdvance(t.text) > t.raum ? fm.elidedText(t.text, Qt::ElideRight, t.raum) : t.text;
+    return {};
+}
+bool ziffernDarin(const QString& t) { return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }); }
+
+// The rows a grid's window has read: a recordset read to its end, or all its source has.
+qint64 gelesen(ui::TDBGrid* g)
+{
+    if (auto* q = dynamic_cast<ui::RecordsetQuelle*>(g->datenquelle().get())) return std::max<qint64>(q->zeilenAnzahl(), q->recordset().RecordCount());
+    return g->datenquelle() ? g->datenquelle()->zeilenAnzahl() : 0;
+}
+
+// Figures cut in the grids of a window: in any cell of any row it has read (not only those fetched
+// or in view) and in any footer. With `marke` a cut figure may be drawn, but never with part of its
+// digits (a stored layout of narrow columns): it is drawn as the user sees it and looked at.
+QStringList abgeschnitteneZahlen(QWidget* fenster, const QString& wo, bool marke)
+{
+    QStringList r;
+    Mitschnitt mitschnitt;
+    auto melden = [&](const QString& liste, const QString& spalte, const QString& text, int noetig, int breite, const QString& bild) {
+        if (marke && !ziffernDarin(bild)) return;
+        r << QStringLiteral("%1/%2: Spalte \"%3\": \"%4\" braucht %5 von %6 Pixeln%7")
+                 .arg(wo, liste, QString(spalte).replace(u'\n', u' '), text)
+                 .arg(noetig)
+                 .arg(breite)
+                 .arg(marke ? QStringLiteral(", gezeigt als \"%1\"").arg(bild) : QString());
+    };
+    // A cell as the view draws it.
+    auto zelleGezeigt = [&](QTableView* v, const QModelIndex& i) {
+        if (!marke) return QString();
+        mitschnitt.texte.clear();
+        v->setStyle(&mitschnitt);
+        QStyleOptionViewItem o;
+        o.initFrom(v->viewport());
+        o.rect = v->visualRect(i);
+        o.widget = v;
+        o.font = v->font();
+        QImage bild(o.rect.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
+        QPainter p(&bild);
+        v->itemDelegateForIndex(i)->paint(&p, o, i);
+        p.end();
+        v->setStyle(nullptr);
+        return gezeigt(mitschnitt, v->fontMetrics());
+    };
+    for (ui::TDBGrid* g : fenster->findChildren<ui::TDBGrid*>()) {
+        if (!g->isVisible() || !g->datenquelle()) continue;
+        QTableView* v = g->ansicht();
+        QAbstractItemModel* m = v->model();
+        const qint64 zeilen = gelesen(g);
+        // Drawn rows need the model's rows; fetching them does not change the columns.
+        if (marke)
+            while (m->rowCount() < zeilen && m->canFetchMore({})) m->fetchMore({});
+        const int rand = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+        // A list whose headings alone are wider than its room scrolls sideways by design: there a
+        // column at the right edge shows in part.
+        int koepfe = 0;
+        for (int i = 0; i < g->spaltenAnzahl(); ++i)
+            if (g->spalte(i)->Visible() && !v->isColumnHidden(i)) koepfe += kopfBedarf(v, i);
+        const bool seitwaerts = koepfe > v->viewport()->width();
+        for (int i = 0; i < g->spaltenAnzahl(); ++i) {
+            ui::Column* c = g->spalte(i);
+            if (!c->Visible() || v->isColumnHidden(i) || c->ValueItems.Presentation == ui::dbgCheckBox) continue;
+            const int breite = v->columnWidth(i) - (v->showGrid() ? 1 : 0);
+            // What of the column lies in view: a text at its right end runs past the list's right
+            // edge with the column, a text at its left end only where it is longer than what shows.
+            const int inSicht = seitwaerts ? breite + rand : v->viewport()->width() - v->columnViewportPosition(i);
+            if (inSicht <= 0) continue;
+            QFont f = v->font();
+            f.setBold(c->Style.Font.Bold);
+            f.setItalic(c->Style.Font.Italic);
+            // To the fraction of a pixel, as the style lays a text out before it cuts it.
+            const QFontMetricsF fm(f);
+            const auto breit = [&](const QString& t) { return int(std::ceil(fm.horizontalAdvance(t))); };
+            for (qint64 z = 0; z < zeilen; ++z) {
+                const QVariant wert = g->modell()->rohwert(z, i);
+                const QString t = c->anzeigeText(wert).trimmed();
+                if (t.isEmpty() || !istZahl(t)) continue;
+                const bool rechts = c->Alignment == 1 || (c->Alignment == 3 && wert.typeId() != QMetaType::QString);
+                const int noetig = breit(t) + rand;
+                const int platz = rechts ? (breite - rand / 2 > inSicht ? 0 : breite) : std::min(breite, inSicht);
+                if (noetig <= platz) continue;
+                melden(g->objectName(), c->Caption(), t, noetig, platz, z < m->rowCount() ? zelleGezeigt(v, m->index(int(z), i)) : t);
+            }
+            // The footer draws its text at the right, three pixels inside each edge.
+            const QString fuss = c->FooterText().trimmed();
+            const int fussPlatz = v->columnWidth(i) - 3 > inSicht ? 0 : v->columnWidth(i);
+            if (g->ColumnFooters() && !fuss.isEmpty() && istZahl(fuss) && breit(fuss) + 6 > fussPlatz) {
+                QString bild = fuss;
+                if (marke)
+                    for (QWidget* leiste : g->findChildren<QWidget*>())
+                        if (QByteArray(leiste->metaObject()->className()) == "ui::FussLeiste") {
+                            mitschnitt.texte.clear();
+                            leiste->setStyle(&mitschnitt);
+                            (void)leiste->grab();
+                            leiste->setStyle(nullptr);
+                            for (const Mitschnitt::Text& t : mitschnitt.texte)
+                                if (t.raum == v->columnWidth(i) - 6 && !t.text.isEmpty()) bild = t.text;
+                        }
+                melden(g->objectName() + QStringLiteral(" Fuß"), c->Caption(), fuss, breit(fuss) + 6, fussPlatz, bild);
+            }
+        }
+    }
+    // The other tables: their cells, and the footers of the building window's lists.
+    for (QTableView* v : fenster->findChildren<QTableView*>()) {
+        if (!v->isVisible() || qobject_cast<ui::TDBGrid*>(v->parentWidget())) continue;
+        const QAbstractItemModel* m = v->model();
+        if (!m) continue;
+        for (int z = 0; z < m->rowCount(); ++z)
+            for (int s = 0; s < m->columnCount(); ++s) {
+                const QModelIndex i = m->index(z, s);
+                if (v->isColumnHidden(s) || v->columnSpan(z, s) < 1) continue;
+                const QString t = i.data().toString().trimmed();
+                const int noetig = textBreite(v, i);
+                // (Such a table that scrolls sideways shows a column at its edge in part, by design.)
+                const int breite = v->visualRect(i).width();
+                if (t.isEmpty() || !istZahl(t) || noetig <= breite) continue;
+                melden(listenName(v), m->headerData(s, Qt::Horizontal).toString(), t, noetig, breite, zelleGezeigt(v, i));
+            }
+        // (The footer is no Q_OBJECT: found by its name.)
+        if (auto* leiste = dynamic_cast<gebaeude::Fussleiste*>(v->findChild<QWidget*>(QStringLiteral("Fusszeile"), Qt::FindDirectChildrenOnly));
+            leiste && leiste->isVisible())
+            for (int s = 0; s < leiste->texte.size(); ++s) {
+                const QString t = leiste->texte.at(s).trimmed();
+                const int raum = leiste->spaltenRechteck(s).width() - 7;
+                if (!t.isEmpty() && istZahl(t) && leiste->fontMetrics().horizontalAdvance(t) > raum)
+                    melden(listenName(v) + QStringLiteral(" Fuß"), m->headerData(s, Qt::Horizontal).toString(), t,
+                           leiste->fontMetrics().horizontalAdvance(t) + 7, raum + 7, leiste->fontMetrics().elidedText(t, Qt::ElideRight, raum));
+            }
+    }
+    return r;
+}
+
+// Every page of a window's tab widgets, each in turn, and what ansehen finds on it.
+void jedeSeite(QWidget* fenster, const std::function<void(const QString&)>& ansehen)
+{
+    ansehen(QString());
+    for (QTabWidget* reiter : fenster->findChildren<QTabWidget*>()) {
+        if (!reiter->isVisible()) continue;
+        const int vorher = reiter->currentIndex();
+        for (int k = 0; k < reiter->count(); ++k) {
+            if (k == vorher || !reiter->isTabEnabled(k)) continue;
+            reiter->setCurrentIndex(k);
+            QTest::qWait(40);
+            ansehen(QLatin1Char('[') + reiter->tabText(k).remove(u'&') + QLatin1Char(']'));
+        }
+        reiter->setCurrentIndex(vorher);
+        QTest::qWait(20);
+    }
+}
+
+// The row of a grid whose cell under `kopf` shows `text`, clicked as the user does.
+bool zeileWaehlen(ui::TDBGrid* g, const QString& kopf, const QString& text)
+{
+    QTableView* v = g->ansicht();
+    QAbstractItemModel* m = v->model();
+    while (m->canFetchMore({})) m->fetchMore({});
+    for (int s = 0; s < m->columnCount(); ++s) {
+        if (m->headerData(s, Qt::Horizontal).toString() != kopf || v->isColumnHidden(s)) continue;
+        for (int z = m->rowCount() - 1; z >= 0; --z)
+            if (m->index(z, s).data().toString() == text) {
+                v->scrollTo(m->index(z, s));
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(m->index(z, s)).center());
+                QTest::qWait(60);
+                return true;
+            }
+    }
+    return false;
+}
+
+// The windows whose figures must show whole: every list of the list window, the account sheets,
+// the booking window, the settlement windows, the building window and its increase assistant.
+const QStringList kZahlenfenster = {
+    QStringLiteral("AuswertenWohnungsliste"), QStringLiteral("AuswertenKontenplan"), QStringLiteral("AuswertenVorlagenliste"),
+    QStringLiteral("AuswertenJournal"),       QStringLiteral("AuswertenBWA"),        QStringLiteral("AuswertenSuSa"),
+    QStringLiteral("BuchenHochzählautomatik"), QStringLiteral("BuchenDauerbuchungen"), QStringLiteral("OPAdressenliste"),
+    QStringLiteral("OPSaldenlisten"),         QStringLiteral("OPListe"),             QStringLiteral("OPRechnungsbuch"),
+    QStringLiteral("OPMahnwesen"),            QStringLiteral("OPZahlungsverkehr"),   QStringLiteral("AuswertenKontoblatt"),
+    QStringLiteral("OPKontoblatt"),           QStringLiteral("BuchenBearbeiten"),    QStringLiteral("AuswertenAbrechnung"),
+    QStringLiteral("AuswertenWirtschaftsplan"), QStringLiteral("AuswertenRücklagen"), QStringLiteral("StammdatenGebäude"),
+    QStringLiteral("StammdatenGebäude.Erhöhen"),
+};
+
+// Each window of kZahlenfenster opened and looked at, as a user meets its figures: each list of the
+// list window's choice of lists, the account sheet of the bank account for the year by bookings and
+// by months, the journal's last bank receipt with its balances, every page of a window with tabs,
+// the increase assistant raising the rents of the whole building by 3.5 %.
+void zahlenRundgang(MDIForm1& f, const QString& lauf, QStringList& fehler, bool marke)
+{
+    const std::vector<fensterliste::Fenster> fenster = fensterliste::alle();
+    for (const QString& name : kZahlenfenster) {
+        const auto e = std::find_if(fenster.begin(), fenster.end(), [&](const auto& x) { return x.name == name; });
+        SCOPED_TRACE(name.toStdString());
+        if (e == fenster.end()) {
+            ADD_FAILURE() << "kein Fenster " << name.toStdString();
+            continue;
+        }
+        const QString wo = lauf + name;
+        auto ansehen = [&](QWidget* w, const QString& teil) {
+            QTest::qWait(30);
+            fehler << abgeschnitteneZahlen(w, wo + teil, marke);
+            foto(w, wo + teil);
+        };
+        const fensterliste::Geoeffnet g = fensterliste::oeffnen(f, *e, [&](QWidget* d) {
+            if (d->objectName() == u"MietAssistent") {
+                // The rents of all flats of the building.
+                for (const char* knopf : {"Option0_0", "Option2_1"})
+                    if (auto* k = d->findChild<QAbstractButton*>(QString::fromLatin1(knopf))) QTest::mouseClick(k, Qt::LeftButton, {}, QPoint(6, k->height() / 2));
+                if (auto* prozent = d->findChild<QWidget*>(QStringLiteral("TDBNumber1_0"))) {
+                    prozent->setFocus(Qt::TabFocusReason);
+                    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3,5"));
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                }
+            }
+            ansehen(d, QString());
+        });
+        QWidget* w = g.fenster ? g.fenster->widget() : nullptr;
+        if (w) {
+            QTest::qWait(50);
+            if (auto* k = qobject_cast<kontoblatt::Kontoblatt*>(w)) {
+                if (name == u"AuswertenKontoblatt") zeileWaehlen(k->TDBGrid1, QStringLiteral("KontoNr"), QStringLiteral("1200"));
+                k->Zeitraum->setCurrentIndex(0);
+                QTest::qWait(60);
+                ansehen(w, QStringLiteral(" Buchungen"));
+                QTest::mouseClick(k->Monatsgruppierung, Qt::LeftButton, {}, QPoint(6, k->Monatsgruppierung->height() / 2));
+                QTest::qWait(60);
+                ansehen(w, QStringLiteral(" Monate"));
+            } else if (name == u"BuchenBearbeiten") {
+                if (auto* journal = w->findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"))) zeileWaehlen(journal, QStringLiteral("AusgKto"), QStringLiteral("1200"));
+                ansehen(w, QString());
+            } else if (auto* liste = w->findChild<QComboBox*>(QStringLiteral("Combo1_1"));
+                       liste && w->objectName() == u"StammTabellen" && (name == u"OPRechnungsbuch" || name == u"AuswertenWohnungsliste")) {
+                for (int k = 0; k < liste->count(); ++k) {
+                    liste->setCurrentIndex(k);
+                    QTest::qWait(60);
+                    ansehen(w, QStringLiteral(" (%1)").arg(liste->itemText(k)));
+                }
+                liste->setCurrentIndex(0);
+            } else {
+                jedeSeite(w, [&](const QString& seite) { ansehen(w, seite.isEmpty() ? seite : QLatin1Char(' ') + seite); });
+            }
+        }
+        for (QMdiSubWindow* sw : f.mdiArea()->subWindowList()) sw->close();
+        QTest::qWait(20);
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    }
+}
+
+} // namespace
+
+class Breitenschau : public Beispielmandant {
+protected:
+    // The windows of kZahlenfenster with no stored layout in a main window of the size given, every
+    // figure whole; then, the program ended and started again, in the smallest main window with
+    // the layouts the first run stored: a figure its column cuts is drawn with the cut mark.
+    void zahlenschau(const QSize& groesse)
+    {
+        QStringList fehler;
+        {
+            MDIForm1 f;
+            ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, groesse));
+            zahlenRundgang(f, QStringLiteral("%1x%2 ").arg(groesse.width()).arg(groesse.height()), fehler, false);
+            f.close();
+            QTest::qWait(50);
+        }
+        wiederStarten();
+        antworten->clear();
+        {
+            MDIForm1 f;
+            ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+            zahlenRundgang(f, QStringLiteral("Neustart 1024x703 "), fehler, true);
+        }
+        EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+    }
+};
+
+namespace {
 
 // The booking window with a new booking begun, the focus in its booking text.
 QPointer<QMdiSubWindow> neueBuchung(MDIForm1& f)
@@ -478,3 +791,9 @@ TEST_F(Breitenschau, DieWertelisteVonF6ZeigtIhreWerteGanz)
     ASSERT_TRUE(gesehen);
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
+
+// Amounts, dates and numbers show whole in every row the windows have read and in every footer,
+// at the sizes of a user's screen; after a restart a column too narrow shows its cut mark.
+TEST_F(Breitenschau, ZahlenGanzBei1024x703) { zahlenschau(QSize(1024, 703)); }
+TEST_F(Breitenschau, ZahlenGanzBei1280x800) { zahlenschau(QSize(1280, 800)); }
+TEST_F(Breitenschau, ZahlenGanzBei1600x1000) { zahlenschau(QSize(1600, 1000)); }

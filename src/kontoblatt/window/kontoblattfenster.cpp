@@ -299,7 +299,6 @@ void Kontoblatt::aufbauen()
     connect(TDBGrid2, &ui::TDBGrid::GotFocus, this,
             [] { ui::StatusText(QStringLiteral("Vorhandene Buchungen für das gewählte Konto")); });
     haupt->addWidget(TDBGrid2, 3);
-    TDBGrid2->ansicht()->viewport()->installEventFilter(this);
 
     // The four balances: one row of an array, captions and the debit/credit mark of the program.
     mSummenArray = new ui::XArrayDB(this);
@@ -689,37 +688,25 @@ void Kontoblatt::buchungsgridEinrichten(const Abfrage& abfrage)
     });
     if (m_layoutGeladen) TDBGrid2->HoldFields();
     TDBGrid2->setDatenquelle(m_buchungen);
+    ui::Column* saldo = TDBGrid2->Columns().Item(kSaldo);
     if (!m_layoutGeladen) {
         const int liste = monatssummen ? (mOPModus ? 1102 : 902) : (mOPModus ? 1101 : 901);
         GridSpaltenEinrichten(liste, m_strukturRs, TDBGrid2, mBuchungenSortFeld, mBuchungenSortRichtung, true, false, abfrage.quelle);
-        if (ui::Column* c = TDBGrid2->Columns().Item(kSaldo)) {
-            // The credit column is no longer the last one, which takes the rest of the width.
-            ui::Column* soll = TDBGrid2->Columns().Item(QStringLiteral("Sollbetrag"));
-            ui::Column* haben = TDBGrid2->Columns().Item(QStringLiteral("Habenbetrag"));
-            if (soll && haben) {
-                // Room for the balance comes from the booking text. The credit column, last so
-                // far, took the rest of the width beside its own.
-                double andere = 0;
-                for (int i = 0; i < TDBGrid2->spaltenAnzahl(); ++i)
-                    if (ui::Column* s = TDBGrid2->spalte(i); s != haben && s != c && s->Visible()) andere += s->Width();
-                const double gedehnt = std::max(haben->Width(), TDBGrid2->Width() - andere);
-                const double mehr = 2 * soll->Width() - gedehnt;
-                for (const char* feld : {"Buchungstext", "BuchungText"})
-                    if (ui::Column* text = TDBGrid2->Columns().Item(QString::fromLatin1(feld)); text && text->Visible())
-                        text->setWidth(std::max(TDBGrid2->Width() * 0.15, text->Width() - mehr));
-                haben->setWidth(soll->Width());
-            }
+        // The running balance stands last beside the list's own columns and takes only the room
+        // they leave.
+        if (saldo && !monatssummen) {
             int letzte = 0;
             for (int i = 0; i < TDBGrid2->spaltenAnzahl(); ++i)
                 if (TDBGrid2->spalte(i)->Visible()) letzte = std::max(letzte, TDBGrid2->spalte(i)->Order());
-            c->setVisible(true);
-            c->setCaption(kSaldo);
-            c->NumberFormat = Zahlenformate(1);
-            c->Alignment = 1;
-            if (soll) c->setWidth(soll->Width());
-            c->setOrder(letzte + 1);
+            saldo->setVisible(true);
+            saldo->setCaption(kSaldo);
+            saldo->NumberFormat = Zahlenformate(1);
+            saldo->Alignment = 1;
+            saldo->setOrder(letzte + 1);
         }
     }
+    // The months show the list's four columns, without a balance.
+    if (saldo && monatssummen) saldo->setVisible(false);
     TDBGrid2->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
     TDBGrid2->setFilterBar(iniWahr(QStringLiteral("FilterBarBuchungen"), QStringLiteral("1")));
     TDBGrid2->setColumnFooters(iniWahr(QStringLiteral("SummenZeileBuchungen"), QStringLiteral("1")));
@@ -736,7 +723,10 @@ void Kontoblatt::buchungsgridEinrichten(const Abfrage& abfrage)
     if (neu) Grid2NeuSortSelekt = new clsGrid(this);
     Grid2NeuSortSelekt->theGrid(TDBGrid2, m_strukturRs, mBuchungenSortFeld, mBuchungenSortRichtung, mLayoutName,
                                 QStringLiteral("Vorhandene Buchungen für das gewählte Konto"), true);
-    saldoPlatzLassen();
+    // Without a stored layout the columns keep their shares of the width, the figures and sums
+    // whole. The balance, no column of the list's own, shows only in the room they leave.
+    if (!m_layoutGeladen) SpaltenAnteileImRaum(TDBGrid2, 300);
+    TDBGrid2->setRestSpalte(monatssummen ? QString() : kSaldo);
     if (!neu) return;
     auto uebernehmen = [this] {
         mBuchungenFilter = Grid2NeuSortSelekt->FilterSuchText();
@@ -1115,54 +1105,8 @@ void Kontoblatt::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
-// The widths follow the grid's whole width, and the balance, the last column, is stretched over
-// the rest; the vertical scroll bar takes its part of that width. The balance with its " S"/" H"
-// gets what the other columns leave of the visible width, at least the width of a debit amount,
-// which the booking text gives up when it must.
-void Kontoblatt::saldoPlatzLassen()
-{
-    QTableView* v = TDBGrid2 ? TDBGrid2->ansicht() : nullptr;
-    ui::Column* saldo = TDBGrid2 ? TDBGrid2->Columns().Item(kSaldo) : nullptr;
-    if (!v || !saldo || !saldo->Visible() || v->isColumnHidden(saldo->ColIndex())) return;
-    int andere = 0;
-    for (int i = 0; i < TDBGrid2->spaltenAnzahl(); ++i)
-        if (i != saldo->ColIndex() && !v->isColumnHidden(i)) andere += v->columnWidth(i);
-    const int sichtbar = v->viewport()->width();
-    const ui::Column* soll = TDBGrid2->Columns().Item(QStringLiteral("Sollbetrag"));
-    const int mindestens = soll && soll->Visible() ? v->columnWidth(soll->ColIndex()) : v->columnWidth(saldo->ColIndex());
-    int rest = sichtbar - andere;
-    for (const char* feld : {"Buchungstext", "BuchungText"}) {
-        ui::Column* text = TDBGrid2->Columns().Item(QString::fromLatin1(feld));
-        if (!text || !text->Visible()) continue;
-        const int breite = v->columnWidth(text->ColIndex());
-        if (rest < mindestens) {
-            const int neu = std::max(breite - (mindestens - rest), sichtbar / 8);
-            if (neu < breite) {
-                // The text's share is remembered, so it gets its room back when the grid widens.
-                if (mTextAnteil <= 0) mTextAnteil = double(breite) / sichtbar;
-                text->setWidth(ui::pixelZuTwipsX(neu));
-                rest += breite - neu;
-            }
-        } else if (mTextAnteil > 0) {
-            const int soll = int(mTextAnteil * sichtbar);
-            const int neu = std::min(soll, breite + (rest - mindestens));
-            if (neu > breite) {
-                text->setWidth(ui::pixelZuTwipsX(neu));
-                rest -= neu - breite;
-            }
-            if (neu >= soll) mTextAnteil = 0;
-        }
-        break;
-    }
-    const int breite = std::max(rest, mindestens);
-    if (breite != v->columnWidth(saldo->ColIndex())) saldo->setWidth(ui::pixelZuTwipsX(breite));
-}
-
 bool Kontoblatt::eventFilter(QObject* o, QEvent* e)
 {
-    // After the grid's own resizing, which scales every column with the grid's width.
-    if (TDBGrid2 && o == TDBGrid2->ansicht()->viewport() && e->type() == QEvent::Resize)
-        QTimer::singleShot(0, this, [this] { saldoPlatzLassen(); });
     // The balances take their shares of the width the layout gave their grid.
     if (o == TDBGrid3 && e->type() == QEvent::Resize) summenBreitenSetzen();
     for (int i = 0; i < 2; ++i) {

@@ -98,7 +98,6 @@ private:
     void ZeitraumDatenSetzen(int code);
     void Zeitraum_ItemChange(int index);
     void VonBisDatum_LostFocus(int index);
-    void saldoPlatzLassen();
     void Data1_Reposition();
     void KontoblattKontextmenue();
     void SortErweiterung_MouseUp(Qt::MouseButton knopf);
@@ -140,7 +139,6 @@ private:
     QString mKontenSQL, mKontenAbfrage, mKontenFilter, mBuchungenFilter;
 
     bool mAktiviert = false;
-    double mTextAnteil = 0;   // the booking text's share of the grid before it gave room to "Saldo"
     bool mOPModus = false;
     bool mQXVerbindung = false;
     bool mKontenBereichKlein = false;

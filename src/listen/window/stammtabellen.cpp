@@ -714,10 +714,10 @@ void StammTabellen::DatenErmitteln()
     Data1->setRecordset(rs);
     TDBGrid1->ReBind();
     bool einpassen = false;
+    const int liste = spaltenListe(nr, istListe(nr, {1106, 1301}) ? Combo1[1]->currentIndex() : 0);
     if (m_ersteAbfrage) {
         if (nichtGeladen) {
-            GridSpaltenEinrichten(spaltenListe(nr, istListe(nr, {1106, 1301}) ? Combo1[1]->currentIndex() : 0), rs, TDBGrid1,
-                                  m_sort.sortFeld, m_sort.sortRichtung, true, false, 0);
+            GridSpaltenEinrichten(liste, rs, TDBGrid1, m_sort.sortFeld, m_sort.sortRichtung, true, false, 0);
             einpassen = true;
         }
         TDBGrid1->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
@@ -757,12 +757,14 @@ void StammTabellen::DatenErmitteln()
     } else {
         for (int i = 0; i < TDBGrid1->spaltenAnzahl(); ++i) TDBGrid1->spalte(i)->HeadingStyle = QStringLiteral("Heading");
     }
-    // Without a saved layout numbers and names show whole (a quarter of the screen at most), every
-    // column in view, the sorted heading beside its marks; the address list shows its addresses
-    // whole and scrolls.
+    // Without a saved layout a list opens with the widths its settings give, as shares of its width,
+    // its figures whole; a list without widths of its own shows numbers and names whole (a quarter
+    // of the screen at most), every column in view, the sorted heading beside its marks; the address
+    // list shows its addresses whole and scrolls.
     if (einpassen) {
         const int grenze = std::max(300, screen() ? screen()->availableGeometry().width() / 4 : 300);
         if (nr == 1103) SpaltenNachInhaltVerbreitern(TDBGrid1, grenze);
+        else if (GridEigeneBreiten(liste, 0)) SpaltenAnteileImRaum(TDBGrid1, grenze);
         else SpaltenImRaumNachInhalt(TDBGrid1, grenze);
     }
     SortErweiterung->setText(QStringLiteral("Erweiterte Sortierung: ") + (m_sort.erwAn ? QStringLiteral("Ein") : QStringLiteral("Aus")) +
@@ -1592,6 +1594,7 @@ bool StammTabellen::auswertungsSpaltenEinrichten()
     // an assumed width and follow the grid once it has its own.
     const bool ausgelegt = g->isVisible() && g->Width() >= 3000;
     const double breite = ausgelegt ? g->Width() : 15000;
+    m_anteilBasis = ui::twipsZuPixelX(breite);
     if (neu) {
         g->ClearFields();
         for (int k = 0; k < m_auswertung.spalten.size(); ++k) g->Columns().Add(k);
@@ -1741,9 +1744,10 @@ void StammTabellen::auswertungErmitteln()
         m_gridArray->theGrid(TDBGrid2, m_modus.Titel, QString(), m_modus.Titel, QStringLiteral("Ermittelte Buchungen"), false, false);
     else
         m_gridArray->theGrid(TDBGrid2, windowTitle(), QString(), windowTitle(), QStringLiteral("Ermittelte Konten"), false, false);
-    // Headings (the sorted one beside its marks), names and numbers show whole (a quarter of the
-    // screen at most) as far as the room goes; the preview keeps its shares.
-    if (neueSpalten && nr != 802) SpaltenImRaumNachInhalt(TDBGrid2, std::max(300, screen() ? screen()->availableGeometry().width() / 4 : 300));
+    // The evaluations open with their columns' shares of the width, their figures and sums whole;
+    // the preview keeps its shares.
+    if (neueSpalten && nr != 802)
+        SpaltenAnteileImRaum(TDBGrid2, std::max(300, screen() ? screen()->availableGeometry().width() / 4 : 300), m_anteilBasis);
     symbolleisteAktualisieren(false);
 }
 

@@ -178,6 +178,7 @@ private:
     Sonderliste m_sonder;
     bool m_sonderNeu = false;   // a special list was chosen: its own columns and sort
     ui::XArrayDB* m_auswertungArray = nullptr;
+    int m_anteilBasis = 0;   // the width in pixels the evaluation's column shares were taken of
     clsGridArray* m_gridArray = nullptr;
     std::array<QWidget*, 2> m_optionen{};
     QHash<const QWidget*, QWidget*> m_kasten;

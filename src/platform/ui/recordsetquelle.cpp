@@ -1,9 +1,12 @@
 #include "platform/ui/recordsetquelle.h"
 
+#include "platform/db/database.h"
 #include "platform/db/fehler.h"
+#include "platform/db/workspace.h"
 #include "platform/vb/fehler.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace ui {
 
@@ -133,6 +136,39 @@ qint64 RecordsetQuelle::zeileVon(const QVariant& bm)
     } catch (const vb::NummerFehler&) {
         return -1;
     }
+}
+
+qint64 RecordsetQuelle::gelesen()
+{
+    // The recordset and the reading cursor share their rows: what the owner read to is known here.
+    qint64 n = m_bekannt;
+    vb::weiterBeiFehler([&] {
+        if (!m_rs.isNothing()) n = std::max<qint64>(n, m_rs.RecordCount());
+    });
+    return n;
+}
+
+void RecordsetQuelle::werteLesen(qint64 von, qint64 bis, const std::vector<int>& felder,
+                                 const std::function<void(const QVariant* werte)>& je)
+{
+    if (m_leser.isNothing() || von >= bis) return;
+    std::vector<QVariant> werte(felder.size());
+    // One read of each file for the whole walk, not one per row the dynaset reads by its keys.
+    std::vector<std::unique_ptr<db::Lesestand>> stand;
+    vb::weiterBeiFehler([&] {
+        for (const db::Database& d : db::workspace().Databases()) stand.push_back(std::make_unique<db::Lesestand>(d));
+    });
+    vb::weiterBeiFehler([&] {
+        std::vector<db::Field> f;
+        const db::FieldCollection alle = m_leser.Fields();
+        for (int k : felder) f.push_back(alle[k]);
+        m_leser.setAbsolutePosition(int(std::max<qint64>(0, von)));
+        for (qint64 z = std::max<qint64>(0, von); z < bis && !m_leser.Eof(); ++z) {
+            for (size_t k = 0; k < f.size(); ++k) werte[k] = f[k].Value();
+            je(werte.data());
+            m_leser.MoveNext();
+        }
+    });
 }
 
 bool RecordsetQuelle::setzeWert(qint64 zeile, int feld, const QVariant& wert)

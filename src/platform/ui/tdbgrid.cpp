@@ -7,9 +7,11 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
 #include "platform/vb/fehler.h"
+#include "platform/vb/currency.h"
 #include "platform/vb/laufzeitfehler.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -32,6 +34,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <unordered_map>
 #include <cmath>
 #include <stdexcept>
 
@@ -516,6 +520,39 @@ void FilterKopf::mouseDoubleClickEvent(QMouseEvent* e)
     m_g->m_benutzerZieht = false;
 }
 
+// ---------------------------------------------------------------- cut figures
+
+namespace {
+
+// The room a footer leaves its text on each side.
+constexpr int kFussRand = 3;
+
+// A text that reads as a figure: digits with their separators, a sign, a per cent or euro sign,
+// the side of a balance ("S", "H", "\u00b1") at its end.
+bool alsZahlGelesen(const QString& t)
+{
+    bool ziffer = false;
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        const QChar c = t[k];
+        if (c.isDigit()) ziffer = true;
+        else if (!QStringView(u" .,-+:/%\u20ac'()").contains(c) && !((c == u'S' || c == u'H' || c == u'\u00b1') && k == t.size() - 1)) return false;
+    }
+    return ziffer;
+}
+
+// How wide a text is drawn: to the fraction of a pixel, as the style lays it out and cuts it.
+qreal textBreite(const QFont& f, const QString& t) { return QFontMetricsF(f).horizontalAdvance(t); }
+
+// What a figure wider than its room shows instead: marks across the room, never the part of its
+// digits that would read as another number.
+QString zahlImRaum(const QString& t, const QFont& f, int raum)
+{
+    if (textBreite(f, t) <= raum || !alsZahlGelesen(t)) return t;
+    return QString(std::max(1, int(raum / std::max<qreal>(1, textBreite(f, QStringLiteral("#"))))), u'#');
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- FussLeiste
 
 FussLeiste::FussLeiste(TDBGrid* g) : QWidget(g), m_g(g) { hide(); }
@@ -530,7 +567,11 @@ void FussLeiste::paintEvent(QPaintEvent*)
         if (m_g->m_kopf->isSectionHidden(i)) continue;
         QRect r(links + m_g->m_kopf->sectionViewportPosition(i), 0, m_g->m_kopf->sectionSize(i), height());
         if (m_g->spalte(i)->FooterBackColor.isValid()) p.fillRect(r, m_g->spalte(i)->FooterBackColor);
-        p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, m_g->spalte(i)->FooterText());
+        // A sum wider than its column is never clipped to its last digits.
+        const QRect text = r.adjusted(kFussRand, 0, -kFussRand, 0);
+        QString t = zahlImRaum(m_g->spalte(i)->FooterText(), p.font(), text.width());
+        if (textBreite(p.font(), t) > text.width()) t = p.fontMetrics().elidedText(t, Qt::ElideRight, text.width());
+        style()->drawItemText(&p, text, Qt::AlignRight | Qt::AlignVCenter, palette(), true, t);
         p.setPen(palette().mid().color());
         p.drawLine(r.topRight(), r.bottomRight());
         if (m_g->FooterStyle.ForeColor.isValid()) p.setPen(m_g->FooterStyle.ForeColor);
@@ -539,13 +580,18 @@ void FussLeiste::paintEvent(QPaintEvent*)
 }
 bool FussLeiste::event(QEvent* e)
 {
-    if (e->type() == QEvent::ToolTip && m_g->CellTips != 0) {
+    if (e->type() == QEvent::ToolTip) {
         auto* he = static_cast<QHelpEvent*>(e);
         const int links = m_g->m_ansicht->viewport()->geometry().left() + m_g->m_ansicht->geometry().left();
         int col = m_g->m_kopf->logicalIndexAt(he->pos().x() - links);
         QString tip;
-        emit m_g->FetchCellTips(col, -6, tip);
+        if (m_g->CellTips != 0) emit m_g->FetchCellTips(col, -6, tip);
+        // A sum its column cuts shows whole as its tip.
+        if (const Column* c = m_g->spalte(col); tip.isEmpty() && c &&
+            textBreite(font(), c->FooterText()) > m_g->m_kopf->sectionSize(col) - 2 * kFussRand)
+            tip = c->FooterText();
         if (!tip.isEmpty()) QToolTip::showText(he->globalPos(), tip, this);
+        else QToolTip::hideText();
         return true;
     }
     return QWidget::event(e);
@@ -554,6 +600,12 @@ bool FussLeiste::event(QEvent* e)
 // ---------------------------------------------------------------- GridZelle
 
 namespace {
+
+// The room a cell leaves its text on each side: the style's focus margin and a pixel.
+int zellRandVon(const QWidget* w)
+{
+    return (w ? w->style() : QApplication::style())->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+}
 
 bool alsListe(const Column* c)
 {
@@ -624,6 +676,17 @@ public:
             for (int k = 0; k < c->ValueItems.Count(); ++k)
                 if (c->ValueItems.Item(k).DisplayValue.toString() == text) wert = c->ValueItems.Item(k).Value;
         m->setData(i, wert, Qt::EditRole);
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        QStyleOptionViewItem opt = o;
+        initStyleOption(&opt, i);
+        // A figure wider than its column shows the cut mark, not the digits that fit.
+        if (opt.features & QStyleOptionViewItem::HasDisplay)
+            opt.text = zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRandVon(opt.widget));
+        const QWidget* w = opt.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
     }
 
     bool eventFilter(QObject* o, QEvent* e) override
@@ -746,12 +809,15 @@ void GridAnsicht::focusInEvent(QFocusEvent* e)
 
 bool GridAnsicht::viewportEvent(QEvent* e)
 {
-    if (e->type() == QEvent::ToolTip && m_g->CellTips != 0) {
+    if (e->type() == QEvent::ToolTip) {
         auto* he = static_cast<QHelpEvent*>(e);
         const QModelIndex i = indexAt(he->pos());
         QString tip;
         // Below the rows is no cell: the grid's own tip stands.
-        if (i.isValid()) emit m_g->FetchCellTips(i.column(), i.row() - rowAt(0), tip);
+        if (i.isValid() && m_g->CellTips != 0) emit m_g->FetchCellTips(i.column(), i.row() - rowAt(0), tip);
+        // A figure its column cuts shows whole as its tip.
+        if (const QString t = i.data().toString(); tip.isEmpty() && i.isValid() && zahlImRaum(t, font(), visualRect(i).width() - 2 * zellRandVon(this)) != t)
+            tip = t;
         if (!tip.isEmpty()) {
             QToolTip::showText(he->globalPos(), tip, viewport());
             return true;
@@ -844,7 +910,17 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
     m_kopf = new FilterKopf(this);
     m_ansicht->setHorizontalHeader(m_kopf);
     m_ansicht->setModel(m_modell);
-    connect(m_modell, &QAbstractItemModel::modelReset, this, [this] { markenNeu(); });
+    connect(m_modell, &QAbstractItemModel::modelReset, this, [this] {
+        markenNeu();
+        m_bedarfGemessen = false;
+        // Rows read anew are fitted again once the window has set them up (their sums too); beside
+        // stored widths the window's own column looks for its room again.
+        einpassenNachholen();
+        if (m_einpassung.grenze <= 0 && !m_restFeld.isEmpty()) QTimer::singleShot(0, this, [this] { restSpalteAnordnen(); });
+    });
+    // A cell written may be wider than the figures measured; rows the view reads later are not
+    // measured again: the columns stay as they are while the user scrolls.
+    connect(m_modell, &QAbstractItemModel::dataChanged, this, [this] { m_bedarfGemessen = false; });
     m_titel = new QLabel(this);
     m_titel->setAlignment(Qt::AlignCenter);
     m_titel->hide();
@@ -887,7 +963,8 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
         // Only the user's resize is an event: the grid's own (spring, fitting) is none.
         if (m_benutzerZieht) {
             setProperty("breitenFolgen", false);
-            m_einpassenBeimWachsen = 0;
+            m_einpassung.grenze = 0;
+            m_einpassenAusstehend = false;
             int cancel = 0;
             emit ColResize(logisch, cancel);
             if (cancel) {
@@ -896,6 +973,8 @@ TDBGrid::TDBGrid(QWidget* parent) : QWidget(parent)
                 m_markierungSync = false;
                 return;
             }
+            // The window's own column follows the room the user leaves it.
+            if (logisch != restSpalteIndex() && !m_restFeld.isEmpty()) QTimer::singleShot(0, this, [this] { restSpalteAnordnen(); });
         }
         c->m_breiteTwips = pixelZuTwipsX(neu);
     });
@@ -1059,6 +1138,8 @@ void TDBGrid::markenNeu()
 void TDBGrid::ClearFields()
 {
     m_spalten.clear();
+    m_einpassung = {};
+    m_einpassenAusstehend = false;
     spaltenGeaendert();
 }
 
@@ -1390,8 +1471,26 @@ void TDBGrid::resizeEvent(QResizeEvent* e)
     if (m_federBasis > 0) m_federBasis = e->size().width();
     // A work window is maximised only after it is shown: what it then gives a fitted list goes to
     // the names that were cut; what a smaller window takes, the names give first.
-    if (m_einpassenBeimWachsen > 0 && isVisible() && e->size().width() != e->oldSize().width()) nachInhaltEinpassen(m_einpassenBeimWachsen);
+    if (m_einpassung.grenze > 0 && isVisible() && e->size().width() != e->oldSize().width()) einpassen();
+    else if (e->size().width() != e->oldSize().width()) restSpalteAnordnen();
     m_fuss->update();
+}
+
+void TDBGrid::einpassenNachholen()
+{
+    if (m_einpassung.grenze <= 0 || !isVisible() || m_einpassenNachgeholt) return;
+    m_einpassenNachgeholt = true;
+    QTimer::singleShot(0, this, [this] {
+        einpassen();
+        m_einpassenNachgeholt = false;
+    });
+}
+
+void TDBGrid::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    // The window's own font: the rows are measured again in it.
+    if (e->type() == QEvent::FontChange) einpassenNachholen();
 }
 
 void TDBGrid::showEvent(QShowEvent* e)
@@ -1408,10 +1507,11 @@ void TDBGrid::showEvent(QShowEvent* e)
             if (SpringMode) m_federBasis = width();
         });
     }
-    if (m_einpassenGrenze > 0) {
-        const int grenze = m_einpassenGrenze;
-        m_einpassenGrenze = 0;
-        nachInhaltEinpassen(grenze);
+    if (m_einpassenAusstehend) {
+        m_einpassenAusstehend = false;
+        einpassen();
+    } else {
+        restSpalteAnordnen();
     }
 }
 
@@ -1477,6 +1577,25 @@ long auffuellen(std::vector<int>& von, const std::vector<int>& ziel, long frei)
     }
     return frei;
 }
+
+// Narrows the columns from `von` towards `boden` by `fehlt` pixels, evenly among those above
+// their floor. Returns what could not be found.
+long abgeben(std::vector<int>& von, const std::vector<int>& boden, long fehlt)
+{
+    while (fehlt > 0) {
+        std::vector<size_t> geber;
+        for (size_t k = 0; k < von.size(); ++k)
+            if (von[k] > boden[k]) geber.push_back(k);
+        if (geber.empty()) break;
+        const long teil = std::max(1L, fehlt / long(geber.size()));
+        for (size_t k : geber) {
+            const long gabe = std::min({teil, long(von[k] - boden[k]), fehlt});
+            von[k] -= int(gabe);
+            fehlt -= gabe;
+        }
+    }
+    return fehlt;
+}
 } // namespace
 
 int TDBGrid::kopfBreite(int spalte, bool mitMarke) const
@@ -1496,19 +1615,219 @@ int TDBGrid::kopfBreite(int spalte, bool mitMarke) const
     return breite + st->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, m_kopf) + rand;
 }
 
-int TDBGrid::zellenBreite(int spalte) const { return m_ansicht->inhaltsBreite(spalte); }
+namespace {
 
-// A column of amounts, dates or numbers: every text of its first rows one word, or an amount
-// with its side.
+int stellen(quint64 n)
+{
+    int s = 1;
+    for (; n >= 10; n /= 10) ++s;
+    return s;
+}
+
+// Values that show equally wide under one number format: of one kind, sign, number of whole
+// digits and of decimals (digits are of one width in the program's fonts). The largest value of
+// such a group stands for it: it is the one that may round up to a digit more.
+struct Gestalt {
+    quint64 schluessel = 0;
+    double groesse = 0;
+};
+
+std::optional<Gestalt> gestaltVon(const QVariant& v)
+{
+    const auto schluessel = [](quint64 art, bool negativ, int ganz, int nachkomma, quint64 mehr = 0) {
+        return art | quint64(negativ) << 4 | quint64(std::min(ganz, 63)) << 5 | quint64(std::min(nachkomma, 31)) << 11 | mehr << 16;
+    };
+    if (v.metaType() == QMetaType::fromType<vb::Currency>()) {
+        const qint64 roh = v.value<vb::Currency>().raw();
+        const quint64 a = roh < 0 ? quint64(-(roh + 1)) + 1 : quint64(roh);
+        int nachkomma = 0;
+        if (quint64 rest = a % 10000) {
+            nachkomma = 4;
+            for (; rest % 10 == 0; rest /= 10) --nachkomma;
+        }
+        return Gestalt{schluessel(1, roh < 0, stellen(a / 10000), nachkomma), double(a)};
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::SChar: {
+        const qint64 n = v.toLongLong();
+        const quint64 a = n < 0 ? quint64(-(n + 1)) + 1 : quint64(n);
+        return Gestalt{schluessel(2, n < 0, stellen(a), 0), double(a)};
+    }
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar: {
+        const quint64 a = v.toULongLong();
+        return Gestalt{schluessel(2, false, stellen(a), 0), double(a)};
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) return Gestalt{schluessel(3, d < 0, 0, 0, 1), 0};
+        const double a = std::fabs(d);
+        const int ganz = a < 1 ? 1 : int(std::floor(std::log10(a))) + 1;
+        int nachkomma = 0;
+        for (double x = a; nachkomma < 15 && std::fabs(x - std::round(x)) > 1e-9 * std::max(1.0, x); x *= 10) ++nachkomma;
+        return Gestalt{schluessel(3, d < 0, ganz, nachkomma), a};
+    }
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: {
+        // (A day goes through no time zone: that costs a look at the zone's file.)
+        const bool mitZeit = v.typeId() == QMetaType::QDateTime;
+        const QDateTime* dt = mitZeit ? static_cast<const QDateTime*>(v.constData()) : nullptr;
+        const QDate d = dt ? dt->date() : *static_cast<const QDate*>(v.constData());
+        quint64 mehr = quint64(d.day() < 10) | quint64(d.month() < 10) << 1 | quint64(stellen(quint64(std::abs(d.year())))) << 2;
+        if (dt) mehr |= quint64(dt->time().hour() < 10) << 6 | quint64(dt->time().msecsSinceStartOfDay() == 0) << 7;
+        return Gestalt{schluessel(mitZeit ? 5 : 4, d.year() < 0, 0, 0, mehr), 0};
+    }
+    case QMetaType::QTime: return Gestalt{schluessel(6, false, 0, 0, quint64(v.toTime().hour() < 10)), 0};
+    case QMetaType::Bool: return Gestalt{schluessel(7, false, 0, 0, quint64(v.toBool())), 0};
+    default: return std::nullopt;
+    }
+}
+
+bool feldMitZahlen(int typ)
+{
+    switch (typ) {
+    case dbByte: case dbInteger: case dbLong: case dbCurrency: case dbSingle: case dbDouble: case dbDate: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+int TDBGrid::zellenBreite(int spalte) { return zellenBedarf(spalte); }
+
+int TDBGrid::zellenBedarf(int spalte)
+{
+    const std::vector<Spaltenbedarf>& bedarf = zeilenBedarf();
+    if (size_t(spalte) < bedarf.size() && bedarf[size_t(spalte)].gemessen) return bedarf[size_t(spalte)].breite;
+    return m_ansicht->inhaltsBreite(spalte);
+}
+
+int TDBGrid::fussBreite(int spalte) const
+{
+    const Column* c = this->spalte(spalte);
+    if (!m_footers || !c || c->FooterText().isEmpty()) return 0;
+    return int(std::ceil(textBreite(m_fuss->font(), c->FooterText()))) + 2 * kFussRand;
+}
+
+const std::vector<TDBGrid::Spaltenbedarf>& TDBGrid::zeilenBedarf()
+{
+    // A window sets its font on its controls once they are made: measured again in that font.
+    if (m_bedarfGemessen && m_bedarf.size() == m_spalten.size() && m_bedarfSchrift == m_ansicht->font()) return m_bedarf;
+    m_bedarfGemessen = true;
+    m_bedarfSchrift = m_ansicht->font();
+    m_bedarf.assign(m_spalten.size(), {});
+    if (!m_quelle) return m_bedarf;
+    // The columns shown with texts of their own (a value list's texts and check boxes are measured
+    // by the view); figures are amounts, dates and numbers by their field's kind or their values,
+    // or texts of one word.
+    std::vector<int> spalten, felder;
+    for (int i = 0; i < spaltenAnzahl(); ++i) {
+        const Column* c = spalte(i);
+        if (!c->Visible() || c->m_feld < 0) continue;
+        if (c->ValueItems.Presentation == dbgCheckBox) continue;
+        bool zahlen = feldMitZahlen(m_quelle->feldTyp(c->m_feld));
+        for (int z = 0, n = std::min(m_modell->rowCount(), 50); !zahlen && z < n; ++z)
+            if (const QVariant v = m_modell->rohwert(z, i); v.isValid() && !v.isNull()) {
+                zahlen = v.typeId() != QMetaType::Bool && gestaltVon(v).has_value();
+                break;
+            }
+        m_bedarf[size_t(i)].zahlen = zahlen || zahlenSpalte(i);
+        m_bedarf[size_t(i)].gemessen = true;
+        spalten.push_back(i);
+        felder.push_back(c->m_feld);
+    }
+    if (spalten.empty()) return m_bedarf;
+    // Every row read, once: per column a value of each width, and the longest texts.
+    constexpr size_t kTexte = 32;
+    struct Sammlung {
+        bool liste = false;            // a value list shows its own texts: each value once
+        QHash<QString, QVariant> werte;
+        std::unordered_map<quint64, std::pair<QVariant, double>> gestalten;
+        std::vector<QString> texte;
+        qsizetype schwelle = 0;
+    };
+    const auto kuerzen = [](Sammlung& s) {
+        std::sort(s.texte.begin(), s.texte.end(), [](const QString& a, const QString& b) { return a.size() > b.size() || (a.size() == b.size() && a < b); });
+        s.texte.erase(std::unique(s.texte.begin(), s.texte.end()), s.texte.end());
+        if (s.texte.size() > kTexte) s.texte.resize(kTexte);
+        if (s.texte.size() == kTexte) s.schwelle = s.texte.back().size();
+    };
+    std::vector<Sammlung> sammlung(spalten.size());
+    for (size_t k = 0; k < spalten.size(); ++k)
+        sammlung[k].liste = spalte(spalten[k])->ValueItems.Translate && spalte(spalten[k])->ValueItems.Count() > 0;
+    m_quelle->werteLesen(0, m_quelle->gelesen(), felder, [&](const QVariant* werte) {
+        for (size_t k = 0; k < spalten.size(); ++k) {
+            const QVariant& v = werte[k];
+            if (!v.isValid() || v.isNull()) continue;
+            Sammlung& s = sammlung[k];
+            if (s.liste) {
+                if (s.werte.size() < 1024) s.werte.insert(v.toString(), v);
+                continue;
+            }
+            if (const auto g = gestaltVon(v)) {
+                auto [it, neu] = s.gestalten.try_emplace(g->schluessel, v, g->groesse);
+                if (!neu && g->groesse > it->second.second) it->second = {v, g->groesse};
+                continue;
+            }
+            if (v.typeId() == QMetaType::QString) {
+                // Once the list is full, a text no longer than its shortest one adds nothing.
+                const QString& t = *static_cast<const QString*>(v.constData());
+                if (t.size() < s.schwelle || (s.schwelle > 0 && t.size() == s.schwelle)) continue;
+                s.texte.push_back(t);
+            } else {
+                s.texte.push_back(v.toString());
+            }
+            if (s.texte.size() >= 8 * kTexte) kuerzen(s);
+        }
+    });
+    for (size_t k = 0; k < spalten.size(); ++k) {
+        const Column* c = spalte(spalten[k]);
+        // A cell's text as the view lays it out: its own font, the style's margins, the grid line.
+        QStyleOptionViewItem o;
+        o.initFrom(m_ansicht);
+        o.font = m_ansicht->font();
+        o.font.setBold(c->Style.Font.Bold);
+        o.font.setItalic(c->Style.Font.Italic);
+        o.fontMetrics = QFontMetrics(o.font);
+        o.features = QStyleOptionViewItem::HasDisplay;
+        o.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        o.widget = m_ansicht;
+        int breite = 0;
+        const auto messen = [&](const QString& t) {
+            if (t.isEmpty()) return;
+            o.text = t;
+            breite = std::max(breite, m_ansicht->style()->sizeFromContents(QStyle::CT_ItemViewItem, &o, QSize(), m_ansicht).width() +
+                                          (m_ansicht->showGrid() ? 1 : 0));
+        };
+        for (const auto& [schluessel, wert] : sammlung[k].gestalten) messen(c->anzeigeText(wert.first));
+        for (const QVariant& wert : std::as_const(sammlung[k].werte)) messen(c->anzeigeText(wert));
+        kuerzen(sammlung[k]);
+        // A text of several lines is as wide as its longest line.
+        for (const QString& t : sammlung[k].texte)
+            for (const QString& zeile : c->anzeigeText(t).split(u'\n')) messen(zeile);
+        m_bedarf[size_t(spalten[k])].breite = breite;
+    }
+    return m_bedarf;
+}
+
+// A column of amounts, dates or numbers: every text of its first rows one word with a digit
+// (a document's number too), or an amount with its side.
 bool TDBGrid::zahlenSpalte(int spalte) const
 {
-    static const QRegularExpression betrag(QStringLiteral("^[-+0-9.,]+ [SH]$"));
+    static const QRegularExpression betrag(QStringLiteral("^[-+0-9.,]+ [SH\u00b1]$"));
     const int zeilen = std::min(m_modell->rowCount(), 200);
     bool etwas = false;
     for (int z = 0; z < zeilen; ++z) {
         const QString t = m_modell->index(z, spalte).data(Qt::DisplayRole).toString().trimmed();
         if (t.isEmpty()) continue;
-        if (t.contains(u' ') && !betrag.match(t).hasMatch()) return false;
+        if (t.contains(u' ') ? !betrag.match(t).hasMatch() : std::none_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }))
+            return false;
         etwas = true;
     }
     return etwas;
@@ -1516,83 +1835,184 @@ bool TDBGrid::zahlenSpalte(int spalte) const
 
 void TDBGrid::nachInhaltEinpassen(int grenze)
 {
-    if (!isVisible()) {
-        // Not laid out yet: the room is known once the grid is shown.
-        m_einpassenGrenze = std::max(1, grenze);
-        return;
-    }
+    m_einpassung = Einpassung{std::max(1, grenze), false, {}};
+    m_einpassenAusstehend = !isVisible();
+    // Not laid out yet: the room is known once the grid is shown.
+    if (!m_einpassenAusstehend) einpassen();
+}
+
+void TDBGrid::anteileEinpassen(int grenze, int basis)
+{
+    Einpassung e{std::max(1, grenze), true, {}};
+    const double breite = pixelZuTwipsX(basis > 0 ? basis : width());
+    for (const auto& c : m_spalten) e.anteil.push_back(breite > 0 ? c->m_breiteTwips / breite : 0);
+    m_einpassung = std::move(e);
+    m_einpassenAusstehend = !isVisible();
+    if (!m_einpassenAusstehend) einpassen();
+}
+
+void TDBGrid::einpassen()
+{
+    if (m_einpassung.grenze <= 0 || !isVisible()) return;
+    const int grenze = m_einpassung.grenze;
+    const bool anteile = m_einpassung.anteile;
     QStyle* st = m_ansicht->style();
-    // Per column: its width now, its heading whole (the sorted one beside its mark), its heading and
-    // cells whole within the limit, and whole beyond it. Any heading may get the mark by a click.
-    std::vector<int> spalten, jetzt, kopf, kopfGanz, noetig, ganz;
+    const std::vector<Spaltenbedarf>& bedarf = zeilenBedarf();
+    // Per column: its width (the list's share of the grid's width, or as it is), its heading whole
+    // (the sorted one beside its mark), its heading, cells and footer whole within the limit, and
+    // whole beyond it; a figure's need. Any heading may get the mark by a click.
+    std::vector<int> spalten, jetzt, kopf, kopfGanz, noetig, ganz, zahlen;
     for (int v = 0; v < m_kopf->count(); ++v) {
         const int i = m_kopf->logicalIndex(v);
         Column* c = spalte(i);
-        if (!c || !c->Visible() || m_kopf->isSectionHidden(i)) continue;
+        if (!c || !c->Visible() || i == restSpalteIndex() || m_kopf->isSectionHidden(i)) continue;
         const bool sortiert = c->HeadingStyle == u"Aufsteigend" || c->HeadingStyle == u"Absteigend";
-        const int inhalt = std::max(m_ansicht->inhaltsBreite(i), kopfBreite(i, true));
+        const int zellen = zellenBedarf(i);
+        const int fuss = fussBreite(i);
+        const int inhalt = std::max({zellen, fuss, kopfBreite(i, true)});
         spalten.push_back(i);
-        jetzt.push_back(twipsZuPixelX(c->m_breiteTwips));
-        kopfGanz.push_back(kopfBreite(i, sortiert));
+        jetzt.push_back(anteile && size_t(i) < m_einpassung.anteil.size() ? int(std::lround(twipsZuPixelX(m_einpassung.anteil[size_t(i)] * Width())))
+                                                                           : twipsZuPixelX(c->m_breiteTwips));
+        kopfGanz.push_back(std::max(kopfBreite(i, sortiert), m_kopf->minimumSectionSize()));
         kopf.push_back(std::min(grenze, kopfGanz.back()));
         noetig.push_back(std::max(kopf.back(), std::min(grenze, inhalt)));
         ganz.push_back(std::max(noetig.back(), inhalt));
+        // A figure shows whole before any name, with its heading and its footer; so does the sum
+        // under a column of names.
+        if (bedarf[size_t(i)].zahlen) zahlen.push_back(ganz.back());
+        else zahlen.push_back(fuss > 0 && alsZahlGelesen(c->FooterText()) ? std::max(kopfGanz.back(), fuss) : 0);
     }
     if (spalten.empty()) return;
-    m_einpassenBeimWachsen = grenze;
     // The rows' view gets its room from the grid's layout only in the next turn of the loop.
-    if (!m_einpassenNachgeholt) {
-        m_einpassenNachgeholt = true;
-        QTimer::singleShot(0, this, [this, grenze] {
-            if (isVisible()) nachInhaltEinpassen(grenze);
-            m_einpassenNachgeholt = false;
-        });
-    }
+    einpassenNachholen();
     // The room of the rows, without the scroll bar that more rows than fit will bring.
     int raum = m_ansicht->viewport()->width();
     const int zeilenHoehe = m_ansicht->verticalHeader()->defaultSectionSize();
     // (Footers and captions set after this take rows' height from the view.)
     if (!m_ansicht->verticalScrollBar()->isVisible() && m_modell->rowCount() * zeilenHoehe > m_ansicht->viewport()->height() - 2 * zeilenHoehe)
         raum -= st->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_ansicht);
-    // Where the columns' own widths fit, a column wider than its heading and cells need gives what
-    // it has beyond that to the columns that are cut; it gets it back only from what is left once
-    // every column shows whole. The room goes to the headings (the sorted one with its mark) first,
-    // then to the figures, dates and numbers whole, then to the cells within the limit, then to a
-    // long name beyond it. Where room is short, a figure is never cut or out of view for a name.
-    // Fitted once, a list fitting it again stays as it is.
     const auto summe = [](const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0L); };
-    std::vector<int> zahlen(spalten.size(), 0);
-    for (size_t k = 0; k < spalten.size(); ++k)
-        if (zahlenSpalte(spalten[k])) zahlen[k] = ganz[k];
-    const auto fuellen = [&](std::vector<int>& neu, long frei) {
-        frei = auffuellen(neu, kopf, frei);
-        frei = auffuellen(neu, zahlen, frei);
-        frei = auffuellen(neu, noetig, frei);
-        return auffuellen(neu, ganz, frei);
-    };
-    const auto zahlenGanz = [&](const std::vector<int>& neu) {
-        for (size_t k = 0; k < spalten.size(); ++k)
-            if (neu[k] < zahlen[k]) return false;
-        return true;
-    };
-    std::vector<int> neu(spalten.size());
-    for (size_t k = 0; k < spalten.size(); ++k) neu[k] = std::min(jetzt[k], ganz[k]);
-    if (summe(neu) <= raum) {
-        auffuellen(neu, jetzt, fuellen(neu, long(raum) - summe(neu)));
+    // The window's own column beside the list's: shown where the room they leave holds it whole.
+    Column* rest = spalte(restSpalteIndex());
+    int restBedarf = 0;
+    bool restZeigen = false;
+    if (rest && rest->Visible()) {
+        const bool sortiert = rest->HeadingStyle == u"Aufsteigend" || rest->HeadingStyle == u"Absteigend";
+        restBedarf = std::max({zellenBedarf(rest->ColIndex()), fussBreite(rest->ColIndex()), kopfBreite(rest->ColIndex(), sortiert)});
     }
-    if (summe(neu) > raum || !zahlenGanz(neu)) {
-        if (summe(kopfGanz) <= raum) {
-            // The list's own widths do not count here: headings whole, then as above.
-            neu = kopfGanz;
-            fuellen(neu, long(raum) - summe(kopfGanz));
+    std::vector<int> neu(spalten.size());
+    if (anteile) {
+        // The list's own widths: a figure takes what it needs beyond its share, a name gives what it
+        // does not need. The room left beside the columns and given up by names goes to the cut
+        // names (headings first, then within the limit, then whole), the rest back to their shares.
+        for (size_t k = 0; k < spalten.size(); ++k) neu[k] = zahlen[k] > 0 ? std::max(jetzt[k], zahlen[k]) : std::min(jetzt[k], ganz[k]);
+        long frei = long(raum) - summe(neu);
+        if (frei >= 0) {
+            frei = auffuellen(neu, kopf, frei);
+            frei = auffuellen(neu, noetig, frei);
+            frei = auffuellen(neu, ganz, frei);
+            if (rest && frei >= restBedarf) {
+                restZeigen = true;
+                frei -= restBedarf;
+            }
+            auffuellen(neu, jetzt, frei);
         } else {
-            // Not even the headings fit: the list scrolls by design, every column whole within the
-            // limit, a figure whole.
-            for (size_t k = 0; k < spalten.size(); ++k) neu[k] = std::max({std::min(jetzt[k], ganz[k]), noetig[k], zahlen[k]});
+            // Short of room: the names give for the figures, down to their headings; what is still
+            // missing makes the list scroll sideways, the figures whole.
+            std::vector<int> boden(spalten.size());
+            for (size_t k = 0; k < spalten.size(); ++k) boden[k] = zahlen[k] > 0 ? neu[k] : std::min(neu[k], kopfGanz[k]);
+            abgeben(neu, boden, -frei);
+        }
+    } else {
+        // Where the columns' own widths fit, a column wider than its heading and cells need gives what
+        // it has beyond that to the columns that are cut; it gets it back only from what is left once
+        // every column shows whole. The room goes to the headings (the sorted one with its mark)
+        // first, then to the figures, dates and numbers whole, then to the cells within the limit,
+        // then to a long name beyond it. Fitted once, a list fitting it again stays as it is.
+        const auto fuellen = [&](std::vector<int>& n, long frei) {
+            frei = auffuellen(n, kopf, frei);
+            frei = auffuellen(n, zahlen, frei);
+            frei = auffuellen(n, noetig, frei);
+            return auffuellen(n, ganz, frei);
+        };
+        const auto zahlenGanz = [&](const std::vector<int>& n) {
+            for (size_t k = 0; k < spalten.size(); ++k)
+                if (n[k] < zahlen[k]) return false;
+            return true;
+        };
+        for (size_t k = 0; k < spalten.size(); ++k) neu[k] = std::min(jetzt[k], ganz[k]);
+        if (summe(neu) <= raum) auffuellen(neu, jetzt, fuellen(neu, long(raum) - summe(neu)));
+        if (summe(neu) > raum || !zahlenGanz(neu)) {
+            if (summe(kopfGanz) <= raum) {
+                // The list's own widths do not count here: headings whole, then as above.
+                neu = kopfGanz;
+                fuellen(neu, long(raum) - summe(kopfGanz));
+            } else {
+                // Not even the headings fit: the list scrolls by design, every column whole within the
+                // limit, a figure whole.
+                for (size_t k = 0; k < spalten.size(); ++k) neu[k] = std::max({std::min(jetzt[k], ganz[k]), noetig[k], zahlen[k]});
+            }
         }
     }
     for (size_t k = 0; k < spalten.size(); ++k)
-        if (neu[k] != jetzt[k]) spalte(spalten[k])->setWidth(pixelZuTwipsX(neu[k]));
+        if (neu[k] != twipsZuPixelX(spalte(spalten[k])->m_breiteTwips)) spalte(spalten[k])->setWidth(pixelZuTwipsX(neu[k]));
+    if (rest && rest->Visible()) restSpalteZeigen(restZeigen, restBedarf);
+}
+
+void TDBGrid::setRestSpalte(const QString& feld)
+{
+    if (Column* alt = spalte(restSpalteIndex()); alt && feld.compare(m_restFeld, Qt::CaseInsensitive) != 0)
+        m_ansicht->setColumnHidden(alt->ColIndex(), !alt->Visible());
+    m_restFeld = feld;
+    restSpalteAnordnen();
+}
+
+int TDBGrid::restSpalteIndex() const
+{
+    if (m_restFeld.isEmpty()) return -1;
+    for (int i = 0; i < spaltenAnzahl(); ++i)
+        if (spalte(i)->DataField().compare(m_restFeld, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+// Beside columns the user or the list gave their widths: what they leave, at their own widths.
+void TDBGrid::restSpalteAnordnen()
+{
+    Column* rest = spalte(restSpalteIndex());
+    if (!rest || !rest->Visible() || !isVisible()) return;
+    if (m_einpassung.grenze > 0) {
+        einpassenNachholen();
+        return;
+    }
+    int andere = 0;
+    for (int i = 0; i < spaltenAnzahl(); ++i)
+        if (const Column* c = spalte(i); c != rest && c->Visible() && !m_kopf->isSectionHidden(i)) andere += twipsZuPixelX(c->m_breiteTwips);
+    int raum = m_ansicht->viewport()->width();
+    const int zeilenHoehe = m_ansicht->verticalHeader()->defaultSectionSize();
+    if (!m_ansicht->verticalScrollBar()->isVisible() && m_modell->rowCount() * zeilenHoehe > m_ansicht->viewport()->height() - 2 * zeilenHoehe)
+        raum -= m_ansicht->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_ansicht);
+    const bool sortiert = rest->HeadingStyle == u"Aufsteigend" || rest->HeadingStyle == u"Absteigend";
+    const int bedarf = std::max({zellenBedarf(rest->ColIndex()), fussBreite(rest->ColIndex()), kopfBreite(rest->ColIndex(), sortiert)});
+    restSpalteZeigen(raum - andere >= bedarf, bedarf);
+}
+
+void TDBGrid::restSpalteZeigen(bool zeigen, int bedarf)
+{
+    Column* rest = spalte(restSpalteIndex());
+    if (!rest) return;
+    // What it needs, and as the last one the room left beside it.
+    if (zeigen && bedarf != twipsZuPixelX(rest->m_breiteTwips)) rest->setWidth(pixelZuTwipsX(bedarf));
+    if (m_ansicht->isColumnHidden(rest->ColIndex()) != zeigen) return;
+    m_markierungSync = true;
+    m_ansicht->setColumnHidden(rest->ColIndex(), !zeigen);
+    // Another column is the last one now: it reaches the right edge.
+    if (m_extendRight) {
+        m_kopf->setStretchLastSection(false);
+        m_kopf->setStretchLastSection(true);
+    }
+    m_markierungSync = false;
+    m_kopf->felderAnordnen();
+    m_fuss->update();
 }
 
 void TDBGrid::federn(int alteBreite)
@@ -1726,6 +2146,9 @@ QJsonObject TDBGrid::layoutSchreiben() const
 
 void TDBGrid::layoutLesen(const QJsonObject& o)
 {
+    // Stored widths are the user's: not fitted.
+    m_einpassung = {};
+    m_einpassenAusstehend = false;
     setCaption(o["Caption"].toString());
     m_headLines = o["HeadLines"].toInt(1);
     m_filterBar = o["FilterBar"].toBool();

@@ -206,10 +206,22 @@ public:
     // The widths were stored for a grid `breite` pixels wide: scaled to the grid's width once, now
     // when it is shown, else when it is.
     void breitenSkalierenAb(int breite);
-    // Fits the shown columns to their headings and cells (`grenze` pixels at most each, a long
-    // name more where room is left), as far as the room of the rows goes: a column wider than it
-    // needs gives the rest to those that are cut. Done when the grid is shown.
+    // Fits the shown columns to their headings, cells and footers (`grenze` pixels at most each, a
+    // long name more where room is left), as far as the room of the rows goes: a column wider than
+    // it needs gives the rest to those that are cut. The cells of every row read count, not only
+    // those shown. Done when the grid is shown, and again as its width changes until the user sizes
+    // a column.
     void nachInhaltEinpassen(int grenze);
+    // The columns' present widths are the list's own, shares of a grid `basis` pixels wide (0: as
+    // wide as now): the list keeps these shares of its width. A figure (amount, date, number) whose
+    // share cannot show it whole gets what it needs, from the room the others leave or do not
+    // need, else from the names; a cut name gets only room the others do not need. Done as
+    // nachInhaltEinpassen.
+    void anteileEinpassen(int grenze, int basis = 0);
+    // A column the window adds beside the list's own, by its field (empty: none): it takes only the
+    // room they leave (what their shares leave, or a stored layout), at least what it needs, and
+    // none of theirs; where they leave less it is not shown, the column itself stays.
+    void setRestSpalte(const QString& feld);
     bool ExtendRightColumn() const;
     void setExtendRightColumn(bool an);
     bool AlternatingRowStyle() const { return m_zebra; }
@@ -263,8 +275,11 @@ public:
     QHeaderView* kopf() const;
     // What a column's heading needs to show whole, with the room of a sort mark beside it.
     int kopfBreite(int spalte, bool mitMarke) const;
-    // What the cells of a column (of the rows read) need to show whole.
-    int zellenBreite(int spalte) const;
+    // What the cells of a column need to show whole: those of the rows shown, and for a column of
+    // figures those of every row read.
+    int zellenBreite(int spalte);
+    // What a column's footer needs to show whole.
+    int fussBreite(int spalte) const;
 
 signals:
     void HeadClick(int ColIndex);
@@ -290,6 +305,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     // Focus entering a filter cell.
@@ -305,6 +321,24 @@ private:
     void feldIndizesSetzen();
     void filterFelderAnlegen();
     void federn(int alteBreite);
+    void einpassen();
+    // The window's own column shown with what it needs where `raum` holds it beside the others.
+    void restSpalteAnordnen();
+    void restSpalteZeigen(bool zeigen, int bedarf);
+    int restSpalteIndex() const;
+    QString m_restFeld;
+    // Fits again in the next turn of the loop, once however often asked.
+    void einpassenNachholen();
+    // Per column, what the cells of every row read need (0 where none are measured), and whether it
+    // holds figures; measured once for the rows as they are bound, not again as the view reads on.
+    struct Spaltenbedarf {
+        int breite = 0;
+        bool zahlen = false;
+        bool gemessen = false;         // else the view measures the rows it shows (check boxes)
+    };
+    // What a column's cells need, as measured or as the view finds in the rows it shows.
+    int zellenBedarf(int spalte);
+    const std::vector<Spaltenbedarf>& zeilenBedarf();
     void gespeicherteBreitenFolgen();
     int rechteSpalte() const;
     int ersteSpalte() const;
@@ -339,9 +373,18 @@ private:
     int m_federBasis = -1;
     int m_folgeBasis = 0;              // the width stored widths were last laid out for
     bool m_einmalSkalieren = false;
-    int m_einpassenGrenze = 0;
-    int m_einpassenBeimWachsen = 0;
-    bool m_einpassenNachgeholt = false;   // fitted: widened again while the grid grows, until the user sizes a column
+    // Fitting: until the user sizes a column the columns are fitted again as the grid's width changes.
+    struct Einpassung {
+        int grenze = 0;                // 0: not fitted
+        bool anteile = false;          // the list's own widths kept as shares
+        std::vector<double> anteil;    // per column, of the grid's width
+    };
+    Einpassung m_einpassung;
+    bool m_einpassenAusstehend = false;   // until the grid is shown
+    bool m_einpassenNachgeholt = false;
+    std::vector<Spaltenbedarf> m_bedarf;
+    bool m_bedarfGemessen = false;
+    QFont m_bedarfSchrift;             // the rows' font when they were measured
     bool m_benutzerZieht = false;     // the user drags or fits a column in the heading
     int m_marquee = 3, m_multi = 0;
     int m_letzteBreite = 0;

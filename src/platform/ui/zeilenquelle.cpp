@@ -9,6 +9,16 @@
 
 namespace ui {
 
+void Zeilenquelle::werteLesen(qint64 von, qint64 bis, const std::vector<int>& felder,
+                              const std::function<void(const QVariant* werte)>& je)
+{
+    std::vector<QVariant> werte(felder.size());
+    for (qint64 z = std::max<qint64>(0, von); z < bis; ++z) {
+        for (size_t k = 0; k < felder.size(); ++k) werte[k] = wert(z, felder[k]);
+        je(werte.data());
+    }
+}
+
 int ArrayQuelle::feldAnzahl() const { return m_a ? m_a->Count(2) : 0; }
 QString ArrayQuelle::feldName(int feld) const { return QString::number(feld + (m_a ? m_a->LowerBound(2) : 0)); }
 int ArrayQuelle::feldTyp(int feld) const

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace ui {
 
@@ -41,6 +42,13 @@ public:
     virtual void seitenVerwerfen() {}
     // The source's own cursor follows the grid's current row (a recordset moves with its grid).
     virtual void aktuelleZeile(qint64 zeile) { Q_UNUSED(zeile); }
+    // Rows the source's owner has read, whose values can be asked for: at least those known, all
+    // of a recordset read to its end although the grid has not shown them yet.
+    virtual qint64 gelesen() { return zeilenAnzahl(); }
+    // The values of `felder` in the rows von..bis-1 of those read, row after row; `je` gets one
+    // value per field.
+    virtual void werteLesen(qint64 von, qint64 bis, const std::vector<int>& felder,
+                            const std::function<void(const QVariant* werte)>& je);
     int feldIndex(const QString& name) const
     {
         for (int i = 0; i < feldAnzahl(); ++i)

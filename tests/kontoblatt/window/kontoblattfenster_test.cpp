@@ -321,29 +321,33 @@ TEST_F(KontoblattFenster, DatesAndAmountsShowWholeInTheWorkArea)
     EXPECT_GT(buchungen->columnWidth(k->TDBGrid2->Columns().Item(QStringLiteral("Buchungstext"))->ColIndex()), buchungen->viewport()->width() / 5);
     if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !bild.isEmpty())
         bereich.grab().save(bild + QStringLiteral("/kontoblatt_arbeitsbereich.png"));
-    // At every width the balance with its " S"/" H" lies beside the vertical scroll bar, not under it.
+    // At every width the sheet's own columns keep their shares of the width (Soll 0.13 W), every
+    // figure whole, without sideways scrolling; the running balance, which the list itself does not
+    // have, shows whole beside them where the room they leave holds it, else not at all.
     const int saldo = k->TDBGrid2->Columns().Item(QStringLiteral("Saldo"))->ColIndex();
+    const int soll = k->TDBGrid2->Columns().Item(QStringLiteral("Sollbetrag"))->ColIndex();
     ASSERT_TRUE(buchungen->verticalScrollBar()->isVisible());
-    const int text = k->TDBGrid2->Columns().Item(QStringLiteral("Buchungstext"))->ColIndex();
-    const int textVorher = buchungen->columnWidth(text), saldoVorher = buchungen->columnWidth(saldo);
-    for (int breite : {700, 820, 950, 1020, 1150, 1280, 1366}) {
+    QList<int> mitSaldo;
+    std::vector<int> vorher;
+    for (int s = 0; s < k->TDBGrid2->spaltenAnzahl(); ++s) vorher.push_back(buchungen->columnWidth(s));
+    for (int breite : {700, 820, 950, 1020, 1150, 1280, 1366, 1600}) {
         SCOPED_TRACE(breite);
         bereich.resize(breite, 700);
-        QApplication::processEvents();
-        EXPECT_LE(buchungen->columnViewportPosition(saldo) + buchungen->columnWidth(saldo), buchungen->viewport()->width());
-        if (breite >= 820) {
-            EXPECT_FALSE(buchungen->horizontalScrollBar()->isVisible());
-        }
+        // The scroll bars follow the columns in a later turn of the loop.
+        (void)QTest::qWaitFor([&] { return !buchungen->horizontalScrollBar()->isVisible(); }, 500);
+        EXPECT_FALSE(buchungen->horizontalScrollBar()->isVisible());
         EXPECT_EQ(fensterpruefung::abgeschnitteneBetraege(k), QStringList());
+        EXPECT_NEAR(buchungen->columnWidth(soll), 0.13 * k->TDBGrid2->width(), 2);
+        if (buchungen->isColumnHidden(saldo)) continue;
+        mitSaldo << breite;
+        EXPECT_LE(buchungen->columnViewportPosition(saldo) + buchungen->columnWidth(saldo), buchungen->viewport()->width());
     }
-    // The text gives room to the balance only while the sheet is narrow: back at the first width,
-    // both have their first widths again.
-    bereich.resize(400, 700);
-    QApplication::processEvents();
+    EXPECT_FALSE(mitSaldo.contains(700));
+    EXPECT_TRUE(mitSaldo.contains(1600));
+    // Back at the first width, every column has its first width again.
     bereich.resize(1020, 700);
-    QApplication::processEvents();
-    EXPECT_NEAR(buchungen->columnWidth(text), textVorher, 3);
-    EXPECT_NEAR(buchungen->columnWidth(saldo), saldoVorher, 3);
+    QTest::qWait(20);
+    for (int s = 0; s < k->TDBGrid2->spaltenAnzahl(); ++s) EXPECT_NEAR(buchungen->columnWidth(s), vorher[size_t(s)], 2) << s;
     rahmen->close();
 }
 
@@ -689,7 +693,7 @@ TEST_F(KontoblattGrid, LettersTypedIntoTheBookingsFindTheirRow)
     EXPECT_EQ(tippen("1"), 2);
 }
 
-TEST_F(KontoblattGrid, MonthlySumsHaveTheirOwnGridWithFootersAndBalance)
+TEST_F(KontoblattGrid, MonthlySumsHaveTheirOwnGridWithTheListsColumnsAndFooters)
 {
     Kontoblatt k;
     k.SuchAngaben("1250", false, 2026);
@@ -703,7 +707,16 @@ TEST_F(KontoblattGrid, MonthlySumsHaveTheirOwnGridWithFootersAndBalance)
     // March: 150,00 credit and 75,50 debit in one row.
     EXPECT_EQ(k.zeilen()[2].Soll, eur("75.50"));
     EXPECT_EQ(k.zeilen()[2].Haben, eur("150"));
-    EXPECT_EQ(spaltenText(k, "Saldo"), QStringList({mitMarke("600"), mitMarke("576.20"), mitMarke("501.70"), mitMarke("1501.70")}));
+    // The list's four columns, without a running balance.
+    QStringList koepfe;
+    for (int v = 0; v < k.TDBGrid2->kopf()->count(); ++v)
+        if (const int i = k.TDBGrid2->kopf()->logicalIndex(v); !k.TDBGrid2->ansicht()->isColumnHidden(i)) koepfe << k.TDBGrid2->spalte(i)->Caption();
+    EXPECT_EQ(koepfe, QStringList({"Monat", "Jahr", "Soll", "Haben"}));
+    // Each at its share of the width: 0.25, 0.25, 0.25 and 0.15 (the last one reaching the edge).
+    const double anteile[] = {0.25, 0.25, 0.25, 0.15};
+    const char* felder[] = {"Monat", "Jahr", "Sollbetrag", "Habenbetrag"};
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(ui::twipsZuPixelX(spalte(k, felder[i])->Width()), anteile[i] * k.TDBGrid2->width(), 2) << felder[i];
+    EXPECT_FALSE(k.TDBGrid2->ansicht()->horizontalScrollBar()->isVisible());
     EXPECT_EQ(spalte(k, "Sollbetrag")->FooterText(), vb::Format(QVariant::fromValue(eur("1575.50")), spalte(k, "Sollbetrag")->NumberFormat));
     EXPECT_EQ(spalte(k, "Habenbetrag")->FooterText(), vb::Format(QVariant::fromValue(eur("173.80")), spalte(k, "Habenbetrag")->NumberFormat));
     EXPECT_EQ(summe(k, 3), mitMarke("1501.70"));

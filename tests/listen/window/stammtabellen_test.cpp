@@ -29,6 +29,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/twips.h"
 #include "platform/vb/konvertierung.h"
 #include "reports/fixture.h"
 #include "support/druckdialog.h"
@@ -146,6 +147,42 @@ TEST_F(Listenfenster, AddressAndAccountListsShowTheirNumbersAndNamesWhole)
         ASSERT_NE(filter, nullptr);
         EXPECT_EQ(filter->palette().color(QPalette::Base), f->TDBGrid1->FilterBarStyle.BackColor);
         EXPECT_NE(filter->palette().color(QPalette::Base), v->palette().color(QPalette::Base));
+        f->close();
+    }
+}
+
+// Without a stored layout a list opens with the widths its settings give, as shares of its width
+// (the totals list's amounts 0.14 W each, the journal list's 0.12 W), and every sum of its footer
+// shows whole.
+TEST_F(Listenfenster, ListsOpenWithTheirOwnWidthsAndWholeSums)
+{
+    struct Fall {
+        int nr;
+        std::vector<std::pair<const char*, double>> breiten;
+    };
+    const Fall faelle[] = {
+        {706, {{"KontoNr", 0.10}, {"Vorsaldo", 0.14}, {"Soll", 0.14}, {"Haben", 0.14}}},
+        {404, {{"Datum", 0.10}, {"Soll", 0.12}, {"Haben", 0.12}}},
+        {1106, {{"Datum", 0.11}, {"Soll", 0.13}}},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.nr);
+        StammTabellen* f = oeffnen(fall.nr);
+        QTest::qWait(20);
+        ui::TDBGrid* g = f->TDBGrid2->isVisible() ? f->TDBGrid2 : f->TDBGrid1;
+        QTableView* v = g->ansicht();
+        for (const auto& [kopf, anteil] : fall.breiten) {
+            ui::Column* c = nullptr;
+            for (int i = 0; i < g->spaltenAnzahl(); ++i)
+                if (g->spalte(i)->Caption().simplified() == QString::fromUtf8(kopf)) c = g->spalte(i);
+            ASSERT_NE(c, nullptr) << kopf;
+            // The column's own width: the last one reaches the right edge beyond it.
+            EXPECT_NEAR(ui::twipsZuPixelX(c->Width()), anteil * g->width(), 2) << kopf;
+        }
+        for (int i = 0; i < g->spaltenAnzahl(); ++i) {
+            const QString summe = g->spalte(i)->FooterText();
+            if (!v->isColumnHidden(i) && !summe.isEmpty()) EXPECT_LE(v->fontMetrics().horizontalAdvance(summe) + 6, v->columnWidth(i)) << summe.toStdString();
+        }
         f->close();
     }
 }

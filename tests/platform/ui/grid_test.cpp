@@ -19,6 +19,8 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPrinter>
+#include <QProxyStyle>
+#include <QStyleOptionViewItem>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -817,5 +819,165 @@ TEST(Grid, AColumnWiderThanItNeedsGivesTheRestToTheCutOnes)
         QTest::qWait(10);
         EXPECT_EQ(v->columnWidth(0), nummer);
         EXPECT_EQ(v->columnWidth(1), name);
+    }
+}
+
+namespace {
+// The texts a view or a footer hands its style to draw, each with its room.
+class Mitschnitt : public QProxyStyle {
+public:
+    mutable std::vector<std::pair<QString, int>> texte;
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        if (auto* v = qstyleoption_cast<const QStyleOptionViewItem*>(o); e == CE_ItemViewItem && v && (v->features & QStyleOptionViewItem::HasDisplay))
+            texte.emplace_back(v->text, v->rect.width() - 2 * (pixelMetric(PM_FocusFrameHMargin, o, w) + 1));
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+    void drawItemText(QPainter* p, const QRect& r, int flags, const QPalette& pal, bool an, const QString& text,
+                      QPalette::ColorRole rolle) const override
+    {
+        texte.emplace_back(text, r.width());
+        QProxyStyle::drawItemText(p, r, flags, pal, an, text, rolle);
+    }
+};
+} // namespace
+
+// A right-aligned figure wider than its column, in a cell or in the footer, is drawn as the cut
+// mark and never as the digits that fit, which would read as another number ("33.555,02" for
+// 233.555,02); one that fits is drawn whole. A name in the footer is cut with an ellipsis.
+TEST(Grid, AFigureTooWideForItsColumnShowsTheCutMarkNotTheDigitsThatFit)
+{
+    struct Fall { const char* was; const char* text; int breite; bool ganz; };
+    const Fall faelle[] = {
+        {"a sum with room", "233.555,02", 140, true},
+        {"a sum one digit short", "233.555,02", 66, false},
+        {"a sum in a sliver", "233.555,02", 12, false},
+        {"a negative amount", "-100,00", 40, false},
+        {"a balance with its side", "61.512,84 S", 60, false},
+        {"a date", "15.09.2026", 50, false},
+        {"a per cent", "19,00 %", 30, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        XArrayDB a;
+        a.ReDim(1, 1, 0, 1);
+        a.setValue(1, 0, QString::fromLatin1(f.text));
+        a.setValue(1, 1, QStringLiteral("x"));
+        TDBGrid g;
+        g.setArray(&a);
+        g.Columns()[0].Alignment = 1;
+        g.Columns()[0].setWidth(pixelZuTwipsX(f.breite));
+        g.Columns()[0].setFooterText(QString::fromLatin1(f.text));
+        g.setColumnFooters(true);
+        g.resize(400, 150);
+        g.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+        Mitschnitt zelle, fuss;
+        g.ansicht()->setStyle(&zelle);
+        auto* leiste = g.findChild<FussLeiste*>();
+        ASSERT_NE(leiste, nullptr);
+        leiste->setStyle(&fuss);
+        (void)g.grab();
+        for (const auto* m : {&zelle, &fuss}) {
+            const auto t = std::find_if(m->texte.begin(), m->texte.end(), [](const auto& x) { return x.first != u"x" && !x.first.isEmpty(); });
+            ASSERT_NE(t, m->texte.end()) << (m == &zelle ? "Zelle" : "Fuß");
+            const QFontMetrics fm(g.font());
+            if (f.ganz) {
+                EXPECT_EQ(t->first, QString::fromLatin1(f.text));
+            } else {
+                // The mark only, and within the room: nothing of the figure for the style to cut.
+                EXPECT_FALSE(std::any_of(t->first.begin(), t->first.end(), [](QChar c) { return c.isDigit(); })) << t->first.toStdString();
+                EXPECT_FALSE(t->first.isEmpty());
+                EXPECT_LE(fm.horizontalAdvance(t->first), std::max(t->second, fm.horizontalAdvance(u'#'))) << t->first.toStdString();
+            }
+        }
+        g.ansicht()->setStyle(nullptr);
+        leiste->setStyle(nullptr);
+    }
+    // A name too long for its footer keeps its start and shows where it is cut.
+    ArrayGrid t;
+    t.g.Columns()[1].setWidth(pixelZuTwipsX(50));
+    t.g.Columns()[1].setFooterText(QStringLiteral("Summe aller Buchungen"));
+    t.g.setColumnFooters(true);
+    Mitschnitt fuss;
+    t.g.findChild<FussLeiste*>()->setStyle(&fuss);
+    (void)t.g.grab();
+    const auto name = std::find_if(fuss.texte.begin(), fuss.texte.end(), [](const auto& x) { return x.first.startsWith(u"Sum"); });
+    ASSERT_NE(name, fuss.texte.end());
+    EXPECT_TRUE(name->first.endsWith(QChar(0x2026)));
+    t.g.findChild<FussLeiste*>()->setStyle(nullptr);
+}
+
+// The fitting measures the footer and the figures of every row the source has, not only those the
+// view has read so far: a sum wider than every cell and an amount far down the list show whole.
+TEST(Grid, FittingMeasuresTheFootersAndEveryRowNotOnlyThoseShown)
+{
+    XArrayDB a;
+    a.ReDim(1, 3000, 0, 1);
+    a.setDefaultColumnType(1, xtypBetrag);
+    for (int i = 1; i <= 3000; ++i) {
+        a.setValue(i, 0, QStringLiteral("Miete %1").arg(i));
+        a.setValue(i, 1, i == 2900 ? 1234567.89 : 12.5);
+    }
+    TDBGrid g;
+    g.setArray(&a);
+    g.Columns()[0].setCaption("Text");
+    g.Columns()[1].setCaption("Betrag");
+    g.Columns()[1].NumberFormat = "#,##0.00";
+    g.Columns()[1].setFooterText(QStringLiteral("123.456.789,00"));
+    g.setColumnFooters(true);
+    g.resize(600, 200);
+    for (int i = 0; i < 2; ++i) g.Columns()[i].setWidth(pixelZuTwipsX(60));
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    g.nachInhaltEinpassen(300);
+    QTest::qWait(10);
+    const QFontMetrics fm(g.font());
+    const int betrag = g.ansicht()->columnWidth(1);
+    EXPECT_GE(betrag, fm.horizontalAdvance(QStringLiteral("123.456.789,00")) + 6);
+    EXPECT_GE(betrag, fm.horizontalAdvance(QStringLiteral("1.234.567,89")) + 6);
+    // The rows read as the view scrolls change nothing: the columns stay as they are.
+    g.MoveLast();
+    QTest::qWait(10);
+    EXPECT_EQ(g.ansicht()->columnWidth(1), betrag);
+}
+
+// Widths of the list's own are kept as shares of the grid's width as it grows and shrinks; a
+// figure whose share cannot show it takes what it needs from a name with room to spare, never
+// from another figure; a name cut gets only the room that others do not need.
+TEST(Grid, OwnWidthsStayTheirSharesAndAFigureWinsOverAShareTooNarrow)
+{
+    XArrayDB a;
+    a.ReDim(1, 3, 0, 2);
+    a.setDefaultColumnType(1, xtypBetrag);
+    a.setDefaultColumnType(2, xtypBetrag);
+    for (int i = 1; i <= 3; ++i) {
+        a.setValue(i, 0, QStringLiteral("Konto %1").arg(i));
+        a.setValue(i, 1, 1000.0 * i);
+        a.setValue(i, 2, 233555.02);
+    }
+    TDBGrid g;
+    g.setArray(&a);
+    g.resize(1000, 200);
+    const double anteil[] = {0.65, 0.3, 0.05};
+    const char* koepfe[] = {"Name", "Soll", "Haben"};
+    for (int i = 0; i < 3; ++i) {
+        g.Columns()[i].setCaption(QString::fromLatin1(koepfe[i]));
+        g.Columns()[i].NumberFormat = "#,##0.00";
+        g.Columns()[i].setWidth(anteil[i] * g.Width());
+    }
+    g.anteileEinpassen(300);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QTableView* v = g.ansicht();
+    const QFontMetrics fm(g.font());
+    for (int breite : {1000, 700, 1400}) {
+        SCOPED_TRACE(breite);
+        g.resize(breite, 200);
+        QTest::qWait(20);
+        EXPECT_NEAR(v->columnWidth(1), 0.3 * g.width(), 1);   // a figure keeps its share
+        EXPECT_GE(v->columnWidth(2), fm.horizontalAdvance(QStringLiteral("233.555,02")) + 6);
+        EXPECT_LT(v->columnWidth(0), 0.65 * g.width());       // the name gave what the sum needs
+        EXPECT_LE(v->columnWidth(0) + v->columnWidth(1) + v->columnWidth(2), v->viewport()->width());
     }
 }
