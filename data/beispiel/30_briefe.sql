@@ -23,7 +23,7 @@ INSERT INTO Briefvorlagen ([Suchname], [Kategorie], [Verfasser], [Text]) VALUES 
 \pard\par
 \pard\plain\f0 [Personenkonten.Briefanrede]\par
 \pard\par
-\pard\qj\plain\f0 die Nettokaltmiete Ihrer Wohnung mit \plain\f0\b [Wohnung.Wohnflaeche] m\''b2\plain\f0  Wohnfl\''e4che liegt unter der orts\''fcblichen Vergleichsmiete. Wir bitten Sie daher um Zustimmung zu einer Erh\''f6hung um [Wohnung.ErhoehungGeplant] \''80 (\plain\f0\i [Wohnung.ErhoehungArt]\plain\f0 ).\par
+\pard\qj\plain\f0 die Nettokaltmiete Ihrer Wohnung mit \plain\f0\b [Wohnung.Wohnflaeche] m\''b2\plain\f0  Wohnfl\''e4che liegt unter der orts\''fcblichen Vergleichsmiete. Wir bitten Sie daher um Zustimmung zu einer Erh\''f6hung auf [Wohnung.ErhoehungGeplant] \''80 (\plain\f0\i [Wohnung.ErhoehungArt]\plain\f0 ).\par
 \pard\par
 \pard\plain\f0 Bitte senden Sie uns Ihre Zustimmung bis zum \plain\f0\ul [Wohnung.ErhoehungZustimmfrist]\plain\f0  zur\''fcck.\par
 \pard\par

@@ -97,7 +97,7 @@ VORLAGEN = [
         '[Personenkonten.Briefanrede]',
         '',
         ('j', 'die Nettokaltmiete Ihrer Wohnung mit **[Wohnung.Wohnflaeche] m²** Wohnfläche liegt unter der '
-              'ortsüblichen Vergleichsmiete. Wir bitten Sie daher um Zustimmung zu einer Erhöhung um '
+              'ortsüblichen Vergleichsmiete. Wir bitten Sie daher um Zustimmung zu einer Erhöhung auf '
               '[Wohnung.ErhoehungGeplant] € (//[Wohnung.ErhoehungArt]//).'),
         '',
         'Bitte senden Sie uns Ihre Zustimmung bis zum __[Wohnung.ErhoehungZustimmfrist]__ zurück.',

@@ -19,13 +19,16 @@ QString platzhalterFeldname(const QString& feld)
 namespace {
 
 // Amounts go into a letter with two places, as every amount prints ("807,30 €" where the plain
-// number reads "807,3"); what is stored stays as it is. The planned increase of a flat is an
-// amount kept in a number field.
+// number reads "807,3"); what is stored stays as it is. The planned increase of a flat and the
+// rent index of a flat or a building are amounts kept in number fields.
 bool istBetrag(const db::Field& f)
 {
     if (f.Type() == db::dbCurrency) return true;
-    return f.SourceTable().compare(QStringLiteral("Wohnung"), Qt::CaseInsensitive) == 0
-           && f.SourceField().compare(QStringLiteral("ErhöhungGeplant"), Qt::CaseInsensitive) == 0;
+    const auto ist = [&f](const char* tabelle, const char* feld) {
+        return f.SourceTable().compare(QString::fromUtf8(tabelle), Qt::CaseInsensitive) == 0
+               && f.SourceField().compare(QString::fromUtf8(feld), Qt::CaseInsensitive) == 0;
+    };
+    return ist("Wohnung", "ErhöhungGeplant") || ist("Wohnung", "Mietspiegel") || ist("Objekt", "Mietspiegel");
 }
 
 } // namespace

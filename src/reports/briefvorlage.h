@@ -10,7 +10,7 @@
 // case, with "ü", "ä", "ö", "ß" of the field name written "ue", "ae", "oe", "ss"; a placeholder
 // without a field stays. In an RTF template every value is inserted as RTF text (backslash and
 // braces escaped, umlauts encoded, line breaks as paragraphs), so no value can break the letter.
-// Amounts (money fields and a flat's planned increase) are given with two places.
+// Amounts (money fields, a flat's planned increase, the rent index) are given with two places.
 void BriefvorlageFuellen(QString& Vorlage, const db::Recordset& Rs);
 
 // The field name part of a placeholder: umlauts and "ß" folded, in any case.

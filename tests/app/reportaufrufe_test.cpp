@@ -713,7 +713,8 @@ TEST_F(AlleReports, TheMasterDataListsPrintNoEmptySelectionLine)
     }
 }
 
-// The increase letter of the sample's template gives the planned amount with two places.
+// The increase letter of the sample's template asks for the planned amount, the new value, with
+// two places: an increase "auf", not "um", that amount.
 TEST_F(AlleReports, TheIncreaseLetterGivesThePlannedAmountWithTwoPlaces)
 {
     ui::ScriptedScope antworten;
@@ -727,7 +728,7 @@ TEST_F(AlleReports, TheIncreaseLetterGivesThePlannedAmountWithTwoPlaces)
     brief(Reportaufruf::Erhoehungsbrief, vb::Currency::fromDouble(807.3));
     const druck::Dokument& dok = ausgabe.job.letztesDokument();
     const QString text = druck::dokumentText(dok);
-    EXPECT_TRUE(QString(text).simplified().contains(QStringLiteral("Erhöhung um 807,30 €"))) << text.toStdString();
+    EXPECT_TRUE(QString(text).simplified().contains(QStringLiteral("Erhöhung auf 807,30 €"))) << text.toStdString();
     EXPECT_TRUE(dok.gekuerzt.isEmpty());
     EXPECT_TRUE(gleichGoldenerDatei(text, kAlleErwartet + QStringLiteral("brieferhoehung1_crd.txt")));
     if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())

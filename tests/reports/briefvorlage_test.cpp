@@ -114,6 +114,13 @@ TEST_F(Briefvorlage, AmountsGoInWithTwoPlaces)
     EXPECT_DOUBLE_EQ(datenbank().OpenRecordset(QStringLiteral("SELECT ErhöhungGeplant FROM Wohnung WHERE Nr = 1"), db::dbOpenSnapshot)
                          .Fields(0).Value().toDouble(),
                      807.3);
+    // The rent index of a flat and of a building is an amount per m² kept in a number field.
+    datenbank().Execute(QStringLiteral("UPDATE Wohnung SET Mietspiegel = 7.5 WHERE Nr = 1"));
+    datenbank().Execute(QStringLiteral("UPDATE Objekt SET Mietspiegel = 8 WHERE Nr = 1"));
+    EXPECT_EQ(gefuellt(QStringLiteral("[Wohnung.Mietspiegel] EUR/m²"), QStringLiteral("SELECT * FROM Wohnung WHERE Nr = 1")),
+              QStringLiteral("7,50 EUR/m²"));
+    EXPECT_EQ(gefuellt(QStringLiteral("[Objekt.Mietspiegel] EUR/m²"), QStringLiteral("SELECT * FROM Objekt WHERE Nr = 1")),
+              QStringLiteral("8,00 EUR/m²"));
     // A money field of the row: an open item's amount.
     datenbank().Execute(QStringLiteral("UPDATE OPVorgang SET Betrag = 1086.1 WHERE OPKontoNr = '00008' AND VorgangsNr = 'HG-2026/03'"));
     EXPECT_EQ(gefuellt(QStringLiteral("[OPVorgang.Betrag]"),

@@ -393,6 +393,12 @@ void OPAutomatikFenster::zelleGeaendert(int zeile, int spalte)
     if (kSpalten[spalte].spalte == SpBetrag) {
         const auto b = vb::Currency::parse(t.trimmed());
         wert = t.trimmed().isEmpty() ? QVariant() : (b ? QVariant::fromValue(*b) : QVariant(t));
+        // An amount typed in shows in the list's format like the proposed ones ("1.086,10").
+        if (b) {
+            m_fuellen = true;
+            TDBGrid1->item(zeile, spalte)->setText(zellText(wert));
+            m_fuellen = false;
+        }
     } else if (kSpalten[spalte].spalte == SpBuchungstext) {
         wert = t.left(m_a.BuchungstextLaenge);
     } else {

@@ -381,3 +381,32 @@ TEST_F(OPAutomatikFensterTest, AmountsShowTheThousandsPoint)
     EXPECT_EQ(betraege, QStringList{QStringLiteral("-2.200,00")});
     zahlenformatstand() = Zahlenformatstand{};
 }
+
+// An amount typed into the list shows in the same format as the proposed ones, and is posted as
+// typed.
+TEST_F(OPAutomatikFensterTest, ATypedAmountShowsInTheListFormat)
+{
+    ZahlenformateSetzen();   // as the opening of a client does
+    f->Daten(QFont(), 1);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    QTest::mouseClick(option(QStringLiteral("Hausgeld")), Qt::LeftButton);
+    tippen(QStringLiteral("TDBText1_0"), QStringLiteral("1400"));
+    tippen(QStringLiteral("TDBText1_1"), QStringLiteral("8000"));
+    zeitraumWaehlen(2);   // January
+    ASSERT_EQ(grid()->rowCount(), 1);
+    grid()->setFocus();
+    grid()->setCurrentCell(0, 7);
+    QTest::keyClick(grid(), Qt::Key_1);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != grid());
+    QTest::keyClicks(editor, QStringLiteral("086,1"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(20);   // the editor hands its text over once the focus has moved on
+    EXPECT_EQ(grid()->item(0, 7)->text(), QStringLiteral("1.086,10"));
+
+    antworten->antworten = {ui::vbYes};
+    QTest::mouseClick(knopf(QStringLiteral("Buchen")), Qt::LeftButton);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Brutto FROM Journal")).toDouble(), 1086.1);
+    zahlenformatstand() = Zahlenformatstand{};
+}
