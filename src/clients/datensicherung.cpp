@@ -191,16 +191,18 @@ void RuecksicherungsResteEntfernen(const QString& datenVerzeichnis, const QStrin
 {
     const QDir daten(datenVerzeichnis), programm(programmVerzeichnis);
     // While a restore is recorded, its files wait for their place.
-    if (QFileInfo::exists(daten.filePath(RuecksicherungsProtokollName())) || QFileInfo::exists(programm.filePath(RuecksicherungsProtokollName())))
-        return;
+    const QString vermerk = RuecksicherungsProtokollName();
+    if (QFileInfo::exists(daten.filePath(vermerk)) || QFileInfo::exists(programm.filePath(vermerk))) return;
     // The names a restore unpacks to (".NEU", ".NEU2" …, with what the engine laid beside a
     // client file) beside a file of the backup's set. Kept files (".ALT") stay: after a restore
     // that could not put them back, the user was told they hold the former state.
-    static const QRegularExpression entpackt(QStringLiteral("^(.+)\\.NEU\\d*(-wal|-shm|-journal)?$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression entpackt(QStringLiteral("^(.+)\\.NEU\\d*(-wal|-shm|-journal)?$"),
+                                             QRegularExpression::CaseInsensitiveOption);
     auto entfernen = [](const QDir& ordner, const QString& unterordner, bool datenordner) {
         for (const QString& n : ordner.entryList(QDir::Files | QDir::Hidden)) {
             const auto m = entpackt.match(n);
-            if (m.hasMatch() && ImSicherungsDateisatz(unterordner + m.captured(1), datenordner) && seitEinemTagUnveraendert(ordner.filePath(n)))
+            if (m.hasMatch() && ImSicherungsDateisatz(unterordner + m.captured(1), datenordner)
+                && seitEinemTagUnveraendert(ordner.filePath(n)))
                 QFile::remove(ordner.filePath(n));
         }
     };

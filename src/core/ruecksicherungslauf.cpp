@@ -404,6 +404,8 @@ void RuecksicherungsRestErledigen(const QString& programmVerzeichnis)
     if (fehlgeschlagen.isEmpty()) {
         for (const RuecksicherungsSchritt& s : schritte) {
             if (fertigMachen && !s.alt.isEmpty()) entfernenMitResten(s.alt);
+            // A copy of the kept file cut short under its work name.
+            if (!s.alt.isEmpty()) QFile::remove(s.alt + QStringLiteral(".tmp"));
             QFile::remove(s.neu);
         }
     }
