@@ -187,15 +187,28 @@ void SicherungsResteEntfernen(const QString& ordner)
         if (seitEinemTagUnveraendert(d.filePath(n))) QFile::remove(d.filePath(n));
 }
 
-void RuecksicherungsResteEntfernen(const QString& datenVerzeichnis)
+void RuecksicherungsResteEntfernen(const QString& datenVerzeichnis, const QString& programmVerzeichnis)
 {
-    const QDir d(datenVerzeichnis);
+    const QDir daten(datenVerzeichnis), programm(programmVerzeichnis);
     // While a restore is recorded, its files wait for their place.
-    if (QFileInfo::exists(d.filePath(RuecksicherungsProtokollName()))) return;
-    // Kept files (".ALT") stay: after a restore that could not put them back, the user was told
-    // they hold the former state.
-    for (const QString& n : d.entryList({QStringLiteral("TORV*.MDB.NEU*")}, QDir::Files | QDir::Hidden))
-        if (seitEinemTagUnveraendert(d.filePath(n))) QFile::remove(d.filePath(n));
+    const QString vermerk = RuecksicherungsProtokollName();
+    if (QFileInfo::exists(daten.filePath(vermerk)) || QFileInfo::exists(programm.filePath(vermerk))) return;
+    // The names a restore unpacks to (".NEU", ".NEU2" …, with what the engine laid beside a
+    // client file) beside a file of the backup's set. Kept files (".ALT") stay: after a restore
+    // that could not put them back, the user was told they hold the former state.
+    static const QRegularExpression entpackt(QStringLiteral("^(.+)\\.NEU\\d*(-wal|-shm|-journal)?$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    auto entfernen = [](const QDir& ordner, const QString& unterordner, bool datenordner) {
+        for (const QString& n : ordner.entryList(QDir::Files | QDir::Hidden)) {
+            const auto m = entpackt.match(n);
+            if (m.hasMatch() && ImSicherungsDateisatz(unterordner + m.captured(1), datenordner)
+                && seitEinemTagUnveraendert(ordner.filePath(n)))
+                QFile::remove(ordner.filePath(n));
+        }
+    };
+    entfernen(daten, QString(), true);
+    entfernen(programm, QString(), false);
+    entfernen(QDir(programm.filePath(QStringLiteral("Historie"))), QStringLiteral("Historie/"), false);
 }
 
 QList<SicherungsDatei> DateisatzAufloesen(const QString& dateisatz, const QString& datenVerzeichnis,
@@ -351,6 +364,12 @@ std::optional<Ruecksicherungsplan> RuecksicherungPlanen(const QString& archiv, c
     for (const QString& e : eintraege) {
         if (e == kInhalt) continue;
         const bool db = e.startsWith(kDaten);
+        // Only what a backup takes: an archive may be made by hand, and a file of any other name
+        // (the record of a running restore among them) has no business in either folder.
+        if (!ImSicherungsDateisatz(e.mid(db ? kDaten.size() : kProgramm.size()), db)) {
+            plan.ausgelassen << e;
+            continue;
+        }
         Ruecksicherungsplan::Datei d;
         d.eintrag = e;
         d.ziel = db ? daten + e.mid(kDaten.size()) : prog + e.mid(kProgramm.size());
@@ -358,9 +377,17 @@ std::optional<Ruecksicherungsplan> RuecksicherungPlanen(const QString& archiv, c
         d.datenbank = db;
         plan.dateien.push_back(d);
     }
+    if (plan.dateien.isEmpty()) return ablehnen(fremd);
     std::stable_sort(plan.dateien.begin(), plan.dateien.end(),
                      [](const auto& a, const auto& b) { return a.datenbank && !b.datenbank; });
+    plan.ausgelassen.sort();
     return plan;
+}
+
+QString RuecksicherungAusgelassenText(const Ruecksicherungsplan& plan)
+{
+    if (plan.ausgelassen.isEmpty()) return QString();
+    return QStringLiteral("\r\rNicht zurückgesichert, da sie zu keiner Datensicherung gehören:\r") + plan.ausgelassen.join(QLatin1Char('\r'));
 }
 
 bool RuecksicherungFrei(const QString& datenVerzeichnis, const Ruecksicherungsplan& plan)
@@ -382,7 +409,7 @@ std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const
     // Nor while a restore of the folder runs or waits to be finished elsewhere.
     if (!DatenordnerFrei(datenVerzeichnis) || !RuecksicherungFrei(datenVerzeichnis, plan)) return std::nullopt;
 
-    RuecksicherungsResteEntfernen(datenVerzeichnis);
+    RuecksicherungsResteEntfernen(datenVerzeichnis, QFileInfo(iniDatei).absolutePath());
     // Everything unpacked beside its place before anything is replaced.
     QStringList neu;
     auto neueEntfernen = [&neu] {

@@ -46,13 +46,17 @@ struct Ruecksicherungsplan {
         bool vorhanden = false;  // replaces a file
         bool datenbank = false;
     };
-    QList<Datei> dateien;   // client files first
-    QString erstellt;       // when the backup was taken, as its list says
+    QList<Datei> dateien;      // client files first
+    QStringList ausgelassen;   // entries of the archive outside the backup's file set: not restored
+    QString erstellt;          // when the backup was taken, as its list says
 };
 
+// The lines that name the entries a restore leaves out; empty when there are none.
+QString RuecksicherungAusgelassenText(const Ruecksicherungsplan& plan);
+
 // Reads the archive through (its directory, every entry's checksum, its list of content) and
-// says where each file goes. Nothing when it is damaged or no backup of this program; then
-// `fehler` says why.
+// says where each file of the backup's file set goes; other entries are left out. Nothing when
+// it is damaged or no backup of this program; then `fehler` says why.
 std::optional<Ruecksicherungsplan> RuecksicherungPlanen(const QString& archiv, const QString& datenVerzeichnis,
                                                         const QString& programmVerzeichnis, QString* fehler);
 
@@ -77,6 +81,7 @@ extern void (*RuecksicherungHaken)(const QString& ziel);
 // computer by a run that no longer holds them, or not written for a day. Never those of a run
 // going on at another workstation.
 void SicherungsResteEntfernen(const QString& ordner);
-// The unpacked client files of restores cut short before they were recorded, once not written
-// for a day; nothing while a restore of the folder is recorded.
-void RuecksicherungsResteEntfernen(const QString& datenVerzeichnis);
+// The unpacked files of restores cut short before they were recorded (client files in the data
+// folder, the program's files in the program folder), once not written for a day; nothing while
+// a restore of either folder is recorded.
+void RuecksicherungsResteEntfernen(const QString& datenVerzeichnis, const QString& programmVerzeichnis);

@@ -1,14 +1,18 @@
 #include "core/ruecksicherungslauf.h"
 
+#include "platform/ini/profil.h"
 #include "platform/meldung/meldung.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -16,7 +20,11 @@
 
 namespace {
 
-const QString kKennung = QStringLiteral("Torvala Rücksicherung 1");
+// The first line of every record this program writes; records of earlier versions, which named
+// no program folder, are not acted on.
+const QString kKennung = QStringLiteral("Torvala Rücksicherung 2");
+// A record is a few lines per file; anything far larger is none of ours.
+constexpr qint64 kGroessterVermerk = 16 * 1024 * 1024;
 
 QString benutzer()
 {
@@ -31,6 +39,14 @@ QString mitTrenner(QString pfad)
 {
     if (!pfad.isEmpty() && !pfad.endsWith(QLatin1Char('/'))) pfad += QLatin1Char('/');
     return pfad;
+}
+
+// An absolute path in one spelling, without trailing separator; empty for anything else.
+QString normal(QString pfad)
+{
+    pfad.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!QDir::isAbsolutePath(pfad)) return QString();
+    return QDir::cleanPath(pfad);
 }
 
 bool gleicheDatei(const QString& a, const QString& b)
@@ -72,8 +88,19 @@ bool umbenennen(const QString& von, const QString& nach)
     return std::rename(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) == 0;
 }
 
+// "TORV*.MDB" and "*.LST": one "*" between a fixed start and end, without regard to case.
+bool passt(const QString& name, const QString& muster)
+{
+    const qsizetype stern = muster.indexOf(QLatin1Char('*'));
+    const QString vorn = muster.left(stern), hinten = muster.mid(stern + 1);
+    return name.size() >= vorn.size() + hinten.size() && name.startsWith(vorn, Qt::CaseInsensitive)
+           && name.endsWith(hinten, Qt::CaseInsensitive);
+}
+
 struct Protokoll {
-    QString rechner, benutzer, daten, archiv;
+    bool leer = false;
+    bool lesbar = false;   // the kind line, every line known, each heading once, at least one file
+    QString rechner, benutzer, programm, daten, archiv;
     QList<RuecksicherungsSchritt> schritte;
     bool fertig = false;   // every file in place
 };
@@ -83,27 +110,157 @@ Protokoll lesen(const QString& datei)
     Protokoll p;
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly)) return p;
-    const QStringList zeilen = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& z : zeilen) {
-        const QString wert = z.section(QStringLiteral(": "), 1);
-        if (z.startsWith(QStringLiteral("Rechner: "))) p.rechner = wert;
-        else if (z.startsWith(QStringLiteral("Benutzer: "))) p.benutzer = wert;
-        else if (z.startsWith(QStringLiteral("Daten: "))) p.daten = wert;
-        else if (z.startsWith(QStringLiteral("Archiv: "))) p.archiv = wert;
-        else if (z == QStringLiteral("Fertig")) p.fertig = true;
-        else if (z.startsWith(QStringLiteral("Datei: "))) {
-            const QStringList t = wert.split(QLatin1Char('\t'));
-            if (t.size() == 3) p.schritte.push_back({t[0], t[1], t[2]});
-        }
+    if (f.size() > kGroessterVermerk) return p;
+    const QByteArray inhalt = f.read(kGroessterVermerk);
+    if (inhalt.trimmed().isEmpty()) {
+        p.leer = true;
+        return p;
     }
+    const QStringList zeilen = QString::fromUtf8(inhalt).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (zeilen.isEmpty() || zeilen.first() != kKennung) return p;
+    QSet<QString> gesehen;
+    bool lesbar = true;
+    for (qsizetype i = 1; i < zeilen.size(); ++i) {
+        const QString& z = zeilen[i];
+        if (z == QStringLiteral("Fertig")) {
+            p.fertig = true;
+            continue;
+        }
+        const QString art = z.section(QStringLiteral(": "), 0, 0);
+        const QString wert = z.section(QStringLiteral(": "), 1);
+        if (art == QStringLiteral("Datei")) {
+            const QStringList t = wert.split(QLatin1Char('\t'));
+            if (t.size() != 3) lesbar = false;
+            else p.schritte.push_back({t[0], t[1], t[2]});
+            continue;
+        }
+        QString* feld = art == QStringLiteral("Rechner")    ? &p.rechner
+                        : art == QStringLiteral("Benutzer") ? &p.benutzer
+                        : art == QStringLiteral("Programm") ? &p.programm
+                        : art == QStringLiteral("Daten")    ? &p.daten
+                        : art == QStringLiteral("Archiv")   ? &p.archiv
+                                                            : nullptr;
+        if (!feld || gesehen.contains(art)) {
+            lesbar = false;
+            continue;
+        }
+        gesehen.insert(art);
+        *feld = wert;
+    }
+    p.lesbar = lesbar && !p.rechner.isEmpty() && !p.programm.isEmpty() && !p.daten.isEmpty() && !p.schritte.isEmpty();
     return p;
+}
+
+// The name of `pfad` inside `ordner` (both as normal() gives them), or empty when it lies elsewhere.
+QString innerhalb(const QString& pfad, const QString& ordner)
+{
+    if (ordner.isEmpty() || !pfad.startsWith(ordner + QLatin1Char('/'))) return QString();
+    return pfad.mid(ordner.size() + 1);
+}
+
+// `pfad` is `ziel` with the ending and the number that a restore gives a file beside its place
+// (".NEU", ".NEU2" …).
+bool daneben(const QString& pfad, const QString& ziel, const QString& endung)
+{
+    if (!pfad.startsWith(ziel + endung)) return false;
+    const QString nummer = pfad.mid(ziel.size() + endung.size());
+    return std::all_of(nummer.begin(), nummer.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The steps in one spelling when each names a file of the backup's set in the program or the data
+// folder with its unpacked and kept file beside it, every place once; else the first path that
+// does not.
+std::optional<QList<RuecksicherungsSchritt>> schritteGeprueft(const QList<RuecksicherungsSchritt>& schritte, const QString& programm,
+                                                             const QString& daten, QString* fremd)
+{
+    QList<RuecksicherungsSchritt> l;
+    QSet<QString> ziele;
+    for (const RuecksicherungsSchritt& s : schritte) {
+        const RuecksicherungsSchritt n{normal(s.ziel), normal(s.neu), s.alt.isEmpty() ? QString() : normal(s.alt)};
+        const QString inDaten = innerhalb(n.ziel, daten), inProgramm = innerhalb(n.ziel, programm);
+        const bool imSatz = (!inDaten.isEmpty() && ImSicherungsDateisatz(inDaten, true))
+                            || (!inProgramm.isEmpty() && ImSicherungsDateisatz(inProgramm, false));
+        QString falsch;
+        if (!imSatz || ziele.contains(n.ziel)) falsch = s.ziel;
+        else if (!daneben(n.neu, n.ziel, QStringLiteral(".NEU"))) falsch = s.neu;
+        else if (!s.alt.isEmpty() && !daneben(n.alt, n.ziel, QStringLiteral(".ALT"))) falsch = s.alt;
+        if (!falsch.isNull()) {
+            *fremd = falsch;
+            return std::nullopt;
+        }
+        ziele.insert(n.ziel);
+        l.push_back(n);
+    }
+    return l;
+}
+
+// The data folders this installation may have restored into: the program folder, and the one its
+// settings file names. Read also from the settings file's unpacked and kept copies, which hold
+// the same key, in case a restore was cut short while the file itself had none of its names.
+QStringList datenordnerDerInstallation(const QString& programm, const QList<RuecksicherungsSchritt>& schritte)
+{
+    const QString ini = programm + QStringLiteral("/TORVALA.INI");
+    QStringList dateien{ini};
+    for (const RuecksicherungsSchritt& s : schritte)
+        if (s.ziel == ini) dateien << s.neu << s.alt;
+    QStringList ordner{programm};
+    for (const QString& d : dateien) {
+        if (d.isEmpty() || !QFileInfo(d).isFile()) continue;
+        const QString laufwerk = normal(ini::lesen(d, QStringLiteral("AlleMandanten"), QStringLiteral("Datenlaufwerk"), QString()).trimmed());
+        if (!laufwerk.isEmpty()) ordner << laufwerk;
+    }
+    return ordner;
+}
+
+QString kopf(const QString& archiv)
+{
+    return QStringLiteral("Die Rücksicherung aller Mandanten aus der Datensicherung\r") + QDir::toNativeSeparators(archiv)
+           + QStringLiteral("\rwurde beim letzten Programmlauf nicht beendet.");
+}
+
+// A record that is not this installation's: renamed, so that no later start acts on it either,
+// and the user told that nothing was done.
+void beiseitelegen(const QString& datei, const QString& grund)
+{
+    QString neu = datei + QStringLiteral(".UNGUELTIG");
+    for (int i = 2; QFileInfo::exists(neu) || QFileInfo(neu).isSymLink(); ++i) neu = datei + QStringLiteral(".UNGUELTIG") + QString::number(i);
+    const bool umbenannt = umbenennen(datei, neu);
+    if (umbenannt) syncOrdner(neu);
+    ui::MsgBox(QStringLiteral("Die Datei\r") + QDir::toNativeSeparators(datei)
+                   + QStringLiteral("\rist kein gültiger Vermerk einer Rücksicherung dieser Installation: ") + grund
+                   + QStringLiteral(".\r\rEs wurde nichts zurückgesichert, zurückgenommen oder gelöscht.")
+                   + (umbenannt ? QStringLiteral(" Die Datei wurde umbenannt in:\r") + QDir::toNativeSeparators(neu)
+                                : QStringLiteral(" Die Datei konnte nicht umbenannt werden; bitte entfernen Sie sie.")),
+               ui::vbExclamation);
 }
 
 } // namespace
 
+void (*RuecksicherungsVermerkHaken)() = nullptr;
+
 QString RuecksicherungsProtokollName()
 {
     return QStringLiteral("TORVALA.RUECKSICHERUNG");
+}
+
+bool ImSicherungsDateisatz(const QString& relativ, bool datenordner)
+{
+    // A name the record could not hold on its line, or one no listing of a folder gives.
+    for (const QChar c : relativ)
+        if (c.unicode() < 0x20 || c == u'\\' || c == u'\x7f') return false;
+    const qsizetype schnitt = relativ.lastIndexOf(QLatin1Char('/'));
+    const QString ordner = relativ.left(schnitt + 1), name = relativ.mid(schnitt + 1);
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) return false;
+    if (datenordner) return ordner.isEmpty() && passt(name, QStringLiteral("TORV*.MDB"));
+    static const QStringList muster = {QStringLiteral("*.LST"), QStringLiteral("*.CRD"), QStringLiteral("*.LBL"), QStringLiteral("*.LSP"),
+                                       QStringLiteral("*.CRP"), QStringLiteral("*.LBP"), QStringLiteral("*.INI"), QStringLiteral("*.cb2"),
+                                       QStringLiteral("*.chg"), QStringLiteral("*.IZW"), QStringLiteral("Historie/*.LL"),
+                                       QStringLiteral("*.GRD")};
+    for (const QString& m : muster) {
+        const qsizetype s = m.lastIndexOf(QLatin1Char('/'));
+        if (ordner == m.left(s + 1) && passt(name, m.mid(s + 1))) return true;
+    }
+    return false;
 }
 
 RuecksicherungsLauf::~RuecksicherungsLauf()
@@ -117,11 +274,16 @@ bool RuecksicherungsLauf::beginnen(const QString& programmVerzeichnis, const QSt
     m_protokoll = mitTrenner(programmVerzeichnis) + RuecksicherungsProtokollName();
     m_sperre = mitTrenner(datenVerzeichnis) + RuecksicherungsProtokollName();
     QString text = kKennung + QStringLiteral("\nRechner: ") + QSysInfo::machineHostName() + QStringLiteral("\nBenutzer: ") + benutzer()
-                   + QStringLiteral("\nDaten: ") + mitTrenner(datenVerzeichnis) + QStringLiteral("\nArchiv: ") + archiv + QLatin1Char('\n');
+                   + QStringLiteral("\nProgramm: ") + mitTrenner(programmVerzeichnis) + QStringLiteral("\nDaten: ")
+                   + mitTrenner(datenVerzeichnis) + QStringLiteral("\nArchiv: ") + QString(archiv).replace(QLatin1Char('\n'), u' ')
+                   + QLatin1Char('\n');
     for (const RuecksicherungsSchritt& s : schritte)
         text += QStringLiteral("Datei: ") + s.ziel + QLatin1Char('\t') + s.neu + QLatin1Char('\t') + s.alt + QLatin1Char('\n');
     // The bar for the others first: a record without it would let them open a half-restored set.
-    if (!gleicheDatei(m_sperre, m_protokoll) && !schreiben(m_sperre, text.toUtf8())) return false;
+    if (!gleicheDatei(m_sperre, m_protokoll)) {
+        if (!schreiben(m_sperre, text.toUtf8())) return false;
+        if (RuecksicherungsVermerkHaken) RuecksicherungsVermerkHaken();
+    }
     if (!schreiben(m_protokoll, text.toUtf8())) {
         entfernen(m_sperre);
         return false;
@@ -153,7 +315,7 @@ void RuecksicherungsLauf::beenden()
 void RuecksicherungsRestErledigen(const QString& programmVerzeichnis)
 {
     const QString datei = mitTrenner(programmVerzeichnis) + RuecksicherungsProtokollName();
-    if (!QFileInfo::exists(datei)) return;
+    if (!QFileInfo::exists(datei) && !QFileInfo(datei).isSymLink()) return;
     const Protokoll p = lesen(datei);
     // Another workstation that shares this program folder finishes its own run.
     if (!p.rechner.isEmpty() && p.rechner != QSysInfo::machineHostName()) return;
@@ -162,13 +324,47 @@ void RuecksicherungsRestErledigen(const QString& programmVerzeichnis)
         ::close(fd);
         return;
     }
+    struct Schliessen {
+        int fd;
+        ~Schliessen()
+        {
+            if (fd >= 0) ::close(fd);
+        }
+    } schliessen{fd};
+
+    // Only a record of this installation, naming only the files a restore makes in its two
+    // folders, is acted on: anything else could name any file of the computer.
+    const QString programm = normal(programmVerzeichnis);
+    if (!QFileInfo(datei).isFile() || QFileInfo(datei).isSymLink() || p.leer || !p.lesbar) {
+        beiseitelegen(datei, p.leer ? QStringLiteral("sie ist leer") : QStringLiteral("sie ist unvollständig oder beschädigt"));
+        return;
+    }
+    const QString daten = normal(p.daten);
+    if (normal(p.programm) != programm) {
+        beiseitelegen(datei, QStringLiteral("sie gehört zu einer anderen Installation (Programmordner ") + QDir::toNativeSeparators(p.programm)
+                                 + QLatin1Char(')'));
+        return;
+    }
+    QString fremd;
+    const auto geprueft = schritteGeprueft(p.schritte, programm, daten, &fremd);
+    if (!geprueft) {
+        beiseitelegen(datei, QStringLiteral("sie nennt eine Datei, die keine Rücksicherung dieser Installation ersetzt oder anlegt (")
+                                 + QDir::toNativeSeparators(fremd) + QLatin1Char(')'));
+        return;
+    }
+    if (!datenordnerDerInstallation(programm, *geprueft).contains(daten)) {
+        beiseitelegen(datei, QStringLiteral("sie gehört zu einer anderen Installation (Datenordner ") + QDir::toNativeSeparators(p.daten)
+                                 + QLatin1Char(')'));
+        return;
+    }
+    const QList<RuecksicherungsSchritt>& schritte = *geprueft;
 
     // Every file is in its place with the replaced one kept, or still waiting, checked before the
     // first one was replaced: the run can be finished. Otherwise all go back. Once every file was
     // in place, only the kept ones are left to clear.
-    bool fertigMachen = !p.schritte.isEmpty();
+    bool fertigMachen = true;
     if (!p.fertig) {
-        for (const RuecksicherungsSchritt& s : p.schritte) {
+        for (const RuecksicherungsSchritt& s : schritte) {
             const bool wartet = QFileInfo::exists(s.neu);
             const bool ersetzt = !wartet && QFileInfo::exists(s.ziel) && (s.alt.isEmpty() || QFileInfo::exists(s.alt));
             if (!wartet && !ersetzt) fertigMachen = false;
@@ -176,7 +372,8 @@ void RuecksicherungsRestErledigen(const QString& programmVerzeichnis)
     }
 
     QStringList fehlgeschlagen;
-    for (const RuecksicherungsSchritt& s : p.schritte) {
+    int zurueck = 0;   // files put back or taken away again
+    for (const RuecksicherungsSchritt& s : schritte) {
         if (fertigMachen) {
             if (!QFileInfo::exists(s.neu)) continue;   // in place already
             if (!s.alt.isEmpty() && !QFileInfo::exists(s.alt) && QFileInfo::exists(s.ziel) && !umbenennen(s.ziel, s.alt)) {
@@ -188,43 +385,78 @@ void RuecksicherungsRestErledigen(const QString& programmVerzeichnis)
         } else {
             if (!s.alt.isEmpty() && QFileInfo::exists(s.alt)) {
                 for (const QString& rest : {QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(s.ziel + rest);
-                if (!umbenennen(s.alt, s.ziel)) fehlgeschlagen << s.ziel;
-                // Cut short between keeping the old file under its second name and replacing it,
-                // both names are the one file, and the rename leaves both.
-                else if (QFileInfo::exists(s.alt)) QFile::remove(s.alt);
-            } else if (s.alt.isEmpty() && !QFileInfo::exists(s.neu)) {
+                if (!umbenennen(s.alt, s.ziel)) {
+                    fehlgeschlagen << s.ziel;
+                } else {
+                    ++zurueck;
+                    // Earlier versions kept the old file as a second name of the same file; cut
+                    // short before replacing it, the rename leaves both names.
+                    if (QFileInfo::exists(s.alt)) QFile::remove(s.alt);
+                }
+            } else if (s.alt.isEmpty() && !QFileInfo::exists(s.neu) && QFileInfo::exists(s.ziel)) {
                 // Added by the run.
                 entfernenMitResten(s.ziel);
+                ++zurueck;
             }
             entfernenMitResten(s.neu);
         }
     }
     if (fehlgeschlagen.isEmpty()) {
-        for (const RuecksicherungsSchritt& s : p.schritte) {
+        for (const RuecksicherungsSchritt& s : schritte) {
             if (fertigMachen && !s.alt.isEmpty()) entfernenMitResten(s.alt);
+            // A copy of the kept file cut short under its work name.
+            if (!s.alt.isEmpty()) QFile::remove(s.alt + QStringLiteral(".tmp"));
             QFile::remove(s.neu);
         }
     }
-    const QString kopf = QStringLiteral("Die Rücksicherung aller Mandanten aus der Datensicherung\r") + QDir::toNativeSeparators(p.archiv)
-                         + QStringLiteral("\rwurde beim letzten Programmlauf nicht beendet.");
     if (!fehlgeschlagen.isEmpty()) {
-        ::close(fd);
-        ui::MsgBox(kopf + QStringLiteral("\r\rSie konnte weder abgeschlossen noch zurückgenommen werden. Diese Dateien konnten nicht ersetzt "
-                                         "werden:\r")
+        ui::MsgBox(kopf(p.archiv)
+                       + QStringLiteral("\r\rSie konnte weder abgeschlossen noch zurückgenommen werden. Diese Dateien konnten nicht ersetzt "
+                                        "werden:\r")
                        + fehlgeschlagen.join(QLatin1Char('\r'))
                        + QStringLiteral("\r\rBis das behoben ist, wird kein Mandant dieses Datenordners geöffnet."),
                    ui::vbCritical);
         return;
     }
-    if (!p.daten.isEmpty() && !gleicheDatei(p.daten + RuecksicherungsProtokollName(), datei))
-        entfernen(p.daten + RuecksicherungsProtokollName());
+    if (!gleicheDatei(daten + QLatin1Char('/') + RuecksicherungsProtokollName(), datei))
+        entfernen(daten + QLatin1Char('/') + RuecksicherungsProtokollName());
     entfernen(datei);
-    if (fd >= 0) ::close(fd);
-    ui::MsgBox(kopf
-               + (fertigMachen ? QStringLiteral("\r\rSie wurde jetzt abgeschlossen: alle Dateien der Datensicherung sind zurückgesichert.")
-                               : QStringLiteral("\r\rSie wurde jetzt zurückgenommen: alle Dateien haben wieder den Stand vor der "
-                                                "Rücksicherung.")),
+    QString ergebnis;
+    if (fertigMachen)
+        ergebnis = QStringLiteral("Sie wurde jetzt abgeschlossen: alle Dateien der Datensicherung sind zurückgesichert.");
+    else if (zurueck > 0)
+        ergebnis = QStringLiteral("Sie wurde jetzt zurückgenommen: alle Dateien haben wieder den Stand vor der Rücksicherung.");
+    else
+        ergebnis = QStringLiteral("Sie hatte noch keine Datei ersetzt; die entpackten Dateien wurden entfernt. Alle Dateien haben den "
+                                  "Stand vor der Rücksicherung.");
+    ui::MsgBox(kopf(p.archiv) + QStringLiteral("\r\r") + ergebnis, ui::vbInformation);
+}
+
+bool RuecksicherungsSperreAufheben(const QString& programmVerzeichnis, const QString& datenVerzeichnis)
+{
+    const QString sperre = mitTrenner(datenVerzeichnis) + RuecksicherungsProtokollName();
+    const QString protokoll = mitTrenner(programmVerzeichnis) + RuecksicherungsProtokollName();
+    // With its record beside the settings file the run is finished or undone from there.
+    if (gleicheDatei(sperre, protokoll) || QFileInfo::exists(protokoll) || !QFileInfo(sperre).isFile()) return false;
+    const Protokoll p = lesen(sperre);
+    const QString programm = normal(programmVerzeichnis), daten = normal(datenVerzeichnis);
+    if (!p.lesbar || p.rechner != QSysInfo::machineHostName() || normal(p.programm) != programm || normal(p.daten) != daten) return false;
+    QString fremd;
+    const auto schritte = schritteGeprueft(p.schritte, programm, daten, &fremd);
+    if (!schritte) return false;
+    // The second record is written before the first file is replaced; without it nothing was.
+    // What the files say must agree: no replaced file kept aside, no new file in its place.
+    for (const RuecksicherungsSchritt& s : *schritte) {
+        if (!s.alt.isEmpty() && QFileInfo::exists(s.alt)) return false;
+        if (s.alt.isEmpty() && !QFileInfo::exists(s.neu) && QFileInfo::exists(s.ziel)) return false;
+    }
+    for (const RuecksicherungsSchritt& s : *schritte) entfernenMitResten(s.neu);
+    if (!entfernen(sperre)) return false;
+    ui::MsgBox(QStringLiteral("Die Rücksicherung aller Mandanten aus der Datensicherung\r") + QDir::toNativeSeparators(p.archiv)
+                   + QStringLiteral("\rwurde beim letzten Programmlauf abgebrochen, bevor sie begonnen hatte.\r\rEs wurde nichts ersetzt: "
+                                    "alle Dateien haben den Stand vor der Rücksicherung."),
                ui::vbInformation);
+    return true;
 }
 
 bool DatenordnerFrei(const QString& datenVerzeichnis)

@@ -36,11 +36,29 @@ private:
 // The name of both records.
 QString RuecksicherungsProtokollName();
 
+// Whether a file belongs to the backup of all clients, by its name inside its folder ("/"
+// between folders): in the data folder the client files, in the program folder the program's
+// files of the backup's set. A restore puts back nothing else, and the start acts on nothing else.
+bool ImSicherungsDateisatz(const QString& relativ, bool datenordner);
+
 // At the start, before the settings are read: a restore that this installation left unfinished
 // is finished where every file still waiting for its place is there, else every file is put
-// back; the user is told which. Nothing while the restore still runs in another process.
+// back; the user is told which. Nothing while the restore still runs in another process, nor for
+// a record that does not belong to this installation (its program folder and data folder) or
+// names any other file than the restore makes: that one is set aside under another name and the
+// user told that nothing was done.
 void RuecksicherungsRestErledigen(const QString& programmVerzeichnis);
+
+// At the start, once the data folder is known: the data folder's record that this workstation
+// (this computer, this program folder) wrote for a restore that was cut short before its
+// second record, and so before any file was replaced, is removed with the files it had
+// unpacked, and the user told. True then; false when the record stays.
+bool RuecksicherungsSperreAufheben(const QString& programmVerzeichnis, const QString& datenVerzeichnis);
 
 // False, after telling the user why, while a restore of all clients of the data folder runs or
 // was cut short at a workstation.
 bool DatenordnerFrei(const QString& datenVerzeichnis);
+
+// Called between writing the data folder's record and the program folder's; tests stop the
+// process there.
+extern void (*RuecksicherungsVermerkHaken)();

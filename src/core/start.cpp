@@ -190,8 +190,10 @@ bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& k
         }
         p.DatenVerzeichnis = exeOrdner;
     }
-    // No client of a half-restored set, nor a new one beside it.
-    if (QFileInfo::exists(p.DatenVerzeichnis + RuecksicherungsProtokollName())) {
+    // No client of a half-restored set, nor a new one beside it. A record this workstation left
+    // before any file was replaced bars nothing.
+    if (QFileInfo::exists(p.DatenVerzeichnis + RuecksicherungsProtokollName())
+        && !RuecksicherungsSperreAufheben(p.ProgrammVerzeichnis, p.DatenVerzeichnis)) {
         sanduhr.reset();
         fenster.splashSchliessen();
         DatenordnerFrei(p.DatenVerzeichnis);

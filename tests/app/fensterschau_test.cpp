@@ -147,10 +147,17 @@ void rundgang(ui::ScriptedScope& antworten, const QString& lauf, QStringList& li
                 }
             }
             // Closed once more by a click on its own "Schließen", opened anew as the first time.
+            // Its tool band shows its buttons once the frame has its size, some turns of the
+            // event loop after the window opened: under the sanitizers later than the opening
+            // waits.
             for (QMdiSubWindow* rest : mdi->subWindowList()) rest->close();
             QTest::qWait(20);
             if (QPointer<QMdiSubWindow> zweites = fensterliste::oeffnen(f, e, {}).fenster; zweites && zweites->widget()) {
-                if (QToolButton* zu = schliessenKnopf(zweites->widget())) {
+                QToolButton* zu = nullptr;
+                QTest::qWaitFor([&] { return !zweites || !zweites->widget() || (zu = schliessenKnopf(zweites->widget())); }, 3000);
+                if (!zweites || !zweites->widget()) {
+                    melden(e.name, titel, {QStringLiteral("schließt sich beim zweiten Öffnen von selbst")});
+                } else if (zu) {
                     QTest::mouseClick(zu, Qt::LeftButton);
                     QTest::qWait(60);
                     if (zweites && mdi->subWindowList().contains(zweites.data())) {

@@ -4,6 +4,7 @@
 #include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/start.h"
 #include "mandant_umgebung.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
@@ -581,11 +582,161 @@ TEST_F(Datensicherung, ResteAbgebrochenerLaeufeNurWennSieVerlassenSind)
                                    "TorvalaSicherung_20260314.ZIP", "TorvalaSicherung_20260314.ZIP.neu.tmp"}));
     ::close(fd);
 
-    // The restore's unpacked files, unless a restore of the folder is recorded.
+    // The restore's unpacked files beside the files of the backup's set, in the data folder and
+    // in the program folder, unless a restore of the folders is recorded.
     HauptdatenbankSchliessen();
-    altern(u.datenOrdner.write(QStringLiteral("TORV009.MDB.NEU"), "alt"));
-    u.datenOrdner.write(QStringLiteral("TORV008.MDB.NEU"), "frisch");
+    const struct {
+        bool daten;
+        const char* name;
+        bool alt;      // not written for a day
+        bool bleibt;
+    } reste[] = {
+        {true, "TORV009.MDB.NEU", true, false},         {true, "TORV009.MDB.NEU-wal", true, false},
+        {true, "TORV008.MDB.NEU", false, true},         {true, "TORV007.MDB.ALT", true, true},
+        {false, "TORVALA.INI.NEU", true, false},        {false, "Bericht1.LST.NEU2", true, false},
+        {false, "Historie/H20260301.LL.NEU", true, false}, {false, "TorvalaMenu.cb2.NEU", false, true},
+        {false, "Notiz.txt.NEU", true, true},           {false, "TORVALA.INI.ALT", true, true},
+    };
+    for (const auto& r : reste) {
+        const QString pfad = (r.daten ? u.datenOrdner : u.programmOrdner).write(QString::fromLatin1(r.name), "rest");
+        if (r.alt) altern(pfad);
+    }
     ASSERT_TRUE(zuruecksichern(ablage.file(QStringLiteral("TorvalaSicherung_20260314.ZIP"))));
-    EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV009.MDB.NEU")));
-    EXPECT_TRUE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV008.MDB.NEU")));
+    for (const auto& r : reste)
+        EXPECT_EQ(QFileInfo::exists((r.daten ? u.datenPfad() : u.programmPfad()) + QString::fromLatin1(r.name)), r.bleibt) << r.name;
+}
+
+namespace {
+
+QStringList g_vermerke;   // the program folder's record at each file put in place
+
+void vermerkMerken(const QString&)
+{
+    QFile f(programm().ProgrammVerzeichnis + RuecksicherungsProtokollName());
+    g_vermerke << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<fehlt>"));
+}
+
+} // namespace
+
+// An archive may carry any name under "Programm/": only the backup's file set is restored. A
+// restore record in it (which the next start would act on) and a file of another name are
+// neither put in place nor unpacked, and both are named; the record of the running restore is
+// the one it wrote, from the first file to the last.
+TEST_F(Datensicherung, NurDerDateisatzDerSicherungWirdZurueckgesichert)
+{
+    HauptdatenbankSchliessen();
+    TestFolder draussen;
+    draussen.write(QStringLiteral("wichtig.txt"), "wichtig");
+    const QString gepflanzt = QStringLiteral("Torvala Rücksicherung 2\nRechner: ") + QSysInfo::machineHostName()
+                              + QStringLiteral("\nBenutzer: ich\nProgramm: ") + u.programmPfad() + QStringLiteral("\nDaten: ") + u.datenPfad()
+                              + QStringLiteral("\nArchiv: x\nDatei: ") + draussen.file(QStringLiteral("wichtig.txt"))
+                              + QStringLiteral("\t") + draussen.file(QStringLiteral("fehlt.NEU")) + QStringLiteral("\t\n");
+    const QString archiv = archivBauen(
+        ablage,
+        {{QStringLiteral("Daten/TORV002.MDB"), lesen(u.datenPfad() + QStringLiteral("TORV002.MDB"))},
+         {QStringLiteral("Programm/Bericht1.LST"), "aus der Sicherung"},
+         {QStringLiteral("Programm/TORVALA.RUECKSICHERUNG"), gepflanzt.toUtf8()},
+         {QStringLiteral("Programm/torvala"), "\x7f" "ELF"},
+         {QStringLiteral("Daten/AUSGABE.MDB"), lesen(u.datenPfad() + QStringLiteral("TORV002.MDB"))}},
+        {QStringLiteral("Daten/TORV002.MDB"), QStringLiteral("Programm/Bericht1.LST"), QStringLiteral("Programm/TORVALA.RUECKSICHERUNG"),
+         QStringLiteral("Programm/torvala"), QStringLiteral("Daten/AUSGABE.MDB")});
+    const auto plan = planen(archiv);
+    ASSERT_TRUE(plan);
+    QStringList ziele;
+    for (const auto& d : plan->dateien) ziele << d.ziel;
+    EXPECT_EQ(ziele, (QStringList{u.datenPfad() + QStringLiteral("TORV002.MDB"), u.programmPfad() + QStringLiteral("Bericht1.LST")}));
+    EXPECT_EQ(plan->ausgelassen,
+              (QStringList{"Daten/AUSGABE.MDB", "Programm/TORVALA.RUECKSICHERUNG", "Programm/torvala"}));
+    EXPECT_EQ(RuecksicherungAusgelassenText(*plan), QStringLiteral("\r\rNicht zurückgesichert, da sie zu keiner Datensicherung gehören:\r"
+                                                                   "Daten/AUSGABE.MDB\rProgramm/TORVALA.RUECKSICHERUNG\rProgramm/torvala"));
+
+    ui::ScriptedScope s;
+    programm().ProgrammVerzeichnis = u.programmPfad();
+    g_vermerke.clear();
+    RuecksicherungHaken = vermerkMerken;
+    const auto ersetzt = RuecksicherungAusfuehren(archiv, *plan, u.datenPfad(), u.programmPfad() + QStringLiteral("TORVALA.INI"));
+    RuecksicherungHaken = nullptr;
+    ASSERT_TRUE(ersetzt) << s->texte().join(u'|').toStdString();
+    EXPECT_EQ(ersetzt->size(), 2);
+    EXPECT_EQ(g_vermerke.size(), 2);
+    for (const QString& v : g_vermerke) {
+        EXPECT_TRUE(v.startsWith(QStringLiteral("Torvala Rücksicherung 2\n"))) << v.toStdString();
+        EXPECT_TRUE(v.contains(QStringLiteral("\nArchiv: ") + archiv + u'\n')) << v.toStdString();
+        EXPECT_FALSE(v.contains(draussen.path())) << v.toStdString();
+    }
+    for (const char* n : {"TORVALA.RUECKSICHERUNG", "TORVALA.RUECKSICHERUNG.NEU", "TORVALA.RUECKSICHERUNG.ALT", "torvala", "torvala.NEU"})
+        EXPECT_FALSE(QFileInfo::exists(u.programmPfad() + QString::fromLatin1(n))) << n;
+    EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + QStringLiteral("AUSGABE.MDB")));
+    EXPECT_EQ(lesen(u.programmPfad() + QStringLiteral("Bericht1.LST")), QByteArray("aus der Sicherung"));
+    EXPECT_EQ(draussen.read(QStringLiteral("wichtig.txt")), QByteArray("wichtig"));
+}
+
+namespace {
+
+void vermerkToeten() { ::raise(SIGKILL); }
+
+} // namespace
+
+// A restore killed between writing the data folder's record and the program folder's: nothing
+// was replaced. The next start of the workstation that wrote it recognises its lone record,
+// takes it and the unpacked files away, says that the restore had not begun, and opens the
+// clients; until then no other workstation opens one.
+TEST_F(Datensicherung, EinZwischenDenVermerkenAbgebrocheneRuecksicherungSperrtNicht)
+{
+    ui::ScriptedScope s;
+    const QString archiv = sichern();
+    HauptdatenbankSchliessen();
+    u.ausfuehren(QStringLiteral("TORV001.MDB"), QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('1400', 'Danach')"));
+    u.programmOrdner.write(QStringLiteral("Bericht1.LST"), "geändert");
+    QDir(u.programmPfad()).mkpath(QStringLiteral("Grafik"));
+    u.programmOrdner.write(QStringLiteral("Grafik/Fehler.ico"), "ico");
+    INISchreiben(kApp, QStringLiteral("FensterStatus"), QStringLiteral("State"), QStringLiteral("0"));
+    INISchreiben(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("Datenlaufwerk"), u.datenPfad());
+    INISchreiben(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant"), 1);
+    const QMap<QString, QByteArray> vorher = stand();
+    const auto plan = planen(archiv);
+    ASSERT_TRUE(plan);
+
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        RuecksicherungsVermerkHaken = vermerkToeten;
+        RuecksicherungAusfuehren(archiv, *plan, u.datenPfad(), u.programmPfad() + QStringLiteral("TORVALA.INI"));
+        ::_exit(3);   // the hook was not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_TRUE(QFileInfo::exists(u.datenPfad() + RuecksicherungsProtokollName()));
+    ASSERT_FALSE(QFileInfo::exists(u.programmPfad() + RuecksicherungsProtokollName()));
+    ASSERT_TRUE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV001.MDB.NEU")));
+
+    // Another workstation meanwhile opens no client.
+    bool ok = true;
+    MandantOeffnen(2, ok);
+    EXPECT_FALSE(ok);
+    s->clear();
+
+    struct : StartFenster {
+    } fenster;
+    kernZuruecksetzen();
+    const bool gestartet = Main(fenster, u.programmOrdner.path(), QString());
+    einzelInstanzFreigeben();
+    ASSERT_TRUE(gestartet) << s->texte().join(u'|').toStdString();
+    ASSERT_EQ(s->texte().size(), 1) << s->texte().join(u'|').toStdString();
+    EXPECT_EQ(s->texte()[0], QStringLiteral("Die Rücksicherung aller Mandanten aus der Datensicherung\r") + archiv
+                                 + QStringLiteral("\rwurde beim letzten Programmlauf abgebrochen, bevor sie begonnen hatte.\r\rEs wurde "
+                                                  "nichts ersetzt: alle Dateien haben den Stand vor der Rücksicherung."));
+    EXPECT_EQ(mandant().AktuelleMandantNr, 1);
+    EXPECT_EQ(konten(QStringLiteral("TORV001.MDB")), (QStringList{"1200", "1400"}));
+    HauptdatenbankSchliessen();
+    // Every file as before: nothing replaced, nothing of the run left over.
+    QMap<QString, QByteArray> nachher = stand();
+    nachher.removeIf([&](const auto& e) { return e.key().startsWith(u.datenPfad() + QStringLiteral("TORV001.")) || e.key().endsWith(QStringLiteral("TORVALA.INI")); });
+    QMap<QString, QByteArray> erwartet = vorher;
+    erwartet.removeIf([&](const auto& e) { return e.key().startsWith(u.datenPfad() + QStringLiteral("TORV001.")) || e.key().endsWith(QStringLiteral("TORVALA.INI")); });
+    EXPECT_EQ(nachher.keys(), erwartet.keys());
+    for (auto it = erwartet.cbegin(); it != erwartet.cend(); ++it) EXPECT_TRUE(nachher.value(it.key()) == it.value()) << it.key().toStdString();
+    EXPECT_EQ(QDir(u.datenPfad()).entryList({QStringLiteral("TORV001.*")}, QDir::Files), QStringList{"TORV001.MDB"});
+    EXPECT_TRUE(DatenordnerFrei(u.datenPfad()));
 }

@@ -4,6 +4,7 @@
 #include "core/programm.h"
 #include "core/tagessicherung.h"
 #include "mandant_umgebung.h"
+#include "platform/db/intern.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/zip/archiv.h"
@@ -14,6 +15,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -332,4 +338,49 @@ TEST_F(Sicherung, DieTageskopieEinesBeschaedigtenMandantenSagtEsUndBehaeltDieAlt
     EXPECT_EQ(dateien(QStringLiteral("*.BAK")), kopien);
     EXPECT_TRUE(dateien(QStringLiteral("*.neu")).isEmpty());
     EXPECT_TRUE(dateien(QStringLiteral("Sich*")).isEmpty());
+}
+
+// A restore of a daily copy killed between keeping the client file and replacing it: the kept
+// ".SIK" is a copy of the client as it was, a file of its own that later postings leave alone,
+// and the client itself is whole and as it was.
+TEST_F(Sicherung, ZuruecksetzenAbgebrochenNachDemBehaltenLaesstEineEigeneKopie)
+{
+    ui::ScriptedScope s;
+    oeffnenAm(QDate(2024, 3, 1));
+    oeffnenAm(QDate(2024, 3, 2));
+    mandant().Hauptdatenbank.Execute(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('1400', 'Forderungen')"), db::dbFailOnError);
+    ASSERT_EQ(konten(), 2);
+    const Sicherheitskopie kopie = *kopieVom(QDate(2024, 3, 1));
+
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        // After the kept file is there, before the client is replaced.
+        db::detail::ersetzenHaken = [](int schritt) {
+            if (schritt == 1) ::raise(SIGKILL);
+        };
+        s->antworten = {ui::vbYes};
+        SicherheitskopieZuruecksetzen(kopie);
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    HauptdatenbankSchliessen();
+
+    const QString sik = u.datenPfad() + QStringLiteral("TORV001_20240302.SIK");
+    const QString datei = u.datenPfad() + kDatei;
+    ASSERT_TRUE(QFileInfo::exists(sik));
+    struct stat a {}, b {};
+    ASSERT_EQ(::stat(QFile::encodeName(sik).constData(), &a), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(datei).constData(), &b), 0);
+    EXPECT_NE(a.st_ino, b.st_ino);
+    EXPECT_EQ(a.st_nlink, 1u);
+    EXPECT_EQ(a.st_mode & 07777, b.st_mode & 07777);
+    EXPECT_EQ(u.abfragen(QStringLiteral("TORV001_20240302.SIK"), QStringLiteral("SELECT COUNT(*) FROM Konten")).toInt(), 2);
+    // Posting on into the client leaves the kept copy as it was.
+    u.ausfuehren(kDatei, QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('1800', 'Später')"));
+    EXPECT_EQ(u.abfragen(kDatei, QStringLiteral("SELECT COUNT(*) FROM Konten")).toInt(), 3);
+    EXPECT_EQ(u.abfragen(QStringLiteral("TORV001_20240302.SIK"), QStringLiteral("SELECT COUNT(*) FROM Konten")).toInt(), 2);
+    EXPECT_TRUE(dateien(QStringLiteral("*.tmp")).isEmpty());
 }

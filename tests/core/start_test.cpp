@@ -12,6 +12,9 @@
 
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
+#include <QSysInfo>
 #include <QFile>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -488,3 +491,151 @@ TEST_F(Start, WaehrendEinerRuecksicherungAnEinemAnderenArbeitsplatzKeinMandant)
     ASSERT_TRUE(starten());
     EXPECT_EQ(mandant().AktuelleMandantNr, 0);
 }
+
+namespace {
+
+// Every file under a folder with its bytes.
+QMap<QString, QByteArray> dateienUnter(const QString& ordner)
+{
+    QMap<QString, QByteArray> m;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        m.insert(f.fileName(), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unlesbar>"));
+    }
+    return m;
+}
+
+// A record as this program writes it; the steps as "ziel|neu|alt".
+QByteArray vermerk(const QString& programm, const QString& daten, const QStringList& schritte, bool fertig = false)
+{
+    QString t = QStringLiteral("Torvala Rücksicherung 2\nRechner: ") + QSysInfo::machineHostName() + QStringLiteral("\nBenutzer: ich\nProgramm: ")
+                + programm + QStringLiteral("\nDaten: ") + daten + QStringLiteral("\nArchiv: /ablage/TorvalaSicherung_20260314.ZIP\n");
+    for (const QString& s : schritte) t += QStringLiteral("Datei: ") + QString(s).replace(u'|', u'\t') + u'\n';
+    if (fertig) t += QStringLiteral("Fertig\n");
+    return t.toUtf8();
+}
+
+struct FremderVermerk {
+    const char* name;
+    // The record's text, given the program folder, the data folder, a folder outside both and
+    // another installation's program and data folder (each with trailing separator).
+    QByteArray (*text)(const QString& prog, const QString& daten, const QString& draussen, const QString& andereProg,
+                       const QString& andereDaten);
+};
+
+const FremderVermerk kFremdeVermerke[] = {
+    // A file outside both folders takes the place of another outside.
+    {"ueberschreibtDraussen",
+     [](const QString& prog, const QString& daten, const QString& draussen, const QString&, const QString&) {
+         return vermerk(prog, daten,
+                        {daten + "TORV001.MDB|" + daten + "TORV001.MDB.NEU|" + daten + "TORV001.MDB.ALT",
+                         draussen + "wichtig.txt|" + draussen + "ersatz.txt|" + draussen + "wichtig.txt.ALT"});
+     }},
+    // A file outside, "added by the run", is taken away when everything goes back.
+    {"loeschtDraussen",
+     [](const QString& prog, const QString& daten, const QString& draussen, const QString&, const QString&) {
+         return vermerk(prog, daten, {draussen + "wichtig.txt|" + draussen + "wichtig.txt.NEU|"});
+     }},
+    // A client file of the data folder, named by a path that leaves it.
+    {"ausbruchAusDemDatenordner",
+     [](const QString& prog, const QString& daten, const QString& draussen, const QString&, const QString&) {
+         return vermerk(prog, daten, {daten + "../" + QFileInfo(draussen.chopped(1)).fileName() + "/TORV001.MDB|" + draussen
+                                      + "TORV001.MDB.NEU|"});
+     }},
+    // Copied from another installation of this computer: its clients and settings.
+    {"andereInstallation",
+     [](const QString&, const QString&, const QString&, const QString& andereProg, const QString& andereDaten) {
+         return vermerk(andereProg, andereDaten,
+                        {andereDaten + "TORV001.MDB|" + andereDaten + "TORV001.MDB.NEU|" + andereDaten + "TORV001.MDB.ALT",
+                         andereProg + "TORVALA.INI|" + andereProg + "TORVALA.INI.NEU|" + andereProg + "TORVALA.INI.ALT"});
+     }},
+    // This program folder, but another installation's data folder.
+    {"fremderDatenordner",
+     [](const QString& prog, const QString&, const QString&, const QString&, const QString& andereDaten) {
+         return vermerk(prog, andereDaten, {andereDaten + "TORV001.MDB|" + andereDaten + "TORV001.MDB.NEU|" + andereDaten + "TORV001.MDB.ALT"});
+     }},
+    {"leer", [](const QString&, const QString&, const QString&, const QString&, const QString&) { return QByteArray(); }},
+    {"verstuemmelt",
+     [](const QString& prog, const QString& daten, const QString&, const QString&, const QString&) {
+         return vermerk(prog, daten, {daten + "TORV001.MDB|" + daten + "TORV001.MDB.NEU|" + daten + "TORV001.MDB.ALT"}).left(90)
+                + "\xff\xfe\nDatei: " + daten.toUtf8() + "TORV001.MDB\n";
+     }},
+    // Every file in place: what is left is to clear the kept files, one of them outside.
+    {"fertigMitAltDraussen",
+     [](const QString& prog, const QString& daten, const QString& draussen, const QString&, const QString&) {
+         return vermerk(prog, daten, {daten + "TORV001.MDB|" + daten + "TORV001.MDB.NEU|" + draussen + "wichtig.txt"}, true);
+     }},
+};
+
+class FremderRuecksicherungsvermerk : public Start, public ::testing::WithParamInterface<FremderVermerk> {};
+
+} // namespace
+
+// A restore record the start did not write for this installation, or that names files a restore
+// of it does not make, is acted on in no way: nothing inside or outside the installation is
+// touched, the record is set aside under another name and the user is told, naming it, that
+// nothing was done; then the start goes on and opens the client.
+TEST_P(FremderRuecksicherungsvermerk, WirdBeiseitegelegtOhneEtwasZuTun)
+{
+    schonGestartet(u.datenPfad());
+    ini(QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant"), QStringLiteral("1"));
+    u.mandantAnlegen(1, 2024, QStringLiteral("Eins"));
+    u.datenOrdner.write(QStringLiteral("TORV001.MDB.NEU"), "entpackt");
+    u.datenOrdner.write(QStringLiteral("TORV001.MDB.ALT"), "behalten");
+    u.programmOrdner.write(QStringLiteral("Bericht1.LST"), "Bericht");
+    TestFolder draussen, andereProg, andereDaten;
+    draussen.write(QStringLiteral("wichtig.txt"), "wichtig");
+    draussen.write(QStringLiteral("wichtig.txt.NEU"), "anderes");
+    draussen.write(QStringLiteral("ersatz.txt"), "ersatz");
+    draussen.write(QStringLiteral("TORV001.MDB.NEU"), "fremd");
+    andereDaten.write(QStringLiteral("TORV001.MDB"), "Mandant der anderen");
+    andereDaten.write(QStringLiteral("TORV001.MDB.ALT"), "alter Mandant der anderen");
+    andereDaten.write(QStringLiteral("TORV001.MDB.NEU"), "neuer Mandant der anderen");
+    andereProg.write(QStringLiteral("TORVALA.INI"), "[AlleMandanten]\nDatenlaufwerk=" + andereDaten.path().toUtf8() + "/\n");
+    andereProg.write(QStringLiteral("TORVALA.INI.NEU"), "[AlleMandanten]\nDatenlaufwerk=/woanders/\n");
+    const QByteArray text = GetParam().text(u.programmPfad(), u.datenPfad(), draussen.path() + u'/', andereProg.path() + u'/',
+                                            andereDaten.path() + u'/');
+    const QString datei = u.programmPfad() + RuecksicherungsProtokollName();
+    u.programmOrdner.write(RuecksicherungsProtokollName(), text);
+
+    QMap<QString, QByteArray> vorher;
+    for (const QString& ordner : {draussen.path(), andereProg.path(), andereDaten.path(), u.datenOrdner.path()})
+        vorher.insert(dateienUnter(ordner));
+    const QByteArray bericht = u.programmOrdner.read(QStringLiteral("Bericht1.LST"));
+
+    ASSERT_TRUE(starten());
+    ASSERT_GE(s->texte().size(), 1);
+    const QString meldung = s->texte()[0];
+    EXPECT_TRUE(meldung.startsWith(QStringLiteral("Die Datei\r") + datei + QStringLiteral("\rist kein gültiger Vermerk einer "
+                                                                                         "Rücksicherung dieser Installation: ")))
+        << meldung.toStdString();
+    EXPECT_TRUE(meldung.contains(QStringLiteral("Es wurde nichts zurückgesichert, zurückgenommen oder gelöscht. Die Datei wurde "
+                                                "umbenannt in:\r")
+                                 + datei + QStringLiteral(".UNGUELTIG")))
+        << meldung.toStdString();
+    for (const char* falsch : {"abgeschlossen", "zurückgenommen:"}) EXPECT_FALSE(meldung.contains(QString::fromUtf8(falsch)));
+    EXPECT_EQ(s->texte().size(), 1) << s->texte().join(u'|').toStdString();
+
+    // Nothing touched, the record set aside as it was. The client the start opened is checked by
+    // its rows; its log and lock file lie beside it.
+    const QString mandantDatei = u.datenPfad() + QStringLiteral("TORV001.MDB");
+    vorher.remove(mandantDatei);
+    QMap<QString, QByteArray> nachher;
+    for (const QString& ordner : {draussen.path(), andereProg.path(), andereDaten.path(), u.datenOrdner.path()})
+        nachher.insert(dateienUnter(ordner));
+    nachher.removeIf([&](const auto& e) { return e.key().startsWith(mandantDatei) && !e.key().startsWith(mandantDatei + u'.'); });
+    nachher.remove(u.datenPfad() + QStringLiteral("TORV001.LDB"));
+    EXPECT_EQ(nachher.keys(), vorher.keys());
+    for (auto it = vorher.cbegin(); it != vorher.cend(); ++it) EXPECT_TRUE(nachher.value(it.key()) == it.value()) << it.key().toStdString();
+    EXPECT_EQ(draussen.read(QStringLiteral("wichtig.txt")), QByteArray("wichtig"));
+    EXPECT_EQ(u.programmOrdner.read(QStringLiteral("Bericht1.LST")), bericht);
+    EXPECT_FALSE(QFileInfo::exists(datei));
+    EXPECT_EQ(u.programmOrdner.read(RuecksicherungsProtokollName() + QStringLiteral(".UNGUELTIG")), text);
+    // The start goes on.
+    EXPECT_EQ(mandant().AktuelleMandantNr, 1);
+    EXPECT_EQ(mandant().MandantSuchname, QStringLiteral("Eins"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, FremderRuecksicherungsvermerk, ::testing::ValuesIn(kFremdeVermerke),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -217,8 +217,14 @@ void Datensicherung::vorschau()
                                       QDir::toNativeSeparators(fi.absolutePath())});
     }
     for (int s = 0; s < Dateien->columnCount() - 1; ++s) Dateien->resizeColumnToContents(s);
+    const qsizetype ausgelassen = plan->ausgelassen.size();
     Hinweis->setText((ersetzt == 1 ? QStringLiteral("1 Datei wird ersetzt") : QStringLiteral("%1 Dateien werden ersetzt").arg(ersetzt))
-                     + QStringLiteral(", %1 neu angelegt.").arg(neu));
+                     + QStringLiteral(", %1 neu angelegt.").arg(neu)
+                     + (ausgelassen == 0   ? QString()
+                        : ausgelassen == 1 ? QStringLiteral(" 1 Datei gehört zu keiner Datensicherung und wird nicht zurückgesichert: ")
+                                           : QStringLiteral(" %1 Dateien gehören zu keiner Datensicherung und werden nicht zurückgesichert: ")
+                                                 .arg(ausgelassen))
+                     + plan->ausgelassen.join(QStringLiteral(", ")));
     Ausfuehren->setEnabled(true);
 }
 
@@ -290,7 +296,8 @@ void Datensicherung::zuruecksichern()
                        + (neu == 1 ? QStringLiteral("; neu angelegt wird ") : QStringLiteral("; neu angelegt werden "))
                        + anzahl(neu, QStringLiteral("Datei"), QStringLiteral("Dateien"))
                        + QStringLiteral(" (einzeln in der Liste des Fensters).\r\rDie ersetzten Dateien werden aufbewahrt, "
-                                        "bis die Rücksicherung vollständig gelungen ist."),
+                                        "bis die Rücksicherung vollständig gelungen ist.")
+                       + RuecksicherungAusgelassenText(*plan),
                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2)
         != ui::vbYes)
         return;
@@ -298,7 +305,8 @@ void Datensicherung::zuruecksichern()
     const std::optional<QStringList> ergebnis = RuecksicherungAusfuehren(archiv, *plan, m_a.datenVerzeichnis, m_a.iniDatei);
     if (!ergebnis) return;
     m_ersetzt = *ergebnis;
-    ui::MsgBox(QStringLiteral("Die Rücksicherung wurde erfolgreich beendet!\r\rZurückgesicherte Dateien: ") + QString::number(m_ersetzt.size()));
+    ui::MsgBox(QStringLiteral("Die Rücksicherung wurde erfolgreich beendet!\r\rZurückgesicherte Dateien: ") + QString::number(m_ersetzt.size())
+               + RuecksicherungAusgelassenText(*plan));
     accept();
 }
 

@@ -192,8 +192,8 @@ QString BereichsfehlerText(QWidget* s)
     }
     text += CR + QStringLiteral("Ihre Eingabe: ") + eingabe + CR + CR;
     if (auto* z = dynamic_cast<ui::TDBNumber*>(s)) {
-        text += QStringLiteral("Minimalwert: ") + alsText(z->MinValue()) + CR + QStringLiteral("Maximalwert: ") +
-                alsText(z->MaxValue()) + CR + CR + QStringLiteral("Bitte korrigieren Sie die Eingabe.");
+        text += QStringLiteral("Minimalwert: ") + alsText(z->Untergrenze()) + CR + QStringLiteral("Maximalwert: ") +
+                alsText(z->Obergrenze()) + CR + CR + QStringLiteral("Bitte korrigieren Sie die Eingabe.");
     } else if (auto* d = dynamic_cast<ui::TDBDate*>(s)) {
         text += QStringLiteral("Minimalwert: ") + alsText(d->MinDate().isValid() ? QVariant(d->MinDate()) : QVariant()) +
                 CR + QStringLiteral("Maximalwert: ") +

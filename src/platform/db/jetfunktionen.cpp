@@ -45,9 +45,32 @@ QVariant variantVon(sqlite3_value* v)
     }
 }
 
+// The longest text a value may hold, in bytes.
+qint64 laengsterText(sqlite3_context* ctx)
+{
+    return sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
+}
+
+// Errors travel through SQLite as "jet:<number>:<text>"; jetFehler() reads them back.
+void fehler(sqlite3_context* ctx, int nummer, const QString& text)
+{
+    const QByteArray b = QStringLiteral("jet:%1:%2").arg(nummer).arg(text).toUtf8();
+    sqlite3_result_error(ctx, b.constData(), b.size());
+}
+
+// A text longer than a value may hold is the runtime's error, not the engine's own code.
+void zuLang(sqlite3_context* ctx)
+{
+    fehler(ctx, vb::ZeichenfolgenspeicherVoll, vb::fehlertext(vb::ZeichenfolgenspeicherVoll));
+}
+
 void textErgebnis(sqlite3_context* ctx, const QString& s)
 {
     const QByteArray b = s.toUtf8();
+    if (b.size() > laengsterText(ctx)) {
+        zuLang(ctx);
+        return;
+    }
     sqlite3_result_text(ctx, b.constData(), b.size(), SQLITE_TRANSIENT);
 }
 
@@ -80,13 +103,6 @@ void ergebnis(sqlite3_context* ctx, const QVariant& w)
         return;
     }
     textErgebnis(ctx, w.toString());
-}
-
-// Errors travel through SQLite as "jet:<number>:<text>"; jetFehler() reads them back.
-void fehler(sqlite3_context* ctx, int nummer, const QString& text)
-{
-    const QByteArray b = QStringLiteral("jet:%1:%2").arg(nummer).arg(text).toUtf8();
-    sqlite3_result_error(ctx, b.constData(), b.size());
 }
 
 void typfehler(sqlite3_context* ctx) { fehler(ctx, 3464, Fehler::text(3464)); }
@@ -511,7 +527,7 @@ void jetAmp(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (alleNull) { sqlite3_result_null(ctx); return; }
     if (nurText) {
         for (int i = 0; i < argc; ++i) laenge += sqlite3_value_bytes(argv[i]);
-        if (laenge > std::numeric_limits<int>::max() - 1) { sqlite3_result_error_toobig(ctx); return; }
+        if (laenge > std::min<qint64>(std::numeric_limits<int>::max() - 1, laengsterText(ctx))) { zuLang(ctx); return; }
         char* r = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(laenge) + 1));
         if (!r) { sqlite3_result_error_nomem(ctx); return; }
         qint64 an = 0;
@@ -756,7 +772,6 @@ QVariant fDate(const QList<QVariant>&) { return vb::Date(); }
 QVariant fTime(const QList<QVariant>&) { return vb::Now().time().toString(QStringLiteral("HH:mm:ss")); }
 QVariant fChr(const QList<QVariant>& a) { return vb::Chr(int(ganzArg(a[0]))); }
 QVariant fAsc(const QList<QVariant>& a) { return vb::Asc(textArg(a[0])); }
-QVariant fSpace(const QList<QVariant>& a) { return vb::Space(ganzArg(a[0])); }
 QVariant fReplace(const QList<QVariant>& a)
 {
     return vb::Replace(textArg(a[0]), textArg(a[1]), textArg(a[2]), 1, -1, vb::Vergleich::Text);
@@ -959,6 +974,22 @@ void streuungEnde(sqlite3_context* ctx)
     sqlite3_result_double(ctx, r);
 }
 
+// Space(n): the length is checked before the text is made, which could take gigabytes.
+void jetSpace(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (istNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    sicher(ctx, [&] {
+        const qint64 n = ganzArg(variantVon(argv[0]));
+        if (n < 0) throw vb::Laufzeitfehler(vb::UngueltigerProzeduraufruf);
+        if (n > laengsterText(ctx)) throw vb::Laufzeitfehler(vb::ZeichenfolgenspeicherVoll);
+        char* r = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(n) + 1));
+        if (!r) throw vb::Laufzeitfehler(vb::ZeichenfolgenspeicherVoll);
+        std::memset(r, ' ', size_t(n));
+        r[n] = 0;
+        sqlite3_result_text64(ctx, r, sqlite3_uint64(n), sqlite3_free, SQLITE_UTF8);
+    });
+}
+
 void registrieren(sqlite3* db, const char* name, int n, void (*f)(sqlite3_context*, int, sqlite3_value**), bool fest = true)
 {
     const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (fest ? SQLITE_DETERMINISTIC : 0);
@@ -1057,7 +1088,7 @@ void funktionenRegistrieren(sqlite3* db)
     registrieren(db, "jet_time", 0, laufzeit<fTime>, false);
     registrieren(db, "jet_chr", 1, laufzeit<fChr>);
     registrieren(db, "jet_asc", 1, laufzeit<fAsc>);
-    registrieren(db, "jet_space", 1, laufzeit<fSpace>);
+    registrieren(db, "jet_space", 1, jetSpace);
     registrieren(db, "jet_replace", 3, laufzeit<fReplace>);
     registrieren(db, "jet_sgn", 1, laufzeit<fSgn>);
     registrieren(db, "jet_isdate", 1, laufzeit<fIsdate, false>);

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/vb/currency.h"
+#include "platform/vb/laufzeitfehler.h"
 
 namespace db::detail {
 
@@ -460,6 +461,9 @@ void sqliteFehler(sqlite3* con, int rc, const QString& kontext)
     }
     case SQLITE_FULL:
         throw Fehler(3026);
+    case SQLITE_TOOBIG:
+        // a text or value beyond what a value may hold: the runtime's own error
+        throw Fehler(vb::ZeichenfolgenspeicherVoll, vb::fehlertext(vb::ZeichenfolgenspeicherVoll), true);
     default:
         break;
     }

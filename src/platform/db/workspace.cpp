@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -137,6 +138,75 @@ void syncDatei(const QString& pfad, int flags = O_RDONLY)
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// Where a copy cannot be made: a file or folder this user may not write is a missing right, as
+// the engine's other paths say it, anything else no valid path. SQLite keeps the error of its
+// last try, which for a file it could not create is the read-only one ("not found").
+Fehler kopierzielFehler(sqlite3* con, int rc, const QString& ziel)
+{
+    const int art = rc & 0xFF;
+    if (art == SQLITE_PERM || art == SQLITE_READONLY || art == SQLITE_CANTOPEN) {
+        const int e = con ? sqlite3_system_errno(con) : 0;
+        const QByteArray ordner = QFile::encodeName(QFileInfo(ziel).absolutePath());
+        if (art != SQLITE_CANTOPEN || e == EACCES || e == EPERM || e == EROFS || ::access(ordner.constData(), W_OK) != 0)
+            return Fehler(3051, ziel);
+    }
+    return Fehler(3044, ziel);
+}
+
+// A copy of its own of `quelle` under `ziel`, on disk before it has the name. A second name of
+// the same file would pass for a kept copy while every later posting changes it.
+bool eigeneKopie(const QString& quelle, const QString& ziel)
+{
+    const QString arbeit = ziel + QStringLiteral(".tmp");
+    const QByteArray arbeitName = QFile::encodeName(arbeit);
+    const int von = ::open(QFile::encodeName(quelle).constData(), O_RDONLY | O_CLOEXEC);
+    if (von < 0) return false;
+    // What a copy cut short left under the work name.
+    ::unlink(arbeitName.constData());
+    const int nach = ::open(arbeitName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool ok = nach >= 0;
+    bool stueckweise = false;
+    while (ok) {
+        ssize_t n = stueckweise ? 0 : ::copy_file_range(von, nullptr, nach, nullptr, 1 << 30, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && !stueckweise && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF)) {
+            stueckweise = true;
+            continue;
+        }
+        if (stueckweise) {
+            char puffer[1 << 16];
+            n = ::read(von, puffer, sizeof puffer);
+            if (n < 0 && errno == EINTR) continue;
+            for (ssize_t geschrieben = 0; n > 0 && geschrieben < n;) {
+                const ssize_t w = ::write(nach, puffer + geschrieben, size_t(n - geschrieben));
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) {
+                    n = -1;
+                    break;
+                }
+                geschrieben += w;
+            }
+        }
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+    }
+    if (ok) ok = ::fsync(nach) == 0;
+    if (nach >= 0) ::close(nach);
+    ::close(von);
+    if (ok) {
+        rechteUebernehmen(quelle, arbeit);
+        ok = ::rename(arbeitName.constData(), QFile::encodeName(ziel).constData()) == 0;
+    }
+    if (!ok) {
+        ::unlink(arbeitName.constData());
+        return false;
+    }
+    syncDatei(QFileInfo(ziel).absolutePath(), O_RDONLY | O_DIRECTORY);
+    return true;
 }
 
 // The outermost transaction takes the write lock of a database at once (a booking reads before
@@ -513,20 +583,21 @@ void Workspace::KopieErstellen(const QString& quelle, const QString& ziel)
     sqlite3* neu = nullptr;
     try {
         lesbarPruefen(con, quelle);
-        if (sqlite3_open_v2(QFile::encodeName(zi.absoluteFilePath()).constData(), &neu,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-            throw Fehler(3044, ziel);
+        if (const int rc = sqlite3_open_v2(QFile::encodeName(zi.absoluteFilePath()).constData(), &neu,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+            rc != SQLITE_OK)
+            throw kopierzielFehler(neu, rc, ziel);
         // Pages as they are, in one read of the source: no index is rebuilt, and a writer on
         // another workstation waits no longer than the copying of the pages.
         sqlite3_backup* b = sqlite3_backup_init(neu, "main", con, "main");
-        if (!b) throw Fehler(3044, ziel);
+        if (!b) throw kopierzielFehler(neu, sqlite3_errcode(neu), ziel);
         const int rc = sqlite3_backup_step(b, -1);
         sqlite3_backup_finish(b);
         auto fehler = [&](int rc) {
             if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) return Fehler(3045, quelle);
             if ((rc & 0xFF) == SQLITE_FULL) return Fehler(3026);
             if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB) return Fehler(3049, quelle);
-            return Fehler(3044, ziel);
+            return kopierzielFehler(neu, rc, ziel);
         };
         if (rc != SQLITE_DONE) throw fehler(rc);
         // The pages carry the source's mark for a write-ahead log; a copy is a file of its own,
@@ -598,9 +669,7 @@ void Workspace::ErsetzenUndBehalten(const QString& datei, const QString& neu, co
             sqlite3_exec(con, "SELECT count(*) FROM sqlite_master; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
         sqlite3_close_v2(con);
     }
-    if (::link(QFile::encodeName(alt).constData(), QFile::encodeName(kopie).constData()) != 0
-        && !QFile::copy(alt, kopie))
-        throw Fehler(3045, behalten);
+    if (!eigeneKopie(alt, kopie)) throw Fehler(3045, behalten);
     try {
         dateiErsetzen(alt, QFileInfo(neu).absoluteFilePath());
     } catch (...) {

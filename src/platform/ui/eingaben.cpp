@@ -3,7 +3,9 @@
 #include "platform/ui/feldverlassen.h"
 
 #include "platform/ui/tasten.h"
+#include "platform/vb/currency.h"
 #include "platform/vb/datum.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/format.h"
 
 #include <QCoreApplication>
@@ -482,12 +484,35 @@ bool TDBNumber::zeichenMoeglich(QChar c) const
 
 bool TDBNumber::uebernehmen() { return pruefen(true); }
 
+namespace {
+// A value the runtime's currency type cannot hold: every amount goes on as one, and a value
+// beyond it would overflow at every later use of the field.
+bool jenseitsDerWaehrung(double d)
+{
+    try {
+        (void)vb::Currency::fromDouble(d);
+        return false;
+    } catch (const vb::NummerFehler&) {
+        return true;
+    }
+}
+} // namespace
+
+QVariant TDBNumber::Untergrenze() const { return m_min.isValid() ? m_min : QVariant::fromValue(vb::Currency::Min); }
+QVariant TDBNumber::Obergrenze() const { return m_max.isValid() ? m_max : QVariant::fromValue(vb::Currency::Max); }
+
+bool TDBNumber::imBereich(double d) const
+{
+    if (jenseitsDerWaehrung(d)) return false;
+    return !(m_min.isValid() && d < m_min.toDouble()) && !(m_max.isValid() && d > m_max.toDouble());
+}
+
 std::optional<double> TDBNumber::textWert() const
 {
     // The value shown in the display format is the value (its units need not read back).
     if (m_angezeigt) return m_wert.isValid() ? std::optional<double>(m_wert.toDouble()) : std::nullopt;
     const auto d = lesen(Text());
-    if (!d || (m_min.isValid() && *d < m_min.toDouble()) || (m_max.isValid() && *d > m_max.toDouble())) return std::nullopt;
+    if (!d || !imBereich(*d)) return std::nullopt;
     return d;
 }
 
@@ -504,7 +529,7 @@ bool TDBNumber::pruefen(bool melden)
         return true;
     }
     const auto d = lesen(t);
-    if (!d || (m_min.isValid() && *d < m_min.toDouble()) || (m_max.isValid() && *d > m_max.toDouble())) {
+    if (!d || !imBereich(*d)) {
         bereichMelden(this, m_bereich, melden);
         return false;
     }

@@ -74,6 +74,9 @@ public:
     void setMinValue(const QVariant& v) { m_min = v; }
     QVariant MaxValue() const { return m_max; }
     void setMaxValue(const QVariant& v) { m_max = v; }
+    // The bounds an entry is held to: MinValue and MaxValue where set, else the currency type's.
+    QVariant Untergrenze() const;
+    QVariant Obergrenze() const;
     double Increment = 1;
 
     // Takes the typed text as value; false (and InvalidRange) when it lies outside the range.
@@ -108,6 +111,7 @@ protected:
 
 private:
     bool pruefen(bool melden);
+    bool imBereich(double d) const;
     void anzeigen(bool bearbeiten);
     bool tasteMoeglich(const QKeyEvent* e) const;
     // A number in the input's format: digits with its separators and a leading sign, or the
@@ -188,6 +192,7 @@ protected:
 
 private:
     bool pruefen(bool melden);
+    bool imBereich(double d) const;
     void anzeigen(bool bearbeiten);
     QVariant m_wert;
     QDate m_min, m_max;

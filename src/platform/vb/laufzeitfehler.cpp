@@ -20,6 +20,7 @@ QString fehlertext(int nummer)
     case 6: return QStringLiteral("Überlauf");
     case 11: return QStringLiteral("Division durch Null");
     case 13: return QStringLiteral("Typen unverträglich");
+    case 14: return QStringLiteral("Nicht genügend Zeichenfolgenspeicher");
     case 94: return QStringLiteral("Unzulässige Verwendung von Null");
     default: return QStringLiteral("Anwendungs- oder objektdefinierter Fehler");
     }

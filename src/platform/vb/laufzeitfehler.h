@@ -15,6 +15,7 @@ enum Fehlernummer : int {
     UngueltigerProzeduraufruf = 5,
     Ueberlauf = 6,
     TypenUnvertraeglich = 13,
+    ZeichenfolgenspeicherVoll = 14,
     DivisionDurchNull = 11,
     UnzulaessigeVerwendungVonNull = 94,
 };

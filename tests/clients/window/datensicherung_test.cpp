@@ -209,3 +209,40 @@ TEST_F(DatensicherungFenster, JedeZugriffstasteHatEinZielUndAltSSichert)
     EXPECT_FALSE(f.isVisible());
     EXPECT_GT(QFileInfo(archiv).size(), 3);
 }
+
+// An archive with names outside the backup's file set: the dialog says which it leaves out when
+// the archive is chosen, in its question and in its closing message, and restores only the set.
+TEST_F(DatensicherungFenster, NenntWasNichtZurueckgesichertWird)
+{
+    ui::ScriptedScope s;
+    const QString ordner = ablage.path() + QStringLiteral("/Sicherungen");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    QList<QPair<QString, QString>> eintraege;
+    QString liste = QStringLiteral("Torvala Datensicherung 1\nErstellt: 14.03.2026 10:00\n");
+    for (const auto& [name, inhalt] : {std::pair{"Programm/Bericht1.LST", "aus der Sicherung"},
+                                       std::pair{"Programm/TORVALA.RUECKSICHERUNG", "Torvala Rücksicherung 2\n"},
+                                       std::pair{"Programm/torvala", "ELF"}}) {
+        eintraege.push_back({ablage.write(QString::number(eintraege.size()), inhalt), QString::fromUtf8(name)});
+        liste += QStringLiteral("Datei: ") + QString::fromUtf8(name) + u'\n';
+    }
+    eintraege.push_back({ablage.write(QStringLiteral("liste"), liste.toUtf8()), QStringLiteral("TORVALA-SICHERUNG.TXT")});
+    ASSERT_EQ(packer::packen(eintraege, ordner + QStringLiteral("/TorvalaSicherung_20260314.ZIP")), 0);
+    INISchreiben(QString(), QStringLiteral("AlleMandanten"), QStringLiteral("DatensicherungOrdner"), ordner);
+
+    Datensicherung r(nullptr, angaben(false));
+    zeigen(r);
+    foto(r, "_ausgelassen");
+    EXPECT_EQ(zeilen(r.Dateien), QStringList{"Bericht1.LST|wird ersetzt"});
+    EXPECT_EQ(r.Hinweis->text(), QStringLiteral("1 Datei wird ersetzt, 0 neu angelegt. 2 Dateien gehören zu keiner Datensicherung und "
+                                                "werden nicht zurückgesichert: Programm/TORVALA.RUECKSICHERUNG, Programm/torvala"));
+    s->antworten = {ui::vbYes};
+    QTest::mouseClick(r.Ausfuehren, Qt::LeftButton);
+    ASSERT_EQ(s->meldungen.size(), 2u);
+    const QString genannt = QStringLiteral("\r\rNicht zurückgesichert, da sie zu keiner Datensicherung gehören:\r"
+                                           "Programm/TORVALA.RUECKSICHERUNG\rProgramm/torvala");
+    EXPECT_TRUE(s->meldungen[0].text.endsWith(genannt)) << s->meldungen[0].text.toStdString();
+    EXPECT_EQ(s->meldungen[1].text, QStringLiteral("Die Rücksicherung wurde erfolgreich beendet!\r\rZurückgesicherte Dateien: 1") + genannt);
+    EXPECT_EQ(u.programmOrdner.read(QStringLiteral("Bericht1.LST")), QByteArray("aus der Sicherung"));
+    EXPECT_FALSE(QFileInfo::exists(u.programmPfad() + QStringLiteral("TORVALA.RUECKSICHERUNG")));
+    EXPECT_FALSE(QFileInfo::exists(u.programmPfad() + QStringLiteral("torvala")));
+}

@@ -456,6 +456,10 @@ TEST_F(JetSql, FehlerDerSpeicherung)
         {"SELECT #01-01-2024# + 1e300 FROM Namen WHERE Nr = 1", 6},
         {"SELECT #01-01-2024# - 1e300 FROM Namen WHERE Nr = 1", 6},
         {"SELECT DateAdd('d', 1e300, #01-01-2024#) FROM Namen WHERE Nr = 1", 5},
+        // a text longer than a value holds is the runtime's error, found before it is made
+        {"SELECT Space(2000000000) FROM Namen WHERE Nr = 1", 14},
+        {"SELECT Nr FROM Namen WHERE Len(Space(1000000001)) > 0", 14},
+        {"SELECT Space(-1) FROM Namen WHERE Nr = 1", 5},
     };
     for (const auto& [text, nummer] : funktionsfehler) {
         SCOPED_TRACE(text);
@@ -465,8 +469,10 @@ TEST_F(JetSql, FehlerDerSpeicherung)
         } catch (const db::Fehler& e) {
             EXPECT_EQ(e.nummer, nummer) << e.beschreibung.toStdString();
             EXPECT_TRUE(dbtest::deutsch(e.beschreibung)) << e.beschreibung.toStdString();
+            if (nummer == 14) EXPECT_EQ(e.beschreibung, QStringLiteral("Nicht genügend Zeichenfolgenspeicher"));
         }
     }
+    EXPECT_EQ(v.abfrage("SELECT '[' & Space(3) & ']', Len(Space(100000)) FROM Namen WHERE Nr = 1"), QStringList({"[   ]|100000"}));
 }
 
 // The old engine's numeric functions with the runtime's errors; SQLite's own functions are no

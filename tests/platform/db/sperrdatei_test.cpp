@@ -88,6 +88,8 @@ void ohneSchreibrechtPruefen(const QStringList& zeilen, const QString& datei)
 QString ordnerQuelle(const QString& datei) { return datei + QStringLiteral(".offen/TORV001.MDB"); }
 // A client in that open folder whose file only its owner may read.
 QString unlesbareQuelle(const QString& datei) { return datei + QStringLiteral(".offen/TORV002.MDB"); }
+// The day's copy's work file beside the compacted copy.
+QString tageskopieZiel(const QString& ziel) { return QFileInfo(ziel).path() + QStringLiteral("/SichTORV001.MDB"); }
 
 // The other user: "versuchen:datei" tries what needs the lock file; "ersetzen:datei" tries to
 // replace the file another user has open and then posts into it.
@@ -106,6 +108,9 @@ TEST(FremderBenutzer, Helfer)
         std::cout << "| lesen " << ergebnis([&] { workspace().OpenDatabase(quelle, false, true); }).toStdString() << "\n";
         std::cout << "| kopie " << ergebnis([&] { workspace().CompactDatabase(ordnerQuelle(quelle), ziel); }).toStdString() << "\n";
         std::cout << "| unlesbar " << ergebnis([&] { workspace().OpenDatabase(unlesbareQuelle(quelle), false, true); }).toStdString()
+                  << "\n";
+        // the copy page by page, as the day's copy takes it, into that folder
+        std::cout << "| tageskopie " << ergebnis([&] { workspace().KopieErstellen(ordnerQuelle(quelle), tageskopieZiel(ziel)); }).toStdString()
                   << std::endl;
         return;
     }
@@ -279,12 +284,15 @@ TEST(FremderBenutzer, OrdnerOhneSchreibrecht)
     ZweiterProzess b(QStringLiteral("FremderBenutzer.Helfer"), QStringLiteral("ordner:") + datei + '|' + ziel);
     ASSERT_TRUE(b.bereit());
     const QStringList zeilen = zeilenMitStrich(b.abwarten());
-    ASSERT_EQ(zeilen.size(), 3) << b.bisher().toStdString();
+    ASSERT_EQ(zeilen.size(), 4) << b.bisher().toStdString();
     EXPECT_TRUE(zeilen[0].startsWith(QStringLiteral("lesen 3051 Die Datei '") + datei + "'")) << zeilen[0].toStdString();
     EXPECT_TRUE(zeilen[1].startsWith(QStringLiteral("kopie 3051 Die Datei '") + ziel + "'")) << zeilen[1].toStdString();
     EXPECT_FALSE(QFileInfo::exists(ziel));
     // a file there that this user may not read is not "nicht gefunden" either
     EXPECT_TRUE(zeilen[2].startsWith(QStringLiteral("unlesbar 3051 Die Datei '") + unlesbareQuelle(datei) + "'")) << zeilen[2].toStdString();
+    // the page copy of the day's copy is a missing right too, not "kein gültiger Pfad"
+    EXPECT_TRUE(zeilen[3].startsWith(QStringLiteral("tageskopie 3051 Die Datei '") + tageskopieZiel(ziel) + "'")) << zeilen[3].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(tageskopieZiel(ziel)));
 }
 
 } // namespace

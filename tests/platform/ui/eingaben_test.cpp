@@ -5,6 +5,7 @@
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
+#include "platform/vb/currency.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -92,6 +93,59 @@ TEST(Eingaben, NumberInputRefusesAValueOutsideItsRangeWithInvalidRange)
     EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 42.5);
     EXPECT_TRUE(zahl->DataChanged());
     EXPECT_TRUE(danach->hasFocus());
+}
+
+// Every amount goes on as the runtime's currency type: a value beyond its range is refused like
+// one outside MinValue/MaxValue, once, whether bounds are set or not, and the bounds the message
+// names are the currency's where none are set. Nothing is raised again when the field is left
+// after the entry was corrected.
+TEST(Eingaben, ANumberBeyondTheCurrencyRangeIsRefusedOnce)
+{
+    struct Fall {
+        const char* text;
+        bool grenzen;   // MinValue/MaxValue set, wider than the currency's
+        bool abgelehnt;
+    };
+    const Fall faelle[] = {
+        {"99999999999999999", false, true},   {"-99999999999999999", false, true}, {"99999999999999999", true, true},
+        {"922.337.203.685.478", false, true}, {"922.337.203.685.477", false, false}, {"-922337203685477", false, false},
+        {"1400", true, false},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.text);
+        Fenster f;
+        auto* zahl = f.add<TDBNumber>();
+        auto* danach = f.add<TDBText>();
+        zahl->setDisplayFormat(QStringLiteral("###,###,##0.00"));
+        if (fall.grenzen) {
+            zahl->setMinValue(-1e20);
+            zahl->setMaxValue(1e20);
+        }
+        zahl->setValue(10);
+        f.zeigen();
+        QSignalSpy bereich(zahl, &TDBNumber::InvalidRange);
+        tippen(zahl, QString::fromUtf8(fall.text));
+        QTest::keyClick(zahl, Qt::Key_Tab);
+        EXPECT_EQ(bereich.size(), fall.abgelehnt ? 1 : 0);
+        EXPECT_EQ(zahl->textWert().has_value(), !fall.abgelehnt);
+        if (!fall.abgelehnt) {
+            EXPECT_TRUE(danach->hasFocus());
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 10.0);
+        EXPECT_EQ(zahl->Text(), QString::fromUtf8(fall.text));
+        if (!fall.grenzen) {
+            EXPECT_EQ(zahl->Untergrenze().value<vb::Currency>(), vb::Currency::Min);
+            EXPECT_EQ(zahl->Obergrenze().value<vb::Currency>(), vb::Currency::Max);
+        }
+        tippen(zahl, QStringLiteral("1400"));
+        QTest::keyClick(zahl, Qt::Key_Tab);
+        EXPECT_TRUE(danach->hasFocus());
+        zahl->setFocus();
+        danach->setFocus();
+        EXPECT_EQ(bereich.size(), 1);
+        EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 1400.0);
+    }
 }
 
 TEST(Eingaben, ARefusedEntryIsReportedOnceWhileTheMessageTakesTheFocus)
