@@ -651,6 +651,8 @@ public:
         if (auto* combo = qobject_cast<QComboBox*>(e)) {
             const Column* c = m_g->spalte(i.column());
             combo->setEditText(c ? c->anzeigeText(i.data(Qt::EditRole)) : i.data(Qt::EditRole).toString());
+            // Opened, its text is selected as a text cell's is: what is typed replaces it.
+            if (!e->property("zellAnfang").isValid() && combo->lineEdit()) combo->lineEdit()->selectAll();
         } else {
             QStyledItemDelegate::setEditorData(e, i);
         }

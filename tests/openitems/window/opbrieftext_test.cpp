@@ -256,6 +256,33 @@ TEST_F(Brieftexte, RowEditingKeysAndTheDropDownLists)
     EXPECT_FALSE(f->DruckenFlag());
 }
 
+// Tab into a filled cell and type: what is typed takes the place of the cell's text, in the
+// drop-down cells of category and author as in the name.
+TEST_F(Brieftexte, TypingAfterTabReplacesAFilledCellAlsoInTheDropDowns)
+{
+    auto f = oeffnen(0);
+    ui::TDBGrid* g = grid(*f);
+    taste(Qt::Key_Down);
+    taste(Qt::Key_Down);
+    ASSERT_EQ(zelle(g, "Suchname"), "Hausmeisterwechsel");
+    taste(Qt::Key_Return);
+    ASSERT_TRUE(g->AllowUpdate());
+    tippen("Aushang Hof");
+    EXPECT_EQ(editortext(), "Aushang Hof");
+    taste(Qt::Key_Tab);
+    ASSERT_EQ(g->Col(), spalte(g, "Kategorie"));
+    tippen("Q");
+    EXPECT_EQ(editortext(), "Q");
+    taste(Qt::Key_Tab);
+    ASSERT_EQ(g->Col(), spalte(g, "Verfasser"));
+    tippen("Meier");
+    EXPECT_EQ(editortext(), "Meier");
+    taste(Qt::Key_Return);
+    EXPECT_EQ(spalte("SELECT Suchname & '|' & Kategorie & '|' & Verfasser FROM Briefvorlagen WHERE Nr = 3"),
+              QStringList{"Aushang Hof|Q|Meier"});
+    f->DruckenFlag();
+}
+
 TEST_F(Brieftexte, DeleteKeysTakeTheCurrentRowOnlyWithAModifier)
 {
     auto f = oeffnen(0);
