@@ -496,6 +496,51 @@ TEST_F(Tastenschau, BuchungsmaskeZeigtNamenVonVorneUndKoepfeBisZumRand)
     allesSchliessen(f);
 }
 
+// An account the field completes as its number is typed, the field left by Tab: it shows the
+// number and its name from the start, not the end of a long name. Back by Shift+Tab the whole text
+// is selected and what is typed replaces it; the program putting the focus there leaves the cursor
+// where it stood.
+TEST_F(Tastenschau, EinVervollstaendigtesKontoZeigtNachTabSeineNummer)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {QStringLiteral("BuchenBearbeiten"), QStringLiteral("BuchenBearbeiten"), {}, {}}, {}).fenster;
+    ASSERT_TRUE(sw && sw->widget());
+    QWidget* w = sw->widget();
+    QTest::qWait(60);
+    QWidget* fokus = QApplication::focusWidget();
+    QTest::keyClick(fokus && w->isAncestorOf(fokus) ? fokus : w, Qt::Key_F9);
+    QTest::qWait(60);
+    auto* konto = w->findChild<ui::TDBCombo*>(QStringLiteral("KontoAusgang"));
+    ASSERT_NE(konto, nullptr);
+    QLineEdit* e = konto->editFeld();
+    ASSERT_TRUE(e->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), e);
+    QTest::keyClicks(e, QStringLiteral("1600"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    QTest::qWait(30);
+    ASSERT_NE(QApplication::focusWidget(), e);
+    ASSERT_TRUE(e->text().startsWith(QStringLiteral("1600 Verbindlichkeiten"))) << e->text().toStdString();
+    ASSERT_GT(e->fontMetrics().horizontalAdvance(e->text()), e->width());   // the name is longer than the field
+    EXPECT_EQ(e->cursorPosition(), 0);
+    // What the field shows: its start.
+    e->repaint();
+    EXPECT_LT(e->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), e->fontMetrics().horizontalAdvance(QStringLiteral("1600")));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), e);
+    EXPECT_EQ(e->selectedText(), e->text());
+    QTest::keyClicks(e, QStringLiteral("1200"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    QTest::qWait(30);
+    EXPECT_TRUE(e->text().startsWith(QStringLiteral("1200 Bank"))) << e->text().toStdString();
+    EXPECT_EQ(e->cursorPosition(), 0);
+    e->setFocus();
+    EXPECT_EQ(e->cursorPosition(), e->text().size());
+    allesSchliessen(f);
+}
+
 // An option's key selects it while the window's tool with the same key is disabled: the
 // building window's "Nach Heizkosten&verordnung" beside its tool "&Verbrauch", which the
 // building's pages leave disabled.

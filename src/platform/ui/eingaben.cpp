@@ -23,12 +23,43 @@ namespace ui {
 namespace {
 bool gesperrt(const QLineEdit* feld) { return !feld->hasFocus() && (feld->isReadOnly() || !feld->isEnabled()); }
 
+// Where the cursor of a field stood, with the field's text, before the field was left and its
+// start shown: the focus coming back puts it there again, so that typing goes on as it did.
+constexpr const char* kCursorVorher = "cursorVorDemAnfang";
+
+// A field without the focus shows its start (an account's number, not the end of its name).
+void anfangOhneFokus(QLineEdit* feld)
+{
+    if (feld->cursorPosition() == 0) return;
+    if (!gesperrt(feld)) feld->setProperty(kCursorVorher, QVariantList{feld->cursorPosition(), feld->text()});
+    feld->setCursorPosition(0);
+}
+
 class AnfangZeigen : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::EnabledChange || e->type() == QEvent::ReadOnlyChange)
-            if (auto* feld = qobject_cast<QLineEdit*>(o); feld && gesperrt(feld)) feld->setCursorPosition(0);
+        auto* feld = qobject_cast<QLineEdit*>(o);
+        if (!feld) return false;
+        switch (e->type()) {
+        case QEvent::EnabledChange:
+        case QEvent::ReadOnlyChange:
+            if (gesperrt(feld)) feld->setCursorPosition(0);
+            break;
+        case QEvent::FocusOut:
+            // A list or message over the field leaves it as it is.
+            if (!Bereichspruefung::nurVoruebergehend(static_cast<QFocusEvent*>(e)) && !feld->hasFocus()) anfangOhneFokus(feld);
+            break;
+        case QEvent::FocusIn: {
+            const QVariantList vorher = feld->property(kCursorVorher).toList();
+            feld->setProperty(kCursorVorher, QVariant());
+            // A click places the cursor where it points, in the text as it is shown; Tab selects all.
+            if (vorher.size() == 2 && vorher[1].toString() == feld->text() && static_cast<QFocusEvent*>(e)->reason() != Qt::MouseFocusReason)
+                feld->setCursorPosition(vorher[0].toInt());
+            break;
+        }
+        default: break;
+        }
         return false;
     }
 };
@@ -43,7 +74,8 @@ void anfangZeigen(QLineEdit* feld)
 void vonAussenSetzen(QLineEdit* feld, const QString& text)
 {
     feld->setText(text);
-    if (gesperrt(feld)) feld->setCursorPosition(0);
+    // (The field its window gives the focus back to keeps the cursor where typing goes on.)
+    if (!feld->hasFocus() && !(feld->window() && feld->window()->focusWidget() == feld)) anfangOhneFokus(feld);
 }
 
 Gebunden::~Gebunden()

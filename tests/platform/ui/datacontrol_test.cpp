@@ -79,7 +79,10 @@ TEST(DataControl, BindsControlsAndSavesChangesAfterValidateWhenTheRowIsLeft)
     });
     QSignalSpy reposition(&data, &Data::Reposition);
 
+    // Typed as a user does: into the field of the active window.
     fenster.show();
+    fenster.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
     text->setFocus();
     QTest::keyClicks(text, " neu");
     EXPECT_TRUE(text->DataChanged());
