@@ -1913,7 +1913,9 @@ void TDBGrid::einpassen()
             frei = auffuellen(neu, kopf, frei);
             frei = auffuellen(neu, noetig, frei);
             frei = auffuellen(neu, ganz, frei);
-            if (rest && frei >= restBedarf) {
+            // The window's own column only in what is left once every column has its share again.
+            std::vector<int> mitAnteil = neu;
+            if (rest && auffuellen(mitAnteil, jetzt, frei) >= restBedarf) {
                 restZeigen = true;
                 frei -= restBedarf;
             }

@@ -394,6 +394,52 @@ TEST_F(KontoblattFenster, ToolsFollowTheRowsShown)
     EXPECT_TRUE(an("Suchen"));
 }
 
+// The running balance, which neither sheet's list has, takes nothing of the list's columns: at
+// every width where it shows, each of them has at least its share of the width, the ledger
+// account's sheet and a person account's alike.
+TEST_F(KontoblattFenster, TheBalanceTakesNothingOfTheSheetsOwnColumns)
+{
+    struct Fall {
+        bool person;
+        std::vector<std::pair<const char*, double>> anteile;
+    };
+    const Fall faelle[] = {
+        {false, {{"Belegdatum", 0.12}, {"Gegenkonten", 0.12}, {"Buchungstext", 0.35}, {"Belegnummer", 0.1}, {"Sollbetrag", 0.13}}},
+        {true, {{"Belegdatum", 0.11}, {"Sachkonten", 0.12}, {"Buchungstext", 0.3}, {"Belegnummer", 0.1}, {"OPVorgNr", 0.11}, {"Sollbetrag", 0.13}}},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.person ? "1101" : "901");
+        QMdiArea bereich;
+        bereich.resize(1020, 700);
+        bereich.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bereich));
+        auto* k = new Kontoblatt;
+        if (fall.person) k->OPSuchAngaben(QString(), 2026);
+        else k->SuchAngaben("1200", false, 2026);
+        QMdiSubWindow* rahmen = bereich.addSubWindow(k);
+        rahmen->showMaximized();
+        QTest::qWait(50);
+        ASSERT_FALSE(k->zeilen().isEmpty());
+        QTableView* buchungen = k->TDBGrid2->ansicht();
+        const int saldo = k->TDBGrid2->Columns().Item(QStringLiteral("Saldo"))->ColIndex();
+        int gezeigt = 0;
+        for (int breite : {820, 950, 1020, 1100, 1150, 1200, 1280, 1366, 1440, 1600}) {
+            SCOPED_TRACE(breite);
+            bereich.resize(breite, 700);
+            QTest::qWait(20);
+            if (buchungen->isColumnHidden(saldo)) continue;
+            ++gezeigt;
+            for (const auto& [feld, anteil] : fall.anteile) {
+                const ui::Column* c = k->TDBGrid2->Columns().Item(QString::fromLatin1(feld));
+                ASSERT_NE(c, nullptr) << feld;
+                EXPECT_GE(buchungen->columnWidth(c->ColIndex()), anteil * k->TDBGrid2->width() - 2) << feld;
+            }
+        }
+        EXPECT_GT(gezeigt, 0);
+        rahmen->close();
+    }
+}
+
 TEST_F(KontoblattFenster, PersonAccounts)
 {
     Kontoblatt k;
