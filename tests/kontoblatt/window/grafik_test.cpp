@@ -130,6 +130,8 @@ protected:
         BerichtTest::SetUp();
         setTorvalaIniPfad(ordner.file("TORVALA.INI"));
         mandant().AktuellesBuchungsjahr = 2026;
+        // The band's layout is written on closing: into the test's folder, never the one it runs in.
+        programmordner();
     }
     void TearDown() override
     {

@@ -43,6 +43,8 @@ protected:
         programm().Arbeitsbereich = &db::workspace();
         programm().ProgrammVerzeichnis = ordner.path() + QStringLiteral("/");
         programm().DatenVerzeichnis = ordner.path() + QStringLiteral("/");
+        // The band's layout is written on closing: into the test's folder, never the one it runs in.
+        hauptfenster::umgebung().programmVerzeichnis = ordner.path() + QStringLiteral("/");
         ASSERT_TRUE(QFile::copy(QStringLiteral(TORVALA_PROGRAM_DIR "/BeispielTorvala.MDB"), ordner.file("TORV001.MDB")));
         QFile::setPermissions(ordner.file("TORV001.MDB"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         mandant().MandantDatei = QStringLiteral("TORV001.MDB");
