@@ -79,11 +79,16 @@ void entfernenMitResten(const QString& datei)
         QFile::remove(datei + rest);
 }
 
-// A name beside `ziel` that is free: "<ziel><endung>", "<ziel><endung>2", …
+// A name beside `ziel` that is free: "<ziel><endung>", "<ziel><endung>2", … A link holds its
+// name even when it points nowhere: what is written under it would land where it points.
 QString freierName(const QString& ziel, const QString& endung)
 {
+    auto belegt = [](const QString& n) {
+        const QFileInfo fi(n);
+        return fi.exists() || fi.isSymLink();
+    };
     QString n = ziel + endung;
-    for (int i = 2; QFileInfo::exists(n); ++i) n = ziel + endung + QString::number(i);
+    for (int i = 2; belegt(n); ++i) n = ziel + endung + QString::number(i);
     return n;
 }
 
