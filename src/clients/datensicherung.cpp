@@ -389,10 +389,22 @@ std::optional<Ruecksicherungsplan> RuecksicherungPlanen(const QString& archiv, c
     return plan;
 }
 
+QString RuecksicherungAusgelasseneNamen(const Ruecksicherungsplan& plan, const QString& trenner)
+{
+    // An archive made by hand may hold hundreds: a message naming them all runs off the screen
+    // with its buttons.
+    constexpr qsizetype kGenannt = 10;
+    const QStringList& l = plan.ausgelassen;
+    if (l.size() <= kGenannt) return l.join(trenner);
+    return l.first(kGenannt).join(trenner) + (trenner.startsWith(u',') ? QStringLiteral(" ") : trenner)
+           + QStringLiteral("und %1 weitere").arg(l.size() - kGenannt);
+}
+
 QString RuecksicherungAusgelassenText(const Ruecksicherungsplan& plan)
 {
     if (plan.ausgelassen.isEmpty()) return QString();
-    return QStringLiteral("\r\rNicht zurückgesichert, da sie zu keiner Datensicherung gehören:\r") + plan.ausgelassen.join(QLatin1Char('\r'));
+    return QStringLiteral("\r\rNicht zurückgesichert, da sie zu keiner Datensicherung gehören:\r")
+           + RuecksicherungAusgelasseneNamen(plan, QStringLiteral("\r"));
 }
 
 bool RuecksicherungFrei(const QString& datenVerzeichnis, const Ruecksicherungsplan& plan)
