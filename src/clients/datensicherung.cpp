@@ -79,11 +79,16 @@ void entfernenMitResten(const QString& datei)
         QFile::remove(datei + rest);
 }
 
-// A name beside `ziel` that is free: "<ziel><endung>", "<ziel><endung>2", …
+// A name beside `ziel` that is free: "<ziel><endung>", "<ziel><endung>2", … A link holds its
+// name even when it points nowhere: what is written under it would land where it points.
 QString freierName(const QString& ziel, const QString& endung)
 {
+    auto belegt = [](const QString& n) {
+        const QFileInfo fi(n);
+        return fi.exists() || fi.isSymLink();
+    };
     QString n = ziel + endung;
-    for (int i = 2; QFileInfo::exists(n); ++i) n = ziel + endung + QString::number(i);
+    for (int i = 2; belegt(n); ++i) n = ziel + endung + QString::number(i);
     return n;
 }
 
@@ -384,10 +389,22 @@ std::optional<Ruecksicherungsplan> RuecksicherungPlanen(const QString& archiv, c
     return plan;
 }
 
+QString RuecksicherungAusgelasseneNamen(const Ruecksicherungsplan& plan, const QString& trenner)
+{
+    // An archive made by hand may hold hundreds: a message naming them all runs off the screen
+    // with its buttons.
+    constexpr qsizetype kGenannt = 10;
+    const QStringList& l = plan.ausgelassen;
+    if (l.size() <= kGenannt) return l.join(trenner);
+    return l.first(kGenannt).join(trenner) + (trenner.startsWith(u',') ? QStringLiteral(" ") : trenner)
+           + QStringLiteral("und %1 weitere").arg(l.size() - kGenannt);
+}
+
 QString RuecksicherungAusgelassenText(const Ruecksicherungsplan& plan)
 {
     if (plan.ausgelassen.isEmpty()) return QString();
-    return QStringLiteral("\r\rNicht zurückgesichert, da sie zu keiner Datensicherung gehören:\r") + plan.ausgelassen.join(QLatin1Char('\r'));
+    return QStringLiteral("\r\rNicht zurückgesichert, da sie zu keiner Datensicherung gehören:\r")
+           + RuecksicherungAusgelasseneNamen(plan, QStringLiteral("\r"));
 }
 
 bool RuecksicherungFrei(const QString& datenVerzeichnis, const Ruecksicherungsplan& plan)

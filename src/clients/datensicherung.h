@@ -53,6 +53,8 @@ struct Ruecksicherungsplan {
 
 // The lines that name the entries a restore leaves out; empty when there are none.
 QString RuecksicherungAusgelassenText(const Ruecksicherungsplan& plan);
+// The entries a restore leaves out, the first ten between `trenner` and how many more.
+QString RuecksicherungAusgelasseneNamen(const Ruecksicherungsplan& plan, const QString& trenner);
 
 // Reads the archive through (its directory, every entry's checksum, its list of content) and
 // says where each file of the backup's file set goes; other entries are left out. Nothing when

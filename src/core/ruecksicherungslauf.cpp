@@ -64,6 +64,9 @@ void syncOrdner(const QString& datei)
 
 bool schreiben(const QString& datei, const QByteArray& inhalt)
 {
+    // A link under the record's name (the data folder is shared) is replaced, not followed: the
+    // record is written nowhere else.
+    if (QFileInfo(datei).isSymLink() && !QFile::remove(datei)) return false;
     QSaveFile f(datei);
     if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size() || !f.commit()) return false;
     syncOrdner(datei);
@@ -212,9 +215,17 @@ QStringList datenordnerDerInstallation(const QString& programm, const QList<Ruec
     return ordner;
 }
 
+// A text of the record as a message shows it: a line of any length would take the message box
+// minutes to lay out.
+QString genannt(const QString& text)
+{
+    constexpr qsizetype kLaengste = 260;
+    return text.size() <= kLaengste ? text : text.left(kLaengste) + QStringLiteral("…");
+}
+
 QString kopf(const QString& archiv)
 {
-    return QStringLiteral("Die Rücksicherung aller Mandanten aus der Datensicherung\r") + QDir::toNativeSeparators(archiv)
+    return QStringLiteral("Die Rücksicherung aller Mandanten aus der Datensicherung\r") + genannt(QDir::toNativeSeparators(archiv))
            + QStringLiteral("\rwurde beim letzten Programmlauf nicht beendet.");
 }
 
@@ -341,20 +352,20 @@ void RuecksicherungsRestErledigen(const QString& programmVerzeichnis)
     }
     const QString daten = normal(p.daten);
     if (normal(p.programm) != programm) {
-        beiseitelegen(datei, QStringLiteral("sie gehört zu einer anderen Installation (Programmordner ") + QDir::toNativeSeparators(p.programm)
-                                 + QLatin1Char(')'));
+        beiseitelegen(datei, QStringLiteral("sie gehört zu einer anderen Installation (Programmordner ")
+                                 + genannt(QDir::toNativeSeparators(p.programm)) + QLatin1Char(')'));
         return;
     }
     QString fremd;
     const auto geprueft = schritteGeprueft(p.schritte, programm, daten, &fremd);
     if (!geprueft) {
         beiseitelegen(datei, QStringLiteral("sie nennt eine Datei, die keine Rücksicherung dieser Installation ersetzt oder anlegt (")
-                                 + QDir::toNativeSeparators(fremd) + QLatin1Char(')'));
+                                 + genannt(QDir::toNativeSeparators(fremd)) + QLatin1Char(')'));
         return;
     }
     if (!datenordnerDerInstallation(programm, *geprueft).contains(daten)) {
-        beiseitelegen(datei, QStringLiteral("sie gehört zu einer anderen Installation (Datenordner ") + QDir::toNativeSeparators(p.daten)
-                                 + QLatin1Char(')'));
+        beiseitelegen(datei, QStringLiteral("sie gehört zu einer anderen Installation (Datenordner ")
+                                 + genannt(QDir::toNativeSeparators(p.daten)) + QLatin1Char(')'));
         return;
     }
     const QList<RuecksicherungsSchritt>& schritte = *geprueft;
@@ -452,7 +463,8 @@ bool RuecksicherungsSperreAufheben(const QString& programmVerzeichnis, const QSt
     }
     for (const RuecksicherungsSchritt& s : *schritte) entfernenMitResten(s.neu);
     if (!entfernen(sperre)) return false;
-    ui::MsgBox(QStringLiteral("Die Rücksicherung aller Mandanten aus der Datensicherung\r") + QDir::toNativeSeparators(p.archiv)
+    ui::MsgBox(QStringLiteral("Die Rücksicherung aller Mandanten aus der Datensicherung\r")
+                   + genannt(QDir::toNativeSeparators(p.archiv))
                    + QStringLiteral("\rwurde beim letzten Programmlauf abgebrochen, bevor sie begonnen hatte.\r\rEs wurde nichts ersetzt: "
                                     "alle Dateien haben den Stand vor der Rücksicherung."),
                ui::vbInformation);
@@ -465,8 +477,8 @@ bool DatenordnerFrei(const QString& datenVerzeichnis)
     if (!QFileInfo::exists(datei)) return true;
     const Protokoll p = lesen(datei);
     ui::MsgBox(QStringLiteral("Die Mandanten im Datenordner\r") + QDir::toNativeSeparators(mitTrenner(datenVerzeichnis))
-                   + QStringLiteral("\rkönnen zur Zeit nicht geöffnet werden: Benutzer '") + p.benutzer + QStringLiteral("' an Rechner '")
-                   + p.rechner
+                   + QStringLiteral("\rkönnen zur Zeit nicht geöffnet werden: Benutzer '") + genannt(p.benutzer)
+                   + QStringLiteral("' an Rechner '") + genannt(p.rechner)
                    + QStringLiteral("' sichert alle Mandanten zurück, oder die Rücksicherung wurde dort unterbrochen. Sie wird beim "
                                     "nächsten Programmstart an jenem Arbeitsplatz abgeschlossen oder zurückgenommen.\r\rBitte "
                                     "versuchen Sie es danach erneut."),

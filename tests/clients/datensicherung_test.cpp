@@ -740,3 +740,38 @@ TEST_F(Datensicherung, EinZwischenDenVermerkenAbgebrocheneRuecksicherungSperrtNi
     EXPECT_EQ(QDir(u.datenPfad()).entryList({QStringLiteral("TORV001.*")}, QDir::Files), QStringList{"TORV001.MDB"});
     EXPECT_TRUE(DatenordnerFrei(u.datenPfad()));
 }
+
+// Whoever may write the shared data folder may lay links under the names a restore writes to, pointing
+// out of it. A restore writes through none of them: nothing appears where they point, and every
+// file restored is a file of its own in its folder.
+TEST_F(Datensicherung, VerweiseUnterDenNamenDerRuecksicherungFuehrenNichtHinaus)
+{
+    ui::ScriptedScope s;
+    const QString archiv = sichern();
+    HauptdatenbankSchliessen();
+    TestFolder draussen;
+    const struct {
+        QString ordner;
+        const char* name;
+    } verweise[] = {
+        {u.datenPfad(), "TORV002.MDB.NEU"},        // the client's unpacked copy
+        {u.datenPfad(), "TORVALA.RUECKSICHERUNG"}, // the record that bars the other workstations
+        {u.programmPfad(), "Bericht1.LST.NEU"},
+        {u.programmPfad(), "Bericht1.LST.ALT"},    // where the replaced file is kept
+    };
+    for (const auto& v : verweise)
+        ASSERT_EQ(::symlink(QFile::encodeName(draussen.file(QString::fromLatin1(v.name))).constData(),
+                            QFile::encodeName(v.ordner + QString::fromLatin1(v.name)).constData()),
+                  0);
+
+    const auto ersetzt = zuruecksichern(archiv);
+    ASSERT_TRUE(ersetzt) << s->texte().join(u'|').toStdString();
+    EXPECT_EQ(QDir(draussen.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    for (const QString& datei : {u.datenPfad() + QStringLiteral("TORV002.MDB"), u.programmPfad() + QStringLiteral("Bericht1.LST")}) {
+        EXPECT_TRUE(QFileInfo(datei).isFile()) << datei.toStdString();
+        EXPECT_FALSE(QFileInfo(datei).isSymLink()) << datei.toStdString();
+    }
+    EXPECT_EQ(konten(QStringLiteral("TORV002.MDB")), QStringList{"1000"});
+    EXPECT_EQ(u.programmOrdner.read(QStringLiteral("Bericht1.LST")), QByteArray("[Liste]\nText=Bericht\n"));
+    EXPECT_TRUE(DatenordnerFrei(u.datenPfad()));
+}

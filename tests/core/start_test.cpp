@@ -561,6 +561,12 @@ const FremderVermerk kFremdeVermerke[] = {
          return vermerk(prog, daten, {daten + "TORV001.MDB|" + daten + "TORV001.MDB.NEU|" + daten + "TORV001.MDB.ALT"}).left(90)
                 + "\xff\xfe\nDatei: " + daten.toUtf8() + "TORV001.MDB\n";
      }},
+    // A path of a megabyte: named in the message, it would take the start minutes to lay out.
+    {"langerPfad",
+     [](const QString& prog, const QString& daten, const QString& draussen, const QString&, const QString&) {
+         const QString lang = draussen + QString(1 << 20, u'x');
+         return vermerk(prog, daten, {lang + "|" + lang + ".NEU|"});
+     }},
     // Every file in place: what is left is to clear the kept files, one of them outside.
     {"fertigMitAltDraussen",
      [](const QString& prog, const QString& daten, const QString& draussen, const QString&, const QString&) {
@@ -615,6 +621,7 @@ TEST_P(FremderRuecksicherungsvermerk, WirdBeiseitegelegtOhneEtwasZuTun)
                                  + datei + QStringLiteral(".UNGUELTIG")))
         << meldung.toStdString();
     for (const char* falsch : {"abgeschlossen", "zurückgenommen:"}) EXPECT_FALSE(meldung.contains(QString::fromUtf8(falsch)));
+    EXPECT_LT(meldung.size(), 1000);
     EXPECT_EQ(s->texte().size(), 1) << s->texte().join(u'|').toStdString();
 
     // Nothing touched, the record set aside as it was. The client the start opened is checked by
@@ -639,3 +646,20 @@ TEST_P(FremderRuecksicherungsvermerk, WirdBeiseitegelegtOhneEtwasZuTun)
 
 INSTANTIATE_TEST_SUITE_P(Faelle, FremderRuecksicherungsvermerk, ::testing::ValuesIn(kFremdeVermerke),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A record another workstation wrote into the shared data folder bars it; what the message takes
+// from it is cut to a readable length, however long its lines are.
+TEST_F(Start, EinFremderVermerkImDatenordnerWirdKurzGenannt)
+{
+    schonGestartet(u.datenPfad());
+    u.mandantAnlegen(0);
+    const QString lang(1 << 20, u'x');
+    u.datenOrdner.write(RuecksicherungsProtokollName(), (QStringLiteral("Torvala Rücksicherung 2\nRechner: anderer") + lang
+                                                        + QStringLiteral("\nBenutzer: jemand") + lang + u'\n')
+                                                           .toUtf8());
+    EXPECT_FALSE(starten());
+    ASSERT_EQ(s->texte().size(), 1);
+    EXPECT_LT(s->texte()[0].size(), 1000);
+    EXPECT_TRUE(s->texte()[0].contains(QStringLiteral("Benutzer 'jemandxxx"))) << s->texte()[0].left(300).toStdString();
+    EXPECT_FALSE(mandant().Hauptdatenbank);
+}

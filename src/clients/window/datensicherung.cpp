@@ -224,7 +224,7 @@ void Datensicherung::vorschau()
                         : ausgelassen == 1 ? QStringLiteral(" 1 Datei gehört zu keiner Datensicherung und wird nicht zurückgesichert: ")
                                            : QStringLiteral(" %1 Dateien gehören zu keiner Datensicherung und werden nicht zurückgesichert: ")
                                                  .arg(ausgelassen))
-                     + plan->ausgelassen.join(QStringLiteral(", ")));
+                     + RuecksicherungAusgelasseneNamen(*plan, QStringLiteral(", ")));
     Ausfuehren->setEnabled(true);
 }
 

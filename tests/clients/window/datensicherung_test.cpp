@@ -246,3 +246,39 @@ TEST_F(DatensicherungFenster, NenntWasNichtZurueckgesichertWird)
     EXPECT_FALSE(QFileInfo::exists(u.programmPfad() + QStringLiteral("TORVALA.RUECKSICHERUNG")));
     EXPECT_FALSE(QFileInfo::exists(u.programmPfad() + QStringLiteral("torvala")));
 }
+
+// An archive made by hand may carry hundreds of other names: the dialog's line and its messages
+// name the first ten and count the rest, so that the question's buttons stay on the screen.
+TEST_F(DatensicherungFenster, NenntVonVielenAusgelassenenDieErstenZehn)
+{
+    ui::ScriptedScope s;
+    const QString ordner = ablage.path() + QStringLiteral("/Sicherungen");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    QList<QPair<QString, QString>> eintraege{{ablage.write(QStringLiteral("bericht"), "aus der Sicherung"), QStringLiteral("Programm/Bericht1.LST")}};
+    QString liste = QStringLiteral("Torvala Datensicherung 1\nErstellt: 14.03.2026 10:00\nDatei: Programm/Bericht1.LST\n");
+    QStringList fremde;
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QStringLiteral("Programm/fremd%1.txt").arg(i, 3, 10, QLatin1Char('0'));
+        eintraege.push_back({ablage.write(QString::number(i), "x"), name});
+        liste += QStringLiteral("Datei: ") + name + u'\n';
+        fremde << name;
+    }
+    eintraege.push_back({ablage.write(QStringLiteral("liste"), liste.toUtf8()), QStringLiteral("TORVALA-SICHERUNG.TXT")});
+    ASSERT_EQ(packer::packen(eintraege, ordner + QStringLiteral("/TorvalaSicherung_20260314.ZIP")), 0);
+    INISchreiben(QString(), QStringLiteral("AlleMandanten"), QStringLiteral("DatensicherungOrdner"), ordner);
+
+    Datensicherung r(nullptr, angaben(false));
+    zeigen(r);
+    foto(r, "_viele_ausgelassen");
+    EXPECT_EQ(r.Hinweis->text(), QStringLiteral("1 Datei wird ersetzt, 0 neu angelegt. 300 Dateien gehören zu keiner Datensicherung und "
+                                                "werden nicht zurückgesichert: ")
+                                     + fremde.first(10).join(QStringLiteral(", ")) + QStringLiteral(" und 290 weitere"));
+    s->antworten = {ui::vbYes};
+    QTest::mouseClick(r.Ausfuehren, Qt::LeftButton);
+    ASSERT_EQ(s->meldungen.size(), 2u);
+    const QString genannt = QStringLiteral("\r\rNicht zurückgesichert, da sie zu keiner Datensicherung gehören:\r")
+                            + fremde.first(10).join(u'\r') + QStringLiteral("\rund 290 weitere");
+    EXPECT_TRUE(s->meldungen[0].text.endsWith(genannt)) << s->meldungen[0].text.right(400).toStdString();
+    EXPECT_EQ(s->meldungen[1].text, QStringLiteral("Die Rücksicherung wurde erfolgreich beendet!\r\rZurückgesicherte Dateien: 1") + genannt);
+    EXPECT_EQ(u.programmOrdner.read(QStringLiteral("Bericht1.LST")), QByteArray("aus der Sicherung"));
+}
