@@ -262,6 +262,8 @@ bool Fenstertasten::eventFilter(QObject* o, QEvent* e)
         auto* w = qobject_cast<QWidget*>(o);
         if (!(mod & Qt::AltModifier) || (mod & (Qt::ControlModifier | Qt::MetaModifier)) || text.isEmpty() || !text.at(0).isPrint() || !nimmtText(w))
             return false;
+        // In a dialog an Alt key that no control took (its button disabled) is no typing either.
+        if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->isAncestorOf(w)) return true;
         QWidget* fenster = m_aktiv ? m_aktiv() : nullptr;
         if (!fenster || fenster == w || !fenster->isAncestorOf(w)) return false;
         QKeyEvent kopie(QEvent::KeyPress, k->key(), k->modifiers(), text);

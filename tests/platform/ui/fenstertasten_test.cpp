@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -94,6 +95,32 @@ TEST(Fenstertasten, AltMitBuchstabeIstKeinText)
         EXPECT_EQ(QApplication::focusWidget(), a.brutto);
     }
     EXPECT_EQ(a.brutto->text(), QStringLiteral("0,00"));
+}
+
+// A dialog's button that is disabled leaves its Alt key to nobody: the field does not type it.
+TEST(Fenstertasten, InEinemDialogSchreibtDieTasteEinesGesperrtenKnopfsNichts)
+{
+    Aufbau a;
+    QDialog dialog(&a.haupt);
+    auto* ordner = new QLineEdit(&dialog);
+    auto* knopf = new QPushButton(QStringLiteral("&Zurücksichern"), &dialog);
+    auto* l = new QVBoxLayout(&dialog);
+    l->addWidget(ordner);
+    l->addWidget(knopf);
+    knopf->setEnabled(false);
+    dialog.setModal(true);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ordner->setFocus();
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(ordner, Qt::Key_Z, Qt::AltModifier);
+        EXPECT_EQ(ordner->text(), QString());
+    }
+    QTest::keyClick(ordner, Qt::Key_Z);
+    EXPECT_EQ(ordner->text(), QStringLiteral("z"));
+    QTest::keyClick(ordner, '@', Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(ordner->text(), QStringLiteral("z@"));
 }
 
 TEST(Fenstertasten, MenueBehaeltSeineTastenUndAltGrSchreibt)
