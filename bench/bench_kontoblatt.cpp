@@ -10,8 +10,9 @@
 // each account condition, the running balance in C++. Before anything is timed both are run for
 // every period code and compared row by row; a difference ends the run with exit code 4. Sheet and
 // hand computation run in turns; medians of the pairs and of their ratios.
-//   bench/bench_kontoblatt [--zeilen=<n>] [--laeufe=<n>] [--plaene]
-//   --plaene prints each statement opening the sheet hands SQLite, with its plan.
+//   bench/bench_kontoblatt [--zeilen=<n>] [--laeufe=<n>] [--plaene] [--periode=<code>] [--ohne-liste]
+//   --plaene prints each statement opening the sheet hands SQLite, with its plan; --periode runs
+//   one period only, --ohne-liste leaves out the list shown (both for a profiler).
 #include "grossmandant.h"
 #include "messen.h"
 #include "core/helfer.h"
@@ -31,6 +32,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -236,8 +238,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     posting::kontensummenAnmelden();   // as the program at its start
-    bool plaene = false;
-    const bench::Aufruf aufruf = bench::aufrufLesen(argc, argv, 1000000, [&](const QByteArray& a) { plaene = plaene || a == "--plaene"; });
+    bool plaene = false, liste = true;
+    std::vector<int> perioden{1, 12, 0};
+    const bench::Aufruf aufruf = bench::aufrufLesen(argc, argv, 1000000, [&](const QByteArray& a) {
+        plaene = plaene || a == "--plaene";
+        liste = liste && a != "--ohne-liste";
+        if (a.startsWith("--periode=")) perioden = {a.mid(10).toInt()};
+    });
     FesteListenSetzen();
     programm().Arbeitsbereich = &db::workspace();
     // The account, its opening balance of 2020 and the client's journal indexes, as a real
@@ -248,8 +255,8 @@ int main(int argc, char** argv)
     g_datei = bench::kopieVorbereiten(bench::grossmandant(aufruf.zeilen), kopie);
     if (plaene) {
         bench::mandantOeffnen(g_datei);
-        bench::plaeneZeigen(mandant().Hauptdatenbank.sqliteHandle(), [] {
-            for (int code : {1, 12, 0}) engine(code);
+        bench::plaeneZeigen(mandant().Hauptdatenbank.sqliteHandle(), [&] {
+            for (int code : perioden) engine(code);
         });
         bench::mandantSchliessen();
         return 0;
@@ -257,7 +264,7 @@ int main(int argc, char** argv)
     bench::mandantOeffnen(g_datei);
     Hand hand;
     bool ok = true;
-    for (int code : {1, 12, 0}) {
+    for (int code : perioden) {
         const Blatt e = engine(code);
         ok = gleich(e, hand(code), code) && ok;
         std::printf("Periode %d: %lld Zeilen, Neusaldo %s, gleich der Hand-Rechnung: %s\n", code, qlonglong(e.zeilen.size()),
@@ -266,12 +273,13 @@ int main(int argc, char** argv)
     if (!ok) return 4;
     { ui::TDBGrid aufwaermen; aufwaermen.show(); QApplication::processEvents(); }   // fonts and styles, loaded once by the program
     std::printf("\n");
-    for (int code : {1, 12, 0}) {
+    for (int code : perioden) {
         const char* name = code == 1 ? "Januar" : code == 12 ? "Dezember (elf Monate vorgetragen)" : "ganzes Jahr";
         const bench::Vergleich blatt = bench::imWechsel(
             aufruf.laeufe, [&] { benchmark::DoNotOptimize(engine(code)); }, [&] { benchmark::DoNotOptimize(hand(code)); });
         bench::zeile((std::string("Kontoblatt 1776, ") + name + " (Ziel unter 50 ms, höchstens 1,1 × von Hand)").c_str(), blatt,
                      "Kontoblatt", "von Hand");
+        if (!liste) continue;
         // What measuring every row adds to the list shown: the same rows shown with and without it.
         const Blatt b = engine(code);
         const bench::Vergleich gezeigt = bench::imWechsel(aufruf.laeufe, [&] { zeigen(b, true); }, [&] { zeigen(b, false); });

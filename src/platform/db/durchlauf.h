@@ -11,6 +11,7 @@
 #include "platform/db/recordset.h"
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace db {
 
@@ -39,6 +40,7 @@ public:
     bool Tag(int position, QDate& tag) const;
 
 private:
+    sqlite3_value* wert(int position) const;
     sqlite3_stmt* m_st;
     const detail::Datenmenge* m_dm;
 };

@@ -1468,24 +1468,31 @@ bool Zeilenwerte::Text(int position, QString& text) const
     return true;
 }
 
-bool Zeilenwerte::Text(int position, QByteArrayView& utf8) const
+// The statement's value of a field, taken once: its kind, text and number are then read from it
+// without the statement's bookkeeping of each call (the sqlite3_value_* calls on it want the
+// connection used by one thread only, as each of ours is).
+sqlite3_value* Zeilenwerte::wert(int position) const
 {
     if (position < 0 || position >= m_dm->spalten.size()) throw Fehler(3265);
-    const int i = m_dm->k + position;
-    if (sqlite3_column_type(m_st, i) != SQLITE_TEXT) return false;
+    return sqlite3_column_value(m_st, m_dm->k + position);
+}
+
+bool Zeilenwerte::Text(int position, QByteArrayView& utf8) const
+{
+    sqlite3_value* v = wert(position);
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
     // the only declared types whose stored text wertLesen turns into something else
     const int typ = m_dm->spalten[position].typ;
     if (typ == dbDate || typ == dbBoolean) return false;
-    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
-    utf8 = QByteArrayView(t, sqlite3_column_bytes(m_st, i));
+    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    utf8 = QByteArrayView(t, sqlite3_value_bytes(v));
     return true;
 }
 
 bool Zeilenwerte::Zahl(int position, double& wert) const
 {
-    if (position < 0 || position >= m_dm->spalten.size()) throw Fehler(3265);
-    const int i = m_dm->k + position;
-    const int art = sqlite3_column_type(m_st, i);
+    sqlite3_value* v = this->wert(position);
+    const int art = sqlite3_value_type(v);
     if (art != SQLITE_INTEGER && art != SQLITE_FLOAT) return false;
     switch (m_dm->spalten[position].typ) {
     case dbBoolean:
@@ -1497,7 +1504,7 @@ bool Zeilenwerte::Zahl(int position, double& wert) const
     case dbInteger:
     case dbLong: {
         if (art != SQLITE_INTEGER) return false;
-        const qint64 n = sqlite3_column_int64(m_st, i);
+        const qint64 n = sqlite3_value_int64(v);
         if (n < INT_MIN || n > INT_MAX) return false;
         wert = double(n);
         return true;
@@ -1505,27 +1512,25 @@ bool Zeilenwerte::Zahl(int position, double& wert) const
     default: break;
     }
     // a whole number beyond int comes from Wert as a Double too
-    wert = art == SQLITE_FLOAT ? sqlite3_column_double(m_st, i) : double(sqlite3_column_int64(m_st, i));
+    wert = art == SQLITE_FLOAT ? sqlite3_value_double(v) : double(sqlite3_value_int64(v));
     return true;
 }
 
 bool Zeilenwerte::Wahr(int position) const
 {
-    if (position < 0 || position >= m_dm->spalten.size()) throw Fehler(3265);
-    const int i = m_dm->k + position;
-    switch (sqlite3_column_type(m_st, i)) {
+    sqlite3_value* v = wert(position);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: return false;
-    case SQLITE_INTEGER: return sqlite3_column_int64(m_st, i) != 0;
-    default: return sqlite3_column_double(m_st, i) != 0.0;   // a text by its leading number, as SQLite reads it
+    case SQLITE_INTEGER: return sqlite3_value_int64(v) != 0;
+    default: return sqlite3_value_double(v) != 0.0;   // a text by its leading number, as SQLite reads it
     }
 }
 
 bool Zeilenwerte::Tag(int position, QDate& tag) const
 {
-    if (position < 0 || position >= m_dm->spalten.size()) throw Fehler(3265);
-    const int i = m_dm->k + position;
-    if (m_dm->spalten[position].typ != dbDate || sqlite3_column_type(m_st, i) != SQLITE_TEXT) return false;
-    const QDate d = detail::tagAusZiffern(reinterpret_cast<const char*>(sqlite3_column_text(m_st, i)), sqlite3_column_bytes(m_st, i));
+    sqlite3_value* v = wert(position);
+    if (m_dm->spalten[position].typ != dbDate || sqlite3_value_type(v) != SQLITE_TEXT) return false;
+    const QDate d = detail::tagAusZiffern(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
     if (!d.isValid()) return false;
     tag = d;
     return true;
