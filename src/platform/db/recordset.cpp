@@ -1625,8 +1625,9 @@ qsizetype Feldwerte::TextHoechstens(int i) const
 {
     if (m_werte) return m_werte[i].typeId() == QMetaType::QString ? static_cast<const QString*>(m_werte[i].constData())->size() : -1;
     // what wertLesen hands on as the stored text
-    if (m_typen[i] == dbDate || m_typen[i] == dbBoolean || sqlite3_column_type(m_st, m_spalten[i]) != SQLITE_TEXT) return -1;
-    return sqlite3_column_bytes(m_st, m_spalten[i]);
+    if (m_typen[i] == dbDate || m_typen[i] == dbBoolean) return -1;
+    sqlite3_value* v = sqlite3_column_value(m_st, m_spalten[i]);
+    return sqlite3_value_type(v) == SQLITE_TEXT ? sqlite3_value_bytes(v) : -1;
 }
 
 void werteLesen(const Recordset& rs, int von, int bis, const std::vector<int>& felder,
