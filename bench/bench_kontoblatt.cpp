@@ -7,11 +7,15 @@
 //
 // The baseline computes the same sheet by hand on plain SQLite: the opening values, the
 // carry-forward and the period's bookings with one bound statement each, the date range inside
-// each account condition, the running balance in C++. Before anything is timed both are run for
-// every period code and compared row by row; a difference ends the run with exit code 4. Sheet and
-// hand computation run in turns; medians of the pairs and of their ratios.
-//   bench/bench_kontoblatt [--zeilen=<n>] [--laeufe=<n>] [--plaene]
-//   --plaene prints each statement opening the sheet hands SQLite, with its plan.
+// each account condition, the running balance in C++. It comes twice: with the rows' numbers and
+// amounts only (what the balances need), and with every row as the window shows it (its day,
+// document number, text and contra accounts besides). Before anything is timed all three are run
+// for every period code and compared row by row (the whole rows against the second); a difference
+// ends the run with exit code 4. Sheet and hand computation run in turns; medians of the pairs and
+// of their ratios.
+//   bench/bench_kontoblatt [--zeilen=<n>] [--laeufe=<n>] [--plaene] [--periode=<code>] [--ohne-liste]
+//   --plaene prints each statement opening the sheet hands SQLite, with its plan; --periode runs
+//   one period only, --ohne-liste leaves out the list shown (both for a profiler).
 #include "grossmandant.h"
 #include "messen.h"
 #include "core/helfer.h"
@@ -31,6 +35,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -67,9 +72,20 @@ const char* const kHaben = "CASE WHEN Ausgangskonto = ?1 THEN CASE WHEN EA THEN 
 const char* const kWo = " FROM Journal WHERE (Ausgangskonto = ?1 AND Belegdatum BETWEEN ?2 AND ?3)"
                         " OR (Gegenkonto = ?1 AND Belegdatum BETWEEN ?2 AND ?3) OR (UStKonto = ?1 AND Belegdatum BETWEEN ?2 AND ?3)";
 
+// The contra accounts of the row as the sheet names them: the other two fields (the output
+// account's contra account alone where the VAT account is blank); empty where one is Null.
+const char* const kGegen = "CASE WHEN Ausgangskonto = ?1 THEN CASE WHEN UStKonto IS NULL OR trim(UStKonto) = '' THEN Gegenkonto"
+                           " ELSE Gegenkonto || ',' || UStKonto END"
+                           " WHEN Gegenkonto = ?1 THEN CASE WHEN UStKonto IS NULL OR trim(UStKonto) = '' THEN Ausgangskonto"
+                           " ELSE Ausgangskonto || ',' || UStKonto END"
+                           " WHEN UStKonto = ?1 THEN Ausgangskonto || ',' || Gegenkonto ELSE '' END";
+
+// `ganz`: every row as the window shows it, with its day, document number, text and contra
+// accounts (the sheet's texts lie in one string, as the sheet keeps them); otherwise only the
+// numbers and amounts the balances need.
 class Hand {
 public:
-    Hand()
+    explicit Hand(bool ganz = false) : m_ganz(ganz)
     {
         sqlite3_open_v2(QFile::encodeName(g_datei).constData(), &m_con, SQLITE_OPEN_READONLY, nullptr);
         db::sql::funktionenRegistrieren(m_con);
@@ -78,7 +94,9 @@ public:
                            nullptr);
         const QByteArray summe = QByteArray("SELECT SUM(") + kSoll + ") - SUM(" + kHaben + ")" + kWo;
         sqlite3_prepare_v2(m_con, summe.constData(), -1, &m_summe, nullptr);
-        const QByteArray zeilen = QByteArray("SELECT LfdNr, Belegdatum, ") + kSoll + ", " + kHaben + kWo + " ORDER BY Belegdatum, LfdNr";
+        QByteArray zeilen = QByteArray("SELECT LfdNr, Belegdatum, ") + kSoll + ", " + kHaben;
+        if (ganz) zeilen += QByteArray(", Belegnummer, Buchungstext, ") + kGegen;
+        zeilen += QByteArray(kWo) + " ORDER BY Belegdatum, LfdNr";
         sqlite3_prepare_v2(m_con, zeilen.constData(), -1, &m_zeilen, nullptr);
     }
     ~Hand()
@@ -100,8 +118,17 @@ public:
             if (sqlite3_step(m_summe) == SQLITE_ROW) b.vortrag = geld(m_summe, 0);
             sqlite3_reset(m_summe);
         }
-        vb::Currency saldo = b.ab + b.vortrag;
         binden(m_zeilen, von, bis);
+        if (m_ganz) ganzeZeilen(b);
+        else betraege(b);
+        sqlite3_reset(m_zeilen);
+        return b;
+    }
+
+private:
+    void betraege(Blatt& b)
+    {
+        vb::Currency saldo = b.ab + b.vortrag;
         while (sqlite3_step(m_zeilen) == SQLITE_ROW) {
             kontoblatt::Zeile z;
             z.LfdNr = sqlite3_column_int(m_zeilen, 0);
@@ -112,11 +139,37 @@ public:
             b.umsatz = b.umsatz + z.Soll - z.Haben;
             b.zeilen.append(z);
         }
-        sqlite3_reset(m_zeilen);
-        return b;
     }
 
-private:
+    void ganzeZeilen(Blatt& b)
+    {
+        vb::Currency saldo = b.ab + b.vortrag;
+        QByteArray texte;
+        while (sqlite3_step(m_zeilen) == SQLITE_ROW) {
+            kontoblatt::Zeile z;
+            z.LfdNr = sqlite3_column_int(m_zeilen, 0);
+            const char* tag = reinterpret_cast<const char*>(sqlite3_column_text(m_zeilen, 1));
+            if (tag && sqlite3_column_bytes(m_zeilen, 1) >= 10)
+                z.Belegdatum = QDate((tag[0] - '0') * 1000 + (tag[1] - '0') * 100 + (tag[2] - '0') * 10 + tag[3] - '0',
+                                     (tag[5] - '0') * 10 + tag[6] - '0', (tag[8] - '0') * 10 + tag[9] - '0');
+            z.Soll = geld(m_zeilen, 2);
+            z.Haben = geld(m_zeilen, 3);
+            saldo = saldo + z.Soll - z.Haben;
+            z.Saldo = saldo;
+            b.umsatz = b.umsatz + z.Soll - z.Haben;
+            z.anfang = quint32(texte.size());
+            for (int t = 0; t < 3; ++t) {
+                if (const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_zeilen, 4 + t)))
+                    texte.append(text, sqlite3_column_bytes(m_zeilen, 4 + t));
+                z.ende[size_t(t)] = quint32(texte.size());
+            }
+            std::fill(z.ende.begin() + 3, z.ende.end(), quint32(texte.size()));
+            b.zeilen.append(z);
+        }
+        const auto alle = std::make_shared<const QByteArray>(std::move(texte));
+        for (kontoblatt::Zeile& z : b.zeilen) z.texte = alle;
+    }
+
     void binden(sqlite3_stmt* st, const QDate& von, const QDate& bis)
     {
         const QByteArray k = kKonto.toUtf8();
@@ -131,6 +184,7 @@ private:
         return sqlite3_column_type(st, spalte) == SQLITE_NULL ? vb::Currency() : vb::Currency::fromDouble(sqlite3_column_double(st, spalte));
     }
 
+    bool m_ganz;
     sqlite3* m_con = nullptr;
     sqlite3_stmt* m_ab = nullptr;
     sqlite3_stmt* m_summe = nullptr;
@@ -139,7 +193,8 @@ private:
 
 QString geldText(vb::Currency c) { return QString::number(c.toDouble(), 'f', 4); }
 
-bool gleich(const Blatt& e, const Blatt& h, int code)
+// `ganz`: also each row's day and texts.
+bool gleich(const Blatt& e, const Blatt& h, int code, bool ganz)
 {
     auto fehler = [&](const QString& was) {
         std::fprintf(stderr, "Periode %d: %s\n", code, qPrintable(was));
@@ -158,6 +213,13 @@ bool gleich(const Blatt& e, const Blatt& h, int code)
                               .arg(b.LfdNr)
                               .arg(geldText(a.Soll), geldText(b.Soll), geldText(a.Haben), geldText(b.Haben), geldText(a.Saldo),
                                    geldText(b.Saldo)));
+        if (!ganz) continue;
+        if (a.Belegdatum != b.Belegdatum)
+            return fehler(QStringLiteral("Zeile %1: Belegdatum %2 / %3").arg(i).arg(a.Belegdatum.toString(Qt::ISODate), b.Belegdatum.toString(Qt::ISODate)));
+        for (int t = 0; t < kontoblatt::Zeile::TextAnzahl; ++t) {
+            const auto text = kontoblatt::Zeile::Text(t);
+            if (a.text(text) != b.text(text)) return fehler(QStringLiteral("Zeile %1, Text %2: '%3' / '%4'").arg(i).arg(t).arg(a.text(text), b.text(text)));
+        }
     }
     return true;
 }
@@ -236,8 +298,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     posting::kontensummenAnmelden();   // as the program at its start
-    bool plaene = false;
-    const bench::Aufruf aufruf = bench::aufrufLesen(argc, argv, 1000000, [&](const QByteArray& a) { plaene = plaene || a == "--plaene"; });
+    bool plaene = false, liste = true;
+    std::vector<int> perioden{1, 12, 0};
+    const bench::Aufruf aufruf = bench::aufrufLesen(argc, argv, 1000000, [&](const QByteArray& a) {
+        plaene = plaene || a == "--plaene";
+        liste = liste && a != "--ohne-liste";
+        if (a.startsWith("--periode=")) perioden = {a.mid(10).toInt()};
+    });
     FesteListenSetzen();
     programm().Arbeitsbereich = &db::workspace();
     // The account, its opening balance of 2020 and the client's journal indexes, as a real
@@ -248,30 +315,36 @@ int main(int argc, char** argv)
     g_datei = bench::kopieVorbereiten(bench::grossmandant(aufruf.zeilen), kopie);
     if (plaene) {
         bench::mandantOeffnen(g_datei);
-        bench::plaeneZeigen(mandant().Hauptdatenbank.sqliteHandle(), [] {
-            for (int code : {1, 12, 0}) engine(code);
+        bench::plaeneZeigen(mandant().Hauptdatenbank.sqliteHandle(), [&] {
+            for (int code : perioden) engine(code);
         });
         bench::mandantSchliessen();
         return 0;
     }
     bench::mandantOeffnen(g_datei);
-    Hand hand;
+    Hand hand, handGanz(true);
     bool ok = true;
-    for (int code : {1, 12, 0}) {
+    for (int code : perioden) {
         const Blatt e = engine(code);
-        ok = gleich(e, hand(code), code) && ok;
-        std::printf("Periode %d: %lld Zeilen, Neusaldo %s, gleich der Hand-Rechnung: %s\n", code, qlonglong(e.zeilen.size()),
+        ok = gleich(e, hand(code), code, false) && ok;
+        ok = gleich(e, handGanz(code), code, true) && ok;
+        std::printf("Periode %d: %lld Zeilen, Neusaldo %s, gleich beiden Hand-Rechnungen: %s\n", code, qlonglong(e.zeilen.size()),
                     qPrintable(geldText(e.ab + e.vortrag + e.umsatz)), ok ? "ja" : "nein");
     }
     if (!ok) return 4;
     { ui::TDBGrid aufwaermen; aufwaermen.show(); QApplication::processEvents(); }   // fonts and styles, loaded once by the program
     std::printf("\n");
-    for (int code : {1, 12, 0}) {
+    for (int code : perioden) {
         const char* name = code == 1 ? "Januar" : code == 12 ? "Dezember (elf Monate vorgetragen)" : "ganzes Jahr";
         const bench::Vergleich blatt = bench::imWechsel(
             aufruf.laeufe, [&] { benchmark::DoNotOptimize(engine(code)); }, [&] { benchmark::DoNotOptimize(hand(code)); });
         bench::zeile((std::string("Kontoblatt 1776, ") + name + " (Ziel unter 50 ms, höchstens 1,1 × von Hand)").c_str(), blatt,
                      "Kontoblatt", "von Hand");
+        const bench::Vergleich ganz = bench::imWechsel(
+            aufruf.laeufe, [&] { benchmark::DoNotOptimize(engine(code)); }, [&] { benchmark::DoNotOptimize(handGanz(code)); });
+        bench::zeile((std::string("  gegen die ganzen Zeilen von Hand (mit Tag, Belegnummer, Text, Gegenkonten): ") + name).c_str(), ganz,
+                     "Kontoblatt", "von Hand");
+        if (!liste) continue;
         // What measuring every row adds to the list shown: the same rows shown with and without it.
         const Blatt b = engine(code);
         const bench::Vergleich gezeigt = bench::imWechsel(aufruf.laeufe, [&] { zeigen(b, true); }, [&] { zeigen(b, false); });

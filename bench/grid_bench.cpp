@@ -8,7 +8,8 @@
 // last page plus every row's amounts read by hand. Each baseline's rows are checked equal to the
 // grid's first. Program and baseline run in turns; medians of the runs (goal: end under 1 s,
 // first rows under 50 ms).
-//   bench/bench_grid [--laeufe=<n>]
+//   bench/bench_grid [--laeufe=<n>] [--nur-ganz]
+//   --nur-ganz opens the grid read whole once per order and times nothing else (for a profiler).
 #include "grossmandant.h"
 #include "messen.h"
 #include "platform/db/database.h"
@@ -180,14 +181,26 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int laeufe = 5;
-    for (int i = 1; i < argc; ++i)
+    bool profil = false;
+    for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]).startsWith("--laeufe=")) laeufe = std::max(5, QByteArray(argv[i]).mid(9).toInt());
+        profil = profil || QByteArray(argv[i]) == "--nur-ganz";
+    }
     const QString datei = bench::grossmandant(kZeilen);
     aufwaermen();
     const Reihenfolge reihenfolgen[] = {{"Journalliste (Belegdatum, LfdNr)", "Belegdatum, LfdNr"},
                                         {"Buchungsmaske (LfdNr)", "LfdNr"}};
     int fehler = 0;
     db::Database d = db::workspace().OpenDatabase(datei);
+    if (profil) {
+        // For a profiler: the grid as the booking window opens it, once per order, nothing else.
+        for (const Reihenfolge& r : reihenfolgen) {
+            const bench::Zeit t = bench::messen([&] { Gitter gitter(d, r, true); });
+            std::printf("%s: ganz gelesen, jede Zeile gemessen: %.1f ms\n", r.name, t.wand);
+        }
+        d.Close();
+        return 0;
+    }
     for (const Reihenfolge& r : reihenfolgen) {
         Hand hand(datei, r);
         // Equal rows first: the first page and the last page, and the number of rows.

@@ -215,15 +215,10 @@ void ordnen(QList<Zeile>& zeilen, std::vector<Platz>& plaetze)
 // a date) as CStr writes it.
 struct Teil {
     QByteArrayView utf8;
-    QString anders;
+    QByteArray anders;
     bool null = true;
 
-    void anhaengen(QString& t) const
-    {
-        if (!anders.isEmpty()) t += anders;
-        else if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) < 0x80; })) t.append(QLatin1StringView(utf8));
-        else t.append(QString::fromUtf8(utf8));
-    }
+    void anhaengen(QByteArray& t) const { t.append(anders.isEmpty() ? utf8 : QByteArrayView(anders)); }
 };
 
 Teil teil(const db::Zeilenwerte& w, int position)
@@ -236,7 +231,7 @@ Teil teil(const db::Zeilenwerte& w, int position)
     }
     const QVariant v = w.Wert(position);
     if (vb::IsNull(v) || !v.isValid()) return t;
-    t.anders = vb::CStr(v);
+    t.anders = vb::CStr(v).toUtf8();
     t.null = false;
     return t;
 }
@@ -244,7 +239,7 @@ Teil teil(const db::Zeilenwerte& w, int position)
 // Puts each row's texts, in the order of Zeile::Text, behind those of the rows before it.
 class Texte {
 public:
-    Texte(QString& alle, Zeile& z) : m_alle(alle), m_z(z) { m_z.anfang = quint32(m_alle.size()); }
+    Texte(QByteArray& alle, Zeile& z) : m_alle(alle), m_z(z) { m_z.anfang = quint32(m_alle.size()); }
     // `a`, and "," + `b` behind it when there is one; the empty text when one of them is Null
     void setzen(Zeile::Text t, const Teil& a, const Teil* b = nullptr)
     {
@@ -252,7 +247,7 @@ public:
         if (!a.null && !(b && b->null)) {
             a.anhaengen(m_alle);
             if (b) {
-                m_alle += QLatin1Char(',');
+                m_alle += ',';
                 b->anhaengen(m_alle);
             }
         }
@@ -266,7 +261,7 @@ private:
     {
         for (; m_naechstes < t; ++m_naechstes) m_z.ende[m_naechstes] = quint32(m_alle.size());
     }
-    QString& m_alle;
+    QByteArray& m_alle;
     Zeile& m_z;
     int m_naechstes = 0;
 };
@@ -277,7 +272,7 @@ QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb:
 {
     QList<Zeile> zeilen;
     std::vector<Platz> plaetze;
-    QString alleTexte;   // every row's texts: one string instead of one a row
+    QByteArray alleTexte;   // every row's texts: one string instead of one a row
     bool selbstOrdnen = q.zeilenOrdnen && !q.zeilenSql.isEmpty() && !monatssummen;
     // Read once, front to back: the busiest accounts have tens of thousands of rows, so the
     // columns are found by name once and each row reads only the values the sheet shows.
@@ -380,7 +375,7 @@ QList<Zeile> ZeilenLesen(const Abfrage& q, bool monatssummen, bool op, const vb:
         return ZeilenLesen(sortiert, monatssummen, op, vorsaldo);
     }
     if (selbstOrdnen) ordnen(zeilen, plaetze);
-    const auto texte = std::make_shared<const QString>(std::move(alleTexte));
+    const auto texte = std::make_shared<const QByteArray>(std::move(alleTexte));
     for (Zeile& z : zeilen) {
         z.texte = texte;
         saldo = saldo + z.Soll - z.Haben;

@@ -2,6 +2,7 @@
 // The account sheet without its window: which database and which bookings one account shows for
 // a span of dates, its four balances, the list of accounts to choose from, the period dates, the
 // print's report names and the accounts a typed range selects.
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -81,10 +82,11 @@ struct Zeile {
     qint32 LfdNr = 0;
     QDate Belegdatum;
     vb::Currency Soll, Haben, Saldo;
-    // The texts of all rows read together lie back to back in one string, since the busiest
-    // accounts have tens of thousands of rows: this row's text t runs from the end of text t - 1
-    // (from `anfang` for the first) to ende[t].
-    std::shared_ptr<const QString> texte;
+    // The texts of all rows read together lie back to back in one string of UTF-8, as the file
+    // holds them, since the busiest accounts have tens of thousands of rows and only those shown
+    // are ever made into texts: this row's text t runs from the end of text t - 1 (from `anfang`
+    // for the first) to ende[t].
+    std::shared_ptr<const QByteArray> texte;
     quint32 anfang = 0;
     std::array<quint32, TextAnzahl> ende{};
 
@@ -92,7 +94,7 @@ struct Zeile {
     {
         if (!texte) return QString();
         const quint32 a = t == 0 ? anfang : ende[t - 1];
-        return texte->mid(a, ende[t] - a);
+        return QString::fromUtf8(texte->constData() + a, qsizetype(ende[t] - a));
     }
 };
 // Runs the query on the source's database. A query that fails throws db::Fehler.

@@ -11,6 +11,7 @@
 #include <QtEndian>
 #include <atomic>
 #include <climits>
+#include <unordered_map>
 
 namespace db {
 
@@ -1467,24 +1468,31 @@ bool Zeilenwerte::Text(int position, QString& text) const
     return true;
 }
 
-bool Zeilenwerte::Text(int position, QByteArrayView& utf8) const
+// The statement's value of a field, taken once: its kind, text and number are then read from it
+// without the statement's bookkeeping of each call (the sqlite3_value_* calls on it want the
+// connection used by one thread only, as each of ours is).
+sqlite3_value* Zeilenwerte::wert(int position) const
 {
     if (position < 0 || position >= m_dm->spalten.size()) throw Fehler(3265);
-    const int i = m_dm->k + position;
-    if (sqlite3_column_type(m_st, i) != SQLITE_TEXT) return false;
+    return sqlite3_column_value(m_st, m_dm->k + position);
+}
+
+bool Zeilenwerte::Text(int position, QByteArrayView& utf8) const
+{
+    sqlite3_value* v = wert(position);
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
     // the only declared types whose stored text wertLesen turns into something else
     const int typ = m_dm->spalten[position].typ;
     if (typ == dbDate || typ == dbBoolean) return false;
-    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
-    utf8 = QByteArrayView(t, sqlite3_column_bytes(m_st, i));
+    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    utf8 = QByteArrayView(t, sqlite3_value_bytes(v));
     return true;
 }
 
 bool Zeilenwerte::Zahl(int position, double& wert) const
 {
-    if (position < 0 || position >= m_dm->spalten.size()) throw Fehler(3265);
-    const int i = m_dm->k + position;
-    const int art = sqlite3_column_type(m_st, i);
+    sqlite3_value* v = this->wert(position);
+    const int art = sqlite3_value_type(v);
     if (art != SQLITE_INTEGER && art != SQLITE_FLOAT) return false;
     switch (m_dm->spalten[position].typ) {
     case dbBoolean:
@@ -1496,7 +1504,7 @@ bool Zeilenwerte::Zahl(int position, double& wert) const
     case dbInteger:
     case dbLong: {
         if (art != SQLITE_INTEGER) return false;
-        const qint64 n = sqlite3_column_int64(m_st, i);
+        const qint64 n = sqlite3_value_int64(v);
         if (n < INT_MIN || n > INT_MAX) return false;
         wert = double(n);
         return true;
@@ -1504,27 +1512,25 @@ bool Zeilenwerte::Zahl(int position, double& wert) const
     default: break;
     }
     // a whole number beyond int comes from Wert as a Double too
-    wert = art == SQLITE_FLOAT ? sqlite3_column_double(m_st, i) : double(sqlite3_column_int64(m_st, i));
+    wert = art == SQLITE_FLOAT ? sqlite3_value_double(v) : double(sqlite3_value_int64(v));
     return true;
 }
 
 bool Zeilenwerte::Wahr(int position) const
 {
-    if (position < 0 || position >= m_dm->spalten.size()) throw Fehler(3265);
-    const int i = m_dm->k + position;
-    switch (sqlite3_column_type(m_st, i)) {
+    sqlite3_value* v = wert(position);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: return false;
-    case SQLITE_INTEGER: return sqlite3_column_int64(m_st, i) != 0;
-    default: return sqlite3_column_double(m_st, i) != 0.0;   // a text by its leading number, as SQLite reads it
+    case SQLITE_INTEGER: return sqlite3_value_int64(v) != 0;
+    default: return sqlite3_value_double(v) != 0.0;   // a text by its leading number, as SQLite reads it
     }
 }
 
 bool Zeilenwerte::Tag(int position, QDate& tag) const
 {
-    if (position < 0 || position >= m_dm->spalten.size()) throw Fehler(3265);
-    const int i = m_dm->k + position;
-    if (m_dm->spalten[position].typ != dbDate || sqlite3_column_type(m_st, i) != SQLITE_TEXT) return false;
-    const QDate d = detail::tagAusZiffern(reinterpret_cast<const char*>(sqlite3_column_text(m_st, i)), sqlite3_column_bytes(m_st, i));
+    sqlite3_value* v = wert(position);
+    if (m_dm->spalten[position].typ != dbDate || sqlite3_value_type(v) != SQLITE_TEXT) return false;
+    const QDate d = detail::tagAusZiffern(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
     if (!d.isValid()) return false;
     tag = d;
     return true;
@@ -1559,6 +1565,201 @@ void durchlaufen(Recordset& rs, const std::function<void(const Zeilenwerte&)>& j
     } catch (...) {
         amEnde();
         throw;
+    }
+}
+
+namespace {
+
+// A dynaset's keys of one row, k of them, where they lie.
+struct SchluesselHash {
+    int k;
+    size_t operator()(const qint64* s) const
+    {
+        size_t h = 0;
+        for (int i = 0; i < k; ++i) h = h * 1000003u ^ std::hash<qint64>()(s[i]);
+        return h;
+    }
+};
+struct SchluesselGleich {
+    int k;
+    bool operator()(const qint64* a, const qint64* b) const { return std::equal(a, a + k, b); }
+};
+
+// The dynaset's statement with its keys and only the columns `felder` (SQLite flattens it, so
+// that the other columns are neither computed nor sorted); empty where the narrowed statement's
+// columns are not the statement's own ones.
+std::unique_ptr<Anweisung> schmaleAnweisung(const Datenmenge& dm, const std::vector<int>& felder)
+{
+    try {
+        const QString von = QStringLiteral(" FROM (%1)").arg(dm.basisSql);
+        // the names under which the statement's columns are known outside it (twice-named ones numbered)
+        const Anweisung alle(dm.db->con, QStringLiteral("SELECT *") + von);
+        if (sqlite3_column_count(alle.st()) != dm.k + dm.spalten.size()) return nullptr;
+        QStringList namen;
+        for (int i = 0; i < dm.k; ++i) namen << quoteName(QString::fromUtf8(sqlite3_column_name(alle.st(), i)));
+        for (int f : felder) namen << quoteName(QString::fromUtf8(sqlite3_column_name(alle.st(), dm.k + f)));
+        auto a = std::make_unique<Anweisung>(dm.db->con, QStringLiteral("SELECT ") + namen.join(QStringLiteral(", ")) + von);
+        const auto gleich = [](const char* x, const char* y) { return (!x && !y) || (x && y && qstrcmp(x, y) == 0); };
+        for (int i = 0; i < int(felder.size()); ++i) {
+            const int j = dm.k + felder[size_t(i)], n = dm.k + i;
+            if (!gleich(sqlite3_column_table_name(alle.st(), j), sqlite3_column_table_name(a->st(), n))
+                || !gleich(sqlite3_column_origin_name(alle.st(), j), sqlite3_column_origin_name(a->st(), n))
+                || !gleich(sqlite3_column_decltype(alle.st(), j), sqlite3_column_decltype(a->st(), n)))
+                return nullptr;
+        }
+        return a;
+    } catch (const Fehler&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+QVariant Feldwerte::Wert(int i) const
+{
+    if (m_werte) return m_werte[i];
+    return detail::wertLesen(m_st, m_spalten[i], m_typen[i]);
+}
+
+qsizetype Feldwerte::TextHoechstens(int i) const
+{
+    if (m_werte) return m_werte[i].typeId() == QMetaType::QString ? static_cast<const QString*>(m_werte[i].constData())->size() : -1;
+    // what wertLesen hands on as the stored text
+    if (m_typen[i] == dbDate || m_typen[i] == dbBoolean) return -1;
+    sqlite3_value* v = sqlite3_column_value(m_st, m_spalten[i]);
+    return sqlite3_value_type(v) == SQLITE_TEXT ? sqlite3_value_bytes(v) : -1;
+}
+
+void werteLesen(const Recordset& rs, int von, int bis, const std::vector<int>& felder,
+                const std::function<void(const Feldwerte&)>& je)
+{
+    if (!rs.impl() || rs.impl()->geschlossen) throw Fehler(3420);
+    RecordsetImpl& r = *rs.impl();
+    r.db();
+    const std::shared_ptr<const Datenmenge> dm = r.dm;
+    if (dm->vorwaerts) throw Fehler(3251);
+    for (int f : felder)
+        if (f < 0 || f >= dm->spalten.size()) throw Fehler(3265);
+    von = std::max(von, 0);
+    if (von >= bis) return;
+    std::vector<QVariant> werte(felder.size());
+    std::vector<int> spalten(felder.size()), typen(felder.size());
+    for (size_t i = 0; i < felder.size(); ++i) typen[i] = dm->spalten[felder[i]].typ;
+    Feldwerte w;
+    w.m_typen = typen.data();
+    auto weiter = [&](const QVector<QVariant>& zeile) {
+        for (size_t i = 0; i < felder.size(); ++i) werte[i] = zeile[felder[i]];
+        w.m_st = nullptr;
+        w.m_werte = werte.data();
+        je(w);
+    };
+    if (dm->art == Datenmenge::Tabelle) {
+        // A cursor of its own over the table, so that this one stays where it is.
+        Recordset c = rs.Clone();
+        RecordsetImpl& z = *c.impl();
+        for (int nr = 0; nr < von && z.aktuell(); ++nr) z.moveNext();
+        for (int nr = von; nr < bis && z.aktuell(); ++nr) {
+            weiter(z.aktuelleZeile());
+            z.moveNext();
+        }
+        return;
+    }
+    r.dm->holen(bis - 1);
+    const int n = std::min(bis, dm->anzahl());
+    if (dm->art == Datenmenge::Zeilen) {
+        for (int nr = von; nr < n; ++nr) weiter(dm->zeilen[nr]);
+        return;
+    }
+    const int k = dm->k;
+    auto nachSchluessel = [&](int nr) {
+        bool fehlt = false;
+        const QVector<QVariant> zeile = r.dm->zeileNachSchluessel(dm->schluessel.constData() + qsizetype(nr) * k, &fehlt);
+        if (!fehlt) weiter(zeile);
+    };
+    // The statement reads every row of the query (and sorts them): worth it only for a good part
+    // of rows all known, as after reading to the end; a few rows are read by their keys.
+    if (!dm->fertig || n - von < 256 || qint64(n - von) * 4 < dm->anzahl()) {
+        for (int nr = von; nr < n; ++nr) nachSchluessel(nr);
+        return;
+    }
+    // The dynaset's statement once more: while its rows come with the keys the dynaset keeps, in
+    // the same order, they are its rows as they stand now. Reads by key meanwhile see the same
+    // state of the file, as the statement holds it.
+    std::unique_ptr<Anweisung> lauf = schmaleAnweisung(*dm, felder);
+    auto spaltenSetzen = [&](bool schmal) {
+        for (size_t i = 0; i < felder.size(); ++i) spalten[i] = k + (schmal ? int(i) : felder[i]);
+    };
+    bool schmal = lauf != nullptr;
+    if (!lauf) lauf = std::make_unique<Anweisung>(dm->db->con, dm->basisSql);
+    spaltenSetzen(schmal);
+    w.m_spalten = spalten.data();
+    bool da = lauf->schritt();
+    for (int i = 0; i < von && da; ++i) da = lauf->schritt();
+    std::vector<qint64> jetzt(size_t(k), 0);
+    // Where the statement's rows part from the dynaset's (rows changed, added or deleted since its
+    // keys were read), each key not passed yet is found by its place: a row of the statement the
+    // dynaset has not, or has passed, is passed over; one the dynaset keeps much later (moved by
+    // a change, added through it) is kept until its place comes; a row of the dynaset the
+    // statement has not here is read by its keys.
+    std::unordered_map<const qint64*, int, SchluesselHash, SchluesselGleich> plaetze(0, SchluesselHash{k}, SchluesselGleich{k});
+    bool plaetzeDa = false;
+    std::unordered_map<int, std::vector<QVariant>> spaeter;
+    constexpr int kNah = 16;           // rows missing before a row's place: read by key
+    constexpr size_t kSpaeter = 4096;  // rows kept for a later place at most
+    int abweichungen = 0;
+    for (int nr = von; nr < n;) {
+        if (const auto it = spaeter.find(nr); it != spaeter.end()) {
+            werte = std::move(it->second);
+            spaeter.erase(it);
+            w.m_st = nullptr;
+            w.m_werte = werte.data();
+            je(w);
+            ++nr;
+            continue;
+        }
+        const qint64* s = dm->schluessel.constData() + qsizetype(nr) * k;
+        if (da) {
+            sqlite3_stmt* st = lauf->st();
+            for (int i = 0; i < k; ++i)
+                jetzt[size_t(i)] = sqlite3_column_type(st, i) == SQLITE_NULL ? kKeinSchluessel : sqlite3_column_int64(st, i);
+            if (std::equal(jetzt.begin(), jetzt.end(), s)) {
+                w.m_st = st;
+                w.m_werte = nullptr;
+                je(w);
+                ++nr;
+                da = lauf->schritt();
+                continue;
+            }
+            if (!plaetzeDa) {
+                plaetze.reserve(size_t(n - nr));
+                for (int p = nr; p < n; ++p) plaetze.try_emplace(dm->schluessel.constData() + qsizetype(p) * k, p);
+                plaetzeDa = true;
+            }
+            // Fewer columns may let SQLite choose another way through the rows, which orders rows
+            // its ORDER BY leaves equal otherwise (or, without one, all): the whole statement then,
+            // begun while this one still holds the state of the file.
+            if (schmal && ++abweichungen > 64 && abweichungen > (nr - von) / 16) {
+                auto ganz = std::make_unique<Anweisung>(dm->db->con, dm->basisSql);
+                da = ganz->schritt();
+                lauf = std::move(ganz);
+                schmal = false;
+                spaltenSetzen(false);
+                continue;
+            }
+            const auto it = plaetze.find(jetzt.data());
+            if (it == plaetze.end() || it->second < nr || spaeter.count(it->second)) {
+                da = lauf->schritt();
+                continue;
+            }
+            if (it->second - nr > kNah && spaeter.size() < kSpaeter) {
+                std::vector<QVariant>& z = spaeter[it->second];
+                for (size_t i = 0; i < felder.size(); ++i) z.push_back(wertLesen(st, spalten[i], typen[i]));
+                da = lauf->schritt();
+                continue;
+            }
+        }
+        nachSchluessel(nr);
+        ++nr;
     }
 }
 

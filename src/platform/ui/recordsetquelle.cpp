@@ -1,11 +1,13 @@
 #include "platform/ui/recordsetquelle.h"
 
 #include "platform/db/database.h"
+#include "platform/db/durchlauf.h"
 #include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
 #include "platform/vb/fehler.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace ui {
@@ -148,26 +150,31 @@ qint64 RecordsetQuelle::gelesen()
     return n;
 }
 
+namespace {
+
+struct Recordsetwerte : Feldwerte {
+    const db::Feldwerte* w = nullptr;
+    QVariant wert(int i) const override { return w->Wert(i); }
+    qsizetype textHoechstens(int i) const override { return w->TextHoechstens(i); }
+};
+
+} // namespace
+
 void RecordsetQuelle::werteLesen(qint64 von, qint64 bis, const std::vector<int>& felder,
-                                 const std::function<void(const QVariant* werte)>& je)
+                                 const std::function<void(const Feldwerte& werte)>& je)
 {
     if (m_leser.isNothing() || von >= bis) return;
-    std::vector<QVariant> werte(felder.size());
-    // One read of each file for the whole walk, not one per row the dynaset reads by its keys.
+    // One read of each file for the whole walk.
     std::vector<std::unique_ptr<db::Lesestand>> stand;
     vb::weiterBeiFehler([&] {
         for (const db::Database& d : db::workspace().Databases()) stand.push_back(std::make_unique<db::Lesestand>(d));
     });
+    Recordsetwerte werte;
     vb::weiterBeiFehler([&] {
-        std::vector<db::Field> f;
-        const db::FieldCollection alle = m_leser.Fields();
-        for (int k : felder) f.push_back(alle[k]);
-        m_leser.setAbsolutePosition(int(std::max<qint64>(0, von)));
-        for (qint64 z = std::max<qint64>(0, von); z < bis && !m_leser.Eof(); ++z) {
-            for (size_t k = 0; k < f.size(); ++k) werte[k] = f[k].Value();
-            je(werte.data());
-            m_leser.MoveNext();
-        }
+        db::werteLesen(m_leser, int(std::max<qint64>(0, von)), int(std::min<qint64>(bis, INT_MAX)), felder, [&](const db::Feldwerte& w) {
+            werte.w = &w;
+            je(werte);
+        });
     });
 }
 

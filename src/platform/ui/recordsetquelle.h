@@ -30,9 +30,9 @@ public:
     void seitenVerwerfen() override { m_seiten.clear(); m_reihenfolge.clear(); }
     void aktuelleZeile(qint64 zeile) override;
     qint64 gelesen() override;
-    // Walks the rows once through the reading cursor, without keeping them in the pages.
+    // Walks the rows once, without keeping them in the pages.
     void werteLesen(qint64 von, qint64 bis, const std::vector<int>& felder,
-                    const std::function<void(const QVariant* werte)>& je) override;
+                    const std::function<void(const Feldwerte& werte)>& je) override;
 
     db::Recordset recordset() const { return m_rs; }
     // Called with the row the grid moved to; the data control moves its recordset there.

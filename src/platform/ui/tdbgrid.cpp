@@ -1681,9 +1681,11 @@ std::optional<Gestalt> gestaltVon(const QVariant& v)
         const bool mitZeit = v.typeId() == QMetaType::QDateTime;
         const QDateTime* dt = mitZeit ? static_cast<const QDateTime*>(v.constData()) : nullptr;
         const QDate d = dt ? dt->date() : *static_cast<const QDate*>(v.constData());
-        quint64 mehr = quint64(d.day() < 10) | quint64(d.month() < 10) << 1 | quint64(stellen(quint64(std::abs(d.year())))) << 2;
+        int jahr = 0, monat = 0, tag = 0;
+        d.getDate(&jahr, &monat, &tag);   // (once, not once per part)
+        quint64 mehr = quint64(tag < 10) | quint64(monat < 10) << 1 | quint64(stellen(quint64(std::abs(jahr)))) << 2;
         if (dt) mehr |= quint64(dt->time().hour() < 10) << 6 | quint64(dt->time().msecsSinceStartOfDay() == 0) << 7;
-        return Gestalt{schluessel(mitZeit ? 5 : 4, d.year() < 0, 0, 0, mehr), 0};
+        return Gestalt{schluessel(mitZeit ? 5 : 4, jahr < 0, 0, 0, mehr), 0};
     }
     case QMetaType::QTime: return Gestalt{schluessel(6, false, 0, 0, quint64(v.toTime().hour() < 10)), 0};
     case QMetaType::Bool: return Gestalt{schluessel(7, false, 0, 0, quint64(v.toBool())), 0};
@@ -1763,11 +1765,15 @@ const std::vector<TDBGrid::Spaltenbedarf>& TDBGrid::zeilenBedarf()
     std::vector<Sammlung> sammlung(spalten.size());
     for (size_t k = 0; k < spalten.size(); ++k)
         sammlung[k].liste = spalte(spalten[k])->ValueItems.Translate && spalte(spalten[k])->ValueItems.Count() > 0;
-    m_quelle->werteLesen(0, m_quelle->gelesen(), felder, [&](const QVariant* werte) {
+    m_quelle->werteLesen(0, m_quelle->gelesen(), felder, [&](const Feldwerte& werte) {
         for (size_t k = 0; k < spalten.size(); ++k) {
-            const QVariant& v = werte[k];
-            if (!v.isValid() || v.isNull()) continue;
             Sammlung& s = sammlung[k];
+            // Once the list is full, a text no longer than its shortest one adds nothing: not even
+            // made (most rows' texts).
+            if (s.schwelle > 0 && !s.liste)
+                if (const qsizetype h = werte.textHoechstens(int(k)); h >= 0 && h <= s.schwelle) continue;
+            const QVariant v = werte.wert(int(k));
+            if (!v.isValid() || v.isNull()) continue;
             if (s.liste) {
                 if (s.werte.size() < 1024) s.werte.insert(v.toString(), v);
                 continue;

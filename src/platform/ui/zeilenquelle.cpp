@@ -9,13 +9,28 @@
 
 namespace ui {
 
+namespace {
+
+struct Werte : Feldwerte {
+    std::vector<QVariant> werte;
+    QVariant wert(int i) const override { return werte[size_t(i)]; }
+    qsizetype textHoechstens(int i) const override
+    {
+        const QVariant& v = werte[size_t(i)];
+        return v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData())->size() : -1;
+    }
+};
+
+} // namespace
+
 void Zeilenquelle::werteLesen(qint64 von, qint64 bis, const std::vector<int>& felder,
-                              const std::function<void(const QVariant* werte)>& je)
+                              const std::function<void(const Feldwerte& werte)>& je)
 {
-    std::vector<QVariant> werte(felder.size());
+    Werte w;
+    w.werte.resize(felder.size());
     for (qint64 z = std::max<qint64>(0, von); z < bis; ++z) {
-        for (size_t k = 0; k < felder.size(); ++k) werte[k] = wert(z, felder[k]);
-        je(werte.data());
+        for (size_t k = 0; k < felder.size(); ++k) w.werte[k] = wert(z, felder[k]);
+        je(w);
     }
 }
 

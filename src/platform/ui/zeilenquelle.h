@@ -17,6 +17,19 @@ class XArrayDB;
 enum FeldTyp : int { dbBoolean = 1, dbByte = 2, dbInteger = 3, dbLong = 4, dbCurrency = 5, dbSingle = 6,
                      dbDouble = 7, dbDate = 8, dbText = 10, dbLongBinary = 11, dbMemo = 12 };
 
+// One row as Zeilenquelle::werteLesen hands it on: the values of the fields asked for, by their
+// place in that list, each made only when asked for.
+class Feldwerte {
+public:
+    virtual QVariant wert(int i) const = 0;
+    // At least as long as the text wert(i) gives (in UTF-16 units), known without making it; -1
+    // where wert(i) gives no text or its length is not known.
+    virtual qsizetype textHoechstens(int i) const { Q_UNUSED(i); return -1; }
+
+protected:
+    ~Feldwerte() = default;
+};
+
 class Zeilenquelle {
 public:
     virtual ~Zeilenquelle() = default;
@@ -45,10 +58,9 @@ public:
     // Rows the source's owner has read, whose values can be asked for: at least those known, all
     // of a recordset read to its end although the grid has not shown them yet.
     virtual qint64 gelesen() { return zeilenAnzahl(); }
-    // The values of `felder` in the rows von..bis-1 of those read, row after row; `je` gets one
-    // value per field.
+    // The values of `felder` in the rows von..bis-1 of those read, row after row.
     virtual void werteLesen(qint64 von, qint64 bis, const std::vector<int>& felder,
-                            const std::function<void(const QVariant* werte)>& je);
+                            const std::function<void(const Feldwerte& werte)>& je);
     int feldIndex(const QString& name) const
     {
         for (int i = 0; i < feldAnzahl(); ++i)

@@ -12,6 +12,9 @@
 
 #include <sqlite3.h>
 
+#include <climits>
+#include <numeric>
+
 using namespace db;
 using dbtest::beispielDatei;
 
@@ -409,6 +412,132 @@ TEST_F(Objektmodell, DynasetsEndReachedByItsKeysKeepsEveryRowInOrder)
         for (; !rs.Bof(); rs.MovePrevious()) zurueck.prepend(rs.Fields(f.feld).Value().toString());
         EXPECT_EQ(zurueck, erwartet);
         EXPECT_EQ(zurueck.mid(0, 3), anfang);
+    }
+}
+
+// Every row of the recordset as Fields().Value() reads it, moving a clone; a row deleted
+// meanwhile is left out.
+QList<QVariantList> werteJeZeile(const Recordset& rs, const std::vector<int>& felder, int von = 0, int bis = INT_MAX)
+{
+    QList<QVariantList> l;
+    Recordset c = rs.Clone();
+    int nr = 0;
+    for (c.MoveFirst(); !c.Eof() && nr < bis; c.MoveNext(), ++nr) {
+        if (nr < von) continue;
+        try {
+            QVariantList z;
+            for (int f : felder) z << c.Fields(f).Value();
+            l << z;
+        } catch (const Fehler& f) {
+            EXPECT_EQ(f.nummer, 3167);
+        }
+    }
+    return l;
+}
+
+QList<QVariantList> werteGelesen(const Recordset& rs, const std::vector<int>& felder, int von = 0, int bis = INT_MAX)
+{
+    QList<QVariantList> l;
+    werteLesen(rs, von, bis, felder, [&](const Feldwerte& w) {
+        QVariantList z;
+        for (int i = 0; i < int(felder.size()); ++i) {
+            z << w.Wert(i);
+            // never shorter than the text it stands for, and only for texts
+            const qsizetype h = w.TextHoechstens(i);
+            if (z.back().typeId() == QMetaType::QString) { EXPECT_TRUE(h < 0 || h >= z.back().toString().size()); }
+            else { EXPECT_EQ(h, -1); }
+        }
+        l << z;
+    });
+    return l;
+}
+
+TEST_F(Objektmodell, ValuesOfManyRowsReadInOnePassAreTheRowsOwn)
+{
+    // Read to its end, a recordset's values of all its rows or of a part: the same values, types
+    // and rows in the same order as moving through it gives, whichever kind of recordset and
+    // whichever fields; the recordset stays where it was.
+    QStringList werte;
+    for (int i = 10; i < 2010; ++i)
+        werte << QStringLiteral("(%1, '2024-%2-%3', '%4', %5, %6, 0)")
+                     .arg(10 + i * 7919 % 2003)   // numbers out of the order the rows were written in
+                     .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                     .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                     .arg(i % 3 == 0 ? "1000" : i % 3 == 1 ? "1200" : "4000")
+                     .arg(i % 5 == 0 ? QStringLiteral("NULL") : QStringLiteral("'Text für %1'").arg(i))
+                     .arg(i % 7 == 0 ? QStringLiteral("'ungültig'") : QString::number(i % 7 * 1.25));
+    dbtest::roh(d.Name(), "INSERT INTO Journal VALUES " + werte.join(","));
+    struct Fall {
+        const char* sql;
+        int typ;
+    };
+    const Fall faelle[] = {
+        {"SELECT * FROM Journal ORDER BY Belegdatum, LfdNr", dbOpenDynaset},
+        {"SELECT * FROM Journal", dbOpenDynaset},   // without an order of its own
+        {"SELECT LfdNr AS Nr, Brutto, LfdNr * 2 AS Doppelt FROM Journal WHERE LfdNr > 100 ORDER BY Brutto, LfdNr", dbOpenDynaset},
+        {"SELECT * FROM Journal INNER JOIN Konten ON Journal.KontoNr = Konten.KontoNr ORDER BY Bezeichnung, LfdNr", dbOpenSnapshot},
+        {"SELECT KontoNr, Count(*) AS Anzahl, Max(Belegdatum) AS Zuletzt FROM Journal GROUP BY KontoNr", dbOpenDynaset},   // rows kept
+        {"Journal", dbOpenTable},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.sql);
+        Recordset rs = d.OpenRecordset(QString::fromLatin1(f.sql), f.typ);
+        const int n = rs.Fields().Count();
+        if (f.typ != dbOpenTable) rs.MoveLast();
+        rs.MoveFirst();
+        rs.MoveNext();
+        const QVariant hier = rs.Bookmark();
+        std::vector<int> alle(static_cast<size_t>(n));
+        std::iota(alle.begin(), alle.end(), 0);
+        const std::vector<int> rueckwaerts(alle.rbegin(), alle.rend());
+        const std::vector<int> eines{n - 1};
+        for (const std::vector<int>* felder : std::initializer_list<const std::vector<int>*>{&alle, &rueckwaerts, &eines}) {
+            const QList<QVariantList> erwartet = werteJeZeile(rs, *felder);
+            ASSERT_GE(erwartet.size(), f.typ == dbOpenDynaset && QByteArray(f.sql).contains("GROUP") ? 3 : 1500);
+            EXPECT_EQ(werteGelesen(rs, *felder), erwartet);
+            EXPECT_EQ(werteGelesen(rs, *felder, 700, 1700), werteJeZeile(rs, *felder, 700, 1700));
+            EXPECT_EQ(werteGelesen(rs, *felder, 5, 9), werteJeZeile(rs, *felder, 5, 9));
+        }
+        EXPECT_EQ(rs.Bookmark(), hier.toByteArray());
+        EXPECT_DBFEHLER(3265, werteGelesen(rs, {n}));
+    }
+    Recordset vor = d.OpenRecordset("SELECT * FROM Journal", dbOpenForwardOnly);
+    EXPECT_DBFEHLER(3251, werteGelesen(vor, {0}));
+}
+
+TEST_F(Objektmodell, ValuesReadInOnePassFollowWhatChangedSinceTheKeysWereRead)
+{
+    // The dynaset's rows as they stand now, in the dynaset's order: changed by another user,
+    // moved in the order by a change, deleted (left out), added by another (not in the dynaset)
+    // or through the dynaset (at its end) — many of each, and few.
+    QStringList werte;
+    for (int i = 10; i < 3010; ++i) werte << QStringLiteral("(%1, '2024-01-01', '1000', 'Text %1', %1, 0)").arg(i);
+    dbtest::roh(d.Name(), "INSERT INTO Journal VALUES " + werte.join(","));
+    for (const bool viele : {false, true}) {
+        SCOPED_TRACE(viele ? "viele" : "wenige");
+        Recordset rs = d.OpenRecordset("SELECT LfdNr, Buchungstext, Brutto FROM Journal WHERE LfdNr >= 10 ORDER BY Brutto, LfdNr");
+        rs.MoveLast();
+        Database b = workspace().OpenDatabase(d.Name());
+        const int schritt = viele ? 7 : 400;
+        for (int i = 10; i < 3010; i += schritt) {
+            b.Execute(QStringLiteral("UPDATE Journal SET Buchungstext = 'anders' WHERE LfdNr = %1").arg(i));
+            b.Execute(QStringLiteral("UPDATE Journal SET Brutto = %1 WHERE LfdNr = %2").arg(3010 - i).arg(i + 1));
+            b.Execute(QStringLiteral("DELETE FROM Journal WHERE LfdNr = %1").arg(i + 2));
+            b.Execute(QStringLiteral("INSERT INTO Journal (LfdNr, Buchungstext, Brutto) VALUES (%1, 'fremd', %2)").arg(100000 + i).arg(i));
+        }
+        b.Close();
+        rs.AddNew();
+        rs.Fields("LfdNr").setValue(99999);
+        rs.Fields("Brutto").setValue(0);
+        rs.Update();
+        const std::vector<int> felder{0, 1, 2};
+        const QList<QVariantList> erwartet = werteJeZeile(rs, felder);
+        EXPECT_EQ(erwartet.back().front(), QVariant(99999));
+        EXPECT_EQ(werteGelesen(rs, felder), erwartet);
+        EXPECT_EQ(werteGelesen(rs, felder, 1000, 2000), werteJeZeile(rs, felder, 1000, 2000));
+        rs.Close();
+        dbtest::roh(d.Name(), "DELETE FROM Journal WHERE LfdNr >= 10");
+        dbtest::roh(d.Name(), "INSERT INTO Journal VALUES " + werte.join(","));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/recordsetquelle.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/twips.h"
 #include "support/testfolder.h"
 
 #include <QSignalSpy>
@@ -173,5 +174,41 @@ TEST(DataControl, GridReadsALargeRecordsetOnlyAsFarAsShown)
     EXPECT_EQ(grid.Columns()[0].Value().toInt(), 600);
     grid.setBookmark(grid.RowBookmark(0));
     EXPECT_EQ(grid.Columns()[1].CellText(grid.Bookmark()), grid.Columns()[1].Text());
+    rs.Close();
+}
+
+// A recordset the window has read to its end is measured over every row as it stands when the
+// list is fitted, far beyond the rows the view shows, also rows changed by another user since
+// they were read.
+TEST(DataControl, FittingMeasuresEveryRowOfARecordsetReadWholeAsItStandsNow)
+{
+    Konten k(1);
+    k.dbs.Execute("CREATE TABLE Buchungen (Nr LONG, Buchungstext TEXT(60), Betrag CURRENCY)");
+    db::workspace().BeginTrans();
+    for (int i = 1; i <= 3000; ++i)
+        k.dbs.Execute(QStringLiteral("INSERT INTO Buchungen VALUES (%1, '%2', %3)")
+                          .arg(i)
+                          .arg(i == 2950 ? QStringLiteral("Nebenkosten der Wohnung im Erdgeschoss links") : QStringLiteral("Miete %1").arg(i))
+                          .arg(i == 2900 ? QStringLiteral("1234567.89") : QStringLiteral("12.5")));
+    db::workspace().CommitTrans();
+    db::Recordset rs = k.dbs.OpenRecordset("SELECT * FROM Buchungen ORDER BY Nr", db::dbOpenDynaset);
+    rs.MoveLast();
+    rs.MoveFirst();
+    db::Database andere = db::workspace().OpenDatabase(k.dbs.Name());
+    andere.Execute("UPDATE Buchungen SET Betrag = 98765432.1 WHERE Nr = 2990");
+    andere.Close();
+
+    TDBGrid grid;
+    grid.resize(900, 200);
+    grid.setDatenquelle(std::make_shared<RecordsetQuelle>(rs));
+    grid.Columns()[2].NumberFormat = "#,##0.00";
+    for (int i = 0; i < 3; ++i) grid.Columns()[i].setWidth(pixelZuTwipsX(50));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.nachInhaltEinpassen(400);
+    QTest::qWait(10);
+    const QFontMetrics fm(grid.ansicht()->font());
+    EXPECT_GE(grid.ansicht()->columnWidth(2), fm.horizontalAdvance(QStringLiteral("98.765.432,10")) + 6);
+    EXPECT_GE(grid.ansicht()->columnWidth(1), fm.horizontalAdvance(QStringLiteral("Nebenkosten der Wohnung im Erdgeschoss links")) + 6);
     rs.Close();
 }
