@@ -541,6 +541,66 @@ TEST_F(Objektmodell, ValuesReadInOnePassFollowWhatChangedSinceTheKeysWereRead)
     }
 }
 
+TEST_F(Objektmodell, ValuesReadInOnePassOfAJoinFollowChangesToBothTablesAndEqualTexts)
+{
+    // A join keeps the keys of both tables; texts that sort alike ("Müller", "MÜLLER") leave the
+    // order of their rows to the way SQLite walks them, which an index added meanwhile changes.
+    const char* texte[] = {"Müller", "MÜLLER", "Muller", "Mueller", "Äpfel", "apfel", "Zebra", "über", "Uber", "ß"};
+    QStringList werte;
+    for (int i = 10; i < 2010; ++i)
+        werte << QStringLiteral("(%1, '2024-01-01', '%2', '%3', %4, 0)")
+                     .arg(10 + i * 7919 % 2003)
+                     .arg(i % 4 == 0 ? "1000" : i % 4 == 1 ? "1200" : i % 4 == 2 ? "4000" : "9999")   // 9999: no account
+                     .arg(QString::fromUtf8(texte[i % 10]))
+                     .arg(i % 3);
+    dbtest::roh(d.Name(), "INSERT INTO Journal VALUES " + werte.join(","));
+    for (const char* sql : {"SELECT * FROM Journal INNER JOIN Konten ON Journal.KontoNr = Konten.KontoNr ORDER BY Bezeichnung",
+                            "SELECT * FROM Journal LEFT JOIN Konten ON Journal.KontoNr = Konten.KontoNr ORDER BY Bezeichnung, Buchungstext"}) {
+        SCOPED_TRACE(sql);
+        Recordset rs = d.OpenRecordset(QString::fromLatin1(sql));
+        rs.MoveLast();
+        const int n = rs.Fields().Count();
+        std::vector<int> alle(static_cast<size_t>(n));
+        std::iota(alle.begin(), alle.end(), 0);
+        const auto vergleichen = [&] {
+            EXPECT_EQ(werteGelesen(rs, alle), werteJeZeile(rs, alle));
+            EXPECT_EQ(werteGelesen(rs, {n - 1}, 300, 1900), werteJeZeile(rs, {n - 1}, 300, 1900));
+        };
+        Database b = workspace().OpenDatabase(d.Name());
+        b.Execute("CREATE INDEX ixT ON Journal (Buchungstext)");
+        b.Execute("UPDATE Konten SET Bezeichnung = 'Aaa' WHERE KontoNr = '4000'");
+        b.Execute("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('9999', 'Neu')");
+        b.Execute("UPDATE Journal SET KontoNr = '1000' WHERE LfdNr Mod 5 = 0");
+        b.Execute("UPDATE Journal SET Buchungstext = 'Ärger' WHERE LfdNr Mod 7 = 0");
+        b.Execute("DELETE FROM Journal WHERE LfdNr Mod 13 = 0");
+        b.Execute("INSERT INTO Journal (LfdNr, KontoNr, Buchungstext, Brutto) SELECT LfdNr + 100000, KontoNr, 'fremd', 1 FROM Journal WHERE LfdNr Mod 17 = 0");
+        b.Close();
+        vergleichen();
+        ASSERT_TRUE(rs.Updatable());
+        rs.MoveFirst();
+        int geaendert = 0;
+        for (int i = 0; i < 300 && !rs.Eof(); ++i) {
+            try {   // rows deleted by the other user are passed over
+                rs.Edit();
+                rs.Fields("Buchungstext").setValue(QStringLiteral("zz%1").arg(i));
+                rs.Update();
+                ++geaendert;
+            } catch (const Fehler& f) {
+                EXPECT_EQ(f.nummer, 3167);
+            }
+            for (int s = 0; s < 3 && !rs.Eof(); ++s) rs.MoveNext();
+        }
+        EXPECT_GT(geaendert, 100);
+        vergleichen();
+        rs.Close();
+        d.Execute("DROP INDEX ixT ON Journal");
+        d.Execute("UPDATE Konten SET Bezeichnung = 'Miete' WHERE KontoNr = '4000'");
+        d.Execute("DELETE FROM Konten WHERE KontoNr = '9999'");
+        dbtest::roh(d.Name(), "DELETE FROM Journal WHERE LfdNr >= 10");
+        dbtest::roh(d.Name(), "INSERT INTO Journal VALUES " + werte.join(","));
+    }
+}
+
 TEST_F(Objektmodell, JoinNamesFieldsAndEditsOneTable)
 {
     Recordset rs = d.OpenRecordset(
