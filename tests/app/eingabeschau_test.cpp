@@ -921,12 +921,12 @@ TEST_F(Eingabeschau, EinVonDenLetztenWertenErsetzterAbgelehnterProzentsatzWirdUm
         ASSERT_NE(prozent, nullptr);
         ASSERT_TRUE(ablehnenUndWarten(prozent, *boxen));
         knopfKlicken(d, "Command1_3");
-        QTest::qWaitFor([&] { return boxen->offen == 0; }, 3000);
+        (void)QTest::qWaitFor([&] { return boxen->offen == 0; }, 3000);
         QTest::qWait(50);
         EXPECT_DOUBLE_EQ(prozent->Value().toDouble(), 3.0);
         antworten->clear();
         knopfKlicken(d, "Command1_1");
-        QTest::qWaitFor([&] { return !d->isVisible(); }, 3000);
+        (void)QTest::qWaitFor([&] { return !d->isVisible(); }, 3000);
         EXPECT_FALSE(d->isVisible()) << antworten->texte().join(u'|').toStdString();
     });
     EXPECT_TRUE(gezeigt);

@@ -144,7 +144,7 @@ Geoeffnet ausloesen(MDIForm1& f, const std::function<void()>& ausloesen, const s
     ausloesen();
     QTest::qWait(80);
     // On a busy machine the window may take longer than the first look allows.
-    QTest::qWaitFor([&] { return int(mdi->subWindowList().size()) > vorher || !r.dialog.isEmpty(); }, 3000);
+    (void)QTest::qWaitFor([&] { return int(mdi->subWindowList().size()) > vorher || !r.dialog.isEmpty(); }, 3000);
     waechter.stop();
     if (QMdiSubWindow* sw = mdi->activeSubWindow(); sw && int(mdi->subWindowList().size()) > vorher) r.fenster = sw;
     return r;

@@ -154,7 +154,7 @@ void rundgang(ui::ScriptedScope& antworten, const QString& lauf, QStringList& li
             QTest::qWait(20);
             if (QPointer<QMdiSubWindow> zweites = fensterliste::oeffnen(f, e, {}).fenster; zweites && zweites->widget()) {
                 QToolButton* zu = nullptr;
-                QTest::qWaitFor([&] { return !zweites || !zweites->widget() || (zu = schliessenKnopf(zweites->widget())); }, 3000);
+                (void)QTest::qWaitFor([&] { return !zweites || !zweites->widget() || (zu = schliessenKnopf(zweites->widget())); }, 3000);
                 if (!zweites || !zweites->widget()) {
                     melden(e.name, titel, {QStringLiteral("schließt sich beim zweiten Öffnen von selbst")});
                 } else if (zu) {

@@ -586,7 +586,7 @@ TEST_F(AbrechnungsfensterTest, AfterLoadingTheBandNamesTheFocusedControl)
         w->setFocus();
         QTest::qWait(30);
         EXPECT_EQ(ui::StatusTextLesen(), QString::fromUtf8(text));
-        if (modus == 1) EXPECT_EQ(QApplication::focusWidget(), w);
+        if (modus == 1) { EXPECT_EQ(QApplication::focusWidget(), w); }
     }
 }
 

@@ -198,12 +198,12 @@ TEST_F(DatensicherungFenster, JedeZugriffstasteHatEinZielUndAltSSichert)
     s->antworten = {ui::vbNo, ui::vbYes};
     // A button's key clicks it a moment later, as a click is shown.
     QTest::keyClick(&f, Qt::Key_S, Qt::AltModifier);
-    QTest::qWaitFor([&] { return !s->meldungen.empty(); }, 1000);
+    (void)QTest::qWaitFor([&] { return !s->meldungen.empty(); }, 1000);
     ASSERT_EQ(s->meldungen.size(), 1u);
     EXPECT_TRUE(s->meldungen[0].text.endsWith(QStringLiteral("ist bereits vorhanden. Soll sie ersetzt werden?")));
     EXPECT_TRUE(f.isVisible());
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_S, Qt::AltModifier);
-    QTest::qWaitFor([&] { return s->meldungen.size() >= 3; }, 1000);
+    (void)QTest::qWaitFor([&] { return s->meldungen.size() >= 3; }, 1000);
     ASSERT_EQ(s->meldungen.size(), 3u);
     EXPECT_TRUE(s->meldungen[2].text.startsWith(QStringLiteral("Die Datensicherung wurde erfolgreich erstellt!")));
     EXPECT_FALSE(f.isVisible());

@@ -125,7 +125,7 @@ TEST_F(GebaeudeDruck, PrintsTakeTheListsRowsInItsOrderAndTheCurrentRowAlone)
         EXPECT_EQ(dialog.basis(), QStringLiteral("Gebäude"));
         EXPECT_EQ(dialog.vorgefunden[0].ProjektartVorgabe, einzeln ? druck::LL_PROJECT_CARD : druck::LL_PROJECT_LIST);
         EXPECT_EQ(dialog.vorgefunden[0].AlleReportarten, !einzeln);
-        if (einzeln) EXPECT_TRUE(gleichGoldenerDatei(ausgabe.text(), kGebaeudeErwartet + QStringLiteral("gebaeude_karte.txt")));
+        if (einzeln) { EXPECT_TRUE(gleichGoldenerDatei(ausgabe.text(), kGebaeudeErwartet + QStringLiteral("gebaeude_karte.txt"))); }
         if (einzeln) bild(QStringLiteral("gebaeude_karte.png"));
     }
     EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(u'|').toStdString();

@@ -181,7 +181,7 @@ TEST_F(Listenfenster, ListsOpenWithTheirOwnWidthsAndWholeSums)
         }
         for (int i = 0; i < g->spaltenAnzahl(); ++i) {
             const QString summe = g->spalte(i)->FooterText();
-            if (!v->isColumnHidden(i) && !summe.isEmpty()) EXPECT_LE(v->fontMetrics().horizontalAdvance(summe) + 6, v->columnWidth(i)) << summe.toStdString();
+            if (!v->isColumnHidden(i) && !summe.isEmpty()) { EXPECT_LE(v->fontMetrics().horizontalAdvance(summe) + 6, v->columnWidth(i)) << summe.toStdString(); }
         }
         f->close();
     }

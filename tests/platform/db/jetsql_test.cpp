@@ -469,7 +469,7 @@ TEST_F(JetSql, FehlerDerSpeicherung)
         } catch (const db::Fehler& e) {
             EXPECT_EQ(e.nummer, nummer) << e.beschreibung.toStdString();
             EXPECT_TRUE(dbtest::deutsch(e.beschreibung)) << e.beschreibung.toStdString();
-            if (nummer == 14) EXPECT_EQ(e.beschreibung, QStringLiteral("Nicht genügend Zeichenfolgenspeicher"));
+            if (nummer == 14) { EXPECT_EQ(e.beschreibung, QStringLiteral("Nicht genügend Zeichenfolgenspeicher")); }
         }
     }
     EXPECT_EQ(v.abfrage("SELECT '[' & Space(3) & ']', Len(Space(100000)) FROM Namen WHERE Nr = 1"), QStringList({"[   ]|100000"}));

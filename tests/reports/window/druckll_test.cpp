@@ -92,7 +92,7 @@ TEST_F(Dialog, ALongDescriptionCanBeReadWhole)
         // Whole in its tool tip, and the list scrolls to its end rather than cutting it.
         EXPECT_EQ(e->toolTip(), e->text());
         const int breite = d.List1->fontMetrics().horizontalAdvance(e->text());
-        if (breite > d.List1->viewport()->width()) EXPECT_GT(d.List1->horizontalScrollBar()->maximum(), 0);
+        if (breite > d.List1->viewport()->width()) { EXPECT_GT(d.List1->horizontalScrollBar()->maximum(), 0); }
         EXPECT_EQ(d.List1->textElideMode(), Qt::ElideNone);
         if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) d.grab().save(foto);
         QTest::keyClick(d.List1, Qt::Key_Escape);
