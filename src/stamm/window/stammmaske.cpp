@@ -465,6 +465,7 @@ void StammMaske::jahresSeite(QWidget* s, bool personen)
                                              QStringLiteral("Saldo")});
     m_jahresGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_jahresGrid->verticalHeader()->hide();
+    m_jahresGrid->setFocusPolicy(Qt::ClickFocus);   // shown, not entered: Tab passes it
     connect(m_jahresGrid, &QTableWidget::currentCellChanged, this, [this] { gridHilfeSetzen(m_jahresGrid); });
     form->addRow(m_jahresGrid);
 }
@@ -554,8 +555,12 @@ void StammMaske::seitenAufbauen()
         auto* ust = kontenAuswahl(s, QStringLiteral("UStKonto"), QStringLiteral("&Umsatzsteuerkonto"), QStringLiteral("Umsatzsteuerkonto"));
         connect(gegen, &QComboBox::activated, this, &StammMaske::gegenkontoGewechselt);
         connect(ust, &QComboBox::activated, this, &StammMaske::ustKontoGewechselt);
-        feldAnlegen(s, QStringLiteral("UStProzent"), Art::Prozent, QStringLiteral("\\5USt in %"),
-                    QStringLiteral("Umsatzsteuer-Prozentsatz für ein Vor-/Mehrwertsteuerkonto"));
+        // The rate comes with the tax account: Tab passes it, a click still reaches it.
+        auto* satz = static_cast<ui::TDBNumber*>(feldAnlegen(s, QStringLiteral("UStProzent"), Art::Prozent, QStringLiteral("\\5USt in %"),
+                                                             QStringLiteral("Umsatzsteuer-Prozentsatz für ein Vor-/Mehrwertsteuerkonto"))
+                                                     .w);
+        satz->setFocusPolicy(Qt::ClickFocus);
+        satz->editFeld()->setFocusPolicy(Qt::ClickFocus);
         const char* betraege[] = {"Brutto", "UStBetrag", "Netto"};
         const char* labels[] = {"\\5&Brutto", "\\5USt", "\\5Netto"};
         const char* tipps[] = {"Bruttobetrag", "Umsatzsteuer-Betrag", "Nettobetrag"};

@@ -838,6 +838,52 @@ TEST_F(StammMaskeTest, YearValuesNameThemselvesInTheStatusBand)
     }
 }
 
+// Tab passes the year values and a template's tax rate; a click still reaches them.
+TEST_F(StammMaskeTest, TabPassesTheYearValuesAndATemplatesTaxRate)
+{
+    const auto tabDurch = [](QWidget* start, QWidget* nie) {
+        start->setFocus();
+        QTest::qWait(10);
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (nie->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == nie) return false;
+        }
+        return true;
+    };
+    for (const auto art : {stamm::ArtKonten, stamm::ArtPersonenkonten}) {
+        SCOPED_TRACE(art);
+        StammMaske m(art);
+        zeigen(m);
+        auto* tabs = m.findChild<QTabWidget*>(QStringLiteral("TabOne1"));
+        auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid2_0"));
+        ASSERT_NE(grid, nullptr);
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(grid)) tabs->setCurrentIndex(i);
+        auto* jahrZurueck = m.findChild<QPushButton*>(QStringLiteral("Command1_0"));
+        ASSERT_NE(jahrZurueck, nullptr);
+        EXPECT_TRUE(tabDurch(jahrZurueck, grid));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 1)).center());
+        EXPECT_TRUE(grid->hasFocus());
+    }
+    StammMaske m(stamm::ArtVorlagen);
+    zeigen(m);
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    QWidget* ust = m.feld(QStringLiteral("UStKonto"));
+    auto* satz = qobject_cast<ui::TDBNumber*>(m.feld(QStringLiteral("UStProzent")));
+    ASSERT_NE(satz, nullptr);
+    ust->setFocus();
+    QTest::qWait(10);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(m.feld(QStringLiteral("Brutto"))->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == m.feld(QStringLiteral("Brutto")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(ust->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == ust);
+    EXPECT_TRUE(tabDurch(ust, satz));
+    QTest::mouseClick(satz->editFeld(), Qt::LeftButton);
+    EXPECT_TRUE(satz->editFeld()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
 // Fonts: the program font on every control, or with "VariableFontGröße" a size that follows the window.
 TEST_F(StammMaskeTest, FontsTakeTheProgramFontOrFollowTheWindowSize)
 {
