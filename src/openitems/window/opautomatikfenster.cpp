@@ -15,7 +15,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -62,6 +65,47 @@ const GridSpalte kSpalten[8] = {{SpBelegdatum, "Datum", 0.11},      {SpBelegnumm
                                 {SpBuchungstext, "Text", 0.30},     {SpAusgangskonto, "Ford\r\nKonto", 0.08},
                                 {SpGegenkonto, "Geg\r\nKonto", 0.08}, {SpUStKonto, "USt\r\nKonto", 0.08},
                                 {SpOPVorgangsNr, "OP\r\nVorgNr", 0.12}, {SpBetrag, "Betrag", 0.10}};
+
+// The button at the right edge of an account cell of the current row that opens the account
+// search list; narrow, so that the account beside it stays whole.
+QRect kontoKnopf(const QRect& zelle)
+{
+    const int b = std::min({zelle.height(), 16, std::max(zelle.width() / 3, 1)});
+    return QRect(zelle.right() - b + 1, zelle.top(), b, zelle.height());
+}
+
+// Cells that cannot take the focus are disabled in the model (so that neither keys nor clicks
+// make them current) but drawn as the others; the account cells of the current row carry their
+// button.
+class ZellenDelegate : public QStyledItemDelegate {
+public:
+    ZellenDelegate(std::function<bool(int)> knopf, QTableWidget* grid) : QStyledItemDelegate(grid), m_knopf(std::move(knopf)), m_grid(grid) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o = option;
+        o.state |= QStyle::State_Enabled;
+        o.palette.setCurrentColorGroup(m_grid->hasFocus() ? QPalette::Active : QPalette::Inactive);
+        if (!m_knopf(index.column()) || index.row() != m_grid->currentRow()) {
+            QStyledItemDelegate::paint(p, o, index);
+            return;
+        }
+        const QRect knopf = kontoKnopf(o.rect);
+        o.rect.setRight(knopf.left() - 1);
+        QStyledItemDelegate::paint(p, o, index);
+        QStyleOptionButton b;
+        b.rect = knopf;
+        b.state = QStyle::State_Enabled | QStyle::State_Raised;
+        b.text = QStringLiteral("…");
+        b.palette = o.palette;
+        b.fontMetrics = option.fontMetrics;
+        const QWidget* w = option.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &b, p, w);
+    }
+
+private:
+    std::function<bool(int)> m_knopf;
+    QTableWidget* m_grid;
+};
 
 } // namespace
 
@@ -226,7 +270,11 @@ void OPAutomatikFenster::Form_Load()
     // The amount ends at the visible edge also when the rows bring a scroll bar.
     TDBGrid1->horizontalHeader()->setStretchLastSection(true);
     TDBGrid1->installEventFilter(this);
+    TDBGrid1->viewport()->installEventFilter(this);
+    TDBGrid1->setItemDelegate(new ZellenDelegate([this](int s) { return hatKontoKnopf(s); }, TDBGrid1));
     connect(TDBGrid1, &QTableWidget::cellChanged, this, &OPAutomatikFenster::zelleGeaendert);
+    // The buttons go with the current row.
+    connect(TDBGrid1, &QTableWidget::currentCellChanged, TDBGrid1->viewport(), qOverload<>(&QWidget::update));
     haupt->addWidget(TDBGrid1, 1);
 
     auto* knoepfe = new QHBoxLayout;
@@ -346,6 +394,31 @@ void OPAutomatikFenster::spaltenbreitenSetzen()
     if (breite <= 0) return;
     m_spaltenGesetzt = true;
     for (int s = 0; s < 7; ++s) TDBGrid1->setColumnWidth(s, int(breite * kSpalten[s].breite));
+    kontenspaltenEinpassen();
+}
+
+// An account column holds its widest account (at least "<fehlt>") beside the button; what it
+// needs beyond its share comes from the text column while that keeps its texts whole.
+void OPAutomatikFenster::kontenspaltenEinpassen()
+{
+    if (!m_spaltenGesetzt) return;
+    const QFontMetrics fm(TDBGrid1->font());
+    const int rand = 2 * (TDBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, TDBGrid1) + 1) + 4;
+    const auto breitester = [&](int s, const QString& mindestens) {
+        int b = fm.horizontalAdvance(mindestens);
+        for (int z = 0; z < TDBGrid1->rowCount(); ++z)
+            if (const QTableWidgetItem* i = TDBGrid1->item(z, s)) b = std::max(b, fm.horizontalAdvance(i->text()));
+        return b + rand;
+    };
+    int frei = TDBGrid1->columnWidth(2) - breitester(2, QString());
+    for (int s = 3; s <= 5 && frei > 0; ++s) {
+        const int fehlt = breitester(s, QStringLiteral("<fehlt>")) + 16 - TDBGrid1->columnWidth(s);
+        if (fehlt <= 0) continue;
+        const int mehr = std::min(fehlt, frei);
+        TDBGrid1->setColumnWidth(s, TDBGrid1->columnWidth(s) + mehr);
+        TDBGrid1->setColumnWidth(2, TDBGrid1->columnWidth(2) - mehr);
+        frei -= mehr;
+    }
 }
 
 void OPAutomatikFenster::gridFuellen()
@@ -363,16 +436,19 @@ void OPAutomatikFenster::gridFuellen()
     for (int z = 0; z < TDBGrid1->rowCount(); ++z) {
         for (int s = 0; s < 8; ++s) {
             auto* item = new QTableWidgetItem(zellText(m_a.AutomatikBuchungen[std::size_t(z)][std::size_t(kSpalten[s].spalte)]));
-            // Date and voucher are fixed; the account columns go with the accounts, the VAT
-            // column never; payments keep their item number; a settlement keeps its amounts.
-            bool gesperrt = s <= 1 || s == 5 || ((s == 3 || s == 4) && aus) || (s == 6 && zahlung) || (s == 7 && m_a.AbrechnungsModus);
+            // Date and voucher are fixed; accounts come from the search list alone (a typed one
+            // would be posted unchecked), the VAT account never takes the focus; payments keep
+            // their item number; a settlement keeps its amounts.
+            const bool gesperrt = s != 2 && !(s == 6 && !zahlung) && !(s == 7 && !m_a.AbrechnungsModus);
             if (gesperrt) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            if (!nimmtFokus(s)) item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
             if (s == 7) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             TDBGrid1->setItem(z, s, item);
         }
     }
     if (TDBGrid1->rowCount() > 0) TDBGrid1->setCurrentCell(0, 2);
     m_fuellen = false;
+    kontenspaltenEinpassen();
 }
 
 void OPAutomatikFenster::BuchenFreigeben()
@@ -446,8 +522,7 @@ bool OPAutomatikFenster::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         const int spalte = TDBGrid1->currentColumn();
-        if ((k->key() == Qt::Key_F4 || k->key() == Qt::Key_F5) && spalte >= SpAusgangskonto && spalte <= SpUStKonto &&
-            TDBGrid1->currentRow() >= 0) {
+        if ((k->key() == Qt::Key_F4 || k->key() == Qt::Key_F5) && hatKontoKnopf(spalte) && TDBGrid1->currentRow() >= 0) {
             kontoSuchliste(spalte - SpAusgangskonto, TDBGrid1->currentRow());
             return true;
         }
@@ -456,8 +531,20 @@ bool OPAutomatikFenster::eventFilter(QObject* o, QEvent* e)
         if ((spalte < SpAusgangskonto || spalte > SpUStKonto) && ui::pfeilOeffnetZelle(TDBGrid1, k)) return true;
         if (k->key() == Qt::Key_F6) {
             const int z = TDBGrid1->currentRow(), s = TDBGrid1->currentColumn();
-            if (z > 0 && s >= 0 && (TDBGrid1->item(z, s)->flags() & Qt::ItemIsEditable))
+            if (z > 0 && s >= 0 && ((TDBGrid1->item(z, s)->flags() & Qt::ItemIsEditable) || hatKontoKnopf(s)))
                 TDBGrid1->item(z, s)->setText(TDBGrid1->item(z - 1, s)->text());
+            return true;
+        }
+    }
+    // A click on an account cell's button opens the search list for that row; the current cell
+    // stays where it is, as the VAT account never takes the focus.
+    if (TDBGrid1 && o == TDBGrid1->viewport() && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease
+                                      || e->type() == QEvent::MouseButtonDblClick)) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        const QModelIndex index = TDBGrid1->indexAt(m->position().toPoint());
+        if (m->button() == Qt::LeftButton && index.isValid() && hatKontoKnopf(index.column()) && index.row() == TDBGrid1->currentRow()
+            && kontoKnopf(TDBGrid1->visualRect(index)).contains(m->position().toPoint())) {
+            if (e->type() == QEvent::MouseButtonRelease) kontoSuchliste(index.column() - SpAusgangskonto, index.row());
             return true;
         }
     }
@@ -482,10 +569,22 @@ bool OPAutomatikFenster::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
+bool OPAutomatikFenster::nimmtFokus(int spalte) const
+{
+    if (spalte <= 1 || spalte == 5) return false;
+    if (spalte == 3 || spalte == 4) return !m_a.KontenAus();
+    return spalte != 7 || !m_a.AbrechnungsModus;
+}
+
+bool OPAutomatikFenster::hatKontoKnopf(int spalte) const
+{
+    return spalte >= 3 && spalte <= 5 && !m_a.KontenAus();
+}
+
 void OPAutomatikFenster::kontoSuchliste(int i, int zeile)
 {
     QTableWidgetItem* zelle = zeile >= 0 ? TDBGrid1->item(zeile, SpAusgangskonto + i) : nullptr;
-    if (zeile >= 0 && (!zelle || !(zelle->flags() & Qt::ItemIsEditable))) return;
+    if (zeile >= 0 && (!zelle || !hatKontoKnopf(SpAusgangskonto + i))) return;
     vb::weiterBeiFehler([&] {
         const QString sql = QStringLiteral("SELECT * FROM Konten ");
         db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenDynaset);

@@ -47,6 +47,7 @@ private:
     void BuchungenErmitteln(bool SpeichernVorher);
     void gridFuellen();
     void spaltenbreitenSetzen();
+    void kontenspaltenEinpassen();
     void BuchenFreigeben();
     void Command1_Click(int Index);
     void zelleGeaendert(int zeile, int spalte);
@@ -54,6 +55,8 @@ private:
     void still(QComboBox* c, int zeile);
     // The account search list for field i (0 to 2) or, with zeile >= 0, the grid cell of column 3 + i.
     void kontoSuchliste(int i, int zeile = -1);
+    bool nimmtFokus(int spalte) const;      // a grid column the cursor may stand in
+    bool hatKontoKnopf(int spalte) const;   // an account column whose button opens the search list
 
     OPAutomatik m_a;
     QFont m_ft;

@@ -1,6 +1,7 @@
 // The automatic open-item postings window, driven with keys and clicks on a small client.
 #include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -232,6 +233,56 @@ TEST_F(OPAutomatikFensterTest, KontenAusDerSuchliste)
     EXPECT_TRUE(knopf(QStringLiteral("Buchen"))->isEnabled());
 }
 
+// Date, voucher and VAT account never take the focus: keys and clicks pass them; the accounts
+// come only from the search list, the VAT account's through its cell button.
+TEST_F(OPAutomatikFensterTest, TheCursorPassesTheFixedColumnsAndTheVatAccountComesFromItsButton)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('1576', 'Vorsteuer', 'V')"));
+    Kontenliste liste;
+    f->Daten(QFont(), -1);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    QTest::mouseClick(option(QStringLiteral("Hausgeld")), Qt::LeftButton);
+    zeitraumWaehlen(2);   // January
+    ASSERT_EQ(grid()->rowCount(), 1);
+    QTableWidget* g = grid();
+    // The accounts stay whole beside their buttons.
+    for (int spalte = 3; spalte <= 5; ++spalte)
+        EXPECT_LE(g->fontMetrics().horizontalAdvance(QStringLiteral("<fehlt>")) + 16, g->columnWidth(spalte)) << spalte;
+    g->setFocus();
+    ASSERT_EQ(g->currentColumn(), 2);
+    for (const auto& [taste, mod, spalte] : {std::tuple{Qt::Key_Tab, Qt::NoModifier, 3}, std::tuple{Qt::Key_Tab, Qt::NoModifier, 4},
+                                            std::tuple{Qt::Key_Tab, Qt::NoModifier, 6}, std::tuple{Qt::Key_Tab, Qt::NoModifier, 7},
+                                            std::tuple{Qt::Key_Backtab, Qt::ShiftModifier, 6}, std::tuple{Qt::Key_Backtab, Qt::ShiftModifier, 4},
+                                            std::tuple{Qt::Key_Right, Qt::NoModifier, 6}, std::tuple{Qt::Key_Home, Qt::NoModifier, 2}}) {
+        QTest::keyClick(QApplication::focusWidget(), taste, mod);
+        QTest::qWait(10);
+        if (QApplication::focusWidget() != g) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);   // an opened cell
+        EXPECT_EQ(g->currentColumn(), spalte) << QKeySequence(taste).toString().toStdString();
+    }
+    // A click into a cell that cannot take the focus leaves the cursor where it stands.
+    for (int spalte : {0, 1, 5}) {
+        const QRect r = g->visualRect(g->model()->index(0, spalte));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 3, r.center().y()));
+        EXPECT_EQ(g->currentColumn(), 2) << spalte;
+    }
+    // Typing into an account cell changes nothing: a typed account would be posted unchecked.
+    g->setCurrentCell(0, 3);
+    const QString konto = g->item(0, 3)->text();
+    QTest::keyClicks(g, QStringLiteral("99"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(g->item(0, 3)->text(), konto);
+    // The VAT account's button opens the search list of VAT accounts for that row.
+    liste.wert = QStringLiteral("1576");
+    const QRect ust = g->visualRect(g->model()->index(0, 5));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(ust.right() - 2, ust.center().y()));
+    ASSERT_EQ(liste.aufrufe.size(), 1);
+    EXPECT_EQ(liste.aufrufe[0].AufrufSuchVorgabe, programm().KontoartFilter[2] + QStringLiteral(" AND (NOT QXVerbindung)"));
+    EXPECT_EQ(g->item(0, 5)->text(), QStringLiteral("1576"));
+    EXPECT_EQ(f->logik().AutomatikBuchungen[0][SpUStKonto].toString(), QStringLiteral("1576"));
+    EXPECT_EQ(g->currentColumn(), 3);
+}
+
 // A cash-basis client posts debit items without accounts: the default accounts are locked and
 // the status band says why, instead of leaving typed accounts silently out.
 TEST_F(OPAutomatikFensterTest, CashBasisDebitPostingsLockTheAccountsAndSayWhy)
@@ -247,6 +298,14 @@ TEST_F(OPAutomatikFensterTest, CashBasisDebitPostingsLockTheAccountsAndSayWhy)
     EXPECT_EQ(titel(QStringLiteral("TDBText1_0")), QStringLiteral("FordKto"));
     EXPECT_FALSE(kind<QLineEdit>(QStringLiteral("TDBText1_0"))->isEnabled());
     EXPECT_FALSE(kind<QLineEdit>(QStringLiteral("TDBText1_1"))->isEnabled());
+    EXPECT_EQ(grid()->item(0, 3)->text(), QString());
+    // Without accounts their columns take neither the cursor nor an account.
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_Tab);
+    EXPECT_EQ(grid()->currentColumn(), 6);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    const QRect r = grid()->visualRect(grid()->model()->index(0, 3));
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 2, r.center().y()));
     EXPECT_EQ(grid()->item(0, 3)->text(), QString());
     EXPECT_TRUE(knopf(QStringLiteral("Buchen"))->isEnabled());
     EXPECT_EQ(letzterStatus(), QStringLiteral("Istversteuerung: Sollstellungen werden ohne Konten gebucht."));
