@@ -466,6 +466,8 @@ void StammMaske::jahresSeite(QWidget* s, bool personen)
     m_jahresGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_jahresGrid->verticalHeader()->hide();
     m_jahresGrid->setFocusPolicy(Qt::ClickFocus);   // shown, not entered: Tab passes it
+    // Rows as high as the lists' rows, so that the whole year shows down to its end balance.
+    m_jahresGrid->verticalHeader()->setDefaultSectionSize(m_jahresGrid->fontMetrics().height() + 6);
     connect(m_jahresGrid, &QTableWidget::currentCellChanged, this, [this] { gridHilfeSetzen(m_jahresGrid); });
     form->addRow(m_jahresGrid);
 }
@@ -1879,6 +1881,7 @@ void StammMaske::schriftSkalieren()
         f.setPointSizeF(groesse);
         w->setFont(f);
     }
+    if (m_jahresGrid) m_jahresGrid->verticalHeader()->setDefaultSectionSize(m_jahresGrid->fontMetrics().height() + 6);
 }
 
 void StammMaske::feldHilfe(QWidget* w)

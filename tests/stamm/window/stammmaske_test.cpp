@@ -820,7 +820,7 @@ TEST_F(StammMaskeTest, ScheduleCopiesTheRowAboveWithF6AndOpensCellsWithTheArrows
     }
 }
 
-// The year values of an account and of a person account say what they are when clicked.
+// The year values of an account and of a person account show whole and say what they are when clicked.
 TEST_F(StammMaskeTest, YearValuesNameThemselvesInTheStatusBand)
 {
     for (const auto art : {stamm::ArtKonten, stamm::ArtPersonenkonten}) {
@@ -831,6 +831,12 @@ TEST_F(StammMaskeTest, YearValuesNameThemselvesInTheStatusBand)
         ASSERT_NE(grid, nullptr);
         for (int i = 0; i < tabs->count(); ++i)
             if (tabs->widget(i)->isAncestorOf(grid)) tabs->setCurrentIndex(i);
+        // The whole year down to its last row is in view as the page opens, also in the room the
+        // window has inside the main window at 1024 x 703.
+        m.resize(1024, 530);
+        QTest::qWait(20);
+        const int letzte = grid->rowCount() - 1;
+        EXPECT_LE(grid->rowViewportPosition(letzte) + grid->rowHeight(letzte), grid->viewport()->height()) << m.width() << "x" << m.height();
         antworten->clear();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 1)).center());
         ASSERT_FALSE(antworten->statusTexte.isEmpty());
