@@ -79,6 +79,15 @@ protected:
         QApplication::setActiveWindow(&m);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
     }
+    // The year values' grid, its page brought to the front.
+    QTableWidget* jahreswerteZeigen(StammMaske& m)
+    {
+        auto* tabs = m.findChild<QTabWidget*>(QStringLiteral("TabOne1"));
+        auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid2_0"));
+        for (int i = 0; grid && i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(grid)) tabs->setCurrentIndex(i);
+        return grid;
+    }
     // The text of an input: a number or date input's own edit line.
     QLineEdit* eingabe(StammMaske& m, const char* feld)
     {
@@ -826,11 +835,8 @@ TEST_F(StammMaskeTest, YearValuesNameThemselvesInTheStatusBand)
     for (const auto art : {stamm::ArtKonten, stamm::ArtPersonenkonten}) {
         StammMaske m(art);
         zeigen(m);
-        auto* tabs = m.findChild<QTabWidget*>(QStringLiteral("TabOne1"));
-        auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid2_0"));
+        QTableWidget* grid = jahreswerteZeigen(m);
         ASSERT_NE(grid, nullptr);
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->widget(i)->isAncestorOf(grid)) tabs->setCurrentIndex(i);
         // The whole year down to its last row is in view as the page opens, also in the room the
         // window has inside the main window at 1024 x 703.
         m.resize(1024, 530);
@@ -860,11 +866,8 @@ TEST_F(StammMaskeTest, TabPassesTheYearValuesAndATemplatesTaxRate)
         SCOPED_TRACE(art);
         StammMaske m(art);
         zeigen(m);
-        auto* tabs = m.findChild<QTabWidget*>(QStringLiteral("TabOne1"));
-        auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid2_0"));
+        QTableWidget* grid = jahreswerteZeigen(m);
         ASSERT_NE(grid, nullptr);
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->widget(i)->isAncestorOf(grid)) tabs->setCurrentIndex(i);
         auto* jahrZurueck = m.findChild<QPushButton*>(QStringLiteral("Command1_0"));
         ASSERT_NE(jahrZurueck, nullptr);
         EXPECT_TRUE(tabDurch(jahrZurueck, grid));
