@@ -68,9 +68,10 @@ const GridSpalte kSpalten[8] = {{SpBelegdatum, "Datum", 0.11},      {SpBelegnumm
 
 // The button at the right edge of an account cell of the current row that opens the account
 // search list; narrow, so that the account beside it stays whole.
+constexpr int kKnopfBreite = 16;
 QRect kontoKnopf(const QRect& zelle)
 {
-    const int b = std::min({zelle.height(), 16, std::max(zelle.width() / 3, 1)});
+    const int b = std::min({zelle.height(), kKnopfBreite, std::max(zelle.width() / 3, 1)});
     return QRect(zelle.right() - b + 1, zelle.top(), b, zelle.height());
 }
 
@@ -412,7 +413,7 @@ void OPAutomatikFenster::kontenspaltenEinpassen()
     };
     int frei = TDBGrid1->columnWidth(2) - breitester(2, QString());
     for (int s = 3; s <= 5 && frei > 0; ++s) {
-        const int fehlt = breitester(s, QStringLiteral("<fehlt>")) + 16 - TDBGrid1->columnWidth(s);
+        const int fehlt = breitester(s, QStringLiteral("<fehlt>")) + kKnopfBreite - TDBGrid1->columnWidth(s);
         if (fehlt <= 0) continue;
         const int mehr = std::min(fehlt, frei);
         TDBGrid1->setColumnWidth(s, TDBGrid1->columnWidth(s) + mehr);
