@@ -79,6 +79,16 @@ protected:
     static qint64 zeilen(ui::TDBGrid* g) { return g->datenquelle() ? g->datenquelle()->mehrLaden(-1) : 0; }
     static QString zelle(ui::TDBGrid* g, const char* feld) { return g->Columns().Item(QString::fromLatin1(feld))->Text(); }
     static int spalte(ui::TDBGrid* g, const char* feld) { return g->Columns().Item(QString::fromLatin1(feld))->ColIndex(); }
+    // Types into the name column's filter as a user does; the rows it leaves, -1 without a filter field.
+    static qint64 nachNamenFiltern(ui::TDBGrid* g, const char* text)
+    {
+        QLineEdit* filter = g->filterFeld(spalte(g, "Suchname"));
+        if (!filter) return -1;
+        QTest::mouseClick(filter, Qt::LeftButton);
+        QTest::keyClicks(filter, text);
+        QTest::qWait(30);
+        return zeilen(g);
+    }
     // Keys to whatever has the focus: the grid, or the cell editor it opened.
     static void taste(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
@@ -480,12 +490,7 @@ TEST_F(Brieftexte, NewTemplateUnderAFilterTakesWhatIsTyped)
     auto f = oeffnen(0);
     ui::TDBGrid* g = grid(*f);
     const QStringList vorher = spalte("SELECT Nr & '|' & Suchname FROM Briefvorlagen ORDER BY Nr");
-    QLineEdit* filter = g->filterFeld(spalte(g, "Suchname"));
-    ASSERT_NE(filter, nullptr);
-    QTest::mouseClick(filter, Qt::LeftButton);
-    QTest::keyClicks(QApplication::focusWidget(), "Haus");
-    QTest::qWait(30);
-    const qint64 gefiltert = zeilen(g);
+    const qint64 gefiltert = nachNamenFiltern(g, "Haus");
     ASSERT_GT(gefiltert, 0);
     ASSERT_LT(gefiltert, vorher.size());
     g->setFilterActive(false);
@@ -509,12 +514,7 @@ TEST_F(Brieftexte, TemplateRenamedOutOfTheFilterKeepsWhatIsTyped)
     auto f = oeffnen(0);
     ui::TDBGrid* g = grid(*f);
     const QStringList vorher = spalte("SELECT Nr & '|' & Suchname & '|' & Kategorie FROM Briefvorlagen WHERE Nr <> 1 ORDER BY Nr");
-    QLineEdit* filter = g->filterFeld(spalte(g, "Suchname"));
-    ASSERT_NE(filter, nullptr);
-    QTest::mouseClick(filter, Qt::LeftButton);
-    QTest::keyClicks(filter, "Ein");
-    QTest::qWait(30);
-    ASSERT_EQ(zeilen(g), 5);
+    ASSERT_EQ(nachNamenFiltern(g, "Ein"), 5);
     g->setFilterActive(false);
     g->setFocus();
     g->MoveFirst();
@@ -575,12 +575,7 @@ TEST_F(Brieftexte, UnderAFilterEveryTypedCellKeepsItsColumn)
         const QString andere = "SELECT Nr & '|' & Suchname & '|' & Kategorie & '|' & Verfasser FROM Briefvorlagen WHERE Nr <> %1 ORDER BY Nr";
         auto f = oeffnen(0);
         ui::TDBGrid* g = grid(*f);
-        QLineEdit* filter = g->filterFeld(spalte(g, "Suchname"));
-        ASSERT_NE(filter, nullptr);
-        QTest::mouseClick(filter, Qt::LeftButton);
-        QTest::keyClicks(filter, "Ein");
-        QTest::qWait(30);
-        ASSERT_EQ(zeilen(g), 5);
+        ASSERT_EQ(nachNamenFiltern(g, "Ein"), 5);
         g->setFilterActive(false);
         g->setFocus();
         int nr = 1;
