@@ -765,6 +765,51 @@ TEST_F(StammMaskeTest, ListSortsByHeadingFiltersByItsBarAndKeepsTheLayout)
     programm().ProgrammVerzeichnis = programmOrdner;
 }
 
+// A month typed into an open schedule cell is saved with the template by F9; only Del with Shift,
+// Ctrl or Alt deletes a schedule row, the keypad's Del (NumLock off) none.
+TEST_F(StammMaskeTest, ScheduleSavesAnOpenCellWithF9AndDeletesOnlyOnDelWithAModifier)
+{
+    StammMaske m(stamm::ArtVorlagen);
+    zeigen(m);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("1")));   // schedule 1 January and 15 July
+    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid2_1"));
+    m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
+    auto zelle = [&](int z, int s) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(z, s)).center());
+        QTest::qWait(10);
+        return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    };
+    auto bearbeiten = [&] {
+        m.liste()->setFocus();
+        QTest::keyClick(m.liste(), Qt::Key_Return);
+        return m.eingabemodus();
+    };
+    const QString plan = QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 1");
+    ASSERT_TRUE(bearbeiten());
+    QLineEdit* editor = zelle(1, 0);
+    ASSERT_TRUE(editor && grid->isAncestorOf(editor));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("8"));
+    QTest::keyClick(editor, Qt::Key_F9);
+    EXPECT_FALSE(m.eingabemodus());
+    EXPECT_EQ(anzahl(plan + QStringLiteral(" AND Monat = 8 AND Tag = 15")), 1);
+
+    ASSERT_TRUE(bearbeiten());
+    editor = zelle(0, 0);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::KeypadModifier);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QTest::keyClick(grid, Qt::Key_F9);
+    EXPECT_EQ(anzahl(plan), 2);
+    ASSERT_TRUE(bearbeiten());
+    QTest::keyClick(zelle(0, 0), Qt::Key_Escape);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ShiftModifier | Qt::KeypadModifier);
+    QTest::keyClick(grid, Qt::Key_F9);
+    EXPECT_EQ(anzahl(plan), 1);
+    EXPECT_EQ(anzahl(plan + QStringLiteral(" AND Monat = 8")), 1);
+}
+
 // In the schedule, F6 takes the value of the row above and Left/Right open a cell at its start or end.
 TEST_F(StammMaskeTest, ScheduleCopiesTheRowAboveWithF6AndOpensCellsWithTheArrows)
 {
