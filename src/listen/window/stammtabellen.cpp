@@ -166,7 +166,7 @@ void StammTabellen::aufbauen()
     Command1->setFocusPolicy(Qt::NoFocus);
     Zahlungsfrist = new ui::TDBNumber(C1Elastic2);
     Zahlungsfrist->setObjectName(QStringLiteral("Zahlungsfrist"));
-    Zahlungsfrist->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    Zahlungsfrist->Spin().SpinButton = 0;
     // Days after the letter's date: never before it, and no more than the format's three digits.
     Zahlungsfrist->setMinValue(0);
     Zahlungsfrist->setMaxValue(999);

@@ -536,6 +536,13 @@ TEST_F(Listenfenster, DunningTermRefusesASlipOnceAndKeepsTheTermShown)
     QLineEdit* zeile = frist->findChild<QLineEdit*>();
     ASSERT_TRUE(zeile);
     EXPECT_EQ(zeile->text(), QStringLiteral("20 Tage"));
+    // A picture for review: TORVALA_BILDSCHIRMFOTO=<file>.
+    if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) f->grab().save(foto);
+    // No arrows: Up does not count the term on.
+    zeile->setFocus();
+    QTest::keyClick(zeile, Qt::Key_Up);
+    QTest::keyClick(zeile, Qt::Key_Tab);
+    EXPECT_EQ(zeile->text(), QStringLiteral("20 Tage"));
     struct Fall {
         const char* text;
         bool eingefuegt;     // pasted whole rather than typed key by key
