@@ -792,6 +792,7 @@ TEST_F(StammMaskeTest, ListRowsShowWhatAnotherUserChangedOnTheRowShownAndAfterCt
     ASSERT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), QStringLiteral("10002"));
     EXPECT_EQ(eingabe(m, "Suchname")->text(), QStringLiteral("Schulz, Tom"));
     EXPECT_EQ(gezeigt(QStringLiteral("10002")), QStringLiteral("Schulz, Tom"));
+    foto(m, QStringLiteral("adressen_anderer_benutzer"));
 
     // Ctrl+R: every row as the file holds it, on the record shown.
     QTest::keyClick(g->ansicht(), Qt::Key_R, Qt::ControlModifier);
