@@ -45,7 +45,7 @@ namespace {
 using Gitterschau = fensterliste::Beispielmandant;
 
 // Cases whose mend is other work not yet in this branch: their findings are printed, not failed.
-const QStringList kNochOffen = {QStringLiteral("Automatische OP-Buchungen")};
+const QStringList kNochOffen = {};
 
 QVariant abfrage(const QString& sql)
 {

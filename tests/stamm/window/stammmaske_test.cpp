@@ -810,6 +810,44 @@ TEST_F(StammMaskeTest, ScheduleSavesAnOpenCellWithF9AndDeletesOnlyOnDelWithAModi
     EXPECT_EQ(anzahl(plan + QStringLiteral(" AND Monat = 8")), 1);
 }
 
+// Another user changes names while the list is open: the row the user moves to shows the name its
+// record shows, and Ctrl+R reads the list again, every row as the client file holds it.
+TEST_F(StammMaskeTest, ListRowsShowWhatAnotherUserChangedOnTheRowShownAndAfterCtrlR)
+{
+    StammMaske m(stamm::ArtPersonenkonten);
+    zeigen(m);
+    ui::TDBGrid* g = m.liste();
+    const int spalte = g->Columns().Item(QStringLiteral("Suchname"))->ColIndex();
+    auto gezeigt = [&](const QString& konto) {
+        const int z = zeileVon(m, konto);
+        return z < 0 ? QString() : g->ansicht()->model()->index(z, spalte).data().toString();
+    };
+    ASSERT_EQ(gezeigt(QStringLiteral("10001")), QStringLiteral("Meier"));
+    ASSERT_EQ(gezeigt(QStringLiteral("10002")), QStringLiteral("Schulz"));
+
+    db::Database andere = db::workspace().OpenDatabase(datenbank().Name());
+    andere.Execute(QStringLiteral("UPDATE Personenkonten SET Suchname = 'Meier, Max' WHERE OPKontoNr = '10001'"));
+    andere.Execute(QStringLiteral("UPDATE Personenkonten SET Suchname = 'Schulz, Tom' WHERE OPKontoNr = '10002'"));
+    andere.Close();
+
+    // A click on Schulz: the record and its row in the list show the new name.
+    const QRect r = g->ansicht()->visualRect(g->ansicht()->model()->index(zeileVon(m, QStringLiteral("10002")), spalte));
+    QTest::mouseClick(g->ansicht()->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::qWait(10);
+    ASSERT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), QStringLiteral("10002"));
+    EXPECT_EQ(eingabe(m, "Suchname")->text(), QStringLiteral("Schulz, Tom"));
+    EXPECT_EQ(gezeigt(QStringLiteral("10002")), QStringLiteral("Schulz, Tom"));
+    foto(m, QStringLiteral("adressen_anderer_benutzer"));
+
+    // Ctrl+R: every row as the file holds it, on the record shown.
+    QTest::keyClick(g->ansicht(), Qt::Key_R, Qt::ControlModifier);
+    QTest::qWait(10);
+    EXPECT_EQ(gezeigt(QStringLiteral("10001")), QStringLiteral("Meier, Max"));
+    EXPECT_EQ(gezeigt(QStringLiteral("10002")), QStringLiteral("Schulz, Tom"));
+    EXPECT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), QStringLiteral("10002"));
+    EXPECT_EQ(eingabe(m, "Suchname")->text(), QStringLiteral("Schulz, Tom"));
+}
+
 // In the schedule, F6 takes the value of the row above and Left/Right open a cell at its start or end.
 TEST_F(StammMaskeTest, ScheduleCopiesTheRowAboveWithF6AndOpensCellsWithTheArrows)
 {
