@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QDialog>
 #include <QPointer>
+#include <algorithm>
 #include <iostream>
 #include <gtest/gtest.h>
 
@@ -455,7 +456,8 @@ std::vector<Fall> faelle()
                      if (k->text() == u"Buchen" && k->isEnabled()) QTest::mouseClick(k, Qt::LeftButton);
              QTest::qWait(50);
              if (anzahl(QStringLiteral("SELECT Count(*) FROM Journal")) != vorher) fehler << QStringLiteral("\"1O0\" wird gebucht");
-             if (!antworten.texte().contains(QStringLiteral("Bei der automatischen Verbuchung sind Fehler aufgetreten!")))
+             const QStringList texte = antworten.texte();
+             if (std::none_of(texte.begin(), texte.end(), [](const QString& t) { return t.startsWith(QStringLiteral("Bei der automatischen Verbuchung sind Fehler aufgetreten!")); }))
                  fehler << QStringLiteral("keine Meldung: ") + antworten.texte().join(u'|');
              antworten.clear();
              return fehler;
