@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -30,6 +32,7 @@
 
 #include "core/mandant.h"
 #include "fensterliste.h"
+#include "gebaeude/window/mietassistent.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
@@ -59,9 +62,30 @@ QVariant abfrage(const QString& sql)
 }
 int anzahl(const QString& sql) { return abfrage(sql).toInt(); }
 
+// Every row a query gives, its fields joined: what the client file holds of a grid's cells.
+QString inhaltVon(const QString& sql)
+{
+    QStringList zeilen;
+    vb::weiterBeiFehler([&] {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList felder;
+            for (int i = 0; i < rs.Fields().Count(); ++i) felder << rs.Fields(i).Value().toString();
+            zeilen << felder.join(u';');
+        }
+    });
+    return zeilen.join(u'|');
+}
+
 // The view of a grid: a table widget itself, or the rows of the data grid.
 QAbstractItemView* ansichtVon(QWidget* fenster, const QString& name)
 {
+    // No name: the data grid the window shows (the list window names none).
+    if (name.isEmpty()) {
+        for (ui::TDBGrid* g : fenster->findChildren<ui::TDBGrid*>())
+            if (g->isVisible()) return g->ansicht();
+        return nullptr;
+    }
     for (QWidget* w : fenster->findChildren<QWidget*>(name)) {
         if (auto* t = qobject_cast<QTableWidget*>(w)) return t;
         if (auto* g = qobject_cast<ui::TDBGrid*>(w)) return g->ansicht();
@@ -72,9 +96,12 @@ QAbstractItemView* ansichtVon(QWidget* fenster, const QString& name)
 // The page that holds w brought to the front.
 void seiteZeigen(QWidget* fenster, QWidget* w)
 {
-    for (QWidget* p = w->parentWidget(); p && p != fenster; p = p->parentWidget())
+    for (QWidget* p = w; p && p != fenster; p = p->parentWidget())
         if (auto* stapel = qobject_cast<QStackedWidget*>(p->parentWidget()); stapel && stapel->currentWidget() != p)
             if (auto* reiter = qobject_cast<QTabWidget*>(stapel->parentWidget())) reiter->setCurrentWidget(p);
+    // The positions editor shows its texts under the last tab of its strip.
+    if (auto* leiste = fenster->findChild<QTabBar*>(QStringLiteral("C1Tab1")); leiste && !w->isVisible())
+        QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->tabRect(leiste->count() - 1).center());
     QTest::qWait(20);
 }
 
@@ -135,6 +162,10 @@ struct Gitter {
     QString frage;                      // the start of its question, empty: none
     std::function<void(QWidget*)> schreiben;   // what writes the grid's rows (none: every change at once)
     int zeile = 0, spalte = 0;          // the cell the keys are pressed on
+    // Rows the window holds and stores only later (a proposal), counted where zaehlen is empty.
+    std::function<int(QWidget*)> zeilen = {};
+    // What the client file holds of the grid's cells: no key but the window's own may change it.
+    std::function<QString()> inhalt = {};
 };
 
 struct Fall {
@@ -144,6 +175,8 @@ struct Fall {
     std::function<void(QWidget*)> vorher;
     // The window's cells: slips refused, dates taken, typing stored by each way of saving.
     std::function<QStringList(QWidget*, ui::ScriptedResponder&)> zellen;
+    // Run after the Del keys: the window's ways of saving that close it.
+    std::function<QStringList(QWidget*, ui::ScriptedResponder&)> zuletzt = {};
 };
 
 // The Del keys on a grid; the problems found.
@@ -157,9 +190,10 @@ QStringList loeschen(QWidget* fenster, const Gitter& g, ui::ScriptedResponder& a
     auto gespeichert = [&] {
         if (g.schreiben) g.schreiben(fenster);
         QTest::qWait(20);
-        return anzahl(g.zaehlen);
+        return g.zaehlen.isEmpty() ? g.zeilen(fenster) : anzahl(g.zaehlen);
     };
     const int vorher = gespeichert();
+    const QString vorherInhalt = g.inhalt ? g.inhalt() : QString();
     v = ansichtVon(fenster, g.grid);
     const struct {
         const char* wie;
@@ -185,6 +219,7 @@ QStringList loeschen(QWidget* fenster, const Gitter& g, ui::ScriptedResponder& a
         if (nachher != vorher)
             fehler << g.grid + QStringLiteral(": ") + QString::fromUtf8(n.wie) + QStringLiteral(" löscht ") + QString::number(vorher - nachher)
                           + QStringLiteral(" Zeilen");
+        if (g.inhalt && g.inhalt() != vorherInhalt) fehler << g.grid + QStringLiteral(": ") + QString::fromUtf8(n.wie) + QStringLiteral(" ändert Gespeichertes");
         if (!antworten.meldungen.empty()) fehler << g.grid + QStringLiteral(": ") + QString::fromUtf8(n.wie) + QStringLiteral(" fragt \"") + antworten.meldungen[0].text + u'"';
     }
     // Ctrl+Del: the current row alone goes, after the question where there is one.
@@ -197,6 +232,7 @@ QStringList loeschen(QWidget* fenster, const Gitter& g, ui::ScriptedResponder& a
     const bool gefragt = !antworten.meldungen.empty() && antworten.meldungen[0].text.startsWith(g.frage);
     if (g.loeschtaste.isEmpty() && nachher != vorher)
         fehler << g.grid + QStringLiteral(": Strg+Entf löscht, wo nichts gelöscht wird");
+    if (g.loeschtaste.isEmpty() && g.inhalt && g.inhalt() != vorherInhalt) fehler << g.grid + QStringLiteral(": Strg+Entf ändert Gespeichertes");
     if (!g.loeschtaste.isEmpty() && nachher >= vorher) fehler << g.grid + QStringLiteral(": ") + g.loeschtaste + QStringLiteral(" löscht nichts");
     if (!g.loeschtaste.isEmpty() && !g.frage.isEmpty() && !gefragt) fehler << g.grid + QStringLiteral(": keine Frage vor dem Löschen");
     if (g.frage.isEmpty() && !antworten.meldungen.empty()) fehler << g.grid + QStringLiteral(": Meldung \"") + antworten.meldungen[0].text + u'"';
@@ -375,6 +411,203 @@ QStringList dauerZellen(QWidget* w, ui::ScriptedResponder&)
     return fehler;
 }
 
+// The increase assistant: a slip in "Neuer Betrag" is refused and the proposed amount shows at
+// once; the grid's rows are the proposal, held by the window until the increase is written.
+int vorschlagZeilen(QWidget* d)
+{
+    auto* m = qobject_cast<gebaeude::MietAssistent*>(d);
+    return m ? int(m->vorschlag().size()) : -1;
+}
+
+QStringList erhoehungZellen(QWidget* d, ui::ScriptedResponder&)
+{
+    QStringList fehler;
+    auto* m = qobject_cast<gebaeude::MietAssistent*>(d);
+    QAbstractItemView* v = ansichtVon(d, QStringLiteral("TDBGrid1"));
+    if (!m || !v || m->vorschlag().isEmpty()) return {QStringLiteral("kein Vorschlag")};
+    const vb::Currency alt = m->vorschlag()[0].NeuWert;
+    const QString altText = zellText(v, 0, 7);
+    for (const QString& patzer : {QStringLiteral("1O0"), QStringLiteral("abc")}) {
+        const QString gezeigt = eingeben(v, 0, 7, patzer, Qt::Key_Tab);
+        if (m->vorschlag().isEmpty() || m->vorschlag()[0].NeuWert != alt) fehler << QStringLiteral("Neuer Betrag \"") + patzer + QStringLiteral("\" übernommen");
+        if (gezeigt != altText) fehler << QStringLiteral("Neuer Betrag \"") + patzer + QStringLiteral("\" zeigt \"") + gezeigt + u'"';
+        if (QLineEdit* e = offenerEditor(v)) QTest::keyClick(e, Qt::Key_Escape);
+    }
+    return fehler;
+}
+
+// "Erhöhung vornehmen" writes the amount still being typed into the open cell.
+QStringList erhoehungSpeichern(QWidget* d, ui::ScriptedResponder& antworten)
+{
+    auto* m = qobject_cast<gebaeude::MietAssistent*>(d);
+    QAbstractItemView* v = ansichtVon(d, QStringLiteral("TDBGrid1"));
+    if (!m || !v || m->vorschlag().isEmpty()) return {QStringLiteral("kein Vorschlag zum Erhöhen")};
+    const int wohnung = m->vorschlag()[0].Nr;
+    QLineEdit* e = oeffnen(v, 0, 7);
+    if (!e) return {QStringLiteral("Neuer Betrag: kein Editor")};
+    QTest::keyClicks(e, QStringLiteral("777"));
+    antworten.clear();
+    antworten.antworten = {ui::vbYes};
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Command1_1")), Qt::LeftButton);
+    QTest::qWait(50);
+    if (anzahl(QStringLiteral("SELECT Count(*) FROM Belegung WHERE Art = 'I' AND Wert = 777 AND WohnungNr = %1").arg(wohnung)) != 1)
+        return {QStringLiteral("Erhöhung vornehmen schreibt den getippten Betrag nicht: ") + antworten.texte().join(u'|')};
+    return {};
+}
+
+// The plan figures: a slip is refused and the stored figure shows at once, a figure in the
+// locale's form is stored rounded, and a figure still being typed is stored when the building is
+// changed and when the dialog is closed by its frame's button.
+QString planzahlen() { return inhaltVon(QStringLiteral("SELECT KontoNr, Buchungsjahr, Planzahl FROM Kontenwerte ORDER BY KontoNr, Buchungsjahr")); }
+
+struct Planzelle {
+    QString konto;
+    int jahr = 0;
+    QString planzahl() const
+    {
+        return abfrage(QStringLiteral("SELECT Planzahl FROM Kontenwerte WHERE KontoNr = %1 AND Buchungsjahr = %2").arg(db::sql::literal(konto)).arg(jahr)).toString();
+    }
+    // The amount stored under the building key, as the stored text has it.
+    bool haelt(const QString& betrag) const
+    {
+        return QRegularExpression(QStringLiteral(R"((^|;)\s*-?\d+;\s*)") + QRegularExpression::escape(betrag) + QStringLiteral(R"((;|$))")).match(planzahl()).hasMatch();
+    }
+};
+
+Planzelle planzelle(QAbstractItemView* v)
+{
+    const QString kopf = v->model()->headerData(3, Qt::Horizontal).toString();
+    return {zellText(v, 0, 0), kopf.right(4).toInt()};
+}
+
+QStringList planZellen(QWidget* d, ui::ScriptedResponder&)
+{
+    QStringList fehler;
+    QAbstractItemView* v = ansichtVon(d, QStringLiteral("TDBGrid1"));
+    if (!v || v->model()->rowCount() == 0) return {QStringLiteral("keine Konten")};
+    const Planzelle z = planzelle(v);
+    const QString vorher = planzahlen();
+    for (const QString& patzer : {QStringLiteral("1O0"), QStringLiteral("abc")}) {
+        const QString alt = zellText(v, 0, 3);
+        const QString gezeigt = eingeben(v, 0, 3, patzer, Qt::Key_Tab);
+        if (planzahlen() != vorher) fehler << QStringLiteral("Planwert \"") + patzer + QStringLiteral("\" gespeichert");
+        if (gezeigt != alt) fehler << QStringLiteral("Planwert \"") + patzer + QStringLiteral("\" zeigt \"") + gezeigt + u'"';
+        if (QLineEdit* e = offenerEditor(v)) QTest::keyClick(e, Qt::Key_Escape);
+    }
+    eingeben(v, 0, 3, QStringLiteral("1234,567"));
+    if (!z.haelt(QStringLiteral("1234.57"))) fehler << QStringLiteral("Planwert 1234,567 gespeichert als \"") + z.planzahl() + u'"';
+    // A building chosen while a figure is being typed: the figure goes to the building it was
+    // typed for.
+    auto* gebaeude = d->findChild<QComboBox*>(QStringLiteral("TDBCombo1"));
+    if (QLineEdit* e = oeffnen(v, 0, 3); e && gebaeude && gebaeude->count() > 1) {
+        QTest::keyClicks(e, QStringLiteral("77"));
+        QTest::mouseClick(gebaeude, Qt::LeftButton);
+        QTest::qWait(50);
+        if (QWidget* liste = QApplication::activePopupWidget()) QTest::keyClick(liste, Qt::Key_Escape);
+        QTest::keyClick(gebaeude, gebaeude->currentIndex() + 1 < gebaeude->count() ? Qt::Key_Down : Qt::Key_Up);
+        QTest::qWait(50);
+        if (!z.haelt(QStringLiteral("77"))) fehler << QStringLiteral("der Gebäudewechsel nimmt den getippten Planwert nicht: \"") + z.planzahl() + u'"';
+    }
+    return fehler;
+}
+
+QStringList planSchliessen(QWidget* d, ui::ScriptedResponder&)
+{
+    QAbstractItemView* v = ansichtVon(d, QStringLiteral("TDBGrid1"));
+    if (!v || v->model()->rowCount() == 0) return {QStringLiteral("keine Konten")};
+    const Planzelle z = planzelle(v);
+    QLineEdit* e = oeffnen(v, 0, 3);
+    if (!e) return {QStringLiteral("Planwert: kein Editor")};
+    QTest::keyClicks(e, QStringLiteral("88"));
+    d->close();   // the frame's close button
+    QTest::qWait(50);
+    if (!z.haelt(QStringLiteral("88"))) return {QStringLiteral("das Schließen nimmt den getippten Planwert nicht: \"") + z.planzahl() + u'"'};
+    return {};
+}
+
+// The positions editor's general texts: a text still being typed is stored when the editor is
+// closed by its frame's button.
+QStringList texteSchliessen(QWidget* d, ui::ScriptedResponder&)
+{
+    QAbstractItemView* v = ansichtVon(d, QStringLiteral("TDBGrid2_0"));
+    if (!v || v->model()->rowCount() == 0) return {QStringLiteral("keine Texte")};
+    seiteZeigen(d, v);
+    QLineEdit* e = oeffnen(v, 0, 1);
+    if (!e) return {QStringLiteral("Text: kein Editor")};
+    QTest::keyClicks(e, QStringLiteral("Summe der Kosten"));
+    d->close();
+    QTest::qWait(50);
+    if (anzahl(QStringLiteral("SELECT Count(*) FROM Abrechnungspositionen WHERE [Text] = 'Summe der Kosten'")) != 1)
+        return {QStringLiteral("das Schließen nimmt den getippten Text nicht")};
+    return {};
+}
+
+// The passwords: the one typed into the open cell is stored by "OK".
+QStringList passwortSpeichern(QWidget* d, ui::ScriptedResponder&)
+{
+    QAbstractItemView* v = ansichtVon(d, QStringLiteral("TDBGrid1_0"));
+    if (!v) return {QStringLiteral("keine Passwörter")};
+    seiteZeigen(d, v);
+    const QString schluessel = QStringLiteral("SELECT Wert FROM Einstellungen WHERE Einstellung = 'FormStatus05:'");
+    const QString vorher = abfrage(schluessel).toString();
+    QLineEdit* e = oeffnen(v, 5, 1);
+    if (!e) return {QStringLiteral("Passwort: kein Editor")};
+    QTest::keyClicks(e, QStringLiteral("abc"));
+    for (QPushButton* k : d->findChildren<QPushButton*>())
+        if (k->text() == u"OK") QTest::mouseClick(k, Qt::LeftButton);
+    QTest::qWait(50);
+    const QString nachher = abfrage(schluessel).toString();
+    if (nachher.isEmpty() || nachher == vorher) return {QStringLiteral("OK speichert das getippte Passwort nicht")};
+    return {};
+}
+
+// A list of the list window: typing into a cell changes nothing the client file holds.
+QStringList listeZellen(QWidget* w, ui::ScriptedResponder&)
+{
+    QAbstractItemView* v = ansichtVon(w, QString());
+    if (!v || v->model()->rowCount() == 0) return {QStringLiteral("keine Zeile")};
+    const QString vorher = inhaltVon(QStringLiteral("SELECT * FROM OPVorgang ORDER BY VorgangsNr"));
+    QStringList fehler;
+    for (int s = 0; s < v->model()->columnCount() && s < 8; ++s) {
+        if (auto* t = qobject_cast<QTableView*>(v); t && t->isColumnHidden(s)) continue;
+        eingeben(v, 0, s, QStringLiteral("1O0"));
+        if (QLineEdit* e = offenerEditor(v)) QTest::keyClick(e, Qt::Key_Escape);
+    }
+    if (inhaltVon(QStringLiteral("SELECT * FROM OPVorgang ORDER BY VorgangsNr")) != vorher) fehler << QStringLiteral("Getipptes geändert");
+    return fehler;
+}
+
+// The readings being entered: a slip in a meter reading is refused and the cell shows what it
+// held at once; a reading still being typed is stored by "Speichern".
+QStringList ablesungZellen(QWidget* d, ui::ScriptedResponder& antworten)
+{
+    QStringList fehler;
+    auto* v = d->findChild<QTableWidget*>(QStringLiteral("TDBGrid2"));
+    if (!v || v->rowCount() == 0) return {QStringLiteral("keine Ablesung")};
+    const QString stand = QStringLiteral("SELECT Sum(ZählerNeu) FROM Verbrauchswerte WHERE NOT Zeitschlüssel");
+    const QVariant vorher = abfrage(stand);
+    for (const QString& patzer : {QStringLiteral("1O0"), QString()}) {
+        const QString alt = zellText(v, 0, 4);
+        const QString gezeigt = eingeben(v, 0, 4, patzer, Qt::Key_Tab);
+        if (gezeigt != alt) fehler << QStringLiteral("Zähler Neu \"") + patzer + QStringLiteral("\" zeigt \"") + gezeigt + u'"';
+        if (QLineEdit* e = offenerEditor(v)) QTest::keyClick(e, Qt::Key_Escape);
+    }
+    if (abfrage(stand) != vorher) fehler << QStringLiteral("ein Patzer ist gespeichert");
+    // A reading taken, so that the readings can be saved; then one typed and saved at once.
+    const double alt = QLocale(QLocale::German).toDouble(zellText(v, 0, 4));
+    eingeben(v, 0, 4, QLocale(QLocale::German).toString(alt + 1, 'f', 2));
+    if (QLineEdit* e = oeffnen(v, 0, 4)) {
+        QTest::keyClicks(e, QLocale(QLocale::German).toString(alt + 2, 'f', 2));
+        antworten.antworten = {ui::vbYes};
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Command1_1")), Qt::LeftButton);
+        QTest::qWait(50);
+        if (anzahl(QStringLiteral("SELECT Count(*) FROM Verbrauchswerte WHERE NOT Zeitschlüssel AND ZählerNeu = ") + QString::number(alt + 2, 'g', 15)) != 1)
+            fehler << QStringLiteral("Speichern nimmt die getippte Ablesung nicht: ") + antworten.texte().join(u'|');
+    }
+    antworten.clear();
+    return fehler;
+}
+
 std::vector<Fall> faelle()
 {
     const QString haus = QStringLiteral("StammdatenGebäude");
@@ -417,7 +650,7 @@ std::vector<Fall> faelle()
         {QStringLiteral("Zeitabhängige Umlagewerte"), haus + QStringLiteral(".Zeitumlagen"),
          {{QStringLiteral("TDBGrid2"), QStringLiteral("SELECT Count(*) FROM Verbrauchswerte WHERE Zeitschlüssel"), QStringLiteral("Umschalt/Strg/Alt+Entf"), QString(), {}, 0, 2}},
          {}, zeitwertZellen},
-        {QStringLiteral("Verbrauchswerte, Zeiträume"), haus + QStringLiteral(".Verbrauchswerte"),
+        {QStringLiteral("Verbrauchswerte, Ablesungen und Zeiträume"), haus + QStringLiteral(".Verbrauchswerte"),
          {{QStringLiteral("TDBGrid3"), QStringLiteral("SELECT Count(*) FROM Verbrauchswerte WHERE NOT Zeitschlüssel"), QStringLiteral("Umschalt/Strg/Alt+Entf"),
            QStringLiteral("Möchten Sie die Verbrauchswerte für:"), {}, 0, 0}},
          [](QWidget* d) {
@@ -425,7 +658,7 @@ std::vector<Fall> faelle()
                  QTest::mouseClick(aendern, Qt::LeftButton);
              QTest::qWait(30);
          },
-         {}},
+         ablesungZellen},
         {QStringLiteral("Brieftexte"), QStringLiteral("OPMahnwesen.OPBrief"),
          {{QStringLiteral("TDBGrid1"), QStringLiteral("SELECT Count(*) FROM Briefvorlagen"), QStringLiteral("Umschalt/Strg/Alt+Entf"), QString(), {}, 0, 1}},
          {}, {}},
@@ -462,6 +695,31 @@ std::vector<Fall> faelle()
              antworten.clear();
              return fehler;
          }},
+        {QStringLiteral("Erhöhungs-Assistent"), haus + QStringLiteral(".Erhöhen"),
+         {{QStringLiteral("TDBGrid1"), QString(), QString(), QString(), {}, 0, 7, vorschlagZeilen}},
+         [](QWidget* d) {
+             // Five per cent give the flat a new amount.
+             QTest::mouseClick(d->findChild<QWidget*>(QStringLiteral("TDBNumber1_0")), Qt::LeftButton);
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             QTest::qWait(20);
+         },
+         erhoehungZellen, erhoehungSpeichern},
+        {QStringLiteral("Planzahlen"), QStringLiteral("AuswertenWirtschaftsplan.Planzahlen"),
+         {{QStringLiteral("TDBGrid1"), QStringLiteral("SELECT Count(*) FROM Kontenwerte"), QString(), QString(), {}, 0, 3, {}, planzahlen}},
+         {}, planZellen, planSchliessen},
+        {QStringLiteral("Abrechnungspositionen, Allgemeine Texte"), QStringLiteral("AuswertenAbrechnung.Ändern"),
+         {{QStringLiteral("TDBGrid2_0"), QStringLiteral("SELECT Count(*) FROM Abrechnungspositionen"), QString(), QString(), {}, 0, 1, {},
+           [] { return inhaltVon(QStringLiteral("SELECT Nr, [Text] FROM Abrechnungspositionen ORDER BY Nr")); }}},
+         {}, {}, texteSchliessen},
+        {QStringLiteral("Passwörter"), QStringLiteral("OptionenAllgemeines"),
+         {{QStringLiteral("TDBGrid1_0"), QStringLiteral("SELECT Count(*) FROM Einstellungen"), QString(), QString(), {}, 1, 1, {},
+           [] { return inhaltVon(QStringLiteral("SELECT Einstellung, Wert FROM Einstellungen WHERE Einstellung LIKE 'FormStatus*' ORDER BY Einstellung")); }}},
+         {}, {}, passwortSpeichern},
+        {QStringLiteral("Zahlungsverkehr, Liste"), QStringLiteral("OPZahlungsverkehr"),
+         {{QString(), QStringLiteral("SELECT Count(*) FROM OPVorgang"), QString(), QString(), {}, 0, 1, {},
+           [] { return inhaltVon(QStringLiteral("SELECT * FROM OPVorgang ORDER BY VorgangsNr")); }}},
+         {}, listeZellen},
     };
 }
 
@@ -502,6 +760,7 @@ TEST_F(Gitterschau, EntfLoeschtNurWasDieTasteLoeschtUndGetippteZellenWerdenGespe
             if (fall.vorher) fall.vorher(w);
             if (fall.zellen) befunde << fall.zellen(w, *antworten);
             for (const Gitter& g : fall.gitter) befunde << loeschen(w, g, *antworten);
+            if (fall.zuletzt) befunde << fall.zuletzt(w, *antworten);
             // The window is left as the user leaves it: an edit under way cancelled.
             antworten->antworten = {ui::vbNo, ui::vbNo};
             laeuft = false;

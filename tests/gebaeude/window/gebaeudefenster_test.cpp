@@ -562,10 +562,20 @@ TEST_F(GebaeudeFensterTest, IncreaseAssistantRefusesOutOfRangeEntriesAndDropsRow
     tippen(prozent, QStringLiteral("5"));
     QTest::keyClick(prozent, Qt::Key_Return);
 
-    // Del takes the second flat out; a new computation brings it back.
+    // A Del on an amount takes no flat, with Ctrl neither; the row selected by its row selector
+    // goes, and a new computation brings it back.
     zelleKlicken(grid, 1, 7);
     QTest::keyClick(grid, Qt::Key_Delete);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::KeypadModifier);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(grid->rowCount(), 2);
+    ASSERT_EQ(d.vorschlag().size(), 2);
+    QHeaderView* selektoren = grid->verticalHeader();
+    QTest::mouseClick(selektoren->viewport(), Qt::LeftButton, {},
+                      QPoint(selektoren->width() / 2, selektoren->sectionViewportPosition(1) + selektoren->sectionSize(1) / 2));
+    QTest::keyClick(grid, Qt::Key_Delete);
     ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(d.vorschlag().size(), 1);
     EXPECT_EQ(zelle(grid, 0, 0), QStringLiteral("WE 1"));
     tippen(prozent, QStringLiteral("6"));
     EXPECT_EQ(grid->rowCount(), 2);
