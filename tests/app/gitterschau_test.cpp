@@ -271,7 +271,7 @@ QStringList belegungZellen(QWidget* d, ui::ScriptedResponder& antworten)
     const struct {
         QString text;
         QDate soll;
-    } formen[] = {{QStringLiteral("2.4.2021"), QDate(2021, 4, 2)}, {QStringLiteral("01.04.21"), QDate(2021, 4, 1)}};
+    } formen[] = {{QStringLiteral("2.4.2021"), QDate(2021, 4, 2)}, {QStringLiteral("03.05.21"), QDate(2021, 5, 3)}};
     for (const auto& f : formen) {
         const QString gezeigt = eingeben(v, 0, 0, f.text);
         if (von() != f.soll) fehler << QStringLiteral("Von \"") + f.text + QStringLiteral("\" nicht gespeichert");
