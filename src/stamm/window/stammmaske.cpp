@@ -387,6 +387,8 @@ void StammMaske::blzKnopf(QLineEdit* blz)
     knopf->setObjectName(QStringLiteral("BLZListe"));
     knopf->setText(QStringLiteral("▼"));
     knopf->setCursor(Qt::ArrowCursor);
+    // Part of the field: Enter and Tab go on to the next field.
+    knopf->setFocusPolicy(Qt::NoFocus);
     knopf->setToolTip(QStringLiteral("Bankleitzahlen aus QX-DTA"));
     auto* l = new QHBoxLayout(blz);
     l->setContentsMargins(0, 0, 0, 0);

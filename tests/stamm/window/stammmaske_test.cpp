@@ -295,6 +295,23 @@ TEST_F(StammMaskeTest, PersonAccountTakesItsBankFromTheBankCodeList)
     stamm::setDateiAuswahl({});
 }
 
+// The bank code list's arrow is part of the bank code field: Enter and Tab go on to the account
+// number, as from any other field.
+TEST_F(StammMaskeTest, EnterAndTabInTheBankCodeGoOnToTheAccountNumber)
+{
+    StammMaske m(stamm::ArtPersonenkonten);
+    zeigen(m);
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    for (const Qt::Key taste : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(taste);
+        QWidget* blz = m.feld(QStringLiteral("BankBLZ"));
+        blz->setFocus();
+        QTest::keyClick(blz, taste);
+        EXPECT_EQ(QApplication::focusWidget(), m.feld(QStringLiteral("BankKontoNr")));
+    }
+}
+
 // Page 1 of the person accounts shows every input whole at the size a work window gets in the
 // main window, down to the bank and payment fields.
 TEST_F(StammMaskeTest, PersonAccountPageOneShowsEveryInputAtTheWindowsSize)
