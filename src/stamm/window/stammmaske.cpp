@@ -961,6 +961,8 @@ void StammMaske::anzeigen()
 {
     const bool zeile = zeileWaehlen();
     for (const Feld& f : m_felder) wertSetzen(f, zeile ? m_rs.Fields(f.name).Value() : QVariant());
+    // The record was just read: its row in the list shows what it holds.
+    if (zeile) m_liste->RefetchRow();
     m_schluesselAlt = text(m_modus.SchluesselFeld);
     m_abGeaendert = false;
     switch (m_modus.MaskenArt) {
