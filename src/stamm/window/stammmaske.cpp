@@ -1606,7 +1606,12 @@ void StammMaske::dauerZelleGeaendert(int zeile, int spalte)
     if (m_dauerFuellt || !m_eingabemodus) return;
     QTableWidgetItem* item = m_dauerGrid->item(zeile, spalte);
     if (!item) return;
-    if (zeile >= m_dauer.size()) m_dauer.append({1, 1, false});   // a new row starts on 1 January
+    if (zeile >= m_dauer.size()) {
+        // The new-row line becomes a row only by what is typed into it: an editor opened there and
+        // handed over untouched (by a save or a row change) adds no posting.
+        if (spalte != 2 && item->text().trimmed().isEmpty()) return;
+        m_dauer.append({1, 1, false});   // a new row starts on 1 January
+    }
     Dauerzeile& d = m_dauer[zeile];
     bool ok = false;
     const int wert = item->text().toInt(&ok);

@@ -827,6 +827,55 @@ TEST_F(StammMaskeTest, ScheduleSavesAnOpenCellWithF9AndDeletesOnlyOnDelWithAModi
     EXPECT_EQ(anzahl(plan + QStringLiteral(" AND Monat = 8")), 1);
 }
 
+// The schedule's new-row line becomes a row only by what is typed into it: its editor opened and
+// left untouched (after Ctrl+Del on the last row, or a click on the line) and saved by F9, by a
+// row change or by the save tool adds no posting on 1 January.
+TEST_F(StammMaskeTest, ScheduleNewRowLineLeftUntouchedAddsNoRow)
+{
+    StammMaske m(stamm::ArtVorlagen);
+    zeigen(m);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("1")));   // schedule 1 January and 15 July
+    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid2_1"));
+    m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
+    auto klicken = [&](int z, int s) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(z, s)).center());
+        QTest::qWait(10);
+    };
+    auto bearbeiten = [&] {
+        m.liste()->setFocus();
+        QTest::keyClick(m.liste(), Qt::Key_Return);
+        return m.eingabemodus();
+    };
+    const QString plan = QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 1");
+
+    // Ctrl+Del on the last row leaves the cursor on the new-row line, its editor open.
+    ASSERT_TRUE(bearbeiten());
+    klicken(1, 0);
+    if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()); e && grid->isAncestorOf(e)) QTest::keyClick(e, Qt::Key_Escape);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_FALSE(m.eingabemodus());
+    EXPECT_EQ(anzahl(plan), 1);
+
+    // A click on the new-row line, then on a row above, then F9.
+    ASSERT_TRUE(bearbeiten());
+    klicken(1, 1);
+    klicken(0, 1);
+    if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()); e && grid->isAncestorOf(e)) QTest::keyClick(e, Qt::Key_Escape);
+    QTest::keyClick(grid, Qt::Key_F9);
+    EXPECT_EQ(anzahl(plan), 1);
+
+    // A day typed into the new-row line is a row, completed with month 1.
+    ASSERT_TRUE(bearbeiten());
+    klicken(1, 1);
+    auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(e && grid->isAncestorOf(e));
+    QTest::keyClicks(e, QStringLiteral("9"));
+    QTest::keyClick(e, Qt::Key_F9);
+    EXPECT_EQ(anzahl(plan), 2);
+    EXPECT_EQ(anzahl(plan + QStringLiteral(" AND Monat = 1 AND Tag = 9")), 1);
+}
+
 // Another user changes names while the list is open: the row the user moves to shows the name its
 // record shows, and Ctrl+R reads the list again, every row as the client file holds it.
 TEST_F(StammMaskeTest, ListRowsShowWhatAnotherUserChangedOnTheRowShownAndAfterCtrlR)
