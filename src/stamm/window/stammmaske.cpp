@@ -486,7 +486,7 @@ void StammMaske::dauerSeite(QWidget* s)
     m_dauerGrid->setObjectName(QStringLiteral("TDBGrid2_1"));
     m_dauerGrid->setHorizontalHeaderLabels({QStringLiteral("Monat"), QStringLiteral("Tag"), QStringLiteral("Gebucht"),
                                             QStringLiteral("VorlagenNr")});
-    m_dauerGrid->verticalHeader()->hide();
+    // Row selectors: rows chosen by them go on a plain Del while the template is edited.
     m_dauerGrid->installEventFilter(this);
     connect(m_dauerGrid, &QTableWidget::cellChanged, this, &StammMaske::dauerZelleGeaendert);
     connect(m_dauerGrid, &QTableWidget::currentCellChanged, this, [this] { gridHilfeSetzen(m_dauerGrid); });
@@ -1943,10 +1943,19 @@ bool StammMaske::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     } else if (o == m_dauerGrid || (m_dauerGrid && m_dauerGrid->isAncestorOf(qobject_cast<QWidget*>(o)))) {
-        if (ui::entfMitUmschalt(k) && m_eingabemodus) {
-            const int z = m_dauerGrid->currentRow();
-            if (z >= 0 && z < m_dauer.size()) {
-                m_dauer.removeAt(z);
+        // Del with Shift, Ctrl or Alt takes the current row alone; Del by itself the rows selected
+        // by their row selectors, none while a cell is merely current. The new-row line is no row.
+        const bool umschalt = ui::entfMitUmschalt(k);
+        if ((umschalt || (o == m_dauerGrid && ui::entfAllein(k))) && m_eingabemodus) {
+            const QList<int> zeilen = umschalt ? QList<int>{m_dauerGrid->currentRow()} : ui::gewaehlteZeilen(m_dauerGrid);
+            m_dauerGrid->clearSelection();
+            bool weg = false;
+            for (auto it = zeilen.crbegin(); it != zeilen.crend(); ++it)
+                if (*it >= 0 && *it < m_dauer.size()) {
+                    m_dauer.removeAt(*it);
+                    weg = true;
+                }
+            if (weg) {
                 m_dauerGeaendert = true;
                 dauerAnzeigen();
             }

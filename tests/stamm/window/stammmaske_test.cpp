@@ -827,6 +827,48 @@ TEST_F(StammMaskeTest, ScheduleSavesAnOpenCellWithF9AndDeletesOnlyOnDelWithAModi
     EXPECT_EQ(anzahl(plan + QStringLiteral(" AND Monat = 8")), 1);
 }
 
+// A plain Del takes the schedule rows selected by their row selectors, and only while the template
+// is edited; Shift+Del with several selected takes the current row alone.
+TEST_F(StammMaskeTest, SchedulePlainDelTakesTheRowsSelectedByTheirRowSelectors)
+{
+    StammMaske m(stamm::ArtVorlagen);
+    zeigen(m);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("1")));   // schedule 1 January and 15 July
+    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid2_1"));
+    m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
+    QHeaderView* kopf = grid->verticalHeader();
+    ASSERT_TRUE(kopf->isVisible());
+    auto waehlen = [&](int z, Qt::KeyboardModifiers mod = {}) {
+        QTest::mouseClick(kopf->viewport(), Qt::LeftButton, mod, QPoint(kopf->width() / 2, kopf->sectionViewportPosition(z) + kopf->sectionSize(z) / 2));
+        QTest::qWait(10);
+    };
+    auto bearbeiten = [&] {
+        m.liste()->setFocus();
+        QTest::keyClick(m.liste(), Qt::Key_Return);
+        return m.eingabemodus();
+    };
+    const QString plan = QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 1");
+
+    // Browsing: the grid deletes nothing.
+    waehlen(1);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(grid->rowCount(), 2);
+
+    ASSERT_TRUE(bearbeiten());
+    waehlen(0);
+    waehlen(1, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_F9);
+    EXPECT_EQ(anzahl(plan), 1);
+    EXPECT_EQ(anzahl(plan + QStringLiteral(" AND Monat = 1")), 1);
+
+    ASSERT_TRUE(bearbeiten());
+    waehlen(0);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QTest::keyClick(grid, Qt::Key_F9);
+    EXPECT_EQ(anzahl(plan), 0);
+}
+
 // The schedule's new-row line becomes a row only by what is typed into it: its editor opened and
 // left untouched (after Ctrl+Del on the last row, or a click on the line) and saved by F9, by a
 // row change or by the save tool adds no posting on 1 January.
