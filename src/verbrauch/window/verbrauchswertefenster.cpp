@@ -355,9 +355,7 @@ void Verbrauchswerte::speichern()
 {
     if (!Command1[1]->isEnabled()) return;
     // An edit still open in the entry is taken first.
-    if (QWidget* editor = TDBGrid2->focusWidget(); editor && editor != TDBGrid2 && TDBGrid2->isAncestorOf(editor)) {
-        TDBGrid2->setFocus();
-    }
+    ui::zelleUebernehmen(TDBGrid2);
     // A date still being typed is taken first; one its input refuses stops the saving.
     for (ui::TDBDate* d : TDBDate1)
         if (d->isEnabled() && !d->uebernehmen()) return;
