@@ -182,6 +182,8 @@ void ZeitUmlagen::UmlagewerteLaden()
 
 void ZeitUmlagen::neuerWert()
 {
+    // Every button, by its key too, first writes a correction still being typed into the list.
+    ui::zelleUebernehmen(TDBGrid2);
     if (!Command1[3]->isEnabled() || m_eingabe) return;
     const MieterBelegung* b = belegung();
     if (!b || schluesselNr() <= 0) return;
@@ -221,6 +223,7 @@ void ZeitUmlagen::EingabeUmschalten(bool Eingabe)
 
 void ZeitUmlagen::speichern()
 {
+    ui::zelleUebernehmen(TDBGrid2);
     const MieterBelegung* b = belegung();
     // What is typed is taken first; an entry its input refuses stops the saving.
     if (!m_eingabe || !b || !TDBDate1->uebernehmen() || !TDBNumber1->uebernehmen()) return;
@@ -234,6 +237,7 @@ void ZeitUmlagen::speichern()
 
 void ZeitUmlagen::schluesselBearbeiten()
 {
+    ui::zelleUebernehmen(TDBGrid2);
     Verbrauchsstellen fenster(this);
     const MieterBelegung* b = belegung();
     fenster.Daten(font(), true, b ? b->WohnungNr : 0);
@@ -301,6 +305,7 @@ void ZeitUmlagen::wertLoeschen()
 
 void ZeitUmlagen::abbrechenOderSchliessen()
 {
+    ui::zelleUebernehmen(TDBGrid2);
     if (m_eingabe) EingabeUmschalten(false);
     else reject();
 }

@@ -518,6 +518,32 @@ TEST_F(VerbrauchsfensterTest, RefusedTimeValueShowsTheStoredValueAtOnceAndDatesT
     }
 }
 
+// A correction still being typed into the value list is written before "Neuer Wert<F9>" runs, by
+// its key as by a click: the new value's earliest start follows the corrected end.
+TEST_F(VerbrauchsfensterTest, NewValueKeyTakesTheCorrectionStillBeingTyped)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Verbrauchswerte (Nr, VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Bis, Verbrauch)"
+                              " VALUES (50, 4, 101, 10, True, #1-1-2026#, #3-31-2026#, 2)"));
+    ZeitUmlagen fenster;
+    fenster.Daten(QFont(), 101, 10);
+    zeigen(fenster);
+    QTableWidget* werte = fenster.werte();
+    ASSERT_EQ(werte->rowCount(), 1);
+    zelleKlicken(werte, 0, 1);
+    QTest::keyClick(werte, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor && werte->isAncestorOf(editor));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("30.4.2026"));
+    QTest::keyClick(editor, Qt::Key_F9);
+    QTest::qWait(10);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Bis FROM Verbrauchswerte WHERE Nr = 50")).toDate(), tag(30, 4, 2026));
+    auto* datum = fenster.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"));
+    ASSERT_NE(datum, nullptr);
+    EXPECT_TRUE(datum->isEnabled());
+    EXPECT_EQ(datum->MinDate(), tag(1, 5, 2026));
+}
+
 TEST_F(VerbrauchsfensterTest, NewTimeValueIsRefusedAfterTheOccupancysEnd)
 {
     ausfuehren(QStringLiteral("INSERT INTO Verbrauchswerte (VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Verbrauch)"
