@@ -486,7 +486,13 @@ void StammMaske::dauerSeite(QWidget* s)
     m_dauerGrid->setObjectName(QStringLiteral("TDBGrid2_1"));
     m_dauerGrid->setHorizontalHeaderLabels({QStringLiteral("Monat"), QStringLiteral("Tag"), QStringLiteral("Gebucht"),
                                             QStringLiteral("VorlagenNr")});
-    // Row selectors: rows chosen by them go on a plain Del while the template is edited.
+    // Row selectors: rows chosen by them go on a plain Del while the template is edited. Choosing
+    // rows opens no cell, so that the Del reaches the grid and not a cell's editor.
+    const auto keineZelle = [this] {
+        if (ui::zelleVerwerfen(m_dauerGrid)) m_dauerGrid->setFocus();
+    };
+    connect(m_dauerGrid->verticalHeader(), &QHeaderView::sectionPressed, this, keineZelle);
+    connect(m_dauerGrid->verticalHeader(), &QHeaderView::sectionEntered, this, keineZelle);
     m_dauerGrid->installEventFilter(this);
     connect(m_dauerGrid, &QTableWidget::cellChanged, this, &StammMaske::dauerZelleGeaendert);
     connect(m_dauerGrid, &QTableWidget::currentCellChanged, this, [this] { gridHilfeSetzen(m_dauerGrid); });
@@ -1594,6 +1600,8 @@ void StammMaske::dauerAnzeigen()
         v->setFlags(v->flags() & ~Qt::ItemIsEditable);
         m_dauerGrid->setItem(z, 3, v);
     }
+    // The new-row line's selector marks it as no row yet.
+    if (m_eingabemodus) m_dauerGrid->setVerticalHeaderItem(zeilen - 1, new QTableWidgetItem(QStringLiteral("*")));
     m_dauerFuellt = false;
     if (hier && zeile >= 0 && zeile < zeilen && spalte >= 0) {
         m_dauerGrid->setFocus();

@@ -854,18 +854,21 @@ TEST_F(StammMaskeTest, SchedulePlainDelTakesTheRowsSelectedByTheirRowSelectors)
     QTest::keyClick(grid, Qt::Key_Delete);
     EXPECT_EQ(grid->rowCount(), 2);
 
+    // The keys go where the user's keys go: choosing rows opens no cell's editor.
     ASSERT_TRUE(bearbeiten());
     waehlen(0);
     waehlen(1, Qt::ControlModifier);
-    QTest::keyClick(grid, Qt::Key_Delete, Qt::ShiftModifier);
-    QTest::keyClick(grid, Qt::Key_F9);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     EXPECT_EQ(anzahl(plan), 1);
     EXPECT_EQ(anzahl(plan + QStringLiteral(" AND Monat = 1")), 1);
 
     ASSERT_TRUE(bearbeiten());
     waehlen(0);
-    QTest::keyClick(grid, Qt::Key_Delete);
-    QTest::keyClick(grid, Qt::Key_F9);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     EXPECT_EQ(anzahl(plan), 0);
 }
 
