@@ -141,7 +141,12 @@ Hoehe=6
 Text=0 1 80 5 | rechts | Summe {Summe(Betrag)}
 )");
     const Dokument d = s.liste({{{"Text", {kLang, LL_TEXT}}, {"Betrag", {QStringLiteral("590"), LL_NUMERIC}}},
-                                {{"Text", {QStringLiteral("Wasser"), LL_TEXT}}, {"Betrag", {QStringLiteral("12,5"), LL_NUMERIC}}}});
+                                {{"Text", {QStringLiteral("Wasser"), LL_TEXT}},
+                                 {"Betrag", {QStringLiteral("12,5"), LL_NUMERIC}},
+                                 {"Fuss", {QString(), LL_TEXT}},
+                                 {"Datum", {QStringLiteral(" 1E+100"), LL_DATE_OLE}},
+                                 {"Name", {QString(), LL_TEXT}},
+                                 {"Konto", {QString(), LL_TEXT}}}});
     // The title wider than its column is whole on two lines; the head grew by one line.
     const QList<Element> titel = Satz::texte(d, QStringLiteral("Umlegbar"));
     ASSERT_EQ(titel.size(), 1);
@@ -333,4 +338,69 @@ Text=0 2 80 5 | | Mit freundlichen Grüßen
     const Dokument leer = s.liste({});
     ASSERT_EQ(leer.seiten.size(), 1);
     EXPECT_EQ(Satz::texte(leer, QStringLiteral("Posten"), 0).size(), 1);
+}
+
+// A figure that does not fit its room prints whole in the size that fits it, inside its own
+// column, on the baseline of its row: an amount, a sum with its words, a figure handed over as
+// text, a date in a column that wraps. A text is still cut, also one that carries a number.
+TEST(Satz, AFigureIsSetWholeInTheSizeThatFitsItsRoomNeverCut)
+{
+    Satz s(R"([Report]
+Art=Liste
+Seite=120 200
+Raender=10 10 10 10
+[Tabelle]
+Zeilenhoehe=5
+Kopfhoehe=6
+Spalte=20 | | Posten | {Text}
+Spalte=14 | rechts | Betrag | {Betrag:#,##0.00;-#,##0.00; }
+Spalte=14 | rechts | Fuss | {Fuss}
+Spalte=14 | rechts umbruch | Datum | {Datum:dd.mm.yyyy}
+Spalte=14 | | Konto | {Name} {Konto}
+[Tabellenfuss]
+Hoehe=6
+Text=0 1 30 5 | rechts | Summe {Summe(Betrag)} €
+)");
+    const Wert datum{oleTagesnummer(QDateTime(QDate(2026, 12, 31), QTime(0, 0))), LL_DATE_OLE};
+    const Dokument d = s.liste({{{"Text", {QStringLiteral("Heizung"), LL_TEXT}},
+                                 {"Betrag", {QStringLiteral("-1234567,89"), LL_NUMERIC}},
+                                 {"Fuss", {QStringLiteral("-9.999.999,99"), LL_TEXT}},
+                                 {"Datum", datum},
+                                 {"Name", {QStringLiteral("Berger"), LL_TEXT}},
+                                 {"Konto", {QStringLiteral("00008"), LL_TEXT}}},
+                                {{"Text", {QStringLiteral("Wasser"), LL_TEXT}},
+                                 {"Betrag", {QStringLiteral("12,5"), LL_NUMERIC}},
+                                 {"Fuss", {QString(), LL_TEXT}},
+                                 {"Datum", {QStringLiteral(" 1E+100"), LL_DATE_OLE}},
+                                 {"Name", {QString(), LL_TEXT}},
+                                 {"Konto", {QString(), LL_TEXT}}}});
+    const Element heizung = Satz::texte(d, QStringLiteral("Heizung")).value(0);
+    const auto grundlinie = [](const Element& e) { return e.rechteck.top() + e.absenkung + oberlaenge(e.schrift); };
+    const struct {
+        QString text;
+        double links, breite;
+    } ganz[] = {
+        {QStringLiteral("-1.234.567,89"), 30, 14},
+        {QStringLiteral("-9.999.999,99"), 44, 14},
+        {QStringLiteral("31.12.2026"), 58, 14},
+        {QStringLiteral("Summe -1.234.555,39 €"), 10, 30},
+    };
+    for (const auto& f : ganz) {
+        SCOPED_TRACE(f.text.toStdString());
+        const QList<Element> e = Satz::texte(d, f.text);
+        ASSERT_EQ(e.size(), 1) << dokumentText(d).toStdString();
+        EXPECT_EQ(e[0].text, f.text);
+        EXPECT_LT(e[0].schrift.groesse, 9);
+        EXPECT_GT(e[0].schrift.groesse, 5);
+        EXPECT_LE(textBreite(e[0].text, e[0].schrift), f.breite - 1 + 1e-6);
+        EXPECT_NEAR(e[0].rechteck.left(), f.links, 1e-6);
+        EXPECT_NEAR(e[0].rechteck.width(), f.breite, 1e-6);
+        if (f.links > 10) { EXPECT_NEAR(grundlinie(e[0]), grundlinie(heizung), 1e-6); }
+    }
+    // A figure with room keeps the size of its row.
+    EXPECT_EQ(Satz::texte(d, QStringLiteral("12,50")).value(0).schrift.groesse, 9);
+    // Only the text is cut.
+    ASSERT_EQ(d.gekuerzt.size(), 1);
+    EXPECT_EQ(d.gekuerzt[0].text, QStringLiteral("Berger 00008"));
+    EXPECT_TRUE(d.gekuerzt[0].gezeigt.endsWith(QStringLiteral("…")));
 }
