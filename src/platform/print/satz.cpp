@@ -313,11 +313,18 @@ bool Setzer::ziffernfeld(const QString& vorlage) const
 }
 
 QStringList Setzer::feldZeilen(const QString& text, const QString& vorlage, double breite, const Schrift& s, bool umbruch,
-                               bool* zerteilt) const
+                               bool* zerteilt, int hoechstensZeilen) const
 {
     bool geteilt = false;
     const QStringList zeilen = textZeilen(text, breite, s, umbruch, &geteilt);
-    if (geteilt && ziffernfeld(vorlage)) return textZeilen(text, breite, s, umbruch, nullptr, true);
+    const bool zuViele = hoechstensZeilen >= 0 && zeilen.size() > qMax(1, hoechstensZeilen);
+    if (umbruch && zeilen.size() > 1 && ziffernfeld(vorlage)) {
+        // A figure keeps its sign, side and unit on its line ("1.234,56" over "S" reads as another
+        // value), and a field whose lines its room cannot hold loses none of them: set unwrapped,
+        // the lines are made smaller instead.
+        if (zuViele || zahlGedruckt(text.trimmed())) return textZeilen(text, breite, s, false);
+        return textZeilen(text, breite, s, true, nullptr, true);
+    }
     if (zerteilt) *zerteilt = geteilt;
     return zeilen;
 }
@@ -326,7 +333,7 @@ double Setzer::textSetzen(const QRectF& r, const QString& text, const QString& v
                           bool umbruch, int hoechstensZeilen)
 {
     bool zerteilt = false;
-    QStringList zeilen = feldZeilen(text, vorlage, r.width(), s, umbruch, &zerteilt);
+    QStringList zeilen = feldZeilen(text, vorlage, r.width(), s, umbruch, &zerteilt, hoechstensZeilen);
     std::optional<bool> ziffern;
     const double h = zeilenhoehe(s);
     if (hoechstensZeilen >= 0 && zeilen.size() > qMax(1, hoechstensZeilen)) {

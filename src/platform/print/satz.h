@@ -51,9 +51,10 @@ private:
     // Answers the height used.
     double textSetzen(const QRectF& r, const QString& text, const QString& vorlage, const Schrift& s, Ausrichtung a,
                       bool umbruch = false, int hoechstensZeilen = -1);
-    // The lines the text of a field takes; a field of figures keeps a word wider than its line whole.
+    // The lines the text of a field takes. A field of figures keeps a word wider than its line whole
+    // and a figure with its side or unit on one line, and wraps into no more than `hoechstensZeilen`.
     QStringList feldZeilen(const QString& text, const QString& vorlage, double breite, const Schrift& s, bool umbruch,
-                           bool* zerteilt = nullptr) const;
+                           bool* zerteilt = nullptr, int hoechstensZeilen = -1) const;
     bool ziffernfeld(const QString& vorlage) const;
     double rtfSetzen(const QRectF& r, const QString& rtf, const Schrift& s, bool trocken, int hoechstensZeilen = -1);
     void kuerzen(const QString& text, const QString& gezeigt);

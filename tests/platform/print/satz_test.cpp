@@ -141,12 +141,7 @@ Hoehe=6
 Text=0 1 80 5 | rechts | Summe {Summe(Betrag)}
 )");
     const Dokument d = s.liste({{{"Text", {kLang, LL_TEXT}}, {"Betrag", {QStringLiteral("590"), LL_NUMERIC}}},
-                                {{"Text", {QStringLiteral("Wasser"), LL_TEXT}},
-                                 {"Betrag", {QStringLiteral("12,5"), LL_NUMERIC}},
-                                 {"Fuss", {QString(), LL_TEXT}},
-                                 {"Datum", {QStringLiteral(" 1E+100"), LL_DATE_OLE}},
-                                 {"Name", {QString(), LL_TEXT}},
-                                 {"Konto", {QString(), LL_TEXT}}}});
+                                {{"Text", {QStringLiteral("Wasser"), LL_TEXT}}, {"Betrag", {QStringLiteral("12,5"), LL_NUMERIC}}}});
     // The title wider than its column is whole on two lines; the head grew by one line.
     const QList<Element> titel = Satz::texte(d, QStringLiteral("Umlegbar"));
     ASSERT_EQ(titel.size(), 1);
@@ -403,4 +398,40 @@ Text=0 1 30 5 | rechts | Summe {Summe(Betrag)} €
     ASSERT_EQ(d.gekuerzt.size(), 1);
     EXPECT_EQ(d.gekuerzt[0].text, QStringLiteral("Berger 00008"));
     EXPECT_TRUE(d.gekuerzt[0].gezeigt.endsWith(QStringLiteral("…")));
+}
+
+// A field of figures that may wrap keeps each figure whole with what belongs to it: a label holds
+// the lines its room has, so a sum with its words, a balance with its side and a share with its
+// unit are set on one line in the size that fits rather than broken or cut; words still wrap.
+TEST(Satz, AFigureThatMayWrapStaysOnOneLineWithItsSideAndUnit)
+{
+    Satz s(R"([Report]
+Art=Etikett
+[Etiketten]
+Spalten=1
+Zeilen=1
+Breite=100
+Hoehe=40
+[Etikett]
+Text=0 0 30 5 | umbruch | Summe {Betrag:#,##0.00}
+Text=0 5 14 5 | rechts umbruch | {Betrag:#,##0.00" S";#,##0.00" H"}
+Text=0 10 14 10 | rechts umbruch | {Anteil:0.00" %"}
+Text=0 20 30 10 | umbruch | {Name}
+)");
+    s.werte = {{"Betrag", {QStringLiteral("-1234567,89"), LL_NUMERIC}},
+               {"Anteil", {QStringLiteral("12345,5"), LL_NUMERIC}},
+               {"Name", {QStringLiteral("Hausverwaltung Sommer GmbH Kassel"), LL_TEXT}}};
+    const Dokument d = s.karte();
+    for (const QString& ganz : {QStringLiteral("Summe -1.234.567,89"), QStringLiteral("1.234.567,89 H"), QStringLiteral("12345,50 %")}) {
+        SCOPED_TRACE(ganz.toStdString());
+        const QList<Element> e = Satz::texte(d, ganz);
+        ASSERT_EQ(e.size(), 1) << dokumentText(d).toStdString();
+        EXPECT_EQ(e[0].text, ganz);
+        EXPECT_LT(e[0].schrift.groesse, 9);
+        EXPECT_LE(textBreite(e[0].text, e[0].schrift), e[0].rechteck.width() - 1 + 1e-6);
+    }
+    // The text wraps into the two lines its room holds and is cut after them, as before.
+    EXPECT_EQ(Satz::texte(d, QStringLiteral("Hausverwaltung")).value(0).schrift.groesse, 9);
+    ASSERT_EQ(d.gekuerzt.size(), 1) << d.gekuerzt.value(1).text.toStdString();
+    EXPECT_EQ(d.gekuerzt[0].text, QStringLiteral("Hausverwaltung Sommer GmbH Kassel"));
 }
