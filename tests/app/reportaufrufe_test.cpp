@@ -512,10 +512,11 @@ TEST_F(AlleReports, StatementsAsPdfOnRequest)
     }
 }
 
-// A year with a seven-digit cost (1.234.567,89 on the stairwell cleaning, paid from the reserve):
-// the owners', the tenants' and the reserve statement print every figure whole, in the size of
-// its row. With TORVALA_PDF=<base> each goes to <base>_<name>.pdf through the dialog's PDF export,
-// for looking at it (pdftoppm -png -r 60).
+// A year with a seven-digit cost (1.234.567,89 on the stairwell cleaning, paid from the reserve)
+// and a plan of the same for the next year: the owners' statement, alone and of a multi-house
+// estate, the tenants', the reserve statement and the owners' plan print every figure whole, in
+// the size of its row. With TORVALA_PDF=<base> each goes to <base>_<name>.pdf through the
+// dialog's PDF export, for looking at it (pdftoppm -png -r 60).
 TEST_F(AlleReports, StatementsWithSevenDigitAmountsPrintEveryFigureWhole)
 {
     datenbank().Execute(QStringLiteral("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStProzent, "
@@ -524,19 +525,25 @@ TEST_F(AlleReports, StatementsWithSevenDigitAmountsPrintEveryFigureWhole)
                                        "1234567.89, 0, True, 'B', %1, True, False, False FROM Journal")
                             .arg(erstesGebaeude()),
                         db::dbFailOnError);
+    datenbank().Execute(QStringLiteral("UPDATE Kontenwerte SET Planzahl = '%1;1234567.89;' WHERE KontoNr = '4030' AND Buchungsjahr = 2027")
+                            .arg(erstesGebaeude()),
+                        db::dbFailOnError);
     const QString pdf = qEnvironmentVariable("TORVALA_PDF");
     const struct {
         int modus, tab;
+        bool mehrhaus;
         const char* datei;
         const char* name;
     } faelle[] = {
-        {0, 0, "AbrgEigentümer1.LST", "eigentuemer"},
-        {0, 1, "AbrgMieter1.LST", "mieter"},
-        {2, 0, "AbrgRücklagen1.LST", "ruecklagen"},
+        {0, 0, false, "AbrgEigentümer1.LST", "eigentuemer"},
+        {0, 0, true, "AbrgMehrhausEigentümer1.LST", "mehrhaus"},
+        {0, 1, false, "AbrgMieter1.LST", "mieter"},
+        {2, 0, false, "AbrgRücklagen1.LST", "ruecklagen"},
+        {1, 0, false, "AbrgEigentümer1.LST", "wirtschaftsplan"},
     };
     QString golden;
     for (const auto& f : faelle) {
-        SCOPED_TRACE(f.datei);
+        SCOPED_TRACE(f.name);
         ui::ScriptedScope antworten;
         drucktest::Druckausgabe ausgabe;
         drucktest::Druckdialog dialog(pdf.isEmpty() ? druck::ZielVorschau : druck::ZielExport);
@@ -546,7 +553,7 @@ TEST_F(AlleReports, StatementsWithSevenDigitAmountsPrintEveryFigureWhole)
                 dp.Exportformat = QStringLiteral("PDF");
                 dp.Exportdatei = pdf + u'_' + QString::fromUtf8(f.name) + QStringLiteral(".pdf");
             };
-        abrechnung(f.modus, f.tab);
+        abrechnung(f.modus, f.tab, f.mehrhaus);
         const druck::Dokument& dok = ausgabe.job.letztesDokument();
         ASSERT_FALSE(dok.seiten.isEmpty());
         QStringList gekuerzt;
@@ -570,6 +577,7 @@ TEST_F(AlleReports, StatementsWithSevenDigitAmountsPrintEveryFigureWhole)
             druck::seitenBild(dok, 0, 6.0).save(QDir(fotos).filePath(QStringLiteral("Siebenstellig_") + QString::fromUtf8(f.name) + QStringLiteral(".png")));
     }
     EXPECT_TRUE(golden.contains(QStringLiteral("1.238.137,89"))) << golden.toStdString();
+    EXPECT_TRUE(golden.contains(QStringLiteral("1.234.567,89"))) << golden.toStdString();
     EXPECT_TRUE(gleichGoldenerDatei(golden, kAlleErwartet + QStringLiteral("siebenstellige_abrechnungen.txt")));
 }
 
