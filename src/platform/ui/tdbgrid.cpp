@@ -1449,9 +1449,14 @@ void TDBGrid::resizeEvent(QResizeEvent* e)
     }
     if (m_federBasis > 0) m_federBasis = e->size().width();
     // A work window is maximised only after it is shown: what it then gives a fitted list goes to
-    // the names that were cut; what a smaller window takes, the names give first.
-    if (m_einpassung.grenze > 0 && isVisible() && e->size().width() != e->oldSize().width()) einpassen();
-    else if (e->size().width() != e->oldSize().width()) restSpalteAnordnen();
+    // the names that were cut; what a smaller window takes, the names give first. A window resized
+    // behind another (the main window made smaller) is fitted when it is shown again.
+    if (m_einpassung.grenze > 0 && e->size().width() != e->oldSize().width()) {
+        if (isVisible()) einpassen();
+        else m_einpassenAusstehend = true;
+    } else if (e->size().width() != e->oldSize().width()) {
+        restSpalteAnordnen();
+    }
     m_fuss->update();
 }
 
