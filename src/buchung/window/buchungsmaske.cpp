@@ -1826,7 +1826,7 @@ void Buchungsmaske::felderAusZeile(const db::Recordset& rs)
     const char* betraege[] = {"Brutto", "UStBetrag", "Netto"};
     for (int i = 0; i < 3; ++i) {
         const QVariant v = rs.Fields(QString::fromLatin1(betraege[i])).Value();
-        m_betrag[i]->gebundenenWertSetzen(vb::IsNull(v) ? QVariant() : QVariant(vb::CCur(v).toDouble()));
+        m_betrag[i]->gebundenenWertSetzen(vb::IsNull(v) ? QVariant() : QVariant::fromValue(vb::CCur(v)));
     }
     m_ea->gebundenenWertSetzen(vb::CBool(vb::Nz(rs.Fields(QStringLiteral("EA")).Value(), false)) ? QStringLiteral("-1")
                                                                                                    : QStringLiteral("0"));
@@ -1862,7 +1862,7 @@ void Buchungsmaske::betraegeAnzeigen(const Betraege& b)
     for (int i = 0; i < 3; ++i) {
         // The field being typed in keeps the user's text.
         if (m_betrag[i]->hasFocus()) continue;
-        m_betrag[i]->setValue(werte[i].toDouble());
+        m_betrag[i]->setValue(QVariant::fromValue(werte[i]));
         m_betrag[i]->setDataChanged(true);
     }
     m_rechnet = false;
