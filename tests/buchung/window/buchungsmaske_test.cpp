@@ -358,23 +358,41 @@ TEST_F(BuchungsmaskeTest, KorrekturZeigtDatumUndNegativeBetraegeGanz)
 {
     mandant().MandantOptionen.Belegorientiert = true;
     programm().ProgrammOptionen.AufAbPfeileVerwenden = true;
-    buchen({1, QDate(2020, 12, 28), "1200", "8400", "", 9999.56, 9999.56, 0, false, "", "", "", "B-7"});
-    // Maximised in the work area the main window gives it at its first start.
-    QMdiArea flaeche;
-    auto* m = new Buchungsmaske;
-    flaeche.addSubWindow(m)->showMaximized();
-    flaeche.resize(1024, 703);
-    flaeche.show();
-    QApplication::setActiveWindow(&flaeche);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&flaeche));
-    antworten->antworten = {ui::vbYes};
-    QTest::keyClick(ansicht(*m), Qt::Key_K, Qt::AltModifier);
-    ASSERT_EQ(m->aktuelleLfdNr(), 2);
-    EXPECT_EQ(feldText(*m, "TDBDate1"), QStringLiteral("28.12.2020"));
-    EXPECT_EQ(feldText(*m, "TDBNumber1_0"), QStringLiteral("-9.999,56"));
-    EXPECT_EQ(feldText(*m, "TDBNumber1_2"), QStringLiteral("-9.999,56"));
-    EXPECT_EQ(fensterpruefung::abgeschnitteneEingaben(m), QStringList());
-    EXPECT_EQ(fensterpruefung::zuSchmaleEingaben(m), QStringList());
+    struct Fall {
+        JournalZeile zeile;
+        const char* brutto;
+        const char* ust;
+        const char* netto;
+    };
+    // Four digits; seven with the VAT of an automatic VAT account.
+    const Fall faelle[] = {
+        {{1, QDate(2020, 12, 28), "1200", "8400", "", 9999.56, 9999.56, 0, false, "", "", "", "B-7"}, "-9.999,56", "0,00", "-9.999,56"},
+        {{1, QDate(2020, 12, 28), "1200", "8400", "1776", 1190000, 1000000, 190000, false, "", "", "", "B-8"}, "-1.190.000,00", "-190.000,00",
+         "-1.000.000,00"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.brutto);
+        ausfuehren(QStringLiteral("DELETE FROM Journal"));
+        buchen(fall.zeile);
+        // Maximised in the work area the main window gives it at its first start.
+        QMdiArea flaeche;
+        auto* m = new Buchungsmaske;
+        flaeche.addSubWindow(m)->showMaximized();
+        flaeche.resize(1024, 703);
+        flaeche.show();
+        QApplication::setActiveWindow(&flaeche);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&flaeche));
+        antworten->antworten = {ui::vbYes};
+        QTest::keyClick(ansicht(*m), Qt::Key_K, Qt::AltModifier);
+        ASSERT_EQ(m->aktuelleLfdNr(), 2);
+        EXPECT_EQ(feldText(*m, "TDBDate1"), QStringLiteral("28.12.2020"));
+        EXPECT_EQ(feldText(*m, "TDBNumber1_0"), QString::fromUtf8(fall.brutto));
+        EXPECT_EQ(feldText(*m, "TDBNumber1_1"), QString::fromUtf8(fall.ust));
+        EXPECT_EQ(feldText(*m, "TDBNumber1_2"), QString::fromUtf8(fall.netto));
+        EXPECT_EQ(fensterpruefung::abgeschnitteneEingaben(m), QStringList());
+        EXPECT_EQ(fensterpruefung::zuSchmaleEingaben(m), QStringList());
+        EXPECT_LE(m->parentWidget()->frameGeometry().right(), flaeche.viewport()->width());
+    }
 }
 
 namespace {
