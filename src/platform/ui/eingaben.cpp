@@ -455,8 +455,9 @@ void TDBNumber::zeigen(const QString& t)
     QString gezeigt = t;
     m_ganz.clear();
     // Right-aligned, a text wider than the field would show its end: digits that read as another
-    // number, or the number without its minus.
-    if (!passtInZeile(e, t) && std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); })) {
+    // number, or the number without its minus. (A field not shown has no room yet: it is looked at
+    // again when it is shown.)
+    if (e->isVisible() && !passtInZeile(e, t) && std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); })) {
         gezeigt = schnittmarke(e->font(), textRaum(e) - 1);
         m_ganz = t;
     }
@@ -799,15 +800,16 @@ bool TDBNumber::tasteMoeglich(const QKeyEvent* e) const
     return !moeglich(feld->text()) && std::all_of(t.begin(), t.end(), [this](QChar c) { return zeichenMoeglich(c); });
 }
 
-// Keys sent to the edit itself pass the same check. A field that gets another width or font shows
-// its figure again: whole, or the cut mark.
+// Keys sent to the edit itself pass the same check. A field that is shown or gets another width or
+// font shows its figure again: whole, or the cut mark.
 bool TDBNumber::eventFilter(QObject* o, QEvent* e)
 {
     if (o == lineEdit() && e->type() == QEvent::KeyPress && !tasteMoeglich(static_cast<QKeyEvent*>(e))) {
         e->accept();
         return true;
     }
-    if (o == lineEdit() && (e->type() == QEvent::Resize || e->type() == QEvent::FontChange) && m_angezeigt && !m_setzt && !hasFocus()) {
+    if (o == lineEdit() && (e->type() == QEvent::Resize || e->type() == QEvent::FontChange || e->type() == QEvent::Show) && m_angezeigt
+        && !m_setzt && !hasFocus()) {
         m_setzt = true;
         zeigen(Text());
         m_setzt = false;

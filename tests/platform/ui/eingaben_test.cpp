@@ -328,6 +328,14 @@ TEST(Eingaben, AFigureWithoutRoomShowsTheCutMarkNeverPartOfIt)
     zahl->setValue(-9876543.21);
     QApplication::processEvents();
     EXPECT_TRUE(marke(zeile->text())) << zeile->text().toStdString();
+    // A field not shown (a page behind another) holds its text whole, and shows the mark once it is
+    // shown without room.
+    zahl->hide();
+    zahl->setValue(-1234567.89);
+    EXPECT_EQ(zeile->text(), QStringLiteral("-1.234.567,89"));
+    zahl->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(marke(zeile->text())) << zeile->text().toStdString();
 }
 
 TEST(Eingaben, EnterMovesToTheNextField)
