@@ -1,8 +1,14 @@
 #include "buchung/window/saldentabelle.h"
 
+#include "platform/ui/zahlenraum.h"
+
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -10,8 +16,26 @@ namespace buchung {
 
 namespace {
 constexpr int kSoll = 1, kHaben = 2;
-// The widest balance the grid makes room for before any is shown.
+// The widest balance the grid asks its window for: beyond it a figure has what room is left.
 const QString kMuster = QStringLiteral("999.999,99");
+
+// The margin a cell leaves its text on each side.
+int zellRand(const QWidget* w) { return w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1; }
+
+// A figure wider than its cell shows the cut mark, never the part of its digits that fits.
+class Zellen : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        QStyleOptionViewItem opt = o;
+        initStyleOption(&opt, i);
+        if (opt.features & QStyleOptionViewItem::HasDisplay)
+            opt.text = ui::zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRand(opt.widget));
+        const QWidget* w = opt.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+    }
+};
 } // namespace
 
 Saldentabelle::Saldentabelle(const QString& jahr, QWidget* parent)
@@ -27,6 +51,7 @@ Saldentabelle::Saldentabelle(const QString& jahr, QWidget* parent)
     setWordWrap(false);
     // A figure too wide for what is left of a very narrow window ends in a visible mark.
     setTextElideMode(Qt::ElideRight);
+    setItemDelegate(new Zellen(this));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setMinimumSectionSize(0);
@@ -40,14 +65,14 @@ Saldentabelle::Saldentabelle(const QString& jahr, QWidget* parent)
     m_bedarf = spaltenBedarf(0) + spaltenBedarf(kSoll) + spaltenBedarf(kHaben);
 }
 
-int Saldentabelle::spaltenBedarf(int spalte) const
+int Saldentabelle::spaltenBedarf(int spalte, bool mitMuster) const
 {
     // A cell draws its text between margins and left of the grid line, and cuts it when it is a
     // fraction of a pixel too wide.
-    const int rand = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    const int rand = 2 * zellRand(this) + 1;
     const auto breite = [](const QFont& f, const QString& t) { return int(std::ceil(QFontMetricsF(f).horizontalAdvance(t))); };
     int noetig = horizontalHeader()->sectionSizeHint(spalte);
-    if (spalte != 0) noetig = std::max(noetig, breite(font(), kMuster) + rand);
+    if (spalte != 0 && mitMuster) noetig = std::max(noetig, breite(font(), kMuster) + rand);
     for (int z = 0; z < rowCount(); ++z)
         if (const QTableWidgetItem* i = item(z, spalte); i && !i->text().isEmpty()) {
             const QVariant f = i->data(Qt::FontRole);
@@ -58,12 +83,18 @@ int Saldentabelle::spaltenBedarf(int spalte) const
 
 QSize Saldentabelle::sizeHint() const
 {
-    return {minimumSizeHint().width(), QTableWidget::sizeHint().height()};
+    return {m_bedarf + 2 * frameWidth(), QTableWidget::sizeHint().height()};
 }
 
+// The names and balances of six digits on both sides: a window as small as a user's screen has
+// room for them beside the inputs.
 QSize Saldentabelle::minimumSizeHint() const
 {
-    return {m_bedarf + 2 * frameWidth(), QTableWidget::sizeHint().height()};
+    const int rand = 2 * zellRand(this) + 1;
+    const int muster = int(std::ceil(ui::textBreite(font(), kMuster))) + rand;
+    const int grund = spaltenBedarf(0) + std::max(muster, horizontalHeader()->sectionSizeHint(kSoll))
+                      + std::max(muster, horizontalHeader()->sectionSizeHint(kHaben));
+    return {grund + 2 * frameWidth(), QTableWidget::sizeHint().height()};
 }
 
 void Saldentabelle::resizeEvent(QResizeEvent* e)
@@ -89,23 +120,19 @@ void Saldentabelle::inhaltGeaendert()
 }
 
 // "Haben" a fifth of the grid, the names as wide as they are, "Soll" the rest; a figure that
-// would not show takes the room first from the share of "Haben" beyond its own figures, then
-// from the names.
+// would not show takes the room from the share of "Haben" beyond its own figures. The names keep
+// theirs: a figure with too little room left shows the cut mark.
 void Saldentabelle::einpassen()
 {
     const int breite = viewport()->width();
     if (breite <= 0) return;
-    const int namen = spaltenBedarf(0), soll = spaltenBedarf(kSoll), haben = spaltenBedarf(kHaben);
+    const int namen = std::min(spaltenBedarf(0), breite), soll = spaltenBedarf(kSoll, false), haben = spaltenBedarf(kHaben, false);
     int w[3] = {namen, 0, std::max(qRound(0.2 * breite), haben)};
     w[kSoll] = breite - w[0] - w[kHaben];
-    int fehlt = soll - w[kSoll];
-    if (fehlt > 0) {
+    if (const int fehlt = soll - w[kSoll]; fehlt > 0) {
         const int abHaben = std::clamp(w[kHaben] - haben, 0, fehlt);
         w[kHaben] -= abHaben;
-        fehlt -= abHaben;
-        const int abNamen = std::min(fehlt, w[0]);
-        w[0] -= abNamen;
-        w[kSoll] = breite - w[0] - w[kHaben];
+        w[kSoll] += abHaben;
     }
     // Narrower than both figures: each amount keeps what it can.
     if (w[kSoll] < 0) {
@@ -114,6 +141,21 @@ void Saldentabelle::einpassen()
     }
     for (int s = 0; s < 3; ++s)
         if (columnWidth(s) != w[s]) setColumnWidth(s, w[s]);
+}
+
+bool Saldentabelle::viewportEvent(QEvent* e)
+{
+    // A figure its cell cuts shows whole as its tip.
+    if (e->type() == QEvent::ToolTip) {
+        auto* he = static_cast<QHelpEvent*>(e);
+        const QModelIndex i = indexAt(he->pos());
+        const QString t = i.data().toString();
+        if (i.isValid() && ui::zahlImRaum(t, font(), visualRect(i).width() - 2 * zellRand(this)) != t) {
+            QToolTip::showText(he->globalPos(), t, viewport());
+            return true;
+        }
+    }
+    return QTableWidget::viewportEvent(e);
 }
 
 } // namespace buchung

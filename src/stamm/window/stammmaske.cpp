@@ -42,6 +42,8 @@
 #include "stamm/vorlagenbetraege.h"
 
 #include <QKeySequence>
+#include <QScrollBar>
+#include <QTableView>
 #include <QMainWindow>
 #include <algorithm>
 #include <cmath>
@@ -143,6 +145,34 @@ vb::Currency abBetrag(const ui::TDBNumber* n)
 void setDateiAuswahl(DateiAuswahl auswahl) { dateiAuswahl() = std::move(auswahl); }
 
 namespace {
+// A click in the list moves it no way but down or up: scrolled sideways to show the end of a name,
+// the list would show its numbers without their first digits. A row cut at the lower edge still
+// comes into view.
+class KlickOhneSeitwaerts : public QObject {
+public:
+    explicit KlickOhneSeitwaerts(QTableView* v) : QObject(v), m_v(v) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress) {
+            m_v->setAutoScroll(false);
+        } else if (e->type() == QEvent::MouseButtonRelease && !m_v->hasAutoScroll()) {
+            m_v->setAutoScroll(true);
+            const QModelIndex i = m_v->currentIndex();
+            if (const QRect r = m_v->visualRect(i); i.isValid() && (r.top() < 0 || r.bottom() >= m_v->viewport()->height())) {
+                const int seitlich = m_v->horizontalScrollBar()->value();
+                m_v->scrollTo(i);
+                m_v->horizontalScrollBar()->setValue(seitlich);
+            }
+        }
+        return false;
+    }
+
+private:
+    QTableView* m_v;
+};
+} // namespace
+
+namespace {
 Stammanbindung& anbindungen()
 {
     static Stammanbindung a;
@@ -202,6 +232,7 @@ void StammMaske::aufbauen()
     m_liste->setMarqueeStyle(3);
     m_liste->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
     m_liste->installEventFilter(this);
+    m_liste->ansicht()->viewport()->installEventFilter(new KlickOhneSeitwaerts(m_liste->ansicht()));
     connect(m_liste, &ui::TDBGrid::DblClick, this, [this] {
         if (!imFilter()) befehl(QStringLiteral("Ändern"));
     });

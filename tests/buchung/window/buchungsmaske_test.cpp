@@ -42,6 +42,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QRegularExpression>
+#include <QStyleOptionViewItem>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -355,23 +358,41 @@ TEST_F(BuchungsmaskeTest, KorrekturZeigtDatumUndNegativeBetraegeGanz)
 {
     mandant().MandantOptionen.Belegorientiert = true;
     programm().ProgrammOptionen.AufAbPfeileVerwenden = true;
-    buchen({1, QDate(2020, 12, 28), "1200", "8400", "", 9999.56, 9999.56, 0, false, "", "", "", "B-7"});
-    // Maximised in the work area the main window gives it at its first start.
-    QMdiArea flaeche;
-    auto* m = new Buchungsmaske;
-    flaeche.addSubWindow(m)->showMaximized();
-    flaeche.resize(1024, 703);
-    flaeche.show();
-    QApplication::setActiveWindow(&flaeche);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&flaeche));
-    antworten->antworten = {ui::vbYes};
-    QTest::keyClick(ansicht(*m), Qt::Key_K, Qt::AltModifier);
-    ASSERT_EQ(m->aktuelleLfdNr(), 2);
-    EXPECT_EQ(feldText(*m, "TDBDate1"), QStringLiteral("28.12.2020"));
-    EXPECT_EQ(feldText(*m, "TDBNumber1_0"), QStringLiteral("-9.999,56"));
-    EXPECT_EQ(feldText(*m, "TDBNumber1_2"), QStringLiteral("-9.999,56"));
-    EXPECT_EQ(fensterpruefung::abgeschnitteneEingaben(m), QStringList());
-    EXPECT_EQ(fensterpruefung::zuSchmaleEingaben(m), QStringList());
+    struct Fall {
+        JournalZeile zeile;
+        const char* brutto;
+        const char* ust;
+        const char* netto;
+    };
+    // Four digits; seven with the VAT of an automatic VAT account.
+    const Fall faelle[] = {
+        {{1, QDate(2020, 12, 28), "1200", "8400", "", 9999.56, 9999.56, 0, false, "", "", "", "B-7"}, "-9.999,56", "0,00", "-9.999,56"},
+        {{1, QDate(2020, 12, 28), "1200", "8400", "1776", 1190000, 1000000, 190000, false, "", "", "", "B-8"}, "-1.190.000,00", "-190.000,00",
+         "-1.000.000,00"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.brutto);
+        ausfuehren(QStringLiteral("DELETE FROM Journal"));
+        buchen(fall.zeile);
+        // Maximised in the work area the main window gives it at its first start.
+        QMdiArea flaeche;
+        auto* m = new Buchungsmaske;
+        flaeche.addSubWindow(m)->showMaximized();
+        flaeche.resize(1024, 703);
+        flaeche.show();
+        QApplication::setActiveWindow(&flaeche);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&flaeche));
+        antworten->antworten = {ui::vbYes};
+        QTest::keyClick(ansicht(*m), Qt::Key_K, Qt::AltModifier);
+        ASSERT_EQ(m->aktuelleLfdNr(), 2);
+        EXPECT_EQ(feldText(*m, "TDBDate1"), QStringLiteral("28.12.2020"));
+        EXPECT_EQ(feldText(*m, "TDBNumber1_0"), QString::fromUtf8(fall.brutto));
+        EXPECT_EQ(feldText(*m, "TDBNumber1_1"), QString::fromUtf8(fall.ust));
+        EXPECT_EQ(feldText(*m, "TDBNumber1_2"), QString::fromUtf8(fall.netto));
+        EXPECT_EQ(fensterpruefung::abgeschnitteneEingaben(m), QStringList());
+        EXPECT_EQ(fensterpruefung::zuSchmaleEingaben(m), QStringList());
+        EXPECT_LE(m->parentWidget()->frameGeometry().right(), flaeche.viewport()->width());
+    }
 }
 
 namespace {
@@ -1310,6 +1331,72 @@ TEST_F(BuchungsmaskeTest, SaldenZeigenJedenBetragGanz)
                 EXPECT_GE(t->columnWidth(2), int(0.2 * breite)) << s;
             }
         }
+    }
+}
+
+namespace {
+// The texts a view draws into its cells, with their rooms.
+class Zellbilder : public QProxyStyle {
+public:
+    mutable QList<QPair<QRect, QString>> texte;
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        if (auto* v = qstyleoption_cast<const QStyleOptionViewItem*>(o); e == CE_ItemViewItem && v) texte.append({v->rect, v->text});
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+};
+} // namespace
+
+// Balances of seven and eight digits in a window maximised at 1024 x 703: the row names of both
+// balance grids show whole, and each figure is drawn whole or as the cut mark, never in part.
+TEST_F(BuchungsmaskeTest, SaldenBehaltenIhreNamenBeiGrossenBetraegen)
+{
+    programm().ProgrammSchrift = Schrift{QStringLiteral("Tahoma"), 10, false};
+    struct Fall {
+        double abSoll, abHaben, betrag;
+    };
+    // Seven digits on one side; eight on both sides of the bank account's grid.
+    for (const Fall fall : {Fall{2335550.02, 0, 1234567.89}, Fall{0, 23355500.02, 12345678.90}}) {
+        SCOPED_TRACE(fall.betrag);
+        ausfuehren(QStringLiteral("DELETE FROM Journal"));
+        ausfuehren(QStringLiteral("UPDATE Kontenwerte SET ABSoll = %1, ABHaben = %2 WHERE KontoNr = '1200'").arg(fall.abSoll, 0, 'f', 2).arg(fall.abHaben, 0, 'f', 2));
+        buchen({1, QDate(2020, 12, 20), "1200", "8400", "", fall.betrag, fall.betrag, 0, false, "", "", "", "0001"});
+        QMdiArea flaeche;
+        auto* m = new Buchungsmaske;
+        flaeche.addSubWindow(m)->showMaximized();
+        flaeche.resize(1024, 703);
+        flaeche.show();
+        QApplication::setActiveWindow(&flaeche);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&flaeche));
+        zeileKlicken(*m, 0);
+        QApplication::processEvents();
+        EXPECT_LE(m->parentWidget()->frameGeometry().right(), flaeche.viewport()->width());
+        for (int s = 0; s < 2; ++s) {
+            auto* t = m->findChild<QTableWidget*>(QStringLiteral("TKonto%1").arg(s));
+            ASSERT_TRUE(t && t->isVisible());
+            if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+                t->parentWidget()->grab().save(QStringLiteral("%1/salden_gross_%2_%3.png").arg(fotos).arg(qint64(fall.betrag)).arg(s));
+            const int rand = 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 2 + 1;
+            const QFontMetricsF masse(t->font());
+            for (int z = 0; z < 3; ++z)
+                EXPECT_LE(std::ceil(masse.horizontalAdvance(t->item(z, 0)->text())) + rand, t->columnWidth(0)) << t->item(z, 0)->text().toStdString();
+            Zellbilder bilder;
+            t->setStyle(&bilder);
+            (void)t->viewport()->grab();
+            t->setStyle(nullptr);
+            int zahlen = 0;
+            for (const auto& [raum, text] : bilder.texte) {
+                if (text.isEmpty() || !text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) continue;
+                ++zahlen;
+                const bool marke = text.count(u'#') == text.size();
+                EXPECT_TRUE(marke || masse.horizontalAdvance(text) + rand - 1 <= raum.width()) << s << ": \"" << text.toStdString() << "\" in " << raum.width();
+                if (!marke) {
+                    EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d\\d$")).match(text).hasMatch()) << text.toStdString();
+                }
+            }
+            EXPECT_GE(zahlen, 2) << s;
+        }
+        antworten->antworten = {};
     }
 }
 
