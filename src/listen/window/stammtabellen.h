@@ -133,6 +133,8 @@ private:
     void datumVerlassen(int index);
     void nummerVerlassen(QLineEdit* feld);
     void opAufteilungErmitteln();
+    void opAufteilungBemessen();
+    void opAufteilungRest(int geaendert);
     void sortErweiterungKlick(Qt::MouseButton knopf);
     void grid1Doppelklick();
     void panelKontextmenue();
