@@ -190,10 +190,9 @@ void StammTabellen::aufbauen()
     OPAufteilung->horizontalHeader()->setMinimumSectionSize(OPAufteilung->fontMetrics().horizontalAdvance(QStringLiteral("###")) + 8);
     OPAufteilung->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
     OPAufteilung->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    OPAufteilung->installEventFilter(this);
     OPAufteilung->viewport()->installEventFilter(this);
     connect(OPAufteilung->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int spalte) {
-        if (spalte < 2) opAufteilungRest(spalte);
+        if (spalte < 2 && !m_aufteilungBemessen) opAufteilungRest(spalte);
     });
 
     // Each selection control sits in a small box with its label above it.
@@ -795,14 +794,14 @@ void StammTabellen::DatenErmitteln()
     if (m_aktiviert && !m_gridEreignis && aktiv && aktiv != QApplication::focusWidget()) aktiv->setFocus();
 }
 
-// The breakdown is half as wide as the options and 300 twips more, where the selections beside
-// it leave that room; the kinds and the amounts each take a third of it, the open rests the room
+// The kinds and the amounts each take a third of the breakdown's width, the open rests the room
 // left.
 void StammTabellen::opAufteilungBemessen()
 {
     if (m_modus.ListenNr != 1105) return;
-    OPAufteilung->setMaximumWidth(C1Elastic2->width() / 2 + ui::twipsZuPixelX(300));
+    m_aufteilungBemessen = true;
     for (int c = 0; c < 2; ++c) OPAufteilung->setColumnWidth(c, int(0.33 * OPAufteilung->width()));
+    m_aufteilungBemessen = false;
     opAufteilungRest(-1);
 }
 
@@ -923,8 +922,12 @@ void StammTabellen::keyPressEvent(QKeyEvent* e)
 
 bool StammTabellen::eventFilter(QObject* o, QEvent* e)
 {
-    if ((o == C1Elastic2 || o == OPAufteilung) && e->type() == QEvent::Resize) opAufteilungBemessen();
-    if (OPAufteilung && o == OPAufteilung->viewport() && e->type() == QEvent::Resize) opAufteilungRest(-1);
+    // The breakdown is half as wide as the options and 300 twips more, where the selections beside
+    // it leave that room.
+    if (o == C1Elastic2 && e->type() == QEvent::Resize && m_modus.ListenNr == 1105)
+        OPAufteilung->setMaximumWidth(C1Elastic2->width() / 2 + ui::twipsZuPixelX(300));
+    // The columns follow the breakdown once its rows have their new room.
+    if (OPAufteilung && o == OPAufteilung->viewport() && e->type() == QEvent::Resize) opAufteilungBemessen();
     if ((o == C1Elastic1 || o == C1Elastic2) && e->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         panelKontextmenue();

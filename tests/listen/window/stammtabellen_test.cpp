@@ -67,12 +67,12 @@ protected:
         BerichtTest::TearDown();
     }
 
-    StammTabellen* oeffnen(int nr, const QString& konto = {})
+    StammTabellen* oeffnen(int nr, const QString& konto = {}, QSize groesse = QSize(1000, 700))
     {
         auto* f = new StammTabellen;
         f->Daten(nr);
         if (!konto.isEmpty()) f->DatenOPAufteilung(konto, QStringLiteral("Info"));
-        f->resize(1000, 700);
+        f->resize(groesse);
         f->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
         offen << f;
@@ -976,8 +976,7 @@ TEST_F(Auswertungsfenster, TheOpenItemBreakdownShowsEveryFigureWholeInThePanelsW
     // The rooms the main window gives a list (measured there).
     for (const QSize raum : {QSize(1024, 587), QSize(1280, 684)}) {
         SCOPED_TRACE(raum.width());
-        StammTabellen* f = oeffnen(1105);
-        f->resize(raum);
+        StammTabellen* f = oeffnen(1105, {}, raum);
         QTest::qWait(30);
         ASSERT_EQ(f->width(), raum.width());
         QTableWidget* p = f->OPAufteilung;
