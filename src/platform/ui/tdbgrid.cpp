@@ -598,9 +598,9 @@ QLineEdit* textfeldVon(QWidget* editor)
 
 // The cell editor: no longer input than the column takes, the value items as a drop-down list,
 // and its keys to the grid's KeyDown before the editor acts on them.
-class GridZelle : public QStyledItemDelegate {
+class GridZelle : public ZahlZelle {
 public:
-    explicit GridZelle(TDBGrid* g) : QStyledItemDelegate(g), m_g(g) {}
+    explicit GridZelle(TDBGrid* g) : ZahlZelle(g), m_g(g) {}
 
     QWidget* createEditor(QWidget* eltern, const QStyleOptionViewItem& o, const QModelIndex& i) const override
     {
@@ -657,17 +657,6 @@ public:
         m->setData(i, wert, Qt::EditRole);
     }
 
-    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
-    {
-        QStyleOptionViewItem opt = o;
-        initStyleOption(&opt, i);
-        // A figure wider than its column shows the cut mark, not the digits that fit.
-        if (opt.features & QStyleOptionViewItem::HasDisplay)
-            opt.text = zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRandVon(opt.widget));
-        const QWidget* w = opt.widget;
-        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
-    }
-
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::KeyPress) {
@@ -685,6 +674,30 @@ private:
 };
 
 } // namespace
+
+void ZahlZelle::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const
+{
+    QStyleOptionViewItem opt = o;
+    initStyleOption(&opt, i);
+    // A figure wider than its column shows the cut mark, not the digits that fit.
+    if (opt.features & QStyleOptionViewItem::HasDisplay)
+        opt.text = zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRandVon(opt.widget));
+    const QWidget* w = opt.widget;
+    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+}
+
+bool ZahlZelle::helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o, const QModelIndex& i)
+{
+    if (e && v && e->type() == QEvent::ToolTip && i.isValid() && i.data(Qt::ToolTipRole).toString().isEmpty()) {
+        QStyleOptionViewItem opt = o;
+        initStyleOption(&opt, i);
+        if (zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRandVon(v)) != opt.text) {
+            QToolTip::showText(e->globalPos(), opt.text, v->viewport(), opt.rect);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(e, v, o, i);
+}
 
 void GridAnsicht::zelleSchliessen(bool schreiben)
 {
