@@ -1067,6 +1067,17 @@ bool Abrechnungsfenster::eventFilter(QObject* o, QEvent* e)
             a->trigger();
             return true;
         }
+        // The keypad's plus and minus move a period date by a day and are no characters of it; an
+        // empty date stays empty.
+        for (ui::TDBDate* d : m_datum)
+            if (d && (o == d || o == d->editFeld()) && (k->modifiers() & Qt::KeypadModifier) &&
+                (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus)) {
+                if (const QDate datum = d->textWert().value_or(QDate()); datum.isValid()) {
+                    d->setValue(datum.addDays(k->key() == Qt::Key_Plus ? 1 : -1));
+                    d->setDataChanged(true);
+                }
+                return true;
+            }
         if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
             // A drop-down that is open closes first.
             if (auto* c = qobject_cast<QComboBox*>(o); c && c->view() && c->view()->isVisible()) return false;

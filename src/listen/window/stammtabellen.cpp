@@ -183,6 +183,8 @@ void StammTabellen::aufbauen()
     OPAufteilung->setHorizontalHeaderLabels({QString(), QStringLiteral("Betrag"), QStringLiteral("Offen")});
     OPAufteilung->setObjectName(QStringLiteral("OPAufteilung"));
     OPAufteilung->verticalHeader()->hide();
+    // Rows as high as the lists' rows: the seven kinds show in the panel's height, none scrolled away.
+    OPAufteilung->verticalHeader()->setDefaultSectionSize(OPAufteilung->fontMetrics().height() + 6);
     OPAufteilung->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A figure too wide for its column shows the grid's cut mark; the last column takes the room
     // the others leave, so nothing lies beyond the panel's edge.

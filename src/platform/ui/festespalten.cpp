@@ -71,8 +71,11 @@ FesteSpalten::FesteSpalten(QTableView* tabelle, int anzahl)
     });
     connect(tabelle->verticalScrollBar(), &QScrollBar::valueChanged, fest->verticalScrollBar(), &QScrollBar::setValue);
     connect(fest->verticalScrollBar(), &QScrollBar::valueChanged, tabelle->verticalScrollBar(), &QScrollBar::setValue);
-    // A cell moved to by the keys is not left under the fixed part.
-    connect(tabelle->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+    // A cell moved to by the keys is not left under the fixed part. The grids draw the current row
+    // across all its cells: the fixed part draws the rows anew with the table, whichever part the
+    // current cell is in.
+    connect(tabelle->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i, const QModelIndex& vorher) {
+        if (QTableView* f = this->fest(); f && m_anzahl > 0 && i.row() != vorher.row()) f->viewport()->update();
         QTimer::singleShot(0, this, [this, spalte = i.column()] { sichtbarMachen(spalte); });
     });
     // New columns are no longer those the old one beside the fixed part was among.

@@ -697,6 +697,31 @@ TEST_F(AbrechnungsfensterTest, PeriodDatesFallBackToTheYearAndKeepTheStartBefore
     EXPECT_TRUE(w.rechnung().TabAktuell[2]);
 }
 
+// The keypad's plus and minus move a period date by a day and type nothing into it; an empty date
+// stays empty; the date left is the period's new start.
+TEST_F(AbrechnungsfensterTest, KeypadPlusAndMinusMoveAPeriodDateByADay)
+{
+    Abrechnungsfenster& w = oeffnen(0);
+    auto* von = kind<ui::TDBDate>(QStringLiteral("TDBDate1_0"));
+    QTest::mouseClick(von->editFeld(), Qt::LeftButton);
+    QWidget* fokus = QApplication::focusWidget();
+    ASSERT_TRUE(fokus == von || von->isAncestorOf(fokus));
+    for (int i = 0; i < 2; ++i) QTest::keyClick(fokus, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(von->Text(), QStringLiteral("03.01.2026"));
+    QTest::keyClick(fokus, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(von->Text(), QStringLiteral("02.01.2026"));
+    QTest::keyClick(fokus, Qt::Key_Tab);
+    EXPECT_EQ(w.rechnung().PeriodeVon, QDate(2026, 1, 2));
+
+    auto* bis = kind<ui::TDBDate>(QStringLiteral("TDBDate1_1"));
+    QTest::mouseClick(bis->editFeld(), Qt::LeftButton);
+    fokus = QApplication::focusWidget();
+    QTest::keyClick(fokus, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(fokus, Qt::Key_Delete);
+    QTest::keyClick(fokus, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(bis->Text().trimmed(), QString());
+}
+
 // The date inputs lose the focus while the window is taken down; by then the window part that
 // handles them is gone and must not be called (the sanitizer run catches such a call).
 TEST_F(AbrechnungsfensterTest, ClosingWithAFocusedDateInputRunsNoHandlerOfTheGoneWindow)

@@ -964,8 +964,8 @@ TEST_F(Auswertungsfenster, StandingBookingsArePostedInTheOrderTheyWereMarked)
 // The open-item breakdown of list 1105 in the room a list has in a main window of 1024 × 703 and
 // of 1280 × 800: half the options' width and 300 twips more where the selections beside it leave
 // that room, the kinds and the amounts a third of it each, the open rests the room left up to the
-// panel's edge, nothing beyond it; every figure whole, a seven-digit one too. A column a hand
-// makes too narrow shows the cut mark, the figure whole as its tip.
+// panel's edge, nothing beyond it; all seven kinds in view; every figure whole, a seven-digit one
+// too. A column a hand makes too narrow shows the cut mark, the figure whole as its tip.
 TEST_F(Auswertungsfenster, TheOpenItemBreakdownShowsEveryFigureWholeInThePanelsWidths)
 {
     db::Recordset r = datenbank().OpenRecordset(
@@ -990,6 +990,9 @@ TEST_F(Auswertungsfenster, TheOpenItemBreakdownShowsEveryFigureWholeInThePanelsW
         for (int s = 0; s < 2; ++s) EXPECT_EQ(p->columnWidth(s), int(0.33 * p->width())) << s;
         EXPECT_EQ(p->columnViewportPosition(2) + p->columnWidth(2), p->viewport()->width());
         EXPECT_EQ(p->horizontalScrollBar()->maximum(), 0);
+        // All seven kinds in view, "Abrechnung" too, without scrolling.
+        EXPECT_EQ(p->verticalScrollBar()->maximum(), 0);
+        EXPECT_LE(p->visualRect(p->model()->index(6, 2)).bottom(), p->viewport()->height());
         const auto gezeigt = zellbild::gezeigt(p);
         for (int z = 0; z < 7; ++z)
             for (int s = 1; s < 3; ++s)

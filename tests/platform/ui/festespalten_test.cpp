@@ -4,6 +4,7 @@
 #include "platform/ui/festespalten.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -128,4 +129,35 @@ TEST(FesteSpalten, AStepTakesTheCurrentCellOutOfTheFixedPart)
     x.teil->blaettern(-1);
     EXPECT_EQ(x.t.currentColumn(), 4);
     EXPECT_EQ(x.t.currentRow(), 7);
+}
+
+// The grids draw their current row across all its cells: a move to another row, by the keys from a
+// cell of the scrolling part, draws the fixed part's cells of the row left and of the row reached
+// anew, so that it shows one current row, the same as the table beside it.
+TEST(FesteSpalten, TheFixedPartDrawsTheRowsTheCurrentCellLeavesAndReaches)
+{
+    struct Gemalt : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    };
+    Tabelle x(3);
+    auto* fest = x.t.findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(fest && fest->isVisible());
+    x.t.setFocus();
+    x.t.setCurrentCell(2, 4);
+    QTest::qWait(20);
+    Gemalt gemalt;
+    fest->viewport()->installEventFilter(&gemalt);
+    QTest::keyClick(&x.t, Qt::Key_Down);
+    QTest::qWait(20);
+    ASSERT_EQ(x.t.currentRow(), 3);
+    for (const int zeile : {2, 3})
+        for (int s = 0; s < 3; ++s) {
+            const QRect zelle = fest->visualRect(fest->model()->index(zeile, s));
+            EXPECT_TRUE((QRegion(zelle) - gemalt.region).isEmpty()) << zeile << "/" << s;
+        }
 }
