@@ -134,10 +134,13 @@ void Saldentabelle::einpassen()
         w[kHaben] -= abHaben;
         w[kSoll] += abHaben;
     }
-    // Narrower than both figures: each amount keeps what it can.
-    if (w[kSoll] < 0) {
-        w[kHaben] = std::max(0, w[kHaben] + w[kSoll]);
-        w[kSoll] = breite - w[0] - w[kHaben];
+    // Narrower than both figures: "Soll" keeps at least its heading (at most half of what the names
+    // leave), so that a figure too wide for "Haben" never takes the whole column away; each figure
+    // then shows whole or as the cut mark.
+    const int rest = breite - w[0];
+    if (const int mindestens = std::min(horizontalHeader()->sectionSizeHint(kSoll), rest / 2); w[kSoll] < mindestens) {
+        w[kSoll] = mindestens;
+        w[kHaben] = rest - mindestens;
     }
     for (int s = 0; s < 3; ++s)
         if (columnWidth(s) != w[s]) setColumnWidth(s, w[s]);
