@@ -51,6 +51,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -63,6 +64,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -1439,6 +1441,17 @@ TEST_F(BuchungsmaskeTest, SaldenLassenJederBetragsspalteIhrenPlatz)
             EXPECT_TRUE(text.count(u'#') == text.size() || masse.horizontalAdvance(text) <= raum.width()) << text.toStdString() << " in " << raum.width();
         }
         EXPECT_EQ(gezeichnet.size(), 2) << gezeichnet.join(u'|').toStdString();
+        // The mouse resting on a figure drawn as the cut mark shows it whole.
+        for (int s = 1; s <= 2; ++s) {
+            const QRect zelle = t->visualRect(t->model()->index(0, s));
+            if (masse.horizontalAdvance(t->item(0, s)->text()) <= zelle.width()) continue;
+            QToolTip::hideText();
+            const QPoint p = zelle.center();
+            QHelpEvent e(QEvent::ToolTip, p, t->viewport()->mapToGlobal(p));
+            QApplication::sendEvent(t->viewport(), &e);
+            EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), t->item(0, s)->text());
+            QToolTip::hideText();
+        }
     }
 }
 
