@@ -2,13 +2,9 @@
 
 #include "platform/ui/zahlenraum.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QStyle>
-#include <QStyledItemDelegate>
-#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -19,23 +15,7 @@ constexpr int kSoll = 1, kHaben = 2;
 // The widest balance the grid asks its window for: beyond it a figure has what room is left.
 const QString kMuster = QStringLiteral("999.999,99");
 
-// The margin a cell leaves its text on each side.
-int zellRand(const QWidget* w) { return w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1; }
-
-// A figure wider than its cell shows the cut mark, never the part of its digits that fits.
-class Zellen : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
-    {
-        QStyleOptionViewItem opt = o;
-        initStyleOption(&opt, i);
-        if (opt.features & QStyleOptionViewItem::HasDisplay)
-            opt.text = ui::zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRand(opt.widget));
-        const QWidget* w = opt.widget;
-        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
-    }
-};
+using ui::zellRand;
 } // namespace
 
 Saldentabelle::Saldentabelle(const QString& jahr, QWidget* parent)
@@ -51,7 +31,7 @@ Saldentabelle::Saldentabelle(const QString& jahr, QWidget* parent)
     setWordWrap(false);
     // A figure too wide for what is left of a very narrow window ends in a visible mark.
     setTextElideMode(Qt::ElideRight);
-    setItemDelegate(new Zellen(this));
+    setItemDelegate(new ui::ZahlZellen(this));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setMinimumSectionSize(0);
@@ -134,28 +114,16 @@ void Saldentabelle::einpassen()
         w[kHaben] -= abHaben;
         w[kSoll] += abHaben;
     }
-    // Narrower than both figures: each amount keeps what it can.
-    if (w[kSoll] < 0) {
-        w[kHaben] = std::max(0, w[kHaben] + w[kSoll]);
-        w[kSoll] = breite - w[0] - w[kHaben];
+    // Narrower than both figures: "Soll" keeps at least its heading (at most half of what the names
+    // leave), so that a figure too wide for "Haben" never takes the whole column away; each figure
+    // then shows whole or as the cut mark.
+    const int rest = breite - w[0];
+    if (const int mindestens = std::min(horizontalHeader()->sectionSizeHint(kSoll), rest / 2); w[kSoll] < mindestens) {
+        w[kSoll] = mindestens;
+        w[kHaben] = rest - mindestens;
     }
     for (int s = 0; s < 3; ++s)
         if (columnWidth(s) != w[s]) setColumnWidth(s, w[s]);
-}
-
-bool Saldentabelle::viewportEvent(QEvent* e)
-{
-    // A figure its cell cuts shows whole as its tip.
-    if (e->type() == QEvent::ToolTip) {
-        auto* he = static_cast<QHelpEvent*>(e);
-        const QModelIndex i = indexAt(he->pos());
-        const QString t = i.data().toString();
-        if (i.isValid() && ui::zahlImRaum(t, font(), visualRect(i).width() - 2 * zellRand(this)) != t) {
-            QToolTip::showText(he->globalPos(), t, viewport());
-            return true;
-        }
-    }
-    return QTableWidget::viewportEvent(e);
 }
 
 } // namespace buchung

@@ -24,7 +24,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
-    bool viewportEvent(QEvent* e) override;
 
 private:
     void einpassen();

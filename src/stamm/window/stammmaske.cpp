@@ -40,6 +40,7 @@
 #include "openitems/window/opbrieftext.h"
 #include "reports/window/emailversand.h"
 #include "stamm/vorlagenbetraege.h"
+#include "platform/ui/zahlenraum.h"
 
 #include <QKeySequence>
 #include <QScrollBar>
@@ -499,6 +500,10 @@ void StammMaske::jahresSeite(QWidget* s, bool personen)
     m_jahresGrid->setFocusPolicy(Qt::ClickFocus);   // shown, not entered: Tab passes it
     // Rows as high as the lists' rows, so that the whole year shows down to its end balance.
     m_jahresGrid->verticalHeader()->setDefaultSectionSize(m_jahresGrid->fontMetrics().height() + 6);
+    // The columns share the grid's width, so that sums of many digits show whole; a figure still
+    // too wide shows the cut mark, never its first digits.
+    m_jahresGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_jahresGrid->setItemDelegate(new ui::ZahlZellen(m_jahresGrid));
     connect(m_jahresGrid, &QTableWidget::currentCellChanged, this, [this] { gridHilfeSetzen(m_jahresGrid); });
     form->addRow(m_jahresGrid);
 }

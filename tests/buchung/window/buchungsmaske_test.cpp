@@ -7,6 +7,7 @@
 #include "buchung/window/buchungsmaske.h"
 #include "buchung/window/buchungsoptionen.h"
 #include "buchung/window/opangaben.h"
+#include "buchung/window/saldentabelle.h"
 #include "core/belegkreislauf.h"
 #include "core/einstellungsdatei.h"
 #include "core/programm.h"
@@ -50,6 +51,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -62,6 +64,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -1397,6 +1400,58 @@ TEST_F(BuchungsmaskeTest, SaldenBehaltenIhreNamenBeiGrossenBetraegen)
             EXPECT_GE(zahlen, 2) << s;
         }
         antworten->antworten = {};
+    }
+}
+
+// A balance of the currency's own size beside a small one in a grid as narrow as the window gives it
+// at 1024 x 703: the wide figure does not take the other column away. Both amount columns keep
+// their headings, and each figure is drawn whole or as the cut mark, never left out.
+TEST_F(BuchungsmaskeTest, SaldenLassenJederBetragsspalteIhrenPlatz)
+{
+    struct Fall {
+        const char* soll;
+        const char* haben;
+    };
+    const Fall faelle[] = {{"3.272,50", "-922.337.203.685.477,58"}, {"922.337.203.685.477,58", "3.272,50"}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.soll) + " | " + fall.haben);
+        QWidget rahmen;
+        auto* t = new buchung::Saldentabelle(QStringLiteral("2026"), &rahmen);
+        const char* texte[] = {fall.soll, fall.haben};
+        for (int s = 1; s <= 2; ++s) {
+            auto* zelle = new QTableWidgetItem(QString::fromUtf8(texte[s - 1]));
+            zelle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            t->setItem(0, s, zelle);
+        }
+        t->setGeometry(0, 0, 236, t->sizeHint().height());
+        rahmen.resize(240, t->height());
+        rahmen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&rahmen));
+        for (int s = 1; s <= 2; ++s)
+            EXPECT_GE(t->columnWidth(s), t->horizontalHeader()->sectionSizeHint(s)) << t->horizontalHeaderItem(s)->text().toStdString();
+        Zellbilder bilder;
+        t->setStyle(&bilder);
+        (void)t->viewport()->grab();
+        t->setStyle(nullptr);
+        QStringList gezeichnet;
+        const QFontMetricsF masse(t->font());
+        for (const auto& [raum, text] : bilder.texte) {
+            if (!text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) continue;
+            gezeichnet << text;
+            EXPECT_TRUE(text.count(u'#') == text.size() || masse.horizontalAdvance(text) <= raum.width()) << text.toStdString() << " in " << raum.width();
+        }
+        EXPECT_EQ(gezeichnet.size(), 2) << gezeichnet.join(u'|').toStdString();
+        // The mouse resting on a figure drawn as the cut mark shows it whole.
+        for (int s = 1; s <= 2; ++s) {
+            const QRect zelle = t->visualRect(t->model()->index(0, s));
+            if (masse.horizontalAdvance(t->item(0, s)->text()) <= zelle.width()) continue;
+            QToolTip::hideText();
+            const QPoint p = zelle.center();
+            QHelpEvent e(QEvent::ToolTip, p, t->viewport()->mapToGlobal(p));
+            QApplication::sendEvent(t->viewport(), &e);
+            EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), t->item(0, s)->text());
+            QToolTip::hideText();
+        }
     }
 }
 

@@ -201,6 +201,30 @@ TEST_F(StammMaskeTest, AccountYearValuesFollowTheYearButtonsAndTheTypedOpeningBa
     foto(m, QStringLiteral("konten_jahreswerte"));
 }
 
+// An opening balance of eight and nine digits typed on the year values' page at the size a main
+// window of 1024 x 703 gives the window: the sums show whole, never their first digits with "…".
+TEST_F(StammMaskeTest, TheYearValuesShowLargeSumsWhole)
+{
+    StammMaske m(stamm::ArtKonten);
+    m.resize(1024, 587);
+    m.show();
+    QApplication::setActiveWindow(&m);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    m.zeileSetzen(zeileVon(m, QStringLiteral("4000")));
+    QTableWidget* grid = jahreswerteZeigen(m);
+    ASSERT_TRUE(grid);
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    for (const char* ab : {"-98765432,10", "999999999,99"}) {
+        SCOPED_TRACE(ab);
+        tippen(m.findChild<ui::TDBNumber*>(QStringLiteral("ABWert_0"))->editFeld(), QString::fromUtf8(ab));
+        QApplication::processEvents();
+        ASSERT_GE(grid->item(12, 1)->text().size(), 13);
+        EXPECT_EQ(fensterpruefung::abgeschnitteneBetraege(&m), QStringList());
+    }
+    QTest::keyClick(&m, Qt::Key_Escape);
+}
+
 // Twelve schedule rows made, cancelled, made again and saved: twelve rows.
 TEST_F(StammMaskeTest, TemplateScheduleRowsAreWrittenOnlyWithTheTemplate)
 {
