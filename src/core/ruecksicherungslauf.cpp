@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <cerrno>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
