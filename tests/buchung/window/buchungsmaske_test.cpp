@@ -2232,6 +2232,8 @@ TEST_F(BelegdruckTest, OPAngabenMitTastenVersuchtVerworfenUndBestaetigtMitEnterG
             taste(Qt::Key_N, Qt::AltModifier);   // a new item, numbered and dated by the booking
             vorgang = d->TDBCombo1[3]->currentText();
             ASSERT_TRUE(d->Command1[1]->isEnabled()) << d->TDBCombo1[2]->currentText().toStdString();
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty() && fortsetzen)
+                d->grab().save(ordner + QStringLiteral("/opangaben_hausgeld.png"));
             d->Command1[1]->setFocus();
             taste(Qt::Key_Space);
         });
