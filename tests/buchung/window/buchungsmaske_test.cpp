@@ -43,6 +43,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QRegularExpression>
 #include <QStyleOptionViewItem>
@@ -2266,5 +2267,144 @@ TEST_F(BuchungsmaskeTest, BelegHochzaehlenZeitraumUndStrgEnde)
         QTest::keyClick(v, Qt::Key_Home, Qt::ControlModifier);
         EXPECT_EQ(v->currentIndex().row(), 0);
         EXPECT_TRUE(imBlick());
+    }
+}
+
+// The open-item dialog of a booking on template 2 of the sample client, worked by keys as a new
+// user tries them: keys on the person account list and on controls that are off, Enter on
+// "Abbruch" and the dialog left, then opened again and confirmed; Enter in "Brutto" saves the
+// booking with its item, and the entry goes on or ends as the options say. Message boxes are
+// shown for real.
+TEST_F(BelegdruckTest, OPAngabenMitTastenVersuchtVerworfenUndBestaetigtMitEnterGebucht)
+{
+    const auto schleife = echteModalschleife(*antworten);
+    // An access key clicks its button a moment later, as a user sees it pressed.
+    const auto taste = [](Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        if (!w) {
+            ADD_FAILURE() << "no window for the key";
+            return;
+        }
+        QTest::keyClick(w, k, mod);
+        QTest::qWait(mod == Qt::AltModifier ? 250 : 20);
+    };
+    // A step that fails leaves no dialog open behind it.
+    struct Schliessen {
+        QPointer<QDialog> d;
+        ~Schliessen()
+        {
+            if (d && d->isVisible()) d->reject();
+        }
+    };
+    for (const bool fortsetzen : {true, false}) {
+        SCOPED_TRACE(fortsetzen ? "Eingabe geht weiter" : "Eingabe endet");
+        programm().ProgrammOptionen.NeuEingabeFortsetzen = fortsetzen;
+        const QString beleg = fortsetzen ? QStringLiteral("77") : QStringLiteral("78");
+        const int buchungen = wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt();
+        Buchungsmaske m;
+        m.resize(1000, 700);
+        m.show();
+        QApplication::setActiveWindow(&m);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+        QTest::keyClick(ansicht(m), Qt::Key_F9);
+        ASSERT_TRUE(m.eingabemodus());
+        ASSERT_TRUE(fokusIn(el(m, "TDBDate1"))) << fokusName();
+        alles(QApplication::focusWidget());
+        tippen(QStringLiteral("05.03.2026"));
+        enter();
+        zeile(m, "BelegNummer")->selectAll();
+        tippen(beleg);
+        enter();
+        ASSERT_TRUE(fokusIn(el(m, "VorlageNr"))) << fokusName();
+        tippen(QStringLiteral("2"));
+        enter();
+        EXPECT_TRUE(konto(m, "KontoAusgang")->text().startsWith(QStringLiteral("1200 "))) << konto(m, "KontoAusgang")->text().toStdString();
+        EXPECT_TRUE(konto(m, "KontoGegen")->text().startsWith(QStringLiteral("1400 "))) << konto(m, "KontoGegen")->text().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+        ASSERT_TRUE(fokusIn(el(m, "TDBNumber1_0"))) << fokusName();
+        alles(QApplication::focusWidget());
+        tippen(QStringLiteral("250"));
+
+        int geoeffnet = 0;
+        imFenster<buchung::BuchungOPAngaben>([&](buchung::BuchungOPAngaben* d) {
+            const Schliessen schliessen{d};
+            ++geoeffnet;
+            taste(Qt::Key_I, Qt::AltModifier);   // "Buchung m&it OP-Angaben"
+            taste(Qt::Key_W, Qt::AltModifier);
+            taste(Qt::Key_Down);                  // the first flat, and its building
+            klick(d->SSDBOptSet1[0]->button(4));  // "Hausgeld": the flat's owners
+            taste(Qt::Key_P, Qt::AltModifier);
+            ASSERT_TRUE(d->TDBCombo1[2]->hasFocus()) << fokusName();
+            ASSERT_GT(d->TDBCombo1[2]->count(), 0);
+            taste(Qt::Key_T, Qt::AltModifier);
+            taste(Qt::Key_Down, Qt::AltModifier);
+            taste(Qt::Key_F4);
+            // A payment: its dates are off, as is the item number without a person account.
+            taste(Qt::Key_Z, Qt::AltModifier);
+            taste(Qt::Key_O, Qt::AltModifier);
+            taste(Qt::Key_F4);
+            taste(Qt::Key_V, Qt::AltModifier);
+            taste(Qt::Key_F4);
+            for (QWidget* w : {static_cast<QWidget*>(d->TDBDate1[0]), static_cast<QWidget*>(d->TDBCombo1[3])})
+                if (!w->isEnabled()) {
+                    QTest::keyClick(w, Qt::Key_F4);
+                    QTest::keyClick(w, Qt::Key_Down, Qt::AltModifier);
+                }
+            d->Command1[0]->setFocus();
+            taste(Qt::Key_Return);
+            EXPECT_TRUE(d->isVisible());
+            d->Command1[0]->setFocus();
+            taste(Qt::Key_Space);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+        ASSERT_EQ(geoeffnet, 1);
+        ASSERT_TRUE(fokusAuf(el(m, "TDBNumber1_0"))) << fokusName();
+        EXPECT_TRUE(el(m, "Wohnung")->isEnabled());   // nothing taken
+
+        QString vorgang;
+        imFenster<buchung::BuchungOPAngaben>([&](buchung::BuchungOPAngaben* d) {
+            const Schliessen schliessen{d};
+            ++geoeffnet;
+            taste(Qt::Key_I, Qt::AltModifier);
+            taste(Qt::Key_W, Qt::AltModifier);
+            taste(Qt::Key_Down);
+            klick(d->SSDBOptSet1[0]->button(4));
+            taste(Qt::Key_P, Qt::AltModifier);
+            taste(Qt::Key_Down);
+            taste(Qt::Key_N, Qt::AltModifier);   // a new item, numbered and dated by the booking
+            vorgang = d->TDBCombo1[3]->currentText();
+            ASSERT_TRUE(d->Command1[1]->isEnabled()) << d->TDBCombo1[2]->currentText().toStdString();
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty() && fortsetzen)
+                d->grab().save(ordner + QStringLiteral("/opangaben_hausgeld.png"));
+            d->Command1[1]->setFocus();
+            taste(Qt::Key_Space);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+        ASSERT_EQ(geoeffnet, 2);
+        ASSERT_TRUE(fokusAuf(el(m, "TDBNumber1_0"))) << fokusName();
+        EXPECT_FALSE(el(m, "Wohnung")->isEnabled());
+
+        antworten->antworten = {ui::vbNo};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const QString wo = QStringLiteral(" FROM Journal WHERE Belegnummer = '") + beleg + u'\'';
+        QElapsedTimer uhr;
+        uhr.start();
+        while (wert(QStringLiteral("SELECT COUNT(*)") + wo).toInt() == 0 && uhr.elapsed() < 3000)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        // The next entry starts at its date, or the window browses again.
+        if (fortsetzen) EXPECT_TRUE(m.eingabemodus() && fokusAuf(el(m, "TDBDate1"))) << fokusName();
+        else EXPECT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+        QTest::qWait(100);
+        EXPECT_EQ(wert(QStringLiteral("SELECT OPVorgangsNr & '|' & OPKontoNr & '|' & Ausgangskonto & '|' & Gegenkonto & '|' & Belegdatum")
+                       + wo)
+                      .toString(),
+                  vorgang + QStringLiteral("|00001|1200|1400|05.03.2026"));
+        EXPECT_EQ(alsGeld(wert(QStringLiteral("SELECT Brutto") + wo)), geld(250));
+        EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM OPVorgang WHERE OPKontoNr = '00001' AND VorgangsNr = '") + vorgang + u'\'')
+                      .toInt(),
+                  1);
+        if (m.eingabemodus()) taste(Qt::Key_Escape);
+        EXPECT_FALSE(m.eingabemodus());
+        EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), buchungen + 1);
     }
 }
