@@ -8,6 +8,7 @@
 #include "platform/com/label3d.h"
 #include "platform/db/dao.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/gridtasten.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/zellpfeile.h"
 #include "platform/vb/datum.h"
@@ -347,7 +348,7 @@ void datsuche::OK_Click()
         break;
     case 1: {
         // a cell still being edited counts
-        if (zellEditor()) TDBGrid1->setCurrentItem(nullptr);
+        ui::zelleUebernehmen(TDBGrid1);
         const QList<SuchFeld> felder = gitterFelder();
         s.Suchwert = vonBisSuchwert(felder);
         const QString b = vonBisBedingung(felder);
@@ -432,13 +433,6 @@ void datsuche::Loeschen_Click()
     }
     knoepfeSetzen();
     OK->setFocus();
-}
-
-QLineEdit* datsuche::zellEditor() const
-{
-    for (QLineEdit* ed : TDBGrid1->viewport()->findChildren<QLineEdit*>())
-        if (ed->isVisible()) return ed;
-    return nullptr;
 }
 
 void datsuche::hilfeZeigen(QObject* o)

@@ -85,7 +85,6 @@ private:
     QList<SuchFeld> gitterFelder() const;
     void hilfeZeigen(QObject* o);
     void spaltenVerteilen();
-    QLineEdit* zellEditor() const;
 
     SuchSatz m_satz;
     QString m_titel;

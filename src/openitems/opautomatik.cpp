@@ -476,7 +476,8 @@ Laufergebnis OPAutomatik::Buchen()
             // Each row in a level of its own: a failing open-item posting takes back this row alone.
             db::Transaktion zeile(posting::arbeitsbereich());
             journal.AddNew();
-            const vb::Currency betrag = geld(NullLeerZuNull(v[SpBetrag]));
+            // The grid takes the amount as typed: one that is no number stops the run here.
+            const vb::Currency betrag = vb::CCur(NullLeerZuNull(v[SpBetrag]));
             journal.Fields(QStringLiteral("Belegdatum")).setValue(v[SpBelegdatum]);
             journal.Fields(QStringLiteral("Belegnummer")).setValue(v[SpBelegnummer]);
             journal.Fields(QStringLiteral("Buchungstext")).setValue(v[SpBuchungstext]);

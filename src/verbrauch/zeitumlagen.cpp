@@ -10,6 +10,7 @@
 #include "platform/db/transaktion.h"
 #include "verbrauch/datum.h"
 #include "platform/meldung/meldung.h"
+#include "platform/vb/datum.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 
@@ -17,17 +18,12 @@ namespace verbrauch {
 
 namespace {
 
+// A cell's date in every form a date input takes; a time of day alone is no date.
 QDate datumLesen(const QString& text)
 {
-    const QString t = text.trimmed();
-    for (const QString& f : {QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"), QStringLiteral("dd.MM.yy"), QStringLiteral("d.M.yy")}) {
-        QDate d = QDate::fromString(t, f);
-        if (d.isValid()) {
-            if (f.endsWith(QStringLiteral(".yy")) && d.year() < 1930) d = d.addYears(100);
-            return d;
-        }
-    }
-    return {};
+    if (text.contains(u':')) return {};
+    const auto d = vb::datumAusText(text);
+    return d ? d->date() : QDate();
 }
 
 } // namespace

@@ -26,10 +26,12 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/zellpfeile.h"
 #include "platform/vb/currency.h"
+#include "platform/vb/datum.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
@@ -40,7 +42,14 @@ namespace {
 
 const QString kDatum = QStringLiteral("dd.MM.yyyy");
 db::Database& datenbank() { return mandant().Hauptdatenbank; }
-QDate datumLesen(const QString& text) { return QDate::fromString(text.trimmed(), kDatum); }
+// A cell's date in every form a date input takes ("2.4.2021", "01.04.21", "2.4."); a time of
+// day alone is no date.
+QDate datumLesen(const QString& text)
+{
+    if (text.contains(u':')) return {};
+    const auto d = vb::datumAusText(text);
+    return d ? d->date() : QDate();
+}
 
 } // namespace
 
@@ -117,9 +126,9 @@ BelegungsWechsel::BelegungsWechsel(QWidget* parent)
     connect(TDBNumber1, &ui::TDBNumber::Change, this, &BelegungsWechsel::betragGeaendert);
     connect(Speichern, &QPushButton::clicked, this, &BelegungsWechsel::speichern);
     connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
-    // Taken once the grid has closed the cell's editor: the rows are read again after a
-    // correction, and rows refilled under an open editor leave the grid without it.
-    connect(TDBGrid2, &QTableWidget::cellChanged, this, &BelegungsWechsel::zeileGeaendert, Qt::QueuedConnection);
+    // Written as the grid takes the cell, also when a save or closing takes it: the window may be
+    // gone before anything queued runs.
+    connect(TDBGrid2, &QTableWidget::cellChanged, this, &BelegungsWechsel::zeileGeaendert);
 }
 
 void BelegungsWechsel::Daten(int wohnungNr, const QFont& Ft, const QString& gridTitel, int datenart)
@@ -220,7 +229,8 @@ void BelegungsWechsel::zeilenLaden()
     TDBGrid2->setHorizontalHeaderLabels(
         {QStringLiteral("Von"), QStringLiteral("Bis"),
          person ? (m_datenart == 2 ? QStringLiteral("Eigentümer") : QStringLiteral("Mieter")) : m_titel});
-    const auto zeilen = Zeitlinie(datenbank(), m_wohnungNr, BelegungsArt(m_datenart));
+    m_zeilen = Zeitlinie(datenbank(), m_wohnungNr, BelegungsArt(m_datenart));
+    const auto& zeilen = m_zeilen;
     TDBGrid2->setRowCount(int(zeilen.size()));
     for (int z = 0; z < zeilen.size(); ++z) {
         const BelegungsZeile& b = zeilen[z];
@@ -272,6 +282,7 @@ void BelegungsWechsel::betragGeaendert()
 
 void BelegungsWechsel::speichern()
 {
+    ui::zelleUebernehmen(TDBGrid2);
     const bool person = istPersonenart(m_datenart);
     QVariant adressNr;
     QString personText;
@@ -315,33 +326,44 @@ void BelegungsWechsel::speichern()
 
 void BelegungsWechsel::zeileGeaendert(int zeile, int spalte)
 {
-    if (spalte > 1) return;
+    if (spalte > 1 || zeile < 0 || zeile >= m_zeilen.size()) return;
     QTableWidgetItem* von = TDBGrid2->item(zeile, 0);
     QTableWidgetItem* bis = TDBGrid2->item(zeile, 1);
     if (!von || !bis) return;
+    BelegungsZeile& z = m_zeilen[zeile];
     const QDate v = datumLesen(von->text());
     const QDate b = datumLesen(bis->text());
-    // A start must be a date; an end may be empty (the row is open again).
-    if (!v.isValid() || (!b.isValid() && !bis->text().trimmed().isEmpty())) {
-        zeilenLaden();
-        return;
+    // A start must be a date; an end may be empty (the row is open again). A refused cell shows
+    // its old value at once.
+    if (v.isValid() && (b.isValid() || bis->text().trimmed().isEmpty())) {
+        try {
+            ZeileKorrigieren(datenbank(), z.Nr, v, b);
+            z.Von = v;
+            z.Bis = b;
+        } catch (const vb::NummerFehler& f) {
+            ui::MsgBox(QStringLiteral("Fehler beim Speichern der Belegung!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+            // The grid shows what the database holds.
+            for (const BelegungsZeile& neu : Zeitlinie(datenbank(), m_wohnungNr, BelegungsArt(m_datenart)))
+                if (neu.Nr == z.Nr) z = neu;
+        }
     }
-    try {
-        ZeileKorrigieren(datenbank(), von->data(Qt::UserRole).toInt(), v, b);
-    } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Speichern der Belegung!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
-    }
-    zeilenLaden();
+    // Only the texts change: the editor that handed the cell over may still be open on it.
+    const QSignalBlocker sperre(TDBGrid2);
+    von->setText(z.Von.toString(kDatum));
+    bis->setText(z.Bis.toString(kDatum));
 }
 
-void BelegungsWechsel::zeileLoeschen()
+// Deletes the rows with these numbers at once, without a question, and shows what is left.
+void BelegungsWechsel::zeilenLoeschen(const QList<int>& zeilen)
 {
-    const int zeile = TDBGrid2->currentRow();
-    if (zeile < 0 || !TDBGrid2->item(zeile, 0)) return;
-    try {
-        ZeileLoeschen(datenbank(), TDBGrid2->item(zeile, 0)->data(Qt::UserRole).toInt());
-    } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Löschen der Belegung!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+    if (zeilen.isEmpty()) return;
+    for (int zeile : zeilen) {
+        if (zeile < 0 || zeile >= m_zeilen.size()) continue;
+        try {
+            ZeileLoeschen(datenbank(), m_zeilen[zeile].Nr);
+        } catch (const vb::NummerFehler& f) {
+            ui::MsgBox(QStringLiteral("Fehler beim Löschen der Belegung!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        }
     }
     zeilenLaden();
 }
@@ -363,8 +385,16 @@ bool BelegungsWechsel::eventFilter(QObject* o, QEvent* e)
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
     if (o == TDBGrid2) {
-        if (k->key() == Qt::Key_Delete) {
-            zeileLoeschen();
+        // Del with Shift, Ctrl or Alt deletes the current row alone; Del by itself deletes only the
+        // rows selected by their row selectors, so that a Del meant for a date never takes a row.
+        if (ui::entfMitUmschalt(k)) {
+            const int zeile = TDBGrid2->currentRow();
+            TDBGrid2->clearSelection();
+            if (zeile >= 0) zeilenLoeschen({zeile});
+            return true;
+        }
+        if (ui::entfAllein(k)) {
+            zeilenLoeschen(ui::gewaehlteZeilen(TDBGrid2));
             return true;
         }
         return ui::pfeilOeffnetZelle(TDBGrid2, k);
@@ -381,6 +411,13 @@ void BelegungsWechsel::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
     kalenderBemessen(TDBDate1, font());
+}
+
+void BelegungsWechsel::done(int r)
+{
+    // "Speichern", "Abbruch" and closing the window each take a cell still being edited first.
+    ui::zelleUebernehmen(TDBGrid2);
+    QDialog::done(r);
 }
 
 void BelegungsWechsel::keyPressEvent(QKeyEvent* e)

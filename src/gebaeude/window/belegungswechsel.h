@@ -4,6 +4,9 @@
 // deleted.
 #include <QDialog>
 #include <QFont>
+#include <QList>
+
+#include "gebaeude/belegung.h"
 
 class QCalendarWidget;
 class QCheckBox;
@@ -33,6 +36,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void done(int r) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -42,7 +46,7 @@ private:
     void spaltenBreitenSetzen();
     void speichern();
     void zeileGeaendert(int zeile, int spalte);
-    void zeileLoeschen();
+    void zeilenLoeschen(const QList<int>& zeilen);
     void datumAusFeld();
     void betragGeaendert();
 
@@ -63,6 +67,7 @@ private:
     clsGrid* m_adressenHuelle = nullptr;
     QString m_sortFeld = QStringLiteral("AdressNr"), m_sortRichtung = QStringLiteral("ASC"), m_filter;
     QTableWidget* TDBGrid2 = nullptr;   // rows so far
+    QList<BelegungsZeile> m_zeilen;     // as stored, in the grid's order
 };
 
 } // namespace gebaeude

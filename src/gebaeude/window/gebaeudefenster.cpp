@@ -72,6 +72,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/spalten.h"
 #include "platform/ui/tdbgrid.h"
@@ -2144,8 +2145,7 @@ bool Gebaeude::eventFilter(QObject* o, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         // Only Del with Shift, Ctrl or Alt deletes a row: a letter history goes without a
         // question, so a Del pressed alone must not take it.
-        const bool loeschen = k->key() == Qt::Key_Delete
-                              && (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+        const bool loeschen = ui::entfMitUmschalt(k);
         if ((o == m_zusatz[0] || o == m_zusatz[1]) && loeschen) {
             definitionLoeschen(o == m_zusatz[0] ? 0 : 1);
             return true;

@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -29,6 +28,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/gridtasten.h"
 #include "platform/ui/zellpfeile.h"
 #include "platform/vb/fehler.h"
 
@@ -382,11 +382,17 @@ void MietAssistent::neuWertGeaendert(int zeile, int spalte)
     m_fuellen = false;
 }
 
-void MietAssistent::zeileLoeschen()
+// The flats of these rows leave the proposal until it is computed again.
+void MietAssistent::zeilenLoeschen(const QList<int>& zeilen)
 {
-    const int z = TDBGrid1->currentRow();
-    if (z < 0 || z >= m_zeilen.size()) return;
-    m_zeilen.removeAt(z);
+    int z = -1;
+    // From the last, so that the rows still to go keep their places.
+    for (auto it = zeilen.crbegin(); it != zeilen.crend(); ++it) {
+        if (*it < 0 || *it >= m_zeilen.size()) continue;
+        m_zeilen.removeAt(*it);
+        z = *it;
+    }
+    if (z < 0) return;
     gridFuellen();
     if (!m_zeilen.isEmpty()) TDBGrid1->setCurrentCell(qMin(z, int(m_zeilen.size()) - 1), 7);
 }
@@ -416,7 +422,7 @@ void MietAssistent::LetzteEinstellungSpeichern()
 bool MietAssistent::pruefen()
 {
     // A value still being typed into the grid counts.
-    if (QWidget* editor = TDBGrid1->findChild<QLineEdit*>(); editor && editor->isVisible()) TDBGrid1->setCurrentItem(nullptr);
+    ui::zelleUebernehmen(TDBGrid1);
     if (!ab().isValid()) {
         ui::MsgBox(QStringLiteral("Bitte geben Sie das Datum für die Änderung an."), ui::vbOKOnly);
         TDBDate1[0]->setFocus();
@@ -494,9 +500,10 @@ bool MietAssistent::eventFilter(QObject* o, QEvent* e)
     if (o == TDBGrid1 && e->type() == QEvent::FontChange) spaltenEinpassen();
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        // Del takes the current flat out of the proposal until it is computed again.
-        if (o == TDBGrid1 && k->key() == Qt::Key_Delete) {
-            zeileLoeschen();
+        // Del takes the flats whose rows are selected by their row selectors out of the proposal;
+        // a cell that is merely current selects none, so a Del meant for an amount takes no flat.
+        if (o == TDBGrid1 && (ui::entfAllein(k) || ui::entfMitUmschalt(k))) {
+            zeilenLoeschen(ui::gewaehlteZeilen(TDBGrid1));
             return true;
         }
         // Left and Right open a new amount for correcting.

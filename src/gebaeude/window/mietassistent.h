@@ -47,7 +47,7 @@ private:
     void LetzteEinstellungSpeichern();
     bool pruefen();
     void fristAnpassen();
-    void zeileLoeschen();
+    void zeilenLoeschen(const QList<int>& zeilen);
     void erhoehungVornehmen();
     void erhoehungsschreiben();
     ErhoehungsOptionen optionen() const;

@@ -74,11 +74,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace listen {
 
@@ -164,11 +164,19 @@ void StammTabellen::aufbauen()
     SerienEmail->setToolTip(QStringLiteral("Serien-Email per BCC durchführen"));
     Command1 = new QPushButton(C1Elastic2);
     Command1->setFocusPolicy(Qt::NoFocus);
-    Zahlungsfrist = new QSpinBox(C1Elastic2);
-    Zahlungsfrist->setRange(0, 999);
-    Zahlungsfrist->setSuffix(QStringLiteral(" Tage"));
-    Zahlungsfrist->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    Zahlungsfrist = new ui::TDBNumber(C1Elastic2);
+    Zahlungsfrist->setObjectName(QStringLiteral("Zahlungsfrist"));
+    Zahlungsfrist->Spin().SpinButton = 0;
+    // Days after the letter's date: never before it, and no more than the format's three digits.
+    Zahlungsfrist->setMinValue(0);
+    Zahlungsfrist->setMaxValue(999);
+    Zahlungsfrist->setValue(20);
+    BetragsfeldEinrichten(Zahlungsfrist, -1, false, QStringLiteral("##0 Tage"), false);
     Zahlungsfrist->setToolTip(QStringLiteral("Zahlungsfrist in Tagen (für Einfügung in RTF-Mahnvorlagen)"));
+    Zahlungsfrist->Tag = QStringLiteral("\\2Zahlungsfrist");
+    connect(Zahlungsfrist, &ui::TDBNumber::InvalidRange, this, [this] {
+        ui::ablehnen(Zahlungsfrist, BereichsfehlerText(Zahlungsfrist));
+    });
     for (int i = 0; i < 2; ++i) {
         m_optionen[i] = new QWidget(C1Elastic2);
         m_optionen[i]->setObjectName(QStringLiteral("SSDBOptSet1_%1").arg(i));
@@ -569,7 +577,7 @@ void StammTabellen::auswahlSpeichern()
     for (const Optionsgruppe& g : optionsgruppen(nr)) a.optionen.insert(g.index, std::max(0, SSDBOptSet1[g.index]->checkedId()));
     if (nr == 705 || nr == 706) a.monate = qMakePair(Combo1[0]->currentIndex() + 1, Combo1[1]->currentIndex() + 1);
     if (nr == 1105) a.opStatus = Combo1[1]->currentIndex();
-    if (nr == 1202) a.zahlungsfrist = Zahlungsfrist->value();
+    if (nr == 1202) a.zahlungsfrist = zahlungsfristTage();
     vb::weiterBeiFehler([&] { auswahlSchreiben(nr, windowTitle(), !m_suchKto.isEmpty(), a); });
 }
 
@@ -1472,9 +1480,16 @@ void StammTabellen::drucken()
     (TDBGrid1->isVisible() ? TDBGrid1 : TDBGrid2)->setFocus();
 }
 
+// The days as the input shows them ("##0 Tage" rounds a fraction).
+int StammTabellen::zahlungsfristTage() const
+{
+    const QVariant w = Zahlungsfrist->Value();
+    return w.isValid() ? int(std::lround(w.toDouble())) : 0;
+}
+
 void StammTabellen::mahnlauf(ReportVariablen& v)
 {
-    MahnVariablenAnfuegen(v, Zahlungsfrist->value());
+    MahnVariablenAnfuegen(v, zahlungsfristTage());
     const Mahnergebnis r = MahnbriefeAusgeben(Data1->Recordset(), m_bedingung, v, this);
     if (r.personen.isNothing()) {
         ui::MsgBox(QStringLiteral("Die Personenkonten der Mahnliste konnten nicht gelesen werden, es wurden keine Mahnbriefe ausgegeben!"));

@@ -28,7 +28,6 @@ class QFont;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QTableWidget;
 class QToolBar;
 class clsGrid;
@@ -39,6 +38,7 @@ class Data;
 class SSDBData;
 class TDBDate;
 class TDBGrid;
+class TDBNumber;
 class Vx3dCheck;
 class XArrayDB;
 }
@@ -105,7 +105,7 @@ public:
     QCheckBox* SelektivDruck = nullptr;
     QCheckBox* SerienEmail = nullptr;
     QPushButton* Command1 = nullptr;
-    QSpinBox* Zahlungsfrist = nullptr;
+    ui::TDBNumber* Zahlungsfrist = nullptr;
     QTableWidget* OPAufteilung = nullptr;
     // 705: kinds of accounts (0) and kind of evaluation (1).
     std::array<QButtonGroup*, 2> SSDBOptSet1{};
@@ -150,6 +150,7 @@ private:
     void markieren(bool ein);
     void hochzaehlen();
     void mahnlauf(ReportVariablen& v);
+    int zahlungsfristTage() const;
     void auswertungErmitteln();
     bool auswertungsSpaltenEinrichten();   // true when the columns were made anew
     void auswertungsFussSetzen();

@@ -34,6 +34,7 @@
 #include "platform/db/fehler.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/feldtext.h"
+#include "platform/ui/gridtasten.h"
 #include "platform/ui/zellpfeile.h"
 #include "platform/vb/konvertierung.h"
 
@@ -490,11 +491,16 @@ void OPAutomatikFenster::zelleGeaendert(int zeile, int spalte)
     BuchenFreigeben();
 }
 
-void OPAutomatikFenster::zeileLoeschen()
+void OPAutomatikFenster::zeilenLoeschen(const QList<int>& zeilen)
 {
-    const int z = TDBGrid1->currentRow();
-    if (z < 0 || z >= int(m_a.AutomatikBuchungen.size())) return;
-    m_a.AutomatikBuchungen.erase(m_a.AutomatikBuchungen.begin() + z);
+    int z = -1;
+    // From the last, so that the rows still to go keep their places.
+    for (auto it = zeilen.crbegin(); it != zeilen.crend(); ++it) {
+        if (*it < 0 || *it >= int(m_a.AutomatikBuchungen.size())) continue;
+        m_a.AutomatikBuchungen.erase(m_a.AutomatikBuchungen.begin() + *it);
+        z = *it;
+    }
+    if (z < 0) return;
     m_a.BelegnummernNeuVergeben();
     gridFuellen();
     if (TDBGrid1->rowCount() > 0) TDBGrid1->setCurrentCell(std::min(z, TDBGrid1->rowCount() - 1), 2);
@@ -524,8 +530,15 @@ bool OPAutomatikFenster::eventFilter(QObject* o, QEvent* e)
 {
     if (o == TDBGrid1 && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Delete) {
-            zeileLoeschen();
+        // Del with Shift, Ctrl or Alt takes the current row alone; Del by itself the rows selected
+        // whole, none while a cell is merely current.
+        if (ui::entfMitUmschalt(k)) {
+            TDBGrid1->clearSelection();
+            zeilenLoeschen({TDBGrid1->currentRow()});
+            return true;
+        }
+        if (ui::entfAllein(k)) {
+            zeilenLoeschen(ui::gewaehlteZeilen(TDBGrid1));
             return true;
         }
         const int spalte = TDBGrid1->currentColumn();

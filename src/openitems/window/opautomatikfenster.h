@@ -51,7 +51,7 @@ private:
     void BuchenFreigeben();
     void Command1_Click(int Index);
     void zelleGeaendert(int zeile, int spalte);
-    void zeileLoeschen();
+    void zeilenLoeschen(const QList<int>& zeilen);
     void still(QComboBox* c, int zeile);
     // The account search list for field i (0 to 2) or, with zeile >= 0, the grid cell of column 3 + i.
     void kontoSuchliste(int i, int zeile = -1);

@@ -39,6 +39,7 @@
 #include "platform/toolbar/activebar.h"
 #include "platform/toolbar/werkzeugtaste.h"
 #include "platform/ui/datacontrol.h"
+#include "platform/ui/gridtasten.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tastensenden.h"
 #include "platform/ui/tdbgrid.h"
@@ -492,7 +493,7 @@ void OPBrieftext::gridTaste(int& KeyCode, int Shift)
         KeyCode = 0;
         break;
     case ui::vbKeyDelete:
-        if (Shift & (ui::vbShiftMask | ui::vbCtrlMask | ui::vbAltMask)) {
+        if (ui::entfMitUmschalt(KeyCode, Shift)) {
             // The lock on deleting master data holds for the grid's key as for the tool.
             if (!programm().ProgrammOptionen.LoeschsperreStammdaten) zeileLoeschen();
             KeyCode = 0;

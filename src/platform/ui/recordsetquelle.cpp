@@ -196,10 +196,33 @@ bool RecordsetQuelle::setzeWert(qint64 zeile, int feld, const QVariant& wert)
     return true;
 }
 
+// A row that becomes current is read again, as the record it shows is read when the recordset
+// moves there: another user may have changed it since its page was read. A table cursor finds a
+// row only by walking its index; its pages stay as read.
+void RecordsetQuelle::zeileNeuLesen(qint64 zeile)
+{
+    const auto it = m_seiten.find(zeile / kSeite);
+    if (it == m_seiten.end()) return;
+    Seite& s = it->second;
+    const size_t i = size_t(zeile % kSeite);
+    if (i >= s.werte.size()) return;
+    vb::weiterBeiFehler([&] {
+        if (m_leser.Type() == db::dbOpenTable) return;
+        m_leser.setAbsolutePosition(int(zeile));
+        if (m_leser.Bookmark() != s.bookmarks[i]) return;
+        QVariantList werte;
+        werte.reserve(m_namen.size());
+        const db::FieldCollection f = m_leser.Fields();
+        for (int k = 0; k < m_namen.size(); ++k) werte << f[k].Value();
+        s.werte[i] = std::move(werte);
+    });
+}
+
 void RecordsetQuelle::aktuelleZeile(qint64 zeile)
 {
     const QVariant bm = bookmark(zeile);
     if (!bm.isValid()) return;
+    zeileNeuLesen(zeile);
     if (zeileGewaehlt) {
         zeileGewaehlt(zeile, bm.toByteArray());
         return;

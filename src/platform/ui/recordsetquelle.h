@@ -44,6 +44,7 @@ private:
         std::vector<QByteArray> bookmarks;
     };
     const Seite* seite(qint64 zeile);
+    void zeileNeuLesen(qint64 zeile);
     void felderLesen();
     db::Recordset m_rs, m_leser;
     QStringList m_namen;

@@ -88,6 +88,8 @@ EmailVersand::EmailVersand(QWidget* eltern) : QDialog(eltern, Qt::Dialog | Qt::W
     AdressSuche = new QToolButton(this);
     AdressSuche->setObjectName(QStringLiteral("AdressSuche"));
     AdressSuche->setArrowType(Qt::DownArrow);
+    // The arrow belongs to "An": Enter and Tab go on from there to "Betreff".
+    AdressSuche->setFocusPolicy(Qt::NoFocus);
     AdressLabel->setBuddy(MskText0);
     auto* adresse = new QHBoxLayout;
     adresse->addWidget(MskText0, 1);

@@ -16,6 +16,7 @@
 #include "gridkit/gridspalten.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tdbgrid.h"
 #include "gridkit/dienste.h"
@@ -377,6 +378,8 @@ void StammMaske::zahlfeldEinrichten(ui::TDBNumber* n, const QString& name, Art a
 // refuses it (its range message has been shown).
 bool StammMaske::eingabeUebernehmen()
 {
+    // A schedule cell still being edited is written with the template (F9 as well as the tool).
+    if (m_dauerGrid) ui::zelleUebernehmen(m_dauerGrid);
     for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
         if (auto* n = qobject_cast<ui::TDBNumber*>(w)) return n->uebernehmen();
         if (auto* d = qobject_cast<ui::TDBDate*>(w)) return d->uebernehmen();
@@ -1967,7 +1970,7 @@ bool StammMaske::eventFilter(QObject* o, QEvent* e)
             return true;
         }
     } else if (o == m_dauerGrid || (m_dauerGrid && m_dauerGrid->isAncestorOf(qobject_cast<QWidget*>(o)))) {
-        if (k->key() == Qt::Key_Delete && k->modifiers() != Qt::NoModifier && m_eingabemodus) {
+        if (ui::entfMitUmschalt(k) && m_eingabemodus) {
             const int z = m_dauerGrid->currentRow();
             if (z >= 0 && z < m_dauer.size()) {
                 m_dauer.removeAt(z);

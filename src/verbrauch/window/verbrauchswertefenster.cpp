@@ -18,6 +18,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/zellpfeile.h"
 #include "platform/vb/fehler.h"
@@ -400,7 +401,7 @@ bool Verbrauchswerte::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (o == TDBGrid3 && k->key() == Qt::Key_Delete && (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        if (o == TDBGrid3 && ui::entfMitUmschalt(k)) {
             zeitraumLoeschen();
             return true;
         }

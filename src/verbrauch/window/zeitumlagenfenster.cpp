@@ -19,6 +19,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/zellpfeile.h"
 #include "platform/vb/fehler.h"
@@ -249,7 +250,14 @@ void ZeitUmlagen::zelleGeaendert(QTableWidgetItem* item)
     const auto korrektur = KorrekturLesen(m_werte[z].Nr, TDBGrid2->item(z, 0)->text(), TDBGrid2->item(z, 1)->text(), TDBGrid2->item(z, 2)->text());
     // A refused correction leaves the cell as it was; a failed write is reported; either way the
     // list shows what is stored.
-    if (korrektur) WertKorrigieren(datenbank(), *korrektur);
+    if (korrektur && WertKorrigieren(datenbank(), *korrektur)) m_werte[z] = *korrektur;
+    // The row shows that at once, not the refused text until the next editor has closed: only its
+    // texts change, the editor that handed the cell over may still be open on it.
+    m_programm = true;
+    TDBGrid2->item(z, 0)->setText(datumText(m_werte[z].Von));
+    TDBGrid2->item(z, 1)->setText(datumText(m_werte[z].Bis));
+    TDBGrid2->item(z, 2)->setText(zahlText(m_werte[z].Wert));
+    m_programm = false;
     // The list is read again once the grid has closed the cell's editor: rows refilled under an
     // open editor leave the grid closing an editor it no longer has. The grid closes it itself
     // when another cell is chosen; the reading is queued for that.
@@ -302,7 +310,7 @@ bool ZeitUmlagen::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (o == TDBGrid2 && k->key() == Qt::Key_Delete && (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        if (o == TDBGrid2 && ui::entfMitUmschalt(k)) {
             wertLoeschen();
             return true;
         }

@@ -418,6 +418,80 @@ TEST_F(GebaeudeFensterTest, VacancyAndAFailedCorrectionIsReportedAndReloaded)
               1);
 }
 
+// The rows so far of a change of occupancy: a Del meant for a date takes no row, the rows
+// selected by their row selectors go on a plain Del, the current row on Del with Shift, Ctrl or
+// Alt, never with a question; and what the user typed is stored as typed or refused.
+TEST_F(GebaeudeFensterTest, ChangeOfOccupancyDeletesOnlyWhatItsKeysDeleteAndStoresDatesInEveryForm)
+{
+    belegung(7, 1, "I", tag(1, 1, 2022), tag(31, 12, 2022), {}, 450);
+    belegung(8, 1, "I", tag(1, 1, 2020), tag(31, 12, 2021), {}, 400);
+    auto zeilen = [this] { return wert(QStringLiteral("SELECT COUNT(*) FROM Belegung WHERE WohnungNr = 1 AND Art = 'I'")).toInt(); };
+    auto von = [this](int nr) { return vb::CDate(wert(QStringLiteral("SELECT Von FROM Belegung WHERE Nr = %1").arg(nr))).date(); };
+    gebaeude::BelegungsWechsel d;
+    d.Daten(1, QFont(), QStringLiteral("Miete"), 4);
+    zeigen(d);
+    auto* grid = d.findChild<QTableWidget*>(QStringLiteral("TDBGrid2"));
+    ASSERT_EQ(grid->rowCount(), 3);   // rows 6, 7, 8, newest first
+
+    zelleKlicken(grid, 0, 0);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::KeypadModifier);   // NumLock off
+    EXPECT_EQ(zeilen(), 3);
+    EXPECT_EQ(grid->rowCount(), 3);
+
+    // A date in every form a date input takes; a slip keeps the stored date in view at once.
+    const struct {
+        QString eingabe;
+        QDate gespeichert;
+    } daten[] = {{QStringLiteral("2.1.2024"), tag(2, 1, 2024)}, {QStringLiteral("03.01.24"), tag(3, 1, 2024)},
+                 {QStringLiteral("31.02."), tag(3, 1, 2024)}, {QStringLiteral("1O0"), tag(3, 1, 2024)}, {QString(), tag(3, 1, 2024)}};
+    for (const auto& f : daten) {
+        SCOPED_TRACE(f.eingabe.toStdString());
+        zelleKlicken(grid, 0, 0);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, f.eingabe);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(von(6), f.gespeichert);
+        EXPECT_EQ(zelle(grid, 0, 0), f.gespeichert.toString(QStringLiteral("dd.MM.yyyy")));
+        if (auto* offen = qobject_cast<QLineEdit*>(QApplication::focusWidget()); offen && grid->isAncestorOf(offen))
+            QTest::keyClick(offen, Qt::Key_Escape);
+    }
+
+    // The oldest row selected by its row selector goes on a plain Del, without a question.
+    QHeaderView* selektoren = grid->verticalHeader();
+    QTest::mouseClick(selektoren->viewport(), Qt::LeftButton, {}, QPoint(selektoren->width() / 2, selektoren->sectionViewportPosition(2) + selektoren->sectionSize(2) / 2));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Belegung WHERE Nr = 8")).toInt(), 0);
+    EXPECT_EQ(zeilen(), 2);
+    // Ctrl+Del takes the current row alone.
+    zelleKlicken(grid, 1, 1);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Belegung WHERE Nr = 7")).toInt(), 0);
+    EXPECT_EQ(zeilen(), 1);
+    EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(u'|').toStdString();
+
+    // A start typed into the open cell is written by "Abbruch", which keeps it.
+    zelleKlicken(grid, 0, 0);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("5.1.2024"));
+    QTest::keyClick(editor, Qt::Key_Escape);   // Esc drops what the cell holds
+    EXPECT_EQ(von(6), tag(3, 1, 2024));
+    QTest::keyClick(grid, Qt::Key_F2);
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("4.1.2024"));
+    d.reject();   // closing the window, as "Abbruch" and the frame's button do
+    EXPECT_EQ(von(6), tag(4, 1, 2024));
+}
+
 TEST_F(GebaeudeFensterTest, IncreaseAssistantWritesAnAmountForTheBuilding)
 {
     Gebaeude fenster;
@@ -488,10 +562,20 @@ TEST_F(GebaeudeFensterTest, IncreaseAssistantRefusesOutOfRangeEntriesAndDropsRow
     tippen(prozent, QStringLiteral("5"));
     QTest::keyClick(prozent, Qt::Key_Return);
 
-    // Del takes the second flat out; a new computation brings it back.
+    // A Del on an amount takes no flat, with Ctrl neither; the row selected by its row selector
+    // goes, and a new computation brings it back.
     zelleKlicken(grid, 1, 7);
     QTest::keyClick(grid, Qt::Key_Delete);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::KeypadModifier);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(grid->rowCount(), 2);
+    ASSERT_EQ(d.vorschlag().size(), 2);
+    QHeaderView* selektoren = grid->verticalHeader();
+    QTest::mouseClick(selektoren->viewport(), Qt::LeftButton, {},
+                      QPoint(selektoren->width() / 2, selektoren->sectionViewportPosition(1) + selektoren->sectionSize(1) / 2));
+    QTest::keyClick(grid, Qt::Key_Delete);
     ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(d.vorschlag().size(), 1);
     EXPECT_EQ(zelle(grid, 0, 0), QStringLiteral("WE 1"));
     tippen(prozent, QStringLiteral("6"));
     EXPECT_EQ(grid->rowCount(), 2);

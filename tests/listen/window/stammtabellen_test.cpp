@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QSet>
 #include <QSpinBox>
@@ -483,7 +484,7 @@ TEST_F(Listenfenster, DunningRaisesLevelsOnlyAfterLettersWentOut)
     ui::ScriptedScope antworten;
     StammTabellen* f = oeffnen(1202);
     ASSERT_GT(f->zeilenAnzahl(), 0);
-    EXPECT_EQ(f->Zahlungsfrist->value(), 20);
+    EXPECT_EQ(f->Zahlungsfrist->findChild<QLineEdit*>()->text(), QStringLiteral("20 Tage"));
     const QString summe = QStringLiteral("SELECT SUM(IIF(ISNULL(Mahnstufe), 0, Mahnstufe)) FROM OPVorgang");
     const QString personen = QStringLiteral("SELECT SUM(IIF(ISNULL(Mahnstufe), 0, Mahnstufe)) FROM Personenkonten");
     auto zahl = [&](const QString& sql) {
@@ -525,6 +526,70 @@ TEST_F(Listenfenster, DunningRaisesLevelsOnlyAfterLettersWentOut)
     EXPECT_EQ(zahl(summe), vorher + posten.size());
     EXPECT_EQ(zahl(personen), personenVorher + gemahnt.size());
     EXPECT_TRUE(fake.definiert.contains(QStringLiteral("OPMahnVorlage.EinleitungMahnstufe1")));
+}
+
+// The payment term of the dunning letters is the shared number input: a letter typed is not
+// taken, a slip pasted or a term out of range is refused with one box and the field kept for the
+// correction; the term shown is the one the next window starts with.
+TEST_F(Listenfenster, DunningTermRefusesASlipOnceAndKeepsTheTermShown)
+{
+    ui::ScriptedScope antworten;
+    const auto boxen = echteModalschleife(*antworten);
+    StammTabellen* f = oeffnen(1202);
+    f->activateWindow();
+    QWidget* frist = f->Zahlungsfrist;
+    QLineEdit* zeile = frist->findChild<QLineEdit*>();
+    ASSERT_TRUE(zeile);
+    EXPECT_EQ(zeile->text(), QStringLiteral("20 Tage"));
+    // A picture for review: TORVALA_BILDSCHIRMFOTO=<file>.
+    if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) f->grab().save(foto);
+    // No arrows: Up does not count the term on.
+    zeile->setFocus();
+    QTest::keyClick(zeile, Qt::Key_Up);
+    QTest::keyClick(zeile, Qt::Key_Tab);
+    EXPECT_EQ(zeile->text(), QStringLiteral("20 Tage"));
+    struct Fall {
+        const char* text;
+        bool eingefuegt;     // pasted whole rather than typed key by key
+        const char* gezeigt; // after leaving by Tab (a refusal keeps the slip for correcting)
+        bool abgelehnt;
+    };
+    const Fall faelle[] = {
+        {"1O0", false, "10 Tage", false},
+        {"1O0", true, "1O0", true},
+        {"14", false, "14 Tage", false},
+        {"1000", false, "1000", true},
+        {"-5", false, "-5", true},
+        {"7", false, "7 Tage", false},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.text);
+        antworten->clear();
+        boxen->zaehlerLeeren();
+        zeile->setFocus();
+        QTest::keyClick(zeile, Qt::Key_A, Qt::ControlModifier);
+        if (fall.eingefuegt) {
+            QApplication::clipboard()->setText(QString::fromUtf8(fall.text));
+            QTest::keyClick(zeile, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(zeile, QString::fromUtf8(fall.text));
+        }
+        QTest::keyClick(zeile, Qt::Key_Tab);
+        if (fall.abgelehnt) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return boxen->gezeigt > 0 && boxen->offen == 0; }, 3000));
+        }
+        QTest::qWait(30);
+        EXPECT_EQ(boxen->gezeigt, fall.abgelehnt ? 1 : 0);
+        if (fall.abgelehnt) {
+            EXPECT_TRUE(antworten->texte().value(0).startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!\r\r"
+                                                                              "Eingabefeld: Zahlungsfrist")))
+                << antworten->texte().join(u'|').toStdString();
+            EXPECT_TRUE(frist->hasFocus());
+        }
+        EXPECT_EQ(zeile->text(), QString::fromUtf8(fall.gezeigt));
+    }
+    f->close();
+    EXPECT_EQ(INILesen(QString(), QStringLiteral("Mahnwesen"), QStringLiteral("Zahlungsfrist"), QString()), QStringLiteral("7"));
 }
 
 } // namespace

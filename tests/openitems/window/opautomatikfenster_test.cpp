@@ -511,3 +511,46 @@ TEST_F(OPAutomatikFensterTest, VoucherAndDefaultTextShowFromTheirStartOnASmallSc
     EXPECT_EQ(text->cursorPosition(), 0);
     if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) f->grab().save(foto);
 }
+
+// The grid takes an amount as typed; one that is no number stops the posting run with the error
+// message, and the rows already posted in the run are taken back with their open items.
+TEST_F(OPAutomatikFensterTest, AnAmountThatIsNoNumberStopsTheRunAndLeavesNoRow)
+{
+    for (const char* s : {"INSERT INTO OPVorgang (OPKontoNr, VorgangsNr, OPKontoArt, Vorgangsart, OPHausVorgang, ObjektNr, WohnungNr,"
+                          " Betrag, Rest, VorgangsDatum) VALUES ('10003', 'HG-2020/11', 'K', 'R', 'HG', 1, 1, 200, 200, #11-01-2020#)",
+                          "INSERT INTO OPVorgang (OPKontoNr, VorgangsNr, OPKontoArt, Vorgangsart, OPHausVorgang, ObjektNr, WohnungNr,"
+                          " Betrag, Rest, VorgangsDatum) VALUES ('10003', 'HG-2020/11-N', 'K', 'R', 'HG', 1, 1, 50, 50, #11-15-2020#)"})
+        ausfuehren(QString::fromUtf8(s));
+    f->Daten(QFont(), -1);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    auto* zahlungen = option(QStringLiteral("&Zahlungsbuchungen"));
+    QTest::mouseClick(zahlungen, Qt::LeftButton, {}, QPoint(6, zahlungen->height() / 2));
+    QTest::mouseClick(option(QStringLiteral("Hausgeld")), Qt::LeftButton);
+    tippen(QStringLiteral("TDBText1_0"), QStringLiteral("1200"));
+    tippen(QStringLiteral("TDBText1_1"), QStringLiteral("1400"));
+    zeitraumWaehlen(12);   // November
+    ASSERT_EQ(grid()->rowCount(), 2);
+
+    grid()->setFocus();
+    grid()->setCurrentCell(1, 7);
+    QTest::keyClick(grid(), Qt::Key_1);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != grid());
+    QTest::keyClicks(editor, QStringLiteral("O0"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(grid()->item(1, 7)->text(), QStringLiteral("1O0"));
+    ASSERT_TRUE(knopf(QStringLiteral("Buchen"))->isEnabled());
+
+    antworten->antworten = {ui::vbYes};
+    QTest::mouseClick(knopf(QStringLiteral("Buchen")), Qt::LeftButton);
+    const QStringList texte = antworten->texte();
+    ASSERT_FALSE(texte.isEmpty());
+    EXPECT_TRUE(texte.last().startsWith(QStringLiteral("Bei der automatischen Verbuchung sind Fehler aufgetreten!\r\rNr: 13\r")))
+        << texte.last().toStdString();
+    EXPECT_FALSE(texte.join(u'|').contains(QStringLiteral("Erzeugte Buchungen")));
+    EXPECT_EQ(journal(), 0);
+    EXPECT_EQ(wert(QStringLiteral("SELECT SUM(Rest) FROM OPVorgang")).toDouble(), 250.0);
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM OPVorgang")).toInt(), 2);
+}

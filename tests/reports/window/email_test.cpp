@@ -150,6 +150,29 @@ TEST_F(Mailfenster, EinzelmailUeberDasMailmodulKommtMitBetreffUndTextOhneAnhangA
     EXPECT_EQ(INILesen(QString(), "EMail", "EMailSerienMail", "unberührt"), "unberührt");
 }
 
+// "An" and its arrow are one control: Enter and Tab in "An" go on to "Betreff" as Enter there
+// goes on to the text, and what is typed next lands there.
+TEST_F(Mailfenster, EnterInAnGehtAufDenBetreff)
+{
+    db::Recordset rs = personen("OPKontoNr = '00002'");
+    EmailVersand w;
+    w.EmailAufruf(QFont(), rs, "schaefer@example.de", 6);
+    zeigen(w);
+    for (const Qt::Key taste : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab}) {
+        SCOPED_TRACE(taste);
+        w.MskText0->setFocus();
+        QTest::keyClick(w.MskText0, taste);
+        EXPECT_EQ(QApplication::focusWidget(), w.MskText1);
+    }
+    w.MskText0->setFocus();
+    QTest::keyClick(w.MskText0, Qt::Key_Return);
+    tasten(QApplication::focusWidget(), "Abrechnung");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.MskText2);
+    EXPECT_EQ(w.MskText1->text(), "Abrechnung");
+    EXPECT_EQ(w.MskText0->text(), "schaefer@example.de");
+}
+
 TEST_F(Mailfenster, MailAnAlleFuelltNurDasReportdatumUndWarnt)
 {
     db::Recordset rs = personen("Email IS NOT NULL");

@@ -790,6 +790,89 @@ TEST_F(StammMaskeTest, ListSortsByHeadingFiltersByItsBarAndKeepsTheLayout)
     programm().ProgrammVerzeichnis = programmOrdner;
 }
 
+// A month typed into an open schedule cell is saved with the template by F9; only Del with Shift,
+// Ctrl or Alt deletes a schedule row, the keypad's Del (NumLock off) none.
+TEST_F(StammMaskeTest, ScheduleSavesAnOpenCellWithF9AndDeletesOnlyOnDelWithAModifier)
+{
+    StammMaske m(stamm::ArtVorlagen);
+    zeigen(m);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("1")));   // schedule 1 January and 15 July
+    auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid2_1"));
+    m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
+    auto zelle = [&](int z, int s) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(z, s)).center());
+        QTest::qWait(10);
+        return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    };
+    auto bearbeiten = [&] {
+        m.liste()->setFocus();
+        QTest::keyClick(m.liste(), Qt::Key_Return);
+        return m.eingabemodus();
+    };
+    const QString plan = QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 1");
+    ASSERT_TRUE(bearbeiten());
+    QLineEdit* editor = zelle(1, 0);
+    ASSERT_TRUE(editor && grid->isAncestorOf(editor));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("8"));
+    QTest::keyClick(editor, Qt::Key_F9);
+    EXPECT_FALSE(m.eingabemodus());
+    EXPECT_EQ(anzahl(plan + QStringLiteral(" AND Monat = 8 AND Tag = 15")), 1);
+
+    ASSERT_TRUE(bearbeiten());
+    editor = zelle(0, 0);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::KeypadModifier);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QTest::keyClick(grid, Qt::Key_F9);
+    EXPECT_EQ(anzahl(plan), 2);
+    ASSERT_TRUE(bearbeiten());
+    QTest::keyClick(zelle(0, 0), Qt::Key_Escape);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ShiftModifier | Qt::KeypadModifier);
+    QTest::keyClick(grid, Qt::Key_F9);
+    EXPECT_EQ(anzahl(plan), 1);
+    EXPECT_EQ(anzahl(plan + QStringLiteral(" AND Monat = 8")), 1);
+}
+
+// Another user changes names while the list is open: the row the user moves to shows the name its
+// record shows, and Ctrl+R reads the list again, every row as the client file holds it.
+TEST_F(StammMaskeTest, ListRowsShowWhatAnotherUserChangedOnTheRowShownAndAfterCtrlR)
+{
+    StammMaske m(stamm::ArtPersonenkonten);
+    zeigen(m);
+    ui::TDBGrid* g = m.liste();
+    const int spalte = g->Columns().Item(QStringLiteral("Suchname"))->ColIndex();
+    auto gezeigt = [&](const QString& konto) {
+        const int z = zeileVon(m, konto);
+        return z < 0 ? QString() : g->ansicht()->model()->index(z, spalte).data().toString();
+    };
+    ASSERT_EQ(gezeigt(QStringLiteral("10001")), QStringLiteral("Meier"));
+    ASSERT_EQ(gezeigt(QStringLiteral("10002")), QStringLiteral("Schulz"));
+
+    db::Database andere = db::workspace().OpenDatabase(datenbank().Name());
+    andere.Execute(QStringLiteral("UPDATE Personenkonten SET Suchname = 'Meier, Max' WHERE OPKontoNr = '10001'"));
+    andere.Execute(QStringLiteral("UPDATE Personenkonten SET Suchname = 'Schulz, Tom' WHERE OPKontoNr = '10002'"));
+    andere.Close();
+
+    // A click on Schulz: the record and its row in the list show the new name.
+    const QRect r = g->ansicht()->visualRect(g->ansicht()->model()->index(zeileVon(m, QStringLiteral("10002")), spalte));
+    QTest::mouseClick(g->ansicht()->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::qWait(10);
+    ASSERT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), QStringLiteral("10002"));
+    EXPECT_EQ(eingabe(m, "Suchname")->text(), QStringLiteral("Schulz, Tom"));
+    EXPECT_EQ(gezeigt(QStringLiteral("10002")), QStringLiteral("Schulz, Tom"));
+    foto(m, QStringLiteral("adressen_anderer_benutzer"));
+
+    // Ctrl+R: every row as the file holds it, on the record shown.
+    QTest::keyClick(g->ansicht(), Qt::Key_R, Qt::ControlModifier);
+    QTest::qWait(10);
+    EXPECT_EQ(gezeigt(QStringLiteral("10001")), QStringLiteral("Meier, Max"));
+    EXPECT_EQ(gezeigt(QStringLiteral("10002")), QStringLiteral("Schulz, Tom"));
+    EXPECT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), QStringLiteral("10002"));
+    EXPECT_EQ(eingabe(m, "Suchname")->text(), QStringLiteral("Schulz, Tom"));
+}
+
 // In the schedule, F6 takes the value of the row above and Left/Right open a cell at its start or end.
 TEST_F(StammMaskeTest, ScheduleCopiesTheRowAboveWithF6AndOpensCellsWithTheArrows)
 {

@@ -475,6 +475,49 @@ TEST_F(VerbrauchsfensterTest, TimeValueCorrectionsWaitForTheNextCellsEditor)
     }
 }
 
+// A refused correction shows the stored value at once, also when Tab has opened the next cell's
+// editor; a start is taken in every form a date input takes.
+TEST_F(VerbrauchsfensterTest, RefusedTimeValueShowsTheStoredValueAtOnceAndDatesTakeEveryForm)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Verbrauchswerte (Nr, VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Bis, Verbrauch)"
+                              " VALUES (50, 4, 101, 10, True, #1-1-2026#, #3-31-2026#, 2)"));
+    ZeitUmlagen fenster;
+    fenster.Daten(QFont(), 101, 10);
+    zeigen(fenster);
+    QTableWidget* werte = fenster.werte();
+    ASSERT_EQ(werte->rowCount(), 1);
+    auto tippen = [&](int spalte, const QString& text) {
+        zelleKlicken(werte, 0, spalte);
+        QTest::keyClick(werte, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QTest::qWait(10);
+    };
+    const struct {
+        int spalte;
+        QString text, gezeigt;
+        QDate von;
+    } faelle[] = {
+        {2, QStringLiteral("1O0"), QStringLiteral("2"), tag(1, 1, 2026)},
+        {0, QStringLiteral("31.02."), QStringLiteral("01.01.2026"), tag(1, 1, 2026)},
+        {0, QStringLiteral("2.1.2026"), QStringLiteral("02.01.2026"), tag(2, 1, 2026)},
+        {0, QStringLiteral("03.01.26"), QStringLiteral("03.01.2026"), tag(3, 1, 2026)},
+        {0, QStringLiteral("1.4.2026"), QStringLiteral("03.01.2026"), tag(3, 1, 2026)},   // after its end
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.text.toStdString());
+        tippen(f.spalte, f.text);
+        EXPECT_EQ(zelle(werte, 0, f.spalte), f.gezeigt);   // the next cell's editor is open by now
+        EXPECT_DOUBLE_EQ(wert(QStringLiteral("SELECT Verbrauch FROM Verbrauchswerte WHERE Nr = 50")).toDouble(), 2);
+        EXPECT_EQ(wert(QStringLiteral("SELECT Von FROM Verbrauchswerte WHERE Nr = 50")).toDate(), f.von);
+        if (QWidget* offen = QApplication::focusWidget(); offen && werte->isAncestorOf(offen)) QTest::keyClick(offen, Qt::Key_Escape);
+        QTest::qWait(10);
+    }
+}
+
 TEST_F(VerbrauchsfensterTest, NewTimeValueIsRefusedAfterTheOccupancysEnd)
 {
     ausfuehren(QStringLiteral("INSERT INTO Verbrauchswerte (VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Verbrauch)"
