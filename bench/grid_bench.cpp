@@ -7,7 +7,8 @@
 // recordset read to its end first and every row's figures measured, against the same keys and
 // last page plus every row's amounts read by hand. Each baseline's rows are checked equal to the
 // grid's first. Program and baseline run in turns; medians of the runs (goal: end under 1 s,
-// first rows under 50 ms).
+// first rows under 50 ms). Walking the list with Down and Page Down, each row reached current and
+// the grid drawn after every key, is timed on its own (no baseline).
 //   bench/bench_grid [--laeufe=<n>] [--nur-ganz]
 //   --nur-ganz opens the grid read whole once per order and times nothing else (for a profiler).
 #include "grossmandant.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTableView>
+#include <QTest>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -250,6 +253,25 @@ int main(int argc, char** argv)
         }
         bench::zeile((std::string(r.name) + ": bis zum Ende (Ziel unter 1 s)").c_str(), ende, "Raster", "SQLite");
         std::printf("  Speicherzuwachs bis zum Ende höchstens %.1f MB\n", zuwachs);
+
+        // Walking the list key by key and page by page: every row the cursor reaches becomes the
+        // current one, and the grid is drawn after each key.
+        for (const auto& [taste, schritte, was] : {std::tuple{Qt::Key_Down, 500, ": 500 Zeilen mit Pfeil ab, jede gezeichnet"},
+                                                   std::tuple{Qt::Key_PageDown, 100, ": 100 Seiten mit Bild ab, jede gezeichnet"}}) {
+            bench::Reihe blaettern;
+            for (int i = 0; i <= laeufe; ++i) {
+                Gitter gitter(d, r);
+                gitter.g->ansicht()->setFocus();
+                const bench::Zeit t = bench::messen([&] {
+                    for (int k = 0; k < schritte; ++k) {
+                        QTest::keyClick(gitter.g->ansicht(), taste);
+                        zeichnen(*gitter.g);
+                    }
+                });
+                if (i > 0) blaettern.add(t);   // the first not counted
+            }
+            bench::zeile((std::string(r.name) + was).c_str(), blaettern);
+        }
 
         const bench::Vergleich ganz = bench::imWechsel(
             laeufe, [&] { Gitter gitter(d, r, true); },

@@ -468,6 +468,9 @@ Laufergebnis OPAutomatik::Buchen()
         db::Transaktion lauf(posting::arbeitsbereich());
         db::Recordset journal = datenbank().OpenRecordset(QStringLiteral("Journal"), db::dbOpenTable);
         for (const Vorschlag& v : AutomatikBuchungen) {
+            // The grid takes the amount as typed: one that is no number stops the run here, as the
+            // row's fields are set before its month is looked up.
+            const vb::Currency betrag = vb::CCur(NullLeerZuNull(v[SpBetrag]));
             const QDate datum = tagDatum(v[SpBelegdatum]);
             if (datum.isValid() && sperren.gesperrt(datum)) {
                 ++e.gesperrt;
@@ -476,8 +479,6 @@ Laufergebnis OPAutomatik::Buchen()
             // Each row in a level of its own: a failing open-item posting takes back this row alone.
             db::Transaktion zeile(posting::arbeitsbereich());
             journal.AddNew();
-            // The grid takes the amount as typed: one that is no number stops the run here.
-            const vb::Currency betrag = vb::CCur(NullLeerZuNull(v[SpBetrag]));
             journal.Fields(QStringLiteral("Belegdatum")).setValue(v[SpBelegdatum]);
             journal.Fields(QStringLiteral("Belegnummer")).setValue(v[SpBelegnummer]);
             journal.Fields(QStringLiteral("Buchungstext")).setValue(v[SpBuchungstext]);

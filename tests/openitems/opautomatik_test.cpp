@@ -366,6 +366,31 @@ TEST_F(OPBuchungslaufTest, LaufzeitfehlerNimmtDenGanzenLaufZurueck)
     EXPECT_TRUE(antworten->texte().back().startsWith(QStringLiteral("Bei der automatischen Verbuchung sind Fehler aufgetreten!\r\rNr: ")));
 }
 
+// An amount that is no number is a run-time error while the row's fields are set, before its month
+// is looked up: also in a locked month it stops the run, and no row of it stays.
+TEST_F(OPBuchungslaufTest, BetragOhneZahlBrichtDenLaufAbAuchImGesperrtenMonat)
+{
+    EinstellungSchreiben(MonatSperreSchluessel(2021), QStringLiteral("0;1;0;0;0;0;0;0;0;0;0;0"));
+    struct Fall {
+        int zeile;   // the row of the quarter's three that gets the slip; row 1 is in the locked month
+        const char* betrag;
+    };
+    for (const Fall& f : {Fall{2, "1O0"}, Fall{1, "1O0"}, Fall{0, "abc"}}) {
+        SCOPED_TRACE(f.zeile);
+        hausgeld(14);
+        ASSERT_EQ(a.AutomatikBuchungen.size(), 3u);
+        a.AutomatikBuchungen[std::size_t(f.zeile)][SpBetrag] = QString::fromUtf8(f.betrag);
+        const QString vorher = stand();
+        antworten->clear();
+        const Laufergebnis e = a.Buchen();
+        EXPECT_TRUE(e.abgebrochen);
+        EXPECT_EQ(stand(), vorher);
+        EXPECT_EQ(antworten->texte().size(), 1);
+        EXPECT_TRUE(antworten->texte().value(0).startsWith(QStringLiteral("Bei der automatischen Verbuchung sind Fehler aufgetreten!\r\rNr: 13\r")))
+            << antworten->texte().value(0).toStdString();
+    }
+}
+
 TEST_F(OPBuchungslaufTest, FehlerhafterPostenFaelltAlleinWeg)
 {
     hausgeld(1);

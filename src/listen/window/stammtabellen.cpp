@@ -177,6 +177,10 @@ void StammTabellen::aufbauen()
     connect(Zahlungsfrist, &ui::TDBNumber::InvalidRange, this, [this] {
         ui::ablehnen(Zahlungsfrist, BereichsfehlerText(Zahlungsfrist));
     });
+    // An emptied term gives the letters no days: the input shows them as such.
+    connect(Zahlungsfrist, &ui::TDBNumber::LostFocus, this, [this] {
+        if (!Zahlungsfrist->Value().isValid() && !Zahlungsfrist->Abgelehnt()) Zahlungsfrist->setValue(0);
+    });
     for (int i = 0; i < 2; ++i) {
         m_optionen[i] = new QWidget(C1Elastic2);
         m_optionen[i]->setObjectName(QStringLiteral("SSDBOptSet1_%1").arg(i));

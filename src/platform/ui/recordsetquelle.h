@@ -29,6 +29,7 @@ public:
     void neuLesen() override;
     void seitenVerwerfen() override { m_seiten.clear(); m_reihenfolge.clear(); }
     void aktuelleZeile(qint64 zeile) override;
+    void zeileNeuLesen(qint64 zeile) override;
     qint64 gelesen() override;
     // Walks the rows once, without keeping them in the pages.
     void werteLesen(qint64 von, qint64 bis, const std::vector<int>& felder,
@@ -44,7 +45,6 @@ private:
         std::vector<QByteArray> bookmarks;
     };
     const Seite* seite(qint64 zeile);
-    void zeileNeuLesen(qint64 zeile);
     void felderLesen();
     db::Recordset m_rs, m_leser;
     QStringList m_namen;

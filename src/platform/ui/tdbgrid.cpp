@@ -1067,6 +1067,14 @@ void TDBGrid::ReBind()
     }
 }
 
+void TDBGrid::RefetchRow()
+{
+    const int zeile = m_ansicht->currentIndex().row();
+    if (!m_quelle || zeile < 0) return;
+    m_quelle->zeileNeuLesen(zeile);
+    if (m_modell->columnCount() > 0) emit m_modell->dataChanged(m_modell->index(zeile, 0), m_modell->index(zeile, m_modell->columnCount() - 1));
+}
+
 void TDBGrid::Refresh()
 {
     // The rows are read again when shown; they are the same rows, so the marks stay, in their order.

@@ -145,6 +145,8 @@ public:
     // Re-reads the source; columns held by HoldFields stay.
     void ReBind();
     void Refresh();
+    // Reads the current row again from its source, as its record is read when a window shows it.
+    void RefetchRow();
     // Removes every column (a layout that is not there).
     void ClearFields();
 

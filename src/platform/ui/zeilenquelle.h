@@ -55,6 +55,8 @@ public:
     virtual void seitenVerwerfen() {}
     // The source's own cursor follows the grid's current row (a recordset moves with its grid).
     virtual void aktuelleZeile(qint64 zeile) { Q_UNUSED(zeile); }
+    // Reads the row again from where it comes, as another user may have changed it.
+    virtual void zeileNeuLesen(qint64 zeile) { Q_UNUSED(zeile); }
     // Rows the source's owner has read, whose values can be asked for: at least those known, all
     // of a recordset read to its end although the grid has not shown them yet.
     virtual qint64 gelesen() { return zeilenAnzahl(); }

@@ -422,6 +422,8 @@ void StammMaske::blzKnopf(QLineEdit* blz)
     knopf->setObjectName(QStringLiteral("BLZListe"));
     knopf->setText(QStringLiteral("▼"));
     knopf->setCursor(Qt::ArrowCursor);
+    // Part of the field: Enter and Tab go on to the next field.
+    knopf->setFocusPolicy(Qt::NoFocus);
     knopf->setToolTip(QStringLiteral("Bankleitzahlen aus QX-DTA"));
     auto* l = new QHBoxLayout(blz);
     l->setContentsMargins(0, 0, 0, 0);
@@ -998,6 +1000,8 @@ void StammMaske::anzeigen()
 {
     const bool zeile = zeileWaehlen();
     for (const Feld& f : m_felder) wertSetzen(f, zeile ? m_rs.Fields(f.name).Value() : QVariant());
+    // The record was just read: its row in the list shows what it holds.
+    if (zeile) m_liste->RefetchRow();
     m_schluesselAlt = text(m_modus.SchluesselFeld);
     m_abGeaendert = false;
     switch (m_modus.MaskenArt) {

@@ -560,6 +560,7 @@ TEST_F(Listenfenster, DunningTermRefusesASlipOnceAndKeepsTheTermShown)
         {"14", false, "14 Tage", false},
         {"1000", false, "1000", true},
         {"-5", false, "-5", true},
+        {"", false, "0 Tage", false},   // emptied: the letters give no days, and the input says so
         {"7", false, "7 Tage", false},
     };
     for (const Fall& fall : faelle) {
@@ -568,6 +569,7 @@ TEST_F(Listenfenster, DunningTermRefusesASlipOnceAndKeepsTheTermShown)
         boxen->zaehlerLeeren();
         zeile->setFocus();
         QTest::keyClick(zeile, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(zeile, Qt::Key_Backspace);
         if (fall.eingefuegt) {
             QApplication::clipboard()->setText(QString::fromUtf8(fall.text));
             QTest::keyClick(zeile, Qt::Key_V, Qt::ControlModifier);
@@ -590,6 +592,37 @@ TEST_F(Listenfenster, DunningTermRefusesASlipOnceAndKeepsTheTermShown)
     }
     f->close();
     EXPECT_EQ(INILesen(QString(), QStringLiteral("Mahnwesen"), QStringLiteral("Zahlungsfrist"), QString()), QStringLiteral("7"));
+}
+
+// The letters' deadline is the report date plus the days the term shows, however it was typed.
+TEST_F(Listenfenster, DunningLettersTakeTheTermAsShown)
+{
+    datenbank().Execute(QStringLiteral("UPDATE Briefvorlagen SET [Text] = 'bis <Zahlungsfrist>.' WHERE Kategorie = 'Mahnung'"));
+    ui::ScriptedScope antworten;
+    StammTabellen* f = oeffnen(1202);
+    f->activateWindow();
+    QLineEdit* zeile = f->Zahlungsfrist->findChild<QLineEdit*>();
+    drucktest::Druckdialog dialog;
+    struct Fall {
+        const char* text;
+        const char* gezeigt;
+        int tage;
+    };
+    for (const Fall& fall : {Fall{"1O0", "10 Tage", 10}, Fall{"12,5", "13 Tage", 13}, Fall{"", "0 Tage", 0}}) {
+        SCOPED_TRACE(fall.text);
+        zeile->setFocus();
+        QTest::keyClick(zeile, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(zeile, Qt::Key_Backspace);
+        QTest::keyClicks(zeile, QString::fromUtf8(fall.text));
+        QTest::keyClick(zeile, Qt::Key_Tab);
+        EXPECT_EQ(zeile->text(), QString::fromUtf8(fall.gezeigt));
+        fake.definiert.clear();
+        antworten->clear();
+        antworten->antworten = {ui::vbNo};
+        klicken(f, QStringLiteral("Drucken"));
+        const QString frist = programm().ReportAusgabeDatum.addDays(fall.tage).toString(QStringLiteral("dd.MM.yyyy"));
+        EXPECT_EQ(fake.definiert.value(QStringLiteral("OPMahnVorlage.EinleitungMahnstufe1")), QStringLiteral("bis ") + frist + u'.');
+    }
 }
 
 } // namespace

@@ -320,6 +320,23 @@ TEST_F(StammMaskeTest, PersonAccountTakesItsBankFromTheBankCodeList)
     stamm::setDateiAuswahl({});
 }
 
+// The bank code list's arrow is part of the bank code field: Enter and Tab go on to the account
+// number, as from any other field.
+TEST_F(StammMaskeTest, EnterAndTabInTheBankCodeGoOnToTheAccountNumber)
+{
+    StammMaske m(stamm::ArtPersonenkonten);
+    zeigen(m);
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    for (const Qt::Key taste : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(taste);
+        QWidget* blz = m.feld(QStringLiteral("BankBLZ"));
+        blz->setFocus();
+        QTest::keyClick(blz, taste);
+        EXPECT_EQ(QApplication::focusWidget(), m.feld(QStringLiteral("BankKontoNr")));
+    }
+}
+
 // Page 1 of the person accounts shows every input whole at the size a work window gets in the
 // main window, down to the bank and payment fields.
 TEST_F(StammMaskeTest, PersonAccountPageOneShowsEveryInputAtTheWindowsSize)
@@ -871,6 +888,25 @@ TEST_F(StammMaskeTest, ListRowsShowWhatAnotherUserChangedOnTheRowShownAndAfterCt
     EXPECT_EQ(gezeigt(QStringLiteral("10002")), QStringLiteral("Schulz, Tom"));
     EXPECT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), QStringLiteral("10002"));
     EXPECT_EQ(eingabe(m, "Suchname")->text(), QStringLiteral("Schulz, Tom"));
+
+    // Changed again while the row stays current: "Ändern" and "Abbruch" read the record again,
+    // and its row with it.
+    auto aendern = [&](const char* name) {
+        db::Database zweite = db::workspace().OpenDatabase(datenbank().Name());
+        zweite.Execute(QStringLiteral("UPDATE Personenkonten SET Suchname = '%1' WHERE OPKontoNr = '10002'").arg(QString::fromUtf8(name)));
+        zweite.Close();
+    };
+    aendern("Schulz, Thomas");
+    g->ansicht()->setFocus();
+    QTest::keyClick(g->ansicht(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    EXPECT_EQ(eingabe(m, "Suchname")->text(), QStringLiteral("Schulz, Thomas"));
+    EXPECT_EQ(gezeigt(QStringLiteral("10002")), QStringLiteral("Schulz, Thomas"));
+    aendern("Schulz, T.");
+    m.befehl(QStringLiteral("Schließen"));
+    ASSERT_FALSE(m.eingabemodus());
+    EXPECT_EQ(eingabe(m, "Suchname")->text(), QStringLiteral("Schulz, T."));
+    EXPECT_EQ(gezeigt(QStringLiteral("10002")), QStringLiteral("Schulz, T."));
 }
 
 // In the schedule, F6 takes the value of the row above and Left/Right open a cell at its start or end.
