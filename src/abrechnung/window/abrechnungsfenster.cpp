@@ -42,6 +42,7 @@
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/festespalten.h"
 #include "platform/ui/knopfenter.h"
+#include "platform/ui/tagtasten.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/twips.h"
@@ -1070,14 +1071,7 @@ bool Abrechnungsfenster::eventFilter(QObject* o, QEvent* e)
         // The keypad's plus and minus move a period date by a day and are no characters of it; an
         // empty date stays empty.
         for (ui::TDBDate* d : m_datum)
-            if (d && (o == d || o == d->editFeld()) && (k->modifiers() & Qt::KeypadModifier) &&
-                (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus)) {
-                if (const QDate datum = d->textWert().value_or(QDate()); datum.isValid()) {
-                    d->setValue(datum.addDays(k->key() == Qt::Key_Plus ? 1 : -1));
-                    d->setDataChanged(true);
-                }
-                return true;
-            }
+            if (d && (o == d || o == d->editFeld()) && ui::tagWeiter(d, k)) return true;
         if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
             // A drop-down that is open closes first.
             if (auto* c = qobject_cast<QComboBox*>(o); c && c->view() && c->view()->isVisible()) return false;

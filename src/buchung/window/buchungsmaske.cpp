@@ -43,6 +43,7 @@
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/steuerelemente.h"
+#include "platform/ui/tagtasten.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
@@ -1014,14 +1015,7 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     // The keypad's plus and minus move the date by a day.
-    if (w && (w == m_datum || m_datum->isAncestorOf(w)) && (k->modifiers() & Qt::KeypadModifier)
-        && (taste == Qt::Key_Plus || taste == Qt::Key_Minus)) {
-        if (const auto d = datumVon(m_datum)) {
-            m_datum->setValue(d->addDays(taste == Qt::Key_Plus ? 1 : -1));
-            m_datum->setDataChanged(true);
-        }
-        return true;
-    }
+    if (w && (w == m_datum || m_datum->isAncestorOf(w)) && ui::tagWeiter(m_datum, k)) return true;
     if (w == m_belegNummer->editFeld()) {
         // "+" and "-" count the number up and down.
         if (m_eingabemodus && (k->text() == u"+" || k->text() == u"-")) {

@@ -29,6 +29,8 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/gridtasten.h"
+#include "platform/ui/tagtasten.h"
+#include "platform/ui/tdbgrid.h"
 #include "platform/ui/zellpfeile.h"
 #include "platform/vb/fehler.h"
 
@@ -509,7 +511,7 @@ bool MietAssistent::eventFilter(QObject* o, QEvent* e)
         // Left and Right open a new amount for correcting.
         if (o == TDBGrid1 && ui::pfeilOeffnetZelle(TDBGrid1, k)) return true;
         for (ui::TDBDate* f : TDBDate1)
-            if (o == f && tagWeiter(f, k)) return true;
+            if (o == f && ui::tagWeiter(f, k)) return true;
         if (o != TDBGrid1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             focusNextChild();
             return true;

@@ -18,6 +18,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
+#include "platform/ui/tagtasten.h"
 #include "platform/ui/tdbgrid.h"
 #include "gridkit/dienste.h"
 #include "gridkit/nachschlagen.h"
@@ -2000,14 +2001,8 @@ bool StammMaske::eventFilter(QObject* o, QEvent* e)
         if (zahlOderDatum) return QWidget::eventFilter(o, e);
         focusNextChild();   // Enter moves on like Tab
         return true;
-    } else if (auto* d = qobject_cast<ui::TDBDate*>(o); d && (k->modifiers() & Qt::KeypadModifier)
-                                                        && (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus)) {
-        // The keypad's plus and minus move a date by a day; an empty input is left alone.
-        const QVariant datum = datumLesen(d);
-        if (!datum.isValid()) return QWidget::eventFilter(o, e);
-        d->setValue(datum.toDate().addDays(k->key() == Qt::Key_Plus ? 1 : -1));
-        d->setDataChanged(true);
-        return true;
+    } else if (auto* d = qobject_cast<ui::TDBDate*>(o); d && ui::tagWeiter(d, k)) {
+        return true;   // the keypad's plus and minus moved the date by a day
     }
     if (taste(k)) return true;
     return QWidget::eventFilter(o, e);
