@@ -16,6 +16,11 @@
 #include <QRadioButton>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QToolTip>
 #include <QRegularExpression>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -475,7 +480,7 @@ QStringList abgeschnitteneZahlen(QWidget* fenster, const QString& wo, bool marke
                 const int raum = leiste->spaltenRechteck(s).width() - 7;
                 if (!t.isEmpty() && istZahl(t) && leiste->fontMetrics().horizontalAdvance(t) > raum)
                     melden(listenName(v) + QStringLiteral(" Fuß"), m->headerData(s, Qt::Horizontal).toString(), t,
-                           leiste->fontMetrics().horizontalAdvance(t) + 7, raum + 7, leiste->fontMetrics().elidedText(t, Qt::ElideRight, raum));
+                           leiste->fontMetrics().horizontalAdvance(t) + 7, raum + 7, leiste->gezeigt(s));
             }
     }
     return r;
@@ -954,4 +959,155 @@ TEST_F(Breitenschau, DasBuchungsfensterNachGroessenwechselnWiederBei1024x703)
         for (int z = 0; z < t->model()->rowCount(); ++z)
             EXPECT_LE(textBreite(t, t->model()->index(z, 0)) + 1, t->columnWidth(0)) << t->model()->index(z, 0).data().toString().toStdString();
     }
+}
+
+namespace {
+
+// The windows that draw figures in tables of their own rather than in grids: the building window
+// and its dialogs, the open-item postings it opens, the plan figures, the positions editor, the
+// booking window's balances, the accounts' year values, the change of client and the options.
+const QStringList kEigeneTabellen = {
+    QStringLiteral("StammdatenGebäude"),           QStringLiteral("StammdatenGebäude.Erhöhen"),
+    QStringLiteral("StammdatenGebäude.Belegungswechsel"), QStringLiteral("StammdatenGebäude.Verbrauchswerte"),
+    QStringLiteral("StammdatenGebäude.Zeitumlagen"), QStringLiteral("StammdatenGebäude.Verbrauchsstellen"),
+    QStringLiteral("StammdatenGebäude.OPBuchen"),   QStringLiteral("AuswertenWirtschaftsplan.Planzahlen"),
+    QStringLiteral("AuswertenAbrechnung.Ändern"),  QStringLiteral("BuchenBearbeiten"),
+    QStringLiteral("StammdatenKonten"),            QStringLiteral("StammdatenMandanten-Wechsel"),
+    QStringLiteral("OptionenAllgemeines"),
+};
+
+const QString kSiebenStellen = QStringLiteral("-1.234.567,89");
+
+// The tip the mouse resting at `wo` of `ziel` brings up, as the view or footer answers it.
+QString tippBei(QWidget* ziel, const QPoint& wo, const std::function<void(QHelpEvent*)>& senden)
+{
+    QToolTip::hideText();
+    QHelpEvent e(QEvent::ToolTip, wo, ziel->mapToGlobal(wo));
+    senden(&e);
+    const QString t = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return t;
+}
+
+// Each visible table of a window that is no grid: in each column, the first cell with a text
+// holds "-1.234.567,89" for a moment and is drawn at half the room the figure needs. It shows
+// whole or as the cut mark, never in part, and the mouse on it shows the whole figure. Footers of
+// the building window's lists likewise. The tables looked at are added to `gesehen`.
+QStringList schmaleZahlen(QWidget* fenster, const QString& wo, QStringList& gesehen)
+{
+    QStringList r;
+    Mitschnitt mitschnitt;
+    for (QTableView* v : fenster->findChildren<QTableView*>()) {
+        if (!v->isVisible() || !v->model() || qobject_cast<ui::TDBGrid*>(v->parentWidget())) continue;
+        QAbstractItemModel* m = v->model();
+        const QString name = wo + u'/' + listenName(v);
+        const int noetig = QFontMetrics(v->font()).horizontalAdvance(kSiebenStellen) + 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+        for (int s = 0; s < m->columnCount(); ++s) {
+            if (v->isColumnHidden(s)) continue;
+            int z = 0;
+            while (z < m->rowCount() && (m->index(z, s).data().toString().isEmpty() || v->columnSpan(z, s) < 1 ||
+                                         m->index(z, s).data(Qt::CheckStateRole).isValid()))
+                ++z;
+            if (z >= m->rowCount()) continue;
+            const QModelIndex i = m->index(z, s);
+            const QVariant alt = i.data(Qt::DisplayRole);
+            const QSignalBlocker still(m);
+            if (!m->setData(i, kSiebenStellen, Qt::DisplayRole) || i.data().toString() != kSiebenStellen) {
+                m->setData(i, alt, Qt::DisplayRole);
+                continue;
+            }
+            if (!gesehen.contains(name)) gesehen << name;
+            QStyleOptionViewItem o;
+            o.initFrom(v->viewport());
+            o.rect = QRect(v->visualRect(i).topLeft(), QSize(noetig / 2, v->rowHeight(z)));
+            o.widget = v;
+            o.font = v->font();
+            QAbstractItemDelegate* zeichner = v->itemDelegateForIndex(i);
+            mitschnitt.texte.clear();
+            v->setStyle(&mitschnitt);
+            QImage bild(o.rect.size(), QImage::Format_ARGB32);
+            QPainter p(&bild);
+            zeichner->paint(&p, o, i);
+            p.end();
+            v->setStyle(nullptr);
+            const QString gezeigtAls = gezeigt(mitschnitt, v->fontMetrics());
+            if (gezeigtAls != kSiebenStellen && ziffernDarin(gezeigtAls))
+                r << QStringLiteral("%1: Spalte \"%2\" zeigt \"%3\"").arg(name, m->headerData(s, Qt::Horizontal).toString(), gezeigtAls);
+            if (!i.data(Qt::ToolTipRole).isValid()) {
+                const QString tipp = tippBei(v->viewport(), o.rect.center(), [&](QHelpEvent* e) { zeichner->helpEvent(e, v, o, i); });
+                if (tipp != kSiebenStellen)
+                    r << QStringLiteral("%1: Spalte \"%2\" hat den Tipp \"%3\"").arg(name, m->headerData(s, Qt::Horizontal).toString(), tipp);
+            }
+            // On request the table with that column narrowed, as the user sees it.
+            static QSet<QString> fotografiert;
+            if (!fotoOrdner().isEmpty() && !fotografiert.contains(name)) {
+                fotografiert << name;
+                const int breite = v->columnWidth(s);
+                v->setColumnWidth(s, noetig / 2);
+                foto(v, QString(name).replace(u'/', u'_'));
+                v->setColumnWidth(s, breite);
+            }
+            m->setData(i, alt, Qt::DisplayRole);
+        }
+        // The footer: the figure in each column with a text, the column at half its room.
+        auto* leiste = dynamic_cast<gebaeude::Fussleiste*>(v->findChild<QWidget*>(QStringLiteral("Fusszeile"), Qt::FindDirectChildrenOnly));
+        if (!leiste || !leiste->isVisible()) continue;
+        const QStringList texte = leiste->texte;
+        for (int s = 0; s < texte.size(); ++s) {
+            if (texte.at(s).isEmpty() || v->isColumnHidden(s)) continue;
+            if (!gesehen.contains(name + QStringLiteral(" Fuß"))) gesehen << name + QStringLiteral(" Fuß");
+            const int breite = v->columnWidth(s);
+            v->horizontalHeader()->resizeSection(s, (leiste->fontMetrics().horizontalAdvance(kSiebenStellen) + 7) / 2);
+            leiste->texte[s] = kSiebenStellen;
+            const QString gezeigtAls = leiste->gezeigt(s);
+            if (gezeigtAls != kSiebenStellen && ziffernDarin(gezeigtAls))
+                r << QStringLiteral("%1 Fuß: Spalte \"%2\" zeigt \"%3\"").arg(name, m->headerData(s, Qt::Horizontal).toString(), gezeigtAls);
+            const QString tipp = tippBei(leiste, leiste->spaltenRechteck(s).center(), [&](QHelpEvent* e) { QApplication::sendEvent(leiste, e); });
+            if (tipp != kSiebenStellen)
+                r << QStringLiteral("%1 Fuß: Spalte \"%2\" hat den Tipp \"%3\"").arg(name, m->headerData(s, Qt::Horizontal).toString(), tipp);
+            leiste->texte[s] = texte.at(s);
+            v->horizontalHeader()->resizeSection(s, breite);
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+// A figure of seven digits below zero in a narrowed column of each table the windows draw
+// themselves, and in the building window's footers: whole or the cut mark "#####", the whole
+// figure as its tip; never its first digits with "…".
+TEST_F(Breitenschau, EigeneTabellenZeigenSchmaleZahlenGanzOderMitMarke)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    const std::vector<fensterliste::Fenster> fenster = fensterliste::alle();
+    QStringList fehler, gesehen;
+    for (const QString& name : kEigeneTabellen) {
+        SCOPED_TRACE(name.toStdString());
+        const auto e = std::find_if(fenster.begin(), fenster.end(), [&](const auto& x) { return x.name == name; });
+        ASSERT_TRUE(e != fenster.end()) << name.toStdString();
+        const qsizetype vorher = gesehen.size();
+        const auto ansehen = [&](QWidget* w) {
+            if (w->objectName() == u"OPAutomatik") {
+                // The Hausgeld payments of the year: the sample has items open, so postings are listed.
+                for (const QString& wahl : {QStringLiteral("&Zahlungsbuchungen"), QStringLiteral("Hausgeld")})
+                    for (QRadioButton* r : w->findChildren<QRadioButton*>())
+                        if (r->text() == wahl) QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+                auto* zeitraum = w->findChild<QComboBox*>(QStringLiteral("TDBCombo1_2"));
+                zeitraum->setFocus();
+                while (zeitraum->currentIndex() < 1) QTest::keyClick(zeitraum, Qt::Key_Down);
+                QTest::qWait(20);
+            }
+            jedeSeite(w, [&](const QString& seite) { fehler << schmaleZahlen(w, name + seite, gesehen); });
+        };
+        const fensterliste::Geoeffnet g = fensterliste::oeffnen(f, *e, ansehen);
+        if (g.fenster && g.fenster->widget()) ansehen(g.fenster->widget());
+        EXPECT_GT(gesehen.size(), vorher) << "keine Tabelle mit Zahlen in " << name.toStdString();
+        for (QMdiSubWindow* sw : f.mdiArea()->subWindowList()) sw->close();
+        QTest::qWait(20);
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    }
+    if (!fotoOrdner().isEmpty()) std::cout << "Angesehen: " << gesehen.join(QStringLiteral(", ")).toStdString() << std::endl;
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }

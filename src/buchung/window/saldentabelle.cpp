@@ -1,5 +1,6 @@
 #include "buchung/window/saldentabelle.h"
 
+#include "platform/ui/tdbgrid.h"
 #include "platform/ui/zahlenraum.h"
 
 #include <QEvent>
@@ -31,7 +32,7 @@ Saldentabelle::Saldentabelle(const QString& jahr, QWidget* parent)
     setWordWrap(false);
     // A figure too wide for what is left of a very narrow window ends in a visible mark.
     setTextElideMode(Qt::ElideRight);
-    setItemDelegate(new ui::ZahlZellen(this));
+    setItemDelegate(new ui::ZahlZelle(this));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setMinimumSectionSize(0);

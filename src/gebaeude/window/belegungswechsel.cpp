@@ -98,6 +98,7 @@ BelegungsWechsel::BelegungsWechsel(QWidget* parent)
     TDBGrid1->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
     TDBGrid2 = new QTableWidget(this);
     TDBGrid2->setObjectName(QStringLiteral("TDBGrid2"));
+    TDBGrid2->setItemDelegate(new ui::ZahlZelle(TDBGrid2));
     TDBGrid2->setAlternatingRowColors(true);
     TDBGrid2->installEventFilter(this);
     raster->addWidget(TDBCalendar1, 0, 0, 3, 1);

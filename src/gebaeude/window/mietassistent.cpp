@@ -172,6 +172,7 @@ MietAssistent::MietAssistent(QWidget* parent)
     auto* tabelle = new DetailTabelle(this);
     TDBGrid1 = tabelle;
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setItemDelegate(new ui::ZahlZelle(TDBGrid1));
     TDBGrid1->setColumnCount(8);
     TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Wohnung"), QStringLiteral("Vorher\nbis"), QStringLiteral("Vorheriger\nBetrag"),
                                          QStringLiteral("Vorherige\nErhöhung"), QStringLiteral("Aktuell\nab"),

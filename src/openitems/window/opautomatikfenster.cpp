@@ -35,6 +35,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/feldtext.h"
 #include "platform/ui/gridtasten.h"
+#include "platform/ui/tdbgrid.h"
 #include "platform/ui/zellpfeile.h"
 #include "platform/vb/konvertierung.h"
 
@@ -79,22 +80,22 @@ QRect kontoKnopf(const QRect& zelle)
 
 // Cells that cannot take the focus are disabled in the model (so that neither keys nor clicks
 // make them current) but drawn as the others; the account cells of the current row carry their
-// button.
-class ZellenDelegate : public QStyledItemDelegate {
+// button. A figure too wide for its column shows the cut mark, as in every table.
+class ZellenDelegate : public ui::ZahlZelle {
 public:
-    ZellenDelegate(std::function<bool(int)> knopf, QTableWidget* grid) : QStyledItemDelegate(grid), m_knopf(std::move(knopf)), m_grid(grid) {}
+    ZellenDelegate(std::function<bool(int)> knopf, QTableWidget* grid) : ui::ZahlZelle(grid), m_knopf(std::move(knopf)), m_grid(grid) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem o = option;
         o.state |= QStyle::State_Enabled;
         o.palette.setCurrentColorGroup(m_grid->hasFocus() ? QPalette::Active : QPalette::Inactive);
         if (!m_knopf(index.column()) || index.row() != m_grid->currentRow()) {
-            QStyledItemDelegate::paint(p, o, index);
+            ui::ZahlZelle::paint(p, o, index);
             return;
         }
         const QRect knopf = kontoKnopf(o.rect);
         o.rect.setRight(knopf.left() - 1);
-        QStyledItemDelegate::paint(p, o, index);
+        ui::ZahlZelle::paint(p, o, index);
         QStyleOptionButton b;
         b.rect = knopf;
         b.state = QStyle::State_Enabled | QStyle::State_Raised;

@@ -1,12 +1,10 @@
 #include "platform/ui/zahlenraum.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QHelpEvent>
 #include <QStringView>
 #include <QStyle>
-#include <QToolTip>
+#include <QWidget>
 #include <algorithm>
 
 namespace ui {
@@ -38,29 +36,6 @@ QString zahlImRaum(const QString& t, const QFont& f, qreal raum)
 int zellRand(const QWidget* w)
 {
     return (w ? w->style() : QApplication::style())->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-}
-
-void ZahlZellen::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const
-{
-    QStyleOptionViewItem opt = o;
-    initStyleOption(&opt, i);
-    if (opt.features & QStyleOptionViewItem::HasDisplay) opt.text = zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRand(opt.widget));
-    const QWidget* w = opt.widget;
-    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
-}
-
-bool ZahlZellen::helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o, const QModelIndex& i)
-{
-    if (e && v && e->type() == QEvent::ToolTip && i.isValid()) {
-        QStyleOptionViewItem opt = o;
-        initStyleOption(&opt, i);
-        const QString t = i.data(Qt::DisplayRole).toString();
-        if (zahlImRaum(t, opt.font, v->visualRect(i).width() - 2 * zellRand(v)) != t) {
-            QToolTip::showText(e->globalPos(), t, v->viewport());
-            return true;
-        }
-    }
-    return QStyledItemDelegate::helpEvent(e, v, o, i);
 }
 
 } // namespace ui

@@ -1,11 +1,13 @@
 #pragma once
 // A figure drawn in a room too narrow for it is never shown in part: its last digits, or its
 // start, would read as another number. It shows whole, or as the cut mark "#####" across its
-// room. The grids, the plain tables of figures and the number inputs all draw by this rule.
+// room. The grids, the plain tables of figures (their cells drawn by ZahlZelle, tdbgrid.h) and
+// the number inputs all draw by this rule.
 
 #include <QFont>
 #include <QString>
-#include <QStyledItemDelegate>
+
+class QWidget;
 
 namespace ui {
 
@@ -24,14 +26,5 @@ QString zahlImRaum(const QString& t, const QFont& f, qreal raum);
 
 // The margin a view's cell leaves its text on each side.
 int zellRand(const QWidget* w);
-
-// The cells of a plain table of figures: a figure wider than its cell shows the cut mark, and the
-// mouse resting on it shows the figure whole as its tip.
-class ZahlZellen : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
-    bool helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o, const QModelIndex& i) override;
-};
 
 } // namespace ui

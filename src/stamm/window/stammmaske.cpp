@@ -509,7 +509,7 @@ void StammMaske::jahresSeite(QWidget* s, bool personen)
     // The columns share the grid's width, so that sums of many digits show whole; a figure still
     // too wide shows the cut mark, never its first digits.
     m_jahresGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_jahresGrid->setItemDelegate(new ui::ZahlZellen(m_jahresGrid));
+    m_jahresGrid->setItemDelegate(new ui::ZahlZelle(m_jahresGrid));
     connect(m_jahresGrid, &QTableWidget::currentCellChanged, this, [this] { gridHilfeSetzen(m_jahresGrid); });
     form->addRow(m_jahresGrid);
 }
