@@ -1,7 +1,7 @@
 // The Jet SQL translator with any text, and what it emits run on a small database with the
 // engine's functions: the statement as a whole and the text as a condition. The translator's
 // and the engine's refusals (db::Fehler, SQLite errors) are answers; anything else is a fault.
-// Each run is rolled back, and a statement stops after a few million steps.
+// Each run is rolled back, a statement stops after a few million steps and a text at a megabyte.
 #include "gemeinsam.h"
 #include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
@@ -53,6 +53,10 @@ struct Umgebung {
         sqlite3_open(":memory:", &db);
         db::sql::funktionenRegistrieren(db);
         sqlite3_progress_handler(db, 1000, abbrechen, nullptr);
+        // Texts stop at a megabyte, as statements stop after their steps: the functions check the
+        // limit before they make a text, and one of the default limit's size ("Space(529589505)")
+        // takes the sanitizers longer to copy than a run may take.
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 1 << 20);
         for (const char* jet : {
                  "CREATE TABLE Konten (KontoNr TEXT(10) CONSTRAINT PrimaryKey PRIMARY KEY, Bezeichnung TEXT(40), "
                  "Kontoart TEXT(1), Saldierung BIT, Saldo CURRENCY)",

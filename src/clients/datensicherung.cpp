@@ -171,6 +171,21 @@ bool verlassen(const QString& ordner)
     return frei;
 }
 
+// The first folder of the file `ziel`, named `relativ` inside its folder, that is a link; empty
+// when there is none. What is written below it would land where it points.
+QString verweisOrdner(const QString& ziel, const QString& relativ)
+{
+    if (!ziel.endsWith(relativ)) return QString();
+    const QStringList teile = relativ.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString ordner = ziel.chopped(relativ.size());
+    for (qsizetype i = 0; i + 1 < teile.size(); ++i) {
+        ordner += teile[i];
+        if (QFileInfo(ordner).isSymLink()) return ordner;
+        ordner += QLatin1Char('/');
+    }
+    return QString();
+}
+
 QString beschaedigtText(const QString& datei)
 {
     return QStringLiteral("Die Mandanten-Datenbank ") + datei
@@ -213,7 +228,9 @@ void RuecksicherungsResteEntfernen(const QString& datenVerzeichnis, const QStrin
     };
     entfernen(daten, QString(), true);
     entfernen(programm, QString(), false);
-    entfernen(QDir(programm.filePath(QStringLiteral("Historie"))), QStringLiteral("Historie/"), false);
+    // Nothing is removed where a link points.
+    const QString historie = programm.filePath(QStringLiteral("Historie"));
+    if (!QFileInfo(historie).isSymLink()) entfernen(QDir(historie), QStringLiteral("Historie/"), false);
 }
 
 QList<SicherungsDatei> DateisatzAufloesen(const QString& dateisatz, const QString& datenVerzeichnis,
@@ -425,6 +442,17 @@ std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const
 {
     // Nor while a restore of the folder runs or waits to be finished elsewhere.
     if (!DatenordnerFrei(datenVerzeichnis) || !RuecksicherungFrei(datenVerzeichnis, plan)) return std::nullopt;
+    // A folder that is a link ("Historie") would take the restored files where it points; a link
+    // under a file's own name is replaced below, a folder cannot be.
+    for (const auto& d : plan.dateien) {
+        const QString verweis = verweisOrdner(d.ziel, d.eintrag.mid(d.datenbank ? kDaten.size() : kProgramm.size()));
+        if (verweis.isEmpty()) continue;
+        ui::MsgBox(QStringLiteral("Die Rücksicherung ist nicht möglich!\r\rDer Ordner\r") + QDir::toNativeSeparators(verweis)
+                       + QStringLiteral("\rist ein Verweis auf einen anderen Ordner. Die Rücksicherung schreibt durch keinen Verweis "
+                                        "hindurch.\r\rBitte ersetzen Sie den Verweis durch einen Ordner. Es wurde nichts ersetzt."),
+                   ui::vbExclamation);
+        return std::nullopt;
+    }
 
     RuecksicherungsResteEntfernen(datenVerzeichnis, QFileInfo(iniDatei).absolutePath());
     // Everything unpacked beside its place before anything is replaced.

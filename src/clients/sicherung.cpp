@@ -4,6 +4,7 @@
 #include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/tagessicherung.h"
 #include "platform/db/fehler.h"
 #include "platform/db/integritaet.h"
 #include "platform/db/workspace.h"
@@ -93,13 +94,14 @@ bool SicherheitskopieZuruecksetzen(const Sicherheitskopie& k)
 
     // The copy is made ready beside the database while the database is still in use; only a
     // copy that reads as a database replaces it.
-    const QString temp = ordner + QStringLiteral("Rueck") + datei;
+    const QString temp = ordner + ZuruecksetzungsArbeitsdatei(datei);
     // The work file with whatever SQLite laid beside it when it was read.
     auto tempEntfernen = [&temp] {
         for (const QString& rest : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
             QFile::remove(temp + rest);
     };
-    tempEntfernen();
+    // The client is free here: what a restore of it cut short left goes.
+    ZuruecksetzungsResteEntfernen(ordner, datei, false);
     const QStringList eintraege = packer::eintraege(quelle);
     const bool gepackt = !eintraege.isEmpty();
     {

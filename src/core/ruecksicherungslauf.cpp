@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -108,11 +109,39 @@ struct Protokoll {
     bool fertig = false;   // every file in place
 };
 
-Protokoll lesen(const QString& datei)
+// What lies under a record's name. Only a file can be a record: the runs write nothing else. A
+// pipe would hold the start for ever once opened, a link would have it read where it points.
+enum class Vermerk { fehlt, datei, keineDatei };
+
+Vermerk vermerkArt(const QString& datei)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(datei).constData(), &st) != 0) return Vermerk::fehlt;
+    return S_ISREG(st.st_mode) ? Vermerk::datei : Vermerk::keineDatei;
+}
+
+const QString kKeineDatei = QStringLiteral("sie ist keine gewöhnliche Datei");
+
+// The record opened for reading, never through a link nor waiting on a pipe; -1 when it is no
+// file (also when it became something else since it was looked at) or cannot be read.
+int vermerkOeffnen(const QString& datei)
+{
+    if (vermerkArt(datei) != Vermerk::datei) return -1;
+    const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+Protokoll lesen(int fd)
 {
     Protokoll p;
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly)) return p;
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return p;
     if (f.size() > kGroessterVermerk) return p;
     const QByteArray inhalt = f.read(kGroessterVermerk);
     if (inhalt.trimmed().isEmpty()) {
@@ -151,6 +180,14 @@ Protokoll lesen(const QString& datei)
         *feld = wert;
     }
     p.lesbar = lesbar && !p.rechner.isEmpty() && !p.programm.isEmpty() && !p.daten.isEmpty() && !p.schritte.isEmpty();
+    return p;
+}
+
+Protokoll lesen(const QString& datei)
+{
+    const int fd = vermerkOeffnen(datei);
+    const Protokoll p = lesen(fd);
+    if (fd >= 0) ::close(fd);
     return p;
 }
 
@@ -326,15 +363,13 @@ void RuecksicherungsLauf::beenden()
 void RuecksicherungsRestErledigen(const QString& programmVerzeichnis)
 {
     const QString datei = mitTrenner(programmVerzeichnis) + RuecksicherungsProtokollName();
-    if (!QFileInfo::exists(datei) && !QFileInfo(datei).isSymLink()) return;
-    const Protokoll p = lesen(datei);
-    // Another workstation that shares this program folder finishes its own run.
-    if (!p.rechner.isEmpty() && p.rechner != QSysInfo::machineHostName()) return;
-    const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
+    const Vermerk art = vermerkArt(datei);
+    if (art == Vermerk::fehlt) return;
+    if (art == Vermerk::keineDatei) {
+        beiseitelegen(datei, kKeineDatei);
         return;
     }
+    const int fd = vermerkOeffnen(datei);
     struct Schliessen {
         int fd;
         ~Schliessen()
@@ -342,11 +377,19 @@ void RuecksicherungsRestErledigen(const QString& programmVerzeichnis)
             if (fd >= 0) ::close(fd);
         }
     } schliessen{fd};
+    const Protokoll p = lesen(fd);
+    // Another workstation that shares this program folder finishes its own run.
+    if (!p.rechner.isEmpty() && p.rechner != QSysInfo::machineHostName()) return;
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) return;
 
     // Only a record of this installation, naming only the files a restore makes in its two
     // folders, is acted on: anything else could name any file of the computer.
     const QString programm = normal(programmVerzeichnis);
-    if (!QFileInfo(datei).isFile() || QFileInfo(datei).isSymLink() || p.leer || !p.lesbar) {
+    if (vermerkArt(datei) != Vermerk::datei) {
+        beiseitelegen(datei, kKeineDatei);
+        return;
+    }
+    if (p.leer || !p.lesbar) {
         beiseitelegen(datei, p.leer ? QStringLiteral("sie ist leer") : QStringLiteral("sie ist unvollständig oder beschädigt"));
         return;
     }
@@ -417,7 +460,8 @@ void RuecksicherungsRestErledigen(const QString& programmVerzeichnis)
             if (fertigMachen && !s.alt.isEmpty()) entfernenMitResten(s.alt);
             // A copy of the kept file cut short under its work name.
             if (!s.alt.isEmpty()) QFile::remove(s.alt + QStringLiteral(".tmp"));
-            QFile::remove(s.neu);
+            // With what reading it laid beside it: once it has its place they belong to nothing.
+            entfernenMitResten(s.neu);
         }
     }
     if (!fehlgeschlagen.isEmpty()) {
@@ -447,8 +491,13 @@ bool RuecksicherungsSperreAufheben(const QString& programmVerzeichnis, const QSt
 {
     const QString sperre = mitTrenner(datenVerzeichnis) + RuecksicherungsProtokollName();
     const QString protokoll = mitTrenner(programmVerzeichnis) + RuecksicherungsProtokollName();
+    // No run wrote it: it bars nothing.
+    if (vermerkArt(sperre) == Vermerk::keineDatei) {
+        beiseitelegen(sperre, kKeineDatei);
+        return true;
+    }
     // With its record beside the settings file the run is finished or undone from there.
-    if (gleicheDatei(sperre, protokoll) || QFileInfo::exists(protokoll) || !QFileInfo(sperre).isFile()) return false;
+    if (gleicheDatei(sperre, protokoll) || QFileInfo::exists(protokoll) || vermerkArt(sperre) != Vermerk::datei) return false;
     const Protokoll p = lesen(sperre);
     const QString programm = normal(programmVerzeichnis), daten = normal(datenVerzeichnis);
     if (!p.lesbar || p.rechner != QSysInfo::machineHostName() || normal(p.programm) != programm || normal(p.daten) != daten) return false;
@@ -474,7 +523,16 @@ bool RuecksicherungsSperreAufheben(const QString& programmVerzeichnis, const QSt
 bool DatenordnerFrei(const QString& datenVerzeichnis)
 {
     const QString datei = mitTrenner(datenVerzeichnis) + RuecksicherungsProtokollName();
-    if (!QFileInfo::exists(datei)) return true;
+    switch (vermerkArt(datei)) {
+    case Vermerk::fehlt:
+        return true;
+    case Vermerk::keineDatei:
+        // No run wrote it: it bars nothing.
+        beiseitelegen(datei, kKeineDatei);
+        return true;
+    case Vermerk::datei:
+        break;
+    }
     const Protokoll p = lesen(datei);
     ui::MsgBox(QStringLiteral("Die Mandanten im Datenordner\r") + QDir::toNativeSeparators(mitTrenner(datenVerzeichnis))
                    + QStringLiteral("\rkönnen zur Zeit nicht geöffnet werden: Benutzer '") + genannt(p.benutzer)

@@ -44,19 +44,21 @@ bool ImSicherungsDateisatz(const QString& relativ, bool datenordner);
 // At the start, before the settings are read: a restore that this installation left unfinished
 // is finished where every file still waiting for its place is there, else every file is put
 // back; the user is told which. Nothing while the restore still runs in another process, nor for
-// a record that does not belong to this installation (its program folder and data folder) or
-// names any other file than the restore makes: that one is set aside under another name and the
-// user told that nothing was done.
+// a record that does not belong to this installation (its program folder and data folder), names
+// any other file than the restore makes, or is no file at all (a pipe, a folder, a link): that
+// one is set aside under another name and the user told that nothing was done.
 void RuecksicherungsRestErledigen(const QString& programmVerzeichnis);
 
 // At the start, once the data folder is known: the data folder's record that this workstation
 // (this computer, this program folder) wrote for a restore that was cut short before its
 // second record, and so before any file was replaced, is removed with the files it had
-// unpacked, and the user told. True then; false when the record stays.
+// unpacked, and the user told. True then, and when what lies under the record's name is no file,
+// which no run wrote: it is set aside as above. False when the record stays.
 bool RuecksicherungsSperreAufheben(const QString& programmVerzeichnis, const QString& datenVerzeichnis);
 
 // False, after telling the user why, while a restore of all clients of the data folder runs or
-// was cut short at a workstation.
+// was cut short at a workstation. What lies under the record's name and is no file bars nothing:
+// it is set aside as above.
 bool DatenordnerFrei(const QString& datenVerzeichnis);
 
 // Called between writing the data folder's record and the program folder's; tests stop the

@@ -192,8 +192,8 @@ bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& k
     }
     // No client of a half-restored set, nor a new one beside it. A record this workstation left
     // before any file was replaced bars nothing.
-    if (QFileInfo::exists(p.DatenVerzeichnis + RuecksicherungsProtokollName())
-        && !RuecksicherungsSperreAufheben(p.ProgrammVerzeichnis, p.DatenVerzeichnis)) {
+    const QFileInfo vermerk(p.DatenVerzeichnis + RuecksicherungsProtokollName());
+    if ((vermerk.exists() || vermerk.isSymLink()) && !RuecksicherungsSperreAufheben(p.ProgrammVerzeichnis, p.DatenVerzeichnis)) {
         sanduhr.reset();
         fenster.splashSchliessen();
         DatenordnerFrei(p.DatenVerzeichnis);

@@ -11,6 +11,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/zip/archiv.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +48,26 @@ QString TagessicherungName(const QString& datei, const QDate& tag)
     return mdbErsetzen(datei, QStringLiteral("_") + tag.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".BAK"));
 }
 
+QString ZuruecksetzungsArbeitsdatei(const QString& datei)
+{
+    return QStringLiteral("Rueck") + datei;
+}
+
+void ZuruecksetzungsResteEntfernen(const QString& ordner, const QString& datei, bool nurAlte)
+{
+    const QDir d(ordner);
+    const QDateTime grenze = QDateTime::currentDateTime().addSecs(-24 * 60 * 60);
+    const QString arbeit = ZuruecksetzungsArbeitsdatei(datei);
+    QStringList namen{arbeit};
+    for (const char* rest : {"-wal", "-shm", "-journal"}) namen << arbeit + QLatin1String(rest);
+    namen << d.entryList({mdbErsetzen(datei, QStringLiteral("_*.SIK.tmp"))}, QDir::Files | QDir::Hidden);
+    for (const QString& n : std::as_const(namen)) {
+        const QFileInfo fi(d.filePath(n));
+        if (!fi.exists() || (nurAlte && fi.lastModified() > grenze)) continue;
+        QFile::remove(fi.filePath());
+    }
+}
+
 bool TagessicherungGueltig(const QString& kopie, const QString& datei)
 {
     // A copy takes the day's name only after it was read through once (below); from then on its
@@ -61,6 +82,7 @@ void TagessicherungErstellen()
     const QString datei = mandant().MandantDatei;
     const QDate heute = Heute();
     const QString kopie = ordner + TagessicherungName(datei, heute);
+    ZuruecksetzungsResteEntfernen(ordner, datei, true);
     if (TagessicherungGueltig(kopie, datei)) return;
 
     // The copy is taken by the engine page by page (consistent even while another workstation

@@ -6,12 +6,21 @@
 
 // Packs DatenVerzeichnis + MandantDatei into "<name>_yyyymmdd.BAK" once a day (by Heute()) and,
 // once the day's copy is good, removes the copies older than SicherheitskopieTage. The copy in the archive is taken through the engine.
+// Clears first what restores of the client's daily copies cut short a day ago or more left.
 void TagessicherungErstellen();
 // Whether the copy exists and its archive, as far as its directory tells, holds the client file
 // whole (the copy was read through before it took its name).
 bool TagessicherungGueltig(const QString& kopie, const QString& datei);
 // The name of the day's copy of a client file ("TORV007.MDB" -> "TORV007_20240131.BAK").
 QString TagessicherungName(const QString& datei, const QDate& tag);
+
+// Where a restore of a daily copy of the client file unpacks it ("TORV007.MDB" -> "RueckTORV007.MDB").
+QString ZuruecksetzungsArbeitsdatei(const QString& datei);
+// What restores of daily copies of the client file in `ordner` left when they were cut short:
+// the unpacked copy with what reading laid beside it, and the kept file's copy under its work
+// name ("TORV007_*.SIK.tmp"). `nurAlte`: only what was not written for a day, for when a restore
+// of the client may be going on at another workstation.
+void ZuruecksetzungsResteEntfernen(const QString& ordner, const QString& datei, bool nurAlte);
 
 namespace db {
 struct Reparaturbericht;

@@ -521,28 +521,29 @@ private:
 };
 
 // The open system menu has the keys its entries show: the menu goes, then the entry runs. A menu's
-// own shortcuts do not reach it while it is open, nor do the main window's.
+// own shortcuts do not reach it while it is open, nor do the main window's. The menu is known by
+// the event, not by a pointer kept from before: while Ctrl+F4 destroys the frame that owns it, the
+// menu still gets events and is no menu any more.
 class Menuetasten : public QObject {
 public:
-    explicit Menuetasten(QMenu* menue) : QObject(menue), m_menue(menue) { menue->installEventFilter(this); }
+    explicit Menuetasten(QMenu* menue) : QObject(menue) { menue->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o != m_menue || e->type() != QEvent::KeyPress) return QObject::eventFilter(o, e);
+        if (e->type() != QEvent::KeyPress) return QObject::eventFilter(o, e);
+        auto* menue = qobject_cast<QMenu*>(o);
+        if (!menue) return QObject::eventFilter(o, e);
         const QKeySequence taste(static_cast<QKeyEvent*>(e)->keyCombination());
-        for (QAction* a : m_menue->actions()) {
+        for (QAction* a : menue->actions()) {
             if (a->shortcut().isEmpty() || a->shortcut() != taste || !a->isEnabled()) continue;
             const QPointer<QAction> eintrag(a);
-            m_menue->close();
+            menue->close();
             if (eintrag) eintrag->trigger();
             return true;
         }
         return QObject::eventFilter(o, e);
     }
-
-private:
-    QPointer<QMenu> m_menue;
 };
 } // namespace
 

@@ -4,7 +4,8 @@
 // in the master data window's search lists, the booking journal and its F5 lists at the sizes of a
 // user's screen; the standing-booking preview shares the grid's real width as its columns are
 // given; the open-item dialog's lists show their columns under headings; the value list of F6
-// shows its values whole.
+// shows its values whole. Every number input of the windows it opens shows a figure of seven digits
+// below zero, and the longest of its format, whole or as the cut mark, never in part.
 //
 // Pictures on request:
 //   TORVALA_BILDSCHIRMFOTOS=/tmp/breiten build/tests/app/test_app --gtest_filter='Breitenschau.*'
@@ -15,6 +16,11 @@
 #include <QRadioButton>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QToolTip>
 #include <QRegularExpression>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,6 +39,7 @@
 #include "buchung/window/opangaben.h"
 #include "gebaeude/window/detailtabelle.h"
 #include "kontoblatt/window/kontoblattfenster.h"
+#include "platform/ui/eingaben.h"
 #include "platform/ui/recordsetquelle.h"
 #include "platform/ui/tdbgrid_intern.h"
 #include "core/mandant.h"
@@ -44,6 +51,7 @@
 #include "mainwindow/mdiform1.h"
 #include "platform/db/database.h"
 #include "platform/ui/tdbgrid.h"
+#include "support/fensterpruefung.h"
 
 using namespace hauptfenster;
 using fensterliste::Beispielmandant;
@@ -224,6 +232,76 @@ QStringList spaltenlisteFehlt(QComboBox* c, const QStringList& koepfe)
     return r;
 }
 
+// ---------------------------------------------------------------- number inputs
+
+// The longest figure an input's display format shows: each of its places filled, below zero where
+// its range lets it, within its bounds.
+QVariant laengsteZahl(const ui::TDBNumber* n)
+{
+    const QString f = n->DisplayFormat().section(u';', 0, 0);
+    int stellen = 0, nachkomma = 0;
+    bool komma = false;
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const QChar c = f[i];
+        if (c == u'\\') ++i;
+        else if (c == u'"') i = f.indexOf(u'"', i + 1) < 0 ? f.size() : f.indexOf(u'"', i + 1);
+        else if (c == u'.') komma = true;
+        else if (c == u'#' || c == u'0') ++(komma ? nachkomma : stellen);
+    }
+    if (stellen == 0) return {};
+    QString text = QString(std::min(stellen, 14), u'9');
+    if (nachkomma > 0) text += u'.' + QString(std::min(nachkomma, 4), u'9');
+    const bool negativ = !(n->MinValue().isValid() && n->MinValue().toDouble() >= 0);
+    double wert = (negativ ? -1 : 1) * text.toDouble();
+    if (n->MaxValue().isValid()) wert = std::min(wert, n->MaxValue().toDouble());
+    if (n->MinValue().isValid()) wert = std::max(wert, n->MinValue().toDouble());
+    return wert;
+}
+
+QString ziffernVon(const QString& t)
+{
+    QString z;
+    for (const QChar c : t)
+        if (c >= u'0' && c <= u'9') z += c;
+    return z;
+}
+
+// Figures put into each visible number input of a window as a record puts them there, each in
+// turn: "-9.876.543,21" and the longest figure of the input's format. The input shows the figure
+// whole in its room, or the cut mark; never a shorter number and never the number without its
+// minus (where its format has no section of its own for values below zero). What the input held
+// is put back.
+QStringList gekuerzteEingaben(QWidget* fenster, const QString& wo)
+{
+    QStringList r;
+    for (ui::TDBNumber* n : fenster->findChildren<ui::TDBNumber*>()) {
+        if (!n->isVisible() || n->hasFocus()) continue;
+        const QVariant vorher = n->Value();
+        const bool geaendert = n->DataChanged();
+        QLineEdit* zeile = n->editFeld();
+        QList<QVariant> werte = {-9876543.21};
+        if (const QVariant l = laengsteZahl(n); l.isValid()) werte << l;
+        for (const QVariant& wert : werte) {
+            n->gebundenenWertSetzen(wert);
+            const QString t = zeile->text();
+            if (t.isEmpty() || t.count(u'#') == t.size()) continue;
+            const QString ganzzahlig = ziffernVon(QString::number(std::trunc(std::abs(wert.toDouble())), 'f', 0));
+            QString fehlt;
+            if (!ziffernVon(t).startsWith(ganzzahlig)) fehlt = QStringLiteral("eine andere Zahl");
+            else if (wert.toDouble() < 0 && !n->DisplayFormat().contains(u';') && !t.contains(u'-')) fehlt = QStringLiteral("ohne Minus");
+            else if (zeile->fontMetrics().horizontalAdvance(t) + 1 > zeile->width() - 4) fehlt = QStringLiteral("nur zum Teil");
+            if (!fehlt.isEmpty())
+                r << QStringLiteral("%1/%2: zeigt \"%3\" für %4 (%5, %6 von %7 Pixeln)")
+                         .arg(wo, n->objectName(), t, QString::number(wert.toDouble(), 'f', 4), fehlt)
+                         .arg(zeile->fontMetrics().horizontalAdvance(t))
+                         .arg(zeile->width() - 4);
+        }
+        n->gebundenenWertSetzen(vorher);
+        n->setDataChanged(geaendert);
+    }
+    return r;
+}
+
 // Every window the sweep opens, looked at for cut texts; fenster limits it to those named.
 void rundgang(MDIForm1& f, const QString& lauf, QStringList& fehler, const QStringList& nur = {})
 {
@@ -233,10 +311,12 @@ void rundgang(MDIForm1& f, const QString& lauf, QStringList& fehler, const QStri
         SCOPED_TRACE(e.name.toStdString());
         const fensterliste::Geoeffnet g = fensterliste::oeffnen(f, e, [&](QWidget* m) {
             fehler << abgeschnitteneTexte(m, lauf + e.name, e.name);
+            fehler << gekuerzteEingaben(m, lauf + e.name);
             foto(m, lauf + e.name);
         });
         if (QPointer<QMdiSubWindow> sw = g.fenster; sw && sw->widget()) {
             fehler << abgeschnitteneTexte(sw->widget(), lauf + e.name, e.name);
+            fehler << gekuerzteEingaben(sw->widget(), lauf + e.name);
             foto(sw->widget(), lauf + e.name);
         }
         for (QMdiSubWindow* sw : mdi->subWindowList()) sw->close();
@@ -400,7 +480,7 @@ QStringList abgeschnitteneZahlen(QWidget* fenster, const QString& wo, bool marke
                 const int raum = leiste->spaltenRechteck(s).width() - 7;
                 if (!t.isEmpty() && istZahl(t) && leiste->fontMetrics().horizontalAdvance(t) > raum)
                     melden(listenName(v) + QStringLiteral(" Fuß"), m->headerData(s, Qt::Horizontal).toString(), t,
-                           leiste->fontMetrics().horizontalAdvance(t) + 7, raum + 7, leiste->fontMetrics().elidedText(t, Qt::ElideRight, raum));
+                           leiste->fontMetrics().horizontalAdvance(t) + 7, raum + 7, leiste->gezeigt(s));
             }
     }
     return r;
@@ -474,6 +554,7 @@ void zahlenRundgang(MDIForm1& f, const QString& lauf, QStringList& fehler, bool 
         auto ansehen = [&](QWidget* w, const QString& teil) {
             QTest::qWait(30);
             fehler << abgeschnitteneZahlen(w, wo + teil, marke);
+            fehler << gekuerzteEingaben(w, wo + teil);
             foto(w, wo + teil);
         };
         const fensterliste::Geoeffnet g = fensterliste::oeffnen(f, *e, [&](QWidget* d) {
@@ -797,3 +878,236 @@ TEST_F(Breitenschau, DieWertelisteVonF6ZeigtIhreWerteGanz)
 TEST_F(Breitenschau, ZahlenGanzBei1024x703) { zahlenschau(QSize(1024, 703)); }
 TEST_F(Breitenschau, ZahlenGanzBei1280x800) { zahlenschau(QSize(1280, 800)); }
 TEST_F(Breitenschau, ZahlenGanzBei1600x1000) { zahlenschau(QSize(1600, 1000)); }
+
+namespace {
+
+// The booking window from the main window's menu, as the user opens it.
+QPointer<QMdiSubWindow> buchungsfenster(MDIForm1& f)
+{
+    const QPointer<QMdiSubWindow> sw =
+        fensterliste::oeffnen(f, {QStringLiteral("BuchenBearbeiten"), QStringLiteral("BuchenBearbeiten"), {}, {}}, {}).fenster;
+    QTest::qWait(80);
+    return sw;
+}
+
+void groesseWechseln(MDIForm1& f, const QSize& groesse)
+{
+    f.resize(groesse);
+    QTest::qWait(150);
+}
+
+} // namespace
+
+// Seven-digit amounts in the journal (a booking with VAT, a reversal): the booking window, opened
+// after a restart at 1024 x 703 on its last row, the main window made larger and smaller again, the
+// last time with the master data and the account sheet in front of it. Back at 1024 x 703 it lies
+// inside the work area, its journal shows the current row and every figure whole, the amount
+// inputs show the row's amounts whole, and the balance grids keep the room of their row names.
+TEST_F(Breitenschau, DasBuchungsfensterNachGroessenwechselnWiederBei1024x703)
+{
+    db::Database& d = mandant().Hauptdatenbank;
+    d.Execute(QStringLiteral("UPDATE Journal SET Brutto = 1190000, UStBetrag = 190000, Netto = 1000000 WHERE LfdNr = (SELECT MAX(LfdNr) FROM Journal)"),
+              db::dbFailOnError);
+    d.Execute(QStringLiteral("UPDATE Journal SET Brutto = -9876543.21, UStBetrag = 0, Netto = -9876543.21 WHERE LfdNr = (SELECT MIN(LfdNr) FROM Journal)"),
+              db::dbFailOnError);
+    {
+        // A session before: the window's layouts stored when it closed.
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+        ASSERT_TRUE(buchungsfenster(f));
+        for (QMdiSubWindow* sw : f.mdiArea()->subWindowList()) sw->close();
+        f.close();
+        QTest::qWait(50);
+    }
+    wiederStarten();
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    const QPointer<QMdiSubWindow> sw = buchungsfenster(f);
+    ASSERT_TRUE(sw && sw->widget());
+    QWidget* w = sw->widget();
+    auto* journal = w->findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
+    ASSERT_TRUE(journal);
+    QTest::keyClick(journal->ansicht(), Qt::Key_End, Qt::ControlModifier);
+    QTest::qWait(50);
+    const QModelIndex aktuell = journal->ansicht()->currentIndex();
+    ASSERT_GT(aktuell.row(), 100);
+    groesseWechseln(f, QSize(1280, 800));
+    groesseWechseln(f, QSize(1600, 980));
+    for (const char* vorn : {"StammdatenKonten", "AuswertenKontoblatt"})
+        ASSERT_TRUE(fensterliste::oeffnen(f, {QString::fromLatin1(vorn), QString::fromLatin1(vorn), {}, {}}, {}).fenster);
+    groesseWechseln(f, QSize(1024, 703));
+    f.mdiArea()->setActiveSubWindow(sw);
+    QTest::qWait(150);
+    foto(w, QStringLiteral("Buchungsfenster nach Größenwechseln 1024x703"));
+
+    EXPECT_EQ(fensterpruefung::ausserhalbDesArbeitsbereichs(w), QStringList());
+    QTableView* v = journal->ansicht();
+    EXPECT_EQ(v->currentIndex(), aktuell);
+    const QRect zeile = v->visualRect(v->currentIndex());
+    EXPECT_TRUE(zeile.top() >= 0 && zeile.bottom() < v->viewport()->height()) << zeile.top() << " in " << v->viewport()->height();
+    EXPECT_EQ(abgeschnitteneZahlen(w, QStringLiteral("1024x703"), false), QStringList());
+    // The row's amounts in the inputs, whole.
+    for (const char* name : {"TDBNumber1_0", "TDBNumber1_1", "TDBNumber1_2"}) {
+        auto* n = w->findChild<ui::TDBNumber*>(QString::fromLatin1(name));
+        ASSERT_TRUE(n);
+        EXPECT_EQ(n->editFeld()->text(), n->Text()) << name;
+    }
+    EXPECT_EQ(w->findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1_0"))->Text(), QStringLiteral("1.190.000,00"));
+    // The balance grids' row names whole.
+    for (QTableView* t : w->findChildren<QTableView*>()) {
+        if (t == v || !t->isVisible() || t->model()->columnCount() != 3) continue;
+        for (int z = 0; z < t->model()->rowCount(); ++z)
+            EXPECT_LE(textBreite(t, t->model()->index(z, 0)) + 1, t->columnWidth(0)) << t->model()->index(z, 0).data().toString().toStdString();
+    }
+}
+
+namespace {
+
+// The windows that draw figures in tables of their own rather than in grids: the building window
+// and its dialogs, the open-item postings it opens, the plan figures, the positions editor, the
+// booking window's balances, the accounts' year values, the change of client and the options.
+const QStringList kEigeneTabellen = {
+    QStringLiteral("StammdatenGebäude"),           QStringLiteral("StammdatenGebäude.Erhöhen"),
+    QStringLiteral("StammdatenGebäude.Belegungswechsel"), QStringLiteral("StammdatenGebäude.Verbrauchswerte"),
+    QStringLiteral("StammdatenGebäude.Zeitumlagen"), QStringLiteral("StammdatenGebäude.Verbrauchsstellen"),
+    QStringLiteral("StammdatenGebäude.OPBuchen"),   QStringLiteral("AuswertenWirtschaftsplan.Planzahlen"),
+    QStringLiteral("AuswertenAbrechnung.Ändern"),  QStringLiteral("BuchenBearbeiten"),
+    QStringLiteral("StammdatenKonten"),            QStringLiteral("StammdatenMandanten-Wechsel"),
+    QStringLiteral("OptionenAllgemeines"),
+};
+
+const QString kSiebenStellen = QStringLiteral("-1.234.567,89");
+
+// The tip the mouse resting at `wo` of `ziel` brings up, as the view or footer answers it.
+QString tippBei(QWidget* ziel, const QPoint& wo, const std::function<void(QHelpEvent*)>& senden)
+{
+    QToolTip::hideText();
+    QHelpEvent e(QEvent::ToolTip, wo, ziel->mapToGlobal(wo));
+    senden(&e);
+    const QString t = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return t;
+}
+
+// Each visible table of a window that is no grid: in each column, the first cell with a text
+// holds "-1.234.567,89" for a moment and is drawn at half the room the figure needs. It shows
+// whole or as the cut mark, never in part, and the mouse on it shows the whole figure. Footers of
+// the building window's lists likewise. The tables looked at are added to `gesehen`.
+QStringList schmaleZahlen(QWidget* fenster, const QString& wo, QStringList& gesehen)
+{
+    QStringList r;
+    Mitschnitt mitschnitt;
+    for (QTableView* v : fenster->findChildren<QTableView*>()) {
+        if (!v->isVisible() || !v->model() || qobject_cast<ui::TDBGrid*>(v->parentWidget())) continue;
+        QAbstractItemModel* m = v->model();
+        const QString name = wo + u'/' + listenName(v);
+        const int noetig = QFontMetrics(v->font()).horizontalAdvance(kSiebenStellen) + 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+        for (int s = 0; s < m->columnCount(); ++s) {
+            if (v->isColumnHidden(s)) continue;
+            int z = 0;
+            while (z < m->rowCount() && (m->index(z, s).data().toString().isEmpty() || v->columnSpan(z, s) < 1 ||
+                                         m->index(z, s).data(Qt::CheckStateRole).isValid()))
+                ++z;
+            if (z >= m->rowCount()) continue;
+            const QModelIndex i = m->index(z, s);
+            const QVariant alt = i.data(Qt::DisplayRole);
+            const QSignalBlocker still(m);
+            if (!m->setData(i, kSiebenStellen, Qt::DisplayRole) || i.data().toString() != kSiebenStellen) {
+                m->setData(i, alt, Qt::DisplayRole);
+                continue;
+            }
+            if (!gesehen.contains(name)) gesehen << name;
+            QStyleOptionViewItem o;
+            o.initFrom(v->viewport());
+            o.rect = QRect(v->visualRect(i).topLeft(), QSize(noetig / 2, v->rowHeight(z)));
+            o.widget = v;
+            o.font = v->font();
+            QAbstractItemDelegate* zeichner = v->itemDelegateForIndex(i);
+            mitschnitt.texte.clear();
+            v->setStyle(&mitschnitt);
+            QImage bild(o.rect.size(), QImage::Format_ARGB32);
+            QPainter p(&bild);
+            zeichner->paint(&p, o, i);
+            p.end();
+            v->setStyle(nullptr);
+            const QString gezeigtAls = gezeigt(mitschnitt, v->fontMetrics());
+            if (gezeigtAls != kSiebenStellen && ziffernDarin(gezeigtAls))
+                r << QStringLiteral("%1: Spalte \"%2\" zeigt \"%3\"").arg(name, m->headerData(s, Qt::Horizontal).toString(), gezeigtAls);
+            if (!i.data(Qt::ToolTipRole).isValid()) {
+                const QString tipp = tippBei(v->viewport(), o.rect.center(), [&](QHelpEvent* e) { zeichner->helpEvent(e, v, o, i); });
+                if (tipp != kSiebenStellen)
+                    r << QStringLiteral("%1: Spalte \"%2\" hat den Tipp \"%3\"").arg(name, m->headerData(s, Qt::Horizontal).toString(), tipp);
+            }
+            // On request the table with that column narrowed, as the user sees it.
+            static QSet<QString> fotografiert;
+            if (!fotoOrdner().isEmpty() && !fotografiert.contains(name)) {
+                fotografiert << name;
+                const int breite = v->columnWidth(s);
+                v->setColumnWidth(s, noetig / 2);
+                foto(v, QString(name).replace(u'/', u'_'));
+                v->setColumnWidth(s, breite);
+            }
+            m->setData(i, alt, Qt::DisplayRole);
+        }
+        // The footer: the figure in each column with a text, the column at half its room.
+        auto* leiste = dynamic_cast<gebaeude::Fussleiste*>(v->findChild<QWidget*>(QStringLiteral("Fusszeile"), Qt::FindDirectChildrenOnly));
+        if (!leiste || !leiste->isVisible()) continue;
+        const QStringList texte = leiste->texte;
+        for (int s = 0; s < texte.size(); ++s) {
+            if (texte.at(s).isEmpty() || v->isColumnHidden(s)) continue;
+            if (!gesehen.contains(name + QStringLiteral(" Fuß"))) gesehen << name + QStringLiteral(" Fuß");
+            const int breite = v->columnWidth(s);
+            v->horizontalHeader()->resizeSection(s, (leiste->fontMetrics().horizontalAdvance(kSiebenStellen) + 7) / 2);
+            leiste->texte[s] = kSiebenStellen;
+            const QString gezeigtAls = leiste->gezeigt(s);
+            if (gezeigtAls != kSiebenStellen && ziffernDarin(gezeigtAls))
+                r << QStringLiteral("%1 Fuß: Spalte \"%2\" zeigt \"%3\"").arg(name, m->headerData(s, Qt::Horizontal).toString(), gezeigtAls);
+            const QString tipp = tippBei(leiste, leiste->spaltenRechteck(s).center(), [&](QHelpEvent* e) { QApplication::sendEvent(leiste, e); });
+            if (tipp != kSiebenStellen)
+                r << QStringLiteral("%1 Fuß: Spalte \"%2\" hat den Tipp \"%3\"").arg(name, m->headerData(s, Qt::Horizontal).toString(), tipp);
+            leiste->texte[s] = texte.at(s);
+            v->horizontalHeader()->resizeSection(s, breite);
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+// A figure of seven digits below zero in a narrowed column of each table the windows draw
+// themselves, and in the building window's footers: whole or the cut mark "#####", the whole
+// figure as its tip; never its first digits with "…".
+TEST_F(Breitenschau, EigeneTabellenZeigenSchmaleZahlenGanzOderMitMarke)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+    const std::vector<fensterliste::Fenster> fenster = fensterliste::alle();
+    QStringList fehler, gesehen;
+    for (const QString& name : kEigeneTabellen) {
+        SCOPED_TRACE(name.toStdString());
+        const auto e = std::find_if(fenster.begin(), fenster.end(), [&](const auto& x) { return x.name == name; });
+        ASSERT_TRUE(e != fenster.end()) << name.toStdString();
+        const qsizetype vorher = gesehen.size();
+        const auto ansehen = [&](QWidget* w) {
+            if (w->objectName() == u"OPAutomatik") {
+                // The Hausgeld payments of the year: the sample has items open, so postings are listed.
+                for (const QString& wahl : {QStringLiteral("&Zahlungsbuchungen"), QStringLiteral("Hausgeld")})
+                    for (QRadioButton* r : w->findChildren<QRadioButton*>())
+                        if (r->text() == wahl) QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+                auto* zeitraum = w->findChild<QComboBox*>(QStringLiteral("TDBCombo1_2"));
+                zeitraum->setFocus();
+                while (zeitraum->currentIndex() < 1) QTest::keyClick(zeitraum, Qt::Key_Down);
+                QTest::qWait(20);
+            }
+            jedeSeite(w, [&](const QString& seite) { fehler << schmaleZahlen(w, name + seite, gesehen); });
+        };
+        const fensterliste::Geoeffnet g = fensterliste::oeffnen(f, *e, ansehen);
+        if (g.fenster && g.fenster->widget()) ansehen(g.fenster->widget());
+        EXPECT_GT(gesehen.size(), vorher) << "keine Tabelle mit Zahlen in " << name.toStdString();
+        for (QMdiSubWindow* sw : f.mdiArea()->subWindowList()) sw->close();
+        QTest::qWait(20);
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    }
+    if (!fotoOrdner().isEmpty()) std::cout << "Angesehen: " << gesehen.join(QStringLiteral(", ")).toStdString() << std::endl;
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}

@@ -512,6 +512,75 @@ TEST_F(AlleReports, StatementsAsPdfOnRequest)
     }
 }
 
+// A year with a seven-digit cost (1.234.567,89 on the stairwell cleaning, paid from the reserve)
+// and a plan of the same for the next year: the owners' statement, alone and of a multi-house
+// estate, the tenants', the reserve statement and the owners' plan print every figure whole, in
+// the size of its row. With TORVALA_PDF=<base> each goes to <base>_<name>.pdf through the
+// dialog's PDF export, for looking at it (pdftoppm -png -r 60).
+TEST_F(AlleReports, StatementsWithSevenDigitAmountsPrintEveryFigureWhole)
+{
+    datenbank().Execute(QStringLiteral("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStProzent, "
+                                       "Brutto, Netto, UStBetrag, EA, Rechenart, ObjektNr, Rücklagenausgabe, Neubuchung, Korrekturbuchung) "
+                                       "SELECT MAX(LfdNr) + 1, '00009999', #06/30/2026#, 'Sanierung Treppenhaus', '1600', '4030', 0, 1234567.89, "
+                                       "1234567.89, 0, True, 'B', %1, True, False, False FROM Journal")
+                            .arg(erstesGebaeude()),
+                        db::dbFailOnError);
+    datenbank().Execute(QStringLiteral("UPDATE Kontenwerte SET Planzahl = '%1;1234567.89;' WHERE KontoNr = '4030' AND Buchungsjahr = 2027")
+                            .arg(erstesGebaeude()),
+                        db::dbFailOnError);
+    const QString pdf = qEnvironmentVariable("TORVALA_PDF");
+    const struct {
+        int modus, tab;
+        bool mehrhaus;
+        const char* datei;
+        const char* name;
+    } faelle[] = {
+        {0, 0, false, "AbrgEigentümer1.LST", "eigentuemer"},
+        {0, 0, true, "AbrgMehrhausEigentümer1.LST", "mehrhaus"},
+        {0, 1, false, "AbrgMieter1.LST", "mieter"},
+        {2, 0, false, "AbrgRücklagen1.LST", "ruecklagen"},
+        {1, 0, false, "AbrgEigentümer1.LST", "wirtschaftsplan"},
+    };
+    QString golden;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ui::ScriptedScope antworten;
+        drucktest::Druckausgabe ausgabe;
+        drucktest::Druckdialog dialog(pdf.isEmpty() ? druck::ZielVorschau : druck::ZielExport);
+        dialog.report = QString::fromUtf8(f.datei);
+        if (!pdf.isEmpty())
+            dialog.weitereWahl = [&](DruckParameterTyp& dp) {
+                dp.Exportformat = QStringLiteral("PDF");
+                dp.Exportdatei = pdf + u'_' + QString::fromUtf8(f.name) + QStringLiteral(".pdf");
+            };
+        abrechnung(f.modus, f.tab, f.mehrhaus);
+        const druck::Dokument& dok = ausgabe.job.letztesDokument();
+        ASSERT_FALSE(dok.seiten.isEmpty());
+        QStringList gekuerzt;
+        for (const druck::Kuerzung& k : dok.gekuerzt) gekuerzt << QStringLiteral("Seite %1: \"%2\" als \"%3\"").arg(k.seite).arg(k.text, k.gezeigt);
+        EXPECT_TRUE(gekuerzt.isEmpty()) << gekuerzt.join(u'\n').toStdString();
+        // Every figure in the size of its row: the layouts have room for it.
+        for (const druck::Seite& s : dok.seiten)
+            for (const druck::Element& e : s.elemente)
+                if (e.art == druck::Element::Text && e.text.contains(QRegularExpression(QStringLiteral("\\d,\\d\\d$")))) {
+                    EXPECT_EQ(e.schrift.groesse, 9) << e.text.toStdString();
+                }
+        // The first statement, up to the next one's first page.
+        QString erste;
+        for (int i = 0; i < dok.seiten.size(); ++i) {
+            const QString t = druck::seitenText(dok.seiten[i]);
+            if (i > 0 && t.contains(QStringLiteral("Seite 1 von"))) break;
+            erste += QStringLiteral("--- Seite %1 ---\n").arg(i + 1) + t;
+        }
+        golden += QStringLiteral("=== ") + QString::fromUtf8(f.datei) + u'\n' + erste;
+        if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+            druck::seitenBild(dok, 0, 6.0).save(QDir(fotos).filePath(QStringLiteral("Siebenstellig_") + QString::fromUtf8(f.name) + QStringLiteral(".png")));
+    }
+    EXPECT_TRUE(golden.contains(QStringLiteral("1.238.137,89"))) << golden.toStdString();
+    EXPECT_TRUE(golden.contains(QStringLiteral("1.234.567,89"))) << golden.toStdString();
+    EXPECT_TRUE(gleichGoldenerDatei(golden, kAlleErwartet + QStringLiteral("siebenstellige_abrechnungen.txt")));
+}
+
 // The heating-cost breakdown of a building that settles its own heating prints every line whole,
 // the formula with its result ("= 2.788,7500") included.
 TEST_F(AlleReports, TheOwnHeatingCostBreakdownPrintsWhole)

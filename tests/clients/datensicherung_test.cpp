@@ -1,11 +1,14 @@
 #include "clients/datensicherung.h"
+#include "clients/sicherung.h"
 #include "core/ruecksicherungslauf.h"
 #include "core/einstellungsdatei.h"
 #include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/start.h"
+#include "core/tagessicherung.h"
 #include "mandant_umgebung.h"
+#include "platform/db/intern.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/zip/archiv.h"
@@ -18,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -775,3 +779,175 @@ TEST_F(Datensicherung, VerweiseUnterDenNamenDerRuecksicherungFuehrenNichtHinaus)
     EXPECT_EQ(u.programmOrdner.read(QStringLiteral("Bericht1.LST")), QByteArray("[Liste]\nText=Bericht\n"));
     EXPECT_TRUE(DatenordnerFrei(u.datenPfad()));
 }
+
+namespace {
+
+// What a case works with: the fixture's folders, a folder outside both, and a backup of them with
+// its plan.
+struct Restelage {
+    const MandantUmgebung& u;
+    TestFolder& draussen;
+    QString archiv;
+    Ruecksicherungsplan plan;
+};
+
+// A run cut short, or a link laid in the way of one, and the run after it.
+struct Restefall {
+    const char* name;
+    void (*vorher)(Restelage&);
+    // Whether the run did its work.
+    bool (*danach)(Restelage&);
+    bool gelingt;
+    const char* meldung;      // part of the run's last message
+    const char* bleibt;       // a work file it must leave, in the data folder
+};
+
+// A restore of a daily copy of client 1 (open) killed between keeping the client and replacing it.
+void tagesruecksicherungToeten()
+{
+    programm().ProgrammOptionen.ErweitertesSicherheitskonzept = true;
+    TagessicherungErstellen();
+    const auto kopien = SicherheitskopienLesen(programm().DatenVerzeichnis, mandant().MandantDatei);
+    ASSERT_EQ(kopien.size(), 1u);
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        ui::ScriptedScope s;
+        s->antworten = {ui::vbYes};
+        db::detail::ersetzenHaken = [](int schritt) {
+            if (schritt == 1) ::raise(SIGKILL);
+        };
+        SicherheitskopieZuruecksetzen(kopien.front());
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+}
+
+bool tagesruecksicherung()
+{
+    ui::ScriptedScope s;
+    s->antworten = {ui::vbYes};
+    return SicherheitskopieZuruecksetzen(SicherheitskopienLesen(programm().DatenVerzeichnis, mandant().MandantDatei).front());
+}
+
+const Restefall kRestefaelle[] = {
+    // Killed while the unpacked client's companions, laid by reading it, were cleared: the start
+    // finishes the restore and clears them too.
+    {"RuecksicherungImAufraeumenDesEntpackten",
+     [](Restelage& l) {
+         HauptdatenbankSchliessen();
+         // The settings file names the data folder, as at every start after the first.
+         INISchreiben(kApp, QStringLiteral("AlleMandanten"), QStringLiteral("Datenlaufwerk"), l.u.datenPfad());
+         g_toetenNach = QStringLiteral("TORV001.MDB");
+         const pid_t kind = ::fork();
+         ASSERT_GE(kind, 0);
+         if (kind == 0) {
+             ui::ScriptedScope s;
+             RuecksicherungHaken = toeten;
+             RuecksicherungAusfuehren(l.archiv, l.plan, l.u.datenPfad(), l.u.programmPfad() + QStringLiteral("TORVALA.INI"));
+             ::_exit(3);
+         }
+         int status = 0;
+         ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+         ASSERT_TRUE(QFileInfo::exists(l.u.datenPfad() + QStringLiteral("TORV002.MDB.NEU")));
+         l.u.datenOrdner.write(QStringLiteral("TORV002.MDB.NEU-wal"), QByteArray());
+         l.u.datenOrdner.write(QStringLiteral("TORV002.MDB.NEU-shm"), QByteArray());
+     },
+     [](Restelage& l) {
+         RuecksicherungsRestErledigen(l.u.programmPfad());
+         return !QFileInfo::exists(l.u.programmPfad() + RuecksicherungsProtokollName());
+     },
+     true, "Sie wurde jetzt abgeschlossen", nullptr},
+    // Killed after keeping the client, before replacing it, and once earlier while copying the
+    // kept file: the next restore of a daily copy clears both.
+    {"TagesruecksicherungAbgebrochen",
+     [](Restelage& l) {
+         tagesruecksicherungToeten();
+         ASSERT_TRUE(QFileInfo::exists(l.u.datenPfad() + QStringLiteral("RueckTORV001.MDB")));
+         l.u.datenOrdner.write(QStringLiteral("TORV001_20260313.SIK.tmp"), "halb kopiert");
+     },
+     [](Restelage&) { return tagesruecksicherung(); }, true, nullptr, nullptr},
+    // Never restored again: the client's next opening clears what is a day old. A fresh work file
+    // may be a restore going on at another workstation.
+    {"TagesruecksicherungVerlassen",
+     [](Restelage& l) {
+         tagesruecksicherungToeten();
+         altern(l.u.datenPfad() + QStringLiteral("RueckTORV001.MDB"));
+         altern(l.u.datenOrdner.write(QStringLiteral("RueckTORV001.MDB-wal"), QByteArray()));
+         altern(l.u.datenOrdner.write(QStringLiteral("TORV001_20260310.SIK.tmp"), "halb kopiert"));
+         l.u.datenOrdner.write(QStringLiteral("TORV001_20260314_2.SIK.tmp"), "wird kopiert");
+     },
+     [](Restelage&) { return HauptdatenbankOeffnen(); }, true, nullptr, "TORV001_20260314_2.SIK.tmp"},
+    // The letter previews' folder is a link out of the program folder: the restore refuses before
+    // it unpacks anything, naming it, and writes nothing where it points.
+    {"HistorieIstEinVerweis",
+     [](Restelage& l) {
+         HauptdatenbankSchliessen();
+         ASSERT_TRUE(QDir(l.u.programmPfad() + QStringLiteral("Historie")).removeRecursively());
+         QDir(l.draussen.path()).mkdir(QStringLiteral("Historie"));
+         l.draussen.write(QStringLiteral("Historie/H20260301.LL"), "woanders");
+         ASSERT_EQ(::symlink(QFile::encodeName(l.draussen.file(QStringLiteral("Historie"))).constData(),
+                             QFile::encodeName(l.u.programmPfad() + QStringLiteral("Historie")).constData()),
+                   0);
+     },
+     [](Restelage& l) {
+         return RuecksicherungAusfuehren(l.archiv, l.plan, l.u.datenPfad(), l.u.programmPfad() + QStringLiteral("TORVALA.INI"))
+             .has_value();
+     },
+     false, "ist ein Verweis auf einen anderen Ordner. Die Rücksicherung schreibt durch keinen Verweis hindurch.", nullptr},
+};
+
+void PrintTo(const Restefall& f, std::ostream* os) { *os << f.name; }
+
+class ResteAbgebrochenerLaeufe : public Datensicherung, public ::testing::WithParamInterface<Restefall> {};
+
+} // namespace
+
+// After the run that follows, nothing that a run works with is left in either folder beyond what
+// may still be in use, and nothing appeared or changed outside them.
+TEST_P(ResteAbgebrochenerLaeufe, SindNachDemNaechstenLaufFort)
+{
+    const Restefall& fall = GetParam();
+    TestFolder draussen;
+    const QString archiv = sichern();
+    const auto plan = planen(archiv);
+    ASSERT_TRUE(plan);
+    Restelage lage{u, draussen, archiv, *plan};
+    fall.vorher(lage);
+    if (HasFatalFailure()) return;
+    const auto inhalt = [](const QString& ordner) {
+        QMap<QString, QByteArray> m;
+        QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString datei = it.next();
+            m.insert(datei, lesen(datei));
+        }
+        return m;
+    };
+    const QMap<QString, QByteArray> dort = inhalt(draussen.path());
+
+    ui::ScriptedScope s;
+    EXPECT_EQ(fall.danach(lage), fall.gelingt) << s->texte().join(u'|').toStdString();
+    if (fall.meldung) {
+        ASSERT_FALSE(s->texte().isEmpty());
+        EXPECT_TRUE(s->texte().last().contains(QString::fromUtf8(fall.meldung))) << s->texte().last().toStdString();
+    }
+    static const QRegularExpression arbeitsdatei(
+        QStringLiteral("^Rueck|^TORVALA\\.RUECKSICHERUNG|\\.(NEU|ALT)\\d*(-wal|-shm|-journal)?$|\\.tmp$"));
+    QStringList uebrig;
+    for (const QString& ordner : {u.datenPfad(), u.programmPfad()}) {
+        QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = QFileInfo(it.next()).fileName();
+            if (arbeitsdatei.match(name).hasMatch()) uebrig << name;
+        }
+    }
+    EXPECT_EQ(uebrig, fall.bleibt ? QStringList{QString::fromLatin1(fall.bleibt)} : QStringList());
+    EXPECT_EQ(inhalt(draussen.path()), dort);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, ResteAbgebrochenerLaeufe, ::testing::ValuesIn(kRestefaelle),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -19,8 +19,15 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -662,4 +669,77 @@ TEST_F(Start, EinFremderVermerkImDatenordnerWirdKurzGenannt)
     EXPECT_LT(s->texte()[0].size(), 1000);
     EXPECT_TRUE(s->texte()[0].contains(QStringLiteral("Benutzer 'jemandxxx"))) << s->texte()[0].left(300).toStdString();
     EXPECT_FALSE(mandant().Hauptdatenbank);
+}
+
+// Something other than a file under the record's name, beside the settings file or in the data
+// folder: no run wrote it, so it bars nothing. It is never opened (a pipe would hold every start
+// for ever), it is set aside under another name and named, and the start goes on.
+TEST_F(Start, EinVermerkDerKeineDateiIstWirdBeiseitegelegt)
+{
+    schonGestartet(u.datenPfad());
+    ini(QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant"), QStringLiteral("1"));
+    u.mandantAnlegen(1, 2024, QStringLiteral("Eins"));
+    TestFolder draussen;
+    enum Art { Pipe, Ordner, Verweis };
+    const struct {
+        const char* name;
+        bool daten;
+        Art art;
+    } faelle[] = {{"Pipe beim Programm", false, Pipe}, {"Pipe im Datenordner", true, Pipe}, {"Ordner beim Programm", false, Ordner},
+                  {"Verweis im Datenordner", true, Verweis}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        s->clear();
+        const QString datei = (f.daten ? u.datenPfad() : u.programmPfad()) + RuecksicherungsProtokollName();
+        const QByteArray pfad = QFile::encodeName(datei);
+        const mode_t typ = f.art == Pipe ? S_IFIFO : f.art == Ordner ? S_IFDIR : S_IFLNK;
+        const int angelegt = f.art == Pipe     ? ::mkfifo(pfad.constData(), 0600)
+                             : f.art == Ordner ? ::mkdir(pfad.constData(), 0700)
+                                               : ::symlink(QFile::encodeName(draussen.file(QStringLiteral("vermerk"))).constData(),
+                                                           pfad.constData());
+        ASSERT_EQ(angelegt, 0);
+
+        // Whoever waits to read the pipe is let go, so that such a start fails here and does not hang.
+        std::atomic<bool> fertig{false};
+        std::atomic<int> gewartet{0};
+        std::thread waechter([&] {
+            while (!fertig) {
+                const int fd = ::open(pfad.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    ++gewartet;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        const bool gestartet = starten();
+        fertig = true;
+        waechter.join();
+
+        EXPECT_TRUE(gestartet);
+        EXPECT_EQ(gewartet, 0);
+        EXPECT_EQ(s->texte(), QStringList{QStringLiteral("Die Datei\r") + datei
+                                          + QStringLiteral("\rist kein gültiger Vermerk einer Rücksicherung dieser Installation: sie ist "
+                                                           "keine gewöhnliche Datei.\r\rEs wurde nichts zurückgesichert, zurückgenommen "
+                                                           "oder gelöscht. Die Datei wurde umbenannt in:\r")
+                                          + datei + QStringLiteral(".UNGUELTIG")});
+        struct stat st {};
+        EXPECT_NE(::lstat(pfad.constData(), &st), 0);
+        ASSERT_EQ(::lstat(pfad + ".UNGUELTIG", &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, typ);
+        EXPECT_EQ(mandant().AktuelleMandantNr, 1);
+        EXPECT_EQ(mandant().MandantSuchname, QStringLiteral("Eins"));
+        EXPECT_EQ(QDir(draussen.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        ASSERT_EQ(f.art == Ordner ? ::rmdir(pfad + ".UNGUELTIG") : ::unlink(pfad + ".UNGUELTIG"), 0);
+    }
+
+    // Laid while the program runs: the next client opens all the same.
+    s->clear();
+    const QByteArray pfad = QFile::encodeName(u.datenPfad() + RuecksicherungsProtokollName());
+    ASSERT_EQ(::mkfifo(pfad.constData(), 0600), 0);
+    u.mandantAnlegen(2, 2024, QStringLiteral("Zwei"));
+    u.oeffnen(2);
+    EXPECT_EQ(s->texte().size(), 1);
+    struct stat st {};
+    EXPECT_EQ(::lstat(pfad + ".UNGUELTIG", &st), 0);
 }

@@ -42,6 +42,7 @@
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/festespalten.h"
 #include "platform/ui/knopfenter.h"
+#include "platform/ui/tagtasten.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/twips.h"
@@ -90,11 +91,11 @@ int zahlAusText(const QString& t)
 }
 
 // Italic headings and the lines above and below sums and results; the colours come through
-// the grid's row style.
-class Zeilenzeichner : public QStyledItemDelegate {
+// the grid's row style, a figure its column cuts as the grid draws it.
+class Zeilenzeichner : public ui::ZahlZelle {
 public:
     Zeilenzeichner(std::function<Zeilenstil(int)> stil, QObject* eltern)
-        : QStyledItemDelegate(eltern)
+        : ui::ZahlZelle(eltern)
         , m_stil(std::move(stil))
     {
     }
@@ -102,12 +103,12 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override
     {
-        QStyledItemDelegate::initStyleOption(o, i);
+        ui::ZahlZelle::initStyleOption(o, i);
         if (m_stil(i.row()).kursiv) o->font.setItalic(true);
     }
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
     {
-        QStyledItemDelegate::paint(p, o, i);
+        ui::ZahlZelle::paint(p, o, i);
         const QColor rand = m_stil(i.row()).rand;
         if (!rand.isValid()) return;
         p->save();
@@ -470,7 +471,14 @@ QWidget* Abrechnungsfenster::seiteAufbauen(int t)
     // The heating-cost breakdown is read as a text with its figures: no column headings.
     if (t == 4) m_grid[i]->kopf()->hide();
     m_grid[i]->setExtendRightColumn(true);
-    if (t <= 1) m_fest[i] = new ui::FesteSpalten(m_grid[i]->ansicht(), 0);
+    m_fest[i] = new ui::FesteSpalten(m_grid[i]->ansicht(), 0);
+    // Right and Left scroll the statement by one whole column, the rows stay; side by side the
+    // scrolling part takes the current cell first.
+    connect(m_grid[i], &ui::TDBGrid::KeyDown, this, [this, i](int& taste, int) {
+        if ((taste != ui::vbKeyRight && taste != ui::vbKeyLeft) || m_grid[i]->AllowUpdate()) return;
+        m_fest[i]->blaettern(taste == ui::vbKeyRight ? 1 : -1);
+        taste = 0;
+    });
     m_grid[i]->ansicht()->viewport()->installEventFilter(this);
     connect(m_grid[i], &ui::TDBGrid::MouseUp, this, [this, t](int taste, int, float, float) {
         if (taste == 2) tabellenMenue(t);
@@ -1060,6 +1068,10 @@ bool Abrechnungsfenster::eventFilter(QObject* o, QEvent* e)
             a->trigger();
             return true;
         }
+        // The keypad's plus and minus move a period date by a day and are no characters of it; an
+        // empty date stays empty.
+        for (ui::TDBDate* d : m_datum)
+            if (d && (o == d || o == d->editFeld()) && ui::tagWeiter(d, k)) return true;
         if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
             // A drop-down that is open closes first.
             if (auto* c = qobject_cast<QComboBox*>(o); c && c->view() && c->view()->isVisible()) return false;

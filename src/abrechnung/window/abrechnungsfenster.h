@@ -118,7 +118,7 @@ private:
     std::array<ui::TDBDate*, 2> m_datum{};
     std::array<QDate, 2> m_zeitraumAlt;   // ZeitraumAlt: each date input's value when it got the focus
     std::array<ui::TDBGrid*, 7> m_grid{};
-    std::array<ui::FesteSpalten*, 2> m_fest{};   // the fixed left part of the side-by-side statements
+    std::array<ui::FesteSpalten*, 7> m_fest{};   // the fixed left part of the side-by-side statements, and sideways by whole columns
     std::array<ui::XArrayDB*, 7> m_array{};
     std::array<ui::TDBCombo*, 7> m_auswahl{};
     std::array<ui::XArrayDB*, 7> m_auswahlZeilen{};   // what each selection lists

@@ -30,6 +30,7 @@
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbcombo.h"
+#include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
 #include "platform/ui/zellpfeile.h"
@@ -122,6 +123,7 @@ void AbrgPositionen::aufbauen()
     TDBGrid1 = new QTableWidget(0, 2, this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGrid1->setItemDelegate(new ui::ZahlZelle(TDBGrid1));
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGrid1->horizontalHeader()->setStretchLastSection(true);

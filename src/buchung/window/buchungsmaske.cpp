@@ -43,6 +43,7 @@
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/steuerelemente.h"
+#include "platform/ui/tagtasten.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
@@ -65,6 +66,8 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -489,8 +492,14 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
     connect(m_belegNummer, &ui::TDBCombo::ItemChange, this, [this] {
         if (m_eingabemodus) kontensaldenAnzeigen(-1);
     });
-    g->addWidget(beschriftung(QStringLiteral("Beleg-&Nr"), m_belegNummer, panel), z, 2);
-    g->addWidget(m_belegNummer, z, 3);
+    {
+        // The label beside its list, not in the column of labels between the inputs: the amounts
+        // below keep that room.
+        auto* beleg = new QHBoxLayout;
+        beleg->addWidget(beschriftung(QStringLiteral("Beleg-&Nr"), m_belegNummer, panel));
+        beleg->addWidget(m_belegNummer, 1);
+        g->addLayout(beleg, z, 2, 1, 2);
+    }
     ++z;
 
     const char* vorlageNamen[] = {"VorlageNr", "VorlageText"};
@@ -581,10 +590,11 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
     });
     // The options side by side: the lower half has no room for a column of them.
     zeileAusOptionen(m_ea);
-    g->addWidget(m_ea, z, 0, 1, 2);
+    // Across the first label between the inputs: no input's column is widened for the options.
+    g->addWidget(m_ea, z, 0, 1, 3);
     // The switches beside the side choice share their own row, leaving the columns to the inputs.
     auto* schalter = new QHBoxLayout;
-    g->addLayout(schalter, z, 2, 1, 4);
+    g->addLayout(schalter, z, 3, 1, 3);
     m_freieBuchung = new ui::Vx3dCheck(panel);
     m_freieBuchung->setText(QStringLiteral("&Freie Buchung"));
     m_freieBuchung->setObjectName(QStringLiteral("FreieBuchung"));
@@ -730,28 +740,46 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
 }
 
 namespace {
-// The width a date or number input needs to show `wert` whole, with its frame and arrows.
+// The width a date or number input needs to show `wert` whole: its line as the line lays the text
+// out, and the frame and arrows the style puts around the line.
 int eingabebreite(QAbstractSpinBox* feld, const QString& wert)
 {
     QStyleOptionSpinBox o;
     o.initFrom(feld);
     o.buttonSymbols = feld->buttonSymbols();
     o.frame = feld->hasFrame();
+    o.subControls = QStyle::SC_All;
+    o.rect = QRect(0, 0, 200, std::max(feld->height(), feld->sizeHint().height()));
+    const int rundherum = o.rect.width() - feld->style()->subControlRect(QStyle::CC_SpinBox, &o, QStyle::SC_SpinBoxEditField, feld).width();
     const QLineEdit* e = feld->findChild<QLineEdit*>();
     const QMargins m = e ? e->textMargins() : QMargins();
     // 2 on each side: the line's own margin beside its text; 1 for the cursor.
-    const int text = feld->fontMetrics().horizontalAdvance(wert) + m.left() + m.right() + 2 * 2 + 1;
-    return feld->style()->sizeFromContents(QStyle::CT_SpinBox, &o, QSize(text, feld->fontMetrics().height()), feld).width();
+    const QFont schrift = e ? e->font() : feld->font();
+    const int zeile = qRound(QFontMetricsF(schrift).horizontalAdvance(wert)) + 1 + 2 * 2 + m.left() + m.right();
+    return zeile + rundherum;
+}
+
+// The widest amount the inputs make room for beside the balance grids on a small screen: seven
+// digits; beyond them a figure has the room the window has, or shows the cut mark.
+vb::Currency imRaum(vb::Currency c)
+{
+    static const vb::Currency grenze = vb::Currency::fromRaw(99999999900LL);
+    return std::clamp(c, -grenze, grenze);
 }
 } // namespace
 
+// The inputs' columns take what a date and the widest amount the journal holds need (a reversal's
+// at least): the room is taken from the balance grids beside them, whose figures have what is left.
 void Buchungsmaske::eingabespaltenBemessen()
 {
     if (!m_felderRaster || !m_datum) return;
     const QString datum = ui::datumText(QDate(2000, 12, 28), m_datum->DisplayFormat().isEmpty() ? QStringLiteral("dd.mm.yyyy")
                                                                                                    : m_datum->DisplayFormat());
-    auto betrag = [](ui::TDBNumber* n) {
-        return eingabebreite(n, vb::Format(QVariant(-99999.99), n->DisplayFormat().isEmpty() ? QStringLiteral("#,##0.00") : n->DisplayFormat()));
+    auto betrag = [this](ui::TDBNumber* n) {
+        const QString format = n->DisplayFormat().isEmpty() ? QStringLiteral("#,##0.00") : n->DisplayFormat();
+        int breite = eingabebreite(n, vb::Format(QVariant(-99999.99), format));
+        for (const vb::Currency& c : m_journalBetraege) breite = std::max(breite, eingabebreite(n, vb::Format(QVariant::fromValue(imRaum(c)), format)));
+        return breite;
     };
     m_felderRaster->setColumnMinimumWidth(1, std::max(eingabebreite(m_datum, datum), betrag(m_betrag[0])));
     m_felderRaster->setColumnMinimumWidth(3, betrag(m_betrag[1]));
@@ -870,6 +898,19 @@ void Buchungsmaske::ersteAktivierung()
     m_grid->setFocus();
 }
 
+// After a resize the journal shows its current row: a grid grown or shrunk keeps its top row, and
+// the row of the fields may then lie below its end.
+void Buchungsmaske::aktuelleZeileZeigen()
+{
+    QTableView* v = m_grid->ansicht();
+    const QModelIndex i = v->currentIndex();
+    if (!i.isValid()) return;
+    if (const QRect r = v->visualRect(i); r.top() >= 0 && r.bottom() < v->viewport()->height()) return;
+    const int seitlich = v->horizontalScrollBar()->value();
+    v->scrollTo(i, QAbstractItemView::EnsureVisible);
+    v->horizontalScrollBar()->setValue(seitlich);
+}
+
 void Buchungsmaske::spaeteraktivierung()
 {
     // Accounts made meanwhile in other windows appear in the lists.
@@ -886,6 +927,14 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::Resize) {
         if (o == m_elastic) suchlistenbreitenSetzen();
         else if (o == m_belegNummer || o == m_beleghoch || o == m_wohnung) listenbreiteSetzen(static_cast<ui::TDBCombo*>(o));
+        else if (o == m_grid && m_bereit && !m_zeileZeigenAusstehend) {
+            // Once the rows' view has its new size, in the next turn of the loop.
+            m_zeileZeigenAusstehend = true;
+            QTimer::singleShot(0, this, [this] {
+                m_zeileZeigenAusstehend = false;
+                aktuelleZeileZeigen();
+            });
+        }
         return QWidget::eventFilter(o, e);
     }
     // The two switches name themselves in the status band while they have the focus.
@@ -966,14 +1015,7 @@ bool Buchungsmaske::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     // The keypad's plus and minus move the date by a day.
-    if (w && (w == m_datum || m_datum->isAncestorOf(w)) && (k->modifiers() & Qt::KeypadModifier)
-        && (taste == Qt::Key_Plus || taste == Qt::Key_Minus)) {
-        if (const auto d = datumVon(m_datum)) {
-            m_datum->setValue(d->addDays(taste == Qt::Key_Plus ? 1 : -1));
-            m_datum->setDataChanged(true);
-        }
-        return true;
-    }
+    if (w && (w == m_datum || m_datum->isAncestorOf(w)) && ui::tagWeiter(m_datum, k)) return true;
     if (w == m_belegNummer->editFeld()) {
         // "+" and "-" count the number up and down.
         if (m_eingabemodus && (k->text() == u"+" || k->text() == u"-")) {
@@ -1140,6 +1182,23 @@ void Buchungsmaske::zeileSuchen(qint32 lfdNr)
     });
 }
 
+void Buchungsmaske::journalBetraegeLesen()
+{
+    std::vector<vb::Currency> betraege;
+    vb::weiterBeiFehler([&] {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
+            QStringLiteral("SELECT MIN(Brutto), MAX(Brutto), MIN(UStBetrag), MAX(UStBetrag), MIN(Netto), MAX(Netto) FROM Journal"),
+            db::dbOpenSnapshot);
+        if (rs.Eof()) return;
+        for (int i = 0; i < 6; ++i)
+            if (const QVariant v = rs.Fields(i).Value(); v.isValid() && !vb::IsNull(v))
+                betraege.push_back(v.metaType() == QMetaType::fromType<vb::Currency>() ? v.value<vb::Currency>() : vb::Currency::fromDouble(v.toDouble()));
+    });
+    if (betraege == m_journalBetraege) return;
+    m_journalBetraege = std::move(betraege);
+    eingabespaltenBemessen();
+}
+
 void Buchungsmaske::buchungenLaden(qint32 positionieren)
 {
     const qint32 vorher = positionieren > 0 ? positionieren : aktuelleLfdNr();
@@ -1169,6 +1228,7 @@ void Buchungsmaske::buchungenLaden(qint32 positionieren)
         m_journalSQL = kJournalSQL + QStringLiteral(" WHERE ") + zeitraumBedingung + QStringLiteral(" ORDER BY LfdNr ASC");
         vb::weiterBeiFehler([&] { rs = mandant().Hauptdatenbank.OpenRecordset(m_journalSQL, db::dbOpenDynaset, db::dbSeeChanges); });
     }
+    journalBetraegeLesen();
     m_laedt = true;
     if (!m_ersteAbfrage || !nichtGeladen) m_grid->HoldFields();
     m_data->setRecordset(rs);
@@ -1760,7 +1820,7 @@ void Buchungsmaske::felderAusZeile(const db::Recordset& rs)
     const char* betraege[] = {"Brutto", "UStBetrag", "Netto"};
     for (int i = 0; i < 3; ++i) {
         const QVariant v = rs.Fields(QString::fromLatin1(betraege[i])).Value();
-        m_betrag[i]->gebundenenWertSetzen(vb::IsNull(v) ? QVariant() : QVariant(vb::CCur(v).toDouble()));
+        m_betrag[i]->gebundenenWertSetzen(vb::IsNull(v) ? QVariant() : QVariant::fromValue(vb::CCur(v)));
     }
     m_ea->gebundenenWertSetzen(vb::CBool(vb::Nz(rs.Fields(QStringLiteral("EA")).Value(), false)) ? QStringLiteral("-1")
                                                                                                    : QStringLiteral("0"));
@@ -1781,16 +1841,11 @@ void Buchungsmaske::felderAusZeile(const db::Recordset& rs)
     m_laedt = false;
 }
 
-// The amounts as the fields hold them; the field being typed in counts with what it shows.
+// The amounts as the fields hold them, exactly; the field being typed in counts with what it shows.
 Betraege Buchungsmaske::betraegeAusFeldern() const
 {
     vb::Currency w[3];
-    for (int i = 0; i < 3; ++i) {
-        double d = 0;
-        if (m_betrag[i]->hasFocus()) d = m_betrag[i]->textWert().value_or(0.0);
-        else if (m_betrag[i]->Value().isValid()) d = m_betrag[i]->Value().toDouble();
-        w[i] = vb::runden(vb::Currency::fromDouble(d), 4, vb::Rundung::HalbGerade);
-    }
+    for (int i = 0; i < 3; ++i) w[i] = (m_betrag[i]->hasFocus() ? m_betrag[i]->textBetrag() : m_betrag[i]->Betrag()).value_or(vb::Currency());
     return {w[0], w[1], w[2]};
 }
 
@@ -1801,7 +1856,7 @@ void Buchungsmaske::betraegeAnzeigen(const Betraege& b)
     for (int i = 0; i < 3; ++i) {
         // The field being typed in keeps the user's text.
         if (m_betrag[i]->hasFocus()) continue;
-        m_betrag[i]->setValue(werte[i].toDouble());
+        m_betrag[i]->setValue(QVariant::fromValue(werte[i]));
         m_betrag[i]->setDataChanged(true);
     }
     m_rechnet = false;

@@ -6,12 +6,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "buchung/betraege.h"
 #include "buchung/salden.h"
 #include "buchung/schreiben.h"
 #include "gridkit/suchsatz.h"
 #include "platform/db/recordset.h"
+#include "platform/vb/currency.h"
 #include "posting/buchungssatz.h"
 
 class QGridLayout;
@@ -101,9 +103,12 @@ private:
     void felderAufbauen(QWidget* panel);
     // The input columns of the fields at least as wide as a date and a reversal's amount need.
     void eingabespaltenBemessen();
+    // The least and largest amounts of the journal, for the room of the amount inputs.
+    void journalBetraegeLesen();
     void symbolleisteEinrichten();
     void ersteAktivierung();
     void spaeteraktivierung();
+    void aktuelleZeileZeigen();
     toolbar::Band* band() const;
     // The visible tool whose keys the key stroke is; empty for none.
     QString werkzeugZurTaste(const QKeyEvent* k) const;
@@ -226,6 +231,7 @@ private:
     bool m_vorlageEinsetzen = false;
     bool m_wohnungWechsel = false;
     bool m_schliesst = false;
+    bool m_zeileZeigenAusstehend = false;
     int m_fensterZeitraum = 0;
     qint32 m_positionLfdNr = 0;
     QVariant m_vorlageNrAlt;
@@ -248,6 +254,7 @@ private:
     // The inputs in their tab order; an option group's buttons count as one stop.
     QList<QWidget*> m_tabFolge;
     Saldenspeicher m_salden;
+    std::vector<vb::Currency> m_journalBetraege;
 };
 
 } // namespace buchung

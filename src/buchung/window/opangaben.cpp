@@ -8,6 +8,7 @@
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/tdbgrid.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 
@@ -58,6 +59,7 @@ void spaltenListe(QComboBox* c, const QStringList& koepfe, int verborgenAb)
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setShowGrid(false);
     v->setWordWrap(false);
+    v->setItemDelegate(new ui::ZahlZelle(v));
     v->verticalHeader()->hide();
     v->horizontalHeader()->setHighlightSections(false);
     v->horizontalHeader()->setStretchLastSection(true);

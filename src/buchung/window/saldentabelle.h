@@ -1,8 +1,9 @@
 #pragma once
 // One of the booking window's two balance grids: the rows "Vorsaldo", "Buchung" and "Neusaldo"
 // under a column of their names and the columns "Soll" and "Haben". "Haben" takes a fifth of
-// the grid; every figure shows whole before that share, and the grid asks its window for the
-// room that a balance of six digits needs on both sides.
+// the grid; every figure shows whole before that share, the names keep their room, and the grid
+// asks its window for the room of its figures, at least for that of a balance of six digits on
+// both sides; a figure the room left cannot hold shows the cut mark.
 #include <QTableWidget>
 
 namespace buchung {
@@ -16,9 +17,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // What column `spalte` needs to show its heading and each of its cells whole; the amount
-    // columns at least a balance of six digits.
-    int spaltenBedarf(int spalte) const;
+    // What column `spalte` needs to show its heading and each of its cells whole; with
+    // `mitMuster` the amount columns at least a balance of six digits.
+    int spaltenBedarf(int spalte, bool mitMuster = true) const;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -9,6 +9,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/print/typen.h"
 #include "platform/ui/knopfenter.h"
+#include "platform/ui/tdbgrid.h"
 #include "platform/vb/fehler.h"
 #include "reports/druckauswahl.h"
 #include "reports/druckparameter.h"
@@ -98,6 +99,7 @@ MandantWechselForm::MandantWechselForm(QWidget* parent) : QDialog(parent)
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Nr"), QStringLiteral("Suchname"), QStringLiteral("Buchungsjahr")});
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDBGrid1->setItemDelegate(new ui::ZahlZelle(TDBGrid1));
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGrid1->verticalHeader()->hide();

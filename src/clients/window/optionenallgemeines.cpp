@@ -9,6 +9,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/fenstertasten.h"
 #include "platform/ui/layouts.h"
+#include "platform/ui/tdbgrid.h"
 #include "platform/vb/fehler.h"
 
 #include <QCheckBox>
@@ -337,6 +338,7 @@ void OptionenAllgemeines::aufbauen()
     i->addWidget(TDBGrid1[1]);
     VSIndexTab1->addTab(info, GrafikSymbol(QStringLiteral("Info32.ico")), QStringLiteral("Info"));
     for (QTableWidget* g : TDBGrid1) {
+        g->setItemDelegate(new ui::ZahlZelle(g));   // the passwords keep their own column
         g->verticalHeader()->hide();
         g->horizontalHeader()->setStretchLastSection(true);
         g->setSelectionMode(QAbstractItemView::SingleSelection);

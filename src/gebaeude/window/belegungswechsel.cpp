@@ -28,6 +28,7 @@
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
+#include "platform/ui/tagtasten.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/zellpfeile.h"
 #include "platform/vb/currency.h"
@@ -97,6 +98,7 @@ BelegungsWechsel::BelegungsWechsel(QWidget* parent)
     TDBGrid1->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
     TDBGrid2 = new QTableWidget(this);
     TDBGrid2->setObjectName(QStringLiteral("TDBGrid2"));
+    TDBGrid2->setItemDelegate(new ui::ZahlZelle(TDBGrid2));
     TDBGrid2->setAlternatingRowColors(true);
     TDBGrid2->installEventFilter(this);
     raster->addWidget(TDBCalendar1, 0, 0, 3, 1);
@@ -399,7 +401,7 @@ bool BelegungsWechsel::eventFilter(QObject* o, QEvent* e)
         }
         return ui::pfeilOeffnetZelle(TDBGrid2, k);
     }
-    if (o == TDBDate1 && tagWeiter(TDBDate1, k, TDBCalendar1->minimumDate())) return true;
+    if (o == TDBDate1 && ui::tagWeiter(TDBDate1, k, TDBCalendar1->minimumDate())) return true;
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         focusNextChild();
         return true;

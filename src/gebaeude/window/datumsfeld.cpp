@@ -1,7 +1,5 @@
 #include "gebaeude/window/datumsfeld.h"
 
-#include <QKeyEvent>
-
 #include "core/window/eingabefelder.h"
 #include "platform/ui/eingaben.h"
 
@@ -23,16 +21,6 @@ QDate datumImFeld(const ui::TDBDate* feld)
 {
     const auto d = ui::datumLesen(feld->Text());
     return d ? *d : QDate();
-}
-
-bool tagWeiter(ui::TDBDate* feld, const QKeyEvent* taste, const QDate& fruehestens)
-{
-    if (!(taste->modifiers() & Qt::KeypadModifier) || (taste->key() != Qt::Key_Plus && taste->key() != Qt::Key_Minus)) return false;
-    const QDate d = datumImFeld(feld);
-    if (!d.isValid()) return true;
-    const QDate neu = d.addDays(taste->key() == Qt::Key_Plus ? 1 : -1);
-    if (!fruehestens.isValid() || neu >= fruehestens) feld->setValue(neu);
-    return true;
 }
 
 void kalenderBemessen(ui::TDBDate* feld, const QFont& schrift)

@@ -1,11 +1,10 @@
 #pragma once
 // The date inputs of the change of occupancy and the increase assistant: program date fields
-// without arrows, moved a day by the keypad's plus and minus, whose drop-down calendar follows
-// the field's size and the window's font.
+// without arrows, moved a day by the keypad's plus and minus (ui::tagWeiter), whose drop-down
+// calendar follows the field's size and the window's font.
 #include <QDate>
 
 class QFont;
-class QKeyEvent;
 class QString;
 class QWidget;
 
@@ -18,9 +17,6 @@ namespace gebaeude {
 ui::TDBDate* datumsfeldAnlegen(QWidget* eltern, const QString& name, const QString& tipp);
 // The day the field shows, typed or set; invalid when it holds no date.
 QDate datumImFeld(const ui::TDBDate* feld);
-// Keypad plus or minus: the date one day on or back, not before `fruehestens`; true when the
-// key was one of them (an empty field stays empty).
-bool tagWeiter(ui::TDBDate* feld, const QKeyEvent* taste, const QDate& fruehestens = {});
 // On every resize of the window: the calendar 1.8 times the field's width and 6 times its
 // height, in the window's font name and size.
 void kalenderBemessen(ui::TDBDate* feld, const QFont& schrift);

@@ -3,10 +3,14 @@
 // its rows (one text per column, set by the program, on the footer's own colour, following the
 // columns as they are sized and scrolled) and columns whose equal neighbouring cells show as one.
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolTip>
+
+#include "platform/ui/zahlenraum.h"
 
 namespace gebaeude {
 
@@ -25,8 +29,35 @@ public:
         const int links = m_tabelle->viewport()->geometry().left() - geometry().left();
         return {links + kopf->sectionViewportPosition(spalte), 0, kopf->sectionSize(spalte), height()};
     }
+    // A column's text as its footer draws it: a sum too wide for its room is the cut mark,
+    // never its first digits; another text ends in "…".
+    QString gezeigt(int spalte) const
+    {
+        const QString text = texte.value(spalte);
+        const int raum = innen(spaltenRechteck(spalte)).width();
+        if (ui::alsZahlGelesen(text)) return ui::zahlImRaum(text, font(), raum);
+        return fontMetrics().elidedText(text, Qt::ElideRight, raum);
+    }
 
 protected:
+    static QRect innen(const QRect& r) { return r.adjusted(3, 0, -4, 0); }
+    // The mouse resting on a cut text shows it whole.
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTip) {
+            auto* h = static_cast<QHelpEvent*>(e);
+            for (int s = 0; s < m_tabelle->horizontalHeader()->count(); ++s) {
+                const QRect r = spaltenRechteck(s);
+                if (!r.contains(h->pos())) continue;
+                if (!texte.value(s).isEmpty() && gezeigt(s) != texte.value(s)) QToolTip::showText(h->globalPos(), texte.value(s), this, r);
+                else QToolTip::hideText();
+                return true;
+            }
+            QToolTip::hideText();
+            return true;
+        }
+        return QWidget::event(e);
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -40,12 +71,9 @@ protected:
             if (r.isEmpty()) continue;
             p.setPen(palette().color(QPalette::Mid));
             p.drawLine(r.right(), 0, r.right(), height());
-            const QString text = texte.value(s);
-            if (text.isEmpty()) continue;
+            if (texte.value(s).isEmpty()) continue;
             p.setPen(palette().color(QPalette::WindowText));
-            const QRect innen = r.adjusted(3, 0, -4, 0);
-            p.drawText(innen, (rechts.contains(s) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                       fontMetrics().elidedText(text, Qt::ElideRight, innen.width()));
+            p.drawText(innen(r), (rechts.contains(s) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, gezeigt(s));
         }
     }
 

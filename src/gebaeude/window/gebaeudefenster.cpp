@@ -133,6 +133,8 @@ DetailTabelle* neuesGrid(QWidget* eltern, const QString& name, const QStringList
     g->setAlternatingRowColors(true);
     g->horizontalHeader()->setStretchLastSection(true);
     g->verticalHeader()->setDefaultSectionSize(20);
+    // A figure too wide for its column shows the cut mark and, under the mouse, itself whole.
+    g->setItemDelegate(new ui::ZahlZelle(g));
     return g;
 }
 
@@ -154,6 +156,7 @@ FesteSpalte* festeSpalteEinrichten(QTableWidget* g)
     fest->setObjectName(g->objectName() + QStringLiteral("_fest"));
     fest->setProperty("liste", QVariant::fromValue<QObject*>(g));
     fest->setModel(g->model());
+    fest->setItemDelegate(g->itemDelegate());
     fest->setSelectionModel(g->selectionModel());
     fest->setSelectionBehavior(g->selectionBehavior());
     fest->setSelectionMode(g->selectionMode());

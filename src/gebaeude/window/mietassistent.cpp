@@ -29,6 +29,8 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/gridtasten.h"
+#include "platform/ui/tagtasten.h"
+#include "platform/ui/tdbgrid.h"
 #include "platform/ui/zellpfeile.h"
 #include "platform/vb/fehler.h"
 
@@ -170,6 +172,7 @@ MietAssistent::MietAssistent(QWidget* parent)
     auto* tabelle = new DetailTabelle(this);
     TDBGrid1 = tabelle;
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setItemDelegate(new ui::ZahlZelle(TDBGrid1));
     TDBGrid1->setColumnCount(8);
     TDBGrid1->setHorizontalHeaderLabels({QStringLiteral("Wohnung"), QStringLiteral("Vorher\nbis"), QStringLiteral("Vorheriger\nBetrag"),
                                          QStringLiteral("Vorherige\nErhöhung"), QStringLiteral("Aktuell\nab"),
@@ -509,7 +512,7 @@ bool MietAssistent::eventFilter(QObject* o, QEvent* e)
         // Left and Right open a new amount for correcting.
         if (o == TDBGrid1 && ui::pfeilOeffnetZelle(TDBGrid1, k)) return true;
         for (ui::TDBDate* f : TDBDate1)
-            if (o == f && tagWeiter(f, k)) return true;
+            if (o == f && ui::tagWeiter(f, k)) return true;
         if (o != TDBGrid1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             focusNextChild();
             return true;

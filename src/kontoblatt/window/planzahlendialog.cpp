@@ -11,6 +11,7 @@
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/festespalten.h"
 #include "platform/ui/knopfenter.h"
+#include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
 #include "platform/vb/format.h"
 
@@ -71,6 +72,9 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
     l->addLayout(titel);
     TDBGrid1 = new QTableWidget(this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    // A figure too wide for its column shows the cut mark and its whole self as the tip; the
+    // fixed accounts take the same drawing.
+    TDBGrid1->setItemDelegate(new ui::ZahlZelle(TDBGrid1));
     TDBGrid1->verticalHeader()->hide();
     TDBGrid1->setAlternatingRowColors(!programm().ProgrammOptionen.TabellenOhneZebramuster);
     TDBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);

@@ -193,8 +193,21 @@ void StammTabellen::aufbauen()
     }
     OPAufteilung = new QTableWidget(7, 3, C1Elastic2);
     OPAufteilung->setHorizontalHeaderLabels({QString(), QStringLiteral("Betrag"), QStringLiteral("Offen")});
+    OPAufteilung->setObjectName(QStringLiteral("OPAufteilung"));
     OPAufteilung->verticalHeader()->hide();
+    // Rows as high as the lists' rows: the seven kinds show in the panel's height, none scrolled away.
+    OPAufteilung->verticalHeader()->setDefaultSectionSize(OPAufteilung->fontMetrics().height() + 6);
     OPAufteilung->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A figure too wide for its column shows the grid's cut mark; the last column takes the room
+    // the others leave, so nothing lies beyond the panel's edge.
+    OPAufteilung->setItemDelegate(new ui::ZahlZelle(OPAufteilung));
+    OPAufteilung->horizontalHeader()->setMinimumSectionSize(OPAufteilung->fontMetrics().horizontalAdvance(QStringLiteral("###")) + 8);
+    OPAufteilung->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
+    OPAufteilung->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    OPAufteilung->viewport()->installEventFilter(this);
+    connect(OPAufteilung->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int spalte) {
+        if (spalte < 2 && !m_aufteilungBemessen) opAufteilungRest(spalte);
+    });
 
     // Each selection control sits in a small box with its label above it.
     auto* panel = new QGridLayout(C1Elastic2);
@@ -524,6 +537,8 @@ void StammTabellen::auswahlEinrichten()
             OPAufteilung->setItem(r, 0, new QTableWidgetItem(arten[r]));
         }
         zeigen(OPAufteilung, true);
+        // The breakdown takes the room up to its own width before the selections grow.
+        if (auto* panel = qobject_cast<QGridLayout*>(C1Elastic2->layout())) panel->setColumnStretch(5, 100);
     }
     if (nr == 1202) zeigen(Zahlungsfrist, true);
     if (nr == 1203) {
@@ -793,6 +808,29 @@ void StammTabellen::DatenErmitteln()
     if (m_aktiviert && !m_gridEreignis && aktiv && aktiv != QApplication::focusWidget()) aktiv->setFocus();
 }
 
+// The kinds and the amounts each take a third of the breakdown's width, the open rests the room
+// left.
+void StammTabellen::opAufteilungBemessen()
+{
+    if (m_modus.ListenNr != 1105) return;
+    m_aufteilungBemessen = true;
+    for (int c = 0; c < 2; ++c) OPAufteilung->setColumnWidth(c, int(0.33 * OPAufteilung->width()));
+    m_aufteilungBemessen = false;
+    opAufteilungRest(-1);
+}
+
+// The open rests take the room the kinds and the amounts leave, at least that of the cut mark;
+// a column widened by hand (`geaendert`) gives way for it.
+void StammTabellen::opAufteilungRest(int geaendert)
+{
+    QHeaderView* kopf = OPAufteilung->horizontalHeader();
+    const int mindest = kopf->minimumSectionSize();
+    const int raum = OPAufteilung->viewport()->width();
+    if (geaendert >= 0 && kopf->sectionSize(0) + kopf->sectionSize(1) + mindest > raum)
+        kopf->resizeSection(geaendert, std::max(mindest, raum - mindest - kopf->sectionSize(1 - geaendert)));
+    kopf->resizeSection(2, std::max(mindest, raum - kopf->sectionSize(0) - kopf->sectionSize(1)));
+}
+
 void StammTabellen::opAufteilungErmitteln()
 {
     if (m_modus.ListenNr != 1105) return;
@@ -830,11 +868,6 @@ void StammTabellen::opAufteilungErmitteln()
             OPAufteilung->setItem(r, c, item);
         }
     }
-    // The panel is as wide as its kinds and amounts, "Offen" included.
-    OPAufteilung->resizeColumnsToContents();
-    int breite = 2 * OPAufteilung->frameWidth() + 2;
-    for (int c = 0; c < OPAufteilung->columnCount(); ++c) breite += OPAufteilung->columnWidth(c);
-    OPAufteilung->setMinimumWidth(breite);
     for (int i = 0; i < TDBGrid1->spaltenAnzahl(); ++i) {
         ui::Column* c = TDBGrid1->spalte(i);
         if (!summen.contains(c->DataField())) continue;
@@ -903,6 +936,12 @@ void StammTabellen::keyPressEvent(QKeyEvent* e)
 
 bool StammTabellen::eventFilter(QObject* o, QEvent* e)
 {
+    // The breakdown is half as wide as the options and 300 twips more, where the selections beside
+    // it leave that room.
+    if (o == C1Elastic2 && e->type() == QEvent::Resize && m_modus.ListenNr == 1105)
+        OPAufteilung->setMaximumWidth(C1Elastic2->width() / 2 + ui::twipsZuPixelX(300));
+    // The columns follow the breakdown once its rows have their new room.
+    if (OPAufteilung && o == OPAufteilung->viewport() && e->type() == QEvent::Resize) opAufteilungBemessen();
     if ((o == C1Elastic1 || o == C1Elastic2) && e->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         panelKontextmenue();

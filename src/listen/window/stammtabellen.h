@@ -133,6 +133,8 @@ private:
     void datumVerlassen(int index);
     void nummerVerlassen(QLineEdit* feld);
     void opAufteilungErmitteln();
+    void opAufteilungBemessen();
+    void opAufteilungRest(int geaendert);
     void sortErweiterungKlick(Qt::MouseButton knopf);
     void grid1Doppelklick();
     void panelKontextmenue();
@@ -166,6 +168,7 @@ private:
     QString m_bedingung;
     QString m_suchKto, m_suchOPKtoInfo;
     ui::Altwerte m_alterWert;   // each selection input's text when it got the focus
+    bool m_aufteilungBemessen = false;   // the breakdown's columns are being set, not by hand
     std::vector<std::array<QVariant, 3>> m_opAufteilung;
     bool m_geladen = false;
     bool m_aktiviert = false;

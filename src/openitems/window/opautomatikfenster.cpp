@@ -33,7 +33,9 @@
 #include "platform/vb/fehler.h"
 #include "platform/db/fehler.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/feldtext.h"
 #include "platform/ui/gridtasten.h"
+#include "platform/ui/tdbgrid.h"
 #include "platform/ui/zellpfeile.h"
 #include "platform/vb/konvertierung.h"
 
@@ -78,22 +80,22 @@ QRect kontoKnopf(const QRect& zelle)
 
 // Cells that cannot take the focus are disabled in the model (so that neither keys nor clicks
 // make them current) but drawn as the others; the account cells of the current row carry their
-// button.
-class ZellenDelegate : public QStyledItemDelegate {
+// button. A figure too wide for its column shows the cut mark, as in every table.
+class ZellenDelegate : public ui::ZahlZelle {
 public:
-    ZellenDelegate(std::function<bool(int)> knopf, QTableWidget* grid) : QStyledItemDelegate(grid), m_knopf(std::move(knopf)), m_grid(grid) {}
+    ZellenDelegate(std::function<bool(int)> knopf, QTableWidget* grid) : ui::ZahlZelle(grid), m_knopf(std::move(knopf)), m_grid(grid) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem o = option;
         o.state |= QStyle::State_Enabled;
         o.palette.setCurrentColorGroup(m_grid->hasFocus() ? QPalette::Active : QPalette::Inactive);
         if (!m_knopf(index.column()) || index.row() != m_grid->currentRow()) {
-            QStyledItemDelegate::paint(p, o, index);
+            ui::ZahlZelle::paint(p, o, index);
             return;
         }
         const QRect knopf = kontoKnopf(o.rect);
         o.rect.setRight(knopf.left() - 1);
-        QStyledItemDelegate::paint(p, o, index);
+        ui::ZahlZelle::paint(p, o, index);
         QStyleOptionButton b;
         b.rect = knopf;
         b.state = QStyle::State_Enabled | QStyle::State_Raised;
@@ -255,6 +257,8 @@ void OPAutomatikFenster::Form_Load()
         vorgaben->addWidget(TDBText1[i], 1, i + 1);
     }
     vorgaben->setColumnStretch(4, 4);
+    // The default text is read from its start, as a template's text begins.
+    ui::anfangZeigen(TDBText1[3]);
     TDBText1[2]->setEnabled(false);
     connect(TDBNumber1, &QLineEdit::textChanged, this, [this] {
         if (m_a.FormAktiv) BuchungenErmitteln(true);
@@ -371,7 +375,7 @@ void OPAutomatikFenster::eingabenZeigen()
     if (!m_a.AbrechnungsModus) m_arten[6]->setEnabled(m_a.Modus == 1);
     if (m_a.Vorgangsart >= 0 && m_a.Vorgangsart <= 6 && SSDBOptSet1->checkedId() != m_a.Vorgangsart)
         m_arten[m_a.Vorgangsart]->setChecked(true);
-    TDBText1[3]->setText(m_a.Textvorlage);
+    ui::vonAussenSetzen(TDBText1[3], m_a.Textvorlage);
     TDBText1[0]->setText(m_a.Konto1);
     TDBText1[1]->setText(m_a.Konto2);
     TDBText1[2]->setText(m_a.KontoUSt);
@@ -399,8 +403,9 @@ void OPAutomatikFenster::spaltenbreitenSetzen()
     kontenspaltenEinpassen();
 }
 
-// An account column holds its widest account (at least "<fehlt>") beside the button; what it
-// needs beyond its share comes from the text column while that keeps its texts whole.
+// The voucher column holds its widest number, an account column its widest account (at least
+// "<fehlt>") beside the button; what they need beyond their shares comes from the text column
+// while that keeps its texts whole.
 void OPAutomatikFenster::kontenspaltenEinpassen()
 {
     if (!m_spaltenGesetzt) return;
@@ -413,8 +418,10 @@ void OPAutomatikFenster::kontenspaltenEinpassen()
         return b + rand;
     };
     int frei = TDBGrid1->columnWidth(2) - breitester(2, QString());
-    for (int s = 3; s <= 5 && frei > 0; ++s) {
-        const int fehlt = breitester(s, QStringLiteral("<fehlt>")) + kKnopfBreite - TDBGrid1->columnWidth(s);
+    for (const int s : {1, 3, 4, 5}) {
+        if (frei <= 0) break;
+        const int noetig = s == 1 ? breitester(s, QString()) : breitester(s, QStringLiteral("<fehlt>")) + kKnopfBreite;
+        const int fehlt = noetig - TDBGrid1->columnWidth(s);
         if (fehlt <= 0) continue;
         const int mehr = std::min(fehlt, frei);
         TDBGrid1->setColumnWidth(s, TDBGrid1->columnWidth(s) + mehr);

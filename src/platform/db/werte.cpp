@@ -32,6 +32,10 @@ namespace {
 
 QVariant geld(double d)
 {
+    // A bound of the currency is stored as the double nearest to it, just beyond it: it reads back
+    // as the bound.
+    if (d == vb::Currency::Max.toDouble()) return QVariant::fromValue(vb::Currency::Max);
+    if (d == vb::Currency::Min.toDouble()) return QVariant::fromValue(vb::Currency::Min);
     return QVariant::fromValue(vb::Currency::fromDouble(d));
 }
 

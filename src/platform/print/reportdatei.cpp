@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringConverter>
+#include <cmath>
 
 #include "platform/ini/profil.h"
 #include "platform/print/typen.h"
@@ -19,6 +20,20 @@ QString zahlText(double z)
     return QString::number(z, 'g', 10);
 }
 
+// What a number of the file may be. A value outside is refused as a malformed line is: the layout
+// computes with it (in whole numbers, too), and a report file may come from anywhere.
+struct Bereich {
+    double von, bis;
+    bool ganz = false;
+};
+constexpr double kHoechstesMass = 2000;                 // mm: more than any paper
+constexpr Bereich kLage{-kHoechstesMass, kHoechstesMass}; // a place on the page
+constexpr Bereich kAusdehnung{0, kHoechstesMass};        // widths, heights, margins, gaps
+constexpr Bereich kPapier{10, kHoechstesMass};
+constexpr Bereich kSchriftgroesse{1, 400};               // points
+constexpr Bereich kStrich{0, 20};
+constexpr Bereich kAnzahl{1, 100, true};                 // labels across and down a page
+
 struct Leser {
     Lesefehler fehler;
     int zeile = 0;
@@ -29,7 +44,14 @@ struct Leser {
         return false;
     }
 
-    bool zahlen(const QString& text, int anzahl, QList<double>& aus)
+    bool imBereich(const QString& t, double z, const Bereich& b)
+    {
+        // Written so that "nan" is outside as well.
+        if (z >= b.von && z <= b.bis && (!b.ganz || z == std::floor(z))) return true;
+        return fehlt(QStringLiteral("Wert außerhalb des Bereichs von %1 bis %2: %3").arg(zahlText(b.von), zahlText(b.bis), t));
+    }
+
+    bool zahlen(const QString& text, int anzahl, QList<double>& aus, const Bereich& b)
     {
         const QStringList teile = text.simplified().split(u' ', Qt::SkipEmptyParts);
         if (teile.size() != anzahl) return fehlt(QStringLiteral("%1 Zahlen erwartet").arg(anzahl));
@@ -37,15 +59,27 @@ struct Leser {
             bool ok = false;
             aus << QString(t).replace(u',', u'.').toDouble(&ok);
             if (!ok) return fehlt(QStringLiteral("keine Zahl: ") + t);
+            if (!imBereich(t, aus.last(), b)) return false;
         }
         return true;
     }
 
-    bool zahl(const QString& text, double& aus)
+    bool zahl(const QString& text, double& aus, const Bereich& b)
     {
         QList<double> z;
-        if (!zahlen(text, 1, z)) return false;
+        if (!zahlen(text, 1, z, b)) return false;
         aus = z[0];
+        return true;
+    }
+
+    // x y width height: the place may lie off the page, the size is never negative.
+    bool rechteck(const QString& text, QRectF& aus)
+    {
+        QList<double> z;
+        if (!zahlen(text, 4, z, kLage)) return false;
+        if (!imBereich(text.simplified().section(u' ', 2, 2), z[2], kAusdehnung)) return false;
+        if (!imBereich(text.simplified().section(u' ', 3, 3), z[3], kAusdehnung)) return false;
+        aus = QRectF(z[0], z[1], z[2], z[3]);
         return true;
     }
 
@@ -56,6 +90,7 @@ struct Leser {
             const QString k = t.toLower();
             bool ok = false;
             const double g = QString(t).replace(u',', u'.').toDouble(&ok);
+            if (ok && !imBereich(t, g, kSchriftgroesse)) return false;
             if (ok) s.groesse = g;
             else if (k == u"fett") s.fett = true;
             else if (k == u"kursiv") s.kursiv = true;
@@ -78,10 +113,9 @@ struct Leser {
         Objekt o;
         QList<double> z;
         if (art == u"text" || art == u"rahmen" || art == u"bild" || art == u"rtf") {
-            if (!zahlen(geometrie, 4, z)) return false;
-            o.rechteck = QRectF(z[0], z[1], z[2], z[3]);
+            if (!rechteck(geometrie, o.rechteck)) return false;
         } else if (art == u"linie") {
-            if (!zahlen(geometrie, 4, z)) return false;
+            if (!zahlen(geometrie, 4, z, kLage)) return false;
             o.linie = QLineF(z[0], z[1], z[2], z[3]);
         }
         if (art == u"text") {
@@ -95,7 +129,7 @@ struct Leser {
             o.inhalt = inhalt;
         } else if (art == u"linie" || art == u"rahmen") {
             o.art = art == u"linie" ? Objekt::Linie : Objekt::Rahmen;
-            if (!opt.trimmed().isEmpty() && !zahl(opt, o.staerke)) return false;
+            if (!opt.trimmed().isEmpty() && !zahl(opt, o.staerke, kStrich)) return false;
         } else if (art == u"bild") {
             o.art = Objekt::Bild;
             o.inhalt = inhalt;
@@ -111,7 +145,7 @@ struct Leser {
         const QStringList teile = wert.split(u'|');
         if (teile.size() < 4) return fehlt(QStringLiteral("Spalte braucht Breite | Optionen | Titel | Inhalt"));
         Spalte s;
-        if (!zahl(teile[0], s.breite)) return false;
+        if (!zahl(teile[0], s.breite, kAusdehnung)) return false;
         Schrift unbenutzt;
         if (!optionen(teile[1], unbenutzt, s.ausrichtung, &s.umbruch)) return false;
         s.titel = teile[2].trimmed();
@@ -122,8 +156,8 @@ struct Leser {
 
     bool tabelle(const QString& k, const QString& wert, Tabelle& t)
     {
-        if (k == u"zeilenhoehe") return zahl(wert, t.zeilenhoehe);
-        if (k == u"kopfhoehe") return zahl(wert, t.kopfhoehe);
+        if (k == u"zeilenhoehe") return zahl(wert, t.zeilenhoehe, kAusdehnung);
+        if (k == u"kopfhoehe") return zahl(wert, t.kopfhoehe, kAusdehnung);
         if (k == u"schrift") {
             Ausrichtung a;
             return optionen(wert, t.schrift, a);
@@ -146,9 +180,10 @@ struct Leser {
     bool etiketten(const QString& k, const QString& wert, Etiketten& e)
     {
         double z = 0;
-        if (!zahl(wert, z)) return false;
-        if (k == u"spalten") e.spalten = qMax(1, int(z));
-        else if (k == u"zeilen") e.zeilen = qMax(1, int(z));
+        const bool anzahl = k == u"spalten" || k == u"zeilen";
+        if (!zahl(wert, z, anzahl ? kAnzahl : kAusdehnung)) return false;
+        if (k == u"spalten") e.spalten = int(z);
+        else if (k == u"zeilen") e.zeilen = int(z);
         else if (k == u"breite") e.breite = z;
         else if (k == u"hoehe") e.hoehe = z;
         else if (k == u"abstandx") e.abstandX = z;
@@ -173,7 +208,7 @@ struct Leser {
             else if (w.compare(u"A5", Qt::CaseInsensitive) == 0) d.format = {148, 210};
             else {
                 QList<double> z;
-                if (!zahlen(w, 2, z)) return false;
+                if (!zahlen(w, 2, z, kPapier)) return false;
                 d.format = {z[0], z[1]};
             }
             return true;
@@ -181,7 +216,7 @@ struct Leser {
         if (k == u"ausrichtung") return quer = w.compare(u"Querformat", Qt::CaseInsensitive) == 0, true;
         if (k == u"raender") {
             QList<double> z;
-            if (!zahlen(w, 4, z)) return false;
+            if (!zahlen(w, 4, z, kAusdehnung)) return false;
             d.randOben = z[0], d.randUnten = z[1], d.randLinks = z[2], d.randRechts = z[3];
             return true;
         }
@@ -346,7 +381,7 @@ std::optional<ReportDefinition> reportLesen(const QString& text, Lesefehler* feh
         else if (abschnitt == u"karte") band = &d.karte;
         else if (abschnitt == u"etikett") band = &d.etikett;
         else ok = l.fehlt(QStringLiteral("unbekannter Abschnitt: ") + abschnitt);
-        if (band) ok = k == u"hoehe" ? l.zahl(w, band->hoehe) : l.objekt(k, w, *band);
+        if (band) ok = k == u"hoehe" ? l.zahl(w, band->hoehe, kAusdehnung) : l.objekt(k, w, *band);
         if (!ok) break;
     }
     if (l.fehler.text.isEmpty() && !gesehen) l.fehler = {0, QStringLiteral("Abschnitt [Report] fehlt")};

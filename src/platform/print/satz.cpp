@@ -59,8 +59,9 @@ QString tabsAusdehnenJeAbsatz(const QString& text, const Schrift& s)
 }
 
 // Breaks a text into lines that fit the width: at blanks, and a word longer than a line at its
-// characters (which `zerteilt` tells: a number or word split over two lines is misread).
-QStringList umbrechen(const QString& text, double breite, const Schrift& s, bool* zerteilt = nullptr)
+// characters (which `zerteilt` tells: a number or word split over two lines is misread) unless
+// `ganzeWoerter` keeps it whole on a line of its own.
+QStringList umbrechen(const QString& text, double breite, const Schrift& s, bool* zerteilt = nullptr, bool ganzeWoerter = false)
 {
     QStringList aus;
     for (const QString& absatz : tabsAusdehnenJeAbsatz(text, s).split(u'\n')) {
@@ -74,7 +75,7 @@ QStringList umbrechen(const QString& text, double breite, const Schrift& s, bool
                 continue;
             }
             if (!leer) aus << zeile;
-            while (wort.size() > 1 && !passt(wort, breite, s)) {
+            while (!ganzeWoerter && wort.size() > 1 && !passt(wort, breite, s)) {
                 if (zerteilt) *zerteilt = true;
                 qsizetype n = 1;
                 while (n + 1 < wort.size() && passt(wort.left(n + 1), breite, s)) ++n;
@@ -90,9 +91,18 @@ QStringList umbrechen(const QString& text, double breite, const Schrift& s, bool
 }
 
 // The lines a text takes: wrapped, or as its own line breaks give them.
-QStringList textZeilen(const QString& text, double breite, const Schrift& s, bool umbruch, bool* zerteilt = nullptr)
+QStringList textZeilen(const QString& text, double breite, const Schrift& s, bool umbruch, bool* zerteilt = nullptr,
+                       bool ganzeWoerter = false)
 {
-    return umbruch ? umbrechen(text, breite, s, zerteilt) : tabsAusdehnenJeAbsatz(text, s).split(u'\n');
+    return umbruch ? umbrechen(text, breite, s, zerteilt, ganzeWoerter) : tabsAusdehnenJeAbsatz(text, s).split(u'\n');
+}
+
+// A value printed as a number: sign, digits with their separators, perhaps brackets and a short
+// unit ("1.234,56 S", "12,5 %", "80,00 m²"); a date and an account number are such too.
+bool zahlGedruckt(const QString& wert)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^[-+\x{2212}]?\(?[-+]?\d[\d.,']*\)?(?: ?[^\s\d]{1,6})?$)"));
+    return re.match(wert).hasMatch();
 }
 
 // One line of rich text, its stretches placed.
@@ -288,10 +298,43 @@ QString Setzer::ausfuellen(const QString& vorlage) const
     return aus;
 }
 
-double Setzer::textSetzen(const QRectF& r, const QString& text, const Schrift& s, Ausrichtung a, bool umbruch, int hoechstensZeilen)
+bool Setzer::ziffernfeld(const QString& vorlage) const
+{
+    bool ziffern = false, text = false;
+    vorlageDurchlaufen(vorlage, {}, [&](const Platzhalter& p) {
+        if (text) return;
+        const QString name = p.name.contains(u'{') ? ausfuellen(p.name).trimmed() : p.name;
+        const QString wert = name == u"Seiten" ? QStringLiteral("99") : wertText(name, p.format).trimmed();
+        if (wert.isEmpty()) return;
+        if (zahlGedruckt(wert)) ziffern = true;
+        else text = true;
+    });
+    return ziffern && !text;
+}
+
+QStringList Setzer::feldZeilen(const QString& text, const QString& vorlage, double breite, const Schrift& s, bool umbruch,
+                               bool* zerteilt, int hoechstensZeilen) const
+{
+    bool geteilt = false;
+    const QStringList zeilen = textZeilen(text, breite, s, umbruch, &geteilt);
+    const bool zuViele = hoechstensZeilen >= 0 && zeilen.size() > qMax(1, hoechstensZeilen);
+    if (umbruch && zeilen.size() > 1 && ziffernfeld(vorlage)) {
+        // A figure keeps its sign, side and unit on its line ("1.234,56" over "S" reads as another
+        // value), and a field whose lines its room cannot hold loses none of them: set unwrapped,
+        // the lines are made smaller instead.
+        if (zuViele || zahlGedruckt(text.trimmed())) return textZeilen(text, breite, s, false);
+        return textZeilen(text, breite, s, true, nullptr, true);
+    }
+    if (zerteilt) *zerteilt = geteilt;
+    return zeilen;
+}
+
+double Setzer::textSetzen(const QRectF& r, const QString& text, const QString& vorlage, const Schrift& s, Ausrichtung a,
+                          bool umbruch, int hoechstensZeilen)
 {
     bool zerteilt = false;
-    QStringList zeilen = textZeilen(text, r.width(), s, umbruch, &zerteilt);
+    QStringList zeilen = feldZeilen(text, vorlage, r.width(), s, umbruch, &zerteilt, hoechstensZeilen);
+    std::optional<bool> ziffern;
     const double h = zeilenhoehe(s);
     if (hoechstensZeilen >= 0 && zeilen.size() > qMax(1, hoechstensZeilen)) {
         zeilen = zeilen.mid(0, qMax(1, hoechstensZeilen));
@@ -302,15 +345,22 @@ double Setzer::textSetzen(const QRectF& r, const QString& text, const Schrift& s
     }
     for (int i = 0; i < zeilen.size(); ++i) {
         if (zeilen[i].isEmpty()) continue;
+        Schrift schrift = s;
         if (!passt(zeilen[i], r.width(), s)) {
-            const QString kurz = gekuerzt(zeilen[i], nutzbreite(r.width()), s);
-            kuerzen(zeilen[i], kurz);
-            zeilen[i] = kurz;
+            if (!ziffern) ziffern = ziffernfeld(vorlage);
+            if (*ziffern) {
+                schrift = passendeSchrift(QString(zeilen[i]).replace(kSeitenMarke, QStringLiteral("99")), nutzbreite(r.width()), s);
+            } else {
+                const QString kurz = gekuerzt(zeilen[i], nutzbreite(r.width()), s);
+                kuerzen(zeilen[i], kurz);
+                zeilen[i] = kurz;
+            }
         }
         Element e;
         e.art = Element::Text;
         e.rechteck = QRectF(r.x(), r.y() + i * h, r.width(), zeilen.size() > 1 ? h : qMax(h, r.height()));
-        e.schrift = s;
+        e.schrift = schrift;
+        e.absenkung = oberlaenge(s) - oberlaenge(schrift);
         e.ausrichtung = a;
         e.text = zeilen[i];
         randPruefen(e);
@@ -395,7 +445,7 @@ double Setzer::bandSetzen(const Band& band, double x, double y, bool wachsen, bo
         const Objekt& o = band.objekte[i];
         if (o.art == Objekt::Text) {
             texte[i] = ausfuellen(o.inhalt);
-            if (wachsen) mehr[i] = textZeilen(texte[i], o.rechteck.width(), o.schrift, o.umbruch).size() * zeilenhoehe(o.schrift);
+            if (wachsen) mehr[i] = feldZeilen(texte[i], o.inhalt, o.rechteck.width(), o.schrift, o.umbruch).size() * zeilenhoehe(o.schrift);
         } else if (o.art == Objekt::Rtf) {
             texte[i] = rohwert(o.inhalt);
             if (wachsen) mehr[i] = rtfSetzen(o.rechteck, texte[i], o.schrift, true);
@@ -436,7 +486,7 @@ double Setzer::bandSetzen(const Band& band, double x, double y, bool wachsen, bo
         e.staerke = o.staerke;
         switch (o.art) {
         case Objekt::Text:
-            textSetzen(o.rechteck.translated(x, dy), texte[i], o.schrift, o.ausrichtung, o.umbruch, zeilen);
+            textSetzen(o.rechteck.translated(x, dy), texte[i], o.inhalt, o.schrift, o.ausrichtung, o.umbruch, zeilen);
             continue;
         case Objekt::Rtf:
             rtfSetzen(o.rechteck.translated(x, dy), texte[i], o.schrift, false, zeilen);
@@ -473,7 +523,7 @@ void Setzer::tabellenkopf()
     double x = m_def.randLinks;
     for (const Spalte& s : t.spalten) {
         // A title wider than its column takes a second line; the head grows for it.
-        textSetzen(QRectF(x, m_y, s.breite, t.kopfhoehe - 1), s.titel, fett, s.ausrichtung, true);
+        textSetzen(QRectF(x, m_y, s.breite, t.kopfhoehe - 1), s.titel, QString(), fett, s.ausrichtung, true);
         x += s.breite;
     }
     Element linie;
@@ -563,7 +613,7 @@ int Setzer::zeile()
     for (const Spalte& s : t.spalten) {
         zellen << ausfuellen(s.inhalt);
         if (s.umbruch)
-            hoehe = qMax(hoehe, t.zeilenhoehe + (umbrechen(zellen.last(), s.breite, t.schrift).size() - 1) * zeilenhoehe(t.schrift));
+            hoehe = qMax(hoehe, t.zeilenhoehe + (feldZeilen(zellen.last(), s.inhalt, s.breite, t.schrift, true).size() - 1) * zeilenhoehe(t.schrift));
     }
     double noetig = hoehe;
     if (wechsel && m_gruppe && !t.gruppenfuss.isEmpty()) noetig += t.zeilenhoehe;
@@ -574,23 +624,23 @@ int Setzer::zeile()
     fett.fett = true;
     if (wechsel) {
         if (m_gruppe && !t.gruppenfuss.isEmpty()) {
-            textSetzen(QRectF(m_def.randLinks, m_y, m_def.innenBreite(), t.zeilenhoehe), ausfuellen(t.gruppenfuss), fett,
-                       t.gruppenfussAusrichtung);
+            textSetzen(QRectF(m_def.randLinks, m_y, m_def.innenBreite(), t.zeilenhoehe), ausfuellen(t.gruppenfuss), t.gruppenfuss,
+                       fett, t.gruppenfussAusrichtung);
             m_y += t.zeilenhoehe;
         }
         m_gruppensummen.clear();
         m_gruppe = gruppe;
         if (!t.gruppenkopf.isEmpty()) {
             m_y += 1;
-            textSetzen(QRectF(m_def.randLinks, m_y, m_def.innenBreite(), t.zeilenhoehe), ausfuellen(t.gruppenkopf), fett,
-                       Ausrichtung::Links);
+            textSetzen(QRectF(m_def.randLinks, m_y, m_def.innenBreite(), t.zeilenhoehe), ausfuellen(t.gruppenkopf), t.gruppenkopf,
+                       fett, Ausrichtung::Links);
             m_y += t.zeilenhoehe;
         }
     }
     double x = m_def.randLinks;
     for (int i = 0; i < t.spalten.size(); ++i) {
         const Spalte& s = t.spalten[i];
-        textSetzen(QRectF(x, m_y, s.breite, t.zeilenhoehe), zellen[i], t.schrift, s.ausrichtung, s.umbruch);
+        textSetzen(QRectF(x, m_y, s.breite, t.zeilenhoehe), zellen[i], s.inhalt, t.schrift, s.ausrichtung, s.umbruch);
         x += s.breite;
     }
     m_y += hoehe;
@@ -672,7 +722,7 @@ int Setzer::tabellenende()
     if (fuss) {
         Schrift fett = t.schrift;
         fett.fett = true;
-        textSetzen(QRectF(m_def.randLinks, m_y, m_def.innenBreite(), t.zeilenhoehe), ausfuellen(t.gruppenfuss), fett,
+        textSetzen(QRectF(m_def.randLinks, m_y, m_def.innenBreite(), t.zeilenhoehe), ausfuellen(t.gruppenfuss), t.gruppenfuss, fett,
                    t.gruppenfussAusrichtung);
         m_y += t.zeilenhoehe;
     }

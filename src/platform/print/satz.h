@@ -7,6 +7,9 @@
 // blanks and takes the lines it needs (its band or table row grows); any other text that does not
 // fit is cut with "…", and the document records it, so a layout that cuts shows in the tests; so
 // is a text that reaches past the printable width, which the paper would cut.
+//
+// A figure is never cut or split: a field whose values print as numbers (amounts, dates, page and
+// account numbers) sets a line that does not fit its room whole, in the size that fits it.
 
 #include <QHash>
 #include <functional>
@@ -44,9 +47,15 @@ private:
     // measures; a band that may not grow keeps its wrapping texts to their rectangles.
     double bandSetzen(const Band& band, double x, double y, bool wachsen = true, bool trocken = false);
     // Sets a text in the rectangle: wrapped into as many lines as it needs, or one line cut to the
-    // width. Answers the height used.
-    double textSetzen(const QRectF& r, const QString& text, const Schrift& s, Ausrichtung a, bool umbruch = false,
-                      int hoechstensZeilen = -1);
+    // width; a figure set smaller instead. `vorlage` is the template the text was filled from.
+    // Answers the height used.
+    double textSetzen(const QRectF& r, const QString& text, const QString& vorlage, const Schrift& s, Ausrichtung a,
+                      bool umbruch = false, int hoechstensZeilen = -1);
+    // The lines the text of a field takes. A field of figures keeps a word wider than its line whole
+    // and a figure with its side or unit on one line, and wraps into no more than `hoechstensZeilen`.
+    QStringList feldZeilen(const QString& text, const QString& vorlage, double breite, const Schrift& s, bool umbruch,
+                           bool* zerteilt = nullptr, int hoechstensZeilen = -1) const;
+    bool ziffernfeld(const QString& vorlage) const;
     double rtfSetzen(const QRectF& r, const QString& rtf, const Schrift& s, bool trocken, int hoechstensZeilen = -1);
     void kuerzen(const QString& text, const QString& gezeigt);
     void randPruefen(const Element& e);

@@ -1,6 +1,7 @@
 #include "platform/print/schriftmass.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace druck {
 
@@ -15,6 +16,8 @@ struct Breite {
 
 constexpr double kEinheitenProEm = 2048;
 constexpr double kMmProPunkt = 0.3528;
+// The ascent of DejaVu Sans in units of the em.
+constexpr double kOberlaenge = 1901;
 
 template <std::size_t N>
 unsigned short nachschlagen(const Breite (&tafel)[N], char16_t c)
@@ -58,6 +61,24 @@ QString gekuerzt(const QString& text, double breite, const Schrift& s)
     }
     if (n > 0 && n < text.size() && text.at(n - 1).isHighSurrogate()) --n;
     return text.left(n).trimmed() + punkte;
+}
+
+Schrift passendeSchrift(const QString& text, double breite, const Schrift& s)
+{
+    Schrift aus = s;
+    const double w = textBreite(text, s);
+    if (w <= breite || w <= 0) return aus;
+    // Widths grow with the size: one division finds it; tenths of a point keep it a size the
+    // printer knows, and the step down keeps it inside.
+    aus.groesse = std::floor(s.groesse * qMax(0.0, breite) / w * 10) / 10;
+    while (aus.groesse > 0.1 && textBreite(text, aus) > breite) aus.groesse -= 0.1;
+    aus.groesse = qMax(0.1, aus.groesse);
+    return aus;
+}
+
+double oberlaenge(const Schrift& s)
+{
+    return kOberlaenge / kEinheitenProEm * s.groesse * kMmProPunkt;
 }
 
 }  // namespace druck

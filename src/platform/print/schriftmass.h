@@ -15,5 +15,10 @@ double zeilenhoehe(const Schrift& s);
 double textBreite(const QString& text, const Schrift& s);
 // The longest start of the text that fits the width with "…" behind it.
 QString gekuerzt(const QString& text, double breite, const Schrift& s);
+// The font, no larger than the one given, in which the text fits the width in one line: a figure
+// is set smaller rather than cut.
+Schrift passendeSchrift(const QString& text, double breite, const Schrift& s);
+// How far below a line's top the painter sets its baseline, in mm.
+double oberlaenge(const Schrift& s);
 
 }  // namespace druck

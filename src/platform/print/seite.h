@@ -33,6 +33,9 @@ struct Element {
     QString text;     // Text: the finished text; Bild: a picture file, or empty with bild set
     int bild = 0;     // Bild: a handle of the picture registry
     QList<Abschnitt> abschnitte;   // Text of a rich text line: its stretches (text holds them joined)
+    // Text: drawn this far (mm) below the rectangle's top. A figure set smaller than its line
+    // keeps the line's baseline.
+    double absenkung = 0;
 };
 
 struct Seite {

@@ -3,6 +3,7 @@
 #include "platform/ui/feldverlassen.h"
 
 #include "platform/ui/tasten.h"
+#include "platform/ui/zahlenraum.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/datum.h"
 #include "platform/vb/fehler.h"
@@ -12,6 +13,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QStyleOptionFrame>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -258,6 +260,64 @@ QString zahlText(double d, QChar dezimal)
     return t;
 }
 
+bool istGeld(const QVariant& v) { return v.metaType() == QMetaType::fromType<vb::Currency>(); }
+
+// A value as an amount where it is one exactly.
+std::optional<vb::Currency> alsGeld(const QVariant& v)
+{
+    if (istGeld(v)) return v.value<vb::Currency>();
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) return std::nullopt;
+    try {
+        const vb::Currency c = vb::Currency::fromDouble(d);
+        if (c.toDouble() == d) return c;
+    } catch (const vb::NummerFehler&) {
+    }
+    return std::nullopt;
+}
+
+// Two values compared exactly where both are amounts (the currency's bounds among them).
+int vergleichen(const QVariant& a, const QVariant& b)
+{
+    if (const auto ga = alsGeld(a), gb = alsGeld(b); ga && gb) return *ga < *gb ? -1 : *gb < *ga ? 1 : 0;
+    const double da = a.toDouble(), db = b.toDouble();
+    return da < db ? -1 : db < da ? 1 : 0;
+}
+
+bool gleich(const QVariant& a, const QVariant& b)
+{
+    if (!a.isValid() || !b.isValid()) return a.isValid() == b.isValid();
+    return vergleichen(a, b) == 0;
+}
+
+// The value an input keeps: an amount as it is, any other number as a double.
+QVariant zahlWert(const QVariant& v)
+{
+    if (!v.isValid()) return {};
+    return istGeld(v) ? v : QVariant(v.toDouble());
+}
+
+// The room a line edit gives its text, as it lays the text out (its own margin of two pixels on
+// each side).
+int textRaum(const QLineEdit* e)
+{
+    QStyleOptionFrame o;
+    o.initFrom(e);
+    o.rect = e->rect();
+    o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+    o.midLineWidth = 0;
+    o.state |= QStyle::State_Sunken;
+    const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).marginsRemoved(e->textMargins());
+    return r.width() - 2 * 2;
+}
+
+// A text a line edit shows whole, without scrolling it.
+bool passtInZeile(const QLineEdit* e, const QString& t)
+{
+    return qRound(textBreite(e->font(), t)) + 1 <= textRaum(e);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- dates
@@ -300,6 +360,7 @@ TDBNumber::TDBNumber(QWidget* parent) : QAbstractSpinBox(parent)
     // in advance.
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
         m_angezeigt = false;
+        m_ganz.clear();
         m_bereich.abgelehnt = false;
         setDataChanged(true);
         emit Change();
@@ -363,21 +424,44 @@ void TDBNumber::anzeigen(bool bearbeiten)
     setButtonSymbols(m_spin.SpinButton ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
     const QString f = alsFormat(bearbeiten ? m_bearbeitung : m_anzeige);
     m_angezeigt = !bearbeiten;
+    QString t;
     if (!m_wert.isValid()) {
         const QString leer = bearbeiten ? QString() : leerAbschnitt(f);
-        if (leer.isEmpty()) lineEdit()->clear();
-        else lineEdit()->setText(vb::Format(QVariant(0), leer));
+        if (!leer.isEmpty()) t = vb::Format(QVariant(0), leer);
+    } else if (!f.isEmpty()) {
+        t = vb::Format(m_wert, f);
+    } else if (istGeld(m_wert)) {
+        t = m_wert.value<vb::Currency>().toInvariantString().replace(u'.', DecimalPoint);
     } else {
-        QString t = f.isEmpty() ? QString() : vb::Format(m_wert, f);
-        if (f.isEmpty()) t = zahlText(m_wert.toDouble(), DecimalPoint);
-        // Optional decimal places that are all left out take their decimal sign along ("30 %").
-        for (qsizetype i = t.size() - 1; i >= 0; --i)
-            if (t.at(i) == DecimalPoint && (i + 1 == t.size() || !t.at(i + 1).isDigit())) t.remove(i, 1);
+        t = zahlText(m_wert.toDouble(), DecimalPoint);
+    }
+    // Optional decimal places that are all left out take their decimal sign along ("30 %").
+    for (qsizetype i = t.size() - 1; i >= 0; --i)
+        if (t.at(i) == DecimalPoint && (i + 1 == t.size() || !t.at(i + 1).isDigit())) t.remove(i, 1);
+    if (bearbeiten) {
+        m_ganz.clear();
         // The same text again would lose the selection the user made (a calculator result
         // typed over it after a dialog).
         if (lineEdit()->text() != t) lineEdit()->setText(t);
+    } else {
+        zeigen(t);
     }
     m_setzt = false;
+}
+
+void TDBNumber::zeigen(const QString& t)
+{
+    QLineEdit* e = lineEdit();
+    QString gezeigt = t;
+    m_ganz.clear();
+    // Right-aligned, a text wider than the field would show its end: digits that read as another
+    // number, or the number without its minus. (A field not shown has no room yet: it is looked at
+    // again when it is shown.)
+    if (e->isVisible() && !passtInZeile(e, t) && std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); })) {
+        gezeigt = schnittmarke(e->font(), textRaum(e) - 1);
+        m_ganz = t;
+    }
+    if (e->text() != gezeigt) e->setText(gezeigt);
 }
 
 namespace {
@@ -469,7 +553,7 @@ std::vector<TDBNumber::Schreibweise> TDBNumber::schreibweisen() const
     return r;
 }
 
-std::optional<double> TDBNumber::lesen(const QString& text) const
+std::optional<QVariant> TDBNumber::lesen(const QString& text) const
 {
     if (text.trimmed().isEmpty()) return std::nullopt;
     for (const Schreibweise& s : schreibweisen()) {
@@ -477,7 +561,7 @@ std::optional<double> TDBNumber::lesen(const QString& text) const
         if (!m.hasMatch()) continue;
         QString z = m.captured(u"z");
         if (z.isEmpty()) {
-            if (s.art >= 2) return 0.0;
+            if (s.art >= 2) return QVariant::fromValue(vb::Currency());
             continue;
         }
         if (Separator != DecimalPoint) z.remove(Separator);
@@ -488,9 +572,19 @@ std::optional<double> TDBNumber::lesen(const QString& text) const
         double w = z.toDouble(&ok);
         if (!ok || !std::isfinite(w)) continue;
         // the negative section shows its value without sign, the zero section only zero
-        if (s.art == 1 || m.captured(u"v") == u"-") w = -w;
+        const bool negativ = s.art == 1 || m.captured(u"v") == u"-";
+        if (negativ) w = -w;
         if (s.art >= 2 && w != 0) continue;
-        return w;
+        // With up to four decimals the text is an amount, read exactly: the currency's own bounds
+        // are its bounds, not the doubles nearest to them.
+        if (const qsizetype punkt = z.indexOf(u'.'); punkt < 0 || z.size() - punkt - 1 <= 4) {
+            try {
+                if (const auto c = vb::Currency::parseInvariant(negativ ? u'-' + z : z)) return QVariant::fromValue(*c);
+            } catch (const vb::NummerFehler&) {
+                // beyond the currency: the double is refused by the range
+            }
+        }
+        return QVariant(w);
     }
     return std::nullopt;
 }
@@ -533,19 +627,39 @@ bool jenseitsDerWaehrung(double d)
 QVariant TDBNumber::Untergrenze() const { return m_min.isValid() ? m_min : QVariant::fromValue(vb::Currency::Min); }
 QVariant TDBNumber::Obergrenze() const { return m_max.isValid() ? m_max : QVariant::fromValue(vb::Currency::Max); }
 
-bool TDBNumber::imBereich(double d) const
+bool TDBNumber::imBereich(const QVariant& wert) const
 {
-    if (jenseitsDerWaehrung(d)) return false;
-    return !(m_min.isValid() && d < m_min.toDouble()) && !(m_max.isValid() && d > m_max.toDouble());
+    if (!istGeld(wert) && jenseitsDerWaehrung(wert.toDouble())) return false;
+    return !(m_min.isValid() && vergleichen(wert, m_min) < 0) && !(m_max.isValid() && vergleichen(wert, m_max) > 0);
 }
 
 std::optional<double> TDBNumber::textWert() const
 {
     // The value shown in the display format is the value (its units need not read back).
     if (m_angezeigt) return m_wert.isValid() ? std::optional<double>(m_wert.toDouble()) : std::nullopt;
-    const auto d = lesen(Text());
-    if (!d || !imBereich(*d)) return std::nullopt;
-    return d;
+    const auto w = lesen(Text());
+    if (!w || !imBereich(*w)) return std::nullopt;
+    return w->toDouble();
+}
+
+std::optional<vb::Currency> TDBNumber::textBetrag() const
+{
+    if (m_angezeigt) return Betrag();
+    const auto w = lesen(Text());
+    if (!w || !imBereich(*w)) return std::nullopt;
+    if (istGeld(*w)) return w->value<vb::Currency>();
+    return vb::Currency::fromDouble(w->toDouble());
+}
+
+std::optional<vb::Currency> TDBNumber::Betrag() const
+{
+    if (!m_wert.isValid()) return std::nullopt;
+    if (istGeld(m_wert)) return m_wert.value<vb::Currency>();
+    try {
+        return vb::Currency::fromDouble(m_wert.toDouble());
+    } catch (const vb::NummerFehler&) {
+        return std::nullopt;
+    }
 }
 
 bool TDBNumber::pruefen(bool melden)
@@ -560,12 +674,12 @@ bool TDBNumber::pruefen(bool melden)
         m_bereich.abgelehnt = false;
         return true;
     }
-    const auto d = lesen(t);
-    if (!d || !imBereich(*d)) {
+    const auto w = lesen(t);
+    if (!w || !imBereich(*w)) {
         bereichMelden(this, m_bereich, melden);
         return false;
     }
-    m_wert = *d;
+    m_wert = *w;
     m_bereich.abgelehnt = false;
     return true;
 }
@@ -588,6 +702,7 @@ void TDBNumber::DropDown()
             }
             rahmen->hide();
             m_angezeigt = false;
+            m_ganz.clear();
             lineEdit()->setText(zahlText(*w, DecimalPoint));
             setDataChanged(true);
             if (uebernehmen()) anzeigen(hasFocus());
@@ -602,8 +717,8 @@ void TDBNumber::DropDown()
 
 void TDBNumber::setValue(const QVariant& wert)
 {
-    const bool anders = wert != m_wert;
-    m_wert = wert.isValid() ? QVariant(wert.toDouble()) : QVariant();
+    const bool anders = !gleich(zahlWert(wert), m_wert);
+    m_wert = zahlWert(wert);
     m_bereich.abgelehnt = false;
     anzeigen(hasFocus());
     if (anders && !m_setzt) emit Change();
@@ -612,13 +727,14 @@ void TDBNumber::setValue(const QVariant& wert)
 void TDBNumber::setText(const QString& t)
 {
     m_angezeigt = false;
+    m_ganz.clear();
     lineEdit()->setText(t);
     uebernehmen();
 }
 
 void TDBNumber::gebundenenWertSetzen(const QVariant& wert)
 {
-    m_wert = wert.isValid() ? QVariant(wert.toDouble()) : QVariant();
+    m_wert = zahlWert(wert);
     m_bereich.abgelehnt = false;
     anzeigen(hasFocus());
     setDataChanged(false);
@@ -627,11 +743,19 @@ void TDBNumber::gebundenenWertSetzen(const QVariant& wert)
 void TDBNumber::stepBy(int steps)
 {
     if (!uebernehmen()) return;
-    double d = m_wert.isValid() ? m_wert.toDouble() : 0.0;
-    d += steps * Increment;
-    if (m_min.isValid()) d = std::max(d, m_min.toDouble());
-    if (m_max.isValid()) d = std::min(d, m_max.toDouble());
-    m_wert = d;
+    QVariant neu;
+    if (istGeld(m_wert)) {
+        try {
+            neu = QVariant::fromValue(m_wert.value<vb::Currency>() + vb::Currency::fromDouble(steps * Increment));
+        } catch (const vb::NummerFehler&) {
+            return;   // the arrow stops at the currency's bound
+        }
+    } else {
+        neu = (m_wert.isValid() ? m_wert.toDouble() : 0.0) + steps * Increment;
+    }
+    if (m_min.isValid() && vergleichen(neu, m_min) < 0) neu = zahlWert(m_min);
+    if (m_max.isValid() && vergleichen(neu, m_max) > 0) neu = zahlWert(m_max);
+    m_wert = neu;
     anzeigen(hasFocus());
     setDataChanged(true);
     emit Change();
@@ -676,12 +800,19 @@ bool TDBNumber::tasteMoeglich(const QKeyEvent* e) const
     return !moeglich(feld->text()) && std::all_of(t.begin(), t.end(), [this](QChar c) { return zeichenMoeglich(c); });
 }
 
-// Keys sent to the edit itself pass the same check.
+// Keys sent to the edit itself pass the same check. A field that is shown or gets another width or
+// font shows its figure again: whole, or the cut mark.
 bool TDBNumber::eventFilter(QObject* o, QEvent* e)
 {
     if (o == lineEdit() && e->type() == QEvent::KeyPress && !tasteMoeglich(static_cast<QKeyEvent*>(e))) {
         e->accept();
         return true;
+    }
+    if (o == lineEdit() && (e->type() == QEvent::Resize || e->type() == QEvent::FontChange || e->type() == QEvent::Show) && m_angezeigt
+        && !m_setzt && !hasFocus()) {
+        m_setzt = true;
+        zeigen(Text());
+        m_setzt = false;
     }
     return QAbstractSpinBox::eventFilter(o, e);
 }

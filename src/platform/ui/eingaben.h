@@ -2,6 +2,7 @@
 // Inputs: number, date and masked text with a calendar, each bound by DataField. Enter acts as Tab.
 
 #include "platform/ui/gebunden.h"
+#include "platform/vb/currency.h"
 
 #include <QAbstractSpinBox>
 #include <QCalendarWidget>
@@ -59,9 +60,11 @@ public:
     QString TypeName() const { return QStringLiteral("TDBNumber"); }
     QLineEdit* editFeld() const { return lineEdit(); }
 
-    QVariant Value() const { return m_wert; }
+    // The value as a double; Betrag() has an amount exactly.
+    QVariant Value() const { return m_wert.isValid() ? QVariant(m_wert.toDouble()) : QVariant(); }
     void setValue(const QVariant& wert);
-    QString Text() const { return lineEdit()->text(); }
+    // The text, whole also where the field shows the cut mark for want of room.
+    QString Text() const { return m_ganz.isEmpty() ? lineEdit()->text() : m_ganz; }
     void setText(const QString& t);
 
     QString DisplayFormat() const { return m_anzeige; }
@@ -83,13 +86,17 @@ public:
     bool uebernehmen();
     // The typed text as a number when it is one inside the range; nothing otherwise. Quiet.
     std::optional<double> textWert() const;
+    // The same as an amount, exactly as typed (no trip through a double).
+    std::optional<vb::Currency> textBetrag() const;
+    // The value as an amount: exact where it was typed or bound as one; nothing when empty.
+    std::optional<vb::Currency> Betrag() const;
     // The entry shown was refused when it was checked last (its message has been given).
     bool Abgelehnt() const { return m_bereich.abgelehnt; }
     // The drop-down calculator (key assignment 1): the typed sum becomes the value.
     void DropDown();
     QWidget* rechner() const { return m_rechner; }
 
-    QVariant gebundenerWert() const override { return m_wert; }
+    QVariant gebundenerWert() const override { return Value(); }
     void gebundenenWertSetzen(const QVariant& wert) override;
     void stepBy(int steps) override;
 
@@ -111,13 +118,16 @@ protected:
 
 private:
     bool pruefen(bool melden);
-    bool imBereich(double d) const;
+    bool imBereich(const QVariant& wert) const;
     void anzeigen(bool bearbeiten);
+    // The display text, or the cut mark where the field has no room for the figure.
+    void zeigen(const QString& t);
     bool tasteMoeglich(const QKeyEvent* e) const;
     // A number in the input's format: digits with its separators and a leading sign, or the
     // literal text of a section of its display or edit format around them, with that section's
-    // meaning (" H" of a debit/credit amount is negative). No exponent.
-    std::optional<double> lesen(const QString& text) const;
+    // meaning (" H" of a debit/credit amount is negative). No exponent. A vb::Currency where it
+    // has at most four decimals, else a double.
+    std::optional<QVariant> lesen(const QString& text) const;
     // The text can still become such a number.
     bool moeglich(const QString& text) const;
     bool zeichenMoeglich(QChar c) const;
@@ -126,8 +136,10 @@ private:
         int art;   // the format's section: 0 positive, 1 negative, 2 and 3 zero and empty
     };
     std::vector<Schreibweise> schreibweisen() const;
-    QVariant m_wert, m_min, m_max;
+    QVariant m_wert;   // an amount typed or bound as one kept as a vb::Currency, exactly
+    QVariant m_min, m_max;
     QString m_anzeige, m_bearbeitung;
+    QString m_ganz;   // the display text while the cut mark stands for it
     QWidget* m_rechner = nullptr;
     bool m_setzt = false;
     bool m_angezeigt = false;   // the text is the value in the display format, not typed

@@ -5,6 +5,8 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
 
 namespace ui {
 
@@ -36,22 +38,59 @@ FesteSpalten::FesteSpalten(QTableView* tabelle, int anzahl)
     tabelle->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     connect(tabelle->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logisch, int, int neu) {
+        nachrasten();
         if (!this->fest()) return;
         this->fest()->setColumnWidth(logisch, neu);
         anpassen();
+    });
+    // Sideways by whole columns: whatever moved the bar, it comes to rest where a column starts
+    // beside the fixed part, at the next start in the direction it moved; a step of the bar's
+    // arrows is one column, a drag comes to rest when it is let go.
+    QScrollBar* leiste = tabelle->horizontalScrollBar();
+    m_letzterWert = leiste->value();
+    connect(leiste, &QScrollBar::valueChanged, this, [this](int wert) {
+        const int vorher = m_letzterWert;
+        m_letzterWert = wert;
+        QTableView* t = this->tabelle();
+        if (m_rasten || !t || t->horizontalScrollBar()->isSliderDown()) return;
+        const int richtung = wert > vorher ? 1 : wert < vorher ? -1 : 0;
+        const bool schritt = richtung != 0 && std::abs(wert - vorher) <= t->horizontalScrollBar()->singleStep();
+        const int ziel = schritt ? naechsterHalt(vorher, richtung) : einrasten(wert, richtung);
+        if (ziel != wert) rasterSetzen(ziel);
+        else m_linkeSpalte = spalteAmRand();
+    });
+    connect(leiste, &QScrollBar::sliderReleased, this, [this] {
+        if (QTableView* t = this->tabelle()) rasterSetzen(einrasten(t->horizontalScrollBar()->value(), 0));
+    });
+    connect(leiste, &QScrollBar::rangeChanged, this, [this] {
+        bereichAusrichten();
+        nachrasten();
     });
     connect(tabelle->verticalHeader(), &QHeaderView::sectionResized, this, [this](int logisch, int, int neu) {
         if (this->fest()) this->fest()->setRowHeight(logisch, neu);
     });
     connect(tabelle->verticalScrollBar(), &QScrollBar::valueChanged, fest->verticalScrollBar(), &QScrollBar::setValue);
     connect(fest->verticalScrollBar(), &QScrollBar::valueChanged, tabelle->verticalScrollBar(), &QScrollBar::setValue);
-    // A cell moved to by the keys is not left under the fixed part.
-    connect(tabelle->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+    // A cell moved to by the keys is not left under the fixed part. The grids draw the current row
+    // across all its cells: the fixed part draws the rows anew with the table, whichever part the
+    // current cell is in.
+    connect(tabelle->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i, const QModelIndex& vorher) {
+        if (QTableView* f = this->fest(); f && m_anzahl > 0 && i.row() != vorher.row()) f->viewport()->update();
         QTimer::singleShot(0, this, [this, spalte = i.column()] { sichtbarMachen(spalte); });
     });
-    connect(tabelle->model(), &QAbstractItemModel::modelReset, this, [this] { spaltenAbgleichen(); });
-    connect(tabelle->model(), &QAbstractItemModel::columnsInserted, this, [this] { spaltenAbgleichen(); });
-    connect(tabelle->model(), &QAbstractItemModel::columnsRemoved, this, [this] { spaltenAbgleichen(); });
+    // New columns are no longer those the old one beside the fixed part was among.
+    connect(tabelle->model(), &QAbstractItemModel::modelReset, this, [this] {
+        m_linkeSpalte = -1;
+        spaltenAbgleichen();
+    });
+    connect(tabelle->model(), &QAbstractItemModel::columnsInserted, this, [this] {
+        m_linkeSpalte = -1;
+        spaltenAbgleichen();
+    });
+    connect(tabelle->model(), &QAbstractItemModel::columnsRemoved, this, [this] {
+        m_linkeSpalte = -1;
+        spaltenAbgleichen();
+    });
     connect(tabelle->model(), &QAbstractItemModel::layoutChanged, this, [this] { spaltenAbgleichen(); });
     tabelle->installEventFilter(this);
     tabelle->viewport()->installEventFilter(this);
@@ -77,6 +116,11 @@ void FesteSpalten::spaltenAbgleichen()
     QTableView* t = tabelle();
     QTableView* f = fest();
     if (!f || !t || m_abgleich) return;
+    // Without a fixed part there is nothing to follow (a long list's rows among it).
+    if (m_anzahl <= 0) {
+        anpassen();
+        return;
+    }
     m_abgleich = true;
     QHeaderView* kopf = t->horizontalHeader();
     const int spalten = t->model() ? t->model()->columnCount() : 0;
@@ -128,6 +172,137 @@ void FesteSpalten::sichtbarMachen(int spalte)
     const int festBreite = f->width() - (t->verticalHeader()->isVisible() ? t->verticalHeader()->width() : 0);
     const int x = t->columnViewportPosition(spalte);
     if (x < festBreite) t->horizontalScrollBar()->setValue(t->horizontalScrollBar()->value() - (festBreite - x));
+}
+
+int FesteSpalten::festeBreite() const
+{
+    QTableView* t = tabelle();
+    if (!t || m_anzahl <= 0) return 0;
+    QHeaderView* kopf = t->horizontalHeader();
+    int breite = 0;
+    for (int v = 0; v < std::min(m_anzahl, kopf->count()); ++v)
+        if (!kopf->isSectionHidden(kopf->logicalIndex(v))) breite += kopf->sectionSize(kopf->logicalIndex(v));
+    return breite;
+}
+
+std::vector<int> FesteSpalten::raster() const
+{
+    std::vector<int> r{0};
+    QTableView* t = tabelle();
+    if (!t) return r;
+    QHeaderView* kopf = t->horizontalHeader();
+    const int fest = festeBreite();
+    for (int v = std::max(0, m_anzahl); v < kopf->count(); ++v) {
+        const int logisch = kopf->logicalIndex(v);
+        if (kopf->isSectionHidden(logisch) || kopf->sectionSize(logisch) <= 0) continue;
+        if (const int wert = kopf->sectionPosition(logisch) - fest; wert > r.back()) r.push_back(wert);
+    }
+    // A last column wider than the room beside the fixed part ends where the table ends.
+    if (const int ende = std::max(0, kopf->length() - t->viewport()->width()); ende > r.back()) r.push_back(ende);
+    return r;
+}
+
+int FesteSpalten::einrasten(int wert, int richtung) const
+{
+    const std::vector<int> r = raster();
+    const auto danach = std::lower_bound(r.begin(), r.end(), wert);
+    if (danach != r.end() && *danach == wert) return wert;
+    if (richtung > 0) return danach != r.end() ? *danach : r.back();
+    if (richtung < 0 || danach == r.end()) return danach != r.begin() ? *std::prev(danach) : r.front();
+    const int davor = danach != r.begin() ? *std::prev(danach) : *danach;
+    return wert - davor <= *danach - wert ? davor : *danach;
+}
+
+// The column that starts beside the fixed part at the bar's value (-1 when none does).
+int FesteSpalten::spalteAmRand() const
+{
+    QTableView* t = tabelle();
+    if (!t) return -1;
+    QHeaderView* kopf = t->horizontalHeader();
+    const int ziel = t->horizontalScrollBar()->value() + festeBreite();
+    for (int v = std::max(0, m_anzahl); v < kopf->count(); ++v) {
+        const int logisch = kopf->logicalIndex(v);
+        if (kopf->isSectionHidden(logisch) || kopf->sectionSize(logisch) <= 0) continue;
+        if (kopf->sectionPosition(logisch) >= ziel) return kopf->sectionPosition(logisch) == ziel ? logisch : -1;
+    }
+    return -1;
+}
+
+void FesteSpalten::rasterSetzen(int wert)
+{
+    QTableView* t = tabelle();
+    if (!t) return;
+    m_rasten = true;
+    t->horizontalScrollBar()->setValue(wert);
+    m_rasten = false;
+    m_letzterWert = t->horizontalScrollBar()->value();
+    m_linkeSpalte = spalteAmRand();
+}
+
+// The end of the bar where a column starts beside the fixed part, so that the last columns show
+// whole there too (the room after them stays empty).
+void FesteSpalten::bereichAusrichten()
+{
+    QTableView* t = tabelle();
+    if (!t || m_rasten) return;
+    QScrollBar* leiste = t->horizontalScrollBar();
+    const int ende = std::max(0, t->horizontalHeader()->length() - t->viewport()->width());
+    if (ende == 0) return;
+    const int ziel = einrasten(ende, 1);
+    if (leiste->maximum() == ziel) return;
+    m_rasten = true;
+    leiste->setMaximum(ziel);
+    m_rasten = false;
+}
+
+// After columns changed their widths, the column that started beside the fixed part starts there
+// again (or the nearest one does), once the table has laid itself out.
+void FesteSpalten::nachrasten()
+{
+    if (m_nachrasten) return;
+    m_nachrasten = true;
+    QTimer::singleShot(0, this, [this] {
+        m_nachrasten = false;
+        QTableView* t = tabelle();
+        if (!t || t->horizontalScrollBar()->isSliderDown()) return;
+        bereichAusrichten();
+        QHeaderView* kopf = t->horizontalHeader();
+        const int wert = t->horizontalScrollBar()->value();
+        if (m_linkeSpalte >= 0 && m_linkeSpalte < kopf->count() && !kopf->isSectionHidden(m_linkeSpalte) &&
+            kopf->visualIndex(m_linkeSpalte) >= m_anzahl)
+            rasterSetzen(std::min(kopf->sectionPosition(m_linkeSpalte) - festeBreite(), t->horizontalScrollBar()->maximum()));
+        else if (wert > 0)
+            rasterSetzen(einrasten(wert, 0));
+    });
+}
+
+int FesteSpalten::naechsterHalt(int wert, int richtung) const
+{
+    const std::vector<int> r = raster();
+    if (richtung > 0) {
+        const auto n = std::upper_bound(r.begin(), r.end(), wert);
+        return n != r.end() ? *n : wert;
+    }
+    const auto n = std::lower_bound(r.begin(), r.end(), wert);
+    return n != r.begin() ? *std::prev(n) : wert;
+}
+
+void FesteSpalten::blaettern(int richtung)
+{
+    QTableView* t = tabelle();
+    if (!t || richtung == 0) return;
+    QScrollBar* leiste = t->horizontalScrollBar();
+    bereichAusrichten();
+    rasterSetzen(std::min(naechsterHalt(leiste->value(), richtung), leiste->maximum()));
+    // The current cell goes to the column now beside the fixed part: out of the fixed part, and in
+    // view, so that the next row is entered without scrolling sideways.
+    const QModelIndex i = t->currentIndex();
+    const int spalte = spalteAmRand();
+    if (!i.isValid() || spalte < 0 || spalte == i.column()) return;
+    const bool rollen = t->hasAutoScroll();
+    t->setAutoScroll(false);
+    t->setCurrentIndex(t->model()->index(i.row(), spalte));
+    t->setAutoScroll(rollen);
 }
 
 bool FesteSpalten::eventFilter(QObject* o, QEvent* e)

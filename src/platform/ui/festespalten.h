@@ -2,9 +2,12 @@
 // The first columns of a table stay in place while the others scroll sideways (the left split of
 // the old grids): a second view over the same model and selection lies on the table's left part
 // and shows only those columns; rows, widths and the vertical scrolling follow the table.
+// The table scrolls sideways by whole columns: the first column beside the fixed part (or the
+// left edge) always starts there, so no sliver of a column's digits reads as a number.
 
 #include <QObject>
 #include <QPointer>
+#include <vector>
 
 class QTableView;
 
@@ -22,6 +25,9 @@ public:
     QTableView* ansicht() const { return m_anzahl > 0 ? fest() : nullptr; }
     // Lays the fixed part out again (after the table's columns were rebuilt).
     void anpassen();
+    // One whole column to the right (richtung > 0) or to the left, rows left as they are; a
+    // current cell in the fixed part goes over to the scrolling part first.
+    void blaettern(int richtung);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -29,6 +35,18 @@ protected:
 private:
     void spaltenAbgleichen();
     void sichtbarMachen(int spalte);
+    // The width of the fixed part's shown columns (0 without one).
+    int festeBreite() const;
+    // The scroll values at which a column starts beside the fixed part, in order.
+    std::vector<int> raster() const;
+    // The value of the raster at or beyond `wert` in `richtung` (0: the nearest).
+    int einrasten(int wert, int richtung) const;
+    // The next value of the raster after `wert` in `richtung` (`wert` itself at the end).
+    int naechsterHalt(int wert, int richtung) const;
+    int spalteAmRand() const;
+    void rasterSetzen(int wert);
+    void bereichAusrichten();
+    void nachrasten();
     // Held as objects: a table deleting its children is no longer a table, and its model's last
     // signals must not reach it as one.
     QTableView* tabelle() const { return qobject_cast<QTableView*>(m_tabelleObjekt.data()); }
@@ -37,6 +55,10 @@ private:
     QPointer<QObject> m_festObjekt;
     int m_anzahl = 0;
     bool m_abgleich = false;
+    bool m_rasten = false;
+    bool m_nachrasten = false;
+    int m_letzterWert = 0;
+    int m_linkeSpalte = -1;   // the column that starts beside the fixed part, -1 at the start
 };
 
 } // namespace ui

@@ -6,6 +6,7 @@
 #include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
+#include "platform/ui/zahlenraum.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/laufzeitfehler.h"
@@ -527,30 +528,6 @@ namespace {
 // The room a footer leaves its text on each side.
 constexpr int kFussRand = 3;
 
-// A text that reads as a figure: digits with their separators, a sign, a per cent or euro sign,
-// the side of a balance ("S", "H", "\u00b1") at its end.
-bool alsZahlGelesen(const QString& t)
-{
-    bool ziffer = false;
-    for (qsizetype k = 0; k < t.size(); ++k) {
-        const QChar c = t[k];
-        if (c.isDigit()) ziffer = true;
-        else if (!QStringView(u" .,-+:/%\u20ac'()").contains(c) && !((c == u'S' || c == u'H' || c == u'\u00b1') && k == t.size() - 1)) return false;
-    }
-    return ziffer;
-}
-
-// How wide a text is drawn: to the fraction of a pixel, as the style lays it out and cuts it.
-qreal textBreite(const QFont& f, const QString& t) { return QFontMetricsF(f).horizontalAdvance(t); }
-
-// What a figure wider than its room shows instead: marks across the room, never the part of its
-// digits that would read as another number.
-QString zahlImRaum(const QString& t, const QFont& f, int raum)
-{
-    if (textBreite(f, t) <= raum || !alsZahlGelesen(t)) return t;
-    return QString(std::max(1, int(raum / std::max<qreal>(1, textBreite(f, QStringLiteral("#"))))), u'#');
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- FussLeiste
@@ -621,9 +598,9 @@ QLineEdit* textfeldVon(QWidget* editor)
 
 // The cell editor: no longer input than the column takes, the value items as a drop-down list,
 // and its keys to the grid's KeyDown before the editor acts on them.
-class GridZelle : public QStyledItemDelegate {
+class GridZelle : public ZahlZelle {
 public:
-    explicit GridZelle(TDBGrid* g) : QStyledItemDelegate(g), m_g(g) {}
+    explicit GridZelle(TDBGrid* g) : ZahlZelle(g), m_g(g) {}
 
     QWidget* createEditor(QWidget* eltern, const QStyleOptionViewItem& o, const QModelIndex& i) const override
     {
@@ -680,17 +657,6 @@ public:
         m->setData(i, wert, Qt::EditRole);
     }
 
-    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
-    {
-        QStyleOptionViewItem opt = o;
-        initStyleOption(&opt, i);
-        // A figure wider than its column shows the cut mark, not the digits that fit.
-        if (opt.features & QStyleOptionViewItem::HasDisplay)
-            opt.text = zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRandVon(opt.widget));
-        const QWidget* w = opt.widget;
-        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
-    }
-
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::KeyPress) {
@@ -708,6 +674,30 @@ private:
 };
 
 } // namespace
+
+void ZahlZelle::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const
+{
+    QStyleOptionViewItem opt = o;
+    initStyleOption(&opt, i);
+    // A figure wider than its column shows the cut mark, not the digits that fit.
+    if (opt.features & QStyleOptionViewItem::HasDisplay)
+        opt.text = zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRandVon(opt.widget));
+    const QWidget* w = opt.widget;
+    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+}
+
+bool ZahlZelle::helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o, const QModelIndex& i)
+{
+    if (e && v && e->type() == QEvent::ToolTip && i.isValid() && i.data(Qt::ToolTipRole).toString().isEmpty()) {
+        QStyleOptionViewItem opt = o;
+        initStyleOption(&opt, i);
+        if (zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRandVon(v)) != opt.text) {
+            QToolTip::showText(e->globalPos(), opt.text, v->viewport(), opt.rect);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(e, v, o, i);
+}
 
 void GridAnsicht::zelleSchliessen(bool schreiben)
 {
@@ -1480,9 +1470,14 @@ void TDBGrid::resizeEvent(QResizeEvent* e)
     }
     if (m_federBasis > 0) m_federBasis = e->size().width();
     // A work window is maximised only after it is shown: what it then gives a fitted list goes to
-    // the names that were cut; what a smaller window takes, the names give first.
-    if (m_einpassung.grenze > 0 && isVisible() && e->size().width() != e->oldSize().width()) einpassen();
-    else if (e->size().width() != e->oldSize().width()) restSpalteAnordnen();
+    // the names that were cut; what a smaller window takes, the names give first. A window resized
+    // behind another (the main window made smaller) is fitted when it is shown again.
+    if (m_einpassung.grenze > 0 && e->size().width() != e->oldSize().width()) {
+        if (isVisible()) einpassen();
+        else m_einpassenAusstehend = true;
+    } else if (e->size().width() != e->oldSize().width()) {
+        restSpalteAnordnen();
+    }
     m_fuss->update();
 }
 

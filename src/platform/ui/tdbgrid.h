@@ -8,6 +8,7 @@
 #include "platform/ui/zeilenquelle.h"
 
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWidget>
 #include <memory>
@@ -394,6 +395,16 @@ private:
     qint64 m_letzteZeile = -1;
     int m_letzteSpalte = -1;
     int m_spalteOhneZeile = -1;        // the current column, also while there is no row
+};
+
+// The grid's rule for a figure wider than its cell, for the views beside it (panels, the rows a
+// window draws itself): drawn as the cut mark "#####", never as its first or last digits, and
+// shown whole as the cell's tip.
+class ZahlZelle : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o, const QModelIndex& i) override;
 };
 
 } // namespace ui

@@ -18,6 +18,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
+#include "platform/ui/tagtasten.h"
 #include "platform/ui/tdbgrid.h"
 #include "gridkit/dienste.h"
 #include "gridkit/nachschlagen.h"
@@ -41,8 +42,11 @@
 #include "openitems/window/opbrieftext.h"
 #include "reports/window/emailversand.h"
 #include "stamm/vorlagenbetraege.h"
+#include "platform/ui/zahlenraum.h"
 
 #include <QKeySequence>
+#include <QScrollBar>
+#include <QTableView>
 #include <QMainWindow>
 #include <algorithm>
 #include <cmath>
@@ -144,6 +148,34 @@ vb::Currency abBetrag(const ui::TDBNumber* n)
 void setDateiAuswahl(DateiAuswahl auswahl) { dateiAuswahl() = std::move(auswahl); }
 
 namespace {
+// A click in the list moves it no way but down or up: scrolled sideways to show the end of a name,
+// the list would show its numbers without their first digits. A row cut at the lower edge still
+// comes into view.
+class KlickOhneSeitwaerts : public QObject {
+public:
+    explicit KlickOhneSeitwaerts(QTableView* v) : QObject(v), m_v(v) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress) {
+            m_v->setAutoScroll(false);
+        } else if (e->type() == QEvent::MouseButtonRelease && !m_v->hasAutoScroll()) {
+            m_v->setAutoScroll(true);
+            const QModelIndex i = m_v->currentIndex();
+            if (const QRect r = m_v->visualRect(i); i.isValid() && (r.top() < 0 || r.bottom() >= m_v->viewport()->height())) {
+                const int seitlich = m_v->horizontalScrollBar()->value();
+                m_v->scrollTo(i);
+                m_v->horizontalScrollBar()->setValue(seitlich);
+            }
+        }
+        return false;
+    }
+
+private:
+    QTableView* m_v;
+};
+} // namespace
+
+namespace {
 Stammanbindung& anbindungen()
 {
     static Stammanbindung a;
@@ -203,6 +235,7 @@ void StammMaske::aufbauen()
     m_liste->setMarqueeStyle(3);
     m_liste->setAlternatingRowStyle(!programm().ProgrammOptionen.TabellenOhneZebramuster);
     m_liste->installEventFilter(this);
+    m_liste->ansicht()->viewport()->installEventFilter(new KlickOhneSeitwaerts(m_liste->ansicht()));
     connect(m_liste, &ui::TDBGrid::DblClick, this, [this] {
         if (!imFilter()) befehl(QStringLiteral("Ändern"));
     });
@@ -473,6 +506,10 @@ void StammMaske::jahresSeite(QWidget* s, bool personen)
     m_jahresGrid->setFocusPolicy(Qt::ClickFocus);   // shown, not entered: Tab passes it
     // Rows as high as the lists' rows, so that the whole year shows down to its end balance.
     m_jahresGrid->verticalHeader()->setDefaultSectionSize(m_jahresGrid->fontMetrics().height() + 6);
+    // The columns share the grid's width, so that sums of many digits show whole; a figure still
+    // too wide shows the cut mark, never its first digits.
+    m_jahresGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_jahresGrid->setItemDelegate(new ui::ZahlZelle(m_jahresGrid));
     connect(m_jahresGrid, &QTableWidget::currentCellChanged, this, [this] { gridHilfeSetzen(m_jahresGrid); });
     form->addRow(m_jahresGrid);
 }
@@ -1986,14 +2023,8 @@ bool StammMaske::eventFilter(QObject* o, QEvent* e)
         if (zahlOderDatum) return QWidget::eventFilter(o, e);
         focusNextChild();   // Enter moves on like Tab
         return true;
-    } else if (auto* d = qobject_cast<ui::TDBDate*>(o); d && (k->modifiers() & Qt::KeypadModifier)
-                                                        && (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus)) {
-        // The keypad's plus and minus move a date by a day; an empty input is left alone.
-        const QVariant datum = datumLesen(d);
-        if (!datum.isValid()) return QWidget::eventFilter(o, e);
-        d->setValue(datum.toDate().addDays(k->key() == Qt::Key_Plus ? 1 : -1));
-        d->setDataChanged(true);
-        return true;
+    } else if (auto* d = qobject_cast<ui::TDBDate*>(o); d && ui::tagWeiter(d, k)) {
+        return true;   // the keypad's plus and minus moved the date by a day
     }
     if (taste(k)) return true;
     return QWidget::eventFilter(o, e);

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "core/programm.h"
+#include "platform/ui/tdbgrid.h"
 
 namespace verbrauch::detail {
 
@@ -24,6 +25,8 @@ inline QTableWidget* neueListe(QWidget* eltern, const QString& name, const QStri
     g->horizontalHeader()->setStretchLastSection(true);
     g->verticalHeader()->setDefaultSectionSize(20);
     g->verticalHeader()->hide();
+    // Readings and amounts too wide for their column show the cut mark, never in part.
+    g->setItemDelegate(new ui::ZahlZelle(g));
     return g;
 }
 

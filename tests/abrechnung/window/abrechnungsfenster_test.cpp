@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -55,6 +58,7 @@
 #include "support/modalschleife.h"
 #include "support/fensterpruefung.h"
 #include "support/testfolder.h"
+#include "support/zellbild.h"
 
 using abrechnung::Abrechnungsfenster;
 
@@ -693,6 +697,31 @@ TEST_F(AbrechnungsfensterTest, PeriodDatesFallBackToTheYearAndKeepTheStartBefore
     EXPECT_TRUE(w.rechnung().TabAktuell[2]);
 }
 
+// The keypad's plus and minus move a period date by a day and type nothing into it; an empty date
+// stays empty; the date left is the period's new start.
+TEST_F(AbrechnungsfensterTest, KeypadPlusAndMinusMoveAPeriodDateByADay)
+{
+    Abrechnungsfenster& w = oeffnen(0);
+    auto* von = kind<ui::TDBDate>(QStringLiteral("TDBDate1_0"));
+    QTest::mouseClick(von->editFeld(), Qt::LeftButton);
+    QWidget* fokus = QApplication::focusWidget();
+    ASSERT_TRUE(fokus == von || von->isAncestorOf(fokus));
+    for (int i = 0; i < 2; ++i) QTest::keyClick(fokus, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(von->Text(), QStringLiteral("03.01.2026"));
+    QTest::keyClick(fokus, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(von->Text(), QStringLiteral("02.01.2026"));
+    QTest::keyClick(fokus, Qt::Key_Tab);
+    EXPECT_EQ(w.rechnung().PeriodeVon, QDate(2026, 1, 2));
+
+    auto* bis = kind<ui::TDBDate>(QStringLiteral("TDBDate1_1"));
+    QTest::mouseClick(bis->editFeld(), Qt::LeftButton);
+    fokus = QApplication::focusWidget();
+    QTest::keyClick(fokus, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(fokus, Qt::Key_Delete);
+    QTest::keyClick(fokus, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(bis->Text().trimmed(), QString());
+}
+
 // The date inputs lose the focus while the window is taken down; by then the window part that
 // handles them is gone and must not be called (the sanitizer run catches such a call).
 TEST_F(AbrechnungsfensterTest, ClosingWithAFocusedDateInputRunsNoHandlerOfTheGoneWindow)
@@ -780,6 +809,114 @@ TEST_F(AbrechnungsfensterTest, SideBySideKeepsTheBaseColumnsInPlace)
         EXPECT_EQ(fensterpruefung::abgeschnitteneBetraege(&w), QStringList());
         if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !bild.isEmpty())
             w.grab().save(bild + QStringLiteral("/abrechnung_nebeneinander_%1.png").arg(modus));
+        fenster.reset();
+    }
+}
+
+// A figure column of a statement narrowed by hand: a figure it cannot hold shows the grid's cut
+// mark, never its first digits with "…" that read as another number, and whole as its tip; the
+// figures that still fit show whole.
+TEST_F(AbrechnungsfensterTest, AFigureColumnNarrowedByHandShowsTheCutMark)
+{
+    Abrechnungsfenster& w = oeffnen(0);
+    auto* v = qobject_cast<QTableView*>(gridAnsicht(0));
+    const QAbstractItemModel* m = v->model();
+    // The column of the widest figure in view, and that figure's row.
+    int spalte = -1, zeile = -1, breit = 0;
+    for (int z = 0; z < m->rowCount() && v->visualRect(m->index(z, 0)).top() < v->viewport()->height(); ++z)
+        for (int s = 0; s < m->columnCount(); ++s) {
+            const QString t = m->index(z, s).data().toString();
+            if (!v->isColumnHidden(s) && fensterpruefung::istBetrag(t) && v->fontMetrics().horizontalAdvance(t) > breit) {
+                breit = v->fontMetrics().horizontalAdvance(t);
+                spalte = s;
+                zeile = z;
+            }
+        }
+    ASSERT_GE(spalte, 0);
+    const QString zahl = m->index(zeile, spalte).data().toString();
+    ASSERT_GE(zahl.size(), 6) << zahl.toStdString();
+    QHeaderView* kopf = w.grid(0)->kopf();
+    const int kante = kopf->sectionViewportPosition(spalte) + kopf->sectionSize(spalte) - 1;
+    const int y = kopf->height() / 2;
+    const int ziel = kopf->sectionViewportPosition(spalte) + breit / 2;
+    QTest::mousePress(kopf->viewport(), Qt::LeftButton, {}, QPoint(kante, y));
+    QTest::mouseMove(kopf->viewport(), QPoint(ziel, y));
+    QTest::mouseRelease(kopf->viewport(), Qt::LeftButton, {}, QPoint(ziel, y));
+    ASSERT_LT(v->columnWidth(spalte), breit);
+    const auto gezeigt = zellbild::gezeigt(v);
+    for (int z = 0; z < m->rowCount() && v->visualRect(m->index(z, 0)).top() < v->viewport()->height(); ++z) {
+        const QString t = m->index(z, spalte).data().toString();
+        if (!fensterpruefung::istBetrag(t)) continue;
+        const QString bild = gezeigt.value({z, spalte});
+        EXPECT_TRUE(bild == t || zellbild::schnittmarke(bild)) << z << ": " << t.toStdString() << " gezeigt als " << bild.toStdString();
+    }
+    EXPECT_TRUE(zellbild::schnittmarke(gezeigt.value({zeile, spalte}))) << gezeigt.value({zeile, spalte}).toStdString();
+    const QPoint mitte = v->visualRect(m->index(zeile, spalte)).center();
+    QHelpEvent tip(QEvent::ToolTip, mitte, v->viewport()->mapToGlobal(mitte));
+    QApplication::sendEvent(v->viewport(), &tip);
+    EXPECT_EQ(QToolTip::text(), zahl);
+    QToolTip::hideText();
+}
+
+// Right and Left on the side-by-side statements scroll them by one whole column per press, the
+// rows staying where they are; every press leaves a column starting right at the divider, never a
+// sliver of one whose digits read as a number, to the end where the last column shows whole. A
+// current cell in the fixed part goes over to the scrolling part with the first press.
+TEST_F(AbrechnungsfensterTest, RightAndLeftScrollByOneWholeColumn)
+{
+    for (const int tab : {1, 0}) {
+        SCOPED_TRACE(tab);
+        Abrechnungsfenster& w = oeffnen(0);
+        tabKlicken(tab);
+        QTest::qWait(10);
+        auto* v = qobject_cast<QTableView*>(gridAnsicht(tab));
+        auto* alle = kind<QCheckBox>(QStringLiteral("Vx3dCheck2_%1").arg(tab));
+        ASSERT_NE(alle, nullptr);
+        QTest::mouseClick(alle, Qt::LeftButton, {}, QPoint(6, alle->height() / 2));
+        ASSERT_TRUE(w.stand(tab).nebeneinander);
+        QTest::qWait(30);
+        ASSERT_GT(v->horizontalScrollBar()->maximum(), 0);
+        int teiler = 0;
+        for (int s = 0; s < 4; ++s) teiler += v->isColumnHidden(s) ? 0 : v->columnWidth(s);
+        std::vector<int> spalten;
+        for (int s = 4; s < v->model()->columnCount(); ++s)
+            if (!v->isColumnHidden(s) && v->columnWidth(s) > 0) spalten.push_back(s);
+        auto amRand = [&] {
+            for (int s : spalten)
+                if (v->columnViewportPosition(s) == teiler) return s;
+            return -1;
+        };
+        // A row further down, clicked in its first column, under the fixed part.
+        auto* fest = v->findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(fest && fest->isVisible());
+        QTest::mouseClick(fest->viewport(), Qt::LeftButton, {}, fest->visualRect(v->model()->index(3, 0)).center());
+        ASSERT_EQ(v->currentIndex(), v->model()->index(3, 0));
+        ASSERT_TRUE(v->hasFocus());
+        const int senkrecht = v->verticalScrollBar()->value();
+        ASSERT_EQ(amRand(), spalten[0]);
+        std::size_t k = 0;
+        for (int druck = 1; druck <= 5; ++druck) {
+            QTest::keyClick(v, Qt::Key_Right);
+            ++k;
+            EXPECT_EQ(amRand(), spalten[k]) << "Druck " << druck;
+            EXPECT_EQ(v->currentIndex().column(), spalten[k]);
+            EXPECT_EQ(v->currentIndex().row(), 3);
+            EXPECT_EQ(v->verticalScrollBar()->value(), senkrecht);
+        }
+        for (; k > 0; --k) {
+            QTest::keyClick(v, Qt::Key_Left);
+            EXPECT_EQ(amRand(), spalten[k - 1]);
+            EXPECT_EQ(v->currentIndex().row(), 3);
+        }
+        EXPECT_EQ(v->horizontalScrollBar()->value(), 0);
+        // Pressed to the end: a column at the divider, the last one whole.
+        for (std::size_t druck = 0; druck < spalten.size(); ++druck) QTest::keyClick(v, Qt::Key_Right);
+        EXPECT_EQ(v->horizontalScrollBar()->value(), v->horizontalScrollBar()->maximum());
+        EXPECT_NE(amRand(), -1);
+        EXPECT_LE(v->columnViewportPosition(spalten.back()) + v->columnWidth(spalten.back()), v->viewport()->width());
+        EXPECT_EQ(fensterpruefung::abgeschnitteneBetraege(&w), QStringList());
+        if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !bild.isEmpty())
+            w.grab().save(bild + QStringLiteral("/abrechnung_nebeneinander_ende_%1.png").arg(tab));
         fenster.reset();
     }
 }

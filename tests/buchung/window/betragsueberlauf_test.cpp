@@ -174,3 +174,67 @@ TEST_F(Betragsueberlauf, EinBetragJenseitsDesWaehrungsbereichsWirdEinmalAbgelehn
     EXPECT_EQ(alsGeld(wert(QStringLiteral("SELECT Brutto FROM Journal"))), geld(1400));
     EXPECT_EQ(wert(QStringLiteral("SELECT Gegenkonto FROM Journal")).toString(), QStringLiteral("4100"));
 }
+
+// The bounds the range message names are taken as they are typed, one ten-thousandth beyond them
+// is refused once with that message; the booking holds the bound exactly and the journal reads it
+// back.
+TEST_F(Betragsueberlauf, DieGrenzenDesWaehrungsbereichsSelbstWerdenGebucht)
+{
+    struct Fall {
+        const char* jenseits;
+        const char* grenze;
+        vb::Currency betrag;
+    };
+    const Fall faelle[] = {{"922337203685477,5808", "922337203685477,5807", vb::Currency::Max},
+                           {"-922337203685477,5809", "-922337203685477,5808", vb::Currency::Min}};
+    int gebucht = 0;
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.grenze);
+        antworten->clear();
+        Buchungsmaske m;
+        m.resize(1000, 700);
+        m.show();
+        QApplication::setActiveWindow(&m);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+        const auto schleife = echteModalschleife(*antworten);
+        QTest::keyClick(m.journal()->ansicht(), Qt::Key_F9);
+        ASSERT_TRUE(m.eingabemodus());
+        allesWaehlen();
+        tippen(QStringLiteral("03.04.2020"));
+        while (QApplication::focusWidget() != zeile(m, "KontoAusgang")) {
+            const QWidget* vorher = QApplication::focusWidget();
+            taste(Qt::Key_Tab);
+            ASSERT_NE(QApplication::focusWidget(), vorher) << fokusName();
+        }
+        tippen(QStringLiteral("1200"));
+        taste(Qt::Key_Tab);
+        tippen(QStringLiteral("4100"));
+        while (!fokusIn(el(m, "TDBNumber1_0"))) {
+            const QWidget* vorher = QApplication::focusWidget();
+            taste(Qt::Key_Tab);
+            ASSERT_NE(QApplication::focusWidget(), vorher) << fokusName();
+        }
+        allesWaehlen();
+        tippen(QString::fromUtf8(fall.jenseits));
+        taste(Qt::Key_Tab);
+        QTRY_COMPARE(antworten->texte().size(), 1);
+        EXPECT_EQ(antworten->texte()[0], QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!\r\rEingabefeld: Brutto\r"
+                                                        "Ihre Eingabe: %1\r\rMinimalwert: -922337203685477,5808\r"
+                                                        "Maximalwert: 922337203685477,5807\r\rBitte korrigieren Sie die Eingabe.")
+                                              .arg(QString::fromUtf8(fall.jenseits)));
+        ASSERT_TRUE(fokusAuf(el(m, "TDBNumber1_0"))) << fokusName();
+        allesWaehlen();
+        tippen(QString::fromUtf8(fall.grenze));
+        taste(Qt::Key_Tab);
+        QTest::qWait(50);
+        EXPECT_EQ(antworten->texte().size(), 1) << antworten->texte().join(u'|').toStdString();
+        EXPECT_EQ(qobject_cast<ui::TDBNumber*>(el(m, "TDBNumber1_2"))->Betrag(), fall.betrag);
+        taste(Qt::Key_F9);
+        EXPECT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+        EXPECT_EQ(antworten->texte().size(), 1) << antworten->texte().join(u'|').toStdString();
+        ++gebucht;
+        EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), gebucht);
+        EXPECT_EQ(alsGeld(wert(QStringLiteral("SELECT Brutto FROM Journal WHERE LfdNr = %1").arg(gebucht))), fall.betrag);
+        EXPECT_EQ(m.aktuelleLfdNr(), gebucht);
+    }
+}

@@ -7,6 +7,7 @@
 #include "buchung/window/buchungsmaske.h"
 #include "buchung/window/buchungsoptionen.h"
 #include "buchung/window/opangaben.h"
+#include "buchung/window/saldentabelle.h"
 #include "core/belegkreislauf.h"
 #include "core/einstellungsdatei.h"
 #include "core/programm.h"
@@ -42,11 +43,16 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QRegularExpression>
+#include <QStyleOptionViewItem>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -59,6 +65,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -355,23 +362,41 @@ TEST_F(BuchungsmaskeTest, KorrekturZeigtDatumUndNegativeBetraegeGanz)
 {
     mandant().MandantOptionen.Belegorientiert = true;
     programm().ProgrammOptionen.AufAbPfeileVerwenden = true;
-    buchen({1, QDate(2020, 12, 28), "1200", "8400", "", 9999.56, 9999.56, 0, false, "", "", "", "B-7"});
-    // Maximised in the work area the main window gives it at its first start.
-    QMdiArea flaeche;
-    auto* m = new Buchungsmaske;
-    flaeche.addSubWindow(m)->showMaximized();
-    flaeche.resize(1024, 703);
-    flaeche.show();
-    QApplication::setActiveWindow(&flaeche);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&flaeche));
-    antworten->antworten = {ui::vbYes};
-    QTest::keyClick(ansicht(*m), Qt::Key_K, Qt::AltModifier);
-    ASSERT_EQ(m->aktuelleLfdNr(), 2);
-    EXPECT_EQ(feldText(*m, "TDBDate1"), QStringLiteral("28.12.2020"));
-    EXPECT_EQ(feldText(*m, "TDBNumber1_0"), QStringLiteral("-9.999,56"));
-    EXPECT_EQ(feldText(*m, "TDBNumber1_2"), QStringLiteral("-9.999,56"));
-    EXPECT_EQ(fensterpruefung::abgeschnitteneEingaben(m), QStringList());
-    EXPECT_EQ(fensterpruefung::zuSchmaleEingaben(m), QStringList());
+    struct Fall {
+        JournalZeile zeile;
+        const char* brutto;
+        const char* ust;
+        const char* netto;
+    };
+    // Four digits; seven with the VAT of an automatic VAT account.
+    const Fall faelle[] = {
+        {{1, QDate(2020, 12, 28), "1200", "8400", "", 9999.56, 9999.56, 0, false, "", "", "", "B-7"}, "-9.999,56", "0,00", "-9.999,56"},
+        {{1, QDate(2020, 12, 28), "1200", "8400", "1776", 1190000, 1000000, 190000, false, "", "", "", "B-8"}, "-1.190.000,00", "-190.000,00",
+         "-1.000.000,00"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.brutto);
+        ausfuehren(QStringLiteral("DELETE FROM Journal"));
+        buchen(fall.zeile);
+        // Maximised in the work area the main window gives it at its first start.
+        QMdiArea flaeche;
+        auto* m = new Buchungsmaske;
+        flaeche.addSubWindow(m)->showMaximized();
+        flaeche.resize(1024, 703);
+        flaeche.show();
+        QApplication::setActiveWindow(&flaeche);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&flaeche));
+        antworten->antworten = {ui::vbYes};
+        QTest::keyClick(ansicht(*m), Qt::Key_K, Qt::AltModifier);
+        ASSERT_EQ(m->aktuelleLfdNr(), 2);
+        EXPECT_EQ(feldText(*m, "TDBDate1"), QStringLiteral("28.12.2020"));
+        EXPECT_EQ(feldText(*m, "TDBNumber1_0"), QString::fromUtf8(fall.brutto));
+        EXPECT_EQ(feldText(*m, "TDBNumber1_1"), QString::fromUtf8(fall.ust));
+        EXPECT_EQ(feldText(*m, "TDBNumber1_2"), QString::fromUtf8(fall.netto));
+        EXPECT_EQ(fensterpruefung::abgeschnitteneEingaben(m), QStringList());
+        EXPECT_EQ(fensterpruefung::zuSchmaleEingaben(m), QStringList());
+        EXPECT_LE(m->parentWidget()->frameGeometry().right(), flaeche.viewport()->width());
+    }
 }
 
 namespace {
@@ -1313,6 +1338,124 @@ TEST_F(BuchungsmaskeTest, SaldenZeigenJedenBetragGanz)
     }
 }
 
+namespace {
+// The texts a view draws into its cells, with their rooms.
+class Zellbilder : public QProxyStyle {
+public:
+    mutable QList<QPair<QRect, QString>> texte;
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        if (auto* v = qstyleoption_cast<const QStyleOptionViewItem*>(o); e == CE_ItemViewItem && v) texte.append({v->rect, v->text});
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+};
+} // namespace
+
+// Balances of seven and eight digits in a window maximised at 1024 x 703: the row names of both
+// balance grids show whole, and each figure is drawn whole or as the cut mark, never in part.
+TEST_F(BuchungsmaskeTest, SaldenBehaltenIhreNamenBeiGrossenBetraegen)
+{
+    programm().ProgrammSchrift = Schrift{QStringLiteral("Tahoma"), 10, false};
+    struct Fall {
+        double abSoll, abHaben, betrag;
+    };
+    // Seven digits on one side; eight on both sides of the bank account's grid.
+    for (const Fall fall : {Fall{2335550.02, 0, 1234567.89}, Fall{0, 23355500.02, 12345678.90}}) {
+        SCOPED_TRACE(fall.betrag);
+        ausfuehren(QStringLiteral("DELETE FROM Journal"));
+        ausfuehren(QStringLiteral("UPDATE Kontenwerte SET ABSoll = %1, ABHaben = %2 WHERE KontoNr = '1200'").arg(fall.abSoll, 0, 'f', 2).arg(fall.abHaben, 0, 'f', 2));
+        buchen({1, QDate(2020, 12, 20), "1200", "8400", "", fall.betrag, fall.betrag, 0, false, "", "", "", "0001"});
+        QMdiArea flaeche;
+        auto* m = new Buchungsmaske;
+        flaeche.addSubWindow(m)->showMaximized();
+        flaeche.resize(1024, 703);
+        flaeche.show();
+        QApplication::setActiveWindow(&flaeche);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&flaeche));
+        zeileKlicken(*m, 0);
+        QApplication::processEvents();
+        EXPECT_LE(m->parentWidget()->frameGeometry().right(), flaeche.viewport()->width());
+        for (int s = 0; s < 2; ++s) {
+            auto* t = m->findChild<QTableWidget*>(QStringLiteral("TKonto%1").arg(s));
+            ASSERT_TRUE(t && t->isVisible());
+            if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+                t->parentWidget()->grab().save(QStringLiteral("%1/salden_gross_%2_%3.png").arg(fotos).arg(qint64(fall.betrag)).arg(s));
+            const int rand = 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 2 + 1;
+            const QFontMetricsF masse(t->font());
+            for (int z = 0; z < 3; ++z)
+                EXPECT_LE(std::ceil(masse.horizontalAdvance(t->item(z, 0)->text())) + rand, t->columnWidth(0)) << t->item(z, 0)->text().toStdString();
+            Zellbilder bilder;
+            t->setStyle(&bilder);
+            (void)t->viewport()->grab();
+            t->setStyle(nullptr);
+            int zahlen = 0;
+            for (const auto& [raum, text] : bilder.texte) {
+                if (text.isEmpty() || !text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) continue;
+                ++zahlen;
+                const bool marke = text.count(u'#') == text.size();
+                EXPECT_TRUE(marke || masse.horizontalAdvance(text) + rand - 1 <= raum.width()) << s << ": \"" << text.toStdString() << "\" in " << raum.width();
+                if (!marke) {
+                    EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d\\d$")).match(text).hasMatch()) << text.toStdString();
+                }
+            }
+            EXPECT_GE(zahlen, 2) << s;
+        }
+        antworten->antworten = {};
+    }
+}
+
+// A balance of the currency's own size beside a small one in a grid as narrow as the window gives it
+// at 1024 x 703: the wide figure does not take the other column away. Both amount columns keep
+// their headings, and each figure is drawn whole or as the cut mark, never left out.
+TEST_F(BuchungsmaskeTest, SaldenLassenJederBetragsspalteIhrenPlatz)
+{
+    struct Fall {
+        const char* soll;
+        const char* haben;
+    };
+    const Fall faelle[] = {{"3.272,50", "-922.337.203.685.477,58"}, {"922.337.203.685.477,58", "3.272,50"}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.soll) + " | " + fall.haben);
+        QWidget rahmen;
+        auto* t = new buchung::Saldentabelle(QStringLiteral("2026"), &rahmen);
+        const char* texte[] = {fall.soll, fall.haben};
+        for (int s = 1; s <= 2; ++s) {
+            auto* zelle = new QTableWidgetItem(QString::fromUtf8(texte[s - 1]));
+            zelle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            t->setItem(0, s, zelle);
+        }
+        t->setGeometry(0, 0, 236, t->sizeHint().height());
+        rahmen.resize(240, t->height());
+        rahmen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&rahmen));
+        for (int s = 1; s <= 2; ++s)
+            EXPECT_GE(t->columnWidth(s), t->horizontalHeader()->sectionSizeHint(s)) << t->horizontalHeaderItem(s)->text().toStdString();
+        Zellbilder bilder;
+        t->setStyle(&bilder);
+        (void)t->viewport()->grab();
+        t->setStyle(nullptr);
+        QStringList gezeichnet;
+        const QFontMetricsF masse(t->font());
+        for (const auto& [raum, text] : bilder.texte) {
+            if (!text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) continue;
+            gezeichnet << text;
+            EXPECT_TRUE(text.count(u'#') == text.size() || masse.horizontalAdvance(text) <= raum.width()) << text.toStdString() << " in " << raum.width();
+        }
+        EXPECT_EQ(gezeichnet.size(), 2) << gezeichnet.join(u'|').toStdString();
+        // The mouse resting on a figure drawn as the cut mark shows it whole.
+        for (int s = 1; s <= 2; ++s) {
+            const QRect zelle = t->visualRect(t->model()->index(0, s));
+            if (masse.horizontalAdvance(t->item(0, s)->text()) <= zelle.width()) continue;
+            QToolTip::hideText();
+            const QPoint p = zelle.center();
+            QHelpEvent e(QEvent::ToolTip, p, t->viewport()->mapToGlobal(p));
+            QApplication::sendEvent(t->viewport(), &e);
+            EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), t->item(0, s)->text());
+            QToolTip::hideText();
+        }
+    }
+}
+
 // The reserve and free-booking switches, reached by Tab after the amounts: each names itself in
 // the status band with " ein/aus", is yellow while it has the focus when inputs are highlighted,
 // and Enter moves on from it.
@@ -2124,5 +2267,144 @@ TEST_F(BuchungsmaskeTest, BelegHochzaehlenZeitraumUndStrgEnde)
         QTest::keyClick(v, Qt::Key_Home, Qt::ControlModifier);
         EXPECT_EQ(v->currentIndex().row(), 0);
         EXPECT_TRUE(imBlick());
+    }
+}
+
+// The open-item dialog of a booking on template 2 of the sample client, worked by keys as a new
+// user tries them: keys on the person account list and on controls that are off, Enter on
+// "Abbruch" and the dialog left, then opened again and confirmed; Enter in "Brutto" saves the
+// booking with its item, and the entry goes on or ends as the options say. Message boxes are
+// shown for real.
+TEST_F(BelegdruckTest, OPAngabenMitTastenVersuchtVerworfenUndBestaetigtMitEnterGebucht)
+{
+    const auto schleife = echteModalschleife(*antworten);
+    // An access key clicks its button a moment later, as a user sees it pressed.
+    const auto taste = [](Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        if (!w) {
+            ADD_FAILURE() << "no window for the key";
+            return;
+        }
+        QTest::keyClick(w, k, mod);
+        QTest::qWait(mod == Qt::AltModifier ? 250 : 20);
+    };
+    // A step that fails leaves no dialog open behind it.
+    struct Schliessen {
+        QPointer<QDialog> d;
+        ~Schliessen()
+        {
+            if (d && d->isVisible()) d->reject();
+        }
+    };
+    for (const bool fortsetzen : {true, false}) {
+        SCOPED_TRACE(fortsetzen ? "Eingabe geht weiter" : "Eingabe endet");
+        programm().ProgrammOptionen.NeuEingabeFortsetzen = fortsetzen;
+        const QString beleg = fortsetzen ? QStringLiteral("77") : QStringLiteral("78");
+        const int buchungen = wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt();
+        Buchungsmaske m;
+        m.resize(1000, 700);
+        m.show();
+        QApplication::setActiveWindow(&m);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+        QTest::keyClick(ansicht(m), Qt::Key_F9);
+        ASSERT_TRUE(m.eingabemodus());
+        ASSERT_TRUE(fokusIn(el(m, "TDBDate1"))) << fokusName();
+        alles(QApplication::focusWidget());
+        tippen(QStringLiteral("05.03.2026"));
+        enter();
+        zeile(m, "BelegNummer")->selectAll();
+        tippen(beleg);
+        enter();
+        ASSERT_TRUE(fokusIn(el(m, "VorlageNr"))) << fokusName();
+        tippen(QStringLiteral("2"));
+        enter();
+        EXPECT_TRUE(konto(m, "KontoAusgang")->text().startsWith(QStringLiteral("1200 "))) << konto(m, "KontoAusgang")->text().toStdString();
+        EXPECT_TRUE(konto(m, "KontoGegen")->text().startsWith(QStringLiteral("1400 "))) << konto(m, "KontoGegen")->text().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+        ASSERT_TRUE(fokusIn(el(m, "TDBNumber1_0"))) << fokusName();
+        alles(QApplication::focusWidget());
+        tippen(QStringLiteral("250"));
+
+        int geoeffnet = 0;
+        imFenster<buchung::BuchungOPAngaben>([&](buchung::BuchungOPAngaben* d) {
+            const Schliessen schliessen{d};
+            ++geoeffnet;
+            taste(Qt::Key_I, Qt::AltModifier);   // "Buchung m&it OP-Angaben"
+            taste(Qt::Key_W, Qt::AltModifier);
+            taste(Qt::Key_Down);                  // the first flat, and its building
+            klick(d->SSDBOptSet1[0]->button(4));  // "Hausgeld": the flat's owners
+            taste(Qt::Key_P, Qt::AltModifier);
+            ASSERT_TRUE(d->TDBCombo1[2]->hasFocus()) << fokusName();
+            ASSERT_GT(d->TDBCombo1[2]->count(), 0);
+            taste(Qt::Key_T, Qt::AltModifier);
+            taste(Qt::Key_Down, Qt::AltModifier);
+            taste(Qt::Key_F4);
+            // A payment: its dates are off, as is the item number without a person account.
+            taste(Qt::Key_Z, Qt::AltModifier);
+            taste(Qt::Key_O, Qt::AltModifier);
+            taste(Qt::Key_F4);
+            taste(Qt::Key_V, Qt::AltModifier);
+            taste(Qt::Key_F4);
+            for (QWidget* w : {static_cast<QWidget*>(d->TDBDate1[0]), static_cast<QWidget*>(d->TDBCombo1[3])})
+                if (!w->isEnabled()) {
+                    QTest::keyClick(w, Qt::Key_F4);
+                    QTest::keyClick(w, Qt::Key_Down, Qt::AltModifier);
+                }
+            d->Command1[0]->setFocus();
+            taste(Qt::Key_Return);
+            EXPECT_TRUE(d->isVisible());
+            d->Command1[0]->setFocus();
+            taste(Qt::Key_Space);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+        ASSERT_EQ(geoeffnet, 1);
+        ASSERT_TRUE(fokusAuf(el(m, "TDBNumber1_0"))) << fokusName();
+        EXPECT_TRUE(el(m, "Wohnung")->isEnabled());   // nothing taken
+
+        QString vorgang;
+        imFenster<buchung::BuchungOPAngaben>([&](buchung::BuchungOPAngaben* d) {
+            const Schliessen schliessen{d};
+            ++geoeffnet;
+            taste(Qt::Key_I, Qt::AltModifier);
+            taste(Qt::Key_W, Qt::AltModifier);
+            taste(Qt::Key_Down);
+            klick(d->SSDBOptSet1[0]->button(4));
+            taste(Qt::Key_P, Qt::AltModifier);
+            taste(Qt::Key_Down);
+            taste(Qt::Key_N, Qt::AltModifier);   // a new item, numbered and dated by the booking
+            vorgang = d->TDBCombo1[3]->currentText();
+            ASSERT_TRUE(d->Command1[1]->isEnabled()) << d->TDBCombo1[2]->currentText().toStdString();
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty() && fortsetzen)
+                d->grab().save(ordner + QStringLiteral("/opangaben_hausgeld.png"));
+            d->Command1[1]->setFocus();
+            taste(Qt::Key_Space);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+        ASSERT_EQ(geoeffnet, 2);
+        ASSERT_TRUE(fokusAuf(el(m, "TDBNumber1_0"))) << fokusName();
+        EXPECT_FALSE(el(m, "Wohnung")->isEnabled());
+
+        antworten->antworten = {ui::vbNo};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const QString wo = QStringLiteral(" FROM Journal WHERE Belegnummer = '") + beleg + u'\'';
+        QElapsedTimer uhr;
+        uhr.start();
+        while (wert(QStringLiteral("SELECT COUNT(*)") + wo).toInt() == 0 && uhr.elapsed() < 3000)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        // The next entry starts at its date, or the window browses again.
+        if (fortsetzen) EXPECT_TRUE(m.eingabemodus() && fokusAuf(el(m, "TDBDate1"))) << fokusName();
+        else EXPECT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+        QTest::qWait(100);
+        EXPECT_EQ(wert(QStringLiteral("SELECT OPVorgangsNr & '|' & OPKontoNr & '|' & Ausgangskonto & '|' & Gegenkonto & '|' & Belegdatum")
+                       + wo)
+                      .toString(),
+                  vorgang + QStringLiteral("|00001|1200|1400|05.03.2026"));
+        EXPECT_EQ(alsGeld(wert(QStringLiteral("SELECT Brutto") + wo)), geld(250));
+        EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM OPVorgang WHERE OPKontoNr = '00001' AND VorgangsNr = '") + vorgang + u'\'')
+                      .toInt(),
+                  1);
+        if (m.eingabemodus()) taste(Qt::Key_Escape);
+        EXPECT_FALSE(m.eingabemodus());
+        EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), buchungen + 1);
     }
 }

@@ -11,7 +11,11 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QToolTip>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
@@ -37,6 +41,7 @@
 #include "support/fensterpruefung.h"
 #include "support/golden.h"
 #include "support/modalschleife.h"
+#include "support/zellbild.h"
 
 using namespace listen;
 
@@ -63,12 +68,12 @@ protected:
         BerichtTest::TearDown();
     }
 
-    StammTabellen* oeffnen(int nr, const QString& konto = {})
+    StammTabellen* oeffnen(int nr, const QString& konto = {}, QSize groesse = QSize(1000, 700))
     {
         auto* f = new StammTabellen;
         f->Daten(nr);
         if (!konto.isEmpty()) f->DatenOPAufteilung(konto, QStringLiteral("Info"));
-        f->resize(1000, 700);
+        f->resize(groesse);
         f->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
         offen << f;
@@ -1052,4 +1057,67 @@ TEST_F(Auswertungsfenster, StandingBookingsArePostedInTheOrderTheyWereMarked)
     QList<QDate> gebucht;
     for (; !rs.Eof(); rs.MoveNext()) gebucht << rs.Fields(0).Value().toDate();
     EXPECT_EQ(gebucht, (QList<QDate>{QDate(2026, 12, 28), QDate(2026, 10, 28)}));
+}
+
+// The open-item breakdown of list 1105 in the room a list has in a main window of 1024 × 703 and
+// of 1280 × 800: half the options' width and 300 twips more where the selections beside it leave
+// that room, the kinds and the amounts a third of it each, the open rests the room left up to the
+// panel's edge, nothing beyond it; all seven kinds in view; every figure whole, a seven-digit one
+// too. A column a hand makes too narrow shows the cut mark, the figure whole as its tip.
+TEST_F(Auswertungsfenster, TheOpenItemBreakdownShowsEveryFigureWholeInThePanelsWidths)
+{
+    db::Recordset r = datenbank().OpenRecordset(
+        QStringLiteral("SELECT TOP 1 VorgangsNr, OPKontoNr FROM OPVorgang WHERE OPHausVorgang = 'MI' ORDER BY VorgangsNr"), db::dbOpenSnapshot);
+    ASSERT_FALSE(r.Eof());
+    datenbank().Execute(QStringLiteral("UPDATE OPVorgang SET Betrag = -1233787.8, Rest = -1233787.8 WHERE VorgangsNr = '%1' AND OPKontoNr = '%2'")
+                            .arg(r.Fields(0).Value().toString(), r.Fields(1).Value().toString()));
+    // The rooms the main window gives a list (measured there).
+    for (const QSize raum : {QSize(1024, 587), QSize(1280, 684)}) {
+        SCOPED_TRACE(raum.width());
+        StammTabellen* f = oeffnen(1105, {}, raum);
+        QTest::qWait(30);
+        ASSERT_EQ(f->width(), raum.width());
+        QTableWidget* p = f->OPAufteilung;
+        ASSERT_TRUE(p->isVisible());
+        const int breite = f->C1Elastic2->width() / 2 + ui::twipsZuPixelX(300);
+        if (raum.width() >= 1280) {
+            EXPECT_EQ(p->width(), breite);
+        }
+        EXPECT_LE(p->width(), breite);
+        EXPECT_LE(p->mapTo(f->C1Elastic2, QPoint(p->width(), 0)).x(), f->C1Elastic2->contentsRect().right());
+        for (int s = 0; s < 2; ++s) EXPECT_EQ(p->columnWidth(s), int(0.33 * p->width())) << s;
+        EXPECT_EQ(p->columnViewportPosition(2) + p->columnWidth(2), p->viewport()->width());
+        EXPECT_EQ(p->horizontalScrollBar()->maximum(), 0);
+        // All seven kinds in view, "Abrechnung" too, without scrolling.
+        EXPECT_EQ(p->verticalScrollBar()->maximum(), 0);
+        EXPECT_LE(p->visualRect(p->model()->index(6, 2)).bottom(), p->viewport()->height());
+        const auto gezeigt = zellbild::gezeigt(p);
+        for (int z = 0; z < 7; ++z)
+            for (int s = 1; s < 3; ++s)
+                if (const QString t = p->item(z, s)->text(); !t.isEmpty()) {
+                    EXPECT_EQ(gezeigt.value({z, s}), t) << z << "/" << s;
+                }
+        // The rent's open rest has seven digits.
+        EXPECT_TRUE(p->item(0, 2)->text().startsWith(QStringLiteral("-1.23"))) << p->item(0, 2)->text().toStdString();
+        if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !bild.isEmpty())
+            f->grab().save(bild + QStringLiteral("/vorgangsliste_aufteilung_%1.png").arg(raum.width()));
+
+        // "Betrag" widened by hand, leaving "Offen" the room of a few digits.
+        QHeaderView* kopf = p->horizontalHeader();
+        const int kante = kopf->sectionViewportPosition(1) + kopf->sectionSize(1) - 1;
+        const int y = kopf->height() / 2;
+        const QPoint bis(kante + p->columnWidth(2) - 40, y);
+        QTest::mousePress(kopf->viewport(), Qt::LeftButton, {}, QPoint(kante, y));
+        QTest::mouseMove(kopf->viewport(), bis);
+        QTest::mouseRelease(kopf->viewport(), Qt::LeftButton, {}, bis);
+        ASSERT_LT(p->columnWidth(2), 60) << p->columnWidth(0) << " " << p->columnWidth(1) << " " << kante << " " << bis.x() << " " << p->viewport()->width();
+        const QString bild = zellbild::gezeigt(p).value({0, 2});
+        EXPECT_TRUE(zellbild::schnittmarke(bild)) << bild.toStdString();
+        const QPoint mitte = p->visualRect(p->model()->index(0, 2)).center();
+        QHelpEvent tip(QEvent::ToolTip, mitte, p->viewport()->mapToGlobal(mitte));
+        QApplication::sendEvent(p->viewport(), &tip);
+        EXPECT_EQ(QToolTip::text(), p->item(0, 2)->text());
+        QToolTip::hideText();
+        f->close();
+    }
 }

@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "core/belegkreislauf.h"
+#include "core/mandant.h"
 #include "core/programm.h"
 #include "core/zahlenformate.h"
 #include "gridkit/dienste.h"
@@ -468,6 +470,46 @@ TEST_F(OPAutomatikFensterTest, ATypedAmountShowsInTheListFormat)
     QTest::mouseClick(knopf(QStringLiteral("Buchen")), Qt::LeftButton);
     EXPECT_EQ(wert(QStringLiteral("SELECT Brutto FROM Journal")).toDouble(), 1086.1);
     zahlenformatstand() = Zahlenformatstand{};
+}
+
+// On a screen of 1024 x 703 the voucher numbers show whole, taking their room from the texts, and
+// the default text reads from its start while the field has no focus.
+TEST_F(OPAutomatikFensterTest, VoucherAndDefaultTextShowFromTheirStartOnASmallScreen)
+{
+    mandant().MandantOptionen.Beleghoch = true;
+    mandant().MandantOptionen.AktuellerBelegkreislauf = 0;
+    belegkreislauf().Belegkreislaeufe[0] = QStringLiteral("00000855");
+    // The program's font, in the room the window takes of such a screen.
+    f->Daten(QFont(QStringLiteral("Tahoma"), 10), -1);
+    f->resize(1024 * 9 / 10, 703 * 9 / 10);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    QTest::mouseClick(option(QStringLiteral("Hausgeld")), Qt::LeftButton);
+    zeitraumWaehlen(1);
+    ASSERT_GT(grid()->rowCount(), 0);
+    QApplication::processEvents();
+    const int rand = 2 * (grid()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid()) + 1) + 1;
+    for (int z = 0; z < grid()->rowCount(); ++z) {
+        const QString beleg = grid()->item(z, 1)->text();
+        ASSERT_FALSE(beleg.isEmpty());
+        EXPECT_LE(grid()->fontMetrics().horizontalAdvance(beleg) + rand, grid()->columnWidth(1)) << beleg.toStdString();
+    }
+    // A default text longer than its field, kept for the kind and shown again when the kind is
+    // chosen anew.
+    const QString lang = QStringLiteral("{Vorgangsart} {Jahr}/{Monat} {Suchname} Lindenstrasse 12, Kassel, Hausgeld und Ruecklage laut Beschluss");
+    auto* text = kind<QLineEdit>(QStringLiteral("TDBText1_3"));
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClicks(text, lang);
+    QTest::keyClick(text, Qt::Key_Tab);
+    QTest::mouseClick(option(QStringLiteral("&Miete")), Qt::LeftButton);
+    QTest::mouseClick(option(QStringLiteral("Hausgeld")), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(text->hasFocus());
+    ASSERT_EQ(text->text(), lang);
+    ASSERT_GT(text->fontMetrics().horizontalAdvance(text->text()), text->width());
+    EXPECT_EQ(text->cursorPosition(), 0);
+    if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) f->grab().save(foto);
 }
 
 // The grid takes an amount as typed; one that is no number stops the posting run with the error

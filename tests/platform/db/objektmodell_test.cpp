@@ -8,6 +8,7 @@
 
 #include "platform/db/durchlauf.h"
 #include "platform/vb/currency.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 
 #include <sqlite3.h>
@@ -86,6 +87,23 @@ TEST_F(Objektmodell, ValuesComeBackAsTheirTypes)
     EXPECT_EQ(rs.Fields("Aktiv").Value(), QVariant(false));   // never Null
     EXPECT_FALSE(rs.Fields("Saldo").Value().isValid());
     EXPECT_FALSE(rs.Fields("Geboren").Value().isValid());
+}
+
+// The currency's bounds are stored as the doubles nearest to them, a fraction beyond them: they
+// read back as the bounds, exactly. A figure truly beyond them still overflows when it is read.
+TEST_F(Objektmodell, TheCurrencysBoundsReadBackAsThemselves)
+{
+    for (const vb::Currency grenze : {vb::Currency::Max, vb::Currency::Min}) {
+        SCOPED_TRACE(grenze.toInvariantString().toStdString());
+        Recordset rs = d.OpenRecordset("SELECT * FROM Personenkonten ORDER BY OPKontoNr");
+        rs.Edit();
+        rs.Fields("Saldo").setValue(QVariant::fromValue(grenze));
+        rs.Update();
+        Recordset neu = d.OpenRecordset("SELECT Saldo FROM Personenkonten ORDER BY OPKontoNr");
+        EXPECT_EQ(neu.Fields("Saldo").Value().value<vb::Currency>(), grenze);
+    }
+    d.Execute("UPDATE Personenkonten SET Saldo = 922337203685478.0");
+    EXPECT_THROW(d.OpenRecordset("SELECT Saldo FROM Personenkonten ORDER BY OPKontoNr").Fields("Saldo").Value(), vb::NummerFehler);
 }
 
 // What the engine refuses reaches the user with its number and a German text: an aggregate in

@@ -162,6 +162,9 @@ TEST_F(JobTest, StartResults)
     EXPECT_EQ(j.PrintWithBoxStart(LL_PROJECT_CARD, ordner.write("Liste.CRD", kVierzigZeilen), 0x800, 0, nullptr, "R"),
               LL_ERR_BAD_PROJECTFILE);
     EXPECT_EQ(j.Print(), LL_ERR_BAD_PROJECTFILE);   // the calls after a failed start repeat its answer
+    EXPECT_EQ(j.PrintWithBoxStart(LL_PROJECT_LABEL, ordner.write("Riesig.LBL", "[Report]\nArt=Etikett\n[Etiketten]\nSpalten=3333333333333333333333333333333\n"),
+                                  0x800, 0, nullptr, "R"),
+              LL_ERR_BAD_PROJECTFILE);
 
     // The designer creates a missing file, and the print goes on with it.
     const QString neu = ordner.file("Neu1.LST");

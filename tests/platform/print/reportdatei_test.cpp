@@ -60,6 +60,59 @@ TEST(Reportdatei, FaultsNameTheirLine)
     }
 }
 
+// A number outside the sense of its field is refused with its line, as a malformed one is: the
+// layout counts labels and lines in whole numbers and lays out by the sizes. The bounds themselves
+// still read.
+TEST(Reportdatei, AValueOutsideItsFieldIsRefusedWithItsLine)
+{
+    const char* etiketten = "[Report]\nArt=Etikett\n[Etiketten]\n";
+    const char* tabelle = "[Report]\nArt=Liste\n[Tabelle]\n";
+    const char* karte = "[Report]\nArt=Karte\n[Karte]\n";
+    const struct {
+        const char* kopf;
+        const char* zeile;
+        bool gut;
+    } faelle[] = {
+        {etiketten, "Spalten=3333333333333333333333333333333", false},
+        {etiketten, "Zeilen=-2147483649", false},
+        {etiketten, "Spalten=0", false},
+        {etiketten, "Zeilen=2.5", false},
+        {etiketten, "Spalten=nan", false},
+        {etiketten, "Breite=1e300", false},
+        {etiketten, "AbstandY=-1", false},
+        {etiketten, "Spalten=100", true},
+        {tabelle, "Spalte=1e30 | | Betrag | {Betrag}", false},
+        {tabelle, "Spalte=-20 | | Betrag | {Betrag}", false},
+        {tabelle, "Zeilenhoehe=inf", false},
+        {tabelle, "Kopfhoehe=-6", false},
+        {tabelle, "Schrift=0", false},
+        {tabelle, "Schrift=fett 1e9", false},
+        {tabelle, "Spalte=2000 | | Betrag | {Betrag}", true},
+        {karte, "Text=0 0 3333333333333333333333 5 | | a", false},
+        {karte, "Text=0 0 10 -5 | | a", false},
+        {karte, "Text=-5 1e40 10 5 | | a", false},
+        {karte, "Text=0 0 10 5 | 0 | a", false},
+        {karte, "Rtf=0 0 10 5 | 401 | a", false},
+        {karte, "Linie=0 0 1e99 0 | 0.3", false},
+        {karte, "Linie=0 0 100 0 | 1e20", false},
+        {karte, "Hoehe=-inf", false},
+        {karte, "Text=-5 0 10 5 | 400 | a", true},
+        {"[Report]\nArt=Liste\n", "Seite=0 0", false},
+        {"[Report]\nArt=Liste\n", "Seite=210 1e12", false},
+        {"[Report]\nArt=Liste\n", "Raender=15 15 -20 15", false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.zeile);
+        const QString text = QString::fromUtf8(f.kopf) + QString::fromUtf8(f.zeile) + u'\n';
+        Lesefehler fehler;
+        const auto d = reportLesen(text, &fehler);
+        EXPECT_EQ(bool(d), f.gut) << fehler.text.toStdString();
+        if (f.gut) continue;
+        EXPECT_EQ(fehler.zeile, text.count(u'\n'));
+        EXPECT_TRUE(fehler.text.startsWith(QStringLiteral("Wert außerhalb des Bereichs"))) << fehler.text.toStdString();
+    }
+}
+
 TEST(Reportdatei, DescriptionForThePrintDialog)
 {
     TestFolder ordner;

@@ -334,3 +334,104 @@ Text=0 2 80 5 | | Mit freundlichen Grüßen
     ASSERT_EQ(leer.seiten.size(), 1);
     EXPECT_EQ(Satz::texte(leer, QStringLiteral("Posten"), 0).size(), 1);
 }
+
+// A figure that does not fit its room prints whole in the size that fits it, inside its own
+// column, on the baseline of its row: an amount, a sum with its words, a figure handed over as
+// text, a date in a column that wraps. A text is still cut, also one that carries a number.
+TEST(Satz, AFigureIsSetWholeInTheSizeThatFitsItsRoomNeverCut)
+{
+    Satz s(R"([Report]
+Art=Liste
+Seite=120 200
+Raender=10 10 10 10
+[Tabelle]
+Zeilenhoehe=5
+Kopfhoehe=6
+Spalte=20 | | Posten | {Text}
+Spalte=14 | rechts | Betrag | {Betrag:#,##0.00;-#,##0.00; }
+Spalte=14 | rechts | Fuss | {Fuss}
+Spalte=14 | rechts umbruch | Datum | {Datum:dd.mm.yyyy}
+Spalte=14 | | Konto | {Name} {Konto}
+[Tabellenfuss]
+Hoehe=6
+Text=0 1 30 5 | rechts | Summe {Summe(Betrag)} €
+)");
+    const Wert datum{oleTagesnummer(QDateTime(QDate(2026, 12, 31), QTime(0, 0))), LL_DATE_OLE};
+    const Dokument d = s.liste({{{"Text", {QStringLiteral("Heizung"), LL_TEXT}},
+                                 {"Betrag", {QStringLiteral("-1234567,89"), LL_NUMERIC}},
+                                 {"Fuss", {QStringLiteral("-9.999.999,99"), LL_TEXT}},
+                                 {"Datum", datum},
+                                 {"Name", {QStringLiteral("Berger"), LL_TEXT}},
+                                 {"Konto", {QStringLiteral("00008"), LL_TEXT}}},
+                                {{"Text", {QStringLiteral("Wasser"), LL_TEXT}},
+                                 {"Betrag", {QStringLiteral("12,5"), LL_NUMERIC}},
+                                 {"Fuss", {QString(), LL_TEXT}},
+                                 {"Datum", {QStringLiteral(" 1E+100"), LL_DATE_OLE}},
+                                 {"Name", {QString(), LL_TEXT}},
+                                 {"Konto", {QString(), LL_TEXT}}}});
+    const Element heizung = Satz::texte(d, QStringLiteral("Heizung")).value(0);
+    const auto grundlinie = [](const Element& e) { return e.rechteck.top() + e.absenkung + oberlaenge(e.schrift); };
+    const struct {
+        QString text;
+        double links, breite;
+    } ganz[] = {
+        {QStringLiteral("-1.234.567,89"), 30, 14},
+        {QStringLiteral("-9.999.999,99"), 44, 14},
+        {QStringLiteral("31.12.2026"), 58, 14},
+        {QStringLiteral("Summe -1.234.555,39 €"), 10, 30},
+    };
+    for (const auto& f : ganz) {
+        SCOPED_TRACE(f.text.toStdString());
+        const QList<Element> e = Satz::texte(d, f.text);
+        ASSERT_EQ(e.size(), 1) << dokumentText(d).toStdString();
+        EXPECT_EQ(e[0].text, f.text);
+        EXPECT_LT(e[0].schrift.groesse, 9);
+        EXPECT_GT(e[0].schrift.groesse, 5);
+        EXPECT_LE(textBreite(e[0].text, e[0].schrift), f.breite - 1 + 1e-6);
+        EXPECT_NEAR(e[0].rechteck.left(), f.links, 1e-6);
+        EXPECT_NEAR(e[0].rechteck.width(), f.breite, 1e-6);
+        if (f.links > 10) { EXPECT_NEAR(grundlinie(e[0]), grundlinie(heizung), 1e-6); }
+    }
+    // A figure with room keeps the size of its row.
+    EXPECT_EQ(Satz::texte(d, QStringLiteral("12,50")).value(0).schrift.groesse, 9);
+    // Only the text is cut.
+    ASSERT_EQ(d.gekuerzt.size(), 1);
+    EXPECT_EQ(d.gekuerzt[0].text, QStringLiteral("Berger 00008"));
+    EXPECT_TRUE(d.gekuerzt[0].gezeigt.endsWith(QStringLiteral("…")));
+}
+
+// A field of figures that may wrap keeps each figure whole with what belongs to it: a label holds
+// the lines its room has, so a sum with its words, a balance with its side and a share with its
+// unit are set on one line in the size that fits rather than broken or cut; words still wrap.
+TEST(Satz, AFigureThatMayWrapStaysOnOneLineWithItsSideAndUnit)
+{
+    Satz s(R"([Report]
+Art=Etikett
+[Etiketten]
+Spalten=1
+Zeilen=1
+Breite=100
+Hoehe=40
+[Etikett]
+Text=0 0 30 5 | umbruch | Summe {Betrag:#,##0.00}
+Text=0 5 14 5 | rechts umbruch | {Betrag:#,##0.00" S";#,##0.00" H"}
+Text=0 10 14 10 | rechts umbruch | {Anteil:0.00" %"}
+Text=0 20 30 10 | umbruch | {Name}
+)");
+    s.werte = {{"Betrag", {QStringLiteral("-1234567,89"), LL_NUMERIC}},
+               {"Anteil", {QStringLiteral("12345,5"), LL_NUMERIC}},
+               {"Name", {QStringLiteral("Hausverwaltung Sommer GmbH Kassel"), LL_TEXT}}};
+    const Dokument d = s.karte();
+    for (const QString& ganz : {QStringLiteral("Summe -1.234.567,89"), QStringLiteral("1.234.567,89 H"), QStringLiteral("12345,50 %")}) {
+        SCOPED_TRACE(ganz.toStdString());
+        const QList<Element> e = Satz::texte(d, ganz);
+        ASSERT_EQ(e.size(), 1) << dokumentText(d).toStdString();
+        EXPECT_EQ(e[0].text, ganz);
+        EXPECT_LT(e[0].schrift.groesse, 9);
+        EXPECT_LE(textBreite(e[0].text, e[0].schrift), e[0].rechteck.width() - 1 + 1e-6);
+    }
+    // The text wraps into the two lines its room holds and is cut after them, as before.
+    EXPECT_EQ(Satz::texte(d, QStringLiteral("Hausverwaltung")).value(0).schrift.groesse, 9);
+    ASSERT_EQ(d.gekuerzt.size(), 1) << d.gekuerzt.value(1).text.toStdString();
+    EXPECT_EQ(d.gekuerzt[0].text, QStringLiteral("Hausverwaltung Sommer GmbH Kassel"));
+}

@@ -97,19 +97,30 @@ TEST(Eingaben, NumberInputRefusesAValueOutsideItsRangeWithInvalidRange)
 
 // Every amount goes on as the runtime's currency type: a value beyond its range is refused like
 // one outside MinValue/MaxValue, once, whether bounds are set or not, and the bounds the message
-// names are the currency's where none are set. Nothing is raised again when the field is left
-// after the entry was corrected.
+// names are the currency's where none are set; the text is read as an amount exactly, so the
+// bounds themselves are taken and the ten-thousandth beyond them is not. Nothing is raised again
+// when the field is left after the entry was corrected.
 TEST(Eingaben, ANumberBeyondTheCurrencyRangeIsRefusedOnce)
 {
     struct Fall {
         const char* text;
         bool grenzen;   // MinValue/MaxValue set, wider than the currency's
         bool abgelehnt;
+        const char* betrag = nullptr;   // the amount taken, exactly
     };
     const Fall faelle[] = {
         {"99999999999999999", false, true},   {"-99999999999999999", false, true}, {"99999999999999999", true, true},
-        {"922.337.203.685.478", false, true}, {"922.337.203.685.477", false, false}, {"-922337203685477", false, false},
-        {"1400", true, false},
+        {"922.337.203.685.478", false, true}, {"922.337.203.685.477", false, false, "922337203685477"},
+        {"-922337203685477", false, false, "-922337203685477"},
+        {"1400", true, false, "1400"},
+        {"922337203685477,5807", false, false, "922337203685477.5807"},
+        {"922.337.203.685.477,5807", false, false, "922337203685477.5807"},
+        {"-922337203685477,5808", false, false, "-922337203685477.5808"},
+        {"922337203685477,5807", true, false, "922337203685477.5807"},
+        {"922337203685477,5808", false, true},
+        {"-922337203685477,5809", false, true},
+        {"922337203685477,58075", false, true},
+        {"0,00005", false, false, "0"},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.text);
@@ -130,6 +141,8 @@ TEST(Eingaben, ANumberBeyondTheCurrencyRangeIsRefusedOnce)
         EXPECT_EQ(zahl->textWert().has_value(), !fall.abgelehnt);
         if (!fall.abgelehnt) {
             EXPECT_TRUE(danach->hasFocus());
+            ASSERT_TRUE(zahl->Betrag().has_value());
+            EXPECT_EQ(zahl->Betrag()->toInvariantString(), QString::fromUtf8(fall.betrag));
             continue;
         }
         EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 10.0);
@@ -260,6 +273,69 @@ TEST(Eingaben, DisplayFormatsShowTheirUnitsAsWritten)
         zahl->setValue(fall.wert);
         EXPECT_EQ(zahl->Text(), QString::fromUtf8(fall.text));
     }
+}
+
+// A figure wider than its input never shows in part (right-aligned, the field would show its last
+// digits, or the number without its minus): whole, or the cut mark across the room. With the focus
+// the whole figure is there to edit; the value, the text read back and the tool tip stay.
+TEST(Eingaben, AFigureWithoutRoomShowsTheCutMarkNeverPartOfIt)
+{
+    Fenster f;
+    auto* zahl = f.add<TDBNumber>();
+    auto* danach = f.add<TDBText>();
+    zahl->setDisplayFormat(QStringLiteral("###,###,##0.00;-###,###,##0.00"));
+    zahl->setEditFormat(zahl->DisplayFormat());
+    zahl->setToolTip(QStringLiteral("Nettobetrag"));
+    f.zeigen();
+    QLineEdit* zeile = zahl->editFeld();
+    // Whole where the line holds the text beside its margins of two pixels, as a line edit lays it out.
+    const auto passt = [&](const QString& t) { return zeile->fontMetrics().horizontalAdvance(t) + 1 <= zeile->width() - 4; };
+    const auto marke = [](const QString& t) { return !t.isEmpty() && t.count(u'#') == t.size(); };
+    struct Fall {
+        double wert;
+        const char* ganz;
+    };
+    const Fall faelle[] = {{-9876543.21, "-9.876.543,21"}, {1190000, "1.190.000,00"}, {-380000, "-380.000,00"}, {-0.5, "-0,50"}};
+    for (const Fall& fall : faelle) {
+        const QString ganz = QString::fromUtf8(fall.ganz);
+        for (const int breite : {260, 90, 40}) {
+            SCOPED_TRACE(std::string(fall.ganz) + " in " + std::to_string(breite));
+            zahl->setFixedWidth(breite);
+            danach->setFocus();
+            zahl->setValue(fall.wert);
+            QApplication::processEvents();
+            EXPECT_EQ(zeile->text(), passt(ganz) ? ganz : QString(zeile->text().size(), u'#'));
+            EXPECT_TRUE(zeile->text() == ganz || marke(zeile->text())) << zeile->text().toStdString();
+            EXPECT_LE(zeile->fontMetrics().horizontalAdvance(zeile->text()) + 1, zeile->width() - 4);
+            EXPECT_EQ(zahl->Text(), ganz);
+            EXPECT_EQ(zahl->toolTip(), QStringLiteral("Nettobetrag"));
+            // In the field to edit it: the whole figure; left untouched, the value as it was.
+            QTest::mouseClick(zeile, Qt::LeftButton);
+            EXPECT_EQ(zeile->text(), ganz);
+            QTest::keyClick(zeile, Qt::Key_Tab);
+            EXPECT_TRUE(danach->hasFocus());
+            EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), fall.wert);
+            EXPECT_TRUE(zeile->text() == ganz || marke(zeile->text())) << zeile->text().toStdString();
+        }
+        // The window made wider again: the figure shows whole.
+        zahl->setFixedWidth(260);
+        QApplication::processEvents();
+        EXPECT_EQ(zeile->text(), ganz);
+    }
+    // The cut mark is drawn for a figure that did not fit: the narrow field of the table holds none
+    // of the amounts above.
+    zahl->setFixedWidth(40);
+    zahl->setValue(-9876543.21);
+    QApplication::processEvents();
+    EXPECT_TRUE(marke(zeile->text())) << zeile->text().toStdString();
+    // A field not shown (a page behind another) holds its text whole, and shows the mark once it is
+    // shown without room.
+    zahl->hide();
+    zahl->setValue(-1234567.89);
+    EXPECT_EQ(zeile->text(), QStringLiteral("-1.234.567,89"));
+    zahl->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(marke(zeile->text())) << zeile->text().toStdString();
 }
 
 TEST(Eingaben, EnterMovesToTheNextField)

@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -198,6 +199,30 @@ TEST_F(StammMaskeTest, AccountYearValuesFollowTheYearButtonsAndTheTypedOpeningBa
     QTest::keyClick(&m, Qt::Key_Escape);
     EXPECT_FALSE(m.eingabemodus());
     foto(m, QStringLiteral("konten_jahreswerte"));
+}
+
+// An opening balance of eight and nine digits typed on the year values' page at the size a main
+// window of 1024 x 703 gives the window: the sums show whole, never their first digits with "…".
+TEST_F(StammMaskeTest, TheYearValuesShowLargeSumsWhole)
+{
+    StammMaske m(stamm::ArtKonten);
+    m.resize(1024, 587);
+    m.show();
+    QApplication::setActiveWindow(&m);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    m.zeileSetzen(zeileVon(m, QStringLiteral("4000")));
+    QTableWidget* grid = jahreswerteZeigen(m);
+    ASSERT_TRUE(grid);
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    for (const char* ab : {"-98765432,10", "999999999,99"}) {
+        SCOPED_TRACE(ab);
+        tippen(m.findChild<ui::TDBNumber*>(QStringLiteral("ABWert_0"))->editFeld(), QString::fromUtf8(ab));
+        QApplication::processEvents();
+        ASSERT_GE(grid->item(12, 1)->text().size(), 13);
+        EXPECT_EQ(fensterpruefung::abgeschnitteneBetraege(&m), QStringList());
+    }
+    QTest::keyClick(&m, Qt::Key_Escape);
 }
 
 // Twelve schedule rows made, cancelled, made again and saved: twelve rows.
@@ -1378,4 +1403,66 @@ TEST_F(StammMaskeTest, ClosingClearsTheStatusBand)
         EXPECT_FALSE(m->isVisible());
         EXPECT_EQ(antworten->statusTexte.value(antworten->statusTexte.size() - 1, QStringLiteral("<keiner>")), QString());
     }
+}
+
+// The narrow account list beside the record: a click on a name whose end lies beyond the list's
+// edge chooses the account and leaves the list where it is, the account numbers whole; a click
+// on a row cut at the lower edge brings it into view.
+TEST_F(StammMaskeTest, AClickInTheListKeepsTheNumbersWhole)
+{
+    for (int n = 0; n < 40; ++n)
+        ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('%1', 'Forderungen Hausgeld Objekt %1', 'B')")
+                       .arg(1400 + n));
+    StammMaske m(stamm::ArtKonten);
+    // As large as the work area of a main window of 1024 x 703.
+    m.resize(1024, 587);
+    m.show();
+    QApplication::setActiveWindow(&m);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    QTest::qWait(20);
+    QTableView* liste = m.liste()->ansicht();
+    QScrollBar* seitlich = liste->horizontalScrollBar();
+    ASSERT_EQ(seitlich->value(), 0);
+    int name = -1;
+    for (int s = 0; s < liste->model()->columnCount(); ++s)
+        if (liste->model()->headerData(s, Qt::Horizontal).toString() == u"Bezeichnung") name = s;
+    ASSERT_GE(name, 0);
+    // The splitter drawn so that the list ends inside the name column.
+    {
+        auto* teiler = m.findChild<QSplitter*>();
+        ASSERT_TRUE(teiler);
+        const QRect name0 = liste->visualRect(liste->model()->index(0, name));
+        const int mehr = name0.left() + name0.width() / 2 - liste->viewport()->width();
+        QList<int> groessen = teiler->sizes();
+        groessen[0] += mehr;
+        groessen[1] -= mehr;
+        teiler->setSizes(groessen);
+        QTest::qWait(50);
+    }
+    const auto warten = [] { QTest::qWait(QApplication::doubleClickInterval() + 200); };
+    // A name cell whose end the list cuts.
+    int z = 3;
+    QRect zelle = liste->visualRect(liste->model()->index(z, name));
+    ASSERT_LT(zelle.left(), liste->viewport()->width());
+    ASSERT_GE(zelle.right(), liste->viewport()->width());
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, QPoint(zelle.left() + 10, zelle.center().y()));
+    warten();
+    EXPECT_EQ(liste->currentIndex().row(), z);
+    EXPECT_EQ(seitlich->value(), 0);
+    EXPECT_EQ(fensterpruefung::ziffernAusserSicht(&m), QStringList());
+    // The last row the list shows in part, clicked.
+    z = liste->rowAt(liste->viewport()->height() - 1);
+    if (liste->visualRect(liste->model()->index(z, name)).bottom() <= liste->viewport()->height() - 1) {
+        m.resize(m.width(), m.height() - liste->rowHeight(z) / 2);
+        QTest::qWait(50);
+        z = liste->rowAt(liste->viewport()->height() - 1);
+    }
+    ASSERT_GT(z, 0);
+    zelle = liste->visualRect(liste->model()->index(z, name));
+    ASSERT_GT(zelle.bottom(), liste->viewport()->height() - 1);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, QPoint(zelle.left() + 10, liste->viewport()->height() - 2));
+    warten();
+    EXPECT_EQ(liste->currentIndex().row(), z);
+    EXPECT_LT(liste->visualRect(liste->currentIndex()).bottom(), liste->viewport()->height());
+    EXPECT_EQ(seitlich->value(), 0);
 }

@@ -82,7 +82,7 @@ void seiteMalen(QPainter& p, const Seite& seite, double k)
         switch (e.art) {
         case Element::Text: {
             p.setPen(Qt::black);
-            const QRectF r = skaliert(e.rechteck.adjusted(0.5, 0, -0.5, 0), k);
+            const QRectF r = skaliert(e.rechteck.adjusted(0.5, e.absenkung, -0.5, e.absenkung), k);
             if (!e.abschnitte.isEmpty()) {
                 // Rich text: each stretch in its own font where the layout placed it. A stretch that
                 // follows the one before directly starts where that one ended as painted: the

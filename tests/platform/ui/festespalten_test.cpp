@@ -1,0 +1,163 @@
+// The fixed left columns of a table and its sideways scrolling by whole columns: whatever moves
+// the table sideways, a column starts right beside the fixed part (or at the left edge), never a
+// sliver of one whose last digits read as a number.
+#include "platform/ui/festespalten.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using ui::FesteSpalten;
+
+namespace {
+
+// Twelve columns of different widths over twenty rows, in a table narrower than they are.
+struct Tabelle {
+    QTableWidget t{20, 12};
+    explicit Tabelle(int fest, int versteckt = -1)
+    {
+        const int breiten[] = {60, 45, 70, 90, 55, 110, 65, 80, 95, 50, 120, 75};
+        for (int s = 0; s < 12; ++s) {
+            t.setColumnWidth(s, breiten[s]);
+            for (int z = 0; z < 20; ++z) t.setItem(z, s, new QTableWidgetItem(QStringLiteral("%1,%2").arg(z).arg(s)));
+        }
+        if (versteckt >= 0) t.setColumnHidden(versteckt, true);
+        t.resize(420, 260);
+        t.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&t));
+        teil = new FesteSpalten(&t, fest);
+        QTest::qWait(10);
+        for (int s = 0; s < fest; ++s) festBreite += t.isColumnHidden(s) ? 0 : t.columnWidth(s);
+    }
+    QScrollBar* leiste() { return t.horizontalScrollBar(); }
+    // The column that starts right at the divider, -1 when a column is cut there.
+    int amRand()
+    {
+        for (int s = 0; s < t.columnCount(); ++s)
+            if (!t.isColumnHidden(s) && t.columnViewportPosition(s) == festBreite) return s;
+        return -1;
+    }
+    int letzteRechts() { return t.columnViewportPosition(11) + t.columnWidth(11); }
+    FesteSpalten* teil = nullptr;
+    int festBreite = 0;
+};
+
+} // namespace
+
+// Right steps through the scrolling columns one whole column at a time, the rows staying where
+// they are, to the end where the last column shows whole; Left steps back to the start. Hidden
+// columns are no step. With or without a fixed part.
+TEST(FesteSpalten, StepsByWholeColumnsBesideTheFixedPart)
+{
+    struct Fall {
+        const char* was;
+        int fest;
+        int versteckt;
+    };
+    for (const Fall& f : {Fall{"three fixed", 3, -1}, Fall{"none fixed", 0, -1}, Fall{"a hidden column", 3, 6}}) {
+        SCOPED_TRACE(f.was);
+        Tabelle x(f.fest, f.versteckt);
+        x.t.verticalScrollBar()->setValue(4);
+        const int zeile = x.t.verticalScrollBar()->value();
+        std::vector<int> erwartet;
+        for (int s = f.fest; s < 12; ++s)
+            if (s != f.versteckt) erwartet.push_back(s);
+        ASSERT_EQ(x.amRand(), erwartet.front());
+        std::size_t k = 0;
+        while (x.leiste()->value() < x.leiste()->maximum()) {
+            x.teil->blaettern(1);
+            ++k;
+            ASSERT_LT(k, erwartet.size());
+            EXPECT_EQ(x.amRand(), erwartet[k]);
+            EXPECT_EQ(x.t.verticalScrollBar()->value(), zeile);
+        }
+        // The end: a column starts at the divider and the last one shows whole.
+        EXPECT_LE(x.letzteRechts(), x.t.viewport()->width());
+        x.teil->blaettern(1);
+        EXPECT_EQ(x.amRand(), erwartet[k]);
+        while (k > 0) {
+            x.teil->blaettern(-1);
+            EXPECT_EQ(x.amRand(), erwartet[--k]);
+        }
+        EXPECT_EQ(x.leiste()->value(), 0);
+    }
+}
+
+// The scroll bar's arrows move to the next column start in their direction; a drag comes to rest
+// on the nearest start when it is let go; a column before the divider growing leaves the column
+// that was at the divider there.
+TEST(FesteSpalten, TheScrollBarComesToRestWhereAColumnStarts)
+{
+    Tabelle x(3);
+    x.leiste()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(x.amRand(), 4);
+    x.leiste()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(x.amRand(), 5);
+    x.leiste()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(x.amRand(), 4);
+
+    // Dragged to 10 pixels into column 6 (110 wide): back to its start.
+    x.leiste()->setSliderDown(true);
+    x.leiste()->setSliderPosition(x.t.horizontalHeader()->sectionPosition(6) - x.festBreite + 10);
+    EXPECT_EQ(x.amRand(), -1);   // free while dragged
+    x.leiste()->setSliderDown(false);
+    EXPECT_EQ(x.amRand(), 6);
+
+    x.t.setColumnWidth(4, 140);
+    x.t.setColumnWidth(1, 80);
+    x.festBreite += 35;
+    QTest::qWait(20);
+    EXPECT_EQ(x.amRand(), 6);
+}
+
+// A current cell under the fixed part goes over to the scrolling part with the first step; the
+// row stays.
+TEST(FesteSpalten, AStepTakesTheCurrentCellOutOfTheFixedPart)
+{
+    Tabelle x(3);
+    x.t.setCurrentCell(7, 1);
+    x.teil->blaettern(1);
+    EXPECT_EQ(x.t.currentRow(), 7);
+    EXPECT_EQ(x.t.currentColumn(), 4);
+    EXPECT_EQ(x.amRand(), 4);
+    x.teil->blaettern(1);
+    EXPECT_EQ(x.t.currentColumn(), 5);
+    x.teil->blaettern(-1);
+    EXPECT_EQ(x.t.currentColumn(), 4);
+    EXPECT_EQ(x.t.currentRow(), 7);
+}
+
+// The grids draw their current row across all its cells: a move to another row, by the keys from a
+// cell of the scrolling part, draws the fixed part's cells of the row left and of the row reached
+// anew, so that it shows one current row, the same as the table beside it.
+TEST(FesteSpalten, TheFixedPartDrawsTheRowsTheCurrentCellLeavesAndReaches)
+{
+    struct Gemalt : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    };
+    Tabelle x(3);
+    auto* fest = x.t.findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(fest && fest->isVisible());
+    x.t.setFocus();
+    x.t.setCurrentCell(2, 4);
+    QTest::qWait(20);
+    Gemalt gemalt;
+    fest->viewport()->installEventFilter(&gemalt);
+    QTest::keyClick(&x.t, Qt::Key_Down);
+    QTest::qWait(20);
+    ASSERT_EQ(x.t.currentRow(), 3);
+    for (const int zeile : {2, 3})
+        for (int s = 0; s < 3; ++s) {
+            const QRect zelle = fest->visualRect(fest->model()->index(zeile, s));
+            EXPECT_TRUE((QRegion(zelle) - gemalt.region).isEmpty()) << zeile << "/" << s;
+        }
+}
