@@ -63,7 +63,8 @@ void ZuruecksetzungsResteEntfernen(const QString& ordner, const QString& datei, 
     namen << d.entryList({mdbErsetzen(datei, QStringLiteral("_*.SIK.tmp"))}, QDir::Files | QDir::Hidden);
     for (const QString& n : std::as_const(namen)) {
         const QFileInfo fi(d.filePath(n));
-        if (!fi.exists() || (nurAlte && fi.lastModified() > grenze)) continue;
+        // No run lays a link, and the copy unpacked under its name would land where it points.
+        if (!fi.isSymLink() && (!fi.exists() || (nurAlte && fi.lastModified() > grenze))) continue;
         QFile::remove(fi.filePath());
     }
 }

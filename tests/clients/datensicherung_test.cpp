@@ -881,6 +881,22 @@ const Restefall kRestefaelle[] = {
          l.u.datenOrdner.write(QStringLiteral("TORV001_20260314_2.SIK.tmp"), "wird kopiert");
      },
      [](Restelage&) { return HauptdatenbankOeffnen(); }, true, nullptr, "TORV001_20260314_2.SIK.tmp"},
+    // A link under the work name of a daily-copy restore, pointing nowhere yet: the copy is
+    // unpacked beside the client, not where the link points.
+    {"TagesruecksicherungArbeitsnameIstEinVerweis",
+     [](Restelage& l) {
+         programm().ProgrammOptionen.ErweitertesSicherheitskonzept = true;
+         TagessicherungErstellen();
+         ASSERT_EQ(::symlink(QFile::encodeName(l.draussen.file(QStringLiteral("kopie.MDB"))).constData(),
+                             QFile::encodeName(l.u.datenPfad() + QStringLiteral("RueckTORV001.MDB")).constData()),
+                   0);
+     },
+     [](Restelage& l) {
+         const bool gelungen = tagesruecksicherung();
+         EXPECT_FALSE(QFileInfo(l.u.datenPfad() + QStringLiteral("TORV001.MDB")).isSymLink());
+         return gelungen;
+     },
+     true, nullptr, nullptr},
     // The letter previews' folder is a link out of the program folder: the restore refuses before
     // it unpacks anything, naming it, and writes nothing where it points.
     {"HistorieIstEinVerweis",
