@@ -13,6 +13,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "gridkit/formhilfen.h"
+#include "platform/ui/spaltenanteile.h"
 #include "platform/vb/fehler.h"
 #include "verbrauch/window/listenhilfe.h"
 
@@ -41,9 +42,8 @@ void BelegungsDialog::belegungslisteAnlegen(QGridLayout* haupt)
     TDBGrid1 = neueListe(this, QStringLiteral("TDBGrid1"),
                          {QStringLiteral("Mieter"), QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Wohnung"), QStringLiteral("Gebäude")});
     haupt->addWidget(TDBGrid1, 1, 0, 1, 2);
-    TDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    TDBGrid1->horizontalHeader()->setStretchLastSection(true);   // the last column reaches the edge
-    TDBGrid1->viewport()->installEventFilter(this);
+    // Mieter a quarter, the dates 13 % each, flat and building a fifth each (the building to the edge).
+    new ui::SpaltenAnteile(TDBGrid1, {0.25, 0.13, 0.13, 0.2, 0.2}, true);
     connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
         if (z != alt && !m_programm) belegungGewechselt();
     });
@@ -110,18 +110,8 @@ void BelegungsDialog::BelegungenLaden(int belegungNr)
     belegungGewechselt();
 }
 
-// The columns take their share of the list's width: Mieter a quarter, the dates 13 % each,
-// flat and building a fifth each (the building to the edge).
-void BelegungsDialog::spaltenBreiten()
-{
-    const int breite = TDBGrid1->viewport()->width();
-    const double anteile[4] = {0.25, 0.13, 0.13, 0.2};
-    for (int s = 0; s < 4; ++s) TDBGrid1->setColumnWidth(s, int(breite * anteile[s]));
-}
-
 bool BelegungsDialog::eventFilter(QObject* o, QEvent* e)
 {
-    if (TDBGrid1 && o == TDBGrid1->viewport() && e->type() == QEvent::Resize) spaltenBreiten();
     return QDialog::eventFilter(o, e);
 }
 
