@@ -3,9 +3,7 @@
 #include "core/window/grafik.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 
@@ -108,11 +106,6 @@ void BelegungsDialog::BelegungenLaden(int belegungNr)
     TDBGrid1->setCurrentCell(zeile, 0);
     m_programm = false;
     belegungGewechselt();
-}
-
-bool BelegungsDialog::eventFilter(QObject* o, QEvent* e)
-{
-    return QDialog::eventFilter(o, e);
 }
 
 void BelegungsDialog::showEvent(QShowEvent* e)
