@@ -488,6 +488,7 @@ void StammMaske::jahresSeite(QWidget* s, bool personen)
         m_abManuell->setObjectName(QStringLiteral("ABManuell"));
         m_abManuell->setToolTip(QStringLiteral("AB-Wert als manuell auffassen (fixieren)"));
         connect(m_abManuell, &QCheckBox::clicked, this, [this] { m_abGeaendert = true; });
+        m_abManuell->installEventFilter(this);
         form->addRow(m_abManuell);
     } else {
         auto* info = new QLabel(QStringLiteral("Achtung! Die obigen AB-Werte sind außerhalb des Programms erfasste Werte, "
@@ -1949,8 +1950,13 @@ void StammMaske::feldHilfe(QWidget* w)
         ui::StatusText(QStringLiteral("Blättern in den Daten, Ändern per<ENTER>/Doppelklick"));
         return;
     }
-    for (const Feld& f : m_felder) {
-        if (f.w != w && !f.w->isAncestorOf(w)) continue;
+    // An account's opening balance belongs to its year values, not to the record's fields; its
+    // inputs name themselves as the record's do.
+    QList<Feld> felder = m_felder;
+    if (m_abManuell) felder << Feld{QString(), Art::Betrag, m_abWert[0]} << Feld{QString(), Art::Betrag, m_abWert[1]}
+                            << Feld{QString(), Art::Haken, m_abManuell};
+    for (const Feld& f : felder) {
+        if (!f.w || (f.w != w && !f.w->isAncestorOf(w))) continue;
         const QString tipp = f.w->toolTip();
         switch (f.art) {
         case Art::Haken: ui::StatusText(tipp + QStringLiteral(" ein/aus")); break;

@@ -3,9 +3,7 @@
 #include "core/window/grafik.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 
@@ -13,6 +11,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "gridkit/formhilfen.h"
+#include "platform/ui/spaltenanteile.h"
 #include "platform/vb/fehler.h"
 #include "verbrauch/window/listenhilfe.h"
 
@@ -41,9 +40,8 @@ void BelegungsDialog::belegungslisteAnlegen(QGridLayout* haupt)
     TDBGrid1 = neueListe(this, QStringLiteral("TDBGrid1"),
                          {QStringLiteral("Mieter"), QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Wohnung"), QStringLiteral("Gebäude")});
     haupt->addWidget(TDBGrid1, 1, 0, 1, 2);
-    TDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    TDBGrid1->horizontalHeader()->setStretchLastSection(true);   // the last column reaches the edge
-    TDBGrid1->viewport()->installEventFilter(this);
+    // Mieter a quarter, the dates 13 % each, flat and building a fifth each (the building to the edge).
+    new ui::SpaltenAnteile(TDBGrid1, {0.25, 0.13, 0.13, 0.2, 0.2}, true);
     connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
         if (z != alt && !m_programm) belegungGewechselt();
     });
@@ -108,21 +106,6 @@ void BelegungsDialog::BelegungenLaden(int belegungNr)
     TDBGrid1->setCurrentCell(zeile, 0);
     m_programm = false;
     belegungGewechselt();
-}
-
-// The columns take their share of the list's width: Mieter a quarter, the dates 13 % each,
-// flat and building a fifth each (the building to the edge).
-void BelegungsDialog::spaltenBreiten()
-{
-    const int breite = TDBGrid1->viewport()->width();
-    const double anteile[4] = {0.25, 0.13, 0.13, 0.2};
-    for (int s = 0; s < 4; ++s) TDBGrid1->setColumnWidth(s, int(breite * anteile[s]));
-}
-
-bool BelegungsDialog::eventFilter(QObject* o, QEvent* e)
-{
-    if (TDBGrid1 && o == TDBGrid1->viewport() && e->type() == QEvent::Resize) spaltenBreiten();
-    return QDialog::eventFilter(o, e);
 }
 
 void BelegungsDialog::showEvent(QShowEvent* e)

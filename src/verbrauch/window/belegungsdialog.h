@@ -41,8 +41,6 @@ protected:
     virtual void belegungGewechselt() = 0;
     // Whether equal flats and buildings of neighbouring rows show as one cell.
     virtual bool gleicheZusammenfassen() const { return false; }
-    void spaltenBreiten();
-    bool eventFilter(QObject* o, QEvent* e) override;
 
     void showEvent(QShowEvent* e) override;
     void done(int r) override;

@@ -20,6 +20,7 @@
 #include "gridkit/formhilfen.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/spaltenanteile.h"
 #include "platform/vb/fehler.h"
 #include "verbrauch/window/listenhilfe.h"
 
@@ -59,8 +60,7 @@ void Verbrauchsstellen::aufbauen()
     auto* titel = new QLabel(m_zeit ? QStringLiteral("Umlageschlüssel") : QStringLiteral("Verbrauchsstellen"), this);
     haupt->addWidget(titel, 0, 0);
     TDBGrid1 = neueListe(this, QStringLiteral("TDBGrid1"), {QStringLiteral("Bezeichnung"), QStringLiteral("Kategorie")});
-    TDBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    TDBGrid1->horizontalHeader()->setStretchLastSection(false);
+    new ui::SpaltenAnteile(TDBGrid1, {0.6, 0.3}, true);
     haupt->addWidget(TDBGrid1, 1, 0, 1, 1);
     connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
         if (z != alt) stelleGewechselt();

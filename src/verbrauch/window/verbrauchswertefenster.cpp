@@ -20,6 +20,8 @@
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
+#include "platform/ui/spaltenanteile.h"
+#include "platform/ui/zahlenraum.h"
 #include "platform/ui/zellpfeile.h"
 #include "platform/vb/fehler.h"
 #include "verbrauch/verbrauchsstellen.h"
@@ -130,11 +132,9 @@ void Verbrauchswerte::aufbauen()
                           QStringLiteral("Zähler\r\nAlt"), QStringLiteral("Zähler\r\nNeu"), QStringLiteral("Verbrauch")});
     TDBGrid2->setSelectionBehavior(QAbstractItemView::SelectItems);
     TDBGrid2->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    TDBGrid2->horizontalHeader()->setStretchLastSection(false);
-    TDBGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    // The meter's name and kind are read whole ("Warmwasserverbrauch"); the figures share the rest.
     TDBGrid2->horizontalHeader()->setMinimumSectionSize(TDBGrid2->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
-    for (int s : {0, 1}) TDBGrid2->horizontalHeader()->setSectionResizeMode(s, QHeaderView::ResizeToContents);
+    new ui::SpaltenAnteile(TDBGrid2, {0.3, 0.15, 0.13, 0.13, 0.13, 0.07}, false);
+    TDBGrid2->setItemDelegate(new ui::ZahlZellen(TDBGrid2));
     connect(TDBGrid2, &QTableWidget::itemChanged, this, &Verbrauchswerte::zelleGeaendert);
     links->addWidget(TDBGrid2);
     haupt->addLayout(links, 4, 0);

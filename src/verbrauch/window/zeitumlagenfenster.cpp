@@ -21,6 +21,8 @@
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
+#include "platform/ui/spaltenanteile.h"
+#include "platform/ui/zahlenraum.h"
 #include "platform/ui/zellpfeile.h"
 #include "platform/vb/fehler.h"
 #include "verbrauch/window/listenhilfe.h"
@@ -55,7 +57,7 @@ void ZeitUmlagen::aufbauen()
     auto* links = new QVBoxLayout;
     links->addWidget(new QLabel(QStringLiteral("Vorhandene Schlüssel"), this));
     TDBGrid3 = neueListe(this, QStringLiteral("TDBGrid3"), {QStringLiteral("Schlüssel"), QStringLiteral("Art")});
-    TDBGrid3->setColumnWidth(0, 200);
+    new ui::SpaltenAnteile(TDBGrid3, {0.6, 0.06}, true);
     connect(TDBGrid3, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
         if (z != alt && !m_programm) UmlagewerteLaden();
     });
@@ -66,6 +68,8 @@ void ZeitUmlagen::aufbauen()
     m_werteTitel = new QLabel(QStringLiteral("Vorhandene Umlagewerte"), this);
     rechts->addWidget(m_werteTitel);
     TDBGrid2 = neueListe(this, QStringLiteral("TDBGrid2"), {QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Wert")});
+    new ui::SpaltenAnteile(TDBGrid2, {0.3, 0.3, 0.07}, false);
+    TDBGrid2->setItemDelegate(new ui::ZahlZellen(TDBGrid2));
     TDBGrid2->setSelectionBehavior(QAbstractItemView::SelectItems);
     TDBGrid2->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(TDBGrid2, &QTableWidget::itemChanged, this, &ZeitUmlagen::zelleGeaendert);

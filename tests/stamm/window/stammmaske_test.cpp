@@ -588,6 +588,38 @@ TEST_F(StammMaskeTest, StatusBandNamesTheFocusedInput)
     EXPECT_TRUE(texte.contains(QStringLiteral("Eingabe Umsatzsteuer-Prozentsatz für ein Vor-/Mehrwertsteuerkonto")));
 }
 
+// An account's opening balance inputs are not fields of its record; reached by Tab they name
+// themselves in the status band as the record's inputs do.
+TEST_F(StammMaskeTest, StatusBandNamesTheOpeningBalanceInputsReachedByTab)
+{
+    StammMaske m(stamm::ArtKonten);
+    zeigen(m);
+    m.zeileSetzen(zeileVon(m, QStringLiteral("4000")));
+    QTest::keyClick(m.liste(), Qt::Key_Return);
+    ASSERT_TRUE(m.eingabemodus());
+    m.findChild<QTabWidget*>(QStringLiteral("TabOne1"))->setCurrentIndex(1);
+    auto* soll = m.findChild<ui::TDBNumber*>(QStringLiteral("ABWert_0"));
+    ASSERT_TRUE(soll);
+    // From the input before it, as the user comes.
+    soll->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_FALSE(soll->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == soll);
+    const struct {
+        const char* name;
+        const char* text;
+    } faelle[] = {
+        {"ABWert_0", "Eingabe Anfangsbestand Soll"},
+        {"ABWert_1", "Eingabe Anfangsbestand Haben"},
+        {"ABManuell", "AB-Wert als manuell auffassen (fixieren) ein/aus"},
+    };
+    for (const auto& f : faelle) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* w = m.findChild<QWidget*>(QString::fromUtf8(f.name));
+        ASSERT_TRUE(w == QApplication::focusWidget() || w->isAncestorOf(QApplication::focusWidget())) << f.name;
+        EXPECT_EQ(antworten->statusTexte.value(antworten->statusTexte.size() - 1), QString::fromUtf8(f.text)) << f.name;
+    }
+}
+
 // A proposed number is selected when its field gets the focus, so typing replaces it.
 TEST_F(StammMaskeTest, TypingReplacesTheProposedNumber)
 {

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -637,6 +638,68 @@ TEST_F(VerbrauchsfensterTest, BuildingWindowOpensTheReadingsOfItsTenant)
         EXPECT_EQ(zelle(zeitwerte, 0, 5), QStringLiteral("4"));
     }
     vf = vorher;
+}
+
+// The lists open with their columns as shares of the list's width, the last shown column of the
+// points, the keys and the occupancies reaching the right edge; the room the shares leave goes to
+// a column whose texts they cut. Sized wide, the window's lists keep their shares.
+TEST_F(VerbrauchsfensterTest, ListsShareTheirWidthAsTheyOpenAndAsTheWindowIsSized)
+{
+    Verbrauchsstellen stellen;
+    stellen.Daten(QFont(), false, 10);
+    Verbrauchswerte werte;
+    werte.Daten(QFont(), 101, 10);
+    ZeitUmlagen zeit;
+    zeit.Daten(QFont(), 101, 10);
+    const struct {
+        QDialog* fenster;
+        const char* liste;
+        std::vector<double> anteile;
+        bool bisZumRand;
+    } faelle[] = {
+        {&stellen, "TDBGrid1", {0.6, 0.3}, true},
+        {&werte, "TDBGrid2", {0.3, 0.15, 0.13, 0.13, 0.13, 0.07}, false},
+        {&werte, "TDBGrid1", {0.25, 0.13, 0.13, 0.2, 0.2}, true},
+        {&zeit, "TDBGrid3", {0.6, 0.06}, true},
+        {&zeit, "TDBGrid2", {0.3, 0.3, 0.07}, false},
+        {&zeit, "TDBGrid1", {0.25, 0.13, 0.13, 0.2, 0.2}, true},
+    };
+    // genau: every column at its share (nothing is cut); else a column may take from the room
+    // the shares leave what its heading and cells need.
+    const auto pruefen = [&](const QString& wann, bool genau) {
+        for (const auto& f : faelle) {
+            auto* g = f.fenster->findChild<QTableWidget*>(QString::fromUtf8(f.liste));
+            const std::string wo = (f.fenster->objectName() + u'/' + QString::fromUtf8(f.liste) + u' ' + wann).toStdString();
+            ASSERT_TRUE(g) << wo;
+            ASSERT_EQ(g->columnCount(), int(f.anteile.size())) << wo;
+            const int breite = g->viewport()->width();
+            ASSERT_GT(breite, 200) << wo;
+            const int letzte = g->columnCount() - 1;
+            for (int s = 0; s < g->columnCount(); ++s) {
+                const double anteil = std::max<double>(breite * f.anteile[size_t(s)], g->horizontalHeader()->minimumSectionSize());
+                const int bedarf = std::max(g->horizontalHeader()->sectionSizeHint(s), static_cast<QAbstractItemView*>(g)->sizeHintForColumn(s));
+                if (f.bisZumRand && s == letzte) continue;
+                if (genau) EXPECT_NEAR(g->columnWidth(s), anteil, 1) << wo << " Spalte " << s;
+                else if (g->columnWidth(s) > anteil + 1) EXPECT_LE(g->columnWidth(s), bedarf) << wo << " Spalte " << s;
+                else EXPECT_NEAR(g->columnWidth(s), anteil, 1) << wo << " Spalte " << s;
+            }
+            const int rand = g->columnViewportPosition(letzte) + g->columnWidth(letzte);
+            if (f.bisZumRand) EXPECT_NEAR(rand, breite, 1) << wo;
+            else EXPECT_LE(rand, breite) << wo;
+        }
+    };
+    for (QDialog* w : {static_cast<QDialog*>(&stellen), static_cast<QDialog*>(&werte), static_cast<QDialog*>(&zeit)}) {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    QTest::qWait(20);
+    pruefen(QStringLiteral("geöffnet"), false);
+    for (QDialog* w : {static_cast<QDialog*>(&stellen), static_cast<QDialog*>(&werte), static_cast<QDialog*>(&zeit)}) w->resize(1500, 900);
+    QTest::qWait(20);
+    pruefen(QStringLiteral("verbreitert"), true);
+    foto(werte, QStringLiteral("anteile_verbrauchswerte"));
+    foto(zeit, QStringLiteral("anteile_zeitumlagen"));
+    foto(stellen, QStringLiteral("anteile_verbrauchsstellen"));
 }
 
 TEST_F(VerbrauchsfensterTest, SampleClientShowsItsMetersReadingsAndTimeValues)

@@ -1,0 +1,81 @@
+#include "platform/ui/spaltenanteile.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTimer>
+#include <cmath>
+
+namespace ui {
+
+SpaltenAnteile::SpaltenAnteile(QTableView* tabelle, std::vector<double> anteile, bool bisZumRand)
+    : QObject(tabelle), m_tabelle(tabelle), m_anteile(std::move(anteile)), m_bisZumRand(bisZumRand)
+{
+    QHeaderView* k = tabelle->horizontalHeader();
+    // The shares are the only rule: no section stretches or follows its contents by itself.
+    k->setStretchLastSection(false);
+    k->setSectionResizeMode(QHeaderView::Interactive);
+    connect(k, &QHeaderView::sectionResized, this, [this] {
+        if (!m_setzend) m_vomBenutzer = true;
+    });
+    tabelle->viewport()->installEventFilter(this);
+    // New rows may need the room the shares leave.
+    if (QAbstractItemModel* m = tabelle->model()) {
+        connect(m, &QAbstractItemModel::rowsInserted, this, &SpaltenAnteile::spaeterAnwenden);
+        connect(m, &QAbstractItemModel::modelReset, this, &SpaltenAnteile::spaeterAnwenden);
+        connect(m, &QAbstractItemModel::dataChanged, this, &SpaltenAnteile::spaeterAnwenden);
+    }
+    anwenden();
+}
+
+void SpaltenAnteile::anwenden()
+{
+    QTableView* t = m_tabelle;
+    if (!t || !t->model() || m_vomBenutzer) return;
+    const int breite = t->viewport()->width();
+    m_breite = breite;
+    std::vector<int> gezeigt, neu;
+    for (int s = 0; s < t->model()->columnCount() && s < int(m_anteile.size()); ++s)
+        if (!t->isColumnHidden(s)) gezeigt.push_back(s);
+    if (gezeigt.empty()) return;
+    QHeaderView* k = t->horizontalHeader();
+    int summe = 0;
+    for (int s : gezeigt) {
+        neu.push_back(std::max(k->minimumSectionSize(), int(std::floor(breite * m_anteile[size_t(s)]))));
+        summe += neu.back();
+    }
+    // The room the shares leave beside the columns goes to those whose heading or cells they cut,
+    // as far as each needs; what is left then stays free or goes to the last column.
+    int frei = breite - summe;
+    for (size_t i = 0; i < gezeigt.size() && frei > 0; ++i) {
+        const int bedarf = std::max(k->sectionSizeHint(gezeigt[i]), static_cast<QAbstractItemView*>(t)->sizeHintForColumn(gezeigt[i]));
+        const int mehr = std::min(frei, bedarf - neu[i]);
+        if (mehr > 0) {
+            neu[i] += mehr;
+            frei -= mehr;
+        }
+    }
+    if (m_bisZumRand && frei > 0) neu.back() += frei;
+    m_setzend = true;
+    for (size_t i = 0; i < gezeigt.size(); ++i)
+        if (t->columnWidth(gezeigt[i]) != neu[i]) t->setColumnWidth(gezeigt[i], neu[i]);
+    m_setzend = false;
+}
+
+void SpaltenAnteile::spaeterAnwenden()
+{
+    if (m_ausstehend) return;
+    m_ausstehend = true;
+    QTimer::singleShot(0, this, [this] {
+        m_ausstehend = false;
+        anwenden();
+    });
+}
+
+bool SpaltenAnteile::eventFilter(QObject* o, QEvent* e)
+{
+    if (m_tabelle && o == m_tabelle->viewport() && e->type() == QEvent::Resize && m_tabelle->viewport()->width() != m_breite) anwenden();
+    return QObject::eventFilter(o, e);
+}
+
+} // namespace ui
