@@ -134,7 +134,6 @@ void Verbrauchswerte::aufbauen()
     TDBGrid2->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     TDBGrid2->horizontalHeader()->setMinimumSectionSize(TDBGrid2->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
     new ui::SpaltenAnteile(TDBGrid2, {0.3, 0.15, 0.13, 0.13, 0.13, 0.07}, false);
-    TDBGrid2->setItemDelegate(new ui::ZahlZellen(TDBGrid2));
     connect(TDBGrid2, &QTableWidget::itemChanged, this, &Verbrauchswerte::zelleGeaendert);
     links->addWidget(TDBGrid2);
     haupt->addLayout(links, 4, 0);

@@ -69,7 +69,6 @@ void ZeitUmlagen::aufbauen()
     rechts->addWidget(m_werteTitel);
     TDBGrid2 = neueListe(this, QStringLiteral("TDBGrid2"), {QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Wert")});
     new ui::SpaltenAnteile(TDBGrid2, {0.3, 0.3, 0.07}, false);
-    TDBGrid2->setItemDelegate(new ui::ZahlZellen(TDBGrid2));
     TDBGrid2->setSelectionBehavior(QAbstractItemView::SelectItems);
     TDBGrid2->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(TDBGrid2, &QTableWidget::itemChanged, this, &ZeitUmlagen::zelleGeaendert);
