@@ -7,7 +7,8 @@
 
 # Designated initializers leave the fields they skip at their defaults on purpose; GCC 12
 # warns about every skipped field of class type.
-set(TORVALA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+set(TORVALA_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
+    -Wno-subobject-linkage)
 set(TORVALA_PCH_HEADERS <QString> <QStringList> <QVariant> <QDate> <QDateTime> <QList> <QHash> <QMap>
     <memory> <optional> <vector> <string> <functional>)
 set(TORVALA_TEST_PCH_HEADERS ${TORVALA_PCH_HEADERS} <gtest/gtest.h>
@@ -36,6 +37,56 @@ set(TORVALA_LOGIK_SCHRANKE "${CMAKE_SOURCE_DIR}/cmake/logikschranke")
 # Includes a logic source must not have: the widget platform libraries and window folders.
 set(TORVALA_FENSTER_INCLUDE_REGEX "#[ \t]*include[ \t]*[\"<](platform/(ui|toolbar)/|[^\">]*/window/|mainwindow/|gridkit/)")
 
+# Each target is compiled a few sources at a time, as one translation unit: the headers are read
+# once per batch instead of once per file, which makes a clean build several times faster.
+# A source that defines a helper under a name another source of its target also uses is
+# compiled on its own; its path is listed here. -Wno-subobject-linkage: in a batch, a file's
+# anonymous namespace is no longer the main file's, which GCC would otherwise warn about.
+option(TORVALA_UNITY "Compile each target's sources in batches" ON)
+set(TORVALA_EINZELN
+  src/abrechnung/gesamt.cpp src/abrechnung/umlage.cpp
+  src/buchung/window/opangaben.cpp
+  src/clients/datenimport.cpp src/clients/wartung.cpp
+  src/core/einstellungsdatei.cpp src/core/mandantdateien.cpp src/core/start.cpp src/core/webupdate.cpp
+  src/core/window/fensterhilfen.cpp
+  src/platform/db/sqlschluessel.cpp
+  src/gebaeude/erhoehung.cpp
+  src/gebaeude/window/gebaeudefenster.cpp src/gebaeude/window/mietassistent.cpp
+  src/gridkit/clsgridarray.cpp src/gridkit/wertelisten.cpp
+  src/kontoblatt/window/kontoblattfenster.cpp
+  src/mainwindow/mdiform1.cpp
+  src/posting/kontenliste.cpp
+  src/platform/vb/konvertierung.cpp
+  src/verbrauch/window/verbrauchswertefenster.cpp src/verbrauch/window/zeitumlagenfenster.cpp
+  tests/abrechnung/grundlagen_test.cpp
+  tests/app/dialogtasten_test.cpp tests/app/fensterschau_test.cpp tests/app/gitterschau_test.cpp
+  tests/app/knopfenter_test.cpp tests/app/tastenschau_test.cpp tests/app/zellpfeile_test.cpp
+  tests/buchung/pruefung_test.cpp
+  tests/buchung/window/buchungsmaske_test.cpp
+  tests/core/nurlesen_test.cpp tests/core/schema_test.cpp
+  tests/core/window/fensterhilfen_test.cpp
+  tests/gebaeude/erhoehung_test.cpp tests/gebaeude/uebersicht_test.cpp
+  tests/platform/db/prozesse_test.cpp tests/platform/db/umschreiben_test.cpp
+  tests/platform/ui/gridtasten_test.cpp
+  tests/reports/briefvorlage_test.cpp tests/reports/golden_test.cpp tests/reports/kontoblattdruck_test.cpp
+  tests/reports/mahnbriefe_test.cpp tests/reports/reportausgabe_test.cpp tests/reports/variablen_test.cpp
+  tests/reports/window/email_test.cpp
+  tests/stamm/satz_test.cpp)
+
+function(_torvala_buendeln target)
+  if(NOT TORVALA_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  get_target_property(_quellen ${target} SOURCES)
+  foreach(_q IN LISTS _quellen)
+    file(RELATIVE_PATH _rel "${CMAKE_SOURCE_DIR}" "${_q}")
+    if(_rel IN_LIST TORVALA_EINZELN)
+      set_source_files_properties("${_q}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 function(_torvala_static_library target dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h" "${dir}/*.qrc")
@@ -54,6 +105,7 @@ function(_torvala_static_library target dir)
   target_link_libraries(${target} PUBLIC Qt6::Core ${ARG_DEPS})
   target_compile_options(${target} PRIVATE ${TORVALA_WARNINGS} -Winvalid-pch)
   target_precompile_headers(${target} REUSE_FROM torvala_pch)
+  _torvala_buendeln(${target})
 endfunction()
 
 # Makes `target` a logic target: the header barrier, the include scan of its sources and the
@@ -128,6 +180,7 @@ function(_torvala_test_executable name support)
   target_link_libraries(test_${name} PRIVATE ${support} ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_compile_options(test_${name} PRIVATE ${TORVALA_WARNINGS} -Winvalid-pch)
   target_precompile_headers(test_${name} REUSE_FROM torvala_test_pch)
+  _torvala_buendeln(test_${name})
   target_compile_definitions(test_${name} PRIVATE
     TORVALA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TORVALA_PROGRAM_DIR="${TORVALA_PROGRAM_DIR}")
   add_test(NAME ${name} COMMAND test_${name})
