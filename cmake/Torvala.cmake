@@ -67,7 +67,7 @@ set(TORVALA_EINZELN
   tests/core/window/fensterhilfen_test.cpp
   tests/gebaeude/erhoehung_test.cpp tests/gebaeude/uebersicht_test.cpp
   tests/platform/db/prozesse_test.cpp tests/platform/db/umschreiben_test.cpp
-  tests/platform/ui/gridtasten_test.cpp
+  tests/platform/ui/gridtasten_test.cpp tests/platform/ui/spaltenanteile_test.cpp
   tests/reports/briefvorlage_test.cpp tests/reports/golden_test.cpp tests/reports/kontoblattdruck_test.cpp
   tests/reports/mahnbriefe_test.cpp tests/reports/reportausgabe_test.cpp tests/reports/variablen_test.cpp
   tests/reports/window/email_test.cpp

@@ -135,6 +135,9 @@ void Verbrauchswerte::aufbauen()
     TDBGrid2->horizontalHeader()->setMinimumSectionSize(TDBGrid2->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
     new ui::SpaltenAnteile(TDBGrid2, {0.3, 0.15, 0.13, 0.13, 0.13, 0.07}, false);
     connect(TDBGrid2, &QTableWidget::itemChanged, this, &Verbrauchswerte::zelleGeaendert);
+    // Rows are taken out of the entry by their row selectors and Del; a row taken out is not saved.
+    TDBGrid2->verticalHeader()->show();
+    TDBGrid2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     links->addWidget(TDBGrid2);
     haupt->addLayout(links, 4, 0);
 
@@ -350,6 +353,21 @@ void Verbrauchswerte::zelleGeaendert(QTableWidgetItem* item)
     SpeichernFreigeben();
 }
 
+void Verbrauchswerte::eingabeZeilenEntfernen(const QList<int>& zeilen)
+{
+    m_programm = true;
+    // From the last, so that the rows still to go keep their places.
+    for (auto it = zeilen.crbegin(); it != zeilen.crend(); ++it) {
+        if (*it < 0 || *it >= m_eingabe.size()) continue;
+        m_eingabe.removeAt(*it);
+        TDBGrid2->removeRow(*it);
+    }
+    TDBGrid2->clearSelection();
+    m_programm = false;
+    m_geaendert = true;
+    SpeichernFreigeben();
+}
+
 void Verbrauchswerte::speichern()
 {
     if (!Command1[1]->isEnabled()) return;
@@ -412,6 +430,13 @@ bool Verbrauchswerte::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (o == TDBGrid2 && ui::pfeilOeffnetZelle(TDBGrid2, k)) return true;
+        if (o == TDBGrid2 && ui::entfAllein(k)) {
+            const QList<int> zeilen = ui::gewaehlteZeilen(TDBGrid2);
+            if (!zeilen.isEmpty()) {
+                eingabeZeilenEntfernen(zeilen);
+                return true;
+            }
+        }
         if (o == TDBGrid2 && enter) {
             // Once the cell's editor has handed its text over: the grid queues that on this key.
             QTimer::singleShot(0, this, [this] {

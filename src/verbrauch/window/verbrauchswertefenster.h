@@ -39,6 +39,7 @@ private:
     void ZeitraumAnzeigen();
     void SpeichernFreigeben();
     void SpeichernNachfragen();
+    void eingabeZeilenEntfernen(const QList<int>& zeilen);
     void zelleGeaendert(QTableWidgetItem* item);
     void speichern();
     void zeitraumLoeschen();

@@ -333,6 +333,42 @@ TEST_F(VerbrauchsfensterTest, ReadingsAreEnteredComputedAndSavedPeriodByPeriod)
     EXPECT_EQ(fenster.zeitraeume()->rowCount(), 2);
 }
 
+// A row of the entry is taken out by its row selector and Del, and is then not saved; a Del with
+// no row selected takes nothing out.
+TEST_F(VerbrauchsfensterTest, AnEntryRowTakenOutByItsRowSelectorIsNotSaved)
+{
+    Verbrauchswerte fenster;
+    fenster.Daten(QFont(), 101, 10);
+    zeigen(fenster);
+    QTableWidget* eingabe = fenster.eingabe();
+    ASSERT_EQ(eingabe->rowCount(), 2);
+    zelleTippen(eingabe, 0, 3, QStringLiteral("100"));
+    zelleTippen(eingabe, 0, 4, QStringLiteral("150"));
+    zelleTippen(eingabe, 1, 3, QStringLiteral("10"));
+    zelleTippen(eingabe, 1, 4, QStringLiteral("40"));
+    eingabe->setFocus();
+    eingabe->setCurrentCell(1, 4);
+    for (auto tasten : {Qt::NoModifier, Qt::KeypadModifier}) {
+        QTest::keyClick(eingabe, Qt::Key_Delete, tasten);
+        EXPECT_EQ(eingabe->rowCount(), 2);
+        // The grid may have opened the cell's editor on the key: Esc in it drops it.
+        if (auto* offen = qobject_cast<QLineEdit*>(QApplication::focusWidget()); offen && eingabe->isAncestorOf(offen))
+            QTest::keyClick(offen, Qt::Key_Escape);
+    }
+    QHeaderView* waehler = eingabe->verticalHeader();
+    ASSERT_TRUE(waehler->isVisible());
+    QTest::mouseClick(waehler->viewport(), Qt::LeftButton, {}, QPoint(waehler->width() / 2, waehler->sectionViewportPosition(1) + waehler->sectionSize(1) / 2));
+    QTest::keyClick(eingabe, Qt::Key_Delete);
+    ASSERT_EQ(eingabe->rowCount(), 1);
+    EXPECT_EQ(zelle(eingabe, 0, 0), QStringLiteral("Heizung"));
+    auto* speichern = fenster.findChild<QPushButton*>(QStringLiteral("Command1_1"));
+    ASSERT_TRUE(speichern->isEnabled());
+    klicken(speichern);
+    EXPECT_TRUE(antworten->meldungen.empty());
+    EXPECT_EQ(anzahl(QStringLiteral("BelegungNr = 101")), 1);
+    EXPECT_EQ(wert(QStringLiteral("SELECT ZählerNeu FROM Verbrauchswerte WHERE BelegungNr = 101")).toDouble(), 150.0);
+}
+
 TEST_F(VerbrauchsfensterTest, ChangingAStoredPeriodReplacesItAndDeletingAsksFirst)
 {
     ablesung(1, 100, tag(1, 1, 2025), tag(31, 12, 2025), 0, 40);
