@@ -1108,6 +1108,9 @@ TEST_F(BuchungsmaskeTest, OptionenSuchlistenNurInnerhalbDerGrenzen)
     const auto schleife = echteModalschleife(*antworten);
     auto eingeben = [](buchung::BuchungsOptionen* d, int i, const QString& text) {
         klick(d->TDBNumber1[i]->editFeld());
+        // After a refusal the dialog gets its focus back from the message's loop, later on a slow
+        // machine.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fokusIn(d->TDBNumber1[i]); }, 3000)) << fokusName();
         alles(QApplication::focusWidget());
         if (text.isEmpty()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
         else tippen(text);
