@@ -249,7 +249,7 @@ QString eingeben(QAbstractItemView* v, int z, int s, const QString& text, Qt::Ke
     QTest::keyClick(e, weg);
     // The cell shows what it took once its editor has gone, later on a slow machine.
     const QPointer<QLineEdit> offen(e);
-    QTest::qWaitFor([&] { return !offen || !offen->isVisible(); }, 2000);
+    (void)QTest::qWaitFor([&] { return !offen || !offen->isVisible(); }, 2000);
     QTest::qWait(30);
     return zellText(v, z, s);
 }
