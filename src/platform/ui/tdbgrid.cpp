@@ -578,12 +578,6 @@ bool FussLeiste::event(QEvent* e)
 
 namespace {
 
-// The room a cell leaves its text on each side: the style's focus margin and a pixel.
-int zellRandVon(const QWidget* w)
-{
-    return (w ? w->style() : QApplication::style())->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-}
-
 bool alsListe(const Column* c)
 {
     return c && (c->ValueItems.Presentation == dbgComboBox || c->ValueItems.Presentation == dbgSortedComboBox);
@@ -681,7 +675,7 @@ void ZahlZelle::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIn
     initStyleOption(&opt, i);
     // A figure wider than its column shows the cut mark, not the digits that fit.
     if (opt.features & QStyleOptionViewItem::HasDisplay)
-        opt.text = zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRandVon(opt.widget));
+        opt.text = zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRand(opt.widget));
     const QWidget* w = opt.widget;
     (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
 }
@@ -691,7 +685,7 @@ bool ZahlZelle::helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptio
     if (e && v && e->type() == QEvent::ToolTip && i.isValid() && i.data(Qt::ToolTipRole).toString().isEmpty()) {
         QStyleOptionViewItem opt = o;
         initStyleOption(&opt, i);
-        if (zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRandVon(v)) != opt.text) {
+        if (zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRand(v)) != opt.text) {
             QToolTip::showText(e->globalPos(), opt.text, v->viewport(), opt.rect);
             return true;
         }
@@ -808,7 +802,7 @@ bool GridAnsicht::viewportEvent(QEvent* e)
         // Below the rows is no cell: the grid's own tip stands.
         if (i.isValid() && m_g->CellTips != 0) emit m_g->FetchCellTips(i.column(), i.row() - rowAt(0), tip);
         // A figure its column cuts shows whole as its tip.
-        if (const QString t = i.data().toString(); tip.isEmpty() && i.isValid() && zahlImRaum(t, font(), visualRect(i).width() - 2 * zellRandVon(this)) != t)
+        if (const QString t = i.data().toString(); tip.isEmpty() && i.isValid() && zahlImRaum(t, font(), visualRect(i).width() - 2 * zellRand(this)) != t)
             tip = t;
         if (!tip.isEmpty()) {
             QToolTip::showText(he->globalPos(), tip, viewport());
