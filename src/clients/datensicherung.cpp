@@ -24,12 +24,15 @@
 #include <QDirIterator>
 #include <QSysInfo>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -186,6 +189,38 @@ QString verweisOrdner(const QString& ziel, const QString& relativ)
     return QString();
 }
 
+// What lies under `name` in the open folder `ordner`: a link or file as itself, a folder with
+// everything in it. Each step goes from the folder just opened and opens nothing through a
+// link, so that nothing is removed where a link points, not even one laid there meanwhile.
+bool entfernenUnter(int ordner, const QByteArray& name)
+{
+    if (::unlinkat(ordner, name.constData(), 0) == 0 || errno == ENOENT) return true;
+    if (errno != EISDIR) return false;
+    const int fd = ::openat(ordner, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    QList<QByteArray> namen;
+    while (const dirent* e = ::readdir(dir))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) namen << QByteArray(e->d_name);
+    bool ok = true;
+    for (const QByteArray& n : std::as_const(namen)) ok = entfernenUnter(fd, n) && ok;
+    ::closedir(dir);
+    return ::unlinkat(ordner, name.constData(), AT_REMOVEDIR) == 0 && ok;
+}
+
+bool ohneVerweiseEntfernen(const QString& ordner, const QString& name)
+{
+    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = entfernenUnter(fd, QFile::encodeName(name));
+    ::close(fd);
+    return ok;
+}
+
 QString beschaedigtText(const QString& datei)
 {
     return QStringLiteral("Die Mandanten-Datenbank ") + datei
@@ -200,8 +235,12 @@ void (*RuecksicherungHaken)(const QString& ziel) = nullptr;
 void SicherungsResteEntfernen(const QString& ordner)
 {
     const QDir d(ordner);
-    for (const QString& n : d.entryList({kArbeitsordner + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (verlassen(d.filePath(n))) QDir(d.filePath(n)).removeRecursively();
+    for (const QString& n : d.entryList({kArbeitsordner + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        // No run lays a link under its work name. Followed, the clean-up would empty the folder
+        // it points at (the year archives beside, another share): only the link goes.
+        const QString pfad = d.filePath(n);
+        if (QFileInfo(pfad).isSymLink() || verlassen(pfad)) ohneVerweiseEntfernen(ordner, n);
+    }
     // The work names of earlier versions, which no lock tells.
     for (const QString& n : d.entryList({QStringLiteral("*.ZIP.neu"), QStringLiteral("*.ZIP.neu.tmp*")}, QDir::Files | QDir::Hidden))
         if (seitEinemTagUnveraendert(d.filePath(n))) QFile::remove(d.filePath(n));

@@ -612,6 +612,79 @@ TEST_F(Datensicherung, ResteAbgebrochenerLaeufeNurWennSieVerlassenSind)
 
 namespace {
 
+// Every entry under a folder, links not followed: files with their bytes, folders and links by name.
+QMap<QString, QByteArray> eintraegeUnter(const QString& ordner)
+{
+    QMap<QString, QByteArray> m;
+    QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        QFile f(fi.filePath());
+        m.insert(fi.filePath(), fi.isSymLink() ? "-> " + QFile::encodeName(fi.symLinkTarget())
+                                : fi.isDir()   ? QByteArray("<Ordner>")
+                                : f.open(QIODevice::ReadOnly) ? f.readAll()
+                                                              : QByteArray("<unlesbar>"));
+    }
+    return m;
+}
+
+} // namespace
+
+// A link laid under a backup's work name, whether it points at a folder elsewhere or, relative,
+// at the client's year archives beside the backup folder: the backup removes the link and nothing
+// where it points, however old those files are and even when the folder looks like a work folder
+// this computer left behind. Nor does the removal of a real work folder follow a link in it.
+TEST_F(Datensicherung, EinVerweisUnterDemArbeitsnamenWirdNichtVerfolgt)
+{
+    ui::ScriptedScope s;
+    TestFolder draussen;
+    draussen.write(QStringLiteral("Mietvertrag.pdf"), "Vertrag");
+    QDir(draussen.path()).mkdir(QStringLiteral("Unterordner"));
+    draussen.write(QStringLiteral("Unterordner/Abrechnung.pdf"), "Abrechnung");
+    draussen.write(QStringLiteral("LAUF"), QSysInfo::machineHostName().toUtf8());
+    QDir(u.datenPfad()).mkpath(QStringLiteral("Archiv"));
+    u.datenOrdner.write(QStringLiteral("Archiv/Jahr2024TORV001.MDB"), "Jahr 2024");
+    u.datenOrdner.write(QStringLiteral("Archiv/Jahr2025TORV001.MDB"), "Jahr 2025");
+    for (const QString& pfad : {draussen.file(QStringLiteral("Mietvertrag.pdf")), draussen.file(QStringLiteral("Unterordner/Abrechnung.pdf")),
+                                draussen.file(QStringLiteral("LAUF")), draussen.file(QStringLiteral("Unterordner")), draussen.path(),
+                                u.datenOrdner.file(QStringLiteral("Archiv/Jahr2024TORV001.MDB")),
+                                u.datenOrdner.file(QStringLiteral("Archiv/Jahr2025TORV001.MDB")), u.datenOrdner.file(QStringLiteral("Archiv"))})
+        altern(pfad);
+    // The window's own choice: a folder "Datensicherung" in the data folder.
+    const QString sicherung = u.datenPfad() + QStringLiteral("Datensicherung");
+    ASSERT_TRUE(QDir().mkpath(sicherung));
+    ASSERT_EQ(::symlink(QFile::encodeName(draussen.path()).constData(),
+                        QFile::encodeName(sicherung + QStringLiteral("/.TorvalaSicherung-Xy12Ab")).constData()),
+              0);
+    ASSERT_EQ(::symlink("../Archiv", QFile::encodeName(sicherung + QStringLiteral("/.TorvalaSicherung-abc")).constData()), 0);
+    // A work folder this computer left behind goes, a link in it as a link.
+    const QString verlassen = sicherung + QStringLiteral("/.TorvalaSicherung-tot");
+    ASSERT_TRUE(QDir().mkpath(verlassen));
+    u.datenOrdner.write(QStringLiteral("Datensicherung/.TorvalaSicherung-tot/LAUF"), QSysInfo::machineHostName().toUtf8());
+    ASSERT_EQ(::symlink(QFile::encodeName(draussen.path()).constData(), QFile::encodeName(verlassen + QStringLiteral("/1.MDB")).constData()),
+              0);
+    altern(verlassen + QStringLiteral("/LAUF"));
+    altern(verlassen);
+    QMap<QString, QByteArray> vorher = eintraegeUnter(draussen.path());
+    vorher.insert(eintraegeUnter(u.datenPfad() + QStringLiteral("Archiv")));
+    ASSERT_EQ(vorher.size(), 6);
+
+    const QString archiv = sicherung + QLatin1Char('/') + SicherungsarchivName(kSatz, Heute());
+    QString beschreibung;
+    ASSERT_EQ(DatensicherungErstellen(DateisatzAufloesen(dateisatz(), u.datenPfad(), u.programmPfad()), archiv, &beschreibung), 0)
+        << beschreibung.toStdString();
+
+    QMap<QString, QByteArray> nachher = eintraegeUnter(draussen.path());
+    nachher.insert(eintraegeUnter(u.datenPfad() + QStringLiteral("Archiv")));
+    EXPECT_EQ(nachher.keys(), vorher.keys());
+    for (auto it = vorher.cbegin(); it != vorher.cend(); ++it) EXPECT_TRUE(nachher.value(it.key()) == it.value()) << it.key().toStdString();
+    EXPECT_EQ(QDir(sicherung).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{SicherungsarchivName(kSatz, Heute())});
+    EXPECT_TRUE(planen(archiv));
+}
+
+namespace {
+
 QStringList g_vermerke;   // the program folder's record at each file put in place
 
 void vermerkMerken(const QString&)
