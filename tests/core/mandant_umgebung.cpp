@@ -11,12 +11,19 @@
 #include "core/zahlenformate.h"
 #include "core/start.h"
 #include "core/zeitraum.h"
+#include "platform/db/ablage.h"
 #include "platform/db/workspace.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -138,6 +145,35 @@ QVariant MandantUmgebung::abfragen(const QString& datei, const QString& sql) con
     }
     d.Close();
     return wert;
+}
+
+void MandantUmgebung::abgebrochenenSchreiberHinterlassen(int nr, int gebucht) const
+{
+    const QString datei = datenPfad() + MandantDateiname(nr);
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        db::setAblageart(db::Ablageart::Netz);
+        try {
+            db::Database d = db::workspace().OpenDatabase(datei);
+            for (int i = 1; i <= gebucht; ++i)
+                d.Execute(QStringLiteral("INSERT INTO Journal (LfdNr, Buchungstext) VALUES (%1, 'gebucht')").arg(i), db::dbFailOnError);
+            // A page cache this small sends the transaction's pages into the file long before its end.
+            sqlite3_exec(d.sqliteHandle(), "PRAGMA cache_size = 4", nullptr, nullptr, nullptr);
+            db::workspace().BeginTrans();
+            const QString text = QStringLiteral("abgebrochen ") + QString(80, u'x');
+            for (int i = 1001; i <= 2000; ++i)
+                d.Execute(QStringLiteral("INSERT INTO Journal (LfdNr, Buchungstext) VALUES (%1, '%2')").arg(i).arg(text), db::dbFailOnError);
+            // Killed with the transaction open: nothing of the program closes the file.
+            ::raise(SIGKILL);
+        } catch (...) {
+        }
+        ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_TRUE(QFileInfo::exists(datei + QStringLiteral("-journal")));
 }
 
 void MandantUmgebung::oeffnen(int nr) const

@@ -24,6 +24,11 @@ public:
                            QVariant gespeicherteNr = QVariant(), bool abweichend = false, int startmonat = 0) const;
     // A file with the client name that no engine can read.
     QString defektenMandantAnlegen(int nr) const;
+    // Client nr posted to as a workstation on a share posts (rollback journal): `gebucht` bookings
+    // ("gebucht", LfdNr 1, 2 …) committed one by one, then one transaction of many more
+    // ("abgebrochen", LfdNr from 1001) whose writer is killed after part of it reached the file.
+    // Its journal is left beside the file, as a killed writer leaves it.
+    void abgebrochenenSchreiberHinterlassen(int nr, int gebucht) const;
     // A statement in a client file of the data folder (closed again).
     void ausfuehren(const QString& datei, const QString& sql) const;
     QVariant abfragen(const QString& datei, const QString& sql) const;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -104,8 +105,9 @@ QString ohneSchreibrechtOeffnen(const QString& ordner, const QString& datei)
 {
     const QDir d(ordner);
     for (const QString& name : d.entryList(QDir::Files))
-        if (name != u"TORV003.MDB") QFile::remove(d.filePath(name));
-    QFile::setPermissions(datei, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (name != u"TORV003.MDB" && name != u"TORV003.MDB-journal") QFile::remove(d.filePath(name));
+    for (const QString& f : {datei, datei + QStringLiteral("-journal")})
+        QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                                       | QFile::ReadOther | QFile::ExeOther);
     QProcess p;
@@ -162,4 +164,30 @@ TEST(NurLesbarerMandant, OrdnerOhneSchreibrechtIstKeinSchaden)
         EXPECT_TRUE(ausgabe.contains(QStringLiteral("Soll jetzt ein Reparaturversuch gemacht werden?\nknoepfe=4")))
             << ausgabe.toStdString();
     }
+}
+
+// A workstation killed while it posted left the client's rollback journal; the next user to
+// start may not write the file. The write cannot be undone without that right, and reading the
+// file before would show part of it: the client stays closed, and the message says that, not
+// that someone holds the file or that it is damaged. Whoever may write opens it with the write
+// undone.
+TEST(NurLesbarerMandant, EinAbgebrochenerSchreibvorgangOhneSchreibrechtNenntDenGrund)
+{
+    if (!qEnvironmentVariableIsEmpty(kOrdner)) GTEST_SKIP();
+    if (::geteuid() != 0) GTEST_SKIP() << "the file's rights bind only another user; switching to one needs root";
+    MandantUmgebung u;
+    const QString datei = u.mandantAnlegen(3);
+    u.abgebrochenenSchreiberHinterlassen(3, 2);
+    const QString ausgabe = ohneSchreibrechtOeffnen(u.datenOrdner.path(), datei);
+    if (ausgabe.contains(QStringLiteral("kein Benutzerwechsel"))) GTEST_SKIP() << "this machine cannot switch the user";
+    EXPECT_TRUE(ausgabe.contains(QStringLiteral("offen=0"))) << ausgabe.toStdString();
+    EXPECT_TRUE(ausgabe.contains(QStringLiteral("Nr: 3051|Beschreibung: Die Datei '") + datei
+                                 + QStringLiteral("' kann nicht geöffnet werden. Ein Arbeitsplatz wurde beendet, während er in sie "
+                                                  "schrieb")))
+        << ausgabe.toStdString();
+    EXPECT_FALSE(ausgabe.contains(QStringLiteral("exklusiv"))) << ausgabe.toStdString();
+    EXPECT_FALSE(ausgabe.contains(QStringLiteral("Reparaturversuch"))) << ausgabe.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(datei + QStringLiteral("-journal")));
+    EXPECT_EQ(u.abfragen(QStringLiteral("TORV003.MDB"), QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Buchungstext = 'gebucht'")).toInt(), 2);
+    EXPECT_EQ(u.abfragen(QStringLiteral("TORV003.MDB"), QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), 2);
 }

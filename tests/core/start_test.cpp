@@ -6,6 +6,8 @@
 #include "core/ruecksicherungslauf.h"
 #include "core/start.h"
 #include "mandant_umgebung.h"
+#include "platform/db/ablage.h"
+#include "platform/db/integritaet.h"
 #include "platform/ini/profil.h"
 #include "platform/instanz/einzelinstanz.h"
 #include "platform/meldung/meldung.h"
@@ -499,6 +501,37 @@ TEST_F(Start, WaehrendEinerRuecksicherungAnEinemAnderenArbeitsplatzKeinMandant)
     EXPECT_EQ(mandant().AktuelleMandantNr, 0);
 }
 
+// A workstation on a share killed while it posted leaves the client's rollback journal behind.
+// The next start opens that client with the dead write undone and every booking committed before
+// it kept, says nothing, and makes no new client beside it.
+TEST_F(Start, EinBeimBuchenBeendeterArbeitsplatzHinterlaesstEinenMandantenDerSichOeffnet)
+{
+    struct AblageZurueck {
+        ~AblageZurueck() { db::setAblageart(db::Ablageart::Erkennen); }
+    } ablageZurueck;
+    schonGestartet(u.datenPfad());
+    ini(QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant"), QStringLiteral("1"));
+    ini(QStringLiteral("AlleMandanten"), QStringLiteral("DatenlaufwerkImNetz"), QStringLiteral("1"));
+    u.mandantAnlegen(1, 2024, QStringLiteral("Eins"));
+    u.abgebrochenenSchreiberHinterlassen(1, 3);
+
+    ASSERT_TRUE(starten());
+    EXPECT_EQ(s->texte(), QStringList()) << s->texte().join(u'|').toStdString();
+    EXPECT_EQ(mandant().AktuelleMandantNr, 1);
+    EXPECT_EQ(mandant().MandantSuchname, QStringLiteral("Eins"));
+    EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV000.MDB")));
+    EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV001.MDB-journal")));
+    QStringList buchungen;
+    {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT LfdNr, Buchungstext FROM Journal ORDER BY LfdNr"),
+                                                                  db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) buchungen << rs.Fields(0).Value().toString() + u' ' + rs.Fields(1).Value().toString();
+    }
+    EXPECT_EQ(buchungen, (QStringList{"1 gebucht", "2 gebucht", "3 gebucht"}));
+    HauptdatenbankSchliessen();
+    EXPECT_NO_THROW(db::ganzPruefen(u.datenPfad() + QStringLiteral("TORV001.MDB")));
+}
+
 namespace {
 
 // Every file under a folder with its bytes.
@@ -743,3 +776,4 @@ TEST_F(Start, EinVermerkDerKeineDateiIstWirdBeiseitegelegt)
     struct stat st {};
     EXPECT_EQ(::lstat(pfad + ".UNGUELTIG", &st), 0);
 }
+

@@ -53,6 +53,42 @@ void pfadPruefen(const QString& name)
     if (fi.isDir()) throw Fehler(3049, name);
 }
 
+int schemaLesen(sqlite3* con)
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(con, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    return rc;
+}
+
+// A writer killed inside a transaction leaves its rollback journal behind ("hot"): part of the
+// write may be in the file, and SQLite reads the file only after putting back what the journal
+// holds, which a connection only for reading may not do. It is done here the way every
+// workstation that opens the file to write does it, and the file reads as last committed. Who
+// may not write the file and its folder is told so.
+void unterbrochenesSchreibenZuruecknehmen(sqlite3* con, const QString& pfad)
+{
+    if (schemaLesen(con) != SQLITE_READONLY_ROLLBACK) return;
+    sqlite3* schreibend = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(pfad).constData(), &schreibend, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(schreibend, 1);
+        sqlite3_busy_handler(schreibend, wartenAufSperre, nullptr);
+        rc = schemaLesen(schreibend);
+    }
+    sqlite3_close_v2(schreibend);
+    if (schemaLesen(con) != SQLITE_READONLY_ROLLBACK) return;
+    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) throw Fehler(3045, pfad);
+    throw Fehler(3051,
+                 QStringLiteral("Die Datei '") + pfad
+                     + QStringLiteral("' kann nicht geöffnet werden. Ein Arbeitsplatz wurde beendet, während er in sie schrieb; was er "
+                                      "nicht zu Ende schreiben konnte, muss zurückgenommen werden, bevor die Datei gelesen werden kann. "
+                                      "Dazu fehlt Ihnen das Recht, die Datei und ihren Ordner zu ändern. Bitte öffnen Sie sie einmal "
+                                      "an einem Arbeitsplatz, der sie ändern darf."),
+                 true);
+}
+
 sqlite3* verbinden(const QString& pfad, int flags)
 {
     sqlite3* con = nullptr;
@@ -72,6 +108,14 @@ sqlite3* verbinden(const QString& pfad, int flags)
     }
     sqlite3_extended_result_codes(con, 1);
     sqlite3_busy_handler(con, wartenAufSperre, nullptr);
+    if (flags & SQLITE_OPEN_READONLY) {
+        try {
+            unterbrochenesSchreibenZuruecknehmen(con, pfad);
+        } catch (...) {
+            sqlite3_close_v2(con);
+            throw;
+        }
+    }
     funktionenAnmelden(con);
     return con;
 }

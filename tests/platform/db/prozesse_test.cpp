@@ -1,6 +1,7 @@
 // Two processes on one file: the test executable starts itself again as the other workstation.
 #include "dbtest.h"
 #include "platform/db/ablage.h"
+#include "platform/db/integritaet.h"
 #include "platform/db/intern.h"
 #include "support/zweiterprozess.h"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <csignal>
 #include <sched.h>
+#include <sys/wait.h>
 #include <iostream>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -267,6 +269,96 @@ TEST(Ersetzen, CrashWhileReplacingLeavesAnOpenableFile)
             d.Execute("INSERT INTO Journal (LfdNr) VALUES (999)");
             EXPECT_EQ(d.TableDefs()["Journal"].RecordCount(), 24);
         }
+    }
+}
+
+// The file as a workstation on a share leaves it when killed inside a transaction whose pages
+// partly reached the file: account 1800 committed before, the rollback journal beside it.
+void abgebrochenHinterlassen(const QString& datei)
+{
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        setAblageart(Ablageart::Netz);
+        try {
+            Database d = workspace().OpenDatabase(datei);
+            d.Execute("INSERT INTO Konten (KontoNr, Bezeichnung) VALUES ('1800', 'festgeschrieben')", dbFailOnError);
+            sqlite3_exec(d.sqliteHandle(), "PRAGMA cache_size = 4", nullptr, nullptr, nullptr);
+            workspace().BeginTrans();
+            for (int i = 100; i < 1100; ++i)
+                d.Execute(QStringLiteral("INSERT INTO Journal (LfdNr, Buchungstext) VALUES (%1, 'abgebrochen %2')").arg(i).arg(QString(30, u'x')),
+                          dbFailOnError);
+            // Killed with the transaction open: nothing of the program closes the file.
+            ::raise(SIGKILL);
+        } catch (...) {
+        }
+        ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_TRUE(QFileInfo::exists(datei + "-journal"));
+}
+
+// What a file holds, read through the engine: its accounts and bookings, or the error.
+QString inhalt(const QString& datei)
+{
+    try {
+        Database d = workspace().OpenDatabase(datei, false, true);
+        QString t;
+        for (const char* sql : {"SELECT KontoNr FROM Konten ORDER BY KontoNr", "SELECT LfdNr FROM Journal ORDER BY LfdNr"}) {
+            Recordset rs = d.OpenRecordset(sql, dbOpenSnapshot);
+            for (; !rs.Eof(); rs.MoveNext()) t += rs.Fields(0).Value().toString() + u' ';
+            t += u'|';
+        }
+        return t;
+    } catch (const Fehler& f) {
+        return QString::number(f.nummer) + u' ' + f.beschreibung;
+    }
+}
+
+// Whoever only reads a file that a killed writer left (an open for reading, a copy, a compacted
+// copy, the check of every page) reads it with the dead write undone, as one who opens it to
+// write would: every committed row, none of the killed transaction, the journal gone.
+TEST(AbgebrochenerSchreiber, NurLesendeSehenDenLetztenFestgeschriebenenStand)
+{
+    const struct {
+        const char* name;
+        QString (*lesen)(const QString& datei, const QString& ziel);   // the file that then holds what was read
+    } faelle[] = {
+        {"Lesen", [](const QString& datei, const QString&) { return datei; }},
+        {"Kopie",
+         [](const QString& datei, const QString& ziel) {
+             workspace().KopieErstellen(datei, ziel);
+             return ziel;
+         }},
+        {"Verdichten",
+         [](const QString& datei, const QString& ziel) {
+             workspace().CompactDatabase(datei, ziel);
+             return ziel;
+         }},
+        {"Pruefen",
+         [](const QString& datei, const QString&) {
+             ganzPruefen(datei);
+             return datei;
+         }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        TestFolder ordner;
+        const QString datei = dbtest::beispielDatei(ordner);
+        abgebrochenHinterlassen(datei);
+        QString gelesen;
+        try {
+            gelesen = inhalt(f.lesen(datei, ordner.file("Kopie.MDB")));
+        } catch (const Fehler& e) {
+            gelesen = QString::number(e.nummer) + u' ' + e.beschreibung;
+        }
+        EXPECT_EQ(gelesen, "1000 1200 1800 4000 |1 2 3 |");
+        EXPECT_FALSE(QFileInfo::exists(datei + "-journal"));
+        EXPECT_NO_THROW(ganzPruefen(datei));
+        EXPECT_EQ(inhalt(datei), "1000 1200 1800 4000 |1 2 3 |");
+        EXPECT_EQ(workspace().OpenDatabase(datei).TableDefs()["Journal"].RecordCount(), 3);
     }
 }
 
