@@ -4,6 +4,7 @@
 #include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/ruecksicherungslauf.h"
 #include "core/tagessicherung.h"
 #include "core/wertlesen.h"
 #include "platform/db/fehler.h"
@@ -105,6 +106,8 @@ int ersteFreieMandantNr()
 void MandantNeuAnlegen(int nr, int jahr, bool& ok, const QString& suchname)
 {
     ok = false;
+    // Nothing is made or repaired among the files of a restore of all clients.
+    if (!DatenordnerFrei(programm().DatenVerzeichnis)) return;
     const QString pfad = programm().DatenVerzeichnis + MandantDateiname(nr);
     if (QFileInfo::exists(pfad)) {
         const int antwort = ui::MsgBox(QStringLiteral("Die Datenbank\r") + pfad
@@ -186,7 +189,8 @@ void DatenlaufwerkEinstellen()
         if (angelegt) MandantOeffnen(0, ok);
     } else {
         MandantOeffnen(nr, ok);
-        if (!ok) {
+        // Refused for a restore of the folder's clients, which the opening named: none made there.
+        if (!ok && !RuecksicherungVermerkt(p.DatenVerzeichnis)) {
             const int frei = ersteFreieMandantNr();
             bool angelegt = false;
             if (frei >= 0) MandantNeuAnlegen(frei, Heute().year(), angelegt, QString());

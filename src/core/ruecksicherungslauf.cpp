@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 #include <QSysInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <fcntl.h>
@@ -135,6 +137,45 @@ int vermerkOeffnen(const QString& datei)
         return -1;
     }
     return fd;
+}
+
+enum class Anfang { leer, ohneKennung, mitKennung, unlesbar };
+
+// How the file under a record's name begins, read no further than the first line: a file of any
+// size (a sparse one of gigabytes) is judged at once. Every run writes its record whole under the
+// name, beginning with the kind line of its version ("Torvala Rücksicherung 2", before "… 1").
+Anfang anfangLesen(const QString& datei)
+{
+    const int fd = vermerkOeffnen(datei);
+    if (fd < 0) return Anfang::unlesbar;
+    char puffer[64];
+    ssize_t n = -1;
+    do {
+        n = ::read(fd, puffer, sizeof puffer);
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    if (n < 0) return Anfang::unlesbar;
+    const QByteArray anfang(puffer, n);
+    if (anfang.trimmed().isEmpty() && n < qsizetype(sizeof puffer)) return Anfang::leer;
+    const qsizetype ende = anfang.indexOf('\n');
+    if (ende < 0 && n == qsizetype(sizeof puffer)) return Anfang::ohneKennung;
+    static const QRegularExpression kennung(QStringLiteral("^Torvala Rücksicherung \\d+\r?$"));
+    return kennung.match(QString::fromUtf8(anfang.left(ende < 0 ? n : ende))).hasMatch() ? Anfang::mitKennung : Anfang::ohneKennung;
+}
+
+// Why the file under the record's name is none that a run wrote; empty when it may be one.
+QString keinVermerk(const QString& datei)
+{
+    switch (anfangLesen(datei)) {
+    case Anfang::leer:
+        return QStringLiteral("sie ist leer");
+    case Anfang::ohneKennung:
+        return QStringLiteral("sie enthält keinen Vermerk einer Rücksicherung");
+    case Anfang::mitKennung:
+    case Anfang::unlesbar:
+        break;
+    }
+    return QString();
 }
 
 Protokoll lesen(int fd)
@@ -496,6 +537,10 @@ bool RuecksicherungsSperreAufheben(const QString& programmVerzeichnis, const QSt
         beiseitelegen(sperre, kKeineDatei);
         return true;
     }
+    if (const QString grund = vermerkArt(sperre) == Vermerk::datei ? keinVermerk(sperre) : QString(); !grund.isEmpty()) {
+        beiseitelegen(sperre, grund);
+        return true;
+    }
     // With its record beside the settings file the run is finished or undone from there.
     if (gleicheDatei(sperre, protokoll) || QFileInfo::exists(protokoll) || vermerkArt(sperre) != Vermerk::datei) return false;
     const Protokoll p = lesen(sperre);
@@ -533,6 +578,10 @@ bool DatenordnerFrei(const QString& datenVerzeichnis)
     case Vermerk::datei:
         break;
     }
+    if (const QString grund = keinVermerk(datei); !grund.isEmpty()) {
+        beiseitelegen(datei, grund);
+        return true;
+    }
     const Protokoll p = lesen(datei);
     ui::MsgBox(QStringLiteral("Die Mandanten im Datenordner\r") + QDir::toNativeSeparators(mitTrenner(datenVerzeichnis))
                    + QStringLiteral("\rkönnen zur Zeit nicht geöffnet werden: Benutzer '") + genannt(p.benutzer)
@@ -542,4 +591,10 @@ bool DatenordnerFrei(const QString& datenVerzeichnis)
                                     "versuchen Sie es danach erneut."),
                ui::vbExclamation);
     return false;
+}
+
+bool RuecksicherungVermerkt(const QString& datenVerzeichnis)
+{
+    const QString datei = mitTrenner(datenVerzeichnis) + RuecksicherungsProtokollName();
+    return vermerkArt(datei) == Vermerk::datei && keinVermerk(datei).isEmpty();
 }

@@ -52,14 +52,20 @@ void RuecksicherungsRestErledigen(const QString& programmVerzeichnis);
 // At the start, once the data folder is known: the data folder's record that this workstation
 // (this computer, this program folder) wrote for a restore that was cut short before its
 // second record, and so before any file was replaced, is removed with the files it had
-// unpacked, and the user told. True then, and when what lies under the record's name is no file,
-// which no run wrote: it is set aside as above. False when the record stays.
+// unpacked, and the user told. True then, and when what lies under the record's name is no file
+// or does not begin with a record's kind line, which no run wrote: it is set aside as above.
+// False when the record stays.
 bool RuecksicherungsSperreAufheben(const QString& programmVerzeichnis, const QString& datenVerzeichnis);
 
 // False, after telling the user why, while a restore of all clients of the data folder runs or
-// was cut short at a workstation. What lies under the record's name and is no file bars nothing:
-// it is set aside as above.
+// was cut short at a workstation. What lies under the record's name and is no file, or a file
+// that does not begin with a record's kind line, bars nothing: it is set aside as above.
 bool DatenordnerFrei(const QString& datenVerzeichnis);
+
+// Without a word to the user: whether the data folder holds what may be the record of a restore
+// of all clients (a file beginning with a record's kind line), so that nothing there is opened
+// or made.
+bool RuecksicherungVermerkt(const QString& datenVerzeichnis);
 
 // Called between writing the data folder's record and the program folder's; tests stop the
 // process there.

@@ -238,15 +238,24 @@ bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& k
     // 20. The chain: the wished client, else another client file, else a new client.
     mandant().AktuelleMandantNr = -1;
     bool ok = false;
+    // A restore of all clients that another workstation began meanwhile: the opening that met it
+    // has said so, and the start ends as above, without trying the other clients of the folder or
+    // making a new one beside the files being restored.
+    auto gesperrt = [&] { return !ok && RuecksicherungVermerkt(p.DatenVerzeichnis); };
     MandantOeffnen(wunsch, ok);
-    if (!ok) {
+    if (!ok && !gesperrt()) {
         // Every other client file in turn, so that one damaged file does not block the start.
         for (const QString& name : MandantDateien(p.DatenVerzeichnis)) {
             const int nr = MandantNrAusDateiname(name);
             if (nr == wunsch) continue;
             MandantOeffnen(nr, ok);
-            if (ok) break;
+            if (ok || gesperrt()) break;
         }
+    }
+    if (gesperrt()) {
+        sanduhr.reset();
+        ui::StatusText(QString());
+        return false;
     }
     if (!ok) {
         const int frei = ersteFreieMandantNr();

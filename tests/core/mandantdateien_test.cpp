@@ -1,6 +1,7 @@
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
 #include "core/programm.h"
+#include "core/ruecksicherungslauf.h"
 #include "mandant_umgebung.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
@@ -177,4 +178,26 @@ TEST(DatenlaufwerkEinstellen, WechselnUndZurueck)
         QStringLiteral("Leider konnte keine Mandanten-Datenbank geöffnet werden!\rDas alte Datenlaufwerk wird wieder eingestellt.")));
     EXPECT_EQ(programm().DatenVerzeichnis, neu.path() + QLatin1Char('/'));
     EXPECT_EQ(mandant().AktuelleMandantNr, 0);
+}
+
+// While a restore of all clients runs in the data folder, no new client file is laid beside the
+// files being restored: the user is told why and nothing is made.
+TEST(MandantNeuAnlegen, NichtWaehrendEinerRuecksicherung)
+{
+    MandantUmgebung u;
+    u.beispielAnlegen();
+    TestFolder andereInstallation;
+    RuecksicherungsLauf lauf;
+    ASSERT_TRUE(lauf.beginnen(andereInstallation.path(), u.datenPfad(), QStringLiteral("/ablage/x.ZIP"),
+                              {{u.datenPfad() + QStringLiteral("TORV001.MDB"), u.datenPfad() + QStringLiteral("TORV001.MDB.NEU"), QString()}}));
+    ui::ScriptedScope s;
+    bool ok = true;
+    MandantNeuAnlegen(0, 2023, ok, QString());
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV000.MDB")));
+    ASSERT_EQ(s->texte().size(), 1);
+    EXPECT_TRUE(s->texte()[0].startsWith(QStringLiteral("Die Mandanten im Datenordner\r") + u.datenPfad())) << s->texte()[0].toStdString();
+    lauf.beenden();
+    MandantNeuAnlegen(0, 2023, ok, QString());
+    EXPECT_TRUE(ok);
 }

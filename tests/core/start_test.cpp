@@ -24,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -44,8 +45,13 @@ class FensterAttrappe : public StartFenster {
 public:
     QStringList ablauf;
     FensterStatus status;
+    std::function<void()> splashGeschlossen;   // what happens elsewhere meanwhile
     void splashZeigen() override { ablauf << "splash"; }
-    void splashSchliessen() override { ablauf << "splash zu"; }
+    void splashSchliessen() override
+    {
+        ablauf << "splash zu";
+        if (splashGeschlossen) splashGeschlossen();
+    }
     void hauptfensterZeigen(const FensterStatus& s) override
     {
         status = s;
@@ -777,3 +783,103 @@ TEST_F(Start, EinVermerkDerKeineDateiIstWirdBeiseitegelegt)
     EXPECT_EQ(::lstat(pfad + ".UNGUELTIG", &st), 0);
 }
 
+// A file under the record's name in the data folder that holds no record's kind line (garbage,
+// nothing, a large or a sparse file of gigabytes): no run writes such a file. It bars no start and
+// no opening; it is set aside under another name as it is, and named.
+TEST_F(Start, EinVermerkOhneKennungImDatenordnerWirdBeiseitegelegt)
+{
+    schonGestartet(u.datenPfad());
+    ini(QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant"), QStringLiteral("1"));
+    u.mandantAnlegen(1, 2024, QStringLiteral("Eins"));
+    const QString datei = u.datenPfad() + RuecksicherungsProtokollName();
+    const QString ohneKennung = QStringLiteral("sie enthält keinen Vermerk einer Rücksicherung");
+    const struct {
+        const char* name;
+        qint64 groesse;             // a sparse file of this size when the text is empty
+        QByteArray text;
+        bool laufend;               // laid while the program runs, met by the next opening
+        QString grund;
+    } faelle[] = {
+        {"Müll", 0, "\x89PNG\r\n\x1a\n Torvala Rücksicherung 2\nRechner: x\n", false, ohneKennung},
+        {"fast die Kennung", 0, "Torvala Rücksicherung\nRechner: x\n", false, ohneKennung},
+        {"17 MB", 0, QByteArray(17 << 20, 'z'), false, ohneKennung},
+        {"dünn, 4 GB", qint64(4) << 30, QByteArray(), false, ohneKennung},
+        {"leer", 0, QByteArray(), false, QStringLiteral("sie ist leer")},
+        {"beim Öffnen", 0, "Kein Vermerk\n", true, ohneKennung},
+    };
+    u.mandantAnlegen(2, 2024, QStringLiteral("Zwei"));
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        s->clear();
+        {
+            QFile d(datei);
+            ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+            ASSERT_EQ(d.write(f.text), f.text.size());
+            if (f.groesse > 0) ASSERT_TRUE(d.resize(f.groesse));
+        }
+        const qint64 groesse = QFileInfo(datei).size();
+        if (f.laufend) {
+            u.oeffnen(2);
+        } else {
+            ASSERT_TRUE(starten());
+            EXPECT_EQ(mandant().AktuelleMandantNr, 1);
+        }
+        EXPECT_EQ(s->texte(), QStringList{QStringLiteral("Die Datei\r") + datei
+                                          + QStringLiteral("\rist kein gültiger Vermerk einer Rücksicherung dieser Installation: ")
+                                          + f.grund
+                                          + QStringLiteral(".\r\rEs wurde nichts zurückgesichert, zurückgenommen oder gelöscht. Die "
+                                                           "Datei wurde umbenannt in:\r")
+                                          + datei + QStringLiteral(".UNGUELTIG")});
+        EXPECT_FALSE(QFileInfo::exists(datei));
+        EXPECT_EQ(QFileInfo(datei + QStringLiteral(".UNGUELTIG")).size(), groesse);
+        if (f.groesse == 0 && f.text.size() < 100) EXPECT_EQ(u.datenOrdner.read(RuecksicherungsProtokollName() + QStringLiteral(".UNGUELTIG")), f.text);
+        ASSERT_TRUE(QFile::remove(datei + QStringLiteral(".UNGUELTIG")));
+    }
+}
+
+// Another workstation begins a restore of all clients while this one starts, after the start
+// looked for its record: nothing is opened, no new client is made in the folder being restored,
+// and the user is told once why.
+TEST(StartMitRuecksicherung, EineDieWaehrendDesStartsBeginntBekommtKeinenNeuenMandanten)
+{
+    const struct {
+        const char* name;
+        int mandanten;   // client files 1, 2 … in the data folder
+    } faelle[] = {{"ohne Mandanten", 0}, {"mit zwei Mandanten", 2}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        MandantUmgebung v;
+        QDir(v.programmOrdner.path()).mkdir(QStringLiteral("Grafik"));
+        v.programmOrdner.write(QStringLiteral("Grafik/Fehler.ico"), "ico");
+        v.beispielAnlegen();
+        ASSERT_TRUE(ini::schreiben(v.programmPfad() + QStringLiteral("TORVALA.INI"), QStringLiteral("FensterStatus"), QStringLiteral("State"),
+                                   QStringLiteral("0")));
+        ASSERT_TRUE(ini::schreiben(v.programmPfad() + QStringLiteral("TORVALA.INI"), QStringLiteral("AlleMandanten"),
+                                   QStringLiteral("Datenlaufwerk"), v.datenPfad()));
+        ASSERT_TRUE(ini::schreiben(v.programmPfad() + QStringLiteral("TORVALA.INI"), QStringLiteral("AlleMandanten"),
+                                   QStringLiteral("Aktiver Mandant"), QStringLiteral("1")));
+        v.datenOrdner.write(QStringLiteral("Notiz.txt"), "kein Mandant");
+        for (int nr = 1; nr <= f.mandanten; ++nr) v.mandantAnlegen(nr);
+        TestFolder andereInstallation;
+        RuecksicherungsLauf lauf;
+        FensterAttrappe w;
+        w.splashGeschlossen = [&] {
+            if (!lauf.beginnen(andereInstallation.path(), v.datenPfad(), QStringLiteral("/ablage/x.ZIP"),
+                               {{v.datenPfad() + QStringLiteral("TORV001.MDB"), v.datenPfad() + QStringLiteral("TORV001.MDB.NEU"),
+                                 v.datenPfad() + QStringLiteral("TORV001.MDB.ALT")}}))
+                ADD_FAILURE() << "record not written";
+        };
+        ui::ScriptedScope t;
+        kernZuruecksetzen();
+        EXPECT_FALSE(Main(w, v.programmOrdner.path(), QString()));
+        ASSERT_EQ(t->texte().size(), 1) << t->texte().join(u'|').toStdString();
+        EXPECT_TRUE(t->texte()[0].startsWith(QStringLiteral("Die Mandanten im Datenordner\r") + v.datenPfad()
+                                             + QStringLiteral("\rkönnen zur Zeit nicht geöffnet werden: Benutzer '")))
+            << t->texte()[0].toStdString();
+        EXPECT_FALSE(mandant().Hauptdatenbank);
+        EXPECT_EQ(mandant().AktuelleMandantNr, -1);
+        EXPECT_EQ(MandantDateien(v.datenPfad()).size(), f.mandanten);
+        EXPECT_FALSE(QFileInfo::exists(v.datenPfad() + QStringLiteral("TORV000.MDB")));
+        lauf.beenden();
+    }
+}
