@@ -185,6 +185,7 @@ TEST(NurLesbarerMandant, EinAbgebrochenerSchreibvorgangOhneSchreibrechtNenntDenG
                                  + QStringLiteral("' kann nicht geöffnet werden. Ein Arbeitsplatz wurde beendet, während er in sie "
                                                   "schrieb")))
         << ausgabe.toStdString();
+    EXPECT_TRUE(ausgabe.contains(QStringLiteral("Ihnen fehlt das Recht dazu"))) << ausgabe.toStdString();
     EXPECT_FALSE(ausgabe.contains(QStringLiteral("exklusiv"))) << ausgabe.toStdString();
     EXPECT_FALSE(ausgabe.contains(QStringLiteral("Reparaturversuch"))) << ausgabe.toStdString();
     EXPECT_TRUE(QFileInfo::exists(datei + QStringLiteral("-journal")));

@@ -77,15 +77,24 @@ void unterbrochenesSchreibenZuruecknehmen(sqlite3* con, const QString& pfad)
         sqlite3_busy_handler(schreibend, wartenAufSperre, nullptr);
         rc = schemaLesen(schreibend);
     }
+    const int e = schreibend ? sqlite3_system_errno(schreibend) : 0;
     sqlite3_close_v2(schreibend);
     if (schemaLesen(con) != SQLITE_READONLY_ROLLBACK) return;
-    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) throw Fehler(3045, pfad);
+    const int art = rc & 0xFF;
+    if (art == SQLITE_BUSY || art == SQLITE_LOCKED) throw Fehler(3045, pfad);
+    if (art == SQLITE_FULL || e == ENOSPC || e == EDQUOT) throw Fehler(3026);
+    // A file the user may not write is opened for reading alone, without a word, and meets the
+    // journal again.
+    const bool ohneRecht = art == SQLITE_READONLY || art == SQLITE_PERM || art == SQLITE_CANTOPEN || art == SQLITE_ROW
+                           || e == EACCES || e == EPERM || e == EROFS;
     throw Fehler(3051,
                  QStringLiteral("Die Datei '") + pfad
                      + QStringLiteral("' kann nicht geöffnet werden. Ein Arbeitsplatz wurde beendet, während er in sie schrieb; was er "
-                                      "nicht zu Ende schreiben konnte, muss zurückgenommen werden, bevor die Datei gelesen werden kann. "
-                                      "Dazu fehlt Ihnen das Recht, die Datei und ihren Ordner zu ändern. Bitte öffnen Sie sie einmal "
-                                      "an einem Arbeitsplatz, der sie ändern darf."),
+                                      "nicht zu Ende schreiben konnte, muss zurückgenommen werden, bevor die Datei gelesen werden kann. ")
+                     + (ohneRecht ? QStringLiteral("Dazu muss die Datei mit ihrem Ordner geändert werden können: Ihnen fehlt das Recht dazu, "
+                                                   "oder der Datenträger ist schreibgeschützt. Bitte öffnen Sie sie einmal an einem "
+                                                   "Arbeitsplatz, der sie ändern darf.")
+                                  : QStringLiteral("Das war nicht möglich (Fehler beim Schreiben auf den Datenträger, Nr. %1).").arg(rc)),
                  true);
 }
 
