@@ -639,6 +639,9 @@ void AbrgPositionen::showEvent(QShowEvent* e)
     if (!m_platziert) {
         m_platziert = true;
         FensterPosition(this, false, false, 90);
+        // Keys go to the position list from the start; the reserve overview opens on its tabs.
+        if (m_ablage.art() == 2) C1Tab1->setFocus();
+        else TDBGrid1->setFocus();
     }
     QDialog::showEvent(e);
     spaltenbreiten();

@@ -430,6 +430,34 @@ TEST_F(AbrgPositionenTest, AWriteRefusedByALockOrToADeletedRowIsSkippedWithoutAM
         }
 }
 
+// The editor opens with the focus in the position list, in the reserve overview on the tab
+// strip: a letter finds a position, Right moves along the tabs only from the tab strip.
+TEST_F(AbrgPositionenTest, TheEditorOpensWithTheFocusInThePositionListOrOnTheTabStrip)
+{
+    for (const int art : {0, 1, 2}) {
+        SCOPED_TRACE(art);
+        AbrgPositionen d(mandant().Hauptdatenbank, art);
+        zeigen(d);
+        const int tab = d.aktuellerTab();
+        QWidget* fokus = QApplication::focusWidget();
+        ASSERT_NE(fokus, nullptr);
+        QTest::keyClick(fokus, Qt::Key_H);
+        QTest::keyClick(fokus, Qt::Key_Right);
+        QTest::qWait(20);
+        if (art == 2) {
+            EXPECT_EQ(fokus, d.C1Tab1);
+            EXPECT_EQ(d.aktuellerTab(), 4);
+            EXPECT_TRUE(d.Texte->isVisible());
+        } else {
+            EXPECT_EQ(fokus, d.TDBGrid1);
+            EXPECT_EQ(d.aktuellerTab(), tab);
+            EXPECT_EQ(d.TDBText1[0]->text(), QStringLiteral("Hausmeister"));
+            EXPECT_EQ(d.TDBGrid1->item(d.aktuelleZeile(), 1)->text(), QStringLiteral("Hausmeister"));
+        }
+        EXPECT_TRUE(antworten->texte().isEmpty());
+    }
+}
+
 TEST_F(AbrgPositionenTest, TabsOfTheKindAndTextRowsKeepTheirApostrophes)
 {
     AbrgPositionen plan(mandant().Hauptdatenbank, 1);
