@@ -168,6 +168,15 @@ std::vector<Positionssatz> Positionsablage::zeilen(int tab) const
     return v;
 }
 
+std::optional<Positionssatz> Positionsablage::gespeichert(qint32 nr) const
+{
+    db::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT * FROM Abrechnungspositionen WHERE Nr = %1").arg(nr), db::dbOpenSnapshot, db::dbReadOnly);
+    std::optional<Positionssatz> p;
+    if (!rs.Eof()) p = satzLesen(rs);
+    rs.Close();
+    return p;
+}
+
 std::vector<Positionssatz> Positionsablage::textsaetze() const
 {
     std::vector<Positionssatz> v;
@@ -247,7 +256,7 @@ bool Positionsablage::verschieben(int tab, qint32 nr, bool hoch)
     return true;
 }
 
-void Positionsablage::speichern(const Positionssatz& p, const QStringList& kontenDazu, const QStringList& kontenWeg)
+Satzschreiben Positionsablage::speichern(const Positionssatz& p, const QStringList& felder, const QStringList& kontenDazu, const QStringList& kontenWeg)
 {
     db::Transaktion t;
     const QString feld = KontenFeld();
@@ -257,19 +266,16 @@ void Positionsablage::speichern(const Positionssatz& p, const QStringList& konte
         for (const QString& k : kontenDazu)
             m_db.Execute(QStringLiteral("UPDATE Konten SET %1 = %2 WHERE KontoNr = %3").arg(feld).arg(p.Nr).arg(lit(k)), db::dbFailOnError);
     }
-    db::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT * FROM Abrechnungspositionen WHERE Nr = %1").arg(p.Nr), db::dbOpenDynaset);
-    if (rs.Eof()) throw vb::NummerFehler(3021, QStringLiteral("Kein aktueller Datensatz."));
-    rs.Edit();
-    for (auto it = p.felder.begin(); it != p.felder.end(); ++it) {
-        const QString& n = it.key();
+    Feldwerte werte;
+    for (const QString& n : felder) {
         if (n.compare(QStringLiteral("Nr"), Qt::CaseInsensitive) == 0 || n == u"Beschreibung") continue;
         // An emptied share or split is stored as Null.
         const bool prozent = n.contains(QStringLiteral("anteil")) || n.contains(QStringLiteral("aufteilung"));
-        rs.Fields(n).setValue(prozent && leerWert(it.value()) ? QVariant() : it.value());
+        werte << qMakePair(n, prozent && leerWert(p[n]) ? QVariant() : p[n]);
     }
-    rs.Update();
-    rs.Close();
-    t.commit();
+    const Satzschreiben s = FelderSchreiben(m_db, kTabelle, QStringLiteral("Nr"), p.Nr, werte);
+    if (s == Satzschreiben::geschrieben) t.commit();
+    return s;
 }
 
 int Positionsablage::textLaenge() const
@@ -283,14 +289,9 @@ int Positionsablage::textLaenge() const
     return 100;
 }
 
-void Positionsablage::textSpeichern(qint32 nr, const QString& text)
+Satzschreiben Positionsablage::textSpeichern(qint32 nr, const QString& text)
 {
-    db::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT Nr, [Text] FROM Abrechnungspositionen WHERE Nr = %1").arg(nr), db::dbOpenDynaset);
-    if (rs.Eof()) throw vb::NummerFehler(3021, QStringLiteral("Kein aktueller Datensatz."));
-    rs.Edit();
-    rs.Fields(QStringLiteral("Text")).setValue(text);
-    rs.Update();
-    rs.Close();
+    return FelderSchreiben(m_db, kTabelle, QStringLiteral("Nr"), nr, {qMakePair(QStringLiteral("Text"), QVariant(text))});
 }
 
 Positionspruefung Positionsablage::pruefen(const QVariantHash& f)

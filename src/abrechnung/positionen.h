@@ -9,7 +9,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantHash>
+#include <optional>
 #include <vector>
+
+#include "core/satzschreiben.h"
 
 namespace db {
 class Database;
@@ -71,6 +74,8 @@ public:
     // One row per text code of the kind and the reserve rows RL1 to RL8; what exists stays.
     void grundzeilenAnlegen();
     std::vector<Positionssatz> zeilen(int tab) const;
+    // The row nr as it is stored now; nothing when it is gone.
+    std::optional<Positionssatz> gespeichert(qint32 nr) const;
     // The text rows with their stored text and number, in the kind's order.
     std::vector<Positionssatz> textsaetze() const;
 
@@ -80,10 +85,13 @@ public:
     void loeschen(int tab, qint32 nr);
     // Swaps the position with its neighbour below or above, contents and accounts; false at an end.
     bool verschieben(int tab, qint32 nr, bool hoch);
-    // Writes the fields of the row and the account moves together; throws the engine's error and
-    // leaves nothing changed then.
-    void speichern(const Positionssatz& p, const QStringList& kontenDazu = {}, const QStringList& kontenWeg = {});
-    void textSpeichern(qint32 nr, const QString& text);
+    // Writes the fields named in `felder` (those the user changed) to the row as it is stored now,
+    // together with the account moves: what another workstation stored in the other fields stays.
+    // A row held or deleted by another workstation is not written, nor are the accounts (the
+    // result says which); other engine errors are thrown and leave nothing changed.
+    Satzschreiben speichern(const Positionssatz& p, const QStringList& felder, const QStringList& kontenDazu = {},
+                            const QStringList& kontenWeg = {});
+    Satzschreiben textSpeichern(qint32 nr, const QString& text);
 
     static Positionspruefung pruefen(const QVariantHash& felder);
     // The partner of a share or split: 100 minus the value, empty for 0 and for empty.

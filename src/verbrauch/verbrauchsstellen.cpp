@@ -92,21 +92,22 @@ int StelleNeu(db::Database& d, bool zeitschluessel, int wohnungNr)
     return rs.Fields(QStringLiteral("Nr")).Value().toInt();
 }
 
-void StelleSpeichern(db::Database& d, const Stelle& s)
+Satzschreiben StelleAendern(db::Database& d, int nr, const StellenAenderung& a)
 {
-    QString sql = QStringLiteral("UPDATE Verbrauchsstellen SET Bezeichnung = %1, Kategorie = %2")
-                      .arg(db::sql::literal(s.Bezeichnung.isEmpty() ? QVariant() : QVariant(s.Bezeichnung)),
-                           db::sql::literal(s.Kategorie.isEmpty() ? QVariant() : QVariant(s.Kategorie)));
-    if (!s.Zeitschluessel) {
-        sql += QStringLiteral(", GültigfürAlleWohnungen = %1").arg(s.AlleWohnungen ? QStringLiteral("True") : QStringLiteral("False"));
-        if (s.AlleWohnungen) sql += QStringLiteral(", WohnungNr = -1");
+    auto textOderNull = [](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); };
+    Feldwerte werte;
+    if (a.Bezeichnung) werte << qMakePair(QStringLiteral("Bezeichnung"), textOderNull(*a.Bezeichnung));
+    if (a.Kategorie) werte << qMakePair(QStringLiteral("Kategorie"), textOderNull(*a.Kategorie));
+    if (a.AlleWohnungen) {
+        werte << qMakePair(QStringLiteral("GültigfürAlleWohnungen"), QVariant(*a.AlleWohnungen));
+        if (*a.AlleWohnungen) werte << qMakePair(QStringLiteral("WohnungNr"), QVariant(-1));
     }
-    d.Execute(sql + QStringLiteral(" WHERE Nr = %1").arg(s.Nr), db::dbFailOnError);
+    return FelderSchreiben(d, QStringLiteral("Verbrauchsstellen"), QStringLiteral("Nr"), nr, werte);
 }
 
-void WohnungZuordnen(db::Database& d, int nr, int wohnungNr)
+Satzschreiben WohnungZuordnen(db::Database& d, int nr, int wohnungNr)
 {
-    d.Execute(QStringLiteral("UPDATE Verbrauchsstellen SET WohnungNr = %1 WHERE Nr = %2").arg(wohnungNr).arg(nr), db::dbFailOnError);
+    return FelderSchreiben(d, QStringLiteral("Verbrauchsstellen"), QStringLiteral("Nr"), nr, {qMakePair(QStringLiteral("WohnungNr"), QVariant(wohnungNr))});
 }
 
 QString LoeschFrage(bool zeitschluessel, const QString& bezeichnung)

@@ -4,7 +4,9 @@
 // list; a point's readings and a key's values belong to it for as long as it exists.
 #include <QList>
 #include <QString>
+#include <optional>
 
+#include "core/satzschreiben.h"
 #include "platform/db/database.h"
 
 namespace verbrauch {
@@ -38,10 +40,19 @@ QList<Stelle> StellenDerWohnung(db::Database& d, int wohnungNr);
 // Adds a point named "Neue Verbrauchsstelle" of kind H for the flat wohnungNr (0: none yet), or
 // a key "Neuer Umlageschlüssel" of kind B for all flats. Returns its Nr; throws engine errors.
 int StelleNeu(db::Database& d, bool zeitschluessel, int wohnungNr);
-// Writes name, kind and the all-flats switch; ticking the switch sets WohnungNr -1.
-void StelleSpeichern(db::Database& d, const Stelle& s);
-// Gives a point the flat the user chose.
-void WohnungZuordnen(db::Database& d, int nr, int wohnungNr);
+// What the user changed of a point; a field not set is not written.
+struct StellenAenderung {
+    std::optional<QString> Bezeichnung;
+    std::optional<QString> Kategorie;
+    std::optional<bool> AlleWohnungen;   // ticked, it also sets WohnungNr -1
+    bool leer() const { return !Bezeichnung && !Kategorie && !AlleWohnungen; }
+};
+// Writes the changed fields to the point as it is stored now: what another workstation stored in
+// the other fields stays. A point deleted meanwhile or held by another workstation is not
+// written (the result says which); other engine errors are thrown.
+Satzschreiben StelleAendern(db::Database& d, int nr, const StellenAenderung& a);
+// Gives a point the flat the user chose; held or deleted as StelleAendern.
+Satzschreiben WohnungZuordnen(db::Database& d, int nr, int wohnungNr);
 
 // The question before a delete, in the windows' words.
 QString LoeschFrage(bool zeitschluessel, const QString& bezeichnung);

@@ -78,7 +78,7 @@ TEST_F(Positionen, NewDeleteAndMoveKeepEachPositionsAccounts)
                                     std::tuple{c, "Strom", QStringList{}}}) {
         Positionssatz s = p.zeilen(0)[std::size_t(nr - a)];
         s.felder[QStringLiteral("Text")] = QString::fromUtf8(text);
-        p.speichern(s, konten);
+        p.speichern(s, {QStringLiteral("Text")}, konten);
     }
     EXPECT_EQ(zuordnung(QStringLiteral("4010")).toInt(), b);
 
@@ -108,12 +108,14 @@ TEST_F(Positionen, SavingIsOneTransactionAndTextsAreBound)
     s.felder[QStringLiteral("Mieteranteil")] = 100;
     s.felder[QStringLiteral("Eigentümeranteil")] = QString();   // emptied: stored as Null
     s.felder[QStringLiteral("Gibtesnicht")] = 1;
-    EXPECT_THROW(p.speichern(s, {QStringLiteral("4000")}), vb::NummerFehler);
+    QStringList felder{QStringLiteral("Mieterschlüssel1"), QStringLiteral("Mieteranteil"), QStringLiteral("Eigentümeranteil"), QStringLiteral("Gibtesnicht")};
+    EXPECT_THROW(p.speichern(s, felder, {QStringLiteral("4000")}), vb::NummerFehler);
     // Neither the key nor the account was written.
     EXPECT_TRUE(p.zeilen(0)[0][QStringLiteral("Mieterschlüssel1")].isNull());
     EXPECT_TRUE(zuordnung(QStringLiteral("4000")).isNull());
     s.felder.remove(QStringLiteral("Gibtesnicht"));
-    p.speichern(s, {QStringLiteral("4000")});
+    felder.removeLast();
+    EXPECT_EQ(p.speichern(s, felder, {QStringLiteral("4000")}), Satzschreiben::geschrieben);
     EXPECT_EQ(p.zeilen(0)[0][QStringLiteral("Mieterschlüssel1")].toString(), QStringLiteral("Wohnfläche"));
     EXPECT_TRUE(p.zeilen(0)[0][QStringLiteral("Eigentümeranteil")].isNull());
     EXPECT_EQ(zuordnung(QStringLiteral("4000")).toInt(), s.Nr);
@@ -122,7 +124,9 @@ TEST_F(Positionen, SavingIsOneTransactionAndTextsAreBound)
     const auto t = p.textsaetze();
     p.textSpeichern(t[9].Nr, QStringLiteral("Nachzahlung / (-)Guthaben des Eigentümers 'laut Beschluss'"));
     EXPECT_EQ(p.textsaetze()[9][QStringLiteral("Text")].toString(), QStringLiteral("Nachzahlung / (-)Guthaben des Eigentümers 'laut Beschluss'"));
-    EXPECT_THROW(p.textSpeichern(99999, QStringLiteral("x")), vb::NummerFehler);
+    // A row that is gone is not written, nor made again.
+    EXPECT_EQ(p.textSpeichern(99999, QStringLiteral("x")), Satzschreiben::fehlt);
+    EXPECT_EQ(anzahl(QStringLiteral("Nr = 99999")), 0);
 }
 
 TEST(Positionspruefung, TheEightMessagesAndWhatPasses)

@@ -108,9 +108,10 @@ TEST_F(VerbrauchTest, NewRowsGetTheirDefaultsAndTheAllFlatsSwitchClearsTheFlat)
     EXPECT_EQ(k.WohnungNr, -1);
     EXPECT_TRUE(k.Zeitschluessel);
 
-    p.AlleWohnungen = true;
-    p.Bezeichnung = QStringLiteral("O'Brien-Zähler");
-    StelleSpeichern(datenbank(), p);
+    StellenAenderung a;
+    a.AlleWohnungen = true;
+    a.Bezeichnung = QStringLiteral("O'Brien-Zähler");
+    EXPECT_EQ(StelleAendern(datenbank(), p.Nr, a), Satzschreiben::geschrieben);
     p = Stellen(datenbank(), false).last();
     EXPECT_EQ(p.WohnungNr, -1);
     EXPECT_EQ(p.Bezeichnung, QStringLiteral("O'Brien-Zähler"));

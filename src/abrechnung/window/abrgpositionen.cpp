@@ -21,6 +21,7 @@
 #include "abrechnung/intern.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/satzschreiben.h"
 #include "core/window/eingabefelder.h"
 #include "gridkit/formhilfen.h"
 #include "platform/db/database.h"
@@ -392,7 +393,16 @@ void AbrgPositionen::zeileZeigen(int zeile)
 {
     m_fuellt = true;
     m_zeile = zeile;
-    m_geaendert = false;
+    m_geaendert.clear();
+    // The row shows what the file holds now: another workstation may have changed it since the
+    // tab was read. A row deleted meanwhile keeps what was read; nothing of it is written.
+    if (zeile >= 0) {
+        Positionssatz& p = m_zeilen[std::size_t(zeile)];
+        vb::weiterBeiFehler([&] {
+            if (const auto jetzt = m_ablage.gespeichert(p.Nr)) p = *jetzt;
+        });
+        if (QTableWidgetItem* i = TDBGrid1->item(zeile, 1)) i->setText(text(p[QStringLiteral("Text")]));
+    }
     m_satz = zeile >= 0 ? m_zeilen[std::size_t(zeile)] : Positionssatz{};
     for (int i = 0; i < 5; ++i) TDBText1[std::size_t(i)]->setText(text(m_satz[f(kTextfelder[i])]));
     for (int i = 0; i < 6; ++i) {
@@ -431,7 +441,7 @@ void AbrgPositionen::feldGeaendert(const QString& feld, const QVariant& wert)
 {
     if (m_fuellt || m_zeile < 0) return;
     m_satz.felder[feld] = wert;
-    m_geaendert = true;
+    if (!m_geaendert.contains(feld)) m_geaendert << feld;
 }
 
 void AbrgPositionen::prozentGeaendert(int i)
@@ -478,7 +488,7 @@ void AbrgPositionen::zeileWiederMarkieren()
 
 bool AbrgPositionen::zeileVerlassen()
 {
-    if (m_zeile < 0 || !m_geaendert) return true;
+    if (m_zeile < 0 || m_geaendert.isEmpty()) return true;
     const Positionspruefung p = Positionsablage::pruefen(m_satz.felder);
     if (!p.ok()) {
         ui::MsgBox(p.meldung, ui::vbOKOnly);
@@ -488,15 +498,23 @@ bool AbrgPositionen::zeileVerlassen()
             if (p.feld == f(kSchluesselfelder[i])) TDBCombo1[std::size_t(i)]->setFocus();
         return false;
     }
+    // Only the inputs the user changed are written, to the row as it is stored now. A row another
+    // workstation holds or has deleted is passed over without a word, and the user moves on.
     try {
-        m_ablage.speichern(m_satz);
+        m_ablage.speichern(m_satz, m_geaendert);
     } catch (const std::exception& e) {
         meldenFehler(e);
-        return false;
+        const auto* n = dynamic_cast<const vb::NummerFehler*>(&e);
+        if (!n || !VonAnderemArbeitsplatz(n->nummer)) return false;
     }
-    m_zeilen[std::size_t(m_zeile)] = m_satz;
-    if (QTableWidgetItem* i = TDBGrid1->item(m_zeile, 1)) i->setText(text(m_satz[QStringLiteral("Text")]));
-    m_geaendert = false;
+    // The list shows the row as it is stored now (a row deleted meanwhile as it was read).
+    Positionssatz& gezeigt = m_zeilen[std::size_t(m_zeile)];
+    const bool gelesen = vb::weiterBeiFehler([&] {
+        if (const auto jetzt = m_ablage.gespeichert(gezeigt.Nr)) gezeigt = *jetzt;
+    });
+    if (!gelesen) gezeigt = m_satz;
+    if (QTableWidgetItem* i = TDBGrid1->item(m_zeile, 1)) i->setText(text(gezeigt[QStringLiteral("Text")]));
+    m_geaendert.clear();
     return true;
 }
 
@@ -526,7 +544,7 @@ void AbrgPositionen::loeschen()
         meldenFehler(e);
         return;
     }
-    m_geaendert = false;
+    m_geaendert.clear();
     PositionenLaden(m_tab);
     if (!m_zeilen.empty()) zeileZeigen(qMin(zeile, int(m_zeilen.size()) - 1));
 }
@@ -559,7 +577,7 @@ void AbrgPositionen::kontoBewegen(bool dazu)
     Positionssatz nurKonten;
     nurKonten.Nr = m_satz.Nr;
     try {
-        m_ablage.speichern(nurKonten, dazu ? QStringList{kontoNr} : QStringList{}, dazu ? QStringList{} : QStringList{kontoNr});
+        m_ablage.speichern(nurKonten, {}, dazu ? QStringList{kontoNr} : QStringList{}, dazu ? QStringList{} : QStringList{kontoNr});
     } catch (const std::exception& e) {
         meldenFehler(e);
         return;
@@ -591,6 +609,8 @@ void AbrgPositionen::textGeaendert(int zeile)
 void AbrgPositionen::meldenFehler(const std::exception& e)
 {
     const auto* n = dynamic_cast<const vb::NummerFehler*>(&e);
+    // What another workstation holds is skipped without a message.
+    if (n && VonAnderemArbeitsplatz(n->nummer)) return;
     ui::MsgBox(QStringLiteral("Die Abrechnungsposition konnte nicht gespeichert werden!\r\r")
                    + (n ? vb::fehlerZeilen(*n) : QString::fromLocal8Bit(e.what())),
                ui::vbOKOnly + ui::vbExclamation);
@@ -619,6 +639,9 @@ void AbrgPositionen::showEvent(QShowEvent* e)
     if (!m_platziert) {
         m_platziert = true;
         FensterPosition(this, false, false, 90);
+        // Keys go to the position list from the start; the reserve overview opens on its tabs.
+        if (m_ablage.art() == 2) C1Tab1->setFocus();
+        else TDBGrid1->setFocus();
     }
     QDialog::showEvent(e);
     spaltenbreiten();

@@ -3,6 +3,7 @@
 // kind. A row's fields and keys are written together when the row is left, and a row that fails
 // its checks is not left; new, delete, move, account moves and text rows are written at once.
 #include <QDialog>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <vector>
@@ -86,7 +87,7 @@ private:
     int m_tab = 0;
     int m_zeile = -1;
     bool m_fuellt = false;
-    bool m_geaendert = false;
+    QStringList m_geaendert;   // the fields typed or chosen since the row became current
     bool m_platziert = false;
     QString m_suchtext;
     std::vector<Positionssatz> m_zeilen;

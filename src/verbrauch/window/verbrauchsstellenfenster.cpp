@@ -236,20 +236,24 @@ void Verbrauchsstellen::speichern()
     if (m_programm) return;
     const Stelle* s = aktuelle();
     if (!s) return;
-    Stelle neu = *s;
-    neu.Bezeichnung = TDBText1->text();
-    const int k = SSDBOptSet1->checkedId();
-    if (k >= 0) neu.Kategorie = Kategorien(m_zeit).value(k);
-    neu.AlleWohnungen = !m_zeit && Vx3dCheck1->isChecked();
-    if (neu.Bezeichnung == s->Bezeichnung && neu.Kategorie == s->Kategorie && neu.AlleWohnungen == s->AlleWohnungen) return;
+    // Only what the user changed here is written: the list was read before another workstation
+    // may have changed the point's other fields.
+    StellenAenderung a;
+    if (TDBText1->text() != s->Bezeichnung) a.Bezeichnung = TDBText1->text();
+    if (const QString k = Kategorien(m_zeit).value(SSDBOptSet1->checkedId()); !k.isEmpty() && k != s->Kategorie.trimmed().toUpper()) a.Kategorie = k;
+    if (!m_zeit && Vx3dCheck1->isChecked() != s->AlleWohnungen) a.AlleWohnungen = Vx3dCheck1->isChecked();
+    if (a.leer()) return;
+    const int nr = s->Nr;
+    // A point another workstation holds or has deleted is passed over without a word; the list
+    // then shows what is stored.
     try {
-        StelleSpeichern(datenbank(), neu);
+        StelleAendern(datenbank(), nr, a);
     } catch (const vb::NummerFehler& f) {
         // Left by a click or Tab: the box comes after the focus has moved; the list shows what
         // is stored.
         ui::ablehnen(TDBText1, QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f));
     }
-    laden(s->Nr);
+    laden(nr);
 }
 
 void Verbrauchsstellen::alleWohnungenGeklickt()

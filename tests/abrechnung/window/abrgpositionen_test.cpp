@@ -23,6 +23,7 @@
 #include "core/zeitraum.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
+#include "platform/db/recordset.h"
 #include "platform/db/tabledef.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
@@ -327,6 +328,134 @@ TEST_F(AbrgPositionenTest, NewMoveAndDeleteByTheirButtons)
     QList<int> erwartet;
     for (int i = 1; i <= vorher; ++i) erwartet << i;
     EXPECT_EQ(zeilen, erwartet);
+}
+
+// Two workstations on one client. A row shows what the file holds when it becomes current, and
+// leaving it writes only the inputs typed here: what the other user stored meanwhile stays.
+TEST_F(AbrgPositionenTest, ARowShowsWhatIsStoredAndWritesOnlyWhatWasTyped)
+{
+    db::Database anderer = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
+    for (const int modus : {2, 3}) {
+        SCOPED_TRACE(modus == 2 ? "pessimistic" : "optimistic");
+        programm().SatzsperreModus = modus;
+        mandant().Hauptdatenbank.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET [Text] = 'Gartenpflege', Mieteranteil = 100, Eigentümeranteil = 0,"
+                                                        " TextMieterschlüssel1 = Null WHERE Nr = 23"),
+                                         db::dbFailOnError);
+        AbrgPositionen d(mandant().Hauptdatenbank, 0);
+        zeigen(d);
+        const int z = zeileMitText(d.TDBGrid1, QStringLiteral("Gartenpflege"));
+        ASSERT_GT(z, 0);
+        anderer.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET [Text] = 'Gartenpflege B', Mieteranteil = 50, Eigentümeranteil = 50,"
+                                       " Eigentümerschlüssel1 = 'Wohnfläche' WHERE Nr = 23"),
+                        db::dbFailOnError);
+        QTest::mouseClick(d.TDBGrid1->viewport(), Qt::LeftButton, {}, d.TDBGrid1->visualItemRect(d.TDBGrid1->item(z, 1)).center());
+        ASSERT_EQ(d.aktuelleZeile(), z);
+        EXPECT_EQ(d.TDBText1[0]->text(), QStringLiteral("Gartenpflege B"));
+        EXPECT_EQ(d.TDBGrid1->item(z, 1)->text(), QStringLiteral("Gartenpflege B"));
+        EXPECT_EQ(d.TDBNumber1[0]->Text(), QStringLiteral("50 %"));
+        EXPECT_EQ(d.TDBNumber1[1]->Text(), QStringLiteral("50 %"));
+        EXPECT_EQ(d.TDBCombo1[2]->Text(), QStringLiteral("Wohnfläche"));
+
+        // While the row is shown here, the other user changes its text and shares once more.
+        anderer.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET [Text] = 'Gartenpflege C', Mieteranteil = 40, Eigentümeranteil = 60 WHERE Nr = 23"),
+                        db::dbFailOnError);
+        tippen(d.TDBText1[1], QStringLiteral("A-Text"));
+        d.TDBGrid1->setFocus();
+        QTest::keyClick(d.TDBGrid1, Qt::Key_Up);
+        EXPECT_EQ(d.aktuelleZeile(), z - 1);
+        const QString wo = QStringLiteral(" FROM Abrechnungspositionen WHERE Nr = 23");
+        EXPECT_EQ(wert(QStringLiteral("SELECT TextMieterschlüssel1") + wo).toString(), QStringLiteral("A-Text"));
+        EXPECT_EQ(wert(QStringLiteral("SELECT [Text]") + wo).toString(), QStringLiteral("Gartenpflege C"));
+        EXPECT_EQ(wert(QStringLiteral("SELECT Mieteranteil") + wo).toDouble(), 40.0);
+        EXPECT_EQ(wert(QStringLiteral("SELECT Eigentümeranteil") + wo).toDouble(), 60.0);
+        EXPECT_EQ(wert(QStringLiteral("SELECT Eigentümerschlüssel1") + wo).toString(), QStringLiteral("Wohnfläche"));
+        EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
+    }
+}
+
+// The other workstation holds the row or has deleted it: leaving the row skips its write without
+// a message and moves on; the file keeps what the other user left. A text row alike.
+TEST_F(AbrgPositionenTest, AWriteRefusedByALockOrToADeletedRowIsSkippedWithoutAMessage)
+{
+    db::Database anderer = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
+    const QString wo = QStringLiteral(" FROM Abrechnungspositionen WHERE Nr = 23");
+    for (const int modus : {2, 3})
+        for (const bool geloescht : {false, true}) {
+            SCOPED_TRACE(std::string(geloescht ? "deleted" : "held") + (modus == 2 ? " (pessimistic)" : " (optimistic)"));
+            programm().SatzsperreModus = modus;
+            antworten->clear();
+            AbrgPositionen d(mandant().Hauptdatenbank, 0);
+            zeigen(d);
+            const int z = zeileMitText(d.TDBGrid1, QStringLiteral("Gartenpflege"));
+            ASSERT_GT(z, 0);
+            QTest::mouseClick(d.TDBGrid1->viewport(), Qt::LeftButton, {}, d.TDBGrid1->visualItemRect(d.TDBGrid1->item(z, 1)).center());
+            ASSERT_EQ(d.aktuelleZeile(), z);
+            db::Recordset ihrer;
+            if (geloescht) {
+                anderer.Execute(QStringLiteral("DELETE") + wo, db::dbFailOnError);
+            } else {
+                ihrer = anderer.OpenRecordset(QStringLiteral("SELECT *") + wo, db::dbOpenDynaset, 0, db::dbPessimistic);
+                ihrer.Edit();
+            }
+            tippen(d.TDBText1[1], QStringLiteral("A-Text"));
+            d.TDBGrid1->setFocus();
+            QTest::keyClick(d.TDBGrid1, Qt::Key_Up);
+            EXPECT_EQ(d.aktuelleZeile(), z - 1);
+            EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
+            EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*)") + wo).toInt(), geloescht ? 0 : 1);
+            EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT TextMieterschlüssel1") + wo)));
+            if (geloescht) {
+                mandant().Hauptdatenbank.Execute(QStringLiteral("INSERT INTO Abrechnungspositionen (Nr, Zeile, Art, [Text], Eigentümeranteil, Mieteranteil,"
+                                                                " Mieterschlüssel1, ArtMieterschlüssel1) VALUES (23, 230, 'A', 'Gartenpflege', 0, 100, 'Wohnfläche', 0)"),
+                                                 db::dbFailOnError);
+                continue;
+            }
+            // A text row the other user holds keeps its text; the grid goes on without a message.
+            ihrer.CancelUpdate();
+            ihrer = anderer.OpenRecordset(QStringLiteral("SELECT * FROM Abrechnungspositionen WHERE Art = 'KAM'"), db::dbOpenDynaset, 0, db::dbPessimistic);
+            ihrer.Edit();
+            QTest::mouseClick(d.C1Tab1, Qt::LeftButton, {}, d.C1Tab1->tabRect(4).center());
+            ASSERT_EQ(d.aktuellerTab(), 4);
+            d.Texte->setFocus();
+            d.Texte->setCurrentCell(0, 1);
+            QTest::keyClick(d.Texte, Qt::Key_F2);
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_NE(editor, d.Texte);
+            QTest::keyClicks(editor, QStringLiteral("Kosten"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
+            EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT [Text] FROM Abrechnungspositionen WHERE Art = 'KAM'"))));
+            ihrer.CancelUpdate();
+        }
+}
+
+// The editor opens with the focus in the position list, in the reserve overview on the tab
+// strip: a letter finds a position, Right moves along the tabs only from the tab strip.
+TEST_F(AbrgPositionenTest, TheEditorOpensWithTheFocusInThePositionListOrOnTheTabStrip)
+{
+    for (const int art : {0, 1, 2}) {
+        SCOPED_TRACE(art);
+        AbrgPositionen d(mandant().Hauptdatenbank, art);
+        zeigen(d);
+        const int tab = d.aktuellerTab();
+        QWidget* fokus = QApplication::focusWidget();
+        ASSERT_NE(fokus, nullptr);
+        QTest::keyClick(fokus, Qt::Key_H);
+        QTest::keyClick(fokus, Qt::Key_Right);
+        QTest::qWait(20);
+        if (art == 2) {
+            EXPECT_EQ(fokus, d.C1Tab1);
+            EXPECT_EQ(d.aktuellerTab(), 4);
+            EXPECT_TRUE(d.Texte->isVisible());
+        } else {
+            EXPECT_EQ(fokus, d.TDBGrid1);
+            EXPECT_EQ(d.aktuellerTab(), tab);
+            EXPECT_EQ(d.TDBText1[0]->text(), QStringLiteral("Hausmeister"));
+            EXPECT_EQ(d.TDBGrid1->item(d.aktuelleZeile(), 1)->text(), QStringLiteral("Hausmeister"));
+        }
+        EXPECT_TRUE(antworten->texte().isEmpty());
+    }
 }
 
 TEST_F(AbrgPositionenTest, TabsOfTheKindAndTextRowsKeepTheirApostrophes)

@@ -5,9 +5,12 @@
 #include "support/modalschleife.h"
 
 #include "core/mandant.h"
+#include "core/programm.h"
 #include "mainwindow/umgebung.h"
 #include "gebaeude/window/gebaeudefenster.h"
 #include "platform/db/jetsql.h"
+#include "platform/db/recordset.h"
+#include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/tdbgrid.h"
@@ -31,6 +34,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 
 #include "support/qtwarnungen.h"
 
@@ -257,6 +261,108 @@ TEST_F(VerbrauchsfensterTest, KeyModeShowsKeysOnlyAndAnEmptyListLocksTheInputs)
     const Stelle k = Stellen(datenbank(), true).first();
     EXPECT_EQ(k.Bezeichnung, QStringLiteral("Neuer Umlageschlüssel"));
     EXPECT_EQ(k.WohnungNr, -1);
+}
+
+// Two workstations on one client: the other one changes "Strom" after this window has shown it.
+// A change here writes only its own field, to the row as stored, in either locking mode.
+TEST_F(VerbrauchsfensterTest, AChangeWritesOnlyItsFieldAndKeepsWhatAnotherUserStored)
+{
+    db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
+    struct Fall {
+        const char* name;
+        const char* ihrSql;
+        std::function<void(Verbrauchsstellen&)> aendern;
+        const char* bezeichnung;
+        const char* kategorie;
+        bool alle;
+    };
+    auto tippen = [](Verbrauchsstellen& f) {
+        auto* name = f.findChild<QLineEdit*>(QStringLiteral("TDBText1"));
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_End);
+        QTest::keyClicks(name, QStringLiteral("2"));
+        QTest::keyClick(name, Qt::Key_Tab);   // the name is written as the field is left
+    };
+    const Fall faelle[] = {
+        {"the name beside another user's kind", "UPDATE Verbrauchsstellen SET Kategorie = 'W' WHERE Nr = 3", tippen, "Strom2", "W", false},
+        {"the kind beside another user's name", "UPDATE Verbrauchsstellen SET Bezeichnung = 'Strom B' WHERE Nr = 3",
+         [](Verbrauchsstellen& f) { klicken(f.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_K"))); }, "Strom B", "K", false},
+        {"all flats beside another user's name and kind", "UPDATE Verbrauchsstellen SET Bezeichnung = 'Strom C', Kategorie = 'H' WHERE Nr = 3",
+         [](Verbrauchsstellen& f) { klicken(f.findChild<QCheckBox*>(QStringLiteral("Vx3dCheck1"))); }, "Strom C", "H", true},
+    };
+    for (const int modus : {2, 3}) {
+        programm().SatzsperreModus = modus;
+        for (const Fall& fall : faelle) {
+            SCOPED_TRACE(std::string(fall.name) + (modus == 2 ? " (pessimistic)" : " (optimistic)"));
+            antworten->clear();
+            ausfuehren(QStringLiteral("UPDATE Verbrauchsstellen SET Bezeichnung = 'Strom', Kategorie = 'S', GültigfürAlleWohnungen = False,"
+                                      " WohnungNr = 11 WHERE Nr = 3"));
+            Verbrauchsstellen fenster;
+            fenster.Daten(QFont(), false, 10);
+            zeigen(fenster);
+            zelleKlicken(fenster.liste(), 2, 0);
+            ASSERT_EQ(fenster.findChild<QLineEdit*>(QStringLiteral("TDBText1"))->text(), QStringLiteral("Strom"));
+            anderer.Execute(QString::fromUtf8(fall.ihrSql), db::dbFailOnError);
+            fall.aendern(fenster);
+            const Stelle s = Stellen(datenbank(), false)[2];
+            EXPECT_EQ(s.Bezeichnung, QString::fromUtf8(fall.bezeichnung));
+            EXPECT_EQ(s.Kategorie, QString::fromUtf8(fall.kategorie));
+            EXPECT_EQ(s.AlleWohnungen, fall.alle);
+            EXPECT_EQ(s.WohnungNr, fall.alle ? -1 : 11);
+            // The list shows the row as it is now stored.
+            EXPECT_EQ(zelle(fenster.liste(), 2, 0), s.Bezeichnung);
+            EXPECT_EQ(zelle(fenster.liste(), 2, 1), KategorieText(s.Kategorie));
+            EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
+        }
+    }
+}
+
+// The other workstation holds the point ("Strom") or has deleted it: the name, the kind and the
+// flat typed or clicked here are not written, nothing else changes and no message comes.
+TEST_F(VerbrauchsfensterTest, AChangeToAPointHeldOrDeletedByAnotherUserIsSkippedSilently)
+{
+    db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
+    const auto vorher = Stellen(datenbank(), false);
+    for (const int modus : {2, 3})
+        for (const bool geloescht : {false, true}) {
+            SCOPED_TRACE(std::string(geloescht ? "deleted" : "held") + (modus == 2 ? " (pessimistic)" : " (optimistic)"));
+            programm().SatzsperreModus = modus;
+            antworten->clear();
+            Verbrauchsstellen fenster;
+            fenster.Daten(QFont(), false, 10);
+            zeigen(fenster);
+            zelleKlicken(fenster.liste(), 2, 0);
+            db::Recordset ihrer;
+            if (geloescht) {
+                anderer.Execute(QStringLiteral("DELETE * FROM Verbrauchsstellen WHERE Nr = 3"), db::dbFailOnError);
+            } else {
+                ihrer = anderer.OpenRecordset(QStringLiteral("SELECT * FROM Verbrauchsstellen WHERE Nr = 3"), db::dbOpenDynaset, 0, db::dbPessimistic);
+                ihrer.Edit();
+            }
+            auto* name = fenster.findChild<QLineEdit*>(QStringLiteral("TDBText1"));
+            QTest::mouseClick(name, Qt::LeftButton);
+            QTest::keyClicks(name, QStringLiteral("X"));
+            QTest::keyClick(name, Qt::Key_Tab);
+            if (!geloescht) {
+                klicken(fenster.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_K")));
+                zelleKlicken(fenster.wohnungen(), 0, 1);
+            }
+            QTest::qWait(20);
+            EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
+            const auto danach = Stellen(datenbank(), false);
+            ASSERT_EQ(danach.size(), geloescht ? 2 : 3);
+            for (int i = 0; i < int(danach.size()); ++i) {
+                EXPECT_EQ(danach[i].Bezeichnung, vorher[i].Bezeichnung);
+                EXPECT_EQ(danach[i].Kategorie, vorher[i].Kategorie);
+                EXPECT_EQ(danach[i].AlleWohnungen, vorher[i].AlleWohnungen);
+                EXPECT_EQ(danach[i].WohnungNr, vorher[i].WohnungNr);
+            }
+            // The window shows what is stored.
+            EXPECT_EQ(fenster.liste()->rowCount(), int(danach.size()));
+            EXPECT_EQ(name->text(), zelle(fenster.liste(), fenster.liste()->currentRow(), 0));
+            if (ihrer) ihrer.CancelUpdate();
+            else stelle(3, "Strom", 11, false, false, "S");
+        }
 }
 
 TEST_F(VerbrauchsfensterTest, ReadingsAreEnteredComputedAndSavedPeriodByPeriod)
