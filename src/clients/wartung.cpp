@@ -5,6 +5,7 @@
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
 #include "core/programm.h"
+#include "core/ruecksicherungslauf.h"
 #include "core/tagessicherung.h"
 #include "core/zeitraum.h"
 #include "platform/db/fehler.h"
@@ -241,6 +242,9 @@ void MandantKomprimieren()
 
 void MandantUmkopieren()
 {
+    // The copy would be a new client among the files of a restore of all clients, and neither it
+    // nor the current client could be opened afterwards.
+    if (!DatenordnerFrei(programm().DatenVerzeichnis)) return;
     const std::optional<QString> antwort = ui::InputBoxOptional(
         QStringLiteral("Bitte geben Sie die Mandant-Nr an, in den die\rvorhandenen Daten des aktuellen Mandanten\rhineinkopiert "
                        "werden sollen.\r\rDie Mandant-Nr darf noch nicht vorhanden sein."));

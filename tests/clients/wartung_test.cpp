@@ -3,6 +3,7 @@
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
 #include "core/programm.h"
+#include "core/ruecksicherungslauf.h"
 #include "core/tagessicherung.h"
 #include "mandant_umgebung.h"
 #include "mandantfixture.h"
@@ -287,6 +288,29 @@ TEST(Umkopieren, InNeueNummer)
     EXPECT_EQ(kontenIn(u, 12), 1);
     EXPECT_EQ(u.abfragen(QStringLiteral("TORV012.MDB"), QStringLiteral("SELECT MandantNr FROM Mandant")).toInt(), 12);
     EXPECT_EQ(u.abfragen(QStringLiteral("TORV003.MDB"), QStringLiteral("SELECT MandantNr FROM Mandant")).toInt(), 3);
+}
+
+// While another workstation restores all clients of the data folder, no copy is laid as a new
+// client beside the files being restored: the user is told why, and the current client stays open.
+TEST(Umkopieren, NichtWaehrendEinerRuecksicherung)
+{
+    MandantUmgebung u;
+    u.mandantAnlegen(3, 2020, QStringLiteral("Drei"));
+    u.oeffnen(3);
+    TestFolder andereInstallation;
+    RuecksicherungsLauf lauf;
+    ASSERT_TRUE(lauf.beginnen(andereInstallation.path(), u.datenPfad(), QStringLiteral("/ablage/x.ZIP"),
+                              {{u.datenPfad() + QStringLiteral("TORV003.MDB"), u.datenPfad() + QStringLiteral("TORV003.MDB.NEU"), QString()}}));
+    ui::ScriptedScope s;
+    s->eingaben = {QStringLiteral("12")};
+    MandantUmkopieren();
+    EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV012.MDB")));
+    EXPECT_FALSE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TempTORV012.MDB")));
+    ASSERT_EQ(s->texte().size(), 1);
+    EXPECT_TRUE(s->texte()[0].startsWith(QStringLiteral("Die Mandanten im Datenordner\r") + u.datenPfad())) << s->texte()[0].toStdString();
+    EXPECT_EQ(mandant().AktuelleMandantNr, 3);
+    EXPECT_TRUE(mandant().Hauptdatenbank);
+    lauf.beenden();
 }
 
 TEST(MandantLoeschen, LegtDieSicherheitskopienBeiseite)
