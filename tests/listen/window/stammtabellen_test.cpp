@@ -14,6 +14,8 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QTableWidget>
 #include <QToolTip>
 #include <QRegularExpression>
@@ -22,8 +24,10 @@
 #include <iostream>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "core/einstellungsdatei.h"
+#include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/zahlenformate.h"
@@ -31,15 +35,18 @@
 #include "listen/mahnlauf.h"
 #include "listen/window/stammtabellen.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/druckinfo.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
+#include "platform/vb/currency.h"
 #include "platform/vb/konvertierung.h"
 #include "reports/fixture.h"
 #include "support/druckdialog.h"
 #include "support/fensterpruefung.h"
 #include "support/golden.h"
+#include "support/modalfenster.h"
 #include "support/modalschleife.h"
 #include "support/zellbild.h"
 
@@ -1120,4 +1127,96 @@ TEST_F(Auswertungsfenster, TheOpenItemBreakdownShowsEveryFigureWholeInThePanelsW
         QToolTip::hideText();
         f->close();
     }
+}
+
+namespace {
+
+// A column's cells as the list shows them, and whether each run of equal neighbours is one cell.
+QString verbundFehler(QTableView* v, int spalte)
+{
+    const QAbstractItemModel* m = v->model();
+    const int zeilen = std::min(m->rowCount(), 80);
+    int laeufe = 0;
+    for (int anfang = 0; anfang < zeilen;) {
+        const QString text = m->index(anfang, spalte).data().toString();
+        int ende = anfang + 1;
+        while (ende < m->rowCount() && m->index(ende, spalte).data().toString() == text) ++ende;
+        if (ende - anfang > 1) ++laeufe;
+        if (v->rowSpan(anfang, spalte) != ende - anfang)
+            return QStringLiteral("Zeile %1 \"%2\": %3 gleiche, verbunden %4").arg(anfang).arg(text).arg(ende - anfang).arg(v->rowSpan(anfang, spalte));
+        anfang = ende;
+    }
+    return laeufe > 0 ? QString() : QStringLiteral("keine gleichen Nachbarn");
+}
+
+int spalteMitTitel(const ui::TDBGrid* g, const QString& titel)
+{
+    for (int i = 0; i < g->spaltenAnzahl(); ++i)
+        if (g->spalte(i)->Caption() == titel && g->spalte(i)->Visible()) return i;
+    return -1;
+}
+
+// Where the view has a cell's text drawn: the room it hands the style for it.
+class TextLage : public QProxyStyle {
+public:
+    mutable QMap<QString, QRect> lage;
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        if (auto* v = qstyleoption_cast<const QStyleOptionViewItem*>(o); e == CE_ItemViewItem && v && !v->text.isEmpty())
+            lage.insert(v->text, v->rect);
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+};
+
+} // namespace
+
+// The lists whose person or building columns show equal neighbours as one cell do so from their
+// first query on, as after a refresh: the open items, the dunning list, the internal allocation
+// values and an occupancy history. The first person's two dozen open items make a block taller
+// than the view: its name stands in the part of it that is in view.
+TEST_F(Listenfenster, MergedColumnsAreMergedFromTheFirstQuery)
+{
+    setHeute([] { return QDate(2026, 12, 31); });
+    struct Fall {
+        int nr;
+        int sonderliste;   // the special selection chosen by keys, 0 none
+        std::vector<const char*> titel;
+    };
+    const Fall faelle[] = {
+        {1105, 0, {"KontoNr", "Suchname"}},
+        {1202, 0, {"KontoNr", "Suchname"}},
+        {1301, 3, {"GebäudeNr", "Gebäude"}},
+        {1301, 5, {"GebäudeNr", "WohnungNr", "Suchname"}},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.nr * 100 + fall.sonderliste);
+        StammTabellen* f = oeffnen(fall.nr);
+        if (fall.sonderliste > 0) {
+            f->Combo1[1]->setFocus();
+            for (int i = 0; i < fall.sonderliste; ++i) QTest::keyClick(f->Combo1[1], Qt::Key_Down);
+            ASSERT_EQ(f->modus().Titel, QStringLiteral("WohnungSonderliste%1").arg(fall.sonderliste));
+        }
+        QTableView* v = f->TDBGrid1->ansicht();
+        ASSERT_GT(v->model()->rowCount(), 1);
+        for (const char* titel : fall.titel) {
+            const int s = spalteMitTitel(f->TDBGrid1, QString::fromUtf8(titel));
+            ASSERT_GE(s, 0) << titel;
+            EXPECT_EQ(verbundFehler(v, s), QString()) << titel;
+        }
+        if (fall.nr == 1105) {
+            const int s = spalteMitTitel(f->TDBGrid1, QStringLiteral("Suchname"));
+            ASSERT_GT(v->rowSpan(0, s) * v->rowHeight(0), v->viewport()->height());
+            const QString name = v->model()->index(0, s).data().toString();
+            TextLage lage;
+            v->setStyle(&lage);
+            (void)v->viewport()->grab();
+            v->setStyle(nullptr);
+            ASSERT_TRUE(lage.lage.contains(name));
+            EXPECT_TRUE(v->viewport()->rect().contains(lage.lage.value(name).center())) << name.toStdString();
+            if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !bild.isEmpty())
+                f->grab().save(bild + QStringLiteral("/vorgangsliste_verbunden.png"));
+        }
+        f->close();
+    }
+    setHeute({});
 }

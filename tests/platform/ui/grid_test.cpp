@@ -469,6 +469,63 @@ TEST(Grid, MergedColumnShowsEqualNeighboursAsOneCell)
     EXPECT_EQ(v->rowSpan(0, 0), 1);
 }
 
+// A column's merge set once its rows are bound (as a list sets its columns after its query) shows
+// equal neighbours as one cell at once; taken back, the cells part at once.
+TEST(Grid, AMergeSetAfterTheRowsAreBoundMergesAtOnce)
+{
+    ArrayGrid t(6);
+    const char* haeuser[] = {"Haus 1", "Haus 1", "Haus 1", "Haus 2", "Haus 1", "Haus 1"};
+    for (int i = 0; i < 6; ++i) t.a.setValue(i + 1, 1, QString::fromLatin1(haeuser[i]));
+    t.g.ReBind();
+    QTableView* v = t.g.ansicht();
+    ASSERT_EQ(v->rowSpan(0, 1), 1);
+    t.g.Columns()[1].Merge = 1;
+    EXPECT_EQ(v->rowSpan(0, 1), 3);
+    EXPECT_EQ(v->rowSpan(3, 1), 1);
+    EXPECT_EQ(v->rowSpan(4, 1), 2);
+    t.g.Columns()[1].Merge = 0;
+    EXPECT_EQ(v->rowSpan(0, 1), 1);
+    EXPECT_EQ(v->rowSpan(4, 1), 1);
+}
+
+namespace {
+// Where the view has each text drawn: the room it hands the style.
+class TextRaum : public QProxyStyle {
+public:
+    mutable std::map<QString, QRect> raum;
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        if (auto* v = qstyleoption_cast<const QStyleOptionViewItem*>(o); e == CE_ItemViewItem && v && !v->text.isEmpty())
+            raum[v->text] = v->rect;
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+};
+} // namespace
+
+// A merged block taller than the view shows its text in the part that is in view, at the top of
+// the list, scrolled into the block and at its end.
+TEST(Grid, AMergedBlockTallerThanTheViewShowsItsTextWhereItIsInView)
+{
+    ArrayGrid t(60);
+    for (int i = 1; i <= 60; ++i) t.a.setValue(i, 1, i <= 40 ? QStringLiteral("Meier, Karl") : QStringLiteral("Schulz, Eva"));
+    t.g.ReBind();
+    t.g.Columns()[1].Merge = 1;
+    QTableView* v = t.g.ansicht();
+    ASSERT_EQ(v->rowSpan(0, 1), 40);
+    ASSERT_GT(40 * v->rowHeight(0), v->viewport()->height());
+    for (int oben : {0, 12, 30}) {
+        SCOPED_TRACE(oben);
+        v->scrollTo(v->model()->index(oben, 0), QAbstractItemView::PositionAtTop);
+        TextRaum r;
+        v->setStyle(&r);
+        (void)v->viewport()->grab();
+        v->setStyle(nullptr);
+        ASSERT_TRUE(r.raum.count(QStringLiteral("Meier, Karl")));
+        const QRect lage = r.raum[QStringLiteral("Meier, Karl")];
+        EXPECT_TRUE(v->viewport()->rect().contains(lage.center())) << lage.top() << " " << lage.bottom();
+    }
+}
+
 TEST(GridDruck, PreviewCarriesTheCaptionAndTheGermanMenuTexts)
 {
     ArrayGrid t(30);
