@@ -1220,3 +1220,67 @@ TEST_F(Listenfenster, MergedColumnsAreMergedFromTheFirstQuery)
     }
     setHeute({});
 }
+
+namespace {
+
+// The pages "Tabelle drucken" lays out for a list, as text: the preview's printer with the page
+// set-up the tool gave it.
+QString tabellenSeiten(StammTabellen* f)
+{
+    QString seiten;
+    int anzahl = 0;
+    imFenster<QDialog>([&](QDialog* fenster) {
+        auto* vorschau = qobject_cast<QPrintPreviewDialog*>(fenster);
+        auto* grid = vorschau ? qobject_cast<ui::TDBGrid*>(vorschau->parentWidget()) : nullptr;
+        if (grid) {
+            QPrinter* drucker = vorschau->printer();
+            const QRectF flaeche(QPointF(0, 0), drucker->pageLayout().paintRectPixels(drucker->resolution()).size());
+            for (const ui::DruckSeite& s : grid->PrintInfo().Seiten(drucker, flaeche)) {
+                seiten += s.zeilen().join(u'\n') + u'\n';
+                ++anzahl;
+            }
+        }
+        fenster->reject();
+    });
+    QAction* a = f->tool(QStringLiteral("DruckenTabelle"));
+    EXPECT_TRUE(a && a->isEnabled());
+    if (a) QTest::mouseClick(f->ActiveBar21->widgetForAction(a), Qt::LeftButton);
+    return seiten + QStringLiteral("%1 Seiten\n").arg(anzahl);
+}
+
+} // namespace
+
+// "Tabelle drucken" wraps a long text in its column, the row growing, and keeps every row's
+// amounts on the page of its date, account and name: the journal with a booking text of 100
+// characters, the dunning list with a name of 45.
+TEST_F(Listenfenster, TheTablePrintWrapsLongTextsAndKeepsEachRowsAmountsOnItsPage)
+{
+    setHeute([] { return QDate(2026, 12, 31); });
+    const QDate ausgabe = programm().ReportAusgabeDatum;
+    programm().ReportAusgabeDatum = QDate(2026, 3, 5);
+    const QString text100 = QStringLiteral("Reparatur der Heizungsanlage im Keller des Hauses Lindenstraße 12 einschließlich Ersatzteile Anfahrt");
+    ASSERT_EQ(text100.size(), 100);
+    datenbank().Execute(QStringLiteral("UPDATE Journal SET Buchungstext = '%1' WHERE LfdNr = 2").arg(text100));
+    StammTabellen* journal = oeffnen(404);
+    tippen(journal->NrVonBis, QStringLiteral("00000001 - 00000004"));
+    ASSERT_EQ(journal->zeilenAnzahl(), 4);
+    EXPECT_TRUE(gleichGoldenerDatei(tabellenSeiten(journal), kListenErwartet + QStringLiteral("tabellendruck_journal.txt")));
+    journal->close();
+
+    StammTabellen* mahn = oeffnen(1202);
+    db::Recordset rs = mahn->liste();
+    ASSERT_FALSE(rs.Bof() && rs.Eof());
+    rs.MoveFirst();
+    const QString konto = rs.Fields(QStringLiteral("OPVorgang.OPKontoNr")).Value().toString();
+    mahn->close();
+    const QString name45 = QStringLiteral("Hausverwaltung Schmidt-Langenberg und Partner");
+    ASSERT_EQ(name45.size(), 45);
+    datenbank().Execute(QStringLiteral("UPDATE Personenkonten SET Suchname = '%1' WHERE OPKontoNr = '%2'").arg(name45, konto));
+    mahn = oeffnen(1202);
+    tippen(mahn->NrVonBis, konto);
+    ASSERT_GT(mahn->zeilenAnzahl(), 0);
+    EXPECT_TRUE(gleichGoldenerDatei(tabellenSeiten(mahn), kListenErwartet + QStringLiteral("tabellendruck_mahnwesen.txt")));
+    mahn->close();
+    programm().ReportAusgabeDatum = ausgabe;
+    setHeute({});
+}

@@ -655,6 +655,63 @@ TEST(GridDruck, ColumnsKeepTheirTextsApartAndWhatDoesNotFitGoesOnFurtherPages)
     EXPECT_EQ(koepfe.size(), spalten);   // every column is printed somewhere
 }
 
+// A text longer than its column is wrapped at the column's width in the grid, the row growing;
+// the figures beside it stay whole on the row's first line and on its page. Only what does not
+// fit at those widths goes on a further page.
+TEST(GridDruck, ALongTextWrapsAtItsGridWidthAndTheFiguresStayBesideIt)
+{
+    XArrayDB a;
+    a.ReDim(1, 3, 0, 3);
+    a.setDefaultColumnType(0, xtypDatum);
+    a.setDefaultColumnType(2, xtypText);
+    a.setDefaultColumnType(3, xtypBetrag);
+    const QString lang = QStringLiteral("Reparatur der Heizungsanlage im Keller des Hauses Lindenstraße 12 einschließlich Ersatzteile Anfahrt");
+    for (int z = 1; z <= 3; ++z) {
+        a.setValue(z, 0, QDate(2026, 1, z));
+        a.setValue(z, 1, z == 2 ? lang : QStringLiteral("Miete"));
+        a.setValue(z, 2, QStringLiteral("4200"));
+        a.setValue(z, 3, 1234567.89 * z);
+    }
+    TDBGrid g;
+    g.setArray(&a);
+    const char* titel[] = {"Datum", "Text", "Konto", "Betrag"};
+    const int breite[] = {80, 160, 50, 40};   // the amount's column narrower than its figures
+    for (int s = 0; s < 4; ++s) {
+        g.Columns()[s].setCaption(QString::fromLatin1(titel[s]));
+        g.Columns()[s].setWidth(pixelZuTwipsX(breite[s]));
+    }
+    g.Columns()[3].NumberFormat = "#,##0.00";
+    g.Columns()[3].Alignment = 1;
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    const QRectF flaeche(QPointF(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
+    const auto seiten = g.PrintInfo().Seiten(&drucker, flaeche);
+    ASSERT_EQ(seiten.size(), 1u);
+    const double skala = drucker.logicalDpiX() / 96.0;
+    const DruckText* betrag = nullptr;
+    double textOben = -1, textUnten = -1;
+    QStringList teile;
+    for (const DruckText& t : seiten[0].texte) {
+        if (t.text == QStringLiteral("2.469.135,78")) betrag = &t;
+        if (!t.text.isEmpty() && lang.contains(t.text) && t.text != QStringLiteral("Miete") && t.rect.top() > flaeche.top()) {
+            teile << t.text;
+            EXPECT_LE(QFontMetricsF(t.schrift, &drucker).horizontalAdvance(t.text), t.rect.width() + 0.5) << t.text.toStdString();
+            EXPECT_LE(t.rect.width(), 160 * skala);
+            if (textOben < 0) textOben = t.rect.top();
+            textUnten = t.rect.bottom();
+        }
+    }
+    EXPECT_GT(teile.size(), 1);
+    EXPECT_EQ(teile.join(u' ').simplified(), lang);
+    ASSERT_NE(betrag, nullptr);   // whole, not cut
+    EXPECT_NEAR(betrag->rect.top(), textOben, 0.5);
+    // The next row starts below the wrapped text.
+    for (const DruckText& t : seiten[0].texte)
+        if (t.text == QStringLiteral("03.01.2026")) {
+            EXPECT_GE(t.rect.top(), textUnten - 0.5);
+        }
+}
+
 TEST(GridDruck, PageTextWithHeaderHeadingsRowsAndColumnFooters)
 {
     ArrayGrid t(3);
