@@ -340,7 +340,10 @@ void StammTabellen::aufbauen()
         if (istListe(m_modus.ListenNr, {705, 706, 1104})) befehl(QStringLiteral("Kontoblatt"));
     });
     connect(TDBGrid1, &ui::TDBGrid::GotFocus, this, [this] { ui::StatusText(m_modus.HilfeText); });
-    connect(TDBGrid2, &ui::TDBGrid::GotFocus, this, [] { ui::StatusText(QStringLiteral("Diese Daten sind ermittelt worden")); });
+    // After a failed run the rows shown are not what the selections ask for: the band says nothing.
+    connect(TDBGrid2, &ui::TDBGrid::GotFocus, this, [this] {
+        ui::StatusText(m_auswertungErmittelt ? QStringLiteral("Diese Daten sind ermittelt worden") : QString());
+    });
     connect(TDBGrid1, &ui::TDBGrid::KeyPress, this, [this](int& KeyAscii) {
         if (KeyAscii == 13) {
             KeyAscii = 0;
@@ -1738,17 +1741,21 @@ void StammTabellen::auswertungErmitteln()
     if (!a.fehlerwert.isEmpty() && m_aktiviert)
         ui::MsgBox(QStringLiteral("Die Von-Bis-Selektion \"") + a.fehlerwert + QStringLiteral("\" ist keine Nummer.\r\r"
                                                                                               "Bitte korrigieren Sie die Eingabe."));
+    // A statement the engine refuses and a sum that cannot be formed while the rows are read fail
+    // the run alike: the message, the rows of the last run kept.
+    const auto fehlgeschlagen = [&](const vb::NummerFehler& e) {
+        m_auswertungErmittelt = false;
+        ui::StatusText(QString());
+        ui::MsgBox(QStringLiteral("Fehler beim Ermitteln der Daten!\r") + vb::fehlerZeilen(e) + QStringLiteral("\r\r") + a.sql);
+        symbolleisteAktualisieren(false);
+    };
     db::Recordset rs;
     try {
         rs = mandant().Hauptdatenbank.OpenRecordset(a.sql, db::dbOpenDynaset, db::dbReadOnly);
     } catch (const db::Fehler& e) {
-        ui::MsgBox(QStringLiteral("Fehler beim Ermitteln der Daten!\rNr: ") + QString::number(e.nummer) +
-                   QStringLiteral("\rBeschreibung: ") + e.beschreibung + QStringLiteral("\r\r") + a.sql);
-        symbolleisteAktualisieren(false);
+        fehlgeschlagen(e);
         return;
     }
-    m_sql = a.sql;
-    m_bedingung = a.bedingung;
     const int von = Combo1[0]->currentIndex() + 1, bis = Combo1[1]->currentIndex() + 1;
     QDate d[2];
     for (int i = 0; i < 2; ++i) {
@@ -1767,12 +1774,12 @@ void StammTabellen::auswertungErmitteln()
             break;
         default: break;
         }
-    });
-    rs.Close();
-    if (!gerechnet) {
-        symbolleisteAktualisieren(false);
-        return;
-    }
+    }, fehlgeschlagen);
+    vb::weiterBeiFehler([&] { rs.Close(); });
+    if (!gerechnet) return;
+    m_sql = a.sql;
+    m_bedingung = a.bedingung;
+    m_auswertungErmittelt = true;
     if (!m_auswertung.reportName.isEmpty()) m_modus.ReportName = m_auswertung.reportName;
 
     // The array takes the rows; the grid keeps its columns between runs of the same layout.

@@ -176,6 +176,7 @@ private:
     bool m_gridEreignis = false;
     bool m_ersteAbfrage = true;
     bool m_geschlossen = false;
+    bool m_auswertungErmittelt = false;   // the computed list's last run went through
     bool m_fehlerGemeldet = false;
     clsGrid* m_grid = nullptr;
     Auswertung m_auswertung;

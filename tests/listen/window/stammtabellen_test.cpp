@@ -1221,6 +1221,75 @@ TEST_F(Listenfenster, MergedColumnsAreMergedFromTheFirstQuery)
     setHeute({});
 }
 
+// A sum that cannot be formed while a computed list reads its rows is a failed query: its message
+// with the statement, the rows of the last run kept, and never the word that the data have been
+// determined. A list opened so shows the message and no rows.
+TEST_F(Auswertungsfenster, ASumThatCannotBeFormedIsAFailedQueryThatKeepsTheRows)
+{
+    ui::ScriptedScope antworten;
+    struct Fall {
+        int nr;
+        const char* sql;   // the rows given the largest amount
+    };
+    const Fall faelle[] = {
+        {706, "SELECT * FROM Journal WHERE LfdNr IN (1, 3)"},
+        {705, "SELECT * FROM Journal WHERE LfdNr IN (1, 3)"},
+        {802, "SELECT * FROM Buchungsvorlagen WHERE Dauerbuchung"},
+    };
+    const QString ermittelt = QStringLiteral("Diese Daten sind ermittelt worden");
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.nr);
+        antworten->clear();
+        StammTabellen* f = oeffnen(fall.nr);
+        const int zeilen = int(f->auswertung().zeilen.size());
+        ASSERT_GT(zeilen, 0);
+        QTableView* v = f->TDBGrid2->ansicht();
+        const QString erste = v->model()->index(0, 1).data().toString();
+        EXPECT_EQ(ui::StatusTextLesen(), ermittelt);
+        EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+
+        // The amounts are given back at the end, for the next list.
+        QList<std::pair<QVariant, QVariant>> vorher;
+        auto betraegeSetzen = [&](bool hoechste) {
+            db::Recordset rs = datenbank().OpenRecordset(QString::fromUtf8(fall.sql), db::dbOpenDynaset);
+            for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i) {
+                if (hoechste) vorher << std::pair(rs.Fields(QStringLiteral("Brutto")).Value(), rs.Fields(QStringLiteral("Netto")).Value());
+                rs.Edit();
+                rs.Fields(QStringLiteral("Brutto")).setValue(hoechste ? QVariant::fromValue(vb::Currency::Max) : vorher.value(i).first);
+                rs.Fields(QStringLiteral("Netto")).setValue(hoechste ? QVariant::fromValue(vb::Currency::Max) : vorher.value(i).second);
+                rs.Update();
+            }
+            rs.Close();
+        };
+        betraegeSetzen(true);
+        const QString statement = f->statement();
+        QTest::keyClick(v, Qt::Key_R, Qt::ControlModifier);
+        ASSERT_EQ(antworten->texte().size(), 1) << antworten->texte().join(u'|').toStdString();
+        const QString meldung = antworten->texte()[0];
+        EXPECT_TRUE(meldung.startsWith(QStringLiteral("Fehler beim Ermitteln der Daten!\rNr: "))) << meldung.toStdString();
+        EXPECT_TRUE(meldung.contains(QStringLiteral("\rBeschreibung: "))) << meldung.toStdString();
+        EXPECT_TRUE(meldung.endsWith(QStringLiteral("\r\r") + statement)) << meldung.toStdString();
+        EXPECT_EQ(int(f->auswertung().zeilen.size()), zeilen);
+        EXPECT_EQ(v->model()->rowCount(), zeilen);
+        EXPECT_EQ(v->model()->index(0, 1).data().toString(), erste);
+        EXPECT_NE(ui::StatusTextLesen(), ermittelt);
+        f->Combo1[0]->setFocus();
+        v->setFocus();
+        EXPECT_NE(ui::StatusTextLesen(), ermittelt);
+
+        // Opened so: the message, and no rows.
+        antworten->clear();
+        StammTabellen* neu = oeffnen(fall.nr);
+        ASSERT_EQ(antworten->texte().size(), 1) << antworten->texte().join(u'|').toStdString();
+        EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Fehler beim Ermitteln der Daten!\rNr: ")));
+        EXPECT_EQ(neu->TDBGrid2->ansicht()->model()->rowCount(), 0);
+        EXPECT_NE(ui::StatusTextLesen(), ermittelt);
+        neu->close();
+        f->close();
+        betraegeSetzen(false);
+    }
+}
+
 namespace {
 
 // The pages "Tabelle drucken" lays out for a list, as text: the preview's printer with the page
