@@ -174,9 +174,7 @@ void StammTabellen::aufbauen()
     BetragsfeldEinrichten(Zahlungsfrist, -1, false, QStringLiteral("##0 Tage"), false);
     Zahlungsfrist->setToolTip(QStringLiteral("Zahlungsfrist in Tagen (für Einfügung in RTF-Mahnvorlagen)"));
     Zahlungsfrist->Tag = QStringLiteral("\\2Zahlungsfrist");
-    connect(Zahlungsfrist, &ui::TDBNumber::InvalidRange, this, [this] {
-        ui::ablehnen(Zahlungsfrist, BereichsfehlerText(Zahlungsfrist));
-    });
+    connect(Zahlungsfrist, &ui::TDBNumber::InvalidRange, this, [this] { bereichsfehler(Zahlungsfrist); });
     // An emptied term gives the letters no days: the input shows them as such.
     connect(Zahlungsfrist, &ui::TDBNumber::LostFocus, this, [this] {
         if (!Zahlungsfrist->Value().isValid() && !Zahlungsfrist->Abgelehnt()) Zahlungsfrist->setValue(0);
@@ -292,9 +290,7 @@ void StammTabellen::aufbauen()
         });
         VonBisDatum[i]->installEventFilter(this);
         connect(VonBisDatum[i], &ui::TDBDate::LostFocus, this, [this, i] { datumVerlassen(i); });
-        connect(VonBisDatum[i], &ui::TDBDate::InvalidRange, this, [this, i] {
-            ui::ablehnen(VonBisDatum[i], BereichsfehlerText(VonBisDatum[i]));
-        });
+        connect(VonBisDatum[i], &ui::TDBDate::InvalidRange, this, [this, i] { bereichsfehler(VonBisDatum[i]); });
     }
     NrVonBis->installEventFilter(this);
     StartbelegNr->installEventFilter(this);
@@ -356,6 +352,15 @@ void StammTabellen::labelSetzen(QWidget* steuerelement, const QString& tag)
 {
     if (QLabel* l = m_label.value(steuerelement)) l->setText(ohneMarke(tag));
     steuerelement->setProperty("Tag", tag);
+    // The range message names an input by its Tag.
+    if (auto* d = qobject_cast<ui::TDBDate*>(steuerelement)) d->Tag = tag;
+    else if (auto* n = qobject_cast<ui::TDBNumber*>(steuerelement)) n->Tag = tag;
+}
+
+void StammTabellen::bereichsfehler(QWidget* feld)
+{
+    // Leaving a field because the window closes raises nothing: the last value taken is kept.
+    if (!m_geschlossen) ui::ablehnen(feld, BereichsfehlerText(feld));
 }
 
 void StammTabellen::zeigen(QWidget* steuerelement, bool an)
@@ -898,6 +903,9 @@ void StammTabellen::closeEvent(QCloseEvent* e)
 {
     if (!m_geschlossen) {
         m_geschlossen = true;
+        // A term typed and not yet left counts when it is one; a refused one leaves the last taken.
+        if (gezeigt(Zahlungsfrist))
+            if (const std::optional<double> tage = Zahlungsfrist->textWert()) Zahlungsfrist->setValue(*tage);
         if (zeilenAnzahl() == 0) symbolleisteAktualisieren(true);
         for (const char* t : {"Suchen", "Belegdruck"})
             if (QAction* a = tool(QString::fromUtf8(t))) a->setEnabled(true);

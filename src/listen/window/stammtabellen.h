@@ -132,6 +132,8 @@ private:
     void combo1Click(int index);
     void datumVerlassen(int index);
     void nummerVerlassen(QLineEdit* feld);
+    // The range message of a refused input, while the window is open.
+    void bereichsfehler(QWidget* feld);
     void opAufteilungErmitteln();
     void opAufteilungBemessen();
     void opAufteilungRest(int geaendert);

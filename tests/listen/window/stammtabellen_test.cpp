@@ -1221,6 +1221,59 @@ TEST_F(Listenfenster, MergedColumnsAreMergedFromTheFirstQuery)
     setHeute({});
 }
 
+// A refused input of the dunning list names its field in the range message; the list closed by
+// its close tool while the refusal stands shows no box again and keeps the last term taken.
+TEST_F(Listenfenster, RefusedDunningInputsNameTheirFieldAndTheListClosesQuietly)
+{
+    ui::ScriptedScope antworten;
+    const auto boxen = echteModalschleife(*antworten);
+    struct Fall {
+        const char* feld;
+        const char* text;
+        const char* label;
+    };
+    const Fall faelle[] = {
+        {"VonBisDatum_1", "15.12.2026++-", "Fällig bis"},
+        {"VonBisDatum_0", "31.02.2026", "Fällig von"},
+        {"Zahlungsfrist", "1000", "Zahlungsfrist"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.feld);
+        antworten->clear();
+        boxen->zaehlerLeeren();
+        // In a main window, where the focus goes on to another control as the list closes.
+        QWidget haupt;
+        auto* reihe = new QVBoxLayout(&haupt);
+        reihe->addWidget(new QLineEdit(&haupt));
+        QPointer<StammTabellen> f = new StammTabellen(&haupt);
+        f->Daten(1202);
+        reihe->addWidget(f);
+        haupt.resize(1000, 750);
+        haupt.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&haupt));
+        haupt.activateWindow();
+        QWidget* feld = f->findChild<QWidget*>(QString::fromUtf8(fall.feld));
+        ASSERT_TRUE(feld);
+        QWidget* eingabe = feld->focusProxy() ? feld->focusProxy() : feld;
+        QTest::mouseClick(eingabe, Qt::LeftButton);
+        QTest::keyClick(eingabe, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(eingabe, QString::fromUtf8(fall.text));
+        QTest::keyClick(eingabe, Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxen->gezeigt > 0 && boxen->offen == 0; }, 3000));
+        QTest::qWait(50);
+        ASSERT_EQ(antworten->texte().size(), 1) << antworten->texte().join(u'|').toStdString();
+        EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!\r\rEingabefeld: ") +
+                                                     QString::fromUtf8(fall.label) + QStringLiteral("\rIhre Eingabe: ")))
+            << antworten->texte()[0].toStdString();
+        EXPECT_TRUE(feld->hasFocus());
+        klicken(f, QStringLiteral("Schließen"));
+        QTest::qWait(300);
+        EXPECT_TRUE(f.isNull() || !f->isVisible());
+        EXPECT_EQ(boxen->gezeigt, 1) << antworten->texte().join(u'|').toStdString();
+        EXPECT_EQ(INILesen(QString(), QStringLiteral("Mahnwesen"), QStringLiteral("Zahlungsfrist"), QString()), QStringLiteral("20"));
+    }
+}
+
 // A sum that cannot be formed while a computed list reads its rows is a failed query: its message
 // with the statement, the rows of the last run kept, and never the word that the data have been
 // determined. A list opened so shows the message and no rows.
