@@ -352,9 +352,8 @@ void StammTabellen::labelSetzen(QWidget* steuerelement, const QString& tag)
 {
     if (QLabel* l = m_label.value(steuerelement)) l->setText(ohneMarke(tag));
     steuerelement->setProperty("Tag", tag);
-    // The range message names an input by its Tag.
-    if (auto* d = qobject_cast<ui::TDBDate*>(steuerelement)) d->Tag = tag;
-    else if (auto* n = qobject_cast<ui::TDBNumber*>(steuerelement)) n->Tag = tag;
+    // The range message and the field help name an input by its Tag.
+    if (auto* e = dynamic_cast<ui::EingabeGemeinsam*>(steuerelement)) e->Tag = tag;
 }
 
 void StammTabellen::bereichsfehler(QWidget* feld)
