@@ -1347,11 +1347,14 @@ namespace {
 
 // The pages "Tabelle drucken" lays out for a list, as text: the preview's printer with the page
 // set-up the tool gave it.
-QString tabellenSeiten(StammTabellen* f)
+QString tabellenSeiten(StammTabellen* f, const QString& foto)
 {
     QString seiten;
     int anzahl = 0;
     imFenster<QDialog>([&](QDialog* fenster) {
+        // The preview for review: TORVALA_BILDSCHIRMFOTOS=<folder>.
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            fenster->grab().save(ordner + u'/' + foto);
         auto* vorschau = qobject_cast<QPrintPreviewDialog*>(fenster);
         auto* grid = vorschau ? qobject_cast<ui::TDBGrid*>(vorschau->parentWidget()) : nullptr;
         if (grid) {
@@ -1386,7 +1389,7 @@ TEST_F(Listenfenster, TheTablePrintWrapsLongTextsAndKeepsEachRowsAmountsOnItsPag
     StammTabellen* journal = oeffnen(404);
     tippen(journal->NrVonBis, QStringLiteral("00000001 - 00000004"));
     ASSERT_EQ(journal->zeilenAnzahl(), 4);
-    EXPECT_TRUE(gleichGoldenerDatei(tabellenSeiten(journal), kListenErwartet + QStringLiteral("tabellendruck_journal.txt")));
+    EXPECT_TRUE(gleichGoldenerDatei(tabellenSeiten(journal, QStringLiteral("tabellendruck_journal.png")), kListenErwartet + QStringLiteral("tabellendruck_journal.txt")));
     journal->close();
 
     StammTabellen* mahn = oeffnen(1202);
@@ -1401,7 +1404,7 @@ TEST_F(Listenfenster, TheTablePrintWrapsLongTextsAndKeepsEachRowsAmountsOnItsPag
     mahn = oeffnen(1202);
     tippen(mahn->NrVonBis, konto);
     ASSERT_GT(mahn->zeilenAnzahl(), 0);
-    EXPECT_TRUE(gleichGoldenerDatei(tabellenSeiten(mahn), kListenErwartet + QStringLiteral("tabellendruck_mahnwesen.txt")));
+    EXPECT_TRUE(gleichGoldenerDatei(tabellenSeiten(mahn, QStringLiteral("tabellendruck_mahnwesen.png")), kListenErwartet + QStringLiteral("tabellendruck_mahnwesen.txt")));
     mahn->close();
     programm().ReportAusgabeDatum = ausgabe;
     setHeute({});
