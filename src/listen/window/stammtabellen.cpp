@@ -174,9 +174,7 @@ void StammTabellen::aufbauen()
     BetragsfeldEinrichten(Zahlungsfrist, -1, false, QStringLiteral("##0 Tage"), false);
     Zahlungsfrist->setToolTip(QStringLiteral("Zahlungsfrist in Tagen (für Einfügung in RTF-Mahnvorlagen)"));
     Zahlungsfrist->Tag = QStringLiteral("\\2Zahlungsfrist");
-    connect(Zahlungsfrist, &ui::TDBNumber::InvalidRange, this, [this] {
-        ui::ablehnen(Zahlungsfrist, BereichsfehlerText(Zahlungsfrist));
-    });
+    connect(Zahlungsfrist, &ui::TDBNumber::InvalidRange, this, [this] { bereichsfehler(Zahlungsfrist); });
     // An emptied term gives the letters no days: the input shows them as such.
     connect(Zahlungsfrist, &ui::TDBNumber::LostFocus, this, [this] {
         if (!Zahlungsfrist->Value().isValid() && !Zahlungsfrist->Abgelehnt()) Zahlungsfrist->setValue(0);
@@ -292,9 +290,7 @@ void StammTabellen::aufbauen()
         });
         VonBisDatum[i]->installEventFilter(this);
         connect(VonBisDatum[i], &ui::TDBDate::LostFocus, this, [this, i] { datumVerlassen(i); });
-        connect(VonBisDatum[i], &ui::TDBDate::InvalidRange, this, [this, i] {
-            ui::ablehnen(VonBisDatum[i], BereichsfehlerText(VonBisDatum[i]));
-        });
+        connect(VonBisDatum[i], &ui::TDBDate::InvalidRange, this, [this, i] { bereichsfehler(VonBisDatum[i]); });
     }
     NrVonBis->installEventFilter(this);
     StartbelegNr->installEventFilter(this);
@@ -340,7 +336,10 @@ void StammTabellen::aufbauen()
         if (istListe(m_modus.ListenNr, {705, 706, 1104})) befehl(QStringLiteral("Kontoblatt"));
     });
     connect(TDBGrid1, &ui::TDBGrid::GotFocus, this, [this] { ui::StatusText(m_modus.HilfeText); });
-    connect(TDBGrid2, &ui::TDBGrid::GotFocus, this, [] { ui::StatusText(QStringLiteral("Diese Daten sind ermittelt worden")); });
+    // After a failed run the rows shown are not what the selections ask for: the band says nothing.
+    connect(TDBGrid2, &ui::TDBGrid::GotFocus, this, [this] {
+        ui::StatusText(m_auswertungErmittelt ? QStringLiteral("Diese Daten sind ermittelt worden") : QString());
+    });
     connect(TDBGrid1, &ui::TDBGrid::KeyPress, this, [this](int& KeyAscii) {
         if (KeyAscii == 13) {
             KeyAscii = 0;
@@ -353,6 +352,14 @@ void StammTabellen::labelSetzen(QWidget* steuerelement, const QString& tag)
 {
     if (QLabel* l = m_label.value(steuerelement)) l->setText(ohneMarke(tag));
     steuerelement->setProperty("Tag", tag);
+    // The range message and the field help name an input by its Tag.
+    if (auto* e = dynamic_cast<ui::EingabeGemeinsam*>(steuerelement)) e->Tag = tag;
+}
+
+void StammTabellen::bereichsfehler(QWidget* feld)
+{
+    // Leaving a field because the window closes raises nothing: the last value taken is kept.
+    if (!m_geschlossen) ui::ablehnen(feld, BereichsfehlerText(feld));
 }
 
 void StammTabellen::zeigen(QWidget* steuerelement, bool an)
@@ -895,6 +902,9 @@ void StammTabellen::closeEvent(QCloseEvent* e)
 {
     if (!m_geschlossen) {
         m_geschlossen = true;
+        // A term typed and not yet left counts when it is one; a refused one leaves the last taken.
+        if (gezeigt(Zahlungsfrist))
+            if (const std::optional<double> tage = Zahlungsfrist->textWert()) Zahlungsfrist->setValue(*tage);
         if (zeilenAnzahl() == 0) symbolleisteAktualisieren(true);
         for (const char* t : {"Suchen", "Belegdruck"})
             if (QAction* a = tool(QString::fromUtf8(t))) a->setEnabled(true);
@@ -1738,17 +1748,21 @@ void StammTabellen::auswertungErmitteln()
     if (!a.fehlerwert.isEmpty() && m_aktiviert)
         ui::MsgBox(QStringLiteral("Die Von-Bis-Selektion \"") + a.fehlerwert + QStringLiteral("\" ist keine Nummer.\r\r"
                                                                                               "Bitte korrigieren Sie die Eingabe."));
+    // A statement the engine refuses and a sum that cannot be formed while the rows are read fail
+    // the run alike: the message, the rows of the last run kept.
+    const auto fehlgeschlagen = [&](const vb::NummerFehler& e) {
+        m_auswertungErmittelt = false;
+        ui::StatusText(QString());
+        ui::MsgBox(QStringLiteral("Fehler beim Ermitteln der Daten!\r") + vb::fehlerZeilen(e) + QStringLiteral("\r\r") + a.sql);
+        symbolleisteAktualisieren(false);
+    };
     db::Recordset rs;
     try {
         rs = mandant().Hauptdatenbank.OpenRecordset(a.sql, db::dbOpenDynaset, db::dbReadOnly);
     } catch (const db::Fehler& e) {
-        ui::MsgBox(QStringLiteral("Fehler beim Ermitteln der Daten!\rNr: ") + QString::number(e.nummer) +
-                   QStringLiteral("\rBeschreibung: ") + e.beschreibung + QStringLiteral("\r\r") + a.sql);
-        symbolleisteAktualisieren(false);
+        fehlgeschlagen(e);
         return;
     }
-    m_sql = a.sql;
-    m_bedingung = a.bedingung;
     const int von = Combo1[0]->currentIndex() + 1, bis = Combo1[1]->currentIndex() + 1;
     QDate d[2];
     for (int i = 0; i < 2; ++i) {
@@ -1767,12 +1781,12 @@ void StammTabellen::auswertungErmitteln()
             break;
         default: break;
         }
-    });
-    rs.Close();
-    if (!gerechnet) {
-        symbolleisteAktualisieren(false);
-        return;
-    }
+    }, fehlgeschlagen);
+    vb::weiterBeiFehler([&] { rs.Close(); });
+    if (!gerechnet) return;
+    m_sql = a.sql;
+    m_bedingung = a.bedingung;
+    m_auswertungErmittelt = true;
     if (!m_auswertung.reportName.isEmpty()) m_modus.ReportName = m_auswertung.reportName;
 
     // The array takes the rows; the grid keeps its columns between runs of the same layout.

@@ -132,6 +132,8 @@ private:
     void combo1Click(int index);
     void datumVerlassen(int index);
     void nummerVerlassen(QLineEdit* feld);
+    // The range message of a refused input, while the window is open.
+    void bereichsfehler(QWidget* feld);
     void opAufteilungErmitteln();
     void opAufteilungBemessen();
     void opAufteilungRest(int geaendert);
@@ -176,6 +178,7 @@ private:
     bool m_gridEreignis = false;
     bool m_ersteAbfrage = true;
     bool m_geschlossen = false;
+    bool m_auswertungErmittelt = false;   // the computed list's last run went through
     bool m_fehlerGemeldet = false;
     clsGrid* m_grid = nullptr;
     Auswertung m_auswertung;

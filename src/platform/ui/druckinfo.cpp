@@ -3,6 +3,7 @@
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/zahlenraum.h"
 #include "platform/vb/fehler.h"
 
 #include <QAction>
@@ -16,8 +17,10 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QToolBar>
 #include <algorithm>
 #include <cmath>
@@ -66,9 +69,46 @@ QStringList DruckSeite::zeilen() const
 namespace {
 struct DruckSpalte {
     int logisch = 0;
-    double mindest = 0;   // the widest text and the cell's margins
+    bool zahlen = false;  // figures: never wrapped or cut
+    double mindest = 0;   // what it can give way to: its figures whole, its texts as in the grid
     double breite = 0;
 };
+
+// A text in lines no wider than `breite`: broken between words, a word too long for a line within
+// it; a line break of its own stays one.
+QStringList umbrechen(const QString& text, const QFont& f, QPaintDevice* geraet, double breite)
+{
+    QStringList zeilen;
+    for (const QString& absatz : text.split(QLatin1Char('\n'))) {
+        QTextLayout satz(absatz, f, geraet);
+        QTextOption o;
+        o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        satz.setTextOption(o);
+        satz.beginLayout();
+        const qsizetype vorher = zeilen.size();
+        for (QTextLine z = satz.createLine(); z.isValid(); z = satz.createLine()) {
+            z.setLineWidth(std::max(1.0, breite));
+            zeilen << absatz.mid(z.textStart(), z.textLength()).trimmed();
+        }
+        satz.endLayout();
+        if (zeilen.size() == vorher) zeilen << QString();
+    }
+    return zeilen;
+}
+
+// The widest line of a text, and its widest word.
+double breitesteZeile(const QFontMetricsF& fm, const QString& text)
+{
+    double b = 0;
+    for (const QString& z : text.split(QLatin1Char('\n'))) b = std::max(b, fm.horizontalAdvance(z));
+    return b;
+}
+double breitestesWort(const QFontMetricsF& fm, const QString& text)
+{
+    double b = 0;
+    for (const QString& w : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) b = std::max(b, fm.horizontalAdvance(w));
+    return b;
+}
 } // namespace
 
 std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& flaeche) const
@@ -80,6 +120,7 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
     const QFont kopfSchrift = PageHeaderFont.family().isEmpty() ? schrift : PageHeaderFont;
     const QFontMetricsF fm(schrift, geraet), fmFett(fett, geraet);
     const double zeile = fm.height() * 1.3;
+    const double folgezeile = fm.lineSpacing();   // each further line of a wrapped text
     const double rand = geraet->logicalDpiX() / 25.4;   // a millimetre inside each cell, left and right
     const double skala = geraet->logicalDpiX() / 96.0;
 
@@ -87,9 +128,7 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
     m->laden(-1);
     const int zeilen = m->rowCount();
     QHeaderView* kopf = m_g->kopf();
-    auto kopfText = [&](int l) {
-        return m->headerData(l, Qt::Horizontal, Qt::DisplayRole).toString().replace(QLatin1Char('\n'), QLatin1Char(' '));
-    };
+    auto kopfText = [&](int l) { return m->headerData(l, Qt::Horizontal, Qt::DisplayRole).toString(); };
     auto zellText = [&](int r, int l) {
         const QModelIndex i = m->index(r, l);
         const QVariant haken = m->data(i, Qt::CheckStateRole);
@@ -98,33 +137,65 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
     };
     auto fussText = [&](int l) { return m_g->spalte(l) ? m_g->spalte(l)->FooterText() : QString(); };
 
-    // Columns in display order, never narrower than their texts.
+    // Columns in display order at their widths in the grid. A column of figures (amounts, dates,
+    // numbers) is never narrower than its figures; a text is wrapped at its column's width, the row
+    // growing.
     std::vector<DruckSpalte> spalten;
     bool fussZeile = false;
     for (int v = 0; v < kopf->count(); ++v) {
         const int l = kopf->logicalIndex(v);
         if (kopf->isSectionHidden(l)) continue;
-        double noetig = fmFett.horizontalAdvance(kopfText(l));
-        for (int r = 0; r < zeilen; ++r) noetig = std::max(noetig, fm.horizontalAdvance(zellText(r, l)));
+        bool zahlen = true, etwas = false;
+        // A heading over figures shows whole as it does in the grid; another breaks between words,
+        // never inside one. A text breaks inside a word only where the word is wider than the column.
+        double ziffern = breitesteZeile(fmFett, kopfText(l));
+        const double kopfWort = std::min(std::ceil(breitestesWort(fmFett, kopfText(l))) + 2 * rand, flaeche.width());
+        double wort = 0;
+        for (int r = 0; r < zeilen; ++r) {
+            const QString t = zellText(r, l);
+            if (t.trimmed().isEmpty()) continue;
+            etwas = true;
+            zahlen = zahlen && alsZahlGelesen(t.trimmed());
+            ziffern = std::max(ziffern, breitesteZeile(fm, t));
+            wort = std::max(wort, breitestesWort(fm, t));
+        }
         if (m_g->ColumnFooters() && !fussText(l).isEmpty()) {
             fussZeile = true;
-            noetig = std::max(noetig, fmFett.horizontalAdvance(fussText(l)));
+            ziffern = std::max(ziffern, fmFett.horizontalAdvance(fussText(l)));
+            wort = std::max(wort, breitestesWort(fmFett, fussText(l)));
+            zahlen = zahlen && alsZahlGelesen(fussText(l).trimmed());
+            etwas = true;
         }
         DruckSpalte s;
         s.logisch = l;
-        s.mindest = std::min(std::ceil(noetig) + 2 * rand, flaeche.width());
-        s.breite = std::max(kopf->sectionSize(l) * skala, s.mindest);
+        s.zahlen = zahlen && etwas;
+        const double imGrid = std::min(kopf->sectionSize(l) * skala, flaeche.width());
+        if (s.zahlen) {
+            s.mindest = std::min(std::ceil(ziffern) + 2 * rand, flaeche.width());
+            s.breite = std::max(imGrid, s.mindest);
+        } else {
+            s.mindest = std::max(std::min(std::ceil(wort) + 2 * rand, imGrid), kopfWort);
+            s.breite = std::max(imGrid, kopfWort);
+        }
         spalten.push_back(s);
     }
-    // Too wide for the page: wide columns give way down to their texts' width.
-    double gesamt = 0, nachgiebig = 0;
-    for (const auto& s : spalten) {
-        gesamt += s.breite;
-        nachgiebig += s.breite - s.mindest;
-    }
-    if (gesamt > flaeche.width() && nachgiebig > 0) {
-        const double anteil = std::min(1.0, (gesamt - flaeche.width()) / nachgiebig);
-        for (auto& s : spalten) s.breite -= (s.breite - s.mindest) * anteil;
+    // Too wide for the page: the figures give the room they do not need first, then the texts, each
+    // column in proportion to what it can spare: a figure down to its figures, a text down to its
+    // longest word (its lines growing more).
+    double zuviel = -flaeche.width();
+    for (const auto& s : spalten) zuviel += s.breite;
+    for (const bool zahlen : {true, false}) {
+        double nachgiebig = 0;
+        for (const auto& s : spalten)
+            if (s.zahlen == zahlen) nachgiebig += s.breite - s.mindest;
+        if (zuviel <= 0 || nachgiebig <= 0) continue;
+        const double anteil = std::min(1.0, zuviel / nachgiebig);
+        for (auto& s : spalten)
+            if (s.zahlen == zahlen) {
+                const double weg = (s.breite - s.mindest) * anteil;
+                s.breite -= weg;
+                zuviel -= weg;
+            }
     }
     // Columns that still do not fit go on further pages beside the first.
     std::vector<std::vector<const DruckSpalte*>> baender;
@@ -139,12 +210,59 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
     }
     if (baender.empty()) baender.emplace_back();
 
+    // Every row's cells in their lines; a row is as high as its most lines, on every page of it.
+    struct Zelle {
+        QStringList zeilen;
+        Qt::Alignment ausrichtung;
+    };
+    auto zellZeilen = [&](const DruckSpalte& s, const QString& text, const QFont& f) {
+        if (!s.zahlen) return umbrechen(text, f, geraet, s.breite - 2 * rand);
+        // A figure wider than the whole page shows the cut mark, never some of its digits.
+        const QFontMetricsF massstab(f, geraet);
+        const double raum = s.breite - 2 * rand;
+        if (massstab.horizontalAdvance(text) <= raum) return QStringList{text};
+        return QStringList{QString(std::max(1, int(raum / std::max(1.0, massstab.horizontalAdvance(QLatin1Char('#'))))), QLatin1Char('#'))};
+    };
+    auto hoehe = [&](const std::vector<Zelle>& z) {
+        qsizetype n = 1;
+        for (const Zelle& c : z) n = std::max(n, c.zeilen.size());
+        return zeile + double(n - 1) * folgezeile;
+    };
+    std::vector<Zelle> koepfe;
+    for (const DruckSpalte& s : spalten) {
+        const auto a = Qt::Alignment(m->headerData(s.logisch, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+        koepfe.push_back({umbrechen(kopfText(s.logisch), fett, geraet, s.breite - 2 * rand), a & Qt::AlignHorizontal_Mask});
+    }
+    const double kopfHoehe = hoehe(koepfe);
+    std::vector<std::vector<Zelle>> posten;
+    for (int r = 0; r < zeilen; ++r) {
+        std::vector<Zelle> z;
+        for (const DruckSpalte& s : spalten) {
+            const auto a = Qt::Alignment(m->data(m->index(r, s.logisch), Qt::TextAlignmentRole).toInt());
+            z.push_back({zellZeilen(s, zellText(r, s.logisch), schrift), a & Qt::AlignHorizontal_Mask});
+        }
+        posten.push_back(std::move(z));
+    }
+    if (fussZeile) {
+        std::vector<Zelle> z;
+        for (const DruckSpalte& s : spalten) z.push_back({zellZeilen(s, fussText(s.logisch), fett), Qt::AlignRight});
+        posten.push_back(std::move(z));
+    }
+
+    // The rows by pages: as many as the page's height holds below the page header and the headings.
     const double kopfBlock = 2 * zeile;   // the page header and a gap
     const double fussBlock = PageFooter.isEmpty() ? 0 : 1.5 * zeile;
-    const int proSeite = std::max(1, int((flaeche.height() - kopfBlock - zeile - fussBlock) / zeile));
-    const int posten = zeilen + (fussZeile ? 1 : 0);
-    const int bloecke = std::max(1, (posten + proSeite - 1) / proSeite);
-    const int anzahl = bloecke * int(baender.size());
+    const double raum = flaeche.height() - kopfBlock - kopfHoehe - fussBlock;
+    std::vector<std::pair<int, int>> bloecke;   // first row, row after the last
+    for (int r = 0; r < int(posten.size());) {
+        int bis = r;
+        double belegt = 0;
+        while (bis < int(posten.size()) && (bis == r || belegt + hoehe(posten[size_t(bis)]) <= raum + 0.5)) belegt += hoehe(posten[size_t(bis++)]);
+        bloecke.emplace_back(r, bis);
+        r = bis;
+    }
+    if (bloecke.empty()) bloecke.emplace_back(0, 0);
+    const int anzahl = int(bloecke.size() * baender.size());
 
     std::vector<DruckSeite> seiten;
     auto dreiteilig = [&](DruckSeite& seite, const QString& text, double y) {
@@ -153,40 +271,37 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
         const Qt::Alignment lage[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
         for (int i = 0; i < 3; ++i) seite.texte.push_back({r, t[i], lage[i], kopfSchrift});
     };
-    for (int b = 0; b < bloecke; ++b)
+    for (size_t b = 0; b < bloecke.size(); ++b)
         for (const auto& band : baender) {
             DruckSeite seite;
             dreiteilig(seite, PageHeader, flaeche.top());
             double y = flaeche.top() + kopfBlock;
             double rechts = flaeche.left();
             for (const DruckSpalte* s : band) rechts += s->breite;
-            auto zelle = [&](double& x, const DruckSpalte& s, const QString& text, Qt::Alignment a, const QFont& f) {
-                const QRectF r(x + rand, y, s.breite - 2 * rand, zeile);
-                const QFontMetricsF massstab(f, geraet);
-                seite.texte.push_back({r, massstab.elidedText(text, Qt::ElideRight, r.width()), a, f});
-                x += s.breite;
+            // One row of the band: each cell's lines from the row's top, the row as high as its most.
+            auto reihe = [&](const std::vector<Zelle>& z, const QFont& f) {
+                double links = flaeche.left();
+                qsizetype n = 1;
+                for (const DruckSpalte* s : band) {
+                    const Zelle& c = z[size_t(s - spalten.data())];
+                    for (qsizetype k = 0; k < c.zeilen.size(); ++k)
+                        seite.texte.push_back({QRectF(links + rand, y + double(k) * folgezeile, s->breite - 2 * rand, zeile), c.zeilen[k],
+                                               c.ausrichtung, f});
+                    n = std::max(n, c.zeilen.size());
+                    links += s->breite;
+                }
+                y += zeile + double(n - 1) * folgezeile;
             };
             if (RepeatColumnHeaders || b == 0) {
-                double x = flaeche.left();
-                for (const DruckSpalte* s : band) {
-                    const auto a = Qt::Alignment(m->headerData(s->logisch, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
-                    zelle(x, *s, kopfText(s->logisch), a & Qt::AlignHorizontal_Mask, fett);
-                }
-                seite.linien.emplace_back(flaeche.left(), y + zeile, rechts, y + zeile);
+                reihe(koepfe, fett);
+                seite.linien.emplace_back(flaeche.left(), y, rechts, y);
+            } else {
+                y += kopfHoehe;
             }
-            y += zeile;
-            for (int r = b * proSeite; r < std::min(posten, (b + 1) * proSeite); ++r) {
-                double x = flaeche.left();
-                if (r < zeilen) {
-                    for (const DruckSpalte* s : band) {
-                        const auto a = Qt::Alignment(m->data(m->index(r, s->logisch), Qt::TextAlignmentRole).toInt());
-                        zelle(x, *s, zellText(r, s->logisch), a & Qt::AlignHorizontal_Mask, schrift);
-                    }
-                } else {
-                    seite.linien.emplace_back(flaeche.left(), y, rechts, y);
-                    for (const DruckSpalte* s : band) zelle(x, *s, fussText(s->logisch), Qt::AlignRight, fett);
-                }
-                y += zeile;
+            for (int r = bloecke[b].first; r < bloecke[b].second; ++r) {
+                const bool fuss = r >= zeilen;
+                if (fuss) seite.linien.emplace_back(flaeche.left(), y, rechts, y);
+                reihe(posten[size_t(r)], fuss ? fett : schrift);
             }
             if (!PageFooter.isEmpty()) dreiteilig(seite, PageFooter, flaeche.bottom() - zeile);
             seiten.push_back(std::move(seite));

@@ -63,8 +63,11 @@ public:
     // Prints straight to a printer (or a PDF printer); returns the number of pages.
     int PrintData(QPrinter& drucker);
 
-    // The grid laid out on pages of `flaeche`, measured on `geraet`. Columns keep at least the
-    // width of their widest text; those that do not fit across one page go on further pages.
+    // The grid laid out on pages of `flaeche`, measured on `geraet`. Columns take their widths in
+    // the grid: a text longer than its column is wrapped there (its row grows), figures are never
+    // narrower than they need. Where the page is narrower, the texts wrap narrower down to their
+    // longest word; only columns that do not fit even so go on further pages, each row on the same
+    // page of every such band.
     std::vector<DruckSeite> Seiten(QPaintDevice* geraet, const QRectF& flaeche) const;
 
     // The three parts of a header or footer text on page `seite` of `seiten`.

@@ -84,6 +84,18 @@ void Column::setOrder(int position)
     m_grid->m_kopf->moveSection(m_grid->m_kopf->visualIndex(m_index), position);
     m_grid->m_markierungSync = false;
 }
+Column::Verbund& Column::Verbund::operator=(int wert)
+{
+    if (wert != m_wert) {
+        m_wert = wert;
+        m_spalte->verbundGeaendert();
+    }
+    return *this;
+}
+void Column::verbundGeaendert()
+{
+    if (m_grid) m_grid->zellenVerbinden();
+}
 void Column::setFooterText(const QString& t)
 {
     m_footer = t;
@@ -663,6 +675,22 @@ public:
         return QStyledItemDelegate::eventFilter(o, e);
     }
 
+    // A merged block reaching beyond the view has its text in the part that is in view, not in its
+    // middle out of sight.
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        const QTableView* v = m_g->ansicht();
+        const QRect sicht = v ? v->viewport()->rect() : QRect();
+        if (v && (o.rect.top() < sicht.top() || o.rect.bottom() > sicht.bottom()) && v->rowSpan(i.row(), i.column()) > 1) {
+            QStyleOptionViewItem imBlick = o;
+            imBlick.rect.setTop(std::max(o.rect.top(), sicht.top()));
+            imBlick.rect.setBottom(std::min(o.rect.bottom(), sicht.bottom()));
+            ZahlZelle::paint(p, imBlick, i);
+            return;
+        }
+        ZahlZelle::paint(p, o, i);
+    }
+
 private:
     TDBGrid* m_g;
 };
@@ -885,6 +913,8 @@ void GridAnsicht::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
     if (dx && m_g->m_fuss) m_g->m_fuss->update();
+    // A merged block's text moves with the part of it in view: drawn anew, not moved with the rows.
+    if (dy && m_g->m_verbunden) viewport()->update();
 }
 
 // ---------------------------------------------------------------- TDBGrid
@@ -1174,6 +1204,7 @@ void TDBGrid::zellenVerbinden()
     // Adjacent equal cells of a column with Merge shown as one; a list too long to walk keeps
     // its cells apart.
     m_ansicht->clearSpans();
+    m_verbunden = false;
     constexpr int kHoechstens = 20000;
     const int zeilen = m_modell->rowCount();
     if (zeilen > kHoechstens) return;
@@ -1184,7 +1215,10 @@ void TDBGrid::zellenVerbinden()
         for (int z = 1; z <= zeilen; ++z) {
             const QString t = z < zeilen ? m_modell->data(m_modell->index(z, s), Qt::DisplayRole).toString() : QString();
             if (z == zeilen || t != text) {
-                if (z - anfang > 1) m_ansicht->setSpan(anfang, s, z - anfang, 1);
+                if (z - anfang > 1) {
+                    m_ansicht->setSpan(anfang, s, z - anfang, 1);
+                    m_verbunden = true;
+                }
                 anfang = z;
                 text = t;
             }
@@ -2139,7 +2173,7 @@ QJsonObject TDBGrid::layoutSchreiben() const
             {"DataField", c->m_dataField}, {"Caption", c->m_caption}, {"Visible", c->m_visible},
             {"Width", c->m_breiteTwips}, {"Order", c->Order()}, {"NumberFormat", c->NumberFormat},
             {"Alignment", c->Alignment}, {"HeadAlignment", c->HeadAlignment}, {"Locked", c->Locked},
-            {"DefaultValue", c->DefaultValue}, {"HeadingStyle", c->HeadingStyle}, {"Merge", c->Merge},
+            {"DefaultValue", c->DefaultValue}, {"HeadingStyle", c->HeadingStyle}, {"Merge", int(c->Merge)},
             {"AllowFocus", c->AllowFocus}, {"AllowSizing", c->AllowSizing},
             {"HeaderClickSort", c->HeaderClickSort}, {"BackColor", farbe(c->BackColor)},
             {"ForeColor", farbe(c->ForeColor)}, {"HeadBackColor", farbe(c->HeadBackColor)},

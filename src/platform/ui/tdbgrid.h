@@ -49,7 +49,21 @@ public:
     int DataWidth = 0;                 // the longest input in characters, 0 no limit
     QString DefaultValue;
     QString HeadingStyle = QStringLiteral("Heading");
-    int Merge = 0;
+    // 1: adjacent equal cells of the column are shown as one. It may be set at any time, also once
+    // the rows are bound (a list sets its columns after its query): the rows shown follow at once.
+    class Verbund {
+    public:
+        Verbund(const Verbund&) = delete;
+        Verbund& operator=(const Verbund&) = delete;
+        operator int() const { return m_wert; }
+        Verbund& operator=(int wert);
+    private:
+        friend class Column;
+        explicit Verbund(Column* c) : m_spalte(c) {}
+        Column* m_spalte;
+        int m_wert = 0;
+    };
+    Verbund Merge{this};
     bool AllowFocus = true;
     bool AllowSizing = true;
     bool HeaderClickSort = true;       // the header-click switch of a column
@@ -77,6 +91,7 @@ public:
     QString anzeigeText(const QVariant& wert) const;
 
 private:
+    void verbundGeaendert();
     friend class TDBGrid;
     friend class GridModell;
     friend class FilterKopf;
@@ -392,6 +407,7 @@ private:
     int m_marquee = 3, m_multi = 0;
     int m_letzteBreite = 0;
     bool m_markierungSync = false;
+    bool m_verbunden = false;          // some cells are shown merged
     qint64 m_letzteZeile = -1;
     int m_letzteSpalte = -1;
     int m_spalteOhneZeile = -1;        // the current column, also while there is no row

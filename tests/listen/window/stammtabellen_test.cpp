@@ -14,6 +14,8 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QTableWidget>
 #include <QToolTip>
 #include <QRegularExpression>
@@ -22,8 +24,10 @@
 #include <iostream>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "core/einstellungsdatei.h"
+#include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/zahlenformate.h"
@@ -31,15 +35,18 @@
 #include "listen/mahnlauf.h"
 #include "listen/window/stammtabellen.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/druckinfo.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
+#include "platform/vb/currency.h"
 #include "platform/vb/konvertierung.h"
 #include "reports/fixture.h"
 #include "support/druckdialog.h"
 #include "support/fensterpruefung.h"
 #include "support/golden.h"
+#include "support/modalfenster.h"
 #include "support/modalschleife.h"
 #include "support/zellbild.h"
 
@@ -1120,4 +1127,285 @@ TEST_F(Auswertungsfenster, TheOpenItemBreakdownShowsEveryFigureWholeInThePanelsW
         QToolTip::hideText();
         f->close();
     }
+}
+
+namespace {
+
+// A column's cells as the list shows them, and whether each run of equal neighbours is one cell.
+QString verbundFehler(QTableView* v, int spalte)
+{
+    const QAbstractItemModel* m = v->model();
+    const int zeilen = std::min(m->rowCount(), 80);
+    int laeufe = 0;
+    for (int anfang = 0; anfang < zeilen;) {
+        const QString text = m->index(anfang, spalte).data().toString();
+        int ende = anfang + 1;
+        while (ende < m->rowCount() && m->index(ende, spalte).data().toString() == text) ++ende;
+        if (ende - anfang > 1) ++laeufe;
+        if (v->rowSpan(anfang, spalte) != ende - anfang)
+            return QStringLiteral("Zeile %1 \"%2\": %3 gleiche, verbunden %4").arg(anfang).arg(text).arg(ende - anfang).arg(v->rowSpan(anfang, spalte));
+        anfang = ende;
+    }
+    return laeufe > 0 ? QString() : QStringLiteral("keine gleichen Nachbarn");
+}
+
+int spalteMitTitel(const ui::TDBGrid* g, const QString& titel)
+{
+    for (int i = 0; i < g->spaltenAnzahl(); ++i)
+        if (g->spalte(i)->Caption() == titel && g->spalte(i)->Visible()) return i;
+    return -1;
+}
+
+// Where the view has a cell's text drawn: the room it hands the style for it.
+class TextLage : public QProxyStyle {
+public:
+    mutable QMap<QString, QRect> lage;
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        if (auto* v = qstyleoption_cast<const QStyleOptionViewItem*>(o); e == CE_ItemViewItem && v && !v->text.isEmpty())
+            lage.insert(v->text, v->rect);
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+};
+
+} // namespace
+
+// The lists whose person or building columns show equal neighbours as one cell do so from their
+// first query on, as after a refresh: the open items, the dunning list, the internal allocation
+// values and an occupancy history. The first person's two dozen open items make a block taller
+// than the view: its name stands in the part of it that is in view.
+TEST_F(Listenfenster, MergedColumnsAreMergedFromTheFirstQuery)
+{
+    setHeute([] { return QDate(2026, 12, 31); });
+    struct Fall {
+        int nr;
+        int sonderliste;   // the special selection chosen by keys, 0 none
+        std::vector<const char*> titel;
+    };
+    const Fall faelle[] = {
+        {1105, 0, {"KontoNr", "Suchname"}},
+        {1202, 0, {"KontoNr", "Suchname"}},
+        {1301, 3, {"GebäudeNr", "Gebäude"}},
+        {1301, 5, {"GebäudeNr", "WohnungNr", "Suchname"}},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.nr * 100 + fall.sonderliste);
+        StammTabellen* f = oeffnen(fall.nr);
+        if (fall.sonderliste > 0) {
+            f->Combo1[1]->setFocus();
+            for (int i = 0; i < fall.sonderliste; ++i) QTest::keyClick(f->Combo1[1], Qt::Key_Down);
+            ASSERT_EQ(f->modus().Titel, QStringLiteral("WohnungSonderliste%1").arg(fall.sonderliste));
+        }
+        QTableView* v = f->TDBGrid1->ansicht();
+        ASSERT_GT(v->model()->rowCount(), 1);
+        for (const char* titel : fall.titel) {
+            const int s = spalteMitTitel(f->TDBGrid1, QString::fromUtf8(titel));
+            ASSERT_GE(s, 0) << titel;
+            EXPECT_EQ(verbundFehler(v, s), QString()) << titel;
+        }
+        if (fall.nr == 1105) {
+            const int s = spalteMitTitel(f->TDBGrid1, QStringLiteral("Suchname"));
+            ASSERT_GT(v->rowSpan(0, s) * v->rowHeight(0), v->viewport()->height());
+            const QString name = v->model()->index(0, s).data().toString();
+            TextLage lage;
+            v->setStyle(&lage);
+            (void)v->viewport()->grab();
+            v->setStyle(nullptr);
+            ASSERT_TRUE(lage.lage.contains(name));
+            EXPECT_TRUE(v->viewport()->rect().contains(lage.lage.value(name).center())) << name.toStdString();
+            if (const QString bild = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !bild.isEmpty())
+                f->grab().save(bild + QStringLiteral("/vorgangsliste_verbunden.png"));
+        }
+        f->close();
+    }
+    setHeute({});
+}
+
+// A refused input of the dunning list names its field in the range message; the list closed by
+// its close tool while the refusal stands shows no box again and keeps the last term taken.
+TEST_F(Listenfenster, RefusedDunningInputsNameTheirFieldAndTheListClosesQuietly)
+{
+    ui::ScriptedScope antworten;
+    const auto boxen = echteModalschleife(*antworten);
+    struct Fall {
+        const char* feld;
+        const char* text;
+        const char* label;
+    };
+    const Fall faelle[] = {
+        {"VonBisDatum_1", "15.12.2026++-", "Fällig bis"},
+        {"VonBisDatum_0", "31.02.2026", "Fällig von"},
+        {"Zahlungsfrist", "1000", "Zahlungsfrist"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.feld);
+        antworten->clear();
+        boxen->zaehlerLeeren();
+        // In a main window, where the focus goes on to another control as the list closes.
+        QWidget haupt;
+        auto* reihe = new QVBoxLayout(&haupt);
+        reihe->addWidget(new QLineEdit(&haupt));
+        QPointer<StammTabellen> f = new StammTabellen(&haupt);
+        f->Daten(1202);
+        reihe->addWidget(f);
+        haupt.resize(1000, 750);
+        haupt.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&haupt));
+        haupt.activateWindow();
+        QWidget* feld = f->findChild<QWidget*>(QString::fromUtf8(fall.feld));
+        ASSERT_TRUE(feld);
+        QWidget* eingabe = feld->focusProxy() ? feld->focusProxy() : feld;
+        QTest::mouseClick(eingabe, Qt::LeftButton);
+        QTest::keyClick(eingabe, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(eingabe, QString::fromUtf8(fall.text));
+        QTest::keyClick(eingabe, Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxen->gezeigt > 0 && boxen->offen == 0; }, 3000));
+        QTest::qWait(50);
+        ASSERT_EQ(antworten->texte().size(), 1) << antworten->texte().join(u'|').toStdString();
+        EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!\r\rEingabefeld: ") +
+                                                     QString::fromUtf8(fall.label) + QStringLiteral("\rIhre Eingabe: ")))
+            << antworten->texte()[0].toStdString();
+        EXPECT_TRUE(feld->hasFocus());
+        klicken(f, QStringLiteral("Schließen"));
+        QTest::qWait(300);
+        EXPECT_TRUE(f.isNull() || !f->isVisible());
+        EXPECT_EQ(boxen->gezeigt, 1) << antworten->texte().join(u'|').toStdString();
+        EXPECT_EQ(INILesen(QString(), QStringLiteral("Mahnwesen"), QStringLiteral("Zahlungsfrist"), QString()), QStringLiteral("20"));
+    }
+}
+
+// A sum that cannot be formed while a computed list reads its rows is a failed query: its message
+// with the statement, the rows of the last run kept, and never the word that the data have been
+// determined. A list opened so shows the message and no rows.
+TEST_F(Auswertungsfenster, ASumThatCannotBeFormedIsAFailedQueryThatKeepsTheRows)
+{
+    ui::ScriptedScope antworten;
+    struct Fall {
+        int nr;
+        const char* sql;   // the rows given the largest amount
+    };
+    const Fall faelle[] = {
+        {706, "SELECT * FROM Journal WHERE LfdNr IN (1, 3)"},
+        {705, "SELECT * FROM Journal WHERE LfdNr IN (1, 3)"},
+        {802, "SELECT * FROM Buchungsvorlagen WHERE Dauerbuchung"},
+    };
+    const QString ermittelt = QStringLiteral("Diese Daten sind ermittelt worden");
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.nr);
+        antworten->clear();
+        StammTabellen* f = oeffnen(fall.nr);
+        const int zeilen = int(f->auswertung().zeilen.size());
+        ASSERT_GT(zeilen, 0);
+        QTableView* v = f->TDBGrid2->ansicht();
+        const QString erste = v->model()->index(0, 1).data().toString();
+        EXPECT_EQ(ui::StatusTextLesen(), ermittelt);
+        EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+
+        // The amounts are given back at the end, for the next list.
+        QList<std::pair<QVariant, QVariant>> vorher;
+        auto betraegeSetzen = [&](bool hoechste) {
+            db::Recordset rs = datenbank().OpenRecordset(QString::fromUtf8(fall.sql), db::dbOpenDynaset);
+            for (int i = 0; !rs.Eof(); rs.MoveNext(), ++i) {
+                if (hoechste) vorher << std::pair(rs.Fields(QStringLiteral("Brutto")).Value(), rs.Fields(QStringLiteral("Netto")).Value());
+                rs.Edit();
+                rs.Fields(QStringLiteral("Brutto")).setValue(hoechste ? QVariant::fromValue(vb::Currency::Max) : vorher.value(i).first);
+                rs.Fields(QStringLiteral("Netto")).setValue(hoechste ? QVariant::fromValue(vb::Currency::Max) : vorher.value(i).second);
+                rs.Update();
+            }
+            rs.Close();
+        };
+        betraegeSetzen(true);
+        const QString statement = f->statement();
+        QTest::keyClick(v, Qt::Key_R, Qt::ControlModifier);
+        ASSERT_EQ(antworten->texte().size(), 1) << antworten->texte().join(u'|').toStdString();
+        const QString meldung = antworten->texte()[0];
+        EXPECT_TRUE(meldung.startsWith(QStringLiteral("Fehler beim Ermitteln der Daten!\rNr: "))) << meldung.toStdString();
+        EXPECT_TRUE(meldung.contains(QStringLiteral("\rBeschreibung: "))) << meldung.toStdString();
+        EXPECT_TRUE(meldung.endsWith(QStringLiteral("\r\r") + statement)) << meldung.toStdString();
+        EXPECT_EQ(int(f->auswertung().zeilen.size()), zeilen);
+        EXPECT_EQ(v->model()->rowCount(), zeilen);
+        EXPECT_EQ(v->model()->index(0, 1).data().toString(), erste);
+        EXPECT_NE(ui::StatusTextLesen(), ermittelt);
+        f->Combo1[0]->setFocus();
+        v->setFocus();
+        EXPECT_NE(ui::StatusTextLesen(), ermittelt);
+
+        // Opened so: the message, and no rows.
+        antworten->clear();
+        StammTabellen* neu = oeffnen(fall.nr);
+        ASSERT_EQ(antworten->texte().size(), 1) << antworten->texte().join(u'|').toStdString();
+        EXPECT_TRUE(antworten->texte()[0].startsWith(QStringLiteral("Fehler beim Ermitteln der Daten!\rNr: ")));
+        EXPECT_EQ(neu->TDBGrid2->ansicht()->model()->rowCount(), 0);
+        EXPECT_NE(ui::StatusTextLesen(), ermittelt);
+        neu->close();
+        f->close();
+        betraegeSetzen(false);
+    }
+}
+
+namespace {
+
+// The pages "Tabelle drucken" lays out for a list, as text: the preview's printer with the page
+// set-up the tool gave it.
+QString tabellenSeiten(StammTabellen* f, const QString& foto)
+{
+    QString seiten;
+    int anzahl = 0;
+    imFenster<QDialog>([&](QDialog* fenster) {
+        // The preview for review: TORVALA_BILDSCHIRMFOTOS=<folder>.
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            fenster->grab().save(ordner + u'/' + foto);
+        auto* vorschau = qobject_cast<QPrintPreviewDialog*>(fenster);
+        auto* grid = vorschau ? qobject_cast<ui::TDBGrid*>(vorschau->parentWidget()) : nullptr;
+        if (grid) {
+            QPrinter* drucker = vorschau->printer();
+            const QRectF flaeche(QPointF(0, 0), drucker->pageLayout().paintRectPixels(drucker->resolution()).size());
+            for (const ui::DruckSeite& s : grid->PrintInfo().Seiten(drucker, flaeche)) {
+                seiten += s.zeilen().join(u'\n') + u'\n';
+                ++anzahl;
+            }
+        }
+        fenster->reject();
+    });
+    QAction* a = f->tool(QStringLiteral("DruckenTabelle"));
+    EXPECT_TRUE(a && a->isEnabled());
+    if (a) QTest::mouseClick(f->ActiveBar21->widgetForAction(a), Qt::LeftButton);
+    return seiten + QStringLiteral("%1 Seiten\n").arg(anzahl);
+}
+
+} // namespace
+
+// "Tabelle drucken" wraps a long text in its column, the row growing, and keeps every row's
+// amounts on the page of its date, account and name: the journal with a booking text of 100
+// characters, the dunning list with a name of 45.
+TEST_F(Listenfenster, TheTablePrintWrapsLongTextsAndKeepsEachRowsAmountsOnItsPage)
+{
+    setHeute([] { return QDate(2026, 12, 31); });
+    const QDate ausgabe = programm().ReportAusgabeDatum;
+    programm().ReportAusgabeDatum = QDate(2026, 3, 5);
+    const QString text100 = QStringLiteral("Reparatur der Heizungsanlage im Keller des Hauses Lindenstraße 12 einschließlich Ersatzteile Anfahrt");
+    ASSERT_EQ(text100.size(), 100);
+    datenbank().Execute(QStringLiteral("UPDATE Journal SET Buchungstext = '%1' WHERE LfdNr = 2").arg(text100));
+    StammTabellen* journal = oeffnen(404);
+    tippen(journal->NrVonBis, QStringLiteral("00000001 - 00000004"));
+    ASSERT_EQ(journal->zeilenAnzahl(), 4);
+    EXPECT_TRUE(gleichGoldenerDatei(tabellenSeiten(journal, QStringLiteral("tabellendruck_journal.png")), kListenErwartet + QStringLiteral("tabellendruck_journal.txt")));
+    journal->close();
+
+    StammTabellen* mahn = oeffnen(1202);
+    db::Recordset rs = mahn->liste();
+    ASSERT_FALSE(rs.Bof() && rs.Eof());
+    rs.MoveFirst();
+    const QString konto = rs.Fields(QStringLiteral("OPVorgang.OPKontoNr")).Value().toString();
+    mahn->close();
+    const QString name45 = QStringLiteral("Hausverwaltung Schmidt-Langenberg und Partner");
+    ASSERT_EQ(name45.size(), 45);
+    datenbank().Execute(QStringLiteral("UPDATE Personenkonten SET Suchname = '%1' WHERE OPKontoNr = '%2'").arg(name45, konto));
+    mahn = oeffnen(1202);
+    tippen(mahn->NrVonBis, konto);
+    ASSERT_GT(mahn->zeilenAnzahl(), 0);
+    EXPECT_TRUE(gleichGoldenerDatei(tabellenSeiten(mahn, QStringLiteral("tabellendruck_mahnwesen.png")), kListenErwartet + QStringLiteral("tabellendruck_mahnwesen.txt")));
+    mahn->close();
+    programm().ReportAusgabeDatum = ausgabe;
+    setHeute({});
 }

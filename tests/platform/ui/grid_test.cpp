@@ -469,6 +469,63 @@ TEST(Grid, MergedColumnShowsEqualNeighboursAsOneCell)
     EXPECT_EQ(v->rowSpan(0, 0), 1);
 }
 
+// A column's merge set once its rows are bound (as a list sets its columns after its query) shows
+// equal neighbours as one cell at once; taken back, the cells part at once.
+TEST(Grid, AMergeSetAfterTheRowsAreBoundMergesAtOnce)
+{
+    ArrayGrid t(6);
+    const char* haeuser[] = {"Haus 1", "Haus 1", "Haus 1", "Haus 2", "Haus 1", "Haus 1"};
+    for (int i = 0; i < 6; ++i) t.a.setValue(i + 1, 1, QString::fromLatin1(haeuser[i]));
+    t.g.ReBind();
+    QTableView* v = t.g.ansicht();
+    ASSERT_EQ(v->rowSpan(0, 1), 1);
+    t.g.Columns()[1].Merge = 1;
+    EXPECT_EQ(v->rowSpan(0, 1), 3);
+    EXPECT_EQ(v->rowSpan(3, 1), 1);
+    EXPECT_EQ(v->rowSpan(4, 1), 2);
+    t.g.Columns()[1].Merge = 0;
+    EXPECT_EQ(v->rowSpan(0, 1), 1);
+    EXPECT_EQ(v->rowSpan(4, 1), 1);
+}
+
+namespace {
+// Where the view has each text drawn: the room it hands the style.
+class TextRaum : public QProxyStyle {
+public:
+    mutable std::map<QString, QRect> raum;
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        if (auto* v = qstyleoption_cast<const QStyleOptionViewItem*>(o); e == CE_ItemViewItem && v && !v->text.isEmpty())
+            raum[v->text] = v->rect;
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+};
+} // namespace
+
+// A merged block taller than the view shows its text in the part that is in view, at the top of
+// the list, scrolled into the block and at its end.
+TEST(Grid, AMergedBlockTallerThanTheViewShowsItsTextWhereItIsInView)
+{
+    ArrayGrid t(60);
+    for (int i = 1; i <= 60; ++i) t.a.setValue(i, 1, i <= 40 ? QStringLiteral("Meier, Karl") : QStringLiteral("Schulz, Eva"));
+    t.g.ReBind();
+    t.g.Columns()[1].Merge = 1;
+    QTableView* v = t.g.ansicht();
+    ASSERT_EQ(v->rowSpan(0, 1), 40);
+    ASSERT_GT(40 * v->rowHeight(0), v->viewport()->height());
+    for (int oben : {0, 12, 30}) {
+        SCOPED_TRACE(oben);
+        v->scrollTo(v->model()->index(oben, 0), QAbstractItemView::PositionAtTop);
+        TextRaum r;
+        v->setStyle(&r);
+        (void)v->viewport()->grab();
+        v->setStyle(nullptr);
+        ASSERT_TRUE(r.raum.count(QStringLiteral("Meier, Karl")));
+        const QRect lage = r.raum[QStringLiteral("Meier, Karl")];
+        EXPECT_TRUE(v->viewport()->rect().contains(lage.center())) << lage.top() << " " << lage.bottom();
+    }
+}
+
 TEST(GridDruck, PreviewCarriesTheCaptionAndTheGermanMenuTexts)
 {
     ArrayGrid t(30);
@@ -596,6 +653,63 @@ TEST(GridDruck, ColumnsKeepTheirTextsApartAndWhatDoesNotFitGoesOnFurtherPages)
         }
     }
     EXPECT_EQ(koepfe.size(), spalten);   // every column is printed somewhere
+}
+
+// A text longer than its column is wrapped at the column's width in the grid, the row growing;
+// the figures beside it stay whole on the row's first line and on its page. Only what does not
+// fit at those widths goes on a further page.
+TEST(GridDruck, ALongTextWrapsAtItsGridWidthAndTheFiguresStayBesideIt)
+{
+    XArrayDB a;
+    a.ReDim(1, 3, 0, 3);
+    a.setDefaultColumnType(0, xtypDatum);
+    a.setDefaultColumnType(2, xtypText);
+    a.setDefaultColumnType(3, xtypBetrag);
+    const QString lang = QStringLiteral("Reparatur der Heizungsanlage im Keller des Hauses Lindenstraße 12 einschließlich Ersatzteile Anfahrt");
+    for (int z = 1; z <= 3; ++z) {
+        a.setValue(z, 0, QDate(2026, 1, z));
+        a.setValue(z, 1, z == 2 ? lang : QStringLiteral("Miete"));
+        a.setValue(z, 2, QStringLiteral("4200"));
+        a.setValue(z, 3, 1234567.89 * z);
+    }
+    TDBGrid g;
+    g.setArray(&a);
+    const char* titel[] = {"Datum", "Text", "Konto", "Betrag"};
+    const int breite[] = {80, 160, 50, 40};   // the amount's column narrower than its figures
+    for (int s = 0; s < 4; ++s) {
+        g.Columns()[s].setCaption(QString::fromLatin1(titel[s]));
+        g.Columns()[s].setWidth(pixelZuTwipsX(breite[s]));
+    }
+    g.Columns()[3].NumberFormat = "#,##0.00";
+    g.Columns()[3].Alignment = 1;
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    const QRectF flaeche(QPointF(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
+    const auto seiten = g.PrintInfo().Seiten(&drucker, flaeche);
+    ASSERT_EQ(seiten.size(), 1u);
+    const double skala = drucker.logicalDpiX() / 96.0;
+    const DruckText* betrag = nullptr;
+    double textOben = -1, textUnten = -1;
+    QStringList teile;
+    for (const DruckText& t : seiten[0].texte) {
+        if (t.text == QStringLiteral("2.469.135,78")) betrag = &t;
+        if (!t.text.isEmpty() && lang.contains(t.text) && t.text != QStringLiteral("Miete") && t.rect.top() > flaeche.top()) {
+            teile << t.text;
+            EXPECT_LE(QFontMetricsF(t.schrift, &drucker).horizontalAdvance(t.text), t.rect.width() + 0.5) << t.text.toStdString();
+            EXPECT_LE(t.rect.width(), 160 * skala);
+            if (textOben < 0) textOben = t.rect.top();
+            textUnten = t.rect.bottom();
+        }
+    }
+    EXPECT_GT(teile.size(), 1);
+    EXPECT_EQ(teile.join(u' ').simplified(), lang);
+    ASSERT_NE(betrag, nullptr);   // whole, not cut
+    EXPECT_NEAR(betrag->rect.top(), textOben, 0.5);
+    // The next row starts below the wrapped text.
+    for (const DruckText& t : seiten[0].texte)
+        if (t.text == QStringLiteral("03.01.2026")) {
+            EXPECT_GE(t.rect.top(), textUnten - 0.5);
+        }
 }
 
 TEST(GridDruck, PageTextWithHeaderHeadingsRowsAndColumnFooters)
