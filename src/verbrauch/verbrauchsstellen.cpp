@@ -70,6 +70,12 @@ QList<Stelle> Stellen(db::Database& d, bool zeitschluessel)
                         + QStringLiteral(" ORDER BY Nr"));
 }
 
+std::optional<Stelle> StelleLesen(db::Database& d, int nr)
+{
+    const QList<Stelle> l = lesen(d, kSpalten + QStringLiteral(" WHERE Nr = %1").arg(nr));
+    return l.isEmpty() ? std::nullopt : std::optional<Stelle>(l.first());
+}
+
 QList<Stelle> StellenDerWohnung(db::Database& d, int wohnungNr)
 {
     return lesen(d, kSpalten + QStringLiteral(" WHERE (NOT Zeitschlüssel) AND (GültigfürAlleWohnungen OR WohnungNr = %1) ORDER BY Nr")

@@ -34,6 +34,8 @@ QStringList Kategorien(bool zeitschluessel);
 
 // Every point (or every key), ordered by Nr.
 QList<Stelle> Stellen(db::Database& d, bool zeitschluessel);
+// One point or key as it is stored now; nothing when it is gone.
+std::optional<Stelle> StelleLesen(db::Database& d, int nr);
 // The points that apply to a flat: not a key, and valid for all flats or for this one.
 QList<Stelle> StellenDerWohnung(db::Database& d, int wohnungNr);
 

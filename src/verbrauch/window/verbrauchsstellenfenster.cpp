@@ -91,7 +91,10 @@ void Verbrauchsstellen::aufbauen()
         optionen->addWidget(r);
         m_optionen << r;
     }
-    connect(SSDBOptSet1, &QButtonGroup::idClicked, this, [this](int) { speichern(); });
+    connect(SSDBOptSet1, &QButtonGroup::idClicked, this, [this](int) {
+        m_kategorieGeklickt = true;
+        speichern();
+    });
     rechts->addLayout(optionen);
     Vx3dCheck1 = new QCheckBox(QStringLiteral("&Gültig für alle Wohnungen"), this);
     Vx3dCheck1->setObjectName(QStringLiteral("Vx3dCheck1"));
@@ -194,6 +197,16 @@ void Verbrauchsstellen::laden(int nr)
 
 void Verbrauchsstellen::stelleGewechselt()
 {
+    // The point shows what the file holds now: another workstation may have changed it since the
+    // list was read. A point deleted meanwhile keeps what was read; nothing of it is written.
+    if (const int z = TDBGrid1->currentRow(); z >= 0 && z < m_stellen.size()) {
+        vb::weiterBeiFehler([&] {
+            if (const auto jetzt = StelleLesen(datenbank(), m_stellen[z].Nr)) m_stellen[z] = *jetzt;
+        });
+        if (QTableWidgetItem* i = TDBGrid1->item(z, 0)) i->setText(m_stellen[z].Bezeichnung);
+        if (QTableWidgetItem* i = TDBGrid1->item(z, 1)) i->setText(KategorieText(m_stellen[z].Kategorie));
+    }
+    m_kategorieGeklickt = false;
     const Stelle* s = aktuelle();
     m_programm = true;
     TDBText1->setText(s ? s->Bezeichnung : QString());
@@ -238,9 +251,13 @@ void Verbrauchsstellen::speichern()
     if (!s) return;
     // Only what the user changed here is written: the list was read before another workstation
     // may have changed the point's other fields.
+    // A name typed or a kind clicked is written even where it equals what the window read: the
+    // other workstation may have stored another one since, and the file is to hold what is shown.
     StellenAenderung a;
-    if (TDBText1->text() != s->Bezeichnung) a.Bezeichnung = TDBText1->text();
-    if (const QString k = Kategorien(m_zeit).value(SSDBOptSet1->checkedId()); !k.isEmpty() && k != s->Kategorie.trimmed().toUpper()) a.Kategorie = k;
+    if (TDBText1->isModified() || TDBText1->text() != s->Bezeichnung) a.Bezeichnung = TDBText1->text();
+    if (const QString k = Kategorien(m_zeit).value(SSDBOptSet1->checkedId());
+        !k.isEmpty() && (m_kategorieGeklickt || k != s->Kategorie.trimmed().toUpper()))
+        a.Kategorie = k;
     if (!m_zeit && Vx3dCheck1->isChecked() != s->AlleWohnungen) a.AlleWohnungen = Vx3dCheck1->isChecked();
     if (a.leer()) return;
     const int nr = s->Nr;

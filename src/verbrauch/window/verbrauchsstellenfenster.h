@@ -51,6 +51,7 @@ private:
     int m_startWohnung = 0;
     bool m_programm = false;   // rows set by the program write nothing
     bool m_positioniert = false;
+    bool m_kategorieGeklickt = false;   // the user chose a kind for the current point
     QList<Stelle> m_stellen;
     QTableWidget* TDBGrid1 = nullptr;
     QTableWidget* TDBGrid2 = nullptr;

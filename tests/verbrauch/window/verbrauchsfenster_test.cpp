@@ -365,6 +365,46 @@ TEST_F(VerbrauchsfensterTest, AChangeToAPointHeldOrDeletedByAnotherUserIsSkipped
         }
 }
 
+// Another workstation changes "Strom" while this window lists it. Made current again, the point
+// shows what the file holds; a kind or a name the user gives it is stored even where it equals
+// what the window read at first, so that what the window shows is what the file holds.
+TEST_F(VerbrauchsfensterTest, APointShowsWhatIsStoredAndWhatTheUserGivesItIsStored)
+{
+    db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
+    Verbrauchsstellen fenster;
+    fenster.Daten(QFont(), false, 10);
+    zeigen(fenster);
+    auto* name = fenster.findChild<QLineEdit*>(QStringLiteral("TDBText1"));
+    auto* strom = fenster.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_S"));
+    zelleKlicken(fenster.liste(), 2, 0);
+    ASSERT_EQ(name->text(), QStringLiteral("Strom"));
+
+    anderer.Execute(QStringLiteral("UPDATE Verbrauchsstellen SET Bezeichnung = 'Strom B', Kategorie = 'W' WHERE Nr = 3"), db::dbFailOnError);
+    zelleKlicken(fenster.liste(), 0, 0);
+    zelleKlicken(fenster.liste(), 2, 0);
+    EXPECT_EQ(name->text(), QStringLiteral("Strom B"));
+    EXPECT_TRUE(fenster.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_W"))->isChecked());
+    EXPECT_EQ(zelle(fenster.liste(), 2, 0), QStringLiteral("Strom B"));
+    EXPECT_EQ(zelle(fenster.liste(), 2, 1), QStringLiteral("Warmwasser"));
+
+    // Changed there again while the point is current here: the kind clicked and the name typed
+    // here are what the file holds afterwards, as the window shows them.
+    anderer.Execute(QStringLiteral("UPDATE Verbrauchsstellen SET Bezeichnung = 'Strom C', Kategorie = 'S' WHERE Nr = 3"), db::dbFailOnError);
+    klicken(fenster.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_W")));
+    EXPECT_EQ(Stellen(datenbank(), false)[2].Kategorie, QStringLiteral("W"));
+    anderer.Execute(QStringLiteral("UPDATE Verbrauchsstellen SET Bezeichnung = 'Strom D' WHERE Nr = 3"), db::dbFailOnError);
+    QTest::mouseClick(name, Qt::LeftButton);
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Strom C"));
+    QTest::keyClick(name, Qt::Key_Tab);
+    const Stelle s = Stellen(datenbank(), false)[2];
+    EXPECT_EQ(s.Bezeichnung, name->text());
+    EXPECT_EQ(s.Bezeichnung, QStringLiteral("Strom C"));
+    EXPECT_EQ(s.Kategorie, QStringLiteral("W"));
+    EXPECT_FALSE(strom->isChecked());
+    EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
+}
+
 TEST_F(VerbrauchsfensterTest, ReadingsAreEnteredComputedAndSavedPeriodByPeriod)
 {
     // The previous tenant's last reading of the water meter.
