@@ -230,9 +230,11 @@ void GridModell::laden(qint64 bis)
     if (!m_g->m_quelle) return;
     const qint64 neu = m_g->m_quelle->mehrLaden(bis);
     if (neu > m_zeilen) {
-        beginInsertRows({}, int(m_zeilen), int(std::min<qint64>(neu, std::numeric_limits<int>::max()) - 1));
+        const int vorher = int(m_zeilen);
+        beginInsertRows({}, vorher, int(std::min<qint64>(neu, std::numeric_limits<int>::max()) - 1));
         m_zeilen = neu;
         endInsertRows();
+        m_g->zellenVerbinden(vorher);
     }
 }
 
@@ -1199,21 +1201,26 @@ void TDBGrid::spaltenGeaendert()
     m_fuss->update();
 }
 
-void TDBGrid::zellenVerbinden()
+void TDBGrid::zellenVerbinden(int ab)
 {
     // Adjacent equal cells of a column with Merge shown as one; a list too long to walk keeps
-    // its cells apart.
-    m_ansicht->clearSpans();
-    m_verbunden = false;
+    // its cells apart. Rows read on from `ab` join the block the rows before them end with.
     constexpr int kHoechstens = 20000;
     const int zeilen = m_modell->rowCount();
+    if (ab <= 0 || zeilen > kHoechstens) {
+        ab = 0;
+        m_ansicht->clearSpans();
+        m_verbunden = false;
+    }
     if (zeilen > kHoechstens) return;
+    auto zelle = [&](int z, int s) { return m_modell->data(m_modell->index(z, s), Qt::DisplayRole).toString(); };
     for (int s = 0; s < spaltenAnzahl(); ++s) {
         if (spalte(s)->Merge == 0) continue;
-        int anfang = 0;
-        QString text = zeilen > 0 ? m_modell->data(m_modell->index(0, s), Qt::DisplayRole).toString() : QString();
-        for (int z = 1; z <= zeilen; ++z) {
-            const QString t = z < zeilen ? m_modell->data(m_modell->index(z, s), Qt::DisplayRole).toString() : QString();
+        int anfang = std::min(std::max(ab - 1, 0), zeilen);
+        QString text = anfang < zeilen ? zelle(anfang, s) : QString();
+        while (anfang > 0 && zelle(anfang - 1, s) == text) --anfang;
+        for (int z = std::max(ab, anfang + 1); z <= zeilen; ++z) {
+            const QString t = z < zeilen ? zelle(z, s) : QString();
             if (z == zeilen || t != text) {
                 if (z - anfang > 1) {
                     m_ansicht->setSpan(anfang, s, z - anfang, 1);

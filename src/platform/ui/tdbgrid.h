@@ -361,7 +361,7 @@ private:
     int rechteSpalte() const;
     int ersteSpalte() const;
     void markierungAnzeigen();
-    void zellenVerbinden();
+    void zellenVerbinden(int ab = 0);   // from row `ab` on: the rows read on since
     void sortAnzeigeSetzen();
     friend class GridAnsicht;
     friend class GridModell;

@@ -526,6 +526,51 @@ TEST(Grid, AMergedBlockTallerThanTheViewShowsItsTextWhereItIsInView)
     }
 }
 
+namespace {
+// A source that learns its rows as they are read, a page at a time, as a recordset does: one
+// person's items per twenty rows.
+class SeitenQuelle : public Zeilenquelle {
+public:
+    explicit SeitenQuelle(qint64 gesamt) : m_gesamt(gesamt) {}
+    int feldAnzahl() const override { return 2; }
+    QString feldName(int feld) const override { return feld ? QStringLiteral("Nr") : QStringLiteral("Suchname"); }
+    qint64 zeilenAnzahl() override { return m_bekannt; }
+    bool alleBekannt() override { return m_bekannt == m_gesamt; }
+    qint64 mehrLaden(qint64 bis) override
+    {
+        m_bekannt = bis < 0 ? m_gesamt : std::min(m_gesamt, std::max(m_bekannt, bis));
+        return m_bekannt;
+    }
+    QVariant wert(qint64 zeile, int feld) override
+    {
+        return feld ? QVariant(zeile + 1) : QVariant(QStringLiteral("Person %1").arg(zeile / 20 + 1));
+    }
+    QVariant bookmark(qint64 zeile) override { return zeile; }
+    qint64 zeileVon(const QVariant& bm) override { return bm.toLongLong(); }
+
+private:
+    qint64 m_gesamt, m_bekannt = 30;
+};
+} // namespace
+
+// Rows read on as the list is scrolled merge as the first ones did, also a block begun before them.
+TEST(Grid, RowsReadOnMergeLikeTheFirst)
+{
+    TDBGrid g;
+    g.setDatenquelle(std::make_shared<SeitenQuelle>(600));
+    g.Columns()[0].Merge = 1;
+    QTableView* v = g.ansicht();
+    ASSERT_EQ(v->model()->rowCount(), 30);
+    EXPECT_EQ(v->rowSpan(20, 0), 10);
+    while (v->model()->canFetchMore({})) v->model()->fetchMore({});
+    ASSERT_EQ(v->model()->rowCount(), 600);
+    for (int z : {20, 40, 300, 580}) {
+        SCOPED_TRACE(z);
+        EXPECT_EQ(v->rowSpan(z, 0), 20);
+        EXPECT_EQ(v->rowSpan(z, 1), 1);
+    }
+}
+
 TEST(GridDruck, PreviewCarriesTheCaptionAndTheGermanMenuTexts)
 {
     ArrayGrid t(30);
