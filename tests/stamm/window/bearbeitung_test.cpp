@@ -219,9 +219,8 @@ TEST_F(StammBearbeitungTest, ATemplateSavedAfterItsScheduleWasPostedKeepsThePost
 }
 
 // Closing the window in a change: nothing changed closes without a question; a changed opening
-// balance alone asks after the year values; a write the engine refuses keeps the window open in
-// its change with what was typed.
-TEST_F(StammBearbeitungTest, ClosingAsksOnlyForWhatWasChangedAndKeepsARefusedWrite)
+// balance alone asks after the year values.
+TEST_F(StammBearbeitungTest, ClosingAsksOnlyForWhatWasChanged)
 {
     {
         StammMaske m(stamm::ArtKonten);
@@ -247,7 +246,12 @@ TEST_F(StammBearbeitungTest, ClosingAsksOnlyForWhatWasChangedAndKeepsARefusedWri
                                    .arg(mandant().AktuellesBuchungsjahr))),
                   geld(55));
     }
-    antworten->clear();
+}
+
+// Closing with "Ja" while the engine refuses the write keeps the window open in its change, with
+// what was typed.
+TEST_F(StammBearbeitungTest, ClosingKeepsTheWindowAndTheInputWhenTheWriteIsRefused)
+{
     {
         verweigern(datenbank(), QStringLiteral("konten_fest"), QStringLiteral("BEFORE UPDATE ON Konten"), QStringLiteral("1"));
         StammMaske m(stamm::ArtKonten);
