@@ -3,6 +3,7 @@
 // The other workstation is a second connection on the same client file.
 #include "maskenfixture.h"
 
+#include "platform/db/ablage.h"
 #include "platform/db/workspace.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/toolbar/activebar.h"
@@ -100,6 +101,8 @@ TEST_F(StammBearbeitungTest, AChangedRecordIsHeldForItsWorkstationUntilItIsSaved
         db::Recordset rb = b.OpenRecordset(sql, db::dbOpenDynaset);
         EXPECT_EQ(fehlerNr([&] { rb.Edit(); }), 3260);
         EXPECT_EQ(fehlerNr([&] { b.Execute(fremdeAenderung(k), db::dbFailOnError); }), 3260);
+        // Only the record is held: the other workstation writes every other row meanwhile.
+        EXPECT_EQ(fehlerNr([&] { b.Execute(QStringLiteral("UPDATE Konten SET Bezeichnung = 'Bank' WHERE KontoNr = '1200'"), db::dbFailOnError); }), 0);
         tippen(eingabe(m, k.eingabe), QStringLiteral("von A"));
         speichern(m);
         EXPECT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
@@ -126,6 +129,41 @@ TEST_F(StammBearbeitungTest, AChangedRecordIsHeldForItsWorkstationUntilItIsSaved
         rb.CancelUpdate();
         b.Close();
     }
+}
+
+// On a share the file is written with a rollback journal, where a transaction held by one
+// workstation would stop every other one's writes: a change holds its record and nothing else.
+class StammBearbeitungNetzTest : public StammBearbeitungTest {
+protected:
+    void SetUp() override
+    {
+        db::setAblageart(db::Ablageart::Netz);
+        StammBearbeitungTest::SetUp();
+    }
+    void TearDown() override
+    {
+        StammBearbeitungTest::TearDown();
+        db::setAblageart(db::Ablageart::Erkennen);
+    }
+};
+
+TEST_F(StammBearbeitungNetzTest, OnAShareAChangeHoldsItsRecordAndNothingElse)
+{
+    StammMaske m(stamm::ArtKonten);
+    zeigen(m);
+    aendern(m, QStringLiteral("4000"));
+    ASSERT_TRUE(m.eingabemodus());
+    db::Database b = zweiterPlatz();
+    db::workspace().setWartezeit(200);
+    EXPECT_EQ(fehlerNr([&] { b.Execute(QStringLiteral("UPDATE Konten SET Bezeichnung = 'Bank' WHERE KontoNr = '1200'"), db::dbFailOnError); }), 0);
+    EXPECT_EQ(fehlerNr([&] { b.Execute(QStringLiteral("UPDATE Konten SET Bezeichnung = 'B' WHERE KontoNr = '4000'"), db::dbFailOnError); }), 3260);
+    db::workspace().setWartezeit(db::Workspace::kWartezeitVorgabe);
+    tippen(eingabe(m, "Bezeichnung"), QStringLiteral("Instandhaltung"));
+    speichern(m);
+    EXPECT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Bezeichnung FROM Konten WHERE KontoNr = '1200'")).toString(), QStringLiteral("Bank"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT Bezeichnung FROM Konten WHERE KontoNr = '4000'")).toString(), QStringLiteral("Instandhaltung"));
+    b.Close();
 }
 
 // With "NOSATZSPERRE" the record is not held: what another workstation stored since "Ändern"
@@ -324,6 +362,7 @@ TEST_F(StammBearbeitungTest, EveryTextInputHoldsItsFieldsSizeTypedOrPastedAndSav
             else erwartet.insert(feld, e->text());
         }
         EXPECT_GT(eingaben, 0);
+        foto(m, QStringLiteral("feldgroesse_") + tabelle);
         speichern(m);
         EXPECT_FALSE(m.eingabemodus());
         EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();

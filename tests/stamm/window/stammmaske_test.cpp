@@ -9,6 +9,7 @@
 #include "mainwindow/umgebung.h"
 #include "platform/toolbar/activebar.h"
 #include "platform/toolbar/anpassen.h"
+#include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
 #include "openitems/window/opbrieftext.h"
 #include "support/druckdialog.h"
@@ -489,6 +490,13 @@ TEST_F(StammMaskeTest, YearButtonSavesAChangedAccountNumberFirstOrKeepsTheYear)
     EXPECT_EQ(m.wertejahr(), 2019);
     EXPECT_TRUE(m.eingabemodus());
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Journal WHERE Gegenkonto = '4010'")), 1);
+    // The change goes on with the account held: another workstation cannot open it.
+    {
+        db::Database andere = db::workspace().OpenDatabase(datenbank().Name());
+        db::Recordset r = andere.OpenRecordset(QStringLiteral("SELECT * FROM Konten WHERE KontoNr = '4010'"), db::dbOpenDynaset);
+        EXPECT_THROW(r.Edit(), db::Fehler);
+        andere.Close();
+    }
     // Saved again without a further question: the key is the stored one now.
     antworten->clear();
     QTest::keyClick(&m, Qt::Key_F9);
