@@ -134,24 +134,95 @@ Ergebnis mandantPruefen(Speicherauftrag& a, QString* fokus)
                     QStringLiteral("AbweichenderMonat"), fokus);
 }
 
+// The rows of a changed template's schedule that the user added, changed or removed, written to
+// the rows as stored: untouched rows, and what was not changed in a changed row (the posted mark
+// of list 802), stay as they are. The stored rows are those read when the change began, in the
+// same order; when their months and days differ now, another workstation changed the schedule
+// meanwhile and the save is refused as a row changed since it was read.
+void dauerAbgleichen(const Speicherauftrag& a)
+{
+    const QList<Dauerzeile>& gelesen = a.dauerGelesen;
+    db::Recordset rs = hdb().OpenRecordset(QStringLiteral("SELECT * FROM Dauerbuchungen WHERE VorlagenNr = ")
+                                               + QString::number(a.alteVorlagenNr) + QStringLiteral(" ORDER BY Monat, Tag"),
+                                           db::dbOpenDynaset);
+    QList<QByteArray> satz;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const qsizetype i = satz.size();
+        if (i >= gelesen.size() || rs.Fields(QStringLiteral("Monat")).Value().toInt() != gelesen[i].Monat
+            || rs.Fields(QStringLiteral("Tag")).Value().toInt() != gelesen[i].Tag)
+            throw db::Fehler(3197);
+        satz << rs.Bookmark();
+    }
+    if (satz.size() != gelesen.size()) throw db::Fehler(3197);
+
+    QList<bool> bleibt(satz.size(), false);
+    for (const Dauerzeile& z : *a.dauer) {
+        if (z.gelesen < 0 || z.gelesen >= satz.size()) {
+            rs.AddNew();
+            rs.Fields(QStringLiteral("VorlagenNr")).setValue(a.alteVorlagenNr);
+            rs.Fields(QStringLiteral("Monat")).setValue(z.Monat);
+            rs.Fields(QStringLiteral("Tag")).setValue(z.Tag);
+            rs.Fields(QStringLiteral("Status")).setValue(z.Status);
+            rs.Update();
+            continue;
+        }
+        bleibt[z.gelesen] = true;
+        const Dauerzeile& vorher = gelesen[z.gelesen];
+        if (z.Monat == vorher.Monat && z.Tag == vorher.Tag && z.Status == vorher.Status) continue;
+        rs.setBookmark(satz[z.gelesen]);
+        rs.Edit();
+        if (z.Monat != vorher.Monat) rs.Fields(QStringLiteral("Monat")).setValue(z.Monat);
+        if (z.Tag != vorher.Tag) rs.Fields(QStringLiteral("Tag")).setValue(z.Tag);
+        if (z.Status != vorher.Status) rs.Fields(QStringLiteral("Status")).setValue(z.Status);
+        rs.Update();
+    }
+    for (qsizetype i = 0; i < satz.size(); ++i) {
+        if (bleibt[i]) continue;
+        rs.setBookmark(satz[i]);
+        rs.Delete();
+    }
+}
+
+// The schedule rows of the template as the user left them; errors leave as the row's own.
 void dauerSchreiben(const Speicherauftrag& a, int neueNr)
 {
-    const QString neu = QString::number(neueNr);
-    if (a.dauer) {
-        hdb().Execute(QStringLiteral("DELETE * FROM Dauerbuchungen WHERE VorlagenNr = ") + QString::number(a.alteVorlagenNr),
-                      db::dbFailOnError);
-        for (const Dauerzeile& z : *a.dauer)
-            hdb().Execute(QStringLiteral("INSERT INTO Dauerbuchungen (VorlagenNr, Monat, Tag, Status) VALUES (%1, %2, %3, %4)")
-                              .arg(neu)
-                              .arg(z.Monat)
-                              .arg(z.Tag)
-                              .arg(z.Status ? QStringLiteral("True") : QStringLiteral("False")),
-                          db::dbFailOnError);
-    } else if (neueNr != a.alteVorlagenNr) {
-        hdb().Execute(QStringLiteral("UPDATE Dauerbuchungen SET VorlagenNr = ") + neu + QStringLiteral(" WHERE VorlagenNr = ")
-                          + QString::number(a.alteVorlagenNr),
-                      db::dbFailOnError);
+    if (!a.dauer) return;
+    if (!a.neu) {
+        dauerAbgleichen(a);
+        return;
     }
+    // A new template: whatever stands under its number belongs to no template yet.
+    hdb().Execute(QStringLiteral("DELETE * FROM Dauerbuchungen WHERE VorlagenNr = ") + QString::number(a.alteVorlagenNr),
+                  db::dbFailOnError);
+    for (const Dauerzeile& z : *a.dauer)
+        hdb().Execute(QStringLiteral("INSERT INTO Dauerbuchungen (VorlagenNr, Monat, Tag, Status) VALUES (%1, %2, %3, %4)")
+                          .arg(neueNr)
+                          .arg(z.Monat)
+                          .arg(z.Tag)
+                          .arg(z.Status ? QStringLiteral("True") : QStringLiteral("False")),
+                      db::dbFailOnError);
+}
+
+// A changed template number carries its schedule along, rows untouched and written alike.
+void dauerUmnummerieren(const Speicherauftrag& a, int neueNr)
+{
+    if (a.neu || neueNr == a.alteVorlagenNr) return;
+    hdb().Execute(QStringLiteral("UPDATE Dauerbuchungen SET VorlagenNr = ") + QString::number(neueNr)
+                      + QStringLiteral(" WHERE VorlagenNr = ") + QString::number(a.alteVorlagenNr),
+                  db::dbFailOnError);
+}
+
+// A value as it is stored: an empty text is Null.
+QVariant speicherwert(const QVariant& v)
+{
+    return v.isValid() && !v.isNull() && !(v.metaType().id() == QMetaType::QString && v.toString().isEmpty()) ? v : QVariant();
+}
+
+bool gleich(const QVariant& x, const QVariant& y)
+{
+    const QVariant a = speicherwert(x), b = speicherwert(y);
+    if (!a.isValid() || !b.isValid()) return a.isValid() == b.isValid();
+    return a == b;
 }
 
 } // namespace
@@ -165,7 +236,7 @@ QList<Dauerzeile> dauerbuchungenLesen(int vorlagenNr)
                                                db::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
             zeilen.append({rs.Fields(QStringLiteral("Monat")).Value().toInt(), rs.Fields(QStringLiteral("Tag")).Value().toInt(),
-                           rs.Fields(QStringLiteral("Status")).Value().toInt() != 0});
+                           rs.Fields(QStringLiteral("Status")).Value().toInt() != 0, int(zeilen.size())});
     });
     return zeilen;
 }
@@ -197,6 +268,14 @@ Ergebnis datensatzPruefen(Speicherauftrag& a, QString* fokus)
     }
 }
 
+bool datensatzBearbeiten(db::Recordset& rs)
+{
+    return vb::weiterBeiFehler([&] { rs.Edit(); },
+                               [](const vb::NummerFehler& f) {
+                                   ui::MsgBox(QStringLiteral("Fehler beim Versuch, die Daten zu ändern!\r\r") + vb::fehlerZeilen(f));
+                               });
+}
+
 Ergebnis datensatzSpeichern(db::Recordset& rs, Speicherauftrag& a, QString* fokus)
 {
     const Ergebnis geprueft = datensatzPruefen(a, fokus);
@@ -218,46 +297,65 @@ Ergebnis datensatzSpeichern(db::Recordset& rs, Speicherauftrag& a, QString* foku
     const int neueVorlagenNr = a.art == ArtVorlagen ? a.felder.value(QStringLiteral("Nr")).toInt() : 0;
 
     // The row, its opening balance, its schedule and every reference to a changed key stand or
-    // fall together.
+    // fall together. The transaction begins here, never while the user edits: the row is held by
+    // its record lock alone.
     std::optional<db::Transaktion> t;
     bool zeileGeschrieben = false;
+    // What this attempt put into the open change, to be taken back when it is not written: a
+    // field the user then sets back to what it showed is not written by the next attempt.
+    QList<QPair<QString, QVariant>> gesetzt;
+    Ergebnis e = Ergebnis::Gespeichert;
     try {
         t.emplace(posting::arbeitsbereich());
         if (a.neu) rs.AddNew();
-        else rs.Edit();
         for (auto it = a.felder.cbegin(); it != a.felder.cend(); ++it) {
-            const QVariant& v = it.value();
-            rs.Fields(it.key()).setValue(v.isValid() && !(v.metaType().id() == QMetaType::QString && v.toString().isEmpty())
-                                             ? v
-                                             : QVariant());
+            if (!a.neu && a.gezeigt.contains(it.key()) && gleich(it.value(), a.gezeigt.value(it.key()))) continue;
+            db::Field f = rs.Fields(it.key());
+            if (!a.neu) gesetzt.append({it.key(), f.Value()});
+            f.setValue(speicherwert(it.value()));
         }
         rs.Update();
         zeileGeschrieben = true;
         if (schluesselGeaendert) {
             bool ok = true;
             KontoNrAendern(neuerSchluessel, a.schluesselAlt, ok, a.art == ArtPersonenkonten);
-            if (!ok) return Ergebnis::Fehlgeschlagen;   // reported there; the guard rolls the row back
+            if (!ok) e = Ergebnis::Fehlgeschlagen;   // reported there
         }
-        if (a.art == ArtKonten && a.mitAB) JahreswerteSpeichern(neuerSchluessel, a.wertejahr, a.abSoll, a.abHaben, a.abManuell);
-        if (a.art == ArtVorlagen) {
+        if (e == Ergebnis::Gespeichert && a.art == ArtKonten && a.mitAB)
+            JahreswerteSpeichern(neuerSchluessel, a.wertejahr, a.abSoll, a.abHaben, a.abManuell);
+        if (e == Ergebnis::Gespeichert && a.art == ArtVorlagen) {
+            dauerSchreiben(a, neueVorlagenNr);
             try {
-                dauerSchreiben(a, neueVorlagenNr);
+                dauerUmnummerieren(a, neueVorlagenNr);
             } catch (const db::Fehler& f) {
                 ui::MsgBox(QStringLiteral("Beim Ändern der mit der Vorlagen-Nr verbundenen Daten sind Fehler aufgetreten!\r\r")
                            + vb::fehlerZeilen(f));
-                return Ergebnis::Fehlgeschlagen;
+                e = Ergebnis::Fehlgeschlagen;
             }
         }
-        t->commit();
+        if (e == Ergebnis::Gespeichert) t->commit();
     } catch (const db::Fehler& f) {
-        if (!zeileGeschrieben) vb::weiterBeiFehler([&] { rs.CancelUpdate(); });
-        if (t) t->rollback();
         ui::MsgBox(QStringLiteral("Fehler beim Speichern der Daten!\r") + vb::fehlerZeilen(f), ui::vbInformation, a.titel);
-        return Ergebnis::Fehlgeschlagen;
+        e = Ergebnis::Fehlgeschlagen;
     }
-    if (konto) a.schluesselAlt = neuerSchluessel;
-    if (a.art == ArtVorlagen) a.alteVorlagenNr = neueVorlagenNr;
-    return Ergebnis::Gespeichert;
+    if (e == Ergebnis::Gespeichert) {
+        if (konto) a.schluesselAlt = neuerSchluessel;
+        if (a.art == ArtVorlagen) a.alteVorlagenNr = neueVorlagenNr;
+        return e;
+    }
+    // Nothing of it stands: the change stays open with what the user typed.
+    if (t) t->rollback();
+    if (a.neu) {
+        if (!zeileGeschrieben) vb::weiterBeiFehler([&] { rs.CancelUpdate(); });
+    } else if (zeileGeschrieben) {
+        // Written and rolled back: the row is opened again (and held again) as it was.
+        vb::weiterBeiFehler([&] { rs.Edit(); });
+    } else {
+        vb::weiterBeiFehler([&] {
+            for (const auto& [name, wert] : gesetzt) rs.Fields(name).setValue(wert);
+        });
+    }
+    return e;
 }
 
 bool datensatzLoeschen(db::Recordset& rs, int art, const QVariantMap& werte, const QString& titel)

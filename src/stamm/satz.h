@@ -18,6 +18,9 @@ struct Dauerzeile {
     int Monat = 0;
     int Tag = 0;
     bool Status = false;
+    // The stored row it shows: its place in the schedule as read, -1 for a row added since.
+    // Schedule rows have no key of their own; a save writes to this row what was changed in it.
+    int gelesen = -1;
     bool operator==(const Dauerzeile&) const = default;
 };
 
@@ -37,12 +40,19 @@ struct Speicherauftrag {
     QString schluesselAlt;        // accounts and person accounts: the key as displayed
     int alteVorlagenNr = 0;       // templates: the number as loaded
     QVariantMap felder;           // the inputs' values by field; an invalid value stores Null
+    // A changed record: what the inputs showed when the change began. A field whose value is
+    // still that is not written, so that what another window or workstation stored in it meanwhile
+    // stays; a field not named here is written. Not used for a new record.
+    QVariantMap gezeigt;
     // Accounts: the opening balance of the year shown.
     bool mitAB = false;
     int wertejahr = 0;
     vb::Currency abSoll, abHaben;
     bool abManuell = false;
-    // Templates: the schedule as edited; nullopt when it was not touched.
+    // Templates: the schedule as read when the change began, and as edited (nullopt when it was
+    // not touched). Only the rows added, changed or removed are written, and of a changed row
+    // only what changed: a row's `Status` set meanwhile by the posting of the schedule stays.
+    QList<Dauerzeile> dauerGelesen;
     std::optional<QList<Dauerzeile>> dauer;
 };
 
@@ -58,8 +68,16 @@ enum class Ergebnis {
 // and recomputed amounts of a template without VAT account).
 Ergebnis datensatzPruefen(Speicherauftrag& a, QString* fokus);
 
-// Checks and writes the record: a new one is added to `rs`, otherwise the current row of `rs`
-// is changed. On success `a.schluesselAlt` / `a.alteVorlagenNr` hold the key as stored.
+// Opens the current row of `rs` for a change, as the user's "Ändern" does. Under pessimistic
+// locking the row is then held for this workstation until the change is written or cancelled,
+// without a write transaction; under optimistic locking a save later refuses a row changed
+// meanwhile. False, with the message shown, when the row cannot be opened (another workstation
+// holds it, it is gone).
+bool datensatzBearbeiten(db::Recordset& rs);
+
+// Checks and writes the record: a new one is added to `rs`, otherwise the change opened by
+// `datensatzBearbeiten` is written. On success `a.schluesselAlt` / `a.alteVorlagenNr` hold the key
+// as stored. When nothing was written the change stays open, with what the user typed.
 Ergebnis datensatzSpeichern(db::Recordset& rs, Speicherauftrag& a, QString* fokus);
 
 // Deletes the current row of `rs` after the checks and the question; `werte` are its fields.

@@ -24,7 +24,14 @@ Speicherauftrag auftrag(int art, bool neu, QVariantMap felder)
 
 class Stammsatz : public StammTest {
 protected:
-    db::Recordset konten() { return zeile(QStringLiteral("SELECT * FROM Konten  ORDER BY KontoNr ASC"), QStringLiteral("KontoNr = '4000'")); }
+    // Account 4000 opened for a change, as "Ändern" leaves it.
+    db::Recordset konten() { return bearbeiten(QStringLiteral("SELECT * FROM Konten  ORDER BY KontoNr ASC"), QStringLiteral("KontoNr = '4000'")); }
+    db::Recordset bearbeiten(const QString& sql, const QString& kriterium)
+    {
+        db::Recordset rs = zeile(sql, kriterium);
+        EXPECT_TRUE(datensatzBearbeiten(rs));
+        return rs;
+    }
     QString kontoSQL(const QString& tabelle, const QString& feld, const QString& nr)
     {
         return QStringLiteral("SELECT Count(*) FROM ") + tabelle + QStringLiteral(" WHERE ") + feld + QStringLiteral(" = '") + nr
@@ -73,6 +80,8 @@ TEST_F(Stammsatz, FailedRenumberingLeavesRowAndReferencesAsBefore)
     EXPECT_EQ(alsGeld(wert(QStringLiteral("SELECT ABSoll FROM Kontenwerte WHERE KontoNr = '4000' AND Buchungsjahr = 2020"))), c(20));
     EXPECT_EQ(a.schluesselAlt, QStringLiteral("4000"));
     EXPECT_EQ(db::workspace().transaktionsTiefe(), 0);
+    // The change stays open for the user to go on or cancel.
+    EXPECT_EQ(rs.EditMode(), db::dbEditInProgress);
 }
 
 TEST_F(Stammsatz, KeyChecksOfAccountsAndPersonAccounts)
@@ -145,7 +154,7 @@ TEST_F(Stammsatz, NewAccountWithOpeningBalanceAndEmptyNumbersAsNull)
 
 TEST_F(Stammsatz, RenumberingAPersonAccountMovesItsOpenItemsAndBookings)
 {
-    db::Recordset rs = zeile(QStringLiteral("SELECT * FROM Personenkonten ORDER BY OPKontoNr ASC"), QStringLiteral("OPKontoNr = '10001'"));
+    db::Recordset rs = bearbeiten(QStringLiteral("SELECT * FROM Personenkonten ORDER BY OPKontoNr ASC"), QStringLiteral("OPKontoNr = '10001'"));
     Speicherauftrag a = auftrag(ArtPersonenkonten, false, {{QStringLiteral("OPKontoNr"), QStringLiteral("10009")},
                                                            {QStringLiteral("Zahlungsart"), QString()}});
     a.schluesselAlt = QStringLiteral("10001");
@@ -195,7 +204,7 @@ TEST_F(Stammsatz, ScheduleTwelveMonthsAddsOnlyMissingOnes)
     EXPECT_EQ(jahresDauerbuchungenErgaenzen(zeilen), 10);
     EXPECT_EQ(jahresDauerbuchungenErgaenzen(zeilen), 0);
     EXPECT_EQ(zeilen.size(), 12);
-    EXPECT_EQ(zeilen[6], (Dauerzeile{7, 15, true}));
+    EXPECT_EQ(zeilen[6], (Dauerzeile{7, 15, true, 1}));
     EXPECT_TRUE(dauerbuchungenLesen(-1).isEmpty());
     EXPECT_FALSE(dauerMonatGueltig(13));
     EXPECT_FALSE(dauerTagGueltig(0));
@@ -212,7 +221,7 @@ TEST_F(Stammsatz, ScheduleRowsBelongToTheEditAndFollowANewNumber)
     zeilen = dauerbuchungenLesen(2);
     jahresDauerbuchungenErgaenzen(zeilen);
     jahresDauerbuchungenErgaenzen(zeilen);
-    db::Recordset rs = zeile(QStringLiteral("SELECT * FROM Buchungsvorlagen ORDER BY Nr ASC"), QStringLiteral("Nr = 2"));
+    db::Recordset rs = bearbeiten(QStringLiteral("SELECT * FROM Buchungsvorlagen ORDER BY Nr ASC"), QStringLiteral("Nr = 2"));
     Speicherauftrag a = auftrag(ArtVorlagen, false, {{QStringLiteral("Nr"), 9}, {QStringLiteral("UStKonto"), QString()}});
     a.alteVorlagenNr = 2;
     a.dauer = zeilen;
@@ -222,7 +231,7 @@ TEST_F(Stammsatz, ScheduleRowsBelongToTheEditAndFollowANewNumber)
     EXPECT_EQ(a.alteVorlagenNr, 9);
 
     // Renumbering without touching the schedule carries it along.
-    db::Recordset rs1 = zeile(QStringLiteral("SELECT * FROM Buchungsvorlagen ORDER BY Nr ASC"), QStringLiteral("Nr = 1"));
+    db::Recordset rs1 = bearbeiten(QStringLiteral("SELECT * FROM Buchungsvorlagen ORDER BY Nr ASC"), QStringLiteral("Nr = 1"));
     Speicherauftrag b = auftrag(ArtVorlagen, false, {{QStringLiteral("Nr"), 4}, {QStringLiteral("UStKonto"), QString()}});
     b.alteVorlagenNr = 1;
     ASSERT_EQ(datensatzSpeichern(rs1, b, nullptr), Ergebnis::Gespeichert);
@@ -297,7 +306,7 @@ TEST_F(Stammsatz, ClientRecordRefusesAFiscalStartMonthOutsideTwoToTwelve)
         EXPECT_EQ(datensatzPruefen(a, &fokus), Ergebnis::Abgelehnt) << monat;
         EXPECT_EQ(fokus, QStringLiteral("AbweichenderMonat"));
     }
-    db::Recordset rs = zeile(QStringLiteral("SELECT * FROM Mandant"), QStringLiteral("MandantNr = 1"));
+    db::Recordset rs = bearbeiten(QStringLiteral("SELECT * FROM Mandant"), QStringLiteral("MandantNr = 1"));
     Speicherauftrag a = auftrag(ArtMandant, false, {{QStringLiteral("Buchungsjahr"), 2021},
                                                     {QStringLiteral("AbweichendesGeschäftsjahr"), -1},
                                                     {QStringLiteral("AbweichenderMonat"), 7},
@@ -331,4 +340,78 @@ TEST_F(Stammsatz, NewTemplateAndDeletedOpenItem)
     EXPECT_TRUE(datensatzLoeschen(op, ArtOPVorgang, kopierwerte(op, ArtOPVorgang), QStringLiteral("OP-Vorgang")));
     EXPECT_EQ(antworten->texte().last(), QStringLiteral("Möchten Sie den Datensatz löschen?"));
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM OPVorgang")), 0);
+}
+
+// A changed record writes the fields whose value differs from what was shown, no others. A save
+// that fails keeps the change open; a field then set back to what it showed stays as stored.
+TEST_F(Stammsatz, AChangeWritesOnlyWhatDiffersFromWhatWasShown)
+{
+    auto auftragMit = [](const char* bezeichnung, const char* kontoart, const char* gezeigteArt) {
+        Speicherauftrag a = auftrag(ArtKonten, false, {{QStringLiteral("KontoNr"), QStringLiteral("4000")},
+                                                       {QStringLiteral("Bezeichnung"), QString::fromUtf8(bezeichnung)},
+                                                       {QStringLiteral("Kontoart"), QString::fromUtf8(kontoart)}});
+        a.schluesselAlt = QStringLiteral("4000");
+        a.gezeigt = {{QStringLiteral("KontoNr"), QStringLiteral("4000")}, {QStringLiteral("Bezeichnung"), QStringLiteral("Reparaturen")},
+                     {QStringLiteral("Kontoart"), QString::fromUtf8(gezeigteArt)}};
+        return a;
+    };
+    // The engine refuses any write of the name, also of its own value.
+    verweigern(datenbank(), QStringLiteral("name_fest"), QStringLiteral("BEFORE UPDATE OF Bezeichnung ON Konten"), QStringLiteral("1"));
+    db::Recordset rs = konten();
+    Speicherauftrag a = auftragMit("Reparaturen", "S", "A");
+    ASSERT_EQ(datensatzSpeichern(rs, a, nullptr), Ergebnis::Gespeichert) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Kontoart FROM Konten WHERE KontoNr = '4000'")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(rs.EditMode(), db::dbEditNone);
+
+    ASSERT_TRUE(datensatzBearbeiten(rs));
+    Speicherauftrag b = auftragMit("Instandhaltung", "S", "S");
+    EXPECT_EQ(datensatzSpeichern(rs, b, nullptr), Ergebnis::Fehlgeschlagen);
+    EXPECT_TRUE(antworten->texte().value(0).startsWith(QStringLiteral("Fehler beim Speichern der Daten!\rNr: ")));
+    EXPECT_EQ(antworten->meldungen.front().titel, QStringLiteral("Konten"));
+    EXPECT_EQ(rs.EditMode(), db::dbEditInProgress);
+
+    roh(datenbank(), QStringLiteral("DROP TRIGGER name_fest"));
+    Speicherauftrag c = auftragMit("Reparaturen", "E", "S");
+    ASSERT_EQ(datensatzSpeichern(rs, c, nullptr), Ergebnis::Gespeichert) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Bezeichnung FROM Konten WHERE KontoNr = '4000'")).toString(), QStringLiteral("Reparaturen"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT Kontoart FROM Konten WHERE KontoNr = '4000'")).toString(), QStringLiteral("E"));
+}
+
+// The schedule of a changed template: the rows removed, changed and added are written, and of a
+// changed row only what changed, so the posted mark that list 802 set meanwhile stays. Changed
+// meanwhile in its months and days by another workstation, the schedule is not written over.
+TEST_F(Stammsatz, ScheduleWritesTheRowsTheUserChangedOnTheRowsAsStored)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Dauerbuchungen (VorlagenNr, Monat, Tag, Status) VALUES (1, 12, 31, False)"));
+    const QList<Dauerzeile> gelesen = dauerbuchungenLesen(1);
+    ASSERT_EQ(gelesen, (QList<Dauerzeile>{{1, 1, false, 0}, {7, 15, true, 1}, {12, 31, false, 2}}));
+    // Posted meanwhile, as list 802 marks a posted entry.
+    ausfuehren(QStringLiteral("UPDATE Dauerbuchungen SET Status = True WHERE VorlagenNr = 1 AND Status = False AND Monat = 1 AND Tag = 1"));
+
+    QList<Dauerzeile> bearbeitet = gelesen;
+    bearbeitet.removeLast();
+    bearbeitet[1].Tag = 20;
+    bearbeitet.append({3, 5, false});
+    db::Recordset rs = bearbeiten(QStringLiteral("SELECT * FROM Buchungsvorlagen ORDER BY Nr ASC"), QStringLiteral("Nr = 1"));
+    Speicherauftrag a = auftrag(ArtVorlagen, false, {{QStringLiteral("Nr"), 1}, {QStringLiteral("UStKonto"), QString()}});
+    a.alteVorlagenNr = 1;
+    a.dauerGelesen = gelesen;
+    a.dauer = bearbeitet;
+    ASSERT_EQ(datensatzSpeichern(rs, a, nullptr), Ergebnis::Gespeichert) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(dauerbuchungenLesen(1), (QList<Dauerzeile>{{1, 1, true, 0}, {3, 5, false, 1}, {7, 20, true, 2}}));
+
+    // Another workstation adds a row while this one changes the schedule: refused, nothing written.
+    const QList<Dauerzeile> vorher = dauerbuchungenLesen(1);
+    ausfuehren(QStringLiteral("INSERT INTO Dauerbuchungen (VorlagenNr, Monat, Tag, Status) VALUES (1, 2, 1, False)"));
+    antworten->clear();
+    db::Recordset rs2 = bearbeiten(QStringLiteral("SELECT * FROM Buchungsvorlagen ORDER BY Nr ASC"), QStringLiteral("Nr = 1"));
+    Speicherauftrag b = auftrag(ArtVorlagen, false, {{QStringLiteral("Nr"), 1}, {QStringLiteral("Buchungstext"), QStringLiteral("Neu")},
+                                                     {QStringLiteral("UStKonto"), QString()}});
+    b.alteVorlagenNr = 1;
+    b.dauerGelesen = vorher;
+    b.dauer = QList<Dauerzeile>{vorher[0]};
+    EXPECT_EQ(datensatzSpeichern(rs2, b, nullptr), Ergebnis::Fehlgeschlagen);
+    EXPECT_TRUE(antworten->texte().value(0).startsWith(QStringLiteral("Fehler beim Speichern der Daten!\rNr: 3197\r"))) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 1")), 4);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Buchungstext FROM Buchungsvorlagen WHERE Nr = 1")).toString(), QStringLiteral("Reparatur"));
 }

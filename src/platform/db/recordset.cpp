@@ -195,6 +195,13 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     bool noMatch = false;
     QList<Field> felder;
 
+    // A change dropped with its cursor frees its row: the lock belongs to the change, not to the
+    // open file, so another workstation can change the row at once.
+    ~RecordsetImpl()
+    {
+        if (sperreGehalten && dm && dm->db && dm->db->sperren) dm->db->sperren->satzFreigeben(sperrTabelle, sperrRowid);
+    }
+
     DatabaseImpl& db() const
     {
         if (geschlossen || !dm->db->con) throw Fehler(3420);

@@ -345,7 +345,9 @@ StammMaske::Feld& StammMaske::feldAnlegen(QWidget* s, const QString& name, Art a
         break;
     }
     default: {
-        auto* e = new QLineEdit(s);
+        // Limited to its field's size once the list's recordset is there (listeErmitteln).
+        auto* e = new ui::TDBText(s);
+        e->setDataField(name);
         f.w = e;
         form->addRow(beschriftung, e);
         break;
@@ -907,13 +909,22 @@ void StammMaske::listeErmitteln(const QVariant& schluessel)
     const QString sql = listenSQL(m_modus, m_suche.suchsql, m_filter, m_sortFeld, m_sortRichtung, &m_bedingung);
     db::Recordset rs;
     try {
-        rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenDynaset);
+        rs = mandant().Hauptdatenbank.OpenRecordset(sql, db::dbOpenDynaset, db::dbSeeChanges, programm().SatzsperreModus);
     } catch (const db::Fehler& f) {
         ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r\rFehler: ") + QString::number(f.nummer)
                    + QStringLiteral("\rBeschreibung: ") + f.beschreibung);
-        vb::weiterBeiFehler([&] { rs = mandant().Hauptdatenbank.OpenRecordset(listenSQLOhneBedingung(m_modus), db::dbOpenDynaset); });
+        vb::weiterBeiFehler([&] {
+            rs = mandant().Hauptdatenbank.OpenRecordset(listenSQLOhneBedingung(m_modus), db::dbOpenDynaset, db::dbSeeChanges,
+                                                        programm().SatzsperreModus);
+        });
     }
     m_rs = rs;
+    // Every text input takes no more than its field holds, typed, pasted or copied in.
+    if (!m_textfelderBegrenzt && !m_rs.isNothing()) {
+        for (const Feld& f : m_felder)
+            if (auto* t = qobject_cast<ui::TDBText*>(f.w)) TextfeldEinrichten(m_rs, t);
+        m_textfelderBegrenzt = true;
+    }
     m_listeFuellt = true;
     if (!m_ersteAbfrage || !nichtGeladen) m_liste->HoldFields();
     m_daten->setRecordset(m_rs);
@@ -999,15 +1010,23 @@ bool StammMaske::imFilter() const
 
 bool StammMaske::zeileWaehlen()
 {
+    // The open change stays on its row: a move would drop it and free the row.
+    if (!m_rs.isNothing() && m_rs.EditMode() == db::dbEditInProgress) return true;
     const int zeile = aktuelleZeile();
     if (zeile < 0 || zeile >= m_lesezeichen.size() || m_rs.isNothing()) return false;
     return vb::weiterBeiFehler([&] { m_rs.setBookmark(m_lesezeichen[zeile]); });
 }
 
-void StammMaske::anzeigen()
+bool StammMaske::anzeigen()
 {
-    const bool zeile = zeileWaehlen();
-    for (const Feld& f : m_felder) wertSetzen(f, zeile ? m_rs.Fields(f.name).Value() : QVariant());
+    bool zeile = zeileWaehlen();
+    // A row another workstation deleted meanwhile cannot be read: nothing of it is shown.
+    QVariantMap werte;
+    if (zeile)
+        zeile = vb::weiterBeiFehler([&] {
+            for (const Feld& f : m_felder) werte.insert(f.name, m_rs.Fields(f.name).Value());
+        });
+    for (const Feld& f : m_felder) wertSetzen(f, werte.value(f.name));
     // The record was just read: its row in the list shows what it holds.
     if (zeile) m_liste->RefetchRow();
     m_schluesselAlt = text(m_modus.SchluesselFeld);
@@ -1018,6 +1037,7 @@ void StammMaske::anzeigen()
     case ArtVorlagen:
         m_alteVorlagenNr = text(QStringLiteral("Nr")).isEmpty() ? -1 : text(QStringLiteral("Nr")).toInt();
         m_dauer = dauerbuchungenLesen(m_alteVorlagenNr);
+        m_dauerGelesen = m_dauer;
         m_dauerGeaendert = false;
         dauerAnzeigen();
         break;
@@ -1046,6 +1066,18 @@ void StammMaske::anzeigen()
     if (m_modus.MaskenArt == ArtPersonenkonten) symbolleisteAktualisieren();
     m_navigation->setText(m_neueingabe ? QStringLiteral("Neueingabe")
                                        : (zeile ? text(m_modus.AnzeigeFeld) : QStringLiteral("Keine Daten vorhanden")));
+    m_gezeigt = aktuelleWerte();
+    return zeile;
+}
+
+bool StammMaske::eingabeGeaendert() const
+{
+    if (m_neueingabe || m_dauerGeaendert) return true;
+    for (const Feld& f : m_felder) {
+        const QVariant jetzt = wertLesen(f), vorher = m_gezeigt.value(f.name);
+        if (jetzt.isValid() != vorher.isValid() || (jetzt.isValid() && jetzt != vorher)) return true;
+    }
+    return false;
 }
 
 toolbar::Band* StammMaske::band() const
@@ -1237,6 +1269,7 @@ void StammMaske::neu()
         m_alteVorlagenNr = schluessel.toInt();
         if (kopie.isEmpty()) wertSetzen(*feldInfo(QStringLiteral("EA")), false);
         m_dauer.clear();   // a copy does not take the standing bookings
+        m_dauerGelesen.clear();
         m_dauerGeaendert = true;
     } else {
         m_schluesselAlt = schluessel.toString();
@@ -1271,8 +1304,16 @@ void StammMaske::aendern()
         return;
     }
     if (!zeileWaehlen()) return;
+    // The record as the file holds it now, opened for this change: under pessimistic locking no
+    // other workstation can change it until it is saved or cancelled.
     anzeigen();
     eingabeModusSetzen(false, false);
+    if (!datensatzBearbeiten(m_rs)) {
+        eingabeModusSetzen(true, false);
+        if (m_liste->isVisible()) m_liste->setFocus();
+        else m_tabs->setFocus();
+        return;
+    }
     m_schluesselAlt = text(m_modus.SchluesselFeld);
     if (m_modus.MaskenArt == ArtVorlagen) m_alteVorlagenNr = text(QStringLiteral("Nr")).toInt();
     for (const Feld& f : m_felder)
@@ -1282,28 +1323,31 @@ void StammMaske::aendern()
         }
 }
 
-void StammMaske::speichern(bool schliessen)
+Ergebnis StammMaske::speichern(bool schliessen)
 {
     Speicherauftrag a;
-    if (!zeileSchreiben(schliessen, a)) return;
+    const Ergebnis e = zeileSchreiben(schliessen, a);
+    if (e != Ergebnis::Gespeichert) return e;
     eingabeModusSetzen(true, false);
     if (!schliessen) {
         listeErmitteln(a.felder.value(m_modus.SchluesselFeld));
         m_liste->setFocus();
     }
+    return e;
 }
 
-bool StammMaske::zeileSchreiben(bool schliessen, Speicherauftrag& a)
+Ergebnis StammMaske::zeileSchreiben(bool schliessen, Speicherauftrag& a)
 {
-    if (!m_neueingabe && !zeileWaehlen()) return false;
+    if (!m_neueingabe && !zeileWaehlen()) return Ergebnis::Fehlgeschlagen;
     a.art = m_modus.MaskenArt;
     a.neu = m_neueingabe;
     a.schliessen = schliessen;
     a.titel = windowTitle();
     a.schluesselAlt = m_schluesselAlt;
     a.alteVorlagenNr = m_alteVorlagenNr;
-    if (!eingabeUebernehmen()) return false;
+    if (!eingabeUebernehmen()) return Ergebnis::Abgelehnt;
     a.felder = aktuelleWerte();
+    if (!a.neu) a.gezeigt = m_gezeigt;
     if (a.art == ArtKonten) {
         a.mitAB = m_abManuell->isEnabled();
         a.wertejahr = m_wertejahr;
@@ -1311,6 +1355,7 @@ bool StammMaske::zeileSchreiben(bool schliessen, Speicherauftrag& a)
         a.abHaben = abBetrag(m_abWert[1]);
         a.abManuell = m_abManuell->isChecked();
     }
+    a.dauerGelesen = m_dauerGelesen;
     if (a.art == ArtVorlagen && m_dauerGeaendert) a.dauer = m_dauer;
     QString fokus;
     const Ergebnis e = datensatzSpeichern(m_rs, a, &fokus);
@@ -1319,21 +1364,31 @@ bool StammMaske::zeileSchreiben(bool schliessen, Speicherauftrag& a)
             m_tabs->setCurrentIndex(0);
             w->setFocus();
         }
-        return false;
+        return e;
     }
-    if (e != Ergebnis::Gespeichert) return false;
+    if (e != Ergebnis::Gespeichert) return e;
     if (a.art == ArtMandant) mandantZustandUebernehmen(a.felder);
     m_schluesselAlt = a.schluesselAlt;
     m_alteVorlagenNr = a.alteVorlagenNr;
     m_dauerGeaendert = false;
-    return true;
+    m_gezeigt = aktuelleWerte();
+    return e;
 }
 
 void StammMaske::abbrechen()
 {
+    // Nothing of the inputs is written; the row is free for others again.
+    if (!m_rs.isNothing() && m_rs.EditMode() != db::dbEditNone) vb::weiterBeiFehler([&] { m_rs.CancelUpdate(); });
+    const int zeile = aktuelleZeile();
     eingabeModusSetzen(true, false);
-    if (m_gridLesezeichen.isEmpty() && m_lesezeichen.isEmpty()) listeErmitteln();
-    else anzeigen();
+    if (m_gridLesezeichen.isEmpty() && m_lesezeichen.isEmpty()) {
+        listeErmitteln();
+    } else if (!anzeigen() && zeile >= 0) {
+        // Another workstation deleted the record meanwhile: the list shows what the file holds,
+        // standing where the record stood.
+        const int naechste = std::min(zeile, int(m_lesezeichen.size()) - 2);
+        listeErmitteln(naechste >= 0 ? QVariant(zeilenSchluessel(naechste + (naechste >= zeile ? 1 : 0))) : QVariant());
+    }
     symbolleisteAktualisieren();
     if (m_liste->isVisible()) m_liste->setFocus();
 }
@@ -1597,9 +1652,16 @@ void StammMaske::jahrWechseln(int schritt)
         // A changed key goes into the row and its references first; refused, the year stays.
         if (text(m_modus.SchluesselFeld) != m_schluesselAlt) {
             Speicherauftrag a;
-            if (!zeileSchreiben(false, a)) return;
+            if (zeileSchreiben(false, a) != Ergebnis::Gespeichert) return;
             m_abGeaendert = false;
             m_liste->Refresh();
+            // The change goes on with the row as written, held again.
+            if (!datensatzBearbeiten(m_rs)) {
+                eingabeModusSetzen(true, false);
+                anzeigen();
+                symbolleisteAktualisieren();
+                return;
+            }
         }
         if (m_modus.MaskenArt == ArtKonten && m_abGeaendert && m_abManuell->isEnabled())
             vb::weiterBeiFehler([&] {
@@ -2055,9 +2117,29 @@ void StammMaske::closeEvent(QCloseEvent* e)
 {
     if (m_eingabemodus && !m_schliesst) {
         m_schliesst = true;
-        const int antwort = ui::MsgBox(QStringLiteral("Die Daten werden gerade bearbeitet!\r\rMöchten Sie eventuelle Änderungen/Eingaben speichern?"),
-                                       ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, windowTitle());
-        if (antwort == ui::vbYes) speichern(true);
+        const int frage = ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1;
+        if (eingabeGeaendert()) {
+            const int antwort = ui::MsgBox(QStringLiteral("Die Daten werden gerade bearbeitet!\r\rMöchten Sie eventuelle Änderungen/Eingaben speichern?"),
+                                           frage, windowTitle());
+            // A write the engine refused keeps the window open in its entry, with what was typed;
+            // a refusal of the checks closes it as it stands.
+            if (antwort == ui::vbYes && speichern(true) == Ergebnis::Fehlgeschlagen) {
+                m_schliesst = false;
+                e->ignore();
+                return;
+            }
+        } else if (m_modus.MaskenArt == ArtKonten && m_abGeaendert && m_abManuell->isEnabled()) {
+            if (ui::MsgBox(QStringLiteral("Die Jahresdaten wurden bearbeitet!\r\rMöchten Sie eventuelle Änderungen/Eingaben speichern?"), frage,
+                           windowTitle())
+                == ui::vbYes) {
+                eingabeUebernehmen();
+                vb::weiterBeiFehler([&] {
+                    JahreswerteSpeichern(m_schluesselAlt, m_wertejahr, abBetrag(m_abWert[0]), abBetrag(m_abWert[1]),
+                                         m_abManuell->isChecked());
+                });
+            }
+        }
+        if (!m_rs.isNothing() && m_rs.EditMode() != db::dbEditNone) vb::weiterBeiFehler([&] { m_rs.CancelUpdate(); });
         if (m_eingabemodus) eingabeModusSetzen(true, false);
     }
     // The layout keeps what the user arranged, not the window's momentary tool state.

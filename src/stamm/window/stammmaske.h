@@ -139,16 +139,20 @@ private:
     const Feld* feldInfo(const QString& name) const;
     QString text(const QString& name) const;
 
-    void anzeigen();
+    // Shows the current row; false when there is none or it cannot be read (gone meanwhile).
+    bool anzeigen();
     void eingabeModusSetzen(bool gesperrt, bool neu);
+    // The open entry holds something to save: an input differs from what it showed when the
+    // change began, a schedule row was added, changed or removed, or the record is new.
+    bool eingabeGeaendert() const;
     void symbolleisteAktualisieren();
     bool zeileWaehlen();
     QVariantMap aktuelleWerte() const;
 
     void neu();
-    void speichern(bool schliessen = false);
-    // Checks and writes the open record; the edit stays open. True when written.
-    bool zeileSchreiben(bool schliessen, Speicherauftrag& a);
+    Ergebnis speichern(bool schliessen = false);
+    // Checks and writes the open record; unless written, the edit stays open.
+    Ergebnis zeileSchreiben(bool schliessen, Speicherauftrag& a);
     void aendern();
     void loeschen();
     void suchen();
@@ -195,6 +199,9 @@ private:
     QList<Feld> m_felder;
     QList<QByteArray> m_lesezeichen;
     db::Recordset m_rs;
+    bool m_textfelderBegrenzt = false;
+    // What the inputs showed when the record was last shown: a save writes only what differs.
+    QVariantMap m_gezeigt;
     gridkit::SuchSatz m_suche;
     QString m_bedingung;
 
@@ -211,6 +218,7 @@ private:
     // Templates.
     QTableWidget* m_dauerGrid = nullptr;
     QList<Dauerzeile> m_dauer;
+    QList<Dauerzeile> m_dauerGelesen;   // as stored when the template was shown
     bool m_dauerGeaendert = false;
     bool m_dauerFuellt = false;
     bool m_rechnet = false;

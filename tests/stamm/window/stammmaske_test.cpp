@@ -1,5 +1,5 @@
 // The master data window driven by keys and clicks on the shown window, one kind per test.
-#include "stammfixture.h"
+#include "maskenfixture.h"
 
 #include "core/mandant.h"
 #include "core/programm.h"
@@ -9,6 +9,7 @@
 #include "mainwindow/umgebung.h"
 #include "platform/toolbar/activebar.h"
 #include "platform/toolbar/anpassen.h"
+#include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
 #include "openitems/window/opbrieftext.h"
 #include "support/druckdialog.h"
@@ -46,81 +47,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <memory>
-
-using stamm::StammMaske;
-
-namespace {
-
-class StammMaskeTest : public StammTest {
-protected:
-    void SetUp() override
-    {
-        StammTest::SetUp();
-        // The toolbar reads the program options and keeps its layout files in the program
-        // folder, as the program has them wired.
-        hauptfenster::umgebungZuruecksetzen();
-        ASSERT_TRUE(programmordner.isValid());
-        hauptfenster::umgebung().programmVerzeichnis = programmordner.path() + u'/';
-        hauptfenster::umgebung().grafikVerzeichnis = QStringLiteral(TORVALA_PROGRAM_DIR "/Grafik/");
-        hauptfenster::umgebung().wert = [](const QString& n) { return ProgrammOptionWert(n); };
-        hauptfenster::umgebung().wertSetzen = [](const QString& n, const QVariant& w) { ProgrammOptionSetzen(n, w); };
-        ZahlenformateSetzen();   // as the opening of a client does
-    }
-    void TearDown() override
-    {
-        zahlenformatstand() = Zahlenformatstand{};
-        vb::setZahlenschreibweise({});
-        hauptfenster::umgebungZuruecksetzen();
-        StammTest::TearDown();
-    }
-    void zeigen(StammMaske& m)
-    {
-        m.resize(1100, 760);
-        m.show();
-        QApplication::setActiveWindow(&m);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
-    }
-    // The year values' grid, its page brought to the front.
-    QTableWidget* jahreswerteZeigen(StammMaske& m)
-    {
-        auto* tabs = m.findChild<QTabWidget*>(QStringLiteral("TabOne1"));
-        auto* grid = m.findChild<QTableWidget*>(QStringLiteral("TDBGrid2_0"));
-        for (int i = 0; grid && i < tabs->count(); ++i)
-            if (tabs->widget(i)->isAncestorOf(grid)) tabs->setCurrentIndex(i);
-        return grid;
-    }
-    // The text of an input: a number or date input's own edit line.
-    QLineEdit* eingabe(StammMaske& m, const char* feld)
-    {
-        QWidget* w = m.feld(QString::fromUtf8(feld));
-        if (auto* n = qobject_cast<ui::TDBNumber*>(w)) return n->editFeld();
-        if (auto* d = qobject_cast<ui::TDBDate*>(w)) return d->editFeld();
-        return qobject_cast<QLineEdit*>(w);
-    }
-    void tippen(QLineEdit* e, const QString& text)
-    {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, text);
-    }
-    // A picture per kind for review: TORVALA_BILDSCHIRMFOTOS=<folder>.
-    void foto(StammMaske& m, const QString& name)
-    {
-        const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS");
-        if (ordner.isEmpty()) return;
-        QTest::qWait(50);   // a band drawn anew lays out its buttons on the next pass
-        m.grab().save(QDir(ordner).filePath(name + QStringLiteral(".png")));
-    }
-    int zeileVon(StammMaske& m, const QString& schluessel)
-    {
-        for (int z = 0; z < m.zeilenAnzahl(); ++z)
-            if (m.zeilenSchluessel(z) == schluessel) return z;
-        return -1;
-    }
-    QTemporaryDir programmordner;
-};
-
-} // namespace
 
 TEST_F(StammMaskeTest, AccountIsCreatedChangedWithItsReferencesAndDeletedByKeys)
 {
@@ -564,6 +490,13 @@ TEST_F(StammMaskeTest, YearButtonSavesAChangedAccountNumberFirstOrKeepsTheYear)
     EXPECT_EQ(m.wertejahr(), 2019);
     EXPECT_TRUE(m.eingabemodus());
     EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Journal WHERE Gegenkonto = '4010'")), 1);
+    // The change goes on with the account held: another workstation cannot open it.
+    {
+        db::Database andere = db::workspace().OpenDatabase(datenbank().Name());
+        db::Recordset r = andere.OpenRecordset(QStringLiteral("SELECT * FROM Konten WHERE KontoNr = '4010'"), db::dbOpenDynaset);
+        EXPECT_THROW(r.Edit(), db::Fehler);
+        andere.Close();
+    }
     // Saved again without a further question: the key is the stored one now.
     antworten->clear();
     QTest::keyClick(&m, Qt::Key_F9);
@@ -1015,20 +948,32 @@ TEST_F(StammMaskeTest, ListRowsShowWhatAnotherUserChangedOnTheRowShownAndAfterCt
     EXPECT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), QStringLiteral("10002"));
     EXPECT_EQ(eingabe(m, "Suchname")->text(), QStringLiteral("Schulz, Tom"));
 
-    // Changed again while the row stays current: "Ändern" and "Abbruch" read the record again,
-    // and its row with it.
+    // Changed again while the row stays current: "Ändern" reads the record again, and its row
+    // with it; while the change is open the record is this workstation's; "Abbruch" frees it and
+    // reads it again.
     auto aendern = [&](const char* name) {
         db::Database zweite = db::workspace().OpenDatabase(datenbank().Name());
-        zweite.Execute(QStringLiteral("UPDATE Personenkonten SET Suchname = '%1' WHERE OPKontoNr = '10002'").arg(QString::fromUtf8(name)));
+        int nr = 0;
+        vb::weiterBeiFehler(
+            [&] {
+                zweite.Execute(QStringLiteral("UPDATE Personenkonten SET Suchname = '%1' WHERE OPKontoNr = '10002'").arg(QString::fromUtf8(name)));
+            },
+            [&](const vb::NummerFehler& f) { nr = f.nummer; });
         zweite.Close();
+        return nr;
     };
-    aendern("Schulz, Thomas");
+    EXPECT_EQ(aendern("Schulz, Thomas"), 0);
     g->ansicht()->setFocus();
     QTest::keyClick(g->ansicht(), Qt::Key_Return);
     ASSERT_TRUE(m.eingabemodus());
     EXPECT_EQ(eingabe(m, "Suchname")->text(), QStringLiteral("Schulz, Thomas"));
     EXPECT_EQ(gezeigt(QStringLiteral("10002")), QStringLiteral("Schulz, Thomas"));
-    aendern("Schulz, T.");
+    EXPECT_EQ(aendern("Schulz, T."), 3260);
+    m.befehl(QStringLiteral("Schließen"));
+    ASSERT_FALSE(m.eingabemodus());
+    EXPECT_EQ(eingabe(m, "Suchname")->text(), QStringLiteral("Schulz, Thomas"));
+    EXPECT_EQ(aendern("Schulz, T."), 0);
+    QTest::keyClick(g->ansicht(), Qt::Key_Return);
     m.befehl(QStringLiteral("Schließen"));
     ASSERT_FALSE(m.eingabemodus());
     EXPECT_EQ(eingabe(m, "Suchname")->text(), QStringLiteral("Schulz, T."));
