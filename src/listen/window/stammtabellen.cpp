@@ -358,8 +358,17 @@ void StammTabellen::labelSetzen(QWidget* steuerelement, const QString& tag)
 
 void StammTabellen::bereichsfehler(QWidget* feld)
 {
-    // Leaving a field because the window closes raises nothing: the last value taken is kept.
-    if (!m_geschlossen) ui::ablehnen(feld, BereichsfehlerText(feld));
+    // Leaving a field because the window closes raises nothing: the last value taken is kept. A
+    // press on the window's own close tool takes the focus from the field before the close
+    // arrives, so whether the window is closing is asked once that press has been handled.
+    if (m_geschlossen) return;
+    QPointer<QWidget> f(feld);
+    QMetaObject::invokeMethod(
+        this,
+        [this, f] {
+            if (f && !m_geschlossen) ui::ablehnen(f, BereichsfehlerText(f));
+        },
+        Qt::QueuedConnection);
 }
 
 void StammTabellen::zeigen(QWidget* steuerelement, bool an)

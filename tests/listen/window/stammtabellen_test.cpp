@@ -1237,8 +1237,12 @@ TEST_F(Listenfenster, RefusedDunningInputsNameTheirFieldAndTheListClosesQuietly)
         {"VonBisDatum_0", "31.02.2026", "Fällig von"},
         {"Zahlungsfrist", "1000", "Zahlungsfrist"},
     };
+    // A press on the window's own close tool moves the focus to the frame first and closes the
+    // list in the same breath, before a box queued by leaving the field could show.
+    for (const bool rahmenKlick : {false, true})
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.feld);
+        SCOPED_TRACE(rahmenKlick ? "Schließen-Werkzeug" : "Schließen");
         antworten->clear();
         boxen->zaehlerLeeren();
         // In a main window, where the focus goes on to another control as the list closes.
@@ -1266,7 +1270,12 @@ TEST_F(Listenfenster, RefusedDunningInputsNameTheirFieldAndTheListClosesQuietly)
                                                      QString::fromUtf8(fall.label) + QStringLiteral("\rIhre Eingabe: ")))
             << antworten->texte()[0].toStdString();
         EXPECT_TRUE(feld->hasFocus());
-        klicken(f, QStringLiteral("Schließen"));
+        if (rahmenKlick) {
+            haupt.setFocus(Qt::MouseFocusReason);
+            f->close();
+        } else {
+            klicken(f, QStringLiteral("Schließen"));
+        }
         QTest::qWait(300);
         EXPECT_TRUE(f.isNull() || !f->isVisible());
         EXPECT_EQ(boxen->gezeigt, 1) << antworten->texte().join(u'|').toStdString();
