@@ -30,7 +30,6 @@ std::optional<QVariant> ZusatzwertLesen(QChar art, const QString& text);
 // How many characters a text field of the extra values holds (a definition's Bezeichnung, a flat's
 // Info); 0 where the table gives no size.
 int ZusatztextLaenge(db::Database& d, const QString& tabelle, const QString& feld);
-
 // Writes the flat's value: the one row of flat and definition is added or changed.
 void ZusatzwertSpeichern(db::Database& d, int zusatzwerteNr, int wohnungNr, QChar art, const QVariant& wert);
 
