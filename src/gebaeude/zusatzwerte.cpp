@@ -4,7 +4,9 @@
 
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
+#include "platform/db/tabledef.h"
 #include "platform/db/transaktion.h"
+#include "platform/vb/fehler.h"
 
 namespace gebaeude {
 
@@ -66,6 +68,16 @@ std::optional<QVariant> ZusatzwertLesen(QChar art, const QString& text)
     const double zahl = QLocale(QLocale::German).toDouble(t, &ok);
     if (!ok) return std::nullopt;
     return QVariant(zahl);
+}
+
+int ZusatztextLaenge(db::Database& d, const QString& tabelle, const QString& feld)
+{
+    int n = 0;
+    vb::weiterBeiFehler([&] {
+        const db::Field f = d.TableDefs().Item(tabelle).Fields().Item(feld);
+        if (f.Type() == db::dbText) n = f.Size();
+    });
+    return n;
 }
 
 void ZusatzwertSpeichern(db::Database& d, int zusatzwerteNr, int wohnungNr, QChar art, const QVariant& wert)

@@ -27,6 +27,9 @@ void ZusatzwertDefinitionLoeschen(db::Database& d, int nr);
 // The value as typed: a number in the German form for kind U ("12,5"), any text for kind I.
 // nullopt when a number cannot be read; an empty entry gives Null.
 std::optional<QVariant> ZusatzwertLesen(QChar art, const QString& text);
+// How many characters a text field of the extra values holds (a definition's Bezeichnung, a flat's
+// Info); 0 where the table gives no size.
+int ZusatztextLaenge(db::Database& d, const QString& tabelle, const QString& feld);
 // Writes the flat's value: the one row of flat and definition is added or changed.
 void ZusatzwertSpeichern(db::Database& d, int zusatzwerteNr, int wohnungNr, QChar art, const QVariant& wert);
 

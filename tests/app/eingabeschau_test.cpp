@@ -6,10 +6,15 @@
 // that path: the corrected value, or the old one where closing cancels the edit. A number input
 // takes no letter typed: "1O0" shows as "10", and where 10 is the correction, 10 is stored.
 //
-// A window that gains number or date inputs needs its way of storing in kSpeicherwege below.
+// Every text input the sweep opens, where it knows the field the input writes, is typed and pasted
+// past that field's size, on the window's first opening: the input holds no more than the field.
+//
+// A window that gains number or date inputs needs its way of storing in kSpeicherwege below; a
+// dialog whose text input writes a field needs it in dialogTextfelder.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,7 +33,10 @@
 #include "fensterliste.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/db/database.h"
+#include "platform/db/field.h"
+#include "platform/db/tabledef.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/fehler.h"
 #include "abrechnung/window/abrechnungsfenster.h"
@@ -94,6 +102,8 @@ struct Speicherweg {
     std::function<QString(QWidget* fenster, QWidget* eingabe)> abfrage;
     // Inputs left out, with the reason where the table is filled.
     QStringList ausgenommen;
+    // The table whose field an input with a DataField writes.
+    std::function<QString(QWidget* eingabe)> tabelle;
 };
 
 // The master data window: a row chosen (the first that meets bedingung), edited after Enter, F9
@@ -121,6 +131,7 @@ Speicherweg stammmaske(const QString& tabelle, const QString& schluessel, bool t
         return m->eingabemodus();
     };
     s.speichern = [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9); };
+    s.tabelle = [tabelle](QWidget*) { return tabelle; };
     s.abfrage = [tabelle, schluessel, text](QWidget* w, QWidget* e) {
         auto* m = als<stamm::StammMaske>(w);
         const QString feld = e->property("DataField").toString();
@@ -144,6 +155,7 @@ Speicherweg buchungsfenster()
     };
     s.speichern = [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9); };
     s.schliessenSpeichert = false;
+    s.tabelle = [](QWidget*) { return QStringLiteral("Journal"); };
     s.abfrage = [](QWidget* w, QWidget* e) {
         const QString feld = e->property("DataField").toString();
         if (feld.isEmpty()) return QString();
@@ -166,6 +178,7 @@ Speicherweg gebaeudefenster()
         const QModelIndex ziel = ansicht->model()->index(ansicht->currentIndex().row() == 0 ? 1 : 0, 0);
         QTest::mouseClick(ansicht->viewport(), Qt::LeftButton, {}, ansicht->visualRect(ziel).center());
     };
+    s.tabelle = [](QWidget* e) { return e->objectName().section(u'.', 0, 0); };
     s.abfrage = [](QWidget* w, QWidget* e) {
         auto* g = als<gebaeude::Gebaeude>(w);
         const QString tabelle = e->objectName().section(u'.', 0, 0);
@@ -577,6 +590,130 @@ const QMap<QString, Dialogweg>& dialogwege()
     return wege;
 }
 
+// The fields the text inputs of dialogs write, by the sweep's name of the dialog and the input's
+// name: a dialog's inputs carry no field of their own.
+const QMap<QString, QString>& dialogTextfelder()
+{
+    static const QMap<QString, QString> felder = {
+        {QStringLiteral("StammdatenMandantNeu/Suchname"), QStringLiteral("Mandant.Suchname")},
+        {QStringLiteral("StammdatenGebäude.OPBuchen/TDBText1_0"), QStringLiteral("Journal.Ausgangskonto")},
+        {QStringLiteral("StammdatenGebäude.OPBuchen/TDBText1_1"), QStringLiteral("Journal.Ausgangskonto")},
+        {QStringLiteral("StammdatenGebäude.Verbrauchsstellen/TDBText1"), QStringLiteral("Verbrauchsstellen.Bezeichnung")},
+        {QStringLiteral("AuswertenAbrechnung.Ändern/TDBText1_0"), QStringLiteral("Abrechnungspositionen.Text")},
+        {QStringLiteral("AuswertenAbrechnung.Ändern/TDBText1_1"), QStringLiteral("Abrechnungspositionen.TextMieterschlüssel1")},
+        {QStringLiteral("AuswertenAbrechnung.Ändern/TDBText1_2"), QStringLiteral("Abrechnungspositionen.TextMieterschlüssel2")},
+        {QStringLiteral("AuswertenAbrechnung.Ändern/TDBText1_3"), QStringLiteral("Abrechnungspositionen.TextEigentümerschlüssel1")},
+        {QStringLiteral("AuswertenAbrechnung.Ändern/TDBText1_4"), QStringLiteral("Abrechnungspositionen.TextEigentümerschlüssel2")},
+    };
+    return felder;
+}
+
+// The text inputs of a window: not the line of a number, date or drop-down input, nor a cell's editor.
+QList<QLineEdit*> texteingabenVon(QWidget* w)
+{
+    QList<QLineEdit*> r;
+    for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+        bool teil = false;
+        for (QWidget* p = e->parentWidget(); p && p != w && !teil; p = p->parentWidget())
+            teil = qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractItemView*>(p);
+        if (!teil) r << e;
+    }
+    return r;
+}
+
+// How many characters a text field of the client file holds; 0 for any other field.
+int feldGroesse(const QString& tabelle, const QString& feld)
+{
+    int n = 0;
+    vb::weiterBeiFehler([&] {
+        const db::Field f = mandant().Hauptdatenbank.TableDefs().Item(tabelle).Fields().Item(feld);
+        if (f.Type() == db::dbText) n = f.Size();
+    });
+    return n;
+}
+
+// The control a text input is the text line of (a drop-down's), or the input itself.
+QWidget* steuerelementVon(QLineEdit* e, QWidget* fenster)
+{
+    for (QWidget* w = e; w && w != fenster; w = w->parentWidget())
+        if (dynamic_cast<ui::Gebunden*>(w) || !w->property("DataField").toString().isEmpty()) return w;
+    return e;
+}
+
+// The name the sweep lists an input by.
+QString eingabeName(QWidget* s)
+{
+    if (!s->objectName().isEmpty()) return s->objectName();
+    if (const QString feld = s->property("DataField").toString(); !feld.isEmpty()) return feld;
+    if (auto* g = dynamic_cast<ui::Gebunden*>(s); g && !g->DataField().isEmpty()) return g->DataField();
+    const QString tipp = s->toolTip().isEmpty() && s->parentWidget() ? s->parentWidget()->toolTip() : s->toolTip();
+    return QString::fromLatin1(s->metaObject()->className()) + (tipp.isEmpty() ? QString() : QStringLiteral(" \"") + tipp + u'"');
+}
+
+// "Tabelle.Feld" of what a text input writes, where the sweep knows it: a dialog's from the table
+// above, a work window's input (or the drop-down it belongs to) by its DataField in the window's
+// table; empty otherwise, and for a drop-down limited to its list.
+QString feldVon(const QString& fenster, QWidget* s, const Speicherweg* weg)
+{
+    if (const auto d = dialogTextfelder().constFind(fenster + u'/' + s->objectName()); d != dialogTextfelder().cend()) return d.value();
+    // A drop-down limited to its list writes the chosen row's value, not the text typed to find it.
+    if (auto* c = qobject_cast<ui::TDBCombo*>(s); c && c->LimitToList) return {};
+    QString feld = s->property("DataField").toString();
+    if (auto* g = dynamic_cast<ui::Gebunden*>(s); g && !g->DataField().isEmpty()) feld = g->DataField();
+    if (feld.isEmpty() || !weg || !weg->tabelle) return {};
+    return weg->tabelle(s) + u'.' + feld;
+}
+
+void einfuegen(QLineEdit* e, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty()) QTest::keyClick(e, Qt::Key_Delete);
+    else QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Each text input that writes a text field, pasted past its size and typed past it: what it holds
+// afterwards is no longer than the field. Its text is put back, so that nothing changes. The
+// inputs checked go to `geprueft`, those whose field is unknown to `ohneFeld`, those that cannot be
+// typed into as the window opens to `nichtOffen`.
+QStringList textePruefen(const QString& fenster, QWidget* w, const Speicherweg* weg, QStringList& geprueft, QStringList& ohneFeld,
+                         QStringList& nichtOffen)
+{
+    QStringList befunde;
+    for (QLineEdit* e : texteingabenVon(w)) {
+        QWidget* steuerelement = steuerelementVon(e, w);
+        const QString name = eingabeName(steuerelement);
+        const QString feld = feldVon(fenster, steuerelement, weg);
+        if (feld.isEmpty()) {
+            ohneFeld << fenster + QStringLiteral(": ") + name;
+            continue;
+        }
+        const int groesse = feldGroesse(feld.section(u'.', 0, 0), feld.section(u'.', 1));
+        if (groesse <= 0) continue;   // a memo or no text at all
+        sichtbarMachen(e);
+        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly()) {
+            nichtOffen << fenster + QStringLiteral(": ") + name;
+            continue;
+        }
+        geprueft << fenster + QStringLiteral(": ") + name;
+        e->setFocus();
+        QApplication::processEvents();
+        const QString alt = e->text();
+        // Digits pass the inputs that take numbers only.
+        einfuegen(e, QString(groesse + 10, u'1'));
+        const int eingefuegt = int(e->text().size());
+        einfuegen(e, QString(groesse - 1, u'1'));
+        QTest::keyClicks(e, QStringLiteral("234"));
+        const int getippt = int(e->text().size());
+        for (const auto& [wie, n] : {std::pair{"eingefügt", eingefuegt}, std::pair{"getippt", getippt}})
+            if (n > groesse)
+                befunde << fenster + u'/' + name + QStringLiteral(" hält ") + QString::number(n) + QStringLiteral(" Zeichen ") + QString::fromUtf8(wie)
+                               + QStringLiteral(", das Feld ") + feld + u' ' + QString::number(groesse);
+        einfuegen(e, alt);
+    }
+    return befunde;
+}
+
 } // namespace
 
 TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert)
@@ -598,7 +735,7 @@ TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert
     ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
     QMdiArea* mdi = f.mdiArea();
 
-    QStringList befunde, abgedeckt;
+    QStringList befunde, abgedeckt, textePrueft, ohneFeld, nichtOffen;
     // An edit still open is cancelled first, so closing asks nothing and stores nothing.
     auto alleSchliessen = [&] {
         for (QMdiSubWindow* s : mdi->subWindowList()) {
@@ -720,8 +857,18 @@ TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert
         // How many inputs, in the work window or in the dialog it is; a dialog without its way of
         // storing below is named.
         int anzahl = 0, imDialog = 0;
-        const fensterliste::Geoeffnet erst = fensterliste::oeffnen(f, fenster, [&](QWidget* m) { imDialog = int(eingabenVon(m).size()); });
-        if (erst.fenster && erst.fenster->widget()) anzahl = int(eingabenVon(erst.fenster->widget()).size());
+        const auto gefunden = speicherwege().constFind(fenster.name);
+        const Speicherweg* weg = gefunden == speicherwege().cend() ? nullptr : &gefunden.value();
+        // The first opening also types past the size of every text field.
+        const fensterliste::Geoeffnet erst = fensterliste::oeffnen(f, fenster, [&](QWidget* m) {
+            imDialog = int(eingabenVon(m).size());
+            befunde << textePruefen(fenster.name, m, nullptr, textePrueft, ohneFeld, nichtOffen);
+        });
+        if (erst.fenster && erst.fenster->widget()) {
+            QWidget* w = erst.fenster->widget();
+            anzahl = int(eingabenVon(w).size());
+            if (!weg || !weg->bearbeiten || weg->bearbeiten(w)) befunde << textePruefen(fenster.name, w, weg, textePrueft, ohneFeld, nichtOffen);
+        }
         alleSchliessen();
         if (imDialog > 0) {
             if (const auto d = dialogwege().constFind(fenster.name); d != dialogwege().cend()) dialogPruefen(fenster, imDialog, d.value());
@@ -729,8 +876,6 @@ TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert
             continue;
         }
         if (anzahl == 0) continue;
-        const auto gefunden = speicherwege().constFind(fenster.name);
-        const Speicherweg* weg = gefunden == speicherwege().cend() ? nullptr : &gefunden.value();
         for (Weg art : {Weg::Tab, Weg::Klick, Weg::Speichern, Weg::Schliessen}) {
             SCOPED_TRACE(wegName(art));
             if (art == Weg::Speichern && !(weg && weg->speichern)) continue;
@@ -817,6 +962,9 @@ TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert
         }
     }
     std::cout << "Abgedeckt:\n" << abgedeckt.join(u'\n').toStdString() << std::endl;
+    std::cout << "Textfelder über ihre Größe getippt:\n" << textePrueft.join(u'\n').toStdString() << std::endl;
+    std::cout << "Texteingaben ohne Feld:\n" << ohneFeld.join(u'\n').toStdString() << std::endl;
+    std::cout << "Textfelder, die das Fenster beim Öffnen nicht bearbeiten lässt:\n" << nichtOffen.join(u'\n').toStdString() << std::endl;
     EXPECT_EQ(befunde, QStringList());
 }
 

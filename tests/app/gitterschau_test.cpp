@@ -4,11 +4,13 @@
 // holds; the Del the window's rules give for deleting (with Shift, Ctrl or Alt) deletes the current
 // row, after its question where it has one. Number and date cells refuse a slip and show the
 // stored value again at once, take a date in every form a date input takes, and store what was
-// typed into an open cell by each of the window's ways of saving. Everything is checked by
-// reading the client file.
+// typed into an open cell by each of the window's ways of saving. Every text cell that writes a
+// text field holds no more than the field, typed or pasted past its size. Everything else is
+// checked by reading the client file.
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -37,6 +39,7 @@
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
+#include "platform/db/tabledef.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/fehler.h"
@@ -611,6 +614,61 @@ QStringList ablesungZellen(QWidget* d, ui::ScriptedResponder& antworten)
     return fehler;
 }
 
+// A text cell of the first row, found by its column's heading, and the field it writes. (The letter
+// templates' list opens its cells only in its editing, where the data grid holds each column to
+// its field itself.)
+struct Textzelle {
+    QString fenster;   // the sweep's name of the window
+    QString grid;
+    QString kopf;
+    QString tabelle, feld;
+};
+
+std::vector<Textzelle> textzellen()
+{
+    const QString haus = QStringLiteral("StammdatenGebäude");
+    return {
+        {haus, QStringLiteral("TDBGrid3_12"), QStringLiteral("Freie Umlageschlüssel"), QStringLiteral("Zusatzwerte"), QStringLiteral("Bezeichnung")},
+        {haus, QStringLiteral("TDBGrid3_13"), QStringLiteral("Freie Zusatzinfos"), QStringLiteral("Zusatzwerte"), QStringLiteral("Bezeichnung")},
+        {haus, QStringLiteral("TDBGrid3_15"), QStringLiteral("Wert"), QStringLiteral("ZusatzwerteWohnung"), QStringLiteral("Info")},
+        {haus + QStringLiteral(".OPBuchen"), QStringLiteral("TDBGrid1"), QStringLiteral("Text"), QStringLiteral("Journal"), QStringLiteral("Buchungstext")},
+        {QStringLiteral("AuswertenAbrechnung.Ändern"), QStringLiteral("TDBGrid2_0"), QStringLiteral("Text"), QStringLiteral("Abrechnungspositionen"),
+         QStringLiteral("Text")},
+    };
+}
+
+// The cell's editor pasted past the field's size, then filled to one short of it and typed past
+// it: it holds no more than the field. Esc drops it.
+QStringList textzellePruefen(QWidget* fenster, const Textzelle& z)
+{
+    QAbstractItemView* v = ansichtVon(fenster, z.grid);
+    if (!v) return {z.grid + QStringLiteral(": keine Tabelle")};
+    seiteZeigen(fenster, v);
+    int spalte = -1;
+    for (int s = 0; s < v->model()->columnCount(); ++s)
+        if (v->model()->headerData(s, Qt::Horizontal).toString().simplified() == z.kopf) spalte = s;
+    if (spalte < 0 || v->model()->rowCount() == 0) return {z.grid + QStringLiteral(": keine Zelle \"") + z.kopf + u'"'};
+    int groesse = 0;
+    vb::weiterBeiFehler([&] { groesse = mandant().Hauptdatenbank.TableDefs().Item(z.tabelle).Fields().Item(z.feld).Size(); });
+    if (groesse <= 0) return {z.grid + QStringLiteral(": das Feld ") + z.tabelle + u'.' + z.feld + QStringLiteral(" hat keine Größe")};
+    QStringList fehler;
+    for (const bool einfuegen : {true, false}) {
+        QLineEdit* e = oeffnen(v, 0, spalte);
+        if (!e) return fehler << z.grid + QStringLiteral(": kein Editor in \"") + z.kopf + u'"';
+        QApplication::clipboard()->setText(QString(einfuegen ? groesse + 10 : groesse - 1, u'1'));
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        if (!einfuegen) QTest::keyClicks(e, QStringLiteral("234"));
+        if (e->text().size() > groesse)
+            fehler << z.grid + u'/' + z.kopf + QStringLiteral(" hält ") + QString::number(e->text().size()) + QStringLiteral(" Zeichen ")
+                          + (einfuegen ? QStringLiteral("eingefügt") : QStringLiteral("getippt")) + QStringLiteral(", das Feld ") + z.tabelle + u'.' + z.feld
+                          + u' ' + QString::number(groesse);
+        QTest::keyClick(e, Qt::Key_Escape);
+        QTest::qWait(10);
+    }
+    return fehler;
+}
+
 std::vector<Fall> faelle()
 {
     const QString haus = QStringLiteral("StammdatenGebäude");
@@ -761,6 +819,8 @@ TEST_F(Gitterschau, EntfLoeschtNurWasDieTasteLoeschtUndGetippteZellenWerdenGespe
         auto pruefen = [&](QWidget* w) {
             laeuft = true;
             if (fall.vorher) fall.vorher(w);
+            for (const Textzelle& z : textzellen())
+                if (z.fenster == fall.fenster) befunde << textzellePruefen(w, z);
             if (fall.zellen) befunde << fall.zellen(w, *antworten);
             for (const Gitter& g : fall.gitter) befunde << loeschen(w, g, *antworten);
             if (fall.zuletzt) befunde << fall.zuletzt(w, *antworten);

@@ -28,6 +28,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/tdbcombo.h"
@@ -736,13 +737,9 @@ bool AbrgPositionen::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     // While a cell is edited its keys go to the editor, not here.
-    if (o == Texte && Texte->currentItem() && Texte->currentColumn() == 1) {
-        if (ui::pfeilOeffnetZelle(Texte, k)) return true;
-        if (enter && Texte->currentRow() == Texte->rowCount() - 1) {
-            Command1[0]->setFocus();
-            return true;
-        }
-    }
+    if (o == Texte && Texte->currentItem() && Texte->currentColumn() == 1 && ui::pfeilOeffnetZelle(Texte, k)) return true;
+    // The last row's text taken, then "Schließen".
+    if (o == Texte && ui::enterZumKnopf(Texte, k, 1, {Command1[0]})) return true;
     return QDialog::eventFilter(o, e);
 }
 

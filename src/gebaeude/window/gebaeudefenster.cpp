@@ -445,10 +445,15 @@ void Gebaeude::aufbauen()
     const char16_t* zusatzTitel[4] = {u"Freie Umlageschlüssel", u"Freie Zusatzinfos", u"Umlageschlüssel", u"Zusatzinfos"};
     for (int i = 0; i < 4; ++i) {
         m_zusatz[i] = neuesGrid(nullptr, QStringLiteral("TDBGrid3_%1").arg(12 + i),
-                                i < 2 ? QStringList{QString::fromUtf16(zusatzTitel[i])}
-                                      : QStringList{QString::fromUtf16(zusatzTitel[i]), QStringLiteral("Wert")});
+                                {QString::fromUtf16(zusatzTitel[i]), i < 2 ? QStringLiteral("Nr") : QStringLiteral("Wert")});
         m_zusatz[i]->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
         m_zusatz[i]->setSelectionBehavior(QAbstractItemView::SelectItems);
+        // The definitions' rows are selected by their row selectors, for a plain Del; their hidden
+        // number keeps a clicked name from being a whole row.
+        if (i < 2) {
+            m_zusatz[i]->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            m_zusatz[i]->setColumnHidden(1, true);
+        }
         m_zusatz[i]->installEventFilter(this);
         connect(m_zusatz[i], &QTableWidget::cellChanged, this, [this, i](int z, int) {
             if (m_laden) return;
@@ -1000,6 +1005,14 @@ void Gebaeude::ZusatzwerteLaden()
 {
     const bool alt = m_laden;
     m_laden = true;
+    // A name or an info text takes no more than its field holds, so its save cannot fail on it.
+    if (!m_zellLaengen) {
+        m_zellLaengen = true;
+        const int bezeichnung = ZusatztextLaenge(datenbank(), QStringLiteral("Zusatzwerte"), QStringLiteral("Bezeichnung"));
+        ui::zellLaengeSetzen(m_zusatz[0], 0, bezeichnung);
+        ui::zellLaengeSetzen(m_zusatz[1], 0, bezeichnung);
+        ui::zellLaengeSetzen(m_zusatz[3], 1, ZusatztextLaenge(datenbank(), QStringLiteral("ZusatzwerteWohnung"), QStringLiteral("Info")));
+    }
     for (int i = 0; i < 4; ++i) {
         QTableWidget* g = m_zusatz[i];
         const QChar art = i % 2 == 0 ? QLatin1Char('U') : QLatin1Char('I');
@@ -1027,6 +1040,11 @@ void Gebaeude::ZusatzwerteLaden()
             }
         }
         if (i < 2) {
+            for (int z = 0; z < werte.size(); ++z) {
+                auto* nr = new QTableWidgetItem(QString::number(werte[z].Nr));
+                nr->setFlags(nr->flags() & ~Qt::ItemIsEditable);
+                g->setItem(z, 1, nr);
+            }
             auto* neu = new QTableWidgetItem;
             neu->setData(Qt::UserRole, 0);
             g->setItem(int(werte.size()), 0, neu);
@@ -1072,20 +1090,28 @@ void Gebaeude::wertGeaendert(int grid, int zeile)
     if (art == QLatin1Char('U')) UebersichtLaden();
 }
 
-void Gebaeude::definitionLoeschen(int grid)
+void Gebaeude::definitionenLoeschen(int grid, const QList<int>& zeilen)
 {
-    const int z = m_zusatz[grid]->currentRow();
-    QTableWidgetItem* item = z >= 0 ? m_zusatz[grid]->item(z, 0) : nullptr;
-    if (!item || item->data(Qt::UserRole).toInt() <= 0) return;
-    if (ui::MsgBox(QStringLiteral("Möchten Sie die Zusatzwerte: ") + item->text() + QStringLiteral(" für alle Wohnungen löschen?"),
-                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, windowTitle())
-        != ui::vbYes)
-        return;
-    try {
-        ZusatzwertDefinitionLoeschen(datenbank(), item->data(Qt::UserRole).toInt());
-    } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Löschen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+    // Read first: the questions leave the rows as they are, the reload afterwards does not.
+    QList<std::pair<int, QString>> definitionen;
+    for (int z : zeilen)
+        if (QTableWidgetItem* item = z >= 0 ? m_zusatz[grid]->item(z, 0) : nullptr; item && item->data(Qt::UserRole).toInt() > 0)
+            definitionen.append({item->data(Qt::UserRole).toInt(), item->text()});
+    bool geloescht = false;
+    for (const auto& [nr, name] : definitionen) {
+        if (ui::MsgBox(QStringLiteral("Möchten Sie die Zusatzwerte: ") + name + QStringLiteral(" für alle Wohnungen löschen?"),
+                       ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, windowTitle())
+            != ui::vbYes)
+            continue;
+        geloescht = true;
+        try {
+            ZusatzwertDefinitionLoeschen(datenbank(), nr);
+        } catch (const vb::NummerFehler& f) {
+            ui::MsgBox(QStringLiteral("Fehler beim Löschen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        }
     }
+    m_zusatz[grid]->setFocus();
+    if (!geloescht) return;
     ZusatzwerteLaden();
     UebersichtLaden();
 }
@@ -2150,7 +2176,14 @@ bool Gebaeude::eventFilter(QObject* o, QEvent* e)
         // question, so a Del pressed alone must not take it.
         const bool loeschen = ui::entfMitUmschalt(k);
         if ((o == m_zusatz[0] || o == m_zusatz[1]) && loeschen) {
-            definitionLoeschen(o == m_zusatz[0] ? 0 : 1);
+            auto* g = static_cast<QTableWidget*>(o);
+            g->clearSelection();
+            definitionenLoeschen(o == m_zusatz[0] ? 0 : 1, {g->currentRow()});
+            return true;
+        }
+        // Del by itself takes the definitions whose rows the user selected by their row selectors.
+        if ((o == m_zusatz[0] || o == m_zusatz[1]) && ui::entfAllein(k)) {
+            definitionenLoeschen(o == m_zusatz[0] ? 0 : 1, ui::gewaehlteZeilen(static_cast<QTableWidget*>(o)));
             return true;
         }
         if ((o == m_historieGebaeude || o == m_historieWohnung) && loeschen) {

@@ -134,7 +134,8 @@ private:
     void ZusatzwerteLaden();
     void definitionGeaendert(int grid, int zeile);
     void wertGeaendert(int grid, int zeile);
-    void definitionLoeschen(int grid);
+    // The definitions of the rows, each after its question.
+    void definitionenLoeschen(int grid, const QList<int>& zeilen);
     void EingabefelderFreigeben();
     void VerbrauchsstellenLaden();
     void VerbrauchswerteLaden();
@@ -152,6 +153,7 @@ private:
     int m_wohnungNr = 0;
     bool m_laden = false;
     bool m_aktiviert = false;            // shown once: splitter moves are kept from then on
+    bool m_zellLaengen = false;          // the extra values' text cells know their fields' sizes
     QSplitter* m_teiler[2] = {};   // list column | pages, and buildings over flats
     bool m_karteiSymboleGross = true;   // settings key "KarteiSymboleGroß"
     QMainWindow* m_rahmen = nullptr;            // hosts the tool band

@@ -111,6 +111,15 @@ private:
     QTableWidget* m_grid;
 };
 
+// The size of a field of the journal, where the proposals are posted; `sonst` where the table
+// gives none.
+int journalfeldLaenge(const QString& feld, int sonst)
+{
+    int n = 0;
+    vb::weiterBeiFehler([&] { n = mandant().Hauptdatenbank.TableDefs().Item(QStringLiteral("Journal")).Fields().Item(feld).Size(); });
+    return n > 0 ? n : sonst;
+}
+
 } // namespace
 
 OPAutomatikFenster::OPAutomatikFenster(QWidget* eltern)
@@ -249,7 +258,7 @@ void OPAutomatikFenster::Form_Load()
         TDBText1[i] = new QLineEdit(C1Elastic2);
         TDBText1[i]->setObjectName(QStringLiteral("TDBText1_%1").arg(i));
         TDBText1[i]->setToolTip(texttipps[i]);
-        if (i < 3) TDBText1[i]->setMaxLength(10);
+        if (i < 3) TDBText1[i]->setMaxLength(journalfeldLaenge(QStringLiteral("Ausgangskonto"), 10));
         TDBText1[i]->installEventFilter(this);
         m_vorgabeTitel[i] = new QLabel(namen[i], C1Elastic2);
         m_vorgabeTitel[i]->setBuddy(TDBText1[i]);
@@ -289,7 +298,10 @@ void OPAutomatikFenster::Form_Load()
     Command1[1]->setEnabled(false);
     Command1[0] = new QPushButton(QStringLiteral("Schließen "), this);
     Command1[0]->setToolTip(QStringLiteral("Arbeitsfenster schließen"));
-    for (auto* k : Command1) k->setAutoDefault(false);
+    for (int i = 0; i < 2; ++i) {
+        Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
+        Command1[i]->setAutoDefault(false);
+    }
     knoepfe->addWidget(Command1[1]);
     knoepfe->addStretch();
     knoepfe->addWidget(Command1[0]);
@@ -297,7 +309,8 @@ void OPAutomatikFenster::Form_Load()
     connect(Command1[1], &QPushButton::clicked, this, [this] { Command1_Click(1); });
     haupt->addLayout(knoepfe);
 
-    m_a.BuchungstextLaenge = 100;
+    m_a.BuchungstextLaenge = journalfeldLaenge(QStringLiteral("Buchungstext"), 100);
+    ui::zellLaengeSetzen(TDBGrid1, 2, m_a.BuchungstextLaenge);
     m_a.VorgabewerteLaden();
     eingabenZeigen();
     FensterPosition(this, false, false, 90);
@@ -542,6 +555,9 @@ bool OPAutomatikFenster::eventFilter(QObject* o, QEvent* e)
             zeilenLoeschen(ui::gewaehlteZeilen(TDBGrid1));
             return true;
         }
+        // Enter in the last row's amount takes the amount into the row, which may enable
+        // "Buchen", and goes on to "Buchen", or to "Schließen " while it stays disabled.
+        if (ui::enterZumKnopf(TDBGrid1, k, 7, {Command1[1], Command1[0]})) return true;
         const int spalte = TDBGrid1->currentColumn();
         if ((k->key() == Qt::Key_F4 || k->key() == Qt::Key_F5) && hatKontoKnopf(spalte) && TDBGrid1->currentRow() >= 0) {
             kontoSuchliste(spalte - SpAusgangskonto, TDBGrid1->currentRow());

@@ -2,8 +2,12 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QChildEvent>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <algorithm>
 
@@ -33,6 +37,45 @@ bool schliessen(QAbstractItemView* ansicht, bool schreiben)
     return true;
 }
 
+// The limits of a view's text cells, put on each editor the view opens. The editor is made a child
+// of the view's viewport and is shown, with its cell known, before any key or paste reaches it.
+class ZellLaengen : public QObject {
+public:
+    explicit ZellLaengen(QAbstractItemView* ansicht) : QObject(ansicht), m_ansicht(ansicht) { ansicht->viewport()->installEventFilter(this); }
+    static ZellLaengen* von(const QAbstractItemView* ansicht)
+    {
+        if (ansicht)
+            for (QObject* k : ansicht->children())
+                if (auto* l = dynamic_cast<ZellLaengen*>(k)) return l;
+        return nullptr;
+    }
+    QHash<int, int> laengen;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::ChildAdded && o == m_ansicht->viewport()) {
+            if (QObject* kind = static_cast<QChildEvent*>(e)->child(); kind && kind->isWidgetType()) kind->installEventFilter(this);
+        } else if (e->type() == QEvent::Show && o->isWidgetType() && o->parent() == m_ansicht->viewport()) {
+            begrenzen(static_cast<QWidget*>(o));
+        }
+        return false;
+    }
+
+private:
+    void begrenzen(QWidget* editor) const
+    {
+        QModelIndex i = m_ansicht->currentIndex();
+        if (!i.isValid() || m_ansicht->indexWidget(i) != editor) i = m_ansicht->indexAt(editor->geometry().center());
+        const int n = i.isValid() ? laengen.value(i.column()) : 0;
+        if (n <= 0) return;
+        auto* feld = qobject_cast<QLineEdit*>(editor);
+        if (!feld) feld = editor->findChild<QLineEdit*>();
+        if (feld) feld->setMaxLength(n);
+    }
+    QAbstractItemView* m_ansicht;
+};
+
 } // namespace
 
 bool entfMitUmschalt(const QKeyEvent* k)
@@ -61,5 +104,51 @@ QList<int> gewaehlteZeilen(const QAbstractItemView* ansicht)
 
 bool zelleUebernehmen(QAbstractItemView* ansicht) { return schliessen(ansicht, true); }
 bool zelleVerwerfen(QAbstractItemView* ansicht) { return schliessen(ansicht, false); }
+
+bool enterZumKnopf(QAbstractItemView* ansicht, const QKeyEvent* k, int spalte, const QList<QWidget*>& knoepfe)
+{
+    if (!ansicht || !ansicht->model() || !k || (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)) return false;
+    const QModelIndex i = ansicht->currentIndex();
+    if (!i.isValid() || i.column() != spalte || i.row() != ansicht->model()->rowCount(i.parent()) - 1) return false;
+    QList<QPointer<QWidget>> ziele;
+    for (QWidget* w : knoepfe) ziele << QPointer<QWidget>(w);
+    const QPointer<QAbstractItemView> v(ansicht);
+    const QPersistentModelIndex zelle(i);
+    const QPointer<QWidget> editor = offenerEditor(ansicht);
+    const auto weiter = [v, ziele, zelle, editor] {
+        if (!v) return;
+        // Keys typed ahead on a slow machine have gone on to another cell or opened another
+        // editor by now: what they began stays as it is.
+        if (zelle != v->currentIndex()) return;
+        if (QWidget* offen = offenerEditor(v)) {
+            if (offen != editor) return;
+            // An editor the key did not reach hands its text over here.
+            zelleUebernehmen(v);
+        }
+        for (const QPointer<QWidget>& z : ziele)
+            if (z && z->isEnabled() && z->isVisible()) {
+                z->setFocus(Qt::TabFocusReason);
+                return;
+            }
+    };
+    if (offenerEditor(ansicht)) QMetaObject::invokeMethod(ansicht, weiter, Qt::QueuedConnection);
+    else weiter();
+    return true;
+}
+
+void zellLaengeSetzen(QAbstractItemView* ansicht, int spalte, int laenge)
+{
+    if (!ansicht || spalte < 0) return;
+    ZellLaengen* l = ZellLaengen::von(ansicht);
+    if (!l) l = new ZellLaengen(ansicht);
+    if (laenge > 0) l->laengen.insert(spalte, laenge);
+    else l->laengen.remove(spalte);
+}
+
+int zellLaenge(const QAbstractItemView* ansicht, int spalte)
+{
+    const ZellLaengen* l = ZellLaengen::von(ansicht);
+    return l ? l->laengen.value(spalte) : 0;
+}
 
 } // namespace ui

@@ -1,12 +1,13 @@
 #pragma once
-// The rules every editable grid shares for deleting rows and for what was typed into a cell:
-// the windows call these rather than testing keys or editors themselves.
+// The rules every editable grid shares for deleting rows, for what was typed into a cell and for
+// leaving the grid by Enter: the windows call these rather than testing keys or editors themselves.
 
 #include <QList>
 #include <Qt>
 
 class QAbstractItemView;
 class QKeyEvent;
+class QWidget;
 
 namespace ui {
 
@@ -30,5 +31,17 @@ QList<int> gewaehlteZeilen(const QAbstractItemView* ansicht);
 bool zelleUebernehmen(QAbstractItemView* ansicht);
 // The open cell editor closes and what it holds is dropped, as Esc does. True when one was open.
 bool zelleVerwerfen(QAbstractItemView* ansicht);
+
+// Enter in column `spalte` of the grid's last row leaves the grid for a button: what the cell's
+// editor holds is taken into the row first, so that the window's rules for a changed row have run
+// (they may enable a button), and then the focus goes to the first of `knoepfe` that is enabled.
+// True when the key is used up; anywhere else Enter is left to the grid and its window. An open
+// editor has queued its own hand-over on this key, so the focus moves once that has run.
+bool enterZumKnopf(QAbstractItemView* ansicht, const QKeyEvent* k, int spalte, const QList<QWidget*>& knoepfe);
+
+// The cells of column `spalte` take at most `laenge` characters, typed or pasted (0: no limit),
+// whatever delegate makes their editor: the limit of a text field for the cells that write it.
+void zellLaengeSetzen(QAbstractItemView* ansicht, int spalte, int laenge);
+int zellLaenge(const QAbstractItemView* ansicht, int spalte);
 
 } // namespace ui

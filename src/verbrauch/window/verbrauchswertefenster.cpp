@@ -437,18 +437,16 @@ bool Verbrauchswerte::eventFilter(QObject* o, QEvent* e)
                 return true;
             }
         }
+        // The new reading of the last row taken, "Speichern" when it may save, else "Schließen ".
+        if (o == TDBGrid2 && ui::enterZumKnopf(TDBGrid2, k, Neu, {Command1[1], Command1[0]})) return true;
         if (o == TDBGrid2 && enter) {
             // Once the cell's editor has handed its text over: the grid queues that on this key.
             QTimer::singleShot(0, this, [this] {
                 const int z = TDBGrid2->currentRow(), s = TDBGrid2->currentColumn();
-                if (z == TDBGrid2->rowCount() - 1 && s == Neu) {
-                    if (Command1[1]->isEnabled()) Command1[1]->setFocus();
-                    else Command1[0]->setFocus();
-                } else if (z >= 0) {
-                    // Enter moves on through the three input columns, row by row.
-                    if (s < Neu) TDBGrid2->setCurrentCell(z, qMax(int(Faktor), s + 1));
-                    else if (z + 1 < TDBGrid2->rowCount()) TDBGrid2->setCurrentCell(z + 1, Faktor);
-                }
+                // Enter moves on through the three input columns, row by row.
+                if (z < 0) return;
+                if (s < Neu) TDBGrid2->setCurrentCell(z, qMax(int(Faktor), s + 1));
+                else if (z + 1 < TDBGrid2->rowCount()) TDBGrid2->setCurrentCell(z + 1, Faktor);
             });
             return true;
         }

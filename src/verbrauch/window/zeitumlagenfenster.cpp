@@ -332,14 +332,16 @@ bool ZeitUmlagen::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (o == TDBGrid2 && ui::pfeilOeffnetZelle(TDBGrid2, k)) return true;
+        // The last row's value taken, then "Neuer Wert<F9>".
+        if (o == TDBGrid2 && ui::enterZumKnopf(TDBGrid2, k, 2, {Command1[3]})) return true;
         if (o == TDBGrid2 && enter) {
             // Once the cell's editor has handed its text over: the grid queues that on this key.
             QTimer::singleShot(0, this, [this] {
                 // A cell being edited again by now keeps its editor.
                 if (editorOffen(TDBGrid2)) return;
                 const int z = TDBGrid2->currentRow(), s = TDBGrid2->currentColumn();
-                if (z == TDBGrid2->rowCount() - 1 && s == 2) Command1[3]->setFocus();
-                else if (s < 2) TDBGrid2->setCurrentCell(z, s + 1);
+                if (z < 0) return;
+                if (s < 2) TDBGrid2->setCurrentCell(z, s + 1);
                 else if (z + 1 < TDBGrid2->rowCount()) TDBGrid2->setCurrentCell(z + 1, 0);
             });
             return true;

@@ -20,6 +20,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/gridtasten.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/toolbar/activebar.h"
 #include "platform/toolbar/anpassen.h"
@@ -34,6 +35,7 @@
 #include <QScrollBar>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -1928,6 +1930,116 @@ TEST_F(GebaeudeFensterTest, DeletingAFreeKeyAsksWithYesAsDefault)
         EXPECT_EQ(m.icon(), ui::vbQuestion);
         EXPECT_EQ(m.defaultButton(), ui::vbDefaultButton1);
         EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Zusatzwerte")).toInt(), antwort == ui::vbNo ? 1 : 0);
+    }
+}
+
+// A click on a row selector of the free keys or infos selects the row, and a plain Del takes the
+// selected definitions, each after its question; a cell that is merely current is no selected
+// row. The letter histories keep their rows on a plain Del, selected or not: a letter goes only by
+// Del with Shift, Ctrl or Alt, since it goes without a question.
+TEST_F(GebaeudeFensterTest, APlainDelTakesTheDefinitionsSelectedByTheirRowSelectorsButNoLetter)
+{
+    for (const char* s : {"INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (3, 'Kabel', 'U')",
+                          "INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (4, 'Lift', 'U')",
+                          "INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (5, 'Garten', 'U')",
+                          "INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (6, 'Schlüssel', 'I')",
+                          "INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (7, 'Keller', 'I')",
+                          "INSERT INTO ZusatzwerteWohnung (ZusatzwerteNr, WohnungNr, Wert) VALUES (3, 1, 2)",
+                          "INSERT INTO Briefhistorie (Nr, HistorieArt, WohnungNr, AdressNr, Bemerkung, Datum) VALUES (1, 'W', 1, 1, 'Mahnung', #03/02/2026#)",
+                          "INSERT INTO Briefhistorie (Nr, HistorieArt, GebäudeNr, Bemerkung, Datum) VALUES (2, 'E', 1, 'Einladung', #03/01/2026#)"})
+        ausfuehren(QString::fromUtf8(s));
+    Gebaeude fenster;
+    zeigen(fenster);
+    const struct {
+        const char* grid;
+        QList<int> gewaehlt;       // rows selected by their row selectors (the second with Ctrl); none: a cell clicked
+        std::vector<int> antworten;
+        QStringList fragen;        // the names asked about
+        const char* zaehlen;
+        int vorher, nachher;
+    } faelle[] = {
+        {"TDBGrid3_12", {0, 2}, {ui::vbYes, ui::vbNo}, {"Kabel", "Garten"}, "SELECT COUNT(*) FROM Zusatzwerte WHERE Art = 'U'", 3, 2},
+        {"TDBGrid3_12", {}, {}, {}, "SELECT COUNT(*) FROM Zusatzwerte WHERE Art = 'U'", 2, 2},
+        {"TDBGrid3_13", {1}, {ui::vbYes}, {"Keller"}, "SELECT COUNT(*) FROM Zusatzwerte WHERE Art = 'I'", 2, 1},
+        {"TDBGrid3_18", {0}, {}, {}, "SELECT COUNT(*) FROM Briefhistorie", 2, 2},
+        {"TDBGrid3_19", {0}, {}, {}, "SELECT COUNT(*) FROM Briefhistorie", 2, 2},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.grid << " " << f.gewaehlt.size());
+        auto* g = fenster.findChild<QTableWidget*>(QString::fromUtf8(f.grid));
+        ASSERT_NE(g, nullptr);
+        if (QString::fromUtf8(f.grid) == u"TDBGrid3_18") {
+            fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
+            QApplication::processEvents();
+        }
+        seiteZeigen(fenster, g);
+        ASSERT_EQ(wert(QString::fromUtf8(f.zaehlen)).toInt(), f.vorher);
+        zelleKlicken(g, 0, 0);
+        QHeaderView* kopf = g->verticalHeader();
+        for (int i = 0; i < f.gewaehlt.size(); ++i)
+            QTest::mouseClick(kopf->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                              QPoint(kopf->width() / 2, kopf->sectionViewportPosition(f.gewaehlt[i]) + kopf->sectionSize(f.gewaehlt[i]) / 2));
+        EXPECT_EQ(ui::gewaehlteZeilen(g), f.gewaehlt);
+        antworten->clear();
+        antworten->antworten = f.antworten;
+        QTest::keyClick(g, Qt::Key_Delete);
+        QStringList gefragt;
+        for (const ui::Meldung& m : antworten->meldungen) {
+            EXPECT_EQ(m.buttonSet(), ui::vbYesNo);
+            gefragt << m.text;
+        }
+        QStringList erwartet;
+        for (const QString& name : f.fragen) erwartet << QStringLiteral("Möchten Sie die Zusatzwerte: ") + name + QStringLiteral(" für alle Wohnungen löschen?");
+        EXPECT_EQ(gefragt, erwartet);
+        EXPECT_EQ(wert(QString::fromUtf8(f.zaehlen)).toInt(), f.nachher);
+    }
+    // The definition that went took its flats' values; the one kept by No is listed still.
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM ZusatzwerteWohnung")).toInt(), 0);
+    EXPECT_EQ(zelle(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_12")), 1, 0), QStringLiteral("Garten"));
+}
+
+// A name of a free key or info and a flat's info text take no more than their fields hold, typed
+// or pasted: what shows is what is stored, with no message and no emptied cell.
+TEST_F(GebaeudeFensterTest, ExtraValueTextsTakeNoMoreThanTheirFieldsTypedOrPasted)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (6, 'Schlüssel', 'I')"));
+    Gebaeude fenster;
+    zeigen(fenster);
+    const struct {
+        const char* grid;
+        int zeile, spalte, laenge;
+        const char* gespeichert;   // what the client file holds of the cell
+    } zellen[] = {
+        {"TDBGrid3_12", 0, 0, 50, "SELECT Bezeichnung FROM Zusatzwerte WHERE Art = 'U' ORDER BY Nr DESC"},   // the new row
+        {"TDBGrid3_13", 0, 0, 50, "SELECT Bezeichnung FROM Zusatzwerte WHERE Nr = 6"},
+        {"TDBGrid3_15", 0, 1, 255, "SELECT Info FROM ZusatzwerteWohnung WHERE ZusatzwerteNr = 6 AND WohnungNr = 1"},
+    };
+    for (const auto& z : zellen) {
+        for (const bool einfuegen : {false, true}) {
+            SCOPED_TRACE(testing::Message() << z.grid << (einfuegen ? " pasted" : " typed"));
+            if (QString::fromUtf8(z.grid) == u"TDBGrid3_15") fenster.findChild<QTabWidget*>(QStringLiteral("C1Tab1"))->setCurrentIndex(2);
+            auto* g = fenster.findChild<QTableWidget*>(QString::fromUtf8(z.grid));
+            seiteZeigen(fenster, g);
+            antworten->clear();
+            const QString zuLang = QString(z.laenge + 10, einfuegen ? QLatin1Char('p') : QLatin1Char('t'));
+            zelleKlicken(g, z.zeile, z.spalte);
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(z.zeile, z.spalte)).center());
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            if (einfuegen) {
+                QApplication::clipboard()->setText(zuLang);
+                QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(editor, zuLang);
+            }
+            EXPECT_EQ(editor->text().size(), z.laenge);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTest::qWait(20);
+            EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(u'|').toStdString();
+            EXPECT_EQ(wert(QString::fromUtf8(z.gespeichert)).toString(), zuLang.left(z.laenge));
+            EXPECT_EQ(zelle(g, z.zeile, z.spalte), zuLang.left(z.laenge));
+        }
     }
 }
 

@@ -1,15 +1,22 @@
-// The grids' shared rules: which Del deletes, which rows a plain Del takes, and the open cell
-// editor taken or dropped before a save.
+// The grids' shared rules: which Del deletes, which rows a plain Del takes, the open cell editor
+// taken or dropped before a save, Enter in the last cell going on to a button, and the length a
+// text cell takes.
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/tasten.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
+
+#include "support/qtwarnungen.h"
 
 namespace {
 
@@ -98,6 +105,129 @@ TEST_F(Tabelle, AnOpenEditorIsTakenOrDroppedAndNothingElseHappens)
     EXPECT_EQ(t.item(2, 0)->text(), QStringLiteral("20"));
     EXPECT_EQ(geaendert, 1);
     EXPECT_EQ(t.indexWidget(t.currentIndex()), nullptr);
+}
+
+// A grid with two buttons under it; the window's key filter on the grid asks the shared step
+// for Enter in column 1 of the last row: "Speichern" when enabled, else "Schließen".
+struct Raster : ::testing::Test {
+    QWidget fenster;
+    QTableWidget* t = new QTableWidget(3, 2);
+    QPushButton* speichern = new QPushButton(QStringLiteral("Speichern"));
+    QPushButton* schliessen = new QPushButton(QStringLiteral("Schließen"));
+    struct Filter : QObject {
+        std::function<bool(QKeyEvent*)> f;
+        bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::KeyPress && f(static_cast<QKeyEvent*>(e)); }
+    } filter;
+    int benutzt = 0;
+    void SetUp() override
+    {
+        auto* l = new QVBoxLayout(&fenster);
+        l->addWidget(t);
+        l->addWidget(speichern);
+        l->addWidget(schliessen);
+        for (int z = 0; z < 3; ++z)
+            for (int s = 0; s < 2; ++s) t->setItem(z, s, new QTableWidgetItem(QString::number(z * 10 + s)));
+        t->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
+        filter.f = [this](QKeyEvent* k) {
+            const bool r = ui::enterZumKnopf(t, k, 1, {speichern, schliessen});
+            benutzt += r;
+            return r;
+        };
+        t->installEventFilter(&filter);
+        fenster.resize(300, 300);
+        fenster.show();
+        QApplication::setActiveWindow(&fenster);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+    }
+    void klicken(int z, int s) { QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->item(z, s)).center()); }
+};
+
+TEST_F(Raster, EnterInTheLastCellTakesTheCellAndGoesToTheFirstEnabledButton)
+{
+    const struct {
+        const char* was;
+        int zeile, spalte;
+        bool tippen;              // "5" typed into the cell's editor, Enter on the editor; else Enter on the cell
+        bool tippenGibtFrei;      // the changed cell enables "Speichern"
+        Qt::Key taste;
+        QWidget* fokus;           // where the focus is afterwards
+    } faelle[] = {
+        {"typed, the change enables Speichern", 2, 1, true, true, Qt::Key_Return, speichern},
+        {"typed, Speichern stays disabled", 2, 1, true, false, Qt::Key_Return, schliessen},
+        {"no editor, keypad Enter", 2, 1, false, true, Qt::Key_Enter, speichern},
+        {"another column of the last row", 2, 0, true, true, Qt::Key_Return, t},
+        {"the last column of another row", 1, 1, true, true, Qt::Key_Return, t},
+    };
+    EditorWarnungen warnungen;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        speichern->setEnabled(!f.tippen && f.tippenGibtFrei);
+        QObject verbindung;
+        QString beimAendern;   // the cell's text when the window learnt of the change
+        QObject::connect(t, &QTableWidget::cellChanged, &verbindung, [&](int z, int s) {
+            beimAendern = t->item(z, s)->text();
+            if (f.tippenGibtFrei) speichern->setEnabled(true);
+        });
+        benutzt = 0;
+        t->setFocus();
+        klicken(f.zeile, f.spalte);
+        QWidget* taste = t;
+        if (f.tippen) {
+            QTest::keyClick(t, Qt::Key_5);
+            taste = QApplication::focusWidget();
+            ASSERT_TRUE(qobject_cast<QLineEdit*>(taste));
+        }
+        QTest::keyClick(taste, f.taste);
+        QTest::qWait(20);
+        const bool amZiel = f.fokus == t ? t->isAncestorOf(QApplication::focusWidget()) || t->hasFocus() : f.fokus->hasFocus();
+        EXPECT_TRUE(amZiel) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+        EXPECT_EQ(benutzt, f.fokus == t ? 0 : 1);
+        if (f.tippen) {
+            EXPECT_EQ(t->item(f.zeile, f.spalte)->text(), QStringLiteral("5"));
+            EXPECT_EQ(beimAendern, QStringLiteral("5"));
+        }
+        t->item(f.zeile, f.spalte)->setText(QString::number(f.zeile * 10 + f.spalte));
+    }
+    // The cell was taken once, by the editor's own hand-over.
+    EXPECT_EQ(warnungen.texte(), QStringList());
+}
+
+TEST_F(Raster, ATextCellTakesNoMoreThanItsLengthTypedOrPasted)
+{
+    ui::zellLaengeSetzen(t, 0, 5);
+    EXPECT_EQ(ui::zellLaenge(t, 0), 5);
+    EXPECT_EQ(ui::zellLaenge(t, 1), 0);
+    const struct {
+        int spalte;
+        bool einfuegen;
+        QString gezeigt;
+    } faelle[] = {
+        {0, false, QStringLiteral("abcde")},
+        {0, true, QStringLiteral("12345")},
+        {1, false, QStringLiteral("abcdefgh")},   // no limit
+        {1, true, QStringLiteral("123456789")},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.spalte << (f.einfuegen ? " pasted" : " typed"));
+        t->setFocus();
+        klicken(0, f.spalte);
+        QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->item(0, f.spalte)).center());
+        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(e, nullptr);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        if (f.einfuegen) {
+            QApplication::clipboard()->setText(QStringLiteral("123456789"));
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(e, QStringLiteral("abcdefgh"));
+        }
+        EXPECT_EQ(e->text(), f.gezeigt);
+        ui::zelleUebernehmen(t);
+        EXPECT_EQ(t->item(0, f.spalte)->text(), f.gezeigt);
+    }
+    // Taken off again, the column takes any length.
+    ui::zellLaengeSetzen(t, 0, 0);
+    EXPECT_EQ(ui::zellLaenge(t, 0), 0);
 }
 
 } // namespace
