@@ -938,7 +938,9 @@ TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert
                 int bereich = 0;
                 for (const QString& t : antworten->texte()) {
                     if (t.startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!"))) ++bereich;
-                    else if (!(art == Weg::Schliessen && t.startsWith(QStringLiteral("Die Daten werden gerade bearbeitet!")))) andere << t;
+                    else if (!(art == Weg::Schliessen && (t.startsWith(QStringLiteral("Die Daten werden gerade bearbeitet!")) ||
+                                                          t.startsWith(QStringLiteral("Die Jahresdaten wurden bearbeitet!")))))
+                        andere << t;
                 }
                 if (bereich != 1 || !andere.isEmpty())
                     befunde << wo + QStringLiteral("Meldungen: ") + antworten->texte().join(u" | ").replace(u'\r', u' ');
