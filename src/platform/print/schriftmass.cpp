@@ -36,14 +36,22 @@ double zeilenhoehe(const Schrift& s)
     return s.groesse * kMmProPunkt * 1.25;
 }
 
+double einheiten(QChar c, const Schrift& s)
+{
+    if (c.isLowSurrogate()) return 0;
+    return s.fett ? nachschlagen(kFett, c.unicode()) : nachschlagen(kNormal, c.unicode());
+}
+
+double breiteAusEinheiten(double einheiten, const Schrift& s)
+{
+    return einheiten / kEinheitenProEm * s.groesse * kMmProPunkt;
+}
+
 double textBreite(const QString& text, const Schrift& s)
 {
-    double einheiten = 0;
-    for (const QChar c : text) {
-        if (c.isLowSurrogate()) continue;
-        einheiten += s.fett ? nachschlagen(kFett, c.unicode()) : nachschlagen(kNormal, c.unicode());
-    }
-    return einheiten / kEinheitenProEm * s.groesse * kMmProPunkt;
+    double summe = 0;
+    for (const QChar c : text) summe += einheiten(c, s);
+    return breiteAusEinheiten(summe, s);
 }
 
 QString gekuerzt(const QString& text, double breite, const Schrift& s)
