@@ -504,7 +504,9 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o == m_inhalt && e->type() == QEvent::Close) spaeterPruefen();
+        // Watches the window alone; the kept pointer is not asked here, as the window may be going
+        // down while its events still come.
+        if (e->type() == QEvent::Close) spaeterPruefen();
         return QObject::eventFilter(o, e);
     }
 

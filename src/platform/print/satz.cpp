@@ -37,15 +37,18 @@ QString tabsAusdehnen(const QString& absatz, const Schrift& s)
 {
     if (!absatz.contains(u'\t')) return absatz;
     QString aus;
+    double e = 0;   // the width so far, added up as it grows: a paragraph of many tabs stays one pass
     for (const QChar c : absatz) {
         if (c != u'\t') {
             aus += c;
+            e += einheiten(c, s);
             continue;
         }
-        const double x = textBreite(aus, s);
-        const double stopp = (std::floor(x / kStandardTab + kToleranz) + 1) * kStandardTab;
-        do aus += u' ';
-        while (textBreite(aus, s) < stopp - kToleranz);
+        const double stopp = (std::floor(breiteAusEinheiten(e, s) / kStandardTab + kToleranz) + 1) * kStandardTab;
+        do {
+            aus += u' ';
+            e += einheiten(u' ', s);
+        } while (breiteAusEinheiten(e, s) < stopp - kToleranz);
     }
     return aus;
 }
@@ -58,31 +61,71 @@ QString tabsAusdehnenJeAbsatz(const QString& text, const Schrift& s)
     return absaetze.join(u'\n');
 }
 
+// The characters of a word that are never parted, from `ab`: the page count's mark, a surrogate
+// pair, else one character. Answers their length and adds their width to `e`.
+qsizetype zeichenLaenge(QStringView wort, qsizetype ab, const Schrift& s, double& e)
+{
+    if (wort.mid(ab).startsWith(kSeitenMarke)) {
+        // Measured as two digits, as passt does.
+        e += 2 * einheiten(u'9', s);
+        return kSeitenMarke.size();
+    }
+    e += einheiten(wort[ab], s);
+    if (wort[ab].isHighSurrogate() && ab + 1 < wort.size() && wort[ab + 1].isLowSurrogate()) return 2;
+    return 1;
+}
+
+double wortEinheiten(QStringView wort, const Schrift& s)
+{
+    double e = 0;
+    for (qsizetype i = 0; i < wort.size();) i += zeichenLaenge(wort, i, s, e);
+    return e;
+}
+
 // Breaks a text into lines that fit the width: at blanks, and a word longer than a line at its
 // characters (which `zerteilt` tells: a number or word split over two lines is misread) unless
-// `ganzeWoerter` keeps it whole on a line of its own.
+// `ganzeWoerter` keeps it whole on a line of its own. Widths are added up as the line grows, each
+// character measured once: a word of many thousand characters takes no longer than its length.
 QStringList umbrechen(const QString& text, double breite, const Schrift& s, bool* zerteilt = nullptr, bool ganzeWoerter = false)
 {
+    const auto passtIn = [&](double e) { return breiteAusEinheiten(e, s) <= nutzbreite(breite) + kToleranz; };
+    const double blank = einheiten(u' ', s);
     QStringList aus;
     for (const QString& absatz : tabsAusdehnenJeAbsatz(text, s).split(u'\n')) {
         QString zeile;
+        double zeileE = 0;
         bool leer = true;
-        for (QString wort : absatz.split(u' ')) {
-            const QString probe = leer ? wort : zeile + u' ' + wort;
-            if (passt(probe, breite, s)) {
-                zeile = probe;
+        for (const QString& wort : absatz.split(u' ')) {
+            const double wortE = wortEinheiten(wort, s);
+            const double probeE = leer ? wortE : zeileE + blank + wortE;
+            if (passtIn(probeE)) {
+                if (!leer) zeile += u' ';
+                zeile += wort;
+                zeileE = probeE;
                 leer = false;
                 continue;
             }
             if (!leer) aus << zeile;
-            while (!ganzeWoerter && wort.size() > 1 && !passt(wort, breite, s)) {
+            qsizetype ab = 0;      // the start of the word's rest
+            double restE = wortE;
+            while (!ganzeWoerter && !passtIn(restE)) {
+                double e = 0;
+                qsizetype n = ab + zeichenLaenge(wort, ab, s, e);   // a line holds one character at least
+                if (n >= wort.size()) break;
                 if (zerteilt) *zerteilt = true;
-                qsizetype n = 1;
-                while (n + 1 < wort.size() && passt(wort.left(n + 1), breite, s)) ++n;
-                aus << wort.left(n);
-                wort = wort.mid(n);
+                for (;;) {
+                    double mehr = e;
+                    const qsizetype naechste = n + zeichenLaenge(wort, n, s, mehr);
+                    if (naechste >= wort.size() || !passtIn(mehr)) break;
+                    e = mehr;
+                    n = naechste;
+                }
+                aus << wort.mid(ab, n - ab);
+                restE -= e;
+                ab = n;
             }
-            zeile = wort;
+            zeile = wort.mid(ab);
+            zeileE = restE;
             leer = false;
         }
         aus << zeile;

@@ -29,6 +29,27 @@ unsigned short nachschlagen(const Breite (&tafel)[N], char16_t c)
     return nachschlagen(tafel, u'M');
 }
 
+// The first 256 characters (nearly every one a report prints) looked up at their place: a text of
+// millions of characters is measured several times while it is laid out.
+struct Latin {
+    unsigned short breite[256];
+};
+
+template <std::size_t N>
+Latin latinVon(const Breite (&tafel)[N])
+{
+    Latin l{};
+    for (char16_t z = 0; z < 256; ++z) l.breite[z] = nachschlagen(tafel, z);
+    return l;
+}
+
+unsigned short breiteVon(bool fett, char16_t c)
+{
+    static const Latin normal = latinVon(kNormal), fettLatin = latinVon(kFett);
+    if (c < 256) return (fett ? fettLatin : normal).breite[c];
+    return fett ? nachschlagen(kFett, c) : nachschlagen(kNormal, c);
+}
+
 }  // namespace
 
 double zeilenhoehe(const Schrift& s)
@@ -36,14 +57,22 @@ double zeilenhoehe(const Schrift& s)
     return s.groesse * kMmProPunkt * 1.25;
 }
 
+double einheiten(QChar c, const Schrift& s)
+{
+    if (c.isLowSurrogate()) return 0;
+    return breiteVon(s.fett, c.unicode());
+}
+
+double breiteAusEinheiten(double einheiten, const Schrift& s)
+{
+    return einheiten / kEinheitenProEm * s.groesse * kMmProPunkt;
+}
+
 double textBreite(const QString& text, const Schrift& s)
 {
-    double einheiten = 0;
-    for (const QChar c : text) {
-        if (c.isLowSurrogate()) continue;
-        einheiten += s.fett ? nachschlagen(kFett, c.unicode()) : nachschlagen(kNormal, c.unicode());
-    }
-    return einheiten / kEinheitenProEm * s.groesse * kMmProPunkt;
+    double summe = 0;
+    for (const QChar c : text) summe += einheiten(c, s);
+    return breiteAusEinheiten(summe, s);
 }
 
 QString gekuerzt(const QString& text, double breite, const Schrift& s)

@@ -13,6 +13,11 @@ namespace druck {
 double zeilenhoehe(const Schrift& s);
 // Width of the text in one line, in mm.
 double textBreite(const QString& text, const Schrift& s);
+// Widths add up: a text is as wide as its characters' units together (the font's design units;
+// the second half of a surrogate pair has none), so a long text is measured in one pass by adding
+// as it grows. breiteAusEinheiten gives the very value textBreite gives for the same characters.
+double einheiten(QChar c, const Schrift& s);
+double breiteAusEinheiten(double einheiten, const Schrift& s);
 // The longest start of the text that fits the width with "…" behind it.
 QString gekuerzt(const QString& text, double breite, const Schrift& s);
 // The font, no larger than the one given, in which the text fits the width in one line: a figure

@@ -576,15 +576,23 @@ std::optional<QVariant> TDBNumber::lesen(const QString& text) const
         if (negativ) w = -w;
         if (s.art >= 2 && w != 0) continue;
         // With up to four decimals the text is an amount, read exactly: the currency's own bounds
-        // are its bounds, not the doubles nearest to them.
-        if (const qsizetype punkt = z.indexOf(u'.'); punkt < 0 || z.size() - punkt - 1 <= 4) {
-            try {
-                if (const auto c = vb::Currency::parseInvariant(negativ ? u'-' + z : z)) return QVariant::fromValue(*c);
-            } catch (const vb::NummerFehler&) {
-                // beyond the currency: the double is refused by the range
-            }
+        // are its bounds, not the doubles nearest to them. With more it is read as a decimal too,
+        // rounded to four places: the double keeps the further decimals a number field may want,
+        // but from 10^11 on it no longer holds the ten-thousandths typed, and then the rounded
+        // amount is the value.
+        std::optional<vb::Currency> betrag;
+        try {
+            betrag = vb::Currency::parseInvariant(negativ ? u'-' + z : z);
+        } catch (const vb::NummerFehler&) {
+            // beyond the currency: the double is refused by the range
         }
-        return QVariant(w);
+        if (!betrag) return QVariant(w);
+        if (const qsizetype punkt = z.indexOf(u'.'); punkt < 0 || z.size() - punkt - 1 <= 4) return QVariant::fromValue(*betrag);
+        try {
+            if (vb::Currency::fromDouble(w) == *betrag) return QVariant(w);
+        } catch (const vb::NummerFehler&) {
+        }
+        return QVariant::fromValue(*betrag);
     }
     return std::nullopt;
 }

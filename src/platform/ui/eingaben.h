@@ -126,7 +126,8 @@ private:
     // A number in the input's format: digits with its separators and a leading sign, or the
     // literal text of a section of its display or edit format around them, with that section's
     // meaning (" H" of a debit/credit amount is negative). No exponent. A vb::Currency where it
-    // has at most four decimals, else a double.
+    // has at most four decimals or the double would not hold its ten-thousandths (then rounded to
+    // four places), else a double.
     std::optional<QVariant> lesen(const QString& text) const;
     // The text can still become such a number.
     bool moeglich(const QString& text) const;

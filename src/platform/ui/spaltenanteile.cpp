@@ -1,6 +1,6 @@
 #include "platform/ui/spaltenanteile.h"
 
-#include <QEvent>
+#include <QResizeEvent>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTimer>
@@ -28,9 +28,14 @@ SpaltenAnteile::SpaltenAnteile(QTableView* tabelle, std::vector<double> anteile,
     anwenden();
 }
 
+QTableView* SpaltenAnteile::tabelle() const
+{
+    return qobject_cast<QTableView*>(m_tabelle.data());
+}
+
 void SpaltenAnteile::anwenden()
 {
-    QTableView* t = m_tabelle;
+    QTableView* t = tabelle();
     if (!t || !t->model() || m_vomBenutzer) return;
     const int breite = t->viewport()->width();
     m_breite = breite;
@@ -74,7 +79,9 @@ void SpaltenAnteile::spaeterAnwenden()
 
 bool SpaltenAnteile::eventFilter(QObject* o, QEvent* e)
 {
-    if (m_tabelle && o == m_tabelle->viewport() && e->type() == QEvent::Resize && m_tabelle->viewport()->width() != m_breite) anwenden();
+    // The width comes with the event (the filter sits on the viewport alone): the table it belongs
+    // to may be going down while its viewport still gets events.
+    if (e->type() == QEvent::Resize && static_cast<QResizeEvent*>(e)->size().width() != m_breite) anwenden();
     return QObject::eventFilter(o, e);
 }
 

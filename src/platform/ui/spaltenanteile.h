@@ -28,8 +28,10 @@ protected:
 private:
     // Once, in the next turn of the loop, however often asked.
     void spaeterAnwenden();
+    // Held as an object: a table deleting its children (this among them) is no longer a table.
+    QTableView* tabelle() const;
     bool m_ausstehend = false;
-    QPointer<QTableView> m_tabelle;
+    QPointer<QObject> m_tabelle;
     std::vector<double> m_anteile;
     bool m_bisZumRand = false;
     bool m_setzend = false;

@@ -9,6 +9,7 @@
 #include "platform/print/schriftmass.h"
 #include "platform/print/textausgabe.h"
 #include "platform/print/typen.h"
+#include "support/testfolder.h"
 
 using namespace druck;
 
@@ -434,4 +435,72 @@ Text=0 20 30 10 | umbruch | {Name}
     EXPECT_EQ(Satz::texte(d, QStringLiteral("Hausverwaltung")).value(0).schrift.groesse, 9);
     ASSERT_EQ(d.gekuerzt.size(), 1) << d.gekuerzt.value(1).text.toStdString();
     EXPECT_EQ(d.gekuerzt[0].text, QStringLiteral("Hausverwaltung Sommer GmbH Kassel"));
+}
+
+// A word longer than many lines of its field is split at its characters, each line as full as its
+// width allows; a character of two halves and the page count's mark are never parted. One pass
+// over the word: fifty thousand characters take no longer than their length.
+TEST(Satz, AVeryLongWordFillsEachLineAndKeepsItsCharactersWhole)
+{
+    // No digits in the word: the one the page count leaves is the mark's place.
+    const QString stueck = QStringLiteral("Heizkostenverteilerabrechnung") + QString::fromUtf8("\xF0\x9D\x84\x9E") + QStringLiteral("WMil");
+    QString wort;
+    while (wort.size() < 25000) wort += stueck;
+    Satz s(R"([Report]
+Art=Karte
+[Karte]
+Text=0 0 40 5 | umbruch | {Wort}{Seiten}{Wort}
+)");
+    s.werte["Wort"] = {wort, LL_TEXT};
+    const Dokument d = s.karte();
+    QStringList zeilen;
+    for (const Element& e : d.seiten.value(0).elemente)
+        if (e.art == Element::Text) zeilen << e.text;
+    ASSERT_GT(zeilen.size(), 1000);
+    EXPECT_EQ(zeilen.join(QString()), wort + u'1' + wort);
+    // Measured as the layout measures the mark: two digits.
+    auto gemessen = [](QString t) { return t.replace(u'1', QStringLiteral("99")); };
+    const Schrift schrift;
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QString z = gemessen(zeilen[i]);
+        ASSERT_FALSE(zeilen[i].front().isLowSurrogate());
+        ASSERT_LE(textBreite(z, schrift), 39 + 1e-6);
+        if (i + 1 == zeilen.size()) break;
+        const QString weiter = gemessen(zeilen[i + 1]);
+        const QString naechstes = weiter.startsWith(u'9') ? QStringLiteral("99") : weiter.left(weiter.front().isHighSurrogate() ? 2 : 1);
+        ASSERT_GT(textBreite(z + naechstes, schrift), 39 + 1e-6) << "room left on the line";
+    }
+    // The split is recorded as a cut with the lines as printed (the lines below the page after it).
+    ASSERT_FALSE(d.gekuerzt.isEmpty());
+    EXPECT_EQ(QString(d.gekuerzt[0].gezeigt).remove(u'\n').replace(kSeitenMarke, QStringLiteral("1")), wort + u'1' + wort);
+}
+
+// A report file may come from anywhere: a text of 200 000 characters written into it is laid out,
+// wrapped in full where its field may wrap and cut with the mark where it may not.
+TEST(Satz, AReportFileWithAHugeLiteralIsLaidOut)
+{
+    QString literal;
+    for (int i = 0; literal.size() < 200'000; ++i) literal += QStringLiteral("Abrechnungszeitraum%1").arg(i % 10);
+    TestFolder ordner;
+    const QString datei = ordner.write(QStringLiteral("gross.lst"), (QStringLiteral("[Report]\nArt=Karte\n[Karte]\nText=0 0 40 5 | | ")
+                                                                      + literal + QStringLiteral("\nText=50 0 140 5 | umbruch | ")
+                                                                      + literal + u'\n')
+                                                                         .toUtf8());
+    Lesefehler f;
+    const auto def = reportDateiLesen(datei, &f);
+    ASSERT_TRUE(def) << f.zeile << ": " << f.text.toStdString();
+    Setzer setzer(*def, [](const QString&) { return std::nullopt; });
+    setzer.datensatz();
+    const Dokument d = setzer.abschliessen();
+    QString umbrochen, gekuerzt;
+    for (const Element& e : d.seiten.value(0).elemente) {
+        if (e.art != Element::Text) continue;
+        if (e.rechteck.left() < 40) gekuerzt += e.text;
+        else umbrochen += e.text;
+    }
+    EXPECT_EQ(umbrochen, literal);
+    EXPECT_TRUE(gekuerzt.endsWith(QStringLiteral("…")));
+    EXPECT_TRUE(literal.startsWith(gekuerzt.chopped(1)));
+    EXPECT_LE(textBreite(gekuerzt, Schrift{}), 39 + 1e-6);
 }

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "support/modalschleife.h"
@@ -98,8 +99,10 @@ TEST(Eingaben, NumberInputRefusesAValueOutsideItsRangeWithInvalidRange)
 // Every amount goes on as the runtime's currency type: a value beyond its range is refused like
 // one outside MinValue/MaxValue, once, whether bounds are set or not, and the bounds the message
 // names are the currency's where none are set; the text is read as an amount exactly, so the
-// bounds themselves are taken and the ten-thousandth beyond them is not. Nothing is raised again
-// when the field is left after the entry was corrected.
+// bounds themselves are taken and the ten-thousandth beyond them is not. More decimals than the
+// currency holds are rounded to four places from the text, not from the double (which from 10^11
+// on has lost them), while a small number keeps them as its value. Nothing is raised again when
+// the field is left after the entry was corrected.
 TEST(Eingaben, ANumberBeyondTheCurrencyRangeIsRefusedOnce)
 {
     struct Fall {
@@ -107,6 +110,7 @@ TEST(Eingaben, ANumberBeyondTheCurrencyRangeIsRefusedOnce)
         bool grenzen;   // MinValue/MaxValue set, wider than the currency's
         bool abgelehnt;
         const char* betrag = nullptr;   // the amount taken, exactly
+        std::optional<double> wert = {};   // the value as a double, where its further decimals count
     };
     const Fall faelle[] = {
         {"99999999999999999", false, true},   {"-99999999999999999", false, true}, {"99999999999999999", true, true},
@@ -121,6 +125,14 @@ TEST(Eingaben, ANumberBeyondTheCurrencyRangeIsRefusedOnce)
         {"-922337203685477,5809", false, true},
         {"922337203685477,58075", false, true},
         {"0,00005", false, false, "0"},
+        {"123456789012345,67891", false, false, "123456789012345.6789"},
+        {"-123456789012345,67891", false, false, "-123456789012345.6789"},
+        {"123.456.789.012.345,678949", false, false, "123456789012345.6789"},
+        {"123456789012,34565", false, false, "123456789012.3456"},   // a tie goes to the even digit
+        {"99999999999,99994999", false, false, "99999999999.9999"},
+        {"922337203685477,58074", false, false, "922337203685477.5807"},
+        {"0,123456", false, false, "0.1235", 0.123456},
+        {"-1,00005", false, false, "-1", -1.00005},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.text);
@@ -143,6 +155,7 @@ TEST(Eingaben, ANumberBeyondTheCurrencyRangeIsRefusedOnce)
             EXPECT_TRUE(danach->hasFocus());
             ASSERT_TRUE(zahl->Betrag().has_value());
             EXPECT_EQ(zahl->Betrag()->toInvariantString(), QString::fromUtf8(fall.betrag));
+            if (fall.wert) { EXPECT_EQ(zahl->Value().toDouble(), *fall.wert); }
             continue;
         }
         EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 10.0);
