@@ -105,6 +105,37 @@ TEST(VtChart, ModelRoundTripAndPicture)
     EXPECT_EQ(torte.gezeichnet().Werte.first(), m.Werte.first());
 }
 
+// Value labels in every kind of chart the type list offers, drawn flat: each value in the amount
+// format of the model, whole, none over another.
+TEST(VtChart, ValueLabelsOfEveryKindOfChart)
+{
+    chart::Modell m;
+    m.Titel = "Konto 4200";
+    m.Reihen = {"2026"};
+    m.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun"};
+    m.Werte = {{1234630.25, -792746, 29376, 16, 0.5, 88000}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    QStringList fehler;
+    // Bars, lines, areas, steps, combination, horizontal bars, pie, doughnut, XY, polar.
+    for (int typ : {1, 3, 5, 7, 9, 11, 14, 15, 16, 17}) {
+        chart::Modell n = m;
+        n.Typ = typ;
+        // Pies take amounts above zero.
+        if (typ == 14 || typ == 15) n.Werte = {{1234630.25, 792746, 29376, 16, 0.5, 88000}};
+        chart::VtChart c;
+        c.resize(640, 420);
+        c.setModell(n);
+        c.show();
+        if (!QTest::qWaitForWindowExposed(&c)) continue;
+        QApplication::processEvents();
+        fehler << wertmarken::fehler(&c, chart::Diagrammtypen().value(typ));
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_werte_%1.png").arg(typ)));
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
 // The value axis writes its figures as the program writes amounts, whatever the platform's locale.
 TEST(VtChart, TheValueAxisWritesGermanFigures)
 {

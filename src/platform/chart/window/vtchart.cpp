@@ -298,6 +298,7 @@ void VtChart::wertmarkenSetzen() const
     const bool aufrecht = !quer && !torte && breiteste + 4 > abstand;
     if ((quer || aufrecht) && QFontMetricsF(f).height() > abstand && abstand > 0)
         f.setPointSizeF(std::max(1.0, f.pointSizeF() * abstand / QFontMetricsF(f).height()));
+    QList<QRectF> belegt;
     for (const Wertmarke& w : m_marken) {
         QGraphicsSimpleTextItem* t = w.text;
         if (t->font() != f) t->setFont(f);
@@ -331,11 +332,33 @@ void VtChart::wertmarkenSetzen() const
             else r.moveTop(anker.y() + 3);
         }
         // Inside the plot area, off the axes' labels, where it has the room; else inside the chart.
-        for (const QRectF& innen : {rahmen, flaeche}) {
-            if (innen.width() < r.width() || innen.height() < r.height()) continue;
-            r.moveLeft(std::clamp(r.left(), innen.left(), innen.right() - r.width()));
-            r.moveTop(std::clamp(r.top(), innen.top(), innen.bottom() - r.height()));
-        }
+        const auto einpassen = [&](QRectF& q, bool nurRahmen) {
+            for (const QRectF& innen : {rahmen, flaeche}) {
+                if (innen.width() < q.width() || innen.height() < q.height() || (nurRahmen && innen == flaeche)) continue;
+                q.moveLeft(std::clamp(q.left(), innen.left(), innen.right() - q.width()));
+                q.moveTop(std::clamp(q.top(), innen.top(), innen.bottom() - q.height()));
+            }
+        };
+        einpassen(r, false);
+        // A label on one already placed (thin slices of a pie, points close together) moves on
+        // away from its value, out of the pie or up from a point, the other way at the chart's edge.
+        QPointF weg = torte ? anker - QPointF(flaeche.center()) : QPointF(0, w.wert >= 0 ? -1 : 1);
+        if (const double l = std::hypot(weg.x(), weg.y()); l > 0) weg /= l;
+        else weg = QPointF(0, -1);
+        const auto frei = [&](const QRectF& q) { return std::none_of(belegt.begin(), belegt.end(), [&](const QRectF& b) { return b.intersects(q); }); };
+        // (Within the plot area first, then within the whole chart.)
+        for (int innen = 0; innen < 2 && !frei(r); ++innen)
+            for (int schritt = 0, gewendet = 0; schritt < 500 && !frei(r); ++schritt) {
+                QRectF weiter = r.translated(weg * 2);
+                einpassen(weiter, innen == 1);
+                if (weiter == r) {
+                    if (gewendet++) break;
+                    weg = -weg;
+                    continue;
+                }
+                r = weiter;
+            }
+        belegt << r;
         t->setRotation(aufrecht ? -90 : 0);
         t->setPos(aufrecht ? r.bottomLeft() : r.topLeft());
     }
