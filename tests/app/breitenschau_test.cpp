@@ -5,7 +5,9 @@
 // user's screen; the standing-booking preview shares the grid's real width as its columns are
 // given; the open-item dialog's lists show their columns under headings; the value list of F6
 // shows its values whole. Every number input of the windows it opens shows a figure of seven digits
-// below zero, and the longest of its format, whole or as the cut mark, never in part.
+// below zero, and the longest of its format, whole or as the cut mark, never in part; every chart
+// it opens, its values switched on, draws each value's label whole in the amount format. The
+// booking window's balances show a booking of seven digits on the bank whole at each size.
 //
 // Pictures on request:
 //   TORVALA_BILDSCHIRMFOTOS=/tmp/breiten build/tests/app/test_app --gtest_filter='Breitenschau.*'
@@ -52,6 +54,7 @@
 #include "platform/db/database.h"
 #include "platform/ui/tdbgrid.h"
 #include "support/fensterpruefung.h"
+#include "support/wertmarken.h"
 
 using namespace hauptfenster;
 using fensterliste::Beispielmandant;
@@ -302,6 +305,27 @@ QStringList gekuerzteEingaben(QWidget* fenster, const QString& wo)
     return r;
 }
 
+// The charts of a window with their values switched on as the user switches them ("Werte",
+// "Werte anzeigen"): each label whole, in the amount format.
+QStringList chartWerte(QWidget* fenster, const QString& wo)
+{
+    const QList<chart::VtChart*> charts = fenster->findChildren<chart::VtChart*>();
+    if (charts.isEmpty()) return {};
+    if (auto* werte = fenster->findChild<QCheckBox*>(QStringLiteral("SchalterWertanzeige")); werte && werte->isVisible() && !werte->isChecked()) {
+        QTest::mouseClick(werte, Qt::LeftButton, {}, QPoint(6, werte->height() / 2));
+        QTest::qWait(40);
+    }
+    QStringList r;
+    int gesehen = 0;
+    for (chart::VtChart* c : charts)
+        if (c->isVisible() && c->modell().Wertanzeige) {
+            r << wertmarken::fehler(c, wo);
+            ++gesehen;
+        }
+    if (gesehen == 0) r << wo + QStringLiteral(": die Werte der Grafik lassen sich nicht einschalten");
+    return r;
+}
+
 // Every window the sweep opens, looked at for cut texts; fenster limits it to those named.
 void rundgang(MDIForm1& f, const QString& lauf, QStringList& fehler, const QStringList& nur = {})
 {
@@ -317,6 +341,7 @@ void rundgang(MDIForm1& f, const QString& lauf, QStringList& fehler, const QStri
         if (QPointer<QMdiSubWindow> sw = g.fenster; sw && sw->widget()) {
             fehler << abgeschnitteneTexte(sw->widget(), lauf + e.name, e.name);
             fehler << gekuerzteEingaben(sw->widget(), lauf + e.name);
+            fehler << chartWerte(sw->widget(), lauf + e.name);
             foto(sw->widget(), lauf + e.name);
         }
         for (QMdiSubWindow* sw : mdi->subWindowList()) sw->close();
@@ -359,6 +384,24 @@ QString gezeigt(const Mitschnitt& m, const QFontMetrics& fm)
 }
 bool ziffernDarin(const QString& t) { return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); }); }
 
+// A cell as its view draws it: what its delegate hands the style, cut as the style cuts it.
+QString zellbild(QTableView* v, const QModelIndex& i)
+{
+    Mitschnitt mitschnitt;
+    v->setStyle(&mitschnitt);
+    QStyleOptionViewItem o;
+    o.initFrom(v->viewport());
+    o.rect = v->visualRect(i);
+    o.widget = v;
+    o.font = v->font();
+    QImage bild(o.rect.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
+    QPainter p(&bild);
+    v->itemDelegateForIndex(i)->paint(&p, o, i);
+    p.end();
+    v->setStyle(nullptr);
+    return gezeigt(mitschnitt, v->fontMetrics());
+}
+
 // The rows a grid's window has read: a recordset read to its end, or all its source has.
 qint64 gelesen(ui::TDBGrid* g)
 {
@@ -382,22 +425,7 @@ QStringList abgeschnitteneZahlen(QWidget* fenster, const QString& wo, bool marke
                  .arg(marke ? QStringLiteral(", gezeigt als \"%1\"").arg(bild) : QString());
     };
     // A cell as the view draws it.
-    auto zelleGezeigt = [&](QTableView* v, const QModelIndex& i) {
-        if (!marke) return QString();
-        mitschnitt.texte.clear();
-        v->setStyle(&mitschnitt);
-        QStyleOptionViewItem o;
-        o.initFrom(v->viewport());
-        o.rect = v->visualRect(i);
-        o.widget = v;
-        o.font = v->font();
-        QImage bild(o.rect.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
-        QPainter p(&bild);
-        v->itemDelegateForIndex(i)->paint(&p, o, i);
-        p.end();
-        v->setStyle(nullptr);
-        return gezeigt(mitschnitt, v->fontMetrics());
-    };
+    auto zelleGezeigt = [&](QTableView* v, const QModelIndex& i) { return marke ? zellbild(v, i) : QString(); };
     for (ui::TDBGrid* g : fenster->findChildren<ui::TDBGrid*>()) {
         if (!g->isVisible() || !g->datenquelle()) continue;
         QTableView* v = g->ansicht();
@@ -470,7 +498,10 @@ QStringList abgeschnitteneZahlen(QWidget* fenster, const QString& wo, bool marke
                 // (Such a table that scrolls sideways shows a column at its edge in part, by design.)
                 const int breite = v->visualRect(i).width();
                 if (t.isEmpty() || !istZahl(t) || noetig <= breite) continue;
-                melden(listenName(v), m->headerData(s, Qt::Horizontal).toString(), t, noetig, breite, zelleGezeigt(v, i));
+                // A table whose cells keep narrower margins than a list's draws it whole all the same.
+                const QString bild = zellbild(v, i);
+                if (bild == t) continue;
+                melden(listenName(v), m->headerData(s, Qt::Horizontal).toString(), t, noetig, breite, marke ? bild : QString());
             }
         // (The footer is no Q_OBJECT: found by its name.)
         if (auto* leiste = dynamic_cast<gebaeude::Fussleiste*>(v->findChild<QWidget*>(QStringLiteral("Fusszeile"), Qt::FindDirectChildrenOnly));
@@ -538,7 +569,7 @@ const QStringList kZahlenfenster = {
 
 // Each window of kZahlenfenster opened and looked at, as a user meets its figures: each list of the
 // list window's choice of lists, the account sheet of the bank account for the year by bookings and
-// by months, the journal's last bank receipt with its balances, every page of a window with tabs,
+// by months, the journal's booking of seven digits on the bank with its balances, every page of a window with tabs,
 // the increase assistant raising the rents of the whole building by 3.5 %.
 void zahlenRundgang(MDIForm1& f, const QString& lauf, QStringList& fehler, bool marke)
 {
@@ -582,7 +613,9 @@ void zahlenRundgang(MDIForm1& f, const QString& lauf, QStringList& fehler, bool 
                 QTest::qWait(60);
                 ansehen(w, QStringLiteral(" Monate"));
             } else if (name == u"BuchenBearbeiten") {
-                if (auto* journal = w->findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"))) zeileWaehlen(journal, QStringLiteral("AusgKto"), QStringLiteral("1200"));
+                if (auto* journal = w->findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"))) {
+                    EXPECT_TRUE(zeileWaehlen(journal, QStringLiteral("Brutto"), QStringLiteral("1.190.000,00")));
+                }
                 ansehen(w, QString());
             } else if (auto* liste = w->findChild<QComboBox*>(QStringLiteral("Combo1_1"));
                        liste && w->objectName() == u"StammTabellen" && (name == u"OPRechnungsbuch" || name == u"AuswertenWohnungsliste")) {
@@ -611,6 +644,12 @@ protected:
     // the layouts the first run stored: a figure its column cuts is drawn with the cut mark.
     void zahlenschau(const QSize& groesse)
     {
+        // The bank's last booking of its own (no open item) made one of seven digits to account
+        // 4200, paid out: its balance before, the booking and the balance after stand on both sides.
+        mandant().Hauptdatenbank.Execute(
+            QStringLiteral("UPDATE Journal SET Gegenkonto = '4200', UStKonto = Null, UStBetrag = 0, Brutto = 1190000, Netto = 1190000, EA = True "
+                           "WHERE LfdNr = (SELECT Max(LfdNr) FROM Journal WHERE Ausgangskonto = '1200' AND OPKontoNr Is Null)"),
+            db::dbFailOnError);
         QStringList fehler;
         {
             MDIForm1 f;
@@ -953,11 +992,11 @@ TEST_F(Breitenschau, DasBuchungsfensterNachGroessenwechselnWiederBei1024x703)
         EXPECT_EQ(n->editFeld()->text(), n->Text()) << name;
     }
     EXPECT_EQ(w->findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1_0"))->Text(), QStringLiteral("1.190.000,00"));
-    // The balance grids' row names whole.
+    // The balance grids' row names whole, as drawn.
     for (QTableView* t : w->findChildren<QTableView*>()) {
         if (t == v || !t->isVisible() || t->model()->columnCount() != 3) continue;
         for (int z = 0; z < t->model()->rowCount(); ++z)
-            EXPECT_LE(textBreite(t, t->model()->index(z, 0)) + 1, t->columnWidth(0)) << t->model()->index(z, 0).data().toString().toStdString();
+            EXPECT_EQ(zellbild(t, t->model()->index(z, 0)), t->model()->index(z, 0).data().toString());
     }
 }
 

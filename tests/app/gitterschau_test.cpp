@@ -6,7 +6,8 @@
 // stored value again at once, take a date in every form a date input takes, and store what was
 // typed into an open cell by each of the window's ways of saving. Every text cell that writes a
 // text field holds no more than the field, typed or pasted past its size. Everything else is
-// checked by reading the client file.
+// checked by reading the client file. The booking window's balance grids, which take no typing,
+// show a booking of seven digits and its balances whole.
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -44,6 +45,7 @@
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/fehler.h"
 #include "stamm/window/stammmaske.h"
+#include "support/zellbild.h"
 
 using namespace hauptfenster;
 
@@ -669,6 +671,74 @@ QStringList textzellePruefen(QWidget* fenster, const Textzelle& z)
     return fehler;
 }
 
+// The booking window's balance grids with a booking of seven digits (the bank's last booking made
+// one of 1.190.000,00 to account 4200, the journal read again by Ctrl+R and the row clicked): each
+// figure of both grids is drawn whole where the grid has the room. The booking is put back.
+QStringList saldenZellen(QWidget* w, ui::ScriptedResponder&)
+{
+    const QStringList felder = {QStringLiteral("Gegenkonto"), QStringLiteral("UStKonto"), QStringLiteral("Brutto"),
+                                QStringLiteral("Netto"), QStringLiteral("UStBetrag"), QStringLiteral("EA")};
+    const QList<QVariant> neu = {QStringLiteral("4200"), QVariant(), 1190000, 1190000, 0, true};
+    QList<QVariant> alt;
+    // The bank's last booking made the one of seven digits, and back again.
+    auto tauschen = [&](bool hin) {
+        vb::weiterBeiFehler([&] {
+            db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(
+                QStringLiteral("SELECT * FROM Journal WHERE LfdNr = (SELECT Max(LfdNr) FROM Journal WHERE Ausgangskonto = '1200')"), db::dbOpenDynaset);
+            if (rs.Eof()) return;
+            rs.Edit();
+            for (int i = 0; i < felder.size(); ++i) {
+                if (hin) alt << rs.Fields(felder[i]).Value();
+                rs.Fields(felder[i]).setValue(hin ? neu[i] : alt[i]);
+            }
+            rs.Update();
+        });
+    };
+    tauschen(true);
+    if (alt.size() != felder.size()) return {QStringLiteral("keine Buchung der Bank")};
+    QStringList fehler;
+    QAbstractItemView* v = ansichtVon(w, QStringLiteral("TDBGrid1"));
+    if (!v) fehler << QStringLiteral("kein Journal");
+    else {
+        v->setFocus();
+        QTest::keyClick(v, Qt::Key_R, Qt::ControlModifier);
+        QTest::qWait(50);
+        v = ansichtVon(w, QStringLiteral("TDBGrid1"));
+        while (v->model()->canFetchMore({})) v->model()->fetchMore({});
+        bool gefunden = false;
+        for (int z = v->model()->rowCount() - 1; z >= 0 && !gefunden; --z)
+            for (int s = 0; s < v->model()->columnCount() && !gefunden; ++s)
+                if (zellText(v, z, s) == u"1.190.000,00") {
+                    klicken(v, z, s);
+                    gefunden = true;
+                }
+        if (!gefunden) fehler << QStringLiteral("die Buchung steht nicht im Journal");
+        QTest::qWait(30);
+        int zahlen = 0;
+        for (int seite = 0; seite < 2; ++seite) {
+            auto* t = w->findChild<QTableWidget*>(QStringLiteral("TKonto%1").arg(seite));
+            if (!t || !t->isVisible()) {
+                fehler << QStringLiteral("TKonto%1: nicht zu sehen").arg(seite);
+                continue;
+            }
+            const auto gezeigt = zellbild::gezeigt(t);
+            for (int z = 0; z < t->rowCount(); ++z)
+                for (int s = 1; s < t->columnCount(); ++s) {
+                    const QString text = t->item(z, s) ? t->item(z, s)->text() : QString();
+                    if (text.isEmpty()) continue;
+                    ++zahlen;
+                    if (gezeigt.value({z, s}) != text)
+                        fehler << QStringLiteral("TKonto%1 %2/%3: \"%4\" gezeigt als \"%5\"")
+                                      .arg(seite)
+                                      .arg(t->item(z, 0)->text(), t->horizontalHeaderItem(s)->text(), text, gezeigt.value({z, s}));
+                }
+        }
+        if (zahlen < 4) fehler << QStringLiteral("nur %1 Zahlen in den Salden").arg(zahlen);
+    }
+    tauschen(false);
+    return fehler;
+}
+
 std::vector<Fall> faelle()
 {
     const QString haus = QStringLiteral("StammdatenGebäude");
@@ -777,6 +847,7 @@ std::vector<Fall> faelle()
          {{QStringLiteral("TDBGrid1_0"), QStringLiteral("SELECT Count(*) FROM Einstellungen"), QString(), QString(), {}, 1, 1, {},
            [] { return inhaltVon(QStringLiteral("SELECT Einstellung, Wert FROM Einstellungen WHERE Einstellung LIKE 'FormStatus*' ORDER BY Einstellung")); }}},
          {}, {}, passwortSpeichern},
+        {QStringLiteral("Buchungsfenster, Salden"), QStringLiteral("BuchenBearbeiten"), {}, {}, saldenZellen},
         {QStringLiteral("Zahlungsverkehr, Liste"), QStringLiteral("OPZahlungsverkehr"),
          {{QString(), QStringLiteral("SELECT Count(*) FROM OPVorgang"), QString(), QString(), {}, 0, 1, {},
            [] { return inhaltVon(QStringLiteral("SELECT * FROM OPVorgang ORDER BY VorgangsNr")); }}},

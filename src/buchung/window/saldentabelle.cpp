@@ -16,7 +16,37 @@ constexpr int kSoll = 1, kHaben = 2;
 // The widest balance the grid asks its window for: beyond it a figure has what room is left.
 const QString kMuster = QStringLiteral("999.999,99");
 
-using ui::zellRand;
+// The grid never shows a current cell, so its cells keep no pixel for a focus frame beside their
+// texts: each text has the room of its cell less the frame's margin on either side.
+constexpr int kFokusrahmen = 1;
+
+// A cell of the grid: the figure rule of the program's tables (whole or the cut mark), on the
+// room a cell without a focus frame gives its text.
+class Saldenzelle : public ui::ZahlZelle {
+public:
+    using ui::ZahlZelle::ZahlZelle;
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        ui::ZahlZelle::paint(p, ohneFokusrahmen(o), i);
+    }
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o, const QModelIndex& i) override
+    {
+        return ui::ZahlZelle::helpEvent(e, v, ohneFokusrahmen(o), i);
+    }
+
+private:
+    static QStyleOptionViewItem ohneFokusrahmen(const QStyleOptionViewItem& o)
+    {
+        QStyleOptionViewItem r = o;
+        r.rect.adjust(-kFokusrahmen, 0, kFokusrahmen, 0);
+        return r;
+    }
+};
+
+// What a text needs beside it: the cell's margins and the grid line right of it. `rahmen`: with the
+// focus frame's pixels, as a grid that shows its current cell.
+int rand(const QWidget* w, bool rahmen) { return 2 * (ui::zellRand(w) - (rahmen ? 0 : kFokusrahmen)) + 1; }
+int breite(const QFont& f, const QString& t) { return int(std::ceil(QFontMetricsF(f).horizontalAdvance(t))); }
 } // namespace
 
 Saldentabelle::Saldentabelle(const QString& jahr, QWidget* parent)
@@ -32,7 +62,7 @@ Saldentabelle::Saldentabelle(const QString& jahr, QWidget* parent)
     setWordWrap(false);
     // A figure too wide for what is left of a very narrow window ends in a visible mark.
     setTextElideMode(Qt::ElideRight);
-    setItemDelegate(new ui::ZahlZelle(this));
+    setItemDelegate(new Saldenzelle(this));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setMinimumSectionSize(0);
@@ -46,19 +76,22 @@ Saldentabelle::Saldentabelle(const QString& jahr, QWidget* parent)
     m_bedarf = spaltenBedarf(0) + spaltenBedarf(kSoll) + spaltenBedarf(kHaben);
 }
 
-int Saldentabelle::spaltenBedarf(int spalte, bool mitMuster) const
+int Saldentabelle::zellenBedarf(int spalte, bool rahmen) const
 {
-    // A cell draws its text between margins and left of the grid line, and cuts it when it is a
-    // fraction of a pixel too wide.
-    const int rand = 2 * zellRand(this) + 1;
-    const auto breite = [](const QFont& f, const QString& t) { return int(std::ceil(QFontMetricsF(f).horizontalAdvance(t))); };
-    int noetig = horizontalHeader()->sectionSizeHint(spalte);
-    if (spalte != 0 && mitMuster) noetig = std::max(noetig, breite(font(), kMuster) + rand);
+    // (A cell cuts its text when it is a fraction of a pixel too wide.)
+    int noetig = 0;
     for (int z = 0; z < rowCount(); ++z)
         if (const QTableWidgetItem* i = item(z, spalte); i && !i->text().isEmpty()) {
             const QVariant f = i->data(Qt::FontRole);
-            noetig = std::max(noetig, breite(f.isValid() ? f.value<QFont>() : font(), i->text()) + rand);
+            noetig = std::max(noetig, breite(f.isValid() ? f.value<QFont>() : font(), i->text()) + rand(this, rahmen));
         }
+    return noetig;
+}
+
+int Saldentabelle::spaltenBedarf(int spalte, bool mitMuster) const
+{
+    int noetig = std::max(horizontalHeader()->sectionSizeHint(spalte), zellenBedarf(spalte));
+    if (spalte != 0 && mitMuster) noetig = std::max(noetig, breite(font(), kMuster) + rand(this, false));
     return noetig;
 }
 
@@ -67,13 +100,13 @@ QSize Saldentabelle::sizeHint() const
     return {m_bedarf + 2 * frameWidth(), QTableWidget::sizeHint().height()};
 }
 
-// The names and balances of six digits on both sides: a window as small as a user's screen has
-// room for them beside the inputs.
+// The names and balances of six digits on both sides with the margins of a grid that shows its
+// current cell: a window as small as a user's screen has room for them beside the inputs.
 QSize Saldentabelle::minimumSizeHint() const
 {
-    const int rand = 2 * zellRand(this) + 1;
-    const int muster = int(std::ceil(ui::textBreite(font(), kMuster))) + rand;
-    const int grund = spaltenBedarf(0) + std::max(muster, horizontalHeader()->sectionSizeHint(kSoll))
+    const int muster = breite(font(), kMuster) + rand(this, true);
+    const int grund = std::max(horizontalHeader()->sectionSizeHint(0), zellenBedarf(0, true))
+                      + std::max(muster, horizontalHeader()->sectionSizeHint(kSoll))
                       + std::max(muster, horizontalHeader()->sectionSizeHint(kHaben));
     return {grund + 2 * frameWidth(), QTableWidget::sizeHint().height()};
 }
@@ -100,21 +133,27 @@ void Saldentabelle::inhaltGeaendert()
     einpassen();
 }
 
-// "Haben" a fifth of the grid, the names as wide as they are, "Soll" the rest; a figure that
-// would not show takes the room from the share of "Haben" beyond its own figures. The names keep
-// theirs: a figure with too little room left shows the cut mark.
+// "Haben" a fifth of the grid, the names as wide as they are, "Soll" the rest. "Soll" short of its
+// room takes it from the share of "Haben" beyond that column's own; a figure of "Soll" still short
+// of room then takes the room the headings ask for beyond the cells below them, of "Haben" first,
+// then of the names: a heading's room gives way before a figure is cut. The names keep the room of
+// their own texts: a figure with too little left shows the cut mark.
 void Saldentabelle::einpassen()
 {
     const int breite = viewport()->width();
     if (breite <= 0) return;
-    const int namen = std::min(spaltenBedarf(0), breite), soll = spaltenBedarf(kSoll, false), haben = spaltenBedarf(kHaben, false);
-    int w[3] = {namen, 0, std::max(qRound(0.2 * breite), haben)};
+    const int zellen[3] = {zellenBedarf(0), zellenBedarf(kSoll), zellenBedarf(kHaben)};
+    const int ganz[3] = {spaltenBedarf(0, false), spaltenBedarf(kSoll, false), spaltenBedarf(kHaben, false)};
+    int w[3] = {std::min(ganz[0], breite), 0, std::max(qRound(0.2 * breite), ganz[kHaben])};
     w[kSoll] = breite - w[0] - w[kHaben];
-    if (const int fehlt = soll - w[kSoll]; fehlt > 0) {
-        const int abHaben = std::clamp(w[kHaben] - haben, 0, fehlt);
-        w[kHaben] -= abHaben;
-        w[kSoll] += abHaben;
-    }
+    const auto abgeben = [&w](int noetig, int spalte, int bleibt) {
+        const int ab = std::clamp(w[spalte] - bleibt, 0, std::max(0, noetig - w[kSoll]));
+        w[spalte] -= ab;
+        w[kSoll] += ab;
+    };
+    abgeben(ganz[kSoll], kHaben, ganz[kHaben]);
+    abgeben(zellen[kSoll], kHaben, zellen[kHaben]);
+    abgeben(zellen[kSoll], 0, zellen[0]);
     // Narrower than both figures: "Soll" keeps at least its heading (at most half of what the names
     // leave), so that a figure too wide for "Haben" never takes the whole column away; each figure
     // then shows whole or as the cut mark.

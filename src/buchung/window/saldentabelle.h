@@ -1,9 +1,10 @@
 #pragma once
 // One of the booking window's two balance grids: the rows "Vorsaldo", "Buchung" and "Neusaldo"
 // under a column of their names and the columns "Soll" and "Haben". "Haben" takes a fifth of
-// the grid; every figure shows whole before that share, the names keep their room, and the grid
-// asks its window for the room of its figures, at least for that of a balance of six digits on
-// both sides; a figure the room left cannot hold shows the cut mark.
+// the grid; every figure shows whole before that share and before the headings' room, the names
+// keep the room of their texts, and the grid asks its window for the room of its figures, at least
+// for that of a balance of six digits on both sides; only a figure the room beside the names cannot
+// hold shows the cut mark. Its cells show no current cell and keep no room for a focus frame.
 #include <QTableWidget>
 
 namespace buchung {
@@ -26,6 +27,9 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // What column `spalte` needs to show each of its cells whole, its heading aside; with
+    // `rahmen` as a grid whose cells keep room for a focus frame.
+    int zellenBedarf(int spalte, bool rahmen = false) const;
     void einpassen();
     void inhaltGeaendert();
     int m_bedarf = 0;   // the width the columns asked the window for last

@@ -15,6 +15,7 @@
 #include "platform/print/window/maler.h"
 #include "platform/toolbar/activebar.h"
 #include "platform/toolbar/werkzeugtaste.h"
+#include "platform/ui/eingaben.h"
 #include "platform/ui/twips.h"
 #include "platform/vb/fehler.h"
 #include "reports/druckauswahl.h"
@@ -35,7 +36,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -131,13 +131,19 @@ OptionenGrafik::OptionenGrafik(QWidget* parent) : QDialog(parent)
         Farbe[i]->installEventFilter(this);
         raster->addWidget(Farbe[i], i, 1);
     }
+    // Whole degrees: an entry outside the bounds is refused without a message and stays in its
+    // input to be corrected.
     const char* zahlNamen[2] = {"Blickwinkel 0-90 Grad", "Rotation 0-360 Grad"};
     for (int i = 0; i < 2; ++i) {
         raster->addWidget(new QLabel(QString::fromLatin1(zahlNamen[i]), this), 2 + i, 0);
-        TDBNumber1[i] = new QSpinBox(this);
-        TDBNumber1[i]->setObjectName(QStringLiteral("TDBNumber1_%1").arg(i));
-        TDBNumber1[i]->setRange(0, i == 0 ? 90 : 360);
-        raster->addWidget(TDBNumber1[i], 2 + i, 1);
+        auto* n = TDBNumber1[i] = new ui::TDBNumber(this);
+        n->setObjectName(QStringLiteral("TDBNumber1_%1").arg(i));
+        n->Tag = QString::fromLatin1(zahlNamen[i]);
+        n->setMinValue(0);
+        n->setMaxValue(i == 0 ? 90 : 360);
+        n->setDisplayFormat(QStringLiteral("##0"));
+        n->setEditFormat(QStringLiteral("##0"));
+        raster->addWidget(n, 2 + i, 1);
     }
     Check1 = new QCheckBox(QStringLiteral("Farbverlauf benutzen"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
@@ -153,6 +159,12 @@ OptionenGrafik::OptionenGrafik(QWidget* parent) : QDialog(parent)
     for (QPushButton* k : {grund, ok, abbruch}) k->setAutoDefault(false), knoepfe->addWidget(k);
     connect(grund, &QPushButton::clicked, this, [this] { setStil(chart::Stil{}); });
     connect(ok, &QPushButton::clicked, this, [this] {
+        // An angle refused or left empty is not confirmed: the dialog stays with it to be corrected.
+        for (ui::TDBNumber* n : TDBNumber1)
+            if (n->Abgelehnt() || !n->uebernehmen() || !n->Value().isValid()) {
+                n->setFocus();
+                return;
+            }
         m_bestaetigt = true;
         accept();
     });
@@ -175,14 +187,14 @@ void OptionenGrafik::setStil(const chart::Stil& s)
 {
     farbeSetzen(0, s.Hintergrundfarbe);
     farbeSetzen(1, s.Verlaufsfarbe);
-    TDBNumber1[0]->setValue(int(s.Blickwinkel));
-    TDBNumber1[1]->setValue(int(s.Rotation));
+    TDBNumber1[0]->setValue(s.Blickwinkel);
+    TDBNumber1[1]->setValue(s.Rotation);
     Check1->setChecked(s.Farbverlauf);
 }
 
 chart::Stil OptionenGrafik::stil() const
 {
-    return chart::Stil{m_farbe[0], double(TDBNumber1[0]->value()), double(TDBNumber1[1]->value()), Check1->isChecked(), m_farbe[1]};
+    return chart::Stil{m_farbe[0], TDBNumber1[0]->Value().toDouble(), TDBNumber1[1]->Value().toDouble(), Check1->isChecked(), m_farbe[1]};
 }
 
 void OptionenGrafik::keyPressEvent(QKeyEvent* e)

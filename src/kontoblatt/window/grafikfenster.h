@@ -13,7 +13,6 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QMainWindow;
-class QSpinBox;
 class QToolBar;
 
 namespace chart {
@@ -21,6 +20,9 @@ class VtChart;
 }
 namespace hauptfenster {
 class clsMenuBar;
+}
+namespace ui {
+class TDBNumber;
 }
 namespace toolbar {
 class ActiveBar;
@@ -41,7 +43,7 @@ public:
     static void setFarbwahl(std::function<bool(QWidget*, quint32&)> f);
 
     QFrame* Farbe[2] = {};
-    QSpinBox* TDBNumber1[2] = {};
+    ui::TDBNumber* TDBNumber1[2] = {};
     QCheckBox* Check1 = nullptr;
 
 protected:

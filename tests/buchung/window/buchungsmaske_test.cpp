@@ -1320,9 +1320,9 @@ TEST_F(BuchungsmaskeTest, SaldenZeigenJedenBetragGanz)
                 if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
                     t->parentWidget()->grab().save(QStringLiteral("%1/salden_%2_%3_%4.png").arg(fotos).arg(groesse.width()).arg(z).arg(s));
                 const int breite = t->viewport()->width();
-                // A cell's text stands between margins left of the grid line; a fraction of a pixel
-                // too wide cuts it.
-                const int rand = 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 2 + 1;
+                // A cell's text stands between margins left of the grid line (the grid shows no focus
+                // frame and keeps no room for one); a fraction of a pixel too wide cuts it.
+                const int rand = 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
                 int summe = 0;
                 for (int sp = 0; sp < 3; ++sp) {
                     summe += t->columnWidth(sp);
@@ -1383,7 +1383,10 @@ TEST_F(BuchungsmaskeTest, SaldenBehaltenIhreNamenBeiGrossenBetraegen)
             ASSERT_TRUE(t && t->isVisible());
             if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
                 t->parentWidget()->grab().save(QStringLiteral("%1/salden_gross_%2_%3.png").arg(fotos).arg(qint64(fall.betrag)).arg(s));
-            const int rand = 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 2 + 1;
+            // The margins of a cell without a focus frame and the grid line; the style's own margins
+            // within the room it is given to draw in.
+            const int rand = 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+            const int stilrand = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
             const QFontMetricsF masse(t->font());
             for (int z = 0; z < 3; ++z)
                 EXPECT_LE(std::ceil(masse.horizontalAdvance(t->item(z, 0)->text())) + rand, t->columnWidth(0)) << t->item(z, 0)->text().toStdString();
@@ -1396,7 +1399,7 @@ TEST_F(BuchungsmaskeTest, SaldenBehaltenIhreNamenBeiGrossenBetraegen)
                 if (text.isEmpty() || !text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) continue;
                 ++zahlen;
                 const bool marke = text.count(u'#') == text.size();
-                EXPECT_TRUE(marke || masse.horizontalAdvance(text) + rand - 1 <= raum.width()) << s << ": \"" << text.toStdString() << "\" in " << raum.width();
+                EXPECT_TRUE(marke || masse.horizontalAdvance(text) + stilrand <= raum.width()) << s << ": \"" << text.toStdString() << "\" in " << raum.width();
                 if (!marke) {
                     EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d\\d$")).match(text).hasMatch()) << text.toStdString();
                 }
@@ -1405,6 +1408,91 @@ TEST_F(BuchungsmaskeTest, SaldenBehaltenIhreNamenBeiGrossenBetraegen)
         }
         antworten->antworten = {};
     }
+}
+
+// A booking of seven digits in the window maximised at 1024 x 703, shown as the user browses to it:
+// where the grid's width holds the row names and the figures, the heading's room gives way and
+// every figure is drawn whole, none as the cut mark.
+TEST_F(BuchungsmaskeTest, SaldenMitPlatzZeigenJedeZahlGanz)
+{
+    programm().ProgrammSchrift = Schrift{QStringLiteral("Tahoma"), 10, false};
+    ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart) VALUES ('4200', 'Instandhaltung', 'A')"));
+    ausfuehren(QStringLiteral("UPDATE Kontenwerte SET ABSoll = 40537.52 WHERE KontoNr = '1200'"));
+    buchen({1, QDate(2020, 12, 20), "1200", "4200", "", 1190000, 1190000, 0, true, "", "", "", "0001"});
+    QMdiArea flaeche;
+    auto* m = new Buchungsmaske;
+    flaeche.addSubWindow(m)->showMaximized();
+    flaeche.resize(1024, 703);
+    flaeche.show();
+    QApplication::setActiveWindow(&flaeche);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&flaeche));
+    zeileKlicken(*m, 0);
+    QApplication::processEvents();
+    if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+        m->grab().save(fotos + QStringLiteral("/salden_mit_platz_1024.png"));
+    // (Side, row, column) and the figure: the bank's balance before, the booking on its credit
+    // side and the balance after; the expense account's booking and balance after.
+    struct Fall {
+        int seite, zeile, spalte;
+        const char* zahl;
+    };
+    const Fall faelle[] = {{0, 0, 1, "40.537,52"}, {0, 1, 2, "1.190.000,00"}, {0, 2, 2, "1.149.462,48"},
+                           {1, 1, 1, "1.190.000,00"}, {1, 2, 1, "1.190.000,00"}};
+    QStringList gezeichnet[2];
+    for (int s = 0; s < 2; ++s) {
+        auto* t = m->findChild<QTableWidget*>(QStringLiteral("TKonto%1").arg(s));
+        ASSERT_TRUE(t && t->isVisible());
+        Zellbilder bilder;
+        t->setStyle(&bilder);
+        (void)t->viewport()->grab();
+        t->setStyle(nullptr);
+        for (const auto& [raum, text] : bilder.texte) {
+            if (!text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) continue;
+            gezeichnet[s] << text;
+            // Within the style's margins of the room it draws in.
+            EXPECT_LE(QFontMetricsF(t->font()).horizontalAdvance(text) + 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1),
+                      raum.width())
+                << s << ": \"" << text.toStdString() << "\"";
+        }
+        // The row names keep their room: their margins (no focus frame) and the grid line.
+        const int rand = 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+        for (int z = 0; z < 3; ++z)
+            EXPECT_LE(std::ceil(QFontMetricsF(t->font()).horizontalAdvance(t->item(z, 0)->text())) + rand, t->columnWidth(0)) << s;
+    }
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.zahl);
+        EXPECT_EQ(saldo(*m, f.seite, f.zeile, f.spalte), QString::fromUtf8(f.zahl));
+        EXPECT_TRUE(gezeichnet[f.seite].contains(QString::fromUtf8(f.zahl))) << gezeichnet[f.seite].join(u'|').toStdString();
+    }
+}
+
+// A heading wider than the names below it: where the figures have the room beside the names,
+// the heading's room gives way and both figures show whole, the heading shortened.
+TEST_F(BuchungsmaskeTest, SaldenKopfraumWeichtVorEinerZahl)
+{
+    QWidget rahmen;
+    auto* t = new buchung::Saldentabelle(QStringLiteral("Buchungsjahr 2020 bis 2021"), &rahmen);
+    const char* texte[] = {"40.537,52", "1.149.462,48"};
+    for (int s = 1; s <= 2; ++s) {
+        auto* zelle = new QTableWidgetItem(QString::fromUtf8(texte[s - 1]));
+        zelle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        t->setItem(s == 1 ? 0 : 2, s, zelle);
+    }
+    t->setGeometry(0, 0, 236, t->sizeHint().height());
+    rahmen.resize(240, t->height());
+    rahmen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rahmen));
+    ASSERT_GT(t->horizontalHeader()->sectionSizeHint(0), t->columnWidth(0));   // the heading gave way
+    Zellbilder bilder;
+    t->setStyle(&bilder);
+    (void)t->viewport()->grab();
+    t->setStyle(nullptr);
+    QStringList gezeichnet;
+    for (const auto& [raum, text] : bilder.texte)
+        if (text.contains(QRegularExpression(QStringLiteral("[0-9#]")))) gezeichnet << text;
+    EXPECT_EQ(gezeichnet, (QStringList{QStringLiteral("40.537,52"), QStringLiteral("1.149.462,48")}));
+    const int rand = 2 * t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+    EXPECT_LE(std::ceil(QFontMetricsF(t->font()).horizontalAdvance(QStringLiteral("Neusaldo"))) + rand, t->columnWidth(0));
 }
 
 // A balance of the currency's own size beside a small one in a grid as narrow as the window gives it

@@ -4,6 +4,7 @@
 #include "core/einstellungsdatei.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/zahlenformate.h"
 #include "kontoblatt/window/grafikfenster.h"
 #include "kontoblatt/window/planzahlendialog.h"
 #include "mainwindow/umgebung.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/tdbgrid.h"
 #include "support/modalfenster.h"
+#include "support/wertmarken.h"
 #include "platform/chart/window/vtchart.h"
 #include "platform/meldung/meldung.h"
 #include "posting/kontenwerte.h"
@@ -35,6 +37,7 @@
 #include <QRegularExpression>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QAbstractSpinBox>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QPointer>
@@ -100,6 +103,37 @@ TEST(VtChart, ModelRoundTripAndPicture)
     torte.setModell(m);
     EXPECT_EQ(torte.gezeichnet().Kategorien, m.Kategorien);
     EXPECT_EQ(torte.gezeichnet().Werte.first(), m.Werte.first());
+}
+
+// Value labels in every kind of chart the type list offers, drawn flat: each value in the amount
+// format of the model, whole, none over another.
+TEST(VtChart, ValueLabelsOfEveryKindOfChart)
+{
+    chart::Modell m;
+    m.Titel = "Konto 4200";
+    m.Reihen = {"2026"};
+    m.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun"};
+    m.Werte = {{1234630.25, -792746, 29376, 16, 0.5, 88000}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    QStringList fehler;
+    // Bars, lines, areas, steps, combination, horizontal bars, pie, doughnut, XY, polar.
+    for (int typ : {1, 3, 5, 7, 9, 11, 14, 15, 16, 17}) {
+        chart::Modell n = m;
+        n.Typ = typ;
+        // Pies take amounts above zero.
+        if (typ == 14 || typ == 15) n.Werte = {{1234630.25, 792746, 29376, 16, 0.5, 88000}};
+        chart::VtChart c;
+        c.resize(640, 420);
+        c.setModell(n);
+        c.show();
+        if (!QTest::qWaitForWindowExposed(&c)) continue;
+        QApplication::processEvents();
+        fehler << wertmarken::fehler(&c, chart::Diagrammtypen().value(typ));
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_werte_%1.png").arg(typ)));
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
 // The value axis writes its figures as the program writes amounts, whatever the platform's locale.
@@ -235,6 +269,67 @@ TEST_F(GrafikFenster, ChartWindowWithASeriesChoiceAndTheOptionsDialog)
     g->close();
     EXPECT_EQ(chart::stilAusText(INILesen("", "Grafik1", "Vorgaben", "")).Blickwinkel, 45);
     EXPECT_EQ(INILesen("", "Grafik1", "Konto8000", ""), "2;1;1;1");
+}
+
+// The angles are number inputs of whole degrees, 0 to 90 and 0 to 360. An entry outside is
+// refused without a message: it stays in its input as typed, "OK" leaves the dialog open with the
+// focus on it, and the chart keeps its angles until the entry is corrected.
+TEST_F(GrafikFenster, AnglesOutsideTheirBoundsStayForCorrecting)
+{
+    ui::ScriptedScope antworten;
+    const Wertetabelle werte = {{QVariant(), "Januar"}, {"Soll", 10}};
+    auto* g = new Grafik1;
+    g->setDaten(werte, "Konto8000", false, QString(), "Konto 8000");
+    g->resize(800, 600);
+    g->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+    const chart::Stil vorher = g->VtChart1->stil();
+    struct Fall {
+        int feld;
+        const char* eingabe;
+    };
+    const Fall faelle[] = {{0, "-9.876.543,21"}, {0, "91"}, {1, "361"}, {1, "-1"}, {1, "9.876.543"}};
+    auto ziffern = [](const QString& t) { return QString(t).remove(QRegularExpression(QStringLiteral("[^0-9]"))); };
+    QStringList fehler;
+    bool fertig = false;
+    imFenster<OptionenGrafik>([&](OptionenGrafik* d) {
+        QPushButton* ok = d->findChild<QPushButton*>("Command1_1");
+        for (const Fall& f : faelle) {
+            const QString wo = QStringLiteral("%1 \"%2\"").arg(f.feld).arg(QString::fromUtf8(f.eingabe));
+            auto* feld = d->findChild<QAbstractSpinBox*>(QStringLiteral("TDBNumber1_%1").arg(f.feld));
+            auto* n = qobject_cast<ui::TDBNumber*>(feld);
+            if (!n) fehler << wo + QStringLiteral(": keine Zahleneingabe");
+            QLineEdit* zeile = feld->findChild<QLineEdit*>();
+            QTest::mouseClick(zeile, Qt::LeftButton);
+            zeile->selectAll();
+            QTest::keyClicks(zeile, QString::fromUtf8(f.eingabe));
+            QTest::keyClick(zeile, Qt::Key_Tab);
+            if (n && !n->Abgelehnt()) fehler << wo + QStringLiteral(": angenommen");
+            if (ziffern(zeile->text()) != ziffern(QString::fromUtf8(f.eingabe))) fehler << wo + QStringLiteral(": zeigt ") + zeile->text();
+            QTest::mouseClick(ok, Qt::LeftButton);
+            if (!d->isVisible()) {
+                fehler << wo + QStringLiteral(": OK schließt");
+                return;
+            }
+            if (!feld->hasFocus()) fehler << wo + QStringLiteral(": Fokus nicht in der Eingabe");
+            // Corrected: the bound itself is taken.
+            zeile->selectAll();
+            QTest::keyClicks(zeile, f.feld == 0 ? "90" : "360");
+            QTest::keyClick(zeile, Qt::Key_Return);
+            if (n && n->Abgelehnt()) fehler << wo + QStringLiteral(": die Grenze wird abgelehnt");
+        }
+        fertig = true;
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    werkzeugKlicken(g->bandLeiste(), "Optionen");
+    EXPECT_TRUE(fertig);
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+    EXPECT_EQ(antworten->texte(), QStringList());
+    chart::Stil neu = vorher;
+    neu.Blickwinkel = 90;
+    neu.Rotation = 360;
+    EXPECT_EQ(g->VtChart1->stil(), neu);
+    g->close();
 }
 
 TEST_F(GrafikFenster, PlanFiguresTypedIntoTheGrid)
@@ -600,6 +695,61 @@ TEST_F(GrafikFenster, ZoomFillsThePanelAndLabelsShowWhole)
         g->grab().save(QDir(ordner).filePath("grafikea_band.png"));
     }
     g->close();
+}
+
+// "Werte" in both chart windows: each value's label in the amount format, whole, also for
+// seven-digit and negative values and in a zoomed chart.
+TEST_F(GrafikFenster, ValueLabelsAreAmountsDrawnWhole)
+{
+    programmordner();
+    ZahlenformateSetzen();
+    // Konten > 2-Jahreswerte > "Grafik": debit and credit of an account by month, values switched on
+    // by the user.
+    INISchreiben("", "Grafik1", "Konto4200", "1;0;1;1");
+    Wertetabelle werte = {{QVariant()}, {"Soll"}, {"Haben"}};
+    const double soll[12] = {1234630.25, 16, 29376, 0, 310.5, 4200, 12.75, 88000, 1, 999999.99, 5, 16};
+    for (int m = 0; m < 12; ++m) {
+        werte[0] << QLocale(QLocale::German).monthName(m + 1);
+        werte[1] << soll[m];
+        werte[2] << (m == 3 ? -792746.0 : 100.0 * m);
+    }
+    QStringList fehler;
+    {
+        auto* g = new Grafik1;
+        g->setDaten(werte, "Konto4200", true, "Alle;Soll;Haben", "Konto 4200");
+        g->resize(900, 600);
+        g->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+        ASSERT_FALSE(g->SchalterWertanzeige->isChecked());
+        QTest::mouseClick(g->SchalterWertanzeige, Qt::LeftButton, {}, QPoint(6, g->SchalterWertanzeige->height() / 2));
+        ASSERT_TRUE(g->VtChart1->modell().Wertanzeige);
+        QApplication::processEvents();
+        fehler << wertmarken::fehler(g->VtChart1, QStringLiteral("Grafik1"));
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            g->grab().save(QDir(ordner).filePath("grafik1_werte.png"));
+        g->close();
+    }
+    // The toolbar's "Grafik": the four charts of the sample's year, then the first one zoomed.
+    auto* ea = new GrafikEA;
+    ea->resize(1000, 700);
+    ea->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ea));
+    QTest::mouseClick(ea->SchalterWertanzeige, Qt::LeftButton, {}, QPoint(6, ea->SchalterWertanzeige->height() / 2));
+    QApplication::processEvents();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(ea->VtChart1[i]->modell().Wertanzeige);
+        fehler << wertmarken::fehler(ea->VtChart1[i], QStringLiteral("GrafikEA %1").arg(i));
+    }
+    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+        ea->grab().save(QDir(ordner).filePath("grafikea_werte.png"));
+    QTest::mouseClick(ea->VtChart1[0]->findChild<QGraphicsView*>()->viewport(), Qt::LeftButton);
+    werkzeugKlicken(ea->bandLeiste(), "Zoom");
+    QApplication::processEvents();
+    fehler << wertmarken::fehler(ea->VtChart1[0], QStringLiteral("GrafikEA Zoom(1)"));
+    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+        ea->grab().save(QDir(ordner).filePath("grafikea_werte_zoom.png"));
+    ea->close();
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
 // The dialog takes 90 % of the main window, centred; a stored place only with

@@ -489,6 +489,50 @@ TEST_F(KontoblattFenster, RangePrintAndAFaultyRange)
     EXPECT_TRUE(antworten->texte()[0].startsWith("Fehler beim Ermitteln der Ausgabekonten!"));
 }
 
+// Every account sheet's title names the account whole, also with a name as long as its field
+// holds: an account of 50 characters, a person of 45. The title takes a second line; the lines
+// below it move down within the page head. The heads of the six sheets are the golden text.
+TEST_F(KontoblattFenster, TitlesOfEverySheetShowLongNamesWhole)
+{
+    const QString konto = QStringLiteral("Instandhaltungsrücklage Gemeinschaftseigentum Haus");
+    const QString person = QStringLiteral("Bergmann-Schäfer, Klaus-Dieter und Anne-Marie");
+    ASSERT_EQ(konto.size(), 50);
+    ASSERT_EQ(person.size(), 45);
+    datenbank().Execute(QStringLiteral("UPDATE Konten SET Bezeichnung = '%1' WHERE KontoNr = '1210'").arg(konto), db::dbFailOnError);
+    datenbank().Execute(QStringLiteral("UPDATE Personenkonten SET Suchname = '%1' WHERE OPKontoNr = '00001'").arg(person), db::dbFailOnError);
+    struct Fall {
+        const char* report;
+        bool op, monate;
+    };
+    const Fall faelle[] = {{"Kontenblatt1.LST", false, false},      {"G1Kontenblatt1.LST", false, true},
+                           {"QXBuchKontenblatt1.LST", false, false}, {"QXKasseKontenblatt1.LST", false, false},
+                           {"OPKontenblatt1.LST", true, false},      {"OPG1Kontenblatt1.LST", true, true}};
+    QString koepfe;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.report);
+        drucktest::Druckdialog dialog;
+        dialog.report = QString::fromUtf8(f.report);
+        Kontoblatt k;
+        if (f.op) k.OPSuchAngaben(QStringLiteral("00001"), 2026);
+        else k.SuchAngaben(QStringLiteral("1210"), false, 2026);
+        zeigen(k);
+        if (f.monate) klicken(k.Monatsgruppierung);
+        QTest::keyClick(k.TDBGrid1->ansicht(), Qt::Key_D, Qt::AltModifier);
+        const druck::Dokument& dok = job.letztesDokument();
+        ASSERT_FALSE(dok.seiten.isEmpty());
+        const QString name = f.op ? person : konto;
+        for (const druck::Kuerzung& g : dok.gekuerzt) EXPECT_FALSE(g.text.contains(name)) << g.gezeigt.toStdString();
+        // The head of the first page, down to the carried-forward balance.
+        koepfe += QStringLiteral("== %1\n").arg(QString::fromUtf8(f.report));
+        for (const QString& z : druck::dokumentText(dok).split(u'\n').mid(1)) {
+            koepfe += z + u'\n';
+            if (z.trimmed().startsWith(QStringLiteral("Vortrag"))) break;
+        }
+        k.close();
+    }
+    EXPECT_TRUE(gleichGoldenerDatei(koepfe, kErwartetHier + "kontenblatt_titel.txt"));
+}
+
 TEST_F(KontoblattFenster, BookingOpensInItsOwnBookingWindow)
 {
     QWidget* geoeffnet = nullptr;

@@ -13,12 +13,20 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPieSeries>
+#include <QPieSlice>
+#include <QtMath>
 #include <QPolarChart>
 #include <QScatterSeries>
 #include <QValueAxis>
 #include <QFontMetricsF>
+#include <QGraphicsSimpleTextItem>
 #include <QLocale>
 #include <QVBoxLayout>
+#include <QGraphicsLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/vb/format.h"
 
 namespace chart {
 
@@ -54,8 +62,6 @@ QLineSeries* linie(const Modell& m, int i, bool stufe)
         if (stufe && j > 0) s->append(j, w[j - 1]);
         s->append(j, w[j]);
     }
-    s->setPointLabelsVisible(m.Wertanzeige);
-    s->setPointLabelsFormat(QStringLiteral("@yPoint"));
     return s;
 }
 
@@ -176,7 +182,6 @@ void VtChart::setModell(const Modell& m)
             for (double v : m.Werte[i]) set->append(v);
             s->append(set);
         }
-        s->setLabelsVisible(m.Wertanzeige);
         c->addSeries(s);
         achsen(c, s, m, art == Art::Quer);
         if (balken < m.zeilen()) {
@@ -190,7 +195,6 @@ void VtChart::setModell(const Modell& m)
         if (m.zeilen() > 0)
             for (int j = 0; j < m.spalten(); ++j) s->append(kategorie(m, j), m.Werte[0][j]);
         if (art == Art::Ring) s->setHoleSize(0.35);
-        s->setLabelsVisible(m.Wertanzeige);
         c->addSeries(s);
     } else {
         for (int i = 0; i < m.zeilen(); ++i) {
@@ -199,12 +203,10 @@ void VtChart::setModell(const Modell& m)
                 auto* p = new QScatterSeries;
                 p->setName(reihenName(m, i));
                 for (int j = 0; j < m.Werte[i].size(); ++j) p->append(j, m.Werte[i][j]);
-                p->setPointLabelsVisible(m.Wertanzeige);
                 s = p;
             } else if (art == Art::Flaeche) {
                 auto* a = new QAreaSeries(linie(m, i, false));
                 a->setName(reihenName(m, i));
-                a->setPointLabelsVisible(m.Wertanzeige);
                 s = a;
             } else {
                 s = linie(m, i, art == Art::Stufe);
@@ -219,9 +221,147 @@ void VtChart::setModell(const Modell& m)
     connect(c, &QChart::plotAreaChanged, c, [c] { kategorienAusrichten(c); });
     QChart* alt = m_ansicht->chart();
     m_ansicht->setChart(c);
+    m_marken.clear();   // they went with the old chart
     delete alt;
     kategorienAusrichten(c);
+    wertmarkenAnlegen(c);
     stilAnwenden();
+}
+
+// Qt Charts writes its labels in a number format of its own ("1,23463E+06"), cuts them at the
+// plot area and lets them run into each other; the chart's labels are therefore items of its
+// own, one per value.
+void VtChart::wertmarkenAnlegen(QChart* c)
+{
+    if (!m_modell.Wertanzeige) return;
+    QFont f = c->font();
+    f.setPointSizeF(m_modell.Schriftgroesse);
+    auto anlegen = [&](QAbstractSeries* s, int satz, int punkt, double wert) {
+        auto* t = new QGraphicsSimpleTextItem(m_modell.Wertformat.isEmpty() ? vb::Format(wert) : vb::Format(wert, m_modell.Wertformat), c);
+        t->setFont(f);
+        t->setZValue(100);   // over bars, lines and axes
+        m_marken << Wertmarke{t, s, satz, punkt, wert};
+    };
+    // The rows of the model in the order the series were made.
+    int zeile = 0;
+    for (QAbstractSeries* s : c->series()) {
+        if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
+            const QList<QBarSet*> saetze = b->barSets();
+            for (int i = 0; i < saetze.size(); ++i, ++zeile)
+                for (int j = 0; j < saetze[i]->count(); ++j) anlegen(s, i, j, saetze[i]->at(j));
+        } else if (auto* p = qobject_cast<QPieSeries*>(s)) {
+            const QList<QPieSlice*> stuecke = p->slices();
+            for (int j = 0; j < stuecke.size(); ++j) anlegen(s, 0, j, stuecke[j]->value());
+            ++zeile;
+        } else if (zeile < m_modell.zeilen()) {
+            const QList<double>& w = m_modell.Werte[zeile];
+            for (int j = 0; j < w.size(); ++j) anlegen(s, zeile, j, w[j]);
+            ++zeile;
+        }
+    }
+    connect(c, &QChart::plotAreaChanged, this, &VtChart::wertmarkenSetzen);
+    wertmarkenSetzen();
+}
+
+// Each label beside its value: over a bar or point (under one below zero), right of a horizontal
+// bar (left below zero), inside its slice of a pie. Labels wider than the room between two
+// neighbours stand upright; where even upright ones would touch, all are written smaller. A
+// label is kept inside the plot area, or the chart where the plot area is too small for it, so
+// that it always shows whole.
+void VtChart::wertmarkenSetzen() const
+{
+    if (m_marken.isEmpty()) return;
+    QChart* c = diagramm();
+    const QRectF flaeche = c->plotArea();
+    const QRectF rahmen = c->rect();
+    if (flaeche.isEmpty()) return;
+    const Art art = artVon(m_modell.Typ);
+    const bool quer = art == Art::Quer, torte = art == Art::Torte || art == Art::Ring;
+    const int kategorien = std::max(1, m_modell.spalten());
+    // The bars of a category share its width as Qt Charts lays them out.
+    double balkenbreite = 0.5;
+    int saetze = 1;
+    for (QAbstractSeries* s : c->series())
+        if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
+            balkenbreite = b->barWidth();
+            saetze = std::max<int>(1, int(b->count()));
+        }
+    const bool balken = art == Art::Balken || art == Art::Quer || art == Art::Kombination;
+    const double achse = quer ? flaeche.height() : flaeche.width();
+    const double abstand = torte ? rahmen.width()
+                           : balken ? achse / kategorien * (saetze > 1 ? balkenbreite / saetze : 1.0)
+                                    : achse / std::max(1, kategorien - 1);
+    QFont f = m_marken.first().text->font();
+    f.setPointSizeF(m_modell.Schriftgroesse);
+    double breiteste = 0;
+    for (const Wertmarke& w : m_marken) breiteste = std::max(breiteste, QFontMetricsF(f).horizontalAdvance(w.text->text()));
+    const bool aufrecht = !quer && !torte && breiteste + 4 > abstand;
+    if ((quer || aufrecht) && QFontMetricsF(f).height() > abstand && abstand > 0)
+        f.setPointSizeF(std::max(1.0, f.pointSizeF() * abstand / QFontMetricsF(f).height()));
+    QList<QRectF> belegt;
+    for (const Wertmarke& w : m_marken) {
+        QGraphicsSimpleTextItem* t = w.text;
+        if (t->font() != f) t->setFont(f);
+        const QSizeF text = t->boundingRect().size();
+        const QSizeF groesse = aufrecht ? text.transposed() : text;
+        QPointF anker;
+        QRectF r(QPointF(), groesse);
+        if (torte) {
+            auto* p = static_cast<QPieSeries*>(w.reihe);
+            QPieSlice* stueck = p->slices().value(w.punkt);
+            if (!stueck) continue;
+            const QPointF mitte(flaeche.left() + flaeche.width() * p->horizontalPosition(), flaeche.top() + flaeche.height() * p->verticalPosition());
+            const double radius = std::min(flaeche.width(), flaeche.height()) / 2 * p->pieSize();
+            const double winkel = qDegreesToRadians(stueck->startAngle() + stueck->angleSpan() / 2);
+            const double weit = art == Art::Ring ? radius * (1 + p->holeSize() / p->pieSize()) / 2 : radius * 0.65;
+            anker = mitte + QPointF(std::sin(winkel), -std::cos(winkel)) * weit;
+            r.moveCenter(anker);
+        } else if (balken && qobject_cast<QAbstractBarSeries*>(w.reihe)) {
+            const double lage = w.punkt - balkenbreite / 2 + (w.satz + 0.5) * balkenbreite / saetze;
+            anker = c->mapToPosition(quer ? QPointF(w.wert, lage) : QPointF(lage, w.wert), w.reihe);
+        } else {
+            anker = c->mapToPosition(QPointF(w.punkt, w.wert), w.reihe);
+        }
+        if (quer) {
+            r.moveCenter(anker);
+            if (w.wert >= 0) r.moveLeft(anker.x() + 3);
+            else r.moveRight(anker.x() - 3);
+        } else if (!torte) {
+            r.moveCenter(anker);
+            if (w.wert >= 0) r.moveBottom(anker.y() - 3);
+            else r.moveTop(anker.y() + 3);
+        }
+        // Inside the plot area, off the axes' labels, where it has the room; else inside the chart.
+        const auto einpassen = [&](QRectF& q, bool nurRahmen) {
+            for (const QRectF& innen : {rahmen, flaeche}) {
+                if (innen.width() < q.width() || innen.height() < q.height() || (nurRahmen && innen == flaeche)) continue;
+                q.moveLeft(std::clamp(q.left(), innen.left(), innen.right() - q.width()));
+                q.moveTop(std::clamp(q.top(), innen.top(), innen.bottom() - q.height()));
+            }
+        };
+        einpassen(r, false);
+        // A label on one already placed (thin slices of a pie, points close together) moves on
+        // away from its value, out of the pie or up from a point, the other way at the chart's edge.
+        QPointF weg = torte ? anker - QPointF(flaeche.center()) : QPointF(0, w.wert >= 0 ? -1 : 1);
+        if (const double l = std::hypot(weg.x(), weg.y()); l > 0) weg /= l;
+        else weg = QPointF(0, -1);
+        const auto frei = [&](const QRectF& q) { return std::none_of(belegt.begin(), belegt.end(), [&](const QRectF& b) { return b.intersects(q); }); };
+        // (Within the plot area first, then within the whole chart.)
+        for (int innen = 0; innen < 2 && !frei(r); ++innen)
+            for (int schritt = 0, gewendet = 0; schritt < 500 && !frei(r); ++schritt) {
+                QRectF weiter = r.translated(weg * 2);
+                einpassen(weiter, innen == 1);
+                if (weiter == r) {
+                    if (gewendet++) break;
+                    weg = -weg;
+                    continue;
+                }
+                r = weiter;
+            }
+        belegt << r;
+        t->setRotation(aufrecht ? -90 : 0);
+        t->setPos(aufrecht ? r.bottomLeft() : r.topLeft());
+    }
 }
 
 Modell VtChart::gezeichnet() const
@@ -287,11 +427,17 @@ QImage VtChart::bild(const QSize& groesse) const
     p.setRenderHint(QPainter::Antialiasing);
     QChart* c = diagramm();
     const QRectF alt = c->geometry();
+    // Lay out for the picture's size before painting: the plot area, and the labels beside it.
+    auto auslegen = [&] {
+        if (c->layout()) c->layout()->activate();
+        wertmarkenSetzen();
+    };
     c->resize(groesse);
-    // Lay out for the picture's size before painting.
+    auslegen();
     QGraphicsScene* szene = c->scene();
     if (szene) szene->render(&p, QRectF(QPointF(0, 0), groesse), c->sceneBoundingRect());
     c->setGeometry(alt);
+    auslegen();
     return img;
 }
 

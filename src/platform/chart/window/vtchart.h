@@ -2,14 +2,17 @@
 // The business chart control: draws a chart model with Qt Charts. Each row of the model is a
 // series, each column a category. The 3-D types draw as their flat counterparts (Qt Charts has
 // no 3-D view; elevation and rotation are kept but not drawn), the types Qt Charts lacks (hi-lo,
-// Gantt, surface, contour) as bars.
+// Gantt, surface, contour) as bars. The value labels are the control's own: each value in the
+// model's value format, drawn whole within the chart.
 #include <QImage>
 #include <QWidget>
 
 #include "platform/chart/modell.h"
 
+class QAbstractSeries;
 class QChart;
 class QChartView;
+class QGraphicsSimpleTextItem;
 
 namespace chart {
 
@@ -42,6 +45,18 @@ protected:
 
 private:
     void stilAnwenden();
+    // The value labels of the model, made anew for each chart, placed whenever its plot area moves.
+    void wertmarkenAnlegen(QChart* c);
+    void wertmarkenSetzen() const;
+
+    struct Wertmarke {
+        QGraphicsSimpleTextItem* text;
+        QAbstractSeries* reihe;
+        int satz;     // the bar set or series of its value
+        int punkt;    // its category
+        double wert;
+    };
+    QList<Wertmarke> m_marken;
 
     QChartView* m_ansicht = nullptr;
     Modell m_modell;
