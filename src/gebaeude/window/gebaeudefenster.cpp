@@ -1112,6 +1112,8 @@ void Gebaeude::definitionenLoeschen(int grid, const QList<int>& zeilen)
     }
     m_zusatz[grid]->setFocus();
     if (!geloescht) return;
+    // The reload moves the rows below a deleted one up into selected places they were never given.
+    m_zusatz[grid]->clearSelection();
     ZusatzwerteLaden();
     UebersichtLaden();
 }

@@ -1998,6 +1998,32 @@ TEST_F(GebaeudeFensterTest, APlainDelTakesTheDefinitionsSelectedByTheirRowSelect
     EXPECT_EQ(zelle(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_12")), 1, 0), QStringLiteral("Garten"));
 }
 
+// The definition that went leaves no selection behind: the row moving up into its place was never
+// selected, so a second plain Del asks about nothing and takes nothing.
+TEST_F(GebaeudeFensterTest, ASecondPlainDelAfterADeletionTakesNoRowMovedIntoItsPlace)
+{
+    for (const char* s : {"INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (3, 'Kabel', 'U')",
+                          "INSERT INTO Zusatzwerte (Nr, Bezeichnung, Art) VALUES (4, 'Lift', 'U')"})
+        ausfuehren(QString::fromUtf8(s));
+    Gebaeude fenster;
+    zeigen(fenster);
+    auto* g = fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_12"));
+    ASSERT_NE(g, nullptr);
+    seiteZeigen(fenster, g);
+    QHeaderView* kopf = g->verticalHeader();
+    QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, QPoint(kopf->width() / 2, kopf->sectionViewportPosition(0) + kopf->sectionSize(0) / 2));
+    ASSERT_EQ(ui::gewaehlteZeilen(g), QList<int>{0});
+    antworten->clear();
+    antworten->antworten = {ui::vbYes, ui::vbYes};
+    QTest::keyClick(g, Qt::Key_Delete);
+    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    ASSERT_EQ(zelle(g, 0, 0), QStringLiteral("Lift"));
+    EXPECT_TRUE(ui::gewaehlteZeilen(g).isEmpty());
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(antworten->meldungen.size(), 1u) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Zusatzwerte WHERE Nr = 4")).toInt(), 1);
+}
+
 // A name of a free key or info and a flat's info text take no more than their fields hold, typed
 // or pasted: what shows is what is stored, with no message and no emptied cell.
 TEST_F(GebaeudeFensterTest, ExtraValueTextsTakeNoMoreThanTheirFieldsTypedOrPasted)
