@@ -177,8 +177,13 @@ Ergebnis pruefen(QWidget* fenster, ui::TDBGrid* g, const QString& wo, QStringLis
         const QString was = wo + u'/' + g->objectName() + QStringLiteral(" Spalte ") + g->spalte(s)->Caption() + QStringLiteral(", \"")
                             + gesucht + QStringLiteral("\" -> ") + zellText(v, ziel, s);
         const QStringList getippt = zustand(fenster, g);
-        klicken(v, 0, s);
-        klicken(v, ziel, s);
+        // A click on a merged block reaches its first row, so the row reached is clicked where
+        // it has a cell of its own.
+        int eigene = s;
+        for (int c = 0; c < m->columnCount() && v->rowSpan(ziel, eigene) > 1; ++c)
+            if (!v->isColumnHidden(c)) eigene = c;
+        klicken(v, 0, eigene);
+        klicken(v, ziel, eigene);
         const QStringList geklickt = zustand(fenster, g);
         e.datensatz = geklickt != vorher;
         if (getippt != geklickt) fehler << was + QStringLiteral(": das Fenster zeigt nicht die Zeile, auf der die Markierung steht\n")
