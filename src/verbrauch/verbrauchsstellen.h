@@ -50,11 +50,13 @@ struct StellenAenderung {
     bool leer() const { return !Bezeichnung && !Kategorie && !AlleWohnungen; }
 };
 // Writes the changed fields to the point as it is stored now: what another workstation stored in
-// the other fields stays. A point deleted meanwhile or held by another workstation is not
-// written (the result says which); other engine errors are thrown.
-Satzschreiben StelleAendern(db::Database& d, int nr, const StellenAenderung& a);
-// Gives a point the flat the user chose; held or deleted as StelleAendern.
-Satzschreiben WohnungZuordnen(db::Database& d, int nr, int wohnungNr);
+// the other fields stays. `gezeigt` is the point as the window showed it: when the stored point
+// no longer holds its name or the shown value of a field to be written (changed there, or moved),
+// nothing is written (`veraltet`). A point deleted meanwhile or held by another workstation is
+// not written either (the result says which); other engine errors are thrown.
+Satzschreiben StelleAendern(db::Database& d, const Stelle& gezeigt, const StellenAenderung& a);
+// Gives the point shown the flat the user chose; refused as StelleAendern.
+Satzschreiben WohnungZuordnen(db::Database& d, const Stelle& gezeigt, int wohnungNr);
 
 // The question before a delete, in the windows' words.
 QString LoeschFrage(bool zeitschluessel, const QString& bezeichnung);

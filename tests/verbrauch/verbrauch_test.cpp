@@ -111,11 +111,11 @@ TEST_F(VerbrauchTest, NewRowsGetTheirDefaultsAndTheAllFlatsSwitchClearsTheFlat)
     StellenAenderung a;
     a.AlleWohnungen = true;
     a.Bezeichnung = QStringLiteral("O'Brien-Zähler");
-    EXPECT_EQ(StelleAendern(datenbank(), p.Nr, a), Satzschreiben::geschrieben);
+    EXPECT_EQ(StelleAendern(datenbank(), p, a), Satzschreiben::geschrieben);
     p = Stellen(datenbank(), false).last();
     EXPECT_EQ(p.WohnungNr, -1);
     EXPECT_EQ(p.Bezeichnung, QStringLiteral("O'Brien-Zähler"));
-    WohnungZuordnen(datenbank(), p.Nr, 10);
+    WohnungZuordnen(datenbank(), p, 10);
     EXPECT_EQ(Stellen(datenbank(), false).last().WohnungNr, 10);
 }
 

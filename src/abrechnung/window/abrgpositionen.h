@@ -63,7 +63,10 @@ private:
     void aufbauen();
     void PositionenLaden(int tab);
     void PositionsfelderFreigeben();
+    // Makes the row current, shown as stored (a row gone meanwhile leaves the list first).
     void zeileZeigen(int zeile);
+    // The list's row as m_zeilen holds it: "Zeile" (or the reserve row's description) and text.
+    void listenzeile(int zeile);
     // Checks and writes the row being edited; false when it may not be left.
     bool zeileVerlassen();
     void zeileWiederMarkieren();

@@ -244,33 +244,33 @@ void Verbrauchsstellen::FelderFreigeben()
     TDBGrid2->setEnabled(da && !Vx3dCheck1->isChecked());
 }
 
-void Verbrauchsstellen::speichern()
+bool Verbrauchsstellen::speichern()
 {
-    if (m_programm) return;
+    if (m_programm) return true;
     const Stelle* s = aktuelle();
-    if (!s) return;
-    // Only what the user changed here is written: the list was read before another workstation
-    // may have changed the point's other fields.
-    // A name typed or a kind clicked is written even where it equals what the window read: the
-    // other workstation may have stored another one since, and the file is to hold what is shown.
+    if (!s) return true;
+    // Only what the user changed here is written, and only to the point the window shows: the
+    // list was read before another workstation may have changed or moved the point.
     StellenAenderung a;
     if (TDBText1->isModified() || TDBText1->text() != s->Bezeichnung) a.Bezeichnung = TDBText1->text();
     if (const QString k = Kategorien(m_zeit).value(SSDBOptSet1->checkedId());
         !k.isEmpty() && (m_kategorieGeklickt || k != s->Kategorie.trimmed().toUpper()))
         a.Kategorie = k;
     if (!m_zeit && Vx3dCheck1->isChecked() != s->AlleWohnungen) a.AlleWohnungen = Vx3dCheck1->isChecked();
-    if (a.leer()) return;
-    const int nr = s->Nr;
-    // A point another workstation holds or has deleted is passed over without a word; the list
-    // then shows what is stored.
+    if (a.leer()) return true;
+    const Stelle gezeigt = *s;
+    // A point another workstation holds, has deleted, changed or moved is passed over without a
+    // word; the list then shows what is stored, and the user can change it again.
+    Satzschreiben ergebnis = Satzschreiben::gesperrt;
     try {
-        StelleAendern(datenbank(), nr, a);
+        ergebnis = StelleAendern(datenbank(), gezeigt, a);
     } catch (const vb::NummerFehler& f) {
         // Left by a click or Tab: the box comes after the focus has moved; the list shows what
         // is stored.
         ui::ablehnen(TDBText1, QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f));
     }
-    laden(nr);
+    laden(gezeigt.Nr);
+    return ergebnis == Satzschreiben::geschrieben;
 }
 
 void Verbrauchsstellen::alleWohnungenGeklickt()
@@ -278,11 +278,12 @@ void Verbrauchsstellen::alleWohnungenGeklickt()
     const Stelle* s = aktuelle();
     if (!s) return;
     const int nr = s->Nr;
-    speichern();
+    if (!speichern()) return;
     // Unticked again, the point belongs to the flat the user sees marked in the flat list.
-    if (!Vx3dCheck1->isChecked() && aktuelleWohnung() > 0) {
+    s = aktuelle();
+    if (s && s->Nr == nr && !Vx3dCheck1->isChecked() && aktuelleWohnung() > 0) {
         try {
-            WohnungZuordnen(datenbank(), nr, aktuelleWohnung());
+            WohnungZuordnen(datenbank(), *s, aktuelleWohnung());
         } catch (const vb::NummerFehler& f) {
             ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
         }
@@ -298,7 +299,7 @@ void Verbrauchsstellen::wohnungGeklickt()
     if (wohnung <= 0 || wohnung == s->WohnungNr) return;
     const int nr = s->Nr;
     try {
-        WohnungZuordnen(datenbank(), nr, wohnung);
+        WohnungZuordnen(datenbank(), *s, wohnung);
     } catch (const vb::NummerFehler& f) {
         ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
     }

@@ -38,7 +38,8 @@ private:
     void stelleGewechselt();
     void wohnungAnzeigen(int wohnungNr);
     void FelderFreigeben();
-    void speichern();
+    // Writes what the user changed of the current point; false when a change was not written.
+    bool speichern();
     void neu();
     void loeschen();
     void verschieben(bool hoch);

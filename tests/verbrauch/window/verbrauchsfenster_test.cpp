@@ -275,6 +275,7 @@ TEST_F(VerbrauchsfensterTest, AChangeWritesOnlyItsFieldAndKeepsWhatAnotherUserSt
         const char* bezeichnung;
         const char* kategorie;
         bool alle;
+        int wohnung;
     };
     auto tippen = [](Verbrauchsstellen& f) {
         auto* name = f.findChild<QLineEdit*>(QStringLiteral("TDBText1"));
@@ -284,11 +285,11 @@ TEST_F(VerbrauchsfensterTest, AChangeWritesOnlyItsFieldAndKeepsWhatAnotherUserSt
         QTest::keyClick(name, Qt::Key_Tab);   // the name is written as the field is left
     };
     const Fall faelle[] = {
-        {"the name beside another user's kind", "UPDATE Verbrauchsstellen SET Kategorie = 'W' WHERE Nr = 3", tippen, "Strom2", "W", false},
-        {"the kind beside another user's name", "UPDATE Verbrauchsstellen SET Bezeichnung = 'Strom B' WHERE Nr = 3",
-         [](Verbrauchsstellen& f) { klicken(f.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_K"))); }, "Strom B", "K", false},
-        {"all flats beside another user's name and kind", "UPDATE Verbrauchsstellen SET Bezeichnung = 'Strom C', Kategorie = 'H' WHERE Nr = 3",
-         [](Verbrauchsstellen& f) { klicken(f.findChild<QCheckBox*>(QStringLiteral("Vx3dCheck1"))); }, "Strom C", "H", true},
+        {"the name beside another user's kind", "UPDATE Verbrauchsstellen SET Kategorie = 'W' WHERE Nr = 3", tippen, "Strom2", "W", false, 11},
+        {"the kind beside another user's flat", "UPDATE Verbrauchsstellen SET WohnungNr = 10 WHERE Nr = 3",
+         [](Verbrauchsstellen& f) { klicken(f.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_K"))); }, "Strom", "K", false, 10},
+        {"all flats beside another user's kind", "UPDATE Verbrauchsstellen SET Kategorie = 'H' WHERE Nr = 3",
+         [](Verbrauchsstellen& f) { klicken(f.findChild<QCheckBox*>(QStringLiteral("Vx3dCheck1"))); }, "Strom", "H", true, -1},
     };
     for (const int modus : {2, 3}) {
         programm().SatzsperreModus = modus;
@@ -308,7 +309,7 @@ TEST_F(VerbrauchsfensterTest, AChangeWritesOnlyItsFieldAndKeepsWhatAnotherUserSt
             EXPECT_EQ(s.Bezeichnung, QString::fromUtf8(fall.bezeichnung));
             EXPECT_EQ(s.Kategorie, QString::fromUtf8(fall.kategorie));
             EXPECT_EQ(s.AlleWohnungen, fall.alle);
-            EXPECT_EQ(s.WohnungNr, fall.alle ? -1 : 11);
+            EXPECT_EQ(s.WohnungNr, fall.wohnung);
             // The list shows the row as it is now stored.
             EXPECT_EQ(zelle(fenster.liste(), 2, 0), s.Bezeichnung);
             EXPECT_EQ(zelle(fenster.liste(), 2, 1), KategorieText(s.Kategorie));
@@ -366,8 +367,9 @@ TEST_F(VerbrauchsfensterTest, AChangeToAPointHeldOrDeletedByAnotherUserIsSkipped
 }
 
 // Another workstation changes "Strom" while this window lists it. Made current again, the point
-// shows what the file holds; a kind or a name the user gives it is stored even where it equals
-// what the window read at first, so that what the window shows is what the file holds.
+// shows what the file holds. Changed there while it is current here, a kind or a name the user
+// gives it over what the window showed is not written: the window shows the point as stored, and
+// given again the change is written.
 TEST_F(VerbrauchsfensterTest, APointShowsWhatIsStoredAndWhatTheUserGivesItIsStored)
 {
     db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
@@ -387,21 +389,34 @@ TEST_F(VerbrauchsfensterTest, APointShowsWhatIsStoredAndWhatTheUserGivesItIsStor
     EXPECT_EQ(zelle(fenster.liste(), 2, 0), QStringLiteral("Strom B"));
     EXPECT_EQ(zelle(fenster.liste(), 2, 1), QStringLiteral("Warmwasser"));
 
-    // Changed there again while the point is current here: the kind clicked and the name typed
-    // here are what the file holds afterwards, as the window shows them.
-    anderer.Execute(QStringLiteral("UPDATE Verbrauchsstellen SET Bezeichnung = 'Strom C', Kategorie = 'S' WHERE Nr = 3"), db::dbFailOnError);
-    klicken(fenster.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_W")));
+    // Changed there again while the point is current here: the kind clicked over the one shown
+    // is refused, the point shown as stored; clicked again it is written.
+    auto* warm = fenster.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_W"));
+    anderer.Execute(QStringLiteral("UPDATE Verbrauchsstellen SET Kategorie = 'S' WHERE Nr = 3"), db::dbFailOnError);
+    klicken(warm);
+    EXPECT_EQ(Stellen(datenbank(), false)[2].Kategorie, QStringLiteral("S"));
+    EXPECT_TRUE(strom->isChecked());
+    EXPECT_EQ(zelle(fenster.liste(), 2, 1), QStringLiteral("Strom"));
+    klicken(warm);
     EXPECT_EQ(Stellen(datenbank(), false)[2].Kategorie, QStringLiteral("W"));
+    EXPECT_TRUE(warm->isChecked());
+    // The name alike.
+    const auto nennen = [&](const QString& text) {
+        QTest::mouseClick(name, Qt::LeftButton);
+        name->selectAll();
+        QTest::keyClicks(name, text);
+        QTest::keyClick(name, Qt::Key_Tab);
+    };
     anderer.Execute(QStringLiteral("UPDATE Verbrauchsstellen SET Bezeichnung = 'Strom D' WHERE Nr = 3"), db::dbFailOnError);
-    QTest::mouseClick(name, Qt::LeftButton);
-    name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("Strom C"));
-    QTest::keyClick(name, Qt::Key_Tab);
+    nennen(QStringLiteral("Strom C"));
+    EXPECT_EQ(Stellen(datenbank(), false)[2].Bezeichnung, QStringLiteral("Strom D"));
+    EXPECT_EQ(name->text(), QStringLiteral("Strom D"));
+    EXPECT_EQ(zelle(fenster.liste(), 2, 0), QStringLiteral("Strom D"));
+    nennen(QStringLiteral("Strom C"));
     const Stelle s = Stellen(datenbank(), false)[2];
     EXPECT_EQ(s.Bezeichnung, name->text());
     EXPECT_EQ(s.Bezeichnung, QStringLiteral("Strom C"));
     EXPECT_EQ(s.Kategorie, QStringLiteral("W"));
-    EXPECT_FALSE(strom->isChecked());
     EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
 }
 
