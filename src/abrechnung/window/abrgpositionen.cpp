@@ -397,6 +397,18 @@ void AbrgPositionen::listenzeile(int zeile)
     }
 }
 
+void AbrgPositionen::listeAuffrischen()
+{
+    std::vector<Positionssatz> jetzt;
+    if (!vb::weiterBeiFehler([&] { jetzt = m_ablage.zeilen(m_tab); })) return;
+    for (int z = 0; z < int(m_zeilen.size()); ++z)
+        for (const Positionssatz& p : jetzt)
+            if (p.Nr == m_zeilen[std::size_t(z)].Nr) {
+                m_zeilen[std::size_t(z)] = p;
+                listenzeile(z);
+            }
+}
+
 void AbrgPositionen::zeileZeigen(int zeile)
 {
     m_fuellt = true;
@@ -526,14 +538,19 @@ bool AbrgPositionen::zeileVerlassen()
         const auto* n = dynamic_cast<const vb::NummerFehler*>(&e);
         if (!n || !VonAnderemArbeitsplatz(n->nummer)) return false;
     }
-    // The list shows the row as it is stored now: what was written, or what stands there instead
-    // (a row deleted meanwhile as it was read, until it becomes current).
-    const bool gelesen = vb::weiterBeiFehler([&] {
-        if (const auto jetzt = m_ablage.gespeichert(gezeigt.Nr)) gezeigt = *jetzt;
-    });
-    if (!gelesen && ergebnis == Satzschreiben::geschrieben) gezeigt = m_satz;
-    listenzeile(m_zeile);
+    // The list shows the row as it is stored now: what was written; or, not written, every row as
+    // it stands now, for a move changes two (a row deleted meanwhile as it was read, until it
+    // becomes current).
     m_geaendert.clear();
+    if (ergebnis != Satzschreiben::geschrieben) {
+        listeAuffrischen();
+        return true;
+    }
+    if (!vb::weiterBeiFehler([&] {
+            if (const auto jetzt = m_ablage.gespeichert(gezeigt.Nr)) gezeigt = *jetzt;
+        }))
+        gezeigt = m_satz;
+    listenzeile(m_zeile);
     return true;
 }
 
@@ -606,6 +623,7 @@ void AbrgPositionen::kontoBewegen(bool dazu)
         return;
     }
     if (ergebnis == Satzschreiben::veraltet || ergebnis == Satzschreiben::fehlt) {
+        listeAuffrischen();
         zeileZeigen(m_zeile);
         return;
     }

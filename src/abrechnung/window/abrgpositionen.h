@@ -67,6 +67,8 @@ private:
     void zeileZeigen(int zeile);
     // The list's row as m_zeilen holds it: "Zeile" (or the reserve row's description) and text.
     void listenzeile(int zeile);
+    // Every row of the list as stored now, where it still is (after a write that was refused).
+    void listeAuffrischen();
     // Checks and writes the row being edited; false when it may not be left.
     bool zeileVerlassen();
     void zeileWiederMarkieren();

@@ -372,6 +372,44 @@ TEST_F(AbrgPositionenTest, ARowShowsWhatIsStoredAndWritesOnlyWhatWasTyped)
     }
 }
 
+// Another workstation deletes a position and numbers the rest anew, and renames one. A row that
+// becomes current here shows all its columns as stored; the deleted one leaves the list when
+// reached, and the row after it takes its place.
+TEST_F(AbrgPositionenTest, ARowBecomingCurrentShowsItsStoredNumberAndADeletedOneLeavesTheList)
+{
+    db::Database anderer = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
+    AbrgPositionen d(mandant().Hauptdatenbank, 0);
+    zeigen(d);
+    const int vorher = d.TDBGrid1->rowCount();
+    ASSERT_EQ(d.TDBGrid1->item(1, 0)->text(), QStringLiteral("210"));
+    ASSERT_EQ(d.TDBGrid1->item(1, 1)->text(), QStringLiteral("Müllabfuhr"));
+    anderer.Execute(QStringLiteral("UPDATE Konten SET Abrechnungsposition = NULL WHERE Abrechnungsposition = 21"), db::dbFailOnError);
+    anderer.Execute(QStringLiteral("DELETE FROM Abrechnungspositionen WHERE Nr = 21"), db::dbFailOnError);
+    anderer.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET Zeile = (Zeile - 200) / 10 WHERE Art = 'A' AND Nr > 21"), db::dbFailOnError);
+    anderer.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET Zeile = 1 WHERE Nr = 20"), db::dbFailOnError);
+    anderer.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET [Text] = 'Treppenhaus' WHERE Nr = 22"), db::dbFailOnError);
+
+    auto klicken = [&](int z) { QTest::mouseClick(d.TDBGrid1->viewport(), Qt::LeftButton, {}, d.TDBGrid1->visualItemRect(d.TDBGrid1->item(z, 1)).center()); };
+    klicken(2);
+    EXPECT_EQ(d.TDBGrid1->item(2, 0)->text(), QStringLiteral("2"));
+    EXPECT_EQ(d.TDBGrid1->item(2, 1)->text(), QStringLiteral("Treppenhaus"));
+    EXPECT_EQ(d.TDBText1[0]->text(), QStringLiteral("Treppenhaus"));
+    klicken(1);
+    ASSERT_EQ(d.TDBGrid1->rowCount(), vorher - 1);
+    ASSERT_EQ(int(d.zeilen().size()), vorher - 1);
+    EXPECT_EQ(d.aktuelleZeile(), 1);
+    EXPECT_EQ(d.TDBGrid1->currentRow(), 1);
+    EXPECT_EQ(d.TDBGrid1->item(1, 0)->text(), QStringLiteral("2"));
+    EXPECT_EQ(d.TDBGrid1->item(1, 1)->text(), QStringLiteral("Treppenhaus"));
+    EXPECT_EQ(d.TDBText1[0]->text(), QStringLiteral("Treppenhaus"));
+    for (const auto& p : d.zeilen()) EXPECT_NE(p.Nr, 21);
+    d.TDBGrid1->setFocus();
+    QTest::keyClick(d.TDBGrid1, Qt::Key_Up);
+    EXPECT_EQ(d.TDBGrid1->item(0, 0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(d.TDBText1[0]->text(), QStringLiteral("Wasser und Abwasser"));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
+}
+
 // The other workstation holds the row or has deleted it: leaving the row skips its write without
 // a message and moves on; the file keeps what the other user left. A text row alike.
 TEST_F(AbrgPositionenTest, AWriteRefusedByALockOrToADeletedRowIsSkippedWithoutAMessage)
