@@ -572,6 +572,7 @@ void AbrgPositionen::loeschen()
 {
     if (m_zeile < 0) return;
     if (ui::MsgBox(QStringLiteral("Möchten Sie die aktuelle Abrechnungsposition löschen?"), ui::vbYesNo + ui::vbQuestion) != ui::vbYes) return;
+    if (!zeileWieGezeigt()) return;
     // The row goes: its unsaved edits go with it, unchecked and unwritten.
     const int zeile = m_zeile;
     try {
@@ -585,9 +586,19 @@ void AbrgPositionen::loeschen()
     if (!m_zeilen.empty()) zeileZeigen(qMin(zeile, int(m_zeilen.size()) - 1));
 }
 
+bool AbrgPositionen::zeileWieGezeigt()
+{
+    std::optional<Positionssatz> jetzt;
+    vb::weiterBeiFehler([&] { jetzt = m_ablage.gespeichert(m_satz.Nr); });
+    if (!jetzt || WieGezeigt((*jetzt)[QStringLiteral("Text")], m_zeilen[std::size_t(m_zeile)][QStringLiteral("Text")])) return true;
+    listeAuffrischen();
+    zeileZeigen(m_zeile);
+    return false;
+}
+
 void AbrgPositionen::verschieben(bool hoch)
 {
-    if (m_zeile < 0 || !zeileVerlassen()) return;
+    if (m_zeile < 0 || !zeileVerlassen() || !zeileWieGezeigt()) return;
     const int ziel = hoch ? m_zeile - 1 : m_zeile + 1;
     bool bewegt = false;
     try {

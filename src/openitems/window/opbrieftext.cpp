@@ -544,7 +544,9 @@ void OPBrieftext::werkzeug(const QString& name)
         if (m_nr < 1) return;
         QString kategorie, verfasser;
         vb::weiterBeiFehler([&] {
-            const db::Recordset rs = Data1->Recordset();
+            db::Recordset rs = Data1->Recordset();
+            // Placed anew, the row is read as stored: the row written just before is in it.
+            if (const QVariant bm = TDBGrid1->Bookmark(); bm.isValid()) rs.setBookmark(bm.toByteArray());
             kategorie = text(rs.Fields(QStringLiteral("Kategorie")).Value());
             verfasser = text(rs.Fields(QStringLiteral("Verfasser")).Value());
         });

@@ -410,6 +410,45 @@ TEST_F(AbrgPositionenTest, ARowBecomingCurrentShowsItsStoredNumberAndADeletedOne
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
 }
 
+// Another workstation moves the position shown here down (its contents and accounts change places
+// with the next): "Löschen" and "Nach unten" here take nothing, and the editor shows the rows as
+// stored, whereupon they act on what the user now sees.
+TEST_F(AbrgPositionenTest, DeleteAndMoveTakeOnlyThePositionTheEditorShows)
+{
+    db::Database anderer = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
+    // Nr 20 and 21 trade texts and accounts; `zwanzig` is the text 20 gets.
+    const auto tauschen = [&](const char* zwanzig, const char* einundzwanzig) {
+        anderer.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET [Text] = IIF(Nr = 20, '%1', '%2') WHERE Nr IN (20, 21)")
+                            .arg(QString::fromUtf8(zwanzig), QString::fromUtf8(einundzwanzig)),
+                        db::dbFailOnError);
+        for (const char* u : {"-1 WHERE Abrechnungsposition = 20", "20 WHERE Abrechnungsposition = 21", "21 WHERE Abrechnungsposition = -1"})
+            anderer.Execute(QStringLiteral("UPDATE Konten SET Abrechnungsposition = ") + QString::fromUtf8(u), db::dbFailOnError);
+    };
+    const QString stand = QStringLiteral("SELECT COUNT(*) & '|' & MIN([Text]) FROM Abrechnungspositionen WHERE Nr = 20");
+    AbrgPositionen d(mandant().Hauptdatenbank, 0);
+    zeigen(d);
+    ASSERT_EQ(d.TDBText1[0]->text(), QStringLiteral("Wasser und Abwasser"));
+    tauschen("Müllabfuhr", "Wasser und Abwasser");
+    antworten->antworten = {ui::vbYes};
+    QTest::mouseClick(d.Command1[2], Qt::LeftButton);
+    EXPECT_EQ(wert(stand).toString(), QStringLiteral("1|Müllabfuhr"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT Abrechnungsposition FROM Konten WHERE KontoNr = '4010'")).toInt(), 20);
+    EXPECT_EQ(d.TDBText1[0]->text(), QStringLiteral("Müllabfuhr"));
+    EXPECT_EQ(d.TDBGrid1->item(1, 1)->text(), QStringLiteral("Wasser und Abwasser"));
+
+    tauschen("Wasser und Abwasser", "Müllabfuhr");
+    QTest::mouseClick(d.Command1[3], Qt::LeftButton);
+    EXPECT_EQ(wert(stand).toString(), QStringLiteral("1|Wasser und Abwasser"));
+    EXPECT_EQ(d.aktuelleZeile(), 0);
+    EXPECT_EQ(d.TDBText1[0]->text(), QStringLiteral("Wasser und Abwasser"));
+    // Now as shown, the row moves.
+    QTest::mouseClick(d.Command1[3], Qt::LeftButton);
+    EXPECT_EQ(wert(stand).toString(), QStringLiteral("1|Müllabfuhr"));
+    EXPECT_EQ(d.aktuelleZeile(), 1);
+    EXPECT_EQ(d.TDBText1[0]->text(), QStringLiteral("Wasser und Abwasser"));
+    EXPECT_EQ(antworten->texte(), QStringList{QStringLiteral("Möchten Sie die aktuelle Abrechnungsposition löschen?")});
+}
+
 // The other workstation holds the row or has deleted it: leaving the row skips its write without
 // a message and moves on; the file keeps what the other user left. A text row alike.
 TEST_F(AbrgPositionenTest, AWriteRefusedByALockOrToADeletedRowIsSkippedWithoutAMessage)

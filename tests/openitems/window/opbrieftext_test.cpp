@@ -420,9 +420,14 @@ TEST_F(Brieftexte, StoredTemplateIsCurrentAndCopyKeepsItsText)
     EXPECT_TRUE(f->findChild<QTextEdit*>("RichTextBox1")->toPlainText().contains("[Wohnung.Wohnflaeche]"));
     // A picture of the window for review: TORVALA_BILDSCHIRMFOTO=<file.png>.
     if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) f->grab().save(foto);
+    // A category typed into the row goes with the copy: the row is written first.
+    taste(Qt::Key_Return);
+    taste(Qt::Key_Return);
+    tippen("Mietbrief");
     QTest::keyClick(f.get(), Qt::Key_K, Qt::AltModifier);
     EXPECT_EQ(zelle(g, "Suchname"), "Kopierte Vorlage");
-    EXPECT_EQ(zelle(g, "Kategorie"), "Brief");
+    EXPECT_EQ(zelle(g, "Kategorie"), "Mietbrief");
+    EXPECT_EQ(spalte("SELECT Kategorie FROM Briefvorlagen WHERE Nr = " + zweite), QStringList{"Mietbrief"});
     const QString kopie = QString::number(f->aktuelleVorlage());
     EXPECT_EQ(spalte("SELECT [Text] FROM Briefvorlagen WHERE Nr = " + kopie), spalte("SELECT [Text] FROM Briefvorlagen WHERE Nr = " + zweite));
     // Esc drops the typing in the name cell, a second Esc closes without printing.
@@ -656,6 +661,9 @@ TEST_F(Brieftexte, TwoUsersKeepWhatEachStoredAndEscWritesNothing)
         EXPECT_EQ(g->Col(), spalte(g, "Verfasser"));
         EXPECT_EQ(zelle(g, "Kategorie"), "Kat Y");
         EXPECT_EQ(spalte(zeile1), QStringList{"Einladung Eigentümerversammlung|Brief|VB"});
+        // The row being typed, for review: TORVALA_BILDSCHIRMFOTOS=<folder> gets brieftexte_entwurf.png.
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty() && modus == db::dbPessimistic)
+            f->grab().save(ordner + "/brieftexte_entwurf.png");
         taste(Qt::Key_Escape);
         EXPECT_TRUE(f->isVisible());
         EXPECT_EQ(spalte(zeile1), QStringList{"Einladung Eigentümerversammlung|Brief|VB"});
