@@ -598,7 +598,8 @@ bool AbrgPositionen::zeileWieGezeigt()
 
 void AbrgPositionen::verschieben(bool hoch)
 {
-    if (m_zeile < 0 || !zeileVerlassen() || !zeileWieGezeigt()) return;
+    // Compared before the row's own write, which shows the list as stored when it is refused.
+    if (m_zeile < 0 || !zeileWieGezeigt() || !zeileVerlassen()) return;
     const int ziel = hoch ? m_zeile - 1 : m_zeile + 1;
     bool bewegt = false;
     try {
