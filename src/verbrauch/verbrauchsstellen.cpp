@@ -142,10 +142,18 @@ QString LoeschFrage(bool zeitschluessel, const QString& bezeichnung)
            + QStringLiteral(" dafür vorhanden sind, werden diese ebenfalls gelöscht.");
 }
 
-bool StelleLoeschen(db::Database& d, int nr)
+bool StelleWieGezeigt(db::Database& d, const Stelle& gezeigt)
 {
+    return FelderSchreiben(d, QStringLiteral("Verbrauchsstellen"), QStringLiteral("Nr"), gezeigt.Nr, gezeigteWerte(gezeigt, {}), {})
+           == Satzschreiben::geschrieben;
+}
+
+bool StelleLoeschen(db::Database& d, const Stelle& gezeigt)
+{
+    const int nr = gezeigt.Nr;
     try {
         db::Transaktion t;
+        if (!StelleWieGezeigt(d, gezeigt)) return false;
         d.Execute(QStringLiteral("DELETE * FROM Verbrauchswerte WHERE VerbrauchsstellenNr = %1").arg(nr), db::dbFailOnError);
         d.Execute(QStringLiteral("DELETE * FROM Verbrauchsstellen WHERE Nr = %1").arg(nr), db::dbFailOnError);
         t.commit();
@@ -156,9 +164,11 @@ bool StelleLoeschen(db::Database& d, int nr)
     }
 }
 
-int StelleVerschieben(db::Database& d, bool zeitschluessel, int nr, bool hoch)
+int StelleVerschieben(db::Database& d, bool zeitschluessel, const Stelle& gezeigt, bool hoch)
 {
+    const int nr = gezeigt.Nr;
     try {
+        if (!StelleWieGezeigt(d, gezeigt)) return 0;
         db::Recordset rs = d.OpenRecordset(kSpalten + (zeitschluessel ? QStringLiteral(" WHERE Zeitschlüssel") : QStringLiteral(" WHERE NOT Zeitschlüssel"))
                                                + QStringLiteral(" ORDER BY Nr"),
                                            db::dbOpenDynaset);

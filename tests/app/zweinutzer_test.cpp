@@ -110,6 +110,25 @@ QString punktUmbenennen(db::Database& dort, const std::function<void(db::Databas
     return name->text() + QStringLiteral(" [") + liste.join(u',') + u']';
 }
 
+// The consumption points window on "Stromzähler Keller" (Nr 5); the other workstation acts; the
+// user clicks the button `knopf` (a question answered by default: Yes). What the window then
+// shows, as punktUmbenennen.
+QString punktKnopf(db::Database& dort, const std::function<void(db::Database&)>& anderer, const QString& knopf)
+{
+    Verbrauchsstellen f;
+    f.Daten(QFont(), false, 0);
+    f.resize(900, 600);
+    zeigen(f);
+    const int z = zeileMit(f.liste(), 0, QStringLiteral("Stromzähler Keller"));
+    EXPECT_GE(z, 0);
+    zeileKlicken(f.liste(), z, 0);
+    anderer(dort);
+    QTest::mouseClick(f.findChild<QPushButton*>(knopf), Qt::LeftButton);
+    QStringList liste;
+    for (int i = 0; i < f.liste()->rowCount(); ++i) liste << f.liste()->item(i, 0)->text();
+    return f.findChild<QLineEdit*>(QStringLiteral("TDBText1"))->text() + QStringLiteral(" [") + liste.join(u',') + u']';
+}
+
 // The positions editor on "Wasser und Abwasser" (Nr 20, first of the costs); the other
 // workstation acts; the user does `aendern`. What the editor then shows: `zeigt`.
 QString positionAendern(db::Database& dort, const std::function<void(db::Database&)>& anderer, const std::function<void(AbrgPositionen&)>& aendern,
@@ -224,6 +243,14 @@ TEST(ZweiArbeitsplaetze, AWindowWritesOnlyWhatItsUserChangedToTheRowItShows)
     } faelle[] = {
         {"point moved up there: nothing written, the number shown as stored",
          [](db::Database& dort) { return punktUmbenennen(dort, punkteTauschen); },
+         stellen, "3|Stromzähler Keller|S / 5|Kaltwasserzähler|K",
+         "Kaltwasserzähler [Heizkostenverteiler,Warmwasserzähler,Stromzähler Keller,Kaltwasserzähler]"},
+        {"point moved up there: it is not deleted here in its place",
+         [](db::Database& dort) { return punktKnopf(dort, punkteTauschen, QStringLiteral("Command1_2")); },
+         stellen, "3|Stromzähler Keller|S / 5|Kaltwasserzähler|K",
+         "Kaltwasserzähler [Heizkostenverteiler,Warmwasserzähler,Stromzähler Keller,Kaltwasserzähler]"},
+        {"point moved up there: it is not moved here in its place",
+         [](db::Database& dort) { return punktKnopf(dort, punkteTauschen, QStringLiteral("Command1_3")); },
          stellen, "3|Stromzähler Keller|S / 5|Kaltwasserzähler|K",
          "Kaltwasserzähler [Heizkostenverteiler,Warmwasserzähler,Stromzähler Keller,Kaltwasserzähler]"},
         {"point renamed there: the second name is refused",

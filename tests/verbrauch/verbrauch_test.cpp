@@ -124,14 +124,14 @@ TEST_F(VerbrauchTest, DeletingAPointDeletesItsReadingsInOneStep)
     ablesung(1, 101, 10, tag(1, 1, 2026), tag(31, 12, 2026), 0, 50);
     ablesung(2, 101, 10, tag(1, 1, 2026), tag(31, 12, 2026), 10, 20);
     ui::ScriptedScope antworten;
-    ASSERT_TRUE(StelleLoeschen(datenbank(), 1));
+    ASSERT_TRUE(StelleLoeschen(datenbank(), *StelleLesen(datenbank(), 1)));
     EXPECT_EQ(anzahl(QStringLiteral("VerbrauchsstellenNr = 1")), 0);
     EXPECT_EQ(anzahl(QStringLiteral("VerbrauchsstellenNr = 2")), 1);
 
     // The point cannot go: its readings stay too, and the user is told.
     ablesung(2, 100, 10, tag(1, 1, 2025), tag(31, 12, 2025), 0, 10);
     verweigern(datenbank(), QStringLiteral("stelle_fest"), QStringLiteral("BEFORE DELETE ON Verbrauchsstellen"), QStringLiteral("OLD.Nr = 2"));
-    EXPECT_FALSE(StelleLoeschen(datenbank(), 2));
+    EXPECT_FALSE(StelleLoeschen(datenbank(), *StelleLesen(datenbank(), 2)));
     EXPECT_EQ(anzahl(QStringLiteral("VerbrauchsstellenNr = 2")), 2);
     ASSERT_EQ(antworten->meldungen.size(), 1u);
     EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Löschen!\rNr: ")));
@@ -142,9 +142,9 @@ TEST_F(VerbrauchTest, MovingAPointKeepsItsReadingsWithIt)
 {
     ablesung(1, 101, 10, tag(1, 1, 2026), tag(31, 12, 2026), 0, 50);    // Heizung Bad
     ablesung(2, 101, 10, tag(1, 1, 2026), tag(31, 12, 2026), 10, 20);   // Wasser alle
-    EXPECT_EQ(StelleVerschieben(datenbank(), false, 1, true), 0);        // already at the top
-    EXPECT_EQ(StelleVerschieben(datenbank(), false, 3, false), 0);       // already at the bottom
-    ASSERT_EQ(StelleVerschieben(datenbank(), false, 2, true), 1);
+    EXPECT_EQ(StelleVerschieben(datenbank(), false, *StelleLesen(datenbank(), 1), true), 0);        // already at the top
+    EXPECT_EQ(StelleVerschieben(datenbank(), false, *StelleLesen(datenbank(), 3), false), 0);       // already at the bottom
+    ASSERT_EQ(StelleVerschieben(datenbank(), false, *StelleLesen(datenbank(), 2), true), 1);
     const auto stellen = Stellen(datenbank(), false);
     EXPECT_EQ(stellen[0].Bezeichnung, QStringLiteral("Wasser alle"));
     EXPECT_EQ(stellen[1].Bezeichnung, QStringLiteral("Heizung Bad"));
@@ -157,7 +157,7 @@ TEST_F(VerbrauchTest, MovingAPointKeepsItsReadingsWithIt)
         else EXPECT_EQ(w.Neu.toDouble(), 20);
     }
     // Keys are a list of their own: the only key has no neighbour.
-    EXPECT_EQ(StelleVerschieben(datenbank(), true, 4, true), 0);
+    EXPECT_EQ(StelleVerschieben(datenbank(), true, *StelleLesen(datenbank(), 4), true), 0);
 }
 
 // --- readings ---------------------------------------------------------------------------------

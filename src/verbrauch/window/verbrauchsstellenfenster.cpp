@@ -328,12 +328,22 @@ void Verbrauchsstellen::loeschen()
     speichern();
     s = aktuelle();
     if (!s) return;
-    if (ui::MsgBox(LoeschFrage(m_zeit, s->Bezeichnung), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1,
+    // Only the point the window shows goes: one that another workstation moved, renamed or
+    // deleted meanwhile is shown as stored instead, and the user can choose again.
+    const Stelle gezeigt = *s;
+    if (!StelleWieGezeigt(datenbank(), gezeigt)) {
+        laden(gezeigt.Nr);
+        return;
+    }
+    if (ui::MsgBox(LoeschFrage(m_zeit, gezeigt.Bezeichnung), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1,
                    QStringLiteral("Torvala - ") + windowTitle())
         != ui::vbYes)
         return;
     const int z = TDBGrid1->currentRow();
-    StelleLoeschen(datenbank(), s->Nr);
+    if (!StelleLoeschen(datenbank(), gezeigt)) {
+        laden(gezeigt.Nr);
+        return;
+    }
     // The row after the deleted one becomes current, or the last one.
     laden(z + 1 < m_stellen.size() ? m_stellen[z + 1].Nr : (z > 0 ? m_stellen[z - 1].Nr : 0));
 }
@@ -345,8 +355,9 @@ void Verbrauchsstellen::verschieben(bool hoch)
     speichern();
     s = aktuelle();
     if (!s) return;
-    const int ziel = StelleVerschieben(datenbank(), m_zeit, s->Nr, hoch);
-    laden(ziel > 0 ? ziel : s->Nr);
+    const int nr = s->Nr;
+    const int ziel = StelleVerschieben(datenbank(), m_zeit, *s, hoch);
+    laden(ziel > 0 ? ziel : nr);
 }
 
 bool Verbrauchsstellen::eventFilter(QObject* o, QEvent* e)
