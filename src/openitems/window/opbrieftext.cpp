@@ -563,6 +563,14 @@ void OPBrieftext::werkzeug(const QString& name)
 
 void OPBrieftext::vorlagentextBearbeiten()
 {
+    // The editor starts from the text as stored now: another user may have changed it since the
+    // row was shown.
+    std::optional<brieftexte::Vorlagentext> vorher;
+    if (m_nr > 0) vb::weiterBeiFehler([&] { vorher = brieftexte::vorlagentextLesen(mandant().Hauptdatenbank, m_nr); });
+    if (vorher) {
+        m_vorschauRtf = text(vorher->Text);
+        rtf::inDokument(m_vorschauRtf, *m_vorschau->document());
+    }
     std::optional<QString> neu;
     if (editorErsatz()) {
         neu = editorErsatz()(m_vorschauRtf);
@@ -570,20 +578,19 @@ void OPBrieftext::vorlagentextBearbeiten()
         QString t = m_vorschauRtf;
         if (rtf::bearbeiten(this, windowTitle(), t)) neu = t;
     }
-    const QVariant bm = TDBGrid1->Bookmark();
-    if (!neu || m_nr <= 0 || !bm.isValid()) return;
-    const bool geschrieben = vb::weiterBeiFehler([&] {
-        db::Recordset rs = Data1->Recordset();
-        rs.setBookmark(bm.toByteArray());
-        rs.Edit();
-        rs.Fields(QStringLiteral("Text")).setValue(*neu);
-        rs.Update();
-    });
-    if (!geschrieben) {
-        vb::weiterBeiFehler([&] { Data1->Recordset().CancelUpdate(); });
-        return;
+    if (!neu || !vorher) return;
+    // Written only over the text the editor started from; a text stored there meanwhile stays,
+    // and the preview shows it.
+    Satzschreiben ergebnis = Satzschreiben::gesperrt;
+    vb::weiterBeiFehler([&] { ergebnis = brieftexte::vorlagentextSchreiben(mandant().Hauptdatenbank, m_nr, *vorher, *neu); });
+    if (ergebnis == Satzschreiben::geschrieben) {
+        m_vorschauRtf = *neu;
+    } else {
+        std::optional<brieftexte::Vorlagentext> jetzt;
+        vb::weiterBeiFehler([&] { jetzt = brieftexte::vorlagentextLesen(mandant().Hauptdatenbank, m_nr); });
+        if (!jetzt) return;
+        m_vorschauRtf = text(jetzt->Text);
     }
-    m_vorschauRtf = *neu;
     rtf::inDokument(m_vorschauRtf, *m_vorschau->document());
 }
 

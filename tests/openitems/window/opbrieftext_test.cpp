@@ -730,3 +730,50 @@ TEST_F(Brieftexte, TwoUsersKeepWhatEachStoredAndEscWritesNothing)
         db().Execute(QString("INSERT INTO Briefvorlagen (Nr, Suchname, Kategorie, Verfasser) VALUES (%1, 'Ankündigung Mieterhöhung', 'Brief', 'Sommer')").arg(nr));
     }
 }
+
+// The text through the editor while another user works on the same template: the editor starts
+// from the text as stored, and a text stored there while the editor is open is not written over.
+TEST_F(Brieftexte, TheTextEditorStartsFromTheStoredTextAndKeepsAnotherUsersText)
+{
+    db::Database anderer = db::workspace().OpenDatabase(db().Name());
+    auto rtfText = [](const char* t) { return QString("{\\rtf1\\ansi\\pard %1\\par}").arg(QString::fromUtf8(t)); };
+    auto gespeichert = [&] { return spalte("SELECT [Text] FROM Briefvorlagen WHERE Nr = 1").value(0); };
+    for (const int modus : {db::dbPessimistic, db::dbOptimistic}) {
+        SCOPED_TRACE(modus == db::dbPessimistic ? "pessimistic" : "optimistic");
+        programm().SatzsperreModus = modus;
+        ui::ScriptedScope antworten;
+        auto f = oeffnen(0);
+        grid(*f)->MoveFirst();
+        QApplication::processEvents();
+        ASSERT_EQ(f->aktuelleVorlage(), 1);
+        auto* vorschau = f->findChild<QTextEdit*>("RichTextBox1");
+
+        // Stored there after this window showed the template: the editor is given that text.
+        anderer.Execute("UPDATE Briefvorlagen SET [Text] = '" + rtfText("Text B") + "' WHERE Nr = 1", db::dbFailOnError);
+        QString bekommen;
+        OPBrieftext::setEditor([&](const QString& t) {
+            bekommen = t;
+            return std::optional<QString>(rtfText("Text B und A"));
+        });
+        QTest::keyClick(f.get(), Qt::Key_E, Qt::AltModifier);
+        EXPECT_EQ(bekommen, rtfText("Text B"));
+        EXPECT_EQ(gespeichert(), rtfText("Text B und A"));
+        EXPECT_EQ(vorschau->toPlainText(), "Text B und A");
+        // This user's next edit goes through.
+        OPBrieftext::setEditor([&](const QString&) { return std::optional<QString>(rtfText("Text A2")); });
+        QTest::keyClick(f.get(), Qt::Key_E, Qt::AltModifier);
+        EXPECT_EQ(gespeichert(), rtfText("Text A2"));
+
+        // Stored there while the editor is open: this user's text is not written, the preview
+        // shows the stored one.
+        OPBrieftext::setEditor([&](const QString&) {
+            anderer.Execute("UPDATE Briefvorlagen SET [Text] = '" + rtfText("Text C") + "' WHERE Nr = 1", db::dbFailOnError);
+            return std::optional<QString>(rtfText("Text A3"));
+        });
+        QTest::keyClick(f.get(), Qt::Key_E, Qt::AltModifier);
+        EXPECT_EQ(gespeichert(), rtfText("Text C"));
+        EXPECT_EQ(vorschau->toPlainText(), "Text C");
+        EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
+        f->DruckenFlag();
+    }
+}
