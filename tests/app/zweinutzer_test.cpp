@@ -293,6 +293,19 @@ TEST(ZweiArbeitsplaetze, AWindowWritesOnlyWhatItsUserChangedToTheRowItShows)
              return positionAendern(dort, [](db::Database& d) { positionLoeschen(d, 20); }, mieterTextTippen, ersteZeileGezeigt);
          },
          positionen, "21|1|Müllabfuhr||", "1:Müllabfuhr,2:Treppenhausreinigung [Müllabfuhr|]"},
+        {"position above deleted there: the list follows the position moved down here",
+         [](db::Database& dort) {
+             AbrgPositionen d(mandant().Hauptdatenbank, 0);
+             zeigen(d);
+             zeileKlicken(d.TDBGrid1, 2, 1);
+             positionLoeschen(dort, 20);
+             QTest::mouseClick(d.Command1[3], Qt::LeftButton);
+             QApplication::processEvents();
+             const int z = d.TDBGrid1->currentRow();
+             return d.TDBGrid1->item(z, 0)->text() + u':' + d.TDBGrid1->item(z, 1)->text() + QStringLiteral(" [") + d.TDBText1[0]->text() + u']';
+         },
+         QStringLiteral("SELECT Nr, Zeile, [Text] FROM Abrechnungspositionen WHERE Nr IN (22, 23) ORDER BY Nr"),
+         "22|2|Gartenpflege / 23|3|Treppenhausreinigung", "3:Treppenhausreinigung [Treppenhausreinigung]"},
         {"general text typed there too: the second is refused",
          [](db::Database& dort) {
              AbrgPositionen d(mandant().Hauptdatenbank, 0);

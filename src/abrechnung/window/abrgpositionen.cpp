@@ -600,16 +600,21 @@ void AbrgPositionen::verschieben(bool hoch)
 {
     // Compared before the row's own write, which shows the list as stored when it is refused.
     if (m_zeile < 0 || !zeileWieGezeigt() || !zeileVerlassen()) return;
-    const int ziel = hoch ? m_zeile - 1 : m_zeile + 1;
+    const qint32 nr = m_satz.Nr;
     bool bewegt = false;
     try {
-        bewegt = m_ablage.verschieben(m_tab, m_satz.Nr, hoch);
+        bewegt = m_ablage.verschieben(m_tab, nr, hoch);
     } catch (const std::exception& e) {
         meldenFehler(e);
     }
     if (!bewegt) return;
     PositionenLaden(m_tab);
-    zeileZeigen(ziel);
+    // The moved contents now stand beside the number they left, counted in the list as stored:
+    // another workstation may have added or deleted rows since this list was read.
+    int ziel = m_zeile;
+    for (int z = 0; z < int(m_zeilen.size()); ++z)
+        if (m_zeilen[std::size_t(z)].Nr == nr) ziel = hoch ? z - 1 : z + 1;
+    zeileZeigen(qBound(0, ziel, int(m_zeilen.size()) - 1));
 }
 
 void AbrgPositionen::kontoBewegen(bool dazu)
