@@ -77,7 +77,7 @@ void Verbrauchsstellen::aufbauen()
     connect(TDBText1, &QLineEdit::editingFinished, this, &Verbrauchsstellen::speichern);
     rechts->addWidget(bez);
     rechts->addWidget(TDBText1);
-    auto* kategorie = new QLabel(QStringLiteral("&Kategorie:"), this);
+    auto* kategorie = m_kategorieTitel = new QLabel(QStringLiteral("&Kategorie:"), this);
     rechts->addWidget(kategorie);
     SSDBOptSet1 = new QButtonGroup(this);
     auto* optionen = new QHBoxLayout;
@@ -362,6 +362,13 @@ void Verbrauchsstellen::verschieben(bool hoch)
 
 bool Verbrauchsstellen::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == m_kategorieTitel && e->type() == QEvent::Shortcut) {
+        // The label's key takes the user to the kind the point has; Qt would click the option
+        // it is the label of, and so store that kind.
+        QAbstractButton* b = SSDBOptSet1->checkedButton() ? SSDBOptSet1->checkedButton() : SSDBOptSet1->button(0);
+        if (b && b->isEnabled()) b->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         // Enter moves on from every control, a button too.

@@ -57,6 +57,7 @@ private:
     QTableWidget* TDBGrid1 = nullptr;
     QTableWidget* TDBGrid2 = nullptr;
     QLabel* m_wohnungTitel = nullptr;
+    QLabel* m_kategorieTitel = nullptr;
     QLineEdit* TDBText1 = nullptr;
     QButtonGroup* SSDBOptSet1 = nullptr;
     QList<QWidget*> m_optionen;

@@ -211,6 +211,34 @@ TEST_F(VerbrauchsfensterTest, PointsAreAddedNamedAssignedMovedAndDeleted)
     EXPECT_EQ(anzahl(QStringLiteral("True")), 0);
 }
 
+// Each access key, pressed twice, takes the user to its input and changes nothing: the kind's
+// key goes to the kind shown, it does not click the first kind.
+TEST_F(VerbrauchsfensterTest, AccessKeysReachTheirInputsAndChangeNothing)
+{
+    Verbrauchsstellen fenster;
+    fenster.Daten(QFont(), false, 10);
+    zeigen(fenster);
+    zelleKlicken(fenster.liste(), 1, 0);
+    const Stelle vorher = Stellen(datenbank(), false)[1];
+    ASSERT_EQ(vorher.Kategorie, QStringLiteral("K"));
+    const struct {
+        Qt::Key taste;
+        const char* feld;
+    } faelle[] = {{Qt::Key_B, "TDBText1"}, {Qt::Key_K, "SSDBOptSet1_K"}};
+    for (const auto& f : faelle)
+        for (int mal = 0; mal < 2; ++mal) {
+            SCOPED_TRACE(std::string(f.feld) + (mal ? " (twice)" : ""));
+            QTest::keyClick(QApplication::focusWidget(), f.taste, Qt::AltModifier);
+            QTest::qWait(150);   // a click the key might start ends after this
+            EXPECT_EQ(QApplication::focusWidget(), fenster.findChild<QWidget*>(QString::fromLatin1(f.feld)));
+            EXPECT_TRUE(fenster.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_K"))->isChecked());
+        }
+    const Stelle nachher = Stellen(datenbank(), false)[1];
+    EXPECT_EQ(nachher.Kategorie, vorher.Kategorie);
+    EXPECT_EQ(nachher.Bezeichnung, vorher.Bezeichnung);
+    EXPECT_TRUE(antworten->meldungen.empty());
+}
+
 // A name the database refuses, left by a click on another point: one box after the focus has
 // moved (a real modal box here), the stored name stays and the input gets the focus back.
 TEST_F(VerbrauchsfensterTest, RefusedNameLeftByAClickShowsOneBoxAfterTheFocusMoved)
