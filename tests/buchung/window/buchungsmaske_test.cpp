@@ -1081,6 +1081,47 @@ TEST_F(BuchungsmaskeTest, OptionenSchreibenBeiOKUndNichtsBeiAbbruch)
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Neubuchung = False")).toInt(), 1);
 }
 
+// Another workstation advances number circles while the options dialog is open here: "OK"
+// stores the circle typed here and leaves the others as the other workstation stored them; "OK"
+// without a change of a circle writes none.
+TEST_F(BuchungsmaskeTest, OptionenSchreibenNurDenHierGeaendertenBelegkreislauf)
+{
+    ASSERT_TRUE(EinstellungSchreiben(QStringLiteral("BelegKreislauf2020"), QStringLiteral("00000005;00000010;00000020;;;;;;;;")));
+    db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
+    auto ihreKreise = [&](const char* wert) {
+        anderer.Execute(QStringLiteral("UPDATE Einstellungen SET Wert = '%1' WHERE Einstellung = 'BelegKreislauf2020'").arg(QLatin1String(wert)),
+                        db::dbFailOnError);
+    };
+    Buchungsmaske m;
+    zeigen(m);
+    ansicht(m)->setFocus();
+    imFenster<buchung::BuchungsOptionen>([&](buchung::BuchungsOptionen* d) {
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        EXPECT_EQ(d->bKreis[0]->text(), QStringLiteral("00000005"));
+        ihreKreise("00000008;00000011;00000020;;;;;;;;");
+        klick(d->bKreis[2]);
+        d->bKreis[2]->selectAll();
+        tippen(QStringLiteral("00000030"));
+        klick(d->Command1[1]);
+    });
+    QTest::keyClick(ansicht(m), Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(EinstellungLesen(QStringLiteral("BelegKreislauf2020")).startsWith(QStringLiteral("00000008;00000011;00000030;")))
+        << EinstellungLesen(QStringLiteral("BelegKreislauf2020")).toStdString();
+
+    imFenster<buchung::BuchungsOptionen>([&](buchung::BuchungsOptionen* d) {
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        ihreKreise("00000009;00000011;00000031;;;;;;;;");
+        klick(d->Command1[1]);
+    });
+    QTest::keyClick(ansicht(m), Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(EinstellungLesen(QStringLiteral("BelegKreislauf2020")), QStringLiteral("00000009;00000011;00000031;;;;;;;;"));
+    // The booking window proposes from the circles as stored.
+    EXPECT_EQ(belegkreislauf().Belegkreislaeufe[0], QStringLiteral("00000009"));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+}
+
 // On a screen of 1024 x 703 the options dialog opens over the booking window within it, every
 // panel, control and caption in view and whole; made as small as it goes, it still shows them all.
 TEST_F(BuchungsmaskeTest, OptionenPassenAufEinenKleinenBildschirm)
