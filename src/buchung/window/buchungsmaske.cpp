@@ -2454,7 +2454,12 @@ void Buchungsmaske::speichern()
     paar.neu = satz;
     if (r.KontenLeeren) paar.neu.Ausgangskonto = paar.neu.Gegenkonto = paar.neu.UStKonto = QVariant();
     const bool neu = m_offen->istNeu();
-    if (!m_offen->schreiben(felder, paar)) return;
+    if (!m_offen->schreiben(felder, paar)) {
+        // Refused, most often since another workstation changed the booking meanwhile: the
+        // journal reads its rows again, so that what is stored now stands above what was typed.
+        m_grid->Refresh();
+        return;
+    }
     if (neu) belegkreislaufFortschreiben(beleg);
     const qint32 lfd = m_offen->lfdNr();
     m_offen.reset();

@@ -565,7 +565,8 @@ TEST_F(BuchungsmaskeTest, GesperrterMonatVerbietetAendernUndKorrektur)
 // Started with "NOSATZSPERRE", the window holds nothing while a booking is changed: another
 // workstation changes the same booking meanwhile, with or without the switch. Saving here then
 // is refused with the save error naming 3197, again and again, and the window keeps what was
-// typed; the other one's change stays. "Abbruch" shows the booking as stored.
+// typed while the journal shows the booking as stored; the other one's change stays. "Abbruch"
+// shows the booking as stored in the fields too.
 TEST_F(BuchungsmaskeTest, OhneSatzsperreAendertEinZweiterPlatzUndDieSpaetereSpeicherungWirdAbgelehnt)
 {
     programm().SatzsperreModus = 3;
@@ -598,6 +599,9 @@ TEST_F(BuchungsmaskeTest, OhneSatzsperreAendertEinZweiterPlatzUndDieSpaetereSpei
             EXPECT_EQ(feldText(m, "BelegNummer"), QStringLiteral("X8"));
             EXPECT_EQ(wert(QStringLiteral("SELECT Belegnummer FROM Journal WHERE LfdNr = 1")).toString(), QStringLiteral("B-7"));
             EXPECT_EQ(wert(QStringLiteral("SELECT Buchungstext FROM Journal WHERE LfdNr = 1")).toString(), QStringLiteral("Ihr Text"));
+            // The journal above shows the booking as stored, beside what was typed below.
+            EXPECT_EQ(zelle(m, 0, "Buchungstext"), QStringLiteral("Ihr Text"));
+            EXPECT_EQ(zelle(m, 0, "Belegnummer"), QStringLiteral("B-7"));
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);   // "Abbruch"
         EXPECT_FALSE(m.eingabemodus());
