@@ -113,6 +113,7 @@ bool BelegkreislaufLesenSchreiben(bool speichern)
 bool BelegkreislaeufeAendern(const QMap<int, QString>& neu, const std::function<bool(const QString&, const QString&)>& nehmen)
 {
     auto& kreise = belegkreislauf().Belegkreislaeufe;
+    const auto vorher = kreise;
     const QString schluessel = BelegkreislaufSchluessel(mandant().AktuellesBuchungsjahr);
     try {
         db::Transaktion t;
@@ -133,7 +134,9 @@ bool BelegkreislaeufeAendern(const QMap<int, QString>& neu, const std::function<
         return true;
     } catch (const db::Fehler& f) {
         speichernMisslungen(f);
-        vb::weiterBeiFehler([&] { kreiseAusText(EinstellungLesen(schluessel, QString())); });
+        // What is stored, where it can be read; else the copy held before.
+        kreise = vorher;
+        if (const auto gespeichert = EinstellungLesenGeprueft(schluessel)) kreiseAusText(*gespeichert);
         return false;
     }
 }
