@@ -263,7 +263,7 @@ TEST_F(VerbrauchTest, SavingAPeriodStoresZeroConsumptionAndSkipsRowsWithoutOne)
     zeilen[0].Verbrauch = *VerbrauchBerechnen(zeilen[0].Alt, zeilen[0].Neu, zeilen[0].Faktor);
     zeilen[1].Alt = 7.0;   // no new reading: no row
     ui::ScriptedScope antworten;
-    ASSERT_TRUE(ZeitraumSpeichern(datenbank(), 101, 10, tag(1, 1, 2026), tag(30, 6, 2026), std::nullopt, zeilen));
+    ASSERT_TRUE(ZeitraumSpeichern(datenbank(), 101, 10, tag(1, 1, 2026), tag(30, 6, 2026), std::nullopt, zeilen, {}));
     EXPECT_EQ(anzahl(QStringLiteral("BelegungNr = 101 AND (NOT Zeitschlüssel)")), 1);
     EXPECT_EQ(wert(QStringLiteral("SELECT Verbrauch FROM Verbrauchswerte WHERE VerbrauchsstellenNr = 1")).toDouble(), 0.0);
     EXPECT_EQ(wert(QStringLiteral("SELECT Umlagefaktor FROM Verbrauchswerte WHERE VerbrauchsstellenNr = 1")).toDouble(), 1.0);
@@ -284,8 +284,10 @@ TEST_F(VerbrauchTest, ReplacingAPeriodIsAllOrNothing)
                               " VALUES (4, 101, 10, True, #1-1-2026#, 3)"));
     Eingabeart aendern;
     aendern.zeitraumVon = tag(1, 1, 2026);
-    auto zeilen = Eingabe(datenbank(), 10, 101, aendern);
+    QList<Periodenzeile> gelesen;
+    auto zeilen = Eingabe(datenbank(), 10, 101, aendern, &gelesen);
     ASSERT_EQ(zeilen.size(), 2);
+    ASSERT_EQ(gelesen.size(), 2);
     EXPECT_EQ(zeilen[0].Neu.toDouble(), 50);
     zeilen[0].Neu = 60.0;
     zeilen[0].Verbrauch = 60.0;
@@ -294,7 +296,7 @@ TEST_F(VerbrauchTest, ReplacingAPeriodIsAllOrNothing)
 
     verweigern(datenbank(), QStringLiteral("kein_77"), QStringLiteral("BEFORE INSERT ON Verbrauchswerte"), QStringLiteral("NEW.Verbrauch = 77"));
     ui::ScriptedScope antworten;
-    EXPECT_FALSE(ZeitraumSpeichern(datenbank(), 101, 10, tag(1, 1, 2026), tag(30, 6, 2026), tag(1, 1, 2026), zeilen));
+    EXPECT_FALSE(ZeitraumSpeichern(datenbank(), 101, 10, tag(1, 1, 2026), tag(30, 6, 2026), tag(1, 1, 2026), zeilen, gelesen));
     ASSERT_EQ(antworten->meldungen.size(), 1u);
     EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Erzeugen der neuen Verbrauchswerte!\rNr: ")));
     // The old readings are all still there.
@@ -303,7 +305,7 @@ TEST_F(VerbrauchTest, ReplacingAPeriodIsAllOrNothing)
     EXPECT_EQ(alt[1].Neu.toDouble(), 20);
 
     zeilen[1].Verbrauch = 76.0;
-    ASSERT_TRUE(ZeitraumSpeichern(datenbank(), 101, 10, tag(1, 1, 2026), tag(30, 6, 2026), tag(1, 1, 2026), zeilen));
+    ASSERT_TRUE(ZeitraumSpeichern(datenbank(), 101, 10, tag(1, 1, 2026), tag(30, 6, 2026), tag(1, 1, 2026), zeilen, gelesen));
     alt = Eingabe(datenbank(), 10, 101, aendern);
     EXPECT_EQ(alt[0].Neu.toDouble(), 60);
     EXPECT_EQ(alt[1].Verbrauch.toDouble(), 76);

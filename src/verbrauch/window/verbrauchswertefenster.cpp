@@ -259,8 +259,9 @@ void Verbrauchswerte::EingabetabelleAufbauen(bool ZeitraeumeNeuLaden)
             art.vorbelegenBis = datum(0).addDays(-1);
         }
     }
+    m_gelesen.clear();
     try {
-        m_eingabe = b ? Eingabe(datenbank(), m_wohnungNr, m_belegungNr, art) : QList<Ablesung>{};
+        m_eingabe = b ? Eingabe(datenbank(), m_wohnungNr, m_belegungNr, art, &m_gelesen) : QList<Ablesung>{};
     } catch (const vb::NummerFehler&) {
         m_eingabe.clear();
     }
@@ -319,7 +320,7 @@ void Verbrauchswerte::SpeichernNachfragen()
         // The entry still belongs to the occupancy and period it was built for.
         const std::optional<QDate> ersetzt = aendernModus() && !m_zeitraeume.isEmpty() ? std::optional<QDate>(datum(0)) : std::nullopt;
         if (datum(0).isValid() && datum(1).isValid())
-            ZeitraumSpeichern(datenbank(), m_belegungNr, m_wohnungNr, datum(0), datum(1), ersetzt, m_eingabe);
+            ZeitraumSpeichern(datenbank(), m_belegungNr, m_wohnungNr, datum(0), datum(1), ersetzt, m_eingabe, m_gelesen);
     }
     Command1[1]->setEnabled(false);
     m_geaendert = false;
@@ -387,7 +388,9 @@ void Verbrauchswerte::speichern()
         }
     }
     const std::optional<QDate> ersetzt = aendern ? std::optional<QDate>(zeitraum()->Von) : std::nullopt;
-    if (!ZeitraumSpeichern(datenbank(), m_belegungNr, m_wohnungNr, von, bis, ersetzt, m_eingabe)) return;
+    // Refused (another workstation changed the period meanwhile, among others): the entry stays
+    // as typed; leaving the period shows what is stored.
+    if (!ZeitraumSpeichern(datenbank(), m_belegungNr, m_wohnungNr, von, bis, ersetzt, m_eingabe, m_gelesen)) return;
     ZeitraeumeLaden();
     if (aendern) {
         m_programm = true;

@@ -8,6 +8,7 @@
 #include "core/programm.h"
 #include "mainwindow/umgebung.h"
 #include "gebaeude/window/gebaeudefenster.h"
+#include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
@@ -143,6 +144,13 @@ protected:
     }
     static QDate datum(ui::TDBDate* d) { return ui::datumLesen(d->Text()).value_or(QDate()); }
     int anzahl(const QString& bedingung) { return wert(QStringLiteral("SELECT COUNT(*) FROM Verbrauchswerte WHERE ") + bedingung).toInt(); }
+    // The first column of every row of a query.
+    QStringList werte(const QString& sql)
+    {
+        QStringList liste;
+        for (db::Recordset rs = datenbank().OpenRecordset(sql, db::dbOpenSnapshot); !rs.Eof(); rs.MoveNext()) liste << rs.Fields(0).Value().toString();
+        return liste;
+    }
     ui::ScriptedScope antworten;
 };
 
@@ -592,6 +600,98 @@ TEST_F(VerbrauchsfensterTest, ChangingAStoredPeriodReplacesItAndDeletingAsksFirs
     EXPECT_EQ(antworten->meldungen.size(), 2u);
     EXPECT_FALSE(fenster.aendernModus());
     EXPECT_EQ(zeitraeume->rowCount(), 0);
+}
+
+// Another workstation changes the period shown here (a reading, the whole period, a reading of a
+// meter the entry does not list) before this user saves a change of it: nothing is deleted or
+// written, the message names the engine's 3197 and the entry keeps what was typed. Leaving the
+// period shows what is stored; a change typed then is saved.
+TEST_F(VerbrauchsfensterTest, AChangedPeriodIsNotSavedOverWhatAnotherUserStored)
+{
+    db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
+    struct Fall {
+        const char* name;
+        const char* ihrSql;
+    };
+    const Fall faelle[] = {
+        {"a reading changed", "UPDATE Verbrauchswerte SET ZählerNeu = 8200, Verbrauch = 400 WHERE VerbrauchsstellenNr = 2"},
+        {"the period deleted", "DELETE * FROM Verbrauchswerte WHERE BelegungNr = 100"},
+        {"a reading of another meter added",
+         "INSERT INTO Verbrauchswerte (VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Bis, ZählerAlt, ZählerNeu,"
+         " Umlagefaktor, Verbrauch) VALUES (3, 100, 10, False, #1-1-2025#, #12-31-2025#, 1, 2, 1, 1)"},
+    };
+    const QString kopf = QStringLiteral("Fehler beim Löschen von etvl. vorhandenen Verbrauchswerten!\rNr: 3197\rBeschreibung: ")
+                         + db::Fehler::text(3197);
+    const QString alle = QStringLiteral("SELECT VerbrauchsstellenNr & ':' & ZählerNeu FROM Verbrauchswerte ORDER BY VerbrauchsstellenNr");
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        ausfuehren(QStringLiteral("DELETE * FROM Verbrauchswerte"));
+        ablesung(1, 100, tag(1, 1, 2025), tag(31, 12, 2025), 0, 40);
+        ablesung(2, 100, tag(1, 1, 2025), tag(31, 12, 2025), 7800, 8100);
+        antworten->clear();
+        Verbrauchswerte fenster;
+        fenster.Daten(QFont(), 100, 10);
+        zeigen(fenster);
+        ASSERT_TRUE(fenster.aendernModus());
+        QTableWidget* eingabe = fenster.eingabe();
+        auto* speichern = fenster.findChild<QPushButton*>(QStringLiteral("Command1_1"));
+
+        anderer.Execute(QString::fromUtf8(fall.ihrSql), db::dbFailOnError);
+        const QStringList ihrStand = werte(alle);
+        zelleTippen(eingabe, 0, 4, QStringLiteral("45"));
+        klicken(speichern);
+        ASSERT_EQ(antworten->texte().size(), 1);
+        EXPECT_EQ(antworten->texte()[0], kopf);
+        EXPECT_EQ(werte(alle), ihrStand);
+        EXPECT_EQ(zelle(eingabe, 0, 4), QStringLiteral("45"));
+        EXPECT_EQ(zelle(eingabe, 0, 5), QStringLiteral("45"));
+        EXPECT_TRUE(speichern->isEnabled());
+        // Saving again is refused again.
+        klicken(speichern);
+        EXPECT_EQ(antworten->texte().size(), 2);
+        EXPECT_EQ(werte(alle), ihrStand);
+
+        // Away to the other tenant and back, dropping the entry: the period as stored.
+        antworten->antworten = {ui::vbNo};
+        zelleKlicken(fenster.belegungen(), 0, 0);
+        EXPECT_EQ(antworten->texte().value(2), QStringLiteral("Möchten Sie die Eingaben speichern?"));
+        zelleKlicken(fenster.belegungen(), 1, 0);
+        if (fenster.aendernModus()) {
+            const double ihrWasser = std::string(fall.name) == "a reading changed" ? 8200 : 8100;
+            EXPECT_EQ(zelle(eingabe, 0, 4), QStringLiteral("40"));
+            EXPECT_EQ(zelle(eingabe, 1, 4), QString::number(ihrWasser));
+            zelleTippen(eingabe, 0, 4, QStringLiteral("45"));
+            klicken(speichern);
+            EXPECT_EQ(antworten->texte().size(), 3);
+            EXPECT_EQ(wert(QStringLiteral("SELECT ZählerNeu FROM Verbrauchswerte WHERE VerbrauchsstellenNr = 1")).toDouble(), 45);
+            EXPECT_EQ(wert(QStringLiteral("SELECT ZählerNeu FROM Verbrauchswerte WHERE VerbrauchsstellenNr = 2")).toDouble(), ihrWasser);
+        } else {
+            EXPECT_EQ(fenster.zeitraeume()->rowCount(), 0);
+        }
+    }
+}
+
+// Both workstations enter the first period of a tenant: the second save finds the period stored
+// and adds no second set of readings for it.
+TEST_F(VerbrauchsfensterTest, ANewPeriodAnotherUserStoredMeanwhileIsNotStoredTwice)
+{
+    db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
+    Verbrauchswerte fenster;
+    fenster.Daten(QFont(), 101, 10);
+    zeigen(fenster);
+    ASSERT_FALSE(fenster.aendernModus());
+    anderer.Execute(QStringLiteral("INSERT INTO Verbrauchswerte (VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Bis, ZählerAlt,"
+                                   " ZählerNeu, Umlagefaktor, Verbrauch) VALUES (1, 101, 10, False, #1-1-2026#, #12-31-2026#, 0, 30, 1, 30)"),
+                    db::dbFailOnError);
+    zelleTippen(fenster.eingabe(), 0, 3, QStringLiteral("0"));
+    zelleTippen(fenster.eingabe(), 0, 4, QStringLiteral("35"));
+    klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_1")));
+    ASSERT_EQ(antworten->texte().size(), 1);
+    EXPECT_EQ(antworten->texte()[0], QStringLiteral("Fehler beim Erzeugen der neuen Verbrauchswerte!\rNr: 3197\rBeschreibung: ")
+                                         + db::Fehler::text(3197));
+    EXPECT_EQ(anzahl(QStringLiteral("BelegungNr = 101")), 1);
+    EXPECT_EQ(wert(QStringLiteral("SELECT ZählerNeu FROM Verbrauchswerte WHERE BelegungNr = 101")).toDouble(), 30);
+    EXPECT_EQ(zelle(fenster.eingabe(), 0, 4), QStringLiteral("35"));
 }
 
 TEST_F(VerbrauchsfensterTest, TimeValuesAreAddedWithF9AndCorrectedInTheList)
