@@ -68,6 +68,18 @@ private:
     bool frischeSeite() const { return m_zeilenAufSeite == 0; }
     void zeileMerken();
     QString wertText(const QString& name, const QString& format) const;
+    // The table's last row never stands alone under the heads of the page it ends on: the row
+    // before it joins it there when both fit with what `noetig` still needs (a result row read
+    // without the rows it sums up is misread).
+    void vorletzteZeileHolen(double noetig);
+
+    // Where a table row was set: its page, its elements and cuts there, its top and height.
+    struct Zeilenlage {
+        qsizetype seite = 0;
+        qsizetype von = 0, bis = 0;
+        qsizetype kuerzungVon = 0, kuerzungBis = 0;
+        double oben = 0, hoehe = 0;
+    };
 
     ReportDefinition m_def;
     Nachschlagen m_werte;
@@ -77,6 +89,8 @@ private:
     double m_y = 0;
     double m_unten = 0;
     int m_zeilenAufSeite = 0;
+    int m_zeilenVorseite = 0;               // rows the page before holds
+    std::optional<Zeilenlage> m_letzteZeile, m_vorletzteZeile;
     bool m_kopfOffen = false;
     bool m_ohneTabellenkopf = false;        // the page's table head is left out
     int m_zeilen = 0;                      // table rows so far
