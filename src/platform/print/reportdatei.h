@@ -27,7 +27,9 @@
 //
 // A placeholder is {Name}, {Name:Format} (the Format language), {Summe(Name)} over all rows,
 // {Gruppensumme(Name)} over the current group, {Seite} and {Seiten}; "{{" is a brace. A text
-// value's format may be a code list, {Art:B=Bestand|A=Aufwand|=Sonstige}: the text of its code.
+// value's format may be a code list, {Art:B=Bestand|A=Aufwand|=Sonstige}: the text of its code;
+// a pattern, {Strasse:", "@;}: the text in place of "@", the section after ";" for an empty one;
+// or quoted words alone, {Art1:"Aufteilung nach Arten";}: the words where there is a text.
 
 #include <QLineF>
 #include <QList>

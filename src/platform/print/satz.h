@@ -4,12 +4,14 @@
 // nothing; the caller starts the next page and offers it again.
 //
 // Texts are measured with the widths of the painter's font. A text that may wrap breaks at
-// blanks and takes the lines it needs (its band or table row grows); any other text that does not
-// fit is cut with "…", and the document records it, so a layout that cuts shows in the tests; so
-// is a text that reaches past the printable width, which the paper would cut.
+// blanks and after the hyphen of a compound, a word wider than its line between two graphemes,
+// and takes the lines it needs (its band or table row grows); any other text that does not fit is
+// cut with "…", and the document records it, so a layout that cuts shows in the tests; so is a
+// text that reaches past the printable width, which the paper would cut.
 //
 // A figure is never cut or split: a field whose values print as numbers (amounts, dates, page and
-// account numbers) sets a line that does not fit its room whole, in the size that fits it.
+// account numbers) sets a line that does not fit its room whole, in the size that fits it. So
+// does a label's one-line text: an address must reach its addressee.
 
 #include <QHash>
 #include <functional>
