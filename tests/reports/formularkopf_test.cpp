@@ -64,7 +64,8 @@ TEST(Formularkopf, EveryLayoutPrintsAHeadingAsLongAsItsFieldWhole)
             s.datensatz();
         }
         const druck::Dokument dok = s.abschliessen();
-        for (const druck::Kuerzung& k : dok.gekuerzt) EXPECT_NE(k.text, kopf) << k.gezeigt.toStdString();
+        // Nothing cut, nothing pushed into the page foot.
+        for (const druck::Kuerzung& k : dok.gekuerzt) ADD_FAILURE() << k.text.toStdString() << " → " << k.gezeigt.toStdString();
         // The heading's lines in order give it whole.
         QList<druck::Element> zeilen, andere;
         for (const druck::Element& e : dok.seiten.value(0).elemente) {
