@@ -368,6 +368,8 @@ Setzer::Setzer(ReportDefinition def, Nachschlagen werte)
             const auto m = summenMuster().match(p.name);
             if (m.hasMatch()) m_summen.insert(m.captured(2).trimmed(), vb::Currency());
         });
+    for (const Objekt& o : m_def.seitenfuss.objekte)
+        vorlageDurchlaufen(o.inhalt, {}, [this](const Platzhalter& p) { m_fussSummiert = m_fussSummiert || summenMuster().match(p.name).hasMatch(); });
 }
 
 QString Setzer::wertText(const QString& name, const QString& format) const
@@ -848,6 +850,8 @@ void Setzer::vorletzteZeileHolen(double noetig)
     // Only the table's last row stands on this page, under its heads, and the page before keeps
     // rows of its own when this row's neighbour leaves it.
     if (!m_letzteZeile || !m_vorletzteZeile || m_zeilenAufSeite != 1 || m_zeilenVorseite < 2) return;
+    // The page before has printed its foot: a total there counts the row, which must then stay.
+    if (m_fussSummiert) return;
     const Zeilenlage letzte = *m_letzteZeile, vor = *m_vorletzteZeile;
     if (letzte.seite != m_dok.seiten.size() - 1 || vor.seite != letzte.seite - 1) return;
     if (noetig + vor.hoehe > verfuegbar() + 1e-9) return;

@@ -93,6 +93,7 @@ private:
     int m_zeilenAufSeite = 0;
     int m_zeilenVorseite = 0;               // rows the page before holds
     std::optional<Zeilenlage> m_letzteZeile, m_vorletzteZeile;
+    bool m_fussSummiert = false;            // the page foot prints a sum of the rows so far
     bool m_kopfOffen = false;
     bool m_ohneTabellenkopf = false;        // the page's table head is left out
     int m_zeilen = 0;                      // table rows so far

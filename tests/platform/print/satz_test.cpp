@@ -657,3 +657,44 @@ Text=0 1 80 5 | | Ende
         EXPECT_EQ(Satz::texte(d, QStringLiteral("Nachzahlung"), 1).size(), 1);
     }
 }
+
+// A page foot that carries the table's running total forward names the sum of the rows up to its
+// page: a row that follows its neighbour onto the next page would leave the total of a page that
+// no longer holds it, so the rows stay as they fell there.
+TEST(Satz, APageFootsRunningTotalMatchesTheRowsAboveIt)
+{
+    Satz s(R"([Report]
+Art=Liste
+Seite=100 100
+Raender=10 10 10 10
+[Seitenkopf]
+Hoehe=8
+Text=0 0 80 5 | | Seite {Seite}
+[Tabelle]
+Zeilenhoehe=5
+Kopfhoehe=6
+Spalte=50 | | Posten | {Text}
+Spalte=30 | rechts | Betrag | {Betrag:#,##0.00}
+[Tabellenfuss]
+Hoehe=6
+Text=0 1 80 5 | | Ende
+[Seitenfuss]
+Hoehe=6
+Text=0 1 80 5 | rechts | Übertrag {Summe(Betrag)}
+)");
+    QList<QHash<QString, Wert>> zeilen;
+    for (int i = 1; i <= 13; ++i) zeilen.append({{"Text", {QStringLiteral("Posten %1").arg(i), LL_TEXT}}, {"Betrag", {QString::number(i), LL_NUMERIC}}});
+    const Dokument d = s.liste(zeilen);
+    ASSERT_EQ(d.seiten.size(), 2) << dokumentText(d).toStdString();
+    int bisHier = 0;
+    for (int seite = 0; seite < d.seiten.size(); ++seite) {
+        SCOPED_TRACE(seite + 1);
+        for (const Element& e : d.seiten[seite].elemente)
+            for (int i = 1; i <= 13; ++i)
+                if (e.text == QStringLiteral("Posten %1").arg(i)) bisHier += i;
+        const QList<Element> fuss = Satz::texte(d, QStringLiteral("Übertrag"), seite);
+        ASSERT_EQ(fuss.size(), 1);
+        EXPECT_EQ(fuss[0].text, QStringLiteral("Übertrag %1,00").arg(bisHier));
+    }
+    EXPECT_EQ(bisHier, 91);
+}
