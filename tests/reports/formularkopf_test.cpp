@@ -1,6 +1,9 @@
-// The client's heading line holds 255 characters. Every shipped report file that prints it prints
-// one of that length whole: it wraps, and what lies below it moves down, over nothing.
+// The client's form texts hold 255 characters each: the heading line over every report, the sender
+// line over a letter's address and the footer line under every page. Every shipped report file that
+// prints one prints one of that length whole: it wraps, and what lies below it moves down, over
+// nothing and off no page.
 #include <QDir>
+#include <QMap>
 #include <gtest/gtest.h>
 
 #include "platform/print/reportdatei.h"
@@ -10,7 +13,7 @@
 
 namespace {
 
-// As long as the field holds, of words and compounds.
+// As long as the fields hold, of words and compounds.
 QString langerKopf()
 {
     return QStringLiteral("Wohnungseigentümergemeinschaft Schwarzenberger-Hohenzollern-Straße 117–119, vertreten durch die "
@@ -18,10 +21,24 @@ QString langerKopf()
                           "Freiherr von Wartensleben, Registergericht Potsdam HRB 471108");
 }
 
-bool druecktKopf(const druck::ReportDefinition& def)
+QString langerFuss()
+{
+    return QStringLiteral("Hausverwaltungsgesellschaft Brandenburg-Kleinmachnow mbH & Co. KG · Friedrich-Ebert-Straße 88 · "
+                          "34119 Kassel · Tel. 0561 7654320 · Fax 0561 7654321 · Geschäftsführer Dr. Maximilian Freiherr "
+                          "von Wartensleben · Registergericht Potsdam HRB 471108 · USt-Id DE");
+}
+
+QString langerAbsender()
+{
+    return QStringLiteral("Hausverwaltungsgesellschaft Brandenburg-Kleinmachnow mbH & Co. KG, vertreten durch Dr. Maximilian "
+                          "Freiherr von Wartensleben, Friedrich-Ebert-Straße 88, Hinterhaus, Aufgang B, "
+                          "34119 Kassel-Wilhelmshöhe, Postfach 10 20 30, 34021 Kassel, Deutschland, Europa.");
+}
+
+bool druecktFeld(const druck::ReportDefinition& def, const QString& feld)
 {
     for (const QString& n : def.benutzteNamen())
-        if (n.endsWith(QStringLiteral("FormularKopfzeile"), Qt::CaseInsensitive)) return true;
+        if (n.endsWith(feld, Qt::CaseInsensitive)) return true;
     return false;
 }
 
@@ -38,54 +55,84 @@ std::pair<double, double> waagerecht(const druck::Element& e)
     return {e.rechteck.left(), e.rechteck.right()};
 }
 
+// The font sizes the report file sets the field in.
+QList<double> groessen(const druck::ReportDefinition& def, const QString& feld)
+{
+    QList<double> aus;
+    for (const druck::Band* b : {&def.seitenkopf, &def.briefkopf, &def.seitenfuss, &def.tabellenfuss, &def.karte, &def.etikett})
+        for (const druck::Objekt& o : b->objekte)
+            if (o.inhalt.contains(feld, Qt::CaseInsensitive)) aus << o.schrift.groesse;
+    return aus;
+}
+
 }  // namespace
 
-TEST(Formularkopf, EveryLayoutPrintsAHeadingAsLongAsItsFieldWhole)
+TEST(Formularkopf, EveryLayoutPrintsTheClientsFormTextsAsLongAsTheirFieldsWhole)
 {
-    const QString kopf = langerKopf();
-    ASSERT_EQ(kopf.size(), 255);
+    const struct {
+        QString feld;
+        QString wert;
+    } faelle[] = {
+        {QStringLiteral("FormularKopfzeile"), langerKopf()},
+        {QStringLiteral("FormularFusszeile"), langerFuss()},
+        {QStringLiteral("FormularAdresszeile"), langerAbsender()},
+    };
     const QDir ordner(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports"));
-    int geprueft = 0;
-    for (const QString& datei : ordner.entryList(QDir::Files, QDir::Name)) {
-        SCOPED_TRACE(datei.toStdString());
-        const auto def = druck::reportDateiLesen(ordner.filePath(datei));
-        ASSERT_TRUE(def);
-        if (!druecktKopf(*def)) continue;
-        ++geprueft;
-        druck::Setzer s(*def, [&kopf](const QString& name) -> std::optional<druck::Wert> {
-            if (name.endsWith(QStringLiteral("FormularKopfzeile"), Qt::CaseInsensitive)) return druck::Wert{kopf, druck::LL_TEXT};
-            return std::nullopt;
-        });
-        if (def->art == druck::LL_PROJECT_LIST) {
-            s.seite();
-            while (s.zeile() == druck::LL_WRN_REPEAT_DATA) s.seite();
-            while (s.tabellenende() == druck::LL_WRN_REPEAT_DATA) s.seite();
-        } else {
-            s.datensatz();
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.feld.toStdString());
+        ASSERT_EQ(f.wert.size(), 255);
+        int geprueft = 0;
+        for (const QString& datei : ordner.entryList(QDir::Files, QDir::Name)) {
+            SCOPED_TRACE(datei.toStdString());
+            const auto def = druck::reportDateiLesen(ordner.filePath(datei));
+            ASSERT_TRUE(def);
+            // A label keeps its size: what it cannot hold is its layout's choice.
+            if (!druecktFeld(*def, f.feld) || def->art == druck::LL_PROJECT_LABEL) continue;
+            ++geprueft;
+            // One layout's faults end only its own check.
+            [&] {
+                druck::Setzer s(*def, [&f](const QString& name) -> std::optional<druck::Wert> {
+                    if (name.endsWith(f.feld, Qt::CaseInsensitive)) return druck::Wert{f.wert, druck::LL_TEXT};
+                    return std::nullopt;
+                });
+                if (def->art == druck::LL_PROJECT_LIST) {
+                    s.seite();
+                    while (s.zeile() == druck::LL_WRN_REPEAT_DATA) s.seite();
+                    while (s.tabellenende() == druck::LL_WRN_REPEAT_DATA) s.seite();
+                } else {
+                    s.datensatz();
+                }
+                const druck::Dokument dok = s.abschliessen();
+                // Nothing cut, nothing pushed into the page foot.
+                for (const druck::Kuerzung& k : dok.gekuerzt) ADD_FAILURE() << k.text.toStdString() << " → " << k.gezeigt.toStdString();
+                // The field's lines in order give it whole, inside the page's margins.
+                const QList<double> g = groessen(*def, f.feld);
+                QList<druck::Element> zeilen, andere;
+                for (const druck::Element& e : dok.seiten.value(0).elemente) {
+                    if (e.art == druck::Element::Text && g.contains(e.schrift.groesse) && e.text.size() > 1 && f.wert.contains(e.text)) zeilen << e;
+                    else if (e.art != druck::Element::Rahmen) andere << e;
+                }
+                ASSERT_GT(zeilen.size(), 1);
+                // A field printed twice (the client's card) gives each of its prints whole.
+                QMap<std::pair<double, double>, QStringList> texte;
+                for (const druck::Element& e : zeilen) {
+                    texte[{e.rechteck.left(), e.schrift.groesse}] << e.text;
+                    EXPECT_GE(e.rechteck.top(), def->randOben - 1e-6) << e.text.toStdString();
+                    EXPECT_LE(e.rechteck.bottom(), def->format.height() - def->randUnten + 1e-6) << e.text.toStdString();
+                }
+                for (const QStringList& t : texte) EXPECT_EQ(t.join(u' ').remove(u' '), QString(f.wert).remove(u' '));
+                // Nothing else of the page lies on it.
+                for (const druck::Element& z : zeilen)
+                    for (const druck::Element& e : andere) {
+                        const auto [oben, unten] = senkrecht(e);
+                        const auto [links, rechts] = waagerecht(e);
+                        const bool ueber = oben < z.rechteck.bottom() - 1e-6 && unten > z.rechteck.top() + 1e-6 && links < z.rechteck.right() - 1e-6
+                                           && rechts > z.rechteck.left() + 1e-6;
+                        EXPECT_FALSE(ueber) << "\"" << e.text.toStdString() << "\" auf \"" << z.text.toStdString() << "\"";
+                    }
+            }();
         }
-        const druck::Dokument dok = s.abschliessen();
-        // Nothing cut, nothing pushed into the page foot.
-        for (const druck::Kuerzung& k : dok.gekuerzt) ADD_FAILURE() << k.text.toStdString() << " → " << k.gezeigt.toStdString();
-        // The heading's lines in order give it whole.
-        QList<druck::Element> zeilen, andere;
-        for (const druck::Element& e : dok.seiten.value(0).elemente) {
-            // The heading is the page's only text of 12 points and more that is part of it.
-            if (e.art == druck::Element::Text && e.schrift.groesse >= 12 && kopf.contains(e.text)) zeilen << e;
-            else if (e.art != druck::Element::Rahmen) andere << e;
-        }
-        ASSERT_GT(zeilen.size(), 1) << druck::dokumentText(dok).toStdString();
-        QStringList texte;
-        for (const druck::Element& e : zeilen) texte << e.text;
-        EXPECT_EQ(texte.join(u' ').remove(u' '), QString(kopf).remove(u' '));
-        // Nothing else of the page lies on it.
-        for (const druck::Element& z : zeilen)
-            for (const druck::Element& e : andere) {
-                const auto [oben, unten] = senkrecht(e);
-                const auto [links, rechts] = waagerecht(e);
-                const bool ueber = oben < z.rechteck.bottom() - 1e-6 && unten > z.rechteck.top() + 1e-6 && links < z.rechteck.right() - 1e-6
-                                   && rechts > z.rechteck.left() + 1e-6;
-                EXPECT_FALSE(ueber) << "\"" << e.text.toStdString() << "\" auf \"" << z.text.toStdString() << "\"";
-            }
+        EXPECT_GT(geprueft, f.feld == u"FormularAdresszeile" ? 8 : 40);
     }
-    EXPECT_GT(geprueft, 40);
 }
+

@@ -15,7 +15,7 @@
 //   Text=x y b h | fett 11 rechts umbruch | Seite {Seite} von {Seiten}
 //   Rtf=x y b h | 10 | {OPBriefVorlage.RTFText}        ; rich text: bold, italic, underline kept
 //   (a text with "umbruch" and a rich text grow downwards as far as they need; what lies below
-//   them in the band moves down with them)
+//   them in the band moves down with them, and a page foot rises by them)
 //   Linie=x1 y1 x2 y2 | 0.3
 //   Rahmen=x y b h | 0.2
 //   Bild=x y b h | | {GrafikAllgemein.Grafik}

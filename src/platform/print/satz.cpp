@@ -645,6 +645,9 @@ void Setzer::seiteOeffnen()
     m_y = m_def.randOben;
     m_unten = m_def.format.height() - m_def.randUnten - m_def.seitenfuss.hoehe;
     if (m_def.art == LL_PROJECT_LABEL) return;
+    // A page foot whose text wraps rises by its further lines: the page's rows end above it.
+    m_fussMehr = bandSetzen(m_def.seitenfuss, m_def.randLinks, m_unten, true, true);
+    m_unten -= m_fussMehr;
     if (m_def.art == LL_PROJECT_LIST) {
         // The head is drawn with the values of the page's first row: fields in it then show that row.
         m_kopfY = m_y;
@@ -690,7 +693,11 @@ void Setzer::seiteSchliessen()
     for (const Element& e : m_dok.seiten.last().elemente)
         if (e.art == Element::Text && e.rechteck.top() + zeilenhoehe(e.schrift) > m_unten + 0.5 && m_def.art != LL_PROJECT_LABEL)
             kuerzen(e.text, QString());
-    if (m_def.art != LL_PROJECT_LABEL) bandSetzen(m_def.seitenfuss, m_def.randLinks, m_unten, false);
+    if (m_def.art != LL_PROJECT_LABEL) {
+        // A foot whose values now need more lines than the page kept for it keeps to its room.
+        const bool wachsen = bandSetzen(m_def.seitenfuss, m_def.randLinks, m_unten, true, true) <= m_fussMehr + 1e-9;
+        bandSetzen(m_def.seitenfuss, m_def.randLinks, m_unten, wachsen);
+    }
     m_offen = false;
 }
 

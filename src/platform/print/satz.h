@@ -90,6 +90,7 @@ private:
     int m_seitenNr = 0;
     double m_y = 0;
     double m_unten = 0;
+    double m_fussMehr = 0;                  // what the page foot grows by on this page
     int m_zeilenAufSeite = 0;
     int m_zeilenVorseite = 0;               // rows the page before holds
     std::optional<Zeilenlage> m_letzteZeile, m_vorletzteZeile;

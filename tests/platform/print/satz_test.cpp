@@ -698,3 +698,57 @@ Text=0 1 80 5 | rechts | Übertrag {Summe(Betrag)}
     }
     EXPECT_EQ(bisHier, 91);
 }
+
+// A page foot whose text wraps rises by its further lines on every page: the rows end above it and
+// its last line stays inside the bottom margin; what lies below the text in the foot moves down.
+TEST(Satz, AWrappingPageFootRisesAndTheRowsEndAboveIt)
+{
+    Satz s(R"([Report]
+Art=Liste
+Seite=100 100
+Raender=10 10 10 10
+[Tabelle]
+Zeilenhoehe=5
+Kopfhoehe=6
+Spalte=50 | | Posten | {Text}
+Spalte=30 | rechts | Betrag | {Betrag:#,##0.00}
+[Seitenfuss]
+Hoehe=12
+Linie=0 1 80 1 | 0.2
+Text=0 2 80 4 | 7 umbruch | {Fuss}
+Text=0 7 80 4 | rechts 8 | Seite {Seite} von {Seiten}
+)");
+    s.werte["Fuss"] = {kLang, LL_TEXT};
+    QList<QHash<QString, Wert>> zeilen;
+    for (int i = 1; i <= 30; ++i) zeilen.append({{"Text", {QStringLiteral("Posten %1").arg(i), LL_TEXT}}, {"Betrag", {QString::number(i), LL_NUMERIC}}});
+    const Dokument d = s.liste(zeilen);
+    EXPECT_TRUE(d.gekuerzt.isEmpty()) << d.gekuerzt.value(0).text.toStdString();
+    ASSERT_GE(d.seiten.size(), 3);
+    int posten = 0;
+    for (int seite = 0; seite < d.seiten.size(); ++seite) {
+        SCOPED_TRACE(seite + 1);
+        QList<Element> fuss;
+        double fussOben = 1e9, zeilenUnten = 0, fussUnten = 0;
+        for (const Element& e : d.seiten[seite].elemente) {
+            if (e.art != Element::Text) continue;
+            if (kLang.contains(e.text) && e.text.size() > 1) {
+                fuss << e;
+                fussOben = qMin(fussOben, e.rechteck.top());
+            } else if (e.text.startsWith(u"Posten ")) {
+                ++posten;
+                zeilenUnten = qMax(zeilenUnten, e.rechteck.bottom());
+            }
+            if (e.text.startsWith(u"Seite ")) {
+                EXPECT_GE(e.rechteck.top(), fuss.isEmpty() ? 1e9 : fuss.last().rechteck.bottom() - 1e-6);
+                fussUnten = e.rechteck.bottom();
+            }
+        }
+        ASSERT_GT(fuss.size(), 1);
+        QStringList texte;
+        for (const Element& e : fuss) texte << e.text;
+        EXPECT_EQ(texte.join(u' '), kLang);
+        EXPECT_LE(zeilenUnten, fussOben - 1 + 1e-6);
+        EXPECT_LE(fussUnten, 90 + 1e-6);
+    }
+    EXPECT_EQ(posten, 30);
+}
