@@ -825,7 +825,9 @@ TEST_F(AlleReports, TheVoucherPrintsABookingTextAsLongAsItsFieldWhole)
             // A word wider than its line is split over lines, which the engine records; nothing of
             // it is left out.
             for (const druck::Kuerzung& k : dok.gekuerzt) EXPECT_EQ(QString(k.gezeigt).remove(u'\n'), k.text) << k.gezeigt.toStdString();
-            if (text == woerter) EXPECT_TRUE(dok.gekuerzt.isEmpty());
+            if (text == woerter) {
+                EXPECT_TRUE(dok.gekuerzt.isEmpty());
+            }
             // Its lines, beside the label and under each other, give the text whole; the table's
             // heads lie below the last of them.
             QStringList zeilen;

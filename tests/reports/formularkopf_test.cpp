@@ -4,10 +4,12 @@
 // nothing and off no page.
 #include <QDir>
 #include <QMap>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "platform/print/reportdatei.h"
 #include "platform/print/satz.h"
+#include "platform/print/schriftmass.h"
 #include "platform/print/textausgabe.h"
 #include "platform/print/typen.h"
 
@@ -53,6 +55,22 @@ std::pair<double, double> waagerecht(const druck::Element& e)
 {
     if (e.art == druck::Element::Linie) return {qMin(e.linie.x1(), e.linie.x2()), qMax(e.linie.x1(), e.linie.x2())};
     return {e.rechteck.left(), e.rechteck.right()};
+}
+
+// An address as wide as its five fields hold: fifty capitals a line.
+const QStringList kAnschrift = {QStringLiteral("WOHNUNGSEIGENTÜMERGEMEINSCHAFT SCHWARZENBERGER-HOH"),
+                                QStringLiteral("C/O HAUSVERWALTUNGSGESELLSCHAFT BRANDENBURG MBH &."),
+                                QStringLiteral("SCHWARZENBERGER-HOHENZOLLERN-STRASSE 117-119, HH B"),
+                                QStringLiteral("35390 GIESSEN-KLEINLINDEN-ALLENDORF AN DER LAHN OT"),
+                                QStringLiteral("BUNDESREPUBLIK DEUTSCHLAND / FEDERAL REPUBLIC GERM")};
+
+// The address line a name stands for: Adresse1 to Adresse5 of the person or the client.
+std::optional<int> anschriftZeile(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("(^|\\.)Adresse([1-5])$"));
+    const auto m = re.match(name);
+    if (!m.hasMatch()) return std::nullopt;
+    return m.captured(2).toInt() - 1;
 }
 
 // The font sizes the report file sets the field in.
@@ -136,3 +154,42 @@ TEST(Formularkopf, EveryLayoutPrintsTheClientsFormTextsAsLongAsTheirFieldsWhole)
     }
 }
 
+// Every shipped report file that prints an address prints one as wide as its fields hold whole: a
+// line of its own stays one line, in a smaller size where it must, inside its room and the page's
+// margins; an address joined into one text wraps. A letter whose address is cut may not arrive.
+TEST(Formularkopf, EveryLayoutPrintsAnAddressAsWideAsItsFieldsWhole)
+{
+    for (const QString& z : kAnschrift) ASSERT_EQ(z.size(), 50);
+    const QDir ordner(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports"));
+    int geprueft = 0;
+    for (const QString& datei : ordner.entryList(QDir::Files, QDir::Name)) {
+        SCOPED_TRACE(datei.toStdString());
+        const auto def = druck::reportDateiLesen(ordner.filePath(datei));
+        ASSERT_TRUE(def);
+        bool anschrift = false;
+        for (const QString& n : def->benutzteNamen()) anschrift = anschrift || anschriftZeile(n).has_value();
+        if (!anschrift) continue;
+        ++geprueft;
+        druck::Setzer s(*def, [](const QString& name) -> std::optional<druck::Wert> {
+            if (const auto i = anschriftZeile(name)) return druck::Wert{kAnschrift[*i], druck::LL_TEXT};
+            return std::nullopt;
+        });
+        if (def->art == druck::LL_PROJECT_LIST) {
+            s.seite();
+            while (s.zeile() == druck::LL_WRN_REPEAT_DATA) s.seite();
+            while (s.tabellenende() == druck::LL_WRN_REPEAT_DATA) s.seite();
+        } else {
+            s.datensatz();
+        }
+        const druck::Dokument dok = s.abschliessen();
+        for (const druck::Kuerzung& k : dok.gekuerzt) ADD_FAILURE() << k.text.toStdString() << " → " << k.gezeigt.toStdString();
+        // A line printed on its own is one element, the whole line, inside its room and the page.
+        for (const druck::Element& e : dok.seiten.value(0).elemente) {
+            if (e.art != druck::Element::Text || !kAnschrift.contains(e.text)) continue;
+            EXPECT_LE(druck::textBreite(e.text, e.schrift), e.rechteck.width() - 1 + 1e-6) << e.text.toStdString();
+            EXPECT_GE(e.rechteck.left(), def->randLinks - 1e-6);
+            EXPECT_LE(e.rechteck.right(), def->format.width() - def->randRechts + 1e-6);
+        }
+    }
+    EXPECT_GT(geprueft, 15);
+}

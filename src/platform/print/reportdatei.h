@@ -15,7 +15,8 @@
 //   Text=x y b h | fett 11 rechts umbruch | Seite {Seite} von {Seiten}
 //   Rtf=x y b h | 10 | {OPBriefVorlage.RTFText}        ; rich text: bold, italic, underline kept
 //   (a text with "umbruch" and a rich text grow downwards as far as they need; what lies below
-//   them in the band moves down with them, and a page foot rises by them)
+//   them in the band moves down with them, and a page foot rises by them; a text with "ganz" sets
+//   a line too wide for its room whole in the size that fits it, as an address line must print)
 //   Linie=x1 y1 x2 y2 | 0.3
 //   Rahmen=x y b h | 0.2
 //   Bild=x y b h | | {GrafikAllgemein.Grafik}
@@ -58,6 +59,7 @@ struct Objekt {
     Schrift schrift;
     Ausrichtung ausrichtung = Ausrichtung::Links;
     bool umbruch = false;
+    bool ganz = false;   // Text: a line too wide for its room is set whole, in the size that fits it
     QString inhalt;    // with placeholders
 };
 

@@ -429,7 +429,7 @@ QStringList Setzer::feldZeilen(const QString& text, const QString& vorlage, doub
 }
 
 double Setzer::textSetzen(const QRectF& r, const QString& text, const QString& vorlage, const Schrift& s, Ausrichtung a,
-                          bool umbruch, int hoechstensZeilen)
+                          bool umbruch, int hoechstensZeilen, bool ganz)
 {
     bool zerteilt = false;
     QStringList zeilen = feldZeilen(text, vorlage, r.width(), s, umbruch, &zerteilt, hoechstensZeilen);
@@ -446,9 +446,9 @@ double Setzer::textSetzen(const QRectF& r, const QString& text, const QString& v
         if (zeilen[i].isEmpty()) continue;
         Schrift schrift = s;
         if (!passt(zeilen[i], r.width(), s)) {
-            // A label's line that keeps to one line is set whole as a figure is: an address cut
-            // short may not reach its addressee.
-            if (!ziffern) ziffern = ziffernfeld(vorlage) || (m_def.art == LL_PROJECT_LABEL && !umbruch);
+            // A label's line that keeps to one line, and a line the report keeps whole, is set whole
+            // as a figure is: an address cut short may not reach its addressee.
+            if (!ziffern) ziffern = ganz || ziffernfeld(vorlage) || (m_def.art == LL_PROJECT_LABEL && !umbruch);
             if (*ziffern) {
                 schrift = passendeSchrift(QString(zeilen[i]).replace(kSeitenMarke, QStringLiteral("99")), nutzbreite(r.width()), s);
             } else {
@@ -587,7 +587,7 @@ double Setzer::bandSetzen(const Band& band, double x, double y, bool wachsen, bo
         e.staerke = o.staerke;
         switch (o.art) {
         case Objekt::Text:
-            textSetzen(o.rechteck.translated(x, dy), texte[i], o.inhalt, o.schrift, o.ausrichtung, o.umbruch, zeilen);
+            textSetzen(o.rechteck.translated(x, dy), texte[i], o.inhalt, o.schrift, o.ausrichtung, o.umbruch, zeilen, o.ganz);
             continue;
         case Objekt::Rtf:
             rtfSetzen(o.rechteck.translated(x, dy), texte[i], o.schrift, false, zeilen);

@@ -11,7 +11,8 @@
 //
 // A figure is never cut or split: a field whose values print as numbers (amounts, dates, page and
 // account numbers) sets a line that does not fit its room whole, in the size that fits it. So
-// does a label's one-line text: an address must reach its addressee.
+// does a label's one-line text and a text the report file marks "ganz": an address must reach its
+// addressee.
 
 #include <QHash>
 #include <functional>
@@ -49,10 +50,10 @@ private:
     // measures; a band that may not grow keeps its wrapping texts to their rectangles.
     double bandSetzen(const Band& band, double x, double y, bool wachsen = true, bool trocken = false);
     // Sets a text in the rectangle: wrapped into as many lines as it needs, or one line cut to the
-    // width; a figure set smaller instead. `vorlage` is the template the text was filled from.
-    // Answers the height used.
+    // width; a figure, and a line `ganz` keeps whole, set smaller instead. `vorlage` is the template
+    // the text was filled from. Answers the height used.
     double textSetzen(const QRectF& r, const QString& text, const QString& vorlage, const Schrift& s, Ausrichtung a,
-                      bool umbruch = false, int hoechstensZeilen = -1);
+                      bool umbruch = false, int hoechstensZeilen = -1, bool ganz = false);
     // The lines the text of a field takes. A field of figures keeps a word wider than its line whole
     // and a figure with its side or unit on one line, and wraps into no more than `hoechstensZeilen`.
     QStringList feldZeilen(const QString& text, const QString& vorlage, double breite, const Schrift& s, bool umbruch,
