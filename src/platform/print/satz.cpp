@@ -306,14 +306,32 @@ QList<RtfZeile> rtfUmbrechen(const rtf::Dokument& dok, double breite, const Schr
                 abschliessen();
                 continue;   // the word starts the next line
             }
-            for (qsizetype k = i; k < ende; ++k) {
+            const auto anfuegen = [&](qsizetype k) {
                 Zeichen z = alle[k];
                 z.w = textBreite(QString(z.c), z.s);
-                // A word wider than the whole line breaks at its characters.
-                if (x + z.w > b + kToleranz && !zeile.isEmpty()) abschliessen();
                 z.x = x;
                 x += z.w;
                 zeile << z;
+            };
+            if (x + w <= b + kToleranz) {
+                for (qsizetype k = i; k < ende; ++k) anfuegen(k);
+                i = ende;
+                continue;
+            }
+            // A word wider than the whole line breaks between its graphemes: a letter set apart
+            // from its accents or an emoji split in halves prints as other text.
+            QString wort;
+            wort.reserve(ende - i);
+            for (qsizetype k = i; k < ende; ++k) wort += alle[k].c;
+            QTextBoundaryFinder grenzen(QTextBoundaryFinder::Grapheme, wort);
+            for (qsizetype k = i; k < ende;) {
+                grenzen.setPosition(k - i);
+                qsizetype bis = i + grenzen.toNextBoundary();
+                if (bis <= k) bis = k + 1;
+                double breite = 0;
+                for (qsizetype m = k; m < bis; ++m) breite += textBreite(QString(alle[m].c), alle[m].s);
+                if (x + breite > b + kToleranz && !zeile.isEmpty()) abschliessen();
+                for (; k < bis; ++k) anfuegen(k);
             }
             i = ende;
         }

@@ -507,29 +507,28 @@ TEST(Satz, AReportFileWithAHugeLiteralIsLaidOut)
 
 // A word is split between its graphemes only: a letter keeps its accents, an emoji its two halves.
 // A word of a letter, an emoji and an e with two marks, repeated across many lines of a narrow
-// field, gives no line that begins with a mark or the second half of a pair.
+// field, plain or rich text, gives no line that begins with a mark or the second half of a pair.
 TEST(Satz, AWordIsSplitBetweenGraphemesOnly)
 {
     const QString stueck = QStringLiteral("a") + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("e\u0301\u0308b");
     QString wort;
     for (int i = 0; i < 300; ++i) wort += stueck;
-    Satz s(R"([Report]
-Art=Karte
-[Karte]
-Text=0 0 40 5 | umbruch | {Wort}
-)");
-    s.werte["Wort"] = {wort, LL_TEXT};
-    const Dokument d = s.karte();
-    QStringList zeilen;
-    for (const Element& e : d.seiten.value(0).elemente)
-        if (e.art == Element::Text) zeilen << e.text;
-    ASSERT_GT(zeilen.size(), 20);
-    EXPECT_EQ(zeilen.join(QString()), wort);
-    for (const QString& z : zeilen) {
-        SCOPED_TRACE(z.toStdString());
-        EXPECT_FALSE(z.front().isMark());
-        EXPECT_FALSE(z.front().isLowSurrogate());
-        EXPECT_LE(textBreite(z, Schrift{}), 39 + 1e-6);
+    for (const char* feld : {"Text=0 0 40 5 | umbruch | {Wort}", "Rtf=0 0 40 5 | | {Wort}"}) {
+        SCOPED_TRACE(feld);
+        Satz s(QStringLiteral("[Report]\nArt=Karte\n[Karte]\n%1\n").arg(QString::fromUtf8(feld)).toUtf8().constData());
+        s.werte["Wort"] = {wort, QByteArray(feld).startsWith("Rtf") ? LL_RTF : LL_TEXT};
+        const Dokument d = s.karte();
+        QStringList zeilen;
+        for (const Element& e : d.seiten.value(0).elemente)
+            if (e.art == Element::Text) zeilen << e.text;
+        ASSERT_GT(zeilen.size(), 20);
+        EXPECT_EQ(zeilen.join(QString()), wort);
+        for (const QString& z : zeilen) {
+            SCOPED_TRACE(z.toStdString());
+            EXPECT_FALSE(z.front().isMark());
+            EXPECT_FALSE(z.front().isLowSurrogate());
+            EXPECT_LE(textBreite(z, Schrift{}), 39 + 1e-6);
+        }
     }
 }
 
