@@ -193,3 +193,45 @@ TEST(Formularkopf, EveryLayoutPrintsAnAddressAsWideAsItsFieldsWhole)
     }
     EXPECT_GT(geprueft, 15);
 }
+
+// The template labels hold a booking text as long as its field, of words and of wide capitals,
+// whole inside each label, over nothing else of it.
+TEST(Formularkopf, TheTemplateLabelHoldsABookingTextAsLongAsItsFieldWhole)
+{
+    const auto def = druck::reportDateiLesen(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports/Vorl1.LBL"));
+    ASSERT_TRUE(def);
+    for (const QString& text : {QStringLiteral("Rechnung Nr. 2026-0815 der Firma Schwarzenberger-Hohenzollern Haustechnik GmbH, Wartung Heizung 3/26"),
+                                QStringLiteral("WARTUNGSVERTRAG HEIZUNGSANLAGE UND WARMWASSERBEREITUNG GEMAESS ANGEBOT 2026-0815 VOM 15.01.2026 ABS.")}) {
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_EQ(text.size(), 100);
+        const QHash<QString, druck::Wert> werte = {
+            {QStringLiteral("Buchungsvorlagen.Nr"), {QStringLiteral("12"), druck::LL_NUMERIC}},
+            {QStringLiteral("Buchungsvorlagen.Buchungstext"), {text, druck::LL_TEXT}},
+            {QStringLiteral("Buchungsvorlagen.Ausgangskonto"), {QStringLiteral("4110"), druck::LL_TEXT}},
+            {QStringLiteral("Buchungsvorlagen.Gegenkonto"), {QStringLiteral("1200"), druck::LL_TEXT}},
+            {QStringLiteral("Buchungsvorlagen.UStKonto"), {QStringLiteral("1576"), druck::LL_TEXT}},
+            {QStringLiteral("Buchungsvorlagen.Brutto"), {QStringLiteral("1234567,89"), druck::LL_NUMERIC}},
+        };
+        druck::Setzer s(*def, [&werte](const QString& name) -> std::optional<druck::Wert> {
+            if (!werte.contains(name)) return std::nullopt;
+            return werte.value(name);
+        });
+        s.datensatz();
+        const druck::Dokument dok = s.abschliessen();
+        for (const druck::Kuerzung& k : dok.gekuerzt) ADD_FAILURE() << k.text.toStdString() << " → " << k.gezeigt.toStdString();
+        QList<druck::Element> texte;
+        for (const druck::Element& e : dok.seiten.value(0).elemente)
+            if (e.art == druck::Element::Text) texte << e;
+        for (qsizetype i = 0; i < texte.size(); ++i) {
+            const QRectF& r = texte[i].rechteck;
+            // Inside the label: the first label's top is the page's top margin.
+            EXPECT_GE(r.top(), def->randOben - 1e-6) << texte[i].text.toStdString();
+            EXPECT_LE(r.top() + druck::zeilenhoehe(texte[i].schrift), def->randOben + def->etiketten.hoehe + 1e-6) << texte[i].text.toStdString();
+            for (qsizetype j = i + 1; j < texte.size(); ++j) {
+                const QRectF& o = texte[j].rechteck;
+                const bool ueber = r.top() < o.top() + druck::zeilenhoehe(texte[j].schrift) - 1e-6 && o.top() < r.top() + druck::zeilenhoehe(texte[i].schrift) - 1e-6;
+                EXPECT_FALSE(ueber) << texte[i].text.toStdString() << " / " << texte[j].text.toStdString();
+            }
+        }
+    }
+}
