@@ -2198,6 +2198,11 @@ bool Gebaeude::eventFilter(QObject* o, QEvent* e)
              || o == m_historieWohnung)
             && ui::pfeilOeffnetZelle(static_cast<QTableWidget*>(o), k, true))
             return true;
+        // Enter on the definitions' new row, or on the last row of the flat's values, moves on as
+        // Tab does: what is typed next starts the next definition instead of going on the saved one.
+        if ((o == m_zusatz[0] || o == m_zusatz[1] || o == m_zusatz[2] || o == m_zusatz[3])
+            && ui::enterAlsTab(static_cast<QTableWidget*>(o), k))
+            return true;
         const QString text = k->text();
         if ((o == m_historieGebaeude || o == m_historieWohnung || o == m_adressen) && text.size() == 1
             && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && text[0].unicode() >= 32 && text[0].unicode() <= 255

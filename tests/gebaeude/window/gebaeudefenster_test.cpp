@@ -2024,6 +2024,83 @@ TEST_F(GebaeudeFensterTest, ASecondPlainDelAfterADeletionTakesNoRowMovedIntoItsP
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Zusatzwerte WHERE Nr = 4")).toInt(), 1);
 }
 
+// Typed fast by keys alone: Enter in the last column of a definition list's new row, or of a flat
+// value list's last row, moves on as Tab does. Each name typed after it starts a definition of its
+// own, and a figure typed after it never lands in the value just stored; Enter elsewhere leaves
+// the cursor where it is.
+TEST_F(GebaeudeFensterTest, EnterOnTheNewOrLastRowMovesOnAsTab)
+{
+    Gebaeude fenster;
+    zeigen(fenster);
+    // Each key to where the focus is, as the keyboard sends it: the first opens the cell's editor.
+    const auto tasten = [](const QString& text) {
+        for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(20);
+    };
+    const auto gitter = [&](const char* name) { return fenster.findChild<QTableWidget*>(QString::fromUtf8(name)); };
+    const struct {
+        const char* grid;
+        QStringList namen;
+        const char* art;
+    } definitionen[] = {{"TDBGrid3_12", {"Aufzug", "Garten"}, "U"}, {"TDBGrid3_13", {"Keller", "Dachboden"}, "I"}};
+    for (const auto& d : definitionen) {
+        SCOPED_TRACE(d.grid);
+        QTableWidget* g = gitter(d.grid);
+        seiteZeigen(fenster, g);
+        ASSERT_EQ(g->rowCount(), 1);
+        zelleKlicken(g, 0, 0);
+        for (const QString& name : d.namen) tasten(name);
+        QStringList gespeichert;
+        db::Recordset rs = datenbank().OpenRecordset(
+            QStringLiteral("SELECT Bezeichnung FROM Zusatzwerte WHERE Art = '%1' ORDER BY Nr").arg(QString::fromUtf8(d.art)), db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) gespeichert << rs.Fields(0).Value().toString();
+        EXPECT_EQ(gespeichert, d.namen);
+        ASSERT_EQ(g->rowCount(), 3);
+        EXPECT_EQ(zelle(g, 0, 0), d.namen[0]);
+        EXPECT_EQ(zelle(g, 1, 0), d.namen[1]);
+        EXPECT_EQ(g->currentRow(), 2);   // the new row, for the next name
+        if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+            fenster.grab().save(QDir(fotos).filePath(QString::fromUtf8(d.grid) + QStringLiteral("_enter.png")));
+        // On a stored row Enter takes the name and stays.
+        zelleKlicken(g, 0, 0);
+        tasten(QStringLiteral("Lift"));
+        EXPECT_EQ(g->currentRow(), 0);
+        EXPECT_EQ(zelle(g, 0, 0), QStringLiteral("Lift"));
+    }
+
+    // The flat's values: the last row's value taken by Enter, the cursor where Tab takes it.
+    const struct {
+        const char* grid;
+        QString eingabe, danach;   // typed and taken by Enter; typed after it
+        const char* gespeichert;
+    } werte[] = {
+        {"TDBGrid3_14", QStringLiteral("3"), QStringLiteral("7"), "SELECT Wert FROM ZusatzwerteWohnung WHERE WohnungNr = 1 AND ZusatzwerteNr = "
+                                                                  "(SELECT Nr FROM Zusatzwerte WHERE Bezeichnung = 'Garten')"},
+        {"TDBGrid3_15", QStringLiteral("Nord"), QStringLiteral("x"), "SELECT Info FROM ZusatzwerteWohnung WHERE WohnungNr = 1 AND ZusatzwerteNr = "
+                                                                     "(SELECT Nr FROM Zusatzwerte WHERE Bezeichnung = 'Dachboden')"},
+    };
+    for (const auto& w : werte) {
+        SCOPED_TRACE(w.grid);
+        QTableWidget* g = gitter(w.grid);
+        seiteZeigen(fenster, g);
+        ASSERT_EQ(g->rowCount(), 2);
+        zelleKlicken(g, 1, 1);
+        QTest::keyClick(g, Qt::Key_Tab);
+        const std::pair<int, int> mitTab{g->currentRow(), g->currentColumn()};
+        zelleKlicken(g, 1, 1);
+        tasten(w.eingabe);
+        EXPECT_EQ(wert(QString::fromUtf8(w.gespeichert)).toString(), w.eingabe);
+        EXPECT_EQ((std::pair<int, int>{g->currentRow(), g->currentColumn()}), mitTab);
+        tasten(w.danach);
+        EXPECT_EQ(wert(QString::fromUtf8(w.gespeichert)).toString(), w.eingabe);
+        EXPECT_EQ(zelle(g, 1, 1), w.eingabe);
+        if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+            fenster.grab().save(QDir(fotos).filePath(QString::fromUtf8(w.grid) + QStringLiteral("_enter.png")));
+    }
+    EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(u'|').toStdString();
+}
+
 // A name of a free key or info and a flat's info text take no more than their fields hold, typed
 // or pasted: what shows is what is stored, with no message and no emptied cell.
 TEST_F(GebaeudeFensterTest, ExtraValueTextsTakeNoMoreThanTheirFieldsTypedOrPasted)
