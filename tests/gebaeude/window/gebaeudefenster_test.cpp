@@ -600,6 +600,47 @@ TEST_F(GebaeudeFensterTest, IncreaseAssistantRefusesOutOfRangeEntriesAndDropsRow
     EXPECT_EQ(ui::datumLesen(frist->Text()).value_or(QDate()), tag(2, 2, 2028));
 }
 
+// A refused consent deadline still focused when "Erhöhung vornehmen" is clicked: the refusal shows
+// first and alone, the deadline keeps the focus and nothing is written; corrected, the same click
+// asks the question.
+TEST_F(GebaeudeFensterTest, ARefusedDeadlineShowsBeforeTheIncreasesQuestion)
+{
+    const auto boxen = echteModalschleife(*antworten);
+    gebaeude::MietAssistent d;
+    d.Daten(QFont(), 1, 1, true);
+    zeigen(d);
+    auto* prozent = d.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1_0"));
+    auto* datum = d.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_0"));
+    auto* frist = d.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_1"));
+    auto* vornehmen = d.findChild<QPushButton*>(QStringLiteral("Command1_1"));
+    tippen(prozent, QStringLiteral("5"));
+    QTest::keyClick(prozent, Qt::Key_Tab);
+    tippen(datum, QStringLiteral("01.01.2028"));
+    QTest::keyClick(datum, Qt::Key_Tab);
+    // Rows and open rows of the time lines: an increase closes and adds.
+    const auto stand = [&] {
+        return wert(QStringLiteral("SELECT COUNT(*) FROM Belegung")).toString() + u'|'
+            + wert(QStringLiteral("SELECT COUNT(*) FROM Belegung WHERE Bis IS NULL")).toString();
+    };
+    const QString vorher = stand();
+    antworten->antworten = {ui::vbNo, ui::vbNo};
+    tippen(frist, QStringLiteral("01.01.2028"));
+    QTest::mouseClick(vornehmen, Qt::LeftButton);
+    QTRY_VERIFY(boxen->gezeigt >= 1 && boxen->offen == 0);
+    QTest::qWait(50);
+    ASSERT_EQ(antworten->meldungen.size(), 1u) << antworten->texte().join(u'|').toStdString();
+    EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")));
+    EXPECT_EQ(boxen->hoechstens, 1);
+    EXPECT_TRUE(QApplication::focusWidget() == frist || frist->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(stand(), vorher);
+    tippen(frist, QStringLiteral("02.01.2028"));
+    QTest::mouseClick(vornehmen, Qt::LeftButton);
+    QTRY_VERIFY(boxen->gezeigt >= 2 && boxen->offen == 0);
+    ASSERT_EQ(antworten->meldungen.size(), 2u) << antworten->texte().join(u'|').toStdString();
+    EXPECT_TRUE(antworten->meldungen[1].text.startsWith(QStringLiteral("Es wurden 1 zu ändernde Werte festgestellt.")));
+    EXPECT_EQ(stand(), vorher);   // answered No
+}
+
 // The assistant's grid opens with each column its share of the grid's width (the flat 0.15, the
 // dates, amounts and increases 0.11 each, the new amount 0.08) and shows every heading, figure
 // and footer sum whole, a figure taking more than its share where the share cannot show it: a
