@@ -200,7 +200,9 @@ void ZeitUmlagen::neuerWert()
     TDBDate1->setMaxDate(g.spaetestens.isValid() ? g.spaetestens : kSpaetestens);
     EingabeUmschalten(true);
     TDBDate1->setValue(TDBDate1->MinDate());
-    TDBDate1->setFocus();
+    // Reached as by Tab, the proposal is selected: a date typed replaces it instead of being
+    // appended to it.
+    TDBDate1->setFocus(Qt::TabFocusReason);
 }
 
 void ZeitUmlagen::EingabeUmschalten(bool Eingabe)
