@@ -641,17 +641,24 @@ TEST_F(VerbrauchsfensterTest, ADateTypedAfterF9IsTheDateStored)
             QTest::keyClick(fokus, c.toLatin1());
         }
     };
-    for (const QString& getippt : {QStringLiteral("1.1.27"), QStringLiteral("15.3.2026")}) {
-        SCOPED_TRACE(getippt.toStdString());
+    // A date before the first day allowed is dropped by "Abbruch", clicked or by Esc, too, without
+    // its refusal.
+    const struct {
+        QString getippt;
+        bool esc;
+    } abbrueche[] = {{QStringLiteral("1.1.27"), false}, {QStringLiteral("15.3.2026"), false}, {QStringLiteral("5.5.2020"), false},
+                     {QStringLiteral("5.5.2020"), true}};
+    for (const auto& a : abbrueche) {
+        SCOPED_TRACE(a.getippt.toStdString() + (a.esc ? " Esc" : " Abbruch"));
         fenster.belegungen()->setFocus();
         QTest::keyClick(fenster.belegungen(), Qt::Key_F9);
         ASSERT_TRUE(fenster.eingabeModus());
         EXPECT_EQ(ab->Text(), QStringLiteral("02.01.2026"));
         EXPECT_EQ(ab->MinDate(), tag(2, 1, 2026));
         foto(fenster, QStringLiteral("zeitumlagen_f9"));
-        tasten(getippt);
-        // "Abbruch" drops what was typed: the input is empty and says nothing.
-        klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_0")));
+        tasten(a.getippt);
+        if (a.esc) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_0")));
         QTest::qWait(30);
         EXPECT_FALSE(fenster.eingabeModus());
         EXPECT_EQ(ab->Text(), QString());
