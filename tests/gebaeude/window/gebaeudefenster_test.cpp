@@ -641,6 +641,25 @@ TEST_F(GebaeudeFensterTest, ARefusedDeadlineShowsBeforeTheIncreasesQuestion)
     EXPECT_EQ(stand(), vorher);   // answered No
 }
 
+// "Schließen" clicked while a refused consent deadline is being left closes the assistant: no
+// refusal stands alone over the building window afterwards, and nothing is written.
+TEST_F(GebaeudeFensterTest, ARefusedDeadlineShowsNoBoxOnceTheAssistantIsClosed)
+{
+    const auto boxen = echteModalschleife(*antworten);
+    gebaeude::MietAssistent d;
+    d.Daten(QFont(), 1, 1, true);
+    zeigen(d);
+    auto* frist = d.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_1"));
+    const QString vorher = wert(QStringLiteral("SELECT COUNT(*) FROM Belegung")).toString();
+    frist->setFocus();
+    tippen(frist, QStringLiteral("01.01.2000"));
+    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("Command1_0")), Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(boxen->gezeigt, 0) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Belegung")).toString(), vorher);
+}
+
 // The assistant's grid opens with each column its share of the grid's width (the flat 0.15, the
 // dates, amounts and increases 0.11 each, the new amount 0.08) and shows every heading, figure
 // and footer sum whole, a figure taking more than its share where the share cannot show it: a
