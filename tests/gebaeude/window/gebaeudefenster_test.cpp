@@ -2161,6 +2161,27 @@ TEST_F(GebaeudeFensterTest, EnterOnTheNewOrLastRowMovesOnAsTab)
     EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(u'|').toStdString();
 }
 
+// Each list of extra values names itself in the status band when the user comes into it.
+TEST_F(GebaeudeFensterTest, TheExtraValueListsNameThemselvesInTheStatusBand)
+{
+    Gebaeude fenster;
+    zeigen(fenster);
+    const struct {
+        const char* grid;
+        const char* text;
+    } faelle[] = {{"TDBGrid3_12", "Bearbeitung Freie Umlageschlüssel"},
+                  {"TDBGrid3_13", "Bearbeitung Freie Zusatzinfos"},
+                  {"TDBGrid3_14", "Bearbeitung Umlageschlüssel"},
+                  {"TDBGrid3_15", "Bearbeitung Zusatzinfos"}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.grid);
+        auto* g = fenster.findChild<QTableWidget*>(QString::fromUtf8(f.grid));
+        seiteZeigen(fenster, g);
+        zelleKlicken(g, 0, 0);
+        EXPECT_EQ(antworten->statusTexte.value(antworten->statusTexte.size() - 1), QString::fromUtf8(f.text));
+    }
+}
+
 // A name of a free key or info and a flat's info text take no more than their fields hold, typed
 // or pasted: what shows is what is stored, with no message and no emptied cell.
 TEST_F(GebaeudeFensterTest, ExtraValueTextsTakeNoMoreThanTheirFieldsTypedOrPasted)
