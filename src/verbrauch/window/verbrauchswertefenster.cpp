@@ -51,6 +51,29 @@ QVariant zahlLesen(const QString& text)
     return ok ? QVariant(d) : QVariant();
 }
 
+// The readings' entry. Tab and Shift+Tab, on the grid as in a cell's editor, stop only on the
+// cells that take input, row after row and round: the meter's name, its kind and the consumption
+// are shown, never focused.
+class Ablesetabelle : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    QModelIndex moveCursor(CursorAction aktion, Qt::KeyboardModifiers mod) override
+    {
+        const QModelIndex i = currentIndex();
+        const int spalten = columnCount(), zellen = rowCount() * spalten;
+        if ((aktion != MoveNext && aktion != MovePrevious) || !i.isValid() || zellen == 0) return QTableWidget::moveCursor(aktion, mod);
+        const int schritt = aktion == MoveNext ? 1 : zellen - 1;
+        for (int stelle = i.row() * spalten + i.column(), n = 0; n < zellen; ++n) {
+            stelle = (stelle + schritt) % zellen;
+            const QModelIndex j = model()->index(stelle / spalten, stelle % spalten);
+            if (!isRowHidden(j.row()) && !isColumnHidden(j.column()) && (j.flags() & Qt::ItemIsEditable)) return j;
+        }
+        return QTableWidget::moveCursor(aktion, mod);
+    }
+};
+
 } // namespace
 
 Verbrauchswerte::Verbrauchswerte(QWidget* parent)
@@ -127,9 +150,9 @@ void Verbrauchswerte::aufbauen()
 
     auto* links = new QVBoxLayout;
     links->addWidget(new QLabel(QStringLiteral("Verbrauchswerte"), this));
-    TDBGrid2 = neueListe(this, QStringLiteral("TDBGrid2"),
-                         {QStringLiteral("Verbrauchsstelle"), QStringLiteral("Kategorie"), QStringLiteral("Umlage-\r\nFaktor"),
-                          QStringLiteral("Zähler\r\nAlt"), QStringLiteral("Zähler\r\nNeu"), QStringLiteral("Verbrauch")});
+    TDBGrid2 = neueListe<Ablesetabelle>(this, QStringLiteral("TDBGrid2"),
+                                        {QStringLiteral("Verbrauchsstelle"), QStringLiteral("Kategorie"), QStringLiteral("Umlage-\r\nFaktor"),
+                                         QStringLiteral("Zähler\r\nAlt"), QStringLiteral("Zähler\r\nNeu"), QStringLiteral("Verbrauch")});
     TDBGrid2->setSelectionBehavior(QAbstractItemView::SelectItems);
     TDBGrid2->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     TDBGrid2->horizontalHeader()->setMinimumSectionSize(TDBGrid2->fontMetrics().horizontalAdvance(QStringLiteral("0000")));

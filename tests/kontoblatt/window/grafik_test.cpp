@@ -756,6 +756,33 @@ TEST_F(GrafikFenster, ValueLabelsAreAmountsDrawnWhole)
 // "ModaleFensterPositionen". The number of comparison years is an input of 0 to 99 shown as
 // "n Jahre"; Left and Right open a figure at its start or end; the pop-up is the same over the
 // account columns; the two parts of the grid carry their captions.
+// "Schließen" clicked while a count of comparison years out of range is being left: the dialog
+// says nothing once it has gone and keeps the count whose years it shows.
+TEST_F(GrafikFenster, PlanFiguresClosedOverARefusedCountKeepTheCountShown)
+{
+    ui::ScriptedScope antworten;
+    QWidget haupt;
+    haupt.setGeometry(100, 80, 1000, 700);
+    gridkit::dienste().hauptfenster = [&] { return &haupt; };
+    EinstellungSchreiben("PlanzahlenVergleichsjahre", "2");
+    {
+        Planzahlen d;
+        d.setDaten(QApplication::font(), 1, {{"Lindenstraße 12", 1}}, 2026);
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTest::mouseClick(d.TDBNumber1->editFeld(), Qt::LeftButton);
+        d.TDBNumber1->editFeld()->selectAll();
+        QTest::keyClicks(d.TDBNumber1->editFeld(), "150");
+        EXPECT_EQ(d.TDBGrid1->columnCount(), 5 + 2 * 15);
+        QTest::mouseClick(d.Schliessen, Qt::LeftButton);
+        QTest::qWait(50);
+        EXPECT_FALSE(d.isVisible());
+    }
+    EXPECT_EQ(antworten->texte(), QStringList());
+    EXPECT_EQ(EinstellungLesen("PlanzahlenVergleichsjahre"), "15");
+}
+
 TEST_F(GrafikFenster, PlanFiguresDialogSizeInputsKeysAndCaptions)
 {
     ui::ScriptedScope antworten;

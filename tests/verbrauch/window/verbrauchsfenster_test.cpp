@@ -762,6 +762,113 @@ TEST_F(VerbrauchsfensterTest, TimeValuesAreAddedWithF9AndCorrectedInTheList)
     EXPECT_EQ(danach[0].Bis, tag(31, 3, 2026));
 }
 
+// F9 proposes the first day a new value may start with its text selected, so that a date typed the
+// way a user types it, over the proposal, is the date stored; "Abbruch" leaves nothing of it
+// behind, and the next F9 proposes afresh.
+TEST_F(VerbrauchsfensterTest, ADateTypedAfterF9IsTheDateStored)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Verbrauchswerte (Nr, VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Verbrauch)"
+                              " VALUES (50, 4, 101, 10, True, #1-1-2026#, 2)"));
+    const auto boxen = echteModalschleife(*antworten);
+    ZeitUmlagen fenster;
+    fenster.Daten(QFont(), 101, 10);
+    zeigen(fenster);
+    auto* ab = fenster.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"));
+    const auto tasten = [](const QString& text) {
+        for (const QChar c : text) {
+            QWidget* fokus = QApplication::focusWidget();
+            if (!fokus) {
+                ADD_FAILURE() << "no focus for " << text.toStdString();
+                return;
+            }
+            QTest::keyClick(fokus, c.toLatin1());
+        }
+    };
+    // A date before the first day allowed is dropped by "Abbruch", clicked or by Esc, too, without
+    // its refusal.
+    const struct {
+        QString getippt;
+        bool esc;
+    } abbrueche[] = {{QStringLiteral("1.1.27"), false}, {QStringLiteral("15.3.2026"), false}, {QStringLiteral("5.5.2020"), false},
+                     {QStringLiteral("5.5.2020"), true}};
+    for (const auto& a : abbrueche) {
+        SCOPED_TRACE(a.getippt.toStdString() + (a.esc ? " Esc" : " Abbruch"));
+        fenster.belegungen()->setFocus();
+        QTest::keyClick(fenster.belegungen(), Qt::Key_F9);
+        ASSERT_TRUE(fenster.eingabeModus());
+        EXPECT_EQ(ab->Text(), QStringLiteral("02.01.2026"));
+        EXPECT_EQ(ab->MinDate(), tag(2, 1, 2026));
+        foto(fenster, QStringLiteral("zeitumlagen_f9"));
+        tasten(a.getippt);
+        if (a.esc) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_0")));
+        QTest::qWait(30);
+        EXPECT_FALSE(fenster.eingabeModus());
+        EXPECT_EQ(ab->Text(), QString());
+    }
+    EXPECT_EQ(boxen->gezeigt, 0) << antworten->texte().join(u'|').toStdString();
+
+    fenster.belegungen()->setFocus();
+    QTest::keyClick(fenster.belegungen(), Qt::Key_F9);
+    tasten(QStringLiteral("1.1.27"));
+    QTest::keyClick(ab, Qt::Key_Return);
+    EXPECT_EQ(datum(ab), tag(1, 1, 2027));
+    tasten(QStringLiteral("4"));
+    klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_1")));
+    QTest::qWait(30);
+    EXPECT_EQ(boxen->gezeigt, 0) << antworten->texte().join(u'|').toStdString();
+    EXPECT_FALSE(fenster.eingabeModus());
+    EXPECT_EQ(anzahl(QStringLiteral("Zeitschlüssel AND Von = #1-1-2027# AND Verbrauch = 4")), 1);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Bis FROM Verbrauchswerte WHERE Nr = 50")).toDate(), tag(31, 12, 2026));
+}
+
+// Tab and Shift+Tab in the readings stop only on the factor and the two readings, from the grid and
+// from a cell's editor: "Verbrauch" and "Verbrauchsstelle" are read-only and never focused.
+TEST_F(VerbrauchsfensterTest, TabInTheReadingsStopsOnlyOnTheInputColumns)
+{
+    Verbrauchswerte fenster;
+    fenster.Daten(QFont(), 101, 10);
+    zeigen(fenster);
+    QTableWidget* eingabe = fenster.eingabe();
+    ASSERT_EQ(eingabe->rowCount(), 2);
+    const struct {
+        int zeile, spalte;
+        Qt::Key taste;
+        int nachZeile, nachSpalte;
+    } faelle[] = {
+        {0, 4, Qt::Key_Tab, 1, 2},     // "Zähler Neu" to the next row's factor
+        {0, 2, Qt::Key_Tab, 0, 3},
+        {0, 3, Qt::Key_Tab, 0, 4},
+        {1, 2, Qt::Key_Backtab, 0, 4}, // the factor back to the row before's new reading
+        {1, 4, Qt::Key_Tab, 0, 2},     // from the last reading round to the first factor
+        {0, 2, Qt::Key_Backtab, 1, 4},
+    };
+    for (const bool editor : {false, true}) {
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(testing::Message() << f.zeile << "/" << f.spalte << " " << f.taste << (editor ? " editor" : ""));
+            zelleKlicken(eingabe, f.zeile, f.spalte);
+            QWidget* ziel = eingabe;
+            if (editor) {
+                QTest::keyClick(eingabe, Qt::Key_F2);
+                ziel = QApplication::focusWidget();
+                ASSERT_TRUE(ziel && ziel != eingabe && eingabe->isAncestorOf(ziel));
+            }
+            QTest::keyClick(ziel, f.taste, f.taste == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QTest::qWait(10);
+            EXPECT_EQ(eingabe->currentRow(), f.nachZeile);
+            EXPECT_EQ(eingabe->currentColumn(), f.nachSpalte);
+            // From an editor the next input cell's editor opens, as Tab does in any grid.
+            EXPECT_EQ(eingabe->indexWidget(eingabe->currentIndex()) != nullptr, editor);
+            // An editor the Tab opened is left by Esc (on the grid itself Esc would close the window).
+            if (QWidget* offen = QApplication::focusWidget(); offen && offen != eingabe && eingabe->isAncestorOf(offen))
+                QTest::keyClick(offen, Qt::Key_Escape);
+            QTest::qWait(10);
+        }
+    }
+    EXPECT_TRUE(fenster.isVisible());
+    EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(u'|').toStdString();
+}
+
 // On a slow machine the window's queued reading of the list and its move after Enter may run only
 // after the next cell's editor has opened: they wait for that editor, which hands its text to the
 // grid that owns it (no editor warning), and the corrected value is the one in the client file.
