@@ -15,6 +15,7 @@
 
 #include <climits>
 #include <numeric>
+#include <optional>
 
 using namespace db;
 using dbtest::beispielDatei;
@@ -867,6 +868,48 @@ TEST(Sperren, PessimisticEditMeetsOtherEditAs3260OptimisticChangeAs3197)
     ob.Update();
     oa.Fields("Bezeichnung").setValue("von a");
     EXPECT_DBFEHLER(3197, oa.Update());
+}
+
+// One workstation holding a row in two edits at once (two recordsets of one open): however the
+// second ends, the row stays held until the first ends too, and another workstation can neither
+// take it for an edit nor save a change to it meanwhile.
+TEST(Sperren, ZweiBearbeitungenEinesArbeitsplatzesHaltenDieZeileBisZurLetzten)
+{
+    TestFolder ordner;
+    const QString datei = beispielDatei(ordner);
+    Database a = workspace().OpenDatabase(datei);
+    Database b = workspace().OpenDatabase(datei);
+    const QString sql = QStringLiteral("SELECT * FROM Konten ORDER BY KontoNr");
+    const struct {
+        const char* name;
+        void (*ende)(std::optional<Recordset>&);
+    } faelle[] = {
+        {"zerstört", [](std::optional<Recordset>& r) { r.reset(); }},
+        {"abgebrochen", [](std::optional<Recordset>& r) { r->CancelUpdate(); }},
+        {"gespeichert", [](std::optional<Recordset>& r) { r->Update(); }},
+        {"geschlossen", [](std::optional<Recordset>& r) { r->Close(); }},
+        {"weitergerückt", [](std::optional<Recordset>& r) { r->MoveNext(); }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Recordset erste = a.OpenRecordset(sql, dbOpenDynaset, 0, dbPessimistic);
+        erste.Edit();
+        std::optional<Recordset> zweite = a.OpenRecordset(sql, dbOpenDynaset, 0, dbPessimistic);
+        zweite->Edit();
+        f.ende(zweite);
+
+        Recordset andere = b.OpenRecordset(sql, dbOpenDynaset, 0, dbPessimistic);
+        EXPECT_DBFEHLER(3260, andere.Edit());
+        Recordset optimistisch = b.OpenRecordset(sql, dbOpenDynaset, 0, dbOptimistic);
+        optimistisch.Edit();
+        optimistisch.Fields("Bezeichnung").setValue(QStringLiteral("von b"));
+        EXPECT_DBFEHLER(3260, optimistisch.Update());
+        optimistisch.CancelUpdate();
+
+        erste.CancelUpdate();
+        andere.Edit();
+        andere.CancelUpdate();
+    }
 }
 
 TEST(Wartung, CompactCopiesAndRepairKeepsWhatIsReadable)
