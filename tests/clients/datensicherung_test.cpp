@@ -667,11 +667,13 @@ TEST_F(Datensicherung, EinVerweisUnterDemArbeitsnamenWirdNichtVerfolgt)
     EXPECT_TRUE(planen(archiv));
 }
 
-// A colleague on the backup folder renames the run's work folder and lays a link to a folder of
-// his under its name, at any step of the run. Nothing is written or removed where the link points;
-// what the run wrote is removed from its own folder under its new name; and the run tells the
-// truth: swapped before the archive is in place, it fails naming the work folder and leaves the
-// day's archive as it was; swapped only while it clears up, the archive in place is whole.
+// A colleague on the backup folder renames the run's work folder and lays under its name a link
+// to a folder of his, or a folder of his own with links to a file of his under the names the run
+// writes, at any step of the run. Nothing is written or removed where the links point; what the
+// run wrote is removed from its own folder under its new name; and the run tells the truth:
+// swapped the instant the folder was made, before the run opened it, it fails saying so; swapped
+// later but before the archive is in place, it fails naming the work folder; either way the day's
+// archive stays as it was. Swapped only while it clears up, the archive in place is whole.
 TEST_F(Datensicherung, EinVertauschterArbeitsordnerFuehrtBeiKeinemSchrittHinaus)
 {
     ui::ScriptedScope s;
@@ -684,29 +686,42 @@ TEST_F(Datensicherung, EinVertauschterArbeitsordnerFuehrtBeiKeinemSchrittHinaus)
         ASSERT_EQ(DatensicherungErstellen(dateien, archiv, &b), 0) << b.toStdString();
         schritte = zaehlen.schritte();
     }
-    ASSERT_GE(schritte, 8);   // made, its lock, two clients, the list, the archive, put in place, cleared
+    ASSERT_GE(schritte, 9);   // made, opened, its lock, two clients, the list, the archive, put in place, cleared
     const QByteArray frueher = lesen(archiv);
     TestFolder draussen;
     ordnertausch::draussenFuellen(draussen.path());
     const QMap<QString, QByteArray> vorher = ordnertausch::eintraege(draussen.path());
+    QList<QStringList> arten{{}};
+    if (ordnertausch::fremderBesitzMoeglich())
+        arten << QStringList{QStringLiteral("LAUF"), QStringLiteral("1.MDB"), QStringLiteral("2.MDB"), QStringLiteral("TORVALA-SICHERUNG.TXT"),
+                             QFileInfo(archiv).fileName()};
 
-    for (int schritt = 0; schritt < schritte; ++schritt) {
-        SCOPED_TRACE(schritt);
-        ordnertausch::Tausch tausch(schritt, draussen.path());
-        QString beschreibung;
-        const int fehler = DatensicherungErstellen(dateien, archiv, &beschreibung);
-        ASSERT_FALSE(tausch.verweis().isEmpty());
-        EXPECT_EQ(ordnertausch::eintraege(draussen.path()), vorher);
-        EXPECT_EQ(ordnertausch::eintraege(tausch.versteckt()), (QMap<QString, QByteArray>{}));
-        if (schritt + 1 < schritte) {
-            EXPECT_EQ(fehler, 75);
-            EXPECT_EQ(beschreibung, QStringLiteral("Der Arbeitsordner ") + tausch.verweis()
-                                        + QStringLiteral(" wurde während des Laufs umbenannt oder ersetzt. Die Datei wurde deshalb nicht "
-                                                         "geschrieben; außerhalb des Arbeitsordners wurde nichts gelöscht."));
-            EXPECT_TRUE(lesen(archiv) == frueher);
-        } else {
-            EXPECT_EQ(fehler, 0) << beschreibung.toStdString();
-            EXPECT_TRUE(planen(archiv));
+    for (const QStringList& namen : std::as_const(arten)) {
+        SCOPED_TRACE(namen.isEmpty() ? "Verweis" : "eigener Ordner des Kollegen");
+        for (int schritt = 0; schritt < schritte; ++schritt) {
+            SCOPED_TRACE(schritt);
+            ordnertausch::Tausch tausch(schritt, draussen.path(), namen);
+            QString beschreibung;
+            const int fehler = DatensicherungErstellen(dateien, archiv, &beschreibung);
+            ASSERT_FALSE(tausch.verweis().isEmpty());
+            EXPECT_EQ(ordnertausch::eintraege(draussen.path()), vorher);
+            EXPECT_EQ(ordnertausch::eintraege(tausch.versteckt()), (QMap<QString, QByteArray>{}));
+            if (schritt == 0) {
+                EXPECT_EQ(fehler, 75);
+                EXPECT_EQ(beschreibung, QStringLiteral("Der Arbeitsordner ") + tausch.verweis()
+                                            + QStringLiteral(" wurde umbenannt oder ersetzt, kaum dass er angelegt war. Es wurde nichts "
+                                                             "geschrieben."));
+                EXPECT_TRUE(lesen(archiv) == frueher);
+            } else if (schritt + 1 < schritte) {
+                EXPECT_EQ(fehler, 75);
+                EXPECT_EQ(beschreibung, QStringLiteral("Der Arbeitsordner ") + tausch.verweis()
+                                            + QStringLiteral(" wurde während des Laufs umbenannt oder ersetzt. Die Datei wurde deshalb "
+                                                             "nicht geschrieben; außerhalb des Arbeitsordners wurde nichts gelöscht."));
+                EXPECT_TRUE(lesen(archiv) == frueher);
+            } else {
+                EXPECT_EQ(fehler, 0) << beschreibung.toStdString();
+                EXPECT_TRUE(planen(archiv));
+            }
         }
     }
 }

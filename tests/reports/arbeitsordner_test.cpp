@@ -1,7 +1,7 @@
 // An export's work folder in the folder of the export, renamed by a colleague who shares that
-// folder and replaced by a link to a folder of his, at any step of the run: nothing is written or
-// removed where the link points, what the run wrote is removed from its own folder, and the user
-// is told the truth.
+// folder and replaced by a link to a folder of his, or by a folder of his own with a link under the
+// name the run writes, at any step of the run: nothing is written or removed where the links
+// point, what the run wrote is removed from its own folder, and the user is told the truth.
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@ namespace {
 
 const QString kVertauscht = QStringLiteral(" wurde während des Laufs umbenannt oder ersetzt. Die Datei wurde deshalb nicht geschrieben; "
                                            "außerhalb des Arbeitsordners wurde nichts gelöscht.");
+const QString kKaumAngelegt = QStringLiteral(" wurde umbenannt oder ersetzt, kaum dass er angelegt war. Es wurde nichts geschrieben.");
 
 class VertauschterArbeitsordner : public BerichtTest {
 protected:
@@ -30,9 +31,9 @@ protected:
         QString meldung;
     };
 
-    // Runs `lauf` once with the work folder swapped at each of its steps. Swapped before the file
-    // is in place, the run fails naming the work folder and the older file stays; swapped only
-    // while it clears up, the file is in place.
+    // Runs `lauf` once with the work folder swapped at each of its steps, for a link and for a
+    // folder of the colleague's own. Swapped before the file is in place, the run fails naming the
+    // work folder and the older file stays; swapped only while it clears up, the file is in place.
     void beiJedemSchritt(const std::function<Ergebnis()>& lauf, const QString& datei, const QString& erwartet)
     {
         int schritte = 0;
@@ -42,26 +43,31 @@ protected:
             ASSERT_TRUE(e.geschrieben) << e.meldung.toStdString();
             schritte = zaehlen.schritte();
         }
-        ASSERT_GE(schritte, 4);   // made, the workbook, put in place, cleared
-        QFile::remove(datei);
-        ablage.write(QFileInfo(datei).fileName(), "ältere Datei");
+        ASSERT_GE(schritte, 5);   // made, opened, the workbook, put in place, cleared
         TestFolder draussen;
         ordnertausch::draussenFuellen(draussen.path());
         const QMap<QString, QByteArray> vorher = ordnertausch::eintraege(draussen.path());
-        for (int schritt = 0; schritt < schritte; ++schritt) {
-            SCOPED_TRACE(schritt);
-            ordnertausch::Tausch tausch(schritt, draussen.path());
-            const Ergebnis e = lauf();
-            ASSERT_FALSE(tausch.verweis().isEmpty());
-            EXPECT_EQ(ordnertausch::eintraege(draussen.path()), vorher);
-            EXPECT_EQ(ordnertausch::eintraege(tausch.versteckt()), (QMap<QString, QByteArray>{}));
-            if (schritt + 1 < schritte) {
-                EXPECT_FALSE(e.geschrieben);
-                EXPECT_EQ(e.meldung, QString(erwartet).arg(tausch.verweis() + kVertauscht));
-                EXPECT_EQ(ablage.read(QFileInfo(datei).fileName()), QByteArray("ältere Datei"));
-            } else {
-                EXPECT_TRUE(e.geschrieben) << e.meldung.toStdString();
-                EXPECT_TRUE(ablage.read(QFileInfo(datei).fileName()).startsWith("PK"));
+        QList<QStringList> arten{{}};
+        if (ordnertausch::fremderBesitzMoeglich()) arten << QStringList{QStringLiteral("export.xlsx")};
+        for (const QStringList& namen : std::as_const(arten)) {
+            SCOPED_TRACE(namen.isEmpty() ? "Verweis" : "eigener Ordner des Kollegen");
+            QFile::remove(datei);
+            ablage.write(QFileInfo(datei).fileName(), "ältere Datei");
+            for (int schritt = 0; schritt < schritte; ++schritt) {
+                SCOPED_TRACE(schritt);
+                ordnertausch::Tausch tausch(schritt, draussen.path(), namen);
+                const Ergebnis e = lauf();
+                ASSERT_FALSE(tausch.verweis().isEmpty());
+                EXPECT_EQ(ordnertausch::eintraege(draussen.path()), vorher);
+                EXPECT_EQ(ordnertausch::eintraege(tausch.versteckt()), (QMap<QString, QByteArray>{}));
+                if (schritt + 1 < schritte) {
+                    EXPECT_FALSE(e.geschrieben);
+                    EXPECT_EQ(e.meldung, QString(erwartet).arg(tausch.verweis() + (schritt == 0 ? kKaumAngelegt : kVertauscht)));
+                    EXPECT_EQ(ablage.read(QFileInfo(datei).fileName()), QByteArray("ältere Datei"));
+                } else {
+                    EXPECT_TRUE(e.geschrieben) << e.meldung.toStdString();
+                    EXPECT_TRUE(ablage.read(QFileInfo(datei).fileName()).startsWith("PK"));
+                }
             }
         }
     }

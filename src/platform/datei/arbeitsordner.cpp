@@ -45,6 +45,23 @@ QList<QByteArray> eintraege(int fd)
     return namen;
 }
 
+// Whether the folder just opened is the one this run made, and not a folder of someone else's put
+// under its name in the instant between making and opening (a link there is refused by the
+// opening itself). In such a folder he could lay a link under a name the run writes, and the
+// libraries, which open by path, would follow it. A file made in it now is this user's: where
+// the file system reports real owners, the folder must have the same.
+bool eigenerOrdner(int fd, const struct stat& ordner)
+{
+    static const char probe[] = ".eigen";
+    const int f = ::openat(fd, probe, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (f < 0) return false;
+    struct stat st {};
+    const bool eigen = ::fstat(f, &st) == 0 && st.st_uid == ordner.st_uid;
+    ::close(f);
+    ::unlinkat(fd, probe, 0);
+    return eigen;
+}
+
 } // namespace
 
 Arbeitsordner::Arbeitsordner(const QString& ordner, const QString& vorsilbe)
@@ -67,6 +84,7 @@ Arbeitsordner::Arbeitsordner(const QString& ordner, const QString& vorsilbe)
             return;
         }
         m_name = name;
+        schritt();
         // Not through a link laid under the new name in the instant since it was made.
         m_fd = ::openat(m_ordnerFd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         break;
@@ -75,7 +93,8 @@ Arbeitsordner::Arbeitsordner(const QString& ordner, const QString& vorsilbe)
         m_fehler = QStringLiteral("Im Ordner %1 kann kein Arbeitsordner angelegt werden: %2").arg(nativ(m_ordner), qt_error_string(EEXIST));
         return;
     }
-    if (m_fd < 0 || ::fstat(m_fd, &m_stat) != 0) {
+    if (m_fd < 0 || ::fstat(m_fd, &m_stat) != 0 || !eigenerOrdner(m_fd, m_stat)) {
+        // Whatever lies under the name now is not the run's: it stays as it is.
         if (m_fd >= 0) ::close(m_fd);
         m_fd = -1;
         m_fehler = QStringLiteral("Der Arbeitsordner %1 wurde umbenannt oder ersetzt, kaum dass er angelegt war. Es wurde nichts geschrieben.").arg(pfad());
