@@ -54,8 +54,9 @@ private:
     struct stat m_stat {};
 };
 
-// Called with the work folder's path when it is made, before each file the run writes there,
-// before its result is put in place and before the folder is removed; tests swap the folder there.
+// Called with the work folder's path when it is made (before the run opens it) and once it is
+// held, before each file the run writes there, before its result is put in place and before the
+// folder is removed; tests swap the folder there.
 extern void (*ArbeitsordnerHaken)(const QString& pfad);
 
 // What lies under `name` in the open folder `ordner`: a link or file as itself, a folder with

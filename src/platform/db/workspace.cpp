@@ -79,6 +79,14 @@ const char* vfsFuer(const QByteArray& pfad)
     return name;
 }
 
+// Whether something lies under the name of a file about to be made. A link counts, even one that
+// points at nothing yet: SQLite would make the file where it points, and the names of the copies
+// made beside a client lie in a folder the whole office may write.
+bool belegt(const QFileInfo& ziel)
+{
+    return ziel.exists() || ziel.isSymLink();
+}
+
 void pfadPruefen(const QString& name)
 {
     if (name.trimmed().isEmpty()) throw Fehler(3044, name);
@@ -650,7 +658,7 @@ void Workspace::CompactDatabase(const QString& quelle, const QString& ziel, cons
     leerPruefen(quelle);
     const QFileInfo zi(ziel);
     if (ziel.trimmed().isEmpty() || !zi.absoluteDir().exists()) throw Fehler(3044, ziel);
-    if (zi.exists()) throw Fehler(3204);
+    if (belegt(zi)) throw Fehler(3204);
     // A user like any other, so that nobody replaces the file while it is copied.
     Sperrdatei sperre(QFileInfo(quelle).absoluteFilePath(), true);
     if (!sperre.benutzbar()) throw sperre.fehler();
@@ -665,7 +673,7 @@ void Workspace::KopieErstellen(const QString& quelle, const QString& ziel)
     leerPruefen(quelle);
     const QFileInfo zi(ziel);
     if (ziel.trimmed().isEmpty() || !zi.absoluteDir().exists()) throw Fehler(3044, ziel);
-    if (zi.exists()) throw Fehler(3204);
+    if (belegt(zi)) throw Fehler(3204);
     Sperrdatei sperre(QFileInfo(quelle).absoluteFilePath(), true);
     if (!sperre.benutzbar()) throw sperre.fehler();
     if (!sperre.oeffnungSperren(false)) throw Fehler(3051, quelle);
