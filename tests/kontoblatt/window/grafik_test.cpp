@@ -60,6 +60,16 @@ void werkzeugKlicken(QToolBar* band, const char* name)
     QTest::mouseClick(knopf, Qt::LeftButton);
 }
 
+// Chooses a chart style with the keys, as a user does in the closed list.
+void stilWaehlen(QComboBox* liste, const char* stil)
+{
+    liste->setFocus();
+    QTest::keyClick(liste, Qt::Key_Home);
+    for (int i = 0; i < liste->count() && liste->currentText() != QString::fromUtf8(stil); ++i) QTest::keyClick(liste, Qt::Key_Down);
+    ASSERT_EQ(liste->currentText(), QString::fromUtf8(stil));
+    QApplication::processEvents();
+}
+
 // Different colours in the picture: something was drawn beside the backdrop.
 int farben(const QImage& bild)
 {
@@ -90,7 +100,7 @@ TEST(VtChart, ModelRoundTripAndPicture)
         EXPECT_EQ(zurueck.Titel, m.Titel);
         EXPECT_EQ(zurueck.Reihen, m.Reihen);
         EXPECT_EQ(zurueck.Werte, m.Werte);
-        if (typ != 3) { EXPECT_EQ(zurueck.Kategorien, m.Kategorien); }
+        EXPECT_EQ(zurueck.Kategorien, m.Kategorien);
         const QImage bild = c.bild(QSize(640, 420));
         EXPECT_GT(farben(bild), 4);
         // For review: TORVALA_BILDSCHIRMFOTOS=<folder>.
@@ -132,6 +142,60 @@ TEST(VtChart, ValueLabelsOfEveryKindOfChart)
         fehler << wertmarken::fehler(&c, chart::Diagrammtypen().value(typ));
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_werte_%1.png").arg(typ)));
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// Every style of the type list with labels and values on: the columns' names along the chart (its
+// category axis, beside the slices of a pie), the value axis in the amount format, and each value's
+// label in the program font's size, inside the plot, apart from every other text of the chart.
+TEST(VtChart, EveryStyleShowsItsColumnsAndItsValuesApart)
+{
+    chart::Modell m;
+    m.Titel = "Konto 4200 Instandhaltung";
+    m.Reihen = {"2026", "2025"};
+    for (int i = 1; i <= 12; ++i) m.Kategorien << QLocale(QLocale::German).monthName(i);
+    m.Werte = {{1234630.25, 16, 29376, 0, 310.5, 4200, 12.75, 88000, 1, 999999.99, 5, 16},
+               {100, 0, 0, -792746, 0, 0, 0, 0, 0, 0, 0, 3}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    m.Schriftgroesse = 10;
+    const QRegularExpression betrag(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+    const QRegularExpression andereZahl(QStringLiteral("^-?[\\d.]*\\d(,\\d)?$"));
+    QStringList fehler;
+    for (int typ = 0; typ < chart::Diagrammtypen().size(); ++typ) {
+        const QString art = chart::Diagrammtypen()[typ];
+        chart::Modell n = m;
+        n.Typ = typ;
+        chart::VtChart c;
+        c.resize(800, 500);
+        c.setModell(n);
+        c.show();
+        if (!QTest::qWaitForWindowExposed(&c)) continue;
+        QApplication::processEvents();
+        QChart* d = c.diagramm();
+        const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-d->sceneBoundingRect().topLeft());
+        const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
+        QStringList gezeichnet;
+        int betraege = 0;
+        for (const textbild::Text& t : texte) {
+            gezeichnet << t.text;
+            if (t.text.contains(QChar(0x2026))) fehler << QStringLiteral("%1: \"%2\" gekürzt").arg(art, t.text);
+            if (andereZahl.match(t.text).hasMatch() && !m.Reihen.contains(t.text)) fehler << QStringLiteral("%1: \"%2\" nicht im Betragsformat").arg(art, t.text);
+            betraege += betrag.match(t.text).hasMatch();
+        }
+        // Along the axis, outside the plot; beside a pie's slices, inside it (the legend names them too).
+        const bool torte = typ == 13 || typ == 14 || typ == 15;
+        for (const QString& k : m.Kategorien)
+            if (std::none_of(texte.begin(), texte.end(), [&](const textbild::Text& t) { return t.text == k && (!torte || plot.intersects(t.rechteck)); }))
+                fehler << QStringLiteral("%1: Spalte \"%2\" fehlt (%3)").arg(art, k, gezeichnet.join(u'|'));
+        // The value axis' figures beside the labels of the values drawn.
+        qsizetype werte = 0;
+        for (const QList<double>& z : c.gezeichnet().Werte) werte += z.size();
+        if (!torte && betraege <= werte) fehler << QStringLiteral("%1: keine Wertachse in Beträgen (%2)").arg(art, gezeichnet.join(u'|'));
+        fehler << wertmarken::fehler(&c, art);
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_stil_%1.png").arg(typ, 2, 10, QLatin1Char('0'))));
     }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
@@ -727,6 +791,13 @@ TEST_F(GrafikFenster, ValueLabelsAreAmountsDrawnWhole)
         fehler << wertmarken::fehler(g->VtChart1, QStringLiteral("Grafik1"));
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             g->grab().save(QDir(ordner).filePath("grafik1_werte.png"));
+        // A pie of the twelve months: the thin slices' labels apart and off the legend's months.
+        for (const char* stil : {"2D Pie", "2D Line"}) {
+            stilWaehlen(g->Combo1[1], stil);
+            fehler << wertmarken::fehler(g->VtChart1, QStringLiteral("Grafik1 ") + stil);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                g->grab().save(QDir(ordner).filePath(QStringLiteral("grafik1_werte_%1.png").arg(QString::fromUtf8(stil).replace(' ', '_'))));
+        }
         g->close();
     }
     // The toolbar's "Grafik": the four charts of the sample's year, then the first one zoomed.
@@ -748,6 +819,18 @@ TEST_F(GrafikFenster, ValueLabelsAreAmountsDrawnWhole)
     fehler << wertmarken::fehler(ea->VtChart1[0], QStringLiteral("GrafikEA Zoom(1)"));
     if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
         ea->grab().save(QDir(ordner).filePath("grafikea_werte_zoom.png"));
+    werkzeugKlicken(ea->bandLeiste(), "Zoom");
+    // Large, with the previous year: the month chart's 24 labels stay at the program font's size.
+    ea->resize(1600, 1000);
+    QTest::mouseClick(ea->SchalterVorjahr, Qt::LeftButton, {}, QPoint(6, ea->SchalterVorjahr->height() / 2));
+    QApplication::processEvents();
+    ASSERT_EQ(ea->VtChart1[3]->modell().zeilen(), 2);
+    for (const char* stil : {"2D Bar", "2D Pie", "2D Line"}) {
+        stilWaehlen(ea->Combo1[1], stil);
+        for (int i = 0; i < 4; ++i) fehler << wertmarken::fehler(ea->VtChart1[i], QStringLiteral("GrafikEA 1600 %1 %2").arg(stil).arg(i));
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            ea->grab().save(QDir(ordner).filePath(QStringLiteral("grafikea_werte_vorjahr_%1.png").arg(QString::fromUtf8(stil).replace(' ', '_'))));
+    }
     ea->close();
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }

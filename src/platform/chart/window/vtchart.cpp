@@ -19,12 +19,18 @@
 #include <QScatterSeries>
 #include <QValueAxis>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsLineItem>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLocale>
+#include <QMap>
+#include <QPen>
 #include <QVBoxLayout>
 #include <QGraphicsLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/vb/format.h"
 
@@ -50,35 +56,91 @@ Art artVon(int typ)
     }
 }
 
+const char* const kStufe = "torvalaStufe";
+
 QString reihenName(const Modell& m, int i) { return i < m.Reihen.size() ? m.Reihen[i] : QString(); }
 QString kategorie(const Modell& m, int j) { return j < m.Kategorien.size() ? m.Kategorien[j] : QString(); }
 
+// A step holds its value over the whole width of its category.
 QLineSeries* linie(const Modell& m, int i, bool stufe)
 {
     auto* s = new QLineSeries;
     s->setName(reihenName(m, i));
     const auto& w = m.Werte[i];
     for (int j = 0; j < w.size(); ++j) {
-        if (stufe && j > 0) s->append(j, w[j - 1]);
-        s->append(j, w[j]);
+        if (stufe) s->append(j - 0.5, w[j]), s->append(j + 0.5, w[j]);
+        else s->append(j, w[j]);
     }
+    if (stufe) s->setProperty(kStufe, true);
     return s;
 }
 
-void achsen(QChart* c, QAbstractSeries* s, const Modell& m, bool quer)
+QFont achsenschrift(QChart* c, const Modell& m)
 {
     QFont f = c->font();
     f.setPointSizeF(m.Schriftgroesse);
-    auto* kat = new QBarCategoryAxis;
-    for (int j = 0; j < m.spalten(); ++j) kat->append(kategorie(m, j).isEmpty() ? QString(j + 1, QChar(0x200B)) : kategorie(m, j));
-    kat->setLabelsFont(f);
+    return f;
+}
+
+// The categories' names as an axis takes them: each once, an empty one as an invisible mark.
+QStringList kategorienamen(const Modell& m)
+{
+    QStringList namen;
+    for (int j = 0; j < m.spalten(); ++j) namen << (kategorie(m, j).isEmpty() ? QString(j + 1, QChar(0x200B)) : kategorie(m, j));
+    return namen;
+}
+
+// Figures on the value axis as the program writes amounts: 1.234.631,30. The axis runs from zero
+// (or the least value below it) to the greatest value, in round steps.
+QValueAxis* wertachse(const QFont& f, const Modell& m)
+{
     auto* wert = new QValueAxis;
     wert->setLabelsFont(f);
     wert->setLabelFormat(QStringLiteral("%.2f"));
+    double lo = 0, hi = 0;
+    for (const QList<double>& zeile : m.Werte)
+        for (const double v : zeile) lo = std::min(lo, v), hi = std::max(hi, v);
+    if (hi <= lo) hi = lo + 1;
+    wert->setRange(lo, hi);
+    wert->applyNiceNumbers();
+    return wert;
+}
+
+// The columns' names along the category axis, the amounts along the value axis; lines, areas,
+// steps and points stand at the middle of their category, as bars do.
+void achsen(QChart* c, const QList<QAbstractSeries*>& reihen, const Modell& m, bool quer)
+{
+    const QFont f = achsenschrift(c, m);
+    auto* kat = new QBarCategoryAxis;
+    kat->append(kategorienamen(m));
+    kat->setLabelsFont(f);
+    QValueAxis* wert = wertachse(f, m);
     c->addAxis(kat, quer ? Qt::AlignLeft : Qt::AlignBottom);
     c->addAxis(wert, quer ? Qt::AlignBottom : Qt::AlignLeft);
-    s->attachAxis(kat);
-    s->attachAxis(wert);
+    for (QAbstractSeries* s : reihen) {
+        s->attachAxis(kat);
+        s->attachAxis(wert);
+    }
+}
+
+// Around a polar chart the columns' names, each at its spoke; the amounts along the radius.
+void polarAchsen(QPolarChart* c, const QList<QAbstractSeries*>& reihen, const Modell& m)
+{
+    const QFont f = achsenschrift(c, m);
+    auto* winkel = new QCategoryAxis;
+    winkel->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    winkel->setStartValue(-1);
+    const QStringList namen = kategorienamen(m);
+    for (int j = 0; j < namen.size(); ++j) winkel->append(namen[j], j);
+    winkel->setRange(0, std::max<qsizetype>(1, namen.size()));
+    winkel->setLabelsFont(f);
+    QValueAxis* wert = wertachse(f, m);
+    c->addAxis(winkel, QPolarChart::PolarOrientationAngular);
+    c->addAxis(wert, QPolarChart::PolarOrientationRadial);
+    for (QAbstractSeries* s : reihen) {
+        s->attachAxis(winkel);
+        s->attachAxis(wert);
+    }
 }
 
 // Category names that do not fit side by side stand upright, so that they show whole ("Jan" …
@@ -183,7 +245,7 @@ void VtChart::setModell(const Modell& m)
             s->append(set);
         }
         c->addSeries(s);
-        achsen(c, s, m, art == Art::Quer);
+        achsen(c, {s}, m, art == Art::Quer);
         if (balken < m.zeilen()) {
             QLineSeries* l = linie(m, balken, false);
             c->addSeries(l);
@@ -197,6 +259,7 @@ void VtChart::setModell(const Modell& m)
         if (art == Art::Ring) s->setHoleSize(0.35);
         c->addSeries(s);
     } else {
+        QList<QAbstractSeries*> reihen;
         for (int i = 0; i < m.zeilen(); ++i) {
             QAbstractSeries* s = nullptr;
             if (art == Art::Punkte) {
@@ -205,18 +268,20 @@ void VtChart::setModell(const Modell& m)
                 for (int j = 0; j < m.Werte[i].size(); ++j) p->append(j, m.Werte[i][j]);
                 s = p;
             } else if (art == Art::Flaeche) {
-                auto* a = new QAreaSeries(linie(m, i, false));
+                // Filled between the line and zero, so that a value below zero shows as such.
+                auto* null = new QLineSeries;
+                for (int j = 0; j < m.Werte[i].size(); ++j) null->append(j, 0);
+                auto* a = new QAreaSeries(linie(m, i, false), null);
                 a->setName(reihenName(m, i));
                 s = a;
             } else {
                 s = linie(m, i, art == Art::Stufe);
             }
             c->addSeries(s);
+            reihen << s;
         }
-        c->createDefaultAxes();
-        QFont f = c->font();
-        f.setPointSizeF(m.Schriftgroesse);
-        for (QAbstractAxis* a : c->axes()) a->setLabelsFont(f);
+        if (art == Art::Polar) polarAchsen(static_cast<QPolarChart*>(c), reihen, m);
+        else achsen(c, reihen, m, false);
     }
     connect(c, &QChart::plotAreaChanged, c, [c] { kategorienAusrichten(c); });
     QChart* alt = m_ansicht->chart();
@@ -230,17 +295,19 @@ void VtChart::setModell(const Modell& m)
 
 // Qt Charts writes its labels in a number format of its own ("1,23463E+06"), cuts them at the
 // plot area and lets them run into each other; the chart's labels are therefore items of its
-// own, one per value.
+// own, one per value, and beside a pie one per slice's name (a pie has no category axis).
 void VtChart::wertmarkenAnlegen(QChart* c)
 {
-    if (!m_modell.Wertanzeige) return;
-    QFont f = c->font();
-    f.setPointSizeF(m_modell.Schriftgroesse);
-    auto anlegen = [&](QAbstractSeries* s, int satz, int punkt, double wert) {
-        auto* t = new QGraphicsSimpleTextItem(m_modell.Wertformat.isEmpty() ? vb::Format(wert) : vb::Format(wert, m_modell.Wertformat), c);
+    const QFont f = achsenschrift(c, m_modell);
+    auto anlegen = [&](const QString& text, QAbstractSeries* s, int satz, int punkt, double wert, bool name) {
+        auto* t = new QGraphicsSimpleTextItem(text, c);
         t->setFont(f);
         t->setZValue(100);   // over bars, lines and axes
-        m_marken << Wertmarke{t, s, satz, punkt, wert};
+        m_marken << Wertmarke{t, s, satz, punkt, wert, name, nullptr};
+    };
+    auto wert = [&](QAbstractSeries* s, int satz, int punkt, double w) {
+        if (m_modell.Wertanzeige)
+            anlegen(m_modell.Wertformat.isEmpty() ? vb::Format(w) : vb::Format(w, m_modell.Wertformat), s, satz, punkt, w, false);
     };
     // The rows of the model in the order the series were made.
     int zeile = 0;
@@ -248,36 +315,210 @@ void VtChart::wertmarkenAnlegen(QChart* c)
         if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
             const QList<QBarSet*> saetze = b->barSets();
             for (int i = 0; i < saetze.size(); ++i, ++zeile)
-                for (int j = 0; j < saetze[i]->count(); ++j) anlegen(s, i, j, saetze[i]->at(j));
+                for (int j = 0; j < saetze[i]->count(); ++j) wert(s, i, j, saetze[i]->at(j));
         } else if (auto* p = qobject_cast<QPieSeries*>(s)) {
             const QList<QPieSlice*> stuecke = p->slices();
-            for (int j = 0; j < stuecke.size(); ++j) anlegen(s, 0, j, stuecke[j]->value());
+            for (int j = 0; j < stuecke.size(); ++j) {
+                const qsizetype vorher = m_marken.size();
+                if (!kategorie(m_modell, j).isEmpty()) anlegen(kategorie(m_modell, j), s, 0, j, stuecke[j]->value(), true);
+                wert(s, 0, j, stuecke[j]->value());
+                if (m_marken.size() > vorher) {
+                    auto* l = new QGraphicsLineItem(c);
+                    l->setPen(QPen(QColor(120, 120, 120), 0.8));
+                    l->setZValue(99);
+                    m_marken[vorher].linie = l;
+                }
+            }
             ++zeile;
         } else if (zeile < m_modell.zeilen()) {
             const QList<double>& w = m_modell.Werte[zeile];
-            for (int j = 0; j < w.size(); ++j) anlegen(s, zeile, j, w[j]);
+            for (int j = 0; j < w.size(); ++j) wert(s, zeile, j, w[j]);
             ++zeile;
         }
     }
+    if (m_marken.isEmpty()) return;
+    // Placed at once when the plot area moves, and again once the axes beside it have their places.
     connect(c, &QChart::plotAreaChanged, this, &VtChart::wertmarkenSetzen);
+    connect(c, &QChart::plotAreaChanged, this, &VtChart::wertmarkenSetzen, Qt::QueuedConnection);
     wertmarkenSetzen();
 }
 
-// Each label beside its value: over a bar or point (under one below zero), right of a horizontal
-// bar (left below zero), inside its slice of a pie. Labels wider than the room between two
-// neighbours stand upright; where even upright ones would touch, all are written smaller. A
-// label is kept inside the plot area, or the chart where the plot area is too small for it, so
-// that it always shows whole.
+namespace {
+
+// The room kept between a label and any other text; along its line a label keeps a word's room
+// more, so that two figures in a row never read as one.
+constexpr double kLuft = 4;
+
+QSizeF luftUm(bool aufrecht, const QFontMetricsF& fm)
+{
+    const double wort = 2 * fm.averageCharWidth();
+    return aufrecht ? QSizeF(kLuft, wort) : QSizeF(wort, kLuft);
+}
+
+// The place nearest to `r` along `weg`, either way but forward first, where it keeps `luft` from
+// every rectangle of `belegt` and lies within `innen`. None: an empty rectangle.
+QRectF freierPlatz(const QRectF& r, const QPointF& weg, const QList<QRectF>& belegt, const QRectF& innen, const QSizeF& luft)
+{
+    constexpr double unendlich = std::numeric_limits<double>::infinity();
+    constexpr double eps = 1e-6;
+    double smin = -unendlich, smax = unendlich;
+    const auto rand = [&](double d, double lo, double hi, double innenLo, double innenHi) {
+        if (std::abs(d) < eps) {
+            if (lo < innenLo - 0.01 || hi > innenHi + 0.01) smin = unendlich;
+            return;
+        }
+        const double a = (innenLo - lo) / d, b = (innenHi - hi) / d;
+        smin = std::max(smin, std::min(a, b));
+        smax = std::min(smax, std::max(a, b));
+    };
+    rand(weg.x(), r.left(), r.right(), innen.left(), innen.right());
+    rand(weg.y(), r.top(), r.bottom(), innen.top(), innen.bottom());
+    if (smin > smax) return {};
+    // The stretches of the way on which the label would come too near a rectangle (open at both ends).
+    QList<std::pair<double, double>> gesperrt;
+    const auto ueber = [&](double d, double lo, double hi, double bLo, double bHi) -> std::pair<double, double> {
+        if (std::abs(d) < eps) return lo < bHi && hi > bLo ? std::pair(-unendlich, unendlich) : std::pair(1.0, -1.0);
+        const double a = (bLo - hi) / d, b = (bHi - lo) / d;
+        return {std::min(a, b), std::max(a, b)};
+    };
+    for (const QRectF& b0 : belegt) {
+        const QRectF b = b0.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+        const auto [x0, x1] = ueber(weg.x(), r.left(), r.right(), b.left(), b.right());
+        const auto [y0, y1] = ueber(weg.y(), r.top(), r.bottom(), b.top(), b.bottom());
+        if (const double lo = std::max(x0, y0), hi = std::min(x1, y1); lo < hi) gesperrt.push_back({lo, hi});
+    }
+    QList<double> stellen{0, smin, smax};
+    for (const auto& [lo, hi] : gesperrt) stellen << lo << hi;
+    double beste = 0, kosten = unendlich;
+    for (const double s : stellen) {
+        if (!std::isfinite(s) || s < smin - eps || s > smax + eps) continue;
+        const double k = s >= 0 ? s : -1.5 * s;
+        if (k >= kosten) continue;
+        if (std::any_of(gesperrt.begin(), gesperrt.end(), [&](const auto& g) { return s > g.first + eps && s < g.second - eps; })) continue;
+        beste = s;
+        kosten = k;
+    }
+    if (!std::isfinite(kosten)) return {};
+    return r.translated(weg * std::clamp(beste, smin, smax));
+}
+
+} // namespace
+
+// A pie's labels stand in a column on either side of it, one line per slice: its name, then its
+// value. Each line is level with its slice where it can be, and moves up or down where its
+// neighbours are; a thin line leads from the slice to it. A side that has more lines than room
+// gives those nearest the top or bottom to the other side.
+void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
+{
+    const QFontMetricsF fm(m_marken.first().text->font());
+    const double wort = 2 * fm.averageCharWidth();
+    struct Zeile {
+        QGraphicsSimpleTextItem* name = nullptr;
+        QGraphicsSimpleTextItem* wert = nullptr;
+        QGraphicsLineItem* linie = nullptr;
+        QPieSlice* stueck = nullptr;
+        double winkel = 0;   // degrees clockwise from the top
+        double breite = 0, hoehe = 0;
+        double y = 0;        // its middle
+        bool rechts = true;
+    };
+    QMap<int, Zeile> zeilen;
+    for (const Wertmarke& w : m_marken) {
+        QPieSlice* stueck = p->slices().value(w.punkt);
+        if (!stueck) continue;
+        Zeile& z = zeilen[w.punkt];
+        z.stueck = stueck;
+        (w.name ? z.name : z.wert) = w.text;
+        if (w.linie) z.linie = w.linie;
+    }
+    double breiteste = 0, hoehe = 0;
+    for (Zeile& z : zeilen) {
+        z.winkel = std::fmod(z.stueck->startAngle() + z.stueck->angleSpan() / 2, 360.0);
+        const QSizeF n = z.name ? z.name->boundingRect().size() : QSizeF();
+        const QSizeF w = z.wert ? z.wert->boundingRect().size() : QSizeF();
+        z.breite = n.width() + w.width() + (z.name && z.wert ? wort : 0);
+        z.hoehe = std::max(n.height(), w.height());
+        breiteste = std::max(breiteste, z.breite);
+        hoehe = std::max(hoehe, z.hoehe);
+    }
+    // The pie as large as the lines beside it and one above and below leave room for.
+    const double arm = fm.averageCharWidth() * 1.5;
+    const double halb = std::min(flaeche.width(), flaeche.height()) / 2;
+    const double frei = std::min(flaeche.width() / 2 - breiteste - arm - kLuft, flaeche.height() / 2 - hoehe - kLuft);
+    const double groesse = std::clamp(frei / halb, 0.3, 0.85);
+    if (std::abs(p->pieSize() - groesse) > 1e-3) p->setPieSize(groesse);
+    const QPointF mitte(flaeche.left() + flaeche.width() * p->horizontalPosition(), flaeche.top() + flaeche.height() * p->verticalPosition());
+    const double radius = halb * p->pieSize();
+    const double aussen = radius + arm;
+
+    QList<Zeile*> seite[2];   // right, left
+    for (Zeile& z : zeilen) {
+        z.rechts = z.winkel < 180;
+        z.y = mitte.y() - std::cos(qDegreesToRadians(z.winkel)) * aussen;
+        seite[z.rechts ? 0 : 1] << &z;
+    }
+    const double schritt = hoehe + kLuft;
+    const qsizetype platz = std::max<qsizetype>(1, qsizetype((flaeche.height() + kLuft) / schritt));
+    // Nearest the top or the bottom: the angle's distance from 0 or 180 degrees.
+    const auto rand = [](const Zeile* z) { return std::min({std::abs(z->winkel - 180), z->winkel, 360 - z->winkel}); };
+    for (int von = 0; von < 2; ++von) {
+        auto& a = seite[von];
+        auto& b = seite[1 - von];
+        while (a.size() > platz && b.size() < platz) {
+            const auto naechste = std::min_element(a.begin(), a.end(), [&](const Zeile* x, const Zeile* y) { return rand(x) < rand(y); });
+            (*naechste)->rechts = !(*naechste)->rechts;
+            b << *naechste;
+            a.erase(naechste);
+        }
+    }
+    for (auto& liste : seite) {
+        std::stable_sort(liste.begin(), liste.end(), [](const Zeile* x, const Zeile* y) { return x->y < y->y; });
+        const double oben = flaeche.top() + hoehe / 2, unten = flaeche.bottom() - hoehe / 2;
+        for (qsizetype i = 0; i < liste.size(); ++i)
+            liste[i]->y = std::max({liste[i]->y, oben, i > 0 ? liste[i - 1]->y + schritt : oben});
+        for (qsizetype i = liste.size() - 1; i >= 0; --i)
+            liste[i]->y = std::min(liste[i]->y, i + 1 < liste.size() ? liste[i + 1]->y - schritt : unten);
+    }
+    for (Zeile& z : zeilen) {
+        // Beside the pie where it is level with it, else over or under it, a little off the middle.
+        const double dy = z.y - mitte.y();
+        const double dx = std::abs(dy) < aussen ? std::sqrt(aussen * aussen - dy * dy) : 0;
+        const double rand = std::max(dx, wort / 2);
+        double links = z.rechts ? mitte.x() + rand : mitte.x() - rand - z.breite;
+        links = std::clamp(links, flaeche.left(), std::max(flaeche.left(), flaeche.right() - z.breite));
+        double x = links;
+        for (QGraphicsSimpleTextItem* t : {z.name, z.wert}) {
+            if (!t) continue;
+            t->setRotation(0);
+            t->setPos(x, z.y - t->boundingRect().height() / 2);
+            x += t->boundingRect().width() + wort;
+        }
+        if (z.linie) {
+            const double w = qDegreesToRadians(z.winkel);
+            const QPointF rand0 = mitte + QPointF(std::sin(w), -std::cos(w)) * radius;
+            z.linie->setLine(QLineF(rand0, QPointF(z.rechts ? links - kLuft / 2 : links + z.breite + kLuft / 2, z.y)));
+        }
+    }
+}
+
+// Each label beside its value, in the program font's size: over a bar or point (under one below
+// zero), right of a horizontal bar (left below zero), outside a point of a polar chart. Labels
+// wider than the room between two neighbours stand upright, those of lines side by side. A label
+// keeps a little room from every other, and from the figures of the axes; where its place is taken
+// it moves on away from its value (or back, where the plot ends), and only when that way is all
+// taken, sideways: labels too close for their size stand staggered. They stay inside the plot
+// area, clear of the title, the legend and the axes' labels.
 void VtChart::wertmarkenSetzen() const
 {
     if (m_marken.isEmpty()) return;
     QChart* c = diagramm();
     const QRectF flaeche = c->plotArea();
-    const QRectF rahmen = c->rect();
-    if (flaeche.isEmpty()) return;
+    if (flaeche.width() < 1 || flaeche.height() < 1) return;
+    for (QAbstractSeries* s : c->series())
+        if (auto* p = qobject_cast<QPieSeries*>(s)) return tortenmarkenSetzen(p, flaeche);
     const Art art = artVon(m_modell.Typ);
-    const bool quer = art == Art::Quer, torte = art == Art::Torte || art == Art::Ring;
-    const int kategorien = std::max(1, m_modell.spalten());
+    const bool quer = art == Art::Quer, polar = art == Art::Polar;
+    const bool linien = art == Art::Linie || art == Art::Flaeche || art == Art::Stufe || art == Art::Punkte;
     // The bars of a category share its width as Qt Charts lays them out.
     double balkenbreite = 0.5;
     int saetze = 1;
@@ -286,81 +527,109 @@ void VtChart::wertmarkenSetzen() const
             balkenbreite = b->barWidth();
             saetze = std::max<int>(1, int(b->count()));
         }
-    const bool balken = art == Art::Balken || art == Art::Quer || art == Art::Kombination;
-    const double achse = quer ? flaeche.height() : flaeche.width();
-    const double abstand = torte ? rahmen.width()
-                           : balken ? achse / kategorien * (saetze > 1 ? balkenbreite / saetze : 1.0)
-                                    : achse / std::max(1, kategorien - 1);
-    QFont f = m_marken.first().text->font();
-    f.setPointSizeF(m_modell.Schriftgroesse);
-    double breiteste = 0;
-    for (const Wertmarke& w : m_marken) breiteste = std::max(breiteste, QFontMetricsF(f).horizontalAdvance(w.text->text()));
-    const bool aufrecht = !quer && !torte && breiteste + 4 > abstand;
-    if ((quer || aufrecht) && QFontMetricsF(f).height() > abstand && abstand > 0)
-        f.setPointSizeF(std::max(1.0, f.pointSizeF() * abstand / QFontMetricsF(f).height()));
-    QList<QRectF> belegt;
+    const QFontMetricsF fm(m_marken.first().text->font());
+
+    struct Lage {
+        QGraphicsSimpleTextItem* text;
+        QRectF r;      // where it would stand
+        QPointF weg;   // the way it moves on when that place is taken
+        double quer;   // its place across that way, for the order of placing
+        int satz;
+    };
+    QList<Lage> lagen;
+    QList<double> spalten;   // where the labels of an upright chart stand side by side
+    const int kategorien = std::max(1, m_modell.spalten());
     for (const Wertmarke& w : m_marken) {
-        QGraphicsSimpleTextItem* t = w.text;
-        if (t->font() != f) t->setFont(f);
-        const QSizeF text = t->boundingRect().size();
-        const QSizeF groesse = aufrecht ? text.transposed() : text;
+        const QSizeF text = w.text->boundingRect().size();
+        QRectF r(QPointF(), text);
+        QPointF weg(0, w.wert >= 0 ? -1 : 1);
         QPointF anker;
-        QRectF r(QPointF(), groesse);
-        if (torte) {
-            auto* p = static_cast<QPieSeries*>(w.reihe);
-            QPieSlice* stueck = p->slices().value(w.punkt);
-            if (!stueck) continue;
-            const QPointF mitte(flaeche.left() + flaeche.width() * p->horizontalPosition(), flaeche.top() + flaeche.height() * p->verticalPosition());
-            const double radius = std::min(flaeche.width(), flaeche.height()) / 2 * p->pieSize();
-            const double winkel = qDegreesToRadians(stueck->startAngle() + stueck->angleSpan() / 2);
-            const double weit = art == Art::Ring ? radius * (1 + p->holeSize() / p->pieSize()) / 2 : radius * 0.65;
-            anker = mitte + QPointF(std::sin(winkel), -std::cos(winkel)) * weit;
-            r.moveCenter(anker);
-        } else if (balken && qobject_cast<QAbstractBarSeries*>(w.reihe)) {
+        if (auto* b = qobject_cast<QAbstractBarSeries*>(w.reihe)) {
             const double lage = w.punkt - balkenbreite / 2 + (w.satz + 0.5) * balkenbreite / saetze;
-            anker = c->mapToPosition(quer ? QPointF(w.wert, lage) : QPointF(lage, w.wert), w.reihe);
+            anker = c->mapToPosition(quer ? QPointF(w.wert, lage) : QPointF(lage, w.wert), b);
         } else {
             anker = c->mapToPosition(QPointF(w.punkt, w.wert), w.reihe);
         }
-        if (quer) {
+        if (polar) {
+            // Out along its spoke, also from a point at the middle.
+            const double winkel = 2 * M_PI * w.punkt / kategorien;
+            const QPointF strahl(std::sin(winkel), -std::cos(winkel));
+            r.moveCenter(anker + QPointF(strahl.x() * (text.width() / 2 + kLuft), strahl.y() * (text.height() / 2 + kLuft)));
+            weg = strahl;
+        } else if (quer) {
             r.moveCenter(anker);
-            if (w.wert >= 0) r.moveLeft(anker.x() + 3);
-            else r.moveRight(anker.x() - 3);
-        } else if (!torte) {
+            if (w.wert >= 0) r.moveLeft(anker.x() + kLuft);
+            else r.moveRight(anker.x() - kLuft);
+            weg = QPointF(w.wert >= 0 ? 1 : -1, 0);
+        } else {
             r.moveCenter(anker);
-            if (w.wert >= 0) r.moveBottom(anker.y() - 3);
-            else r.moveTop(anker.y() + 3);
+            spalten << anker.x();
         }
-        // Inside the plot area, off the axes' labels, where it has the room; else inside the chart.
-        const auto einpassen = [&](QRectF& q, bool nurRahmen) {
-            for (const QRectF& innen : {rahmen, flaeche}) {
-                if (innen.width() < q.width() || innen.height() < q.height() || (nurRahmen && innen == flaeche)) continue;
-                q.moveLeft(std::clamp(q.left(), innen.left(), innen.right() - q.width()));
-                q.moveTop(std::clamp(q.top(), innen.top(), innen.bottom() - q.height()));
+        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz};
+    }
+
+    // Upright where the widest label does not fit between two neighbours.
+    bool aufrecht = false;
+    if (!quer && !polar) {
+        std::sort(spalten.begin(), spalten.end());
+        double abstand = flaeche.width();
+        for (qsizetype i = 1; i < spalten.size(); ++i)
+            if (spalten[i] - spalten[i - 1] > 0.5) abstand = std::min(abstand, spalten[i] - spalten[i - 1]);
+        double breiteste = 0;
+        for (const Lage& l : lagen) breiteste = std::max(breiteste, l.r.width());
+        aufrecht = breiteste + luftUm(false, fm).width() > abstand;
+        const int reihen = linien ? std::max(1, m_modell.zeilen()) : 1;
+        for (Lage& l : lagen) {
+            QPointF anker = l.r.center();
+            if (aufrecht) {
+                l.r = QRectF(QPointF(), l.r.size().transposed());
+                // The upright labels of several lines stand side by side at their point, as bars do.
+                anker.rx() += (l.satz - (reihen - 1) / 2.0) * (l.r.width() + kLuft);
+                l.quer = anker.x();
             }
-        };
-        einpassen(r, false);
-        // A label on one already placed (thin slices of a pie, points close together) moves on
-        // away from its value, out of the pie or up from a point, the other way at the chart's edge.
-        QPointF weg = torte ? anker - QPointF(flaeche.center()) : QPointF(0, w.wert >= 0 ? -1 : 1);
-        if (const double l = std::hypot(weg.x(), weg.y()); l > 0) weg /= l;
-        else weg = QPointF(0, -1);
-        const auto frei = [&](const QRectF& q) { return std::none_of(belegt.begin(), belegt.end(), [&](const QRectF& b) { return b.intersects(q); }); };
-        // (Within the plot area first, then within the whole chart.)
-        for (int innen = 0; innen < 2 && !frei(r); ++innen)
-            for (int schritt = 0, gewendet = 0; schritt < 500 && !frei(r); ++schritt) {
-                QRectF weiter = r.translated(weg * 2);
-                einpassen(weiter, innen == 1);
-                if (weiter == r) {
-                    if (gewendet++) break;
-                    weg = -weg;
-                    continue;
-                }
-                r = weiter;
+            l.r.moveCenter(anker);
+            if (l.weg.y() < 0) l.r.moveBottom(anker.y() - kLuft);
+            else l.r.moveTop(anker.y() + kLuft);
+        }
+    }
+    // Neighbours one after the other, so that those too close stand staggered.
+    if (!polar) std::stable_sort(lagen.begin(), lagen.end(), [](const Lage& a, const Lage& b) { return a.quer < b.quer; });
+
+    // The texts the chart draws itself within the plot area: the radius' figures of a polar chart.
+    QList<QRectF> belegt;
+    if (QGraphicsScene* szene = c->scene())
+        for (QGraphicsItem* i : szene->items(c->mapRectToScene(flaeche)))
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->isVisible() && !t->toPlainText().trimmed().isEmpty())
+                belegt << c->mapRectFromScene(t->sceneBoundingRect());
+
+    const QSizeF luft = luftUm(aufrecht, fm);
+    const auto hinein = [&](QRectF q) {
+        if (q.width() <= flaeche.width()) q.moveLeft(std::clamp(q.left(), flaeche.left(), flaeche.right() - q.width()));
+        if (q.height() <= flaeche.height()) q.moveTop(std::clamp(q.top(), flaeche.top(), flaeche.bottom() - q.height()));
+        return q;
+    };
+    for (const Lage& l : lagen) {
+        const QRectF start = hinein(l.r);
+        QRectF r = freierPlatz(start, l.weg, belegt, flaeche, luft);
+        // The way is all taken: sideways, a step of half the label's breadth at a time.
+        const QPointF seite(-l.weg.y(), l.weg.x());
+        const double schritt = std::max(2.0, (std::abs(seite.x()) * start.width() + std::abs(seite.y()) * start.height()) / 2);
+        for (int k = 1; r.isEmpty(); ++k) {
+            bool drinnen = false;
+            for (const int vorzeichen : {1, -1}) {
+                const QRectF daneben = start.translated(seite * (vorzeichen * k * schritt));
+                if (!flaeche.adjusted(-0.01, -0.01, 0.01, 0.01).contains(daneben)) continue;
+                drinnen = true;
+                r = freierPlatz(daneben, l.weg, belegt, flaeche, luft);
+                if (!r.isEmpty()) break;
             }
+            if (!drinnen) break;
+        }
+        // No room anywhere in the plot: the label stands where it belongs.
+        if (r.isEmpty()) r = start;
         belegt << r;
-        t->setRotation(aufrecht ? -90 : 0);
-        t->setPos(aufrecht ? r.bottomLeft() : r.topLeft());
+        l.text->setRotation(aufrecht ? -90 : 0);
+        l.text->setPos(aufrecht ? r.bottomLeft() : r.topLeft());
     }
 }
 
@@ -373,10 +642,13 @@ Modell VtChart::gezeichnet() const
     QChart* c = diagramm();
     m.Titel = c->title();
     m.Legende = c->legend()->isVisible();
-    for (QAbstractAxis* a : c->axes())
+    const auto name = [](const QString& t) { return t.trimmed().isEmpty() || t.at(0) == QChar(0x200B) ? QString() : t; };
+    for (QAbstractAxis* a : c->axes()) {
         if (auto* k = qobject_cast<QBarCategoryAxis*>(a))
-            for (const QString& t : k->property(kNamen).isValid() ? k->property(kNamen).toStringList() : k->categories())
-                m.Kategorien << (t.trimmed().isEmpty() || t.at(0) == QChar(0x200B) ? QString() : t);
+            for (const QString& t : k->property(kNamen).isValid() ? k->property(kNamen).toStringList() : k->categories()) m.Kategorien << name(t);
+        else if (auto* w = qobject_cast<QCategoryAxis*>(a))
+            for (const QString& t : w->categoriesLabels()) m.Kategorien << name(t);
+    }
     for (QAbstractSeries* s : c->series()) {
         if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
             for (QBarSet* set : b->barSets()) {
@@ -385,10 +657,12 @@ Modell VtChart::gezeichnet() const
                 for (int j = 0; j < set->count(); ++j) z << set->at(j);
                 m.Werte << z;
             }
-        } else if (auto* l = qobject_cast<QXYSeries*>(s)) {
-            m.Reihen << l->name();
+        } else if (auto* l = qobject_cast<QAreaSeries*>(s) ? qobject_cast<QAreaSeries*>(s)->upperSeries() : qobject_cast<QXYSeries*>(s)) {
+            m.Reihen << s->name();
             QList<double> z;
-            for (const QPointF& p : l->points()) z << p.y();
+            const QList<QPointF> punkte = l->points();
+            const int schritt = l->property(kStufe).toBool() ? 2 : 1;
+            for (qsizetype i = 0; i < punkte.size(); i += schritt) z << punkte[i].y();
             m.Werte << z;
         } else if (auto* p = qobject_cast<QPieSeries*>(s)) {
             QList<double> z;
