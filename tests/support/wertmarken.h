@@ -19,8 +19,9 @@ namespace wertmarken {
 // The least room between a label and any other text.
 constexpr double kLuft = 2;
 
-// What is wrong with the labels of `c`, one line each; `wo` names the chart.
-inline QStringList fehler(chart::VtChart* c, const QString& wo)
+// What is wrong with the labels of `c`, one line each; `wo` names the chart. With `alle` false a
+// value may go without its label (a chart too crowded for all of them), never with one in part.
+inline QStringList fehler(chart::VtChart* c, const QString& wo, bool alle = true)
 {
     QStringList r;
     QChart* d = c->diagramm();
@@ -58,9 +59,9 @@ inline QStringList fehler(chart::VtChart* c, const QString& wo)
                     r << QStringLiteral("%1: \"%2\" außerhalb der Zeichenfläche").arg(wo, erwartet);
                     continue;
                 }
-                QStringList alle;
-                for (const textbild::Text& t : texte) alle << t.text;
-                r << QStringLiteral("%1: keine Marke \"%2\" (gezeichnet: %3)").arg(wo, erwartet, alle.join(u'|'));
+                QStringList gezeichnet;
+                for (const textbild::Text& t : texte) gezeichnet << t.text;
+                if (alle) r << QStringLiteral("%1: keine Marke \"%2\" (gezeichnet: %3)").arg(wo, erwartet, gezeichnet.join(u'|'));
                 continue;
             }
             vergeben[i] = true;

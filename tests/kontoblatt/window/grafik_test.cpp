@@ -143,6 +143,21 @@ TEST(VtChart, ValueLabelsOfEveryKindOfChart)
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_werte_%1.png").arg(typ)));
     }
+    // A year without bookings: nothing but zeros, also in a pie.
+    for (int typ : {1, 3, 14}) {
+        chart::Modell n = m;
+        n.Typ = typ;
+        n.Werte = {QList<double>(6, 0.0)};
+        chart::VtChart c;
+        c.resize(640, 420);
+        c.setModell(n);
+        c.show();
+        if (!QTest::qWaitForWindowExposed(&c)) continue;
+        QApplication::processEvents();
+        fehler << wertmarken::fehler(&c, chart::Diagrammtypen().value(typ) + QStringLiteral(" (null)"));
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_null_%1.png").arg(typ)));
+    }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
@@ -196,6 +211,39 @@ TEST(VtChart, EveryStyleShowsItsColumnsAndItsValuesApart)
         fehler << wertmarken::fehler(&c, art);
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_stil_%1.png").arg(typ, 2, 10, QLatin1Char('0'))));
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// A chart too small for all its labels, even upright and staggered: those without room are left
+// out, the others stand whole and apart at the program font's size.
+TEST(VtChart, LabelsWithoutRoomAreLeftOutNotPiledUp)
+{
+    chart::Modell m;
+    m.Reihen = {"2026", "2025", "2024"};
+    for (int j = 0; j < 40; ++j) m.Kategorien << QStringLiteral("Konto %1").arg(4000 + j);
+    for (int i = 0; i < 3; ++i) {
+        QList<double> z;
+        for (int j = 0; j < 40; ++j) z << double((j * 7919 + i * 104729) % 100000) / 4;
+        m.Werte << z;
+    }
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    QStringList fehler;
+    for (int typ : {1, 3, 11, 14}) {
+        m.Typ = typ;
+        chart::VtChart c;
+        c.resize(600, 350);
+        c.setModell(m);
+        c.show();
+        if (!QTest::qWaitForWindowExposed(&c)) continue;
+        QApplication::processEvents();
+        const QString art = chart::Diagrammtypen().value(typ);
+        fehler << wertmarken::fehler(&c, art, false);
+        int gezeigt = 0;
+        for (QGraphicsItem* i : c.diagramm()->scene()->items())
+            gezeigt += dynamic_cast<QGraphicsSimpleTextItem*>(i) && i->isVisible();
+        if (gezeigt < 20) fehler << QStringLiteral("%1: nur %2 Marken").arg(art).arg(gezeigt);
     }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }

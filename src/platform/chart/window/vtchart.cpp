@@ -387,17 +387,21 @@ QRectF freierPlatz(const QRectF& r, const QPointF& weg, const QList<QRectF>& bel
         const auto [y0, y1] = ueber(weg.y(), r.top(), r.bottom(), b.top(), b.bottom());
         if (const double lo = std::max(x0, y0), hi = std::min(x1, y1); lo < hi) gesperrt.push_back({lo, hi});
     }
-    QList<double> stellen{0, smin, smax};
-    for (const auto& [lo, hi] : gesperrt) stellen << lo << hi;
-    double beste = 0, kosten = unendlich;
-    for (const double s : stellen) {
-        if (!std::isfinite(s) || s < smin - eps || s > smax + eps) continue;
-        const double k = s >= 0 ? s : -1.5 * s;
-        if (k >= kosten) continue;
-        if (std::any_of(gesperrt.begin(), gesperrt.end(), [&](const auto& g) { return s > g.first + eps && s < g.second - eps; })) continue;
-        beste = s;
-        kosten = k;
+    std::sort(gesperrt.begin(), gesperrt.end());
+    QList<std::pair<double, double>> zusammen;
+    for (const auto& g : gesperrt) {
+        if (!zusammen.isEmpty() && g.first < zusammen.last().second - eps) zusammen.last().second = std::max(zusammen.last().second, g.second);
+        else zusammen << g;
     }
+    // The first free place forward and the first one back; going back costs more.
+    const auto frei = [&](double s, bool vor) {
+        for (const auto& [lo, hi] : zusammen)
+            if (s > lo + eps && s < hi - eps) s = vor ? hi : lo;
+        return s;
+    };
+    double beste = 0, kosten = unendlich;
+    if (const double vor = frei(std::max(0.0, smin), true); vor <= smax + eps) beste = vor, kosten = vor;
+    if (const double zurueck = frei(std::min(0.0, smax), false); zurueck >= smin - eps && -1.5 * zurueck < kosten) beste = zurueck, kosten = -1.5 * zurueck;
     if (!std::isfinite(kosten)) return {};
     return r.translated(weg * std::clamp(beste, smin, smax));
 }
@@ -434,6 +438,7 @@ void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
     double breiteste = 0, hoehe = 0;
     for (Zeile& z : zeilen) {
         z.winkel = std::fmod(z.stueck->startAngle() + z.stueck->angleSpan() / 2, 360.0);
+        if (z.winkel < 0) z.winkel += 360;
         const QSizeF n = z.name ? z.name->boundingRect().size() : QSizeF();
         const QSizeF w = z.wert ? z.wert->boundingRect().size() : QSizeF();
         z.breite = n.width() + w.width() + (z.name && z.wert ? wort : 0);
@@ -451,14 +456,27 @@ void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
     const double radius = halb * p->pieSize();
     const double aussen = radius + arm;
 
+    // More lines than both sides have room for: the smallest slices go without theirs (the legend
+    // still names them) rather than lines over each other.
+    const double schritt = hoehe + kLuft;
+    const qsizetype platz = std::max<qsizetype>(1, qsizetype((flaeche.height() + kLuft) / schritt));
+    if (zeilen.size() > 2 * platz) {
+        QList<int> kleinste = zeilen.keys();
+        std::stable_sort(kleinste.begin(), kleinste.end(), [&](int a, int b) { return std::abs(zeilen[a].stueck->value()) < std::abs(zeilen[b].stueck->value()); });
+        for (qsizetype i = 0; i < zeilen.size() - 2 * platz; ++i) {
+            const Zeile& z = zeilen[kleinste[i]];
+            for (QGraphicsItem* t : std::initializer_list<QGraphicsItem*>{z.name, z.wert, z.linie})
+                if (t) t->setVisible(false);
+        }
+        for (qsizetype i = 0; i < kleinste.size() - 2 * platz; ++i) zeilen.remove(kleinste[i]);
+    }
     QList<Zeile*> seite[2];   // right, left
     for (Zeile& z : zeilen) {
+        for (QGraphicsItem* t : std::initializer_list<QGraphicsItem*>{z.name, z.wert}) if (t) t->setVisible(true);
         z.rechts = z.winkel < 180;
         z.y = mitte.y() - std::cos(qDegreesToRadians(z.winkel)) * aussen;
         seite[z.rechts ? 0 : 1] << &z;
     }
-    const double schritt = hoehe + kLuft;
-    const qsizetype platz = std::max<qsizetype>(1, qsizetype((flaeche.height() + kLuft) / schritt));
     // Nearest the top or the bottom: the angle's distance from 0 or 180 degrees.
     const auto rand = [](const Zeile* z) { return std::min({std::abs(z->winkel - 180), z->winkel, 360 - z->winkel}); };
     for (int von = 0; von < 2; ++von) {
@@ -493,7 +511,9 @@ void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
             t->setPos(x, z.y - t->boundingRect().height() / 2);
             x += t->boundingRect().width() + wort;
         }
-        if (z.linie) {
+        // A pie of nothing but zeros draws no slice to lead from.
+        if (z.linie) z.linie->setVisible(p->sum() > 0);
+        if (z.linie && p->sum() > 0) {
             const double w = qDegreesToRadians(z.winkel);
             const QPointF rand0 = mitte + QPointF(std::sin(w), -std::cos(w)) * radius;
             z.linie->setLine(QLineF(rand0, QPointF(z.rechts ? links - kLuft / 2 : links + z.breite + kLuft / 2, z.y)));
@@ -611,22 +631,25 @@ void VtChart::wertmarkenSetzen() const
     for (const Lage& l : lagen) {
         const QRectF start = hinein(l.r);
         QRectF r = freierPlatz(start, l.weg, belegt, flaeche, luft);
-        // The way is all taken: sideways, a step of half the label's breadth at a time.
+        // The way is all taken: sideways, a step of half the label's breadth at a time, no further
+        // than where it still reads as its value's (around the crowded middle of a polar chart, as
+        // far as the plot goes).
         const QPointF seite(-l.weg.y(), l.weg.x());
         const double schritt = std::max(2.0, (std::abs(seite.x()) * start.width() + std::abs(seite.y()) * start.height()) / 2);
-        for (int k = 1; r.isEmpty(); ++k) {
-            bool drinnen = false;
+        for (int k = 1, drinnen = 1; r.isEmpty() && drinnen && (polar || k <= 4); ++k) {
+            drinnen = 0;
             for (const int vorzeichen : {1, -1}) {
                 const QRectF daneben = start.translated(seite * (vorzeichen * k * schritt));
                 if (!flaeche.adjusted(-0.01, -0.01, 0.01, 0.01).contains(daneben)) continue;
-                drinnen = true;
+                drinnen = 1;
                 r = freierPlatz(daneben, l.weg, belegt, flaeche, luft);
                 if (!r.isEmpty()) break;
             }
-            if (!drinnen) break;
         }
-        // No room anywhere in the plot: the label stands where it belongs.
-        if (r.isEmpty()) r = start;
+        // No room left in the plot: rather no label than one over another, which none could read
+        // (a larger window or the zoom shows them all).
+        l.text->setVisible(!r.isEmpty());
+        if (r.isEmpty()) continue;
         belegt << r;
         l.text->setRotation(aufrecht ? -90 : 0);
         l.text->setPos(aufrecht ? r.bottomLeft() : r.topLeft());
