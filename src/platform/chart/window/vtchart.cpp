@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "platform/vb/format.h"
 
@@ -355,9 +356,11 @@ QSizeF luftUm(bool aufrecht, const QFontMetricsF& fm)
     return aufrecht ? QSizeF(kLuft, wort) : QSizeF(wort, kLuft);
 }
 
-// The place nearest to `r` along `weg`, either way but forward first, where it keeps `luft` from
-// every rectangle of `belegt` and lies within `innen`. None: an empty rectangle.
-QRectF freierPlatz(const QRectF& r, const QPointF& weg, const QList<QRectF>& belegt, const QRectF& innen, const QSizeF& luft)
+// The place nearest to `r` along `weg`, either way but forward first and back no further than
+// `zurueck`, where it keeps `luft` from every rectangle of `belegt` and lies within `innen`. None: an
+// empty rectangle.
+QRectF freierPlatz(const QRectF& r, const QPointF& weg, const QList<QRectF>& belegt, const QRectF& innen, const QSizeF& luft,
+                   double zurueck = std::numeric_limits<double>::infinity())
 {
     constexpr double unendlich = std::numeric_limits<double>::infinity();
     constexpr double eps = 1e-6;
@@ -401,7 +404,7 @@ QRectF freierPlatz(const QRectF& r, const QPointF& weg, const QList<QRectF>& bel
     };
     double beste = 0, kosten = unendlich;
     if (const double vor = frei(std::max(0.0, smin), true); vor <= smax + eps) beste = vor, kosten = vor;
-    if (const double zurueck = frei(std::min(0.0, smax), false); zurueck >= smin - eps && -1.5 * zurueck < kosten) beste = zurueck, kosten = -1.5 * zurueck;
+    if (const double z = frei(std::min(0.0, smax), false); z >= std::max(smin, -zurueck) - eps && -1.5 * z < kosten) beste = z, kosten = -1.5 * z;
     if (!std::isfinite(kosten)) return {};
     return r.translated(weg * std::clamp(beste, smin, smax));
 }
@@ -572,7 +575,7 @@ void VtChart::wertmarkenSetzen() const
         }
         if (polar) {
             // Out along its spoke, also from a point at the middle.
-            const double winkel = 2 * M_PI * w.punkt / kategorien;
+            const double winkel = 2 * std::numbers::pi * w.punkt / kategorien;
             const QPointF strahl(std::sin(winkel), -std::cos(winkel));
             r.moveCenter(anker + QPointF(strahl.x() * (text.width() / 2 + kLuft), strahl.y() * (text.height() / 2 + kLuft)));
             weg = strahl;
@@ -630,7 +633,10 @@ void VtChart::wertmarkenSetzen() const
     };
     for (const Lage& l : lagen) {
         const QRectF start = hinein(l.r);
-        QRectF r = freierPlatz(start, l.weg, belegt, flaeche, luft);
+        // Back along its spoke a polar chart's label would soon stand at another value: sideways
+        // rather than further than its own length.
+        const double zurueck = polar ? std::hypot(start.width(), start.height()) : std::numeric_limits<double>::infinity();
+        QRectF r = freierPlatz(start, l.weg, belegt, flaeche, luft, zurueck);
         // The way is all taken: sideways, a step of half the label's breadth at a time, no further
         // than where it still reads as its value's (around the crowded middle of a polar chart, as
         // far as the plot goes).
@@ -642,7 +648,7 @@ void VtChart::wertmarkenSetzen() const
                 const QRectF daneben = start.translated(seite * (vorzeichen * k * schritt));
                 if (!flaeche.adjusted(-0.01, -0.01, 0.01, 0.01).contains(daneben)) continue;
                 drinnen = 1;
-                r = freierPlatz(daneben, l.weg, belegt, flaeche, luft);
+                r = freierPlatz(daneben, l.weg, belegt, flaeche, luft, zurueck);
                 if (!r.isEmpty()) break;
             }
         }
