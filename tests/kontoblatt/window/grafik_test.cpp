@@ -37,6 +37,12 @@
 #include <QRegularExpression>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QGraphicsLineItem>
+#include <QLegend>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QtMath>
+#include <QFontMetricsF>
 #include <QAbstractSpinBox>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -162,7 +168,7 @@ TEST(VtChart, ValueLabelsOfEveryKindOfChart)
 }
 
 // Every style of the type list with labels and values on: the columns' names along the chart (its
-// category axis, beside the slices of a pie), the value axis in the amount format, and each value's
+// category axis, a pie's legend), the value axis in the amount format, and each value's
 // label in the program font's size, inside the plot, apart from every other text of the chart.
 TEST(VtChart, EveryStyleShowsItsColumnsAndItsValuesApart)
 {
@@ -189,7 +195,6 @@ TEST(VtChart, EveryStyleShowsItsColumnsAndItsValuesApart)
         if (!QTest::qWaitForWindowExposed(&c)) continue;
         QApplication::processEvents();
         QChart* d = c.diagramm();
-        const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-d->sceneBoundingRect().topLeft());
         const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
         QStringList gezeichnet;
         int betraege = 0;
@@ -199,10 +204,11 @@ TEST(VtChart, EveryStyleShowsItsColumnsAndItsValuesApart)
             if (andereZahl.match(t.text).hasMatch() && !m.Reihen.contains(t.text)) fehler << QStringLiteral("%1: \"%2\" nicht im Betragsformat").arg(art, t.text);
             betraege += betrag.match(t.text).hasMatch();
         }
-        // Along the axis, outside the plot; beside a pie's slices, inside it (the legend names them too).
+        // Along the axis, outside the plot; a pie's in its legend.
         const bool torte = typ == 13 || typ == 14 || typ == 15;
+        const QRectF legende = d->legend()->sceneBoundingRect().translated(-d->sceneBoundingRect().topLeft());
         for (const QString& k : m.Kategorien)
-            if (std::none_of(texte.begin(), texte.end(), [&](const textbild::Text& t) { return t.text == k && (!torte || plot.intersects(t.rechteck)); }))
+            if (std::none_of(texte.begin(), texte.end(), [&](const textbild::Text& t) { return t.text == k && (!torte || legende.contains(t.rechteck)); }))
                 fehler << QStringLiteral("%1: Spalte \"%2\" fehlt (%3)").arg(art, k, gezeichnet.join(u'|'));
         // The value axis' figures beside the labels of the values drawn.
         qsizetype werte = 0;
@@ -212,6 +218,80 @@ TEST(VtChart, EveryStyleShowsItsColumnsAndItsValuesApart)
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_stil_%1.png").arg(typ, 2, 10, QLatin1Char('0'))));
     }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// A pie's value labels stand at their slices: at the slice's edge, or led back to it by a thin line
+// where their neighbours took that place. The slices' names are the legend's, each whole; the plot
+// holds nothing but the pie and its values.
+TEST(VtChart, PieValuesStandAtTheirSlices)
+{
+    chart::Modell m;
+    m.Titel = "Jahresaufteilung 2026";
+    m.Reihen = {"2026"};
+    for (int i = 1; i <= 12; ++i) m.Kategorien << QLocale(QLocale::German).monthName(i);
+    // Thin slices side by side (Jul beside Jun and Aug, Feb beside Jan and Mär, Nov and Dez).
+    m.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 150, 5909.52}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    const QRegularExpression betrag(QStringLiteral("^\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+    QStringList fehler;
+    for (const int typ : {13, 14, 15})
+        for (const QSize groesse : {QSize(480, 300), QSize(800, 500)}) {
+            chart::Modell n = m;
+            n.Typ = typ;
+            chart::VtChart c;
+            c.resize(groesse);
+            c.setModell(n);
+            c.show();
+            if (!QTest::qWaitForWindowExposed(&c)) continue;
+            QApplication::processEvents();
+            const QString wo = QStringLiteral("%1 %2×%3").arg(chart::Diagrammtypen()[typ]).arg(groesse.width()).arg(groesse.height());
+            QChart* d = c.diagramm();
+            const QPointF null = d->sceneBoundingRect().topLeft();
+            const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-null);
+            const QRectF legende = d->legend()->sceneBoundingRect().translated(-null);
+            auto* torte = qobject_cast<QPieSeries*>(d->series().value(0));
+            ASSERT_NE(torte, nullptr);
+            const QPointF mitte(plot.left() + plot.width() * torte->horizontalPosition(), plot.top() + plot.height() * torte->verticalPosition());
+            const double radius = std::min(plot.width(), plot.height()) / 2 * torte->pieSize();
+            QList<QLineF> linien;
+            for (QGraphicsItem* i : d->scene()->items())
+                if (auto* l = dynamic_cast<QGraphicsLineItem*>(i); l && l->isVisible())
+                    linien << QLineF(l->mapToScene(l->line().p1()) - null, l->mapToScene(l->line().p2()) - null);
+            const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
+            for (const textbild::Text& t : texte)
+                if (plot.intersects(t.rechteck) && !betrag.match(t.text).hasMatch()) fehler << QStringLiteral("%1: \"%2\" neben der Torte").arg(wo, t.text);
+            // (Twelve names take more than a small chart's height: the legend shows what it has room for.)
+            for (const QString& k : m.Kategorien)
+                if (groesse.height() >= 500
+                    && std::none_of(texte.begin(), texte.end(), [&](const textbild::Text& t) { return t.text == k && legende.contains(t.rechteck); }))
+                    fehler << QStringLiteral("%1: \"%2\" nicht ganz in der Legende").arg(wo, k);
+            const QLocale deutsch(QLocale::German, QLocale::Germany);
+            const double zeile = QFontMetricsF(QFont(d->font().family(), int(n.Schriftgroesse))).height();
+            for (QPieSlice* s : torte->slices()) {
+                const QString wert = deutsch.toString(s->value(), 'f', 2);
+                const auto t = std::find_if(texte.begin(), texte.end(), [&](const textbild::Text& x) { return x.text == wert; });
+                if (t == texte.end()) continue;   // the shared checks name it
+                const double w = qDegreesToRadians(s->startAngle() + s->angleSpan() / 2);
+                const QPointF rand = mitte + QPointF(std::sin(w), -std::cos(w)) * radius;
+                const auto abstand = [](const QRectF& r, const QPointF& p) {
+                    return std::hypot(p.x() - std::clamp(p.x(), r.left(), r.right()), p.y() - std::clamp(p.y(), r.top(), r.bottom()));
+                };
+                // On its slice's arc at one end, at the label at the other.
+                const auto aufDemBogen = [&](const QPointF& p) {
+                    const double a = std::fmod(qRadiansToDegrees(std::atan2(p.x() - mitte.x(), mitte.y() - p.y())) + 360, 360.0);
+                    return std::abs(QLineF(mitte, p).length() - radius) < 2 && std::fmod(a - s->startAngle() + 360.5, 360.0) <= s->angleSpan() + 1;
+                };
+                const bool gefuehrt = std::any_of(linien.begin(), linien.end(), [&](const QLineF& l) {
+                    return (aufDemBogen(l.p1()) && abstand(t->rechteck, l.p2()) < 2) || (aufDemBogen(l.p2()) && abstand(t->rechteck, l.p1()) < 2);
+                });
+                if (abstand(t->rechteck, rand) > zeile && !gefuehrt) fehler << QStringLiteral("%1: \"%2\" fern von seinem Stück").arg(wo, wert);
+            }
+            fehler << wertmarken::fehler(&c, wo);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_torte_%1_%2.png").arg(typ).arg(groesse.width())));
+        }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 

@@ -258,6 +258,9 @@ void VtChart::setModell(const Modell& m)
         if (m.zeilen() > 0)
             for (int j = 0; j < m.spalten(); ++j) s->append(kategorie(m, j), m.Werte[0][j]);
         if (art == Art::Ring) s->setHoleSize(0.35);
+        // Its legend names the slices, one under the other beside it, where a name has the room a
+        // row of them across the chart would not leave it.
+        c->legend()->setAlignment(Qt::AlignRight);
         c->addSeries(s);
     } else {
         QList<QAbstractSeries*> reihen;
@@ -296,19 +299,17 @@ void VtChart::setModell(const Modell& m)
 
 // Qt Charts writes its labels in a number format of its own ("1,23463E+06"), cuts them at the
 // plot area and lets them run into each other; the chart's labels are therefore items of its
-// own, one per value, and beside a pie one per slice's name (a pie has no category axis).
+// own, one per value.
 void VtChart::wertmarkenAnlegen(QChart* c)
 {
+    if (!m_modell.Wertanzeige) return;
     const QFont f = achsenschrift(c, m_modell);
-    auto anlegen = [&](const QString& text, QAbstractSeries* s, int satz, int punkt, double wert, bool name) {
-        auto* t = new QGraphicsSimpleTextItem(text, c);
+    auto anlegen = [&](QAbstractSeries* s, int satz, int punkt, double w) -> Wertmarke& {
+        auto* t = new QGraphicsSimpleTextItem(m_modell.Wertformat.isEmpty() ? vb::Format(w) : vb::Format(w, m_modell.Wertformat), c);
         t->setFont(f);
         t->setZValue(100);   // over bars, lines and axes
-        m_marken << Wertmarke{t, s, satz, punkt, wert, name, nullptr};
-    };
-    auto wert = [&](QAbstractSeries* s, int satz, int punkt, double w) {
-        if (m_modell.Wertanzeige)
-            anlegen(m_modell.Wertformat.isEmpty() ? vb::Format(w) : vb::Format(w, m_modell.Wertformat), s, satz, punkt, w, false);
+        m_marken << Wertmarke{t, s, satz, punkt, w, nullptr};
+        return m_marken.last();
     };
     // The rows of the model in the order the series were made.
     int zeile = 0;
@@ -316,24 +317,20 @@ void VtChart::wertmarkenAnlegen(QChart* c)
         if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
             const QList<QBarSet*> saetze = b->barSets();
             for (int i = 0; i < saetze.size(); ++i, ++zeile)
-                for (int j = 0; j < saetze[i]->count(); ++j) wert(s, i, j, saetze[i]->at(j));
+                for (int j = 0; j < saetze[i]->count(); ++j) anlegen(s, i, j, saetze[i]->at(j));
         } else if (auto* p = qobject_cast<QPieSeries*>(s)) {
             const QList<QPieSlice*> stuecke = p->slices();
             for (int j = 0; j < stuecke.size(); ++j) {
-                const qsizetype vorher = m_marken.size();
-                if (!kategorie(m_modell, j).isEmpty()) anlegen(kategorie(m_modell, j), s, 0, j, stuecke[j]->value(), true);
-                wert(s, 0, j, stuecke[j]->value());
-                if (m_marken.size() > vorher) {
-                    auto* l = new QGraphicsLineItem(c);
-                    l->setPen(QPen(QColor(120, 120, 120), 0.8));
-                    l->setZValue(99);
-                    m_marken[vorher].linie = l;
-                }
+                auto* l = new QGraphicsLineItem(c);
+                l->setPen(QPen(QColor(120, 120, 120), 0.8));
+                l->setZValue(99);
+                l->setVisible(false);
+                anlegen(s, 0, j, stuecke[j]->value()).linie = l;
             }
             ++zeile;
         } else if (zeile < m_modell.zeilen()) {
             const QList<double>& w = m_modell.Werte[zeile];
-            for (int j = 0; j < w.size(); ++j) wert(s, zeile, j, w[j]);
+            for (int j = 0; j < w.size(); ++j) anlegen(s, zeile, j, w[j]);
             ++zeile;
         }
     }
@@ -411,116 +408,74 @@ QRectF freierPlatz(const QRectF& r, const QPointF& weg, const QList<QRectF>& bel
 
 } // namespace
 
-// A pie's labels stand in a column on either side of it, one line per slice: its name, then its
-// value. Each line is level with its slice where it can be, and moves up or down where its
-// neighbours are; a thin line leads from the slice to it. A side that has more lines than room
-// gives those nearest the top or bottom to the other side.
+// A pie's value labels stand at their slices, just outside the pie where its slice's spoke leaves
+// it, as far from the pie as the bars' labels from their bars. One whose place its neighbours
+// took moves on outwards, then to either side, and a thin line leads back to its slice. The pie
+// leaves a line's room above and below it for them; the slices' names are the legend's.
 void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
 {
     const QFontMetricsF fm(m_marken.first().text->font());
-    const double wort = 2 * fm.averageCharWidth();
-    struct Zeile {
-        QGraphicsSimpleTextItem* name = nullptr;
-        QGraphicsSimpleTextItem* wert = nullptr;
-        QGraphicsLineItem* linie = nullptr;
-        QPieSlice* stueck = nullptr;
-        double winkel = 0;   // degrees clockwise from the top
-        double breite = 0, hoehe = 0;
-        double y = 0;        // its middle
-        bool rechts = true;
-    };
-    QMap<int, Zeile> zeilen;
-    for (const Wertmarke& w : m_marken) {
-        QPieSlice* stueck = p->slices().value(w.punkt);
-        if (!stueck) continue;
-        Zeile& z = zeilen[w.punkt];
-        z.stueck = stueck;
-        (w.name ? z.name : z.wert) = w.text;
-        if (w.linie) z.linie = w.linie;
-    }
-    double breiteste = 0, hoehe = 0;
-    for (Zeile& z : zeilen) {
-        z.winkel = std::fmod(z.stueck->startAngle() + z.stueck->angleSpan() / 2, 360.0);
-        if (z.winkel < 0) z.winkel += 360;
-        const QSizeF n = z.name ? z.name->boundingRect().size() : QSizeF();
-        const QSizeF w = z.wert ? z.wert->boundingRect().size() : QSizeF();
-        z.breite = n.width() + w.width() + (z.name && z.wert ? wort : 0);
-        z.hoehe = std::max(n.height(), w.height());
-        breiteste = std::max(breiteste, z.breite);
-        hoehe = std::max(hoehe, z.hoehe);
-    }
-    // The pie as large as the lines beside it and one above and below leave room for.
-    const double arm = fm.averageCharWidth() * 1.5;
     const double halb = std::min(flaeche.width(), flaeche.height()) / 2;
-    const double frei = std::min(flaeche.width() / 2 - breiteste - arm - kLuft, flaeche.height() / 2 - hoehe - kLuft);
-    const double groesse = std::clamp(frei / halb, 0.3, 0.85);
+    const double groesse = std::clamp((halb - fm.height() - 2 * kLuft) / halb, 0.3, 0.7);
     if (std::abs(p->pieSize() - groesse) > 1e-3) p->setPieSize(groesse);
     const QPointF mitte(flaeche.left() + flaeche.width() * p->horizontalPosition(), flaeche.top() + flaeche.height() * p->verticalPosition());
     const double radius = halb * p->pieSize();
-    const double aussen = radius + arm;
-
-    // More lines than both sides have room for: the smallest slices go without theirs (the legend
-    // still names them) rather than lines over each other.
-    const double schritt = hoehe + kLuft;
-    const qsizetype platz = std::max<qsizetype>(1, qsizetype((flaeche.height() + kLuft) / schritt));
-    if (zeilen.size() > 2 * platz) {
-        QList<int> kleinste = zeilen.keys();
-        std::stable_sort(kleinste.begin(), kleinste.end(), [&](int a, int b) { return std::abs(zeilen[a].stueck->value()) < std::abs(zeilen[b].stueck->value()); });
-        for (qsizetype i = 0; i < zeilen.size() - 2 * platz; ++i) {
-            const Zeile& z = zeilen[kleinste[i]];
-            for (QGraphicsItem* t : std::initializer_list<QGraphicsItem*>{z.name, z.wert, z.linie})
-                if (t) t->setVisible(false);
+    const auto abstand = [](const QRectF& r, const QPointF& q) {
+        return std::hypot(q.x() - std::clamp(q.x(), r.left(), r.right()), q.y() - std::clamp(q.y(), r.top(), r.bottom()));
+    };
+    const auto frei = [&](const QRectF& r) { return abstand(r, mitte) >= radius + kLuft - 0.01; };
+    // Out along `strahl` until clear of the pie (the way out only ever widens the distance).
+    const auto hinaus = [&](QRectF r, const QPointF& strahl) {
+        if (frei(r)) return r;
+        double lo = 0, hi = radius + r.width() + r.height();
+        for (int i = 0; i < 30; ++i) {
+            const double m = (lo + hi) / 2;
+            (frei(r.translated(strahl * m)) ? hi : lo) = m;
         }
-        for (qsizetype i = 0; i < kleinste.size() - 2 * platz; ++i) zeilen.remove(kleinste[i]);
-    }
-    QList<Zeile*> seite[2];   // right, left
-    for (Zeile& z : zeilen) {
-        for (QGraphicsItem* t : std::initializer_list<QGraphicsItem*>{z.name, z.wert}) if (t) t->setVisible(true);
-        z.rechts = z.winkel < 180;
-        z.y = mitte.y() - std::cos(qDegreesToRadians(z.winkel)) * aussen;
-        seite[z.rechts ? 0 : 1] << &z;
-    }
-    // Nearest the top or the bottom: the angle's distance from 0 or 180 degrees.
-    const auto rand = [](const Zeile* z) { return std::min({std::abs(z->winkel - 180), z->winkel, 360 - z->winkel}); };
-    for (int von = 0; von < 2; ++von) {
-        auto& a = seite[von];
-        auto& b = seite[1 - von];
-        while (a.size() > platz && b.size() < platz) {
-            const auto naechste = std::min_element(a.begin(), a.end(), [&](const Zeile* x, const Zeile* y) { return rand(x) < rand(y); });
-            (*naechste)->rechts = !(*naechste)->rechts;
-            b << *naechste;
-            a.erase(naechste);
+        return r.translated(strahl * hi);
+    };
+    const QSizeF luft = luftUm(false, fm);
+    const QRectF innen = flaeche.adjusted(-0.01, -0.01, 0.01, 0.01);
+    QList<QRectF> belegt;
+    for (const Wertmarke& w : m_marken) {
+        QPieSlice* stueck = p->slices().value(w.punkt);
+        if (!stueck) continue;
+        const double winkel = qDegreesToRadians(stueck->startAngle() + stueck->angleSpan() / 2);
+        const QPointF strahl(std::sin(winkel), -std::cos(winkel));
+        const QPointF rand = mitte + strahl * radius;
+        QRectF start(QPointF(), w.text->boundingRect().size());
+        start.moveCenter(rand);
+        start = hinaus(start, strahl);
+        // Sideways a step of half the label's breadth at a time, as long as the plot goes.
+        const QPointF seite(-strahl.y(), strahl.x());
+        const double schritt = std::max(2.0, (std::abs(seite.x()) * start.width() + std::abs(seite.y()) * start.height()) / 2);
+        QRectF r;
+        for (int k = 0, drinnen = 1; r.isEmpty() && drinnen; ++k) {
+            drinnen = 0;
+            for (const int vorzeichen : {1, -1}) {
+                QRectF q = hinaus(start.translated(seite * (vorzeichen * k * schritt)), strahl);
+                if (!innen.intersects(q)) continue;
+                drinnen = 1;
+                if (q.width() <= flaeche.width()) q.moveLeft(std::clamp(q.left(), flaeche.left(), flaeche.right() - q.width()));
+                if (q.height() <= flaeche.height()) q.moveTop(std::clamp(q.top(), flaeche.top(), flaeche.bottom() - q.height()));
+                q = freierPlatz(q, strahl, belegt, flaeche, luft, 0);
+                if (!q.isEmpty() && frei(q)) {
+                    r = q;
+                    break;
+                }
+                if (k == 0) break;
+            }
         }
-    }
-    for (auto& liste : seite) {
-        std::stable_sort(liste.begin(), liste.end(), [](const Zeile* x, const Zeile* y) { return x->y < y->y; });
-        const double oben = flaeche.top() + hoehe / 2, unten = flaeche.bottom() - hoehe / 2;
-        for (qsizetype i = 0; i < liste.size(); ++i)
-            liste[i]->y = std::max({liste[i]->y, oben, i > 0 ? liste[i - 1]->y + schritt : oben});
-        for (qsizetype i = liste.size() - 1; i >= 0; --i)
-            liste[i]->y = std::min(liste[i]->y, i + 1 < liste.size() ? liste[i + 1]->y - schritt : unten);
-    }
-    for (Zeile& z : zeilen) {
-        // Beside the pie where it is level with it, else over or under it, a little off the middle.
-        const double dy = z.y - mitte.y();
-        const double dx = std::abs(dy) < aussen ? std::sqrt(aussen * aussen - dy * dy) : 0;
-        const double rand = std::max(dx, wort / 2);
-        double links = z.rechts ? mitte.x() + rand : mitte.x() - rand - z.breite;
-        links = std::clamp(links, flaeche.left(), std::max(flaeche.left(), flaeche.right() - z.breite));
-        double x = links;
-        for (QGraphicsSimpleTextItem* t : {z.name, z.wert}) {
-            if (!t) continue;
-            t->setRotation(0);
-            t->setPos(x, z.y - t->boundingRect().height() / 2);
-            x += t->boundingRect().width() + wort;
-        }
+        w.text->setVisible(!r.isEmpty());
         // A pie of nothing but zeros draws no slice to lead from.
-        if (z.linie) z.linie->setVisible(p->sum() > 0);
-        if (z.linie && p->sum() > 0) {
-            const double w = qDegreesToRadians(z.winkel);
-            const QPointF rand0 = mitte + QPointF(std::sin(w), -std::cos(w)) * radius;
-            z.linie->setLine(QLineF(rand0, QPointF(z.rechts ? links - kLuft / 2 : links + z.breite + kLuft / 2, z.y)));
-        }
+        const bool fern = !r.isEmpty() && p->sum() > 0 && abstand(r, rand) > 2 * kLuft;
+        if (w.linie) w.linie->setVisible(fern);
+        if (r.isEmpty()) continue;
+        belegt << r;
+        w.text->setRotation(0);
+        w.text->setPos(r.topLeft());
+        if (fern && w.linie)
+            w.linie->setLine(QLineF(rand, QPointF(std::clamp(rand.x(), r.left(), r.right()), std::clamp(rand.y(), r.top(), r.bottom()))));
     }
 }
 
