@@ -13,6 +13,7 @@
 #include <QChart>
 #include <QGraphicsTextItem>
 #include <QLegend>
+#include <QPolarChart>
 
 namespace wertmarken {
 
@@ -28,7 +29,13 @@ inline QStringList fehler(chart::VtChart* c, const QString& wo, bool alle = true
     const QRectF flaeche = d->sceneBoundingRect();
     const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), flaeche);
     const QRectF bild(QPointF(), flaeche.size());
-    const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-flaeche.topLeft());
+    QRectF plot = d->mapRectToScene(d->plotArea()).translated(-flaeche.topLeft());
+    // A polar chart's labels take the room around its small circle too, within the chart's margins
+    // (the checks below keep them off the names, the title and the legend).
+    if (qobject_cast<QPolarChart*>(d)) {
+        const QMargins m = d->margins();
+        plot |= d->mapRectToScene(d->rect().adjusted(m.left(), m.top(), -m.right(), -m.bottom())).translated(-flaeche.topLeft());
+    }
     const QRectF legende = d->legend()->isVisible() ? d->legend()->sceneBoundingRect().translated(-flaeche.topLeft()) : QRectF();
     const double groesse = c->modell().Schriftgroesse;
     // The chart's own texts (axes, title, legend) are no value labels, even where a figure of the

@@ -328,6 +328,35 @@ TEST(VtChart, LabelsWithoutRoomAreLeftOutNotPiledUp)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
+// A polar chart draws its circle small, inside the columns' names around it: its value labels take
+// the room around the circle too, so that a chart of the size the income and expense window gives
+// it shows every value, each clear of the names, the title and the legend.
+TEST(VtChart, PolarValuesUseTheRoomAroundTheCircle)
+{
+    chart::Modell m;
+    m.Titel = "Aufwand Jahr 2026";
+    m.Reihen = {"Jahr 2026"};
+    m.Kategorien = {"Wasser und Abwasser", "Müllabfuhr", "Treppenhausreinigung", "Gartenpflege", "Hausmeister", "Allgemeinstrom",
+                    "Gebäudeversicherung", "Heizöl", "Wartung Heizungsanlage", "Instandhaltung", "Verwaltervergütung", "Kontoführungsgebühren"};
+    m.Werte = {{3424, 1945.2, 3570, 1666, 4284, 856.8, 2846.2, 7247.1, 499.8, 5712, 3598.56, 150}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    QStringList fehler;
+    for (const int typ : {17, 18}) {
+        m.Typ = typ;
+        chart::VtChart c;
+        c.resize(600, 300);
+        c.setModell(m);
+        c.show();
+        if (!QTest::qWaitForWindowExposed(&c)) continue;
+        QApplication::processEvents();
+        fehler << wertmarken::fehler(&c, chart::Diagrammtypen()[typ]);
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_%1.png").arg(typ)));
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
 // The value axis writes its figures as the program writes amounts, whatever the platform's locale.
 TEST(VtChart, TheValueAxisWritesGermanFigures)
 {

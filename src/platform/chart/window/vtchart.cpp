@@ -573,17 +573,26 @@ void VtChart::wertmarkenSetzen() const
     // Neighbours one after the other, so that those too close stand staggered.
     if (!polar) std::stable_sort(lagen.begin(), lagen.end(), [](const Lage& a, const Lage& b) { return a.quer < b.quer; });
 
-    // The texts the chart draws itself within the plot area: the radius' figures of a polar chart.
+    // A polar chart draws its circle small, inside the columns' names around it: its labels take
+    // the room around the circle as well, up to the chart's margins.
+    QRectF innen = flaeche;
+    if (polar) {
+        const QMargins rand = c->margins();
+        innen = c->rect().adjusted(rand.left(), rand.top(), -rand.right(), -rand.bottom()).united(flaeche);
+    }
+    // The texts the chart draws itself there: the radius' figures of a polar chart, and around it
+    // the columns' names, the title and the legend.
     QList<QRectF> belegt;
     if (QGraphicsScene* szene = c->scene())
-        for (QGraphicsItem* i : szene->items(c->mapRectToScene(flaeche)))
+        for (QGraphicsItem* i : szene->items(c->mapRectToScene(innen)))
             if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->isVisible() && !t->toPlainText().trimmed().isEmpty())
                 belegt << c->mapRectFromScene(t->sceneBoundingRect());
+    if (polar && c->legend()->isVisible()) belegt << c->mapRectFromScene(c->legend()->sceneBoundingRect());
 
     const QSizeF luft = luftUm(aufrecht, fm);
     const auto hinein = [&](QRectF q) {
-        if (q.width() <= flaeche.width()) q.moveLeft(std::clamp(q.left(), flaeche.left(), flaeche.right() - q.width()));
-        if (q.height() <= flaeche.height()) q.moveTop(std::clamp(q.top(), flaeche.top(), flaeche.bottom() - q.height()));
+        if (q.width() <= innen.width()) q.moveLeft(std::clamp(q.left(), innen.left(), innen.right() - q.width()));
+        if (q.height() <= innen.height()) q.moveTop(std::clamp(q.top(), innen.top(), innen.bottom() - q.height()));
         return q;
     };
     for (const Lage& l : lagen) {
@@ -591,7 +600,7 @@ void VtChart::wertmarkenSetzen() const
         // Back along its spoke a polar chart's label would soon stand at another value: sideways
         // rather than further than its own length.
         const double zurueck = polar ? std::hypot(start.width(), start.height()) : std::numeric_limits<double>::infinity();
-        QRectF r = freierPlatz(start, l.weg, belegt, flaeche, luft, zurueck);
+        QRectF r = freierPlatz(start, l.weg, belegt, innen, luft, zurueck);
         // The way is all taken: sideways, a step of half the label's breadth at a time, no further
         // than where it still reads as its value's (around the crowded middle of a polar chart, as
         // far as the plot goes).
@@ -601,9 +610,9 @@ void VtChart::wertmarkenSetzen() const
             drinnen = 0;
             for (const int vorzeichen : {1, -1}) {
                 const QRectF daneben = start.translated(seite * (vorzeichen * k * schritt));
-                if (!flaeche.adjusted(-0.01, -0.01, 0.01, 0.01).contains(daneben)) continue;
+                if (!innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(daneben)) continue;
                 drinnen = 1;
-                r = freierPlatz(daneben, l.weg, belegt, flaeche, luft, zurueck);
+                r = freierPlatz(daneben, l.weg, belegt, innen, luft, zurueck);
                 if (!r.isEmpty()) break;
             }
         }
