@@ -38,6 +38,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
 #include <QLegend>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -324,6 +325,58 @@ TEST(VtChart, LabelsWithoutRoomAreLeftOutNotPiledUp)
         for (QGraphicsItem* i : c.diagramm()->scene()->items())
             gezeigt += dynamic_cast<QGraphicsSimpleTextItem*>(i) && i->isVisible();
         if (gezeigt < 20) fehler << QStringLiteral("%1: nur %2 Marken").arg(art).arg(gezeigt);
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// Bars too close for their labels side by side: a label moved aside still stands nearer its own
+// bar than any other, never over a neighbour, where it would give that bar its value. (The expense accounts of a year
+// and its previous year in the income and expense window at 1024 × 703.)
+TEST(VtChart, AValueLabelStandsByItsOwnBar)
+{
+    chart::Modell m;
+    m.Reihen = {"Jahr 2026", "Jahr 2025"};
+    m.Kategorien = {"Wasser und Abwasser", "Müllabfuhr", "Treppenhausreinigung", "Gartenpflege", "Hausmeister", "Allgemeinstrom",
+                    "Gebäudeversicherung", "Heizöl", "Wartung Heizungsanlage", "Instandhaltung", "Verwaltervergütung", "Kontoführungsgebühren"};
+    m.Werte = {{3424, 1945.2, 3570, 1666, 4284, 856.8, 2846.2, 7247.1, 499.8, 5712, 3598.56, 150},
+               {3301.5, 1890.1, 3410.25, 1702, 4100, 901.3, 2790.7, 6999.9, 512.4, 123.45, 3480.2, 144.1}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    QStringList fehler;
+    for (const QSize groesse : {QSize(500, 230), QSize(800, 400)}) {
+        m.Typ = 1;
+        chart::VtChart c;
+        c.resize(groesse);
+        c.setModell(m);
+        c.show();
+        if (!QTest::qWaitForWindowExposed(&c)) continue;
+        QApplication::processEvents();
+        QChart* d = c.diagramm();
+        const QRectF plot = d->mapRectToScene(d->plotArea());
+        // The bars as drawn, left to right: category by category, this year's before the last.
+        QList<QRectF> balken;
+        QHash<QString, QRectF> marken;
+        for (QGraphicsItem* i : d->scene()->items()) {
+            if (auto* b = dynamic_cast<QGraphicsRectItem*>(i);
+                b && b->isVisible() && plot.contains(b->sceneBoundingRect().center()) && b->sceneBoundingRect().width() < plot.width() / 4)
+                balken << b->sceneBoundingRect();
+            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) marken.insert(t->text(), t->sceneBoundingRect());
+        }
+        std::sort(balken.begin(), balken.end(), [](const QRectF& a, const QRectF& b) { return a.center().x() < b.center().x(); });
+        ASSERT_EQ(balken.size(), 24);
+        for (int j = 0; j < 12; ++j)
+            for (int i = 0; i < 2; ++i) {
+                const QString wert = deutsch.toString(m.Werte[i][j], 'f', 2);
+                if (!marken.contains(wert)) continue;
+                const double x = marken[wert].center().x();
+                const auto naeher = [&](const QRectF& a, const QRectF& b) { return std::abs(a.center().x() - x) < std::abs(b.center().x() - x); };
+                if (std::min_element(balken.begin(), balken.end(), naeher) - balken.begin() != j * 2 + i)
+                    fehler << QStringLiteral("%1×%2: \"%3\" bei einem anderen Balken").arg(groesse.width()).arg(groesse.height()).arg(wert);
+            }
+        fehler << wertmarken::fehler(&c, QStringLiteral("%1×%2").arg(groesse.width()).arg(groesse.height()), false);
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_balken_%1.png").arg(groesse.width())));
     }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }

@@ -561,8 +561,9 @@ void VtChart::wertmarkenSetzen() const
             QPointF anker = l.r.center();
             if (aufrecht) {
                 l.r = QRectF(QPointF(), l.r.size().transposed());
-                // The upright labels of several lines stand side by side at their point, as bars do.
-                anker.rx() += (l.satz - (reihen - 1) / 2.0) * (l.r.width() + kLuft);
+                // The upright labels of several lines stand side by side at their point, as bars do
+                // (a bar's at its own bar).
+                if (linien) anker.rx() += (l.satz - (reihen - 1) / 2.0) * (l.r.width() + kLuft);
                 l.quer = anker.x();
             }
             l.r.moveCenter(anker);
@@ -595,6 +596,19 @@ void VtChart::wertmarkenSetzen() const
         if (q.height() <= innen.height()) q.moveTop(std::clamp(q.top(), innen.top(), innen.bottom() - q.height()));
         return q;
     };
+    // Where the labels' values stand across their way: a label moved aside stays nearer its own than
+    // any other, or it would read as another bar's or point's.
+    QList<double> anker;
+    for (const Lage& l : lagen) anker << l.quer;
+    std::sort(anker.begin(), anker.end());
+    const auto beiSeinem = [&](const QRectF& q, const Lage& l) {
+        const double x = (std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y());
+        const double eigen = std::abs(x - l.quer);
+        const auto n = std::lower_bound(anker.begin(), anker.end(), x);
+        for (auto i : {n - 1, n})
+            if (i >= anker.begin() && i < anker.end() && std::abs(*i - l.quer) > 0.5 && std::abs(*i - x) <= eigen) return false;
+        return true;
+    };
     for (const Lage& l : lagen) {
         const QRectF start = hinein(l.r);
         // Back along its spoke a polar chart's label would soon stand at another value: sideways
@@ -610,7 +624,7 @@ void VtChart::wertmarkenSetzen() const
             drinnen = 0;
             for (const int vorzeichen : {1, -1}) {
                 const QRectF daneben = start.translated(seite * (vorzeichen * k * schritt));
-                if (!innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(daneben)) continue;
+                if (!innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(daneben) || (!polar && !beiSeinem(daneben, l))) continue;
                 drinnen = 1;
                 r = freierPlatz(daneben, l.weg, belegt, innen, luft, zurueck);
                 if (!r.isEmpty()) break;
