@@ -30,12 +30,11 @@ inline QStringList fehler(chart::VtChart* c, const QString& wo, bool alle = true
     const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), flaeche);
     const QRectF bild(QPointF(), flaeche.size());
     QRectF plot = d->mapRectToScene(d->plotArea()).translated(-flaeche.topLeft());
-    // A polar chart's labels take the room around its small circle too, within the chart's margins
-    // (the checks below keep them off the names, the title and the legend).
-    if (qobject_cast<QPolarChart*>(d)) {
-        const QMargins m = d->margins();
-        plot |= d->mapRectToScene(d->rect().adjusted(m.left(), m.top(), -m.right(), -m.bottom())).translated(-flaeche.topLeft());
-    }
+    // A polar chart's labels take the room around its small circle too, as far as the columns' names
+    // around it go (the checks below keep them off the names).
+    if (qobject_cast<QPolarChart*>(d))
+        for (const textbild::Text& t : texte)
+            if (c->modell().Kategorien.contains(t.text)) plot |= t.rechteck;
     const QRectF legende = d->legend()->isVisible() ? d->legend()->sceneBoundingRect().translated(-flaeche.topLeft()) : QRectF();
     const double groesse = c->modell().Schriftgroesse;
     // The chart's own texts (axes, title, legend) are no value labels, even where a figure of the

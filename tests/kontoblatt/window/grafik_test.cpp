@@ -382,8 +382,9 @@ TEST(VtChart, AValueLabelStandsByItsOwnBar)
 }
 
 // A polar chart draws its circle small, inside the columns' names around it: its value labels take
-// the room around the circle too, so that a chart of the size the income and expense window gives
-// it shows every value, each clear of the names, the title and the legend.
+// the room around the circle too, within the ring of names, so that a chart of the size the income
+// and expense window gives it shows every value, each clear of the names; with the previous year
+// too, those without room there are left out rather than set beside the title.
 TEST(VtChart, PolarValuesUseTheRoomAroundTheCircle)
 {
     chart::Modell m;
@@ -406,6 +407,14 @@ TEST(VtChart, PolarValuesUseTheRoomAroundTheCircle)
         fehler << wertmarken::fehler(&c, chart::Diagrammtypen()[typ]);
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_%1.png").arg(typ)));
+        chart::Modell n = m;
+        n.Reihen << "Jahr 2025";
+        n.Werte << QList<double>(12, 0.0);
+        c.setModell(n);
+        QApplication::processEvents();
+        fehler << wertmarken::fehler(&c, chart::Diagrammtypen()[typ] + QStringLiteral(" mit Vorjahr"), false);
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_%1_vorjahr.png").arg(typ)));
     }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }

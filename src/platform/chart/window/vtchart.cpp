@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 #include <QGraphicsLayout>
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -574,21 +575,21 @@ void VtChart::wertmarkenSetzen() const
     // Neighbours one after the other, so that those too close stand staggered.
     if (!polar) std::stable_sort(lagen.begin(), lagen.end(), [](const Lage& a, const Lage& b) { return a.quer < b.quer; });
 
-    // A polar chart draws its circle small, inside the columns' names around it: its labels take
-    // the room around the circle as well, up to the chart's margins.
+    // The texts the chart draws itself: the radius' figures of a polar chart, and around its circle
+    // the columns' names. A polar chart draws its circle small, inside those names: its labels take
+    // the room around the circle as well, as far as the ring of names goes (never up to the title).
     QRectF innen = flaeche;
-    if (polar) {
-        const QMargins rand = c->margins();
-        innen = c->rect().adjusted(rand.left(), rand.top(), -rand.right(), -rand.bottom()).united(flaeche);
-    }
-    // The texts the chart draws itself there: the radius' figures of a polar chart, and around it
-    // the columns' names, the title and the legend.
     QList<QRectF> belegt;
-    if (QGraphicsScene* szene = c->scene())
-        for (QGraphicsItem* i : szene->items(c->mapRectToScene(innen)))
-            if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->isVisible() && !t->toPlainText().trimmed().isEmpty())
-                belegt << c->mapRectFromScene(t->sceneBoundingRect());
-    if (polar && c->legend()->isVisible()) belegt << c->mapRectFromScene(c->legend()->sceneBoundingRect());
+    const std::function<void(QGraphicsItem*)> texte = [&](QGraphicsItem* i) {
+        if (!i->isVisible() || i == c->legend()) return;
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && !t->toPlainText().trimmed().isEmpty() && t->toPlainText() != c->title()) {
+            const QRectF r = c->mapRectFromScene(t->sceneBoundingRect());
+            if (polar || r.intersects(flaeche)) belegt << r;
+            if (polar) innen |= r;
+        }
+        for (QGraphicsItem* k : i->childItems()) texte(k);
+    };
+    for (QGraphicsItem* i : c->childItems()) texte(i);
 
     const QSizeF luft = luftUm(aufrecht, fm);
     const auto hinein = [&](QRectF q) {
