@@ -440,6 +440,43 @@ TEST(VtChart, TheValueAxisWritesGermanFigures)
     EXPECT_FALSE(alle.contains(QRegularExpression(QStringLiteral("\\d\\.\\d(\\||$)")))) << alle.toStdString();
 }
 
+// An amount axis across a narrow chart (horizontal bars, the result chart of the income and expense
+// window at 1024 × 703) takes fewer, rounder steps rather than cut its figures to "80.00…".
+TEST(VtChart, AValueAxisAcrossANarrowChartShowsItsFiguresWhole)
+{
+    chart::Modell m;
+    m.Reihen = {"Jahr 2026"};
+    m.Kategorien = {"Erlös", "Aufwand", "Ergebnis"};
+    m.Werte = {{79644.40, 35799.66, 43844.74}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    const QRegularExpression betrag(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+    QStringList fehler;
+    for (const int typ : {11, 1})
+        for (const QSize groesse : {QSize(340, 240), QSize(220, 200), QSize(640, 420)}) {
+            m.Typ = typ;
+            chart::VtChart c;
+            c.resize(groesse);
+            c.setModell(m);
+            c.show();
+            if (!QTest::qWaitForWindowExposed(&c)) continue;
+            QApplication::processEvents();
+            const QString wo = QStringLiteral("%1 %2×%3").arg(chart::Diagrammtypen()[typ]).arg(groesse.width()).arg(groesse.height());
+            QChart* d = c.diagramm();
+            const QRectF bild(QPointF(), d->sceneBoundingRect().size());
+            int zahlen = 0;
+            for (const textbild::Text& t : textbild::gezeichnet(d->scene(), d->sceneBoundingRect())) {
+                const bool zahl = !t.text.isEmpty() && (t.text[0].isDigit() || t.text[0] == u'-');
+                if (zahl && (t.text.contains(QChar(0x2026)) || t.text.endsWith(QStringLiteral("...")))) fehler << QStringLiteral("%1: \"%2\" gekürzt").arg(wo, t.text);
+                else if (betrag.match(t.text).hasMatch()) zahlen += textbild::ganz(t, bild);
+            }
+            if (zahlen < 2) fehler << QStringLiteral("%1: %2 Beträge an der Achse").arg(wo).arg(zahlen);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_achse_%1_%2.png").arg(typ).arg(groesse.width())));
+        }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
 class GrafikFenster : public BerichtTest {
 protected:
     void SetUp() override

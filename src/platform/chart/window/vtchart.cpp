@@ -92,6 +92,8 @@ QStringList kategorienamen(const Modell& m)
     return namen;
 }
 
+const char* const kWerte = "torvalaWerte";   // the least and the greatest value an amount axis shows
+
 // Figures on the value axis as the program writes amounts: 1.234.631,30. The axis runs from zero
 // (or the least value below it) to the greatest value, in round steps.
 QValueAxis* wertachse(const QFont& f, const Modell& m)
@@ -105,6 +107,7 @@ QValueAxis* wertachse(const QFont& f, const Modell& m)
     if (hi <= lo) hi = lo + 1;
     wert->setRange(lo, hi);
     wert->applyNiceNumbers();
+    wert->setProperty(kWerte, QPointF(lo, hi));
     return wert;
 }
 
@@ -200,6 +203,43 @@ void kategorienAusrichten(QChart* c)
     }
 }
 
+// An amount axis across the chart whose figures would run into each other takes fewer steps, each
+// a 1, 2 or 5 times a power of ten, rather than let the chart cut them ("80.00…").
+void wertachseEinpassen(QChart* c)
+{
+    const double breite = c->plotArea().width();
+    for (QAbstractAxis* a : c->axes(Qt::Horizontal)) {
+        auto* w = qobject_cast<QValueAxis*>(a);
+        if (!w || !w->property(kWerte).isValid() || breite <= 0) continue;
+        const QPointF werte = w->property(kWerte).toPointF();
+        const QFontMetricsF fm(w->labelsFont());
+        const QLocale deutsch(QLocale::German, QLocale::Germany);
+        const auto figur = [&](double v) { return fm.horizontalAdvance(deutsch.toString(v, 'f', 2)); };
+        double von = 0, bis = 0;
+        int schritte = 0;
+        for (int n = 5; n >= 1; --n) {
+            const double roh = (werte.y() - werte.x()) / n;
+            const double zehn = std::pow(10.0, std::floor(std::log10(roh)));
+            double schritt = 10 * zehn;
+            for (const double f : {1.0, 2.0, 5.0})
+                if (f * zehn >= roh * (1 - 1e-9)) {
+                    schritt = f * zehn;
+                    break;
+                }
+            von = std::floor(werte.x() / schritt + 1e-9) * schritt;
+            bis = std::ceil(werte.y() / schritt - 1e-9) * schritt;
+            schritte = int(std::lround((bis - von) / schritt));
+            if (schritte > 5) continue;
+            bool passt = true;
+            for (int i = 0; i < schritte && passt; ++i)
+                passt = (figur(von + i * schritt) + figur(von + (i + 1) * schritt)) / 2 + fm.averageCharWidth() <= breite / schritte;
+            if (passt) break;
+        }
+        if (w->min() != von || w->max() != bis) w->setRange(von, bis);
+        if (w->tickCount() != schritte + 1) w->setTickCount(schritte + 1);
+    }
+}
+
 } // namespace
 
 QColor farbe(quint32 rgb) { return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)); }
@@ -288,12 +328,16 @@ void VtChart::setModell(const Modell& m)
         if (art == Art::Polar) polarAchsen(static_cast<QPolarChart*>(c), reihen, m);
         else achsen(c, reihen, m, false);
     }
-    connect(c, &QChart::plotAreaChanged, c, [c] { kategorienAusrichten(c); });
+    connect(c, &QChart::plotAreaChanged, c, [c] {
+        kategorienAusrichten(c);
+        wertachseEinpassen(c);
+    });
     QChart* alt = m_ansicht->chart();
     m_ansicht->setChart(c);
     m_marken.clear();   // they went with the old chart
     delete alt;
     kategorienAusrichten(c);
+    wertachseEinpassen(c);
     wertmarkenAnlegen(c);
     stilAnwenden();
 }
