@@ -50,6 +50,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <numbers>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -212,10 +213,14 @@ TEST(VtChart, EveryStyleShowsItsColumnsAndItsValuesApart)
             if (std::none_of(texte.begin(), texte.end(), [&](const textbild::Text& t) { return t.text == k && (!torte || legende.contains(t.rechteck)); }))
                 fehler << QStringLiteral("%1: Spalte \"%2\" fehlt (%3)").arg(art, k, gezeichnet.join(u'|'));
         // The value axis' figures beside the labels of the values drawn.
-        qsizetype werte = 0;
-        for (const QList<double>& z : c.gezeichnet().Werte) werte += z.size();
-        if (!torte && betraege <= werte) fehler << QStringLiteral("%1: keine Wertachse in Beträgen (%2)").arg(art, gezeichnet.join(u'|'));
-        fehler << wertmarken::fehler(&c, art);
+        int marken = 0;
+        for (QGraphicsItem* i : d->scene()->items())
+            marken += dynamic_cast<QGraphicsSimpleTextItem*>(i) && i->isVisible() && betrag.match(static_cast<QGraphicsSimpleTextItem*>(i)->text()).hasMatch();
+        if (!torte && betraege < marken + 2) fehler << QStringLiteral("%1: keine Wertachse in Beträgen (%2)").arg(art, gezeichnet.join(u'|'));
+        // (Around the crowded middle of a polar chart a value without room near its point goes without
+        // its label rather than stand by another point.)
+        const bool polar = typ == 17 || typ == 18;
+        fehler << wertmarken::fehler(&c, art, !polar);
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_stil_%1.png").arg(typ, 2, 10, QLatin1Char('0'))));
     }
@@ -382,9 +387,9 @@ TEST(VtChart, AValueLabelStandsByItsOwnBar)
 }
 
 // A polar chart draws its circle small, inside the columns' names around it: its value labels take
-// the room around the circle too, within the ring of names, so that a chart of the size the income
-// and expense window gives it shows every value, each clear of the names; with the previous year
-// too, those without room there are left out rather than set beside the title.
+// the room around the circle too, within the ring of names (never up beside the title), each nearer
+// its own point than any other or beyond the circle at its own spoke, clear of the names; those
+// without such a place are left out rather than set by another point.
 TEST(VtChart, PolarValuesUseTheRoomAroundTheCircle)
 {
     chart::Modell m;
@@ -396,6 +401,41 @@ TEST(VtChart, PolarValuesUseTheRoomAroundTheCircle)
     m.Wertanzeige = true;
     m.Wertformat = "###,###,##0.00";
     QStringList fehler;
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    // Each value read where it is drawn: nearer its own point than any other point of the chart, or
+    // outside the circle in the direction of its own spoke, nearer it than any other spoke.
+    const auto richtung = [&](chart::VtChart& c, const QString& wo) {
+        QChart* d = c.diagramm();
+        const QPointF null = d->sceneBoundingRect().topLeft();
+        const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
+        const chart::Modell gezeigt = c.modell();
+        QList<QPointF> punkte;
+        for (int i = 0; i < gezeigt.zeilen(); ++i)
+            for (int j = 0; j < gezeigt.spalten(); ++j)
+                punkte << d->mapToScene(d->mapToPosition(QPointF(j, gezeigt.Werte[i][j]), d->series().value(i))) - null;
+        const auto abstand = [](const QRectF& r, const QPointF& p) {
+            return std::hypot(p.x() - std::clamp(p.x(), r.left(), r.right()), p.y() - std::clamp(p.y(), r.top(), r.bottom()));
+        };
+        const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-null);
+        const QPointF mitte = plot.center();
+        const auto winkel = [&](const QPointF& p) { return std::atan2(p.x() - mitte.x(), mitte.y() - p.y()); };
+        QList<double> speichen;   // read from where the chart puts a value on each spoke
+        for (int j = 0; j < gezeigt.spalten(); ++j)
+            speichen << winkel(d->mapToScene(d->mapToPosition(QPointF(j, 1e6), d->series().first())) - null);
+        for (int j = 0; j < m.Kategorien.size(); ++j) {
+            const QString wert = deutsch.toString(m.Werte[0][j], 'f', 2);
+            const auto t = std::find_if(texte.begin(), texte.end(), [&](const textbild::Text& x) { return x.text == wert; });
+            if (t == texte.end()) continue;
+            const bool amPunkt = std::none_of(punkte.begin(), punkte.end(), [&](const QPointF& p) {
+                return QLineF(p, punkte[j]).length() > 0.5 && abstand(t->rechteck, p) < abstand(t->rechteck, punkte[j]);
+            });
+            const double w = winkel(t->rechteck.center());
+            const auto zu = [&](double s) { return std::abs(std::remainder(s - w, 2 * std::numbers::pi)); };
+            const bool anDerSpeiche = abstand(t->rechteck, mitte) >= std::min(plot.width(), plot.height()) / 2
+                                      && std::min_element(speichen.begin(), speichen.end(), [&](double a, double b) { return zu(a) < zu(b); }) - speichen.begin() == j;
+            if (!amPunkt && !anDerSpeiche) fehler << QStringLiteral("%1: \"%2\" nicht bei \"%3\"").arg(wo, wert, m.Kategorien[j]);
+        }
+    };
     for (const int typ : {17, 18}) {
         m.Typ = typ;
         chart::VtChart c;
@@ -404,7 +444,8 @@ TEST(VtChart, PolarValuesUseTheRoomAroundTheCircle)
         c.show();
         if (!QTest::qWaitForWindowExposed(&c)) continue;
         QApplication::processEvents();
-        fehler << wertmarken::fehler(&c, chart::Diagrammtypen()[typ]);
+        fehler << wertmarken::fehler(&c, chart::Diagrammtypen()[typ], false);
+        richtung(c, chart::Diagrammtypen()[typ]);
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_%1.png").arg(typ)));
         chart::Modell n = m;
@@ -413,6 +454,7 @@ TEST(VtChart, PolarValuesUseTheRoomAroundTheCircle)
         c.setModell(n);
         QApplication::processEvents();
         fehler << wertmarken::fehler(&c, chart::Diagrammtypen()[typ] + QStringLiteral(" mit Vorjahr"), false);
+        richtung(c, chart::Diagrammtypen()[typ] + QStringLiteral(" mit Vorjahr"));
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_%1_vorjahr.png").arg(typ)));
     }

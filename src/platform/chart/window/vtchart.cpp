@@ -525,12 +525,13 @@ void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
 }
 
 // Each label beside its value, in the program font's size: over a bar or point (under one below
-// zero), right of a horizontal bar (left below zero), outside a point of a polar chart. Labels
+// zero), right of a horizontal bar (left below zero), next to a point of a polar chart. Labels
 // wider than the room between two neighbours stand upright, those of lines side by side. A label
 // keeps a little room from every other, and from the figures of the axes; where its place is taken
 // it moves on away from its value (or back, where the plot ends), and only when that way is all
 // taken, sideways: labels too close for their size stand staggered. They stay inside the plot
-// area, clear of the title, the legend and the axes' labels.
+// area, clear of the title, the legend and the axes' labels, and nearer their own value than any
+// other; one without such a place is left out.
 void VtChart::wertmarkenSetzen() const
 {
     if (m_marken.isEmpty()) return;
@@ -558,6 +559,8 @@ void VtChart::wertmarkenSetzen() const
         QPointF weg;   // the way it moves on when that place is taken
         double quer;   // its place across that way, for the order of placing
         int satz;
+        QPointF punkt;   // its value's point
+        int punktNr;     // and category
     };
     QList<Lage> lagen;
     QList<double> spalten;   // where the labels of an upright chart stand side by side
@@ -588,7 +591,7 @@ void VtChart::wertmarkenSetzen() const
             r.moveCenter(anker);
             spalten << anker.x();
         }
-        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz};
+        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt};
     }
 
     // Upright where the widest label does not fit between two neighbours.
@@ -641,12 +644,26 @@ void VtChart::wertmarkenSetzen() const
         if (q.height() <= innen.height()) q.moveTop(std::clamp(q.top(), innen.top(), innen.bottom() - q.height()));
         return q;
     };
-    // Where the labels' values stand across their way: a label moved aside stays nearer its own than
-    // any other, or it would read as another bar's or point's.
+    // A label moved aside stays nearer its own value than any other, or it would read as another
+    // bar's or point's: across their way where the values stand side by side, all round in a polar
+    // chart, where one outside the circle reads as the value of the spoke it is nearest.
     QList<double> anker;
     for (const Lage& l : lagen) anker << l.quer;
     std::sort(anker.begin(), anker.end());
+    const auto abstand = [](const QRectF& r, const QPointF& p) {
+        return std::hypot(p.x() - std::clamp(p.x(), r.left(), r.right()), p.y() - std::clamp(p.y(), r.top(), r.bottom()));
+    };
     const auto beiSeinem = [&](const QRectF& q, const Lage& l) {
+        if (polar) {
+            const double eigen = abstand(q, l.punkt);
+            if (std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) { return QLineF(o.punkt, l.punkt).length() > 0.5 && abstand(q, o.punkt) < eigen; }))
+                return true;
+            const QPointF mitte = flaeche.center();
+            const double winkel = std::atan2(q.center().x() - mitte.x(), mitte.y() - q.center().y());
+            const double speiche = 2 * std::numbers::pi * l.punktNr / kategorien;
+            return abstand(q, mitte) >= std::min(flaeche.width(), flaeche.height()) / 2
+                   && std::abs(std::remainder(winkel - speiche, 2 * std::numbers::pi)) < std::numbers::pi / kategorien;
+        }
         const double x = (std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y());
         const double eigen = std::abs(x - l.quer);
         const auto n = std::lower_bound(anker.begin(), anker.end(), x);
@@ -654,25 +671,47 @@ void VtChart::wertmarkenSetzen() const
             if (i >= anker.begin() && i < anker.end() && std::abs(*i - l.quer) > 0.5 && std::abs(*i - x) <= eigen) return false;
         return true;
     };
+    const auto frei = [&](const QRectF& q) {
+        return innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(q) && std::none_of(belegt.begin(), belegt.end(), [&](const QRectF& b) {
+                   return b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()).intersects(q);
+               });
+    };
     for (const Lage& l : lagen) {
         const QRectF start = hinein(l.r);
-        // Back along its spoke a polar chart's label would soon stand at another value: sideways
-        // rather than further than its own length.
-        const double zurueck = polar ? std::hypot(start.width(), start.height()) : std::numeric_limits<double>::infinity();
-        QRectF r = freierPlatz(start, l.weg, belegt, innen, luft, zurueck);
-        // The way is all taken: sideways, a step of half the label's breadth at a time, no further
-        // than where it still reads as its value's (around the crowded middle of a polar chart, as
-        // far as the plot goes).
-        const QPointF seite(-l.weg.y(), l.weg.x());
-        const double schritt = std::max(2.0, (std::abs(seite.x()) * start.width() + std::abs(seite.y()) * start.height()) / 2);
-        for (int k = 1, drinnen = 1; r.isEmpty() && drinnen && (polar || k <= 4); ++k) {
-            drinnen = 0;
-            for (const int vorzeichen : {1, -1}) {
-                const QRectF daneben = start.translated(seite * (vorzeichen * k * schritt));
-                if (!innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(daneben) || (!polar && !beiSeinem(daneben, l))) continue;
-                drinnen = 1;
-                r = freierPlatz(daneben, l.weg, belegt, innen, luft, zurueck);
-                if (!r.isEmpty()) break;
+        QRectF r;
+        if (polar) {
+            // Around its point, out along its spoke first, then turning either way a little more at
+            // each step, ever a little further from the point; else out along the spoke beyond the
+            // circle, where it reads as its spoke's.
+            const double speiche = std::atan2(l.weg.x(), -l.weg.y());
+            const double halbW = start.width() / 2, halbH = start.height() / 2;
+            for (double d = kLuft; r.isEmpty() && d <= start.width() + 2 * start.height(); d += halbH)
+                for (int k = 0; k < 16 && r.isEmpty(); ++k) {
+                    const double a = speiche + (k % 2 ? 1 : -1) * ((k + 1) / 2) * std::numbers::pi / 8;
+                    const QPointF u(std::sin(a), -std::cos(a));
+                    QRectF q(QPointF(), start.size());
+                    q.moveCenter(l.punkt + u * (d + std::abs(u.x()) * halbW + std::abs(u.y()) * halbH));
+                    if (frei(q) && beiSeinem(q, l)) r = q;
+                }
+            if (r.isEmpty()) {
+                r = freierPlatz(start, l.weg, belegt, innen, luft, 0);
+                if (!r.isEmpty() && !beiSeinem(r, l)) r = QRectF();
+            }
+        } else {
+            r = freierPlatz(start, l.weg, belegt, innen, luft);
+            // The way is all taken: sideways, a step of half the label's breadth at a time, no
+            // further than where it still reads as its value's.
+            const QPointF seite(-l.weg.y(), l.weg.x());
+            const double schritt = std::max(2.0, (std::abs(seite.x()) * start.width() + std::abs(seite.y()) * start.height()) / 2);
+            for (int k = 1, drinnen = 1; r.isEmpty() && drinnen && k <= 4; ++k) {
+                drinnen = 0;
+                for (const int vorzeichen : {1, -1}) {
+                    const QRectF daneben = start.translated(seite * (vorzeichen * k * schritt));
+                    if (!innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(daneben) || !beiSeinem(daneben, l)) continue;
+                    drinnen = 1;
+                    r = freierPlatz(daneben, l.weg, belegt, innen, luft);
+                    if (!r.isEmpty()) break;
+                }
             }
         }
         // No room left in the plot: rather no label than one over another, which none could read
