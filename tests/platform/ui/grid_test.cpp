@@ -1,10 +1,12 @@
 // The data grid driven by keys and mouse over an array of rows.
 #include "platform/ui/druckinfo.h"
+#include "platform/ui/festespalten.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
 #include "platform/vb/laufzeitfehler.h"
+#include "support/tabellenseiten.h"
 #include "support/testfolder.h"
 
 #include <QAction>
@@ -755,6 +757,138 @@ TEST(GridDruck, ALongTextWrapsAtItsGridWidthAndTheFiguresStayBesideIt)
         if (t.text == QStringLiteral("03.01.2026")) {
             EXPECT_GE(t.rect.top(), textUnten - 0.5);
         }
+}
+
+namespace {
+// The pages of a grid on an A4 page of a PDF printer.
+struct A4Druck {
+    QPrinter drucker{QPrinter::HighResolution};
+    QRectF flaeche;
+    A4Druck()
+    {
+        drucker.setOutputFormat(QPrinter::PdfFormat);
+        flaeche = QRectF(QPointF(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
+    }
+    std::vector<DruckSeite> seiten(TDBGrid& g) { return g.PrintInfo().Seiten(&drucker, flaeche); }
+};
+
+// The printed lines of one cell, top to bottom.
+QStringList zellZeilen(const std::vector<DruckSeite>& seiten, int zeile, int spalte)
+{
+    std::vector<const DruckText*> t;
+    for (const DruckText& x : seiten.at(0).texte)
+        if (x.zeile == zeile && x.spalte == spalte) t.push_back(&x);
+    std::sort(t.begin(), t.end(), [](auto* a, auto* b) { return a->rect.top() < b->rect.top(); });
+    QStringList r;
+    for (const DruckText* x : t) r << x->text;
+    return r;
+}
+} // namespace
+
+// Columns wider than a page go on further pages, each beginning with the columns that name the
+// rows: the grid's fixed part, else its first column. A row wrapped in a column of the first page
+// is as high on the further pages, so every figure there stands beside its own row's name.
+TEST(GridDruck, FurtherPagesBeginWithTheRowsNamesAndKeepEveryRowsPlace)
+{
+    XArrayDB a;
+    const int spalten = 12, zeilen = 8;
+    a.ReDim(1, zeilen, 0, spalten - 1);
+    for (int s = 2; s < spalten; ++s) a.setDefaultColumnType(s, xtypBetrag);
+    for (int z = 1; z <= zeilen; ++z) {
+        a.setValue(z, 0, QStringLiteral("Mieter %1").arg(z));
+        a.setValue(z, 1, z % 3 ? QStringLiteral("Miete") : QStringLiteral("Heizkosten und Warmwasser nach Verbrauch, Abrechnung 2025, zweite Rate"));
+        for (int s = 2; s < spalten; ++s) a.setValue(z, s, -1234567.89 * z);
+    }
+    for (const int fest : {0, 2}) {
+        SCOPED_TRACE(fest);
+        TDBGrid g;
+        g.setArray(&a);
+        for (int s = 0; s < spalten; ++s) {
+            g.Columns()[s].setCaption(s == 0 ? QStringLiteral("Name") : s == 1 ? QStringLiteral("Text") : QStringLiteral("Monat %1").arg(s - 1));
+            g.Columns()[s].NumberFormat = "#,##0.00";
+            g.Columns()[s].setWidth(pixelZuTwipsX(s == 1 ? 120 : 90));
+        }
+        if (fest) new FesteSpalten(g.ansicht(), fest);
+        A4Druck d;
+        const auto seiten = d.seiten(g);
+        ASSERT_GT(seiten.size(), 1u);
+        EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
+        QSet<int> gedruckt;
+        for (const DruckSeite& seite : seiten) {
+            QSet<int> hier;
+            for (const DruckText& t : seite.texte)
+                if (t.zeile >= 0) hier << t.spalte;
+            EXPECT_TRUE(hier.contains(0));
+            EXPECT_EQ(hier.contains(1), fest == 2 || &seite == &seiten[0]);
+            gedruckt += hier;
+        }
+        EXPECT_EQ(gedruckt.size(), spalten);
+    }
+}
+
+// A text breaks between words and after a hyphen; inside a word only where the word is wider than
+// the page: a column narrower in the grid than its longest word prints it whole where the page
+// has room.
+TEST(GridDruck, ATextBreaksAfterAHyphenAndInsideAWordOnlyWhereTheWordIsWiderThanThePage)
+{
+    struct Fall {
+        QString text;
+        int grid;            // the column's width in the grid, pixels
+        bool wort;           // wider than the page: broken inside
+    };
+    const QString riesig = QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzung").repeated(3);
+    const Fall faelle[] = {
+        {QStringLiteral("Garagenmiete"), 40, false},
+        {QStringLiteral("Schwarzenberger-Hohenzollern, Hans-Christopher"), 60, false},
+        {riesig, 200, true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text.toStdString());
+        XArrayDB a;
+        a.ReDim(1, 1, 0, 1);
+        a.setDefaultColumnType(1, xtypBetrag);
+        a.setValue(1, 0, f.text);
+        a.setValue(1, 1, 1234567.5);
+        TDBGrid g;
+        g.setArray(&a);
+        g.Columns()[0].setCaption(QStringLiteral("Name"));
+        g.Columns()[0].setWidth(pixelZuTwipsX(f.grid));
+        g.Columns()[1].setCaption(QStringLiteral("Betrag"));
+        g.Columns()[1].NumberFormat = "#,##0.00";
+        A4Druck d;
+        const auto seiten = d.seiten(g);
+        ASSERT_EQ(seiten.size(), 1u);
+        EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
+        const QStringList z = zellZeilen(seiten, 0, 0);
+        if (f.wort) {
+            EXPECT_GT(z.size(), 1);
+            EXPECT_EQ(z.join(QString()), f.text);
+            continue;
+        }
+        // Each line ends where the text may break: a blank (dropped) or a hyphen (kept).
+        QString zusammen;
+        for (const QString& teil : z) zusammen += (zusammen.isEmpty() || zusammen.endsWith(u'-') ? QString() : QStringLiteral(" ")) + teil;
+        EXPECT_EQ(zusammen, f.text) << z.join(u'/').toStdString();
+        for (const QString& wort : f.text.split(u' '))
+            for (const QString& stueck : wort.split(u'-'))
+                EXPECT_TRUE(std::any_of(z.begin(), z.end(), [&](const QString& l) { return l.contains(stueck); })) << stueck.toStdString();
+    }
+}
+
+// A heading prints in the lines the grid shows it in: its own line breaks where the grid's heading
+// has room for more lines, else on one line.
+TEST(GridDruck, AHeadingPrintsInTheLinesTheGridShowsItIn)
+{
+    for (const int kopfZeilen : {1, 2}) {
+        SCOPED_TRACE(kopfZeilen);
+        ArrayGrid t(3);
+        t.g.Columns()[2].setCaption(QStringLiteral("Ist-Wert \n2026"));
+        t.g.Columns()[2].NumberFormat = "#,##0.00";
+        t.g.setHeadLines(kopfZeilen);
+        A4Druck d;
+        const QStringList kopf = zellZeilen(d.seiten(t.g), -1, 2);
+        EXPECT_EQ(kopf, kopfZeilen == 2 ? QStringList({"Ist-Wert", "2026"}) : QStringList({"Ist-Wert  2026"}));
+    }
 }
 
 TEST(GridDruck, PageTextWithHeaderHeadingsRowsAndColumnFooters)

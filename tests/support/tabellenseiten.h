@@ -1,0 +1,98 @@
+#pragma once
+// The pages of a grid's table print checked as a reader needs them: every row begins with the
+// columns that name it on every page it is on, stands there as high and at the same place as on
+// the other pages of its rows, each of its cells beginning on its first line; every page repeats the
+// headings; no text is wider than its box or beyond the page, no figure is cut to its mark
+// ("###").
+// tabellenSeitenFehler gives one line per finding, empty when all is well; tabellenSeitenText the
+// pages as text for a golden file.
+
+#include <QFontMetricsF>
+#include <QRectF>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "platform/ui/druckinfo.h"
+
+inline QStringList tabellenSeitenFehler(const std::vector<ui::DruckSeite>& seiten, const QRectF& flaeche, QPaintDevice* geraet)
+{
+    QStringList fehler;
+    std::map<int, double> obenUeberall;   // each row's top, the same on every page of it
+    int erste = -1;                       // the column every page begins with
+    for (size_t p = 0; p < seiten.size(); ++p) {
+        const QString seite = QStringLiteral("Seite %1: ").arg(p + 1);
+        double links = 1e300;
+        int linke = -1;
+        for (const ui::DruckText& t : seiten[p].texte)
+            if (t.spalte >= 0 && t.rect.left() < links) {
+                links = t.rect.left();
+                linke = t.spalte;
+            }
+        if (p == 0) erste = linke;
+        else if (linke != erste) fehler << seite + QStringLiteral("beginnt nicht mit der Spalte, die die Zeilen nennt");
+        bool koepfe = false;
+        std::map<int, double> oben, name;
+        const auto kleiner = [](std::map<int, double>& m, int z, double y) { m[z] = m.count(z) ? std::min(m[z], y) : y; };
+        for (const ui::DruckText& t : seiten[p].texte) {
+            if (!t.text.isEmpty() && (QFontMetricsF(t.schrift, geraet).horizontalAdvance(t.text) > t.rect.width() + 0.5 ||
+                                      t.rect.right() > flaeche.right() + 0.5))
+                fehler << seite + QStringLiteral("\"%1\" ragt aus seinem Feld").arg(t.text);
+            if (t.spalte < 0) continue;
+            if (t.zeile < 0) {
+                koepfe = true;
+                continue;
+            }
+            if (!t.text.isEmpty() && t.text.count(u'#') == t.text.size())
+                fehler << seite + QStringLiteral("Schnittmarke in Zeile %1").arg(t.zeile);
+            kleiner(oben, t.zeile, t.rect.top());
+            if (t.spalte == erste) kleiner(name, t.zeile, t.rect.top());
+        }
+        if (!koepfe) fehler << seite + QStringLiteral("ohne Spaltenköpfe");
+        for (const auto& [zeile, y] : oben) {
+            if (!name.count(zeile) || std::abs(name[zeile] - y) > 0.5)
+                fehler << seite + QStringLiteral("Zeile %1 steht ohne ihren Namen").arg(zeile);
+            if (!obenUeberall.count(zeile)) obenUeberall[zeile] = y;
+            else if (std::abs(obenUeberall[zeile] - y) > 0.5)
+                fehler << seite + QStringLiteral("Zeile %1 steht bei %2 statt bei %3").arg(zeile).arg(y).arg(obenUeberall[zeile]);
+        }
+        std::map<std::pair<int, int>, double> zelle;
+        for (const ui::DruckText& t : seiten[p].texte)
+            if (t.zeile >= 0 && t.spalte >= 0) {
+                const auto k = std::make_pair(t.zeile, t.spalte);
+                zelle[k] = zelle.count(k) ? std::min(zelle[k], t.rect.top()) : t.rect.top();
+            }
+        for (const auto& [k, y] : zelle)
+            if (std::abs(y - oben[k.first]) > 0.5)
+                fehler << seite + QStringLiteral("Spalte %1 beginnt unter Zeile %2").arg(k.second).arg(k.first);
+    }
+    return fehler;
+}
+
+// The pages as text: per page its header, then one line per row, the headings first, each cell's
+// lines joined by " / " and the cells from left to right by " | ", an empty cell left empty, so that
+// each figure reads beside its row's name and under its heading.
+inline QString tabellenSeitenText(const std::vector<ui::DruckSeite>& seiten)
+{
+    QString r;
+    for (const ui::DruckSeite& seite : seiten) {
+        QStringList kopf;
+        std::map<int, std::map<double, QStringList>> zeilen;   // row (-1 the headings) → cells by position
+        for (const ui::DruckText& t : seite.texte) {
+            if (t.spalte < 0) {
+                if (!t.text.isEmpty()) kopf << t.text;
+                continue;
+            }
+            zeilen[t.zeile][std::round(t.rect.left())] << t.text;   // the lines in the order printed
+        }
+        r += kopf.join(QStringLiteral(" | ")) + u'\n';
+        for (const auto& [zeile, zellen] : zeilen) {
+            QStringList z;
+            for (const auto& [x, zeilenDerZelle] : zellen) z << zeilenDerZelle.join(QStringLiteral(" / "));
+            r += z.join(QStringLiteral(" | ")) + u'\n';
+        }
+    }
+    return r;
+}
