@@ -99,6 +99,11 @@ void vorschauLesen(const QString& name, Gedruckt& ergebnis)
             const std::vector<ui::DruckSeite> seiten = grid->PrintInfo().Seiten(drucker, flaeche);
             ergebnis.text = tabellenSeitenText(seiten) + QStringLiteral("%1 Seiten\n").arg(seiten.size());
             ergebnis.fehler = tabellenSeitenFehler(seiten, flaeche, drucker);
+            const auto zellText = [grid](int zeile, int spalte) {
+                QAbstractItemModel* m = grid->ansicht()->model();
+                return zeile < m->rowCount() ? m->index(zeile, spalte).data().toString() : grid->spalte(spalte)->FooterText();
+            };
+            ergebnis.fehler << geteilteWoerter(seiten, zellText, drucker);
             if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty()) {
                 QPrinter pdf(QPrinter::HighResolution);
                 pdf.setOutputFormat(QPrinter::PdfFormat);

@@ -4,12 +4,15 @@
 // the other pages of its rows, each of its cells beginning on its first line; every page repeats the
 // headings; no text is wider than its box or beyond the page, no figure is cut to its mark
 // ("###").
-// tabellenSeitenFehler gives one line per finding, empty when all is well; tabellenSeitenText the
-// pages as text for a golden file.
+// tabellenSeitenFehler gives one line per finding, empty when all is well; geteilteWoerter the
+// words broken where their box had room for them; tabellenSeitenText the pages as text for a golden
+// file.
 
 #include <QFontMetricsF>
 #include <QRectF>
 #include <QStringList>
+#include <QTextBoundaryFinder>
+#include <functional>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -95,4 +98,32 @@ inline QString tabellenSeitenText(const std::vector<ui::DruckSeite>& seiten)
         }
     }
     return r;
+}
+
+// Each piece of a cell's text between two places where a line may break (a blank, a hyphen before a
+// letter) stands whole on one of the cell's printed lines, unless it is wider than the cell's box.
+// `text` gives a cell's text by row and column; one line per piece broken inside.
+inline QStringList geteilteWoerter(const std::vector<ui::DruckSeite>& seiten, const std::function<QString(int, int)>& text,
+                                   QPaintDevice* geraet)
+{
+    QStringList fehler;
+    for (const ui::DruckSeite& seite : seiten) {
+        std::map<std::pair<int, int>, std::vector<const ui::DruckText*>> zellen;
+        for (const ui::DruckText& t : seite.texte)
+            if (t.zeile >= 0 && t.spalte >= 0) zellen[{t.zeile, t.spalte}].push_back(&t);
+        for (const auto& [zelle, zeilen] : zellen) {
+            if (zeilen.size() < 2) continue;
+            const QString ganz = text(zelle.first, zelle.second);
+            QTextBoundaryFinder grenzen(QTextBoundaryFinder::Line, ganz);
+            qsizetype von = 0;
+            for (qsizetype bis = grenzen.toNextBoundary(); bis > 0; bis = grenzen.toNextBoundary()) {
+                const QString stueck = ganz.mid(von, bis - von).trimmed();
+                von = bis;
+                if (stueck.isEmpty() || QFontMetricsF(zeilen[0]->schrift, geraet).horizontalAdvance(stueck) > zeilen[0]->rect.width()) continue;
+                if (std::none_of(zeilen.begin(), zeilen.end(), [&](const ui::DruckText* z) { return z->text.contains(stueck); }))
+                    fehler << QStringLiteral("Zeile %1: \"%2\" geteilt").arg(zelle.first).arg(stueck);
+            }
+        }
+    }
+    return fehler;
 }

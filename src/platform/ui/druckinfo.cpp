@@ -208,11 +208,18 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
     const int zeilen = m->rowCount();
     QHeaderView* kopf = m_g->kopf();
     auto kopfText = [&](int l) { return m->headerData(l, Qt::Horizontal, Qt::DisplayRole).toString(); };
-    auto zellText = [&](int r, int l) {
-        const QModelIndex i = m->index(r, l);
-        const QVariant haken = m->data(i, Qt::CheckStateRole);
-        if (haken.isValid()) return haken.toInt() == Qt::Checked ? QStringLiteral("X") : QString();
-        return m->data(i, Qt::DisplayRole).toString();
+    // Each column's texts read once: the layout weighs several widths.
+    std::vector<std::vector<QString>> gelesen(size_t(m->columnCount()));
+    auto zellText = [&](int r, int l) -> const QString& {
+        std::vector<QString>& texte = gelesen[size_t(l)];
+        if (texte.empty())
+            for (int z = 0; z < zeilen; ++z) {
+                const QModelIndex i = m->index(z, l);
+                const QVariant haken = m->data(i, Qt::CheckStateRole);
+                if (haken.isValid()) texte.push_back(haken.toInt() == Qt::Checked ? QStringLiteral("X") : QString());
+                else texte.push_back(m->data(i, Qt::DisplayRole).toString());
+            }
+        return texte[size_t(r)];
     };
     auto fussText = [&](int l) { return m_g->spalte(l) ? m_g->spalte(l)->FooterText() : QString(); };
 
@@ -306,8 +313,14 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
     };
     auto hoeheAus = [&](qsizetype zeilenZahl) { return zeile + double(zeilenZahl - 1) * folgezeile; };
     const int posten = zeilen + (fussZeile ? 1 : 0);   // the rows, then the footers
-    auto postenZeilen = [&](const DruckSpalte& s, int r) {
-        return r < zeilen ? zellZeilen(s, zellText(r, s.logisch), schrift) : zellZeilen(s, fussText(s.logisch), fett);
+    // A text column's cells in their lines at the column's width, laid out once per width.
+    std::map<std::pair<int, qint64>, std::vector<QStringList>> umbrochen;
+    auto spaltenZeilen = [&](const DruckSpalte& s) -> const std::vector<QStringList>& {
+        std::vector<QStringList>& z = umbrochen[{s.logisch, std::llround(s.breite * 4)}];
+        if (z.empty())
+            for (int r = 0; r < posten; ++r)
+                z.push_back(r < zeilen ? zellZeilen(s, zellText(r, s.logisch), schrift) : zellZeilen(s, fussText(s.logisch), fett));
+        return z;
     };
 
     // The rows by pages: as many as the page's height holds below the page header and the headings.
@@ -358,17 +371,14 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
                     else groesste = std::max(groesste, spalten[i].mindest);
                 }
             }
-            std::map<std::pair<int, qint64>, std::vector<qsizetype>> gezaehlt;   // lines per row, by column and width
             auto seitenZahl = [&](const Aufteilung& a) {
                 std::vector<qsizetype> n(size_t(posten), 1);
                 qsizetype kopfZeilen = 1;
                 for (const DruckSpalte& s : a.spalten) {
                     kopfZeilen = std::max(kopfZeilen, umbrechen(kopfText(s.logisch), fett, geraet, s.breite - 2 * rand).size());
                     if (s.zahlen) continue;
-                    auto& z = gezaehlt[{s.logisch, std::llround(s.breite)}];
-                    if (z.empty())
-                        for (int r = 0; r < posten; ++r) z.push_back(postenZeilen(s, r).size());
-                    for (size_t r = 0; r < n.size(); ++r) n[r] = std::max(n[r], z[r]);
+                    const std::vector<QStringList>& z = spaltenZeilen(s);
+                    for (size_t r = 0; r < n.size(); ++r) n[r] = std::max(n[r], z[r].size());
                 }
                 std::vector<double> hoehen;
                 for (qsizetype k : n) hoehen.push_back(hoeheAus(k));
@@ -406,7 +416,7 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
         qsizetype n = 1;
         for (const DruckSpalte& s : spalten) {
             const auto a = r < zeilen ? Qt::Alignment(m->data(m->index(r, s.logisch), Qt::TextAlignmentRole).toInt()) : Qt::AlignRight;
-            z.push_back({postenZeilen(s, r), a & Qt::AlignHorizontal_Mask});
+            z.push_back({spaltenZeilen(s)[size_t(r)], a & Qt::AlignHorizontal_Mask});
             n = std::max(n, z.back().zeilen.size());
         }
         reihen.push_back(std::move(z));
