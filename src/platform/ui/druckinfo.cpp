@@ -230,7 +230,7 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
         for (int v = 0; fest && v < std::min(fest->anzahl(), kopf->count()); ++v) benennend += kopf->isSectionHidden(kopf->logicalIndex(v)) ? 0 : 1;
     }
     benennend = std::max(benennend, 1);
-    const int fest = benennend;
+    const int vorgegeben = benennend;
     if (Schluesselspalten <= 0 && benennend == 1) {
         // A first column that leaves rows without a name (the lines of a statement under their
         // heading) takes the text columns beside it that name them.
@@ -362,7 +362,7 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
         } else {
             // Naming columns that leave no room for a column beside them: those of the grid's fixed
             // part or its first column only, else they name the rows on the first page only.
-            for (const int k : {fest, 0}) {
+            for (const int k : {vorgegeben, 0}) {
                 if (schluessel + groesste <= flaeche.width() + 0.5) break;
                 schluessel = groesste = 0;
                 for (size_t i = 0; i < spalten.size(); ++i) {

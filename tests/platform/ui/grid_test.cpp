@@ -826,10 +826,42 @@ TEST(GridDruck, FurtherPagesBeginWithTheRowsNamesAndKeepEveryRowsPlace)
     }
 }
 
-// A text breaks between words and after a hyphen; inside a word only where the word is wider than
-// the page: a column narrower in the grid than its longest word prints it whole where the page
-// has room.
-TEST(GridDruck, ATextBreaksAfterAHyphenAndInsideAWordOnlyWhereTheWordIsWiderThanThePage)
+// A statement names its lines under a heading in its second column: where the first column leaves
+// rows without a name, every further page begins with the text column beside it that names them.
+TEST(GridDruck, RowsTheFirstColumnLeavesUnnamedAreNamedByTheTextColumnBesideIt)
+{
+    XArrayDB a;
+    const int spalten = 12, zeilen = 6;
+    a.ReDim(1, zeilen, 0, spalten - 1);
+    for (int s = 2; s < spalten; ++s) a.setDefaultColumnType(s, xtypBetrag);
+    for (int z = 1; z <= zeilen; ++z) {
+        a.setValue(z, 0, z % 3 == 1 ? QStringLiteral("Wasser und Abwasser") : QString());
+        a.setValue(z, 1, z % 3 == 1 ? QString() : QStringLiteral("WE %1 Erdgeschoss").arg(z));
+        for (int s = 2; s < spalten; ++s) a.setValue(z, s, 1234567.89 * z);
+    }
+    TDBGrid g;
+    g.setArray(&a);
+    for (int s = 0; s < spalten; ++s) {
+        g.Columns()[s].setCaption(s == 0 ? QStringLiteral("Posten") : s == 1 ? QStringLiteral("Wohnung") : QStringLiteral("Wert %1").arg(s));
+        g.Columns()[s].NumberFormat = "#,##0.00";
+        g.Columns()[s].setWidth(pixelZuTwipsX(100));
+    }
+    A4Druck d;
+    const auto seiten = d.seiten(g);
+    ASSERT_GT(seiten.size(), 1u);
+    EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
+    for (const DruckSeite& seite : seiten) {
+        QSet<int> benannt;
+        for (const DruckText& t : seite.texte)
+            if (t.zeile >= 0 && t.spalte <= 1 && !t.text.isEmpty()) benannt << t.zeile;
+        EXPECT_EQ(benannt.size(), zeilen);
+    }
+}
+
+// A text breaks between words and after a hyphen; inside a word only where no column may hold the
+// word (wider than half the page): a column narrower in the grid than its longest word prints it
+// whole where the page has room.
+TEST(GridDruck, ATextBreaksAfterAHyphenAndInsideAWordOnlyWhereNoColumnHoldsTheWord)
 {
     struct Fall {
         QString text;
