@@ -103,7 +103,7 @@ void vorschauLesen(const QString& name, Gedruckt& ergebnis)
                 QAbstractItemModel* m = grid->ansicht()->model();
                 return zeile < m->rowCount() ? m->index(zeile, spalte).data().toString() : grid->spalte(spalte)->FooterText();
             };
-            ergebnis.fehler << geteilteWoerter(seiten, zellText, drucker);
+            ergebnis.fehler << geteilteWoerter(seiten, zellText, flaeche, drucker);
             if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty()) {
                 QPrinter pdf(QPrinter::HighResolution);
                 pdf.setOutputFormat(QPrinter::PdfFormat);

@@ -101,10 +101,11 @@ inline QString tabellenSeitenText(const std::vector<ui::DruckSeite>& seiten)
 }
 
 // Each piece of a cell's text between two places where a line may break (a blank, a hyphen before a
-// letter) stands whole on one of the cell's printed lines, unless it is wider than the cell's box.
+// letter) stands whole on one of the cell's printed lines, unless it is wider than a column may be
+// (half the page): a column is never narrower than its longest word where the page has room.
 // `text` gives a cell's text by row and column; one line per piece broken inside.
 inline QStringList geteilteWoerter(const std::vector<ui::DruckSeite>& seiten, const std::function<QString(int, int)>& text,
-                                   QPaintDevice* geraet)
+                                   const QRectF& flaeche, QPaintDevice* geraet)
 {
     QStringList fehler;
     for (const ui::DruckSeite& seite : seiten) {
@@ -119,7 +120,7 @@ inline QStringList geteilteWoerter(const std::vector<ui::DruckSeite>& seiten, co
             for (qsizetype bis = grenzen.toNextBoundary(); bis > 0; bis = grenzen.toNextBoundary()) {
                 const QString stueck = ganz.mid(von, bis - von).trimmed();
                 von = bis;
-                if (stueck.isEmpty() || QFontMetricsF(zeilen[0]->schrift, geraet).horizontalAdvance(stueck) > zeilen[0]->rect.width()) continue;
+                if (stueck.isEmpty() || QFontMetricsF(zeilen[0]->schrift, geraet).horizontalAdvance(stueck) > flaeche.width() / 2) continue;
                 if (std::none_of(zeilen.begin(), zeilen.end(), [&](const ui::DruckText* z) { return z->text.contains(stueck); }))
                     fehler << QStringLiteral("Zeile %1: \"%2\" geteilt").arg(zelle.first).arg(stueck);
             }
