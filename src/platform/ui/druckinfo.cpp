@@ -82,6 +82,7 @@ struct DruckSpalte {
 struct Aufteilung {
     std::vector<DruckSpalte> spalten;
     std::vector<std::vector<size_t>> baender;
+    bool ganz = true;   // every column at least its least width
 };
 
 // A text in lines no wider than `breite`: broken between words or after a hyphen, a word too long
@@ -183,7 +184,10 @@ Aufteilung aufteilen(std::vector<DruckSpalte> spalten, double raum, double t)
         for (size_t k = schluessel.size(); k < band.size(); ++k) eigene.push_back(&spalten[band[k]]);
         einpassen(eigene, daneben);
         // A column wider than the room beside the naming columns gets that room.
-        for (DruckSpalte* s : eigene) s->breite = std::min(s->breite, daneben);
+        for (DruckSpalte* s : eigene) {
+            s->breite = std::min(s->breite, daneben);
+            a.ganz = a.ganz && s->breite >= s->mindest - 0.5;
+        }
     }
     a.spalten = std::move(spalten);
     return a;
@@ -391,6 +395,8 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
             size_t beste = 0;
             for (const double t : {weiteste, 1.0, 0.875, 0.75, 0.625, 0.5, 0.375, 0.25, 0.125, 0.0}) {
                 Aufteilung a = aufteilen(spalten, flaeche.width(), t);
+                // Naming columns so wide that a column beside them gives way below its least width: not so.
+                if (!a.ganz && t > 0) continue;
                 const size_t n = seitenZahl(a);
                 if (beste == 0 || n < beste || (n == beste && a.baender.size() < plan.baender.size())) {
                     beste = n;
