@@ -1,8 +1,9 @@
 // "Tabelle ausdrucken" over the lists a user prints, on the sample client and with what makes a
 // list wider than its page (a long hyphenated name, figures of seven digits): on every page each
 // row begins with the columns that name it, stands as high and at the same place as on every
-// other page of its rows, carries its figures on its first line, and nothing is cut; the headings
-// repeat on every page. The pages as text are golden files.
+// other page of its rows, each of its cells beginning on its first line; nothing is cut, no word is
+// broken where a column could hold it, and the headings repeat on every page. The pages as text are
+// golden files.
 //
 // The pages as PDF for looking at them:
 //   TORVALA_BILDSCHIRMFOTOS=/tmp/tabdruck build/tests/app/test_app --gtest_filter='Tabellendruck.*'
@@ -175,6 +176,8 @@ struct Fall {
     std::function<void(QWidget*)> drucken;      // how the user prints in the window
 };
 
+// In this order: what a case adds to the data stays for the cases after it, so the long name of the
+// dunning list reaches the payments, the balances and the settlement too.
 std::vector<Fall> faelle()
 {
     const auto tabellenDruck = [](QWidget* w) { listenTool(w, QStringLiteral("DruckenTabelle")); };
