@@ -1,7 +1,8 @@
 // "Tabelle ausdrucken" over the lists a user prints, on the sample client and with what makes a
 // list wider than its page (a long hyphenated name, figures of seven digits): on every page each
 // row begins with the columns that name it, stands as high and at the same place as on every
-// other page of its rows, each of its cells beginning on its first line; nothing is cut, no word is
+// other page of its rows, each of its cells beginning on its first line; no figure stands in a row
+// that has no name on its page (a statement's key and account lines too); nothing is cut, no word is
 // broken where a column could hold it, and the headings repeat on every page. The pages as text are
 // golden files.
 //
@@ -99,7 +100,7 @@ void vorschauLesen(const QString& name, Gedruckt& ergebnis)
             const QRectF flaeche(QPointF(0, 0), drucker->pageLayout().paintRectPixels(drucker->resolution()).size());
             const std::vector<ui::DruckSeite> seiten = grid->PrintInfo().Seiten(drucker, flaeche);
             ergebnis.text = tabellenSeitenText(seiten) + QStringLiteral("%1 Seiten\n").arg(seiten.size());
-            ergebnis.fehler = tabellenSeitenFehler(seiten, flaeche, drucker);
+            ergebnis.fehler = tabellenSeitenFehler(seiten, flaeche, drucker, grid->ansicht()->model()->rowCount());
             const auto zellText = [grid](int zeile, int spalte) {
                 QAbstractItemModel* m = grid->ansicht()->model();
                 return zeile < m->rowCount() ? m->index(zeile, spalte).data().toString() : grid->spalte(spalte)->FooterText();

@@ -1,9 +1,10 @@
 #pragma once
 // The pages of a grid's table print checked as a reader needs them: every row begins with the
 // columns that name it on every page it is on, stands there as high and at the same place as on
-// the other pages of its rows, each of its cells beginning on its first line; every page repeats the
-// headings; no text is wider than its box or beyond the page, no figure is cut to its mark
-// ("###").
+// the other pages of its rows, each of its cells beginning on its first line; a figure (a text set
+// to the right) never stands in a row that has no text set to the left on its page, the column
+// footers' row (`fussZeile`) aside; every page repeats the headings; no text is wider than its
+// box or beyond the page, no figure is cut to its mark ("###").
 // tabellenSeitenFehler gives one line per finding, empty when all is well; geteilteWoerter the
 // words broken where their box had room for them; tabellenSeitenText the pages as text for a golden
 // file.
@@ -20,7 +21,8 @@
 
 #include "platform/ui/druckinfo.h"
 
-inline QStringList tabellenSeitenFehler(const std::vector<ui::DruckSeite>& seiten, const QRectF& flaeche, QPaintDevice* geraet)
+inline QStringList tabellenSeitenFehler(const std::vector<ui::DruckSeite>& seiten, const QRectF& flaeche, QPaintDevice* geraet,
+                                        int fussZeile = -1)
 {
     QStringList fehler;
     std::map<int, double> obenUeberall;   // each row's top, the same on every page of it
@@ -61,6 +63,15 @@ inline QStringList tabellenSeitenFehler(const std::vector<ui::DruckSeite>& seite
             else if (std::abs(obenUeberall[zeile] - y) > 0.5)
                 fehler << seite + QStringLiteral("Zeile %1 steht bei %2 statt bei %3").arg(zeile).arg(y).arg(obenUeberall[zeile]);
         }
+        std::map<int, QString> zahl;   // a figure of each row on this page
+        std::map<int, bool> benannt;
+        for (const ui::DruckText& t : seiten[p].texte) {
+            if (t.zeile < 0 || t.spalte < 0 || t.zeile == fussZeile || t.text.trimmed().isEmpty()) continue;
+            if (t.ausrichtung & Qt::AlignRight) zahl.emplace(t.zeile, t.text);
+            else benannt[t.zeile] = true;
+        }
+        for (const auto& [zeile, text] : zahl)
+            if (!benannt[zeile]) fehler << seite + QStringLiteral("\"%1\" in Zeile %2 steht ohne einen Namen ihrer Zeile").arg(text).arg(zeile);
         std::map<std::pair<int, int>, double> zelle;
         for (const ui::DruckText& t : seiten[p].texte)
             if (t.zeile >= 0 && t.spalte >= 0) {

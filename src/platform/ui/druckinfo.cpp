@@ -153,9 +153,9 @@ void einpassen(const std::vector<DruckSpalte*>& spalten, double raum)
 // Each column between its least width (t = 0) and its width in the grid (t = 1).
 double breiteBei(const DruckSpalte& s, double t) { return s.mindest + t * (s.breite - s.mindest); }
 
-// The columns on pages no wider than `raum`, each at its width for `t`: every page begins with the
-// columns that name the rows, at one width on all pages, so that no figure stands without its
-// row's name; the others follow in their order, each page taking as many as fit, and give way
+// The columns on pages no wider than `raum`, each at its width for `t`: every further page begins
+// with the columns that name the rows, at one width on all pages, so that no figure stands without
+// its row's name; the others follow in their order, each page taking as many as fit, and give way
 // together where a page is too narrow for their widths in the grid.
 Aufteilung aufteilen(std::vector<DruckSpalte> spalten, double raum, double t)
 {
@@ -189,6 +189,8 @@ Aufteilung aufteilen(std::vector<DruckSpalte> spalten, double raum, double t)
             a.ganz = a.ganz && s->breite >= s->mindest - 0.5;
         }
     }
+    // The first page keeps the grid's order: a naming column behind others stands at its place.
+    if (!a.baender.empty()) std::sort(a.baender.front().begin(), a.baender.front().end());
     a.spalten = std::move(spalten);
     return a;
 }
@@ -227,36 +229,38 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
     };
     auto fussText = [&](int l) { return m_g->spalte(l) ? m_g->spalte(l)->FooterText() : QString(); };
 
-    // The columns that name the rows: the grid's fixed part, else its first shown column.
-    int benennend = Schluesselspalten;
-    if (benennend <= 0) {
+    // The columns that name the rows: the grid's fixed part, else its first shown column (by their
+    // places among the shown columns).
+    int vorgegeben = Schluesselspalten;
+    if (vorgegeben <= 0) {
         const auto* fest = m_g->ansicht()->findChild<FesteSpalten*>(QString(), Qt::FindDirectChildrenOnly);
-        for (int v = 0; fest && v < std::min(fest->anzahl(), kopf->count()); ++v) benennend += kopf->isSectionHidden(kopf->logicalIndex(v)) ? 0 : 1;
+        for (int v = 0; fest && v < std::min(fest->anzahl(), kopf->count()); ++v) vorgegeben += kopf->isSectionHidden(kopf->logicalIndex(v)) ? 0 : 1;
     }
-    benennend = std::max(benennend, 1);
-    const int vorgegeben = benennend;
-    if (Schluesselspalten <= 0 && benennend == 1) {
+    vorgegeben = std::max(vorgegeben, 1);
+    std::vector<int> gezeigt;
+    for (int v = 0; v < kopf->count(); ++v)
+        if (!kopf->isSectionHidden(kopf->logicalIndex(v))) gezeigt.push_back(kopf->logicalIndex(v));
+    std::vector<bool> benennt(gezeigt.size());
+    for (size_t k = 0; k < benennt.size(); ++k) benennt[k] = int(k) < vorgegeben;
+    if (Schluesselspalten <= 0 && vorgegeben == 1) {
         // A first column that leaves rows without a name (the lines of a statement under their
-        // heading) takes the text columns beside it that name them.
-        std::vector<int> gezeigt;
-        for (int v = 0; v < kopf->count(); ++v)
-            if (!kopf->isSectionHidden(kopf->logicalIndex(v))) gezeigt.push_back(kopf->logicalIndex(v));
-        while (benennend < int(gezeigt.size())) {
-            const int naechste = gezeigt[size_t(benennend)];
+        // heading) takes the text columns that name them, beside it or behind columns of figures
+        // (a cost's key, its account).
+        for (size_t naechste = 1; naechste < gezeigt.size(); ++naechste) {
             bool texte = false, nennt = false, namenlos = false;
             for (int r = 0; r < zeilen; ++r) {
-                const QString t = zellText(r, naechste).trimmed();
+                const QString t = zellText(r, gezeigt[naechste]).trimmed();
                 texte = texte || (!t.isEmpty() && !alsZahlGelesen(t));
                 bool name = false, inhalt = false;
                 for (size_t k = 0; k < gezeigt.size(); ++k)
-                    (int(k) < benennend ? name : inhalt) |= !zellText(r, gezeigt[k]).trimmed().isEmpty();
+                    (benennt[k] ? name : inhalt) |= !zellText(r, gezeigt[k]).trimmed().isEmpty();
                 if (inhalt && !name) {
                     namenlos = true;
                     nennt = nennt || !t.isEmpty();
                 }
             }
-            if (!namenlos || !texte || !nennt) break;
-            ++benennend;
+            if (!namenlos) break;
+            benennt[naechste] = texte && nennt;
         }
     }
 
@@ -292,7 +296,7 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
         DruckSpalte s;
         s.logisch = l;
         s.zahlen = zahlen && etwas;
-        s.schluessel = int(spalten.size()) < benennend;
+        s.schluessel = benennt[spalten.size()];
         const double imGrid = std::min(kopf->sectionSize(l) * skala, flaeche.width());
         // A word wider than half the page breaks inside rather than take a page of its own.
         s.mindest = s.zahlen ? std::min(std::ceil(ziffern) + 2 * rand, flaeche.width())

@@ -76,7 +76,7 @@ public:
     // keep the lines the grid shows. Where the page is narrower, the texts wrap narrower down to
     // their longest word; only columns that do not fit even so go on further pages, each beginning
     // with the columns that name the rows (see Schluesselspalten; where the first column leaves
-    // rows without a name, the text columns beside it that name them). A row is as high on every
+    // rows without a name, the later text columns that name them). A row is as high on every
     // such page as on the first, and stands at the same place.
     std::vector<DruckSeite> Seiten(QPaintDevice* geraet, const QRectF& flaeche) const;
 

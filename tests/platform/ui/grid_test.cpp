@@ -826,35 +826,57 @@ TEST(GridDruck, FurtherPagesBeginWithTheRowsNamesAndKeepEveryRowsPlace)
     }
 }
 
-// A statement names its lines under a heading in its second column: where the first column leaves
-// rows without a name, every further page begins with the text column beside it that names them.
-TEST(GridDruck, RowsTheFirstColumnLeavesUnnamedAreNamedByTheTextColumnBesideIt)
+// A statement names its lines under a heading in a later column: where the first column leaves
+// rows without a name, every further page begins with the text columns that name them, beside it
+// or behind columns of figures (the key of a cost type, the account of a cost); the first page keeps
+// the grid's order.
+TEST(GridDruck, RowsTheFirstColumnLeavesUnnamedAreNamedByTheTextColumnsThatNameThem)
 {
-    XArrayDB a;
-    const int spalten = 12, zeilen = 6;
-    a.ReDim(1, zeilen, 0, spalten - 1);
-    for (int s = 2; s < spalten; ++s) a.setDefaultColumnType(s, xtypBetrag);
-    for (int z = 1; z <= zeilen; ++z) {
-        a.setValue(z, 0, z % 3 == 1 ? QStringLiteral("Wasser und Abwasser") : QString());
-        a.setValue(z, 1, z % 3 == 1 ? QString() : QStringLiteral("WE %1 Erdgeschoss").arg(z));
-        for (int s = 2; s < spalten; ++s) a.setValue(z, s, 1234567.89 * z);
-    }
-    TDBGrid g;
-    g.setArray(&a);
-    for (int s = 0; s < spalten; ++s) {
-        g.Columns()[s].setCaption(s == 0 ? QStringLiteral("Posten") : s == 1 ? QStringLiteral("Wohnung") : QStringLiteral("Wert %1").arg(s));
-        g.Columns()[s].NumberFormat = "#,##0.00";
-        g.Columns()[s].setWidth(pixelZuTwipsX(100));
-    }
-    A4Druck d;
-    const auto seiten = d.seiten(g);
-    ASSERT_GT(seiten.size(), 1u);
-    EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
-    for (const DruckSeite& seite : seiten) {
-        QSet<int> benannt;
-        for (const DruckText& t : seite.texte)
-            if (t.zeile >= 0 && t.spalte <= 1 && !t.text.isEmpty()) benannt << t.zeile;
-        EXPECT_EQ(benannt.size(), zeilen);
+    // Per column: P the heading rows' name, W every other row's, U the key rows' and K the account
+    // rows' (the rows after the headings, in turns), Z figures in every row.
+    for (const QString art : {QStringLiteral("PWZZZZZZZZZZ"), QStringLiteral("PZUZKZZZZZZZ")}) {
+        SCOPED_TRACE(art.toStdString());
+        XArrayDB a;
+        const int spalten = int(art.size()), zeilen = 6;
+        a.ReDim(1, zeilen, 0, spalten - 1);
+        for (int s = 0; s < spalten; ++s)
+            if (art[s] == u'Z') a.setDefaultColumnType(s, xtypBetrag);
+        for (int z = 1; z <= zeilen; ++z)
+            for (int s = 0; s < spalten; ++s) {
+                const int rolle = z % 3;   // 1 heading, 2 key, 0 account
+                switch (art[s].unicode()) {
+                case u'P': a.setValue(z, s, rolle == 1 ? QStringLiteral("Wasser und Abwasser") : QString()); break;
+                case u'W': a.setValue(z, s, rolle == 1 ? QString() : QStringLiteral("WE %1 Erdgeschoss").arg(z)); break;
+                case u'U': a.setValue(z, s, rolle == 2 ? QStringLiteral("Kaltwasserverbrauch") : QString()); break;
+                case u'K': a.setValue(z, s, rolle == 0 ? QStringLiteral("4000 Wasser und Abwasser") : QString()); break;
+                default: a.setValue(z, s, 1234567.89 * z);
+                }
+            }
+        TDBGrid g;
+        g.setArray(&a);
+        for (int s = 0; s < spalten; ++s) {
+            g.Columns()[s].setCaption(QStringLiteral("Spalte %1").arg(s));
+            g.Columns()[s].NumberFormat = "#,##0.00";
+            g.Columns()[s].setWidth(pixelZuTwipsX(100));
+        }
+        A4Druck d;
+        const auto seiten = d.seiten(g);
+        ASSERT_GT(seiten.size(), 1u);
+        EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
+        for (const DruckSeite& seite : seiten) {
+            QSet<int> benannt;
+            for (const DruckText& t : seite.texte)
+                if (t.zeile >= 0 && art[t.spalte] != u'Z' && !t.text.isEmpty()) benannt << t.zeile;
+            EXPECT_EQ(benannt.size(), zeilen);
+        }
+        std::map<double, int> ersteSeite;   // the first page's columns from left to right
+        for (const DruckText& t : seiten[0].texte)
+            if (t.zeile == -1 && t.spalte >= 0) ersteSeite.emplace(t.rect.left(), t.spalte);
+        int vorige = -1;
+        for (const auto& [x, spalte] : ersteSeite) {
+            EXPECT_GT(spalte, vorige) << "Spalte " << spalte << " bei " << x;
+            vorige = spalte;
+        }
     }
 }
 
