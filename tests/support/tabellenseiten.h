@@ -3,8 +3,9 @@
 // columns that name it on every page it is on, stands there as high and at the same place as on
 // the other pages of its rows, each of its cells beginning on its first line; a figure (a text set
 // to the right) never stands in a row that has no text set to the left on its page, the column
-// footers' row (`fussZeile`) aside; every page repeats the headings; no text is wider than its
-// box or beyond the page, no figure is cut to its mark ("###").
+// footers' row (`fussZeile`) aside, nor a column of a repeated set of columns beside another set's
+// first column without its own; every page repeats the headings; no text is wider than its box or
+// beyond the page, no figure is cut to its mark ("###").
 // tabellenSeitenFehler gives one line per finding, empty when all is well; geteilteWoerter the
 // words broken where their box had room for them; tabellenSeitenText the pages as text for a golden
 // file.
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/ui/druckinfo.h"
@@ -25,6 +27,43 @@ inline QStringList tabellenSeitenFehler(const std::vector<ui::DruckSeite>& seite
                                         int fussZeile = -1)
 {
     QStringList fehler;
+    // Sets of columns the grid repeats (the statements of all flats side by side): each set begins
+    // with a column whose heading the first of the repeated headings is; a column of a set never
+    // stands on a page with another set's first column but without its own.
+    std::map<int, QString> kopf;   // each column's heading, its lines joined
+    for (const ui::DruckSeite& seite : seiten) {
+        std::map<int, std::map<double, QString>> zeilen;
+        for (const ui::DruckText& t : seite.texte)
+            if (t.zeile == -1 && t.spalte >= 0) zeilen[t.spalte][t.rect.top()] = t.text;
+        for (const auto& [spalte, z] : zeilen) {
+            QStringList teile;
+            for (const auto& [y, text] : z) teile << text;
+            kopf[spalte] = teile.join(u' ');
+        }
+    }
+    std::map<int, int> satzVon;   // column → its set's first column
+    for (auto a = kopf.begin(); a != kopf.end() && satzVon.empty(); ++a) {
+        if (std::count_if(kopf.begin(), kopf.end(), [&](const auto& k) { return k.second == a->second; }) < 2) continue;
+        int satz = -1;
+        for (auto k = a; k != kopf.end(); ++k) {
+            if (k->second == a->second) satz = k->first;
+            satzVon[k->first] = satz;
+        }
+    }
+    for (size_t p = 0; p < seiten.size(); ++p) {
+        std::set<int> hier;
+        for (const ui::DruckText& t : seiten[p].texte)
+            if (t.zeile == -1 && t.spalte >= 0) hier.insert(t.spalte);
+        for (const int spalte : hier) {
+            const auto s = satzVon.find(spalte);
+            if (s == satzVon.end() || s->second == spalte || hier.count(s->second)) continue;
+            for (const int andere : hier)
+                if (satzVon.count(andere) && satzVon[andere] == andere) {
+                    fehler << QStringLiteral("Seite %1: Spalte \"%2\" steht beim ersten Feld eines anderen Satzes").arg(p + 1).arg(kopf[spalte]);
+                    break;
+                }
+        }
+    }
     std::map<int, double> obenUeberall;   // each row's top, the same on every page of it
     int erste = -1;                       // the column every page begins with
     for (size_t p = 0; p < seiten.size(); ++p) {

@@ -73,6 +73,7 @@ struct DruckSpalte {
     int logisch = 0;
     bool zahlen = false;      // figures: never wrapped or cut
     bool schluessel = false;  // names the rows: printed again at the left of every further page
+    int satz = -1;            // in a set of columns the grid repeats: the set's first column, its name
     double mindest = 0;       // what it can give way to: its figures whole, its texts' longest word
     double breite = 0;
 };
@@ -157,7 +158,7 @@ double breiteBei(const DruckSpalte& s, double t) { return s.mindest + t * (s.bre
 // with the columns that name the rows, at one width on all pages, so that no figure stands without
 // its row's name; the others follow in their order, each page taking as many as fit, and give way
 // together where a page is too narrow for their widths in the grid.
-Aufteilung aufteilen(std::vector<DruckSpalte> spalten, double raum, double t)
+Aufteilung aufteilen(std::vector<DruckSpalte> spalten, double raum, double t, bool satzNennen = true)
 {
     Aufteilung a;
     std::vector<size_t> schluessel;
@@ -168,11 +169,29 @@ Aufteilung aufteilen(std::vector<DruckSpalte> spalten, double raum, double t)
             vorn += breiteBei(spalten[i], t);
         }
     double x = 0;
+    int ohneNamen = -1;   // the set whose rest begins the page without the set's first column
     for (size_t i = 0; i < spalten.size(); ++i) {
         if (spalten[i].schluessel) continue;
-        if (a.baender.empty() || (a.baender.back().size() > schluessel.size() && x + breiteBei(spalten[i], t) > raum + 0.5)) {
+        const double b = breiteBei(spalten[i], t);
+        bool neu = a.baender.empty() || (a.baender.back().size() > schluessel.size() && x + b > raum + 0.5);
+        // The rest of a set beside another set's first column would read as that set's: the page
+        // takes its own set's first column too (where it has room and `satzNennen`), else the next
+        // set begins a page.
+        if (!neu && ohneNamen >= 0 && spalten[i].satz == int(i)) {
+            const double name = breiteBei(spalten[size_t(ohneNamen)], t);
+            if (satzNennen && x + name + b <= raum + 0.5) {
+                std::vector<size_t>& band = a.baender.back();
+                band.insert(band.begin() + std::ptrdiff_t(schluessel.size()), size_t(ohneNamen));
+                x += name;
+                ohneNamen = -1;
+            } else {
+                neu = true;
+            }
+        }
+        if (neu) {
             a.baender.push_back(schluessel);
             x = vorn;
+            ohneNamen = spalten[i].satz >= 0 && spalten[i].satz != int(i) ? spalten[i].satz : -1;
         }
         a.baender.back().push_back(i);
         x += breiteBei(spalten[i], t);
@@ -379,6 +398,28 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
                     else groesste = std::max(groesste, spalten[i].mindest);
                 }
             }
+            // Sets of columns the grid repeats (the statements of all flats side by side, each set
+            // beginning with the flat's occupancy): a figure on a page without its set's first
+            // column would read as the next set's.
+            bool saetze = false;
+            {
+                std::map<QString, int> wieOft;
+                for (const DruckSpalte& sp : spalten)
+                    if (!sp.schluessel) ++wieOft[kopfText(sp.logisch)];
+                QString name;
+                for (const DruckSpalte& sp : spalten)
+                    if (!sp.schluessel && !sp.zahlen && wieOft[kopfText(sp.logisch)] > 1) {
+                        name = kopfText(sp.logisch);
+                        break;
+                    }
+                saetze = !name.isEmpty();
+                int satz = -1;
+                for (size_t i = 0; i < spalten.size() && saetze; ++i) {
+                    if (spalten[i].schluessel) continue;
+                    if (!spalten[i].zahlen && kopfText(spalten[i].logisch) == name) satz = int(i);
+                    spalten[i].satz = satz;
+                }
+            }
             auto seitenZahl = [&](const Aufteilung& a) {
                 std::vector<qsizetype> n(size_t(posten), 1);
                 qsizetype kopfZeilen = 1;
@@ -397,16 +438,18 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
             for (double schritt = 0.5; schritt > 1.0 / 512; schritt /= 2)
                 if (aufteilen(spalten, flaeche.width(), weiteste + schritt).baender.size() <= wenigste) weiteste += schritt;
             size_t beste = 0;
-            for (const double t : {weiteste, 1.0, 0.875, 0.75, 0.625, 0.5, 0.375, 0.25, 0.125, 0.0}) {
-                Aufteilung a = aufteilen(spalten, flaeche.width(), t);
-                // Naming columns so wide that a column beside them gives way below its least width: not so.
-                if (!a.ganz && t > 0) continue;
-                const size_t n = seitenZahl(a);
-                if (beste == 0 || n < beste || (n == beste && a.baender.size() < plan.baender.size())) {
-                    beste = n;
-                    plan = std::move(a);
+            for (const double t : {weiteste, 1.0, 0.875, 0.75, 0.625, 0.5, 0.375, 0.25, 0.125, 0.0})
+                for (const bool satzNennen : {true, false}) {
+                    if (!satzNennen && !saetze) continue;
+                    Aufteilung a = aufteilen(spalten, flaeche.width(), t, satzNennen);
+                    // Naming columns so wide that a column beside them gives way below its least width: not so.
+                    if (!a.ganz && t > 0) continue;
+                    const size_t n = seitenZahl(a);
+                    if (beste == 0 || n < beste || (n == beste && a.baender.size() < plan.baender.size())) {
+                        beste = n;
+                        plan = std::move(a);
+                    }
                 }
-            }
         }
     }
     spalten = std::move(plan.spalten);

@@ -77,7 +77,9 @@ public:
     // their longest word; only columns that do not fit even so go on further pages, each beginning
     // with the columns that name the rows (see Schluesselspalten; where the first column leaves
     // rows without a name, the later text columns that name them). A row is as high on every
-    // such page as on the first, and stands at the same place.
+    // such page as on the first, and stands at the same place. Where the grid repeats a set of
+    // columns (statements side by side), a page never holds the rest of one set beside another
+    // set's first column without its own.
     std::vector<DruckSeite> Seiten(QPaintDevice* geraet, const QRectF& flaeche) const;
 
     // The three parts of a header or footer text on page `seite` of `seiten`.

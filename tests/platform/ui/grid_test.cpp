@@ -764,9 +764,10 @@ namespace {
 struct A4Druck {
     QPrinter drucker{QPrinter::HighResolution};
     QRectF flaeche;
-    A4Druck()
+    explicit A4Druck(QPageLayout::Orientation lage = QPageLayout::Portrait)
     {
         drucker.setOutputFormat(QPrinter::PdfFormat);
+        drucker.setPageOrientation(lage);
         flaeche = QRectF(QPointF(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
     }
     std::vector<DruckSeite> seiten(TDBGrid& g) { return g.PrintInfo().Seiten(&drucker, flaeche); }
@@ -877,6 +878,45 @@ TEST(GridDruck, RowsTheFirstColumnLeavesUnnamedAreNamedByTheTextColumnsThatNameT
             EXPECT_GT(spalte, vorige) << "Spalte " << spalte << " bei " << x;
             vorige = spalte;
         }
+    }
+}
+
+// The statements of several flats side by side repeat a set of columns per flat, each set beginning
+// with the flat's occupancy: a page never shows the rest of one flat's set beside another flat's
+// occupancy without its own, upright or across.
+TEST(GridDruck, ASetOfColumnsNeverStandsBesideAnotherSetsFirstColumnWithoutItsOwn)
+{
+    const int saetze = 5, jeSatz = 4, spalten = 1 + saetze * jeSatz, zeilen = 4;
+    XArrayDB a;
+    a.ReDim(1, zeilen, 0, spalten - 1);
+    for (int s = 1; s < spalten; ++s)
+        if ((s - 1) % jeSatz) a.setDefaultColumnType(s, xtypBetrag);
+    for (int z = 1; z <= zeilen; ++z) {
+        a.setValue(z, 0, QStringLiteral("Kostenart %1").arg(z));
+        for (int s = 1; s < spalten; ++s) {
+            if ((s - 1) % jeSatz == 0) a.setValue(z, s, QStringLiteral("WE 0%1").arg((s - 1) / jeSatz + 1));
+            else a.setValue(z, s, -1234.56 * z * s);
+        }
+    }
+    const QString koepfe[] = {QStringLiteral("Belegung"), QStringLiteral("Einheiten"), QStringLiteral("Anteil"), QStringLiteral("Saldo")};
+    for (const auto lage : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        SCOPED_TRACE(int(lage));
+        TDBGrid g;
+        g.setArray(&a);
+        for (int s = 0; s < spalten; ++s) {
+            g.Columns()[s].setCaption(s == 0 ? QStringLiteral("Posten") : koepfe[(s - 1) % jeSatz]);
+            g.Columns()[s].NumberFormat = "#,##0.00";
+            g.Columns()[s].setWidth(pixelZuTwipsX(110));
+        }
+        A4Druck d(lage);
+        const auto seiten = d.seiten(g);
+        ASSERT_GT(seiten.size(), 1u);
+        EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
+        QSet<int> gedruckt;
+        for (const DruckSeite& seite : seiten)
+            for (const DruckText& t : seite.texte)
+                if (t.zeile >= 0) gedruckt << t.spalte;
+        EXPECT_EQ(gedruckt.size(), spalten);
     }
 }
 
