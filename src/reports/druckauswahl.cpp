@@ -126,16 +126,23 @@ QString formatEndung(const QString& format)
     return format == u"XLS" ? QStringLiteral("XLSX") : format;
 }
 
+// Where the file's own name begins: a dot in a folder's name is no extension.
+static qsizetype namensAnfang(const QString& datei)
+{
+    return qMax(datei.lastIndexOf(u'\\'), datei.lastIndexOf(u'/')) + 1;
+}
+
 QString exportdateiMitEndung(const QString& datei, const QString& format)
 {
     if (datei.isEmpty()) return datei;
-    if (datei.contains(u'.' + format, Qt::CaseInsensitive)) return format == u"XLS" ? druck::xlsxDateiname(datei) : datei;
+    if (datei.mid(namensAnfang(datei)).contains(u'.' + format, Qt::CaseInsensitive))
+        return format == u"XLS" ? druck::xlsxDateiname(datei) : datei;
     return datei + u'.' + formatEndung(format);
 }
 
 QString exportdateiNeuesFormat(const QString& datei, const QString& format)
 {
-    const qsizetype punkt = datei.indexOf(u'.');
+    const qsizetype punkt = datei.indexOf(u'.', namensAnfang(datei));
     if (datei.isEmpty() || punkt < 0) return datei;
     return datei.left(punkt) + u'.' + formatEndung(format);
 }

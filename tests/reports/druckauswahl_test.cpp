@@ -86,6 +86,10 @@ TEST(Druckauswahl, ExportFileNames)
         {"susa2026.xls", "XLS", "susa2026.xlsx", "susa2026.XLSX"},
         {"EXPORT.XLS", "XLS", "EXPORT.XLSX", "EXPORT.XLSX"},
         {"", "RTF", "", ""},
+        // A dot in a folder's name is not the file's extension.
+        {"/home/m.braun/export/konto.xlsx", "XLS", "/home/m.braun/export/konto.xlsx", "/home/m.braun/export/konto.XLSX"},
+        {"/tmp/a.pdf.d/liste", "PDF", "/tmp/a.pdf.d/liste.PDF", "/tmp/a.pdf.d/liste"},
+        {"C:\\Daten.alt\\liste.pdf", "RTF", "C:\\Daten.alt\\liste.pdf.RTF", "C:\\Daten.alt\\liste.RTF"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.datei);
