@@ -699,6 +699,15 @@ private:
 
 } // namespace
 
+namespace {
+// A cell without room for a second line: wrapping would show its text up to the last blank that
+// fits and hide the rest below the cell.
+bool einzeilig(const QStyleOptionViewItem& o)
+{
+    return o.rect.height() < 2 * QFontMetrics(o.font).lineSpacing();
+}
+} // namespace
+
 void ZahlZelle::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const
 {
     QStyleOptionViewItem opt = o;
@@ -706,19 +715,27 @@ void ZahlZelle::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIn
     // A figure wider than its column shows the cut mark, not the digits that fit.
     if (opt.features & QStyleOptionViewItem::HasDisplay)
         opt.text = zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRand(opt.widget));
+    if (einzeilig(opt)) opt.features &= ~QStyleOptionViewItem::WrapText;
     const QWidget* w = opt.widget;
     (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
 }
 
+bool ZahlZelle::schneidet(const QStyleOptionViewItem& o, const QModelIndex& i) const
+{
+    QStyleOptionViewItem opt = o;
+    initStyleOption(&opt, i);
+    if (!(opt.features & QStyleOptionViewItem::HasDisplay) || opt.text.isEmpty()) return false;
+    const qreal raum = opt.rect.width() - 2 * zellRand(opt.widget);
+    return zahlImRaum(opt.text, opt.font, raum) != opt.text || (einzeilig(opt) && textBreite(opt.font, opt.text) > raum);
+}
+
 bool ZahlZelle::helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o, const QModelIndex& i)
 {
-    if (e && v && e->type() == QEvent::ToolTip && i.isValid() && i.data(Qt::ToolTipRole).toString().isEmpty()) {
+    if (e && v && e->type() == QEvent::ToolTip && i.isValid() && i.data(Qt::ToolTipRole).toString().isEmpty() && schneidet(o, i)) {
         QStyleOptionViewItem opt = o;
         initStyleOption(&opt, i);
-        if (zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRand(v)) != opt.text) {
-            QToolTip::showText(e->globalPos(), opt.text, v->viewport(), opt.rect);
-            return true;
-        }
+        QToolTip::showText(e->globalPos(), opt.text, v->viewport(), opt.rect);
+        return true;
     }
     return QStyledItemDelegate::helpEvent(e, v, o, i);
 }
@@ -831,9 +848,13 @@ bool GridAnsicht::viewportEvent(QEvent* e)
         QString tip;
         // Below the rows is no cell: the grid's own tip stands.
         if (i.isValid() && m_g->CellTips != 0) emit m_g->FetchCellTips(i.column(), i.row() - rowAt(0), tip);
-        // A figure its column cuts shows whole as its tip.
-        if (const QString t = i.data().toString(); tip.isEmpty() && i.isValid() && zahlImRaum(t, font(), visualRect(i).width() - 2 * zellRand(this)) != t)
-            tip = t;
+        // A text its cell cuts shows whole as its tip.
+        if (auto* zelle = i.isValid() ? dynamic_cast<ZahlZelle*>(itemDelegateForIndex(i)) : nullptr; tip.isEmpty() && zelle) {
+            QStyleOptionViewItem o;
+            initViewItemOption(&o);
+            o.rect = visualRect(i);
+            if (zelle->schneidet(o, i)) tip = i.data().toString();
+        }
         if (!tip.isEmpty()) {
             QToolTip::showText(he->globalPos(), tip, viewport());
             return true;

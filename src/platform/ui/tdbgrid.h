@@ -413,14 +413,17 @@ private:
     int m_spalteOhneZeile = -1;        // the current column, also while there is no row
 };
 
-// The grid's rule for a figure wider than its cell, for the views beside it (panels, the rows a
-// window draws itself): drawn as the cut mark "#####", never as its first or last digits, and
-// shown whole as the cell's tip.
+// The grid's rule for a text wider than its cell, for the views beside it too (panels, the rows a
+// window draws itself): a figure is drawn as the cut mark "#####", never as its first or last
+// digits; any other text in a cell of one line is cut at the cell's edge, not at its last blank
+// that fits. Either shows whole as the cell's tip.
 class ZahlZelle : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
     bool helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o, const QModelIndex& i) override;
+    // Whether the cell `i` drawn in `o` shows its text in part or as the cut mark.
+    bool schneidet(const QStyleOptionViewItem& o, const QModelIndex& i) const;
 };
 
 } // namespace ui
