@@ -256,24 +256,35 @@ bool Positionsablage::verschieben(int tab, qint32 nr, bool hoch)
     return true;
 }
 
-Satzschreiben Positionsablage::speichern(const Positionssatz& p, const QStringList& felder, const QStringList& kontenDazu, const QStringList& kontenWeg)
+Satzschreiben Positionsablage::speichern(const Positionssatz& gezeigt, const Positionssatz& p, const QStringList& felder, const QStringList& kontenDazu,
+                                        const QStringList& kontenWeg)
 {
     db::Transaktion t;
     const QString feld = KontenFeld();
     if (!feld.isEmpty()) {
+        // An account leaves only the position that holds it, and joins only when no position
+        // holds it: another workstation may have given it elsewhere since the lists were read.
         for (const QString& k : kontenWeg)
-            m_db.Execute(QStringLiteral("UPDATE Konten SET %1 = NULL WHERE KontoNr = %2").arg(feld, lit(k)), db::dbFailOnError);
+            m_db.Execute(QStringLiteral("UPDATE Konten SET %1 = NULL WHERE KontoNr = %2 AND %1 = %3").arg(feld, lit(k)).arg(gezeigt.Nr), db::dbFailOnError);
         for (const QString& k : kontenDazu)
-            m_db.Execute(QStringLiteral("UPDATE Konten SET %1 = %2 WHERE KontoNr = %3").arg(feld).arg(p.Nr).arg(lit(k)), db::dbFailOnError);
+            m_db.Execute(QStringLiteral("UPDATE Konten SET %1 = %2 WHERE KontoNr = %3 AND ((%1 = 0) OR ISNULL(%1) OR (%1 > 0) AND %1 NOT IN (SELECT Nr FROM "
+                                        "Abrechnungspositionen))")
+                             .arg(feld)
+                             .arg(gezeigt.Nr)
+                             .arg(lit(k)),
+                         db::dbFailOnError);
     }
-    Feldwerte werte;
+    // The position's text tells which row the window showed: a move swaps the contents of two
+    // numbers. The accounts are written with the fields, or not at all.
+    Feldwerte werte, wasGezeigt{qMakePair(QStringLiteral("Text"), gezeigt[QStringLiteral("Text")])};
     for (const QString& n : felder) {
         if (n.compare(QStringLiteral("Nr"), Qt::CaseInsensitive) == 0 || n == u"Beschreibung") continue;
         // An emptied share or split is stored as Null.
         const bool prozent = n.contains(QStringLiteral("anteil")) || n.contains(QStringLiteral("aufteilung"));
         werte << qMakePair(n, prozent && leerWert(p[n]) ? QVariant() : p[n]);
+        if (n != u"Text") wasGezeigt << qMakePair(n, gezeigt[n]);
     }
-    const Satzschreiben s = FelderSchreiben(m_db, kTabelle, QStringLiteral("Nr"), p.Nr, werte);
+    const Satzschreiben s = FelderSchreiben(m_db, kTabelle, QStringLiteral("Nr"), gezeigt.Nr, wasGezeigt, werte);
     if (s == Satzschreiben::geschrieben) t.commit();
     return s;
 }
@@ -289,9 +300,10 @@ int Positionsablage::textLaenge() const
     return 100;
 }
 
-Satzschreiben Positionsablage::textSpeichern(qint32 nr, const QString& text)
+Satzschreiben Positionsablage::textSpeichern(qint32 nr, const QVariant& gezeigt, const QString& text)
 {
-    return FelderSchreiben(m_db, kTabelle, QStringLiteral("Nr"), nr, {qMakePair(QStringLiteral("Text"), QVariant(text))});
+    return FelderSchreiben(m_db, kTabelle, QStringLiteral("Nr"), nr, {qMakePair(QStringLiteral("Text"), gezeigt)},
+                           {qMakePair(QStringLiteral("Text"), QVariant(text))});
 }
 
 Positionspruefung Positionsablage::pruefen(const QVariantHash& f)

@@ -85,13 +85,18 @@ public:
     void loeschen(int tab, qint32 nr);
     // Swaps the position with its neighbour below or above, contents and accounts; false at an end.
     bool verschieben(int tab, qint32 nr, bool hoch);
-    // Writes the fields named in `felder` (those the user changed) to the row as it is stored now,
-    // together with the account moves: what another workstation stored in the other fields stays.
-    // A row held or deleted by another workstation is not written, nor are the accounts (the
-    // result says which); other engine errors are thrown and leave nothing changed.
-    Satzschreiben speichern(const Positionssatz& p, const QStringList& felder, const QStringList& kontenDazu = {},
+    // Writes the fields named in `felder` (those the user changed) of `p` to the row as it is
+    // stored now, together with the account moves: what another workstation stored in the other
+    // fields stays. `gezeigt` is the row as the window showed it: when the stored row no longer
+    // holds its text or the shown value of a field to be written (changed there, or another
+    // position moved into it), nothing is written, the accounts neither (`veraltet`). An account
+    // leaves only this position and joins it only while no position holds it. A row held or
+    // deleted by another workstation is not written either (the result says which); other engine
+    // errors are thrown and leave nothing changed.
+    Satzschreiben speichern(const Positionssatz& gezeigt, const Positionssatz& p, const QStringList& felder, const QStringList& kontenDazu = {},
                             const QStringList& kontenWeg = {});
-    Satzschreiben textSpeichern(qint32 nr, const QString& text);
+    // A text row's text, written while the row still holds the text the window showed.
+    Satzschreiben textSpeichern(qint32 nr, const QVariant& gezeigt, const QString& text);
 
     static Positionspruefung pruefen(const QVariantHash& felder);
     // The partner of a share or split: 100 minus the value, empty for 0 and for empty.

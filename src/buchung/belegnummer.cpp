@@ -72,11 +72,13 @@ bool belegkreislaufFortschreiben(const QString& nummer)
     if (!o.Beleghoch) return false;
     const int k = o.AktuellerBelegkreislauf;
     if (k < 0 || k > 9) return false;
-    QString& kreis = belegkreislauf().Belegkreislaeufe[size_t(k)];
-    if (!belegnummerGroesser(nummer, kreis)) return false;
-    kreis = nummer;
-    BelegkreislaufLesenSchreiben(true);
-    return true;
+    // Greater than the circle as stored: another workstation may have numbered past this one's
+    // copy since the booking began.
+    bool weiter = false;
+    const bool gespeichert = BelegkreislaeufeAendern({{k, nummer}}, [&](const QString& neu, const QString& stand) {
+        return weiter = belegnummerGroesser(neu, stand);
+    });
+    return gespeichert && weiter;
 }
 
 } // namespace buchung

@@ -21,8 +21,8 @@ QString belegnummerKuerzen(const QString& nummer);
 int belegnummerLaenge();
 
 // After a new booking was saved: the active circle takes `nummer` when counting is on and the
-// number comes after the circle's value; the circles are stored then. The circle never goes
-// back. True when the circle moved.
+// number comes after the circle's value as stored now; it is stored at once, the other circles
+// as they are stored. The circle never goes back. True when the circle moved.
 bool belegkreislaufFortschreiben(const QString& nummer);
 
 } // namespace buchung

@@ -2,6 +2,8 @@
 
 #include "core/belegkreislauf.h"
 #include "core/mandant.h"
+#include "core/programm.h"
+#include "platform/db/dao.h"
 #include "platform/db/fehler.h"
 #include "platform/db/transaktion.h"
 #include "platform/meldung/meldung.h"
@@ -25,11 +27,11 @@ QSet<qint32>& gehalten()
     return zeilen;
 }
 
-db::Recordset zeileOeffnen(qint32 lfd)
+// The row in the client's locking mode: pessimistic, or optimistic under "NOSATZSPERRE", where
+// an edit holds nothing and a write over a row changed since the edit began is refused (3197).
+db::Recordset zeileOeffnen(qint32 lfd, int sperrart = programm().SatzsperreModus)
 {
-    db::Recordset rs = datenbank().OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = %1").arg(lfd), db::dbOpenDynaset);
-    rs.setLockEdits(true);
-    return rs;
+    return datenbank().OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = %1").arg(lfd), db::dbOpenDynaset, 0, sperrart);
 }
 
 void abbrechen(db::Recordset& rs)
@@ -76,7 +78,9 @@ OffeneBuchung::~OffeneBuchung()
 
 bool OffeneBuchung::halten()
 {
-    m_rs = zeileOeffnen(m_lfdNr);
+    // A new booking is held in every mode: its lock is what tells other workstations that it is
+    // still being typed and not abandoned.
+    m_rs = zeileOeffnen(m_lfdNr, m_neu ? int(db::dbPessimistic) : programm().SatzsperreModus);
     if (m_rs.Eof()) throw db::Fehler(db::errKeinAktuellerDatensatz);
     m_rs.Edit();
     m_offen = true;
@@ -147,7 +151,10 @@ bool OffeneBuchung::schreiben(const QVariantMap& felder, const BuchungsPaar& paa
         t.reset();
         ui::MsgBox(fehlerText(QStringLiteral("Fehler beim Speichern der Daten!"), f), ui::vbInformation,
                    QStringLiteral("Buchungsmaske"));
-        wiederHalten();
+        // An optimistic edit stays on the row as it was read: once another workstation has
+        // changed the booking (3197) or holds it, saving again is refused again rather than
+        // writing over their change. Only letting the change go shows the booking as stored now.
+        if (m_rs.LockEdits()) wiederHalten();
         return false;
     }
     // The open-item posting shows its own message and rolls back its part; ours follows.
@@ -205,7 +212,7 @@ int verwaisteNeubuchungenEntfernen()
     for (const qint32 lfd : nummern) {
         if (gehalten().contains(lfd)) continue;
         try {
-            db::Recordset rs = zeileOeffnen(lfd);
+            db::Recordset rs = zeileOeffnen(lfd, db::dbPessimistic);
             if (rs.Eof()) continue;
             rs.Edit();   // refused while another workstation holds the row
             rs.CancelUpdate();

@@ -10,8 +10,10 @@
 
 namespace buchung {
 
-// The row this window works on. While it lives, the row is held against other workstations
-// (a record lock), so they can tell our unfinished new booking from an abandoned one.
+// The row this window works on. A new booking's row is held against other workstations (a
+// record lock) while it lives, so they can tell our unfinished new booking from an abandoned
+// one; a change holds its row in the client's locking mode (pessimistic, or nothing held under
+// "NOSATZSPERRE", where a save over a booking changed meanwhile is refused with 3197).
 class OffeneBuchung {
 public:
     // A new row with the next free LfdNr and `vorbelegung` (field name → value), marked as a
@@ -33,7 +35,8 @@ public:
 
     // Writes `felder` into the row and posts the open-item part of `paar` (element 1 the booking
     // as stored before, element 2 as entered) in one transaction; a new booking loses its mark.
-    // On failure nothing of it remains and the row stays held. Shows its messages.
+    // On failure nothing of it remains and the row stays in edit; a refused optimistic edit keeps
+    // the row as first read, so it is refused again until it is given up. Shows its messages.
     bool schreiben(const QVariantMap& felder, const BuchungsPaar& paar);
 
     // Lets the row go: a new booking that was never written is removed; a change is dropped.

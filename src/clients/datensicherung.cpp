@@ -4,6 +4,7 @@
 #include "core/heute.h"
 #include "core/programm.h"
 #include "core/ruecksicherungslauf.h"
+#include "platform/datei/arbeitsordner.h"
 #include "platform/db/dateirechte.h"
 #include "platform/db/fehler.h"
 #include "platform/db/integritaet.h"
@@ -24,7 +25,6 @@
 #include <QDirIterator>
 #include <QSysInfo>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -32,7 +32,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -126,11 +125,10 @@ constexpr qint64 kEinTag = 24 * 60 * 60;
 // Held by a running backup on a file in its work folder, naming the computer.
 class Laufsperre {
 public:
-    explicit Laufsperre(const QString& datei)
+    explicit Laufsperre(int fd) : m_fd(fd)
     {
         // Held before the computer's name is in it: a file naming this computer with its lock free
         // counts as left behind, and a later run would clear the folder of one just starting.
-        m_fd = ::open(QFile::encodeName(datei).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (m_fd < 0) return;
         (void)::flock(m_fd, LOCK_EX | LOCK_NB);
         const QByteArray name = QSysInfo::machineHostName().toUtf8();
@@ -189,38 +187,6 @@ QString verweisOrdner(const QString& ziel, const QString& relativ)
     return QString();
 }
 
-// What lies under `name` in the open folder `ordner`: a link or file as itself, a folder with
-// everything in it. Each step goes from the folder just opened and opens nothing through a
-// link, so that nothing is removed where a link points, not even one laid there meanwhile.
-bool entfernenUnter(int ordner, const QByteArray& name)
-{
-    if (::unlinkat(ordner, name.constData(), 0) == 0 || errno == ENOENT) return true;
-    if (errno != EISDIR) return false;
-    const int fd = ::openat(ordner, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return false;
-    }
-    QList<QByteArray> namen;
-    while (const dirent* e = ::readdir(dir))
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) namen << QByteArray(e->d_name);
-    bool ok = true;
-    for (const QByteArray& n : std::as_const(namen)) ok = entfernenUnter(fd, n) && ok;
-    ::closedir(dir);
-    return ::unlinkat(ordner, name.constData(), AT_REMOVEDIR) == 0 && ok;
-}
-
-bool ohneVerweiseEntfernen(const QString& ordner, const QString& name)
-{
-    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = entfernenUnter(fd, QFile::encodeName(name));
-    ::close(fd);
-    return ok;
-}
-
 QString beschaedigtText(const QString& datei)
 {
     return QStringLiteral("Die Mandanten-Datenbank ") + datei
@@ -239,7 +205,7 @@ void SicherungsResteEntfernen(const QString& ordner)
         // No run lays a link under its work name. Followed, the clean-up would empty the folder
         // it points at (the year archives beside, another share): only the link goes.
         const QString pfad = d.filePath(n);
-        if (QFileInfo(pfad).isSymLink() || verlassen(pfad)) ohneVerweiseEntfernen(ordner, n);
+        if (QFileInfo(pfad).isSymLink() || verlassen(pfad)) datei::ohneVerweiseEntfernen(ordner, n);
     }
     // The work names of earlier versions, which no lock tells.
     for (const QString& n : d.entryList({QStringLiteral("*.ZIP.neu"), QStringLiteral("*.ZIP.neu.tmp*")}, QDir::Files | QDir::Hidden))
@@ -326,12 +292,12 @@ int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString
     SicherungsResteEntfernen(ordner);
     // Everything of the run lies in one hidden folder, whose lock tells a later run whether its
     // writer still works.
-    QTemporaryDir arbeit(ordner + QStringLiteral("/") + kArbeitsordner + QStringLiteral("XXXXXX"));
-    if (!arbeit.isValid()) {
-        if (beschreibung) *beschreibung = arbeit.errorString();
+    datei::Arbeitsordner arbeit(ordner, kArbeitsordner);
+    if (!arbeit.gueltig()) {
+        if (beschreibung) *beschreibung = arbeit.fehler();
         return kZugriffsfehler;
     }
-    Laufsperre laufsperre(arbeit.path() + QLatin1Char('/') + kLaufDatei);
+    Laufsperre laufsperre(arbeit.anlegen(kLaufDatei));
     QList<QPair<QString, QString>> eintraege;
     QString inhalt = kKennung + QStringLiteral("\nErstellt: ") + Heute().toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ')
                      + QTime::currentTime().toString(QStringLiteral("hh:mm")) + QLatin1Char('\n');
@@ -340,7 +306,7 @@ int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString
         QString quelle = d.pfad;
         if (d.datenbank) {
             ui::StatusText(QStringLiteral("Sicherung von: ") + d.pfad);
-            quelle = arbeit.path() + QStringLiteral("/%1.MDB").arg(++nr);
+            quelle = arbeit.datei(QStringLiteral("%1.MDB").arg(++nr));
             try {
                 db::workspace().KopieErstellen(d.pfad, quelle);
                 // The copy is checked, not the live file another workstation may be writing.
@@ -357,7 +323,7 @@ int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString
         inhalt += QStringLiteral("Datei: ") + d.eintrag + QLatin1Char('\n');
     }
     ui::StatusText(QString());
-    const QString liste = arbeit.path() + QLatin1Char('/') + kInhalt;
+    const QString liste = arbeit.datei(kInhalt);
     {
         QFile f(liste);
         if (!f.open(QIODevice::WriteOnly) || f.write(inhalt.toUtf8()) < 0 || !f.flush()) {
@@ -367,13 +333,20 @@ int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString
     }
     eintraege.prepend({liste, kInhalt});
 
-    const QString neu = arbeit.path() + QLatin1Char('/') + QFileInfo(archiv).fileName();
+    const QString name = QFileInfo(archiv).fileName();
+    const QString neu = arbeit.datei(name);
     int fehler = packer::packen(eintraege, neu);
     for (qsizetype i = 0; fehler == 0 && i < eintraege.size(); ++i) fehler = packer::pruefen(neu, eintraege[i].second);
+    if (fehler != 0) {
+        if (beschreibung) *beschreibung = packer::fehlertext(fehler);
+        return fehler;
+    }
     // One rename: at every moment the day's archive is the old or the new one.
-    if (fehler == 0 && !ersetzen(neu, archiv)) fehler = kZugriffsfehler;
-    if (fehler != 0 && beschreibung) *beschreibung = packer::fehlertext(fehler);
-    return fehler;
+    if (!arbeit.hinausbewegen(name, name)) {
+        if (beschreibung) *beschreibung = arbeit.fehler();
+        return kZugriffsfehler;
+    }
+    return 0;
 }
 
 std::optional<Ruecksicherungsplan> RuecksicherungPlanen(const QString& archiv, const QString& datenVerzeichnis,

@@ -2,6 +2,7 @@
 
 #include "core/mandant.h"
 #include "platform/db/fehler.h"
+#include "platform/db/transaktion.h"
 #include "platform/meldung/meldung.h"
 #include "platform/vb/fehler.h"
 
@@ -66,29 +67,78 @@ QString BelegkreislaufSchluessel(int jahr)
     return QStringLiteral("BelegKreislauf") + QString::number(jahr);
 }
 
-bool BelegkreislaufLesenSchreiben(bool speichern)
+namespace {
+
+QString kreiseAlsText()
+{
+    QString wert;
+    for (const QString& k : belegkreislauf().Belegkreislaeufe) wert += k + QLatin1Char(';');
+    return wert;
+}
+
+void kreiseAusText(const QString& wert)
 {
     auto& kreise = belegkreislauf().Belegkreislaeufe;
     const int w = feldgroesse(QStringLiteral("Journal"), QStringLiteral("Belegnummer"));
-    const QString schluessel = BelegkreislaufSchluessel(mandant().AktuellesBuchungsjahr);
-    if (speichern) {
-        QString wert;
-        for (const QString& k : kreise) wert += k + QLatin1Char(';');
-        try {
-            EinstellungSpeichern(schluessel, wert);
-        } catch (const db::Fehler& f) {
-            ui::MsgBox(QStringLiteral("Die Belegkreisläufe konnten nicht gespeichert werden!\r\r") + vb::fehlerZeilen(f));
-            return false;
-        }
-        return true;
-    }
-    const QString wert = EinstellungLesen(schluessel, QString());
     const QStringList teile = wert.isEmpty() ? QStringList() : wert.split(QLatin1Char(';'));
     for (int i = 0; i < 10; ++i) {
         const QString teil = i < teile.size() ? teile[i].trimmed() : QString();
         kreise[i] = teil.isEmpty() ? QString(w, QLatin1Char('0')) : teil.left(w);
     }
+}
+
+void speichernMisslungen(const vb::NummerFehler& f)
+{
+    ui::MsgBox(QStringLiteral("Die Belegkreisläufe konnten nicht gespeichert werden!\r\r") + vb::fehlerZeilen(f));
+}
+
+} // namespace
+
+bool BelegkreislaufLesenSchreiben(bool speichern)
+{
+    const QString schluessel = BelegkreislaufSchluessel(mandant().AktuellesBuchungsjahr);
+    if (speichern) {
+        try {
+            EinstellungSpeichern(schluessel, kreiseAlsText());
+        } catch (const db::Fehler& f) {
+            speichernMisslungen(f);
+            return false;
+        }
+        return true;
+    }
+    kreiseAusText(EinstellungLesen(schluessel, QString()));
     return true;
+}
+
+bool BelegkreislaeufeAendern(const QMap<int, QString>& neu, const std::function<bool(const QString&, const QString&)>& nehmen)
+{
+    auto& kreise = belegkreislauf().Belegkreislaeufe;
+    const auto vorher = kreise;
+    const QString schluessel = BelegkreislaufSchluessel(mandant().AktuellesBuchungsjahr);
+    try {
+        db::Transaktion t;
+        // Unreadable is not empty: ten circles of zeros would set every circle back.
+        const std::optional<QString> gespeichert = EinstellungLesenGeprueft(schluessel);
+        if (!gespeichert) throw db::Fehler(db::errObjektFehlt, QStringLiteral("Einstellungen"));
+        kreiseAusText(*gespeichert);
+        bool geaendert = false;
+        for (auto it = neu.cbegin(); it != neu.cend(); ++it) {
+            if (it.key() < 0 || it.key() > 9) continue;
+            QString& kreis = kreise[size_t(it.key())];
+            if (kreis == it.value() || (nehmen && !nehmen(it.value(), kreis))) continue;
+            kreis = it.value();
+            geaendert = true;
+        }
+        if (geaendert) EinstellungSpeichern(schluessel, kreiseAlsText());
+        t.commit();
+        return true;
+    } catch (const db::Fehler& f) {
+        speichernMisslungen(f);
+        // What is stored, where it can be read; else the copy held before.
+        kreise = vorher;
+        if (const auto gespeichert = EinstellungLesenGeprueft(schluessel)) kreiseAusText(*gespeichert);
+        return false;
+    }
 }
 
 QVariant NeueNummerErmitteln(int nr, bool stellenerweiterung)

@@ -464,3 +464,41 @@ bool EinstellungSchreiben(const QString& name, const QString& wert, bool memo)
         return false;
     }
 }
+
+namespace {
+
+// Writes the setting when `bisher` (nullopt: no row) is what the file holds now.
+bool einstellungWennUnveraendert(const QString& name, const std::optional<QString>& bisher, const QString& wert)
+{
+    db::Recordset& rs = mandant().EinstellungenTabelle;
+    if (!rs) return false;
+    try {
+        rs.Seek(QStringLiteral("="), QVariantList{name});
+        if (rs.NoMatch() != !bisher) return false;
+        if (bisher) {
+            if (alsText(rs.Fields(QStringLiteral("Wert")).Value()) != *bisher) return false;
+            rs.Edit();
+        } else {
+            rs.AddNew();
+            rs.Fields(QStringLiteral("Einstellung")).setValue(name);
+        }
+        rs.Fields(QStringLiteral("Wert")).setValue(wert);
+        // Held, changed or added by another workstation after the look: refused, nothing written.
+        rs.Update();
+        return true;
+    } catch (const db::Fehler&) {
+        vb::weiterBeiFehler([&] {
+            if (rs.EditMode() != db::dbEditNone) rs.CancelUpdate();
+        });
+        return false;
+    }
+}
+
+} // namespace
+
+bool EinstellungAnlegen(const QString& name, const QString& wert) { return einstellungWennUnveraendert(name, std::nullopt, wert); }
+
+bool EinstellungErsetzen(const QString& name, const QString& bisher, const QString& wert)
+{
+    return einstellungWennUnveraendert(name, bisher, wert);
+}

@@ -73,6 +73,12 @@ std::optional<QString> EinstellungLesenGeprueft(const QString& name, bool memo =
 bool EinstellungSchreiben(const QString& name, const QString& wert, bool memo = false);
 // The same, for callers that report a failed write themselves: throws db::Fehler.
 void EinstellungSpeichern(const QString& name, const QString& wert, bool memo = false);
+// For a window that shows a setting and writes it back although its user left it alone: adds
+// the row only while it is missing, or replaces the value only while it is still `bisher`
+// (compared untrimmed), so that what another workstation stored since the reading stays.
+// False when nothing was written.
+bool EinstellungAnlegen(const QString& name, const QString& wert);
+bool EinstellungErsetzen(const QString& name, const QString& bisher, const QString& wert);
 
 // What the status band shows of the client; announced by MandantAnzeigen through the notifier
 // (core/mitteilungen.h).

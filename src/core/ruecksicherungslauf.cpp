@@ -123,6 +123,8 @@ Vermerk vermerkArt(const QString& datei)
 }
 
 const QString kKeineDatei = QStringLiteral("sie ist keine gewöhnliche Datei");
+const QString kUnvollstaendig = QStringLiteral("sie ist unvollständig oder beschädigt");
+const QString kNenntFremdeDatei = QStringLiteral("sie nennt eine Datei, die keine Rücksicherung dieser Installation ersetzt oder anlegt (");
 
 // The record opened for reading, never through a link nor waiting on a pipe; -1 when it is no
 // file (also when it became something else since it was looked at) or cannot be read.
@@ -163,21 +165,6 @@ Anfang anfangLesen(const QString& datei)
     return kennung.match(QString::fromUtf8(anfang.left(ende < 0 ? n : ende))).hasMatch() ? Anfang::mitKennung : Anfang::ohneKennung;
 }
 
-// Why the file under the record's name is none that a run wrote; empty when it may be one.
-QString keinVermerk(const QString& datei)
-{
-    switch (anfangLesen(datei)) {
-    case Anfang::leer:
-        return QStringLiteral("sie ist leer");
-    case Anfang::ohneKennung:
-        return QStringLiteral("sie enthält keinen Vermerk einer Rücksicherung");
-    case Anfang::mitKennung:
-    case Anfang::unlesbar:
-        break;
-    }
-    return QString();
-}
-
 Protokoll lesen(int fd)
 {
     Protokoll p;
@@ -189,7 +176,8 @@ Protokoll lesen(int fd)
         p.leer = true;
         return p;
     }
-    const QStringList zeilen = QString::fromUtf8(inhalt).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Every line is written with its end: a last one without it is still being appended ("Fertig").
+    const QStringList zeilen = QString::fromUtf8(inhalt.left(inhalt.lastIndexOf('\n') + 1)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (zeilen.isEmpty() || zeilen.first() != kKennung) return p;
     QSet<QString> gesehen;
     bool lesbar = true;
@@ -230,6 +218,26 @@ Protokoll lesen(const QString& datei)
     const Protokoll p = lesen(fd);
     if (fd >= 0) ::close(fd);
     return p;
+}
+
+// Why the file under the record's name is none that a run wrote; empty when it is one. A kind
+// line alone makes no record: every run writes its record whole, so one that cannot be read as a
+// whole (garbage after the kind line, another version's, lines ended by CR LF) was written by none
+// and would bar every start without a name in its message.
+QString keinVermerk(const QString& datei)
+{
+    switch (anfangLesen(datei)) {
+    case Anfang::leer:
+        return QStringLiteral("sie ist leer");
+    case Anfang::ohneKennung:
+        return QStringLiteral("sie enthält keinen Vermerk einer Rücksicherung");
+    case Anfang::mitKennung:
+        if (!lesen(datei).lesbar) return kUnvollstaendig;
+        break;
+    case Anfang::unlesbar:
+        break;
+    }
+    return QString();
 }
 
 // The name of `pfad` inside `ordner` (both as normal() gives them), or empty when it lies elsewhere.
@@ -431,7 +439,7 @@ void RuecksicherungsRestErledigen(const QString& programmVerzeichnis)
         return;
     }
     if (p.leer || !p.lesbar) {
-        beiseitelegen(datei, p.leer ? QStringLiteral("sie ist leer") : QStringLiteral("sie ist unvollständig oder beschädigt"));
+        beiseitelegen(datei, p.leer ? QStringLiteral("sie ist leer") : kUnvollstaendig);
         return;
     }
     const QString daten = normal(p.daten);
@@ -443,8 +451,7 @@ void RuecksicherungsRestErledigen(const QString& programmVerzeichnis)
     QString fremd;
     const auto geprueft = schritteGeprueft(p.schritte, programm, daten, &fremd);
     if (!geprueft) {
-        beiseitelegen(datei, QStringLiteral("sie nennt eine Datei, die keine Rücksicherung dieser Installation ersetzt oder anlegt (")
-                                 + genannt(QDir::toNativeSeparators(fremd)) + QLatin1Char(')'));
+        beiseitelegen(datei, kNenntFremdeDatei + genannt(QDir::toNativeSeparators(fremd)) + QLatin1Char(')'));
         return;
     }
     if (!datenordnerDerInstallation(programm, *geprueft).contains(daten)) {
@@ -548,7 +555,11 @@ bool RuecksicherungsSperreAufheben(const QString& programmVerzeichnis, const QSt
     if (!p.lesbar || p.rechner != QSysInfo::machineHostName() || normal(p.programm) != programm || normal(p.daten) != daten) return false;
     QString fremd;
     const auto schritte = schritteGeprueft(p.schritte, programm, daten, &fremd);
-    if (!schritte) return false;
+    if (!schritte) {
+        // No run of this installation names such a file, and no start of it would ever clear it.
+        beiseitelegen(sperre, kNenntFremdeDatei + genannt(QDir::toNativeSeparators(fremd)) + QLatin1Char(')'));
+        return true;
+    }
     // The second record is written before the first file is replaced; without it nothing was.
     // What the files say must agree: no replaced file kept aside, no new file in its place.
     for (const RuecksicherungsSchritt& s : *schritte) {

@@ -1,8 +1,11 @@
 #pragma once
 // Writing a few fields of one stored row while other workstations work on the same client, as
 // the windows do that write every change at once: the row is read again as it is stored, only
-// the fields the user changed are set, and the client's record-locking mode applies. A save so
-// never puts back what another user stored in the fields this user did not touch.
+// the fields the user changed are set, and the client's record-locking mode applies. A write is
+// made only to the row the window shows: when the row no longer holds what the window showed in
+// the fields written or in its name (another workstation changed them, or moved another row's
+// contents under the same key), nothing is written. A save so never puts back what another user
+// stored, and never lands on a row the user did not see.
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -13,16 +16,30 @@
 // How a write ended. Nothing is written unless it is `geschrieben`:
 //   fehlt     the row was deleted meanwhile;
 //   gesperrt  another workstation holds the row (or the file's write lock), or changed the row
-//             in the moment between its reading and its writing.
-enum class Satzschreiben { geschrieben, fehlt, gesperrt };
+//             in the moment between its reading and its writing;
+//   veraltet  the row no longer holds what the window showed: another workstation changed one
+//             of the fields to be written or the row's name, or moved other contents into it.
+// A window meets all three as the failed write of a step (no message) and then shows the row as
+// it is stored, so that the user sees what happened and can change it again.
+enum class Satzschreiben { geschrieben, fehlt, gesperrt, veraltet };
 
 // Field name and value, in the order they are set.
 using Feldwerte = QList<QPair<QString, QVariant>>;
 
-// Writes `werte` to the row of `tabelle` whose field `schluessel` holds `nr`. No fields: nothing
-// is read or written (`geschrieben`). Every other engine error (a value the field refuses, a
-// field the table lacks) is thrown, and nothing is written then either; no lock stays behind.
-Satzschreiben FelderSchreiben(db::Database& d, const QString& tabelle, const QString& schluessel, qint64 nr, const Feldwerte& werte);
+// Whether a stored value is still the one a window showed. A window shows Null as it shows the
+// empty text, 0 or False (as its own value has it); a Null the window kept itself matches only
+// Null and the empty text. Numbers compare by value, texts exactly (case too).
+bool WieGezeigt(const QVariant& gespeichert, const QVariant& gezeigt);
+
+// Writes `werte` to the row of `tabelle` whose field `schluessel` holds `nr`, when the row as
+// read under its edit still holds what `gezeigt` says the window showed. `gezeigt` names every
+// field of `werte` (a field missing there is a fault of the caller: std::logic_error) and the
+// row's name field. No fields to write: the row is only read and compared, nothing is written
+// (`geschrieben` when it holds what was shown); neither: nothing is read. Every other engine
+// error (a value the field refuses, a field the table lacks) is thrown, and nothing is written
+// then either; no lock stays behind.
+Satzschreiben FelderSchreiben(db::Database& d, const QString& tabelle, const QString& schluessel, qint64 nr, const Feldwerte& gezeigt,
+                              const Feldwerte& werte);
 
 // Whether an engine error number means that another workstation stands in the way: the row or
 // the file is held (3260, 3186), or the row was changed since it was read (3197).

@@ -5,14 +5,17 @@
 #include "core/programm.h"
 #include "gridkit/dienste.h"
 #include "platform/ui/druckinfo.h"
+#include "platform/ui/festespalten.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -84,7 +87,11 @@ void TabelleDrucken(QTableWidget* Tabelle, const QString& Titel, const QStringLi
     for (int z = 0; z < Tabelle->rowCount(); ++z)
         for (int i = 0; i < spalten.size(); ++i) {
             const QTableWidgetItem* item = Tabelle->item(z, spalten[i]);
-            werte.setValue(z, i, item ? item->text() : QString());
+            QString text = item ? item->text() : QString();
+            // A check box prints as the grid prints one: "X" when ticked.
+            if (item && text.isEmpty() && item->data(Qt::CheckStateRole).isValid())
+                text = item->checkState() == Qt::Checked ? QStringLiteral("X") : QString();
+            werte.setValue(z, i, text);
         }
     // A hidden copy under the table: the preview opens over the table's window.
     ui::TDBGrid druck(Tabelle);
@@ -92,14 +99,25 @@ void TabelleDrucken(QTableWidget* Tabelle, const QString& Titel, const QStringLi
     druck.setFont(Tabelle->font());
     druck.setArray(&werte);
     druck.setColumnFooters(!Fusszeile.isEmpty());
+    int kopfZeilen = 1;
     for (int i = 0; i < spalten.size(); ++i) {
         ui::Column& c = druck.Columns()[i];
         const QTableWidgetItem* kopf = Tabelle->horizontalHeaderItem(spalten[i]);
         c.setCaption(kopf ? kopf->text() : QString());
+        kopfZeilen = std::max(kopfZeilen, int(c.Caption().count(QLatin1Char('\n'))) + 1);
         c.setWidth(ui::pixelZuTwipsX(Tabelle->columnWidth(spalten[i])));
         const QTableWidgetItem* erste = Tabelle->rowCount() > 0 ? Tabelle->item(0, spalten[i]) : nullptr;
         c.Alignment = erste && (erste->textAlignment() & Qt::AlignRight) ? 1 : 0;
         if (spalten[i] < Fusszeile.size()) c.setFooterText(Fusszeile[spalten[i]]);
+    }
+    // The headings in their lines, as the table shows them.
+    druck.setHeadLines(kopfZeilen);
+    // The table's fixed part names its rows on every page.
+    if (const auto* fest = Tabelle->findChild<ui::FesteSpalten*>(QString(), Qt::FindDirectChildrenOnly)) {
+        int benennend = 0;
+        for (int v = 0; v < std::min(fest->anzahl(), Tabelle->columnCount()); ++v)
+            benennend += Tabelle->isColumnHidden(Tabelle->horizontalHeader()->logicalIndex(v)) ? 0 : 1;
+        druck.PrintInfo().Schluesselspalten = benennend;
     }
     TabelleDrucken(&druck, Titel);
 }

@@ -102,15 +102,18 @@ QList<Auswertungsspalte> saldenSpalten(const QString& nr, const QString& nrRepor
     return s;
 }
 
-// Every account's opening balance (row 0) and the debit and credit of each fiscal month (rows
-// 1..12) of one booking year, read in one pass over the journal per role an account can have in
-// a booking: the same figures as the month table of each account, without a query per account.
+// The opening balance (row 0) and the debit and credit of each fiscal month (rows 1..12) of one
+// booking year of the accounts a list shows, read in one pass over the journal per role an account
+// can have in a booking: the same figures as the month table of each account, without a query per
+// account. An account the list does not show is not summed: its figures, even beyond what an
+// amount holds, cannot fail the list.
 class Jahreswerte {
 public:
     using Tabelle = std::array<std::array<Currency, 2>, 13>;
 
-    explicit Jahreswerte(int jahr)
+    Jahreswerte(int jahr, const QSet<QString>& konten)
     {
+        if (konten.isEmpty()) return;
         db::Database& d = mandant().Hauptdatenbank;
         const Geschaeftsjahr gj = mandant().geschaeftsjahr();
         {
@@ -120,7 +123,7 @@ public:
             QSet<QString> gesehen;
             for (; !ab.Eof(); ab.MoveNext()) {
                 const QString k = ab.Fields(0).Value().toString();
-                if (gesehen.contains(k)) continue;   // the first row counts, as a seek finds it
+                if (gesehen.contains(k) || !konten.contains(k)) continue;   // the first row counts, as a seek finds it
                 gesehen.insert(k);
                 m_werte[k][0] = {alsGeld(ab.Fields(1).Value()), alsGeld(ab.Fields(2).Value())};
             }
@@ -137,8 +140,9 @@ public:
                 if (f < 1 || f > 12) return;
                 if (!tabelle || konto != letztes) {
                     letztes = konto;
-                    tabelle = &monate[konto];
+                    tabelle = konten.contains(konto) ? &monate[konto] : nullptr;
                 }
+                if (!tabelle) return;
                 auto& zelle = (*tabelle)[std::size_t(f)];
                 zelle[0] += soll;
                 zelle[1] += haben;
@@ -150,13 +154,18 @@ public:
         const QString zeitraum = QStringLiteral(" FROM Journal WHERE (Belegdatum BETWEEN ") + db::sql::literal(j.von) +
                                  QStringLiteral(" AND ") + db::sql::literal(j.bis) + QStringLiteral(")");
         const QString gruppe = QStringLiteral(", Month(Belegdatum)");
+        QStringList nummern;
+        for (const QString& k : konten) nummern << db::sql::literal(k);
+        const QString liste = QStringLiteral(" IN (") + nummern.join(QStringLiteral(", ")) + QStringLiteral(")");
         // An account named twice in a booking counts in its first role only.
         const QStringList sql{
             QStringLiteral("SELECT Ausgangskonto, Month(Belegdatum), SUM(IIF(EA, 0, Brutto)), SUM(IIF(EA, Brutto, 0))") + zeitraum +
-                QStringLiteral(" GROUP BY Ausgangskonto") + gruppe,
+                QStringLiteral(" AND Ausgangskonto") + liste + QStringLiteral(" GROUP BY Ausgangskonto") + gruppe,
             QStringLiteral("SELECT Gegenkonto, Month(Belegdatum), SUM(IIF(EA, Netto, 0)), SUM(IIF(EA, 0, Netto))") + zeitraum +
+                QStringLiteral(" AND Gegenkonto") + liste +
                 QStringLiteral(" AND (ISNULL(Ausgangskonto) OR Gegenkonto <> Ausgangskonto) GROUP BY Gegenkonto") + gruppe,
             QStringLiteral("SELECT UStKonto, Month(Belegdatum), SUM(IIF(EA, UStBetrag, 0)), SUM(IIF(EA, 0, UStBetrag))") + zeitraum +
+                QStringLiteral(" AND UStKonto") + liste +
                 QStringLiteral(" AND (ISNULL(Ausgangskonto) OR UStKonto <> Ausgangskonto) AND (ISNULL(Gegenkonto) OR UStKonto <> "
                                "Gegenkonto) GROUP BY UStKonto") + gruppe};
         for (const QString& q : sql) {
@@ -192,6 +201,16 @@ public:
 private:
     QHash<QString, Tabelle> m_werte;
 };
+
+// The account numbers of a list's rows, its recordset back on its first row.
+QSet<QString> kontenDerListe(db::Recordset& konten, const db::Field& nr)
+{
+    QSet<QString> k;
+    if (konten.Bof() && konten.Eof()) return k;
+    for (konten.MoveFirst(); !konten.Eof(); konten.MoveNext()) k.insert(text(nr));
+    konten.MoveFirst();
+    return k;
+}
 
 } // namespace
 
@@ -249,14 +268,15 @@ Auswertung bwaErmitteln(db::Recordset& konten, const BwaAuswahl& a, int jahr, in
 
     Currency erloes, erloesVj, aufwand, aufwandVj;
     const bool alle = a.kontenart == 0;
-    const Jahreswerte dieses(jahr);
-    std::optional<Jahreswerte> vorjahr;
-    if (z) vorjahr.emplace(jahr - 1);
     if (!(konten.Bof() && konten.Eof())) konten.MoveFirst();
     // Field handles follow the current row: looked up by name once.
     const db::Field fArt = konten.Fields(QStringLiteral("Kontoart")), fNr = konten.Fields(QStringLiteral("KontoNr")),
                     fVerbindung = konten.Fields(QStringLiteral("QXVerbindung")),
                     fBezeichnung = konten.Fields(QStringLiteral("Bezeichnung"));
+    const QSet<QString> gezeigt = kontenDerListe(konten, fNr);
+    const Jahreswerte dieses(jahr, gezeigt);
+    std::optional<Jahreswerte> vorjahr;
+    if (z) vorjahr.emplace(jahr - 1, gezeigt);
     for (; !konten.Eof(); konten.MoveNext()) {
         const QString kontoart = text(fArt);
         const QString nr = text(fNr);
@@ -376,11 +396,11 @@ Auswertung susaErmitteln(db::Recordset& konten, int jahr, int von, int bis, bool
     e.spalten = saldenSpalten(QStringLiteral("KontoNr"), QStringLiteral("Konto-Nr"), QStringLiteral("Bezeichnung"),
                               QStringLiteral("Kontoart"), QStringLiteral("Vorsaldo"), QStringLiteral("Endsaldo"),
                               QStringLiteral("Soll"), QStringLiteral("Haben"));
-    const Jahreswerte werte(jahr);
     if (!(konten.Bof() && konten.Eof())) konten.MoveFirst();
     // Field handles follow the current row: looked up by name once.
     const db::Field fVerbindung = konten.Fields(QStringLiteral("QXVerbindung")), fNr = konten.Fields(QStringLiteral("KontoNr")),
                     fBezeichnung = konten.Fields(QStringLiteral("Bezeichnung")), fArt = konten.Fields(QStringLiteral("Kontoart"));
+    const Jahreswerte werte(jahr, kontenDerListe(konten, fNr));
     for (; !konten.Eof(); konten.MoveNext()) {
         const int quelle = wahr(fVerbindung.Value()) ? mandant().Verbindungsart : 0;
         std::array<Currency, 4> w{};

@@ -1,6 +1,7 @@
 #include "openitems/brieftexte.h"
 
 #include "platform/db/dao.h"
+#include "platform/db/recordset.h"
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/tabledef.h"
@@ -60,6 +61,22 @@ QStringList feldnamen(db::Database& datenbank, const QString& tabelle)
     const db::FieldCollection felder = datenbank.TableDefs().Item(tabelle).Fields();
     for (int i = 0; i < felder.Count(); ++i) namen << felder.Item(i).Name();
     return namen;
+}
+
+std::optional<Vorlagentext> vorlagentextLesen(db::Database& datenbank, int nr)
+{
+    db::Recordset rs = datenbank.OpenRecordset(QStringLiteral("SELECT Suchname, [Text] FROM Briefvorlagen WHERE Nr = %1").arg(nr), db::dbOpenSnapshot);
+    std::optional<Vorlagentext> v;
+    if (!rs.Eof()) v = Vorlagentext{rs.Fields(0).Value(), rs.Fields(1).Value()};
+    rs.Close();
+    return v;
+}
+
+Satzschreiben vorlagentextSchreiben(db::Database& datenbank, int nr, const Vorlagentext& gezeigt, const QString& text)
+{
+    return FelderSchreiben(datenbank, QStringLiteral("Briefvorlagen"), QStringLiteral("Nr"), nr,
+                           {qMakePair(QStringLiteral("Suchname"), gezeigt.Suchname), qMakePair(QStringLiteral("Text"), gezeigt.Text)},
+                           {qMakePair(QStringLiteral("Text"), QVariant(text))});
 }
 
 }  // namespace brieftexte

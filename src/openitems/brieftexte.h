@@ -4,6 +4,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <optional>
+
+#include "core/satzschreiben.h"
 
 namespace db {
 class Database;
@@ -29,5 +33,15 @@ QString platzhalter(const QString& tabelle, const QString& feld);
 
 // The field names of a table in their order, for the variable pop-up.
 QStringList feldnamen(db::Database& datenbank, const QString& tabelle);
+
+// A template's name and text as stored now.
+struct Vorlagentext {
+    QVariant Suchname, Text;
+};
+// Nothing when the template is gone.
+std::optional<Vorlagentext> vorlagentextLesen(db::Database& datenbank, int nr);
+// Writes the text edited from `gezeigt`, while the template still holds that name and that text:
+// a text another workstation stored meanwhile is not written over.
+Satzschreiben vorlagentextSchreiben(db::Database& datenbank, int nr, const Vorlagentext& gezeigt, const QString& text);
 
 }  // namespace brieftexte

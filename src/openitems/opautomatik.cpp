@@ -528,10 +528,7 @@ Laufergebnis OPAutomatik::Buchen()
     const auto& o = mandant().MandantOptionen;
     if (e.erzeugt > 0 && o.Beleghoch && letzteNummer.isValid() && !txt(letzteNummer).isEmpty()) {
         const int i = o.AktuellerBelegkreislauf < 0 ? 0 : o.AktuellerBelegkreislauf;
-        if (i <= 9) {
-            belegkreislauf().Belegkreislaeufe[std::size_t(i)] = txt(letzteNummer);
-            BelegkreislaufLesenSchreiben(true);
-        }
+        if (i <= 9) BelegkreislaeufeAendern({{i, txt(letzteNummer)}});
     }
     ui::MsgBox(Modustext(soll ? 0 : 1) + QStringLiteral("\r\rErzeugte Buchungen: ") + QString::number(e.erzeugt)
                + QStringLiteral("\rFehlerhafte Buchungen: ") + QString::number(e.fehlerhaft)

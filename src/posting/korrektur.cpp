@@ -35,10 +35,13 @@ const QString kBuchungsfehler = QStringLiteral("Die Korrekturbuchung wird wegen 
 
 bool KorrekturbuchungErstellen(db::Recordset& Rs)
 {
+    // Every way this ends without the reversal tells the user so; the transaction takes back
+    // whatever was written up to there.
     std::optional<db::Transaktion> transaktion;
     try {
         transaktion.emplace(posting::arbeitsbereich());
     } catch (const db::Fehler&) {
+        ui::MsgBox(kBuchungsfehler);
         return false;
     }
 
@@ -62,7 +65,9 @@ bool KorrekturbuchungErstellen(db::Recordset& Rs)
         Rs.Fields(QStringLiteral("LfdNr")).setValue(nr);
         Rs.Fields(QStringLiteral("Korrekturbuchung")).setValue(true);
     } catch (const vb::NummerFehler&) {
+        // Most often the booking is held by another workstation.
         abbrechen(Rs);
+        ui::MsgBox(kBuchungsfehler);
         return false;
     }
 
@@ -92,6 +97,7 @@ bool KorrekturbuchungErstellen(db::Recordset& Rs)
         transaktion->commit();
     } catch (const db::Fehler&) {
         abbrechen(Rs);
+        ui::MsgBox(kBuchungsfehler);
         return false;
     }
     return true;

@@ -7,7 +7,8 @@
 
 // Marks the booking under Rs as corrected and adds a copy with negated amounts and the text
 // "Generalumkehr zu Beleg-Nr: …", with its open-item effect taken back, in one transaction.
-// True when committed; on false nothing of it remains.
+// True when committed; on false nothing of it remains and the user has been told "Die
+// Korrekturbuchung wird wegen Buchungsfehler nicht durchgeführt!".
 bool KorrekturbuchungErstellen(db::Recordset& Rs);
 
 // False (after the message) when the fiscal month of Belegdatum is locked in the booking year

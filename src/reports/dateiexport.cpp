@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTemporaryDir>
 #include <xlsxwriter.h>
 
+#include "platform/datei/arbeitsordner.h"
 #include "platform/db/dao.h"
 #include "platform/db/fehler.h"
 #include "platform/db/field.h"
@@ -194,9 +194,10 @@ void jetHtml(db::Recordset& rs, const QString& datei, const QString& titel)
 void jetExcel(db::Recordset& rs, const QString& datei)
 {
     const QFileInfo info(datei);
-    QTemporaryDir ordner(info.absolutePath() + QStringLiteral("/.export-XXXXXX"));
-    if (!ordner.isValid()) dateifehler(datei, ordner.errorString());
-    const QString zwischen = ordner.filePath(QStringLiteral("export.xlsx"));
+    datei::Arbeitsordner ordner(info.absolutePath(), QStringLiteral(".export-"));
+    if (!ordner.gueltig()) dateifehler(datei, ordner.fehler());
+    const QString arbeitsname = QStringLiteral("export.xlsx");
+    const QString zwischen = ordner.datei(arbeitsname);
     lxw_workbook* mappe = workbook_new(QFile::encodeName(zwischen).constData());
     if (!mappe) dateifehler(datei, QStringLiteral("Arbeitsmappe"));
     QString blattname = info.completeBaseName().left(31);
@@ -248,8 +249,8 @@ void jetExcel(db::Recordset& rs, const QString& datei)
         }
     }
     if (workbook_close(mappe) != LXW_NO_ERROR || fehler) dateifehler(datei, QStringLiteral("Arbeitsmappe"));
-    if (QFile::exists(datei) && !QFile::remove(datei)) dateifehler(datei, QStringLiteral("Datei ist gesperrt"));
-    if (!QFile::rename(zwischen, datei)) dateifehler(datei, QStringLiteral("Umbenennen"));
+    // The older file is replaced in one step, and stays when the new one cannot take its place.
+    if (!ordner.hinausbewegen(arbeitsname, info.fileName())) dateifehler(datei, ordner.fehler());
     if (!kurz.isEmpty()) ui::MsgBox(druck::kuerzungsmeldung(datei, kurz), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Export"));
 }
 

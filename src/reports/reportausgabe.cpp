@@ -588,7 +588,8 @@ bool Lauf::neuSortieren(const QString& sortierung)
 void Lauf::fehlerMelden(int ergebnis)
 {
     m_fehlerGezeigt = true;
-    ui::MsgBox(kUeberschrift + fehlertext(ergebnis));
+    const QString grund = e.Fehlergrund();
+    ui::MsgBox(kUeberschrift + (grund.isEmpty() ? fehlertext(ergebnis) : grund));
 }
 
 bool Lauf::positionieren(int zeile)

@@ -98,7 +98,24 @@ int StelleNeu(db::Database& d, bool zeitschluessel, int wohnungNr)
     return rs.Fields(QStringLiteral("Nr")).Value().toInt();
 }
 
-Satzschreiben StelleAendern(db::Database& d, int nr, const StellenAenderung& a)
+namespace {
+
+// What the window showed of the point: its name always, for it tells which point the user saw
+// (a move swaps the contents of two numbers), and each field about to be written.
+Feldwerte gezeigteWerte(const Stelle& s, const Feldwerte& werte)
+{
+    Feldwerte g{qMakePair(QStringLiteral("Bezeichnung"), QVariant(s.Bezeichnung))};
+    for (const auto& [name, wert] : werte) {
+        if (name == u"Kategorie") g << qMakePair(name, QVariant(s.Kategorie));
+        else if (name == u"GültigfürAlleWohnungen") g << qMakePair(name, QVariant(s.AlleWohnungen));
+        else if (name == u"WohnungNr") g << qMakePair(name, QVariant(s.WohnungNr));
+    }
+    return g;
+}
+
+} // namespace
+
+Satzschreiben StelleAendern(db::Database& d, const Stelle& gezeigt, const StellenAenderung& a)
 {
     auto textOderNull = [](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); };
     Feldwerte werte;
@@ -108,12 +125,13 @@ Satzschreiben StelleAendern(db::Database& d, int nr, const StellenAenderung& a)
         werte << qMakePair(QStringLiteral("GültigfürAlleWohnungen"), QVariant(*a.AlleWohnungen));
         if (*a.AlleWohnungen) werte << qMakePair(QStringLiteral("WohnungNr"), QVariant(-1));
     }
-    return FelderSchreiben(d, QStringLiteral("Verbrauchsstellen"), QStringLiteral("Nr"), nr, werte);
+    return FelderSchreiben(d, QStringLiteral("Verbrauchsstellen"), QStringLiteral("Nr"), gezeigt.Nr, gezeigteWerte(gezeigt, werte), werte);
 }
 
-Satzschreiben WohnungZuordnen(db::Database& d, int nr, int wohnungNr)
+Satzschreiben WohnungZuordnen(db::Database& d, const Stelle& gezeigt, int wohnungNr)
 {
-    return FelderSchreiben(d, QStringLiteral("Verbrauchsstellen"), QStringLiteral("Nr"), nr, {qMakePair(QStringLiteral("WohnungNr"), QVariant(wohnungNr))});
+    const Feldwerte werte{qMakePair(QStringLiteral("WohnungNr"), QVariant(wohnungNr))};
+    return FelderSchreiben(d, QStringLiteral("Verbrauchsstellen"), QStringLiteral("Nr"), gezeigt.Nr, gezeigteWerte(gezeigt, werte), werte);
 }
 
 QString LoeschFrage(bool zeitschluessel, const QString& bezeichnung)
@@ -124,10 +142,18 @@ QString LoeschFrage(bool zeitschluessel, const QString& bezeichnung)
            + QStringLiteral(" dafür vorhanden sind, werden diese ebenfalls gelöscht.");
 }
 
-bool StelleLoeschen(db::Database& d, int nr)
+bool StelleWieGezeigt(db::Database& d, const Stelle& gezeigt)
 {
+    return FelderSchreiben(d, QStringLiteral("Verbrauchsstellen"), QStringLiteral("Nr"), gezeigt.Nr, gezeigteWerte(gezeigt, {}), {})
+           == Satzschreiben::geschrieben;
+}
+
+bool StelleLoeschen(db::Database& d, const Stelle& gezeigt)
+{
+    const int nr = gezeigt.Nr;
     try {
         db::Transaktion t;
+        if (!StelleWieGezeigt(d, gezeigt)) return false;
         d.Execute(QStringLiteral("DELETE * FROM Verbrauchswerte WHERE VerbrauchsstellenNr = %1").arg(nr), db::dbFailOnError);
         d.Execute(QStringLiteral("DELETE * FROM Verbrauchsstellen WHERE Nr = %1").arg(nr), db::dbFailOnError);
         t.commit();
@@ -138,9 +164,11 @@ bool StelleLoeschen(db::Database& d, int nr)
     }
 }
 
-int StelleVerschieben(db::Database& d, bool zeitschluessel, int nr, bool hoch)
+int StelleVerschieben(db::Database& d, bool zeitschluessel, const Stelle& gezeigt, bool hoch)
 {
+    const int nr = gezeigt.Nr;
     try {
+        if (!StelleWieGezeigt(d, gezeigt)) return 0;
         db::Recordset rs = d.OpenRecordset(kSpalten + (zeitschluessel ? QStringLiteral(" WHERE Zeitschlüssel") : QStringLiteral(" WHERE NOT Zeitschlüssel"))
                                                + QStringLiteral(" ORDER BY Nr"),
                                            db::dbOpenDynaset);

@@ -50,21 +50,28 @@ struct StellenAenderung {
     bool leer() const { return !Bezeichnung && !Kategorie && !AlleWohnungen; }
 };
 // Writes the changed fields to the point as it is stored now: what another workstation stored in
-// the other fields stays. A point deleted meanwhile or held by another workstation is not
-// written (the result says which); other engine errors are thrown.
-Satzschreiben StelleAendern(db::Database& d, int nr, const StellenAenderung& a);
-// Gives a point the flat the user chose; held or deleted as StelleAendern.
-Satzschreiben WohnungZuordnen(db::Database& d, int nr, int wohnungNr);
+// the other fields stays. `gezeigt` is the point as the window showed it: when the stored point
+// no longer holds its name or the shown value of a field to be written (changed there, or moved),
+// nothing is written (`veraltet`). A point deleted meanwhile or held by another workstation is
+// not written either (the result says which); other engine errors are thrown.
+Satzschreiben StelleAendern(db::Database& d, const Stelle& gezeigt, const StellenAenderung& a);
+// Gives the point shown the flat the user chose; refused as StelleAendern.
+Satzschreiben WohnungZuordnen(db::Database& d, const Stelle& gezeigt, int wohnungNr);
 
 // The question before a delete, in the windows' words.
 QString LoeschFrage(bool zeitschluessel, const QString& bezeichnung);
-// Deletes the row and its Verbrauchswerte in one transaction. A failure is reported and
-// nothing is deleted; returns whether the row is gone.
-bool StelleLoeschen(db::Database& d, int nr);
+// Whether the point is still stored as the window shows it: under its number, with its name (a
+// move puts another point's contents under the number).
+bool StelleWieGezeigt(db::Database& d, const Stelle& gezeigt);
+// Deletes the point shown and its Verbrauchswerte in one transaction. A point that no longer
+// holds what was shown (moved or renamed there, or gone) is left as it is, without a word. A
+// failure is reported and nothing is deleted; returns whether the row is gone.
+bool StelleLoeschen(db::Database& d, const Stelle& gezeigt);
 
-// Moves the row nr one place up or down (the contents move, Nr stays with the place) and
+// Moves the point shown one place up or down (the contents move, Nr stays with the place) and
 // re-points its readings in the same transaction. Returns the Nr now holding the moved row,
-// 0 when nothing moved (top, bottom, one row, a failure, which is reported).
-int StelleVerschieben(db::Database& d, bool zeitschluessel, int nr, bool hoch);
+// 0 when nothing moved (top, bottom, one row, a point no longer as shown, a failure, which is
+// reported).
+int StelleVerschieben(db::Database& d, bool zeitschluessel, const Stelle& gezeigt, bool hoch);
 
 } // namespace verbrauch

@@ -79,8 +79,32 @@ QList<Zeitraum> Zeitraeume(db::Database& d, int belegungNr)
     return liste;
 }
 
-QList<Ablesung> Eingabe(db::Database& d, int wohnungNr, int belegungNr, const Eingabeart& art)
+QList<Periodenzeile> Periodenzeilen(db::Database& d, int belegungNr, const QDate& von)
 {
+    QList<Periodenzeile> liste;
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT Nr, VerbrauchsstellenNr, WohnungNr, Bis, Umlagefaktor, ZählerAlt, ZählerNeu, Verbrauch"
+                                                      " FROM Verbrauchswerte WHERE (NOT Zeitschlüssel) AND BelegungNr = %1 AND Von = %2 ORDER BY Nr")
+                                           .arg(belegungNr)
+                                           .arg(SQLDatum(von)),
+                                       db::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Periodenzeile z;
+        z.Nr = rs.Fields(0).Value().toLongLong();
+        z.StelleNr = rs.Fields(1).Value().toInt();
+        z.WohnungNr = rs.Fields(2).Value().toInt();
+        z.Bis = vb::DatumOderLeer(rs.Fields(3).Value());
+        z.Faktor = zahlOderNull(rs.Fields(4).Value());
+        z.Alt = zahlOderNull(rs.Fields(5).Value());
+        z.Neu = zahlOderNull(rs.Fields(6).Value());
+        z.Verbrauch = zahlOderNull(rs.Fields(7).Value());
+        liste << z;
+    }
+    return liste;
+}
+
+QList<Ablesung> Eingabe(db::Database& d, int wohnungNr, int belegungNr, const Eingabeart& art, QList<Periodenzeile>* gelesen)
+{
+    if (gelesen) gelesen->clear();
     QList<Ablesung> zeilen;
     for (const Stelle& s : StellenDerWohnung(d, wohnungNr)) {
         Ablesung a;
@@ -94,19 +118,16 @@ QList<Ablesung> Eingabe(db::Database& d, int wohnungNr, int belegungNr, const Ei
     // Values are read per point here rather than by subqueries, which the engine refuses as
     // soon as a period holds two rows of one meter; the newest row counts then.
     if (art.zeitraumVon) {
-        db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT VerbrauchsstellenNr, Umlagefaktor, ZählerAlt, ZählerNeu, Verbrauch FROM Verbrauchswerte"
-                                                          " WHERE (NOT Zeitschlüssel) AND BelegungNr = %1 AND Von = %2 ORDER BY Nr")
-                                               .arg(belegungNr)
-                                               .arg(SQLDatum(*art.zeitraumVon)),
-                                           db::dbOpenSnapshot);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const int i = zeileVon.value(rs.Fields(0).Value().toInt(), -1);
+        const QList<Periodenzeile> gespeichert = Periodenzeilen(d, belegungNr, *art.zeitraumVon);
+        for (const Periodenzeile& p : gespeichert) {
+            const int i = zeileVon.value(p.StelleNr, -1);
             if (i < 0) continue;
-            zeilen[i].Faktor = zahlOderNull(rs.Fields(1).Value());
-            zeilen[i].Alt = zahlOderNull(rs.Fields(2).Value());
-            zeilen[i].Neu = zahlOderNull(rs.Fields(3).Value());
-            zeilen[i].Verbrauch = zahlOderNull(rs.Fields(4).Value());
+            zeilen[i].Faktor = p.Faktor;
+            zeilen[i].Alt = p.Alt;
+            zeilen[i].Neu = p.Neu;
+            zeilen[i].Verbrauch = p.Verbrauch;
         }
+        if (gelesen) *gelesen = gespeichert;
     } else if (art.vorbelegen && art.vorbelegenBis.isValid()) {
         const QString wer = art.vorbelegenAusWohnung ? QStringLiteral("WohnungNr = %1").arg(wohnungNr)
                                                      : QStringLiteral("BelegungNr = %1").arg(belegungNr);
@@ -161,7 +182,7 @@ QString ChronologieFrage(const QDate& von, const QDate& letztesBis)
 }
 
 bool ZeitraumSpeichern(db::Database& d, int belegungNr, int wohnungNr, const QDate& von, const QDate& bis,
-                       const std::optional<QDate>& ersetztVon, const QList<Ablesung>& zeilen)
+                       const std::optional<QDate>& ersetztVon, const QList<Ablesung>& zeilen, const QList<Periodenzeile>& gelesen)
 {
     if (!von.isValid() || !bis.isValid() || bis < von) {
         ui::MsgBox(QStringLiteral("Bitte geben Sie einen Zeitraum ein, dessen Bis-Datum nicht vor dem Von-Datum liegt."), ui::vbOKOnly);
@@ -173,6 +194,9 @@ bool ZeitraumSpeichern(db::Database& d, int belegungNr, int wohnungNr, const QDa
     const QString* schritt = ersetztVon ? &loeschen : &erzeugen;
     try {
         db::Transaktion t;
+        // The period is replaced as a block: only as it was when the entry was built, never over
+        // a reading another workstation stored meanwhile.
+        if (Periodenzeilen(d, belegungNr, ersetztVon.value_or(von)) != gelesen) throw db::Fehler(db::errGleichzeitigGeaendert);
         if (ersetztVon) {
             schritt = &loeschen;
             d.Execute(QStringLiteral("DELETE * FROM Verbrauchswerte WHERE BelegungNr = %1 AND Von = %2 AND (NOT Zeitschlüssel)")

@@ -49,8 +49,22 @@ struct Eingabeart {
     QDate vorbelegenBis;
     bool vorbelegenAusWohnung = false;
 };
-// One row per consumption point valid for the flat, in the order of the points.
-QList<Ablesung> Eingabe(db::Database& d, int wohnungNr, int belegungNr, const Eingabeart& art);
+// One stored reading of a period as it was read, to tell whether the period is still stored
+// as the entry of a window was built from it.
+struct Periodenzeile {
+    qint64 Nr = 0;
+    int StelleNr = 0, WohnungNr = 0;
+    QDate Bis;
+    QVariant Faktor, Alt, Neu, Verbrauch;
+    bool operator==(const Periodenzeile&) const = default;
+};
+// The stored readings of the occupancy's period starting on von, in the order of their Nr.
+QList<Periodenzeile> Periodenzeilen(db::Database& d, int belegungNr, const QDate& von);
+
+// One row per consumption point valid for the flat, in the order of the points. gelesen, when
+// given, takes the stored rows the entry was built from: those of the period shown, none for a
+// new one.
+QList<Ablesung> Eingabe(db::Database& d, int wohnungNr, int belegungNr, const Eingabeart& art, QList<Periodenzeile>* gelesen = nullptr);
 
 // Consumption of one row: nothing unless both readings are numbers. An empty or zero factor
 // becomes 1 and is written back into faktor. Not rounded; negative results stay.
@@ -72,8 +86,11 @@ QString ChronologieFrage(const QDate& von, const QDate& letztesBis);
 // Writes a period: with ersetztVon the period of the occupancy starting then is removed first.
 // Every row whose consumption is known (zero too) becomes one row. All of it is one transaction:
 // on a failure the message is shown and the stored readings stay as they were. Returns success.
+// gelesen: the stored rows the entry was built from (Eingabe). When the period (ersetztVon, or
+// von for a new one) no longer holds exactly these, another workstation has changed it since:
+// nothing is written, and the message names 3197.
 bool ZeitraumSpeichern(db::Database& d, int belegungNr, int wohnungNr, const QDate& von, const QDate& bis,
-                       const std::optional<QDate>& ersetztVon, const QList<Ablesung>& zeilen);
+                       const std::optional<QDate>& ersetztVon, const QList<Ablesung>& zeilen, const QList<Periodenzeile>& gelesen);
 // Deletes the readings of the occupancy's period starting on von (time-key values stay).
 // A failure is reported; returns success.
 bool ZeitraumLoeschen(db::Database& d, int belegungNr, const QDate& von);

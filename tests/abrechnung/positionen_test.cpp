@@ -76,9 +76,10 @@ TEST_F(Positionen, NewDeleteAndMoveKeepEachPositionsAccounts)
     konto(QStringLiteral("4020"), QStringLiteral("A"), QVariant());
     for (auto [nr, text, konten] : {std::tuple{a, "Wasser", QStringList{"4000"}}, std::tuple{b, "Müll", QStringList{"4010", "4020"}},
                                     std::tuple{c, "Strom", QStringList{}}}) {
-        Positionssatz s = p.zeilen(0)[std::size_t(nr - a)];
+        const Positionssatz gezeigt = p.zeilen(0)[std::size_t(nr - a)];
+        Positionssatz s = gezeigt;
         s.felder[QStringLiteral("Text")] = QString::fromUtf8(text);
-        p.speichern(s, {QStringLiteral("Text")}, konten);
+        p.speichern(gezeigt, s, {QStringLiteral("Text")}, konten);
     }
     EXPECT_EQ(zuordnung(QStringLiteral("4010")).toInt(), b);
 
@@ -104,28 +105,29 @@ TEST_F(Positionen, SavingIsOneTransactionAndTextsAreBound)
     konto(QStringLiteral("4000"), QStringLiteral("A"), QVariant());
     Positionssatz s = p.zeilen(0).empty() ? Positionssatz{} : p.zeilen(0)[0];
     s = p.zeilen(0).empty() ? (p.neu(0), p.zeilen(0)[0]) : s;
+    const Positionssatz gezeigt = s;
     s.felder[QStringLiteral("Mieterschlüssel1")] = QStringLiteral("Wohnfläche");
     s.felder[QStringLiteral("Mieteranteil")] = 100;
     s.felder[QStringLiteral("Eigentümeranteil")] = QString();   // emptied: stored as Null
     s.felder[QStringLiteral("Gibtesnicht")] = 1;
     QStringList felder{QStringLiteral("Mieterschlüssel1"), QStringLiteral("Mieteranteil"), QStringLiteral("Eigentümeranteil"), QStringLiteral("Gibtesnicht")};
-    EXPECT_THROW(p.speichern(s, felder, {QStringLiteral("4000")}), vb::NummerFehler);
+    EXPECT_THROW(p.speichern(gezeigt, s, felder, {QStringLiteral("4000")}), vb::NummerFehler);
     // Neither the key nor the account was written.
     EXPECT_TRUE(p.zeilen(0)[0][QStringLiteral("Mieterschlüssel1")].isNull());
     EXPECT_TRUE(zuordnung(QStringLiteral("4000")).isNull());
     s.felder.remove(QStringLiteral("Gibtesnicht"));
     felder.removeLast();
-    EXPECT_EQ(p.speichern(s, felder, {QStringLiteral("4000")}), Satzschreiben::geschrieben);
+    EXPECT_EQ(p.speichern(gezeigt, s, felder, {QStringLiteral("4000")}), Satzschreiben::geschrieben);
     EXPECT_EQ(p.zeilen(0)[0][QStringLiteral("Mieterschlüssel1")].toString(), QStringLiteral("Wohnfläche"));
     EXPECT_TRUE(p.zeilen(0)[0][QStringLiteral("Eigentümeranteil")].isNull());
     EXPECT_EQ(zuordnung(QStringLiteral("4000")).toInt(), s.Nr);
 
     // A text row keeps the apostrophe a user typed.
     const auto t = p.textsaetze();
-    p.textSpeichern(t[9].Nr, QStringLiteral("Nachzahlung / (-)Guthaben des Eigentümers 'laut Beschluss'"));
+    p.textSpeichern(t[9].Nr, t[9][QStringLiteral("Text")], QStringLiteral("Nachzahlung / (-)Guthaben des Eigentümers 'laut Beschluss'"));
     EXPECT_EQ(p.textsaetze()[9][QStringLiteral("Text")].toString(), QStringLiteral("Nachzahlung / (-)Guthaben des Eigentümers 'laut Beschluss'"));
     // A row that is gone is not written, nor made again.
-    EXPECT_EQ(p.textSpeichern(99999, QStringLiteral("x")), Satzschreiben::fehlt);
+    EXPECT_EQ(p.textSpeichern(99999, QVariant(), QStringLiteral("x")), Satzschreiben::fehlt);
     EXPECT_EQ(anzahl(QStringLiteral("Nr = 99999")), 0);
 }
 

@@ -9,12 +9,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <cmath>
 
 #include "abrechnung/window/abrechnungsfenster.h"
 #include "clients/window/mandantwechselform.h"
@@ -40,6 +42,7 @@
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/print/reportdatei.h"
+#include "platform/print/schriftmass.h"
 #include "platform/print/textausgabe.h"
 #include "platform/print/window/fensteroberflaeche.h"
 #include "platform/print/window/maler.h"
@@ -755,8 +758,9 @@ TEST_F(AlleReports, AFiveLineAddressPrintsWholeInEveryLetterCardListAndLabel)
         << antworten->texte().join(u'|').toStdString();
 }
 
-// The master data window's lists know no selection or sort of the list window: the line that
-// names them is left out, not printed as a lone "·".
+// The master data window's lists know no selection or sort of the list window, nor the split of
+// the open items: the line that names them is left out, not printed as a lone "·", the title
+// names no account after a "·", and the split has no heading over nothing.
 TEST_F(AlleReports, TheMasterDataListsPrintNoEmptySelectionLine)
 {
     ui::ScriptedScope antworten;
@@ -767,6 +771,7 @@ TEST_F(AlleReports, TheMasterDataListsPrintNoEmptySelectionLine)
     } faelle[] = {
         {stamm::ArtVorlagen, "Vorl1.LST", "vorl1_lst_stammdaten.txt"},
         {stamm::ArtPersonenkonten, "OPAdr1.LST", "opadr1_lst_stammdaten.txt"},
+        {stamm::ArtOPVorgang, "OPVorg1.LST", "opvorg1_lst_stammdaten.txt"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.datei);
@@ -777,9 +782,161 @@ TEST_F(AlleReports, TheMasterDataListsPrintNoEmptySelectionLine)
         const druck::Dokument& dok = ausgabe.job.letztesDokument();
         ASSERT_FALSE(dok.seiten.isEmpty());
         for (const druck::Seite& s : dok.seiten)
-            for (const druck::Textzeile& z : druck::seitenZeilen(s)) EXPECT_FALSE(z.text.trimmed().startsWith(u'·')) << z.text.toStdString();
+            for (const druck::Textzeile& z : druck::seitenZeilen(s)) {
+                EXPECT_FALSE(z.text.trimmed().startsWith(u'·')) << z.text.toStdString();
+                EXPECT_FALSE(z.text.trimmed().endsWith(u'·')) << z.text.toStdString();
+            }
+        EXPECT_FALSE(druck::dokumentText(dok).contains(QStringLiteral("Aufteilung nach Arten")));
         EXPECT_TRUE(gleichGoldenerDatei(druck::dokumentText(dok), kAlleErwartet + QString::fromUtf8(f.golden)));
     }
+}
+
+// A booking text as long as its field prints whole on every voucher, of words and of one wide
+// letter: it wraps under "Buchungstext:" and the table moves down below its last line.
+TEST_F(AlleReports, TheVoucherPrintsABookingTextAsLongAsItsFieldWhole)
+{
+    const QString woerter = QStringLiteral("Rechnung Nr. 2026-0815 der Firma Schwarzenberger-Hohenzollern Haustechnik GmbH, Wartung Heizung 3/26");
+    const QString ue(100, QChar(u'Ü'));
+    ASSERT_EQ(woerter.size(), 100);
+    const char* dateien[] = {"BelegdruckJournal1.LST", "QXBuchBelegdruckJournal1.LST", "QXKasseBelegdruckJournal1.LST"};
+    QString golden;
+    for (const QString& text : {woerter, ue})
+        for (int verbindung = 0; verbindung < 3; ++verbindung) {
+            const QString datei = QString::fromUtf8(dateien[verbindung]);
+            SCOPED_TRACE((datei + u' ' + text.left(10)).toStdString());
+            ui::ScriptedScope antworten;
+            mandant().Verbindungsart = 0;
+            mandant().VerbindungsDB = db::Database();
+            drucktest::Druckausgabe ausgabe;
+            drucktest::Druckdialog dialog;
+            dialog.report = datei;
+            if (verbindung) {
+                verbindungAnlegen(verbindung);
+                mandant().VerbindungsDB.Execute(QStringLiteral("UPDATE Journal SET Buchungstext = ") + db::sql::literal(text), db::dbFailOnError);
+                db::Recordset rs = mandant().VerbindungsDB.OpenRecordset(QStringLiteral("SELECT * FROM Journal"), db::dbOpenDynaset);
+                berichte::BelegDrucken(rs, nullptr, true);
+            } else {
+                datenbank().Execute(QStringLiteral("UPDATE Journal SET Buchungstext = ") + db::sql::literal(text) + QStringLiteral(" WHERE LfdNr = 12"),
+                                    db::dbFailOnError);
+                beleg(0);
+            }
+            const druck::Dokument& dok = ausgabe.job.letztesDokument();
+            ASSERT_EQ(dok.seiten.size(), 1);
+            // A word wider than its line is split over lines, which the engine records; nothing of
+            // it is left out.
+            for (const druck::Kuerzung& k : dok.gekuerzt) EXPECT_EQ(QString(k.gezeigt).remove(u'\n'), k.text) << k.gezeigt.toStdString();
+            if (text == woerter) {
+                EXPECT_TRUE(dok.gekuerzt.isEmpty());
+            }
+            // Its lines, beside the label and under each other, give the text whole; the table's
+            // heads lie below the last of them.
+            QStringList zeilen;
+            double unten = 0, kopf = 0;
+            for (const druck::Element& e : dok.seiten[0].elemente) {
+                if (e.art != druck::Element::Text) continue;
+                if (qAbs(e.rechteck.left() - 55) < 1e-6 && e.rechteck.top() >= 15 + 46 - 1e-6 && !e.text.isEmpty() && text.contains(e.text)) {
+                    EXPECT_GE(e.rechteck.top(), unten - 1e-6);
+                    zeilen << e.text;
+                    unten = e.rechteck.bottom();
+                }
+                if (e.text == u"Sollbetrag") kopf = e.rechteck.top();
+            }
+            EXPECT_GT(zeilen.size(), 1);
+            EXPECT_EQ(zeilen.join(u' ').remove(u' '), QString(text).remove(u' '));
+            EXPECT_GE(kopf, unten - 1e-6);
+            // The page from the voucher's title down to the table's first row.
+            golden += QStringLiteral("=== ") + datei + u'\n';
+            bool drin = false;
+            for (const druck::Textzeile& z : druck::seitenZeilen(dok.seiten[0])) {
+                drin = drin || z.text.contains(QStringLiteral("Buchungsbeleg"));
+                if (drin) golden += z.text + u'\n';
+                if (z.text.contains(QStringLiteral("Summe"))) break;
+            }
+            if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+                druck::seitenBild(dok, 0, 6.0).save(QDir(fotos).filePath(QStringLiteral("Beleg_%1_%2.png").arg(verbindung).arg(text == ue ? 2 : 1)));
+        }
+    EXPECT_TRUE(gleichGoldenerDatei(golden, kAlleErwartet + QStringLiteral("belegdruck_langer_text.txt")));
+}
+
+// The client's heading line as long as its field (255 characters) heads the account list whole:
+// it wraps, and the title and address below it move down.
+TEST_F(AlleReports, TheAccountListPrintsAHeadingAsLongAsItsFieldWhole)
+{
+    ui::ScriptedScope antworten;
+    const QString kopf = QStringLiteral("Wohnungseigentümergemeinschaft Schwarzenberger-Hohenzollern-Straße 117–119, vertreten durch die "
+                                        "Hausverwaltungsgesellschaft Brandenburg-Kleinmachnow mbH & Co. KG, Geschäftsführer Dr. Maximilian "
+                                        "Freiherr von Wartensleben, Registergericht Potsdam HRB 471108");
+    ASSERT_EQ(kopf.size(), 255);
+    datenbank().Execute(QStringLiteral("UPDATE Mandant SET FormularKopfzeile = ") + db::sql::literal(kopf), db::dbFailOnError);
+    drucktest::Druckausgabe ausgabe;
+    drucktest::Druckdialog dialog;
+    dialog.report = QStringLiteral("Konto1.LST");
+    liste(401);
+    const druck::Dokument& dok = ausgabe.job.letztesDokument();
+    ASSERT_FALSE(dok.seiten.isEmpty());
+    QStringList gekuerzt;
+    for (const druck::Kuerzung& k : dok.gekuerzt) gekuerzt << k.text;
+    EXPECT_TRUE(gekuerzt.isEmpty()) << gekuerzt.join(u'\n').toStdString();
+    // Every page's head, down to the table's first row.
+    QString golden;
+    for (int i = 0; i < dok.seiten.size(); ++i) {
+        golden += QStringLiteral("--- Seite %1 ---\n").arg(i + 1);
+        const QList<druck::Textzeile> zeilen = druck::seitenZeilen(dok.seiten[i]);
+        for (qsizetype z = 0; z < zeilen.size(); ++z) {
+            golden += zeilen[z].text + u'\n';
+            if (z > 1 && zeilen[z - 2].text.contains(QStringLiteral("USt-Satz"))) break;
+        }
+    }
+    EXPECT_TRUE(gleichGoldenerDatei(golden, kAlleErwartet + QStringLiteral("konto1_lst_lange_kopfzeile.txt")));
+    if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+        druck::seitenBild(dok, 0, 6.0).save(QDir(fotos).filePath(QStringLiteral("Konto1_lange_Kopfzeile.png")));
+}
+
+// An address line too wide for its label, a c/o of 47 characters and a place of 46, prints whole
+// in a smaller size inside its label; the label's other lines keep their size.
+TEST_F(AlleReports, ALabelSetsAnAddressLineTooWideWholeInASmallerSize)
+{
+    ui::ScriptedScope antworten;
+    const QStringList zeilen = {QStringLiteral("Frau"), QStringLiteral("Dr. Lisa Wagner"), QStringLiteral("c/o Hausverwaltungsgesellschaft Brandenburg mbH"),
+                                QStringLiteral("Lerchenweg 3"), QStringLiteral("35390 Gießen-Kleinlinden-Allendorf an der Lahn")};
+    datenbank().Execute(QStringLiteral("UPDATE Personenkonten SET Adresse1 = %1, Adresse2 = %2, Adresse3 = %3, Adresse4 = %4, Adresse5 = %5 "
+                                       "WHERE OPKontoNr = '00011'")
+                            .arg(db::sql::literal(zeilen[0]), db::sql::literal(zeilen[1]), db::sql::literal(zeilen[2]), db::sql::literal(zeilen[3]),
+                                 db::sql::literal(zeilen[4])),
+                        db::dbFailOnError);
+    drucktest::Druckausgabe ausgabe;
+    drucktest::Druckdialog dialog;
+    dialog.report = QStringLiteral("OPAdr1.LBL");
+    liste(1103);
+    const druck::Dokument& dok = ausgabe.job.letztesDokument();
+    EXPECT_TRUE(dok.gekuerzt.isEmpty()) << dok.gekuerzt.value(0).text.toStdString();
+    const auto def = druck::reportDateiLesen(ordner.file(QStringLiteral("OPAdr1.LBL")));
+    ASSERT_TRUE(def);
+    QMap<QString, druck::Element> gefunden;
+    int seite = -1;
+    for (int s = 0; s < dok.seiten.size(); ++s)
+        for (const druck::Element& e : dok.seiten[s].elemente)
+            if (e.art == druck::Element::Text && zeilen.contains(e.text) && (seite < 0 || seite == s)) {
+                gefunden[e.text] = e;
+                seite = s;
+            }
+    ASSERT_EQ(gefunden.size(), 5) << QStringList(gefunden.keys()).join(u'|').toStdString();
+    for (const QString& z : {zeilen[2], zeilen[4]}) {
+        SCOPED_TRACE(z.toStdString());
+        const druck::Element& e = gefunden[z];
+        EXPECT_LT(e.schrift.groesse, 8);
+        EXPECT_GT(e.schrift.groesse, 5.5);
+        EXPECT_LE(druck::textBreite(e.text, e.schrift), e.rechteck.width() - 1 + 1e-6);
+        // Inside its label, whichever of the three across it is.
+        const double spalte = std::fmod(e.rechteck.left() - def->randLinks, def->etiketten.breite + def->etiketten.abstandX);
+        EXPECT_NEAR(spalte, 2, 1e-6);
+        EXPECT_LE(spalte + e.rechteck.width(), def->etiketten.breite + 1e-6);
+    }
+    for (const QString& z : {zeilen[0], zeilen[1], zeilen[3]}) EXPECT_EQ(gefunden[z].schrift.groesse, 8) << z.toStdString();
+    // Her label's lines under each other, as printed.
+    EXPECT_TRUE(alleZeilenUntereinander(druck::seitenText(dok.seiten[seite]), zeilen));
+    if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+        druck::seitenBild(dok, seite, 6.0).save(QDir(fotos).filePath(QStringLiteral("OPAdr1_LBL_lange_Zeilen.png")));
 }
 
 // The increase letter of the sample's template asks for the planned amount, the new value, with

@@ -1,6 +1,7 @@
 // Left and Right in the grids whose keys give the rule, on the sample client: on a cell with text
 // whose editor is not open, the editor opens with nothing selected and the caret before the text
-// (Left) or after it (Right), and what is typed then lands in that cell and is stored there. The
+// (Left) or after it (Right), and what is typed then lands in that cell and is stored there. A
+// character typed on such a cell instead starts the editor with itself in place of the text. The
 // letter histories, which cannot be edited, keep the key: the cell stays where it was.
 #include <QApplication>
 #include <QComboBox>
@@ -186,6 +187,21 @@ QStringList pruefen(QWidget* fenster, const Fall& fall, bool links)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(zeile, fall.spalte)).center());
     QTest::qWait(10);
     if (grid->currentRow() != zeile || grid->currentColumn() != fall.spalte) return {wo + QStringLiteral("die Zelle nimmt den Klick nicht")};
+    // A character typed on the cell starts its editor with that character in place of the text,
+    // a text cell's as a figure's; Esc leaves the cell as it was.
+    if (links && fall.art != Art::Gesperrt) {
+        QTest::keyClick(grid, Qt::Key_1);
+        auto* getippt = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!getippt || !grid->viewport()->isAncestorOf(getippt)) {
+            fehler << fall.was + QStringLiteral(": ein getipptes Zeichen öffnet keinen Editor");
+        } else {
+            if (getippt->text() != u"1") fehler << fall.was + QStringLiteral(": ein getipptes Zeichen ergibt \"") + getippt->text() + u'"';
+            QTest::keyClick(getippt, Qt::Key_Escape);
+            QTest::qWait(10);
+        }
+        if (grid->item(zeile, fall.spalte)->text() != alt) fehler << fall.was + QStringLiteral(": Esc lässt \"") + grid->item(zeile, fall.spalte)->text() + u'"';
+        grid->setFocus();
+    }
     QTest::keyClick(grid, links ? Qt::Key_Left : Qt::Key_Right);
     QTest::qWait(10);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());

@@ -2,6 +2,8 @@
 
 #include "buchung/belegnummer.h"
 #include "core/belegkreislauf.h"
+#include "platform/db/database.h"
+#include "platform/db/workspace.h"
 
 using namespace buchung;
 
@@ -52,4 +54,31 @@ TEST_F(BelegkreislaufTest, NurVorwaertsUndNurMitHochzaehlen)
     mandant().MandantOptionen.Beleghoch = false;
     EXPECT_FALSE(belegkreislaufFortschreiben(QStringLiteral("11")));
     EXPECT_EQ(belegkreislauf().Belegkreislaeufe[5], QStringLiteral("10"));
+}
+
+// Two workstations number bookings from one circle: a save here advances the circle from what
+// is stored, never from the copy read when this booking began, and leaves the circles another
+// workstation changed meanwhile as it stored them.
+TEST_F(BelegkreislaufTest, FortschreibenGehtVomGespeichertenAusUndLaesstFremdeKreise)
+{
+    mandant().MandantOptionen.Beleghoch = true;
+    mandant().MandantOptionen.AktuellerBelegkreislauf = 0;
+    ASSERT_TRUE(EinstellungSchreiben(QStringLiteral("BelegKreislauf2020"), QStringLiteral("00000005;A-01;;;;;;;;;")));
+    ASSERT_TRUE(BelegkreislaufLesenSchreiben(false));
+
+    db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
+    anderer.Execute(QStringLiteral("UPDATE Einstellungen SET Wert = '00000009;A-07;;;;;;;;;' WHERE Einstellung = 'BelegKreislauf2020'"),
+                    db::dbFailOnError);
+    const auto gespeichert = [&] { return EinstellungLesen(QStringLiteral("BelegKreislauf2020")); };
+
+    // Behind the stored circle: nothing goes back, the other circle stays, the copy here follows.
+    EXPECT_FALSE(belegkreislaufFortschreiben(QStringLiteral("00000006")));
+    EXPECT_EQ(gespeichert(), QStringLiteral("00000009;A-07;;;;;;;;;"));
+    EXPECT_EQ(belegkreislauf().Belegkreislaeufe[0], QStringLiteral("00000009"));
+    EXPECT_EQ(belegkreislauf().Belegkreislaeufe[1], QStringLiteral("A-07"));
+
+    anderer.Execute(QStringLiteral("UPDATE Einstellungen SET Wert = '00000009;A-08;;;;;;;;;' WHERE Einstellung = 'BelegKreislauf2020'"),
+                    db::dbFailOnError);
+    EXPECT_TRUE(belegkreislaufFortschreiben(QStringLiteral("00000010")));
+    EXPECT_TRUE(gespeichert().startsWith(QStringLiteral("00000010;A-08;"))) << gespeichert().toStdString();
 }

@@ -12,6 +12,7 @@
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/zip/archiv.h"
+#include "support/ordnertausch.h"
 #include "support/testfolder.h"
 #include "support/zweiterprozess.h"
 #include "verdorben.h"
@@ -24,7 +25,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 #include <QSysInfo>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -610,25 +613,6 @@ TEST_F(Datensicherung, ResteAbgebrochenerLaeufeNurWennSieVerlassenSind)
         EXPECT_EQ(QFileInfo::exists((r.daten ? u.datenPfad() : u.programmPfad()) + QString::fromLatin1(r.name)), r.bleibt) << r.name;
 }
 
-namespace {
-
-// Every entry under a folder, links not followed: files with their bytes, folders and links by name.
-QMap<QString, QByteArray> eintraegeUnter(const QString& ordner)
-{
-    QMap<QString, QByteArray> m;
-    QDirIterator it(ordner, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo fi(it.next());
-        QFile f(fi.filePath());
-        m.insert(fi.filePath(), fi.isSymLink() ? "-> " + QFile::encodeName(fi.symLinkTarget())
-                                : fi.isDir()   ? QByteArray("<Ordner>")
-                                : f.open(QIODevice::ReadOnly) ? f.readAll()
-                                                              : QByteArray("<unlesbar>"));
-    }
-    return m;
-}
-
-} // namespace
 
 // A link laid under a backup's work name, whether it points at a folder elsewhere or, relative,
 // at the client's year archives beside the backup folder: the backup removes the link and nothing
@@ -665,8 +649,8 @@ TEST_F(Datensicherung, EinVerweisUnterDemArbeitsnamenWirdNichtVerfolgt)
               0);
     altern(verlassen + QStringLiteral("/LAUF"));
     altern(verlassen);
-    QMap<QString, QByteArray> vorher = eintraegeUnter(draussen.path());
-    vorher.insert(eintraegeUnter(u.datenPfad() + QStringLiteral("Archiv")));
+    QMap<QString, QByteArray> vorher = ordnertausch::eintraege(draussen.path());
+    vorher.insert(ordnertausch::eintraege(u.datenPfad() + QStringLiteral("Archiv")));
     ASSERT_EQ(vorher.size(), 6);
 
     const QString archiv = sicherung + QLatin1Char('/') + SicherungsarchivName(kSatz, Heute());
@@ -674,13 +658,118 @@ TEST_F(Datensicherung, EinVerweisUnterDemArbeitsnamenWirdNichtVerfolgt)
     ASSERT_EQ(DatensicherungErstellen(DateisatzAufloesen(dateisatz(), u.datenPfad(), u.programmPfad()), archiv, &beschreibung), 0)
         << beschreibung.toStdString();
 
-    QMap<QString, QByteArray> nachher = eintraegeUnter(draussen.path());
-    nachher.insert(eintraegeUnter(u.datenPfad() + QStringLiteral("Archiv")));
+    QMap<QString, QByteArray> nachher = ordnertausch::eintraege(draussen.path());
+    nachher.insert(ordnertausch::eintraege(u.datenPfad() + QStringLiteral("Archiv")));
     EXPECT_EQ(nachher.keys(), vorher.keys());
     for (auto it = vorher.cbegin(); it != vorher.cend(); ++it) EXPECT_TRUE(nachher.value(it.key()) == it.value()) << it.key().toStdString();
     EXPECT_EQ(QDir(sicherung).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{SicherungsarchivName(kSatz, Heute())});
     EXPECT_TRUE(planen(archiv));
+}
+
+// A colleague on the backup folder renames the run's work folder and lays under its name a link
+// to a folder of his, or a folder of his own with links to a file of his under the names the run
+// writes, at any step of the run. Nothing is written or removed where the links point; what the
+// run wrote is removed from its own folder under its new name; and the run tells the truth:
+// swapped the instant the folder was made, before the run opened it, it fails saying so; swapped
+// later but before the archive is in place, it fails naming the work folder; either way the day's
+// archive stays as it was. Swapped only while it clears up, the archive in place is whole.
+TEST_F(Datensicherung, EinVertauschterArbeitsordnerFuehrtBeiKeinemSchrittHinaus)
+{
+    ui::ScriptedScope s;
+    const QList<SicherungsDatei> dateien = DateisatzAufloesen(dateisatz(), u.datenPfad(), u.programmPfad());
+    const QString archiv = ablage.file(SicherungsarchivName(kSatz, Heute()));
+    int schritte = 0;
+    {
+        ordnertausch::Tausch zaehlen(-1, QString());
+        QString b;
+        ASSERT_EQ(DatensicherungErstellen(dateien, archiv, &b), 0) << b.toStdString();
+        schritte = zaehlen.schritte();
+    }
+    ASSERT_GE(schritte, 9);   // made, opened, its lock, two clients, the list, the archive, put in place, cleared
+    const QByteArray frueher = lesen(archiv);
+    TestFolder draussen;
+    ordnertausch::draussenFuellen(draussen.path());
+    const QMap<QString, QByteArray> vorher = ordnertausch::eintraege(draussen.path());
+    QList<QStringList> arten{{}};
+    if (ordnertausch::fremderBesitzMoeglich())
+        arten << QStringList{QStringLiteral("LAUF"), QStringLiteral("1.MDB"), QStringLiteral("2.MDB"), QStringLiteral("TORVALA-SICHERUNG.TXT"),
+                             QFileInfo(archiv).fileName()};
+
+    for (const QStringList& namen : std::as_const(arten)) {
+        SCOPED_TRACE(namen.isEmpty() ? "Verweis" : "eigener Ordner des Kollegen");
+        for (int schritt = 0; schritt < schritte; ++schritt) {
+            SCOPED_TRACE(schritt);
+            ordnertausch::Tausch tausch(schritt, draussen.path(), namen);
+            QString beschreibung;
+            const int fehler = DatensicherungErstellen(dateien, archiv, &beschreibung);
+            ASSERT_FALSE(tausch.verweis().isEmpty());
+            EXPECT_EQ(ordnertausch::eintraege(draussen.path()), vorher);
+            EXPECT_EQ(ordnertausch::eintraege(tausch.versteckt()), (QMap<QString, QByteArray>{}));
+            if (schritt == 0) {
+                EXPECT_EQ(fehler, 75);
+                EXPECT_EQ(beschreibung, QStringLiteral("Der Arbeitsordner ") + tausch.verweis()
+                                            + QStringLiteral(" wurde umbenannt oder ersetzt, kaum dass er angelegt war. Es wurde nichts "
+                                                             "geschrieben."));
+                EXPECT_TRUE(lesen(archiv) == frueher);
+            } else if (schritt + 1 < schritte) {
+                EXPECT_EQ(fehler, 75);
+                EXPECT_EQ(beschreibung, QStringLiteral("Der Arbeitsordner ") + tausch.verweis()
+                                            + QStringLiteral(" wurde während des Laufs umbenannt oder ersetzt. Die Datei wurde deshalb "
+                                                             "nicht geschrieben; außerhalb des Arbeitsordners wurde nichts gelöscht."));
+                EXPECT_TRUE(lesen(archiv) == frueher);
+            } else {
+                EXPECT_EQ(fehler, 0) << beschreibung.toStdString();
+                EXPECT_TRUE(planen(archiv));
+            }
+        }
+    }
+}
+
+// The same as a real race, in a short loop: a watcher swaps each work folder the moment it sees it.
+TEST_F(Datensicherung, EinWaechterDerDenArbeitsordnerVertauschtErreichtNichtsDraussen)
+{
+    ui::ScriptedScope s;
+    const QList<SicherungsDatei> dateien = DateisatzAufloesen(dateisatz(), u.datenPfad(), u.programmPfad());
+    const QString archiv = ablage.file(SicherungsarchivName(kSatz, Heute()));
+    TestFolder draussen;
+    ordnertausch::draussenFuellen(draussen.path());
+    const QMap<QString, QByteArray> vorher = ordnertausch::eintraege(draussen.path());
+    const QByteArray ziel = QFile::encodeName(draussen.path());
+
+    std::atomic<bool> ende{false};
+    std::atomic<int> getauscht{0};
+    std::thread waechter([&] {
+        const QDir ordner(ablage.path());
+        while (!ende) {
+            for (const QString& n : ordner.entryList({QStringLiteral(".TorvalaSicherung-*")},
+                                                     QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+                const QByteArray pfad = QFile::encodeName(ordner.filePath(n));
+                const QByteArray versteckt = QFile::encodeName(ordner.filePath(QStringLiteral("versteckt%1").arg(getauscht.load())));
+                if (::rename(pfad.constData(), versteckt.constData()) == 0 && ::symlink(ziel.constData(), pfad.constData()) == 0)
+                    ++getauscht;
+            }
+        }
+    });
+    for (int lauf = 0; lauf < 20 && getauscht < 3; ++lauf) {
+        QString beschreibung;
+        const int fehler = DatensicherungErstellen(dateien, archiv, &beschreibung);
+        // Swapped while it cleared up, the run had its archive in place already.
+        if (fehler == 0) {
+            EXPECT_TRUE(planen(archiv));
+        } else {
+            EXPECT_EQ(fehler, 75);
+            EXPECT_TRUE(beschreibung.contains(QStringLiteral("umbenannt oder ersetzt"))) << beschreibung.toStdString();
+        }
+    }
+    ende = true;
+    waechter.join();
+
+    EXPECT_GE(getauscht, 1);
+    EXPECT_EQ(ordnertausch::eintraege(draussen.path()), vorher);
+    // The runs' own folders, wherever the watcher put them, hold nothing of theirs.
+    for (int i = 0; i < getauscht; ++i)
+        EXPECT_EQ(ordnertausch::eintraege(ablage.file(QStringLiteral("versteckt%1").arg(i))), (QMap<QString, QByteArray>{})) << i;
 }
 
 namespace {

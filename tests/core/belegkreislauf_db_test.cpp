@@ -96,3 +96,22 @@ TEST(SchluesselFrei, LeerVorhandenFrei)
     EXPECT_TRUE(SchluesselFrei(ArtJournal, 5));
     EXPECT_FALSE(SchluesselFrei(ArtWohnung, QStringLiteral("1")));   // a kind it does not know
 }
+
+// A change of a circle that cannot be stored is reported; the circles held keep their numbers
+// rather than falling back to zeros, from which the next booking would be numbered.
+TEST(Belegkreislauf, AendernOhneLesbareEinstellungenMeldetUndBehaeltDieKreise)
+{
+    MandantUmgebung u;
+    u.mandantAnlegen(1, 2020);
+    u.oeffnen(1);
+    ASSERT_TRUE(EinstellungSchreiben(QStringLiteral("BelegKreislauf2020"), QStringLiteral("0005;A-01;;;;;;;;;")));
+    ASSERT_TRUE(BelegkreislaufLesenSchreiben(false));
+    mandant().EinstellungenTabelle.Close();
+    mandant().EinstellungenTabelle = db::Recordset();
+    ui::ScriptedScope s;
+    EXPECT_FALSE(BelegkreislaeufeAendern({{0, QStringLiteral("0006")}}));
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Die Belegkreisläufe konnten nicht gespeichert werden!")));
+    EXPECT_EQ(belegkreislauf().Belegkreislaeufe[0], QStringLiteral("0005"));
+    EXPECT_EQ(belegkreislauf().Belegkreislaeufe[1], QStringLiteral("A-01"));
+}

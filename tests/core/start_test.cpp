@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -700,9 +701,11 @@ TEST_F(Start, EinFremderVermerkImDatenordnerWirdKurzGenannt)
     schonGestartet(u.datenPfad());
     u.mandantAnlegen(0);
     const QString lang(1 << 20, u'x');
-    u.datenOrdner.write(RuecksicherungsProtokollName(), (QStringLiteral("Torvala Rücksicherung 2\nRechner: anderer") + lang
-                                                        + QStringLiteral("\nBenutzer: jemand") + lang + u'\n')
-                                                           .toUtf8());
+    u.datenOrdner.write(RuecksicherungsProtokollName(),
+                        (QStringLiteral("Torvala Rücksicherung 2\nRechner: anderer") + lang + QStringLiteral("\nBenutzer: jemand") + lang
+                         + QStringLiteral("\nProgramm: /dort/\nDaten: ") + u.datenPfad() + QStringLiteral("\nArchiv: /dort/a.ZIP\nDatei: ")
+                         + u.datenPfad() + QStringLiteral("TORV000.MDB\t") + u.datenPfad() + QStringLiteral("TORV000.MDB.NEU\t\n"))
+                            .toUtf8());
     EXPECT_FALSE(starten());
     ASSERT_EQ(s->texte().size(), 1);
     EXPECT_LT(s->texte()[0].size(), 1000);
@@ -833,6 +836,61 @@ TEST_F(Start, EinVermerkOhneKennungImDatenordnerWirdBeiseitegelegt)
         EXPECT_FALSE(QFileInfo::exists(datei));
         EXPECT_EQ(QFileInfo(datei + QStringLiteral(".UNGUELTIG")).size(), groesse);
         if (f.groesse == 0 && f.text.size() < 100) EXPECT_EQ(u.datenOrdner.read(RuecksicherungsProtokollName() + QStringLiteral(".UNGUELTIG")), f.text);
+        ASSERT_TRUE(QFile::remove(datei + QStringLiteral(".UNGUELTIG")));
+    }
+}
+
+// A file under the record's name in the data folder that begins with a record's kind line but is
+// no whole record (garbage after the line, another version's kind, lines ended by CR LF, a file
+// line no run writes, a file no restore makes; the last two naming this computer, whose start
+// would never clear them): no run wrote it. It bars no start and no opening; it is set aside as it
+// is and named.
+TEST_F(Start, EinVermerkMitKennungDerKeinGanzerVermerkIstWirdBeiseitegelegt)
+{
+    schonGestartet(u.datenPfad());
+    ini(QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant"), QStringLiteral("1"));
+    u.mandantAnlegen(1, 2024, QStringLiteral("Eins"));
+    u.mandantAnlegen(2, 2024, QStringLiteral("Zwei"));
+    const QString datei = u.datenPfad() + RuecksicherungsProtokollName();
+    const QString daten = u.datenPfad();
+    const QByteArray ganz = vermerk(u.programmPfad(), daten, {daten + "TORV001.MDB|" + daten + "TORV001.MDB.NEU|" + daten + "TORV001.MDB.ALT"});
+    QByteArray zufall(1 << 20, '\0');
+    QRandomGenerator zahlen(86);
+    for (char& c : zufall) c = char(zahlen.bounded(256));
+    const QString beschaedigt = QStringLiteral("sie ist unvollständig oder beschädigt");
+    const struct {
+        const char* name;
+        QByteArray text;
+        bool laufend;   // laid while the program runs, met by the next opening
+        QString grund;
+    } faelle[] = {
+        {"1 MB Zufall", "Torvala Rücksicherung 2\n" + zufall, false, beschaedigt},
+        {"Version 9", QByteArray(ganz).replace("Rücksicherung 2", "Rücksicherung 9"), false, beschaedigt},
+        {"CR LF", QByteArray(ganz).replace("\n", "\r\n"), false, beschaedigt},
+        {"Dateizeile ohne ihre Teile", ganz + "Datei: " + QFile::encodeName(daten) + "TORV002.MDB\n", false, beschaedigt},
+        {"fremde Datei", vermerk(u.programmPfad(), daten, {"/etc/passwd|/etc/passwd.NEU|"}), false,
+         QStringLiteral("sie nennt eine Datei, die keine Rücksicherung dieser Installation ersetzt oder anlegt (/etc/passwd)")},
+        {"beim Öffnen", "Torvala Rücksicherung 2\n" + zufall.left(4096), true, beschaedigt},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        s->clear();
+        u.datenOrdner.write(RuecksicherungsProtokollName(), f.text);
+        if (f.laufend) {
+            u.oeffnen(2);
+            EXPECT_EQ(mandant().AktuelleMandantNr, 2);
+        } else {
+            ASSERT_TRUE(starten());
+            EXPECT_EQ(mandant().AktuelleMandantNr, 1);
+        }
+        EXPECT_EQ(s->texte(), QStringList{QStringLiteral("Die Datei\r") + datei
+                                          + QStringLiteral("\rist kein gültiger Vermerk einer Rücksicherung dieser Installation: ")
+                                          + f.grund
+                                          + QStringLiteral(".\r\rEs wurde nichts zurückgesichert, zurückgenommen oder gelöscht. Die "
+                                                           "Datei wurde umbenannt in:\r")
+                                          + datei + QStringLiteral(".UNGUELTIG")});
+        EXPECT_FALSE(QFileInfo::exists(datei));
+        EXPECT_TRUE(u.datenOrdner.read(RuecksicherungsProtokollName() + QStringLiteral(".UNGUELTIG")) == f.text);
         ASSERT_TRUE(QFile::remove(datei + QStringLiteral(".UNGUELTIG")));
     }
 }

@@ -206,6 +206,35 @@ TEST_F(Auswertungen, MonthSumsBesideTheJournalGiveTheSameLists)
     EXPECT_EQ(listen(), vorher);
 }
 
+// An account whose year overflows the currency (two bookings of 900 billion each) fails only the
+// lists that show it: the totals and balances of a range of accounts without it, and the business
+// evaluation, which shows no balance accounts, give what they gave before it was booked, from the
+// month sums beside the journal as from the journal itself.
+TEST_F(Auswertungen, AnAccountAtTheCurrencysBoundFailsOnlyTheListsThatShowIt)
+{
+    Selektion bereich;
+    bereich.nummern = QStringLiteral("1000-8999");
+    const auto listen = [&] {
+        db::Recordset susaKonten = oeffnen(706, bereich);
+        db::Recordset bwaKonten = oeffnen(705, bereich, {0, false, false, false});
+        return alsText(susaErmitteln(susaKonten, 2020, 1, 12, false)) + alsText(susaErmitteln(susaKonten, 2020, 4, 9, true))
+            + alsText(bwaErmitteln(bwaKonten, {0, false, false, false}, 2020, 1, 12));
+    };
+    const QString vorher = listen();
+    ASSERT_TRUE(vorher.contains(QStringLiteral("8000")));
+    ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart, QXVerbindung) VALUES ('9000', 'Riesig', 'B', False)"));
+    ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart, QXVerbindung) VALUES ('9100', 'Gegenseite', 'B', False)"));
+    buchen({30, QDate(2020, 5, 4), "9100", "9000", {}, 900000000000000.0, 900000000000000.0, 0, false, {}, {}, {}, {}});
+    buchen({31, QDate(2020, 5, 5), "9100", "9000", {}, 900000000000000.0, 900000000000000.0, 0, false, {}, {}, {}, {}});
+    for (const bool ausSummen : {true, false}) {
+        SCOPED_TRACE(ausSummen ? "month sums" : "journal");
+        if (!ausSummen) roh(datenbank(), "DROP TABLE torvala_abgeleitet_kontensummen");
+        QString nachher;
+        EXPECT_NO_THROW(nachher = listen());
+        EXPECT_EQ(nachher, vorher);
+    }
+}
+
 TEST_F(Auswertungen, ExternalAccountsCanBeLeftOut)
 {
     ausfuehren(QStringLiteral("UPDATE Konten SET QXVerbindung = True WHERE KontoNr = '8100'"));

@@ -115,10 +115,13 @@ TEST_P(ZweiPlaetzeTest, AlleBuchenZugleichUndKeineBuchungGehtVerloren)
         ASSERT_TRUE(m.hasMatch()) << aus.right(2000).toStdString();
         const int hier = m.captured(1).toInt();
         gebucht += hier;
-        // Whatever was not posted was refused with the lock message, once per booking.
+        // Whatever was not posted was refused with the reversal's message, once per booking; a
+        // message before it names the lock.
         const QStringList meldungen = aus.split('\n').filter(QRegularExpression(QStringLiteral("^\\| ")));
-        EXPECT_EQ(meldungen.size(), je - hier) << aus.right(2000).toStdString();
-        for (const QString& meldung : meldungen) EXPECT_TRUE(meldung.contains(QStringLiteral("3260"))) << meldung.toStdString();
+        const QString umkehr = QStringLiteral("| Die Korrekturbuchung wird wegen Buchungsfehler nicht durchgeführt!");
+        EXPECT_EQ(meldungen.count(umkehr), je - hier) << aus.right(2000).toStdString();
+        for (const QString& meldung : meldungen)
+            if (meldung != umkehr) EXPECT_TRUE(meldung.contains(QStringLiteral("3260"))) << meldung.toStdString();
     }
     EXPECT_GT(gebucht, 0);
 

@@ -17,6 +17,7 @@ struct Text {
     QString text;
     QRectF rechteck;   // on the picture
     QRectF schnitt;    // the clip it was painted under; empty without one
+    QFont schrift;     // as painted
 };
 
 namespace detail {
@@ -45,7 +46,7 @@ public:
     {
         const QTransform t = painter()->combinedTransform();
         const QRectF r(p.x(), p.y() - ti.ascent(), ti.width(), ti.ascent() + ti.descent());
-        texte << Text{ti.text(), t.mapRect(r), painter()->hasClipping() ? t.mapRect(painter()->clipBoundingRect()) : QRectF()};
+        texte << Text{ti.text(), t.mapRect(r), painter()->hasClipping() ? t.mapRect(painter()->clipBoundingRect()) : QRectF(), ti.font()};
     }
 };
 

@@ -55,7 +55,7 @@ TEST_F(MandantTest, ZeitraumSpeichernBeiFremderSchreibsperreMeldetUndAendertNich
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         ui::ScriptedScope antworten;
-        EXPECT_FALSE(ZeitraumSpeichern(datenbank(), 101, 10, QDate(2026, 1, 1), QDate(2026, 6, 30), ersetzt[i], {a}));
+        EXPECT_FALSE(ZeitraumSpeichern(datenbank(), 101, 10, QDate(2026, 1, 1), QDate(2026, 6, 30), ersetzt[i], {a}, {}));
         ASSERT_EQ(antworten->meldungen.size(), 1u);
         EXPECT_TRUE(antworten->texte()[0].startsWith(kopf[i])) << antworten->texte()[0].toStdString();
     }

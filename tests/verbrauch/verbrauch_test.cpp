@@ -111,11 +111,11 @@ TEST_F(VerbrauchTest, NewRowsGetTheirDefaultsAndTheAllFlatsSwitchClearsTheFlat)
     StellenAenderung a;
     a.AlleWohnungen = true;
     a.Bezeichnung = QStringLiteral("O'Brien-Zähler");
-    EXPECT_EQ(StelleAendern(datenbank(), p.Nr, a), Satzschreiben::geschrieben);
+    EXPECT_EQ(StelleAendern(datenbank(), p, a), Satzschreiben::geschrieben);
     p = Stellen(datenbank(), false).last();
     EXPECT_EQ(p.WohnungNr, -1);
     EXPECT_EQ(p.Bezeichnung, QStringLiteral("O'Brien-Zähler"));
-    WohnungZuordnen(datenbank(), p.Nr, 10);
+    WohnungZuordnen(datenbank(), p, 10);
     EXPECT_EQ(Stellen(datenbank(), false).last().WohnungNr, 10);
 }
 
@@ -124,14 +124,14 @@ TEST_F(VerbrauchTest, DeletingAPointDeletesItsReadingsInOneStep)
     ablesung(1, 101, 10, tag(1, 1, 2026), tag(31, 12, 2026), 0, 50);
     ablesung(2, 101, 10, tag(1, 1, 2026), tag(31, 12, 2026), 10, 20);
     ui::ScriptedScope antworten;
-    ASSERT_TRUE(StelleLoeschen(datenbank(), 1));
+    ASSERT_TRUE(StelleLoeschen(datenbank(), *StelleLesen(datenbank(), 1)));
     EXPECT_EQ(anzahl(QStringLiteral("VerbrauchsstellenNr = 1")), 0);
     EXPECT_EQ(anzahl(QStringLiteral("VerbrauchsstellenNr = 2")), 1);
 
     // The point cannot go: its readings stay too, and the user is told.
     ablesung(2, 100, 10, tag(1, 1, 2025), tag(31, 12, 2025), 0, 10);
     verweigern(datenbank(), QStringLiteral("stelle_fest"), QStringLiteral("BEFORE DELETE ON Verbrauchsstellen"), QStringLiteral("OLD.Nr = 2"));
-    EXPECT_FALSE(StelleLoeschen(datenbank(), 2));
+    EXPECT_FALSE(StelleLoeschen(datenbank(), *StelleLesen(datenbank(), 2)));
     EXPECT_EQ(anzahl(QStringLiteral("VerbrauchsstellenNr = 2")), 2);
     ASSERT_EQ(antworten->meldungen.size(), 1u);
     EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Löschen!\rNr: ")));
@@ -142,9 +142,9 @@ TEST_F(VerbrauchTest, MovingAPointKeepsItsReadingsWithIt)
 {
     ablesung(1, 101, 10, tag(1, 1, 2026), tag(31, 12, 2026), 0, 50);    // Heizung Bad
     ablesung(2, 101, 10, tag(1, 1, 2026), tag(31, 12, 2026), 10, 20);   // Wasser alle
-    EXPECT_EQ(StelleVerschieben(datenbank(), false, 1, true), 0);        // already at the top
-    EXPECT_EQ(StelleVerschieben(datenbank(), false, 3, false), 0);       // already at the bottom
-    ASSERT_EQ(StelleVerschieben(datenbank(), false, 2, true), 1);
+    EXPECT_EQ(StelleVerschieben(datenbank(), false, *StelleLesen(datenbank(), 1), true), 0);        // already at the top
+    EXPECT_EQ(StelleVerschieben(datenbank(), false, *StelleLesen(datenbank(), 3), false), 0);       // already at the bottom
+    ASSERT_EQ(StelleVerschieben(datenbank(), false, *StelleLesen(datenbank(), 2), true), 1);
     const auto stellen = Stellen(datenbank(), false);
     EXPECT_EQ(stellen[0].Bezeichnung, QStringLiteral("Wasser alle"));
     EXPECT_EQ(stellen[1].Bezeichnung, QStringLiteral("Heizung Bad"));
@@ -157,7 +157,7 @@ TEST_F(VerbrauchTest, MovingAPointKeepsItsReadingsWithIt)
         else EXPECT_EQ(w.Neu.toDouble(), 20);
     }
     // Keys are a list of their own: the only key has no neighbour.
-    EXPECT_EQ(StelleVerschieben(datenbank(), true, 4, true), 0);
+    EXPECT_EQ(StelleVerschieben(datenbank(), true, *StelleLesen(datenbank(), 4), true), 0);
 }
 
 // --- readings ---------------------------------------------------------------------------------
@@ -263,7 +263,7 @@ TEST_F(VerbrauchTest, SavingAPeriodStoresZeroConsumptionAndSkipsRowsWithoutOne)
     zeilen[0].Verbrauch = *VerbrauchBerechnen(zeilen[0].Alt, zeilen[0].Neu, zeilen[0].Faktor);
     zeilen[1].Alt = 7.0;   // no new reading: no row
     ui::ScriptedScope antworten;
-    ASSERT_TRUE(ZeitraumSpeichern(datenbank(), 101, 10, tag(1, 1, 2026), tag(30, 6, 2026), std::nullopt, zeilen));
+    ASSERT_TRUE(ZeitraumSpeichern(datenbank(), 101, 10, tag(1, 1, 2026), tag(30, 6, 2026), std::nullopt, zeilen, {}));
     EXPECT_EQ(anzahl(QStringLiteral("BelegungNr = 101 AND (NOT Zeitschlüssel)")), 1);
     EXPECT_EQ(wert(QStringLiteral("SELECT Verbrauch FROM Verbrauchswerte WHERE VerbrauchsstellenNr = 1")).toDouble(), 0.0);
     EXPECT_EQ(wert(QStringLiteral("SELECT Umlagefaktor FROM Verbrauchswerte WHERE VerbrauchsstellenNr = 1")).toDouble(), 1.0);
@@ -284,8 +284,10 @@ TEST_F(VerbrauchTest, ReplacingAPeriodIsAllOrNothing)
                               " VALUES (4, 101, 10, True, #1-1-2026#, 3)"));
     Eingabeart aendern;
     aendern.zeitraumVon = tag(1, 1, 2026);
-    auto zeilen = Eingabe(datenbank(), 10, 101, aendern);
+    QList<Periodenzeile> gelesen;
+    auto zeilen = Eingabe(datenbank(), 10, 101, aendern, &gelesen);
     ASSERT_EQ(zeilen.size(), 2);
+    ASSERT_EQ(gelesen.size(), 2);
     EXPECT_EQ(zeilen[0].Neu.toDouble(), 50);
     zeilen[0].Neu = 60.0;
     zeilen[0].Verbrauch = 60.0;
@@ -294,7 +296,7 @@ TEST_F(VerbrauchTest, ReplacingAPeriodIsAllOrNothing)
 
     verweigern(datenbank(), QStringLiteral("kein_77"), QStringLiteral("BEFORE INSERT ON Verbrauchswerte"), QStringLiteral("NEW.Verbrauch = 77"));
     ui::ScriptedScope antworten;
-    EXPECT_FALSE(ZeitraumSpeichern(datenbank(), 101, 10, tag(1, 1, 2026), tag(30, 6, 2026), tag(1, 1, 2026), zeilen));
+    EXPECT_FALSE(ZeitraumSpeichern(datenbank(), 101, 10, tag(1, 1, 2026), tag(30, 6, 2026), tag(1, 1, 2026), zeilen, gelesen));
     ASSERT_EQ(antworten->meldungen.size(), 1u);
     EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Erzeugen der neuen Verbrauchswerte!\rNr: ")));
     // The old readings are all still there.
@@ -303,7 +305,7 @@ TEST_F(VerbrauchTest, ReplacingAPeriodIsAllOrNothing)
     EXPECT_EQ(alt[1].Neu.toDouble(), 20);
 
     zeilen[1].Verbrauch = 76.0;
-    ASSERT_TRUE(ZeitraumSpeichern(datenbank(), 101, 10, tag(1, 1, 2026), tag(30, 6, 2026), tag(1, 1, 2026), zeilen));
+    ASSERT_TRUE(ZeitraumSpeichern(datenbank(), 101, 10, tag(1, 1, 2026), tag(30, 6, 2026), tag(1, 1, 2026), zeilen, gelesen));
     alt = Eingabe(datenbank(), 10, 101, aendern);
     EXPECT_EQ(alt[0].Neu.toDouble(), 60);
     EXPECT_EQ(alt[1].Verbrauch.toDouble(), 76);

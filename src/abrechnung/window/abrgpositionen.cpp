@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLocale>
 #include <algorithm>
+#include <optional>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -370,13 +371,7 @@ void AbrgPositionen::PositionenLaden(int tab)
     TDBGrid1->setHorizontalHeaderLabels({tab == 3 ? QStringLiteral("Beschreibung") : QStringLiteral("Zeile"), QStringLiteral("Text")});
     spaltenbreiten();
     TDBGrid1->setRowCount(int(m_zeilen.size()));
-    for (int z = 0; z < int(m_zeilen.size()); ++z) {
-        const Positionssatz& p = m_zeilen[std::size_t(z)];
-        // Reserve rows are described by the number at the end of their code.
-        const QString erste = tab == 3 ? Positionsablage::ruecklagenzeilen().value(p.Art.right(1).toInt() - 1) : QString::number(p.Zeile);
-        TDBGrid1->setItem(z, 0, new QTableWidgetItem(erste));
-        TDBGrid1->setItem(z, 1, new QTableWidgetItem(text(p[QStringLiteral("Text")])));
-    }
+    for (int z = 0; z < int(m_zeilen.size()); ++z) listenzeile(z);
     TDBGrid1->setWindowTitle(QStringLiteral("Abrechnungspositionen - ") + C1Tab1->tabText(tab));
     m_fuellt = false;
     zeileZeigen(m_zeilen.empty() ? -1 : 0);
@@ -392,20 +387,52 @@ void AbrgPositionen::PositionsfelderFreigeben()
     for (int i : {2, 3, 4, 5, 6}) Command1[std::size_t(i)]->setEnabled(zeilen);
 }
 
+void AbrgPositionen::listenzeile(int zeile)
+{
+    const Positionssatz& p = m_zeilen[std::size_t(zeile)];
+    // Reserve rows are described by the number at the end of their code.
+    const QString erste = m_tab == 3 ? Positionsablage::ruecklagenzeilen().value(p.Art.right(1).toInt() - 1) : QString::number(p.Zeile);
+    const QString zweite = text(p[QStringLiteral("Text")]);
+    for (const auto& [spalte, t] : {std::pair{0, erste}, std::pair{1, zweite}}) {
+        if (QTableWidgetItem* i = TDBGrid1->item(zeile, spalte)) i->setText(t);
+        else TDBGrid1->setItem(zeile, spalte, new QTableWidgetItem(t));
+    }
+}
+
+void AbrgPositionen::listeAuffrischen()
+{
+    std::vector<Positionssatz> jetzt;
+    if (!vb::weiterBeiFehler([&] { jetzt = m_ablage.zeilen(m_tab); })) return;
+    for (int z = 0; z < int(m_zeilen.size()); ++z)
+        for (const Positionssatz& p : jetzt)
+            if (p.Nr == m_zeilen[std::size_t(z)].Nr) {
+                m_zeilen[std::size_t(z)] = p;
+                listenzeile(z);
+            }
+}
+
 void AbrgPositionen::zeileZeigen(int zeile)
 {
     m_fuellt = true;
-    m_zeile = zeile;
     m_geaendert.clear();
-    // The row shows what the file holds now: another workstation may have changed it since the
-    // tab was read. A row deleted meanwhile keeps what was read; nothing of it is written.
-    if (zeile >= 0) {
+    // The row shows what the file holds now, all its columns: another workstation may have
+    // changed, renumbered or moved it since the tab was read. A row deleted there leaves the list,
+    // and the one after it (or the last) takes its place. Where the file cannot be read the row
+    // keeps what was read.
+    while (zeile >= 0 && zeile < int(m_zeilen.size())) {
         Positionssatz& p = m_zeilen[std::size_t(zeile)];
-        vb::weiterBeiFehler([&] {
-            if (const auto jetzt = m_ablage.gespeichert(p.Nr)) p = *jetzt;
-        });
-        if (QTableWidgetItem* i = TDBGrid1->item(zeile, 1)) i->setText(text(p[QStringLiteral("Text")]));
+        std::optional<Positionssatz> jetzt;
+        if (!vb::weiterBeiFehler([&] { jetzt = m_ablage.gespeichert(p.Nr); })) break;
+        if (jetzt) {
+            p = *jetzt;
+            listenzeile(zeile);
+            break;
+        }
+        m_zeilen.erase(m_zeilen.begin() + zeile);
+        TDBGrid1->removeRow(zeile);
+        zeile = qMin(zeile, int(m_zeilen.size()) - 1);
     }
+    m_zeile = zeile;
     m_satz = zeile >= 0 ? m_zeilen[std::size_t(zeile)] : Positionssatz{};
     for (int i = 0; i < 5; ++i) TDBText1[std::size_t(i)]->setText(text(m_satz[f(kTextfelder[i])]));
     for (int i = 0; i < 6; ++i) {
@@ -501,23 +528,31 @@ bool AbrgPositionen::zeileVerlassen()
             if (p.feld == f(kSchluesselfelder[i])) TDBCombo1[std::size_t(i)]->setFocus();
         return false;
     }
-    // Only the inputs the user changed are written, to the row as it is stored now. A row another
-    // workstation holds or has deleted is passed over without a word, and the user moves on.
+    // Only the inputs the user changed are written, and only to the row the window shows. A row
+    // another workstation holds, has deleted, changed in these fields or moved is passed over
+    // without a word, and the user moves on.
+    Positionssatz& gezeigt = m_zeilen[std::size_t(m_zeile)];
+    Satzschreiben ergebnis = Satzschreiben::gesperrt;
     try {
-        m_ablage.speichern(m_satz, m_geaendert);
+        ergebnis = m_ablage.speichern(gezeigt, m_satz, m_geaendert);
     } catch (const std::exception& e) {
         meldenFehler(e);
         const auto* n = dynamic_cast<const vb::NummerFehler*>(&e);
         if (!n || !VonAnderemArbeitsplatz(n->nummer)) return false;
     }
-    // The list shows the row as it is stored now (a row deleted meanwhile as it was read).
-    Positionssatz& gezeigt = m_zeilen[std::size_t(m_zeile)];
-    const bool gelesen = vb::weiterBeiFehler([&] {
-        if (const auto jetzt = m_ablage.gespeichert(gezeigt.Nr)) gezeigt = *jetzt;
-    });
-    if (!gelesen) gezeigt = m_satz;
-    if (QTableWidgetItem* i = TDBGrid1->item(m_zeile, 1)) i->setText(text(gezeigt[QStringLiteral("Text")]));
+    // The list shows the row as it is stored now: what was written; or, not written, every row as
+    // it stands now, for a move changes two (a row deleted meanwhile as it was read, until it
+    // becomes current).
     m_geaendert.clear();
+    if (ergebnis != Satzschreiben::geschrieben) {
+        listeAuffrischen();
+        return true;
+    }
+    if (!vb::weiterBeiFehler([&] {
+            if (const auto jetzt = m_ablage.gespeichert(gezeigt.Nr)) gezeigt = *jetzt;
+        }))
+        gezeigt = m_satz;
+    listenzeile(m_zeile);
     return true;
 }
 
@@ -539,6 +574,7 @@ void AbrgPositionen::loeschen()
 {
     if (m_zeile < 0) return;
     if (ui::MsgBox(QStringLiteral("Möchten Sie die aktuelle Abrechnungsposition löschen?"), ui::vbYesNo + ui::vbQuestion) != ui::vbYes) return;
+    if (!zeileWieGezeigt()) return;
     // The row goes: its unsaved edits go with it, unchecked and unwritten.
     const int zeile = m_zeile;
     try {
@@ -552,19 +588,35 @@ void AbrgPositionen::loeschen()
     if (!m_zeilen.empty()) zeileZeigen(qMin(zeile, int(m_zeilen.size()) - 1));
 }
 
+bool AbrgPositionen::zeileWieGezeigt()
+{
+    std::optional<Positionssatz> jetzt;
+    vb::weiterBeiFehler([&] { jetzt = m_ablage.gespeichert(m_satz.Nr); });
+    if (!jetzt || WieGezeigt((*jetzt)[QStringLiteral("Text")], m_zeilen[std::size_t(m_zeile)][QStringLiteral("Text")])) return true;
+    listeAuffrischen();
+    zeileZeigen(m_zeile);
+    return false;
+}
+
 void AbrgPositionen::verschieben(bool hoch)
 {
-    if (m_zeile < 0 || !zeileVerlassen()) return;
-    const int ziel = hoch ? m_zeile - 1 : m_zeile + 1;
+    // Compared before the row's own write, which shows the list as stored when it is refused.
+    if (m_zeile < 0 || !zeileWieGezeigt() || !zeileVerlassen()) return;
+    const qint32 nr = m_satz.Nr;
     bool bewegt = false;
     try {
-        bewegt = m_ablage.verschieben(m_tab, m_satz.Nr, hoch);
+        bewegt = m_ablage.verschieben(m_tab, nr, hoch);
     } catch (const std::exception& e) {
         meldenFehler(e);
     }
     if (!bewegt) return;
     PositionenLaden(m_tab);
-    zeileZeigen(ziel);
+    // The moved contents now stand beside the number they left, counted in the list as stored:
+    // another workstation may have added or deleted rows since this list was read.
+    int ziel = m_zeile;
+    for (int z = 0; z < int(m_zeilen.size()); ++z)
+        if (m_zeilen[std::size_t(z)].Nr == nr) ziel = hoch ? z - 1 : z + 1;
+    zeileZeigen(qBound(0, ziel, int(m_zeilen.size()) - 1));
 }
 
 void AbrgPositionen::kontoBewegen(bool dazu)
@@ -576,13 +628,22 @@ void AbrgPositionen::kontoBewegen(bool dazu)
     const int i = liste->currentRow();
     if (i < 0 || i >= int(von.size())) return;
     const QString kontoNr = von[std::size_t(i)].kontoNr;
-    // An account move is written at once, apart from the row's own edits.
+    // An account move is written at once, apart from the row's own edits, and only to the
+    // position the window shows: one that another workstation moved or deleted meanwhile takes
+    // no account, and is shown as stored.
     Positionssatz nurKonten;
     nurKonten.Nr = m_satz.Nr;
+    Satzschreiben ergebnis = Satzschreiben::gesperrt;
     try {
-        m_ablage.speichern(nurKonten, {}, dazu ? QStringList{kontoNr} : QStringList{}, dazu ? QStringList{} : QStringList{kontoNr});
+        ergebnis = m_ablage.speichern(m_zeilen[std::size_t(m_zeile)], nurKonten, {}, dazu ? QStringList{kontoNr} : QStringList{},
+                                      dazu ? QStringList{} : QStringList{kontoNr});
     } catch (const std::exception& e) {
         meldenFehler(e);
+        return;
+    }
+    if (ergebnis == Satzschreiben::veraltet || ergebnis == Satzschreiben::fehlt) {
+        listeAuffrischen();
+        zeileZeigen(m_zeile);
         return;
     }
     kontenLaden();
@@ -602,11 +663,26 @@ void AbrgPositionen::kontenLaden()
 void AbrgPositionen::textGeaendert(int zeile)
 {
     if (zeile < 0 || zeile >= int(m_texte.size())) return;
+    Positionssatz& t = m_texte[std::size_t(zeile)];
+    const QString neu = Texte->item(zeile, 1)->text();
+    Satzschreiben ergebnis = Satzschreiben::gesperrt;
     try {
-        m_ablage.textSpeichern(m_texte[std::size_t(zeile)].Nr, Texte->item(zeile, 1)->text());
+        ergebnis = m_ablage.textSpeichern(t.Nr, t[QStringLiteral("Text")], neu);
     } catch (const std::exception& e) {
         meldenFehler(e);
     }
+    // What the grid shows is what the file holds: the text written, or the one stored there when
+    // it could not be written (changed by another workstation meanwhile, held, or gone).
+    if (ergebnis == Satzschreiben::geschrieben) {
+        t.felder[QStringLiteral("Text")] = neu;
+        return;
+    }
+    vb::weiterBeiFehler([&] {
+        if (const auto jetzt = m_ablage.gespeichert(t.Nr)) t.felder[QStringLiteral("Text")] = (*jetzt)[QStringLiteral("Text")];
+    });
+    m_fuellt = true;
+    Texte->item(zeile, 1)->setText(text(t[QStringLiteral("Text")]));
+    m_fuellt = false;
 }
 
 void AbrgPositionen::meldenFehler(const std::exception& e)

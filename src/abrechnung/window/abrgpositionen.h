@@ -63,7 +63,15 @@ private:
     void aufbauen();
     void PositionenLaden(int tab);
     void PositionsfelderFreigeben();
+    // Makes the row current, shown as stored (a row gone meanwhile leaves the list first).
     void zeileZeigen(int zeile);
+    // The list's row as m_zeilen holds it: "Zeile" (or the reserve row's description) and text.
+    void listenzeile(int zeile);
+    // Every row of the list as stored now, where it still is (after a write that was refused).
+    void listeAuffrischen();
+    // Whether the current row still holds the text the editor showed: a position another
+    // workstation moved or renamed meanwhile is not deleted or moved here, but shown as stored.
+    bool zeileWieGezeigt();
     // Checks and writes the row being edited; false when it may not be left.
     bool zeileVerlassen();
     void zeileWiederMarkieren();

@@ -1220,13 +1220,15 @@ void Buchungsmaske::buchungenLaden(qint32 positionieren)
     db::Recordset rs;
     m_journalSQL = kJournalSQL + QStringLiteral(" WHERE ") + journalBedingung() + ordnung;
     try {
-        rs = mandant().Hauptdatenbank.OpenRecordset(m_journalSQL, db::dbOpenDynaset, db::dbSeeChanges);
+        rs = mandant().Hauptdatenbank.OpenRecordset(m_journalSQL, db::dbOpenDynaset, db::dbSeeChanges, programm().SatzsperreModus);
     } catch (const vb::NummerFehler& f) {
         ui::MsgBox(QStringLiteral("Fehler bei der Datenermittlung!\r\rFehler: %1\rBeschreibung: %2").arg(f.nummer).arg(f.beschreibung),
                    ui::vbOKOnly);
         // The period alone; search, filter and sort stay for the next query.
         m_journalSQL = kJournalSQL + QStringLiteral(" WHERE ") + zeitraumBedingung + QStringLiteral(" ORDER BY LfdNr ASC");
-        vb::weiterBeiFehler([&] { rs = mandant().Hauptdatenbank.OpenRecordset(m_journalSQL, db::dbOpenDynaset, db::dbSeeChanges); });
+        vb::weiterBeiFehler([&] {
+            rs = mandant().Hauptdatenbank.OpenRecordset(m_journalSQL, db::dbOpenDynaset, db::dbSeeChanges, programm().SatzsperreModus);
+        });
     }
     journalBetraegeLesen();
     m_laedt = true;
@@ -2452,7 +2454,12 @@ void Buchungsmaske::speichern()
     paar.neu = satz;
     if (r.KontenLeeren) paar.neu.Ausgangskonto = paar.neu.Gegenkonto = paar.neu.UStKonto = QVariant();
     const bool neu = m_offen->istNeu();
-    if (!m_offen->schreiben(felder, paar)) return;
+    if (!m_offen->schreiben(felder, paar)) {
+        // Refused, most often since another workstation changed the booking meanwhile: the
+        // journal reads its rows again, so that what is stored now stands above what was typed.
+        m_grid->Refresh();
+        return;
+    }
     if (neu) belegkreislaufFortschreiben(beleg);
     const qint32 lfd = m_offen->lfdNr();
     m_offen.reset();
@@ -2561,7 +2568,7 @@ void Buchungsmaske::korrektur()
     const qint32 lfd = aktuelleLfdNr();
     if (lfd <= 0) return;
     db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = %1").arg(lfd),
-                                                               db::dbOpenDynaset);
+                                                               db::dbOpenDynaset, 0, programm().SatzsperreModus);
     if (rs.Eof()) return;
     if (vb::CBool(vb::Nz(rs.Fields(QStringLiteral("Neubuchung")).Value(), false))) {
         if (ui::MsgBox(QStringLiteral("Achtung! Die aktuelle Buchung ist eine abgebrochene Neubuchung.\rDiese kann nicht per "

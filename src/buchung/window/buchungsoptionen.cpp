@@ -243,6 +243,7 @@ void BuchungsOptionen::laden()
     for (const Sonstige& s : kSonstige) ankreuzbar(SonstigeOptionen, QString::fromUtf8(s.text), o.*s.member);
     SonstigeOptionen->setCurrentRow(0);
     BelegkreislaufLesenSchreiben(false);
+    m_kreiseGezeigt = belegkreislauf().Belegkreislaeufe;
     for (int i = 0; i < 10; ++i) bKreis[i]->setText(belegkreislauf().Belegkreislaeufe[size_t(i)]);
     TDBNumber1[0]->setValue(o.MaximalZeilenSuchlisten);
     TDBNumber1[1]->setValue(qRound(o.MaximalBreiteSuchlisten * 100));
@@ -278,8 +279,12 @@ void BuchungsOptionen::ok()
     INISchreiben(kApp, kAlle, QStringLiteral("VorlageMitAusgkto"), wahr(o.VorlageMitAusgkto));
     o.EAFormat = Combo2->currentIndex();
     INISchreiben(kApp, kAlle, QStringLiteral("EAFormat"), o.EAFormat);
-    for (int i = 0; i < 10; ++i) belegkreislauf().Belegkreislaeufe[size_t(i)] = bKreis[i]->text();
-    BelegkreislaufLesenSchreiben(true);
+    // Another workstation may have numbered on since the dialog opened: a circle left alone here
+    // is not set back to what was shown.
+    QMap<int, QString> kreise;
+    for (int i = 0; i < 10; ++i)
+        if (bKreis[i]->text() != m_kreiseGezeigt[size_t(i)]) kreise.insert(i, bKreis[i]->text());
+    if (!kreise.isEmpty()) BelegkreislaeufeAendern(kreise);
     // An empty input leaves its option as it was; the width's key then keeps its old value too.
     if (TDBNumber1[0]->Value().isValid()) o.MaximalZeilenSuchlisten = qRound(TDBNumber1[0]->Value().toDouble());
     INISchreiben(kApp, kAlle, QStringLiteral("MaximalZeilenSuchlisten"), o.MaximalZeilenSuchlisten);

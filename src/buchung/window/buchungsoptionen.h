@@ -4,6 +4,7 @@
 // search lists. "OK" writes the options to memory and the settings file, the circles to the
 // client; "Abbruch" writes nothing.
 #include <QDialog>
+#include <array>
 
 class QCheckBox;
 class QComboBox;
@@ -40,6 +41,8 @@ protected:
 private:
     void laden();
     void ok();
+    // The circles as shown: OK stores only those the user changed.
+    std::array<QString, 10> m_kreiseGezeigt;
 };
 
 } // namespace buchung

@@ -380,6 +380,7 @@ void OptionenAllgemeines::laden()
     Vx3dCheck1[18]->setChecked(EinstellungLesen(QStringLiteral("OPVorgangEdit"), QStringLiteral("0")).toDouble() != 0);
     TDBNumber1->setValue(m.MandantOptionen.OPStandardFaelligTage);
     SSDBOptSet1[m.MandantOptionen.OPBuchungsart ? 1 : 0]->setChecked(true);
+    m_gezeigt = {Vx3dCheck1[7]->isChecked(), Vx3dCheck1[18]->isChecked(), SSDBOptSet1[1]->isChecked(), TDBNumber1->value()};
     m_hintergrund = ausFarbwert(p.ProgrammOptionen.VideoleisteFarbeHintergrund);
     m_text = ausFarbwert(p.ProgrammOptionen.VideoleisteFarbeText);
     VideoleisteFarbe->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; }").arg(m_hintergrund.name(), m_text.name()));
@@ -532,8 +533,12 @@ void OptionenAllgemeines::ok()
 {
     auto& p = programm();
     auto& mo = mandant().MandantOptionen;
-    mo.Belegorientiert = Vx3dCheck1[7]->isChecked();
-    EinstellungSchreiben(QStringLiteral("Belegorientiert"), mo.Belegorientiert ? QStringLiteral("1") : QStringLiteral("0"));
+    // Another workstation may have stored a client setting since the dialog opened: what the
+    // user here left alone is not written back over it.
+    if (Vx3dCheck1[7]->isChecked() != m_gezeigt.belegorientiert) {
+        mo.Belegorientiert = Vx3dCheck1[7]->isChecked();
+        EinstellungSchreiben(QStringLiteral("Belegorientiert"), mo.Belegorientiert ? QStringLiteral("1") : QStringLiteral("0"));
+    }
     p.ProgrammSchrift.Name = m_programmSchrift.Name;
     p.ProgrammSchrift.Groesse = m_programmSchrift.Groesse;
     p.SymbolleistenSchrift.Name = m_symbolleistenSchrift.Name;
@@ -551,19 +556,26 @@ void OptionenAllgemeines::ok()
         if (pw.geaendert) {
             FunktionPasswortSetzen(n, pw.neu);
         } else if (pw.gespeichert) {
-            // Every row is written, a missing one as empty; a value of older files, which is
-            // only scrambled, is kept from now on as a hash.
+            // A password left alone: a missing row is added as empty, a value of older files,
+            // which is only scrambled, is kept from now on as a hash; either only while the file
+            // still holds what the dialog read, so that another workstation's password stays.
             const QString& g = *pw.gespeichert;
-            EinstellungSchreiben(PasswortSchluessel(n), g.isEmpty() || istPasswortHash(g) ? g : PasswortHash(PasswortVerwuerfeln(g)));
+            if (g.isEmpty()) EinstellungAnlegen(PasswortSchluessel(n), QString());
+            else if (!istPasswortHash(g)) EinstellungErsetzen(PasswortSchluessel(n), g, PasswortHash(PasswortVerwuerfeln(g)));
         }
         // A setting that could not be read is left as it is: nobody saw it here.
     }
 
-    mo.OPStandardFaelligTage = TDBNumber1->value();
-    EinstellungSchreiben(QStringLiteral("OPStandardFaelligTage"), QString::number(mo.OPStandardFaelligTage));
-    mo.OPBuchungsart = SSDBOptSet1[1]->isChecked();
-    EinstellungSchreiben(QStringLiteral("OPBuchungsart"), mo.OPBuchungsart ? QStringLiteral("-1") : QStringLiteral("0"));
-    EinstellungSchreiben(QStringLiteral("OPVorgangEdit"), Vx3dCheck1[18]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (TDBNumber1->value() != m_gezeigt.faelligTage) {
+        mo.OPStandardFaelligTage = TDBNumber1->value();
+        EinstellungSchreiben(QStringLiteral("OPStandardFaelligTage"), QString::number(mo.OPStandardFaelligTage));
+    }
+    if (SSDBOptSet1[1]->isChecked() != m_gezeigt.istversteuerung) {
+        mo.OPBuchungsart = SSDBOptSet1[1]->isChecked();
+        EinstellungSchreiben(QStringLiteral("OPBuchungsart"), mo.OPBuchungsart ? QStringLiteral("-1") : QStringLiteral("0"));
+    }
+    if (Vx3dCheck1[18]->isChecked() != m_gezeigt.opVorgangEdit)
+        EinstellungSchreiben(QStringLiteral("OPVorgangEdit"), Vx3dCheck1[18]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     accept();
 }
 

@@ -80,6 +80,12 @@ private:
         QString neu;
     };
     std::array<Passwort, kPasswoerter> m_passwoerter;
+    // The client settings as the dialog showed them: OK writes only those the user changed.
+    struct Mandanteinstellungen {
+        bool belegorientiert = false, opVorgangEdit = false, istversteuerung = false;
+        int faelligTage = 0;
+    };
+    Mandanteinstellungen m_gezeigt;
     Schrift m_programmSchrift;
     Schrift m_symbolleistenSchrift;
     QColor m_hintergrund, m_text;

@@ -2146,7 +2146,8 @@ bool Gebaeude::eventFilter(QObject* o, QEvent* e)
             if (e->type() == QEvent::KeyPress) befehl(name);
             return true;
         }
-    // The status band names a check box, an option group or a tab strip that takes the focus.
+    // The status band names a check box, an option group, a tab strip or an extra-values list that
+    // takes the focus.
     if (e->type() == QEvent::FocusIn) {
         if (auto* leiste = qobject_cast<QTabBar*>(o); leiste && leiste->property("hilfe").isValid())
             ui::StatusText(leiste->property("hilfe").toString());
@@ -2154,6 +2155,9 @@ bool Gebaeude::eventFilter(QObject* o, QEvent* e)
         if (auto* r = qobject_cast<QRadioButton*>(o))
             if (auto* box = qobject_cast<QGroupBox*>(r->parentWidget()); box && !box->toolTip().isEmpty())
                 ui::StatusText(box->toolTip() + QStringLiteral(" auswählen"));
+        for (QTableWidget* g : m_zusatz)
+            if (o == g && ui::fokusArt(g, e) == ui::Fokus::Erhalten)
+                if (const QTableWidgetItem* kopf = g->horizontalHeaderItem(0)) ui::StatusText(QStringLiteral("Bearbeitung ") + kopf->text());
     }
     if (e->type() == QEvent::Resize)
         if (auto* grid = qobject_cast<QTableWidget*>(o->parent()); grid && o == grid->viewport() && grid->property("anteile").isValid()) {
@@ -2197,6 +2201,11 @@ bool Gebaeude::eventFilter(QObject* o, QEvent* e)
         if ((o == m_zusatz[0] || o == m_zusatz[1] || o == m_zusatz[2] || o == m_zusatz[3] || o == m_historieGebaeude
              || o == m_historieWohnung)
             && ui::pfeilOeffnetZelle(static_cast<QTableWidget*>(o), k, true))
+            return true;
+        // Enter on the definitions' new row, or on the last row of the flat's values, moves on as
+        // Tab does: what is typed next starts the next definition instead of going on the saved one.
+        if ((o == m_zusatz[0] || o == m_zusatz[1] || o == m_zusatz[2] || o == m_zusatz[3])
+            && ui::enterAlsTab(static_cast<QTableWidget*>(o), k))
             return true;
         const QString text = k->text();
         if ((o == m_historieGebaeude || o == m_historieWohnung || o == m_adressen) && text.size() == 1

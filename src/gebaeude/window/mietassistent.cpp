@@ -426,6 +426,11 @@ bool MietAssistent::pruefen()
 {
     // A value still being typed into the grid counts.
     ui::zelleUebernehmen(TDBGrid1);
+    // The click that left a refused entry brought us here: its refusal is shown first, and the
+    // action waits until it is corrected.
+    for (const QWidget* f : {static_cast<QWidget*>(TDBNumber1[0]), static_cast<QWidget*>(TDBNumber1[1]),
+                             static_cast<QWidget*>(TDBDate1[0]), static_cast<QWidget*>(TDBDate1[1])})
+        if (ui::ablehnungOffen(f)) return false;
     if (!ab().isValid()) {
         ui::MsgBox(QStringLiteral("Bitte geben Sie das Datum für die Änderung an."), ui::vbOKOnly);
         TDBDate1[0]->setFocus();

@@ -306,7 +306,10 @@ void Planzahlen::keyPressEvent(QKeyEvent* e)
 
 void Planzahlen::done(int r)
 {
-    EinstellungSchreiben(QStringLiteral("PlanzahlenVergleichsjahre"), QString::number(std::max(vergleichsjahre(), 0)));
+    // A count the input refuses, left by the close itself, is no count: the one whose years the
+    // grid shows is kept.
+    const int jahre = vergleichsjahre() >= 0 ? vergleichsjahre() : mGeladeneJahre;
+    EinstellungSchreiben(QStringLiteral("PlanzahlenVergleichsjahre"), QString::number(std::max(jahre, 0)));
     FensterPosition(this, true, false, 0);
     QDialog::done(r);
 }

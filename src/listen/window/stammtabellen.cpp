@@ -1287,8 +1287,7 @@ void StammTabellen::hochzaehlen()
     }
     if (e.vergeben > 0 && Vx3dCheck1[0]->Value() == 1) {
         const int kreis = std::clamp(mandant().MandantOptionen.AktuellerBelegkreislauf, 0, 9);
-        belegkreislauf().Belegkreislaeufe[size_t(kreis)] = e.letzte;
-        BelegkreislaufLesenSchreiben(true);
+        BelegkreislaeufeAendern({{kreis, e.letzte}});
     }
     StartbelegNr->setText(e.naechste);
 }
@@ -1870,8 +1869,7 @@ void StammTabellen::buchen()
     if (e.erzeugt > 0) {
         if (Vx3dCheck1[0]->Value() == 1 && !e.hoechsteNr.isEmpty()) {
             const int kreis = std::clamp(mandant().MandantOptionen.AktuellerBelegkreislauf, 0, 9);
-            belegkreislauf().Belegkreislaeufe[size_t(kreis)] = e.hoechsteNr;
-            BelegkreislaufLesenSchreiben(true);
+            BelegkreislaeufeAendern({{kreis, e.hoechsteNr}});
         }
         QVariant naechste = e.hoechsteNr;
         if (!e.hoechsteNr.isEmpty()) StartbelegNr->setText(Hochzaehlen(naechste).toString());

@@ -15,11 +15,13 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "core/satzschreiben.h"
 #include "core/window/grafik.h"
 #include "gridkit/clsgrid.h"
 #include "gridkit/formhilfen.h"
@@ -43,6 +45,7 @@
 #include "platform/ui/tasten.h"
 #include "platform/ui/tastensenden.h"
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/zeilenentwurf.h"
 #include "platform/vb/konvertierung.h"
 #include "platform/vb/fehler.h"
 
@@ -51,7 +54,6 @@ namespace openitems {
 namespace {
 
 const QString kMenuDatei = QStringLiteral("MenuOPBrieftext.cb2");
-const QStringList kFelder{QStringLiteral("Suchname"), QStringLiteral("Kategorie"), QStringLiteral("Verfasser")};
 
 std::function<int(const QString&, const QStringList&)>& popupAntwort()
 {
@@ -113,6 +115,9 @@ OPBrieftext::OPBrieftext(QWidget* eltern)
     TDBGrid1->setCaption(QStringLiteral("Briefvorlagen"));
     TDBGrid1->setAccessibleName(QStringLiteral("Briefvorlagen"));
     TDBGrid1->setDataSource(Data1);
+    // The cells typed into are held until the row is written as a whole.
+    m_entwurf = std::make_shared<ui::Zeilenentwurf>(Data1->zeilenquelle());
+    TDBGrid1->setDatenquelle(m_entwurf);
     TDBGrid1->setAllowUpdate(false);
     TDBGrid1->setMarqueeStyle(3);
     m_vorschau = new QTextEdit(this);
@@ -143,11 +148,6 @@ OPBrieftext::OPBrieftext(QWidget* eltern)
         zeileGewaehlt();
     });
     connect(TDBGrid1, &ui::TDBGrid::DblClick, this, [this] { werkzeug(QStringLiteral("Ändern")); });
-    // The list is not read again: its dynaset keeps a template renamed out of the filter, and the
-    // cell the user went on to stays open.
-    connect(TDBGrid1, &ui::TDBGrid::AfterUpdate, this, [this] {
-        if (!m_lesen) listenFuellen();
-    });
 }
 
 OPBrieftext::~OPBrieftext() = default;
@@ -192,6 +192,8 @@ bool OPBrieftext::DruckenFlag()
 
 void OPBrieftext::listeLesen()
 {
+    // The rows read afresh are others: what was typed into one is written first.
+    zeileSchreiben();
     m_lesen = true;
     const bool erstesMal = !m_gelesen;
     int links = -1;
@@ -354,7 +356,9 @@ void OPBrieftext::zeileLoeschen()
     const QVariant bm = TDBGrid1->Bookmark();
     if (!bm.isValid()) return;
     const qint64 zeile = TDBGrid1->zeileVonBookmark(bm);
+    // The row goes: what was typed into it goes with it.
     TDBGrid1->ZelleVerwerfen();
+    m_entwurf->verwerfen();
     TDBGrid1->SelBookmarks().Clear();
     TDBGrid1->SelBookmarks().Add(bm);
     const bool geloescht = vb::weiterBeiFehler([&] {
@@ -388,33 +392,52 @@ bool OPBrieftext::bearbeitet() const { return TDBGrid1->AllowUpdate(); }
 
 int OPBrieftext::linkeSpalte() const { return TDBGrid1->LeftCol(); }
 
-QVariantList OPBrieftext::zeilenwerte() const
-{
-    QVariantList werte;
-    for (const QString& feld : kFelder)
-        if (const ui::Column* c = TDBGrid1->Columns().Item(feld)) werte << c->Value();
-    return werte;
-}
-
-// The grid normally only browses; editing lets the cells be typed into, the row as it was is kept.
+// The grid normally only browses; editing lets the cells be typed into. What is typed is held
+// until the row is written (Enter in the last column, another row, closing) or dropped (Esc).
 void OPBrieftext::bearbeitenBeginnen(bool fokus)
 {
     if (TDBGrid1->FilterActive()) TDBGrid1->setFilterActive(false);
     TDBGrid1->setAllowUpdate(true);
     TDBGrid1->setMarqueeStyle(6);
     TDBGrid1->setCol(linkeSpalte());
-    m_bearbeiteteZeile = TDBGrid1->Bookmark();
-    m_altwerte = zeilenwerte();
     if (fokus) TDBGrid1->setFocus();
 }
 
 void OPBrieftext::bearbeitenBeenden()
 {
     TDBGrid1->Update();
+    zeileSchreiben();
     TDBGrid1->setAllowUpdate(false);
     TDBGrid1->setMarqueeStyle(3);
-    m_bearbeiteteZeile = QVariant();
     TDBGrid1->setCol(linkeSpalte());
+}
+
+void OPBrieftext::zeileSchreiben()
+{
+    if (!m_entwurf || !m_entwurf->offen()) return;
+    // Only the fields the user changed are written, and only while the template still holds what
+    // the grid showed in them and in its name: another user's author, stored meanwhile in a field
+    // this user left alone, stays. A template changed there in these fields, held or deleted is
+    // not written, without a message; the grid then shows it as stored.
+    const qint64 zeile = TDBGrid1->zeileVonBookmark(m_entwurf->entwurfsBookmark());
+    const qint64 nr = m_entwurf->gezeigt(QStringLiteral("Nr")).toLongLong();
+    Feldwerte gezeigt{qMakePair(QStringLiteral("Suchname"), m_entwurf->gezeigt(QStringLiteral("Suchname")))}, werte;
+    for (const ui::Zeilenentwurf::Feld& f : m_entwurf->felder()) {
+        werte << qMakePair(f.name, f.neu);
+        if (f.name.compare(QStringLiteral("Suchname"), Qt::CaseInsensitive) != 0) gezeigt << qMakePair(f.name, f.gezeigt);
+    }
+    m_entwurf->verwerfen();
+    Satzschreiben ergebnis = Satzschreiben::gesperrt;
+    vb::weiterBeiFehler([&] {
+        ergebnis = FelderSchreiben(mandant().Hauptdatenbank, QStringLiteral("Briefvorlagen"), QStringLiteral("Nr"), nr, gezeigt, werte);
+    });
+    if (ergebnis == Satzschreiben::fehlt) {
+        // The template is gone: the list is read again once the grid has finished its step.
+        QTimer::singleShot(0, this, [this, zeile] { nachLoeschen(int(zeile)); });
+        return;
+    }
+    TDBGrid1->Refresh();
+    if (ergebnis == Satzschreiben::geschrieben) listenFuellen();
 }
 
 void OPBrieftext::gridTaste(int& KeyCode, int Shift)
@@ -431,7 +454,7 @@ void OPBrieftext::gridTaste(int& KeyCode, int Shift)
             bearbeitenBeenden();
             KeyCode = 0;
         } else {
-            // On to the next column shown, as the grid does after Enter.
+            // On to the next column shown, as the grid does after Enter; the row is written later.
             TDBGrid1->Update();
             const QHeaderView* kopf = TDBGrid1->kopf();
             for (int v = kopf->visualIndex(TDBGrid1->Col()) + 1; v < kopf->count(); ++v)
@@ -445,16 +468,12 @@ void OPBrieftext::gridTaste(int& KeyCode, int Shift)
     }
     case ui::vbKeyEscape:
         KeyCode = 0;
-        if (bearbeiten && m_bearbeiteteZeile == TDBGrid1->Bookmark() && (TDBGrid1->ZelleGeaendert() || zeilenwerte() != m_altwerte)) {
-            // The row's changes are dropped: what was typed, and what was already written.
+        if (bearbeiten && (TDBGrid1->ZelleGeaendert() || m_entwurf->offen())) {
+            // The row's unsaved changes are dropped; nothing is written, and the row shows what is
+            // stored (also what another user stored meanwhile).
             TDBGrid1->ZelleVerwerfen();
-            const QVariantList jetzt = zeilenwerte();
-            const int zeile = int(TDBGrid1->zeileVonBookmark(TDBGrid1->Bookmark()));
-            QAbstractItemModel* modell = TDBGrid1->ansicht()->model();
-            for (int i = 0; i < kFelder.size() && i < jetzt.size() && i < m_altwerte.size(); ++i)
-                if (jetzt[i] != m_altwerte[i])
-                    if (const ui::Column* c = TDBGrid1->Columns().Item(kFelder[i]))
-                        modell->setData(modell->index(zeile, c->ColIndex()), m_altwerte[i], Qt::EditRole);
+            m_entwurf->verwerfen();
+            TDBGrid1->Refresh();
             zeileGewaehlt();
         } else {
             werkzeug(QStringLiteral("Schließen"));
@@ -505,6 +524,8 @@ void OPBrieftext::gridTaste(int& KeyCode, int Shift)
 
 void OPBrieftext::werkzeug(const QString& name)
 {
+    // What was typed into a row is written before the window closes or goes on to another row.
+    if (bearbeitet() && (name == u"Drucken" || name == u"Schließen" || name == u"Neu" || name == u"Kopieren")) bearbeitenBeenden();
     if (name == u"Drucken") {
         m_drucken = true;
         hide();
@@ -523,7 +544,9 @@ void OPBrieftext::werkzeug(const QString& name)
         if (m_nr < 1) return;
         QString kategorie, verfasser;
         vb::weiterBeiFehler([&] {
-            const db::Recordset rs = Data1->Recordset();
+            db::Recordset rs = Data1->Recordset();
+            // Placed anew, the row is read as stored: the row written just before is in it.
+            if (const QVariant bm = TDBGrid1->Bookmark(); bm.isValid()) rs.setBookmark(bm.toByteArray());
             kategorie = text(rs.Fields(QStringLiteral("Kategorie")).Value());
             verfasser = text(rs.Fields(QStringLiteral("Verfasser")).Value());
         });
@@ -540,6 +563,14 @@ void OPBrieftext::werkzeug(const QString& name)
 
 void OPBrieftext::vorlagentextBearbeiten()
 {
+    // The editor starts from the text as stored now: another user may have changed it since the
+    // row was shown.
+    std::optional<brieftexte::Vorlagentext> vorher;
+    if (m_nr > 0) vb::weiterBeiFehler([&] { vorher = brieftexte::vorlagentextLesen(mandant().Hauptdatenbank, m_nr); });
+    if (vorher) {
+        m_vorschauRtf = text(vorher->Text);
+        rtf::inDokument(m_vorschauRtf, *m_vorschau->document());
+    }
     std::optional<QString> neu;
     if (editorErsatz()) {
         neu = editorErsatz()(m_vorschauRtf);
@@ -547,20 +578,19 @@ void OPBrieftext::vorlagentextBearbeiten()
         QString t = m_vorschauRtf;
         if (rtf::bearbeiten(this, windowTitle(), t)) neu = t;
     }
-    const QVariant bm = TDBGrid1->Bookmark();
-    if (!neu || m_nr <= 0 || !bm.isValid()) return;
-    const bool geschrieben = vb::weiterBeiFehler([&] {
-        db::Recordset rs = Data1->Recordset();
-        rs.setBookmark(bm.toByteArray());
-        rs.Edit();
-        rs.Fields(QStringLiteral("Text")).setValue(*neu);
-        rs.Update();
-    });
-    if (!geschrieben) {
-        vb::weiterBeiFehler([&] { Data1->Recordset().CancelUpdate(); });
-        return;
+    if (!neu || !vorher) return;
+    // Written only over the text the editor started from; a text stored there meanwhile stays,
+    // and the preview shows it.
+    Satzschreiben ergebnis = Satzschreiben::gesperrt;
+    vb::weiterBeiFehler([&] { ergebnis = brieftexte::vorlagentextSchreiben(mandant().Hauptdatenbank, m_nr, *vorher, *neu); });
+    if (ergebnis == Satzschreiben::geschrieben) {
+        m_vorschauRtf = *neu;
+    } else {
+        std::optional<brieftexte::Vorlagentext> jetzt;
+        vb::weiterBeiFehler([&] { jetzt = brieftexte::vorlagentextLesen(mandant().Hauptdatenbank, m_nr); });
+        if (!jetzt) return;
+        m_vorschauRtf = text(jetzt->Text);
     }
-    m_vorschauRtf = *neu;
     rtf::inDokument(m_vorschauRtf, *m_vorschau->document());
 }
 
@@ -681,6 +711,8 @@ void OPBrieftext::entladen()
 {
     if (m_entladen) return;
     m_entladen = true;
+    TDBGrid1->Update();
+    zeileSchreiben();
     EinstellungSchreiben(m_schluessel, QString::number(m_nr));
     EinstellungSchreiben(m_schluessel, m_vorschauRtf, true);
     if (const QString ordner = hauptfenster::umgebung().programmVerzeichnis;

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFont>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTextEdit;
@@ -22,6 +23,7 @@ class clsMenuBar;
 namespace ui {
 class Data;
 class TDBGrid;
+class Zeilenentwurf;
 }
 
 namespace openitems {
@@ -72,8 +74,10 @@ private:
     void gridTaste(int& KeyCode, int Shift);
     bool bearbeitet() const;
     void bearbeitenBeginnen(bool fokus);
+    // Takes what the open cell holds, writes the row and stops editing.
     void bearbeitenBeenden();
-    QVariantList zeilenwerte() const;
+    // Writes the row typed into: the fields the user changed, to the template the grid showed.
+    void zeileSchreiben();
     int linkeSpalte() const;
     void entladen();
     int popup(const QString& titel, const QStringList& eintraege);
@@ -94,9 +98,8 @@ private:
     QString m_sortRichtung = QStringLiteral("ASC");
     QString m_filter;
     int m_hoechsteSpalte = -1;
-    // The row as it was when its editing began: Esc brings it back.
-    QVariant m_bearbeiteteZeile;
-    QVariantList m_altwerte;
+    // What the user typed into the row being edited, until the row is written or Esc drops it.
+    std::shared_ptr<ui::Zeilenentwurf> m_entwurf;
     QMainWindow* m_rahmen;
     toolbar::ActiveBar* m_leiste;
     hauptfenster::clsMenuBar* m_menuleiste;

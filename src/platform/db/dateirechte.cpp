@@ -26,7 +26,7 @@ void rechteUebernehmen(const QString& von, const QString& auf)
 {
     struct stat alt {};
     if (::stat(QFile::encodeName(von).constData(), &alt) != 0) return;
-    const int fd = ::open(QFile::encodeName(auf).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(auf).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
     struct stat neu {};
     if (::fstat(fd, &neu) == 0) {
@@ -42,7 +42,9 @@ void rechteUebernehmen(const QString& von, const QString& auf)
 
 void gemeinsamMachen(const QString& datei)
 {
-    const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_CLOEXEC);
+    // The program never makes a link: one under the new file's name was laid there by someone
+    // else since, and the file it points at is nobody's to give to the office.
+    const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
     detail::gemeinsamMachen(fd, QFileInfo(datei).absolutePath());
     ::close(fd);

@@ -266,8 +266,29 @@ qint64 Sperrdatei::satzOffset(const QString& tabelle, qint64 rowid)
     return qint64((quint64(1) << 16) + slot + (quint64(rowid) & 0xFFFFFFFFu));
 }
 
-bool Sperrdatei::satzSperren(const QString& tabelle, qint64 rowid) { return sperren(satzOffset(tabelle, rowid), true); }
-void Sperrdatei::satzFreigeben(const QString& tabelle, qint64 rowid) { freigeben(satzOffset(tabelle, rowid)); }
+bool Sperrdatei::satzSperren(const QString& tabelle, qint64 rowid)
+{
+    // The byte lock belongs to the open file, not to the change: taken again it is the same lock,
+    // and one unlock would free it for every holder.
+    const qint64 offset = satzOffset(tabelle, rowid);
+    if (const auto it = m_satzHalter.find(offset); it != m_satzHalter.end()) {
+        ++*it;
+        return true;
+    }
+    if (!sperren(offset, true)) return false;
+    m_satzHalter.insert(offset, 1);
+    return true;
+}
+
+void Sperrdatei::satzFreigeben(const QString& tabelle, qint64 rowid)
+{
+    const qint64 offset = satzOffset(tabelle, rowid);
+    const auto it = m_satzHalter.find(offset);
+    if (it == m_satzHalter.end()) return;
+    if (--*it > 0) return;
+    m_satzHalter.erase(it);
+    freigeben(offset);
+}
 
 bool Sperrdatei::satzFrei(const QString& tabelle, qint64 rowid)
 {

@@ -7,6 +7,7 @@
 // Every open also takes one of 255 places: a lock on its place byte, and at place * 64 the
 // machine's and the user's name (32 bytes each), so that a refusal can name the other
 // workstation. A place holding the write transaction locks its writer byte as well.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -42,6 +43,8 @@ public:
     bool andereOffen() const;
     // Non-blocking; false when another holder conflicts or the lock cannot be taken.
     bool oeffnungSperren(bool exklusiv);
+    // A record lock belongs to this open, which may hold it for several changes at once (two
+    // recordsets on one row): it is freed with the last of them.
     bool satzSperren(const QString& tabelle, qint64 rowid);
     void satzFreigeben(const QString& tabelle, qint64 rowid);
     // Whether another holder has the record locked.
@@ -82,6 +85,7 @@ private:
     static qint64 satzOffset(const QString& tabelle, qint64 rowid);
     int m_fd = -1;
     int m_platz = -1;
+    QHash<qint64, int> m_satzHalter;   // record lock offset → changes of this open holding it
     bool m_nurLesen = false;
     bool m_nurLesendOffen = false;
     bool m_ohneDatei = false;

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <thread>
 #include <sys/stat.h>
@@ -44,6 +45,48 @@ int wartenAufSperre(void*, int versuch)
     return 1;
 }
 
+// A path through a held folder's descriptor ("/proc/self/fd/<n>/<name>", the work folders of
+// platform/datei) must reach the folder the descriptor holds. SQLite resolves the links of a path
+// before it opens it, and would reach that folder by the name it has now: a name someone else may
+// have handed to another folder meanwhile. Opened through this file system, such a path is left
+// for the kernel to follow; every other path goes the usual way.
+constexpr char kDurchDeskriptor[] = "/proc/self/fd/";
+sqlite3_vfs* g_vfsBasis = nullptr;
+
+int vollerName(sqlite3_vfs*, const char* name, int platz, char* aus)
+{
+    if (std::strncmp(name, kDurchDeskriptor, sizeof kDurchDeskriptor - 1) != 0)
+        return g_vfsBasis->xFullPathname(g_vfsBasis, name, platz, aus);
+    const size_t laenge = std::strlen(name);
+    if (laenge + 1 > size_t(platz)) return SQLITE_CANTOPEN;
+    std::memcpy(aus, name, laenge + 1);
+    return SQLITE_OK;
+}
+
+const char* vfsFuer(const QByteArray& pfad)
+{
+    if (!pfad.startsWith(kDurchDeskriptor)) return nullptr;
+    static const char* const name = [] {
+        static sqlite3_vfs vfs;
+        g_vfsBasis = sqlite3_vfs_find(nullptr);
+        vfs = *g_vfsBasis;
+        vfs.pNext = nullptr;
+        vfs.zName = "torvala-deskriptor";
+        vfs.xFullPathname = vollerName;
+        sqlite3_vfs_register(&vfs, 0);
+        return vfs.zName;
+    }();
+    return name;
+}
+
+// Whether something lies under the name of a file about to be made. A link counts, even one that
+// points at nothing yet: SQLite would make the file where it points, and the names of the copies
+// made beside a client lie in a folder the whole office may write.
+bool belegt(const QFileInfo& ziel)
+{
+    return ziel.exists() || ziel.isSymLink();
+}
+
 void pfadPruefen(const QString& name)
 {
     if (name.trimmed().isEmpty()) throw Fehler(3044, name);
@@ -71,7 +114,8 @@ void unterbrochenesSchreibenZuruecknehmen(sqlite3* con, const QString& pfad)
 {
     if (schemaLesen(con) != SQLITE_READONLY_ROLLBACK) return;
     sqlite3* schreibend = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(pfad).constData(), &schreibend, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const QByteArray name = QFile::encodeName(pfad);
+    int rc = sqlite3_open_v2(name.constData(), &schreibend, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfsFuer(name));
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(schreibend, 1);
         sqlite3_busy_handler(schreibend, wartenAufSperre, nullptr);
@@ -103,7 +147,8 @@ sqlite3* verbinden(const QString& pfad, int flags)
     sqlite3* con = nullptr;
     // A connection is only ever used by the thread that opened it: SQLite's own lock around
     // every call (each column of each row) would guard nothing.
-    const int rc = sqlite3_open_v2(QFile::encodeName(pfad).constData(), &con, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const QByteArray name = QFile::encodeName(pfad);
+    const int rc = sqlite3_open_v2(name.constData(), &con, flags | SQLITE_OPEN_NOMUTEX, vfsFuer(name));
     if (rc != SQLITE_OK) {
         const int erw = con ? sqlite3_extended_errcode(con) : rc;
         // fresh from this open, not left over from another call
@@ -613,7 +658,7 @@ void Workspace::CompactDatabase(const QString& quelle, const QString& ziel, cons
     leerPruefen(quelle);
     const QFileInfo zi(ziel);
     if (ziel.trimmed().isEmpty() || !zi.absoluteDir().exists()) throw Fehler(3044, ziel);
-    if (zi.exists()) throw Fehler(3204);
+    if (belegt(zi)) throw Fehler(3204);
     // A user like any other, so that nobody replaces the file while it is copied.
     Sperrdatei sperre(QFileInfo(quelle).absoluteFilePath(), true);
     if (!sperre.benutzbar()) throw sperre.fehler();
@@ -628,7 +673,7 @@ void Workspace::KopieErstellen(const QString& quelle, const QString& ziel)
     leerPruefen(quelle);
     const QFileInfo zi(ziel);
     if (ziel.trimmed().isEmpty() || !zi.absoluteDir().exists()) throw Fehler(3044, ziel);
-    if (zi.exists()) throw Fehler(3204);
+    if (belegt(zi)) throw Fehler(3204);
     Sperrdatei sperre(QFileInfo(quelle).absoluteFilePath(), true);
     if (!sperre.benutzbar()) throw sperre.fehler();
     if (!sperre.oeffnungSperren(false)) throw Fehler(3051, quelle);
@@ -636,8 +681,9 @@ void Workspace::KopieErstellen(const QString& quelle, const QString& ziel)
     sqlite3* neu = nullptr;
     try {
         lesbarPruefen(con, quelle);
-        if (const int rc = sqlite3_open_v2(QFile::encodeName(zi.absoluteFilePath()).constData(), &neu,
-                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        const QByteArray zielName = QFile::encodeName(zi.absoluteFilePath());
+        if (const int rc = sqlite3_open_v2(zielName.constData(), &neu, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                           vfsFuer(zielName));
             rc != SQLITE_OK)
             throw kopierzielFehler(neu, rc, ziel);
         // Pages as they are, in one read of the source: no index is rebuilt, and a writer on

@@ -48,6 +48,10 @@ public:
     virtual int PrintResetObjectStates() { return 0; }
     virtual int PrintEnd(int seiten) = 0;
 
+    // Why the last output failed, in the system's words, where the error number does not tell
+    // (an export whose work folder was swapped); empty otherwise.
+    virtual QString Fehlergrund() const { return QString(); }
+
     virtual int PreviewDisplay(const QString& datei, const QString& pfad, QObject* eltern) = 0;
     virtual int PreviewDeleteFiles(const QString& datei, const QString& pfad) = 0;
 };

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryDir>
 #include <QXmlStreamWriter>
 #include <xlsxwriter.h>
 
+#include "platform/datei/arbeitsordner.h"
 #include "platform/print/textausgabe.h"
 
 namespace druck {
@@ -138,11 +138,15 @@ QString kuerzungsmeldung(const QString& datei, const QStringList& zellen)
         .arg(datei, liste);
 }
 
-bool xlsxSchreiben(const Dokument& dok, const QString& datei, QStringList* gekuerzt)
+bool xlsxSchreiben(const Dokument& dok, const QString& datei, QStringList* gekuerzt, QString* fehlergrund)
 {
-    QTemporaryDir ordner(QFileInfo(datei).absolutePath() + QStringLiteral("/.export-XXXXXX"));
-    if (!ordner.isValid()) return false;
-    const QString zwischen = ordner.filePath(QStringLiteral("export.xlsx"));
+    datei::Arbeitsordner ordner(QFileInfo(datei).absolutePath(), QStringLiteral(".export-"));
+    if (!ordner.gueltig()) {
+        if (fehlergrund) *fehlergrund = ordner.fehler();
+        return false;
+    }
+    const QString arbeitsname = QStringLiteral("export.xlsx");
+    const QString zwischen = ordner.datei(arbeitsname);
     lxw_workbook* mappe = workbook_new(QFile::encodeName(zwischen).constData());
     if (!mappe) return false;
     QString blattname = QFileInfo(datei).completeBaseName().left(31);
@@ -209,8 +213,11 @@ bool xlsxSchreiben(const Dokument& dok, const QString& datei, QStringList* gekue
         }
     }
     if (workbook_close(mappe) != LXW_NO_ERROR || fehler) return false;
-    QFile::remove(datei);
-    if (!QFile::rename(zwischen, datei)) return false;
+    // The older file is replaced in one step, and stays when the new one cannot take its place.
+    if (!ordner.hinausbewegen(arbeitsname, QFileInfo(datei).fileName())) {
+        if (fehlergrund) *fehlergrund = ordner.fehler();
+        return false;
+    }
     if (gekuerzt) *gekuerzt = kurz;
     return true;
 }

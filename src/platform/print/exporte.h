@@ -14,7 +14,9 @@ bool xmlSchreiben(const Dokument& dok, const QString& datei);
 bool rtfSchreiben(const Dokument& dok, const QString& datei);
 // An xlsx workbook (whatever the file's extension); numbers and dates keep their formats. A text
 // longer than a cell holds is written as far as it fits, and its cell ("B7") named in gekuerzt.
-bool xlsxSchreiben(const Dokument& dok, const QString& datei, QStringList* gekuerzt = nullptr);
+// When the file cannot be put in place, fehlergrund says why, where the reason is more than a
+// failed write (its work folder swapped meanwhile).
+bool xlsxSchreiben(const Dokument& dok, const QString& datei, QStringList* gekuerzt = nullptr, QString* fehlergrund = nullptr);
 
 // A workbook cell holds at most 32 767 characters: the text as far as it fits, a character made
 // of two code units never split; gekuerzt says whether anything was left off.

@@ -310,6 +310,7 @@ int Job::PrintEnd(int)
 
 int Job::ausgeben(const Dokument& dok)
 {
+    m_fehlergrund.clear();
     const int ziel = int(m_druckoptionen.value(LL_PRNOPT_PRINTDLG_DEST));
     if (ziel == ZielVorschau) {
         m_letzteDatei = vorschaudatei(m_datei);
@@ -336,9 +337,12 @@ int Job::exportieren(const Dokument& dok)
     m_letzteKuerzungen.clear();
     if (format == u"XML") ok = xmlSchreiben(dok, datei);
     else if (format == u"RTF") ok = rtfSchreiben(dok, datei);
-    else if (format == u"XLS") ok = xlsxSchreiben(dok, datei, &m_letzteKuerzungen);
+    else if (format == u"XLS") ok = xlsxSchreiben(dok, datei, &m_letzteKuerzungen, &m_fehlergrund);
     else ok = oberflaeche().pdfSchreiben(dok, datei);
-    if (!ok) return kFehlerDatei;
+    if (!ok) {
+        if (!m_fehlergrund.isEmpty()) m_fehlergrund += QStringLiteral("\r\rDatei: ") + QDir::toNativeSeparators(datei);
+        return kFehlerDatei;
+    }
     m_letzteDatei = datei;
     if (!m_letzteKuerzungen.isEmpty())
         ui::MsgBox(kuerzungsmeldung(datei, m_letzteKuerzungen), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Export"));

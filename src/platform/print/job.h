@@ -58,6 +58,8 @@ public:
     int PrintResetObjectStates() override;
     int PrintEnd(int seiten) override;
 
+    QString Fehlergrund() const override { return m_fehlergrund; }
+
     int PreviewDisplay(const QString& datei, const QString& pfad, QObject* eltern) override;
     int PreviewDeleteFiles(const QString& datei, const QString& pfad) override;
 
@@ -101,6 +103,7 @@ private:
     Dokument m_letztes;
     QString m_letzteDatei;
     QStringList m_letzteKuerzungen;
+    QString m_fehlergrund;
 };
 
 }  // namespace druck

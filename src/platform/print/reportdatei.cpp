@@ -83,8 +83,9 @@ struct Leser {
         return true;
     }
 
-    // Options: font size, "fett", "kursiv", "unterstrichen", "links", "rechts", "zentriert", "umbruch".
-    bool optionen(const QString& text, Schrift& s, Ausrichtung& a, bool* umbruch = nullptr)
+    // Options: font size, "fett", "kursiv", "unterstrichen", "links", "rechts", "zentriert", "umbruch",
+    // "ganz".
+    bool optionen(const QString& text, Schrift& s, Ausrichtung& a, bool* umbruch = nullptr, bool* ganz = nullptr)
     {
         for (const QString& t : text.simplified().split(u' ', Qt::SkipEmptyParts)) {
             const QString k = t.toLower();
@@ -99,6 +100,7 @@ struct Leser {
             else if (k == u"rechts") a = Ausrichtung::Rechts;
             else if (k == u"zentriert") a = Ausrichtung::Mitte;
             else if (k == u"umbruch" && umbruch) *umbruch = true;
+            else if (k == u"ganz" && ganz) *ganz = true;
             else return fehlt(QStringLiteral("unbekannte Option: ") + t);
         }
         return true;
@@ -120,7 +122,7 @@ struct Leser {
         }
         if (art == u"text") {
             o.art = Objekt::Text;
-            if (!optionen(opt, o.schrift, o.ausrichtung, &o.umbruch)) return false;
+            if (!optionen(opt, o.schrift, o.ausrichtung, &o.umbruch, &o.ganz)) return false;
             o.inhalt = inhalt;
         } else if (art == u"rtf") {
             o.art = Objekt::Rtf;
@@ -240,7 +242,7 @@ void platzhalterSammeln(const QString& vorlage, QStringList& aus)
     });
 }
 
-QString optionenText(const Schrift& s, Ausrichtung a, bool umbruch)
+QString optionenText(const Schrift& s, Ausrichtung a, bool umbruch, bool ganz = false)
 {
     QStringList t;
     if (s.fett) t << QStringLiteral("fett");
@@ -250,6 +252,7 @@ QString optionenText(const Schrift& s, Ausrichtung a, bool umbruch)
     if (a == Ausrichtung::Rechts) t << QStringLiteral("rechts");
     if (a == Ausrichtung::Mitte) t << QStringLiteral("zentriert");
     if (umbruch) t << QStringLiteral("umbruch");
+    if (ganz) t << QStringLiteral("ganz");
     return t.join(u' ');
 }
 
@@ -262,7 +265,7 @@ void bandText(QStringList& z, const QString& name, const Band& b, bool mitHoehe 
         const QString rechteck = QStringList{zahlText(r.x()), zahlText(r.y()), zahlText(r.width()), zahlText(r.height())}.join(u' ');
         switch (o.art) {
         case Objekt::Text:
-            z << QStringLiteral("Text=%1 | %2 | %3").arg(rechteck, optionenText(o.schrift, o.ausrichtung, o.umbruch), o.inhalt);
+            z << QStringLiteral("Text=%1 | %2 | %3").arg(rechteck, optionenText(o.schrift, o.ausrichtung, o.umbruch, o.ganz), o.inhalt);
             break;
         case Objekt::Linie:
             z << QStringLiteral("Linie=%1 %2 %3 %4 | %5")

@@ -15,7 +15,8 @@
 //   Text=x y b h | fett 11 rechts umbruch | Seite {Seite} von {Seiten}
 //   Rtf=x y b h | 10 | {OPBriefVorlage.RTFText}        ; rich text: bold, italic, underline kept
 //   (a text with "umbruch" and a rich text grow downwards as far as they need; what lies below
-//   them in the band moves down with them)
+//   them in the band moves down with them, and a page foot rises by them; a text with "ganz" sets
+//   a line too wide for its room whole in the size that fits it, as an address line must print)
 //   Linie=x1 y1 x2 y2 | 0.3
 //   Rahmen=x y b h | 0.2
 //   Bild=x y b h | | {GrafikAllgemein.Grafik}
@@ -27,7 +28,9 @@
 //
 // A placeholder is {Name}, {Name:Format} (the Format language), {Summe(Name)} over all rows,
 // {Gruppensumme(Name)} over the current group, {Seite} and {Seiten}; "{{" is a brace. A text
-// value's format may be a code list, {Art:B=Bestand|A=Aufwand|=Sonstige}: the text of its code.
+// value's format may be a code list, {Art:B=Bestand|A=Aufwand|=Sonstige}: the text of its code;
+// a pattern, {Strasse:", "@;}: the text in place of "@", the section after ";" for an empty one;
+// or quoted words alone, {Art1:"Aufteilung nach Arten";}: the words where there is a text.
 
 #include <QLineF>
 #include <QList>
@@ -56,6 +59,7 @@ struct Objekt {
     Schrift schrift;
     Ausrichtung ausrichtung = Ausrichtung::Links;
     bool umbruch = false;
+    bool ganz = false;   // Text: a line too wide for its room is set whole, in the size that fits it
     QString inhalt;    // with placeholders
 };
 

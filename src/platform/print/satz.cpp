@@ -1,6 +1,7 @@
 #include "platform/print/satz.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <cmath>
 
 #include "platform/print/schriftmass.h"
@@ -61,31 +62,74 @@ QString tabsAusdehnenJeAbsatz(const QString& text, const Schrift& s)
     return absaetze.join(u'\n');
 }
 
-// The characters of a word that are never parted, from `ab`: the page count's mark, a surrogate
-// pair, else one character. Answers their length and adds their width to `e`.
-qsizetype zeichenLaenge(QStringView wort, qsizetype ab, const Schrift& s, double& e)
-{
-    if (wort.mid(ab).startsWith(kSeitenMarke)) {
-        // Measured as two digits, as passt does.
-        e += 2 * einheiten(u'9', s);
-        return kSeitenMarke.size();
+// The characters of a word that are never parted: the page count's mark, else one grapheme (a
+// letter with its marks, a surrogate pair). A letter set apart from its accents or an emoji split
+// in halves prints as other text. The boundaries of the word are found once, when it must be
+// split: a word of many thousand characters stays one pass.
+class Zeichenfolge {
+public:
+    explicit Zeichenfolge(QStringView wort)
+        : m_wort(wort)
+        , m_grenzen(QTextBoundaryFinder::Grapheme, wort)
+    {
     }
-    e += einheiten(wort[ab], s);
-    if (wort[ab].isHighSurrogate() && ab + 1 < wort.size() && wort[ab + 1].isLowSurrogate()) return 2;
-    return 1;
-}
+    // The length of the characters from `ab` on; adds their width to `e`.
+    qsizetype laenge(qsizetype ab, const Schrift& s, double& e)
+    {
+        if (m_wort.mid(ab).startsWith(kSeitenMarke)) {
+            // Measured as two digits, as passt does.
+            e += 2 * einheiten(u'9', s);
+            return kSeitenMarke.size();
+        }
+        m_grenzen.setPosition(ab);
+        qsizetype bis = m_grenzen.toNextBoundary();
+        if (bis <= ab) bis = ab + 1;
+        // The mark's first character is a boundary of its own; a grapheme never swallows it.
+        for (qsizetype i = ab; i < bis; ++i) e += einheiten(m_wort[i], s);
+        return bis - ab;
+    }
+
+private:
+    QStringView m_wort;
+    QTextBoundaryFinder m_grenzen;
+};
 
 double wortEinheiten(QStringView wort, const Schrift& s)
 {
     double e = 0;
-    for (qsizetype i = 0; i < wort.size();) i += zeichenLaenge(wort, i, s, e);
+    for (qsizetype i = 0; i < wort.size();) {
+        if (wort[i] == kSeitenMarke.front() && wort.mid(i).startsWith(kSeitenMarke)) {
+            e += 2 * einheiten(u'9', s);
+            i += kSeitenMarke.size();
+            continue;
+        }
+        e += einheiten(wort[i], s);
+        ++i;
+    }
     return e;
 }
 
-// Breaks a text into lines that fit the width: at blanks, and a word longer than a line at its
-// characters (which `zerteilt` tells: a number or word split over two lines is misread) unless
-// `ganzeWoerter` keeps it whole on a line of its own. Widths are added up as the line grows, each
-// character measured once: a word of many thousand characters takes no longer than its length.
+// A word breaks after a hyphen that joins two words ("Schwarzenberger-Hohenzollern"), not after
+// a minus or a dash of figures ("-1.234,56", "2026-0815"). Answers the word's parts, each hyphen
+// kept at the end of its part.
+QList<QStringView> bindestrichTeile(QStringView wort)
+{
+    QList<QStringView> teile;
+    qsizetype ab = 0;
+    for (qsizetype i = 1; i + 1 < wort.size(); ++i)
+        if (wort[i] == u'-' && (wort[i - 1].isLetter() || wort[i - 1].isMark()) && wort[i + 1].isLetter()) {
+            teile << wort.mid(ab, i + 1 - ab);
+            ab = i + 1;
+        }
+    teile << wort.mid(ab);
+    return teile;
+}
+
+// Breaks a text into lines that fit the width: at blanks and after the hyphen of a compound, and a
+// word longer than a line at its characters (which `zerteilt` tells: a number or word split over
+// two lines is misread) unless `ganzeWoerter` keeps it whole on a line of its own. Widths are added
+// up as the line grows, each character measured once: a word of many thousand characters takes no
+// longer than its length.
 QStringList umbrechen(const QString& text, double breite, const Schrift& s, bool* zerteilt = nullptr, bool ganzeWoerter = false)
 {
     const auto passtIn = [&](double e) { return breiteAusEinheiten(e, s) <= nutzbreite(breite) + kToleranz; };
@@ -95,38 +139,48 @@ QStringList umbrechen(const QString& text, double breite, const Schrift& s, bool
         QString zeile;
         double zeileE = 0;
         bool leer = true;
-        for (const QString& wort : absatz.split(u' ')) {
-            const double wortE = wortEinheiten(wort, s);
-            const double probeE = leer ? wortE : zeileE + blank + wortE;
-            if (passtIn(probeE)) {
-                if (!leer) zeile += u' ';
-                zeile += wort;
-                zeileE = probeE;
-                leer = false;
-                continue;
-            }
-            if (!leer) aus << zeile;
-            qsizetype ab = 0;      // the start of the word's rest
-            double restE = wortE;
-            while (!ganzeWoerter && !passtIn(restE)) {
-                double e = 0;
-                qsizetype n = ab + zeichenLaenge(wort, ab, s, e);   // a line holds one character at least
-                if (n >= wort.size()) break;
-                if (zerteilt) *zerteilt = true;
-                for (;;) {
-                    double mehr = e;
-                    const qsizetype naechste = n + zeichenLaenge(wort, n, s, mehr);
-                    if (naechste >= wort.size() || !passtIn(mehr)) break;
-                    e = mehr;
-                    n = naechste;
+        for (const QString& ganzesWort : absatz.split(u' ')) {
+            bool ersterTeil = true;
+            for (const QStringView wort : bindestrichTeile(ganzesWort)) {
+                // The part after a hyphen joins its line without a blank.
+                const double fuge = ersterTeil ? blank : 0;
+                const bool mitBlank = ersterTeil;
+                ersterTeil = false;
+                const double wortE = wortEinheiten(wort, s);
+                const double probeE = leer ? wortE : zeileE + fuge + wortE;
+                if (passtIn(probeE)) {
+                    if (!leer && mitBlank) zeile += u' ';
+                    zeile += wort;
+                    zeileE = probeE;
+                    leer = false;
+                    continue;
                 }
-                aus << wort.mid(ab, n - ab);
-                restE -= e;
-                ab = n;
+                if (!leer) aus << zeile;
+                qsizetype ab = 0;      // the start of the word's rest
+                double restE = wortE;
+                if (!ganzeWoerter && !passtIn(restE)) {
+                    Zeichenfolge zeichen(wort);
+                    while (!passtIn(restE)) {
+                        double e = 0;
+                        qsizetype n = ab + zeichen.laenge(ab, s, e);   // a line holds one character at least
+                        if (n >= wort.size()) break;
+                        if (zerteilt) *zerteilt = true;
+                        for (;;) {
+                            double mehr = e;
+                            const qsizetype naechste = n + zeichen.laenge(n, s, mehr);
+                            if (naechste >= wort.size() || !passtIn(mehr)) break;
+                            e = mehr;
+                            n = naechste;
+                        }
+                        aus << wort.mid(ab, n - ab).toString();
+                        restE -= e;
+                        ab = n;
+                    }
+                }
+                zeile = wort.mid(ab).toString();
+                zeileE = restE;
+                leer = false;
             }
-            zeile = wort.mid(ab);
-            zeileE = restE;
-            leer = false;
         }
         aus << zeile;
     }
@@ -252,14 +306,32 @@ QList<RtfZeile> rtfUmbrechen(const rtf::Dokument& dok, double breite, const Schr
                 abschliessen();
                 continue;   // the word starts the next line
             }
-            for (qsizetype k = i; k < ende; ++k) {
+            const auto anfuegen = [&](qsizetype k) {
                 Zeichen z = alle[k];
                 z.w = textBreite(QString(z.c), z.s);
-                // A word wider than the whole line breaks at its characters.
-                if (x + z.w > b + kToleranz && !zeile.isEmpty()) abschliessen();
                 z.x = x;
                 x += z.w;
                 zeile << z;
+            };
+            if (x + w <= b + kToleranz) {
+                for (qsizetype k = i; k < ende; ++k) anfuegen(k);
+                i = ende;
+                continue;
+            }
+            // A word wider than the whole line breaks between its graphemes: a letter set apart
+            // from its accents or an emoji split in halves prints as other text.
+            QString wort;
+            wort.reserve(ende - i);
+            for (qsizetype k = i; k < ende; ++k) wort += alle[k].c;
+            QTextBoundaryFinder grenzen(QTextBoundaryFinder::Grapheme, wort);
+            for (qsizetype k = i; k < ende;) {
+                grenzen.setPosition(k - i);
+                qsizetype bis = i + grenzen.toNextBoundary();
+                if (bis <= k) bis = k + 1;
+                double breite = 0;
+                for (qsizetype m = k; m < bis; ++m) breite += textBreite(QString(alle[m].c), alle[m].s);
+                if (x + breite > b + kToleranz && !zeile.isEmpty()) abschliessen();
+                for (; k < bis; ++k) anfuegen(k);
             }
             i = ende;
         }
@@ -314,6 +386,8 @@ Setzer::Setzer(ReportDefinition def, Nachschlagen werte)
             const auto m = summenMuster().match(p.name);
             if (m.hasMatch()) m_summen.insert(m.captured(2).trimmed(), vb::Currency());
         });
+    for (const Objekt& o : m_def.seitenfuss.objekte)
+        vorlageDurchlaufen(o.inhalt, {}, [this](const Platzhalter& p) { m_fussSummiert = m_fussSummiert || summenMuster().match(p.name).hasMatch(); });
 }
 
 QString Setzer::wertText(const QString& name, const QString& format) const
@@ -373,7 +447,7 @@ QStringList Setzer::feldZeilen(const QString& text, const QString& vorlage, doub
 }
 
 double Setzer::textSetzen(const QRectF& r, const QString& text, const QString& vorlage, const Schrift& s, Ausrichtung a,
-                          bool umbruch, int hoechstensZeilen)
+                          bool umbruch, int hoechstensZeilen, bool ganz)
 {
     bool zerteilt = false;
     QStringList zeilen = feldZeilen(text, vorlage, r.width(), s, umbruch, &zerteilt, hoechstensZeilen);
@@ -390,7 +464,9 @@ double Setzer::textSetzen(const QRectF& r, const QString& text, const QString& v
         if (zeilen[i].isEmpty()) continue;
         Schrift schrift = s;
         if (!passt(zeilen[i], r.width(), s)) {
-            if (!ziffern) ziffern = ziffernfeld(vorlage);
+            // A label's line that keeps to one line, and a line the report keeps whole, is set whole
+            // as a figure is: an address cut short may not reach its addressee.
+            if (!ziffern) ziffern = ganz || ziffernfeld(vorlage) || (m_def.art == LL_PROJECT_LABEL && !umbruch);
             if (*ziffern) {
                 schrift = passendeSchrift(QString(zeilen[i]).replace(kSeitenMarke, QStringLiteral("99")), nutzbreite(r.width()), s);
             } else {
@@ -529,7 +605,7 @@ double Setzer::bandSetzen(const Band& band, double x, double y, bool wachsen, bo
         e.staerke = o.staerke;
         switch (o.art) {
         case Objekt::Text:
-            textSetzen(o.rechteck.translated(x, dy), texte[i], o.inhalt, o.schrift, o.ausrichtung, o.umbruch, zeilen);
+            textSetzen(o.rechteck.translated(x, dy), texte[i], o.inhalt, o.schrift, o.ausrichtung, o.umbruch, zeilen, o.ganz);
             continue;
         case Objekt::Rtf:
             rtfSetzen(o.rechteck.translated(x, dy), texte[i], o.schrift, false, zeilen);
@@ -581,11 +657,15 @@ void Setzer::seiteOeffnen()
     ++m_seitenNr;
     m_dok.seiten << Seite();
     m_offen = true;
+    m_zeilenVorseite = m_zeilenAufSeite;
     m_zeilenAufSeite = 0;
     m_etikett = 0;
     m_y = m_def.randOben;
     m_unten = m_def.format.height() - m_def.randUnten - m_def.seitenfuss.hoehe;
     if (m_def.art == LL_PROJECT_LABEL) return;
+    // A page foot whose text wraps rises by its further lines: the page's rows end above it.
+    m_fussMehr = bandSetzen(m_def.seitenfuss, m_def.randLinks, m_unten, true, true);
+    m_unten -= m_fussMehr;
     if (m_def.art == LL_PROJECT_LIST) {
         // The head is drawn with the values of the page's first row: fields in it then show that row.
         m_kopfY = m_y;
@@ -631,7 +711,11 @@ void Setzer::seiteSchliessen()
     for (const Element& e : m_dok.seiten.last().elemente)
         if (e.art == Element::Text && e.rechteck.top() + zeilenhoehe(e.schrift) > m_unten + 0.5 && m_def.art != LL_PROJECT_LABEL)
             kuerzen(e.text, QString());
-    if (m_def.art != LL_PROJECT_LABEL) bandSetzen(m_def.seitenfuss, m_def.randLinks, m_unten, false);
+    if (m_def.art != LL_PROJECT_LABEL) {
+        // A foot whose values now need more lines than the page kept for it keeps to its room.
+        const bool wachsen = bandSetzen(m_def.seitenfuss, m_def.randLinks, m_unten, true, true) <= m_fussMehr + 1e-9;
+        bandSetzen(m_def.seitenfuss, m_def.randLinks, m_unten, wachsen);
+    }
     m_offen = false;
 }
 
@@ -663,6 +747,11 @@ int Setzer::zeile()
     if (wechsel && !t.gruppenkopf.isEmpty()) noetig += t.zeilenhoehe + 1;
     if (noetig > verfuegbar() + 1e-9 && !frischeSeite()) return LL_WRN_REPEAT_DATA;
     kopfSetzen();
+    Zeilenlage lage;
+    lage.seite = m_dok.seiten.size() - 1;
+    lage.von = m_dok.seiten.last().elemente.size();
+    lage.kuerzungVon = m_dok.gekuerzt.size();
+    lage.oben = m_y;
     Schrift fett = t.schrift;
     fett.fett = true;
     if (wechsel) {
@@ -687,6 +776,10 @@ int Setzer::zeile()
         x += s.breite;
     }
     m_y += hoehe;
+    lage.bis = m_dok.seiten.last().elemente.size();
+    lage.kuerzungBis = m_dok.gekuerzt.size();
+    lage.hoehe = m_y - lage.oben;
+    m_vorletzteZeile = std::exchange(m_letzteZeile, lage);
     ++m_zeilenAufSeite;
     ++m_zeilen;
     for (auto it = m_summen.begin(); it != m_summen.end(); ++it) {
@@ -761,6 +854,7 @@ int Setzer::tabellenende()
     const double noetig =
         (fuss ? t.zeilenhoehe : 0) + m_def.tabellenfuss.hoehe + bandSetzen(m_def.tabellenfuss, m_def.randLinks, m_y, true, true);
     if (noetig > verfuegbar() + 1e-9 && !frischeSeite()) return LL_WRN_REPEAT_DATA;
+    vorletzteZeileHolen(noetig);
     kopfSetzen();
     if (fuss) {
         Schrift fett = t.schrift;
@@ -774,6 +868,34 @@ int Setzer::tabellenende()
     ++m_zeilenAufSeite;
     if (m_def.art == LL_PROJECT_LIST) summenzeileMerken();
     return 0;
+}
+
+void Setzer::vorletzteZeileHolen(double noetig)
+{
+    // Only the table's last row stands on this page, under its heads, and the page before keeps
+    // rows of its own when this row's neighbour leaves it.
+    if (!m_letzteZeile || !m_vorletzteZeile || m_zeilenAufSeite != 1 || m_zeilenVorseite < 2) return;
+    // The page before has printed its foot: a total there counts the row, which must then stay.
+    if (m_fussSummiert) return;
+    const Zeilenlage letzte = *m_letzteZeile, vor = *m_vorletzteZeile;
+    if (letzte.seite != m_dok.seiten.size() - 1 || vor.seite != letzte.seite - 1) return;
+    if (noetig + vor.hoehe > verfuegbar() + 1e-9) return;
+    const auto verschieben = [](Element& e, double dy) {
+        e.rechteck.translate(0, dy);
+        e.linie.translate(0, dy);
+    };
+    QList<Element>& dort = m_dok.seiten[vor.seite].elemente;
+    QList<Element> zug = dort.mid(vor.von, vor.bis - vor.von);
+    dort.remove(vor.von, vor.bis - vor.von);
+    QList<Element>& hier = m_dok.seiten.last().elemente;
+    for (qsizetype i = letzte.von; i < letzte.bis; ++i) verschieben(hier[i], vor.hoehe);
+    for (Element& e : zug) verschieben(e, letzte.oben - vor.oben);
+    hier.insert(letzte.von, zug.size(), Element());
+    std::copy(zug.cbegin(), zug.cend(), hier.begin() + letzte.von);
+    for (qsizetype k = vor.kuerzungVon; k < vor.kuerzungBis; ++k) m_dok.gekuerzt[k].seite = m_seitenNr;
+    m_y += vor.hoehe;
+    ++m_zeilenAufSeite;
+    m_vorletzteZeile.reset();
 }
 
 int Setzer::datensatz()

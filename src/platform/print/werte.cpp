@@ -17,11 +17,12 @@ const QDate kOleNull(1899, 12, 30);
 
 // A text pattern with "@": the text takes the place of the "@", quoted parts are literal; a
 // second section (after ";") is printed for an empty text. So an address joins only its parts
-// that are there: {Strasse:", "@;}.
+// that are there: {Strasse:", "@;}. Sections of quoted words alone print a word only where there
+// is a text: {Art1:"Aufteilung nach Arten";} heads a table that has rows.
 std::optional<QString> textMuster(const QString& text, const QString& format)
 {
     QStringList abschnitte{QString()};
-    bool inAnfuehrung = false, mitPlatz = false;
+    bool inAnfuehrung = false, mitPlatz = false, nurWoerter = true;
     for (const QChar c : format) {
         if (c == u'"') inAnfuehrung = !inAnfuehrung;
         if (!inAnfuehrung && c == u';') {
@@ -29,9 +30,10 @@ std::optional<QString> textMuster(const QString& text, const QString& format)
             continue;
         }
         if (!inAnfuehrung && c == u'@') mitPlatz = true;
+        if (!inAnfuehrung && c != u'"' && !c.isSpace()) nurWoerter = false;
         abschnitte.last() += c;
     }
-    if (!mitPlatz) return std::nullopt;
+    if (!mitPlatz && !(nurWoerter && abschnitte.size() > 1)) return std::nullopt;
     const QString muster = text.isEmpty() && abschnitte.size() > 1 ? abschnitte[1] : abschnitte[0];
     QString aus;
     inAnfuehrung = false;

@@ -1,5 +1,6 @@
 #include "platform/ui/druckinfo.h"
 
+#include "platform/ui/festespalten.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
@@ -17,13 +18,14 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QToolBar>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 namespace ui {
@@ -69,13 +71,23 @@ QStringList DruckSeite::zeilen() const
 namespace {
 struct DruckSpalte {
     int logisch = 0;
-    bool zahlen = false;  // figures: never wrapped or cut
-    double mindest = 0;   // what it can give way to: its figures whole, its texts as in the grid
+    bool zahlen = false;      // figures: never wrapped or cut
+    bool schluessel = false;  // names the rows: printed again at the left of every further page
+    int satz = -1;            // in a set of columns the grid repeats: the set's first column, its name
+    double mindest = 0;       // what it can give way to: its figures whole, its texts' longest word
     double breite = 0;
 };
 
-// A text in lines no wider than `breite`: broken between words, a word too long for a line within
-// it; a line break of its own stays one.
+// The columns laid out side by side on pages: which columns each page holds (the indices of the
+// columns in display order), at their widths.
+struct Aufteilung {
+    std::vector<DruckSpalte> spalten;
+    std::vector<std::vector<size_t>> baender;
+    bool ganz = true;   // every column at least its least width
+};
+
+// A text in lines no wider than `breite`: broken between words or after a hyphen, a word too long
+// for a line within it; a line break of its own stays one.
 QStringList umbrechen(const QString& text, const QFont& f, QPaintDevice* geraet, double breite)
 {
     QStringList zeilen;
@@ -96,7 +108,8 @@ QStringList umbrechen(const QString& text, const QFont& f, QPaintDevice* geraet,
     return zeilen;
 }
 
-// The widest line of a text, and its widest word.
+// The widest line of a text, and its widest word: what stands between two places where a line may
+// break (blanks, a hyphen before a letter), as the wrapping above finds them.
 double breitesteZeile(const QFontMetricsF& fm, const QString& text)
 {
     double b = 0;
@@ -106,8 +119,99 @@ double breitesteZeile(const QFontMetricsF& fm, const QString& text)
 double breitestesWort(const QFontMetricsF& fm, const QString& text)
 {
     double b = 0;
-    for (const QString& w : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) b = std::max(b, fm.horizontalAdvance(w));
+    for (const QString& absatz : text.split(QLatin1Char('\n'))) {
+        QTextBoundaryFinder grenzen(QTextBoundaryFinder::Line, absatz);
+        qsizetype von = 0;
+        for (qsizetype bis = grenzen.toNextBoundary(); bis > 0; bis = grenzen.toNextBoundary()) {
+            b = std::max(b, fm.horizontalAdvance(absatz.mid(von, bis - von).trimmed()));
+            von = bis;
+        }
+    }
     return b;
+}
+
+// Columns narrowed to `raum` together: the figures give the room they do not need first, then the
+// texts, each column in proportion to what it can spare.
+void einpassen(const std::vector<DruckSpalte*>& spalten, double raum)
+{
+    double zuviel = -raum;
+    for (const DruckSpalte* s : spalten) zuviel += s->breite;
+    for (const bool zahlen : {true, false}) {
+        double nachgiebig = 0;
+        for (const DruckSpalte* s : spalten)
+            if (s->zahlen == zahlen) nachgiebig += s->breite - s->mindest;
+        if (zuviel <= 0 || nachgiebig <= 0) continue;
+        const double anteil = std::min(1.0, zuviel / nachgiebig);
+        for (DruckSpalte* s : spalten)
+            if (s->zahlen == zahlen) {
+                const double weg = (s->breite - s->mindest) * anteil;
+                s->breite -= weg;
+                zuviel -= weg;
+            }
+    }
+}
+
+// Each column between its least width (t = 0) and its width in the grid (t = 1).
+double breiteBei(const DruckSpalte& s, double t) { return s.mindest + t * (s.breite - s.mindest); }
+
+// The columns on pages no wider than `raum`, each at its width for `t`: every further page begins
+// with the columns that name the rows, at one width on all pages, so that no figure stands without
+// its row's name; the others follow in their order, each page taking as many as fit, and give way
+// together where a page is too narrow for their widths in the grid.
+Aufteilung aufteilen(std::vector<DruckSpalte> spalten, double raum, double t, bool satzNennen = true)
+{
+    Aufteilung a;
+    std::vector<size_t> schluessel;
+    double vorn = 0;
+    for (size_t i = 0; i < spalten.size(); ++i)
+        if (spalten[i].schluessel) {
+            schluessel.push_back(i);
+            vorn += breiteBei(spalten[i], t);
+        }
+    double x = 0;
+    int ohneNamen = -1;   // the set whose rest begins the page without the set's first column
+    for (size_t i = 0; i < spalten.size(); ++i) {
+        if (spalten[i].schluessel) continue;
+        const double b = breiteBei(spalten[i], t);
+        bool neu = a.baender.empty() || (a.baender.back().size() > schluessel.size() && x + b > raum + 0.5);
+        // The rest of a set beside another set's first column would read as that set's: the page
+        // takes its own set's first column too (where it has room and `satzNennen`), else the next
+        // set begins a page.
+        if (!neu && ohneNamen >= 0 && spalten[i].satz == int(i)) {
+            const double name = breiteBei(spalten[size_t(ohneNamen)], t);
+            if (satzNennen && x + name + b <= raum + 0.5) {
+                std::vector<size_t>& band = a.baender.back();
+                band.insert(band.begin() + std::ptrdiff_t(schluessel.size()), size_t(ohneNamen));
+                x += name;
+                ohneNamen = -1;
+            } else {
+                neu = true;
+            }
+        }
+        if (neu) {
+            a.baender.push_back(schluessel);
+            x = vorn;
+            ohneNamen = spalten[i].satz >= 0 && spalten[i].satz != int(i) ? spalten[i].satz : -1;
+        }
+        a.baender.back().push_back(i);
+        x += breiteBei(spalten[i], t);
+    }
+    for (size_t i : schluessel) spalten[i].breite = breiteBei(spalten[i], t);
+    const double daneben = raum - vorn;
+    for (const auto& band : a.baender) {
+        std::vector<DruckSpalte*> eigene;
+        for (size_t k = schluessel.size(); k < band.size(); ++k) eigene.push_back(&spalten[band[k]]);
+        einpassen(eigene, daneben);
+        // A column wider than the room beside the naming columns gets that room.
+        for (DruckSpalte* s : eigene) {
+            s->breite = std::min(s->breite, daneben);
+            a.ganz = a.ganz && s->breite >= s->mindest - 0.5;
+        }
+    }
+    // The first page keeps the grid's order: a naming column behind others stands at its place.
+    if (!a.baender.empty()) std::sort(a.baender.front().begin(), a.baender.front().end());
+    a.spalten = std::move(spalten);
+    return a;
 }
 } // namespace
 
@@ -129,27 +233,69 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
     const int zeilen = m->rowCount();
     QHeaderView* kopf = m_g->kopf();
     auto kopfText = [&](int l) { return m->headerData(l, Qt::Horizontal, Qt::DisplayRole).toString(); };
-    auto zellText = [&](int r, int l) {
-        const QModelIndex i = m->index(r, l);
-        const QVariant haken = m->data(i, Qt::CheckStateRole);
-        if (haken.isValid()) return haken.toInt() == Qt::Checked ? QStringLiteral("X") : QString();
-        return m->data(i, Qt::DisplayRole).toString();
+    // Each column's texts read once: the layout weighs several widths.
+    std::vector<std::vector<QString>> gelesen(size_t(m->columnCount()));
+    auto zellText = [&](int r, int l) -> const QString& {
+        std::vector<QString>& texte = gelesen[size_t(l)];
+        if (texte.empty())
+            for (int z = 0; z < zeilen; ++z) {
+                const QModelIndex i = m->index(z, l);
+                const QVariant haken = m->data(i, Qt::CheckStateRole);
+                if (haken.isValid()) texte.push_back(haken.toInt() == Qt::Checked ? QStringLiteral("X") : QString());
+                else texte.push_back(m->data(i, Qt::DisplayRole).toString());
+            }
+        return texte[size_t(r)];
     };
     auto fussText = [&](int l) { return m_g->spalte(l) ? m_g->spalte(l)->FooterText() : QString(); };
 
+    // The columns that name the rows: the grid's fixed part, else its first shown column (by their
+    // places among the shown columns).
+    int vorgegeben = Schluesselspalten;
+    if (vorgegeben <= 0) {
+        const auto* fest = m_g->ansicht()->findChild<FesteSpalten*>(QString(), Qt::FindDirectChildrenOnly);
+        for (int v = 0; fest && v < std::min(fest->anzahl(), kopf->count()); ++v) vorgegeben += kopf->isSectionHidden(kopf->logicalIndex(v)) ? 0 : 1;
+    }
+    vorgegeben = std::max(vorgegeben, 1);
+    std::vector<int> gezeigt;
+    for (int v = 0; v < kopf->count(); ++v)
+        if (!kopf->isSectionHidden(kopf->logicalIndex(v))) gezeigt.push_back(kopf->logicalIndex(v));
+    std::vector<bool> benennt(gezeigt.size());
+    for (size_t k = 0; k < benennt.size(); ++k) benennt[k] = int(k) < vorgegeben;
+    if (Schluesselspalten <= 0 && vorgegeben == 1) {
+        // A first column that leaves rows without a name (the lines of a statement under their
+        // heading) takes the text columns that name them, beside it or behind columns of figures
+        // (a cost's key, its account).
+        for (size_t naechste = 1; naechste < gezeigt.size(); ++naechste) {
+            bool texte = false, nennt = false, namenlos = false;
+            for (int r = 0; r < zeilen; ++r) {
+                const QString t = zellText(r, gezeigt[naechste]).trimmed();
+                texte = texte || (!t.isEmpty() && !alsZahlGelesen(t));
+                bool name = false, inhalt = false;
+                for (size_t k = 0; k < gezeigt.size(); ++k)
+                    (benennt[k] ? name : inhalt) |= !zellText(r, gezeigt[k]).trimmed().isEmpty();
+                if (inhalt && !name) {
+                    namenlos = true;
+                    nennt = nennt || !t.isEmpty();
+                }
+            }
+            if (!namenlos) break;
+            benennt[naechste] = texte && nennt;
+        }
+    }
+
     // Columns in display order at their widths in the grid. A column of figures (amounts, dates,
     // numbers) is never narrower than its figures; a text is wrapped at its column's width, the row
-    // growing.
+    // growing, and its column is never narrower than its longest word where the page has room.
     std::vector<DruckSpalte> spalten;
     bool fussZeile = false;
     for (int v = 0; v < kopf->count(); ++v) {
         const int l = kopf->logicalIndex(v);
         if (kopf->isSectionHidden(l)) continue;
         bool zahlen = true, etwas = false;
-        // A heading over figures shows whole as it does in the grid; another breaks between words,
-        // never inside one. A text breaks inside a word only where the word is wider than the column.
+        // A heading shows its lines as the grid does; over figures each line whole, over a text
+        // broken as the text.
         double ziffern = breitesteZeile(fmFett, kopfText(l));
-        const double kopfWort = std::min(std::ceil(breitestesWort(fmFett, kopfText(l))) + 2 * rand, flaeche.width());
+        const double kopfWort = breitestesWort(fmFett, kopfText(l));
         double wort = 0;
         for (int r = 0; r < zeilen; ++r) {
             const QString t = zellText(r, l);
@@ -169,48 +315,17 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
         DruckSpalte s;
         s.logisch = l;
         s.zahlen = zahlen && etwas;
+        s.schluessel = benennt[spalten.size()];
         const double imGrid = std::min(kopf->sectionSize(l) * skala, flaeche.width());
-        if (s.zahlen) {
-            s.mindest = std::min(std::ceil(ziffern) + 2 * rand, flaeche.width());
-            s.breite = std::max(imGrid, s.mindest);
-        } else {
-            s.mindest = std::max(std::min(std::ceil(wort) + 2 * rand, imGrid), kopfWort);
-            s.breite = std::max(imGrid, kopfWort);
-        }
+        // A word wider than half the page breaks inside rather than take a page of its own.
+        s.mindest = s.zahlen ? std::min(std::ceil(ziffern) + 2 * rand, flaeche.width())
+                             : std::min(std::ceil(std::max(wort, kopfWort)) + 2 * rand, flaeche.width() / 2);
+        s.breite = std::max(imGrid, s.mindest);
         spalten.push_back(s);
     }
-    // Too wide for the page: the figures give the room they do not need first, then the texts, each
-    // column in proportion to what it can spare: a figure down to its figures, a text down to its
-    // longest word (its lines growing more).
-    double zuviel = -flaeche.width();
-    for (const auto& s : spalten) zuviel += s.breite;
-    for (const bool zahlen : {true, false}) {
-        double nachgiebig = 0;
-        for (const auto& s : spalten)
-            if (s.zahlen == zahlen) nachgiebig += s.breite - s.mindest;
-        if (zuviel <= 0 || nachgiebig <= 0) continue;
-        const double anteil = std::min(1.0, zuviel / nachgiebig);
-        for (auto& s : spalten)
-            if (s.zahlen == zahlen) {
-                const double weg = (s.breite - s.mindest) * anteil;
-                s.breite -= weg;
-                zuviel -= weg;
-            }
-    }
-    // Columns that still do not fit go on further pages beside the first.
-    std::vector<std::vector<const DruckSpalte*>> baender;
-    double x = 0;
-    for (const auto& s : spalten) {
-        if (baender.empty() || x + s.breite > flaeche.width() + 0.5) {
-            baender.emplace_back();
-            x = 0;
-        }
-        baender.back().push_back(&s);
-        x += s.breite;
-    }
-    if (baender.empty()) baender.emplace_back();
 
-    // Every row's cells in their lines; a row is as high as its most lines, on every page of it.
+    // Every row's cells in their lines; a row is as high as its most lines in any column, on every
+    // page of it, so that its cells stand level on all of them. The headings likewise.
     struct Zelle {
         QStringList zeilen;
         Qt::Alignment ausrichtung;
@@ -223,46 +338,145 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
         if (massstab.horizontalAdvance(text) <= raum) return QStringList{text};
         return QStringList{QString(std::max(1, int(raum / std::max(1.0, massstab.horizontalAdvance(QLatin1Char('#'))))), QLatin1Char('#'))};
     };
-    auto hoehe = [&](const std::vector<Zelle>& z) {
-        qsizetype n = 1;
-        for (const Zelle& c : z) n = std::max(n, c.zeilen.size());
-        return zeile + double(n - 1) * folgezeile;
+    auto hoeheAus = [&](qsizetype zeilenZahl) { return zeile + double(zeilenZahl - 1) * folgezeile; };
+    const int posten = zeilen + (fussZeile ? 1 : 0);   // the rows, then the footers
+    // A text column's cells in their lines at the column's width, laid out once per width.
+    std::map<std::pair<int, qint64>, std::vector<QStringList>> umbrochen;
+    auto spaltenZeilen = [&](const DruckSpalte& s) -> const std::vector<QStringList>& {
+        std::vector<QStringList>& z = umbrochen[{s.logisch, std::llround(s.breite * 4)}];
+        if (z.empty())
+            for (int r = 0; r < posten; ++r)
+                z.push_back(r < zeilen ? zellZeilen(s, zellText(r, s.logisch), schrift) : zellZeilen(s, fussText(s.logisch), fett));
+        return z;
     };
-    std::vector<Zelle> koepfe;
-    for (const DruckSpalte& s : spalten) {
-        const auto a = Qt::Alignment(m->headerData(s.logisch, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
-        koepfe.push_back({umbrechen(kopfText(s.logisch), fett, geraet, s.breite - 2 * rand), a & Qt::AlignHorizontal_Mask});
-    }
-    const double kopfHoehe = hoehe(koepfe);
-    std::vector<std::vector<Zelle>> posten;
-    for (int r = 0; r < zeilen; ++r) {
-        std::vector<Zelle> z;
-        for (const DruckSpalte& s : spalten) {
-            const auto a = Qt::Alignment(m->data(m->index(r, s.logisch), Qt::TextAlignmentRole).toInt());
-            z.push_back({zellZeilen(s, zellText(r, s.logisch), schrift), a & Qt::AlignHorizontal_Mask});
-        }
-        posten.push_back(std::move(z));
-    }
-    if (fussZeile) {
-        std::vector<Zelle> z;
-        for (const DruckSpalte& s : spalten) z.push_back({zellZeilen(s, fussText(s.logisch), fett), Qt::AlignRight});
-        posten.push_back(std::move(z));
-    }
 
     // The rows by pages: as many as the page's height holds below the page header and the headings.
     const double kopfBlock = 2 * zeile;   // the page header and a gap
     const double fussBlock = PageFooter.isEmpty() ? 0 : 1.5 * zeile;
-    const double raum = flaeche.height() - kopfBlock - kopfHoehe - fussBlock;
-    std::vector<std::pair<int, int>> bloecke;   // first row, row after the last
-    for (int r = 0; r < int(posten.size());) {
-        int bis = r;
-        double belegt = 0;
-        while (bis < int(posten.size()) && (bis == r || belegt + hoehe(posten[size_t(bis)]) <= raum + 0.5)) belegt += hoehe(posten[size_t(bis++)]);
-        bloecke.emplace_back(r, bis);
-        r = bis;
+    auto bloeckeBilden = [&](const std::vector<double>& hoehen, double kopfHoehe) {
+        const double raum = flaeche.height() - kopfBlock - kopfHoehe - fussBlock;
+        std::vector<std::pair<int, int>> bloecke;   // first row, row after the last
+        for (int r = 0; r < int(hoehen.size());) {
+            int bis = r;
+            double belegt = 0;
+            while (bis < int(hoehen.size()) && (bis == r || belegt + hoehen[size_t(bis)] <= raum + 0.5)) belegt += hoehen[size_t(bis++)];
+            bloecke.emplace_back(r, bis);
+            r = bis;
+        }
+        if (bloecke.empty()) bloecke.emplace_back(0, 0);
+        return bloecke;
+    };
+
+    // The columns on as few pages as their least widths need, each as wide as that allows. Where
+    // they need more than one page across, a page more across may save pages down, its texts
+    // wrapping less: of the widths between the least and those in the grid, the one that prints on
+    // the fewest pages, then on the fewest across, then the widest.
+    Aufteilung plan;
+    {
+        std::vector<DruckSpalte*> alle;
+        double summe = 0, schluessel = 0, groesste = 0;
+        for (DruckSpalte& s : spalten) {
+            alle.push_back(&s);
+            summe += s.mindest;
+            if (s.schluessel) schluessel += s.mindest;
+            else groesste = std::max(groesste, s.mindest);
+        }
+        if (summe <= flaeche.width() + 0.5) {
+            einpassen(alle, flaeche.width());
+            plan.spalten = spalten;
+            plan.baender.emplace_back();
+            for (size_t i = 0; i < spalten.size(); ++i) plan.baender.back().push_back(i);
+        } else {
+            // Naming columns that leave no room for a column beside them: those of the grid's fixed
+            // part or its first column only, else they name the rows on the first page only.
+            for (const int k : {vorgegeben, 0}) {
+                if (schluessel + groesste <= flaeche.width() + 0.5) break;
+                schluessel = groesste = 0;
+                for (size_t i = 0; i < spalten.size(); ++i) {
+                    spalten[i].schluessel = int(i) < k;
+                    if (spalten[i].schluessel) schluessel += spalten[i].mindest;
+                    else groesste = std::max(groesste, spalten[i].mindest);
+                }
+            }
+            // Sets of columns the grid repeats (the statements of all flats side by side, each set
+            // beginning with the flat's occupancy): a figure on a page without its set's first
+            // column would read as the next set's.
+            bool saetze = false;
+            {
+                std::map<QString, int> wieOft;
+                for (const DruckSpalte& sp : spalten)
+                    if (!sp.schluessel) ++wieOft[kopfText(sp.logisch)];
+                QString name;
+                for (const DruckSpalte& sp : spalten)
+                    if (!sp.schluessel && !sp.zahlen && wieOft[kopfText(sp.logisch)] > 1) {
+                        name = kopfText(sp.logisch);
+                        break;
+                    }
+                saetze = !name.isEmpty();
+                int satz = -1;
+                for (size_t i = 0; i < spalten.size() && saetze; ++i) {
+                    if (spalten[i].schluessel) continue;
+                    if (!spalten[i].zahlen && kopfText(spalten[i].logisch) == name) satz = int(i);
+                    spalten[i].satz = satz;
+                }
+            }
+            auto seitenZahl = [&](const Aufteilung& a) {
+                std::vector<qsizetype> n(size_t(posten), 1);
+                qsizetype kopfZeilen = 1;
+                for (const DruckSpalte& s : a.spalten) {
+                    kopfZeilen = std::max(kopfZeilen, umbrechen(kopfText(s.logisch), fett, geraet, s.breite - 2 * rand).size());
+                    if (s.zahlen) continue;
+                    const std::vector<QStringList>& z = spaltenZeilen(s);
+                    for (size_t r = 0; r < n.size(); ++r) n[r] = std::max(n[r], z[r].size());
+                }
+                std::vector<double> hoehen;
+                for (qsizetype k : n) hoehen.push_back(hoeheAus(k));
+                return bloeckeBilden(hoehen, hoeheAus(kopfZeilen)).size() * a.baender.size();
+            };
+            const size_t wenigste = aufteilen(spalten, flaeche.width(), 0).baender.size();
+            double weiteste = 0;   // the widest columns on the fewest pages across
+            for (double schritt = 0.5; schritt > 1.0 / 512; schritt /= 2)
+                if (aufteilen(spalten, flaeche.width(), weiteste + schritt).baender.size() <= wenigste) weiteste += schritt;
+            size_t beste = 0;
+            for (const double t : {weiteste, 1.0, 0.875, 0.75, 0.625, 0.5, 0.375, 0.25, 0.125, 0.0})
+                for (const bool satzNennen : {true, false}) {
+                    if (!satzNennen && !saetze) continue;
+                    Aufteilung a = aufteilen(spalten, flaeche.width(), t, satzNennen);
+                    // Naming columns so wide that a column beside them gives way below its least width: not so.
+                    if (!a.ganz && t > 0) continue;
+                    const size_t n = seitenZahl(a);
+                    if (beste == 0 || n < beste || (n == beste && a.baender.size() < plan.baender.size())) {
+                        beste = n;
+                        plan = std::move(a);
+                    }
+                }
+        }
     }
-    if (bloecke.empty()) bloecke.emplace_back(0, 0);
-    const int anzahl = int(bloecke.size() * baender.size());
+    spalten = std::move(plan.spalten);
+
+    std::vector<Zelle> koepfe;
+    qsizetype kopfZeilen = 1;
+    for (const DruckSpalte& s : spalten) {
+        const auto a = Qt::Alignment(m->headerData(s.logisch, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+        koepfe.push_back({umbrechen(kopfText(s.logisch), fett, geraet, s.breite - 2 * rand), a & Qt::AlignHorizontal_Mask});
+        kopfZeilen = std::max(kopfZeilen, koepfe.back().zeilen.size());
+    }
+    const double kopfHoehe = hoeheAus(kopfZeilen);
+    std::vector<std::vector<Zelle>> reihen;
+    std::vector<double> hoehen;
+    for (int r = 0; r < posten; ++r) {
+        std::vector<Zelle> z;
+        qsizetype n = 1;
+        for (const DruckSpalte& s : spalten) {
+            const auto a = r < zeilen ? Qt::Alignment(m->data(m->index(r, s.logisch), Qt::TextAlignmentRole).toInt()) : Qt::AlignRight;
+            z.push_back({spaltenZeilen(s)[size_t(r)], a & Qt::AlignHorizontal_Mask});
+            n = std::max(n, z.back().zeilen.size());
+        }
+        reihen.push_back(std::move(z));
+        hoehen.push_back(hoeheAus(n));
+    }
+    const std::vector<std::pair<int, int>> bloecke = bloeckeBilden(hoehen, kopfHoehe);
+    const int anzahl = int(bloecke.size() * plan.baender.size());
 
     std::vector<DruckSeite> seiten;
     auto dreiteilig = [&](DruckSeite& seite, const QString& text, double y) {
@@ -272,28 +486,27 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
         for (int i = 0; i < 3; ++i) seite.texte.push_back({r, t[i], lage[i], kopfSchrift});
     };
     for (size_t b = 0; b < bloecke.size(); ++b)
-        for (const auto& band : baender) {
+        for (const auto& band : plan.baender) {
             DruckSeite seite;
             dreiteilig(seite, PageHeader, flaeche.top());
             double y = flaeche.top() + kopfBlock;
             double rechts = flaeche.left();
-            for (const DruckSpalte* s : band) rechts += s->breite;
-            // One row of the band: each cell's lines from the row's top, the row as high as its most.
-            auto reihe = [&](const std::vector<Zelle>& z, const QFont& f) {
+            for (size_t i : band) rechts += spalten[i].breite;
+            // One row of the band: each cell's lines from the row's top.
+            auto reihe = [&](const std::vector<Zelle>& z, const QFont& f, int nr, double h) {
                 double links = flaeche.left();
-                qsizetype n = 1;
-                for (const DruckSpalte* s : band) {
-                    const Zelle& c = z[size_t(s - spalten.data())];
+                for (size_t i : band) {
+                    const DruckSpalte& s = spalten[i];
+                    const Zelle& c = z[i];
                     for (qsizetype k = 0; k < c.zeilen.size(); ++k)
-                        seite.texte.push_back({QRectF(links + rand, y + double(k) * folgezeile, s->breite - 2 * rand, zeile), c.zeilen[k],
-                                               c.ausrichtung, f});
-                    n = std::max(n, c.zeilen.size());
-                    links += s->breite;
+                        seite.texte.push_back({QRectF(links + rand, y + double(k) * folgezeile, s.breite - 2 * rand, zeile), c.zeilen[k],
+                                               c.ausrichtung, f, nr, s.logisch});
+                    links += s.breite;
                 }
-                y += zeile + double(n - 1) * folgezeile;
+                y += h;
             };
             if (RepeatColumnHeaders || b == 0) {
-                reihe(koepfe, fett);
+                reihe(koepfe, fett, -1, kopfHoehe);
                 seite.linien.emplace_back(flaeche.left(), y, rechts, y);
             } else {
                 y += kopfHoehe;
@@ -301,7 +514,7 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
             for (int r = bloecke[b].first; r < bloecke[b].second; ++r) {
                 const bool fuss = r >= zeilen;
                 if (fuss) seite.linien.emplace_back(flaeche.left(), y, rechts, y);
-                reihe(posten[size_t(r)], fuss ? fett : schrift);
+                reihe(reihen[size_t(r)], fuss ? fett : schrift, r, hoehen[size_t(r)]);
             }
             if (!PageFooter.isEmpty()) dreiteilig(seite, PageFooter, flaeche.bottom() - zeile);
             seiten.push_back(std::move(seite));

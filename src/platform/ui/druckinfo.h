@@ -23,6 +23,10 @@ struct DruckText {
     QString text;
     Qt::Alignment ausrichtung = Qt::AlignLeft;
     QFont schrift;
+    // The grid's row (its column footers: the row after the last) and column the text prints;
+    // -1 for the headings' row and for the page's header and footer.
+    int zeile = -1;
+    int spalte = -1;
 };
 struct DruckSeite {
     std::vector<DruckText> texte;
@@ -54,6 +58,9 @@ public:
     QString PrinterName;
     // A free text handed over before the preview (the whole stored page set-up).
     QString SettingsText;
+    // How many of the first shown columns name the rows; 0: the grid's fixed part, else its first
+    // shown column. A page of columns beside the first prints them again at its left.
+    int Schluesselspalten = 0;
 
     void setMenuText(int nummer, const QString& text) { m_menuTexte[nummer] = text; }
     QString MenuText(int nummer) const { return m_menuTexte.value(nummer); }
@@ -64,10 +71,15 @@ public:
     int PrintData(QPrinter& drucker);
 
     // The grid laid out on pages of `flaeche`, measured on `geraet`. Columns take their widths in
-    // the grid: a text longer than its column is wrapped there (its row grows), figures are never
-    // narrower than they need. Where the page is narrower, the texts wrap narrower down to their
-    // longest word; only columns that do not fit even so go on further pages, each row on the same
-    // page of every such band.
+    // the grid, a text column at least its longest word: a longer text is wrapped there between
+    // words or after a hyphen (its row grows), figures are never narrower than they need, headings
+    // keep the lines the grid shows. Where the page is narrower, the texts wrap narrower down to
+    // their longest word; only columns that do not fit even so go on further pages, each beginning
+    // with the columns that name the rows (see Schluesselspalten; where the first column leaves
+    // rows without a name, the later text columns that name them). A row is as high on every
+    // such page as on the first, and stands at the same place. Where the grid repeats a set of
+    // columns (statements side by side), a page never holds the rest of one set beside another
+    // set's first column without its own.
     std::vector<DruckSeite> Seiten(QPaintDevice* geraet, const QRectF& flaeche) const;
 
     // The three parts of a header or footer text on page `seite` of `seiten`.

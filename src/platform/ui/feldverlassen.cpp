@@ -30,9 +30,18 @@ void ablehnen(QWidget* feld, const QString& text, int buttons, const QString& ti
     if (!feld || ablehnungOffen(feld)) return;
     feld->setProperty(kAblehnung, true);
     QPointer<QWidget> f(feld);
+    // The click that took the focus from the field may be the one that closes its window: a box
+    // then would stand alone over the window beneath, for an entry nobody can correct any more.
+    const QPointer<QWidget> fenster(feld->window());
+    const bool offen = fenster->isVisible();
     QMetaObject::invokeMethod(
         feld,
-        [f, text, buttons, titel, danach = std::move(danach)] {
+        [f, fenster, offen, text, buttons, titel, danach = std::move(danach)] {
+            if (!f) return;
+            if (offen && (!fenster || !fenster->isVisible())) {
+                f->setProperty(kAblehnung, false);
+                return;
+            }
             const int antwort = MsgBox(text, buttons, titel);
             if (!f) return;
             if (danach) danach(antwort);

@@ -3,13 +3,16 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QHash>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QTableView>
 #include <algorithm>
+#include <functional>
 
 #include "platform/ui/tasten.h"
 
@@ -71,10 +74,49 @@ private:
         if (n <= 0) return;
         auto* feld = qobject_cast<QLineEdit*>(editor);
         if (!feld) feld = editor->findChild<QLineEdit*>();
-        if (feld) feld->setMaxLength(n);
+        if (!feld) return;
+        // A new limit puts the caret behind the text. The view has selected the whole text, so
+        // that a character typed on the cell replaces it as it does in a cell without a limit;
+        // that, or the caret where it stood, is kept.
+        const bool ganz = !feld->text().isEmpty() && feld->selectedText() == feld->text();
+        const int stelle = feld->cursorPosition();
+        feld->setMaxLength(n);
+        if (ganz) feld->selectAll();
+        else feld->setCursorPosition(std::min(stelle, int(feld->text().size())));
     }
     QAbstractItemView* m_ansicht;
 };
+
+// Runs `dann` once the open editor has handed its text to the grid: an editor has queued that
+// on Enter, so `dann` is queued behind it; without an editor it runs at once. Keys typed ahead on a
+// slow machine that have gone on to another cell or opened another editor by then leave it undone.
+void nachDerUebergabe(QAbstractItemView* ansicht, std::function<void(QAbstractItemView*)> dann)
+{
+    const QPointer<QAbstractItemView> v(ansicht);
+    const QPersistentModelIndex zelle(ansicht->currentIndex());
+    const QPointer<QWidget> editor = offenerEditor(ansicht);
+    const auto weiter = [v, zelle, editor, dann = std::move(dann)] {
+        if (!v || zelle != v->currentIndex()) return;
+        if (QWidget* offen = offenerEditor(v)) {
+            if (offen != editor) return;
+            // An editor the key did not reach hands its text over here.
+            zelleUebernehmen(v);
+        }
+        dann(v);
+    };
+    if (editor) QMetaObject::invokeMethod(ansicht, weiter, Qt::QueuedConnection);
+    else weiter();
+}
+
+bool istEnter(const QKeyEvent* k) { return k && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter); }
+
+int letzteSichtbareSpalte(const QAbstractItemView* ansicht, const QModelIndex& eltern)
+{
+    const auto* tabelle = qobject_cast<const QTableView*>(ansicht);
+    for (int s = ansicht->model()->columnCount(eltern) - 1; s >= 0; --s)
+        if (!tabelle || !tabelle->isColumnHidden(s)) return s;
+    return -1;
+}
 
 } // namespace
 
@@ -107,32 +149,31 @@ bool zelleVerwerfen(QAbstractItemView* ansicht) { return schliessen(ansicht, fal
 
 bool enterZumKnopf(QAbstractItemView* ansicht, const QKeyEvent* k, int spalte, const QList<QWidget*>& knoepfe)
 {
-    if (!ansicht || !ansicht->model() || !k || (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)) return false;
+    if (!ansicht || !ansicht->model() || !istEnter(k)) return false;
     const QModelIndex i = ansicht->currentIndex();
     if (!i.isValid() || i.column() != spalte || i.row() != ansicht->model()->rowCount(i.parent()) - 1) return false;
     QList<QPointer<QWidget>> ziele;
     for (QWidget* w : knoepfe) ziele << QPointer<QWidget>(w);
-    const QPointer<QAbstractItemView> v(ansicht);
-    const QPersistentModelIndex zelle(i);
-    const QPointer<QWidget> editor = offenerEditor(ansicht);
-    const auto weiter = [v, ziele, zelle, editor] {
-        if (!v) return;
-        // Keys typed ahead on a slow machine have gone on to another cell or opened another
-        // editor by now: what they began stays as it is.
-        if (zelle != v->currentIndex()) return;
-        if (QWidget* offen = offenerEditor(v)) {
-            if (offen != editor) return;
-            // An editor the key did not reach hands its text over here.
-            zelleUebernehmen(v);
-        }
+    nachDerUebergabe(ansicht, [ziele](QAbstractItemView*) {
         for (const QPointer<QWidget>& z : ziele)
             if (z && z->isEnabled() && z->isVisible()) {
                 z->setFocus(Qt::TabFocusReason);
                 return;
             }
-    };
-    if (offenerEditor(ansicht)) QMetaObject::invokeMethod(ansicht, weiter, Qt::QueuedConnection);
-    else weiter();
+    });
+    return true;
+}
+
+bool enterAlsTab(QAbstractItemView* ansicht, const QKeyEvent* k)
+{
+    if (!ansicht || !ansicht->model() || !istEnter(k)) return false;
+    const QModelIndex i = ansicht->currentIndex();
+    if (!i.isValid() || i.row() != ansicht->model()->rowCount(i.parent()) - 1 || i.column() != letzteSichtbareSpalte(ansicht, i.parent()))
+        return false;
+    nachDerUebergabe(ansicht, [](QAbstractItemView* v) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(v, &tab);
+    });
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The rules every editable grid shares for deleting rows, for what was typed into a cell and for
-// leaving the grid by Enter: the windows call these rather than testing keys or editors themselves.
+// moving on or leaving the grid by Enter: the windows call these rather than testing keys or
+// editors themselves.
 
 #include <QList>
 #include <Qt>
@@ -38,6 +39,12 @@ bool zelleVerwerfen(QAbstractItemView* ansicht);
 // True when the key is used up; anywhere else Enter is left to the grid and its window. An open
 // editor has queued its own hand-over on this key, so the focus moves once that has run.
 bool enterZumKnopf(QAbstractItemView* ansicht, const QKeyEvent* k, int spalte, const QList<QWidget*>& knoepfe);
+
+// Enter in the last column shown of the grid's last row moves on as Tab does: what the cell's
+// editor holds is taken into the row first (the window's rules for a changed row run, a row
+// added there included), then the grid gets the Tab. True when the key is used up; anywhere else
+// Enter is left to the grid and its window.
+bool enterAlsTab(QAbstractItemView* ansicht, const QKeyEvent* k);
 
 // The cells of column `spalte` take at most `laenge` characters, typed or pasted (0: no limit),
 // whatever delegate makes their editor: the limit of a text field for the cells that write it.

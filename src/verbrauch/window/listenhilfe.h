@@ -12,9 +12,10 @@
 
 namespace verbrauch::detail {
 
-inline QTableWidget* neueListe(QWidget* eltern, const QString& name, const QStringList& spalten)
+template <typename Tabelle = QTableWidget>
+Tabelle* neueListe(QWidget* eltern, const QString& name, const QStringList& spalten)
 {
-    auto* g = new QTableWidget(eltern);
+    auto* g = new Tabelle(eltern);
     g->setObjectName(name);
     g->setColumnCount(int(spalten.size()));
     g->setHorizontalHeaderLabels(spalten);

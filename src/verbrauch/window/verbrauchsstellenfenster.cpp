@@ -79,7 +79,7 @@ void Verbrauchsstellen::aufbauen()
     connect(TDBText1, &QLineEdit::editingFinished, this, &Verbrauchsstellen::speichern);
     rechts->addWidget(bez);
     rechts->addWidget(TDBText1);
-    auto* kategorie = new QLabel(QStringLiteral("&Kategorie:"), this);
+    auto* kategorie = m_kategorieTitel = new QLabel(QStringLiteral("&Kategorie:"), this);
     rechts->addWidget(kategorie);
     SSDBOptSet1 = new QButtonGroup(this);
     auto* optionen = new QHBoxLayout;
@@ -246,33 +246,33 @@ void Verbrauchsstellen::FelderFreigeben()
     TDBGrid2->setEnabled(da && !Vx3dCheck1->isChecked());
 }
 
-void Verbrauchsstellen::speichern()
+bool Verbrauchsstellen::speichern()
 {
-    if (m_programm) return;
+    if (m_programm) return true;
     const Stelle* s = aktuelle();
-    if (!s) return;
-    // Only what the user changed here is written: the list was read before another workstation
-    // may have changed the point's other fields.
-    // A name typed or a kind clicked is written even where it equals what the window read: the
-    // other workstation may have stored another one since, and the file is to hold what is shown.
+    if (!s) return true;
+    // Only what the user changed here is written, and only to the point the window shows: the
+    // list was read before another workstation may have changed or moved the point.
     StellenAenderung a;
     if (TDBText1->isModified() || TDBText1->text() != s->Bezeichnung) a.Bezeichnung = TDBText1->text();
     if (const QString k = Kategorien(m_zeit).value(SSDBOptSet1->checkedId());
         !k.isEmpty() && (m_kategorieGeklickt || k != s->Kategorie.trimmed().toUpper()))
         a.Kategorie = k;
     if (!m_zeit && Vx3dCheck1->isChecked() != s->AlleWohnungen) a.AlleWohnungen = Vx3dCheck1->isChecked();
-    if (a.leer()) return;
-    const int nr = s->Nr;
-    // A point another workstation holds or has deleted is passed over without a word; the list
-    // then shows what is stored.
+    if (a.leer()) return true;
+    const Stelle gezeigt = *s;
+    // A point another workstation holds, has deleted, changed or moved is passed over without a
+    // word; the list then shows what is stored, and the user can change it again.
+    Satzschreiben ergebnis = Satzschreiben::gesperrt;
     try {
-        StelleAendern(datenbank(), nr, a);
+        ergebnis = StelleAendern(datenbank(), gezeigt, a);
     } catch (const vb::NummerFehler& f) {
         // Left by a click or Tab: the box comes after the focus has moved; the list shows what
         // is stored.
         ui::ablehnen(TDBText1, QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f));
     }
-    laden(nr);
+    laden(gezeigt.Nr);
+    return ergebnis == Satzschreiben::geschrieben;
 }
 
 void Verbrauchsstellen::alleWohnungenGeklickt()
@@ -280,11 +280,12 @@ void Verbrauchsstellen::alleWohnungenGeklickt()
     const Stelle* s = aktuelle();
     if (!s) return;
     const int nr = s->Nr;
-    speichern();
+    if (!speichern()) return;
     // Unticked again, the point belongs to the flat the user sees marked in the flat list.
-    if (!Vx3dCheck1->isChecked() && aktuelleWohnung() > 0) {
+    s = aktuelle();
+    if (s && s->Nr == nr && !Vx3dCheck1->isChecked() && aktuelleWohnung() > 0) {
         try {
-            WohnungZuordnen(datenbank(), nr, aktuelleWohnung());
+            WohnungZuordnen(datenbank(), *s, aktuelleWohnung());
         } catch (const vb::NummerFehler& f) {
             ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
         }
@@ -300,7 +301,7 @@ void Verbrauchsstellen::wohnungGeklickt()
     if (wohnung <= 0 || wohnung == s->WohnungNr) return;
     const int nr = s->Nr;
     try {
-        WohnungZuordnen(datenbank(), nr, wohnung);
+        WohnungZuordnen(datenbank(), *s, wohnung);
     } catch (const vb::NummerFehler& f) {
         ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
     }
@@ -329,12 +330,22 @@ void Verbrauchsstellen::loeschen()
     speichern();
     s = aktuelle();
     if (!s) return;
-    if (ui::MsgBox(LoeschFrage(m_zeit, s->Bezeichnung), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1,
+    // Only the point the window shows goes: one that another workstation moved, renamed or
+    // deleted meanwhile is shown as stored instead, and the user can choose again.
+    const Stelle gezeigt = *s;
+    if (!StelleWieGezeigt(datenbank(), gezeigt)) {
+        laden(gezeigt.Nr);
+        return;
+    }
+    if (ui::MsgBox(LoeschFrage(m_zeit, gezeigt.Bezeichnung), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1,
                    QStringLiteral("Torvala - ") + windowTitle())
         != ui::vbYes)
         return;
     const int z = TDBGrid1->currentRow();
-    StelleLoeschen(datenbank(), s->Nr);
+    if (!StelleLoeschen(datenbank(), gezeigt)) {
+        laden(gezeigt.Nr);
+        return;
+    }
     // The row after the deleted one becomes current, or the last one.
     laden(z + 1 < m_stellen.size() ? m_stellen[z + 1].Nr : (z > 0 ? m_stellen[z - 1].Nr : 0));
 }
@@ -346,12 +357,20 @@ void Verbrauchsstellen::verschieben(bool hoch)
     speichern();
     s = aktuelle();
     if (!s) return;
-    const int ziel = StelleVerschieben(datenbank(), m_zeit, s->Nr, hoch);
-    laden(ziel > 0 ? ziel : s->Nr);
+    const int nr = s->Nr;
+    const int ziel = StelleVerschieben(datenbank(), m_zeit, *s, hoch);
+    laden(ziel > 0 ? ziel : nr);
 }
 
 bool Verbrauchsstellen::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == m_kategorieTitel && e->type() == QEvent::Shortcut) {
+        // The label's key takes the user to the kind the point has; Qt would click the option
+        // it is the label of, and so store that kind.
+        QAbstractButton* b = SSDBOptSet1->checkedButton() ? SSDBOptSet1->checkedButton() : SSDBOptSet1->button(0);
+        if (b && b->isEnabled()) b->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         // Enter moves on from every control, a button too.

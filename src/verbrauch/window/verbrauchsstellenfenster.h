@@ -38,7 +38,8 @@ private:
     void stelleGewechselt();
     void wohnungAnzeigen(int wohnungNr);
     void FelderFreigeben();
-    void speichern();
+    // Writes what the user changed of the current point; false when a change was not written.
+    bool speichern();
     void neu();
     void loeschen();
     void verschieben(bool hoch);
@@ -56,6 +57,7 @@ private:
     QTableWidget* TDBGrid1 = nullptr;
     QTableWidget* TDBGrid2 = nullptr;
     QLabel* m_wohnungTitel = nullptr;
+    QLabel* m_kategorieTitel = nullptr;
     QLineEdit* TDBText1 = nullptr;
     QButtonGroup* SSDBOptSet1 = nullptr;
     QList<QWidget*> m_optionen;

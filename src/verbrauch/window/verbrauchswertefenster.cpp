@@ -51,6 +51,29 @@ QVariant zahlLesen(const QString& text)
     return ok ? QVariant(d) : QVariant();
 }
 
+// The readings' entry. Tab and Shift+Tab, on the grid as in a cell's editor, stop only on the
+// cells that take input, row after row and round: the meter's name, its kind and the consumption
+// are shown, never focused.
+class Ablesetabelle : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    QModelIndex moveCursor(CursorAction aktion, Qt::KeyboardModifiers mod) override
+    {
+        const QModelIndex i = currentIndex();
+        const int spalten = columnCount(), zellen = rowCount() * spalten;
+        if ((aktion != MoveNext && aktion != MovePrevious) || !i.isValid() || zellen == 0) return QTableWidget::moveCursor(aktion, mod);
+        const int schritt = aktion == MoveNext ? 1 : zellen - 1;
+        for (int stelle = i.row() * spalten + i.column(), n = 0; n < zellen; ++n) {
+            stelle = (stelle + schritt) % zellen;
+            const QModelIndex j = model()->index(stelle / spalten, stelle % spalten);
+            if (!isRowHidden(j.row()) && !isColumnHidden(j.column()) && (j.flags() & Qt::ItemIsEditable)) return j;
+        }
+        return QTableWidget::moveCursor(aktion, mod);
+    }
+};
+
 } // namespace
 
 Verbrauchswerte::Verbrauchswerte(QWidget* parent)
@@ -127,9 +150,9 @@ void Verbrauchswerte::aufbauen()
 
     auto* links = new QVBoxLayout;
     links->addWidget(new QLabel(QStringLiteral("Verbrauchswerte"), this));
-    TDBGrid2 = neueListe(this, QStringLiteral("TDBGrid2"),
-                         {QStringLiteral("Verbrauchsstelle"), QStringLiteral("Kategorie"), QStringLiteral("Umlage-\r\nFaktor"),
-                          QStringLiteral("Zähler\r\nAlt"), QStringLiteral("Zähler\r\nNeu"), QStringLiteral("Verbrauch")});
+    TDBGrid2 = neueListe<Ablesetabelle>(this, QStringLiteral("TDBGrid2"),
+                                        {QStringLiteral("Verbrauchsstelle"), QStringLiteral("Kategorie"), QStringLiteral("Umlage-\r\nFaktor"),
+                                         QStringLiteral("Zähler\r\nAlt"), QStringLiteral("Zähler\r\nNeu"), QStringLiteral("Verbrauch")});
     TDBGrid2->setSelectionBehavior(QAbstractItemView::SelectItems);
     TDBGrid2->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     TDBGrid2->horizontalHeader()->setMinimumSectionSize(TDBGrid2->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
@@ -259,8 +282,9 @@ void Verbrauchswerte::EingabetabelleAufbauen(bool ZeitraeumeNeuLaden)
             art.vorbelegenBis = datum(0).addDays(-1);
         }
     }
+    m_gelesen.clear();
     try {
-        m_eingabe = b ? Eingabe(datenbank(), m_wohnungNr, m_belegungNr, art) : QList<Ablesung>{};
+        m_eingabe = b ? Eingabe(datenbank(), m_wohnungNr, m_belegungNr, art, &m_gelesen) : QList<Ablesung>{};
     } catch (const vb::NummerFehler&) {
         m_eingabe.clear();
     }
@@ -319,7 +343,7 @@ void Verbrauchswerte::SpeichernNachfragen()
         // The entry still belongs to the occupancy and period it was built for.
         const std::optional<QDate> ersetzt = aendernModus() && !m_zeitraeume.isEmpty() ? std::optional<QDate>(datum(0)) : std::nullopt;
         if (datum(0).isValid() && datum(1).isValid())
-            ZeitraumSpeichern(datenbank(), m_belegungNr, m_wohnungNr, datum(0), datum(1), ersetzt, m_eingabe);
+            ZeitraumSpeichern(datenbank(), m_belegungNr, m_wohnungNr, datum(0), datum(1), ersetzt, m_eingabe, m_gelesen);
     }
     Command1[1]->setEnabled(false);
     m_geaendert = false;
@@ -387,7 +411,9 @@ void Verbrauchswerte::speichern()
         }
     }
     const std::optional<QDate> ersetzt = aendern ? std::optional<QDate>(zeitraum()->Von) : std::nullopt;
-    if (!ZeitraumSpeichern(datenbank(), m_belegungNr, m_wohnungNr, von, bis, ersetzt, m_eingabe)) return;
+    // Refused (another workstation changed the period meanwhile, among others): the entry stays
+    // as typed; leaving the period shows what is stored.
+    if (!ZeitraumSpeichern(datenbank(), m_belegungNr, m_wohnungNr, von, bis, ersetzt, m_eingabe, m_gelesen)) return;
     ZeitraeumeLaden();
     if (aendern) {
         m_programm = true;

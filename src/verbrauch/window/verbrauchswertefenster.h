@@ -51,6 +51,7 @@ private:
     bool m_geaendert = false;
     QList<Zeitraum> m_zeitraeume;
     QList<Ablesung> m_eingabe;
+    QList<Periodenzeile> m_gelesen;   // the stored rows the entry was built from
     QTableWidget* TDBGrid2 = nullptr;   // entry
     QTableWidget* TDBGrid3 = nullptr;   // periods
     QCheckBox* ZaehlerAlt = nullptr;

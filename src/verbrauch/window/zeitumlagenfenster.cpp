@@ -126,6 +126,9 @@ void ZeitUmlagen::aufbauen()
     connect(Command1[1], &QPushButton::clicked, this, &ZeitUmlagen::speichern);
     connect(Command1[2], &QPushButton::clicked, this, &ZeitUmlagen::schluesselBearbeiten);
     connect(Command1[0], &QPushButton::clicked, this, &ZeitUmlagen::abbrechenOderSchliessen);
+    // A click on "Abbruch" leaves the focus in the input it drops, so that what the input holds is
+    // not refused after the cancel has emptied it; Tab onto the button still checks it.
+    Command1[0]->setFocusPolicy(Qt::TabFocus);
     haupt->addLayout(knoepfe, 4, 0, 1, 2);
     haupt->setRowStretch(1, 1);
     haupt->setRowStretch(3, 1);
@@ -200,7 +203,9 @@ void ZeitUmlagen::neuerWert()
     TDBDate1->setMaxDate(g.spaetestens.isValid() ? g.spaetestens : kSpaetestens);
     EingabeUmschalten(true);
     TDBDate1->setValue(TDBDate1->MinDate());
-    TDBDate1->setFocus();
+    // Reached as by Tab, the proposal is selected: a date typed replaces it instead of being
+    // appended to it.
+    TDBDate1->setFocus(Qt::TabFocusReason);
 }
 
 void ZeitUmlagen::EingabeUmschalten(bool Eingabe)
@@ -212,15 +217,16 @@ void ZeitUmlagen::EingabeUmschalten(bool Eingabe)
     if (!Eingabe) Command1[3]->setEnabled(!m_schluessel.isEmpty());
     Command1[0]->setText(Eingabe ? QStringLiteral("Abbruch") : QStringLiteral("Schließen"));
     TDBNumber1->setValue(QVariant());
-    TDBNumber1->setEnabled(Eingabe);
-    TDBDate1->setEnabled(Eingabe);
     if (!Eingabe) {
-        // Outside the input the date shows nothing.
+        // Outside the input the date shows nothing; emptied before it is disabled, it has nothing
+        // to refuse as the focus leaves it.
         TDBDate1->setMinDate(kFruehestens);
         TDBDate1->setMaxDate(kSpaetestens);
         TDBDate1->setValue(QVariant());
-        TDBGrid1->setFocus();
     }
+    TDBNumber1->setEnabled(Eingabe);
+    TDBDate1->setEnabled(Eingabe);
+    if (!Eingabe) TDBGrid1->setFocus();
     Command1[1]->setEnabled(false);
 }
 

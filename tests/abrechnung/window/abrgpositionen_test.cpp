@@ -356,21 +356,97 @@ TEST_F(AbrgPositionenTest, ARowShowsWhatIsStoredAndWritesOnlyWhatWasTyped)
         EXPECT_EQ(d.TDBNumber1[1]->Text(), QStringLiteral("50 %"));
         EXPECT_EQ(d.TDBCombo1[2]->Text(), QStringLiteral("Wohnfläche"));
 
-        // While the row is shown here, the other user changes its text and shares once more.
-        anderer.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET [Text] = 'Gartenpflege C', Mieteranteil = 40, Eigentümeranteil = 60 WHERE Nr = 23"),
-                        db::dbFailOnError);
+        // While the row is shown here, the other user changes its shares once more.
+        anderer.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET Mieteranteil = 40, Eigentümeranteil = 60 WHERE Nr = 23"), db::dbFailOnError);
         tippen(d.TDBText1[1], QStringLiteral("A-Text"));
         d.TDBGrid1->setFocus();
         QTest::keyClick(d.TDBGrid1, Qt::Key_Up);
         EXPECT_EQ(d.aktuelleZeile(), z - 1);
         const QString wo = QStringLiteral(" FROM Abrechnungspositionen WHERE Nr = 23");
         EXPECT_EQ(wert(QStringLiteral("SELECT TextMieterschlüssel1") + wo).toString(), QStringLiteral("A-Text"));
-        EXPECT_EQ(wert(QStringLiteral("SELECT [Text]") + wo).toString(), QStringLiteral("Gartenpflege C"));
+        EXPECT_EQ(wert(QStringLiteral("SELECT [Text]") + wo).toString(), QStringLiteral("Gartenpflege B"));
         EXPECT_EQ(wert(QStringLiteral("SELECT Mieteranteil") + wo).toDouble(), 40.0);
         EXPECT_EQ(wert(QStringLiteral("SELECT Eigentümeranteil") + wo).toDouble(), 60.0);
         EXPECT_EQ(wert(QStringLiteral("SELECT Eigentümerschlüssel1") + wo).toString(), QStringLiteral("Wohnfläche"));
         EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
     }
+}
+
+// Another workstation deletes a position and numbers the rest anew, and renames one. A row that
+// becomes current here shows all its columns as stored; the deleted one leaves the list when
+// reached, and the row after it takes its place.
+TEST_F(AbrgPositionenTest, ARowBecomingCurrentShowsItsStoredNumberAndADeletedOneLeavesTheList)
+{
+    db::Database anderer = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
+    AbrgPositionen d(mandant().Hauptdatenbank, 0);
+    zeigen(d);
+    const int vorher = d.TDBGrid1->rowCount();
+    ASSERT_EQ(d.TDBGrid1->item(1, 0)->text(), QStringLiteral("210"));
+    ASSERT_EQ(d.TDBGrid1->item(1, 1)->text(), QStringLiteral("Müllabfuhr"));
+    anderer.Execute(QStringLiteral("UPDATE Konten SET Abrechnungsposition = NULL WHERE Abrechnungsposition = 21"), db::dbFailOnError);
+    anderer.Execute(QStringLiteral("DELETE FROM Abrechnungspositionen WHERE Nr = 21"), db::dbFailOnError);
+    anderer.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET Zeile = (Zeile - 200) / 10 WHERE Art = 'A' AND Nr > 21"), db::dbFailOnError);
+    anderer.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET Zeile = 1 WHERE Nr = 20"), db::dbFailOnError);
+    anderer.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET [Text] = 'Treppenhaus' WHERE Nr = 22"), db::dbFailOnError);
+
+    auto klicken = [&](int z) { QTest::mouseClick(d.TDBGrid1->viewport(), Qt::LeftButton, {}, d.TDBGrid1->visualItemRect(d.TDBGrid1->item(z, 1)).center()); };
+    klicken(2);
+    EXPECT_EQ(d.TDBGrid1->item(2, 0)->text(), QStringLiteral("2"));
+    EXPECT_EQ(d.TDBGrid1->item(2, 1)->text(), QStringLiteral("Treppenhaus"));
+    EXPECT_EQ(d.TDBText1[0]->text(), QStringLiteral("Treppenhaus"));
+    klicken(1);
+    ASSERT_EQ(d.TDBGrid1->rowCount(), vorher - 1);
+    ASSERT_EQ(int(d.zeilen().size()), vorher - 1);
+    EXPECT_EQ(d.aktuelleZeile(), 1);
+    EXPECT_EQ(d.TDBGrid1->currentRow(), 1);
+    EXPECT_EQ(d.TDBGrid1->item(1, 0)->text(), QStringLiteral("2"));
+    EXPECT_EQ(d.TDBGrid1->item(1, 1)->text(), QStringLiteral("Treppenhaus"));
+    EXPECT_EQ(d.TDBText1[0]->text(), QStringLiteral("Treppenhaus"));
+    for (const auto& p : d.zeilen()) EXPECT_NE(p.Nr, 21);
+    d.TDBGrid1->setFocus();
+    QTest::keyClick(d.TDBGrid1, Qt::Key_Up);
+    EXPECT_EQ(d.TDBGrid1->item(0, 0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(d.TDBText1[0]->text(), QStringLiteral("Wasser und Abwasser"));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
+}
+
+// Another workstation moves the position shown here down (its contents and accounts change places
+// with the next): "Löschen" and "Nach unten" here take nothing, and the editor shows the rows as
+// stored, whereupon they act on what the user now sees.
+TEST_F(AbrgPositionenTest, DeleteAndMoveTakeOnlyThePositionTheEditorShows)
+{
+    db::Database anderer = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
+    // Nr 20 and 21 trade texts and accounts; `zwanzig` is the text 20 gets.
+    const auto tauschen = [&](const char* zwanzig, const char* einundzwanzig) {
+        anderer.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET [Text] = IIF(Nr = 20, '%1', '%2') WHERE Nr IN (20, 21)")
+                            .arg(QString::fromUtf8(zwanzig), QString::fromUtf8(einundzwanzig)),
+                        db::dbFailOnError);
+        for (const char* u : {"-1 WHERE Abrechnungsposition = 20", "20 WHERE Abrechnungsposition = 21", "21 WHERE Abrechnungsposition = -1"})
+            anderer.Execute(QStringLiteral("UPDATE Konten SET Abrechnungsposition = ") + QString::fromUtf8(u), db::dbFailOnError);
+    };
+    const QString stand = QStringLiteral("SELECT COUNT(*) & '|' & MIN([Text]) FROM Abrechnungspositionen WHERE Nr = 20");
+    AbrgPositionen d(mandant().Hauptdatenbank, 0);
+    zeigen(d);
+    ASSERT_EQ(d.TDBText1[0]->text(), QStringLiteral("Wasser und Abwasser"));
+    tauschen("Müllabfuhr", "Wasser und Abwasser");
+    antworten->antworten = {ui::vbYes};
+    QTest::mouseClick(d.Command1[2], Qt::LeftButton);
+    EXPECT_EQ(wert(stand).toString(), QStringLiteral("1|Müllabfuhr"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT Abrechnungsposition FROM Konten WHERE KontoNr = '4010'")).toInt(), 20);
+    EXPECT_EQ(d.TDBText1[0]->text(), QStringLiteral("Müllabfuhr"));
+    EXPECT_EQ(d.TDBGrid1->item(1, 1)->text(), QStringLiteral("Wasser und Abwasser"));
+
+    tauschen("Wasser und Abwasser", "Müllabfuhr");
+    QTest::mouseClick(d.Command1[3], Qt::LeftButton);
+    EXPECT_EQ(wert(stand).toString(), QStringLiteral("1|Wasser und Abwasser"));
+    EXPECT_EQ(d.aktuelleZeile(), 0);
+    EXPECT_EQ(d.TDBText1[0]->text(), QStringLiteral("Wasser und Abwasser"));
+    // Now as shown, the row moves.
+    QTest::mouseClick(d.Command1[3], Qt::LeftButton);
+    EXPECT_EQ(wert(stand).toString(), QStringLiteral("1|Müllabfuhr"));
+    EXPECT_EQ(d.aktuelleZeile(), 1);
+    EXPECT_EQ(d.TDBText1[0]->text(), QStringLiteral("Wasser und Abwasser"));
+    EXPECT_EQ(antworten->texte(), QStringList{QStringLiteral("Möchten Sie die aktuelle Abrechnungsposition löschen?")});
 }
 
 // The other workstation holds the row or has deleted it: leaving the row skips its write without

@@ -21,6 +21,8 @@
 #include "gridkit/rechner.h"
 #include "mainwindow/umgebung.h"
 #include "mandant_umgebung.h"
+#include "platform/db/dao.h"
+#include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/toolbar/activebar.h"
@@ -562,6 +564,97 @@ TEST_F(BuchungsmaskeTest, GesperrterMonatVerbietetAendernUndKorrektur)
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), 1);
 }
 
+// Started with "NOSATZSPERRE", the window holds nothing while a booking is changed: another
+// workstation changes the same booking meanwhile, with or without the switch. Saving here then
+// is refused with the save error naming 3197, again and again, and the window keeps what was
+// typed while the journal shows the booking as stored; the other one's change stays. "Abbruch"
+// shows the booking as stored in the fields too.
+TEST_F(BuchungsmaskeTest, OhneSatzsperreAendertEinZweiterPlatzUndDieSpaetereSpeicherungWirdAbgelehnt)
+{
+    programm().SatzsperreModus = 3;
+    db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
+    const QString abgelehnt = QStringLiteral("Fehler beim Speichern der Daten!\rNr: 3197\rBeschreibung: ") + db::Fehler::text(3197);
+    for (const int ihreSperre : {int(db::dbPessimistic), int(db::dbOptimistic)}) {
+        SCOPED_TRACE(ihreSperre == db::dbPessimistic ? "theirs pessimistic" : "theirs optimistic");
+        ausfuehren(QStringLiteral("DELETE FROM Journal"));
+        buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 50, 50, 0, false, "", "", "", "B-7"});
+        antworten->clear();
+        Buchungsmaske m;
+        zeigen(m);
+        QTest::keyClick(ansicht(m), Qt::Key_E, Qt::AltModifier);
+        ASSERT_TRUE(m.eingabemodus());
+
+        db::Recordset ihre = anderer.OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = 1"), db::dbOpenDynaset, 0, ihreSperre);
+        ASSERT_NO_THROW(ihre.Edit());
+        ihre.Fields(QStringLiteral("Buchungstext")).setValue(QStringLiteral("Ihr Text"));
+        ASSERT_NO_THROW(ihre.Update());
+
+        QLineEdit* beleg = zeile(m, "BelegNummer");
+        QTest::mouseClick(beleg, Qt::LeftButton);
+        beleg->selectAll();
+        tippen(QStringLiteral("X8"));
+        for (int mal = 1; mal <= 2; ++mal) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+            ASSERT_EQ(antworten->texte().size(), mal);
+            EXPECT_EQ(antworten->texte().last(), abgelehnt);
+            EXPECT_TRUE(m.eingabemodus());
+            EXPECT_EQ(feldText(m, "BelegNummer"), QStringLiteral("X8"));
+            EXPECT_EQ(wert(QStringLiteral("SELECT Belegnummer FROM Journal WHERE LfdNr = 1")).toString(), QStringLiteral("B-7"));
+            EXPECT_EQ(wert(QStringLiteral("SELECT Buchungstext FROM Journal WHERE LfdNr = 1")).toString(), QStringLiteral("Ihr Text"));
+            // The journal above shows the booking as stored, beside what was typed below.
+            EXPECT_EQ(zelle(m, 0, "Buchungstext"), QStringLiteral("Ihr Text"));
+            EXPECT_EQ(zelle(m, 0, "Belegnummer"), QStringLiteral("B-7"));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);   // "Abbruch"
+        EXPECT_FALSE(m.eingabemodus());
+        EXPECT_EQ(zelle(m, 0, "Buchungstext"), QStringLiteral("Ihr Text"));
+        EXPECT_EQ(zelle(m, 0, "Belegnummer"), QStringLiteral("B-7"));
+        // Changed again from what is stored now, the booking is saved.
+        QTest::keyClick(ansicht(m), Qt::Key_E, Qt::AltModifier);
+        ASSERT_TRUE(m.eingabemodus());
+        QTest::mouseClick(beleg, Qt::LeftButton);
+        beleg->selectAll();
+        tippen(QStringLiteral("X9"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        EXPECT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+        EXPECT_EQ(wert(QStringLiteral("SELECT Belegnummer FROM Journal WHERE LfdNr = 1")).toString(), QStringLiteral("X9"));
+        EXPECT_EQ(wert(QStringLiteral("SELECT Buchungstext FROM Journal WHERE LfdNr = 1")).toString(), QStringLiteral("Ihr Text"));
+        EXPECT_EQ(antworten->texte().size(), 2);
+    }
+}
+
+// A booking another workstation holds cannot be reversed: the user is told so with an OK box,
+// the journal stays as it was and the grid where it stood.
+TEST_F(BuchungsmaskeTest, KorrekturEinerGehaltenenBuchungMeldetUndLaesstDasJournal)
+{
+    mandant().MandantOptionen.Belegorientiert = true;
+    buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 50, 50, 0, false, "", "", "", "B-7"});
+    buchen({2, QDate(2020, 4, 4), "1200", "8400", "", 60, 60, 0, false, "", "", "", "B-8"});
+    db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
+    for (const int modus : {2, 3}) {
+        SCOPED_TRACE(modus == 2 ? "pessimistic" : "optimistic");
+        programm().SatzsperreModus = modus;
+        antworten->clear();
+        Buchungsmaske m;
+        zeigen(m);
+        zeileKlicken(m, 0);
+        ASSERT_EQ(m.aktuelleLfdNr(), 1);
+        db::Recordset ihre = anderer.OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = 1"), db::dbOpenDynaset, 0, db::dbPessimistic);
+        ihre.Edit();
+        antworten->antworten = {ui::vbYes};
+        QTest::keyClick(ansicht(m), Qt::Key_K, Qt::AltModifier);
+        ASSERT_EQ(antworten->texte().size(), 2) << antworten->texte().join(u'|').toStdString();
+        EXPECT_EQ(antworten->meldungen[1].text, QStringLiteral("Die Korrekturbuchung wird wegen Buchungsfehler nicht durchgeführt!"));
+        EXPECT_EQ(antworten->meldungen[1].buttonSet(), ui::vbOKOnly);
+        EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), 2);
+        EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Korrekturbuchung = True")).toInt(), 0);
+        EXPECT_EQ(db::workspace().transaktionsTiefe(), 0);
+        EXPECT_EQ(zeilen(m), 2);
+        EXPECT_EQ(m.aktuelleLfdNr(), 1);
+        ihre.CancelUpdate();
+    }
+}
+
 // Task "ordner": opens the window on the client in ordner, starts a new booking, says "bereit",
 // and types and saves it when told.
 TEST(ZweiterPlatz, Helfer)
@@ -992,6 +1085,47 @@ TEST_F(BuchungsmaskeTest, OptionenSchreibenBeiOKUndNichtsBeiAbbruch)
     QTest::keyClick(zeile(m, "BelegNummer"), Qt::Key_Return);
     EXPECT_FALSE(m.eingabemodus());
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Neubuchung = False")).toInt(), 1);
+}
+
+// Another workstation advances number circles while the options dialog is open here: "OK"
+// stores the circle typed here and leaves the others as the other workstation stored them; "OK"
+// without a change of a circle writes none.
+TEST_F(BuchungsmaskeTest, OptionenSchreibenNurDenHierGeaendertenBelegkreislauf)
+{
+    ASSERT_TRUE(EinstellungSchreiben(QStringLiteral("BelegKreislauf2020"), QStringLiteral("00000005;00000010;00000020;;;;;;;;")));
+    db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
+    auto ihreKreise = [&](const char* wert) {
+        anderer.Execute(QStringLiteral("UPDATE Einstellungen SET Wert = '%1' WHERE Einstellung = 'BelegKreislauf2020'").arg(QLatin1String(wert)),
+                        db::dbFailOnError);
+    };
+    Buchungsmaske m;
+    zeigen(m);
+    ansicht(m)->setFocus();
+    imFenster<buchung::BuchungsOptionen>([&](buchung::BuchungsOptionen* d) {
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        EXPECT_EQ(d->bKreis[0]->text(), QStringLiteral("00000005"));
+        ihreKreise("00000008;00000011;00000020;;;;;;;;");
+        klick(d->bKreis[2]);
+        d->bKreis[2]->selectAll();
+        tippen(QStringLiteral("00000030"));
+        klick(d->Command1[1]);
+    });
+    QTest::keyClick(ansicht(m), Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(EinstellungLesen(QStringLiteral("BelegKreislauf2020")).startsWith(QStringLiteral("00000008;00000011;00000030;")))
+        << EinstellungLesen(QStringLiteral("BelegKreislauf2020")).toStdString();
+
+    imFenster<buchung::BuchungsOptionen>([&](buchung::BuchungsOptionen* d) {
+        QApplication::setActiveWindow(d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        ihreKreise("00000009;00000011;00000031;;;;;;;;");
+        klick(d->Command1[1]);
+    });
+    QTest::keyClick(ansicht(m), Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(EinstellungLesen(QStringLiteral("BelegKreislauf2020")), QStringLiteral("00000009;00000011;00000031;;;;;;;;"));
+    // The booking window proposes from the circles as stored.
+    EXPECT_EQ(belegkreislauf().Belegkreislaeufe[0], QStringLiteral("00000009"));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
 }
 
 // On a screen of 1024 x 703 the options dialog opens over the booking window within it, every

@@ -6,6 +6,8 @@
 #include "mandant_umgebung.h"
 #include "platform/meldung/meldung.h"
 #include "platform/zip/archiv.h"
+#include "support/modalschleife.h"
+#include "support/ordnertausch.h"
 #include "support/testfolder.h"
 
 #include <QAbstractButton>
@@ -14,8 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
+#include <QTimer>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -123,6 +127,46 @@ TEST_F(DatensicherungFenster, SichernUndZuruecksichern)
     EXPECT_EQ(u.programmOrdner.read(QStringLiteral("Bericht2.LST")), QByteArray("nicht gesichert"));
     EXPECT_TRUE(r.ersetzt().contains(u.programmPfad() + QStringLiteral("Bericht1.LST")));
     EXPECT_FALSE(r.isVisible());
+}
+
+// A colleague on the backup folder swaps the run's work folder for a link to a folder of his while
+// the backup runs: the message says what happened, naming the archive and the work folder; the
+// dialog stays open, and nothing is written or removed where the link points.
+TEST_F(DatensicherungFenster, EinVertauschterArbeitsordnerWirdGemeldet)
+{
+    ui::ScriptedScope s;
+    Modalschleife schleife;
+    const QString ordner = ablage.path() + QStringLiteral("/Sicherungen");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const QString archiv = ordner + QStringLiteral("/TorvalaSicherung_20260314.ZIP");
+    TestFolder draussen;
+    ordnertausch::draussenFuellen(draussen.path());
+    const QMap<QString, QByteArray> vorher = ordnertausch::eintraege(draussen.path());
+    Datensicherung f(nullptr, angaben(true));
+    f.Ordner->setText(ordner);
+    zeigen(f);
+    // The box as the user sees it, while it is open.
+    QTimer foto;
+    QObject::connect(&foto, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        const QString stamm = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO");
+        if (!box || stamm.isEmpty()) return;
+        box->grab().save(stamm + QStringLiteral("_vertauscht.png"));
+        foto.stop();
+    });
+    foto.start(5);
+    ordnertausch::Tausch tausch(2, draussen.path());
+    QTest::mouseClick(f.Ausfuehren, Qt::LeftButton);
+
+    ASSERT_EQ(s->meldungen.size(), 1u);
+    EXPECT_EQ(s->meldungen[0].text, QStringLiteral("Fehler beim Erstellen der Datensicherung!\r\r") + archiv
+                                        + QStringLiteral("\r\rFehler-Nr: 75\rBeschreibung: Der Arbeitsordner ") + tausch.verweis()
+                                        + QStringLiteral(" wurde während des Laufs umbenannt oder ersetzt. Die Datei wurde deshalb nicht "
+                                                         "geschrieben; außerhalb des Arbeitsordners wurde nichts gelöscht."));
+    EXPECT_EQ(schleife.gezeigt, 1);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(archiv));
+    EXPECT_EQ(ordnertausch::eintraege(draussen.path()), vorher);
 }
 
 // The counts read as German does; an archive that is no backup of ours is marked as such when it

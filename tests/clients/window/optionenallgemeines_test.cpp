@@ -164,6 +164,54 @@ TEST_F(Optionen, PasswordsNeverShownStoredAsHashes)
     EXPECT_EQ(gespeichert(40), QString());
 }
 
+// Another workstation stores client settings and passwords while this dialog is open; OK here
+// writes what this user changed and leaves the rest as the other one stored it.
+TEST_F(Optionen, OkWritesOnlyWhatWasChangedHereAndKeepsAnotherUsersSettings)
+{
+    auto& mo = mandant().MandantOptionen;
+    mo.Belegorientiert = true;
+    mo.OPBuchungsart = true;
+    mo.OPStandardFaelligTage = 14;
+    for (const auto& [name, wert] : {std::pair{"Belegorientiert", "1"}, {"OPBuchungsart", "-1"}, {"OPStandardFaelligTage", "14"},
+                                     {"OPVorgangEdit", "0"}})
+        ASSERT_TRUE(EinstellungSchreiben(QString::fromLatin1(name), QString::fromLatin1(wert)));
+    // Values of an older file, only scrambled: left alone here, OK would keep them as hashes.
+    ASSERT_TRUE(EinstellungSchreiben(PasswortSchluessel(3), PasswortVerwuerfeln(QStringLiteral("abc"))));
+    ASSERT_TRUE(EinstellungSchreiben(PasswortSchluessel(37), PasswortVerwuerfeln(QStringLiteral("xy"))));
+    u.ausfuehren(QStringLiteral("TORV001.MDB"), QStringLiteral("DELETE FROM Einstellungen WHERE Einstellung IN ('FormStatus40:', 'FormStatus41:')"));
+
+    OptionenAllgemeines d;
+    zeigen(d);
+    auto setzen = [&](const QString& name, const QString& wert) {
+        u.ausfuehren(QStringLiteral("TORV001.MDB"),
+                     QStringLiteral("UPDATE Einstellungen SET Wert = '%1' WHERE Einstellung = '%2'").arg(wert, name));
+    };
+    setzen(QStringLiteral("OPStandardFaelligTage"), QStringLiteral("21"));
+    setzen(QStringLiteral("Belegorientiert"), QStringLiteral("0"));
+    setzen(QStringLiteral("OPBuchungsart"), QStringLiteral("0"));
+    const QString ihrPasswort = PasswortHash(QStringLiteral("neu"));
+    setzen(PasswortSchluessel(3), ihrPasswort);
+    setzen(PasswortSchluessel(37), ihrPasswort);
+    u.ausfuehren(QStringLiteral("TORV001.MDB"),
+                 QStringLiteral("INSERT INTO Einstellungen (Einstellung, Wert) VALUES ('FormStatus40:', '%1')").arg(ihrPasswort));
+
+    klick(d.Vx3dCheck1[18]);
+    tab(d, 2);
+    passwortTippen(d, 2, QStringLiteral("ab"));
+    knopf(d.Commask1[1]);
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+
+    EXPECT_EQ(EinstellungLesen(QStringLiteral("OPStandardFaelligTage")), QStringLiteral("21"));
+    EXPECT_EQ(EinstellungLesen(QStringLiteral("Belegorientiert")), QStringLiteral("0"));
+    EXPECT_EQ(EinstellungLesen(QStringLiteral("OPBuchungsart")), QStringLiteral("0"));
+    EXPECT_EQ(EinstellungLesen(QStringLiteral("OPVorgangEdit")), QStringLiteral("1"));
+    EXPECT_TRUE(PasswortHashPruefen(gespeichert(2), QStringLiteral("ab")));
+    for (int n : {3, 37, 40}) EXPECT_EQ(gespeichert(n), ihrPasswort) << n;
+    // The row still missing is added, empty.
+    EXPECT_EQ(u.abfragen(QStringLiteral("TORV001.MDB"), QStringLiteral("SELECT Count(*) FROM Einstellungen WHERE Einstellung = 'FormStatus41:'")).toInt(), 1);
+    EXPECT_EQ(gespeichert(41), QString());
+}
+
 TEST_F(Optionen, AbbruchAndEscKeepEverything)
 {
     ASSERT_TRUE(FunktionPasswortSetzen(1, QStringLiteral("q")));

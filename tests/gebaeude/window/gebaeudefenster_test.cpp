@@ -600,6 +600,66 @@ TEST_F(GebaeudeFensterTest, IncreaseAssistantRefusesOutOfRangeEntriesAndDropsRow
     EXPECT_EQ(ui::datumLesen(frist->Text()).value_or(QDate()), tag(2, 2, 2028));
 }
 
+// A refused consent deadline still focused when "Erhöhung vornehmen" is clicked: the refusal shows
+// first and alone, the deadline keeps the focus and nothing is written; corrected, the same click
+// asks the question.
+TEST_F(GebaeudeFensterTest, ARefusedDeadlineShowsBeforeTheIncreasesQuestion)
+{
+    const auto boxen = echteModalschleife(*antworten);
+    gebaeude::MietAssistent d;
+    d.Daten(QFont(), 1, 1, true);
+    zeigen(d);
+    auto* prozent = d.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1_0"));
+    auto* datum = d.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_0"));
+    auto* frist = d.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_1"));
+    auto* vornehmen = d.findChild<QPushButton*>(QStringLiteral("Command1_1"));
+    tippen(prozent, QStringLiteral("5"));
+    QTest::keyClick(prozent, Qt::Key_Tab);
+    tippen(datum, QStringLiteral("01.01.2028"));
+    QTest::keyClick(datum, Qt::Key_Tab);
+    // Rows and open rows of the time lines: an increase closes and adds.
+    const auto stand = [&] {
+        return wert(QStringLiteral("SELECT COUNT(*) FROM Belegung")).toString() + u'|'
+            + wert(QStringLiteral("SELECT COUNT(*) FROM Belegung WHERE Bis IS NULL")).toString();
+    };
+    const QString vorher = stand();
+    antworten->antworten = {ui::vbNo, ui::vbNo};
+    tippen(frist, QStringLiteral("01.01.2028"));
+    QTest::mouseClick(vornehmen, Qt::LeftButton);
+    QTRY_VERIFY(boxen->gezeigt >= 1 && boxen->offen == 0);
+    QTest::qWait(50);
+    ASSERT_EQ(antworten->meldungen.size(), 1u) << antworten->texte().join(u'|').toStdString();
+    EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Die Eingabe liegt nicht im festgelegten Bereich!")));
+    EXPECT_EQ(boxen->hoechstens, 1);
+    EXPECT_TRUE(QApplication::focusWidget() == frist || frist->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(stand(), vorher);
+    tippen(frist, QStringLiteral("02.01.2028"));
+    QTest::mouseClick(vornehmen, Qt::LeftButton);
+    QTRY_VERIFY(boxen->gezeigt >= 2 && boxen->offen == 0);
+    ASSERT_EQ(antworten->meldungen.size(), 2u) << antworten->texte().join(u'|').toStdString();
+    EXPECT_TRUE(antworten->meldungen[1].text.startsWith(QStringLiteral("Es wurden 1 zu ändernde Werte festgestellt.")));
+    EXPECT_EQ(stand(), vorher);   // answered No
+}
+
+// "Schließen" clicked while a refused consent deadline is being left closes the assistant: no
+// refusal stands alone over the building window afterwards, and nothing is written.
+TEST_F(GebaeudeFensterTest, ARefusedDeadlineShowsNoBoxOnceTheAssistantIsClosed)
+{
+    const auto boxen = echteModalschleife(*antworten);
+    gebaeude::MietAssistent d;
+    d.Daten(QFont(), 1, 1, true);
+    zeigen(d);
+    auto* frist = d.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_1"));
+    const QString vorher = wert(QStringLiteral("SELECT COUNT(*) FROM Belegung")).toString();
+    frist->setFocus();
+    tippen(frist, QStringLiteral("01.01.2000"));
+    QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("Command1_0")), Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(boxen->gezeigt, 0) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Belegung")).toString(), vorher);
+}
+
 // The assistant's grid opens with each column its share of the grid's width (the flat 0.15, the
 // dates, amounts and increases 0.11 each, the new amount 0.08) and shows every heading, figure
 // and footer sum whole, a figure taking more than its share where the share cannot show it: a
@@ -2022,6 +2082,104 @@ TEST_F(GebaeudeFensterTest, ASecondPlainDelAfterADeletionTakesNoRowMovedIntoItsP
     QTest::keyClick(g, Qt::Key_Delete);
     EXPECT_EQ(antworten->meldungen.size(), 1u) << antworten->texte().join(u'|').toStdString();
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Zusatzwerte WHERE Nr = 4")).toInt(), 1);
+}
+
+// Typed fast by keys alone: Enter in the last column of a definition list's new row, or of a flat
+// value list's last row, moves on as Tab does. Each name typed after it starts a definition of its
+// own, and a figure typed after it never lands in the value just stored; Enter elsewhere leaves
+// the cursor where it is.
+TEST_F(GebaeudeFensterTest, EnterOnTheNewOrLastRowMovesOnAsTab)
+{
+    Gebaeude fenster;
+    zeigen(fenster);
+    // Each key to where the focus is, as the keyboard sends it: the first opens the cell's editor.
+    const auto tasten = [](const QString& text) {
+        for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(20);
+    };
+    const auto gitter = [&](const char* name) { return fenster.findChild<QTableWidget*>(QString::fromUtf8(name)); };
+    const struct {
+        const char* grid;
+        QStringList namen;
+        const char* art;
+    } definitionen[] = {{"TDBGrid3_12", {"Aufzug", "Garten"}, "U"}, {"TDBGrid3_13", {"Keller", "Dachboden"}, "I"}};
+    for (const auto& d : definitionen) {
+        SCOPED_TRACE(d.grid);
+        QTableWidget* g = gitter(d.grid);
+        seiteZeigen(fenster, g);
+        ASSERT_EQ(g->rowCount(), 1);
+        zelleKlicken(g, 0, 0);
+        for (const QString& name : d.namen) tasten(name);
+        QStringList gespeichert;
+        db::Recordset rs = datenbank().OpenRecordset(
+            QStringLiteral("SELECT Bezeichnung FROM Zusatzwerte WHERE Art = '%1' ORDER BY Nr").arg(QString::fromUtf8(d.art)), db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) gespeichert << rs.Fields(0).Value().toString();
+        EXPECT_EQ(gespeichert, d.namen);
+        ASSERT_EQ(g->rowCount(), 3);
+        EXPECT_EQ(zelle(g, 0, 0), d.namen[0]);
+        EXPECT_EQ(zelle(g, 1, 0), d.namen[1]);
+        EXPECT_EQ(g->currentRow(), 2);   // the new row, for the next name
+        if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+            fenster.grab().save(QDir(fotos).filePath(QString::fromUtf8(d.grid) + QStringLiteral("_enter.png")));
+        // On a stored row Enter takes the name and stays.
+        zelleKlicken(g, 0, 0);
+        tasten(QStringLiteral("Lift"));
+        EXPECT_EQ(g->currentRow(), 0);
+        EXPECT_EQ(zelle(g, 0, 0), QStringLiteral("Lift"));
+    }
+
+    // The flat's values: the last row's value taken by Enter, the cursor where Tab takes it.
+    const struct {
+        const char* grid;
+        QString eingabe, danach;   // typed and taken by Enter; typed after it
+        const char* gespeichert;
+    } werte[] = {
+        {"TDBGrid3_14", QStringLiteral("3"), QStringLiteral("7"), "SELECT Wert FROM ZusatzwerteWohnung WHERE WohnungNr = 1 AND ZusatzwerteNr = "
+                                                                  "(SELECT Nr FROM Zusatzwerte WHERE Bezeichnung = 'Garten')"},
+        {"TDBGrid3_15", QStringLiteral("Nord"), QStringLiteral("x"), "SELECT Info FROM ZusatzwerteWohnung WHERE WohnungNr = 1 AND ZusatzwerteNr = "
+                                                                     "(SELECT Nr FROM Zusatzwerte WHERE Bezeichnung = 'Dachboden')"},
+    };
+    for (const auto& w : werte) {
+        SCOPED_TRACE(w.grid);
+        QTableWidget* g = gitter(w.grid);
+        seiteZeigen(fenster, g);
+        ASSERT_EQ(g->rowCount(), 2);
+        zelleKlicken(g, 1, 1);
+        QTest::keyClick(g, Qt::Key_Tab);
+        const std::pair<int, int> mitTab{g->currentRow(), g->currentColumn()};
+        zelleKlicken(g, 1, 1);
+        tasten(w.eingabe);
+        EXPECT_EQ(wert(QString::fromUtf8(w.gespeichert)).toString(), w.eingabe);
+        EXPECT_EQ((std::pair<int, int>{g->currentRow(), g->currentColumn()}), mitTab);
+        tasten(w.danach);
+        EXPECT_EQ(wert(QString::fromUtf8(w.gespeichert)).toString(), w.eingabe);
+        EXPECT_EQ(zelle(g, 1, 1), w.eingabe);
+        if (const QString fotos = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !fotos.isEmpty())
+            fenster.grab().save(QDir(fotos).filePath(QString::fromUtf8(w.grid) + QStringLiteral("_enter.png")));
+    }
+    EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(u'|').toStdString();
+}
+
+// Each list of extra values names itself in the status band when the user comes into it.
+TEST_F(GebaeudeFensterTest, TheExtraValueListsNameThemselvesInTheStatusBand)
+{
+    Gebaeude fenster;
+    zeigen(fenster);
+    const struct {
+        const char* grid;
+        const char* text;
+    } faelle[] = {{"TDBGrid3_12", "Bearbeitung Freie Umlageschlüssel"},
+                  {"TDBGrid3_13", "Bearbeitung Freie Zusatzinfos"},
+                  {"TDBGrid3_14", "Bearbeitung Umlageschlüssel"},
+                  {"TDBGrid3_15", "Bearbeitung Zusatzinfos"}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.grid);
+        auto* g = fenster.findChild<QTableWidget*>(QString::fromUtf8(f.grid));
+        seiteZeigen(fenster, g);
+        zelleKlicken(g, 0, 0);
+        EXPECT_EQ(antworten->statusTexte.value(antworten->statusTexte.size() - 1), QString::fromUtf8(f.text));
+    }
 }
 
 // A name of a free key or info and a flat's info text take no more than their fields hold, typed

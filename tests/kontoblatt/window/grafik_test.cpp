@@ -37,12 +37,20 @@
 #include <QRegularExpression>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
+#include <QLegend>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QtMath>
+#include <QFontMetricsF>
 #include <QAbstractSpinBox>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <numbers>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -58,6 +66,16 @@ void werkzeugKlicken(QToolBar* band, const char* name)
     QWidget* knopf = band->widgetForAction(a);
     ASSERT_NE(knopf, nullptr);
     QTest::mouseClick(knopf, Qt::LeftButton);
+}
+
+// Chooses a chart style with the keys, as a user does in the closed list.
+void stilWaehlen(QComboBox* liste, const char* stil)
+{
+    liste->setFocus();
+    QTest::keyClick(liste, Qt::Key_Home);
+    for (int i = 0; i < liste->count() && liste->currentText() != QString::fromUtf8(stil); ++i) QTest::keyClick(liste, Qt::Key_Down);
+    ASSERT_EQ(liste->currentText(), QString::fromUtf8(stil));
+    QApplication::processEvents();
 }
 
 // Different colours in the picture: something was drawn beside the backdrop.
@@ -90,7 +108,7 @@ TEST(VtChart, ModelRoundTripAndPicture)
         EXPECT_EQ(zurueck.Titel, m.Titel);
         EXPECT_EQ(zurueck.Reihen, m.Reihen);
         EXPECT_EQ(zurueck.Werte, m.Werte);
-        if (typ != 3) { EXPECT_EQ(zurueck.Kategorien, m.Kategorien); }
+        EXPECT_EQ(zurueck.Kategorien, m.Kategorien);
         const QImage bild = c.bild(QSize(640, 420));
         EXPECT_GT(farben(bild), 4);
         // For review: TORVALA_BILDSCHIRMFOTOS=<folder>.
@@ -133,6 +151,313 @@ TEST(VtChart, ValueLabelsOfEveryKindOfChart)
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_werte_%1.png").arg(typ)));
     }
+    // A year without bookings: nothing but zeros, also in a pie.
+    for (int typ : {1, 3, 14}) {
+        chart::Modell n = m;
+        n.Typ = typ;
+        n.Werte = {QList<double>(6, 0.0)};
+        chart::VtChart c;
+        c.resize(640, 420);
+        c.setModell(n);
+        c.show();
+        if (!QTest::qWaitForWindowExposed(&c)) continue;
+        QApplication::processEvents();
+        fehler << wertmarken::fehler(&c, chart::Diagrammtypen().value(typ) + QStringLiteral(" (null)"));
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_null_%1.png").arg(typ)));
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// Every style of the type list with labels and values on: the columns' names along the chart (its
+// category axis, a pie's legend), the value axis in the amount format, and each value's
+// label in the program font's size, inside the plot, apart from every other text of the chart.
+TEST(VtChart, EveryStyleShowsItsColumnsAndItsValuesApart)
+{
+    chart::Modell m;
+    m.Titel = "Konto 4200 Instandhaltung";
+    m.Reihen = {"2026", "2025"};
+    for (int i = 1; i <= 12; ++i) m.Kategorien << QLocale(QLocale::German).monthName(i);
+    m.Werte = {{1234630.25, 16, 29376, 0, 310.5, 4200, 12.75, 88000, 1, 999999.99, 5, 16},
+               {100, 0, 0, -792746, 0, 0, 0, 0, 0, 0, 0, 3}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    m.Schriftgroesse = 10;
+    const QRegularExpression betrag(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+    const QRegularExpression andereZahl(QStringLiteral("^-?[\\d.]*\\d(,\\d)?$"));
+    QStringList fehler;
+    for (int typ = 0; typ < chart::Diagrammtypen().size(); ++typ) {
+        const QString art = chart::Diagrammtypen()[typ];
+        chart::Modell n = m;
+        n.Typ = typ;
+        chart::VtChart c;
+        c.resize(800, 500);
+        c.setModell(n);
+        c.show();
+        if (!QTest::qWaitForWindowExposed(&c)) continue;
+        QApplication::processEvents();
+        QChart* d = c.diagramm();
+        const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
+        QStringList gezeichnet;
+        int betraege = 0;
+        for (const textbild::Text& t : texte) {
+            gezeichnet << t.text;
+            if (t.text.contains(QChar(0x2026))) fehler << QStringLiteral("%1: \"%2\" gekürzt").arg(art, t.text);
+            if (andereZahl.match(t.text).hasMatch() && !m.Reihen.contains(t.text)) fehler << QStringLiteral("%1: \"%2\" nicht im Betragsformat").arg(art, t.text);
+            betraege += betrag.match(t.text).hasMatch();
+        }
+        // Along the axis, outside the plot; a pie's in its legend.
+        const bool torte = typ == 13 || typ == 14 || typ == 15;
+        const QRectF legende = d->legend()->sceneBoundingRect().translated(-d->sceneBoundingRect().topLeft());
+        for (const QString& k : m.Kategorien)
+            if (std::none_of(texte.begin(), texte.end(), [&](const textbild::Text& t) { return t.text == k && (!torte || legende.contains(t.rechteck)); }))
+                fehler << QStringLiteral("%1: Spalte \"%2\" fehlt (%3)").arg(art, k, gezeichnet.join(u'|'));
+        // The value axis' figures beside the labels of the values drawn.
+        int marken = 0;
+        for (QGraphicsItem* i : d->scene()->items())
+            marken += dynamic_cast<QGraphicsSimpleTextItem*>(i) && i->isVisible() && betrag.match(static_cast<QGraphicsSimpleTextItem*>(i)->text()).hasMatch();
+        if (!torte && betraege < marken + 2) fehler << QStringLiteral("%1: keine Wertachse in Beträgen (%2)").arg(art, gezeichnet.join(u'|'));
+        // (Around the crowded middle of a polar chart a value without room near its point goes without
+        // its label rather than stand by another point.)
+        const bool polar = typ == 17 || typ == 18;
+        fehler << wertmarken::fehler(&c, art, !polar);
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_stil_%1.png").arg(typ, 2, 10, QLatin1Char('0'))));
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// A pie's value labels stand at their slices: at the slice's edge, or led back to it by a thin line
+// where their neighbours took that place. The slices' names are the legend's, each whole; the plot
+// holds nothing but the pie and its values.
+TEST(VtChart, PieValuesStandAtTheirSlices)
+{
+    chart::Modell m;
+    m.Titel = "Jahresaufteilung 2026";
+    m.Reihen = {"2026"};
+    for (int i = 1; i <= 12; ++i) m.Kategorien << QLocale(QLocale::German).monthName(i);
+    // Thin slices side by side (Jul beside Jun and Aug, Feb beside Jan and Mär, Nov and Dez).
+    m.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 150, 5909.52}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    const QRegularExpression betrag(QStringLiteral("^\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+    QStringList fehler;
+    for (const int typ : {13, 14, 15})
+        for (const QSize groesse : {QSize(480, 300), QSize(800, 500)}) {
+            chart::Modell n = m;
+            n.Typ = typ;
+            chart::VtChart c;
+            c.resize(groesse);
+            c.setModell(n);
+            c.show();
+            if (!QTest::qWaitForWindowExposed(&c)) continue;
+            QApplication::processEvents();
+            const QString wo = QStringLiteral("%1 %2×%3").arg(chart::Diagrammtypen()[typ]).arg(groesse.width()).arg(groesse.height());
+            QChart* d = c.diagramm();
+            const QPointF null = d->sceneBoundingRect().topLeft();
+            const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-null);
+            const QRectF legende = d->legend()->sceneBoundingRect().translated(-null);
+            auto* torte = qobject_cast<QPieSeries*>(d->series().value(0));
+            ASSERT_NE(torte, nullptr);
+            const QPointF mitte(plot.left() + plot.width() * torte->horizontalPosition(), plot.top() + plot.height() * torte->verticalPosition());
+            const double radius = std::min(plot.width(), plot.height()) / 2 * torte->pieSize();
+            QList<QLineF> linien;
+            for (QGraphicsItem* i : d->scene()->items())
+                if (auto* l = dynamic_cast<QGraphicsLineItem*>(i); l && l->isVisible())
+                    linien << QLineF(l->mapToScene(l->line().p1()) - null, l->mapToScene(l->line().p2()) - null);
+            const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
+            for (const textbild::Text& t : texte)
+                if (plot.intersects(t.rechteck) && !betrag.match(t.text).hasMatch()) fehler << QStringLiteral("%1: \"%2\" neben der Torte").arg(wo, t.text);
+            // (Twelve names take more than a small chart's height: the legend shows what it has room for.)
+            for (const QString& k : m.Kategorien)
+                if (groesse.height() >= 500
+                    && std::none_of(texte.begin(), texte.end(), [&](const textbild::Text& t) { return t.text == k && legende.contains(t.rechteck); }))
+                    fehler << QStringLiteral("%1: \"%2\" nicht ganz in der Legende").arg(wo, k);
+            const QLocale deutsch(QLocale::German, QLocale::Germany);
+            const double zeile = QFontMetricsF(QFont(d->font().family(), int(n.Schriftgroesse))).height();
+            for (QPieSlice* s : torte->slices()) {
+                const QString wert = deutsch.toString(s->value(), 'f', 2);
+                const auto t = std::find_if(texte.begin(), texte.end(), [&](const textbild::Text& x) { return x.text == wert; });
+                if (t == texte.end()) continue;   // the shared checks name it
+                const double w = qDegreesToRadians(s->startAngle() + s->angleSpan() / 2);
+                const QPointF rand = mitte + QPointF(std::sin(w), -std::cos(w)) * radius;
+                const auto abstand = [](const QRectF& r, const QPointF& p) {
+                    return std::hypot(p.x() - std::clamp(p.x(), r.left(), r.right()), p.y() - std::clamp(p.y(), r.top(), r.bottom()));
+                };
+                // On its slice's arc at one end, at the label at the other.
+                const auto aufDemBogen = [&](const QPointF& p) {
+                    const double a = std::fmod(qRadiansToDegrees(std::atan2(p.x() - mitte.x(), mitte.y() - p.y())) + 360, 360.0);
+                    return std::abs(QLineF(mitte, p).length() - radius) < 2 && std::fmod(a - s->startAngle() + 360.5, 360.0) <= s->angleSpan() + 1;
+                };
+                const bool gefuehrt = std::any_of(linien.begin(), linien.end(), [&](const QLineF& l) {
+                    return (aufDemBogen(l.p1()) && abstand(t->rechteck, l.p2()) < 2) || (aufDemBogen(l.p2()) && abstand(t->rechteck, l.p1()) < 2);
+                });
+                if (abstand(t->rechteck, rand) > zeile && !gefuehrt) fehler << QStringLiteral("%1: \"%2\" fern von seinem Stück").arg(wo, wert);
+            }
+            fehler << wertmarken::fehler(&c, wo);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_torte_%1_%2.png").arg(typ).arg(groesse.width())));
+        }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// A chart too small for all its labels, even upright and staggered: those without room are left
+// out, the others stand whole and apart at the program font's size.
+TEST(VtChart, LabelsWithoutRoomAreLeftOutNotPiledUp)
+{
+    chart::Modell m;
+    m.Reihen = {"2026", "2025", "2024"};
+    for (int j = 0; j < 40; ++j) m.Kategorien << QStringLiteral("Konto %1").arg(4000 + j);
+    for (int i = 0; i < 3; ++i) {
+        QList<double> z;
+        for (int j = 0; j < 40; ++j) z << double((j * 7919 + i * 104729) % 100000) / 4;
+        m.Werte << z;
+    }
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    QStringList fehler;
+    for (int typ : {1, 3, 11, 14}) {
+        m.Typ = typ;
+        chart::VtChart c;
+        c.resize(600, 350);
+        c.setModell(m);
+        c.show();
+        if (!QTest::qWaitForWindowExposed(&c)) continue;
+        QApplication::processEvents();
+        const QString art = chart::Diagrammtypen().value(typ);
+        fehler << wertmarken::fehler(&c, art, false);
+        int gezeigt = 0;
+        for (QGraphicsItem* i : c.diagramm()->scene()->items())
+            gezeigt += dynamic_cast<QGraphicsSimpleTextItem*>(i) && i->isVisible();
+        if (gezeigt < 20) fehler << QStringLiteral("%1: nur %2 Marken").arg(art).arg(gezeigt);
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// Bars too close for their labels side by side: a label moved aside still stands nearer its own
+// bar than any other, never over a neighbour, where it would give that bar its value. (The expense accounts of a year
+// and its previous year in the income and expense window at 1024 × 703.)
+TEST(VtChart, AValueLabelStandsByItsOwnBar)
+{
+    chart::Modell m;
+    m.Reihen = {"Jahr 2026", "Jahr 2025"};
+    m.Kategorien = {"Wasser und Abwasser", "Müllabfuhr", "Treppenhausreinigung", "Gartenpflege", "Hausmeister", "Allgemeinstrom",
+                    "Gebäudeversicherung", "Heizöl", "Wartung Heizungsanlage", "Instandhaltung", "Verwaltervergütung", "Kontoführungsgebühren"};
+    m.Werte = {{3424, 1945.2, 3570, 1666, 4284, 856.8, 2846.2, 7247.1, 499.8, 5712, 3598.56, 150},
+               {3301.5, 1890.1, 3410.25, 1702, 4100, 901.3, 2790.7, 6999.9, 512.4, 123.45, 3480.2, 144.1}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    QStringList fehler;
+    for (const QSize groesse : {QSize(500, 230), QSize(800, 400)}) {
+        m.Typ = 1;
+        chart::VtChart c;
+        c.resize(groesse);
+        c.setModell(m);
+        c.show();
+        if (!QTest::qWaitForWindowExposed(&c)) continue;
+        QApplication::processEvents();
+        QChart* d = c.diagramm();
+        const QRectF plot = d->mapRectToScene(d->plotArea());
+        // The bars as drawn, left to right: category by category, this year's before the last.
+        QList<QRectF> balken;
+        QHash<QString, QRectF> marken;
+        for (QGraphicsItem* i : d->scene()->items()) {
+            if (auto* b = dynamic_cast<QGraphicsRectItem*>(i);
+                b && b->isVisible() && plot.contains(b->sceneBoundingRect().center()) && b->sceneBoundingRect().width() < plot.width() / 4)
+                balken << b->sceneBoundingRect();
+            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) marken.insert(t->text(), t->sceneBoundingRect());
+        }
+        std::sort(balken.begin(), balken.end(), [](const QRectF& a, const QRectF& b) { return a.center().x() < b.center().x(); });
+        ASSERT_EQ(balken.size(), 24);
+        for (int j = 0; j < 12; ++j)
+            for (int i = 0; i < 2; ++i) {
+                const QString wert = deutsch.toString(m.Werte[i][j], 'f', 2);
+                if (!marken.contains(wert)) continue;
+                const double x = marken[wert].center().x();
+                const auto naeher = [&](const QRectF& a, const QRectF& b) { return std::abs(a.center().x() - x) < std::abs(b.center().x() - x); };
+                if (std::min_element(balken.begin(), balken.end(), naeher) - balken.begin() != j * 2 + i)
+                    fehler << QStringLiteral("%1×%2: \"%3\" bei einem anderen Balken").arg(groesse.width()).arg(groesse.height()).arg(wert);
+            }
+        fehler << wertmarken::fehler(&c, QStringLiteral("%1×%2").arg(groesse.width()).arg(groesse.height()), false);
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_balken_%1.png").arg(groesse.width())));
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// A polar chart draws its circle small, inside the columns' names around it: its value labels take
+// the room around the circle too, within the ring of names (never up beside the title), each nearer
+// its own point than any other or beyond the circle at its own spoke, clear of the names; those
+// without such a place are left out rather than set by another point.
+TEST(VtChart, PolarValuesUseTheRoomAroundTheCircle)
+{
+    chart::Modell m;
+    m.Titel = "Aufwand Jahr 2026";
+    m.Reihen = {"Jahr 2026"};
+    m.Kategorien = {"Wasser und Abwasser", "Müllabfuhr", "Treppenhausreinigung", "Gartenpflege", "Hausmeister", "Allgemeinstrom",
+                    "Gebäudeversicherung", "Heizöl", "Wartung Heizungsanlage", "Instandhaltung", "Verwaltervergütung", "Kontoführungsgebühren"};
+    m.Werte = {{3424, 1945.2, 3570, 1666, 4284, 856.8, 2846.2, 7247.1, 499.8, 5712, 3598.56, 150}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    QStringList fehler;
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    // Each value read where it is drawn: nearer its own point than any other point of the chart, or
+    // outside the circle in the direction of its own spoke, nearer it than any other spoke.
+    const auto richtung = [&](chart::VtChart& c, const QString& wo) {
+        QChart* d = c.diagramm();
+        const QPointF null = d->sceneBoundingRect().topLeft();
+        const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
+        const chart::Modell gezeigt = c.modell();
+        QList<QPointF> punkte;
+        for (int i = 0; i < gezeigt.zeilen(); ++i)
+            for (int j = 0; j < gezeigt.spalten(); ++j)
+                punkte << d->mapToScene(d->mapToPosition(QPointF(j, gezeigt.Werte[i][j]), d->series().value(i))) - null;
+        const auto abstand = [](const QRectF& r, const QPointF& p) {
+            return std::hypot(p.x() - std::clamp(p.x(), r.left(), r.right()), p.y() - std::clamp(p.y(), r.top(), r.bottom()));
+        };
+        const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-null);
+        const QPointF mitte = plot.center();
+        const auto winkel = [&](const QPointF& p) { return std::atan2(p.x() - mitte.x(), mitte.y() - p.y()); };
+        QList<double> speichen;   // read from where the chart puts a value on each spoke
+        for (int j = 0; j < gezeigt.spalten(); ++j)
+            speichen << winkel(d->mapToScene(d->mapToPosition(QPointF(j, 1e6), d->series().first())) - null);
+        for (int j = 0; j < m.Kategorien.size(); ++j) {
+            const QString wert = deutsch.toString(m.Werte[0][j], 'f', 2);
+            const auto t = std::find_if(texte.begin(), texte.end(), [&](const textbild::Text& x) { return x.text == wert; });
+            if (t == texte.end()) continue;
+            const bool amPunkt = std::none_of(punkte.begin(), punkte.end(), [&](const QPointF& p) {
+                return QLineF(p, punkte[j]).length() > 0.5 && abstand(t->rechteck, p) < abstand(t->rechteck, punkte[j]);
+            });
+            const double w = winkel(t->rechteck.center());
+            const auto zu = [&](double s) { return std::abs(std::remainder(s - w, 2 * std::numbers::pi)); };
+            const bool anDerSpeiche = abstand(t->rechteck, mitte) >= std::min(plot.width(), plot.height()) / 2
+                                      && std::min_element(speichen.begin(), speichen.end(), [&](double a, double b) { return zu(a) < zu(b); }) - speichen.begin() == j;
+            if (!amPunkt && !anDerSpeiche) fehler << QStringLiteral("%1: \"%2\" nicht bei \"%3\"").arg(wo, wert, m.Kategorien[j]);
+        }
+    };
+    for (const int typ : {17, 18}) {
+        m.Typ = typ;
+        chart::VtChart c;
+        c.resize(600, 300);
+        c.setModell(m);
+        c.show();
+        if (!QTest::qWaitForWindowExposed(&c)) continue;
+        QApplication::processEvents();
+        fehler << wertmarken::fehler(&c, chart::Diagrammtypen()[typ], false);
+        richtung(c, chart::Diagrammtypen()[typ]);
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_%1.png").arg(typ)));
+        chart::Modell n = m;
+        n.Reihen << "Jahr 2025";
+        n.Werte << QList<double>(12, 0.0);
+        c.setModell(n);
+        QApplication::processEvents();
+        fehler << wertmarken::fehler(&c, chart::Diagrammtypen()[typ] + QStringLiteral(" mit Vorjahr"), false);
+        richtung(c, chart::Diagrammtypen()[typ] + QStringLiteral(" mit Vorjahr"));
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_%1_vorjahr.png").arg(typ)));
+    }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
@@ -155,6 +480,43 @@ TEST(VtChart, TheValueAxisWritesGermanFigures)
     const QString alle = texte.join(u'|');
     EXPECT_TRUE(alle.contains(QRegularExpression(QStringLiteral("\\d{1,3}(\\.\\d{3})*,\\d{2}")))) << alle.toStdString();
     EXPECT_FALSE(alle.contains(QRegularExpression(QStringLiteral("\\d\\.\\d(\\||$)")))) << alle.toStdString();
+}
+
+// An amount axis across a narrow chart (horizontal bars, the result chart of the income and expense
+// window at 1024 × 703) takes fewer, rounder steps rather than cut its figures to "80.00…".
+TEST(VtChart, AValueAxisAcrossANarrowChartShowsItsFiguresWhole)
+{
+    chart::Modell m;
+    m.Reihen = {"Jahr 2026"};
+    m.Kategorien = {"Erlös", "Aufwand", "Ergebnis"};
+    m.Werte = {{79644.40, 35799.66, 43844.74}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    const QRegularExpression betrag(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+    QStringList fehler;
+    for (const int typ : {11, 1})
+        for (const QSize groesse : {QSize(340, 240), QSize(220, 200), QSize(640, 420)}) {
+            m.Typ = typ;
+            chart::VtChart c;
+            c.resize(groesse);
+            c.setModell(m);
+            c.show();
+            if (!QTest::qWaitForWindowExposed(&c)) continue;
+            QApplication::processEvents();
+            const QString wo = QStringLiteral("%1 %2×%3").arg(chart::Diagrammtypen()[typ]).arg(groesse.width()).arg(groesse.height());
+            QChart* d = c.diagramm();
+            const QRectF bild(QPointF(), d->sceneBoundingRect().size());
+            int zahlen = 0;
+            for (const textbild::Text& t : textbild::gezeichnet(d->scene(), d->sceneBoundingRect())) {
+                const bool zahl = !t.text.isEmpty() && (t.text[0].isDigit() || t.text[0] == u'-');
+                if (zahl && (t.text.contains(QChar(0x2026)) || t.text.endsWith(QStringLiteral("...")))) fehler << QStringLiteral("%1: \"%2\" gekürzt").arg(wo, t.text);
+                else if (betrag.match(t.text).hasMatch()) zahlen += textbild::ganz(t, bild);
+            }
+            if (zahlen < 2) fehler << QStringLiteral("%1: %2 Beträge an der Achse").arg(wo).arg(zahlen);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_achse_%1_%2.png").arg(typ).arg(groesse.width())));
+        }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
 class GrafikFenster : public BerichtTest {
@@ -727,6 +1089,13 @@ TEST_F(GrafikFenster, ValueLabelsAreAmountsDrawnWhole)
         fehler << wertmarken::fehler(g->VtChart1, QStringLiteral("Grafik1"));
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             g->grab().save(QDir(ordner).filePath("grafik1_werte.png"));
+        // A pie of the twelve months: the thin slices' labels apart and off the legend's months.
+        for (const char* stil : {"2D Pie", "2D Line"}) {
+            stilWaehlen(g->Combo1[1], stil);
+            fehler << wertmarken::fehler(g->VtChart1, QStringLiteral("Grafik1 ") + stil);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                g->grab().save(QDir(ordner).filePath(QStringLiteral("grafik1_werte_%1.png").arg(QString::fromUtf8(stil).replace(' ', '_'))));
+        }
         g->close();
     }
     // The toolbar's "Grafik": the four charts of the sample's year, then the first one zoomed.
@@ -748,6 +1117,18 @@ TEST_F(GrafikFenster, ValueLabelsAreAmountsDrawnWhole)
     fehler << wertmarken::fehler(ea->VtChart1[0], QStringLiteral("GrafikEA Zoom(1)"));
     if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
         ea->grab().save(QDir(ordner).filePath("grafikea_werte_zoom.png"));
+    werkzeugKlicken(ea->bandLeiste(), "Zoom");
+    // Large, with the previous year: the month chart's 24 labels stay at the program font's size.
+    ea->resize(1600, 1000);
+    QTest::mouseClick(ea->SchalterVorjahr, Qt::LeftButton, {}, QPoint(6, ea->SchalterVorjahr->height() / 2));
+    QApplication::processEvents();
+    ASSERT_EQ(ea->VtChart1[3]->modell().zeilen(), 2);
+    for (const char* stil : {"2D Bar", "2D Pie", "2D Line"}) {
+        stilWaehlen(ea->Combo1[1], stil);
+        for (int i = 0; i < 4; ++i) fehler << wertmarken::fehler(ea->VtChart1[i], QStringLiteral("GrafikEA 1600 %1 %2").arg(stil).arg(i));
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            ea->grab().save(QDir(ordner).filePath(QStringLiteral("grafikea_werte_vorjahr_%1.png").arg(QString::fromUtf8(stil).replace(' ', '_'))));
+    }
     ea->close();
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
@@ -756,6 +1137,33 @@ TEST_F(GrafikFenster, ValueLabelsAreAmountsDrawnWhole)
 // "ModaleFensterPositionen". The number of comparison years is an input of 0 to 99 shown as
 // "n Jahre"; Left and Right open a figure at its start or end; the pop-up is the same over the
 // account columns; the two parts of the grid carry their captions.
+// "Schließen" clicked while a count of comparison years out of range is being left: the dialog
+// says nothing once it has gone and keeps the count whose years it shows.
+TEST_F(GrafikFenster, PlanFiguresClosedOverARefusedCountKeepTheCountShown)
+{
+    ui::ScriptedScope antworten;
+    QWidget haupt;
+    haupt.setGeometry(100, 80, 1000, 700);
+    gridkit::dienste().hauptfenster = [&] { return &haupt; };
+    EinstellungSchreiben("PlanzahlenVergleichsjahre", "2");
+    {
+        Planzahlen d;
+        d.setDaten(QApplication::font(), 1, {{"Lindenstraße 12", 1}}, 2026);
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTest::mouseClick(d.TDBNumber1->editFeld(), Qt::LeftButton);
+        d.TDBNumber1->editFeld()->selectAll();
+        QTest::keyClicks(d.TDBNumber1->editFeld(), "150");
+        EXPECT_EQ(d.TDBGrid1->columnCount(), 5 + 2 * 15);
+        QTest::mouseClick(d.Schliessen, Qt::LeftButton);
+        QTest::qWait(50);
+        EXPECT_FALSE(d.isVisible());
+    }
+    EXPECT_EQ(antworten->texte(), QStringList());
+    EXPECT_EQ(EinstellungLesen("PlanzahlenVergleichsjahre"), "15");
+}
+
 TEST_F(GrafikFenster, PlanFiguresDialogSizeInputsKeysAndCaptions)
 {
     ui::ScriptedScope antworten;

@@ -202,6 +202,10 @@ TEST_F(Brieftexte, TextCellsTakeNoMoreThanTheFieldHolds)
     tippen(lang);
     EXPECT_EQ(editortext(), lang.left(50));
     taste(Qt::Key_Return);
+    EXPECT_EQ(zelle(g, "Suchname"), lang.left(50));
+    // On to the author, whose Enter writes the row.
+    taste(Qt::Key_Return);
+    taste(Qt::Key_Return);
     EXPECT_EQ(spalte(QString("SELECT Suchname FROM Briefvorlagen WHERE Nr = %1").arg(f->aktuelleVorlage())), QStringList{lang.left(50)});
     EXPECT_EQ(zelle(g, "Suchname"), lang.left(50));
     f->DruckenFlag();
@@ -216,23 +220,26 @@ TEST_F(Brieftexte, RowEditingKeysAndTheDropDownLists)
     taste(Qt::Key_Down);
     ASSERT_EQ(zelle(g, "Suchname"), "Hausmeisterwechsel");
     // Enter starts editing; Left opens the cell with the caret before the text, Right behind it.
+    // Enter before the last column moves on and writes nothing yet.
     taste(Qt::Key_Return);
     ASSERT_TRUE(g->AllowUpdate());
     taste(Qt::Key_Left);
     tippen("Neuer ");
     EXPECT_EQ(editortext(), "Neuer Hausmeisterwechsel");
     taste(Qt::Key_Return);
-    EXPECT_EQ(spalte("SELECT Suchname FROM Briefvorlagen WHERE Nr = 3"), QStringList{"Neuer Hausmeisterwechsel"});
+    EXPECT_EQ(zelle(g, "Suchname"), "Neuer Hausmeisterwechsel");
+    EXPECT_EQ(spalte("SELECT Suchname FROM Briefvorlagen WHERE Nr = 3"), QStringList{"Hausmeisterwechsel"});
     EXPECT_EQ(g->Col(), spalte(g, "Kategorie"));
     // F6 takes the category of the row above.
     taste(Qt::Key_F6);
     EXPECT_EQ(editortext(), "Brief");
     taste(Qt::Key_Return);
-    EXPECT_EQ(spalte("SELECT Kategorie FROM Briefvorlagen WHERE Nr = 3"), QStringList{"Brief"});
+    EXPECT_EQ(zelle(g, "Kategorie"), "Brief");
+    EXPECT_EQ(spalte("SELECT Kategorie FROM Briefvorlagen WHERE Nr = 3"), QStringList{"Aushang"});
     taste(Qt::Key_Right);
     tippen(" Nord");
     EXPECT_EQ(editortext(), "Sommer Nord");
-    // Esc drops the row's changes, those typed and those written since its editing began.
+    // Esc drops the row's unsaved changes, the cell being typed and those before it.
     taste(Qt::Key_Escape);
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(spalte("SELECT Suchname & '|' & Kategorie & '|' & Verfasser FROM Briefvorlagen WHERE Nr = 3"),
@@ -252,18 +259,21 @@ TEST_F(Brieftexte, RowEditingKeysAndTheDropDownLists)
     liste->setEditText(QString());
     tippen("Rundschreiben");
     taste(Qt::Key_Return);
+    EXPECT_EQ(spalte("SELECT Kategorie FROM Briefvorlagen WHERE Nr = 3"), QStringList{"Aushang"});
+    taste(Qt::Key_Return);
+    EXPECT_FALSE(g->AllowUpdate());
     EXPECT_EQ(spalte("SELECT Kategorie FROM Briefvorlagen WHERE Nr = 3"), QStringList{"Rundschreiben"});
+    taste(Qt::Key_Return);
     g->setCol(spalte(g, "Kategorie"));
     taste(Qt::Key_F4);
     liste = qobject_cast<QComboBox*>(g->ansicht()->indexWidget(g->ansicht()->currentIndex()));
     ASSERT_TRUE(liste);
     EXPECT_GE(liste->findText("Rundschreiben"), 0);
     liste->hidePopup();
-    // Esc drops the new category; with nothing changed, a second one closes the window.
-    taste(Qt::Key_Escape);
-    EXPECT_EQ(spalte("SELECT Kategorie FROM Briefvorlagen WHERE Nr = 3"), QStringList{"Aushang"});
+    // With nothing changed, Esc closes the window; the category written stays.
     taste(Qt::Key_Escape);
     EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(spalte("SELECT Kategorie FROM Briefvorlagen WHERE Nr = 3"), QStringList{"Rundschreiben"});
     EXPECT_TRUE(warnungen.texte().isEmpty()) << warnungen.texte().join('\n').toStdString();
     EXPECT_FALSE(f->DruckenFlag());
 }
@@ -410,9 +420,14 @@ TEST_F(Brieftexte, StoredTemplateIsCurrentAndCopyKeepsItsText)
     EXPECT_TRUE(f->findChild<QTextEdit*>("RichTextBox1")->toPlainText().contains("[Wohnung.Wohnflaeche]"));
     // A picture of the window for review: TORVALA_BILDSCHIRMFOTO=<file.png>.
     if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) f->grab().save(foto);
+    // A category typed into the row goes with the copy: the row is written first.
+    taste(Qt::Key_Return);
+    taste(Qt::Key_Return);
+    tippen("Mietbrief");
     QTest::keyClick(f.get(), Qt::Key_K, Qt::AltModifier);
     EXPECT_EQ(zelle(g, "Suchname"), "Kopierte Vorlage");
-    EXPECT_EQ(zelle(g, "Kategorie"), "Brief");
+    EXPECT_EQ(zelle(g, "Kategorie"), "Mietbrief");
+    EXPECT_EQ(spalte("SELECT Kategorie FROM Briefvorlagen WHERE Nr = " + zweite), QStringList{"Mietbrief"});
     const QString kopie = QString::number(f->aktuelleVorlage());
     EXPECT_EQ(spalte("SELECT [Text] FROM Briefvorlagen WHERE Nr = " + kopie), spalte("SELECT [Text] FROM Briefvorlagen WHERE Nr = " + zweite));
     // Esc drops the typing in the name cell, a second Esc closes without printing.
@@ -500,7 +515,8 @@ TEST_F(Brieftexte, NewTemplateUnderAFilterTakesWhatIsTyped)
     EXPECT_EQ(zeilen(g), gefiltert + 1);
     EXPECT_EQ(zelle(g, "Suchname"), "Neue Vorlage");
     tippen("Räumung");
-    taste(Qt::Key_Return);
+    for (int spalten = 0; spalten < 3; ++spalten) taste(Qt::Key_Return);
+    EXPECT_FALSE(g->AllowUpdate());
     EXPECT_EQ(f->aktuelleVorlage(), nr);
     EXPECT_EQ(spalte(QString("SELECT Suchname FROM Briefvorlagen WHERE Nr = %1").arg(nr)), QStringList{"Räumung"});
     EXPECT_EQ(spalte(QString("SELECT Nr & '|' & Suchname FROM Briefvorlagen WHERE Nr <> %1 ORDER BY Nr").arg(nr)), vorher);
@@ -525,20 +541,24 @@ TEST_F(Brieftexte, TemplateRenamedOutOfTheFilterKeepsWhatIsTyped)
     ASSERT_TRUE(g->AllowUpdate());
     tippen("Versammlung");
     taste(Qt::Key_Return);
-    EXPECT_EQ(spalte("SELECT Suchname FROM Briefvorlagen WHERE Nr = 1"), QStringList{"Versammlung"});
-    EXPECT_EQ(zeilen(g), 5);
-    EXPECT_EQ(f->aktuelleVorlage(), 1);
     EXPECT_EQ(zelle(g, "Suchname"), "Versammlung");
     EXPECT_EQ(g->Col(), spalte(g, "Kategorie"));
     taste(Qt::Key_Right);
     tippen(" Info");
     taste(Qt::Key_Return);
+    taste(Qt::Key_Return);
     EXPECT_EQ(spalte("SELECT Suchname & '|' & Kategorie FROM Briefvorlagen WHERE Nr = 1"), QStringList{"Versammlung|Brief Info"});
     EXPECT_EQ(spalte("SELECT Nr & '|' & Suchname & '|' & Kategorie FROM Briefvorlagen WHERE Nr <> 1 ORDER BY Nr"), vorher);
-    // Esc drops the row's changes: the template is back as it was.
+    EXPECT_EQ(zeilen(g), 5);
+    EXPECT_EQ(f->aktuelleVorlage(), 1);
+    EXPECT_EQ(zelle(g, "Suchname"), "Versammlung");
+    // Typed into again and dropped by Esc: the template stays as written.
+    taste(Qt::Key_Return);
+    tippen("Weg");
+    taste(Qt::Key_Return);
     taste(Qt::Key_Escape);
-    EXPECT_EQ(spalte("SELECT Suchname & '|' & Kategorie FROM Briefvorlagen WHERE Nr = 1"), QStringList{"Einladung Eigentümerversammlung|Brief"});
-    EXPECT_EQ(zelle(g, "Suchname"), "Einladung Eigentümerversammlung");
+    EXPECT_EQ(spalte("SELECT Suchname & '|' & Kategorie FROM Briefvorlagen WHERE Nr = 1"), QStringList{"Versammlung|Brief Info"});
+    EXPECT_EQ(zelle(g, "Suchname"), "Versammlung");
     f->DruckenFlag();
 }
 
@@ -607,6 +627,153 @@ TEST_F(Brieftexte, UnderAFilterEveryTypedCellKeepsItsColumn)
         EXPECT_EQ(spalte(andere.arg(fall.neu ? 0 : 1)).mid(0, vorher.size()), vorher);
         EXPECT_EQ(f->aktuelleVorlage(), nr);
         EXPECT_FALSE(g->AllowUpdate());
+        f->DruckenFlag();
+    }
+}
+
+// Two workstations on one client. The row is written as a whole, by Enter in its last column or
+// on leaving it, with only the fields this user changed and only while the template still holds
+// what the grid showed; Esc drops what was typed and writes nothing.
+TEST_F(Brieftexte, TwoUsersKeepWhatEachStoredAndEscWritesNothing)
+{
+    db::Database anderer = db::workspace().OpenDatabase(db().Name());
+    const QString zeile1 = "SELECT Suchname & '|' & Kategorie & '|' & Verfasser FROM Briefvorlagen WHERE Nr = 1";
+    for (const int modus : {db::dbPessimistic, db::dbOptimistic}) {
+        SCOPED_TRACE(modus == db::dbPessimistic ? "pessimistic" : "optimistic");
+        programm().SatzsperreModus = modus;
+        db().Execute("UPDATE Briefvorlagen SET Suchname = 'Einladung Eigentümerversammlung', Kategorie = 'Brief', Verfasser = 'Sommer' WHERE Nr = 1");
+        ui::ScriptedScope antworten;
+        auto f = oeffnen(0);
+        ui::TDBGrid* g = grid(*f);
+        g->MoveFirst();
+        QApplication::processEvents();
+        ASSERT_EQ(f->aktuelleVorlage(), 1);
+        taste(Qt::Key_Return);
+        ASSERT_TRUE(g->AllowUpdate());
+
+        // The other user stores an author; this one types a category: Enter there moves on to
+        // the author and writes nothing, and Esc drops the category.
+        anderer.Execute("UPDATE Briefvorlagen SET Verfasser = 'VB' WHERE Nr = 1", db::dbFailOnError);
+        taste(Qt::Key_Return);
+        ASSERT_EQ(g->Col(), spalte(g, "Kategorie"));
+        tippen("Kat Y");
+        taste(Qt::Key_Return);
+        EXPECT_EQ(g->Col(), spalte(g, "Verfasser"));
+        EXPECT_EQ(zelle(g, "Kategorie"), "Kat Y");
+        EXPECT_EQ(spalte(zeile1), QStringList{"Einladung Eigentümerversammlung|Brief|VB"});
+        // The row being typed, for review: TORVALA_BILDSCHIRMFOTOS=<folder> gets brieftexte_entwurf.png.
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty() && modus == db::dbPessimistic)
+            f->grab().save(ordner + "/brieftexte_entwurf.png");
+        taste(Qt::Key_Escape);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(spalte(zeile1), QStringList{"Einladung Eigentümerversammlung|Brief|VB"});
+        EXPECT_EQ(zelle(g, "Kategorie"), "Brief");
+        EXPECT_EQ(zelle(g, "Verfasser"), "VB");
+
+        // Typed again and written by Enter in the last column: the category only, beside the
+        // other user's author; the row then shows what is stored.
+        g->setCol(spalte(g, "Kategorie"));
+        tippen("Kat Z");
+        taste(Qt::Key_Return);
+        taste(Qt::Key_Return);
+        EXPECT_FALSE(g->AllowUpdate());
+        EXPECT_EQ(spalte(zeile1), QStringList{"Einladung Eigentümerversammlung|Kat Z|VB"});
+        EXPECT_EQ(zelle(g, "Verfasser"), "VB");
+
+        // Both change the author: the second change is refused and the grid shows the first.
+        taste(Qt::Key_Return);
+        g->setCol(spalte(g, "Verfasser"));
+        tippen("Adler");
+        anderer.Execute("UPDATE Briefvorlagen SET Verfasser = 'Berg' WHERE Nr = 1", db::dbFailOnError);
+        taste(Qt::Key_Return);
+        EXPECT_EQ(spalte(zeile1), QStringList{"Einladung Eigentümerversammlung|Kat Z|Berg"});
+        EXPECT_EQ(zelle(g, "Verfasser"), "Berg");
+        // The same user's second change of a field goes through.
+        taste(Qt::Key_Return);
+        g->setCol(spalte(g, "Verfasser"));
+        tippen("Adler");
+        taste(Qt::Key_Return);
+        EXPECT_EQ(spalte(zeile1), QStringList{"Einladung Eigentümerversammlung|Kat Z|Adler"});
+        taste(Qt::Key_Return);
+        g->setCol(spalte(g, "Verfasser"));
+        tippen("Adler2");
+        taste(Qt::Key_Return);
+        EXPECT_EQ(spalte(zeile1), QStringList{"Einladung Eigentümerversammlung|Kat Z|Adler2"});
+
+        // Renamed there, the template is not the one this user saw: a change on leaving the row
+        // is not written.
+        taste(Qt::Key_Return);
+        g->setCol(spalte(g, "Kategorie"));
+        tippen("Kat W");
+        taste(Qt::Key_Return);
+        anderer.Execute("UPDATE Briefvorlagen SET Suchname = 'Einladung ETV' WHERE Nr = 1", db::dbFailOnError);
+        QTableView* v = g->ansicht();
+        const QModelIndex naechste = v->model()->index(v->currentIndex().row() + 1, spalte(g, "Suchname"));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(naechste).center());
+        QApplication::processEvents();
+        EXPECT_FALSE(g->AllowUpdate());
+        EXPECT_EQ(spalte(zeile1), QStringList{"Einladung ETV|Kat Z|Adler2"});
+
+        // Deleted there: nothing is written, no row is made, no message; the list drops it.
+        const qint64 vorher = zeilen(g);
+        const int nr = f->aktuelleVorlage();
+        ASSERT_NE(nr, 1);
+        taste(Qt::Key_Return);
+        anderer.Execute(QString("DELETE FROM Briefvorlagen WHERE Nr = %1").arg(nr), db::dbFailOnError);
+        tippen("Weg");
+        for (int i = 0; i < 3; ++i) taste(Qt::Key_Return);
+        QTest::qWait(10);
+        EXPECT_EQ(spalte(QString("SELECT Count(*) FROM Briefvorlagen WHERE Nr = %1 OR Suchname = 'Weg'").arg(nr)), QStringList{"0"});
+        EXPECT_EQ(zeilen(g), vorher - 1);
+        EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
+        f->DruckenFlag();
+        db().Execute(QString("INSERT INTO Briefvorlagen (Nr, Suchname, Kategorie, Verfasser) VALUES (%1, 'Ankündigung Mieterhöhung', 'Brief', 'Sommer')").arg(nr));
+    }
+}
+
+// The text through the editor while another user works on the same template: the editor starts
+// from the text as stored, and a text stored there while the editor is open is not written over.
+TEST_F(Brieftexte, TheTextEditorStartsFromTheStoredTextAndKeepsAnotherUsersText)
+{
+    db::Database anderer = db::workspace().OpenDatabase(db().Name());
+    auto rtfText = [](const char* t) { return QString("{\\rtf1\\ansi\\pard %1\\par}").arg(QString::fromUtf8(t)); };
+    auto gespeichert = [&] { return spalte("SELECT [Text] FROM Briefvorlagen WHERE Nr = 1").value(0); };
+    for (const int modus : {db::dbPessimistic, db::dbOptimistic}) {
+        SCOPED_TRACE(modus == db::dbPessimistic ? "pessimistic" : "optimistic");
+        programm().SatzsperreModus = modus;
+        ui::ScriptedScope antworten;
+        auto f = oeffnen(0);
+        grid(*f)->MoveFirst();
+        QApplication::processEvents();
+        ASSERT_EQ(f->aktuelleVorlage(), 1);
+        auto* vorschau = f->findChild<QTextEdit*>("RichTextBox1");
+
+        // Stored there after this window showed the template: the editor is given that text.
+        anderer.Execute("UPDATE Briefvorlagen SET [Text] = '" + rtfText("Text B") + "' WHERE Nr = 1", db::dbFailOnError);
+        QString bekommen;
+        OPBrieftext::setEditor([&](const QString& t) {
+            bekommen = t;
+            return std::optional<QString>(rtfText("Text B und A"));
+        });
+        QTest::keyClick(f.get(), Qt::Key_E, Qt::AltModifier);
+        EXPECT_EQ(bekommen, rtfText("Text B"));
+        EXPECT_EQ(gespeichert(), rtfText("Text B und A"));
+        EXPECT_EQ(vorschau->toPlainText(), "Text B und A");
+        // This user's next edit goes through.
+        OPBrieftext::setEditor([&](const QString&) { return std::optional<QString>(rtfText("Text A2")); });
+        QTest::keyClick(f.get(), Qt::Key_E, Qt::AltModifier);
+        EXPECT_EQ(gespeichert(), rtfText("Text A2"));
+
+        // Stored there while the editor is open: this user's text is not written, the preview
+        // shows the stored one.
+        OPBrieftext::setEditor([&](const QString&) {
+            anderer.Execute("UPDATE Briefvorlagen SET [Text] = '" + rtfText("Text C") + "' WHERE Nr = 1", db::dbFailOnError);
+            return std::optional<QString>(rtfText("Text A3"));
+        });
+        QTest::keyClick(f.get(), Qt::Key_E, Qt::AltModifier);
+        EXPECT_EQ(gespeichert(), rtfText("Text C"));
+        EXPECT_EQ(vorschau->toPlainText(), "Text C");
+        EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
         f->DruckenFlag();
     }
 }

@@ -15,6 +15,8 @@
 
 #include <climits>
 #include <numeric>
+#include <optional>
+#include <unistd.h>
 
 using namespace db;
 using dbtest::beispielDatei;
@@ -867,6 +869,91 @@ TEST(Sperren, PessimisticEditMeetsOtherEditAs3260OptimisticChangeAs3197)
     ob.Update();
     oa.Fields("Bezeichnung").setValue("von a");
     EXPECT_DBFEHLER(3197, oa.Update());
+}
+
+// One workstation holding a row in two edits at once (two recordsets of one open): however the
+// second ends, the row stays held until the first ends too, and another workstation can neither
+// take it for an edit nor save a change to it meanwhile.
+TEST(Sperren, ZweiBearbeitungenEinesArbeitsplatzesHaltenDieZeileBisZurLetzten)
+{
+    TestFolder ordner;
+    const QString datei = beispielDatei(ordner);
+    Database a = workspace().OpenDatabase(datei);
+    Database b = workspace().OpenDatabase(datei);
+    const QString sql = QStringLiteral("SELECT * FROM Konten ORDER BY KontoNr");
+    const struct {
+        const char* name;
+        void (*ende)(std::optional<Recordset>&);
+    } faelle[] = {
+        {"zerstört", [](std::optional<Recordset>& r) { r.reset(); }},
+        {"abgebrochen", [](std::optional<Recordset>& r) { r->CancelUpdate(); }},
+        {"gespeichert", [](std::optional<Recordset>& r) { r->Update(); }},
+        {"geschlossen", [](std::optional<Recordset>& r) { r->Close(); }},
+        {"weitergerückt", [](std::optional<Recordset>& r) { r->MoveNext(); }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Recordset erste = a.OpenRecordset(sql, dbOpenDynaset, 0, dbPessimistic);
+        erste.Edit();
+        std::optional<Recordset> zweite = a.OpenRecordset(sql, dbOpenDynaset, 0, dbPessimistic);
+        zweite->Edit();
+        f.ende(zweite);
+
+        Recordset andere = b.OpenRecordset(sql, dbOpenDynaset, 0, dbPessimistic);
+        EXPECT_DBFEHLER(3260, andere.Edit());
+        Recordset optimistisch = b.OpenRecordset(sql, dbOpenDynaset, 0, dbOptimistic);
+        optimistisch.Edit();
+        optimistisch.Fields("Bezeichnung").setValue(QStringLiteral("von b"));
+        EXPECT_DBFEHLER(3260, optimistisch.Update());
+        optimistisch.CancelUpdate();
+
+        erste.CancelUpdate();
+        andere.Edit();
+        andere.CancelUpdate();
+    }
+}
+
+// The copies the engine makes beside a client in the shared data folder (the daily copy, a new
+// client, a year archive) are made under names a colleague could have laid a link under. Neither
+// the new file nor its journal goes where such a link points: a link under the file's name counts
+// as a file there, even one pointing at nothing yet.
+TEST(Wartung, EineNeueDateiFolgtKeinemVerweisUnterIhremNamen)
+{
+    TestFolder ordner;
+    const QString datei = beispielDatei(ordner);
+    const struct {
+        const char* name;
+        bool kopie;       // KopieErstellen, else CompactDatabase
+        const char* verweis;
+        const char* ziel;
+        int fehler;
+    } faelle[] = {
+        {"Kopie, Verweis ins Leere", true, "", "neu.mdb", 3204},
+        {"Verdichtet, Verweis ins Leere", false, "", "neu.mdb", 3204},
+        {"Kopie, Verweis auf eine Datei", true, "", "privat.txt", 3204},
+        {"Verdichtet, Verweis auf eine Datei", false, "", "privat.txt", 3204},
+        {"Kopie, Verweis als Journal", true, "-journal", "privat.txt", 0},
+        {"Verdichtet, Verweis als Journal", false, "-journal", "privat.txt", 0},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        TestFolder draussen;
+        draussen.write(QStringLiteral("privat.txt"), "nur meins");
+        const QString neu = ordner.file(QStringLiteral("SichTORV001.MDB"));
+        const QString verweis = neu + QLatin1String(f.verweis);
+        ASSERT_EQ(::symlink(QFile::encodeName(draussen.file(QLatin1String(f.ziel))).constData(), QFile::encodeName(verweis).constData()), 0);
+        auto machen = [&] { f.kopie ? workspace().KopieErstellen(datei, neu) : CompactDatabase(datei, neu); };
+        if (f.fehler) {
+            EXPECT_DBFEHLER(f.fehler, machen());
+        } else {
+            machen();
+            EXPECT_EQ(workspace().OpenDatabase(neu).TableDefs()["Konten"].RecordCount(),
+                      workspace().OpenDatabase(datei).TableDefs()["Konten"].RecordCount());
+        }
+        EXPECT_EQ(QDir(draussen.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("privat.txt")});
+        EXPECT_EQ(draussen.read(QStringLiteral("privat.txt")), QByteArray("nur meins"));
+        for (const char* rest : {"", "-journal", "-wal", "-shm"}) ::unlink(QFile::encodeName(neu + QLatin1String(rest)).constData());
+    }
 }
 
 TEST(Wartung, CompactCopiesAndRepairKeepsWhatIsReadable)

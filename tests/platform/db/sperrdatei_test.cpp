@@ -217,6 +217,25 @@ TEST(Sperrdatei, NeueDateienSindFuerDieGruppeBeschreibbar)
     }
 }
 
+// A colleague who swaps a file just made in the shared folder for a link to a private file of the
+// user (the instant after the engine wrote it, before it is given to the group) gets nothing: the
+// file the link points at keeps its rights and group, whichever way the rights are given.
+TEST(Sperrdatei, EinVerweisUnterDemNamenEinerNeuenDateiBekommtKeineRechte)
+{
+    TestFolder ordner, privat;
+    ASSERT_EQ(::chmod(QFile::encodeName(ordner.path()).constData(), 0770), 0);
+    const QString geheim = privat.write(QStringLiteral("geheim.txt"), "nur meins");
+    ASSERT_EQ(::chmod(QFile::encodeName(geheim).constData(), 0600), 0);
+    const QString alt = ordner.write(QStringLiteral("alt.MDB"), "alt");
+    ASSERT_EQ(::chmod(QFile::encodeName(alt).constData(), 0664), 0);
+    const QString neu = ordner.file(QStringLiteral("SichTORV001.MDB"));
+    ASSERT_EQ(::symlink(QFile::encodeName(geheim).constData(), QFile::encodeName(neu).constData()), 0);
+    gemeinsamMachen(neu);
+    EXPECT_EQ(modus(geheim), 0600u);
+    detail::rechteUebernehmen(alt, neu);
+    EXPECT_EQ(modus(geheim), 0600u);
+}
+
 // The last user closing holds the whole lock file while it removes it: an open just then waits
 // for that and gets the new file. One who holds the file, shared or exclusive, is no reason to
 // wait, and an open that conflicts with it is still refused.

@@ -29,10 +29,14 @@ TEST(Reportdatei, WrittenTextReadsBackTheSame)
         ReportDefinition d = art == LL_PROJECT_LIST ? *reportLesen(QString::fromUtf8(drucktest::kVierzigZeilen)) : neuerReport(art);
         d.tabelle.gruppe = QStringLiteral("Konto");
         d.tabelle.gruppenfuss = QStringLiteral("Summe {Gruppensumme(Betrag)}");
+        if (art == LL_PROJECT_LIST) d.seitenkopf.objekte[0].ganz = true;
         const QString text = reportText(d);
         const auto wieder = reportLesen(text);
         ASSERT_TRUE(wieder);
         EXPECT_EQ(reportText(*wieder), text);
+        if (art == LL_PROJECT_LIST) {
+            EXPECT_TRUE(wieder->seitenkopf.objekte[0].ganz);
+        }
     }
 }
 

@@ -504,3 +504,250 @@ TEST(Satz, AReportFileWithAHugeLiteralIsLaidOut)
     EXPECT_TRUE(literal.startsWith(gekuerzt.chopped(1)));
     EXPECT_LE(textBreite(gekuerzt, Schrift{}), 39 + 1e-6);
 }
+
+// A word is split between its graphemes only: a letter keeps its accents, an emoji its two halves.
+// A word of a letter, an emoji and an e with two marks, repeated across many lines of a narrow
+// field, plain or rich text, gives no line that begins with a mark or the second half of a pair.
+TEST(Satz, AWordIsSplitBetweenGraphemesOnly)
+{
+    const QString stueck = QStringLiteral("a") + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("e\u0301\u0308b");
+    QString wort;
+    for (int i = 0; i < 300; ++i) wort += stueck;
+    for (const char* feld : {"Text=0 0 40 5 | umbruch | {Wort}", "Rtf=0 0 40 5 | | {Wort}"}) {
+        SCOPED_TRACE(feld);
+        Satz s(QStringLiteral("[Report]\nArt=Karte\n[Karte]\n%1\n").arg(QString::fromUtf8(feld)).toUtf8().constData());
+        s.werte["Wort"] = {wort, QByteArray(feld).startsWith("Rtf") ? LL_RTF : LL_TEXT};
+        const Dokument d = s.karte();
+        QStringList zeilen;
+        for (const Element& e : d.seiten.value(0).elemente)
+            if (e.art == Element::Text) zeilen << e.text;
+        ASSERT_GT(zeilen.size(), 20);
+        EXPECT_EQ(zeilen.join(QString()), wort);
+        for (const QString& z : zeilen) {
+            SCOPED_TRACE(z.toStdString());
+            EXPECT_FALSE(z.front().isMark());
+            EXPECT_FALSE(z.front().isLowSurrogate());
+            EXPECT_LE(textBreite(z, Schrift{}), 39 + 1e-6);
+        }
+    }
+}
+
+// A compound breaks after its hyphen when it does not fit its line, rather than inside a word;
+// a figure's minus and the dash of a number stay where they are.
+TEST(Satz, ACompoundBreaksAfterItsHyphen)
+{
+    const struct {
+        QString text;
+        double breite;
+        QStringList zeilen;
+        bool zerteilt;
+    } faelle[] = {
+        {QStringLiteral("Schwarzenberger-Hohenzollern, Maximilian"), 43.5,
+         {QStringLiteral("Schwarzenberger-"), QStringLiteral("Hohenzollern, Maximilian")}, false},
+        {QStringLiteral("Vorauszahlung Neben-Heizkosten"), 43.5, {QStringLiteral("Vorauszahlung Neben-"), QStringLiteral("Heizkosten")}, false},
+        // Fits whole: no break.
+        {QStringLiteral("Müller-Lüdenscheidt"), 60, {QStringLiteral("Müller-Lüdenscheidt")}, false},
+        // A part wider than the line is still split at its characters, the hyphen kept with its part.
+        {QStringLiteral("Grundstücksverwaltungsgesellschaft-Nord"), 40,
+         {QStringLiteral("Grundstücksverwaltung"), QStringLiteral("sgesellschaft-Nord")}, true},
+        // No letters on both sides: no break at the hyphen.
+        {QStringLiteral("Rechnung Nr. 2026-08154711"), 30, {QStringLiteral("Rechnung Nr."), QStringLiteral("2026-08154711")}, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.text.toStdString());
+        Satz s(QStringLiteral("[Report]\nArt=Karte\n[Karte]\nText=0 0 %1 5 | umbruch | {Text}\n").arg(f.breite).toUtf8().constData());
+        s.werte["Text"] = {f.text, LL_TEXT};
+        const Dokument d = s.karte();
+        QStringList zeilen;
+        for (const Element& e : d.seiten.value(0).elemente)
+            if (e.art == Element::Text) zeilen << e.text;
+        EXPECT_EQ(zeilen, f.zeilen);
+        EXPECT_EQ(!d.gekuerzt.isEmpty(), f.zerteilt);
+    }
+}
+
+// A label's line that keeps to one line and is too wide for its room is set whole in the size that
+// fits it, inside its label: a c/o line or a place name cut short may not reach the addressee. A
+// label text that wraps still keeps to the lines its room holds.
+TEST(Satz, ALabelLineTooWideIsSetWholeInASmallerSize)
+{
+    Satz s(R"([Report]
+Art=Etikett
+[Etiketten]
+Spalten=1
+Zeilen=1
+Breite=63.5
+Hoehe=33.9
+[Etikett]
+Text=2 9 60 4.5 | 8 | {Zeile}
+Text=2 14 60 4.5 | 8 | kurz
+Text=2 20 60 8 | umbruch | {Lang}
+)");
+    const QString zeile = QStringLiteral("35390 Gießen-Kleinlinden-Allendorf an der Lahn");
+    s.werte = {{"Zeile", {zeile, LL_TEXT}}, {"Lang", {kLang, LL_TEXT}}};
+    const Dokument d = s.karte();
+    const QList<Element> e = Satz::texte(d, QStringLiteral("Gießen"));
+    ASSERT_EQ(e.size(), 1);
+    EXPECT_EQ(e[0].text, zeile);
+    EXPECT_LT(e[0].schrift.groesse, 8);
+    EXPECT_GT(e[0].schrift.groesse, 5);
+    EXPECT_LE(textBreite(e[0].text, e[0].schrift), 59 + 1e-6);
+    EXPECT_NEAR(e[0].rechteck.left(), s.def.randLinks + 2, 1e-6);
+    EXPECT_EQ(Satz::texte(d, QStringLiteral("kurz")).value(0).schrift.groesse, 8);
+    // Only the wrapping text is cut, after its two lines.
+    ASSERT_EQ(d.gekuerzt.size(), 1);
+    EXPECT_EQ(d.gekuerzt[0].text, kLang);
+}
+
+// The table's last row (a settlement's result) never stands alone under the heads of the last
+// page: the row before joins it there, the page before keeps its other rows. Where the two and
+// the table's end do not fit one page, the rows stay as they fell.
+TEST(Satz, TheTablesLastRowNeverStandsAloneUnderItsHeads)
+{
+    const char* bericht = R"([Report]
+Art=Liste
+Seite=100 100
+Raender=10 10 10 10
+[Seitenkopf]
+Hoehe=8
+Text=0 0 80 5 | | Seite {Seite}
+[Tabelle]
+Zeilenhoehe=5
+Kopfhoehe=6
+Spalte=50 | umbruch | Posten | {Text}
+Spalte=30 | rechts | Betrag | {Betrag:#,##0.00}
+[Tabellenfuss]
+Hoehe=%1
+Text=0 1 80 5 | | Ende
+)";
+    const auto zeilen = [](int n) {
+        QList<QHash<QString, Wert>> z;
+        for (int i = 1; i < n; ++i) z.append({{"Text", {QStringLiteral("Posten %1").arg(i), LL_TEXT}}, {"Betrag", {QString::number(i), LL_NUMERIC}}});
+        z.append({{"Text", {QStringLiteral("Nachzahlung / (-)Guthaben"), LL_TEXT}}, {"Betrag", {QStringLiteral("-5131,34"), LL_NUMERIC}}});
+        return z;
+    };
+    // 80 mm of room less 14 of heads: 13 rows; the fourteenth is the last.
+    {
+        Satz s(QString::fromUtf8(bericht).arg(6).toUtf8().constData());
+        const Dokument d = s.liste(zeilen(14));
+        ASSERT_EQ(d.seiten.size(), 2) << dokumentText(d).toStdString();
+        EXPECT_EQ(Satz::texte(d, QStringLiteral("Posten 12"), 0).size(), 1);
+        EXPECT_TRUE(Satz::texte(d, QStringLiteral("Posten 13"), 0).isEmpty());
+        const Element vor = Satz::texte(d, QStringLiteral("Posten 13"), 1).value(0);
+        const Element letzte = Satz::texte(d, QStringLiteral("Nachzahlung"), 1).value(0);
+        const Element betrag = Satz::texte(d, QStringLiteral("-5.131,34"), 1).value(0);
+        const Element betragVor = Satz::texte(d, QStringLiteral("13,00"), 1).value(0);
+        // Right under the heads, in their order, each figure level with its name.
+        EXPECT_NEAR(vor.rechteck.top(), 10 + 8 + 6, 1e-6);
+        EXPECT_NEAR(letzte.rechteck.top(), vor.rechteck.top() + 5, 1e-6);
+        EXPECT_NEAR(betragVor.rechteck.top(), vor.rechteck.top(), 1e-6);
+        EXPECT_NEAR(betrag.rechteck.top(), letzte.rechteck.top(), 1e-6);
+        EXPECT_NEAR(Satz::texte(d, QStringLiteral("Ende"), 1).value(0).rechteck.top(), letzte.rechteck.top() + 5 + 1, 1e-6);
+        // The export keeps every row once, in order.
+        ASSERT_EQ(d.tabelle.size(), 14);
+        EXPECT_EQ(d.tabelle.last().first().text, QStringLiteral("Nachzahlung / (-)Guthaben"));
+    }
+    // A table's end that leaves no room for the row before: nothing moves.
+    {
+        Satz s(QString::fromUtf8(bericht).arg(58).toUtf8().constData());
+        const Dokument d = s.liste(zeilen(14));
+        ASSERT_EQ(d.seiten.size(), 2);
+        EXPECT_EQ(Satz::texte(d, QStringLiteral("Posten 13"), 0).size(), 1);
+        EXPECT_EQ(Satz::texte(d, QStringLiteral("Nachzahlung"), 1).size(), 1);
+    }
+}
+
+// A page foot that carries the table's running total forward names the sum of the rows up to its
+// page: a row that follows its neighbour onto the next page would leave the total of a page that
+// no longer holds it, so the rows stay as they fell there.
+TEST(Satz, APageFootsRunningTotalMatchesTheRowsAboveIt)
+{
+    Satz s(R"([Report]
+Art=Liste
+Seite=100 100
+Raender=10 10 10 10
+[Seitenkopf]
+Hoehe=8
+Text=0 0 80 5 | | Seite {Seite}
+[Tabelle]
+Zeilenhoehe=5
+Kopfhoehe=6
+Spalte=50 | | Posten | {Text}
+Spalte=30 | rechts | Betrag | {Betrag:#,##0.00}
+[Tabellenfuss]
+Hoehe=6
+Text=0 1 80 5 | | Ende
+[Seitenfuss]
+Hoehe=6
+Text=0 1 80 5 | rechts | Übertrag {Summe(Betrag)}
+)");
+    QList<QHash<QString, Wert>> zeilen;
+    for (int i = 1; i <= 13; ++i) zeilen.append({{"Text", {QStringLiteral("Posten %1").arg(i), LL_TEXT}}, {"Betrag", {QString::number(i), LL_NUMERIC}}});
+    const Dokument d = s.liste(zeilen);
+    ASSERT_EQ(d.seiten.size(), 2) << dokumentText(d).toStdString();
+    int bisHier = 0;
+    for (int seite = 0; seite < d.seiten.size(); ++seite) {
+        SCOPED_TRACE(seite + 1);
+        for (const Element& e : d.seiten[seite].elemente)
+            for (int i = 1; i <= 13; ++i)
+                if (e.text == QStringLiteral("Posten %1").arg(i)) bisHier += i;
+        const QList<Element> fuss = Satz::texte(d, QStringLiteral("Übertrag"), seite);
+        ASSERT_EQ(fuss.size(), 1);
+        EXPECT_EQ(fuss[0].text, QStringLiteral("Übertrag %1,00").arg(bisHier));
+    }
+    EXPECT_EQ(bisHier, 91);
+}
+
+// A page foot whose text wraps rises by its further lines on every page: the rows end above it and
+// its last line stays inside the bottom margin; what lies below the text in the foot moves down.
+TEST(Satz, AWrappingPageFootRisesAndTheRowsEndAboveIt)
+{
+    Satz s(R"([Report]
+Art=Liste
+Seite=100 100
+Raender=10 10 10 10
+[Tabelle]
+Zeilenhoehe=5
+Kopfhoehe=6
+Spalte=50 | | Posten | {Text}
+Spalte=30 | rechts | Betrag | {Betrag:#,##0.00}
+[Seitenfuss]
+Hoehe=12
+Linie=0 1 80 1 | 0.2
+Text=0 2 80 4 | 7 umbruch | {Fuss}
+Text=0 7 80 4 | rechts 8 | Seite {Seite} von {Seiten}
+)");
+    s.werte["Fuss"] = {kLang, LL_TEXT};
+    QList<QHash<QString, Wert>> zeilen;
+    for (int i = 1; i <= 30; ++i) zeilen.append({{"Text", {QStringLiteral("Posten %1").arg(i), LL_TEXT}}, {"Betrag", {QString::number(i), LL_NUMERIC}}});
+    const Dokument d = s.liste(zeilen);
+    EXPECT_TRUE(d.gekuerzt.isEmpty()) << d.gekuerzt.value(0).text.toStdString();
+    ASSERT_GE(d.seiten.size(), 3);
+    int posten = 0;
+    for (int seite = 0; seite < d.seiten.size(); ++seite) {
+        SCOPED_TRACE(seite + 1);
+        QList<Element> fuss;
+        double fussOben = 1e9, zeilenUnten = 0, fussUnten = 0;
+        for (const Element& e : d.seiten[seite].elemente) {
+            if (e.art != Element::Text) continue;
+            if (kLang.contains(e.text) && e.text.size() > 1) {
+                fuss << e;
+                fussOben = qMin(fussOben, e.rechteck.top());
+            } else if (e.text.startsWith(u"Posten ")) {
+                ++posten;
+                zeilenUnten = qMax(zeilenUnten, e.rechteck.bottom());
+            }
+            if (e.text.startsWith(u"Seite ")) {
+                EXPECT_GE(e.rechteck.top(), fuss.isEmpty() ? 1e9 : fuss.last().rechteck.bottom() - 1e-6);
+                fussUnten = e.rechteck.bottom();
+            }
+        }
+        ASSERT_GT(fuss.size(), 1);
+        QStringList texte;
+        for (const Element& e : fuss) texte << e.text;
+        EXPECT_EQ(texte.join(u' '), kLang);
+        EXPECT_LE(zeilenUnten, fussOben - 1 + 1e-6);
+        EXPECT_LE(fussUnten, 90 + 1e-6);
+    }
+    EXPECT_EQ(posten, 30);
+}

@@ -33,6 +33,12 @@ TEST(Werte, PrintedFormByTypeAndFormat)
         {"", LL_TEXT, "\", \"@;", ""},
         {"34117", LL_TEXT, "\" \"@", " 34117"},
         {"", LL_TEXT, "\" - \"@;(ohne)", "(ohne)"},
+        // Quoted words alone: printed where there is a text, the second section where there is none.
+        {"Miete", LL_TEXT, "\"Aufteilung nach Arten\";", "Aufteilung nach Arten"},
+        {"", LL_TEXT, "\"Aufteilung nach Arten\";", ""},
+        {"", LL_TEXT, "\"ja\";\"nein\"", "nein"},
+        // A number pattern given a text stays a number pattern.
+        {"1234,5", LL_TEXT, "#,##0.00;-#,##0.00; ", "1.234,50"},
         // A code list gives the code's text; the empty code has one too, an unknown one stays.
         {"M", LL_TEXT, "B=Bestand|M=Mehrwertsteuer", "Mehrwertsteuer"},
         {"", LL_TEXT, "K=Kunde|=Sonstige", "Sonstige"},

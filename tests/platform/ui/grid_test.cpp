@@ -1,10 +1,12 @@
 // The data grid driven by keys and mouse over an array of rows.
 #include "platform/ui/druckinfo.h"
+#include "platform/ui/festespalten.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
 #include "platform/vb/laufzeitfehler.h"
+#include "support/tabellenseiten.h"
 #include "support/testfolder.h"
 
 #include <QAction>
@@ -756,6 +758,232 @@ TEST(GridDruck, ALongTextWrapsAtItsGridWidthAndTheFiguresStayBesideIt)
         if (t.text == QStringLiteral("03.01.2026")) {
             EXPECT_GE(t.rect.top(), textUnten - 0.5);
         }
+}
+
+namespace {
+// The pages of a grid on an A4 page of a PDF printer.
+struct A4Druck {
+    QPrinter drucker{QPrinter::HighResolution};
+    QRectF flaeche;
+    explicit A4Druck(QPageLayout::Orientation lage = QPageLayout::Portrait)
+    {
+        drucker.setOutputFormat(QPrinter::PdfFormat);
+        drucker.setPageOrientation(lage);
+        flaeche = QRectF(QPointF(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
+    }
+    std::vector<DruckSeite> seiten(TDBGrid& g) { return g.PrintInfo().Seiten(&drucker, flaeche); }
+};
+
+// The printed lines of one cell, top to bottom.
+QStringList zellZeilen(const std::vector<DruckSeite>& seiten, int zeile, int spalte)
+{
+    std::vector<const DruckText*> t;
+    for (const DruckText& x : seiten.at(0).texte)
+        if (x.zeile == zeile && x.spalte == spalte) t.push_back(&x);
+    std::sort(t.begin(), t.end(), [](auto* a, auto* b) { return a->rect.top() < b->rect.top(); });
+    QStringList r;
+    for (const DruckText* x : t) r << x->text;
+    return r;
+}
+} // namespace
+
+// Columns wider than a page go on further pages, each beginning with the columns that name the
+// rows: the grid's fixed part, else its first column. A row wrapped in a column of the first page
+// is as high on the further pages, so every figure there stands beside its own row's name.
+TEST(GridDruck, FurtherPagesBeginWithTheRowsNamesAndKeepEveryRowsPlace)
+{
+    XArrayDB a;
+    const int spalten = 12, zeilen = 8;
+    a.ReDim(1, zeilen, 0, spalten - 1);
+    for (int s = 2; s < spalten; ++s) a.setDefaultColumnType(s, xtypBetrag);
+    for (int z = 1; z <= zeilen; ++z) {
+        a.setValue(z, 0, QStringLiteral("Mieter %1").arg(z));
+        a.setValue(z, 1, z % 3 ? QStringLiteral("Miete") : QStringLiteral("Heizkosten und Warmwasser nach Verbrauch, Abrechnung 2025, zweite Rate"));
+        for (int s = 2; s < spalten; ++s) a.setValue(z, s, -1234567.89 * z);
+    }
+    for (const int fest : {0, 2}) {
+        SCOPED_TRACE(fest);
+        TDBGrid g;
+        g.setArray(&a);
+        for (int s = 0; s < spalten; ++s) {
+            g.Columns()[s].setCaption(s == 0 ? QStringLiteral("Name") : s == 1 ? QStringLiteral("Text") : QStringLiteral("Monat %1").arg(s - 1));
+            g.Columns()[s].NumberFormat = "#,##0.00";
+            g.Columns()[s].setWidth(pixelZuTwipsX(s == 1 ? 120 : 90));
+        }
+        if (fest) new FesteSpalten(g.ansicht(), fest);
+        A4Druck d;
+        const auto seiten = d.seiten(g);
+        ASSERT_GT(seiten.size(), 1u);
+        EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
+        QSet<int> gedruckt;
+        for (const DruckSeite& seite : seiten) {
+            QSet<int> hier;
+            for (const DruckText& t : seite.texte)
+                if (t.zeile >= 0) hier << t.spalte;
+            EXPECT_TRUE(hier.contains(0));
+            EXPECT_EQ(hier.contains(1), fest == 2 || &seite == &seiten[0]);
+            gedruckt += hier;
+        }
+        EXPECT_EQ(gedruckt.size(), spalten);
+    }
+}
+
+// A statement names its lines under a heading in a later column: where the first column leaves
+// rows without a name, every further page begins with the text columns that name them, beside it
+// or behind columns of figures (the key of a cost type, the account of a cost); the first page keeps
+// the grid's order.
+TEST(GridDruck, RowsTheFirstColumnLeavesUnnamedAreNamedByTheTextColumnsThatNameThem)
+{
+    // Per column: P the heading rows' name, W every other row's, U the key rows' and K the account
+    // rows' (the rows after the headings, in turns), Z figures in every row.
+    for (const QString art : {QStringLiteral("PWZZZZZZZZZZ"), QStringLiteral("PZUZKZZZZZZZ")}) {
+        SCOPED_TRACE(art.toStdString());
+        XArrayDB a;
+        const int spalten = int(art.size()), zeilen = 6;
+        a.ReDim(1, zeilen, 0, spalten - 1);
+        for (int s = 0; s < spalten; ++s)
+            if (art[s] == u'Z') a.setDefaultColumnType(s, xtypBetrag);
+        for (int z = 1; z <= zeilen; ++z)
+            for (int s = 0; s < spalten; ++s) {
+                const int rolle = z % 3;   // 1 heading, 2 key, 0 account
+                switch (art[s].unicode()) {
+                case u'P': a.setValue(z, s, rolle == 1 ? QStringLiteral("Wasser und Abwasser") : QString()); break;
+                case u'W': a.setValue(z, s, rolle == 1 ? QString() : QStringLiteral("WE %1 Erdgeschoss").arg(z)); break;
+                case u'U': a.setValue(z, s, rolle == 2 ? QStringLiteral("Kaltwasserverbrauch") : QString()); break;
+                case u'K': a.setValue(z, s, rolle == 0 ? QStringLiteral("4000 Wasser und Abwasser") : QString()); break;
+                default: a.setValue(z, s, 1234567.89 * z);
+                }
+            }
+        TDBGrid g;
+        g.setArray(&a);
+        for (int s = 0; s < spalten; ++s) {
+            g.Columns()[s].setCaption(QStringLiteral("Spalte %1").arg(s));
+            g.Columns()[s].NumberFormat = "#,##0.00";
+            g.Columns()[s].setWidth(pixelZuTwipsX(100));
+        }
+        A4Druck d;
+        const auto seiten = d.seiten(g);
+        ASSERT_GT(seiten.size(), 1u);
+        EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
+        for (const DruckSeite& seite : seiten) {
+            QSet<int> benannt;
+            for (const DruckText& t : seite.texte)
+                if (t.zeile >= 0 && art[t.spalte] != u'Z' && !t.text.isEmpty()) benannt << t.zeile;
+            EXPECT_EQ(benannt.size(), zeilen);
+        }
+        std::map<double, int> ersteSeite;   // the first page's columns from left to right
+        for (const DruckText& t : seiten[0].texte)
+            if (t.zeile == -1 && t.spalte >= 0) ersteSeite.emplace(t.rect.left(), t.spalte);
+        int vorige = -1;
+        for (const auto& [x, spalte] : ersteSeite) {
+            EXPECT_GT(spalte, vorige) << "Spalte " << spalte << " bei " << x;
+            vorige = spalte;
+        }
+    }
+}
+
+// The statements of several flats side by side repeat a set of columns per flat, each set beginning
+// with the flat's occupancy: a page never shows the rest of one flat's set beside another flat's
+// occupancy without its own, upright or across.
+TEST(GridDruck, ASetOfColumnsNeverStandsBesideAnotherSetsFirstColumnWithoutItsOwn)
+{
+    const int saetze = 5, jeSatz = 4, spalten = 1 + saetze * jeSatz, zeilen = 4;
+    XArrayDB a;
+    a.ReDim(1, zeilen, 0, spalten - 1);
+    for (int s = 1; s < spalten; ++s)
+        if ((s - 1) % jeSatz) a.setDefaultColumnType(s, xtypBetrag);
+    for (int z = 1; z <= zeilen; ++z) {
+        a.setValue(z, 0, QStringLiteral("Kostenart %1").arg(z));
+        for (int s = 1; s < spalten; ++s) {
+            if ((s - 1) % jeSatz == 0) a.setValue(z, s, QStringLiteral("WE 0%1").arg((s - 1) / jeSatz + 1));
+            else a.setValue(z, s, -1234.56 * z * s);
+        }
+    }
+    const QString koepfe[] = {QStringLiteral("Belegung"), QStringLiteral("Einheiten"), QStringLiteral("Anteil"), QStringLiteral("Saldo")};
+    for (const auto lage : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        SCOPED_TRACE(int(lage));
+        TDBGrid g;
+        g.setArray(&a);
+        for (int s = 0; s < spalten; ++s) {
+            g.Columns()[s].setCaption(s == 0 ? QStringLiteral("Posten") : koepfe[(s - 1) % jeSatz]);
+            g.Columns()[s].NumberFormat = "#,##0.00";
+            g.Columns()[s].setWidth(pixelZuTwipsX(110));
+        }
+        A4Druck d(lage);
+        const auto seiten = d.seiten(g);
+        ASSERT_GT(seiten.size(), 1u);
+        EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
+        QSet<int> gedruckt;
+        for (const DruckSeite& seite : seiten)
+            for (const DruckText& t : seite.texte)
+                if (t.zeile >= 0) gedruckt << t.spalte;
+        EXPECT_EQ(gedruckt.size(), spalten);
+    }
+}
+
+// A text breaks between words and after a hyphen; inside a word only where no column may hold the
+// word (wider than half the page): a column narrower in the grid than its longest word prints it
+// whole where the page has room.
+TEST(GridDruck, ATextBreaksAfterAHyphenAndInsideAWordOnlyWhereNoColumnHoldsTheWord)
+{
+    struct Fall {
+        QString text;
+        int grid;            // the column's width in the grid, pixels
+        bool wort;           // wider than the page: broken inside
+    };
+    const QString riesig = QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzung").repeated(3);
+    const Fall faelle[] = {
+        {QStringLiteral("Garagenmiete"), 40, false},
+        {QStringLiteral("Schwarzenberger-Hohenzollern, Hans-Christopher"), 60, false},
+        {riesig, 200, true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text.toStdString());
+        XArrayDB a;
+        a.ReDim(1, 1, 0, 1);
+        a.setDefaultColumnType(1, xtypBetrag);
+        a.setValue(1, 0, f.text);
+        a.setValue(1, 1, 1234567.5);
+        TDBGrid g;
+        g.setArray(&a);
+        g.Columns()[0].setCaption(QStringLiteral("Name"));
+        g.Columns()[0].setWidth(pixelZuTwipsX(f.grid));
+        g.Columns()[1].setCaption(QStringLiteral("Betrag"));
+        g.Columns()[1].NumberFormat = "#,##0.00";
+        A4Druck d;
+        const auto seiten = d.seiten(g);
+        ASSERT_EQ(seiten.size(), 1u);
+        EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
+        const QStringList z = zellZeilen(seiten, 0, 0);
+        if (f.wort) {
+            EXPECT_GT(z.size(), 1);
+            EXPECT_EQ(z.join(QString()), f.text);
+            continue;
+        }
+        // Each line ends where the text may break: a blank (dropped) or a hyphen (kept).
+        QString zusammen;
+        for (const QString& teil : z) zusammen += (zusammen.isEmpty() || zusammen.endsWith(u'-') ? QString() : QStringLiteral(" ")) + teil;
+        EXPECT_EQ(zusammen, f.text) << z.join(u'/').toStdString();
+        for (const QString& wort : f.text.split(u' '))
+            for (const QString& stueck : wort.split(u'-'))
+                EXPECT_TRUE(std::any_of(z.begin(), z.end(), [&](const QString& l) { return l.contains(stueck); })) << stueck.toStdString();
+    }
+}
+
+// A heading prints in the lines the grid shows it in: its own line breaks where the grid's heading
+// has room for more lines, else on one line.
+TEST(GridDruck, AHeadingPrintsInTheLinesTheGridShowsItIn)
+{
+    for (const int kopfZeilen : {1, 2}) {
+        SCOPED_TRACE(kopfZeilen);
+        ArrayGrid t(3);
+        t.g.Columns()[2].setCaption(QStringLiteral("Ist-Wert \n2026"));
+        t.g.Columns()[2].NumberFormat = "#,##0.00";
+        t.g.setHeadLines(kopfZeilen);
+        A4Druck d;
+        const QStringList kopf = zellZeilen(d.seiten(t.g), -1, 2);
+        EXPECT_EQ(kopf, kopfZeilen == 2 ? QStringList({"Ist-Wert", "2026"}) : QStringList({"Ist-Wert  2026"}));
+    }
 }
 
 TEST(GridDruck, PageTextWithHeaderHeadingsRowsAndColumnFooters)

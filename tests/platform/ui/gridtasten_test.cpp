@@ -192,6 +192,85 @@ TEST_F(Raster, EnterInTheLastCellTakesTheCellAndGoesToTheFirstEnabledButton)
     EXPECT_EQ(warnungen.texte(), QStringList());
 }
 
+// A character typed on a cell that is not being edited starts its editor with that character in
+// place of the cell's text, in a column held to a length as in one that is not.
+TEST_F(Raster, ATypedCharacterReplacesTheCellsTextWithOrWithoutALength)
+{
+    ui::zellLaengeSetzen(t, 0, 5);
+    for (const int s : {0, 1}) {
+        SCOPED_TRACE(s);
+        t->setFocus();
+        klicken(1, s);
+        QTest::keyClick(t, Qt::Key_7);
+        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(e && t->isAncestorOf(e));
+        EXPECT_EQ(e->text(), QStringLiteral("7"));
+        EXPECT_EQ(e->maxLength(), s == 0 ? 5 : QLineEdit().maxLength());
+        QTest::keyClick(e, Qt::Key_Escape);
+        EXPECT_EQ(t->item(1, s)->text(), QString::number(10 + s));
+    }
+}
+
+// Enter in the last column shown of the last row moves on as Tab does, once the cell is taken; a
+// row the window adds as it takes the cell is where the Tab goes. Anywhere else Enter is left to
+// the grid.
+TEST_F(Raster, EnterInTheLastCellOfTheLastRowMovesOnAsTab)
+{
+    filter.f = [this](QKeyEvent* k) {
+        const bool r = ui::enterAlsTab(t, k);
+        benutzt += r;
+        return r;
+    };
+    const struct {
+        const char* was;
+        int zeile, spalte;
+        bool tippen, ausblenden, zeileDazu;
+        int nachZeile, nachSpalte;
+    } faelle[] = {
+        {"typed, round to the first cell as Tab", 2, 1, true, false, false, 0, 0},
+        {"no editor", 2, 1, false, false, false, 0, 0},
+        {"the window adds a row as it takes the cell", 2, 1, true, false, true, 3, 0},
+        {"the last column hidden", 2, 0, true, true, false, 0, 0},
+        {"another column of the last row", 2, 0, true, false, false, 2, 0},
+        {"the last column of another row", 1, 1, true, false, false, 1, 1},
+    };
+    EditorWarnungen warnungen;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        t->setRowCount(3);
+        t->setColumnHidden(1, f.ausblenden);
+        QObject verbindung;
+        QString beimAendern;
+        QObject::connect(t, &QTableWidget::cellChanged, &verbindung, [&](int z, int s) {
+            beimAendern = t->item(z, s)->text();
+            if (f.zeileDazu && z == t->rowCount() - 1) t->setRowCount(t->rowCount() + 1);
+        });
+        benutzt = 0;
+        t->setFocus();
+        klicken(f.zeile, f.spalte);
+        QWidget* taste = t;
+        if (f.tippen) {
+            QTest::keyClick(t, Qt::Key_5);
+            taste = QApplication::focusWidget();
+            ASSERT_TRUE(qobject_cast<QLineEdit*>(taste));
+        }
+        QTest::keyClick(taste, Qt::Key_Return);
+        QTest::qWait(20);
+        EXPECT_EQ(t->currentRow(), f.nachZeile);
+        EXPECT_EQ(t->currentColumn(), f.nachSpalte);
+        EXPECT_EQ(benutzt, f.nachZeile == f.zeile && f.nachSpalte == f.spalte ? 0 : 1);
+        EXPECT_TRUE(t->hasFocus() || t->isAncestorOf(QApplication::focusWidget()));
+        if (f.tippen) {
+            EXPECT_EQ(t->item(f.zeile, f.spalte)->text(), QStringLiteral("5"));
+            EXPECT_EQ(beimAendern, QStringLiteral("5"));
+        }
+        if (QWidget* offen = QApplication::focusWidget(); offen && t->isAncestorOf(offen)) QTest::keyClick(offen, Qt::Key_Escape);
+        t->item(f.zeile, f.spalte)->setText(QString::number(f.zeile * 10 + f.spalte));
+    }
+    t->setColumnHidden(1, false);
+    EXPECT_EQ(warnungen.texte(), QStringList());
+}
+
 TEST_F(Raster, ATextCellTakesNoMoreThanItsLengthTypedOrPasted)
 {
     ui::zellLaengeSetzen(t, 0, 5);

@@ -8,6 +8,7 @@
 #include "core/programm.h"
 #include "mainwindow/umgebung.h"
 #include "gebaeude/window/gebaeudefenster.h"
+#include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
@@ -143,6 +144,13 @@ protected:
     }
     static QDate datum(ui::TDBDate* d) { return ui::datumLesen(d->Text()).value_or(QDate()); }
     int anzahl(const QString& bedingung) { return wert(QStringLiteral("SELECT COUNT(*) FROM Verbrauchswerte WHERE ") + bedingung).toInt(); }
+    // The first column of every row of a query.
+    QStringList werte(const QString& sql)
+    {
+        QStringList liste;
+        for (db::Recordset rs = datenbank().OpenRecordset(sql, db::dbOpenSnapshot); !rs.Eof(); rs.MoveNext()) liste << rs.Fields(0).Value().toString();
+        return liste;
+    }
     ui::ScriptedScope antworten;
 };
 
@@ -211,6 +219,34 @@ TEST_F(VerbrauchsfensterTest, PointsAreAddedNamedAssignedMovedAndDeleted)
     EXPECT_EQ(anzahl(QStringLiteral("True")), 0);
 }
 
+// Each access key, pressed twice, takes the user to its input and changes nothing: the kind's
+// key goes to the kind shown, it does not click the first kind.
+TEST_F(VerbrauchsfensterTest, AccessKeysReachTheirInputsAndChangeNothing)
+{
+    Verbrauchsstellen fenster;
+    fenster.Daten(QFont(), false, 10);
+    zeigen(fenster);
+    zelleKlicken(fenster.liste(), 1, 0);
+    const Stelle vorher = Stellen(datenbank(), false)[1];
+    ASSERT_EQ(vorher.Kategorie, QStringLiteral("K"));
+    const struct {
+        Qt::Key taste;
+        const char* feld;
+    } faelle[] = {{Qt::Key_B, "TDBText1"}, {Qt::Key_K, "SSDBOptSet1_K"}};
+    for (const auto& f : faelle)
+        for (int mal = 0; mal < 2; ++mal) {
+            SCOPED_TRACE(std::string(f.feld) + (mal ? " (twice)" : ""));
+            QTest::keyClick(QApplication::focusWidget(), f.taste, Qt::AltModifier);
+            QTest::qWait(150);   // a click the key might start ends after this
+            EXPECT_EQ(QApplication::focusWidget(), fenster.findChild<QWidget*>(QString::fromLatin1(f.feld)));
+            EXPECT_TRUE(fenster.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_K"))->isChecked());
+        }
+    const Stelle nachher = Stellen(datenbank(), false)[1];
+    EXPECT_EQ(nachher.Kategorie, vorher.Kategorie);
+    EXPECT_EQ(nachher.Bezeichnung, vorher.Bezeichnung);
+    EXPECT_TRUE(antworten->meldungen.empty());
+}
+
 // A name the database refuses, left by a click on another point: one box after the focus has
 // moved (a real modal box here), the stored name stays and the input gets the focus back.
 TEST_F(VerbrauchsfensterTest, RefusedNameLeftByAClickShowsOneBoxAfterTheFocusMoved)
@@ -275,6 +311,7 @@ TEST_F(VerbrauchsfensterTest, AChangeWritesOnlyItsFieldAndKeepsWhatAnotherUserSt
         const char* bezeichnung;
         const char* kategorie;
         bool alle;
+        int wohnung;
     };
     auto tippen = [](Verbrauchsstellen& f) {
         auto* name = f.findChild<QLineEdit*>(QStringLiteral("TDBText1"));
@@ -284,11 +321,11 @@ TEST_F(VerbrauchsfensterTest, AChangeWritesOnlyItsFieldAndKeepsWhatAnotherUserSt
         QTest::keyClick(name, Qt::Key_Tab);   // the name is written as the field is left
     };
     const Fall faelle[] = {
-        {"the name beside another user's kind", "UPDATE Verbrauchsstellen SET Kategorie = 'W' WHERE Nr = 3", tippen, "Strom2", "W", false},
-        {"the kind beside another user's name", "UPDATE Verbrauchsstellen SET Bezeichnung = 'Strom B' WHERE Nr = 3",
-         [](Verbrauchsstellen& f) { klicken(f.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_K"))); }, "Strom B", "K", false},
-        {"all flats beside another user's name and kind", "UPDATE Verbrauchsstellen SET Bezeichnung = 'Strom C', Kategorie = 'H' WHERE Nr = 3",
-         [](Verbrauchsstellen& f) { klicken(f.findChild<QCheckBox*>(QStringLiteral("Vx3dCheck1"))); }, "Strom C", "H", true},
+        {"the name beside another user's kind", "UPDATE Verbrauchsstellen SET Kategorie = 'W' WHERE Nr = 3", tippen, "Strom2", "W", false, 11},
+        {"the kind beside another user's flat", "UPDATE Verbrauchsstellen SET WohnungNr = 10 WHERE Nr = 3",
+         [](Verbrauchsstellen& f) { klicken(f.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_K"))); }, "Strom", "K", false, 10},
+        {"all flats beside another user's kind", "UPDATE Verbrauchsstellen SET Kategorie = 'H' WHERE Nr = 3",
+         [](Verbrauchsstellen& f) { klicken(f.findChild<QCheckBox*>(QStringLiteral("Vx3dCheck1"))); }, "Strom", "H", true, -1},
     };
     for (const int modus : {2, 3}) {
         programm().SatzsperreModus = modus;
@@ -308,7 +345,7 @@ TEST_F(VerbrauchsfensterTest, AChangeWritesOnlyItsFieldAndKeepsWhatAnotherUserSt
             EXPECT_EQ(s.Bezeichnung, QString::fromUtf8(fall.bezeichnung));
             EXPECT_EQ(s.Kategorie, QString::fromUtf8(fall.kategorie));
             EXPECT_EQ(s.AlleWohnungen, fall.alle);
-            EXPECT_EQ(s.WohnungNr, fall.alle ? -1 : 11);
+            EXPECT_EQ(s.WohnungNr, fall.wohnung);
             // The list shows the row as it is now stored.
             EXPECT_EQ(zelle(fenster.liste(), 2, 0), s.Bezeichnung);
             EXPECT_EQ(zelle(fenster.liste(), 2, 1), KategorieText(s.Kategorie));
@@ -366,8 +403,9 @@ TEST_F(VerbrauchsfensterTest, AChangeToAPointHeldOrDeletedByAnotherUserIsSkipped
 }
 
 // Another workstation changes "Strom" while this window lists it. Made current again, the point
-// shows what the file holds; a kind or a name the user gives it is stored even where it equals
-// what the window read at first, so that what the window shows is what the file holds.
+// shows what the file holds. Changed there while it is current here, a kind or a name the user
+// gives it over what the window showed is not written: the window shows the point as stored, and
+// given again the change is written.
 TEST_F(VerbrauchsfensterTest, APointShowsWhatIsStoredAndWhatTheUserGivesItIsStored)
 {
     db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
@@ -387,21 +425,34 @@ TEST_F(VerbrauchsfensterTest, APointShowsWhatIsStoredAndWhatTheUserGivesItIsStor
     EXPECT_EQ(zelle(fenster.liste(), 2, 0), QStringLiteral("Strom B"));
     EXPECT_EQ(zelle(fenster.liste(), 2, 1), QStringLiteral("Warmwasser"));
 
-    // Changed there again while the point is current here: the kind clicked and the name typed
-    // here are what the file holds afterwards, as the window shows them.
-    anderer.Execute(QStringLiteral("UPDATE Verbrauchsstellen SET Bezeichnung = 'Strom C', Kategorie = 'S' WHERE Nr = 3"), db::dbFailOnError);
-    klicken(fenster.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_W")));
+    // Changed there again while the point is current here: the kind clicked over the one shown
+    // is refused, the point shown as stored; clicked again it is written.
+    auto* warm = fenster.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_W"));
+    anderer.Execute(QStringLiteral("UPDATE Verbrauchsstellen SET Kategorie = 'S' WHERE Nr = 3"), db::dbFailOnError);
+    klicken(warm);
+    EXPECT_EQ(Stellen(datenbank(), false)[2].Kategorie, QStringLiteral("S"));
+    EXPECT_TRUE(strom->isChecked());
+    EXPECT_EQ(zelle(fenster.liste(), 2, 1), QStringLiteral("Strom"));
+    klicken(warm);
     EXPECT_EQ(Stellen(datenbank(), false)[2].Kategorie, QStringLiteral("W"));
+    EXPECT_TRUE(warm->isChecked());
+    // The name alike.
+    const auto nennen = [&](const QString& text) {
+        QTest::mouseClick(name, Qt::LeftButton);
+        name->selectAll();
+        QTest::keyClicks(name, text);
+        QTest::keyClick(name, Qt::Key_Tab);
+    };
     anderer.Execute(QStringLiteral("UPDATE Verbrauchsstellen SET Bezeichnung = 'Strom D' WHERE Nr = 3"), db::dbFailOnError);
-    QTest::mouseClick(name, Qt::LeftButton);
-    name->selectAll();
-    QTest::keyClicks(name, QStringLiteral("Strom C"));
-    QTest::keyClick(name, Qt::Key_Tab);
+    nennen(QStringLiteral("Strom C"));
+    EXPECT_EQ(Stellen(datenbank(), false)[2].Bezeichnung, QStringLiteral("Strom D"));
+    EXPECT_EQ(name->text(), QStringLiteral("Strom D"));
+    EXPECT_EQ(zelle(fenster.liste(), 2, 0), QStringLiteral("Strom D"));
+    nennen(QStringLiteral("Strom C"));
     const Stelle s = Stellen(datenbank(), false)[2];
     EXPECT_EQ(s.Bezeichnung, name->text());
     EXPECT_EQ(s.Bezeichnung, QStringLiteral("Strom C"));
     EXPECT_EQ(s.Kategorie, QStringLiteral("W"));
-    EXPECT_FALSE(strom->isChecked());
     EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
 }
 
@@ -551,6 +602,98 @@ TEST_F(VerbrauchsfensterTest, ChangingAStoredPeriodReplacesItAndDeletingAsksFirs
     EXPECT_EQ(zeitraeume->rowCount(), 0);
 }
 
+// Another workstation changes the period shown here (a reading, the whole period, a reading of a
+// meter the entry does not list) before this user saves a change of it: nothing is deleted or
+// written, the message names the engine's 3197 and the entry keeps what was typed. Leaving the
+// period shows what is stored; a change typed then is saved.
+TEST_F(VerbrauchsfensterTest, AChangedPeriodIsNotSavedOverWhatAnotherUserStored)
+{
+    db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
+    struct Fall {
+        const char* name;
+        const char* ihrSql;
+    };
+    const Fall faelle[] = {
+        {"a reading changed", "UPDATE Verbrauchswerte SET ZählerNeu = 8200, Verbrauch = 400 WHERE VerbrauchsstellenNr = 2"},
+        {"the period deleted", "DELETE * FROM Verbrauchswerte WHERE BelegungNr = 100"},
+        {"a reading of another meter added",
+         "INSERT INTO Verbrauchswerte (VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Bis, ZählerAlt, ZählerNeu,"
+         " Umlagefaktor, Verbrauch) VALUES (3, 100, 10, False, #1-1-2025#, #12-31-2025#, 1, 2, 1, 1)"},
+    };
+    const QString kopf = QStringLiteral("Fehler beim Löschen von etvl. vorhandenen Verbrauchswerten!\rNr: 3197\rBeschreibung: ")
+                         + db::Fehler::text(3197);
+    const QString alle = QStringLiteral("SELECT VerbrauchsstellenNr & ':' & ZählerNeu FROM Verbrauchswerte ORDER BY VerbrauchsstellenNr");
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        ausfuehren(QStringLiteral("DELETE * FROM Verbrauchswerte"));
+        ablesung(1, 100, tag(1, 1, 2025), tag(31, 12, 2025), 0, 40);
+        ablesung(2, 100, tag(1, 1, 2025), tag(31, 12, 2025), 7800, 8100);
+        antworten->clear();
+        Verbrauchswerte fenster;
+        fenster.Daten(QFont(), 100, 10);
+        zeigen(fenster);
+        ASSERT_TRUE(fenster.aendernModus());
+        QTableWidget* eingabe = fenster.eingabe();
+        auto* speichern = fenster.findChild<QPushButton*>(QStringLiteral("Command1_1"));
+
+        anderer.Execute(QString::fromUtf8(fall.ihrSql), db::dbFailOnError);
+        const QStringList ihrStand = werte(alle);
+        zelleTippen(eingabe, 0, 4, QStringLiteral("45"));
+        klicken(speichern);
+        ASSERT_EQ(antworten->texte().size(), 1);
+        EXPECT_EQ(antworten->texte()[0], kopf);
+        EXPECT_EQ(werte(alle), ihrStand);
+        EXPECT_EQ(zelle(eingabe, 0, 4), QStringLiteral("45"));
+        EXPECT_EQ(zelle(eingabe, 0, 5), QStringLiteral("45"));
+        EXPECT_TRUE(speichern->isEnabled());
+        // Saving again is refused again.
+        klicken(speichern);
+        EXPECT_EQ(antworten->texte().size(), 2);
+        EXPECT_EQ(werte(alle), ihrStand);
+
+        // Away to the other tenant and back, dropping the entry: the period as stored.
+        antworten->antworten = {ui::vbNo};
+        zelleKlicken(fenster.belegungen(), 0, 0);
+        EXPECT_EQ(antworten->texte().value(2), QStringLiteral("Möchten Sie die Eingaben speichern?"));
+        zelleKlicken(fenster.belegungen(), 1, 0);
+        if (fenster.aendernModus()) {
+            const double ihrWasser = std::string(fall.name) == "a reading changed" ? 8200 : 8100;
+            EXPECT_EQ(zelle(eingabe, 0, 4), QStringLiteral("40"));
+            EXPECT_EQ(zelle(eingabe, 1, 4), QString::number(ihrWasser));
+            zelleTippen(eingabe, 0, 4, QStringLiteral("45"));
+            klicken(speichern);
+            EXPECT_EQ(antworten->texte().size(), 3);
+            EXPECT_EQ(wert(QStringLiteral("SELECT ZählerNeu FROM Verbrauchswerte WHERE VerbrauchsstellenNr = 1")).toDouble(), 45);
+            EXPECT_EQ(wert(QStringLiteral("SELECT ZählerNeu FROM Verbrauchswerte WHERE VerbrauchsstellenNr = 2")).toDouble(), ihrWasser);
+        } else {
+            EXPECT_EQ(fenster.zeitraeume()->rowCount(), 0);
+        }
+    }
+}
+
+// Both workstations enter the first period of a tenant: the second save finds the period stored
+// and adds no second set of readings for it.
+TEST_F(VerbrauchsfensterTest, ANewPeriodAnotherUserStoredMeanwhileIsNotStoredTwice)
+{
+    db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
+    Verbrauchswerte fenster;
+    fenster.Daten(QFont(), 101, 10);
+    zeigen(fenster);
+    ASSERT_FALSE(fenster.aendernModus());
+    anderer.Execute(QStringLiteral("INSERT INTO Verbrauchswerte (VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Bis, ZählerAlt,"
+                                   " ZählerNeu, Umlagefaktor, Verbrauch) VALUES (1, 101, 10, False, #1-1-2026#, #12-31-2026#, 0, 30, 1, 30)"),
+                    db::dbFailOnError);
+    zelleTippen(fenster.eingabe(), 0, 3, QStringLiteral("0"));
+    zelleTippen(fenster.eingabe(), 0, 4, QStringLiteral("35"));
+    klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_1")));
+    ASSERT_EQ(antworten->texte().size(), 1);
+    EXPECT_EQ(antworten->texte()[0], QStringLiteral("Fehler beim Erzeugen der neuen Verbrauchswerte!\rNr: 3197\rBeschreibung: ")
+                                         + db::Fehler::text(3197));
+    EXPECT_EQ(anzahl(QStringLiteral("BelegungNr = 101")), 1);
+    EXPECT_EQ(wert(QStringLiteral("SELECT ZählerNeu FROM Verbrauchswerte WHERE BelegungNr = 101")).toDouble(), 30);
+    EXPECT_EQ(zelle(fenster.eingabe(), 0, 4), QStringLiteral("35"));
+}
+
 TEST_F(VerbrauchsfensterTest, TimeValuesAreAddedWithF9AndCorrectedInTheList)
 {
     ausfuehren(QStringLiteral("INSERT INTO Verbrauchswerte (Nr, VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Verbrauch)"
@@ -617,6 +760,113 @@ TEST_F(VerbrauchsfensterTest, TimeValuesAreAddedWithF9AndCorrectedInTheList)
     const auto danach = Umlagewerte(datenbank(), 101, 4);
     ASSERT_EQ(danach.size(), 1);
     EXPECT_EQ(danach[0].Bis, tag(31, 3, 2026));
+}
+
+// F9 proposes the first day a new value may start with its text selected, so that a date typed the
+// way a user types it, over the proposal, is the date stored; "Abbruch" leaves nothing of it
+// behind, and the next F9 proposes afresh.
+TEST_F(VerbrauchsfensterTest, ADateTypedAfterF9IsTheDateStored)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Verbrauchswerte (Nr, VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Verbrauch)"
+                              " VALUES (50, 4, 101, 10, True, #1-1-2026#, 2)"));
+    const auto boxen = echteModalschleife(*antworten);
+    ZeitUmlagen fenster;
+    fenster.Daten(QFont(), 101, 10);
+    zeigen(fenster);
+    auto* ab = fenster.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"));
+    const auto tasten = [](const QString& text) {
+        for (const QChar c : text) {
+            QWidget* fokus = QApplication::focusWidget();
+            if (!fokus) {
+                ADD_FAILURE() << "no focus for " << text.toStdString();
+                return;
+            }
+            QTest::keyClick(fokus, c.toLatin1());
+        }
+    };
+    // A date before the first day allowed is dropped by "Abbruch", clicked or by Esc, too, without
+    // its refusal.
+    const struct {
+        QString getippt;
+        bool esc;
+    } abbrueche[] = {{QStringLiteral("1.1.27"), false}, {QStringLiteral("15.3.2026"), false}, {QStringLiteral("5.5.2020"), false},
+                     {QStringLiteral("5.5.2020"), true}};
+    for (const auto& a : abbrueche) {
+        SCOPED_TRACE(a.getippt.toStdString() + (a.esc ? " Esc" : " Abbruch"));
+        fenster.belegungen()->setFocus();
+        QTest::keyClick(fenster.belegungen(), Qt::Key_F9);
+        ASSERT_TRUE(fenster.eingabeModus());
+        EXPECT_EQ(ab->Text(), QStringLiteral("02.01.2026"));
+        EXPECT_EQ(ab->MinDate(), tag(2, 1, 2026));
+        foto(fenster, QStringLiteral("zeitumlagen_f9"));
+        tasten(a.getippt);
+        if (a.esc) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_0")));
+        QTest::qWait(30);
+        EXPECT_FALSE(fenster.eingabeModus());
+        EXPECT_EQ(ab->Text(), QString());
+    }
+    EXPECT_EQ(boxen->gezeigt, 0) << antworten->texte().join(u'|').toStdString();
+
+    fenster.belegungen()->setFocus();
+    QTest::keyClick(fenster.belegungen(), Qt::Key_F9);
+    tasten(QStringLiteral("1.1.27"));
+    QTest::keyClick(ab, Qt::Key_Return);
+    EXPECT_EQ(datum(ab), tag(1, 1, 2027));
+    tasten(QStringLiteral("4"));
+    klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_1")));
+    QTest::qWait(30);
+    EXPECT_EQ(boxen->gezeigt, 0) << antworten->texte().join(u'|').toStdString();
+    EXPECT_FALSE(fenster.eingabeModus());
+    EXPECT_EQ(anzahl(QStringLiteral("Zeitschlüssel AND Von = #1-1-2027# AND Verbrauch = 4")), 1);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Bis FROM Verbrauchswerte WHERE Nr = 50")).toDate(), tag(31, 12, 2026));
+}
+
+// Tab and Shift+Tab in the readings stop only on the factor and the two readings, from the grid and
+// from a cell's editor: "Verbrauch" and "Verbrauchsstelle" are read-only and never focused.
+TEST_F(VerbrauchsfensterTest, TabInTheReadingsStopsOnlyOnTheInputColumns)
+{
+    Verbrauchswerte fenster;
+    fenster.Daten(QFont(), 101, 10);
+    zeigen(fenster);
+    QTableWidget* eingabe = fenster.eingabe();
+    ASSERT_EQ(eingabe->rowCount(), 2);
+    const struct {
+        int zeile, spalte;
+        Qt::Key taste;
+        int nachZeile, nachSpalte;
+    } faelle[] = {
+        {0, 4, Qt::Key_Tab, 1, 2},     // "Zähler Neu" to the next row's factor
+        {0, 2, Qt::Key_Tab, 0, 3},
+        {0, 3, Qt::Key_Tab, 0, 4},
+        {1, 2, Qt::Key_Backtab, 0, 4}, // the factor back to the row before's new reading
+        {1, 4, Qt::Key_Tab, 0, 2},     // from the last reading round to the first factor
+        {0, 2, Qt::Key_Backtab, 1, 4},
+    };
+    for (const bool editor : {false, true}) {
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(testing::Message() << f.zeile << "/" << f.spalte << " " << f.taste << (editor ? " editor" : ""));
+            zelleKlicken(eingabe, f.zeile, f.spalte);
+            QWidget* ziel = eingabe;
+            if (editor) {
+                QTest::keyClick(eingabe, Qt::Key_F2);
+                ziel = QApplication::focusWidget();
+                ASSERT_TRUE(ziel && ziel != eingabe && eingabe->isAncestorOf(ziel));
+            }
+            QTest::keyClick(ziel, f.taste, f.taste == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QTest::qWait(10);
+            EXPECT_EQ(eingabe->currentRow(), f.nachZeile);
+            EXPECT_EQ(eingabe->currentColumn(), f.nachSpalte);
+            // From an editor the next input cell's editor opens, as Tab does in any grid.
+            EXPECT_EQ(eingabe->indexWidget(eingabe->currentIndex()) != nullptr, editor);
+            // An editor the Tab opened is left by Esc (on the grid itself Esc would close the window).
+            if (QWidget* offen = QApplication::focusWidget(); offen && offen != eingabe && eingabe->isAncestorOf(offen))
+                QTest::keyClick(offen, Qt::Key_Escape);
+            QTest::qWait(10);
+        }
+    }
+    EXPECT_TRUE(fenster.isVisible());
+    EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(u'|').toStdString();
 }
 
 // On a slow machine the window's queued reading of the list and its move after Enter may run only

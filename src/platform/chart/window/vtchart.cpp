@@ -19,12 +19,20 @@
 #include <QScatterSeries>
 #include <QValueAxis>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsLineItem>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLocale>
+#include <QMap>
+#include <QPen>
 #include <QVBoxLayout>
 #include <QGraphicsLayout>
 #include <algorithm>
+#include <functional>
 #include <cmath>
+#include <limits>
+#include <numbers>
 
 #include "platform/vb/format.h"
 
@@ -50,35 +58,94 @@ Art artVon(int typ)
     }
 }
 
+const char* const kStufe = "torvalaStufe";
+
 QString reihenName(const Modell& m, int i) { return i < m.Reihen.size() ? m.Reihen[i] : QString(); }
 QString kategorie(const Modell& m, int j) { return j < m.Kategorien.size() ? m.Kategorien[j] : QString(); }
 
+// A step holds its value over the whole width of its category.
 QLineSeries* linie(const Modell& m, int i, bool stufe)
 {
     auto* s = new QLineSeries;
     s->setName(reihenName(m, i));
     const auto& w = m.Werte[i];
     for (int j = 0; j < w.size(); ++j) {
-        if (stufe && j > 0) s->append(j, w[j - 1]);
-        s->append(j, w[j]);
+        if (stufe) s->append(j - 0.5, w[j]), s->append(j + 0.5, w[j]);
+        else s->append(j, w[j]);
     }
+    if (stufe) s->setProperty(kStufe, true);
     return s;
 }
 
-void achsen(QChart* c, QAbstractSeries* s, const Modell& m, bool quer)
+QFont achsenschrift(QChart* c, const Modell& m)
 {
     QFont f = c->font();
     f.setPointSizeF(m.Schriftgroesse);
-    auto* kat = new QBarCategoryAxis;
-    for (int j = 0; j < m.spalten(); ++j) kat->append(kategorie(m, j).isEmpty() ? QString(j + 1, QChar(0x200B)) : kategorie(m, j));
-    kat->setLabelsFont(f);
+    return f;
+}
+
+// The categories' names as an axis takes them: each once, an empty one as an invisible mark.
+QStringList kategorienamen(const Modell& m)
+{
+    QStringList namen;
+    for (int j = 0; j < m.spalten(); ++j) namen << (kategorie(m, j).isEmpty() ? QString(j + 1, QChar(0x200B)) : kategorie(m, j));
+    return namen;
+}
+
+const char* const kWerte = "torvalaWerte";   // the least and the greatest value an amount axis shows
+
+// Figures on the value axis as the program writes amounts: 1.234.631,30. The axis runs from zero
+// (or the least value below it) to the greatest value, in round steps.
+QValueAxis* wertachse(const QFont& f, const Modell& m)
+{
     auto* wert = new QValueAxis;
     wert->setLabelsFont(f);
     wert->setLabelFormat(QStringLiteral("%.2f"));
+    double lo = 0, hi = 0;
+    for (const QList<double>& zeile : m.Werte)
+        for (const double v : zeile) lo = std::min(lo, v), hi = std::max(hi, v);
+    if (hi <= lo) hi = lo + 1;
+    wert->setRange(lo, hi);
+    wert->applyNiceNumbers();
+    wert->setProperty(kWerte, QPointF(lo, hi));
+    return wert;
+}
+
+// The columns' names along the category axis, the amounts along the value axis; lines, areas,
+// steps and points stand at the middle of their category, as bars do.
+void achsen(QChart* c, const QList<QAbstractSeries*>& reihen, const Modell& m, bool quer)
+{
+    const QFont f = achsenschrift(c, m);
+    auto* kat = new QBarCategoryAxis;
+    kat->append(kategorienamen(m));
+    kat->setLabelsFont(f);
+    QValueAxis* wert = wertachse(f, m);
     c->addAxis(kat, quer ? Qt::AlignLeft : Qt::AlignBottom);
     c->addAxis(wert, quer ? Qt::AlignBottom : Qt::AlignLeft);
-    s->attachAxis(kat);
-    s->attachAxis(wert);
+    for (QAbstractSeries* s : reihen) {
+        s->attachAxis(kat);
+        s->attachAxis(wert);
+    }
+}
+
+// Around a polar chart the columns' names, each at its spoke; the amounts along the radius.
+void polarAchsen(QPolarChart* c, const QList<QAbstractSeries*>& reihen, const Modell& m)
+{
+    const QFont f = achsenschrift(c, m);
+    auto* winkel = new QCategoryAxis;
+    winkel->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    winkel->setStartValue(-1);
+    const QStringList namen = kategorienamen(m);
+    for (int j = 0; j < namen.size(); ++j) winkel->append(namen[j], j);
+    winkel->setRange(0, std::max<qsizetype>(1, namen.size()));
+    winkel->setLabelsFont(f);
+    QValueAxis* wert = wertachse(f, m);
+    c->addAxis(winkel, QPolarChart::PolarOrientationAngular);
+    c->addAxis(wert, QPolarChart::PolarOrientationRadial);
+    for (QAbstractSeries* s : reihen) {
+        s->attachAxis(winkel);
+        s->attachAxis(wert);
+    }
 }
 
 // Category names that do not fit side by side stand upright, so that they show whole ("Jan" …
@@ -136,6 +203,43 @@ void kategorienAusrichten(QChart* c)
     }
 }
 
+// An amount axis across the chart whose figures would run into each other takes fewer steps, each
+// a 1, 2 or 5 times a power of ten, rather than let the chart cut them ("80.00…").
+void wertachseEinpassen(QChart* c)
+{
+    const double breite = c->plotArea().width();
+    for (QAbstractAxis* a : c->axes(Qt::Horizontal)) {
+        auto* w = qobject_cast<QValueAxis*>(a);
+        if (!w || !w->property(kWerte).isValid() || breite <= 0) continue;
+        const QPointF werte = w->property(kWerte).toPointF();
+        const QFontMetricsF fm(w->labelsFont());
+        const QLocale deutsch(QLocale::German, QLocale::Germany);
+        const auto figur = [&](double v) { return fm.horizontalAdvance(deutsch.toString(v, 'f', 2)); };
+        double von = 0, bis = 0;
+        int schritte = 0;
+        for (int n = 5; n >= 1; --n) {
+            const double roh = (werte.y() - werte.x()) / n;
+            const double zehn = std::pow(10.0, std::floor(std::log10(roh)));
+            double schritt = 10 * zehn;
+            for (const double f : {1.0, 2.0, 5.0})
+                if (f * zehn >= roh * (1 - 1e-9)) {
+                    schritt = f * zehn;
+                    break;
+                }
+            von = std::floor(werte.x() / schritt + 1e-9) * schritt;
+            bis = std::ceil(werte.y() / schritt - 1e-9) * schritt;
+            schritte = int(std::lround((bis - von) / schritt));
+            if (schritte > 5) continue;
+            bool passt = true;
+            for (int i = 0; i < schritte && passt; ++i)
+                passt = (figur(von + i * schritt) + figur(von + (i + 1) * schritt)) / 2 + fm.averageCharWidth() <= breite / schritte;
+            if (passt) break;
+        }
+        if (w->min() != von || w->max() != bis) w->setRange(von, bis);
+        if (w->tickCount() != schritte + 1) w->setTickCount(schritte + 1);
+    }
+}
+
 } // namespace
 
 QColor farbe(quint32 rgb) { return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)); }
@@ -183,7 +287,7 @@ void VtChart::setModell(const Modell& m)
             s->append(set);
         }
         c->addSeries(s);
-        achsen(c, s, m, art == Art::Quer);
+        achsen(c, {s}, m, art == Art::Quer);
         if (balken < m.zeilen()) {
             QLineSeries* l = linie(m, balken, false);
             c->addSeries(l);
@@ -195,8 +299,12 @@ void VtChart::setModell(const Modell& m)
         if (m.zeilen() > 0)
             for (int j = 0; j < m.spalten(); ++j) s->append(kategorie(m, j), m.Werte[0][j]);
         if (art == Art::Ring) s->setHoleSize(0.35);
+        // Its legend names the slices, one under the other beside it, where a name has the room a
+        // row of them across the chart would not leave it.
+        c->legend()->setAlignment(Qt::AlignRight);
         c->addSeries(s);
     } else {
+        QList<QAbstractSeries*> reihen;
         for (int i = 0; i < m.zeilen(); ++i) {
             QAbstractSeries* s = nullptr;
             if (art == Art::Punkte) {
@@ -205,25 +313,31 @@ void VtChart::setModell(const Modell& m)
                 for (int j = 0; j < m.Werte[i].size(); ++j) p->append(j, m.Werte[i][j]);
                 s = p;
             } else if (art == Art::Flaeche) {
-                auto* a = new QAreaSeries(linie(m, i, false));
+                // Filled between the line and zero, so that a value below zero shows as such.
+                auto* null = new QLineSeries;
+                for (int j = 0; j < m.Werte[i].size(); ++j) null->append(j, 0);
+                auto* a = new QAreaSeries(linie(m, i, false), null);
                 a->setName(reihenName(m, i));
                 s = a;
             } else {
                 s = linie(m, i, art == Art::Stufe);
             }
             c->addSeries(s);
+            reihen << s;
         }
-        c->createDefaultAxes();
-        QFont f = c->font();
-        f.setPointSizeF(m.Schriftgroesse);
-        for (QAbstractAxis* a : c->axes()) a->setLabelsFont(f);
+        if (art == Art::Polar) polarAchsen(static_cast<QPolarChart*>(c), reihen, m);
+        else achsen(c, reihen, m, false);
     }
-    connect(c, &QChart::plotAreaChanged, c, [c] { kategorienAusrichten(c); });
+    connect(c, &QChart::plotAreaChanged, c, [c] {
+        kategorienAusrichten(c);
+        wertachseEinpassen(c);
+    });
     QChart* alt = m_ansicht->chart();
     m_ansicht->setChart(c);
     m_marken.clear();   // they went with the old chart
     delete alt;
     kategorienAusrichten(c);
+    wertachseEinpassen(c);
     wertmarkenAnlegen(c);
     stilAnwenden();
 }
@@ -234,13 +348,13 @@ void VtChart::setModell(const Modell& m)
 void VtChart::wertmarkenAnlegen(QChart* c)
 {
     if (!m_modell.Wertanzeige) return;
-    QFont f = c->font();
-    f.setPointSizeF(m_modell.Schriftgroesse);
-    auto anlegen = [&](QAbstractSeries* s, int satz, int punkt, double wert) {
-        auto* t = new QGraphicsSimpleTextItem(m_modell.Wertformat.isEmpty() ? vb::Format(wert) : vb::Format(wert, m_modell.Wertformat), c);
+    const QFont f = achsenschrift(c, m_modell);
+    auto anlegen = [&](QAbstractSeries* s, int satz, int punkt, double w) -> Wertmarke& {
+        auto* t = new QGraphicsSimpleTextItem(m_modell.Wertformat.isEmpty() ? vb::Format(w) : vb::Format(w, m_modell.Wertformat), c);
         t->setFont(f);
         t->setZValue(100);   // over bars, lines and axes
-        m_marken << Wertmarke{t, s, satz, punkt, wert};
+        m_marken << Wertmarke{t, s, satz, punkt, w, nullptr};
+        return m_marken.last();
     };
     // The rows of the model in the order the series were made.
     int zeile = 0;
@@ -251,7 +365,13 @@ void VtChart::wertmarkenAnlegen(QChart* c)
                 for (int j = 0; j < saetze[i]->count(); ++j) anlegen(s, i, j, saetze[i]->at(j));
         } else if (auto* p = qobject_cast<QPieSeries*>(s)) {
             const QList<QPieSlice*> stuecke = p->slices();
-            for (int j = 0; j < stuecke.size(); ++j) anlegen(s, 0, j, stuecke[j]->value());
+            for (int j = 0; j < stuecke.size(); ++j) {
+                auto* l = new QGraphicsLineItem(c);
+                l->setPen(QPen(QColor(120, 120, 120), 0.8));
+                l->setZValue(99);
+                l->setVisible(false);
+                anlegen(s, 0, j, stuecke[j]->value()).linie = l;
+            }
             ++zeile;
         } else if (zeile < m_modell.zeilen()) {
             const QList<double>& w = m_modell.Werte[zeile];
@@ -259,25 +379,170 @@ void VtChart::wertmarkenAnlegen(QChart* c)
             ++zeile;
         }
     }
+    if (m_marken.isEmpty()) return;
+    // Placed at once when the plot area moves, and again once the axes beside it have their places.
     connect(c, &QChart::plotAreaChanged, this, &VtChart::wertmarkenSetzen);
+    connect(c, &QChart::plotAreaChanged, this, &VtChart::wertmarkenSetzen, Qt::QueuedConnection);
     wertmarkenSetzen();
 }
 
-// Each label beside its value: over a bar or point (under one below zero), right of a horizontal
-// bar (left below zero), inside its slice of a pie. Labels wider than the room between two
-// neighbours stand upright; where even upright ones would touch, all are written smaller. A
-// label is kept inside the plot area, or the chart where the plot area is too small for it, so
-// that it always shows whole.
+namespace {
+
+// The room kept between a label and any other text; along its line a label keeps a word's room
+// more, so that two figures in a row never read as one.
+constexpr double kLuft = 4;
+
+QSizeF luftUm(bool aufrecht, const QFontMetricsF& fm)
+{
+    const double wort = 2 * fm.averageCharWidth();
+    return aufrecht ? QSizeF(kLuft, wort) : QSizeF(wort, kLuft);
+}
+
+// The place nearest to `r` along `weg`, either way but forward first and back no further than
+// `zurueck`, where it keeps `luft` from every rectangle of `belegt` and lies within `innen`. None: an
+// empty rectangle.
+QRectF freierPlatz(const QRectF& r, const QPointF& weg, const QList<QRectF>& belegt, const QRectF& innen, const QSizeF& luft,
+                   double zurueck = std::numeric_limits<double>::infinity())
+{
+    constexpr double unendlich = std::numeric_limits<double>::infinity();
+    constexpr double eps = 1e-6;
+    double smin = -unendlich, smax = unendlich;
+    const auto rand = [&](double d, double lo, double hi, double innenLo, double innenHi) {
+        if (std::abs(d) < eps) {
+            if (lo < innenLo - 0.01 || hi > innenHi + 0.01) smin = unendlich;
+            return;
+        }
+        const double a = (innenLo - lo) / d, b = (innenHi - hi) / d;
+        smin = std::max(smin, std::min(a, b));
+        smax = std::min(smax, std::max(a, b));
+    };
+    rand(weg.x(), r.left(), r.right(), innen.left(), innen.right());
+    rand(weg.y(), r.top(), r.bottom(), innen.top(), innen.bottom());
+    if (smin > smax) return {};
+    // The stretches of the way on which the label would come too near a rectangle (open at both ends).
+    QList<std::pair<double, double>> gesperrt;
+    const auto ueber = [&](double d, double lo, double hi, double bLo, double bHi) -> std::pair<double, double> {
+        if (std::abs(d) < eps) return lo < bHi && hi > bLo ? std::pair(-unendlich, unendlich) : std::pair(1.0, -1.0);
+        const double a = (bLo - hi) / d, b = (bHi - lo) / d;
+        return {std::min(a, b), std::max(a, b)};
+    };
+    for (const QRectF& b0 : belegt) {
+        const QRectF b = b0.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+        const auto [x0, x1] = ueber(weg.x(), r.left(), r.right(), b.left(), b.right());
+        const auto [y0, y1] = ueber(weg.y(), r.top(), r.bottom(), b.top(), b.bottom());
+        if (const double lo = std::max(x0, y0), hi = std::min(x1, y1); lo < hi) gesperrt.push_back({lo, hi});
+    }
+    std::sort(gesperrt.begin(), gesperrt.end());
+    QList<std::pair<double, double>> zusammen;
+    for (const auto& g : gesperrt) {
+        if (!zusammen.isEmpty() && g.first < zusammen.last().second - eps) zusammen.last().second = std::max(zusammen.last().second, g.second);
+        else zusammen << g;
+    }
+    // The first free place forward and the first one back; going back costs more.
+    const auto frei = [&](double s, bool vor) {
+        for (const auto& [lo, hi] : zusammen)
+            if (s > lo + eps && s < hi - eps) s = vor ? hi : lo;
+        return s;
+    };
+    double beste = 0, kosten = unendlich;
+    if (const double vor = frei(std::max(0.0, smin), true); vor <= smax + eps) beste = vor, kosten = vor;
+    if (const double z = frei(std::min(0.0, smax), false); z >= std::max(smin, -zurueck) - eps && -1.5 * z < kosten) beste = z, kosten = -1.5 * z;
+    if (!std::isfinite(kosten)) return {};
+    return r.translated(weg * std::clamp(beste, smin, smax));
+}
+
+} // namespace
+
+// A pie's value labels stand at their slices, just outside the pie where its slice's spoke leaves
+// it, as far from the pie as the bars' labels from their bars. One whose place its neighbours
+// took moves on outwards, then to either side, and a thin line leads back to its slice. The pie
+// leaves a line's room above and below it for them; the slices' names are the legend's.
+void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
+{
+    const QFontMetricsF fm(m_marken.first().text->font());
+    const double halb = std::min(flaeche.width(), flaeche.height()) / 2;
+    const double groesse = std::clamp((halb - fm.height() - 2 * kLuft) / halb, 0.3, 0.7);
+    if (std::abs(p->pieSize() - groesse) > 1e-3) p->setPieSize(groesse);
+    const QPointF mitte(flaeche.left() + flaeche.width() * p->horizontalPosition(), flaeche.top() + flaeche.height() * p->verticalPosition());
+    const double radius = halb * p->pieSize();
+    const auto abstand = [](const QRectF& r, const QPointF& q) {
+        return std::hypot(q.x() - std::clamp(q.x(), r.left(), r.right()), q.y() - std::clamp(q.y(), r.top(), r.bottom()));
+    };
+    const auto frei = [&](const QRectF& r) { return abstand(r, mitte) >= radius + kLuft - 0.01; };
+    // Out along `strahl` until clear of the pie (the way out only ever widens the distance).
+    const auto hinaus = [&](QRectF r, const QPointF& strahl) {
+        if (frei(r)) return r;
+        double lo = 0, hi = radius + r.width() + r.height();
+        for (int i = 0; i < 30; ++i) {
+            const double m = (lo + hi) / 2;
+            (frei(r.translated(strahl * m)) ? hi : lo) = m;
+        }
+        return r.translated(strahl * hi);
+    };
+    const QSizeF luft = luftUm(false, fm);
+    const QRectF innen = flaeche.adjusted(-0.01, -0.01, 0.01, 0.01);
+    QList<QRectF> belegt;
+    for (const Wertmarke& w : m_marken) {
+        QPieSlice* stueck = p->slices().value(w.punkt);
+        if (!stueck) continue;
+        const double winkel = qDegreesToRadians(stueck->startAngle() + stueck->angleSpan() / 2);
+        const QPointF strahl(std::sin(winkel), -std::cos(winkel));
+        const QPointF rand = mitte + strahl * radius;
+        QRectF start(QPointF(), w.text->boundingRect().size());
+        start.moveCenter(rand);
+        start = hinaus(start, strahl);
+        // Sideways a step of half the label's breadth at a time, as long as the plot goes.
+        const QPointF seite(-strahl.y(), strahl.x());
+        const double schritt = std::max(2.0, (std::abs(seite.x()) * start.width() + std::abs(seite.y()) * start.height()) / 2);
+        QRectF r;
+        for (int k = 0, drinnen = 1; r.isEmpty() && drinnen; ++k) {
+            drinnen = 0;
+            for (const int vorzeichen : {1, -1}) {
+                QRectF q = hinaus(start.translated(seite * (vorzeichen * k * schritt)), strahl);
+                if (!innen.intersects(q)) continue;
+                drinnen = 1;
+                if (q.width() <= flaeche.width()) q.moveLeft(std::clamp(q.left(), flaeche.left(), flaeche.right() - q.width()));
+                if (q.height() <= flaeche.height()) q.moveTop(std::clamp(q.top(), flaeche.top(), flaeche.bottom() - q.height()));
+                q = freierPlatz(q, strahl, belegt, flaeche, luft, 0);
+                if (!q.isEmpty() && frei(q)) {
+                    r = q;
+                    break;
+                }
+                if (k == 0) break;
+            }
+        }
+        w.text->setVisible(!r.isEmpty());
+        // A pie of nothing but zeros draws no slice to lead from.
+        const bool fern = !r.isEmpty() && p->sum() > 0 && abstand(r, rand) > 2 * kLuft;
+        if (w.linie) w.linie->setVisible(fern);
+        if (r.isEmpty()) continue;
+        belegt << r;
+        w.text->setRotation(0);
+        w.text->setPos(r.topLeft());
+        if (fern && w.linie)
+            w.linie->setLine(QLineF(rand, QPointF(std::clamp(rand.x(), r.left(), r.right()), std::clamp(rand.y(), r.top(), r.bottom()))));
+    }
+}
+
+// Each label beside its value, in the program font's size: over a bar or point (under one below
+// zero), right of a horizontal bar (left below zero), next to a point of a polar chart. Labels
+// wider than the room between two neighbours stand upright, those of lines side by side. A label
+// keeps a little room from every other, and from the figures of the axes; where its place is taken
+// it moves on away from its value (or back, where the plot ends), and only when that way is all
+// taken, sideways: labels too close for their size stand staggered. They stay inside the plot
+// area, clear of the title, the legend and the axes' labels, and nearer their own value than any
+// other; one without such a place is left out.
 void VtChart::wertmarkenSetzen() const
 {
     if (m_marken.isEmpty()) return;
     QChart* c = diagramm();
     const QRectF flaeche = c->plotArea();
-    const QRectF rahmen = c->rect();
-    if (flaeche.isEmpty()) return;
+    if (flaeche.width() < 1 || flaeche.height() < 1) return;
+    for (QAbstractSeries* s : c->series())
+        if (auto* p = qobject_cast<QPieSeries*>(s)) return tortenmarkenSetzen(p, flaeche);
     const Art art = artVon(m_modell.Typ);
-    const bool quer = art == Art::Quer, torte = art == Art::Torte || art == Art::Ring;
-    const int kategorien = std::max(1, m_modell.spalten());
+    const bool quer = art == Art::Quer, polar = art == Art::Polar;
+    const bool linien = art == Art::Linie || art == Art::Flaeche || art == Art::Stufe || art == Art::Punkte;
     // The bars of a category share its width as Qt Charts lays them out.
     double balkenbreite = 0.5;
     int saetze = 1;
@@ -286,81 +551,176 @@ void VtChart::wertmarkenSetzen() const
             balkenbreite = b->barWidth();
             saetze = std::max<int>(1, int(b->count()));
         }
-    const bool balken = art == Art::Balken || art == Art::Quer || art == Art::Kombination;
-    const double achse = quer ? flaeche.height() : flaeche.width();
-    const double abstand = torte ? rahmen.width()
-                           : balken ? achse / kategorien * (saetze > 1 ? balkenbreite / saetze : 1.0)
-                                    : achse / std::max(1, kategorien - 1);
-    QFont f = m_marken.first().text->font();
-    f.setPointSizeF(m_modell.Schriftgroesse);
-    double breiteste = 0;
-    for (const Wertmarke& w : m_marken) breiteste = std::max(breiteste, QFontMetricsF(f).horizontalAdvance(w.text->text()));
-    const bool aufrecht = !quer && !torte && breiteste + 4 > abstand;
-    if ((quer || aufrecht) && QFontMetricsF(f).height() > abstand && abstand > 0)
-        f.setPointSizeF(std::max(1.0, f.pointSizeF() * abstand / QFontMetricsF(f).height()));
-    QList<QRectF> belegt;
+    const QFontMetricsF fm(m_marken.first().text->font());
+
+    struct Lage {
+        QGraphicsSimpleTextItem* text;
+        QRectF r;      // where it would stand
+        QPointF weg;   // the way it moves on when that place is taken
+        double quer;   // its place across that way, for the order of placing
+        int satz;
+        QPointF punkt;   // its value's point
+        int punktNr;     // and category
+    };
+    QList<Lage> lagen;
+    QList<double> spalten;   // where the labels of an upright chart stand side by side
+    const int kategorien = std::max(1, m_modell.spalten());
     for (const Wertmarke& w : m_marken) {
-        QGraphicsSimpleTextItem* t = w.text;
-        if (t->font() != f) t->setFont(f);
-        const QSizeF text = t->boundingRect().size();
-        const QSizeF groesse = aufrecht ? text.transposed() : text;
+        const QSizeF text = w.text->boundingRect().size();
+        QRectF r(QPointF(), text);
+        QPointF weg(0, w.wert >= 0 ? -1 : 1);
         QPointF anker;
-        QRectF r(QPointF(), groesse);
-        if (torte) {
-            auto* p = static_cast<QPieSeries*>(w.reihe);
-            QPieSlice* stueck = p->slices().value(w.punkt);
-            if (!stueck) continue;
-            const QPointF mitte(flaeche.left() + flaeche.width() * p->horizontalPosition(), flaeche.top() + flaeche.height() * p->verticalPosition());
-            const double radius = std::min(flaeche.width(), flaeche.height()) / 2 * p->pieSize();
-            const double winkel = qDegreesToRadians(stueck->startAngle() + stueck->angleSpan() / 2);
-            const double weit = art == Art::Ring ? radius * (1 + p->holeSize() / p->pieSize()) / 2 : radius * 0.65;
-            anker = mitte + QPointF(std::sin(winkel), -std::cos(winkel)) * weit;
-            r.moveCenter(anker);
-        } else if (balken && qobject_cast<QAbstractBarSeries*>(w.reihe)) {
+        if (auto* b = qobject_cast<QAbstractBarSeries*>(w.reihe)) {
             const double lage = w.punkt - balkenbreite / 2 + (w.satz + 0.5) * balkenbreite / saetze;
-            anker = c->mapToPosition(quer ? QPointF(w.wert, lage) : QPointF(lage, w.wert), w.reihe);
+            anker = c->mapToPosition(quer ? QPointF(w.wert, lage) : QPointF(lage, w.wert), b);
         } else {
             anker = c->mapToPosition(QPointF(w.punkt, w.wert), w.reihe);
         }
-        if (quer) {
+        if (polar) {
+            // Out along its spoke, also from a point at the middle.
+            const double winkel = 2 * std::numbers::pi * w.punkt / kategorien;
+            const QPointF strahl(std::sin(winkel), -std::cos(winkel));
+            r.moveCenter(anker + QPointF(strahl.x() * (text.width() / 2 + kLuft), strahl.y() * (text.height() / 2 + kLuft)));
+            weg = strahl;
+        } else if (quer) {
             r.moveCenter(anker);
-            if (w.wert >= 0) r.moveLeft(anker.x() + 3);
-            else r.moveRight(anker.x() - 3);
-        } else if (!torte) {
+            if (w.wert >= 0) r.moveLeft(anker.x() + kLuft);
+            else r.moveRight(anker.x() - kLuft);
+            weg = QPointF(w.wert >= 0 ? 1 : -1, 0);
+        } else {
             r.moveCenter(anker);
-            if (w.wert >= 0) r.moveBottom(anker.y() - 3);
-            else r.moveTop(anker.y() + 3);
+            spalten << anker.x();
         }
-        // Inside the plot area, off the axes' labels, where it has the room; else inside the chart.
-        const auto einpassen = [&](QRectF& q, bool nurRahmen) {
-            for (const QRectF& innen : {rahmen, flaeche}) {
-                if (innen.width() < q.width() || innen.height() < q.height() || (nurRahmen && innen == flaeche)) continue;
-                q.moveLeft(std::clamp(q.left(), innen.left(), innen.right() - q.width()));
-                q.moveTop(std::clamp(q.top(), innen.top(), innen.bottom() - q.height()));
+        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt};
+    }
+
+    // Upright where the widest label does not fit between two neighbours.
+    bool aufrecht = false;
+    if (!quer && !polar) {
+        std::sort(spalten.begin(), spalten.end());
+        double abstand = flaeche.width();
+        for (qsizetype i = 1; i < spalten.size(); ++i)
+            if (spalten[i] - spalten[i - 1] > 0.5) abstand = std::min(abstand, spalten[i] - spalten[i - 1]);
+        double breiteste = 0;
+        for (const Lage& l : lagen) breiteste = std::max(breiteste, l.r.width());
+        aufrecht = breiteste + luftUm(false, fm).width() > abstand;
+        const int reihen = linien ? std::max(1, m_modell.zeilen()) : 1;
+        for (Lage& l : lagen) {
+            QPointF anker = l.r.center();
+            if (aufrecht) {
+                l.r = QRectF(QPointF(), l.r.size().transposed());
+                // The upright labels of several lines stand side by side at their point, as bars do
+                // (a bar's at its own bar).
+                if (linien) anker.rx() += (l.satz - (reihen - 1) / 2.0) * (l.r.width() + kLuft);
+                l.quer = anker.x();
             }
-        };
-        einpassen(r, false);
-        // A label on one already placed (thin slices of a pie, points close together) moves on
-        // away from its value, out of the pie or up from a point, the other way at the chart's edge.
-        QPointF weg = torte ? anker - QPointF(flaeche.center()) : QPointF(0, w.wert >= 0 ? -1 : 1);
-        if (const double l = std::hypot(weg.x(), weg.y()); l > 0) weg /= l;
-        else weg = QPointF(0, -1);
-        const auto frei = [&](const QRectF& q) { return std::none_of(belegt.begin(), belegt.end(), [&](const QRectF& b) { return b.intersects(q); }); };
-        // (Within the plot area first, then within the whole chart.)
-        for (int innen = 0; innen < 2 && !frei(r); ++innen)
-            for (int schritt = 0, gewendet = 0; schritt < 500 && !frei(r); ++schritt) {
-                QRectF weiter = r.translated(weg * 2);
-                einpassen(weiter, innen == 1);
-                if (weiter == r) {
-                    if (gewendet++) break;
-                    weg = -weg;
-                    continue;
+            l.r.moveCenter(anker);
+            if (l.weg.y() < 0) l.r.moveBottom(anker.y() - kLuft);
+            else l.r.moveTop(anker.y() + kLuft);
+        }
+    }
+    // Neighbours one after the other, so that those too close stand staggered.
+    if (!polar) std::stable_sort(lagen.begin(), lagen.end(), [](const Lage& a, const Lage& b) { return a.quer < b.quer; });
+
+    // The texts the chart draws itself: the radius' figures of a polar chart, and around its circle
+    // the columns' names. A polar chart draws its circle small, inside those names: its labels take
+    // the room around the circle as well, as far as the ring of names goes (never up to the title).
+    QRectF innen = flaeche;
+    QList<QRectF> belegt;
+    const std::function<void(QGraphicsItem*)> texte = [&](QGraphicsItem* i) {
+        if (!i->isVisible() || i == c->legend()) return;
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && !t->toPlainText().trimmed().isEmpty() && t->toPlainText() != c->title()) {
+            const QRectF r = c->mapRectFromScene(t->sceneBoundingRect());
+            if (polar || r.intersects(flaeche)) belegt << r;
+            if (polar) innen |= r;
+        }
+        for (QGraphicsItem* k : i->childItems()) texte(k);
+    };
+    for (QGraphicsItem* i : c->childItems()) texte(i);
+
+    const QSizeF luft = luftUm(aufrecht, fm);
+    const auto hinein = [&](QRectF q) {
+        if (q.width() <= innen.width()) q.moveLeft(std::clamp(q.left(), innen.left(), innen.right() - q.width()));
+        if (q.height() <= innen.height()) q.moveTop(std::clamp(q.top(), innen.top(), innen.bottom() - q.height()));
+        return q;
+    };
+    // A label moved aside stays nearer its own value than any other, or it would read as another
+    // bar's or point's: across their way where the values stand side by side, all round in a polar
+    // chart, where one outside the circle reads as the value of the spoke it is nearest.
+    QList<double> anker;
+    for (const Lage& l : lagen) anker << l.quer;
+    std::sort(anker.begin(), anker.end());
+    const auto abstand = [](const QRectF& r, const QPointF& p) {
+        return std::hypot(p.x() - std::clamp(p.x(), r.left(), r.right()), p.y() - std::clamp(p.y(), r.top(), r.bottom()));
+    };
+    const auto beiSeinem = [&](const QRectF& q, const Lage& l) {
+        if (polar) {
+            const double eigen = abstand(q, l.punkt);
+            if (std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) { return QLineF(o.punkt, l.punkt).length() > 0.5 && abstand(q, o.punkt) < eigen; }))
+                return true;
+            const QPointF mitte = flaeche.center();
+            const double winkel = std::atan2(q.center().x() - mitte.x(), mitte.y() - q.center().y());
+            const double speiche = 2 * std::numbers::pi * l.punktNr / kategorien;
+            return abstand(q, mitte) >= std::min(flaeche.width(), flaeche.height()) / 2
+                   && std::abs(std::remainder(winkel - speiche, 2 * std::numbers::pi)) < std::numbers::pi / kategorien;
+        }
+        const double x = (std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y());
+        const double eigen = std::abs(x - l.quer);
+        const auto n = std::lower_bound(anker.begin(), anker.end(), x);
+        for (auto i : {n - 1, n})
+            if (i >= anker.begin() && i < anker.end() && std::abs(*i - l.quer) > 0.5 && std::abs(*i - x) <= eigen) return false;
+        return true;
+    };
+    const auto frei = [&](const QRectF& q) {
+        return innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(q) && std::none_of(belegt.begin(), belegt.end(), [&](const QRectF& b) {
+                   return b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()).intersects(q);
+               });
+    };
+    for (const Lage& l : lagen) {
+        const QRectF start = hinein(l.r);
+        QRectF r;
+        if (polar) {
+            // Around its point, out along its spoke first, then turning either way a little more at
+            // each step, ever a little further from the point; else out along the spoke beyond the
+            // circle, where it reads as its spoke's.
+            const double speiche = std::atan2(l.weg.x(), -l.weg.y());
+            const double halbW = start.width() / 2, halbH = start.height() / 2;
+            for (double d = kLuft; r.isEmpty() && d <= start.width() + 2 * start.height(); d += halbH)
+                for (int k = 0; k < 16 && r.isEmpty(); ++k) {
+                    const double a = speiche + (k % 2 ? 1 : -1) * ((k + 1) / 2) * std::numbers::pi / 8;
+                    const QPointF u(std::sin(a), -std::cos(a));
+                    QRectF q(QPointF(), start.size());
+                    q.moveCenter(l.punkt + u * (d + std::abs(u.x()) * halbW + std::abs(u.y()) * halbH));
+                    if (frei(q) && beiSeinem(q, l)) r = q;
                 }
-                r = weiter;
+            if (r.isEmpty()) {
+                r = freierPlatz(start, l.weg, belegt, innen, luft, 0);
+                if (!r.isEmpty() && !beiSeinem(r, l)) r = QRectF();
             }
+        } else {
+            r = freierPlatz(start, l.weg, belegt, innen, luft);
+            // The way is all taken: sideways, a step of half the label's breadth at a time, no
+            // further than where it still reads as its value's.
+            const QPointF seite(-l.weg.y(), l.weg.x());
+            const double schritt = std::max(2.0, (std::abs(seite.x()) * start.width() + std::abs(seite.y()) * start.height()) / 2);
+            for (int k = 1, drinnen = 1; r.isEmpty() && drinnen && k <= 4; ++k) {
+                drinnen = 0;
+                for (const int vorzeichen : {1, -1}) {
+                    const QRectF daneben = start.translated(seite * (vorzeichen * k * schritt));
+                    if (!innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(daneben) || !beiSeinem(daneben, l)) continue;
+                    drinnen = 1;
+                    r = freierPlatz(daneben, l.weg, belegt, innen, luft);
+                    if (!r.isEmpty()) break;
+                }
+            }
+        }
+        // No room left in the plot: rather no label than one over another, which none could read
+        // (a larger window or the zoom shows them all).
+        l.text->setVisible(!r.isEmpty());
+        if (r.isEmpty()) continue;
         belegt << r;
-        t->setRotation(aufrecht ? -90 : 0);
-        t->setPos(aufrecht ? r.bottomLeft() : r.topLeft());
+        l.text->setRotation(aufrecht ? -90 : 0);
+        l.text->setPos(aufrecht ? r.bottomLeft() : r.topLeft());
     }
 }
 
@@ -373,10 +733,13 @@ Modell VtChart::gezeichnet() const
     QChart* c = diagramm();
     m.Titel = c->title();
     m.Legende = c->legend()->isVisible();
-    for (QAbstractAxis* a : c->axes())
+    const auto name = [](const QString& t) { return t.trimmed().isEmpty() || t.at(0) == QChar(0x200B) ? QString() : t; };
+    for (QAbstractAxis* a : c->axes()) {
         if (auto* k = qobject_cast<QBarCategoryAxis*>(a))
-            for (const QString& t : k->property(kNamen).isValid() ? k->property(kNamen).toStringList() : k->categories())
-                m.Kategorien << (t.trimmed().isEmpty() || t.at(0) == QChar(0x200B) ? QString() : t);
+            for (const QString& t : k->property(kNamen).isValid() ? k->property(kNamen).toStringList() : k->categories()) m.Kategorien << name(t);
+        else if (auto* w = qobject_cast<QCategoryAxis*>(a))
+            for (const QString& t : w->categoriesLabels()) m.Kategorien << name(t);
+    }
     for (QAbstractSeries* s : c->series()) {
         if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
             for (QBarSet* set : b->barSets()) {
@@ -385,10 +748,12 @@ Modell VtChart::gezeichnet() const
                 for (int j = 0; j < set->count(); ++j) z << set->at(j);
                 m.Werte << z;
             }
-        } else if (auto* l = qobject_cast<QXYSeries*>(s)) {
-            m.Reihen << l->name();
+        } else if (auto* l = qobject_cast<QAreaSeries*>(s) ? qobject_cast<QAreaSeries*>(s)->upperSeries() : qobject_cast<QXYSeries*>(s)) {
+            m.Reihen << s->name();
             QList<double> z;
-            for (const QPointF& p : l->points()) z << p.y();
+            const QList<QPointF> punkte = l->points();
+            const int schritt = l->property(kStufe).toBool() ? 2 : 1;
+            for (qsizetype i = 0; i < punkte.size(); i += schritt) z << punkte[i].y();
             m.Werte << z;
         } else if (auto* p = qobject_cast<QPieSeries*>(s)) {
             QList<double> z;

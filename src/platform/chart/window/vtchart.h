@@ -2,8 +2,10 @@
 // The business chart control: draws a chart model with Qt Charts. Each row of the model is a
 // series, each column a category. The 3-D types draw as their flat counterparts (Qt Charts has
 // no 3-D view; elevation and rotation are kept but not drawn), the types Qt Charts lacks (hi-lo,
-// Gantt, surface, contour) as bars. The value labels are the control's own: each value in the
-// model's value format, drawn whole within the chart.
+// Gantt, surface, contour) as bars. Every style but the pie shows the categories along an axis, a
+// pie names them in its legend. The value labels are the control's own: each value in the model's
+// value format, whole, in the model's font size, inside the plot area and apart from every other
+// text.
 #include <QImage>
 #include <QWidget>
 
@@ -12,7 +14,9 @@
 class QAbstractSeries;
 class QChart;
 class QChartView;
+class QGraphicsLineItem;
 class QGraphicsSimpleTextItem;
+class QPieSeries;
 
 namespace chart {
 
@@ -48,6 +52,7 @@ private:
     // The value labels of the model, made anew for each chart, placed whenever its plot area moves.
     void wertmarkenAnlegen(QChart* c);
     void wertmarkenSetzen() const;
+    void tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const;
 
     struct Wertmarke {
         QGraphicsSimpleTextItem* text;
@@ -55,6 +60,7 @@ private:
         int satz;     // the bar set or series of its value
         int punkt;    // its category
         double wert;
+        QGraphicsLineItem* linie;   // back to a pie's slice from a label that moved off it
     };
     QList<Wertmarke> m_marken;
 
