@@ -1801,6 +1801,7 @@ const std::vector<TDBGrid::Spaltenbedarf>& TDBGrid::zeilenBedarf()
                 break;
             }
         m_bedarf[size_t(i)].zahlen = zahlen || zahlenSpalte(i);
+        m_bedarf[size_t(i)].marke = m_bedarf[size_t(i)].zahlen && markenSpalte(i);
         m_bedarf[size_t(i)].gemessen = true;
         spalten.push_back(i);
         felder.push_back(c->m_feld);
@@ -1900,6 +1901,18 @@ bool TDBGrid::zahlenSpalte(int spalte) const
     return etwas;
 }
 
+// A column whose first rows' texts are all read as figures: one too narrow shows the cut mark in
+// every cell, where a document's number with letters shows its start.
+bool TDBGrid::markenSpalte(int spalte) const
+{
+    const int zeilen = std::min(m_modell->rowCount(), 200);
+    for (int z = 0; z < zeilen; ++z) {
+        const QString t = m_modell->index(z, spalte).data(Qt::DisplayRole).toString().trimmed();
+        if (!t.isEmpty() && !alsZahlGelesen(t)) return false;
+    }
+    return true;
+}
+
 void TDBGrid::nachInhaltEinpassen(int grenze)
 {
     m_einpassung = Einpassung{std::max(1, grenze), false, {}};
@@ -1928,7 +1941,7 @@ void TDBGrid::einpassen()
     // Per column: its width (the list's share of the grid's width, or as it is), its heading whole
     // (the sorted one beside its mark), its heading, cells and footer whole within the limit, and
     // whole beyond it; a figure's need. Any heading may get the mark by a click.
-    std::vector<int> spalten, jetzt, kopf, kopfGanz, noetig, ganz, zahlen;
+    std::vector<int> spalten, jetzt, kopf, kopfGanz, noetig, ganz, zahlen, marken;
     for (int v = 0; v < m_kopf->count(); ++v) {
         const int i = m_kopf->logicalIndex(v);
         Column* c = spalte(i);
@@ -1948,6 +1961,9 @@ void TDBGrid::einpassen()
         // under a column of names.
         if (bedarf[size_t(i)].zahlen) zahlen.push_back(ganz.back());
         else zahlen.push_back(fuss > 0 && alsZahlGelesen(c->FooterText()) ? std::max(kopfGanz.back(), fuss) : 0);
+        // Of those, the ones a cut would show as nothing but the cut mark come before a number
+        // with letters, which cut still shows its start.
+        marken.push_back(bedarf[size_t(i)].marke || !bedarf[size_t(i)].zahlen ? zahlen.back() : 0);
     }
     if (spalten.empty()) return;
     // The rows' view gets its room from the grid's layout only in the next turn of the loop.
@@ -2000,6 +2016,7 @@ void TDBGrid::einpassen()
         // then to a long name beyond it. Fitted once, a list fitting it again stays as it is.
         const auto fuellen = [&](std::vector<int>& n, long frei) {
             frei = auffuellen(n, kopf, frei);
+            frei = auffuellen(n, marken, frei);
             frei = auffuellen(n, zahlen, frei);
             frei = auffuellen(n, noetig, frei);
             return auffuellen(n, ganz, frei);

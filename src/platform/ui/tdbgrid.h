@@ -332,6 +332,7 @@ protected:
 private:
     // A column of amounts, dates or numbers: they show whole before a name where room is short.
     bool zahlenSpalte(int spalte) const;
+    bool markenSpalte(int spalte) const;
     friend class Column;
     friend class ui::Columns;
     friend class ui::SelBookmarks;
@@ -352,6 +353,7 @@ private:
     struct Spaltenbedarf {
         int breite = 0;
         bool zahlen = false;
+        bool marke = false;            // figures all: cut, a cell shows the cut mark, not a part
         bool gemessen = false;         // else the view measures the rows it shows (check boxes)
     };
     // What a column's cells need, as measured or as the view finds in the rows it shows.
