@@ -2232,7 +2232,8 @@ TEST_F(BuchungsmaskeTest, DieOPVorgangsNrNimmtNichtMehrAlsIhrFeld)
     mieterAnlegen(*this, datenbank());
     programm().ProgrammOptionen.VorlagenSpeicherung = 0;
     programm().ProgrammOptionen.NeuEingabeFortsetzen = false;
-    const QString lang = QStringLiteral("Rg 2026/04 Müller Straße€") + QStringLiteral("ÄÖÜ-ENDE-TEXT-XYZ");
+    // "ß€" at the field's limit.
+    const QString lang = QStringLiteral("Rg 2026/04 Müller ß€") + QStringLiteral("ÄÖÜ-ENDE-TEXT-XYZ");
     const int groesse = datenbank().TableDefs().Item(QStringLiteral("Journal")).Fields().Item(QStringLiteral("OPVorgangsNr")).Size();
     ASSERT_EQ(groesse, 20);
     for (const bool eingefuegt : {false, true}) {
