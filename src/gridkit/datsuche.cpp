@@ -416,7 +416,7 @@ void datsuche::Speichern_Click()
     const QString bedingung = Text2->toPlainText();
     if (!bedingungPruefenMelden(bedingung)) return;
     const auto name = ui::InputBoxOptional(QStringLiteral("Bitte geben Sie einen Suchnamen für die neue Suchanfrage ein:"),
-                                           QStringLiteral("Neue Suchanfrage speichern"));
+                                           QStringLiteral("Neue Suchanfrage speichern"), QString(), m_vorlagen.namensGroesse());
     if (!name || name->isEmpty()) return;
     if (!m_vorlagen.speichern(*name, bedingung)) return;
     Suchanfrage->addItem(*name);

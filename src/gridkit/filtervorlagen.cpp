@@ -4,6 +4,7 @@
 #include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
 #include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 
 namespace gridkit {
@@ -68,6 +69,13 @@ bool Filtervorlagen::speichern(const QString& name, const QString& bedingung)
                    ui::vbOKOnly);
         return false;
     }
+}
+
+int Filtervorlagen::namensGroesse() const
+{
+    int n = 0;
+    if (!m_rs.isNothing()) vb::weiterBeiFehler([&] { n = m_rs.Fields(QStringLiteral("Suchname")).Size(); });
+    return n;
 }
 
 bool Filtervorlagen::loeschen(int index)

@@ -24,6 +24,8 @@ public:
     QString tabelle() const { return m_tabelle; }
     // Adds a query; a failure is reported ("Fehler beim Speichern der Suchanfrage!") and false.
     bool speichern(const QString& name, const QString& bedingung);
+    // How many characters a query's name may have (its field's size); 0 when not known.
+    int namensGroesse() const;
     // Deletes entry `index`; false, silently, when its row is not found.
     bool loeschen(int index);
     void schliessen();

@@ -6,6 +6,7 @@
 #include "core/programm.h"
 #include "gridkit/formhilfen.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/feldtext.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
 
@@ -78,6 +79,7 @@ TabellenDesigner::TabellenDesigner(QWidget* parent) : QDialog(parent)
     for (int i = 0; i < 3; ++i) {
         TDBText1[i] = new QLineEdit(this);
         TDBText1[i]->setObjectName(QStringLiteral("TDBText1_%1").arg(i));
+        ui::anfangZeigen(TDBText1[i]);
     }
     TDBNumber1 = new QSpinBox(this);
     TDBNumber1->setObjectName(QStringLiteral("TDBNumber1_0"));

@@ -5,6 +5,7 @@
 #include "platform/db/fehler.h"
 #include "platform/db/field.h"
 #include "platform/db/jetsql.h"
+#include "platform/db/tabledef.h"
 #include "platform/db/transaktion.h"
 #include "platform/vb/konvertierung.h"
 
@@ -128,10 +129,28 @@ QList<Vorlage> vorlagenLaden(db::Database& datenbank, const QString& praefix)
     return aus;
 }
 
-bool vorlageSpeichern(const QString& praefix, int anzahl, const QString& name, const QString& betreff, const QString& text)
+bool vorlageSpeichern(const QString& praefix, int anzahl, const QString& name, const QString& betreff, const QString& text,
+                      vb::NummerFehler* fehler)
 {
     const QString schluessel = praefix + QStringLiteral("%1").arg(anzahl + 1, 5, 10, QLatin1Char('0'));
-    return EinstellungSchreiben(schluessel, name, false) && EinstellungSchreiben(schluessel, memowertBilden(betreff, text), true);
+    bool gelungen = true;
+    const auto schreiben = [&](const QString& wert, bool memo) {
+        vb::weiterBeiFehler([&] { EinstellungSpeichern(schluessel, wert, memo); },
+                            [&](const vb::NummerFehler& f) {
+                                if (gelungen && fehler) *fehler = f;
+                                gelungen = false;
+                            });
+    };
+    schreiben(name, false);
+    schreiben(memowertBilden(betreff, text), true);
+    return gelungen;
+}
+
+int vorlagenNamenGroesse(db::Database& datenbank)
+{
+    int n = 0;
+    vb::weiterBeiFehler([&] { n = datenbank.TableDefs().Item(QStringLiteral("Einstellungen")).Fields().Item(QStringLiteral("Wert")).Size(); });
+    return n;
 }
 
 bool vorlageLoeschen(db::Database& datenbank, const QString& praefix, const QString& schluessel)

@@ -10,6 +10,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/vb/fehler.h"
 
 namespace berichte {
 
@@ -54,8 +55,12 @@ void memowertZerlegen(const QString& memo, QString& betreff, QString& text);
 
 // The templates of a family in key order; empty when they cannot be read.
 QList<Vorlage> vorlagenLaden(db::Database& datenbank, const QString& praefix);
-// Saves under the next number; false when it could not be written.
-bool vorlageSpeichern(const QString& praefix, int anzahl, const QString& name, const QString& betreff, const QString& text);
+// Saves under the next number: the name, then subject and text, each written on its own, the
+// second also when the first fails. False when either failed, the first failure in `fehler`.
+bool vorlageSpeichern(const QString& praefix, int anzahl, const QString& name, const QString& betreff, const QString& text,
+                      vb::NummerFehler* fehler = nullptr);
+// How many characters a template's name may have: the size of the field that holds it.
+int vorlagenNamenGroesse(db::Database& datenbank);
 // Deletes one and numbers the rest 1 to n again, in one transaction.
 bool vorlageLoeschen(db::Database& datenbank, const QString& praefix, const QString& schluessel);
 

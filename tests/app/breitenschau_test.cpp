@@ -20,7 +20,9 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSet>
+#include <QSplitter>
 #include <QSignalBlocker>
 #include <QToolTip>
 #include <QRegularExpression>
@@ -741,6 +743,127 @@ void suchlistenBeiGroesse(const QSize& groesse)
 
 TEST_F(Breitenschau, SuchlistenUndJournalBei1280x800) { suchlistenBeiGroesse(QSize(1280, 800)); }
 TEST_F(Breitenschau, SuchlistenUndJournalBei1024x703) { suchlistenBeiGroesse(QSize(1024, 703)); }
+
+namespace {
+
+// The list beside the record of the open items' window, opened from the main window's menu.
+ui::TDBGrid* offenePostenOeffnen(MDIForm1& f)
+{
+    const QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {QStringLiteral("OPVorgang"), QStringLiteral("OPVorgang"), {}, {}}, {}).fenster;
+    if (!sw || !sw->widget()) return nullptr;
+    QTest::qWait(60);
+    ui::TDBGrid* g = sw->widget()->findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"));
+    if (!g || !g->isVisible()) return nullptr;
+    QAbstractItemModel* m = g->ansicht()->model();
+    while (m->canFetchMore({})) m->fetchMore({});
+    return g;
+}
+
+int spalteNamens(QTableView* v, const QString& kopf)
+{
+    for (int s = 0; s < v->model()->columnCount(); ++s)
+        if (!v->isColumnHidden(s) && v->model()->headerData(s, Qt::Horizontal).toString() == kopf) return s;
+    return -1;
+}
+
+// The cells of the columns named that the list does not draw whole (a figure as the cut mark, a
+// text cut short); with `inSicht` also every column that does not lie in view as the list opens.
+QStringList nichtGanz(ui::TDBGrid* g, const QStringList& koepfe, bool inSicht, const QString& wo)
+{
+    QStringList r;
+    QTableView* v = g->ansicht();
+    for (const QString& kopf : koepfe) {
+        const int s = spalteNamens(v, kopf);
+        if (s < 0) {
+            r << wo + QStringLiteral(": keine Spalte ") + kopf;
+            continue;
+        }
+        for (int z = 0; z < v->model()->rowCount(); ++z) {
+            const QString t = v->model()->index(z, s).data().toString().trimmed();
+            if (t.isEmpty()) continue;
+            if (const QString bild = zellbild(v, v->model()->index(z, s)); bild != t) {
+                r << QStringLiteral("%1: Spalte \"%2\" zeigt \"%3\" für \"%4\"").arg(wo, kopf, bild, t);
+                break;
+            }
+        }
+    }
+    if (inSicht) {
+        if (v->horizontalScrollBar()->value() != 0) r << wo + QStringLiteral(": seitlich verschoben");
+        for (int s = 0; s < v->model()->columnCount(); ++s)
+            if (!v->isColumnHidden(s) && v->columnViewportPosition(s) + v->columnWidth(s) > v->viewport()->width() + 1)
+                r << QStringLiteral("%1: Spalte \"%2\" außer Sicht").arg(wo, v->model()->headerData(s, Qt::Horizontal).toString());
+    }
+    return r;
+}
+
+} // namespace
+
+// The open items' list beside the record as it opens from the menu: at the main window's default
+// size every date and amount whole and every column in view; at 1024 x 703, where its share of
+// the window holds not even its headings and it scrolls, the dates and amounts whole all the same;
+// given room by its splitter, the kinds whole too. Sorted by a click on "Vom", which stores the
+// layout, the program ended and started again: the dates still whole.
+TEST_F(Breitenschau, DieOffenenPostenZeigenDatumUndBetragGanz)
+{
+    const QStringList zahlen = {QStringLiteral("Vom"), QStringLiteral("Offen")};
+    QStringList fehler;
+    {
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1024, 703)));
+        ui::TDBGrid* g = offenePostenOeffnen(f);
+        ASSERT_NE(g, nullptr);
+        foto(g->window(), QStringLiteral("OPVorgang 1024x703"));
+        fehler << nichtGanz(g, zahlen, false, QStringLiteral("1024x703"));
+        for (QMdiSubWindow* sw : f.mdiArea()->subWindowList()) sw->close();
+        f.close();
+        QTest::qWait(30);
+    }
+    wiederStarten();
+    {
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1280, 800)));
+        ui::TDBGrid* g = offenePostenOeffnen(f);
+        ASSERT_NE(g, nullptr);
+        foto(g->window(), QStringLiteral("OPVorgang 1280x800"));
+        fehler << nichtGanz(g, zahlen, true, QStringLiteral("1280x800"));
+        // The user drags the list's edge to the right: the room goes to the texts cut.
+        auto* teiler = qobject_cast<QSplitter*>(g->parentWidget());
+        ASSERT_NE(teiler, nullptr);
+        QSplitterHandle* griff = teiler->handle(1);
+        const QPoint mitte(griff->width() / 2, griff->height() / 2);
+        QTest::mousePress(griff, Qt::LeftButton, {}, mitte);
+        QTest::mouseMove(griff, mitte + QPoint(150, 0));
+        QTest::mouseRelease(griff, Qt::LeftButton, {}, mitte + QPoint(150, 0));
+        QTest::qWait(60);
+        foto(g->window(), QStringLiteral("OPVorgang 1280x800 breiter"));
+        fehler << nichtGanz(g, zahlen + QStringList{QStringLiteral("Art")}, true, QStringLiteral("1280x800 breiter"));
+        // And back.
+        QTest::mousePress(griff, Qt::LeftButton, {}, mitte);
+        QTest::mouseMove(griff, mitte - QPoint(150, 0));
+        QTest::mouseRelease(griff, Qt::LeftButton, {}, mitte - QPoint(150, 0));
+        QTest::qWait(60);
+        // Sorted by its date: the layout is stored.
+        QHeaderView* k = g->kopf();
+        const int vom = spalteNamens(g->ansicht(), QStringLiteral("Vom"));
+        ASSERT_GE(vom, 0);
+        QTest::mouseClick(k->viewport(), Qt::LeftButton, {}, QPoint(k->sectionViewportPosition(vom) + 5, k->height() / 2));
+        QTest::qWait(60);
+        for (QMdiSubWindow* sw : f.mdiArea()->subWindowList()) sw->close();
+        f.close();
+        QTest::qWait(30);
+    }
+    wiederStarten();
+    antworten->clear();
+    {
+        MDIForm1 f;
+        ASSERT_TRUE(fensterliste::hauptfensterZeigen(f, QSize(1280, 800)));
+        ui::TDBGrid* g = offenePostenOeffnen(f);
+        ASSERT_NE(g, nullptr);
+        foto(g->window(), QStringLiteral("OPVorgang Neustart 1280x800"));
+        fehler << nichtGanz(g, zahlen, true, QStringLiteral("Neustart 1280x800"));
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
 
 // The standing-booking preview: each column its share of the grid's width as the list opens, the
 // last one to the right edge.

@@ -6,8 +6,11 @@
 // that path: the corrected value, or the old one where closing cancels the edit. A number input
 // takes no letter typed: "1O0" shows as "10", and where 10 is the correction, 10 is stored.
 //
-// Every text input the sweep opens, where it knows the field the input writes, is typed and pasted
-// past that field's size, on the window's first opening: the input holds no more than the field.
+// Every text input the sweep opens (an editable combo's among them), where it knows the field the
+// input writes, is typed and pasted past that field's size, on the window's first opening, and so
+// is the edit window its drop-down key (F8) opens: each holds no more than the field. The paths of
+// their own (F8 in a master data input, the name boxes of a saved query and of an e-mail template)
+// are typed past their field and saved, and what was shown is what is stored.
 //
 // A window that gains number or date inputs needs its way of storing in kSpeicherwege below; a
 // dialog whose text input writes a field needs it in dialogTextfelder.
@@ -16,7 +19,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QInputDialog>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QLineEdit>
@@ -49,7 +55,13 @@
 #include "core/heute.h"
 #include "core/helfer.h"
 #include "gebaeude/erhoehung.h"
+#include "support/modalfenster.h"
 #include "support/modalschleife.h"
+#include "support/zeichentippen.h"
+#include "gridkit/datsuche.h"
+#include "platform/ui/steuerelemente.h"
+#include "platform/ui/dialogantwort.h"
+#include "reports/window/emailversand.h"
 
 using namespace hauptfenster;
 
@@ -608,14 +620,18 @@ const QMap<QString, QString>& dialogTextfelder()
     return felder;
 }
 
-// The text inputs of a window: not the line of a number, date or drop-down input, nor a cell's editor.
+// The text inputs of a window, an editable combo's among them: not the line of a number, date or
+// drop-down input, nor a cell's editor.
 QList<QLineEdit*> texteingabenVon(QWidget* w)
 {
     QList<QLineEdit*> r;
     for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
         bool teil = false;
-        for (QWidget* p = e->parentWidget(); p && p != w && !teil; p = p->parentWidget())
-            teil = qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractItemView*>(p);
+        for (QWidget* p = e->parentWidget(); p && p != w && !teil; p = p->parentWidget()) {
+            auto* combo = qobject_cast<QComboBox*>(p);
+            teil = qobject_cast<QAbstractSpinBox*>(p) || (combo && !(combo->isEditable() && combo->lineEdit() == e && p == e->parentWidget()))
+                   || qobject_cast<QAbstractItemView*>(p);
+        }
         if (!teil) r << e;
     }
     return r;
@@ -636,7 +652,7 @@ int feldGroesse(const QString& tabelle, const QString& feld)
 QWidget* steuerelementVon(QLineEdit* e, QWidget* fenster)
 {
     for (QWidget* w = e; w && w != fenster; w = w->parentWidget())
-        if (dynamic_cast<ui::Gebunden*>(w) || !w->property("DataField").toString().isEmpty()) return w;
+        if (dynamic_cast<ui::Gebunden*>(w) || !w->property("DataField").toString().isEmpty() || qobject_cast<QComboBox*>(w)) return w;
     return e;
 }
 
@@ -670,6 +686,49 @@ void einfuegen(QLineEdit* e, const QString& text)
     QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty()) QTest::keyClick(e, Qt::Key_Delete);
     else QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+}
+
+// The edit window of a text input's drop-down key (F8), pasted past the field's size and typed
+// past it: it holds no more than the field, and Enter hands the input what it showed.
+QStringList aufklappPruefen(const QString& wo, ui::TDBText* t, const QString& feld, int groesse)
+{
+    static const QRegularExpression fTaste(QStringLiteral("^\\{F(\\d{1,2})\\}$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch taste = fTaste.match(t->Key().Assignment(1).trimmed());
+    if (!taste.hasMatch()) return {};
+    QStringList befunde;
+    for (const bool einfuegenJa : {true, false}) {
+        t->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(t, Qt::Key(Qt::Key_F1 + taste.captured(1).toInt() - 1));
+        auto* aufklapp = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+        if (!aufklapp || !t->aufklappFeld() || !t->aufklappFeld()->isAncestorOf(aufklapp)) {
+            befunde << wo + QStringLiteral(": F8 öffnet kein Eingabefenster");
+            return befunde;
+        }
+        QTest::keyClick(aufklapp, Qt::Key_A, Qt::ControlModifier);
+        const QString zuLang(groesse + 10, u'1');
+        if (einfuegenJa) {
+            QApplication::clipboard()->setText(zuLang);
+            QTest::keyClick(aufklapp, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(aufklapp, zuLang);
+        }
+        const QString gezeigt = aufklapp->toPlainText();
+        QTest::keyClick(aufklapp, Qt::Key_Return);
+        // The test platform has no window manager to give the window its activation back.
+        if (!QApplication::activeWindow()) {
+            t->window()->activateWindow();
+            (void)QTest::qWaitForWindowActive(t->window());
+        }
+        const QString wie = einfuegenJa ? QStringLiteral(" eingefügt") : QStringLiteral(" getippt");
+        if (gezeigt.size() > groesse)
+            befunde << wo + QStringLiteral(": F8-Fenster hält ") + QString::number(gezeigt.size()) + QStringLiteral(" Zeichen") + wie
+                           + QStringLiteral(", das Feld ") + feld + u' ' + QString::number(groesse);
+        if (t->text() != gezeigt)
+            befunde << wo + QStringLiteral(": F8-Fenster zeigte ") + QString::number(gezeigt.size()) + QStringLiteral(" Zeichen") + wie
+                           + QStringLiteral(", die Eingabe hält ") + QString::number(t->text().size());
+    }
+    return befunde;
 }
 
 // Each text input that writes a text field, pasted past its size and typed past it: what it holds
@@ -709,6 +768,7 @@ QStringList textePruefen(const QString& fenster, QWidget* w, const Speicherweg* 
             if (n > groesse)
                 befunde << fenster + u'/' + name + QStringLiteral(" hält ") + QString::number(n) + QStringLiteral(" Zeichen ") + QString::fromUtf8(wie)
                                + QStringLiteral(", das Feld ") + feld + u' ' + QString::number(groesse);
+        if (auto* t = qobject_cast<ui::TDBText*>(steuerelement)) befunde << aufklappPruefen(fenster + u'/' + name, t, feld, groesse);
         einfuegen(e, alt);
     }
     return befunde;
@@ -998,6 +1058,183 @@ TEST_F(Eingabeschau, NachDemSpeichernZeigtDieStammmaskeDenGespeichertenWert)
     EXPECT_EQ(ust->Text(), QStringLiteral("7,00 %"));
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
     sw->close();
+}
+
+namespace {
+
+// Input boxes as the user has them: a real box to type or paste into; every message still goes to
+// the test's script, which also notes the most each box took.
+class EchteEingabeboxen : public ui::Responder {
+public:
+    explicit EchteEingabeboxen(ui::ScriptedResponder& skript) : m_skript(skript) {}
+    int message(const ui::Meldung& m) override { return m_skript.message(m); }
+    std::optional<QString> input(const QString& prompt, const QString& titel, const QString& vorgabe, int hoechstens) override
+    {
+        m_skript.eingabePrompts << prompt;
+        m_skript.eingabeGrenzen.push_back(hoechstens);
+        return m_dialoge.input(prompt, titel, vorgabe, hoechstens);
+    }
+    void status(const QString& text) override { m_skript.status(text); }
+    void hourglass(bool an) override { m_skript.hourglass(an); }
+
+private:
+    ui::ScriptedResponder& m_skript;
+    ui::DialogResponder m_dialoge;
+};
+
+// A text past a field of `groesse` characters: an umlaut at its start, "ß€" at the limit, and an
+// end that must not be lost without a word.
+QString ueberlang(int groesse)
+{
+    return QStringLiteral("Ä") + QString(groesse - 3, u'z') + QStringLiteral("ß€") + QStringLiteral("ÖÜ-ENDE-TEXT-XYZ");
+}
+
+// Typed or pasted over what the input holds.
+void eingeben(QWidget* e, const QString& text, bool einfuegen)
+{
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    if (einfuegen) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        zeichenTippen(e, text);
+    }
+}
+
+// The input box, once it is shown: typed or pasted into and confirmed with Enter; what it showed
+// then goes to `gezeigt`.
+void inDieEingabebox(const QString& text, bool einfuegen, QString& gezeigt)
+{
+    imFenster<QInputDialog>([text, einfuegen, &gezeigt](QInputDialog* d) {
+        QLineEdit* e = d->findChild<QLineEdit*>();
+        if (!e) {
+            d->reject();
+            return;
+        }
+        eingeben(e, text, einfuegen);
+        gezeigt = e->text();
+        QTest::keyClick(e, Qt::Key_Return);
+    });
+}
+
+fensterliste::Fenster fensterNamens(const QString& name)
+{
+    for (const fensterliste::Fenster& e : fensterliste::alle())
+        if (e.name == name) return e;
+    return {name, name, {}, {}};
+}
+
+struct Gespeichert {
+    QString gezeigt;       // what the input showed when it was confirmed
+    QString gespeichert;   // what the client file holds afterwards
+};
+
+} // namespace
+
+// The text inputs that take a text past their field on a way of their own, typed and pasted past
+// the field's size: F8's edit window of a master data input, the name boxes of a saved query and of
+// an e-mail template. Each holds no more than its field (the limit on an umlaut or "€"), and what
+// it showed is what is stored, without a message.
+TEST_F(Eingabeschau, EinTextUeberSeinFeldHinausWirdGespeichertWieErGezeigtWird)
+{
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    struct SkriptZurueck {
+        std::unique_ptr<ui::Responder> skript;
+        ~SkriptZurueck() { ui::setResponder(std::move(skript)); }
+    } zurueck{ui::setResponder(std::make_unique<EchteEingabeboxen>(*antworten))};
+    const auto alleSchliessen = [&] {
+        for (QMdiSubWindow* s : f.mdiArea()->subWindowList()) s->close();
+        QTest::qWait(30);
+    };
+    struct Fall {
+        const char* name;
+        QString feld;   // "Tabelle.Feld" the input writes
+        std::function<Gespeichert(const QString& text, bool einfuegen)> weg;
+    };
+    const std::vector<Fall> faelle = {
+        {"Konten › Bezeichnung › F8", QStringLiteral("Konten.Bezeichnung"), [&](const QString& text, bool einfuegen) {
+             Gespeichert g;
+             QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, fensterNamens(QStringLiteral("StammdatenKonten")), {}).fenster;
+             if (!sw || !sw->widget()) return g;
+             auto* m = als<stamm::StammMaske>(sw->widget());
+             if (!speicherwege().value(QStringLiteral("StammdatenKonten")).bearbeiten(m)) return g;
+             auto* bezeichnung = qobject_cast<ui::TDBText*>(m->feld(QStringLiteral("Bezeichnung")));
+             if (!bezeichnung) return g;
+             const QString schluessel = m->zeilenSchluessel(m->aktuelleZeile());
+             sichtbarMachen(bezeichnung);
+             QTest::mouseClick(bezeichnung, Qt::LeftButton);
+             QTest::keyClick(bezeichnung, Qt::Key_End);
+             QTest::keyClick(bezeichnung, Qt::Key_F8);
+             auto* fenster = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+             if (!fenster) return g;
+             eingeben(fenster, text, einfuegen);
+             g.gezeigt = fenster->toPlainText();
+             QTest::keyClick(fenster, Qt::Key_Return);
+             if (bezeichnung->Text() != g.gezeigt) g.gezeigt = QStringLiteral("Eingabe: ") + bezeichnung->Text();
+             QTest::keyClick(bezeichnung, Qt::Key_F9);
+             QTest::qWait(50);
+             g.gespeichert = abfrage(QStringLiteral("SELECT Bezeichnung FROM Konten WHERE KontoNr = '%1'").arg(schluessel)).toString();
+             alleSchliessen();
+             return g;
+         }},
+        {"Datensuche › Filtersuche › Speichern...", QStringLiteral("Filtervorlagen.Suchname"), [&](const QString& text, bool einfuegen) {
+             Gespeichert g;
+             QString liste;
+             fensterliste::oeffnen(f, fensterNamens(QStringLiteral("AuswertenKontenplan.Suchen")), [&](QWidget* w) {
+                 auto* d = qobject_cast<gridkit::datsuche*>(w);
+                 if (!d) return;
+                 d->VSIndexTab1->setCurrentIndex(2);
+                 QTest::qWait(20);
+                 d->List2->setCurrentRow(0);
+                 d->TDBText1->setFocus();
+                 QTest::keyClicks(d->TDBText1, QStringLiteral("1"));
+                 QTest::mouseClick(d->commaskHinzufuegen, Qt::LeftButton);
+                 if (!d->commaskSpeichern->isEnabled()) return;
+                 inDieEingabebox(text, einfuegen, g.gezeigt);
+                 QTest::mouseClick(d->commaskSpeichern, Qt::LeftButton);
+                 liste = d->Suchanfrage->itemText(d->Suchanfrage->count() - 1);
+             });
+             alleSchliessen();
+             if (liste != g.gezeigt) g.gezeigt = QStringLiteral("Liste: ") + liste;
+             g.gespeichert = abfrage(QStringLiteral("SELECT TOP 1 Suchname FROM Filtervorlagen ORDER BY Nummer DESC")).toString();
+             return g;
+         }},
+        {"Personenkonten › E-Mail › Speichern...", QStringLiteral("Einstellungen.Wert"), [&](const QString& text, bool einfuegen) {
+             Gespeichert g;
+             QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, fensterNamens(QStringLiteral("OPPersonenkonten")), {}).fenster;
+             if (!sw || !sw->widget()) return g;
+             auto* m = als<stamm::StammMaske>(sw->widget());
+             m->zeileSetzen(0);
+             QString liste;
+             imFenster<berichte::EmailVersand>([&](berichte::EmailVersand* d) {
+                 inDieEingabebox(text, einfuegen, g.gezeigt);
+                 QTest::mouseClick(d->Command1[2], Qt::LeftButton);
+                 liste = d->Combo1[1]->itemText(d->Combo1[1]->count() - 1);
+                 QTest::mouseClick(d->Command1[0], Qt::LeftButton);
+             });
+             m->befehl(QStringLiteral("EMail"));
+             alleSchliessen();
+             if (liste != g.gezeigt) g.gezeigt = QStringLiteral("Liste: ") + liste;
+             g.gespeichert = abfrage(QStringLiteral("SELECT TOP 1 Wert FROM Einstellungen WHERE Einstellung LIKE 'EMailVorlage*' "
+                                                    "ORDER BY Einstellung DESC"))
+                                 .toString();
+             return g;
+         }},
+    };
+    for (const Fall& fall : faelle) {
+        const int groesse = feldGroesse(fall.feld.section(u'.', 0, 0), fall.feld.section(u'.', 1));
+        ASSERT_GT(groesse, 0) << fall.feld.toStdString();
+        const QString text = ueberlang(groesse);
+        for (const bool einfuegen : {false, true}) {
+            SCOPED_TRACE(std::string(fall.name) + (einfuegen ? " eingefügt" : " getippt"));
+            antworten->clear();
+            const Gespeichert g = fall.weg(text, einfuegen);
+            EXPECT_EQ(g.gezeigt, text.left(groesse));
+            EXPECT_EQ(g.gespeichert, g.gezeigt);
+            EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+        }
+    }
 }
 
 // The settlement's period inputs have no range message: one left without a date takes the start

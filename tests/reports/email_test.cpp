@@ -105,6 +105,27 @@ TEST_F(BerichtTest, VorlagenJeFamilieNummeriertUndNachLoeschenLueckenlos)
     EXPECT_EQ(ist, QStringList({"00001=V1", "00002=V3", "00003=V4"}));
 }
 
+// Saving makes its two writes each on its own: a name the field cannot hold fails and is named as
+// the failure, subject and text are written all the same; a name that fits stores both.
+TEST_F(BerichtTest, VorlageSpeichernSchreibtNameUndTextJeFuerSichUndNenntDenFehler)
+{
+    const Vorlagenfamilie kunden = vorlagenfamilie(6);
+    const int groesse = vorlagenNamenGroesse(datenbank());
+    ASSERT_EQ(groesse, 255);
+    vb::NummerFehler fehler;
+    EXPECT_FALSE(vorlageSpeichern(kunden.praefix, 0, QString(groesse + 1, u'N'), "Betreff", "Text", &fehler));
+    EXPECT_EQ(fehler.nummer, 3163);
+    QList<Vorlage> v = vorlagenLaden(datenbank(), kunden.praefix);
+    ASSERT_EQ(v.size(), 1);
+    EXPECT_EQ(v[0].name, QString());
+    EXPECT_EQ(v[0].betreff, "Betreff");
+
+    EXPECT_TRUE(vorlageSpeichern(kunden.praefix, 1, QString(groesse, u'N'), "B", "T", &fehler));
+    v = vorlagenLaden(datenbank(), kunden.praefix);
+    ASSERT_EQ(v.size(), 2);
+    EXPECT_EQ(v[1].name, QString(groesse, u'N'));
+}
+
 TEST_F(BerichtTest, VariablenAusDemDatensatzUndDasReportdatum)
 {
     db::Recordset rs = datenbank().OpenRecordset(

@@ -28,6 +28,7 @@
 #include "platform/db/database.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/feldtext.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
@@ -167,6 +168,7 @@ void AbrgPositionen::aufbauen()
         TDBText1[std::size_t(i)] = new QLineEdit(this);
         TDBText1[std::size_t(i)]->setObjectName(QStringLiteral("TDBText1_%1").arg(i));
         TDBText1[std::size_t(i)]->setMaxLength(i == 0 ? 100 : 50);
+        ui::anfangZeigen(TDBText1[std::size_t(i)]);
         if (i > 0) TDBText1[std::size_t(i)]->setMinimumWidth(140);
         connect(TDBText1[std::size_t(i)], &QLineEdit::textEdited, this, [this, i](const QString& t) {
             feldGeaendert(f(kTextfelder[i]), t);

@@ -8,6 +8,8 @@
 #include "platform/db/database.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
+#include "platform/db/tabledef.h"
+#include "platform/ui/feldtext.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
@@ -133,6 +135,11 @@ BuchungOPAngaben::BuchungOPAngaben(QWidget* parent)
     spaltenListe(TDBCombo1[1], {QStringLiteral("Wohnung"), QStringLiteral("Gebäude"), QStringLiteral("Nr"), QStringLiteral("ObjektNr")}, 2);
     spaltenListe(TDBCombo1[3], {QStringLiteral("VorgangsNr"), QStringLiteral("OPKontoNr"), QStringLiteral("Art"), QStringLiteral("Vom"),
                                 QStringLiteral("Offen")}, 5);
+    // A new item's number is stored in the booking's field.
+    vb::weiterBeiFehler([&] {
+        ui::comboLaengeSetzen(TDBCombo1[3],
+                              mandant().Hauptdatenbank.TableDefs().Item(QStringLiteral("Journal")).Fields().Item(QStringLiteral("OPVorgangsNr")).Size());
+    });
     const char* datumTitel[] = {"&Vom", "&Fällig am"};
     const char* datumTipps[] = {"Vorgangsdatum", "Fälligkeitsdatum"};
     for (int i = 0; i < 2; ++i) {

@@ -34,7 +34,7 @@ public:
         qWarning().noquote() << m.titel << ':' << m.text;
         return defaultAnswer(m.buttons);
     }
-    std::optional<QString> input(const QString& prompt, const QString&, const QString&) override
+    std::optional<QString> input(const QString& prompt, const QString&, const QString&, int) override
     {
         qWarning().noquote() << prompt;
         return std::nullopt;
@@ -94,14 +94,14 @@ int MsgBox(const QString& text, int buttons, const QString& titel)
     return responder().message({titel.isEmpty() ? kStandardTitel : titel, text, buttons});
 }
 
-std::optional<QString> InputBoxOptional(const QString& prompt, const QString& titel, const QString& vorgabe)
+std::optional<QString> InputBoxOptional(const QString& prompt, const QString& titel, const QString& vorgabe, int hoechstens)
 {
-    return responder().input(prompt, titel.isEmpty() ? kStandardTitel : titel, vorgabe);
+    return responder().input(prompt, titel.isEmpty() ? kStandardTitel : titel, vorgabe, hoechstens);
 }
 
-QString InputBox(const QString& prompt, const QString& titel, const QString& vorgabe)
+QString InputBox(const QString& prompt, const QString& titel, const QString& vorgabe, int hoechstens)
 {
-    return InputBoxOptional(prompt, titel, vorgabe).value_or(QString());
+    return InputBoxOptional(prompt, titel, vorgabe, hoechstens).value_or(QString());
 }
 
 void StatusText(const QString& text)
@@ -123,12 +123,16 @@ int ScriptedResponder::message(const Meldung& m)
     return a;
 }
 
-std::optional<QString> ScriptedResponder::input(const QString& prompt, const QString&, const QString& vorgabe)
+std::optional<QString> ScriptedResponder::input(const QString& prompt, const QString&, const QString& vorgabe, int hoechstens)
 {
     eingabePrompts << prompt;
-    if (eingaben.empty()) return vorgabe;
-    auto e = eingaben.front();
-    eingaben.erase(eingaben.begin());
+    eingabeGrenzen.push_back(hoechstens);
+    std::optional<QString> e = vorgabe;
+    if (!eingaben.empty()) {
+        e = eingaben.front();
+        eingaben.erase(eingaben.begin());
+    }
+    if (e && hoechstens > 0) e->truncate(hoechstens);
     return e;
 }
 
@@ -147,6 +151,7 @@ void ScriptedResponder::clear()
     meldungen.clear();
     statusTexte.clear();
     eingabePrompts.clear();
+    eingabeGrenzen.clear();
     antworten.clear();
     eingaben.clear();
 }

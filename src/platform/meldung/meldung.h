@@ -38,8 +38,8 @@ class Responder {
 public:
     virtual ~Responder() = default;
     virtual int message(const Meldung& m) = 0;
-    // nullopt = cancelled
-    virtual std::optional<QString> input(const QString& prompt, const QString& titel, const QString& vorgabe) = 0;
+    // nullopt = cancelled. `hoechstens` > 0: the box takes no more characters than that.
+    virtual std::optional<QString> input(const QString& prompt, const QString& titel, const QString& vorgabe, int hoechstens) = 0;
     virtual void status(const QString& text) = 0;
     virtual void hourglass(bool an) = 0;
 };
@@ -58,9 +58,11 @@ void setStatusSink(std::function<void(const QString&)> sink);
 
 int MsgBox(const QString& text, int buttons = vbOKOnly, const QString& titel = QString());
 // Returns "" when cancelled, as the old InputBox did; InputBoxOptional tells cancel apart.
-QString InputBox(const QString& prompt, const QString& titel = QString(), const QString& vorgabe = QString());
+// `hoechstens` > 0: the box takes at most that many characters, typed or pasted, as a text input
+// does; a box whose answer is stored in a text field gives the field's size.
+QString InputBox(const QString& prompt, const QString& titel = QString(), const QString& vorgabe = QString(), int hoechstens = 0);
 std::optional<QString> InputBoxOptional(const QString& prompt, const QString& titel = QString(),
-                                        const QString& vorgabe = QString());
+                                        const QString& vorgabe = QString(), int hoechstens = 0);
 void StatusText(const QString& text);
 // The status band's text as it stands: what the band that shows it reports (set by the main
 // window), else the last text set. Kept by a caller that puts it back after a text of its own.
@@ -82,12 +84,15 @@ public:
     std::vector<Meldung> meldungen;
     QStringList statusTexte;
     QStringList eingabePrompts;
+    std::vector<int> eingabeGrenzen;                  // the most each input box took (0: no limit)
     std::vector<int> antworten;                       // taken in order; default answer when empty
-    std::vector<std::optional<QString>> eingaben;     // taken in order; the default value when empty
+    // Taken in order; the default value when empty. An answer longer than its box takes is what
+    // the box would hold of it: its start.
+    std::vector<std::optional<QString>> eingaben;
     int hourglassDepth = 0;
 
     int message(const Meldung& m) override;
-    std::optional<QString> input(const QString& prompt, const QString& titel, const QString& vorgabe) override;
+    std::optional<QString> input(const QString& prompt, const QString& titel, const QString& vorgabe, int hoechstens) override;
     void status(const QString& text) override;
     void hourglass(bool an) override;
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -80,7 +81,7 @@ int DialogResponder::message(const Meldung& m)
     return knoepfe.front().antwort;
 }
 
-std::optional<QString> DialogResponder::input(const QString& prompt, const QString& titel, const QString& vorgabe)
+std::optional<QString> DialogResponder::input(const QString& prompt, const QString& titel, const QString& vorgabe, int hoechstens)
 {
     QWidget* eltern = elternfenster();
     QInputDialog dialog(eltern);
@@ -88,6 +89,8 @@ std::optional<QString> DialogResponder::input(const QString& prompt, const QStri
     dialog.setWindowTitle(titel);
     dialog.setLabelText(QString(prompt).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     dialog.setTextEchoMode(QLineEdit::Normal);
+    // The limit first, so that the default too is held to it.
+    if (QLineEdit* feld = dialog.findChild<QLineEdit*>(); feld && hoechstens > 0) feld->setMaxLength(hoechstens);
     dialog.setTextValue(vorgabe);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();

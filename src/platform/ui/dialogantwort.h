@@ -9,7 +9,7 @@ namespace ui {
 class DialogResponder : public Responder {
 public:
     int message(const Meldung& m) override;
-    std::optional<QString> input(const QString& prompt, const QString& titel, const QString& vorgabe) override;
+    std::optional<QString> input(const QString& prompt, const QString& titel, const QString& vorgabe, int hoechstens) override;
     void status(const QString& text) override;
     void hourglass(bool an) override;
 };

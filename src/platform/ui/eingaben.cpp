@@ -9,9 +9,12 @@
 #include "platform/vb/fehler.h"
 #include "platform/vb/format.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStyleOptionFrame>
 #include <QRegularExpression>
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace ui {
 
@@ -65,19 +69,61 @@ public:
         return false;
     }
 };
+
+// Typing needs the focus: a text set, or set again, while the field has none came from outside,
+// and it has moved the cursor to the text's end. (The field its window gives the focus back to
+// keeps the cursor where typing goes on.)
+void vonAussenGesetzt(QLineEdit* feld)
+{
+    if (!feld->hasFocus() && !(feld->window() && feld->window()->focusWidget() == feld)) anfangOhneFokus(feld);
+}
 } // namespace
 
 void anfangZeigen(QLineEdit* feld)
 {
     static AnfangZeigen* filter = new AnfangZeigen;
     feld->installEventFilter(filter);
+    if (feld->property("anfangZeigen").toBool()) return;
+    feld->setProperty("anfangZeigen", true);
+    QObject::connect(feld, &QLineEdit::cursorPositionChanged, feld, [feld] { vonAussenGesetzt(feld); });
 }
 
 void vonAussenSetzen(QLineEdit* feld, const QString& text)
 {
     feld->setText(text);
-    // (The field its window gives the focus back to keeps the cursor where typing goes on.)
-    if (!feld->hasFocus() && !(feld->window() && feld->window()->focusWidget() == feld)) anfangOhneFokus(feld);
+    vonAussenGesetzt(feld);
+}
+
+namespace {
+constexpr const char* kComboLaenge = "comboLaenge";
+
+void comboZeileBegrenzen(QComboBox* combo, QLineEdit* zeile)
+{
+    if (!zeile) return;
+    const int n = combo->property(kComboLaenge).toInt();
+    zeile->setMaxLength(n > 0 ? n : 32767);
+}
+
+// A combo's new edit line is polished before it is shown, which tells the combo.
+class ComboZeile : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::ChildPolished)
+            if (auto* combo = qobject_cast<QComboBox*>(o))
+                comboZeileBegrenzen(combo, qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(e)->child()));
+        return false;
+    }
+};
+} // namespace
+
+void comboLaengeSetzen(QComboBox* combo, int hoechstens)
+{
+    if (!combo) return;
+    static ComboZeile* filter = new ComboZeile;
+    combo->setProperty(kComboLaenge, hoechstens);
+    combo->installEventFilter(filter);
+    comboZeileBegrenzen(combo, combo->lineEdit());
 }
 
 Gebunden::~Gebunden()
@@ -178,10 +224,13 @@ protected:
 };
 
 // The edit window of a text input: Enter takes the text, Escape or a click elsewhere drops it.
+// It holds no more than its input may (`hoechstens`, 0 for no limit), typed, pasted or dropped,
+// as the input itself does: what it shows is what Enter hands over, never cut on the way.
 class AufklappText : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
     std::function<void()> uebernehmen;
+    int hoechstens = 0;
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
@@ -189,7 +238,49 @@ protected:
             uebernehmen();
             return;
         }
+        const QString t = e->text();
+        if (!t.isEmpty() && (t[0].isPrint() || t[0] == u'\t') && platz() < t.size()) {
+            einfuegen(t);
+            return;
+        }
         QPlainTextEdit::keyPressEvent(e);
+    }
+    void insertFromMimeData(const QMimeData* quelle) override
+    {
+        if (hoechstens > 0 && quelle && quelle->hasText()) einfuegen(quelle->text());
+        else QPlainTextEdit::insertFromMimeData(quelle);
+    }
+    void inputMethodEvent(QInputMethodEvent* e) override
+    {
+        if (hoechstens > 0 && !e->commitString().isEmpty() && platz() < e->commitString().size()) {
+            einfuegen(e->commitString());
+            e->accept();
+            return;
+        }
+        QPlainTextEdit::inputMethodEvent(e);
+    }
+private:
+    // Characters that still fit in place of the selection.
+    qsizetype platz() const
+    {
+        if (hoechstens <= 0) return std::numeric_limits<qsizetype>::max();
+        const QTextCursor c = textCursor();
+        return hoechstens - (document()->characterCount() - 1) + (c.selectionEnd() - c.selectionStart());
+    }
+    // The start of `t` that fits, in place of the selection; nothing when none of it does.
+    void einfuegen(QString t)
+    {
+        // One line, as the input shows it.
+        t.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        const qsizetype n = std::max<qsizetype>(0, platz());
+        if (t.size() > n) {
+            // A surrogate pair is never split.
+            t.truncate(n);
+            if (!t.isEmpty() && t.back().isHighSurrogate()) t.chop(1);
+        }
+        if (t.isEmpty()) return;
+        textCursor().insertText(t);
+        ensureCursorVisible();
     }
 };
 
@@ -1059,6 +1150,7 @@ void TDBText::DropDown()
         m_aufklapp = rahmen;
     }
     auto* feld = rahmen->findChild<AufklappText*>();
+    feld->hoechstens = maxLength();
     feld->setPlainText(text());
     feld->moveCursor(QTextCursor::End);
     rahmen->zeigen(this, feld, fontMetrics().height() * 5);

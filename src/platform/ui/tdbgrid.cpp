@@ -699,6 +699,15 @@ private:
 
 } // namespace
 
+namespace {
+// A cell without room for a second line: wrapping would show its text up to the last blank that
+// fits and hide the rest below the cell.
+bool einzeilig(const QStyleOptionViewItem& o)
+{
+    return o.rect.height() < 2 * QFontMetrics(o.font).lineSpacing();
+}
+} // namespace
+
 void ZahlZelle::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const
 {
     QStyleOptionViewItem opt = o;
@@ -706,19 +715,27 @@ void ZahlZelle::paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIn
     // A figure wider than its column shows the cut mark, not the digits that fit.
     if (opt.features & QStyleOptionViewItem::HasDisplay)
         opt.text = zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRand(opt.widget));
+    if (einzeilig(opt)) opt.features &= ~QStyleOptionViewItem::WrapText;
     const QWidget* w = opt.widget;
     (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
 }
 
+bool ZahlZelle::schneidet(const QStyleOptionViewItem& o, const QModelIndex& i) const
+{
+    QStyleOptionViewItem opt = o;
+    initStyleOption(&opt, i);
+    if (!(opt.features & QStyleOptionViewItem::HasDisplay) || opt.text.isEmpty()) return false;
+    const qreal raum = opt.rect.width() - 2 * zellRand(opt.widget);
+    return zahlImRaum(opt.text, opt.font, raum) != opt.text || (einzeilig(opt) && textBreite(opt.font, opt.text) > raum);
+}
+
 bool ZahlZelle::helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o, const QModelIndex& i)
 {
-    if (e && v && e->type() == QEvent::ToolTip && i.isValid() && i.data(Qt::ToolTipRole).toString().isEmpty()) {
+    if (e && v && e->type() == QEvent::ToolTip && i.isValid() && i.data(Qt::ToolTipRole).toString().isEmpty() && schneidet(o, i)) {
         QStyleOptionViewItem opt = o;
         initStyleOption(&opt, i);
-        if (zahlImRaum(opt.text, opt.font, opt.rect.width() - 2 * zellRand(v)) != opt.text) {
-            QToolTip::showText(e->globalPos(), opt.text, v->viewport(), opt.rect);
-            return true;
-        }
+        QToolTip::showText(e->globalPos(), opt.text, v->viewport(), opt.rect);
+        return true;
     }
     return QStyledItemDelegate::helpEvent(e, v, o, i);
 }
@@ -831,9 +848,13 @@ bool GridAnsicht::viewportEvent(QEvent* e)
         QString tip;
         // Below the rows is no cell: the grid's own tip stands.
         if (i.isValid() && m_g->CellTips != 0) emit m_g->FetchCellTips(i.column(), i.row() - rowAt(0), tip);
-        // A figure its column cuts shows whole as its tip.
-        if (const QString t = i.data().toString(); tip.isEmpty() && i.isValid() && zahlImRaum(t, font(), visualRect(i).width() - 2 * zellRand(this)) != t)
-            tip = t;
+        // A text its cell cuts shows whole as its tip.
+        if (auto* zelle = i.isValid() ? dynamic_cast<ZahlZelle*>(itemDelegateForIndex(i)) : nullptr; tip.isEmpty() && zelle) {
+            QStyleOptionViewItem o;
+            initViewItemOption(&o);
+            o.rect = visualRect(i);
+            if (zelle->schneidet(o, i)) tip = i.data().toString();
+        }
         if (!tip.isEmpty()) {
             QToolTip::showText(he->globalPos(), tip, viewport());
             return true;
@@ -1780,6 +1801,7 @@ const std::vector<TDBGrid::Spaltenbedarf>& TDBGrid::zeilenBedarf()
                 break;
             }
         m_bedarf[size_t(i)].zahlen = zahlen || zahlenSpalte(i);
+        m_bedarf[size_t(i)].marke = m_bedarf[size_t(i)].zahlen && markenSpalte(i);
         m_bedarf[size_t(i)].gemessen = true;
         spalten.push_back(i);
         felder.push_back(c->m_feld);
@@ -1879,6 +1901,18 @@ bool TDBGrid::zahlenSpalte(int spalte) const
     return etwas;
 }
 
+// A column whose first rows' texts are all read as figures: one too narrow shows the cut mark in
+// every cell, where a document's number with letters shows its start.
+bool TDBGrid::markenSpalte(int spalte) const
+{
+    const int zeilen = std::min(m_modell->rowCount(), 200);
+    for (int z = 0; z < zeilen; ++z) {
+        const QString t = m_modell->index(z, spalte).data(Qt::DisplayRole).toString().trimmed();
+        if (!t.isEmpty() && !alsZahlGelesen(t)) return false;
+    }
+    return true;
+}
+
 void TDBGrid::nachInhaltEinpassen(int grenze)
 {
     m_einpassung = Einpassung{std::max(1, grenze), false, {}};
@@ -1907,7 +1941,7 @@ void TDBGrid::einpassen()
     // Per column: its width (the list's share of the grid's width, or as it is), its heading whole
     // (the sorted one beside its mark), its heading, cells and footer whole within the limit, and
     // whole beyond it; a figure's need. Any heading may get the mark by a click.
-    std::vector<int> spalten, jetzt, kopf, kopfGanz, noetig, ganz, zahlen;
+    std::vector<int> spalten, jetzt, kopf, kopfGanz, noetig, ganz, zahlen, marken;
     for (int v = 0; v < m_kopf->count(); ++v) {
         const int i = m_kopf->logicalIndex(v);
         Column* c = spalte(i);
@@ -1927,6 +1961,9 @@ void TDBGrid::einpassen()
         // under a column of names.
         if (bedarf[size_t(i)].zahlen) zahlen.push_back(ganz.back());
         else zahlen.push_back(fuss > 0 && alsZahlGelesen(c->FooterText()) ? std::max(kopfGanz.back(), fuss) : 0);
+        // Of those, the ones a cut would show as nothing but the cut mark come before a number
+        // with letters, which cut still shows its start.
+        marken.push_back(bedarf[size_t(i)].marke || !bedarf[size_t(i)].zahlen ? zahlen.back() : 0);
     }
     if (spalten.empty()) return;
     // The rows' view gets its room from the grid's layout only in the next turn of the loop.
@@ -1979,6 +2016,7 @@ void TDBGrid::einpassen()
         // then to a long name beyond it. Fitted once, a list fitting it again stays as it is.
         const auto fuellen = [&](std::vector<int>& n, long frei) {
             frei = auffuellen(n, kopf, frei);
+            frei = auffuellen(n, marken, frei);
             frei = auffuellen(n, zahlen, frei);
             frei = auffuellen(n, noetig, frei);
             return auffuellen(n, ganz, frei);

@@ -332,6 +332,7 @@ protected:
 private:
     // A column of amounts, dates or numbers: they show whole before a name where room is short.
     bool zahlenSpalte(int spalte) const;
+    bool markenSpalte(int spalte) const;
     friend class Column;
     friend class ui::Columns;
     friend class ui::SelBookmarks;
@@ -352,6 +353,7 @@ private:
     struct Spaltenbedarf {
         int breite = 0;
         bool zahlen = false;
+        bool marke = false;            // figures all: cut, a cell shows the cut mark, not a part
         bool gemessen = false;         // else the view measures the rows it shows (check boxes)
     };
     // What a column's cells need, as measured or as the view finds in the rows it shows.
@@ -413,14 +415,17 @@ private:
     int m_spalteOhneZeile = -1;        // the current column, also while there is no row
 };
 
-// The grid's rule for a figure wider than its cell, for the views beside it (panels, the rows a
-// window draws itself): drawn as the cut mark "#####", never as its first or last digits, and
-// shown whole as the cell's tip.
+// The grid's rule for a text wider than its cell, for the views beside it too (panels, the rows a
+// window draws itself): a figure is drawn as the cut mark "#####", never as its first or last
+// digits; any other text in a cell of one line is cut at the cell's edge, not at its last blank
+// that fits. Either shows whole as the cell's tip.
 class ZahlZelle : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
     bool helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o, const QModelIndex& i) override;
+    // Whether the cell `i` drawn in `o` shows its text in part or as the cut mark.
+    bool schneidet(const QStyleOptionViewItem& o, const QModelIndex& i) const;
 };
 
 } // namespace ui

@@ -29,8 +29,10 @@
 #include "platform/db/dao.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/db/tabledef.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/feldtext.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/vb/datum.h"
 #include "platform/vb/fehler.h"
@@ -242,6 +244,14 @@ void DruckLL::laden(const QString& praefix)
         werte.clear();
         BriefvorlagenWerte(werte, QStringLiteral("Verfasser"));
         HistorieVerfasser->addItems(werte);
+        // What is typed is what the letter history stores.
+        const auto begrenzen = [](QComboBox* combo, const QString& feld) {
+            vb::weiterBeiFehler([&] {
+                ui::comboLaengeSetzen(combo, mandant().Hauptdatenbank.TableDefs().Item(QStringLiteral("Briefhistorie")).Fields().Item(feld).Size());
+            });
+        };
+        begrenzen(HistorieKategorie, QStringLiteral("Kategorie"));
+        begrenzen(HistorieVerfasser, QStringLiteral("Verfasser"));
         // The caller's presets ("Mahnung" for the dunning letters), for the user to keep or change.
         HistorieKategorie->setCurrentText(dp.HistorieKategorie);
         HistorieVerfasser->setCurrentText(dp.HistorieVerfasser);

@@ -356,9 +356,12 @@ void EmailVersand::vorlageGewaehlt(int index)
 void EmailVersand::vorlageSpeichern()
 {
     const QString name = ui::InputBox(QStringLiteral("Bitte geben Sie einen Suchnamen für die neue EMail-Vorlage ein:"),
-                                      QStringLiteral("Neue EMail-Vorlage speichern"));
+                                      QStringLiteral("Neue EMail-Vorlage speichern"), QString(),
+                                      berichte::vorlagenNamenGroesse(mandant().Hauptdatenbank));
     if (name.isEmpty()) return;
-    berichte::vorlageSpeichern(m_familie.praefix, int(m_vorlagen.size()), name, MskText1->text(), MskText2->toPlainText());
+    vb::NummerFehler fehler;
+    if (!berichte::vorlageSpeichern(m_familie.praefix, int(m_vorlagen.size()), name, MskText1->text(), MskText2->toPlainText(), &fehler))
+        ui::MsgBox(QStringLiteral("Fehler beim Speichern der EMail-Vorlage!\r") + vb::fehlerZeilen(fehler));
     VorlagenLaden();
 }
 

@@ -19,6 +19,7 @@
 #include "core/programm.h"
 #include "gridkit/formhilfen.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/feldtext.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/spaltenanteile.h"
 #include "platform/vb/fehler.h"
@@ -71,6 +72,7 @@ void Verbrauchsstellen::aufbauen()
     TDBText1 = new QLineEdit(this);
     TDBText1->setObjectName(QStringLiteral("TDBText1"));
     TDBText1->setMaxLength(50);
+    ui::anfangZeigen(TDBText1);
     TDBText1->setToolTip(m_zeit ? QStringLiteral("Eindeutige Bezeichnung für den Umlageschlüssel")
                                 : QStringLiteral("Eindeutige Bezeichnung der Verbrauchsstelle"));
     bez->setBuddy(TDBText1);

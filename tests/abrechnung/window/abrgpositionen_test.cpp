@@ -534,6 +534,32 @@ TEST_F(AbrgPositionenTest, TheEditorOpensWithTheFocusInThePositionListOrOnTheTab
     }
 }
 
+// A row made current, by a click or by the arrow keys, shows its texts from their start, however
+// long: "Entnahmen aus der Erhaltungsrücklage", not its end.
+TEST_F(AbrgPositionenTest, ARowsTextsShowFromTheirStart)
+{
+    AbrgPositionen d(mandant().Hauptdatenbank, 2);
+    zeigen(d);
+    const QString lang = QStringLiteral("Entnahmen aus der Erhaltungsrücklage");
+    const int z = zeileMitText(d.TDBGrid1, lang);
+    ASSERT_GE(z, 0);
+    QLineEdit* text = d.TDBText1[0];
+    ASSERT_TRUE(text->isVisible());
+    const auto vomAnfang = [&](const char* wie) {
+        SCOPED_TRACE(wie);
+        ASSERT_EQ(d.aktuelleZeile(), z);
+        ASSERT_EQ(text->text(), lang);
+        ASSERT_GT(text->fontMetrics().horizontalAdvance(lang), text->contentsRect().width() - 4);
+        EXPECT_EQ(text->cursorPosition(), 0);
+    };
+    QTest::mouseClick(d.TDBGrid1->viewport(), Qt::LeftButton, {}, d.TDBGrid1->visualItemRect(d.TDBGrid1->item(z, 1)).center());
+    vomAnfang("Klick");
+    QTest::keyClick(d.TDBGrid1, z > 0 ? Qt::Key_Up : Qt::Key_Down);
+    QTest::keyClick(d.TDBGrid1, z > 0 ? Qt::Key_Down : Qt::Key_Up);
+    vomAnfang("Pfeiltasten");
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
+}
+
 TEST_F(AbrgPositionenTest, TabsOfTheKindAndTextRowsKeepTheirApostrophes)
 {
     AbrgPositionen plan(mandant().Hauptdatenbank, 1);

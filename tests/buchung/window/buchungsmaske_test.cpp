@@ -1,6 +1,7 @@
 // The booking window driven by keys and clicks: a booking typed field by field, saved, changed,
 // corrected; the journal grid, the balances, the options; two workstations typing at once.
 #include "support/modalfenster.h"
+#include "support/zeichentippen.h"
 #include "mandantfixture.h"
 
 #include "abrechnung/abrechnung.h"
@@ -39,6 +40,7 @@
 #include "support/zweiterarbeitsplatz.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QHeaderView>
@@ -2221,6 +2223,60 @@ TEST_F(BuchungsmaskeTest, BuchungMitOPAngabenWirdGebuchtUndAlsVorlageGespeichert
     });
     QTest::keyClick(ansicht(m), Qt::Key_F7);
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM OPVorgang")).toInt(), 1);
+}
+
+// The number of a new open item takes no more than the booking's field, typed or pasted: what the
+// dialog shows is what F9 stores, without an engine error.
+TEST_F(BuchungsmaskeTest, DieOPVorgangsNrNimmtNichtMehrAlsIhrFeld)
+{
+    mieterAnlegen(*this, datenbank());
+    programm().ProgrammOptionen.VorlagenSpeicherung = 0;
+    programm().ProgrammOptionen.NeuEingabeFortsetzen = false;
+    // "ß€" at the field's limit.
+    const QString lang = QStringLiteral("Rg 2026/04 Müller ß€") + QStringLiteral("ÄÖÜ-ENDE-TEXT-XYZ");
+    const int groesse = datenbank().TableDefs().Item(QStringLiteral("Journal")).Fields().Item(QStringLiteral("OPVorgangsNr")).Size();
+    ASSERT_EQ(groesse, 20);
+    for (const bool eingefuegt : {false, true}) {
+        SCOPED_TRACE(eingefuegt ? "eingefügt" : "getippt");
+        datenbank().Execute(QStringLiteral("DELETE FROM Journal"), db::dbFailOnError);
+        datenbank().Execute(QStringLiteral("DELETE FROM OPVorgang"), db::dbFailOnError);
+        antworten->clear();
+        Buchungsmaske m;
+        zeigen(m);
+        QTest::keyClick(ansicht(m), Qt::Key_F9);
+        ASSERT_TRUE(m.eingabemodus());
+        buchungTippen(m, QStringLiteral("0011"), QStringLiteral("100"));
+        QString gezeigt;
+        imFenster<buchung::BuchungOPAngaben>([&](buchung::BuchungOPAngaben* d) {
+            klick(d->Option1[0]);
+            d->TDBCombo1[1]->setFocus();
+            QTest::keyClick(d->TDBCombo1[1], Qt::Key_Down);
+            d->TDBCombo1[2]->setFocus();
+            QTest::keyClick(d->TDBCombo1[2], Qt::Key_Down);
+            QTest::keyClick(d, Qt::Key_O, Qt::AltModifier);
+            QLineEdit* nr = d->TDBCombo1[3]->lineEdit();
+            ASSERT_NE(nr, nullptr);
+            ASSERT_TRUE(nr->hasFocus() || d->TDBCombo1[3]->hasFocus());
+            nr->selectAll();
+            if (eingefuegt) {
+                QApplication::clipboard()->setText(lang);
+                QTest::keyClick(nr, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                zeichenTippen(nr, lang);
+            }
+            gezeigt = d->TDBCombo1[3]->currentText();
+            ASSERT_TRUE(d->Command1[1]->isEnabled());
+            klick(d->Command1[1]);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+        ASSERT_TRUE(fokusAuf(el(m, "TDBNumber1_0"))) << fokusName();
+        EXPECT_EQ(gezeigt, lang.left(groesse));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        EXPECT_FALSE(m.eingabemodus()) << antworten->texte().join(u'|').toStdString();
+        EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+        EXPECT_EQ(wert(QStringLiteral("SELECT OPVorgangsNr FROM Journal")).toString(), gezeigt);
+        EXPECT_EQ(wert(QStringLiteral("SELECT VorgangsNr FROM OPVorgang")).toString(), gezeigt);
+    }
 }
 
 namespace {

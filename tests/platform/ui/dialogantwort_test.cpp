@@ -4,6 +4,8 @@
 #include "platform/ui/dialogantwort.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QAbstractButton>
@@ -11,7 +13,10 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include "support/zeichentippen.h"
 #include <functional>
+#include <optional>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -73,10 +78,71 @@ TEST(DialogAntwort, KastenGehoertZumHauptfensterOderBleibtVorne)
             Gesehen g;
             ansehen(g);
             if (art == 0) antwort.message({QStringLiteral("Titel"), QStringLiteral("Text"), ui::vbOKOnly});
-            else antwort.input(QStringLiteral("Eingabe"), QStringLiteral("Titel"), QString());
+            else antwort.input(QStringLiteral("Eingabe"), QStringLiteral("Titel"), QString(), 0);
             ASSERT_TRUE(g.da);
             EXPECT_EQ(g.eltern, haupt.get()) << art;
             EXPECT_EQ(g.vorne, !fall.hauptfenster) << art;
         }
+    }
+}
+
+namespace {
+// Works the input box once it is shown, as the user does, and confirms it with Enter; what the
+// box showed then goes to `gezeigt`.
+void eingeben(const std::function<void(QLineEdit*)>& was, QString& gezeigt)
+{
+    auto* t = new QTimer;
+    QObject::connect(t, &QTimer::timeout, [t, was, &gezeigt] {
+        auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        t->stop();
+        t->deleteLater();
+        QLineEdit* e = d->findChild<QLineEdit*>();
+        if (!e) {
+            d->reject();
+            return;
+        }
+        was(e);
+        gezeigt = e->text();
+        QTest::keyClick(e, Qt::Key_Return);
+    });
+    t->start(20);
+}
+} // namespace
+
+// An input box whose answer a text field stores takes no more than the field, typed or pasted,
+// its default too; the answer is the text the box showed. Without a limit it takes any length.
+TEST(DialogAntwort, EineEingabeboxNimmtNichtMehrAlsIhrFeld)
+{
+    ui::DialogResponder antwort;
+    QMainWindow haupt;
+    haupt.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&haupt));
+    const QString lang = QStringLiteral("Miete Müller Straße€ÄÖÜ-ENDE");
+    struct Fall {
+        const char* wie;
+        int grenze;
+        QString vorgabe;
+        std::function<void(QLineEdit*)> was;
+        QString erwartet;
+    };
+    const std::vector<Fall> faelle = {
+        {"getippt", 20, QString(), [&](QLineEdit* e) { zeichenTippen(e, lang); }, lang.left(20)},
+        {"eingefügt", 20, QString(), [&](QLineEdit* e) {
+             QApplication::clipboard()->setText(lang);
+             QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+         }, lang.left(20)},
+        {"Vorgabe", 20, lang, [](QLineEdit*) {}, lang.left(20)},
+        {"ohne Grenze", 0, QString(), [&](QLineEdit* e) { zeichenTippen(e, lang); }, lang},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.wie);
+        QApplication::setActiveWindow(&haupt);
+        QString gezeigt;
+        eingeben(f.was, gezeigt);
+        const std::optional<QString> ergebnis = antwort.input(QStringLiteral("Name?"), QStringLiteral("Titel"), f.vorgabe, f.grenze);
+        ASSERT_TRUE(ergebnis.has_value());
+        EXPECT_EQ(*ergebnis, f.erwartet);
+        EXPECT_EQ(*ergebnis, gezeigt);
     }
 }

@@ -1,5 +1,6 @@
 // Inputs, option group, check box, navigation bar and combo driven by keys and mouse.
 #include "platform/ui/eingaben.h"
+#include "platform/ui/feldtext.h"
 #include "platform/ui/feldverlassen.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbcombo.h"
@@ -9,8 +10,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTimer>
 #include <QSignalSpy>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "support/modalschleife.h"
+#include "support/zeichentippen.h"
 
 using namespace ui;
 
@@ -475,6 +479,92 @@ TEST(Eingaben, F8OpensTheCalculatorOfANumberAndTheEditWindowOfAText)
     EXPECT_FALSE(text->aufklappFeld()->isVisible());
 }
 
+namespace {
+// Past a size of 20: the limit falls on an umlaut or the euro sign, the end shows what was lost.
+const QString kUeberlang = QStringLiteral("Miete Müller Straße€") + QStringLiteral("ÄÖÜ-ENDE-TEXT-XYZ");
+} // namespace
+
+// F8's edit window holds no more than its input, typed or pasted (also over a selection, and a
+// text of several lines as one): what it shows is what Enter hands over, nothing cut on the way.
+TEST(Eingaben, TheEditWindowOfATextHoldsNoMoreThanItsInput)
+{
+    Fenster f;
+    auto* text = f.add<TDBText>();
+    f.add<QLineEdit>();
+    text->Key().setAssignment(1, "{F8}");
+    text->setMaxLength(20);
+    f.zeigen();
+    struct Fall {
+        const char* wie;
+        QString vorher;
+        std::function<void(QWidget*)> eingeben;
+        QString erwartet;
+    };
+    const auto einfuegenHier = [](QWidget* w, const QString& t) {
+        QApplication::clipboard()->setText(t);
+        QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+    };
+    const std::vector<Fall> faelle = {
+        {"getippt", QString(), [](QWidget* w) { zeichenTippen(w, kUeberlang); }, kUeberlang.left(20)},
+        {"eingefügt", QString(), [&](QWidget* w) { einfuegenHier(w, kUeberlang); }, kUeberlang.left(20)},
+        {"am Ende weitergetippt", QStringLiteral("Hauptstr. 5"), [](QWidget* w) {
+             QTest::keyClick(w, Qt::Key_End);
+             QTest::keyClicks(w, QStringLiteral(" ") + QString(40, u'Z') + QStringLiteral("ENDE-TEXT-XYZ"));
+         }, QStringLiteral("Hauptstr. 5 ZZZZZZZZ")},
+        {"über die Auswahl eingefügt", QStringLiteral("Hauptstr. 5"), [&](QWidget* w) {
+             QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+             einfuegenHier(w, kUeberlang);
+         }, kUeberlang.left(20)},
+        {"mehrere Zeilen", QString(), [&](QWidget* w) { einfuegenHier(w, QStringLiteral("Zeile eins\nZeile zwei und drei")); },
+         QStringLiteral("Zeile eins Zeile zwe")},
+        {"an der Grenze nichts mehr", QString(19, u'a'), [](QWidget* w) {
+             QTest::keyClick(w, Qt::Key_End);
+             zeichenTippen(w, QStringLiteral("€ÄÖ"));
+             QTest::keyClick(w, Qt::Key_Tab);
+         }, QString(19, u'a') + QStringLiteral("€")},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.wie);
+        text->setText(fall.vorher);
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_F8);
+        ASSERT_TRUE(text->aufklappFeld() && text->aufklappFeld()->isVisible());
+        auto* fenster = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+        ASSERT_NE(fenster, nullptr);
+        fall.eingeben(fenster);
+        EXPECT_EQ(fenster->toPlainText().replace(u'\n', u' '), fall.erwartet);
+        QTest::keyClick(fenster, Qt::Key_Return);
+        EXPECT_FALSE(text->aufklappFeld()->isVisible());
+        EXPECT_EQ(text->Text(), fall.erwartet);
+    }
+}
+
+// An editable combo held to its field takes no more, typed or pasted, also after it was made a
+// pure list and editable again, which gives it a new edit line.
+TEST(Eingaben, AnEditableComboHeldToItsFieldTakesNoMore)
+{
+    Fenster f;
+    auto* combo = f.add<QComboBox>();
+    f.add<QLineEdit>();
+    combo->setEditable(true);
+    comboLaengeSetzen(combo, 20);
+    f.zeigen();
+    for (int runde = 0; runde < 2; ++runde) {
+        SCOPED_TRACE(runde);
+        if (runde == 1) {
+            combo->setEditable(false);
+            combo->setEditable(true);
+        }
+        ASSERT_NE(combo->lineEdit(), nullptr);
+        combo->lineEdit()->setFocus();
+        QTest::keyClick(combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        zeichenTippen(combo->lineEdit(), kUeberlang);
+        EXPECT_EQ(combo->currentText(), kUeberlang.left(20));
+        einfuegen(combo->lineEdit(), kUeberlang);
+        EXPECT_EQ(combo->currentText(), kUeberlang.left(20));
+    }
+}
+
 TEST(Eingaben, ComboRaisesItemChangeWhenTheProgramSetsItsBoundValue)
 {
     XArrayDB a;
@@ -548,6 +638,8 @@ TEST(Eingaben, AFieldFilledByTheProgramShowsTheStartOfItsText)
     Fenster f;
     auto* combo = f.add<TDBCombo>();
     auto* text = f.add<TDBText>();
+    auto* schlicht = f.add<QLineEdit>();
+    anfangZeigen(schlicht);
     f.add<QLineEdit>()->setFocus();
     combo->setArray(&a);
     combo->ListField = "0";
@@ -574,6 +666,13 @@ TEST(Eingaben, AFieldFilledByTheProgramShowsTheStartOfItsText)
              text->setReadOnly(true);
              return static_cast<QLineEdit*>(text);
          }},
+        // However the program sets it: as a line edit, or a plain one given the rule.
+        {"Als Zeile gesetzt", [&] {
+             text->setReadOnly(false);
+             static_cast<QLineEdit*>(text)->setText(anders);
+             return static_cast<QLineEdit*>(text);
+         }},
+        {"Schlichte Zeile", [&] { schlicht->setText(lang); return schlicht; }},
     };
     for (const auto& [fall, setzen] : faelle) {
         QLineEdit* feld = setzen();

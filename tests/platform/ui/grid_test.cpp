@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTimer>
+#include <QToolTip>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPrinter>
@@ -1293,6 +1294,63 @@ TEST(Grid, AFigureTooWideForItsColumnShowsTheCutMarkNotTheDigitsThatFit)
     ASSERT_NE(name, fuss.texte.end());
     EXPECT_TRUE(name->first.endsWith(QChar(0x2026)));
     t.g.findChild<FussLeiste*>()->setStyle(nullptr);
+}
+
+namespace {
+// The rightmost column of the cell's inside where something other than its background is drawn.
+int rechtsGezeichnet(QTableView* v, const QModelIndex& i)
+{
+    const QImage bild = v->viewport()->grab().toImage();
+    const qreal dpr = bild.devicePixelRatio();
+    const QRect r = v->visualRect(i);
+    const QRgb grund = bild.pixel(int((r.left() + 1) * dpr), int(r.center().y() * dpr));
+    int rechts = -1;
+    for (int x = r.left() + 1; x < r.right() - 1; ++x)
+        for (int y = r.top() + 2; y < r.bottom() - 1; ++y)
+            if (std::abs(qGray(bild.pixel(int(x * dpr), int(y * dpr))) - qGray(grund)) > 60) rechts = std::max(rechts, x);
+    return rechts;
+}
+} // namespace
+
+// A text wider than a cell of one line is cut at the cell's edge, as far as it fits, not at its
+// last blank that fits with the rest wrapped out of sight ("WE 03 Ä …"); its tip shows it whole.
+// A one-word text alike, current or not.
+TEST(Grid, ATextWiderThanItsCellOfOneLineIsCutAtTheCellsEdge)
+{
+    const QString lang = QStringLiteral("WE 03 Ä ") + QStringLiteral("Langname").repeated(6);
+    const QString wort = QStringLiteral("Langname").repeated(6);
+    XArrayDB a;
+    a.ReDim(1, 2, 0, 1);
+    a.setValue(1, 0, lang);
+    a.setValue(2, 0, wort);
+    a.setValue(1, 1, QStringLiteral("x"));
+    a.setValue(2, 1, QStringLiteral("y"));
+    TDBGrid g;
+    g.setArray(&a);
+    g.Columns()[0].setWidth(pixelZuTwipsX(220));
+    g.resize(400, 150);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QTableView* v = g.ansicht();
+    for (int zeile : {0, 1}) {
+        SCOPED_TRACE(zeile);
+        const QModelIndex i = v->model()->index(zeile, 0);
+        const QRect r = v->visualRect(i);
+        ASSERT_LT(r.height(), 2 * v->fontMetrics().lineSpacing());
+        ASSERT_GT(v->fontMetrics().horizontalAdvance(i.data().toString()), r.width());
+        EXPECT_GT(rechtsGezeichnet(v, i), r.left() + r.width() * 3 / 4);
+        QToolTip::hideText();
+        const QPoint mitte = r.center();
+        QHelpEvent tip(QEvent::ToolTip, mitte, v->viewport()->mapToGlobal(mitte));
+        QApplication::sendEvent(v->viewport(), &tip);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), i.data().toString());
+    }
+    // A text that fits has no tip of its own.
+    QToolTip::hideText();
+    const QPoint kurz = v->visualRect(v->model()->index(0, 1)).center();
+    QHelpEvent keinTip(QEvent::ToolTip, kurz, v->viewport()->mapToGlobal(kurz));
+    QApplication::sendEvent(v->viewport(), &keinTip);
+    EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == u"x");
 }
 
 // The fitting measures the footer and the figures of every row the source has, not only those the
