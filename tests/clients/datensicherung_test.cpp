@@ -687,7 +687,6 @@ TEST_F(Datensicherung, EinVertauschterArbeitsordnerFuehrtBeiKeinemSchrittHinaus)
         schritte = zaehlen.schritte();
     }
     ASSERT_GE(schritte, 9);   // made, opened, its lock, two clients, the list, the archive, put in place, cleared
-    const QByteArray frueher = lesen(archiv);
     TestFolder draussen;
     ordnertausch::draussenFuellen(draussen.path());
     const QMap<QString, QByteArray> vorher = ordnertausch::eintraege(draussen.path());
@@ -700,6 +699,9 @@ TEST_F(Datensicherung, EinVertauschterArbeitsordnerFuehrtBeiKeinemSchrittHinaus)
         SCOPED_TRACE(namen.isEmpty() ? "Verweis" : "eigener Ordner des Kollegen");
         for (int schritt = 0; schritt < schritte; ++schritt) {
             SCOPED_TRACE(schritt);
+            // The archive as it stands before this run: the last step of each case writes a new
+            // one, whose time stamps differ from the one before as soon as a second has passed.
+            const QByteArray frueher = lesen(archiv);
             ordnertausch::Tausch tausch(schritt, draussen.path(), namen);
             QString beschreibung;
             const int fehler = DatensicherungErstellen(dateien, archiv, &beschreibung);
