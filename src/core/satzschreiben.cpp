@@ -15,28 +15,8 @@ namespace {
 bool istText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
 bool istSchalter(const QVariant& v) { return v.typeId() == QMetaType::Bool; }
 
-bool istZahl(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return v.typeId() == qMetaTypeId<vb::Currency>();
-    }
-}
-
 double alsZahl(const QVariant& v) { return v.typeId() == qMetaTypeId<vb::Currency>() ? v.value<vb::Currency>().toDouble() : v.toDouble(); }
-bool alsSchalter(const QVariant& v) { return istSchalter(v) ? v.toBool() : istZahl(v) ? alsZahl(v) != 0 : !v.toString().isEmpty(); }
+bool alsSchalter(const QVariant& v) { return istSchalter(v) ? v.toBool() : vb::IstZahlwert(v) ? alsZahl(v) != 0 : !v.toString().isEmpty(); }
 
 bool enthaelt(const Feldwerte& werte, const QString& name)
 {
@@ -58,12 +38,12 @@ bool WieGezeigt(const QVariant& gespeichert, const QVariant& gezeigt)
         if (vb::IsNull(gezeigt)) return true;
         if (istText(gezeigt)) return gezeigt.toString().isEmpty();
         if (istSchalter(gezeigt)) return !gezeigt.toBool();
-        if (istZahl(gezeigt)) return alsZahl(gezeigt) == 0;
+        if (vb::IstZahlwert(gezeigt)) return alsZahl(gezeigt) == 0;
         return false;
     }
     if (vb::IsNull(gezeigt)) return istText(gespeichert) && gespeichert.toString().isEmpty();
     if (istSchalter(gespeichert) || istSchalter(gezeigt)) return alsSchalter(gespeichert) == alsSchalter(gezeigt);
-    if (istZahl(gespeichert) && istZahl(gezeigt)) return alsZahl(gespeichert) == alsZahl(gezeigt);
+    if (vb::IstZahlwert(gespeichert) && vb::IstZahlwert(gezeigt)) return alsZahl(gespeichert) == alsZahl(gezeigt);
     if (istText(gespeichert) || istText(gezeigt)) return gespeichert.toString() == gezeigt.toString();
     return gespeichert == gezeigt;
 }

@@ -322,6 +322,12 @@ double Val(const QString& eingabe)
     return textAlsDouble(zahl);
 }
 
+bool IstZahlwert(const QVariant& wert)
+{
+    const Art art = artVon(wert);
+    return art == Art::Ganz || art == Art::Gleit || art == Art::Einzel || art == Art::Geld;
+}
+
 bool IsNumeric(const QVariant& wert)
 {
     switch (artVon(wert)) {

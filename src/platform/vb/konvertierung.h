@@ -35,6 +35,8 @@ QDate DatumOderLeer(const QVariant& wert);
 // Leading number of a text, "." as decimal point, blanks skipped: "12abc" 12, "1 2" 12, "&H10" 16.
 double Val(const QString& text);
 bool IsNumeric(const QVariant& wert);
+// A value held as a number (whole, floating or money), never a text that reads as one.
+bool IstZahlwert(const QVariant& wert);
 
 double Int(double wert);  // toward minus infinity
 double Fix(double wert);  // toward zero
