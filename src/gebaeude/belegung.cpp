@@ -137,13 +137,21 @@ bool WechselSchreiben(db::Database& d, int wohnungNr, int datenart, const QDate&
     }
 }
 
-void ZeileKorrigieren(db::Database& d, int nr, const QDate& von, const QDate& bis)
+Satzschreiben ZeileKorrigieren(db::Database& d, const BelegungsZeile& gezeigt, const QDate& von, const QDate& bis)
 {
-    d.Execute(QStringLiteral("UPDATE Belegung SET Von = %1, Bis = %2 WHERE Nr = %3")
-                  .arg(SQLDatum(von), bis.isValid() ? SQLDatum(bis) : QStringLiteral("Null"))
-                  .arg(nr),
-              db::dbFailOnError);
-    if (d.RecordsAffected() != 1) throw db::Fehler(db::errDatensatzGeloescht);
+    const auto datum = [](const QDate& t) { return t.isValid() ? QVariant(t) : QVariant(); };
+    // The row is known by its start and by whom or what it holds.
+    Feldwerte wasGezeigt{qMakePair(QStringLiteral("Von"), datum(gezeigt.Von)), qMakePair(QStringLiteral("AdressNr"), gezeigt.AdressNr),
+                         qMakePair(QStringLiteral("Leerstand"), gezeigt.Leerstand),
+                         qMakePair(QStringLiteral("Wert"), QVariant::fromValue(gezeigt.Wert))},
+        werte;
+    if (von != gezeigt.Von) werte << qMakePair(QStringLiteral("Von"), datum(von));
+    if (bis != gezeigt.Bis) {
+        wasGezeigt << qMakePair(QStringLiteral("Bis"), datum(gezeigt.Bis));
+        werte << qMakePair(QStringLiteral("Bis"), datum(bis));
+    }
+    if (werte.isEmpty()) return Satzschreiben::geschrieben;
+    return FelderSchreiben(d, QStringLiteral("Belegung"), QStringLiteral("Nr"), gezeigt.Nr, wasGezeigt, werte);
 }
 
 void ZeileLoeschen(db::Database& d, int nr)
