@@ -655,6 +655,8 @@ TEST_F(BuchungsmaskeTest, OhneSatzsperreVerlaesstEineAnderswoGeloeschteBuchungDa
     EXPECT_EQ(zelle(m, 0, "Belegnummer"), QStringLiteral("B-7"));
     EXPECT_EQ(zelle(m, 1, "Belegnummer"), QStringLiteral("B-9"));
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), 2);
+    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+        m.grab().save(QDir(ordner).filePath(QStringLiteral("buchung_geloescht.png")));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);   // "Abbruch"
     EXPECT_FALSE(m.eingabemodus());

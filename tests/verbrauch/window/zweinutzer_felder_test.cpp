@@ -7,6 +7,7 @@
 // the heating share's partner go through.
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -79,6 +80,18 @@ QString gespeichert(const QString& sql)
         zeilen << f.join(u'|');
     }
     return zeilen.join(QStringLiteral(" / "));
+}
+
+// A picture of each case's window as it ends: TORVALA_BILDSCHIRMFOTOS=<folder> gets one per case.
+QString& fotoName()
+{
+    static QString name;
+    return name;
+}
+void foto(QWidget& w)
+{
+    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+        w.grab().save(QDir(ordner).filePath(QStringLiteral("zweinutzer_") + fotoName() + QStringLiteral(".png")));
 }
 
 void sql(db::Database& d, const char* s) { d.Execute(QString::fromUtf8(s), db::dbFailOnError); }
@@ -188,7 +201,9 @@ QString imGebaeude(db::Database& d, const std::function<void(db::Database&)>& an
     anderer(d);
     aendern(f);
     QApplication::processEvents();
-    return zeigt(f);
+    const QString gezeigt = zeigt(f);
+    foto(f);
+    return gezeigt;
 }
 
 std::function<void(Gebaeude&)> tippe(const char* name, const char* text)
@@ -240,6 +255,7 @@ QString belegungKorrigieren(db::Database& d, const std::function<void(db::Databa
     anderer(d);
     aendern(g);
     QApplication::processEvents();
+    foto(w);
     return zeilen(g, 2);
 }
 
@@ -269,6 +285,7 @@ QString zeitwertKorrigieren(db::Database& d, const std::function<void(db::Databa
     anderer(d);
     aendern(f.werte());
     QTest::qWait(10);
+    foto(f);
     return zeilen(f.werte(), 3);
 }
 
@@ -291,6 +308,7 @@ QString neuerZeitwert(db::Database& d, const std::function<void(db::Database&)>&
     anderer(d);
     QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("Command1_1")), Qt::LeftButton);
     QApplication::processEvents();
+    foto(f);
     return zeilen(f.werte(), 3) + (f.eingabeModus() ? QStringLiteral(" [ab ") + datum->Text() + u']' : QStringLiteral(" [fertig]"));
 }
 
@@ -523,6 +541,7 @@ void tabelle()
     for (const int modus : {db::dbPessimistic, db::dbOptimistic})
         for (const Fall& f : faelle) {
             SCOPED_TRACE(std::string(f.name) + (modus == db::dbPessimistic ? " (pessimistic)" : " (optimistic)"));
+            fotoName() = QString::number(&f - faelle) + (modus == db::dbPessimistic ? QStringLiteral("p") : QStringLiteral("o"));
             Arbeitsplaetze p(modus);
             ASSERT_TRUE(p.offen);
             ui::ScriptedScope antworten;
