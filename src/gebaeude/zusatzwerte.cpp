@@ -52,12 +52,11 @@ int ZusatzwertDefinieren(db::Database& d, int nr, QChar art, const QString& beze
     return rs.Fields(QStringLiteral("Nr")).Value().toInt();
 }
 
-void ZusatzwertDefinitionLoeschen(db::Database& d, int nr)
+Satzschreiben ZusatzwertDefinitionLoeschen(db::Database& d, int nr, QChar art, const QString& gezeigt)
 {
-    db::Transaktion t;
-    d.Execute(QStringLiteral("DELETE * FROM ZusatzwerteWohnung WHERE ZusatzwerteNr = %1").arg(nr), db::dbFailOnError);
-    d.Execute(QStringLiteral("DELETE * FROM Zusatzwerte WHERE Nr = %1").arg(nr), db::dbFailOnError);
-    t.commit();
+    return SatzLoeschen(d, QStringLiteral("Zusatzwerte"), QStringLiteral("Nr"), nr,
+                        {qMakePair(QStringLiteral("Bezeichnung"), QVariant(gezeigt)), qMakePair(QStringLiteral("Art"), QVariant(QString(art)))},
+                        [&] { d.Execute(QStringLiteral("DELETE * FROM ZusatzwerteWohnung WHERE ZusatzwerteNr = %1").arg(nr), db::dbFailOnError); });
 }
 
 std::optional<QVariant> ZusatzwertLesen(QChar art, const QString& text)

@@ -24,8 +24,10 @@ QList<Zusatzwert> Zusatzwerte(db::Database& d, QChar art, int wohnungNr);
 // the name the window showed (`gezeigt`): renamed or deleted by another workstation meanwhile, it
 // is left as it is. Returns its Nr, 0 when nothing was written. Throws the engine's error.
 int ZusatzwertDefinieren(db::Database& d, int nr, QChar art, const QString& bezeichnung, const QString& gezeigt);
-// The definition with the values of every flat, in one transaction.
-void ZusatzwertDefinitionLoeschen(db::Database& d, int nr);
+// The definition with the values of every flat, in one transaction, only while it still has the
+// name the window showed (`gezeigt`) and the kind: renamed, moved, held or deleted by another
+// workstation meanwhile, nothing is deleted. Throws what the engine refuses otherwise.
+Satzschreiben ZusatzwertDefinitionLoeschen(db::Database& d, int nr, QChar art, const QString& gezeigt);
 
 // The value as typed: a number in the German form for kind U ("12,5"), any text for kind I.
 // nullopt when a number cannot be read; an empty entry gives Null.

@@ -142,15 +142,12 @@ Satzschreiben WertKorrigieren(db::Database& d, const Umlagewert& gezeigt, const 
     return FelderSchreiben(d, QStringLiteral("Verbrauchswerte"), QStringLiteral("Nr"), gezeigt.Nr, wasGezeigt, werte);
 }
 
-bool WertLoeschen(db::Database& d, int nr)
+Satzschreiben WertLoeschen(db::Database& d, const Umlagewert& gezeigt)
 {
-    try {
-        d.Execute(QStringLiteral("DELETE * FROM Verbrauchswerte WHERE Nr = %1").arg(nr), db::dbFailOnError);
-        return true;
-    } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Löschen des Umlagewertes!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
-        return false;
-    }
+    const auto datum = [](const QDate& t) { return t.isValid() ? QVariant(t) : QVariant(); };
+    return SatzLoeschen(d, QStringLiteral("Verbrauchswerte"), QStringLiteral("Nr"), gezeigt.Nr,
+                        {qMakePair(QStringLiteral("Von"), datum(gezeigt.Von)), qMakePair(QStringLiteral("Bis"), datum(gezeigt.Bis)),
+                         qMakePair(QStringLiteral("Verbrauch"), gezeigt.Wert)});
 }
 
 QList<ZeitwertZeile> ZeitwerteDerWohnung(db::Database& d, int wohnungNr)

@@ -54,8 +54,10 @@ std::optional<Umlagewert> KorrekturLesen(int nr, const QString& von, const QStri
 // workstation meanwhile, nothing is written. Neighbouring values are not adjusted. Not
 // reported; throws what the engine refuses otherwise.
 Satzschreiben WertKorrigieren(db::Database& d, const Umlagewert& gezeigt, const Umlagewert& neu);
-// Deletes one value; a failure is reported. The previous value stays closed.
-bool WertLoeschen(db::Database& d, int nr);
+// Deletes the value the window showed as `gezeigt`, only while the stored row still holds its
+// dates and value: changed, held or deleted by another workstation meanwhile, nothing is deleted.
+// Not reported; throws what the engine refuses otherwise. The previous value stays closed.
+Satzschreiben WertLoeschen(db::Database& d, const Umlagewert& gezeigt);
 
 // The time-key values of a flat as the building window lists them.
 struct ZeitwertZeile {

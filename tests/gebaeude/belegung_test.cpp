@@ -183,7 +183,7 @@ TEST_F(BelegungTest, CorrectionsTouchOneRow)
     EXPECT_EQ(zeilen[1].Von, tag(1, 2, 2020));
     EXPECT_TRUE(zeilen[1].offen());
     EXPECT_TRUE(zeilen[0].offen());
-    ZeileLoeschen(datenbank(), 2);
+    EXPECT_EQ(ZeileLoeschen(datenbank(), zeilen[0]), Satzschreiben::geschrieben);
     zeilen = linie(5, 'I');
     ASSERT_EQ(zeilen.size(), 1);
     EXPECT_EQ(zeilen[0].Nr, 1);

@@ -242,7 +242,7 @@ TEST_F(UebersichtTest, ExtraValuesAreTypedOnceAndQuotedSafely)
     EXPECT_EQ(Zusatzwerte(datenbank(), QLatin1Char('I'), 1)[0].Wert.toString(), QStringLiteral("O'Neil's Tür"));
     EXPECT_FALSE(Zusatzwerte(datenbank(), QLatin1Char('I'), 2)[0].Wert.isValid());
     EXPECT_EQ(ZusatzwertDefinieren(datenbank(), kabel, QLatin1Char('U'), QStringLiteral("Kabel's"), k), kabel);
-    ZusatzwertDefinitionLoeschen(datenbank(), info);
+    EXPECT_EQ(ZusatzwertDefinitionLoeschen(datenbank(), info, QLatin1Char('I'), s), Satzschreiben::geschrieben);
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM ZusatzwerteWohnung")).toInt(), 1);
     EXPECT_EQ(Zusatzwerte(datenbank(), QLatin1Char('U'), 0)[0].Bezeichnung, QStringLiteral("Kabel's"));
 }

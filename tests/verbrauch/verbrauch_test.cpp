@@ -424,14 +424,14 @@ TEST_F(VerbrauchTest, CorrectionsAreCheckedBeforeTheyAreWritten)
     EXPECT_FALSE(w[0].Bis.isValid());
     EXPECT_EQ(w[0].Wert.toDouble(), 2.5);
 
-    // A failing correction is not reported (the window reads the list again); a failing delete is.
+    // A failing correction or delete is not reported (the window reads the list again).
     verweigern(datenbank(), QStringLiteral("fest"), QStringLiteral("BEFORE UPDATE ON Verbrauchswerte"), QStringLiteral("1"));
     verweigern(datenbank(), QStringLiteral("fest2"), QStringLiteral("BEFORE DELETE ON Verbrauchswerte"), QStringLiteral("1"));
     ui::ScriptedScope antworten;
     EXPECT_THROW(WertKorrigieren(datenbank(), w[0], *KorrekturLesen(9, QStringLiteral("01.03.2026"), QString(), QStringLiteral("1"))),
                  vb::NummerFehler);
-    EXPECT_FALSE(WertLoeschen(datenbank(), 9));
-    EXPECT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_THROW(WertLoeschen(datenbank(), w[0]), vb::NummerFehler);
+    EXPECT_TRUE(antworten->meldungen.empty());
     EXPECT_EQ(Umlagewerte(datenbank(), 101, 4)[0].Von, tag(1, 2, 2026));
 }
 

@@ -366,11 +366,9 @@ void BelegungsWechsel::zeilenLoeschen(const QList<int>& zeilen)
     if (zeilen.isEmpty()) return;
     for (int zeile : zeilen) {
         if (zeile < 0 || zeile >= m_zeilen.size()) continue;
-        try {
-            ZeileLoeschen(datenbank(), m_zeilen[zeile].Nr);
-        } catch (const vb::NummerFehler& f) {
-            ui::MsgBox(QStringLiteral("Fehler beim Löschen der Belegung!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
-        }
+        // Only the row shown goes; a delete that does not happen (the row changed, held or
+        // deleted by another workstation meanwhile, or refused) is not reported.
+        vb::weiterBeiFehler([&] { ZeileLoeschen(datenbank(), m_zeilen[zeile]); });
     }
     zeilenLaden();
 }

@@ -1097,22 +1097,26 @@ void Gebaeude::wertGeaendert(int grid, int zeile)
 void Gebaeude::definitionenLoeschen(int grid, const QList<int>& zeilen)
 {
     // Read first: the questions leave the rows as they are, the reload afterwards does not.
-    QList<std::pair<int, QString>> definitionen;
+    struct Definition {
+        int nr;
+        QString name, gezeigt;
+    };
+    QList<Definition> definitionen;
     for (int z : zeilen)
         if (QTableWidgetItem* item = z >= 0 ? m_zusatz[grid]->item(z, 0) : nullptr; item && item->data(Qt::UserRole).toInt() > 0)
-            definitionen.append({item->data(Qt::UserRole).toInt(), item->text()});
+            definitionen.append({item->data(Qt::UserRole).toInt(), item->text(), item->data(kGezeigt).toString()});
     bool geloescht = false;
-    for (const auto& [nr, name] : definitionen) {
-        if (ui::MsgBox(QStringLiteral("Möchten Sie die Zusatzwerte: ") + name + QStringLiteral(" für alle Wohnungen löschen?"),
+    for (const Definition& d : definitionen) {
+        if (ui::MsgBox(QStringLiteral("Möchten Sie die Zusatzwerte: ") + d.name + QStringLiteral(" für alle Wohnungen löschen?"),
                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, windowTitle())
             != ui::vbYes)
             continue;
         geloescht = true;
-        try {
-            ZusatzwertDefinitionLoeschen(datenbank(), nr);
-        } catch (const vb::NummerFehler& f) {
-            ui::MsgBox(QStringLiteral("Fehler beim Löschen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
-        }
+        // Only the definition shown goes; a delete that does not happen (the definition renamed,
+        // held or deleted by another workstation meanwhile, or refused) is not reported: the
+        // lists read again show what is stored.
+        vb::weiterBeiFehler(
+            [&] { ZusatzwertDefinitionLoeschen(datenbank(), d.nr, grid == 0 ? QLatin1Char('U') : QLatin1Char('I'), d.gezeigt); });
     }
     m_zusatz[grid]->setFocus();
     if (!geloescht) return;

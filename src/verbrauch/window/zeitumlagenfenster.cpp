@@ -335,7 +335,9 @@ void ZeitUmlagen::wertLoeschen()
 {
     const int z = TDBGrid2->currentRow();
     if (z < 0 || z >= m_werte.size()) return;
-    WertLoeschen(datenbank(), m_werte[z].Nr);
+    // Only the value shown goes; a delete that does not happen (the value changed, held or deleted
+    // by another workstation meanwhile, or refused) is not reported: the list shows what is stored.
+    vb::weiterBeiFehler([&] { WertLoeschen(datenbank(), m_werte[z]); });
     UmlagewerteLaden();
 }
 

@@ -3,8 +3,9 @@
 // their extra values, the earlier rows of a change of occupancy and the time-dependent allocation
 // values. The other workstation acts between this window's reading of a row and the user's
 // change. What the other stored is kept; nothing is written to a row deleted there or for a
-// definition, occupancy or key deleted there; nothing is said; the user's own second change and
-// the heating share's partner go through.
+// definition, occupancy or key deleted there; a row changed or held there is not deleted; nothing
+// is said but a delete's own question; the user's own second change, the heating share's partner
+// and a delete after the user's own change go through.
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDir>
@@ -101,6 +102,27 @@ std::function<void(db::Database&)> dort(const char* s)
 }
 void nichts(db::Database&) {}
 
+// The other workstation holds a row (a pessimistic edit), until the case ends.
+db::Recordset& gehalten()
+{
+    static db::Recordset rs;
+    return rs;
+}
+std::function<void(db::Database&)> haelt(const char* s)
+{
+    return [s](db::Database& d) {
+        gehalten() = d.OpenRecordset(QString::fromUtf8(s), db::dbOpenDynaset, 0, db::dbPessimistic);
+        gehalten().Edit();
+    };
+}
+void loslassen()
+{
+    if (!gehalten()) return;
+    gehalten().CancelUpdate();
+    gehalten().Close();
+    gehalten() = db::Recordset();
+}
+
 void zeigen(QWidget& w, int breite, int hoehe)
 {
     w.resize(breite, hoehe);
@@ -113,6 +135,14 @@ void zelleKlicken(QTableWidget* g, int z, int s)
 {
     g->scrollToItem(g->item(z, s));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(z, s)).center());
+}
+
+// Ctrl+Del on a row of a grid.
+void zeileLoeschen(QTableWidget* g, int z)
+{
+    zelleKlicken(g, z, 0);
+    QTest::keyClick(g, Qt::Key_Delete, Qt::ControlModifier);
+    QTest::qWait(10);
 }
 
 // Types over the text of a cell and confirms with Enter; the window reads again from the event
@@ -236,6 +266,11 @@ std::function<void(Gebaeude&)> zusatzTippen(int grid, int spalte, const char* te
     return [grid, spalte, text](Gebaeude& f) { zelleTippen(zusatz(f, grid), 0, spalte, QString::fromUtf8(text)); };
 }
 
+std::function<void(Gebaeude&)> definitionLoeschen()
+{
+    return [](Gebaeude& f) { zeileLoeschen(zusatz(f, 12), 0); };
+}
+
 std::function<QString(Gebaeude&)> zeigtZusatz(int grid)
 {
     // The definitions' numbers are not shown.
@@ -263,6 +298,8 @@ std::function<void(QTableWidget*)> zelle(int spalte, const char* text)
 {
     return [spalte, text](QTableWidget* g) { zelleTippen(g, 0, spalte, QString::fromUtf8(text)); };
 }
+
+void ersteZeileLoeschen(QTableWidget* g) { zeileLoeschen(g, 0); }
 
 // ---- the time values of the tenant of flat 2 (occupancy 11), key "Personen" (Nr 4): one value,
 // Nr 8, 3 from 01.01.2026, open (the sample's value of 2025 taken away)
@@ -320,6 +357,7 @@ void tabelle()
     const QString wohnung = QStringLiteral("SELECT WohnungNr, Bemerkung, Zimmer FROM Wohnung WHERE Nr = 1");
     const QString werte = QStringLiteral("SELECT ZusatzwerteNr, Wert, Info FROM ZusatzwerteWohnung WHERE WohnungNr = 1 ORDER BY ZusatzwerteNr");
     const QString definitionen = QStringLiteral("SELECT Nr, Bezeichnung FROM Zusatzwerte ORDER BY Nr");
+    const char* loeschfrage = "Möchten Sie die Zusatzwerte: Kabelanschlüsse für alle Wohnungen löschen?";
     const QString belegung = QStringLiteral("SELECT Von, Bis FROM Belegung WHERE WohnungNr = 2 AND Art = 'M'");
     const QString zeitwerte = QStringLiteral("SELECT Von, Bis, Verbrauch FROM Verbrauchswerte WHERE Zeitschlüssel AND BelegungNr = 11 ORDER BY Von");
     const struct Fall {
@@ -328,6 +366,7 @@ void tabelle()
         QString abfrage;
         const char* gespeichert;
         const char* gezeigt;
+        const char* frage = nullptr;   // the one question asked, else no message at all
     } faelle[] = {
         // The building's record.
         {"Hausmeister stored there too: the second is refused, the stored one shown",
@@ -454,6 +493,24 @@ void tabelle()
                                zeigtZusatz(12));
          },
          definitionen, "1|Kabel C / 2|Schließanlage Nr.", "Kabel C / "},
+        {"definition renamed there: the delete leaves it",
+         [](db::Database& d) {
+             return imGebaeude(d, dort("UPDATE Zusatzwerte SET Bezeichnung = 'Kabel A' WHERE Nr = 1"), definitionLoeschen(), zeigtZusatz(12));
+         },
+         definitionen, "1|Kabel A / 2|Schließanlage Nr.", "Kabel A / ", loeschfrage},
+        {"definition held there: not deleted, nothing said",
+         [](db::Database& d) { return imGebaeude(d, haelt("SELECT * FROM Zusatzwerte WHERE Nr = 1"), definitionLoeschen(), zeigtZusatz(12)); },
+         werte, "1|1| / 2||SL-12-01", "Kabelanschlüsse / ", loeschfrage},
+        {"the user's own name, then the delete goes through",
+         [](db::Database& d) {
+             return imGebaeude(d, nichts,
+                               [](Gebaeude& f) {
+                                   zelleTippen(zusatz(f, 12), 0, 0, QStringLiteral("Kabel B"));
+                                   zeileLoeschen(zusatz(f, 12), 0);
+                               },
+                               zeigtZusatz(12));
+         },
+         werte, "2||SL-12-01", "", "Möchten Sie die Zusatzwerte: Kabel B für alle Wohnungen löschen?"},
         // The rows so far of a change of occupancy.
         {"occupancy's start moved there: its end is not written beside the start not seen",
          [](db::Database& d) {
@@ -477,6 +534,20 @@ void tabelle()
              });
          },
          belegung, "01.05.2021|31.01.2026", "01.05.2021|31.01.2026"},
+        {"occupancy's end set there: the delete leaves it",
+         [](db::Database& d) { return belegungKorrigieren(d, dort("UPDATE Belegung SET Bis = #06-30-2026# WHERE Nr = 11"), ersteZeileLoeschen); },
+         belegung, "01.04.2021|30.06.2026", "01.04.2021|30.06.2026"},
+        {"occupancy held there: not deleted, nothing said",
+         [](db::Database& d) { return belegungKorrigieren(d, haelt("SELECT * FROM Belegung WHERE Nr = 11"), ersteZeileLoeschen); },
+         belegung, "01.04.2021|", "01.04.2021|"},
+        {"the user's own correction, then the delete goes through",
+         [](db::Database& d) {
+             return belegungKorrigieren(d, nichts, [](QTableWidget* g) {
+                 zelleTippen(g, 0, 1, QStringLiteral("31.12.2025"));
+                 zeileLoeschen(g, 0);
+             });
+         },
+         belegung, "", ""},
         // The time-dependent values.
         {"time value changed there: the end typed here is written beside it",
          [](db::Database& d) {
@@ -505,6 +576,20 @@ void tabelle()
              });
          },
          zeitwerte, "01.01.2026|31.12.2026|6", "01.01.2026|31.12.2026|6"},
+        {"time value changed there: the delete leaves it",
+         [](db::Database& d) { return zeitwertKorrigieren(d, dort("UPDATE Verbrauchswerte SET Verbrauch = 4 WHERE Nr = 8"), ersteZeileLoeschen); },
+         zeitwerte, "01.01.2026||4", "01.01.2026||4"},
+        {"time value held there: not deleted, nothing said",
+         [](db::Database& d) { return zeitwertKorrigieren(d, haelt("SELECT * FROM Verbrauchswerte WHERE Nr = 8"), ersteZeileLoeschen); },
+         zeitwerte, "01.01.2026||3", "01.01.2026||3"},
+        {"the user's own time value correction, then the delete goes through",
+         [](db::Database& d) {
+             return zeitwertKorrigieren(d, nichts, [](QTableWidget* g) {
+                 zelleTippen(g, 0, 2, QStringLiteral("5"));
+                 zeileLoeschen(g, 0);
+             });
+         },
+         zeitwerte, "", ""},
         {"new value after one added there: the date moves on past it, nothing written",
          [](db::Database& d) {
              return neuerZeitwert(d,
@@ -546,8 +631,9 @@ void tabelle()
             ASSERT_TRUE(p.offen);
             ui::ScriptedScope antworten;
             EXPECT_EQ(f.ablauf(p.dort), QString::fromUtf8(f.gezeigt));
+            loslassen();
             EXPECT_EQ(gespeichert(f.abfrage), QString::fromUtf8(f.gespeichert));
-            EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
+            EXPECT_EQ(antworten->texte(), f.frage ? QStringList{QString::fromUtf8(f.frage)} : QStringList{});
         }
 }
 
