@@ -37,9 +37,12 @@ QList<Zusatzwert> Zusatzwerte(db::Database& d, QChar art, int wohnungNr)
 
 int ZusatzwertDefinieren(db::Database& d, int nr, QChar art, const QString& bezeichnung, const QString& gezeigt)
 {
+    // A new name writes the kind beside it, as it was shown: a definition that has moved to the
+    // other kind meanwhile is left as it is.
     if (nr > 0)
-        return FelderSchreiben(d, QStringLiteral("Zusatzwerte"), QStringLiteral("Nr"), nr, {qMakePair(QStringLiteral("Bezeichnung"), QVariant(gezeigt))},
-                               {qMakePair(QStringLiteral("Bezeichnung"), QVariant(bezeichnung))})
+        return FelderSchreiben(d, QStringLiteral("Zusatzwerte"), QStringLiteral("Nr"), nr,
+                               {qMakePair(QStringLiteral("Bezeichnung"), QVariant(gezeigt)), qMakePair(QStringLiteral("Art"), QVariant(QString(art)))},
+                               {qMakePair(QStringLiteral("Bezeichnung"), QVariant(bezeichnung)), qMakePair(QStringLiteral("Art"), QVariant(QString(art)))})
                        == Satzschreiben::geschrieben
                    ? nr
                    : 0;

@@ -20,9 +20,10 @@ struct Zusatzwert {
 // Every definition of the kind in Nr order, with the flat's value (wohnungNr <= 0: none).
 QList<Zusatzwert> Zusatzwerte(db::Database& d, QChar art, int wohnungNr);
 
-// A new definition (nr 0), or a new name for the definition nr written only while it still has
-// the name the window showed (`gezeigt`): renamed or deleted by another workstation meanwhile, it
-// is left as it is. Returns its Nr, 0 when nothing was written. Throws the engine's error.
+// A new definition (nr 0), or a new name (with its kind) for the definition nr written only while
+// it still has the name the window showed (`gezeigt`) and the kind: renamed, moved or deleted by
+// another workstation meanwhile, it is left as it is. Returns its Nr, 0 when nothing was written.
+// Throws the engine's error.
 int ZusatzwertDefinieren(db::Database& d, int nr, QChar art, const QString& bezeichnung, const QString& gezeigt);
 // The definition with the values of every flat, in one transaction, only while it still has the
 // name the window showed (`gezeigt`) and the kind: renamed, moved, held or deleted by another

@@ -357,6 +357,7 @@ void tabelle()
     const QString wohnung = QStringLiteral("SELECT WohnungNr, Bemerkung, Zimmer FROM Wohnung WHERE Nr = 1");
     const QString werte = QStringLiteral("SELECT ZusatzwerteNr, Wert, Info FROM ZusatzwerteWohnung WHERE WohnungNr = 1 ORDER BY ZusatzwerteNr");
     const QString definitionen = QStringLiteral("SELECT Nr, Bezeichnung FROM Zusatzwerte ORDER BY Nr");
+    const QString arten = QStringLiteral("SELECT Nr, Bezeichnung, Art FROM Zusatzwerte ORDER BY Nr");
     const char* loeschfrage = "Möchten Sie die Zusatzwerte: Kabelanschlüsse für alle Wohnungen löschen?";
     const QString belegung = QStringLiteral("SELECT Von, Bis FROM Belegung WHERE WohnungNr = 2 AND Art = 'M'");
     const QString zeitwerte = QStringLiteral("SELECT Von, Bis, Verbrauch FROM Verbrauchswerte WHERE Zeitschlüssel AND BelegungNr = 11 ORDER BY Von");
@@ -493,6 +494,11 @@ void tabelle()
                                zeigtZusatz(12));
          },
          definitionen, "1|Kabel C / 2|Schließanlage Nr.", "Kabel C / "},
+        {"definition moved to the other kind there: the name is not written",
+         [](db::Database& d) {
+             return imGebaeude(d, dort("UPDATE Zusatzwerte SET Art = 'I' WHERE Nr = 1"), zusatzTippen(12, 0, "Kabel B"), zeigtZusatz(12));
+         },
+         arten, "1|Kabelanschlüsse|I / 2|Schließanlage Nr.|I", ""},
         {"definition renamed there: the delete leaves it",
          [](db::Database& d) {
              return imGebaeude(d, dort("UPDATE Zusatzwerte SET Bezeichnung = 'Kabel A' WHERE Nr = 1"), definitionLoeschen(), zeigtZusatz(12));
