@@ -27,4 +27,15 @@ TEST_F(GridkitTest, VerschobeneZeileBleibtImGridAktuell)
     EXPECT_EQ(datenbank.OpenRecordset(QStringLiteral("SELECT VorlagenNr FROM Dauerbuchungen")).Fields(0).Value().toInt(), 3);
     // The last row has no neighbour below.
     EXPECT_FALSE(gridkit::DatensatzNummerTauschen(datenbank, rs, &grid, false, QStringLiteral("Nr"), {.Vorlagen = true}));
+
+    // The row above was renamed after the grid showed it: nothing moves, and the grid shows the
+    // rows as stored, still on the same row.
+    EXPECT_EQ(grid.Columns().Item(QStringLiteral("Buchungstext"))->CellText(grid.RowBookmark(1)), QStringLiteral("Vorlage 3"));
+    sql("UPDATE Buchungsvorlagen SET Buchungstext = 'Vorlage 3 neu' WHERE Nr = 2");
+    EXPECT_FALSE(gridkit::DatensatzNummerTauschen(datenbank, rs, &grid, true, QStringLiteral("Nr"), {.Vorlagen = true}));
+    EXPECT_EQ(grid.Columns().Item(QStringLiteral("Nr"))->Text(), QStringLiteral("3"));
+    EXPECT_EQ(grid.Columns().Item(QStringLiteral("Buchungstext"))->Text(), QStringLiteral("Vorlage 2"));
+    EXPECT_EQ(grid.Columns().Item(QStringLiteral("Buchungstext"))->CellText(grid.RowBookmark(1)), QStringLiteral("Vorlage 3 neu"));
+    EXPECT_EQ(datenbank.OpenRecordset(QStringLiteral("SELECT Buchungstext FROM Buchungsvorlagen WHERE Nr = 3")).Fields(0).Value().toString(),
+              QStringLiteral("Vorlage 2"));
 }
