@@ -158,7 +158,9 @@ bool StelleLoeschen(db::Database& d, const Stelle& gezeigt)
         t.commit();
         return true;
     } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Löschen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        // A point another workstation holds stays without a word, as a lock conflict does in
+        // every step of the window.
+        if (!VonAnderemArbeitsplatz(f.nummer)) ui::MsgBox(QStringLiteral("Fehler beim Löschen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
         return false;
     }
 }

@@ -64,8 +64,9 @@ QString LoeschFrage(bool zeitschluessel, const QString& bezeichnung);
 // shown (a move puts another point's contents, perhaps of the same name, under the number).
 bool StelleWieGezeigt(db::Database& d, const Stelle& gezeigt);
 // Deletes the point shown and its Verbrauchswerte in one transaction. A point that no longer
-// holds what was shown (changed or moved there, or gone) is left as it is, without a word. A
-// failure is reported and nothing is deleted; returns whether the row is gone.
+// holds what was shown (changed or moved there, or gone) or that another workstation holds is
+// left as it is, without a word. Any other failure is reported and nothing is deleted; returns
+// whether the row is gone.
 bool StelleLoeschen(db::Database& d, const Stelle& gezeigt);
 
 // Moves the point shown one place up or down past `nachbar`, the point the window shows beside

@@ -385,12 +385,18 @@ TEST_F(VerbrauchsfensterTest, AChangeToAPointHeldOrDeletedByAnotherUserIsSkipped
             QTest::mouseClick(name, Qt::LeftButton);
             QTest::keyClicks(name, QStringLiteral("X"));
             QTest::keyClick(name, Qt::Key_Tab);
+            QStringList gefragt;
             if (!geloescht) {
                 klicken(fenster.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_K")));
                 zelleKlicken(fenster.wohnungen(), 0, 1);
+                // Deleting the held point and moving it fail silently too: only the question is asked.
+                antworten->antworten = {ui::vbYes};
+                klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_2")));
+                gefragt << LoeschFrage(false, QStringLiteral("Strom"));
+                klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_3")));
             }
             QTest::qWait(20);
-            EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
+            EXPECT_EQ(antworten->texte(), gefragt);
             const auto danach = Stellen(datenbank(), false);
             ASSERT_EQ(danach.size(), geloescht ? 2 : 3);
             for (int i = 0; i < int(danach.size()); ++i) {
