@@ -42,9 +42,8 @@ bool DatensatzNummerTauschen(db::Database& Db, db::Recordset& Rs, ui::TDBGrid* G
         ui::MsgBox(QStringLiteral("Die Zeile konnte nicht verschoben werden:\r") + f.beschreibung, ui::vbExclamation);
         return false;
     }
-    if (t.ergebnis == Satzschreiben::gesperrt) ui::MsgBox(QStringLiteral("Die Zeile konnte nicht verschoben werden:\r") + t.sperre, ui::vbExclamation);
     // Both rows changed underneath the grid's pages; or, not moved over another workstation's
-    // work, the grid shows them as they are stored.
+    // work (held, changed or deleted there: no message), the grid shows them as they are stored.
     if (auto q = Grid->datenquelle(); q && (!t.ziel.isEmpty() || t.ergebnis != Satzschreiben::geschrieben)) q->seitenVerwerfen();
     if (t.ziel.isEmpty()) {
         if (t.ergebnis != Satzschreiben::geschrieben) {

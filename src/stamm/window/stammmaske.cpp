@@ -1456,11 +1456,11 @@ void StammMaske::nummerTauschen(bool nachOben)
         ui::MsgBox(QStringLiteral("Die Zeile konnte nicht verschoben werden:\r") + f.beschreibung, ui::vbExclamation);
         return;
     }
-    // A template another workstation holds is named; one changed, moved or deleted there is
-    // shown as stored, standing where it stood.
-    if (n.ergebnis == Satzschreiben::gesperrt) ui::MsgBox(QStringLiteral("Die Zeile konnte nicht verschoben werden:\r") + n.sperre, ui::vbExclamation);
+    // A template another workstation holds, changed, moved or deleted stays as it is, without a
+    // word (the exchange has no message); the list shows the templates as stored, standing where
+    // it stood.
     if (n.ziel.isEmpty()) {
-        if (n.ergebnis == Satzschreiben::veraltet || n.ergebnis == Satzschreiben::fehlt) listeErmitteln(hierSchluessel.isEmpty() ? QVariant() : QVariant(hierSchluessel));
+        if (n.ergebnis != Satzschreiben::geschrieben) listeErmitteln(hierSchluessel.isEmpty() ? QVariant() : QVariant(hierSchluessel));
         return;
     }
     listeErmitteln(zielSchluessel.isEmpty() ? QVariant() : QVariant(zielSchluessel));

@@ -452,8 +452,8 @@ TEST_F(StammBearbeitungTest, TemplateNumbersAreExchangedOnlyWhileBothTemplatesAr
 }
 
 // Statements of this window that reach a record another workstation holds give their own
-// messages and change nothing: deleting it, exchanging template numbers with it, renumbering an
-// account it refers to.
+// messages and change nothing: deleting it, renumbering an account it refers to. Exchanging
+// template numbers with it has no message of its own: nothing is exchanged, without a word.
 TEST_F(StammBearbeitungTest, CommandsReachingARecordHeldElsewhereShowTheirOwnMessage)
 {
     db::Database b = zweiterPlatz();
@@ -463,10 +463,15 @@ TEST_F(StammBearbeitungTest, CommandsReachingARecordHeldElsewhereShowTheirOwnMes
         StammMaske m(stamm::ArtVorlagen);
         zeigen(m);
         m.zeileSetzen(zeileVon(m, QStringLiteral("2")));
+        const QString stand = QStringLiteral("SELECT Nr & ':' & Buchungstext FROM Buchungsvorlagen ORDER BY Nr");
+        QStringList vorher;
+        for (db::Recordset rs = liste(stand); !rs.Eof(); rs.MoveNext()) vorher << rs.Fields(0).Value().toString();
         werkzeugKlicken(m, QStringLiteral("Nr - 1"));
-        ASSERT_EQ(antworten->meldungen.size(), 1u);
-        EXPECT_TRUE(antworten->texte().front().startsWith(QStringLiteral("Die Zeile konnte nicht verschoben werden:\rAktualisieren nicht möglich")))
-            << antworten->texte().front().toStdString();
+        EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+        QStringList danach;
+        for (db::Recordset rs = liste(stand); !rs.Eof(); rs.MoveNext()) danach << rs.Fields(0).Value().toString();
+        EXPECT_EQ(danach, vorher);
+        EXPECT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), QStringLiteral("2"));
         antworten->clear();
         m.zeileSetzen(zeileVon(m, QStringLiteral("1")));
         antworten->antworten = {ui::vbYes};
