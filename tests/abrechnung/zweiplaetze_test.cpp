@@ -138,7 +138,9 @@ TEST_P(PositionenZugleichTest, EveryWrittenTextStaysWithItsPositionAndNoPosition
         const QString text = p[QStringLiteral("Text")].toString();
         texte.insert(text);
         const int i = nummerIm(text);
-        if (letzte.contains(i)) EXPECT_EQ(p[QStringLiteral("TextMieterschlüssel1")].toString(), letzte.value(i)) << text.toStdString();
+        if (letzte.contains(i)) {
+            EXPECT_EQ(p[QStringLiteral("TextMieterschlüssel1")].toString(), letzte.value(i)) << text.toStdString();
+        }
         // The position's account came along with every move.
         EXPECT_EQ(wert(QStringLiteral("SELECT KontoNr FROM Konten WHERE Abrechnungsposition = %1").arg(p.Nr)).toString(),
                   QStringLiteral("40%1").arg(i, 2, 10, QLatin1Char('0')))

@@ -136,7 +136,9 @@ TEST_P(VerbrauchsstellenZugleichTest, EveryWrittenFlatStaysWithItsPointAndNoPoin
     for (const Stelle& s : stellen) {
         namen.insert(s.Bezeichnung);
         const int i = nummerIm(s.Bezeichnung);
-        if (letzte.contains(i)) EXPECT_EQ(s.WohnungNr, letzte.value(i)) << s.Bezeichnung.toStdString();
+        if (letzte.contains(i)) {
+            EXPECT_EQ(s.WohnungNr, letzte.value(i)) << s.Bezeichnung.toStdString();
+        }
         // The point's reading came along with every move.
         EXPECT_EQ(wert(QStringLiteral("SELECT SUM(Verbrauch) FROM Verbrauchswerte WHERE VerbrauchsstellenNr = %1").arg(s.Nr)).toInt(), i)
             << s.Bezeichnung.toStdString();

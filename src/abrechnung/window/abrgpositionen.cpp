@@ -616,10 +616,8 @@ void AbrgPositionen::loeschen()
 void AbrgPositionen::verschieben(bool hoch)
 {
     if (m_zeile < 0) return;
-    const int nachbar = hoch ? m_zeile - 1 : m_zeile + 1;
-    if (nachbar < 0 || nachbar >= int(m_zeilen.size())) return;
-    // The row's own edits first; refused, the list shows the rows as stored and the user sees
-    // them before anything moves.
+    // The row's own edits first, at either end of the list too; refused, the list shows the rows
+    // as stored and the user sees them before anything moves.
     const qint32 nr = m_zeilen[std::size_t(m_zeile)].Nr;
     const int zeile = m_zeile;
     bool abgelehnt = false;
@@ -628,6 +626,8 @@ void AbrgPositionen::verschieben(bool hoch)
         zeileZeigen(zeileVon(nr, zeile));
         return;
     }
+    const int nachbar = hoch ? m_zeile - 1 : m_zeile + 1;
+    if (nachbar < 0 || nachbar >= int(m_zeilen.size())) return;
     // The position moves past the row the list shows beside it, while both are stored as shown.
     Satzschreiben ergebnis = Satzschreiben::gesperrt;
     try {

@@ -332,6 +332,21 @@ TEST_F(AbrgPositionenTest, NewMoveAndDeleteByTheirButtons)
     QList<int> erwartet;
     for (int i = 1; i <= vorher; ++i) erwartet << i;
     EXPECT_EQ(zeilen, erwartet);
+
+    // Up on the first row and down on the last move nothing, but the row's edits are saved all
+    // the same, checks first.
+    antworten->clear();
+    d.TDBGrid1->setCurrentCell(0, 1);
+    const qint32 erste = d.zeilen().front().Nr;
+    tippen(d.TDBText1[0], QStringLiteral("Ganz oben"));
+    QTest::mouseClick(d.Command1[4], Qt::LeftButton);
+    EXPECT_EQ(d.aktuelleZeile(), 0);
+    EXPECT_EQ(wert(QStringLiteral("SELECT [Text] FROM Abrechnungspositionen WHERE Nr = %1").arg(erste)).toString(), QStringLiteral("Ganz oben"));
+    d.TDBGrid1->setCurrentCell(vorher - 1, 1);
+    tippen(d.TDBNumber1[0], QStringLiteral("50"));
+    QTest::mouseClick(d.Command1[3], Qt::LeftButton);
+    EXPECT_EQ(antworten->texte(), QStringList{QStringLiteral("Der Umlageschlüssel für den Mieteranteil fehlt noch!\r\rBitte ergänzen Sie die Eingabe.")});
+    EXPECT_EQ(d.aktuelleZeile(), vorher - 1);
 }
 
 // Two workstations on one client. A row shows what the file holds when it becomes current, and
@@ -546,7 +561,9 @@ TEST_F(AbrgPositionenTest, TwoSameNamedPositionsMovedByTheOtherUserTakeNothingHe
             EXPECT_EQ(d.TDBGrid1->item(z, 1)->text(), neu);
             EXPECT_EQ(d.TDBGrid1->item(z + 1, 1)->text(), neu);
             EXPECT_TRUE(vb::CBool(d.zeilen()[std::size_t(z)][QStringLiteral("Heizkosten")]));
-            if (!f.davor && d.aktuelleZeile() == z) EXPECT_TRUE(d.Vx3dCheck1[0]->isChecked());
+            if (!f.davor && d.aktuelleZeile() == z) {
+                EXPECT_TRUE(d.Vx3dCheck1[0]->isChecked());
+            }
             const QStringList gefragt = QString::fromUtf8(f.name) == u"Löschen"
                                             ? QStringList{QStringLiteral("Möchten Sie die aktuelle Abrechnungsposition löschen?")}
                                             : QStringList{};
