@@ -327,7 +327,9 @@ void Verbrauchsstellen::loeschen()
 {
     const Stelle* s = aktuelle();
     if (!s) return;
-    speichern();
+    // A change refused over another workstation's leaves the point shown as stored: the user
+    // sees it before anything is done to it.
+    if (!speichern()) return;
     s = aktuelle();
     if (!s) return;
     // Only the point the window shows goes: one that another workstation moved, renamed or
@@ -352,13 +354,13 @@ void Verbrauchsstellen::loeschen()
 
 void Verbrauchsstellen::verschieben(bool hoch)
 {
-    const Stelle* s = aktuelle();
-    if (!s) return;
-    speichern();
-    s = aktuelle();
-    if (!s) return;
-    const int nr = s->Nr;
-    const int ziel = StelleVerschieben(datenbank(), m_zeit, *s, hoch);
+    if (!aktuelle() || !speichern()) return;
+    // The point moves past the one the list shows beside it, while both are stored as shown;
+    // either way the list then shows what is stored.
+    const int z = TDBGrid1->currentRow(), nachbar = hoch ? z - 1 : z + 1;
+    if (z < 0 || z >= m_stellen.size() || nachbar < 0 || nachbar >= m_stellen.size()) return;
+    const int nr = m_stellen[z].Nr;
+    const int ziel = StelleVerschieben(datenbank(), m_zeit, m_stellen[z], m_stellen[nachbar], hoch);
     laden(ziel > 0 ? ziel : nr);
 }
 
