@@ -947,6 +947,10 @@ TEST(Wartung, EineNeueDateiFolgtKeinemVerweisUnterIhremNamen)
             EXPECT_DBFEHLER(f.fehler, machen());
         } else {
             machen();
+            // Made beside in a folder of its own: the link under its journal's name stayed a link,
+            // and goes before the copy is read.
+            EXPECT_TRUE(QFileInfo(verweis).isSymLink());
+            ::unlink(QFile::encodeName(verweis).constData());
             EXPECT_EQ(workspace().OpenDatabase(neu).TableDefs()["Konten"].RecordCount(),
                       workspace().OpenDatabase(datei).TableDefs()["Konten"].RecordCount());
         }
