@@ -24,6 +24,14 @@ constexpr qint64 kPlatzByte = 0x1000;
 constexpr qint64 kSchreiberByte = 0x2000;
 constexpr qint64 kWartenByte = 0x3000;
 constexpr int kNamenLaenge = 32;
+// Beside each record lock its holder locks the same offset in a band of its place, so that a
+// refusal names who holds the row: above every record offset (below 2^53), one band per place.
+constexpr int kKennungBit = 53;
+
+qint64 kennungOffset(int platz, qint64 satz)
+{
+    return (qint64(platz + 1) << kKennungBit) | satz;
+}
 
 // Whether another open file description holds a lock on the byte that conflicts with `art`.
 bool fremdGesperrt(int fd, qint64 offset, short art)
@@ -276,6 +284,7 @@ bool Sperrdatei::satzSperren(const QString& tabelle, qint64 rowid)
         return true;
     }
     if (!sperren(offset, true)) return false;
+    if (m_platz >= 0) sperren(kennungOffset(m_platz, offset), true);
     m_satzHalter.insert(offset, 1);
     return true;
 }
@@ -287,6 +296,7 @@ void Sperrdatei::satzFreigeben(const QString& tabelle, qint64 rowid)
     if (it == m_satzHalter.end()) return;
     if (--*it > 0) return;
     m_satzHalter.erase(it);
+    if (m_platz >= 0) freigeben(kennungOffset(m_platz, offset));
     freigeben(offset);
 }
 
@@ -365,11 +375,23 @@ std::optional<Arbeitsplatz> Sperrdatei::schreiber()
 Arbeitsplatz Sperrdatei::schreibsperreHalter()
 {
     if (auto s = schreiber()) return *s;
-    return satzsperreHalter();
+    // The other has the engine's write lock and marks its byte right after taking it: met in
+    // between, it is named a moment later.
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (auto s = schreiber()) return *s;
+    }
+    const QList<Arbeitsplatz> l = andere();
+    return l.size() == 1 ? l.first() : unbekannt();
 }
 
-Arbeitsplatz Sperrdatei::satzsperreHalter()
+Arbeitsplatz Sperrdatei::satzsperreHalter(const QString& tabelle, qint64 rowid)
 {
+    if (m_fd >= 0 && !tabelle.isEmpty()) {
+        const qint64 satz = satzOffset(tabelle, rowid);
+        for (int i = 0; i < kPlaetze; ++i)
+            if (i != m_platz && fremdGesperrt(m_fd, kennungOffset(i, satz), F_WRLCK)) return platzLesen(m_fd, i);
+    }
     const QList<Arbeitsplatz> l = andere();
     return l.size() == 1 ? l.first() : unbekannt();
 }
