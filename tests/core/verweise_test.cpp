@@ -5,6 +5,7 @@
 // another client's copy, and what the run says is true.
 #include "core/heute.h"
 #include "core/mandant.h"
+#include "core/mandantdateien.h"
 #include "core/programm.h"
 #include "core/tagessicherung.h"
 #include "mandant_umgebung.h"
@@ -37,8 +38,7 @@ protected:
     // The client file is still the client, as a file of its own.
     void mandantUnversehrt() const
     {
-        const QFileInfo fi(u.datenPfad() + kDatei);
-        EXPECT_TRUE(fi.isFile() && !fi.isSymLink());
+        EXPECT_TRUE(kollege::eigeneDatei(u.datenPfad() + kDatei));
         EXPECT_EQ(u.abfragen(kDatei, QStringLiteral("SELECT Suchname FROM Mandant")).toString(), QStringLiteral("Eins"));
     }
 
@@ -49,10 +49,9 @@ protected:
         QFile::remove(kopie);
         ui::ScriptedScope s;
         TagessicherungErstellen();
-        const QFileInfo fi(kopie);
         if (s->meldungen.empty()) {
             // Said nothing: the day's copy is there, a file of its own holding this client.
-            ASSERT_TRUE(fi.isFile() && !fi.isSymLink());
+            ASSERT_TRUE(kollege::eigeneDatei(kopie));
             ASSERT_EQ(packer::pruefen(kopie, kDatei), 0);
             TestFolder ausgepackt;
             ASSERT_EQ(packer::entpacken(kopie, kDatei, ausgepackt.file(kDatei)), 0);
@@ -67,7 +66,7 @@ protected:
             EXPECT_TRUE(text.contains(QStringLiteral(" wurde während des Laufs umbenannt oder ersetzt."))
                         || text.contains(QStringLiteral(" wurde umbenannt oder ersetzt, kaum dass er angelegt war.")))
                 << text.toStdString();
-            EXPECT_FALSE(fi.isFile() && !fi.isSymLink());
+            EXPECT_FALSE(kollege::eigeneDatei(kopie)) << text.toStdString();
         }
         mandantUnversehrt();
     }
@@ -92,13 +91,37 @@ protected:
         mandantUnversehrt();
     }
 
+    // A new client from the sample, as the client chooser makes it.
+    void neuerMandant() const
+    {
+        const QString neu = u.datenPfad() + QStringLiteral("TORV007.MDB");
+        ui::ScriptedScope s;
+        bool ok = false;
+        MandantNeuAnlegen(7, 2024, ok, QStringLiteral("Sieben"));
+        if (ok) {
+            EXPECT_TRUE(s->meldungen.empty());
+            ASSERT_TRUE(kollege::eigeneDatei(neu));
+            EXPECT_EQ(u.abfragen(QStringLiteral("TORV007.MDB"), QStringLiteral("SELECT Suchname FROM Mandant")).toString(), QStringLiteral("Sieben"));
+            QFile::remove(neu);
+        } else {
+            ASSERT_EQ(s->meldungen.size(), 1u);
+            const QString& text = s->meldungen[0].text;
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Bei der Erzeugung des neuen Mandanten ist ein Fehler aufgetreten!"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral(" wurde während des Laufs umbenannt oder ersetzt."))
+                        || text.contains(QStringLiteral(" wurde umbenannt oder ersetzt, kaum dass er angelegt war."))
+                        || text.contains(QStringLiteral(" liegt bereits eine Datei oder ein Verweis.")))
+                << text.toStdString();
+        }
+        mandantUnversehrt();
+    }
+
     // The names the runs work with in the data folder: their own and those of earlier versions.
     QStringList namen() const
     {
         const QString d = u.datenPfad();
         const QString kopie = d + TagessicherungName(kDatei, Heute());
         return {d + QStringLiteral("SichTORV001.MDB"), d + QStringLiteral("SichTORV001.MDB-journal"), kopie, kopie + QStringLiteral(".neu"),
-                d + QStringLiteral("TempTORV001.MDB"), d + QStringLiteral("TORV001.MDB.reparatur")};
+                d + QStringLiteral("TempTORV001.MDB"), d + QStringLiteral("TORV001.MDB.reparatur"), d + QStringLiteral("TORV007.MDB")};
     }
 
     MandantUmgebung u;
@@ -120,6 +143,15 @@ TEST_F(VerweiseImDatenordner, DieKomprimierungFuehrtBeiKeinemSchrittHinaus)
 TEST_F(VerweiseImDatenordner, DieReparaturFuehrtBeiKeinemSchrittHinaus)
 {
     kollege::beiJedemSchritt(*draussen, u.datenPfad(), {u.datenPfad()}, namen(), [this] { komprimieren(true); }, 12);
+}
+
+// A new client is emptied and given its row before it has its name: never a database a link
+// under that name points at.
+TEST_F(VerweiseImDatenordner, EinNeuerMandantFuehrtBeiKeinemSchrittHinaus)
+{
+    u.beispielAnlegen();
+    programm().ProgrammVerzeichnis = u.programmPfad();
+    kollege::beiJedemSchritt(*draussen, u.datenPfad(), {u.datenPfad()}, namen(), [this] { neuerMandant(); }, 5);
 }
 
 // A client file that is itself a link (laid by someone else in its place) is neither compacted,

@@ -79,12 +79,22 @@ private:
     QMap<QString, QByteArray> m_vorher;
 };
 
+// A regular file of its own under the name, no link (looked at once: a colleague may be laying
+// and taking away links meanwhile).
+inline bool eigeneDatei(const QString& pfad)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // The client files of a folder that are links.
 inline QStringList mandantenAlsVerweis(const QString& ordner)
 {
     QStringList l;
-    for (const QFileInfo& fi : QDir(ordner).entryInfoList({QStringLiteral("TORV*.MDB")}, QDir::AllEntries | QDir::System))
-        if (fi.isSymLink()) l << fi.fileName();
+    for (const QString& n : QDir(ordner).entryList({QStringLiteral("TORV*.MDB")}, QDir::AllEntries | QDir::System)) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(ordner + QLatin1Char('/') + n).constData(), &st) == 0 && S_ISLNK(st.st_mode)) l << n;
+    }
     return l;
 }
 

@@ -122,23 +122,36 @@ void Sperrdatei::oeffnen()
     const QByteArray p = QFile::encodeName(m_pfad);
     m_nurLesendOffen = false;
     m_ohneDatei = false;
+    m_keineDatei = false;
+    // The lock file lies beside the client, in a folder the office shares: a link laid under its
+    // name is never followed (the names of the workstations would be written where it points),
+    // nor is anything but a file of its own used.
+    auto eigene = [this] {
+        struct stat st {};
+        if (m_fd < 0 || (::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode))) return true;
+        ::close(m_fd);
+        m_fd = -1;
+        m_keineDatei = true;
+        return false;
+    };
     for (int versuch = 0; versuch < 3; ++versuch) {
-        m_fd = ::open(p.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+        m_fd = ::open(p.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0660);
         if (m_fd >= 0) {
             // Every workstation of the office must be able to take its locks in it.
             gemeinsamMachen(m_fd, QFileInfo(m_pfad).absolutePath());
             return;
         }
         if (errno != EEXIST) break;
-        m_fd = ::open(p.constData(), O_RDWR | O_CLOEXEC);
-        if (m_fd >= 0 || errno != ENOENT) break;
+        m_fd = ::open(p.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (m_fd < 0 && (errno == ELOOP || errno == ENXIO)) m_keineDatei = true;
+        if (!eigene() || m_fd >= 0 || errno != ENOENT) break;
         // Its last user removed it just now.
     }
-    if (m_fd >= 0 || !m_nurLesen) return;
+    if (m_fd >= 0 || !m_nurLesen || m_keineDatei) return;
     const int warum = errno;
-    m_fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
-    if (m_fd >= 0) m_nurLesendOffen = true;
-    else m_ohneDatei = errno == ENOENT && (warum == EACCES || warum == EROFS || warum == EPERM);
+    m_fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd >= 0 && eigene()) m_nurLesendOffen = true;
+    else m_ohneDatei = !m_keineDatei && errno == ENOENT && (warum == EACCES || warum == EROFS || warum == EPERM);
 }
 
 bool Sperrdatei::benutzbar(bool exklusiv) const
@@ -151,6 +164,13 @@ bool Sperrdatei::benutzbar(bool exklusiv) const
 Fehler Sperrdatei::fehler() const
 {
     if (m_ablage.sperrenNurHier) return Fehler(3050, sperrenBleibenHierText(m_ablage), true);
+    if (m_keineDatei)
+        return Fehler(3051,
+                      QStringLiteral("Die Sperrdatei '") + m_pfad
+                          + QStringLiteral("' ist ein Verweis auf eine andere Datei oder keine gewöhnliche Datei. Die Datenbank wird so nicht "
+                                           "geöffnet, denn die Sperren und die Namen der Arbeitsplätze würden dorthin geschrieben. Bitte "
+                                           "entfernen Sie den Verweis, während niemand mit der Datenbank arbeitet."),
+                      true);
     // The lock file is there but this user may not write it (another user's, made before the
     // office shared its files), or the folder takes no new file: a matter of rights, not of
     // another user holding the database.

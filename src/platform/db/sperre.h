@@ -90,6 +90,7 @@ private:
     bool m_nurLesen = false;
     bool m_nurLesendOffen = false;
     bool m_ohneDatei = false;
+    bool m_keineDatei = false;   // a link or no file of its own under the lock file's name
     Ablage m_ablage;
     QString m_pfad;
     QString m_datenbank;

@@ -97,10 +97,12 @@ bool belegt(const QFileInfo& ziel)
     return ziel.exists() || ziel.isSymLink();
 }
 
-// A new file's name taken: by a file, as the engine says it, or by a link, said as such.
+// A new file's name taken: by a file, as the engine says it; by a link (or anything that is gone
+// again by the time it is looked at), said as such.
 Fehler vergeben(const QString& ziel)
 {
-    if (!QFileInfo(ziel).isSymLink()) return Fehler(3204);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(ziel).constData(), &st) == 0 && S_ISREG(st.st_mode)) return Fehler(3204);
     return Fehler(3204,
                   QStringLiteral("Unter dem Namen ") + QDir::toNativeSeparators(ziel)
                       + QStringLiteral(" liegt bereits eine Datei oder ein Verweis. Die neue Datei wurde deshalb nicht dort abgelegt; es "

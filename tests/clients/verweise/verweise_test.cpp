@@ -48,8 +48,7 @@ int konten(const MandantUmgebung& u, const QString& datei)
 
 bool eigeneDatei(const QString& pfad)
 {
-    const QFileInfo fi(pfad);
-    return fi.isFile() && !fi.isSymLink();
+    return kollege::eigeneDatei(pfad);
 }
 
 class VerweiseBeiDenLaeufen : public ::testing::Test {
