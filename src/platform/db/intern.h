@@ -195,6 +195,11 @@ extern void (*ersetzenHaken)(int schritt);
 const char* vfsFuer(const QByteArray& pfad, bool durchDeskriptor = false);
 // Whether `pfad` reaches its folder through a held folder's descriptor.
 bool durchDeskriptor(const QString& pfad);
+// The name by which SQLite is to open `pfad` with SQLITE_OPEN_NOFOLLOW, refusing a link under the
+// file's own name only: SQLite refuses a link anywhere in the path, and the data folder may well
+// be reached through one of the user's own. Its folder as the system resolves it now; a path
+// through a held folder's descriptor as it is.
+QByteArray ohneVerweisName(const QString& pfad);
 
 // A file the engine makes to take a place in a folder others may write (a copy, a compacted or
 // repaired file, a kept copy): made anew and exclusively, never through a link, and put in place

@@ -263,9 +263,11 @@ Reparaturbericht reparieren(const QString& datei)
     {
         Verbindung alt, neu;
         // The file that was checked: a link laid under its name since is not followed.
-        const QByteArray altName = QFile::encodeName(datei);
-        if (sqlite3_open_v2(altName.constData(), &alt.con, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, vfsFuer(altName)) != SQLITE_OK)
+        const QByteArray altName = ohneVerweisName(datei);
+        if (sqlite3_open_v2(altName.constData(), &alt.con, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, vfsFuer(altName)) != SQLITE_OK) {
+            if (sqlite3_extended_errcode(alt.con) == SQLITE_CANTOPEN_SYMLINK) eigeneDateiPruefen(datei);
             throw Fehler(3049, datei);
+        }
         funktionenAnmelden(alt.con);
         // Damaged indexes are rebuilt; only the tables' own rows count. This switch also reads a
         // file shorter than its header says (cut off by a full disk or a broken copy) as far as

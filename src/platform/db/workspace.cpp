@@ -71,6 +71,14 @@ bool detail::durchDeskriptor(const QString& pfad)
     return pfad.startsWith(QLatin1String(kDurchDeskriptor));
 }
 
+QByteArray detail::ohneVerweisName(const QString& pfad)
+{
+    const QFileInfo fi(pfad);
+    if (durchDeskriptor(pfad)) return QFile::encodeName(pfad);
+    const QString ordner = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return QFile::encodeName(ordner.isEmpty() ? fi.absoluteFilePath() : ordner + QLatin1Char('/') + fi.fileName());
+}
+
 const char* detail::vfsFuer(const QByteArray& pfad, bool durchDeskriptor)
 {
     if (!durchDeskriptor && !pfad.startsWith(kDurchDeskriptor)) return nullptr;
@@ -170,13 +178,15 @@ sqlite3* verbinden(const QString& pfad, int flags, bool schreibtDurchDeskriptor 
     sqlite3* con = nullptr;
     // A connection is only ever used by the thread that opened it: SQLite's own lock around
     // every call (each column of each row) would guard nothing.
-    const QByteArray name = QFile::encodeName(pfad);
+    const QByteArray name = (flags & SQLITE_OPEN_NOFOLLOW) ? ohneVerweisName(pfad) : QFile::encodeName(pfad);
     const int rc = sqlite3_open_v2(name.constData(), &con, flags | SQLITE_OPEN_NOMUTEX, vfsFuer(name, schreibtDurchDeskriptor));
     if (rc != SQLITE_OK) {
         const int erw = con ? sqlite3_extended_errcode(con) : rc;
         // fresh from this open, not left over from another call
         const int e = con ? sqlite3_system_errno(con) : 0;
         if (con) sqlite3_close_v2(con);
+        // A link laid under the file's name since it was looked at: said as such.
+        if (erw == SQLITE_CANTOPEN_SYMLINK) eigeneDateiPruefen(pfad);
         if ((erw & 0xFF) == SQLITE_NOTADB || (erw & 0xFF) == SQLITE_CORRUPT) throw Fehler(3049, pfad);
         // a file that is there but closed to this user is a missing right, not "nicht gefunden"
         if ((erw & 0xFF) == SQLITE_PERM || ((erw & 0xFF) == SQLITE_CANTOPEN && (e == EACCES || e == EPERM)))
@@ -543,7 +553,8 @@ void detail::dateiErsetzen(const QString& datei, const QString& neu, const std::
     {
         sqlite3* con = nullptr;
         // Reading first rolls back what a crashed writer left in a rollback journal.
-        if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &con, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK)
+        const QByteArray name = ohneVerweisName(datei);
+        if (sqlite3_open_v2(name.constData(), &con, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, vfsFuer(name)) == SQLITE_OK)
             sqlite3_exec(con, "SELECT count(*) FROM sqlite_master; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
         sqlite3_close_v2(con);
     }
@@ -930,7 +941,8 @@ void Workspace::ErsetzenUndBehalten(const QString& datei, const QString& neu, co
     {
         sqlite3* con = nullptr;
         // Reading first rolls back what a crashed writer left in a rollback journal.
-        if (sqlite3_open_v2(QFile::encodeName(alt).constData(), &con, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK)
+        const QByteArray name = ohneVerweisName(alt);
+        if (sqlite3_open_v2(name.constData(), &con, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, vfsFuer(name)) == SQLITE_OK)
             sqlite3_exec(con, "SELECT count(*) FROM sqlite_master; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
         sqlite3_close_v2(con);
     }
