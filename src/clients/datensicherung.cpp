@@ -490,7 +490,10 @@ std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const
             QDir().mkpath(ordner);
             auto& werk = werke[ordner];
             // A folder of its own below the two ("Historie") may not be a link either.
-            if (!werk) werk = std::make_unique<datei::Arbeitsordner>(ordner, kRueckArbeitsordner, ordner != daten && ordner != programmOrdner);
+            if (!werk) {
+                werk = std::make_unique<datei::Arbeitsordner>(ordner, kRueckArbeitsordner, ordner != daten && ordner != programmOrdner);
+                werk->ersetztVorhandenes();
+            }
             const QString name = QFileInfo(d.ziel).fileName();
             const int fehler = werk->gueltig() ? packer::entpacken(archiv, d.eintrag, werk->datei(name)) : kZugriffsfehler;
             if (fehler != 0) {

@@ -106,6 +106,7 @@ bool SicherheitskopieZuruecksetzen(const Sicherheitskopie& k)
     // The client is free here: what a restore of it cut short left goes.
     ZuruecksetzungsResteEntfernen(ordner, datei, false);
     datei::Arbeitsordner arbeit(ordner, QLatin1Char('.') + arbeitsname + QLatin1Char('-'));
+    arbeit.ersetztVorhandenes();
     auto vertauscht = [&] {
         ui::MsgBox(kopf + QStringLiteral("\r\r") + arbeit.fehler() + QStringLiteral("\r\rDie Datenbank wurde nicht ersetzt."), ui::vbExclamation);
         return false;

@@ -87,6 +87,8 @@ protected:
             EXPECT_TRUE(text.contains(QStringLiteral(" wurde während des Laufs umbenannt oder ersetzt."))
                         || text.contains(QStringLiteral(" wurde umbenannt oder ersetzt, kaum dass er angelegt war.")))
                 << text.toStdString();
+            for (const char* w : {".TempTORV001.MDB-", ".TORV001.MDB.reparatur-"})
+                EXPECT_TRUE(kollege::ersatzWahr(text, QLatin1String(w))) << text.toStdString();
         }
         mandantUnversehrt();
     }

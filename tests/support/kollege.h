@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <atomic>
@@ -85,6 +86,16 @@ inline bool eigeneDatei(const QString& pfad)
 {
     struct stat st {};
     return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether a run that puts its file in place of one that is there says the truth of its work
+// folder "<vorsilbe>…" swapped meanwhile: the file was written in it, only not taken over from
+// there, never "not written".
+inline bool ersatzWahr(const QString& text, const QString& vorsilbe)
+{
+    return !text.contains(QRegularExpression(QRegularExpression::escape(vorsilbe)
+                                             + QStringLiteral("\\S* wurde während des Laufs umbenannt oder ersetzt\\. Die Datei wurde deshalb "
+                                                              "nicht geschrieben")));
 }
 
 // The client files of a folder that are links.

@@ -170,8 +170,11 @@ bool Arbeitsordner::bereit(const QString& name)
     schritt();
     // What was written in a folder someone else moved away may have been changed there.
     if (!unversehrt()) {
-        m_fehler = QStringLiteral("Der Arbeitsordner %1 wurde während des Laufs umbenannt oder ersetzt. Die Datei wurde deshalb "
-                                  "nicht geschrieben; außerhalb des Arbeitsordners wurde nichts gelöscht.")
+        m_fehler = (m_ersetzt ? QStringLiteral("Der Arbeitsordner %1 wurde während des Laufs umbenannt oder ersetzt. Die darin "
+                                               "geschriebene Datei wurde deshalb nicht übernommen; außerhalb des Arbeitsordners wurde "
+                                               "nichts gelöscht.")
+                              : QStringLiteral("Der Arbeitsordner %1 wurde während des Laufs umbenannt oder ersetzt. Die Datei wurde "
+                                               "deshalb nicht geschrieben; außerhalb des Arbeitsordners wurde nichts gelöscht."))
                        .arg(pfad());
         return false;
     }

@@ -61,6 +61,10 @@ public:
     void resteEntfernen(const QStringList& namen, const QString& vorsilbe, bool nurAlte) const;
     // The last alsNeueHinausbewegen() failed because the name was taken.
     bool vergeben() const { return m_vergeben; }
+    // The run puts what it writes here in place of a file that is there (a compaction, a
+    // restore): a swapped folder is then said to keep the file it wrote from its place, which a
+    // run making a new result (a backup, an export) says as that result not written.
+    void ersetztVorhandenes() { m_ersetzt = true; }
 
 private:
     bool vomLauf(const QByteArray& name) const;
@@ -73,6 +77,7 @@ private:
     int m_ordnerFd = -1;
     int m_fd = -1;
     bool m_vergeben = false;
+    bool m_ersetzt = false;
     struct stat m_stat {};
 };
 

@@ -512,6 +512,7 @@ void Arbeitsdatei::ersetzen()
     pruefen();
     const QString ziel = QFileInfo(m_platz).fileName();
     if (m_ordner) {
+        m_ordner->ersetztVorhandenes();
         if (!m_ordner->hinausbewegen(m_name, ziel)) throw Fehler(3045, m_ordner->fehler(), true);
     } else if (::renameat(m_ordnerFd, QFile::encodeName(m_name).constData(), m_ordnerFd, QFile::encodeName(ziel).constData()) != 0) {
         throw Fehler(3045, m_platz);

@@ -115,6 +115,7 @@ protected:
         } else {
             ASSERT_EQ(s->meldungen.size(), 2u) << alleTexte(s).toStdString();
             EXPECT_TRUE(nenntVerweis(s->meldungen[1].text)) << s->meldungen[1].text.toStdString();
+            EXPECT_TRUE(kollege::ersatzWahr(s->meldungen[1].text, QStringLiteral(".RueckTORV001.MDB-"))) << s->meldungen[1].text.toStdString();
             EXPECT_EQ(offeneKonten(), 2);
         }
     }
@@ -320,6 +321,7 @@ protected:
             EXPECT_TRUE(text.contains(QStringLiteral("Es wurde nichts ersetzt."))) << text.toStdString();
             EXPECT_TRUE(nenntVerweis(text) || text.contains(QStringLiteral("Die Datei kann nicht umbenannt werden.")))
                 << text.toStdString();
+            EXPECT_TRUE(kollege::ersatzWahr(text, QStringLiteral(".TorvalaRuecksicherung-"))) << text.toStdString();
             EXPECT_EQ(konten(u, kEins), 2);
             EXPECT_EQ(u.programmOrdner.read(QStringLiteral("Bericht1.LST")), QByteArray("geändert"));
         }
