@@ -350,6 +350,65 @@ TEST_F(Gesamtruecksicherung, FuehrtBeiKeinemSchrittHinaus)
     kollege::beiJedemSchritt(*draussen, u.datenPfad(), ordner(), namen(), [this] { zuruecksichern(); }, 20);
 }
 
+// The moment before the first file takes its place, both records written: the colleague puts a
+// link of his in place of every file the run unpacked and waits with ("<name>.NEU" of earlier
+// versions), and swaps its work folders for links to his folder. No link takes a client's or the
+// settings' place, nothing of his changes, and the run says so.
+struct Vertauscher {
+    static inline QStringList ordner;
+    static inline QString datenbank, datei, draussen;
+    static inline QStringList versteckt, gelegt;
+    static void tauschen()
+    {
+        for (const QString& o : std::as_const(ordner)) {
+            const QDir d(o);
+            for (const QString& n : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+                const QString pfad = d.filePath(n);
+                const QByteArray p = QFile::encodeName(pfad);
+                struct stat st {};
+                if (::lstat(p.constData(), &st) != 0) continue;
+                QString ziel;
+                if (S_ISREG(st.st_mode) && n.endsWith(QLatin1String(".NEU"))) {
+                    ziel = n.contains(QLatin1String(".MDB")) ? datenbank : datei;
+                } else if (S_ISDIR(st.st_mode) && n.startsWith(QLatin1String(".TorvalaRuecksicherung-"))) {
+                    const QString weg = d.filePath(QStringLiteral("versteckt%1").arg(versteckt.size()));
+                    if (::rename(p.constData(), QFile::encodeName(weg).constData()) != 0) continue;
+                    versteckt << weg;
+                    ziel = draussen;
+                } else {
+                    continue;
+                }
+                // His link takes the name in one step, as a rename over it.
+                const QByteArray neu = p + ".verweis";
+                if (::symlink(QFile::encodeName(ziel).constData(), neu.constData()) == 0 && ::rename(neu.constData(), p.constData()) == 0)
+                    gelegt << pfad;
+            }
+        }
+    }
+};
+
+TEST_F(Gesamtruecksicherung, WasAufSeinenPlatzWartetWirdNichtVertauschtEingesetzt)
+{
+    Vertauscher::ordner = ordner();
+    Vertauscher::datenbank = draussen->fuer(kollege::Ziel::Datenbank);
+    Vertauscher::datei = draussen->fuer(kollege::Ziel::Datei);
+    Vertauscher::draussen = draussen->pfad();
+    Vertauscher::versteckt.clear();
+    Vertauscher::gelegt.clear();
+    RuecksicherungsVermerkHaken = &Vertauscher::tauschen;
+    zuruecksichern();
+    RuecksicherungsVermerkHaken = nullptr;
+    EXPECT_FALSE(Vertauscher::gelegt.isEmpty());
+    for (const QString& g : std::as_const(Vertauscher::gelegt)) ::unlink(QFile::encodeName(g).constData());
+    EXPECT_TRUE(draussen->unveraendert());
+    EXPECT_EQ(kollege::mandantenAlsVerweis(u.datenPfad()), QStringList());
+    for (const QString& v : std::as_const(Vertauscher::versteckt)) {
+        EXPECT_EQ(ordnertausch::eintraege(v), (QMap<QString, QByteArray>{})) << v.toStdString();
+        QDir(v).removeRecursively();
+    }
+    for (const QString& o : ordner()) EXPECT_EQ(kollege::versteckteEintraege(o), QStringList()) << o.toStdString();
+}
+
 TEST_F(Gesamtruecksicherung, EinWaechterErreichtNichtsDraussen)
 {
     const QString w = QStringLiteral(".TorvalaRuecksicherung-");
