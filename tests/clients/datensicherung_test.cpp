@@ -217,6 +217,14 @@ TEST_F(Datensicherung, RundreiseStelltJedeDateiWieGesichertWiederHer)
     ASSERT_EQ(::stat(QFile::encodeName(u.datenPfad() + QStringLiteral("TORV002.MDB")).constData(), &datei), 0);
     EXPECT_EQ(datei.st_mode & 07777, mode_t(0660 | (ordner.st_mode & S_IROTH)));
     EXPECT_EQ(datei.st_gid, ordner.st_gid);
+    // The program files come back with the rights of a file made anew there, as readable for
+    // the others at the computer as before; the settings keep those of the file they replace.
+    const mode_t maske = ::umask(0);
+    ::umask(maske);
+    for (const char* name : {"Bericht1.LST", "Historie/H20260301.LL", "TorvalaMenu.cb2"}) {
+        ASSERT_EQ(::lstat(QFile::encodeName(u.programmPfad() + QLatin1String(name)).constData(), &datei), 0);
+        EXPECT_EQ(datei.st_mode & 07777, mode_t(0666 & ~maske)) << name;
+    }
 }
 
 namespace {

@@ -440,10 +440,17 @@ ErsatzDatei::ErsatzDatei(const QString& ziel)
     for (int versuch = 0; versuch < 100 && m_fd < 0; ++versuch) {
         QByteArray n = "." + m_ziel + ".";
         for (int i = 0; i < 6; ++i) n += zeichen[QRandomGenerator::global()->bounded(int(sizeof zeichen) - 1)];
-        m_fd = ::openat(m_ordnerFd, n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        // The rights of any file made anew there (the process's file mask applies), as others at
+        // the computer read the program's files.
+        m_fd = ::openat(m_ordnerFd, n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (m_fd >= 0) m_arbeit = n;
         else if (errno != EEXIST) break;
     }
+    // A file it replaces keeps its rights (a settings file shared with the group stays so); a link
+    // there gives none.
+    struct stat alt {};
+    if (m_fd >= 0 && ::fstatat(m_ordnerFd, m_ziel.constData(), &alt, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(alt.st_mode))
+        ::fchmod(m_fd, alt.st_mode & 0777);
     if (m_fd >= 0 && ::fstat(m_fd, &m_stat) != 0) {
         ::close(m_fd);
         ::unlinkat(m_ordnerFd, m_arbeit.constData(), 0);

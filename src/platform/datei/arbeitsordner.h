@@ -118,8 +118,9 @@ int neuSchreiben(const QString& ziel, const QByteArray& inhalt, QString* fehler 
 
 // A file written anew beside `ziel` under a work name of its own and put in place of `ziel` in
 // one step: what QSaveFile does, but neither name is followed where a link lies. The work name
-// is made exclusively; a link under `ziel` is replaced, never written through. Meant for a
-// folder that only the run writes (its Arbeitsordner) or for names nobody else can reach.
+// is made exclusively; a link under `ziel` is replaced, never written through. The file gets the
+// rights of the file it replaces, else those of any new file. Meant for a folder that only the
+// run writes (its Arbeitsordner) or for names nobody else can reach.
 class ErsatzDatei {
 public:
     explicit ErsatzDatei(const QString& ziel);
