@@ -429,6 +429,30 @@ int neuSchreiben(const QString& ziel, const QByteArray& inhalt, QString* fehler)
     return fd;
 }
 
+bool ganzErsetzen(const QString& ziel, const QByteArray& inhalt)
+{
+    ErsatzDatei f(ziel);
+    return f.offen() && f.schreiben(inhalt.constData(), inhalt.size()) && f.uebernehmen();
+}
+
+std::optional<QByteArray> eigeneLesen(const QString& pfad, bool* keineEigene)
+{
+    if (keineEigene) *keineEigene = false;
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (keineEigene) *keineEigene = errno == ELOOP || errno == ENXIO;
+        return std::nullopt;
+    }
+    struct stat st {};
+    QFile f;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (keineEigene) *keineEigene = true;
+        ::close(fd);
+        return std::nullopt;
+    }
+    return f.readAll();
+}
+
 ErsatzDatei::ErsatzDatei(const QString& ziel)
 {
     const QFileInfo fi(ziel);

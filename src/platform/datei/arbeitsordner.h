@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 namespace datei {
@@ -115,6 +117,18 @@ bool ausWerkordnerBewegen(const QString& werkordner, const QString& name, const 
 // through, and nobody can change the file between writing and renaming. Answers the file, open
 // for writing at its end (to be locked, or to take a last line), or -1 and why in `fehler`.
 int neuSchreiben(const QString& ziel, const QByteArray& inhalt, QString* fehler = nullptr);
+
+// `inhalt` as the whole new file `ziel` in a folder others may write (the program folder, where
+// the settings, layouts and reports lie): written anew beside it and put in its place in one step
+// (ErsatzDatei below); a link under the name is replaced, never written through. False, errno
+// saying why, when it cannot be.
+bool ganzErsetzen(const QString& ziel, const QByteArray& inhalt);
+
+// The file `pfad` read whole for a write that keeps part of it: only a regular file under that
+// very name, never what a link there points at (it would land in the new file, where anyone who
+// may read the folder reads it), nor a pipe waited on. nullopt when nothing can be read;
+// `keineEigene` then says whether something that is no such file lies under the name.
+std::optional<QByteArray> eigeneLesen(const QString& pfad, bool* keineEigene = nullptr);
 
 // A file written anew beside `ziel` under a work name of its own and put in place of `ziel` in
 // one step: what QSaveFile does, but neither name is followed where a link lies. The work name
