@@ -141,6 +141,8 @@ void MandantNeuAnlegen(int nr, int jahr, bool& ok, const QString& suchname)
     datei::Arbeitsordner werk(programm().DatenVerzeichnis, QLatin1Char('.') + name + QLatin1Char('-'));
     try {
         if (!werk.gueltig()) throw db::Fehler(db::errDateiInBenutzung, werk.fehler(), true);
+        // What runs cut short a day ago left: another workstation may be making this client now.
+        werk.resteEntfernen({}, QLatin1Char('.') + name + QLatin1Char('-'), true);
         const QString arbeit = werk.datei(name);
         db::workspace().CompactDatabase(beispiel, arbeit, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"), db::dbVersion30);
         // A client that could not be emptied or given its Mandant row is no client: it goes again.

@@ -13,9 +13,13 @@
 #include "platform/zip/archiv.h"
 #include "support/kollege.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <ctime>
 
 namespace {
 
@@ -154,6 +158,28 @@ TEST_F(VerweiseImDatenordner, EinNeuerMandantFuehrtBeiKeinemSchrittHinaus)
     u.beispielAnlegen();
     programm().ProgrammVerzeichnis = u.programmPfad();
     kollege::beiJedemSchritt(*draussen, u.datenPfad(), {u.datenPfad()}, namen(), [this] { neuerMandant(); }, 5);
+}
+
+// What a new client's run cut short left in its work folder goes with the next new client of
+// that number once nothing was written there for a day; one written in just now (a run going on
+// at another workstation) stays.
+TEST_F(VerweiseImDatenordner, EinNeuerMandantRaeumtDieArbeitsordnerAbgebrochenerLaeufeAuf)
+{
+    u.beispielAnlegen();
+    programm().ProgrammVerzeichnis = u.programmPfad();
+    const QString alt = u.datenPfad() + QStringLiteral(".TORV007.MDB-abc123"), jung = u.datenPfad() + QStringLiteral(".TORV007.MDB-xyz789");
+    for (const QString& o : {alt, jung}) {
+        ASSERT_TRUE(QDir().mkpath(o));
+        QFile f(o + QStringLiteral("/TORV007.MDB"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const timespec vorZweiTagen{::time(nullptr) - 2 * 24 * 60 * 60, 0};
+    const timespec zeiten[2] = {vorZweiTagen, vorZweiTagen};
+    for (const QString& p : {alt + QStringLiteral("/TORV007.MDB"), alt})
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), zeiten, 0), 0);
+    neuerMandant();
+    EXPECT_FALSE(QFileInfo::exists(alt));
+    EXPECT_TRUE(QFileInfo::exists(jung + QStringLiteral("/TORV007.MDB")));
 }
 
 // A client file that is itself a link (laid by someone else in its place) is neither compacted,
