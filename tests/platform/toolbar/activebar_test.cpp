@@ -4,6 +4,9 @@
 #include "support/testfolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +19,7 @@
 #include <QToolButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace toolbar;
 
@@ -239,6 +243,27 @@ TEST(ActiveBar, LayoutUeberstehtSpeichernUndLaden)
     ASSERT_TRUE(b2.LoadLayoutChanges(dir.file(QStringLiteral("x.chg"))));
     EXPECT_FALSE(l2->Visible);
     EXPECT_EQ(b2.PersonalizedMenus, 1);
+}
+
+// The layout files lie in the program folder, which the office may share, and are written at
+// every end of the program: a link someone else laid under their names is replaced by the layout,
+// never written through to the file it points at.
+TEST(ActiveBar, SpeichernFolgtKeinemVerweis)
+{
+    TestFolder dir, draussen;
+    Aufbau a;
+    const QString privat = draussen.write(QStringLiteral("privat.txt"), "nur meins");
+    for (const QString& name : {QStringLiteral("x.cb2"), QStringLiteral("x.chg")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString datei = dir.file(name);
+        ASSERT_EQ(::symlink(QFile::encodeName(privat).constData(), QFile::encodeName(datei).constData()), 0);
+        ASSERT_TRUE(name.endsWith(QLatin1String("cb2")) ? a.bar.Save(datei) : a.bar.SaveLayoutChanges(datei));
+        EXPECT_EQ(draussen.read(QStringLiteral("privat.txt")), QByteArray("nur meins"));
+        EXPECT_FALSE(QFileInfo(datei).isSymLink());
+        EXPECT_TRUE(name.endsWith(QLatin1String("cb2")) ? a.bar.Load(datei) : a.bar.LoadLayoutChanges(datei));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("x.cb2"), QStringLiteral("x.chg")}));
 }
 
 TEST(ActiveBar, FremdeOderFehlendeDateiLaesstDasLayoutStehen)
