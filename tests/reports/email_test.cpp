@@ -90,15 +90,15 @@ TEST_F(BerichtTest, VorlagenJeFamilieNummeriertUndNachLoeschenLueckenlos)
     EXPECT_EQ(kunden.praefix, "EMailVorlageKunden");
     EXPECT_EQ(kunden.zuletzt, "EMailZuletztBenutztKunden");
     EXPECT_EQ(vorlagenfamilie(3).praefix, "EMailVorlageSerienBrief");
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(vorlageSpeichern(kunden.praefix, i, QStringLiteral("V%1").arg(i + 1), "B|etreff", "Text"));
-    ASSERT_TRUE(vorlageSpeichern(serie.praefix, 0, "Serie", "S", "T"));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(vorlageSpeichern(datenbank(), kunden.praefix, QStringLiteral("V%1").arg(i + 1), "B|etreff", "Text"));
+    ASSERT_TRUE(vorlageSpeichern(datenbank(), serie.praefix, "Serie", "S", "T"));
     QList<Vorlage> v = vorlagenLaden(datenbank(), kunden.praefix);
     ASSERT_EQ(v.size(), 4);
     EXPECT_EQ(v[3].schluessel, "EMailVorlageKunden00004");
     EXPECT_EQ(v[0].betreff, "B|etreff");
     EXPECT_EQ(vorlagenLaden(datenbank(), serie.praefix).size(), 1);
 
-    ASSERT_TRUE(vorlageLoeschen(datenbank(), kunden.praefix, v[1].schluessel));
+    ASSERT_TRUE(vorlageLoeschen(datenbank(), kunden.praefix, v[1]));
     v = vorlagenLaden(datenbank(), kunden.praefix);
     QStringList ist;
     for (const Vorlage& x : v) ist << x.schluessel.right(5) + "=" + x.name;
@@ -113,14 +113,14 @@ TEST_F(BerichtTest, VorlageSpeichernSchreibtNameUndTextJeFuerSichUndNenntDenFehl
     const int groesse = vorlagenNamenGroesse(datenbank());
     ASSERT_EQ(groesse, 255);
     vb::NummerFehler fehler;
-    EXPECT_FALSE(vorlageSpeichern(kunden.praefix, 0, QString(groesse + 1, u'N'), "Betreff", "Text", &fehler));
+    EXPECT_FALSE(vorlageSpeichern(datenbank(), kunden.praefix, QString(groesse + 1, u'N'), "Betreff", "Text", &fehler));
     EXPECT_EQ(fehler.nummer, 3163);
     QList<Vorlage> v = vorlagenLaden(datenbank(), kunden.praefix);
     ASSERT_EQ(v.size(), 1);
     EXPECT_EQ(v[0].name, QString());
     EXPECT_EQ(v[0].betreff, "Betreff");
 
-    EXPECT_TRUE(vorlageSpeichern(kunden.praefix, 1, QString(groesse, u'N'), "B", "T", &fehler));
+    EXPECT_TRUE(vorlageSpeichern(datenbank(), kunden.praefix, QString(groesse, u'N'), "B", "T", &fehler));
     v = vorlagenLaden(datenbank(), kunden.praefix);
     ASSERT_EQ(v.size(), 2);
     EXPECT_EQ(v[1].name, QString(groesse, u'N'));

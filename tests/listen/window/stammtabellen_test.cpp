@@ -32,7 +32,11 @@
 #include "core/programm.h"
 #include "core/zahlenformate.h"
 #include "core/zeitraum.h"
+#include "listen/auswertung.h"
+#include "listen/dauerbuchen.h"
+#include "listen/listenmodus.h"
 #include "listen/mahnlauf.h"
+#include "listen/selektion.h"
 #include "listen/window/stammtabellen.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/druckinfo.h"
@@ -49,6 +53,7 @@
 #include "support/modalfenster.h"
 #include "support/modalschleife.h"
 #include "support/zellbild.h"
+#include "support/zweiterarbeitsplatz.h"
 
 using namespace listen;
 
@@ -1064,6 +1069,67 @@ TEST_F(Auswertungsfenster, StandingBookingsArePostedInTheOrderTheyWereMarked)
     QList<QDate> gebucht;
     for (; !rs.Eof(); rs.MoveNext()) gebucht << rs.Fields(0).Value().toDate();
     EXPECT_EQ(gebucht, (QList<QDate>{QDate(2026, 12, 28), QDate(2026, 10, 28)}));
+}
+
+// Task "folder": another workstation reads its own preview of the standing bookings of 2026 and,
+// told to go on, posts the entry of 28.11.2026 from it and says how many bookings it created.
+TEST(DauerbuchungenHelfer, Helfer)
+{
+    const QString ordner = ZweiterProzess::auftrag();
+    if (ordner.isEmpty()) GTEST_SKIP() << "runs only as the second process";
+    ASSERT_TRUE(zweiterarbeitsplatz::mandantOeffnen(ordner));
+    mandant().AktuellesBuchungsjahr = 2026;
+    GeschaeftsjahrSetzen(2026);
+    QList<QList<QVariant>> november;
+    {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(auswertungsAbfrage(listenModus(802), Selektion{}, {}, false).sql,
+                                                                  db::dbOpenDynaset, db::dbReadOnly);
+        for (const auto& z : dauerbuchungenErmitteln(rs, 2026, mandant().geschaeftsjahr(), {}, {}, {}).zeilen)
+            if (z[DbDatum].toDate() == QDate(2026, 11, 28)) november << z;
+    }
+    ZweiterProzess::bereitMeldenUndWarten();
+    std::cout << "erzeugt " << dauerbuchungenBuchen(november, {}).erzeugt << std::endl;
+    mandantZuruecksetzen();
+}
+
+// The list still shows an entry the other workstation has posted since: "Buchen" over all marked
+// rows posts the others, counts only those, and the entry stays once in the journal.
+TEST_F(Auswertungsfenster, AStandingBookingAnotherWorkstationPostedIsNotPostedAgain)
+{
+    ui::ScriptedScope antworten;
+    StammTabellen* f = oeffnen(802);
+    ASSERT_EQ(f->auswertung().zeilen.size(), 3);
+    const auto anzahl = [&](const QString& sql) {
+        return datenbank().OpenRecordset(sql, db::dbOpenSnapshot).Fields(0).Value().toInt();
+    };
+    // The sample's journal holds hand-made bookings of those days already.
+    const QString november = QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Buchungsart = 'DA' AND Belegdatum = #11-28-2026#");
+    const QString andere = QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Buchungsart = 'DA' AND Belegdatum IN (#10-28-2026#, #12-28-2026#)");
+    const int imNovember = anzahl(november), inDenAnderen = anzahl(andere);
+    {
+        ZweiterProzess dort(QStringLiteral("DauerbuchungenHelfer.Helfer"), ordner.path());
+        ASSERT_TRUE(dort.bereit()) << dort.bisher().toStdString();
+        dort.senden("los");
+        const QByteArray aus = dort.abwarten();
+        ASSERT_TRUE(aus.contains("erzeugt 1")) << aus.toStdString();
+    }
+    ASSERT_EQ(anzahl(november), imNovember + 1);
+    const int vorher = anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal"));
+    ASSERT_EQ(f->auswertung().zeilen.size(), 3);   // read before the other run
+
+    klicken(f, QStringLiteral("Markieren ein"));
+    ASSERT_EQ(f->TDBGrid2->SelBookmarks().Count(), 3);
+    antworten->antworten = {ui::vbYes, ui::vbOK};
+    klicken(f, QStringLiteral("Buchen"));
+    ASSERT_EQ(antworten->texte().size(), 2);
+    EXPECT_EQ(antworten->texte()[1], QStringLiteral("Automatische Buchungen: ") + f->windowTitle() +
+                                         QStringLiteral("\r\rErzeugte Buchungen: 2\rFehlerhafte Buchungen: 0\r"
+                                                        "Nicht gebucht wegen aktiviertem Monatsabschluss: 0"));
+    EXPECT_EQ(anzahl(november), imNovember + 1);
+    EXPECT_EQ(anzahl(andere), inDenAnderen + 2);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal")), vorher + 2);
+    // The refresh after the run shows what is still due: nothing.
+    EXPECT_EQ(f->auswertung().zeilen.size(), 0);
 }
 
 // The open-item breakdown of list 1105 in the room a list has in a main window of 1024 × 703 and
