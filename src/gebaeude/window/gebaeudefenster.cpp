@@ -1059,10 +1059,10 @@ void Gebaeude::definitionGeaendert(int grid, int zeile)
     if (!item) return;
     const QString name = item->text().trimmed();
     const int nr = item->data(Qt::UserRole).toInt();
+    // The new row left empty is no definition; a definition's name is stored as typed, empty too.
     if (name.isEmpty() && nr == 0) return;
     try {
-        if (name.isEmpty()) ui::MsgBox(QStringLiteral("Bitte geben Sie eine Bezeichnung ein."), ui::vbOKOnly);
-        else ZusatzwertDefinieren(datenbank(), nr, grid == 0 ? QLatin1Char('U') : QLatin1Char('I'), name);
+        ZusatzwertDefinieren(datenbank(), nr, grid == 0 ? QLatin1Char('U') : QLatin1Char('I'), name);
     } catch (const vb::NummerFehler& f) {
         ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
     }
@@ -1077,9 +1077,8 @@ void Gebaeude::wertGeaendert(int grid, int zeile)
     if (!name || !wert || m_wohnungNr <= 0) return;
     const QChar art = grid == 2 ? QLatin1Char('U') : QLatin1Char('I');
     const auto gelesen = ZusatzwertLesen(art, wert->text());
-    if (!gelesen) {
-        ui::MsgBox(QStringLiteral("Bitte geben Sie eine Zahl ein."), ui::vbOKOnly + ui::vbExclamation);
-    } else {
+    // A key value that is no number is refused without a word: the reload shows the stored one.
+    if (gelesen) {
         try {
             ZusatzwertSpeichern(datenbank(), name->data(Qt::UserRole).toInt(), m_wohnungNr, art, *gelesen);
         } catch (const vb::NummerFehler& f) {
@@ -2105,6 +2104,9 @@ void Gebaeude::historieLoeschen(QTableWidget* grid)
     if (z < 0 || !grid->item(z, 0)) return;
     BriefhistorieLoeschen(datenbank(), grid->item(z, 0)->data(Qt::UserRole).toInt(), programm().ProgrammVerzeichnis + QStringLiteral("Historie"));
     historieLaden();
+    // Output again only while the list has a letter to output.
+    m_zeigen[0]->setEnabled(m_historieWohnung->rowCount() > 0);
+    m_zeigen[1]->setEnabled(m_historieGebaeude->rowCount() > 0);
 }
 
 // The search name of a list set up afresh reaches the list's right edge; it follows the list's

@@ -181,7 +181,7 @@ TEST_F(VerbrauchsfensterTest, PointsAreAddedNamedAssignedMovedAndDeleted)
     EXPECT_EQ(Stellen(datenbank(), false)[1].WohnungNr, -1);
     EXPECT_EQ(Stellen(datenbank(), false)[2].WohnungNr, 11);
 
-    // A new point belongs to the flat the list stands on; its name is typed and kept.
+    // A new point has no flat until the user gives it one; its name is typed and kept.
     zelleKlicken(liste, 0, 0);
     klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_1")));
     ASSERT_EQ(liste->rowCount(), 4);
@@ -195,8 +195,12 @@ TEST_F(VerbrauchsfensterTest, PointsAreAddedNamedAssignedMovedAndDeleted)
     Stelle neu = Stellen(datenbank(), false).last();
     EXPECT_EQ(neu.Bezeichnung, QStringLiteral("Warmwasser Bad 2"));
     EXPECT_EQ(neu.Kategorie, QStringLiteral("W"));
-    EXPECT_EQ(neu.WohnungNr, 10);
-    // The user picks the other flat, then all flats.
+    EXPECT_EQ(neu.WohnungNr, 0);
+    EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT WohnungNr FROM Verbrauchsstellen WHERE Nr = %1").arg(neu.Nr))));
+    EXPECT_EQ(zelle(wohnungen, wohnungen->currentRow(), 0), QStringLiteral("01"));
+    // The flat the list stands on, clicked, becomes its flat; then the other flat, then all flats.
+    zelleKlicken(wohnungen, 0, 1);
+    EXPECT_EQ(Stellen(datenbank(), false).last().WohnungNr, 10);
     zelleKlicken(wohnungen, 1, 1);
     EXPECT_EQ(Stellen(datenbank(), false).last().WohnungNr, 11);
     klicken(fenster.findChild<QCheckBox*>(QStringLiteral("Vx3dCheck1")));
