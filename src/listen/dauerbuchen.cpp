@@ -66,11 +66,12 @@ Dauerbuchungslauf dauerbuchungenBuchen(const QList<QList<QVariant>>& zeilen, con
     db::Transaktion lauf(posting::arbeitsbereich());
     // The entries still due as the file holds them now, read under the run's write lock: the
     // preview may be older than another workstation's run, whose entries are not posted again.
-    QSet<qint64> offen;
+    // Counted per entry: a template scheduled twice on one day is due twice.
+    QHash<qint64, int> offen;
     {
         db::Recordset plan = datenbank.OpenRecordset(QStringLiteral("Dauerbuchungen"), db::dbOpenTable);
         for (; !plan.Eof(); plan.MoveNext())
-            if (const auto e = planEintrag(plan)) offen.insert(*e);
+            if (const auto e = planEintrag(plan)) ++offen[*e];
         plan.Close();
     }
     db::Recordset journal = datenbank.OpenRecordset(QStringLiteral("Journal"), db::dbOpenTable);
@@ -79,7 +80,7 @@ Dauerbuchungslauf dauerbuchungenBuchen(const QList<QList<QVariant>>& zeilen, con
         // The entry is found by its own month and day: the booking date may be clamped to the
         // month's last day.
         const qint64 schluessel = eintrag(z.value(DbVorlage), z.value(DbMonat), z.value(DbTag));
-        if (!offen.contains(schluessel)) continue;
+        if (offen.value(schluessel) <= 0) continue;
         const QDate datum = z.value(DbDatum).toDate();
         if (datum.isValid() && sperren.gesperrt(datum)) {
             ++e.gesperrt;
@@ -111,7 +112,7 @@ Dauerbuchungslauf dauerbuchungenBuchen(const QList<QList<QVariant>>& zeilen, con
             continue;
         }
         journal.Update();
-        offen.remove(schluessel);
+        --offen[schluessel];
         gebucht.insert(schluessel);
         zeile.commit();
         ++e.erzeugt;
