@@ -1072,7 +1072,8 @@ TEST_F(Auswertungsfenster, StandingBookingsArePostedInTheOrderTheyWereMarked)
 }
 
 // Task "folder": another workstation reads its own preview of the standing bookings of 2026 and,
-// told to go on, posts the entry of 28.11.2026 from it and says how many bookings it created.
+// told to go on ("los"), posts the entry of 28.11.2026 from it, told "alle" every row of it, and
+// says how many bookings it created.
 TEST(DauerbuchungenHelfer, Helfer)
 {
     const QString ordner = ZweiterProzess::auftrag();
@@ -1080,15 +1081,16 @@ TEST(DauerbuchungenHelfer, Helfer)
     ASSERT_TRUE(zweiterarbeitsplatz::mandantOeffnen(ordner));
     mandant().AktuellesBuchungsjahr = 2026;
     GeschaeftsjahrSetzen(2026);
-    QList<QList<QVariant>> november;
+    QList<QList<QVariant>> alle, november;
     {
         db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(auswertungsAbfrage(listenModus(802), Selektion{}, {}, false).sql,
                                                                   db::dbOpenDynaset, db::dbReadOnly);
-        for (const auto& z : dauerbuchungenErmitteln(rs, 2026, mandant().geschaeftsjahr(), {}, {}, {}).zeilen)
+        alle = dauerbuchungenErmitteln(rs, 2026, mandant().geschaeftsjahr(), {}, {}, {}).zeilen;
+        for (const auto& z : alle)
             if (z[DbDatum].toDate() == QDate(2026, 11, 28)) november << z;
     }
-    ZweiterProzess::bereitMeldenUndWarten();
-    std::cout << "erzeugt " << dauerbuchungenBuchen(november, {}).erzeugt << std::endl;
+    const bool jedeZeile = ZweiterProzess::bereitMeldenUndWarten() == u"alle";
+    std::cout << "erzeugt " << dauerbuchungenBuchen(jedeZeile ? alle : november, {}).erzeugt << std::endl;
     mandantZuruecksetzen();
 }
 
@@ -1130,6 +1132,52 @@ TEST_F(Auswertungsfenster, AStandingBookingAnotherWorkstationPostedIsNotPostedAg
     EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal")), vorher + 2);
     // The refresh after the run shows what is still due: nothing.
     EXPECT_EQ(f->auswertung().zeilen.size(), 0);
+}
+
+// Two workstations post the same preview at the same moment, round after round: between them
+// every entry reaches the journal once and is counted once.
+TEST_F(Auswertungsfenster, TwoWorkstationsPostingOnePreviewAtOncePostEachEntryOnce)
+{
+    const auto anzahl = [&](const QString& sql) {
+        return datenbank().OpenRecordset(sql, db::dbOpenSnapshot).Fields(0).Value().toInt();
+    };
+    const QString da = QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Buchungsart = 'DA'");
+    const QString offen = QStringLiteral("SELECT COUNT(*) FROM Dauerbuchungen WHERE NOT Status");
+    const int faellig = anzahl(offen);
+    ASSERT_EQ(faellig, 3);
+    // The due entries, to be due again in the next round.
+    QStringList wieder;
+    {
+        db::Recordset rs = datenbank().OpenRecordset(QStringLiteral("SELECT VorlagenNr, Monat, Tag FROM Dauerbuchungen WHERE NOT Status"),
+                                                     db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            wieder << QStringLiteral("UPDATE Dauerbuchungen SET Status = False WHERE VorlagenNr = %1 AND Monat = %2 AND Tag = %3")
+                          .arg(rs.Fields(0).Value().toInt())
+                          .arg(rs.Fields(1).Value().toInt())
+                          .arg(rs.Fields(2).Value().toInt());
+    }
+    for (int runde = 0; runde < 4; ++runde) {
+        SCOPED_TRACE(runde);
+        for (const QString& sql : wieder) datenbank().Execute(sql, db::dbFailOnError);
+        ASSERT_EQ(anzahl(offen), faellig);
+        const int vorher = anzahl(da);
+        ZweiterProzess a(QStringLiteral("DauerbuchungenHelfer.Helfer"), ordner.path());
+        ZweiterProzess b(QStringLiteral("DauerbuchungenHelfer.Helfer"), ordner.path());
+        ASSERT_TRUE(a.bereit()) << a.bisher().toStdString();
+        ASSERT_TRUE(b.bereit()) << b.bisher().toStdString();
+        a.senden("alle");
+        b.senden("alle");
+        int erzeugt = 0;
+        for (ZweiterProzess* p : {&a, &b}) {
+            const QByteArray aus = p->abwarten();
+            const qsizetype i = aus.lastIndexOf("erzeugt ");
+            ASSERT_GE(i, 0) << aus.toStdString();
+            erzeugt += aus.mid(i + 8).trimmed().left(1).toInt();
+        }
+        EXPECT_EQ(erzeugt, faellig);
+        EXPECT_EQ(anzahl(da), vorher + faellig);
+        EXPECT_EQ(anzahl(offen), 0);
+    }
 }
 
 // The open-item breakdown of list 1105 in the room a list has in a main window of 1024 × 703 and
