@@ -1,11 +1,13 @@
 // The e-mail window's logic: mailto addresses, stored templates, variables, address lists.
 #include <gtest/gtest.h>
+#include <iostream>
 
 #include "core/mandant.h"
 #include "fixture.h"
 #include "platform/db/dao.h"
 #include "reports/email.h"
 #include "support/golden.h"
+#include "support/zweiterarbeitsplatz.h"
 
 using namespace berichte;
 
@@ -124,6 +126,59 @@ TEST_F(BerichtTest, VorlageSpeichernSchreibtNameUndTextJeFuerSichUndNenntDenFehl
     v = vorlagenLaden(datenbank(), kunden.praefix);
     ASSERT_EQ(v.size(), 2);
     EXPECT_EQ(v[1].name, QString(groesse, u'N'));
+}
+
+// Task "folder|tag": another workstation saves twelve customer templates "tag 1" … "tag 12" and
+// deletes every third one again as it finds it; it names the templates that stay.
+TEST(MailvorlagenLaeufer, Helfer)
+{
+    const QStringList auftrag = ZweiterProzess::auftrag().split(u'|');
+    if (auftrag.size() != 2) GTEST_SKIP() << "runs only as the second process";
+    ASSERT_TRUE(zweiterarbeitsplatz::mandantOeffnen(auftrag[0]));
+    const QString praefix = vorlagenfamilie(6).praefix;
+    ZweiterProzess::bereitMeldenUndWarten();
+    for (int i = 1; i <= 12; ++i) {
+        const QString name = auftrag[1] + QStringLiteral(" %1").arg(i);
+        ASSERT_TRUE(vorlageSpeichern(mandant().Hauptdatenbank, praefix, name, name, name));
+        if (i % 3 != 0) {
+            std::cout << "bleibt " << name.toStdString() << std::endl;
+            continue;
+        }
+        for (const Vorlage& v : vorlagenLaden(mandant().Hauptdatenbank, praefix))
+            if (v.name == name) {
+                ASSERT_TRUE(vorlageLoeschen(mandant().Hauptdatenbank, praefix, v));
+                break;
+            }
+    }
+    mandantZuruecksetzen();
+}
+
+// Two workstations save and delete templates of one family at the same time: every template saved
+// and not deleted is kept whole under a number of its own, and the numbers run 1 to n.
+TEST_F(BerichtTest, VorlagenZweierArbeitsplaetzeZugleichBleibenLueckenlosNummeriert)
+{
+    ZweiterProzess a(QStringLiteral("MailvorlagenLaeufer.Helfer"), ordner.path() + QStringLiteral("|A"));
+    ZweiterProzess b(QStringLiteral("MailvorlagenLaeufer.Helfer"), ordner.path() + QStringLiteral("|B"));
+    ASSERT_TRUE(a.bereit()) << a.bisher().toStdString();
+    ASSERT_TRUE(b.bereit()) << b.bisher().toStdString();
+    a.senden("los");
+    b.senden("los");
+    QStringList bleiben;
+    for (ZweiterProzess* p : {&a, &b})
+        for (const QByteArray& zeile : p->abwarten().split('\n'))
+            if (zeile.startsWith("bleibt ")) bleiben << QString::fromUtf8(zeile.mid(7).trimmed());
+    ASSERT_EQ(bleiben.size(), 16);
+    const QList<Vorlage> v = vorlagenLaden(datenbank(), vorlagenfamilie(6).praefix);
+    QStringList namen;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        EXPECT_EQ(v[i].schluessel, QStringLiteral("EMailVorlageKunden%1").arg(i + 1, 5, 10, QLatin1Char('0')));
+        EXPECT_EQ(v[i].betreff, v[i].name);
+        EXPECT_EQ(v[i].text, v[i].name);
+        namen << v[i].name;
+    }
+    namen.sort();
+    bleiben.sort();
+    EXPECT_EQ(namen, bleiben);
 }
 
 TEST_F(BerichtTest, VariablenAusDemDatensatzUndDasReportdatum)
