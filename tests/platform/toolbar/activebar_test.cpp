@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -271,6 +272,8 @@ TEST(ActiveBar, PopupMitTitelUndGesperrtemEintrag)
     QTimer::singleShot(50, [&] {
         QMenu* m = a.bar.lastPopup();
         ASSERT_NE(m, nullptr);
+        // A failed check closes the menu all the same.
+        const auto zu = qScopeGuard([m] { m->close(); });
         // The title line, two entries.
         ASSERT_EQ(m->actions().size(), 3);
         EXPECT_EQ(m->actions()[0]->text(), QStringLiteral("Titel"));
