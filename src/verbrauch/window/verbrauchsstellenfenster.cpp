@@ -111,6 +111,11 @@ void Verbrauchsstellen::aufbauen()
     connect(TDBGrid2, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
         if (z != alt && !m_programm) wohnungGeklickt();
     });
+    // A new point shows the flat the list stands on without having it: a click on that flat
+    // gives it.
+    connect(TDBGrid2, &QTableWidget::cellClicked, this, [this] {
+        if (!m_programm) wohnungGeklickt();
+    });
     haupt->addLayout(rechts, 1, 1);
     if (m_zeit) {
         Vx3dCheck1->hide();
@@ -313,8 +318,8 @@ void Verbrauchsstellen::neu()
     speichern();
     int nr = 0;
     try {
-        // A new point belongs to the flat on which the flat list stands.
-        nr = StelleNeu(datenbank(), m_zeit, m_zeit ? -1 : aktuelleWohnung());
+        // A new point has no flat of its own until the user clicks one or ticks "all flats".
+        nr = StelleNeu(datenbank(), m_zeit, m_zeit ? -1 : 0);
     } catch (const vb::NummerFehler& f) {
         ui::MsgBox(QStringLiteral("Fehler beim Erzeugen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
     }
