@@ -112,9 +112,9 @@ void Verbrauchsstellen::aufbauen()
         if (z != alt && !m_programm) wohnungGeklickt();
     });
     // A new point shows the flat the list stands on without having it: a click on that flat
-    // gives it.
-    connect(TDBGrid2, &QTableWidget::cellClicked, this, [this] {
-        if (!m_programm) wohnungGeklickt();
+    // gives it. A click that moved the list has given it already: one click is one write.
+    connect(TDBGrid2, &QTableWidget::cellClicked, this, [this](int z) {
+        if (!m_programm && z == m_zeileVorKlick) wohnungGeklickt();
     });
     haupt->addLayout(rechts, 1, 1);
     if (m_zeit) {
@@ -378,6 +378,7 @@ bool Verbrauchsstellen::eventFilter(QObject* o, QEvent* e)
         if (b && b->isEnabled()) b->setFocus(Qt::ShortcutFocusReason);
         return true;
     }
+    if (o == TDBGrid2->viewport() && e->type() == QEvent::MouseButtonPress) m_zeileVorKlick = TDBGrid2->currentRow();
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         // Enter moves on from every control, a button too.
