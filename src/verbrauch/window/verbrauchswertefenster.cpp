@@ -18,6 +18,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/spaltenanteile.h"
@@ -406,7 +407,7 @@ void Verbrauchswerte::speichern()
     if (!aendern && ChronologieLuecke(von, m_zeitraeume)) {
         if (ui::MsgBox(ChronologieFrage(von, m_zeitraeume.first().Bis), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, windowTitle())
             == ui::vbYes) {
-            TDBDate1[0]->setFocus();
+            ui::fokusGeben(TDBDate1[0]);
             return;
         }
     }
