@@ -452,7 +452,8 @@ bool Verbrauchswerte::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (o == TDBGrid1 && enter) {
-            if (TDBDate1[1]->isEnabled()) TDBDate1[1]->setFocus();
+            // An end still to be given is asked for first; a proposed one is taken as it stands.
+            if (TDBDate1[1]->isEnabled() && TDBDate1[1]->Text().trimmed().isEmpty()) TDBDate1[1]->setFocus();
             else TDBGrid2->setFocus();
             return true;
         }
