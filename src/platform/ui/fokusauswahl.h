@@ -3,9 +3,10 @@
 // types replaces the value shown instead of landing behind it: a refused entry handed back for
 // correcting, a window or dialog opening on the input, a proposal the program points at. Tab,
 // Shift+Tab and an access key select by themselves; a click keeps the caret where it points; the
-// focus coming back from a message box, a pop-up or another program finds the caret where it was
-// left. A cell's editor is its grid's (Left and Right place the caret there), and so is the edit
-// line of a drop-down (the pocket calculator of a number input).
+// focus coming back from a message box, a pop-up (the input's own list), another program or another
+// window of the main window's area finds the caret where it was left. A cell's editor is its
+// grid's (Left and Right place the caret there), and so is the edit line of a drop-down (the pocket
+// calculator of a number input).
 //
 // The rule covers every line edit, editable combo and spin box of the program once it is set up
 // (`fokusauswahlEinrichten`, at the start of the program and of the window tests). A window that

@@ -13,6 +13,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -991,6 +993,74 @@ TEST(Eingaben, AnInputTheProgramFocusesSelectsItsWholeText)
                 }
             }
         }
+    }
+}
+
+// The focus coming back after the user's own detour finds the text as the user left it, so that
+// typing goes on behind it: a combo's list opened and closed again, another window of the main
+// window's area and back to this one. The program pointing at the input afterwards still selects.
+TEST(Eingaben, TypingGoesOnWhenTheFocusComesBackFromAListOrAnotherWindow)
+{
+    XArrayDB a;
+    a.ReDim(1, 2, 0, 0);
+    a.setValue(1, 0, QStringLiteral("Aufwand"));
+    a.setValue(2, 0, QStringLiteral("Erlös"));
+    {
+        SCOPED_TRACE("die Liste des Feldes");
+        Fenster f;
+        auto* combo = f.add<TDBCombo>();
+        f.add<QLineEdit>();
+        combo->setArray(&a);
+        combo->ListField = "0";
+        f.zeigen();
+        QLineEdit* e = combo->editFeld();
+        e->setFocus();
+        QTest::keyClicks(e, "Au");
+        ASSERT_EQ(e->text(), QStringLiteral("Aufwand"));
+        QTest::keyClick(e, Qt::Key_F4);
+        ASSERT_TRUE(combo->IsOpen());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_FALSE(combo->IsOpen());
+        ASSERT_TRUE(e->hasFocus());
+        QTest::keyClicks(e, "x");
+        EXPECT_TRUE(e->text().startsWith(QStringLiteral("Au")) && e->text().endsWith(u'x')) << e->text().toStdString();
+    }
+    {
+        SCOPED_TRACE("ein anderes Fenster");
+        QMdiArea bereich;
+        QLineEdit* felder[2] = {};
+        QMdiSubWindow* fenster[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            auto* w = new QWidget;
+            auto* l = new QVBoxLayout(w);
+            l->addWidget(felder[i] = new QLineEdit);
+            l->addWidget(new QLineEdit);
+            fenster[i] = bereich.addSubWindow(w);
+        }
+        bereich.resize(600, 400);
+        bereich.show();
+        bereich.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&bereich));
+        bereich.setActiveSubWindow(fenster[0]);
+        QTest::mouseClick(felder[0], Qt::LeftButton);
+        QTest::keyClicks(felder[0], "abc");
+        QTest::mouseClick(felder[1], Qt::LeftButton);
+        ASSERT_TRUE(felder[1]->hasFocus());
+        // As a click on its frame or the window menu activates it.
+        bereich.setActiveSubWindow(fenster[0]);
+        ASSERT_TRUE(felder[0]->hasFocus());
+        QTest::keyClicks(felder[0], "d");
+        EXPECT_EQ(felder[0]->text(), QStringLiteral("abcd"));
+
+        QTest::mouseClick(felder[1], Qt::LeftButton);
+        fokusGeben(felder[0]);
+        ASSERT_TRUE(felder[0]->hasFocus());
+        EXPECT_EQ(felder[0]->selectedText(), QStringLiteral("abcd"));
+        // Back in the window on another input, the detour is over: the program's focus selects.
+        QTest::mouseClick(felder[1], Qt::LeftButton);
+        QTest::mouseClick(fenster[0]->widget()->findChildren<QLineEdit*>().last(), Qt::LeftButton);
+        felder[0]->setFocus();
+        EXPECT_EQ(felder[0]->selectedText(), QStringLiteral("abcd"));
     }
 }
 
