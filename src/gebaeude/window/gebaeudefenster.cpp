@@ -72,6 +72,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/spalten.h"
@@ -1819,7 +1820,8 @@ void Gebaeude::neu()
     C1Tab1->setCurrentIndex(wahl);
     C1Tab2[wahl]->setCurrentIndex(0);
     QList<QWidget*>& felder = wahl == 2 ? m_wohnungsFelder : m_gebaeudeFelder;
-    if (!felder.isEmpty()) felder.first()->setFocus();
+    // The proposed number selected: what is typed replaces it.
+    if (!felder.isEmpty()) ui::fokusGeben(felder.first());
 }
 
 void Gebaeude::loeschen()

@@ -31,6 +31,7 @@
 #include "platform/db/fehler.h"
 #include "platform/mail/window/mailfenster.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/vb/konvertierung.h"
 
@@ -514,7 +515,7 @@ void EmailVersand::adresseSuchen()
     } catch (const vb::NummerFehler&) {
         // No persons to choose from.
     }
-    MskText0->setFocus();
+    ui::fokusGeben(MskText0);
 }
 
 void EmailVersand::variableEinfuegen(QWidget* feld)

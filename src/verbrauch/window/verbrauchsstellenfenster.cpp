@@ -21,6 +21,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/feldtext.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/spaltenanteile.h"
 #include "platform/vb/fehler.h"
 #include "verbrauch/window/listenhilfe.h"
@@ -324,8 +325,7 @@ void Verbrauchsstellen::neu()
         ui::MsgBox(QStringLiteral("Fehler beim Erzeugen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
     }
     laden(nr);
-    TDBText1->setFocus();
-    TDBText1->selectAll();
+    ui::fokusGeben(TDBText1);
 }
 
 void Verbrauchsstellen::loeschen()

@@ -621,6 +621,32 @@ TEST_F(VerbrauchsfensterTest, ReadingsAreEnteredComputedAndSavedPeriodByPeriod)
     EXPECT_EQ(fenster.zeitraeume()->rowCount(), 2);
 }
 
+// Enter on the occupancy list asks for the end of the period while it is empty, and goes on to the
+// readings once an end stands there (the one proposed).
+TEST_F(VerbrauchsfensterTest, EnterOnTheOccupancyListGoesToAnEmptyEndElseToTheReadings)
+{
+    Verbrauchswerte fenster;
+    fenster.Daten(QFont(), 101, 10);
+    zeigen(fenster);
+    QTableWidget* belegungen = fenster.belegungen();
+    auto* bis = fenster.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_1"));
+    ASSERT_TRUE(bis->isEnabled());
+    ASSERT_EQ(datum(bis), tag(31, 12, 2026));
+    auto enterInDerListe = [&] {
+        zelleKlicken(belegungen, belegungen->currentRow(), 0);
+        QTest::keyClick(belegungen, Qt::Key_Return);
+        return QApplication::focusWidget();
+    };
+    QWidget* ziel = enterInDerListe();
+    EXPECT_TRUE(ziel == fenster.eingabe() || fenster.eingabe()->isAncestorOf(ziel)) << (ziel ? ziel->objectName().toStdString() : "");
+
+    QTest::mouseClick(bis->editFeld(), Qt::LeftButton);
+    QTest::keyClick(bis->editFeld(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(bis->editFeld(), Qt::Key_Delete);
+    ASSERT_TRUE(bis->Text().isEmpty());
+    EXPECT_EQ(enterInDerListe(), bis);
+}
+
 // A row of the entry is taken out by its row selector and Del, and is then not saved; a Del with
 // no row selected takes nothing out.
 TEST_F(VerbrauchsfensterTest, AnEntryRowTakenOutByItsRowSelectorIsNotSaved)
