@@ -65,7 +65,11 @@ void Verbrauchsstellen::aufbauen()
     new ui::SpaltenAnteile(TDBGrid1, {0.6, 0.3}, true);
     haupt->addWidget(TDBGrid1, 1, 0, 1, 1);
     connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
-        if (z != alt) stelleGewechselt();
+        if (z == alt) return;
+        stelleGewechselt();
+        // A point of no flat in the list, reached by the user, takes the flat the list stands
+        // on; the list read again after a write moves nothing of the user's.
+        if (!m_laden && !m_zeit && aktuelle() && !aktuelle()->AlleWohnungen && !wohnungDa(aktuelle()->WohnungNr)) wohnungGeklickt();
     });
 
     auto* rechts = new QVBoxLayout;
@@ -199,8 +203,17 @@ void Verbrauchsstellen::laden(int nr)
     }
     TDBGrid1->setCurrentCell(-1, 0);
     m_programm = false;
+    m_laden = true;
     TDBGrid1->setCurrentCell(zeile, 0);
     if (zeile < 0) stelleGewechselt();
+    m_laden = false;
+}
+
+bool Verbrauchsstellen::wohnungDa(int wohnungNr) const
+{
+    for (int z = 0; z < TDBGrid2->rowCount(); ++z)
+        if (TDBGrid2->item(z, 0) && TDBGrid2->item(z, 0)->data(Qt::UserRole).toInt() == wohnungNr) return true;
+    return false;
 }
 
 void Verbrauchsstellen::stelleGewechselt()
@@ -238,6 +251,8 @@ void Verbrauchsstellen::wohnungAnzeigen(int wohnungNr)
     // A point of all flats (or of no flat) leaves the flat list where it stands, unmarked.
     for (int z = 0; z < TDBGrid2->rowCount(); ++z)
         if (TDBGrid2->item(z, 0)->data(Qt::UserRole).toInt() == wohnungNr) TDBGrid2->setCurrentCell(z, 0);
+    // Like any list of rows, the flat list always stands on one: it opens on its first.
+    if (TDBGrid2->currentRow() < 0 && TDBGrid2->rowCount() > 0) TDBGrid2->setCurrentCell(0, 0);
     if (m_stellen.isEmpty() || Vx3dCheck1->isChecked()) TDBGrid2->clearSelection();
     else if (TDBGrid2->currentRow() >= 0) TDBGrid2->selectRow(TDBGrid2->currentRow());
     m_programm = false;

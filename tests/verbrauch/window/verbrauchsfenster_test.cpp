@@ -226,6 +226,40 @@ TEST_F(VerbrauchsfensterTest, PointsAreAddedNamedAssignedMovedAndDeleted)
     EXPECT_EQ(anzahl(QStringLiteral("True")), 0);
 }
 
+// A point of no flat in the list takes the flat the list stands on once the user moves to it;
+// the window opening on it, and the list read again after a write, give it nothing.
+TEST_F(VerbrauchsfensterTest, APointWithoutAFlatTakesTheListsFlatWhenTheUserReachesIt)
+{
+    ausfuehren(QStringLiteral("UPDATE Verbrauchsstellen SET WohnungNr = Null WHERE Nr = 1"));
+    ausfuehren(QStringLiteral("UPDATE Verbrauchsstellen SET WohnungNr = 99 WHERE Nr = 3"));
+    const QString flats = QStringLiteral("SELECT Nr & ':' & WohnungNr FROM Verbrauchsstellen WHERE Nr IN (1, 3) ORDER BY Nr");
+    Verbrauchsstellen fenster;
+    fenster.Daten(QFont(), false, 10);
+    zeigen(fenster);
+    QTableWidget* liste = fenster.liste();
+    ASSERT_EQ(liste->currentRow(), 0);
+    EXPECT_EQ(werte(flats), (QStringList{QStringLiteral("1:"), QStringLiteral("3:99")}));
+    // Renaming it reads the list again: still no flat.
+    auto* name = fenster.findChild<QLineEdit*>(QStringLiteral("TDBText1"));
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, QStringLiteral(" Bad"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(werte(flats), (QStringList{QStringLiteral("1:"), QStringLiteral("3:99")}));
+    // Down over "Wasser" (all flats) to "Strom": flat 99 is not in the list, so it takes the
+    // list's flat; back up to the first point, which takes it too.
+    liste->setFocus();
+    QTest::keyClick(liste, Qt::Key_Down);
+    QTest::keyClick(liste, Qt::Key_Down);
+    const QString flat = zelle(fenster.wohnungen(), fenster.wohnungen()->currentRow(), 0);
+    const QString nr = flat == QStringLiteral("01") ? QStringLiteral("10") : QStringLiteral("11");
+    EXPECT_EQ(werte(flats), (QStringList{QStringLiteral("1:"), QStringLiteral("3:") + nr}));
+    zelleKlicken(liste, 0, 0);
+    EXPECT_EQ(werte(flats), (QStringList{QStringLiteral("1:") + nr, QStringLiteral("3:") + nr}));
+    EXPECT_EQ(wert(QStringLiteral("SELECT WohnungNr FROM Verbrauchsstellen WHERE Nr = 2")).toInt(), -1);
+    EXPECT_TRUE(antworten->meldungen.empty());
+}
+
 // Each access key, pressed twice, takes the user to its input and changes nothing: the kind's
 // key goes to the kind shown, it does not click the first kind.
 TEST_F(VerbrauchsfensterTest, AccessKeysReachTheirInputsAndChangeNothing)
