@@ -185,7 +185,14 @@ TEST_F(UebersichtTest, HistoryRowGoesWithItsPreviewFromTheHistoryFolderOnly)
     EXPECT_TRUE(QFile::exists(fremd));
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Briefhistorie WHERE Nr = 2")).toInt(), 1);
     EXPECT_EQ(antworten->meldungen.size(), 1u);
-    EXPECT_EQ(BriefhistorieLoeschen(datenbank(), zeilen[0], historie), Satzschreiben::geschrieben);
+    // Its remark changed since the list was read: neither the row nor its preview goes, and
+    // nothing is said; as read again, both go.
+    ausfuehren(QStringLiteral("UPDATE Briefhistorie SET Bemerkung = 'Erhöhung Garage' WHERE Nr = 1"));
+    EXPECT_EQ(BriefhistorieLoeschen(datenbank(), zeilen[0], historie), Satzschreiben::veraltet);
+    EXPECT_TRUE(QFile::exists(vorschau));
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Briefhistorie WHERE Nr = 1")).toInt(), 1);
+    EXPECT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_EQ(BriefhistorieLoeschen(datenbank(), Briefhistorie(datenbank(), true, 1)[0], historie), Satzschreiben::geschrieben);
     EXPECT_FALSE(QFile::exists(vorschau));
     // A row without a file.
     EXPECT_EQ(BriefhistorieLoeschen(datenbank(), Briefhistorie(datenbank(), false, 1)[0], historie), Satzschreiben::geschrieben);
