@@ -6,7 +6,6 @@
 
 #include "platform/db/recordset.h"
 #include "platform/meldung/meldung.h"
-#include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 
 namespace gebaeude {
@@ -18,7 +17,8 @@ QList<HistorieZeile> Briefhistorie(db::Database& d, bool wohnung, int nr)
     QList<HistorieZeile> zeilen;
     db::Recordset rs = d.OpenRecordset(
         QStringLiteral("SELECT Briefhistorie.Nr, Briefhistorie.Datum, Briefhistorie.Bemerkung, Briefhistorie.Kategorie, "
-                       "Briefhistorie.Verfasser, Briefhistorie.Reportdatei, Personenkonten.Suchname, Briefhistorie.HistorieArt FROM Briefhistorie LEFT JOIN "
+                       "Briefhistorie.Verfasser, Briefhistorie.Reportdatei, Personenkonten.Suchname, Briefhistorie.HistorieArt, "
+                       "Briefhistorie.AdressNr, Briefhistorie.WohnungNr, Briefhistorie.GebäudeNr FROM Briefhistorie LEFT JOIN "
                        "Personenkonten ON Briefhistorie.AdressNr = Personenkonten.AdressNr WHERE %1 "
                        "ORDER BY Briefhistorie.Datum DESC, Briefhistorie.Nr DESC")
             .arg(bedingung),
@@ -36,6 +36,9 @@ QList<HistorieZeile> Briefhistorie(db::Database& d, bool wohnung, int nr)
         // A building's letters went to all its tenants or all its owners.
         z.Adressat = wohnung ? rs.Fields(6).Value().toString()
                              : art == u"M" ? QStringLiteral("Mieter") : art == u"E" ? QStringLiteral("Eigentümer") : QString();
+        for (const auto& [feld, i] : {std::pair{"Datum", 1}, {"Bemerkung", 2}, {"Kategorie", 3}, {"Verfasser", 4}, {"Reportdatei", 5},
+                                      {"HistorieArt", 7}, {"AdressNr", 8}, {"WohnungNr", 9}, {"GebäudeNr", 10}})
+            z.gelesen << qMakePair(QString::fromUtf8(feld), rs.Fields(i).Value());
         zeilen.append(z);
     }
     return zeilen;
@@ -47,27 +50,20 @@ bool HistoriedateiGueltig(const QString& name)
     return muster.match(name).hasMatch();
 }
 
-bool BriefhistorieLoeschen(db::Database& d, int nr, const QString& ordner)
+Satzschreiben BriefhistorieLoeschen(db::Database& d, const HistorieZeile& gezeigt, const QString& ordner)
 {
-    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT Reportdatei FROM Briefhistorie WHERE Nr = %1").arg(nr), db::dbOpenSnapshot);
-    if (rs.Eof()) return false;
     // Older rows may hold the path with the folder; only the name counts, and only a preview name.
-    QString name = rs.Fields(0).Value().toString().trimmed();
-    rs.Close();
+    // The name is the one read with the row, which the delete finds still stored.
+    QString name = gezeigt.Reportdatei.trimmed();
     name = name.mid(name.lastIndexOf(QRegularExpression(QStringLiteral("[\\\\/]"))) + 1);
     const bool mitDatei = !name.isEmpty();
     if (mitDatei && !HistoriedateiGueltig(name)) {
         ui::MsgBox(QStringLiteral("Die Datei \"%1\" liegt nicht im Historie-Ordner und wird nicht gelöscht.").arg(name), ui::vbOKOnly);
-        return false;
+        return Satzschreiben::veraltet;
     }
-    try {
-        d.Execute(QStringLiteral("DELETE * FROM Briefhistorie WHERE Nr = %1").arg(nr), db::dbFailOnError);
-    } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Löschen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
-        return false;
-    }
-    if (mitDatei) QFile::remove(QDir(ordner).filePath(name));
-    return true;
+    const Satzschreiben s = SatzLoeschen(d, QStringLiteral("Briefhistorie"), QStringLiteral("Nr"), gezeigt.Nr, gezeigt.gelesen);
+    if (s == Satzschreiben::geschrieben && mitDatei) QFile::remove(QDir(ordner).filePath(name));
+    return s;
 }
 
 } // namespace gebaeude

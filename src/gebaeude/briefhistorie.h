@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include "core/satzschreiben.h"
 #include "platform/db/database.h"
 
 namespace gebaeude {
@@ -13,6 +14,9 @@ struct HistorieZeile {
     QDate Datum;
     QString Bemerkung, Kategorie, Verfasser, Reportdatei;
     QString Adressat;   // a flat's letter: the person; a building's: "Mieter" or "Eigentümer"
+    // The row's fields as read, by which a delete knows it is still the row shown: what the list
+    // shows, whom and what the letter is for, and its preview file.
+    Feldwerte gelesen;
 };
 
 // Letters of a flat (kind "W", by Wohnung.Nr) or of a building (kinds "E"/"M", by Objekt.Nr), newest first.
@@ -21,9 +25,12 @@ QList<HistorieZeile> Briefhistorie(db::Database& d, bool wohnung, int nr);
 // Whether a stored preview name is one the letter output made: "H", 14 digits, ".LL".
 bool HistoriedateiGueltig(const QString& name);
 
-// Deletes the row and its preview file in `ordner`. A name that is no preview of the history
-// folder is refused (nothing is deleted, false); a file already gone does not stop the row.
-bool BriefhistorieLoeschen(db::Database& d, int nr, const QString& ordner);
+// Deletes the row shown and its preview file in `ordner`: only while the stored row still holds
+// what it held when the list was read (`gezeigt.gelesen`), so that a letter another workstation
+// changed or holds meanwhile is left; the results are those of `SatzLoeschen`, and a delete that
+// does not happen is not reported. A name that is no preview of the history folder is refused
+// with a message (nothing is deleted, `veraltet`); a file already gone does not stop the row.
+Satzschreiben BriefhistorieLoeschen(db::Database& d, const HistorieZeile& gezeigt, const QString& ordner);
 
 } // namespace gebaeude
 

@@ -3,7 +3,6 @@
 #include "core/belegkreislauf.h"
 #include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
-#include "platform/db/transaktion.h"
 #include "platform/meldung/meldung.h"
 #include "platform/vb/fehler.h"
 
@@ -81,36 +80,32 @@ QString LoeschFrage(bool gebaeude, const QString& nummer, const QString& suchnam
     return t + QStringLiteral("wirklich löschen?");
 }
 
-bool GebaeudeLoeschen(db::Database& d, int objektNr)
+Satzschreiben GebaeudeLoeschen(db::Database& d, int objektNr, const Feldwerte& gezeigt)
 {
     if (WohnungenDesGebaeudes(d, objektNr) > 0) {
         ui::MsgBox(QStringLiteral("Das Gebäude hat noch Wohnungen.\rBitte löschen Sie zuerst die Wohnungen des Gebäudes."),
                    ui::vbOKOnly + ui::vbExclamation);
-        return false;
+        return Satzschreiben::veraltet;
     }
+    // Counted again under the write lock: a flat another workstation has just added keeps its building.
+    struct MitWohnungen {};
     try {
-        d.Execute(QStringLiteral("DELETE * FROM Objekt WHERE Nr = %1").arg(objektNr), db::dbFailOnError);
-        return true;
-    } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Löschen!") + QLatin1Char('\r') + vb::fehlerZeilen(f), ui::vbOKOnly);
-        return false;
+        return SatzLoeschen(d, QStringLiteral("Objekt"), QStringLiteral("Nr"), objektNr, gezeigt, [&] {
+            if (WohnungenDesGebaeudes(d, objektNr) > 0) throw MitWohnungen{};
+        });
+    } catch (const MitWohnungen&) {
+        return Satzschreiben::veraltet;
     }
 }
 
-bool WohnungLoeschen(db::Database& d, int wohnungNr)
+Satzschreiben WohnungLoeschen(db::Database& d, int objektNr, int wohnungNr, const Feldwerte& gezeigt)
 {
-    try {
-        db::Transaktion t;
-        for (const char* tabelle : {"Belegung", "ZusatzwerteWohnung", "Verbrauchswerte"})
-            d.Execute(QStringLiteral("DELETE * FROM %1 WHERE WohnungNr = %2").arg(QString::fromLatin1(tabelle)).arg(wohnungNr),
-                      db::dbFailOnError);
-        d.Execute(QStringLiteral("DELETE * FROM Wohnung WHERE Nr = %1").arg(wohnungNr), db::dbFailOnError);
-        t.commit();
-        return true;
-    } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Löschen!") + QLatin1Char('\r') + vb::fehlerZeilen(f), ui::vbOKOnly);
-        return false;
-    }
+    return SatzLoeschen(d, QStringLiteral("Wohnung"), QStringLiteral("Nr"), wohnungNr,
+                        Feldwerte(gezeigt) << qMakePair(QStringLiteral("ObjektNr"), QVariant(objektNr)), [&] {
+                            for (const char* tabelle : {"Belegung", "ZusatzwerteWohnung", "Verbrauchswerte"})
+                                d.Execute(QStringLiteral("DELETE * FROM %1 WHERE WohnungNr = %2").arg(QString::fromLatin1(tabelle)).arg(wohnungNr),
+                                          db::dbFailOnError);
+                        });
 }
 
 } // namespace gebaeude

@@ -30,9 +30,17 @@ QString LoeschFrage(bool gebaeude, const QString& nummer, const QString& suchnam
 Satzschreiben StammfeldSchreiben(db::Database& d, bool gebaeude, int nr, const QString& feld, const QVariant& gezeigt,
                                  const QVariant& gezeigteNummer, const QVariant& wert);
 
-// Refused (with a message) while the building has flats: their time lines would go on charging.
-bool GebaeudeLoeschen(db::Database& d, int objektNr);
-// The flat with its time lines, extra values and readings, in one transaction.
-bool WohnungLoeschen(db::Database& d, int wohnungNr);
+// Deleting the building or flat the window shows: only while the stored row still holds what
+// `gezeigt` says the window showed of it (every field of its page, the number among them), so
+// that a row another workstation changed, renumbered or holds meanwhile is not taken unseen. The
+// results are those of `SatzLoeschen`; a delete that does not happen is not reported.
+//
+// A building is refused (with a message) while it has flats: their time lines would go on
+// charging. A flat added there between that check and the delete leaves the building too
+// (`veraltet`, without a message).
+Satzschreiben GebaeudeLoeschen(db::Database& d, int objektNr, const Feldwerte& gezeigt);
+// The flat, while it is still one of the building `objektNr`, with its time lines, extra values
+// and readings, in one transaction.
+Satzschreiben WohnungLoeschen(db::Database& d, int objektNr, int wohnungNr, const Feldwerte& gezeigt);
 
 } // namespace gebaeude

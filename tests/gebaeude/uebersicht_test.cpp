@@ -125,8 +125,19 @@ TEST_F(UebersichtTest, NewNumbersAndDeletingLeavesNothingBehind)
     const int wohnung = WohnungNeu(datenbank(), haus);
     EXPECT_EQ(wert(QStringLiteral("SELECT WohnungNr FROM Wohnung WHERE Nr = %1").arg(wohnung)).toString(), QStringLiteral("00005"));
 
+    // What the window shows of a row, here its number as stored; a flat is shown in its building.
+    const auto gezeigt = [&](bool gebaeude, int nr) {
+        const QString feld = gebaeude ? QStringLiteral("GebäudeNr") : QStringLiteral("WohnungNr");
+        return Feldwerte{qMakePair(feld, wert(QStringLiteral("SELECT %1 FROM %2 WHERE Nr = %3")
+                                                  .arg(feld, gebaeude ? QStringLiteral("Objekt") : QStringLiteral("Wohnung"))
+                                                  .arg(nr)))};
+    };
+    const auto wohnungLoeschen = [&](int nr) {
+        return WohnungLoeschen(datenbank(), wert(QStringLiteral("SELECT ObjektNr FROM Wohnung WHERE Nr = %1").arg(nr)).toInt(), nr,
+                               gezeigt(false, nr));
+    };
     ui::ScriptedScope antworten;
-    EXPECT_FALSE(GebaeudeLoeschen(datenbank(), 1));
+    EXPECT_EQ(GebaeudeLoeschen(datenbank(), 1, gezeigt(true, 1)), Satzschreiben::veraltet);
     EXPECT_EQ(antworten->meldungen.size(), 1u);
     EXPECT_EQ(WohnungenDesGebaeudes(datenbank(), 1), 3);
 
@@ -134,13 +145,13 @@ TEST_F(UebersichtTest, NewNumbersAndDeletingLeavesNothingBehind)
     ausfuehren(QStringLiteral("INSERT INTO ZusatzwerteWohnung (ZusatzwerteNr, WohnungNr, Wert) VALUES (7, 1, 2.5)"));
     EXPECT_EQ(AnhaengeDerWohnung(datenbank(), 1), 2);
     EXPECT_TRUE(LoeschFrage(false, QStringLiteral("00002"), QStringLiteral("WE 1"), 2).contains(QStringLiteral("Belegungen")));
-    ASSERT_TRUE(WohnungLoeschen(datenbank(), 1));
+    ASSERT_EQ(wohnungLoeschen(1), Satzschreiben::geschrieben);
     EXPECT_EQ(AnhaengeDerWohnung(datenbank(), 1), 0);
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Wohnung WHERE Nr = 1")).toInt(), 0);
     EXPECT_EQ(WohnungenDesGebaeudes(datenbank(), haus), 2);   // with the flat of the fixture's building 2
-    ASSERT_TRUE(WohnungLoeschen(datenbank(), wohnung));
-    ASSERT_TRUE(WohnungLoeschen(datenbank(), 4));
-    EXPECT_TRUE(GebaeudeLoeschen(datenbank(), haus));
+    ASSERT_EQ(wohnungLoeschen(wohnung), Satzschreiben::geschrieben);
+    ASSERT_EQ(wohnungLoeschen(4), Satzschreiben::geschrieben);
+    EXPECT_EQ(GebaeudeLoeschen(datenbank(), haus, gezeigt(true, haus)), Satzschreiben::geschrieben);
 }
 
 #include "gebaeude/briefhistorie.h"
@@ -169,13 +180,22 @@ TEST_F(UebersichtTest, HistoryRowGoesWithItsPreviewFromTheHistoryFolderOnly)
     EXPECT_EQ(Briefhistorie(datenbank(), false, 1)[0].Adressat, QStringLiteral("Mieter"));
 
     ui::ScriptedScope antworten;
-    EXPECT_FALSE(BriefhistorieLoeschen(datenbank(), 2, historie));
+    // Newest first: row 1, then row 2 without a date.
+    EXPECT_EQ(BriefhistorieLoeschen(datenbank(), zeilen[1], historie), Satzschreiben::veraltet);
     EXPECT_TRUE(QFile::exists(fremd));
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Briefhistorie WHERE Nr = 2")).toInt(), 1);
     EXPECT_EQ(antworten->meldungen.size(), 1u);
-    EXPECT_TRUE(BriefhistorieLoeschen(datenbank(), 1, historie));
+    // Its remark changed since the list was read: neither the row nor its preview goes, and
+    // nothing is said; as read again, both go.
+    ausfuehren(QStringLiteral("UPDATE Briefhistorie SET Bemerkung = 'Erhöhung Garage' WHERE Nr = 1"));
+    EXPECT_EQ(BriefhistorieLoeschen(datenbank(), zeilen[0], historie), Satzschreiben::veraltet);
+    EXPECT_TRUE(QFile::exists(vorschau));
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Briefhistorie WHERE Nr = 1")).toInt(), 1);
+    EXPECT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_EQ(BriefhistorieLoeschen(datenbank(), Briefhistorie(datenbank(), true, 1)[0], historie), Satzschreiben::geschrieben);
     EXPECT_FALSE(QFile::exists(vorschau));
-    EXPECT_TRUE(BriefhistorieLoeschen(datenbank(), 3, historie));   // a row without a file
+    // A row without a file.
+    EXPECT_EQ(BriefhistorieLoeschen(datenbank(), Briefhistorie(datenbank(), false, 1)[0], historie), Satzschreiben::geschrieben);
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Briefhistorie")).toInt(), 1);
 }
 

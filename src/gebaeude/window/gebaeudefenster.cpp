@@ -1269,6 +1269,7 @@ void Gebaeude::historieLaden()
             const HistorieZeile& h = zeilen[z];
             zeileSetzen(g, z, {h.Datum.toString(kDatum), h.Bemerkung, h.Adressat, h.Kategorie, h.Verfasser});
             g->item(z, 0)->setData(Qt::UserRole, h.Nr);
+            g->item(z, 0)->setData(kGezeigt, QVariant::fromValue(h));
         }
         // Letters to one addressee, of one category or by one writer read as one block.
         zellenVerbinden(g, {2, 3, 4});
@@ -1835,11 +1836,22 @@ void Gebaeude::loeschen()
                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Torvala ") + windowTitle())
         != ui::vbYes)
         return;
+    // Only the row shown goes: one another workstation changed, renumbered, moved, holds or deleted
+    // meanwhile stays, and that is not reported (nor is any other failure): the lists read again
+    // show the rows as stored, on the same row when it is still there.
+    Feldwerte gezeigt;
+    for (const QWidget* w : wohnung ? m_wohnungsFelder : m_gebaeudeFelder)
+        gezeigt << qMakePair(w->property("feld").toString(), w->property("gezeigt"));
+    Satzschreiben ergebnis = Satzschreiben::gesperrt;
+    vb::weiterBeiFehler([&] {
+        ergebnis = wohnung ? WohnungLoeschen(datenbank(), m_objektNr, nr, gezeigt) : GebaeudeLoeschen(datenbank(), nr, gezeigt);
+    });
+    const int bleibt = ergebnis == Satzschreiben::geschrieben ? 0 : nr;
     if (wohnung) {
-        if (WohnungLoeschen(datenbank(), nr)) WohnungslisteLaden();
+        WohnungslisteLaden(bleibt);
         UebersichtLaden();
-    } else if (GebaeudeLoeschen(datenbank(), nr)) {
-        GebaeudelisteLaden();
+    } else {
+        GebaeudelisteLaden(bleibt);
     }
 }
 
@@ -2124,7 +2136,13 @@ void Gebaeude::historieLoeschen(QTableWidget* grid)
 {
     const int z = grid->currentRow();
     if (z < 0 || !grid->item(z, 0)) return;
-    BriefhistorieLoeschen(datenbank(), grid->item(z, 0)->data(Qt::UserRole).toInt(), programm().ProgrammVerzeichnis + QStringLiteral("Historie"));
+    // Only the letter shown goes; a delete that does not happen (the row changed, held or deleted
+    // by another workstation meanwhile, or refused) is not reported: the list read again shows
+    // what is stored.
+    vb::weiterBeiFehler([&] {
+        BriefhistorieLoeschen(datenbank(), grid->item(z, 0)->data(kGezeigt).value<HistorieZeile>(),
+                              programm().ProgrammVerzeichnis + QStringLiteral("Historie"));
+    });
     historieLaden();
     // Output again only while the list has a letter to output.
     m_zeigen[0]->setEnabled(m_historieWohnung->rowCount() > 0);

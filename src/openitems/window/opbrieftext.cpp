@@ -361,13 +361,35 @@ void OPBrieftext::zeileLoeschen()
     m_entwurf->verwerfen();
     TDBGrid1->SelBookmarks().Clear();
     TDBGrid1->SelBookmarks().Add(bm);
-    const bool geloescht = vb::weiterBeiFehler([&] {
-        db::Recordset rs = Data1->Recordset();
-        rs.setBookmark(bm.toByteArray());
-        rs.Delete();
-    });
+    // The template goes only while it is stored as the user sees it: its cells as the list shows
+    // them, its name, and the text in the preview. One another workstation changed, filled with
+    // another template's contents, holds or deleted meanwhile is left, without a message; the
+    // list read again then shows the templates as stored.
+    const auto quelle = TDBGrid1->datenquelle();
+    qint64 nr = 0;
+    Feldwerte gezeigt{qMakePair(QStringLiteral("Text"), QVariant(m_vorschauRtf))};
+    if (quelle && zeile >= 0) {
+        nr = quelle->wert(zeile, quelle->feldIndex(QStringLiteral("Nr"))).toLongLong();
+        QStringList felder{QStringLiteral("Suchname")};
+        for (int i = 0; i < TDBGrid1->spaltenAnzahl(); ++i)
+            if (const ui::Column* c = TDBGrid1->spalte(i); c->Visible() && !c->DataField().isEmpty() && !felder.contains(c->DataField(), Qt::CaseInsensitive))
+                felder << c->DataField();
+        for (const QString& feld : felder) {
+            // The preview's text is the one the user sees (and the one this user's own edit wrote).
+            if (feld.compare(QStringLiteral("Nr"), Qt::CaseInsensitive) == 0 || feld.compare(QStringLiteral("Text"), Qt::CaseInsensitive) == 0)
+                continue;
+            if (const int i = quelle->feldIndex(feld); i >= 0) gezeigt << qMakePair(feld, quelle->wert(zeile, i));
+        }
+    }
+    Satzschreiben ergebnis = Satzschreiben::gesperrt;
+    if (nr > 0)
+        vb::weiterBeiFehler([&] {
+            ergebnis = SatzLoeschen(mandant().Hauptdatenbank, QStringLiteral("Briefvorlagen"), QStringLiteral("Nr"), nr, gezeigt);
+        });
     TDBGrid1->SelBookmarks().Clear();
-    if (geloescht) nachLoeschen(int(zeile));
+    nachLoeschen(int(zeile));
+    // A template left stays the current one, wherever the list as read again puts it.
+    if (ergebnis != Satzschreiben::geschrieben && ergebnis != Satzschreiben::fehlt && aufNr(int(nr))) zeileGewaehlt();
 }
 
 void OPBrieftext::nachLoeschen(int zeile)

@@ -96,8 +96,15 @@ const RecordsetQuelle::Seite* RecordsetQuelle::seite(qint64 zeile)
         for (int i = 0; i < kSeite && !m_leser.Eof(); ++i) {
             QVariantList werte;
             werte.reserve(m_namen.size());
-            const db::FieldCollection f = m_leser.Fields();
-            for (int k = 0; k < m_namen.size(); ++k) werte << f[k].Value();
+            try {
+                const db::FieldCollection f = m_leser.Fields();
+                for (int k = 0; k < m_namen.size(); ++k) werte << f[k].Value();
+            } catch (const vb::NummerFehler& fehler) {
+                // A row another user deleted since the list was opened shows empty in its place;
+                // the rows after it are read on.
+                if (fehler.nummer != db::errDatensatzGeloescht) throw;
+                werte = QVariantList(m_namen.size());
+            }
             s.werte.push_back(std::move(werte));
             s.bookmarks.push_back(m_leser.Bookmark());
             m_leser.MoveNext();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -23,6 +24,7 @@
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/richtext/rtf.h"
+#include "platform/richtext/window/textdokument.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/zeilenquelle.h"
 #include "core/einstellungsdatei.h"
@@ -776,4 +778,103 @@ TEST_F(Brieftexte, TheTextEditorStartsFromTheStoredTextAndKeepsAnotherUsersText)
         EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
         f->DruckenFlag();
     }
+}
+
+// Two workstations: "Löschen" and Ctrl+Del take the template only while it is stored as the
+// window shows it (its cells and the text in the preview). One another user changed, filled with
+// another template's contents, holds or deleted meanwhile is not deleted, nothing is said, and
+// the list then shows the templates as stored; after this user's own changes the delete goes.
+TEST_F(Brieftexte, DeleteTakesOnlyTheTemplateAsShown)
+{
+    db::Database anderer = db::workspace().OpenDatabase(db().Name());
+    const auto rtfText = [](const char* t) { return QString("{\\rtf1\\ansi\\pard %1\\par}").arg(QString::fromUtf8(t)); };
+    const QString vorlagen = "SELECT Nr & '|' & Suchname & '|' & Verfasser FROM Briefvorlagen WHERE Nr IN (1, 3) ORDER BY Nr";
+    // Templates 1 and 3 as the sample has them, each case starting from them.
+    QStringList anfang;
+    {
+        db::Recordset rs = db().OpenRecordset("SELECT Nr, Suchname, Kategorie, Verfasser, [Text] FROM Briefvorlagen WHERE Nr IN (1, 3)",
+                                              db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList w;
+            for (int i = 0; i < 5; ++i) w << "'" + rs.Fields(i).Value().toString().replace("'", "''") + "'";
+            anfang << "INSERT INTO Briefvorlagen (Nr, Suchname, Kategorie, Verfasser, [Text]) VALUES (" + w.join(", ") + ")";
+        }
+    }
+    ASSERT_EQ(anfang.size(), 2);
+    db::Recordset gehalten;
+    const auto sql = [&](const char* s) { return [&anderer, s](OPBrieftext&) { anderer.Execute(QString::fromUtf8(s), db::dbFailOnError); }; };
+    const struct Fall {
+        const char* name;
+        std::function<void(OPBrieftext&)> vorher;   // the other workstation, or this user, before the delete
+        const char* gespeichert;
+        const char* gezeigt;   // name and author of the current row; empty for none
+    } faelle[] = {
+        {"text changed there", sql("UPDATE Briefvorlagen SET [Text] = '{\\rtf1\\ansi\\pard Text B\\par}' WHERE Nr = 1"),
+         "1|Einladung Eigentümerversammlung|Sommer / 3|Hausmeisterwechsel|Sommer", "Einladung Eigentümerversammlung|Sommer"},
+        {"author changed there", sql("UPDATE Briefvorlagen SET Verfasser = 'Berg' WHERE Nr = 1"),
+         "1|Einladung Eigentümerversammlung|Berg / 3|Hausmeisterwechsel|Sommer", "Einladung Eigentümerversammlung|Berg"},
+        {"another template's contents put under its number there",
+         [&](OPBrieftext&) {
+             anderer.Execute("DELETE FROM Briefvorlagen WHERE Nr IN (1, 3)", db::dbFailOnError);
+             anderer.Execute(QString(anfang[1]).replace("VALUES ('3'", "VALUES ('1'"), db::dbFailOnError);
+             anderer.Execute(QString(anfang[0]).replace("VALUES ('1'", "VALUES ('3'"), db::dbFailOnError);
+         },
+         "1|Hausmeisterwechsel|Sommer / 3|Einladung Eigentümerversammlung|Sommer", "Hausmeisterwechsel|Sommer"},
+        {"held there",
+         [&](OPBrieftext&) {
+             gehalten = anderer.OpenRecordset("SELECT * FROM Briefvorlagen WHERE Nr = 1", db::dbOpenDynaset, 0, db::dbPessimistic);
+             gehalten.Edit();
+         },
+         "1|Einladung Eigentümerversammlung|Sommer / 3|Hausmeisterwechsel|Sommer", "Einladung Eigentümerversammlung|Sommer"},
+        {"deleted there", sql("DELETE FROM Briefvorlagen WHERE Nr = 1"), "3|Hausmeisterwechsel|Sommer", "Ankündigung Mieterhöhung|Sommer"},
+        {"this user's own author and text, then the delete",
+         [&](OPBrieftext& f) {
+             taste(Qt::Key_Return);
+             grid(f)->setCol(spalte(grid(f), "Verfasser"));
+             tippen("Adler");
+             taste(Qt::Key_Return);
+             OPBrieftext::setEditor([&](const QString&) { return std::optional<QString>(rtfText("Text A")); });
+             QTest::keyClick(&f, Qt::Key_E, Qt::AltModifier);
+         },
+         "3|Hausmeisterwechsel|Sommer", "Ankündigung Mieterhöhung|Sommer"},
+    };
+    for (const int modus : {db::dbPessimistic, db::dbOptimistic})
+        for (const bool mitTaste : {false, true})
+            for (const Fall& fall : faelle) {
+                SCOPED_TRACE(std::string(fall.name) + (modus == db::dbPessimistic ? " (pessimistic" : " (optimistic")
+                             + (mitTaste ? ", Ctrl+Del)" : ", Löschen)"));
+                programm().SatzsperreModus = modus;
+                db().Execute("DELETE FROM Briefvorlagen WHERE Nr IN (1, 3)", db::dbFailOnError);
+                for (const QString& s : anfang) db().Execute(s, db::dbFailOnError);
+                ui::ScriptedScope antworten;
+                auto f = oeffnen(0);
+                ui::TDBGrid* g = grid(*f);
+                g->MoveFirst();
+                QApplication::processEvents();
+                ASSERT_EQ(f->aktuelleVorlage(), 1);
+                const qint64 anzahl = zeilen(g);
+                fall.vorher(*f);
+                if (mitTaste) taste(Qt::Key_Delete, Qt::ControlModifier);
+                else QTest::keyClick(f.get(), Qt::Key_L, Qt::AltModifier);
+                QTest::qWait(10);
+                if (gehalten) {
+                    gehalten.CancelUpdate();
+                    gehalten.Close();
+                    gehalten = db::Recordset();
+                }
+                EXPECT_EQ(spalte(vorlagen).join(" / "), QString::fromUtf8(fall.gespeichert));
+                const bool weg = spalte("SELECT Count(*) FROM Briefvorlagen WHERE Nr = 1") == QStringList{"0"};
+                EXPECT_EQ(zeilen(g), weg ? anzahl - 1 : anzahl);
+                EXPECT_EQ(zelle(g, "Suchname") + "|" + zelle(g, "Verfasser"), QString::fromUtf8(fall.gezeigt));
+                // The preview shows the current template's text as stored.
+                const QString nr = QString::number(f->aktuelleVorlage());
+                QTextDocument erwartet;
+                rtf::inDokument(spalte("SELECT [Text] FROM Briefvorlagen WHERE Nr = " + nr).value(0), erwartet);
+                EXPECT_EQ(f->findChild<QTextEdit*>("RichTextBox1")->toPlainText(), erwartet.toPlainText());
+                EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
+                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty() && !mitTaste)
+                    f->grab().save(ordner + QString("/brieftexte_loeschen_%1%2.png").arg(&fall - faelle).arg(modus == db::dbPessimistic ? "p" : "o"));
+                OPBrieftext::setEditor(nullptr);
+                f->DruckenFlag();
+            }
 }

@@ -213,3 +213,24 @@ TEST(DataControl, FittingMeasuresEveryRowOfARecordsetReadWholeAsItStandsNow)
     EXPECT_GE(grid.ansicht()->columnWidth(1), fm.horizontalAdvance(QStringLiteral("Nebenkosten der Wohnung im Erdgeschoss links")) + 6);
     rs.Close();
 }
+
+// A row another user deleted after the list was opened shows empty; the rows after it show as
+// stored, in their places.
+TEST(DataControl, GridShowsTheRowsAfterOneAnotherUserDeleted)
+{
+    Konten k(4);
+    db::Recordset rs = k.oeffnen();
+    db::Database andere = db::workspace().OpenDatabase(k.dbs.Name());
+    andere.Execute("DELETE * FROM Konten WHERE Nr = 2");
+    andere.Close();
+
+    TDBGrid grid;
+    grid.resize(400, 200);
+    grid.setDatenquelle(std::make_shared<RecordsetQuelle>(rs));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QStringList gezeigt;
+    for (int z = 0; z < 4; ++z) gezeigt << grid.Columns()[1].CellText(grid.RowBookmark(z));
+    EXPECT_EQ(gezeigt.join(" / "), "Konto 1 /  / Konto 3 / Konto 4");
+    rs.Close();
+}

@@ -1,17 +1,19 @@
 // Two workstations on one client (two connections to the sample client file), through the
 // windows that write a field by a statement of their own: the building and flat records and
 // their extra values, the earlier rows of a change of occupancy and the time-dependent allocation
-// values. The other workstation acts between this window's reading of a row and the user's
-// change. What the other stored is kept; nothing is written to a row deleted there or for a
-// definition, occupancy or key deleted there; a row changed or held there is not deleted; nothing
-// is said but a delete's own question; the user's own second change, the heating share's partner
-// and a delete after the user's own change go through.
+// values; and the building window's deletes (a building, a flat with its rows, a letter). The
+// other workstation acts between this window's reading of a row and the user's change. What the
+// other stored is kept; nothing is written to a row deleted there or for a definition, occupancy
+// or key deleted there; a row changed, moved or held there is not deleted; nothing is said but a
+// delete's own question; the user's own second change, the heating share's partner and a delete
+// after the user's own change go through.
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <functional>
@@ -29,6 +31,7 @@
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/tdbgrid.h"
 #include "support/testfolder.h"
 #include "verbrauch/window/zeitumlagenfenster.h"
 
@@ -271,6 +274,62 @@ std::function<void(Gebaeude&)> definitionLoeschen()
     return [](Gebaeude& f) { zeileLoeschen(zusatz(f, 12), 0); };
 }
 
+// ---- deleting in the building window: the building or flat of the page shown (the question
+// answered Yes), a letter of the building's history (Ctrl+Del)
+
+// The building window on a second building without flats (Nr 2), which the user chose in the
+// list.
+QString imLeerenGebaeude(db::Database& d, const std::function<void(db::Database&)>& anderer, const std::function<void(Gebaeude&)>& aendern,
+                         const std::function<QString(Gebaeude&)>& zeigt)
+{
+    sql(mandant().Hauptdatenbank, "INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (2, '00002', 'Garagenhof Nord')");
+    Gebaeude f;
+    zeigen(f, 1100, 750);
+    QTableView* liste = f.findChild<ui::TDBGrid*>(QStringLiteral("TDBGrid1"))->ansicht();
+    const QModelIndex zweites = liste->model()->index(1, 1);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(zweites).center());
+    QApplication::processEvents();
+    EXPECT_EQ(f.aktuelleObjektNr(), 2);
+    anderer(d);
+    aendern(f);
+    QApplication::processEvents();
+    const QString gezeigt = zeigt(f);
+    foto(f);
+    return gezeigt;
+}
+
+// "Löschen" (Alt+L) on the building's or the flat's page, answered Yes.
+std::function<void(Gebaeude&)> datensatzLoeschen(bool wohnung)
+{
+    return [wohnung](Gebaeude& f) {
+        seiteZeigen(f, feld(f, wohnung ? "Wohnung.Suchname" : "Objekt.Suchname"));
+        static_cast<ui::ScriptedResponder&>(ui::responder()).antworten = {ui::vbYes};
+        QTest::keyClick(&f, Qt::Key_L, Qt::AltModifier);
+        QApplication::processEvents();
+    };
+}
+
+// The user's own change of an input, then "Löschen".
+std::function<void(Gebaeude&)> tippeUndLoesche(const char* name, const char* text, bool wohnung)
+{
+    return [=](Gebaeude& f) {
+        tippe(name, text)(f);
+        datensatzLoeschen(wohnung)(f);
+    };
+}
+
+QTableWidget* hausHistorie(Gebaeude& f)
+{
+    auto* g = f.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_19"));
+    seiteZeigen(f, g);
+    return g;
+}
+
+void briefLoeschen(Gebaeude& f) { zeileLoeschen(hausHistorie(f), 0); }
+
+// The dates and remarks of the building's letters.
+QString zeigtHistorie(Gebaeude& f) { return zeilen(hausHistorie(f), 2); }
+
 std::function<QString(Gebaeude&)> zeigtZusatz(int grid)
 {
     // The definitions' numbers are not shown.
@@ -359,6 +418,14 @@ void tabelle()
     const QString definitionen = QStringLiteral("SELECT Nr, Bezeichnung FROM Zusatzwerte ORDER BY Nr");
     const QString arten = QStringLiteral("SELECT Nr, Bezeichnung, Art FROM Zusatzwerte ORDER BY Nr");
     const char* loeschfrage = "Möchten Sie die Zusatzwerte: Kabelanschlüsse für alle Wohnungen löschen?";
+    const QString leeresGebaeude = QStringLiteral("SELECT GebäudeNr, Suchname FROM Objekt WHERE Nr = 2");
+    const char* gebaeudefrage = "Möchten Sie das aktuelle Gebäude\r\rGebäude-Nr: 00002\rSuchname: Garagenhof Nord\r\rwirklich löschen?";
+    // The flat with its remark and the count of its occupancies.
+    const QString wohnungMitZeilen =
+        QStringLiteral("SELECT WohnungNr, Bemerkung, (SELECT COUNT(*) FROM Belegung WHERE WohnungNr = 1) FROM Wohnung WHERE Nr = 1");
+    const char* wohnungsfrage = "Möchten Sie die aktuelle Wohnung\r\rWohnung-Nr: 00001\rSuchname: WE 01 Erdgeschoss links\r\r"
+                                "mit ihren Belegungen, Zusatzwerten und Verbrauchswerten (10 Zeilen)\rwirklich löschen?";
+    const QString briefe = QStringLiteral("SELECT Nr, Bemerkung FROM Briefhistorie WHERE GebäudeNr = 1 ORDER BY Nr");
     const QString belegung = QStringLiteral("SELECT Von, Bis FROM Belegung WHERE WohnungNr = 2 AND Art = 'M'");
     const QString zeitwerte = QStringLiteral("SELECT Von, Bis, Verbrauch FROM Verbrauchswerte WHERE Zeitschlüssel AND BelegungNr = 11 ORDER BY Von");
     const struct Fall {
@@ -517,6 +584,96 @@ void tabelle()
                                zeigtZusatz(12));
          },
          werte, "2||SL-12-01", "", "Möchten Sie die Zusatzwerte: Kabel B für alle Wohnungen löschen?"},
+        // Deleting a building: the question shows its number and name.
+        {"building renamed there: the delete leaves it",
+         [](db::Database& d) {
+             return imLeerenGebaeude(d, dort("UPDATE Objekt SET Suchname = 'Garagenhof Süd' WHERE Nr = 2"), datensatzLoeschen(false),
+                                     zeigtFelder({"Objekt.GebäudeNr", "Objekt.Suchname"}));
+         },
+         leeresGebaeude, "00002|Garagenhof Süd", "00002|Garagenhof Süd|2/0", gebaeudefrage},
+        {"building renumbered there: the delete leaves it",
+         [](db::Database& d) {
+             return imLeerenGebaeude(d, dort("UPDATE Objekt SET GebäudeNr = '00009' WHERE Nr = 2"), datensatzLoeschen(false),
+                                     zeigtFelder({"Objekt.GebäudeNr", "Objekt.Suchname"}));
+         },
+         leeresGebaeude, "00009|Garagenhof Nord", "00009|Garagenhof Nord|2/0", gebaeudefrage},
+        {"building held there: not deleted, nothing said",
+         [](db::Database& d) {
+             return imLeerenGebaeude(d, haelt("SELECT * FROM Objekt WHERE Nr = 2"), datensatzLoeschen(false),
+                                     zeigtFelder({"Objekt.Suchname"}));
+         },
+         leeresGebaeude, "00002|Garagenhof Nord", "Garagenhof Nord|2/0", gebaeudefrage},
+        {"building deleted there: nothing said, it leaves the list",
+         [](db::Database& d) {
+             return imLeerenGebaeude(d, dort("DELETE * FROM Objekt WHERE Nr = 2"), datensatzLoeschen(false), zeigtFelder({}));
+         },
+         objekte, "1", "1/1", gebaeudefrage},
+        {"the user's own name, then the building's delete goes through",
+         [](db::Database& d) {
+             return imLeerenGebaeude(d, nichts, tippeUndLoesche("Objekt.Suchname", "Garagenhof West", false), zeigtFelder({}));
+         },
+         objekte, "1", "1/1",
+         "Möchten Sie das aktuelle Gebäude\r\rGebäude-Nr: 00002\rSuchname: Garagenhof West\r\rwirklich löschen?"},
+        // Deleting a flat, with its occupancies, extra values and readings.
+        {"flat's remark changed there: the delete leaves it and its rows",
+         [](db::Database& d) {
+             return imGebaeude(d, dort("UPDATE Wohnung SET Bemerkung = 'Bemerkung A' WHERE Nr = 1"), datensatzLoeschen(true),
+                               zeigtFelder({"Wohnung.Bemerkung"}));
+         },
+         wohnungMitZeilen, "00001|Bemerkung A|4", "Bemerkung A|1/1", wohnungsfrage},
+        {"flat moved to another building there: the delete leaves it, it leaves the list",
+         [](db::Database& d) {
+             return imGebaeude(d,
+                               [](db::Database& x) {
+                                   sql(x, "INSERT INTO Objekt (Nr, GebäudeNr, Suchname) VALUES (2, '00002', 'Garagenhof Nord')");
+                                   sql(x, "UPDATE Wohnung SET ObjektNr = 2 WHERE Nr = 1");
+                               },
+                               datensatzLoeschen(true), zeigtFelder({}));
+         },
+         wohnungMitZeilen, "00001|Balkon 2025 saniert; Zweitschlüssel beim Hausmeister|4", "1/2", wohnungsfrage},
+        {"flat held there: not deleted, nor its rows, nothing said",
+         [](db::Database& d) {
+             return imGebaeude(d, haelt("SELECT * FROM Wohnung WHERE Nr = 1"), datensatzLoeschen(true), zeigtFelder({"Wohnung.Suchname"}));
+         },
+         wohnungMitZeilen, "00001|Balkon 2025 saniert; Zweitschlüssel beim Hausmeister|4", "WE 01 Erdgeschoss links|1/1", wohnungsfrage},
+        {"the flat's owner held there: nothing deleted, nothing said",
+         [](db::Database& d) {
+             return imGebaeude(d, haelt("SELECT * FROM Belegung WHERE Nr = 1"), datensatzLoeschen(true),
+                               zeigtFelder({"Wohnung.Suchname"}));
+         },
+         wohnungMitZeilen, "00001|Balkon 2025 saniert; Zweitschlüssel beim Hausmeister|4", "WE 01 Erdgeschoss links|1/1", wohnungsfrage},
+        {"flat deleted there: nothing said, it leaves the list",
+         [](db::Database& d) { return imGebaeude(d, dort("DELETE * FROM Wohnung WHERE Nr = 1"), datensatzLoeschen(true), zeigtFelder({})); },
+         wohnungMitZeilen, "", "1/2", wohnungsfrage},
+        {"the user's own remark, then the flat's delete goes through with its rows",
+         [](db::Database& d) {
+             return imGebaeude(d, nichts, tippeUndLoesche("Wohnung.Bemerkung", "Bemerkung B", true), zeigtFelder({}));
+         },
+         QStringLiteral("SELECT COUNT(*) FROM Belegung WHERE WohnungNr = 1 OR WohnungNr NOT IN (SELECT Nr FROM Wohnung)"), "0", "1/2",
+         wohnungsfrage},
+        // Deleting a letter of the building's history (20.04.2026, Nr 1): no question.
+        {"letter's remark changed there: the delete leaves it",
+         [](db::Database& d) {
+             return imGebaeude(d, dort("UPDATE Briefhistorie SET Bemerkung = 'Einladung verschoben' WHERE Nr = 1"), briefLoeschen, zeigtHistorie);
+         },
+         briefe, "1|Einladung verschoben / 3|Baumfällarbeiten im Innenhof / 4|Betriebskostenabrechnung 2025 folgt / 5|Wartung der Heizungsanlage",
+         "20.04.2026|Einladung verschoben / 10.02.2026|Baumfällarbeiten im Innenhof / 15.01.2026|Betriebskostenabrechnung 2025 folgt / "
+         "03.11.2025|Wartung der Heizungsanlage"},
+        {"letter held there: not deleted, nothing said",
+         [](db::Database& d) { return imGebaeude(d, haelt("SELECT * FROM Briefhistorie WHERE Nr = 1"), briefLoeschen, zeigtHistorie); },
+         briefe,
+         "1|Einladung zur Eigentümerversammlung am 12.05.2026 / 3|Baumfällarbeiten im Innenhof / 4|Betriebskostenabrechnung 2025 folgt / "
+         "5|Wartung der Heizungsanlage",
+         "20.04.2026|Einladung zur Eigentümerversammlung am 12.05.2026 / 10.02.2026|Baumfällarbeiten im Innenhof / "
+         "15.01.2026|Betriebskostenabrechnung 2025 folgt / 03.11.2025|Wartung der Heizungsanlage"},
+        {"letter deleted there: nothing said, it leaves the list",
+         [](db::Database& d) { return imGebaeude(d, dort("DELETE * FROM Briefhistorie WHERE Nr = 1"), briefLoeschen, zeigtHistorie); },
+         briefe, "3|Baumfällarbeiten im Innenhof / 4|Betriebskostenabrechnung 2025 folgt / 5|Wartung der Heizungsanlage",
+         "10.02.2026|Baumfällarbeiten im Innenhof / 15.01.2026|Betriebskostenabrechnung 2025 folgt / 03.11.2025|Wartung der Heizungsanlage"},
+        {"the letter as shown goes",
+         [](db::Database& d) { return imGebaeude(d, nichts, briefLoeschen, zeigtHistorie); },
+         briefe, "3|Baumfällarbeiten im Innenhof / 4|Betriebskostenabrechnung 2025 folgt / 5|Wartung der Heizungsanlage",
+         "10.02.2026|Baumfällarbeiten im Innenhof / 15.01.2026|Betriebskostenabrechnung 2025 folgt / 03.11.2025|Wartung der Heizungsanlage"},
         // The rows so far of a change of occupancy.
         {"occupancy's start moved there: its end is not written beside the start not seen",
          [](db::Database& d) {
