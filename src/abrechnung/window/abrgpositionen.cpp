@@ -30,6 +30,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldtext.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tasten.h"
@@ -541,9 +542,9 @@ bool AbrgPositionen::zeileVerlassen(bool* abgelehnt)
     if (!p.ok()) {
         ui::MsgBox(p.meldung, ui::vbOKOnly);
         for (int i = 0; i < 6; ++i)
-            if (p.feld == f(kProzentfelder[i])) TDBNumber1[std::size_t(i)]->setFocus();
+            if (p.feld == f(kProzentfelder[i])) ui::fokusGeben(TDBNumber1[std::size_t(i)]);
         for (int i = 0; i < 4; ++i)
-            if (p.feld == f(kSchluesselfelder[i])) TDBCombo1[std::size_t(i)]->setFocus();
+            if (p.feld == f(kSchluesselfelder[i])) ui::fokusGeben(TDBCombo1[std::size_t(i)]);
         return false;
     }
     // Only the inputs the user changed are written, and only to the row the window shows, while
@@ -585,7 +586,7 @@ void AbrgPositionen::neu()
     }
     PositionenLaden(m_tab);
     zeileZeigen(int(m_zeilen.size()) - 1);
-    TDBText1[0]->setFocus();
+    ui::fokusGeben(TDBText1[0]);
 }
 
 void AbrgPositionen::loeschen()

@@ -318,13 +318,12 @@ void ActiveBar::fillMenu(QMenu* menu, Band* band, int tiefe)
             if (tool->Caption.isEmpty()) {
                 if (!menu->actions().isEmpty() && !menu->actions().last()->isSeparator()) menu->addSeparator();
             } else {
-                // A separator with a caption is the pop-up's title line.
-                QAction* a = makeAction(tool, band, menu);
+                // A separator with a caption is the pop-up's title line: a heading the arrow keys
+                // pass over, so that the first Down reaches the first entry.
+                QAction* a = menu->addSection(tool->Caption);
                 QFont f = m_font;
                 f.setBold(true);
                 a->setFont(f);
-                menu->addAction(a);
-                menu->addSeparator();
             }
             continue;
         }
@@ -373,7 +372,7 @@ void ActiveBar::fillMenu(QMenu* menu, Band* band, int tiefe)
         menu->addAction(a);
         if (tool->Default) menu->setDefaultAction(a);
     }
-    if (!menu->actions().isEmpty() && menu->actions().last()->isSeparator())
+    if (!menu->actions().isEmpty() && menu->actions().last()->isSeparator() && menu->actions().last()->text().isEmpty())
         menu->removeAction(menu->actions().last());
     if (versteckt) {
         QAction* mehr = menu->addAction(QStringLiteral("\u00BB"));

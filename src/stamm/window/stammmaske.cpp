@@ -16,6 +16,7 @@
 #include "gridkit/gridspalten.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tagtasten.h"
@@ -1294,7 +1295,7 @@ void StammMaske::neu()
         jahreswerteAnzeigen(true);
     }
     m_tabs->setCurrentIndex(0);
-    feld(key)->setFocus();
+    ui::fokusGeben(feld(key));
 }
 
 void StammMaske::aendern()
@@ -1319,7 +1320,7 @@ void StammMaske::aendern()
     if (m_modus.MaskenArt == ArtVorlagen) m_alteVorlagenNr = text(QStringLiteral("Nr")).toInt();
     for (const Feld& f : m_felder)
         if (f.w->isEnabled()) {
-            f.w->setFocus();
+            ui::fokusGeben(f.w);
             break;
         }
 }
@@ -1363,7 +1364,7 @@ Ergebnis StammMaske::zeileSchreiben(bool schliessen, Speicherauftrag& a)
     if (e == Ergebnis::Abgelehnt) {
         if (QWidget* w = feld(fokus)) {
             m_tabs->setCurrentIndex(0);
-            w->setFocus();
+            ui::fokusGeben(w);
         }
         return e;
     }
@@ -1940,7 +1941,7 @@ void StammMaske::bankleitzahlWaehlen(QLineEdit* blz)
             }
         }
     }
-    blz->setFocus();
+    ui::fokusGeben(blz);
 }
 
 // ---------------------------------------------------------------- keys and closing

@@ -6,6 +6,7 @@
 
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "gridkit/dienste.h"
 #include "mainwindow/umgebung.h"
 #include "gebaeude/window/gebaeudefenster.h"
 #include "platform/db/fehler.h"
@@ -13,6 +14,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/druckinfo.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/tdbgrid.h"
 #include "verbrauch/verbrauchsstellen.h"
@@ -29,6 +31,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -178,7 +181,7 @@ TEST_F(VerbrauchsfensterTest, PointsAreAddedNamedAssignedMovedAndDeleted)
     EXPECT_EQ(Stellen(datenbank(), false)[1].WohnungNr, -1);
     EXPECT_EQ(Stellen(datenbank(), false)[2].WohnungNr, 11);
 
-    // A new point belongs to the flat the list stands on; its name is typed and kept.
+    // A new point has no flat until the user gives it one; its name is typed and kept.
     zelleKlicken(liste, 0, 0);
     klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_1")));
     ASSERT_EQ(liste->rowCount(), 4);
@@ -192,8 +195,12 @@ TEST_F(VerbrauchsfensterTest, PointsAreAddedNamedAssignedMovedAndDeleted)
     Stelle neu = Stellen(datenbank(), false).last();
     EXPECT_EQ(neu.Bezeichnung, QStringLiteral("Warmwasser Bad 2"));
     EXPECT_EQ(neu.Kategorie, QStringLiteral("W"));
-    EXPECT_EQ(neu.WohnungNr, 10);
-    // The user picks the other flat, then all flats.
+    EXPECT_EQ(neu.WohnungNr, 0);
+    EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT WohnungNr FROM Verbrauchsstellen WHERE Nr = %1").arg(neu.Nr))));
+    EXPECT_EQ(zelle(wohnungen, wohnungen->currentRow(), 0), QStringLiteral("01"));
+    // The flat the list stands on, clicked, becomes its flat; then the other flat, then all flats.
+    zelleKlicken(wohnungen, 0, 1);
+    EXPECT_EQ(Stellen(datenbank(), false).last().WohnungNr, 10);
     zelleKlicken(wohnungen, 1, 1);
     EXPECT_EQ(Stellen(datenbank(), false).last().WohnungNr, 11);
     klicken(fenster.findChild<QCheckBox*>(QStringLiteral("Vx3dCheck1")));
@@ -612,6 +619,32 @@ TEST_F(VerbrauchsfensterTest, ReadingsAreEnteredComputedAndSavedPeriodByPeriod)
     klicken(speichern);
     EXPECT_EQ(anzahl(QStringLiteral("BelegungNr = 101")), 3);
     EXPECT_EQ(fenster.zeitraeume()->rowCount(), 2);
+}
+
+// Enter on the occupancy list asks for the end of the period while it is empty, and goes on to the
+// readings once an end stands there (the one proposed).
+TEST_F(VerbrauchsfensterTest, EnterOnTheOccupancyListGoesToAnEmptyEndElseToTheReadings)
+{
+    Verbrauchswerte fenster;
+    fenster.Daten(QFont(), 101, 10);
+    zeigen(fenster);
+    QTableWidget* belegungen = fenster.belegungen();
+    auto* bis = fenster.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_1"));
+    ASSERT_TRUE(bis->isEnabled());
+    ASSERT_EQ(datum(bis), tag(31, 12, 2026));
+    auto enterInDerListe = [&] {
+        zelleKlicken(belegungen, belegungen->currentRow(), 0);
+        QTest::keyClick(belegungen, Qt::Key_Return);
+        return QApplication::focusWidget();
+    };
+    QWidget* ziel = enterInDerListe();
+    EXPECT_TRUE(ziel == fenster.eingabe() || fenster.eingabe()->isAncestorOf(ziel)) << (ziel ? ziel->objectName().toStdString() : "");
+
+    QTest::mouseClick(bis->editFeld(), Qt::LeftButton);
+    QTest::keyClick(bis->editFeld(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(bis->editFeld(), Qt::Key_Delete);
+    ASSERT_TRUE(bis->Text().isEmpty());
+    EXPECT_EQ(enterInDerListe(), bis);
 }
 
 // A row of the entry is taken out by its row selector and Del, and is then not saved; a Del with
@@ -1319,4 +1352,79 @@ TEST_F(VerbrauchsfensterTest, SampleClientBuildingWindowShowsTheConsumptionPage)
         for (int s : {0, 1})
             EXPECT_LE(werte->fontMetrics().horizontalAdvance(zelle(werte, z, s)) + 8, werte->columnWidth(s)) << zelle(werte, z, s).toStdString();
     foto(haus, QStringLiteral("beispiel_gebaeude_verbrauch"));
+}
+
+// The occupancy list of both windows opens "Tabellen-Funktionen" when the right button is
+// released over it, at the mouse with no entry preselected: "Tabelle ausdrucken" prints the list
+// under its caption, "Abbruch" prints nothing; the focus is back on the list.
+TEST_F(VerbrauchsfensterTest, TheOccupancyListPrintsFromItsPopUp)
+{
+    struct Aufruf {
+        QStringList eintraege;
+        QString titel;
+        int x, y, vorgabe;
+    };
+    std::vector<Aufruf> aufrufe;
+    int wahl = 0;
+    gridkit::dienste().popupAuswahl = [&](const QStringList& e, bool, QWidget*, const QString& t, int x, int y, int vorgabe) {
+        aufrufe.push_back({e, t, x, y, vorgabe});
+        return wahl;
+    };
+    const auto pruefen = [&](BelegungsDialog& fenster, const char* name) {
+        SCOPED_TRACE(name);
+        zeigen(fenster);
+        QTableWidget* liste = fenster.belegungen();
+        ASSERT_EQ(liste->rowCount(), 2);
+        fenster.findChild<QCheckBox*>(QStringLiteral("BelegungenAusblenden"))->setFocus();
+        const QPoint punkt = liste->visualRect(liste->model()->index(1, 0)).center();
+        QString titel, seiten;
+        wahl = 1;
+        imFenster<QDialog>([&](QDialog* vorschau) {
+            if (auto* druck = qobject_cast<ui::TDBGrid*>(vorschau->parentWidget())) {
+                titel = druck->PrintInfo().PreviewCaption;
+                QPrinter drucker(QPrinter::HighResolution);
+                drucker.setOutputFormat(QPrinter::PdfFormat);
+                const QRectF flaeche(QPointF(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
+                for (const ui::DruckSeite& s : druck->PrintInfo().Seiten(&drucker, flaeche)) seiten += s.zeilen().join(u'\n') + u'\n';
+            }
+            foto(*vorschau, QStringLiteral("belegungsliste_druck_") + QString::fromUtf8(name));
+            vorschau->reject();
+        });
+        QTest::mouseClick(liste->viewport(), Qt::RightButton, {}, punkt);
+        ASSERT_EQ(aufrufe.size(), 1u);
+        EXPECT_EQ(aufrufe[0].titel, QStringLiteral("Tabellen-Funktionen"));
+        EXPECT_EQ(aufrufe[0].eintraege, (QStringList{QStringLiteral("Tabelle ausdrucken;Drucken"), QStringLiteral("Abbruch;Ende")}));
+        EXPECT_EQ(aufrufe[0].x, 0);
+        EXPECT_EQ(aufrufe[0].y, 0);
+        EXPECT_EQ(aufrufe[0].vorgabe, -1);
+        EXPECT_EQ(titel, QStringLiteral("Vorhandene Mieter-Belegung"));
+        EXPECT_TRUE(seiten.contains(QStringLiteral("Adler"))) << seiten.toStdString();
+        EXPECT_TRUE(seiten.contains(QStringLiteral("Berg")));
+        EXPECT_TRUE(seiten.contains(QStringLiteral("Lindenhof")));
+        EXPECT_EQ(fenster.focusWidget(), liste);
+
+        aufrufe.clear();
+        wahl = 2;
+        titel.clear();
+        fenster.findChild<QCheckBox*>(QStringLiteral("BelegungenAusblenden"))->setFocus();
+        QTest::mouseClick(liste->viewport(), Qt::RightButton, {}, punkt);
+        EXPECT_EQ(aufrufe.size(), 1u);
+        QTest::qWait(100);
+        EXPECT_TRUE(titel.isEmpty());
+        EXPECT_EQ(fenster.focusWidget(), liste);
+        aufrufe.clear();
+    };
+    {
+        Verbrauchswerte fenster;
+        fenster.Daten(QFont(), 101, 10);
+        pruefen(fenster, "Verbrauchswerte");
+        foto(fenster, QStringLiteral("verbrauchswerte"));
+    }
+    {
+        ZeitUmlagen fenster;
+        fenster.Daten(QFont(), 101, 10);
+        pruefen(fenster, "ZeitUmlagen");
+        foto(fenster, QStringLiteral("zeitumlagen"));
+    }
+    gridkit::diensteZuruecksetzen();
 }
