@@ -70,7 +70,8 @@ void testOeffnenMelden(int nr, const QString& datei, const QString& pfad, const 
 {
     QString text = QStringLiteral("Der Wechsel zum Mandanten mit der Nummer: ") + QString::number(nr)
                    + QStringLiteral("\rist nicht möglich, da die Mandanten-Datenbank \r\r") + pfad + QStringLiteral("\r\r");
-    if (!QFileInfo::exists(pfad)) {
+    // A link counts as there, also one pointing nowhere: the error says what it is.
+    if (!QFileInfo::exists(pfad) && !QFileInfo(pfad).isSymLink()) {
         ui::MsgBox(text + QStringLiteral("nicht vorhanden ist!\r\rBitte wählen Sie einen anderen vorhandenen Mandanten aus."));
         return;
     }
@@ -172,8 +173,9 @@ void MandantOeffnen(int nr, bool& ok)
         db::Recordset rs;
         try {
             // Read-only until the file has shown itself a client file: an empty or foreign file is
-            // refused as it was found.
-            test = db::workspace().OpenDatabase(pfad, programm().ExklusivOeffnen, true);
+            // refused as it was found. The data folder is the whole office's: a link laid under
+            // the client's name is no client, and what it points at is neither read nor written.
+            test = db::workspace().EigeneDateiOeffnen(pfad, programm().ExklusivOeffnen, true);
             rs = test.OpenRecordset(QStringLiteral("Mandant"), db::dbOpenTable);
             if (rs.Eof()) throw db::Fehler(db::errKeinAktuellerDatensatz);
             satz.suchname = alsText(rs.Fields(QStringLiteral("Suchname")).Value());
@@ -194,7 +196,7 @@ void MandantOeffnen(int nr, bool& ok)
                 // finds the number already changed instead of a row locked under its hands.
                 cursorSchliessen(rs);
                 test.Close();
-                test = db::workspace().OpenDatabase(pfad, programm().ExklusivOeffnen);
+                test = db::workspace().EigeneDateiOeffnen(pfad, programm().ExklusivOeffnen);
                 test.Execute(QStringLiteral("UPDATE Mandant SET MandantNr = %1 WHERE MandantNr IS NULL OR MandantNr <> %1").arg(nr),
                              db::dbFailOnError);
             }
@@ -230,7 +232,7 @@ void MandantOeffnen(int nr, bool& ok)
         // read gets the same offer to repair.
         m.AktuelleMandantNr = -1;
         ok = false;
-        if (f->nummer == db::errDatenbankDefekt) testOeffnenMelden(nr, datei, pfad, &*f);
+        if (f->nummer == db::errDatenbankDefekt || QFileInfo(pfad).isSymLink()) testOeffnenMelden(nr, datei, pfad, &*f);
         else hauptdatenbankFehlerMelden(*f);
         MandantAnzeigen(false, satz.suchname);
         return;
@@ -281,7 +283,7 @@ std::optional<db::Fehler> hauptdatenbankOeffnen()
 
     const QString pfad = programm().DatenVerzeichnis + m.MandantDatei;
     try {
-        m.Hauptdatenbank = db::workspace().OpenDatabase(pfad, programm().ExklusivOeffnen);
+        m.Hauptdatenbank = db::workspace().EigeneDateiOeffnen(pfad, programm().ExklusivOeffnen);
         SchemaAktualisieren(m.Hauptdatenbank);
         abgeleiteteNachholen(m.Hauptdatenbank);
         m.KontenTabelle = tabelleMitIndex(m.Hauptdatenbank, QStringLiteral("Konten"), QStringLiteral("PrimaryKey"));

@@ -225,9 +225,11 @@ void MandantenlisteEinlesen()
         const int nr = MandantNrAusDateiname(name);
         db::Database datenbank;
         try {
-            datenbank = db::workspace().OpenDatabase(programm().DatenVerzeichnis + name, false, true);
+            datenbank = db::workspace().EigeneDateiOeffnen(programm().DatenVerzeichnis + name, false, true);
         } catch (const db::Fehler& f) {
-            if (f.nummer == db::errDatenbankDefekt) {
+            // A link laid under a client's name is counted with the files that cannot be opened
+            // as clients; opening it says why.
+            if (f.nummer == db::errDatenbankDefekt || QFileInfo(programm().DatenVerzeichnis + name).isSymLink()) {
                 if (!l.DefekteMandanten.isEmpty()) l.DefekteMandanten += QStringLiteral(", ");
                 l.DefekteMandanten += QString::number(nr);
             }

@@ -11,6 +11,7 @@
 #include "platform/ini/profil.h"
 #include "platform/instanz/einzelinstanz.h"
 #include "platform/meldung/meldung.h"
+#include "support/ordnertausch.h"
 
 #include <QDate>
 #include <QDir>
@@ -341,6 +342,34 @@ TEST_F(Start, DefekterMandantWirdUebersprungen)
     EXPECT_TRUE(t[0].contains(QStringLiteral("Nummer: 1\r")));
     EXPECT_TRUE(t[1].contains(QStringLiteral("Nummer: 0\r")));
     EXPECT_EQ(t[2], anstelle(3));
+}
+
+// Client files that someone else replaced by links (to a database of his, to another client) are
+// passed over at the start as damaged ones are: none is opened or renumbered through its link, and
+// the user is told why.
+TEST_F(Start, EinMandantDerEinVerweisIstWirdUebersprungen)
+{
+    schonGestartet(u.datenPfad());
+    ini(QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant"), QStringLiteral("1"));
+    u.mandantAnlegen(3);
+    TestFolder draussen;
+    const QString seine = draussen.file(QStringLiteral("Kasse.mdb"));
+    ASSERT_TRUE(QFile::copy(u.datenPfad() + QStringLiteral("TORV003.MDB"), seine));
+    const auto vorher = ordnertausch::eintraege(draussen.path());
+    for (const auto& [name, ziel] : {std::pair{"TORV001.MDB", seine}, std::pair{"TORV000.MDB", u.datenPfad() + QStringLiteral("TORV003.MDB")}})
+        ASSERT_EQ(::symlink(QFile::encodeName(ziel).constData(), QFile::encodeName(u.datenPfad() + QLatin1String(name)).constData()), 0);
+    ASSERT_TRUE(starten());
+    EXPECT_EQ(mandant().AktuelleMandantNr, 3);
+    const QStringList t = s->texte();
+    ASSERT_EQ(t.size(), 3) << t.join(QStringLiteral(" | ")).toStdString();
+    for (const int i : {0, 1}) {
+        EXPECT_TRUE(t[i].startsWith(QStringLiteral("Der Wechsel zum Mandanten mit der Nummer: %1\r").arg(1 - i))) << t[i].toStdString();
+        EXPECT_TRUE(t[i].contains(QStringLiteral("' ist ein Verweis auf eine andere Datei."))) << t[i].toStdString();
+    }
+    EXPECT_EQ(t[2], anstelle(3));
+    HauptdatenbankSchliessen();
+    EXPECT_EQ(ordnertausch::eintraege(draussen.path()), vorher);
+    EXPECT_EQ(u.abfragen(QStringLiteral("TORV003.MDB"), QStringLiteral("SELECT MandantNr FROM Mandant")).toInt(), 3);
 }
 
 TEST_F(Start, KommandozeileUndMandantenliste)

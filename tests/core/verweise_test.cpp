@@ -10,6 +10,7 @@
 #include "core/tagessicherung.h"
 #include "mandant_umgebung.h"
 #include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
 #include "platform/zip/archiv.h"
 #include "support/kollege.h"
 
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <chrono>
 #include <ctime>
 
 namespace {
@@ -211,4 +213,106 @@ TEST_F(VerweiseImDatenordner, EinWaechterErreichtMitDerKomprimierungNichtsDrauss
     kollege::imWettlauf(*draussen, u.datenPfad(), {u.datenPfad()}, namen(),
                         {{u.datenPfad(), QStringLiteral(".TempTORV001.MDB-")}, {u.datenPfad(), QStringLiteral(".TORV001.MDB.reparatur-")}},
                         [this] { komprimieren(true); });
+}
+
+// A client file that someone else replaced by a link (to a database of his, to another client) is
+// not opened as a client: not to be read, renumbered or written, nor copied for the day, which
+// would lay what it points at into the shared folder. The user is told why, and the list of
+// clients counts it among those that cannot be opened.
+TEST_F(VerweiseImDatenordner, EinMandantDerEinVerweisIstWirdNichtGeoeffnet)
+{
+    const QString datei = u.datenPfad() + QStringLiteral("TORV003.MDB");
+    for (const kollege::Ziel ziel : {kollege::Ziel::Datenbank, kollege::Ziel::Mandant}) {
+        SCOPED_TRACE(kollege::name(ziel));
+        ::unlink(QFile::encodeName(datei).constData());
+        ASSERT_EQ(::symlink(QFile::encodeName(draussen->fuer(ziel)).constData(), QFile::encodeName(datei).constData()), 0);
+        {
+            // The day's copy, should it meet the link all the same, copies nothing it points at.
+            mandant().MandantDatei = QStringLiteral("TORV003.MDB");
+            ui::ScriptedScope s;
+            TagessicherungErstellen();
+            mandant().MandantDatei = kDatei;
+            ASSERT_EQ(s->meldungen.size(), 1u);
+            const QString& text = s->meldungen[0].text;
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Fehler beim Packen der aktuellen Datenbank in die Sicherheitskopie(.BAK)."))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("' ist ein Verweis auf eine andere Datei. Sie wird weder geöffnet noch kopiert")))
+                << text.toStdString();
+        }
+        {
+            ui::ScriptedScope s;
+            bool ok = true;
+            MandantOeffnen(3, ok);
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(mandant().AktuelleMandantNr, -1);
+            EXPECT_FALSE(mandant().Hauptdatenbank);
+            ASSERT_EQ(s->texte().size(), 1) << s->texte().join(QStringLiteral(" | ")).toStdString();
+            const QString& text = s->texte()[0];
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Der Wechsel zum Mandanten mit der Nummer: 3\r"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("' ist ein Verweis auf eine andere Datei. Sie wird weder geöffnet noch kopiert")))
+                << text.toStdString();
+        }
+        {
+            ui::ScriptedScope s;
+            MandantenlisteEinlesen();
+            QList<int> nummern;
+            for (const MandantenZeile& z : mandantenliste().MandantenListe) nummern << z.nr.toInt();
+            EXPECT_EQ(nummern, (QList<int>{1, 2}));
+            EXPECT_EQ(mandantenliste().DefekteMandanten, QStringLiteral("3"));
+        }
+        EXPECT_TRUE(QFileInfo(datei).isSymLink());
+        EXPECT_EQ(QDir(u.datenPfad()).entryList({QStringLiteral("TORV003_*")}, QDir::AllEntries | QDir::System), QStringList());
+        EXPECT_TRUE(draussen->unveraendert());
+    }
+}
+
+// The data folder reached through a link of the user's own (his way to the mounted share) holds
+// clients like any other: only a link under a client's own name is refused.
+TEST_F(VerweiseImDatenordner, EinDatenordnerHinterEinemVerweisWirdGeoeffnetWieJederAndere)
+{
+    TestFolder zugang;
+    const QString ordner = zugang.file(QStringLiteral("Daten"));
+    ASSERT_EQ(::symlink(QFile::encodeName(QDir(u.datenPfad()).absolutePath()).constData(), QFile::encodeName(ordner).constData()), 0);
+    programm().DatenVerzeichnis = ordner + QLatin1Char('/');
+    ui::ScriptedScope s;
+    bool ok = false;
+    MandantOeffnen(1, ok);
+    ASSERT_TRUE(ok) << s->texte().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(s->texte().isEmpty());
+    mandant().Hauptdatenbank.Execute(QStringLiteral("UPDATE Konten SET Bezeichnung = 'Bar' WHERE KontoNr = '1000'"), db::dbFailOnError);
+    HauptdatenbankSchliessen();
+    EXPECT_EQ(u.abfragen(kDatei, QStringLiteral("SELECT Bezeichnung FROM Konten WHERE KontoNr = '1000'")).toString(), QStringLiteral("Bar"));
+    MandantenlisteEinlesen();
+    EXPECT_EQ(int(mandantenliste().MandantenListe.size()), 2);
+    EXPECT_TRUE(mandantenliste().DefekteMandanten.isEmpty());
+}
+
+// While the client is opened and written again and again, a colleague puts a link to a database of
+// his in place of the client file and the file back, at random moments: whatever the opening
+// met, nothing was read or written where the link points.
+TEST_F(VerweiseImDatenordner, EinWaechterErreichtMitDemOeffnenNichtsDraussen)
+{
+    const QString datei = u.datenPfad() + kDatei;
+    int geoeffnet = 0, laeufe = 0;
+    kollege::Wechsler w(datei, draussen->fuer(kollege::Ziel::Datenbank));
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < ende) {
+        ui::ScriptedScope s;
+        bool ok = false;
+        MandantOeffnen(1, ok);
+        ++laeufe;
+        if (!ok) continue;
+        ++geoeffnet;
+        vb::weiterBeiFehler([] {
+            mandant().Hauptdatenbank.Execute(QStringLiteral("UPDATE Konten SET Bezeichnung = 'Bar' WHERE KontoNr = '1000'"),
+                                             db::dbFailOnError);
+        });
+        HauptdatenbankSchliessen();
+        mandant().AktuelleMandantNr = -1;
+    }
+    w.beenden();
+    EXPECT_GE(w.verweise(), 1);
+    EXPECT_GE(geoeffnet, 1);
+    EXPECT_LT(geoeffnet, laeufe);
+    EXPECT_TRUE(draussen->unveraendert());
+    EXPECT_TRUE(kollege::eigeneDatei(datei));
 }

@@ -193,6 +193,86 @@ private:
     static inline QString s_versteckt, s_letzterWerk;
 };
 
+// At the first step of a work folder (platform/datei) at which `datei` is a regular file, he puts
+// a link to `ziel` in its place in one step: the run's result, just put there, has become his
+// link before the run opens it by its name. The hook goes with it; his link stays.
+class ErsetztDurchVerweis {
+public:
+    ErsetztDurchVerweis(const QString& datei, const QString& ziel)
+    {
+        s_datei = QFile::encodeName(datei);
+        s_ziel = QFile::encodeName(ziel);
+        s_ersetzt = false;
+        datei::ArbeitsordnerHaken = &schritt;
+    }
+    ~ErsetztDurchVerweis() { datei::ArbeitsordnerHaken = nullptr; }
+    ErsetztDurchVerweis(const ErsetztDurchVerweis&) = delete;
+    ErsetztDurchVerweis& operator=(const ErsetztDurchVerweis&) = delete;
+    bool ersetzt() const { return s_ersetzt; }
+
+private:
+    static void schritt(const QString&)
+    {
+        if (s_ersetzt || !eigeneDatei(QFile::decodeName(s_datei))) return;
+        const QByteArray neu = s_datei + ".seins";
+        s_ersetzt = ::symlink(s_ziel.constData(), neu.constData()) == 0 && ::rename(neu.constData(), s_datei.constData()) == 0;
+    }
+    static inline QByteArray s_datei, s_ziel;
+    static inline bool s_ersetzt = false;
+};
+
+// A real race on a file the run opens by its name (a client): a thread that, until it ends, puts
+// a link to `ziel` in its place and the file back again, each in one step, at random short times.
+// Afterwards the file is back under its name.
+class Wechsler {
+public:
+    Wechsler(const QString& datei, const QString& ziel) : m_datei(QFile::encodeName(datei)), m_ziel(QFile::encodeName(ziel))
+    {
+        m_faden = std::thread([this] { laufen(); });
+    }
+    ~Wechsler() { beenden(); }
+    Wechsler(const Wechsler&) = delete;
+    Wechsler& operator=(const Wechsler&) = delete;
+
+    void beenden()
+    {
+        if (!m_faden.joinable()) return;
+        m_ende = true;
+        m_faden.join();
+    }
+    int verweise() const { return m_verweise; }
+
+private:
+    void laufen()
+    {
+        const QByteArray beiseite = m_datei + ".beiseite", verweis = m_datei + ".seins";
+        unsigned zufall = 4711;
+        auto warten = [&zufall] {
+            zufall = zufall * 1103515245u + 12345u;
+            std::this_thread::sleep_for(std::chrono::microseconds((zufall >> 16) % 300));
+        };
+        while (!m_ende) {
+            // The file keeps a second name meanwhile, so that it is never missing for long.
+            if (::link(m_datei.constData(), beiseite.constData()) == 0) {
+                if (::symlink(m_ziel.constData(), verweis.constData()) == 0 && ::rename(verweis.constData(), m_datei.constData()) == 0) {
+                    ++m_verweise;
+                    warten();
+                    ::rename(beiseite.constData(), m_datei.constData());
+                } else {
+                    ::unlink(verweis.constData());
+                    ::unlink(beiseite.constData());
+                }
+            }
+            warten();
+        }
+    }
+
+    QByteArray m_datei, m_ziel;
+    std::thread m_faden;
+    std::atomic<bool> m_ende{false};
+    std::atomic<int> m_verweise{0};
+};
+
 // A real race: a thread that, until it ends, lays a link under each of `namen` where nothing lies
 // (to each of `ziele` in turn) and takes it away again where it finds its link, and swaps every work folder
 // ("<vorsilbe>…" in its folder) it sees for a link to the folder `draussen`. The run's own

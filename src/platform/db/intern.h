@@ -238,9 +238,14 @@ private:
     bool m_abgelegt = false;
 };
 
+// What the engine was to do with a file in a folder others may write that is refused as a link,
+// for the message: put a new file in its place, or read and write it (open it, copy it).
+enum class Verweiszweck { Ersetzen, Oeffnen };
 // Throws 3045 naming `pfad` when it is no regular file of its own (a link, a folder, a pipe):
 // a file in a folder others may write that is to be compacted, repaired or replaced.
-void eigeneDateiPruefen(const QString& pfad);
+void eigeneDateiPruefen(const QString& pfad, Verweiszweck zweck = Verweiszweck::Ersetzen);
+// Throws 3045 saying so when a link lies under the name `pfad` itself (not in its folder's path).
+void keinVerweis(const QString& pfad, Verweiszweck zweck);
 
 // A connection as every open of the program makes it (its functions and collation, its wait
 // for locks); the caller closes it.

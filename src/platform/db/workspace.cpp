@@ -141,12 +141,20 @@ int schemaLesen(sqlite3* con)
 // holds, which a connection only for reading may not do. It is done here the way every
 // workstation that opens the file to write does it, and the file reads as last committed. Who
 // may not write the file and its folder is told so.
-void unterbrochenesSchreibenZuruecknehmen(sqlite3* con, const QString& pfad)
+void unterbrochenesSchreibenZuruecknehmen(sqlite3* con, const QString& pfad, bool ohneVerweis, Verweiszweck zweck)
 {
     if (schemaLesen(con) != SQLITE_READONLY_ROLLBACK) return;
     sqlite3* schreibend = nullptr;
-    const QByteArray name = QFile::encodeName(pfad);
-    int rc = sqlite3_open_v2(name.constData(), &schreibend, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfsFuer(name));
+    const QByteArray name = ohneVerweis ? ohneVerweisName(pfad) : QFile::encodeName(pfad);
+    int rc = sqlite3_open_v2(name.constData(), &schreibend,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (ohneVerweis ? SQLITE_OPEN_NOFOLLOW : 0), vfsFuer(name));
+    // The file read was the file itself; a link laid under its name since is not written through.
+    if (ohneVerweis && rc != SQLITE_OK && (sqlite3_extended_errcode(schreibend) == SQLITE_CANTOPEN_SYMLINK
+                                          || sqlite3_system_errno(schreibend) == ELOOP)) {
+        sqlite3_close_v2(schreibend);
+        keinVerweis(pfad, zweck);
+        schreibend = nullptr;
+    }
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(schreibend, 1);
         sqlite3_busy_handler(schreibend, wartenAufSperre, nullptr);
@@ -173,7 +181,9 @@ void unterbrochenesSchreibenZuruecknehmen(sqlite3* con, const QString& pfad)
                  true);
 }
 
-sqlite3* verbinden(const QString& pfad, int flags, bool schreibtDurchDeskriptor = false)
+// With SQLITE_OPEN_NOFOLLOW a link under the file's own name is refused, said as one met while
+// the file was to be used as `zweck` says; so is one laid there after it was looked at.
+sqlite3* verbinden(const QString& pfad, int flags, bool schreibtDurchDeskriptor = false, Verweiszweck zweck = Verweiszweck::Ersetzen)
 {
     sqlite3* con = nullptr;
     // A connection is only ever used by the thread that opened it: SQLite's own lock around
@@ -186,7 +196,7 @@ sqlite3* verbinden(const QString& pfad, int flags, bool schreibtDurchDeskriptor 
         const int e = con ? sqlite3_system_errno(con) : 0;
         if (con) sqlite3_close_v2(con);
         // A link laid under the file's name since it was looked at: said as such.
-        if (erw == SQLITE_CANTOPEN_SYMLINK) eigeneDateiPruefen(pfad);
+        if ((flags & SQLITE_OPEN_NOFOLLOW) && (erw == SQLITE_CANTOPEN_SYMLINK || e == ELOOP)) eigeneDateiPruefen(pfad, zweck);
         if ((erw & 0xFF) == SQLITE_NOTADB || (erw & 0xFF) == SQLITE_CORRUPT) throw Fehler(3049, pfad);
         // a file that is there but closed to this user is a missing right, not "nicht gefunden"
         if ((erw & 0xFF) == SQLITE_PERM || ((erw & 0xFF) == SQLITE_CANTOPEN && (e == EACCES || e == EPERM)))
@@ -197,7 +207,7 @@ sqlite3* verbinden(const QString& pfad, int flags, bool schreibtDurchDeskriptor 
     sqlite3_busy_handler(con, wartenAufSperre, nullptr);
     if (flags & SQLITE_OPEN_READONLY) {
         try {
-            unterbrochenesSchreibenZuruecknehmen(con, pfad);
+            unterbrochenesSchreibenZuruecknehmen(con, pfad, flags & SQLITE_OPEN_NOFOLLOW, zweck);
         } catch (...) {
             sqlite3_close_v2(con);
             throw;
@@ -237,10 +247,10 @@ void leerPruefen(const QString& name)
 
 // The file compacted into the empty file `ziel` by one statement. What it leaves there when that
 // fails goes with the work file.
-void verdichtetSchreiben(const QString& datei, int flags, const QString& ziel)
+void verdichtetSchreiben(const QString& datei, int flags, const QString& ziel, Verweiszweck zweck = Verweiszweck::Ersetzen)
 {
     // The statement opens its target with the connection's file system.
-    sqlite3* con = verbinden(datei, flags, durchDeskriptor(ziel));
+    sqlite3* con = verbinden(datei, flags, durchDeskriptor(ziel), zweck);
     try {
         lesbarPruefen(con, datei);
         Anweisung a(con, QStringLiteral("VACUUM INTO ?1"));
@@ -403,18 +413,35 @@ void detail::eigeneSchreibtransaktionBeenden(DatabaseImpl& d, const QString& sav
 
 void (*detail::ersetzenHaken)(int schritt) = nullptr;
 
-void detail::eigeneDateiPruefen(const QString& pfad)
+namespace {
+
+Fehler keineEigeneDatei(const QString& pfad, bool verweis, Verweiszweck zweck)
+{
+    return Fehler(3045,
+                  QStringLiteral("Die Datei '") + QDir::toNativeSeparators(pfad)
+                      + (verweis ? QStringLiteral("' ist ein Verweis auf eine andere Datei.") : QStringLiteral("' ist keine gewöhnliche Datei."))
+                      + (zweck == Verweiszweck::Oeffnen
+                             ? QStringLiteral(" Sie wird weder geöffnet noch kopiert, und es wird nichts durch sie hindurch gelesen oder "
+                                              "geschrieben; es wurde nichts geändert.")
+                             : QStringLiteral(" Sie wird weder komprimiert, repariert noch ersetzt, und es wird nichts durch sie hindurch "
+                                              "geschrieben; es wurde nichts geändert.")),
+                  true);
+}
+
+} // namespace
+
+void detail::eigeneDateiPruefen(const QString& pfad, Verweiszweck zweck)
 {
     struct stat st {};
     if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0) throw Fehler(3024, pfad);
     if (S_ISREG(st.st_mode)) return;
-    throw Fehler(3045,
-                 QStringLiteral("Die Datei '") + QDir::toNativeSeparators(pfad)
-                     + (S_ISLNK(st.st_mode) ? QStringLiteral("' ist ein Verweis auf eine andere Datei.")
-                                            : QStringLiteral("' ist keine gewöhnliche Datei."))
-                     + QStringLiteral(" Sie wird weder komprimiert, repariert noch ersetzt, und es wird nichts durch sie hindurch "
-                                      "geschrieben; es wurde nichts geändert."),
-                 true);
+    throw keineEigeneDatei(pfad, S_ISLNK(st.st_mode), zweck);
+}
+
+void detail::keinVerweis(const QString& pfad, Verweiszweck zweck)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(pfad).constData(), &st) == 0 && S_ISLNK(st.st_mode)) throw keineEigeneDatei(pfad, true, zweck);
 }
 
 namespace {
@@ -607,6 +634,27 @@ bool eigenesFormat(const QString& pfad)
 
 namespace {
 
+// The same for the file under the name itself, never what a link laid there meanwhile points at.
+bool eigenesFormatOhneVerweis(const QString& pfad)
+{
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP) keinVerweis(pfad, Verweiszweck::Oeffnen);
+        return true;
+    }
+    char kopf[16];
+    ssize_t n;
+    do {
+        n = ::read(fd, kopf, sizeof kopf);
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    return n <= 0 || QByteArray(kopf, int(n)).startsWith("SQLite format 3");
+}
+
+} // namespace
+
+namespace {
+
 bool walModus(sqlite3* con)
 {
     Anweisung a(con, QStringLiteral("PRAGMA journal_mode"));
@@ -660,10 +708,21 @@ void journalWaehlen(DatabaseImpl& d)
 
 Database Workspace::OpenDatabase(const QString& name, bool exklusiv, bool nurLesen, const QString&)
 {
+    return oeffnen(name, exklusiv, nurLesen, false);
+}
+
+Database Workspace::EigeneDateiOeffnen(const QString& name, bool exklusiv, bool nurLesen)
+{
+    return oeffnen(name, exklusiv, nurLesen, true);
+}
+
+Database Workspace::oeffnen(const QString& name, bool exklusiv, bool nurLesen, bool ohneVerweis)
+{
+    if (ohneVerweis) keinVerweis(name, Verweiszweck::Oeffnen);
     pfadPruefen(name);
     leerPruefen(name);
     // Only for reading: who opens a file to write never gets a copy that nothing reaches back from.
-    if (nurLesen && fremdformatLeser() && !eigenesFormat(name)) {
+    if (nurLesen && fremdformatLeser() && !(ohneVerweis ? eigenesFormatOhneVerweis(name) : eigenesFormat(name))) {
         const QString kopie = fremdformatLeser()(name);
         if (kopie.isEmpty() || !eigenesFormat(kopie)) throw Fehler(3049, name);
         return OpenDatabase(kopie, false, true);
@@ -676,7 +735,8 @@ Database Workspace::OpenDatabase(const QString& name, bool exklusiv, bool nurLes
     d->sperren = std::make_unique<Sperrdatei>(QFileInfo(name).absoluteFilePath(), nurLesen);
     if (!d->sperren->benutzbar(exklusiv)) throw d->sperren->fehler();
     if (!d->sperren->oeffnungSperren(exklusiv)) throw Fehler(exklusiv ? 3045 : 3051, name);
-    d->con = verbinden(name, nurLesen ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    d->con = verbinden(name, (nurLesen ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (ohneVerweis ? SQLITE_OPEN_NOFOLLOW : 0), false,
+                       Verweiszweck::Oeffnen);
     anweisungenAnmelden(d->con);
     try {
         lesbarPruefen(d->con, name);
@@ -817,6 +877,7 @@ void Workspace::Rollback()
 
 void Workspace::CompactDatabase(const QString& quelle, const QString& ziel, const QString&, int)
 {
+    keinVerweis(quelle, Verweiszweck::Oeffnen);
     pfadPruefen(quelle);
     leerPruefen(quelle);
     const QFileInfo zi(ziel);
@@ -828,7 +889,7 @@ void Workspace::CompactDatabase(const QString& quelle, const QString& ziel, cons
     if (!sperre.oeffnungSperren(false)) throw Fehler(3051, quelle);
     if (!durchDeskriptor(ziel)) datei::ResteEntfernen(zi.absolutePath(), QLatin1Char('.') + zi.fileName() + QLatin1Char('-'), true);
     Arbeitsdatei arbeit(ziel, zi.fileName());
-    verdichtetSchreiben(quelle, SQLITE_OPEN_READONLY, arbeit.anlegen());
+    verdichtetSchreiben(quelle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, arbeit.anlegen(), Verweiszweck::Oeffnen);
     arbeit.pruefen();
     arbeit.gemeinsamMachen();
     arbeit.neuAblegen();
@@ -836,6 +897,7 @@ void Workspace::CompactDatabase(const QString& quelle, const QString& ziel, cons
 
 void Workspace::KopieErstellen(const QString& quelle, const QString& ziel)
 {
+    keinVerweis(quelle, Verweiszweck::Oeffnen);
     pfadPruefen(quelle);
     leerPruefen(quelle);
     const QFileInfo zi(ziel);
@@ -847,7 +909,7 @@ void Workspace::KopieErstellen(const QString& quelle, const QString& ziel)
     if (!durchDeskriptor(ziel)) datei::ResteEntfernen(zi.absolutePath(), QLatin1Char('.') + zi.fileName() + QLatin1Char('-'), true);
     Arbeitsdatei arbeit(ziel, zi.fileName());
     const QString pfad = arbeit.anlegen();
-    sqlite3* con = verbinden(quelle, SQLITE_OPEN_READONLY);
+    sqlite3* con = verbinden(quelle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, false, Verweiszweck::Oeffnen);
     sqlite3* neu = nullptr;
     try {
         lesbarPruefen(con, quelle);

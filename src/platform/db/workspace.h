@@ -36,6 +36,12 @@ public:
     // the copy the FremdformatLeser gives.
     Database OpenDatabase(const QString& name, bool exklusiv = false, bool nurLesen = false,
                           const QString& connect = QString());
+    // The same for a file that must be a file of its own under its name, as a client file in the
+    // data folder, which the whole office may write: a link under that name (not in the folder's
+    // path, which may be the user's own way to the data) is refused (3045 saying so) and never
+    // followed, nor is one laid there after the look, nor one under the names of the file's
+    // journal and log. Nothing is then read or written where it points.
+    Database EigeneDateiOeffnen(const QString& name, bool exklusiv = false, bool nurLesen = false);
     // A new, empty database file; 3204-like refusal (3012) when the file exists.
     Database CreateDatabase(const QString& name, const QString& locale = QString());
 
@@ -49,6 +55,9 @@ public:
     // (or right there when the place lies in a folder the caller holds by its descriptor), and
     // takes its place only while it is still the regular file made. A file to be compacted,
     // repaired or replaced must be a regular file itself, no link (3045 saying so).
+
+    // A copy's source is a file of its own as EigeneDateiOeffnen takes it: never what a link under
+    // its name points at, which would be laid where others read it.
 
     // Copies source into a new file destination (which must not exist) through VACUUM INTO,
     // consistent even while others write. locale and options are accepted for the old calls.
@@ -89,6 +98,8 @@ public:
     void abmelden(detail::DatabaseImpl* db);
 
 private:
+    Database oeffnen(const QString& name, bool exklusiv, bool nurLesen, bool ohneVerweis);
+
     int m_tiefe = 0;
     QList<std::weak_ptr<detail::DatabaseImpl>> m_datenbanken;
 };

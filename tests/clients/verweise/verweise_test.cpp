@@ -141,6 +141,44 @@ TEST_F(Tagesruecksicherung, EinWaechterErreichtNichtsDraussen)
                         [this] { zuruecksetzen(); });
 }
 
+// While the client is open a colleague puts a link (to a database of his, to another client) in
+// place of its file: the restore replaces nothing, the client is not opened again through the
+// link, and the user is told that the file is a link.
+TEST_F(Tagesruecksicherung, EinMandantDerZumVerweisWurdeWirdNichtErsetztNochGeoeffnet)
+{
+    const QString datei = u.datenPfad() + kEins;
+    const QString beiseite = u.datenPfad() + QStringLiteral("seins.dat");
+    for (const kollege::Ziel ziel : {kollege::Ziel::Datenbank, kollege::Ziel::Mandant}) {
+        SCOPED_TRACE(kollege::name(ziel));
+        if (!mandant().Hauptdatenbank) {
+            mandant().AktuelleMandantNr = -1;
+            u.oeffnen(1);
+        }
+        ASSERT_TRUE(mandant().Hauptdatenbank);
+        nachgebucht();
+        ASSERT_EQ(::rename(QFile::encodeName(datei).constData(), QFile::encodeName(beiseite).constData()), 0);
+        ASSERT_EQ(::symlink(QFile::encodeName(draussen->fuer(ziel)).constData(), QFile::encodeName(datei).constData()), 0);
+        {
+            ui::ScriptedScope s;
+            s->antworten = {ui::vbYes};
+            EXPECT_FALSE(SicherheitskopieZuruecksetzen(kopie));
+            EXPECT_FALSE(mandant().Hauptdatenbank);
+            ASSERT_GE(s->meldungen.size(), 2u) << alleTexte(s).toStdString();
+            EXPECT_TRUE(alleTexte(s).contains(QStringLiteral("' ist ein Verweis auf eine andere Datei. Sie wird weder komprimiert, repariert noch ersetzt")))
+                << alleTexte(s).toStdString();
+            const QString& letzte = s->meldungen.back().text;
+            EXPECT_TRUE(letzte.contains(QDir::toNativeSeparators(datei))) << letzte.toStdString();
+            EXPECT_TRUE(letzte.contains(QStringLiteral("' ist ein Verweis auf eine andere Datei. Sie wird weder geöffnet noch kopiert")))
+                << letzte.toStdString();
+        }
+        EXPECT_TRUE(QFileInfo(datei).isSymLink());
+        EXPECT_TRUE(draussen->unveraendert());
+        ASSERT_EQ(::unlink(QFile::encodeName(datei).constData()), 0);
+        ASSERT_EQ(::rename(QFile::encodeName(beiseite).constData(), QFile::encodeName(datei).constData()), 0);
+        EXPECT_EQ(konten(u, kEins), 2);   // nothing of the copy went in
+    }
+}
+
 // ---- The copy into a new client --------------------------------------------------------------
 
 class UmkopierenUnterVerweisen : public VerweiseBeiDenLaeufen {
@@ -193,6 +231,34 @@ TEST_F(UmkopierenUnterVerweisen, EinWaechterErreichtNichtsDraussen)
 {
     kollege::imWettlauf(*draussen, u.datenPfad(), {u.datenPfad()}, namen(), {{u.datenPfad(), QStringLiteral(".TORV012.MDB-")}},
                         [this] { umkopieren(); });
+}
+
+// The copy has its name, and before it is opened as the new client a colleague puts a link (to a
+// database of his, to another client) in its place: it is not opened, nothing is written where the
+// link points, the user is told why, and the client copied from is open again.
+TEST_F(UmkopierenUnterVerweisen, EineKopieDieEinVerweisWurdeWirdNichtGeoeffnet)
+{
+    const QString neu = u.datenPfad() + QStringLiteral("TORV012.MDB");
+    for (const kollege::Ziel ziel : {kollege::Ziel::Datenbank, kollege::Ziel::Mandant}) {
+        SCOPED_TRACE(kollege::name(ziel));
+        {
+            kollege::ErsetztDurchVerweis seiner(neu, draussen->fuer(ziel));
+            ui::ScriptedScope s;
+            s->eingaben = {QStringLiteral("12")};
+            MandantUmkopieren();
+            ASSERT_TRUE(seiner.ersetzt());
+            ASSERT_EQ(s->texte().size(), 1) << alleTexte(s).toStdString();
+            const QString& text = s->texte()[0];
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Der Wechsel zum Mandanten mit der Nummer: 12\r"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("' ist ein Verweis auf eine andere Datei. Sie wird weder geöffnet noch kopiert")))
+                << text.toStdString();
+        }
+        EXPECT_EQ(mandant().AktuelleMandantNr, 1);
+        EXPECT_TRUE(mandant().Hauptdatenbank);
+        EXPECT_TRUE(QFileInfo(neu).isSymLink());
+        EXPECT_TRUE(draussen->unveraendert());
+        ::unlink(QFile::encodeName(neu).constData());
+    }
 }
 
 // ---- The year archive ------------------------------------------------------------------------
