@@ -623,6 +623,48 @@ TEST_F(BuchungsmaskeTest, OhneSatzsperreAendertEinZweiterPlatzUndDieSpaetereSpei
     }
 }
 
+// Started with "NOSATZSPERRE", another workstation deletes the booking being changed here. Saving
+// is refused with the save error naming 3167, and the journal then shows the bookings as stored:
+// the deleted one leaves it (no blank row stands in its place) while the fields keep what was
+// typed; "Abbruch" ends the change.
+TEST_F(BuchungsmaskeTest, OhneSatzsperreVerlaesstEineAnderswoGeloeschteBuchungDasJournal)
+{
+    programm().SatzsperreModus = 3;
+    db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
+    buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 50, 50, 0, false, "", "", "", "B-7"});
+    buchen({2, QDate(2020, 4, 4), "1200", "8400", "", 60, 60, 0, false, "", "", "", "B-8"});
+    buchen({3, QDate(2020, 4, 5), "1200", "8400", "", 70, 70, 0, false, "", "", "", "B-9"});
+    Buchungsmaske m;
+    zeigen(m);
+    zeileKlicken(m, 1);
+    ASSERT_EQ(m.aktuelleLfdNr(), 2);
+    QTest::keyClick(ansicht(m), Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(m.eingabemodus());
+    anderer.Execute(QStringLiteral("DELETE FROM Journal WHERE LfdNr = 2"), db::dbFailOnError);
+
+    QLineEdit* beleg = zeile(m, "BelegNummer");
+    QTest::mouseClick(beleg, Qt::LeftButton);
+    beleg->selectAll();
+    tippen(QStringLiteral("X8"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    ASSERT_EQ(antworten->texte().size(), 1);
+    EXPECT_EQ(antworten->texte()[0], QStringLiteral("Fehler beim Speichern der Daten!\rNr: 3167\rBeschreibung: ") + db::Fehler::text(3167));
+    EXPECT_TRUE(m.eingabemodus());
+    EXPECT_EQ(feldText(m, "BelegNummer"), QStringLiteral("X8"));
+    ASSERT_EQ(zeilen(m), 2);
+    EXPECT_EQ(zelle(m, 0, "Belegnummer"), QStringLiteral("B-7"));
+    EXPECT_EQ(zelle(m, 1, "Belegnummer"), QStringLiteral("B-9"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), 2);
+    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+        m.grab().save(QDir(ordner).filePath(QStringLiteral("buchung_geloescht.png")));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);   // "Abbruch"
+    EXPECT_FALSE(m.eingabemodus());
+    EXPECT_EQ(zeilen(m), 2);
+    EXPECT_EQ(zelle(m, 1, "Belegnummer"), QStringLiteral("B-9"));
+    EXPECT_EQ(antworten->texte().size(), 1);
+}
+
 // A booking another workstation holds cannot be reversed: the user is told so with an OK box,
 // the journal stays as it was and the grid where it stood.
 TEST_F(BuchungsmaskeTest, KorrekturEinerGehaltenenBuchungMeldetUndLaesstDasJournal)

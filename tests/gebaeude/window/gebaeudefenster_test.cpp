@@ -386,7 +386,7 @@ TEST_F(GebaeudeFensterTest, NewTenantIsPickedFromASortedAndFilteredAddressList)
     EXPECT_EQ(wert(QStringLiteral("SELECT AdressNr FROM Belegung WHERE WohnungNr = 1 AND Art = 'M' AND Von = #05-01-2026#")).toInt(), 1);
 }
 
-TEST_F(GebaeudeFensterTest, VacancyAndAFailedCorrectionIsReportedAndReloaded)
+TEST_F(GebaeudeFensterTest, VacancyAndAFailedCorrectionShowsWhatIsStoredWithoutAMessage)
 {
     gebaeude::BelegungsWechsel d;
     d.Daten(1, QFont(), QStringLiteral("Mieter-Belegung"), 3);
@@ -402,10 +402,10 @@ TEST_F(GebaeudeFensterTest, VacancyAndAFailedCorrectionIsReportedAndReloaded)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31.12.2025"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::qWait(10);   // the grid takes the edit after the key, the dialog then writes it
-    ASSERT_EQ(antworten->meldungen.size(), 1u);
-    EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Speichern der Belegung!")));
-    // The grid shows what the database holds.
+    // Not reported; the grid shows what the database holds.
+    EXPECT_TRUE(antworten->meldungen.empty());
     EXPECT_EQ(zelle(zeilen, 0, 1), QString());
+    EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT Bis FROM Belegung WHERE Nr = 5"))));
     roh(datenbank(), QStringLiteral("DROP TRIGGER keine_korrektur"));
 
     auto* datum = d.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"));
