@@ -142,9 +142,15 @@ TEST_F(VerbrauchTest, MovingAPointKeepsItsReadingsWithIt)
 {
     ablesung(1, 101, 10, tag(1, 1, 2026), tag(31, 12, 2026), 0, 50);    // Heizung Bad
     ablesung(2, 101, 10, tag(1, 1, 2026), tag(31, 12, 2026), 10, 20);   // Wasser alle
-    EXPECT_EQ(StelleVerschieben(datenbank(), false, *StelleLesen(datenbank(), 1), true), 0);        // already at the top
-    EXPECT_EQ(StelleVerschieben(datenbank(), false, *StelleLesen(datenbank(), 3), false), 0);       // already at the bottom
-    ASSERT_EQ(StelleVerschieben(datenbank(), false, *StelleLesen(datenbank(), 2), true), 1);
+    const auto stelle = [&](int nr) { return *StelleLesen(datenbank(), nr); };
+    EXPECT_EQ(StelleVerschieben(datenbank(), false, stelle(1), stelle(2), true), 0);    // already at the top
+    EXPECT_EQ(StelleVerschieben(datenbank(), false, stelle(3), stelle(2), false), 0);   // already at the bottom
+    // Shown beside another flat than its own, the neighbour is not the point the user saw.
+    Stelle anders = stelle(1);
+    anders.WohnungNr = 11;
+    EXPECT_EQ(StelleVerschieben(datenbank(), false, stelle(2), anders, true), 0);
+    EXPECT_EQ(Stellen(datenbank(), false)[0].Bezeichnung, QStringLiteral("Heizung Bad"));
+    ASSERT_EQ(StelleVerschieben(datenbank(), false, stelle(2), stelle(1), true), 1);
     const auto stellen = Stellen(datenbank(), false);
     EXPECT_EQ(stellen[0].Bezeichnung, QStringLiteral("Wasser alle"));
     EXPECT_EQ(stellen[1].Bezeichnung, QStringLiteral("Heizung Bad"));
@@ -157,7 +163,7 @@ TEST_F(VerbrauchTest, MovingAPointKeepsItsReadingsWithIt)
         else EXPECT_EQ(w.Neu.toDouble(), 20);
     }
     // Keys are a list of their own: the only key has no neighbour.
-    EXPECT_EQ(StelleVerschieben(datenbank(), true, *StelleLesen(datenbank(), 4), true), 0);
+    EXPECT_EQ(StelleVerschieben(datenbank(), true, stelle(4), stelle(4), true), 0);
 }
 
 // --- readings ---------------------------------------------------------------------------------

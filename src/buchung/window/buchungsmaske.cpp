@@ -41,6 +41,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldtext.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tagtasten.h"
@@ -2358,8 +2359,7 @@ void Buchungsmaske::neueBuchung()
     }
     kontenblattAnzeigen();
     kontensaldenAnzeigen(-1);
-    m_datum->setFocus();
-    m_datum->selectAll();
+    ui::fokusGeben(m_datum);
 }
 
 void Buchungsmaske::speichern()
@@ -2437,7 +2437,7 @@ void Buchungsmaske::speichern()
         case Fokus::OPKnopf: ziel = m_opKnopf; break;
         default: break;
         }
-        if (ziel && ziel->isEnabled()) ziel->setFocus();
+        if (ziel && ziel->isEnabled()) ui::fokusGeben(ziel);
         return;
     }
 
@@ -2548,7 +2548,7 @@ void Buchungsmaske::aendern()
     kontenblattAnzeigen();
     kontensaldenAnzeigen(-1);
     freieBuchungUmschalten();
-    m_datum->setFocus();
+    ui::fokusGeben(m_datum);
 }
 
 // A booking typed without a template becomes one, asked or not as the options say.

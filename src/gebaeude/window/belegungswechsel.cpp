@@ -26,6 +26,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tagtasten.h"
@@ -171,7 +172,7 @@ void BelegungsWechsel::Daten(int wohnungNr, const QFont& Ft, const QString& grid
     zeilenLaden();
     betragGeaendert();
     if (!person) Speichern->setEnabled(false);
-    TDBDate1->setFocus();
+    ui::fokusGeben(TDBDate1);
 }
 
 void BelegungsWechsel::adressenLaden()
@@ -297,7 +298,7 @@ void BelegungsWechsel::speichern()
     const QDate ab = TDBCalendar1->selectedDate();
     if (datumImFeld(TDBDate1) != ab) {
         ui::MsgBox(QStringLiteral("Bitte geben Sie ein gültiges Wechseldatum ein."), ui::vbOKOnly);
-        TDBDate1->setFocus();
+        ui::fokusGeben(TDBDate1);
         return;
     }
     NeueBelegung neu;

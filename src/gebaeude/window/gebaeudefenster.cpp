@@ -72,6 +72,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/spalten.h"
@@ -1064,11 +1065,11 @@ void Gebaeude::definitionGeaendert(int grid, int zeile)
     if (!item) return;
     const QString name = item->text().trimmed();
     const int nr = item->data(Qt::UserRole).toInt();
+    // The new row left empty is no definition; a definition's name is stored as typed, empty too.
     if (name.isEmpty() && nr == 0) return;
     // A write that does not happen (the definition renamed or deleted by another workstation
     // meanwhile, or refused) is not reported: the lists read again show what is stored.
-    if (name.isEmpty()) ui::MsgBox(QStringLiteral("Bitte geben Sie eine Bezeichnung ein."), ui::vbOKOnly);
-    else vb::weiterBeiFehler([&] { ZusatzwertDefinieren(datenbank(), nr, grid == 0 ? QLatin1Char('U') : QLatin1Char('I'), name, item->data(kGezeigt).toString()); });
+    vb::weiterBeiFehler([&] { ZusatzwertDefinieren(datenbank(), nr, grid == 0 ? QLatin1Char('U') : QLatin1Char('I'), name, item->data(kGezeigt).toString()); });
     ZusatzwerteLaden();
     UebersichtLaden();
 }
@@ -1080,11 +1081,10 @@ void Gebaeude::wertGeaendert(int grid, int zeile)
     if (!name || !wert || m_wohnungNr <= 0) return;
     const QChar art = grid == 2 ? QLatin1Char('U') : QLatin1Char('I');
     const auto gelesen = ZusatzwertLesen(art, wert->text());
-    if (!gelesen) {
-        ui::MsgBox(QStringLiteral("Bitte geben Sie eine Zahl ein."), ui::vbOKOnly + ui::vbExclamation);
-    } else {
-        // Not reported when it does not happen (the definition or the value changed or deleted
-        // by another workstation meanwhile, or refused): the lists read again show what is stored.
+    // A key value that is no number is refused without a word, and a write that does not happen
+    // (the definition or the value changed or deleted by another workstation meanwhile, or
+    // refused) is not reported: the lists read again show what is stored.
+    if (gelesen) {
         vb::weiterBeiFehler([&] {
             ZusatzwertSpeichern(datenbank(), name->data(Qt::UserRole).toInt(), m_wohnungNr, art, name->data(kGezeigt).toString(),
                                 wert->data(kGezeigt), *gelesen);
@@ -1820,7 +1820,8 @@ void Gebaeude::neu()
     C1Tab1->setCurrentIndex(wahl);
     C1Tab2[wahl]->setCurrentIndex(0);
     QList<QWidget*>& felder = wahl == 2 ? m_wohnungsFelder : m_gebaeudeFelder;
-    if (!felder.isEmpty()) felder.first()->setFocus();
+    // The proposed number selected: what is typed replaces it.
+    if (!felder.isEmpty()) ui::fokusGeben(felder.first());
 }
 
 void Gebaeude::loeschen()
@@ -2125,6 +2126,9 @@ void Gebaeude::historieLoeschen(QTableWidget* grid)
     if (z < 0 || !grid->item(z, 0)) return;
     BriefhistorieLoeschen(datenbank(), grid->item(z, 0)->data(Qt::UserRole).toInt(), programm().ProgrammVerzeichnis + QStringLiteral("Historie"));
     historieLaden();
+    // Output again only while the list has a letter to output.
+    m_zeigen[0]->setEnabled(m_historieWohnung->rowCount() > 0);
+    m_zeigen[1]->setEnabled(m_historieGebaeude->rowCount() > 0);
 }
 
 // The search name of a list set up afresh reaches the list's right edge; it follows the list's

@@ -19,6 +19,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/spaltenanteile.h"
@@ -203,9 +204,8 @@ void ZeitUmlagen::neuerWert()
     TDBDate1->setMaxDate(g.spaetestens.isValid() ? g.spaetestens : kSpaetestens);
     EingabeUmschalten(true);
     TDBDate1->setValue(TDBDate1->MinDate());
-    // Reached as by Tab, the proposal is selected: a date typed replaces it instead of being
-    // appended to it.
-    TDBDate1->setFocus(Qt::TabFocusReason);
+    // The proposal is selected: a date typed replaces it instead of being appended to it.
+    ui::fokusGeben(TDBDate1);
 }
 
 void ZeitUmlagen::EingabeUmschalten(bool Eingabe)

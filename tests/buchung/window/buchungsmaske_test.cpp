@@ -845,6 +845,46 @@ TEST_F(BuchungsmaskeTest, SucheSuchlisteUndZeitraumImJournal)
     EXPECT_EQ(zelle(m, 0, "Belegdatum"), QStringLiteral("03.04.2020"));
 }
 
+// A search whose rows have no open item leaves the "OP" column no more than its heading needs;
+// switched off, the column shows the kinds whole again, as wide as at the opening.
+TEST_F(BuchungsmaskeTest, SucheAusschaltenGibtDerOpSpalteIhrenRaumWieder)
+{
+    for (int i = 1; i <= 6; ++i) buchen({i, QDate(2020, 4, i), "1200", "8400", "", 10.0 * i, 10.0 * i, 0, false});
+    ausfuehren(QStringLiteral("UPDATE Journal SET OPHausVorgang = IIF(LfdNr MOD 2 = 0, 'HG', 'MI'), "
+                              "Buchungstext = 'Zahlung der Eigentümer für die Wohnung im Erdgeschoss links mit Garage und Stellplatz Nr. ' & LfdNr "
+                              "WHERE LfdNr < 6"));
+    ausfuehren(QStringLiteral("UPDATE Journal SET Buchungstext = 'Kontoführungsgebühren der Hausbank für das zweite Quartal mit Porto und Auszügen und Zinsen' WHERE LfdNr = 6"));
+    Buchungsmaske m;
+    zeigen(m);
+    ASSERT_EQ(zeilen(m), 6);
+    QTableView* v = ansicht(m);
+    const int op = journal(m)->Columns().Item(QStringLiteral("OPHausVorgang"))->ColIndex();
+    const auto breite = [&] {
+        QTest::qWait(20);   // the grid fits its columns once the rows are read
+        return v->columnWidth(op);
+    };
+    const int vorher = breite();
+    ASSERT_GE(vorher, v->fontMetrics().horizontalAdvance(QStringLiteral("Hausgeld")));
+
+    imFenster<gridkit::datsuche>([](gridkit::datsuche* d) {
+        const auto treffer = d->List1->findItems(QStringLiteral("Journal.Buchungstext"), Qt::MatchExactly);
+        ASSERT_EQ(treffer.size(), 1);
+        QTest::mouseClick(d->List1->viewport(), Qt::LeftButton, {}, d->List1->visualItemRect(treffer[0]).center());
+        klick(d->Text1);
+        tippen(QStringLiteral("hausbank"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    });
+    QTest::keyClick(ansicht(m), Qt::Key_F3);
+    ASSERT_EQ(zeilen(m), 1);
+    EXPECT_LT(breite(), vorher);
+
+    Popup popup;
+    popup.wahl = 4;   // "Suche ausschalten"
+    m.kontextmenueZeigen();
+    ASSERT_EQ(zeilen(m), 6);
+    EXPECT_EQ(breite(), vorher);
+}
+
 // The journal grid on the grid framework: the columns of the journal list with their captions, a
 // header click sorts through a new query (the date with number and LfdNr), the filter bar
 // narrows the rows, and the layout is kept.
