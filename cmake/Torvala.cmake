@@ -169,7 +169,7 @@ endfunction()
 set(TORVALA_TEST_TIMEOUT 600 CACHE STRING "Seconds a test program may run")
 
 function(_torvala_test_executable name support)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "JE_SUITE" "GRENZE" "LIBS;GRENZEN" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   set(_cpp ${_src})
   list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
@@ -183,19 +183,41 @@ function(_torvala_test_executable name support)
   _torvala_buendeln(test_${name})
   target_compile_definitions(test_${name} PRIVATE
     TORVALA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TORVALA_PROGRAM_DIR="${TORVALA_PROGRAM_DIR}")
-  add_test(NAME ${name} COMMAND test_${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${TORVALA_TEST_TIMEOUT})
+  if(NOT ARG_JE_SUITE)
+    add_test(NAME ${name} COMMAND test_${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${TORVALA_TEST_TIMEOUT})
+    return()
+  endif()
+  # One entry per suite, found by ctest in the sources each time it runs (cmake/TorvalaSuiten.cmake):
+  # the suites run side by side, and a limit reached names its suite.
+  if(NOT ARG_GRENZE)
+    message(FATAL_ERROR "torvala_test(${name} JE_SUITE …) needs GRENZE: the seconds a suite's entry may run")
+  endif()
+  set(_datei "${CMAKE_CURRENT_BINARY_DIR}/test_${name}_suiten.cmake")
+  file(GENERATE OUTPUT "${_datei}" CONTENT
+"include(\"${CMAKE_SOURCE_DIR}/cmake/TorvalaSuiten.cmake\")
+torvala_suiten_anmelden(NAME ${name} PROGRAMM \"$<TARGET_FILE:test_${name}>\" ORDNER \"${CMAKE_CURRENT_SOURCE_DIR}\"
+  QUELLEN \"$<TARGET_PROPERTY:test_${name},SOURCES>\" GRENZE ${ARG_GRENZE} GRENZEN ${ARG_GRENZEN}
+  SKALA ${TORVALA_TEST_TIMEOUT} UMGEBUNG \"QT_QPA_PLATFORM=offscreen\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_datei}")
+  # For the check that every test of the program runs in exactly one entry (tests/scripts).
+  set_property(GLOBAL APPEND PROPERTY TORVALA_SUITEN_DATEIEN "${_datei}")
 endfunction()
 
-# torvala_test(<name> [LIBS <targets...>])
+# torvala_test(<name> [LIBS <targets...>] [JE_SUITE GRENZE <seconds> [GRENZEN <Suite>=<seconds>...]])
 # Builds every .cpp of the calling folder into one GoogleTest executable and registers it with ctest.
+# JE_SUITE, for a program that runs long as a whole: one ctest entry "<name>.<Suite>" per suite and
+# "<name>.uebrige" for the rest, all with the label <name>. Each may run GRENZE seconds, or those
+# GRENZEN gives its suite: limits against a hang, about five times the suite's time on a quiet
+# machine, scaled with TORVALA_TEST_TIMEOUT (600 here, 3000 in the sanitizer build).
 # tests/support provides main(): a QApplication on the offscreen platform and the scripted user.
 # For windows and widgets; logic is tested with torvala_logic_test.
 function(torvala_test name)
   _torvala_test_executable(${name} torvala_testsupport ${ARGN})
 endfunction()
 
-# torvala_logic_test(<name> [LIBS <logic targets...>])
+# torvala_logic_test(<name> [LIBS <logic targets...>] [JE_SUITE …])
 # As torvala_test, for logic: main() runs a QCoreApplication, and the executable is checked as
 # logic, so a widget reaching logic breaks the build.
 function(torvala_logic_test name)

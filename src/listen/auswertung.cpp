@@ -1,18 +1,20 @@
 #include "listen/auswertung.h"
 
+#include <algorithm>
 #include <array>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
-#include <optional>
+#include <span>
 
 #include "core/belegkreislauf.h"
 #include "core/mandant.h"
 #include "core/zahlenformate.h"
 #include "listen/bereich.h"
+#include "platform/db/durchlauf.h"
 #include "platform/db/jetsql.h"
 #include "platform/vb/format.h"
 #include "platform/vb/konvertierung.h"
+#include "platform/vb/laufzeitfehler.h"
 #include "posting/kontensummen.h"
 #include "posting/kontenwerte.h"
 #include "posting/opabfragen.h"
@@ -27,6 +29,8 @@ QVariant geld(const Currency& c) { return QVariant::fromValue(c); }
 
 Currency alsGeld(const QVariant& v)
 {
+    // The lists' own amounts, summed in the footers, without the general conversion.
+    if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>();
     if (!v.isValid() || v.isNull()) return Currency();
     return vb::CCur(v);
 }
@@ -43,6 +47,24 @@ QString text(const db::Recordset& rs, const char* feld)
 }
 
 bool wahr(const QVariant& v) { return v.isValid() && !v.isNull() && vb::CBool(v); }
+
+QString text(const db::Feldwerte& w, int i)
+{
+    const QVariant v = w.Wert(i);
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+// Every row of a list's recordset in its order, with the values of the fields named, without
+// moving it: a dynaset in the order of an index is read in one pass over its statement, not row by
+// row with all its fields.
+void zeilenLesen(const db::Recordset& konten, std::initializer_list<const char*> felder,
+                 const std::function<void(const db::Feldwerte&)>& je)
+{
+    if (konten.Bof() && konten.Eof()) return;
+    std::vector<int> plaetze;
+    for (const char* f : felder) plaetze.push_back(konten.Fields(QString::fromLatin1(f)).OrdinalPosition());
+    db::werteLesen(konten, 0, INT_MAX, plaetze, je);
+}
 
 // Change relative to a base: divided by the base's absolute value; a base of 0 gives +100 % or
 // -100 % by the sign of the change, and nothing when there is no change.
@@ -102,91 +124,93 @@ QList<Auswertungsspalte> saldenSpalten(const QString& nr, const QString& nrRepor
     return s;
 }
 
-// The opening balance (row 0) and the debit and credit of each fiscal month (rows 1..12) of one
-// booking year of the accounts a list shows, read in one pass over the journal per role an account
-// can have in a booking: the same figures as the month table of each account, without a query per
-// account. An account the list does not show is not summed: its figures, even beyond what an
-// amount holds, cannot fail the list.
+// Every account's debit and credit of each fiscal month (rows 1..12) of one or two booking
+// years and, where a list needs it, the year's opening balance (row 0): the same figures as the
+// month table of each account, without a query per account. They come from the month sums kept
+// beside the journal, in one pass over the years' months; where those cannot say them exactly,
+// from one pass over the journal per role an account can have in a booking.
+// An account whose figures go beyond what an amount holds fails only the list that shows it: its
+// error is kept and raised when its rows are asked for.
 class Jahreswerte {
 public:
     using Tabelle = std::array<std::array<Currency, 2>, 13>;
 
-    Jahreswerte(int jahr, const QSet<QString>& konten)
+    Jahreswerte() = default;
+    // The booking years erstes..letztes (at most two).
+    Jahreswerte(int erstes, int letztes, bool eroeffnung) : m_erstes(erstes), m_jahre(std::clamp(letztes - erstes + 1, 1, 2))
     {
-        if (konten.isEmpty()) return;
+        m_tabellen.swap(puffer());
+        m_tabellen.clear();
+        m_platz.reserve(qsizetype(m_tabellen.capacity()) / m_jahre);
         db::Database& d = mandant().Hauptdatenbank;
         const Geschaeftsjahr gj = mandant().geschaeftsjahr();
-        {
-            db::Recordset ab = d.OpenRecordset(QStringLiteral("SELECT KontoNr, ABSoll, ABHaben FROM Kontenwerte WHERE Buchungsjahr = ") +
-                                                   QString::number(jahr),
-                                               db::dbOpenSnapshot, db::dbReadOnly);
-            QSet<QString> gesehen;
-            for (; !ab.Eof(); ab.MoveNext()) {
-                const QString k = ab.Fields(0).Value().toString();
-                if (gesehen.contains(k) || !konten.contains(k)) continue;   // the first row counts, as a seek finds it
-                gesehen.insert(k);
-                m_werte[k][0] = {alsGeld(ab.Fields(1).Value()), alsGeld(ab.Fields(2).Value())};
-            }
-        }
-        const Zeitspanne j = gj.ganzesJahr(jahr);
-        // The month sums kept beside the journal where they hold every account exactly.
-        QHash<QString, Tabelle> monate = m_werte;
-        // An account's months come one after the other: its table is looked up once.
-        QString letztes;
-        Tabelle* tabelle = nullptr;
-        const bool ausSummen = posting::kontensummenJeMonat(
-            d, j.von, j.bis, [&](const QString& konto, const QDate& monat, const Currency& soll, const Currency& haben) {
-                const int f = gj.fiskalMonat(monat.month());
-                if (f < 1 || f > 12) return;
-                if (!tabelle || konto != letztes) {
-                    letztes = konto;
-                    tabelle = konten.contains(konto) ? &monate[konto] : nullptr;
-                }
-                if (!tabelle) return;
-                auto& zelle = (*tabelle)[std::size_t(f)];
-                zelle[0] += soll;
-                zelle[1] += haben;
+        if (eroeffnung) {
+            db::Recordset ab = d.OpenRecordset(QStringLiteral("SELECT KontoNr, Buchungsjahr, ABSoll, ABHaben FROM Kontenwerte WHERE "
+                                                              "Buchungsjahr BETWEEN %1 AND %2")
+                                                   .arg(m_erstes)
+                                                   .arg(m_erstes + m_jahre - 1),
+                                               db::dbOpenForwardOnly, db::dbReadOnly);
+            db::durchlaufen(ab, [&](const db::Zeilenwerte& w) {
+                const QString k = w.Wert(0).toString();
+                const int jahr = vb::CInt(w.Wert(1));
+                if (jahr < m_erstes || jahr >= m_erstes + m_jahre) return;
+                // the first row counts, as a seek finds it
+                const std::size_t platz = std::size_t(tabellen(k) - m_tabellen.data()) + std::size_t(jahr - m_erstes);
+                if (m_eroeffnet.size() < m_tabellen.size()) m_eroeffnet.resize(m_tabellen.size());
+                if (m_eroeffnet[platz]) return;
+                m_eroeffnet[platz] = true;
+                kontoSchritt(k, [&] { m_tabellen[platz][0] = {alsGeld(w.Wert(2)), alsGeld(w.Wert(3))}; });
             });
-        if (ausSummen) {
-            m_werte = std::move(monate);
-            return;
         }
+        // The fiscal years' months in their order. Each month of an account comes once: only the
+        // sums a list forms of them can go beyond an amount's range.
+        const Zeitspanne j{gj.beginn(m_erstes), gj.ende(m_erstes + m_jahre - 1)};
+        const bool ausSummen =
+            posting::kontensummenJeMonat(d, j.von, j.bis, [&](const QString& konto, std::span<const posting::Monatssumme> monate) {
+                Tabelle* t = tabellen(konto);
+                for (std::size_t i = 0; i < monate.size() && i < std::size_t(12 * m_jahre); ++i) t[i / 12][i % 12 + 1] = monate[i];
+            });
+        if (ausSummen) return;
         const QString zeitraum = QStringLiteral(" FROM Journal WHERE (Belegdatum BETWEEN ") + db::sql::literal(j.von) +
                                  QStringLiteral(" AND ") + db::sql::literal(j.bis) + QStringLiteral(")");
-        const QString gruppe = QStringLiteral(", Month(Belegdatum)");
-        QStringList nummern;
-        for (const QString& k : konten) nummern << db::sql::literal(k);
-        const QString liste = QStringLiteral(" IN (") + nummern.join(QStringLiteral(", ")) + QStringLiteral(")");
+        const QString gruppe = QStringLiteral(", Year(Belegdatum), Month(Belegdatum)");
         // An account named twice in a booking counts in its first role only.
         const QStringList sql{
-            QStringLiteral("SELECT Ausgangskonto, Month(Belegdatum), SUM(IIF(EA, 0, Brutto)), SUM(IIF(EA, Brutto, 0))") + zeitraum +
-                QStringLiteral(" AND Ausgangskonto") + liste + QStringLiteral(" GROUP BY Ausgangskonto") + gruppe,
-            QStringLiteral("SELECT Gegenkonto, Month(Belegdatum), SUM(IIF(EA, Netto, 0)), SUM(IIF(EA, 0, Netto))") + zeitraum +
-                QStringLiteral(" AND Gegenkonto") + liste +
-                QStringLiteral(" AND (ISNULL(Ausgangskonto) OR Gegenkonto <> Ausgangskonto) GROUP BY Gegenkonto") + gruppe,
-            QStringLiteral("SELECT UStKonto, Month(Belegdatum), SUM(IIF(EA, UStBetrag, 0)), SUM(IIF(EA, 0, UStBetrag))") + zeitraum +
-                QStringLiteral(" AND UStKonto") + liste +
+            QStringLiteral("SELECT Ausgangskonto, Year(Belegdatum), Month(Belegdatum), SUM(IIF(EA, 0, Brutto)), SUM(IIF(EA, Brutto, 0))") +
+                zeitraum + QStringLiteral(" GROUP BY Ausgangskonto") + gruppe,
+            QStringLiteral("SELECT Gegenkonto, Year(Belegdatum), Month(Belegdatum), SUM(IIF(EA, Netto, 0)), SUM(IIF(EA, 0, Netto))") +
+                zeitraum + QStringLiteral(" AND (ISNULL(Ausgangskonto) OR Gegenkonto <> Ausgangskonto) GROUP BY Gegenkonto") + gruppe,
+            QStringLiteral("SELECT UStKonto, Year(Belegdatum), Month(Belegdatum), SUM(IIF(EA, UStBetrag, 0)), SUM(IIF(EA, 0, UStBetrag))") +
+                zeitraum +
                 QStringLiteral(" AND (ISNULL(Ausgangskonto) OR UStKonto <> Ausgangskonto) AND (ISNULL(Gegenkonto) OR UStKonto <> "
                                "Gegenkonto) GROUP BY UStKonto") + gruppe};
         for (const QString& q : sql) {
-            db::Recordset rs = d.OpenRecordset(q, db::dbOpenSnapshot, db::dbReadOnly);
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const QVariant k = rs.Fields(0).Value();
-                if (!k.isValid() || k.isNull()) continue;
-                const int f = gj.fiskalMonat(vb::CInt(rs.Fields(1).Value()));
-                if (f < 1 || f > 12) continue;
-                auto& zelle = m_werte[k.toString()][std::size_t(f)];
-                zelle[0] += alsGeld(rs.Fields(2).Value());
-                zelle[1] += alsGeld(rs.Fields(3).Value());
-            }
+            // Each value taken only when asked for: a sum beyond an amount's range stays its account's.
+            db::Recordset rs = d.OpenRecordset(q, db::dbOpenForwardOnly, db::dbReadOnly);
+            db::durchlaufen(rs, [&](const db::Zeilenwerte& w) {
+                const QVariant k = w.Wert(0);
+                if (!k.isValid() || k.isNull()) return;
+                const int monat = vb::CInt(w.Wert(2));
+                const int jahr = gj.buchungsjahr(QDate(vb::CInt(w.Wert(1)), monat, 1)), f = gj.fiskalMonat(monat);
+                if (jahr < m_erstes || jahr >= m_erstes + m_jahre || f < 1 || f > 12) return;
+                const QString nr = k.toString();
+                kontoSchritt(nr, [&] {
+                    auto& zelle = tabelle(nr, jahr)[std::size_t(f)];
+                    zelle[0] += alsGeld(w.Wert(3));
+                    zelle[1] += alsGeld(w.Wert(4));
+                });
+            });
         }
     }
 
-    // One account's rows; null for an account without any.
-    const Tabelle* konto(const QString& nr) const
+    // One account's rows of a booking year; null for an account without any. Raises the error its
+    // figures gave.
+    const Tabelle* konto(const QString& nr, int jahr) const
     {
-        const auto it = m_werte.constFind(nr);
-        return it == m_werte.constEnd() ? nullptr : &*it;
+        if (const auto f = m_fehler.constFind(nr); f != m_fehler.constEnd()) throw *f;
+        const auto it = m_platz.constFind(nr);
+        if (it == m_platz.constEnd() || jahr < m_erstes || jahr >= m_erstes + m_jahre) return nullptr;
+        return &m_tabellen[std::size_t(*it + jahr - m_erstes)];
     }
 
     // Debit (seite 0) or credit (1) of rows von..bis.
@@ -198,19 +222,54 @@ public:
         return s;
     }
 
-private:
-    QHash<QString, Tabelle> m_werte;
-};
+    ~Jahreswerte()
+    {
+        m_tabellen.clear();
+        if (m_tabellen.capacity() > puffer().capacity()) puffer().swap(m_tabellen);
+    }
+    Jahreswerte(const Jahreswerte&) = delete;
+    Jahreswerte& operator=(const Jahreswerte&) = delete;
 
-// The account numbers of a list's rows, its recordset back on its first row.
-QSet<QString> kontenDerListe(db::Recordset& konten, const db::Field& nr)
-{
-    QSet<QString> k;
-    if (konten.Bof() && konten.Eof()) return k;
-    for (konten.MoveFirst(); !konten.Eof(); konten.MoveNext()) k.insert(text(nr));
-    konten.MoveFirst();
-    return k;
-}
+private:
+    // The tables are kept between lists: fresh, their few hundred kilobytes cost more in first
+    // touches of their pages than reading the month sums.
+    static std::vector<Tabelle>& puffer()
+    {
+        static thread_local std::vector<Tabelle> p;
+        return p;
+    }
+
+    // The account's tables, one per year, made where it has none yet.
+    Tabelle* tabellen(const QString& nr)
+    {
+        auto it = m_platz.find(nr);
+        if (it == m_platz.end()) {
+            it = m_platz.insert(nr, qsizetype(m_tabellen.size()));
+            m_tabellen.resize(m_tabellen.size() + std::size_t(m_jahre));
+        }
+        return &m_tabellen[std::size_t(*it)];
+    }
+    Tabelle& tabelle(const QString& nr, int jahr) { return tabellen(nr)[jahr - m_erstes]; }
+
+    // Runs one step of an account's figures; a value beyond an amount's range is kept as the
+    // account's error instead of ending the whole reading. An account that failed takes no more.
+    template <class Schritt>
+    void kontoSchritt(const QString& nr, Schritt&& schritt)
+    {
+        if (m_fehler.contains(nr)) return;
+        try {
+            schritt();
+        } catch (const vb::Laufzeitfehler& e) {
+            m_fehler.insert(nr, e);
+        }
+    }
+
+    int m_erstes = 0, m_jahre = 1;
+    QHash<QString, qsizetype> m_platz;   // an account's first table in m_tabellen
+    std::vector<Tabelle> m_tabellen;
+    std::vector<bool> m_eroeffnet;       // per table: its opening balance read
+    QHash<QString, vb::Laufzeitfehler> m_fehler;
+};
 
 } // namespace
 
@@ -273,10 +332,10 @@ Auswertung bwaErmitteln(db::Recordset& konten, const BwaAuswahl& a, int jahr, in
     const db::Field fArt = konten.Fields(QStringLiteral("Kontoart")), fNr = konten.Fields(QStringLiteral("KontoNr")),
                     fVerbindung = konten.Fields(QStringLiteral("QXVerbindung")),
                     fBezeichnung = konten.Fields(QStringLiteral("Bezeichnung"));
-    const QSet<QString> gezeigt = kontenDerListe(konten, fNr);
-    const Jahreswerte dieses(jahr, gezeigt);
-    std::optional<Jahreswerte> vorjahr;
-    if (z) vorjahr.emplace(jahr - 1, gezeigt);
+    // Without accounts to show nothing is read; the comparison reads both years in one pass.
+    const Jahreswerte werte = konten.Bof() && konten.Eof() ? Jahreswerte() : Jahreswerte(z ? jahr - 1 : jahr, jahr, false);
+    // Walked row by row: its order (kind, then number) is a sort, which a pass over the statement
+    // apart from the dynaset's would do again.
     for (; !konten.Eof(); konten.MoveNext()) {
         const QString kontoart = text(fArt);
         const QString nr = text(fNr);
@@ -286,10 +345,10 @@ Auswertung bwaErmitteln(db::Recordset& konten, const BwaAuswahl& a, int jahr, in
         if (!ausVerbindung) {
             // debit − credit for expenses, credit − debit for revenue
             const int plus = aufwandsKonto ? 0 : 1, minus = 1 - plus;
-            const Jahreswerte::Tabelle* t = dieses.konto(nr);
+            const Jahreswerte::Tabelle* t = werte.konto(nr, jahr);
             v = Jahreswerte::summe(t, von, bis, plus) - Jahreswerte::summe(t, von, bis, minus);
-            if (vorjahr) {
-                const Jahreswerte::Tabelle* t0 = vorjahr->konto(nr);
+            if (z) {
+                const Jahreswerte::Tabelle* t0 = werte.konto(nr, jahr - 1);
                 u = Jahreswerte::summe(t0, von, bis, plus) - Jahreswerte::summe(t0, von, bis, minus);
             }
         } else if (KontenwerteLaden(nr, jahr, ausVerbindung)) {
@@ -396,26 +455,22 @@ Auswertung susaErmitteln(db::Recordset& konten, int jahr, int von, int bis, bool
     e.spalten = saldenSpalten(QStringLiteral("KontoNr"), QStringLiteral("Konto-Nr"), QStringLiteral("Bezeichnung"),
                               QStringLiteral("Kontoart"), QStringLiteral("Vorsaldo"), QStringLiteral("Endsaldo"),
                               QStringLiteral("Soll"), QStringLiteral("Haben"));
-    if (!(konten.Bof() && konten.Eof())) konten.MoveFirst();
-    // Field handles follow the current row: looked up by name once.
-    const db::Field fVerbindung = konten.Fields(QStringLiteral("QXVerbindung")), fNr = konten.Fields(QStringLiteral("KontoNr")),
-                    fBezeichnung = konten.Fields(QStringLiteral("Bezeichnung")), fArt = konten.Fields(QStringLiteral("Kontoart"));
-    const Jahreswerte werte(jahr, kontenDerListe(konten, fNr));
-    for (; !konten.Eof(); konten.MoveNext()) {
-        const int quelle = wahr(fVerbindung.Value()) ? mandant().Verbindungsart : 0;
+    const Jahreswerte werte = konten.Bof() && konten.Eof() ? Jahreswerte() : Jahreswerte(jahr, jahr, true);
+    zeilenLesen(konten, {"QXVerbindung", "KontoNr", "Bezeichnung", "Kontoart"}, [&](const db::Feldwerte& f) {
+        const int quelle = wahr(f.Wert(0)) ? mandant().Verbindungsart : 0;
         std::array<Currency, 4> w{};
-        const QString nr = text(fNr);
+        const QString nr = text(f, 1);
         if (quelle == 0) {
-            const Jahreswerte::Tabelle* t = werte.konto(nr);
+            const Jahreswerte::Tabelle* t = werte.konto(nr, jahr);
             w = {Jahreswerte::summe(t, 0, von - 1, 0), Jahreswerte::summe(t, 0, von - 1, 1), Jahreswerte::summe(t, von, bis, 0),
                  Jahreswerte::summe(t, von, bis, 1)};
         } else {
             KontenwerteInFeld(nr, jahr, von, bis, quelle, w);
         }
         const Currency vorsaldo = w[0] - w[1], endsaldo = vorsaldo + w[2] - w[3];
-        if (ohneNull && vorsaldo == Currency() && w[2] == Currency() && w[3] == Currency() && endsaldo == Currency()) continue;
-        e.zeilen << QList<QVariant>{nr, text(fBezeichnung), text(fArt), geld(vorsaldo), geld(w[2]), geld(w[3]), geld(endsaldo)};
-    }
+        if (ohneNull && vorsaldo == Currency() && w[2] == Currency() && w[3] == Currency() && endsaldo == Currency()) return;
+        e.zeilen << QList<QVariant>{nr, text(f, 2), text(f, 3), geld(vorsaldo), geld(w[2]), geld(w[3]), geld(endsaldo)};
+    });
     spaltenSummen(e);
     e.fussFarbe[6] = kFussGruen;
     return e;

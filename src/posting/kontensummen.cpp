@@ -225,18 +225,19 @@ bool einrichten(sqlite3* con)
     return ok;
 }
 
-// The first day of a month written "yyyy-MM"; invalid for any other text.
-QDate monatAusText(const char* t, int n)
+// A month written "yyyy-MM" as months since the year 0 (year * 12 + month - 1); -1 for any other
+// text.
+int monatsnummer(const char* t, int n)
 {
-    if (n != 7 || t[4] != '-') return QDate();
+    if (n != 7 || t[4] != '-') return -1;
     int jahr = 0, monat = 0;
     for (int i = 0; i < 7; ++i) {
         if (i == 4) continue;
-        if (t[i] < '0' || t[i] > '9') return QDate();
+        if (t[i] < '0' || t[i] > '9') return -1;
         if (i < 4) jahr = jahr * 10 + (t[i] - '0');
         else monat = monat * 10 + (t[i] - '0');
     }
-    return QDate(jahr, monat, 1);
+    return monat >= 1 && monat <= 12 ? jahr * 12 + monat - 1 : -1;
 }
 
 // A statement over the sums, kept prepared by the connection; empty where the table is missing.
@@ -292,19 +293,19 @@ bool kontensummenLesen(db::Database datenbank, const QString& KontoNr, const QDa
 }
 
 bool kontensummenJeMonat(db::Database datenbank, const QDate& von, const QDate& bis,
-                         const std::function<void(const QString& KontoNr, const QDate& monat, const vb::Currency& soll,
-                                                  const vb::Currency& haben)>& je)
+                         const std::function<void(const QString& KontoNr, std::span<const Monatssumme> monate)>& je)
 {
     if (von.day() != 1 || bis.addDays(1).day() != 1 || bis < von) return false;
     // The table's collation joins the chart's spelling to the journal's; a row dated otherwise
     // than a plain day (month '') may belong to any range and declines them all.
     // Two searches on the key per account: joined by OR, SQLite would read every month of every
-    // account.
+    // account. The month is Null where a row is not exact; the chart's row number tells one
+    // account's rows from the next without its text.
     static const QString sql =
-        QStringLiteral("SELECT k.KontoNr, s.Monat, s.Soll, s.Haben, s.Ungenau FROM Konten AS k INNER JOIN %1 AS s"
-                       " ON s.Konto = k.KontoNr WHERE s.Monat BETWEEN ?1 AND ?2"
-                       " UNION ALL SELECT k.KontoNr, s.Monat, s.Soll, s.Haben, s.Ungenau FROM Konten AS k INNER JOIN %1 AS s"
-                       " ON s.Konto = k.KontoNr WHERE s.Monat = ''")
+        QStringLiteral("SELECT CASE WHEN s.Ungenau = 0 THEN s.Monat END, k.rowid, s.Soll, s.Haben, k.KontoNr FROM Konten AS k"
+                       " INNER JOIN %1 AS s ON s.Konto = k.KontoNr WHERE s.Monat BETWEEN ?1 AND ?2"
+                       " UNION ALL SELECT CASE WHEN s.Ungenau = 0 THEN s.Monat END, k.rowid, s.Soll, s.Haben, k.KontoNr FROM Konten AS k"
+                       " INNER JOIN %1 AS s ON s.Konto = k.KontoNr WHERE s.Monat = ''")
             .arg(kTabelle);
     db::GehalteneAnweisung anweisung = gehalten(datenbank, sql);
     if (!anweisung) return false;
@@ -312,39 +313,40 @@ bool kontensummenJeMonat(db::Database datenbank, const QDate& von, const QDate& 
     const QByteArray a = von.toString(QStringLiteral("yyyy-MM")).toUtf8(), b = bis.toString(QStringLiteral("yyyy-MM")).toUtf8();
     sqlite3_bind_text(st, 1, a.constData(), int(a.size()), SQLITE_STATIC);
     sqlite3_bind_text(st, 2, b.constData(), int(b.size()), SQLITE_STATIC);
-    struct Zeile {
-        qsizetype konto;   // in `konten`
-        QDate monat;
-        vb::Currency soll, haben;
-    };
-    // Kept between calls: a fresh buffer of a few hundred kilobytes costs more in first touches of
-    // its pages than the search itself.
-    static thread_local std::vector<Zeile> zeilen;
+    const int erster = von.year() * 12 + von.month() - 1;
+    const qsizetype n = qsizetype(bis.year() * 12 + bis.month() - erster);
+    // Every account's months, handed on only once all rows are known to be exact. Kept between
+    // calls: a fresh buffer of a few hundred kilobytes costs more in first touches of its pages
+    // than the search itself.
+    static thread_local std::vector<Monatssumme> werte;
     static thread_local QList<QString> konten;
-    zeilen.clear();
+    werte.clear();
     konten.clear();
-    QByteArray letzteNummer;   // an account's months come one after the other: its number is made once
+    qint64 letztes = 0;   // an account's months come one after the other: its number is made once
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        if (sqlite3_column_int64(st, 4) != 0) break;
-        const auto* m = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        if (!m || !*m) continue;   // such rows all taken away again
-        const QDate monat = monatAusText(m, sqlite3_column_bytes(st, 1));
-        if (!monat.isValid()) break;
-        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        const QByteArrayView nummer(k ? k : "", k ? sqlite3_column_bytes(st, 0) : 0);
-        if (konten.isEmpty() || nummer != letzteNummer) {
-            letzteNummer = nummer.toByteArray();
-            konten.append(QString::fromUtf8(nummer));
+        const auto* m = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (!m) break;
+        if (!*m) continue;   // such rows all taken away again
+        const int monat = monatsnummer(m, sqlite3_column_bytes(st, 0));
+        const qsizetype i = monat - erster;
+        if (monat < 0 || i < 0 || i >= n) break;
+        const qint64 konto = sqlite3_column_int64(st, 1);
+        if (konten.isEmpty() || konto != letztes) {
+            letztes = konto;
+            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
+            konten.append(QString::fromUtf8(k ? k : "", k ? sqlite3_column_bytes(st, 4) : 0));
+            werte.resize(werte.size() + std::size_t(n));
         }
-        zeilen.push_back({konten.size() - 1, monat, vb::Currency::fromRaw(sqlite3_column_int64(st, 2)),
-                          vb::Currency::fromRaw(sqlite3_column_int64(st, 3))});
+        werte[werte.size() - std::size_t(n) + std::size_t(i)] = {vb::Currency::fromRaw(sqlite3_column_int64(st, 2)),
+                                                                 vb::Currency::fromRaw(sqlite3_column_int64(st, 3))};
     }
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) anweisung.verwerfen();
     if (rc != SQLITE_DONE) return false;
-    for (const Zeile& z : zeilen) je(konten.at(z.konto), z.monat, z.soll, z.haben);
+    for (qsizetype k = 0; k < konten.size(); ++k)
+        je(konten.at(k), std::span<const Monatssumme>(werte).subspan(std::size_t(k * n), std::size_t(n)));
     konten.clear();
-    zeilen.clear();
+    werte.clear();
     return true;
 }
 

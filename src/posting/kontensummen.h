@@ -6,7 +6,9 @@
 // them it answers false and the caller reads the journal.
 #include <QDate>
 #include <QString>
+#include <array>
 #include <functional>
+#include <span>
 
 #include "platform/db/database.h"
 #include "platform/vb/currency.h"
@@ -31,11 +33,12 @@ bool kontensummenLesen(db::Database datenbank, const QString& KontoNr, const QDa
                        vb::Currency& soll, vb::Currency& haben);
 
 // The same sums for every account of the chart (Konten) at once, per calendar month from `von`
-// (a first of month) to `bis` (a last of month): `je` gets each account as the chart spells it,
-// the first of the month and its debit and credit; months without bookings are left out. False,
-// with nothing reported, where the table cannot say exactly that for every account.
+// (a first of month) to `bis` (a last of month): `je` gets each account with bookings in them
+// once, as the chart spells it, with the debit and credit of every month (`monate[0]` the month
+// of `von`; 0 for a month without bookings). False, with nothing reported, where the table cannot
+// say exactly that for every account.
+using Monatssumme = std::array<vb::Currency, 2>;   // debit, credit
 bool kontensummenJeMonat(db::Database datenbank, const QDate& von, const QDate& bis,
-                         const std::function<void(const QString& KontoNr, const QDate& monat, const vb::Currency& soll,
-                                                  const vb::Currency& haben)>& je);
+                         const std::function<void(const QString& KontoNr, std::span<const Monatssumme> monate)>& je);
 
 } // namespace posting

@@ -10,6 +10,8 @@
 #include "mandantfixture.h"
 #include "platform/db/fehler.h"
 #include "platform/meldung/meldung.h"
+#include "platform/vb/laufzeitfehler.h"
+#include "posting/kontensummen.h"
 
 using namespace listen;
 
@@ -214,24 +216,60 @@ TEST_F(Auswertungen, AnAccountAtTheCurrencysBoundFailsOnlyTheListsThatShowIt)
 {
     Selektion bereich;
     bereich.nummern = QStringLiteral("1000-8999");
-    const auto listen = [&] {
-        db::Recordset susaKonten = oeffnen(706, bereich);
-        db::Recordset bwaKonten = oeffnen(705, bereich, {0, false, false, false});
+    const auto listen = [&](const Selektion& s) {
+        db::Recordset susaKonten = oeffnen(706, s);
+        db::Recordset bwaKonten = oeffnen(705, s, {0, false, false, false});
         return alsText(susaErmitteln(susaKonten, 2020, 1, 12, false)) + alsText(susaErmitteln(susaKonten, 2020, 4, 9, true))
             + alsText(bwaErmitteln(bwaKonten, {0, false, false, false}, 2020, 1, 12));
     };
-    const QString vorher = listen();
+    const QString vorher = listen(bereich);
     ASSERT_TRUE(vorher.contains(QStringLiteral("8000")));
     ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart, QXVerbindung) VALUES ('9000', 'Riesig', 'B', False)"));
     ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart, QXVerbindung) VALUES ('9100', 'Gegenseite', 'B', False)"));
-    buchen({30, QDate(2020, 5, 4), "9100", "9000", {}, 900000000000000.0, 900000000000000.0, 0, false, {}, {}, {}, {}});
-    buchen({31, QDate(2020, 5, 5), "9100", "9000", {}, 900000000000000.0, 900000000000000.0, 0, false, {}, {}, {}, {}});
-    for (const bool ausSummen : {true, false}) {
-        SCOPED_TRACE(ausSummen ? "month sums" : "journal");
-        if (!ausSummen) roh(datenbank(), "DROP TABLE torvala_abgeleitet_kontensummen");
-        QString nachher;
-        EXPECT_NO_THROW(nachher = listen());
-        EXPECT_EQ(nachher, vorher);
+    const struct {
+        const char* name;
+        QString buchungen;
+        bool genau;   // the month sums hold them exactly; the year's sum is still beyond the range
+    } faelle[] = {
+        {"two bookings of nine hundred trillion",
+         QStringLiteral("INSERT INTO Journal (LfdNr, Belegdatum, Ausgangskonto, Gegenkonto, Brutto, Netto, UStBetrag, EA) VALUES "
+                        "(30, '2020-05-04', '9100', '9000', 900000000000000, 900000000000000, 0, 0), "
+                        "(31, '2020-05-05', '9100', '9000', 900000000000000, 900000000000000, 0, 0)"),
+         false},
+        {"months within the range, their year beyond it",
+         QStringLiteral("INSERT INTO Journal (LfdNr, Belegdatum, Ausgangskonto, Gegenkonto, Brutto, Netto, UStBetrag, EA) "
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1112) "
+                        "SELECT 100 + i, CASE WHEN i <= 556 THEN '2020-05-04' ELSE '2020-06-04' END, '9100', '9000', "
+                        "899999999999, 899999999999, 0, 0 FROM n"),
+         true},
+    };
+    Selektion alle;
+    alle.nummern = QStringLiteral("1000-9999");
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        roh(datenbank(), "DELETE FROM Journal WHERE Ausgangskonto = '9100'");
+        roh(datenbank(), fall.buchungen);
+        ASSERT_TRUE(posting::kontensummenEinrichten(datenbank()));   // built anew after the last case
+        const bool ausSummen = posting::kontensummenJeMonat(datenbank(), QDate(2020, 1, 1), QDate(2020, 12, 31),
+                                                            [](const QString&, std::span<const posting::Monatssumme>) {});
+        EXPECT_EQ(ausSummen, fall.genau);
+        for (const bool summen : {true, false}) {
+            SCOPED_TRACE(summen ? "month sums" : "journal");
+            if (!summen)
+                roh(datenbank(), "DROP TRIGGER torvala_abgeleitet_kontensummen_einfuegen; DROP TRIGGER torvala_abgeleitet_kontensummen_loeschen;"
+                                 " DROP TRIGGER torvala_abgeleitet_kontensummen_aendern; DROP TABLE torvala_abgeleitet_kontensummen");
+            QString nachher;
+            EXPECT_NO_THROW(nachher = listen(bereich));
+            EXPECT_EQ(nachher, vorher);
+            // The totals list that shows them fails, as it cannot give their figures.
+            db::Recordset mitIhnen = oeffnen(706, alle);
+            try {
+                susaErmitteln(mitIhnen, 2020, 1, 12, false);
+                ADD_FAILURE() << "no error";
+            } catch (const vb::NummerFehler& f) {
+                EXPECT_EQ(f.nummer, vb::Ueberlauf);
+            }
+        }
     }
 }
 

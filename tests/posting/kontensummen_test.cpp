@@ -55,21 +55,29 @@ protected:
                 else if (von.year() == 2019) { EXPECT_FALSE(gelesen); }
                 if (gelesen) { EXPECT_EQ(t, ausJournal(k, von, bis)); }
             }
-        // Every account of the chart at once, by month: all or nothing.
+        // Every account of the chart at once, by month: all or nothing, each account once, every
+        // month in its place.
         for (const auto& [von, bis] : bereiche) {
             SCOPED_TRACE(QStringLiteral("alle %1..%2").arg(von.toString(Qt::ISODate), bis.toString(Qt::ISODate)).toStdString());
-            QMap<QString, Summen> alle;
+            QMap<QString, QList<posting::Monatssumme>> alle;
+            const int monate = (bis.year() - von.year()) * 12 + bis.month() - von.month() + 1;
             const bool gelesen = posting::kontensummenJeMonat(
-                datenbank(), von, bis, [&](const QString& k, const QDate& monat, const vb::Currency& soll, const vb::Currency& haben) {
-                    EXPECT_TRUE(monat.day() == 1 && monat >= von && monat <= bis) << monat.toString(Qt::ISODate).toStdString();
-                    alle[k].soll += soll;
-                    alle[k].haben += haben;
+                datenbank(), von, bis, [&](const QString& k, std::span<const posting::Monatssumme> m) {
+                    EXPECT_FALSE(alle.contains(k)) << k.toStdString();
+                    EXPECT_EQ(qsizetype(m.size()), monate);
+                    alle[k] = QList<posting::Monatssumme>(m.begin(), m.end());
                 });
             if (abgelehnt.isEmpty()) { EXPECT_TRUE(gelesen); }
             else if (von.year() == 2019) { EXPECT_FALSE(gelesen); }
             if (!gelesen) { EXPECT_TRUE(alle.isEmpty()); }
             else
-                for (const QString& k : konten) EXPECT_EQ(alle.value(k.toUpper()), ausJournal(k, von, bis)) << k.toStdString();
+                for (const QString& k : konten)
+                    for (int i = 0; i < monate; ++i) {
+                        const QDate erster = von.addMonths(i);
+                        const posting::Monatssumme m = alle.value(k.toUpper()).value(i);
+                        EXPECT_EQ((Summen{m[0], m[1]}), ausJournal(k, erster, erster.addMonths(1).addDays(-1)))
+                            << k.toStdString() << " " << erster.toString(Qt::ISODate).toStdString();
+                    }
         }
     }
 
@@ -140,7 +148,7 @@ TEST_F(KontensummenTest, ZeilenDieNichtGenauZuSummierenSindLesenDasJournal)
     vb::Currency s, h;
     EXPECT_FALSE(posting::kontensummenLesen(datenbank(), "1000", QDate(2020, 1, 2), QDate(2020, 1, 31), s, h));
     EXPECT_FALSE(posting::kontensummenLesen(datenbank(), "1000", QDate(2020, 1, 1), QDate(2020, 1, 30), s, h));
-    const auto nichts = [](const QString&, const QDate&, const vb::Currency&, const vb::Currency&) { ADD_FAILURE(); };
+    const auto nichts = [](const QString&, std::span<const posting::Monatssumme>) { ADD_FAILURE(); };
     EXPECT_FALSE(posting::kontensummenJeMonat(datenbank(), QDate(2020, 1, 2), QDate(2020, 1, 31), nichts));
     EXPECT_FALSE(posting::kontensummenJeMonat(datenbank(), QDate(2020, 1, 1), QDate(2020, 1, 30), nichts));
 }
