@@ -254,6 +254,17 @@ void MDIForm1::FensterStatusAnwenden()
     lesen("Width", [&](double twips, int v) {
         if (twips > 0) g.setWidth(std::max(v, 100));
     });
+    // Stored on a larger screen, the window comes back whole on this one: no smaller than it
+    // must be, moved and narrowed to fit.
+    const QScreen* bildschirm = QGuiApplication::screenAt(g.center());
+    if (!bildschirm) bildschirm = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (bildschirm) {
+        const QRect frei = bildschirm->availableGeometry();
+        g.setWidth(std::min(g.width(), frei.width()));
+        g.setHeight(std::min(g.height(), frei.height()));
+        g.moveLeft(std::clamp(g.left(), frei.left(), frei.right() + 1 - g.width()));
+        g.moveTop(std::clamp(g.top(), frei.top(), frei.bottom() + 1 - g.height()));
+    }
     setGeometry(g);
 }
 

@@ -132,7 +132,7 @@ TEST_F(Hauptfenster, FensterStatusMitDezimalkomma)
     };
     MDIForm1& f = neu();
     const double tpp = 1440.0 / f.screen()->logicalDotsPerInch();
-    const QRect soll(120, 60, 700, 500);
+    const QRect soll(120, 60, 600, 450);
     u.iniSchreiben(QStringLiteral("FensterStatus"), QStringLiteral("State"), 0);
     const std::pair<const char*, int> werte[] = {
         {"Left", soll.x()}, {"Top", soll.y()}, {"Width", soll.width()}, {"Height", soll.height()}};
@@ -148,6 +148,30 @@ TEST_F(Hauptfenster, FensterStatusMitDezimalkomma)
     MDIForm1& g = neu();
     g.FensterStatusAnwenden();
     EXPECT_EQ(g.geometry(), QRect(90, 40, 640, 480));
+}
+
+// Stored on a larger screen, the window comes back whole on the screen it now has.
+TEST_F(Hauptfenster, FensterStatusVonEinemGroesserenBildschirmPasstAufDiesen)
+{
+    auto& u = umgebung();
+    MDIForm1& f = neu();
+    const QRect frei = f.screen()->availableGeometry();
+    const double tpp = 1440.0 / f.logicalDpiX();
+    u.iniSchreiben(QStringLiteral("FensterStatus"), QStringLiteral("State"), QStringLiteral("0"));
+    const std::pair<const char*, int> werte[] = {
+        {"Left", frei.width() / 2}, {"Top", frei.height() / 3}, {"Width", frei.width() * 2}, {"Height", frei.height() + 400}};
+    for (const auto& [k, px] : werte)
+        u.iniSchreiben(QStringLiteral("FensterStatus"), QString::fromLatin1(k), QString::number(std::lround(px * tpp)));
+    f.FensterStatusAnwenden();
+    EXPECT_EQ(f.geometry(), frei);
+
+    // A window partly beyond the right edge moves in, keeping its size.
+    u.iniSchreiben(QStringLiteral("FensterStatus"), QStringLiteral("Width"), QString::number(std::lround(frei.width() / 2 * tpp)));
+    u.iniSchreiben(QStringLiteral("FensterStatus"), QStringLiteral("Height"), QString::number(std::lround(frei.height() / 2 * tpp)));
+    u.iniSchreiben(QStringLiteral("FensterStatus"), QStringLiteral("Left"), QString::number(std::lround((frei.right() - 50) * tpp)));
+    MDIForm1& g = neu();
+    g.FensterStatusAnwenden();
+    EXPECT_EQ(g.geometry(), QRect(frei.right() + 1 - frei.width() / 2, frei.top() + frei.height() / 3, frei.width() / 2, frei.height() / 2));
 }
 
 // A damaged size in the settings file keeps the window's design size, which the exit writes back;
