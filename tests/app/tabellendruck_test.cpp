@@ -10,7 +10,7 @@
 // headings repeat on every page. Some of the lists' pages as text are golden files.
 //
 // The pages as PDF for looking at them:
-//   TORVALA_BILDSCHIRMFOTOS=/tmp/tabdruck build/tests/app/test_app --gtest_filter='Tabellendruck.*'
+//   TORVALA_BILDSCHIRMFOTOS=/tmp/tabdruck build/tests/app/test_app --gtest_filter='Tabellendruck*'
 //   then pdftoppm -png -r 60 /tmp/tabdruck/<name>.pdf /tmp/tabdruck/<name>
 #include <QApplication>
 #include <QCheckBox>
@@ -500,18 +500,24 @@ TEST_F(Tabellendruck, EveryPrintedFigureStandsBesideItsRowsNameOnItsPage)
     EXPECT_EQ(antworten->texte(), QStringList());
 }
 
-// Every grid's table print over the windows of the sweep, on the sample client in a main window of
-// 1600 × 1000 and with long data in one of 1024 × 703.
-TEST_F(Tabellendruck, EveryGridsPrintNamesEachRowAndEachStatementOnEveryPage)
+// Every grid's table print over the windows of the sweep: on the sample client in a main window of
+// 1600 × 1000, and with long data in one of 1024 × 703. Each list of the windows that print one
+// (the lists, the settlement's pages, the building's tables …) is reached by its pop-up.
+class Tabellendruckschau : public tabellendruck::Tabellendruck {};
+
+TEST_F(Tabellendruckschau, EveryGridsPrintNamesEachRowAndEachStatementOnEveryPageOfTheSample)
 {
-    QStringList fehler;
-    tabellendruck::Befund beispiel = tabellendruck::rundgang(QSize(1600, 1000), QStringLiteral("Beispiel "));
+    const tabellendruck::Befund befund = tabellendruck::rundgang(QSize(1600, 1000), QStringLiteral("Beispiel "));
+    EXPECT_GT(befund.gedruckt, 60);
+    EXPECT_EQ(befund.fehler, QStringList()) << befund.fehler.join(u'\n').toStdString();
+    EXPECT_EQ(antworten->texte(), QStringList());
+}
+
+TEST_F(Tabellendruckschau, EveryGridsPrintNamesEachRowAndEachStatementOnEveryPageWithLongData)
+{
     tabellendruck::langeDaten();
-    tabellendruck::Befund lang = tabellendruck::rundgang(QSize(1024, 703), QStringLiteral("Lange Daten "));
-    // Each list of the windows that print one (the sample's lists, the settlement's pages, the
-    // building's tables …) reached by its pop-up.
-    EXPECT_GT(beispiel.gedruckt, 60);
-    EXPECT_GT(lang.gedruckt, 60);
-    fehler << beispiel.fehler << lang.fehler;
-    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+    const tabellendruck::Befund befund = tabellendruck::rundgang(QSize(1024, 703), QStringLiteral("Lange Daten "));
+    EXPECT_GT(befund.gedruckt, 60);
+    EXPECT_EQ(befund.fehler, QStringList()) << befund.fehler.join(u'\n').toStdString();
+    EXPECT_EQ(antworten->texte(), QStringList());
 }

@@ -269,39 +269,37 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
                          (Qt::Alignment(m->data(m->index(r, gezeigt[k]), Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
             namen[k] = !rechts;
         }
-        auto tupel = [&](size_t bis) {
-            std::vector<QString> t(static_cast<size_t>(zeilen));
-            for (int r = 0; r < zeilen; ++r)
-                for (size_t k = 0; k < bis; ++k)
-                    if (namen[k]) t[size_t(r)] += zellText(r, gezeigt[k]).trimmed() + QChar(0x1f);
-            return t;
+        // Each row's names in the columns so far, joined.
+        std::vector<QString> vorn(static_cast<size_t>(zeilen)), ganz(static_cast<size_t>(zeilen));
+        auto anfuegen = [&](std::vector<QString>& t, size_t k) {
+            for (int r = 0; r < zeilen; ++r) t[size_t(r)] += zellText(r, gezeigt[k]).trimmed() + QChar(0x1f);
         };
         auto haeufigkeit = [](const std::vector<QString>& t) {
             QHash<QString, int> n;
             for (const QString& x : t) ++n[x];
             return n;
         };
-        const std::vector<QString> ganz = tupel(gezeigt.size());
+        for (size_t k = 0; k < gezeigt.size(); ++k)
+            if (namen[k]) anfuegen(ganz, k);
         const QHash<QString, int> wieOft = haeufigkeit(ganz);
         std::vector<int> eindeutig;
         for (int r = 0; r < zeilen; ++r)
             if (wieOft.value(ganz[size_t(r)]) == 1) eindeutig.push_back(r);
+        auto benannt = [&](int r, size_t grenze) {
+            for (size_t i = 0; i < grenze; ++i)
+                if (const QString t = zellText(r, gezeigt[i]).trimmed(); namen[i] && !t.isEmpty() && !alsZahlGelesen(t)) return true;
+            return false;
+        };
         size_t bis = 1;
         for (size_t k = 0; k < gezeigt.size(); ++k) {
             if (!namen[k]) continue;
             bis = k + 1;
-            const std::vector<QString> vorn = tupel(bis);
-            bool fertig = false;
+            anfuegen(vorn, k);
+            bool fertig = true;
             if (!eindeutig.empty()) {
                 const QHash<QString, int> n = haeufigkeit(vorn);
                 fertig = std::all_of(eindeutig.begin(), eindeutig.end(), [&](int r) { return n.value(vorn[size_t(r)]) == 1; });
             } else {
-                auto benannt = [&](int r, size_t grenze) {
-                    for (size_t i = 0; i < grenze; ++i)
-                        if (const QString t = zellText(r, gezeigt[i]).trimmed(); namen[i] && !t.isEmpty() && !alsZahlGelesen(t)) return true;
-                    return false;
-                };
-                fertig = true;
                 for (int r = 0; r < zeilen && fertig; ++r) fertig = benannt(r, bis) || !benannt(r, gezeigt.size());
             }
             if (fertig) break;
