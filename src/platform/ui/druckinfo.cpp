@@ -257,8 +257,9 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
     // with the first page's: the first shown column, and of the columns of names (texts, no figure
     // set to the right) the leading ones up to the first that, with those before it, tells apart
     // the rows their names tell apart (the lines of a statement by their cost and key, the flats of
-    // a building by their number). Where no row's names are its own, the columns of names up to the
-    // first that gives every row a name in words.
+    // a building by their number), each only where it tells rows apart that those before it do not.
+    // Where no row's names are its own, the columns of names up to the first that gives every row a
+    // name in words.
     std::vector<bool> benennt(gezeigt.size());
     {
         std::vector<bool> namen(gezeigt.size());
@@ -285,26 +286,41 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
         std::vector<int> eindeutig;
         for (int r = 0; r < zeilen; ++r)
             if (wieOft.value(ganz[size_t(r)]) == 1) eindeutig.push_back(r);
-        auto benannt = [&](int r, size_t grenze) {
-            for (size_t i = 0; i < grenze; ++i)
-                if (const QString t = zellText(r, gezeigt[i]).trimmed(); namen[i] && !t.isEmpty() && !alsZahlGelesen(t)) return true;
-            return false;
+        auto inWorten = [&](int r, size_t k) {
+            const QString t = zellText(r, gezeigt[k]).trimmed();
+            return namen[k] && !t.isEmpty() && !alsZahlGelesen(t);
         };
-        size_t bis = 1;
+        std::vector<bool> mitWort(static_cast<size_t>(zeilen));   // the rows the columns taken name in words
+        std::vector<bool> genommen(gezeigt.size());
+        size_t bisher = 0;   // the rows told apart, or named in words, by the columns taken
         for (size_t k = 0; k < gezeigt.size(); ++k) {
             if (!namen[k]) continue;
-            bis = k + 1;
-            anfuegen(vorn, k);
+            std::vector<QString> probe = vorn;
+            anfuegen(probe, k);
+            std::vector<bool> probeWort = mitWort;
+            for (int r = 0; r < zeilen; ++r) probeWort[size_t(r)] = probeWort[size_t(r)] || inWorten(r, k);
+            const size_t jetzt = eindeutig.empty() ? size_t(std::count(probeWort.begin(), probeWort.end(), true)) : size_t(haeufigkeit(probe).size());
+            // A column that tells no further rows apart (the same building on every row, a column left
+            // empty) would only narrow the room beside the names.
+            if (k > 0 && jetzt <= bisher) continue;
+            genommen[k] = true;
+            bisher = jetzt;
+            vorn = std::move(probe);
+            mitWort = std::move(probeWort);
             bool fertig = true;
             if (!eindeutig.empty()) {
                 const QHash<QString, int> n = haeufigkeit(vorn);
                 fertig = std::all_of(eindeutig.begin(), eindeutig.end(), [&](int r) { return n.value(vorn[size_t(r)]) == 1; });
             } else {
-                for (int r = 0; r < zeilen && fertig; ++r) fertig = benannt(r, bis) || !benannt(r, gezeigt.size());
+                for (int r = 0; r < zeilen && fertig; ++r) {
+                    bool irgendwo = false;
+                    for (size_t i = 0; i < gezeigt.size() && !irgendwo; ++i) irgendwo = inWorten(r, i);
+                    fertig = mitWort[size_t(r)] || !irgendwo;
+                }
             }
             if (fertig) break;
         }
-        for (size_t k = 0; k < gezeigt.size(); ++k) benennt[k] = k == 0 || (k < bis && namen[k]);
+        for (size_t k = 0; k < gezeigt.size(); ++k) benennt[k] = k == 0 || genommen[k];
     }
 
     // Columns in display order at their widths in the grid. A column of figures (amounts, dates,

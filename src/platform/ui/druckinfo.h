@@ -73,8 +73,9 @@ public:
     // keep the lines the grid shows. Where the page is narrower, the texts wrap narrower down to
     // their longest word; only columns that do not fit even so go on further pages, each beginning
     // with the columns that name the rows: the first column and the columns of names up to the
-    // first that, with those before it, tells the rows apart (where no row's names are its own, up
-    // to the first that gives every row a name), as many as leave room for a column beside them.
+    // first that, with those before it, tells the rows apart, each only where it tells rows apart
+    // that those before it do not (where no row's names are its own, up to the first that gives
+    // every row a name), as many as leave room for a column beside them.
     // A row is as high on every such page as on the first, and stands at the same place. Where the
     // grid repeats a set of columns (statements side by side), every page that holds a column of a
     // set holds the set's first column, its name, beside the rows' names. The page header's left

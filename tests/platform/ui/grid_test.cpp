@@ -787,10 +787,11 @@ QStringList zellZeilen(const std::vector<DruckSeite>& seiten, int zeile, int spa
 } // namespace
 
 // Columns wider than a page go on further pages, each beginning with the columns that name the
-// rows: the leading columns up to the first whose values, with those before it, tell the rows apart,
-// no more than about a third of the page; where nothing tells them apart, up to the first column of
-// texts. A row wrapped in a column of the first page is as high on the further pages, so every
-// figure there stands beside its own row's name.
+// rows: the first column and the leading columns of texts up to the first whose values, with those
+// before it, tell the rows apart, leaving out those that tell no further rows apart (the same
+// building on every row, a column left empty); where nothing tells them apart, up to the first
+// column of texts. The first page keeps the grid's order. A row wrapped in a column of the first
+// page is as high on the further pages, so every figure there stands beside its own row's name.
 TEST(GridDruck, FurtherPagesBeginWithTheLeadingColumnsThatTellTheRowsApart)
 {
     struct Fall {
@@ -800,6 +801,7 @@ TEST(GridDruck, FurtherPagesBeginWithTheLeadingColumnsThatTellTheRowsApart)
         std::function<QStringList(int zeile)> vorn;
         bool gleicheZahlen;
         QSet<int> schluessel;   // the columns every further page begins with
+        bool auseinander = true;   // the further pages tell the rows apart
     };
     const QString lang = QStringLiteral("Heizkosten und Warmwasser nach Verbrauch, Abrechnung 2025, zweite Rate");
     const Fall faelle[] = {
@@ -814,6 +816,10 @@ TEST(GridDruck, FurtherPagesBeginWithTheLeadingColumnsThatTellTheRowsApart)
              return z % 3 == 1 ? QStringList{QStringLiteral("Posten %1").arg(z), QString()} : QStringList{QString(), QStringLiteral("Schlüssel %1").arg(z)};
          },
          false, {0, 1}},
+        // The building the same on every row and a column left empty name no row: left out.
+        {"ohne Unterschied",
+         [&](int z) { return QStringList{QStringLiteral("00001"), QStringLiteral("Lindenstraße 12"), QString(), QStringLiteral("WE %1").arg(z)}; },
+         false, {0, 3}},
         // Rows alike in all they print: the columns up to the first text.
         {"gleiche Zeilen", [&](int) { return QStringList{QStringLiteral("4711"), QStringLiteral("Wasser"), QStringLiteral("Abwasser")}; }, true,
          {0, 1}},
@@ -824,13 +830,21 @@ TEST(GridDruck, FurtherPagesBeginWithTheLeadingColumnsThatTellTheRowsApart)
                                 z % 3 == 2 ? QStringLiteral("Schlüssel %1").arg(z) : QString(), z % 3 == 0 ? QStringLiteral("Konto %1").arg(z) : QString()};
          },
          false, {0, 2, 3}},
-        // Names so wide that they would leave no room beside them: as many of them as leave room.
-        {"zu breit",
+        // A wide name the same on every row leaves room for the number beside the first.
+        {"breit und gleich",
          [&](int z) {
              return QStringList{QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzung"),
                                 QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzungen"), QStringLiteral("Nr. %1").arg(z)};
          },
-         false, {0}},
+         false, {0, 2}},
+        // Names so wide that they would leave no room beside them: as many of them as leave room,
+        // the rows then told apart on the first page only.
+        {"zu breit",
+         [&](int z) {
+             return QStringList{QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzungsvereinbarung"),
+                                QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzungsvereinbarung %1").arg(z)};
+         },
+         false, {0}, false},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -855,7 +869,11 @@ TEST(GridDruck, FurtherPagesBeginWithTheLeadingColumnsThatTellTheRowsApart)
         A4Druck d;
         const auto seiten = d.seiten(g);
         ASSERT_GT(seiten.size(), 1u);
-        EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
+        QStringList fehler = tabellenSeitenFehler(seiten, d.flaeche, &d.drucker);
+        const qsizetype vorher = fehler.size();
+        fehler.removeIf([](const QString& z) { return z.contains(u"nicht zu unterscheiden"); });
+        EXPECT_EQ(fehler.size() == vorher, f.auseinander);
+        EXPECT_EQ(fehler, QStringList());
         QSet<int> gedruckt;
         for (size_t p = 0; p < seiten.size(); ++p) {
             QSet<int> hier;
@@ -867,6 +885,14 @@ TEST(GridDruck, FurtherPagesBeginWithTheLeadingColumnsThatTellTheRowsApart)
             gedruckt += hier;
         }
         EXPECT_EQ(gedruckt.size(), spalten);
+        std::map<double, int> ersteSeite;   // the first page's columns from left to right
+        for (const DruckText& t : seiten[0].texte)
+            if (t.zeile == -1 && t.spalte >= 0) ersteSeite.emplace(t.rect.left(), t.spalte);
+        int vorige = -1;
+        for (const auto& [x, spalte] : ersteSeite) {
+            EXPECT_GT(spalte, vorige) << "Spalte " << spalte << " bei " << x;
+            vorige = spalte;
+        }
     }
 }
 
