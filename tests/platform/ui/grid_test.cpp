@@ -901,47 +901,52 @@ TEST(GridDruck, FurtherPagesBeginWithTheLeadingColumnsThatTellTheRowsApart)
 // occupancy beside the rows' names, upright or across.
 TEST(GridDruck, EveryPageWithAColumnOfASetNamesItsSet)
 {
-    const int saetze = 5, jeSatz = 4, spalten = 1 + saetze * jeSatz, zeilen = 4;
-    XArrayDB a;
-    a.ReDim(1, zeilen, 0, spalten - 1);
-    for (int s = 1; s < spalten; ++s)
-        if ((s - 1) % jeSatz) a.setDefaultColumnType(s, xtypBetrag);
-    for (int z = 1; z <= zeilen; ++z) {
-        a.setValue(z, 0, QStringLiteral("Kostenart %1").arg(z));
-        for (int s = 1; s < spalten; ++s) {
-            if ((s - 1) % jeSatz == 0) a.setValue(z, s, QStringLiteral("WE 0%1").arg((s - 1) / jeSatz + 1));
-            else a.setValue(z, s, -1234.56 * z * s);
-        }
-    }
-    const QString koepfe[] = {QStringLiteral("Belegung"), QStringLiteral("Einheiten"), QStringLiteral("Anteil"), QStringLiteral("Saldo")};
-    for (const auto lage : {QPageLayout::Portrait, QPageLayout::Landscape}) {
-        SCOPED_TRACE(int(lage));
-        TDBGrid g;
-        g.setArray(&a);
-        for (int s = 0; s < spalten; ++s) {
-            g.Columns()[s].setCaption(s == 0 ? QStringLiteral("Posten") : koepfe[(s - 1) % jeSatz]);
-            g.Columns()[s].NumberFormat = "#,##0.00";
-            g.Columns()[s].setWidth(pixelZuTwipsX(110));
-        }
-        A4Druck d(lage);
-        const auto seiten = d.seiten(g);
-        ASSERT_GT(seiten.size(), 1u);
-        EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
-        for (size_t p = 0; p < seiten.size(); ++p) {
-            QSet<int> hier;
-            for (const DruckText& t : seiten[p].texte)
-                if (t.zeile >= 0) hier << t.spalte;
-            for (const int s : hier) {
-                if (s > 0) {
-                    EXPECT_TRUE(hier.contains(s - (s - 1) % jeSatz)) << "Seite " << p + 1 << ", Spalte " << s;
-                }
+    const QString koepfe[] = {QStringLiteral("Belegung"), QStringLiteral("Einheiten"), QStringLiteral("Anteil"), QStringLiteral("Saldo"),
+                              QStringLiteral("Vorauszahlung"), QStringLiteral("Umlegbar"), QStringLiteral("Ergebnis"),
+                              QStringLiteral("Vorjahr"), QStringLiteral("Abweichung")};
+    // Sets narrower than a page, and sets wider than one, whose rest begins a page of its own.
+    for (const int jeSatz : {4, 9}) {
+        const int saetze = 5, spalten = 1 + saetze * jeSatz, zeilen = 4;
+        XArrayDB a;
+        a.ReDim(1, zeilen, 0, spalten - 1);
+        for (int s = 1; s < spalten; ++s)
+            if ((s - 1) % jeSatz) a.setDefaultColumnType(s, xtypBetrag);
+        for (int z = 1; z <= zeilen; ++z) {
+            a.setValue(z, 0, QStringLiteral("Kostenart %1").arg(z));
+            for (int s = 1; s < spalten; ++s) {
+                if ((s - 1) % jeSatz == 0) a.setValue(z, s, QStringLiteral("WE 0%1").arg((s - 1) / jeSatz + 1));
+                else a.setValue(z, s, -1234.56 * z * s);
             }
         }
-        QSet<int> gedruckt;
-        for (const DruckSeite& seite : seiten)
-            for (const DruckText& t : seite.texte)
-                if (t.zeile >= 0) gedruckt << t.spalte;
-        EXPECT_EQ(gedruckt.size(), spalten);
+        for (const auto lage : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+            SCOPED_TRACE(QStringLiteral("%1 je Satz, Lage %2").arg(jeSatz).arg(int(lage)).toStdString());
+            TDBGrid g;
+            g.setArray(&a);
+            for (int s = 0; s < spalten; ++s) {
+                g.Columns()[s].setCaption(s == 0 ? QStringLiteral("Posten") : koepfe[(s - 1) % jeSatz]);
+                g.Columns()[s].NumberFormat = "#,##0.00";
+                g.Columns()[s].setWidth(pixelZuTwipsX(110));
+            }
+            A4Druck d(lage);
+            const auto seiten = d.seiten(g);
+            ASSERT_GT(seiten.size(), 1u);
+            EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
+            for (size_t p = 0; p < seiten.size(); ++p) {
+                QSet<int> hier;
+                for (const DruckText& t : seiten[p].texte)
+                    if (t.zeile >= 0) hier << t.spalte;
+                for (const int s : hier) {
+                    if (s > 0) {
+                        EXPECT_TRUE(hier.contains(s - (s - 1) % jeSatz)) << "Seite " << p + 1 << ", Spalte " << s;
+                    }
+                }
+            }
+            QSet<int> gedruckt;
+            for (const DruckSeite& seite : seiten)
+                for (const DruckText& t : seite.texte)
+                    if (t.zeile >= 0) gedruckt << t.spalte;
+            EXPECT_EQ(gedruckt.size(), spalten);
+        }
     }
 }
 
