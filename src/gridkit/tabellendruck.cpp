@@ -5,14 +5,12 @@
 #include "core/programm.h"
 #include "gridkit/dienste.h"
 #include "platform/ui/druckinfo.h"
-#include "platform/ui/festespalten.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/xarraydb.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 
-#include <QHeaderView>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -112,13 +110,6 @@ void TabelleDrucken(QTableWidget* Tabelle, const QString& Titel, const QStringLi
     }
     // The headings in their lines, as the table shows them.
     druck.setHeadLines(kopfZeilen);
-    // The table's fixed part names its rows on every page.
-    if (const auto* fest = Tabelle->findChild<ui::FesteSpalten*>(QString(), Qt::FindDirectChildrenOnly)) {
-        int benennend = 0;
-        for (int v = 0; v < std::min(fest->anzahl(), Tabelle->columnCount()); ++v)
-            benennend += Tabelle->isColumnHidden(Tabelle->horizontalHeader()->logicalIndex(v)) ? 0 : 1;
-        druck.PrintInfo().Schluesselspalten = benennend;
-    }
     TabelleDrucken(&druck, Titel);
 }
 

@@ -819,7 +819,7 @@ Ausgabeergebnis Lauf::ausfuehren()
         } while (m_letztes == LL_WRN_REPEAT_DATA);
         if (m_letztes == LL_ERR_USER_ABORTED) return ende(Ausgabeergebnis::Abgebrochen);
         // 18
-        if (m_ziel == ZielDrucker && m_wiederholen > 1 && kopie + 1 <= m_wiederholen) {
+        if (!m_fehlerGezeigt && m_ziel == ZielDrucker && m_wiederholen > 1 && kopie + 1 <= m_wiederholen) {
             e.PrintResetProjectState();
             if (!m_grid && !m_nurMarkierte) {
                 vb::weiterBeiFehler([&] {

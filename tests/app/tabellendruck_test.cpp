@@ -1,16 +1,24 @@
-// "Tabelle ausdrucken" over the lists a user prints, on the sample client and with what makes a
-// list wider than its page (a long hyphenated name, figures of seven digits): on every page each
-// row begins with the columns that name it, stands as high and at the same place as on every
-// other page of its rows, each of its cells beginning on its first line; no figure stands in a row
-// that has no name on its page (a statement's key and account lines too); nothing is cut, no word is
-// broken where a column could hold it, and the headings repeat on every page. The pages as text are
-// golden files.
+// "Tabelle ausdrucken" as a user prints it. Every grid of the windows of the sweep's list
+// (fensterliste.cpp), on every page of a window with tabs, in each special list of the flat list and
+// the invoice book and with the settlement's statements side by side, printed from its pop-up,
+// portrait and landscape, on the sample client and with long data (long names and texts, figures of
+// seven digits): on every page each row begins with the columns that name it and is told apart from
+// the other rows by the cells repeated from the first page of its rows, stands as high and at the
+// same place as on every other page of its rows, each of its cells beginning on its first line; no
+// figure stands in a row that has no name on its page; a page with a column of a statement holds the
+// statement's name; nothing is cut, no word is broken where a column could hold it, and the
+// headings repeat on every page. Some of the lists' pages as text are golden files.
 //
 // The pages as PDF for looking at them:
-//   TORVALA_BILDSCHIRMFOTOS=/tmp/tabdruck build/tests/app/test_app --gtest_filter='Tabellendruck.*'
+//   TORVALA_BILDSCHIRMFOTOS=/tmp/tabdruck build/tests/app/test_app --gtest_filter='Tabellendruck*'
 //   then pdftoppm -png -r 60 /tmp/tabdruck/<name>.pdf /tmp/tabdruck/<name>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QSet>
+#include <QTableWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -22,7 +30,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QRegularExpression>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "core/mandant.h"
@@ -169,6 +179,21 @@ std::function<void(QWidget*)> abrechnungDrucken(int seite, bool nebeneinander)
     };
 }
 
+// A special list of the list window chosen in its second box, as the user chooses it by keys, then
+// printed by the tool.
+std::function<void(QWidget*)> sonderlisteDrucken(const char* liste)
+{
+    return [liste](QWidget* w) {
+        auto* box = w->findChild<QComboBox*>(QStringLiteral("Combo1_1"));
+        ASSERT_TRUE(box && box->isVisible());
+        box->setFocus();
+        for (int i = 0; i < box->count() && box->currentText() != QString::fromUtf8(liste); ++i) QTest::keyClick(box, Qt::Key_Down);
+        ASSERT_EQ(box->currentText(), QString::fromUtf8(liste));
+        QTest::qWait(60);
+        listenTool(w, QStringLiteral("DruckenTabelle"));
+    };
+}
+
 struct Fall {
     const char* datei;                          // golden file
     const char* fenster;                        // as the window list names it
@@ -197,6 +222,8 @@ std::vector<Fall> faelle()
          },
          tabellenDruck},
         {"abrechnung_eigentuemer_nebeneinander", "AuswertenAbrechnung", normal, {}, abrechnungDrucken(0, true)},
+        {"abrechnung_mieter_nebeneinander", "AuswertenAbrechnung", normal, {}, abrechnungDrucken(1, true)},
+        {"wohnungsliste_umlageschluessel_intern", "AuswertenWohnungsliste", normal, {}, sonderlisteDrucken("Umlageschlüssel Intern")},
         {"abrechnung_gesamt", "AuswertenAbrechnung", normal, {}, abrechnungDrucken(2, false)},
         {"abrechnung_kontennachweis", "AuswertenAbrechnung", normal, {}, abrechnungDrucken(3, false)},
         {"abrechnung_verbrauchswerte", "AuswertenAbrechnung", normal, {}, abrechnungDrucken(5, false)},
@@ -217,6 +244,228 @@ std::vector<Fall> faelle()
              QTest::mouseClick(k, Qt::LeftButton);
          }},
     };
+}
+
+// ---------------------------------------------------------------- every grid
+
+// Each value of a field of every row lengthened as far as the field holds: `vorn` before it, `hinten`
+// after it.
+void verlaengern(const QString& tabelle, const QString& feld, int laenge, const QString& vorn, const QString& hinten)
+{
+    db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT [%1] FROM [%2]").arg(feld, tabelle), db::dbOpenDynaset);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString alt = rs.Fields(0).Value().toString();
+        if (alt.trimmed().isEmpty()) continue;
+        rs.Edit();
+        rs.Fields(0).setValue((vorn + alt + hinten).left(laenge));
+        rs.Update();
+    }
+    rs.Close();
+}
+
+// Long data: the names of persons, buildings, flats, accounts and meters as long as their fields
+// hold, each still its own, booking texts of 100 characters, a booking and a standing booking of
+// seven digits.
+void langeDaten()
+{
+    verlaengern(QStringLiteral("Personenkonten"), QStringLiteral("Suchname"), 50, QStringLiteral("Schwarzenberger-Hohenzollern, "), {});
+    verlaengern(QStringLiteral("Objekt"), QStringLiteral("Suchname"), 50, {}, QStringLiteral(" Wohnungseigentümergemeinschaft"));
+    verlaengern(QStringLiteral("Wohnung"), QStringLiteral("Suchname"), 50, {}, QStringLiteral(" im Hinterhaus, Seitenflügel"));
+    verlaengern(QStringLiteral("Konten"), QStringLiteral("Bezeichnung"), 50, {}, QStringLiteral(" (Sammelkonto Instandhaltung)"));
+    verlaengern(QStringLiteral("Verbrauchsstellen"), QStringLiteral("Bezeichnung"), 50, {}, QStringLiteral(" im Kellerraum neben dem Aufzug"));
+    const QString text = QStringLiteral(", Reparatur der Heizungsanlage im Keller einschließlich Ersatzteile und Anfahrt");
+    verlaengern(QStringLiteral("Journal"), QStringLiteral("Buchungstext"), 100, {}, text);
+    verlaengern(QStringLiteral("Buchungsvorlagen"), QStringLiteral("Buchungstext"), 100, {}, text);
+    ausfuehren(QStringLiteral("UPDATE Journal SET Brutto = 1190000, UStBetrag = 190000, Netto = 1000000 WHERE LfdNr = (SELECT MAX(LfdNr) FROM Journal)"));
+    ausfuehren(QStringLiteral("UPDATE Buchungsvorlagen SET Brutto = -1234567.89, Netto = -1234567.89 "
+                              "WHERE Nr = (SELECT MIN(Nr) FROM Buchungsvorlagen WHERE Dauerbuchung AND Brutto <> 0)"));
+}
+
+struct Befund {
+    int gedruckt = 0;
+    QStringList fehler;
+};
+
+// The pages of a grid's print, portrait and landscape on the page set-up it was given, checked; with
+// TORVALA_BILDSCHIRMFOTOS printed to PDF too.
+void seitenPruefen(ui::TDBGrid* grid, const QString& wo, Befund& befund)
+{
+    ++befund.gedruckt;
+    ui::PrintInfo& pi = grid->PrintInfo();
+    const short vorher = pi.Orientation;
+    for (const short lage : {short(0), short(1)}) {
+        const QString hier = wo + (lage ? QStringLiteral(" quer") : QStringLiteral(" hoch"));
+        QPrinter drucker(QPrinter::HighResolution);
+        drucker.setOutputFormat(QPrinter::PdfFormat);
+        drucker.setPageOrientation(lage ? QPageLayout::Landscape : QPageLayout::Portrait);
+        drucker.setPageMargins(QMarginsF(pi.PageSetting[0], pi.PageSetting[1], pi.PageSetting[2], pi.PageSetting[3]), QPageLayout::Millimeter);
+        const QRectF flaeche(QPointF(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
+        const std::vector<ui::DruckSeite> seiten = pi.Seiten(&drucker, flaeche);
+        QAbstractItemModel* m = grid->ansicht()->model();
+        const auto zellText = [grid, m](int zeile, int spalte) {
+            return zeile < m->rowCount() ? m->index(zeile, spalte).data().toString() : grid->spalte(spalte)->FooterText();
+        };
+        for (const QString& f : tabellenSeitenFehler(seiten, flaeche, &drucker, m->rowCount()) + geteilteWoerter(seiten, zellText, flaeche, &drucker))
+            befund.fehler << hier + QStringLiteral(": ") + f;
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty()) {
+            QString name = hier;
+            name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9ÄÖÜäöüß]+")), QStringLiteral("_"));
+            QPrinter pdf(QPrinter::HighResolution);
+            pdf.setOutputFormat(QPrinter::PdfFormat);
+            pdf.setOutputFileName(ordner + u'/' + name + QStringLiteral(".pdf"));
+            pi.Orientation = lage;
+            pi.PrintData(pdf);
+        }
+    }
+    pi.Orientation = vorher;
+}
+
+// Watches for the print preview the next step opens and hands its grid to `lesen`; the preview is
+// closed then. Leaves every other window alone; the caller removes the watcher when no preview came.
+QTimer* vorschauAbwarten(const std::function<void(ui::TDBGrid*)>& lesen)
+{
+    auto* t = new QTimer;
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, [t, lesen] {
+        auto* vorschau = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!vorschau || !vorschau->isVisible()) return;
+        t->stop();
+        t->deleteLater();
+        if (auto* grid = qobject_cast<ui::TDBGrid*>(vorschau->parentWidget())) lesen(grid);
+        vorschau->reject();
+    });
+    t->start();
+    return t;
+}
+
+// A right click on the first row of a list; where its pop-up offers "Tabelle ausdrucken", that entry
+// is clicked and the preview read. False where the list offers no print.
+bool ausPopupGedruckt(QTableView* v, const std::function<void(ui::TDBGrid*)>& lesen)
+{
+    struct Zustand {
+        bool angeboten = false;
+        QPointer<QTimer> waechter;
+    };
+    auto zustand = std::make_shared<Zustand>();
+    QPointer<QWidget> vorher = QApplication::activeModalWidget();
+    QTimer::singleShot(150, [zustand, vorher, lesen] {
+        auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menue) {
+            // A list whose right click opens a window of its own: closed again.
+            if (QWidget* m = QApplication::activeModalWidget(); m && m != vorher) m->close();
+            return;
+        }
+        for (QAction* a : menue->actions())
+            if (a->text().remove(u'&') == u"Tabelle ausdrucken" && a->isEnabled()) {
+                zustand->angeboten = true;
+                zustand->waechter = vorschauAbwarten(lesen);
+                QTest::mouseClick(menue, Qt::LeftButton, {}, menue->actionGeometry(a).center());
+                return;
+            }
+        menue->close();
+    });
+    int spalte = 0;
+    while (spalte < v->model()->columnCount() && v->isColumnHidden(spalte)) ++spalte;
+    v->scrollTo(v->model()->index(0, spalte));
+    QTest::mouseClick(v->viewport(), Qt::RightButton, {}, v->visualRect(v->model()->index(0, spalte)).center());
+    QTest::qWait(250);
+    delete zustand->waechter.data();
+    return zustand->angeboten;
+}
+
+// Every list of a window in view that has rows, printed from its pop-up and checked, each once for
+// what it shows.
+void listenDrucken(QWidget* w, const QString& wo, Befund& befund, QSet<QString>& gesehen)
+{
+    std::vector<QPointer<QTableView>> listen;
+    for (ui::TDBGrid* g : w->findChildren<ui::TDBGrid*>())
+        if (g->isVisible() && g->ansicht()->model() && g->ansicht()->model()->rowCount() > 0) listen.emplace_back(g->ansicht());
+    for (QTableWidget* t : w->findChildren<QTableWidget*>())
+        if (t->isVisible() && t->rowCount() > 0) listen.emplace_back(t);
+    for (const QPointer<QTableView>& v : listen) {
+        if (!v || !v->isVisible()) continue;
+        QAbstractItemModel* m = v->model();
+        QString inhalt = v->parentWidget() ? v->parentWidget()->objectName() + u'/' + v->objectName() : v->objectName();
+        const QString name = inhalt;
+        for (int s = 0; s < m->columnCount(); ++s) inhalt += u'|' + m->headerData(s, Qt::Horizontal).toString();
+        inhalt += QStringLiteral("|%1|%2").arg(m->rowCount()).arg(m->index(0, 0).data().toString());
+        if (gesehen.contains(inhalt)) continue;
+        gesehen.insert(inhalt);
+        QString grid = name;
+        ausPopupGedruckt(v, [&](ui::TDBGrid* g) {
+            seitenPruefen(g, wo + u' ' + (g->objectName().isEmpty() ? grid : g->objectName()), befund);
+        });
+    }
+}
+
+// Every page of a window with tabs, the special lists of the flat list and the invoice book, and
+// the statements side by side of the settlement windows, each handed to `ansehen` with its name.
+void jedeAnsicht(QWidget* w, const QString& fenster, const std::function<void(const QString&)>& ansehen)
+{
+    ansehen(QString());
+    for (QTabWidget* reiter : w->findChildren<QTabWidget*>()) {
+        if (!reiter->isVisible()) continue;
+        const int vorher = reiter->currentIndex();
+        for (int k = 0; k < reiter->count(); ++k) {
+            if (k == vorher || !reiter->isTabEnabled(k)) continue;
+            QTest::mouseClick(reiter->tabBar(), Qt::LeftButton, {}, reiter->tabBar()->tabRect(k).center());
+            QTest::qWait(60);
+            if (reiter->currentIndex() == k) ansehen(QLatin1Char('[') + reiter->tabText(k).remove(u'&') + QLatin1Char(']'));
+        }
+        QTest::mouseClick(reiter->tabBar(), Qt::LeftButton, {}, reiter->tabBar()->tabRect(vorher).center());
+        QTest::qWait(40);
+    }
+    if (fenster == u"AuswertenWohnungsliste" || fenster == u"OPRechnungsbuch")
+        if (auto* box = w->findChild<QComboBox*>(QStringLiteral("Combo1_1")); box && box->isVisible()) {
+            box->setFocus();
+            for (int k = 1; k < box->count(); ++k) {
+                QTest::keyClick(box, Qt::Key_Down);
+                QTest::qWait(60);
+                ansehen(QLatin1Char('(') + box->currentText() + QLatin1Char(')'));
+            }
+            box->setCurrentIndex(0);
+            QTest::qWait(60);
+        }
+    if (auto* reiter = w->findChild<QTabWidget*>(QStringLiteral("C1Tab1")))
+        for (int tab : {0, 1}) {
+            auto* alle = w->findChild<QCheckBox*>(QStringLiteral("Vx3dCheck2_%1").arg(tab));
+            if (!alle || tab >= reiter->count()) continue;
+            QTest::mouseClick(reiter->tabBar(), Qt::LeftButton, {}, reiter->tabBar()->tabRect(tab).center());
+            QTest::qWait(60);
+            if (!alle->isVisible() || !alle->isEnabled()) continue;
+            QTest::mouseClick(alle, Qt::LeftButton, {}, QPoint(6, alle->height() / 2));
+            QTest::qWait(100);
+            ansehen(QStringLiteral("[%1 nebeneinander]").arg(reiter->tabText(tab).remove(u'&')));
+            QTest::mouseClick(alle, Qt::LeftButton, {}, QPoint(6, alle->height() / 2));
+            QTest::qWait(60);
+        }
+}
+
+// Every window of the sweep's list opened in a main window of the size given, each grid's table
+// print checked in each of its views.
+Befund rundgang(const QSize& groesse, const QString& lauf)
+{
+    Befund befund;
+    MDIForm1 f;
+    if (!fensterliste::hauptfensterZeigen(f, groesse)) {
+        befund.fehler << lauf + QStringLiteral("Hauptfenster nicht aktiv");
+        return befund;
+    }
+    for (const fensterliste::Fenster& e : fensterliste::alle()) {
+        SCOPED_TRACE(e.name.toStdString());
+        QSet<QString> gesehen;
+        auto ansehen = [&](QWidget* w) {
+            jedeAnsicht(w, e.name, [&](const QString& ansicht) {
+                listenDrucken(w, lauf + e.name + (ansicht.isEmpty() ? QString() : u' ' + ansicht), befund, gesehen);
+            });
+        };
+        const fensterliste::Geoeffnet g = fensterliste::oeffnen(f, e, ansehen);
+        if (g.fenster && g.fenster->widget()) ansehen(g.fenster->widget());
+        for (QMdiSubWindow* sw : f.mdiArea()->subWindowList()) sw->close();
+        QTest::qWait(20);
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    }
+    return befund;
 }
 
 } // namespace tabellendruck
@@ -248,5 +497,27 @@ TEST_F(Tabellendruck, EveryPrintedFigureStandsBesideItsRowsNameOnItsPage)
         for (QMdiSubWindow* sw : f.mdiArea()->subWindowList()) sw->close();
         QTest::qWait(20);
     }
+    EXPECT_EQ(antworten->texte(), QStringList());
+}
+
+// Every grid's table print over the windows of the sweep: on the sample client in a main window of
+// 1600 × 1000, and with long data in one of 1024 × 703. Each list of the windows that print one
+// (the lists, the settlement's pages, the building's tables …) is reached by its pop-up.
+class Tabellendruckschau : public tabellendruck::Tabellendruck {};
+
+TEST_F(Tabellendruckschau, EveryGridsPrintNamesEachRowAndEachStatementOnEveryPageOfTheSample)
+{
+    const tabellendruck::Befund befund = tabellendruck::rundgang(QSize(1600, 1000), QStringLiteral("Beispiel "));
+    EXPECT_GT(befund.gedruckt, 60);
+    EXPECT_EQ(befund.fehler, QStringList()) << befund.fehler.join(u'\n').toStdString();
+    EXPECT_EQ(antworten->texte(), QStringList());
+}
+
+TEST_F(Tabellendruckschau, EveryGridsPrintNamesEachRowAndEachStatementOnEveryPageWithLongData)
+{
+    tabellendruck::langeDaten();
+    const tabellendruck::Befund befund = tabellendruck::rundgang(QSize(1024, 703), QStringLiteral("Lange Daten "));
+    EXPECT_GT(befund.gedruckt, 60);
+    EXPECT_EQ(befund.fehler, QStringList()) << befund.fehler.join(u'\n').toStdString();
     EXPECT_EQ(antworten->texte(), QStringList());
 }

@@ -235,3 +235,52 @@ TEST(Formularkopf, TheTemplateLabelHoldsABookingTextAsLongAsItsFieldWhole)
         }
     }
 }
+
+// The further pages of a statement name its person and flat in their head: a name as long as its
+// field beside the flat's name stands there whole on one line, within the page and clear of the page
+// number beside it, and a flat's name as long as its field too, in a smaller size where it must.
+TEST(Formularkopf, AStatementsFurtherPagesNameAPersonAsLongAsTheFieldWhole)
+{
+    const QString name = QStringLiteral("Bergmann-Wüstenhöfer von Schönebeck, Klaus-Günther");
+    ASSERT_EQ(name.size(), 50);
+    const QDir ordner(QStringLiteral(TORVALA_SOURCE_DIR "/data/Reports"));
+    int geprueft = 0;
+    for (const QString& datei : ordner.entryList(QDir::Files, QDir::Name)) {
+        const auto def = druck::reportDateiLesen(ordner.filePath(datei));
+        ASSERT_TRUE(def);
+        bool nennt = false;
+        for (const druck::Objekt& o : def->seitenkopf.objekte) nennt = nennt || o.inhalt.contains(QStringLiteral("{Personenkonten.Suchname}"));
+        if (!nennt || def->art != druck::LL_PROJECT_LIST) continue;
+        ++geprueft;
+        for (const QString& wohnung : {QStringLiteral("WE 01 Erdgeschoss links"), kAnschrift[2]}) {
+            SCOPED_TRACE((datei + u' ' + wohnung).toStdString());
+            druck::Setzer s(*def, [&](const QString& feld) -> std::optional<druck::Wert> {
+                if (feld == u"Personenkonten.Suchname") return druck::Wert{name, druck::LL_TEXT};
+                if (feld == u"Wohnung.Suchname") return druck::Wert{wohnung, druck::LL_TEXT};
+                if (feld == u"Abrechnung.Seite") return druck::Wert{QStringLiteral("12"), druck::LL_NUMERIC};
+                return std::nullopt;
+            });
+            s.seite();
+            while (s.aktuelleSeite() < 2)
+                if (s.zeile() == druck::LL_WRN_REPEAT_DATA) s.seite();
+            while (s.tabellenende() == druck::LL_WRN_REPEAT_DATA) s.seite();
+            const druck::Dokument dok = s.abschliessen();
+            for (const druck::Kuerzung& k : dok.gekuerzt) ADD_FAILURE() << k.text.toStdString() << " → " << k.gezeigt.toStdString();
+            ASSERT_GE(dok.seiten.size(), 2);
+            const druck::Element* kopf = nullptr;
+            const druck::Element* seite = nullptr;
+            for (const druck::Element& e : dok.seiten[1].elemente) {
+                if (e.art != druck::Element::Text) continue;
+                if (e.text.contains(name)) kopf = &e;
+                if (e.text == u"Seite 12") seite = &e;
+            }
+            ASSERT_TRUE(kopf && seite);
+            EXPECT_EQ(kopf->text, name + QStringLiteral(" - ") + wohnung);
+            const double rechts = kopf->rechteck.left() + druck::textBreite(kopf->text, kopf->schrift);
+            EXPECT_LE(rechts, kopf->rechteck.right() + 1e-6);
+            EXPECT_LE(rechts, def->format.width() - def->randRechts + 1e-6);
+            EXPECT_LE(rechts, seite->rechteck.right() - druck::textBreite(seite->text, seite->schrift) + 1e-6);
+        }
+    }
+    EXPECT_EQ(geprueft, 4);
+}

@@ -196,6 +196,24 @@ TEST_F(Ausgabe, AnEngineErrorIsShownAndTheRunStillEnds)
     EXPECT_EQ(fehlertext(-7), "Der Fehler Nummer: -7 ist aufgetreten!");
 }
 
+// Copies the program repeats for a printer that cannot make them: a run whose first pass ended
+// in an error shows it once and prints no further copies of a list it could not lay out.
+TEST_F(Ausgabe, AnErrorEndsTheCopiesTheProgramRepeats)
+{
+    Drucker d;
+    d.kann = false;
+    d.feldErgebnis = {{2, LL_ERR_NO_PRINTER}};
+    setDruckJob(&d);
+    programm().ProgrammOptionen.DruckKopienManuell = true;
+    DruckParameter().Ausgabeziel = ZielDrucker;
+    DruckParameter().Kopien = 3;
+    EXPECT_EQ(ausgeben("SELECT * FROM Zahlen WHERE Nr <= 5 ORDER BY Nr"), Ausgabeergebnis::Fehler);
+    EXPECT_EQ(nutzer().meldungen.size(), 1u);
+    EXPECT_EQ(d.log.count("PrintResetProjectState"), 0);
+    EXPECT_EQ(d.log.count("PrintFieldsEnd"), 1);
+    EXPECT_TRUE(d.log.contains("PrintEnd"));
+}
+
 TEST_F(Ausgabe, CancelAndDesignEndWithoutPrintingAndWithTheResets)
 {
     auto& dp = DruckParameter();

@@ -1,10 +1,13 @@
 #pragma once
 // The pages of a grid's table print checked as a reader needs them: every row begins with the
 // columns that name it on every page it is on, stands there as high and at the same place as on
-// the other pages of its rows, each of its cells beginning on its first line; a figure (a text set
-// to the right) never stands in a row that has no text set to the left on its page, the column
-// footers' row (`fussZeile`) aside, nor a column of a repeated set of columns beside another set's
-// first column without its own; every page repeats the headings; no text is wider than its box or
+// the other pages of its rows, each of its cells beginning on its first line, and is told apart
+// from the other rows there by the cells the page repeats from the first page of its rows (where
+// that page's texts tell it apart at all); a figure (a text set to the right) never stands in a row that
+// has no text set to the left on its page where it has one elsewhere, the column footers' row
+// (`fussZeile`) aside; a page
+// that holds a column of a repeated set of columns (statements side by side) holds the set's
+// first column, its name; every page repeats the headings; no text is wider than its box or
 // beyond the page, no figure is cut to its mark ("###").
 // tabellenSeitenFehler gives one line per finding, empty when all is well; geteilteWoerter the
 // words broken where their box had room for them; tabellenSeitenText the pages as text for a golden
@@ -27,43 +30,103 @@ inline QStringList tabellenSeitenFehler(const std::vector<ui::DruckSeite>& seite
                                         int fussZeile = -1)
 {
     QStringList fehler;
-    // Sets of columns the grid repeats (the statements of all flats side by side): each set begins
-    // with a column whose heading the first of the repeated headings is; a column of a set never
-    // stands on a page with another set's first column but without its own.
-    std::map<int, QString> kopf;   // each column's heading, its lines joined
+    // Each column's heading (its lines joined) and whether it holds figures (a cell set to the right).
+    std::map<int, QString> kopf;
+    std::set<int> ziffern;
     for (const ui::DruckSeite& seite : seiten) {
         std::map<int, std::map<double, QString>> zeilen;
-        for (const ui::DruckText& t : seite.texte)
+        for (const ui::DruckText& t : seite.texte) {
             if (t.zeile == -1 && t.spalte >= 0) zeilen[t.spalte][t.rect.top()] = t.text;
+            if (t.zeile >= 0 && t.zeile != fussZeile && t.spalte >= 0 && !t.text.trimmed().isEmpty() && (t.ausrichtung & Qt::AlignRight))
+                ziffern.insert(t.spalte);
+        }
         for (const auto& [spalte, z] : zeilen) {
             QStringList teile;
             for (const auto& [y, text] : z) teile << text;
             kopf[spalte] = teile.join(u' ');
         }
     }
+    // Sets of columns the grid repeats (the statements of all flats side by side): each set begins
+    // with a column of texts whose heading is the first repeated heading of such a column, the
+    // set's name; every page that holds a column of a set holds its name too.
     std::map<int, int> satzVon;   // column → its set's first column
     for (auto a = kopf.begin(); a != kopf.end() && satzVon.empty(); ++a) {
-        if (std::count_if(kopf.begin(), kopf.end(), [&](const auto& k) { return k.second == a->second; }) < 2) continue;
+        if (ziffern.count(a->first) ||
+            std::count_if(kopf.begin(), kopf.end(), [&](const auto& k) { return k.second == a->second && !ziffern.count(k.first); }) < 2)
+            continue;
         int satz = -1;
         for (auto k = a; k != kopf.end(); ++k) {
-            if (k->second == a->second) satz = k->first;
+            if (k->second == a->second && !ziffern.count(k->first)) satz = k->first;
             satzVon[k->first] = satz;
         }
     }
+    // Each page's columns, and each page's rows (the column footers' row aside) with their cells'
+    // texts, each cell's lines joined.
+    std::vector<std::set<int>> spaltenAuf(seiten.size());
+    std::vector<std::map<int, std::map<int, QString>>> zellenAuf(seiten.size());   // row → column → text
     for (size_t p = 0; p < seiten.size(); ++p) {
-        std::set<int> hier;
-        for (const ui::DruckText& t : seiten[p].texte)
-            if (t.zeile == -1 && t.spalte >= 0) hier.insert(t.spalte);
-        for (const int spalte : hier) {
-            const auto s = satzVon.find(spalte);
-            if (s == satzVon.end() || s->second == spalte || hier.count(s->second)) continue;
-            for (const int andere : hier)
-                if (satzVon.count(andere) && satzVon[andere] == andere) {
-                    fehler << QStringLiteral("Seite %1: Spalte \"%2\" steht beim ersten Feld eines anderen Satzes").arg(p + 1).arg(kopf[spalte]);
-                    break;
-                }
+        std::map<int, std::map<int, std::map<double, QString>>> teile;
+        for (const ui::DruckText& t : seiten[p].texte) {
+            if (t.spalte < 0) continue;
+            if (t.zeile == -1) spaltenAuf[p].insert(t.spalte);
+            else if (t.zeile != fussZeile) teile[t.zeile][t.spalte][t.rect.top()] = t.text;
         }
+        for (const auto& [zeile, zellen] : teile)
+            for (const auto& [spalte, zeilen] : zellen) {
+                QStringList z;
+                for (const auto& [y, text] : zeilen) z << text;
+                zellenAuf[p][zeile][spalte] = z.join(u' ').trimmed();
+            }
     }
+    for (size_t p = 0; p < seiten.size(); ++p)
+        for (const int spalte : spaltenAuf[p]) {
+            const auto s = satzVon.find(spalte);
+            if (s != satzVon.end() && s->second >= 0 && s->second != spalte && !spaltenAuf[p].count(s->second))
+                fehler << QStringLiteral("Seite %1: Spalte %2 \"%3\" steht ohne den Namen ihres Satzes (Spalte %4 \"%5\")")
+                              .arg(p + 1).arg(spalte).arg(kopf[spalte]).arg(s->second).arg(kopf[s->second]);
+        }
+    // Every row that its page of the first columns tells apart from the other rows by its names
+    // (the texts it prints there, figures aside) is told apart on each further page of the same
+    // rows by the cells repeated there.
+    auto schluesselVon = [&](size_t p, int zeile, const std::set<int>& spalten) {
+        QString k;
+        for (const int s : spalten) k += zellenAuf[p][zeile][s] + QChar(0x1f);
+        return k;
+    };
+    size_t erstesBlatt = 0;   // the first page of the rows on page p
+    for (size_t p = 0; p < seiten.size(); ++p) {
+        std::set<int> hier, dort;
+        for (const auto& z : zellenAuf[p]) hier.insert(z.first);
+        if (p > 0)
+            for (const auto& z : zellenAuf[p - 1]) dort.insert(z.first);
+        if (p == 0 || hier != dort) {
+            erstesBlatt = p;
+            continue;
+        }
+        std::set<int> namen;
+        for (const int s : spaltenAuf[erstesBlatt])
+            if (!ziffern.count(s)) namen.insert(s);
+        std::map<QString, int> ganz, wieder;
+        for (const int z : hier) ++ganz[schluesselVon(erstesBlatt, z, namen)];
+        std::set<int> gemeinsam;
+        for (const int s : spaltenAuf[p])
+            if (spaltenAuf[erstesBlatt].count(s)) gemeinsam.insert(s);
+        for (const int z : hier) ++wieder[schluesselVon(p, z, gemeinsam)];
+        QStringList gleich;
+        for (const int z : hier)
+            if (ganz[schluesselVon(erstesBlatt, z, namen)] == 1 && wieder[schluesselVon(p, z, gemeinsam)] > 1)
+                gleich << QString::number(z);
+        if (!gleich.isEmpty())
+            fehler << QStringLiteral("Seite %1: die Zeilen %2 sind an ihren wiederholten Zellen (\"%3\") nicht zu unterscheiden")
+                          .arg(p + 1)
+                          .arg(gleich.mid(0, 6).join(u',') + (gleich.size() > 6 ? QStringLiteral(" …") : QString()))
+                          .arg(schluesselVon(p, gleich[0].toInt(), gemeinsam).replace(QChar(0x1f), u'|'));
+    }
+    // The rows that have a name at all: a text set to the left on some page.
+    std::set<int> mitNamen;
+    for (const ui::DruckSeite& seite : seiten)
+        for (const ui::DruckText& t : seite.texte)
+            if (t.zeile >= 0 && t.spalte >= 0 && !t.text.trimmed().isEmpty() && !(t.ausrichtung & Qt::AlignRight)) mitNamen.insert(t.zeile);
     std::map<int, double> obenUeberall;   // each row's top, the same on every page of it
     int erste = -1;                       // the column every page begins with
     for (size_t p = 0; p < seiten.size(); ++p) {
@@ -110,7 +173,7 @@ inline QStringList tabellenSeitenFehler(const std::vector<ui::DruckSeite>& seite
             else benannt[t.zeile] = true;
         }
         for (const auto& [zeile, text] : zahl)
-            if (!benannt[zeile]) fehler << seite + QStringLiteral("\"%1\" in Zeile %2 steht ohne einen Namen ihrer Zeile").arg(text).arg(zeile);
+            if (!benannt[zeile] && mitNamen.count(zeile)) fehler << seite + QStringLiteral("\"%1\" in Zeile %2 steht ohne einen Namen ihrer Zeile").arg(text).arg(zeile);
         std::map<std::pair<int, int>, double> zelle;
         for (const ui::DruckText& t : seiten[p].texte)
             if (t.zeile >= 0 && t.spalte >= 0) {

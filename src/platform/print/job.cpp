@@ -9,6 +9,7 @@
 #include "platform/print/exporte.h"
 #include "platform/print/oberflaeche.h"
 #include "platform/print/typen.h"
+#include "platform/vb/fehler.h"
 
 namespace druck {
 
@@ -16,6 +17,8 @@ namespace {
 
 // Writing the export or preview file failed.
 constexpr int kFehlerDatei = -21;
+// A value of the layout could not be worked out.
+constexpr int kFehlerBerechnung = -23;
 
 }  // namespace
 
@@ -163,6 +166,8 @@ int Job::PrintWithBoxStart(int projektart, const QString& datei, int, int, QObje
     m_druckoptionTexte = {{LL_PRNOPTSTR_EXPORT, QStringLiteral("PDF")}};
     m_export.clear();
     m_startfehler = 0;
+    m_satzfehler = 0;
+    m_fehlergrund.clear();
     if (!QFileInfo::exists(datei)) return m_startfehler = LL_ERR_NO_PROJECT;
     const int r = starten();
     if (r != 0) return m_startfehler = r;
@@ -240,11 +245,22 @@ int Job::PrintGetCurrentPage() const
     return m_setzer ? qMax(1, m_setzer->aktuelleSeite()) : 0;
 }
 
+int Job::setzen(const std::function<int()>& schritt)
+{
+    if (m_satzfehler) return m_satzfehler;
+    try {
+        return schritt();
+    } catch (const vb::NummerFehler& f) {
+        m_fehlergrund = vb::fehlerZeilen(f);
+        return m_satzfehler = kFehlerBerechnung;
+    }
+}
+
 int Job::Print()
 {
     if (m_abgebrochen) return LL_ERR_USER_ABORTED;
     if (!m_gestartet) return m_startfehler ? m_startfehler : LL_ERR_PARAMETER;
-    return m_art == LL_PROJECT_LIST ? m_setzer->seite() : m_setzer->datensatz();
+    return setzen([this] { return m_art == LL_PROJECT_LIST ? m_setzer->seite() : m_setzer->datensatz(); });
 }
 
 int Job::PrintFields()
@@ -252,17 +268,19 @@ int Job::PrintFields()
     if (m_abgebrochen) return LL_ERR_USER_ABORTED;
     if (!m_gestartet) return m_startfehler ? m_startfehler : LL_ERR_PARAMETER;
     if (m_art != LL_PROJECT_LIST) return LL_ERR_PARAMETER;
-    return m_setzer->zeile();
+    return setzen([this] { return m_setzer->zeile(); });
 }
 
 int Job::PrintFieldsEnd()
 {
     if (m_abgebrochen) return LL_ERR_USER_ABORTED;
     if (!m_gestartet || m_art != LL_PROJECT_LIST) return LL_ERR_PARAMETER;
-    // The footer that no longer fits goes to a new page: the caller only repeats this call.
-    const int r = m_setzer->tabellenende();
-    if (r == LL_WRN_REPEAT_DATA) m_setzer->seite();
-    return r;
+    return setzen([this] {
+        // The footer that no longer fits goes to a new page: the caller only repeats this call.
+        const int r = m_setzer->tabellenende();
+        if (r == LL_WRN_REPEAT_DATA) m_setzer->seite();
+        return r;
+    });
 }
 
 int Job::PrintSetBoxText(const QString& text, int prozent)
@@ -275,9 +293,11 @@ int Job::PrintSetBoxText(const QString& text, int prozent)
 int Job::PrintResetProjectState()
 {
     if (!m_gestartet) return LL_ERR_PARAMETER;
-    m_durchgaenge << m_setzer->abschliessen();
-    starten();
-    return 0;
+    return setzen([this] {
+        m_durchgaenge << m_setzer->abschliessen();
+        starten();
+        return 0;
+    });
 }
 
 int Job::PrintResetObjectStates()
@@ -292,7 +312,18 @@ int Job::PrintEnd(int)
     m_gestartet = false;
     oberflaeche().boxSchliessen();
     if (m_abgebrochen) return LL_ERR_USER_ABORTED;
-    Dokument dok = m_setzer->abschliessen();
+    Dokument dok;
+    setzen([&] {
+        dok = m_setzer->abschliessen();
+        return 0;
+    });
+    // A print that could not be laid out whole writes nothing that would pass for its output.
+    if (m_satzfehler) {
+        m_setzer.reset();
+        m_durchgaenge.clear();
+        m_letztes = Dokument{};
+        return m_satzfehler;
+    }
     // The passes of a grouped run follow each other; their cuts keep their page numbers.
     int vorher = 0;
     QList<Kuerzung> gekuerzt;

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -79,6 +80,9 @@ private:
         std::optional<Wert> wert(const QString& name) const;
     };
     int starten();
+    // A layout step; a value it cannot work out (a sum beyond the largest amount) ends the print
+    // with its reason: the later calls answer the same error and the end writes nothing.
+    int setzen(const std::function<int()>& schritt);
     int ausgeben(const Dokument& dok);
     int exportieren(const Dokument& dok);
 
@@ -92,6 +96,7 @@ private:
     bool m_gestartet = false;
     bool m_abgebrochen = false;
     int m_startfehler = 0;   // what the print start answered, for the calls that follow it
+    int m_satzfehler = 0;    // what a failed layout step answered
     int m_art = 0;
     QString m_datei;
     QObject* m_eltern = nullptr;

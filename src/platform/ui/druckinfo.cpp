@@ -1,6 +1,5 @@
 #include "platform/ui/druckinfo.h"
 
-#include "platform/ui/festespalten.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
@@ -11,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsView>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPageLayout>
@@ -156,9 +156,11 @@ double breiteBei(const DruckSpalte& s, double t) { return s.mindest + t * (s.bre
 
 // The columns on pages no wider than `raum`, each at its width for `t`: every further page begins
 // with the columns that name the rows, at one width on all pages, so that no figure stands without
-// its row's name; the others follow in their order, each page taking as many as fit, and give way
-// together where a page is too narrow for their widths in the grid.
-Aufteilung aufteilen(std::vector<DruckSpalte> spalten, double raum, double t, bool satzNennen = true)
+// its row's name; a page that begins inside a set of columns the grid repeats (a statement among
+// all statements side by side) holds the set's first column, its name, beside them. The others
+// follow in their order, each page taking as many as fit, and give way together where a page is too
+// narrow for their widths in the grid.
+Aufteilung aufteilen(std::vector<DruckSpalte> spalten, double raum, double t)
 {
     Aufteilung a;
     std::vector<size_t> schluessel;
@@ -169,45 +171,45 @@ Aufteilung aufteilen(std::vector<DruckSpalte> spalten, double raum, double t, bo
             vorn += breiteBei(spalten[i], t);
         }
     double x = 0;
-    int ohneNamen = -1;   // the set whose rest begins the page without the set's first column
     for (size_t i = 0; i < spalten.size(); ++i) {
         if (spalten[i].schluessel) continue;
         const double b = breiteBei(spalten[i], t);
         bool neu = a.baender.empty() || (a.baender.back().size() > schluessel.size() && x + b > raum + 0.5);
-        // The rest of a set beside another set's first column would read as that set's: the page
-        // takes its own set's first column too (where it has room and `satzNennen`), else the next
-        // set begins a page.
-        if (!neu && ohneNamen >= 0 && spalten[i].satz == int(i)) {
-            const double name = breiteBei(spalten[size_t(ohneNamen)], t);
-            if (satzNennen && x + name + b <= raum + 0.5) {
-                std::vector<size_t>& band = a.baender.back();
-                band.insert(band.begin() + std::ptrdiff_t(schluessel.size()), size_t(ohneNamen));
-                x += name;
-                ohneNamen = -1;
-            } else {
-                neu = true;
-            }
-        }
+        // A set's name at the end of a page, its figures on the next: the set begins the next page.
+        if (!neu && spalten[i].satz == int(i) && i + 1 < spalten.size() && spalten[i + 1].satz == int(i) &&
+            a.baender.back().size() > schluessel.size() && x + b + breiteBei(spalten[i + 1], t) > raum + 0.5)
+            neu = true;
         if (neu) {
             a.baender.push_back(schluessel);
             x = vorn;
-            ohneNamen = spalten[i].satz >= 0 && spalten[i].satz != int(i) ? spalten[i].satz : -1;
+            if (const int satz = spalten[i].satz; satz >= 0 && satz != int(i)) {
+                a.baender.back().push_back(size_t(satz));
+                x += breiteBei(spalten[size_t(satz)], t);
+            }
         }
         a.baender.back().push_back(i);
-        x += breiteBei(spalten[i], t);
+        x += b;
     }
     for (size_t i : schluessel) spalten[i].breite = breiteBei(spalten[i], t);
     const double daneben = raum - vorn;
+    // A set's name repeated on several pages keeps one width: the narrowest its pages give it.
+    std::map<size_t, double> namen;
     for (const auto& band : a.baender) {
-        std::vector<DruckSpalte*> eigene;
-        for (size_t k = schluessel.size(); k < band.size(); ++k) eigene.push_back(&spalten[band[k]]);
-        einpassen(eigene, daneben);
-        // A column wider than the room beside the naming columns gets that room.
-        for (DruckSpalte* s : eigene) {
-            s->breite = std::min(s->breite, daneben);
-            a.ganz = a.ganz && s->breite >= s->mindest - 0.5;
+        std::vector<DruckSpalte> eigene;
+        for (size_t k = schluessel.size(); k < band.size(); ++k) eigene.push_back(spalten[band[k]]);
+        std::vector<DruckSpalte*> zeiger;
+        for (DruckSpalte& s : eigene) zeiger.push_back(&s);
+        einpassen(zeiger, daneben);
+        for (size_t k = schluessel.size(); k < band.size(); ++k) {
+            DruckSpalte& s = eigene[k - schluessel.size()];
+            // A column wider than the room beside the naming columns gets that room.
+            s.breite = std::min(s.breite, daneben);
+            a.ganz = a.ganz && s.breite >= s.mindest - 0.5;
+            const auto n = namen.find(band[k]);
+            namen[band[k]] = n == namen.end() ? s.breite : std::min(n->second, s.breite);
         }
     }
+    for (const auto& [i, breite] : namen) spalten[i].breite = breite;
     // The first page keeps the grid's order: a naming column behind others stands at its place.
     if (!a.baender.empty()) std::sort(a.baender.front().begin(), a.baender.front().end());
     a.spalten = std::move(spalten);
@@ -248,39 +250,77 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
     };
     auto fussText = [&](int l) { return m_g->spalte(l) ? m_g->spalte(l)->FooterText() : QString(); };
 
-    // The columns that name the rows: the grid's fixed part, else its first shown column (by their
-    // places among the shown columns).
-    int vorgegeben = Schluesselspalten;
-    if (vorgegeben <= 0) {
-        const auto* fest = m_g->ansicht()->findChild<FesteSpalten*>(QString(), Qt::FindDirectChildrenOnly);
-        for (int v = 0; fest && v < std::min(fest->anzahl(), kopf->count()); ++v) vorgegeben += kopf->isSectionHidden(kopf->logicalIndex(v)) ? 0 : 1;
-    }
-    vorgegeben = std::max(vorgegeben, 1);
     std::vector<int> gezeigt;
     for (int v = 0; v < kopf->count(); ++v)
         if (!kopf->isSectionHidden(kopf->logicalIndex(v))) gezeigt.push_back(kopf->logicalIndex(v));
+    // The columns that name the rows on every page, so that a reader matches a further page's row
+    // with the first page's: the first shown column, and of the columns of names (texts, no figure
+    // set to the right) the leading ones up to the first that, with those before it, tells apart
+    // the rows their names tell apart (the lines of a statement by their cost and key, the flats of
+    // a building by their number), each only where it tells rows apart that those before it do not.
+    // Where no row's names are its own, the columns of names up to the first that gives every row a
+    // name in words.
     std::vector<bool> benennt(gezeigt.size());
-    for (size_t k = 0; k < benennt.size(); ++k) benennt[k] = int(k) < vorgegeben;
-    if (Schluesselspalten <= 0 && vorgegeben == 1) {
-        // A first column that leaves rows without a name (the lines of a statement under their
-        // heading) takes the text columns that name them, beside it or behind columns of figures
-        // (a cost's key, its account).
-        for (size_t naechste = 1; naechste < gezeigt.size(); ++naechste) {
-            bool texte = false, nennt = false, namenlos = false;
-            for (int r = 0; r < zeilen; ++r) {
-                const QString t = zellText(r, gezeigt[naechste]).trimmed();
-                texte = texte || (!t.isEmpty() && !alsZahlGelesen(t));
-                bool name = false, inhalt = false;
-                for (size_t k = 0; k < gezeigt.size(); ++k)
-                    (benennt[k] ? name : inhalt) |= !zellText(r, gezeigt[k]).trimmed().isEmpty();
-                if (inhalt && !name) {
-                    namenlos = true;
-                    nennt = nennt || !t.isEmpty();
+    {
+        std::vector<bool> namen(gezeigt.size());
+        for (size_t k = 0; k < gezeigt.size(); ++k) {
+            bool rechts = false;
+            for (int r = 0; r < zeilen && !rechts; ++r)
+                rechts = !zellText(r, gezeigt[k]).trimmed().isEmpty() &&
+                         (Qt::Alignment(m->data(m->index(r, gezeigt[k]), Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
+            namen[k] = !rechts;
+        }
+        // Each row's names in the columns so far, joined.
+        std::vector<QString> vorn(static_cast<size_t>(zeilen)), ganz(static_cast<size_t>(zeilen));
+        auto anfuegen = [&](std::vector<QString>& t, size_t k) {
+            for (int r = 0; r < zeilen; ++r) t[size_t(r)] += zellText(r, gezeigt[k]).trimmed() + QChar(0x1f);
+        };
+        auto haeufigkeit = [](const std::vector<QString>& t) {
+            QHash<QString, int> n;
+            for (const QString& x : t) ++n[x];
+            return n;
+        };
+        for (size_t k = 0; k < gezeigt.size(); ++k)
+            if (namen[k]) anfuegen(ganz, k);
+        const QHash<QString, int> wieOft = haeufigkeit(ganz);
+        std::vector<int> eindeutig;
+        for (int r = 0; r < zeilen; ++r)
+            if (wieOft.value(ganz[size_t(r)]) == 1) eindeutig.push_back(r);
+        auto inWorten = [&](int r, size_t k) {
+            const QString t = zellText(r, gezeigt[k]).trimmed();
+            return namen[k] && !t.isEmpty() && !alsZahlGelesen(t);
+        };
+        std::vector<bool> mitWort(static_cast<size_t>(zeilen));   // the rows the columns taken name in words
+        std::vector<bool> genommen(gezeigt.size());
+        size_t bisher = 0;   // the rows told apart, or named in words, by the columns taken
+        for (size_t k = 0; k < gezeigt.size(); ++k) {
+            if (!namen[k]) continue;
+            std::vector<QString> probe = vorn;
+            anfuegen(probe, k);
+            std::vector<bool> probeWort = mitWort;
+            for (int r = 0; r < zeilen; ++r) probeWort[size_t(r)] = probeWort[size_t(r)] || inWorten(r, k);
+            const size_t jetzt = eindeutig.empty() ? size_t(std::count(probeWort.begin(), probeWort.end(), true)) : size_t(haeufigkeit(probe).size());
+            // A column that tells no further rows apart (the same building on every row, a column left
+            // empty) would only narrow the room beside the names.
+            if (k > 0 && jetzt <= bisher) continue;
+            genommen[k] = true;
+            bisher = jetzt;
+            vorn = std::move(probe);
+            mitWort = std::move(probeWort);
+            bool fertig = true;
+            if (!eindeutig.empty()) {
+                const QHash<QString, int> n = haeufigkeit(vorn);
+                fertig = std::all_of(eindeutig.begin(), eindeutig.end(), [&](int r) { return n.value(vorn[size_t(r)]) == 1; });
+            } else {
+                for (int r = 0; r < zeilen && fertig; ++r) {
+                    bool irgendwo = false;
+                    for (size_t i = 0; i < gezeigt.size() && !irgendwo; ++i) irgendwo = inWorten(r, i);
+                    fertig = mitWort[size_t(r)] || !irgendwo;
                 }
             }
-            if (!namenlos) break;
-            benennt[naechste] = texte && nennt;
+            if (fertig) break;
         }
+        for (size_t k = 0; k < gezeigt.size(); ++k) benennt[k] = k == 0 || genommen[k];
     }
 
     // Columns in display order at their widths in the grid. A column of figures (amounts, dates,
@@ -335,7 +375,9 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
         // A figure wider than the whole page shows the cut mark, never some of its digits.
         const QFontMetricsF massstab(f, geraet);
         const double raum = s.breite - 2 * rand;
-        if (massstab.horizontalAdvance(text) <= raum) return QStringList{text};
+        // A column narrowed to its least width holds its widest figure: the sums of the narrowing
+        // may leave it a hair below.
+        if (massstab.horizontalAdvance(text) <= raum + 0.01) return QStringList{text};
         return QStringList{QString(std::max(1, int(raum / std::max(1.0, massstab.horizontalAdvance(QLatin1Char('#'))))), QLatin1Char('#'))};
     };
     auto hoeheAus = [&](qsizetype zeilenZahl) { return zeile + double(zeilenZahl - 1) * folgezeile; };
@@ -350,8 +392,18 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
         return z;
     };
 
+    // The page header's left part (a title naming a long name) wraps in the room its centre and right
+    // parts leave it, the page numbers as wide as they may grow.
+    const QFontMetricsF fmKopf(kopfSchrift, geraet);
+    auto linkerRaum = [&](const QStringList& t) {
+        const double abstand = 2 * rand;
+        if (!t[1].isEmpty()) return std::max(1.0, (flaeche.width() - fmKopf.horizontalAdvance(t[1])) / 2 - abstand);
+        return std::max(1.0, flaeche.width() - (t[2].isEmpty() ? 0.0 : fmKopf.horizontalAdvance(t[2]) + abstand));
+    };
+    const QStringList kopfMuster = teile(PageHeader, 9999, 9999);
+    const qsizetype kopfTitelZeilen = umbrechen(kopfMuster[0], kopfSchrift, geraet, linkerRaum(kopfMuster)).size();
     // The rows by pages: as many as the page's height holds below the page header and the headings.
-    const double kopfBlock = 2 * zeile;   // the page header and a gap
+    const double kopfBlock = 2 * zeile + double(kopfTitelZeilen - 1) * fmKopf.lineSpacing();   // the page header and a gap
     const double fussBlock = PageFooter.isEmpty() ? 0 : 1.5 * zeile;
     auto bloeckeBilden = [&](const std::vector<double>& hoehen, double kopfHoehe) {
         const double raum = flaeche.height() - kopfBlock - kopfHoehe - fussBlock;
@@ -387,22 +439,19 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
             plan.baender.emplace_back();
             for (size_t i = 0; i < spalten.size(); ++i) plan.baender.back().push_back(i);
         } else {
-            // Naming columns that leave no room for a column beside them: those of the grid's fixed
-            // part or its first column only, else they name the rows on the first page only.
-            for (const int k : {vorgegeben, 0}) {
-                if (schluessel + groesste <= flaeche.width() + 0.5) break;
-                schluessel = groesste = 0;
-                for (size_t i = 0; i < spalten.size(); ++i) {
-                    spalten[i].schluessel = int(i) < k;
-                    if (spalten[i].schluessel) schluessel += spalten[i].mindest;
-                    else groesste = std::max(groesste, spalten[i].mindest);
-                }
+            // Naming columns that leave no room for a column beside them: as many of them as do, else
+            // they name the rows on the first page only.
+            for (size_t k = spalten.size(); k-- > 0 && schluessel + groesste > flaeche.width() + 0.5;) {
+                if (!spalten[k].schluessel) continue;
+                spalten[k].schluessel = false;
+                schluessel -= spalten[k].mindest;
+                groesste = std::max(groesste, spalten[k].mindest);
             }
             // Sets of columns the grid repeats (the statements of all flats side by side, each set
             // beginning with the flat's occupancy): a figure on a page without its set's first
-            // column would read as the next set's.
-            bool saetze = false;
+            // column would be read as another flat's.
             {
+                bool saetze = false;
                 std::map<QString, int> wieOft;
                 for (const DruckSpalte& sp : spalten)
                     if (!sp.schluessel) ++wieOft[kopfText(sp.logisch)];
@@ -438,18 +487,16 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
             for (double schritt = 0.5; schritt > 1.0 / 512; schritt /= 2)
                 if (aufteilen(spalten, flaeche.width(), weiteste + schritt).baender.size() <= wenigste) weiteste += schritt;
             size_t beste = 0;
-            for (const double t : {weiteste, 1.0, 0.875, 0.75, 0.625, 0.5, 0.375, 0.25, 0.125, 0.0})
-                for (const bool satzNennen : {true, false}) {
-                    if (!satzNennen && !saetze) continue;
-                    Aufteilung a = aufteilen(spalten, flaeche.width(), t, satzNennen);
-                    // Naming columns so wide that a column beside them gives way below its least width: not so.
-                    if (!a.ganz && t > 0) continue;
-                    const size_t n = seitenZahl(a);
-                    if (beste == 0 || n < beste || (n == beste && a.baender.size() < plan.baender.size())) {
-                        beste = n;
-                        plan = std::move(a);
-                    }
+            for (const double t : {weiteste, 1.0, 0.875, 0.75, 0.625, 0.5, 0.375, 0.25, 0.125, 0.0}) {
+                Aufteilung a = aufteilen(spalten, flaeche.width(), t);
+                // Naming columns so wide that a column beside them gives way below its least width: not so.
+                if (!a.ganz && t > 0) continue;
+                const size_t n = seitenZahl(a);
+                if (beste == 0 || n < beste || (n == beste && a.baender.size() < plan.baender.size())) {
+                    beste = n;
+                    plan = std::move(a);
                 }
+            }
         }
     }
     spalten = std::move(plan.spalten);
@@ -479,16 +526,24 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
     const int anzahl = int(bloecke.size() * plan.baender.size());
 
     std::vector<DruckSeite> seiten;
-    auto dreiteilig = [&](DruckSeite& seite, const QString& text, double y) {
+    auto dreiteilig = [&](DruckSeite& seite, const QString& text, double y, bool umbrechend) {
         const QStringList t = teile(text, int(seiten.size()) + 1, anzahl);
         const QRectF r(flaeche.left(), y, flaeche.width(), zeile);
-        const Qt::Alignment lage[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-        for (int i = 0; i < 3; ++i) seite.texte.push_back({r, t[i], lage[i], kopfSchrift});
+        if (umbrechend) {
+            const double breite = linkerRaum(kopfMuster);
+            const QStringList links = umbrechen(t[0], kopfSchrift, geraet, breite);
+            for (qsizetype k = 0; k < links.size(); ++k)
+                seite.texte.push_back({QRectF(r.left(), y + double(k) * fmKopf.lineSpacing(), breite, zeile), links[k], Qt::AlignLeft, kopfSchrift});
+        } else {
+            seite.texte.push_back({r, t[0], Qt::AlignLeft, kopfSchrift});
+        }
+        seite.texte.push_back({r, t[1], Qt::AlignHCenter, kopfSchrift});
+        seite.texte.push_back({r, t[2], Qt::AlignRight, kopfSchrift});
     };
     for (size_t b = 0; b < bloecke.size(); ++b)
         for (const auto& band : plan.baender) {
             DruckSeite seite;
-            dreiteilig(seite, PageHeader, flaeche.top());
+            dreiteilig(seite, PageHeader, flaeche.top(), true);
             double y = flaeche.top() + kopfBlock;
             double rechts = flaeche.left();
             for (size_t i : band) rechts += spalten[i].breite;
@@ -516,7 +571,7 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
                 if (fuss) seite.linien.emplace_back(flaeche.left(), y, rechts, y);
                 reihe(reihen[size_t(r)], fuss ? fett : schrift, r, hoehen[size_t(r)]);
             }
-            if (!PageFooter.isEmpty()) dreiteilig(seite, PageFooter, flaeche.bottom() - zeile);
+            if (!PageFooter.isEmpty()) dreiteilig(seite, PageFooter, flaeche.bottom() - zeile, false);
             seiten.push_back(std::move(seite));
         }
     return seiten;

@@ -58,9 +58,6 @@ public:
     QString PrinterName;
     // A free text handed over before the preview (the whole stored page set-up).
     QString SettingsText;
-    // How many of the first shown columns name the rows; 0: the grid's fixed part, else its first
-    // shown column. A page of columns beside the first prints them again at its left.
-    int Schluesselspalten = 0;
 
     void setMenuText(int nummer, const QString& text) { m_menuTexte[nummer] = text; }
     QString MenuText(int nummer) const { return m_menuTexte.value(nummer); }
@@ -75,11 +72,14 @@ public:
     // words or after a hyphen (its row grows), figures are never narrower than they need, headings
     // keep the lines the grid shows. Where the page is narrower, the texts wrap narrower down to
     // their longest word; only columns that do not fit even so go on further pages, each beginning
-    // with the columns that name the rows (see Schluesselspalten; where the first column leaves
-    // rows without a name, the later text columns that name them). A row is as high on every
-    // such page as on the first, and stands at the same place. Where the grid repeats a set of
-    // columns (statements side by side), a page never holds the rest of one set beside another
-    // set's first column without its own.
+    // with the columns that name the rows: the first column and the columns of names up to the
+    // first that, with those before it, tells the rows apart, each only where it tells rows apart
+    // that those before it do not (where no row's names are its own, up to the first that gives
+    // every row a name), as many as leave room for a column beside them.
+    // A row is as high on every such page as on the first, and stands at the same place. Where the
+    // grid repeats a set of columns (statements side by side), every page that holds a column of a
+    // set holds the set's first column, its name, beside the rows' names. The page header's left
+    // part wraps where it is longer than its room.
     std::vector<DruckSeite> Seiten(QPaintDevice* geraet, const QRectF& flaeche) const;
 
     // The three parts of a header or footer text on page `seite` of `seiten`.

@@ -1532,3 +1532,44 @@ TEST_F(Listenfenster, TheTablePrintWrapsLongTextsAndKeepsEachRowsAmountsOnItsPag
     programm().ReportAusgabeDatum = ausgabe;
     setHeute({});
 }
+
+// A booking at the largest amount makes the journal report's running sum overflow: the run shows
+// the error in its message and ends, so the status box closes, and it leaves no export file that
+// would pass for the list.
+TEST_F(Listenfenster, ASumBeyondTheLargestAmountEndsThePrintWithItsMessage)
+{
+    ui::ScriptedScope antworten;
+    drucktest::Druckausgabe ausgabe;
+    drucktest::Flaeche<druck::Fensteroberflaeche> oberflaeche;   // the real status box, over the one of the print road
+    drucktest::Druckdialog dialog(druck::ZielExport);
+    const QString pdf = ordner.file(QStringLiteral("Journal.pdf"));
+    dialog.weitereWahl = [&](DruckParameterTyp& dp) {
+        dp.Exportformat = QStringLiteral("PDF");
+        dp.Exportdatei = pdf;
+    };
+    QVariant betrag;
+    const auto buchen = [&](QVariant neu) {
+        db::Recordset rs = datenbank().OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = 2"), db::dbOpenDynaset);
+        betrag = rs.Fields(QStringLiteral("Brutto")).Value();
+        rs.Edit();
+        rs.Fields(QStringLiteral("Brutto")).setValue(neu);
+        rs.Update();
+    };
+    buchen(QVariant::fromValue(vb::Currency::Max));
+    StammTabellen* f = oeffnen(404);
+    tippen(f->NrVonBis, QStringLiteral("00000001 - 00000004"));
+    ASSERT_EQ(f->zeilenAnzahl(), 4);
+    klicken(f, QStringLiteral("Drucken"));
+    EXPECT_EQ(dialog.basis(), QStringLiteral("Jour"));
+    EXPECT_EQ(antworten->texte(), QStringList{QStringLiteral("Bei der Reportausgabe ist ein Problem entstanden!\r\rNr: 6\rBeschreibung: Überlauf")});
+    for (QWidget* w : QApplication::allWidgets()) EXPECT_FALSE(w->objectName() == u"Statusbox" && w->isVisible());
+    EXPECT_FALSE(QFile::exists(pdf));
+    // With the booking mended the next print runs as ever.
+    antworten->clear();
+    buchen(betrag);
+    f->NrVonBis->clear();
+    tippen(f->NrVonBis, QStringLiteral("00000001 - 00000003"));
+    klicken(f, QStringLiteral("Drucken"));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_TRUE(QFile::exists(pdf));
+}

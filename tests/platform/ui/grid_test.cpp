@@ -1,6 +1,5 @@
 // The data grid driven by keys and mouse over an array of rows.
 #include "platform/ui/druckinfo.h"
-#include "platform/ui/festespalten.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/tdbgrid_intern.h"
 #include "platform/ui/twips.h"
@@ -812,89 +811,104 @@ QStringList zellZeilen(const std::vector<DruckSeite>& seiten, int zeile, int spa
 } // namespace
 
 // Columns wider than a page go on further pages, each beginning with the columns that name the
-// rows: the grid's fixed part, else its first column. A row wrapped in a column of the first page
-// is as high on the further pages, so every figure there stands beside its own row's name.
-TEST(GridDruck, FurtherPagesBeginWithTheRowsNamesAndKeepEveryRowsPlace)
+// rows: the first column and the leading columns of texts up to the first whose values, with those
+// before it, tell the rows apart, leaving out those that tell no further rows apart (the same
+// building on every row, a column left empty); where nothing tells them apart, up to the first
+// column of texts. The first page keeps the grid's order. A row wrapped in a column of the first
+// page is as high on the further pages, so every figure there stands beside its own row's name.
+TEST(GridDruck, FurtherPagesBeginWithTheLeadingColumnsThatTellTheRowsApart)
 {
-    XArrayDB a;
-    const int spalten = 12, zeilen = 8;
-    a.ReDim(1, zeilen, 0, spalten - 1);
-    for (int s = 2; s < spalten; ++s) a.setDefaultColumnType(s, xtypBetrag);
-    for (int z = 1; z <= zeilen; ++z) {
-        a.setValue(z, 0, QStringLiteral("Mieter %1").arg(z));
-        a.setValue(z, 1, z % 3 ? QStringLiteral("Miete") : QStringLiteral("Heizkosten und Warmwasser nach Verbrauch, Abrechnung 2025, zweite Rate"));
-        for (int s = 2; s < spalten; ++s) a.setValue(z, s, -1234567.89 * z);
-    }
-    for (const int fest : {0, 2}) {
-        SCOPED_TRACE(fest);
+    struct Fall {
+        const char* name;
+        // The texts of the leading columns by row; figures follow in ten columns, the same in every
+        // row where `gleicheZahlen`.
+        std::function<QStringList(int zeile)> vorn;
+        bool gleicheZahlen;
+        QSet<int> schluessel;   // the columns every further page begins with
+        bool auseinander = true;   // the further pages tell the rows apart
+    };
+    const QString lang = QStringLiteral("Heizkosten und Warmwasser nach Verbrauch, Abrechnung 2025, zweite Rate");
+    const Fall faelle[] = {
+        {"der erste nennt jede Zeile", [&](int z) { return QStringList{QStringLiteral("Mieter %1").arg(z), z % 3 ? QStringLiteral("Miete") : lang}; },
+         false, {0}},
+        {"der erste überall gleich",
+         [&](int z) { return QStringList{QStringLiteral("Haus 1"), QStringLiteral("WE %1").arg(z), lang}; }, false, {0, 1}},
+        // The lines of a statement under their heading: the heading names the first, the key the others;
+        // a figure between them is no name.
+        {"Überschrift und Schlüssel",
+         [&](int z) {
+             return z % 3 == 1 ? QStringList{QStringLiteral("Posten %1").arg(z), QString()} : QStringList{QString(), QStringLiteral("Schlüssel %1").arg(z)};
+         },
+         false, {0, 1}},
+        // The building the same on every row and a column left empty name no row: left out.
+        {"ohne Unterschied",
+         [&](int z) { return QStringList{QStringLiteral("00001"), QStringLiteral("Lindenstraße 12"), QString(), QStringLiteral("WE %1").arg(z)}; },
+         false, {0, 3}},
+        // Rows alike in all they print: the columns up to the first text.
+        {"gleiche Zeilen", [&](int) { return QStringList{QStringLiteral("4711"), QStringLiteral("Wasser"), QStringLiteral("Abwasser")}; }, true,
+         {0, 1}},
+        // Figures between the names (shares of a cost) are not needed to tell the rows apart.
+        {"Anteile dazwischen",
+         [&](int z) {
+             return QStringList{z % 3 == 1 ? QStringLiteral("Posten %1").arg(z) : QString(), QStringLiteral("100,00%"),
+                                z % 3 == 2 ? QStringLiteral("Schlüssel %1").arg(z) : QString(), z % 3 == 0 ? QStringLiteral("Konto %1").arg(z) : QString()};
+         },
+         false, {0, 2, 3}},
+        // A wide name the same on every row leaves room for the number beside the first.
+        {"breit und gleich",
+         [&](int z) {
+             return QStringList{QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzung"),
+                                QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzungen"), QStringLiteral("Nr. %1").arg(z)};
+         },
+         false, {0, 2}},
+        // Names so wide that they would leave no room beside them: as many of them as leave room,
+        // the rows then told apart on the first page only.
+        {"zu breit",
+         [&](int z) {
+             return QStringList{QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzungsvereinbarung"),
+                                QStringLiteral("Grundstücksverwaltungsgesellschaftsvertragsergänzungsvereinbarung %1").arg(z)};
+         },
+         false, {0}, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const int vorn = int(f.vorn(1).size()), spalten = vorn + 10, zeilen = 8;
+        XArrayDB a;
+        a.ReDim(1, zeilen, 0, spalten - 1);
+        for (int s = vorn; s < spalten; ++s) a.setDefaultColumnType(s, xtypBetrag);
+        for (int z = 1; z <= zeilen; ++z) {
+            const QStringList t = f.vorn(z);
+            for (int s = 0; s < vorn; ++s) a.setValue(z, s, t[s]);
+            for (int s = vorn; s < spalten; ++s) a.setValue(z, s, -1234567.89 * (f.gleicheZahlen ? 1 : z));
+        }
         TDBGrid g;
         g.setArray(&a);
         for (int s = 0; s < spalten; ++s) {
-            g.Columns()[s].setCaption(s == 0 ? QStringLiteral("Name") : s == 1 ? QStringLiteral("Text") : QStringLiteral("Monat %1").arg(s - 1));
+            g.Columns()[s].setCaption(s < vorn ? QStringLiteral("Text %1").arg(s) : QStringLiteral("Monat %1").arg(s - vorn + 1));
             g.Columns()[s].NumberFormat = "#,##0.00";
-            g.Columns()[s].setWidth(pixelZuTwipsX(s == 1 ? 120 : 90));
+            g.Columns()[s].setWidth(pixelZuTwipsX(s < vorn ? 120 : 90));
+            // Shares stand to the right, as figures do.
+            if (s < vorn && f.vorn(1)[s].endsWith(u'%')) g.Columns()[s].Alignment = 1;
         }
-        if (fest) new FesteSpalten(g.ansicht(), fest);
         A4Druck d;
         const auto seiten = d.seiten(g);
         ASSERT_GT(seiten.size(), 1u);
-        EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
+        QStringList fehler = tabellenSeitenFehler(seiten, d.flaeche, &d.drucker);
+        const qsizetype vorher = fehler.size();
+        fehler.removeIf([](const QString& z) { return z.contains(u"nicht zu unterscheiden"); });
+        EXPECT_EQ(fehler.size() == vorher, f.auseinander);
+        EXPECT_EQ(fehler, QStringList());
         QSet<int> gedruckt;
-        for (const DruckSeite& seite : seiten) {
+        for (size_t p = 0; p < seiten.size(); ++p) {
             QSet<int> hier;
-            for (const DruckText& t : seite.texte)
+            for (const DruckText& t : seiten[p].texte)
                 if (t.zeile >= 0) hier << t.spalte;
-            EXPECT_TRUE(hier.contains(0));
-            EXPECT_EQ(hier.contains(1), fest == 2 || &seite == &seiten[0]);
+            if (p > 0) {
+                EXPECT_EQ(hier & gedruckt, f.schluessel) << "Seite " << p + 1;
+            }
             gedruckt += hier;
         }
         EXPECT_EQ(gedruckt.size(), spalten);
-    }
-}
-
-// A statement names its lines under a heading in a later column: where the first column leaves
-// rows without a name, every further page begins with the text columns that name them, beside it
-// or behind columns of figures (the key of a cost type, the account of a cost); the first page keeps
-// the grid's order.
-TEST(GridDruck, RowsTheFirstColumnLeavesUnnamedAreNamedByTheTextColumnsThatNameThem)
-{
-    // Per column: P the heading rows' name, W every other row's, U the key rows' and K the account
-    // rows' (the rows after the headings, in turns), Z figures in every row.
-    for (const QString art : {QStringLiteral("PWZZZZZZZZZZ"), QStringLiteral("PZUZKZZZZZZZ")}) {
-        SCOPED_TRACE(art.toStdString());
-        XArrayDB a;
-        const int spalten = int(art.size()), zeilen = 6;
-        a.ReDim(1, zeilen, 0, spalten - 1);
-        for (int s = 0; s < spalten; ++s)
-            if (art[s] == u'Z') a.setDefaultColumnType(s, xtypBetrag);
-        for (int z = 1; z <= zeilen; ++z)
-            for (int s = 0; s < spalten; ++s) {
-                const int rolle = z % 3;   // 1 heading, 2 key, 0 account
-                switch (art[s].unicode()) {
-                case u'P': a.setValue(z, s, rolle == 1 ? QStringLiteral("Wasser und Abwasser") : QString()); break;
-                case u'W': a.setValue(z, s, rolle == 1 ? QString() : QStringLiteral("WE %1 Erdgeschoss").arg(z)); break;
-                case u'U': a.setValue(z, s, rolle == 2 ? QStringLiteral("Kaltwasserverbrauch") : QString()); break;
-                case u'K': a.setValue(z, s, rolle == 0 ? QStringLiteral("4000 Wasser und Abwasser") : QString()); break;
-                default: a.setValue(z, s, 1234567.89 * z);
-                }
-            }
-        TDBGrid g;
-        g.setArray(&a);
-        for (int s = 0; s < spalten; ++s) {
-            g.Columns()[s].setCaption(QStringLiteral("Spalte %1").arg(s));
-            g.Columns()[s].NumberFormat = "#,##0.00";
-            g.Columns()[s].setWidth(pixelZuTwipsX(100));
-        }
-        A4Druck d;
-        const auto seiten = d.seiten(g);
-        ASSERT_GT(seiten.size(), 1u);
-        EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
-        for (const DruckSeite& seite : seiten) {
-            QSet<int> benannt;
-            for (const DruckText& t : seite.texte)
-                if (t.zeile >= 0 && art[t.spalte] != u'Z' && !t.text.isEmpty()) benannt << t.zeile;
-            EXPECT_EQ(benannt.size(), zeilen);
-        }
         std::map<double, int> ersteSeite;   // the first page's columns from left to right
         for (const DruckText& t : seiten[0].texte)
             if (t.zeile == -1 && t.spalte >= 0) ersteSeite.emplace(t.rect.left(), t.spalte);
@@ -907,41 +921,56 @@ TEST(GridDruck, RowsTheFirstColumnLeavesUnnamedAreNamedByTheTextColumnsThatNameT
 }
 
 // The statements of several flats side by side repeat a set of columns per flat, each set beginning
-// with the flat's occupancy: a page never shows the rest of one flat's set beside another flat's
-// occupancy without its own, upright or across.
-TEST(GridDruck, ASetOfColumnsNeverStandsBesideAnotherSetsFirstColumnWithoutItsOwn)
+// with the flat's occupancy: every page that shows a column of a flat's set names the flat by its
+// occupancy beside the rows' names, upright or across.
+TEST(GridDruck, EveryPageWithAColumnOfASetNamesItsSet)
 {
-    const int saetze = 5, jeSatz = 4, spalten = 1 + saetze * jeSatz, zeilen = 4;
-    XArrayDB a;
-    a.ReDim(1, zeilen, 0, spalten - 1);
-    for (int s = 1; s < spalten; ++s)
-        if ((s - 1) % jeSatz) a.setDefaultColumnType(s, xtypBetrag);
-    for (int z = 1; z <= zeilen; ++z) {
-        a.setValue(z, 0, QStringLiteral("Kostenart %1").arg(z));
-        for (int s = 1; s < spalten; ++s) {
-            if ((s - 1) % jeSatz == 0) a.setValue(z, s, QStringLiteral("WE 0%1").arg((s - 1) / jeSatz + 1));
-            else a.setValue(z, s, -1234.56 * z * s);
+    const QString koepfe[] = {QStringLiteral("Belegung"), QStringLiteral("Einheiten"), QStringLiteral("Anteil"), QStringLiteral("Saldo"),
+                              QStringLiteral("Vorauszahlung"), QStringLiteral("Umlegbar"), QStringLiteral("Ergebnis"),
+                              QStringLiteral("Vorjahr"), QStringLiteral("Abweichung")};
+    // Sets narrower than a page, and sets wider than one, whose rest begins a page of its own.
+    for (const int jeSatz : {4, 9}) {
+        const int saetze = 5, spalten = 1 + saetze * jeSatz, zeilen = 4;
+        XArrayDB a;
+        a.ReDim(1, zeilen, 0, spalten - 1);
+        for (int s = 1; s < spalten; ++s)
+            if ((s - 1) % jeSatz) a.setDefaultColumnType(s, xtypBetrag);
+        for (int z = 1; z <= zeilen; ++z) {
+            a.setValue(z, 0, QStringLiteral("Kostenart %1").arg(z));
+            for (int s = 1; s < spalten; ++s) {
+                if ((s - 1) % jeSatz == 0) a.setValue(z, s, QStringLiteral("WE 0%1").arg((s - 1) / jeSatz + 1));
+                else a.setValue(z, s, -1234.56 * z * s);
+            }
         }
-    }
-    const QString koepfe[] = {QStringLiteral("Belegung"), QStringLiteral("Einheiten"), QStringLiteral("Anteil"), QStringLiteral("Saldo")};
-    for (const auto lage : {QPageLayout::Portrait, QPageLayout::Landscape}) {
-        SCOPED_TRACE(int(lage));
-        TDBGrid g;
-        g.setArray(&a);
-        for (int s = 0; s < spalten; ++s) {
-            g.Columns()[s].setCaption(s == 0 ? QStringLiteral("Posten") : koepfe[(s - 1) % jeSatz]);
-            g.Columns()[s].NumberFormat = "#,##0.00";
-            g.Columns()[s].setWidth(pixelZuTwipsX(110));
+        for (const auto lage : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+            SCOPED_TRACE(QStringLiteral("%1 je Satz, Lage %2").arg(jeSatz).arg(int(lage)).toStdString());
+            TDBGrid g;
+            g.setArray(&a);
+            for (int s = 0; s < spalten; ++s) {
+                g.Columns()[s].setCaption(s == 0 ? QStringLiteral("Posten") : koepfe[(s - 1) % jeSatz]);
+                g.Columns()[s].NumberFormat = "#,##0.00";
+                g.Columns()[s].setWidth(pixelZuTwipsX(110));
+            }
+            A4Druck d(lage);
+            const auto seiten = d.seiten(g);
+            ASSERT_GT(seiten.size(), 1u);
+            EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
+            for (size_t p = 0; p < seiten.size(); ++p) {
+                QSet<int> hier;
+                for (const DruckText& t : seiten[p].texte)
+                    if (t.zeile >= 0) hier << t.spalte;
+                for (const int s : hier) {
+                    if (s > 0) {
+                        EXPECT_TRUE(hier.contains(s - (s - 1) % jeSatz)) << "Seite " << p + 1 << ", Spalte " << s;
+                    }
+                }
+            }
+            QSet<int> gedruckt;
+            for (const DruckSeite& seite : seiten)
+                for (const DruckText& t : seite.texte)
+                    if (t.zeile >= 0) gedruckt << t.spalte;
+            EXPECT_EQ(gedruckt.size(), spalten);
         }
-        A4Druck d(lage);
-        const auto seiten = d.seiten(g);
-        ASSERT_GT(seiten.size(), 1u);
-        EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
-        QSet<int> gedruckt;
-        for (const DruckSeite& seite : seiten)
-            for (const DruckText& t : seite.texte)
-                if (t.zeile >= 0) gedruckt << t.spalte;
-        EXPECT_EQ(gedruckt.size(), spalten);
     }
 }
 
@@ -1027,6 +1056,43 @@ TEST(GridDruck, PageTextWithHeaderHeadingsRowsAndColumnFooters)
     QFile golden(QStringLiteral(TORVALA_SOURCE_DIR "/tests/platform/ui/tabellendruck.txt"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly | QIODevice::Text));
     EXPECT_EQ(seiten[0].zeilen().join('\n') + '\n', QString::fromUtf8(golden.readAll()));
+}
+
+// A title longer than the header's room (a statement naming a long name) wraps beside the date and
+// page number, which keep their place; the headings and rows begin below its last line.
+TEST(GridDruck, ALongTitleWrapsInTheHeaderBesideTheDateAndPage)
+{
+    ArrayGrid t(3);
+    const QString titel = QStringLiteral("Jahresabrechnung: WE 01 Erdgeschoss links im Hinterhaus, Seitenflügel "
+                                         "[Schwarzenberger-Hohenzollern, Hans-Christopher von: 01.07.95 - offen] und weitere Angaben zur Wohnung");
+    t.g.PrintInfo().PageHeader = titel + QStringLiteral("\\t\\t05.03.2024 Seite:\\p");
+    A4Druck d;
+    const auto seiten = d.seiten(t.g);
+    ASSERT_EQ(seiten.size(), 1u);
+    EXPECT_EQ(tabellenSeitenFehler(seiten, d.flaeche, &d.drucker), QStringList());
+    QStringList zeilen;
+    double unten = 0, rechts = 0, zeilenOben = 1e300;
+    for (const DruckText& x : seiten[0].texte) {
+        if (x.spalte >= 0) {
+            zeilenOben = std::min(zeilenOben, x.rect.top());
+            continue;
+        }
+        if (x.text.isEmpty()) continue;
+        if (x.ausrichtung & Qt::AlignRight) {
+            EXPECT_EQ(x.text, QStringLiteral("05.03.2024 Seite:1"));
+            rechts = x.rect.right() - QFontMetricsF(x.schrift, &d.drucker).horizontalAdvance(x.text);
+        } else {
+            zeilen << x.text;
+            unten = std::max(unten, x.rect.bottom());
+        }
+    }
+    ASSERT_GT(zeilen.size(), 1);
+    EXPECT_EQ(zeilen.join(QString()).remove(u' '), QString(titel).remove(u' '));
+    for (const DruckText& x : seiten[0].texte)
+        if (x.spalte < 0 && !x.text.isEmpty() && !(x.ausrichtung & Qt::AlignRight)) {
+            EXPECT_LE(x.rect.left() + QFontMetricsF(x.schrift, &d.drucker).horizontalAdvance(x.text), rechts);
+        }
+    EXPECT_GE(zeilenOben, unten);
 }
 
 TEST(GridDruck, PreviewShowsThePageCounterAndKeepsAFailingRowInside)
