@@ -13,8 +13,10 @@
 #include "platform/ui/twips.h"
 #include "reports/druckauswahl.h"
 #include "gridkit/dienste.h"
+#include "platform/print/window/maler.h"
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/tdbgrid.h"
+#include "support/druckdialog.h"
 #include "support/modalfenster.h"
 #include "support/wertmarken.h"
 #include "platform/chart/window/vtchart.h"
@@ -22,6 +24,8 @@
 #include "posting/kontenwerte.h"
 
 #include <QAction>
+#include <QBarSet>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QFile>
@@ -40,7 +44,10 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QLegend>
+#include <QHorizontalBarSeries>
 #include <QPieSeries>
+#include <QPolarChart>
+#include <QScatterSeries>
 #include <QPieSlice>
 #include <QtMath>
 #include <QFontMetricsF>
@@ -51,6 +58,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <numbers>
+#include <optional>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -1259,4 +1267,319 @@ TEST_F(GrafikFenster, PlanFiguresDialogSizeInputsKeysAndCaptions)
     d.setDaten(QApplication::font(), 1, {{"Lindenstraße 12", 1}}, 2026);
     EXPECT_EQ(d.geometry(), QRect(ui::twipsZuPixelX(1500), ui::twipsZuPixelY(1200), ui::twipsZuPixelX(9000), ui::twipsZuPixelY(6000)));
     programm().ProgrammOptionen.ModaleFensterPositionen = false;
+}
+
+namespace {
+
+// A value label as the program writes amounts, its sign included.
+const QRegularExpression kBetrag(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+
+QString betrag(double w) { return QLocale(QLocale::German, QLocale::Germany).toString(w, 'f', 2); }
+
+double abstand(const QRectF& r, const QPointF& p)
+{
+    return std::hypot(p.x() - std::clamp(p.x(), r.left(), r.right()), p.y() - std::clamp(p.y(), r.top(), r.bottom()));
+}
+
+// The sizes of the charts of the income and expense window, the accounts' at the left and the
+// months' at the right, in a window of the given size.
+QList<QSize> ansichtsgroessen(const QSize& fenster)
+{
+    GrafikEA ea;
+    ea.resize(fenster);
+    ea.show();
+    if (!QTest::qWaitForWindowExposed(&ea)) return {};
+    return {ea.VtChart1[1]->size(), ea.VtChart1[3]->size()};
+}
+
+// Where each value of a chart stands, on its picture: a line's or a polar chart's point, the end of
+// its bar away from zero, the middle of its slice's arc. (A bar chart of one series.)
+QList<std::pair<QPointF, double>> wertpunkte(chart::VtChart& c)
+{
+    QChart* d = c.diagramm();
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    const chart::Modell& m = c.modell();
+    QList<std::pair<QPointF, double>> p;
+    if (auto* torte = qobject_cast<QPieSeries*>(d->series().value(0))) {
+        const QRectF plot = d->plotArea();
+        const QPointF mitte(plot.left() + plot.width() * torte->horizontalPosition(), plot.top() + plot.height() * torte->verticalPosition());
+        const double radius = std::min(plot.width(), plot.height()) / 2 * torte->pieSize();
+        for (int j = 0; j < torte->count(); ++j) {
+            const QPieSlice* s = torte->slices()[j];
+            const double w = qDegreesToRadians(s->startAngle() + s->angleSpan() / 2);
+            p << std::pair{d->mapToScene(mitte + QPointF(std::sin(w), -std::cos(w)) * radius) - null, m.Werte[0][j]};
+        }
+        return p;
+    }
+    const bool quer = qobject_cast<QHorizontalBarSeries*>(d->series().value(0));
+    for (int i = 0; i < m.zeilen(); ++i)
+        for (int j = 0; j < m.spalten(); ++j) {
+            const double v = m.Werte[i][j];
+            QAbstractSeries* s = d->series().value(std::min<qsizetype>(i, d->series().size() - 1));
+            p << std::pair{d->mapToScene(d->mapToPosition(quer ? QPointF(v, j) : QPointF(j, v), s)) - null, v};
+        }
+    return p;
+}
+
+// Each value label shown reads the value of the point it stands at: the point nearest to it (a bar's
+// across the bars, a polar chart's also on the spoke its direction from the middle is nearest), or
+// at a pie the slice its line leads back to; no label covers a point's marker.
+QStringList zuordnung(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    const auto punkte = wertpunkte(c);
+    if (punkte.isEmpty()) return {wo + QStringLiteral(": keine Punkte")};
+    QAbstractSeries* reihe = d->series().value(0);
+    const bool torte = qobject_cast<QPieSeries*>(reihe), balken = qobject_cast<QAbstractBarSeries*>(reihe);
+    const bool quer = qobject_cast<QHorizontalBarSeries*>(reihe), polar = qobject_cast<QPolarChart*>(d);
+    auto* xy = qobject_cast<QScatterSeries*>(reihe);
+    const double marke = xy ? xy->markerSize() / 2 : 0;
+    const int spalten = c.modell().spalten();
+    const QPointF mitte = d->mapToScene(d->plotArea().center()) - null;
+    const auto winkel = [&](const QPointF& p) { return std::atan2(p.x() - mitte.x(), mitte.y() - p.y()); };
+    QList<double> speichen;   // read from where the chart puts a value on each spoke
+    for (int j = 0; polar && j < spalten; ++j) speichen << winkel(d->mapToScene(d->mapToPosition(QPointF(j, 1e12), reihe)) - null);
+    QList<QLineF> linien;   // a pie's lines from a label back to its slice
+    QList<std::pair<QString, QRectF>> marken;
+    for (QGraphicsItem* i : d->scene()->items()) {
+        if (!i->isVisible()) continue;
+        if (auto* l = dynamic_cast<QGraphicsLineItem*>(i); l && torte)
+            linien << QLineF(l->mapToScene(l->line().p1()) - null, l->mapToScene(l->line().p2()) - null);
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i)) marken << std::pair{t->text(), t->sceneBoundingRect().translated(-null)};
+    }
+    QList<int> vergeben(punkte.size(), 0);
+    for (const auto& [text, rt] : marken) {
+        if (!kBetrag.match(text).hasMatch()) {
+            r << QStringLiteral("%1: \"%2\" ist kein Betrag").arg(wo, text);
+            continue;
+        }
+        std::optional<QPointF> von;
+        for (const QLineF& l : linien)
+            for (const auto& [a, b] : {std::pair{l.p1(), l.p2()}, std::pair{l.p2(), l.p1()}})
+                if (abstand(rt, a) < 2) von = b;
+        const auto naehe = [&](qsizetype k) {
+            const QPointF& p = punkte[k].first;
+            if (von) return QLineF(*von, p).length();
+            if (balken) return quer ? std::abs(rt.center().y() - p.y()) : std::abs(rt.center().x() - p.x());
+            return abstand(rt, p);
+        };
+        qsizetype eigen = 0;
+        for (qsizetype k = 1; k < punkte.size(); ++k)
+            if (naehe(k) < naehe(eigen)) eigen = k;
+        const QString soll = betrag(punkte[eigen].second);
+        if (text != soll) {
+            r << QStringLiteral("%1: \"%2\" steht beim Punkt von %3").arg(wo, text, soll);
+            continue;
+        }
+        ++vergeben[eigen];
+        // (Two points in one place no label can tell apart.)
+        for (qsizetype k = 0; k < punkte.size(); ++k)
+            if (k != eigen && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
+                && naehe(k) < naehe(eigen) + 0.5)
+                r << QStringLiteral("%1: \"%2\" so nahe bei %3 wie bei seinem Punkt").arg(wo, text, betrag(punkte[k].second));
+        if (polar) {
+            const auto zu = [&](double s) { return std::abs(std::remainder(s - winkel(rt.center()), 2 * std::numbers::pi)); };
+            const double seine = zu(speichen.value(int(eigen % spalten)));
+            for (int j = 0; j < spalten; ++j)
+                if (zu(speichen[j]) < seine - 1e-6 && betrag(c.modell().Werte[eigen / spalten][j]) != soll)
+                    r << QStringLiteral("%1: \"%2\" an der Speiche von \"%3\"").arg(wo, text, c.modell().Kategorien.value(j));
+        }
+        for (const auto& [p, w] : punkte)
+            if (marke > 0 && abstand(rt, p) < marke) r << QStringLiteral("%1: \"%2\" über der Marke von %3").arg(wo, text, betrag(w));
+    }
+    for (qsizetype k = 0; k < punkte.size(); ++k)
+        if (vergeben[k] > 1) r << QStringLiteral("%1: %2 mal \"%3\"").arg(wo).arg(vergeben[k]).arg(betrag(punkte[k].second));
+    return r;
+}
+
+// Every name of the chart, its columns' and its series', shows whole: nothing shortened to "…",
+// each name's words drawn in order (a name may take more than one line).
+QStringList namenGanz(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    QString alles;
+    for (const textbild::Text& t : textbild::gezeichnet(d->scene(), d->sceneBoundingRect())) {
+        if (t.text.contains(QChar(0x2026)) || t.text.trimmed().endsWith(QStringLiteral("..."))) r << QStringLiteral("%1: \"%2\" gekürzt").arg(wo, t.text);
+        alles += t.text;
+    }
+    alles.remove(QRegularExpression(QStringLiteral("\\s")));
+    QStringList namen = c.modell().Kategorien;
+    if (!qobject_cast<QPieSeries*>(d->series().value(0))) namen << c.modell().Reihen;
+    for (const QString& n : namen)
+        if (!alles.contains(QString(n).remove(QRegularExpression(QStringLiteral("\\s"))))) r << QStringLiteral("%1: \"%2\" fehlt").arg(wo, n);
+    return r;
+}
+
+} // namespace
+
+// Every chart style at the sizes of the income and expense window's four charts, in a window of
+// 1024 × 703 and of 1600 × 1000, over accounts the first of which is a loss: each label shown
+// reads its own point's value with its sign and stands nearer that point than any other (a pie's
+// led back to its slice), clear of every other text and of the points' markers. At 1600 × 1000 every
+// value has its label and every name shows whole.
+TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
+{
+    chart::Modell m;
+    m.Titel = "Aufwand Jahr 2026";
+    m.Reihen = {"Jahr 2026"};
+    m.Kategorien = {"Wasser und Abwasser", "Müllabfuhr", "Treppenhausreinigung", "Gartenpflege", "Hausmeister", "Allgemeinstrom",
+                    "Gebäudeversicherung", "Heizöl", "Wartung Heizungsanlage", "Instandhaltung", "Verwaltervergütung", "Kontoführungsgebühren"};
+    m.Werte = {{-1067266.28, 1945.2, 3570, 0, 4284, 856.8, 2846.2, 7247.1, 499.8, 5712, 3598.56, 150}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    QStringList fehler;
+    for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
+        const bool gross = fenster.width() >= 1600;
+        const QList<QSize> groessen = ansichtsgroessen(fenster);
+        ASSERT_EQ(groessen.size(), 2);
+        // Bars, horizontal bars, lines, areas, steps, pie, doughnut, XY, polar, radar.
+        for (const QSize groesse : groessen)
+            for (const int typ : {1, 11, 3, 5, 7, 14, 15, 16, 17, 18}) {
+                chart::Modell n = m;
+                n.Typ = typ;
+                chart::VtChart c;
+                c.resize(groesse);
+                c.setModell(n);
+                c.show();
+                if (!QTest::qWaitForWindowExposed(&c)) continue;
+                QApplication::processEvents();
+                const QString wo = QStringLiteral("%1 %2×%3").arg(chart::Diagrammtypen()[typ]).arg(groesse.width()).arg(groesse.height());
+                fehler << wertmarken::fehler(&c, wo, gross) << zuordnung(c, wo);
+                if (gross) fehler << namenGanz(c, wo);
+                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                    c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_verlust_%1_%2x%3.png").arg(typ, 2, 10, QLatin1Char('0')).arg(groesse.width()).arg(groesse.height())));
+            }
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The month chart of the four-chart view at 1024 × 703 has no room for all 24 labels of a year and
+// its previous year: the previous year's zeros give way to the year's own figures, the loss of
+// December among them.
+TEST_F(GrafikFenster, ZeroLabelsGiveWayToRealValues)
+{
+    const QList<QSize> groessen = ansichtsgroessen(QSize(1024, 703));
+    ASSERT_EQ(groessen.size(), 2);
+    chart::Modell m;
+    m.Titel = "Jahresaufteilung 2026";
+    m.Reihen = {"2026", "2025"};
+    m.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    m.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 150, -1105201.50}, QList<double>(12, 0.0)};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    QStringList fehler;
+    for (const int typ : {1, 3}) {
+        m.Typ = typ;
+        chart::VtChart c;
+        c.resize(groessen[1]);
+        c.setModell(m);
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        QApplication::processEvents();
+        const QString wo = chart::Diagrammtypen()[typ];
+        QStringList gezeigt;
+        for (QGraphicsItem* i : c.diagramm()->scene()->items())
+            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+        for (const double w : m.Werte[0])
+            if (!gezeigt.contains(betrag(w))) fehler << QStringLiteral("%1: \"%2\" fehlt (gezeigt: %3)").arg(wo, betrag(w), gezeigt.join(u'|'));
+        fehler << wertmarken::fehler(&c, wo, false);
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_nullen_%1.png").arg(typ)));
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The business evaluation's chart of twenty accounts: a legend whose entries one row does not
+// hold lays them out in rows and columns below the plot, each name whole and apart from every other
+// text, and each account has a colour of its own.
+TEST_F(GrafikFenster, ALegendOfManySeriesShowsEveryNameWhole)
+{
+    INISchreiben("", "Grafik1", "Betriebswirtschaftliche Auswertung", "1;0;1;1");
+    Wertetabelle werte = {{QVariant(), "Jahr 2026", "Vorjahr 2025", "Januar-Dezember"}};
+    const char* konten[] = {"8000 Hausgeld Wohnungseigentümer", "8100 Mieteinnahmen Wohnungen", "8110 Mieteinnahmen Garagen",
+                            "8200 Nebenkostenvorauszahlungen", "8400 Zinserträge", "4000 Wasser und Abwasser", "4010 Müllabfuhr",
+                            "4020 Treppenhausreinigung", "4030 Gartenpflege", "4040 Hausmeister", "4050 Allgemeinstrom",
+                            "4060 Gebäudeversicherung", "4070 Heizöl", "4080 Wartung Heizungsanlage", "4100 Instandhaltung",
+                            "4200 Verwaltervergütung", "4300 Kontoführungsgebühren", "4400 Rechts- und Beratungskosten",
+                            "4500 Zuführung Erhaltungsrücklage", "4900 Sonstige Aufwendungen"};
+    for (int i = 0; i < 20; ++i) werte << QList<QVariant>{QString::fromUtf8(konten[i]), 1000.0 * (i + 1), 900.0 * (i + 1), 80.0 * i};
+    auto* g = new Grafik1;
+    g->setDaten(werte, "Betriebswirtschaftliche Auswertung", true, "Alle;Jahr 2026;Vorjahr 2025;Januar-Dezember", "BWA 2026");
+    g->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+    ASSERT_EQ(g->VtChart1->modell().zeilen(), 20);
+    QStringList fehler;
+    for (const QSize groesse : {QSize(1024, 703), QSize(1600, 1000)}) {
+        g->resize(groesse);
+        QApplication::processEvents();
+        const QString wo = QStringLiteral("%1×%2").arg(groesse.width()).arg(groesse.height());
+        QChart* d = g->VtChart1->diagramm();
+        fehler << namenGanz(*g->VtChart1, wo);
+        const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-d->sceneBoundingRect().topLeft());
+        const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
+        // Right above the plot, its lowest name no further from it than the axis' top figure needs.
+        double unten = 0;
+        for (const textbild::Text& t : texte)
+            if (t.text.contains(QRegularExpression(QStringLiteral("^\\d{4} ")))) unten = std::max(unten, t.rechteck.bottom());
+        if (plot.top() - unten > 2 * QFontMetricsF(d->font()).height()) fehler << QStringLiteral("%1: %2 Punkte zwischen Legende und Zeichenfläche").arg(wo).arg(plot.top() - unten);
+        for (qsizetype a = 0; a < texte.size(); ++a) {
+            if (texte[a].text.trimmed().isEmpty()) continue;
+            if (!textbild::ganz(texte[a], QRectF(QPointF(), d->sceneBoundingRect().size()))) fehler << QStringLiteral("%1: \"%2\" nicht ganz").arg(wo, texte[a].text);
+            if (texte[a].text.contains(QRegularExpression(QStringLiteral("^\\d{4} "))) && texte[a].rechteck.intersects(plot))
+                fehler << QStringLiteral("%1: \"%2\" in der Zeichenfläche").arg(wo, texte[a].text);
+            for (qsizetype b = a + 1; b < texte.size(); ++b)
+                if (!texte[b].text.trimmed().isEmpty() && texte[a].rechteck.intersects(texte[b].rechteck))
+                    fehler << QStringLiteral("%1: \"%2\" über \"%3\"").arg(wo, texte[a].text, texte[b].text);
+        }
+        QSet<QRgb> farben;
+        for (QBarSet* s : qobject_cast<QAbstractBarSeries*>(d->series().value(0))->barSets()) farben.insert(s->color().rgb());
+        if (farben.size() != 20) fehler << QStringLiteral("%1: %2 Farben für 20 Konten").arg(wo).arg(farben.size());
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            g->grab().save(QDir(ordner).filePath(QStringLiteral("grafik1_bwa_%1.png").arg(groesse.width())));
+    }
+    g->close();
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// "Drucken" in the income and expense window over a year with a loss, the charts as pies with their
+// values: the printed result chart says the loss with its sign.
+TEST_F(GrafikFenster, ThePrintOfALossKeepsItsSign)
+{
+    ZahlenformateSetzen();
+    datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
+                        "Netto, UStBetrag, EA) VALUES (9101, 'R1', #12-15-2026#, 'Dachsanierung', '4200', '1200', Null, 2000000, 2000000, 0, False)");
+    INISchreiben("", "Grafik1", "GesamtÜbersicht", "14;1;1;0;0");   // "2D Pie" with values and labels
+    drucktest::Druckdialog dialog;
+    dialog.report = QStringLiteral("EAGraf1.CRD");
+    drucktest::Druckausgabe ausgabe;
+    auto* ea = new GrafikEA;
+    ea->resize(1600, 1000);
+    ea->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ea));
+    const double ergebnis = (ea->werte().SummeErloes - ea->werte().SummeAufwand).toDouble();
+    ASSERT_LT(ergebnis, 0);
+    werkzeugKlicken(ea->bandLeiste(), "Drucken");
+    EXPECT_EQ(dialog.basisnamen, QStringList{"EAGraf"});
+    // The pictures as printed, in the order of their variables: the result chart is the third.
+    QList<int> bilder;
+    for (const druck::Seite& s : ausgabe.job.letztesDokument().seiten)
+        for (const druck::Element& e : s.elemente)
+            if (e.art == druck::Element::Bild && e.bild && !bilder.contains(e.bild)) bilder << e.bild;
+    std::sort(bilder.begin(), bilder.end());
+    ASSERT_EQ(bilder.size(), 4);
+    const QImage gedruckt = druck::bild(bilder[2]);
+    // Where the chart draws the loss on a picture of that size, the printed one has its sign.
+    const QList<textbild::Text> texte = textbild::gemalt(gedruckt.size(), [&](QPainter& p) { ea->VtChart1[2]->malen(p, gedruckt.size()); });
+    const auto verlust = std::find_if(texte.begin(), texte.end(), [&](const textbild::Text& t) { return t.text == betrag(ergebnis); });
+    ASSERT_NE(verlust, texte.end()) << betrag(ergebnis).toStdString();
+    const QRect zeichen = verlust->rechteck.adjusted(0, 0, -verlust->rechteck.width() * (1 - 1.0 / verlust->text.size()), 0).toAlignedRect();
+    int tinte = 0;
+    for (int y = zeichen.top(); y <= zeichen.bottom(); ++y)
+        for (int x = zeichen.left(); x <= zeichen.right(); ++x) tinte += gedruckt.rect().contains(x, y) && qGray(gedruckt.pixel(x, y)) < 128;
+    EXPECT_GT(tinte, 0);
+    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty()) gedruckt.save(QDir(ordner).filePath("eagraf_verlust.png"));
+    ea->close();
 }

@@ -9,6 +9,7 @@
 #include <QChartView>
 #include <QHorizontalBarSeries>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,11 +22,13 @@
 #include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QLocale>
 #include <QMap>
 #include <QPen>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QGraphicsLayout>
 #include <algorithm>
@@ -33,6 +36,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 #include "platform/vb/format.h"
 
@@ -59,6 +63,18 @@ Art artVon(int typ)
 }
 
 const char* const kStufe = "torvalaStufe";
+constexpr double kLegendenZeile = 2;   // between the rows of the legend
+constexpr double kSpeichenLuft = 6;    // between a polar chart's circle and its names
+constexpr double kLuft = 4;            // kept between a value's label and any other text
+
+// Along its line a label keeps a word's room more from any other text, so that two figures in a
+// row never read as one.
+QSizeF luftUm(bool aufrecht, const QFontMetricsF& fm)
+{
+    const double wort = 2 * fm.averageCharWidth();
+    return aufrecht ? QSizeF(kLuft, wort) : QSizeF(wort, kLuft);
+}
+const char* const kWert = "torvalaWert";   // a slice's value as the model gives it, its sign included
 
 QString reihenName(const Modell& m, int i) { return i < m.Reihen.size() ? m.Reihen[i] : QString(); }
 QString kategorie(const Modell& m, int j) { return j < m.Kategorien.size() ? m.Kategorien[j] : QString(); }
@@ -128,7 +144,10 @@ void achsen(QChart* c, const QList<QAbstractSeries*>& reihen, const Modell& m, b
     }
 }
 
-// Around a polar chart the columns' names, each at its spoke; the amounts along the radius.
+// A polar chart's spokes, one for each column, and the amounts along the radius. The columns' names
+// are the control's own texts around the circle (the chart would leave out any that come near
+// another; the axis keeps them for reading back), and so are the amounts of the rings, which the
+// chart would write up the first column's spoke, where that column's values stand.
 void polarAchsen(QPolarChart* c, const QList<QAbstractSeries*>& reihen, const Modell& m)
 {
     const QFont f = achsenschrift(c, m);
@@ -139,7 +158,9 @@ void polarAchsen(QPolarChart* c, const QList<QAbstractSeries*>& reihen, const Mo
     for (int j = 0; j < namen.size(); ++j) winkel->append(namen[j], j);
     winkel->setRange(0, std::max<qsizetype>(1, namen.size()));
     winkel->setLabelsFont(f);
+    winkel->setLabelsVisible(false);
     QValueAxis* wert = wertachse(f, m);
+    wert->setLabelsVisible(false);
     c->addAxis(winkel, QPolarChart::PolarOrientationAngular);
     c->addAxis(wert, QPolarChart::PolarOrientationRadial);
     for (QAbstractSeries* s : reihen) {
@@ -165,11 +186,50 @@ QString zweiZeilig(const QString& t, const QFontMetricsF& fm, double& breite)
     return beste;
 }
 
+// A name broken at its blanks into lines no wider than `breite`, as few as that allows; a word wider
+// than that on a line of its own, shortened to it.
+QStringList umbrochen(const QString& t, const QFontMetricsF& fm, double breite)
+{
+    QStringList zeilen;
+    for (const QString& wort : t.split(u' ', Qt::SkipEmptyParts)) {
+        if (!zeilen.isEmpty() && fm.horizontalAdvance(zeilen.last() + u' ' + wort) <= breite) zeilen.last() += u' ' + wort;
+        else zeilen << wort;
+    }
+    if (zeilen.isEmpty()) zeilen << t;
+    for (QString& z : zeilen)
+        if (fm.horizontalAdvance(z) > breite) z = fm.elidedText(z, Qt::ElideRight, breite);
+    return zeilen;
+}
+
 const char* const kNamen = "torvalaKategorien";
+
+// The axis takes each text once: two names shown alike differ by an invisible mark.
+QStringList einmalig(QStringList namen)
+{
+    for (int i = 1; i < namen.size(); ++i)
+        while (namen.indexOf(namen[i]) < i) namen[i] += QChar(0x200B);
+    return namen;
+}
 
 void kategorienAusrichten(QChart* c)
 {
     const QRectF flaeche = c->plotArea();
+    // Horizontal bars name their categories at the left: a name takes up to a third of the chart's
+    // width, a longer one is broken at its blanks (the axis' own shortening would cut every name
+    // to "…" and leave the room empty).
+    for (QAbstractAxis* a : c->axes(Qt::Vertical)) {
+        auto* k = qobject_cast<QBarCategoryAxis*>(a);
+        if (!k || k->count() == 0 || c->size().width() <= 0) continue;
+        if (!k->property(kNamen).isValid()) k->setProperty(kNamen, k->categories());
+        const QFontMetricsF fm(k->labelsFont());
+        const double breite = c->size().width() / 3;
+        QStringList gezeigt;
+        for (const QString& t : k->property(kNamen).toStringList())
+            gezeigt << (fm.horizontalAdvance(t) <= breite ? t : umbrochen(t, fm, breite).join(QStringLiteral("<br>")));
+        gezeigt = einmalig(gezeigt);
+        if (k->truncateLabels()) k->setTruncateLabels(false);
+        if (k->categories() != gezeigt) k->setCategories(gezeigt);
+    }
     for (QAbstractAxis* a : c->axes(Qt::Horizontal)) {
         auto* k = qobject_cast<QBarCategoryAxis*>(a);
         if (!k || k->count() == 0 || flaeche.width() <= 0) continue;
@@ -179,7 +239,7 @@ void kategorienAusrichten(QChart* c)
         const double platz = flaeche.width() / namen.size() - fm.averageCharWidth();
         // Across while every name fits its category on one line or two; else upright, where a name
         // may take a good part of the chart's height and only a longer one is shortened.
-        // (The chart gives its axis at most about half the room below title and legend.)
+        // (The chart gives its axis at most two fifths of the room below title and legend.)
         const double hoehe = (c->size().height() - flaeche.top()) * 0.4;
         QStringList quer, hoch;
         bool passt = true;
@@ -192,10 +252,7 @@ void kategorienAusrichten(QChart* c)
             hoch << (zweite <= hoehe ? z : fm.elidedText(t, Qt::ElideRight, hoehe));
         }
         const int winkel = passt ? 0 : -90;
-        QStringList gezeigt = passt ? quer : hoch;
-        // The axis takes each text once: two names shortened alike differ by an invisible mark.
-        for (int i = 1; i < gezeigt.size(); ++i)
-            while (gezeigt.indexOf(gezeigt[i]) < i) gezeigt[i] += QChar(0x200B);
+        const QStringList gezeigt = einmalig(passt ? quer : hoch);
         // The axis' own shortening knows no line breaks.
         if (k->truncateLabels()) k->setTruncateLabels(false);
         if (k->labelsAngle() != winkel) k->setLabelsAngle(winkel);
@@ -240,6 +297,30 @@ void wertachseEinpassen(QChart* c)
     }
 }
 
+// The theme has five colours and gives further series shades of them that the eye does not tell
+// apart; each further series gets a colour of its own instead (twenty accounts of a business
+// evaluation, each found by its colour in the legend).
+void farbenVerteilen(QChart* c)
+{
+    constexpr int kThema = 5;
+    int i = 0;
+    const auto weitere = [&]() -> std::optional<QColor> {
+        const int n = i++ - kThema;
+        if (n < 0) return std::nullopt;
+        return QColor::fromHsv(int(std::fmod(17 + n * 137.508, 360)), n % 3 == 1 ? 140 : 215, (n / 3) % 2 ? 160 : 230);
+    };
+    for (QAbstractSeries* s : c->series()) {
+        if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
+            for (QBarSet* set : b->barSets())
+                if (const auto f = weitere()) set->setColor(*f), set->setBorderColor(f->darker(120));
+        } else if (auto* a = qobject_cast<QAreaSeries*>(s)) {
+            if (const auto f = weitere()) a->setColor(*f), a->setBorderColor(f->darker(120));
+        } else if (auto* x = qobject_cast<QXYSeries*>(s)) {
+            if (const auto f = weitere()) x->setColor(*f);
+        }
+    }
+}
+
 } // namespace
 
 QColor farbe(quint32 rgb) { return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)); }
@@ -276,7 +357,9 @@ void VtChart::setModell(const Modell& m)
     QFont legende = c->legend()->font();
     legende.setPointSizeF(m.Schriftgroesse * 0.8);
     c->legend()->setFont(legende);
-    c->legend()->setVisible(m.Legende);
+    // A pie's legend is the chart's own, one slice under the other beside it; the series' legend
+    // is the control's (below).
+    c->legend()->setVisible(m.Legende && (art == Art::Torte || art == Art::Ring));
 
     if (art == Art::Balken || art == Art::Quer || art == Art::Kombination) {
         QAbstractBarSeries* s = art == Art::Quer ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries) : new QBarSeries;
@@ -294,10 +377,11 @@ void VtChart::setModell(const Modell& m)
             for (QAbstractAxis* a : c->axes()) l->attachAxis(a);
         }
     } else if (art == Art::Torte || art == Art::Ring) {
-        // A pie shows one series: the first row.
+        // A pie shows one series: the first row. A slice takes the size of its value, a loss as
+        // much as a gain; the value itself, its sign included, is what its label says.
         auto* s = new QPieSeries;
         if (m.zeilen() > 0)
-            for (int j = 0; j < m.spalten(); ++j) s->append(kategorie(m, j), m.Werte[0][j]);
+            for (int j = 0; j < m.spalten(); ++j) s->append(kategorie(m, j), std::abs(m.Werte[0][j]))->setProperty(kWert, m.Werte[0][j]);
         if (art == Art::Ring) s->setHoleSize(0.35);
         // Its legend names the slices, one under the other beside it, where a name has the room a
         // row of them across the chart would not leave it.
@@ -328,18 +412,326 @@ void VtChart::setModell(const Modell& m)
         if (art == Art::Polar) polarAchsen(static_cast<QPolarChart*>(c), reihen, m);
         else achsen(c, reihen, m, false);
     }
-    connect(c, &QChart::plotAreaChanged, c, [c] {
-        kategorienAusrichten(c);
-        wertachseEinpassen(c);
-    });
+    farbenVerteilen(c);
     QChart* alt = m_ansicht->chart();
     m_ansicht->setChart(c);
-    m_marken.clear();   // they went with the old chart
+    // They went with the old chart.
+    m_marken.clear();
+    m_legende.clear();
+    m_speichen.clear();
+    m_radien.clear();
+    m_polarFuer = QSizeF();
+    m_polarOben = 0;
+    m_legendenRaum = 0;
     delete alt;
-    kategorienAusrichten(c);
-    wertachseEinpassen(c);
+    m_rand = c->margins();
+    legendeAnlegen(c);
+    if (art == Art::Polar) speichenAnlegen(c);
     wertmarkenAnlegen(c);
+    // Laid out at once when the plot area moves, and again once the axes beside it have their places.
+    connect(c, &QChart::plotAreaChanged, this, [this] {
+        if (!m_imAuslegen) auslegen();
+    });
+    connect(
+        c, &QChart::plotAreaChanged, this,
+        [this] {
+            if (!m_imAuslegen) auslegen();
+        },
+        Qt::QueuedConnection);
+    auslegen();
     stilAnwenden();
+}
+
+void VtChart::auslegen() const
+{
+    QChart* c = diagramm();
+    if (m_imAuslegen || !c) return;
+    m_imAuslegen = true;
+    const auto fertig = [c] {
+        if (c->layout()) c->layout()->activate();
+    };
+    legendeSetzen();
+    fertig();
+    speichenSetzen();
+    kategorienAusrichten(c);
+    fertig();
+    wertachseEinpassen(c);
+    fertig();
+    legendeSetzen();   // its entries where its band now stands
+    wertmarkenSetzen();
+    ringeSetzen();
+    m_imAuslegen = false;
+}
+
+// Each series' colour and name, the names in the legend's font.
+void VtChart::legendeAnlegen(QChart* c)
+{
+    const Art art = artVon(m_modell.Typ);
+    if (!m_modell.Legende || art == Art::Torte || art == Art::Ring) return;
+    const auto eintrag = [&](const QString& name, const QColor& farbe) {
+        auto* marke = new QGraphicsRectItem(c);
+        marke->setBrush(farbe);
+        marke->setPen(QPen(farbe.darker(130), 0.5));
+        auto* text = new QGraphicsTextItem(c);
+        text->document()->setDocumentMargin(0);
+        text->setFont(c->legend()->font());
+        text->setDefaultTextColor(c->legend()->labelColor());
+        text->setPlainText(name);
+        m_legende << Legendeneintrag{marke, text};
+    };
+    for (QAbstractSeries* s : c->series()) {
+        if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
+            for (QBarSet* set : b->barSets()) eintrag(set->label(), set->color());
+        } else if (auto* a = qobject_cast<QAreaSeries*>(s)) {
+            eintrag(a->name(), a->color());
+        } else if (auto* x = qobject_cast<QXYSeries*>(s)) {
+            eintrag(x->name(), x->color());
+        }
+    }
+}
+
+// The legend below the title, centred: its entries in one row where they fit side by side, else
+// in as few rows as columns wide enough for the longest name allow, filled column by column; a name
+// wider than the chart breaks within its entry. The chart keeps the legend's room above its plot.
+void VtChart::legendeSetzen() const
+{
+    QChart* c = diagramm();
+    const Art art = artVon(m_modell.Typ);
+    if (art == Art::Torte || art == Art::Ring) return;   // a pie's legend is the chart's own
+    double hoehe = 0;
+    if (!m_legende.isEmpty() && c->size().width() > 0) {
+        const QFontMetricsF fm(m_legende.first().text->font());
+        const double marke = std::round(fm.height() * 0.6), abstand = fm.averageCharWidth(), luecke = 2 * fm.averageCharWidth();
+        const double breite = std::max(1.0, c->size().width() - m_rand.left() - m_rand.right());
+        const int n = int(m_legende.size());
+        QList<double> eigen;   // each entry's width with its name in one line
+        double summe = (n - 1) * luecke, breiteste = 0;
+        for (const Legendeneintrag& e : m_legende) {
+            e.text->setTextWidth(-1);
+            eigen << marke + abstand + e.text->boundingRect().width();
+            summe += eigen.last();
+            breiteste = std::max(breiteste, eigen.last());
+        }
+        int spalten = n;
+        if (summe > breite) {
+            spalten = std::clamp(int((breite + luecke) / (breiteste + luecke)), 1, n);
+            const int z = (n + spalten - 1) / spalten;
+            spalten = (n + z - 1) / z;   // no more than its rows need
+        }
+        const int zeilen = (n + spalten - 1) / spalten;
+        const double spalte = spalten == n ? breite : (breite - (spalten - 1) * luecke) / spalten;
+        // Column by column (one row: entry by entry) its width, each row its height.
+        QList<double> spaltenbreite(spalten, 0.0), zeilenhoehe(zeilen, 0.0);
+        for (int i = 0; i < n; ++i) {
+            const Legendeneintrag& e = m_legende[i];
+            if (eigen[i] > spalte) e.text->setTextWidth(std::max(fm.averageCharWidth(), spalte - marke - abstand));
+            const QRectF t = e.text->boundingRect();
+            spaltenbreite[i / zeilen] = std::max(spaltenbreite[i / zeilen], std::min(spalte, marke + abstand + t.width()));
+            zeilenhoehe[i % zeilen] = std::max(zeilenhoehe[i % zeilen], t.height());
+        }
+        double gesamt = (spalten - 1) * luecke;
+        hoehe = (zeilen + 1) * kLegendenZeile;
+        for (const double b : spaltenbreite) gesamt += b;
+        for (const double h : zeilenhoehe) hoehe += h;
+        double x = m_rand.left() + std::max(0.0, (breite - gesamt) / 2);
+        const double oben = (c->legend()->isVisible() ? c->legend()->geometry().top() : m_rand.top()) + kLegendenZeile;
+        for (int k = 0; k < spalten; ++k) {
+            double y = oben;
+            for (int z = 0; z < zeilen && k * zeilen + z < n; ++z) {
+                const Legendeneintrag& e = m_legende[k * zeilen + z];
+                e.marke->setRect(QRectF(x, y + (fm.height() - marke) / 2, marke, marke));
+                e.text->setPos(x + marke + abstand, y);
+                y += zeilenhoehe[z] + kLegendenZeile;
+            }
+            x += spaltenbreite[k] + luecke;
+        }
+    }
+    m_legendenRaum = hoehe;
+    bandSetzen(hoehe + m_polarOben);
+}
+
+void VtChart::bandSetzen(double hoehe) const
+{
+    QChart* c = diagramm();
+    QLegend* band = c->legend();
+    for (QLegendMarker* m : band->markers())
+        if (m->isVisible()) m->setVisible(false);
+    if (band->alignment() != Qt::AlignTop) band->setAlignment(Qt::AlignTop);
+    hoehe = std::ceil(hoehe);
+    if (band->minimumHeight() == hoehe && band->maximumHeight() == hoehe && band->isVisible() == (hoehe > 0)) return;
+    band->setMinimumHeight(hoehe);
+    band->setMaximumHeight(hoehe);
+    band->setVisible(hoehe > 0);
+    // The legend is no item of the chart's layout: its new height alone would not lay the chart out anew.
+    if (c->layout()) c->layout()->invalidate();
+}
+
+// The columns' names around a polar chart, in the axes' font and colour.
+void VtChart::speichenAnlegen(QChart* c)
+{
+    const QFont f = achsenschrift(c, m_modell);
+    QColor farbe = Qt::black;
+    for (QAbstractAxis* a : c->axes())
+        if (qobject_cast<QCategoryAxis*>(a)) farbe = a->labelsColor();
+    const auto text = [&] {
+        auto* t = new QGraphicsTextItem(c);
+        t->document()->setDocumentMargin(0);
+        t->setFont(f);
+        t->setDefaultTextColor(farbe);
+        return t;
+    };
+    for (int j = 0; j < m_modell.spalten(); ++j) m_speichen << text();
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    for (QAbstractAxis* a : c->axes())
+        if (auto* w = qobject_cast<QValueAxis*>(a); w && !qobject_cast<QCategoryAxis*>(a) && w->tickCount() > 1)
+            for (int i = 0; i < w->tickCount(); ++i) {
+                const double v = w->min() + i * (w->max() - w->min()) / (w->tickCount() - 1);
+                QGraphicsTextItem* t = text();
+                t->setPlainText(deutsch.toString(v, 'f', 2));
+                t->setData(0, v);
+                m_radien << t;
+            }
+}
+
+// A polar chart's circle as large as the room below the title leaves it with each column's name
+// outside it at its spoke, whole: in one line, or broken at a blank where that leaves the circle
+// more room. The chart draws its circle as large as its room allows: it is narrowed by its margin
+// below, and above by the legend's band. A name that would touch another is left out rather than
+// drawn over it.
+void VtChart::speichenSetzen() const
+{
+    auto* c = qobject_cast<QPolarChart*>(diagramm());
+    if (!c) return;
+    const auto fertig = [c] {
+        if (c->layout()) c->layout()->activate();
+    };
+    // The room without names: the circle's square lies in its middle, reaching across its narrower
+    // side. Found anew when the chart's size or its legend change.
+    if (c->size() != m_polarFuer || m_legendenRaum != m_polarLegendeFuer) {
+        m_polarOben = 0;
+        bandSetzen(m_legendenRaum);
+        if (c->margins() != m_rand) c->setMargins(m_rand);
+        fertig();
+        const QRectF quadrat = c->plotArea();
+        const double rechts = c->size().width() - m_rand.right(), unten = c->size().height() - m_rand.bottom();
+        m_polarRaum = QRectF(QPointF(2 * quadrat.center().x() - rechts, 2 * quadrat.center().y() - unten), QPointF(rechts, unten));
+        m_polarFuer = c->size();
+        m_polarLegendeFuer = m_legendenRaum;
+    }
+    const QRectF raum = m_polarRaum;
+    if (raum.width() < 1 || raum.height() < 1) return;
+    const QPointF mitte = raum.center();
+    const int n = int(m_speichen.size());
+    const QFontMetricsF fm(achsenschrift(c, m_modell));
+    const auto html = [](const QString& zeilen) {
+        QStringList teile = zeilen.split(QStringLiteral("<br>"));
+        for (QString& t : teile) t = t.toHtmlEscaped();
+        return QStringLiteral("<div align=\"center\">%1</div>").arg(teile.join(QStringLiteral("<br>")));
+    };
+    // Each name's rectangle outside a circle of radius `r` round `m`, beyond the end of its spoke:
+    // centred over a spoke that points up or down (across one that points sideways), else reaching
+    // away from the spoke's end, as a name at the right of the circle starts at its spoke.
+    const auto platz = [&](const QSizeF& g, const QPointF& m, double r, int j) {
+        const double w = 2 * std::numbers::pi * j / n;
+        const QPointF u(std::sin(w), -std::cos(w));
+        const QPointF ende = m + u * (r + kSpeichenLuft);
+        const double x = std::abs(u.x()) < 0.25 ? ende.x() - g.width() / 2 : u.x() > 0 ? ende.x() : ende.x() - g.width();
+        const double y = std::abs(u.y()) < 0.25 ? ende.y() - g.height() / 2 : u.y() > 0 ? ende.y() : ende.y() - g.height();
+        return QRectF(QPointF(x, y), g);
+    };
+    struct Fassung {
+        QStringList texte;
+        QList<QSizeF> groessen;
+        double radius = 0;
+        bool frei = true;
+    };
+    const auto messen = [&](Fassung& f) {
+        for (int j = 0; j < n; ++j) {
+            QGraphicsTextItem* t = m_speichen[j];
+            t->setTextWidth(-1);
+            t->setHtml(html(f.texte[j]));
+            const bool leer = f.texte[j].trimmed().isEmpty() || f.texte[j].at(0) == QChar(0x200B);
+            f.groessen << (leer ? QSizeF() : QSizeF(t->document()->idealWidth(), t->boundingRect().height()));
+        }
+        const auto passt = [&](double r) {
+            for (int j = 0; j < n; ++j)
+                if (!f.groessen[j].isEmpty() && !raum.adjusted(-0.01, -0.01, 0.01, 0.01).contains(platz(f.groessen[j], mitte, r, j))) return false;
+            return true;
+        };
+        double lo = 0, hi = std::min(raum.width(), raum.height()) / 2;
+        if (passt(hi)) lo = hi;
+        for (int i = 0; i < 40 && hi - lo > 0.1; ++i) (passt((lo + hi) / 2) ? lo : hi) = (lo + hi) / 2;
+        f.radius = lo;
+        for (int a = 0; a < n; ++a)
+            for (int b = a + 1; b < n; ++b)
+                if (!f.groessen[a].isEmpty() && !f.groessen[b].isEmpty()
+                    && platz(f.groessen[a], mitte, lo, a).intersects(platz(f.groessen[b], mitte, lo, b)))
+                    f.frei = false;
+    };
+    Fassung eine, zwei;
+    for (int j = 0; j < n; ++j) {
+        double breite = 0;
+        eine.texte << kategorie(m_modell, j);
+        zwei.texte << zweiZeilig(kategorie(m_modell, j), fm, breite);
+    }
+    messen(eine);
+    messen(zwei);
+    const Fassung& f = (eine.frei && !zwei.frei) || (eine.frei == zwei.frei && eine.radius >= zwei.radius) ? eine : zwei;
+    // (The circle reaches across the narrower side of its room: narrowed from above and below, it
+    // leaves the title its width.)
+    const int hoehe = std::max(0, int(std::floor((raum.height() - 2 * f.radius) / 2)));
+    const QMargins rand = m_rand + QMargins(0, 0, 0, hoehe);
+    m_polarOben = hoehe;
+    bandSetzen(m_legendenRaum + hoehe);
+    if (c->margins() != rand) c->setMargins(rand);
+    fertig();
+    // The names round the circle as drawn.
+    const QRectF kreis = c->plotArea();
+    const double radius = std::min(kreis.width(), kreis.height()) / 2;
+    QList<QRectF> gesetzt;
+    for (int j = 0; j < n; ++j) {
+        QGraphicsTextItem* t = m_speichen[j];
+        t->setTextWidth(-1);
+        t->setHtml(html(f.texte[j]));
+        t->setTextWidth(f.groessen[j].width());
+        const QRectF q = platz(f.groessen[j], kreis.center(), radius, j);
+        const bool sichtbar = !f.groessen[j].isEmpty()
+                              && std::none_of(gesetzt.begin(), gesetzt.end(), [&](const QRectF& g) { return g.adjusted(-2, -2, 2, 2).intersects(q); });
+        t->setVisible(sichtbar);
+        if (!sichtbar) continue;
+        t->setPos(q.topLeft());
+        gesetzt << q;
+    }
+}
+
+// The amounts of a polar chart's rings, each where its ring crosses the middle between two spokes:
+// the first two where there is room, else the next ones; each whole and clear of the names, the
+// values' labels and each other, or left out.
+void VtChart::ringeSetzen() const
+{
+    QChart* c = diagramm();
+    QAbstractSeries* reihe = c->series().value(0);
+    if (m_radien.isEmpty() || !reihe) return;
+    const QFontMetricsF fm(m_radien.first()->font());
+    const QSizeF luft = luftUm(false, fm);
+    QList<QRectF> belegt;
+    for (QGraphicsItem* i : c->childItems())
+        if (i->isVisible() && (m_speichen.contains(dynamic_cast<QGraphicsTextItem*>(i)) || dynamic_cast<QGraphicsSimpleTextItem*>(i)))
+            belegt << c->mapRectFromScene(i->sceneBoundingRect()).adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+    const int n = std::max(1, m_modell.spalten());
+    for (QGraphicsTextItem* t : m_radien) {
+        std::optional<QRectF> platz;
+        for (int j = 0; j < n && !platz; ++j) {
+            QRectF q(QPointF(), t->boundingRect().size());
+            const QPointF p = c->mapToPosition(QPointF(j + 0.5, t->data(0).toDouble()), reihe);
+            q.moveCenter(p);
+            if (std::none_of(belegt.begin(), belegt.end(), [&](const QRectF& b) { return b.intersects(q); })) platz = q;
+        }
+        t->setVisible(platz.has_value());
+        if (!platz) continue;
+        t->setPos(platz->topLeft());
+        belegt << platz->adjusted(-2, -2, 2, 2);
+    }
 }
 
 // Qt Charts writes its labels in a number format of its own ("1,23463E+06"), cuts them at the
@@ -356,21 +748,22 @@ void VtChart::wertmarkenAnlegen(QChart* c)
         m_marken << Wertmarke{t, s, satz, punkt, w, nullptr};
         return m_marken.last();
     };
-    // The rows of the model in the order the series were made.
+    // The rows of the model in the order the series were made; each label says its value as the
+    // model gives it, whatever size the chart draws it in.
     int zeile = 0;
     for (QAbstractSeries* s : c->series()) {
         if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
             const QList<QBarSet*> saetze = b->barSets();
-            for (int i = 0; i < saetze.size(); ++i, ++zeile)
-                for (int j = 0; j < saetze[i]->count(); ++j) anlegen(s, i, j, saetze[i]->at(j));
+            for (int i = 0; i < saetze.size() && zeile < m_modell.zeilen(); ++i, ++zeile)
+                for (int j = 0; j < saetze[i]->count(); ++j) anlegen(s, i, j, m_modell.Werte[zeile].value(j));
         } else if (auto* p = qobject_cast<QPieSeries*>(s)) {
             const QList<QPieSlice*> stuecke = p->slices();
-            for (int j = 0; j < stuecke.size(); ++j) {
+            for (int j = 0; j < stuecke.size() && m_modell.zeilen() > 0; ++j) {
                 auto* l = new QGraphicsLineItem(c);
                 l->setPen(QPen(QColor(120, 120, 120), 0.8));
                 l->setZValue(99);
                 l->setVisible(false);
-                anlegen(s, 0, j, stuecke[j]->value()).linie = l;
+                anlegen(s, 0, j, m_modell.Werte[0].value(j)).linie = l;
             }
             ++zeile;
         } else if (zeile < m_modell.zeilen()) {
@@ -379,30 +772,17 @@ void VtChart::wertmarkenAnlegen(QChart* c)
             ++zeile;
         }
     }
-    if (m_marken.isEmpty()) return;
-    // Placed at once when the plot area moves, and again once the axes beside it have their places.
-    connect(c, &QChart::plotAreaChanged, this, &VtChart::wertmarkenSetzen);
-    connect(c, &QChart::plotAreaChanged, this, &VtChart::wertmarkenSetzen, Qt::QueuedConnection);
-    wertmarkenSetzen();
 }
 
 namespace {
 
-// The room kept between a label and any other text; along its line a label keeps a word's room
-// more, so that two figures in a row never read as one.
-constexpr double kLuft = 4;
 
-QSizeF luftUm(bool aufrecht, const QFontMetricsF& fm)
-{
-    const double wort = 2 * fm.averageCharWidth();
-    return aufrecht ? QSizeF(kLuft, wort) : QSizeF(wort, kLuft);
-}
 
 // The place nearest to `r` along `weg`, either way but forward first and back no further than
-// `zurueck`, where it keeps `luft` from every rectangle of `belegt` and lies within `innen`. None: an
-// empty rectangle.
+// `zurueck`, where it keeps `luft` from every rectangle of `belegt` (a plain gap from each of
+// `marken`, which are no texts) and lies within `innen`. None: an empty rectangle.
 QRectF freierPlatz(const QRectF& r, const QPointF& weg, const QList<QRectF>& belegt, const QRectF& innen, const QSizeF& luft,
-                   double zurueck = std::numeric_limits<double>::infinity())
+                   double zurueck = std::numeric_limits<double>::infinity(), const QList<QRectF>& marken = {})
 {
     constexpr double unendlich = std::numeric_limits<double>::infinity();
     constexpr double eps = 1e-6;
@@ -426,8 +806,10 @@ QRectF freierPlatz(const QRectF& r, const QPointF& weg, const QList<QRectF>& bel
         const double a = (bLo - hi) / d, b = (bHi - lo) / d;
         return {std::min(a, b), std::max(a, b)};
     };
-    for (const QRectF& b0 : belegt) {
-        const QRectF b = b0.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+    QList<QRectF> hindernisse;
+    for (const QRectF& b : belegt) hindernisse << b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+    for (const QRectF& m : marken) hindernisse << m.adjusted(-kLuft, -kLuft, kLuft, kLuft);
+    for (const QRectF& b : hindernisse) {
         const auto [x0, x1] = ueber(weg.x(), r.left(), r.right(), b.left(), b.right());
         const auto [y0, y1] = ueber(weg.y(), r.top(), r.bottom(), b.top(), b.bottom());
         if (const double lo = std::max(x0, y0), hi = std::min(x1, y1); lo < hi) gesperrt.push_back({lo, hi});
@@ -481,13 +863,19 @@ void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
     };
     const QSizeF luft = luftUm(false, fm);
     const QRectF innen = flaeche.adjusted(-0.01, -0.01, 0.01, 0.01);
+    // Where each slice's spoke leaves the pie.
+    QList<QPointF> raender;
+    for (QPieSlice* stueck : p->slices()) {
+        const double winkel = qDegreesToRadians(stueck->startAngle() + stueck->angleSpan() / 2);
+        raender << mitte + QPointF(std::sin(winkel), -std::cos(winkel)) * radius;
+    }
     QList<QRectF> belegt;
     for (const Wertmarke& w : m_marken) {
         QPieSlice* stueck = p->slices().value(w.punkt);
         if (!stueck) continue;
         const double winkel = qDegreesToRadians(stueck->startAngle() + stueck->angleSpan() / 2);
         const QPointF strahl(std::sin(winkel), -std::cos(winkel));
-        const QPointF rand = mitte + strahl * radius;
+        const QPointF rand = raender[w.punkt];
         QRectF start(QPointF(), w.text->boundingRect().size());
         start.moveCenter(rand);
         start = hinaus(start, strahl);
@@ -512,8 +900,12 @@ void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
             }
         }
         w.text->setVisible(!r.isEmpty());
-        // A pie of nothing but zeros draws no slice to lead from.
-        const bool fern = !r.isEmpty() && p->sum() > 0 && abstand(r, rand) > 2 * kLuft;
+        // Led back to its slice when it stands off it, or nearer another slice's edge than its own
+        // (thin slices side by side); a pie of nothing but zeros draws no slice to lead from.
+        const bool fern = !r.isEmpty() && p->sum() > 0
+                          && (abstand(r, rand) > 2 * kLuft || std::any_of(raender.begin(), raender.end(), [&](const QPointF& o) {
+                                  return QLineF(o, rand).length() > 0.5 && abstand(r, o) <= abstand(r, rand) + 0.5;
+                              }));
         if (w.linie) w.linie->setVisible(fern);
         if (r.isEmpty()) continue;
         belegt << r;
@@ -525,13 +917,14 @@ void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
 }
 
 // Each label beside its value, in the program font's size: over a bar or point (under one below
-// zero), right of a horizontal bar (left below zero), next to a point of a polar chart. Labels
-// wider than the room between two neighbours stand upright, those of lines side by side. A label
-// keeps a little room from every other, and from the figures of the axes; where its place is taken
-// it moves on away from its value (or back, where the plot ends), and only when that way is all
-// taken, sideways: labels too close for their size stand staggered. They stay inside the plot
-// area, clear of the title, the legend and the axes' labels, and nearer their own value than any
-// other; one without such a place is left out.
+// zero), right of a horizontal bar (left below zero), next to a point of a polar chart, clear of an
+// XY chart's markers. Labels wider than the room between two neighbours stand upright, those of
+// lines side by side. A label keeps a little room from every other, and from the figures of the
+// axes; where its place is taken it moves on away from its value (or back, where the plot ends),
+// and only when that way is all taken, sideways: labels too close for their size stand staggered.
+// They stay inside the plot area, clear of the title, the legend and the axes' labels, and nearer
+// their own value than any other (a polar chart's also in the direction of its own spoke); one
+// without such a place is left out, a zero before any other value.
 void VtChart::wertmarkenSetzen() const
 {
     if (m_marken.isEmpty()) return;
@@ -555,43 +948,46 @@ void VtChart::wertmarkenSetzen() const
 
     struct Lage {
         QGraphicsSimpleTextItem* text;
-        QRectF r;      // where it would stand
-        QPointF weg;   // the way it moves on when that place is taken
-        double quer;   // its place across that way, for the order of placing
+        QRectF r;        // where it would stand
+        QPointF weg;     // the way it moves on when that place is taken
+        double quer;     // its place across that way, for the order of placing
         int satz;
         QPointF punkt;   // its value's point
         int punktNr;     // and category
+        bool null;       // a zero, which gives way to every other value
+        double abseits;  // its room from the point: an XY chart's marker lies around it
     };
     QList<Lage> lagen;
-    QList<double> spalten;   // where the labels of an upright chart stand side by side
+    QList<double> spalten;    // where the labels of an upright chart stand side by side
+    QList<QRectF> markierungen;   // an XY chart's markers
     const int kategorien = std::max(1, m_modell.spalten());
     for (const Wertmarke& w : m_marken) {
         const QSizeF text = w.text->boundingRect().size();
         QRectF r(QPointF(), text);
         QPointF weg(0, w.wert >= 0 ? -1 : 1);
         QPointF anker;
+        double abseits = kLuft;
         if (auto* b = qobject_cast<QAbstractBarSeries*>(w.reihe)) {
             const double lage = w.punkt - balkenbreite / 2 + (w.satz + 0.5) * balkenbreite / saetze;
             anker = c->mapToPosition(quer ? QPointF(w.wert, lage) : QPointF(lage, w.wert), b);
         } else {
             anker = c->mapToPosition(QPointF(w.punkt, w.wert), w.reihe);
+            if (auto* p = qobject_cast<QScatterSeries*>(w.reihe)) {
+                const double halb = p->markerSize() / 2;
+                markierungen << QRectF(anker - QPointF(halb, halb), QSizeF(2 * halb, 2 * halb));
+                abseits += halb;
+            }
         }
-        if (polar) {
-            // Out along its spoke, also from a point at the middle.
-            const double winkel = 2 * std::numbers::pi * w.punkt / kategorien;
-            const QPointF strahl(std::sin(winkel), -std::cos(winkel));
-            r.moveCenter(anker + QPointF(strahl.x() * (text.width() / 2 + kLuft), strahl.y() * (text.height() / 2 + kLuft)));
-            weg = strahl;
-        } else if (quer) {
+        if (quer) {
             r.moveCenter(anker);
             if (w.wert >= 0) r.moveLeft(anker.x() + kLuft);
             else r.moveRight(anker.x() - kLuft);
             weg = QPointF(w.wert >= 0 ? 1 : -1, 0);
         } else {
             r.moveCenter(anker);
-            spalten << anker.x();
+            if (!polar) spalten << anker.x();
         }
-        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt};
+        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt, w.wert == 0, abseits};
     }
 
     // Upright where the widest label does not fit between two neighbours.
@@ -615,24 +1011,29 @@ void VtChart::wertmarkenSetzen() const
                 l.quer = anker.x();
             }
             l.r.moveCenter(anker);
-            if (l.weg.y() < 0) l.r.moveBottom(anker.y() - kLuft);
-            else l.r.moveTop(anker.y() + kLuft);
+            if (l.weg.y() < 0) l.r.moveBottom(anker.y() - l.abseits);
+            else l.r.moveTop(anker.y() + l.abseits);
         }
     }
-    // Neighbours one after the other, so that those too close stand staggered.
-    if (!polar) std::stable_sort(lagen.begin(), lagen.end(), [](const Lage& a, const Lage& b) { return a.quer < b.quer; });
+    // Every other value before the zeros; neighbours one after the other, so that those too close
+    // stand staggered.
+    std::stable_sort(lagen.begin(), lagen.end(), [&](const Lage& a, const Lage& b) {
+        if (a.null != b.null) return b.null;
+        return !polar && a.quer < b.quer;
+    });
 
-    // The texts the chart draws itself: the radius' figures of a polar chart, and around its circle
-    // the columns' names. A polar chart draws its circle small, inside those names: its labels take
-    // the room around the circle as well, as far as the ring of names goes (never up to the title).
+    // The texts the chart draws itself (the axes' names and figures, a polar chart's names) and the
+    // markers of an XY chart: no label stands on them. A polar chart's labels take the room around
+    // its circle as well, as far as the names around it go.
     QRectF innen = flaeche;
     QList<QRectF> belegt;
     const std::function<void(QGraphicsItem*)> texte = [&](QGraphicsItem* i) {
         if (!i->isVisible() || i == c->legend()) return;
-        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && !t->toPlainText().trimmed().isEmpty() && t->toPlainText() != c->title()) {
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i);
+            t && !m_radien.contains(t) && !t->toPlainText().trimmed().isEmpty() && t->toPlainText() != c->title()) {
             const QRectF r = c->mapRectFromScene(t->sceneBoundingRect());
             if (polar || r.intersects(flaeche)) belegt << r;
-            if (polar) innen |= r;
+            if (polar && m_speichen.contains(t)) innen |= r;
         }
         for (QGraphicsItem* k : i->childItems()) texte(k);
     };
@@ -645,8 +1046,8 @@ void VtChart::wertmarkenSetzen() const
         return q;
     };
     // A label moved aside stays nearer its own value than any other, or it would read as another
-    // bar's or point's: across their way where the values stand side by side, all round in a polar
-    // chart, where one outside the circle reads as the value of the spoke it is nearest.
+    // bar's or point's: across their way where the values stand side by side; all round in a polar
+    // chart, and there in the direction of its own spoke, which a reader follows from the middle.
     QList<double> anker;
     for (const Lage& l : lagen) anker << l.quer;
     std::sort(anker.begin(), anker.end());
@@ -656,49 +1057,65 @@ void VtChart::wertmarkenSetzen() const
     const auto beiSeinem = [&](const QRectF& q, const Lage& l) {
         if (polar) {
             const double eigen = abstand(q, l.punkt);
-            if (std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) { return QLineF(o.punkt, l.punkt).length() > 0.5 && abstand(q, o.punkt) < eigen; }))
-                return true;
-            const QPointF mitte = flaeche.center();
-            const double winkel = std::atan2(q.center().x() - mitte.x(), mitte.y() - q.center().y());
-            const double speiche = 2 * std::numbers::pi * l.punktNr / kategorien;
-            return abstand(q, mitte) >= std::min(flaeche.width(), flaeche.height()) / 2
-                   && std::abs(std::remainder(winkel - speiche, 2 * std::numbers::pi)) < std::numbers::pi / kategorien;
+            return std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
+                return o.text->text() != l.text->text() && QLineF(o.punkt, l.punkt).length() > 1 && abstand(q, o.punkt) <= eigen + 0.5;
+            });
         }
         const double x = (std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y());
         const double eigen = std::abs(x - l.quer);
         const auto n = std::lower_bound(anker.begin(), anker.end(), x);
         for (auto i : {n - 1, n})
             if (i >= anker.begin() && i < anker.end() && std::abs(*i - l.quer) > 0.5 && std::abs(*i - x) <= eigen) return false;
-        return true;
+        // The points of lines stand apart up and down as well: nearer its own than any other
+        // column's (those of one column stand side by side, each at its line's place).
+        return !linien || std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
+                   return o.punktNr != l.punktNr && o.text->text() != l.text->text() && abstand(q, o.punkt) <= abstand(q, l.punkt) + 0.5;
+               });
     };
     const auto frei = [&](const QRectF& q) {
         return innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(q) && std::none_of(belegt.begin(), belegt.end(), [&](const QRectF& b) {
                    return b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()).intersects(q);
                });
     };
+    const QPointF mitte = flaeche.center();
     for (const Lage& l : lagen) {
-        const QRectF start = hinein(l.r);
         QRectF r;
         if (polar) {
-            // Around its point, out along its spoke first, then turning either way a little more at
-            // each step, ever a little further from the point; else out along the spoke beyond the
-            // circle, where it reads as its spoke's.
-            const double speiche = std::atan2(l.weg.x(), -l.weg.y());
-            const double halbW = start.width() / 2, halbH = start.height() / 2;
-            for (double d = kLuft; r.isEmpty() && d <= start.width() + 2 * start.height(); d += halbH)
-                for (int k = 0; k < 16 && r.isEmpty(); ++k) {
-                    const double a = speiche + (k % 2 ? 1 : -1) * ((k + 1) / 2) * std::numbers::pi / 8;
-                    const QPointF u(std::sin(a), -std::cos(a));
-                    QRectF q(QPointF(), start.size());
-                    q.moveCenter(l.punkt + u * (d + std::abs(u.x()) * halbW + std::abs(u.y()) * halbH));
-                    if (frei(q) && beiSeinem(q, l)) r = q;
+            // Out along its spoke from its point first, then in towards the middle, ever a little
+            // further from the point, and turned a little to either side of the spoke, never so far
+            // that it would read as the next spoke's.
+            const double speiche = 2 * std::numbers::pi * l.punktNr / kategorien;
+            const double radius = QLineF(mitte, l.punkt).length();
+            const QSizeF g = l.r.size();
+            const auto bei = [&](double r0, double w) {
+                const QPointF u(std::sin(w), -std::cos(w));
+                QRectF q(QPointF(), g);
+                q.moveCenter(mitte + u * r0);
+                return q;
+            };
+            const double halb = std::numbers::pi / kategorien;
+            for (double d = 0; r.isEmpty() && d <= g.width() + 2 * g.height(); d += g.height() / 2)
+                for (const int seite : {1, -1}) {
+                    if (!r.isEmpty()) break;
+                    const QPointF u(std::sin(speiche), -std::cos(speiche));
+                    const double ausdehnung = std::abs(u.x()) * g.width() / 2 + std::abs(u.y()) * g.height() / 2;
+                    const double r0 = radius + seite * (kLuft + ausdehnung + d);
+                    if (r0 < 0) continue;
+                    for (const double dreh : {0.0, 0.25, -0.25, 0.5, -0.5, 0.75, -0.75}) {
+                        const QRectF q = bei(r0, speiche + dreh * halb);
+                        if (frei(q) && beiSeinem(q, l) && abstand(q, l.punkt) >= kLuft - 0.01) {
+                            r = q;
+                            break;
+                        }
+                    }
                 }
-            if (r.isEmpty()) {
-                r = freierPlatz(start, l.weg, belegt, innen, luft, 0);
-                if (!r.isEmpty() && !beiSeinem(r, l)) r = QRectF();
-            }
         } else {
-            r = freierPlatz(start, l.weg, belegt, innen, luft);
+            const QRectF start = hinein(l.r);
+            const auto versuchen = [&](const QRectF& q) {
+                const QRectF frei = freierPlatz(q, l.weg, belegt, innen, luft, std::numeric_limits<double>::infinity(), markierungen);
+                return !frei.isEmpty() && beiSeinem(frei, l) ? frei : QRectF();
+            };
+            r = versuchen(start);
             // The way is all taken: sideways, a step of half the label's breadth at a time, no
             // further than where it still reads as its value's.
             const QPointF seite(-l.weg.y(), l.weg.x());
@@ -709,7 +1126,7 @@ void VtChart::wertmarkenSetzen() const
                     const QRectF daneben = start.translated(seite * (vorzeichen * k * schritt));
                     if (!innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(daneben) || !beiSeinem(daneben, l)) continue;
                     drinnen = 1;
-                    r = freierPlatz(daneben, l.weg, belegt, innen, luft);
+                    r = versuchen(daneben);
                     if (!r.isEmpty()) break;
                 }
             }
@@ -732,7 +1149,8 @@ Modell VtChart::gezeichnet() const
     m.Kategorien.clear();
     QChart* c = diagramm();
     m.Titel = c->title();
-    m.Legende = c->legend()->isVisible();
+    const Art art = artVon(m_modell.Typ);
+    m.Legende = !m_legende.isEmpty() || ((art == Art::Torte || art == Art::Ring) && c->legend()->isVisible());
     const auto name = [](const QString& t) { return t.trimmed().isEmpty() || t.at(0) == QChar(0x200B) ? QString() : t; };
     for (QAbstractAxis* a : c->axes()) {
         if (auto* k = qobject_cast<QBarCategoryAxis*>(a))
@@ -757,7 +1175,7 @@ Modell VtChart::gezeichnet() const
             m.Werte << z;
         } else if (auto* p = qobject_cast<QPieSeries*>(s)) {
             QList<double> z;
-            for (QPieSlice* sl : p->slices()) m.Kategorien << sl->label(), z << sl->value();
+            for (QPieSlice* sl : p->slices()) m.Kategorien << sl->label(), z << sl->property(kWert).toDouble();
             m.Werte << z;
         }
     }
@@ -790,20 +1208,25 @@ QImage VtChart::bild(const QSize& groesse) const
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    malen(p, groesse);
+    return img;
+}
+
+void VtChart::malen(QPainter& p, const QSize& groesse) const
+{
     QChart* c = diagramm();
     const QRectF alt = c->geometry();
     // Lay out for the picture's size before painting: the plot area, and the labels beside it.
-    auto auslegen = [&] {
+    const auto neu = [&] {
         if (c->layout()) c->layout()->activate();
-        wertmarkenSetzen();
+        auslegen();
     };
     c->resize(groesse);
-    auslegen();
+    neu();
     QGraphicsScene* szene = c->scene();
     if (szene) szene->render(&p, QRectF(QPointF(0, 0), groesse), c->sceneBoundingRect());
     c->setGeometry(alt);
-    auslegen();
-    return img;
+    neu();
 }
 
 void VtChart::mousePressEvent(QMouseEvent* e)
