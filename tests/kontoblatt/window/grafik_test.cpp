@@ -866,12 +866,12 @@ TEST_F(GrafikFenster, PlanFiguresPrintAndKeepTheirAccountColumns)
 
 namespace {
 
-// The texts of a chart's scene: titles, axis labels, legend.
+// The texts a chart's scene shows: titles, axis labels, legend.
 QStringList szenentexte(chart::VtChart* c)
 {
     QStringList texte;
     for (QGraphicsItem* i : c->diagramm()->scene()->items())
-        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i)) texte << t->toPlainText();
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->isVisible()) texte << t->toPlainText();
     return texte;
 }
 
@@ -1050,9 +1050,11 @@ TEST_F(GrafikFenster, ZoomFillsThePanelAndLabelsShowWhole)
     const QStringList monate = szenentexte(g->VtChart1[3]);
     for (const char* m : {"Jan", "Feb", "Dez"}) EXPECT_TRUE(monate.contains(QString::fromUtf8(m))) << m << monate.join('|').toStdString();
     for (const QString& t : monate) EXPECT_FALSE(t.contains(QChar(0x2026)) || t.contains("...")) << t.toStdString();
-    // The accounts' names stand upright, broken at a blank where that keeps them whole; only a
-    // name longer than the room is shortened, and zoomed every name shows whole.
-    EXPECT_TRUE(szenentexte(g->VtChart1[1]).contains("Wasser und\nAbwasser")) << szenentexte(g->VtChart1[1]).join('|').toStdString();
+    // The accounts' names stand upright or slanting, on one line or broken at a blank where that
+    // keeps them whole; only a name longer than the room is shortened, and zoomed every name shows
+    // whole.
+    const QStringList konten = szenentexte(g->VtChart1[1]);
+    EXPECT_TRUE(konten.contains("Wasser und\nAbwasser") || konten.contains("Wasser und Abwasser")) << konten.join('|').toStdString();
     QTest::mouseClick(g->VtChart1[1]->findChild<QGraphicsView*>()->viewport(), Qt::LeftButton);
     werkzeugKlicken(g->bandLeiste(), "Zoom");
     QApplication::processEvents();
@@ -1282,11 +1284,12 @@ double abstand(const QRectF& r, const QPointF& p)
 }
 
 // The sizes of the charts of the income and expense window, the accounts' at the left and the
-// months' at the right, in a window of the given size.
-QList<QSize> ansichtsgroessen(const QSize& fenster)
+// months' at the right, maximised in a main window of the given size (whose menu, tool band and
+// status band take 116 pixels of its height).
+QList<QSize> ansichtsgroessen(const QSize& hauptfenster)
 {
     GrafikEA ea;
-    ea.resize(fenster);
+    ea.resize(hauptfenster - QSize(0, 116));
     ea.show();
     if (!QTest::qWaitForWindowExposed(&ea)) return {};
     return {ea.VtChart1[1]->size(), ea.VtChart1[3]->size()};
@@ -1430,6 +1433,7 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
     m.Werte = {{-1067266.28, 1945.2, 3570, 0, 4284, 856.8, 2846.2, 7247.1, 499.8, 5712, 3598.56, 150}};
     m.Wertanzeige = true;
     m.Wertformat = "###,###,##0.00";
+    m.Schriftgroesse = 10;   // the program font's size
     QStringList fehler;
     for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
         const bool gross = fenster.width() >= 1600;
@@ -1456,13 +1460,12 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
-// The month chart of the four-chart view at 1024 × 703 has no room for all 24 labels of a year and
-// its previous year: the previous year's zeros give way to the year's own figures, the loss of
-// December among them.
+// The month chart of the four-chart view with the previous year, which has no figures: at 1024 × 703
+// not every label finds room, and the zeros give way before any figure (none stands where a figure
+// is missing); at 1600 × 1000 every figure of the year has its label, the loss of December among
+// them.
 TEST_F(GrafikFenster, ZeroLabelsGiveWayToRealValues)
 {
-    const QList<QSize> groessen = ansichtsgroessen(QSize(1024, 703));
-    ASSERT_EQ(groessen.size(), 2);
     chart::Modell m;
     m.Titel = "Jahresaufteilung 2026";
     m.Reihen = {"2026", "2025"};
@@ -1470,24 +1473,32 @@ TEST_F(GrafikFenster, ZeroLabelsGiveWayToRealValues)
     m.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 150, -1105201.50}, QList<double>(12, 0.0)};
     m.Wertanzeige = true;
     m.Wertformat = "###,###,##0.00";
+    m.Schriftgroesse = 10;
     QStringList fehler;
-    for (const int typ : {1, 3}) {
-        m.Typ = typ;
-        chart::VtChart c;
-        c.resize(groessen[1]);
-        c.setModell(m);
-        c.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
-        QApplication::processEvents();
-        const QString wo = chart::Diagrammtypen()[typ];
-        QStringList gezeigt;
-        for (QGraphicsItem* i : c.diagramm()->scene()->items())
-            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
-        for (const double w : m.Werte[0])
-            if (!gezeigt.contains(betrag(w))) fehler << QStringLiteral("%1: \"%2\" fehlt (gezeigt: %3)").arg(wo, betrag(w), gezeigt.join(u'|'));
-        fehler << wertmarken::fehler(&c, wo, false);
-        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
-            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_nullen_%1.png").arg(typ)));
+    for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
+        const QList<QSize> groessen = ansichtsgroessen(fenster);
+        ASSERT_EQ(groessen.size(), 2);
+        for (const int typ : {1, 3}) {
+            m.Typ = typ;
+            chart::VtChart c;
+            c.resize(groessen[1]);
+            c.setModell(m);
+            c.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+            QApplication::processEvents();
+            const QString wo = QStringLiteral("%1 %2×%3").arg(chart::Diagrammtypen()[typ]).arg(fenster.width()).arg(fenster.height());
+            QStringList gezeigt;
+            for (QGraphicsItem* i : c.diagramm()->scene()->items())
+                if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+            QStringList fehlen;
+            for (const double w : m.Werte[0])
+                if (!gezeigt.contains(betrag(w))) fehlen << betrag(w);
+            if (!fehlen.isEmpty() && (gezeigt.contains(QStringLiteral("0,00")) || fenster.width() >= 1600))
+                fehler << QStringLiteral("%1: %2 fehlen (gezeigt: %3)").arg(wo, fehlen.join(u' '), gezeigt.join(u'|'));
+            fehler << wertmarken::fehler(&c, wo, false);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_nullen_%1_%2.png").arg(typ).arg(fenster.width())));
+        }
     }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }

@@ -169,8 +169,6 @@ void polarAchsen(QPolarChart* c, const QList<QAbstractSeries*>& reihen, const Mo
     }
 }
 
-// Category names that do not fit side by side stand upright, so that they show whole ("Jan" …
-// "Dez", an account's name) instead of being cut to "…".
 // A name with blanks may take two lines, split where its longer line is shortest.
 QString zweiZeilig(const QString& t, const QFontMetricsF& fm, double& breite)
 {
@@ -213,7 +211,6 @@ QStringList einmalig(QStringList namen)
 
 void kategorienAusrichten(QChart* c)
 {
-    const QRectF flaeche = c->plotArea();
     // Horizontal bars name their categories at the left: a name takes up to a third of the chart's
     // width, a longer one is broken at its blanks (the axis' own shortening would cut every name
     // to "…" and leave the room empty).
@@ -228,34 +225,6 @@ void kategorienAusrichten(QChart* c)
             gezeigt << (fm.horizontalAdvance(t) <= breite ? t : umbrochen(t, fm, breite).join(QStringLiteral("<br>")));
         gezeigt = einmalig(gezeigt);
         if (k->truncateLabels()) k->setTruncateLabels(false);
-        if (k->categories() != gezeigt) k->setCategories(gezeigt);
-    }
-    for (QAbstractAxis* a : c->axes(Qt::Horizontal)) {
-        auto* k = qobject_cast<QBarCategoryAxis*>(a);
-        if (!k || k->count() == 0 || flaeche.width() <= 0) continue;
-        if (!k->property(kNamen).isValid()) k->setProperty(kNamen, k->categories());
-        const QStringList namen = k->property(kNamen).toStringList();
-        const QFontMetricsF fm(k->labelsFont());
-        const double platz = flaeche.width() / namen.size() - fm.averageCharWidth();
-        // Across while every name fits its category on one line or two; else upright, where a name
-        // may take a good part of the chart's height and only a longer one is shortened.
-        // (The chart gives its axis at most two fifths of the room below title and legend.)
-        const double hoehe = (c->size().height() - flaeche.top()) * 0.4;
-        QStringList quer, hoch;
-        bool passt = true;
-        for (const QString& t : namen) {
-            double zweite = 0;
-            const QString z = zweiZeilig(t, fm, zweite);
-            const double eine = fm.horizontalAdvance(t);
-            quer << (eine <= platz ? t : z);
-            passt = passt && std::min(eine, zweite) <= platz;
-            hoch << (zweite <= hoehe ? z : fm.elidedText(t, Qt::ElideRight, hoehe));
-        }
-        const int winkel = passt ? 0 : -90;
-        const QStringList gezeigt = einmalig(passt ? quer : hoch);
-        // The axis' own shortening knows no line breaks.
-        if (k->truncateLabels()) k->setTruncateLabels(false);
-        if (k->labelsAngle() != winkel) k->setLabelsAngle(winkel);
         if (k->categories() != gezeigt) k->setCategories(gezeigt);
     }
 }
@@ -418,6 +387,7 @@ void VtChart::setModell(const Modell& m)
     // They went with the old chart.
     m_marken.clear();
     m_legende.clear();
+    m_namen.clear();
     m_speichen.clear();
     m_radien.clear();
     m_polarFuer = QSizeF();
@@ -427,11 +397,15 @@ void VtChart::setModell(const Modell& m)
     m_rand = c->margins();
     legendeAnlegen(c);
     if (art == Art::Polar) speichenAnlegen(c);
+    else namenAnlegen(c);
     wertmarkenAnlegen(c);
-    // Laid out at once when the plot area moves, and again once the axes beside it have their places.
-    connect(c, &QChart::plotAreaChanged, this, [this] {
+    // Laid out at once when the chart or its plot area change, and again once the axes beside it
+    // have their places.
+    const auto neu = [this] {
         if (!m_imAuslegen) auslegen();
-    });
+    };
+    connect(c, &QChart::plotAreaChanged, this, neu);
+    connect(c, &QChart::geometryChanged, this, neu);
     connect(
         c, &QChart::plotAreaChanged, this,
         [this] {
@@ -453,6 +427,7 @@ void VtChart::auslegen() const
     legendeSetzen();
     fertig();
     speichenSetzen();
+    namenSetzen();
     kategorienAusrichten(c);
     fertig();
     wertachseEinpassen(c);
@@ -566,6 +541,108 @@ void VtChart::bandSetzen(double hoehe) const
     if (c->layout()) c->layout()->invalidate();
 }
 
+// The columns' names along the bottom of the plot, in the axis' font and colour, in place of the
+// axis' own.
+void VtChart::namenAnlegen(QChart* c)
+{
+    for (QAbstractAxis* a : c->axes(Qt::Horizontal)) {
+        auto* k = qobject_cast<QBarCategoryAxis*>(a);
+        if (!k) continue;
+        k->setLabelsVisible(false);
+        for (const QString& name : k->categories()) {
+            auto* t = new QGraphicsTextItem(c);
+            t->document()->setDocumentMargin(0);
+            t->setFont(k->labelsFont());
+            t->setDefaultTextColor(k->labelsColor());
+            t->setData(0, name);
+            m_namen << t;
+        }
+    }
+}
+
+// Each column's name under its column: across while every name fits its column on one line or two;
+// else slanting or upright, whichever takes less of the chart's height, a long name on two lines
+// where a blank lets it, reaching down from the axis; shortened only where it would take more than
+// three fifths of the room below the title (a window too small for the names leaves the plot the
+// rest). A slanting name needs its column wide enough that it does not run along its neighbour.
+// The chart keeps the names' room below the plot.
+void VtChart::namenSetzen() const
+{
+    QChart* c = diagramm();
+    if (m_namen.isEmpty()) return;
+    QRectF flaeche = c->plotArea();
+    const int n = int(m_namen.size());
+    if (flaeche.width() <= 0 || flaeche.height() <= 0) return;
+    const QFontMetricsF fm(m_namen.first()->font());
+    const double platz = flaeche.width() / n - fm.averageCharWidth();
+    const double hoehe = (c->size().height() - flaeche.top() - m_rand.bottom()) * 0.6;
+    const double schraeg = std::numbers::sqrt2 / 2;
+    QStringList namen, quer, zwei;
+    QList<double> eins, breiten, zeilen;
+    bool passt = true;
+    // What the names take of the height: upright, slanting on two lines, slanting on one.
+    double hoch = 0, schief = 0, schiefEine = 0;
+    for (const QGraphicsTextItem* t : m_namen) {
+        const QString name = t->data(0).toString();
+        double zweite = 0;
+        const QString z = zweiZeilig(name, fm, zweite);
+        const double eine = fm.horizontalAdvance(name);
+        namen << name;
+        quer << (eine <= platz ? name : z);
+        passt = passt && std::min(eine, zweite) <= platz;
+        zwei << z;
+        eins << eine;
+        breiten << zweite;
+        zeilen << (z.contains(QStringLiteral("<br>")) ? 2 : 1) * fm.height();
+        hoch = std::max(hoch, zweite);
+        schief = std::max(schief, (zweite + zeilen.last()) * schraeg);
+        schiefEine = std::max(schiefEine, (eine + fm.height()) * schraeg);
+    }
+    // Slanting names need columns wide enough that one does not run along the next.
+    const double abstand = flaeche.width() / n * schraeg - fm.averageCharWidth();
+    const bool schiefGeht = abstand >= 2 * fm.height() && schief < hoch;
+    const bool schiefEinzeilig = abstand >= fm.height() && schiefEine < std::min(hoch, schiefGeht ? schief : hoch);
+    const int winkel = passt ? 0 : schiefGeht || schiefEinzeilig ? -45 : -90;
+    QStringList gezeigt = passt ? quer : schiefEinzeilig ? namen : zwei;
+    for (int i = 0; i < n && winkel != 0; ++i) {
+        const double lang = schiefEinzeilig ? eins[i] : breiten[i];
+        const double laenge = winkel == -45 ? hoehe / schraeg - (schiefEinzeilig ? fm.height() : zeilen[i]) : hoehe;
+        if (lang > laenge) gezeigt[i] = fm.elidedText(namen[i], Qt::ElideRight, std::max(fm.averageCharWidth(), laenge));
+    }
+    // Each name's text, and what it takes of the height below the axis.
+    double ausdehnung = 0;
+    QList<QSizeF> groessen;
+    for (int i = 0; i < n; ++i) {
+        QGraphicsTextItem* t = m_namen[i];
+        QStringList teile = gezeigt[i].split(QStringLiteral("<br>"));
+        for (QString& z : teile) z = z.toHtmlEscaped();
+        t->setTextWidth(-1);
+        t->setHtml(QStringLiteral("<div align=\"%1\">%2</div>").arg(winkel == 0 ? QStringLiteral("center") : QStringLiteral("right"), teile.join(QStringLiteral("<br>"))));
+        const QSizeF g(t->document()->idealWidth(), t->boundingRect().height());
+        t->setTextWidth(g.width());
+        groessen << g;
+        ausdehnung = std::max(ausdehnung, winkel == 0 ? g.height() : winkel == -90 ? g.width() : (g.width() + g.height()) * schraeg);
+    }
+    QMargins rand = m_rand;
+    rand.setBottom(m_rand.bottom() + int(std::ceil(ausdehnung)));
+    if (c->margins() != rand) {
+        c->setMargins(rand);
+        if (c->layout()) c->layout()->activate();
+        flaeche = c->plotArea();
+    }
+    // Below the axis' marks, each at the middle of its column.
+    const double oben = flaeche.bottom() + kSpeichenLuft;
+    for (int i = 0; i < n; ++i) {
+        QGraphicsTextItem* t = m_namen[i];
+        const QSizeF& g = groessen[i];
+        const double x = flaeche.left() + (i + 0.5) * flaeche.width() / n;
+        t->setRotation(winkel);
+        if (winkel == 0) t->setPos(x - g.width() / 2, oben);
+        else if (winkel == -90) t->setPos(x - g.height() / 2, oben + g.width());
+        else t->setPos(x - schraeg * (g.width() + g.height() / 2), oben + schraeg * g.width());
+    }
+}
+
 // The columns' names around a polar chart, in the axes' font and colour.
 void VtChart::speichenAnlegen(QChart* c)
 {
@@ -639,11 +716,40 @@ void VtChart::speichenSetzen() const
         const double y = std::abs(u.y()) < 0.25 ? ende.y() - g.height() / 2 : u.y() > 0 ? ende.y() : ende.y() - g.height();
         return QRectF(QPointF(x, y), g);
     };
+    // All names round a circle of radius `r`: those over a spoke pointing up or down first, each
+    // other one moved further out sideways as far as a name before it is in its way. None: the
+    // names do not all fit into the room so.
+    const auto anordnen = [&](const QList<QSizeF>& groessen, const QPointF& m, double r, const QRectF& in) -> std::optional<QList<QRectF>> {
+        QList<int> folge;
+        for (int j = 0; j < n; ++j) folge << j;
+        const auto quer = [&](int j) { return std::abs(std::sin(2 * std::numbers::pi * j / n)); };
+        std::stable_sort(folge.begin(), folge.end(), [&](int a, int b) { return quer(a) < quer(b); });
+        QList<QRectF> rechtecke(n);
+        QList<QRectF> gesetzt;
+        for (const int j : folge) {
+            if (groessen[j].isEmpty()) continue;
+            QRectF q = platz(groessen[j], m, r, j);
+            const double seite = std::sin(2 * std::numbers::pi * j / n);
+            for (bool weiter = true; weiter;) {
+                weiter = false;
+                for (const QRectF& g : gesetzt) {
+                    const QRectF um = g.adjusted(-2, -2, 2, 2);
+                    if (!um.intersects(q)) continue;
+                    if (std::abs(seite) < 0.25) return std::nullopt;
+                    q.translate(seite > 0 ? um.right() - q.left() : um.left() - q.right(), 0);
+                    weiter = true;
+                }
+            }
+            if (!in.adjusted(-0.01, -0.01, 0.01, 0.01).contains(q)) return std::nullopt;
+            rechtecke[j] = q;
+            gesetzt << q;
+        }
+        return rechtecke;
+    };
     struct Fassung {
         QStringList texte;
         QList<QSizeF> groessen;
-        double radius = 0;
-        bool frei = true;
+        double radius = -1;
     };
     const auto messen = [&](Fassung& f) {
         for (int j = 0; j < n; ++j) {
@@ -653,20 +759,8 @@ void VtChart::speichenSetzen() const
             const bool leer = f.texte[j].trimmed().isEmpty() || f.texte[j].at(0) == QChar(0x200B);
             f.groessen << (leer ? QSizeF() : QSizeF(t->document()->idealWidth(), t->boundingRect().height()));
         }
-        const auto passt = [&](double r) {
-            for (int j = 0; j < n; ++j)
-                if (!f.groessen[j].isEmpty() && !raum.adjusted(-0.01, -0.01, 0.01, 0.01).contains(platz(f.groessen[j], mitte, r, j))) return false;
-            return true;
-        };
-        double lo = 0, hi = std::min(raum.width(), raum.height()) / 2;
-        if (passt(hi)) lo = hi;
-        for (int i = 0; i < 40 && hi - lo > 0.1; ++i) (passt((lo + hi) / 2) ? lo : hi) = (lo + hi) / 2;
-        f.radius = lo;
-        for (int a = 0; a < n; ++a)
-            for (int b = a + 1; b < n; ++b)
-                if (!f.groessen[a].isEmpty() && !f.groessen[b].isEmpty()
-                    && platz(f.groessen[a], mitte, lo, a).intersects(platz(f.groessen[b], mitte, lo, b)))
-                    f.frei = false;
+        for (double r = std::min(raum.width(), raum.height()) / 2; r >= 0 && f.radius < 0; r -= 1)
+            if (anordnen(f.groessen, mitte, r, raum)) f.radius = r;
     };
     Fassung eine, zwei;
     for (int j = 0; j < n; ++j) {
@@ -676,7 +770,12 @@ void VtChart::speichenSetzen() const
     }
     messen(eine);
     messen(zwei);
-    const Fassung& f = (eine.frei && !zwei.frei) || (eine.frei == zwei.frei && eine.radius >= zwei.radius) ? eine : zwei;
+    Fassung f = eine.radius >= zwei.radius ? eine : zwei;
+    // Names that would leave the circle less than a third of its room: the circle alone.
+    if (const double ganz = std::min(raum.width(), raum.height()) / 2; f.radius < ganz / 3) {
+        f.radius = ganz;
+        for (QSizeF& g : f.groessen) g = QSizeF();
+    }
     // (The circle reaches across the narrower side of its room: narrowed from above and below, it
     // leaves the title its width.)
     const int hoehe = std::max(0, int(std::floor((raum.height() - 2 * f.radius) / 2)));
@@ -685,22 +784,19 @@ void VtChart::speichenSetzen() const
     bandSetzen(m_legendenRaum + hoehe);
     if (c->margins() != rand) c->setMargins(rand);
     fertig();
-    // The names round the circle as drawn.
+    // The names round the circle as drawn (the chart's room may take it a little larger).
     const QRectF kreis = c->plotArea();
     const double radius = std::min(kreis.width(), kreis.height()) / 2;
-    QList<QRectF> gesetzt;
+    const QRectF alles = QRectF(QPointF(0, 0), c->size());
+    const std::optional<QList<QRectF>> lagen = anordnen(f.groessen, kreis.center(), radius, alles);
     for (int j = 0; j < n; ++j) {
         QGraphicsTextItem* t = m_speichen[j];
         t->setTextWidth(-1);
         t->setHtml(html(f.texte[j]));
         t->setTextWidth(f.groessen[j].width());
-        const QRectF q = platz(f.groessen[j], kreis.center(), radius, j);
-        const bool sichtbar = !f.groessen[j].isEmpty()
-                              && std::none_of(gesetzt.begin(), gesetzt.end(), [&](const QRectF& g) { return g.adjusted(-2, -2, 2, 2).intersects(q); });
+        const bool sichtbar = lagen && !f.groessen[j].isEmpty();
         t->setVisible(sichtbar);
-        if (!sichtbar) continue;
-        t->setPos(q.topLeft());
-        gesetzt << q;
+        if (sichtbar) t->setPos((*lagen)[j].topLeft());
     }
 }
 
@@ -788,6 +884,7 @@ QRectF freierPlatz(const QRectF& r, const QPointF& weg, const QList<QRectF>& bel
     constexpr double eps = 1e-6;
     double smin = -unendlich, smax = unendlich;
     const auto rand = [&](double d, double lo, double hi, double innenLo, double innenHi) {
+        if (hi - lo > innenHi - innenLo + 0.01) smin = unendlich;   // larger than the room
         if (std::abs(d) < eps) {
             if (lo < innenLo - 0.01 || hi > innenHi + 0.01) smin = unendlich;
             return;
@@ -870,25 +967,45 @@ void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
         raender << mitte + QPointF(std::sin(winkel), -std::cos(winkel)) * radius;
     }
     QList<QRectF> belegt;
-    for (const Wertmarke& w : m_marken) {
-        QPieSlice* stueck = p->slices().value(w.punkt);
-        if (!stueck) continue;
+    const auto setzen = [&](const Wertmarke& w, const QRectF& r) {
+        const QPointF rand = raender[w.punkt];
+        w.text->setVisible(!r.isEmpty());
+        // Led back to its slice when it stands off it, or nearer another slice's edge than its own
+        // (thin slices side by side); a pie of nothing but zeros draws no slice to lead from.
+        const bool fern = !r.isEmpty() && p->sum() > 0
+                          && (abstand(r, rand) > 2 * kLuft || std::any_of(raender.begin(), raender.end(), [&](const QPointF& o) {
+                                  return QLineF(o, rand).length() > 0.5 && abstand(r, o) <= abstand(r, rand) + 0.5;
+                              }));
+        if (w.linie) w.linie->setVisible(fern);
+        if (r.isEmpty()) return;
+        belegt << r;
+        w.text->setRotation(0);
+        w.text->setPos(r.topLeft());
+        if (fern && w.linie)
+            w.linie->setLine(QLineF(rand, QPointF(std::clamp(rand.x(), r.left(), r.right()), std::clamp(rand.y(), r.top(), r.bottom()))));
+    };
+    // Every other value before the zeros.
+    QList<const Wertmarke*> reihe;
+    for (const Wertmarke& w : m_marken)
+        if (p->slices().value(w.punkt)) reihe << &w;
+        else w.text->setVisible(false);
+    std::stable_sort(reihe.begin(), reihe.end(), [](const Wertmarke* a, const Wertmarke* b) { return a->wert != 0 && b->wert == 0; });
+    QList<const Wertmarke*> daneben;
+    for (const Wertmarke* w : reihe) {
+        QPieSlice* stueck = p->slices().value(w->punkt);
         const double winkel = qDegreesToRadians(stueck->startAngle() + stueck->angleSpan() / 2);
         const QPointF strahl(std::sin(winkel), -std::cos(winkel));
-        const QPointF rand = raender[w.punkt];
-        QRectF start(QPointF(), w.text->boundingRect().size());
-        start.moveCenter(rand);
+        QRectF start(QPointF(), w->text->boundingRect().size());
+        start.moveCenter(raender[w->punkt]);
         start = hinaus(start, strahl);
-        // Sideways a step of half the label's breadth at a time, as long as the plot goes.
+        // Out from its slice, or half its breadth to either side.
         const QPointF seite(-strahl.y(), strahl.x());
         const double schritt = std::max(2.0, (std::abs(seite.x()) * start.width() + std::abs(seite.y()) * start.height()) / 2);
         QRectF r;
-        for (int k = 0, drinnen = 1; r.isEmpty() && drinnen; ++k) {
-            drinnen = 0;
+        for (int k = 0; r.isEmpty() && k <= 1; ++k)
             for (const int vorzeichen : {1, -1}) {
                 QRectF q = hinaus(start.translated(seite * (vorzeichen * k * schritt)), strahl);
                 if (!innen.intersects(q)) continue;
-                drinnen = 1;
                 if (q.width() <= flaeche.width()) q.moveLeft(std::clamp(q.left(), flaeche.left(), flaeche.right() - q.width()));
                 if (q.height() <= flaeche.height()) q.moveTop(std::clamp(q.top(), flaeche.top(), flaeche.bottom() - q.height()));
                 q = freierPlatz(q, strahl, belegt, flaeche, luft, 0);
@@ -898,21 +1015,26 @@ void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
                 }
                 if (k == 0) break;
             }
+        if (r.isEmpty()) daneben << w;
+        else setzen(*w, r);
+    }
+    // Those of thin slices side by side, which found no room at their slice: one under the other
+    // beside the pie, on the side of their slice (else the other), each as near its slice's height as
+    // the others leave it and led back to it.
+    std::stable_sort(daneben.begin(), daneben.end(), [&](const Wertmarke* a, const Wertmarke* b) { return raender[a->punkt].y() < raender[b->punkt].y(); });
+    for (const Wertmarke* w : daneben) {
+        const QPointF rand = raender[w->punkt];
+        QRectF r;
+        for (const bool links : {rand.x() < mitte.x(), rand.x() >= mitte.x()}) {
+            QRectF q(QPointF(), w->text->boundingRect().size());
+            q.moveCenter(QPointF(0, std::clamp(rand.y(), flaeche.top() + q.height() / 2, flaeche.bottom() - q.height() / 2)));
+            if (links) q.moveRight(mitte.x() - radius - luft.width());
+            else q.moveLeft(mitte.x() + radius + luft.width());
+            if (!innen.contains(q)) continue;
+            r = freierPlatz(q, QPointF(0, 1), belegt, flaeche, luft);
+            if (!r.isEmpty()) break;
         }
-        w.text->setVisible(!r.isEmpty());
-        // Led back to its slice when it stands off it, or nearer another slice's edge than its own
-        // (thin slices side by side); a pie of nothing but zeros draws no slice to lead from.
-        const bool fern = !r.isEmpty() && p->sum() > 0
-                          && (abstand(r, rand) > 2 * kLuft || std::any_of(raender.begin(), raender.end(), [&](const QPointF& o) {
-                                  return QLineF(o, rand).length() > 0.5 && abstand(r, o) <= abstand(r, rand) + 0.5;
-                              }));
-        if (w.linie) w.linie->setVisible(fern);
-        if (r.isEmpty()) continue;
-        belegt << r;
-        w.text->setRotation(0);
-        w.text->setPos(r.topLeft());
-        if (fern && w.linie)
-            w.linie->setLine(QLineF(rand, QPointF(std::clamp(rand.x(), r.left(), r.right()), std::clamp(rand.y(), r.top(), r.bottom()))));
+        setzen(*w, r);
     }
 }
 
@@ -931,8 +1053,25 @@ void VtChart::wertmarkenSetzen() const
     QChart* c = diagramm();
     const QRectF flaeche = c->plotArea();
     if (flaeche.width() < 1 || flaeche.height() < 1) return;
+    // A zero is shown only where every other value is: where one had to be left out, the zeros
+    // give way too, so that no "0,00" stands where a figure is missing.
+    const auto nullenWeichen = [this] {
+        if (std::any_of(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return w.wert != 0 && !w.text->isVisible(); }))
+            for (const Wertmarke& w : m_marken)
+                if (w.wert == 0) {
+                    w.text->setVisible(false);
+                    if (w.linie) w.linie->setVisible(false);
+                }
+    };
     for (QAbstractSeries* s : c->series())
-        if (auto* p = qobject_cast<QPieSeries*>(s)) return tortenmarkenSetzen(p, flaeche);
+        if (auto* p = qobject_cast<QPieSeries*>(s)) {
+            tortenmarkenSetzen(p, flaeche);
+            return nullenWeichen();
+        }
+    struct Danach {
+        std::function<void()> f;
+        ~Danach() { f(); }
+    } danach{nullenWeichen};
     const Art art = artVon(m_modell.Typ);
     const bool quer = art == Art::Quer, polar = art == Art::Polar;
     const bool linien = art == Art::Linie || art == Art::Flaeche || art == Art::Stufe || art == Art::Punkte;

@@ -66,6 +66,10 @@ private:
     // The chart's own legend holds no entry: it keeps the room of ours (and of a polar chart's
     // names) between the title and the plot.
     void bandSetzen(double hoehe) const;
+    // The columns' names below the plot (the axis would cut them, or leave them out where they run
+    // into each other), and around a polar chart.
+    void namenAnlegen(QChart* c);
+    void namenSetzen() const;
     void speichenAnlegen(QChart* c);
     void speichenSetzen() const;
     void ringeSetzen() const;
@@ -89,6 +93,7 @@ private:
         QGraphicsTextItem* text;
     };
     QList<Legendeneintrag> m_legende;
+    QList<QGraphicsTextItem*> m_namen;      // the columns' names below the plot
     QList<QGraphicsTextItem*> m_speichen;   // a polar chart's names, one at each spoke
     QList<QGraphicsTextItem*> m_radien;     // and the amounts of its rings
     QMargins m_rand;                         // the chart's own margins
