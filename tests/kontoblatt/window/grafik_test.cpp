@@ -97,6 +97,159 @@ int farben(const QImage& bild)
 
 } // namespace
 
+namespace {
+
+// A value label as the program writes amounts, its sign included.
+const QRegularExpression kBetrag(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+
+QString betrag(double w) { return QLocale(QLocale::German, QLocale::Germany).toString(w, 'f', 2); }
+
+double abstand(const QRectF& r, const QPointF& p)
+{
+    return std::hypot(p.x() - std::clamp(p.x(), r.left(), r.right()), p.y() - std::clamp(p.y(), r.top(), r.bottom()));
+}
+
+// The sizes of the charts of the income and expense window, the accounts' at the left and the
+// months' at the right, maximised in a main window of the given size (whose menu, tool band and
+// status band take 116 pixels of its height).
+QList<QSize> ansichtsgroessen(const QSize& hauptfenster)
+{
+    GrafikEA ea;
+    ea.resize(hauptfenster - QSize(0, 116));
+    ea.show();
+    if (!QTest::qWaitForWindowExposed(&ea)) return {};
+    return {ea.VtChart1[1]->size(), ea.VtChart1[3]->size()};
+}
+
+// Where each value of a chart stands, on its picture: a line's or a polar chart's point, the end of
+// its bar away from zero, the middle of its slice's arc. (A bar chart of one series.)
+QList<std::pair<QPointF, double>> wertpunkte(chart::VtChart& c)
+{
+    QChart* d = c.diagramm();
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    const chart::Modell& m = c.modell();
+    QList<std::pair<QPointF, double>> p;
+    if (auto* torte = qobject_cast<QPieSeries*>(d->series().value(0))) {
+        const QRectF plot = d->plotArea();
+        const QPointF mitte(plot.left() + plot.width() * torte->horizontalPosition(), plot.top() + plot.height() * torte->verticalPosition());
+        const double radius = std::min(plot.width(), plot.height()) / 2 * torte->pieSize();
+        for (int j = 0; j < torte->count(); ++j) {
+            const QPieSlice* s = torte->slices()[j];
+            const double w = qDegreesToRadians(s->startAngle() + s->angleSpan() / 2);
+            p << std::pair{d->mapToScene(mitte + QPointF(std::sin(w), -std::cos(w)) * radius) - null, m.Werte[0][j]};
+        }
+        return p;
+    }
+    const bool quer = qobject_cast<QHorizontalBarSeries*>(d->series().value(0));
+    for (int i = 0; i < m.zeilen(); ++i)
+        for (int j = 0; j < m.spalten(); ++j) {
+            const double v = m.Werte[i][j];
+            QAbstractSeries* s = d->series().value(std::min<qsizetype>(i, d->series().size() - 1));
+            p << std::pair{d->mapToScene(d->mapToPosition(quer ? QPointF(v, j) : QPointF(j, v), s)) - null, v};
+        }
+    return p;
+}
+
+// Each value label shown reads the value of the point it stands at: the point nearest to it (a bar's
+// across the bars), or the one a line leads back to from it (a pie's slice, a polar chart's
+// point), a polar chart's also on the spoke its direction from the middle is nearest; no label
+// covers a point's marker.
+QStringList zuordnung(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    const auto punkte = wertpunkte(c);
+    if (punkte.isEmpty()) return {wo + QStringLiteral(": keine Punkte")};
+    QAbstractSeries* reihe = d->series().value(0);
+    const bool torte = qobject_cast<QPieSeries*>(reihe), balken = qobject_cast<QAbstractBarSeries*>(reihe);
+    const bool quer = qobject_cast<QHorizontalBarSeries*>(reihe), polar = qobject_cast<QPolarChart*>(d);
+    auto* xy = qobject_cast<QScatterSeries*>(reihe);
+    const double marke = xy ? xy->markerSize() / 2 : 0;
+    const int spalten = c.modell().spalten();
+    const QPointF mitte = d->mapToScene(d->plotArea().center()) - null;
+    const auto winkel = [&](const QPointF& p) { return std::atan2(p.x() - mitte.x(), mitte.y() - p.y()); };
+    QList<double> speichen;   // read from where the chart puts a value on each spoke
+    for (int j = 0; polar && j < spalten; ++j) speichen << winkel(d->mapToScene(d->mapToPosition(QPointF(j, 1e12), reihe)) - null);
+    QList<QLineF> linien;   // lines from a label back to its slice or its polar chart's point
+    QList<std::pair<QString, QRectF>> marken;
+    for (QGraphicsItem* i : d->scene()->items()) {
+        if (!i->isVisible()) continue;
+        if (auto* l = dynamic_cast<QGraphicsLineItem*>(i); l && (torte || polar) && l->zValue() >= 99)
+            linien << QLineF(l->mapToScene(l->line().p1()) - null, l->mapToScene(l->line().p2()) - null);
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i)) marken << std::pair{t->text(), t->sceneBoundingRect().translated(-null)};
+    }
+    QList<int> vergeben(punkte.size(), 0);
+    for (const auto& [text, rt] : marken) {
+        if (!kBetrag.match(text).hasMatch()) {
+            r << QStringLiteral("%1: \"%2\" ist kein Betrag").arg(wo, text);
+            continue;
+        }
+        // The line that ends at the label (of those that come near it, the nearest).
+        std::optional<QPointF> von;
+        double naechste = 2;
+        for (const QLineF& l : linien)
+            for (const auto& [a, b] : {std::pair{l.p1(), l.p2()}, std::pair{l.p2(), l.p1()}})
+                if (abstand(rt, a) < naechste) von = b, naechste = abstand(rt, a);
+        const auto naehe = [&](qsizetype k) {
+            const QPointF& p = punkte[k].first;
+            if (von) return QLineF(*von, p).length();
+            if (balken) return quer ? std::abs(rt.center().y() - p.y()) : std::abs(rt.center().x() - p.x());
+            return abstand(rt, p);
+        };
+        qsizetype eigen = 0;
+        for (qsizetype k = 1; k < punkte.size(); ++k)
+            if (naehe(k) < naehe(eigen)) eigen = k;
+        // Of points in one place with one value (zeros at a polar chart's middle), one not yet taken.
+        for (qsizetype k = 0; k < punkte.size(); ++k)
+            if (vergeben[eigen] > 0 && vergeben[k] == 0 && punkte[k].second == punkte[eigen].second && naehe(k) < naehe(eigen) + 0.5) eigen = k;
+        const QString soll = betrag(punkte[eigen].second);
+        if (text != soll) {
+            r << QStringLiteral("%1: \"%2\" steht beim Punkt von %3").arg(wo, text, soll);
+            continue;
+        }
+        ++vergeben[eigen];
+        // (Two points in one place no label can tell apart.)
+        for (qsizetype k = 0; k < punkte.size(); ++k)
+            if (k != eigen && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
+                && naehe(k) < naehe(eigen) + 0.5)
+                r << QStringLiteral("%1: \"%2\" so nahe bei %3 wie bei seinem Punkt").arg(wo, text, betrag(punkte[k].second));
+        if (polar) {
+            const auto zu = [&](double s) { return std::abs(std::remainder(s - winkel(rt.center()), 2 * std::numbers::pi)); };
+            const double seine = zu(speichen.value(int(eigen % spalten)));
+            for (int j = 0; j < spalten; ++j)
+                if (zu(speichen[j]) < seine - 1e-6 && betrag(c.modell().Werte[eigen / spalten][j]) != soll)
+                    r << QStringLiteral("%1: \"%2\" an der Speiche von \"%3\"").arg(wo, text, c.modell().Kategorien.value(j));
+        }
+        for (const auto& [p, w] : punkte)
+            if (marke > 0 && abstand(rt, p) < marke) r << QStringLiteral("%1: \"%2\" über der Marke von %3").arg(wo, text, betrag(w));
+    }
+    for (qsizetype k = 0; k < punkte.size(); ++k)
+        if (vergeben[k] > 1) r << QStringLiteral("%1: %2 mal \"%3\"").arg(wo).arg(vergeben[k]).arg(betrag(punkte[k].second));
+    return r;
+}
+
+// Every name of the chart, its columns' and its series', shows whole: nothing shortened to "…",
+// each name's words drawn in order (a name may take more than one line).
+QStringList namenGanz(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    QString alles;
+    for (const textbild::Text& t : textbild::gezeichnet(d->scene(), d->sceneBoundingRect())) {
+        if (t.text.contains(QChar(0x2026)) || t.text.trimmed().endsWith(QStringLiteral("..."))) r << QStringLiteral("%1: \"%2\" gekürzt").arg(wo, t.text);
+        alles += t.text;
+    }
+    alles.remove(QRegularExpression(QStringLiteral("\\s")));
+    QStringList namen = c.modell().Kategorien;
+    if (!qobject_cast<QPieSeries*>(d->series().value(0))) namen << c.modell().Reihen;
+    for (const QString& n : namen)
+        if (!alles.contains(QString(n).remove(QRegularExpression(QStringLiteral("\\s"))))) r << QStringLiteral("%1: \"%2\" fehlt").arg(wo, n);
+    return r;
+}
+
+} // namespace
+
 TEST(VtChart, ModelRoundTripAndPicture)
 {
     chart::Modell m;
@@ -394,11 +547,11 @@ TEST(VtChart, AValueLabelStandsByItsOwnBar)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
-// A polar chart draws its circle small, inside the columns' names around it: its value labels take
-// the room around the circle too, within the ring of names (never up beside the title), each nearer
-// its own point than any other or beyond the circle at its own spoke, clear of the names; those
-// without such a place are left out rather than set by another point.
-TEST(VtChart, PolarValuesUseTheRoomAroundTheCircle)
+// A polar chart's value labels stand each at its own point, or where its neighbours' points crowd
+// round it, further out or in the direction of its spoke, led back to it by a line; clear of the
+// names around the circle. In the expense accounts' chart of the four-chart view at 1600 × 1000
+// every figure of the year has its label, also beside the previous year's.
+TEST(VtChart, PolarValuesStandAtTheirPoints)
 {
     chart::Modell m;
     m.Titel = "Aufwand Jahr 2026";
@@ -408,64 +561,37 @@ TEST(VtChart, PolarValuesUseTheRoomAroundTheCircle)
     m.Werte = {{3424, 1945.2, 3570, 1666, 4284, 856.8, 2846.2, 7247.1, 499.8, 5712, 3598.56, 150}};
     m.Wertanzeige = true;
     m.Wertformat = "###,###,##0.00";
+    m.Schriftgroesse = 10;
     QStringList fehler;
-    const QLocale deutsch(QLocale::German, QLocale::Germany);
-    // Each value read where it is drawn: nearer its own point than any other point of the chart, or
-    // outside the circle in the direction of its own spoke, nearer it than any other spoke.
-    const auto richtung = [&](chart::VtChart& c, const QString& wo) {
-        QChart* d = c.diagramm();
-        const QPointF null = d->sceneBoundingRect().topLeft();
-        const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
-        const chart::Modell gezeigt = c.modell();
-        QList<QPointF> punkte;
-        for (int i = 0; i < gezeigt.zeilen(); ++i)
-            for (int j = 0; j < gezeigt.spalten(); ++j)
-                punkte << d->mapToScene(d->mapToPosition(QPointF(j, gezeigt.Werte[i][j]), d->series().value(i))) - null;
-        const auto abstand = [](const QRectF& r, const QPointF& p) {
-            return std::hypot(p.x() - std::clamp(p.x(), r.left(), r.right()), p.y() - std::clamp(p.y(), r.top(), r.bottom()));
-        };
-        const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-null);
-        const QPointF mitte = plot.center();
-        const auto winkel = [&](const QPointF& p) { return std::atan2(p.x() - mitte.x(), mitte.y() - p.y()); };
-        QList<double> speichen;   // read from where the chart puts a value on each spoke
-        for (int j = 0; j < gezeigt.spalten(); ++j)
-            speichen << winkel(d->mapToScene(d->mapToPosition(QPointF(j, 1e6), d->series().first())) - null);
-        for (int j = 0; j < m.Kategorien.size(); ++j) {
-            const QString wert = deutsch.toString(m.Werte[0][j], 'f', 2);
-            const auto t = std::find_if(texte.begin(), texte.end(), [&](const textbild::Text& x) { return x.text == wert; });
-            if (t == texte.end()) continue;
-            const bool amPunkt = std::none_of(punkte.begin(), punkte.end(), [&](const QPointF& p) {
-                return QLineF(p, punkte[j]).length() > 0.5 && abstand(t->rechteck, p) < abstand(t->rechteck, punkte[j]);
-            });
-            const double w = winkel(t->rechteck.center());
-            const auto zu = [&](double s) { return std::abs(std::remainder(s - w, 2 * std::numbers::pi)); };
-            const bool anDerSpeiche = abstand(t->rechteck, mitte) >= std::min(plot.width(), plot.height()) / 2
-                                      && std::min_element(speichen.begin(), speichen.end(), [&](double a, double b) { return zu(a) < zu(b); }) - speichen.begin() == j;
-            if (!amPunkt && !anDerSpeiche) fehler << QStringLiteral("%1: \"%2\" nicht bei \"%3\"").arg(wo, wert, m.Kategorien[j]);
-        }
-    };
-    for (const int typ : {17, 18}) {
-        m.Typ = typ;
-        chart::VtChart c;
-        c.resize(600, 300);
-        c.setModell(m);
-        c.show();
-        if (!QTest::qWaitForWindowExposed(&c)) continue;
-        QApplication::processEvents();
-        fehler << wertmarken::fehler(&c, chart::Diagrammtypen()[typ], false);
-        richtung(c, chart::Diagrammtypen()[typ]);
-        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
-            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_%1.png").arg(typ)));
-        chart::Modell n = m;
-        n.Reihen << "Jahr 2025";
-        n.Werte << QList<double>(12, 0.0);
-        c.setModell(n);
-        QApplication::processEvents();
-        fehler << wertmarken::fehler(&c, chart::Diagrammtypen()[typ] + QStringLiteral(" mit Vorjahr"), false);
-        richtung(c, chart::Diagrammtypen()[typ] + QStringLiteral(" mit Vorjahr"));
-        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
-            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_%1_vorjahr.png").arg(typ)));
-    }
+    for (const int typ : {17, 18})
+        for (const QSize groesse : {QSize(600, 300), QSize(958, 385)})
+            for (const bool vorjahr : {false, true}) {
+                chart::Modell n = m;
+                n.Typ = typ;
+                if (vorjahr) {
+                    n.Reihen << "Jahr 2025";
+                    n.Werte << QList<double>(12, 0.0);
+                }
+                chart::VtChart c;
+                c.resize(groesse);
+                c.setModell(n);
+                c.show();
+                if (!QTest::qWaitForWindowExposed(&c)) continue;
+                QApplication::processEvents();
+                const bool gross = groesse.width() > 900;
+                const QString wo = QStringLiteral("%1 %2×%3%4").arg(chart::Diagrammtypen()[typ]).arg(groesse.width()).arg(groesse.height()).arg(vorjahr ? " mit Vorjahr" : "");
+                fehler << wertmarken::fehler(&c, wo, gross && !vorjahr) << zuordnung(c, wo);
+                if (gross) {
+                    QStringList gezeigt;
+                    for (QGraphicsItem* i : c.diagramm()->scene()->items())
+                        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+                    for (const double w : m.Werte[0])
+                        if (!gezeigt.contains(betrag(w))) fehler << QStringLiteral("%1: \"%2\" fehlt").arg(wo, betrag(w));
+                    fehler << namenGanz(c, wo);
+                }
+                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                    c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_%1_%2%3.png").arg(typ).arg(groesse.width()).arg(vorjahr ? "_vorjahr" : "")));
+            }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
@@ -1271,152 +1397,6 @@ TEST_F(GrafikFenster, PlanFiguresDialogSizeInputsKeysAndCaptions)
     programm().ProgrammOptionen.ModaleFensterPositionen = false;
 }
 
-namespace {
-
-// A value label as the program writes amounts, its sign included.
-const QRegularExpression kBetrag(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
-
-QString betrag(double w) { return QLocale(QLocale::German, QLocale::Germany).toString(w, 'f', 2); }
-
-double abstand(const QRectF& r, const QPointF& p)
-{
-    return std::hypot(p.x() - std::clamp(p.x(), r.left(), r.right()), p.y() - std::clamp(p.y(), r.top(), r.bottom()));
-}
-
-// The sizes of the charts of the income and expense window, the accounts' at the left and the
-// months' at the right, maximised in a main window of the given size (whose menu, tool band and
-// status band take 116 pixels of its height).
-QList<QSize> ansichtsgroessen(const QSize& hauptfenster)
-{
-    GrafikEA ea;
-    ea.resize(hauptfenster - QSize(0, 116));
-    ea.show();
-    if (!QTest::qWaitForWindowExposed(&ea)) return {};
-    return {ea.VtChart1[1]->size(), ea.VtChart1[3]->size()};
-}
-
-// Where each value of a chart stands, on its picture: a line's or a polar chart's point, the end of
-// its bar away from zero, the middle of its slice's arc. (A bar chart of one series.)
-QList<std::pair<QPointF, double>> wertpunkte(chart::VtChart& c)
-{
-    QChart* d = c.diagramm();
-    const QPointF null = d->sceneBoundingRect().topLeft();
-    const chart::Modell& m = c.modell();
-    QList<std::pair<QPointF, double>> p;
-    if (auto* torte = qobject_cast<QPieSeries*>(d->series().value(0))) {
-        const QRectF plot = d->plotArea();
-        const QPointF mitte(plot.left() + plot.width() * torte->horizontalPosition(), plot.top() + plot.height() * torte->verticalPosition());
-        const double radius = std::min(plot.width(), plot.height()) / 2 * torte->pieSize();
-        for (int j = 0; j < torte->count(); ++j) {
-            const QPieSlice* s = torte->slices()[j];
-            const double w = qDegreesToRadians(s->startAngle() + s->angleSpan() / 2);
-            p << std::pair{d->mapToScene(mitte + QPointF(std::sin(w), -std::cos(w)) * radius) - null, m.Werte[0][j]};
-        }
-        return p;
-    }
-    const bool quer = qobject_cast<QHorizontalBarSeries*>(d->series().value(0));
-    for (int i = 0; i < m.zeilen(); ++i)
-        for (int j = 0; j < m.spalten(); ++j) {
-            const double v = m.Werte[i][j];
-            QAbstractSeries* s = d->series().value(std::min<qsizetype>(i, d->series().size() - 1));
-            p << std::pair{d->mapToScene(d->mapToPosition(quer ? QPointF(v, j) : QPointF(j, v), s)) - null, v};
-        }
-    return p;
-}
-
-// Each value label shown reads the value of the point it stands at: the point nearest to it (a bar's
-// across the bars, a polar chart's also on the spoke its direction from the middle is nearest), or
-// at a pie the slice its line leads back to; no label covers a point's marker.
-QStringList zuordnung(chart::VtChart& c, const QString& wo)
-{
-    QStringList r;
-    QChart* d = c.diagramm();
-    const QPointF null = d->sceneBoundingRect().topLeft();
-    const auto punkte = wertpunkte(c);
-    if (punkte.isEmpty()) return {wo + QStringLiteral(": keine Punkte")};
-    QAbstractSeries* reihe = d->series().value(0);
-    const bool torte = qobject_cast<QPieSeries*>(reihe), balken = qobject_cast<QAbstractBarSeries*>(reihe);
-    const bool quer = qobject_cast<QHorizontalBarSeries*>(reihe), polar = qobject_cast<QPolarChart*>(d);
-    auto* xy = qobject_cast<QScatterSeries*>(reihe);
-    const double marke = xy ? xy->markerSize() / 2 : 0;
-    const int spalten = c.modell().spalten();
-    const QPointF mitte = d->mapToScene(d->plotArea().center()) - null;
-    const auto winkel = [&](const QPointF& p) { return std::atan2(p.x() - mitte.x(), mitte.y() - p.y()); };
-    QList<double> speichen;   // read from where the chart puts a value on each spoke
-    for (int j = 0; polar && j < spalten; ++j) speichen << winkel(d->mapToScene(d->mapToPosition(QPointF(j, 1e12), reihe)) - null);
-    QList<QLineF> linien;   // a pie's lines from a label back to its slice
-    QList<std::pair<QString, QRectF>> marken;
-    for (QGraphicsItem* i : d->scene()->items()) {
-        if (!i->isVisible()) continue;
-        if (auto* l = dynamic_cast<QGraphicsLineItem*>(i); l && torte)
-            linien << QLineF(l->mapToScene(l->line().p1()) - null, l->mapToScene(l->line().p2()) - null);
-        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i)) marken << std::pair{t->text(), t->sceneBoundingRect().translated(-null)};
-    }
-    QList<int> vergeben(punkte.size(), 0);
-    for (const auto& [text, rt] : marken) {
-        if (!kBetrag.match(text).hasMatch()) {
-            r << QStringLiteral("%1: \"%2\" ist kein Betrag").arg(wo, text);
-            continue;
-        }
-        std::optional<QPointF> von;
-        for (const QLineF& l : linien)
-            for (const auto& [a, b] : {std::pair{l.p1(), l.p2()}, std::pair{l.p2(), l.p1()}})
-                if (abstand(rt, a) < 2) von = b;
-        const auto naehe = [&](qsizetype k) {
-            const QPointF& p = punkte[k].first;
-            if (von) return QLineF(*von, p).length();
-            if (balken) return quer ? std::abs(rt.center().y() - p.y()) : std::abs(rt.center().x() - p.x());
-            return abstand(rt, p);
-        };
-        qsizetype eigen = 0;
-        for (qsizetype k = 1; k < punkte.size(); ++k)
-            if (naehe(k) < naehe(eigen)) eigen = k;
-        const QString soll = betrag(punkte[eigen].second);
-        if (text != soll) {
-            r << QStringLiteral("%1: \"%2\" steht beim Punkt von %3").arg(wo, text, soll);
-            continue;
-        }
-        ++vergeben[eigen];
-        // (Two points in one place no label can tell apart.)
-        for (qsizetype k = 0; k < punkte.size(); ++k)
-            if (k != eigen && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
-                && naehe(k) < naehe(eigen) + 0.5)
-                r << QStringLiteral("%1: \"%2\" so nahe bei %3 wie bei seinem Punkt").arg(wo, text, betrag(punkte[k].second));
-        if (polar) {
-            const auto zu = [&](double s) { return std::abs(std::remainder(s - winkel(rt.center()), 2 * std::numbers::pi)); };
-            const double seine = zu(speichen.value(int(eigen % spalten)));
-            for (int j = 0; j < spalten; ++j)
-                if (zu(speichen[j]) < seine - 1e-6 && betrag(c.modell().Werte[eigen / spalten][j]) != soll)
-                    r << QStringLiteral("%1: \"%2\" an der Speiche von \"%3\"").arg(wo, text, c.modell().Kategorien.value(j));
-        }
-        for (const auto& [p, w] : punkte)
-            if (marke > 0 && abstand(rt, p) < marke) r << QStringLiteral("%1: \"%2\" über der Marke von %3").arg(wo, text, betrag(w));
-    }
-    for (qsizetype k = 0; k < punkte.size(); ++k)
-        if (vergeben[k] > 1) r << QStringLiteral("%1: %2 mal \"%3\"").arg(wo).arg(vergeben[k]).arg(betrag(punkte[k].second));
-    return r;
-}
-
-// Every name of the chart, its columns' and its series', shows whole: nothing shortened to "…",
-// each name's words drawn in order (a name may take more than one line).
-QStringList namenGanz(chart::VtChart& c, const QString& wo)
-{
-    QStringList r;
-    QChart* d = c.diagramm();
-    QString alles;
-    for (const textbild::Text& t : textbild::gezeichnet(d->scene(), d->sceneBoundingRect())) {
-        if (t.text.contains(QChar(0x2026)) || t.text.trimmed().endsWith(QStringLiteral("..."))) r << QStringLiteral("%1: \"%2\" gekürzt").arg(wo, t.text);
-        alles += t.text;
-    }
-    alles.remove(QRegularExpression(QStringLiteral("\\s")));
-    QStringList namen = c.modell().Kategorien;
-    if (!qobject_cast<QPieSeries*>(d->series().value(0))) namen << c.modell().Reihen;
-    for (const QString& n : namen)
-        if (!alles.contains(QString(n).remove(QRegularExpression(QStringLiteral("\\s"))))) r << QStringLiteral("%1: \"%2\" fehlt").arg(wo, n);
-    return r;
-}
-
-} // namespace
 
 // Every chart style at the sizes of the income and expense window's four charts, in a window of
 // 1024 × 703 and of 1600 × 1000, over accounts the first of which is a loss: each label shown

@@ -433,8 +433,15 @@ void VtChart::auslegen() const
     wertachseEinpassen(c);
     fertig();
     legendeSetzen();   // its entries where its band now stands
+    // The values' labels first, the rings' amounts in the room the figures leave (a zero gives way
+    // to them), the labels again round them; where that leaves less than two amounts, which make no
+    // scale, the amounts first.
+    if (!m_radien.isEmpty()) {
+        for (QGraphicsTextItem* t : m_radien) t->setVisible(false);
+        wertmarkenSetzen();
+        if (ringeSetzen(true) < 2 && m_radien.size() >= 2) ringeSetzen(false);
+    }
     wertmarkenSetzen();
-    ringeSetzen();
     m_imAuslegen = false;
 }
 
@@ -800,34 +807,53 @@ void VtChart::speichenSetzen() const
     }
 }
 
-// The amounts of a polar chart's rings, each where its ring crosses the middle between two spokes:
-// the first two where there is room, else the next ones; each whole and clear of the names, the
-// values' labels and each other, or left out.
-void VtChart::ringeSetzen() const
+// The amounts of a polar chart's rings, up the middle between two spokes as a scale reads: between
+// those two where most of them find room clear of the names (and of the values' labels but zeros,
+// with `marken`), and as far from the points as may be. The number of amounts shown.
+int VtChart::ringeSetzen(bool marken) const
 {
     QChart* c = diagramm();
-    QAbstractSeries* reihe = c->series().value(0);
-    if (m_radien.isEmpty() || !reihe) return;
+    QAbstractSeries* erste = c->series().value(0);
+    if (m_radien.isEmpty() || !erste) return 0;
+    QList<QRectF> namen;
+    for (QGraphicsTextItem* t : m_speichen)
+        if (t->isVisible()) namen << c->mapRectFromScene(t->sceneBoundingRect()).adjusted(-2, -2, 2, 2);
     const QFontMetricsF fm(m_radien.first()->font());
     const QSizeF luft = luftUm(false, fm);
-    QList<QRectF> belegt;
-    for (QGraphicsItem* i : c->childItems())
-        if (i->isVisible() && (m_speichen.contains(dynamic_cast<QGraphicsTextItem*>(i)) || dynamic_cast<QGraphicsSimpleTextItem*>(i)))
-            belegt << c->mapRectFromScene(i->sceneBoundingRect()).adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+    for (const Wertmarke& w : m_marken)
+        if (marken && w.text->isVisible() && w.wert != 0)
+            namen << c->mapRectFromScene(w.text->sceneBoundingRect()).adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+    QList<QPointF> punkte;
+    for (int i = 0; i < m_modell.zeilen() && i < c->series().size(); ++i)
+        for (int j = 0; j < m_modell.Werte[i].size(); ++j) punkte << c->mapToPosition(QPointF(j, m_modell.Werte[i][j]), c->series()[i]);
+    const auto abstand = [](const QRectF& r, const QPointF& p) {
+        return std::hypot(p.x() - std::clamp(p.x(), r.left(), r.right()), p.y() - std::clamp(p.y(), r.top(), r.bottom()));
+    };
     const int n = std::max(1, m_modell.spalten());
-    for (QGraphicsTextItem* t : m_radien) {
-        std::optional<QRectF> platz;
-        for (int j = 0; j < n && !platz; ++j) {
+    QList<std::optional<QRectF>> beste;
+    qsizetype besteZahl = -1;
+    double besteFerne = -1;
+    for (int j = 0; j < n; ++j) {
+        QList<QRectF> hier = namen;
+        QList<std::optional<QRectF>> plaetze;
+        double ferne = std::numeric_limits<double>::infinity();
+        for (QGraphicsTextItem* t : m_radien) {
             QRectF q(QPointF(), t->boundingRect().size());
-            const QPointF p = c->mapToPosition(QPointF(j + 0.5, t->data(0).toDouble()), reihe);
-            q.moveCenter(p);
-            if (std::none_of(belegt.begin(), belegt.end(), [&](const QRectF& b) { return b.intersects(q); })) platz = q;
+            q.moveCenter(c->mapToPosition(QPointF(j + 0.5, t->data(0).toDouble()), erste));
+            const bool frei = std::none_of(hier.begin(), hier.end(), [&](const QRectF& b) { return b.intersects(q); });
+            plaetze << (frei ? std::optional<QRectF>(q) : std::nullopt);
+            if (!frei) continue;
+            hier << q.adjusted(-2, -2, 2, 2);
+            for (const QPointF& p : punkte) ferne = std::min(ferne, abstand(q, p));
         }
-        t->setVisible(platz.has_value());
-        if (!platz) continue;
-        t->setPos(platz->topLeft());
-        belegt << platz->adjusted(-2, -2, 2, 2);
+        const qsizetype zahl = std::count_if(plaetze.begin(), plaetze.end(), [](const auto& p) { return p.has_value(); });
+        if (zahl > besteZahl || (zahl == besteZahl && ferne > besteFerne)) beste = plaetze, besteZahl = zahl, besteFerne = ferne;
     }
+    for (qsizetype i = 0; i < m_radien.size(); ++i) {
+        m_radien[i]->setVisible(beste.value(i).has_value());
+        if (beste.value(i)) m_radien[i]->setPos(beste[i]->topLeft());
+    }
+    return int(std::max<qsizetype>(0, besteZahl));
 }
 
 // Qt Charts writes its labels in a number format of its own ("1,23463E+06"), cuts them at the
@@ -864,7 +890,17 @@ void VtChart::wertmarkenAnlegen(QChart* c)
             ++zeile;
         } else if (zeile < m_modell.zeilen()) {
             const QList<double>& w = m_modell.Werte[zeile];
-            for (int j = 0; j < w.size(); ++j) anlegen(s, zeile, j, w[j]);
+            for (int j = 0; j < w.size(); ++j) {
+                Wertmarke& marke = anlegen(s, zeile, j, w[j]);
+                // Round a polar chart's middle the points crowd: a label may stand further out in
+                // the direction of its spoke, led back to its point.
+                if (qobject_cast<QPolarChart*>(c)) {
+                    marke.linie = new QGraphicsLineItem(c);
+                    marke.linie->setPen(QPen(QColor(120, 120, 120), 0.8));
+                    marke.linie->setZValue(99);
+                    marke.linie->setVisible(false);
+                }
+            }
             ++zeile;
         }
     }
@@ -1095,6 +1131,7 @@ void VtChart::wertmarkenSetzen() const
         int punktNr;     // and category
         bool null;       // a zero, which gives way to every other value
         double abseits;  // its room from the point: an XY chart's marker lies around it
+        QGraphicsLineItem* linie;
     };
     QList<Lage> lagen;
     QList<double> spalten;    // where the labels of an upright chart stand side by side
@@ -1126,7 +1163,7 @@ void VtChart::wertmarkenSetzen() const
             r.moveCenter(anker);
             if (!polar) spalten << anker.x();
         }
-        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt, w.wert == 0, abseits};
+        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt, w.wert == 0, abseits, w.linie};
     }
 
     // Upright where the widest label does not fit between two neighbours.
@@ -1168,8 +1205,7 @@ void VtChart::wertmarkenSetzen() const
     QList<QRectF> belegt;
     const std::function<void(QGraphicsItem*)> texte = [&](QGraphicsItem* i) {
         if (!i->isVisible() || i == c->legend()) return;
-        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i);
-            t && !m_radien.contains(t) && !t->toPlainText().trimmed().isEmpty() && t->toPlainText() != c->title()) {
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && !t->toPlainText().trimmed().isEmpty() && t->toPlainText() != c->title()) {
             const QRectF r = c->mapRectFromScene(t->sceneBoundingRect());
             if (polar || r.intersects(flaeche)) belegt << r;
             if (polar && m_speichen.contains(t)) innen |= r;
@@ -1219,6 +1255,7 @@ void VtChart::wertmarkenSetzen() const
     const QPointF mitte = flaeche.center();
     for (const Lage& l : lagen) {
         QRectF r;
+        bool gefuehrt = false;   // led back to its point by a line
         if (polar) {
             // Out along its spoke from its point first, then in towards the middle, ever a little
             // further from the point, and turned a little to either side of the spoke, never so far
@@ -1248,6 +1285,26 @@ void VtChart::wertmarkenSetzen() const
                         }
                     }
                 }
+            // Where its neighbours' points crowd round it: further out (or in) in the direction of
+            // its spoke, wherever there is room, led back to its point by a thin line.
+            const double weiteste = QLineF(mitte, innen.topLeft()).length() + QLineF(innen.topLeft(), innen.bottomRight()).length();
+            for (double d = 0; r.isEmpty() && l.linie && d <= weiteste; d += g.height() / 2)
+                for (const int seite : {1, -1}) {
+                    const double r0 = radius + seite * (kLuft + g.width() / 2 + d);
+                    if (r0 < g.width() / 2 || !r.isEmpty()) continue;
+                    for (const double dreh : {0.0, 0.25, -0.25, 0.5, -0.5, 0.75, -0.75}) {
+                        const QRectF q = bei(r0, speiche + dreh * halb);
+                        // (Never on another point, where it would read as that one's.)
+                        if (frei(q) && abstand(q, l.punkt) >= kLuft - 0.01
+                            && std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
+                                   return o.text->text() != l.text->text() && abstand(q, o.punkt) < 2 * kLuft;
+                               })) {
+                            r = q;
+                            gefuehrt = true;
+                            break;
+                        }
+                    }
+                }
         } else {
             const QRectF start = hinein(l.r);
             const auto versuchen = [&](const QRectF& q) {
@@ -1273,6 +1330,11 @@ void VtChart::wertmarkenSetzen() const
         // No room left in the plot: rather no label than one over another, which none could read
         // (a larger window or the zoom shows them all).
         l.text->setVisible(!r.isEmpty());
+        if (l.linie) {
+            l.linie->setVisible(gefuehrt);
+            if (gefuehrt)
+                l.linie->setLine(QLineF(l.punkt, QPointF(std::clamp(l.punkt.x(), r.left(), r.right()), std::clamp(l.punkt.y(), r.top(), r.bottom()))));
+        }
         if (r.isEmpty()) continue;
         belegt << r;
         l.text->setRotation(aufrecht ? -90 : 0);

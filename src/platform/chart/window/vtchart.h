@@ -72,7 +72,7 @@ private:
     void namenSetzen() const;
     void speichenAnlegen(QChart* c);
     void speichenSetzen() const;
-    void ringeSetzen() const;
+    int ringeSetzen(bool marken) const;
     // The value labels of the model, made anew for each chart.
     void wertmarkenAnlegen(QChart* c);
     void wertmarkenSetzen() const;
