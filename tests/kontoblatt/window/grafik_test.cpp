@@ -1433,6 +1433,9 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                 const QString wo = QStringLiteral("%1 %2×%3").arg(chart::Diagrammtypen()[typ]).arg(groesse.width()).arg(groesse.height());
                 fehler << wertmarken::fehler(&c, wo, gross) << zuordnung(c, wo);
                 if (gross) fehler << namenGanz(c, wo);
+                // The amounts along the axes whole also in the small chart, however its names take room.
+                for (const textbild::Text& t : textbild::gezeichnet(c.diagramm()->scene(), c.diagramm()->sceneBoundingRect()))
+                    if (t.text.contains(QRegularExpression(QStringLiteral("^[-\\d.,]*(\u2026|\\.\\.\\.)$")))) fehler << QStringLiteral("%1: Betrag \"%2\" gekürzt").arg(wo, t.text);
                 if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
                     c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_verlust_%1_%2x%3.png").arg(typ, 2, 10, QLatin1Char('0')).arg(groesse.width()).arg(groesse.height())));
             }

@@ -569,10 +569,10 @@ void VtChart::namenAnlegen(QChart* c)
 
 // Each column's name under its column: across while every name fits its column on one line or two;
 // else slanting or upright, whichever takes less of the chart's height, a long name on two lines
-// where a blank lets it, reaching down from the axis; shortened only where it would take more than
-// three fifths of the room below the title (a window too small for the names leaves the plot the
-// rest). A slanting name needs its column wide enough that it does not run along its neighbour.
-// The chart keeps the names' room below the plot.
+// where a blank lets it, reaching down from the axis; shortened only where it would leave the plot
+// less than two fifths of the room below the title, or less than its axis' amounts need. A
+// slanting name needs its column wide enough that it does not run along its neighbour. The chart
+// keeps the names' room below the plot.
 void VtChart::namenSetzen() const
 {
     QChart* c = diagramm();
@@ -582,7 +582,9 @@ void VtChart::namenSetzen() const
     if (flaeche.width() <= 0 || flaeche.height() <= 0) return;
     const QFontMetricsF fm(m_namen.first()->font());
     const double platz = flaeche.width() / n - fm.averageCharWidth();
-    const double hoehe = (c->size().height() - flaeche.top() - m_rand.bottom()) * 0.6;
+    // (The plot keeps two fifths of the room, and at least what the amounts of its axis need.)
+    const double raum = c->size().height() - flaeche.top() - m_rand.bottom();
+    const double hoehe = std::max(0.0, raum - std::max(raum * 0.4, 6 * fm.height()));
     const double schraeg = std::numbers::sqrt2 / 2;
     QStringList namen, quer, zwei;
     QList<double> eins, breiten, zeilen;
