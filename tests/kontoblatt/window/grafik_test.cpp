@@ -1574,6 +1574,9 @@ TEST_F(GrafikFenster, ThePrintOfALossKeepsItsSign)
     for (int y = zeichen.top(); y <= zeichen.bottom(); ++y)
         for (int x = zeichen.left(); x <= zeichen.right(); ++x) tinte += gedruckt.rect().contains(x, y) && qGray(gedruckt.pixel(x, y)) < 128;
     EXPECT_GT(tinte, 0);
-    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty()) gedruckt.save(QDir(ordner).filePath("eagraf_verlust.png"));
+    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty()) {
+        gedruckt.save(QDir(ordner).filePath("eagraf_verlust.png"));
+        ea->grab().save(QDir(ordner).filePath("grafikea_verlust.png"));
+    }
     ea->close();
 }
