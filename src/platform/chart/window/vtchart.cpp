@@ -63,6 +63,7 @@ Art artVon(int typ)
 }
 
 const char* const kStufe = "torvalaStufe";
+const char* const kWert = "torvalaWert";   // a slice's value as the model gives it, its sign included
 constexpr double kLegendenZeile = 2;   // between the rows of the legend
 constexpr double kSpeichenLuft = 6;    // between a polar chart's circle and its names
 constexpr double kLuft = 4;            // kept between a value's label and any other text
@@ -74,7 +75,6 @@ QSizeF luftUm(bool aufrecht, const QFontMetricsF& fm)
     const double wort = 2 * fm.averageCharWidth();
     return aufrecht ? QSizeF(kLuft, wort) : QSizeF(wort, kLuft);
 }
-const char* const kWert = "torvalaWert";   // a slice's value as the model gives it, its sign included
 
 QString reihenName(const Modell& m, int i) { return i < m.Reihen.size() ? m.Reihen[i] : QString(); }
 QString kategorie(const Modell& m, int j) { return j < m.Kategorien.size() ? m.Kategorien[j] : QString(); }
@@ -406,12 +406,7 @@ void VtChart::setModell(const Modell& m)
     };
     connect(c, &QChart::plotAreaChanged, this, neu);
     connect(c, &QChart::geometryChanged, this, neu);
-    connect(
-        c, &QChart::plotAreaChanged, this,
-        [this] {
-            if (!m_imAuslegen) auslegen();
-        },
-        Qt::QueuedConnection);
+    connect(c, &QChart::plotAreaChanged, this, neu, Qt::QueuedConnection);
     auslegen();
     stilAnwenden();
 }
