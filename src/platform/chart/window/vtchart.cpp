@@ -391,6 +391,7 @@ void VtChart::setModell(const Modell& m)
     m_speichen.clear();
     m_radien.clear();
     m_polarFuer = QSizeF();
+    m_ausgelegt = QRectF();
     m_polarOben = 0;
     m_legendenRaum = 0;
     delete alt;
@@ -400,9 +401,11 @@ void VtChart::setModell(const Modell& m)
     else namenAnlegen(c);
     wertmarkenAnlegen(c);
     // Laid out at once when the chart or its plot area change, and again once the axes beside it
-    // have their places.
+    // have their places (unless that left everything where it was).
+    // (A queued call may come after the chart was replaced: it looks at the chart shown.)
     const auto neu = [this] {
-        if (!m_imAuslegen) auslegen();
+        const QChart* jetzt = diagramm();
+        if (!m_imAuslegen && (jetzt->size() != m_ausgelegt.size() || jetzt->plotArea() != m_ausgelegtePlotflaeche)) auslegen();
     };
     connect(c, &QChart::plotAreaChanged, this, neu);
     connect(c, &QChart::geometryChanged, this, neu);
@@ -437,6 +440,8 @@ void VtChart::auslegen() const
         if (ringeSetzen(true) < 2 && m_radien.size() >= 2) ringeSetzen(false);
     }
     wertmarkenSetzen();
+    m_ausgelegt = QRectF(QPointF(), c->size());
+    m_ausgelegtePlotflaeche = c->plotArea();
     m_imAuslegen = false;
 }
 
@@ -620,10 +625,16 @@ void VtChart::namenSetzen() const
         QGraphicsTextItem* t = m_namen[i];
         QStringList teile = gezeigt[i].split(QStringLiteral("<br>"));
         for (QString& z : teile) z = z.toHtmlEscaped();
-        t->setTextWidth(-1);
-        t->setHtml(QStringLiteral("<div align=\"%1\">%2</div>").arg(winkel == 0 ? QStringLiteral("center") : QStringLiteral("right"), teile.join(QStringLiteral("<br>"))));
-        const QSizeF g(t->document()->idealWidth(), t->boundingRect().height());
-        t->setTextWidth(g.width());
+        const QString html = QStringLiteral("<div align=\"%1\">%2</div>").arg(winkel == 0 ? QStringLiteral("center") : QStringLiteral("right"), teile.join(QStringLiteral("<br>")));
+        // (Each name measured once for each way it is written.)
+        if (t->data(1).toString() != html) {
+            t->setTextWidth(-1);
+            t->setHtml(html);
+            t->setData(1, html);
+            t->setData(2, QSizeF(t->document()->idealWidth(), t->boundingRect().height()));
+            t->setTextWidth(t->data(2).toSizeF().width());
+        }
+        const QSizeF g = t->data(2).toSizeF();
         groessen << g;
         ausdehnung = std::max(ausdehnung, winkel == 0 ? g.height() : winkel == -90 ? g.width() : (g.width() + g.height()) * schraeg);
     }

@@ -103,6 +103,7 @@ private:
     mutable QSizeF m_polarFuer;              // and the chart's size and legend it was found for
     mutable double m_polarLegendeFuer = -1;
     mutable bool m_imAuslegen = false;
+    mutable QRectF m_ausgelegt, m_ausgelegtePlotflaeche;   // the chart and its plot as last laid out
 
     QChartView* m_ansicht = nullptr;
     Modell m_modell;
