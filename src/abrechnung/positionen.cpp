@@ -1,6 +1,8 @@
 #include "abrechnung/positionen.h"
 
 #include "abrechnung/intern.h"
+#include "core/nummerntausch.h"
+#include "core/programm.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/jetsql.h"
@@ -34,6 +36,28 @@ Positionssatz satzLesen(const db::Recordset& rs)
 
 // A share or split as the checks see it: empty stays apart from 0.
 bool leerWert(const QVariant& v) { return leer(v) || text(v).trimmed().isEmpty(); }
+
+bool amPlatz(const QString& feld)
+{
+    return feld.compare(QStringLiteral("Nr"), Qt::CaseInsensitive) == 0 || feld.compare(QStringLiteral("Zeile"), Qt::CaseInsensitive) == 0;
+}
+
+// What the editor showed of a position: every field of the row as read but those that stay with
+// the place; `dazu` names fields to be written that the row as read did not have.
+Feldwerte gezeigteFelder(const Positionssatz& p, const QStringList& dazu = {})
+{
+    Feldwerte g;
+    for (auto it = p.felder.begin(); it != p.felder.end(); ++it)
+        if (!amPlatz(it.key()) && it.key() != u"Beschreibung") g << qMakePair(it.key(), it.value());
+    for (const QString& n : dazu)
+        if (!p.felder.contains(n)) g << qMakePair(n, QVariant());
+    return g;
+}
+
+QString tabBedingung(int art, int tab)
+{
+    return tab == 3 ? QStringLiteral(" LIKE 'RL*'") : QStringLiteral(" = ") + lit(Positionsablage::tabArt(art, tab));
+}
 
 } // namespace
 
@@ -160,8 +184,7 @@ std::vector<Positionssatz> Positionsablage::zeilen(int tab) const
     const QString art = tabArt(m_art, tab);
     std::vector<Positionssatz> v;
     if (art.isEmpty()) return v;
-    const QString bedingung = tab == 3 ? QStringLiteral(" LIKE 'RL*'") : QStringLiteral(" = ") + lit(art);
-    db::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT * FROM Abrechnungspositionen WHERE Art") + bedingung + QStringLiteral(" ORDER BY Zeile, Nr"),
+    db::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT * FROM Abrechnungspositionen WHERE Art") + tabBedingung(m_art, tab) + QStringLiteral(" ORDER BY Zeile, Nr"),
                                           db::dbOpenSnapshot, db::dbReadOnly);
     for (; !rs.Eof(); rs.MoveNext()) v.push_back(satzLesen(rs));
     rs.Close();
@@ -211,55 +234,64 @@ qint32 Positionsablage::neu(int tab)
     return nr;
 }
 
-void Positionsablage::loeschen(int tab, qint32 nr)
+Satzschreiben Positionsablage::loeschen(int tab, const Positionssatz& gezeigt)
 {
-    db::Transaktion t;
-    const QString feld = KontenFeld();
-    if (!feld.isEmpty())
-        m_db.Execute(QStringLiteral("UPDATE Konten SET %1 = NULL WHERE %1 = %2").arg(feld).arg(nr), db::dbFailOnError);
-    m_db.Execute(QStringLiteral("DELETE FROM Abrechnungspositionen WHERE Nr = %1").arg(nr), db::dbFailOnError);
-    int zeile = 0;
-    for (const Positionssatz& p : zeilen(tab))
-        m_db.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET Zeile = %1 WHERE Nr = %2").arg(++zeile).arg(p.Nr), db::dbFailOnError);
-    t.commit();
+    try {
+        db::Transaktion t;
+        // Compared under the transaction's write lock: the row deleted is the row compared.
+        const Satzschreiben s = FelderSchreiben(m_db, kTabelle, QStringLiteral("Nr"), gezeigt.Nr, gezeigteFelder(gezeigt), {});
+        if (s != Satzschreiben::geschrieben) return s;
+        const QString feld = KontenFeld();
+        if (!feld.isEmpty())
+            m_db.Execute(QStringLiteral("UPDATE Konten SET %1 = NULL WHERE %1 = %2").arg(feld).arg(gezeigt.Nr), db::dbFailOnError);
+        m_db.Execute(QStringLiteral("DELETE FROM Abrechnungspositionen WHERE Nr = %1").arg(gezeigt.Nr), db::dbFailOnError);
+        int zeile = 0;
+        for (const Positionssatz& p : zeilen(tab))
+            m_db.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET Zeile = %1 WHERE Nr = %2").arg(++zeile).arg(p.Nr), db::dbFailOnError);
+        t.commit();
+        return s;
+    } catch (const vb::NummerFehler& f) {
+        if (VonAnderemArbeitsplatz(f.nummer)) return Satzschreiben::gesperrt;
+        throw;
+    }
 }
 
-bool Positionsablage::verschieben(int tab, qint32 nr, bool hoch)
+Satzschreiben Positionsablage::verschieben(int tab, const Positionssatz& gezeigt, const Positionssatz& nachbar, bool hoch)
 {
-    const auto z = zeilen(tab);
-    int i = -1;
-    for (int k = 0; k < int(z.size()); ++k)
-        if (z[std::size_t(k)].Nr == nr) i = k;
-    const int j = hoch ? i - 1 : i + 1;
-    if (i < 0 || j < 0 || j >= int(z.size())) return false;
-    const Positionssatz& a = z[std::size_t(i)];
-    const Positionssatz& b = z[std::size_t(j)];
-    db::Transaktion t;
-    auto schreiben = [this](qint32 ziel, const Positionssatz& quelle) {
-        db::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT * FROM Abrechnungspositionen WHERE Nr = %1").arg(ziel), db::dbOpenDynaset);
-        rs.Edit();
-        for (auto it = quelle.felder.begin(); it != quelle.felder.end(); ++it)
-            if (it.key().compare(QStringLiteral("Nr"), Qt::CaseInsensitive) != 0 && it.key().compare(QStringLiteral("Zeile"), Qt::CaseInsensitive) != 0)
-                rs.Fields(it.key()).setValue(it.value());
-        rs.Update();
+    db::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT * FROM Abrechnungspositionen WHERE Art") + tabBedingung(m_art, tab)
+                                              + QStringLiteral(" ORDER BY Zeile, Nr"),
+                                          db::dbOpenDynaset, 0, programm().SatzsperreModus);
+    rs.FindFirst(QStringLiteral("Nr = %1").arg(gezeigt.Nr));
+    if (rs.NoMatch()) {
         rs.Close();
-    };
-    schreiben(a.Nr, b);
-    schreiben(b.Nr, a);
-    const QString feld = KontenFeld();
-    if (!feld.isEmpty()) {
-        m_db.Execute(QStringLiteral("UPDATE Konten SET %1 = -1 WHERE %1 = %2").arg(feld).arg(a.Nr), db::dbFailOnError);
-        m_db.Execute(QStringLiteral("UPDATE Konten SET %1 = %2 WHERE %1 = %3").arg(feld).arg(a.Nr).arg(b.Nr), db::dbFailOnError);
-        m_db.Execute(QStringLiteral("UPDATE Konten SET %1 = %2 WHERE %1 = -1").arg(feld).arg(b.Nr), db::dbFailOnError);
+        return Satzschreiben::fehlt;
     }
-    t.commit();
-    return true;
+    NummernBezug bezug;
+    bezug.Text = KontenFeld();
+    const Nummerntausch n = DatensatzNummerTauschen(m_db, rs, rs.Bookmark(), hoch, QStringLiteral("Zeile"), bezug, gezeigteFelder(gezeigt),
+                                                    gezeigteFelder(nachbar));
+    rs.Close();
+    // The editor showed a row there; the tab as stored has none.
+    if (n.ergebnis == Satzschreiben::geschrieben && n.ziel.isEmpty()) return Satzschreiben::veraltet;
+    return n.ergebnis;
 }
 
 Satzschreiben Positionsablage::speichern(const Positionssatz& gezeigt, const Positionssatz& p, const QStringList& felder, const QStringList& kontenDazu,
                                         const QStringList& kontenWeg)
 {
     db::Transaktion t;
+    Feldwerte werte;
+    QStringList geschrieben;
+    for (const QString& n : felder) {
+        if (amPlatz(n) || n == u"Beschreibung") continue;
+        // An emptied share or split is stored as Null.
+        const bool prozent = n.contains(QStringLiteral("anteil")) || n.contains(QStringLiteral("aufteilung"));
+        werte << qMakePair(n, prozent && leerWert(p[n]) ? QVariant() : p[n]);
+        geschrieben << n;
+    }
+    // The fields and the accounts are written together, or neither.
+    const Satzschreiben s = FelderSchreiben(m_db, kTabelle, QStringLiteral("Nr"), gezeigt.Nr, gezeigteFelder(gezeigt, geschrieben), werte);
+    if (s != Satzschreiben::geschrieben) return s;
     const QString feld = KontenFeld();
     if (!feld.isEmpty()) {
         // An account leaves only the position that holds it, and joins only when no position
@@ -274,18 +306,7 @@ Satzschreiben Positionsablage::speichern(const Positionssatz& gezeigt, const Pos
                              .arg(lit(k)),
                          db::dbFailOnError);
     }
-    // The position's text tells which row the window showed: a move swaps the contents of two
-    // numbers. The accounts are written with the fields, or not at all.
-    Feldwerte werte, wasGezeigt{qMakePair(QStringLiteral("Text"), gezeigt[QStringLiteral("Text")])};
-    for (const QString& n : felder) {
-        if (n.compare(QStringLiteral("Nr"), Qt::CaseInsensitive) == 0 || n == u"Beschreibung") continue;
-        // An emptied share or split is stored as Null.
-        const bool prozent = n.contains(QStringLiteral("anteil")) || n.contains(QStringLiteral("aufteilung"));
-        werte << qMakePair(n, prozent && leerWert(p[n]) ? QVariant() : p[n]);
-        if (n != u"Text") wasGezeigt << qMakePair(n, gezeigt[n]);
-    }
-    const Satzschreiben s = FelderSchreiben(m_db, kTabelle, QStringLiteral("Nr"), gezeigt.Nr, wasGezeigt, werte);
-    if (s == Satzschreiben::geschrieben) t.commit();
+    t.commit();
     return s;
 }
 

@@ -79,20 +79,25 @@ public:
     // The text rows with their stored text and number, in the kind's order.
     std::vector<Positionssatz> textsaetze() const;
 
+    // A position is known by every field the editor shows of it (and the key codes bound beside
+    // its keys), never by its text alone: a move exchanges the contents of two numbers, perhaps
+    // of two positions of the same name. Only "Nr" and "Zeile" stay with the place, and a delete
+    // numbers the rows anew. So each of the following takes `gezeigt`, the row as the editor
+    // showed it, and changes nothing when the stored row no longer holds all of it (`veraltet`),
+    // is held by another workstation (`gesperrt`) or was deleted (`fehlt`); other engine errors
+    // are thrown and leave nothing changed.
+
     // A new position at the end of the tab; its number.
     qint32 neu(int tab);
     // Releases the position's accounts, deletes it and numbers the tab's rows 1, 2, 3 ...
-    void loeschen(int tab, qint32 nr);
-    // Swaps the position with its neighbour below or above, contents and accounts; false at an end.
-    bool verschieben(int tab, qint32 nr, bool hoch);
+    Satzschreiben loeschen(int tab, const Positionssatz& gezeigt);
+    // Swaps the position with `nachbar`, the row the editor shows below or above it, contents
+    // and accounts, in one transaction that reads and compares both rows before it writes them.
+    // `veraltet` too when the tab as stored has no row there.
+    Satzschreiben verschieben(int tab, const Positionssatz& gezeigt, const Positionssatz& nachbar, bool hoch);
     // Writes the fields named in `felder` (those the user changed) of `p` to the row as it is
-    // stored now, together with the account moves: what another workstation stored in the other
-    // fields stays. `gezeigt` is the row as the window showed it: when the stored row no longer
-    // holds its text or the shown value of a field to be written (changed there, or another
-    // position moved into it), nothing is written, the accounts neither (`veraltet`). An account
-    // leaves only this position and joins it only while no position holds it. A row held or
-    // deleted by another workstation is not written either (the result says which); other engine
-    // errors are thrown and leave nothing changed.
+    // stored now, together with the account moves; with no fields, only the accounts. An
+    // account leaves only this position and joins it only while no position holds it.
     Satzschreiben speichern(const Positionssatz& gezeigt, const Positionssatz& p, const QStringList& felder, const QStringList& kontenDazu = {},
                             const QStringList& kontenWeg = {});
     // A text row's text, written while the row still holds the text the window showed.

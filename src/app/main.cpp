@@ -5,6 +5,7 @@
 #include "core/start.h"
 #include "mainwindow/mdiform1.h"
 #include "platform/ui/dialogantwort.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/qtsprache.h"
 
 #include <QTimer>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     if (!ui::QtTexteDeutsch()) qWarning("Qt's German translations are not installed; Qt's own texts stay English.");
 
     ui::dialogeVerwenden();
+    ui::fokusauswahlEinrichten();
     kernAnbinden();
     Startfenster fenster;
     const QStringList argumente = QCoreApplication::arguments().mid(1);

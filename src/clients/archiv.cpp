@@ -4,7 +4,9 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/zeitraum.h"
+#include "platform/datei/arbeitsordner.h"
 #include "platform/db/abgeleitet.h"
+#include "platform/db/dateirechte.h"
 #include "platform/db/fehler.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
@@ -296,25 +298,36 @@ QStringList tabellen(db::Database& d)
 }
 
 // One file: copied from the client, cut to the year, derived tables added; for the tax audit
-// reduced to its tables. Built under a work name and put in place only when whole.
+// reduced to its tables. Built in a work folder of the run's own beside its place, held by its
+// descriptor (the data folder and its "Archiv" are the whole office's: a link laid under a name
+// the run writes must lead nowhere), and put in place only when whole.
 bool dateiErstellen(const QString& ordner, int jahr, bool pruefung, QStringList& fehler)
 {
     const QString quelle = programm().DatenVerzeichnis + mandant().MandantDatei;
-    const QString ziel = programm().DatenVerzeichnis + ordner + dateiname(jahr);
-    const QString arbeit = programm().DatenVerzeichnis + ordner + QStringLiteral("Neu") + dateiname(jahr);
-    QDir().mkpath(programm().DatenVerzeichnis + ordner);
-    auto aufraeumen = [&] {
-        for (const QString& rest : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-            QFile::remove(arbeit + rest);
-        QFile::remove(arbeit + QStringLiteral("Alt"));
-    };
-    aufraeumen();
+    const QString zielOrdner = programm().DatenVerzeichnis + ordner;
+    const QString name = dateiname(jahr);
+    const QString ziel = zielOrdner + name;
+    const QString arbeitsname = QStringLiteral("Neu") + name;
+    QDir().mkpath(zielOrdner);
+    // A folder that is a link is refused: the files would land where it points.
+    datei::Arbeitsordner werk(zielOrdner, QLatin1Char('.') + arbeitsname + QLatin1Char('-'), true);
+    if (!werk.gueltig()) {
+        ui::MsgBox(QStringLiteral("Fehler beim Umkopieren der Mandanten-Datenbank!\r\r")
+                   + nrBeschreibung(db::Fehler(db::errDateiInBenutzung, werk.fehler(), true)));
+        return false;
+    }
+    // What earlier versions left under their work names in the folder, and work folders of runs
+    // cut short a day ago.
+    QStringList alteNamen;
+    for (const QString& rest : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal"), QStringLiteral("Alt")})
+        alteNamen << arbeitsname + rest;
+    werk.resteEntfernen(alteNamen, QLatin1Char('.') + arbeitsname + QLatin1Char('-'), true);
+    const QString arbeit = werk.datei(arbeitsname);
     try {
         // The engine's copy is consistent even while another workstation writes.
         db::workspace().CompactDatabase(quelle, arbeit);
     } catch (const db::Fehler& f) {
         ui::MsgBox(QStringLiteral("Fehler beim Umkopieren der Mandanten-Datenbank!\r\r") + nrBeschreibung(f));
-        aufraeumen();
         return false;
     }
     db::Database d;
@@ -322,7 +335,6 @@ bool dateiErstellen(const QString& ordner, int jahr, bool pruefung, QStringList&
         d = db::workspace().OpenDatabase(arbeit, true);
     } catch (const db::Fehler& f) {
         ui::MsgBox(QStringLiteral("Fehler beim Öffnen der umkopierten Mandanten-Datenbank!\r\r") + nrBeschreibung(f));
-        aufraeumen();
         return false;
     }
     const qsizetype vorher = fehler.size();
@@ -359,19 +371,16 @@ bool dateiErstellen(const QString& ordner, int jahr, bool pruefung, QStringList&
         }
     }
     vb::weiterBeiFehler([&] { d.Close(); });
-    if (fehler.size() > vorher) {
-        aufraeumen();
-        return false;
-    }
+    if (fehler.size() > vorher) return false;
     try {
         db::workspace().RepairDatabase(arbeit);
         db::workspace().KomprimierenAnOrt(arbeit, arbeit + QStringLiteral("Alt"));
-        // A former file of the year is replaced in one step.
-        if (::rename(QFile::encodeName(arbeit).constData(), QFile::encodeName(ziel).constData()) != 0)
-            throw db::Fehler(db::errDateiInBenutzung, ziel);
+        // Shared with the office as any file of its folder, then a former file of the year is
+        // replaced in one step, by this run's own file only.
+        db::gemeinsamMachen(arbeit, zielOrdner);
+        if (!werk.hinausbewegen(arbeitsname, name)) throw db::Fehler(db::errDateiInBenutzung, werk.fehler(), true);
     } catch (const db::Fehler& f) {
         fehler << ziel + QStringLiteral("\r") + nrBeschreibung(f);
-        aufraeumen();
         return false;
     }
     return true;

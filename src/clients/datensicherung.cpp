@@ -32,6 +32,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -94,12 +96,6 @@ QString freierName(const QString& ziel, const QString& endung)
     return n;
 }
 
-// Replaces `ziel` by `quelle` in one step.
-bool ersetzen(const QString& quelle, const QString& ziel)
-{
-    return std::rename(QFile::encodeName(quelle).constData(), QFile::encodeName(ziel).constData()) == 0;
-}
-
 // A client file of ours: the engine's own format, readable, with the tables every client has.
 bool mandantenDatenbank(const QString& datei)
 {
@@ -119,6 +115,8 @@ bool mandantenDatenbank(const QString& datei)
 }
 
 const QString kArbeitsordner = QStringLiteral(".TorvalaSicherung-");
+// Where a restore unpacks the files of one folder.
+const QString kRueckArbeitsordner = QStringLiteral(".TorvalaRuecksicherung-");
 const QString kLaufDatei = QStringLiteral("LAUF");
 constexpr qint64 kEinTag = 24 * 60 * 60;
 
@@ -233,9 +231,16 @@ void RuecksicherungsResteEntfernen(const QString& datenVerzeichnis, const QStrin
     };
     entfernen(daten, QString(), true);
     entfernen(programm, QString(), false);
+    // The work folders of restores that ended without clearing them; a day's quiet tells, as a
+    // restore unpacking at another workstation has written no record yet.
+    datei::ResteEntfernen(datenVerzeichnis, kRueckArbeitsordner, true);
+    datei::ResteEntfernen(programmVerzeichnis, kRueckArbeitsordner, true);
     // Nothing is removed where a link points.
     const QString historie = programm.filePath(QStringLiteral("Historie"));
-    if (!QFileInfo(historie).isSymLink()) entfernen(QDir(historie), QStringLiteral("Historie/"), false);
+    if (!QFileInfo(historie).isSymLink()) {
+        entfernen(QDir(historie), QStringLiteral("Historie/"), false);
+        datei::ResteEntfernen(historie, kRueckArbeitsordner, true);
+    }
 }
 
 QList<SicherungsDatei> DateisatzAufloesen(const QString& dateisatz, const QString& datenVerzeichnis,
@@ -467,25 +472,40 @@ std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const
     }
 
     RuecksicherungsResteEntfernen(datenVerzeichnis, QFileInfo(iniDatei).absolutePath());
-    // Everything unpacked beside its place before anything is replaced.
-    QStringList neu;
-    auto neueEntfernen = [&neu] {
-        for (const QString& n : neu) entfernenMitResten(n);
-    };
+    // Everything unpacked beside its place before anything is replaced: in a work folder of the
+    // run's own in each folder, held by its descriptor. The data folder and the program folder
+    // are the whole office's, and a link laid under a name the run writes must lead nowhere.
+    const QString daten = QDir::cleanPath(QFileInfo(datenVerzeichnis).absoluteFilePath());
+    const QString programmOrdner = QDir::cleanPath(QFileInfo(iniDatei).absolutePath());
+    std::map<QString, std::unique_ptr<datei::Arbeitsordner>> werke;   // by folder
+    QList<datei::Arbeitsordner*> werkVon;   // each file's
+    QStringList neu;        // the unpacked files as this run reaches them, through its folders
+    QStringList neuPfad;    // the same by name, for the record
+    // Whatever the run wrote goes with its folders.
+    auto neueEntfernen = [&] { werke.clear(); };
     {
         ui::Sanduhr sanduhr;
         for (const auto& d : plan.dateien) {
-            QDir().mkpath(QFileInfo(d.ziel).absolutePath());
-            const QString n = freierName(d.ziel, QStringLiteral(".NEU"));
-            const int fehler = packer::entpacken(archiv, d.eintrag, n);
+            const QString ordner = QDir::cleanPath(QFileInfo(d.ziel).absolutePath());
+            QDir().mkpath(ordner);
+            auto& werk = werke[ordner];
+            // A folder of its own below the two ("Historie") may not be a link either.
+            if (!werk) {
+                werk = std::make_unique<datei::Arbeitsordner>(ordner, kRueckArbeitsordner, ordner != daten && ordner != programmOrdner);
+                werk->ersetztVorhandenes();
+            }
+            const QString name = QFileInfo(d.ziel).fileName();
+            const int fehler = werk->gueltig() ? packer::entpacken(archiv, d.eintrag, werk->datei(name)) : kZugriffsfehler;
             if (fehler != 0) {
-                QFile::remove(n);
+                const QString grund = werk->gueltig() ? QString() : QStringLiteral("\rBeschreibung: ") + werk->fehler();
                 neueEntfernen();
                 ui::MsgBox(QStringLiteral("Fehler beim Entpacken der Datensicherung. Es wurde nichts ersetzt.\r\rDatei: ") + d.eintrag
-                           + QStringLiteral("\rFehler-Nr: ") + QString::number(fehler));
+                           + QStringLiteral("\rFehler-Nr: ") + QString::number(fehler) + grund);
                 return std::nullopt;
             }
-            neu << n;
+            werkVon << werk.get();
+            neu << werk->datei(name);
+            neuPfad << QDir::fromNativeSeparators(werk->pfad()) + QLatin1Char('/') + name;
         }
         // A client file that is none of ours would take the place of a client: refused before
         // anything is replaced.
@@ -550,7 +570,8 @@ std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const
     QList<RuecksicherungsSchritt> schritte;
     for (qsizetype i = 0; i < plan.dateien.size(); ++i) {
         const QString& ziel = plan.dateien[i].ziel;
-        schritte.push_back({ziel, neu[i], QFileInfo::exists(ziel) ? freierName(ziel, QStringLiteral(".ALT")) : QString()});
+        const QFileInfo zi(ziel);
+        schritte.push_back({ziel, neuPfad[i], zi.exists() || zi.isSymLink() ? freierName(ziel, QStringLiteral(".ALT")) : QString()});
     }
     RuecksicherungsLauf lauf;
     if (!lauf.beginnen(QFileInfo(iniDatei).absolutePath(), datenVerzeichnis, archiv, schritte)) {
@@ -558,6 +579,7 @@ std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const
         ui::MsgBox(QStringLiteral("Die Rücksicherung ist nicht möglich!\r\rDer Vermerk der laufenden Rücksicherung kann nicht geschrieben "
                                   "werden:\r")
                        + QFileInfo(iniDatei).absolutePath() + QLatin1Char('/') + RuecksicherungsProtokollName()
+                       + (lauf.fehler().isEmpty() ? QString() : QStringLiteral("\r\r") + lauf.fehler())
                        + QStringLiteral("\r\rEs wurde nichts ersetzt."));
         return std::nullopt;
     }
@@ -572,6 +594,14 @@ std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const
         for (qsizetype i = 0; i < plan.dateien.size(); ++i) {
             const auto& d = plan.dateien[i];
             const QString alt = schritte[i].alt;
+            const QString name = QFileInfo(d.ziel).fileName();
+            datei::Arbeitsordner& werk = *werkVon[i];
+            // Only the run's own file, from its own folder, takes a place.
+            if (!werk.bereit(name)) {
+                fehlerText = d.ziel + QStringLiteral("\r\rFehler: ") + QString::number(kZugriffsfehler) + QStringLiteral("\rBeschreibung: ")
+                             + werk.fehler();
+                break;
+            }
             if (d.datenbank && !alt.isEmpty()) {
                 try {
                     db::workspace().ErsetzenUndBehalten(d.ziel, neu[i], alt);
@@ -581,18 +611,19 @@ std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const
                     break;
                 }
             } else {
-                if (!alt.isEmpty() && !QFile::rename(d.ziel, alt)) {
+                // Set aside only under a name nothing holds by then, not even a link.
+                if (!alt.isEmpty() && !datei::umbenennenOhneErsetzen(d.ziel, alt)) {
                     fehlerText = d.ziel + QStringLiteral("\r\rFehler: ") + QString::number(kZugriffsfehler)
                                  + QStringLiteral("\rBeschreibung: Die Datei kann nicht umbenannt werden.");
                     break;
                 }
                 // A client file where none was is a new client file: shared with the group like
                 // every other, so that a colleague can open and post in it.
-                if (d.datenbank && alt.isEmpty()) db::gemeinsamMachen(neu[i]);
-                if (!ersetzen(neu[i], d.ziel)) {
-                    if (!alt.isEmpty()) ersetzen(alt, d.ziel);
+                if (d.datenbank && alt.isEmpty()) db::gemeinsamMachen(neu[i], QFileInfo(d.ziel).absolutePath());
+                if (!werk.hinausbewegen(name, name)) {
+                    if (!alt.isEmpty()) datei::dateiUmbenennen(alt, d.ziel);
                     fehlerText = d.ziel + QStringLiteral("\r\rFehler: ") + QString::number(kZugriffsfehler)
-                                 + QStringLiteral("\rBeschreibung: Die Datei kann nicht ersetzt werden.");
+                                 + QStringLiteral("\rBeschreibung: Die Datei kann nicht ersetzt werden. ") + werk.fehler();
                     break;
                 }
             }
@@ -608,7 +639,7 @@ std::optional<QStringList> RuecksicherungAusfuehren(const QString& archiv, const
             const Ersetzt& e = erledigt[i];
             if (e.alt.isEmpty()) {
                 entfernenMitResten(e.ziel);
-            } else if (ersetzen(e.alt, e.ziel)) {
+            } else if (datei::dateiUmbenennen(e.alt, e.ziel)) {
                 for (const QString& rest : {QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(e.ziel + rest);
             } else {
                 unzurueck << e.alt;

@@ -5,6 +5,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "core/tagessicherung.h"
+#include "platform/datei/arbeitsordner.h"
 #include "platform/db/fehler.h"
 #include "platform/db/integritaet.h"
 #include "platform/db/workspace.h"
@@ -72,7 +73,12 @@ QString SicherungsbehaltName(const QString& ordner, const QString& mandantDatei,
 {
     const QString basis = mdbErsetzen(mandantDatei, QStringLiteral("_") + tag.toString(QStringLiteral("yyyyMMdd")));
     QString name = basis + QStringLiteral(".SIK");
-    for (int i = 2; QFileInfo::exists(ordner + name); ++i) name = basis + QStringLiteral("_") + QString::number(i) + QStringLiteral(".SIK");
+    // A link holds its name too, even one pointing nowhere.
+    auto belegt = [&](const QString& n) {
+        const QFileInfo fi(ordner + n);
+        return fi.exists() || fi.isSymLink();
+    };
+    for (int i = 2; belegt(name); ++i) name = basis + QStringLiteral("_") + QString::number(i) + QStringLiteral(".SIK");
     return name;
 }
 
@@ -93,15 +99,20 @@ bool SicherheitskopieZuruecksetzen(const Sicherheitskopie& k)
     if (!DateiFreiFuer(dbPfad, kopf, QStringLiteral("zurückgesetzt"))) return false;
 
     // The copy is made ready beside the database while the database is still in use; only a
-    // copy that reads as a database replaces it.
-    const QString temp = ordner + ZuruecksetzungsArbeitsdatei(datei);
-    // The work file with whatever SQLite laid beside it when it was read.
-    auto tempEntfernen = [&temp] {
-        for (const QString& rest : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-            QFile::remove(temp + rest);
-    };
+    // copy that reads as a database replaces it. It is unpacked in a work folder of the run's own,
+    // held by its descriptor: a name in the data folder, which the whole office may write, could
+    // meanwhile be a link to anywhere.
+    const QString arbeitsname = ZuruecksetzungsArbeitsdatei(datei);
     // The client is free here: what a restore of it cut short left goes.
     ZuruecksetzungsResteEntfernen(ordner, datei, false);
+    datei::Arbeitsordner arbeit(ordner, QLatin1Char('.') + arbeitsname + QLatin1Char('-'));
+    arbeit.ersetztVorhandenes();
+    auto vertauscht = [&] {
+        ui::MsgBox(kopf + QStringLiteral("\r\r") + arbeit.fehler() + QStringLiteral("\r\rDie Datenbank wurde nicht ersetzt."), ui::vbExclamation);
+        return false;
+    };
+    if (!arbeit.gueltig()) return vertauscht();
+    const QString temp = arbeit.datei(arbeitsname);
     const QStringList eintraege = packer::eintraege(quelle);
     const bool gepackt = !eintraege.isEmpty();
     {
@@ -110,7 +121,6 @@ bool SicherheitskopieZuruecksetzen(const Sicherheitskopie& k)
             const QString eintrag = eintraege.contains(datei) ? datei : eintraege.first();
             const int fehler = packer::entpacken(quelle, eintrag, temp);
             if (fehler != 0) {
-                tempEntfernen();
                 ui::MsgBox(QStringLiteral("Fehler beim Entpacken der Sicherheitskopie(.BAK). Die Datei könnte beschädigt sein.\r\rFehler-Nr: ")
                            + QString::number(fehler));
                 return false;
@@ -118,7 +128,6 @@ bool SicherheitskopieZuruecksetzen(const Sicherheitskopie& k)
         } else {
             QFile q(quelle);
             if (!q.copy(temp)) {
-                tempEntfernen();
                 ui::MsgBox(QStringLiteral("Fehler beim Umkopieren der alten Sicherheitskopie(.BAK)\r\r") + quelle + QStringLiteral("\r\r")
                            + fehlerZeilen(int(q.error()), q.errorString()));
                 return false;
@@ -131,9 +140,14 @@ bool SicherheitskopieZuruecksetzen(const Sicherheitskopie& k)
     try {
         // The whole copy checked before it may take the database's place.
         db::ganzPruefen(temp, quelle);
+        // What was written in a folder someone else moved away may have been changed there.
+        if (!arbeit.bereit(arbeitsname)) {
+            vertauscht();
+            if (HauptdatenbankOeffnen()) MandantNeuLesen();
+            return false;
+        }
         db::workspace().ErsetzenUndBehalten(dbPfad, temp, ordner + sik);
     } catch (const db::Fehler& f) {
-        tempEntfernen();
         if (f.nummer == db::errDatenbankInBenutzung) {
             ui::MsgBox(AndererArbeitsplatzText(kopf, dbPfad, AndereArbeitsplaetze(dbPfad), QStringLiteral("zurückgesetzt")));
         } else if (f.nummer == db::errDatenbankDefekt && gepackt) {

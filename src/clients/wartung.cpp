@@ -260,7 +260,8 @@ void MandantUmkopieren()
     const int p = mandant().AktuelleMandantNr;
     const QString quelle = mandantPfad(p);
     const QString ziel = mandantPfad(n);
-    if (QFileInfo::exists(ziel)) {
+    // A link holds the number too, even one pointing nowhere: the new client would land where it points.
+    if (QFileInfo::exists(ziel) || QFileInfo(ziel).isSymLink()) {
         ui::MsgBox(QStringLiteral("Die Mandant-Nr ist bereits vorhanden!\r\rBitte wiederholen Sie die Aktion und geben eine\rneue Mandant-Nr an."));
         return;
     }
@@ -269,16 +270,14 @@ void MandantUmkopieren()
     ui::StatusText(QStringLiteral("Neuer Mandant wird erzeugt! Bitte warten..."));
     {
         ui::Sanduhr sanduhr;
-        // Built under a work name: a client file appears under its number only when complete.
-        const QString temp = programm().DatenVerzeichnis + QStringLiteral("Temp") + MandantDateiname(n);
-        QFile::remove(temp);
+        // The engine builds the copy in a work folder of its own and gives it the client's name
+        // only when complete, and only where nothing lies under that name by then.
+        QFile::remove(programm().DatenVerzeichnis + QStringLiteral("Temp") + MandantDateiname(n));   // an earlier version's work name
         std::optional<db::Fehler> fehler;
         try {
-            db::workspace().CompactDatabase(quelle, temp, kLocale, db::dbVersion30);
-            if (!QFile::rename(temp, ziel)) throw db::Fehler(db::errDateiInBenutzung, ziel);
+            db::workspace().CompactDatabase(quelle, ziel, kLocale, db::dbVersion30);
         } catch (const db::Fehler& f) {
             fehler = f;
-            QFile::remove(temp);
         }
         bool ok = false;
         if (fehler) {

@@ -7,6 +7,8 @@
 #include "core/ruecksicherungslauf.h"
 #include "core/tagessicherung.h"
 #include "core/wertlesen.h"
+#include "platform/datei/arbeitsordner.h"
+#include "platform/db/dateirechte.h"
 #include "platform/db/fehler.h"
 #include "platform/db/reparatur.h"
 #include "platform/db/workspace.h"
@@ -30,13 +32,6 @@ OrdnerAuswahl& ordnerAuswahl()
 QString fehlerText(const db::Fehler& f)
 {
     return vb::fehlerZeilen(f);
-}
-
-// Removes a half-made client file with the engine's companions.
-void dateiEntfernen(const QString& pfad)
-{
-    for (const QString& endung : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-        QFile::remove(pfad + endung);
 }
 
 // Empties every table of the new file and writes its one Mandant row. Throws on the first failure.
@@ -139,14 +134,24 @@ void MandantNeuAnlegen(int nr, int jahr, bool& ok, const QString& suchname)
     }
     ui::StatusText(QStringLiteral("Neuer Mandant wird erzeugt! Bitte warten..."));
     ui::Sanduhr sanduhr;
+    // Made and filled in a work folder of its own in the data folder, held by its descriptor, and
+    // given its name only when whole and only where nothing lies under that name by then: the
+    // statements that empty its tables must never reach a file a link laid there points at.
+    const QString name = MandantDateiname(nr);
+    datei::Arbeitsordner werk(programm().DatenVerzeichnis, QLatin1Char('.') + name + QLatin1Char('-'));
     try {
-        db::workspace().CompactDatabase(beispiel, pfad,
-                                        QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"), db::dbVersion30);
+        if (!werk.gueltig()) throw db::Fehler(db::errDateiInBenutzung, werk.fehler(), true);
+        // What runs cut short a day ago left: another workstation may be making this client now.
+        werk.resteEntfernen({}, QLatin1Char('.') + name + QLatin1Char('-'), true);
+        const QString arbeit = werk.datei(name);
+        db::workspace().CompactDatabase(beispiel, arbeit, QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"), db::dbVersion30);
         // A client that could not be emptied or given its Mandant row is no client: it goes again.
-        neuenMandantFuellen(pfad, nr, jahr, suchname);
+        neuenMandantFuellen(arbeit, nr, jahr, suchname);
+        db::gemeinsamMachen(arbeit, programm().DatenVerzeichnis);
+        if (!werk.alsNeueHinausbewegen(name, name))
+            throw db::Fehler(werk.vergeben() ? 3204 : db::errDateiInBenutzung, werk.fehler(), true);
         ok = true;
     } catch (const db::Fehler& f) {
-        if (QFileInfo::exists(pfad)) dateiEntfernen(pfad);
         ui::MsgBox(QStringLiteral("Bei der Erzeugung des neuen Mandanten ist ein Fehler aufgetreten!\r") + fehlerText(f));
     }
     ui::StatusText(QString());

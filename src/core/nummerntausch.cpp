@@ -3,9 +3,10 @@
 #include "platform/db/dao.h"
 #include "platform/db/fehler.h"
 #include "platform/db/transaktion.h"
-#include "platform/meldung/meldung.h"
+#include "platform/vb/fehler.h"
 
 #include <QVariantList>
+#include <optional>
 
 namespace {
 
@@ -23,10 +24,10 @@ Zeileninhalt lesen(const db::Recordset& rs, const QString& nummernfeld)
     return z;
 }
 
-// Every field but the ordering field and counters (the engine keeps those with the row).
-void schreiben(db::Recordset& rs, const Zeileninhalt& z, const QString& feld)
+// Every field but the ordering field and counters (the engine keeps those with the row), into
+// the row's open edit.
+void setzen(db::Recordset& rs, const Zeileninhalt& z, const QString& feld)
 {
-    rs.Edit();
     const db::FieldCollection felder = rs.Fields();
     for (int i = 0; i < felder.Count(); ++i) {
         db::Field f = felder[i];
@@ -34,7 +35,13 @@ void schreiben(db::Recordset& rs, const Zeileninhalt& z, const QString& feld)
         if (f.Attributes() & db::dbAutoIncrField) continue;
         f.setValue(z.werte.value(i));
     }
-    rs.Update();
+}
+
+bool wieGezeigt(const db::Recordset& rs, const Feldwerte& gezeigt)
+{
+    for (const auto& [name, wert] : gezeigt)
+        if (!WieGezeigt(rs.Fields(name).Value(), wert)) return false;
+    return true;
 }
 
 QString zahl(const QVariant& v)
@@ -62,53 +69,73 @@ bool blank(const QVariant& v)
     return !v.isValid() || v.toString().trimmed().isEmpty();
 }
 
+void verwerfen(db::Recordset& rs)
+{
+    if (!rs) return;
+    vb::weiterBeiFehler([&] {
+        if (rs.EditMode() != db::dbEditNone) rs.CancelUpdate();
+    });
+    vb::weiterBeiFehler([&] { rs.Close(); });
+}
+
 } // namespace
 
-QByteArray DatensatzNummerTauschen(db::Database& Db, db::Recordset& Rs, const QByteArray& Zeile, bool NachOben,
-                                   const QString& Feld, const NummernBezug& Bezug)
+Nummerntausch DatensatzNummerTauschen(db::Database& Db, db::Recordset& Rs, const QByteArray& Zeile, bool NachOben,
+                                      const QString& Feld, const NummernBezug& Bezug, const Feldwerte& Gezeigt,
+                                      const Feldwerte& NachbarGezeigt)
 {
     if (Rs.isNothing() || Zeile.isEmpty()) return {};
-    db::Recordset k = Rs.Clone();
-    if (k.Bof() && k.Eof()) return {};
-    k.MoveLast();
-    if (k.RecordCount() < 2) return {};
-    k.setBookmark(Zeile);
-    if (blank(k.Fields(Feld).Value())) return {};
-    NachOben ? k.MovePrevious() : k.MoveNext();
-    if (k.Bof() || k.Eof()) return {};
-    const QByteArray nachbar = k.Bookmark();
-
     QString nummernfeld;
     if (Bezug.Vorlagen) nummernfeld = Feld;
     else if (!Bezug.Text.isEmpty() || Bezug.Verbrauchswerte) nummernfeld = QStringLiteral("Nr");
 
-    k.setBookmark(Zeile);
-    const Zeileninhalt eigen = lesen(k, nummernfeld);
-    k.setBookmark(nachbar);
-    const Zeileninhalt fremd = lesen(k, nummernfeld);
-
-    db::Transaktion t(db::workspace());
+    std::optional<db::Transaktion> t;
+    db::Recordset eigen, fremd;
+    const auto ende = [&](Nummerntausch n) {
+        verwerfen(fremd);
+        verwerfen(eigen);
+        if (t) t->rollback();
+        return n;
+    };
     try {
-        schreiben(k, eigen, Feld);
-        k.setBookmark(Zeile);
-        schreiben(k, fremd, Feld);
+        // The write lock is taken before either row is read, and both rows are read through their
+        // edit: what is compared and exchanged is what is stored, and stays so until written.
+        t.emplace(db::workspace());
+        eigen = Rs.Clone();
+        if (eigen.Bof() && eigen.Eof()) return ende({});
+        eigen.MoveLast();
+        if (eigen.RecordCount() < 2) return ende({});
+        eigen.setBookmark(Zeile);
+        fremd = Rs.Clone();
+        fremd.setBookmark(Zeile);
+        NachOben ? fremd.MovePrevious() : fremd.MoveNext();
+        if (fremd.Bof() || fremd.Eof()) return ende({});
+        eigen.Edit();
+        if (blank(eigen.Fields(Feld).Value())) return ende({});
+        if (!wieGezeigt(eigen, Gezeigt)) return ende({Satzschreiben::veraltet});
+        fremd.Edit();
+        if (!wieGezeigt(fremd, NachbarGezeigt)) return ende({Satzschreiben::veraltet});
+        const Zeileninhalt a = lesen(eigen, nummernfeld), b = lesen(fremd, nummernfeld);
+        setzen(eigen, b, Feld);
+        setzen(fremd, a, Feld);
+        eigen.Update();
+        fremd.Update();
         if (Bezug.Vorlagen)
-            umhaengen(Db, QStringLiteral("Dauerbuchungen"), QStringLiteral("VorlagenNr"), eigen.nummer, fremd.nummer);
+            umhaengen(Db, QStringLiteral("Dauerbuchungen"), QStringLiteral("VorlagenNr"), a.nummer, b.nummer);
         else if (!Bezug.Text.isEmpty())
-            umhaengen(Db, QStringLiteral("Konten"), Bezug.Text, eigen.nummer, fremd.nummer);
+            umhaengen(Db, QStringLiteral("Konten"), Bezug.Text, a.nummer, b.nummer);
         else if (Bezug.Verbrauchswerte)
-            umhaengen(Db, QStringLiteral("Verbrauchswerte"), QStringLiteral("VerbrauchsstellenNr"), eigen.nummer,
-                      fremd.nummer);
-        t.commit();
-    } catch (const vb::NummerFehler& e) {
-        // Half a move would leave two rows alike or references at the marker: undo all of it.
-        if (k.EditMode() != db::dbEditNone) k.CancelUpdate();
-        t.rollback();
-        k.Close();
-        ui::MsgBox(QStringLiteral("Die Zeile konnte nicht verschoben werden:\r") + e.beschreibung,
-                   ui::vbExclamation);
-        return {};
+            umhaengen(Db, QStringLiteral("Verbrauchswerte"), QStringLiteral("VerbrauchsstellenNr"), a.nummer, b.nummer);
+        t->commit();
+        const QByteArray ziel = fremd.Bookmark();
+        fremd.Close();
+        eigen.Close();
+        return {Satzschreiben::geschrieben, ziel, {}};
+    } catch (const vb::NummerFehler& f) {
+        // Half a move would leave two rows alike or references at the marker: all of it is undone.
+        if (f.nummer == db::errDatensatzGeloescht || f.nummer == db::errKeinAktuellerDatensatz) return ende({Satzschreiben::fehlt});
+        if (VonAnderemArbeitsplatz(f.nummer)) return ende({Satzschreiben::gesperrt, {}, f.beschreibung});
+        ende({});
+        throw;
     }
-    k.Close();
-    return nachbar;
 }

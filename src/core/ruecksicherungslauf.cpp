@@ -1,5 +1,6 @@
 #include "core/ruecksicherungslauf.h"
 
+#include "platform/datei/arbeitsordner.h"
 #include "platform/ini/profil.h"
 #include "platform/meldung/meldung.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QSysInfo>
 
@@ -65,15 +65,14 @@ void syncOrdner(const QString& datei)
     ::close(fd);
 }
 
-bool schreiben(const QString& datei, const QByteArray& inhalt)
+// A record written whole, from a work folder of its own beside its name: a link under the name
+// (the data folder is shared) is replaced, not followed, and the record is written nowhere else.
+// Answers the record, open at its end, or -1.
+int schreiben(const QString& datei, const QByteArray& inhalt, QString* fehler = nullptr)
 {
-    // A link under the record's name (the data folder is shared) is replaced, not followed: the
-    // record is written nowhere else.
-    if (QFileInfo(datei).isSymLink() && !QFile::remove(datei)) return false;
-    QSaveFile f(datei);
-    if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size() || !f.commit()) return false;
-    syncOrdner(datei);
-    return true;
+    const int fd = datei::neuSchreiben(datei, inhalt, fehler);
+    if (fd >= 0) syncOrdner(datei);
+    return fd;
 }
 
 bool entfernen(const QString& datei)
@@ -92,6 +91,46 @@ void entfernenMitResten(const QString& datei)
 bool umbenennen(const QString& von, const QString& nach)
 {
     return std::rename(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) == 0;
+}
+
+const QString kWerkordner = QStringLiteral(".TorvalaRuecksicherung-");
+
+// `neu` lies in a work folder that a restore made beside `ziel` and held while it ran
+// ("<folder>/.TorvalaRuecksicherung-xxxxxx/<name>"); both as normal() gives them.
+bool imWerkordner(const QString& neu, const QString& ziel)
+{
+    const qsizetype schnitt = neu.lastIndexOf(QLatin1Char('/'));
+    const qsizetype zielSchnitt = ziel.lastIndexOf(QLatin1Char('/'));
+    if (schnitt < 0 || zielSchnitt < 0 || neu.mid(schnitt + 1) != ziel.mid(zielSchnitt + 1)) return false;
+    const QString werk = neu.left(schnitt);
+    const qsizetype w = werk.lastIndexOf(QLatin1Char('/'));
+    if (w < 0 || werk.left(w) != ziel.left(zielSchnitt)) return false;
+    static const QRegularExpression name(QStringLiteral("^\\.TorvalaRuecksicherung-[A-Za-z0-9]{6}$"));
+    return name.match(werk.mid(w + 1)).hasMatch();
+}
+
+// The unpacked file into its place: from its work folder only while that is still the run's own
+// folder, and never a link, from anywhere.
+bool hineinlegen(const QString& neu, const QString& ziel)
+{
+    if (imWerkordner(neu, ziel)) {
+        const QFileInfo n(neu);
+        return datei::ausWerkordnerBewegen(n.absolutePath(), n.fileName(), ziel);
+    }
+    return datei::dateiUmbenennen(neu, ziel);
+}
+
+// The work folders of the steps' unpacked files, once nothing in them is waited for.
+void werkordnerEntfernen(const QList<RuecksicherungsSchritt>& schritte)
+{
+    QSet<QString> erledigt;
+    for (const RuecksicherungsSchritt& s : schritte) {
+        if (!imWerkordner(s.neu, s.ziel)) continue;
+        const QFileInfo werk(QFileInfo(s.neu).absolutePath());
+        if (erledigt.contains(werk.filePath())) continue;
+        erledigt.insert(werk.filePath());
+        datei::ohneVerweiseEntfernen(werk.absolutePath(), werk.fileName());
+    }
 }
 
 // "TORV*.MDB" and "*.LST": one "*" between a fixed start and end, without regard to case.
@@ -271,7 +310,7 @@ std::optional<QList<RuecksicherungsSchritt>> schritteGeprueft(const QList<Ruecks
                             || (!inProgramm.isEmpty() && ImSicherungsDateisatz(inProgramm, false));
         QString falsch;
         if (!imSatz || ziele.contains(n.ziel)) falsch = s.ziel;
-        else if (!daneben(n.neu, n.ziel, QStringLiteral(".NEU"))) falsch = s.neu;
+        else if (!daneben(n.neu, n.ziel, QStringLiteral(".NEU")) && !imWerkordner(n.neu, n.ziel)) falsch = s.neu;
         else if (!s.alt.isEmpty() && !daneben(n.alt, n.ziel, QStringLiteral(".ALT"))) falsch = s.alt;
         if (!falsch.isNull()) {
             *fremd = falsch;
@@ -378,25 +417,29 @@ bool RuecksicherungsLauf::beginnen(const QString& programmVerzeichnis, const QSt
         text += QStringLiteral("Datei: ") + s.ziel + QLatin1Char('\t') + s.neu + QLatin1Char('\t') + s.alt + QLatin1Char('\n');
     // The bar for the others first: a record without it would let them open a half-restored set.
     if (!gleicheDatei(m_sperre, m_protokoll)) {
-        if (!schreiben(m_sperre, text.toUtf8())) return false;
+        const int sperre = schreiben(m_sperre, text.toUtf8(), &m_fehler);
+        if (sperre < 0) return false;
+        ::close(sperre);
         if (RuecksicherungsVermerkHaken) RuecksicherungsVermerkHaken();
     }
-    if (!schreiben(m_protokoll, text.toUtf8())) {
+    m_fd = schreiben(m_protokoll, text.toUtf8(), &m_fehler);
+    if (m_fd < 0) {
         entfernen(m_sperre);
         return false;
     }
     // Held while this process runs: a start of the same installation meanwhile leaves it alone.
-    m_fd = ::open(QFile::encodeName(m_protokoll).constData(), O_RDONLY | O_CLOEXEC);
-    if (m_fd >= 0) (void)::flock(m_fd, LOCK_EX | LOCK_NB);
+    (void)::flock(m_fd, LOCK_EX | LOCK_NB);
     return true;
 }
 
 void RuecksicherungsLauf::allesErsetzt()
 {
-    if (m_protokoll.isEmpty()) return;
-    // Appended in place: the file keeps the lock this run holds on it.
-    QFile f(m_protokoll);
-    if (f.open(QIODevice::Append) && f.write("Fertig\n") > 0 && f.flush()) ::fsync(f.handle());
+    if (m_protokoll.isEmpty() || m_fd < 0) return;
+    // Appended to the record this run wrote and holds, whatever its name has become since: the
+    // file keeps the lock this run holds on it.
+    QFile f;
+    if (f.open(m_fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::DontCloseHandle) && f.write("Fertig\n") > 0 && f.flush())
+        ::fsync(m_fd);
 }
 
 void RuecksicherungsLauf::beenden()
@@ -478,16 +521,16 @@ void RuecksicherungsRestErledigen(const QString& programmVerzeichnis)
     for (const RuecksicherungsSchritt& s : schritte) {
         if (fertigMachen) {
             if (!QFileInfo::exists(s.neu)) continue;   // in place already
-            if (!s.alt.isEmpty() && !QFileInfo::exists(s.alt) && QFileInfo::exists(s.ziel) && !umbenennen(s.ziel, s.alt)) {
+            if (!s.alt.isEmpty() && !QFileInfo::exists(s.alt) && QFileInfo::exists(s.ziel) && !datei::umbenennenOhneErsetzen(s.ziel, s.alt)) {
                 fehlgeschlagen << s.ziel;
                 continue;
             }
             for (const QString& rest : {QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(s.ziel + rest);
-            if (!umbenennen(s.neu, s.ziel)) fehlgeschlagen << s.ziel;
+            if (!hineinlegen(s.neu, s.ziel)) fehlgeschlagen << s.ziel;
         } else {
             if (!s.alt.isEmpty() && QFileInfo::exists(s.alt)) {
                 for (const QString& rest : {QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(s.ziel + rest);
-                if (!umbenennen(s.alt, s.ziel)) {
+                if (!datei::dateiUmbenennen(s.alt, s.ziel)) {
                     fehlgeschlagen << s.ziel;
                 } else {
                     ++zurueck;
@@ -511,6 +554,7 @@ void RuecksicherungsRestErledigen(const QString& programmVerzeichnis)
             // With what reading it laid beside it: once it has its place they belong to nothing.
             entfernenMitResten(s.neu);
         }
+        werkordnerEntfernen(schritte);
     }
     if (!fehlgeschlagen.isEmpty()) {
         ui::MsgBox(kopf(p.archiv)
@@ -567,6 +611,7 @@ bool RuecksicherungsSperreAufheben(const QString& programmVerzeichnis, const QSt
         if (s.alt.isEmpty() && !QFileInfo::exists(s.neu) && QFileInfo::exists(s.ziel)) return false;
     }
     for (const RuecksicherungsSchritt& s : *schritte) entfernenMitResten(s.neu);
+    werkordnerEntfernen(*schritte);
     if (!entfernen(sperre)) return false;
     ui::MsgBox(QStringLiteral("Die Rücksicherung aller Mandanten aus der Datensicherung\r")
                    + genannt(QDir::toNativeSeparators(p.archiv))

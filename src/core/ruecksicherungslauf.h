@@ -20,16 +20,17 @@ public:
     RuecksicherungsLauf& operator=(const RuecksicherungsLauf&) = delete;
 
     // Writes both records, on disk before it returns, and holds them while the run goes on.
-    // False when they cannot be written (then nothing may be replaced).
+    // False when they cannot be written (then nothing may be replaced), fehler() saying why.
     bool beginnen(const QString& programmVerzeichnis, const QString& datenVerzeichnis, const QString& archiv,
                   const QList<RuecksicherungsSchritt>& schritte);
     // Every file is in place; the kept ones are cleared next.
     void allesErsetzt();
     // The run is over, whole or put back: the bar in the data folder goes, then the record.
     void beenden();
+    QString fehler() const { return m_fehler; }
 
 private:
-    QString m_protokoll, m_sperre;
+    QString m_protokoll, m_sperre, m_fehler;
     int m_fd = -1;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/db/dao.h"
 #include "platform/db/fehler.h"
 #include "platform/db/recordset.h"
+#include "platform/db/transaktion.h"
 #include "platform/vb/currency.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
@@ -88,6 +89,27 @@ Satzschreiben FelderSchreiben(db::Database& d, const QString& tabelle, const QSt
         // A recordset left in its edit would keep the row's lock until the client is closed.
         if (rs) vb::weiterBeiFehler([&] { rs.Close(); });
         if (f.nummer == db::errDatensatzGeloescht || f.nummer == db::errKeinAktuellerDatensatz) return Satzschreiben::fehlt;
+        if (VonAnderemArbeitsplatz(f.nummer)) return Satzschreiben::gesperrt;
+        throw;
+    }
+}
+
+Satzschreiben SatzLoeschen(db::Database& d, const QString& tabelle, const QString& schluessel, qint64 nr, const Feldwerte& gezeigt,
+                           const std::function<void()>& abhaengige)
+{
+    try {
+        // The write lock from the comparison on: no other workstation changes the row in between.
+        db::Transaktion t;
+        const Satzschreiben s = FelderSchreiben(d, tabelle, schluessel, nr, gezeigt, {});
+        if (s != Satzschreiben::geschrieben) return s;
+        if (abhaengige) abhaengige();
+        // A row another workstation holds is refused here (3260).
+        d.Execute(QStringLiteral("DELETE * FROM [") + tabelle + QStringLiteral("] WHERE [") + schluessel + QStringLiteral("] = ")
+                      + QString::number(nr),
+                  db::dbFailOnError);
+        t.commit();
+        return Satzschreiben::geschrieben;
+    } catch (const vb::NummerFehler& f) {
         if (VonAnderemArbeitsplatz(f.nummer)) return Satzschreiben::gesperrt;
         throw;
     }

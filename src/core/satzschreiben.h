@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include "platform/db/database.h"
 
@@ -40,6 +41,15 @@ bool WieGezeigt(const QVariant& gespeichert, const QVariant& gezeigt);
 // then either; no lock stays behind.
 Satzschreiben FelderSchreiben(db::Database& d, const QString& tabelle, const QString& schluessel, qint64 nr, const Feldwerte& gezeigt,
                               const Feldwerte& werte);
+
+// Deletes the row of `tabelle` whose field `schluessel` holds `nr`, when it still holds what
+// `gezeigt` says the window showed of it (every field the window shows, so that a row changed or
+// filled with other contents meanwhile is not taken), in one transaction; `abhaengige`, when
+// given, deletes the rows that belong to it first, in the same transaction. The results are those
+// of `FelderSchreiben`: nothing is deleted unless it is `geschrieben`. Every other engine error is
+// thrown, and nothing is deleted then either.
+Satzschreiben SatzLoeschen(db::Database& d, const QString& tabelle, const QString& schluessel, qint64 nr, const Feldwerte& gezeigt,
+                           const std::function<void()>& abhaengige = {});
 
 // Whether an engine error number means that another workstation stands in the way: the row or
 // the file is held (3260, 3186), or the row was changed since it was read (3197).

@@ -3,6 +3,7 @@
 #include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "platform/datei/arbeitsordner.h"
 #include "platform/db/dateirechte.h"
 #include "platform/db/fehler.h"
 #include "platform/db/integritaet.h"
@@ -53,8 +54,17 @@ QString ZuruecksetzungsArbeitsdatei(const QString& datei)
     return QStringLiteral("Rueck") + datei;
 }
 
+QString TagessicherungArbeitsdatei(const QString& datei)
+{
+    return QStringLiteral("Sich") + datei;
+}
+
 void ZuruecksetzungsResteEntfernen(const QString& ordner, const QString& datei, bool nurAlte)
 {
+    // The work folders of restores (the unpacked copy) and of the kept file's copy.
+    datei::ResteEntfernen(ordner, QLatin1Char('.') + ZuruecksetzungsArbeitsdatei(datei) + QLatin1Char('-'), nurAlte);
+    datei::ResteEntfernen(ordner, QLatin1Char('.') + mdbErsetzen(datei, QStringLiteral("_")), nurAlte);
+    // The work names earlier versions laid straight into the folder.
     const QDir d(ordner);
     const QDateTime grenze = QDateTime::currentDateTime().addSecs(-24 * 60 * 60);
     const QString arbeit = ZuruecksetzungsArbeitsdatei(datei);
@@ -63,7 +73,7 @@ void ZuruecksetzungsResteEntfernen(const QString& ordner, const QString& datei, 
     namen << d.entryList({mdbErsetzen(datei, QStringLiteral("_*.SIK.tmp"))}, QDir::Files | QDir::Hidden);
     for (const QString& n : std::as_const(namen)) {
         const QFileInfo fi(d.filePath(n));
-        // No run lays a link, and the copy unpacked under its name would land where it points.
+        // A link goes as a link: no run lays one.
         if (!fi.isSymLink() && (!fi.exists() || (nurAlte && fi.lastModified() > grenze))) continue;
         QFile::remove(fi.filePath());
     }
@@ -73,8 +83,9 @@ bool TagessicherungGueltig(const QString& kopie, const QString& datei)
 {
     // A copy takes the day's name only after it was read through once (below); from then on its
     // directory is enough to tell it from a left-over cut short, without inflating the whole file
-    // at every open.
-    return QFileInfo::exists(kopie) && packer::verzeichnisPruefen(kopie, datei) == 0;
+    // at every open. A link under the name is no copy of the day: the run never lays one.
+    const QFileInfo fi(kopie);
+    return fi.exists() && !fi.isSymLink() && packer::verzeichnisPruefen(kopie, datei) == 0;
 }
 
 void TagessicherungErstellen()
@@ -82,44 +93,49 @@ void TagessicherungErstellen()
     const QString ordner = programm().DatenVerzeichnis;
     const QString datei = mandant().MandantDatei;
     const QDate heute = Heute();
-    const QString kopie = ordner + TagessicherungName(datei, heute);
+    const QString name = TagessicherungName(datei, heute);
+    const QString kopie = ordner + name;
     ZuruecksetzungsResteEntfernen(ordner, datei, true);
     if (TagessicherungGueltig(kopie, datei)) return;
 
     // The copy is taken by the engine page by page (consistent even while another workstation
-    // writes, and everything derived from the journal comes along), packed under a work name and
-    // read through; only a whole archive takes the day's name, so that a broken left-over never
-    // passes for the day's copy.
+    // writes, and everything derived from the journal comes along), packed and read through, all
+    // in a work folder of the run's own that it holds by its descriptor: the data folder is the
+    // whole office's, and a link laid under a name the run writes must lead nowhere. Only a whole
+    // archive takes the day's name, so that a broken left-over never passes for the day's copy.
     int fehler = 0;
     QString beschreibung;
-    const QString temp = ordner + QStringLiteral("Sich") + datei;
-    const QString neu = kopie + QStringLiteral(".neu");
-    auto tempEntfernen = [&] {
-        for (const QString& rest : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            QFile::remove(temp + rest);
-    };
-    tempEntfernen();
-    QFile::remove(neu);
-    try {
-        db::workspace().KopieErstellen(ordner + datei, temp);
-        // The copy, not the live file that other workstations write: a damaged client must not
-        // pass for a good copy, nor push the last good ones out.
-        db::ganzPruefen(temp, ordner + datei);
-        fehler = packer::packen(temp, neu, datei);
-        if (fehler == 0) fehler = packer::pruefen(neu, datei);
-        if (fehler == 0) {
-            QFile::remove(kopie);
-            if (!QFile::rename(neu, kopie)) fehler = kUmbenennenFehler;
-            else db::gemeinsamMachen(kopie);
+    const QString arbeitsname = TagessicherungArbeitsdatei(datei);
+    // What earlier versions left under their work names, and work folders of copies cut short a
+    // day ago (another workstation may be taking the day's copy just now).
+    for (const QString& rest : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(ordner + arbeitsname + rest);
+    QFile::remove(kopie + QStringLiteral(".neu"));
+    datei::ResteEntfernen(ordner, QLatin1Char('.') + arbeitsname + QLatin1Char('-'), true);
+    {
+        datei::Arbeitsordner arbeit(ordner, QLatin1Char('.') + arbeitsname + QLatin1Char('-'));
+        try {
+            if (!arbeit.gueltig()) throw db::Fehler(kUmbenennenFehler, arbeit.fehler(), true);
+            const QString temp = arbeit.datei(arbeitsname);
+            db::workspace().KopieErstellen(ordner + datei, temp);
+            // The copy, not the live file that other workstations write: a damaged client must not
+            // pass for a good copy, nor push the last good ones out.
+            db::ganzPruefen(temp, ordner + datei);
+            const QString neu = arbeit.datei(name);
+            fehler = packer::packen(temp, neu, datei);
+            if (fehler == 0) fehler = packer::pruefen(neu, datei);
+            if (fehler == 0) {
+                // Shared with the office as any file of the data folder, before it is there.
+                db::gemeinsamMachen(neu, ordner);
+                if (!arbeit.hinausbewegen(name, name)) throw db::Fehler(kUmbenennenFehler, arbeit.fehler(), true);
+            }
+            beschreibung = packer::fehlertext(fehler);
+        } catch (const db::Fehler& f) {
+            // A full disk is the same full disk whichever step meets it.
+            fehler = f.nummer == kDatentraegerVollEngine ? kDatentraegerVoll : f.nummer;
+            beschreibung = f.nummer == kDatentraegerVollEngine ? packer::fehlertext(kDatentraegerVoll) : f.beschreibung;
         }
-        beschreibung = packer::fehlertext(fehler);
-    } catch (const db::Fehler& f) {
-        // A full disk is the same full disk whichever step meets it.
-        fehler = f.nummer == kDatentraegerVollEngine ? kDatentraegerVoll : f.nummer;
-        beschreibung = f.nummer == kDatentraegerVollEngine ? packer::fehlertext(kDatentraegerVoll) : f.beschreibung;
     }
-    tempEntfernen();
-    QFile::remove(neu);
     if (fehler != 0) {
         ui::MsgBox(QStringLiteral("Fehler beim Packen der aktuellen Datenbank in die Sicherheitskopie(.BAK). Die Datei "
                                   "könnte beschädigt sein.\r\rFehler-Nr: ")
@@ -134,8 +150,8 @@ void TagessicherungErstellen()
     const QString muster = mdbErsetzen(datei, QStringLiteral("_????????.BAK"));
     const QString grenze = (ordner + TagessicherungName(datei, heute.addDays(-tage))).toUpper();
     const QStringList alte = QDir(ordner).entryList({muster}, QDir::Files);
-    for (const QString& name : alte) {
-        if (QString::compare((ordner + name).toUpper(), grenze, Qt::CaseSensitive) < 0) QFile::remove(ordner + name);
+    for (const QString& alt : alte) {
+        if (QString::compare((ordner + alt).toUpper(), grenze, Qt::CaseSensitive) < 0) QFile::remove(ordner + alt);
     }
 }
 
@@ -202,7 +218,6 @@ bool DatenbankReparierenKomprimieren(const QString& dateiname, bool reparieren, 
                 // Held alone from the compaction to the replacement, which is one step.
                 db::workspace().KomprimierenAnOrt(pfad, temp, kLocale, db::dbVersion30);
             } catch (const db::Fehler& f) {
-                QFile::remove(temp);
                 fehlerMelden(QStringLiteral("Fehler beim Komprimieren der Datenbank!"), QStringLiteral("komprimiert"), f);
             }
             if (ok && ergebnisMelden) {

@@ -14,11 +14,15 @@ bool TagessicherungGueltig(const QString& kopie, const QString& datei);
 // The name of the day's copy of a client file ("TORV007.MDB" -> "TORV007_20240131.BAK").
 QString TagessicherungName(const QString& datei, const QDate& tag);
 
-// Where a restore of a daily copy of the client file unpacks it ("TORV007.MDB" -> "RueckTORV007.MDB").
+// The work name under which the daily copy is taken ("TORV007.MDB" -> "SichTORV007.MDB"), in a
+// work folder of its own (".SichTORV007.MDB-…").
+QString TagessicherungArbeitsdatei(const QString& datei);
+// Where a restore of a daily copy of the client file unpacks it ("TORV007.MDB" -> "RueckTORV007.MDB"),
+// in a work folder of its own (".RueckTORV007.MDB-…").
 QString ZuruecksetzungsArbeitsdatei(const QString& datei);
 // What restores of daily copies of the client file in `ordner` left when they were cut short:
-// the unpacked copy with what reading laid beside it, and the kept file's copy under its work
-// name ("TORV007_*.SIK.tmp"). `nurAlte`: only what was not written for a day, for when a restore
+// their work folders with the unpacked copy and the kept file's copy, and the work names earlier
+// versions used ("RueckTORV007.MDB", "TORV007_*.SIK.tmp"). `nurAlte`: only what was not written for a day, for when a restore
 // of the client may be going on at another workstation.
 void ZuruecksetzungsResteEntfernen(const QString& ordner, const QString& datei, bool nurAlte);
 

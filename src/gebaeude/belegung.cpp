@@ -137,18 +137,33 @@ bool WechselSchreiben(db::Database& d, int wohnungNr, int datenart, const QDate&
     }
 }
 
-void ZeileKorrigieren(db::Database& d, int nr, const QDate& von, const QDate& bis)
+namespace {
+QVariant datumOderNull(const QDate& t) { return t.isValid() ? QVariant(t) : QVariant(); }
+// The row is known by its start and by whom or what it holds.
+Feldwerte kennzeichen(const BelegungsZeile& z)
 {
-    d.Execute(QStringLiteral("UPDATE Belegung SET Von = %1, Bis = %2 WHERE Nr = %3")
-                  .arg(SQLDatum(von), bis.isValid() ? SQLDatum(bis) : QStringLiteral("Null"))
-                  .arg(nr),
-              db::dbFailOnError);
-    if (d.RecordsAffected() != 1) throw db::Fehler(db::errDatensatzGeloescht);
+    return {qMakePair(QStringLiteral("Von"), datumOderNull(z.Von)), qMakePair(QStringLiteral("AdressNr"), z.AdressNr),
+            qMakePair(QStringLiteral("Leerstand"), z.Leerstand), qMakePair(QStringLiteral("Wert"), QVariant::fromValue(z.Wert))};
+}
+} // namespace
+
+Satzschreiben ZeileKorrigieren(db::Database& d, const BelegungsZeile& gezeigt, const QDate& von, const QDate& bis)
+{
+    const auto datum = datumOderNull;
+    Feldwerte wasGezeigt = kennzeichen(gezeigt), werte;
+    if (von != gezeigt.Von) werte << qMakePair(QStringLiteral("Von"), datum(von));
+    if (bis != gezeigt.Bis) {
+        wasGezeigt << qMakePair(QStringLiteral("Bis"), datum(gezeigt.Bis));
+        werte << qMakePair(QStringLiteral("Bis"), datum(bis));
+    }
+    if (werte.isEmpty()) return Satzschreiben::geschrieben;
+    return FelderSchreiben(d, QStringLiteral("Belegung"), QStringLiteral("Nr"), gezeigt.Nr, wasGezeigt, werte);
 }
 
-void ZeileLoeschen(db::Database& d, int nr)
+Satzschreiben ZeileLoeschen(db::Database& d, const BelegungsZeile& gezeigt)
 {
-    d.Execute(QStringLiteral("DELETE * FROM Belegung WHERE Nr = %1").arg(nr), db::dbFailOnError);
+    return SatzLoeschen(d, QStringLiteral("Belegung"), QStringLiteral("Nr"), gezeigt.Nr,
+                        kennzeichen(gezeigt) << qMakePair(QStringLiteral("Bis"), datumOderNull(gezeigt.Bis)));
 }
 
 } // namespace gebaeude

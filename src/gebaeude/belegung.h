@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <optional>
 
+#include "core/satzschreiben.h"
 #include "platform/db/database.h"
 #include "platform/vb/currency.h"
 
@@ -66,9 +67,14 @@ QDate FruehesterWechsel(db::Database& d, int wohnungNr, QChar art);
 // tells whether the change was written.
 bool WechselSchreiben(db::Database& d, int wohnungNr, int datenart, const QDate& ab, const NeueBelegung& neu);
 
-// Corrections of one row; neighbours are not touched. An invalid `bis` opens the row. Throw
-// the engine's error when the write fails.
-void ZeileKorrigieren(db::Database& d, int nr, const QDate& von, const QDate& bis);
-void ZeileLoeschen(db::Database& d, int nr);
+// Corrections of one row; neighbours are not touched. An invalid `bis` opens the row. Only the
+// dates changed against `gezeigt` (the row as the window shows it) are written, and only while
+// the stored row still holds them, its Von and its person or amount: changed or deleted by another
+// workstation meanwhile, nothing is written. Throws what the engine refuses otherwise.
+Satzschreiben ZeileKorrigieren(db::Database& d, const BelegungsZeile& gezeigt, const QDate& von, const QDate& bis);
+// Deletes the row the window showed as `gezeigt`, only while the stored row still holds its dates
+// and its person or amount: changed, held or deleted by another workstation meanwhile, nothing is
+// deleted. Throws what the engine refuses otherwise.
+Satzschreiben ZeileLoeschen(db::Database& d, const BelegungsZeile& gezeigt);
 
 } // namespace gebaeude

@@ -35,6 +35,16 @@ int neueZeile(db::Database& d, const QString& tabelle, const QString& nummernfel
 
 } // namespace
 
+Satzschreiben StammfeldSchreiben(db::Database& d, bool gebaeude, int nr, const QString& feld, const QVariant& gezeigt,
+                                 const QVariant& gezeigteNummer, const QVariant& wert)
+{
+    const QString nummer = gebaeude ? QStringLiteral("GebäudeNr") : QStringLiteral("WohnungNr");
+    Feldwerte wasGezeigt{qMakePair(feld, gezeigt)};
+    if (feld.compare(nummer, Qt::CaseInsensitive) != 0) wasGezeigt << qMakePair(nummer, gezeigteNummer);
+    return FelderSchreiben(d, gebaeude ? QStringLiteral("Objekt") : QStringLiteral("Wohnung"), QStringLiteral("Nr"), nr, wasGezeigt,
+                           {qMakePair(feld, wert)});
+}
+
 int GebaeudeNeu(db::Database& d)
 {
     QString nummer = NeueNummerErmitteln(8, false).toString();

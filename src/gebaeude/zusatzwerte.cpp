@@ -35,13 +35,17 @@ QList<Zusatzwert> Zusatzwerte(db::Database& d, QChar art, int wohnungNr)
     return werte;
 }
 
-int ZusatzwertDefinieren(db::Database& d, int nr, QChar art, const QString& bezeichnung)
+int ZusatzwertDefinieren(db::Database& d, int nr, QChar art, const QString& bezeichnung, const QString& gezeigt)
 {
-    if (nr > 0) {
-        d.Execute(QStringLiteral("UPDATE Zusatzwerte SET Bezeichnung = %1 WHERE Nr = %2").arg(db::sql::literal(bezeichnung)).arg(nr),
-                  db::dbFailOnError);
-        return nr;
-    }
+    // A new name writes the kind beside it, as it was shown: a definition that has moved to the
+    // other kind meanwhile is left as it is.
+    if (nr > 0)
+        return FelderSchreiben(d, QStringLiteral("Zusatzwerte"), QStringLiteral("Nr"), nr,
+                               {qMakePair(QStringLiteral("Bezeichnung"), QVariant(gezeigt)), qMakePair(QStringLiteral("Art"), QVariant(QString(art)))},
+                               {qMakePair(QStringLiteral("Bezeichnung"), QVariant(bezeichnung)), qMakePair(QStringLiteral("Art"), QVariant(QString(art)))})
+                       == Satzschreiben::geschrieben
+                   ? nr
+                   : 0;
     db::Recordset rs = d.OpenRecordset(QStringLiteral("Zusatzwerte"), db::dbOpenTable);
     rs.AddNew();
     rs.Fields(QStringLiteral("Bezeichnung")).setValue(bezeichnung);
@@ -51,12 +55,11 @@ int ZusatzwertDefinieren(db::Database& d, int nr, QChar art, const QString& beze
     return rs.Fields(QStringLiteral("Nr")).Value().toInt();
 }
 
-void ZusatzwertDefinitionLoeschen(db::Database& d, int nr)
+Satzschreiben ZusatzwertDefinitionLoeschen(db::Database& d, int nr, QChar art, const QString& gezeigt)
 {
-    db::Transaktion t;
-    d.Execute(QStringLiteral("DELETE * FROM ZusatzwerteWohnung WHERE ZusatzwerteNr = %1").arg(nr), db::dbFailOnError);
-    d.Execute(QStringLiteral("DELETE * FROM Zusatzwerte WHERE Nr = %1").arg(nr), db::dbFailOnError);
-    t.commit();
+    return SatzLoeschen(d, QStringLiteral("Zusatzwerte"), QStringLiteral("Nr"), nr,
+                        {qMakePair(QStringLiteral("Bezeichnung"), QVariant(gezeigt)), qMakePair(QStringLiteral("Art"), QVariant(QString(art)))},
+                        [&] { d.Execute(QStringLiteral("DELETE * FROM ZusatzwerteWohnung WHERE ZusatzwerteNr = %1").arg(nr), db::dbFailOnError); });
 }
 
 std::optional<QVariant> ZusatzwertLesen(QChar art, const QString& text)
@@ -80,25 +83,41 @@ int ZusatztextLaenge(db::Database& d, const QString& tabelle, const QString& fel
     return n;
 }
 
-void ZusatzwertSpeichern(db::Database& d, int zusatzwerteNr, int wohnungNr, QChar art, const QVariant& wert)
+Satzschreiben ZusatzwertSpeichern(db::Database& d, int zusatzwerteNr, int wohnungNr, QChar art, const QString& gezeigteBezeichnung,
+                                  const QVariant& gezeigt, const QVariant& wert)
 {
     db::Transaktion t;
+    // The definition as the window showed it beside the value, and the flat: a value is never
+    // written for a definition or a flat deleted meanwhile, nor under a name the user did not see.
+    const Satzschreiben definition = FelderSchreiben(d, QStringLiteral("Zusatzwerte"), QStringLiteral("Nr"), zusatzwerteNr,
+                                                     {qMakePair(QStringLiteral("Bezeichnung"), QVariant(gezeigteBezeichnung)),
+                                                      qMakePair(QStringLiteral("Art"), QVariant(QString(art)))},
+                                                     {});
+    if (definition != Satzschreiben::geschrieben) return definition;
+    if (d.OpenRecordset(QStringLiteral("SELECT Nr FROM Wohnung WHERE Nr = %1").arg(wohnungNr), db::dbOpenSnapshot).Eof())
+        return Satzschreiben::fehlt;
     db::Recordset rs = d.OpenRecordset(
         QStringLiteral("SELECT Nr FROM ZusatzwerteWohnung WHERE ZusatzwerteNr = %1 AND WohnungNr = %2 ORDER BY Nr").arg(zusatzwerteNr).arg(wohnungNr),
         db::dbOpenSnapshot);
     const int nr = rs.Eof() ? 0 : rs.Fields(0).Value().toInt();
     rs.Close();
-    if (nr > 0)
-        d.Execute(QStringLiteral("UPDATE ZusatzwerteWohnung SET %1 = %2 WHERE Nr = %3").arg(feld(art), db::sql::literal(wert)).arg(nr),
-                  db::dbFailOnError);
-    else
+    Satzschreiben s = Satzschreiben::geschrieben;
+    if (nr > 0) {
+        s = FelderSchreiben(d, QStringLiteral("ZusatzwerteWohnung"), QStringLiteral("Nr"), nr, {qMakePair(feld(art), gezeigt)},
+                            {qMakePair(feld(art), wert)});
+    } else if (!WieGezeigt(QVariant(), gezeigt)) {
+        // The value shown is no longer stored: another workstation took it away.
+        s = Satzschreiben::veraltet;
+    } else {
         d.Execute(QStringLiteral("INSERT INTO ZusatzwerteWohnung (ZusatzwerteNr, WohnungNr, %1) VALUES (%2, %3, %4)")
                       .arg(feld(art))
                       .arg(zusatzwerteNr)
                       .arg(wohnungNr)
                       .arg(db::sql::literal(wert)),
                   db::dbFailOnError);
-    t.commit();
+    }
+    if (s == Satzschreiben::geschrieben) t.commit();
+    return s;
 }
 
 } // namespace gebaeude

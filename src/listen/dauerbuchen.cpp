@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <array>
+#include <optional>
 
 #include "core/belegkreislauf.h"
 #include "core/mandant.h"
@@ -32,6 +33,16 @@ qint64 eintrag(const QVariant& vorlage, const QVariant& monat, const QVariant& t
     return (qint64(vb::CLng(vorlage)) << 32) | (qint64(vb::CLng(monat) & 0xffff) << 16) | qint64(vb::CLng(tag) & 0xffff);
 }
 
+// The entry of the schedule's current row while it is due (not posted); none otherwise.
+std::optional<qint64> planEintrag(db::Recordset& plan)
+{
+    const QVariant status = plan.Fields(QStringLiteral("Status")).Value();
+    const QVariant vorlage = plan.Fields(QStringLiteral("VorlagenNr")).Value(), monat = plan.Fields(QStringLiteral("Monat")).Value(),
+                   tag = plan.Fields(QStringLiteral("Tag")).Value();
+    if (status.isNull() || vb::CBool(status) || vorlage.isNull() || monat.isNull() || tag.isNull()) return std::nullopt;
+    return eintrag(vorlage, monat, tag);
+}
+
 } // namespace
 
 bool belegNrGroesser(const QString& b, const QString& a)
@@ -53,9 +64,23 @@ Dauerbuchungslauf dauerbuchungenBuchen(const QList<QList<QVariant>>& zeilen, con
     db::Database& datenbank = mandant().Hauptdatenbank;
     MonatssperrenJeJahr sperren;
     db::Transaktion lauf(posting::arbeitsbereich());
+    // The entries still due as the file holds them now, read under the run's write lock: the
+    // preview may be older than another workstation's run, whose entries are not posted again.
+    // Counted per entry: a template scheduled twice on one day is due twice.
+    QHash<qint64, int> offen;
+    {
+        db::Recordset plan = datenbank.OpenRecordset(QStringLiteral("Dauerbuchungen"), db::dbOpenTable);
+        for (; !plan.Eof(); plan.MoveNext())
+            if (const auto e = planEintrag(plan)) ++offen[*e];
+        plan.Close();
+    }
     db::Recordset journal = datenbank.OpenRecordset(QStringLiteral("Journal"), db::dbOpenTable);
     QSet<qint64> gebucht;   // template, month and day of every entry posted
     for (const QList<QVariant>& z : zeilen) {
+        // The entry is found by its own month and day: the booking date may be clamped to the
+        // month's last day.
+        const qint64 schluessel = eintrag(z.value(DbVorlage), z.value(DbMonat), z.value(DbTag));
+        if (offen.value(schluessel) <= 0) continue;
         const QDate datum = z.value(DbDatum).toDate();
         if (datum.isValid() && sperren.gesperrt(datum)) {
             ++e.gesperrt;
@@ -87,9 +112,8 @@ Dauerbuchungslauf dauerbuchungenBuchen(const QList<QList<QVariant>>& zeilen, con
             continue;
         }
         journal.Update();
-        // The entry is found by its own month and day: the booking date may be clamped to the
-        // month's last day.
-        gebucht.insert(eintrag(z.value(DbVorlage), z.value(DbMonat), z.value(DbTag)));
+        --offen[schluessel];
+        gebucht.insert(schluessel);
         zeile.commit();
         ++e.erzeugt;
         const QString nr = z.value(DbBelegNr).toString();
@@ -100,11 +124,8 @@ Dauerbuchungslauf dauerbuchungenBuchen(const QList<QList<QVariant>>& zeilen, con
     if (!gebucht.isEmpty()) {
         db::Recordset plan = datenbank.OpenRecordset(QStringLiteral("Dauerbuchungen"), db::dbOpenTable);
         for (; !plan.Eof(); plan.MoveNext()) {
-            const QVariant status = plan.Fields(QStringLiteral("Status")).Value();
-            const QVariant vorlage = plan.Fields(QStringLiteral("VorlagenNr")).Value(), monat = plan.Fields(QStringLiteral("Monat")).Value(),
-                           tag = plan.Fields(QStringLiteral("Tag")).Value();
-            if (status.isNull() || vb::CBool(status) || vorlage.isNull() || monat.isNull() || tag.isNull()) continue;
-            if (!gebucht.contains(eintrag(vorlage, monat, tag))) continue;
+            const auto e = planEintrag(plan);
+            if (!e || !gebucht.contains(*e)) continue;
             plan.Edit();
             plan.Fields(QStringLiteral("Status")).setValue(true);
             plan.Update();

@@ -15,8 +15,10 @@ struct Dauerbuchungslauf {
 };
 
 // Posts the preview rows (columns as the preview fills them) in one transaction and marks their
-// schedule entries as posted by the entry's own month and day. When a step fails nothing of the
-// run remains and the error leaves (vb::NummerFehler).
+// schedule entries as posted by the entry's own month and day. A row whose entry the file no
+// longer holds as due (another workstation posted it since the preview was read) is passed over
+// and counted nowhere. When a step fails nothing of the run remains and the error leaves
+// (vb::NummerFehler).
 Dauerbuchungslauf dauerbuchungenBuchen(const QList<QList<QVariant>>& zeilen, const QString& startNr);
 
 // Whether document number `b` comes after `a`: as numbers when both are digit strings, else as text.

@@ -9,6 +9,8 @@
 #include "platform/db/transaktion.h"
 #include "platform/vb/konvertierung.h"
 
+#include <QSet>
+
 namespace berichte {
 
 QString mailtoKodieren(const QString& text)
@@ -108,41 +110,66 @@ void memowertZerlegen(const QString& memo, QString& betreff, QString& text)
     text = text.trimmed();
 }
 
-QList<Vorlage> vorlagenLaden(db::Database& datenbank, const QString& praefix)
+namespace {
+
+QString vorlagenSchluessel(const QString& praefix, int nummer) { return praefix + QStringLiteral("%1").arg(nummer, 5, 10, QLatin1Char('0')); }
+
+// The family's rows in key order as the file holds them; an engine error leaves.
+QList<Vorlage> vorlagenLesen(db::Database& datenbank, const QString& praefix)
 {
     QList<Vorlage> aus;
-    try {
-        db::Recordset rs = datenbank.OpenRecordset(QStringLiteral("SELECT * FROM Einstellungen WHERE Einstellung LIKE ") +
-                                                       db::sql::literal(praefix + u'*') + QStringLiteral(" ORDER BY Einstellung"),
-                                                   db::dbOpenDynaset);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            Vorlage v;
-            v.schluessel = vb::CStr(rs(QStringLiteral("Einstellung")).Value());
-            memowertZerlegen(vb::CStr(vb::Nz(rs(QStringLiteral("memowert")).Value())), v.betreff, v.text);
-            v.name = vb::CStr(vb::Nz(rs(QStringLiteral("Wert")).Value()));
-            aus << v;
-        }
-        rs.Close();
-    } catch (const vb::NummerFehler&) {
-        // The list then offers no templates; the window shows no message for it.
+    db::Recordset rs = datenbank.OpenRecordset(QStringLiteral("SELECT * FROM Einstellungen WHERE Einstellung LIKE ") +
+                                                   db::sql::literal(praefix + u'*') + QStringLiteral(" ORDER BY Einstellung"),
+                                               db::dbOpenDynaset);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Vorlage v;
+        v.schluessel = vb::CStr(rs(QStringLiteral("Einstellung")).Value());
+        memowertZerlegen(vb::CStr(vb::Nz(rs(QStringLiteral("memowert")).Value())), v.betreff, v.text);
+        v.name = vb::CStr(vb::Nz(rs(QStringLiteral("Wert")).Value()));
+        aus << v;
     }
+    rs.Close();
     return aus;
 }
 
-bool vorlageSpeichern(const QString& praefix, int anzahl, const QString& name, const QString& betreff, const QString& text,
+}  // namespace
+
+QList<Vorlage> vorlagenLaden(db::Database& datenbank, const QString& praefix)
+{
+    try {
+        return vorlagenLesen(datenbank, praefix);
+    } catch (const vb::NummerFehler&) {
+        // The list then offers no templates; the window shows no message for it.
+        return {};
+    }
+}
+
+bool vorlageSpeichern(db::Database& datenbank, const QString& praefix, const QString& name, const QString& betreff, const QString& text,
                       vb::NummerFehler* fehler)
 {
-    const QString schluessel = praefix + QStringLiteral("%1").arg(anzahl + 1, 5, 10, QLatin1Char('0'));
     bool gelungen = true;
-    const auto schreiben = [&](const QString& wert, bool memo) {
-        vb::weiterBeiFehler([&] { EinstellungSpeichern(schluessel, wert, memo); },
-                            [&](const vb::NummerFehler& f) {
-                                if (gelungen && fehler) *fehler = f;
-                                gelungen = false;
-                            });
+    const auto merken = [&](const vb::NummerFehler& f) {
+        if (gelungen && fehler) *fehler = f;
+        gelungen = false;
     };
-    schreiben(name, false);
-    schreiben(memowertBilden(betreff, text), true);
+    try {
+        // Counted and written under the write lock: no other workstation saves in between.
+        db::Transaktion t;
+        QSet<QString> belegt;
+        for (const Vorlage& v : vorlagenLesen(datenbank, praefix)) belegt.insert(v.schluessel.toUpper());
+        int nummer = int(belegt.size()) + 1;
+        while (belegt.contains(vorlagenSchluessel(praefix, nummer).toUpper())) ++nummer;
+        db::Recordset rs = datenbank.OpenRecordset(QStringLiteral("Einstellungen"), db::dbOpenTable);
+        rs.AddNew();
+        rs.Fields(QStringLiteral("Einstellung")).setValue(vorlagenSchluessel(praefix, nummer));
+        vb::weiterBeiFehler([&] { rs.Fields(QStringLiteral("Wert")).setValue(name); }, merken);
+        vb::weiterBeiFehler([&] { rs.Fields(QStringLiteral("memowert")).setValue(memowertBilden(betreff, text)); }, merken);
+        rs.Update();
+        rs.Close();
+        t.commit();
+    } catch (const vb::NummerFehler& f) {
+        merken(f);
+    }
     return gelungen;
 }
 
@@ -153,15 +180,24 @@ int vorlagenNamenGroesse(db::Database& datenbank)
     return n;
 }
 
-bool vorlageLoeschen(db::Database& datenbank, const QString& praefix, const QString& schluessel)
+bool vorlageLoeschen(db::Database& datenbank, const QString& praefix, const Vorlage& gezeigt)
 {
     try {
         db::Transaktion t;
-        datenbank.Execute(QStringLiteral("DELETE FROM Einstellungen WHERE Einstellung = ") + db::sql::literal(schluessel),
+        QList<Vorlage> rest = vorlagenLesen(datenbank, praefix);
+        const auto wieGezeigt = [&](const Vorlage& v) { return v.name == gezeigt.name && v.betreff == gezeigt.betreff && v.text == gezeigt.text; };
+        qsizetype weg = -1;
+        for (qsizetype j = 0; j < rest.size() && weg < 0; ++j)
+            if (rest[j].schluessel == gezeigt.schluessel && wieGezeigt(rest[j])) weg = j;
+        for (qsizetype j = 0; j < rest.size() && weg < 0; ++j)
+            if (wieGezeigt(rest[j])) weg = j;
+        if (weg < 0) return false;
+        datenbank.Execute(QStringLiteral("DELETE FROM Einstellungen WHERE Einstellung = ") + db::sql::literal(rest[weg].schluessel),
                           db::dbFailOnError);
-        const QList<Vorlage> rest = vorlagenLaden(datenbank, praefix);
+        rest.removeAt(weg);
+        // In key order each new number is free when it is written.
         for (int j = 0; j < rest.size(); ++j) {
-            const QString neu = praefix + QStringLiteral("%1").arg(j + 1, 5, 10, QLatin1Char('0'));
+            const QString neu = vorlagenSchluessel(praefix, j + 1);
             if (rest[j].schluessel == neu) continue;
             datenbank.Execute(QStringLiteral("UPDATE Einstellungen SET Einstellung = ") + db::sql::literal(neu) +
                                   QStringLiteral(" WHERE Einstellung = ") + db::sql::literal(rest[j].schluessel),

@@ -55,14 +55,20 @@ void memowertZerlegen(const QString& memo, QString& betreff, QString& text);
 
 // The templates of a family in key order; empty when they cannot be read.
 QList<Vorlage> vorlagenLaden(db::Database& datenbank, const QString& praefix);
-// Saves under the next number: the name, then subject and text, each written on its own, the
-// second also when the first fails. False when either failed, the first failure in `fehler`.
-bool vorlageSpeichern(const QString& praefix, int anzahl, const QString& name, const QString& betreff, const QString& text,
+// Saves as a new row under the number after the family's rows as the file holds them, counted
+// inside the write (another workstation may have saved since the list was read); a number held
+// already is never written over. The name, then subject and text, each taken on its own: a name
+// the field cannot hold leaves the row without a name. False when either failed, the first
+// failure in `fehler`.
+bool vorlageSpeichern(db::Database& datenbank, const QString& praefix, const QString& name, const QString& betreff, const QString& text,
                       vb::NummerFehler* fehler = nullptr);
 // How many characters a template's name may have: the size of the field that holds it.
 int vorlagenNamenGroesse(db::Database& datenbank);
-// Deletes one and numbers the rest 1 to n again, in one transaction.
-bool vorlageLoeschen(db::Database& datenbank, const QString& praefix, const QString& schluessel);
+// Deletes the template the window shows and numbers the family's rows as stored 1 to n again, in
+// one transaction. The row is known by its name, subject and text: at its key, or where another
+// workstation's renumbering has moved it; when no row holds it any more nothing is deleted.
+// False when nothing was deleted.
+bool vorlageLoeschen(db::Database& datenbank, const QString& praefix, const Vorlage& gezeigt);
 
 // --- variables ----------------------------------------------------------------------------
 inline const QString kDatumsvariable = QStringLiteral("Allgemeines.AusgabeReportDatum");

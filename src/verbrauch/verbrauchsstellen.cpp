@@ -1,6 +1,7 @@
 #include "verbrauch/verbrauchsstellen.h"
 
 #include "core/nummerntausch.h"
+#include "core/programm.h"
 #include "platform/db/dao.h"
 #include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
@@ -100,17 +101,15 @@ int StelleNeu(db::Database& d, bool zeitschluessel, int wohnungNr)
 
 namespace {
 
-// What the window showed of the point: its name always, for it tells which point the user saw
-// (a move swaps the contents of two numbers), and each field about to be written.
-Feldwerte gezeigteWerte(const Stelle& s, const Feldwerte& werte)
+// What the window shows of a point: every field but Nr, which stays with the place. The point
+// is known by all of them: a move puts another point's contents under the number, perhaps one of
+// the same name, and a change another workstation made to any of them refuses the write as the
+// engine refuses a bound edit over a row changed since it was read.
+Feldwerte gezeigteWerte(const Stelle& s)
 {
-    Feldwerte g{qMakePair(QStringLiteral("Bezeichnung"), QVariant(s.Bezeichnung))};
-    for (const auto& [name, wert] : werte) {
-        if (name == u"Kategorie") g << qMakePair(name, QVariant(s.Kategorie));
-        else if (name == u"GültigfürAlleWohnungen") g << qMakePair(name, QVariant(s.AlleWohnungen));
-        else if (name == u"WohnungNr") g << qMakePair(name, QVariant(s.WohnungNr));
-    }
-    return g;
+    return {qMakePair(QStringLiteral("Bezeichnung"), QVariant(s.Bezeichnung)), qMakePair(QStringLiteral("Kategorie"), QVariant(s.Kategorie)),
+            qMakePair(QStringLiteral("GültigfürAlleWohnungen"), QVariant(s.AlleWohnungen)), qMakePair(QStringLiteral("WohnungNr"), QVariant(s.WohnungNr)),
+            qMakePair(QStringLiteral("Zeitschlüssel"), QVariant(s.Zeitschluessel))};
 }
 
 } // namespace
@@ -125,13 +124,13 @@ Satzschreiben StelleAendern(db::Database& d, const Stelle& gezeigt, const Stelle
         werte << qMakePair(QStringLiteral("GültigfürAlleWohnungen"), QVariant(*a.AlleWohnungen));
         if (*a.AlleWohnungen) werte << qMakePair(QStringLiteral("WohnungNr"), QVariant(-1));
     }
-    return FelderSchreiben(d, QStringLiteral("Verbrauchsstellen"), QStringLiteral("Nr"), gezeigt.Nr, gezeigteWerte(gezeigt, werte), werte);
+    return FelderSchreiben(d, QStringLiteral("Verbrauchsstellen"), QStringLiteral("Nr"), gezeigt.Nr, gezeigteWerte(gezeigt), werte);
 }
 
 Satzschreiben WohnungZuordnen(db::Database& d, const Stelle& gezeigt, int wohnungNr)
 {
     const Feldwerte werte{qMakePair(QStringLiteral("WohnungNr"), QVariant(wohnungNr))};
-    return FelderSchreiben(d, QStringLiteral("Verbrauchsstellen"), QStringLiteral("Nr"), gezeigt.Nr, gezeigteWerte(gezeigt, werte), werte);
+    return FelderSchreiben(d, QStringLiteral("Verbrauchsstellen"), QStringLiteral("Nr"), gezeigt.Nr, gezeigteWerte(gezeigt), werte);
 }
 
 QString LoeschFrage(bool zeitschluessel, const QString& bezeichnung)
@@ -144,7 +143,7 @@ QString LoeschFrage(bool zeitschluessel, const QString& bezeichnung)
 
 bool StelleWieGezeigt(db::Database& d, const Stelle& gezeigt)
 {
-    return FelderSchreiben(d, QStringLiteral("Verbrauchsstellen"), QStringLiteral("Nr"), gezeigt.Nr, gezeigteWerte(gezeigt, {}), {})
+    return FelderSchreiben(d, QStringLiteral("Verbrauchsstellen"), QStringLiteral("Nr"), gezeigt.Nr, gezeigteWerte(gezeigt), {})
            == Satzschreiben::geschrieben;
 }
 
@@ -159,26 +158,27 @@ bool StelleLoeschen(db::Database& d, const Stelle& gezeigt)
         t.commit();
         return true;
     } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Löschen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+        // A point another workstation holds stays without a word, as a lock conflict does in
+        // every step of the window.
+        if (!VonAnderemArbeitsplatz(f.nummer)) ui::MsgBox(QStringLiteral("Fehler beim Löschen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
         return false;
     }
 }
 
-int StelleVerschieben(db::Database& d, bool zeitschluessel, const Stelle& gezeigt, bool hoch)
+int StelleVerschieben(db::Database& d, bool zeitschluessel, const Stelle& gezeigt, const Stelle& nachbar, bool hoch)
 {
-    const int nr = gezeigt.Nr;
     try {
-        if (!StelleWieGezeigt(d, gezeigt)) return 0;
         db::Recordset rs = d.OpenRecordset(kSpalten + (zeitschluessel ? QStringLiteral(" WHERE Zeitschlüssel") : QStringLiteral(" WHERE NOT Zeitschlüssel"))
                                                + QStringLiteral(" ORDER BY Nr"),
-                                           db::dbOpenDynaset);
-        rs.FindFirst(QStringLiteral("Nr = %1").arg(nr));
+                                           db::dbOpenDynaset, 0, programm().SatzsperreModus);
+        rs.FindFirst(QStringLiteral("Nr = %1").arg(gezeigt.Nr));
         if (rs.NoMatch()) return 0;
         NummernBezug bezug;
         bezug.Verbrauchswerte = true;
-        const QByteArray ziel = DatensatzNummerTauschen(d, rs, rs.Bookmark(), hoch, QStringLiteral("Nr"), bezug);
-        if (ziel.isEmpty()) return 0;
-        rs.setBookmark(ziel);
+        const Nummerntausch n = DatensatzNummerTauschen(d, rs, rs.Bookmark(), hoch, QStringLiteral("Nr"), bezug, gezeigteWerte(gezeigt),
+                                                        gezeigteWerte(nachbar));
+        if (n.ziel.isEmpty()) return 0;
+        rs.setBookmark(n.ziel);
         return rs.Fields(QStringLiteral("Nr")).Value().toInt();
     } catch (const vb::NummerFehler& f) {
         ui::MsgBox(QStringLiteral("Fehler beim Verschieben!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);

@@ -49,29 +49,32 @@ struct StellenAenderung {
     std::optional<bool> AlleWohnungen;   // ticked, it also sets WohnungNr -1
     bool leer() const { return !Bezeichnung && !Kategorie && !AlleWohnungen; }
 };
-// Writes the changed fields to the point as it is stored now: what another workstation stored in
-// the other fields stays. `gezeigt` is the point as the window showed it: when the stored point
-// no longer holds its name or the shown value of a field to be written (changed there, or moved),
-// nothing is written (`veraltet`). A point deleted meanwhile or held by another workstation is
-// not written either (the result says which); other engine errors are thrown.
+// Writes the changed fields to the point as it is stored now. `gezeigt` is the point as the
+// window showed it: when the stored point no longer holds all of it (another workstation changed
+// any of its fields, or a move put other contents under its number), nothing is written
+// (`veraltet`). A point deleted meanwhile or held by another workstation is not written either
+// (the result says which); other engine errors are thrown.
 Satzschreiben StelleAendern(db::Database& d, const Stelle& gezeigt, const StellenAenderung& a);
 // Gives the point shown the flat the user chose; refused as StelleAendern.
 Satzschreiben WohnungZuordnen(db::Database& d, const Stelle& gezeigt, int wohnungNr);
 
 // The question before a delete, in the windows' words.
 QString LoeschFrage(bool zeitschluessel, const QString& bezeichnung);
-// Whether the point is still stored as the window shows it: under its number, with its name (a
-// move puts another point's contents under the number).
+// Whether the point is still stored as the window shows it: under its number, every field as
+// shown (a move puts another point's contents, perhaps of the same name, under the number).
 bool StelleWieGezeigt(db::Database& d, const Stelle& gezeigt);
 // Deletes the point shown and its Verbrauchswerte in one transaction. A point that no longer
-// holds what was shown (moved or renamed there, or gone) is left as it is, without a word. A
-// failure is reported and nothing is deleted; returns whether the row is gone.
+// holds what was shown (changed or moved there, or gone) or that another workstation holds is
+// left as it is, without a word. Any other failure is reported and nothing is deleted; returns
+// whether the row is gone.
 bool StelleLoeschen(db::Database& d, const Stelle& gezeigt);
 
-// Moves the point shown one place up or down (the contents move, Nr stays with the place) and
-// re-points its readings in the same transaction. Returns the Nr now holding the moved row,
-// 0 when nothing moved (top, bottom, one row, a point no longer as shown, a failure, which is
-// reported).
-int StelleVerschieben(db::Database& d, bool zeitschluessel, const Stelle& gezeigt, bool hoch);
+// Moves the point shown one place up or down past `nachbar`, the point the window shows beside
+// it (the contents move, Nr stays with the place), and re-points the readings in the same
+// transaction. Both points are read and compared under that transaction: a move is made only
+// while both are stored as shown. Returns the Nr now holding the moved row, 0 when nothing moved
+// (top, bottom, one row, a point no longer as shown or held by another workstation, or a
+// failure, which is reported).
+int StelleVerschieben(db::Database& d, bool zeitschluessel, const Stelle& gezeigt, const Stelle& nachbar, bool hoch);
 
 } // namespace verbrauch

@@ -67,22 +67,31 @@ Wertgrenzen NeuerWertGrenzen(const QDate& belegungVon, const QDate& belegungBis,
     return g;
 }
 
-bool WertSpeichern(db::Database& d, int belegungNr, int wohnungNr, int schluesselNr, const QDate& ab, double wert,
-                   const QList<Umlagewert>& werte)
+NeuerWert WertSpeichern(db::Database& d, int belegungNr, int wohnungNr, int schluesselNr, const QDate& ab, double wert,
+                        const QList<Umlagewert>& werte)
 {
     if (!ab.isValid()) {
         ui::MsgBox(QStringLiteral("Bitte geben Sie das Datum ein, ab dem der Umlagewert gilt."), ui::vbOKOnly);
-        return false;
+        return NeuerWert::fehlgeschlagen;
     }
     static const QString schliessen = QStringLiteral("Fehler beim Aktualisieren der vorhergehenden Belegung!");
     static const QString erzeugen = QStringLiteral("Fehler beim Erzeugen der neuen Belegung!");
-    // A transaction that cannot begin fails the first write.
+    // A transaction that cannot begin fails the first write the window knows of.
     const QString* schritt = werte.isEmpty() ? &erzeugen : &schliessen;
     try {
         db::Transaktion t;
-        if (!werte.isEmpty()) {
+        const auto fehlt = [&](const QString& sql) { return d.OpenRecordset(sql, db::dbOpenSnapshot).Eof(); };
+        if (fehlt(QStringLiteral("SELECT Nr FROM Belegung WHERE Nr = %1").arg(belegungNr))
+            || fehlt(QStringLiteral("SELECT Nr FROM Verbrauchsstellen WHERE Nr = %1 AND Zeitschlüssel").arg(schluesselNr)))
+            return NeuerWert::fehlt;
+        // The newest value as stored now, not the window's copy: another workstation may have
+        // added a value after it or corrected its dates meanwhile.
+        const QList<Umlagewert> gespeichert = Umlagewerte(d, belegungNr, schluesselNr);
+        if (!gespeichert.isEmpty()) {
+            const Umlagewert& neuester = gespeichert.first();
+            if ((neuester.Von.isValid() && ab <= neuester.Von) || (neuester.Bis.isValid() && ab <= neuester.Bis)) return NeuerWert::ueberholt;
             schritt = &schliessen;
-            d.Execute(QStringLiteral("UPDATE Verbrauchswerte SET Bis = %1 WHERE Nr = %2").arg(SQLDatum(ab.addDays(-1))).arg(werte.first().Nr),
+            d.Execute(QStringLiteral("UPDATE Verbrauchswerte SET Bis = %1 WHERE Nr = %2").arg(SQLDatum(ab.addDays(-1))).arg(neuester.Nr),
                       db::dbFailOnError);
         }
         schritt = &erzeugen;
@@ -94,10 +103,10 @@ bool WertSpeichern(db::Database& d, int belegungNr, int wohnungNr, int schluesse
                       .arg(SQLDatum(ab), db::sql::literal(wert)),
                   db::dbFailOnError);
         t.commit();
-        return true;
+        return NeuerWert::geschrieben;
     } catch (const vb::NummerFehler& f) {
         ui::MsgBox(*schritt + QStringLiteral("\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
-        return false;
+        return NeuerWert::fehlgeschlagen;
     }
 }
 
@@ -118,29 +127,27 @@ std::optional<Umlagewert> KorrekturLesen(int nr, const QString& von, const QStri
     return w;
 }
 
-bool WertKorrigieren(db::Database& d, const Umlagewert& w)
+Satzschreiben WertKorrigieren(db::Database& d, const Umlagewert& gezeigt, const Umlagewert& neu)
 {
-    if (!w.Von.isValid()) return false;
-    try {
-        QString sql = QStringLiteral("UPDATE Verbrauchswerte SET Von = %1, Bis = %2").arg(SQLDatum(w.Von), w.Bis.isValid() ? SQLDatum(w.Bis) : QStringLiteral("Null"));
-        if (w.Wert.isValid()) sql += QStringLiteral(", Verbrauch = %1").arg(db::sql::literal(w.Wert.toDouble()));
-        d.Execute(sql + QStringLiteral(" WHERE Nr = %1").arg(w.Nr), db::dbFailOnError);
-        return true;
-    } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Speichern des Umlagewertes!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
-        return false;
-    }
+    const auto datum = [](const QDate& t) { return t.isValid() ? QVariant(t) : QVariant(); };
+    const bool von = neu.Von != gezeigt.Von, bis = neu.Bis != gezeigt.Bis;
+    const bool verbrauch = neu.Wert.isValid() && (!gezeigt.Wert.isValid() || neu.Wert.toDouble() != gezeigt.Wert.toDouble());
+    Feldwerte wasGezeigt{qMakePair(QStringLiteral("Von"), datum(gezeigt.Von))}, werte;
+    if (von || bis) wasGezeigt << qMakePair(QStringLiteral("Bis"), datum(gezeigt.Bis));
+    if (verbrauch) wasGezeigt << qMakePair(QStringLiteral("Verbrauch"), gezeigt.Wert);
+    if (von) werte << qMakePair(QStringLiteral("Von"), datum(neu.Von));
+    if (bis) werte << qMakePair(QStringLiteral("Bis"), datum(neu.Bis));
+    if (verbrauch) werte << qMakePair(QStringLiteral("Verbrauch"), neu.Wert);
+    if (werte.isEmpty()) return Satzschreiben::geschrieben;
+    return FelderSchreiben(d, QStringLiteral("Verbrauchswerte"), QStringLiteral("Nr"), gezeigt.Nr, wasGezeigt, werte);
 }
 
-bool WertLoeschen(db::Database& d, int nr)
+Satzschreiben WertLoeschen(db::Database& d, const Umlagewert& gezeigt)
 {
-    try {
-        d.Execute(QStringLiteral("DELETE * FROM Verbrauchswerte WHERE Nr = %1").arg(nr), db::dbFailOnError);
-        return true;
-    } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Löschen des Umlagewertes!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
-        return false;
-    }
+    const auto datum = [](const QDate& t) { return t.isValid() ? QVariant(t) : QVariant(); };
+    return SatzLoeschen(d, QStringLiteral("Verbrauchswerte"), QStringLiteral("Nr"), gezeigt.Nr,
+                        {qMakePair(QStringLiteral("Von"), datum(gezeigt.Von)), qMakePair(QStringLiteral("Bis"), datum(gezeigt.Bis)),
+                         qMakePair(QStringLiteral("Verbrauch"), gezeigt.Wert)});
 }
 
 QList<ZeitwertZeile> ZeitwerteDerWohnung(db::Database& d, int wohnungNr)

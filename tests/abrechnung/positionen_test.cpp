@@ -84,15 +84,27 @@ TEST_F(Positionen, NewDeleteAndMoveKeepEachPositionsAccounts)
     EXPECT_EQ(zuordnung(QStringLiteral("4010")).toInt(), b);
 
     // Moving "Müll" up: the contents change places, the accounts go with them, the order numbers stay.
-    ASSERT_TRUE(p.verschieben(0, b, true));
+    auto z = p.zeilen(0);
+    ASSERT_EQ(p.verschieben(0, z[1], z[0], true), Satzschreiben::geschrieben);
     EXPECT_EQ(texte(p, 0), (QStringList{"1:Müll", "2:Wasser", "3:Strom"}));
     EXPECT_EQ(zuordnung(QStringLiteral("4010")).toInt(), a);
     EXPECT_EQ(zuordnung(QStringLiteral("4020")).toInt(), a);
     EXPECT_EQ(zuordnung(QStringLiteral("4000")).toInt(), b);
-    EXPECT_FALSE(p.verschieben(0, a, true));   // the first row goes no higher
+    // The first row goes no higher; rows no longer as shown (the list read before the move) do not move.
+    z = p.zeilen(0);
+    EXPECT_EQ(p.verschieben(0, z[0], z[1], true), Satzschreiben::veraltet);
+    const auto vorher = p.zeilen(0);
+    EXPECT_EQ(p.verschieben(0, vorher[1], vorher[2], false), Satzschreiben::geschrieben);
+    EXPECT_EQ(p.verschieben(0, vorher[0], vorher[1], false), Satzschreiben::veraltet);
+    EXPECT_EQ(p.verschieben(0, vorher[2], vorher[1], true), Satzschreiben::veraltet);
+    EXPECT_EQ(texte(p, 0), (QStringList{"1:Müll", "2:Strom", "3:Wasser"}));
+    // Nor is a row deleted that no longer holds what was shown.
+    EXPECT_EQ(p.loeschen(0, vorher[1]), Satzschreiben::veraltet);
+    EXPECT_EQ(texte(p, 0), (QStringList{"1:Müll", "2:Strom", "3:Wasser"}));
+    ASSERT_EQ(p.verschieben(0, p.zeilen(0)[2], p.zeilen(0)[1], true), Satzschreiben::geschrieben);
 
     // Deleting the first row releases its accounts and numbers the rest from 1.
-    p.loeschen(0, a);
+    EXPECT_EQ(p.loeschen(0, p.zeilen(0)[0]), Satzschreiben::geschrieben);
     EXPECT_EQ(texte(p, 0), (QStringList{"1:Wasser", "2:Strom"}));
     EXPECT_TRUE(zuordnung(QStringLiteral("4010")).isNull());
     EXPECT_EQ(zuordnung(QStringLiteral("4000")).toInt(), b);

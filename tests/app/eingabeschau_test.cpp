@@ -1,7 +1,8 @@
 // The input sweep: every number and date input of every window of the window sweep's list (see
 // fensterliste.cpp), opened on the sample client as the user opens it. Into each input goes an
-// entry the input refuses; the range message is answered in a real box, the entry corrected, and
-// the field left as a user leaves it: by Tab, by a click into another field, by the window's save
+// entry the input refuses; the range message is answered in a real box, the correction typed as
+// the user types it (over the refused entry, which the input hands back selected), and the field
+// left as a user leaves it: by Tab, by a click into another field, by the window's save
 // and by closing the window. What the client file holds afterwards is what the window stores on
 // that path: the corrected value, or the old one where closing cancels the edit. A number input
 // takes no letter typed: "1O0" shows as "10", and where 10 is the correction, 10 is stored.
@@ -28,9 +29,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <iostream>
 #include <gtest/gtest.h>
@@ -42,6 +45,7 @@
 #include "platform/db/field.h"
 #include "platform/db/tabledef.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/fehler.h"
@@ -834,6 +838,14 @@ TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert
             befunde << wo + QStringLiteral("Meldung ohne Grenzen: ") + QString(meldung).replace(u'\r', u' ');
         return true;
     };
+    // The correction typed as the user types it once the box has gone: over the refused entry,
+    // which the input hands back selected.
+    auto korrigieren = [&](QLineEdit* edit, const QString& text, const QString& wo) {
+        if (edit->selectedText() != edit->text())
+            befunde << wo + QStringLiteral("nach der Meldung nicht markiert: \"") + edit->text() + QStringLiteral("\", Cursor ")
+                           + QString::number(edit->cursorPosition());
+        QTest::keyClicks(edit, text);
+    };
     // A dialog: each input in the dialog opened afresh for each way of leaving, typed into while it
     // is shown; what the client file (or the settings file) holds is read before the next opening.
     auto dialogPruefen = [&](const fensterliste::Fenster& fenster, int anzahl, const Dialogweg& weg) {
@@ -860,7 +872,7 @@ TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert
                     const Zeilenstand stand = weg.tabelle.isEmpty() ? Zeilenstand{} : zeilenMerken(weg.tabelle);
                     const auto [text, richtig] = weg.wert ? weg.wert(e) : richtigerWert(e);
                     if (!ablehnen(e, wo)) return;
-                    tippen(edit, text);
+                    korrigieren(edit, text, wo);
                     QWidget* ziel = klickziel(d, e);
                     if (art == Weg::Klick && !ziel) {
                         befunde << wo + QStringLiteral("kein Feld zum Klicken");
@@ -979,7 +991,7 @@ TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert
                     continue;
                 }
                 // Corrected and left.
-                tippen(edit, text);
+                korrigieren(edit, text, wo);
                 QWidget* ziel = klickziel(w, e);
                 if (art == Weg::Klick && !ziel) {
                     befunde << wo + QStringLiteral("kein Feld zum Klicken");
@@ -1028,6 +1040,157 @@ TEST_F(Eingabeschau, EineKorrigierteEingabeWirdGespeichertWieDasFensterSpeichert
     std::cout << "Texteingaben ohne Feld:\n" << ohneFeld.join(u'\n').toStdString() << std::endl;
     std::cout << "Textfelder, die das Fenster beim Öffnen nicht bearbeiten lässt:\n" << nichtOffen.join(u'\n').toStdString() << std::endl;
     EXPECT_EQ(befunde, QStringList());
+}
+
+// A value the program proposes and hands the focus to is selected, so that what the user types
+// replaces it: the change of occupancy opening on its date (on a time line of amounts and on the
+// tenants'), the booking window's "Ändern" on the date, the building window's new flat on its
+// number, and the readings' start after the question about a gap is answered "Ja" in a real box.
+// What is typed the normal way is what is stored.
+TEST_F(Eingabeschau, EinVorschlagAufDemDerFokusStehtWirdUeberschrieben)
+{
+    setHeute([] { return QDate(2026, 12, 14); });
+    struct UhrZurueck {
+        ~UhrZurueck() { setHeute({}); }
+    } uhrZurueck;
+    const auto boxen = echteModalschleife(*antworten);
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    QStringList befunde;
+    const QString haus = QStringLiteral("StammdatenGebäude");
+
+    // The input the program pointed at has the focus and its proposal selected; then the user types.
+    auto ueberschreiben = [&](const QString& fall, QWidget* eingabe, const QString& text) {
+        QTest::qWait(30);
+        QLineEdit* zeile = eingabe ? ui::eingabeZeile(eingabe->focusProxy() ? eingabe->focusProxy() : eingabe) : nullptr;
+        if (!zeile || !zeile->hasFocus()) {
+            QWidget* fokus = QApplication::focusWidget();
+            befunde << fall + QStringLiteral(": der Fokus steht nicht im Feld, sondern in ") + (fokus ? eingabeName(fokus) : QStringLiteral("keinem"));
+            return false;
+        }
+        if (zeile->text().isEmpty() || zeile->selectedText() != zeile->text())
+            befunde << fall + QStringLiteral(": Vorschlag \"") + zeile->text() + QStringLiteral("\" nicht markiert, Cursor ")
+                           + QString::number(zeile->cursorPosition());
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        if (zeile->text() != text) befunde << fall + QStringLiteral(": \"") + text + QStringLiteral("\" getippt, das Feld zeigt \"") + zeile->text() + u'"';
+        return true;
+    };
+    auto gespeichert = [&](const QString& fall, const QVariant& jetzt, const QVariant& erwartet) {
+        if (!gleich(jetzt, erwartet) && jetzt != erwartet)
+            befunde << fall + QStringLiteral(": gespeichert ") + anzeigen(jetzt) + QStringLiteral(", erwartet ") + anzeigen(erwartet);
+    };
+    auto alleSchliessen = [&] {
+        for (QMdiSubWindow* s : f.mdiArea()->subWindowList()) {
+            if (auto* b = als<buchung::Buchungsmaske>(s->widget()); b && b->eingabemodus()) b->befehl(QStringLiteral("Schließen"));
+            s->close();
+        }
+        QTest::qWait(30);
+        antworten->clear();
+        // The test platform has no window manager to give the main window its activation back
+        // when a dialog has closed.
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+    };
+
+    // The change of occupancy on both of its buttons' time lines: its date is proposed as it opens.
+    auto wechsel = [&](const QString& fall, const char* knopf, const QString& name) {
+        const Dialogweg weg = dialogwege().value(name);
+        const Zeilenstand stand = zeilenMerken(QStringLiteral("Belegung"));
+        bool gesehen = false;
+        fensterliste::oeffnen(f, {name, haus, {}, fensterliste::aufWohnung(knopf)}, [&](QWidget* d) {
+            gesehen = true;
+            auto* datum = d->findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"));
+            const QDate neu = datum->Value().toDate().addDays(18);
+            if (!ueberschreiben(fall, datum, neu.toString(QStringLiteral("d.M.yy")))) return;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            weg.speichern(d);
+            gespeichert(fall, weg.gespeichert(d, datum), neu);
+        });
+        if (!gesehen) befunde << fall + QStringLiteral(": öffnet nicht");
+        zeilenZuruecksetzen(stand);
+    };
+
+    struct Fall {
+        QString name;
+        std::function<void(const QString&)> pruefen;
+    };
+    const std::vector<Fall> faelle = {
+        {QStringLiteral("Wechsel der Miete"), [&](const QString& fall) { wechsel(fall, "Command1_4", haus + QStringLiteral(".Mietwechsel")); }},
+        {QStringLiteral("Wechsel des Mieters"), [&](const QString& fall) { wechsel(fall, "Command1_3", haus + QStringLiteral(".Belegungswechsel")); }},
+        {QStringLiteral("Buchung ändern"), [&](const QString& fall) {
+             QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {QStringLiteral("BuchenBearbeiten"), QStringLiteral("BuchenBearbeiten"), {}, {}}, {}).fenster;
+             const Speicherweg weg = buchungsfenster();
+             if (!sw || !weg.bearbeiten(sw->widget())) {
+                 befunde << fall + QStringLiteral(": keine Buchung zu ändern");
+                 return;
+             }
+             QWidget* w = sw->widget();
+             auto* datum = w->findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"));
+             const auto [text, richtig] = richtigerWert(datum);
+             if (!ueberschreiben(fall, datum, text)) return;
+             const int lfdNr = als<buchung::Buchungsmaske>(w)->aktuelleLfdNr();
+             weg.speichern(w);
+             QTest::qWait(80);
+             gespeichert(fall, abfrage(QStringLiteral("SELECT Belegdatum FROM Journal WHERE LfdNr = %1").arg(lfdNr)), richtig);
+         }},
+        {QStringLiteral("Neue Wohnung"), [&](const QString& fall) {
+             QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {haus, haus, {}, {}}, {}).fenster;
+             if (!sw) return void(befunde << fall + QStringLiteral(": öffnet nicht"));
+             auto* g = als<gebaeude::Gebaeude>(sw->widget());
+             // "Neu" asks by the main window's pop-up; its access key chooses the new flat.
+             QTimer waehlen;
+             QObject::connect(&waehlen, &QTimer::timeout, [] {
+                 if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) QTest::keyClick(m, Qt::Key_W);
+             });
+             waehlen.start(20);
+             QWidget* fokus = QApplication::focusWidget();
+             QTest::keyClick(fokus && g->isAncestorOf(fokus) ? fokus : g, Qt::Key_F9);
+             waehlen.stop();
+             QWidget* nummer = QApplication::focusWidget();
+             if (!nummer || nummer->objectName() != u"Wohnung.WohnungNr")
+                 return void(befunde << fall + QStringLiteral(": der Fokus steht nicht auf der Wohnungsnummer"));
+             if (!ueberschreiben(fall, nummer, QStringLiteral("7"))) return;
+             QTest::keyClick(nummer, Qt::Key_Tab);
+             QTest::qWait(30);
+             gespeichert(fall, abfrage(QStringLiteral("SELECT WohnungNr FROM Wohnung WHERE Nr = %1").arg(g->aktuelleWohnungNr())), QStringLiteral("7"));
+         }},
+        {QStringLiteral("Verbrauchswerte nach der Frage zur Lücke"), [&](const QString& fall) {
+             const QString name = haus + QStringLiteral(".Verbrauchswerte");
+             const Dialogweg weg = dialogwege().value(name);
+             const Zeilenstand stand = zeilenMerken(QStringLiteral("Verbrauchswerte"));
+             bool gesehen = false;
+             fensterliste::oeffnen(f, {name, haus, {}, fensterliste::aufWohnung("Command1_17")}, [&](QWidget* d) {
+                 gesehen = true;
+                 auto* von = d->findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_0"));
+                 if (!weg.bearbeiten(d, von->objectName())) return void(befunde << fall + QStringLiteral(": nichts zu bearbeiten"));
+                 const QDate vorschlag = von->Value().toDate();
+                 // Two days after the day proposed: a gap after the last period.
+                 QTest::mouseClick(von->editFeld(), Qt::LeftButton);
+                 tippen(von->editFeld(), vorschlag.addDays(2).toString(QStringLiteral("dd.MM.yyyy")));
+                 QTableWidget* eingabe = als<verbrauch::Verbrauchswerte>(d)->eingabe();
+                 eingabe->item(0, 3)->setText(QStringLiteral("100"));
+                 eingabe->item(0, 4)->setText(QStringLiteral("112"));
+                 antworten->antworten = {ui::vbYes};
+                 const int gezeigt = boxen->gezeigt;
+                 knopfKlicken(d, "Command1_1");
+                 if (!QTest::qWaitFor([&] { return boxen->gezeigt > gezeigt && boxen->offen == 0 && von->editFeld()->hasFocus(); }, 3000))
+                     return void(befunde << fall + QStringLiteral(": keine Frage, oder der Fokus kommt nicht nach Von (") + antworten->texte().join(u" | ") + u')');
+                 if (!ueberschreiben(fall, von, vorschlag.toString(QStringLiteral("d.M.yy")))) return;
+                 antworten->antworten.clear();
+                 knopfKlicken(d, "Command1_1");
+                 gespeichert(fall, weg.gespeichert(d, von), vorschlag);
+             });
+             if (!gesehen) befunde << fall + QStringLiteral(": öffnet nicht");
+             zeilenZuruecksetzen(stand);
+         }},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name.toStdString());
+        fall.pruefen(fall.name);
+        alleSchliessen();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    EXPECT_EQ(befunde, QStringList()) << befunde.join(u'\n').toStdString();
 }
 
 // After F9 the master data window shows the row it wrote, a number field with the value stored.

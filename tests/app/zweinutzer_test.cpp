@@ -256,10 +256,10 @@ TEST(ZweiArbeitsplaetze, AWindowWritesOnlyWhatItsUserChangedToTheRowItShows)
         {"point renamed there: the second name is refused",
          [](db::Database& dort) { return punktUmbenennen(dort, [](db::Database& d) { sql(d, "UPDATE Verbrauchsstellen SET Bezeichnung = 'Strom B' WHERE Nr = 5"); }); },
          stellen, "3|Kaltwasserzähler|K / 5|Strom B|S", "Strom B [Heizkostenverteiler,Warmwasserzähler,Kaltwasserzähler,Strom B]"},
-        {"point's kind changed there: both changes stay",
+        {"point's kind changed there: the name given here over the point as shown is refused",
          [](db::Database& dort) { return punktUmbenennen(dort, [](db::Database& d) { sql(d, "UPDATE Verbrauchsstellen SET Kategorie = 'H' WHERE Nr = 5"); }); },
-         stellen, "3|Kaltwasserzähler|K / 5|Stromzähler Keller2|H",
-         "Stromzähler Keller2 [Heizkostenverteiler,Warmwasserzähler,Kaltwasserzähler,Stromzähler Keller2]"},
+         stellen, "3|Kaltwasserzähler|K / 5|Stromzähler Keller|H",
+         "Stromzähler Keller [Heizkostenverteiler,Warmwasserzähler,Kaltwasserzähler,Stromzähler Keller]"},
         {"point deleted there: nothing written",
          [](db::Database& dort) { return punktUmbenennen(dort, [](db::Database& d) { sql(d, "DELETE * FROM Verbrauchsstellen WHERE Nr = 5"); }); },
          stellen, "3|Kaltwasserzähler|K", "Kaltwasserzähler [Heizkostenverteiler,Warmwasserzähler,Kaltwasserzähler]"},
@@ -281,13 +281,12 @@ TEST(ZweiArbeitsplaetze, AWindowWritesOnlyWhatItsUserChangedToTheRowItShows)
                                     mieterTextTippen, ersteZeileGezeigt);
          },
          positionen, "20|200|Wasser und Abwasser|B-Text| / 21|210|Müllabfuhr||", "200:Wasser und Abwasser,210:Müllabfuhr [Wasser und Abwasser|B-Text]"},
-        {"position's owner key text typed there: both texts stay",
+        {"position's owner key text typed there: the tenant's typed here over the row as shown is refused",
          [](db::Database& dort) {
              return positionAendern(dort, [](db::Database& d) { sql(d, "UPDATE Abrechnungspositionen SET TextEigentümerschlüssel1 = 'B-Text' WHERE Nr = 20"); },
                                     mieterTextTippen, ersteZeileGezeigt);
          },
-         positionen, "20|200|Wasser und Abwasser|A-Text|B-Text / 21|210|Müllabfuhr||",
-         "200:Wasser und Abwasser,210:Müllabfuhr [Wasser und Abwasser|A-Text]"},
+         positionen, "20|200|Wasser und Abwasser||B-Text / 21|210|Müllabfuhr||", "200:Wasser und Abwasser,210:Müllabfuhr [Wasser und Abwasser|]"},
         {"position deleted there: nothing written, the row leaves the list when current",
          [](db::Database& dort) {
              return positionAendern(dort, [](db::Database& d) { positionLoeschen(d, 20); }, mieterTextTippen, ersteZeileGezeigt);

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kArchiv = QStringLiteral("Archiv/Jahr2019TORV001.MDB");
@@ -163,13 +165,17 @@ TEST_F(Archivierung, EinFehlschlagEndetNichtMitDerErfolgsmeldung)
     ui::ScriptedScope s;
     ASSERT_TRUE(ArchivErstellen(2019));
     const QByteArray vorher = u.datenOrdner.read(kPruefung);
-    // A folder in place of the work file makes the copy of the second pass fail.
-    ASSERT_TRUE(QDir().mkpath(u.datenPfad() + QStringLiteral("Betriebsprüfung/NeuJahr2019TORV001.MDB/x")));
+    // The second pass's folder become a link to where it was: refused, so the second pass fails.
+    const QString ordner = u.datenPfad() + QStringLiteral("Betriebsprüfung");
+    ASSERT_TRUE(QDir().rename(ordner, ordner + QStringLiteral("-echt")));
+    ASSERT_EQ(::symlink(QFile::encodeName(ordner + QStringLiteral("-echt")).constData(), QFile::encodeName(ordner).constData()), 0);
     s->clear();
     EXPECT_FALSE(ArchivErstellen(2019));
     for (const auto& m : s->meldungen) EXPECT_FALSE(m.text.contains(QStringLiteral("Die Archivierungsfunktion ist beendet!")));
     ASSERT_FALSE(s->meldungen.empty());
     EXPECT_TRUE(s->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Umkopieren der Mandanten-Datenbank!")));
     EXPECT_EQ(u.datenOrdner.read(kPruefung), vorher);
+    EXPECT_EQ(QDir(ordner + QStringLiteral("-echt")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Jahr2019TORV001.MDB")});
     EXPECT_TRUE(mandant().Hauptdatenbank);
 }

@@ -122,6 +122,21 @@ protected:
     TestFolder ablage;
 };
 
+// The file `name` a restore unpacked into a work folder "<vorsilbe>…" of `ordner` and left there,
+// waiting for its place; empty when there is none.
+QString wartend(const QString& ordner, const QString& vorsilbe, const QString& name)
+{
+    const QDir d(ordner);
+    for (const QString& w : d.entryList({vorsilbe + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (QFileInfo::exists(d.filePath(w + QLatin1Char('/') + name))) return d.filePath(w + QLatin1Char('/') + name);
+    return QString();
+}
+
+QString entpacktWartend(const QString& ordner, const QString& name)
+{
+    return wartend(ordner, QStringLiteral(".TorvalaRuecksicherung-"), name);
+}
+
 // An archive of our own making, content list included.
 QString archivBauen(const TestFolder& ordner, const QList<QPair<QString, QByteArray>>& dateien, const QStringList& liste)
 {
@@ -202,6 +217,14 @@ TEST_F(Datensicherung, RundreiseStelltJedeDateiWieGesichertWiederHer)
     ASSERT_EQ(::stat(QFile::encodeName(u.datenPfad() + QStringLiteral("TORV002.MDB")).constData(), &datei), 0);
     EXPECT_EQ(datei.st_mode & 07777, mode_t(0660 | (ordner.st_mode & S_IROTH)));
     EXPECT_EQ(datei.st_gid, ordner.st_gid);
+    // The program files come back with the rights of a file made anew there, as readable for
+    // the others at the computer as before; the settings keep those of the file they replace.
+    const mode_t maske = ::umask(0);
+    ::umask(maske);
+    for (const char* name : {"Bericht1.LST", "Historie/H20260301.LL", "TorvalaMenu.cb2"}) {
+        ASSERT_EQ(::lstat(QFile::encodeName(u.programmPfad() + QLatin1String(name)).constData(), &datei), 0);
+        EXPECT_EQ(datei.st_mode & 07777, mode_t(0666 & ~maske)) << name;
+    }
 }
 
 namespace {
@@ -513,7 +536,7 @@ TEST_F(Datensicherung, EineAbgebrocheneRuecksicherungWirdBeimStartBeendetOderZur
         EXPECT_FALSE(mandant().Hauptdatenbank);
 
         if (fall.neuFehlt) {
-            ASSERT_TRUE(QFile::remove(u.datenPfad() + QStringLiteral("TORV002.MDB.NEU")));
+            ASSERT_TRUE(QFile::remove(entpacktWartend(u.datenPfad(), QStringLiteral("TORV002.MDB"))));
         }
         RuecksicherungsRestErledigen(u.programmPfad());
         ASSERT_EQ(s->meldungen.size(), 2u);
@@ -877,7 +900,7 @@ TEST_F(Datensicherung, EinZwischenDenVermerkenAbgebrocheneRuecksicherungSperrtNi
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     ASSERT_TRUE(QFileInfo::exists(u.datenPfad() + RuecksicherungsProtokollName()));
     ASSERT_FALSE(QFileInfo::exists(u.programmPfad() + RuecksicherungsProtokollName()));
-    ASSERT_TRUE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV001.MDB.NEU")));
+    ASSERT_FALSE(entpacktWartend(u.datenPfad(), QStringLiteral("TORV001.MDB")).isEmpty());
 
     // Another workstation meanwhile opens no client.
     bool ok = true;
@@ -1016,9 +1039,12 @@ const Restefall kRestefaelle[] = {
          int status = 0;
          ASSERT_EQ(::waitpid(kind, &status, 0), kind);
          ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-         ASSERT_TRUE(QFileInfo::exists(l.u.datenPfad() + QStringLiteral("TORV002.MDB.NEU")));
-         l.u.datenOrdner.write(QStringLiteral("TORV002.MDB.NEU-wal"), QByteArray());
-         l.u.datenOrdner.write(QStringLiteral("TORV002.MDB.NEU-shm"), QByteArray());
+         const QString wartet = entpacktWartend(l.u.datenPfad(), QStringLiteral("TORV002.MDB"));
+         ASSERT_FALSE(wartet.isEmpty());
+         for (const char* rest : {"-wal", "-shm"}) {
+             QFile f(wartet + QLatin1String(rest));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         }
      },
      [](Restelage& l) {
          RuecksicherungsRestErledigen(l.u.programmPfad());
@@ -1030,7 +1056,9 @@ const Restefall kRestefaelle[] = {
     {"TagesruecksicherungAbgebrochen",
      [](Restelage& l) {
          tagesruecksicherungToeten();
-         ASSERT_TRUE(QFileInfo::exists(l.u.datenPfad() + QStringLiteral("RueckTORV001.MDB")));
+         ASSERT_FALSE(wartend(l.u.datenPfad(), QStringLiteral(".RueckTORV001.MDB-"), QStringLiteral("RueckTORV001.MDB")).isEmpty());
+         // and what earlier versions left under their work names
+         l.u.datenOrdner.write(QStringLiteral("RueckTORV001.MDB"), "entpackt");
          l.u.datenOrdner.write(QStringLiteral("TORV001_20260313.SIK.tmp"), "halb kopiert");
      },
      [](Restelage&) { return tagesruecksicherung(); }, true, nullptr, nullptr},
@@ -1039,7 +1067,10 @@ const Restefall kRestefaelle[] = {
     {"TagesruecksicherungVerlassen",
      [](Restelage& l) {
          tagesruecksicherungToeten();
-         altern(l.u.datenPfad() + QStringLiteral("RueckTORV001.MDB"));
+         const QString wartet = wartend(l.u.datenPfad(), QStringLiteral(".RueckTORV001.MDB-"), QStringLiteral("RueckTORV001.MDB"));
+         ASSERT_FALSE(wartet.isEmpty());
+         altern(wartet);
+         altern(QFileInfo(wartet).absolutePath());
          altern(l.u.datenOrdner.write(QStringLiteral("RueckTORV001.MDB-wal"), QByteArray()));
          altern(l.u.datenOrdner.write(QStringLiteral("TORV001_20260310.SIK.tmp"), "halb kopiert"));
          l.u.datenOrdner.write(QStringLiteral("TORV001_20260314_2.SIK.tmp"), "wird kopiert");

@@ -176,15 +176,18 @@ TEST_F(BelegungTest, CorrectionsTouchOneRow)
 {
     zeile(1, 5, "I", tag(1, 1, 2020), tag(31, 12, 2023), {}, 500);
     zeile(2, 5, "I", tag(1, 1, 2024), {}, {}, 520);
-    ZeileKorrigieren(datenbank(), 1, tag(1, 2, 2020), {});
     auto zeilen = linie(5, 'I');
+    const BelegungsZeile zweite = zeilen[0];
+    EXPECT_EQ(ZeileKorrigieren(datenbank(), zeilen[1], tag(1, 2, 2020), {}), Satzschreiben::geschrieben);
+    zeilen = linie(5, 'I');
     EXPECT_EQ(zeilen[1].Von, tag(1, 2, 2020));
     EXPECT_TRUE(zeilen[1].offen());
     EXPECT_TRUE(zeilen[0].offen());
-    ZeileLoeschen(datenbank(), 2);
+    EXPECT_EQ(ZeileLoeschen(datenbank(), zeilen[0]), Satzschreiben::geschrieben);
     zeilen = linie(5, 'I');
     ASSERT_EQ(zeilen.size(), 1);
     EXPECT_EQ(zeilen[0].Nr, 1);
-    // A row that is gone cannot be corrected silently.
-    EXPECT_THROW(ZeileKorrigieren(datenbank(), 2, tag(1, 1, 2024), {}), vb::NummerFehler);
+    // A row that is gone is not written again.
+    EXPECT_EQ(ZeileKorrigieren(datenbank(), zweite, tag(1, 1, 2024), tag(31, 1, 2024)), Satzschreiben::fehlt);
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Belegung")).toInt(), 1);
 }

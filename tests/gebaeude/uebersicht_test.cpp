@@ -225,22 +225,24 @@ TEST_F(UebersichtTest, ChartTableOfTheBuilding)
 
 TEST_F(UebersichtTest, ExtraValuesAreTypedOnceAndQuotedSafely)
 {
-    const int kabel = ZusatzwertDefinieren(datenbank(), 0, QLatin1Char('U'), QStringLiteral("Kabel"));
-    const int info = ZusatzwertDefinieren(datenbank(), 0, QLatin1Char('I'), QStringLiteral("Schlüssel"));
+    const int kabel = ZusatzwertDefinieren(datenbank(), 0, QLatin1Char('U'), QStringLiteral("Kabel"), QString());
+    const int info = ZusatzwertDefinieren(datenbank(), 0, QLatin1Char('I'), QStringLiteral("Schlüssel"), QString());
     EXPECT_EQ(*ZusatzwertLesen(QLatin1Char('U'), QStringLiteral("12,5")), QVariant(12.5));
     EXPECT_FALSE(ZusatzwertLesen(QLatin1Char('U'), QStringLiteral("abc")).has_value());
     EXPECT_FALSE(ZusatzwertLesen(QLatin1Char('U'), QStringLiteral("  ")).value().isValid());
-    ZusatzwertSpeichern(datenbank(), kabel, 1, QLatin1Char('U'), 12.5);
-    ZusatzwertSpeichern(datenbank(), kabel, 1, QLatin1Char('U'), 3);   // the same row changes
-    ZusatzwertSpeichern(datenbank(), info, 1, QLatin1Char('I'), QStringLiteral("O'Neil's Tür"));
+    const QString k = QStringLiteral("Kabel"), s = QStringLiteral("Schlüssel");
+    EXPECT_EQ(ZusatzwertSpeichern(datenbank(), kabel, 1, QLatin1Char('U'), k, {}, 12.5), Satzschreiben::geschrieben);
+    // The same row changes, from the value shown.
+    EXPECT_EQ(ZusatzwertSpeichern(datenbank(), kabel, 1, QLatin1Char('U'), k, 12.5, 3), Satzschreiben::geschrieben);
+    EXPECT_EQ(ZusatzwertSpeichern(datenbank(), info, 1, QLatin1Char('I'), s, {}, QStringLiteral("O'Neil's Tür")), Satzschreiben::geschrieben);
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM ZusatzwerteWohnung WHERE WohnungNr = 1")).toInt(), 2);
     const auto werte = Zusatzwerte(datenbank(), QLatin1Char('U'), 1);
     ASSERT_EQ(werte.size(), 1);
     EXPECT_EQ(werte[0].Wert.toDouble(), 3);
     EXPECT_EQ(Zusatzwerte(datenbank(), QLatin1Char('I'), 1)[0].Wert.toString(), QStringLiteral("O'Neil's Tür"));
     EXPECT_FALSE(Zusatzwerte(datenbank(), QLatin1Char('I'), 2)[0].Wert.isValid());
-    ZusatzwertDefinieren(datenbank(), kabel, QLatin1Char('U'), QStringLiteral("Kabel's"));
-    ZusatzwertDefinitionLoeschen(datenbank(), info);
+    EXPECT_EQ(ZusatzwertDefinieren(datenbank(), kabel, QLatin1Char('U'), QStringLiteral("Kabel's"), k), kabel);
+    EXPECT_EQ(ZusatzwertDefinitionLoeschen(datenbank(), info, QLatin1Char('I'), s), Satzschreiben::geschrieben);
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM ZusatzwerteWohnung")).toInt(), 1);
     EXPECT_EQ(Zusatzwerte(datenbank(), QLatin1Char('U'), 0)[0].Bezeichnung, QStringLiteral("Kabel's"));
 }

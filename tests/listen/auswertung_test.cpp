@@ -403,6 +403,19 @@ TEST_F(Dauerbuchungen, PostingMarksOnlyTheEntriesOfItsRows)
     EXPECT_EQ(zeilen(vorschau(), {DbVorlage, DbMonat, DbTag}), (QStringList{"1|4|20", "2|5|20"}));
 }
 
+// A template entered twice on one month and day is due twice: both rows are posted and counted,
+// and both entries are marked.
+TEST_F(Dauerbuchungen, AnEntryScheduledTwiceIsPostedTwice)
+{
+    plan(1, 4, 20);
+    plan(1, 4, 20);
+    const Auswertung a = vorschau();
+    ASSERT_EQ(a.zeilen.size(), 2);
+    EXPECT_EQ(dauerbuchungenBuchen(a.zeilen, {}).erzeugt, 2);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Buchungsart = 'DA'")), 2);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Dauerbuchungen WHERE NOT Status")), 0);
+}
+
 TEST_F(Dauerbuchungen, AFailureLeavesNothingOfTheRun)
 {
     plan(1, 1, 10);

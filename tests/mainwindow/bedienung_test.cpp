@@ -288,3 +288,26 @@ TEST_F(Bedienung, TabellenFunktionenHabenIhreBilder)
                    0, 0, -1);
     EXPECT_TRUE(ohneBild.isEmpty()) << ohneBild.join(u", ").toStdString();
 }
+
+// The table pop-up by keys: nothing preselected, Down passes the title and the locked designer
+// entries and reaches "Tabelle ausdrucken", Return takes it; in the short pop-up of a result grid
+// the first Down reaches it too.
+TEST_F(Bedienung, TabellenFunktionenPerTastenWaehlbar)
+{
+    MDIForm1& f = gezeigt();
+    const auto perTasten = [&](const QStringList& eintraege, int runter) {
+        sobald([&] {
+            QMenu* m = f.ActiveBar22->lastPopup();
+            if (!m || !m->isVisible()) return false;
+            EXPECT_EQ(m->activeAction(), nullptr);
+            for (int i = 0; i < runter; ++i) QTest::keyClick(m, Qt::Key_Down);
+            QTest::keyClick(m, Qt::Key_Return);
+            if (f.ActiveBar22->lastPopup() && m->isVisible()) QTest::keyClick(m, Qt::Key_Escape);
+            return true;
+        });
+        return f.PopupAuswahl(eintraege, true, nullptr, QStringLiteral("Tabellen-Funktionen"), 0, 0, -1);
+    };
+    EXPECT_EQ(perTasten(TabellenPopupEintraege(true, true, 0, true), 1), 3);
+    EXPECT_EQ(perTasten({QStringLiteral("Tabelle ausdrucken;Drucken"), QStringLiteral("Abbruch;Ende")}, 1), 1);
+    EXPECT_EQ(perTasten({QStringLiteral("Tabelle ausdrucken;Drucken"), QStringLiteral("Abbruch;Ende")}, 2), 2);
+}

@@ -67,11 +67,11 @@ TEST_F(Hauptfenster, PopupAuswahlZaehltEintraegeAbEins)
     });
     EXPECT_EQ(f.PopupAuswahl(drei, false, nullptr, QString(), 0, 500, -1), 3);
 
-    // A title line keeps the numbers of the entries and gives 0 itself.
-    naechstesPopup(f, [](QMenu* m) { klicke(m, 2); });   // title, rule, "Eins"
+    // A title line keeps the numbers of the entries; a click on it chooses nothing.
+    naechstesPopup(f, [](QMenu* m) { klicke(m, 1); });   // title, "Eins"
     EXPECT_EQ(f.PopupAuswahl(drei, false, nullptr, QStringLiteral("Titel"), 0, 0, -1), 1);
     naechstesPopup(f, [](QMenu* m) { klicke(m, 0); });
-    EXPECT_EQ(f.PopupAuswahl(drei, false, nullptr, QStringLiteral("Titel"), 0, 0, 2), 0);
+    EXPECT_EQ(f.PopupAuswahl(drei, false, nullptr, QStringLiteral("Titel"), 0, 0, 2), 3);
 
     // Dismissed: the preset + 1.
     naechstesPopup(f, [](QMenu*) {});

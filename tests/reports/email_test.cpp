@@ -1,11 +1,13 @@
 // The e-mail window's logic: mailto addresses, stored templates, variables, address lists.
 #include <gtest/gtest.h>
+#include <iostream>
 
 #include "core/mandant.h"
 #include "fixture.h"
 #include "platform/db/dao.h"
 #include "reports/email.h"
 #include "support/golden.h"
+#include "support/zweiterarbeitsplatz.h"
 
 using namespace berichte;
 
@@ -90,15 +92,15 @@ TEST_F(BerichtTest, VorlagenJeFamilieNummeriertUndNachLoeschenLueckenlos)
     EXPECT_EQ(kunden.praefix, "EMailVorlageKunden");
     EXPECT_EQ(kunden.zuletzt, "EMailZuletztBenutztKunden");
     EXPECT_EQ(vorlagenfamilie(3).praefix, "EMailVorlageSerienBrief");
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(vorlageSpeichern(kunden.praefix, i, QStringLiteral("V%1").arg(i + 1), "B|etreff", "Text"));
-    ASSERT_TRUE(vorlageSpeichern(serie.praefix, 0, "Serie", "S", "T"));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(vorlageSpeichern(datenbank(), kunden.praefix, QStringLiteral("V%1").arg(i + 1), "B|etreff", "Text"));
+    ASSERT_TRUE(vorlageSpeichern(datenbank(), serie.praefix, "Serie", "S", "T"));
     QList<Vorlage> v = vorlagenLaden(datenbank(), kunden.praefix);
     ASSERT_EQ(v.size(), 4);
     EXPECT_EQ(v[3].schluessel, "EMailVorlageKunden00004");
     EXPECT_EQ(v[0].betreff, "B|etreff");
     EXPECT_EQ(vorlagenLaden(datenbank(), serie.praefix).size(), 1);
 
-    ASSERT_TRUE(vorlageLoeschen(datenbank(), kunden.praefix, v[1].schluessel));
+    ASSERT_TRUE(vorlageLoeschen(datenbank(), kunden.praefix, v[1]));
     v = vorlagenLaden(datenbank(), kunden.praefix);
     QStringList ist;
     for (const Vorlage& x : v) ist << x.schluessel.right(5) + "=" + x.name;
@@ -113,17 +115,70 @@ TEST_F(BerichtTest, VorlageSpeichernSchreibtNameUndTextJeFuerSichUndNenntDenFehl
     const int groesse = vorlagenNamenGroesse(datenbank());
     ASSERT_EQ(groesse, 255);
     vb::NummerFehler fehler;
-    EXPECT_FALSE(vorlageSpeichern(kunden.praefix, 0, QString(groesse + 1, u'N'), "Betreff", "Text", &fehler));
+    EXPECT_FALSE(vorlageSpeichern(datenbank(), kunden.praefix, QString(groesse + 1, u'N'), "Betreff", "Text", &fehler));
     EXPECT_EQ(fehler.nummer, 3163);
     QList<Vorlage> v = vorlagenLaden(datenbank(), kunden.praefix);
     ASSERT_EQ(v.size(), 1);
     EXPECT_EQ(v[0].name, QString());
     EXPECT_EQ(v[0].betreff, "Betreff");
 
-    EXPECT_TRUE(vorlageSpeichern(kunden.praefix, 1, QString(groesse, u'N'), "B", "T", &fehler));
+    EXPECT_TRUE(vorlageSpeichern(datenbank(), kunden.praefix, QString(groesse, u'N'), "B", "T", &fehler));
     v = vorlagenLaden(datenbank(), kunden.praefix);
     ASSERT_EQ(v.size(), 2);
     EXPECT_EQ(v[1].name, QString(groesse, u'N'));
+}
+
+// Task "folder|tag": another workstation saves twelve customer templates "tag 1" … "tag 12" and
+// deletes every third one again as it finds it; it names the templates that stay.
+TEST(MailvorlagenLaeufer, Helfer)
+{
+    const QStringList auftrag = ZweiterProzess::auftrag().split(u'|');
+    if (auftrag.size() != 2) GTEST_SKIP() << "runs only as the second process";
+    ASSERT_TRUE(zweiterarbeitsplatz::mandantOeffnen(auftrag[0]));
+    const QString praefix = vorlagenfamilie(6).praefix;
+    ZweiterProzess::bereitMeldenUndWarten();
+    for (int i = 1; i <= 12; ++i) {
+        const QString name = auftrag[1] + QStringLiteral(" %1").arg(i);
+        ASSERT_TRUE(vorlageSpeichern(mandant().Hauptdatenbank, praefix, name, name, name));
+        if (i % 3 != 0) {
+            std::cout << "bleibt " << name.toStdString() << std::endl;
+            continue;
+        }
+        for (const Vorlage& v : vorlagenLaden(mandant().Hauptdatenbank, praefix))
+            if (v.name == name) {
+                ASSERT_TRUE(vorlageLoeschen(mandant().Hauptdatenbank, praefix, v));
+                break;
+            }
+    }
+    mandantZuruecksetzen();
+}
+
+// Two workstations save and delete templates of one family at the same time: every template saved
+// and not deleted is kept whole under a number of its own, and the numbers run 1 to n.
+TEST_F(BerichtTest, VorlagenZweierArbeitsplaetzeZugleichBleibenLueckenlosNummeriert)
+{
+    ZweiterProzess a(QStringLiteral("MailvorlagenLaeufer.Helfer"), ordner.path() + QStringLiteral("|A"));
+    ZweiterProzess b(QStringLiteral("MailvorlagenLaeufer.Helfer"), ordner.path() + QStringLiteral("|B"));
+    ASSERT_TRUE(a.bereit()) << a.bisher().toStdString();
+    ASSERT_TRUE(b.bereit()) << b.bisher().toStdString();
+    a.senden("los");
+    b.senden("los");
+    QStringList bleiben;
+    for (ZweiterProzess* p : {&a, &b})
+        for (const QByteArray& zeile : p->abwarten().split('\n'))
+            if (zeile.startsWith("bleibt ")) bleiben << QString::fromUtf8(zeile.mid(7).trimmed());
+    ASSERT_EQ(bleiben.size(), 16);
+    const QList<Vorlage> v = vorlagenLaden(datenbank(), vorlagenfamilie(6).praefix);
+    QStringList namen;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        EXPECT_EQ(v[i].schluessel, QStringLiteral("EMailVorlageKunden%1").arg(i + 1, 5, 10, QLatin1Char('0')));
+        EXPECT_EQ(v[i].betreff, v[i].name);
+        EXPECT_EQ(v[i].text, v[i].name);
+        namen << v[i].name;
+    }
+    namen.sort();
+    bleiben.sort();
+    EXPECT_EQ(namen, bleiben);
 }
 
 TEST_F(BerichtTest, VariablenAusDemDatensatzUndDasReportdatum)

@@ -1,10 +1,11 @@
 // Window tests run inside a QApplication on the offscreen platform, with the scripted user
-// installed, so no test ever waits for a dialog, and with Qt's own texts in German as in the
-// program.
+// installed, so no test ever waits for a dialog, and with Qt's own texts in German and the
+// inputs' focus rule as in the program.
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include "platform/meldung/meldung.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/qtsprache.h"
 
 int main(int argc, char** argv)
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::QtTexteDeutsch();
+    ui::fokusauswahlEinrichten();
     ui::setResponder(std::make_unique<ui::ScriptedResponder>());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -80,7 +80,7 @@ TEST_F(MandantTest, WertSpeichernBeiFremderSchreibsperreMeldetUndAendertNichts)
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         ui::ScriptedScope antworten;
-        EXPECT_FALSE(WertSpeichern(datenbank(), 101, 10, 4, QDate(2026, 6, 1), 3, vorher[i]));
+        EXPECT_EQ(WertSpeichern(datenbank(), 101, 10, 4, QDate(2026, 6, 1), 3, vorher[i]), NeuerWert::fehlgeschlagen);
         ASSERT_EQ(antworten->meldungen.size(), 1u);
         EXPECT_TRUE(antworten->texte()[0].startsWith(kopf[i])) << antworten->texte()[0].toStdString();
     }

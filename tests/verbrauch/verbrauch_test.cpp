@@ -142,9 +142,15 @@ TEST_F(VerbrauchTest, MovingAPointKeepsItsReadingsWithIt)
 {
     ablesung(1, 101, 10, tag(1, 1, 2026), tag(31, 12, 2026), 0, 50);    // Heizung Bad
     ablesung(2, 101, 10, tag(1, 1, 2026), tag(31, 12, 2026), 10, 20);   // Wasser alle
-    EXPECT_EQ(StelleVerschieben(datenbank(), false, *StelleLesen(datenbank(), 1), true), 0);        // already at the top
-    EXPECT_EQ(StelleVerschieben(datenbank(), false, *StelleLesen(datenbank(), 3), false), 0);       // already at the bottom
-    ASSERT_EQ(StelleVerschieben(datenbank(), false, *StelleLesen(datenbank(), 2), true), 1);
+    const auto stelle = [&](int nr) { return *StelleLesen(datenbank(), nr); };
+    EXPECT_EQ(StelleVerschieben(datenbank(), false, stelle(1), stelle(2), true), 0);    // already at the top
+    EXPECT_EQ(StelleVerschieben(datenbank(), false, stelle(3), stelle(2), false), 0);   // already at the bottom
+    // Shown beside another flat than its own, the neighbour is not the point the user saw.
+    Stelle anders = stelle(1);
+    anders.WohnungNr = 11;
+    EXPECT_EQ(StelleVerschieben(datenbank(), false, stelle(2), anders, true), 0);
+    EXPECT_EQ(Stellen(datenbank(), false)[0].Bezeichnung, QStringLiteral("Heizung Bad"));
+    ASSERT_EQ(StelleVerschieben(datenbank(), false, stelle(2), stelle(1), true), 1);
     const auto stellen = Stellen(datenbank(), false);
     EXPECT_EQ(stellen[0].Bezeichnung, QStringLiteral("Wasser alle"));
     EXPECT_EQ(stellen[1].Bezeichnung, QStringLiteral("Heizung Bad"));
@@ -157,7 +163,7 @@ TEST_F(VerbrauchTest, MovingAPointKeepsItsReadingsWithIt)
         else EXPECT_EQ(w.Neu.toDouble(), 20);
     }
     // Keys are a list of their own: the only key has no neighbour.
-    EXPECT_EQ(StelleVerschieben(datenbank(), true, *StelleLesen(datenbank(), 4), true), 0);
+    EXPECT_EQ(StelleVerschieben(datenbank(), true, stelle(4), stelle(4), true), 0);
 }
 
 // --- readings ---------------------------------------------------------------------------------
@@ -360,7 +366,7 @@ TEST_F(VerbrauchTest, NewTimeValueClosesTheChain)
         }
         EXPECT_EQ(g.fruehestens, f.fruehestens);
         ui::ScriptedScope antworten;
-        ASSERT_TRUE(WertSpeichern(datenbank(), 101, 10, 4, f.ab, 2.5, werte));
+        ASSERT_EQ(WertSpeichern(datenbank(), 101, 10, 4, f.ab, 2.5, werte), NeuerWert::geschrieben);
         const auto danach = Umlagewerte(datenbank(), 101, 4);
         ASSERT_EQ(danach.size(), werte.size() + 1);
         EXPECT_EQ(danach[0].Von, f.ab);
@@ -377,14 +383,14 @@ TEST_F(VerbrauchTest, FailedTimeValueLeavesThePreviousValueOpen)
     const auto werte = Umlagewerte(datenbank(), 101, 4);
     verweigern(datenbank(), QStringLiteral("kein_wert"), QStringLiteral("BEFORE INSERT ON Verbrauchswerte"), QStringLiteral("1"));
     ui::ScriptedScope antworten;
-    EXPECT_FALSE(WertSpeichern(datenbank(), 101, 10, 4, tag(1, 6, 2026), 3, werte));
+    EXPECT_EQ(WertSpeichern(datenbank(), 101, 10, 4, tag(1, 6, 2026), 3, werte), NeuerWert::fehlgeschlagen);
     ASSERT_EQ(antworten->meldungen.size(), 1u);
     EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Erzeugen der neuen Belegung!\rNr: ")));
     const auto danach = Umlagewerte(datenbank(), 101, 4);
     ASSERT_EQ(danach.size(), 1);
     EXPECT_FALSE(danach[0].Bis.isValid());
     // Without a start date nothing is written.
-    EXPECT_FALSE(WertSpeichern(datenbank(), 101, 10, 4, QDate(), 3, werte));
+    EXPECT_EQ(WertSpeichern(datenbank(), 101, 10, 4, QDate(), 3, werte), NeuerWert::fehlgeschlagen);
 }
 
 TEST_F(VerbrauchTest, CorrectionsAreCheckedBeforeTheyAreWritten)
@@ -415,20 +421,23 @@ TEST_F(VerbrauchTest, CorrectionsAreCheckedBeforeTheyAreWritten)
 
     ausfuehren(QStringLiteral("INSERT INTO Verbrauchswerte (Nr, VerbrauchsstellenNr, BelegungNr, WohnungNr, Zeitschlüssel, Von, Bis, Verbrauch)"
                               " VALUES (9, 4, 101, 10, True, #1-1-2026#, #1-31-2026#, 2)"));
-    ASSERT_TRUE(WertKorrigieren(datenbank(), *KorrekturLesen(9, QStringLiteral("01.02.2026"), QString(), QStringLiteral("2,5"))));
-    const auto w = Umlagewerte(datenbank(), 101, 4);
+    auto w = Umlagewerte(datenbank(), 101, 4);
+    ASSERT_EQ(WertKorrigieren(datenbank(), w[0], *KorrekturLesen(9, QStringLiteral("01.02.2026"), QString(), QStringLiteral("2,5"))),
+              Satzschreiben::geschrieben);
+    w = Umlagewerte(datenbank(), 101, 4);
     ASSERT_EQ(w.size(), 1);
     EXPECT_EQ(w[0].Von, tag(1, 2, 2026));
     EXPECT_FALSE(w[0].Bis.isValid());
     EXPECT_EQ(w[0].Wert.toDouble(), 2.5);
 
-    // Failing writes are reported, not passed over.
+    // A failing correction or delete is not reported (the window reads the list again).
     verweigern(datenbank(), QStringLiteral("fest"), QStringLiteral("BEFORE UPDATE ON Verbrauchswerte"), QStringLiteral("1"));
     verweigern(datenbank(), QStringLiteral("fest2"), QStringLiteral("BEFORE DELETE ON Verbrauchswerte"), QStringLiteral("1"));
     ui::ScriptedScope antworten;
-    EXPECT_FALSE(WertKorrigieren(datenbank(), *KorrekturLesen(9, QStringLiteral("01.03.2026"), QString(), QStringLiteral("1"))));
-    EXPECT_FALSE(WertLoeschen(datenbank(), 9));
-    EXPECT_EQ(antworten->meldungen.size(), 2u);
+    EXPECT_THROW(WertKorrigieren(datenbank(), w[0], *KorrekturLesen(9, QStringLiteral("01.03.2026"), QString(), QStringLiteral("1"))),
+                 vb::NummerFehler);
+    EXPECT_THROW(WertLoeschen(datenbank(), w[0]), vb::NummerFehler);
+    EXPECT_TRUE(antworten->meldungen.empty());
     EXPECT_EQ(Umlagewerte(datenbank(), 101, 4)[0].Von, tag(1, 2, 2026));
 }
 

@@ -30,6 +30,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldtext.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tasten.h"
@@ -134,13 +135,15 @@ void AbrgPositionen::aufbauen()
     TDBGrid1->verticalHeader()->hide();
     connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int zeile, int, int alt, int) {
         if (m_fuellt || zeile == m_zeile || zeile < 0) return;
+        const qint32 ziel = zeile < int(m_zeilen.size()) ? m_zeilen[std::size_t(zeile)].Nr : 0;
         if (!zeileVerlassen()) {
             zeileWiederMarkieren();
             // A mouse press selects the clicked row after this: the kept row is marked once more.
             QTimer::singleShot(0, this, [this] { zeileWiederMarkieren(); });
             return;
         }
-        zeileZeigen(zeile);
+        // A refused write showed the list as stored: the row chosen is found by its number.
+        zeileZeigen(zeileVon(ziel, zeile));
     });
     links->addWidget(TDBGrid1, 1);
     Texte = new QTableWidget(0, 2, this);
@@ -403,12 +406,27 @@ void AbrgPositionen::listeAuffrischen()
 {
     std::vector<Positionssatz> jetzt;
     if (!vb::weiterBeiFehler([&] { jetzt = m_ablage.zeilen(m_tab); })) return;
+    const qint32 aktuell = m_zeile >= 0 && m_zeile < int(m_zeilen.size()) ? m_zeilen[std::size_t(m_zeile)].Nr : 0;
+    m_fuellt = true;
+    // Rows deleted meanwhile leave the list one by one, so that a row the user clicked keeps its
+    // place under the mouse; what remains shows what is stored, rows added meanwhile at the end.
+    for (int z = int(m_zeilen.size()) - 1; z >= 0; --z)
+        if (std::none_of(jetzt.begin(), jetzt.end(), [&](const Positionssatz& p) { return p.Nr == m_zeilen[std::size_t(z)].Nr; })) {
+            m_zeilen.erase(m_zeilen.begin() + z);
+            TDBGrid1->removeRow(z);
+        }
+    m_zeilen = std::move(jetzt);
+    TDBGrid1->setRowCount(int(m_zeilen.size()));
+    for (int z = 0; z < int(m_zeilen.size()); ++z) listenzeile(z);
+    m_zeile = zeileVon(aktuell, -1);
+    m_fuellt = false;
+}
+
+int AbrgPositionen::zeileVon(qint32 nr, int sonst) const
+{
     for (int z = 0; z < int(m_zeilen.size()); ++z)
-        for (const Positionssatz& p : jetzt)
-            if (p.Nr == m_zeilen[std::size_t(z)].Nr) {
-                m_zeilen[std::size_t(z)] = p;
-                listenzeile(z);
-            }
+        if (m_zeilen[std::size_t(z)].Nr == nr) return z;
+    return qMin(sonst, int(m_zeilen.size()) - 1);
 }
 
 void AbrgPositionen::zeileZeigen(int zeile)
@@ -516,21 +534,22 @@ void AbrgPositionen::zeileWiederMarkieren()
     TDBGrid1->selectRow(m_zeile);
 }
 
-bool AbrgPositionen::zeileVerlassen()
+bool AbrgPositionen::zeileVerlassen(bool* abgelehnt)
 {
+    if (abgelehnt) *abgelehnt = false;
     if (m_zeile < 0 || m_geaendert.isEmpty()) return true;
     const Positionspruefung p = Positionsablage::pruefen(m_satz.felder);
     if (!p.ok()) {
         ui::MsgBox(p.meldung, ui::vbOKOnly);
         for (int i = 0; i < 6; ++i)
-            if (p.feld == f(kProzentfelder[i])) TDBNumber1[std::size_t(i)]->setFocus();
+            if (p.feld == f(kProzentfelder[i])) ui::fokusGeben(TDBNumber1[std::size_t(i)]);
         for (int i = 0; i < 4; ++i)
-            if (p.feld == f(kSchluesselfelder[i])) TDBCombo1[std::size_t(i)]->setFocus();
+            if (p.feld == f(kSchluesselfelder[i])) ui::fokusGeben(TDBCombo1[std::size_t(i)]);
         return false;
     }
-    // Only the inputs the user changed are written, and only to the row the window shows. A row
-    // another workstation holds, has deleted, changed in these fields or moved is passed over
-    // without a word, and the user moves on.
+    // Only the inputs the user changed are written, and only to the row the window shows, while
+    // it is stored as shown. A row another workstation holds, has deleted, changed or moved is
+    // passed over without a word, and the user moves on.
     Positionssatz& gezeigt = m_zeilen[std::size_t(m_zeile)];
     Satzschreiben ergebnis = Satzschreiben::gesperrt;
     try {
@@ -540,11 +559,11 @@ bool AbrgPositionen::zeileVerlassen()
         const auto* n = dynamic_cast<const vb::NummerFehler*>(&e);
         if (!n || !VonAnderemArbeitsplatz(n->nummer)) return false;
     }
-    // The list shows the row as it is stored now: what was written; or, not written, every row as
-    // it stands now, for a move changes two (a row deleted meanwhile as it was read, until it
-    // becomes current).
+    // The list shows the rows as they are stored now: the row as written; or, not written, every
+    // row as it stands, for a move changes two and a delete takes one out.
     m_geaendert.clear();
     if (ergebnis != Satzschreiben::geschrieben) {
+        if (abgelehnt) *abgelehnt = true;
         listeAuffrischen();
         return true;
     }
@@ -567,49 +586,62 @@ void AbrgPositionen::neu()
     }
     PositionenLaden(m_tab);
     zeileZeigen(int(m_zeilen.size()) - 1);
-    TDBText1[0]->setFocus();
+    ui::fokusGeben(TDBText1[0]);
 }
 
 void AbrgPositionen::loeschen()
 {
     if (m_zeile < 0) return;
     if (ui::MsgBox(QStringLiteral("Möchten Sie die aktuelle Abrechnungsposition löschen?"), ui::vbYesNo + ui::vbQuestion) != ui::vbYes) return;
-    if (!zeileWieGezeigt()) return;
-    // The row goes: its unsaved edits go with it, unchecked and unwritten.
+    // The row goes: its unsaved edits go with it, unchecked and unwritten. A position another
+    // workstation changed, moved or deleted meanwhile stays; the editor shows the rows as stored.
     const int zeile = m_zeile;
+    const qint32 nr = m_zeilen[std::size_t(zeile)].Nr;
+    Satzschreiben ergebnis = Satzschreiben::gesperrt;
     try {
-        m_ablage.loeschen(m_tab, m_satz.Nr);
+        ergebnis = m_ablage.loeschen(m_tab, m_zeilen[std::size_t(zeile)]);
     } catch (const std::exception& e) {
         meldenFehler(e);
         return;
     }
     m_geaendert.clear();
+    if (ergebnis != Satzschreiben::geschrieben) {
+        listeAuffrischen();
+        zeileZeigen(zeileVon(nr, zeile));
+        return;
+    }
     PositionenLaden(m_tab);
     if (!m_zeilen.empty()) zeileZeigen(qMin(zeile, int(m_zeilen.size()) - 1));
 }
 
-bool AbrgPositionen::zeileWieGezeigt()
-{
-    std::optional<Positionssatz> jetzt;
-    vb::weiterBeiFehler([&] { jetzt = m_ablage.gespeichert(m_satz.Nr); });
-    if (!jetzt || WieGezeigt((*jetzt)[QStringLiteral("Text")], m_zeilen[std::size_t(m_zeile)][QStringLiteral("Text")])) return true;
-    listeAuffrischen();
-    zeileZeigen(m_zeile);
-    return false;
-}
-
 void AbrgPositionen::verschieben(bool hoch)
 {
-    // Compared before the row's own write, which shows the list as stored when it is refused.
-    if (m_zeile < 0 || !zeileWieGezeigt() || !zeileVerlassen()) return;
-    const qint32 nr = m_satz.Nr;
-    bool bewegt = false;
+    if (m_zeile < 0) return;
+    // The row's own edits first, at either end of the list too; refused, the list shows the rows
+    // as stored and the user sees them before anything moves.
+    const qint32 nr = m_zeilen[std::size_t(m_zeile)].Nr;
+    const int zeile = m_zeile;
+    bool abgelehnt = false;
+    if (!zeileVerlassen(&abgelehnt)) return;
+    if (abgelehnt) {
+        zeileZeigen(zeileVon(nr, zeile));
+        return;
+    }
+    const int nachbar = hoch ? m_zeile - 1 : m_zeile + 1;
+    if (nachbar < 0 || nachbar >= int(m_zeilen.size())) return;
+    // The position moves past the row the list shows beside it, while both are stored as shown.
+    Satzschreiben ergebnis = Satzschreiben::gesperrt;
     try {
-        bewegt = m_ablage.verschieben(m_tab, nr, hoch);
+        ergebnis = m_ablage.verschieben(m_tab, m_zeilen[std::size_t(m_zeile)], m_zeilen[std::size_t(nachbar)], hoch);
     } catch (const std::exception& e) {
         meldenFehler(e);
+        return;
     }
-    if (!bewegt) return;
+    if (ergebnis != Satzschreiben::geschrieben) {
+        listeAuffrischen();
+        zeileZeigen(zeileVon(nr, zeile));
+        return;
+    }
     PositionenLaden(m_tab);
     // The moved contents now stand beside the number they left, counted in the list as stored:
     // another workstation may have added or deleted rows since this list was read.
@@ -642,8 +674,10 @@ void AbrgPositionen::kontoBewegen(bool dazu)
         return;
     }
     if (ergebnis == Satzschreiben::veraltet || ergebnis == Satzschreiben::fehlt) {
+        const qint32 nr = m_satz.Nr;
+        const int zeile = m_zeile;
         listeAuffrischen();
-        zeileZeigen(m_zeile);
+        zeileZeigen(zeileVon(nr, zeile));
         return;
     }
     kontenLaden();

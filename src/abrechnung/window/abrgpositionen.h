@@ -67,13 +67,16 @@ private:
     void zeileZeigen(int zeile);
     // The list's row as m_zeilen holds it: "Zeile" (or the reserve row's description) and text.
     void listenzeile(int zeile);
-    // Every row of the list as stored now, where it still is (after a write that was refused).
+    // The list as stored now, after a write, delete, move or account move that was refused:
+    // every row as it stands, a row deleted meanwhile gone, one added meanwhile at the end; the
+    // current row stays the one of its number (-1 when that is gone). The inputs are left to the
+    // caller, which makes a row current next.
     void listeAuffrischen();
-    // Whether the current row still holds the text the editor showed: a position another
-    // workstation moved or renamed meanwhile is not deleted or moved here, but shown as stored.
-    bool zeileWieGezeigt();
-    // Checks and writes the row being edited; false when it may not be left.
-    bool zeileVerlassen();
+    // The row of number nr in the list, or the one at `sonst` (the last when past the end).
+    int zeileVon(qint32 nr, int sonst) const;
+    // Checks and writes the row being edited; false when it may not be left. `abgelehnt` tells
+    // that the write was refused over another workstation's and the list shows what is stored.
+    bool zeileVerlassen(bool* abgelehnt = nullptr);
     void zeileWiederMarkieren();
     void feldGeaendert(const QString& feld, const QVariant& wert);
     void prozentGeaendert(int i);

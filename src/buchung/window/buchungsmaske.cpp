@@ -41,6 +41,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldtext.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tagtasten.h"
@@ -1199,7 +1200,7 @@ void Buchungsmaske::journalBetraegeLesen()
     eingabespaltenBemessen();
 }
 
-void Buchungsmaske::buchungenLaden(qint32 positionieren)
+void Buchungsmaske::buchungenLaden(qint32 positionieren, qint32 sonst)
 {
     const qint32 vorher = positionieren > 0 ? positionieren : aktuelleLfdNr();
     // Other rows may have come or gone: the balances are read afresh.
@@ -1264,12 +1265,13 @@ void Buchungsmaske::buchungenLaden(qint32 positionieren)
     }
     m_ersteAbfrage = false;
     m_laedt = false;
-    // The row that was current, else the last one.
+    // The row that was current (else `sonst`), else the last one.
     bool gefunden = false;
-    if (vorher > 0 && !rs.isNothing() && !(rs.Bof() && rs.Eof())) {
+    for (const qint32 lfd : {vorher, sonst}) {
+        if (gefunden || lfd <= 0 || rs.isNothing() || (rs.Bof() && rs.Eof())) continue;
         vb::weiterBeiFehler([&] {
             db::Recordset leser = rs.Clone();
-            leser.FindFirst(QStringLiteral("LfdNr = %1").arg(vorher));
+            leser.FindFirst(QStringLiteral("LfdNr = %1").arg(lfd));
             if (!leser.NoMatch()) {
                 m_data->setBookmark(leser.Bookmark());
                 gefunden = true;
@@ -1278,7 +1280,27 @@ void Buchungsmaske::buchungenLaden(qint32 positionieren)
     }
     if (!gefunden && positionieren < 0 && !rs.isNothing() && !(rs.Bof() && rs.Eof())) m_data->MoveLast();
     if (!gefunden) zeileAnzeigen();
-    if (m_bereit) maskenzustandAktualisieren(false);
+    // While a booking is entered the tools stay as the entry set them.
+    if (m_bereit && !m_eingabemodus) maskenzustandAktualisieren(false);
+}
+
+qint32 Buchungsmaske::nachbarLfdNr() const
+{
+    // The next row, else the one before.
+    qint32 nachbar = -1;
+    vb::weiterBeiFehler([&] {
+        const db::Recordset rs = m_data->Recordset();
+        if (rs.isNothing() || rs.Bof() || rs.Eof()) return;
+        db::Recordset leser = rs.Clone();
+        leser.setBookmark(rs.Bookmark());
+        leser.MoveNext();
+        if (leser.Eof()) {
+            leser.setBookmark(rs.Bookmark());
+            leser.MovePrevious();
+        }
+        if (!leser.Eof() && !leser.Bof()) nachbar = vb::CLng(leser.Fields(QStringLiteral("LfdNr")).Value());
+    });
+    return nachbar;
 }
 
 void Buchungsmaske::zeileAnzeigen()
@@ -2337,8 +2359,7 @@ void Buchungsmaske::neueBuchung()
     }
     kontenblattAnzeigen();
     kontensaldenAnzeigen(-1);
-    m_datum->setFocus();
-    m_datum->selectAll();
+    ui::fokusGeben(m_datum);
 }
 
 void Buchungsmaske::speichern()
@@ -2416,7 +2437,7 @@ void Buchungsmaske::speichern()
         case Fokus::OPKnopf: ziel = m_opKnopf; break;
         default: break;
         }
-        if (ziel && ziel->isEnabled()) ziel->setFocus();
+        if (ziel && ziel->isEnabled()) ui::fokusGeben(ziel);
         return;
     }
 
@@ -2455,9 +2476,10 @@ void Buchungsmaske::speichern()
     if (r.KontenLeeren) paar.neu.Ausgangskonto = paar.neu.Gegenkonto = paar.neu.UStKonto = QVariant();
     const bool neu = m_offen->istNeu();
     if (!m_offen->schreiben(felder, paar)) {
-        // Refused, most often since another workstation changed the booking meanwhile: the
-        // journal reads its rows again, so that what is stored now stands above what was typed.
-        m_grid->Refresh();
+        // Refused, most often since another workstation changed or deleted the booking
+        // meanwhile: the journal is read again, so that what is stored now stands above what was
+        // typed, and a booking deleted there leaves it (the journal then stands on its neighbour).
+        buchungenLaden(m_offen->lfdNr(), nachbarLfdNr());
         return;
     }
     if (neu) belegkreislaufFortschreiben(beleg);
@@ -2526,7 +2548,7 @@ void Buchungsmaske::aendern()
     kontenblattAnzeigen();
     kontensaldenAnzeigen(-1);
     freieBuchungUmschalten();
-    m_datum->setFocus();
+    ui::fokusGeben(m_datum);
 }
 
 // A booking typed without a template becomes one, asked or not as the options say.
@@ -2596,18 +2618,8 @@ void Buchungsmaske::korrektur()
             }
         } else if (ui::MsgBox(QStringLiteral("Möchten Sie eine Korrekturbuchung durchführen?"), ui::vbYesNo + ui::vbQuestion,
                               titel) == ui::vbYes) {
-            // The neighbouring row afterwards: the next one, else the one before.
-            qint32 nachbar = -1;
-            vb::weiterBeiFehler([&] {
-                db::Recordset leser = m_data->Recordset().Clone();
-                leser.setBookmark(m_data->Recordset().Bookmark());
-                leser.MoveNext();
-                if (leser.Eof()) {
-                    leser.setBookmark(m_data->Recordset().Bookmark());
-                    leser.MovePrevious();
-                }
-                if (!leser.Eof() && !leser.Bof()) nachbar = vb::CLng(leser.Fields(QStringLiteral("LfdNr")).Value());
-            });
+            // The neighbouring row afterwards.
+            const qint32 nachbar = nachbarLfdNr();
             rs.Close();
             if (buchungLoeschen(lfd)) buchungenLaden(nachbar);
         }

@@ -69,9 +69,12 @@ public:
     ui::TDBGrid* journal() const { return m_grid; }
     // The LfdNr of the journal row the grid stands on; 0 without one.
     qint32 aktuelleLfdNr() const;
-    // Reads the journal of the window's period again and stands on the row with that LfdNr
-    // (the row that was current when 0; the last row when it is gone).
-    void buchungenLaden(qint32 positionieren = 0);
+    // Reads the journal of the window's period again and stands on the row with that LfdNr (the
+    // row that was current when 0), else on the row sonst; when neither is there, a negative
+    // positionieren stands on the last row.
+    void buchungenLaden(qint32 positionieren = 0, qint32 sonst = 0);
+    // The LfdNr of the row after the current one, else of the one before; -1 without one.
+    qint32 nachbarLfdNr() const;
     const gridkit::SuchSatz& suche() const { return m_suche; }
     // The condition of the journal query after WHERE: period, search, filter.
     QString journalBedingung() const;

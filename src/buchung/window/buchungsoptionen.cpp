@@ -13,6 +13,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/twips.h"
 #include "platform/vb/fehler.h"
 
@@ -264,7 +265,7 @@ void BuchungsOptionen::ok()
     // A refused entry stays for correcting (its message has been given when it was left).
     for (ui::TDBNumber* n : TDBNumber1)
         if (n->Abgelehnt() || !n->uebernehmen()) {
-            n->setFocus();
+            ui::fokusGeben(n);
             return;
         }
     auto& o = programm().ProgrammOptionen;

@@ -10,6 +10,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/tabledef.h"
 #include "platform/ui/feldtext.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
@@ -333,7 +334,7 @@ void BuchungOPAngaben::showEvent(QShowEvent* e)
         } else {
             for (QButtonGroup* g : SSDBOptSet1)
                 if (g->checkedId() < 0) g->button(0)->setChecked(true);
-            TDBCombo1[0]->setFocus();
+            ui::fokusGeben(TDBCombo1[0]);
         }
     } else {
         Command1[0]->setFocus();

@@ -4,6 +4,7 @@
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/knopfenter.h"
 
 #include <QGridLayout>
@@ -56,7 +57,7 @@ void Archivierung::erstellen()
     const int jahr = Geschaeftsjahr->text().trimmed().toInt(&ok);
     if (!ok || jahr < 1900 || jahr > 2100) {
         ui::MsgBox(QStringLiteral("Bitte erst das Geschäftsjahr für die Archivierung einstellen!"));
-        Geschaeftsjahr->setFocus();
+        ui::fokusGeben(Geschaeftsjahr);
         return;
     }
     ArchivErstellen(jahr);

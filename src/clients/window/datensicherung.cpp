@@ -3,6 +3,7 @@
 #include "core/heute.h"
 #include "platform/ini/profil.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/zip/archiv.h"
 
@@ -233,13 +234,13 @@ void Datensicherung::sichern()
     const QString ziel = ordner();
     if (ziel.isEmpty()) {
         ui::MsgBox(QStringLiteral("Bitte geben Sie den Ordner für die Datensicherung an!"), ui::vbExclamation);
-        Ordner->setFocus();
+        ui::fokusGeben(Ordner);
         return;
     }
     if (!QDir().mkpath(ziel)) {
         ui::MsgBox(QStringLiteral("Der Ordner für die Datensicherung kann nicht angelegt werden!\r\r") + QDir::toNativeSeparators(ziel),
                    ui::vbExclamation);
-        Ordner->setFocus();
+        ui::fokusGeben(Ordner);
         return;
     }
     const QString archiv = ziel + SicherungsarchivName(m_a.satzName, Heute());

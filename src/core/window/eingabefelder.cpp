@@ -9,6 +9,7 @@
 #include "platform/db/field.h"
 #include "platform/ui/eingaben.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/vb/fehler.h"
@@ -169,7 +170,7 @@ void BereichsfehlerMelden(QWidget* s)
 {
     if (!s) return;
     ui::MsgBox(BereichsfehlerText(s), ui::vbOKOnly);
-    s->setFocus();
+    ui::fokusGeben(s);
 }
 
 QString BereichsfehlerText(QWidget* s)

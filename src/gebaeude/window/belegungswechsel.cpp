@@ -26,6 +26,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tagtasten.h"
@@ -171,7 +172,7 @@ void BelegungsWechsel::Daten(int wohnungNr, const QFont& Ft, const QString& grid
     zeilenLaden();
     betragGeaendert();
     if (!person) Speichern->setEnabled(false);
-    TDBDate1->setFocus();
+    ui::fokusGeben(TDBDate1);
 }
 
 void BelegungsWechsel::adressenLaden()
@@ -297,7 +298,7 @@ void BelegungsWechsel::speichern()
     const QDate ab = TDBCalendar1->selectedDate();
     if (datumImFeld(TDBDate1) != ab) {
         ui::MsgBox(QStringLiteral("Bitte geben Sie ein gültiges Wechseldatum ein."), ui::vbOKOnly);
-        TDBDate1->setFocus();
+        ui::fokusGeben(TDBDate1);
         return;
     }
     NeueBelegung neu;
@@ -338,15 +339,20 @@ void BelegungsWechsel::zeileGeaendert(int zeile, int spalte)
     // A start must be a date; an end may be empty (the row is open again). A refused cell shows
     // its old value at once.
     if (v.isValid() && (b.isValid() || bis->text().trimmed().isEmpty())) {
-        try {
-            ZeileKorrigieren(datenbank(), z.Nr, v, b);
+        // Written only over what the grid showed. A write that does not happen (the row changed
+        // or held by another workstation meanwhile, or refused) is not reported: the row shows
+        // what is stored; a row deleted there keeps what it showed until the window is opened
+        // again.
+        Satzschreiben s = Satzschreiben::gesperrt;
+        vb::weiterBeiFehler([&] { s = ZeileKorrigieren(datenbank(), z, v, b); });
+        if (s == Satzschreiben::geschrieben) {
             z.Von = v;
             z.Bis = b;
-        } catch (const vb::NummerFehler& f) {
-            ui::MsgBox(QStringLiteral("Fehler beim Speichern der Belegung!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
-            // The grid shows what the database holds.
-            for (const BelegungsZeile& neu : Zeitlinie(datenbank(), m_wohnungNr, BelegungsArt(m_datenart)))
-                if (neu.Nr == z.Nr) z = neu;
+        } else {
+            vb::weiterBeiFehler([&] {
+                for (const BelegungsZeile& neu : Zeitlinie(datenbank(), m_wohnungNr, BelegungsArt(m_datenart)))
+                    if (neu.Nr == z.Nr) z = neu;
+            });
         }
     }
     // Only the texts change: the editor that handed the cell over may still be open on it.
@@ -361,11 +367,9 @@ void BelegungsWechsel::zeilenLoeschen(const QList<int>& zeilen)
     if (zeilen.isEmpty()) return;
     for (int zeile : zeilen) {
         if (zeile < 0 || zeile >= m_zeilen.size()) continue;
-        try {
-            ZeileLoeschen(datenbank(), m_zeilen[zeile].Nr);
-        } catch (const vb::NummerFehler& f) {
-            ui::MsgBox(QStringLiteral("Fehler beim Löschen der Belegung!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
-        }
+        // Only the row shown goes; a delete that does not happen (the row changed, held or
+        // deleted by another workstation meanwhile, or refused) is not reported.
+        vb::weiterBeiFehler([&] { ZeileLoeschen(datenbank(), m_zeilen[zeile]); });
     }
     zeilenLaden();
 }

@@ -72,6 +72,7 @@
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/spalten.h"
@@ -99,6 +100,8 @@ namespace {
 const QString kDatum = QStringLiteral("dd.MM.yyyy");
 const QString kAbschnitt = QStringLiteral("GebäudeMaske");
 const QString kMenuDatei = QStringLiteral("MenuGebäudeMaske.cb2");
+// The extra values' cells keep what they showed as read, beside their Nr in Qt::UserRole.
+constexpr int kGezeigt = Qt::UserRole + 1;
 const QStringList kHistorieSpalten = {QStringLiteral("Datum"), QStringLiteral("Bemerkung"), QStringLiteral("Adressat"),
                                       QStringLiteral("Kategorie"), QStringLiteral("Verfasser")};
 db::Database& datenbank() { return mandant().Hauptdatenbank; }
@@ -1027,6 +1030,8 @@ void Gebaeude::ZusatzwerteLaden()
         for (int z = 0; z < werte.size(); ++z) {
             auto* name = new QTableWidgetItem(werte[z].Bezeichnung);
             name->setData(Qt::UserRole, werte[z].Nr);
+            // The name and the value as read: a write compares the stored row with them.
+            name->setData(kGezeigt, werte[z].Bezeichnung);
             if (i >= 2) name->setFlags(name->flags() & ~Qt::ItemIsEditable);
             g->setItem(z, 0, name);
             if (i >= 2) {
@@ -1036,6 +1041,7 @@ void Gebaeude::ZusatzwerteLaden()
                                                                                           : w.toString());
                 if (art == QLatin1Char('U')) wert->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 if (m_wohnungNr <= 0) wert->setFlags(wert->flags() & ~Qt::ItemIsEditable);
+                wert->setData(kGezeigt, w);
                 g->setItem(z, 1, wert);
             }
         }
@@ -1059,13 +1065,11 @@ void Gebaeude::definitionGeaendert(int grid, int zeile)
     if (!item) return;
     const QString name = item->text().trimmed();
     const int nr = item->data(Qt::UserRole).toInt();
+    // The new row left empty is no definition; a definition's name is stored as typed, empty too.
     if (name.isEmpty() && nr == 0) return;
-    try {
-        if (name.isEmpty()) ui::MsgBox(QStringLiteral("Bitte geben Sie eine Bezeichnung ein."), ui::vbOKOnly);
-        else ZusatzwertDefinieren(datenbank(), nr, grid == 0 ? QLatin1Char('U') : QLatin1Char('I'), name);
-    } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
-    }
+    // A write that does not happen (the definition renamed or deleted by another workstation
+    // meanwhile, or refused) is not reported: the lists read again show what is stored.
+    vb::weiterBeiFehler([&] { ZusatzwertDefinieren(datenbank(), nr, grid == 0 ? QLatin1Char('U') : QLatin1Char('I'), name, item->data(kGezeigt).toString()); });
     ZusatzwerteLaden();
     UebersichtLaden();
 }
@@ -1077,14 +1081,14 @@ void Gebaeude::wertGeaendert(int grid, int zeile)
     if (!name || !wert || m_wohnungNr <= 0) return;
     const QChar art = grid == 2 ? QLatin1Char('U') : QLatin1Char('I');
     const auto gelesen = ZusatzwertLesen(art, wert->text());
-    if (!gelesen) {
-        ui::MsgBox(QStringLiteral("Bitte geben Sie eine Zahl ein."), ui::vbOKOnly + ui::vbExclamation);
-    } else {
-        try {
-            ZusatzwertSpeichern(datenbank(), name->data(Qt::UserRole).toInt(), m_wohnungNr, art, *gelesen);
-        } catch (const vb::NummerFehler& f) {
-            ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
-        }
+    // A key value that is no number is refused without a word, and a write that does not happen
+    // (the definition or the value changed or deleted by another workstation meanwhile, or
+    // refused) is not reported: the lists read again show what is stored.
+    if (gelesen) {
+        vb::weiterBeiFehler([&] {
+            ZusatzwertSpeichern(datenbank(), name->data(Qt::UserRole).toInt(), m_wohnungNr, art, name->data(kGezeigt).toString(),
+                                wert->data(kGezeigt), *gelesen);
+        });
     }
     ZusatzwerteLaden();
     if (art == QLatin1Char('U')) UebersichtLaden();
@@ -1093,22 +1097,26 @@ void Gebaeude::wertGeaendert(int grid, int zeile)
 void Gebaeude::definitionenLoeschen(int grid, const QList<int>& zeilen)
 {
     // Read first: the questions leave the rows as they are, the reload afterwards does not.
-    QList<std::pair<int, QString>> definitionen;
+    struct Definition {
+        int nr;
+        QString name, gezeigt;
+    };
+    QList<Definition> definitionen;
     for (int z : zeilen)
         if (QTableWidgetItem* item = z >= 0 ? m_zusatz[grid]->item(z, 0) : nullptr; item && item->data(Qt::UserRole).toInt() > 0)
-            definitionen.append({item->data(Qt::UserRole).toInt(), item->text()});
+            definitionen.append({item->data(Qt::UserRole).toInt(), item->text(), item->data(kGezeigt).toString()});
     bool geloescht = false;
-    for (const auto& [nr, name] : definitionen) {
-        if (ui::MsgBox(QStringLiteral("Möchten Sie die Zusatzwerte: ") + name + QStringLiteral(" für alle Wohnungen löschen?"),
+    for (const Definition& d : definitionen) {
+        if (ui::MsgBox(QStringLiteral("Möchten Sie die Zusatzwerte: ") + d.name + QStringLiteral(" für alle Wohnungen löschen?"),
                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, windowTitle())
             != ui::vbYes)
             continue;
         geloescht = true;
-        try {
-            ZusatzwertDefinitionLoeschen(datenbank(), nr);
-        } catch (const vb::NummerFehler& f) {
-            ui::MsgBox(QStringLiteral("Fehler beim Löschen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
-        }
+        // Only the definition shown goes; a delete that does not happen (the definition renamed,
+        // held or deleted by another workstation meanwhile, or refused) is not reported: the
+        // lists read again show what is stored.
+        vb::weiterBeiFehler(
+            [&] { ZusatzwertDefinitionLoeschen(datenbank(), d.nr, grid == 0 ? QLatin1Char('U') : QLatin1Char('I'), d.gezeigt); });
     }
     m_zusatz[grid]->setFocus();
     if (!geloescht) return;
@@ -1370,6 +1378,8 @@ void Gebaeude::felderLaden()
             QVariant v;
             if (daten) v = rs.Fields(w->property("feld").toString()).Value();
             if (vb::IsNull(v)) v = QVariant();
+            // What the user sees here is what a write of this field compares the stored row with.
+            w->setProperty("gezeigt", v);
             if (auto* t = qobject_cast<ui::TDBText*>(w)) {
                 if (daten) TextfeldEinrichten(rs, t);
                 t->gebundenenWertSetzen(v);
@@ -1430,17 +1440,27 @@ void Gebaeude::feldSpeichern(QWidget* feld)
     if (nr <= 0) return;
     const QString name = feld->property("feld").toString();
     const QVariant wert = feldWert(feld);
-    try {
-        // An emptied number is stored as Null, not as 0.
-        datenbank().Execute(QStringLiteral("UPDATE %1 SET [%2] = %3 WHERE Nr = %4")
-                                .arg(gebaeude ? QStringLiteral("Objekt") : QStringLiteral("Wohnung"), name, db::sql::literal(wert))
-                                .arg(nr),
-                            db::dbFailOnError);
-    } catch (const vb::NummerFehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
+    const QString nummernName = gebaeude ? QStringLiteral("Objekt.GebäudeNr") : QStringLiteral("Wohnung.WohnungNr");
+    const QWidget* nummer = findChild<QWidget*>(nummernName);
+    // Written only over what this window showed (the row changed, renumbered or deleted by another
+    // workstation meanwhile is left as it is), an emptied number as Null, not as 0. A write
+    // that does not happen, for that or any other reason, is not reported: the record then shows
+    // what is stored, and a row deleted there leaves its list.
+    Satzschreiben ergebnis = Satzschreiben::gesperrt;
+    vb::weiterBeiFehler([&] {
+        ergebnis = StammfeldSchreiben(datenbank(), gebaeude, nr, name, feld->property("gezeigt"),
+                                      nummer ? nummer->property("gezeigt") : QVariant(), wert);
+    });
+    if (ergebnis == Satzschreiben::fehlt) {
+        if (gebaeude) GebaeudelisteLaden();
+        else WohnungslisteLaden();
+        return;
+    }
+    if (ergebnis != Satzschreiben::geschrieben) {
         felderLaden();
         return;
     }
+    feld->setProperty("gezeigt", wert);
     if (auto* t = qobject_cast<ui::TDBText*>(feld)) {
         t->setDataChanged(false);
         t->setModified(false);
@@ -1800,7 +1820,8 @@ void Gebaeude::neu()
     C1Tab1->setCurrentIndex(wahl);
     C1Tab2[wahl]->setCurrentIndex(0);
     QList<QWidget*>& felder = wahl == 2 ? m_wohnungsFelder : m_gebaeudeFelder;
-    if (!felder.isEmpty()) felder.first()->setFocus();
+    // The proposed number selected: what is typed replaces it.
+    if (!felder.isEmpty()) ui::fokusGeben(felder.first());
 }
 
 void Gebaeude::loeschen()
@@ -2105,6 +2126,9 @@ void Gebaeude::historieLoeschen(QTableWidget* grid)
     if (z < 0 || !grid->item(z, 0)) return;
     BriefhistorieLoeschen(datenbank(), grid->item(z, 0)->data(Qt::UserRole).toInt(), programm().ProgrammVerzeichnis + QStringLiteral("Historie"));
     historieLaden();
+    // Output again only while the list has a letter to output.
+    m_zeigen[0]->setEnabled(m_historieWohnung->rowCount() > 0);
+    m_zeigen[1]->setEnabled(m_historieGebaeude->rowCount() > 0);
 }
 
 // The search name of a list set up afresh reaches the list's right edge; it follows the list's

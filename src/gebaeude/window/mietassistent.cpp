@@ -28,6 +28,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/tagtasten.h"
 #include "platform/ui/tdbgrid.h"
@@ -433,13 +434,13 @@ bool MietAssistent::pruefen()
         if (ui::ablehnungOffen(f)) return false;
     if (!ab().isValid()) {
         ui::MsgBox(QStringLiteral("Bitte geben Sie das Datum für die Änderung an."), ui::vbOKOnly);
-        TDBDate1[0]->setFocus();
+        ui::fokusGeben(TDBDate1[0]);
         return false;
     }
     // An entry its field refused (the field said so when it was left) stays to be corrected.
     for (ui::TDBNumber* n : TDBNumber1)
         if (n->isEnabled() && (n->Abgelehnt() || (!n->Text().trimmed().isEmpty() && !n->textWert()))) {
-            n->setFocus();
+            ui::fokusGeben(n);
             return false;
         }
     const Zaehlung n = Zaehlen(m_zeilen, ab());

@@ -16,6 +16,7 @@
 #include "platform/toolbar/activebar.h"
 #include "platform/toolbar/werkzeugtaste.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/twips.h"
 #include "platform/vb/fehler.h"
 #include "reports/druckauswahl.h"
@@ -162,7 +163,7 @@ OptionenGrafik::OptionenGrafik(QWidget* parent) : QDialog(parent)
         // An angle refused or left empty is not confirmed: the dialog stays with it to be corrected.
         for (ui::TDBNumber* n : TDBNumber1)
             if (n->Abgelehnt() || !n->uebernehmen() || !n->Value().isValid()) {
-                n->setFocus();
+                ui::fokusGeben(n);
                 return;
             }
         m_bestaetigt = true;

@@ -84,10 +84,7 @@ Planzahlen::Planzahlen(QWidget* parent) : QDialog(parent)
     // The accounts stay in place while the years scroll sideways; the pop-up and the keys are
     // the same over both parts.
     mFest = new ui::FesteSpalten(TDBGrid1, 3);
-    if (QTableView* fest = mFest->ansicht()) {
-        fest->viewport()->installEventFilter(this);
-        fest->installEventFilter(this);
-    }
+    if (QTableView* fest = mFest->ansicht()) fest->installEventFilter(this);
     l->addWidget(TDBGrid1, 1);
     auto* unten = new QHBoxLayout;
     unten->addWidget(new QLabel(QStringLiteral("Planzahlen für:"), this));
@@ -267,7 +264,8 @@ void Planzahlen::zelleGeaendert(QTableWidgetItem* zelle)
 bool Planzahlen::eventFilter(QObject* o, QEvent* e)
 {
     QTableView* fest = mFest ? mFest->ansicht() : nullptr;
-    const bool ueberGrid = o == TDBGrid1->viewport() || (fest && o == fest->viewport());
+    // A right click on the fixed part reaches the table's own view as well.
+    const bool ueberGrid = o == TDBGrid1->viewport();
     if (ueberGrid && e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         TabellenDruckPopup(TDBGrid1, windowTitle());
         TDBGrid1->setFocus();

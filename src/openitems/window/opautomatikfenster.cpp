@@ -34,6 +34,7 @@
 #include "platform/db/fehler.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/feldtext.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/zellpfeile.h"
@@ -351,7 +352,7 @@ void OPAutomatikFenster::Form_Activate()
         eingabenZeigen();
         m_a.FormAktiv = true;
         BuchungenErmitteln(false);
-        TDBNumber1->setFocus();
+        ui::fokusGeben(TDBNumber1);
     }
     m_a.FormAktiv = true;
     BuchenFreigeben();
@@ -649,7 +650,7 @@ void OPAutomatikFenster::kontoSuchliste(int i, int zeile)
         }
     });
     if (zelle) TDBGrid1->setFocus();
-    else TDBText1[i]->setFocus();
+    else ui::fokusGeben(TDBText1[i]);
 }
 
 void OPAutomatikFenster::keyPressEvent(QKeyEvent* e)

@@ -1,5 +1,6 @@
 #include "platform/datei/arbeitsordner.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -64,11 +66,17 @@ bool eigenerOrdner(int fd, const struct stat& ordner)
 
 } // namespace
 
-Arbeitsordner::Arbeitsordner(const QString& ordner, const QString& vorsilbe)
+Arbeitsordner::Arbeitsordner(const QString& ordner, const QString& vorsilbe, bool ordnerOhneVerweis)
     : m_ordner(QDir::cleanPath(QFileInfo(ordner).absoluteFilePath()))
 {
     // The folder the user chose may itself be a link: that is where the result goes.
-    m_ordnerFd = ::open(QFile::encodeName(m_ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_ordnerFd = ::open(QFile::encodeName(m_ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (ordnerOhneVerweis ? O_NOFOLLOW : 0));
+    if (m_ordnerFd < 0 && ordnerOhneVerweis && (errno == ELOOP || errno == ENOTDIR) && QFileInfo(m_ordner).isSymLink()) {
+        m_fehler = QStringLiteral("Der Ordner %1 ist ein Verweis auf einen anderen Ordner. Es wird nichts durch einen Verweis hindurch "
+                                  "geschrieben; bitte ersetzen Sie den Verweis durch einen Ordner.")
+                       .arg(nativ(m_ordner));
+        return;
+    }
     if (m_ordnerFd < 0) {
         m_fehler = QStringLiteral("Der Ordner %1 kann nicht geöffnet werden: %2").arg(nativ(m_ordner), qt_error_string(errno));
         return;
@@ -141,7 +149,42 @@ int Arbeitsordner::anlegen(const QString& name)
     m_namen << name;
     schritt();
     if (m_fd < 0) return -1;
-    return ::openat(m_fd, QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::openat(m_fd, QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0) m_angelegt.insert(name, {st.st_dev, st.st_ino});
+    return fd;
+}
+
+bool Arbeitsordner::eigeneDatei(const QString& name) const
+{
+    struct stat st {};
+    if (m_fd < 0 || ::fstatat(m_fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    const auto it = m_angelegt.constFind(name);
+    return it == m_angelegt.cend() || (it->first == st.st_dev && it->second == st.st_ino);
+}
+
+// Whether `name` may leave the held folder now; else fehler() says why.
+bool Arbeitsordner::bereit(const QString& name)
+{
+    schritt();
+    // What was written in a folder someone else moved away may have been changed there.
+    if (!unversehrt()) {
+        m_fehler = (m_ersetzt ? QStringLiteral("Der Arbeitsordner %1 wurde während des Laufs umbenannt oder ersetzt. Die darin "
+                                               "geschriebene Datei wurde deshalb nicht übernommen; außerhalb des Arbeitsordners wurde "
+                                               "nichts gelöscht.")
+                              : QStringLiteral("Der Arbeitsordner %1 wurde während des Laufs umbenannt oder ersetzt. Die Datei wurde "
+                                               "deshalb nicht geschrieben; außerhalb des Arbeitsordners wurde nichts gelöscht."))
+                       .arg(pfad());
+        return false;
+    }
+    if (!eigeneDatei(name)) {
+        m_fehler = QStringLiteral("Die Datei %1 im Arbeitsordner %2 ist nicht mehr die, die dieser Lauf geschrieben hat. Sie wurde "
+                                  "deshalb nicht übernommen; es wurde nichts ersetzt.")
+                       .arg(name, pfad());
+        return false;
+    }
+    return true;
 }
 
 bool Arbeitsordner::unversehrt() const
@@ -153,19 +196,47 @@ bool Arbeitsordner::unversehrt() const
 
 bool Arbeitsordner::hinausbewegen(const QString& name, const QString& ziel)
 {
-    schritt();
-    // What was written in a folder someone else moved away may have been changed there.
-    if (!unversehrt()) {
-        m_fehler = QStringLiteral("Der Arbeitsordner %1 wurde während des Laufs umbenannt oder ersetzt. Die Datei wurde deshalb "
-                                  "nicht geschrieben; außerhalb des Arbeitsordners wurde nichts gelöscht.")
-                       .arg(pfad());
-        return false;
-    }
+    if (!bereit(name)) return false;
     if (::renameat(m_fd, QFile::encodeName(name).constData(), m_ordnerFd, QFile::encodeName(ziel).constData()) != 0) {
         m_fehler = QStringLiteral("Die Datei %1 kann nicht ersetzt werden: %2")
                        .arg(nativ(m_ordner + QLatin1Char('/') + ziel), qt_error_string(errno));
         return false;
     }
+    return true;
+}
+
+bool Arbeitsordner::alsNeueHinausbewegen(const QString& name, const QString& ziel)
+{
+    m_vergeben = false;
+    if (!bereit(name)) return false;
+    const QByteArray von = QFile::encodeName(name), nach = QFile::encodeName(ziel);
+    const QString zielPfad = nativ(m_ordner + QLatin1Char('/') + ziel);
+    auto vergeben = [&] {
+        m_vergeben = true;
+        m_fehler = QStringLiteral("Unter dem Namen %1 liegt bereits eine Datei oder ein Verweis. Die neue Datei wurde deshalb nicht "
+                                  "dort abgelegt; es wurde nichts ersetzt.")
+                       .arg(zielPfad);
+        return false;
+    };
+    auto fehlgeschlagen = [&] {
+        m_fehler = QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2").arg(zielPfad, qt_error_string(errno));
+        return false;
+    };
+    if (::renameat2(m_fd, von.constData(), m_ordnerFd, nach.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) return vergeben();
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return fehlgeschlagen();
+    // A file system that cannot rename without replacing (NFS): a second name is made only where
+    // none is, then the work name goes.
+    if (::linkat(m_fd, von.constData(), m_ordnerFd, nach.constData(), 0) == 0) {
+        ::unlinkat(m_fd, von.constData(), 0);
+        return true;
+    }
+    if (errno == EEXIST) return vergeben();
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK) return fehlgeschlagen();
+    // Neither (SMB without links): looked at right before the rename.
+    struct stat st {};
+    if (::fstatat(m_ordnerFd, nach.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return vergeben();
+    if (::renameat(m_fd, von.constData(), m_ordnerFd, nach.constData()) != 0) return fehlgeschlagen();
     return true;
 }
 
@@ -215,6 +286,247 @@ bool ohneVerweiseEntfernen(const QString& ordner, const QString& name)
     const bool ok = ohneVerweiseEntfernen(fd, QFile::encodeName(name));
     ::close(fd);
     return ok;
+}
+
+namespace {
+
+// Nothing under `fd` (a folder, opened without following links) written for a day.
+bool seitEinemTagRuhig(int fd, const QDateTime& grenze, int tiefe = 0)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || QDateTime::fromSecsSinceEpoch(st.st_mtime) > grenze) return false;
+    if (tiefe > 8) return false;
+    for (const QByteArray& n : eintraege(fd)) {
+        struct stat e {};
+        if (::fstatat(fd, n.constData(), &e, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        if (QDateTime::fromSecsSinceEpoch(e.st_mtime) > grenze) return false;
+        if (!S_ISDIR(e.st_mode)) continue;
+        const int unter = ::openat(fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (unter < 0) return false;
+        const bool ruhig = seitEinemTagRuhig(unter, grenze, tiefe + 1);
+        ::close(unter);
+        if (!ruhig) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+void resteIn(int fd, const QString& vorsilbe, bool nurAlte, const QByteArray& ausser)
+{
+    const QByteArray v = QFile::encodeName(vorsilbe);
+    const QDateTime grenze = QDateTime::currentDateTime().addSecs(-24 * 60 * 60);
+    for (const QByteArray& n : eintraege(fd)) {
+        if (!n.startsWith(v) || n.size() == v.size() || n == ausser) continue;
+        if (nurAlte) {
+            struct stat st {};
+            if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (S_ISDIR(st.st_mode)) {
+                const int unter = ::openat(fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (unter < 0) continue;
+                const bool ruhig = seitEinemTagRuhig(unter, grenze);
+                ::close(unter);
+                if (!ruhig) continue;
+            } else if (QDateTime::fromSecsSinceEpoch(st.st_mtime) > grenze) {
+                continue;
+            }
+        }
+        ohneVerweiseEntfernen(fd, n);
+    }
+}
+
+} // namespace
+
+void ResteEntfernen(const QString& ordner, const QString& vorsilbe, bool nurAlte)
+{
+    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    resteIn(fd, vorsilbe, nurAlte, QByteArray());
+    ::close(fd);
+}
+
+void Arbeitsordner::resteEntfernen(const QStringList& namen, const QString& vorsilbe, bool nurAlte) const
+{
+    if (m_ordnerFd < 0) return;
+    for (const QString& n : namen) ::unlinkat(m_ordnerFd, QFile::encodeName(n).constData(), 0);
+    resteIn(m_ordnerFd, vorsilbe, nurAlte, QFile::encodeName(m_name));
+}
+
+bool umbenennenOhneErsetzen(const QString& von, const QString& nach)
+{
+    const QByteArray v = QFile::encodeName(von), n = QFile::encodeName(nach);
+    if (::renameat2(AT_FDCWD, v.constData(), AT_FDCWD, n.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    // A file system that cannot rename without replacing: looked at right before.
+    struct stat st {};
+    if (::lstat(n.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(v.constData(), n.constData()) == 0;
+}
+
+bool dateiUmbenennen(const QString& von, const QString& nach)
+{
+    struct stat st {};
+    const QByteArray v = QFile::encodeName(von);
+    if (::lstat(v.constData(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return false;
+    }
+    return ::rename(v.constData(), QFile::encodeName(nach).constData()) == 0;
+}
+
+bool ausWerkordnerBewegen(const QString& werkordner, const QString& name, const QString& ziel)
+{
+    const int fd = ::open(QFile::encodeName(werkordner).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat o {}, f {};
+    const QByteArray n = QFile::encodeName(name);
+    bool ok = ::fstat(fd, &o) == 0 && o.st_uid == ::geteuid()
+              && ::fstatat(fd, n.constData(), &f, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(f.st_mode) && f.st_uid == ::geteuid();
+    if (ok) ok = ::renameat(fd, n.constData(), AT_FDCWD, QFile::encodeName(ziel).constData()) == 0;
+    ::close(fd);
+    return ok;
+}
+
+int neuSchreiben(const QString& ziel, const QByteArray& inhalt, QString* fehler)
+{
+    const QFileInfo fi(ziel);
+    Arbeitsordner werk(fi.absolutePath(), QLatin1Char('.') + fi.fileName() + QLatin1Char('-'));
+    auto scheitern = [&](const QString& grund) {
+        if (fehler) *fehler = grund;
+        return -1;
+    };
+    if (!werk.gueltig()) return scheitern(werk.fehler());
+    const int fd = werk.anlegen(fi.fileName());
+    if (fd < 0) return scheitern(QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2").arg(nativ(ziel), qt_error_string(errno)));
+    const char* p = inhalt.constData();
+    qint64 rest = inhalt.size();
+    bool ok = true;
+    while (ok && rest > 0) {
+        const ssize_t n = ::write(fd, p, size_t(rest));
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) {
+            p += n;
+            rest -= n;
+        }
+    }
+    if (ok) ok = ::fsync(fd) == 0;
+    if (!ok) {
+        const QString grund = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(nativ(ziel), qt_error_string(errno));
+        ::close(fd);
+        return scheitern(grund);
+    }
+    if (!werk.hinausbewegen(fi.fileName(), fi.fileName())) {
+        ::close(fd);
+        return scheitern(werk.fehler());
+    }
+    return fd;
+}
+
+bool ganzErsetzen(const QString& ziel, const QByteArray& inhalt)
+{
+    ErsatzDatei f(ziel);
+    return f.offen() && f.schreiben(inhalt.constData(), inhalt.size()) && f.uebernehmen();
+}
+
+std::optional<QByteArray> eigeneLesen(const QString& pfad, bool* keineEigene)
+{
+    if (keineEigene) *keineEigene = false;
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (keineEigene) *keineEigene = errno == ELOOP || errno == ENXIO;
+        return std::nullopt;
+    }
+    struct stat st {};
+    QFile f;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (keineEigene) *keineEigene = true;
+        ::close(fd);
+        return std::nullopt;
+    }
+    return f.readAll();
+}
+
+ErsatzDatei::ErsatzDatei(const QString& ziel)
+{
+    const QFileInfo fi(ziel);
+    // The folder as given: a work folder is reached through its descriptor's path.
+    m_ordnerFd = ::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_ordnerFd < 0) return;
+    m_ziel = QFile::encodeName(fi.fileName());
+    static const char zeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int versuch = 0; versuch < 100 && m_fd < 0; ++versuch) {
+        QByteArray n = "." + m_ziel + ".";
+        for (int i = 0; i < 6; ++i) n += zeichen[QRandomGenerator::global()->bounded(int(sizeof zeichen) - 1)];
+        // The rights of any file made anew there (the process's file mask applies), as others at
+        // the computer read the program's files.
+        m_fd = ::openat(m_ordnerFd, n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (m_fd >= 0) m_arbeit = n;
+        else if (errno != EEXIST) break;
+    }
+    // A file it replaces keeps its rights (a settings file shared with the group stays so); a link
+    // there gives none.
+    struct stat alt {};
+    if (m_fd >= 0 && ::fstatat(m_ordnerFd, m_ziel.constData(), &alt, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(alt.st_mode))
+        ::fchmod(m_fd, alt.st_mode & 0777);
+    if (m_fd >= 0 && ::fstat(m_fd, &m_stat) != 0) {
+        ::close(m_fd);
+        ::unlinkat(m_ordnerFd, m_arbeit.constData(), 0);
+        m_fd = -1;
+    }
+}
+
+ErsatzDatei::~ErsatzDatei()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        // Only while the name is still the file written: anything else there is not ours.
+        struct stat st {};
+        if (::fstatat(m_ordnerFd, m_arbeit.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && gleich(st, m_stat))
+            ::unlinkat(m_ordnerFd, m_arbeit.constData(), 0);
+    }
+    if (m_ordnerFd >= 0) ::close(m_ordnerFd);
+}
+
+bool ErsatzDatei::schreiben(const char* daten, qint64 laenge)
+{
+    if (m_fd < 0) {
+        errno = EBADF;
+        return false;
+    }
+    while (laenge > 0) {
+        const ssize_t n = ::write(m_fd, daten, size_t(laenge));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        daten += n;
+        laenge -= n;
+    }
+    return true;
+}
+
+bool ErsatzDatei::uebernehmen()
+{
+    if (m_fd < 0) {
+        errno = EBADF;
+        return false;
+    }
+    if (::fsync(m_fd) != 0) return false;
+    struct stat st {};
+    if (::fstatat(m_ordnerFd, m_arbeit.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !gleich(st, m_stat) || !S_ISREG(st.st_mode)) {
+        errno = EEXIST;
+        return false;
+    }
+    if (::renameat(m_ordnerFd, m_arbeit.constData(), m_ordnerFd, m_ziel.constData()) != 0) return false;
+    ::close(m_fd);
+    m_fd = -1;
+    ::fsync(m_ordnerFd);
+    return true;
 }
 
 } // namespace datei

@@ -6,8 +6,12 @@
 // that descriptor, and the folder's own name is removed only while it still names the held
 // folder. A run whose folder was swapped puts nothing in place and says so.
 #include <QByteArray>
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -15,8 +19,10 @@ namespace datei {
 
 class Arbeitsordner {
 public:
-    // Makes "<vorsilbe>" and six letters or digits in `ordner`, open to this user only.
-    Arbeitsordner(const QString& ordner, const QString& vorsilbe);
+    // Makes "<vorsilbe>" and six letters or digits in `ordner`, open to this user only. With
+    // `ordnerOhneVerweis`, a folder of the program's own inside a shared one ("Archiv"): refused
+    // when it is itself a link, as whatever is written there would land where it points.
+    Arbeitsordner(const QString& ordner, const QString& vorsilbe, bool ordnerOhneVerweis = false);
     // Removes what the run put there, through the descriptor, and the folder itself while its
     // name still names it.
     ~Arbeitsordner();
@@ -38,9 +44,29 @@ public:
     int anlegen(const QString& name);
     // The folder's name still names the held folder.
     bool unversehrt() const;
+    // Whether `name` in the held folder is a file the run made: a regular file of this user, no
+    // link; one made by anlegen() the very file it made.
+    bool eigeneDatei(const QString& name) const;
+    // Whether `name` may leave the held folder now: the folder unversehrt() and the file an
+    // eigeneDatei(); else false with fehler() saying which.
+    bool bereit(const QString& name);
     // Puts `name` of the held folder in place of `ziel` in the folder the work folder was made
-    // in, in one step, and only while the work folder is unversehrt(); else false with fehler().
+    // in, in one step, and only while the work folder is unversehrt() and `name` an eigeneDatei();
+    // else false with fehler(). A link under `ziel` is replaced, never followed.
     bool hinausbewegen(const QString& name, const QString& ziel);
+    // The same for a file that must be new: only where nothing lies under `ziel`, not even a link.
+    // A name taken meanwhile keeps what lies under it, and fehler() says so.
+    bool alsNeueHinausbewegen(const QString& name, const QString& ziel);
+    // Removes from the folder the work folder was made in what runs cut short left there: the
+    // names `namen` (a file or link as itself) and work folders "<vorsilbe>…" other than this one,
+    // as ResteEntfernen does.
+    void resteEntfernen(const QStringList& namen, const QString& vorsilbe, bool nurAlte) const;
+    // The last alsNeueHinausbewegen() failed because the name was taken.
+    bool vergeben() const { return m_vergeben; }
+    // The run puts what it writes here in place of a file that is there (a compaction, a
+    // restore): a swapped folder is then said to keep the file it wrote from its place, which a
+    // run making a new result (a backup, an export) says as that result not written.
+    void ersetztVorhandenes() { m_ersetzt = true; }
 
 private:
     bool vomLauf(const QByteArray& name) const;
@@ -49,8 +75,11 @@ private:
 
     QString m_ordner, m_name, m_fehler, m_durch;
     QStringList m_namen;
+    QHash<QString, QPair<dev_t, ino_t>> m_angelegt;
     int m_ordnerFd = -1;
     int m_fd = -1;
+    bool m_vergeben = false;
+    bool m_ersetzt = false;
     struct stat m_stat {};
 };
 
@@ -64,5 +93,67 @@ extern void (*ArbeitsordnerHaken)(const QString& pfad);
 // so that nothing is removed where a link points, not even one laid there meanwhile.
 bool ohneVerweiseEntfernen(int ordner, const QByteArray& name);
 bool ohneVerweiseEntfernen(const QString& ordner, const QString& name);
+
+// The work folders "<vorsilbe>…" in `ordner` that runs cut short left behind, removed as
+// ohneVerweiseEntfernen does; a link under such a name goes as a link. With `nurAlte` only those
+// in which nothing was written for a day, for when a run of the same kind may be going on at
+// another workstation.
+void ResteEntfernen(const QString& ordner, const QString& vorsilbe, bool nurAlte);
+
+// Renames within folders others may write, by path (for files that outlive the run that made
+// them). Only a regular file ever takes a place: a link never becomes a client, the settings or an
+// archive, whatever it points at.
+// `von` under `nach` only where nothing lies there yet, not even a link.
+bool umbenennenOhneErsetzen(const QString& von, const QString& nach);
+// `von`, a regular file (no link, no folder), under `nach`; a link there is replaced, not followed.
+bool dateiUmbenennen(const QString& von, const QString& nach);
+// The regular file `name` of this user in `werkordner` under `ziel` (a link there replaced), only
+// while `werkordner` is a folder of this user's own, no link: a work folder a run made, which
+// nobody else can have written. For a run cut short, whose work folder is no longer held.
+bool ausWerkordnerBewegen(const QString& werkordner, const QString& name, const QString& ziel);
+
+// `inhalt` written as a new file in a work folder of its own beside `ziel` (".<name>-…"), on disk,
+// then put in place of `ziel` in one step: a link under the name is replaced, never written
+// through, and nobody can change the file between writing and renaming. Answers the file, open
+// for writing at its end (to be locked, or to take a last line), or -1 and why in `fehler`.
+int neuSchreiben(const QString& ziel, const QByteArray& inhalt, QString* fehler = nullptr);
+
+// `inhalt` as the whole new file `ziel` in a folder others may write (the program folder, where
+// the settings, layouts and reports lie): written anew beside it and put in its place in one step
+// (ErsatzDatei below); a link under the name is replaced, never written through. False, errno
+// saying why, when it cannot be.
+bool ganzErsetzen(const QString& ziel, const QByteArray& inhalt);
+
+// The file `pfad` read whole for a write that keeps part of it: only a regular file under that
+// very name, never what a link there points at (it would land in the new file, where anyone who
+// may read the folder reads it), nor a pipe waited on. nullopt when nothing can be read;
+// `keineEigene` then says whether something that is no such file lies under the name.
+std::optional<QByteArray> eigeneLesen(const QString& pfad, bool* keineEigene = nullptr);
+
+// A file written anew beside `ziel` under a work name of its own and put in place of `ziel` in
+// one step: what QSaveFile does, but neither name is followed where a link lies. The work name
+// is made exclusively; a link under `ziel` is replaced, never written through. The file gets the
+// rights of the file it replaces, else those of any new file. Meant for a folder that only the
+// run writes (its Arbeitsordner) or for names nobody else can reach.
+class ErsatzDatei {
+public:
+    explicit ErsatzDatei(const QString& ziel);
+    // Removes the work file when it was not put in place.
+    ~ErsatzDatei();
+    ErsatzDatei(const ErsatzDatei&) = delete;
+    ErsatzDatei& operator=(const ErsatzDatei&) = delete;
+
+    bool offen() const { return m_fd >= 0; }
+    // Everything written, or false (errno says why).
+    bool schreiben(const char* daten, qint64 laenge);
+    // On disk, still the file it wrote, then under `ziel`; false with errno set.
+    bool uebernehmen();
+
+private:
+    int m_ordnerFd = -1;
+    int m_fd = -1;
+    QByteArray m_arbeit, m_ziel;
+    struct stat m_stat {};
+};
 
 } // namespace datei

@@ -24,13 +24,19 @@ namespace {
 struct Sperrpruefung {
     Sperrdatei* sperren = nullptr;
     bool getroffen = false;
+    QString tabelle;   // the row met
+    qint64 rowid = 0;
 };
 
 void vorAenderung(void* p, sqlite3*, int op, const char* schema, const char* tabelle, sqlite3_int64 alt, sqlite3_int64)
 {
     auto* pr = static_cast<Sperrpruefung*>(p);
     if (pr->getroffen || op == SQLITE_INSERT || qstrcmp(schema, "main") != 0) return;
-    if (!pr->sperren->satzFrei(QString::fromUtf8(tabelle), alt)) pr->getroffen = true;
+    if (!pr->sperren->satzFrei(QString::fromUtf8(tabelle), alt)) {
+        pr->getroffen = true;
+        pr->tabelle = QString::fromUtf8(tabelle);
+        pr->rowid = alt;
+    }
 }
 
 // The open databases by connection, so that an error met deep inside a statement can ask the
@@ -59,6 +65,9 @@ DatabaseImpl::~DatabaseImpl()
 
 Fehler gesperrt(const Arbeitsplatz& halter)
 {
+    // Who could not be told apart among several others is not named as "?" on "".
+    if (halter.rechner.isEmpty() && (halter.benutzer.isEmpty() || halter.benutzer == QLatin1String("?")))
+        return Fehler(3260, QStringLiteral("Aktualisieren nicht möglich; zurzeit gesperrt von einem anderen Arbeitsplatz, der in diese Datenbank schreibt."), true);
     return Fehler(3260, QStringList{halter.benutzer, halter.rechner});
 }
 
@@ -377,7 +386,7 @@ void Database::Execute(const QString& sql, int optionen)
                 throw;
             }
             if (pruefen) sqlite3_preupdate_hook(d.con, nullptr, nullptr);
-            if (pruefung.getroffen) throw gesperrt(d.sperren->satzsperreHalter());
+            if (pruefung.getroffen) throw gesperrt(d.sperren->satzsperreHalter(pruefung.tabelle, pruefung.rowid));
             d.recordsAffected = sqlite3_changes(d.con);
         }
         for (const QString& weiter : t.danach) {

@@ -42,11 +42,16 @@ void rechteUebernehmen(const QString& von, const QString& auf)
 
 void gemeinsamMachen(const QString& datei)
 {
+    gemeinsamMachen(datei, QFileInfo(datei).absolutePath());
+}
+
+void gemeinsamMachen(const QString& datei, const QString& ordner)
+{
     // The program never makes a link: one under the new file's name was laid there by someone
     // else since, and the file it points at is nobody's to give to the office.
     const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
-    detail::gemeinsamMachen(fd, QFileInfo(datei).absolutePath());
+    detail::gemeinsamMachen(fd, ordner);
     ::close(fd);
 }
 

@@ -9,6 +9,8 @@ namespace db {
 // and read and write for owner and group; others may read where the folder lets them (0664),
 // else not (0660). Failures are left alone: the file then keeps what the system gave it.
 void gemeinsamMachen(const QString& datei);
+// The same by the folder `ordner` the file is about to go to (from a work folder beside it).
+void gemeinsamMachen(const QString& datei, const QString& ordner);
 
 namespace detail {
 void gemeinsamMachen(int fd, const QString& ordner);

@@ -5,8 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/types.h>
+
+#include "platform/datei/arbeitsordner.h"
 
 #include "platform/db/fehler.h"
 #include "platform/db/sperre.h"
@@ -177,10 +181,66 @@ bool eigeneSchreibtransaktion(DatabaseImpl& d, const QString& savepoint);
 void eigeneSchreibtransaktionBeenden(DatabaseImpl& d, const QString& savepoint, bool eigene, bool festschreiben);
 
 // Puts the complete, closed file `neu` in place of `datei`, which the caller holds alone: the old
-// file's write-ahead log goes first, then one rename replaces the file.
-void dateiErsetzen(const QString& datei, const QString& neu);
+// file's write-ahead log goes first, then one rename replaces the file. `hineinlegen` makes that
+// rename (throwing when it cannot); without it `neu` is renamed by its path once it has been
+// found a regular file of this user.
+void dateiErsetzen(const QString& datei, const QString& neu, const std::function<void()>& hineinlegen = {});
 // Called between the steps of dateiErsetzen (1 to 4); tests stop the process there.
 extern void (*ersetzenHaken)(int schritt);
+
+// The file system SQLite is to open `pfad` with: for a path through a held folder's descriptor
+// ("/proc/self/fd/<n>/<name>") one that leaves the link to the kernel, so that the held folder is
+// reached whatever its name has become; nullptr (the usual one) for every other path, unless
+// `durchDeskriptor` asks for the former (a connection that writes such a path by a statement).
+const char* vfsFuer(const QByteArray& pfad, bool durchDeskriptor = false);
+// Whether `pfad` reaches its folder through a held folder's descriptor.
+bool durchDeskriptor(const QString& pfad);
+// The name by which SQLite is to open `pfad` with SQLITE_OPEN_NOFOLLOW, refusing a link under the
+// file's own name only: SQLite refuses a link anywhere in the path, and the data folder may well
+// be reached through one of the user's own. Its folder as the system resolves it now; a path
+// through a held folder's descriptor as it is.
+QByteArray ohneVerweisName(const QString& pfad);
+
+// A file the engine makes to take a place in a folder others may write (a copy, a compacted or
+// repaired file, a kept copy): made anew and exclusively, never through a link, and put in place
+// only while it is still the regular file it made. Where the place lies in a folder the run
+// holds by its descriptor, the file is made there under `name`; anywhere else in a work folder
+// of its own beside the place ("." + name + "-…"), held the same way. Failures throw the engine's
+// errors with a text that says what happened.
+class Arbeitsdatei {
+public:
+    Arbeitsdatei(const QString& platz, const QString& name);
+    ~Arbeitsdatei();
+    Arbeitsdatei(const Arbeitsdatei&) = delete;
+    Arbeitsdatei& operator=(const Arbeitsdatei&) = delete;
+
+    // Made empty, exclusively; the path SQLite is given.
+    QString anlegen();
+    QString pfad() const { return m_pfad; }
+    // The file made, open for reading and writing; -1 before anlegen().
+    int fd() const { return m_fd; }
+    // Still the regular file anlegen() made (what SQLite wrote went into it).
+    void pruefen();
+    // Given the rights of a new shared file of the place's folder.
+    void gemeinsamMachen();
+    // In place of the place (a link there is replaced, never followed).
+    void ersetzen();
+    // Under the place's name only where nothing lies under it; 3204 saying so otherwise.
+    void neuAblegen();
+
+private:
+    QString m_platz, m_name, m_pfad;
+    std::unique_ptr<datei::Arbeitsordner> m_ordner;
+    int m_ordnerFd = -1;   // the held folder of a place already in one
+    int m_fd = -1;
+    dev_t m_dev = 0;
+    ino_t m_ino = 0;
+    bool m_abgelegt = false;
+};
+
+// Throws 3045 naming `pfad` when it is no regular file of its own (a link, a folder, a pipe):
+// a file in a folder others may write that is to be compacted, repaired or replaced.
+void eigeneDateiPruefen(const QString& pfad);
 
 // A connection as every open of the program makes it (its functions and collation, its wait
 // for locks); the caller closes it.

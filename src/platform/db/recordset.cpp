@@ -714,7 +714,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
             const QString t = dm->quellen[0].info->name;
             const qint64 id = schluesselVon(0);
             if (id != kKeinSchluessel) {
-                if (!dm->db->sperren->satzSperren(t, id)) throw gesperrt(dm->db->sperren->satzsperreHalter());
+                if (!dm->db->sperren->satzSperren(t, id)) throw gesperrt(dm->db->sperren->satzsperreHalter(t, id));
                 sperrTabelle = t;
                 sperrRowid = id;
                 sperreGehalten = true;
@@ -740,7 +740,7 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl> {
     void fremdeSperrePruefen(const QString& tabelle, qint64 id)
     {
         if (sperreGehalten && sperrTabelle == tabelle && sperrRowid == id) return;
-        if (!dm->db->sperren->satzFrei(tabelle, id)) throw gesperrt(dm->db->sperren->satzsperreHalter());
+        if (!dm->db->sperren->satzFrei(tabelle, id)) throw gesperrt(dm->db->sperren->satzsperreHalter(tabelle, id));
     }
 
     void update()

@@ -245,19 +245,29 @@ Reparaturbericht reparieren(const QString& datei)
     if (!fi.exists()) throw Fehler(3024, datei);
     // An empty file holds nothing to keep; SQLite would take it for an empty database.
     if (fi.size() == 0 && QFileInfo(datei + QStringLiteral("-wal")).size() == 0) throw Fehler(3049, datei);
-    Sperrdatei sperre(fi.absoluteFilePath());
+    eigeneDateiPruefen(datei);
+    const QString pfad = fi.absoluteFilePath();
+    Sperrdatei sperre(pfad);
     if (!sperre.benutzbar(true)) throw sperre.fehler();
     if (!sperre.oeffnungSperren(true)) throw Fehler(3196, datei);
 
     Reparaturbericht bericht;
-    const QString ziel = fi.absoluteFilePath() + QStringLiteral(".reparatur");
-    // What an interrupted repair left behind; its log would be replayed into the new file.
+    const QString name = fi.fileName() + QStringLiteral(".reparatur");
+    // What an interrupted repair left behind; its log would be replayed into the new file. The
+    // file is held alone, so no repair of it is running.
     for (const QString& rest : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-        QFile::remove(ziel + rest);
+        QFile::remove(pfad + QStringLiteral(".reparatur") + rest);
+    if (!durchDeskriptor(pfad)) datei::ResteEntfernen(fi.absolutePath(), QLatin1Char('.') + name + QLatin1Char('-'), false);
+    Arbeitsdatei arbeit(pfad, name);
+    const QString ziel = arbeit.anlegen();
     {
         Verbindung alt, neu;
-        if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &alt.con, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        // The file that was checked: a link laid under its name since is not followed.
+        const QByteArray altName = ohneVerweisName(datei);
+        if (sqlite3_open_v2(altName.constData(), &alt.con, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, vfsFuer(altName)) != SQLITE_OK) {
+            if (sqlite3_extended_errcode(alt.con) == SQLITE_CANTOPEN_SYMLINK) eigeneDateiPruefen(datei);
             throw Fehler(3049, datei);
+        }
         funktionenAnmelden(alt.con);
         // Damaged indexes are rebuilt; only the tables' own rows count. This switch also reads a
         // file shorter than its header says (cut off by a full disk or a broken copy) as far as
@@ -284,8 +294,8 @@ Reparaturbericht reparieren(const QString& datei)
             sqlite3_finalize(st);
             if (rc != SQLITE_DONE) throw Fehler(3049, datei);
         }
-        if (sqlite3_open_v2(QFile::encodeName(ziel).constData(), &neu.con, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK)
+        const QByteArray zielName = QFile::encodeName(ziel);
+        if (sqlite3_open_v2(zielName.constData(), &neu.con, SQLITE_OPEN_READWRITE, vfsFuer(zielName)) != SQLITE_OK)
             throw Fehler(3044, ziel);
         funktionenAnmelden(neu.con);
         ausfuehren(neu.con, QStringLiteral("PRAGMA journal_mode = OFF; BEGIN"));
@@ -302,8 +312,9 @@ Reparaturbericht reparieren(const QString& datei)
         ausfuehren(neu.con, QStringLiteral("COMMIT"));
         ausfuehren(neu.con, QStringLiteral("PRAGMA journal_mode = WAL"));
     }
-    // The old file goes only once the new one is complete.
-    dateiErsetzen(fi.absoluteFilePath(), ziel);
+    // The old file goes only once the new one is complete, and only for the file this repair made.
+    arbeit.pruefen();
+    dateiErsetzen(pfad, ziel, [&arbeit] { arbeit.ersetzen(); });
     return bericht;
 }
 

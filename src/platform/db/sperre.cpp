@@ -24,6 +24,14 @@ constexpr qint64 kPlatzByte = 0x1000;
 constexpr qint64 kSchreiberByte = 0x2000;
 constexpr qint64 kWartenByte = 0x3000;
 constexpr int kNamenLaenge = 32;
+// Beside each record lock its holder locks the same offset in a band of its place, so that a
+// refusal names who holds the row: above every record offset (below 2^53), one band per place.
+constexpr int kKennungBit = 53;
+
+qint64 kennungOffset(int platz, qint64 satz)
+{
+    return (qint64(platz + 1) << kKennungBit) | satz;
+}
 
 // Whether another open file description holds a lock on the byte that conflicts with `art`.
 bool fremdGesperrt(int fd, qint64 offset, short art)
@@ -114,23 +122,36 @@ void Sperrdatei::oeffnen()
     const QByteArray p = QFile::encodeName(m_pfad);
     m_nurLesendOffen = false;
     m_ohneDatei = false;
+    m_keineDatei = false;
+    // The lock file lies beside the client, in a folder the office shares: a link laid under its
+    // name is never followed (the names of the workstations would be written where it points),
+    // nor is anything but a file of its own used.
+    auto eigene = [this] {
+        struct stat st {};
+        if (m_fd < 0 || (::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode))) return true;
+        ::close(m_fd);
+        m_fd = -1;
+        m_keineDatei = true;
+        return false;
+    };
     for (int versuch = 0; versuch < 3; ++versuch) {
-        m_fd = ::open(p.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+        m_fd = ::open(p.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0660);
         if (m_fd >= 0) {
             // Every workstation of the office must be able to take its locks in it.
             gemeinsamMachen(m_fd, QFileInfo(m_pfad).absolutePath());
             return;
         }
         if (errno != EEXIST) break;
-        m_fd = ::open(p.constData(), O_RDWR | O_CLOEXEC);
-        if (m_fd >= 0 || errno != ENOENT) break;
+        m_fd = ::open(p.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (m_fd < 0 && (errno == ELOOP || errno == ENXIO)) m_keineDatei = true;
+        if (!eigene() || m_fd >= 0 || errno != ENOENT) break;
         // Its last user removed it just now.
     }
-    if (m_fd >= 0 || !m_nurLesen) return;
+    if (m_fd >= 0 || !m_nurLesen || m_keineDatei) return;
     const int warum = errno;
-    m_fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
-    if (m_fd >= 0) m_nurLesendOffen = true;
-    else m_ohneDatei = errno == ENOENT && (warum == EACCES || warum == EROFS || warum == EPERM);
+    m_fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd >= 0 && eigene()) m_nurLesendOffen = true;
+    else m_ohneDatei = !m_keineDatei && errno == ENOENT && (warum == EACCES || warum == EROFS || warum == EPERM);
 }
 
 bool Sperrdatei::benutzbar(bool exklusiv) const
@@ -143,6 +164,13 @@ bool Sperrdatei::benutzbar(bool exklusiv) const
 Fehler Sperrdatei::fehler() const
 {
     if (m_ablage.sperrenNurHier) return Fehler(3050, sperrenBleibenHierText(m_ablage), true);
+    if (m_keineDatei)
+        return Fehler(3051,
+                      QStringLiteral("Die Sperrdatei '") + m_pfad
+                          + QStringLiteral("' ist ein Verweis auf eine andere Datei oder keine gewöhnliche Datei. Die Datenbank wird so nicht "
+                                           "geöffnet, denn die Sperren und die Namen der Arbeitsplätze würden dorthin geschrieben. Bitte "
+                                           "entfernen Sie den Verweis, während niemand mit der Datenbank arbeitet."),
+                      true);
     // The lock file is there but this user may not write it (another user's, made before the
     // office shared its files), or the folder takes no new file: a matter of rights, not of
     // another user holding the database.
@@ -276,6 +304,7 @@ bool Sperrdatei::satzSperren(const QString& tabelle, qint64 rowid)
         return true;
     }
     if (!sperren(offset, true)) return false;
+    if (m_platz >= 0) sperren(kennungOffset(m_platz, offset), true);
     m_satzHalter.insert(offset, 1);
     return true;
 }
@@ -287,6 +316,7 @@ void Sperrdatei::satzFreigeben(const QString& tabelle, qint64 rowid)
     if (it == m_satzHalter.end()) return;
     if (--*it > 0) return;
     m_satzHalter.erase(it);
+    if (m_platz >= 0) freigeben(kennungOffset(m_platz, offset));
     freigeben(offset);
 }
 
@@ -365,11 +395,23 @@ std::optional<Arbeitsplatz> Sperrdatei::schreiber()
 Arbeitsplatz Sperrdatei::schreibsperreHalter()
 {
     if (auto s = schreiber()) return *s;
-    return satzsperreHalter();
+    // The other has the engine's write lock and marks its byte right after taking it: met in
+    // between, it is named a moment later.
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (auto s = schreiber()) return *s;
+    }
+    const QList<Arbeitsplatz> l = andere();
+    return l.size() == 1 ? l.first() : unbekannt();
 }
 
-Arbeitsplatz Sperrdatei::satzsperreHalter()
+Arbeitsplatz Sperrdatei::satzsperreHalter(const QString& tabelle, qint64 rowid)
 {
+    if (m_fd >= 0 && !tabelle.isEmpty()) {
+        const qint64 satz = satzOffset(tabelle, rowid);
+        for (int i = 0; i < kPlaetze; ++i)
+            if (i != m_platz && fremdGesperrt(m_fd, kennungOffset(i, satz), F_WRLCK)) return platzLesen(m_fd, i);
+    }
     const QList<Arbeitsplatz> l = andere();
     return l.size() == 1 ? l.first() : unbekannt();
 }

@@ -65,10 +65,11 @@ public:
     // The other opens of the file (not this one), and the one holding the write transaction.
     QList<Arbeitsplatz> andere();
     std::optional<Arbeitsplatz> schreiber();
-    // Who most likely holds what stopped us; unknown: user "?" on machine "". The write lock:
-    // the marked writer, else the only other open. A record lock: the only other open.
+    // Who holds what stopped us; unknown: user "?" on machine "". The write lock: the marked
+    // writer (waited for a moment), else the only other open. A record lock: the open that holds
+    // that row, else the only other open.
     Arbeitsplatz schreibsperreHalter();
-    Arbeitsplatz satzsperreHalter();
+    Arbeitsplatz satzsperreHalter(const QString& tabelle = QString(), qint64 rowid = 0);
 
     // This machine and its user, as other workstations see them.
     static Arbeitsplatz dieserArbeitsplatz();
@@ -89,6 +90,7 @@ private:
     bool m_nurLesen = false;
     bool m_nurLesendOffen = false;
     bool m_ohneDatei = false;
+    bool m_keineDatei = false;   // a link or no file of its own under the lock file's name
     Ablage m_ablage;
     QString m_pfad;
     QString m_datenbank;

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <thread>
@@ -63,9 +64,24 @@ int vollerName(sqlite3_vfs*, const char* name, int platz, char* aus)
     return SQLITE_OK;
 }
 
-const char* vfsFuer(const QByteArray& pfad)
+} // namespace
+
+bool detail::durchDeskriptor(const QString& pfad)
 {
-    if (!pfad.startsWith(kDurchDeskriptor)) return nullptr;
+    return pfad.startsWith(QLatin1String(kDurchDeskriptor));
+}
+
+QByteArray detail::ohneVerweisName(const QString& pfad)
+{
+    const QFileInfo fi(pfad);
+    if (durchDeskriptor(pfad)) return QFile::encodeName(pfad);
+    const QString ordner = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return QFile::encodeName(ordner.isEmpty() ? fi.absoluteFilePath() : ordner + QLatin1Char('/') + fi.fileName());
+}
+
+const char* detail::vfsFuer(const QByteArray& pfad, bool durchDeskriptor)
+{
+    if (!durchDeskriptor && !pfad.startsWith(kDurchDeskriptor)) return nullptr;
     static const char* const name = [] {
         static sqlite3_vfs vfs;
         g_vfsBasis = sqlite3_vfs_find(nullptr);
@@ -79,12 +95,27 @@ const char* vfsFuer(const QByteArray& pfad)
     return name;
 }
 
+namespace {
+
 // Whether something lies under the name of a file about to be made. A link counts, even one that
 // points at nothing yet: SQLite would make the file where it points, and the names of the copies
 // made beside a client lie in a folder the whole office may write.
 bool belegt(const QFileInfo& ziel)
 {
     return ziel.exists() || ziel.isSymLink();
+}
+
+// A new file's name taken: by a file, as the engine says it; by a link (or anything that is gone
+// again by the time it is looked at), said as such.
+Fehler vergeben(const QString& ziel)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(ziel).constData(), &st) == 0 && S_ISREG(st.st_mode)) return Fehler(3204);
+    return Fehler(3204,
+                  QStringLiteral("Unter dem Namen ") + QDir::toNativeSeparators(ziel)
+                      + QStringLiteral(" liegt bereits eine Datei oder ein Verweis. Die neue Datei wurde deshalb nicht dort abgelegt; es "
+                                       "wurde nichts ersetzt."),
+                  true);
 }
 
 void pfadPruefen(const QString& name)
@@ -142,18 +173,20 @@ void unterbrochenesSchreibenZuruecknehmen(sqlite3* con, const QString& pfad)
                  true);
 }
 
-sqlite3* verbinden(const QString& pfad, int flags)
+sqlite3* verbinden(const QString& pfad, int flags, bool schreibtDurchDeskriptor = false)
 {
     sqlite3* con = nullptr;
     // A connection is only ever used by the thread that opened it: SQLite's own lock around
     // every call (each column of each row) would guard nothing.
-    const QByteArray name = QFile::encodeName(pfad);
-    const int rc = sqlite3_open_v2(name.constData(), &con, flags | SQLITE_OPEN_NOMUTEX, vfsFuer(name));
+    const QByteArray name = (flags & SQLITE_OPEN_NOFOLLOW) ? ohneVerweisName(pfad) : QFile::encodeName(pfad);
+    const int rc = sqlite3_open_v2(name.constData(), &con, flags | SQLITE_OPEN_NOMUTEX, vfsFuer(name, schreibtDurchDeskriptor));
     if (rc != SQLITE_OK) {
         const int erw = con ? sqlite3_extended_errcode(con) : rc;
         // fresh from this open, not left over from another call
         const int e = con ? sqlite3_system_errno(con) : 0;
         if (con) sqlite3_close_v2(con);
+        // A link laid under the file's name since it was looked at: said as such.
+        if (erw == SQLITE_CANTOPEN_SYMLINK) eigeneDateiPruefen(pfad);
         if ((erw & 0xFF) == SQLITE_NOTADB || (erw & 0xFF) == SQLITE_CORRUPT) throw Fehler(3049, pfad);
         // a file that is there but closed to this user is a missing right, not "nicht gefunden"
         if ((erw & 0xFF) == SQLITE_PERM || ((erw & 0xFF) == SQLITE_CANTOPEN && (e == EACCES || e == EPERM)))
@@ -202,10 +235,12 @@ void leerPruefen(const QString& name)
     if (QFileInfo(name).size() == 0 && QFileInfo(name + QStringLiteral("-wal")).size() == 0) throw Fehler(3049, name);
 }
 
-// The file compacted into `ziel` by one statement; what it left there goes when that fails.
+// The file compacted into the empty file `ziel` by one statement. What it leaves there when that
+// fails goes with the work file.
 void verdichtetSchreiben(const QString& datei, int flags, const QString& ziel)
 {
-    sqlite3* con = verbinden(datei, flags);
+    // The statement opens its target with the connection's file system.
+    sqlite3* con = verbinden(datei, flags, durchDeskriptor(ziel));
     try {
         lesbarPruefen(con, datei);
         Anweisung a(con, QStringLiteral("VACUUM INTO ?1"));
@@ -225,7 +260,6 @@ void verdichtetSchreiben(const QString& datei, int flags, const QString& ziel)
         sqlite3_close_v2(std::exchange(con, nullptr));
     } catch (...) {
         sqlite3_close_v2(con);
-        QFile::remove(ziel);
         throw;
     }
 }
@@ -253,17 +287,14 @@ Fehler kopierzielFehler(sqlite3* con, int rc, const QString& ziel)
     return Fehler(3044, ziel);
 }
 
-// A copy of its own of `quelle` under `ziel`, on disk before it has the name. A second name of
-// the same file would pass for a kept copy while every later posting changes it.
-bool eigeneKopie(const QString& quelle, const QString& ziel)
+// A copy of its own of `quelle` in the work file `ziel`, on disk before it takes its place. A
+// second name of the same file would pass for a kept copy while every later posting changes it.
+bool eigeneKopie(const QString& quelle, Arbeitsdatei& ziel)
 {
-    const QString arbeit = ziel + QStringLiteral(".tmp");
-    const QByteArray arbeitName = QFile::encodeName(arbeit);
-    const int von = ::open(QFile::encodeName(quelle).constData(), O_RDONLY | O_CLOEXEC);
+    // The file that was checked: a link laid under its name since is not followed.
+    const int von = ::open(QFile::encodeName(quelle).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (von < 0) return false;
-    // What a copy cut short left under the work name.
-    ::unlink(arbeitName.constData());
-    const int nach = ::open(arbeitName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int nach = ziel.fd();
     bool ok = nach >= 0;
     bool stueckweise = false;
     while (ok) {
@@ -293,18 +324,9 @@ bool eigeneKopie(const QString& quelle, const QString& ziel)
         }
     }
     if (ok) ok = ::fsync(nach) == 0;
-    if (nach >= 0) ::close(nach);
     ::close(von);
-    if (ok) {
-        rechteUebernehmen(quelle, arbeit);
-        ok = ::rename(arbeitName.constData(), QFile::encodeName(ziel).constData()) == 0;
-    }
-    if (!ok) {
-        ::unlink(arbeitName.constData());
-        return false;
-    }
-    syncDatei(QFileInfo(ziel).absolutePath(), O_RDONLY | O_DIRECTORY);
-    return true;
+    if (ok) rechteUebernehmen(quelle, ziel.pfad());
+    return ok;
 }
 
 // The outermost transaction takes the write lock of a database at once (a booking reads before
@@ -381,7 +403,141 @@ void detail::eigeneSchreibtransaktionBeenden(DatabaseImpl& d, const QString& sav
 
 void (*detail::ersetzenHaken)(int schritt) = nullptr;
 
-void detail::dateiErsetzen(const QString& datei, const QString& neu)
+void detail::eigeneDateiPruefen(const QString& pfad)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0) throw Fehler(3024, pfad);
+    if (S_ISREG(st.st_mode)) return;
+    throw Fehler(3045,
+                 QStringLiteral("Die Datei '") + QDir::toNativeSeparators(pfad)
+                     + (S_ISLNK(st.st_mode) ? QStringLiteral("' ist ein Verweis auf eine andere Datei.")
+                                            : QStringLiteral("' ist keine gewöhnliche Datei."))
+                     + QStringLiteral(" Sie wird weder komprimiert, repariert noch ersetzt, und es wird nichts durch sie hindurch "
+                                      "geschrieben; es wurde nichts geändert."),
+                 true);
+}
+
+namespace {
+
+Fehler arbeitsdateiFehler(const QString& platz, int e)
+{
+    if (e == ENOSPC || e == EDQUOT) return Fehler(3026);
+    if (e == EACCES || e == EPERM || e == EROFS) return Fehler(3051, platz);
+    return Fehler(3044, platz);
+}
+
+} // namespace
+
+Arbeitsdatei::Arbeitsdatei(const QString& platz, const QString& name) : m_platz(QFileInfo(platz).absoluteFilePath()), m_name(name)
+{
+    const QString ordner = QFileInfo(m_platz).absolutePath();
+    if (durchDeskriptor(m_platz)) {
+        // Already in a folder the run holds: the file is made there.
+        m_ordnerFd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_ordnerFd < 0) throw arbeitsdateiFehler(platz, errno);
+        m_pfad = ordner + QLatin1Char('/') + name;
+        return;
+    }
+    m_ordner = std::make_unique<datei::Arbeitsordner>(ordner, QLatin1Char('.') + name + QLatin1Char('-'));
+    if (!m_ordner->gueltig()) {
+        const QByteArray o = QFile::encodeName(ordner);
+        if (::access(o.constData(), W_OK) != 0) throw Fehler(3051, platz);
+        throw Fehler(3045, m_ordner->fehler(), true);
+    }
+}
+
+Arbeitsdatei::~Arbeitsdatei()
+{
+    if (m_fd >= 0) ::close(m_fd);
+    if (m_ordnerFd < 0) return;
+    // The file made in the run's own folder, with what SQLite laid beside it, once it did not
+    // take its place; only while the name still names it.
+    if (!m_abgelegt && m_fd >= 0) {
+        const QByteArray n = QFile::encodeName(m_name);
+        struct stat st {};
+        if (::fstatat(m_ordnerFd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == m_dev && st.st_ino == m_ino)
+            ::unlinkat(m_ordnerFd, n.constData(), 0);
+        for (const char* rest : {"-journal", "-wal", "-shm"}) ::unlinkat(m_ordnerFd, (n + rest).constData(), 0);
+    }
+    ::close(m_ordnerFd);
+}
+
+QString Arbeitsdatei::anlegen()
+{
+    if (m_ordner) {
+        m_pfad = m_ordner->datei(m_name);
+        m_fd = m_ordner->anlegen(m_name);
+    } else {
+        const QByteArray n = QFile::encodeName(m_name);
+        const bool eigenerPlatz = m_name == QFileInfo(m_platz).fileName();
+        // What a run of this folder cut short left under a work name; the place itself, when the
+        // file is made right there, is never taken away.
+        if (!eigenerPlatz) ::unlinkat(m_ordnerFd, n.constData(), 0);
+        m_fd = ::openat(m_ordnerFd, n.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_fd < 0 && errno == EEXIST) throw vergeben(m_platz);
+    }
+    if (m_fd < 0) throw arbeitsdateiFehler(m_platz, errno);
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) throw arbeitsdateiFehler(m_platz, errno);
+    m_dev = st.st_dev;
+    m_ino = st.st_ino;
+    return m_pfad;
+}
+
+void Arbeitsdatei::pruefen()
+{
+    struct stat st {};
+    bool eigen = false;
+    if (m_ordner) {
+        eigen = m_ordner->eigeneDatei(m_name);
+    } else {
+        eigen = ::fstatat(m_ordnerFd, QFile::encodeName(m_name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+                && st.st_dev == m_dev && st.st_ino == m_ino;
+    }
+    if (eigen) return;
+    throw Fehler(3045,
+                 QStringLiteral("Die Arbeitsdatei '") + QDir::toNativeSeparators(m_pfad)
+                     + QStringLiteral("' ist nicht mehr die Datei, die dieser Lauf angelegt hat. Sie wurde deshalb nicht übernommen; es "
+                                      "wurde nichts ersetzt."),
+                 true);
+}
+
+void Arbeitsdatei::gemeinsamMachen()
+{
+    if (m_fd >= 0) detail::gemeinsamMachen(m_fd, QFileInfo(m_platz).absolutePath());
+}
+
+void Arbeitsdatei::ersetzen()
+{
+    pruefen();
+    const QString ziel = QFileInfo(m_platz).fileName();
+    if (m_ordner) {
+        m_ordner->ersetztVorhandenes();
+        if (!m_ordner->hinausbewegen(m_name, ziel)) throw Fehler(3045, m_ordner->fehler(), true);
+    } else if (::renameat(m_ordnerFd, QFile::encodeName(m_name).constData(), m_ordnerFd, QFile::encodeName(ziel).constData()) != 0) {
+        throw Fehler(3045, m_platz);
+    }
+    m_abgelegt = true;
+}
+
+void Arbeitsdatei::neuAblegen()
+{
+    pruefen();
+    const QString ziel = QFileInfo(m_platz).fileName();
+    if (m_ordner) {
+        if (!m_ordner->alsNeueHinausbewegen(m_name, ziel))
+            throw Fehler(m_ordner->vergeben() ? 3204 : 3045, m_ordner->fehler(), true);
+    } else if (m_name != ziel
+               && ::renameat2(m_ordnerFd, QFile::encodeName(m_name).constData(), m_ordnerFd, QFile::encodeName(ziel).constData(),
+                              RENAME_NOREPLACE)
+                      != 0) {
+        if (errno == EEXIST) throw vergeben(m_platz);
+        throw Fehler(3045, m_platz);
+    }
+    m_abgelegt = true;
+}
+
+void detail::dateiErsetzen(const QString& datei, const QString& neu, const std::function<void()>& hineinlegen)
 {
     auto schritt = [](int n) {
         if (ersetzenHaken) ersetzenHaken(n);
@@ -393,11 +549,13 @@ void detail::dateiErsetzen(const QString& datei, const QString& neu)
     schritt(1);
     // The old file's write-ahead log must not outlive it: under the name it would be replayed
     // into the new file. Checkpointed into the old file first, it is empty and goes with the
-    // connection.
+    // connection. Never through a link laid under the old name meanwhile: what it points at is
+    // nobody's to write.
     {
         sqlite3* con = nullptr;
         // Reading first rolls back what a crashed writer left in a rollback journal.
-        if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &con, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        const QByteArray name = ohneVerweisName(datei);
+        if (sqlite3_open_v2(name.constData(), &con, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, vfsFuer(name)) == SQLITE_OK)
             sqlite3_exec(con, "SELECT count(*) FROM sqlite_master; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
         sqlite3_close_v2(con);
     }
@@ -407,9 +565,14 @@ void detail::dateiErsetzen(const QString& datei, const QString& neu)
     QFile::remove(datei + QStringLiteral("-shm"));
     QFile::remove(datei + QStringLiteral("-journal"));
     schritt(3);
-    // One rename replaces the file: at every moment the name holds the old or the new file.
-    if (::rename(QFile::encodeName(neu).constData(), QFile::encodeName(datei).constData()) != 0)
-        throw Fehler(3045, datei);
+    // One rename replaces the file: at every moment the name holds the old or the new file. Only
+    // a file of the run's own takes the name: a link there is replaced, never followed.
+    if (hineinlegen) {
+        hineinlegen();
+    } else {
+        eigeneDateiPruefen(neu);
+        if (::rename(QFile::encodeName(neu).constData(), QFile::encodeName(datei).constData()) != 0) throw Fehler(3045, datei);
+    }
     schritt(4);
     syncDatei(QFileInfo(datei).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
@@ -658,13 +821,17 @@ void Workspace::CompactDatabase(const QString& quelle, const QString& ziel, cons
     leerPruefen(quelle);
     const QFileInfo zi(ziel);
     if (ziel.trimmed().isEmpty() || !zi.absoluteDir().exists()) throw Fehler(3044, ziel);
-    if (belegt(zi)) throw Fehler(3204);
+    if (belegt(zi)) throw vergeben(zi.absoluteFilePath());
     // A user like any other, so that nobody replaces the file while it is copied.
     Sperrdatei sperre(QFileInfo(quelle).absoluteFilePath(), true);
     if (!sperre.benutzbar()) throw sperre.fehler();
     if (!sperre.oeffnungSperren(false)) throw Fehler(3051, quelle);
-    verdichtetSchreiben(quelle, SQLITE_OPEN_READONLY, ziel);
-    gemeinsamMachen(zi.absoluteFilePath());
+    if (!durchDeskriptor(ziel)) datei::ResteEntfernen(zi.absolutePath(), QLatin1Char('.') + zi.fileName() + QLatin1Char('-'), true);
+    Arbeitsdatei arbeit(ziel, zi.fileName());
+    verdichtetSchreiben(quelle, SQLITE_OPEN_READONLY, arbeit.anlegen());
+    arbeit.pruefen();
+    arbeit.gemeinsamMachen();
+    arbeit.neuAblegen();
 }
 
 void Workspace::KopieErstellen(const QString& quelle, const QString& ziel)
@@ -673,17 +840,19 @@ void Workspace::KopieErstellen(const QString& quelle, const QString& ziel)
     leerPruefen(quelle);
     const QFileInfo zi(ziel);
     if (ziel.trimmed().isEmpty() || !zi.absoluteDir().exists()) throw Fehler(3044, ziel);
-    if (belegt(zi)) throw Fehler(3204);
+    if (belegt(zi)) throw vergeben(zi.absoluteFilePath());
     Sperrdatei sperre(QFileInfo(quelle).absoluteFilePath(), true);
     if (!sperre.benutzbar()) throw sperre.fehler();
     if (!sperre.oeffnungSperren(false)) throw Fehler(3051, quelle);
+    if (!durchDeskriptor(ziel)) datei::ResteEntfernen(zi.absolutePath(), QLatin1Char('.') + zi.fileName() + QLatin1Char('-'), true);
+    Arbeitsdatei arbeit(ziel, zi.fileName());
+    const QString pfad = arbeit.anlegen();
     sqlite3* con = verbinden(quelle, SQLITE_OPEN_READONLY);
     sqlite3* neu = nullptr;
     try {
         lesbarPruefen(con, quelle);
-        const QByteArray zielName = QFile::encodeName(zi.absoluteFilePath());
-        if (const int rc = sqlite3_open_v2(zielName.constData(), &neu, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                           vfsFuer(zielName));
+        const QByteArray zielName = QFile::encodeName(pfad);
+        if (const int rc = sqlite3_open_v2(zielName.constData(), &neu, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfsFuer(zielName));
             rc != SQLITE_OK)
             throw kopierzielFehler(neu, rc, ziel);
         // Pages as they are, in one read of the source: no index is rebuilt, and a writer on
@@ -707,11 +876,11 @@ void Workspace::KopieErstellen(const QString& quelle, const QString& ziel)
     } catch (...) {
         sqlite3_close_v2(neu);
         sqlite3_close_v2(con);
-        for (const QString& rest : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            QFile::remove(ziel + rest);
         throw;
     }
-    gemeinsamMachen(zi.absoluteFilePath());
+    arbeit.pruefen();
+    arbeit.gemeinsamMachen();
+    arbeit.neuAblegen();
 }
 
 void Workspace::KomprimierenAnOrt(const QString& datei, const QString& temp, const QString&, int)
@@ -720,13 +889,20 @@ void Workspace::KomprimierenAnOrt(const QString& datei, const QString& temp, con
     leerPruefen(datei);
     const QFileInfo ti(temp);
     if (temp.trimmed().isEmpty() || !ti.absoluteDir().exists()) throw Fehler(3044, temp);
-    Sperrdatei sperre(QFileInfo(datei).absoluteFilePath());
+    detail::eigeneDateiPruefen(datei);
+    const QString pfad = QFileInfo(datei).absoluteFilePath();
+    Sperrdatei sperre(pfad);
     if (!sperre.benutzbar(true)) throw sperre.fehler();
     if (!sperre.oeffnungSperren(true)) throw Fehler(3196, datei);
+    // What a compaction of the file cut short left: the file is held alone, so none is running.
     for (const QString& rest : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(temp + rest);
-    verdichtetSchreiben(datei, SQLITE_OPEN_READWRITE, temp);
-    dateiErsetzen(QFileInfo(datei).absoluteFilePath(), ti.absoluteFilePath());
+    if (!durchDeskriptor(pfad))
+        datei::ResteEntfernen(QFileInfo(pfad).absolutePath(), QLatin1Char('.') + ti.fileName() + QLatin1Char('-'), false);
+    Arbeitsdatei arbeit(pfad, ti.fileName());
+    verdichtetSchreiben(datei, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, arbeit.anlegen());
+    arbeit.pruefen();
+    dateiErsetzen(pfad, arbeit.pfad(), [&arbeit] { arbeit.ersetzen(); });
 }
 
 void Workspace::ErsetzenUndBehalten(const QString& datei, const QString& neu, const QString& behalten)
@@ -736,7 +912,9 @@ void Workspace::ErsetzenUndBehalten(const QString& datei, const QString& neu, co
     leerPruefen(neu);
     const QString alt = QFileInfo(datei).absoluteFilePath();
     const QString kopie = QFileInfo(behalten).absoluteFilePath();
-    if (QFileInfo::exists(kopie)) throw Fehler(3012, behalten);
+    if (belegt(QFileInfo(kopie))) throw Fehler(3012, behalten);
+    detail::eigeneDateiPruefen(datei);
+    detail::eigeneDateiPruefen(neu);
     Sperrdatei sperre(alt);
     if (!sperre.benutzbar(true)) throw sperre.fehler();
     if (!sperre.oeffnungSperren(true)) throw Fehler(3196, datei);
@@ -764,15 +942,28 @@ void Workspace::ErsetzenUndBehalten(const QString& datei, const QString& neu, co
     {
         sqlite3* con = nullptr;
         // Reading first rolls back what a crashed writer left in a rollback journal.
-        if (sqlite3_open_v2(QFile::encodeName(alt).constData(), &con, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        const QByteArray name = ohneVerweisName(alt);
+        if (sqlite3_open_v2(name.constData(), &con, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, vfsFuer(name)) == SQLITE_OK)
             sqlite3_exec(con, "SELECT count(*) FROM sqlite_master; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
         sqlite3_close_v2(con);
     }
-    if (!eigeneKopie(alt, kopie)) throw Fehler(3045, behalten);
+    // Kept under a name of its own that nobody else's file or link may hold.
+    struct stat behaltenStat {};
+    {
+        Arbeitsdatei behalt(kopie, QFileInfo(kopie).fileName());
+        behalt.anlegen();
+        if (!eigeneKopie(alt, behalt)) throw Fehler(3045, behalten);
+        behalt.pruefen();
+        if (::fstat(behalt.fd(), &behaltenStat) != 0) throw Fehler(3045, behalten);
+        behalt.neuAblegen();
+    }
     try {
         dateiErsetzen(alt, QFileInfo(neu).absoluteFilePath());
     } catch (...) {
-        QFile::remove(kopie);
+        // The kept copy goes again, as long as its name still names it.
+        struct stat st {};
+        const QByteArray k = QFile::encodeName(kopie);
+        if (::lstat(k.constData(), &st) == 0 && st.st_dev == behaltenStat.st_dev && st.st_ino == behaltenStat.st_ino) ::unlink(k.constData());
         throw;
     }
 }

@@ -44,24 +44,32 @@ public:
     void Rollback();        // 3034 without BeginTrans
     int transaktionsTiefe() const { return m_tiefe; }
 
+    // The files below are made where others may write (the data folder, "Archiv"): each is made
+    // anew and exclusively, never through a link, in a work folder of its own beside its place
+    // (or right there when the place lies in a folder the caller holds by its descriptor), and
+    // takes its place only while it is still the regular file made. A file to be compacted,
+    // repaired or replaced must be a regular file itself, no link (3045 saying so).
+
     // Copies source into a new file destination (which must not exist) through VACUUM INTO,
     // consistent even while others write. locale and options are accepted for the old calls.
+    // 3204 when the name is taken, also by a link laid there meanwhile.
     void CompactDatabase(const QString& quelle, const QString& ziel, const QString& locale = QString(),
                          int optionen = 0);
     // Copies source page by page into a new file destination (which must not exist), consistent
     // even while others write, without compacting it: much faster than CompactDatabase for a
-    // copy that is packed anyway.
+    // copy that is packed anyway. 3204 as above.
     void KopieErstellen(const QString& quelle, const QString& ziel);
-    // Compacts a file in place through the work file temp. Holds the file alone throughout
-    // (3196 while another workstation has it open) and replaces it in one step, so that a crash
-    // at any moment leaves the old or the compacted file under its name.
+    // Compacts a file in place through a work file named as `temp`. Holds the file alone
+    // throughout (3196 while another workstation has it open) and replaces it in one step, so
+    // that a crash at any moment leaves the old or the compacted file under its name.
     void KomprimierenAnOrt(const QString& datei, const QString& temp, const QString& locale = QString(),
                            int optionen = 0);
     // Keeps every row that can still be read and leaves a sound file under the same name; the
     // same hold and replacement as KomprimierenAnOrt.
     void RepairDatabase(const QString& datei);
-    // Puts the closed database file `neu` in place of `datei` and keeps the replaced file under
-    // the new name `behalten`. `neu` must read as a database (3049). Holds `datei` alone
+    // Puts the closed database file `neu` (a regular file of the caller's, best in its own work
+    // folder) in place of `datei` and keeps the replaced file under the new name `behalten`,
+    // made as above (3012 when taken). `neu` must read as a database (3049). Holds `datei` alone
     // throughout (3196 while another workstation has it open); at every moment `datei` names the
     // old or the new file, and a failure leaves the old one in place.
     void ErsetzenUndBehalten(const QString& datei, const QString& neu, const QString& behalten);

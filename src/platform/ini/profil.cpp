@@ -1,18 +1,21 @@
 #include "platform/ini/profil.h"
 
+#include "platform/datei/arbeitsordner.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace ini {
@@ -188,7 +191,9 @@ void merken(const QString& datei, const Stand& stand, Zeilen zeilen, qint64 gele
 
 // The parsed lines of the file as it is on disk now; nullptr when it cannot be read. A file
 // whose state has not changed since a quiet read is not read again.
-Zeilen zeilenVon(const QString& datei, Stand* standAus = nullptr)
+// With `ohneVerweis` (a read for a write) a link under the name is not read through: what it
+// points at would be written into the new file, where anyone who may read the folder reads it.
+Zeilen zeilenVon(const QString& datei, Stand* standAus = nullptr, bool ohneVerweis = false)
 {
     const qint64 um = jetztNs();
     const Stand stand = standVon(datei);
@@ -201,8 +206,21 @@ Zeilen zeilenVon(const QString& datei, Stand* standAus = nullptr)
         bekannt = it->zeilen;
     }
     l.unlock();
-    QFile f(datei);
+    QFile f;
+#ifdef Q_OS_UNIX
+    // Nor is a pipe laid under the name meanwhile waited on.
+    const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (ohneVerweis ? O_NOFOLLOW : 0));
+    struct stat s {};
+    if (fd < 0) return nullptr;
+    if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode) || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
+    }
+#else
+    Q_UNUSED(ohneVerweis);
+    f.setFileName(datei);
     if (!f.open(QIODevice::ReadOnly)) return nullptr;
+#endif
     const QByteArray daten = f.readAll();
     f.close();
     const Zeilen zeilen = bekannt && gleicheBytes(*bekannt, daten) ? bekannt
@@ -306,8 +324,11 @@ bool schreiben(const QString& datei, const QList<Eintrag>& eintraege)
     for (const Eintrag& e : eintraege)
         if (!gueltig(e.abschnitt.trimmed(), e.schluessel.trimmed(), e.wert)) return false;
 
+    // The settings file lies in the program folder, which the office may share: a link laid under
+    // its name by someone else is neither read nor written through, and the write refused.
+    if (QFileInfo(datei).isSymLink()) return false;
     Stand stand;
-    const Zeilen alt = zeilenVon(datei, &stand);
+    const Zeilen alt = zeilenVon(datei, &stand, true);
     if (!alt && (stand.vorhanden || QFileInfo::exists(datei))) return false;
     QList<Zeile> zeilen = alt ? *alt : QList<Zeile>();
     bool crlf = false, lf = false;
@@ -321,13 +342,10 @@ bool schreiben(const QString& datei, const QList<Eintrag>& eintraege)
 
     QByteArray neu;
     for (const Zeile& z : zeilen) neu += z.roh;
-    QSaveFile f(datei);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(neu) != neu.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) return false;
+    // Written anew beside it and put in its place in one step, replacing a link laid there
+    // meanwhile instead of following it; the file keeps its rights.
+    datei::ErsatzDatei f(datei);
+    if (!f.offen() || !f.schreiben(neu.constData(), neu.size()) || !f.uebernehmen()) return false;
     const qint64 um = jetztNs();
     const Stand danach = standVon(datei);
     QMutexLocker l(&g_sperre);

@@ -1,8 +1,9 @@
 #include "platform/print/reportdatei.h"
 
+#include "platform/datei/arbeitsordner.h"
+
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <cmath>
 
@@ -449,10 +450,9 @@ QString reportText(const ReportDefinition& d)
 
 bool reportDateiSchreiben(const ReportDefinition& def, const QString& datei)
 {
-    QSaveFile f(datei);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(reportText(def).toUtf8());
-    return f.commit();
+    // The report files lie in the program folder, which the office may share: written anew and
+    // put in place in one step, a link under the name replaced, never followed.
+    return datei::ganzErsetzen(datei, reportText(def).toUtf8());
 }
 
 ReportDefinition neuerReport(int projektart)

@@ -1,5 +1,7 @@
 #include "platform/toolbar/activebar.h"
 
+#include "platform/datei/arbeitsordner.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -14,7 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTextStream>
 #include <QTimer>
@@ -317,13 +318,12 @@ void ActiveBar::fillMenu(QMenu* menu, Band* band, int tiefe)
             if (tool->Caption.isEmpty()) {
                 if (!menu->actions().isEmpty() && !menu->actions().last()->isSeparator()) menu->addSeparator();
             } else {
-                // A separator with a caption is the pop-up's title line.
-                QAction* a = makeAction(tool, band, menu);
+                // A separator with a caption is the pop-up's title line: a heading the arrow keys
+                // pass over, so that the first Down reaches the first entry.
+                QAction* a = menu->addSection(tool->Caption);
                 QFont f = m_font;
                 f.setBold(true);
                 a->setFont(f);
-                menu->addAction(a);
-                menu->addSeparator();
             }
             continue;
         }
@@ -372,7 +372,7 @@ void ActiveBar::fillMenu(QMenu* menu, Band* band, int tiefe)
         menu->addAction(a);
         if (tool->Default) menu->setDefaultAction(a);
     }
-    if (!menu->actions().isEmpty() && menu->actions().last()->isSeparator())
+    if (!menu->actions().isEmpty() && menu->actions().last()->isSeparator() && menu->actions().last()->text().isEmpty())
         menu->removeAction(menu->actions().last());
     if (versteckt) {
         QAction* mehr = menu->addAction(QStringLiteral("\u00BB"));
@@ -888,9 +888,8 @@ bool zeilenLesen(const QString& datei, const char* kopf, QStringList& zeilen)
 
 bool ActiveBar::Save(const QString& datei) const
 {
-    QSaveFile f(datei);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    QTextStream out(&f);
+    QByteArray inhalt;
+    QTextStream out(&inhalt, QIODevice::WriteOnly);
     out.setEncoding(QStringConverter::Utf8);
     out << kKopf << '\n';
     const QDir ordner = QFileInfo(datei).absoluteDir();
@@ -905,7 +904,8 @@ bool ActiveBar::Save(const QString& datei) const
         for (const auto& t : b->Tools) toolSchreiben(out, *t, "Tool", ordner);
     }
     out.flush();
-    return f.commit();
+    // The program folder may be the office's: a link under the name is replaced, not followed.
+    return datei::ganzErsetzen(datei, inhalt);
 }
 
 bool ActiveBar::Load(const QString& datei)
@@ -960,9 +960,8 @@ bool ActiveBar::Load(const QString& datei)
 
 bool ActiveBar::SaveLayoutChanges(const QString& datei) const
 {
-    QSaveFile f(datei);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    QTextStream out(&f);
+    QByteArray inhalt;
+    QTextStream out(&inhalt, QIODevice::WriteOnly);
     out.setEncoding(QStringConverter::Utf8);
     out << kKopfAenderungen << '\n';
     out << "PersonalisierteMenues=" << PersonalizedMenus << '\n';
@@ -972,7 +971,7 @@ bool ActiveBar::SaveLayoutChanges(const QString& datei) const
     for (const QString& n : benutzt) out << "Benutzt=" << maskieren(n) << '\n';
     if (m_fenster) out << "Anordnung=" << QString::fromLatin1(m_fenster->saveState().toBase64()) << '\n';
     out.flush();
-    return f.commit();
+    return datei::ganzErsetzen(datei, inhalt);
 }
 
 bool ActiveBar::LoadLayoutChanges(const QString& datei)

@@ -2,6 +2,7 @@
 #include "platform/ui/feldtext.h"
 #include "platform/ui/feldverlassen.h"
 
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/tasten.h"
 #include "platform/ui/zahlenraum.h"
 #include "platform/vb/currency.h"
@@ -59,8 +60,10 @@ public:
         case QEvent::FocusIn: {
             const QVariantList vorher = feld->property(kCursorVorher).toList();
             feld->setProperty(kCursorVorher, QVariant());
-            // A click places the cursor where it points, in the text as it is shown; Tab selects all.
-            if (vorher.size() == 2 && vorher[1].toString() == feld->text() && static_cast<QFocusEvent*>(e)->reason() != Qt::MouseFocusReason)
+            // A click places the cursor where it points, in the text as it is shown; Tab selects all,
+            // and so does the program handing the focus over (the selection stands already).
+            if (vorher.size() == 2 && vorher[1].toString() == feld->text() && static_cast<QFocusEvent*>(e)->reason() != Qt::MouseFocusReason
+                && !feld->hasSelectedText())
                 feld->setCursorPosition(vorher[0].toInt());
             break;
         }
@@ -457,6 +460,7 @@ TDBNumber::TDBNumber(QWidget* parent) : QAbstractSpinBox(parent)
         emit Change();
     });
     lineEdit()->installEventFilter(this);
+    fokusauswahlSelbst(this);
 }
 
 void TDBNumber::setDisplayFormat(const QString& f)
@@ -920,6 +924,7 @@ void TDBNumber::focusInEvent(QFocusEvent* e)
 {
     if (!m_bereich.abgelehnt) anzeigen(true);
     QAbstractSpinBox::focusInEvent(e);
+    fokusauswahlAnwenden(this, e);
     if (fokusArt(this, e) == Fokus::Erhalten) emit GotFocus();
 }
 
@@ -946,6 +951,7 @@ TDBDate::TDBDate(QWidget* parent) : QAbstractSpinBox(parent)
         setDataChanged(true);
         emit Change();
     });
+    fokusauswahlSelbst(this);
 }
 
 void TDBDate::setDisplayFormat(const QString& f)
@@ -958,7 +964,9 @@ void TDBDate::anzeigen(bool bearbeiten)
 {
     m_setzt = true;
     setButtonSymbols(m_spin.SpinButton ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
-    lineEdit()->setText(m_wert.isValid() ? datumText(m_wert.toDate(), bearbeiten ? m_bearbeitung : m_anzeige) : QString());
+    // The same text again would move the caret the user left in it (a message box come and gone).
+    const QString t = m_wert.isValid() ? datumText(m_wert.toDate(), bearbeiten ? m_bearbeitung : m_anzeige) : QString();
+    if (lineEdit()->text() != t) lineEdit()->setText(t);
     m_setzt = false;
 }
 
@@ -1086,6 +1094,7 @@ void TDBDate::focusInEvent(QFocusEvent* e)
 {
     if (!m_bereich.abgelehnt) anzeigen(true);
     QAbstractSpinBox::focusInEvent(e);
+    fokusauswahlAnwenden(this, e);
     if (fokusArt(this, e) == Fokus::Erhalten) emit GotFocus();
 }
 

@@ -1,4 +1,5 @@
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fokusauswahl.h"
 
 #include <QFocusEvent>
 #include <QWidget>
@@ -47,7 +48,8 @@ void ablehnen(QWidget* feld, const QString& text, int buttons, const QString& ti
             if (danach) danach(antwort);
             if (!f) return;
             f->setProperty(kAblehnung, false);
-            if (f->isVisible()) f->setFocus(Qt::OtherFocusReason);
+            // Selected whole, so that the correction replaces the refused entry.
+            if (f->isVisible()) fokusGeben(f);
         },
         Qt::QueuedConnection);
 }

@@ -38,9 +38,10 @@ private:
 };
 
 // Shows the message of a refused entry once the current event has finished; then `danach` runs
-// with the answer (the old value back, say) and the field gets the focus again. Nothing happens
-// when the field is gone by then, or its window has closed meanwhile. A second refusal of the
-// same field while one is waiting is dropped, so one entry gives one box.
+// with the answer (the old value back, say) and the field gets the focus again, its text selected
+// (`fokusGeben`). Nothing happens when the field is gone by then, or its window has closed
+// meanwhile. A second refusal of the same field while one is waiting is dropped, so one entry
+// gives one box.
 void ablehnen(QWidget* feld, const QString& text, int buttons = vbOKOnly, const QString& titel = QString(),
               std::function<void(int antwort)> danach = {});
 

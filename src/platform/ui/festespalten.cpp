@@ -1,6 +1,8 @@
 #include "platform/ui/festespalten.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -95,6 +97,7 @@ FesteSpalten::FesteSpalten(QTableView* tabelle, int anzahl)
     tabelle->installEventFilter(this);
     tabelle->viewport()->installEventFilter(this);
     tabelle->horizontalHeader()->installEventFilter(this);
+    fest->viewport()->installEventFilter(this);
     setAnzahl(anzahl);
 }
 
@@ -307,6 +310,18 @@ void FesteSpalten::blaettern(int richtung)
 
 bool FesteSpalten::eventFilter(QObject* o, QEvent* e)
 {
+    if (QTableView* f = fest(); f && o == f->viewport()) {
+        // The fixed part shows the table's own rows: a right click there is the table's, so the
+        // table's pop-up opens over both parts. The fixed part then ends its own click as usual.
+        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
+            if (QTableView* t = tabelle()) {
+                const auto* m = static_cast<QMouseEvent*>(e);
+                QMouseEvent weiter(QEvent::MouseButtonRelease, t->viewport()->mapFromGlobal(m->globalPosition()), m->globalPosition(),
+                                   m->button(), m->buttons(), m->modifiers());
+                QCoreApplication::sendEvent(t->viewport(), &weiter);
+            }
+        return false;
+    }
     if (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest) anpassen();
     return QObject::eventFilter(o, e);
 }

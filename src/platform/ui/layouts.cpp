@@ -1,8 +1,9 @@
 #include "platform/ui/layouts.h"
 
+#include "platform/datei/arbeitsordner.h"
+
 #include <QFile>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace ui {
 
@@ -14,12 +15,22 @@ QJsonObject alle(const QString& datei)
     if (datei.isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
     return QJsonDocument::fromJson(f.readAll()).object();
 }
+// The layouts as the file holds them for a change of one of them. The file lies in the program
+// folder, which the office may share: what a link under its name points at is not read (it would
+// land in the new file) and the change is refused.
+std::optional<QJsonObject> alleZumAendern(const QString& datei)
+{
+    if (datei.isEmpty()) return std::nullopt;
+    bool keineEigene = false;
+    const std::optional<QByteArray> inhalt = datei::eigeneLesen(datei, &keineEigene);
+    if (keineEigene) return std::nullopt;
+    return inhalt ? QJsonDocument::fromJson(*inhalt).object() : QJsonObject();
+}
 bool speichern(const QString& datei, const QJsonObject& inhalt)
 {
-    QSaveFile f(datei);
-    if (datei.isEmpty() || !f.open(QIODevice::WriteOnly)) return false;
-    f.write(QJsonDocument(inhalt).toJson(QJsonDocument::Indented));
-    return f.commit();
+    // Written anew and put in place in one step; a link laid under the name meanwhile is
+    // replaced, not followed.
+    return !datei.isEmpty() && datei::ganzErsetzen(datei, QJsonDocument(inhalt).toJson(QJsonDocument::Indented));
 }
 // Layout names compare without case, as the old control's did.
 QString schluessel(const QJsonObject& o, const QString& name)
@@ -43,20 +54,22 @@ std::optional<QJsonObject> lesen(const QString& datei, const QString& name)
 bool schreiben(const QString& datei, const QString& name, const QJsonObject& layout)
 {
     if (name.isEmpty()) return false;
-    QJsonObject o = alle(datei);
-    const QString k = schluessel(o, name);
-    if (!k.isEmpty()) o.remove(k);
-    o.insert(name, layout);
-    return speichern(datei, o);
+    std::optional<QJsonObject> o = alleZumAendern(datei);
+    if (!o) return false;
+    const QString k = schluessel(*o, name);
+    if (!k.isEmpty()) o->remove(k);
+    o->insert(name, layout);
+    return speichern(datei, *o);
 }
 
 bool entfernen(const QString& datei, const QString& name)
 {
-    QJsonObject o = alle(datei);
-    const QString k = schluessel(o, name);
+    std::optional<QJsonObject> o = alleZumAendern(datei);
+    if (!o) return false;
+    const QString k = schluessel(*o, name);
     if (k.isEmpty()) return false;
-    o.remove(k);
-    return speichern(datei, o);
+    o->remove(k);
+    return speichern(datei, *o);
 }
 } // namespace layoutdatei
 

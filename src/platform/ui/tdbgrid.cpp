@@ -1915,7 +1915,11 @@ bool TDBGrid::markenSpalte(int spalte) const
 
 void TDBGrid::nachInhaltEinpassen(int grenze)
 {
-    m_einpassung = Einpassung{std::max(1, grenze), false, {}};
+    // Each fitting starts from the list's own widths, not from the last one's: rows read anew
+    // (a search switched off) get back the room that fewer rows gave to another column.
+    Einpassung e{std::max(1, grenze), false, {}, {}};
+    for (const auto& c : m_spalten) e.eigen.push_back(c->m_breiteTwips);
+    m_einpassung = std::move(e);
     m_einpassenAusstehend = !isVisible();
     // Not laid out yet: the room is known once the grid is shown.
     if (!m_einpassenAusstehend) einpassen();
@@ -1923,7 +1927,7 @@ void TDBGrid::nachInhaltEinpassen(int grenze)
 
 void TDBGrid::anteileEinpassen(int grenze, int basis)
 {
-    Einpassung e{std::max(1, grenze), true, {}};
+    Einpassung e{std::max(1, grenze), true, {}, {}};
     const double breite = pixelZuTwipsX(basis > 0 ? basis : width());
     for (const auto& c : m_spalten) e.anteil.push_back(breite > 0 ? c->m_breiteTwips / breite : 0);
     m_einpassung = std::move(e);
@@ -1952,7 +1956,8 @@ void TDBGrid::einpassen()
         const int inhalt = std::max({zellen, fuss, kopfBreite(i, true)});
         spalten.push_back(i);
         jetzt.push_back(anteile && size_t(i) < m_einpassung.anteil.size() ? int(std::lround(twipsZuPixelX(m_einpassung.anteil[size_t(i)] * Width())))
-                                                                           : twipsZuPixelX(c->m_breiteTwips));
+                        : !anteile && size_t(i) < m_einpassung.eigen.size() ? twipsZuPixelX(m_einpassung.eigen[size_t(i)])
+                                                                            : twipsZuPixelX(c->m_breiteTwips));
         kopfGanz.push_back(std::max(kopfBreite(i, sortiert), m_kopf->minimumSectionSize()));
         kopf.push_back(std::min(grenze, kopfGanz.back()));
         noetig.push_back(std::max(kopf.back(), std::min(grenze, inhalt)));

@@ -398,6 +398,7 @@ private:
         int grenze = 0;                // 0: not fitted
         bool anteile = false;          // the list's own widths kept as shares
         std::vector<double> anteil;    // per column, of the grid's width
+        std::vector<double> eigen;     // otherwise per column its own width (twips) every fitting starts from
     };
     Einpassung m_einpassung;
     bool m_einpassenAusstehend = false;   // until the grid is shown

@@ -1,5 +1,6 @@
 #include "platform/update/webupdatekomponente.h"
 
+#include "platform/datei/arbeitsordner.h"
 #include "platform/ini/profil.h"
 #include "platform/meldung/meldung.h"
 
@@ -12,9 +13,9 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QUrl>
 
+#include <cerrno>
 #include <openssl/evp.h>
 
 namespace update {
@@ -132,9 +133,10 @@ void WebUpdateKomponente(const Aufruf& a)
                ui::vbCritical);
         return;
     }
-    QSaveFile ziel(a.programmVerzeichnis + datei);
-    if (!ziel.open(QIODevice::WriteOnly) || ziel.write(d.daten) != d.daten.size() || !ziel.commit()) {
-        melden(QStringLiteral("Das Update konnte nicht gespeichert werden:\r") + ziel.errorString(), ui::vbExclamation);
+    // The program folder may be the office's: a link under the name is replaced, never written
+    // through.
+    if (!datei::ganzErsetzen(a.programmVerzeichnis + datei, d.daten)) {
+        melden(QStringLiteral("Das Update konnte nicht gespeichert werden:\r") + qt_error_string(errno), ui::vbExclamation);
         return;
     }
     ini::schreiben(a.iniDatei, QList<ini::Eintrag>{{kAbschnitt, QStringLiteral("WebupdateV4_Prüfsumme"), QString::fromLatin1(pruefsumme)},

@@ -1,9 +1,10 @@
 #include "platform/zip/archiv.h"
 
+#include "platform/datei/arbeitsordner.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <zip.h>
@@ -146,8 +147,9 @@ int entpacken(const QString& archiv, const QString& eintrag, const QString& ziel
         zip_discard(za);
         return n;
     }
-    QSaveFile aus(ziel);
-    if (!aus.open(QIODevice::WriteOnly)) {
+    // Never through a link under either the target's name or the work name beside it.
+    datei::ErsatzDatei aus(ziel);
+    if (!aus.offen()) {
         const int n = schreibfehler();
         zip_fclose(zf);
         zip_discard(za);
@@ -159,15 +161,12 @@ int entpacken(const QString& archiv, const QString& eintrag, const QString& ziel
         const zip_int64_t n = zip_fread(zf, puffer, sizeof puffer);
         if (n < 0) { ergebnis = zip_error_code_zip(zip_file_get_error(zf)); if (!ergebnis) ergebnis = ZIP_ER_READ; break; }
         if (n == 0) break;
-        if (aus.write(puffer, n) != n) { ergebnis = schreibfehler(); break; }
+        if (!aus.schreiben(puffer, n)) { ergebnis = schreibfehler(); break; }
     }
     zip_fclose(zf);
     zip_discard(za);
-    if (ergebnis != 0) {
-        aus.cancelWriting();
-        return ergebnis;
-    }
-    return aus.commit() ? 0 : schreibfehler();
+    if (ergebnis != 0) return ergebnis;
+    return aus.uebernehmen() ? 0 : schreibfehler();
 }
 
 int pruefen(const QString& archiv, const QString& eintrag)

@@ -17,8 +17,9 @@ int packen(const QString& quelle, const QString& archiv, const QString& eintrag 
 // replacement and numbers as packen.
 int packen(const QList<QPair<QString, QString>>& dateien, const QString& archiv);
 
-// Unpacks the entry `eintrag` of `archiv` into the file `ziel` (written beside it first, then
-// moved into place, so a failed unpack leaves `ziel` as it was).
+// Unpacks the entry `eintrag` of `archiv` into the file `ziel` (written beside it first under a
+// name of its own, then moved into place, so a failed unpack leaves `ziel` as it was; a link
+// under either name is never written through).
 int entpacken(const QString& archiv, const QString& eintrag, const QString& ziel);
 
 // Reads the entry `eintrag` of `archiv` through to its end, which checks its checksum; 0 when

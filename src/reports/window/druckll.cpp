@@ -33,6 +33,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldtext.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/vb/datum.h"
 #include "platform/vb/fehler.h"
@@ -330,7 +331,7 @@ void DruckLL::knopfGeklickt(int i)
     // the input may have said it already).
     if (!Reportdatum->Text().trimmed().isEmpty() && !Reportdatum->textWert()) {
         if (Reportdatum->Text() != m_datumGemeldet) Reportdatum->uebernehmen();
-        Reportdatum->setFocus();
+        ui::fokusGeben(Reportdatum);
         return;
     }
     if (i == 3 && dp.AlleReportarten) {

@@ -31,6 +31,7 @@
 #include "platform/db/fehler.h"
 #include "platform/mail/window/mailfenster.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/vb/konvertierung.h"
 
@@ -360,7 +361,7 @@ void EmailVersand::vorlageSpeichern()
                                       berichte::vorlagenNamenGroesse(mandant().Hauptdatenbank));
     if (name.isEmpty()) return;
     vb::NummerFehler fehler;
-    if (!berichte::vorlageSpeichern(m_familie.praefix, int(m_vorlagen.size()), name, MskText1->text(), MskText2->toPlainText(), &fehler))
+    if (!berichte::vorlageSpeichern(mandant().Hauptdatenbank, m_familie.praefix, name, MskText1->text(), MskText2->toPlainText(), &fehler))
         ui::MsgBox(QStringLiteral("Fehler beim Speichern der EMail-Vorlage!\r") + vb::fehlerZeilen(fehler));
     VorlagenLaden();
 }
@@ -372,7 +373,9 @@ void EmailVersand::vorlageLoeschen()
     if (ui::MsgBox(QStringLiteral("Möchten Sie die folgende gespeicherte Vorlage löschen?\r\n\r\n") + m_vorlagen[i].name,
                    ui::vbYesNo + ui::vbQuestion) != ui::vbYes)
         return;
-    berichte::vorlageLoeschen(mandant().Hauptdatenbank, m_familie.praefix, m_vorlagen[i].schluessel);
+    // Only the template shown goes; one another workstation deleted meanwhile leaves the rest alone,
+    // and the list then shows the templates as stored.
+    berichte::vorlageLoeschen(mandant().Hauptdatenbank, m_familie.praefix, m_vorlagen[i]);
     VorlagenLaden();
 }
 
@@ -512,7 +515,7 @@ void EmailVersand::adresseSuchen()
     } catch (const vb::NummerFehler&) {
         // No persons to choose from.
     }
-    MskText0->setFocus();
+    ui::fokusGeben(MskText0);
 }
 
 void EmailVersand::variableEinfuegen(QWidget* feld)

@@ -16,6 +16,7 @@
 #include "gridkit/gridspalten.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/tagtasten.h"
@@ -1027,6 +1028,7 @@ bool StammMaske::anzeigen()
             for (const Feld& f : m_felder) werte.insert(f.name, m_rs.Fields(f.name).Value());
         });
     for (const Feld& f : m_felder) wertSetzen(f, werte.value(f.name));
+    m_gelesen = zeile ? werte : QVariantMap();
     // The record was just read: its row in the list shows what it holds.
     if (zeile) m_liste->RefetchRow();
     m_schluesselAlt = text(m_modus.SchluesselFeld);
@@ -1293,7 +1295,7 @@ void StammMaske::neu()
         jahreswerteAnzeigen(true);
     }
     m_tabs->setCurrentIndex(0);
-    feld(key)->setFocus();
+    ui::fokusGeben(feld(key));
 }
 
 void StammMaske::aendern()
@@ -1318,7 +1320,7 @@ void StammMaske::aendern()
     if (m_modus.MaskenArt == ArtVorlagen) m_alteVorlagenNr = text(QStringLiteral("Nr")).toInt();
     for (const Feld& f : m_felder)
         if (f.w->isEnabled()) {
-            f.w->setFocus();
+            ui::fokusGeben(f.w);
             break;
         }
 }
@@ -1362,7 +1364,7 @@ Ergebnis StammMaske::zeileSchreiben(bool schliessen, Speicherauftrag& a)
     if (e == Ergebnis::Abgelehnt) {
         if (QWidget* w = feld(fokus)) {
             m_tabs->setCurrentIndex(0);
-            w->setFocus();
+            ui::fokusGeben(w);
         }
         return e;
     }
@@ -1426,16 +1428,43 @@ void StammMaske::suchen()
 void StammMaske::nummerTauschen(bool nachOben)
 {
     if (!zeileWaehlen()) return;
+    const int zeile = aktuelleZeile();
+    const int nachbar = zeile + (nachOben ? -1 : 1);
+    if (nachbar < 0 || nachbar >= m_lesezeichen.size()) return;
+    // The two templates are known by what the window shows of them: the record by its fields as
+    // read when it was shown, its neighbour by the list's columns. The numbers stay with the place.
+    Feldwerte gezeigt, nachbarGezeigt;
+    for (auto it = m_gelesen.cbegin(); it != m_gelesen.cend(); ++it)
+        if (it.key().compare(QStringLiteral("Nr"), Qt::CaseInsensitive) != 0) gezeigt << qMakePair(it.key(), it.value());
+    QStringList felder;
+    vb::weiterBeiFehler([&] {
+        for (int i = 0; i < m_rs.Fields().Count(); ++i) felder << m_rs.Fields(i).Name();
+    });
+    for (int i = 0; i < m_liste->Columns().Count(); ++i) {
+        const ui::Column& c = m_liste->Columns().Item(i);
+        const QString feld = c.DataField();
+        if (!c.Visible() || feld.compare(QStringLiteral("Nr"), Qt::CaseInsensitive) == 0 || !felder.contains(feld, Qt::CaseInsensitive)) continue;
+        nachbarGezeigt << qMakePair(feld, c.CellValue(m_lesezeichen[nachbar]));
+    }
     NummernBezug bezug;
     bezug.Vorlagen = true;
-    const QString nr = text(QStringLiteral("Nr"));
-    const int zeile = aktuelleZeile();
-    const QString zielSchluessel = zeilenSchluessel(zeile + (nachOben ? -1 : 1));
-    const QByteArray neu = DatensatzNummerTauschen(mandant().Hauptdatenbank, m_rs, m_lesezeichen[zeile], nachOben, QStringLiteral("Nr"), bezug);
-    if (neu.isEmpty()) return;
-    QVariant schluessel;
-    if (!zielSchluessel.isEmpty()) schluessel = zielSchluessel;
-    listeErmitteln(schluessel);
+    const QString zielSchluessel = zeilenSchluessel(nachbar);
+    const QString hierSchluessel = zeilenSchluessel(zeile);
+    Nummerntausch n;
+    try {
+        n = DatensatzNummerTauschen(mandant().Hauptdatenbank, m_rs, m_lesezeichen[zeile], nachOben, QStringLiteral("Nr"), bezug, gezeigt, nachbarGezeigt);
+    } catch (const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Die Zeile konnte nicht verschoben werden:\r") + f.beschreibung, ui::vbExclamation);
+        return;
+    }
+    // A template another workstation holds, changed, moved or deleted stays as it is, without a
+    // word (the exchange has no message); the list shows the templates as stored, standing where
+    // it stood.
+    if (n.ziel.isEmpty()) {
+        if (n.ergebnis != Satzschreiben::geschrieben) listeErmitteln(hierSchluessel.isEmpty() ? QVariant() : QVariant(hierSchluessel));
+        return;
+    }
+    listeErmitteln(zielSchluessel.isEmpty() ? QVariant() : QVariant(zielSchluessel));
 }
 
 void StammMaske::drucken(bool liste)
@@ -1912,7 +1941,7 @@ void StammMaske::bankleitzahlWaehlen(QLineEdit* blz)
             }
         }
     }
-    blz->setFocus();
+    ui::fokusGeben(blz);
 }
 
 // ---------------------------------------------------------------- keys and closing

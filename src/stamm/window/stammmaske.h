@@ -202,6 +202,8 @@ private:
     bool m_textfelderBegrenzt = false;
     // What the inputs showed when the record was last shown: a save writes only what differs.
     QVariantMap m_gezeigt;
+    // The record's fields as read when it was shown, to know it by when its contents move.
+    QVariantMap m_gelesen;
     gridkit::SuchSatz m_suche;
     QString m_bedingung;
 

@@ -6,11 +6,14 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QTableWidget>
 
 #include "core/einstellungsdatei.h"
 #include "core/mandant.h"
 #include "core/programm.h"
 #include "gridkit/formhilfen.h"
+#include "gridkit/tabellendruck.h"
 #include "platform/ui/spaltenanteile.h"
 #include "platform/vb/fehler.h"
 #include "verbrauch/window/listenhilfe.h"
@@ -34,12 +37,47 @@ BelegungsDialog::~BelegungsDialog()
     ui::kinderSignaleTrennen(this);
 }
 
+namespace {
+
+// The list's pop-up "Tabellen-Funktionen" when the right button is released over it: the list
+// printed under its caption, and the focus back on the list.
+class Tabellenmenue : public QObject {
+public:
+    Tabellenmenue(QTableWidget* liste, const QString& titel)
+        : QObject(liste)
+        , m_liste(liste)
+        , m_titel(titel)
+    {
+        liste->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != m_liste->viewport()) return false;
+        // The list's own pop-up, not the window's.
+        if (e->type() == QEvent::ContextMenu) return true;
+        if (e->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(e)->button() != Qt::RightButton) return false;
+        TabellenDruckPopup(m_liste, m_titel);
+        m_liste->setFocus();
+        return true;
+    }
+
+private:
+    QTableWidget* m_liste;
+    QString m_titel;
+};
+
+} // namespace
+
 void BelegungsDialog::belegungslisteAnlegen(QGridLayout* haupt)
 {
-    haupt->addWidget(new QLabel(QStringLiteral("Vorhandene Mieter-Belegung"), this), 0, 0, 1, 2);
+    const QString titel = QStringLiteral("Vorhandene Mieter-Belegung");
+    haupt->addWidget(new QLabel(titel, this), 0, 0, 1, 2);
     TDBGrid1 = neueListe(this, QStringLiteral("TDBGrid1"),
                          {QStringLiteral("Mieter"), QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("Wohnung"), QStringLiteral("Gebäude")});
     haupt->addWidget(TDBGrid1, 1, 0, 1, 2);
+    new Tabellenmenue(TDBGrid1, titel);
     // Mieter a quarter, the dates 13 % each, flat and building a fifth each (the building to the edge).
     new ui::SpaltenAnteile(TDBGrid1, {0.25, 0.13, 0.13, 0.2, 0.2}, true);
     connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {

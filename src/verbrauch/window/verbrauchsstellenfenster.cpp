@@ -21,6 +21,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/feldtext.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/spaltenanteile.h"
 #include "platform/vb/fehler.h"
 #include "verbrauch/window/listenhilfe.h"
@@ -110,6 +111,11 @@ void Verbrauchsstellen::aufbauen()
     // Only a flat the user picks is written; the program's own positioning writes nothing.
     connect(TDBGrid2, &QTableWidget::currentCellChanged, this, [this](int z, int, int alt, int) {
         if (z != alt && !m_programm) wohnungGeklickt();
+    });
+    // A new point shows the flat the list stands on without having it: a click on that flat
+    // gives it. A click that moved the list has given it already: one click is one write.
+    connect(TDBGrid2, &QTableWidget::cellClicked, this, [this](int z) {
+        if (!m_programm && z == m_zeileVorKlick) wohnungGeklickt();
     });
     haupt->addLayout(rechts, 1, 1);
     if (m_zeit) {
@@ -313,21 +319,22 @@ void Verbrauchsstellen::neu()
     speichern();
     int nr = 0;
     try {
-        // A new point belongs to the flat on which the flat list stands.
-        nr = StelleNeu(datenbank(), m_zeit, m_zeit ? -1 : aktuelleWohnung());
+        // A new point has no flat of its own until the user clicks one or ticks "all flats".
+        nr = StelleNeu(datenbank(), m_zeit, m_zeit ? -1 : 0);
     } catch (const vb::NummerFehler& f) {
         ui::MsgBox(QStringLiteral("Fehler beim Erzeugen!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
     }
     laden(nr);
-    TDBText1->setFocus();
-    TDBText1->selectAll();
+    ui::fokusGeben(TDBText1);
 }
 
 void Verbrauchsstellen::loeschen()
 {
     const Stelle* s = aktuelle();
     if (!s) return;
-    speichern();
+    // A change refused over another workstation's leaves the point shown as stored: the user
+    // sees it before anything is done to it.
+    if (!speichern()) return;
     s = aktuelle();
     if (!s) return;
     // Only the point the window shows goes: one that another workstation moved, renamed or
@@ -352,13 +359,13 @@ void Verbrauchsstellen::loeschen()
 
 void Verbrauchsstellen::verschieben(bool hoch)
 {
-    const Stelle* s = aktuelle();
-    if (!s) return;
-    speichern();
-    s = aktuelle();
-    if (!s) return;
-    const int nr = s->Nr;
-    const int ziel = StelleVerschieben(datenbank(), m_zeit, *s, hoch);
+    if (!aktuelle() || !speichern()) return;
+    // The point moves past the one the list shows beside it, while both are stored as shown;
+    // either way the list then shows what is stored.
+    const int z = TDBGrid1->currentRow(), nachbar = hoch ? z - 1 : z + 1;
+    if (z < 0 || z >= m_stellen.size() || nachbar < 0 || nachbar >= m_stellen.size()) return;
+    const int nr = m_stellen[z].Nr;
+    const int ziel = StelleVerschieben(datenbank(), m_zeit, m_stellen[z], m_stellen[nachbar], hoch);
     laden(ziel > 0 ? ziel : nr);
 }
 
@@ -371,6 +378,7 @@ bool Verbrauchsstellen::eventFilter(QObject* o, QEvent* e)
         if (b && b->isEnabled()) b->setFocus(Qt::ShortcutFocusReason);
         return true;
     }
+    if (o == TDBGrid2->viewport() && e->type() == QEvent::MouseButtonPress) m_zeileVorKlick = TDBGrid2->currentRow();
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         // Enter moves on from every control, a button too.

@@ -51,6 +51,7 @@ private:
     bool m_zeit = false;
     int m_startWohnung = 0;
     bool m_programm = false;   // rows set by the program write nothing
+    int m_zeileVorKlick = -1;  // the flat list's row when the mouse went down
     bool m_positioniert = false;
     bool m_kategorieGeklickt = false;   // the user chose a kind for the current point
     QList<Stelle> m_stellen;

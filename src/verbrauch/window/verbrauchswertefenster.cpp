@@ -18,6 +18,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/spaltenanteile.h"
@@ -406,7 +407,7 @@ void Verbrauchswerte::speichern()
     if (!aendern && ChronologieLuecke(von, m_zeitraeume)) {
         if (ui::MsgBox(ChronologieFrage(von, m_zeitraeume.first().Bis), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1, windowTitle())
             == ui::vbYes) {
-            TDBDate1[0]->setFocus();
+            ui::fokusGeben(TDBDate1[0]);
             return;
         }
     }
@@ -451,7 +452,8 @@ bool Verbrauchswerte::eventFilter(QObject* o, QEvent* e)
             return true;
         }
         if (o == TDBGrid1 && enter) {
-            if (TDBDate1[1]->isEnabled()) TDBDate1[1]->setFocus();
+            // An end still to be given is asked for first; a proposed one is taken as it stands.
+            if (TDBDate1[1]->isEnabled() && TDBDate1[1]->Text().trimmed().isEmpty()) TDBDate1[1]->setFocus();
             else TDBGrid2->setFocus();
             return true;
         }

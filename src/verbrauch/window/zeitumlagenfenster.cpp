@@ -19,6 +19,7 @@
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/gridtasten.h"
 #include "platform/ui/knopfenter.h"
 #include "platform/ui/spaltenanteile.h"
@@ -203,9 +204,8 @@ void ZeitUmlagen::neuerWert()
     TDBDate1->setMaxDate(g.spaetestens.isValid() ? g.spaetestens : kSpaetestens);
     EingabeUmschalten(true);
     TDBDate1->setValue(TDBDate1->MinDate());
-    // Reached as by Tab, the proposal is selected: a date typed replaces it instead of being
-    // appended to it.
-    TDBDate1->setFocus(Qt::TabFocusReason);
+    // The proposal is selected: a date typed replaces it instead of being appended to it.
+    ui::fokusGeben(TDBDate1);
 }
 
 void ZeitUmlagen::EingabeUmschalten(bool Eingabe)
@@ -239,9 +239,31 @@ void ZeitUmlagen::speichern()
     const QVariant wert = TDBNumber1->Value();
     const QVariant ab = TDBDate1->Value();
     if (!wert.isValid() || !ab.isValid()) return;
-    if (!WertSpeichern(datenbank(), b->Nr, b->WohnungNr, schluesselNr(), ab.toDate(), wert.toDouble(), m_werte)) return;
+    const NeuerWert ergebnis = WertSpeichern(datenbank(), b->Nr, b->WohnungNr, schluesselNr(), ab.toDate(), wert.toDouble(), m_werte);
+    if (ergebnis == NeuerWert::fehlgeschlagen) return;
+    if (ergebnis == NeuerWert::fehlt) {
+        // The occupancy or the key was deleted by another workstation: the lists show what is left.
+        EingabeUmschalten(false);
+        SchluesselLaden();
+        BelegungenLaden(b->Nr);
+        return;
+    }
     UmlagewerteLaden();
-    EingabeUmschalten(false);
+    if (ergebnis == NeuerWert::geschrieben) {
+        EingabeUmschalten(false);
+        return;
+    }
+    // Another workstation added or corrected values meanwhile: the list shows them as stored,
+    // and the start date moves on to the first day they leave free, the value typed kept.
+    const Wertgrenzen g = NeuerWertGrenzen(b->Von, b->Bis, m_werte);
+    if (g.gesperrt || (g.fruehestens.isValid() && g.spaetestens.isValid() && g.fruehestens > g.spaetestens)) {
+        EingabeUmschalten(false);
+        return;
+    }
+    const QDate frueh = g.fruehestens.isValid() ? g.fruehestens : kFruehestens;
+    TDBDate1->setMinDate(frueh);
+    if (ab.toDate() < frueh) TDBDate1->setValue(frueh);
+    TDBDate1->setFocus(Qt::TabFocusReason);
 }
 
 void ZeitUmlagen::schluesselBearbeiten()
@@ -261,9 +283,14 @@ void ZeitUmlagen::zelleGeaendert(QTableWidgetItem* item)
     const int z = item->row();
     if (z < 0 || z >= m_werte.size()) return;
     const auto korrektur = KorrekturLesen(m_werte[z].Nr, TDBGrid2->item(z, 0)->text(), TDBGrid2->item(z, 1)->text(), TDBGrid2->item(z, 2)->text());
-    // A refused correction leaves the cell as it was; a failed write is reported; either way the
-    // list shows what is stored.
-    if (korrektur && WertKorrigieren(datenbank(), *korrektur)) m_werte[z] = *korrektur;
+    // A refused correction leaves the cell as it was. A correction is written only over what the
+    // list showed; otherwise nothing is written or said, and the list read again below shows the
+    // row as stored (or without it, deleted meanwhile).
+    if (korrektur) {
+        Satzschreiben s = Satzschreiben::gesperrt;
+        vb::weiterBeiFehler([&] { s = WertKorrigieren(datenbank(), m_werte[z], *korrektur); });
+        if (s == Satzschreiben::geschrieben) m_werte[z] = *korrektur;
+    }
     // The row shows that at once, not the refused text until the next editor has closed: only its
     // texts change, the editor that handed the cell over may still be open on it.
     m_programm = true;
@@ -308,7 +335,9 @@ void ZeitUmlagen::wertLoeschen()
 {
     const int z = TDBGrid2->currentRow();
     if (z < 0 || z >= m_werte.size()) return;
-    WertLoeschen(datenbank(), m_werte[z].Nr);
+    // Only the value shown goes; a delete that does not happen (the value changed, held or deleted
+    // by another workstation meanwhile, or refused) is not reported: the list shows what is stored.
+    vb::weiterBeiFehler([&] { WertLoeschen(datenbank(), m_werte[z]); });
     UmlagewerteLaden();
 }
 

@@ -482,6 +482,18 @@ TEST_F(AbrechnungsfensterTest, PopUpMenusOfTheWindowAndTheResultGrid)
               QStringLiteral("Jahresabrechnung: ") + kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_0"))->Text());
     EXPECT_EQ(w.focusWidget(), gridAnsicht(0));
 
+    // Side by side the fixed left part is the grid's too: its right click opens the same menu.
+    kind<QCheckBox>(QStringLiteral("Vx3dCheck2_0"))->click();
+    ASSERT_TRUE(w.stand(0).nebeneinander);
+    auto* fest = ansicht->findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(fest && fest->isVisible());
+    wahl = {2};
+    QTest::mouseClick(fest->viewport(), Qt::RightButton, {}, fest->visualRect(fest->model()->index(1, 0)).center());
+    ASSERT_EQ(aufrufe.size(), 4u);
+    EXPECT_EQ(aufrufe[3].titel, QStringLiteral("Tabellen-Funktionen"));
+    EXPECT_EQ(aufrufe[3].eintraege, (QStringList{"Tabelle ausdrucken;Drucken", "Abbruch;Ende"}));
+    EXPECT_EQ(w.focusWidget(), gridAnsicht(0));
+
     // The small pictures are kept for the next window.
     fenster.reset();
     EXPECT_FALSE(vb::CBool(QVariant(INILesen(QStringLiteral("Torvala für Windows"), QStringLiteral("AbrechnungMaske"),

@@ -2,6 +2,7 @@
 // keeps the row, a key and an account chosen together are written together, text rows keep
 // what was typed.
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "abrechnung/window/abrgpositionen.h"
@@ -23,6 +25,7 @@
 #include "core/zeitraum.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
+#include "platform/db/jetsql.h"
 #include "platform/db/recordset.h"
 #include "platform/db/tabledef.h"
 #include "platform/db/workspace.h"
@@ -36,6 +39,7 @@
 #include "support/testfolder.h"
 
 using abrechnung::AbrgPositionen;
+using abrechnung::Positionsablage;
 
 namespace {
 
@@ -328,10 +332,26 @@ TEST_F(AbrgPositionenTest, NewMoveAndDeleteByTheirButtons)
     QList<int> erwartet;
     for (int i = 1; i <= vorher; ++i) erwartet << i;
     EXPECT_EQ(zeilen, erwartet);
+
+    // Up on the first row and down on the last move nothing, but the row's edits are saved all
+    // the same, checks first.
+    antworten->clear();
+    d.TDBGrid1->setCurrentCell(0, 1);
+    const qint32 erste = d.zeilen().front().Nr;
+    tippen(d.TDBText1[0], QStringLiteral("Ganz oben"));
+    QTest::mouseClick(d.Command1[4], Qt::LeftButton);
+    EXPECT_EQ(d.aktuelleZeile(), 0);
+    EXPECT_EQ(wert(QStringLiteral("SELECT [Text] FROM Abrechnungspositionen WHERE Nr = %1").arg(erste)).toString(), QStringLiteral("Ganz oben"));
+    d.TDBGrid1->setCurrentCell(vorher - 1, 1);
+    tippen(d.TDBNumber1[0], QStringLiteral("50"));
+    QTest::mouseClick(d.Command1[3], Qt::LeftButton);
+    EXPECT_EQ(antworten->texte(), QStringList{QStringLiteral("Der Umlageschlüssel für den Mieteranteil fehlt noch!\r\rBitte ergänzen Sie die Eingabe.")});
+    EXPECT_EQ(d.aktuelleZeile(), vorher - 1);
 }
 
 // Two workstations on one client. A row shows what the file holds when it becomes current, and
-// leaving it writes only the inputs typed here: what the other user stored meanwhile stays.
+// leaving it writes only the inputs typed here, only while the row is still as shown: what the
+// other user stored meanwhile stays.
 TEST_F(AbrgPositionenTest, ARowShowsWhatIsStoredAndWritesOnlyWhatWasTyped)
 {
     db::Database anderer = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
@@ -356,13 +376,24 @@ TEST_F(AbrgPositionenTest, ARowShowsWhatIsStoredAndWritesOnlyWhatWasTyped)
         EXPECT_EQ(d.TDBNumber1[1]->Text(), QStringLiteral("50 %"));
         EXPECT_EQ(d.TDBCombo1[2]->Text(), QStringLiteral("Wohnfläche"));
 
-        // While the row is shown here, the other user changes its shares once more.
+        // While the row is shown here, the other user changes its shares once more: the key text
+        // typed here over the row as it was shown is refused, as the engine refuses a bound edit
+        // over a row changed since it was read, and the list shows the row as stored.
         anderer.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET Mieteranteil = 40, Eigentümeranteil = 60 WHERE Nr = 23"), db::dbFailOnError);
         tippen(d.TDBText1[1], QStringLiteral("A-Text"));
         d.TDBGrid1->setFocus();
         QTest::keyClick(d.TDBGrid1, Qt::Key_Up);
         EXPECT_EQ(d.aktuelleZeile(), z - 1);
         const QString wo = QStringLiteral(" FROM Abrechnungspositionen WHERE Nr = 23");
+        EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT TextMieterschlüssel1") + wo)));
+        EXPECT_EQ(d.zeilen()[std::size_t(z)][QStringLiteral("Mieteranteil")].toDouble(), 40.0);
+        // Back on the row, which shows the other user's shares, the key text typed again is written beside them.
+        QTest::keyClick(d.TDBGrid1, Qt::Key_Down);
+        ASSERT_EQ(d.aktuelleZeile(), z);
+        EXPECT_EQ(d.TDBNumber1[0]->Text(), QStringLiteral("40 %"));
+        tippen(d.TDBText1[1], QStringLiteral("A-Text"));
+        d.TDBGrid1->setFocus();
+        QTest::keyClick(d.TDBGrid1, Qt::Key_Up);
         EXPECT_EQ(wert(QStringLiteral("SELECT TextMieterschlüssel1") + wo).toString(), QStringLiteral("A-Text"));
         EXPECT_EQ(wert(QStringLiteral("SELECT [Text]") + wo).toString(), QStringLiteral("Gartenpflege B"));
         EXPECT_EQ(wert(QStringLiteral("SELECT Mieteranteil") + wo).toDouble(), 40.0);
@@ -447,6 +478,146 @@ TEST_F(AbrgPositionenTest, DeleteAndMoveTakeOnlyThePositionTheEditorShows)
     EXPECT_EQ(d.aktuelleZeile(), 1);
     EXPECT_EQ(d.TDBText1[0]->text(), QStringLiteral("Wasser und Abwasser"));
     EXPECT_EQ(antworten->texte(), QStringList{QStringLiteral("Möchten Sie die aktuelle Abrechnungsposition löschen?")});
+}
+
+// Another workstation adds two positions of the same name, ticks Heizkosten on the second, and
+// then moves the first down while this editor shows it: the contents of the two trade places
+// under their numbers, and the ticked position, which this user never saw, stands where the
+// unticked one stood. Delete, a key text typed, an account added, and a move whose neighbour is
+// no longer the row shown touch neither row; the editor shows the rows as stored, no message.
+TEST_F(AbrgPositionenTest, TwoSameNamedPositionsMovedByTheOtherUserTakeNothingHere)
+{
+    db::Database anderer = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
+    const QString neu = QStringLiteral("Neue Abrechnungsposition");
+    const QString stand = QStringLiteral("SELECT COUNT(*) & '|' & SUM(IIF(Heizkosten, Nr, 0)) & '|' & SUM(IIF(ISNULL(TextMieterschlüssel1), 0, 1))"
+                                         " FROM Abrechnungspositionen WHERE [Text] = 'Neue Abrechnungsposition'");
+    struct Fall {
+        const char* name;
+        bool davor;   // the row above the two is current here, not the first of them
+        std::function<void(AbrgPositionen&)> tun;
+    };
+    const Fall faelle[] = {
+        {"Löschen", false,
+         [&](AbrgPositionen& d) {
+             antworten->antworten = {ui::vbYes};
+             QTest::mouseClick(d.Command1[2], Qt::LeftButton);
+         }},
+        {"a key text typed", false,
+         [&](AbrgPositionen& d) {
+             tippen(d.TDBText1[1], QStringLiteral("A-Text"));
+             QTest::mouseClick(d.TDBGrid1->viewport(), Qt::LeftButton, {}, d.TDBGrid1->visualItemRect(d.TDBGrid1->item(0, 1)).center());
+         }},
+        {"an account added", false,
+         [&](AbrgPositionen& d) {
+             QListWidget* frei = d.KontenListen[1];
+             ASSERT_GT(frei->count(), 0);
+             QTest::mouseClick(frei->viewport(), Qt::LeftButton, {}, frei->visualItemRect(frei->item(0)).center());
+             QTest::mouseClick(d.Command1[6], Qt::LeftButton);
+         }},
+        {"Nach unten onto them", true, [&](AbrgPositionen& d) { QTest::mouseClick(d.Command1[3], Qt::LeftButton); }},
+    };
+    for (const int modus : {2, 3})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (modus == 2 ? " (pessimistic)" : " (optimistic)"));
+            programm().SatzsperreModus = modus;
+            antworten->clear();
+            anderer.Execute(QStringLiteral("DELETE FROM Abrechnungspositionen WHERE [Text] = 'Neue Abrechnungsposition'"), db::dbFailOnError);
+            anderer.Execute(QStringLiteral("UPDATE Konten SET Abrechnungsposition = Null WHERE Abrechnungsposition NOT IN (SELECT Nr FROM Abrechnungspositionen)"),
+                            db::dbFailOnError);
+            for (const char* heizkosten : {"False", "True"})
+                anderer.Execute(QStringLiteral("INSERT INTO Abrechnungspositionen ([Text], Zeile, Art, Heizkosten) SELECT 'Neue Abrechnungsposition',"
+                                               " MAX(Zeile) + 1, 'A', %1 FROM Abrechnungspositionen WHERE Art = 'A'")
+                                    .arg(QString::fromUtf8(heizkosten)),
+                                db::dbFailOnError);
+            const qint32 y = wert(QStringLiteral("SELECT MAX(Nr) FROM Abrechnungspositionen")).toInt(), x = y - 1;
+            QStringList konten;
+            for (const auto& e : Positionsablage(anderer, 0).konten(2, 0, QStringLiteral("A"))) konten << e.kontoNr;
+            AbrgPositionen d(mandant().Hauptdatenbank, 0);
+            zeigen(d);
+            const int z = d.TDBGrid1->rowCount() - 2;
+            ASSERT_EQ(d.zeilen()[std::size_t(z)].Nr, x);
+            const int hier = f.davor ? z - 1 : z;
+            QTest::mouseClick(d.TDBGrid1->viewport(), Qt::LeftButton, {}, d.TDBGrid1->visualItemRect(d.TDBGrid1->item(hier, 1)).center());
+            ASSERT_EQ(d.aktuelleZeile(), hier);
+            EXPECT_EQ(d.Vx3dCheck1[0]->isChecked(), false);
+            const QString oben = d.TDBGrid1->item(z - 1, 1)->text();
+            const qint32 obenNr = d.zeilen()[std::size_t(z - 1)].Nr;
+
+            // The other user moves the first of the two down: contents and accounts trade places.
+            anderer.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET Heizkosten = (Nr = %1) WHERE Nr IN (%1, %2)").arg(x).arg(y), db::dbFailOnError);
+            f.tun(d);
+            QTest::qWait(20);
+
+            EXPECT_EQ(wert(stand).toString(), QStringLiteral("2|%1|0").arg(x));
+            EXPECT_EQ(wert(QStringLiteral("SELECT [Text] FROM Abrechnungspositionen WHERE Nr = %1").arg(obenNr)).toString(), oben);
+            for (const QString& k : konten)
+                EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT Abrechnungsposition FROM Konten WHERE KontoNr = '%1'").arg(k)))) << k.toStdString();
+            // The editor shows the rows as stored.
+            EXPECT_EQ(int(d.zeilen().size()), z + 2);
+            if (d.TDBGrid1->rowCount() != z + 2 || int(d.zeilen().size()) != z + 2) {
+                ADD_FAILURE() << "rows " << d.TDBGrid1->rowCount();
+                continue;
+            }
+            EXPECT_EQ(d.TDBGrid1->item(z, 1)->text(), neu);
+            EXPECT_EQ(d.TDBGrid1->item(z + 1, 1)->text(), neu);
+            EXPECT_TRUE(vb::CBool(d.zeilen()[std::size_t(z)][QStringLiteral("Heizkosten")]));
+            if (!f.davor && d.aktuelleZeile() == z) {
+                EXPECT_TRUE(d.Vx3dCheck1[0]->isChecked());
+            }
+            const QStringList gefragt = QString::fromUtf8(f.name) == u"Löschen"
+                                            ? QStringList{QStringLiteral("Möchten Sie die aktuelle Abrechnungsposition löschen?")}
+                                            : QStringList{};
+            EXPECT_EQ(antworten->texte(), gefragt);
+        }
+}
+
+// Another workstation deletes the position shown here while the user types into its text: leaving
+// the row writes nothing, and the list shows the rows as stored, without the typed text or the
+// deleted row; the row clicked becomes current.
+TEST_F(AbrgPositionenTest, ARowDeletedMeanwhileLeavesTheListWhenItsWriteIsRefused)
+{
+    db::Database anderer = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
+    for (const int modus : {2, 3}) {
+        SCOPED_TRACE(modus == 2 ? "pessimistic" : "optimistic");
+        programm().SatzsperreModus = modus;
+        AbrgPositionen d(mandant().Hauptdatenbank, 0);
+        zeigen(d);
+        const int vorher = d.TDBGrid1->rowCount();
+        const int z = zeileMitText(d.TDBGrid1, QStringLiteral("Gartenpflege"));
+        ASSERT_GT(z, 1);
+        QTest::mouseClick(d.TDBGrid1->viewport(), Qt::LeftButton, {}, d.TDBGrid1->visualItemRect(d.TDBGrid1->item(z, 1)).center());
+        ASSERT_EQ(d.aktuelleZeile(), z);
+        const db::Recordset geloescht = anderer.OpenRecordset(QStringLiteral("SELECT * FROM Abrechnungspositionen WHERE Nr = 23"), db::dbOpenSnapshot);
+        QVariantMap alt;
+        for (int i = 0; i < geloescht.Fields().Count(); ++i) alt.insert(geloescht.Fields(i).Name(), geloescht.Fields(i).Value());
+        anderer.Execute(QStringLiteral("DELETE FROM Abrechnungspositionen WHERE Nr = 23"), db::dbFailOnError);
+
+        d.TDBText1[0]->setFocus();
+        QTest::keyClick(d.TDBText1[0], Qt::Key_End);
+        QTest::keyClicks(d.TDBText1[0], QStringLiteral(" A"));
+        EXPECT_EQ(d.TDBGrid1->item(z, 1)->text(), QStringLiteral("Gartenpflege A"));
+        const QString geklickt = d.TDBGrid1->item(z - 2, 1)->text();
+        QTest::mouseClick(d.TDBGrid1->viewport(), Qt::LeftButton, {}, d.TDBGrid1->visualItemRect(d.TDBGrid1->item(z - 2, 1)).center());
+        QTest::qWait(20);
+
+        EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Abrechnungspositionen WHERE Nr = 23 OR [Text] = 'Gartenpflege A'")).toInt(), 0);
+        ASSERT_EQ(d.TDBGrid1->rowCount(), vorher - 1);
+        EXPECT_EQ(zeileMitText(d.TDBGrid1, QStringLiteral("Gartenpflege A")), -1);
+        EXPECT_EQ(zeileMitText(d.TDBGrid1, QStringLiteral("Gartenpflege")), -1);
+        for (const auto& p : d.zeilen()) EXPECT_NE(p.Nr, 23);
+        EXPECT_EQ(d.TDBText1[0]->text(), geklickt);
+        EXPECT_EQ(d.TDBGrid1->item(d.aktuelleZeile(), 1)->text(), geklickt);
+        EXPECT_EQ(d.TDBGrid1->currentRow(), d.aktuelleZeile());
+        EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
+
+        QStringList namen, werte;
+        for (auto it = alt.cbegin(); it != alt.cend(); ++it) {
+            namen << QStringLiteral("[") + it.key() + QStringLiteral("]");
+            werte << db::sql::literal(it.value());
+        }
+        mandant().Hauptdatenbank.Execute(QStringLiteral("INSERT INTO Abrechnungspositionen (%1) VALUES (%2)").arg(namen.join(u','), werte.join(u',')),
+                                         db::dbFailOnError);
+    }
 }
 
 // The other workstation holds the row or has deleted it: leaving the row skips its write without

@@ -623,6 +623,48 @@ TEST_F(BuchungsmaskeTest, OhneSatzsperreAendertEinZweiterPlatzUndDieSpaetereSpei
     }
 }
 
+// Started with "NOSATZSPERRE", another workstation deletes the booking being changed here. Saving
+// is refused with the save error naming 3167, and the journal then shows the bookings as stored:
+// the deleted one leaves it (no blank row stands in its place) while the fields keep what was
+// typed; "Abbruch" ends the change.
+TEST_F(BuchungsmaskeTest, OhneSatzsperreVerlaesstEineAnderswoGeloeschteBuchungDasJournal)
+{
+    programm().SatzsperreModus = 3;
+    db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
+    buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 50, 50, 0, false, "", "", "", "B-7"});
+    buchen({2, QDate(2020, 4, 4), "1200", "8400", "", 60, 60, 0, false, "", "", "", "B-8"});
+    buchen({3, QDate(2020, 4, 5), "1200", "8400", "", 70, 70, 0, false, "", "", "", "B-9"});
+    Buchungsmaske m;
+    zeigen(m);
+    zeileKlicken(m, 1);
+    ASSERT_EQ(m.aktuelleLfdNr(), 2);
+    QTest::keyClick(ansicht(m), Qt::Key_E, Qt::AltModifier);
+    ASSERT_TRUE(m.eingabemodus());
+    anderer.Execute(QStringLiteral("DELETE FROM Journal WHERE LfdNr = 2"), db::dbFailOnError);
+
+    QLineEdit* beleg = zeile(m, "BelegNummer");
+    QTest::mouseClick(beleg, Qt::LeftButton);
+    beleg->selectAll();
+    tippen(QStringLiteral("X8"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    ASSERT_EQ(antworten->texte().size(), 1);
+    EXPECT_EQ(antworten->texte()[0], QStringLiteral("Fehler beim Speichern der Daten!\rNr: 3167\rBeschreibung: ") + db::Fehler::text(3167));
+    EXPECT_TRUE(m.eingabemodus());
+    EXPECT_EQ(feldText(m, "BelegNummer"), QStringLiteral("X8"));
+    ASSERT_EQ(zeilen(m), 2);
+    EXPECT_EQ(zelle(m, 0, "Belegnummer"), QStringLiteral("B-7"));
+    EXPECT_EQ(zelle(m, 1, "Belegnummer"), QStringLiteral("B-9"));
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), 2);
+    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+        m.grab().save(QDir(ordner).filePath(QStringLiteral("buchung_geloescht.png")));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);   // "Abbruch"
+    EXPECT_FALSE(m.eingabemodus());
+    EXPECT_EQ(zeilen(m), 2);
+    EXPECT_EQ(zelle(m, 1, "Belegnummer"), QStringLiteral("B-9"));
+    EXPECT_EQ(antworten->texte().size(), 1);
+}
+
 // A booking another workstation holds cannot be reversed: the user is told so with an OK box,
 // the journal stays as it was and the grid where it stood.
 TEST_F(BuchungsmaskeTest, KorrekturEinerGehaltenenBuchungMeldetUndLaesstDasJournal)
@@ -801,6 +843,46 @@ TEST_F(BuchungsmaskeTest, SucheSuchlisteUndZeitraumImJournal)
     EXPECT_EQ(mandant().MandantOptionen.AktuellerZeitraum, 4);
     ASSERT_EQ(zeilen(m), 2);
     EXPECT_EQ(zelle(m, 0, "Belegdatum"), QStringLiteral("03.04.2020"));
+}
+
+// A search whose rows have no open item leaves the "OP" column no more than its heading needs;
+// switched off, the column shows the kinds whole again, as wide as at the opening.
+TEST_F(BuchungsmaskeTest, SucheAusschaltenGibtDerOpSpalteIhrenRaumWieder)
+{
+    for (int i = 1; i <= 6; ++i) buchen({i, QDate(2020, 4, i), "1200", "8400", "", 10.0 * i, 10.0 * i, 0, false});
+    ausfuehren(QStringLiteral("UPDATE Journal SET OPHausVorgang = IIF(LfdNr MOD 2 = 0, 'HG', 'MI'), "
+                              "Buchungstext = 'Zahlung der Eigentümer für die Wohnung im Erdgeschoss links mit Garage und Stellplatz Nr. ' & LfdNr "
+                              "WHERE LfdNr < 6"));
+    ausfuehren(QStringLiteral("UPDATE Journal SET Buchungstext = 'Kontoführungsgebühren der Hausbank für das zweite Quartal mit Porto und Auszügen und Zinsen' WHERE LfdNr = 6"));
+    Buchungsmaske m;
+    zeigen(m);
+    ASSERT_EQ(zeilen(m), 6);
+    QTableView* v = ansicht(m);
+    const int op = journal(m)->Columns().Item(QStringLiteral("OPHausVorgang"))->ColIndex();
+    const auto breite = [&] {
+        QTest::qWait(20);   // the grid fits its columns once the rows are read
+        return v->columnWidth(op);
+    };
+    const int vorher = breite();
+    ASSERT_GE(vorher, v->fontMetrics().horizontalAdvance(QStringLiteral("Hausgeld")));
+
+    imFenster<gridkit::datsuche>([](gridkit::datsuche* d) {
+        const auto treffer = d->List1->findItems(QStringLiteral("Journal.Buchungstext"), Qt::MatchExactly);
+        ASSERT_EQ(treffer.size(), 1);
+        QTest::mouseClick(d->List1->viewport(), Qt::LeftButton, {}, d->List1->visualItemRect(treffer[0]).center());
+        klick(d->Text1);
+        tippen(QStringLiteral("hausbank"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    });
+    QTest::keyClick(ansicht(m), Qt::Key_F3);
+    ASSERT_EQ(zeilen(m), 1);
+    EXPECT_LT(breite(), vorher);
+
+    Popup popup;
+    popup.wahl = 4;   // "Suche ausschalten"
+    m.kontextmenueZeigen();
+    ASSERT_EQ(zeilen(m), 6);
+    EXPECT_EQ(breite(), vorher);
 }
 
 // The journal grid on the grid framework: the columns of the journal list with their captions, a

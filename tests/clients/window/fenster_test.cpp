@@ -136,6 +136,15 @@ TEST_F(Waehler, SortierungUndSuchnamenErgaenzung)
     QTest::keyClicks(f.Suchname, QStringLiteral("x"));
     EXPECT_EQ(f.Suchname->text(), QStringLiteral("Bex"));
     EXPECT_FALSE(f.Command1[1]->isEnabled());
+    // The focus handed back by the program selects the name; a letter typed over it completes
+    // anew, the caret behind what was typed.
+    f.TDBGrid1->setFocus();
+    f.Suchname->setFocus();
+    EXPECT_EQ(f.Suchname->selectedText(), QStringLiteral("Bex"));
+    QTest::keyClicks(f.Suchname, QStringLiteral("m"));
+    EXPECT_EQ(f.Suchname->text(), QStringLiteral("Müller"));
+    EXPECT_EQ(f.Suchname->selectedText(), QStringLiteral("üller"));
+    EXPECT_EQ(f.Suchname->selectionStart(), 1);
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_EQ(INILesen(kApp, QStringLiteral("MandantWechselForm"), QStringLiteral("SortFeld"), QString()), QStringLiteral("1"));
     EXPECT_EQ(INILesen(kApp, QStringLiteral("MandantWechselForm"), QStringLiteral("SortRichtung"), QString()), QStringLiteral("ASC"));

@@ -386,7 +386,7 @@ TEST_F(GebaeudeFensterTest, NewTenantIsPickedFromASortedAndFilteredAddressList)
     EXPECT_EQ(wert(QStringLiteral("SELECT AdressNr FROM Belegung WHERE WohnungNr = 1 AND Art = 'M' AND Von = #05-01-2026#")).toInt(), 1);
 }
 
-TEST_F(GebaeudeFensterTest, VacancyAndAFailedCorrectionIsReportedAndReloaded)
+TEST_F(GebaeudeFensterTest, VacancyAndAFailedCorrectionShowsWhatIsStoredWithoutAMessage)
 {
     gebaeude::BelegungsWechsel d;
     d.Daten(1, QFont(), QStringLiteral("Mieter-Belegung"), 3);
@@ -402,10 +402,10 @@ TEST_F(GebaeudeFensterTest, VacancyAndAFailedCorrectionIsReportedAndReloaded)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31.12.2025"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::qWait(10);   // the grid takes the edit after the key, the dialog then writes it
-    ASSERT_EQ(antworten->meldungen.size(), 1u);
-    EXPECT_TRUE(antworten->meldungen[0].text.startsWith(QStringLiteral("Fehler beim Speichern der Belegung!")));
-    // The grid shows what the database holds.
+    // Not reported; the grid shows what the database holds.
+    EXPECT_TRUE(antworten->meldungen.empty());
     EXPECT_EQ(zelle(zeilen, 0, 1), QString());
+    EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT Bis FROM Belegung WHERE Nr = 5"))));
     roh(datenbank(), QStringLiteral("DROP TRIGGER keine_korrektur"));
 
     auto* datum = d.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1"));
@@ -1249,8 +1249,9 @@ TEST_F(GebaeudeFensterTest, ExtraValuesTypedIntoTheGrids)
     };
     eintippen(werte, 0, 1, QStringLiteral("12,5"));
     EXPECT_EQ(wert(QStringLiteral("SELECT Wert FROM ZusatzwerteWohnung WHERE WohnungNr = 1 AND ZusatzwerteNr = 3")).toDouble(), 12.5);
+    // Letters are refused without a word: the cell shows the stored value again.
     eintippen(werte, 0, 1, QStringLiteral("abc"));
-    ASSERT_EQ(antworten->meldungen.size(), 1u);
+    EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
     EXPECT_EQ(zelle(werte, 0, 1), QStringLiteral("12,5"));
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM ZusatzwerteWohnung")).toInt(), 1);
     // A new definition in the empty last row of the building's list.
@@ -1259,6 +1260,17 @@ TEST_F(GebaeudeFensterTest, ExtraValuesTypedIntoTheGrids)
     eintippen(definitionen, 0, 0, QStringLiteral("Schliessfach"));
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Zusatzwerte WHERE Art = 'I' AND Bezeichnung = 'Schliessfach'")).toInt(), 1);
     EXPECT_EQ(fenster.findChild<QTableWidget*>(QStringLiteral("TDBGrid3_15"))->rowCount(), 1);
+    // A name emptied is stored as typed, without a word; the definition stays.
+    zelleKlicken(definitionen, 0, 0);
+    QTest::keyClick(definitionen, Qt::Key_F2);
+    QApplication::processEvents();
+    if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget())) editor->selectAll();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
+    EXPECT_EQ(wert(QStringLiteral("SELECT Bezeichnung FROM Zusatzwerte WHERE Art = 'I'")).toString(), QString());
+    EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Zusatzwerte WHERE Art = 'I'")).toInt(), 1);
 }
 
 TEST_F(GebaeudeFensterTest, SearchNarrowsTheFlatsAndF5PicksOne)
@@ -1522,6 +1534,13 @@ TEST_F(GebaeudeFensterTest, LetterHistorySearchesByTheRemarkAndGoesOnlyByDelWith
         QTest::keyClick(historie, Qt::Key_Delete, m);
         EXPECT_EQ(anzahl(), vorher - ++geloescht) << m;
     }
+    // The last one gone, there is nothing to output again.
+    auto* erneut = fenster.findChild<QPushButton*>(QStringLiteral("Command1_18"));
+    ASSERT_EQ(historie->rowCount(), 1);
+    EXPECT_TRUE(erneut->isEnabled());
+    QTest::keyClick(historie, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(historie->rowCount(), 0);
+    EXPECT_FALSE(erneut->isEnabled());
 }
 
 TEST_F(GebaeudeFensterTest, DatePopUpsFollowTheFieldsSize)

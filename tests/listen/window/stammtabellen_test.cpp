@@ -32,7 +32,11 @@
 #include "core/programm.h"
 #include "core/zahlenformate.h"
 #include "core/zeitraum.h"
+#include "listen/auswertung.h"
+#include "listen/dauerbuchen.h"
+#include "listen/listenmodus.h"
 #include "listen/mahnlauf.h"
+#include "listen/selektion.h"
 #include "listen/window/stammtabellen.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/druckinfo.h"
@@ -49,6 +53,7 @@
 #include "support/modalfenster.h"
 #include "support/modalschleife.h"
 #include "support/zellbild.h"
+#include "support/zweiterarbeitsplatz.h"
 
 using namespace listen;
 
@@ -1064,6 +1069,115 @@ TEST_F(Auswertungsfenster, StandingBookingsArePostedInTheOrderTheyWereMarked)
     QList<QDate> gebucht;
     for (; !rs.Eof(); rs.MoveNext()) gebucht << rs.Fields(0).Value().toDate();
     EXPECT_EQ(gebucht, (QList<QDate>{QDate(2026, 12, 28), QDate(2026, 10, 28)}));
+}
+
+// Task "folder": another workstation reads its own preview of the standing bookings of 2026 and,
+// told to go on ("los"), posts the entry of 28.11.2026 from it, told "alle" every row of it, and
+// says how many bookings it created.
+TEST(DauerbuchungenHelfer, Helfer)
+{
+    const QString ordner = ZweiterProzess::auftrag();
+    if (ordner.isEmpty()) GTEST_SKIP() << "runs only as the second process";
+    ASSERT_TRUE(zweiterarbeitsplatz::mandantOeffnen(ordner));
+    mandant().AktuellesBuchungsjahr = 2026;
+    GeschaeftsjahrSetzen(2026);
+    QList<QList<QVariant>> alle, november;
+    {
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(auswertungsAbfrage(listenModus(802), Selektion{}, {}, false).sql,
+                                                                  db::dbOpenDynaset, db::dbReadOnly);
+        alle = dauerbuchungenErmitteln(rs, 2026, mandant().geschaeftsjahr(), {}, {}, {}).zeilen;
+        for (const auto& z : alle)
+            if (z[DbDatum].toDate() == QDate(2026, 11, 28)) november << z;
+    }
+    const bool jedeZeile = ZweiterProzess::bereitMeldenUndWarten() == u"alle";
+    std::cout << "erzeugt " << dauerbuchungenBuchen(jedeZeile ? alle : november, {}).erzeugt << std::endl;
+    mandantZuruecksetzen();
+}
+
+// The list still shows an entry the other workstation has posted since: "Buchen" over all marked
+// rows posts the others, counts only those, and the entry stays once in the journal.
+TEST_F(Auswertungsfenster, AStandingBookingAnotherWorkstationPostedIsNotPostedAgain)
+{
+    ui::ScriptedScope antworten;
+    StammTabellen* f = oeffnen(802);
+    ASSERT_EQ(f->auswertung().zeilen.size(), 3);
+    const auto anzahl = [&](const QString& sql) {
+        return datenbank().OpenRecordset(sql, db::dbOpenSnapshot).Fields(0).Value().toInt();
+    };
+    // The sample's journal holds hand-made bookings of those days already.
+    const QString november = QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Buchungsart = 'DA' AND Belegdatum = #11-28-2026#");
+    const QString andere = QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Buchungsart = 'DA' AND Belegdatum IN (#10-28-2026#, #12-28-2026#)");
+    const int imNovember = anzahl(november), inDenAnderen = anzahl(andere);
+    {
+        ZweiterProzess dort(QStringLiteral("DauerbuchungenHelfer.Helfer"), ordner.path());
+        ASSERT_TRUE(dort.bereit()) << dort.bisher().toStdString();
+        dort.senden("los");
+        const QByteArray aus = dort.abwarten();
+        ASSERT_TRUE(aus.contains("erzeugt 1")) << aus.toStdString();
+    }
+    ASSERT_EQ(anzahl(november), imNovember + 1);
+    const int vorher = anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal"));
+    ASSERT_EQ(f->auswertung().zeilen.size(), 3);   // read before the other run
+
+    klicken(f, QStringLiteral("Markieren ein"));
+    ASSERT_EQ(f->TDBGrid2->SelBookmarks().Count(), 3);
+    antworten->antworten = {ui::vbYes, ui::vbOK};
+    klicken(f, QStringLiteral("Buchen"));
+    ASSERT_EQ(antworten->texte().size(), 2);
+    EXPECT_EQ(antworten->texte()[1], QStringLiteral("Automatische Buchungen: ") + f->windowTitle() +
+                                         QStringLiteral("\r\rErzeugte Buchungen: 2\rFehlerhafte Buchungen: 0\r"
+                                                        "Nicht gebucht wegen aktiviertem Monatsabschluss: 0"));
+    EXPECT_EQ(anzahl(november), imNovember + 1);
+    EXPECT_EQ(anzahl(andere), inDenAnderen + 2);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT COUNT(*) FROM Journal")), vorher + 2);
+    // The refresh after the run shows what is still due: nothing.
+    EXPECT_EQ(f->auswertung().zeilen.size(), 0);
+}
+
+// Two workstations post the same preview at the same moment, round after round: between them
+// every entry reaches the journal once and is counted once.
+TEST_F(Auswertungsfenster, TwoWorkstationsPostingOnePreviewAtOncePostEachEntryOnce)
+{
+    const auto anzahl = [&](const QString& sql) {
+        return datenbank().OpenRecordset(sql, db::dbOpenSnapshot).Fields(0).Value().toInt();
+    };
+    const QString da = QStringLiteral("SELECT COUNT(*) FROM Journal WHERE Buchungsart = 'DA'");
+    const QString offen = QStringLiteral("SELECT COUNT(*) FROM Dauerbuchungen WHERE NOT Status");
+    const int faellig = anzahl(offen);
+    ASSERT_EQ(faellig, 3);
+    // The due entries, to be due again in the next round.
+    QStringList wieder;
+    {
+        db::Recordset rs = datenbank().OpenRecordset(QStringLiteral("SELECT VorlagenNr, Monat, Tag FROM Dauerbuchungen WHERE NOT Status"),
+                                                     db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            wieder << QStringLiteral("UPDATE Dauerbuchungen SET Status = False WHERE VorlagenNr = %1 AND Monat = %2 AND Tag = %3")
+                          .arg(rs.Fields(0).Value().toInt())
+                          .arg(rs.Fields(1).Value().toInt())
+                          .arg(rs.Fields(2).Value().toInt());
+    }
+    for (int runde = 0; runde < 4; ++runde) {
+        SCOPED_TRACE(runde);
+        for (const QString& sql : wieder) datenbank().Execute(sql, db::dbFailOnError);
+        ASSERT_EQ(anzahl(offen), faellig);
+        const int vorher = anzahl(da);
+        ZweiterProzess a(QStringLiteral("DauerbuchungenHelfer.Helfer"), ordner.path());
+        ZweiterProzess b(QStringLiteral("DauerbuchungenHelfer.Helfer"), ordner.path());
+        ASSERT_TRUE(a.bereit()) << a.bisher().toStdString();
+        ASSERT_TRUE(b.bereit()) << b.bisher().toStdString();
+        a.senden("alle");
+        b.senden("alle");
+        int erzeugt = 0;
+        for (ZweiterProzess* p : {&a, &b}) {
+            const QByteArray aus = p->abwarten();
+            const qsizetype i = aus.lastIndexOf("erzeugt ");
+            ASSERT_GE(i, 0) << aus.toStdString();
+            erzeugt += aus.mid(i + 8).trimmed().left(1).toInt();
+        }
+        EXPECT_EQ(erzeugt, faellig);
+        EXPECT_EQ(anzahl(da), vorher + faellig);
+        EXPECT_EQ(anzahl(offen), 0);
+    }
 }
 
 // The open-item breakdown of list 1105 in the room a list has in a main window of 1024 × 703 and

@@ -146,6 +146,31 @@ TEST_F(OPAutomatikFensterTest, ZeileLoeschenUndNeinAendertNichts)
     EXPECT_EQ(grid()->rowCount(), 2);
 }
 
+// In settlement mode the window opens on the day of the booking date, selected: a day typed
+// replaces it, and the proposals take that day.
+TEST_F(OPAutomatikFensterTest, AbrechnungOeffnetAufDemTagUndEinGetippterTagErsetztIhn)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Journal (LfdNr, Belegdatum, Ausgangskonto, Gegenkonto, Brutto, Netto, OPKontoNr, OPVorgangsNr, "
+                              "OPKontoArt, OPVorgangsArt, OPZahlungsArt, OPHausVorgang, ObjektNr, WohnungNr, OPVorgangsDatum) "
+                              "VALUES (1, #01-01-2020#, '1400', '8000', 200, 200, '10003', 'HG-2020/01', 'K', 'R', 'N', 'HG', 1, 1, #01-01-2020#)"));
+    f->Daten(QFont(), 1);
+    f->AbrgDaten({{QStringLiteral("10003"), 1, 1, vb::Currency::fromInt(150)}}, 1, QDate(2020, 12, 31), 0);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    QLineEdit* tag = nullptr;
+    for (auto* e : f->findChildren<QLineEdit*>())
+        if (e->toolTip() == u"Tageszahl für das Buchungsdatum") tag = e;
+    ASSERT_NE(tag, nullptr);
+    EXPECT_TRUE(tag->hasFocus());
+    EXPECT_EQ(tag->text(), QStringLiteral("31"));
+    EXPECT_EQ(tag->selectedText(), QStringLiteral("31"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15"));
+    EXPECT_EQ(tag->text(), QStringLiteral("15"));
+    ASSERT_GE(grid()->rowCount(), 1);
+    EXPECT_EQ(grid()->item(0, 0)->text(), QStringLiteral("15.12.2020"));
+}
+
 TEST_F(OPAutomatikFensterTest, AbrechnungBuchtUndSchliesst)
 {
     ausfuehren(QStringLiteral("INSERT INTO Journal (LfdNr, Belegdatum, Ausgangskonto, Gegenkonto, Brutto, Netto, OPKontoNr, OPVorgangsNr, "

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <unistd.h>
@@ -947,6 +948,10 @@ TEST(Wartung, EineNeueDateiFolgtKeinemVerweisUnterIhremNamen)
             EXPECT_DBFEHLER(f.fehler, machen());
         } else {
             machen();
+            // Made beside in a folder of its own: the link under its journal's name stayed a link,
+            // and goes before the copy is read.
+            EXPECT_TRUE(QFileInfo(verweis).isSymLink());
+            ::unlink(QFile::encodeName(verweis).constData());
             EXPECT_EQ(workspace().OpenDatabase(neu).TableDefs()["Konten"].RecordCount(),
                       workspace().OpenDatabase(datei).TableDefs()["Konten"].RecordCount());
         }
@@ -954,6 +959,43 @@ TEST(Wartung, EineNeueDateiFolgtKeinemVerweisUnterIhremNamen)
         EXPECT_EQ(draussen.read(QStringLiteral("privat.txt")), QByteArray("nur meins"));
         for (const char* rest : {"", "-journal", "-wal", "-shm"}) ::unlink(QFile::encodeName(neu + QLatin1String(rest)).constData());
     }
+}
+
+// The data folder may be reached through a link of the user's own ("/home/buero/Daten" pointing
+// at the mounted share): a client there is compacted, repaired and replaced like any other. Only a
+// link under the client's own name is refused.
+TEST(Wartung, EinDatenordnerHinterEinemVerweisWirdGewartetWieJederAndere)
+{
+    TestFolder echt, zugang;
+    beispielDatei(echt);
+    const QString ordner = zugang.file(QStringLiteral("Daten"));
+    ASSERT_EQ(::symlink(QFile::encodeName(echt.path()).constData(), QFile::encodeName(ordner).constData()), 0);
+    const QString datei = ordner + QStringLiteral("/TORV001.MDB");
+    const int konten = workspace().OpenDatabase(datei).TableDefs()["Konten"].RecordCount();
+    ASSERT_GT(konten, 0);
+    const struct {
+        const char* name;
+        std::function<void()> lauf;
+    } faelle[] = {
+        {"Komprimieren", [&] { workspace().KomprimierenAnOrt(datei, ordner + QStringLiteral("/TempTORV001.MDB")); }},
+        {"Reparieren", [&] { workspace().RepairDatabase(datei); }},
+        {"Ersetzen und behalten",
+         [&] {
+             CompactDatabase(datei, ordner + QStringLiteral("/RueckTORV001.MDB"));
+             workspace().ErsetzenUndBehalten(datei, ordner + QStringLiteral("/RueckTORV001.MDB"), ordner + QStringLiteral("/TORV001_1.SIK"));
+         }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        try {
+            f.lauf();
+        } catch (const Fehler& e) {
+            ADD_FAILURE() << e.nummer << " " << e.beschreibung.toStdString();
+        }
+        EXPECT_FALSE(QFileInfo(echt.file(QStringLiteral("TORV001.MDB"))).isSymLink());
+        EXPECT_EQ(workspace().OpenDatabase(datei).TableDefs()["Konten"].RecordCount(), konten);
+    }
+    EXPECT_EQ(workspace().OpenDatabase(ordner + QStringLiteral("/TORV001_1.SIK")).TableDefs()["Konten"].RecordCount(), konten);
 }
 
 TEST(Wartung, CompactCopiesAndRepairKeepsWhatIsReadable)

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
+#include <functional>
 #include <sched.h>
 #include <sys/wait.h>
 #include <iostream>
@@ -57,6 +58,12 @@ TEST(ZweiterProzess, Helfer)
     if (art == "sperre") {
         rs = d.OpenRecordset("SELECT * FROM Konten ORDER BY KontoNr", dbOpenDynaset, 0, dbPessimistic);
         rs.Edit();
+    } else if (art == "satzintransaktion") {
+        // A change of the first row inside a transaction that is not yet committed.
+        workspace().BeginTrans();
+        rs = d.OpenRecordset("SELECT * FROM Konten ORDER BY KontoNr", dbOpenDynaset, 0, dbPessimistic);
+        rs.Edit();
+        rs.Fields("Bezeichnung").setValue("im Helfer");
     } else if (art == "schreiben") {
         workspace().BeginTrans();
         d.Execute("UPDATE Konten SET Bezeichnung = 'vom Helfer' WHERE KontoNr = '1000'");
@@ -246,6 +253,40 @@ TEST_P(ZweiProzesse, CompactionAndRepairRefusedWhileAnotherHasTheFileOpen)
     h.toeten();
     workspace().KomprimierenAnOrt(datei, ordner.file("TempTORV001.MDB"));
     EXPECT_EQ(journalZeilen(datei), 3);
+}
+
+// A row held by another workstation's transaction, while more than one other workstation has the
+// file open: the refusal names the one that holds it, as every other refusal does, never
+// "Benutzer '?' an Rechner ''".
+TEST_P(ZweiProzesse, ARowHeldInAnotherTransactionIsRefusedNamingItsHolder)
+{
+    TestFolder ordner;
+    const QString datei = dbtest::beispielDatei(ordner);
+    ZweiterProzess halter(kHelfer, helfer("satzintransaktion@fremd", datei));
+    ASSERT_TRUE(halter.bereit());
+    if (halter.bisher().contains("kein anderer Rechner")) GTEST_SKIP() << "no host name of its own for the holder";
+    ZweiterProzess dritter(kHelfer, helfer("offen", datei));
+    ASSERT_TRUE(dritter.bereit());
+    Wartezeit kurz(300);
+    Database d = workspace().OpenDatabase(datei);
+    Recordset rs = d.OpenRecordset("SELECT * FROM Konten ORDER BY KontoNr", dbOpenDynaset, 0, dbPessimistic);
+    const auto erwartet = QStringLiteral("Aktualisieren nicht möglich; zurzeit gesperrt von Benutzer '%1' an Rechner 'anderer-rechner'.")
+                              .arg(detail::Sperrdatei::dieserArbeitsplatz().benutzer);
+    for (const auto& [was, schritt] : {std::pair<const char*, std::function<void()>>{"Edit", [&] { rs.Edit(); }},
+                                        {"Delete", [&] { rs.Delete(); }},
+                                        {"Execute", [&] { d.Execute("UPDATE Konten SET UStProzent = 7 WHERE KontoNr = '1000'", dbFailOnError); }}}) {
+        SCOPED_TRACE(was);
+        try {
+            schritt();
+            ADD_FAILURE() << "the held row was changed";
+        } catch (const Fehler& f) {
+            EXPECT_EQ(f.nummer, 3260);
+            EXPECT_EQ(f.beschreibung, erwartet);
+        }
+    }
+    halter.toeten();
+    rs.Edit();
+    rs.CancelUpdate();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ablage, ZweiProzesse, ::testing::Values(Ablageart::Lokal, Ablageart::Netz),

@@ -236,6 +236,36 @@ TEST(Sperrdatei, EinVerweisUnterDemNamenEinerNeuenDateiBekommtKeineRechte)
     EXPECT_EQ(modus(geheim), 0600u);
 }
 
+// A colleague lays a link (or a pipe) under the lock file's name of a client, to a file of the
+// user's: no open of the client, for writing or reading, writes the workstations' names or locks
+// there; it is refused naming the lock file, and the file pointed at is as it was.
+TEST(Sperrdatei, EineSperrdateiDieKeineEigeneDateiIstWirdNichtBenutzt)
+{
+    TestFolder ordner, privat;
+    const QString datei = dbtest::beispielDatei(ordner);
+    const QString geheim = privat.write(QStringLiteral("geheim.txt"), "nur meins");
+    const QString sperre = ordner.file(QStringLiteral("TORV001.LDB"));
+    for (const bool rohr : {false, true}) {
+        SCOPED_TRACE(rohr ? "Pipe" : "Verweis");
+        if (rohr) ASSERT_EQ(::mkfifo(QFile::encodeName(sperre).constData(), 0660), 0);
+        else ASSERT_EQ(::symlink(QFile::encodeName(geheim).constData(), QFile::encodeName(sperre).constData()), 0);
+        for (const bool nurLesen : {false, true}) {
+            try {
+                workspace().OpenDatabase(datei, false, nurLesen);
+                ADD_FAILURE() << "opened";
+            } catch (const Fehler& f) {
+                EXPECT_EQ(f.nummer, 3051);
+                EXPECT_TRUE(f.beschreibung.startsWith(QStringLiteral("Die Sperrdatei '") + sperre
+                                                      + QStringLiteral("' ist ein Verweis auf eine andere Datei oder keine gewöhnliche Datei.")))
+                    << f.beschreibung.toStdString();
+            }
+        }
+        EXPECT_EQ(privat.read(QStringLiteral("geheim.txt")), QByteArray("nur meins"));
+        ASSERT_EQ(::unlink(QFile::encodeName(sperre).constData()), 0);
+    }
+    EXPECT_TRUE(workspace().OpenDatabase(datei).isOpen());
+}
+
 // The last user closing holds the whole lock file while it removes it: an open just then waits
 // for that and gets the new file. One who holds the file, shared or exclusive, is no reason to
 // wait, and an open that conflicts with it is still refused.

@@ -2,10 +2,14 @@
 
 #include "support/testfolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -209,4 +213,31 @@ TEST(Profil, ZeilenJederLaengeUndEinrueckung)
     EXPECT_EQ(ini::lesen(datei, "A", "ä", "fehlt"), "2");
     EXPECT_EQ(ini::lesen(datei, "C=D", "E", "").size(), ini::kMaxWertLaenge);
     EXPECT_EQ(ini::lesen(datei, "A", "E", "fehlt"), "fehlt");
+}
+
+// The settings file lies in the program folder, which the office may share. A link someone else
+// laid under its name is neither written through nor read into the file: the write is refused and
+// the file it points at stays as it was. A settings file of its own is replaced in one step and
+// keeps its rights (shared with the group by the administrator).
+TEST(Profil, SchreibenFolgtKeinemVerweis)
+{
+    TestFolder dir, draussen;
+    const QString fremd = draussen.write("privat.txt", "[Geheim]\nPIN=1234\n");
+    const QString datei = dir.file("TORVALA.INI");
+    ASSERT_EQ(::symlink(QFile::encodeName(fremd).constData(), QFile::encodeName(datei).constData()), 0);
+    EXPECT_FALSE(ini::schreiben(datei, "FensterStatus", "State", "0"));
+    EXPECT_EQ(draussen.read("privat.txt"), QByteArray("[Geheim]\nPIN=1234\n"));
+    EXPECT_TRUE(QFileInfo(datei).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{"TORVALA.INI"});
+
+    ASSERT_EQ(::unlink(QFile::encodeName(datei).constData()), 0);
+    dir.write("TORVALA.INI", "[FensterStatus]\r\nState=2\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), 0664), 0);
+    ASSERT_TRUE(ini::schreiben(datei, "FensterStatus", "State", "0"));
+    EXPECT_EQ(dir.read("TORVALA.INI"), QByteArray("[FensterStatus]\r\nState=0\r\n"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(datei).constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0664));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{"TORVALA.INI"});
 }

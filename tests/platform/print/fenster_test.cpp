@@ -1,4 +1,6 @@
 // The engine's windows, driven with real clicks.
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -7,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "fixture.h"
 #include "platform/print/window/designer.h"
@@ -95,6 +98,25 @@ TEST(Designer, LivePreviewFollowsTheTextAndNamesAreInserted)
     EXPECT_TRUE(dlg.vorschauAktualisieren());
     QTest::mouseClick(dlg.Speichern, Qt::LeftButton);
     EXPECT_TRUE(reportDateiLesen(ordner.file("Neu1.LST")));
+}
+
+// The report files lie in the program folder, which the office may share: the designer's save
+// replaces a link someone else laid under the report's name, never writes through it.
+TEST(Designer, SavingFollowsNoLinkUnderTheReportsName)
+{
+    TestFolder ordner, draussen;
+    const QString privat = draussen.write("privat.txt", "nur meins");
+    const QString datei = ordner.file("Bericht1.LST");
+    ASSERT_TRUE(reportDateiSchreiben(neuerReport(LL_PROJECT_LIST), datei));
+    Designer dlg(datei, LL_PROJECT_LIST, Definitionen{}, nullptr);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(QFile::remove(datei));
+    ASSERT_EQ(::symlink(QFile::encodeName(privat).constData(), QFile::encodeName(datei).constData()), 0);
+    QTest::mouseClick(dlg.Speichern, Qt::LeftButton);
+    EXPECT_EQ(draussen.read("privat.txt"), QByteArray("nur meins"));
+    EXPECT_FALSE(QFileInfo(datei).isSymLink());
+    EXPECT_TRUE(reportDateiLesen(datei));
 }
 
 TEST(Statusbox, CancelButtonStopsThePrint)

@@ -5,6 +5,10 @@
 #include "platform/print/satz.h"
 #include "support/testfolder.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
+
 using namespace druck;
 
 TEST(Reportdatei, ReadsBandsTableAndOptions)
@@ -38,6 +42,21 @@ TEST(Reportdatei, WrittenTextReadsBackTheSame)
             EXPECT_TRUE(wieder->seitenkopf.objekte[0].ganz);
         }
     }
+}
+
+// The report files lie in the program folder, which the office may share: a link someone else
+// laid under a report's name is replaced by the saved report, never written through.
+TEST(Reportdatei, SavingFollowsNoLinkUnderItsName)
+{
+    TestFolder ordner, draussen;
+    const QString privat = draussen.write(QStringLiteral("privat.txt"), "nur meins");
+    const QString datei = ordner.file(QStringLiteral("Bericht1.LST"));
+    ASSERT_EQ(::symlink(QFile::encodeName(privat).constData(), QFile::encodeName(datei).constData()), 0);
+    const ReportDefinition d = neuerReport(LL_PROJECT_LIST);
+    ASSERT_TRUE(reportDateiSchreiben(d, datei));
+    EXPECT_EQ(draussen.read(QStringLiteral("privat.txt")), QByteArray("nur meins"));
+    EXPECT_FALSE(QFileInfo(datei).isSymLink());
+    EXPECT_EQ(ordner.read(QStringLiteral("Bericht1.LST")), reportText(d).toUtf8());
 }
 
 TEST(Reportdatei, FaultsNameTheirLine)

@@ -4,10 +4,14 @@
 #include "support/testfolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -16,6 +20,7 @@
 #include <QToolButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace toolbar;
 
@@ -241,6 +246,27 @@ TEST(ActiveBar, LayoutUeberstehtSpeichernUndLaden)
     EXPECT_EQ(b2.PersonalizedMenus, 1);
 }
 
+// The layout files lie in the program folder, which the office may share, and are written at
+// every end of the program: a link someone else laid under their names is replaced by the layout,
+// never written through to the file it points at.
+TEST(ActiveBar, SpeichernFolgtKeinemVerweis)
+{
+    TestFolder dir, draussen;
+    Aufbau a;
+    const QString privat = draussen.write(QStringLiteral("privat.txt"), "nur meins");
+    for (const QString& name : {QStringLiteral("x.cb2"), QStringLiteral("x.chg")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString datei = dir.file(name);
+        ASSERT_EQ(::symlink(QFile::encodeName(privat).constData(), QFile::encodeName(datei).constData()), 0);
+        ASSERT_TRUE(name.endsWith(QLatin1String("cb2")) ? a.bar.Save(datei) : a.bar.SaveLayoutChanges(datei));
+        EXPECT_EQ(draussen.read(QStringLiteral("privat.txt")), QByteArray("nur meins"));
+        EXPECT_FALSE(QFileInfo(datei).isSymLink());
+        EXPECT_TRUE(name.endsWith(QLatin1String("cb2")) ? a.bar.Load(datei) : a.bar.LoadLayoutChanges(datei));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("x.cb2"), QStringLiteral("x.chg")}));
+}
+
 TEST(ActiveBar, FremdeOderFehlendeDateiLaesstDasLayoutStehen)
 {
     TestFolder dir;
@@ -271,10 +297,13 @@ TEST(ActiveBar, PopupMitTitelUndGesperrtemEintrag)
     QTimer::singleShot(50, [&] {
         QMenu* m = a.bar.lastPopup();
         ASSERT_NE(m, nullptr);
-        // Title, its rule, two entries.
-        ASSERT_EQ(m->actions().size(), 4);
+        // A failed check closes the menu all the same.
+        const auto zu = qScopeGuard([m] { m->close(); });
+        // The title line, two entries.
+        ASSERT_EQ(m->actions().size(), 3);
         EXPECT_EQ(m->actions()[0]->text(), QStringLiteral("Titel"));
-        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(m->actions()[3]).center());
+        EXPECT_TRUE(m->actions()[0]->isSeparator());
+        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(m->actions()[2]).center());
         QTest::keyClick(m, Qt::Key_Escape);
     });
     a.bar.PopupBand(pop, QPoint(10, 10));
@@ -305,6 +334,34 @@ TEST(ActiveBar, ReturnImPopupNimmtDenVorgabeEintrag)
     a.bar.PopupBand(pop, QPoint(10, 10));
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy[0][0].value<Tool*>()->Name, QStringLiteral("zwei"));
+}
+
+// A pop-up's title is a heading, not an entry: the first Down goes to the first entry that can be
+// chosen (past a locked one), and Return takes it.
+TEST(ActiveBar, PfeilUntenImPopupMitTitelGehtZumErstenEintrag)
+{
+    Aufbau a;
+    Band* pop = a.bar.AddBand(QStringLiteral("pop"), ddBTPopup);
+    Tool* titel = pop->Tools.Add(-1, QString());
+    titel->ToolType = ddTTSeparator;
+    titel->Caption = QStringLiteral("Tabellen-Funktionen");
+    Tool* gesperrt = pop->Tools.Add(0, QStringLiteral("designer"));
+    gesperrt->Caption = QStringLiteral("Tabellen-Designer aufrufen");
+    gesperrt->Enabled = false;
+    pop->Tools.Add(1, QStringLiteral("drucken"))->Caption = QStringLiteral("Tabelle ausdrucken");
+    pop->Tools.Add(2, QStringLiteral("abbruch"))->Caption = QStringLiteral("Abbruch");
+    QSignalSpy spy(&a.bar, &ActiveBar::ToolClick);
+    QTimer::singleShot(50, [&] {
+        QMenu* m = a.bar.lastPopup();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->activeAction(), nullptr);   // nothing preselected
+        QTest::keyClick(m, Qt::Key_Down);
+        QTest::keyClick(m, Qt::Key_Return);
+        if (m->isVisible()) QTest::keyClick(m, Qt::Key_Escape);
+    });
+    a.bar.PopupBand(pop, QPoint(10, 10));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy[0][0].value<Tool*>()->Name, QStringLiteral("drucken"));
 }
 
 TEST(ActiveBar, AnpassenFuegtBefehleHinzuUndMeldetDieAenderung)

@@ -85,6 +85,7 @@ TEST(DataControl, BindsControlsAndSavesChangesAfterValidateWhenTheRowIsLeft)
     fenster.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
     text->setFocus();
+    QTest::keyClick(text, Qt::Key_End);   // the field's text is selected as it gets the focus
     QTest::keyClicks(text, " neu");
     EXPECT_TRUE(text->DataChanged());
     bar->ausfuehren(SSDBData::teilVor);

@@ -2,6 +2,7 @@
 #include "platform/ui/eingaben.h"
 #include "platform/ui/feldtext.h"
 #include "platform/ui/feldverlassen.h"
+#include "platform/ui/fokusauswahl.h"
 #include "platform/ui/steuerelemente.h"
 #include "platform/ui/tdbcombo.h"
 #include "platform/ui/twips.h"
@@ -12,9 +13,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QSignalSpy>
 #include <QScreen>
@@ -848,7 +853,9 @@ TEST(Eingaben, ACorrectedEntryIsTakenHoweverTheFieldIsLeft)
         EXPECT_EQ(wert(), alt);
 
         verlassen = 0;
-        tippen(feld, fall.richtig);
+        // Typed the normal way: the refused entry is selected and goes.
+        QTest::keyClicks(edit, fall.richtig);
+        EXPECT_EQ(edit->text(), fall.richtig);
         switch (fall.weg) {
         case Weg::Tab: QTest::keyClick(edit, Qt::Key_Tab); break;
         case Weg::Klick: QTest::mouseClick(danach, Qt::LeftButton); break;
@@ -867,6 +874,193 @@ TEST(Eingaben, ACorrectedEntryIsTakenHoweverTheFieldIsLeft)
             EXPECT_EQ(beimVerlassen, fall.erwartet);
             EXPECT_TRUE(danach->hasFocus());
         }
+    }
+}
+
+// An input the program hands the focus to selects its whole text, so that what the user types
+// next replaces the value: a window opening on it, a proposal, a refusal handing it back (a real
+// box), a message after which the window points at it. A click keeps the caret where it points,
+// and so does the focus coming back from a message box the program did not point anywhere after.
+TEST(Eingaben, AnInputTheProgramFocusesSelectsItsWholeText)
+{
+    XArrayDB zeilen;
+    zeilen.ReDim(0, 1, 0, 0);
+    zeilen.setValue(0, 0, QStringLiteral("Altbau"));
+    zeilen.setValue(1, 0, QStringLiteral("Mitte"));
+    struct Art {
+        const char* name;
+        std::function<QWidget*(Fenster&)> anlegen;
+        QString getippt;   // what the user types: the input's text afterwards
+    };
+    const std::vector<Art> arten = {
+        {"Text", [](Fenster& f) { auto* t = f.add<TDBText>(); t->setText("Altbau"); return t; }, "Neubau"},
+        {"Zeile", [](Fenster& f) { auto* t = f.add<QLineEdit>(); t->setText("Altbau"); return t; }, "Neubau"},
+        {"Zahl", [](Fenster& f) { auto* z = f.add<TDBNumber>(); z->setValue(10); return z; }, "7"},
+        {"Datum", [](Fenster& f) { auto* d = f.add<TDBDate>(); d->setValue(QDate(2026, 12, 15)); return d; }, "1.1.27"},
+        {"Auswahl", [](Fenster& f) {
+             auto* c = f.add<QComboBox>();
+             c->setEditable(true);
+             c->addItems({"Altbau", "Mitte"});
+             return c;
+         }, "Neubau"},
+        {"Liste", [&zeilen](Fenster& f) {
+             auto* c = f.add<TDBCombo>();
+             c->setArray(&zeilen);
+             c->ListField = "0";
+             c->setText("Altbau");
+             return c;
+         }, "Neubau"},
+        {"Drehfeld", [](Fenster& f) { auto* s = f.add<QSpinBox>(); s->setValue(10); return s; }, "7"},
+    };
+    auto zeileVon = [](QWidget* feld) { return eingabeZeile(feld->focusProxy() ? feld->focusProxy() : feld); };
+    enum class Weg { Oeffnen, Vorschlag, VorschlagImFeld, Ablehnung, MeldungDannFeld, Klick, ZurueckVonMeldung };
+    const std::vector<std::pair<const char*, Weg>> wege = {
+        {"Fenster öffnet darauf", Weg::Oeffnen},
+        {"Vorschlag", Weg::Vorschlag},
+        {"Vorschlag im Feld", Weg::VorschlagImFeld},
+        {"Ablehnung", Weg::Ablehnung},
+        {"Meldung, dann das Feld", Weg::MeldungDannFeld},
+        {"Klick", Weg::Klick},
+        {"Zurück von einer Meldung", Weg::ZurueckVonMeldung},
+    };
+    for (const Art& art : arten) {
+        for (const auto& [wegName, weg] : wege) {
+            SCOPED_TRACE(std::string(art.name) + ", " + wegName);
+            ScriptedScope antworten;
+            const auto boxen = std::make_unique<Modalschleife>();
+            Fenster f;
+            QWidget* feld = art.anlegen(f);
+            auto* anderes = f.add<QLineEdit>();
+            auto* knopf = f.add<QPushButton>();
+            QLineEdit* zeile = zeileVon(feld);
+            ASSERT_NE(zeile, nullptr);
+            const QString text = zeile->text();
+            ASSERT_FALSE(text.isEmpty());
+            auto imFeld = [&] {
+                QTest::mouseClick(zeile, Qt::LeftButton, {}, QPoint(zeile->width() / 2, zeile->height() / 2));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+            };
+            auto meldungAbwarten = [&] {
+                return QTest::qWaitFor([&] { return boxen->gezeigt == 1 && boxen->offen == 0 && f.w.isActiveWindow() && zeile->hasFocus(); }, 3000);
+            };
+            if (weg == Weg::Oeffnen) feld->setFocus();
+            else anderes->setFocus();
+            f.zeigen();
+            bool ganz = true;
+            switch (weg) {
+            case Weg::Oeffnen: break;
+            case Weg::Vorschlag: feld->setFocus(); break;
+            case Weg::VorschlagImFeld:
+                imFeld();
+                fokusGeben(feld);
+                break;
+            case Weg::Ablehnung:
+                imFeld();
+                ablehnen(feld, "Die Eingabe liegt nicht im festgelegten Bereich!");
+                ASSERT_TRUE(meldungAbwarten());
+                break;
+            case Weg::MeldungDannFeld:
+                // A button's answer: the message first, then the window points at the field.
+                QObject::connect(knopf, &QPushButton::clicked, [feld] {
+                    MsgBox("Bitte geben Sie ein gültiges Wechseldatum ein.", vbOKOnly);
+                    feld->setFocus();
+                });
+                QTest::mouseClick(knopf, Qt::LeftButton);
+                ASSERT_TRUE(meldungAbwarten());
+                break;
+            case Weg::Klick:
+                QTest::mouseClick(zeile, Qt::LeftButton, {}, QPoint(zeile->width() / 2, zeile->height() / 2));
+                ganz = false;
+                break;
+            case Weg::ZurueckVonMeldung:
+                imFeld();
+                QTimer::singleShot(0, [] { MsgBox("Hinweis", vbOKOnly); });
+                ASSERT_TRUE(meldungAbwarten());
+                ganz = false;
+                break;
+            }
+            QTest::qWait(20);
+            ASSERT_TRUE(zeile->hasFocus());
+            if (ganz) {
+                EXPECT_EQ(zeile->selectedText(), zeile->text());
+                QTest::keyClicks(QApplication::focusWidget(), art.getippt);
+                EXPECT_EQ(zeile->text(), art.getippt);
+            } else {
+                EXPECT_FALSE(zeile->hasSelectedText());
+                if (weg == Weg::ZurueckVonMeldung) {
+                    EXPECT_EQ(zeile->cursorPosition(), zeile->text().size() - 1);
+                }
+            }
+        }
+    }
+}
+
+// The focus coming back after the user's own detour finds the text as the user left it, so that
+// typing goes on behind it: a combo's list opened and closed again, another window of the main
+// window's area and back to this one. The program pointing at the input afterwards still selects.
+TEST(Eingaben, TypingGoesOnWhenTheFocusComesBackFromAListOrAnotherWindow)
+{
+    XArrayDB a;
+    a.ReDim(1, 2, 0, 0);
+    a.setValue(1, 0, QStringLiteral("Aufwand"));
+    a.setValue(2, 0, QStringLiteral("Erlös"));
+    {
+        SCOPED_TRACE("die Liste des Feldes");
+        Fenster f;
+        auto* combo = f.add<TDBCombo>();
+        f.add<QLineEdit>();
+        combo->setArray(&a);
+        combo->ListField = "0";
+        f.zeigen();
+        QLineEdit* e = combo->editFeld();
+        e->setFocus();
+        QTest::keyClicks(e, "Au");
+        ASSERT_EQ(e->text(), QStringLiteral("Aufwand"));
+        QTest::keyClick(e, Qt::Key_F4);
+        ASSERT_TRUE(combo->IsOpen());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_FALSE(combo->IsOpen());
+        ASSERT_TRUE(e->hasFocus());
+        QTest::keyClicks(e, "x");
+        EXPECT_TRUE(e->text().startsWith(QStringLiteral("Au")) && e->text().endsWith(u'x')) << e->text().toStdString();
+    }
+    {
+        SCOPED_TRACE("ein anderes Fenster");
+        QMdiArea bereich;
+        QLineEdit* felder[2] = {};
+        QMdiSubWindow* fenster[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            auto* w = new QWidget;
+            auto* l = new QVBoxLayout(w);
+            l->addWidget(felder[i] = new QLineEdit);
+            l->addWidget(new QLineEdit);
+            fenster[i] = bereich.addSubWindow(w);
+        }
+        bereich.resize(600, 400);
+        bereich.show();
+        bereich.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&bereich));
+        bereich.setActiveSubWindow(fenster[0]);
+        QTest::mouseClick(felder[0], Qt::LeftButton);
+        QTest::keyClicks(felder[0], "abc");
+        QTest::mouseClick(felder[1], Qt::LeftButton);
+        ASSERT_TRUE(felder[1]->hasFocus());
+        // As a click on its frame or the window menu activates it.
+        bereich.setActiveSubWindow(fenster[0]);
+        ASSERT_TRUE(felder[0]->hasFocus());
+        QTest::keyClicks(felder[0], "d");
+        EXPECT_EQ(felder[0]->text(), QStringLiteral("abcd"));
+
+        QTest::mouseClick(felder[1], Qt::LeftButton);
+        fokusGeben(felder[0]);
+        ASSERT_TRUE(felder[0]->hasFocus());
+        EXPECT_EQ(felder[0]->selectedText(), QStringLiteral("abcd"));
+        // Back in the window on another input, the detour is over: the program's focus selects.
+        QTest::mouseClick(felder[1], Qt::LeftButton);
+        QTest::mouseClick(fenster[0]->widget()->findChildren<QLineEdit*>().last(), Qt::LeftButton);
+        felder[0]->setFocus();
+        EXPECT_EQ(felder[0]->selectedText(), QStringLiteral("abcd"));
     }
 }
 

@@ -186,8 +186,9 @@ TEST(Fenstertasten, EigeneTasteDesFenstersWirdInKeinFeldGeschrieben)
     }
     EXPECT_EQ(zeitraum->currentText(), QStringLiteral("Jahr 2026"));
     EXPECT_EQ(a.text->text(), QString());
-    // Plain letters still type.
+    // Plain letters still type (behind the text, which is selected as the box gets the focus).
     zeitraum->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
     EXPECT_EQ(zeitraum->currentText(), QStringLiteral("Jahr 2026x"));
 }

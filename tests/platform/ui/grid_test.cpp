@@ -9,10 +9,13 @@
 #include "support/tabellenseiten.h"
 #include "support/testfolder.h"
 
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QScrollBar>
@@ -197,6 +200,27 @@ TEST(Grid, LayoutSavedUnderANameRestoresColumnsInAFreshGrid)
     EXPECT_TRUE(frisch.g.Layouts().contains("Andere"));
     frisch.g.setLayoutName("Kontenliste");
     EXPECT_FALSE(frisch.g.LoadLayout());
+}
+
+// The grid layouts lie in the program folder, which the office may share. A link someone else
+// laid under the file's name is neither read into the layouts nor written through: saving or
+// removing a layout is refused, and the file it points at stays as it was.
+TEST(Grid, LayoutsFollowNoLinkUnderTheirFileName)
+{
+    TestFolder ordner, draussen;
+    const QByteArray geheim = "{\"Geheim\": {\"PIN\": 1234}}";
+    const QString privat = draussen.write("privat.json", geheim);
+    const QString datei = ordner.file("TorvalaTabellenLayout.GRD");
+    ASSERT_EQ(::symlink(QFile::encodeName(privat).constData(), QFile::encodeName(datei).constData()), 0);
+    ArrayGrid t;
+    t.g.setLayoutFileName(datei);
+    t.g.setLayoutName("Kontenliste");
+    EXPECT_FALSE(t.g.Layouts().Add());
+    EXPECT_FALSE(t.g.Layouts().Remove("Geheim"));
+    EXPECT_EQ(draussen.read("privat.json"), geheim);
+    EXPECT_TRUE(QFileInfo(datei).isSymLink());
+    EXPECT_EQ(QDir(ordner.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"TorvalaTabellenLayout.GRD"});
 }
 
 TEST(Grid, KeyDownCanChangeOrSwallowTheKey)

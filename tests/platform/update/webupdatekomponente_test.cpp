@@ -8,10 +8,12 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +53,7 @@ struct Fall {
     bool angenommen = false;
     const char* meldung = "";      // start of the last message
     bool herunterladen = true;     // the file was asked for
+    bool verweis = false;          // a link someone else laid under the file's name beforehand
 };
 
 } // namespace
@@ -68,6 +71,9 @@ TEST(WebUpdateKomponente, NurGepruefteUpdatesKommenAn)
         {.name = "falsch signiert", .schluessel = true, .signatur = Fall::falsch, .meldung = "Das heruntergeladene Update stimmt nicht"},
         {.name = "ohne Signatur", .schluessel = true, .meldung = "Das heruntergeladene Update stimmt nicht"},
         {.name = "Signatur ohne Schlüssel", .signatur = Fall::falsch, .angenommen = true},
+        // The program folder may be the office's: the update replaces the link, never writes
+        // through it.
+        {.name = "unter einem Verweis", .angenommen = true, .verweis = true},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -83,9 +89,16 @@ TEST(WebUpdateKomponente, NurGepruefteUpdatesKommenAn)
         ini::schreiben(ini, "WebUpdate", "Quelle", server.adresse(QStringLiteral("/torvala.json")));
         if (f.schluessel) ini::schreiben(ini, "WebUpdate", "Signaturschlüssel", QString::fromLatin1(paar.oeffentlich().toBase64()));
 
+        TestFolder draussen;
+        const QString privat = draussen.write(QStringLiteral("privat.txt"), "nur meins");
+        if (f.verweis)
+            ASSERT_EQ(::symlink(QFile::encodeName(privat).constData(), QFile::encodeName(ordner.file(QStringLiteral("upd.zip"))).constData()), 0);
+
         ui::ScriptedScope s;
         s->antworten = {f.antwort};
         update::WebUpdateKomponente({ordner.path() + u'/', ini, 2, 4, QStringLiteral("Torvala")});
+        EXPECT_EQ(draussen.read(QStringLiteral("privat.txt")), QByteArray("nur meins"));
+        EXPECT_FALSE(QFileInfo(ordner.file(QStringLiteral("upd.zip"))).isSymLink() && f.angenommen);
 
         EXPECT_EQ(s->hourglassDepth, 0);
         EXPECT_EQ(server.anfragen.contains(QStringLiteral("/dateien/neu.zip")), f.herunterladen);

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iostream>
 
 #include "core/einstellungsdatei.h"
 #include "core/mandant.h"
@@ -32,6 +33,7 @@
 #include "reports/window/emailversand.h"
 #include "support/golden.h"
 #include "support/smtpserver.h"
+#include "support/zweiterarbeitsplatz.h"
 
 using namespace berichte;
 
@@ -283,6 +285,105 @@ TEST_F(Mailfenster, VorlageMitStrichUndLetzteMail)
     }
     // The serial family never saw the customers' template.
     EXPECT_TRUE(vorlagenLaden(datenbank(), "EMailVorlageSerienBrief").isEmpty());
+}
+
+// Task "folder|speichern|name" or "folder|loeschen|name": another workstation's e-mail window for a
+// customer account saves its subject and text as a template of that name, or deletes the template
+// of that name.
+TEST(MailvorlagenHelfer, Helfer)
+{
+    const QStringList auftrag = ZweiterProzess::auftrag().split(u'|');
+    if (auftrag.size() != 3) GTEST_SKIP() << "runs only as the second process";
+    ASSERT_TRUE(zweiterarbeitsplatz::mandantOeffnen(auftrag[0]));
+    setTorvalaIniPfad(auftrag[0] + QStringLiteral("/TORVALA.INI"));
+    ui::ScriptedScope nutzer;
+    db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset("SELECT * FROM Personenkonten WHERE OPKontoNr = '00002'", db::dbOpenDynaset);
+    {
+        EmailVersand w;
+        w.EmailAufruf(QFont(), rs, "x@example.de", 6);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        const QString name = auftrag[2];
+        if (auftrag[1] == u"speichern") {
+            w.MskText1->setText("Betreff " + name);
+            w.MskText2->setPlainText("Text " + name);
+            nutzer->eingaben = {name};
+            klick(w.Command1[2]);
+        } else {
+            const int i = w.Combo1[1]->findText(name);
+            ASSERT_GT(i, 0);
+            w.Combo1[1]->setFocus();
+            for (int k = 0; k < i; ++k) QTest::keyClick(w.Combo1[1], Qt::Key_Down);
+            nutzer->antworten = {ui::vbYes};
+            klick(w.Command1[3]);
+        }
+        klick(w.Command1[0]);
+    }
+    std::cout << "fertig" << std::endl;
+    ZweiterProzess::bereitMeldenUndWarten();
+    rs = db::Recordset();
+    setTorvalaIniPfad(QString());
+    mandantZuruecksetzen();
+}
+
+// Another workstation saves and deletes templates while this window shows its list: each saved
+// template keeps a number of its own, the numbers stay 1 to n, and "Löschen" takes only the
+// template shown, wherever a renumbering has moved it, and nothing when it is gone.
+TEST_F(Mailfenster, VorlagenZweierArbeitsplaetzeBehaltenIhreNummernUndLoeschenNurDieGezeigte)
+{
+    const auto dort = [&](const QString& aktion, const QString& name) {
+        ZweiterProzess p(QStringLiteral("MailvorlagenHelfer.Helfer"), ordner.path() + u'|' + aktion + u'|' + name);
+        ASSERT_TRUE(p.bereit()) << p.bisher().toStdString();
+        EXPECT_TRUE(p.abwarten().contains("fertig"));
+    };
+    const auto gespeichert = [&] {
+        QStringList ist;
+        for (const Vorlage& v : vorlagenLaden(datenbank(), "EMailVorlageKunden")) ist << v.schluessel.right(5) + "=" + v.name + ":" + v.betreff;
+        return ist;
+    };
+    const auto liste = [](EmailVersand& w) {
+        QStringList namen;
+        for (int i = 1; i < w.Combo1[1]->count(); ++i) namen << w.Combo1[1]->itemText(i);
+        return namen;
+    };
+    const auto waehlen = [](EmailVersand& w, const QString& name) {
+        w.Combo1[1]->setFocus();
+        QTest::keyClick(w.Combo1[1], Qt::Key_Home);
+        for (int k = 0; k < w.Combo1[1]->findText(name); ++k) QTest::keyClick(w.Combo1[1], Qt::Key_Down);
+    };
+    datenbank().Execute("INSERT INTO Einstellungen (Einstellung, Wert, memowert) VALUES ('EMailVorlageKunden00001', 'Alt', 'Betreff Alt|Text Alt')",
+                        db::dbFailOnError);
+    db::Recordset rs = personen("OPKontoNr = '00002'");
+    EmailVersand w;
+    w.EmailAufruf(QFont(), rs, "x@example.de", 6);
+    zeigen(w);
+    ASSERT_EQ(liste(w), QStringList{"Alt"});
+
+    dort("speichern", "A-Vorlage");
+    tippen(w, "Betreff B-Vorlage", {"Text B-Vorlage"});
+    nutzer().eingaben = {QString("B-Vorlage")};
+    klick(w.Command1[2]);
+    EXPECT_EQ(gespeichert(), QStringList({"00001=Alt:Betreff Alt", "00002=A-Vorlage:Betreff A-Vorlage", "00003=B-Vorlage:Betreff B-Vorlage"}));
+    EXPECT_EQ(liste(w), QStringList({"Alt", "A-Vorlage", "B-Vorlage"}));
+
+    // "A-Vorlage" is shown as number 2; the other deletes "Alt", and "A-Vorlage" moves to 1.
+    waehlen(w, "A-Vorlage");
+    ASSERT_TRUE(w.Command1[3]->isEnabled());
+    dort("loeschen", "Alt");
+    nutzer().antworten = {ui::vbYes};
+    klick(w.Command1[3]);
+    EXPECT_EQ(gespeichert(), QStringList({"00001=B-Vorlage:Betreff B-Vorlage"}));
+    EXPECT_EQ(liste(w), QStringList({"B-Vorlage"}));
+
+    // "B-Vorlage" is shown; the other deletes it and saves "C-Vorlage" under its number.
+    waehlen(w, "B-Vorlage");
+    dort("loeschen", "B-Vorlage");
+    dort("speichern", "C-Vorlage");
+    nutzer().antworten = {ui::vbYes};
+    klick(w.Command1[3]);
+    EXPECT_EQ(gespeichert(), QStringList({"00001=C-Vorlage:Betreff C-Vorlage"}));
+    EXPECT_EQ(liste(w), QStringList({"C-Vorlage"}));
+    klick(w.Command1[0]);
 }
 
 TEST_F(Mailfenster, ReportAlsExportdateiPerMail)

@@ -407,9 +407,53 @@ TEST_F(StammBearbeitungTest, WithoutRecordLocksARecordDeletedMeanwhileIsCancelle
     EXPECT_EQ(antworten->texte()[1], QStringLiteral("Fehler beim Versuch, die Daten zu ändern!\r\rNr: 3167\rBeschreibung: Der Datensatz ist gelöscht."));
 }
 
+// Another workstation changes the template shown here, or the one beside it in the list, after
+// this window showed them: "Nr + 1" exchanges nothing and the window shows the templates as
+// stored, without a word; asked again, it exchanges them.
+TEST_F(StammBearbeitungTest, TemplateNumbersAreExchangedOnlyWhileBothTemplatesAreAsShown)
+{
+    const struct {
+        const char* name;
+        const char* dort;
+        const char* text;   // the record page's after the refusal
+    } faelle[] = {
+        {"the template shown", "UPDATE Buchungsvorlagen SET Buchungstext = 'Reparatur B' WHERE Nr = 1", "Reparatur B"},
+        {"the one below it", "UPDATE Buchungsvorlagen SET Buchungstext = 'Miete B' WHERE Nr = 2", "Reparatur"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        antworten->clear();
+        ausfuehren(QStringLiteral("UPDATE Buchungsvorlagen SET Buchungstext = IIF(Nr = 1, 'Reparatur', 'Miete'), Gegenkonto = IIF(Nr = 1, '4000', '8400')"));
+        ausfuehren(QStringLiteral("UPDATE Dauerbuchungen SET VorlagenNr = 1"));
+        const QString stand = QStringLiteral("SELECT Buchungstext & ':' & Gegenkonto FROM Buchungsvorlagen ORDER BY Nr");
+        StammMaske m(stamm::ArtVorlagen);
+        zeigen(m);
+        m.zeileSetzen(zeileVon(m, QStringLiteral("1")));
+        db::Database b = zweiterPlatz();
+        b.Execute(QString::fromUtf8(f.dort), db::dbFailOnError);
+        b.Close();
+        QStringList vorher;
+        for (db::Recordset rs = liste(stand); !rs.Eof(); rs.MoveNext()) vorher << rs.Fields(0).Value().toString();
+
+        werkzeugKlicken(m, QStringLiteral("Nr + 1"));
+        QStringList danach;
+        for (db::Recordset rs = liste(stand); !rs.Eof(); rs.MoveNext()) danach << rs.Fields(0).Value().toString();
+        EXPECT_EQ(danach, vorher);
+        EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 1")), 2);
+        EXPECT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), QStringLiteral("1"));
+        EXPECT_EQ(eingabe(m, "Buchungstext")->text(), QString::fromUtf8(f.text));
+        EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+
+        werkzeugKlicken(m, QStringLiteral("Nr + 1"));
+        EXPECT_EQ(wert(QStringLiteral("SELECT Buchungstext FROM Buchungsvorlagen WHERE Nr = 2")).toString(), QString::fromUtf8(f.text));
+        EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Dauerbuchungen WHERE VorlagenNr = 2")), 2);
+        EXPECT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), QStringLiteral("2"));
+    }
+}
+
 // Statements of this window that reach a record another workstation holds give their own
-// messages and change nothing: deleting it, exchanging template numbers with it, renumbering an
-// account it refers to.
+// messages and change nothing: deleting it, renumbering an account it refers to. Exchanging
+// template numbers with it has no message of its own: nothing is exchanged, without a word.
 TEST_F(StammBearbeitungTest, CommandsReachingARecordHeldElsewhereShowTheirOwnMessage)
 {
     db::Database b = zweiterPlatz();
@@ -419,10 +463,15 @@ TEST_F(StammBearbeitungTest, CommandsReachingARecordHeldElsewhereShowTheirOwnMes
         StammMaske m(stamm::ArtVorlagen);
         zeigen(m);
         m.zeileSetzen(zeileVon(m, QStringLiteral("2")));
+        const QString stand = QStringLiteral("SELECT Nr & ':' & Buchungstext FROM Buchungsvorlagen ORDER BY Nr");
+        QStringList vorher;
+        for (db::Recordset rs = liste(stand); !rs.Eof(); rs.MoveNext()) vorher << rs.Fields(0).Value().toString();
         werkzeugKlicken(m, QStringLiteral("Nr - 1"));
-        ASSERT_EQ(antworten->meldungen.size(), 1u);
-        EXPECT_TRUE(antworten->texte().front().startsWith(QStringLiteral("Die Zeile konnte nicht verschoben werden:\rAktualisieren nicht möglich")))
-            << antworten->texte().front().toStdString();
+        EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+        QStringList danach;
+        for (db::Recordset rs = liste(stand); !rs.Eof(); rs.MoveNext()) danach << rs.Fields(0).Value().toString();
+        EXPECT_EQ(danach, vorher);
+        EXPECT_EQ(m.zeilenSchluessel(m.aktuelleZeile()), QStringLiteral("2"));
         antworten->clear();
         m.zeileSetzen(zeileVon(m, QStringLiteral("1")));
         antworten->antworten = {ui::vbYes};

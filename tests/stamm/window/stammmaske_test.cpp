@@ -204,6 +204,45 @@ TEST_F(StammMaskeTest, TemplateAmountsFollowTheVatAccountOfTheContraAccount)
     EXPECT_EQ(wert(QStringLiteral("SELECT UStKonto FROM Buchungsvorlagen WHERE Nr = 1")).toString(), QStringLiteral("1576"));
 }
 
+// A new template's amounts and tax rate write their decimals with a comma, in the input that has
+// the focus and in the others, and after a rate comes from the VAT account.
+TEST_F(StammMaskeTest, ANewTemplatesAmountsAndRateShowTheDecimalComma)
+{
+    StammMaske m(stamm::ArtVorlagen);
+    zeigen(m);
+    QTest::keyClick(m.liste(), Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    QLineEdit* brutto = eingabe(m, "Brutto");
+    QLineEdit* satz = eingabe(m, "UStProzent");
+    EXPECT_EQ(brutto->text(), QStringLiteral("0,00"));
+    QTest::mouseClick(brutto, Qt::LeftButton);
+    ASSERT_TRUE(brutto->hasFocus());
+    EXPECT_EQ(brutto->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(eingabe(m, "Netto")->text(), QStringLiteral("0,00"));
+
+    auto* ust = qobject_cast<QComboBox*>(m.feld(QStringLiteral("UStKonto")));
+    ASSERT_NE(ust, nullptr);
+    ust->setFocus();
+    for (int i = 0; i < ust->count() && ust->currentData().toString() != u"1576"; ++i) QTest::keyClick(ust, Qt::Key_Down);
+    ASSERT_EQ(ust->currentData().toString(), QStringLiteral("1576"));
+    EXPECT_EQ(satz->text(), QStringLiteral("19,00 %"));
+    QTest::mouseClick(satz, Qt::LeftButton);
+    ASSERT_TRUE(satz->hasFocus());
+    EXPECT_EQ(satz->text(), QStringLiteral("19"));
+    satz->selectAll();
+    QTest::keyClicks(satz, QStringLiteral("16,5"));
+    QTest::mouseClick(brutto, Qt::LeftButton);
+    EXPECT_EQ(satz->text(), QStringLiteral("16,50 %"));
+    brutto->selectAll();
+    QTest::keyClicks(brutto, QStringLiteral("116,5"));
+    QTest::mouseClick(satz, Qt::LeftButton);
+    EXPECT_EQ(satz->text(), QStringLiteral("16,5"));
+    EXPECT_EQ(brutto->text(), QStringLiteral("116,50"));
+    EXPECT_EQ(eingabe(m, "UStBetrag")->text(), QStringLiteral("16,50"));
+    EXPECT_EQ(eingabe(m, "Netto")->text(), QStringLiteral("100,00"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
 TEST_F(StammMaskeTest, PersonAccountTakesItsBankFromTheBankCodeList)
 {
     const QString pfad = ordner.file(QStringLiteral("QXDTA.MDB"));

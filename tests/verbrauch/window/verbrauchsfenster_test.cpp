@@ -6,6 +6,7 @@
 
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "gridkit/dienste.h"
 #include "mainwindow/umgebung.h"
 #include "gebaeude/window/gebaeudefenster.h"
 #include "platform/db/fehler.h"
@@ -13,6 +14,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/druckinfo.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/tdbgrid.h"
 #include "verbrauch/verbrauchsstellen.h"
@@ -29,6 +31,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -178,7 +181,7 @@ TEST_F(VerbrauchsfensterTest, PointsAreAddedNamedAssignedMovedAndDeleted)
     EXPECT_EQ(Stellen(datenbank(), false)[1].WohnungNr, -1);
     EXPECT_EQ(Stellen(datenbank(), false)[2].WohnungNr, 11);
 
-    // A new point belongs to the flat the list stands on; its name is typed and kept.
+    // A new point has no flat until the user gives it one; its name is typed and kept.
     zelleKlicken(liste, 0, 0);
     klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_1")));
     ASSERT_EQ(liste->rowCount(), 4);
@@ -192,8 +195,12 @@ TEST_F(VerbrauchsfensterTest, PointsAreAddedNamedAssignedMovedAndDeleted)
     Stelle neu = Stellen(datenbank(), false).last();
     EXPECT_EQ(neu.Bezeichnung, QStringLiteral("Warmwasser Bad 2"));
     EXPECT_EQ(neu.Kategorie, QStringLiteral("W"));
-    EXPECT_EQ(neu.WohnungNr, 10);
-    // The user picks the other flat, then all flats.
+    EXPECT_EQ(neu.WohnungNr, 0);
+    EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT WohnungNr FROM Verbrauchsstellen WHERE Nr = %1").arg(neu.Nr))));
+    EXPECT_EQ(zelle(wohnungen, wohnungen->currentRow(), 0), QStringLiteral("01"));
+    // The flat the list stands on, clicked, becomes its flat; then the other flat, then all flats.
+    zelleKlicken(wohnungen, 0, 1);
+    EXPECT_EQ(Stellen(datenbank(), false).last().WohnungNr, 10);
     zelleKlicken(wohnungen, 1, 1);
     EXPECT_EQ(Stellen(datenbank(), false).last().WohnungNr, 11);
     klicken(fenster.findChild<QCheckBox*>(QStringLiteral("Vx3dCheck1")));
@@ -299,19 +306,18 @@ TEST_F(VerbrauchsfensterTest, KeyModeShowsKeysOnlyAndAnEmptyListLocksTheInputs)
     EXPECT_EQ(k.WohnungNr, -1);
 }
 
-// Two workstations on one client: the other one changes "Strom" after this window has shown it.
-// A change here writes only its own field, to the row as stored, in either locking mode.
-TEST_F(VerbrauchsfensterTest, AChangeWritesOnlyItsFieldAndKeepsWhatAnotherUserStored)
+// Two workstations on one client: the other one changes another field of "Strom" after this
+// window has shown it. A change here is refused, as the engine refuses a bound edit over a row
+// changed since it was read, and the window shows the point as stored; given again, the change
+// is written beside the other user's, in either locking mode.
+TEST_F(VerbrauchsfensterTest, AChangeOverAnotherUsersChangeIsRefusedAndWrittenWhenGivenAgain)
 {
     db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
     struct Fall {
         const char* name;
         const char* ihrSql;
         std::function<void(Verbrauchsstellen&)> aendern;
-        const char* bezeichnung;
-        const char* kategorie;
-        bool alle;
-        int wohnung;
+        const char *gezeigt, *danach;   // Bezeichnung:Kategorie:GültigfürAlleWohnungen:WohnungNr stored
     };
     auto tippen = [](Verbrauchsstellen& f) {
         auto* name = f.findChild<QLineEdit*>(QStringLiteral("TDBText1"));
@@ -321,11 +327,15 @@ TEST_F(VerbrauchsfensterTest, AChangeWritesOnlyItsFieldAndKeepsWhatAnotherUserSt
         QTest::keyClick(name, Qt::Key_Tab);   // the name is written as the field is left
     };
     const Fall faelle[] = {
-        {"the name beside another user's kind", "UPDATE Verbrauchsstellen SET Kategorie = 'W' WHERE Nr = 3", tippen, "Strom2", "W", false, 11},
+        {"the name beside another user's kind", "UPDATE Verbrauchsstellen SET Kategorie = 'W' WHERE Nr = 3", tippen, "Strom:W:0:11", "Strom2:W:0:11"},
         {"the kind beside another user's flat", "UPDATE Verbrauchsstellen SET WohnungNr = 10 WHERE Nr = 3",
-         [](Verbrauchsstellen& f) { klicken(f.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_K"))); }, "Strom", "K", false, 10},
+         [](Verbrauchsstellen& f) { klicken(f.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_K"))); }, "Strom:S:0:10", "Strom:K:0:10"},
         {"all flats beside another user's kind", "UPDATE Verbrauchsstellen SET Kategorie = 'H' WHERE Nr = 3",
-         [](Verbrauchsstellen& f) { klicken(f.findChild<QCheckBox*>(QStringLiteral("Vx3dCheck1"))); }, "Strom", "H", true, -1},
+         [](Verbrauchsstellen& f) { klicken(f.findChild<QCheckBox*>(QStringLiteral("Vx3dCheck1"))); }, "Strom:H:0:11", "Strom:H:1:-1"},
+    };
+    const auto gespeichert = [&] {
+        const Stelle s = Stellen(datenbank(), false)[2];
+        return QStringLiteral("%1:%2:%3:%4").arg(s.Bezeichnung, s.Kategorie).arg(int(s.AlleWohnungen)).arg(s.WohnungNr);
     };
     for (const int modus : {2, 3}) {
         programm().SatzsperreModus = modus;
@@ -338,17 +348,19 @@ TEST_F(VerbrauchsfensterTest, AChangeWritesOnlyItsFieldAndKeepsWhatAnotherUserSt
             fenster.Daten(QFont(), false, 10);
             zeigen(fenster);
             zelleKlicken(fenster.liste(), 2, 0);
-            ASSERT_EQ(fenster.findChild<QLineEdit*>(QStringLiteral("TDBText1"))->text(), QStringLiteral("Strom"));
+            auto* name = fenster.findChild<QLineEdit*>(QStringLiteral("TDBText1"));
+            ASSERT_EQ(name->text(), QStringLiteral("Strom"));
             anderer.Execute(QString::fromUtf8(fall.ihrSql), db::dbFailOnError);
             fall.aendern(fenster);
+            EXPECT_EQ(gespeichert(), QString::fromUtf8(fall.gezeigt));
+            // The window shows the point as it is now stored.
             const Stelle s = Stellen(datenbank(), false)[2];
-            EXPECT_EQ(s.Bezeichnung, QString::fromUtf8(fall.bezeichnung));
-            EXPECT_EQ(s.Kategorie, QString::fromUtf8(fall.kategorie));
-            EXPECT_EQ(s.AlleWohnungen, fall.alle);
-            EXPECT_EQ(s.WohnungNr, fall.wohnung);
-            // The list shows the row as it is now stored.
             EXPECT_EQ(zelle(fenster.liste(), 2, 0), s.Bezeichnung);
             EXPECT_EQ(zelle(fenster.liste(), 2, 1), KategorieText(s.Kategorie));
+            EXPECT_EQ(name->text(), s.Bezeichnung);
+            EXPECT_EQ(fenster.findChild<QCheckBox*>(QStringLiteral("Vx3dCheck1"))->isChecked(), s.AlleWohnungen);
+            fall.aendern(fenster);
+            EXPECT_EQ(gespeichert(), QString::fromUtf8(fall.danach));
             EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
         }
     }
@@ -380,12 +392,18 @@ TEST_F(VerbrauchsfensterTest, AChangeToAPointHeldOrDeletedByAnotherUserIsSkipped
             QTest::mouseClick(name, Qt::LeftButton);
             QTest::keyClicks(name, QStringLiteral("X"));
             QTest::keyClick(name, Qt::Key_Tab);
+            QStringList gefragt;
             if (!geloescht) {
                 klicken(fenster.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_K")));
                 zelleKlicken(fenster.wohnungen(), 0, 1);
+                // Deleting the held point and moving it fail silently too: only the question is asked.
+                antworten->antworten = {ui::vbYes};
+                klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_2")));
+                gefragt << LoeschFrage(false, QStringLiteral("Strom"));
+                klicken(fenster.findChild<QPushButton*>(QStringLiteral("Command1_3")));
             }
             QTest::qWait(20);
-            EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
+            EXPECT_EQ(antworten->texte(), gefragt);
             const auto danach = Stellen(datenbank(), false);
             ASSERT_EQ(danach.size(), geloescht ? 2 : 3);
             for (int i = 0; i < int(danach.size()); ++i) {
@@ -454,6 +472,79 @@ TEST_F(VerbrauchsfensterTest, APointShowsWhatIsStoredAndWhatTheUserGivesItIsStor
     EXPECT_EQ(s.Bezeichnung, QStringLiteral("Strom C"));
     EXPECT_EQ(s.Kategorie, QStringLiteral("W"));
     EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
+}
+
+// Another workstation adds two points of the same name, the first of flat 10 and kind "Heizung",
+// the second of no flat and kind "Warmwasser", and then moves the first down while this window
+// shows it: the contents trade places under their numbers. Delete, a name typed, a kind or a flat
+// clicked, and a move whose neighbour is no longer the point shown touch neither point; the
+// window shows the points as stored, without a message.
+TEST_F(VerbrauchsfensterTest, TwoSameNamedPointsMovedByTheOtherUserTakeNothingHere)
+{
+    db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
+    struct Fall {
+        const char* name;
+        bool davor;   // "Strom", the point above the two, is current here
+        std::function<void(Verbrauchsstellen&)> tun;
+    };
+    const Fall faelle[] = {
+        {"Löschen", false,
+         [&](Verbrauchsstellen& f) {
+             antworten->antworten = {ui::vbYes};
+             klicken(f.findChild<QPushButton*>(QStringLiteral("Command1_2")));
+         }},
+        {"a name typed", false,
+         [](Verbrauchsstellen& f) {
+             auto* name = f.findChild<QLineEdit*>(QStringLiteral("TDBText1"));
+             QTest::mouseClick(name, Qt::LeftButton);
+             QTest::keyClick(name, Qt::Key_End);
+             QTest::keyClicks(name, QStringLiteral("2"));
+             QTest::keyClick(name, Qt::Key_Tab);
+         }},
+        {"a kind clicked", false, [](Verbrauchsstellen& f) { klicken(f.findChild<QRadioButton*>(QStringLiteral("SSDBOptSet1_K"))); }},
+        {"a flat clicked", false, [](Verbrauchsstellen& f) { zelleKlicken(f.wohnungen(), 1, 1); }},
+        {"moved down onto them", true, [](Verbrauchsstellen& f) { klicken(f.findChild<QPushButton*>(QStringLiteral("Command1_4"))); }},
+    };
+    const QString stand = QStringLiteral("SELECT Nr & ':' & Bezeichnung & ':' & Kategorie & ':' & WohnungNr FROM Verbrauchsstellen WHERE Nr >= 5 ORDER BY Nr");
+    for (const int modus : {2, 3})
+        for (const Fall& fall : faelle) {
+            SCOPED_TRACE(std::string(fall.name) + (modus == 2 ? " (pessimistic)" : " (optimistic)"));
+            programm().SatzsperreModus = modus;
+            antworten->clear();
+            ausfuehren(QStringLiteral("DELETE * FROM Verbrauchsstellen WHERE Nr >= 5"));
+            ausfuehren(QStringLiteral("DELETE * FROM Verbrauchswerte WHERE VerbrauchsstellenNr >= 5"));
+            ausfuehren(QStringLiteral("UPDATE Verbrauchsstellen SET Bezeichnung = 'Strom', Kategorie = 'S', WohnungNr = 11 WHERE Nr = 3"));
+            stelle(5, "Neue Verbrauchsstelle", 10, false, false, "H");
+            ausfuehren(QStringLiteral("INSERT INTO Verbrauchsstellen (Nr, Bezeichnung, GültigfürAlleWohnungen, Zeitschlüssel, Kategorie)"
+                                      " VALUES (6, 'Neue Verbrauchsstelle', False, False, 'W')"));
+            ablesung(5, 101, tag(1, 1, 2026), tag(31, 12, 2026), 0, 50);
+            Verbrauchsstellen fenster;
+            fenster.Daten(QFont(), false, 10);
+            zeigen(fenster);
+            ASSERT_EQ(fenster.liste()->rowCount(), 5);
+            zelleKlicken(fenster.liste(), fall.davor ? 2 : 3, 0);
+            EXPECT_EQ(zelle(fenster.wohnungen(), fenster.wohnungen()->currentRow(), 0), fall.davor ? QStringLiteral("02") : QStringLiteral("01"));
+
+            anderer.Execute(QStringLiteral("UPDATE Verbrauchsstellen SET Kategorie = IIF(Nr = 5, 'W', 'H'), WohnungNr = IIF(Nr = 5, Null, 10) WHERE Nr IN (5, 6)"),
+                            db::dbFailOnError);
+            anderer.Execute(QStringLiteral("UPDATE Verbrauchswerte SET VerbrauchsstellenNr = 6 WHERE VerbrauchsstellenNr = 5"), db::dbFailOnError);
+            fall.tun(fenster);
+            QTest::qWait(20);
+
+            EXPECT_EQ(werte(stand), (QStringList{QStringLiteral("5:Neue Verbrauchsstelle:W:"), QStringLiteral("6:Neue Verbrauchsstelle:H:10")}));
+            EXPECT_EQ(wert(QStringLiteral("SELECT Bezeichnung & ':' & Kategorie & ':' & WohnungNr FROM Verbrauchsstellen WHERE Nr = 3")).toString(),
+                      QStringLiteral("Strom:S:11"));
+            EXPECT_EQ(anzahl(QStringLiteral("VerbrauchsstellenNr = 6")), 1);
+            // The window shows the points as stored.
+            if (fenster.liste()->rowCount() != 5) {
+                ADD_FAILURE() << "rows " << fenster.liste()->rowCount();
+                continue;
+            }
+            EXPECT_EQ(zelle(fenster.liste(), 3, 1), QStringLiteral("Warmwasser"));
+            EXPECT_EQ(zelle(fenster.liste(), 4, 1), QStringLiteral("Heizung"));
+            EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
+            if (fall.davor) foto(fenster, QStringLiteral("verbrauchsstellen_nicht_verschoben"));
+        }
 }
 
 TEST_F(VerbrauchsfensterTest, ReadingsAreEnteredComputedAndSavedPeriodByPeriod)
@@ -528,6 +619,32 @@ TEST_F(VerbrauchsfensterTest, ReadingsAreEnteredComputedAndSavedPeriodByPeriod)
     klicken(speichern);
     EXPECT_EQ(anzahl(QStringLiteral("BelegungNr = 101")), 3);
     EXPECT_EQ(fenster.zeitraeume()->rowCount(), 2);
+}
+
+// Enter on the occupancy list asks for the end of the period while it is empty, and goes on to the
+// readings once an end stands there (the one proposed).
+TEST_F(VerbrauchsfensterTest, EnterOnTheOccupancyListGoesToAnEmptyEndElseToTheReadings)
+{
+    Verbrauchswerte fenster;
+    fenster.Daten(QFont(), 101, 10);
+    zeigen(fenster);
+    QTableWidget* belegungen = fenster.belegungen();
+    auto* bis = fenster.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_1"));
+    ASSERT_TRUE(bis->isEnabled());
+    ASSERT_EQ(datum(bis), tag(31, 12, 2026));
+    auto enterInDerListe = [&] {
+        zelleKlicken(belegungen, belegungen->currentRow(), 0);
+        QTest::keyClick(belegungen, Qt::Key_Return);
+        return QApplication::focusWidget();
+    };
+    QWidget* ziel = enterInDerListe();
+    EXPECT_TRUE(ziel == fenster.eingabe() || fenster.eingabe()->isAncestorOf(ziel)) << (ziel ? ziel->objectName().toStdString() : "");
+
+    QTest::mouseClick(bis->editFeld(), Qt::LeftButton);
+    QTest::keyClick(bis->editFeld(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(bis->editFeld(), Qt::Key_Delete);
+    ASSERT_TRUE(bis->Text().isEmpty());
+    EXPECT_EQ(enterInDerListe(), bis);
 }
 
 // A row of the entry is taken out by its row selector and Del, and is then not saved; a Del with
@@ -1235,4 +1352,79 @@ TEST_F(VerbrauchsfensterTest, SampleClientBuildingWindowShowsTheConsumptionPage)
         for (int s : {0, 1})
             EXPECT_LE(werte->fontMetrics().horizontalAdvance(zelle(werte, z, s)) + 8, werte->columnWidth(s)) << zelle(werte, z, s).toStdString();
     foto(haus, QStringLiteral("beispiel_gebaeude_verbrauch"));
+}
+
+// The occupancy list of both windows opens "Tabellen-Funktionen" when the right button is
+// released over it, at the mouse with no entry preselected: "Tabelle ausdrucken" prints the list
+// under its caption, "Abbruch" prints nothing; the focus is back on the list.
+TEST_F(VerbrauchsfensterTest, TheOccupancyListPrintsFromItsPopUp)
+{
+    struct Aufruf {
+        QStringList eintraege;
+        QString titel;
+        int x, y, vorgabe;
+    };
+    std::vector<Aufruf> aufrufe;
+    int wahl = 0;
+    gridkit::dienste().popupAuswahl = [&](const QStringList& e, bool, QWidget*, const QString& t, int x, int y, int vorgabe) {
+        aufrufe.push_back({e, t, x, y, vorgabe});
+        return wahl;
+    };
+    const auto pruefen = [&](BelegungsDialog& fenster, const char* name) {
+        SCOPED_TRACE(name);
+        zeigen(fenster);
+        QTableWidget* liste = fenster.belegungen();
+        ASSERT_EQ(liste->rowCount(), 2);
+        fenster.findChild<QCheckBox*>(QStringLiteral("BelegungenAusblenden"))->setFocus();
+        const QPoint punkt = liste->visualRect(liste->model()->index(1, 0)).center();
+        QString titel, seiten;
+        wahl = 1;
+        imFenster<QDialog>([&](QDialog* vorschau) {
+            if (auto* druck = qobject_cast<ui::TDBGrid*>(vorschau->parentWidget())) {
+                titel = druck->PrintInfo().PreviewCaption;
+                QPrinter drucker(QPrinter::HighResolution);
+                drucker.setOutputFormat(QPrinter::PdfFormat);
+                const QRectF flaeche(QPointF(0, 0), drucker.pageLayout().paintRectPixels(drucker.resolution()).size());
+                for (const ui::DruckSeite& s : druck->PrintInfo().Seiten(&drucker, flaeche)) seiten += s.zeilen().join(u'\n') + u'\n';
+            }
+            foto(*vorschau, QStringLiteral("belegungsliste_druck_") + QString::fromUtf8(name));
+            vorschau->reject();
+        });
+        QTest::mouseClick(liste->viewport(), Qt::RightButton, {}, punkt);
+        ASSERT_EQ(aufrufe.size(), 1u);
+        EXPECT_EQ(aufrufe[0].titel, QStringLiteral("Tabellen-Funktionen"));
+        EXPECT_EQ(aufrufe[0].eintraege, (QStringList{QStringLiteral("Tabelle ausdrucken;Drucken"), QStringLiteral("Abbruch;Ende")}));
+        EXPECT_EQ(aufrufe[0].x, 0);
+        EXPECT_EQ(aufrufe[0].y, 0);
+        EXPECT_EQ(aufrufe[0].vorgabe, -1);
+        EXPECT_EQ(titel, QStringLiteral("Vorhandene Mieter-Belegung"));
+        EXPECT_TRUE(seiten.contains(QStringLiteral("Adler"))) << seiten.toStdString();
+        EXPECT_TRUE(seiten.contains(QStringLiteral("Berg")));
+        EXPECT_TRUE(seiten.contains(QStringLiteral("Lindenhof")));
+        EXPECT_EQ(fenster.focusWidget(), liste);
+
+        aufrufe.clear();
+        wahl = 2;
+        titel.clear();
+        fenster.findChild<QCheckBox*>(QStringLiteral("BelegungenAusblenden"))->setFocus();
+        QTest::mouseClick(liste->viewport(), Qt::RightButton, {}, punkt);
+        EXPECT_EQ(aufrufe.size(), 1u);
+        QTest::qWait(100);
+        EXPECT_TRUE(titel.isEmpty());
+        EXPECT_EQ(fenster.focusWidget(), liste);
+        aufrufe.clear();
+    };
+    {
+        Verbrauchswerte fenster;
+        fenster.Daten(QFont(), 101, 10);
+        pruefen(fenster, "Verbrauchswerte");
+        foto(fenster, QStringLiteral("verbrauchswerte"));
+    }
+    {
+        ZeitUmlagen fenster;
+        fenster.Daten(QFont(), 101, 10);
+        pruefen(fenster, "ZeitUmlagen");
+        foto(fenster, QStringLiteral("zeitumlagen"));
+    }
+    gridkit::diensteZuruecksetzen();
 }

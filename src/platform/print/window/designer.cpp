@@ -1,5 +1,7 @@
 #include "platform/print/window/designer.h"
 
+#include "platform/datei/arbeitsordner.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -124,12 +126,12 @@ bool Designer::speichern()
         ui::MsgBox(QStringLiteral("Der Report enthält Fehler und wurde nicht gespeichert.\r") + Meldung->text(), ui::vbExclamation, windowTitle());
         return false;
     }
-    QFile f(m_datei);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The report files lie in the program folder, which the office may share: written anew and
+    // put in place in one step, a link under the name replaced, never written through.
+    if (!datei::ganzErsetzen(m_datei, Quelltext->toPlainText().toUtf8())) {
         ui::MsgBox(QStringLiteral("Die Reportdatei kann nicht geschrieben werden:\r") + m_datei, ui::vbExclamation, windowTitle());
         return false;
     }
-    f.write(Quelltext->toPlainText().toUtf8());
     m_geaendert = false;
     return true;
 }
