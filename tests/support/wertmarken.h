@@ -32,12 +32,16 @@ inline QStringList fehler(chart::VtChart* c, const QString& wo, bool alle = true
     const QRectF bild(QPointF(), flaeche.size());
     QRectF plot = d->mapRectToScene(d->plotArea()).translated(-flaeche.topLeft());
     // A polar chart's labels take the room around its circle too, as far as the columns' names
-    // around it go, a name perhaps in two lines (the checks below keep them off the names).
-    if (qobject_cast<QPolarChart*>(d))
+    // around it go, a name perhaps in two lines, and beside them up to the chart's margins (the
+    // checks below keep them off the names).
+    if (qobject_cast<QPolarChart*>(d)) {
         for (const textbild::Text& t : texte)
             if (!t.text.trimmed().isEmpty()
                 && std::any_of(c->modell().Kategorien.begin(), c->modell().Kategorien.end(), [&](const QString& k) { return k.contains(t.text.trimmed()); }))
                 plot |= t.rechteck;
+        plot.setLeft(std::min(plot.left(), double(d->margins().left())));
+        plot.setRight(std::max(plot.right(), flaeche.width() - d->margins().right()));
+    }
     // The chart's own legend where it shows entries (the series' legend is the control's, its names
     // are texts as any other).
     const auto markers = d->legend()->markers();

@@ -59,6 +59,7 @@
 #include <QTest>
 #include <numbers>
 #include <optional>
+#include <tuple>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -549,49 +550,60 @@ TEST(VtChart, AValueLabelStandsByItsOwnBar)
 
 // A polar chart's value labels stand each at its own point, or where its neighbours' points crowd
 // round it, further out or in the direction of its spoke, led back to it by a line; clear of the
-// names around the circle. In the expense accounts' chart of the four-chart view at 1600 × 1000
-// every figure of the year has its label, also beside the previous year's.
+// names around the circle. In the expense accounts' chart and in the month chart of the four-chart
+// view at 1600 × 1000 every figure of the year has its label, also beside the previous year's: the
+// months' short names leave the labels the room beside the circle, and the rings' amounts give way
+// to them.
 TEST(VtChart, PolarValuesStandAtTheirPoints)
 {
-    chart::Modell m;
-    m.Titel = "Aufwand Jahr 2026";
-    m.Reihen = {"Jahr 2026"};
-    m.Kategorien = {"Wasser und Abwasser", "Müllabfuhr", "Treppenhausreinigung", "Gartenpflege", "Hausmeister", "Allgemeinstrom",
-                    "Gebäudeversicherung", "Heizöl", "Wartung Heizungsanlage", "Instandhaltung", "Verwaltervergütung", "Kontoführungsgebühren"};
-    m.Werte = {{3424, 1945.2, 3570, 1666, 4284, 856.8, 2846.2, 7247.1, 499.8, 5712, 3598.56, 150}};
-    m.Wertanzeige = true;
-    m.Wertformat = "###,###,##0.00";
-    m.Schriftgroesse = 10;
+    chart::Modell aufwand;
+    aufwand.Titel = "Aufwand Jahr 2026";
+    aufwand.Reihen = {"Jahr 2026"};
+    aufwand.Kategorien = {"Wasser und Abwasser", "Müllabfuhr", "Treppenhausreinigung", "Gartenpflege", "Hausmeister", "Allgemeinstrom",
+                          "Gebäudeversicherung", "Heizöl", "Wartung Heizungsanlage", "Instandhaltung", "Verwaltervergütung", "Kontoführungsgebühren"};
+    aufwand.Werte = {{3424, 1945.2, 3570, 1666, 4284, 856.8, 2846.2, 7247.1, 499.8, 5712, 3598.56, 150}};
+    chart::Modell monate;
+    monate.Titel = "Jahresaufteilung 2026";
+    monate.Reihen = {"2026"};
+    monate.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    monate.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 4289.62, 5909.52}};
     QStringList fehler;
-    for (const int typ : {17, 18})
-        for (const QSize groesse : {QSize(600, 300), QSize(958, 385)})
-            for (const bool vorjahr : {false, true}) {
-                chart::Modell n = m;
-                n.Typ = typ;
-                if (vorjahr) {
-                    n.Reihen << "Jahr 2025";
-                    n.Werte << QList<double>(12, 0.0);
+    // Each chart small, and at its size in the four-chart view at 1600 × 1000 (the month chart a few
+    // pixels lower, as a window frame leaves it).
+    for (auto [m, gross, name] : {std::tuple{aufwand, QSize(958, 385), "aufwand"}, std::tuple{monate, QSize(601, 380), "monate"}}) {
+        m.Wertanzeige = true;
+        m.Wertformat = "###,###,##0.00";
+        m.Schriftgroesse = 10;
+        for (const int typ : {17, 18})
+            for (const QSize groesse : {QSize(600, 300), gross})
+                for (const bool vorjahr : {false, true}) {
+                    chart::Modell n = m;
+                    n.Typ = typ;
+                    if (vorjahr) {
+                        n.Reihen << "Jahr 2025";
+                        n.Werte << QList<double>(12, 0.0);
+                    }
+                    chart::VtChart c;
+                    c.resize(groesse);
+                    c.setModell(n);
+                    c.show();
+                    if (!QTest::qWaitForWindowExposed(&c)) continue;
+                    QApplication::processEvents();
+                    const bool voll = groesse == gross;
+                    const QString wo = QStringLiteral("%1 %2 %3×%4%5").arg(m.Titel, chart::Diagrammtypen()[typ]).arg(groesse.width()).arg(groesse.height()).arg(vorjahr ? " mit Vorjahr" : "");
+                    fehler << wertmarken::fehler(&c, wo, voll && !vorjahr) << zuordnung(c, wo);
+                    if (voll) {
+                        QStringList gezeigt;
+                        for (QGraphicsItem* i : c.diagramm()->scene()->items())
+                            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+                        for (const double w : m.Werte[0])
+                            if (!gezeigt.contains(betrag(w))) fehler << QStringLiteral("%1: \"%2\" fehlt").arg(wo, betrag(w));
+                        fehler << namenGanz(c, wo);
+                    }
+                    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                        c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_%1_%2_%3%4.png").arg(name).arg(typ).arg(groesse.width()).arg(vorjahr ? "_vorjahr" : "")));
                 }
-                chart::VtChart c;
-                c.resize(groesse);
-                c.setModell(n);
-                c.show();
-                if (!QTest::qWaitForWindowExposed(&c)) continue;
-                QApplication::processEvents();
-                const bool gross = groesse.width() > 900;
-                const QString wo = QStringLiteral("%1 %2×%3%4").arg(chart::Diagrammtypen()[typ]).arg(groesse.width()).arg(groesse.height()).arg(vorjahr ? " mit Vorjahr" : "");
-                fehler << wertmarken::fehler(&c, wo, gross && !vorjahr) << zuordnung(c, wo);
-                if (gross) {
-                    QStringList gezeigt;
-                    for (QGraphicsItem* i : c.diagramm()->scene()->items())
-                        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
-                    for (const double w : m.Werte[0])
-                        if (!gezeigt.contains(betrag(w))) fehler << QStringLiteral("%1: \"%2\" fehlt").arg(wo, betrag(w));
-                    fehler << namenGanz(c, wo);
-                }
-                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
-                    c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_%1_%2%3.png").arg(typ).arg(groesse.width()).arg(vorjahr ? "_vorjahr" : "")));
-            }
+    }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 

@@ -440,6 +440,23 @@ void VtChart::auslegen() const
         if (ringeSetzen(true) < 2 && m_radien.size() >= 2) ringeSetzen(false);
     }
     wertmarkenSetzen();
+    // A value's own figure comes before the rings' scale: where the scale took a value's room, it
+    // gives way, unless that shows no more of the values.
+    const auto fehlend = [this] {
+        return std::count_if(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return w.wert != 0 && !w.text->isVisible(); });
+    };
+    if (const auto vorher = fehlend(); vorher > 0 && std::any_of(m_radien.begin(), m_radien.end(), [](QGraphicsTextItem* t) { return t->isVisible(); })) {
+        QList<std::pair<QGraphicsTextItem*, QPointF>> ringe;
+        for (QGraphicsTextItem* t : m_radien) {
+            if (t->isVisible()) ringe << std::pair{t, t->pos()};
+            t->setVisible(false);
+        }
+        wertmarkenSetzen();
+        if (fehlend() >= vorher) {
+            for (const auto& [t, lage] : ringe) t->setPos(lage), t->setVisible(true);
+            wertmarkenSetzen();
+        }
+    }
     m_ausgelegt = QRectF(QPointF(), c->size());
     m_ausgelegtePlotflaeche = c->plotArea();
     m_imAuslegen = false;
@@ -1208,7 +1225,7 @@ void VtChart::wertmarkenSetzen() const
 
     // The texts the chart draws itself (the axes' names and figures, a polar chart's names) and the
     // markers of an XY chart: no label stands on them. A polar chart's labels take the room around
-    // its circle as well, as far as the names around it go.
+    // its circle as well, as far as the names around it go, and beside them.
     QRectF innen = flaeche;
     QList<QRectF> belegt;
     const std::function<void(QGraphicsItem*)> texte = [&](QGraphicsItem* i) {
@@ -1221,6 +1238,11 @@ void VtChart::wertmarkenSetzen() const
         for (QGraphicsItem* k : i->childItems()) texte(k);
     };
     for (QGraphicsItem* i : c->childItems()) texte(i);
+    // (Beside a circle whose names are short the chart has room to either side, up to its margins.)
+    if (polar) {
+        innen.setLeft(std::min(innen.left(), double(m_rand.left())));
+        innen.setRight(std::max(innen.right(), c->size().width() - m_rand.right()));
+    }
 
     const QSizeF luft = luftUm(aufrecht, fm);
     const auto hinein = [&](QRectF q) {
@@ -1285,7 +1307,7 @@ void VtChart::wertmarkenSetzen() const
                     const double ausdehnung = std::abs(u.x()) * g.width() / 2 + std::abs(u.y()) * g.height() / 2;
                     const double r0 = radius + seite * (kLuft + ausdehnung + d);
                     if (r0 < 0) continue;
-                    for (const double dreh : {0.0, 0.25, -0.25, 0.5, -0.5, 0.75, -0.75}) {
+                    for (const double dreh : {0.0, 0.25, -0.25, 0.5, -0.5, 0.75, -0.75, 0.9, -0.9}) {
                         const QRectF q = bei(r0, speiche + dreh * halb);
                         if (frei(q) && beiSeinem(q, l) && abstand(q, l.punkt) >= kLuft - 0.01) {
                             r = q;
@@ -1300,7 +1322,7 @@ void VtChart::wertmarkenSetzen() const
                 for (const int seite : {1, -1}) {
                     const double r0 = radius + seite * (kLuft + g.width() / 2 + d);
                     if (r0 < g.width() / 2 || !r.isEmpty()) continue;
-                    for (const double dreh : {0.0, 0.25, -0.25, 0.5, -0.5, 0.75, -0.75}) {
+                    for (const double dreh : {0.0, 0.25, -0.25, 0.5, -0.5, 0.75, -0.75, 0.9, -0.9}) {
                         const QRectF q = bei(r0, speiche + dreh * halb);
                         // (Never on another point, where it would read as that one's.)
                         if (frei(q) && abstand(q, l.punkt) >= kLuft - 0.01
