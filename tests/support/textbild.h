@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTextItem>
+#include <functional>
 
 namespace textbild {
 
@@ -87,6 +88,17 @@ inline QList<Text> gezeichnet(QGraphicsScene* szene, const QRectF& quelle)
     {
         QPainter p(&leinwand);
         szene->render(&p, QRectF(QPointF(), quelle.size()), quelle);
+    }
+    return leinwand.m_schreiber.texte;
+}
+
+// The texts `malen` paints on a picture of the given size.
+inline QList<Text> gemalt(const QSize& groesse, const std::function<void(QPainter&)>& malen)
+{
+    detail::Leinwand leinwand(groesse);
+    {
+        QPainter p(&leinwand);
+        malen(p);
     }
     return leinwand.m_schreiber.texte;
 }

@@ -13,6 +13,7 @@
 #include <QChart>
 #include <QGraphicsTextItem>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QPolarChart>
 
 namespace wertmarken {
@@ -30,12 +31,22 @@ inline QStringList fehler(chart::VtChart* c, const QString& wo, bool alle = true
     const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), flaeche);
     const QRectF bild(QPointF(), flaeche.size());
     QRectF plot = d->mapRectToScene(d->plotArea()).translated(-flaeche.topLeft());
-    // A polar chart's labels take the room around its small circle too, as far as the columns' names
-    // around it go (the checks below keep them off the names).
-    if (qobject_cast<QPolarChart*>(d))
+    // A polar chart's labels take the room around its circle too, as far as the columns' names
+    // around it go, a name perhaps in two lines, and beside them up to the chart's margins (the
+    // checks below keep them off the names).
+    if (qobject_cast<QPolarChart*>(d)) {
         for (const textbild::Text& t : texte)
-            if (c->modell().Kategorien.contains(t.text)) plot |= t.rechteck;
-    const QRectF legende = d->legend()->isVisible() ? d->legend()->sceneBoundingRect().translated(-flaeche.topLeft()) : QRectF();
+            if (!t.text.trimmed().isEmpty()
+                && std::any_of(c->modell().Kategorien.begin(), c->modell().Kategorien.end(), [&](const QString& k) { return k.contains(t.text.trimmed()); }))
+                plot |= t.rechteck;
+        plot.setLeft(std::min(plot.left(), double(d->margins().left())));
+        plot.setRight(std::max(plot.right(), flaeche.width() - d->margins().right()));
+    }
+    // The chart's own legend where it shows entries (the series' legend is the control's, its names
+    // are texts as any other).
+    const auto markers = d->legend()->markers();
+    const bool eintraege = std::any_of(markers.begin(), markers.end(), [](QLegendMarker* m) { return m->isVisible(); });
+    const QRectF legende = d->legend()->isVisible() && eintraege ? d->legend()->sceneBoundingRect().translated(-flaeche.topLeft()) : QRectF();
     const double groesse = c->modell().Schriftgroesse;
     // The chart's own texts (axes, title, legend) are no value labels, even where a figure of the
     // radius of a polar chart reads like one.

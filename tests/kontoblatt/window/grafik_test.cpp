@@ -13,8 +13,10 @@
 #include "platform/ui/twips.h"
 #include "reports/druckauswahl.h"
 #include "gridkit/dienste.h"
+#include "platform/print/window/maler.h"
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/tdbgrid.h"
+#include "support/druckdialog.h"
 #include "support/modalfenster.h"
 #include "support/wertmarken.h"
 #include "platform/chart/window/vtchart.h"
@@ -22,6 +24,8 @@
 #include "posting/kontenwerte.h"
 
 #include <QAction>
+#include <QBarSet>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QFile>
@@ -40,7 +44,10 @@
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QLegend>
+#include <QHorizontalBarSeries>
 #include <QPieSeries>
+#include <QPolarChart>
+#include <QScatterSeries>
 #include <QPieSlice>
 #include <QtMath>
 #include <QFontMetricsF>
@@ -51,6 +58,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <numbers>
+#include <optional>
+#include <tuple>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -85,6 +94,159 @@ int farben(const QImage& bild)
     for (int y = 0; y < bild.height(); y += 7)
         for (int x = 0; x < bild.width(); x += 7) f.insert(bild.pixel(x, y));
     return int(f.size());
+}
+
+} // namespace
+
+namespace {
+
+// A value label as the program writes amounts, its sign included.
+const QRegularExpression kBetrag(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+
+QString betrag(double w) { return QLocale(QLocale::German, QLocale::Germany).toString(w, 'f', 2); }
+
+double abstand(const QRectF& r, const QPointF& p)
+{
+    return std::hypot(p.x() - std::clamp(p.x(), r.left(), r.right()), p.y() - std::clamp(p.y(), r.top(), r.bottom()));
+}
+
+// The sizes of the charts of the income and expense window, the accounts' at the left and the
+// months' at the right, maximised in a main window of the given size (whose menu, tool band and
+// status band take 116 pixels of its height).
+QList<QSize> ansichtsgroessen(const QSize& hauptfenster)
+{
+    GrafikEA ea;
+    ea.resize(hauptfenster - QSize(0, 116));
+    ea.show();
+    if (!QTest::qWaitForWindowExposed(&ea)) return {};
+    return {ea.VtChart1[1]->size(), ea.VtChart1[3]->size()};
+}
+
+// Where each value of a chart stands, on its picture: a line's or a polar chart's point, the end of
+// its bar away from zero, the middle of its slice's arc. (A bar chart of one series.)
+QList<std::pair<QPointF, double>> wertpunkte(chart::VtChart& c)
+{
+    QChart* d = c.diagramm();
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    const chart::Modell& m = c.modell();
+    QList<std::pair<QPointF, double>> p;
+    if (auto* torte = qobject_cast<QPieSeries*>(d->series().value(0))) {
+        const QRectF plot = d->plotArea();
+        const QPointF mitte(plot.left() + plot.width() * torte->horizontalPosition(), plot.top() + plot.height() * torte->verticalPosition());
+        const double radius = std::min(plot.width(), plot.height()) / 2 * torte->pieSize();
+        for (int j = 0; j < torte->count(); ++j) {
+            const QPieSlice* s = torte->slices()[j];
+            const double w = qDegreesToRadians(s->startAngle() + s->angleSpan() / 2);
+            p << std::pair{d->mapToScene(mitte + QPointF(std::sin(w), -std::cos(w)) * radius) - null, m.Werte[0][j]};
+        }
+        return p;
+    }
+    const bool quer = qobject_cast<QHorizontalBarSeries*>(d->series().value(0));
+    for (int i = 0; i < m.zeilen(); ++i)
+        for (int j = 0; j < m.spalten(); ++j) {
+            const double v = m.Werte[i][j];
+            QAbstractSeries* s = d->series().value(std::min<qsizetype>(i, d->series().size() - 1));
+            p << std::pair{d->mapToScene(d->mapToPosition(quer ? QPointF(v, j) : QPointF(j, v), s)) - null, v};
+        }
+    return p;
+}
+
+// Each value label shown reads the value of the point it stands at: the point nearest to it (a bar's
+// across the bars), or the one a line leads back to from it (a pie's slice, a polar chart's
+// point), a polar chart's also on the spoke its direction from the middle is nearest; no label
+// covers a point's marker.
+QStringList zuordnung(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    const auto punkte = wertpunkte(c);
+    if (punkte.isEmpty()) return {wo + QStringLiteral(": keine Punkte")};
+    QAbstractSeries* reihe = d->series().value(0);
+    const bool torte = qobject_cast<QPieSeries*>(reihe), balken = qobject_cast<QAbstractBarSeries*>(reihe);
+    const bool quer = qobject_cast<QHorizontalBarSeries*>(reihe), polar = qobject_cast<QPolarChart*>(d);
+    auto* xy = qobject_cast<QScatterSeries*>(reihe);
+    const double marke = xy ? xy->markerSize() / 2 : 0;
+    const int spalten = c.modell().spalten();
+    const QPointF mitte = d->mapToScene(d->plotArea().center()) - null;
+    const auto winkel = [&](const QPointF& p) { return std::atan2(p.x() - mitte.x(), mitte.y() - p.y()); };
+    QList<double> speichen;   // read from where the chart puts a value on each spoke
+    for (int j = 0; polar && j < spalten; ++j) speichen << winkel(d->mapToScene(d->mapToPosition(QPointF(j, 1e12), reihe)) - null);
+    QList<QLineF> linien;   // lines from a label back to its slice or its polar chart's point
+    QList<std::pair<QString, QRectF>> marken;
+    for (QGraphicsItem* i : d->scene()->items()) {
+        if (!i->isVisible()) continue;
+        if (auto* l = dynamic_cast<QGraphicsLineItem*>(i); l && (torte || polar) && l->zValue() >= 99)
+            linien << QLineF(l->mapToScene(l->line().p1()) - null, l->mapToScene(l->line().p2()) - null);
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i)) marken << std::pair{t->text(), t->sceneBoundingRect().translated(-null)};
+    }
+    QList<int> vergeben(punkte.size(), 0);
+    for (const auto& [text, rt] : marken) {
+        if (!kBetrag.match(text).hasMatch()) {
+            r << QStringLiteral("%1: \"%2\" ist kein Betrag").arg(wo, text);
+            continue;
+        }
+        // The line that ends at the label (of those that come near it, the nearest).
+        std::optional<QPointF> von;
+        double naechste = 2;
+        for (const QLineF& l : linien)
+            for (const auto& [a, b] : {std::pair{l.p1(), l.p2()}, std::pair{l.p2(), l.p1()}})
+                if (abstand(rt, a) < naechste) von = b, naechste = abstand(rt, a);
+        const auto naehe = [&](qsizetype k) {
+            const QPointF& p = punkte[k].first;
+            if (von) return QLineF(*von, p).length();
+            if (balken) return quer ? std::abs(rt.center().y() - p.y()) : std::abs(rt.center().x() - p.x());
+            return abstand(rt, p);
+        };
+        qsizetype eigen = 0;
+        for (qsizetype k = 1; k < punkte.size(); ++k)
+            if (naehe(k) < naehe(eigen)) eigen = k;
+        // Of points in one place with one value (zeros at a polar chart's middle), one not yet taken.
+        for (qsizetype k = 0; k < punkte.size(); ++k)
+            if (vergeben[eigen] > 0 && vergeben[k] == 0 && punkte[k].second == punkte[eigen].second && naehe(k) < naehe(eigen) + 0.5) eigen = k;
+        const QString soll = betrag(punkte[eigen].second);
+        if (text != soll) {
+            r << QStringLiteral("%1: \"%2\" steht beim Punkt von %3").arg(wo, text, soll);
+            continue;
+        }
+        ++vergeben[eigen];
+        // (Two points in one place no label can tell apart.)
+        for (qsizetype k = 0; k < punkte.size(); ++k)
+            if (k != eigen && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
+                && naehe(k) < naehe(eigen) + 0.5)
+                r << QStringLiteral("%1: \"%2\" so nahe bei %3 wie bei seinem Punkt").arg(wo, text, betrag(punkte[k].second));
+        if (polar) {
+            const auto zu = [&](double s) { return std::abs(std::remainder(s - winkel(rt.center()), 2 * std::numbers::pi)); };
+            const double seine = zu(speichen.value(int(eigen % spalten)));
+            for (int j = 0; j < spalten; ++j)
+                if (zu(speichen[j]) < seine - 1e-6 && betrag(c.modell().Werte[eigen / spalten][j]) != soll)
+                    r << QStringLiteral("%1: \"%2\" an der Speiche von \"%3\"").arg(wo, text, c.modell().Kategorien.value(j));
+        }
+        for (const auto& [p, w] : punkte)
+            if (marke > 0 && abstand(rt, p) < marke) r << QStringLiteral("%1: \"%2\" über der Marke von %3").arg(wo, text, betrag(w));
+    }
+    for (qsizetype k = 0; k < punkte.size(); ++k)
+        if (vergeben[k] > 1) r << QStringLiteral("%1: %2 mal \"%3\"").arg(wo).arg(vergeben[k]).arg(betrag(punkte[k].second));
+    return r;
+}
+
+// Every name of the chart, its columns' and its series', shows whole: nothing shortened to "…",
+// each name's words drawn in order (a name may take more than one line).
+QStringList namenGanz(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    QString alles;
+    for (const textbild::Text& t : textbild::gezeichnet(d->scene(), d->sceneBoundingRect())) {
+        if (t.text.contains(QChar(0x2026)) || t.text.trimmed().endsWith(QStringLiteral("..."))) r << QStringLiteral("%1: \"%2\" gekürzt").arg(wo, t.text);
+        alles += t.text;
+    }
+    alles.remove(QRegularExpression(QStringLiteral("\\s")));
+    QStringList namen = c.modell().Kategorien;
+    if (!qobject_cast<QPieSeries*>(d->series().value(0))) namen << c.modell().Reihen;
+    for (const QString& n : namen)
+        if (!alles.contains(QString(n).remove(QRegularExpression(QStringLiteral("\\s"))))) r << QStringLiteral("%1: \"%2\" fehlt").arg(wo, n);
+    return r;
 }
 
 } // namespace
@@ -386,77 +548,61 @@ TEST(VtChart, AValueLabelStandsByItsOwnBar)
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 
-// A polar chart draws its circle small, inside the columns' names around it: its value labels take
-// the room around the circle too, within the ring of names (never up beside the title), each nearer
-// its own point than any other or beyond the circle at its own spoke, clear of the names; those
-// without such a place are left out rather than set by another point.
-TEST(VtChart, PolarValuesUseTheRoomAroundTheCircle)
+// A polar chart's value labels stand each at its own point, or where its neighbours' points crowd
+// round it, further out or in the direction of its spoke, led back to it by a line; clear of the
+// names around the circle. In the expense accounts' chart and in the month chart of the four-chart
+// view at 1600 × 1000 every figure of the year has its label, also beside the previous year's: the
+// months' short names leave the labels the room beside the circle, and the rings' amounts give way
+// to them.
+TEST(VtChart, PolarValuesStandAtTheirPoints)
 {
-    chart::Modell m;
-    m.Titel = "Aufwand Jahr 2026";
-    m.Reihen = {"Jahr 2026"};
-    m.Kategorien = {"Wasser und Abwasser", "Müllabfuhr", "Treppenhausreinigung", "Gartenpflege", "Hausmeister", "Allgemeinstrom",
-                    "Gebäudeversicherung", "Heizöl", "Wartung Heizungsanlage", "Instandhaltung", "Verwaltervergütung", "Kontoführungsgebühren"};
-    m.Werte = {{3424, 1945.2, 3570, 1666, 4284, 856.8, 2846.2, 7247.1, 499.8, 5712, 3598.56, 150}};
-    m.Wertanzeige = true;
-    m.Wertformat = "###,###,##0.00";
+    chart::Modell aufwand;
+    aufwand.Titel = "Aufwand Jahr 2026";
+    aufwand.Reihen = {"Jahr 2026"};
+    aufwand.Kategorien = {"Wasser und Abwasser", "Müllabfuhr", "Treppenhausreinigung", "Gartenpflege", "Hausmeister", "Allgemeinstrom",
+                          "Gebäudeversicherung", "Heizöl", "Wartung Heizungsanlage", "Instandhaltung", "Verwaltervergütung", "Kontoführungsgebühren"};
+    aufwand.Werte = {{3424, 1945.2, 3570, 1666, 4284, 856.8, 2846.2, 7247.1, 499.8, 5712, 3598.56, 150}};
+    chart::Modell monate;
+    monate.Titel = "Jahresaufteilung 2026";
+    monate.Reihen = {"2026"};
+    monate.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    monate.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 4289.62, 5909.52}};
     QStringList fehler;
-    const QLocale deutsch(QLocale::German, QLocale::Germany);
-    // Each value read where it is drawn: nearer its own point than any other point of the chart, or
-    // outside the circle in the direction of its own spoke, nearer it than any other spoke.
-    const auto richtung = [&](chart::VtChart& c, const QString& wo) {
-        QChart* d = c.diagramm();
-        const QPointF null = d->sceneBoundingRect().topLeft();
-        const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
-        const chart::Modell gezeigt = c.modell();
-        QList<QPointF> punkte;
-        for (int i = 0; i < gezeigt.zeilen(); ++i)
-            for (int j = 0; j < gezeigt.spalten(); ++j)
-                punkte << d->mapToScene(d->mapToPosition(QPointF(j, gezeigt.Werte[i][j]), d->series().value(i))) - null;
-        const auto abstand = [](const QRectF& r, const QPointF& p) {
-            return std::hypot(p.x() - std::clamp(p.x(), r.left(), r.right()), p.y() - std::clamp(p.y(), r.top(), r.bottom()));
-        };
-        const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-null);
-        const QPointF mitte = plot.center();
-        const auto winkel = [&](const QPointF& p) { return std::atan2(p.x() - mitte.x(), mitte.y() - p.y()); };
-        QList<double> speichen;   // read from where the chart puts a value on each spoke
-        for (int j = 0; j < gezeigt.spalten(); ++j)
-            speichen << winkel(d->mapToScene(d->mapToPosition(QPointF(j, 1e6), d->series().first())) - null);
-        for (int j = 0; j < m.Kategorien.size(); ++j) {
-            const QString wert = deutsch.toString(m.Werte[0][j], 'f', 2);
-            const auto t = std::find_if(texte.begin(), texte.end(), [&](const textbild::Text& x) { return x.text == wert; });
-            if (t == texte.end()) continue;
-            const bool amPunkt = std::none_of(punkte.begin(), punkte.end(), [&](const QPointF& p) {
-                return QLineF(p, punkte[j]).length() > 0.5 && abstand(t->rechteck, p) < abstand(t->rechteck, punkte[j]);
-            });
-            const double w = winkel(t->rechteck.center());
-            const auto zu = [&](double s) { return std::abs(std::remainder(s - w, 2 * std::numbers::pi)); };
-            const bool anDerSpeiche = abstand(t->rechteck, mitte) >= std::min(plot.width(), plot.height()) / 2
-                                      && std::min_element(speichen.begin(), speichen.end(), [&](double a, double b) { return zu(a) < zu(b); }) - speichen.begin() == j;
-            if (!amPunkt && !anDerSpeiche) fehler << QStringLiteral("%1: \"%2\" nicht bei \"%3\"").arg(wo, wert, m.Kategorien[j]);
-        }
-    };
-    for (const int typ : {17, 18}) {
-        m.Typ = typ;
-        chart::VtChart c;
-        c.resize(600, 300);
-        c.setModell(m);
-        c.show();
-        if (!QTest::qWaitForWindowExposed(&c)) continue;
-        QApplication::processEvents();
-        fehler << wertmarken::fehler(&c, chart::Diagrammtypen()[typ], false);
-        richtung(c, chart::Diagrammtypen()[typ]);
-        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
-            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_%1.png").arg(typ)));
-        chart::Modell n = m;
-        n.Reihen << "Jahr 2025";
-        n.Werte << QList<double>(12, 0.0);
-        c.setModell(n);
-        QApplication::processEvents();
-        fehler << wertmarken::fehler(&c, chart::Diagrammtypen()[typ] + QStringLiteral(" mit Vorjahr"), false);
-        richtung(c, chart::Diagrammtypen()[typ] + QStringLiteral(" mit Vorjahr"));
-        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
-            c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_%1_vorjahr.png").arg(typ)));
+    // Each chart small, and at its size in the four-chart view at 1600 × 1000 (the month chart a few
+    // pixels lower, as a window frame leaves it).
+    for (auto [m, gross, name] : {std::tuple{aufwand, QSize(958, 385), "aufwand"}, std::tuple{monate, QSize(601, 380), "monate"}}) {
+        m.Wertanzeige = true;
+        m.Wertformat = "###,###,##0.00";
+        m.Schriftgroesse = 10;
+        for (const int typ : {17, 18})
+            for (const QSize groesse : {QSize(600, 300), gross})
+                for (const bool vorjahr : {false, true}) {
+                    chart::Modell n = m;
+                    n.Typ = typ;
+                    if (vorjahr) {
+                        n.Reihen << "Jahr 2025";
+                        n.Werte << QList<double>(12, 0.0);
+                    }
+                    chart::VtChart c;
+                    c.resize(groesse);
+                    c.setModell(n);
+                    c.show();
+                    if (!QTest::qWaitForWindowExposed(&c)) continue;
+                    QApplication::processEvents();
+                    const bool voll = groesse == gross;
+                    const QString wo = QStringLiteral("%1 %2 %3×%4%5").arg(m.Titel, chart::Diagrammtypen()[typ]).arg(groesse.width()).arg(groesse.height()).arg(vorjahr ? " mit Vorjahr" : "");
+                    fehler << wertmarken::fehler(&c, wo, voll && !vorjahr) << zuordnung(c, wo);
+                    if (voll) {
+                        QStringList gezeigt;
+                        for (QGraphicsItem* i : c.diagramm()->scene()->items())
+                            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+                        for (const double w : m.Werte[0])
+                            if (!gezeigt.contains(betrag(w))) fehler << QStringLiteral("%1: \"%2\" fehlt").arg(wo, betrag(w));
+                        fehler << namenGanz(c, wo);
+                    }
+                    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                        c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_polar_%1_%2_%3%4.png").arg(name).arg(typ).arg(groesse.width()).arg(vorjahr ? "_vorjahr" : "")));
+                }
     }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
@@ -858,12 +1004,12 @@ TEST_F(GrafikFenster, PlanFiguresPrintAndKeepTheirAccountColumns)
 
 namespace {
 
-// The texts of a chart's scene: titles, axis labels, legend.
+// The texts a chart's scene shows: titles, axis labels, legend.
 QStringList szenentexte(chart::VtChart* c)
 {
     QStringList texte;
     for (QGraphicsItem* i : c->diagramm()->scene()->items())
-        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i)) texte << t->toPlainText();
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->isVisible()) texte << t->toPlainText();
     return texte;
 }
 
@@ -1042,9 +1188,11 @@ TEST_F(GrafikFenster, ZoomFillsThePanelAndLabelsShowWhole)
     const QStringList monate = szenentexte(g->VtChart1[3]);
     for (const char* m : {"Jan", "Feb", "Dez"}) EXPECT_TRUE(monate.contains(QString::fromUtf8(m))) << m << monate.join('|').toStdString();
     for (const QString& t : monate) EXPECT_FALSE(t.contains(QChar(0x2026)) || t.contains("...")) << t.toStdString();
-    // The accounts' names stand upright, broken at a blank where that keeps them whole; only a
-    // name longer than the room is shortened, and zoomed every name shows whole.
-    EXPECT_TRUE(szenentexte(g->VtChart1[1]).contains("Wasser und\nAbwasser")) << szenentexte(g->VtChart1[1]).join('|').toStdString();
+    // The accounts' names stand upright or slanting, on one line or broken at a blank where that
+    // keeps them whole; only a name longer than the room is shortened, and zoomed every name shows
+    // whole.
+    const QStringList konten = szenentexte(g->VtChart1[1]);
+    EXPECT_TRUE(konten.contains("Wasser und\nAbwasser") || konten.contains("Wasser und Abwasser")) << konten.join('|').toStdString();
     QTest::mouseClick(g->VtChart1[1]->findChild<QGraphicsView*>()->viewport(), Qt::LeftButton);
     werkzeugKlicken(g->bandLeiste(), "Zoom");
     QApplication::processEvents();
@@ -1259,4 +1407,188 @@ TEST_F(GrafikFenster, PlanFiguresDialogSizeInputsKeysAndCaptions)
     d.setDaten(QApplication::font(), 1, {{"Lindenstraße 12", 1}}, 2026);
     EXPECT_EQ(d.geometry(), QRect(ui::twipsZuPixelX(1500), ui::twipsZuPixelY(1200), ui::twipsZuPixelX(9000), ui::twipsZuPixelY(6000)));
     programm().ProgrammOptionen.ModaleFensterPositionen = false;
+}
+
+
+// Every chart style at the sizes of the income and expense window's four charts, in a window of
+// 1024 × 703 and of 1600 × 1000, over accounts the first of which is a loss: each label shown
+// reads its own point's value with its sign and stands nearer that point than any other (a pie's
+// led back to its slice), clear of every other text and of the points' markers. At 1600 × 1000 every
+// value has its label and every name shows whole.
+TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
+{
+    chart::Modell m;
+    m.Titel = "Aufwand Jahr 2026";
+    m.Reihen = {"Jahr 2026"};
+    m.Kategorien = {"Wasser und Abwasser", "Müllabfuhr", "Treppenhausreinigung", "Gartenpflege", "Hausmeister", "Allgemeinstrom",
+                    "Gebäudeversicherung", "Heizöl", "Wartung Heizungsanlage", "Instandhaltung", "Verwaltervergütung", "Kontoführungsgebühren"};
+    m.Werte = {{-1067266.28, 1945.2, 3570, 0, 4284, 856.8, 2846.2, 7247.1, 499.8, 5712, 3598.56, 150}};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    m.Schriftgroesse = 10;   // the program font's size
+    QStringList fehler;
+    for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
+        const bool gross = fenster.width() >= 1600;
+        const QList<QSize> groessen = ansichtsgroessen(fenster);
+        ASSERT_EQ(groessen.size(), 2);
+        // Bars, horizontal bars, lines, areas, steps, pie, doughnut, XY, polar, radar.
+        for (const QSize groesse : groessen)
+            for (const int typ : {1, 11, 3, 5, 7, 14, 15, 16, 17, 18}) {
+                chart::Modell n = m;
+                n.Typ = typ;
+                chart::VtChart c;
+                c.resize(groesse);
+                c.setModell(n);
+                c.show();
+                if (!QTest::qWaitForWindowExposed(&c)) continue;
+                QApplication::processEvents();
+                const QString wo = QStringLiteral("%1 %2×%3").arg(chart::Diagrammtypen()[typ]).arg(groesse.width()).arg(groesse.height());
+                fehler << wertmarken::fehler(&c, wo, gross) << zuordnung(c, wo);
+                if (gross) fehler << namenGanz(c, wo);
+                // The amounts along the axes whole also in the small chart, however its names take room.
+                for (const textbild::Text& t : textbild::gezeichnet(c.diagramm()->scene(), c.diagramm()->sceneBoundingRect()))
+                    if (t.text.contains(QRegularExpression(QStringLiteral("^[-\\d.,]*(\u2026|\\.\\.\\.)$")))) fehler << QStringLiteral("%1: Betrag \"%2\" gekürzt").arg(wo, t.text);
+                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                    c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_verlust_%1_%2x%3.png").arg(typ, 2, 10, QLatin1Char('0')).arg(groesse.width()).arg(groesse.height())));
+            }
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The month chart of the four-chart view with the previous year, which has no figures: at 1024 × 703
+// not every label finds room, and the zeros give way before any figure (none stands where a figure
+// is missing); at 1600 × 1000 every figure of the year has its label, the loss of December among
+// them.
+TEST_F(GrafikFenster, ZeroLabelsGiveWayToRealValues)
+{
+    chart::Modell m;
+    m.Titel = "Jahresaufteilung 2026";
+    m.Reihen = {"2026", "2025"};
+    m.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    m.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 150, -1105201.50}, QList<double>(12, 0.0)};
+    m.Wertanzeige = true;
+    m.Wertformat = "###,###,##0.00";
+    m.Schriftgroesse = 10;
+    QStringList fehler;
+    for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
+        const QList<QSize> groessen = ansichtsgroessen(fenster);
+        ASSERT_EQ(groessen.size(), 2);
+        for (const int typ : {1, 3}) {
+            m.Typ = typ;
+            chart::VtChart c;
+            c.resize(groessen[1]);
+            c.setModell(m);
+            c.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+            QApplication::processEvents();
+            const QString wo = QStringLiteral("%1 %2×%3").arg(chart::Diagrammtypen()[typ]).arg(fenster.width()).arg(fenster.height());
+            QStringList gezeigt;
+            for (QGraphicsItem* i : c.diagramm()->scene()->items())
+                if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) gezeigt << t->text();
+            QStringList fehlen;
+            for (const double w : m.Werte[0])
+                if (!gezeigt.contains(betrag(w))) fehlen << betrag(w);
+            if (!fehlen.isEmpty() && (gezeigt.contains(QStringLiteral("0,00")) || fenster.width() >= 1600))
+                fehler << QStringLiteral("%1: %2 fehlen (gezeigt: %3)").arg(wo, fehlen.join(u' '), gezeigt.join(u'|'));
+            fehler << wertmarken::fehler(&c, wo, false);
+            if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+                c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_nullen_%1_%2.png").arg(typ).arg(fenster.width())));
+        }
+    }
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// The business evaluation's chart of twenty accounts: a legend whose entries one row does not
+// hold lays them out in rows and columns below the plot, each name whole and apart from every other
+// text, and each account has a colour of its own.
+TEST_F(GrafikFenster, ALegendOfManySeriesShowsEveryNameWhole)
+{
+    INISchreiben("", "Grafik1", "Betriebswirtschaftliche Auswertung", "1;0;1;1");
+    Wertetabelle werte = {{QVariant(), "Jahr 2026", "Vorjahr 2025", "Januar-Dezember"}};
+    const char* konten[] = {"8000 Hausgeld Wohnungseigentümer", "8100 Mieteinnahmen Wohnungen", "8110 Mieteinnahmen Garagen",
+                            "8200 Nebenkostenvorauszahlungen", "8400 Zinserträge", "4000 Wasser und Abwasser", "4010 Müllabfuhr",
+                            "4020 Treppenhausreinigung", "4030 Gartenpflege", "4040 Hausmeister", "4050 Allgemeinstrom",
+                            "4060 Gebäudeversicherung", "4070 Heizöl", "4080 Wartung Heizungsanlage", "4100 Instandhaltung",
+                            "4200 Verwaltervergütung", "4300 Kontoführungsgebühren", "4400 Rechts- und Beratungskosten",
+                            "4500 Zuführung Erhaltungsrücklage", "4900 Sonstige Aufwendungen"};
+    for (int i = 0; i < 20; ++i) werte << QList<QVariant>{QString::fromUtf8(konten[i]), 1000.0 * (i + 1), 900.0 * (i + 1), 80.0 * i};
+    auto* g = new Grafik1;
+    g->setDaten(werte, "Betriebswirtschaftliche Auswertung", true, "Alle;Jahr 2026;Vorjahr 2025;Januar-Dezember", "BWA 2026");
+    g->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g));
+    ASSERT_EQ(g->VtChart1->modell().zeilen(), 20);
+    QStringList fehler;
+    for (const QSize groesse : {QSize(1024, 703), QSize(1600, 1000)}) {
+        g->resize(groesse);
+        QApplication::processEvents();
+        const QString wo = QStringLiteral("%1×%2").arg(groesse.width()).arg(groesse.height());
+        QChart* d = g->VtChart1->diagramm();
+        fehler << namenGanz(*g->VtChart1, wo);
+        const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-d->sceneBoundingRect().topLeft());
+        const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
+        // Right above the plot, its lowest name no further from it than the axis' top figure needs.
+        double unten = 0;
+        for (const textbild::Text& t : texte)
+            if (t.text.contains(QRegularExpression(QStringLiteral("^\\d{4} ")))) unten = std::max(unten, t.rechteck.bottom());
+        if (plot.top() - unten > 2 * QFontMetricsF(d->font()).height()) fehler << QStringLiteral("%1: %2 Punkte zwischen Legende und Zeichenfläche").arg(wo).arg(plot.top() - unten);
+        for (qsizetype a = 0; a < texte.size(); ++a) {
+            if (texte[a].text.trimmed().isEmpty()) continue;
+            if (!textbild::ganz(texte[a], QRectF(QPointF(), d->sceneBoundingRect().size()))) fehler << QStringLiteral("%1: \"%2\" nicht ganz").arg(wo, texte[a].text);
+            if (texte[a].text.contains(QRegularExpression(QStringLiteral("^\\d{4} "))) && texte[a].rechteck.intersects(plot))
+                fehler << QStringLiteral("%1: \"%2\" in der Zeichenfläche").arg(wo, texte[a].text);
+            for (qsizetype b = a + 1; b < texte.size(); ++b)
+                if (!texte[b].text.trimmed().isEmpty() && texte[a].rechteck.intersects(texte[b].rechteck))
+                    fehler << QStringLiteral("%1: \"%2\" über \"%3\"").arg(wo, texte[a].text, texte[b].text);
+        }
+        QSet<QRgb> farben;
+        for (QBarSet* s : qobject_cast<QAbstractBarSeries*>(d->series().value(0))->barSets()) farben.insert(s->color().rgb());
+        if (farben.size() != 20) fehler << QStringLiteral("%1: %2 Farben für 20 Konten").arg(wo).arg(farben.size());
+        if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
+            g->grab().save(QDir(ordner).filePath(QStringLiteral("grafik1_bwa_%1.png").arg(groesse.width())));
+    }
+    g->close();
+    EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
+}
+
+// "Drucken" in the income and expense window over a year with a loss, the charts as pies with their
+// values: the printed result chart says the loss with its sign.
+TEST_F(GrafikFenster, ThePrintOfALossKeepsItsSign)
+{
+    ZahlenformateSetzen();
+    datenbank().Execute("INSERT INTO Journal (LfdNr, Belegnummer, Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, UStKonto, Brutto, "
+                        "Netto, UStBetrag, EA) VALUES (9101, 'R1', #12-15-2026#, 'Dachsanierung', '4200', '1200', Null, 2000000, 2000000, 0, False)");
+    INISchreiben("", "Grafik1", "GesamtÜbersicht", "14;1;1;0;0");   // "2D Pie" with values and labels
+    drucktest::Druckdialog dialog;
+    dialog.report = QStringLiteral("EAGraf1.CRD");
+    drucktest::Druckausgabe ausgabe;
+    auto* ea = new GrafikEA;
+    ea->resize(1600, 1000);
+    ea->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ea));
+    const double ergebnis = (ea->werte().SummeErloes - ea->werte().SummeAufwand).toDouble();
+    ASSERT_LT(ergebnis, 0);
+    werkzeugKlicken(ea->bandLeiste(), "Drucken");
+    EXPECT_EQ(dialog.basisnamen, QStringList{"EAGraf"});
+    // The pictures as printed, in the order of their variables: the result chart is the third.
+    QList<int> bilder;
+    for (const druck::Seite& s : ausgabe.job.letztesDokument().seiten)
+        for (const druck::Element& e : s.elemente)
+            if (e.art == druck::Element::Bild && e.bild && !bilder.contains(e.bild)) bilder << e.bild;
+    std::sort(bilder.begin(), bilder.end());
+    ASSERT_EQ(bilder.size(), 4);
+    const QImage gedruckt = druck::bild(bilder[2]);
+    // Where the chart draws the loss on a picture of that size, the printed one has its sign.
+    const QList<textbild::Text> texte = textbild::gemalt(gedruckt.size(), [&](QPainter& p) { ea->VtChart1[2]->malen(p, gedruckt.size()); });
+    const auto verlust = std::find_if(texte.begin(), texte.end(), [&](const textbild::Text& t) { return t.text == betrag(ergebnis); });
+    ASSERT_NE(verlust, texte.end()) << betrag(ergebnis).toStdString();
+    const QRect zeichen = verlust->rechteck.adjusted(0, 0, -verlust->rechteck.width() * (1 - 1.0 / verlust->text.size()), 0).toAlignedRect();
+    int tinte = 0;
+    for (int y = zeichen.top(); y <= zeichen.bottom(); ++y)
+        for (int x = zeichen.left(); x <= zeichen.right(); ++x) tinte += gedruckt.rect().contains(x, y) && qGray(gedruckt.pixel(x, y)) < 128;
+    EXPECT_GT(tinte, 0);
+    if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty()) {
+        gedruckt.save(QDir(ordner).filePath("eagraf_verlust.png"));
+        ea->grab().save(QDir(ordner).filePath("grafikea_verlust.png"));
+    }
+    ea->close();
 }

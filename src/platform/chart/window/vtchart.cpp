@@ -9,6 +9,7 @@
 #include <QChartView>
 #include <QHorizontalBarSeries>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,11 +22,13 @@
 #include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QLocale>
 #include <QMap>
 #include <QPen>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QGraphicsLayout>
 #include <algorithm>
@@ -33,6 +36,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 #include "platform/vb/format.h"
 
@@ -59,6 +63,18 @@ Art artVon(int typ)
 }
 
 const char* const kStufe = "torvalaStufe";
+const char* const kWert = "torvalaWert";   // a slice's value as the model gives it, its sign included
+constexpr double kLegendenZeile = 2;   // between the rows of the legend
+constexpr double kSpeichenLuft = 6;    // between a polar chart's circle and its names
+constexpr double kLuft = 4;            // kept between a value's label and any other text
+
+// Along its line a label keeps a word's room more from any other text, so that two figures in a
+// row never read as one.
+QSizeF luftUm(bool aufrecht, const QFontMetricsF& fm)
+{
+    const double wort = 2 * fm.averageCharWidth();
+    return aufrecht ? QSizeF(kLuft, wort) : QSizeF(wort, kLuft);
+}
 
 QString reihenName(const Modell& m, int i) { return i < m.Reihen.size() ? m.Reihen[i] : QString(); }
 QString kategorie(const Modell& m, int j) { return j < m.Kategorien.size() ? m.Kategorien[j] : QString(); }
@@ -128,7 +144,10 @@ void achsen(QChart* c, const QList<QAbstractSeries*>& reihen, const Modell& m, b
     }
 }
 
-// Around a polar chart the columns' names, each at its spoke; the amounts along the radius.
+// A polar chart's spokes, one for each column, and the amounts along the radius. The columns' names
+// are the control's own texts around the circle (the chart would leave out any that come near
+// another; the axis keeps them for reading back), and so are the amounts of the rings, which the
+// chart would write up the first column's spoke, where that column's values stand.
 void polarAchsen(QPolarChart* c, const QList<QAbstractSeries*>& reihen, const Modell& m)
 {
     const QFont f = achsenschrift(c, m);
@@ -139,7 +158,9 @@ void polarAchsen(QPolarChart* c, const QList<QAbstractSeries*>& reihen, const Mo
     for (int j = 0; j < namen.size(); ++j) winkel->append(namen[j], j);
     winkel->setRange(0, std::max<qsizetype>(1, namen.size()));
     winkel->setLabelsFont(f);
+    winkel->setLabelsVisible(false);
     QValueAxis* wert = wertachse(f, m);
+    wert->setLabelsVisible(false);
     c->addAxis(winkel, QPolarChart::PolarOrientationAngular);
     c->addAxis(wert, QPolarChart::PolarOrientationRadial);
     for (QAbstractSeries* s : reihen) {
@@ -148,8 +169,6 @@ void polarAchsen(QPolarChart* c, const QList<QAbstractSeries*>& reihen, const Mo
     }
 }
 
-// Category names that do not fit side by side stand upright, so that they show whole ("Jan" …
-// "Dez", an account's name) instead of being cut to "…".
 // A name with blanks may take two lines, split where its longer line is shortest.
 QString zweiZeilig(const QString& t, const QFontMetricsF& fm, double& breite)
 {
@@ -165,40 +184,47 @@ QString zweiZeilig(const QString& t, const QFontMetricsF& fm, double& breite)
     return beste;
 }
 
+// A name broken at its blanks into lines no wider than `breite`, as few as that allows; a word wider
+// than that on a line of its own, shortened to it.
+QStringList umbrochen(const QString& t, const QFontMetricsF& fm, double breite)
+{
+    QStringList zeilen;
+    for (const QString& wort : t.split(u' ', Qt::SkipEmptyParts)) {
+        if (!zeilen.isEmpty() && fm.horizontalAdvance(zeilen.last() + u' ' + wort) <= breite) zeilen.last() += u' ' + wort;
+        else zeilen << wort;
+    }
+    if (zeilen.isEmpty()) zeilen << t;
+    for (QString& z : zeilen)
+        if (fm.horizontalAdvance(z) > breite) z = fm.elidedText(z, Qt::ElideRight, breite);
+    return zeilen;
+}
+
 const char* const kNamen = "torvalaKategorien";
+
+// The axis takes each text once: two names shown alike differ by an invisible mark.
+QStringList einmalig(QStringList namen)
+{
+    for (int i = 1; i < namen.size(); ++i)
+        while (namen.indexOf(namen[i]) < i) namen[i] += QChar(0x200B);
+    return namen;
+}
 
 void kategorienAusrichten(QChart* c)
 {
-    const QRectF flaeche = c->plotArea();
-    for (QAbstractAxis* a : c->axes(Qt::Horizontal)) {
+    // Horizontal bars name their categories at the left: a name takes up to a third of the chart's
+    // width, a longer one is broken at its blanks (the axis' own shortening would cut every name
+    // to "…" and leave the room empty).
+    for (QAbstractAxis* a : c->axes(Qt::Vertical)) {
         auto* k = qobject_cast<QBarCategoryAxis*>(a);
-        if (!k || k->count() == 0 || flaeche.width() <= 0) continue;
+        if (!k || k->count() == 0 || c->size().width() <= 0) continue;
         if (!k->property(kNamen).isValid()) k->setProperty(kNamen, k->categories());
-        const QStringList namen = k->property(kNamen).toStringList();
         const QFontMetricsF fm(k->labelsFont());
-        const double platz = flaeche.width() / namen.size() - fm.averageCharWidth();
-        // Across while every name fits its category on one line or two; else upright, where a name
-        // may take a good part of the chart's height and only a longer one is shortened.
-        // (The chart gives its axis at most about half the room below title and legend.)
-        const double hoehe = (c->size().height() - flaeche.top()) * 0.4;
-        QStringList quer, hoch;
-        bool passt = true;
-        for (const QString& t : namen) {
-            double zweite = 0;
-            const QString z = zweiZeilig(t, fm, zweite);
-            const double eine = fm.horizontalAdvance(t);
-            quer << (eine <= platz ? t : z);
-            passt = passt && std::min(eine, zweite) <= platz;
-            hoch << (zweite <= hoehe ? z : fm.elidedText(t, Qt::ElideRight, hoehe));
-        }
-        const int winkel = passt ? 0 : -90;
-        QStringList gezeigt = passt ? quer : hoch;
-        // The axis takes each text once: two names shortened alike differ by an invisible mark.
-        for (int i = 1; i < gezeigt.size(); ++i)
-            while (gezeigt.indexOf(gezeigt[i]) < i) gezeigt[i] += QChar(0x200B);
-        // The axis' own shortening knows no line breaks.
+        const double breite = c->size().width() / 3;
+        QStringList gezeigt;
+        for (const QString& t : k->property(kNamen).toStringList())
+            gezeigt << (fm.horizontalAdvance(t) <= breite ? t : umbrochen(t, fm, breite).join(QStringLiteral("<br>")));
+        gezeigt = einmalig(gezeigt);
         if (k->truncateLabels()) k->setTruncateLabels(false);
-        if (k->labelsAngle() != winkel) k->setLabelsAngle(winkel);
         if (k->categories() != gezeigt) k->setCategories(gezeigt);
     }
 }
@@ -240,6 +266,30 @@ void wertachseEinpassen(QChart* c)
     }
 }
 
+// The theme has five colours and gives further series shades of them that the eye does not tell
+// apart; each further series gets a colour of its own instead (twenty accounts of a business
+// evaluation, each found by its colour in the legend).
+void farbenVerteilen(QChart* c)
+{
+    constexpr int kThema = 5;
+    int i = 0;
+    const auto weitere = [&]() -> std::optional<QColor> {
+        const int n = i++ - kThema;
+        if (n < 0) return std::nullopt;
+        return QColor::fromHsv(int(std::fmod(17 + n * 137.508, 360)), n % 3 == 1 ? 140 : 215, (n / 3) % 2 ? 160 : 230);
+    };
+    for (QAbstractSeries* s : c->series()) {
+        if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
+            for (QBarSet* set : b->barSets())
+                if (const auto f = weitere()) set->setColor(*f), set->setBorderColor(f->darker(120));
+        } else if (auto* a = qobject_cast<QAreaSeries*>(s)) {
+            if (const auto f = weitere()) a->setColor(*f), a->setBorderColor(f->darker(120));
+        } else if (auto* x = qobject_cast<QXYSeries*>(s)) {
+            if (const auto f = weitere()) x->setColor(*f);
+        }
+    }
+}
+
 } // namespace
 
 QColor farbe(quint32 rgb) { return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)); }
@@ -276,7 +326,9 @@ void VtChart::setModell(const Modell& m)
     QFont legende = c->legend()->font();
     legende.setPointSizeF(m.Schriftgroesse * 0.8);
     c->legend()->setFont(legende);
-    c->legend()->setVisible(m.Legende);
+    // A pie's legend is the chart's own, one slice under the other beside it; the series' legend
+    // is the control's (below).
+    c->legend()->setVisible(m.Legende && (art == Art::Torte || art == Art::Ring));
 
     if (art == Art::Balken || art == Art::Quer || art == Art::Kombination) {
         QAbstractBarSeries* s = art == Art::Quer ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries) : new QBarSeries;
@@ -294,10 +346,11 @@ void VtChart::setModell(const Modell& m)
             for (QAbstractAxis* a : c->axes()) l->attachAxis(a);
         }
     } else if (art == Art::Torte || art == Art::Ring) {
-        // A pie shows one series: the first row.
+        // A pie shows one series: the first row. A slice takes the size of its value, a loss as
+        // much as a gain; the value itself, its sign included, is what its label says.
         auto* s = new QPieSeries;
         if (m.zeilen() > 0)
-            for (int j = 0; j < m.spalten(); ++j) s->append(kategorie(m, j), m.Werte[0][j]);
+            for (int j = 0; j < m.spalten(); ++j) s->append(kategorie(m, j), std::abs(m.Werte[0][j]))->setProperty(kWert, m.Werte[0][j]);
         if (art == Art::Ring) s->setHoleSize(0.35);
         // Its legend names the slices, one under the other beside it, where a name has the room a
         // row of them across the chart would not leave it.
@@ -328,18 +381,504 @@ void VtChart::setModell(const Modell& m)
         if (art == Art::Polar) polarAchsen(static_cast<QPolarChart*>(c), reihen, m);
         else achsen(c, reihen, m, false);
     }
-    connect(c, &QChart::plotAreaChanged, c, [c] {
-        kategorienAusrichten(c);
-        wertachseEinpassen(c);
-    });
+    farbenVerteilen(c);
     QChart* alt = m_ansicht->chart();
     m_ansicht->setChart(c);
-    m_marken.clear();   // they went with the old chart
+    // They went with the old chart.
+    m_marken.clear();
+    m_legende.clear();
+    m_namen.clear();
+    m_speichen.clear();
+    m_radien.clear();
+    m_polarFuer = QSizeF();
+    m_ausgelegt = QRectF();
+    m_polarOben = 0;
+    m_legendenRaum = 0;
     delete alt;
-    kategorienAusrichten(c);
-    wertachseEinpassen(c);
+    m_rand = c->margins();
+    legendeAnlegen(c);
+    if (art == Art::Polar) speichenAnlegen(c);
+    else namenAnlegen(c);
     wertmarkenAnlegen(c);
+    // Laid out at once when the chart or its plot area change, and again once the axes beside it
+    // have their places (unless that left everything where it was).
+    // (A queued call may come after the chart was replaced: it looks at the chart shown.)
+    const auto neu = [this] {
+        const QChart* jetzt = diagramm();
+        if (!m_imAuslegen && (jetzt->size() != m_ausgelegt.size() || jetzt->plotArea() != m_ausgelegtePlotflaeche)) auslegen();
+    };
+    connect(c, &QChart::plotAreaChanged, this, neu);
+    connect(c, &QChart::geometryChanged, this, neu);
+    connect(c, &QChart::plotAreaChanged, this, neu, Qt::QueuedConnection);
+    auslegen();
     stilAnwenden();
+}
+
+void VtChart::auslegen() const
+{
+    QChart* c = diagramm();
+    if (m_imAuslegen || !c) return;
+    m_imAuslegen = true;
+    const auto fertig = [c] {
+        if (c->layout()) c->layout()->activate();
+    };
+    legendeSetzen();
+    fertig();
+    speichenSetzen();
+    namenSetzen();
+    kategorienAusrichten(c);
+    fertig();
+    wertachseEinpassen(c);
+    fertig();
+    legendeSetzen();   // its entries where its band now stands
+    // The values' labels first, the rings' amounts in the room the figures leave (a zero gives way
+    // to them), the labels again round them; where that leaves less than two amounts, which make no
+    // scale, the amounts first.
+    if (!m_radien.isEmpty()) {
+        for (QGraphicsTextItem* t : m_radien) t->setVisible(false);
+        wertmarkenSetzen();
+        if (ringeSetzen(true) < 2 && m_radien.size() >= 2) ringeSetzen(false);
+    }
+    wertmarkenSetzen();
+    // A value's own figure comes before the rings' scale: where the scale took a value's room, it
+    // gives way, unless that shows no more of the values.
+    const auto fehlend = [this] {
+        return std::count_if(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return w.wert != 0 && !w.text->isVisible(); });
+    };
+    if (const auto vorher = fehlend(); vorher > 0 && std::any_of(m_radien.begin(), m_radien.end(), [](QGraphicsTextItem* t) { return t->isVisible(); })) {
+        QList<std::pair<QGraphicsTextItem*, QPointF>> ringe;
+        for (QGraphicsTextItem* t : m_radien) {
+            if (t->isVisible()) ringe << std::pair{t, t->pos()};
+            t->setVisible(false);
+        }
+        wertmarkenSetzen();
+        if (fehlend() >= vorher) {
+            for (const auto& [t, lage] : ringe) t->setPos(lage), t->setVisible(true);
+            wertmarkenSetzen();
+        }
+    }
+    m_ausgelegt = QRectF(QPointF(), c->size());
+    m_ausgelegtePlotflaeche = c->plotArea();
+    m_imAuslegen = false;
+}
+
+// Each series' colour and name, the names in the legend's font.
+void VtChart::legendeAnlegen(QChart* c)
+{
+    const Art art = artVon(m_modell.Typ);
+    if (!m_modell.Legende || art == Art::Torte || art == Art::Ring) return;
+    const auto eintrag = [&](const QString& name, const QColor& farbe) {
+        auto* marke = new QGraphicsRectItem(c);
+        marke->setBrush(farbe);
+        marke->setPen(QPen(farbe.darker(130), 0.5));
+        auto* text = new QGraphicsTextItem(c);
+        text->document()->setDocumentMargin(0);
+        text->setFont(c->legend()->font());
+        text->setDefaultTextColor(c->legend()->labelColor());
+        text->setPlainText(name);
+        m_legende << Legendeneintrag{marke, text};
+    };
+    for (QAbstractSeries* s : c->series()) {
+        if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
+            for (QBarSet* set : b->barSets()) eintrag(set->label(), set->color());
+        } else if (auto* a = qobject_cast<QAreaSeries*>(s)) {
+            eintrag(a->name(), a->color());
+        } else if (auto* x = qobject_cast<QXYSeries*>(s)) {
+            eintrag(x->name(), x->color());
+        }
+    }
+}
+
+// The legend below the title, centred: its entries in one row where they fit side by side, else
+// in as few rows as columns wide enough for the longest name allow, filled column by column; a name
+// wider than the chart breaks within its entry. The chart keeps the legend's room above its plot.
+void VtChart::legendeSetzen() const
+{
+    QChart* c = diagramm();
+    const Art art = artVon(m_modell.Typ);
+    if (art == Art::Torte || art == Art::Ring) return;   // a pie's legend is the chart's own
+    double hoehe = 0;
+    if (!m_legende.isEmpty() && c->size().width() > 0) {
+        const QFontMetricsF fm(m_legende.first().text->font());
+        const double marke = std::round(fm.height() * 0.6), abstand = fm.averageCharWidth(), luecke = 2 * fm.averageCharWidth();
+        const double breite = std::max(1.0, c->size().width() - m_rand.left() - m_rand.right());
+        const int n = int(m_legende.size());
+        QList<double> eigen;   // each entry's width with its name in one line
+        double summe = (n - 1) * luecke, breiteste = 0;
+        for (const Legendeneintrag& e : m_legende) {
+            e.text->setTextWidth(-1);
+            eigen << marke + abstand + e.text->boundingRect().width();
+            summe += eigen.last();
+            breiteste = std::max(breiteste, eigen.last());
+        }
+        int spalten = n;
+        if (summe > breite) {
+            spalten = std::clamp(int((breite + luecke) / (breiteste + luecke)), 1, n);
+            const int z = (n + spalten - 1) / spalten;
+            spalten = (n + z - 1) / z;   // no more than its rows need
+        }
+        const int zeilen = (n + spalten - 1) / spalten;
+        const double spalte = spalten == n ? breite : (breite - (spalten - 1) * luecke) / spalten;
+        // Column by column (one row: entry by entry) its width, each row its height.
+        QList<double> spaltenbreite(spalten, 0.0), zeilenhoehe(zeilen, 0.0);
+        for (int i = 0; i < n; ++i) {
+            const Legendeneintrag& e = m_legende[i];
+            if (eigen[i] > spalte) e.text->setTextWidth(std::max(fm.averageCharWidth(), spalte - marke - abstand));
+            const QRectF t = e.text->boundingRect();
+            spaltenbreite[i / zeilen] = std::max(spaltenbreite[i / zeilen], std::min(spalte, marke + abstand + t.width()));
+            zeilenhoehe[i % zeilen] = std::max(zeilenhoehe[i % zeilen], t.height());
+        }
+        double gesamt = (spalten - 1) * luecke;
+        hoehe = (zeilen + 1) * kLegendenZeile;
+        for (const double b : spaltenbreite) gesamt += b;
+        for (const double h : zeilenhoehe) hoehe += h;
+        double x = m_rand.left() + std::max(0.0, (breite - gesamt) / 2);
+        const double oben = (c->legend()->isVisible() ? c->legend()->geometry().top() : m_rand.top()) + kLegendenZeile;
+        for (int k = 0; k < spalten; ++k) {
+            double y = oben;
+            for (int z = 0; z < zeilen && k * zeilen + z < n; ++z) {
+                const Legendeneintrag& e = m_legende[k * zeilen + z];
+                e.marke->setRect(QRectF(x, y + (fm.height() - marke) / 2, marke, marke));
+                e.text->setPos(x + marke + abstand, y);
+                y += zeilenhoehe[z] + kLegendenZeile;
+            }
+            x += spaltenbreite[k] + luecke;
+        }
+    }
+    m_legendenRaum = hoehe;
+    bandSetzen(hoehe + m_polarOben);
+}
+
+void VtChart::bandSetzen(double hoehe) const
+{
+    QChart* c = diagramm();
+    QLegend* band = c->legend();
+    for (QLegendMarker* m : band->markers())
+        if (m->isVisible()) m->setVisible(false);
+    if (band->alignment() != Qt::AlignTop) band->setAlignment(Qt::AlignTop);
+    hoehe = std::ceil(hoehe);
+    if (band->minimumHeight() == hoehe && band->maximumHeight() == hoehe && band->isVisible() == (hoehe > 0)) return;
+    band->setMinimumHeight(hoehe);
+    band->setMaximumHeight(hoehe);
+    band->setVisible(hoehe > 0);
+    // The legend is no item of the chart's layout: its new height alone would not lay the chart out anew.
+    if (c->layout()) c->layout()->invalidate();
+}
+
+// The columns' names along the bottom of the plot, in the axis' font and colour, in place of the
+// axis' own.
+void VtChart::namenAnlegen(QChart* c)
+{
+    for (QAbstractAxis* a : c->axes(Qt::Horizontal)) {
+        auto* k = qobject_cast<QBarCategoryAxis*>(a);
+        if (!k) continue;
+        k->setLabelsVisible(false);
+        for (const QString& name : k->categories()) {
+            auto* t = new QGraphicsTextItem(c);
+            t->document()->setDocumentMargin(0);
+            t->setFont(k->labelsFont());
+            t->setDefaultTextColor(k->labelsColor());
+            t->setData(0, name);
+            m_namen << t;
+        }
+    }
+}
+
+// Each column's name under its column: across while every name fits its column on one line or two;
+// else slanting or upright, whichever takes less of the chart's height, a long name on two lines
+// where a blank lets it, reaching down from the axis; shortened only where it would leave the plot
+// less than two fifths of the room below the title, or less than its axis' amounts need. A
+// slanting name needs its column wide enough that it does not run along its neighbour. The chart
+// keeps the names' room below the plot.
+void VtChart::namenSetzen() const
+{
+    QChart* c = diagramm();
+    if (m_namen.isEmpty()) return;
+    QRectF flaeche = c->plotArea();
+    const int n = int(m_namen.size());
+    if (flaeche.width() <= 0 || flaeche.height() <= 0) return;
+    const QFontMetricsF fm(m_namen.first()->font());
+    const double platz = flaeche.width() / n - fm.averageCharWidth();
+    // (The plot keeps two fifths of the room, and at least what the amounts of its axis need.)
+    const double raum = c->size().height() - flaeche.top() - m_rand.bottom();
+    const double hoehe = std::max(0.0, raum - std::max(raum * 0.4, 6 * fm.height()));
+    const double schraeg = std::numbers::sqrt2 / 2;
+    QStringList namen, quer, zwei;
+    QList<double> eins, breiten, zeilen;
+    bool passt = true;
+    // What the names take of the height: upright, slanting on two lines, slanting on one.
+    double hoch = 0, schief = 0, schiefEine = 0;
+    for (const QGraphicsTextItem* t : m_namen) {
+        const QString name = t->data(0).toString();
+        double zweite = 0;
+        const QString z = zweiZeilig(name, fm, zweite);
+        const double eine = fm.horizontalAdvance(name);
+        namen << name;
+        quer << (eine <= platz ? name : z);
+        passt = passt && std::min(eine, zweite) <= platz;
+        zwei << z;
+        eins << eine;
+        breiten << zweite;
+        zeilen << (z.contains(QStringLiteral("<br>")) ? 2 : 1) * fm.height();
+        hoch = std::max(hoch, zweite);
+        schief = std::max(schief, (zweite + zeilen.last()) * schraeg);
+        schiefEine = std::max(schiefEine, (eine + fm.height()) * schraeg);
+    }
+    // Slanting names need columns wide enough that one does not run along the next.
+    const double abstand = flaeche.width() / n * schraeg - fm.averageCharWidth();
+    const bool schiefGeht = abstand >= 2 * fm.height() && schief < hoch;
+    const bool schiefEinzeilig = abstand >= fm.height() && schiefEine < std::min(hoch, schiefGeht ? schief : hoch);
+    const int winkel = passt ? 0 : schiefGeht || schiefEinzeilig ? -45 : -90;
+    QStringList gezeigt = passt ? quer : schiefEinzeilig ? namen : zwei;
+    for (int i = 0; i < n && winkel != 0; ++i) {
+        const double lang = schiefEinzeilig ? eins[i] : breiten[i];
+        const double laenge = winkel == -45 ? hoehe / schraeg - (schiefEinzeilig ? fm.height() : zeilen[i]) : hoehe;
+        if (lang > laenge) gezeigt[i] = fm.elidedText(namen[i], Qt::ElideRight, std::max(fm.averageCharWidth(), laenge));
+    }
+    // Each name's text, and what it takes of the height below the axis.
+    double ausdehnung = 0;
+    QList<QSizeF> groessen;
+    for (int i = 0; i < n; ++i) {
+        QGraphicsTextItem* t = m_namen[i];
+        QStringList teile = gezeigt[i].split(QStringLiteral("<br>"));
+        for (QString& z : teile) z = z.toHtmlEscaped();
+        const QString html = QStringLiteral("<div align=\"%1\">%2</div>").arg(winkel == 0 ? QStringLiteral("center") : QStringLiteral("right"), teile.join(QStringLiteral("<br>")));
+        // (Each name measured once for each way it is written.)
+        if (t->data(1).toString() != html) {
+            t->setTextWidth(-1);
+            t->setHtml(html);
+            t->setData(1, html);
+            t->setData(2, QSizeF(t->document()->idealWidth(), t->boundingRect().height()));
+            t->setTextWidth(t->data(2).toSizeF().width());
+        }
+        const QSizeF g = t->data(2).toSizeF();
+        groessen << g;
+        ausdehnung = std::max(ausdehnung, winkel == 0 ? g.height() : winkel == -90 ? g.width() : (g.width() + g.height()) * schraeg);
+    }
+    QMargins rand = m_rand;
+    rand.setBottom(m_rand.bottom() + int(std::ceil(ausdehnung)));
+    if (c->margins() != rand) {
+        c->setMargins(rand);
+        if (c->layout()) c->layout()->activate();
+        flaeche = c->plotArea();
+    }
+    // Below the axis' marks, each at the middle of its column.
+    const double oben = flaeche.bottom() + kSpeichenLuft;
+    for (int i = 0; i < n; ++i) {
+        QGraphicsTextItem* t = m_namen[i];
+        const QSizeF& g = groessen[i];
+        const double x = flaeche.left() + (i + 0.5) * flaeche.width() / n;
+        t->setRotation(winkel);
+        if (winkel == 0) t->setPos(x - g.width() / 2, oben);
+        else if (winkel == -90) t->setPos(x - g.height() / 2, oben + g.width());
+        else t->setPos(x - schraeg * (g.width() + g.height() / 2), oben + schraeg * g.width());
+    }
+}
+
+// The columns' names around a polar chart, in the axes' font and colour.
+void VtChart::speichenAnlegen(QChart* c)
+{
+    const QFont f = achsenschrift(c, m_modell);
+    QColor farbe = Qt::black;
+    for (QAbstractAxis* a : c->axes())
+        if (qobject_cast<QCategoryAxis*>(a)) farbe = a->labelsColor();
+    const auto text = [&] {
+        auto* t = new QGraphicsTextItem(c);
+        t->document()->setDocumentMargin(0);
+        t->setFont(f);
+        t->setDefaultTextColor(farbe);
+        return t;
+    };
+    for (int j = 0; j < m_modell.spalten(); ++j) m_speichen << text();
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    for (QAbstractAxis* a : c->axes())
+        if (auto* w = qobject_cast<QValueAxis*>(a); w && !qobject_cast<QCategoryAxis*>(a) && w->tickCount() > 1)
+            for (int i = 0; i < w->tickCount(); ++i) {
+                const double v = w->min() + i * (w->max() - w->min()) / (w->tickCount() - 1);
+                QGraphicsTextItem* t = text();
+                t->setPlainText(deutsch.toString(v, 'f', 2));
+                t->setData(0, v);
+                m_radien << t;
+            }
+}
+
+// A polar chart's circle as large as the room below the title leaves it with each column's name
+// outside it at its spoke, whole: in one line, or broken at a blank where that leaves the circle
+// more room. The chart draws its circle as large as its room allows: it is narrowed by its margin
+// below, and above by the legend's band. A name that would touch another is left out rather than
+// drawn over it.
+void VtChart::speichenSetzen() const
+{
+    auto* c = qobject_cast<QPolarChart*>(diagramm());
+    if (!c) return;
+    const auto fertig = [c] {
+        if (c->layout()) c->layout()->activate();
+    };
+    // The room without names: the circle's square lies in its middle, reaching across its narrower
+    // side. Found anew when the chart's size or its legend change.
+    if (c->size() != m_polarFuer || m_legendenRaum != m_polarLegendeFuer) {
+        m_polarOben = 0;
+        bandSetzen(m_legendenRaum);
+        if (c->margins() != m_rand) c->setMargins(m_rand);
+        fertig();
+        const QRectF quadrat = c->plotArea();
+        const double rechts = c->size().width() - m_rand.right(), unten = c->size().height() - m_rand.bottom();
+        m_polarRaum = QRectF(QPointF(2 * quadrat.center().x() - rechts, 2 * quadrat.center().y() - unten), QPointF(rechts, unten));
+        m_polarFuer = c->size();
+        m_polarLegendeFuer = m_legendenRaum;
+    }
+    const QRectF raum = m_polarRaum;
+    if (raum.width() < 1 || raum.height() < 1) return;
+    const QPointF mitte = raum.center();
+    const int n = int(m_speichen.size());
+    const QFontMetricsF fm(achsenschrift(c, m_modell));
+    const auto html = [](const QString& zeilen) {
+        QStringList teile = zeilen.split(QStringLiteral("<br>"));
+        for (QString& t : teile) t = t.toHtmlEscaped();
+        return QStringLiteral("<div align=\"center\">%1</div>").arg(teile.join(QStringLiteral("<br>")));
+    };
+    // Each name's rectangle outside a circle of radius `r` round `m`, beyond the end of its spoke:
+    // centred over a spoke that points up or down (across one that points sideways), else reaching
+    // away from the spoke's end, as a name at the right of the circle starts at its spoke.
+    const auto platz = [&](const QSizeF& g, const QPointF& m, double r, int j) {
+        const double w = 2 * std::numbers::pi * j / n;
+        const QPointF u(std::sin(w), -std::cos(w));
+        const QPointF ende = m + u * (r + kSpeichenLuft);
+        const double x = std::abs(u.x()) < 0.25 ? ende.x() - g.width() / 2 : u.x() > 0 ? ende.x() : ende.x() - g.width();
+        const double y = std::abs(u.y()) < 0.25 ? ende.y() - g.height() / 2 : u.y() > 0 ? ende.y() : ende.y() - g.height();
+        return QRectF(QPointF(x, y), g);
+    };
+    // All names round a circle of radius `r`: those over a spoke pointing up or down first, each
+    // other one moved further out sideways as far as a name before it is in its way. None: the
+    // names do not all fit into the room so.
+    const auto anordnen = [&](const QList<QSizeF>& groessen, const QPointF& m, double r, const QRectF& in) -> std::optional<QList<QRectF>> {
+        QList<int> folge;
+        for (int j = 0; j < n; ++j) folge << j;
+        const auto quer = [&](int j) { return std::abs(std::sin(2 * std::numbers::pi * j / n)); };
+        std::stable_sort(folge.begin(), folge.end(), [&](int a, int b) { return quer(a) < quer(b); });
+        QList<QRectF> rechtecke(n);
+        QList<QRectF> gesetzt;
+        for (const int j : folge) {
+            if (groessen[j].isEmpty()) continue;
+            QRectF q = platz(groessen[j], m, r, j);
+            const double seite = std::sin(2 * std::numbers::pi * j / n);
+            for (bool weiter = true; weiter;) {
+                weiter = false;
+                for (const QRectF& g : gesetzt) {
+                    const QRectF um = g.adjusted(-2, -2, 2, 2);
+                    if (!um.intersects(q)) continue;
+                    if (std::abs(seite) < 0.25) return std::nullopt;
+                    q.translate(seite > 0 ? um.right() - q.left() : um.left() - q.right(), 0);
+                    weiter = true;
+                }
+            }
+            if (!in.adjusted(-0.01, -0.01, 0.01, 0.01).contains(q)) return std::nullopt;
+            rechtecke[j] = q;
+            gesetzt << q;
+        }
+        return rechtecke;
+    };
+    struct Fassung {
+        QStringList texte;
+        QList<QSizeF> groessen;
+        double radius = -1;
+    };
+    const auto messen = [&](Fassung& f) {
+        for (int j = 0; j < n; ++j) {
+            QGraphicsTextItem* t = m_speichen[j];
+            t->setTextWidth(-1);
+            t->setHtml(html(f.texte[j]));
+            const bool leer = f.texte[j].trimmed().isEmpty() || f.texte[j].at(0) == QChar(0x200B);
+            f.groessen << (leer ? QSizeF() : QSizeF(t->document()->idealWidth(), t->boundingRect().height()));
+        }
+        for (double r = std::min(raum.width(), raum.height()) / 2; r >= 0 && f.radius < 0; r -= 1)
+            if (anordnen(f.groessen, mitte, r, raum)) f.radius = r;
+    };
+    Fassung eine, zwei;
+    for (int j = 0; j < n; ++j) {
+        double breite = 0;
+        eine.texte << kategorie(m_modell, j);
+        zwei.texte << zweiZeilig(kategorie(m_modell, j), fm, breite);
+    }
+    messen(eine);
+    messen(zwei);
+    Fassung f = eine.radius >= zwei.radius ? eine : zwei;
+    // Names that would leave the circle less than a third of its room: the circle alone.
+    if (const double ganz = std::min(raum.width(), raum.height()) / 2; f.radius < ganz / 3) {
+        f.radius = ganz;
+        for (QSizeF& g : f.groessen) g = QSizeF();
+    }
+    // (The circle reaches across the narrower side of its room: narrowed from above and below, it
+    // leaves the title its width.)
+    const int hoehe = std::max(0, int(std::floor((raum.height() - 2 * f.radius) / 2)));
+    const QMargins rand = m_rand + QMargins(0, 0, 0, hoehe);
+    m_polarOben = hoehe;
+    bandSetzen(m_legendenRaum + hoehe);
+    if (c->margins() != rand) c->setMargins(rand);
+    fertig();
+    // The names round the circle as drawn (the chart's room may take it a little larger).
+    const QRectF kreis = c->plotArea();
+    const double radius = std::min(kreis.width(), kreis.height()) / 2;
+    const QRectF alles = QRectF(QPointF(0, 0), c->size());
+    const std::optional<QList<QRectF>> lagen = anordnen(f.groessen, kreis.center(), radius, alles);
+    for (int j = 0; j < n; ++j) {
+        QGraphicsTextItem* t = m_speichen[j];
+        t->setTextWidth(-1);
+        t->setHtml(html(f.texte[j]));
+        t->setTextWidth(f.groessen[j].width());
+        const bool sichtbar = lagen && !f.groessen[j].isEmpty();
+        t->setVisible(sichtbar);
+        if (sichtbar) t->setPos((*lagen)[j].topLeft());
+    }
+}
+
+// The amounts of a polar chart's rings, up the middle between two spokes as a scale reads: between
+// those two where most of them find room clear of the names (and of the values' labels but zeros,
+// with `marken`), and as far from the points as may be. The number of amounts shown.
+int VtChart::ringeSetzen(bool marken) const
+{
+    QChart* c = diagramm();
+    QAbstractSeries* erste = c->series().value(0);
+    if (m_radien.isEmpty() || !erste) return 0;
+    QList<QRectF> namen;
+    for (QGraphicsTextItem* t : m_speichen)
+        if (t->isVisible()) namen << c->mapRectFromScene(t->sceneBoundingRect()).adjusted(-2, -2, 2, 2);
+    const QFontMetricsF fm(m_radien.first()->font());
+    const QSizeF luft = luftUm(false, fm);
+    for (const Wertmarke& w : m_marken)
+        if (marken && w.text->isVisible() && w.wert != 0)
+            namen << c->mapRectFromScene(w.text->sceneBoundingRect()).adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+    QList<QPointF> punkte;
+    for (int i = 0; i < m_modell.zeilen() && i < c->series().size(); ++i)
+        for (int j = 0; j < m_modell.Werte[i].size(); ++j) punkte << c->mapToPosition(QPointF(j, m_modell.Werte[i][j]), c->series()[i]);
+    const auto abstand = [](const QRectF& r, const QPointF& p) {
+        return std::hypot(p.x() - std::clamp(p.x(), r.left(), r.right()), p.y() - std::clamp(p.y(), r.top(), r.bottom()));
+    };
+    const int n = std::max(1, m_modell.spalten());
+    QList<std::optional<QRectF>> beste;
+    qsizetype besteZahl = -1;
+    double besteFerne = -1;
+    for (int j = 0; j < n; ++j) {
+        QList<QRectF> hier = namen;
+        QList<std::optional<QRectF>> plaetze;
+        double ferne = std::numeric_limits<double>::infinity();
+        for (QGraphicsTextItem* t : m_radien) {
+            QRectF q(QPointF(), t->boundingRect().size());
+            q.moveCenter(c->mapToPosition(QPointF(j + 0.5, t->data(0).toDouble()), erste));
+            const bool frei = std::none_of(hier.begin(), hier.end(), [&](const QRectF& b) { return b.intersects(q); });
+            plaetze << (frei ? std::optional<QRectF>(q) : std::nullopt);
+            if (!frei) continue;
+            hier << q.adjusted(-2, -2, 2, 2);
+            for (const QPointF& p : punkte) ferne = std::min(ferne, abstand(q, p));
+        }
+        const qsizetype zahl = std::count_if(plaetze.begin(), plaetze.end(), [](const auto& p) { return p.has_value(); });
+        if (zahl > besteZahl || (zahl == besteZahl && ferne > besteFerne)) beste = plaetze, besteZahl = zahl, besteFerne = ferne;
+    }
+    for (qsizetype i = 0; i < m_radien.size(); ++i) {
+        m_radien[i]->setVisible(beste.value(i).has_value());
+        if (beste.value(i)) m_radien[i]->setPos(beste[i]->topLeft());
+    }
+    return int(std::max<qsizetype>(0, besteZahl));
 }
 
 // Qt Charts writes its labels in a number format of its own ("1,23463E+06"), cuts them at the
@@ -356,58 +895,57 @@ void VtChart::wertmarkenAnlegen(QChart* c)
         m_marken << Wertmarke{t, s, satz, punkt, w, nullptr};
         return m_marken.last();
     };
-    // The rows of the model in the order the series were made.
+    // The rows of the model in the order the series were made; each label says its value as the
+    // model gives it, whatever size the chart draws it in.
     int zeile = 0;
     for (QAbstractSeries* s : c->series()) {
         if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
             const QList<QBarSet*> saetze = b->barSets();
-            for (int i = 0; i < saetze.size(); ++i, ++zeile)
-                for (int j = 0; j < saetze[i]->count(); ++j) anlegen(s, i, j, saetze[i]->at(j));
+            for (int i = 0; i < saetze.size() && zeile < m_modell.zeilen(); ++i, ++zeile)
+                for (int j = 0; j < saetze[i]->count(); ++j) anlegen(s, i, j, m_modell.Werte[zeile].value(j));
         } else if (auto* p = qobject_cast<QPieSeries*>(s)) {
             const QList<QPieSlice*> stuecke = p->slices();
-            for (int j = 0; j < stuecke.size(); ++j) {
+            for (int j = 0; j < stuecke.size() && m_modell.zeilen() > 0; ++j) {
                 auto* l = new QGraphicsLineItem(c);
                 l->setPen(QPen(QColor(120, 120, 120), 0.8));
                 l->setZValue(99);
                 l->setVisible(false);
-                anlegen(s, 0, j, stuecke[j]->value()).linie = l;
+                anlegen(s, 0, j, m_modell.Werte[0].value(j)).linie = l;
             }
             ++zeile;
         } else if (zeile < m_modell.zeilen()) {
             const QList<double>& w = m_modell.Werte[zeile];
-            for (int j = 0; j < w.size(); ++j) anlegen(s, zeile, j, w[j]);
+            for (int j = 0; j < w.size(); ++j) {
+                Wertmarke& marke = anlegen(s, zeile, j, w[j]);
+                // Round a polar chart's middle the points crowd: a label may stand further out in
+                // the direction of its spoke, led back to its point.
+                if (qobject_cast<QPolarChart*>(c)) {
+                    marke.linie = new QGraphicsLineItem(c);
+                    marke.linie->setPen(QPen(QColor(120, 120, 120), 0.8));
+                    marke.linie->setZValue(99);
+                    marke.linie->setVisible(false);
+                }
+            }
             ++zeile;
         }
     }
-    if (m_marken.isEmpty()) return;
-    // Placed at once when the plot area moves, and again once the axes beside it have their places.
-    connect(c, &QChart::plotAreaChanged, this, &VtChart::wertmarkenSetzen);
-    connect(c, &QChart::plotAreaChanged, this, &VtChart::wertmarkenSetzen, Qt::QueuedConnection);
-    wertmarkenSetzen();
 }
 
 namespace {
 
-// The room kept between a label and any other text; along its line a label keeps a word's room
-// more, so that two figures in a row never read as one.
-constexpr double kLuft = 4;
 
-QSizeF luftUm(bool aufrecht, const QFontMetricsF& fm)
-{
-    const double wort = 2 * fm.averageCharWidth();
-    return aufrecht ? QSizeF(kLuft, wort) : QSizeF(wort, kLuft);
-}
 
 // The place nearest to `r` along `weg`, either way but forward first and back no further than
-// `zurueck`, where it keeps `luft` from every rectangle of `belegt` and lies within `innen`. None: an
-// empty rectangle.
+// `zurueck`, where it keeps `luft` from every rectangle of `belegt` (a plain gap from each of
+// `marken`, which are no texts) and lies within `innen`. None: an empty rectangle.
 QRectF freierPlatz(const QRectF& r, const QPointF& weg, const QList<QRectF>& belegt, const QRectF& innen, const QSizeF& luft,
-                   double zurueck = std::numeric_limits<double>::infinity())
+                   double zurueck = std::numeric_limits<double>::infinity(), const QList<QRectF>& marken = {})
 {
     constexpr double unendlich = std::numeric_limits<double>::infinity();
     constexpr double eps = 1e-6;
     double smin = -unendlich, smax = unendlich;
     const auto rand = [&](double d, double lo, double hi, double innenLo, double innenHi) {
+        if (hi - lo > innenHi - innenLo + 0.01) smin = unendlich;   // larger than the room
         if (std::abs(d) < eps) {
             if (lo < innenLo - 0.01 || hi > innenHi + 0.01) smin = unendlich;
             return;
@@ -426,8 +964,10 @@ QRectF freierPlatz(const QRectF& r, const QPointF& weg, const QList<QRectF>& bel
         const double a = (bLo - hi) / d, b = (bHi - lo) / d;
         return {std::min(a, b), std::max(a, b)};
     };
-    for (const QRectF& b0 : belegt) {
-        const QRectF b = b0.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+    QList<QRectF> hindernisse;
+    for (const QRectF& b : belegt) hindernisse << b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+    for (const QRectF& m : marken) hindernisse << m.adjusted(-kLuft, -kLuft, kLuft, kLuft);
+    for (const QRectF& b : hindernisse) {
         const auto [x0, x1] = ueber(weg.x(), r.left(), r.right(), b.left(), b.right());
         const auto [y0, y1] = ueber(weg.y(), r.top(), r.bottom(), b.top(), b.bottom());
         if (const double lo = std::max(x0, y0), hi = std::min(x1, y1); lo < hi) gesperrt.push_back({lo, hi});
@@ -481,26 +1021,52 @@ void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
     };
     const QSizeF luft = luftUm(false, fm);
     const QRectF innen = flaeche.adjusted(-0.01, -0.01, 0.01, 0.01);
+    // Where each slice's spoke leaves the pie.
+    QList<QPointF> raender;
+    for (QPieSlice* stueck : p->slices()) {
+        const double winkel = qDegreesToRadians(stueck->startAngle() + stueck->angleSpan() / 2);
+        raender << mitte + QPointF(std::sin(winkel), -std::cos(winkel)) * radius;
+    }
     QList<QRectF> belegt;
-    for (const Wertmarke& w : m_marken) {
-        QPieSlice* stueck = p->slices().value(w.punkt);
-        if (!stueck) continue;
+    const auto setzen = [&](const Wertmarke& w, const QRectF& r) {
+        const QPointF rand = raender[w.punkt];
+        w.text->setVisible(!r.isEmpty());
+        // Led back to its slice when it stands off it, or nearer another slice's edge than its own
+        // (thin slices side by side); a pie of nothing but zeros draws no slice to lead from.
+        const bool fern = !r.isEmpty() && p->sum() > 0
+                          && (abstand(r, rand) > 2 * kLuft || std::any_of(raender.begin(), raender.end(), [&](const QPointF& o) {
+                                  return QLineF(o, rand).length() > 0.5 && abstand(r, o) <= abstand(r, rand) + 0.5;
+                              }));
+        if (w.linie) w.linie->setVisible(fern);
+        if (r.isEmpty()) return;
+        belegt << r;
+        w.text->setRotation(0);
+        w.text->setPos(r.topLeft());
+        if (fern && w.linie)
+            w.linie->setLine(QLineF(rand, QPointF(std::clamp(rand.x(), r.left(), r.right()), std::clamp(rand.y(), r.top(), r.bottom()))));
+    };
+    // Every other value before the zeros.
+    QList<const Wertmarke*> reihe;
+    for (const Wertmarke& w : m_marken)
+        if (p->slices().value(w.punkt)) reihe << &w;
+        else w.text->setVisible(false);
+    std::stable_sort(reihe.begin(), reihe.end(), [](const Wertmarke* a, const Wertmarke* b) { return a->wert != 0 && b->wert == 0; });
+    QList<const Wertmarke*> daneben;
+    for (const Wertmarke* w : reihe) {
+        QPieSlice* stueck = p->slices().value(w->punkt);
         const double winkel = qDegreesToRadians(stueck->startAngle() + stueck->angleSpan() / 2);
         const QPointF strahl(std::sin(winkel), -std::cos(winkel));
-        const QPointF rand = mitte + strahl * radius;
-        QRectF start(QPointF(), w.text->boundingRect().size());
-        start.moveCenter(rand);
+        QRectF start(QPointF(), w->text->boundingRect().size());
+        start.moveCenter(raender[w->punkt]);
         start = hinaus(start, strahl);
-        // Sideways a step of half the label's breadth at a time, as long as the plot goes.
+        // Out from its slice, or half its breadth to either side.
         const QPointF seite(-strahl.y(), strahl.x());
         const double schritt = std::max(2.0, (std::abs(seite.x()) * start.width() + std::abs(seite.y()) * start.height()) / 2);
         QRectF r;
-        for (int k = 0, drinnen = 1; r.isEmpty() && drinnen; ++k) {
-            drinnen = 0;
+        for (int k = 0; r.isEmpty() && k <= 1; ++k)
             for (const int vorzeichen : {1, -1}) {
                 QRectF q = hinaus(start.translated(seite * (vorzeichen * k * schritt)), strahl);
                 if (!innen.intersects(q)) continue;
-                drinnen = 1;
                 if (q.width() <= flaeche.width()) q.moveLeft(std::clamp(q.left(), flaeche.left(), flaeche.right() - q.width()));
                 if (q.height() <= flaeche.height()) q.moveTop(std::clamp(q.top(), flaeche.top(), flaeche.bottom() - q.height()));
                 q = freierPlatz(q, strahl, belegt, flaeche, luft, 0);
@@ -510,36 +1076,63 @@ void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
                 }
                 if (k == 0) break;
             }
+        if (r.isEmpty()) daneben << w;
+        else setzen(*w, r);
+    }
+    // Those of thin slices side by side, which found no room at their slice: one under the other
+    // beside the pie, on the side of their slice (else the other), each as near its slice's height as
+    // the others leave it and led back to it.
+    std::stable_sort(daneben.begin(), daneben.end(), [&](const Wertmarke* a, const Wertmarke* b) { return raender[a->punkt].y() < raender[b->punkt].y(); });
+    for (const Wertmarke* w : daneben) {
+        const QPointF rand = raender[w->punkt];
+        QRectF r;
+        for (const bool links : {rand.x() < mitte.x(), rand.x() >= mitte.x()}) {
+            QRectF q(QPointF(), w->text->boundingRect().size());
+            q.moveCenter(QPointF(0, std::clamp(rand.y(), flaeche.top() + q.height() / 2, flaeche.bottom() - q.height() / 2)));
+            if (links) q.moveRight(mitte.x() - radius - luft.width());
+            else q.moveLeft(mitte.x() + radius + luft.width());
+            if (!innen.contains(q)) continue;
+            r = freierPlatz(q, QPointF(0, 1), belegt, flaeche, luft);
+            if (!r.isEmpty()) break;
         }
-        w.text->setVisible(!r.isEmpty());
-        // A pie of nothing but zeros draws no slice to lead from.
-        const bool fern = !r.isEmpty() && p->sum() > 0 && abstand(r, rand) > 2 * kLuft;
-        if (w.linie) w.linie->setVisible(fern);
-        if (r.isEmpty()) continue;
-        belegt << r;
-        w.text->setRotation(0);
-        w.text->setPos(r.topLeft());
-        if (fern && w.linie)
-            w.linie->setLine(QLineF(rand, QPointF(std::clamp(rand.x(), r.left(), r.right()), std::clamp(rand.y(), r.top(), r.bottom()))));
+        setzen(*w, r);
     }
 }
 
 // Each label beside its value, in the program font's size: over a bar or point (under one below
-// zero), right of a horizontal bar (left below zero), next to a point of a polar chart. Labels
-// wider than the room between two neighbours stand upright, those of lines side by side. A label
-// keeps a little room from every other, and from the figures of the axes; where its place is taken
-// it moves on away from its value (or back, where the plot ends), and only when that way is all
-// taken, sideways: labels too close for their size stand staggered. They stay inside the plot
-// area, clear of the title, the legend and the axes' labels, and nearer their own value than any
-// other; one without such a place is left out.
+// zero), right of a horizontal bar (left below zero), next to a point of a polar chart, clear of an
+// XY chart's markers. Labels wider than the room between two neighbours stand upright, those of
+// lines side by side. A label keeps a little room from every other, and from the figures of the
+// axes; where its place is taken it moves on away from its value (or back, where the plot ends),
+// and only when that way is all taken, sideways: labels too close for their size stand staggered.
+// They stay inside the plot area, clear of the title, the legend and the axes' labels, and nearer
+// their own value than any other (a polar chart's also in the direction of its own spoke); one
+// without such a place is left out, a zero before any other value.
 void VtChart::wertmarkenSetzen() const
 {
     if (m_marken.isEmpty()) return;
     QChart* c = diagramm();
     const QRectF flaeche = c->plotArea();
     if (flaeche.width() < 1 || flaeche.height() < 1) return;
+    // A zero is shown only where every other value is: where one had to be left out, the zeros
+    // give way too, so that no "0,00" stands where a figure is missing.
+    const auto nullenWeichen = [this] {
+        if (std::any_of(m_marken.begin(), m_marken.end(), [](const Wertmarke& w) { return w.wert != 0 && !w.text->isVisible(); }))
+            for (const Wertmarke& w : m_marken)
+                if (w.wert == 0) {
+                    w.text->setVisible(false);
+                    if (w.linie) w.linie->setVisible(false);
+                }
+    };
     for (QAbstractSeries* s : c->series())
-        if (auto* p = qobject_cast<QPieSeries*>(s)) return tortenmarkenSetzen(p, flaeche);
+        if (auto* p = qobject_cast<QPieSeries*>(s)) {
+            tortenmarkenSetzen(p, flaeche);
+            return nullenWeichen();
+        }
+    struct Danach {
+        std::function<void()> f;
+        ~Danach() { f(); }
+    } danach{nullenWeichen};
     const Art art = artVon(m_modell.Typ);
     const bool quer = art == Art::Quer, polar = art == Art::Polar;
     const bool linien = art == Art::Linie || art == Art::Flaeche || art == Art::Stufe || art == Art::Punkte;
@@ -555,43 +1148,47 @@ void VtChart::wertmarkenSetzen() const
 
     struct Lage {
         QGraphicsSimpleTextItem* text;
-        QRectF r;      // where it would stand
-        QPointF weg;   // the way it moves on when that place is taken
-        double quer;   // its place across that way, for the order of placing
+        QRectF r;        // where it would stand
+        QPointF weg;     // the way it moves on when that place is taken
+        double quer;     // its place across that way, for the order of placing
         int satz;
         QPointF punkt;   // its value's point
         int punktNr;     // and category
+        bool null;       // a zero, which gives way to every other value
+        double abseits;  // its room from the point: an XY chart's marker lies around it
+        QGraphicsLineItem* linie;
     };
     QList<Lage> lagen;
-    QList<double> spalten;   // where the labels of an upright chart stand side by side
+    QList<double> spalten;    // where the labels of an upright chart stand side by side
+    QList<QRectF> markierungen;   // an XY chart's markers
     const int kategorien = std::max(1, m_modell.spalten());
     for (const Wertmarke& w : m_marken) {
         const QSizeF text = w.text->boundingRect().size();
         QRectF r(QPointF(), text);
         QPointF weg(0, w.wert >= 0 ? -1 : 1);
         QPointF anker;
+        double abseits = kLuft;
         if (auto* b = qobject_cast<QAbstractBarSeries*>(w.reihe)) {
             const double lage = w.punkt - balkenbreite / 2 + (w.satz + 0.5) * balkenbreite / saetze;
             anker = c->mapToPosition(quer ? QPointF(w.wert, lage) : QPointF(lage, w.wert), b);
         } else {
             anker = c->mapToPosition(QPointF(w.punkt, w.wert), w.reihe);
+            if (auto* p = qobject_cast<QScatterSeries*>(w.reihe)) {
+                const double halb = p->markerSize() / 2;
+                markierungen << QRectF(anker - QPointF(halb, halb), QSizeF(2 * halb, 2 * halb));
+                abseits += halb;
+            }
         }
-        if (polar) {
-            // Out along its spoke, also from a point at the middle.
-            const double winkel = 2 * std::numbers::pi * w.punkt / kategorien;
-            const QPointF strahl(std::sin(winkel), -std::cos(winkel));
-            r.moveCenter(anker + QPointF(strahl.x() * (text.width() / 2 + kLuft), strahl.y() * (text.height() / 2 + kLuft)));
-            weg = strahl;
-        } else if (quer) {
+        if (quer) {
             r.moveCenter(anker);
             if (w.wert >= 0) r.moveLeft(anker.x() + kLuft);
             else r.moveRight(anker.x() - kLuft);
             weg = QPointF(w.wert >= 0 ? 1 : -1, 0);
         } else {
             r.moveCenter(anker);
-            spalten << anker.x();
+            if (!polar) spalten << anker.x();
         }
-        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt};
+        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt, w.wert == 0, abseits, w.linie};
     }
 
     // Upright where the widest label does not fit between two neighbours.
@@ -615,16 +1212,20 @@ void VtChart::wertmarkenSetzen() const
                 l.quer = anker.x();
             }
             l.r.moveCenter(anker);
-            if (l.weg.y() < 0) l.r.moveBottom(anker.y() - kLuft);
-            else l.r.moveTop(anker.y() + kLuft);
+            if (l.weg.y() < 0) l.r.moveBottom(anker.y() - l.abseits);
+            else l.r.moveTop(anker.y() + l.abseits);
         }
     }
-    // Neighbours one after the other, so that those too close stand staggered.
-    if (!polar) std::stable_sort(lagen.begin(), lagen.end(), [](const Lage& a, const Lage& b) { return a.quer < b.quer; });
+    // Every other value before the zeros; neighbours one after the other, so that those too close
+    // stand staggered.
+    std::stable_sort(lagen.begin(), lagen.end(), [&](const Lage& a, const Lage& b) {
+        if (a.null != b.null) return b.null;
+        return !polar && a.quer < b.quer;
+    });
 
-    // The texts the chart draws itself: the radius' figures of a polar chart, and around its circle
-    // the columns' names. A polar chart draws its circle small, inside those names: its labels take
-    // the room around the circle as well, as far as the ring of names goes (never up to the title).
+    // The texts the chart draws itself (the axes' names and figures, a polar chart's names) and the
+    // markers of an XY chart: no label stands on them. A polar chart's labels take the room around
+    // its circle as well, as far as the names around it go, and beside them.
     QRectF innen = flaeche;
     QList<QRectF> belegt;
     const std::function<void(QGraphicsItem*)> texte = [&](QGraphicsItem* i) {
@@ -632,11 +1233,16 @@ void VtChart::wertmarkenSetzen() const
         if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && !t->toPlainText().trimmed().isEmpty() && t->toPlainText() != c->title()) {
             const QRectF r = c->mapRectFromScene(t->sceneBoundingRect());
             if (polar || r.intersects(flaeche)) belegt << r;
-            if (polar) innen |= r;
+            if (polar && m_speichen.contains(t)) innen |= r;
         }
         for (QGraphicsItem* k : i->childItems()) texte(k);
     };
     for (QGraphicsItem* i : c->childItems()) texte(i);
+    // (Beside a circle whose names are short the chart has room to either side, up to its margins.)
+    if (polar) {
+        innen.setLeft(std::min(innen.left(), double(m_rand.left())));
+        innen.setRight(std::max(innen.right(), c->size().width() - m_rand.right()));
+    }
 
     const QSizeF luft = luftUm(aufrecht, fm);
     const auto hinein = [&](QRectF q) {
@@ -645,8 +1251,8 @@ void VtChart::wertmarkenSetzen() const
         return q;
     };
     // A label moved aside stays nearer its own value than any other, or it would read as another
-    // bar's or point's: across their way where the values stand side by side, all round in a polar
-    // chart, where one outside the circle reads as the value of the spoke it is nearest.
+    // bar's or point's: across their way where the values stand side by side; all round in a polar
+    // chart, and there in the direction of its own spoke, which a reader follows from the middle.
     QList<double> anker;
     for (const Lage& l : lagen) anker << l.quer;
     std::sort(anker.begin(), anker.end());
@@ -656,49 +1262,86 @@ void VtChart::wertmarkenSetzen() const
     const auto beiSeinem = [&](const QRectF& q, const Lage& l) {
         if (polar) {
             const double eigen = abstand(q, l.punkt);
-            if (std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) { return QLineF(o.punkt, l.punkt).length() > 0.5 && abstand(q, o.punkt) < eigen; }))
-                return true;
-            const QPointF mitte = flaeche.center();
-            const double winkel = std::atan2(q.center().x() - mitte.x(), mitte.y() - q.center().y());
-            const double speiche = 2 * std::numbers::pi * l.punktNr / kategorien;
-            return abstand(q, mitte) >= std::min(flaeche.width(), flaeche.height()) / 2
-                   && std::abs(std::remainder(winkel - speiche, 2 * std::numbers::pi)) < std::numbers::pi / kategorien;
+            return std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
+                return o.text->text() != l.text->text() && QLineF(o.punkt, l.punkt).length() > 1 && abstand(q, o.punkt) <= eigen + 0.5;
+            });
         }
         const double x = (std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y());
         const double eigen = std::abs(x - l.quer);
         const auto n = std::lower_bound(anker.begin(), anker.end(), x);
         for (auto i : {n - 1, n})
             if (i >= anker.begin() && i < anker.end() && std::abs(*i - l.quer) > 0.5 && std::abs(*i - x) <= eigen) return false;
-        return true;
+        // The points of lines stand apart up and down as well: nearer its own than any other
+        // column's (those of one column stand side by side, each at its line's place).
+        return !linien || std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
+                   return o.punktNr != l.punktNr && o.text->text() != l.text->text() && abstand(q, o.punkt) <= abstand(q, l.punkt) + 0.5;
+               });
     };
     const auto frei = [&](const QRectF& q) {
         return innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(q) && std::none_of(belegt.begin(), belegt.end(), [&](const QRectF& b) {
                    return b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()).intersects(q);
                });
     };
+    const QPointF mitte = flaeche.center();
     for (const Lage& l : lagen) {
-        const QRectF start = hinein(l.r);
         QRectF r;
+        bool gefuehrt = false;   // led back to its point by a line
         if (polar) {
-            // Around its point, out along its spoke first, then turning either way a little more at
-            // each step, ever a little further from the point; else out along the spoke beyond the
-            // circle, where it reads as its spoke's.
-            const double speiche = std::atan2(l.weg.x(), -l.weg.y());
-            const double halbW = start.width() / 2, halbH = start.height() / 2;
-            for (double d = kLuft; r.isEmpty() && d <= start.width() + 2 * start.height(); d += halbH)
-                for (int k = 0; k < 16 && r.isEmpty(); ++k) {
-                    const double a = speiche + (k % 2 ? 1 : -1) * ((k + 1) / 2) * std::numbers::pi / 8;
-                    const QPointF u(std::sin(a), -std::cos(a));
-                    QRectF q(QPointF(), start.size());
-                    q.moveCenter(l.punkt + u * (d + std::abs(u.x()) * halbW + std::abs(u.y()) * halbH));
-                    if (frei(q) && beiSeinem(q, l)) r = q;
+            // Out along its spoke from its point first, then in towards the middle, ever a little
+            // further from the point, and turned a little to either side of the spoke, never so far
+            // that it would read as the next spoke's.
+            const double speiche = 2 * std::numbers::pi * l.punktNr / kategorien;
+            const double radius = QLineF(mitte, l.punkt).length();
+            const QSizeF g = l.r.size();
+            const auto bei = [&](double r0, double w) {
+                const QPointF u(std::sin(w), -std::cos(w));
+                QRectF q(QPointF(), g);
+                q.moveCenter(mitte + u * r0);
+                return q;
+            };
+            const double halb = std::numbers::pi / kategorien;
+            for (double d = 0; r.isEmpty() && d <= g.width() + 2 * g.height(); d += g.height() / 2)
+                for (const int seite : {1, -1}) {
+                    if (!r.isEmpty()) break;
+                    const QPointF u(std::sin(speiche), -std::cos(speiche));
+                    const double ausdehnung = std::abs(u.x()) * g.width() / 2 + std::abs(u.y()) * g.height() / 2;
+                    const double r0 = radius + seite * (kLuft + ausdehnung + d);
+                    if (r0 < 0) continue;
+                    for (const double dreh : {0.0, 0.25, -0.25, 0.5, -0.5, 0.75, -0.75, 0.9, -0.9}) {
+                        const QRectF q = bei(r0, speiche + dreh * halb);
+                        if (frei(q) && beiSeinem(q, l) && abstand(q, l.punkt) >= kLuft - 0.01) {
+                            r = q;
+                            break;
+                        }
+                    }
                 }
-            if (r.isEmpty()) {
-                r = freierPlatz(start, l.weg, belegt, innen, luft, 0);
-                if (!r.isEmpty() && !beiSeinem(r, l)) r = QRectF();
-            }
+            // Where its neighbours' points crowd round it: further out (or in) in the direction of
+            // its spoke, wherever there is room, led back to its point by a thin line.
+            const double weiteste = QLineF(mitte, innen.topLeft()).length() + QLineF(innen.topLeft(), innen.bottomRight()).length();
+            for (double d = 0; r.isEmpty() && l.linie && d <= weiteste; d += g.height() / 2)
+                for (const int seite : {1, -1}) {
+                    const double r0 = radius + seite * (kLuft + g.width() / 2 + d);
+                    if (r0 < g.width() / 2 || !r.isEmpty()) continue;
+                    for (const double dreh : {0.0, 0.25, -0.25, 0.5, -0.5, 0.75, -0.75, 0.9, -0.9}) {
+                        const QRectF q = bei(r0, speiche + dreh * halb);
+                        // (Never on another point, where it would read as that one's.)
+                        if (frei(q) && abstand(q, l.punkt) >= kLuft - 0.01
+                            && std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
+                                   return o.text->text() != l.text->text() && abstand(q, o.punkt) < 2 * kLuft;
+                               })) {
+                            r = q;
+                            gefuehrt = true;
+                            break;
+                        }
+                    }
+                }
         } else {
-            r = freierPlatz(start, l.weg, belegt, innen, luft);
+            const QRectF start = hinein(l.r);
+            const auto versuchen = [&](const QRectF& q) {
+                const QRectF frei = freierPlatz(q, l.weg, belegt, innen, luft, std::numeric_limits<double>::infinity(), markierungen);
+                return !frei.isEmpty() && beiSeinem(frei, l) ? frei : QRectF();
+            };
+            r = versuchen(start);
             // The way is all taken: sideways, a step of half the label's breadth at a time, no
             // further than where it still reads as its value's.
             const QPointF seite(-l.weg.y(), l.weg.x());
@@ -709,7 +1352,7 @@ void VtChart::wertmarkenSetzen() const
                     const QRectF daneben = start.translated(seite * (vorzeichen * k * schritt));
                     if (!innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(daneben) || !beiSeinem(daneben, l)) continue;
                     drinnen = 1;
-                    r = freierPlatz(daneben, l.weg, belegt, innen, luft);
+                    r = versuchen(daneben);
                     if (!r.isEmpty()) break;
                 }
             }
@@ -717,6 +1360,11 @@ void VtChart::wertmarkenSetzen() const
         // No room left in the plot: rather no label than one over another, which none could read
         // (a larger window or the zoom shows them all).
         l.text->setVisible(!r.isEmpty());
+        if (l.linie) {
+            l.linie->setVisible(gefuehrt);
+            if (gefuehrt)
+                l.linie->setLine(QLineF(l.punkt, QPointF(std::clamp(l.punkt.x(), r.left(), r.right()), std::clamp(l.punkt.y(), r.top(), r.bottom()))));
+        }
         if (r.isEmpty()) continue;
         belegt << r;
         l.text->setRotation(aufrecht ? -90 : 0);
@@ -732,7 +1380,8 @@ Modell VtChart::gezeichnet() const
     m.Kategorien.clear();
     QChart* c = diagramm();
     m.Titel = c->title();
-    m.Legende = c->legend()->isVisible();
+    const Art art = artVon(m_modell.Typ);
+    m.Legende = !m_legende.isEmpty() || ((art == Art::Torte || art == Art::Ring) && c->legend()->isVisible());
     const auto name = [](const QString& t) { return t.trimmed().isEmpty() || t.at(0) == QChar(0x200B) ? QString() : t; };
     for (QAbstractAxis* a : c->axes()) {
         if (auto* k = qobject_cast<QBarCategoryAxis*>(a))
@@ -757,7 +1406,7 @@ Modell VtChart::gezeichnet() const
             m.Werte << z;
         } else if (auto* p = qobject_cast<QPieSeries*>(s)) {
             QList<double> z;
-            for (QPieSlice* sl : p->slices()) m.Kategorien << sl->label(), z << sl->value();
+            for (QPieSlice* sl : p->slices()) m.Kategorien << sl->label(), z << sl->property(kWert).toDouble();
             m.Werte << z;
         }
     }
@@ -790,20 +1439,25 @@ QImage VtChart::bild(const QSize& groesse) const
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    malen(p, groesse);
+    return img;
+}
+
+void VtChart::malen(QPainter& p, const QSize& groesse) const
+{
     QChart* c = diagramm();
     const QRectF alt = c->geometry();
     // Lay out for the picture's size before painting: the plot area, and the labels beside it.
-    auto auslegen = [&] {
+    const auto neu = [&] {
         if (c->layout()) c->layout()->activate();
-        wertmarkenSetzen();
+        auslegen();
     };
     c->resize(groesse);
-    auslegen();
+    neu();
     QGraphicsScene* szene = c->scene();
     if (szene) szene->render(&p, QRectF(QPointF(0, 0), groesse), c->sceneBoundingRect());
     c->setGeometry(alt);
-    auslegen();
-    return img;
+    neu();
 }
 
 void VtChart::mousePressEvent(QMouseEvent* e)

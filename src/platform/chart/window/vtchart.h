@@ -2,11 +2,14 @@
 // The business chart control: draws a chart model with Qt Charts. Each row of the model is a
 // series, each column a category. The 3-D types draw as their flat counterparts (Qt Charts has
 // no 3-D view; elevation and rotation are kept but not drawn), the types Qt Charts lacks (hi-lo,
-// Gantt, surface, contour) as bars. Every style but the pie shows the categories along an axis, a
-// pie names them in its legend. The value labels are the control's own: each value in the model's
-// value format, whole, in the model's font size, inside the plot area and apart from every other
-// text.
+// Gantt, surface, contour) as bars. Every style but the pie shows the categories along an axis (a
+// polar chart at its spokes), a pie names them in its legend. The value labels are the control's
+// own: each value as the model gives it, its sign included, in the model's value format, whole, in
+// the model's font size, inside the plot area, at its own point and apart from every other text.
+// The series' legend is the control's own too: below the title, in rows and columns where one row
+// does not hold it, each name whole.
 #include <QImage>
+#include <QMargins>
 #include <QWidget>
 
 #include "platform/chart/modell.h"
@@ -15,7 +18,10 @@ class QAbstractSeries;
 class QChart;
 class QChartView;
 class QGraphicsLineItem;
+class QGraphicsRectItem;
+class QGraphicsTextItem;
 class QGraphicsSimpleTextItem;
+class QPainter;
 class QPieSeries;
 
 namespace chart {
@@ -37,6 +43,8 @@ public:
 
     // The chart as a picture of the given size in pixels, for printing.
     QImage bild(const QSize& groesse) const;
+    // Paints the chart laid out for a picture of that size, as `bild` does.
+    void malen(QPainter& p, const QSize& groesse) const;
 
     QChart* diagramm() const;
 
@@ -49,7 +57,23 @@ protected:
 
 private:
     void stilAnwenden();
-    // The value labels of the model, made anew for each chart, placed whenever its plot area moves.
+    // Lays out what the control draws itself around Qt Charts' plot: the legend, a polar chart's
+    // spoke names, the axes' names and figures, the value labels; whenever the plot area moves.
+    void auslegen() const;
+    // The series' legend and a polar chart's names, made anew for each chart.
+    void legendeAnlegen(QChart* c);
+    void legendeSetzen() const;
+    // The chart's own legend holds no entry: it keeps the room of ours (and of a polar chart's
+    // names) between the title and the plot.
+    void bandSetzen(double hoehe) const;
+    // The columns' names below the plot (the axis would cut them, or leave them out where they run
+    // into each other), and around a polar chart.
+    void namenAnlegen(QChart* c);
+    void namenSetzen() const;
+    void speichenAnlegen(QChart* c);
+    void speichenSetzen() const;
+    int ringeSetzen(bool marken) const;
+    // The value labels of the model, made anew for each chart.
     void wertmarkenAnlegen(QChart* c);
     void wertmarkenSetzen() const;
     void tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const;
@@ -63,6 +87,23 @@ private:
         QGraphicsLineItem* linie;   // back to a pie's slice from a label that moved off it
     };
     QList<Wertmarke> m_marken;
+
+    struct Legendeneintrag {
+        QGraphicsRectItem* marke;
+        QGraphicsTextItem* text;
+    };
+    QList<Legendeneintrag> m_legende;
+    QList<QGraphicsTextItem*> m_namen;      // the columns' names below the plot
+    QList<QGraphicsTextItem*> m_speichen;   // a polar chart's names, one at each spoke
+    QList<QGraphicsTextItem*> m_radien;     // and the amounts of its rings
+    QMargins m_rand;                         // the chart's own margins
+    mutable double m_legendenRaum = 0;       // the height the legend takes below the title
+    mutable int m_polarOben = 0;             // a polar chart's room above its names, below the legend
+    mutable QRectF m_polarRaum;              // a polar chart's room for its circle and names
+    mutable QSizeF m_polarFuer;              // and the chart's size and legend it was found for
+    mutable double m_polarLegendeFuer = -1;
+    mutable bool m_imAuslegen = false;
+    mutable QRectF m_ausgelegt, m_ausgelegtePlotflaeche;   // the chart and its plot as last laid out
 
     QChartView* m_ansicht = nullptr;
     Modell m_modell;
