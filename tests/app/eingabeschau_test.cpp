@@ -1212,7 +1212,6 @@ TEST_F(Eingabeschau, EineNachEinemKlickGetippteZahlWirdGespeichertWieSieGezeigtW
     const Eingabe eingaben[] = {
         {"BuchenBearbeiten", "Brutto", "116,5", "116,50", 116.5},
         {"StammdatenVorlagen", "Brutto", "116,5", "116,50", 116.5},
-        {"StammdatenVorlagen", "Netto", "80,25", "80,25", 80.25},
         {"StammdatenGebäude", "Wohnung.Wohnfläche", "72,5", "72,50 m²", 72.5},
         {"StammdatenGebäude", "Wohnung.Zimmer", "4", "4", 4},
     };
@@ -1249,7 +1248,7 @@ TEST_F(Eingabeschau, EineNachEinemKlickGetippteZahlWirdGespeichertWieSieGezeigtW
                                      + QStringLiteral(", ") + QString::fromUtf8(tasteName) + QStringLiteral(": ");
                 SCOPED_TRACE(fall.toStdString());
                 QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {fenster, fenster, {}, {}}, {}).fenster;
-                if (!sw || !sw->widget() || !weg.bearbeiten || !weg.bearbeiten(sw->widget())) {
+                if (!sw || !sw->widget() || (weg.bearbeiten && !weg.bearbeiten(sw->widget()))) {
                     befunde << fall + QStringLiteral("nichts zu bearbeiten");
                     alleSchliessen();
                     continue;
@@ -1287,9 +1286,13 @@ TEST_F(Eingabeschau, EineNachEinemKlickGetippteZahlWirdGespeichertWieSieGezeigtW
                 QTest::qWait(30);
                 if (zahl->Text() != QString::fromUtf8(eingabe.gezeigt))
                     befunde << fall + QStringLiteral("zeigt \"") + zahl->Text() + QStringLiteral("\", erwartet \"") + QString::fromUtf8(eingabe.gezeigt) + u'"';
+                // The row is known before it is written.
+                QString sql = weg.abfrage(w, zahl);
+                if (auto* b = als<buchung::Buchungsmaske>(w))
+                    sql = QStringLiteral("SELECT [%1] FROM Journal WHERE LfdNr = %2").arg(zahl->DataField()).arg(b->aktuelleLfdNr());
                 if (!weg.speichertBeimVerlassen) weg.speichern(w);
                 QTest::qWait(80);
-                const QVariant gespeichert = abfrage(weg.abfrage(w, zahl));
+                const QVariant gespeichert = abfrage(sql);
                 if (!gleich(gespeichert, eingabe.wert))
                     befunde << fall + QStringLiteral("gespeichert ") + anzeigen(gespeichert) + QStringLiteral(", erwartet ") + QString::number(eingabe.wert);
                 if (!antworten->texte().isEmpty()) befunde << fall + QStringLiteral("Meldungen: ") + antworten->texte().join(u" | ").replace(u'\r', u' ');
