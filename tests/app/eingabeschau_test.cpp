@@ -1282,6 +1282,10 @@ TEST_F(Eingabeschau, EineNachEinemKlickGetippteZahlWirdGespeichertWieSieGezeigtW
                     else if (taste == Taste::BlockKomma) QTest::sendKeyEvent(QTest::Click, ziel, Qt::Key_Comma, QStringLiteral(","), Qt::KeypadModifier);
                     else QTest::sendKeyEvent(QTest::Click, ziel, Qt::Key_Period, QStringLiteral("."), Qt::KeypadModifier);
                 }
+                // A picture of each input as typed: TORVALA_BILDSCHIRMFOTOS=<folder>.
+                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty() && stelle == Stelle::Anfang
+                    && taste == Taste::Haupttasten)
+                    w->grab().save(ordner + QStringLiteral("/getippt_") + QString::fromUtf8(eingabe.fenster) + u'_' + QString::fromUtf8(eingabe.feld) + QStringLiteral(".png"));
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 QTest::qWait(30);
                 if (zahl->Text() != QString::fromUtf8(eingabe.gezeigt))
