@@ -1193,6 +1193,121 @@ TEST_F(Eingabeschau, EinVorschlagAufDemDerFokusStehtWirdUeberschrieben)
     EXPECT_EQ(befunde, QStringList()) << befunde.join(u'\n').toStdString();
 }
 
+// A number typed the normal way after a click into a number input showing zero is the number the
+// window stores, wherever the click put the caret and whichever key gives the decimal comma (the
+// main keys' or the keypad's, which gives "." on some layouts); the input shows what is stored.
+TEST_F(Eingabeschau, EineNachEinemKlickGetippteZahlWirdGespeichertWieSieGezeigtWird)
+{
+    const auto boxen = echteModalschleife(*antworten);
+    MDIForm1 f;
+    ASSERT_TRUE(fensterliste::hauptfensterZeigen(f));
+    QStringList befunde;
+    struct Eingabe {
+        const char* fenster;
+        const char* feld;      // its DataField or its name
+        const char* getippt;   // "," the decimal key
+        const char* gezeigt;   // once left
+        double wert;
+    };
+    const Eingabe eingaben[] = {
+        {"BuchenBearbeiten", "Brutto", "116,5", "116,50", 116.5},
+        {"StammdatenVorlagen", "Brutto", "116,5", "116,50", 116.5},
+        {"StammdatenGebäude", "Wohnung.Wohnfläche", "72,5", "72,50 m²", 72.5},
+        {"StammdatenGebäude", "Wohnung.Zimmer", "4", "4", 4},
+    };
+    enum class Stelle { Anfang, Komma, Ende };
+    enum class Taste { Haupttasten, BlockKomma, BlockPunkt };
+    const std::pair<const char*, Stelle> stellen[] = {{"Anfang", Stelle::Anfang}, {"vor dem Komma", Stelle::Komma}, {"Ende", Stelle::Ende}};
+    const std::pair<const char*, Taste> tasten[] = {{"Komma", Taste::Haupttasten}, {"Komma des Blocks", Taste::BlockKomma}, {"Punkt des Blocks", Taste::BlockPunkt}};
+    auto alleSchliessen = [&] {
+        for (QMdiSubWindow* s : f.mdiArea()->subWindowList()) {
+            if (auto* m = als<stamm::StammMaske>(s->widget()); m && m->eingabemodus()) m->befehl(QStringLiteral("Schließen"));
+            if (auto* b = als<buchung::Buchungsmaske>(s->widget()); b && b->eingabemodus()) b->befehl(QStringLiteral("Schließen"));
+            s->close();
+        }
+        QTest::qWait(30);
+        antworten->clear();
+    };
+    // The point before character `stelle` of the line as it shows its text, or its right end.
+    auto punkt = [](QLineEdit* zeile, Stelle stelle) {
+        const int y = zeile->height() / 2;
+        const qsizetype komma = zeile->text().indexOf(u',');
+        const int ziel = stelle == Stelle::Anfang ? 0 : stelle == Stelle::Komma && komma >= 0 ? int(komma) : -1;
+        if (ziel < 0) return QPoint(zeile->width() - 3, y);
+        for (int x = 0; x < zeile->width(); ++x)
+            if (zeile->cursorPositionAt(QPoint(x, y)) == ziel) return QPoint(x, y);
+        return QPoint(zeile->width() / 2, y);
+    };
+    for (const Eingabe& eingabe : eingaben) {
+        const QString fenster = QString::fromUtf8(eingabe.fenster);
+        const Speicherweg weg = speicherwege().value(fenster);
+        for (const auto& [stelleName, stelle] : stellen) {
+            for (const auto& [tasteName, taste] : tasten) {
+                if (taste != Taste::Haupttasten && !QByteArray(eingabe.getippt).contains(',')) continue;
+                const QString fall = fenster + u'/' + QString::fromUtf8(eingabe.feld) + QStringLiteral(", Klick ") + QString::fromUtf8(stelleName)
+                                     + QStringLiteral(", ") + QString::fromUtf8(tasteName) + QStringLiteral(": ");
+                SCOPED_TRACE(fall.toStdString());
+                QPointer<QMdiSubWindow> sw = fensterliste::oeffnen(f, {fenster, fenster, {}, {}}, {}).fenster;
+                if (!sw || !sw->widget() || (weg.bearbeiten && !weg.bearbeiten(sw->widget()))) {
+                    befunde << fall + QStringLiteral("nichts zu bearbeiten");
+                    alleSchliessen();
+                    continue;
+                }
+                QWidget* w = sw->widget();
+                ui::TDBNumber* zahl = nullptr;
+                for (QAbstractSpinBox* e : eingabenVon(w))
+                    if (auto* n = qobject_cast<ui::TDBNumber*>(e); n && (n->objectName() == QString::fromUtf8(eingabe.feld) || n->DataField() == QString::fromUtf8(eingabe.feld)))
+                        zahl = n;
+                if (!zahl) {
+                    befunde << fall + QStringLiteral("kein Feld");
+                    alleSchliessen();
+                    continue;
+                }
+                sichtbarMachen(zahl);
+                QLineEdit* zeile = zahl->editFeld();
+                // The input at zero first, left by Tab.
+                QTest::mouseClick(zeile, Qt::LeftButton);
+                tippen(zeile, QStringLiteral("0"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::qWait(30);
+                QTest::mouseClick(zeile, Qt::LeftButton, {}, punkt(zeile, stelle));
+                if (!zeile->hasFocus() || zeile->hasSelectedText() || !zahl->Text().startsWith(u'0')) {
+                    befunde << fall + QStringLiteral("nach dem Klick: \"") + zahl->Text() + QStringLiteral("\", markiert \"") + zeile->selectedText() + u'"';
+                    alleSchliessen();
+                    continue;
+                }
+                for (const QChar c : QString::fromUtf8(eingabe.getippt)) {
+                    QWidget* ziel = QApplication::focusWidget();
+                    if (c != u',' || taste == Taste::Haupttasten) QTest::keyClick(ziel, char(c.unicode()));
+                    else if (taste == Taste::BlockKomma) QTest::sendKeyEvent(QTest::Click, ziel, Qt::Key_Comma, QStringLiteral(","), Qt::KeypadModifier);
+                    else QTest::sendKeyEvent(QTest::Click, ziel, Qt::Key_Period, QStringLiteral("."), Qt::KeypadModifier);
+                }
+                // A picture of each input as typed: TORVALA_BILDSCHIRMFOTOS=<folder>.
+                if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty() && stelle == Stelle::Anfang
+                    && taste == Taste::Haupttasten)
+                    w->grab().save(ordner + QStringLiteral("/getippt_") + QString::fromUtf8(eingabe.fenster) + u'_' + QString::fromUtf8(eingabe.feld) + QStringLiteral(".png"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::qWait(30);
+                if (zahl->Text() != QString::fromUtf8(eingabe.gezeigt))
+                    befunde << fall + QStringLiteral("zeigt \"") + zahl->Text() + QStringLiteral("\", erwartet \"") + QString::fromUtf8(eingabe.gezeigt) + u'"';
+                // The row is known before it is written.
+                QString sql = weg.abfrage(w, zahl);
+                if (auto* b = als<buchung::Buchungsmaske>(w))
+                    sql = QStringLiteral("SELECT [%1] FROM Journal WHERE LfdNr = %2").arg(zahl->DataField()).arg(b->aktuelleLfdNr());
+                if (!weg.speichertBeimVerlassen) weg.speichern(w);
+                QTest::qWait(80);
+                const QVariant gespeichert = abfrage(sql);
+                if (!gleich(gespeichert, eingabe.wert))
+                    befunde << fall + QStringLiteral("gespeichert ") + anzeigen(gespeichert) + QStringLiteral(", erwartet ") + QString::number(eingabe.wert);
+                if (!antworten->texte().isEmpty()) befunde << fall + QStringLiteral("Meldungen: ") + antworten->texte().join(u" | ").replace(u'\r', u' ');
+                alleSchliessen();
+            }
+        }
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(befunde, QStringList()) << befunde.join(u'\n').toStdString();
+}
+
 // After F9 the master data window shows the row it wrote, a number field with the value stored.
 TEST_F(Eingabeschau, NachDemSpeichernZeigtDieStammmaskeDenGespeichertenWert)
 {

@@ -454,6 +454,7 @@ TDBNumber::TDBNumber(QWidget* parent) : QAbstractSpinBox(parent)
     // in advance.
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
         m_angezeigt = false;
+        m_nullPlatzhalter = false;
         m_ganz.clear();
         m_bereich.abgelehnt = false;
         setDataChanged(true);
@@ -519,6 +520,7 @@ void TDBNumber::anzeigen(bool bearbeiten)
     setButtonSymbols(m_spin.SpinButton ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
     const QString f = alsFormat(bearbeiten ? m_bearbeitung : m_anzeige);
     m_angezeigt = !bearbeiten;
+    m_nullPlatzhalter = bearbeiten && m_wert.isValid() && vergleichen(m_wert, QVariant(0)) == 0;
     QString t;
     if (!m_wert.isValid()) {
         const QString leer = bearbeiten ? QString() : leerAbschnitt(f);
@@ -805,6 +807,7 @@ void TDBNumber::DropDown()
             }
             rahmen->hide();
             m_angezeigt = false;
+            m_nullPlatzhalter = false;
             m_ganz.clear();
             lineEdit()->setText(zahlText(*w, DecimalPoint));
             setDataChanged(true);
@@ -830,6 +833,7 @@ void TDBNumber::setValue(const QVariant& wert)
 void TDBNumber::setText(const QString& t)
 {
     m_angezeigt = false;
+    m_nullPlatzhalter = false;
     m_ganz.clear();
     lineEdit()->setText(t);
     uebernehmen();
@@ -869,19 +873,68 @@ QAbstractSpinBox::StepEnabled TDBNumber::stepEnabled() const
     return m_spin.SpinButton ? (StepUpEnabled | StepDownEnabled) : StepNone;
 }
 
+namespace {
+// The same key with the decimal sign as its text.
+QKeyEvent alsDezimalzeichen(const QKeyEvent* e, QChar zeichen)
+{
+    return QKeyEvent(e->type(), zeichen == u',' ? Qt::Key_Comma : Qt::Key_Period, e->modifiers(), QString(zeichen), e->isAutoRepeat(),
+                     quint16(e->count()));
+}
+} // namespace
+
 void TDBNumber::keyPressEvent(QKeyEvent* e)
 {
+    if (dezimaltasteDesBlocks(e)) {
+        QKeyEvent komma = alsDezimalzeichen(e, DecimalPoint);
+        keyPressEvent(&komma);
+        e->setAccepted(komma.isAccepted());
+        return;
+    }
     if (tasteVorab(this, e, EnterAlsTab)) return;
     if (int n = m_key.passend(e)) {
         if (n == 1) DropDown();
         else emit KeyFunction(n);
         return;
     }
-    if (!tasteMoeglich(e)) {
+    if (tasteVorbereiten(e) || !tasteMoeglich(e)) {
         e->accept();
         return;
     }
     QAbstractSpinBox::keyPressEvent(e);
+}
+
+bool TDBNumber::dezimaltasteDesBlocks(const QKeyEvent* e) const
+{
+    return (e->modifiers() & Qt::KeypadModifier) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+           && (e->key() == Qt::Key_Comma || e->key() == Qt::Key_Period) && e->text() != QString(DecimalPoint);
+}
+
+bool TDBNumber::tasteVorbereiten(const QKeyEvent* e)
+{
+    QLineEdit* feld = lineEdit();
+    if (feld->isReadOnly() || feld->hasSelectedText()) return false;
+    const QString t = e->text();
+    const bool getippt = !t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    // The zero an empty amount shows stands for no entry yet: what is typed or pasted takes its
+    // place wherever the click put the caret ("116" typed before "0,00" would make 1160).
+    if (m_nullPlatzhalter && (getippt || e->matches(QKeySequence::Paste))) {
+        feld->selectAll();
+        return false;
+    }
+    // The decimal sign typed just before the one the text has goes past it, and the decimals behind
+    // it are typed over: "12,00" clicked behind the 12 and ",5" typed is 12,5.
+    if (getippt && t == QString(DecimalPoint)) {
+        const QString text = feld->text();
+        const int pos = feld->cursorPosition();
+        if (pos < text.size() && text.at(pos) == DecimalPoint) {
+            int ende = pos + 1;
+            while (ende < text.size() && text.at(ende).isDigit()) ++ende;
+            if (ende > pos + 1) feld->setSelection(pos + 1, ende - pos - 1);
+            else feld->setCursorPosition(pos + 1);
+            return true;
+        }
+    }
+    return false;
 }
 
 // A key that cannot belong to a number in the input's format is not taken. A text pasted whole is
@@ -892,6 +945,9 @@ bool TDBNumber::tasteMoeglich(const QKeyEvent* e) const
     QLineEdit* feld = lineEdit();
     if (t.isEmpty() || !t.at(0).isPrint() || (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) || feld->isReadOnly())
         return true;
+    // A decimal sign is never left out, as a letter is: the digits typed after it would make
+    // another number. Where it cannot stand, the text shows it and is refused when it is taken.
+    if (t == QString(DecimalPoint)) return true;
     QString neu = feld->text();
     qsizetype pos = feld->cursorPosition();
     if (feld->hasSelectedText()) {
@@ -907,9 +963,18 @@ bool TDBNumber::tasteMoeglich(const QKeyEvent* e) const
 // font shows its figure again: whole, or the cut mark.
 bool TDBNumber::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == lineEdit() && e->type() == QEvent::KeyPress && !tasteMoeglich(static_cast<QKeyEvent*>(e))) {
-        e->accept();
-        return true;
+    if (o == lineEdit() && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (dezimaltasteDesBlocks(k)) {
+            QKeyEvent komma = alsDezimalzeichen(k, DecimalPoint);
+            QCoreApplication::sendEvent(lineEdit(), &komma);
+            e->setAccepted(komma.isAccepted());
+            return true;
+        }
+        if (tasteVorbereiten(k) || !tasteMoeglich(k)) {
+            e->accept();
+            return true;
+        }
     }
     if (o == lineEdit() && (e->type() == QEvent::Resize || e->type() == QEvent::FontChange || e->type() == QEvent::Show) && m_angezeigt
         && !m_setzt && !hasFocus()) {

@@ -123,6 +123,10 @@ private:
     // The display text, or the cut mark where the field has no room for the figure.
     void zeigen(const QString& t);
     bool tasteMoeglich(const QKeyEvent* e) const;
+    // Prepares the edit for a key about to be typed; true when that has dealt with the key.
+    bool tasteVorbereiten(const QKeyEvent* e);
+    // The keypad's decimal key types the input's decimal sign, whatever the keyboard gives it.
+    bool dezimaltasteDesBlocks(const QKeyEvent* e) const;
     // A number in the input's format: digits with its separators and a leading sign, or the
     // literal text of a section of its display or edit format around them, with that section's
     // meaning (" H" of a debit/credit amount is negative). No exponent. A vb::Currency where it
@@ -144,6 +148,7 @@ private:
     QWidget* m_rechner = nullptr;
     bool m_setzt = false;
     bool m_angezeigt = false;   // the text is the value in the display format, not typed
+    bool m_nullPlatzhalter = false;   // a zero shown for editing, untouched: the first key replaces it
     Bereichspruefung m_bereich;
 };
 

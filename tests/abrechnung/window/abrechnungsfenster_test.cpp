@@ -672,6 +672,62 @@ TEST_F(AbrechnungsfensterTest, TotalConsumptionIsANumberInputStoredOnlyWhenChang
     EXPECT_TRUE(w.rechnung().TabAktuell[2]);
 }
 
+// A total typed after a click into the total consumption showing zero is the total stored,
+// wherever the click put the caret, with the keypad's decimal key giving "," or "." as the
+// keyboard's layout has it.
+TEST_F(AbrechnungsfensterTest, TotalConsumptionTypedAfterAClickIsTheTotalStored)
+{
+    const auto boxen = echteModalschleife(*antworten);
+    Abrechnungsfenster& w = oeffnen(0);
+    tabKlicken(4);
+    auto* n = kind<ui::TDBNumber>(QStringLiteral("TDBNumber1"));
+    const abrechnung::Abrechnung& a = w.rechnung();
+    const QString schluessel = a.GesamtverbrauchSchluessel(a.Auswahl[4].wert(a.AuswahlZeile[4], 1).toInt(), a.PeriodeBis);
+    QLineEdit* zeile = n->editFeld();
+    auto verlassen = [&] {
+        QTest::mouseClick(qobject_cast<QAbstractItemView*>(gridAnsicht(4))->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::qWait(50);
+    };
+    struct Fall {
+        const char* name;
+        bool amAnfang;        // the click before the zero, else behind it
+        const char* tasten;   // "k" the keypad's decimal key as a "." layout sends it, "b" as a "," one
+        const char* gespeichert;
+        const char* gezeigt;
+    };
+    const Fall faelle[] = {
+        {"vor der Null", true, "1234", "1234", "1.234,00"},
+        {"hinter der Null", false, "1234", "1234", "1.234,00"},
+        {"Punkt des Blocks", true, "1234k5", "1234.5", "1.234,50"},
+        {"Komma des Blocks", false, "75b25", "75.25", "75,25"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        QTest::mouseClick(zeile, Qt::LeftButton);
+        QTest::keyClick(zeile, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(zeile, Qt::Key_0);
+        verlassen();
+        ASSERT_EQ(n->Text(), QStringLiteral("0,00"));
+        const int y = zeile->height() / 2;
+        int x = fall.amAnfang ? 0 : zeile->width() - 3;
+        if (fall.amAnfang)
+            while (x < zeile->width() && zeile->cursorPositionAt(QPoint(x, y)) != 0) ++x;
+        QTest::mouseClick(zeile, Qt::LeftButton, {}, QPoint(x, y));
+        ASSERT_TRUE(n->hasFocus());
+        ASSERT_FALSE(zeile->hasSelectedText());
+        for (const char c : std::string(fall.tasten)) {
+            if (c == 'k') QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Period, QStringLiteral("."), Qt::KeypadModifier);
+            else if (c == 'b') QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Comma, QStringLiteral(","), Qt::KeypadModifier);
+            else QTest::keyClick(QApplication::focusWidget(), c);
+        }
+        verlassen();
+        EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
+        EXPECT_EQ(EinstellungLesen(schluessel).trimmed(), QString::fromUtf8(fall.gespeichert));
+        EXPECT_EQ(n->Text(), QString::fromUtf8(fall.gezeigt));
+        antworten->clear();
+    }
+}
+
 // A cleared period date falls back to the settlement year and makes it the program's period; the
 // start stays before the end; a date left unchanged recomputes nothing.
 TEST_F(AbrechnungsfensterTest, PeriodDatesFallBackToTheYearAndKeepTheStartBeforeTheEnd)

@@ -1353,11 +1353,18 @@ TEST_F(BuchungsmaskeTest, OptionenSuchlistenNurInnerhalbDerGrenzen)
         bool korrigiert = false;
         for (const auto& f : falsch) {
             SCOPED_TRACE(f.text);
-            // The rows corrected before the width is typed into (a refused entry holds the focus);
-            // a whole number takes no decimal sign.
+            // The rows corrected before the width is typed into (a refused entry holds the focus).
+            // A whole number shows the decimal comma typed into it and refuses the entry, instead
+            // of taking 25 for "2,5".
             if (f.feld == 1 && !korrigiert) {
+                antworten->clear();
+                schleife->zaehlerLeeren();
                 eingeben(d, 0, QStringLiteral("2,5"));
-                EXPECT_EQ(d->TDBNumber1[0]->Text(), QStringLiteral("25"));
+                EXPECT_EQ(d->TDBNumber1[0]->Text(), QStringLiteral("2,5"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return schleife->gezeigt > 0 && schleife->offen == 0; }, 3000));
+                EXPECT_TRUE(antworten->texte().value(0).contains(QStringLiteral("Ihre Eingabe: 2,5"))) << antworten->texte().join(u'|').toStdString();
+                eingeben(d, 0, QStringLiteral("25"));
                 korrigiert = true;
             }
             antworten->clear();

@@ -1126,7 +1126,9 @@ TEST(Eingaben, ANumberInputTakesOnlyANumberInItsFormat)
         double wert;          // and takes
     };
     const Falsch falsch[] = {
-        {"1O0", "10", 10}, {"7x", "7", 7}, {"2e3", "23", 23}, {"12,5,0", "12,50", 12.5}, {"--5", "-5", -5},
+        {"1O0", "10", 10}, {"7x", "7", 7}, {"2e3", "23", 23}, {"--5", "-5", -5},
+        // a second decimal comma stays in view, and the entry is refused: 99 is kept
+        {"12,5,0", "12,5,0", 99},
     };
     zahl->setDisplayFormat(betrag);
     for (const Falsch& fall : falsch) {
@@ -1205,8 +1207,99 @@ TEST(Eingaben, ANumberInputTakesOnlyANumberInItsFormat)
     QTest::keyClick(zahl, Qt::Key_3);
     QTest::keyClick(zahl, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), -350.0);
+    // A whole number shows the decimal comma typed into it and refuses the entry, instead of
+    // taking 25 for "2,5".
     zahl->setDisplayFormat("####0");
     zahl->setEditFormat("####0");
+    zahl->setValue(3);
+    abgelehnt.clear();
     tippen(zahl, "2,5");
-    EXPECT_EQ(zahl->Text(), "25");
+    EXPECT_EQ(zahl->Text(), "2,5");
+    QTest::keyClick(zahl, Qt::Key_Return);
+    EXPECT_EQ(abgelehnt.size(), 1);
+    EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), 3.0);
+}
+
+namespace {
+// The point a click puts the caret before character `stelle` of the line, as it shows its text.
+QPoint klickVor(QLineEdit* zeile, int stelle)
+{
+    const int y = zeile->height() / 2;
+    for (int x = 0; x < zeile->width(); ++x)
+        if (zeile->cursorPositionAt(QPoint(x, y)) == stelle) return QPoint(x, y);
+    ADD_FAILURE() << "no point before character " << stelle << " of " << zeile->text().toStdString();
+    return QPoint(0, y);
+}
+
+// A key as the numeric keypad sends it: its decimal key gives "," or "." by the keyboard's layout.
+void blocktaste(QWidget* w, char zeichen)
+{
+    const Qt::Key taste = zeichen == ',' ? Qt::Key_Comma : zeichen == '.' ? Qt::Key_Period : Qt::Key(Qt::Key_0 + (zeichen - '0'));
+    QTest::sendKeyEvent(QTest::Click, w, taste, QString(QChar::fromLatin1(zeichen)), Qt::KeypadModifier);
+}
+} // namespace
+
+// A number typed after a click into a number input is the number it takes, wherever the click put
+// the caret: a zero shown for editing gives way to what is typed, the decimal comma typed just
+// before the one shown goes past it, and a decimal comma is never dropped (a text with two is
+// refused, never read as another number). What the field shows after it is left is its value.
+TEST(Eingaben, ANumberTypedAfterAClickIsTheNumberTaken)
+{
+    enum Stelle { Anfang, VorDemKomma, NachDemKomma, Ende };
+    struct Fall {
+        const char* name;
+        const char* format;   // display and edit format
+        double vorher;
+        Stelle stelle;
+        const char* tasten;   // "k" stands for the keypad's decimal key as a "." layout sends it
+        const char* gezeigt;  // the input's text after it is left
+        double wert;
+        bool abgelehnt = false;
+    };
+    const char* betrag = "###,###,##0.00";
+    const Fall faelle[] = {
+        {"0,00, Klick an den Anfang", betrag, 0, Anfang, "116,5", "116,50", 116.5},
+        {"0,00, Klick vor das Komma", betrag, 0, VorDemKomma, "116,5", "116,50", 116.5},
+        {"0,00, Klick hinter das Komma", betrag, 0, NachDemKomma, "116,5", "116,50", 116.5},
+        {"0,00, Klick ans Ende", betrag, 0, Ende, "116,5", "116,50", 116.5},
+        {"0,00, ganze Zahl vorne", betrag, 0, Anfang, "116", "116,00", 116},
+        {"0,00, Komma zuerst", betrag, 0, Anfang, ",75", "0,75", 0.75},
+        {"0,00, Dezimaltaste des Blocks", betrag, 0, Anfang, "116k5", "116,50", 116.5},
+        {"0,00, negativ", betrag, 0, Ende, "-20", "-20,00", -20},
+        {"12,00, Komma vor dem Komma", betrag, 12, VorDemKomma, ",5", "12,50", 12.5},
+        {"12,00, Dezimaltaste vor dem Komma", betrag, 12, VorDemKomma, "k25", "12,25", 12.25},
+        {"12,00, Ziffern vor dem Komma", betrag, 12, VorDemKomma, "3", "123,00", 123},
+        {"12,00, Zahl vorne getippt", betrag, 12, Anfang, "116,5", "12,00", 12, true},
+        {"12,00, Komma am Ende", betrag, 12, Ende, ",5", "12,00", 12, true},
+        {"0 ohne Format, Klick an den Anfang", "", 0, Anfang, "4", "4", 4},
+        {"0 ohne Format, Klick ans Ende", "", 0, Ende, "2,5", "2,5", 2.5},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Fenster f;
+        auto* zahl = f.add<TDBNumber>();
+        auto* danach = f.add<TDBText>();
+        zahl->setDisplayFormat(fall.format);
+        zahl->setEditFormat(fall.format);
+        zahl->setValue(fall.vorher);
+        QSignalSpy abgelehnt(zahl, &TDBNumber::InvalidRange);
+        danach->setFocus();
+        f.zeigen();
+        QLineEdit* zeile = zahl->editFeld();
+        const QString text = zeile->text();
+        const int komma = int(text.indexOf(u','));
+        const int stelle = fall.stelle == Anfang ? 0 : fall.stelle == Ende ? int(text.size()) : fall.stelle == VorDemKomma ? komma : komma + 1;
+        QTest::mouseClick(zeile, Qt::LeftButton, {}, klickVor(zeile, stelle));
+        ASSERT_TRUE(zeile->hasFocus());
+        ASSERT_EQ(zeile->text(), text);
+        ASSERT_EQ(zeile->cursorPosition(), stelle);
+        for (const char c : std::string(fall.tasten)) {
+            if (c == 'k') blocktaste(QApplication::focusWidget(), '.');
+            else QTest::keyClick(QApplication::focusWidget(), c);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(abgelehnt.size(), fall.abgelehnt ? 1 : 0) << zeile->text().toStdString();
+        if (!fall.abgelehnt) EXPECT_EQ(zahl->Text(), QString::fromUtf8(fall.gezeigt));
+        EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), fall.wert);
+    }
 }
