@@ -204,13 +204,17 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         // Of points in one place with one value (zeros at a polar chart's middle), one not yet taken.
         for (qsizetype k = 0; k < punkte.size(); ++k)
             if (vergeben[eigen] > 0 && vergeben[k] == 0 && punkte[k].second == punkte[eigen].second && naehe(k) < naehe(eigen) + 0.5) eigen = k;
+        // (Two points in one place no label can tell apart: either one's.)
+        for (qsizetype k = 0; k < punkte.size(); ++k)
+            if (betrag(punkte[eigen].second) != text && betrag(punkte[k].second) == text
+                && QLineF(punkte[k].first, punkte[eigen].first).length() <= 1 && naehe(k) < naehe(eigen) + 0.5)
+                eigen = k;
         const QString soll = betrag(punkte[eigen].second);
         if (text != soll) {
             r << QStringLiteral("%1: \"%2\" steht beim Punkt von %3").arg(wo, text, soll);
             continue;
         }
         ++vergeben[eigen];
-        // (Two points in one place no label can tell apart.)
         for (qsizetype k = 0; k < punkte.size(); ++k)
             if (k != eigen && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
                 && naehe(k) < naehe(eigen) + 0.5)
@@ -570,7 +574,10 @@ TEST(VtChart, PolarValuesStandAtTheirPoints)
     QStringList fehler;
     // Each chart small, and at its size in the four-chart view at 1600 × 1000 (the month chart a few
     // pixels lower, as a window frame leaves it).
-    for (auto [m, gross, name] : {std::tuple{aufwand, QSize(958, 385), "aufwand"}, std::tuple{monate, QSize(601, 380), "monate"}}) {
+    chart::Modell verlust = monate;
+    verlust.Werte[0][11] = -1105201.50;
+    for (auto [m, gross, name] : {std::tuple{aufwand, QSize(958, 385), "aufwand"}, std::tuple{monate, QSize(601, 380), "monate"},
+                                  std::tuple{verlust, QSize(601, 375), "verlust"}}) {
         m.Wertanzeige = true;
         m.Wertformat = "###,###,##0.00";
         m.Schriftgroesse = 10;

@@ -1305,8 +1305,13 @@ void VtChart::wertmarkenSetzen() const
                     if (!r.isEmpty()) break;
                     const QPointF u(std::sin(speiche), -std::cos(speiche));
                     const double ausdehnung = std::abs(u.x()) * g.width() / 2 + std::abs(u.y()) * g.height() / 2;
-                    const double r0 = radius + seite * (kLuft + ausdehnung + d);
-                    if (r0 < 0) continue;
+                    double r0 = radius + seite * (kLuft + ausdehnung + d);
+                    // A point near the middle may have its label across the middle, just off it
+                    // towards its spoke, where no other point is as near.
+                    if (r0 < 0) {
+                        if (d > 0 && radius - (kLuft + ausdehnung + d - g.height() / 2) < 0) continue;
+                        r0 = std::min(radius, g.height() / 2);
+                    }
                     for (const double dreh : {0.0, 0.25, -0.25, 0.5, -0.5, 0.75, -0.75, 0.9, -0.9}) {
                         const QRectF q = bei(r0, speiche + dreh * halb);
                         if (frei(q) && beiSeinem(q, l) && abstand(q, l.punkt) >= kLuft - 0.01) {
