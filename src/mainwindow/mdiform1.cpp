@@ -266,6 +266,26 @@ void MDIForm1::FensterStatusAnwenden()
         g.moveTop(std::clamp(g.top(), frei.top(), frei.bottom() + 1 - g.height()));
     }
     setGeometry(g);
+    m_rahmenEinpassen = true;
+    if (isVisible()) rahmenEinpassen();
+}
+
+void MDIForm1::rahmenEinpassen()
+{
+    const QRect aussen = frameGeometry(), innen = geometry();
+    const QMargins rand(innen.left() - aussen.left(), innen.top() - aussen.top(), aussen.right() - innen.right(),
+                        aussen.bottom() - innen.bottom());
+    if (!m_rahmenEinpassen || rand.isNull() || windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    m_rahmenEinpassen = false;
+    const QScreen* bildschirm = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!bildschirm) return;
+    const QRect frei = bildschirm->availableGeometry().marginsRemoved(rand);
+    QRect g = innen;
+    g.setWidth(std::min(g.width(), frei.width()));
+    g.setHeight(std::min(g.height(), frei.height()));
+    g.moveLeft(std::clamp(g.left(), frei.left(), frei.right() + 1 - g.width()));
+    g.moveTop(std::clamp(g.top(), frei.top(), frei.bottom() + 1 - g.height()));
+    if (g != innen) setGeometry(g);
 }
 
 void MDIForm1::closeEvent(QCloseEvent* e)
@@ -350,6 +370,18 @@ bool MDIForm1::event(QEvent* e)
     // activation even where the window system does not hand it the focus anew (it may have kept
     // it while the modal window was open).
     if (e->type() == QEvent::WindowUnblocked && !QApplication::activeModalWidget()) setHilfe(QString());
+    // The window system may tell the frame only a moment after showing the window, and not always
+    // with a move: it is looked for a few times in the first seconds. Where no frame is drawn the
+    // window stays as placed.
+    if (m_rahmenEinpassen) {
+        if (e->type() == QEvent::Show) {
+            for (const int ms : {0, 50, 200, 500, 1000})
+                QTimer::singleShot(ms, this, [this] { rahmenEinpassen(); });
+            QTimer::singleShot(2000, this, [this] { m_rahmenEinpassen = false; });
+        } else if (e->type() == QEvent::Move || e->type() == QEvent::Resize) {
+            QTimer::singleShot(0, this, [this] { rahmenEinpassen(); });
+        }
+    }
     return QMainWindow::event(e);
 }
 

@@ -97,6 +97,10 @@ private:
     bool m_entladen = false;
     // A restore put the saved menu layout in place: the next start shows it.
     bool m_layoutZurueckgesichert = false;
+    // A stored geometry was applied before the window system drew the frame: once the frame is
+    // known, the window is fitted again so that the frame stays on the screen too.
+    bool m_rahmenEinpassen = false;
+    void rahmenEinpassen();
     QRect m_normalGeometrie;
 };
 

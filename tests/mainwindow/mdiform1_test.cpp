@@ -174,6 +174,27 @@ TEST_F(Hauptfenster, FensterStatusVonEinemGroesserenBildschirmPasstAufDiesen)
     EXPECT_EQ(g.geometry(), QRect(frei.right() + 1 - frei.width() / 2, frei.top() + frei.height() / 3, frei.width() / 2, frei.height() / 2));
 }
 
+// Shown, the window stands whole on the screen with its frame, title bar included.
+TEST_F(Hauptfenster, FensterStatusVonEinemGroesserenBildschirmZeigtDenRahmen)
+{
+    auto& u = umgebung();
+    MDIForm1& f = neu();
+    const QRect frei = f.screen()->availableGeometry();
+    const double tpp = 1440.0 / f.logicalDpiX();
+    u.iniSchreiben(QStringLiteral("FensterStatus"), QStringLiteral("State"), QStringLiteral("0"));
+    const std::pair<const char*, int> werte[] = {{"Left", 10}, {"Top", 10}, {"Width", frei.width() + 300}, {"Height", frei.height() + 200}};
+    for (const auto& [k, px] : werte)
+        u.iniSchreiben(QStringLiteral("FensterStatus"), QString::fromLatin1(k), QString::number(std::lround(px * tpp)));
+    f.FensterStatusAnwenden();
+    f.show();
+    QApplication::processEvents();
+    ASSERT_NE(f.frameGeometry(), f.geometry()) << "the window system draws no frame";
+    EXPECT_TRUE(frei.contains(f.frameGeometry())) << f.frameGeometry().x() << "," << f.frameGeometry().y() << " "
+                                                  << f.frameGeometry().width() << "x" << f.frameGeometry().height();
+    EXPECT_GE(f.width(), frei.width() - 20);
+    EXPECT_GE(f.height(), frei.height() - 40);
+}
+
 // A damaged size in the settings file keeps the window's design size, which the exit writes back;
 // a damaged position keeps the design position. A tiny positive size still gets 100 pixels.
 TEST_F(Hauptfenster, BeschaedigteFenstergroesseBehaeltDieEntwurfsgroesse)

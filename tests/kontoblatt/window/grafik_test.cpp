@@ -204,13 +204,17 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         // Of points in one place with one value (zeros at a polar chart's middle), one not yet taken.
         for (qsizetype k = 0; k < punkte.size(); ++k)
             if (vergeben[eigen] > 0 && vergeben[k] == 0 && punkte[k].second == punkte[eigen].second && naehe(k) < naehe(eigen) + 0.5) eigen = k;
+        // (Two points in one place no label can tell apart: either one's.)
+        for (qsizetype k = 0; k < punkte.size(); ++k)
+            if (betrag(punkte[eigen].second) != text && betrag(punkte[k].second) == text
+                && QLineF(punkte[k].first, punkte[eigen].first).length() <= 1 && naehe(k) < naehe(eigen) + 0.5)
+                eigen = k;
         const QString soll = betrag(punkte[eigen].second);
         if (text != soll) {
             r << QStringLiteral("%1: \"%2\" steht beim Punkt von %3").arg(wo, text, soll);
             continue;
         }
         ++vergeben[eigen];
-        // (Two points in one place no label can tell apart.)
         for (qsizetype k = 0; k < punkte.size(); ++k)
             if (k != eigen && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
                 && naehe(k) < naehe(eigen) + 0.5)
@@ -570,7 +574,10 @@ TEST(VtChart, PolarValuesStandAtTheirPoints)
     QStringList fehler;
     // Each chart small, and at its size in the four-chart view at 1600 × 1000 (the month chart a few
     // pixels lower, as a window frame leaves it).
-    for (auto [m, gross, name] : {std::tuple{aufwand, QSize(958, 385), "aufwand"}, std::tuple{monate, QSize(601, 380), "monate"}}) {
+    chart::Modell verlust = monate;
+    verlust.Werte[0][11] = -1105201.50;
+    for (auto [m, gross, name] : {std::tuple{aufwand, QSize(958, 385), "aufwand"}, std::tuple{monate, QSize(601, 380), "monate"},
+                                  std::tuple{verlust, QSize(601, 375), "verlust"}}) {
         m.Wertanzeige = true;
         m.Wertformat = "###,###,##0.00";
         m.Schriftgroesse = 10;
@@ -1267,13 +1274,36 @@ TEST_F(GrafikFenster, ValueLabelsAreAmountsDrawnWhole)
         ea->grab().save(QDir(ordner).filePath("grafikea_werte_zoom.png"));
     werkzeugKlicken(ea->bandLeiste(), "Zoom");
     // Large, with the previous year: the month chart's 24 labels stay at the program font's size.
+    // Each label of a line stands nearer its own point than the other line's in its column; a zero
+    // whose point lies just below the other line's at the foot of the plot has no such place and
+    // gives way, every other label shows.
     ea->resize(1600, 1000);
     QTest::mouseClick(ea->SchalterVorjahr, Qt::LeftButton, {}, QPoint(6, ea->SchalterVorjahr->height() / 2));
     QApplication::processEvents();
     ASSERT_EQ(ea->VtChart1[3]->modell().zeilen(), 2);
-    for (const char* stil : {"2D Bar", "2D Pie", "2D Line"}) {
+    for (const char* stil : {"2D Bar", "2D Pie", "2D Line", "2D Area", "2D Step", "2D XY"}) {
         stilWaehlen(ea->Combo1[1], stil);
-        for (int i = 0; i < 4; ++i) fehler << wertmarken::fehler(ea->VtChart1[i], QStringLiteral("GrafikEA 1600 %1 %2").arg(stil).arg(i));
+        const bool linie = QByteArray(stil) != "2D Bar" && QByteArray(stil) != "2D Pie";
+        for (int i = 0; i < 4; ++i) {
+            chart::VtChart& c = *ea->VtChart1[i];
+            const QString wo = QStringLiteral("GrafikEA 1600 %1 %2").arg(stil).arg(i);
+            fehler << wertmarken::fehler(&c, wo, !linie);
+            if (!linie) continue;
+            fehler << zuordnung(c, wo);
+            const auto punkte = wertpunkte(c);
+            const int spalten = c.modell().spalten();
+            QStringList gezeigt;
+            for (QGraphicsItem* t : c.diagramm()->scene()->items())
+                if (auto* m = dynamic_cast<QGraphicsSimpleTextItem*>(t); m && m->isVisible()) gezeigt << m->text();
+            qsizetype nullen = 0;
+            for (qsizetype k = 0; k < punkte.size(); ++k) {
+                const auto& [p, w] = punkte[k];
+                const double abstand = std::abs(p.y() - punkte[(k + spalten) % punkte.size()].first.y());
+                if (w == 0) nullen += abstand < 1 || abstand > 30;
+                else if (!gezeigt.removeOne(betrag(w))) fehler << QStringLiteral("%1: \"%2\" fehlt").arg(wo, betrag(w));
+            }
+            if (gezeigt.count(betrag(0)) < nullen) fehler << QStringLiteral("%1: %2 von %3 Nullen").arg(wo).arg(gezeigt.count(betrag(0))).arg(nullen);
+        }
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             ea->grab().save(QDir(ordner).filePath(QStringLiteral("grafikea_werte_vorjahr_%1.png").arg(QString::fromUtf8(stil).replace(' ', '_'))));
     }

@@ -1202,6 +1202,21 @@ void VtChart::wertmarkenSetzen() const
         for (const Lage& l : lagen) breiteste = std::max(breiteste, l.r.width());
         aufrecht = breiteste + luftUm(false, fm).width() > abstand;
         const int reihen = linien ? std::max(1, m_modell.zeilen()) : 1;
+        // Two lines' points of one column close together: the upper one's label above it, the
+        // lower one's below, so that each stands nearer its own point than the other's.
+        if (linien) {
+            QList<QPointF> wege;
+            for (const Lage& l : lagen) {
+                const double reichweite = (aufrecht ? l.r.width() : l.r.height()) + 2 * l.abseits + kLuft;
+                bool darueber = false, darunter = false;
+                for (const Lage& o : lagen) {
+                    const double dy = o.punkt.y() - l.punkt.y();
+                    if (o.punktNr == l.punktNr && o.satz != l.satz && std::abs(dy) > 1 && std::abs(dy) <= reichweite) (dy < 0 ? darueber : darunter) = true;
+                }
+                wege << (darueber == darunter ? l.weg : QPointF(0, darueber ? 1 : -1));
+            }
+            for (qsizetype i = 0; i < lagen.size(); ++i) lagen[i].weg = wege[i];
+        }
         for (Lage& l : lagen) {
             QPointF anker = l.r.center();
             if (aufrecht) {
@@ -1271,10 +1286,14 @@ void VtChart::wertmarkenSetzen() const
         const auto n = std::lower_bound(anker.begin(), anker.end(), x);
         for (auto i : {n - 1, n})
             if (i >= anker.begin() && i < anker.end() && std::abs(*i - l.quer) > 0.5 && std::abs(*i - x) <= eigen) return false;
-        // The points of lines stand apart up and down as well: nearer its own than any other
-        // column's (those of one column stand side by side, each at its line's place).
+        // The points of lines stand apart up and down as well: nearer its own than any other, the
+        // other lines' in its column too, unless the two points lie in one place, where either
+        // label reads as both. (Upright labels stand side by side, each at its line's place: there
+        // only a zero gives way to the other line's point.)
         return !linien || std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
-                   return o.punktNr != l.punktNr && o.text->text() != l.text->text() && abstand(q, o.punkt) <= abstand(q, l.punkt) + 0.5;
+                   return (o.punktNr != l.punktNr || ((!aufrecht || l.null) && QLineF(o.punkt, l.punkt).length() > 1))
+                          && o.text->text() != l.text->text()
+                          && abstand(q, o.punkt) <= abstand(q, l.punkt) + 0.5;
                });
     };
     const auto frei = [&](const QRectF& q) {
@@ -1305,8 +1324,13 @@ void VtChart::wertmarkenSetzen() const
                     if (!r.isEmpty()) break;
                     const QPointF u(std::sin(speiche), -std::cos(speiche));
                     const double ausdehnung = std::abs(u.x()) * g.width() / 2 + std::abs(u.y()) * g.height() / 2;
-                    const double r0 = radius + seite * (kLuft + ausdehnung + d);
-                    if (r0 < 0) continue;
+                    double r0 = radius + seite * (kLuft + ausdehnung + d);
+                    // A point near the middle may have its label across the middle, just off it
+                    // towards its spoke, where no other point is as near.
+                    if (r0 < 0) {
+                        if (d > 0 && radius - (kLuft + ausdehnung + d - g.height() / 2) < 0) continue;
+                        r0 = std::min(radius, g.height() / 2);
+                    }
                     for (const double dreh : {0.0, 0.25, -0.25, 0.5, -0.5, 0.75, -0.75, 0.9, -0.9}) {
                         const QRectF q = bei(r0, speiche + dreh * halb);
                         if (frei(q) && beiSeinem(q, l) && abstand(q, l.punkt) >= kLuft - 0.01) {
