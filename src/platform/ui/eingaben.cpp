@@ -24,6 +24,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace ui {
 
@@ -452,9 +453,16 @@ TDBNumber::TDBNumber(QWidget* parent) : QAbstractSpinBox(parent)
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // What is typed after a refusal is a new entry: it is checked when it is taken, not refused
     // in advance.
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& neu) {
+        // What is put in at the caret of the zero shown for editing other than by a key (the
+        // menu's paste, the mouse's middle button) takes the zero's place too.
+        if (const QString null = std::exchange(m_nullPlatzhalter, QString()); !null.isEmpty() && neu.size() > null.size()) {
+            const qsizetype dazu = neu.size() - null.size();
+            const qsizetype anfang = lineEdit()->cursorPosition() - dazu;
+            if (anfang >= 0 && neu.left(anfang) == null.left(anfang) && neu.mid(anfang + dazu) == null.mid(anfang))
+                lineEdit()->setText(neu.mid(anfang, dazu));
+        }
         m_angezeigt = false;
-        m_nullPlatzhalter = false;
         m_ganz.clear();
         m_bereich.abgelehnt = false;
         setDataChanged(true);
@@ -520,7 +528,7 @@ void TDBNumber::anzeigen(bool bearbeiten)
     setButtonSymbols(m_spin.SpinButton ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
     const QString f = alsFormat(bearbeiten ? m_bearbeitung : m_anzeige);
     m_angezeigt = !bearbeiten;
-    m_nullPlatzhalter = bearbeiten && m_wert.isValid() && vergleichen(m_wert, QVariant(0)) == 0;
+    const bool null = bearbeiten && m_wert.isValid() && vergleichen(m_wert, QVariant(0)) == 0;
     QString t;
     if (!m_wert.isValid()) {
         const QString leer = bearbeiten ? QString() : leerAbschnitt(f);
@@ -540,7 +548,9 @@ void TDBNumber::anzeigen(bool bearbeiten)
         // The same text again would lose the selection the user made (a calculator result
         // typed over it after a dialog).
         if (lineEdit()->text() != t) lineEdit()->setText(t);
+        m_nullPlatzhalter = null ? lineEdit()->text() : QString();
     } else {
+        m_nullPlatzhalter.clear();
         zeigen(t);
     }
     m_setzt = false;
@@ -807,7 +817,7 @@ void TDBNumber::DropDown()
             }
             rahmen->hide();
             m_angezeigt = false;
-            m_nullPlatzhalter = false;
+            m_nullPlatzhalter.clear();
             m_ganz.clear();
             lineEdit()->setText(zahlText(*w, DecimalPoint));
             setDataChanged(true);
@@ -833,7 +843,7 @@ void TDBNumber::setValue(const QVariant& wert)
 void TDBNumber::setText(const QString& t)
 {
     m_angezeigt = false;
-    m_nullPlatzhalter = false;
+    m_nullPlatzhalter.clear();
     m_ganz.clear();
     lineEdit()->setText(t);
     uebernehmen();
@@ -917,7 +927,7 @@ bool TDBNumber::tasteVorbereiten(const QKeyEvent* e)
     const bool getippt = !t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
     // The zero an empty amount shows stands for no entry yet: what is typed or pasted takes its
     // place wherever the click put the caret ("116" typed before "0,00" would make 1160).
-    if (m_nullPlatzhalter && (getippt || e->matches(QKeySequence::Paste))) {
+    if (!m_nullPlatzhalter.isEmpty() && (getippt || e->matches(QKeySequence::Paste))) {
         feld->selectAll();
         return false;
     }

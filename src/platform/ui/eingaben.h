@@ -148,7 +148,7 @@ private:
     QWidget* m_rechner = nullptr;
     bool m_setzt = false;
     bool m_angezeigt = false;   // the text is the value in the display format, not typed
-    bool m_nullPlatzhalter = false;   // a zero shown for editing, untouched: the first key replaces it
+    QString m_nullPlatzhalter;   // a zero shown for editing, untouched: what is typed or pasted replaces it
     Bereichspruefung m_bereich;
 };
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -1300,6 +1301,63 @@ TEST(Eingaben, ANumberTypedAfterAClickIsTheNumberTaken)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(abgelehnt.size(), fall.abgelehnt ? 1 : 0) << zeile->text().toStdString();
         if (!fall.abgelehnt) EXPECT_EQ(zahl->Text(), QString::fromUtf8(fall.gezeigt));
+        EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), fall.wert);
+    }
+}
+
+// Pasted through the input's own menu, at the caret a click put into the zero shown for editing,
+// a number is the number taken too, not the zero's digits around it ("116" before "0,00" would
+// make 1160).
+TEST(Eingaben, ANumberPastedThroughTheMenuAfterAClickIsTheNumberTaken)
+{
+    struct Fall {
+        const char* name;
+        int stelle;   // the caret before this character of "0,00"
+        const char* eingefuegt;
+        const char* gezeigt;
+        double wert;
+    };
+    const Fall faelle[] = {
+        {"vor der Null", 0, "116", "116,00", 116},
+        {"vor dem Komma", 1, "116,5", "116,50", 116.5},
+        {"am Ende", 4, "-20", "-20,00", -20},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Fenster f;
+        auto* zahl = f.add<TDBNumber>();
+        auto* danach = f.add<TDBText>();
+        zahl->setDisplayFormat("###,###,##0.00");
+        zahl->setEditFormat("###,###,##0.00");
+        zahl->setValue(0);
+        QSignalSpy abgelehnt(zahl, &TDBNumber::InvalidRange);
+        danach->setFocus();
+        f.zeigen();
+        QLineEdit* zeile = zahl->editFeld();
+        QTest::mouseClick(zeile, Qt::LeftButton, {}, klickVor(zeile, fall.stelle));
+        ASSERT_EQ(zeile->cursorPosition(), fall.stelle);
+        QApplication::clipboard()->setText(QString::fromUtf8(fall.eingefuegt));
+        bool eingefuegt = false;
+        QTimer waehlen;
+        QObject::connect(&waehlen, &QTimer::timeout, [&] {
+            auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menue) return;
+            for (QAction* a : menue->actions())
+                if (a->text().startsWith(QStringLiteral("Einf&ügen"))) {
+                    eingefuegt = a->isEnabled();
+                    menue->setActiveAction(a);
+                }
+            QTest::keyClick(menue, eingefuegt ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        waehlen.start(20);
+        const QPoint p = klickVor(zeile, fall.stelle);
+        QContextMenuEvent menue(QContextMenuEvent::Mouse, p, zeile->mapToGlobal(p));
+        QApplication::sendEvent(zeile, &menue);
+        waehlen.stop();
+        ASSERT_TRUE(eingefuegt);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(abgelehnt.size(), 0) << zeile->text().toStdString();
+        EXPECT_EQ(zahl->Text(), QString::fromUtf8(fall.gezeigt));
         EXPECT_DOUBLE_EQ(zahl->Value().toDouble(), fall.wert);
     }
 }
