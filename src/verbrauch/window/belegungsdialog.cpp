@@ -46,15 +46,18 @@ public:
     Tabellenmenue(QTableWidget* liste, const QString& titel)
         : QObject(liste)
         , m_liste(liste)
+        , m_viewport(liste->viewport())
         , m_titel(titel)
     {
-        liste->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o != m_liste->viewport()) return false;
+        // Known by the pointer kept: while the list is being destroyed its viewport still sends
+        // events, and the list may no longer be asked for anything.
+        if (o != m_viewport) return false;
         // The list's own pop-up, not the window's.
         if (e->type() == QEvent::ContextMenu) return true;
         if (e->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(e)->button() != Qt::RightButton) return false;
@@ -65,6 +68,7 @@ protected:
 
 private:
     QTableWidget* m_liste;
+    QObject* m_viewport;
     QString m_titel;
 };
 
