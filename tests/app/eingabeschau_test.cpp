@@ -1146,6 +1146,9 @@ TEST_F(Eingabeschau, EinVorschlagAufDemDerFokusStehtWirdUeberschrieben)
              QWidget* fokus = QApplication::focusWidget();
              QTest::keyClick(fokus && g->isAncestorOf(fokus) ? fokus : g, Qt::Key_F9);
              waehlen.stop();
+             // The new flat's page is built after the pop-up has closed; on a slow machine the
+             // focus reaches its number a moment later.
+             QTest::qWaitFor([] { return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == u"Wohnung.WohnungNr"; }, 3000);
              QWidget* nummer = QApplication::focusWidget();
              if (!nummer || nummer->objectName() != u"Wohnung.WohnungNr")
                  return void(befunde << fall + QStringLiteral(": der Fokus steht nicht auf der Wohnungsnummer"));
