@@ -62,6 +62,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -2476,10 +2477,18 @@ void Buchungsmaske::speichern()
     if (r.KontenLeeren) paar.neu.Ausgangskonto = paar.neu.Gegenkonto = paar.neu.UStKonto = QVariant();
     const bool neu = m_offen->istNeu();
     if (!m_offen->schreiben(felder, paar)) {
+        // Reversed by another workstation while it was being changed: the change can never be
+        // saved; it ends, and the booking shows as stored, as after "Abbruch".
+        if (m_offen->umgekehrt()) {
+            schliessen();
+            return;
+        }
         // Refused, most often since another workstation changed or deleted the booking
         // meanwhile: the journal is read again, so that what is stored now stands above what was
-        // typed, and a booking deleted there leaves it (the journal then stands on its neighbour).
+        // typed, and a booking deleted there leaves it. No other row is then marked as the one
+        // the entry shows.
         buchungenLaden(m_offen->lfdNr(), nachbarLfdNr());
+        if (aktuelleLfdNr() != m_offen->lfdNr()) m_grid->ansicht()->selectionModel()->clear();
         return;
     }
     if (neu) belegkreislaufFortschreiben(beleg);
@@ -2523,17 +2532,14 @@ void Buchungsmaske::aendern()
     const qint32 lfd = aktuelleLfdNr();
     if (lfd <= 0) return;
     m_saldenAnzeigen = false;
-    const db::Recordset rs = m_data->Recordset();
-    QDate d;
-    vb::weiterBeiFehler([&] { d = rs.Fields(QStringLiteral("Belegdatum")).Value().toDate(); });
-    if (!buchungAenderbar(d)) {
-        m_saldenAnzeigen = programm().ProgrammOptionen.KontenSaldoAnzeige;
-        return;
-    }
+    // Whether the booking may be changed (its month open, not reversed) is decided on its row as
+    // stored, not on the journal as read.
     m_offen = OffeneBuchung::aendern(lfd);
     if (!m_offen) {
         m_saldenAnzeigen = programm().ProgrammOptionen.KontenSaldoAnzeige;
-        maskenzustandAktualisieren(false);
+        // Reversed, deleted or held elsewhere meanwhile: the journal shows the booking as stored
+        // now, and its tools follow what it is.
+        buchungenLaden(lfd, nachbarLfdNr());
         return;
     }
     felderAusZeile(m_offen->zeile());
@@ -2589,9 +2595,17 @@ void Buchungsmaske::korrektur()
 {
     const qint32 lfd = aktuelleLfdNr();
     if (lfd <= 0) return;
+    const qint32 nachbar = nachbarLfdNr();
     db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = %1").arg(lfd),
                                                                db::dbOpenDynaset, 0, programm().SatzsperreModus);
-    if (rs.Eof()) return;
+    if (rs.Eof()) {
+        // Deleted by another workstation since the journal was read: nothing is left to reverse
+        // or delete. A reversal says that it was not made; the journal shows what is stored.
+        if (mandant().MandantOptionen.Belegorientiert) ui::MsgBox(KorrekturbuchungFehlerText());
+        buchungenLaden(lfd, nachbar);
+        m_grid->setFocus();
+        return;
+    }
     if (vb::CBool(vb::Nz(rs.Fields(QStringLiteral("Neubuchung")).Value(), false))) {
         if (ui::MsgBox(QStringLiteral("Achtung! Die aktuelle Buchung ist eine abgebrochene Neubuchung.\rDiese kann nicht per "
                                       "Korrekturbuchung bearbeitet werden.\r\rSollen jetzt solche Buchungen entfernt werden?"),
@@ -2607,21 +2621,22 @@ void Buchungsmaske::korrektur()
         if (mandant().MandantOptionen.Belegorientiert) {
             if (ui::MsgBox(QStringLiteral("Möchten Sie eine Korrekturbuchung als Generalumkehr durchführen?"),
                            ui::vbYesNo + ui::vbQuestion, titel) == ui::vbYes) {
-                if (KorrekturbuchungErstellen(rs)) {
-                    const QVariant max = mandant().Hauptdatenbank
-                                             .OpenRecordset(QStringLiteral("SELECT MAX(LfdNr) FROM Journal WHERE Korrekturbuchung = True"),
-                                                            db::dbOpenSnapshot)
-                                             .Fields(0)
-                                             .Value();
-                    buchungenLaden(vb::IsNull(max) ? lfd : vb::CLng(max));
-                }
+                // The reversal decides on the booking as stored; either way the journal shows
+                // what is stored now: the reversal this window made, else the booking.
+                qint32 ziel = lfd;
+                if (KorrekturbuchungErstellen(rs))
+                    vb::weiterBeiFehler([&] {
+                        rs.setBookmark(rs.LastModified());
+                        ziel = vb::CLng(rs.Fields(QStringLiteral("LfdNr")).Value());
+                    });
+                buchungenLaden(ziel, nachbar);
             }
         } else if (ui::MsgBox(QStringLiteral("Möchten Sie eine Korrekturbuchung durchführen?"), ui::vbYesNo + ui::vbQuestion,
                               titel) == ui::vbYes) {
-            // The neighbouring row afterwards.
-            const qint32 nachbar = nachbarLfdNr();
             rs.Close();
+            // The neighbouring row afterwards; the booking itself while it stays.
             if (buchungLoeschen(lfd)) buchungenLaden(nachbar);
+            else buchungenLaden(lfd, nachbar);
         }
     }
     m_grid->setFocus();

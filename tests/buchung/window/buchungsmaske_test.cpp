@@ -625,8 +625,8 @@ TEST_F(BuchungsmaskeTest, OhneSatzsperreAendertEinZweiterPlatzUndDieSpaetereSpei
 
 // Started with "NOSATZSPERRE", another workstation deletes the booking being changed here. Saving
 // is refused with the save error naming 3167, and the journal then shows the bookings as stored:
-// the deleted one leaves it (no blank row stands in its place) while the fields keep what was
-// typed; "Abbruch" ends the change.
+// the deleted one leaves it (no blank row stands in its place, and no neighbour is marked in its
+// stead) while the fields keep what was typed; "Abbruch" ends the change.
 TEST_F(BuchungsmaskeTest, OhneSatzsperreVerlaesstEineAnderswoGeloeschteBuchungDasJournal)
 {
     programm().SatzsperreModus = 3;
@@ -655,6 +655,9 @@ TEST_F(BuchungsmaskeTest, OhneSatzsperreVerlaesstEineAnderswoGeloeschteBuchungDa
     EXPECT_EQ(zelle(m, 0, "Belegnummer"), QStringLiteral("B-7"));
     EXPECT_EQ(zelle(m, 1, "Belegnummer"), QStringLiteral("B-9"));
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), 2);
+    // The entry shows a booking the journal no longer holds: no other row is marked as its.
+    EXPECT_FALSE(ansicht(m)->currentIndex().isValid()) << ansicht(m)->currentIndex().row();
+    EXPECT_FALSE(ansicht(m)->selectionModel()->hasSelection());
     if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
         m.grab().save(QDir(ordner).filePath(QStringLiteral("buchung_geloescht.png")));
 
@@ -666,7 +669,8 @@ TEST_F(BuchungsmaskeTest, OhneSatzsperreVerlaesstEineAnderswoGeloeschteBuchungDa
 }
 
 // A booking another workstation holds cannot be reversed: the user is told so with an OK box,
-// the journal stays as it was and the grid where it stood.
+// once the reversal's transaction has ended, the journal stays as it was and the grid where it
+// stood.
 TEST_F(BuchungsmaskeTest, KorrekturEinerGehaltenenBuchungMeldetUndLaesstDasJournal)
 {
     mandant().MandantOptionen.Belegorientiert = true;
@@ -684,7 +688,11 @@ TEST_F(BuchungsmaskeTest, KorrekturEinerGehaltenenBuchungMeldetUndLaesstDasJourn
         db::Recordset ihre = anderer.OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = 1"), db::dbOpenDynaset, 0, db::dbPessimistic);
         ihre.Edit();
         antworten->antworten = {ui::vbYes};
+        QList<int> transaktionen;   // open while each box waits
+        ui::modalSchleife() = [&](const ui::Meldung&) { transaktionen << db::workspace().transaktionsTiefe(); };
         QTest::keyClick(ansicht(m), Qt::Key_K, Qt::AltModifier);
+        ui::modalSchleife() = nullptr;
+        EXPECT_EQ(transaktionen, (QList<int>{0, 0}));
         ASSERT_EQ(antworten->texte().size(), 2) << antworten->texte().join(u'|').toStdString();
         EXPECT_EQ(antworten->meldungen[1].text, QStringLiteral("Die Korrekturbuchung wird wegen Buchungsfehler nicht durchgeführt!"));
         EXPECT_EQ(antworten->meldungen[1].buttonSet(), ui::vbOKOnly);
