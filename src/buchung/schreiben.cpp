@@ -280,15 +280,31 @@ int verwaisteNeubuchungenEntfernen()
     return entfernt;
 }
 
-bool buchungLoeschen(qint32 lfdNr)
+Feldwerte gezeigteBuchung(const db::Recordset& rs)
+{
+    Feldwerte f;
+    for (const char* name : {"LfdNr", "Belegdatum", "Belegnummer", "Vorlagennummer", "Buchungstext", "Ausgangskonto", "Gegenkonto",
+                             "UStKonto", "UStProzent", "Brutto", "UStBetrag", "Netto", "EA", "Rechenart", "Buchungsart",
+                             "Rücklagenausgabe", "ObjektNr", "WohnungNr", "OPKontoNr", "OPVorgangsNr", "OPKontoArt", "OPVorgangsArt",
+                             "OPZahlungsArt", "OPVorgangsDatum", "OPFaelligDatum", "OPHausVorgang", "OPVorgangsNrIntern"}) {
+        const QString n = QString::fromUtf8(name);
+        f << qMakePair(n, rs.Fields(n).Value());
+    }
+    return f;
+}
+
+bool buchungLoeschen(qint32 lfdNr, const Feldwerte& gezeigt)
 {
     try {
         db::Transaktion t(posting::arbeitsbereich());
         // The booking as stored, under the write lock: deleted meanwhile, there is nothing left
-        // to take back; its month closed meanwhile, nothing in it changes any more (said once
-        // the transaction has ended).
+        // to take back; changed meanwhile, it is not the booking the user chose to delete; its
+        // month closed meanwhile, nothing in it changes any more (said once the transaction has
+        // ended).
         db::Recordset rs = zeileOeffnen(lfdNr);
         if (rs.Eof()) return false;
+        for (const auto& [name, wert] : gezeigt)
+            if (!WieGezeigt(rs.Fields(name).Value(), wert)) return false;
         const QVariant d = rs.Fields(QStringLiteral("Belegdatum")).Value();
         if (vb::IsNull(d) || !MonatssperrenJeJahr().gesperrt(vb::CDate(d).date())) {
             BuchungsPaar paar;

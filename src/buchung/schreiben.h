@@ -5,6 +5,7 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "core/satzschreiben.h"
 #include "platform/db/recordset.h"
 #include "posting/buchungssatz.h"
 
@@ -70,11 +71,16 @@ int verwaisteNeubuchungenEntfernen();
 // let another workstation act there).
 extern void (*verwaisteNeubuchungenHaken)();
 
+// What the booking window's entry shows of the booking under rs (with its LfdNr), as read: a
+// reversal or a delete acts only while the booking still holds all of it.
+Feldwerte gezeigteBuchung(const db::Recordset& rs);
+
 // Correction by deletion: takes the open-item part of the booking back and deletes its row,
 // both or neither, as the row is stored. False, saying nothing, when another workstation deleted
-// it meanwhile; after the message of BuchungAenderbarPruefen when its month is closed by now;
-// after the error's message otherwise.
-bool buchungLoeschen(qint32 lfdNr);
+// it meanwhile or changed any of `gezeigt` (what the window showed of it, see gezeigteBuchung);
+// after the message of BuchungAenderbarPruefen when its month is closed by now; after the
+// error's message otherwise.
+bool buchungLoeschen(qint32 lfdNr, const Feldwerte& gezeigt = {});
 
 // Whether the booking of that date may still be changed (its month is open); shows why not.
 bool buchungAenderbar(const QDate& belegdatum);

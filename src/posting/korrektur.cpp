@@ -36,7 +36,7 @@ const QString kAbgeschlossen = QStringLiteral("Der Buchungsmonat ist abgeschloss
 QString KorrekturbuchungFehlerText() { return kBuchungsfehler; }
 QString BuchungsmonatAbgeschlossenText() { return kAbgeschlossen; }
 
-bool KorrekturbuchungErstellen(db::Recordset& Rs)
+bool KorrekturbuchungErstellen(db::Recordset& Rs, const Feldwerte& gezeigt)
 {
     // Every way this ends without the reversal tells the user so, once the transaction has taken
     // back whatever was written up to there: a box waiting for its answer holds up no other
@@ -58,9 +58,12 @@ bool KorrekturbuchungErstellen(db::Recordset& Rs)
     try {
         // The booking as stored now, read under the transaction's write lock (and held, where
         // records are locked): the window's copy may be older than another workstation's
-        // reversal, delete or month closing. A reversed booking is not reversed a second time.
+        // reversal, change, delete or month closing. A reversed booking is not reversed a second
+        // time, nor one that no longer holds what its user chose to reverse.
         Rs.Edit();
         if (vb::CBool(vb::Nz(Rs.Fields(QStringLiteral("Korrekturbuchung")).Value(), false))) return scheitern(kBuchungsfehler);
+        for (const auto& [name, wert] : gezeigt)
+            if (!WieGezeigt(Rs.Fields(name).Value(), wert)) return scheitern(kBuchungsfehler);
         if (const QVariant datum = Rs.Fields(QStringLiteral("Belegdatum")).Value();
             !vb::IsNull(datum) && MonatssperrenJeJahr().gesperrt(vb::CDate(datum).date()))
             return scheitern(kAbgeschlossen);

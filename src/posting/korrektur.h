@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+#include "core/satzschreiben.h"
 #include "platform/db/recordset.h"
 
 // Marks the booking under Rs as corrected and adds a copy with negated amounts and the text
@@ -12,7 +13,9 @@
 // nicht durchgeführt!"), nor one whose month is closed by then (the message of
 // BuchungAenderbarPruefen). True when committed; on false nothing of it remains, and the user has
 // been told why once the transaction has ended.
-bool KorrekturbuchungErstellen(db::Recordset& Rs);
+// `gezeigt`, when given, is what the window showed of the booking: a booking changed meanwhile in
+// any of it is not reversed either (the same message).
+bool KorrekturbuchungErstellen(db::Recordset& Rs, const Feldwerte& gezeigt = {});
 
 // False (after the message) when the fiscal month of Belegdatum is locked in the booking year
 // the date belongs to, by the locks as stored now, or when OPText is not empty.

@@ -1815,6 +1815,7 @@ void Buchungsmaske::felderLeeren()
     m_freieBuchung->setChecked(false);
     m_ruecklage->setChecked(false);
     m_korrekturbuchung = false;
+    m_gezeigt.clear();
     m_buchungsart = QVariant();
     m_gebaeude->gebundenenWertSetzen(QVariant());
     m_wohnung->gebundenenWertSetzen(QVariant());
@@ -1862,6 +1863,7 @@ void Buchungsmaske::felderAusZeile(const db::Recordset& rs)
     for (const char* f : {"OPKontoNr", "OPVorgangsNr", "OPKontoArt", "OPVorgangsArt", "OPZahlungsArt", "OPVorgangsDatum",
                           "OPFaelligDatum", "OPHausVorgang", "OPVorgangsNrIntern"})
         m_opFelder.insert(QString::fromLatin1(f), rs.Fields(QString::fromLatin1(f)).Value());
+    m_gezeigt = gezeigteBuchung(rs);
     m_eingabemodus = eingabe;
     m_laedt = false;
 }
@@ -2596,6 +2598,9 @@ void Buchungsmaske::korrektur()
     const qint32 lfd = aktuelleLfdNr();
     if (lfd <= 0) return;
     const qint32 nachbar = nachbarLfdNr();
+    // The booking the user chose to correct is the one the entry shows now: changed by another
+    // workstation by the time the correction is made, it is neither reversed nor deleted.
+    const Feldwerte gezeigt = m_gezeigt;
     db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = %1").arg(lfd),
                                                                db::dbOpenDynaset, 0, programm().SatzsperreModus);
     if (rs.Eof()) {
@@ -2624,7 +2629,7 @@ void Buchungsmaske::korrektur()
                 // The reversal decides on the booking as stored; either way the journal shows
                 // what is stored now: the reversal this window made, else the booking.
                 qint32 ziel = lfd;
-                if (KorrekturbuchungErstellen(rs))
+                if (KorrekturbuchungErstellen(rs, gezeigt))
                     vb::weiterBeiFehler([&] {
                         rs.setBookmark(rs.LastModified());
                         ziel = vb::CLng(rs.Fields(QStringLiteral("LfdNr")).Value());
@@ -2635,7 +2640,7 @@ void Buchungsmaske::korrektur()
                               titel) == ui::vbYes) {
             rs.Close();
             // The neighbouring row afterwards; the booking itself while it stays.
-            if (buchungLoeschen(lfd)) buchungenLaden(nachbar);
+            if (buchungLoeschen(lfd, gezeigt)) buchungenLaden(nachbar);
             else buchungenLaden(lfd, nachbar);
         }
     }

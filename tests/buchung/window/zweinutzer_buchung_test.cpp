@@ -1,7 +1,7 @@
 // Two workstations on one client: the other one (this test program started again, posting
-// through the program's own code on its own connection) reverses a booking, deletes it, closes
-// its month or saves a new booking, before or while this booking window acts on the same row
-// from what it read earlier. The window decides on the row as stored: the journal and the open
+// through the program's own code on its own connection) reverses a booking, changes it, deletes
+// it, closes its month or saves a new booking, before or while this booking window acts on the
+// same row from what it read earlier. The window decides on the row as stored: the journal and the open
 // item end as after one of the two actions alone, the user is told what the window's own
 // messages say, and the journal shows the bookings as stored afterwards.
 #include <QApplication>
@@ -117,8 +117,9 @@ void eintippen(Buchungsmaske& m, const char* feld, const QString& text)
     QTest::keyClicks(zeile, text);
 }
 
-// What the other workstation does; "neu" keeps a new booking open until told to save it.
-enum class Andere { umkehren, loeschen, sperren, neu };
+// What the other workstation does; "neu" keeps a new booking open until told to save it;
+// "aendern" raises the booking's amount to 60 through the booking window's own change.
+enum class Andere { umkehren, loeschen, sperren, neu, aendern };
 
 const char* name(Andere a)
 {
@@ -127,6 +128,7 @@ const char* name(Andere a)
     case Andere::loeschen: return "loeschen";
     case Andere::sperren: return "sperren";
     case Andere::neu: return "neu";
+    case Andere::aendern: return "aendern";
     }
     return "";
 }
@@ -151,8 +153,8 @@ using namespace zweinutzer_buchung;
 
 // Task "aktion:lfd:modus:ordner": opens the client in ordner in locking mode modus, says "bereit",
 // and when told reverses booking lfd, deletes it (taking its open item back), closes December of
-// the booking year, or saves the new booking it holds, through the program's own code. Says
-// "fertig" and its result.
+// the booking year, saves the new booking it holds, or changes booking lfd's amount to 60,
+// through the program's own code. Says "fertig" and its result.
 TEST(ZweiterBuchungsplatz, Helfer)
 {
     const QString auftrag = ZweiterProzess::auftrag();
@@ -187,6 +189,16 @@ TEST(ZweiterBuchungsplatz, Helfer)
                                  {QStringLiteral("UStBetrag"), QVariant::fromValue(geld(0))}};
         ok = neu->schreiben(felder, BuchungsPaar());
         neu.reset();
+    } else if (aktion == u"aendern") {
+        std::optional<buchung::OffeneBuchung> b = buchung::OffeneBuchung::aendern(lfd);
+        if (b) {
+            BuchungsPaar paar;
+            BuchungLesen(1, paar, nullptr, &b->zeile(), nullptr);
+            paar.neu = paar.alt;
+            paar.neu.Brutto = paar.neu.Netto = geld(60);
+            const QVariant sechzig = QVariant::fromValue(geld(60));
+            ok = b->schreiben({{QStringLiteral("Brutto"), sechzig}, {QStringLiteral("Netto"), sechzig}}, paar);
+        }
     }
     std::cout << "fertig " << ok << " " << antworten->texte().join(u'|').toStdString() << std::endl;
     mandantZuruecksetzen();
@@ -279,6 +291,7 @@ struct Fall {
 const QString kStand = QStringLiteral("1 02.12 R1 119 | 2 03.12 Z1 50 | 3 04.12 B-3 10");
 const QString kUmgekehrt = QStringLiteral("1 02.12 R1 119 | 2 03.12 Z1 50 K | 3 04.12 B-3 10 | 4 03.12 Z1 -50 K");
 const QString kGeloescht = QStringLiteral("1 02.12 R1 119 | 3 04.12 B-3 10");
+const QString kGeaendert = QStringLiteral("1 02.12 R1 119 | 2 03.12 Z1 60 | 3 04.12 B-3 10");
 
 } // namespace zweinutzer_buchung
 
@@ -312,6 +325,15 @@ TEST_F(ZweiArbeitsplaetzeTest, TheBookingWindowDecidesOnTheBookingAsStored)
         // Deleted there: nothing to correct; a reversal says it was not made.
         {"gelöscht, dann Umkehr", 0, true, Andere::loeschen, Wann::vorher, Hier::korrektur, {}, {kUmkehrFehler}, kGeloescht, "119", false},
         {"gelöscht, dann Löschen", 0, false, Andere::loeschen, Wann::vorher, Hier::korrektur, {}, {}, kGeloescht, "119", false},
+        // Its amount changed there: not the booking the user chose; a reversal says it was not
+        // made, a delete says nothing, and the entry shows the booking as stored.
+        {"geändert, dann Umkehr", 0, true, Andere::aendern, Wann::vorher, Hier::korrektur, {}, {kUmkehrFrage, kUmkehrFehler}, kGeaendert,
+         "59", false},
+        {"geändert bei der Frage", 0, true, Andere::aendern, Wann::beiDerFrage, Hier::korrektur, {}, {kUmkehrFrage, kUmkehrFehler},
+         kGeaendert, "59", false},
+        {"geändert, dann Löschen", 0, false, Andere::aendern, Wann::vorher, Hier::korrektur, {}, {kLoeschFrage}, kGeaendert, "59", false},
+        {"geändert bei der Löschfrage", 0, false, Andere::aendern, Wann::beiDerFrage, Hier::korrektur, {}, {kLoeschFrage}, kGeaendert,
+         "59", false},
     };
     const auto schleife = echteModalschleife(*antworten);
     const std::function<void(const ui::Meldung&)> echteBox = ui::modalSchleife();
@@ -361,6 +383,9 @@ TEST_F(ZweiArbeitsplaetzeTest, TheBookingWindowDecidesOnTheBookingAsStored)
                 EXPECT_EQ(gridNummern(m), gespeicherteNummern());
                 if (fall.journal != kGeloescht) {
                     EXPECT_EQ(m.aktuelleLfdNr(), 2);
+                }
+                if (fall.journal == kGeaendert) {
+                    EXPECT_EQ(m.findChild<ui::TDBNumber*>(QStringLiteral("TDBNumber1_0"))->Text(), QStringLiteral("60,00"));
                 }
                 // A correction booking is not changed, nor, voucher by voucher, reversed again.
                 if (fall.journal == kUmgekehrt && m.aktuelleLfdNr() == 2) {
