@@ -2572,23 +2572,17 @@ void Buchungsmaske::vorlageSpeichern()
     } else if (po.VorlagenSpeicherung != 1) {
         return;
     }
-    vb::weiterBeiFehler([&] {
-        const qint16 nr = qint16(vb::CLng(NeueNummerErmitteln(3, false)));
-        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("Buchungsvorlagen"), db::dbOpenTable);
-        rs.AddNew();
-        rs.Fields(QStringLiteral("Nr")).setValue(nr);
-        rs.Fields(QStringLiteral("EA")).setValue(ausgabe());
-        rs.Fields(QStringLiteral("Buchungstext")).setValue(m_vorlage[1]->Text());
-        rs.Fields(QStringLiteral("Gegenkonto")).setValue(leerZuNull(kontoNr(1)));
-        if (!kontoNr(2).isEmpty()) {
-            rs.Fields(QStringLiteral("UStKonto")).setValue(kontoNr(2));
-            rs.Fields(QStringLiteral("UStProzent")).setValue(m_ustProzent->text().toDouble());
-        }
-        if (po.VorlageMitAusgkto) rs.Fields(QStringLiteral("Ausgangskonto")).setValue(leerZuNull(kontoNr(0)));
-        rs.Fields(QStringLiteral("Rechenart")).setValue(rechenartCode(rechenart() < 0 ? 0 : rechenart()));
-        rs.Update();
-        rs.Close();
-    });
+    QVariantMap felder{{QStringLiteral("EA"), ausgabe()},
+                       {QStringLiteral("Buchungstext"), m_vorlage[1]->Text()},
+                       {QStringLiteral("Gegenkonto"), leerZuNull(kontoNr(1))},
+                       {QStringLiteral("Rechenart"), rechenartCode(rechenart() < 0 ? 0 : rechenart())}};
+    if (!kontoNr(2).isEmpty()) {
+        felder.insert(QStringLiteral("UStKonto"), kontoNr(2));
+        felder.insert(QStringLiteral("UStProzent"), m_ustProzent->text().toDouble());
+    }
+    if (po.VorlageMitAusgkto) felder.insert(QStringLiteral("Ausgangskonto"), leerZuNull(kontoNr(0)));
+    // A template not written is not reported; the booking is saved all the same.
+    vorlageAnlegen(felder);
     for (clsTDBCombo* c : m_vorlageCombos)
         if (c) vb::weiterBeiFehler([&] { c->theComboDataRefresh(true); });
 }
