@@ -211,9 +211,11 @@ bool OffeneBuchung::schreiben(const QVariantMap& felder, const BuchungsPaar& paa
         if (m_rs.LockEdits()) wiederHalten();
         return false;
     }
-    // The open-item posting shows its own message and rolls back its part; ours follows.
-    if (!OPVerbuchen(paar, nullptr, 1, true)) {
+    // The open-item posting rolls back its part; ours follows, and then its message is shown.
+    QString opMeldung;
+    if (!OPVerbuchen(paar, nullptr, 1, true, &opMeldung)) {
         t.reset();
+        if (!opMeldung.isEmpty()) ui::MsgBox(opMeldung);
         wiederHalten();
         return false;
     }
@@ -295,6 +297,8 @@ Feldwerte gezeigteBuchung(const db::Recordset& rs)
 
 bool buchungLoeschen(qint32 lfdNr, const Feldwerte& gezeigt)
 {
+    QString opMeldung;
+    bool abgeschlossen = false;
     try {
         db::Transaktion t(posting::arbeitsbereich());
         // The booking as stored, under the write lock: deleted meanwhile, there is nothing left
@@ -306,20 +310,25 @@ bool buchungLoeschen(qint32 lfdNr, const Feldwerte& gezeigt)
         for (const auto& [name, wert] : gezeigt)
             if (!WieGezeigt(rs.Fields(name).Value(), wert)) return false;
         const QVariant d = rs.Fields(QStringLiteral("Belegdatum")).Value();
-        if (vb::IsNull(d) || !MonatssperrenJeJahr().gesperrt(vb::CDate(d).date())) {
+        abgeschlossen = !vb::IsNull(d) && MonatssperrenJeJahr().gesperrt(vb::CDate(d).date());
+        if (!abgeschlossen) {
             BuchungsPaar paar;
             BuchungLesen(1, paar, nullptr, &rs, nullptr);
-            if (!OPVerbuchen(paar, nullptr, 1, true)) return false;
-            rs.Delete();
-            t.commit();
-            return true;
+            if (OPVerbuchen(paar, nullptr, 1, true, &opMeldung)) {
+                rs.Delete();
+                t.commit();
+                return true;
+            }
         }
     } catch (const db::Fehler& f) {
         ui::MsgBox(fehlerText(QStringLiteral("Fehler beim Speichern der Daten!"), f), ui::vbInformation,
                    QStringLiteral("Buchungsmaske"));
         return false;
     }
-    ui::MsgBox(BuchungsmonatAbgeschlossenText());
+    // Told once the transaction has ended: the month is closed, or the open item could not be
+    // taken back (its own message).
+    if (abgeschlossen) ui::MsgBox(BuchungsmonatAbgeschlossenText());
+    else if (!opMeldung.isEmpty()) ui::MsgBox(opMeldung);
     return false;
 }
 

@@ -42,9 +42,11 @@ bool KorrekturbuchungErstellen(db::Recordset& Rs, const Feldwerte& gezeigt)
     // back whatever was written up to there: a box waiting for its answer holds up no other
     // workstation's writes.
     std::optional<db::Transaktion> transaktion;
+    QString opMeldung;   // the open-item posting's own, told first
     const auto scheitern = [&](const QString& meldung) {
         abbrechen(Rs);
         transaktion.reset();
+        if (!opMeldung.isEmpty()) ui::MsgBox(opMeldung);
         ui::MsgBox(meldung);
         return false;
     };
@@ -103,7 +105,7 @@ bool KorrekturbuchungErstellen(db::Recordset& Rs, const Feldwerte& gezeigt)
         vollstaendig = false;
     }
 
-    if (!vollstaendig || !OPVerbuchen(paar, nullptr, 1, true)) return scheitern(kBuchungsfehler);
+    if (!vollstaendig || !OPVerbuchen(paar, nullptr, 1, true, &opMeldung)) return scheitern(kBuchungsfehler);
 
     try {
         Rs.Update();
