@@ -2,6 +2,7 @@
 
 #include "core/belegkreislauf.h"
 #include "core/mandant.h"
+#include "core/monatssperren.h"
 #include "core/programm.h"
 #include "platform/db/dao.h"
 #include "platform/db/fehler.h"
@@ -47,10 +48,29 @@ QString fehlerText(const QString& kopf, const vb::NummerFehler& f)
     return kopf + QStringLiteral("\rNr: ") + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ") + f.beschreibung;
 }
 
+// What a booking's state says about a change, from its row as stored.
+struct Gespeichert {
+    bool vorhanden = false;
+    bool umgekehrt = false;   // a correction booking: neither changed nor reversed again
+    QDate belegdatum;
+};
+
+Gespeichert gespeichert(qint32 lfd)
+{
+    Gespeichert g;
+    db::Recordset rs = datenbank().OpenRecordset(
+        QStringLiteral("SELECT Belegdatum, Korrekturbuchung FROM Journal WHERE LfdNr = %1").arg(lfd), db::dbOpenSnapshot);
+    if (rs.Eof()) return g;
+    g.vorhanden = true;
+    if (const QVariant d = rs.Fields(0).Value(); !vb::IsNull(d)) g.belegdatum = vb::CDate(d).date();
+    g.umgekehrt = vb::CBool(vb::Nz(rs.Fields(1).Value(), false));
+    return g;
+}
+
 } // namespace
 
 OffeneBuchung::OffeneBuchung(OffeneBuchung&& b) noexcept
-    : m_lfdNr(b.m_lfdNr), m_neu(b.m_neu), m_offen(b.m_offen), m_rs(std::move(b.m_rs))
+    : m_lfdNr(b.m_lfdNr), m_neu(b.m_neu), m_offen(b.m_offen), m_umgekehrt(b.m_umgekehrt), m_rs(std::move(b.m_rs))
 {
     b.m_offen = false;
     b.m_lfdNr = 0;
@@ -64,6 +84,7 @@ OffeneBuchung& OffeneBuchung::operator=(OffeneBuchung&& b) noexcept
     m_lfdNr = b.m_lfdNr;
     m_neu = b.m_neu;
     m_offen = b.m_offen;
+    m_umgekehrt = b.m_umgekehrt;
     m_rs = std::move(b.m_rs);
     b.m_offen = false;
     b.m_lfdNr = 0;
@@ -126,9 +147,20 @@ std::optional<OffeneBuchung> OffeneBuchung::aendern(qint32 lfdNr)
 {
     OffeneBuchung b;
     b.m_lfdNr = lfdNr;
+    bool abgeschlossen = false;
     try {
-        b.halten();
-        return b;
+        // Whether the booking may still be changed is read from its row and the month locks as
+        // stored, under the write lock, and the row is taken in the same breath: the journal the
+        // user saw may be older than another workstation's reversal or month closing.
+        db::Transaktion t(posting::arbeitsbereich());
+        const Gespeichert g = gespeichert(lfdNr);
+        if (g.vorhanden && g.umgekehrt) return std::nullopt;
+        abgeschlossen = g.vorhanden && g.belegdatum.isValid() && MonatssperrenJeJahr().gesperrt(g.belegdatum);
+        if (!abgeschlossen) {
+            b.halten();
+            t.commit();
+            return b;
+        }
     } catch (const db::Fehler& f) {
         abbrechen(b.m_rs);
         b.m_offen = false;
@@ -136,13 +168,35 @@ std::optional<OffeneBuchung> OffeneBuchung::aendern(qint32 lfdNr)
                    QStringLiteral("\rBeschreibung: ") + f.beschreibung);
         return std::nullopt;
     }
+    // Told once the transaction has ended.
+    if (abgeschlossen) ui::MsgBox(BuchungsmonatAbgeschlossenText());
+    return std::nullopt;
 }
 
 bool OffeneBuchung::schreiben(const QVariantMap& felder, const BuchungsPaar& paar)
 {
     std::optional<db::Transaktion> t;
+    m_umgekehrt = false;
     try {
         t.emplace(posting::arbeitsbereich());
+        // The booking and the month locks as stored now, whatever was read when the entry
+        // began: a booking reversed meanwhile is not changed beside its reversal, and nothing is
+        // written into a month closed meanwhile, nor taken out of one.
+        MonatssperrenJeJahr sperren;
+        bool abgeschlossen = false;
+        if (!m_neu) {
+            const Gespeichert g = gespeichert(m_lfdNr);
+            m_umgekehrt = g.vorhanden && g.umgekehrt;
+            abgeschlossen = g.vorhanden && g.belegdatum.isValid() && sperren.gesperrt(g.belegdatum);
+        }
+        if (const QVariant d = felder.value(QStringLiteral("Belegdatum")); !abgeschlossen && d.isValid() && !vb::IsNull(d))
+            abgeschlossen = sperren.gesperrt(vb::CDate(d).date());
+        if (m_umgekehrt || abgeschlossen) {
+            t.reset();
+            if (!m_umgekehrt)
+                ui::MsgBox(QStringLiteral("Der Buchungsmonat ist abgeschlossen!\rEs ist keine Buchung mehr möglich!"));
+            return false;
+        }
         for (auto it = felder.cbegin(); it != felder.cend(); ++it) m_rs.Fields(it.key()).setValue(it.value());
         if (m_neu) m_rs.Fields(QStringLiteral("Neubuchung")).setValue(false);
         m_rs.Update();
@@ -157,9 +211,11 @@ bool OffeneBuchung::schreiben(const QVariantMap& felder, const BuchungsPaar& paa
         if (m_rs.LockEdits()) wiederHalten();
         return false;
     }
-    // The open-item posting shows its own message and rolls back its part; ours follows.
-    if (!OPVerbuchen(paar, nullptr, 1, true)) {
+    // The open-item posting rolls back its part; ours follows, and then its message is shown.
+    QString opMeldung;
+    if (!OPVerbuchen(paar, nullptr, 1, true, &opMeldung)) {
         t.reset();
+        if (!opMeldung.isEmpty()) ui::MsgBox(opMeldung);
         wiederHalten();
         return false;
     }
@@ -198,6 +254,8 @@ void OffeneBuchung::verwerfen()
     m_neu = false;
 }
 
+void (*verwaisteNeubuchungenHaken)() = nullptr;
+
 int verwaisteNeubuchungenEntfernen()
 {
     int entfernt = 0;
@@ -209,38 +267,69 @@ int verwaisteNeubuchungenEntfernen()
     } catch (const db::Fehler&) {
         return 0;
     }
+    if (verwaisteNeubuchungenHaken) verwaisteNeubuchungenHaken();
     for (const qint32 lfd : nummern) {
         if (gehalten().contains(lfd)) continue;
+        // Only while the row is still unfinished: one saved since the look above is a booking
+        // now. A row another workstation holds (it is still being typed) refuses the statement.
         try {
-            db::Recordset rs = zeileOeffnen(lfd, db::dbPessimistic);
-            if (rs.Eof()) continue;
-            rs.Edit();   // refused while another workstation holds the row
-            rs.CancelUpdate();
-            rs.Delete();
-            ++entfernt;
+            datenbank().Execute(QStringLiteral("DELETE FROM Journal WHERE LfdNr = %1 AND Neubuchung = True").arg(lfd),
+                                db::dbFailOnError);
+            entfernt += datenbank().RecordsAffected();
         } catch (const db::Fehler&) {
         }
     }
     return entfernt;
 }
 
-bool buchungLoeschen(qint32 lfdNr)
+Feldwerte gezeigteBuchung(const db::Recordset& rs)
 {
+    Feldwerte f;
+    for (const char* name : {"LfdNr", "Belegdatum", "Belegnummer", "Vorlagennummer", "Buchungstext", "Ausgangskonto", "Gegenkonto",
+                             "UStKonto", "UStProzent", "Brutto", "UStBetrag", "Netto", "EA", "Rechenart", "Buchungsart",
+                             "Rücklagenausgabe", "ObjektNr", "WohnungNr", "OPKontoNr", "OPVorgangsNr", "OPKontoArt", "OPVorgangsArt",
+                             "OPZahlungsArt", "OPVorgangsDatum", "OPFaelligDatum", "OPHausVorgang", "OPVorgangsNrIntern"}) {
+        const QString n = QString::fromUtf8(name);
+        f << qMakePair(n, rs.Fields(n).Value());
+    }
+    return f;
+}
+
+bool buchungLoeschen(qint32 lfdNr, const Feldwerte& gezeigt)
+{
+    QString opMeldung;
+    bool abgeschlossen = false;
     try {
         db::Transaktion t(posting::arbeitsbereich());
+        // The booking as stored, under the write lock: deleted meanwhile, there is nothing left
+        // to take back; changed meanwhile, it is not the booking the user chose to delete; its
+        // month closed meanwhile, nothing in it changes any more (said once the transaction has
+        // ended).
         db::Recordset rs = zeileOeffnen(lfdNr);
         if (rs.Eof()) return false;
-        BuchungsPaar paar;
-        BuchungLesen(1, paar, nullptr, &rs, nullptr);
-        if (!OPVerbuchen(paar, nullptr, 1, true)) return false;
-        rs.Delete();
-        t.commit();
-        return true;
+        for (const auto& [name, wert] : gezeigt)
+            if (!WieGezeigt(rs.Fields(name).Value(), wert)) return false;
+        const QVariant d = rs.Fields(QStringLiteral("Belegdatum")).Value();
+        abgeschlossen = !vb::IsNull(d) && MonatssperrenJeJahr().gesperrt(vb::CDate(d).date());
+        if (!abgeschlossen) {
+            BuchungsPaar paar;
+            BuchungLesen(1, paar, nullptr, &rs, nullptr);
+            if (OPVerbuchen(paar, nullptr, 1, true, &opMeldung)) {
+                rs.Delete();
+                t.commit();
+                return true;
+            }
+        }
     } catch (const db::Fehler& f) {
         ui::MsgBox(fehlerText(QStringLiteral("Fehler beim Speichern der Daten!"), f), ui::vbInformation,
                    QStringLiteral("Buchungsmaske"));
         return false;
     }
+    // Told once the transaction has ended: the month is closed, or the open item could not be
+    // taken back (its own message).
+    if (abgeschlossen) ui::MsgBox(BuchungsmonatAbgeschlossenText());
+    else if (!opMeldung.isEmpty()) ui::MsgBox(opMeldung);
+    return false;
 }
 
 bool buchungAenderbar(const QDate& belegdatum)

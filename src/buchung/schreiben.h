@@ -5,6 +5,7 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "core/satzschreiben.h"
 #include "platform/db/recordset.h"
 #include "posting/buchungssatz.h"
 
@@ -20,8 +21,10 @@ public:
     // new booking. The number is taken atomically: a row another workstation wrote first makes
     // us try the next number. nullopt (after the message) when no row could be written.
     static std::optional<OffeneBuchung> neu(const QVariantMap& vorbelegung);
-    // An existing row for a change; nullopt after the message "Fehler beim Versuch, die Daten
-    // zu ändern!" when another workstation holds it.
+    // An existing row for a change, decided on the row and the month locks as stored: nullopt,
+    // saying nothing, for a booking reversed meanwhile (a correction booking is not changed);
+    // after the message of BuchungAenderbarPruefen when its month is closed; after the message
+    // "Fehler beim Versuch, die Daten zu ändern!" when another workstation holds it or it is gone.
     static std::optional<OffeneBuchung> aendern(qint32 lfdNr);
 
     OffeneBuchung(OffeneBuchung&& b) noexcept;
@@ -35,9 +38,16 @@ public:
 
     // Writes `felder` into the row and posts the open-item part of `paar` (element 1 the booking
     // as stored before, element 2 as entered) in one transaction; a new booking loses its mark.
-    // On failure nothing of it remains and the row stays in edit; a refused optimistic edit keeps
-    // the row as first read, so it is refused again until it is given up. Shows its messages.
+    // Inside it the booking and the month locks are read as stored: a change of a booking another
+    // workstation has reversed meanwhile is refused without a word (see umgekehrt()), and a
+    // booking is neither written into nor moved out of a month closed meanwhile ("Der
+    // Buchungsmonat ist abgeschlossen!" …). On failure nothing of it remains and the row stays in
+    // edit; a refused optimistic edit keeps the row as first read, so it is refused again until
+    // it is given up. Shows its messages.
     bool schreiben(const QVariantMap& felder, const BuchungsPaar& paar);
+    // Whether the last write was refused because the booking had been reversed meanwhile: the
+    // change can never be saved.
+    bool umgekehrt() const { return m_umgekehrt; }
 
     // Lets the row go: a new booking that was never written is removed; a change is dropped.
     void verwerfen();
@@ -49,16 +59,28 @@ private:
     qint32 m_lfdNr = 0;
     bool m_neu = false;
     bool m_offen = false;
+    bool m_umgekehrt = false;
     db::Recordset m_rs;
 };
 
 // Removes the unfinished new bookings that no workstation holds any longer; rows another
-// workstation is still entering stay. Gives the number of rows removed.
+// workstation is still entering stay, and so does a row saved since the clean-up looked for
+// them. Gives the number of rows removed.
 int verwaisteNeubuchungenEntfernen();
+// Called once the clean-up has looked for the unfinished rows, before it removes the first (tests
+// let another workstation act there).
+extern void (*verwaisteNeubuchungenHaken)();
+
+// What the booking window's entry shows of the booking under rs (with its LfdNr), as read: a
+// reversal or a delete acts only while the booking still holds all of it.
+Feldwerte gezeigteBuchung(const db::Recordset& rs);
 
 // Correction by deletion: takes the open-item part of the booking back and deletes its row,
-// both or neither. False after the message.
-bool buchungLoeschen(qint32 lfdNr);
+// both or neither, as the row is stored. False, saying nothing, when another workstation deleted
+// it meanwhile or changed any of `gezeigt` (what the window showed of it, see gezeigteBuchung);
+// after the message of BuchungAenderbarPruefen when its month is closed by now; after the
+// error's message otherwise.
+bool buchungLoeschen(qint32 lfdNr, const Feldwerte& gezeigt = {});
 
 // Whether the booking of that date may still be changed (its month is open); shows why not.
 bool buchungAenderbar(const QDate& belegdatum);

@@ -1,9 +1,13 @@
 #include "buchung/vorlage.h"
 
+#include "core/belegkreislauf.h"
 #include "core/mandant.h"
 #include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
+#include "platform/db/transaktion.h"
+#include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
+#include "posting/opverbuchen.h"
 
 namespace buchung {
 
@@ -24,6 +28,27 @@ double zahl(const db::Recordset& rs, const char* feld)
     return vb::IsNull(v) ? 0.0 : v.toDouble();
 }
 } // namespace
+
+std::optional<int> vorlageAnlegen(const QVariantMap& felder)
+{
+    try {
+        // Under the write lock no other workstation takes the number between our look and our
+        // write.
+        db::Transaktion t(posting::arbeitsbereich());
+        const QVariant nr = NeueNummerErmitteln(ArtVorlagen, false);
+        if (vb::IsNull(nr)) return std::nullopt;
+        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("Buchungsvorlagen"), db::dbOpenTable);
+        rs.AddNew();
+        rs.Fields(QStringLiteral("Nr")).setValue(qint16(vb::CLng(nr)));
+        for (auto it = felder.cbegin(); it != felder.cend(); ++it) rs.Fields(it.key()).setValue(it.value());
+        rs.Update();
+        rs.Close();
+        t.commit();
+        return vb::CLng(nr);
+    } catch (const vb::NummerFehler&) {
+        return std::nullopt;
+    }
+}
 
 std::optional<Vorlage> vorlageLesen(int nr)
 {

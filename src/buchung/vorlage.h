@@ -1,6 +1,7 @@
 #pragma once
 // Bringing a booking template into the open entry, and the VAT an account brings with it.
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 #include "buchung/betraege.h"
@@ -19,6 +20,11 @@ struct Vorlage {
 };
 
 std::optional<Vorlage> vorlageLesen(int nr);
+
+// A new template of `felder` (field name → value, its number aside) under the next free
+// template number, taken inside the write: two workstations saving a template at once keep
+// both, each under a number of its own. The number given, or nullopt when nothing was written.
+std::optional<int> vorlageAnlegen(const QVariantMap& felder);
 
 // The entry fields a template writes.
 struct Eingabe {

@@ -1,8 +1,7 @@
 #include "posting/korrektur.h"
 
 #include "core/belegkreislauf.h"
-#include "core/mandant.h"
-#include "core/zeitraum.h"
+#include "core/monatssperren.h"
 #include "platform/db/fehler.h"
 #include "platform/db/transaktion.h"
 #include "platform/meldung/meldung.h"
@@ -30,23 +29,46 @@ void abbrechen(db::Recordset& rs)
 }
 
 const QString kBuchungsfehler = QStringLiteral("Die Korrekturbuchung wird wegen Buchungsfehler nicht durchgeführt!");
+const QString kAbgeschlossen = QStringLiteral("Der Buchungsmonat ist abgeschlossen!\rEs ist daher keine Änderung mehr möglich!");
 
 } // namespace
 
-bool KorrekturbuchungErstellen(db::Recordset& Rs)
+QString KorrekturbuchungFehlerText() { return kBuchungsfehler; }
+QString BuchungsmonatAbgeschlossenText() { return kAbgeschlossen; }
+
+bool KorrekturbuchungErstellen(db::Recordset& Rs, const Feldwerte& gezeigt)
 {
-    // Every way this ends without the reversal tells the user so; the transaction takes back
-    // whatever was written up to there.
+    // Every way this ends without the reversal tells the user so, once the transaction has taken
+    // back whatever was written up to there: a box waiting for its answer holds up no other
+    // workstation's writes.
     std::optional<db::Transaktion> transaktion;
+    QString opMeldung;   // the open-item posting's own, told first
+    const auto scheitern = [&](const QString& meldung) {
+        abbrechen(Rs);
+        transaktion.reset();
+        if (!opMeldung.isEmpty()) ui::MsgBox(opMeldung);
+        ui::MsgBox(meldung);
+        return false;
+    };
     try {
         transaktion.emplace(posting::arbeitsbereich());
     } catch (const db::Fehler&) {
-        ui::MsgBox(kBuchungsfehler);
-        return false;
+        return scheitern(kBuchungsfehler);
     }
 
     // Mark the booking and add its copy; any failure here ends the reversal at once.
     try {
+        // The booking as stored now, read under the transaction's write lock (and held, where
+        // records are locked): the window's copy may be older than another workstation's
+        // reversal, change, delete or month closing. A reversed booking is not reversed a second
+        // time, nor one that no longer holds what its user chose to reverse.
+        Rs.Edit();
+        if (vb::CBool(vb::Nz(Rs.Fields(QStringLiteral("Korrekturbuchung")).Value(), false))) return scheitern(kBuchungsfehler);
+        for (const auto& [name, wert] : gezeigt)
+            if (!WieGezeigt(Rs.Fields(name).Value(), wert)) return scheitern(kBuchungsfehler);
+        if (const QVariant datum = Rs.Fields(QStringLiteral("Belegdatum")).Value();
+            !vb::IsNull(datum) && MonatssperrenJeJahr().gesperrt(vb::CDate(datum).date()))
+            return scheitern(kAbgeschlossen);
         const db::FieldCollection felder = Rs.Fields();
         QVariantList werte;
         QStringList namen;
@@ -54,7 +76,6 @@ bool KorrekturbuchungErstellen(db::Recordset& Rs)
             namen << felder.Item(i).Name();
             werte << felder.Item(i).Value();
         }
-        Rs.Edit();
         Rs.Fields(QStringLiteral("Korrekturbuchung")).setValue(true);
         Rs.Update();
 
@@ -65,10 +86,8 @@ bool KorrekturbuchungErstellen(db::Recordset& Rs)
         Rs.Fields(QStringLiteral("LfdNr")).setValue(nr);
         Rs.Fields(QStringLiteral("Korrekturbuchung")).setValue(true);
     } catch (const vb::NummerFehler&) {
-        // Most often the booking is held by another workstation.
-        abbrechen(Rs);
-        ui::MsgBox(kBuchungsfehler);
-        return false;
+        // Most often the booking is held by another workstation, or it was deleted there.
+        return scheitern(kBuchungsfehler);
     }
 
     // The copy must be negated completely before it may be written: a half-made copy would
@@ -86,36 +105,23 @@ bool KorrekturbuchungErstellen(db::Recordset& Rs)
         vollstaendig = false;
     }
 
-    if (!vollstaendig || !OPVerbuchen(paar, nullptr, 1, true)) {
-        ui::MsgBox(kBuchungsfehler);
-        abbrechen(Rs);
-        return false;
-    }
+    if (!vollstaendig || !OPVerbuchen(paar, nullptr, 1, true, &opMeldung)) return scheitern(kBuchungsfehler);
 
     try {
         Rs.Update();
         transaktion->commit();
     } catch (const db::Fehler&) {
-        abbrechen(Rs);
-        ui::MsgBox(kBuchungsfehler);
-        return false;
+        return scheitern(kBuchungsfehler);
     }
     return true;
 }
 
 bool BuchungAenderbarPruefen(const QDate& Belegdatum, const QString& OPText)
 {
-    const Geschaeftsjahr gj = mandant().geschaeftsjahr();
-    const int f = gj.fiskalMonat(Belegdatum.month());
-    // The locks of the year the booking belongs to, not of the year being worked in.
-    const int jahr = gj.buchungsjahr(Belegdatum);
-    std::array<bool, 13> sperren = zeitraum().MonatSperren;
-    if (jahr != mandant().AktuellesBuchungsjahr) {
-        const auto wert = EinstellungLesenGeprueft(MonatSperreSchluessel(jahr));
-        sperren = wert ? MonatSperrenAusText(*wert) : std::array<bool, 13>{};
-    }
-    if (f >= 1 && f <= 12 && sperren[f]) {
-        ui::MsgBox(QStringLiteral("Der Buchungsmonat ist abgeschlossen!\rEs ist daher keine Änderung mehr möglich!"));
+    // The locks of the year the booking belongs to, not of the year being worked in, and as
+    // stored now: another workstation may have closed the month since this one read its locks.
+    if (Belegdatum.isValid() && MonatssperrenJeJahr().gesperrt(Belegdatum)) {
+        ui::MsgBox(kAbgeschlossen);
         return false;
     }
     if (!OPText.isEmpty()) {

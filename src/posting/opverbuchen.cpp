@@ -47,22 +47,29 @@ bool inListe(const QString& art, const QString& liste)
 
 } // namespace
 
-bool OPVerbuchen(const BuchungsPaar& Buchung, db::Recordset*, const QVariant&, bool MitMeldung)
+bool OPVerbuchen(const BuchungsPaar& Buchung, db::Recordset*, const QVariant&, bool MitMeldung, QString* Meldung)
 {
     std::optional<db::Transaktion> transaktion;
-    try {
-        transaktion.emplace(posting::arbeitsbereich());
-    } catch (const db::Fehler& e) {
-        if (MitMeldung)
-            ui::MsgBox(QStringLiteral("Es ist ein Fehler beim Verbuchen aufgetreten!\rOP-Bereich(OP-Vorgang)\r\r")
-                       + vb::fehlerZeilen(e));
-        return false;
-    }
-
-    Fehlerangabe fehler;
     // Its own cursor on the items, opened at the first seek: the client's shared one stays where it is.
     db::Database datenbank = mandant().Hauptdatenbank;
     db::Recordset op;
+    // Told once this level is rolled back (or handed to the caller): never while it holds the lock.
+    const auto scheitern = [&](const QString& zeilen) {
+        if (op) vb::weiterBeiFehler([&] { op.Close(); });
+        transaktion.reset();
+        if (!MitMeldung) return false;
+        const QString text = QStringLiteral("Es ist ein Fehler beim Verbuchen aufgetreten!\rOP-Bereich(OP-Vorgang)\r\r") + zeilen;
+        if (Meldung) *Meldung = text;
+        else ui::MsgBox(text);
+        return false;
+    };
+    try {
+        transaktion.emplace(posting::arbeitsbereich());
+    } catch (const db::Fehler& e) {
+        return scheitern(vb::fehlerZeilen(e));
+    }
+
+    Fehlerangabe fehler;
     const auto& p = programm();
 
     for (int i = 1; i <= 2; ++i) {
@@ -128,12 +135,7 @@ bool OPVerbuchen(const BuchungsPaar& Buchung, db::Recordset*, const QVariant&, b
             });
         }
 
-        if (fehler.gesetzt) {
-            if (MitMeldung)
-                ui::MsgBox(QStringLiteral("Es ist ein Fehler beim Verbuchen aufgetreten!\rOP-Bereich(OP-Vorgang)\r\r")
-                           + fehler.zeilen());
-            break;
-        }
+        if (fehler.gesetzt) return scheitern(fehler.zeilen());
         if (beideNull) {
             schritt(fehler, [&] {
                 op.setBookmark(op.LastModified());

@@ -9,8 +9,11 @@
 #include "posting/buchungssatz.h"
 
 // The recordset and the value of the old interface are not used; callers pass none and 1 or Null.
+// With `Meldung` the failure's message is put there instead of shown, for a caller inside a
+// transaction of its own to show once that has ended: a box waiting for its answer under the
+// write lock would hold up every other workstation's writes.
 bool OPVerbuchen(const BuchungsPaar& Buchung, db::Recordset* Rs = nullptr, const QVariant& Wert = QVariant(),
-                 bool MitMeldung = true);
+                 bool MitMeldung = true, QString* Meldung = nullptr);
 
 namespace posting {
 

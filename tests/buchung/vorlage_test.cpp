@@ -1,6 +1,10 @@
 #include "mandantfixture.h"
 
 #include "buchung/vorlage.h"
+#include "support/zweiterarbeitsplatz.h"
+
+#include <QSet>
+#include <iostream>
 
 using namespace buchung;
 
@@ -95,4 +99,43 @@ TEST_F(VorlageTest, UStKommtVomAufwandsOderErloeskonto)
     EXPECT_FALSE(ustVonKonto(QStringLiteral("0000")));
     EXPECT_EQ(ustProzentVonKonto(QStringLiteral("1771")), 7.0);
     EXPECT_EQ(ustProzentVonKonto(QStringLiteral("x")), 0.0);
+}
+
+// Task "ordner|name": another workstation saves the templates "name 1" to "name 25" one after
+// the other, as fast as it can, and names each one it could not save.
+TEST(VorlagenLaeufer, Helfer)
+{
+    const QStringList auftrag = ZweiterProzess::auftrag().split(u'|');
+    if (auftrag.size() != 2) GTEST_SKIP() << "runs only as the second process";
+    ASSERT_TRUE(zweiterarbeitsplatz::mandantOeffnen(auftrag[0]));
+    ZweiterProzess::bereitMeldenUndWarten();
+    for (int i = 1; i <= 25; ++i) {
+        const QString text = auftrag[1] + QStringLiteral(" %1").arg(i);
+        if (!vorlageAnlegen({{QStringLiteral("Buchungstext"), text}, {QStringLiteral("EA"), false}}))
+            std::cout << "verloren " << text.toStdString() << std::endl;
+    }
+    mandantZuruecksetzen();
+}
+
+// Two workstations saving bookings as templates at the same moment: each template is kept, under
+// a number of its own after the highest one there was.
+TEST_F(VorlageTest, ZweiArbeitsplaetzeZugleichBehaltenJedeVorlage)
+{
+    ZweiterProzess a(QStringLiteral("VorlagenLaeufer.Helfer"), ordner.path() + QStringLiteral("|A"));
+    ZweiterProzess b(QStringLiteral("VorlagenLaeufer.Helfer"), ordner.path() + QStringLiteral("|B"));
+    ASSERT_TRUE(a.bereit()) << a.bisher().toStdString();
+    ASSERT_TRUE(b.bereit()) << b.bisher().toStdString();
+    a.senden("los");
+    b.senden("los");
+    for (ZweiterProzess* p : {&a, &b}) EXPECT_FALSE(p->abwarten().contains("verloren"));
+    QSet<QString> texte;
+    db::Recordset rs = datenbank().OpenRecordset(QStringLiteral("SELECT Nr, Buchungstext FROM Buchungsvorlagen WHERE Nr <> 12 ORDER BY Nr"),
+                                                 db::dbOpenSnapshot);
+    int nr = 12;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        EXPECT_EQ(rs.Fields(0).Value().toInt(), ++nr);
+        texte.insert(rs.Fields(1).Value().toString());
+    }
+    EXPECT_EQ(texte.size(), 50);
+    EXPECT_EQ(nr, 62);
 }

@@ -151,10 +151,10 @@ TEST_F(KorrekturTest, UnvollstaendigeKopieWirdNieGeschrieben)
 {
     // A journal whose text field cannot take the reversal text: the copy cannot be made complete.
     db::Database fremd = db::workspace().CreateDatabase(ordner.file(QStringLiteral("eng.mdb")));
-    fremd.Execute(QStringLiteral("CREATE TABLE Journal (LfdNr LONG, Belegnummer TEXT(10), Buchungstext TEXT(20), Brutto CURRENCY, "
-                                 "Netto CURRENCY, UStBetrag CURRENCY, Korrekturbuchung BIT)"),
+    fremd.Execute(QStringLiteral("CREATE TABLE Journal (LfdNr LONG, Belegdatum DATETIME, Belegnummer TEXT(10), Buchungstext TEXT(20), "
+                                 "Brutto CURRENCY, Netto CURRENCY, UStBetrag CURRENCY, Korrekturbuchung BIT)"),
                   db::dbFailOnError);
-    fremd.Execute(QStringLiteral("INSERT INTO Journal VALUES (1, 'B1', 'Miete', 10, 10, 0, 0)"), db::dbFailOnError);
+    fremd.Execute(QStringLiteral("INSERT INTO Journal VALUES (1, #06/03/2020#, 'B1', 'Miete', 10, 10, 0, 0)"), db::dbFailOnError);
     db::Recordset rs = fremd.OpenRecordset(QStringLiteral("SELECT * FROM Journal"), db::dbOpenDynaset);
     ui::ScriptedScope user;
     EXPECT_FALSE(KorrekturbuchungErstellen(rs));

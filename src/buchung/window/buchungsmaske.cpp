@@ -62,6 +62,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -1814,6 +1815,7 @@ void Buchungsmaske::felderLeeren()
     m_freieBuchung->setChecked(false);
     m_ruecklage->setChecked(false);
     m_korrekturbuchung = false;
+    m_gezeigt.clear();
     m_buchungsart = QVariant();
     m_gebaeude->gebundenenWertSetzen(QVariant());
     m_wohnung->gebundenenWertSetzen(QVariant());
@@ -1861,6 +1863,7 @@ void Buchungsmaske::felderAusZeile(const db::Recordset& rs)
     for (const char* f : {"OPKontoNr", "OPVorgangsNr", "OPKontoArt", "OPVorgangsArt", "OPZahlungsArt", "OPVorgangsDatum",
                           "OPFaelligDatum", "OPHausVorgang", "OPVorgangsNrIntern"})
         m_opFelder.insert(QString::fromLatin1(f), rs.Fields(QString::fromLatin1(f)).Value());
+    m_gezeigt = gezeigteBuchung(rs);
     m_eingabemodus = eingabe;
     m_laedt = false;
 }
@@ -2476,10 +2479,18 @@ void Buchungsmaske::speichern()
     if (r.KontenLeeren) paar.neu.Ausgangskonto = paar.neu.Gegenkonto = paar.neu.UStKonto = QVariant();
     const bool neu = m_offen->istNeu();
     if (!m_offen->schreiben(felder, paar)) {
+        // Reversed by another workstation while it was being changed: the change can never be
+        // saved; it ends, and the booking shows as stored, as after "Abbruch".
+        if (m_offen->umgekehrt()) {
+            schliessen();
+            return;
+        }
         // Refused, most often since another workstation changed or deleted the booking
         // meanwhile: the journal is read again, so that what is stored now stands above what was
-        // typed, and a booking deleted there leaves it (the journal then stands on its neighbour).
+        // typed, and a booking deleted there leaves it. No other row is then marked as the one
+        // the entry shows.
         buchungenLaden(m_offen->lfdNr(), nachbarLfdNr());
+        if (aktuelleLfdNr() != m_offen->lfdNr()) m_grid->ansicht()->selectionModel()->clear();
         return;
     }
     if (neu) belegkreislaufFortschreiben(beleg);
@@ -2523,17 +2534,14 @@ void Buchungsmaske::aendern()
     const qint32 lfd = aktuelleLfdNr();
     if (lfd <= 0) return;
     m_saldenAnzeigen = false;
-    const db::Recordset rs = m_data->Recordset();
-    QDate d;
-    vb::weiterBeiFehler([&] { d = rs.Fields(QStringLiteral("Belegdatum")).Value().toDate(); });
-    if (!buchungAenderbar(d)) {
-        m_saldenAnzeigen = programm().ProgrammOptionen.KontenSaldoAnzeige;
-        return;
-    }
+    // Whether the booking may be changed (its month open, not reversed) is decided on its row as
+    // stored, not on the journal as read.
     m_offen = OffeneBuchung::aendern(lfd);
     if (!m_offen) {
         m_saldenAnzeigen = programm().ProgrammOptionen.KontenSaldoAnzeige;
-        maskenzustandAktualisieren(false);
+        // Reversed, deleted or held elsewhere meanwhile: the journal shows the booking as stored
+        // now, and its tools follow what it is.
+        buchungenLaden(lfd, nachbarLfdNr());
         return;
     }
     felderAusZeile(m_offen->zeile());
@@ -2564,23 +2572,17 @@ void Buchungsmaske::vorlageSpeichern()
     } else if (po.VorlagenSpeicherung != 1) {
         return;
     }
-    vb::weiterBeiFehler([&] {
-        const qint16 nr = qint16(vb::CLng(NeueNummerErmitteln(3, false)));
-        db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("Buchungsvorlagen"), db::dbOpenTable);
-        rs.AddNew();
-        rs.Fields(QStringLiteral("Nr")).setValue(nr);
-        rs.Fields(QStringLiteral("EA")).setValue(ausgabe());
-        rs.Fields(QStringLiteral("Buchungstext")).setValue(m_vorlage[1]->Text());
-        rs.Fields(QStringLiteral("Gegenkonto")).setValue(leerZuNull(kontoNr(1)));
-        if (!kontoNr(2).isEmpty()) {
-            rs.Fields(QStringLiteral("UStKonto")).setValue(kontoNr(2));
-            rs.Fields(QStringLiteral("UStProzent")).setValue(m_ustProzent->text().toDouble());
-        }
-        if (po.VorlageMitAusgkto) rs.Fields(QStringLiteral("Ausgangskonto")).setValue(leerZuNull(kontoNr(0)));
-        rs.Fields(QStringLiteral("Rechenart")).setValue(rechenartCode(rechenart() < 0 ? 0 : rechenart()));
-        rs.Update();
-        rs.Close();
-    });
+    QVariantMap felder{{QStringLiteral("EA"), ausgabe()},
+                       {QStringLiteral("Buchungstext"), m_vorlage[1]->Text()},
+                       {QStringLiteral("Gegenkonto"), leerZuNull(kontoNr(1))},
+                       {QStringLiteral("Rechenart"), rechenartCode(rechenart() < 0 ? 0 : rechenart())}};
+    if (!kontoNr(2).isEmpty()) {
+        felder.insert(QStringLiteral("UStKonto"), kontoNr(2));
+        felder.insert(QStringLiteral("UStProzent"), m_ustProzent->text().toDouble());
+    }
+    if (po.VorlageMitAusgkto) felder.insert(QStringLiteral("Ausgangskonto"), leerZuNull(kontoNr(0)));
+    // A template not written is not reported; the booking is saved all the same.
+    vorlageAnlegen(felder);
     for (clsTDBCombo* c : m_vorlageCombos)
         if (c) vb::weiterBeiFehler([&] { c->theComboDataRefresh(true); });
 }
@@ -2589,9 +2591,20 @@ void Buchungsmaske::korrektur()
 {
     const qint32 lfd = aktuelleLfdNr();
     if (lfd <= 0) return;
+    const qint32 nachbar = nachbarLfdNr();
+    // The booking the user chose to correct is the one the entry shows now: changed by another
+    // workstation by the time the correction is made, it is neither reversed nor deleted.
+    const Feldwerte gezeigt = m_gezeigt;
     db::Recordset rs = mandant().Hauptdatenbank.OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = %1").arg(lfd),
                                                                db::dbOpenDynaset, 0, programm().SatzsperreModus);
-    if (rs.Eof()) return;
+    if (rs.Eof()) {
+        // Deleted by another workstation since the journal was read: nothing is left to reverse
+        // or delete. A reversal says that it was not made; the journal shows what is stored.
+        if (mandant().MandantOptionen.Belegorientiert) ui::MsgBox(KorrekturbuchungFehlerText());
+        buchungenLaden(lfd, nachbar);
+        m_grid->setFocus();
+        return;
+    }
     if (vb::CBool(vb::Nz(rs.Fields(QStringLiteral("Neubuchung")).Value(), false))) {
         if (ui::MsgBox(QStringLiteral("Achtung! Die aktuelle Buchung ist eine abgebrochene Neubuchung.\rDiese kann nicht per "
                                       "Korrekturbuchung bearbeitet werden.\r\rSollen jetzt solche Buchungen entfernt werden?"),
@@ -2607,21 +2620,22 @@ void Buchungsmaske::korrektur()
         if (mandant().MandantOptionen.Belegorientiert) {
             if (ui::MsgBox(QStringLiteral("Möchten Sie eine Korrekturbuchung als Generalumkehr durchführen?"),
                            ui::vbYesNo + ui::vbQuestion, titel) == ui::vbYes) {
-                if (KorrekturbuchungErstellen(rs)) {
-                    const QVariant max = mandant().Hauptdatenbank
-                                             .OpenRecordset(QStringLiteral("SELECT MAX(LfdNr) FROM Journal WHERE Korrekturbuchung = True"),
-                                                            db::dbOpenSnapshot)
-                                             .Fields(0)
-                                             .Value();
-                    buchungenLaden(vb::IsNull(max) ? lfd : vb::CLng(max));
-                }
+                // The reversal decides on the booking as stored; either way the journal shows
+                // what is stored now: the reversal this window made, else the booking.
+                qint32 ziel = lfd;
+                if (KorrekturbuchungErstellen(rs, gezeigt))
+                    vb::weiterBeiFehler([&] {
+                        rs.setBookmark(rs.LastModified());
+                        ziel = vb::CLng(rs.Fields(QStringLiteral("LfdNr")).Value());
+                    });
+                buchungenLaden(ziel, nachbar);
             }
         } else if (ui::MsgBox(QStringLiteral("Möchten Sie eine Korrekturbuchung durchführen?"), ui::vbYesNo + ui::vbQuestion,
                               titel) == ui::vbYes) {
-            // The neighbouring row afterwards.
-            const qint32 nachbar = nachbarLfdNr();
             rs.Close();
-            if (buchungLoeschen(lfd)) buchungenLaden(nachbar);
+            // The neighbouring row afterwards; the booking itself while it stays.
+            if (buchungLoeschen(lfd, gezeigt)) buchungenLaden(nachbar);
+            else buchungenLaden(lfd, nachbar);
         }
     }
     m_grid->setFocus();

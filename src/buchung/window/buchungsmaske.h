@@ -250,6 +250,8 @@ private:
     QVariantMap m_opFelder;
     // The current row is a correction booking (corrected, or the reversal).
     bool m_korrekturbuchung = false;
+    // What the entry shows of the current row, as read: "Korrektur" acts on that booking only.
+    Feldwerte m_gezeigt;
     // The row's booking kind; only a click on "Freie Buchung" changes it.
     QVariant m_buchungsart;
     // Visibility of the tools before an entry hid them, by tool name.

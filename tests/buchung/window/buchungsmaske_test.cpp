@@ -33,6 +33,7 @@
 #include "platform/ui/tdbgrid.h"
 #include "platform/ui/twips.h"
 #include "platform/vb/zahlenschreibweise.h"
+#include "posting/opverbuchen.h"
 #include "reports/druckparameter.h"
 #include "support/druckdialog.h"
 #include "support/golden.h"
@@ -625,8 +626,8 @@ TEST_F(BuchungsmaskeTest, OhneSatzsperreAendertEinZweiterPlatzUndDieSpaetereSpei
 
 // Started with "NOSATZSPERRE", another workstation deletes the booking being changed here. Saving
 // is refused with the save error naming 3167, and the journal then shows the bookings as stored:
-// the deleted one leaves it (no blank row stands in its place) while the fields keep what was
-// typed; "Abbruch" ends the change.
+// the deleted one leaves it (no blank row stands in its place, and no neighbour is marked in its
+// stead) while the fields keep what was typed; "Abbruch" ends the change.
 TEST_F(BuchungsmaskeTest, OhneSatzsperreVerlaesstEineAnderswoGeloeschteBuchungDasJournal)
 {
     programm().SatzsperreModus = 3;
@@ -655,6 +656,9 @@ TEST_F(BuchungsmaskeTest, OhneSatzsperreVerlaesstEineAnderswoGeloeschteBuchungDa
     EXPECT_EQ(zelle(m, 0, "Belegnummer"), QStringLiteral("B-7"));
     EXPECT_EQ(zelle(m, 1, "Belegnummer"), QStringLiteral("B-9"));
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), 2);
+    // The entry shows a booking the journal no longer holds: no other row is marked as its.
+    EXPECT_FALSE(ansicht(m)->currentIndex().isValid()) << ansicht(m)->currentIndex().row();
+    EXPECT_FALSE(ansicht(m)->selectionModel()->hasSelection());
     if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
         m.grab().save(QDir(ordner).filePath(QStringLiteral("buchung_geloescht.png")));
 
@@ -666,7 +670,8 @@ TEST_F(BuchungsmaskeTest, OhneSatzsperreVerlaesstEineAnderswoGeloeschteBuchungDa
 }
 
 // A booking another workstation holds cannot be reversed: the user is told so with an OK box,
-// the journal stays as it was and the grid where it stood.
+// once the reversal's transaction has ended, the journal stays as it was and the grid where it
+// stood.
 TEST_F(BuchungsmaskeTest, KorrekturEinerGehaltenenBuchungMeldetUndLaesstDasJournal)
 {
     mandant().MandantOptionen.Belegorientiert = true;
@@ -684,7 +689,11 @@ TEST_F(BuchungsmaskeTest, KorrekturEinerGehaltenenBuchungMeldetUndLaesstDasJourn
         db::Recordset ihre = anderer.OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = 1"), db::dbOpenDynaset, 0, db::dbPessimistic);
         ihre.Edit();
         antworten->antworten = {ui::vbYes};
+        QList<int> transaktionen;   // open while each box waits
+        ui::modalSchleife() = [&](const ui::Meldung&) { transaktionen << db::workspace().transaktionsTiefe(); };
         QTest::keyClick(ansicht(m), Qt::Key_K, Qt::AltModifier);
+        ui::modalSchleife() = nullptr;
+        EXPECT_EQ(transaktionen, (QList<int>{0, 0}));
         ASSERT_EQ(antworten->texte().size(), 2) << antworten->texte().join(u'|').toStdString();
         EXPECT_EQ(antworten->meldungen[1].text, QStringLiteral("Die Korrekturbuchung wird wegen Buchungsfehler nicht durchgeführt!"));
         EXPECT_EQ(antworten->meldungen[1].buttonSet(), ui::vbOKOnly);
@@ -694,6 +703,72 @@ TEST_F(BuchungsmaskeTest, KorrekturEinerGehaltenenBuchungMeldetUndLaesstDasJourn
         EXPECT_EQ(zeilen(m), 2);
         EXPECT_EQ(m.aktuelleLfdNr(), 1);
         ihre.CancelUpdate();
+    }
+}
+
+// A booking whose open item another workstation holds: the item cannot be posted, so neither the
+// reversal, the delete nor the change's save is made. The item's message, like the reversal's, is
+// shown only after this window's transaction has ended, so that no other workstation's write
+// waits behind a box; nothing of it is stored.
+TEST_F(BuchungsmaskeTest, EinGehaltenerPostenMeldetSichErstNachDerTransaktion)
+{
+    buchen({1, QDate(2020, 4, 3), "1200", "8400", "", 119, 119, 0, false, "10001", "R1", "KRN", "B-7"});
+    {
+        db::Recordset rs = datenbank().OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = 1"), db::dbOpenDynaset);
+        BuchungsPaar p;
+        BuchungLesen(2, p, nullptr, &rs, nullptr);
+        ASSERT_TRUE(OPVerbuchen(p, nullptr, 1, true));
+    }
+    const QString postenFehler = QStringLiteral("Es ist ein Fehler beim Verbuchen aufgetreten!\rOP-Bereich(OP-Vorgang)");
+    const QString journal = QStringLiteral("SELECT LfdNr & '|' & Belegnummer & '|' & Brutto & '|' & Korrekturbuchung FROM Journal");
+    db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
+    struct Fall {
+        const char* name;
+        bool belegorientiert;
+        Qt::Key taste;   // Alt+K (answered Yes), or Alt+E with a new document number and F9
+        QStringList danach;   // the messages after the item's
+    };
+    const Fall faelle[] = {
+        {"Umkehr", true, Qt::Key_K, {QStringLiteral("Die Korrekturbuchung wird wegen Buchungsfehler nicht durchgeführt!")}},
+        {"Löschen", false, Qt::Key_K, {}},
+        {"Änderung", true, Qt::Key_E, {}},
+    };
+    for (const int modus : {2, 3}) {
+        for (const Fall& fall : faelle) {
+            SCOPED_TRACE(std::string(fall.name) + (modus == 2 ? ", pessimistic" : ", optimistic"));
+            programm().SatzsperreModus = modus;
+            mandant().MandantOptionen.Belegorientiert = fall.belegorientiert;
+            antworten->clear();
+            antworten->antworten = {ui::vbYes};
+            Buchungsmaske m;
+            zeigen(m);
+            zeileKlicken(m, 0);
+            ASSERT_EQ(m.aktuelleLfdNr(), 1);
+            db::Recordset posten = anderer.OpenRecordset(QStringLiteral("SELECT * FROM OPVorgang WHERE VorgangsNr = 'R1'"),
+                                                         db::dbOpenDynaset, 0, db::dbPessimistic);
+            posten.Edit();
+            QList<int> transaktionen;   // open while each box waits
+            ui::modalSchleife() = [&](const ui::Meldung&) { transaktionen << db::workspace().transaktionsTiefe(); };
+            QTest::keyClick(ansicht(m), fall.taste, Qt::AltModifier);
+            if (fall.taste == Qt::Key_E) {
+                ASSERT_TRUE(m.eingabemodus());
+                zeile(m, "BelegNummer")->selectAll();
+                QTest::keyClicks(zeile(m, "BelegNummer"), QStringLiteral("B-8"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+                EXPECT_TRUE(m.eingabemodus());   // the entry stays for another try
+            }
+            ui::modalSchleife() = nullptr;
+            posten.CancelUpdate();
+            const QStringList texte = antworten->texte();
+            ASSERT_GE(texte.size(), 1);
+            EXPECT_TRUE(texte.last(int(fall.danach.size()) + 1).first().startsWith(postenFehler)) << texte.join(u'|').toStdString();
+            EXPECT_EQ(texte.last(int(fall.danach.size())), fall.danach);
+            for (const int t : transaktionen) EXPECT_EQ(t, 0);
+            EXPECT_EQ(wert(journal).toString(), QStringLiteral("1|B-7|119|0"));
+            EXPECT_EQ(alsGeld(wert(QStringLiteral("SELECT Rest FROM OPVorgang WHERE VorgangsNr = 'R1'"))), geld(119));
+            EXPECT_EQ(db::workspace().transaktionsTiefe(), 0);
+            if (m.eingabemodus()) werkzeugKlicken(m, QStringLiteral("Schließen"));
+        }
     }
 }
 
