@@ -136,14 +136,17 @@ void AbrgPositionen::aufbauen()
     connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int zeile, int, int alt, int) {
         if (m_fuellt || zeile == m_zeile || zeile < 0) return;
         const qint32 ziel = zeile < int(m_zeilen.size()) ? m_zeilen[std::size_t(zeile)].Nr : 0;
+        const bool schreibt = !m_geaendert.isEmpty();
         if (!zeileVerlassen()) {
             zeileWiederMarkieren();
             // A mouse press selects the clicked row after this: the kept row is marked once more.
             QTimer::singleShot(0, this, [this] { zeileWiederMarkieren(); });
             return;
         }
-        // A refused write showed the list as stored: the row chosen is found by its number.
+        // A write showed the list as stored: the row chosen is found by its number, and marked
+        // once more after the mouse press, whose row may now hold another.
         zeileZeigen(zeileVon(ziel, zeile));
+        if (schreibt) QTimer::singleShot(0, this, [this] { zeileWiederMarkieren(); });
     });
     links->addWidget(TDBGrid1, 1);
     Texte = new QTableWidget(0, 2, this);
@@ -402,10 +405,10 @@ void AbrgPositionen::listenzeile(int zeile)
     }
 }
 
-void AbrgPositionen::listeAuffrischen()
+bool AbrgPositionen::listeAuffrischen()
 {
     std::vector<Positionssatz> jetzt;
-    if (!vb::weiterBeiFehler([&] { jetzt = m_ablage.zeilen(m_tab); })) return;
+    if (!vb::weiterBeiFehler([&] { jetzt = m_ablage.zeilen(m_tab); })) return false;
     const qint32 aktuell = m_zeile >= 0 && m_zeile < int(m_zeilen.size()) ? m_zeilen[std::size_t(m_zeile)].Nr : 0;
     m_fuellt = true;
     // Rows deleted meanwhile leave the list one by one, so that a row the user clicked keeps its
@@ -420,6 +423,7 @@ void AbrgPositionen::listeAuffrischen()
     for (int z = 0; z < int(m_zeilen.size()); ++z) listenzeile(z);
     m_zeile = zeileVon(aktuell, -1);
     m_fuellt = false;
+    return true;
 }
 
 int AbrgPositionen::zeileVon(qint32 nr, int sonst) const
@@ -559,18 +563,22 @@ bool AbrgPositionen::zeileVerlassen(bool* abgelehnt)
         const auto* n = dynamic_cast<const vb::NummerFehler*>(&e);
         if (!n || !VonAnderemArbeitsplatz(n->nummer)) return false;
     }
-    // The list shows the rows as they are stored now: the row as written; or, not written, every
-    // row as it stands, for a move changes two and a delete takes one out.
+    // The list shows every row as it is stored now, written or not: another workstation may have
+    // moved two, deleted one and numbered the rest anew.
     m_geaendert.clear();
     if (ergebnis != Satzschreiben::geschrieben) {
         if (abgelehnt) *abgelehnt = true;
         listeAuffrischen();
         return true;
     }
-    if (!vb::weiterBeiFehler([&] {
-            if (const auto jetzt = m_ablage.gespeichert(gezeigt.Nr)) gezeigt = *jetzt;
-        }))
-        gezeigt = m_satz;
+    // The row keeps the accounts it showed: the write compared them and changed none.
+    const qint32 nr = gezeigt.Nr;
+    const std::optional<QStringList> konten = gezeigt.konten;
+    if (listeAuffrischen()) {
+        if (m_zeile >= 0 && m_zeilen[std::size_t(m_zeile)].Nr == nr) m_zeilen[std::size_t(m_zeile)].konten = konten;
+        return true;
+    }
+    gezeigt = m_satz;
     listenzeile(m_zeile);
     return true;
 }
@@ -621,18 +629,21 @@ void AbrgPositionen::verschieben(bool hoch)
     // as stored and the user sees them before anything moves.
     const qint32 nr = m_zeilen[std::size_t(m_zeile)].Nr;
     const int zeile = m_zeile;
+    // The row the user saw beside it: the write below reads the list again.
+    const int nachbarZeile = hoch ? zeile - 1 : zeile + 1;
+    std::optional<Positionssatz> nachbar;
+    if (nachbarZeile >= 0 && nachbarZeile < int(m_zeilen.size())) nachbar = m_zeilen[std::size_t(nachbarZeile)];
     bool abgelehnt = false;
     if (!zeileVerlassen(&abgelehnt)) return;
     if (abgelehnt) {
         zeileZeigen(zeileVon(nr, zeile));
         return;
     }
-    const int nachbar = hoch ? m_zeile - 1 : m_zeile + 1;
-    if (nachbar < 0 || nachbar >= int(m_zeilen.size())) return;
-    // The position moves past the row the list shows beside it, while both are stored as shown.
+    if (!nachbar || m_zeile < 0) return;
+    // The position moves past the row the list showed beside it, while both are stored as shown.
     Satzschreiben ergebnis = Satzschreiben::gesperrt;
     try {
-        ergebnis = m_ablage.verschieben(m_tab, m_zeilen[std::size_t(m_zeile)], m_zeilen[std::size_t(nachbar)], hoch);
+        ergebnis = m_ablage.verschieben(m_tab, m_zeilen[std::size_t(m_zeile)], *nachbar, hoch);
     } catch (const std::exception& e) {
         meldenFehler(e);
         return;
@@ -691,6 +702,14 @@ void AbrgPositionen::kontenLaden()
 {
     m_zugeordnet = m_zeile >= 0 ? m_ablage.konten(1, m_satz.Nr, Positionsablage::kontoart(m_tab)) : std::vector<Kontoeintrag>{};
     m_frei = m_tab <= 2 ? m_ablage.konten(2, 0, Positionsablage::kontoart(m_tab)) : std::vector<Kontoeintrag>{};
+    // The accounts listed under the position are part of what the editor shows of it: its write,
+    // delete and move take the position only while it still has them.
+    if (m_zeile >= 0 && m_zeile < int(m_zeilen.size()) && m_zeilen[std::size_t(m_zeile)].konten) {
+        QStringList k;
+        for (const Kontoeintrag& e : m_zugeordnet) k << e.kontoNr;
+        m_zeilen[std::size_t(m_zeile)].konten = k;
+        m_satz.konten = k;
+    }
     kontenZeigen();
 }
 
