@@ -133,6 +133,9 @@ void AbrgPositionen::aufbauen()
     TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGrid1->horizontalHeader()->setStretchLastSection(true);
     TDBGrid1->verticalHeader()->hide();
+    // A list of rows to choose from: Tab (and Enter, which sends it) goes on to the position's
+    // text, not to the next cell.
+    TDBGrid1->setTabKeyNavigation(false);
     connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int zeile, int, int alt, int) {
         if (m_fuellt || zeile == m_zeile || zeile < 0) return;
         const qint32 ziel = zeile < int(m_zeilen.size()) ? m_zeilen[std::size_t(zeile)].Nr : 0;
@@ -257,7 +260,6 @@ void AbrgPositionen::aufbauen()
         connect(Vx3dCheck1[std::size_t(i)], &QCheckBox::clicked, this, [this, i](bool an) { feldGeaendert(f(kSchalterfelder[i]), an); });
         schalterZeile->addWidget(Vx3dCheck1[std::size_t(i)]);
     }
-    eingaben->addLayout(schalterZeile, reihe++, 0, 1, 6);
 
     auto* konten = new QGridLayout;
     const QStringList kontenTitel{QStringLiteral("Summe aus diesen Konten"), QStringLiteral("Konten ohne Zuweisung")};
@@ -288,6 +290,8 @@ void AbrgPositionen::aufbauen()
     kontoKnoepfe->addWidget(Command1[6]);
     konten->addLayout(kontoKnoepfe, 2, 0);
     eingaben->addLayout(konten, reihe++, 0, 1, 6);
+    // The switches below the accounts, where Tab comes to them after the account lists.
+    eingaben->addLayout(schalterZeile, reihe++, 0, 1, 6);
     mitte->addLayout(eingaben, 4);
     haupt->addLayout(mitte, 1);
 
@@ -304,6 +308,18 @@ void AbrgPositionen::aufbauen()
     connect(Command1[4], &QPushButton::clicked, this, [this] { verschieben(true); });
     connect(Command1[5], &QPushButton::clicked, this, [this] { kontoBewegen(false); });
     connect(Command1[6], &QPushButton::clicked, this, [this] { kontoBewegen(true); });
+    // Tab goes line by line: each side's share, its first key with text and split, its second;
+    // the account lists after the owner's last split, then the switches and the buttons.
+    const QList<QWidget*> folge{C1Tab1,       TDBGrid1,        Texte,           TDBText1[0],     TDBNumber1[0],   TDBCombo1[0],   TDBText1[1],
+                                TDBNumber1[2], TDBCombo1[1],    TDBText1[2],     TDBNumber1[3],   TDBNumber1[1],   TDBCombo1[2],   TDBText1[3],
+                                TDBNumber1[4], TDBCombo1[3],    TDBText1[4],     TDBNumber1[5],   KontenListen[0], Command1[5],    Command1[6],
+                                KontenListen[1], Vx3dCheck1[0], Vx3dCheck1[1],   Vx3dCheck1[2],   Command1[1],     Command1[2],    Command1[3],
+                                Command1[4],   Command1[0]};
+    // A key list takes the focus in its edit part, as a number input does in its own: Tab
+    // reaches the list, which hands the focus on, and so the list takes its place in the order
+    // together with its edit part.
+    for (ui::TDBCombo* c : TDBCombo1) c->setFocusPolicy(Qt::StrongFocus);
+    for (qsizetype i = 0; i + 1 < folge.size(); ++i) setTabOrder(folge[i], folge[i + 1]);
     resize(1100, 650);
     for (ui::TDBCombo* c : TDBCombo1) c->installEventFilter(this);
     for (QListWidget* l : KontenListen) l->installEventFilter(this);

@@ -720,6 +720,45 @@ TEST_F(AbrgPositionenTest, AfterAWriteTheListShowsTheRowsAsStored)
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
 }
 
+// Tab runs through the inputs as the form has them, line by line, each side's second key after
+// its first key's split and the owner's first key after the owner's share; the account lists
+// follow the last split.
+TEST_F(AbrgPositionenTest, TabGoesThroughTheInputsInTheFormsOrder)
+{
+    AbrgPositionen d(mandant().Hauptdatenbank, 0);
+    zeigen(d);
+    const int z = zeileMitText(d.TDBGrid1, QStringLiteral("Instandhaltung"));
+    ASSERT_GE(z, 0);
+    QTest::mouseClick(d.TDBGrid1->viewport(), Qt::LeftButton, {}, d.TDBGrid1->visualItemRect(d.TDBGrid1->item(z, 1)).center());
+    ASSERT_EQ(d.aktuelleZeile(), z);
+    QTest::mouseClick(d.TDBText1[0], Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), d.TDBText1[0]);
+    const auto name = [](QWidget* w) {
+        // A key list takes the focus in its edit part.
+        for (QWidget* x = w; x; x = x->parentWidget())
+            if (!x->objectName().isEmpty() && !x->objectName().startsWith(QStringLiteral("qt_"))) return x->objectName();
+        return QString();
+    };
+    QStringList folge{name(QApplication::focusWidget())};
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::qWait(5);
+        const QString n = name(QApplication::focusWidget());
+        if (n == folge.front()) break;
+        folge << n;
+    }
+    const QStringList erwartet{QStringLiteral("TDBText1_0"),   QStringLiteral("TDBNumber1_0"), QStringLiteral("TDBCombo1_0"),  QStringLiteral("TDBText1_1"),
+                               QStringLiteral("TDBNumber1_2"), QStringLiteral("TDBCombo1_1"),  QStringLiteral("TDBText1_2"),   QStringLiteral("TDBNumber1_3"),
+                               QStringLiteral("TDBNumber1_1"), QStringLiteral("TDBCombo1_2"),  QStringLiteral("TDBText1_3"),   QStringLiteral("TDBNumber1_4"),
+                               QStringLiteral("TDBCombo1_3"),  QStringLiteral("TDBText1_4"),   QStringLiteral("TDBNumber1_5"), QStringLiteral("TDBGrid2_1"),
+                               QStringLiteral("Command1_5"),   QStringLiteral("Command1_6"),   QStringLiteral("TDBGrid2_2"),   QStringLiteral("Vx3dCheck1_0"),
+                               QStringLiteral("Vx3dCheck1_1"), QStringLiteral("Vx3dCheck1_2"), QStringLiteral("Command1_1"),   QStringLiteral("Command1_2"),
+                               QStringLiteral("Command1_3"),   QStringLiteral("Command1_4"),   QStringLiteral("Command1_0"),   QStringLiteral("C1Tab1"),
+                               QStringLiteral("TDBGrid1")};
+    EXPECT_EQ(folge, erwartet);
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
+}
+
 // Another workstation deletes the position shown here while the user types into its text: leaving
 // the row writes nothing, and the list shows the rows as stored, without the typed text or the
 // deleted row; the row clicked becomes current.
