@@ -248,11 +248,13 @@ std::vector<Positionssatz> Positionsablage::textsaetze() const
 
 qint32 Positionsablage::neu(int tab)
 {
+    // The last line is read under the write that adds the next: two workstations adding at once
+    // never take one line.
+    db::Transaktion t;
     const auto vorhanden = zeilen(tab);
     const int zeile = vorhanden.empty() ? 1 : vorhanden.back().Zeile + 1;
     const QString eigentuemer = tab == 1 || tab == 3 ? QStringLiteral("100") : QStringLiteral("Null");
     const QString mieter = tab == 2 ? QStringLiteral("100") : QStringLiteral("Null");
-    db::Transaktion t;
     m_db.Execute(QStringLiteral("INSERT INTO Abrechnungspositionen ([Text], Zeile, Art, [Eigentümeranteil], Mieteranteil) VALUES("
                                 "'Neue Abrechnungsposition', %1, %2, %3, %4)")
                      .arg(zeile)
