@@ -315,10 +315,6 @@ void AbrgPositionen::aufbauen()
                                 TDBNumber1[4], TDBCombo1[3],    TDBText1[4],     TDBNumber1[5],   KontenListen[0], Command1[5],    Command1[6],
                                 KontenListen[1], Vx3dCheck1[0], Vx3dCheck1[1],   Vx3dCheck1[2],   Command1[1],     Command1[2],    Command1[3],
                                 Command1[4],   Command1[0]};
-    // A key list takes the focus in its edit part, as a number input does in its own: Tab
-    // reaches the list, which hands the focus on, and so the list takes its place in the order
-    // together with its edit part.
-    for (ui::TDBCombo* c : TDBCombo1) c->setFocusPolicy(Qt::StrongFocus);
     for (qsizetype i = 0; i + 1 < folge.size(); ++i) setTabOrder(folge[i], folge[i + 1]);
     resize(1100, 650);
     for (ui::TDBCombo* c : TDBCombo1) c->installEventFilter(this);

@@ -152,6 +152,11 @@ TDBCombo::TDBCombo(QWidget* parent) : QWidget(parent)
     l->addWidget(m_edit, 1);
     l->addWidget(m_knopf);
     setFocusProxy(m_edit);
+    // Tab stops at the combo where its own place in the focus chain is: with its edit part it is
+    // one field. A window's tab order names the combo itself (setTabOrder passes over a widget
+    // that takes no focus, and the combo left behind would be a second stop at the place it was
+    // made); a click still takes the focus in the edit part alone, as before.
+    setFocusPolicy(Qt::TabFocus);
     m_liste = new TDBGrid(nullptr);
     m_liste->setWindowFlags(Qt::Popup);
     m_liste->setAllowUpdate(false);
