@@ -320,6 +320,7 @@ void AbrgPositionen::aufbauen()
     for (ui::TDBCombo* c : TDBCombo1) c->installEventFilter(this);
     for (QListWidget* l : KontenListen) l->installEventFilter(this);
     TDBGrid1->installEventFilter(this);
+    C1Tab1->installEventFilter(this);
     Texte->installEventFilter(this);
     // Enter moves on only from the inputs, the tab strip and the lists: on a button it presses it.
     ui::enterDruecktKnoepfe(this);
@@ -875,7 +876,8 @@ bool AbrgPositionen::eventFilter(QObject* o, QEvent* e)
         }
         return false;
     }
-    if (o == TDBGrid1 && enter) {
+    // The tab strip and the position list are left by Enter as by Tab.
+    if ((o == TDBGrid1 || o == C1Tab1) && enter) {
         TabulatorSenden();
         return true;
     }

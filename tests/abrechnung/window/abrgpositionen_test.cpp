@@ -759,6 +759,40 @@ TEST_F(AbrgPositionenTest, TabGoesThroughTheInputsInTheFormsOrder)
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
 }
 
+// Enter moves on as Tab from the tab strip, the position list, a key list and the account lists,
+// each time it is pressed: from the tab strip to the list, on to the text; from a key list to its
+// text; from the last split to the account list and on to its button.
+TEST_F(AbrgPositionenTest, EnterMovesOnAsTabFromTheTabStripTheListsAndTheKeys)
+{
+    AbrgPositionen d(mandant().Hauptdatenbank, 0);
+    zeigen(d);
+    const auto feld = [&d] {
+        for (QWidget* w = QApplication::focusWidget(); w && w != &d; w = w->parentWidget())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QStringLiteral("qt_"))) return w->objectName();
+        return QString();
+    };
+    const struct {
+        QWidget* von;
+        QStringList weiter;
+    } faelle[] = {
+        {d.C1Tab1, {QStringLiteral("TDBGrid1"), QStringLiteral("TDBText1_0")}},
+        {d.TDBCombo1[0]->editFeld(), {QStringLiteral("TDBText1_1")}},
+        {d.TDBNumber1[5], {QStringLiteral("TDBGrid2_1"), QStringLiteral("Command1_5")}},
+    };
+    for (const auto& f : faelle) {
+        f.von->setFocus(Qt::TabFocusReason);
+        const QString start = feld();
+        QStringList gesehen;
+        for (qsizetype i = 0; i < f.weiter.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::qWait(20);
+            gesehen << feld();
+        }
+        EXPECT_EQ(gesehen, f.weiter) << start.toStdString();
+    }
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
+}
+
 // Another workstation deletes the position shown here while the user types into its text: leaving
 // the row writes nothing, and the list shows the rows as stored, without the typed text or the
 // deleted row; the row clicked becomes current.
