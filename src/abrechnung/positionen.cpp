@@ -1,5 +1,7 @@
 #include "abrechnung/positionen.h"
 
+#include <QHash>
+
 #include "abrechnung/intern.h"
 #include "core/nummerntausch.h"
 #include "core/programm.h"
@@ -57,6 +59,20 @@ Feldwerte gezeigteFelder(const Positionssatz& p, const QStringList& dazu = {})
 QString tabBedingung(int art, int tab)
 {
     return tab == 3 ? QStringLiteral(" LIKE 'RL*'") : QStringLiteral(" = ") + lit(Positionsablage::tabArt(art, tab));
+}
+
+// The accounts the editor lists under the positions `positionen` (a list of numbers or a SELECT
+// of them), by position: every account whose field `feld` names one, heating accounts aside.
+QHash<qint32, QStringList> kontenJePosition(db::Database& d, const QString& feld, const QString& positionen)
+{
+    QHash<qint32, QStringList> k;
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT %1, KontoNr FROM Konten WHERE %1 IN (%2) AND (ISNULL(HeizkostenKonto) OR HeizkostenKonto = 0)"
+                                                      " ORDER BY KontoNr")
+                                           .arg(feld, positionen),
+                                       db::dbOpenSnapshot, db::dbReadOnly);
+    for (; !rs.Eof(); rs.MoveNext()) k[qint32(zahl(rs.Fields(0).Value()))] << text(rs.Fields(1).Value());
+    rs.Close();
+    return k;
 }
 
 } // namespace
@@ -188,6 +204,10 @@ std::vector<Positionssatz> Positionsablage::zeilen(int tab) const
                                           db::dbOpenSnapshot, db::dbReadOnly);
     for (; !rs.Eof(); rs.MoveNext()) v.push_back(satzLesen(rs));
     rs.Close();
+    if (const QString feld = KontenFeld(); !feld.isEmpty()) {
+        const auto k = kontenJePosition(m_db, feld, QStringLiteral("SELECT Nr FROM Abrechnungspositionen WHERE Art") + tabBedingung(m_art, tab));
+        for (Positionssatz& p : v) p.konten = k.value(p.Nr);
+    }
     return v;
 }
 
@@ -197,7 +217,18 @@ std::optional<Positionssatz> Positionsablage::gespeichert(qint32 nr) const
     std::optional<Positionssatz> p;
     if (!rs.Eof()) p = satzLesen(rs);
     rs.Close();
+    if (const QString feld = KontenFeld(); p && !feld.isEmpty()) p->konten = kontenJePosition(m_db, feld, QString::number(nr)).value(nr);
     return p;
+}
+
+bool Positionsablage::kontenWieGezeigt(qint32 nr, const std::optional<QStringList>& gezeigt) const
+{
+    const QString feld = KontenFeld();
+    if (!gezeigt || feld.isEmpty()) return true;
+    QStringList jetzt = kontenJePosition(m_db, feld, QString::number(nr)).value(nr), damals = *gezeigt;
+    jetzt.sort();
+    damals.sort();
+    return jetzt == damals;
 }
 
 std::vector<Positionssatz> Positionsablage::textsaetze() const
@@ -217,11 +248,13 @@ std::vector<Positionssatz> Positionsablage::textsaetze() const
 
 qint32 Positionsablage::neu(int tab)
 {
+    // The last line is read under the write that adds the next: two workstations adding at once
+    // never take one line.
+    db::Transaktion t;
     const auto vorhanden = zeilen(tab);
     const int zeile = vorhanden.empty() ? 1 : vorhanden.back().Zeile + 1;
     const QString eigentuemer = tab == 1 || tab == 3 ? QStringLiteral("100") : QStringLiteral("Null");
     const QString mieter = tab == 2 ? QStringLiteral("100") : QStringLiteral("Null");
-    db::Transaktion t;
     m_db.Execute(QStringLiteral("INSERT INTO Abrechnungspositionen ([Text], Zeile, Art, [Eigentümeranteil], Mieteranteil) VALUES("
                                 "'Neue Abrechnungsposition', %1, %2, %3, %4)")
                      .arg(zeile)
@@ -241,6 +274,7 @@ Satzschreiben Positionsablage::loeschen(int tab, const Positionssatz& gezeigt)
         // Compared under the transaction's write lock: the row deleted is the row compared.
         const Satzschreiben s = FelderSchreiben(m_db, kTabelle, QStringLiteral("Nr"), gezeigt.Nr, gezeigteFelder(gezeigt), {});
         if (s != Satzschreiben::geschrieben) return s;
+        if (!kontenWieGezeigt(gezeigt.Nr, gezeigt.konten)) return Satzschreiben::veraltet;
         const QString feld = KontenFeld();
         if (!feld.isEmpty())
             m_db.Execute(QStringLiteral("UPDATE Konten SET %1 = NULL WHERE %1 = %2").arg(feld).arg(gezeigt.Nr), db::dbFailOnError);
@@ -258,22 +292,42 @@ Satzschreiben Positionsablage::loeschen(int tab, const Positionssatz& gezeigt)
 
 Satzschreiben Positionsablage::verschieben(int tab, const Positionssatz& gezeigt, const Positionssatz& nachbar, bool hoch)
 {
-    db::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT * FROM Abrechnungspositionen WHERE Art") + tabBedingung(m_art, tab)
-                                              + QStringLiteral(" ORDER BY Zeile, Nr"),
-                                          db::dbOpenDynaset, 0, programm().SatzsperreModus);
-    rs.FindFirst(QStringLiteral("Nr = %1").arg(gezeigt.Nr));
-    if (rs.NoMatch()) {
+    try {
+        // The accounts are compared under the same write lock as the rows, until both are moved.
+        db::Transaktion t;
+        db::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT * FROM Abrechnungspositionen WHERE Art") + tabBedingung(m_art, tab)
+                                                  + QStringLiteral(" ORDER BY Zeile, Nr"),
+                                              db::dbOpenDynaset, 0, programm().SatzsperreModus);
+        rs.FindFirst(QStringLiteral("Nr = %1").arg(gezeigt.Nr));
+        if (rs.NoMatch()) {
+            rs.Close();
+            return Satzschreiben::fehlt;
+        }
+        const QByteArray zeile = rs.Bookmark();
+        // The neighbour is the row beside it as stored, whatever its number; it must have the
+        // accounts the editor read with the row it showed there.
+        bool wieGezeigt = kontenWieGezeigt(gezeigt.Nr, gezeigt.konten);
+        if (wieGezeigt) {
+            hoch ? rs.MovePrevious() : rs.MoveNext();
+            if (!rs.Bof() && !rs.Eof()) wieGezeigt = kontenWieGezeigt(qint32(zahl(rs.Fields(QStringLiteral("Nr")).Value())), nachbar.konten);
+            rs.setBookmark(zeile);
+        }
+        if (!wieGezeigt) {
+            rs.Close();
+            return Satzschreiben::veraltet;
+        }
+        NummernBezug bezug;
+        bezug.Text = KontenFeld();
+        const Nummerntausch n = DatensatzNummerTauschen(m_db, rs, zeile, hoch, QStringLiteral("Zeile"), bezug, gezeigteFelder(gezeigt), gezeigteFelder(nachbar));
         rs.Close();
-        return Satzschreiben::fehlt;
+        // The editor showed a row there; the tab as stored has none.
+        if (n.ergebnis == Satzschreiben::geschrieben && n.ziel.isEmpty()) return Satzschreiben::veraltet;
+        if (n.ergebnis == Satzschreiben::geschrieben) t.commit();
+        return n.ergebnis;
+    } catch (const vb::NummerFehler& f) {
+        if (VonAnderemArbeitsplatz(f.nummer)) return Satzschreiben::gesperrt;
+        throw;
     }
-    NummernBezug bezug;
-    bezug.Text = KontenFeld();
-    const Nummerntausch n = DatensatzNummerTauschen(m_db, rs, rs.Bookmark(), hoch, QStringLiteral("Zeile"), bezug, gezeigteFelder(gezeigt),
-                                                    gezeigteFelder(nachbar));
-    rs.Close();
-    // The editor showed a row there; the tab as stored has none.
-    if (n.ergebnis == Satzschreiben::geschrieben && n.ziel.isEmpty()) return Satzschreiben::veraltet;
-    return n.ergebnis;
 }
 
 Satzschreiben Positionsablage::speichern(const Positionssatz& gezeigt, const Positionssatz& p, const QStringList& felder, const QStringList& kontenDazu,
@@ -289,7 +343,9 @@ Satzschreiben Positionsablage::speichern(const Positionssatz& gezeigt, const Pos
         werte << qMakePair(n, prozent && leerWert(p[n]) ? QVariant() : p[n]);
         geschrieben << n;
     }
-    // The fields and the accounts are written together, or neither.
+    // The fields and the accounts are written together, or neither; and only while the position
+    // has the accounts the editor showed under it.
+    if (!kontenWieGezeigt(gezeigt.Nr, gezeigt.konten)) return Satzschreiben::veraltet;
     const Satzschreiben s = FelderSchreiben(m_db, kTabelle, QStringLiteral("Nr"), gezeigt.Nr, gezeigteFelder(gezeigt, geschrieben), werte);
     if (s != Satzschreiben::geschrieben) return s;
     const QString feld = KontenFeld();

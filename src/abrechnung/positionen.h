@@ -26,6 +26,9 @@ struct Positionssatz {
     int Zeile = 0;
     QString Art;
     QVariantHash felder;
+    // The accounts assigned to the position (their KontoNr), as read with it or as the editor's
+    // list showed them; none where the kind assigns no accounts.
+    std::optional<QStringList> konten;
     QVariant operator[](const QString& feld) const { return felder.value(feld); }
 };
 
@@ -73,19 +76,22 @@ public:
 
     // One row per text code of the kind and the reserve rows RL1 to RL8; what exists stays.
     void grundzeilenAnlegen();
+    // The rows of a tab in their order, each with its accounts.
     std::vector<Positionssatz> zeilen(int tab) const;
-    // The row nr as it is stored now; nothing when it is gone.
+    // The row nr as it is stored now, with its accounts; nothing when it is gone.
     std::optional<Positionssatz> gespeichert(qint32 nr) const;
     // The text rows with their stored text and number, in the kind's order.
     std::vector<Positionssatz> textsaetze() const;
 
     // A position is known by every field the editor shows of it (and the key codes bound beside
-    // its keys), never by its text alone: a move exchanges the contents of two numbers, perhaps
-    // of two positions of the same name. Only "Nr" and "Zeile" stay with the place, and a delete
-    // numbers the rows anew. So each of the following takes `gezeigt`, the row as the editor
-    // showed it, and changes nothing when the stored row no longer holds all of it (`veraltet`),
-    // is held by another workstation (`gesperrt`) or was deleted (`fehlt`); other engine errors
-    // are thrown and leave nothing changed.
+    // its keys) and by the accounts it shows under it, never by its text alone: a move exchanges
+    // the contents and the accounts of two numbers, perhaps of two positions alike but for their
+    // accounts. Only "Nr" and "Zeile" stay with the place, and a delete numbers the rows anew. So
+    // each of the following takes `gezeigt`, the row as the editor showed it, and changes nothing
+    // when the stored row or its accounts no longer hold all of it (`veraltet`), when it is held
+    // by another workstation (`gesperrt`) or was deleted (`fehlt`); other engine errors are
+    // thrown and leave nothing changed. Fields and accounts are compared inside the transaction
+    // that writes.
 
     // A new position at the end of the tab; its number.
     qint32 neu(int tab);
@@ -113,6 +119,10 @@ public:
     std::vector<Kontoeintrag> konten(int liste, qint32 positionNr, const QString& kontoart) const;
 
 private:
+    // Whether the accounts of position nr are, as stored now, those the editor showed under it;
+    // true when they were not shown.
+    bool kontenWieGezeigt(qint32 nr, const std::optional<QStringList>& gezeigt) const;
+
     db::Database& m_db;
     int m_art = 0;
 };

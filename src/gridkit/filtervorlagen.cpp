@@ -1,8 +1,12 @@
 #include "gridkit/filtervorlagen.h"
 
+#include "core/programm.h"
+#include "core/satzschreiben.h"
+
 #include "platform/db/dao.h"
 #include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
+#include "platform/db/transaktion.h"
 #include "platform/meldung/meldung.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
@@ -39,6 +43,9 @@ bool Filtervorlagen::speichern(const QString& name, const QString& bedingung)
 {
     try {
         if (m_rs.isNothing()) throw db::Fehler(db::errObjektFehlt, QStringLiteral("Filtervorlagen"));
+        // The highest number is read under the write that takes the next one: two workstations
+        // saving at once never take one number.
+        db::Transaktion t;
         m_rs.AddNew();
         // The table's number is a plain whole number in the client files: without an engine
         // counter, the next number is given here so that the query can be found again.
@@ -47,12 +54,14 @@ bool Filtervorlagen::speichern(const QString& name, const QString& bedingung)
             db::Recordset hoechste = m_db.OpenRecordset(QStringLiteral("SELECT Max(Nummer) AS H FROM Filtervorlagen"),
                                                         db::dbOpenSnapshot);
             const QVariant h = hoechste.Eof() ? QVariant() : hoechste(0).Value();
+            hoechste.Close();
             nummer.setValue(qint32(vb::Val(vb::Nz(h, 0).toString())) + 1);
         }
         m_rs(QStringLiteral("Suchname")).setValue(name);
         m_rs(QStringLiteral("SQLBefehl")).setValue(bedingung);
         m_rs(QStringLiteral("Tabelle")).setValue(m_tabelle);
         m_rs.Update();
+        t.commit();
         m_rs.setBookmark(m_rs.LastModified());
         m_eintraege.append({qint32(vb::Val(vb::Nz(m_rs(QStringLiteral("Nummer")).Value(), 0).toString())),
                             vb::Nz(m_rs(QStringLiteral("Suchname")).Value()).toString(),
@@ -81,11 +90,25 @@ int Filtervorlagen::namensGroesse() const
 bool Filtervorlagen::loeschen(int index)
 {
     if (index < 0 || index >= m_eintraege.size() || m_rs.isNothing()) return false;
+    const Suchanfrage& gezeigt = m_eintraege[index];
     try {
-        m_rs.FindFirst(QStringLiteral("Nummer = ") + QString::number(m_eintraege[index].Nummer));
-        if (m_rs.NoMatch()) return false;
-        m_rs.Delete();
-    } catch (const db::Fehler&) {
+        // Only the row that still holds the name and the statement the list shows goes: another
+        // workstation may have deleted it and saved another query under its freed number, or
+        // changed it; two queries saved at once by an older release may share a number.
+        db::Transaktion t;
+        db::Recordset rs = m_db.OpenRecordset(filtervorlagenSQL(m_tabelle) + QStringLiteral(" AND Nummer = ") + QString::number(gezeigt.Nummer),
+                                              db::dbOpenDynaset, 0, programm().SatzsperreModus);
+        for (; !rs.Eof(); rs.MoveNext())
+            if (WieGezeigt(rs(QStringLiteral("Suchname")).Value(), gezeigt.Suchname) && WieGezeigt(rs(QStringLiteral("SQLBefehl")).Value(), gezeigt.SQLBefehl))
+                break;
+        if (rs.Eof()) {
+            rs.Close();
+            return false;
+        }
+        rs.Delete();
+        rs.Close();
+        t.commit();
+    } catch (const vb::NummerFehler&) {
         return false;
     }
     m_eintraege.removeAt(index);

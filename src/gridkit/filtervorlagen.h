@@ -1,6 +1,6 @@
 #pragma once
 // Saved search queries of one table (client table "Filtervorlagen"): listed in the table's
-// order, added with a number of their own and deleted by it.
+// order, added with a number of their own, and deleted only as the list shows them.
 
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -26,7 +26,8 @@ public:
     bool speichern(const QString& name, const QString& bedingung);
     // How many characters a query's name may have (its field's size); 0 when not known.
     int namensGroesse() const;
-    // Deletes entry `index`; false, silently, when its row is not found.
+    // Deletes entry `index`: the row of its number that still holds its name and statement;
+    // false, silently, when there is none (changed, replaced or deleted meanwhile) or it is held.
     bool loeschen(int index);
     void schliessen();
 

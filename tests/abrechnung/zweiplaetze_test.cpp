@@ -149,5 +149,47 @@ TEST_P(PositionenZugleichTest, EveryWrittenTextStaysWithItsPositionAndNoPosition
     EXPECT_EQ(texte.size(), kPositionen);
 }
 
+// Another workstation adding positions: "Neu" a few times as fast as it can once told to.
+TEST(PositionenNeu, Helfer)
+{
+    const QString auftrag = ZweiterProzess::auftrag();
+    if (auftrag.isEmpty()) GTEST_SKIP() << "runs only as the second process";
+    ASSERT_TRUE(zweiterarbeitsplatz::mandantOeffnen(auftrag));
+    Positionsablage ablage(mandant().Hauptdatenbank, 0);
+    ui::ScriptedScope user;
+    ZweiterProzess::bereitMeldenUndWarten();
+    int neu = 0;
+    for (int i = 0; i < 10; ++i) {
+        try {
+            ablage.neu(0);
+            ++neu;
+        } catch (const vb::NummerFehler& f) {
+            std::cout << "fehler " << f.nummer << " " << f.beschreibung.toStdString() << "\n";
+        }
+    }
+    std::cout << "neu " << neu << std::endl;
+    mandantZuruecksetzen();
+}
+
+// Three workstations adding positions to one tab at the same moment: each new position takes a
+// line of its own after the last, none shares its number with another.
+TEST_F(AbrechnungTest, PositionsAddedAtOnceByThreeWorkstationsTakeLinesOfTheirOwn)
+{
+    position(1, 1, QStringLiteral("A"), QStringLiteral("Hausmeister"));
+    std::vector<std::unique_ptr<ZweiterProzess>> plaetze;
+    for (int k = 0; k < 3; ++k) plaetze.push_back(std::make_unique<ZweiterProzess>(QStringLiteral("PositionenNeu.Helfer"), ordner.path()));
+    for (auto& p : plaetze) ASSERT_TRUE(p->bereit()) << p->bisher().toStdString();
+    for (auto& p : plaetze) p->senden("los");
+    for (auto& p : plaetze) {
+        const QByteArray aus = p->abwarten();
+        EXPECT_TRUE(aus.contains("neu 10\n")) << aus.right(2000).toStdString();
+    }
+    QList<int> zeilen;
+    for (const Positionssatz& p : Positionsablage(datenbank(), 0).zeilen(0)) zeilen << p.Zeile;
+    QList<int> erwartet;
+    for (int z = 1; z <= 31; ++z) erwartet << z;
+    EXPECT_EQ(zeilen, erwartet);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sperrmodus, PositionenZugleichTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& i) { return i.param == 2 ? std::string("Satzsperre") : std::string("OhneSatzsperre"); });

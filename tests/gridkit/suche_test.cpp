@@ -8,10 +8,15 @@
 #include "platform/db/dao.h"
 #include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
+#include "support/zweiterprozess.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <functional>
+#include <iostream>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -205,6 +210,98 @@ TEST_F(SucheTest, SavedQueriesAreStoredListedPerTableReusedAndDeleted)
     gridkit::Filtervorlagen zuletzt;
     zuletzt.laden(datenbank, "Buchung");
     EXPECT_EQ(zuletzt.eintraege().size(), 2);
+}
+
+// Two workstations on the saved queries of one table. "Löschen" takes only the row that still
+// holds the name and the statement this list shows; otherwise nothing goes, the list stays as it
+// was and nothing is said.
+TEST_F(SucheTest, ASavedQueryIsDeletedOnlyWhileItHoldsWhatTheListShows)
+{
+    db::Database anderer = db::workspace().OpenDatabase(dbDatei);
+    const auto andere = [&](const QString& s) { anderer.Execute(s, db::dbFailOnError); };
+    struct Fall {
+        const char* name;
+        std::function<void()> vorher;   // what the other workstation does after this list was read
+        bool geht;
+        QStringList bleibt;             // Nummer:Suchname:SQLBefehl as stored afterwards
+    };
+    const Fall faelle[] = {
+        {"unchanged", [] {}, true, {"1:Mieten:Betrag > 100", "2:Mieten:Text Like 'Miete*'"}},
+        {"replaced under its freed number",
+         [&] {
+             andere("DELETE FROM Filtervorlagen WHERE Nummer = 3");
+             andere("INSERT INTO Filtervorlagen VALUES (3, 'Wasser', 'Betrag = 0', 'Buchung')");
+         },
+         false, {"1:Mieten:Betrag > 100", "2:Mieten:Text Like 'Miete*'", "3:Wasser:Betrag = 0"}},
+        {"statement changed", [&] { andere("UPDATE Filtervorlagen SET SQLBefehl = 'Betrag > 5' WHERE Nummer = 3"); }, false,
+         {"1:Mieten:Betrag > 100", "2:Mieten:Text Like 'Miete*'", "3:Große:Betrag > 5"}},
+        {"renamed", [&] { andere("UPDATE Filtervorlagen SET Suchname = 'Groß' WHERE Nummer = 3"); }, false,
+         {"1:Mieten:Betrag > 100", "2:Mieten:Text Like 'Miete*'", "3:Groß:Betrag > 500"}},
+        {"deleted", [&] { andere("DELETE FROM Filtervorlagen WHERE Nummer = 3"); }, false, {"1:Mieten:Betrag > 100", "2:Mieten:Text Like 'Miete*'"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ui::ScriptedScope s;
+        sql("DELETE FROM Filtervorlagen");
+        sql("INSERT INTO Filtervorlagen VALUES (1, 'Mieten', 'Betrag > 100', 'Buchung')");
+        sql("INSERT INTO Filtervorlagen VALUES (2, 'Mieten', 'Text Like ''Miete*''', 'Buchung')");
+        sql("INSERT INTO Filtervorlagen VALUES (3, 'Große', 'Betrag > 500', 'Buchung')");
+        gridkit::Filtervorlagen v;
+        ASSERT_TRUE(v.laden(datenbank, "Buchung"));
+        ASSERT_EQ(v.eintraege().size(), 3);
+        f.vorher();
+        EXPECT_EQ(v.loeschen(2), f.geht);
+        EXPECT_EQ(v.eintraege().size(), f.geht ? 2 : 3);
+        QStringList stand;
+        for (db::Recordset rs = oeffnen("SELECT Nummer & ':' & Suchname & ':' & SQLBefehl FROM Filtervorlagen ORDER BY Nummer"); !rs.Eof(); rs.MoveNext())
+            stand << rs(0).Value().toString();
+        EXPECT_EQ(stand, f.bleibt);
+        EXPECT_TRUE(s->meldungen.empty());
+    }
+    // Two queries saved at once by two workstations once shared a number: the one shown goes.
+    sql("UPDATE Filtervorlagen SET Nummer = 1");
+    gridkit::Filtervorlagen v;
+    ASSERT_TRUE(v.laden(datenbank, "Buchung"));
+    ASSERT_EQ(v.eintraege().size(), 2);
+    const QString gezeigt = v.eintraege()[1].SQLBefehl;
+    ASSERT_TRUE(v.loeschen(1));
+    gridkit::Filtervorlagen danach;
+    ASSERT_TRUE(danach.laden(datenbank, "Buchung"));
+    ASSERT_EQ(danach.eintraege().size(), 1);
+    EXPECT_NE(danach.eintraege()[0].SQLBefehl, gezeigt);
+}
+
+// Another workstation saving queries: this test executable started again on the file named by
+// its task, saving a few queries as fast as it can once told to.
+TEST(FiltervorlagenZugleich, Helfer)
+{
+    const QString datei = ZweiterProzess::auftrag();
+    if (datei.isEmpty()) GTEST_SKIP() << "runs only as the second process";
+    ui::ScriptedScope s;
+    db::Database d = db::workspace().OpenDatabase(datei);
+    gridkit::Filtervorlagen v;
+    ASSERT_TRUE(v.laden(d, "Buchung"));
+    ZweiterProzess::bereitMeldenUndWarten();
+    int gespeichert = 0;
+    for (int i = 0; i < 15; ++i) gespeichert += v.speichern(QStringLiteral("Abfrage %1").arg(i), QStringLiteral("Nr = %1").arg(i)) ? 1 : 0;
+    std::cout << "gespeichert " << gespeichert << " meldungen " << s->meldungen.size() << std::endl;
+}
+
+// Three workstations saving queries at the same moment: each query gets a number of its own.
+TEST_F(SucheTest, QueriesSavedAtOnceByThreeWorkstationsGetNumbersOfTheirOwn)
+{
+    std::vector<std::unique_ptr<ZweiterProzess>> plaetze;
+    for (int k = 0; k < 3; ++k) plaetze.push_back(std::make_unique<ZweiterProzess>(QStringLiteral("FiltervorlagenZugleich.Helfer"), dbDatei));
+    for (auto& p : plaetze) ASSERT_TRUE(p->bereit()) << p->bisher().toStdString();
+    for (auto& p : plaetze) p->senden("los");
+    for (auto& p : plaetze) {
+        const QByteArray aus = p->abwarten();
+        EXPECT_TRUE(aus.contains("gespeichert 15 meldungen 0")) << aus.right(2000).toStdString();
+    }
+    QList<int> nummern;
+    for (db::Recordset rs = oeffnen("SELECT Nummer FROM Filtervorlagen"); !rs.Eof(); rs.MoveNext()) nummern << rs(0).Value().toInt();
+    EXPECT_EQ(nummern.size(), 45);
+    EXPECT_EQ(QSet<int>(nummern.begin(), nummern.end()).size(), 45);
 }
 
 TEST_F(SucheTest, SearchListStatementAssembly)

@@ -133,17 +133,23 @@ void AbrgPositionen::aufbauen()
     TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGrid1->horizontalHeader()->setStretchLastSection(true);
     TDBGrid1->verticalHeader()->hide();
+    // A list of rows to choose from: Tab (and Enter, which sends it) goes on to the position's
+    // text, not to the next cell.
+    TDBGrid1->setTabKeyNavigation(false);
     connect(TDBGrid1, &QTableWidget::currentCellChanged, this, [this](int zeile, int, int alt, int) {
         if (m_fuellt || zeile == m_zeile || zeile < 0) return;
         const qint32 ziel = zeile < int(m_zeilen.size()) ? m_zeilen[std::size_t(zeile)].Nr : 0;
+        const bool schreibt = !m_geaendert.isEmpty();
         if (!zeileVerlassen()) {
             zeileWiederMarkieren();
             // A mouse press selects the clicked row after this: the kept row is marked once more.
             QTimer::singleShot(0, this, [this] { zeileWiederMarkieren(); });
             return;
         }
-        // A refused write showed the list as stored: the row chosen is found by its number.
+        // A write showed the list as stored: the row chosen is found by its number, and marked
+        // once more after the mouse press, whose row may now hold another.
         zeileZeigen(zeileVon(ziel, zeile));
+        if (schreibt) QTimer::singleShot(0, this, [this] { zeileWiederMarkieren(); });
     });
     links->addWidget(TDBGrid1, 1);
     Texte = new QTableWidget(0, 2, this);
@@ -254,7 +260,6 @@ void AbrgPositionen::aufbauen()
         connect(Vx3dCheck1[std::size_t(i)], &QCheckBox::clicked, this, [this, i](bool an) { feldGeaendert(f(kSchalterfelder[i]), an); });
         schalterZeile->addWidget(Vx3dCheck1[std::size_t(i)]);
     }
-    eingaben->addLayout(schalterZeile, reihe++, 0, 1, 6);
 
     auto* konten = new QGridLayout;
     const QStringList kontenTitel{QStringLiteral("Summe aus diesen Konten"), QStringLiteral("Konten ohne Zuweisung")};
@@ -285,6 +290,8 @@ void AbrgPositionen::aufbauen()
     kontoKnoepfe->addWidget(Command1[6]);
     konten->addLayout(kontoKnoepfe, 2, 0);
     eingaben->addLayout(konten, reihe++, 0, 1, 6);
+    // The switches below the accounts, where Tab comes to them after the account lists.
+    eingaben->addLayout(schalterZeile, reihe++, 0, 1, 6);
     mitte->addLayout(eingaben, 4);
     haupt->addLayout(mitte, 1);
 
@@ -301,10 +308,19 @@ void AbrgPositionen::aufbauen()
     connect(Command1[4], &QPushButton::clicked, this, [this] { verschieben(true); });
     connect(Command1[5], &QPushButton::clicked, this, [this] { kontoBewegen(false); });
     connect(Command1[6], &QPushButton::clicked, this, [this] { kontoBewegen(true); });
+    // Tab goes line by line: each side's share, its first key with text and split, its second;
+    // the account lists after the owner's last split, then the switches and the buttons.
+    const QList<QWidget*> folge{C1Tab1,       TDBGrid1,        Texte,           TDBText1[0],     TDBNumber1[0],   TDBCombo1[0],   TDBText1[1],
+                                TDBNumber1[2], TDBCombo1[1],    TDBText1[2],     TDBNumber1[3],   TDBNumber1[1],   TDBCombo1[2],   TDBText1[3],
+                                TDBNumber1[4], TDBCombo1[3],    TDBText1[4],     TDBNumber1[5],   KontenListen[0], Command1[5],    Command1[6],
+                                KontenListen[1], Vx3dCheck1[0], Vx3dCheck1[1],   Vx3dCheck1[2],   Command1[1],     Command1[2],    Command1[3],
+                                Command1[4],   Command1[0]};
+    for (qsizetype i = 0; i + 1 < folge.size(); ++i) setTabOrder(folge[i], folge[i + 1]);
     resize(1100, 650);
     for (ui::TDBCombo* c : TDBCombo1) c->installEventFilter(this);
     for (QListWidget* l : KontenListen) l->installEventFilter(this);
     TDBGrid1->installEventFilter(this);
+    C1Tab1->installEventFilter(this);
     Texte->installEventFilter(this);
     // Enter moves on only from the inputs, the tab strip and the lists: on a button it presses it.
     ui::enterDruecktKnoepfe(this);
@@ -402,10 +418,10 @@ void AbrgPositionen::listenzeile(int zeile)
     }
 }
 
-void AbrgPositionen::listeAuffrischen()
+bool AbrgPositionen::listeAuffrischen()
 {
     std::vector<Positionssatz> jetzt;
-    if (!vb::weiterBeiFehler([&] { jetzt = m_ablage.zeilen(m_tab); })) return;
+    if (!vb::weiterBeiFehler([&] { jetzt = m_ablage.zeilen(m_tab); })) return false;
     const qint32 aktuell = m_zeile >= 0 && m_zeile < int(m_zeilen.size()) ? m_zeilen[std::size_t(m_zeile)].Nr : 0;
     m_fuellt = true;
     // Rows deleted meanwhile leave the list one by one, so that a row the user clicked keeps its
@@ -420,6 +436,7 @@ void AbrgPositionen::listeAuffrischen()
     for (int z = 0; z < int(m_zeilen.size()); ++z) listenzeile(z);
     m_zeile = zeileVon(aktuell, -1);
     m_fuellt = false;
+    return true;
 }
 
 int AbrgPositionen::zeileVon(qint32 nr, int sonst) const
@@ -559,18 +576,22 @@ bool AbrgPositionen::zeileVerlassen(bool* abgelehnt)
         const auto* n = dynamic_cast<const vb::NummerFehler*>(&e);
         if (!n || !VonAnderemArbeitsplatz(n->nummer)) return false;
     }
-    // The list shows the rows as they are stored now: the row as written; or, not written, every
-    // row as it stands, for a move changes two and a delete takes one out.
+    // The list shows every row as it is stored now, written or not: another workstation may have
+    // moved two, deleted one and numbered the rest anew.
     m_geaendert.clear();
     if (ergebnis != Satzschreiben::geschrieben) {
         if (abgelehnt) *abgelehnt = true;
         listeAuffrischen();
         return true;
     }
-    if (!vb::weiterBeiFehler([&] {
-            if (const auto jetzt = m_ablage.gespeichert(gezeigt.Nr)) gezeigt = *jetzt;
-        }))
-        gezeigt = m_satz;
+    // The row keeps the accounts it showed: the write compared them and changed none.
+    const qint32 nr = gezeigt.Nr;
+    const std::optional<QStringList> konten = gezeigt.konten;
+    if (listeAuffrischen()) {
+        if (m_zeile >= 0 && m_zeilen[std::size_t(m_zeile)].Nr == nr) m_zeilen[std::size_t(m_zeile)].konten = konten;
+        return true;
+    }
+    gezeigt = m_satz;
     listenzeile(m_zeile);
     return true;
 }
@@ -621,18 +642,21 @@ void AbrgPositionen::verschieben(bool hoch)
     // as stored and the user sees them before anything moves.
     const qint32 nr = m_zeilen[std::size_t(m_zeile)].Nr;
     const int zeile = m_zeile;
+    // The row the user saw beside it: the write below reads the list again.
+    const int nachbarZeile = hoch ? zeile - 1 : zeile + 1;
+    std::optional<Positionssatz> nachbar;
+    if (nachbarZeile >= 0 && nachbarZeile < int(m_zeilen.size())) nachbar = m_zeilen[std::size_t(nachbarZeile)];
     bool abgelehnt = false;
     if (!zeileVerlassen(&abgelehnt)) return;
     if (abgelehnt) {
         zeileZeigen(zeileVon(nr, zeile));
         return;
     }
-    const int nachbar = hoch ? m_zeile - 1 : m_zeile + 1;
-    if (nachbar < 0 || nachbar >= int(m_zeilen.size())) return;
-    // The position moves past the row the list shows beside it, while both are stored as shown.
+    if (!nachbar || m_zeile < 0) return;
+    // The position moves past the row the list showed beside it, while both are stored as shown.
     Satzschreiben ergebnis = Satzschreiben::gesperrt;
     try {
-        ergebnis = m_ablage.verschieben(m_tab, m_zeilen[std::size_t(m_zeile)], m_zeilen[std::size_t(nachbar)], hoch);
+        ergebnis = m_ablage.verschieben(m_tab, m_zeilen[std::size_t(m_zeile)], *nachbar, hoch);
     } catch (const std::exception& e) {
         meldenFehler(e);
         return;
@@ -691,6 +715,14 @@ void AbrgPositionen::kontenLaden()
 {
     m_zugeordnet = m_zeile >= 0 ? m_ablage.konten(1, m_satz.Nr, Positionsablage::kontoart(m_tab)) : std::vector<Kontoeintrag>{};
     m_frei = m_tab <= 2 ? m_ablage.konten(2, 0, Positionsablage::kontoart(m_tab)) : std::vector<Kontoeintrag>{};
+    // The accounts listed under the position are part of what the editor shows of it: its write,
+    // delete and move take the position only while it still has them.
+    if (m_zeile >= 0 && m_zeile < int(m_zeilen.size()) && m_zeilen[std::size_t(m_zeile)].konten) {
+        QStringList k;
+        for (const Kontoeintrag& e : m_zugeordnet) k << e.kontoNr;
+        m_zeilen[std::size_t(m_zeile)].konten = k;
+        m_satz.konten = k;
+    }
     kontenZeigen();
 }
 
@@ -844,7 +876,8 @@ bool AbrgPositionen::eventFilter(QObject* o, QEvent* e)
         }
         return false;
     }
-    if (o == TDBGrid1 && enter) {
+    // The tab strip and the position list are left by Enter as by Tab.
+    if ((o == TDBGrid1 || o == C1Tab1) && enter) {
         TabulatorSenden();
         return true;
     }

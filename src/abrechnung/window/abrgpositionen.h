@@ -70,8 +70,9 @@ private:
     // The list as stored now, after a write, delete, move or account move that was refused:
     // every row as it stands, a row deleted meanwhile gone, one added meanwhile at the end; the
     // current row stays the one of its number (-1 when that is gone). The inputs are left to the
-    // caller, which makes a row current next.
-    void listeAuffrischen();
+    // caller, which makes a row current next. False, and nothing changed, when the file cannot
+    // be read.
+    bool listeAuffrischen();
     // The row of number nr in the list, or the one at `sonst` (the last when past the end).
     int zeileVon(qint32 nr, int sonst) const;
     // Checks and writes the row being edited; false when it may not be left. `abgelehnt` tells

@@ -695,9 +695,9 @@ void Buchungsmaske::felderAufbauen(QWidget* panel)
         if (m_eingabemodus) ui::ablehnen(m_datum, BereichsfehlerText(m_datum));
     });
     // The tab order of the entry.
-    QList<QWidget*> folge = {m_datum, m_belegNummer->editFeld(), m_vorlage[0]->editFeld(), m_vorlage[1]->editFeld()};
+    QList<QWidget*> folge = {m_datum, m_belegNummer, m_vorlage[0], m_vorlage[1]};
     for (QRadioButton* r : m_ea->findChildren<QRadioButton*>()) folge << r;
-    for (ui::TDBCombo* k : m_konto) folge << k->editFeld();
+    for (ui::TDBCombo* k : m_konto) folge << k;
     for (QRadioButton* r : m_rechenart->findChildren<QRadioButton*>()) folge << r;
     folge << m_betrag[0] << m_betrag[1] << m_betrag[2] << m_ruecklage << m_freieBuchung << m_opKnopf;
     for (qsizetype i = 0; i + 1 < folge.size(); ++i) setTabOrder(folge[i], folge[i + 1]);

@@ -151,6 +151,12 @@ TDBCombo::TDBCombo(QWidget* parent) : QWidget(parent)
     m_knopf->setFocusPolicy(Qt::NoFocus);
     l->addWidget(m_edit, 1);
     l->addWidget(m_knopf);
+    // Tab stops at the combo where its own place in the focus chain is: with its edit part it is
+    // one field. A window's tab order names the combo itself (setTabOrder passes over a widget
+    // that takes no focus, and the combo left behind would be a second stop at the place it was
+    // made). Set before the proxy, which would take the policy too: a click still focuses the
+    // edit part alone, as before.
+    setFocusPolicy(Qt::TabFocus);
     setFocusProxy(m_edit);
     m_liste = new TDBGrid(nullptr);
     m_liste->setWindowFlags(Qt::Popup);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/mandant.h"
@@ -241,7 +242,7 @@ void Verbrauchsstellen::stelleGewechselt()
     }
     Vx3dCheck1->setChecked(s && s->AlleWohnungen);
     m_programm = false;
-    if (!m_zeit) wohnungAnzeigen(s && !s->AlleWohnungen ? s->WohnungNr : 0);
+    wohnungMarkieren();
     FelderFreigeben();
 }
 
@@ -327,6 +328,17 @@ void Verbrauchsstellen::wohnungGeklickt()
         ui::MsgBox(QStringLiteral("Fehler beim Speichern!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
     }
     laden(nr);
+    // A click writes from inside its mouse press, which selects the pressed flat once this has
+    // returned: the flat the point has as stored (another when the write was refused) is marked
+    // again after it.
+    QTimer::singleShot(0, this, [this] { wohnungMarkieren(); });
+}
+
+void Verbrauchsstellen::wohnungMarkieren()
+{
+    if (m_zeit) return;
+    const Stelle* s = aktuelle();
+    wohnungAnzeigen(s && !s->AlleWohnungen ? s->WohnungNr : 0);
 }
 
 void Verbrauchsstellen::neu()

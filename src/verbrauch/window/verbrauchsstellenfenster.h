@@ -37,6 +37,8 @@ private:
     void laden(int nr);
     void stelleGewechselt();
     void wohnungAnzeigen(int wohnungNr);
+    // The flat list on the flat the current point has as read (unmarked for all flats).
+    void wohnungMarkieren();
     void FelderFreigeben();
     // Writes what the user changed of the current point; false when a change was not written.
     bool speichern();

@@ -309,15 +309,21 @@ TEST_F(AbrgPositionenTest, NewMoveAndDeleteByTheirButtons)
     // The list follows the new name at once.
     EXPECT_EQ(d.TDBGrid1->item(vorher, 1)->text(), QStringLiteral("Gartenpflege"));
 
-    // Up: the typed text is written first, then the new contents trade places with the row above.
+    // An account joins it; up: the typed text is written first, then the new contents and the
+    // account trade places with the row above.
     const qint32 oben = d.zeilen()[std::size_t(vorher - 1)].Nr;
-    db::Database& db = mandant().Hauptdatenbank;
-    db.Execute(QStringLiteral("UPDATE Konten SET Abrechnungsposition = %1 WHERE KontoNr = '4040'").arg(neu), db::dbFailOnError);
+    QListWidget* frei = d.KontenListen[1];
+    ASSERT_GT(frei->count(), 0);
+    const QString konto = frei->item(0)->text().section(u' ', 0, 0);
+    const QString kontoWo = QStringLiteral(" FROM Konten WHERE KontoNr = '%1'").arg(konto);
+    QTest::mouseClick(frei->viewport(), Qt::LeftButton, {}, frei->visualItemRect(frei->item(0)).center());
+    QTest::mouseClick(d.Command1[6], Qt::LeftButton);
+    ASSERT_EQ(wert(QStringLiteral("SELECT Abrechnungsposition") + kontoWo).toInt(), neu);
     QTest::mouseClick(d.Command1[4], Qt::LeftButton);
     EXPECT_EQ(d.aktuelleZeile(), vorher - 1);
     EXPECT_EQ(d.TDBGrid1->item(vorher - 1, 1)->text(), QStringLiteral("Gartenpflege"));
     EXPECT_EQ(wert(QStringLiteral("SELECT [Text] FROM Abrechnungspositionen WHERE Nr = %1").arg(oben)).toString(), QStringLiteral("Gartenpflege"));
-    EXPECT_EQ(wert(QStringLiteral("SELECT Abrechnungsposition FROM Konten WHERE KontoNr = '4040'")).toInt(), oben);
+    EXPECT_EQ(wert(QStringLiteral("SELECT Abrechnungsposition") + kontoWo).toInt(), oben);
 
     // Delete asks; No keeps the row, Yes removes it, frees its accounts and closes the gap.
     antworten->antworten = {ui::vbNo, ui::vbYes};
@@ -326,7 +332,7 @@ TEST_F(AbrgPositionenTest, NewMoveAndDeleteByTheirButtons)
     QTest::mouseClick(d.Command1[2], Qt::LeftButton);
     EXPECT_EQ(antworten->texte(), QStringList(2, QStringLiteral("Möchten Sie die aktuelle Abrechnungsposition löschen?")));
     ASSERT_EQ(d.TDBGrid1->rowCount(), vorher);
-    EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT Abrechnungsposition FROM Konten WHERE KontoNr = '4040'"))));
+    EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT Abrechnungsposition") + kontoWo)));
     QList<int> zeilen;
     for (const auto& p : d.zeilen()) zeilen << p.Zeile;
     QList<int> erwartet;
@@ -569,6 +575,222 @@ TEST_F(AbrgPositionenTest, TwoSameNamedPositionsMovedByTheOtherUserTakeNothingHe
                                             : QStringList{};
             EXPECT_EQ(antworten->texte(), gefragt);
         }
+}
+
+// Another workstation adds two empty positions, gives the second an account, and then moves the
+// first down while this editor shows it: the two trade their accounts, and the one shown here
+// without an account now has one this user never saw. The accounts an editor shows under a
+// position are part of what it showed: delete, an account added, a key text typed, and a move of
+// it or onto it touch neither position nor any account; the editor shows what is stored, no
+// message but the delete question.
+TEST_F(AbrgPositionenTest, TwoPositionsAlikeButForTheirAccountsMovedByTheOtherUserTakeNothingHere)
+{
+    db::Database anderer = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
+    struct Fall {
+        const char* name;
+        bool davor;   // the row above the two is current here, not the first of them
+        std::function<void(AbrgPositionen&)> tun;
+    };
+    const Fall faelle[] = {
+        {"Löschen", false,
+         [&](AbrgPositionen& d) {
+             antworten->antworten = {ui::vbYes};
+             QTest::mouseClick(d.Command1[2], Qt::LeftButton);
+         }},
+        {"Hinzufügen", false,
+         [&](AbrgPositionen& d) {
+             QListWidget* frei = d.KontenListen[1];
+             ASSERT_GT(frei->count(), 0);
+             QTest::mouseClick(frei->viewport(), Qt::LeftButton, {}, frei->visualItemRect(frei->item(0)).center());
+             QTest::mouseClick(d.Command1[6], Qt::LeftButton);
+         }},
+        {"a key text typed", false,
+         [&](AbrgPositionen& d) {
+             tippen(d.TDBText1[1], QStringLiteral("A-Text"));
+             QTest::mouseClick(d.TDBGrid1->viewport(), Qt::LeftButton, {}, d.TDBGrid1->visualItemRect(d.TDBGrid1->item(0, 1)).center());
+         }},
+        {"Nach unten", false, [&](AbrgPositionen& d) { QTest::mouseClick(d.Command1[3], Qt::LeftButton); }},
+        {"Nach unten onto them", true, [&](AbrgPositionen& d) { QTest::mouseClick(d.Command1[3], Qt::LeftButton); }},
+    };
+    const auto kontoBei = [&](const QString& k) { return wert(QStringLiteral("SELECT Abrechnungsposition FROM Konten WHERE KontoNr = '%1'").arg(k)); };
+    for (const int modus : {2, 3})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (modus == 2 ? " (pessimistic)" : " (optimistic)"));
+            programm().SatzsperreModus = modus;
+            antworten->clear();
+            anderer.Execute(QStringLiteral("DELETE FROM Abrechnungspositionen WHERE [Text] = 'Neue Abrechnungsposition'"), db::dbFailOnError);
+            anderer.Execute(QStringLiteral("UPDATE Konten SET Abrechnungsposition = Null WHERE Abrechnungsposition NOT IN (SELECT Nr FROM Abrechnungspositionen)"),
+                            db::dbFailOnError);
+            for (int i = 0; i < 2; ++i)
+                anderer.Execute(QStringLiteral("INSERT INTO Abrechnungspositionen ([Text], Zeile, Art) SELECT 'Neue Abrechnungsposition', MAX(Zeile) + 1, 'A'"
+                                               " FROM Abrechnungspositionen WHERE Art = 'A'"),
+                                db::dbFailOnError);
+            const qint32 y = wert(QStringLiteral("SELECT MAX(Nr) FROM Abrechnungspositionen")).toInt(), x = y - 1;
+            QStringList frei;
+            for (const auto& e : Positionsablage(anderer, 0).konten(2, 0, QStringLiteral("A"))) frei << e.kontoNr;
+            ASSERT_GE(frei.size(), 2);
+            const QString k = frei.takeFirst();
+            anderer.Execute(QStringLiteral("UPDATE Konten SET Abrechnungsposition = %1 WHERE KontoNr = '%2'").arg(y).arg(k), db::dbFailOnError);
+
+            AbrgPositionen d(mandant().Hauptdatenbank, 0);
+            zeigen(d);
+            const int z = d.TDBGrid1->rowCount() - 2;
+            ASSERT_EQ(d.zeilen()[std::size_t(z)].Nr, x);
+            const int hier = f.davor ? z - 1 : z;
+            QTest::mouseClick(d.TDBGrid1->viewport(), Qt::LeftButton, {}, d.TDBGrid1->visualItemRect(d.TDBGrid1->item(hier, 1)).center());
+            ASSERT_EQ(d.aktuelleZeile(), hier);
+            if (!f.davor) {
+                ASSERT_EQ(d.KontenListen[0]->count(), 0);
+            }
+            const QString oben = d.TDBGrid1->item(z - 1, 1)->text();
+            const qint32 obenNr = d.zeilen()[std::size_t(z - 1)].Nr;
+
+            // The other user moves the first of the two down: their fields are alike, their
+            // accounts trade places.
+            for (const QString& u : {QStringLiteral("-1 WHERE Abrechnungsposition = %1").arg(x), QStringLiteral("%1 WHERE Abrechnungsposition = %2").arg(x).arg(y),
+                                     QStringLiteral("%1 WHERE Abrechnungsposition = -1").arg(y)})
+                anderer.Execute(QStringLiteral("UPDATE Konten SET Abrechnungsposition = ") + u, db::dbFailOnError);
+            f.tun(d);
+            QTest::qWait(20);
+
+            EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) & '|' & SUM(IIF(ISNULL(TextMieterschlüssel1), 0, 1)) FROM Abrechnungspositionen WHERE Nr IN (%1, %2)"
+                                          " AND [Text] = 'Neue Abrechnungsposition'")
+                               .arg(x)
+                               .arg(y))
+                          .toString(),
+                      QStringLiteral("2|0"));
+            EXPECT_EQ(kontoBei(k).toInt(), x);
+            for (const QString& andere : frei) EXPECT_TRUE(vb::IsNull(kontoBei(andere))) << andere.toStdString();
+            EXPECT_EQ(wert(QStringLiteral("SELECT [Text] FROM Abrechnungspositionen WHERE Nr = %1").arg(obenNr)).toString(), oben);
+            // The editor shows what is stored: the position shown here now has the account.
+            EXPECT_EQ(int(d.zeilen().size()), z + 2);
+            if (!f.davor && d.aktuelleZeile() == z) {
+                EXPECT_EQ(d.KontenListen[0]->count(), 1);
+                if (d.KontenListen[0]->count() > 0) {
+                    EXPECT_TRUE(d.KontenListen[0]->item(0)->text().startsWith(k));
+                }
+            }
+            const QStringList gefragt = QString::fromUtf8(f.name) == u"Löschen"
+                                            ? QStringList{QStringLiteral("Möchten Sie die aktuelle Abrechnungsposition löschen?")}
+                                            : QStringList{};
+            EXPECT_EQ(antworten->texte(), gefragt);
+        }
+}
+
+// Another workstation deletes a position and numbers the rest anew while a row's text is typed
+// here: leaving the row writes the text, and the list then shows every row as stored, without
+// the deleted one and with the numbers the file holds; the row clicked is current and marked.
+TEST_F(AbrgPositionenTest, AfterAWriteTheListShowsTheRowsAsStored)
+{
+    db::Database anderer = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
+    AbrgPositionen d(mandant().Hauptdatenbank, 0);
+    zeigen(d);
+    const auto klicken = [&](int z) { QTest::mouseClick(d.TDBGrid1->viewport(), Qt::LeftButton, {}, d.TDBGrid1->visualItemRect(d.TDBGrid1->item(z, 1)).center()); };
+    ASSERT_GE(d.TDBGrid1->rowCount(), 6);
+    klicken(5);
+    ASSERT_EQ(d.aktuelleZeile(), 5);
+    const qint32 geschrieben = d.zeilen()[5].Nr, weg = d.zeilen()[1].Nr;
+    const QString geklickt = d.TDBGrid1->item(3, 1)->text();
+    anderer.Execute(QStringLiteral("UPDATE Konten SET Abrechnungsposition = NULL WHERE Abrechnungsposition = %1").arg(weg), db::dbFailOnError);
+    anderer.Execute(QStringLiteral("DELETE FROM Abrechnungspositionen WHERE Nr = %1").arg(weg), db::dbFailOnError);
+    int zeile = 0;
+    for (const auto& p : Positionsablage(anderer, 0).zeilen(0))
+        anderer.Execute(QStringLiteral("UPDATE Abrechnungspositionen SET Zeile = %1 WHERE Nr = %2").arg(++zeile).arg(p.Nr), db::dbFailOnError);
+
+    d.TDBText1[0]->setFocus();
+    QTest::keyClick(d.TDBText1[0], Qt::Key_End);
+    QTest::keyClicks(d.TDBText1[0], QStringLiteral(" A"));
+    const QString text = d.TDBText1[0]->text();
+    klicken(3);
+    QTest::qWait(20);
+
+    EXPECT_EQ(wert(QStringLiteral("SELECT [Text] FROM Abrechnungspositionen WHERE Nr = %1").arg(geschrieben)).toString(), text);
+    QStringList gespeichert, gezeigt;
+    for (const auto& p : Positionsablage(anderer, 0).zeilen(0)) gespeichert << QString::number(p.Zeile) + QStringLiteral("|") + p[QStringLiteral("Text")].toString();
+    for (int z = 0; z < d.TDBGrid1->rowCount(); ++z) gezeigt << d.TDBGrid1->item(z, 0)->text() + QStringLiteral("|") + d.TDBGrid1->item(z, 1)->text();
+    EXPECT_EQ(gezeigt, gespeichert);
+    ASSERT_EQ(int(d.zeilen().size()), d.TDBGrid1->rowCount());
+    ASSERT_GE(d.aktuelleZeile(), 0);
+    EXPECT_EQ(d.TDBText1[0]->text(), geklickt);
+    EXPECT_EQ(d.TDBGrid1->item(d.aktuelleZeile(), 1)->text(), geklickt);
+    EXPECT_EQ(d.TDBGrid1->currentRow(), d.aktuelleZeile());
+    const QModelIndexList markiert = d.TDBGrid1->selectionModel()->selectedRows();
+    ASSERT_EQ(markiert.size(), 1);
+    EXPECT_EQ(markiert.front().row(), d.aktuelleZeile());
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
+}
+
+// Tab runs through the inputs as the form has them, line by line, each side's second key after
+// its first key's split and the owner's first key after the owner's share; the account lists
+// follow the last split.
+TEST_F(AbrgPositionenTest, TabGoesThroughTheInputsInTheFormsOrder)
+{
+    AbrgPositionen d(mandant().Hauptdatenbank, 0);
+    zeigen(d);
+    const int z = zeileMitText(d.TDBGrid1, QStringLiteral("Instandhaltung"));
+    ASSERT_GE(z, 0);
+    QTest::mouseClick(d.TDBGrid1->viewport(), Qt::LeftButton, {}, d.TDBGrid1->visualItemRect(d.TDBGrid1->item(z, 1)).center());
+    ASSERT_EQ(d.aktuelleZeile(), z);
+    QTest::mouseClick(d.TDBText1[0], Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), d.TDBText1[0]);
+    const auto name = [](QWidget* w) {
+        // A key list takes the focus in its edit part.
+        for (QWidget* x = w; x; x = x->parentWidget())
+            if (!x->objectName().isEmpty() && !x->objectName().startsWith(QStringLiteral("qt_"))) return x->objectName();
+        return QString();
+    };
+    QStringList folge{name(QApplication::focusWidget())};
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::qWait(5);
+        const QString n = name(QApplication::focusWidget());
+        if (n == folge.front()) break;
+        folge << n;
+    }
+    const QStringList erwartet{QStringLiteral("TDBText1_0"),   QStringLiteral("TDBNumber1_0"), QStringLiteral("TDBCombo1_0"),  QStringLiteral("TDBText1_1"),
+                               QStringLiteral("TDBNumber1_2"), QStringLiteral("TDBCombo1_1"),  QStringLiteral("TDBText1_2"),   QStringLiteral("TDBNumber1_3"),
+                               QStringLiteral("TDBNumber1_1"), QStringLiteral("TDBCombo1_2"),  QStringLiteral("TDBText1_3"),   QStringLiteral("TDBNumber1_4"),
+                               QStringLiteral("TDBCombo1_3"),  QStringLiteral("TDBText1_4"),   QStringLiteral("TDBNumber1_5"), QStringLiteral("TDBGrid2_1"),
+                               QStringLiteral("Command1_5"),   QStringLiteral("Command1_6"),   QStringLiteral("TDBGrid2_2"),   QStringLiteral("Vx3dCheck1_0"),
+                               QStringLiteral("Vx3dCheck1_1"), QStringLiteral("Vx3dCheck1_2"), QStringLiteral("Command1_1"),   QStringLiteral("Command1_2"),
+                               QStringLiteral("Command1_3"),   QStringLiteral("Command1_4"),   QStringLiteral("Command1_0"),   QStringLiteral("C1Tab1"),
+                               QStringLiteral("TDBGrid1")};
+    EXPECT_EQ(folge, erwartet);
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
+}
+
+// Enter moves on as Tab from the tab strip, the position list, a key list and the account lists,
+// each time it is pressed: from the tab strip to the list, on to the text; from a key list to its
+// text; from the last split to the account list and on to its button.
+TEST_F(AbrgPositionenTest, EnterMovesOnAsTabFromTheTabStripTheListsAndTheKeys)
+{
+    AbrgPositionen d(mandant().Hauptdatenbank, 0);
+    zeigen(d);
+    const auto feld = [&d] {
+        for (QWidget* w = QApplication::focusWidget(); w && w != &d; w = w->parentWidget())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QStringLiteral("qt_"))) return w->objectName();
+        return QString();
+    };
+    const struct {
+        QWidget* von;
+        QStringList weiter;
+    } faelle[] = {
+        {d.C1Tab1, {QStringLiteral("TDBGrid1"), QStringLiteral("TDBText1_0")}},
+        {d.TDBCombo1[0]->editFeld(), {QStringLiteral("TDBText1_1")}},
+        {d.TDBNumber1[5], {QStringLiteral("TDBGrid2_1"), QStringLiteral("Command1_5")}},
+    };
+    for (const auto& f : faelle) {
+        f.von->setFocus(Qt::TabFocusReason);
+        const QString start = feld();
+        QStringList gesehen;
+        for (qsizetype i = 0; i < f.weiter.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::qWait(20);
+            gesehen << feld();
+        }
+        EXPECT_EQ(gesehen, f.weiter) << start.toStdString();
+    }
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(" | ").toStdString();
 }
 
 // Another workstation deletes the position shown here while the user types into its text: leaving

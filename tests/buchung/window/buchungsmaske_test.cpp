@@ -322,6 +322,45 @@ TEST_F(BuchungsmaskeTest, BuchungMitEnterGetipptUndMitF9GespeichertLandetImJourn
     EXPECT_EQ(wert(QStringLiteral("SELECT COUNT(*) FROM Journal")).toInt(), 2);
 }
 
+// Tab goes round the entry once and comes back to the date: each field is one stop, the key
+// lists too, in the entry's order; Shift+Tab goes the same round backwards.
+TEST_F(BuchungsmaskeTest, TabGehtEinmalDurchDieEingabeUndZurueckZumDatum)
+{
+    Buchungsmaske m;
+    zeigen(m);
+    QTest::keyClick(ansicht(m), Qt::Key_F9);
+    ASSERT_TRUE(m.eingabemodus());
+    QWidget* datum = el(m, "TDBDate1");
+    // The field a stop belongs to: a key list's or a number's edit part stands for it.
+    const auto feld = [&m]() -> QString {
+        for (QWidget* w = QApplication::focusWidget(); w && w != &m; w = w->parentWidget())
+            if (!w->objectName().isEmpty()) return w->objectName();
+        return QStringLiteral("?");
+    };
+    QStringList runden[2];
+    for (int r = 0; r < 2; ++r) {
+        zeile(m, "TDBDate1")->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(fokusIn(datum));
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, r == 0 ? Qt::NoModifier : Qt::ShiftModifier);
+            if (fokusIn(datum)) break;
+            runden[r] << feld();
+        }
+        EXPECT_TRUE(fokusIn(datum)) << runden[r].join(u',').toStdString();
+    }
+    const QStringList vorwaerts = runden[0];
+    EXPECT_EQ(QSet<QString>(vorwaerts.begin(), vorwaerts.end()).size(), vorwaerts.size()) << vorwaerts.join(u',').toStdString();
+    // The entry's order, as far as it is shown here.
+    const QStringList folge{"BelegNummer", "VorlageNr", "VorlageText", "SSDBOptSet1_0", "KontoAusgang", "KontoGegen", "SSDBOptSet1_1", "TDBNumber1_0"};
+    EXPECT_EQ(vorwaerts.mid(0, folge.size()), folge) << vorwaerts.join(u',').toStdString();
+    // Backwards an option group is walked button by button: counted as one stop here.
+    QStringList rueckwaerts;
+    for (const QString& n : runden[1])
+        if (rueckwaerts.isEmpty() || rueckwaerts.front() != n) rueckwaerts.prepend(n);
+    EXPECT_EQ(rueckwaerts, vorwaerts);
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+}
+
 TEST_F(BuchungsmaskeTest, AbgelehnteBuchungBleibtInEingabeUndAbbruchEntferntNurDieEigeneZeile)
 {
     Buchungsmaske m;

@@ -384,6 +384,41 @@ TEST(Eingaben, EnterMovesToTheNextField)
     EXPECT_TRUE(letzte->hasFocus());
 }
 
+// A window's tab order that names a combo puts the combo there as one field: Tab and Shift+Tab
+// reach it once per round, at that place only, however the window made its fields.
+TEST(Eingaben, AComboInAWindowsTabOrderIsOneStopThere)
+{
+    Fenster f;
+    // Made in another order than the one Tab takes.
+    auto* zweite = f.add<TDBCombo>();
+    auto* a = f.add<QLineEdit>();
+    auto* erste = f.add<TDBCombo>();
+    auto* b = f.add<QLineEdit>();
+    auto* c = f.add<QLineEdit>();
+    const QList<QWidget*> folge{a, erste, b, zweite, c};
+    for (qsizetype i = 0; i + 1 < folge.size(); ++i) QWidget::setTabOrder(folge[i], folge[i + 1]);
+    f.zeigen();
+    const auto stopp = [](QWidget* w) {
+        auto* k = qobject_cast<TDBCombo*>(w);
+        return k ? static_cast<QWidget*>(k->editFeld()) : w;
+    };
+    for (const auto taste : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        SCOPED_TRACE(taste == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        a->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> gesehen{QApplication::focusWidget()};
+        for (int i = 0; i < 2 * folge.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), taste);
+            gesehen << QApplication::focusWidget();
+        }
+        QList<QWidget*> erwartet;
+        for (int i = 0; i <= 2 * folge.size(); ++i) {
+            const qsizetype n = folge.size();
+            erwartet << stopp(folge[taste == Qt::Key_Tab ? i % n : (n - i % n) % n]);
+        }
+        EXPECT_EQ(gesehen, erwartet);
+    }
+}
+
 TEST(Eingaben, DateInputReadsShortFormsAndRefusesDatesOutsideItsBounds)
 {
     struct Fall { const char* text; QDate erwartet; } faelle[] = {

@@ -581,6 +581,51 @@ TEST_F(VerbrauchsfensterTest, TwoSameNamedPointsMovedByTheOtherUserTakeNothingHe
         }
 }
 
+// Two points of one name, of flats 01 and 02; this window shows the first. A click on flat 03
+// writes it only to the point as shown; either way the flat list then marks the flat the point
+// (or, deleted, the point now current) has as stored, not the flat clicked.
+TEST_F(VerbrauchsfensterTest, AFlatClickMarksTheFlatStoredForThePoint)
+{
+    db::Database anderer = db::workspace().OpenDatabase(datenbank().Name());
+    ausfuehren(QStringLiteral("INSERT INTO Wohnung (Nr, ObjektNr, WohnungNr, Suchname) VALUES (12, 1, '03', 'OG')"));
+    struct Fall {
+        const char* name;
+        const char* dort;   // what the other workstation does once the point is shown here
+        const char* stand;  // Nr:WohnungNr of the two points afterwards
+        const char* markiert;
+    };
+    const Fall faelle[] = {
+        {"as shown", "", "5:12 6:11", "03"},
+        {"moved by the other", "UPDATE Verbrauchsstellen SET WohnungNr = IIF(Nr = 5, 11, 10) WHERE Nr IN (5, 6)", "5:11 6:10", "02"},
+        {"deleted by the other", "DELETE FROM Verbrauchsstellen WHERE Nr = 5", "6:11", "02"},
+    };
+    for (const int modus : {2, 3})
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (modus == 2 ? " (pessimistic)" : " (optimistic)"));
+            programm().SatzsperreModus = modus;
+            antworten->clear();
+            ausfuehren(QStringLiteral("DELETE * FROM Verbrauchsstellen WHERE Nr >= 5"));
+            stelle(5, "Zähler X", 10, false, false, "K");
+            stelle(6, "Zähler X", 11, false, false, "K");
+            Verbrauchsstellen fenster;
+            fenster.Daten(QFont(), false, 10);
+            zeigen(fenster);
+            QTableWidget* wohnungen = fenster.wohnungen();
+            zelleKlicken(fenster.liste(), 3, 0);
+            ASSERT_EQ(zelle(wohnungen, wohnungen->currentRow(), 0), QStringLiteral("01"));
+            if (*f.dort) anderer.Execute(QString::fromUtf8(f.dort), db::dbFailOnError);
+            zelleKlicken(wohnungen, 2, 0);
+            QTest::qWait(20);
+
+            EXPECT_EQ(werte(QStringLiteral("SELECT Nr & ':' & WohnungNr FROM Verbrauchsstellen WHERE Nr >= 5 ORDER BY Nr")).join(u' '), QString::fromUtf8(f.stand));
+            EXPECT_EQ(zelle(wohnungen, wohnungen->currentRow(), 0), QString::fromUtf8(f.markiert));
+            const QModelIndexList markiert = wohnungen->selectionModel()->selectedRows();
+            ASSERT_EQ(markiert.size(), 1);
+            EXPECT_EQ(zelle(wohnungen, markiert.front().row(), 0), QString::fromUtf8(f.markiert));
+            EXPECT_TRUE(antworten->meldungen.empty()) << antworten->texte().join(" | ").toStdString();
+        }
+}
+
 TEST_F(VerbrauchsfensterTest, ReadingsAreEnteredComputedAndSavedPeriodByPeriod)
 {
     // The previous tenant's last reading of the water meter.
