@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "abrechnung/feld.h"
+#include "platform/db/database.h"
 #include "platform/vb/currency.h"
 
 namespace abrechnung {
@@ -157,7 +158,8 @@ public:
     QString GesamtverbrauchSchluessel(int objektTeil, const QDate& bis) const;
     // Drops what the runs keep of the database; the next recompute reads afresh. The window
     // calls it with every change that marks all tabs stale (Ctrl+R, positions, plan figures);
-    // posted bookings and a change of period, mode or year drop it by themselves.
+    // posted bookings and a change of period, mode or year drop it by themselves, and a recompute
+    // drops it whenever a row of the file changed since it was read, here or at another workstation.
     void ZwischenspeicherLeeren();
     // Queries run on the database since the object was made (for the benchmark).
     qint64 abfragen() const { return m_abfragen; }
@@ -210,6 +212,7 @@ private:
     QHash<QString, std::shared_ptr<const std::vector<std::vector<QVariant>>>> m_gebaeudezeilen;
     QHash<QString, QHash<qint32, QVariant>> m_wohnungswerte;
     QString m_speicherFuer;                              // period, mode and year the kept values belong to
+    db::Datenstand m_gelesenBei;                         // the file's state the kept values were read in
     QMetaObject::Connection m_buchungen;
     qint64 m_abfragen = 0;
     double m_heizkosten = 0, m_warmwasserkosten = 0;   // of the building, for the statements

@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 #include "abrechnung/window/abrechnungsfenster.h"
@@ -310,6 +311,122 @@ TEST_F(AbrechnungsfensterTest, PostingHandsOverTheShownStatement)
     EXPECT_EQ(int(auftraege[1].zeilen.size()), (mieter - 22) / 4);
     EXPECT_EQ(auftraege[1].art, 1);
     EXPECT_TRUE(antworten->texte().isEmpty());
+}
+
+namespace {
+
+// Every cell of a result, amounts in full.
+QString ergebnisText(const abrechnung::Feld& f)
+{
+    QStringList zeilen;
+    for (int z = 0; z < f.zeilen(); ++z) {
+        QStringList zellen;
+        for (int s = 0; s < f.spalten(); ++s) {
+            const QVariant w = f.wert(z, s);
+            zellen << (w.metaType() == QMetaType::fromType<vb::Currency>() ? w.value<vb::Currency>().toInvariantString() : w.toString());
+        }
+        zeilen << zellen.join(QLatin1Char('|'));
+    }
+    return zeilen.join(QLatin1Char('\n'));
+}
+
+// Row of a result whose first column reads `text`; -1 when none.
+int zeileMit(const abrechnung::Feld& f, const QString& text)
+{
+    for (int z = 0; z < f.zeilen(); ++z)
+        if (f.wert(z, 0).toString() == text) return z;
+    return -1;
+}
+
+} // namespace
+
+// Abrechnung stays open while a flat's area, a meter reading or an occupancy changes, in another
+// window of this workstation or at another one. Choosing another flat and the first one again
+// shows its statement computed from the data as they are now, and so does the building total at
+// its next recompute: the same figures a window opened afresh shows.
+TEST_F(AbrechnungsfensterTest, ARecomputeReadsTheDataAsTheyAreNow)
+{
+    db::Database andere = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
+    struct Fall {
+        const char* name;
+        int belegung;   // the owner's occupancy whose statement is shown
+        QString aenderung[2];
+        // A figure of the statement worked out by hand from the change (this workstation, the other).
+        std::function<void(Abrechnungsfenster&, int)> pruefen;
+    };
+    const auto einheiten = [](const char* position, double flaeche) {
+        return [=](Abrechnungsfenster& w, int) {
+            const abrechnung::Feld& e = w.rechnung().Ergebnis[0];
+            const int z = zeileMit(e, QString::fromUtf8(position));
+            ASSERT_GE(z, 0) << position;
+            EXPECT_DOUBLE_EQ(e.wert(z, 3).toDouble(), flaeche);
+        };
+    };
+    const Fall faelle[] = {
+        // WE 01's floor area, 68.4 m² before.
+        {"area", 1, {QStringLiteral("UPDATE Wohnung SET [Wohnfläche] = 80 WHERE Nr = 1"), QStringLiteral("UPDATE Wohnung SET [Wohnfläche] = 85 WHERE Nr = 1")},
+         [&](Abrechnungsfenster& w, int k) { einheiten("Treppenhausreinigung", k == 0 ? 80 : 85)(w, k); }},
+        // WE 01's cold water, 48.2 m³ before.
+        {"reading", 1,
+         {QStringLiteral("UPDATE Verbrauchswerte SET Verbrauch = 60 WHERE Nr = 3"), QStringLiteral("UPDATE Verbrauchswerte SET Verbrauch = 65 WHERE Nr = 3")},
+         [&](Abrechnungsfenster& w, int k) { einheiten("Wasser und Abwasser", k == 0 ? 60 : 65)(w, k); }},
+        // WE 05 was let 90 days of 2026 until 31.03. and 214 from 01.06.; the new tenant moves in
+        // on 01.07. (184 days), then on 01.08. (153 days).
+        {"occupancy", 6,
+         {QStringLiteral("UPDATE Belegung SET Von = #07-01-2026# WHERE Nr = 14"), QStringLiteral("UPDATE Belegung SET Von = #08-01-2026# WHERE Nr = 14")},
+         [](Abrechnungsfenster& w, int k) {
+             const auto& a = w.rechnung().Auswahl[0];
+             EXPECT_EQ(a.wert(w.rechnung().AuswahlZeile[0], 12).toInt(), k == 0 ? 90 + 184 : 90 + 153);
+         }},
+    };
+    // The statement of the occupancy chosen with the arrow keys, and the building total.
+    auto zeigen = [&](int belegung) {
+        Abrechnungsfenster& w = oeffnen(0);
+        const abrechnung::Feld& liste = w.rechnung().Auswahl[0];
+        int zeile = -1;
+        for (int z = 0; z < liste.zeilen(); ++z)
+            if (liste.wert(z, 10).toInt() == belegung) zeile = z;
+        EXPECT_GE(zeile, 0);
+        auto* auswahl = kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_0"));
+        auswahl->setFocus();
+        for (int i = 0; i < zeile; ++i) QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
+        EXPECT_EQ(w.rechnung().AuswahlZeile[0], zeile);
+        tabKlicken(2);
+        EXPECT_TRUE(w.rechnung().TabAktuell[2]);
+        tabKlicken(0);
+        return std::pair{zeile, std::pair{ergebnisText(w.rechnung().Ergebnis[0]), ergebnisText(w.rechnung().Ergebnis[2])}};
+    };
+    for (int k = 0; k < 2; ++k)
+        for (const Fall& fall : faelle) {
+            SCOPED_TRACE(std::string(fall.name) + (k == 0 ? ", this workstation" : ", another workstation"));
+            const auto [zeile, vorher] = zeigen(fall.belegung);
+            Abrechnungsfenster& w = *fenster;
+            (k == 0 ? mandant().Hauptdatenbank : andere).Execute(fall.aenderung[k], db::dbFailOnError);
+
+            // Another flat chosen, and the first one again.
+            auto* auswahl = kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_0"));
+            auswahl->setFocus();
+            QTest::keyClick(auswahl->editFeld(), zeile > 0 ? Qt::Key_Up : Qt::Key_Down);
+            QTest::keyClick(auswahl->editFeld(), zeile > 0 ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_EQ(w.rechnung().AuswahlZeile[0], zeile);
+            const QString statement = ergebnisText(w.rechnung().Ergebnis[0]);
+            EXPECT_NE(statement, vorher.first);
+            fall.pruefen(w, k);
+
+            // The building total at its next recompute: an option of its tab clicked on and off.
+            tabKlicken(2);
+            auto* belegungsdaten = kind<QCheckBox>(QStringLiteral("Vx3dCheck4"));
+            QTest::mouseClick(belegungsdaten, Qt::LeftButton, {}, QPoint(5, belegungsdaten->height() / 2));
+            QTest::mouseClick(belegungsdaten, Qt::LeftButton, {}, QPoint(5, belegungsdaten->height() / 2));
+            ASSERT_FALSE(belegungsdaten->isChecked());
+            const QString gesamt = ergebnisText(w.rechnung().Ergebnis[2]);
+            EXPECT_NE(gesamt, vorher.second);
+
+            const auto [neuZeile, frisch] = zeigen(fall.belegung);
+            EXPECT_EQ(statement, frisch.first);
+            EXPECT_EQ(gesamt, frisch.second);
+            fenster.reset();
+        }
 }
 
 namespace {
