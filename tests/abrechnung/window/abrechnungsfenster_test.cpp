@@ -412,6 +412,8 @@ TEST_F(AbrechnungsfensterTest, ARecomputeReadsTheDataAsTheyAreNow)
             const QString statement = ergebnisText(w.rechnung().Ergebnis[0]);
             EXPECT_NE(statement, vorher.first);
             fall.pruefen(w, k);
+            // For review: TORVALA_BILDSCHIRMFOTO=<file.png> (the last case's statement).
+            if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) w.grab().save(foto);
 
             // The building total at its next recompute: an option of its tab clicked on and off.
             tabKlicken(2);

@@ -829,6 +829,7 @@ TEST_F(Auswertungsfenster, AMonthBeyondTheCurrencysBoundFailsOnlyTheRangesThatTa
     monat(susa, QStringLiteral("1. Quartal"), QStringLiteral("Januar"), QStringLiteral("März"));
     EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
     EXPECT_EQ(gezeigt(susa), QStringList{"1210|Bank Rücklagenkonto|Bestand|42.300,00 S|1.350,00| |43.650,00 S"});
+    if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) susa->grab().save(foto);
     // The second quarter takes June in, the third carries it forward.
     monat(susa, QStringLiteral("2. Quartal"), QStringLiteral("April"), QStringLiteral("Juni"));
     ueberlauf();
