@@ -431,6 +431,75 @@ TEST_F(AbrechnungsfensterTest, ARecomputeReadsTheDataAsTheyAreNow)
         }
 }
 
+// The selection lists are filled with the period; an occupancy that ends meanwhile, here or at
+// another workstation, is settled to its last day once its statement is chosen again, and the
+// list says so. WE 05's tenant from 01.06.2026 now leaves on 30.09.2026 (122 of 365 days), its
+// owner since 2009 sells on 30.06.2026 (181 days): the stairwell's 3,570.00 becomes 3,570.00 ×
+// 122 / 365 = 1,193.26 instead of × 214 / 365 = 2,093.10, and 3,570.00 × 181 / 365 = 1,770.33.
+TEST_F(AbrechnungsfensterTest, AnOccupancyEndedMeanwhileIsSettledToItsLastDay)
+{
+    db::Database andere = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
+    struct Fall {
+        int tab, belegung;
+        QDate bis;
+        int tage;
+        QString vorher, nachher, text;
+    };
+    const Fall faelle[] = {
+        {1, 14, QDate(2026, 9, 30), 122, QStringLiteral("2.093,10"), QStringLiteral("1.193,26"),
+         QStringLiteral("WE 05 2. OG links [Fischer, Anna und Tim von: 01.06.26 - %1]")},
+        {0, 6, QDate(2026, 6, 30), 181, QStringLiteral("3.570,00"), QStringLiteral("1.770,33"),
+         QStringLiteral("WE 05 2. OG links [Hoffmann Immobilien GbR von: 01.01.09 - %1]")},
+    };
+    // The statement of the occupancy chosen with the arrow keys.
+    auto zeigen = [&](const Fall& f) {
+        Abrechnungsfenster& w = oeffnen(0);
+        tabKlicken(f.tab);
+        const abrechnung::Feld& liste = w.rechnung().Auswahl[std::size_t(f.tab)];
+        int zeile = -1;
+        for (int z = 0; z < liste.zeilen(); ++z)
+            if (liste.wert(z, 10).toInt() == f.belegung) zeile = z;
+        EXPECT_GT(zeile, 0);
+        auto* auswahl = kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_%1").arg(f.tab));
+        auswahl->setFocus();
+        for (int i = 0; i < zeile; ++i) QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
+        EXPECT_EQ(w.rechnung().AuswahlZeile[std::size_t(f.tab)], zeile);
+        return std::pair{zeile, auswahl};
+    };
+    for (const Fall& f : faelle)
+        for (db::Database* d : {&mandant().Hauptdatenbank, &andere}) {
+            SCOPED_TRACE(QStringLiteral("tab %1, %2").arg(f.tab).arg(d == &andere ? "another workstation" : "this workstation").toStdString());
+            d->Execute(QStringLiteral("UPDATE Belegung SET Bis = NULL WHERE Nr = %1").arg(f.belegung), db::dbFailOnError);
+            auto [zeile, auswahl] = zeigen(f);
+            Abrechnungsfenster& w = *fenster;
+            const auto stiegenhaus = [&] {
+                const abrechnung::Feld& e = w.rechnung().Ergebnis[std::size_t(f.tab)];
+                const int z = zeileMit(e, QStringLiteral("Treppenhausreinigung"));
+                return z < 0 ? QString() : vb::Format(e.wert(z, 4), QStringLiteral("#,##0.00"));
+            };
+            EXPECT_EQ(stiegenhaus(), f.vorher);
+            EXPECT_EQ(auswahl->editFeld()->text(), f.text.arg(QStringLiteral("offen")));
+
+            d->Execute(QStringLiteral("UPDATE Belegung SET Bis = #%1# WHERE Nr = %2").arg(f.bis.toString(QStringLiteral("MM-dd-yyyy"))).arg(f.belegung),
+                       db::dbFailOnError);
+            QTest::keyClick(auswahl->editFeld(), Qt::Key_Up);
+            QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
+            ASSERT_EQ(w.rechnung().AuswahlZeile[std::size_t(f.tab)], zeile);
+            EXPECT_EQ(w.rechnung().Auswahl[std::size_t(f.tab)].wert(zeile, 11).toInt(), f.tage);
+            EXPECT_EQ(stiegenhaus(), f.nachher);
+            EXPECT_EQ(auswahl->editFeld()->text(), f.text.arg(f.bis.toString(QStringLiteral("dd.MM.yy"))));
+            // "Buchen" hands over what is shown now.
+            EXPECT_EQ(w.stand(f.tab).auswahl.wert(zeile, 4).toDate(), f.bis);
+            const QString statement = ergebnisText(w.rechnung().Ergebnis[std::size_t(f.tab)]);
+            fenster.reset();
+
+            // The same as a window opened afresh.
+            zeigen(f);
+            EXPECT_EQ(ergebnisText(fenster->rechnung().Ergebnis[std::size_t(f.tab)]), statement);
+            fenster.reset();
+        }
+}
+
 namespace {
 
 // One print of the current tab, as the user starts it with Alt+D.
