@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "abrechnung/feld.h"
+#include "platform/db/database.h"
 #include "platform/vb/currency.h"
 
 namespace abrechnung {
@@ -87,6 +88,7 @@ public:
     std::array<bool, 7> WarmwasserFehler{};     // the warm-water share could not be computed
     std::array<int, 7> AuswahlAnzeigeZeilen{};  // rows a selection drop-down shows at once
     std::array<QString, 7> AuswahlText{};       // text of a selection combo
+    std::array<bool, 7> AuswahlErneuert{};      // a row's occupancy dates were read anew: the combo shows them
     std::array<std::array<int, 2>, 7> Spaltenposition{};   // display positions of tab 5/6 columns 2, 3
     // Column layout of tab "Gesamt" chosen by the calculation: per caption, visible and width.
     struct Spaltenbreite {
@@ -157,7 +159,8 @@ public:
     QString GesamtverbrauchSchluessel(int objektTeil, const QDate& bis) const;
     // Drops what the runs keep of the database; the next recompute reads afresh. The window
     // calls it with every change that marks all tabs stale (Ctrl+R, positions, plan figures);
-    // posted bookings and a change of period, mode or year drop it by themselves.
+    // posted bookings and a change of period, mode or year drop it by themselves, and a recompute
+    // drops it whenever a row of the file changed since it was read, here or at another workstation.
     void ZwischenspeicherLeeren();
     // Queries run on the database since the object was made (for the benchmark).
     qint64 abfragen() const { return m_abfragen; }
@@ -184,6 +187,7 @@ private:
     void gebaeudeZeilen(Gesamtlauf& g, int vorlage);
 
     // Reading.
+    void belegungAuffrischen(int Tab, int zeile);
     std::vector<Positionszeile> positionen(const QString& art, const QString& anteilfeld);
     std::vector<std::vector<QVariant>> zeilenLesen(const QString& sql);
     // The same, kept without copying: for the rows of a whole building that each flat reads.
@@ -210,6 +214,7 @@ private:
     QHash<QString, std::shared_ptr<const std::vector<std::vector<QVariant>>>> m_gebaeudezeilen;
     QHash<QString, QHash<qint32, QVariant>> m_wohnungswerte;
     QString m_speicherFuer;                              // period, mode and year the kept values belong to
+    db::Datenstand m_gelesenBei;                         // the file's state the kept values were read in
     QMetaObject::Connection m_buchungen;
     qint64 m_abfragen = 0;
     double m_heizkosten = 0, m_warmwasserkosten = 0;   // of the building, for the statements

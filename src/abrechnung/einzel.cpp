@@ -186,7 +186,7 @@ void Abrechnung::EinzelabrechnungErstellen(int Tab)
         } else {
             zeilenartSchreiben(l, Tab, QStringLiteral("KAR"), QStringLiteral("Ausgaben aus der Instandhaltungsrücklage"), {}, false, false);
             l.sminusH = true;
-            zeilenartSchreiben(l, Tab, QStringLiteral("RL7"), {}, QStringLiteral("Eigentümeranteil"), false, false);
+            zeilenartSchreiben(l, Tab, QStringLiteral("RL7"), QStringLiteral("Entnahmen aus der Instandhaltungsrücklage"), QStringLiteral("Eigentümeranteil"), false, false);
             zeilenartSchreiben(l, Tab, QStringLiteral("FAR"), QStringLiteral("Summe Ausgaben aus der Instandhaltungsrücklage"), {}, false, false);
         }
         VerbrauchAlleBelegungen = false;

@@ -22,10 +22,15 @@ void Abrechnung::AbrechnungAktualisieren(int Tab)
                              .arg(PeriodeVon.toString(Qt::ISODate), PeriodeBis.toString(Qt::ISODate))
                              .arg(Auswertungsart)
                              .arg(AbrechnungsJahr);
-    if (fuer != m_speicherFuer) {
+    // What earlier recomputes read serves only while the file holds the same rows: a flat's
+    // area, a reading or an occupancy changed since, in another window or at another
+    // workstation, is read again.
+    const db::Datenstand stand = mandant().Hauptdatenbank.datenstand();
+    if (fuer != m_speicherFuer || !stand.gleich(m_gelesenBei)) {
         ZwischenspeicherLeeren();
         m_speicherFuer = fuer;
     }
+    m_gelesenBei = stand;
 
     Feld& e = Ergebnis[std::size_t(Tab)];
     const Feld& a = Auswahl[std::size_t(Tab)];

@@ -168,11 +168,43 @@ void Abrechnung::BelegungSetzen(int Tab, int AuswahlZeile)
     AktWohnungNr = qint32(zahl(a.wert(AuswahlZeile, 6)));
     AktOPKontoNr = text(a.wert(AuswahlZeile, 9));
     AktBelegungNr = qint32(zahl(a.wert(AuswahlZeile, 10)));
+    belegungAuffrischen(Tab, AuswahlZeile);
     Belegungstage = BelegungstageErmitteln(a.wert(AuswahlZeile, 3), a.wert(AuswahlZeile, 4), Tab == 0);
     a.setzen(AuswahlZeile, 11, Belegungstage);
     a.setzen(AuswahlZeile, 12, MieterBelegungstage);
     AktBelegungVon = a.wert(AuswahlZeile, 3);
     AktBelegungBis = a.wert(AuswahlZeile, 4);
+}
+
+// The list is filled with the period; an occupancy's dates changed since (a tenant who moved out,
+// here or at another workstation) are taken as stored now, by the statement, its posting and the
+// list's text alike. An occupancy no longer stored keeps what the list holds.
+void Abrechnung::belegungAuffrischen(int Tab, int zeile)
+{
+    Feld& a = Auswahl[std::size_t(Tab)];
+    const QString alle = QStringLiteral("SELECT Nr, Von, Bis FROM Belegung");
+    auto it = m_wohnungswerte.find(alle);
+    if (it == m_wohnungswerte.end()) {
+        QHash<qint32, QVariant> werte;
+        for (const auto& z : zeilenLesen(alle)) werte.insert(qint32(zahl(z[0])), QVariantList{z[1], z[2]});
+        m_zeilen.remove(alle);
+        it = m_wohnungswerte.insert(alle, werte);
+    }
+    const auto gespeichert = it->constFind(qint32(zahl(a.wert(zeile, 10))));
+    if (gespeichert == it->constEnd()) return;
+    const QVariantList daten = gespeichert->toList();
+    const QDate von = datum(daten[0]), bis = datum(daten[1]);
+    if (von == datum(a.wert(zeile, 3)) && bis == datum(a.wert(zeile, 4))) return;
+    a.setzen(zeile, 3, daten[0]);
+    a.setzen(zeile, 4, daten[1]);
+    // As the list's query writes it; a missing name or start leaves no text, as there.
+    QVariant anzeige;
+    if (!vb::IsNull(a.wert(zeile, 0)) && !vb::IsNull(a.wert(zeile, 2)) && von.isValid())
+        anzeige = text(a.wert(zeile, 0)) + QStringLiteral(" [") + text(a.wert(zeile, 2)) + QStringLiteral(" von: ")
+                  + von.toString(QStringLiteral("dd.MM.yy")) + QStringLiteral(" - ")
+                  + (bis.isValid() ? bis.toString(QStringLiteral("dd.MM.yy")) : QStringLiteral("offen")) + QStringLiteral("]");
+    a.setzen(zeile, 5, anzeige);
+    AuswahlErneuert[std::size_t(Tab)] = true;
 }
 
 qint32 Abrechnung::BelegungstageErmitteln(const QVariant& Von, const QVariant& Bis, bool MitMieterTagen)

@@ -113,8 +113,7 @@ bool ImportArtMoeglich(int art, int format)
 const QStringList& ImportOhneArten()
 {
     static const QStringList a = QStringLiteral(
-                                     "RL1 RL2 RL3 RL4 RL5 RL6 RL7 RL8 KAM FAM KAE FAE KEE FEE KEM FEM TSM TSE KAR FAR EAE AAE EAM AAM "
-                                     "KUW FUW KNW FNW KEW FEW TSW TNW ETW ATW KRL KRS ETI ATI KBR TRE")
+                                     "RL1 RL2 RL3 RL4 RL5 RL6 RL7 RL8 KAM FAM KAE FAE KEE FEE KEM FEM TSM TSE KAR FAR EAE AAE EAM AAM")
                                      .split(QLatin1Char(' '), Qt::SkipEmptyParts);
     return a;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <QHash>
 #include <QRegularExpression>
 #include <span>
@@ -129,11 +130,37 @@ QList<Auswertungsspalte> saldenSpalten(const QString& nr, const QString& nrRepor
 // month table of each account, without a query per account. They come from the month sums kept
 // beside the journal, in one pass over the years' months; where those cannot say them exactly,
 // from one pass over the journal per role an account can have in a booking.
-// An account whose figures go beyond what an amount holds fails only the list that shows it: its
-// error is kept and raised when its rows are asked for.
+// A month whose figures go beyond what an amount holds (or an opening balance that does) fails only
+// the ranges that take it in: its error is kept with the month and raised when a sum over it is
+// asked for.
 class Jahreswerte {
 public:
     using Tabelle = std::array<std::array<Currency, 2>, 13>;
+    // The error each row of a year's table gave, for the few accounts that have one.
+    using Fehlerzeilen = std::array<std::optional<vb::Laufzeitfehler>, 13>;
+
+    // One account's rows of a booking year.
+    class Konto {
+    public:
+        Konto() = default;
+        Konto(const Tabelle* t, const Fehlerzeilen* f) : m_t(t), m_f(f) {}
+        // Debit (seite 0) or credit (1) of rows von..bis; raises the error of a row among them.
+        Currency summe(int von, int bis, int seite) const
+        {
+            Currency s;
+            if (!m_t) return s;
+            const int a = std::max(von, 0), b = std::min(bis, 12);
+            if (m_f)
+                for (int m = a; m <= b; ++m)
+                    if (const auto& f = (*m_f)[std::size_t(m)]) throw *f;
+            for (int m = a; m <= b; ++m) s += (*m_t)[std::size_t(m)][std::size_t(seite)];
+            return s;
+        }
+
+    private:
+        const Tabelle* m_t = nullptr;
+        const Fehlerzeilen* m_f = nullptr;
+    };
 
     Jahreswerte() = default;
     // The booking years erstes..letztes (at most two).
@@ -159,7 +186,7 @@ public:
                 if (m_eroeffnet.size() < m_tabellen.size()) m_eroeffnet.resize(m_tabellen.size());
                 if (m_eroeffnet[platz]) return;
                 m_eroeffnet[platz] = true;
-                kontoSchritt(k, [&] { m_tabellen[platz][0] = {alsGeld(w.Wert(2)), alsGeld(w.Wert(3))}; });
+                kontoSchritt(k, jahr, 0, [&] { m_tabellen[platz][0] = {alsGeld(w.Wert(2)), alsGeld(w.Wert(3))}; });
             });
         }
         // The fiscal years' months in their order. Each month of an account comes once: only the
@@ -185,7 +212,7 @@ public:
                 QStringLiteral(" AND (ISNULL(Ausgangskonto) OR UStKonto <> Ausgangskonto) AND (ISNULL(Gegenkonto) OR UStKonto <> "
                                "Gegenkonto) GROUP BY UStKonto") + gruppe};
         for (const QString& q : sql) {
-            // Each value taken only when asked for: a sum beyond an amount's range stays its account's.
+            // Each value taken only when asked for: a sum beyond an amount's range stays its month's.
             db::Recordset rs = d.OpenRecordset(q, db::dbOpenForwardOnly, db::dbReadOnly);
             db::durchlaufen(rs, [&](const db::Zeilenwerte& w) {
                 const QVariant k = w.Wert(0);
@@ -194,7 +221,7 @@ public:
                 const int jahr = gj.buchungsjahr(QDate(vb::CInt(w.Wert(1)), monat, 1)), f = gj.fiskalMonat(monat);
                 if (jahr < m_erstes || jahr >= m_erstes + m_jahre || f < 1 || f > 12) return;
                 const QString nr = k.toString();
-                kontoSchritt(nr, [&] {
+                kontoSchritt(nr, jahr, f, [&] {
                     auto& zelle = tabelle(nr, jahr)[std::size_t(f)];
                     zelle[0] += alsGeld(w.Wert(3));
                     zelle[1] += alsGeld(w.Wert(4));
@@ -203,23 +230,13 @@ public:
         }
     }
 
-    // One account's rows of a booking year; null for an account without any. Raises the error its
-    // figures gave.
-    const Tabelle* konto(const QString& nr, int jahr) const
+    // One account's rows of a booking year; empty for an account without any.
+    Konto konto(const QString& nr, int jahr) const
     {
-        if (const auto f = m_fehler.constFind(nr); f != m_fehler.constEnd()) throw *f;
         const auto it = m_platz.constFind(nr);
-        if (it == m_platz.constEnd() || jahr < m_erstes || jahr >= m_erstes + m_jahre) return nullptr;
-        return &m_tabellen[std::size_t(*it + jahr - m_erstes)];
-    }
-
-    // Debit (seite 0) or credit (1) of rows von..bis.
-    static Currency summe(const Tabelle* t, int von, int bis, int seite)
-    {
-        Currency s;
-        if (!t) return s;
-        for (int m = std::max(von, 0); m <= std::min(bis, 12); ++m) s += (*t)[std::size_t(m)][std::size_t(seite)];
-        return s;
+        if (it == m_platz.constEnd() || jahr < m_erstes || jahr >= m_erstes + m_jahre) return {};
+        const auto f = m_fehler.constFind(nr);
+        return {&m_tabellen[std::size_t(*it + jahr - m_erstes)], f == m_fehler.constEnd() ? nullptr : &(*f)[std::size_t(jahr - m_erstes)]};
     }
 
     ~Jahreswerte()
@@ -251,16 +268,17 @@ private:
     }
     Tabelle& tabelle(const QString& nr, int jahr) { return tabellen(nr)[jahr - m_erstes]; }
 
-    // Runs one step of an account's figures; a value beyond an amount's range is kept as the
-    // account's error instead of ending the whole reading. An account that failed takes no more.
+    // Runs one step of row `zeile` of an account's year; a value beyond an amount's range is kept
+    // as that row's error instead of ending the whole reading. A row that failed takes no more.
     template <class Schritt>
-    void kontoSchritt(const QString& nr, Schritt&& schritt)
+    void kontoSchritt(const QString& nr, int jahr, int zeile, Schritt&& schritt)
     {
-        if (m_fehler.contains(nr)) return;
+        const auto j = std::size_t(jahr - m_erstes), z = std::size_t(zeile);
+        if (const auto f = m_fehler.constFind(nr); f != m_fehler.constEnd() && (*f)[j][z]) return;
         try {
             schritt();
         } catch (const vb::Laufzeitfehler& e) {
-            m_fehler.insert(nr, e);
+            m_fehler[nr][j][z] = e;
         }
     }
 
@@ -268,7 +286,7 @@ private:
     QHash<QString, qsizetype> m_platz;   // an account's first table in m_tabellen
     std::vector<Tabelle> m_tabellen;
     std::vector<bool> m_eroeffnet;       // per table: its opening balance read
-    QHash<QString, vb::Laufzeitfehler> m_fehler;
+    QHash<QString, std::array<Fehlerzeilen, 2>> m_fehler;   // by account, per year
 };
 
 } // namespace
@@ -345,11 +363,11 @@ Auswertung bwaErmitteln(db::Recordset& konten, const BwaAuswahl& a, int jahr, in
         if (!ausVerbindung) {
             // debit − credit for expenses, credit − debit for revenue
             const int plus = aufwandsKonto ? 0 : 1, minus = 1 - plus;
-            const Jahreswerte::Tabelle* t = werte.konto(nr, jahr);
-            v = Jahreswerte::summe(t, von, bis, plus) - Jahreswerte::summe(t, von, bis, minus);
+            const Jahreswerte::Konto t = werte.konto(nr, jahr);
+            v = t.summe(von, bis, plus) - t.summe(von, bis, minus);
             if (z) {
-                const Jahreswerte::Tabelle* t0 = werte.konto(nr, jahr - 1);
-                u = Jahreswerte::summe(t0, von, bis, plus) - Jahreswerte::summe(t0, von, bis, minus);
+                const Jahreswerte::Konto t0 = werte.konto(nr, jahr - 1);
+                u = t0.summe(von, bis, plus) - t0.summe(von, bis, minus);
             }
         } else if (KontenwerteLaden(nr, jahr, ausVerbindung)) {
             v = KontowertSumme(von, bis, aufwandsKonto);
@@ -461,9 +479,8 @@ Auswertung susaErmitteln(db::Recordset& konten, int jahr, int von, int bis, bool
         std::array<Currency, 4> w{};
         const QString nr = text(f, 1);
         if (quelle == 0) {
-            const Jahreswerte::Tabelle* t = werte.konto(nr, jahr);
-            w = {Jahreswerte::summe(t, 0, von - 1, 0), Jahreswerte::summe(t, 0, von - 1, 1), Jahreswerte::summe(t, von, bis, 0),
-                 Jahreswerte::summe(t, von, bis, 1)};
+            const Jahreswerte::Konto t = werte.konto(nr, jahr);
+            w = {t.summe(0, von - 1, 0), t.summe(0, von - 1, 1), t.summe(von, bis, 0), t.summe(von, bis, 1)};
         } else {
             KontenwerteInFeld(nr, jahr, von, bis, quelle, w);
         }

@@ -611,6 +611,35 @@ TEST_F(Abrechnungen, ReserveOverview)
     EXPECT_EQ(f.wert(rl6 + 1, L(0)).toString(), QStringLiteral("L"));
 }
 
+// The owner's annual statement lists the withdrawals from the reserve after its result, under the
+// line codes' own texts where the rows have none, and they do not enter the result.
+TEST_F(Abrechnungen, OwnersStatementListsTheReserveWithdrawalsUnderTheirDefaultTexts)
+{
+    belegung(1, 1, QStringLiteral("E"), QDate(2010, 1, 1), {}, 1);
+    position(120, 20, QStringLiteral("KAR"), QString());
+    position(121, 21, QStringLiteral("RL7"), QString(),
+             {{QStringLiteral("Eigentümeranteil"), 100}, {QStringLiteral("Eigentümerschlüssel1"), QStringLiteral("Miteigentumsanteil")},
+              {QStringLiteral("ArtEigentümerschlüssel1"), 0}});
+    position(122, 22, QStringLiteral("FAR"), QString());
+    konto(QStringLiteral("4900"), QStringLiteral("A"), QVariant());
+    kosten(QDate(2020, 5, 1), QStringLiteral("4900"), 2000, 1);
+    sql(QStringLiteral("UPDATE Journal SET [Rücklagenausgabe] = True WHERE LfdNr = %1").arg(m_lfd));
+    zeitraum(j20, e20);
+    rechnen(0, auswahlZeile(0, 1));
+    const auto& f = e(0);
+    // Co-ownership share 100 of 1,000: 2,000.00 × 100/1,000 = 200.00, after the result line and its empty line.
+    const int tse = a.ErgebnisZeile[0];
+    ASSERT_GE(tse, 0);
+    EXPECT_EQ(euro(f.wert(tse, 6).toDouble()), euro(0));
+    QStringList danach;
+    for (int z = tse + 2; z <= f.obersteZeile(); ++z)
+        danach << f.wert(z, L(0)).toString() + QLatin1Char('|') + f.wert(z, 0).toString() + QLatin1Char('|')
+                      + QString::number(zelle(f.wert(z, 6)).toDouble(), 'f', 2);
+    EXPECT_EQ(danach, (QStringList{"KAR|Ausgaben aus der Instandhaltungsrücklage|0.00",
+                                   "RL7|Entnahmen aus der Instandhaltungsrücklage|200.00",
+                                   "FAR|Summe Ausgaben aus der Instandhaltungsrücklage|200.00"}));
+}
+
 } // namespace
 
 namespace {

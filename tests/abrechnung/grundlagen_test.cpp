@@ -84,10 +84,10 @@ TEST_F(Grundlagen, SelectionListsShowPersonsAndOverlapOnly)
     EXPECT_EQ(a.Auswahl[2].wert(0, 1).toInt(), 1);
 }
 
-TEST_F(Grundlagen, BookingFollowsTheMonthLockOfThePeriodsEndReadOncePerRun)
+TEST_F(Grundlagen, BookingFollowsTheMonthLockOfThePeriodsEndAsStored)
 {
-    // The lock is read with the values kept for the period: a month locked meanwhile counts from
-    // the next run on (a booking changed, a refresh, another period).
+    // The lock is read with the values kept while the file stays as it is: a month locked
+    // meanwhile counts at the next recompute.
     position(1, 1, QStringLiteral("KAM"), QString());
     zeitraum(j20, e20, 0);
     rechnen(0);
@@ -97,8 +97,7 @@ TEST_F(Grundlagen, BookingFollowsTheMonthLockOfThePeriodsEndReadOncePerRun)
     gesperrt[12] = true;
     posting::MonatSperrenSpeichern(gesperrt);
     rechnen(0, 1);
-    EXPECT_TRUE(a.BuchenMoeglich[0]);
-    a.ZwischenspeicherLeeren();
+    EXPECT_FALSE(a.BuchenMoeglich[0]);
     rechnen(0);
     EXPECT_FALSE(a.BuchenMoeglich[0]);
     zeitraum(j20, QDate(2020, 11, 30), 0);

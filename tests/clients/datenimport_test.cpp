@@ -65,6 +65,10 @@ protected:
     int positionA = 0, positionW = 0;
 };
 
+// The settlement rows an import never copies: the reserve rows and the fixed text rows.
+const QStringList kNieKopiert{"RL1", "RL2", "RL3", "RL4", "RL5", "RL6", "RL7", "RL8", "KAM", "FAM", "KAE", "FAE",
+                              "KEE", "FEE", "KEM", "FEM", "TSM", "TSE", "KAR", "FAR", "EAE", "AAE", "EAM", "AAM"};
+
 std::array<bool, kImportArten> alle()
 {
     std::array<bool, kImportArten> a;
@@ -83,7 +87,7 @@ TEST_F(Import, JedeArtAusDemBeispielMitIntaktenVerweisen)
     const int konten = dort(QStringLiteral("SELECT COUNT(*) FROM Konten")).toInt();
     const int zusatzwerte = dort(QStringLiteral("SELECT COUNT(*) FROM Zusatzwerte")).toInt();
     const int stellen = dort(QStringLiteral("SELECT COUNT(*) FROM Verbrauchsstellen")).toInt();
-    const QString ohne = QStringLiteral("'") + ImportOhneArten().join(QStringLiteral("','")) + QStringLiteral("'");
+    const QString ohne = QStringLiteral("'") + kNieKopiert.join(QStringLiteral("','")) + QStringLiteral("'");
     const int positionen = dort(QStringLiteral("SELECT COUNT(*) FROM Abrechnungspositionen WHERE Art NOT IN (%1)").arg(ohne)).toInt();
     struct Erwartet {
         int neu, vorhanden;
@@ -130,6 +134,42 @@ TEST_F(Import, JedeArtAusDemBeispielMitIntaktenVerweisen)
     ASSERT_TRUE(zwei);
     for (int k = 0; k < kImportArten; ++k) EXPECT_EQ((*zwei)[size_t(k)].neu, 0) << k;
     EXPECT_EQ(hier(QStringLiteral("SELECT COUNT(*) FROM Dauerbuchungen")).toInt(), 12);
+}
+
+// A new client takes every settlement row of the sample, its budget plan's and reserve
+// overview's text rows among them, but the rows of the 24 codes, which count as present.
+TEST_F(Import, EinNeuerMandantErhaeltJedeAbrechnungszeileAusserDenVierundzwanzig)
+{
+    std::array<bool, kImportArten> arten{};
+    arten[2] = true;
+    ui::ScriptedScope s;
+    const auto z = DatenImportAusfuehren(quelle, 2, arten);
+    ASSERT_TRUE(z);
+    const auto zeilen = [](db::Database& d) {
+        QStringList r;
+        db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT Art, Text FROM Abrechnungspositionen WHERE Text IS NULL OR Text <> 'Eigene' "
+                                                          "ORDER BY Art, Text"),
+                                           db::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) r << rs.Fields(0).Value().toString() + QLatin1Char('/') + rs.Fields(1).Value().toString();
+        return r;
+    };
+    db::Database d = db::workspace().OpenDatabase(quelle, false, true);
+    const QStringList dortZeilen = zeilen(d);
+    d.Close();
+    QStringList erwartet;
+    int ohne = 0;
+    for (const QString& z : dortZeilen) {
+        if (kNieKopiert.contains(z.section(QLatin1Char('/'), 0, 0))) ++ohne;
+        else erwartet << z;
+    }
+    // The sample holds each of the 24 and the text rows of the budget plan and the reserve overview.
+    ASSERT_EQ(ohne, 24);
+    for (const char* art : {"KUW", "FUW", "KNW", "FNW", "KEW", "FEW", "TSW", "TNW", "ETW", "ATW", "KRL", "KRS", "ETI", "ATI", "KBR", "TRE"})
+        EXPECT_TRUE(erwartet.join(QLatin1Char(' ')).contains(QLatin1String(art) + QLatin1Char('/'))) << art;
+    EXPECT_EQ(zeilen(mandant().Hauptdatenbank), erwartet);
+    EXPECT_EQ((*z)[2].neu, erwartet.size());
+    EXPECT_EQ((*z)[2].vorhanden, 24);
+    EXPECT_EQ((*z)[2].fehler, 0);
 }
 
 TEST_F(Import, ZusammenfassungNurDerErlaubtenArten)

@@ -13,6 +13,8 @@
 #include "platform/vb/laufzeitfehler.h"
 #include "posting/kontensummen.h"
 
+#include <functional>
+
 using namespace listen;
 
 namespace {
@@ -270,6 +272,59 @@ TEST_F(Auswertungen, AnAccountAtTheCurrencysBoundFailsOnlyTheListsThatShowIt)
                 EXPECT_EQ(f.nummer, vb::Ueberlauf);
             }
         }
+    }
+}
+
+// A month beyond the currency's bound (June of 1210 and of its contra account 8200: the bound
+// itself and 1,350.00 more) fails only the ranges that take it in, the totals list's balance
+// brought forward among them; every other range lists both accounts as the journal gives them.
+TEST_F(Auswertungen, AMonthBeyondTheCurrencysBoundFailsOnlyTheRangesThatTakeItIn)
+{
+    ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart, QXVerbindung) VALUES ('1210', 'Girokonto', 'B', False)"));
+    ausfuehren(QStringLiteral("INSERT INTO Konten (KontoNr, Bezeichnung, Kontoart, QXVerbindung) VALUES ('8200', 'Sondererlöse', 'E', False)"));
+    ausfuehren(QStringLiteral("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll, ABHaben) VALUES ('1210', 2020, 42300, 0)"));
+    buchen({40, QDate(2020, 2, 15), "1210", "8200", {}, 1350, 1350, 0, false, {}, {}, {}, {}});
+    buchen({41, QDate(2019, 3, 1), "1210", "8200", {}, 500, 500, 0, false, {}, {}, {}, {}});
+    roh(datenbank(), "INSERT INTO Journal (LfdNr, Belegdatum, Ausgangskonto, Gegenkonto, Brutto, Netto, UStBetrag, EA) VALUES "
+                     "(42, '2020-06-10', '1210', '8200', 922337203685477.5807, 922337203685477.5807, 0, 0), "
+                     "(43, '2020-06-20', '1210', '8200', 1350, 1350, 0, 0)");
+    const auto nur = [](const QStringList& zeilen, int von = 0) {
+        QStringList r;
+        for (const QString& z : zeilen)
+            if (z.section(QLatin1Char('|'), von, von) == u"1210" || z.section(QLatin1Char('|'), von, von) == u"8200") r << z;
+        return r;
+    };
+    const auto ueberlauf = [](const std::function<void()>& liste) {
+        try {
+            liste();
+            ADD_FAILURE() << "no error";
+        } catch (const vb::NummerFehler& f) {
+            EXPECT_EQ(f.nummer, vb::Ueberlauf);
+        }
+    };
+    // Totals and balances: opening 42,300.00 debit, February 1,350.00; 8200 its credit.
+    const QStringList vorJuni{"1210|42300.00|1350.00|0.00|43650.00", "8200|0.00|0.00|1350.00|-1350.00"};
+    for (const auto& [von, bis] : {std::pair{1, 3}, std::pair{1, 5}, std::pair{2, 2}}) {
+        SCOPED_TRACE(testing::Message() << "totals " << von << "-" << bis);
+        EXPECT_EQ(nur(zeilen(susa(von, bis), {0, 3, 4, 5, 6})), vorJuni);
+    }
+    EXPECT_EQ(nur(zeilen(susa(3, 5), {0, 3, 4, 5, 6})), (QStringList{"1210|43650.00|0.00|0.00|43650.00", "8200|-1350.00|0.00|0.00|-1350.00"}));
+    for (const auto& [von, bis] : {std::pair{1, 12}, std::pair{4, 6}, std::pair{6, 6}, std::pair{7, 12}}) {
+        SCOPED_TRACE(testing::Message() << "totals " << von << "-" << bis);
+        const int v = von, b = bis;
+        ueberlauf([&] { susa(v, b); });
+    }
+    // The evaluation sums the months asked for only: 8200 1,350.00 against 500.00 the year before
+    // (+850.00, +170 %) up to May, nothing after June.
+    EXPECT_EQ(nur(zeilen(bwa({0, false, false, true}, 1, 3), {1, 3, 4, 5, 6})), QStringList{"8200|1350.00|500.00|850.00|1.7000"});
+    EXPECT_EQ(nur(zeilen(bwa({0, false, false, true}, 1, 5), {1, 3, 4, 5, 6})), QStringList{"8200|1350.00|500.00|850.00|1.7000"});
+    EXPECT_EQ(nur(zeilen(bwa({0, true, false, true}, 1, 3), {1, 3}), 0), QStringList{"8200|1350.00"});
+    EXPECT_EQ(nur(zeilen(bwa({0, false, false, false}, 7, 12), {1, 3, 4}), 0), QStringList{"8200|0.00|0.00"});
+    for (const auto& [von, bis] : {std::pair{1, 12}, std::pair{6, 6}, std::pair{4, 9}}) {
+        SCOPED_TRACE(testing::Message() << "evaluation " << von << "-" << bis);
+        const int v = von, b = bis;
+        ueberlauf([&] { bwa({0, false, false, true}, v, b); });
+        ueberlauf([&] { bwa({0, true, false, true}, v, b); });
     }
 }
 

@@ -675,7 +675,8 @@ void Abrechnungsfenster::AbrechnungAktualisieren(int t)
                 if (k >= 0) gruppeEinblenden(t, 4 + (t == 0 ? 5 : 4) * k);
             }
         }
-        if (t == 1 && m_a.Auswahl[1].hatZeilen()) auswahlZeigen(1);
+        if ((t == 1 && m_a.Auswahl[1].hatZeilen()) || (t == 0 && m_a.AuswahlErneuert[0])) auswahlZeigen(t);
+        if (t <= 1) m_a.AuswahlErneuert[i] = false;
     }
     setWindowTitle(m_a.Fenstertitel);
     for (int k = 0; k < 2; ++k)

@@ -52,7 +52,9 @@ QSet<DatabaseImpl*>& offeneImpls()
 
 DatabaseImpl::DatabaseImpl()
 {
+    static quint64 zaehler = 0;
     QMutexLocker l(&verbindungenSperre);
+    nummer = ++zaehler;
     offeneImpls().insert(this);
 }
 
@@ -318,6 +320,24 @@ bool Database::Updatable() const
 bool Database::exklusiv() const { return m_impl && m_impl->exklusiv; }
 bool Database::isOpen() const { return m_impl && m_impl->con; }
 sqlite3* Database::sqliteHandle() const { return m_impl ? m_impl->con : nullptr; }
+
+Datenstand Database::datenstand() const
+{
+    Datenstand s;
+    if (!m_impl || !m_impl->con) return s;
+    // Inside a transaction the rows read may still be rolled back: such a state is kept by nobody.
+    if (!sqlite3_get_autocommit(m_impl->con)) return s;
+    try {
+        Anweisung a = Anweisung::wiederverwendet(m_impl->con, QStringLiteral("PRAGMA data_version"));
+        if (!a.schritt()) return s;
+        s.version = sqlite3_column_int64(a.st(), 0);
+    } catch (const Fehler&) {
+        return s;
+    }
+    s.aenderungen = sqlite3_total_changes64(m_impl->con);
+    s.verbindung = m_impl->nummer;
+    return s;
+}
 
 SchemaBehalten::SchemaBehalten(const Database& datenbank) : m_impl(datenbank.implShared())
 {

@@ -20,6 +20,20 @@ namespace db {
 
 namespace detail { struct DatabaseImpl; }
 
+// One state of a database's rows as this connection sees it: equal for two moments between which
+// no row was changed, neither through this connection nor by any other one committing to the
+// file. What a reader keeps of the rows may serve as long as the state stays the same.
+struct Datenstand {
+    quint64 verbindung = 0;   // which connection: a count of opens, never reused
+    qint64 version = -1;      // the engine's data version: moves with other connections' commits
+    qint64 aenderungen = -1;  // rows this connection has changed since it was opened
+    // Equal states; a state taken inside an open transaction, or of no open database, equals none.
+    bool gleich(const Datenstand& o) const
+    {
+        return verbindung != 0 && verbindung == o.verbindung && version == o.version && aenderungen == o.aenderungen;
+    }
+};
+
 // The first row of a SELECT as Database::ersteZeile reads it.
 struct ErsteZeile {
     bool vorhanden = false;    // false: the query returned no row
@@ -57,6 +71,9 @@ public:
     ErsteZeile ersteZeile(const QString& select);
 
     TableDefCollection TableDefs() const;
+
+    // The state of the rows now (see Datenstand); one light statement, no rows read.
+    Datenstand datenstand() const;
 
     // Frees read locks of idle cursors (dbFreeLocks); nothing to do over SQLite.
     void Idle(int aktion = 0);

@@ -132,6 +132,7 @@ struct Vorlage;
 // ---- database --------------------------------------------------------------------------------
 struct DatabaseImpl : std::enable_shared_from_this<DatabaseImpl> {
     sqlite3* con = nullptr;
+    quint64 nummer = 0;            // this open's number in the process, for Datenstand
     QString pfad;
     QString kanonisch;             // the file behind the path, to tell two opens of one file apart
     bool exklusiv = false;

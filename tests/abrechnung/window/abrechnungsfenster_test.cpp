@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 #include "abrechnung/window/abrechnungsfenster.h"
@@ -310,6 +311,193 @@ TEST_F(AbrechnungsfensterTest, PostingHandsOverTheShownStatement)
     EXPECT_EQ(int(auftraege[1].zeilen.size()), (mieter - 22) / 4);
     EXPECT_EQ(auftraege[1].art, 1);
     EXPECT_TRUE(antworten->texte().isEmpty());
+}
+
+namespace {
+
+// Every cell of a result, amounts in full.
+QString ergebnisText(const abrechnung::Feld& f)
+{
+    QStringList zeilen;
+    for (int z = 0; z < f.zeilen(); ++z) {
+        QStringList zellen;
+        for (int s = 0; s < f.spalten(); ++s) {
+            const QVariant w = f.wert(z, s);
+            zellen << (w.metaType() == QMetaType::fromType<vb::Currency>() ? w.value<vb::Currency>().toInvariantString() : w.toString());
+        }
+        zeilen << zellen.join(QLatin1Char('|'));
+    }
+    return zeilen.join(QLatin1Char('\n'));
+}
+
+// Row of a result whose first column reads `text`; -1 when none.
+int zeileMit(const abrechnung::Feld& f, const QString& text)
+{
+    for (int z = 0; z < f.zeilen(); ++z)
+        if (f.wert(z, 0).toString() == text) return z;
+    return -1;
+}
+
+} // namespace
+
+// Abrechnung stays open while a flat's area, a meter reading or an occupancy changes, in another
+// window of this workstation or at another one. Choosing another flat and the first one again
+// shows its statement computed from the data as they are now, and so does the building total at
+// its next recompute: the same figures a window opened afresh shows.
+TEST_F(AbrechnungsfensterTest, ARecomputeReadsTheDataAsTheyAreNow)
+{
+    db::Database andere = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
+    struct Fall {
+        const char* name;
+        int belegung;   // the owner's occupancy whose statement is shown
+        QString aenderung[2];
+        // A figure of the statement worked out by hand from the change (this workstation, the other).
+        std::function<void(Abrechnungsfenster&, int)> pruefen;
+    };
+    const auto einheiten = [](const char* position, double flaeche) {
+        return [=](Abrechnungsfenster& w, int) {
+            const abrechnung::Feld& e = w.rechnung().Ergebnis[0];
+            const int z = zeileMit(e, QString::fromUtf8(position));
+            ASSERT_GE(z, 0) << position;
+            EXPECT_DOUBLE_EQ(e.wert(z, 3).toDouble(), flaeche);
+        };
+    };
+    const Fall faelle[] = {
+        // WE 01's floor area, 68.4 m² before.
+        {"area", 1, {QStringLiteral("UPDATE Wohnung SET [Wohnfläche] = 80 WHERE Nr = 1"), QStringLiteral("UPDATE Wohnung SET [Wohnfläche] = 85 WHERE Nr = 1")},
+         [&](Abrechnungsfenster& w, int k) { einheiten("Treppenhausreinigung", k == 0 ? 80 : 85)(w, k); }},
+        // WE 01's cold water, 48.2 m³ before.
+        {"reading", 1,
+         {QStringLiteral("UPDATE Verbrauchswerte SET Verbrauch = 60 WHERE Nr = 3"), QStringLiteral("UPDATE Verbrauchswerte SET Verbrauch = 65 WHERE Nr = 3")},
+         [&](Abrechnungsfenster& w, int k) { einheiten("Wasser und Abwasser", k == 0 ? 60 : 65)(w, k); }},
+        // WE 05 was let 90 days of 2026 until 31.03. and 214 from 01.06.; the new tenant moves in
+        // on 01.07. (184 days), then on 01.08. (153 days).
+        {"occupancy", 6,
+         {QStringLiteral("UPDATE Belegung SET Von = #07-01-2026# WHERE Nr = 14"), QStringLiteral("UPDATE Belegung SET Von = #08-01-2026# WHERE Nr = 14")},
+         [](Abrechnungsfenster& w, int k) {
+             const auto& a = w.rechnung().Auswahl[0];
+             EXPECT_EQ(a.wert(w.rechnung().AuswahlZeile[0], 12).toInt(), k == 0 ? 90 + 184 : 90 + 153);
+         }},
+    };
+    // The statement of the occupancy chosen with the arrow keys, and the building total.
+    auto zeigen = [&](int belegung) {
+        Abrechnungsfenster& w = oeffnen(0);
+        const abrechnung::Feld& liste = w.rechnung().Auswahl[0];
+        int zeile = -1;
+        for (int z = 0; z < liste.zeilen(); ++z)
+            if (liste.wert(z, 10).toInt() == belegung) zeile = z;
+        EXPECT_GE(zeile, 0);
+        auto* auswahl = kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_0"));
+        auswahl->setFocus();
+        for (int i = 0; i < zeile; ++i) QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
+        EXPECT_EQ(w.rechnung().AuswahlZeile[0], zeile);
+        tabKlicken(2);
+        EXPECT_TRUE(w.rechnung().TabAktuell[2]);
+        tabKlicken(0);
+        return std::pair{zeile, std::pair{ergebnisText(w.rechnung().Ergebnis[0]), ergebnisText(w.rechnung().Ergebnis[2])}};
+    };
+    for (int k = 0; k < 2; ++k)
+        for (const Fall& fall : faelle) {
+            SCOPED_TRACE(std::string(fall.name) + (k == 0 ? ", this workstation" : ", another workstation"));
+            const auto [zeile, vorher] = zeigen(fall.belegung);
+            Abrechnungsfenster& w = *fenster;
+            (k == 0 ? mandant().Hauptdatenbank : andere).Execute(fall.aenderung[k], db::dbFailOnError);
+
+            // Another flat chosen, and the first one again.
+            auto* auswahl = kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_0"));
+            auswahl->setFocus();
+            QTest::keyClick(auswahl->editFeld(), zeile > 0 ? Qt::Key_Up : Qt::Key_Down);
+            QTest::keyClick(auswahl->editFeld(), zeile > 0 ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_EQ(w.rechnung().AuswahlZeile[0], zeile);
+            const QString statement = ergebnisText(w.rechnung().Ergebnis[0]);
+            EXPECT_NE(statement, vorher.first);
+            fall.pruefen(w, k);
+            // For review: TORVALA_BILDSCHIRMFOTO=<file.png> (the last case's statement).
+            if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) w.grab().save(foto);
+
+            // The building total at its next recompute: an option of its tab clicked on and off.
+            tabKlicken(2);
+            auto* belegungsdaten = kind<QCheckBox>(QStringLiteral("Vx3dCheck4"));
+            QTest::mouseClick(belegungsdaten, Qt::LeftButton, {}, QPoint(5, belegungsdaten->height() / 2));
+            QTest::mouseClick(belegungsdaten, Qt::LeftButton, {}, QPoint(5, belegungsdaten->height() / 2));
+            ASSERT_FALSE(belegungsdaten->isChecked());
+            const QString gesamt = ergebnisText(w.rechnung().Ergebnis[2]);
+            EXPECT_NE(gesamt, vorher.second);
+
+            const auto [neuZeile, frisch] = zeigen(fall.belegung);
+            EXPECT_EQ(statement, frisch.first);
+            EXPECT_EQ(gesamt, frisch.second);
+            fenster.reset();
+        }
+}
+
+// The selection lists are filled with the period; an occupancy that ends meanwhile, here or at
+// another workstation, is settled to its last day once its statement is chosen again, and the
+// list says so. WE 05's tenant from 01.06.2026 now leaves on 30.09.2026 (122 of 365 days), its
+// owner since 2009 sells on 30.06.2026 (181 days): the stairwell's 3,570.00 becomes 3,570.00 ×
+// 122 / 365 = 1,193.26 instead of × 214 / 365 = 2,093.10, and 3,570.00 × 181 / 365 = 1,770.33.
+TEST_F(AbrechnungsfensterTest, AnOccupancyEndedMeanwhileIsSettledToItsLastDay)
+{
+    db::Database andere = db::workspace().OpenDatabase(mandant().Hauptdatenbank.Name());
+    struct Fall {
+        int tab, belegung;
+        QDate bis;
+        int tage;
+        QString vorher, nachher, text;
+    };
+    const Fall faelle[] = {
+        {1, 14, QDate(2026, 9, 30), 122, QStringLiteral("2.093,10"), QStringLiteral("1.193,26"),
+         QStringLiteral("WE 05 2. OG links [Fischer, Anna und Tim von: 01.06.26 - %1]")},
+        {0, 6, QDate(2026, 6, 30), 181, QStringLiteral("3.570,00"), QStringLiteral("1.770,33"),
+         QStringLiteral("WE 05 2. OG links [Hoffmann Immobilien GbR von: 01.01.09 - %1]")},
+    };
+    // The statement of the occupancy chosen with the arrow keys.
+    auto zeigen = [&](const Fall& f) {
+        Abrechnungsfenster& w = oeffnen(0);
+        tabKlicken(f.tab);
+        const abrechnung::Feld& liste = w.rechnung().Auswahl[std::size_t(f.tab)];
+        int zeile = -1;
+        for (int z = 0; z < liste.zeilen(); ++z)
+            if (liste.wert(z, 10).toInt() == f.belegung) zeile = z;
+        EXPECT_GT(zeile, 0);
+        auto* auswahl = kind<ui::TDBCombo>(QStringLiteral("TDBCombo1_%1").arg(f.tab));
+        auswahl->setFocus();
+        for (int i = 0; i < zeile; ++i) QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
+        EXPECT_EQ(w.rechnung().AuswahlZeile[std::size_t(f.tab)], zeile);
+        return std::pair{zeile, auswahl};
+    };
+    for (const Fall& f : faelle)
+        for (db::Database* d : {&mandant().Hauptdatenbank, &andere}) {
+            SCOPED_TRACE(QStringLiteral("tab %1, %2").arg(f.tab).arg(d == &andere ? "another workstation" : "this workstation").toStdString());
+            d->Execute(QStringLiteral("UPDATE Belegung SET Bis = NULL WHERE Nr = %1").arg(f.belegung), db::dbFailOnError);
+            auto [zeile, auswahl] = zeigen(f);
+            Abrechnungsfenster& w = *fenster;
+            const auto stiegenhaus = [&] {
+                const abrechnung::Feld& e = w.rechnung().Ergebnis[std::size_t(f.tab)];
+                const int z = zeileMit(e, QStringLiteral("Treppenhausreinigung"));
+                return z < 0 ? QString() : vb::Format(e.wert(z, 4), QStringLiteral("#,##0.00"));
+            };
+            EXPECT_EQ(stiegenhaus(), f.vorher);
+            EXPECT_EQ(auswahl->editFeld()->text(), f.text.arg(QStringLiteral("offen")));
+
+            d->Execute(QStringLiteral("UPDATE Belegung SET Bis = #%1# WHERE Nr = %2").arg(f.bis.toString(QStringLiteral("MM-dd-yyyy"))).arg(f.belegung),
+                       db::dbFailOnError);
+            QTest::keyClick(auswahl->editFeld(), Qt::Key_Up);
+            QTest::keyClick(auswahl->editFeld(), Qt::Key_Down);
+            ASSERT_EQ(w.rechnung().AuswahlZeile[std::size_t(f.tab)], zeile);
+            EXPECT_EQ(w.rechnung().Auswahl[std::size_t(f.tab)].wert(zeile, 11).toInt(), f.tage);
+            EXPECT_EQ(stiegenhaus(), f.nachher);
+            EXPECT_EQ(auswahl->editFeld()->text(), f.text.arg(f.bis.toString(QStringLiteral("dd.MM.yy"))));
+            // "Buchen" hands over what is shown now.
+            EXPECT_EQ(w.stand(f.tab).auswahl.wert(zeile, 4).toDate(), f.bis);
+            const QString statement = ergebnisText(w.rechnung().Ergebnis[std::size_t(f.tab)]);
+            fenster.reset();
+
+            // The same as a window opened afresh.
+            zeigen(f);
+            EXPECT_EQ(ergebnisText(fenster->rechnung().Ergebnis[std::size_t(f.tab)]), statement);
+            fenster.reset();
+        }
 }
 
 namespace {

@@ -762,6 +762,92 @@ TEST_F(Auswertungsfenster, TotalsAndBalancesAndTheEvaluationOfTheSampleClientAgr
     }
 }
 
+// The bank account of the reserve (1210) and the reserve's interest (8900) take the currency's
+// bound in June 2026 and 100.00 more: their June cannot be summed. The totals of the first
+// quarter and the evaluation of the second half-year list them as the journal gives them; a
+// range that takes June in, the totals' balance brought forward among them, says it cannot.
+TEST_F(Auswertungsfenster, AMonthBeyondTheCurrencysBoundFailsOnlyTheRangesThatTakeItIn)
+{
+    ui::ScriptedScope antworten;
+    {
+        db::Recordset rs = datenbank().OpenRecordset(QStringLiteral("Journal"), db::dbOpenDynaset);
+        for (const auto& [lfd, betrag] : {std::pair{9001, vb::Currency::Max}, std::pair{9002, vb::Currency::fromDouble(100)}}) {
+            rs.AddNew();
+            rs.Fields(QStringLiteral("LfdNr")).setValue(lfd);
+            rs.Fields(QStringLiteral("Belegnummer")).setValue(QString::number(lfd));
+            rs.Fields(QStringLiteral("Belegdatum")).setValue(QDate(2026, 6, 15));
+            rs.Fields(QStringLiteral("Buchungstext")).setValue(QStringLiteral("Grenze"));
+            rs.Fields(QStringLiteral("Ausgangskonto")).setValue(QStringLiteral("1210"));
+            rs.Fields(QStringLiteral("Gegenkonto")).setValue(QStringLiteral("8900"));
+            rs.Fields(QStringLiteral("Brutto")).setValue(QVariant::fromValue(betrag));
+            rs.Fields(QStringLiteral("Netto")).setValue(QVariant::fromValue(betrag));
+            rs.Fields(QStringLiteral("UStBetrag")).setValue(QVariant::fromValue(vb::Currency()));
+            rs.Fields(QStringLiteral("EA")).setValue(false);
+            rs.Update();
+        }
+    }
+    const auto gezeigt = [](StammTabellen* f) {
+        QStringList r;
+        QAbstractItemModel* m = f->TDBGrid2->ansicht()->model();
+        for (int z = 0; z < m->rowCount(); ++z) {
+            QStringList zellen;
+            for (int s = 0; s < m->columnCount(); ++s)
+                if (!f->TDBGrid2->ansicht()->isColumnHidden(s)) zellen << m->index(z, s).data().toString();
+            r << zellen.join(QLatin1Char('|'));
+        }
+        return r;
+    };
+    const auto ueberlauf = [&] {
+        const QStringList t = antworten->texte();
+        antworten->clear();
+        ASSERT_EQ(t.size(), 1) << t.join(u'|').toStdString();
+        EXPECT_TRUE(t[0].startsWith(QStringLiteral("Fehler beim Ermitteln der Daten!\rNr: 6\rBeschreibung: Überlauf\r\r"))) << t[0].toStdString();
+    };
+    // A period chosen in the drop-down with the arrow keys and Enter; a quarter sets both months.
+    const auto monat = [&](StammTabellen* f, const QString& text, const QString& von, const QString& bis) {
+        QComboBox* c = f->Combo1[0];
+        const int ziel = c->findText(text);
+        ASSERT_GE(ziel, 0) << text.toStdString();
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_F4);
+        QAbstractItemView* v = c->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return v->isVisible(); }));
+        for (int i = 0; i < 20 && v->currentIndex().row() != ziel; ++i)
+            QTest::keyClick(v, v->currentIndex().row() < ziel ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(v, Qt::Key_Return);
+        EXPECT_EQ(c->currentText(), von);
+        EXPECT_EQ(f->Combo1[1]->currentText(), bis);
+    };
+
+    // Totals and balances of the whole year, then of 1210 alone: each takes June in.
+    StammTabellen* susa = oeffnen(706);
+    ueberlauf();
+    EXPECT_EQ(susa->TDBGrid2->ansicht()->model()->rowCount(), 0);
+    tippen(susa->NrVonBis, QStringLiteral("1210-1210"));
+    ueberlauf();
+    // The first quarter: opening 42,300.00 debit, the quarter's transfer of 1,350.00 on 31.03.
+    monat(susa, QStringLiteral("1. Quartal"), QStringLiteral("Januar"), QStringLiteral("März"));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+    EXPECT_EQ(gezeigt(susa), QStringList{"1210|Bank Rücklagenkonto|Bestand|42.300,00 S|1.350,00| |43.650,00 S"});
+    if (const QString foto = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTO"); !foto.isEmpty()) susa->grab().save(foto);
+    // The second quarter takes June in, the third carries it forward.
+    monat(susa, QStringLiteral("2. Quartal"), QStringLiteral("April"), QStringLiteral("Juni"));
+    ueberlauf();
+    monat(susa, QStringLiteral("3. Quartal"), QStringLiteral("Juli"), QStringLiteral("September"));
+    ueberlauf();
+
+    // The evaluation sums the months asked for only: July to December of 8900 hold the interest
+    // of 63.40 booked on 31.12., the year before nothing.
+    StammTabellen* bwa = oeffnen(705);
+    ueberlauf();
+    monat(bwa, QStringLiteral("Juli"), QStringLiteral("Juli"), QStringLiteral("Dezember"));
+    EXPECT_TRUE(antworten->texte().isEmpty()) << antworten->texte().join(u'|').toStdString();
+    const QStringList zinsen = gezeigt(bwa).filter(QRegularExpression(QStringLiteral("^8900\\|")));
+    EXPECT_EQ(zinsen, QStringList{"8900|Zinserträge Rücklage|63,40| |63,40|+100,00%"});
+    monat(bwa, QStringLiteral("Juni"), QStringLiteral("Juni"), QStringLiteral("Dezember"));
+    ueberlauf();
+}
+
 TEST_F(Auswertungsfenster, TheEvaluationSwitchesToSharesByItsOptionButton)
 {
     StammTabellen* f = oeffnen(705);

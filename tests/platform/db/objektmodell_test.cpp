@@ -340,6 +340,31 @@ TEST_F(Objektmodell, EditUpdateDeleteAndCancel)
     EXPECT_EQ(summe.Fields("Anzahl").Value(), QVariant(2));
 }
 
+// What a reader keeps of the rows serves while the file's state stays: reading leaves it, a row
+// changed through this connection or committed by another moves it, and a state taken inside a
+// transaction, whose rows may still be rolled back, equals none.
+TEST_F(Objektmodell, TheStateOfTheRowsMovesWithEveryChange)
+{
+    const Datenstand vorher = d.datenstand();
+    d.OpenRecordset("SELECT * FROM Journal").Close();
+    EXPECT_TRUE(vorher.gleich(d.datenstand()));
+    d.Execute("INSERT INTO Journal (LfdNr, KontoNr) VALUES (901, '1000')");
+    const Datenstand eigen = d.datenstand();
+    EXPECT_FALSE(eigen.gleich(vorher));
+    Database b = workspace().OpenDatabase(d.Name());
+    EXPECT_FALSE(b.datenstand().gleich(eigen));
+    b.Execute("UPDATE Journal SET KontoNr = '1200' WHERE LfdNr = 901");
+    const Datenstand fremd = d.datenstand();
+    EXPECT_FALSE(fremd.gleich(eigen));
+    EXPECT_TRUE(fremd.gleich(d.datenstand()));
+    workspace().BeginTrans();
+    d.Execute("UPDATE Journal SET KontoNr = '1400' WHERE LfdNr = 901");
+    const Datenstand offen = d.datenstand();
+    EXPECT_FALSE(offen.gleich(offen));
+    workspace().Rollback();
+    EXPECT_FALSE(d.datenstand().gleich(offen));
+}
+
 TEST_F(Objektmodell, DynasetKeepsItsRowsWhileEditingAndSeesOthersChanges)
 {
     for (int i = 10; i < 60; ++i) d.Execute(QStringLiteral("INSERT INTO Journal (LfdNr, KontoNr) VALUES (%1, '1000')").arg(i));
