@@ -34,6 +34,30 @@ QString zahlText(double d)
 
 const QString kCr = QStringLiteral("\r");
 
+// The flat's newest closed row and its open row of the kind, as stored.
+void zeitlinieLesen(db::Database& d, ErhoehungsZeile& z, QChar code)
+{
+    z.AltZeit = {};
+    z.AltWert = {};
+    z.AktZeit = {};
+    z.AktWert = {};
+    z.AktBelegungNr = 0;
+    const QList<BelegungsZeile> linie = Zeitlinie(d, z.Nr, code);
+    // The newest closed row: the greatest Bis; of two ending on one day the newer row.
+    const BelegungsZeile* alt = nullptr;
+    for (const BelegungsZeile& b : linie)
+        if (!b.offen() && (!alt || b.Bis > alt->Bis)) alt = &b;
+    if (alt) {
+        z.AltZeit = alt->Bis;
+        z.AltWert = alt->Wert;
+    }
+    if (const auto akt = OffeneZeile(d, z.Nr, code)) {
+        z.AktZeit = akt->Von;
+        z.AktWert = akt->Wert;
+        z.AktBelegungNr = akt->Nr;
+    }
+}
+
 } // namespace
 
 QChar ErhoehungsArtCode(int art) { return art >= 0 && art < kErhoehungsArten ? kArten[art].code : QChar(); }
@@ -82,20 +106,7 @@ QList<ErhoehungsZeile> VorschlagLesen(db::Database& d, const ErhoehungsOptionen&
     }
     rs.Close();
     for (ErhoehungsZeile& z : zeilen) {
-        const QList<BelegungsZeile> linie = Zeitlinie(d, z.Nr, code);
-        // The newest closed row: the greatest Bis; of two ending on one day the newer row.
-        const BelegungsZeile* alt = nullptr;
-        for (const BelegungsZeile& b : linie)
-            if (!b.offen() && (!alt || b.Bis > alt->Bis)) alt = &b;
-        if (alt) {
-            z.AltZeit = alt->Bis;
-            z.AltWert = alt->Wert;
-        }
-        if (const auto akt = OffeneZeile(d, z.Nr, code)) {
-            z.AktZeit = akt->Von;
-            z.AktWert = akt->Wert;
-            z.AktBelegungNr = akt->Nr;
-        }
+        zeitlinieLesen(d, z, code);
         if (const auto person = OffeneZeile(d, z.Nr, ErhoehungsPersonArt(o.art))) z.AktAdressNr = person->AdressNr;
     }
     return zeilen;
@@ -194,6 +205,16 @@ bool ErhoehungSchreiben(db::Database& d, const QList<ErhoehungsZeile>& zeilen, i
         db::Transaktion t;
         for (const ErhoehungsZeile& z : zeilen) {
             if (!NimmtTeil(z) || Ausgelassen(z, ab)) continue;
+            // The time line as stored now, under the write lock: another workstation may have
+            // raised or changed the flat since the proposal was read. The flat is left out, as the
+            // proposal leaves out a row it draws yellow, when the change date no longer follows
+            // its rows or when the open row the proposal showed is no longer the open row.
+            ErhoehungsZeile gespeichert;
+            gespeichert.Nr = z.Nr;
+            zeitlinieLesen(d, gespeichert, ErhoehungsArtCode(art));
+            if (Ausgelassen(gespeichert, ab) || gespeichert.AktBelegungNr != z.AktBelegungNr || gespeichert.AktZeit != z.AktZeit
+                || gespeichert.AktWert != z.AktWert)
+                continue;
             if (z.AktBelegungNr > 0)
                 d.Execute(QStringLiteral("UPDATE Belegung SET Bis = %1 WHERE Nr = %2 AND Bis IS NULL")
                               .arg(SQLDatum(ab.addDays(-1)))

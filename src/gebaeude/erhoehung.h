@@ -80,7 +80,10 @@ QString ErhoehungsFrage(const Zaehlung& z, bool brief);
 QString KeineWerteMeldung(const Zaehlung& z);
 
 // Closes the open row of every taking-part row (by its key) on ab - 1 and adds the new value
-// from ab, all in one transaction. Shows a message and writes nothing when a write fails.
+// from ab, all in one transaction. Shows a message and writes nothing when a write fails. Each
+// flat is judged again by its time line as stored inside the transaction: it is left out, without
+// a word, when it would be left out by it, or when its open row is no longer the one the row shows
+// (another workstation raised or changed it meanwhile).
 bool ErhoehungSchreiben(db::Database& d, const QList<ErhoehungsZeile>& zeilen, int art, const QDate& ab);
 
 // The marks of one letter run: a row of kind "Ö" per taking-part flat with an addressee, and the

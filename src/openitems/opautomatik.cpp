@@ -99,6 +99,33 @@ QString belegungsfilter(int art)
 
 QString fehltOder(const QString& konto) { return konto.trimmed().isEmpty() ? QStringLiteral("<fehlt>") : konto; }
 
+// Charged already: an item of this kind, month and person for the flat (an item without a flat
+// counts for every flat of the person).
+QString belastetAbfrage(const QVariant& intern, const QVariant& konto, const QVariant& wohnung)
+{
+    return QStringLiteral("SELECT TOP 1 VorgangsNr FROM OPVorgang WHERE OPVorgangsNrIntern = ") + lit(txt(intern))
+           + QStringLiteral(" AND OPKontoNr = ") + lit(txt(konto)) + QStringLiteral(" AND (WohnungNr = ") + zahl(ganz(wohnung))
+           + QStringLiteral(" OR WohnungNr IS NULL)");
+}
+
+// Whether the row may still be posted as it was proposed, read as stored now; errors go to the
+// run. A debit posting: its item is not charged yet. A payment: the item it pays still holds the
+// rest it was proposed for.
+bool nochWieVorgeschlagen(const Vorschlag& v, bool soll)
+{
+    if (soll) {
+        db::Recordset rs = datenbank().OpenRecordset(belastetAbfrage(v[SpOPVorgangsNrIntern], v[SpOPKontoNr], v[SpWohnungNr]),
+                                                     db::dbOpenSnapshot);
+        return rs.Eof();
+    }
+    db::Recordset rs = datenbank().OpenRecordset(
+        QStringLiteral("SELECT Rest FROM OPVorgang WHERE OPKontoNr = ") + lit(txt(v[SpOPKontoNr])) + QStringLiteral(" AND VorgangsNr = ")
+            + lit(txt(v[SpOPVorgangsNr])) + QStringLiteral(" AND OPKontoArt = ") + lit(txt(v[SpPostenKontoArt]))
+            + QStringLiteral(" AND Vorgangsart = ") + lit(txt(v[SpPostenVorgangsart])),
+        db::dbOpenSnapshot);
+    return !rs.Eof() && !vb::IsNull(rs.Fields(0).Value()) && geld(rs.Fields(0).Value()) == geld(v[SpPostenRest]);
+}
+
 }  // namespace
 
 QDate buchungsdatum(int jahr, int monat, int tag) { return QDate(jahr, monat, 1).addDays(tag - 1); }
@@ -288,12 +315,7 @@ void OPAutomatik::debitZeilen(int m)
                 const QString nummer = txt(b[4]).trimmed();
                 nr = N + QLatin1Char('-') + (!nummer.isEmpty() && N.size() + 1 + nummer.size() <= 20 ? nummer : zahl(wohnung));
             }
-            // Charged already: an item of this kind, month, person and flat (an item without a
-            // flat counts for every flat of the person).
-            const Zeilen doppelt = lesen(QStringLiteral("SELECT TOP 1 VorgangsNr FROM OPVorgang WHERE OPVorgangsNrIntern = ") + lit(N)
-                                         + QStringLiteral(" AND OPKontoNr = ") + lit(konto) + QStringLiteral(" AND (WohnungNr = ")
-                                         + zahl(wohnung) + QStringLiteral(" OR WohnungNr IS NULL)"));
-            if (!doppelt.empty()) continue;
+            if (!lesen(belastetAbfrage(N, konto, wohnung)).empty()) continue;
             Vorschlag v;
             v[SpBelegdatum] = D;
             v[SpBuchungstext] = BuchungstextBilden(Y, M, suchname);
@@ -333,6 +355,9 @@ void OPAutomatik::debitZeilen(int m)
                 v[SpWohnungNr] = wohnung;
                 v[SpObjektNr] = objekt;
                 v[SpBelegnummer] = naechsteNummer();
+                v[SpPostenKontoArt] = p[2];
+                v[SpPostenVorgangsart] = p[3];
+                v[SpPostenRest] = p[1];
                 AutomatikBuchungen.push_back(v);
             }
         }
@@ -474,6 +499,10 @@ Laufergebnis OPAutomatik::Buchen()
             const QDate datum = tagDatum(v[SpBelegdatum]);
             if (datum.isValid() && sperren.gesperrt(datum)) {
                 ++e.gesperrt;
+                continue;
+            }
+            if (!AbrechnungsModus && !nochWieVorgeschlagen(v, soll)) {
+                ++e.fehlerhaft;
                 continue;
             }
             // Each row in a level of its own: a failing open-item posting takes back this row alone.

@@ -1408,7 +1408,12 @@ void StammMaske::loeschen()
     const int naechste = std::min(zeile, int(m_lesezeichen.size()) - 2);
     QVariant schluessel;
     if (naechste >= 0) schluessel = zeilenSchluessel(naechste + (naechste >= zeile ? 1 : 0));
-    if (!datensatzLoeschen(m_rs, m_modus.MaskenArt, kopierwerte(m_rs, m_modus.MaskenArt), windowTitle())) return;
+    if (!datensatzLoeschen(m_rs, m_modus.MaskenArt, kopierwerte(m_rs, m_modus.MaskenArt), windowTitle())) {
+        // Not deleted: the record as it is stored now, which another workstation may have
+        // changed while the question was open.
+        anzeigen();
+        return;
+    }
     listeErmitteln(schluessel);
     m_liste->setFocus();
 }
