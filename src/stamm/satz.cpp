@@ -436,10 +436,19 @@ bool datensatzLoeschen(db::Recordset& rs, int art, const QVariantMap& werte, con
     try {
         db::Transaktion t(posting::arbeitsbereich());
         if (konto) {
-            // The account as stored now, under the write lock: renamed meanwhile it is not the
-            // account the question named, and is not deleted (as a refused write, without a word).
-            rs.setBookmark(rs.Bookmark());
-            if (text(rs.Fields(schluesselFeld(art)).Value()) != K) return false;
+            // The account as stored now, under the write lock. Deleted meanwhile, it is gone as
+            // the user asked, and the window reads its list as after a delete; renamed meanwhile,
+            // it is not the account the question named and is not deleted (as a refused write,
+            // without a word).
+            QString gespeichert;
+            try {
+                rs.setBookmark(rs.Bookmark());
+                gespeichert = text(rs.Fields(schluesselFeld(art)).Value());
+            } catch (const db::Fehler& f) {
+                if (f.nummer == 3167) return true;
+                throw;
+            }
+            if (gespeichert != K) return false;
             spaeter = verwendung();
             if (spaeter.haelt()) t.rollback();
         }

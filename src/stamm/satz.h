@@ -83,8 +83,8 @@ Ergebnis datensatzSpeichern(db::Recordset& rs, Speicherauftrag& a, QString* foku
 // Deletes the current row of `rs` after the checks and the question; `werte` are its fields.
 // True when it was deleted. An account's checks (its bookings; a person's occupancy and open
 // items) run again inside the delete's transaction, on the row as stored then: what another
-// workstation booked while the question was open refuses the delete with the same message, and
-// an account renamed there is not deleted, without a word.
+// workstation booked while the question was open refuses the delete with the same message, an
+// account renamed there is not deleted, without a word, and one deleted there counts as deleted.
 bool datensatzLoeschen(db::Recordset& rs, int art, const QVariantMap& werte, const QString& titel);
 
 // Saving the client record makes the program run with it: booking year, fiscal year, month

@@ -429,6 +429,13 @@ TEST(ZweiArbeitsplaetzeAktionen, AnActionDecidesOnTheRowAsStoredInsideItsTransac
                                   stamm::ArtKonten, QStringLiteral("4920"));
          },
          konto, QStringLiteral("4921 # 4921|2026 # 4921|2026-12-05"), {QString::fromUtf8(kFrageKonto)}, QStringLiteral("4921")},
+        {"account deleted there: nothing more is done, without a word, the list read again", 2026,
+         [&](db::Database& d) {
+             return kontoLoeschen(d,
+                                  dort({"DELETE * FROM Kontenwerte WHERE KontoNr = '4920'", "DELETE * FROM Konten WHERE KontoNr = '4920'"}),
+                                  stamm::ArtKonten, QStringLiteral("4920"));
+         },
+         konto, QStringLiteral(" #  # "), {QString::fromUtf8(kFrageKonto)}, QStringLiteral("8000")},
         {"nothing there: the account goes with its values", 2026,
          [&](db::Database& d) { return kontoLoeschen(d, nichts, stamm::ArtKonten, QStringLiteral("4920")); },
          konto, QStringLiteral(" #  # "), {QString::fromUtf8(kFrageKonto)}, QStringLiteral("8000")},
