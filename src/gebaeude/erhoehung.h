@@ -88,7 +88,9 @@ bool ErhoehungSchreiben(db::Database& d, const QList<ErhoehungsZeile>& zeilen, i
 
 // The marks of one letter run: a row of kind "Ö" per taking-part flat with an addressee, and the
 // planned increase on each flat. Returns the keys of the marks of this run (empty when nothing
-// was written; a failure shows its message and writes nothing). Other runs' marks stay.
+// was written; a failure shows its message and writes nothing). Other runs' marks stay. Each
+// flat is judged again inside the write as ErhoehungSchreiben judges it and left out the same
+// way; its addressee is the flat's person as stored then.
 QList<int> BriefVorbereiten(db::Database& d, const QList<ErhoehungsZeile>& zeilen, int art, const QDate& ab, const QDate& frist);
 // The letter rows of a run: the fields of the flat, the addressee and the building per mark.
 QString BriefAbfrage(const QList<int>& marken);

@@ -32,6 +32,8 @@
 #include "platform/vb/konvertierung.h"
 #include "stamm/modus.h"
 #include "stamm/window/stammmaske.h"
+#include "openitems/window/opbrieftext.h"
+#include "support/modalfenster.h"
 #include "support/modalschleife.h"
 #include "support/testfolder.h"
 
@@ -254,8 +256,9 @@ QString opBuchen(db::Database& d, const Handlung& andere, const char* modus, con
 // ---- the increase assistant ---------------------------------------------------------------------
 
 // Rent of the sample's flat 2 (or every flat of its building) raised by 10 % from 01.01.2027,
-// "Erhöhung vornehmen" clicked (the test answers).
-QString erhoehen(db::Database& d, const Handlung& andere, bool ganzesGebaeude)
+// "Erhöhung vornehmen" clicked (the test answers); with `brief` "Erhöhungsschreiben" instead,
+// whose letter templates are then closed without printing.
+QString erhoehen(db::Database& d, const Handlung& andere, bool ganzesGebaeude, bool brief = false)
 {
     gebaeude::MietAssistent a;
     a.Daten(QFont(), 1, 2, ganzesGebaeude);
@@ -265,7 +268,8 @@ QString erhoehen(db::Database& d, const Handlung& andere, bool ganzesGebaeude)
     // The consent deadline the sample keeps from its last increase lies before that day.
     tippen(a.findChild<ui::TDBDate*>(QStringLiteral("TDBDate1_1")), QStringLiteral("31.01.2027"));
     WaehrendDerFrage frage(d, andere);
-    klicken(a.findChild<QPushButton*>(QStringLiteral("Command1_1")));
+    if (brief) imFenster<openitems::OPBrieftext>([](openitems::OPBrieftext* t) { t->close(); });
+    klicken(a.findChild<QPushButton*>(brief ? QStringLiteral("Command1_2") : QStringLiteral("Command1_1")));
     return a.isVisible() ? QStringLiteral("offen") : QStringLiteral("geschlossen");
 }
 
@@ -323,6 +327,8 @@ TEST(ZweiArbeitsplaetzeAktionen, AnActionDecidesOnTheRowAsStoredInsideItsTransac
     const QStringList miete{QStringLiteral("SELECT WohnungNr, Von, Bis, Wert FROM Belegung WHERE Art = 'I' AND WohnungNr = 2 ORDER BY Von")};
     const QStringList offeneMieten{
         QStringLiteral("SELECT WohnungNr, Von, Wert FROM Belegung WHERE Art = 'I' AND Bis IS NULL ORDER BY WohnungNr, Von")};
+    const QStringList geplant{
+        QStringLiteral("SELECT ErhöhungGeplant, ErhöhungArt, ErhöhungZustimmfrist, ErhöhungAb FROM Wohnung WHERE Nr = 2")};
     const QStringList konto{QStringLiteral("SELECT KontoNr FROM Konten WHERE KontoNr IN ('4920', '4921')"),
                             QStringLiteral("SELECT KontoNr, Buchungsjahr FROM Kontenwerte WHERE KontoNr IN ('4920', '4921')"),
                             QStringLiteral("SELECT Ausgangskonto, Belegdatum FROM Journal WHERE Ausgangskonto IN ('4920', '4921')")};
@@ -337,6 +343,8 @@ TEST(ZweiArbeitsplaetzeAktionen, AnActionDecidesOnTheRowAsStoredInsideItsTransac
                                              "Buchungen jetzt vornehmen?");
     const QString erhoehungFrage = QStringLiteral("Es wurden %1 zu ändernde Werte festgestellt.\r\rSollen die Angaben jetzt in eine "
                                                   "Erhöhung umgesetzt werden?");
+    const QString briefFrage = QStringLiteral("Es wurden 1 zu ändernde Werte festgestellt.\r\rSollen die Angaben jetzt an die "
+                                              "Briefausgabe übergeben werden?");
     const QString verbucht = QStringLiteral("Auf dem Konto sind bereits Beträge verbucht!\rDas Konto wurde zuletzt bebucht am: %1\r\r"
                                             "Es ist daher keine Löschung möglich.");
     const QString kontoBuchung = QStringLiteral("Belegdatum, Buchungstext, Ausgangskonto, Gegenkonto, Brutto, Netto, UStBetrag, UStProzent, "
@@ -405,6 +413,20 @@ TEST(ZweiArbeitsplaetzeAktionen, AnActionDecidesOnTheRowAsStoredInsideItsTransac
          {erhoehungFrage.arg(4)}, QStringLiteral("geschlossen")},
         {"nothing there: the flat is raised", 2026, [&](db::Database& d) { return erhoehen(d, nichts, false); },
          miete, QStringLiteral("2|2021-04-01|2026-12-31|690 / 2|2027-01-01||759"), {erhoehungFrage.arg(1)}, QStringLiteral("geschlossen")},
+        // The increase letter: what it plans is decided by the flat's rows as stored, as the increase is.
+        {"rent raised there: no letter plans the increase again", 2026,
+         [&](db::Database& d) {
+             return erhoehen(d,
+                             dort({"UPDATE Belegung SET Bis = #12-31-2026# WHERE Nr = 17",
+                                   "INSERT INTO Belegung (Art, Wert, Von, WohnungNr) VALUES ('I', 759, #01-01-2027#, 2)"}),
+                             false, true);
+         },
+         geplant, QStringLiteral("|||"), {briefFrage}, QStringLiteral("offen")},
+        {"open rent row corrected there: no letter plans a raise of the old rent", 2026,
+         [&](db::Database& d) { return erhoehen(d, dort({"UPDATE Belegung SET Wert = 700 WHERE Nr = 17"}), false, true); },
+         geplant, QStringLiteral("|||"), {briefFrage}, QStringLiteral("offen")},
+        {"nothing there: the letter plans the increase", 2026, [&](db::Database& d) { return erhoehen(d, nichts, false, true); },
+         geplant, QStringLiteral("759|Miete|2027-01-31|2027-01-01"), {briefFrage}, QStringLiteral("offen")},
         // The delete of an account.
         {"account booked there: it is not deleted", 2026,
          [&](db::Database& d) {
