@@ -3,6 +3,7 @@
 #include "core/belegkreislauf.h"
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
+#include "core/satzschreiben.h"
 #include "core/zeitraum.h"
 #include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
@@ -435,24 +436,28 @@ bool datensatzLoeschen(db::Recordset& rs, int art, const QVariantMap& werte, con
     Verwendung spaeter;
     try {
         db::Transaktion t(posting::arbeitsbereich());
+        // The record as stored now, under the write lock. Deleted meanwhile, it is gone as the
+        // user asked, and the window reads its list as after a delete. Otherwise it goes only
+        // while it holds what the window showed of it: an account renamed there is not the one
+        // the question named, and a template moved there ("Nr + 1") stands with other contents
+        // under the same number; such a record is not deleted (as a refused write, without a word).
+        bool wieGezeigt = true;
+        try {
+            rs.setBookmark(rs.Bookmark());
+            for (auto it = werte.cbegin(); it != werte.cend(); ++it)
+                if (!WieGezeigt(rs.Fields(it.key()).Value(), it.value())) wieGezeigt = false;
+            if (konto && text(rs.Fields(schluesselFeld(art)).Value()) != K) return false;
+        } catch (const db::Fehler& f) {
+            if (f.nummer == 3167) return true;
+            throw;
+        }
+        // An account's use is told first: a booking there is what keeps it.
         if (konto) {
-            // The account as stored now, under the write lock. Deleted meanwhile, it is gone as
-            // the user asked, and the window reads its list as after a delete; renamed meanwhile,
-            // it is not the account the question named and is not deleted (as a refused write,
-            // without a word).
-            QString gespeichert;
-            try {
-                rs.setBookmark(rs.Bookmark());
-                gespeichert = text(rs.Fields(schluesselFeld(art)).Value());
-            } catch (const db::Fehler& f) {
-                if (f.nummer == 3167) return true;
-                throw;
-            }
-            if (gespeichert != K) return false;
             spaeter = verwendung();
             if (spaeter.haelt()) t.rollback();
         }
         if (!spaeter.haelt()) {
+            if (!wieGezeigt) return false;
             if (!vorher.isEmpty()) hdb().Execute(vorher, db::dbFailOnError);
             rs.Delete();
             t.commit();

@@ -301,9 +301,33 @@ QString kontoLoeschen(db::Database& d, const Handlung& andere, int art, const QS
     m.zeileSetzen(zeile);
     WaehrendDerFrage frage(d, andere);
     werkzeugKlicken(m, QStringLiteral("Löschen"));
-    QWidget* feld = m.feld(art == stamm::ArtKonten ? QStringLiteral("KontoNr") : QStringLiteral("OPKontoNr"));
+    QWidget* feld = m.feld(art == stamm::ArtKonten          ? QStringLiteral("KontoNr")
+                           : art == stamm::ArtPersonenkonten ? QStringLiteral("OPKontoNr")
+                                                             : QStringLiteral("Buchungstext"));
     auto* e = qobject_cast<QLineEdit*>(feld);
     return e ? e->text() : QString();
+}
+
+// The other workstation moves the booking template 6 one place down, as "Nr + 1" moves it: the
+// numbers stay with their places, the contents and their standing bookings change places.
+void vorlageVerschieben(db::Database& d)
+{
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT * FROM Buchungsvorlagen WHERE Nr IN (6, 7) ORDER BY Nr"), db::dbOpenDynaset);
+    QList<QVariantMap> inhalt;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QVariantMap m;
+        for (int i = 0; i < rs.Fields().Count(); ++i)
+            if (rs.Fields(i).Name() != QStringLiteral("Nr")) m.insert(rs.Fields(i).Name(), rs.Fields(i).Value());
+        inhalt << m;
+    }
+    ASSERT_EQ(inhalt.size(), 2);
+    rs.MoveFirst();
+    for (int z = 1; z >= 0; --z, rs.MoveNext()) {
+        rs.Edit();
+        for (auto it = inhalt[z].cbegin(); it != inhalt[z].cend(); ++it) rs.Fields(it.key()).setValue(it.value());
+        rs.Update();
+    }
+    sql(d, QStringLiteral("UPDATE Dauerbuchungen SET VorlagenNr = 7 WHERE VorlagenNr = 6"));
 }
 
 const char* const kFrageKonto = "Möchten Sie das folgende Konto wirklich löschen?\r\rKonto: 4920   Bezeichnung: Solidaritätszuschlag Rücklage";
@@ -332,6 +356,8 @@ TEST(ZweiArbeitsplaetzeAktionen, AnActionDecidesOnTheRowAsStoredInsideItsTransac
     const QStringList konto{QStringLiteral("SELECT KontoNr FROM Konten WHERE KontoNr IN ('4920', '4921')"),
                             QStringLiteral("SELECT KontoNr, Buchungsjahr FROM Kontenwerte WHERE KontoNr IN ('4920', '4921')"),
                             QStringLiteral("SELECT Ausgangskonto, Belegdatum FROM Journal WHERE Ausgangskonto IN ('4920', '4921')")};
+    const QStringList vorlagen{QStringLiteral("SELECT Nr, Buchungstext FROM Buchungsvorlagen WHERE Nr IN (6, 7) ORDER BY Nr"),
+                               QStringLiteral("SELECT VorlagenNr, Count(*) FROM Dauerbuchungen GROUP BY VorlagenNr")};
     const QStringList person{QStringLiteral("SELECT OPKontoNr FROM Personenkonten WHERE AdressNr = 26")};
     const QString zahlungen = QStringLiteral("Zahlungsbuchungen\r\rErzeugte Buchungen: %1\rFehlerhafte Buchungen: %2\r"
                                              "Nicht gebucht wegen aktiviertem Monatsabschluss: 0");
@@ -458,9 +484,24 @@ TEST(ZweiArbeitsplaetzeAktionen, AnActionDecidesOnTheRowAsStoredInsideItsTransac
                                   stamm::ArtKonten, QStringLiteral("4920"));
          },
          konto, QStringLiteral(" #  # "), {QString::fromUtf8(kFrageKonto)}, QStringLiteral("8000")},
+        {"account's name changed there: it is not deleted, the window shows it as stored", 2026,
+         [&](db::Database& d) {
+             return kontoLoeschen(d, dort({"UPDATE Konten SET Bezeichnung = 'Soli' WHERE KontoNr = '4920'"}), stamm::ArtKonten,
+                                  QStringLiteral("4920"));
+         },
+         konto, QStringLiteral("4920 # 4920|2026 # "), {QString::fromUtf8(kFrageKonto)}, QStringLiteral("4920")},
         {"nothing there: the account goes with its values", 2026,
          [&](db::Database& d) { return kontoLoeschen(d, nichts, stamm::ArtKonten, QStringLiteral("4920")); },
          konto, QStringLiteral(" #  # "), {QString::fromUtf8(kFrageKonto)}, QStringLiteral("8000")},
+        // The delete of a booking template.
+        {"template moved there: the template now under that number is not deleted", 2026,
+         [&](db::Database& d) { return kontoLoeschen(d, vorlageVerschieben, stamm::ArtVorlagen, QStringLiteral("6")); },
+         vorlagen, QStringLiteral("6|Überweisung an Lieferanten / 7|Kontoführungsgebühren # 7|12"),
+         {QStringLiteral("Möchten Sie die Buchungsvorlage löschen?")}, QStringLiteral("Überweisung an Lieferanten")},
+        {"nothing there: the template goes with its standing bookings", 2026,
+         [&](db::Database& d) { return kontoLoeschen(d, nichts, stamm::ArtVorlagen, QStringLiteral("6")); },
+         vorlagen, QStringLiteral("7|Überweisung an Lieferanten # "), {QStringLiteral("Möchten Sie die Buchungsvorlage löschen?")},
+         QStringLiteral("Überweisung an Lieferanten")},
         {"person booked there: it is not deleted", 2026,
          [&](db::Database& d) {
              return kontoLoeschen(d,
