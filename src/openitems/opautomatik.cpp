@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "buchung/belegnummer.h"
 #include "core/belegkreislauf.h"
 #include "core/helfer.h"
 #include "core/mandant.h"
@@ -557,7 +558,11 @@ Laufergebnis OPAutomatik::Buchen()
     const auto& o = mandant().MandantOptionen;
     if (e.erzeugt > 0 && o.Beleghoch && letzteNummer.isValid() && !txt(letzteNummer).isEmpty()) {
         const int i = o.AktuellerBelegkreislauf < 0 ? 0 : o.AktuellerBelegkreislauf;
-        if (i <= 9) BelegkreislaeufeAendern({{i, txt(letzteNummer)}});
+        // Forward only, as a saved booking moves it: another workstation may have numbered past
+        // this proposal since it was read, and the circle going back would give its numbers again.
+        if (i <= 9)
+            BelegkreislaeufeAendern({{i, txt(letzteNummer)}},
+                                    [](const QString& neu, const QString& gespeichert) { return buchung::belegnummerGroesser(neu, gespeichert); });
     }
     ui::MsgBox(Modustext(soll ? 0 : 1) + QStringLiteral("\r\rErzeugte Buchungen: ") + QString::number(e.erzeugt)
                + QStringLiteral("\rFehlerhafte Buchungen: ") + QString::number(e.fehlerhaft)

@@ -401,6 +401,18 @@ TEST(ZweiArbeitsplaetzeAktionen, AnActionDecidesOnTheRowAsStoredInsideItsTransac
          [&](db::Database& d) { return opBuchen(d, nichts, "Zahlungsbuchungen", "Hausgeld", 13, "100"); },
          becker, QStringLiteral("279|179 # 100"), {zahlungFrage, zahlungen.arg(1).arg(0)},
          QStringLiteral("Zahlung Hausgeld 2026/12 Becker, Sabine|179,00")},
+        {"vouchers numbered past this proposal there: the number circle does not go back", 2026,
+         [&](db::Database& d) {
+             // Counting on, as the sample's client options have it when the program runs.
+             mandant().MandantOptionen.Beleghoch = true;
+             mandant().MandantOptionen.AktuellerBelegkreislauf = 0;
+             return opBuchen(d,
+                             dort({"UPDATE Einstellungen SET Wert = '00000900;00000000;00000000;00000000;00000000;00000000;00000000;"
+                                   "00000000;00000000;00000000;' WHERE Einstellung = 'BelegKreislauf2026'"}),
+                             "Zahlungsbuchungen", "Hausgeld", 13);
+         },
+         QStringList{becker[0], QStringLiteral("SELECT Left(Wert, 9) FROM Einstellungen WHERE Einstellung = 'BelegKreislauf2026'")},
+         QStringLiteral("279|0 # 00000900;"), {zahlungFrage, zahlungen.arg(1).arg(0)}, QString()},
         {"month charged there: it is not charged again", 2027,
          [&](db::Database& d) { return opBuchen(d, garageBelastet(1), "Sollstellungen (neue OP's)", "Garage", 2); },
          garage, QStringLiteral("GM-2027/01|55|55 # GM-2027/01|55"), {sollFrage, sollstellungen.arg(0).arg(1)}, QString()},
