@@ -29,6 +29,7 @@
 #include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "platform/ui/eingaben.h"
+#include "platform/ui/tdbgrid.h"
 #include "platform/vb/konvertierung.h"
 #include "stamm/modus.h"
 #include "stamm/window/stammmaske.h"
@@ -305,7 +306,11 @@ QString kontoLoeschen(db::Database& d, const Handlung& andere, int art, const QS
                            : art == stamm::ArtPersonenkonten ? QStringLiteral("OPKontoNr")
                                                              : QStringLiteral("Buchungstext"));
     auto* e = qobject_cast<QLineEdit*>(feld);
-    return e ? e->text() : QString();
+    QString gezeigt = e ? e->text() : QString();
+    // A template's list shows the row after it too, which a move there changed.
+    if (art == stamm::ArtVorlagen && zeile + 1 < m.zeilenAnzahl())
+        gezeigt += QStringLiteral(" / ") + m.liste()->Columns().Item(QStringLiteral("Buchungstext"))->CellText(m.liste()->RowBookmark(zeile + 1));
+    return gezeigt;
 }
 
 // The other workstation moves the booking template 6 one place down, as "Nr + 1" moves it: the
@@ -509,11 +514,11 @@ TEST(ZweiArbeitsplaetzeAktionen, AnActionDecidesOnTheRowAsStoredInsideItsTransac
         {"template moved there: the template now under that number is not deleted", 2026,
          [&](db::Database& d) { return kontoLoeschen(d, vorlageVerschieben, stamm::ArtVorlagen, QStringLiteral("6")); },
          vorlagen, QStringLiteral("6|Überweisung an Lieferanten / 7|Kontoführungsgebühren # 7|12"),
-         {QStringLiteral("Möchten Sie die Buchungsvorlage löschen?")}, QStringLiteral("Überweisung an Lieferanten")},
+         {QStringLiteral("Möchten Sie die Buchungsvorlage löschen?")}, QStringLiteral("Überweisung an Lieferanten / Kontoführungsgebühren")},
         {"nothing there: the template goes with its standing bookings", 2026,
          [&](db::Database& d) { return kontoLoeschen(d, nichts, stamm::ArtVorlagen, QStringLiteral("6")); },
          vorlagen, QStringLiteral("7|Überweisung an Lieferanten # "), {QStringLiteral("Möchten Sie die Buchungsvorlage löschen?")},
-         QStringLiteral("Überweisung an Lieferanten")},
+         QStringLiteral("Überweisung an Lieferanten / Übertrag auf das Rücklagenkonto")},
         {"person booked there: it is not deleted", 2026,
          [&](db::Database& d) {
              return kontoLoeschen(d,
