@@ -34,6 +34,43 @@ QString zahlText(double d)
 
 const QString kCr = QStringLiteral("\r");
 
+// The flat's newest closed row and its open row of the kind, as stored.
+void zeitlinieLesen(db::Database& d, ErhoehungsZeile& z, QChar code)
+{
+    z.AltZeit = {};
+    z.AltWert = {};
+    z.AktZeit = {};
+    z.AktWert = {};
+    z.AktBelegungNr = 0;
+    const QList<BelegungsZeile> linie = Zeitlinie(d, z.Nr, code);
+    // The newest closed row: the greatest Bis; of two ending on one day the newer row.
+    const BelegungsZeile* alt = nullptr;
+    for (const BelegungsZeile& b : linie)
+        if (!b.offen() && (!alt || b.Bis > alt->Bis)) alt = &b;
+    if (alt) {
+        z.AltZeit = alt->Bis;
+        z.AltWert = alt->Wert;
+    }
+    if (const auto akt = OffeneZeile(d, z.Nr, code)) {
+        z.AktZeit = akt->Von;
+        z.AktWert = akt->Wert;
+        z.AktBelegungNr = akt->Nr;
+    }
+}
+
+// Whether the flat is still to be written as the proposal shows it, judged on its time line as
+// stored now (the caller holds the write lock): not when the change date no longer follows its
+// rows, as the proposal leaves out a row it draws yellow, nor when the open row the proposal
+// showed is no longer the open row (another workstation raised or changed it meanwhile).
+bool nochWieVorgeschlagen(db::Database& d, const ErhoehungsZeile& z, int art, const QDate& ab)
+{
+    ErhoehungsZeile gespeichert;
+    gespeichert.Nr = z.Nr;
+    zeitlinieLesen(d, gespeichert, ErhoehungsArtCode(art));
+    return !Ausgelassen(gespeichert, ab) && gespeichert.AktBelegungNr == z.AktBelegungNr && gespeichert.AktZeit == z.AktZeit
+           && gespeichert.AktWert == z.AktWert;
+}
+
 } // namespace
 
 QChar ErhoehungsArtCode(int art) { return art >= 0 && art < kErhoehungsArten ? kArten[art].code : QChar(); }
@@ -82,20 +119,7 @@ QList<ErhoehungsZeile> VorschlagLesen(db::Database& d, const ErhoehungsOptionen&
     }
     rs.Close();
     for (ErhoehungsZeile& z : zeilen) {
-        const QList<BelegungsZeile> linie = Zeitlinie(d, z.Nr, code);
-        // The newest closed row: the greatest Bis; of two ending on one day the newer row.
-        const BelegungsZeile* alt = nullptr;
-        for (const BelegungsZeile& b : linie)
-            if (!b.offen() && (!alt || b.Bis > alt->Bis)) alt = &b;
-        if (alt) {
-            z.AltZeit = alt->Bis;
-            z.AltWert = alt->Wert;
-        }
-        if (const auto akt = OffeneZeile(d, z.Nr, code)) {
-            z.AktZeit = akt->Von;
-            z.AktWert = akt->Wert;
-            z.AktBelegungNr = akt->Nr;
-        }
+        zeitlinieLesen(d, z, code);
         if (const auto person = OffeneZeile(d, z.Nr, ErhoehungsPersonArt(o.art))) z.AktAdressNr = person->AdressNr;
     }
     return zeilen;
@@ -193,7 +217,7 @@ bool ErhoehungSchreiben(db::Database& d, const QList<ErhoehungsZeile>& zeilen, i
     try {
         db::Transaktion t;
         for (const ErhoehungsZeile& z : zeilen) {
-            if (!NimmtTeil(z) || Ausgelassen(z, ab)) continue;
+            if (!NimmtTeil(z) || Ausgelassen(z, ab) || !nochWieVorgeschlagen(d, z, art, ab)) continue;
             if (z.AktBelegungNr > 0)
                 d.Execute(QStringLiteral("UPDATE Belegung SET Bis = %1 WHERE Nr = %2 AND Bis IS NULL")
                               .arg(SQLDatum(ab.addDays(-1)))
@@ -218,14 +242,18 @@ QList<int> BriefVorbereiten(db::Database& d, const QList<ErhoehungsZeile>& zeile
     try {
         db::Transaktion t;
         for (const ErhoehungsZeile& z : zeilen) {
-            if (!NimmtTeil(z) || Ausgelassen(z, ab)) continue;
-            // A flat without an addressee (a vacancy) gets no letter, but its planned increase.
-            if (!vb::IsNull(z.AktAdressNr)) {
+            if (!NimmtTeil(z) || Ausgelassen(z, ab) || !nochWieVorgeschlagen(d, z, art, ab)) continue;
+            // The letter goes to the flat's person as stored now, who may have changed since the
+            // proposal was read (the proposal does not show the addressee). A flat without one (a
+            // vacancy) gets no letter, but its planned increase.
+            const auto person = OffeneZeile(d, z.Nr, ErhoehungsPersonArt(art));
+            const QVariant adresse = person ? person->AdressNr : QVariant();
+            if (!vb::IsNull(adresse)) {
                 db::Recordset rs = d.OpenRecordset(QStringLiteral("Belegung"), db::dbOpenTable);
                 rs.AddNew();
                 rs.Fields(QStringLiteral("Art")).setValue(QStringLiteral("Ö"));
                 rs.Fields(QStringLiteral("Wert")).setValue(QVariant::fromValue(z.NeuWert));
-                rs.Fields(QStringLiteral("AdressNr")).setValue(z.AktAdressNr);
+                rs.Fields(QStringLiteral("AdressNr")).setValue(adresse);
                 rs.Fields(QStringLiteral("WohnungNr")).setValue(z.Nr);
                 rs.Update();
                 rs.setBookmark(rs.LastModified());

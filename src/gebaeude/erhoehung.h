@@ -80,12 +80,17 @@ QString ErhoehungsFrage(const Zaehlung& z, bool brief);
 QString KeineWerteMeldung(const Zaehlung& z);
 
 // Closes the open row of every taking-part row (by its key) on ab - 1 and adds the new value
-// from ab, all in one transaction. Shows a message and writes nothing when a write fails.
+// from ab, all in one transaction. Shows a message and writes nothing when a write fails. Each
+// flat is judged again by its time line as stored inside the transaction: it is left out, without
+// a word, when it would be left out by it, or when its open row is no longer the one the row shows
+// (another workstation raised or changed it meanwhile).
 bool ErhoehungSchreiben(db::Database& d, const QList<ErhoehungsZeile>& zeilen, int art, const QDate& ab);
 
 // The marks of one letter run: a row of kind "Ö" per taking-part flat with an addressee, and the
 // planned increase on each flat. Returns the keys of the marks of this run (empty when nothing
-// was written; a failure shows its message and writes nothing). Other runs' marks stay.
+// was written; a failure shows its message and writes nothing). Other runs' marks stay. Each
+// flat is judged again inside the write as ErhoehungSchreiben judges it and left out the same
+// way; its addressee is the flat's person as stored then.
 QList<int> BriefVorbereiten(db::Database& d, const QList<ErhoehungsZeile>& zeilen, int art, const QDate& ab, const QDate& frist);
 // The letter rows of a run: the fields of the flat, the addressee and the building per mark.
 QString BriefAbfrage(const QList<int>& marken);

@@ -3,11 +3,13 @@
 #include "core/helfer.h"
 #include "core/mandant.h"
 #include "platform/db/recordset.h"
+#include "platform/db/transaktion.h"
 #include "platform/meldung/meldung.h"
 #include "platform/vb/fehler.h"
 #include "platform/vb/konvertierung.h"
 #include "posting/journalsql.h"
 #include "posting/kontenwerte.h"
+#include "posting/opverbuchen.h"
 #include "posting/tabellen.h"
 
 #include <array>
@@ -63,9 +65,15 @@ QString PlanzahlSetzen(const QString& text, qint32 schluessel, const vb::Currenc
     return neu + QString::number(schluessel) + QLatin1Char(';') + PlanzahlBetragText(wert);
 }
 
-bool PlanzahlSpeichern(const QString& kontoNr, int jahr, qint32 gebaeude, const vb::Currency& wert)
+Planzahlschreiben PlanzahlSpeichern(const QString& kontoNr, int jahr, qint32 gebaeude, const vb::Currency& wert)
 {
     try {
+        db::Transaktion t(posting::arbeitsbereich());
+        {
+            db::Recordset konto = mandant().Hauptdatenbank.OpenRecordset(
+                QStringLiteral("SELECT KontoNr FROM Konten WHERE KontoNr = ") + posting::sqlText(kontoNr), db::dbOpenSnapshot);
+            if (konto.Eof()) return Planzahlschreiben::kontoFehlt;
+        }
         db::Recordset kw = posting::tabellenCursor(mandant().Hauptdatenbank, QStringLiteral("Kontenwerte"), QStringLiteral("Buchen"));
         kw.Seek(QStringLiteral("="), QVariantList{kontoNr, jahr});
         if (kw.NoMatch()) {
@@ -79,10 +87,12 @@ bool PlanzahlSpeichern(const QString& kontoNr, int jahr, qint32 gebaeude, const 
         const QVariant alt = kw.Fields(QStringLiteral("Planzahl")).Value();
         kw.Fields(QStringLiteral("Planzahl")).setValue(PlanzahlSetzen(vb::IsNull(alt) ? QString() : vb::CStr(alt), gebaeude, wert));
         kw.Update();
-        return true;
+        kw.Close();
+        t.commit();
+        return Planzahlschreiben::gespeichert;
     } catch (const vb::NummerFehler& f) {
         ui::MsgBox(QStringLiteral("Die Planzahl konnte nicht gespeichert werden!\r") + vb::fehlerZeilen(f), ui::vbOKOnly);
-        return false;
+        return Planzahlschreiben::fehler;
     }
 }
 

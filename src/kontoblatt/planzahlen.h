@@ -17,10 +17,15 @@ vb::Currency PlanzahlLesen(const QString& text, qint32 schluessel);
 // The text with the key's amount replaced, or the pair appended after the others.
 QString PlanzahlSetzen(const QString& text, qint32 schluessel, const vb::Currency& wert);
 
-// Writes one figure into the Kontenwerte row of account and year (adds the row when missing).
-// A figure that cannot be saved is reported with the engine's reason; the result says whether
-// it was saved.
-bool PlanzahlSpeichern(const QString& kontoNr, int jahr, qint32 gebaeude, const vb::Currency& wert);
+// How a figure's write ended: written; not written because the account is no longer stored
+// (another workstation deleted it since the grid was read; nothing is said); or not written
+// for an error of the engine, which has been reported.
+enum class Planzahlschreiben { gespeichert, kontoFehlt, fehler };
+
+// Writes one figure into the Kontenwerte row of account and year (adds the row when missing),
+// while the account is stored; the account is looked up inside the write, so that a figure never
+// outlives its account's delete (it would pass to a new account of the same number).
+Planzahlschreiben PlanzahlSpeichern(const QString& kontoNr, int jahr, qint32 gebaeude, const vb::Currency& wert);
 
 struct PlanKonto {
     QString KontoNr, Bezeichnung;

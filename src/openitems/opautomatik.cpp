@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "buchung/belegnummer.h"
 #include "core/belegkreislauf.h"
 #include "core/helfer.h"
 #include "core/mandant.h"
@@ -98,6 +99,33 @@ QString belegungsfilter(int art)
 }
 
 QString fehltOder(const QString& konto) { return konto.trimmed().isEmpty() ? QStringLiteral("<fehlt>") : konto; }
+
+// Charged already: an item of this kind, month and person for the flat (an item without a flat
+// counts for every flat of the person).
+QString belastetAbfrage(const QVariant& intern, const QVariant& konto, const QVariant& wohnung)
+{
+    return QStringLiteral("SELECT TOP 1 VorgangsNr FROM OPVorgang WHERE OPVorgangsNrIntern = ") + lit(txt(intern))
+           + QStringLiteral(" AND OPKontoNr = ") + lit(txt(konto)) + QStringLiteral(" AND (WohnungNr = ") + zahl(ganz(wohnung))
+           + QStringLiteral(" OR WohnungNr IS NULL)");
+}
+
+// Whether the row may still be posted as it was proposed, read as stored now; errors go to the
+// run. A debit posting: its item is not charged yet. A payment: the item it pays still holds the
+// rest it was proposed for.
+bool nochWieVorgeschlagen(const Vorschlag& v, bool soll)
+{
+    if (soll) {
+        db::Recordset rs = datenbank().OpenRecordset(belastetAbfrage(v[SpOPVorgangsNrIntern], v[SpOPKontoNr], v[SpWohnungNr]),
+                                                     db::dbOpenSnapshot);
+        return rs.Eof();
+    }
+    db::Recordset rs = datenbank().OpenRecordset(
+        QStringLiteral("SELECT Rest FROM OPVorgang WHERE OPKontoNr = ") + lit(txt(v[SpOPKontoNr])) + QStringLiteral(" AND VorgangsNr = ")
+            + lit(txt(v[SpOPVorgangsNr])) + QStringLiteral(" AND OPKontoArt = ") + lit(txt(v[SpPostenKontoArt]))
+            + QStringLiteral(" AND Vorgangsart = ") + lit(txt(v[SpPostenVorgangsart])),
+        db::dbOpenSnapshot);
+    return !rs.Eof() && !vb::IsNull(rs.Fields(0).Value()) && geld(rs.Fields(0).Value()) == geld(v[SpPostenRest]);
+}
 
 }  // namespace
 
@@ -288,12 +316,7 @@ void OPAutomatik::debitZeilen(int m)
                 const QString nummer = txt(b[4]).trimmed();
                 nr = N + QLatin1Char('-') + (!nummer.isEmpty() && N.size() + 1 + nummer.size() <= 20 ? nummer : zahl(wohnung));
             }
-            // Charged already: an item of this kind, month, person and flat (an item without a
-            // flat counts for every flat of the person).
-            const Zeilen doppelt = lesen(QStringLiteral("SELECT TOP 1 VorgangsNr FROM OPVorgang WHERE OPVorgangsNrIntern = ") + lit(N)
-                                         + QStringLiteral(" AND OPKontoNr = ") + lit(konto) + QStringLiteral(" AND (WohnungNr = ")
-                                         + zahl(wohnung) + QStringLiteral(" OR WohnungNr IS NULL)"));
-            if (!doppelt.empty()) continue;
+            if (!lesen(belastetAbfrage(N, konto, wohnung)).empty()) continue;
             Vorschlag v;
             v[SpBelegdatum] = D;
             v[SpBuchungstext] = BuchungstextBilden(Y, M, suchname);
@@ -333,6 +356,9 @@ void OPAutomatik::debitZeilen(int m)
                 v[SpWohnungNr] = wohnung;
                 v[SpObjektNr] = objekt;
                 v[SpBelegnummer] = naechsteNummer();
+                v[SpPostenKontoArt] = p[2];
+                v[SpPostenVorgangsart] = p[3];
+                v[SpPostenRest] = p[1];
                 AutomatikBuchungen.push_back(v);
             }
         }
@@ -476,6 +502,10 @@ Laufergebnis OPAutomatik::Buchen()
                 ++e.gesperrt;
                 continue;
             }
+            if (!AbrechnungsModus && !nochWieVorgeschlagen(v, soll)) {
+                ++e.fehlerhaft;
+                continue;
+            }
             // Each row in a level of its own: a failing open-item posting takes back this row alone.
             db::Transaktion zeile(posting::arbeitsbereich());
             journal.AddNew();
@@ -528,7 +558,11 @@ Laufergebnis OPAutomatik::Buchen()
     const auto& o = mandant().MandantOptionen;
     if (e.erzeugt > 0 && o.Beleghoch && letzteNummer.isValid() && !txt(letzteNummer).isEmpty()) {
         const int i = o.AktuellerBelegkreislauf < 0 ? 0 : o.AktuellerBelegkreislauf;
-        if (i <= 9) BelegkreislaeufeAendern({{i, txt(letzteNummer)}});
+        // Forward only, as a saved booking moves it: another workstation may have numbered past
+        // this proposal since it was read, and the circle going back would give its numbers again.
+        if (i <= 9)
+            BelegkreislaeufeAendern({{i, txt(letzteNummer)}},
+                                    [](const QString& neu, const QString& gespeichert) { return buchung::belegnummerGroesser(neu, gespeichert); });
     }
     ui::MsgBox(Modustext(soll ? 0 : 1) + QStringLiteral("\r\rErzeugte Buchungen: ") + QString::number(e.erzeugt)
                + QStringLiteral("\rFehlerhafte Buchungen: ") + QString::number(e.fehlerhaft)

@@ -14,10 +14,12 @@
 
 namespace openitems {
 
-// Columns of a proposal.
+// Columns of a proposal. The last three are not shown: a payment keeps the item it pays as read
+// when proposing (its kind letters and its rest), so that the run pays it only while it is so.
 enum Spalte : int {
     SpBelegdatum = 0, SpBelegnummer, SpBuchungstext, SpAusgangskonto, SpGegenkonto, SpUStKonto, SpOPVorgangsNr,
     SpBetrag, SpObjektNr, SpWohnungNr, SpOPKontoNr, SpOPVorgangsNrIntern, SpOPVorgangsDatum, SpOPFaelligDatum,
+    SpPostenKontoArt, SpPostenVorgangsart, SpPostenRest,
     SpaltenAnzahl
 };
 
@@ -92,6 +94,11 @@ public:
 
     // Posts every proposal in one transaction (the question before belongs to the window) and
     // shows the summary or the error. The number circle advances to the last created voucher.
+    // The proposal may be older than another workstation's run: inside the transaction a debit
+    // posting is made only while its item is still not charged, a payment only while its item
+    // still holds the rest it was proposed for (an amount typed over it is a part payment of that
+    // rest); any other row is not posted and counts as failed. Settlement rows are posted as
+    // proposed.
     Laufergebnis Buchen();
 
 private:

@@ -68,19 +68,32 @@ Vortrag abschluss(db::Database& datenbank, db::Recordset& kw, const Geschaeftsja
 
 } // namespace
 
-void MonatSperrenSpeichern(const std::array<bool, 13>& gesperrt)
+void MonatSperrenSpeichern(const std::array<bool, 13>& gesperrt, const std::optional<std::array<bool, 13>>& gezeigt)
 {
-    QString text;
-    for (int m = 1; m <= 12; ++m) text += (gesperrt[m] ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(";");
-    EinstellungSpeichern(MonatSperreSchluessel(mandant().AktuellesBuchungsjahr), text);
+    const QString schluessel = MonatSperreSchluessel(mandant().AktuellesBuchungsjahr);
+    const auto schreiben = [&](const std::array<bool, 13>& flaggen) {
+        QString text;
+        for (int m = 1; m <= 12; ++m) text += (flaggen[m] ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(";");
+        EinstellungSpeichern(schluessel, text);
+    };
+    if (gezeigt) {
+        db::Transaktion t(arbeitsbereich());
+        std::array<bool, 13> neu = MonatSperrenAusText(EinstellungLesen(schluessel, QString()));
+        for (int m = 1; m <= 12; ++m)
+            if (gesperrt[m] != (*gezeigt)[m]) neu[m] = gesperrt[m];
+        schreiben(neu);
+        t.commit();
+    } else {
+        schreiben(gesperrt);
+    }
     MonatSperreLesen();
     mandant().MandantOptionen.AktuellerZeitraum = 0;
 }
 
-bool MonatSperrenSichern(const std::array<bool, 13>& gesperrt)
+bool MonatSperrenSichern(const std::array<bool, 13>& gesperrt, const std::optional<std::array<bool, 13>>& gezeigt)
 {
     try {
-        MonatSperrenSpeichern(gesperrt);
+        MonatSperrenSpeichern(gesperrt, gezeigt);
         return true;
     } catch (const db::Fehler& f) {
         // The boxes then show the locks as they are stored.
@@ -91,7 +104,7 @@ bool MonatSperrenSichern(const std::array<bool, 13>& gesperrt)
     }
 }
 
-bool SaldierungDurchfuehren(int Y, const std::array<bool, 13>& gesperrt)
+bool SaldierungDurchfuehren(int Y, const std::array<bool, 13>& gesperrt, const std::optional<std::array<bool, 13>>& gezeigt)
 {
     hilfeText(QStringLiteral("Bitte warten! Saldierung läuft..."));
     std::optional<ui::Sanduhr> sanduhr;
@@ -103,7 +116,7 @@ bool SaldierungDurchfuehren(int Y, const std::array<bool, 13>& gesperrt)
     db::Recordset kw;
     try {
         transaktion.emplace(arbeitsbereich());
-        MonatSperrenSpeichern(gesperrt);
+        MonatSperrenSpeichern(gesperrt, gezeigt);
 
         datenbank.Execute(QStringLiteral("UPDATE Kontenwerte, Konten, Konten INNER JOIN Kontenwerte ON Konten.KontoNr = Kontenwerte.KontoNr "
                                          "SET ABSoll = 0, ABHaben = 0 WHERE Konten.Saldierung = FALSE AND Buchungsjahr = ")

@@ -5,8 +5,10 @@
 #include "core/zeitraum.h"
 #include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
+#include "platform/db/transaktion.h"
 #include "platform/vb/fehler.h"
 #include "posting/journalsql.h"
+#include "posting/opverbuchen.h"
 
 namespace stamm {
 
@@ -103,6 +105,14 @@ void JahreswerteSpeichern(const QString& KontoNr, int jahr, vb::Currency abSoll,
     auto wert = [](vb::Currency c) { return c == vb::Currency() ? QStringLiteral("Null") : db::sql::literal(c.toDouble()); };
     const QString wo = QStringLiteral(" WHERE KontoNr = ") + db::sql::literal(KontoNr) + QStringLiteral(" AND Buchungsjahr = ")
         + QString::number(jahr);
+    db::Transaktion t(posting::arbeitsbereich());
+    // Not for an account another workstation deleted while this one edited it (without record
+    // locks nothing holds it): the value would pass to a new account of that number.
+    db::Recordset konto = d.OpenRecordset(QStringLiteral("SELECT KontoNr FROM Konten WHERE KontoNr = ") + db::sql::literal(KontoNr),
+                                          db::dbOpenSnapshot);
+    const bool kontoDa = !konto.Eof();
+    konto.Close();
+    if (!kontoDa) return;
     db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT Count(*) FROM Kontenwerte") + wo, db::dbOpenSnapshot);
     const bool vorhanden = !rs.Eof() && rs.Fields(0).Value().toInt() > 0;
     rs.Close();
@@ -116,6 +126,7 @@ void JahreswerteSpeichern(const QString& KontoNr, int jahr, vb::Currency abSoll,
                       + db::sql::literal(KontoNr) + QStringLiteral(", ") + QString::number(jahr) + QStringLiteral(", ")
                       + wert(abSoll) + QStringLiteral(", ") + wert(abHaben) + QStringLiteral(", ") + m + QStringLiteral(")"),
                   db::dbFailOnError);
+    t.commit();
 }
 
 vb::Currency personenkontoEndsaldo(const QString& OPKontoNr, vb::Currency abSoll, vb::Currency abHaben)

@@ -42,7 +42,8 @@ QList<QList<QVariant>> jahreswerteGrafik(const Jahreswerte& j);
 QString jahreswerteGrafikTitel(const QString& schluessel, const QString& name, int jahr);
 
 // Stores the opening balance of an account for a year: 0 as Null, the row added when missing,
-// its budget figures left alone. Throws db::Fehler when it cannot be written.
+// its budget figures left alone; nothing for an account no longer stored. Throws db::Fehler when
+// it cannot be written.
 void JahreswerteSpeichern(const QString& KontoNr, int jahr, vb::Currency abSoll, vb::Currency abHaben, bool manuell);
 
 // The current balance of a person account over all its bookings plus its opening balance.

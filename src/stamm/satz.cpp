@@ -3,6 +3,7 @@
 #include "core/belegkreislauf.h"
 #include "core/mandant.h"
 #include "core/mandantdateien.h"
+#include "core/satzschreiben.h"
 #include "core/zeitraum.h"
 #include "platform/db/fehler.h"
 #include "platform/db/jetsql.h"
@@ -362,48 +363,61 @@ bool datensatzLoeschen(db::Recordset& rs, int art, const QVariantMap& werte, con
 {
     const QString frageTitel = ui::kStandardTitel + QStringLiteral(" - ") + titel;
     const int jaNein = ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton1;
+    const auto fehlerMelden = [](const vb::NummerFehler& f) {
+        ui::MsgBox(QStringLiteral("Fehler beim Löschen: ") + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ")
+                   + f.beschreibung);
+    };
+    const bool konto = art == ArtKonten || art == ArtPersonenkonten;
+    const QString K = konto ? text(werte.value(schluesselFeld(art))) : QString();
+    const QString k = db::sql::literal(K);
+    // What keeps an account: a booking on it (its latest date) or, for a person account, an
+    // occupancy or an open item. Asked before the question and again inside the delete, where
+    // another workstation's booking since the question is seen.
+    struct Verwendung {
+        QVariant zuletzt;
+        QString grund;
+        bool haelt() const { return zuletzt.isValid() || !grund.isEmpty(); }
+    };
+    const auto verwendung = [&] {
+        Verwendung v;
+        v.zuletzt = ersteSpalte(art == ArtKonten
+                                    ? QStringLiteral("SELECT TOP 1 Belegdatum FROM Journal WHERE Ausgangskonto = ") + k
+                                          + QStringLiteral(" OR Gegenkonto = ") + k + QStringLiteral(" OR USTKonto = ") + k
+                                          + QStringLiteral(" ORDER BY Belegdatum DESC")
+                                    : QStringLiteral("SELECT TOP 1 Belegdatum FROM Journal WHERE OPKontoNr = ") + k
+                                          + QStringLiteral(" ORDER BY Belegdatum DESC"));
+        if (art == ArtPersonenkonten && !v.zuletzt.isValid()) {
+            // The person's number from the row itself: the values a window hands over may leave
+            // it out (a copy never takes it).
+            if (vorhanden(QStringLiteral("SELECT TOP 1 Nr FROM Belegung WHERE AdressNr = ")
+                          + db::sql::literal(rs.Fields(QStringLiteral("AdressNr")).Value())))
+                v.grund = QStringLiteral("Das Personenkonto ist als Mieter oder Eigentümer einer Wohnung eingetragen!");
+            else if (vorhanden(QStringLiteral("SELECT TOP 1 VorgangsNr FROM OPVorgang WHERE OPKontoNr = ") + k))
+                v.grund = QStringLiteral("Zu dem Personenkonto sind noch OP-Vorgänge vorhanden!");
+        }
+        return v;
+    };
+    const auto verwendungMelden = [&](const Verwendung& v) {
+        if (v.zuletzt.isValid())
+            ui::MsgBox(QStringLiteral("Auf dem Konto sind bereits Beträge verbucht!\rDas Konto wurde zuletzt bebucht am: ")
+                           + v.zuletzt.toDate().toString(QStringLiteral("dd.MM.yyyy"))
+                           + QStringLiteral("\r\rEs ist daher keine Löschung möglich."),
+                       ui::vbInformation, titel);
+        else
+            ui::MsgBox(v.grund + QStringLiteral("\r\rEs ist daher keine Löschung möglich."), ui::vbInformation, titel);
+    };
+
     QString vorher;   // removes the dependent rows, in the same transaction as the row
     if (art == ArtVorlagen) {
         if (ui::MsgBox(QStringLiteral("Möchten Sie die Buchungsvorlage löschen?"), jaNein, frageTitel) != ui::vbYes) return false;
         vorher = QStringLiteral("DELETE * FROM Dauerbuchungen WHERE VorlagenNr = ")
             + QString::number(werte.value(QStringLiteral("Nr")).toInt());
-    } else if (art == ArtKonten || art == ArtPersonenkonten) {
-        const QString K = text(werte.value(schluesselFeld(art)));
-        const QString k = db::sql::literal(K);
-        const QString sql = art == ArtKonten
-            ? QStringLiteral("SELECT TOP 1 Belegdatum FROM Journal WHERE Ausgangskonto = ") + k
-                + QStringLiteral(" OR Gegenkonto = ") + k + QStringLiteral(" OR USTKonto = ") + k
-                + QStringLiteral(" ORDER BY Belegdatum DESC")
-            : QStringLiteral("SELECT TOP 1 Belegdatum FROM Journal WHERE OPKontoNr = ") + k
-                + QStringLiteral(" ORDER BY Belegdatum DESC");
+    } else if (konto) {
         // A check that cannot run does not let the deletion go ahead unchecked.
-        QVariant zuletzt;
-        QString grund;
-        const bool geprueft = vb::weiterBeiFehler(
-            [&] {
-                zuletzt = ersteSpalte(sql);
-                if (art == ArtPersonenkonten && !zuletzt.isValid()) {
-                    if (vorhanden(QStringLiteral("SELECT TOP 1 Nr FROM Belegung WHERE AdressNr = ")
-                                  + db::sql::literal(werte.value(QStringLiteral("AdressNr")))))
-                        grund = QStringLiteral("Das Personenkonto ist als Mieter oder Eigentümer einer Wohnung eingetragen!");
-                    else if (vorhanden(QStringLiteral("SELECT TOP 1 VorgangsNr FROM OPVorgang WHERE OPKontoNr = ") + k))
-                        grund = QStringLiteral("Zu dem Personenkonto sind noch OP-Vorgänge vorhanden!");
-                }
-            },
-            [&](const vb::NummerFehler& f) {
-                ui::MsgBox(QStringLiteral("Fehler beim Löschen: ") + QString::number(f.nummer)
-                           + QStringLiteral("\rBeschreibung: ") + f.beschreibung);
-            });
-        if (!geprueft) return false;
-        if (zuletzt.isValid()) {
-            ui::MsgBox(QStringLiteral("Auf dem Konto sind bereits Beträge verbucht!\rDas Konto wurde zuletzt bebucht am: ")
-                           + zuletzt.toDate().toString(QStringLiteral("dd.MM.yyyy"))
-                           + QStringLiteral("\r\rEs ist daher keine Löschung möglich."),
-                       ui::vbInformation, titel);
-            return false;
-        }
-        if (!grund.isEmpty()) {
-            ui::MsgBox(grund + QStringLiteral("\r\rEs ist daher keine Löschung möglich."), ui::vbInformation, titel);
+        Verwendung v;
+        if (!vb::weiterBeiFehler([&] { v = verwendung(); }, fehlerMelden)) return false;
+        if (v.haelt()) {
+            verwendungMelden(v);
             return false;
         }
         const QString zusatz = art == ArtKonten
@@ -419,14 +433,42 @@ bool datensatzLoeschen(db::Recordset& rs, int art, const QVariantMap& werte, con
     } else {
         return false;
     }
+    Verwendung spaeter;
     try {
         db::Transaktion t(posting::arbeitsbereich());
-        if (!vorher.isEmpty()) hdb().Execute(vorher, db::dbFailOnError);
-        rs.Delete();
-        t.commit();
-    } catch (const db::Fehler& f) {
-        ui::MsgBox(QStringLiteral("Fehler beim Löschen: ") + QString::number(f.nummer) + QStringLiteral("\rBeschreibung: ")
-                   + f.beschreibung);
+        // The record as stored now, under the write lock. Deleted meanwhile, it is gone as the
+        // user asked, and the window reads its list as after a delete. Otherwise it goes only
+        // while it holds what the window showed of it: an account renamed there is not the one
+        // the question named, and a template moved there ("Nr + 1") stands with other contents
+        // under the same number; such a record is not deleted (as a refused write, without a word).
+        bool wieGezeigt = true;
+        try {
+            rs.setBookmark(rs.Bookmark());
+            for (auto it = werte.cbegin(); it != werte.cend(); ++it)
+                if (!WieGezeigt(rs.Fields(it.key()).Value(), it.value())) wieGezeigt = false;
+            if (konto && text(rs.Fields(schluesselFeld(art)).Value()) != K) return false;
+        } catch (const db::Fehler& f) {
+            if (f.nummer == 3167) return true;
+            throw;
+        }
+        // An account's use is told first: a booking there is what keeps it.
+        if (konto) {
+            spaeter = verwendung();
+            if (spaeter.haelt()) t.rollback();
+        }
+        if (!spaeter.haelt()) {
+            if (!wieGezeigt) return false;
+            if (!vorher.isEmpty()) hdb().Execute(vorher, db::dbFailOnError);
+            rs.Delete();
+            t.commit();
+        }
+    } catch (const vb::NummerFehler& f) {
+        fehlerMelden(f);
+        return false;
+    }
+    // Told once the write lock is given up, so that no other workstation waits on the message.
+    if (spaeter.haelt()) {
+        verwendungMelden(spaeter);
         return false;
     }
     return true;

@@ -81,7 +81,11 @@ bool datensatzBearbeiten(db::Recordset& rs);
 Ergebnis datensatzSpeichern(db::Recordset& rs, Speicherauftrag& a, QString* fokus);
 
 // Deletes the current row of `rs` after the checks and the question; `werte` are its fields.
-// True when it was deleted.
+// True when it was deleted. Inside the delete's transaction the row is read again: one deleted
+// there counts as deleted; one that no longer holds what `werte` say (changed there, or another
+// template's contents moved under its number) is not deleted, without a word. An account's
+// checks (its bookings; a person's occupancy and open items) run again there too: what another
+// workstation booked while the question was open refuses the delete with the same message.
 bool datensatzLoeschen(db::Recordset& rs, int art, const QVariantMap& werte, const QString& titel);
 
 // Saving the client record makes the program run with it: booking year, fiscal year, month

@@ -2,6 +2,8 @@
 
 #include "mandantfixture.h"
 #include "platform/db/jetsql.h"
+#include "platform/db/recordset.h"
+#include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 
 using namespace gebaeude;
@@ -305,4 +307,23 @@ TEST_F(ErhoehungDb, LetterMarksBelongToTheirRun)
     EXPECT_EQ(anzahl(QStringLiteral("Art = 'Ö'")), 1);
     // The time lines are not touched by a letter run.
     EXPECT_TRUE(vb::IsNull(wert(QStringLiteral("SELECT Bis FROM Belegung WHERE Nr = 2"))));
+}
+
+// The letter goes to the flat's tenant as stored when the letter run writes, not to the one read
+// with the proposal: another workstation may have entered a new tenant meanwhile.
+TEST_F(ErhoehungDb, LetterGoesToTheTenantAsStored)
+{
+    ui::ScriptedScope antworten;
+    auto zeilen = vorschlag(WohnungsWahl::Aktuelle, 560);
+    ASSERT_EQ(zeilen.size(), 1);
+    db::Database dort = db::workspace().OpenDatabase(datenbank().Name());
+    dort.Execute(QStringLiteral("UPDATE Belegung SET Bis = #04-30-2026# WHERE Nr = 3"), db::dbFailOnError);
+    dort.Execute(QStringLiteral("INSERT INTO Belegung (WohnungNr, Art, Von, AdressNr, Leerstand) VALUES (10, 'M', #05-01-2026#, 2, False)"),
+                 db::dbFailOnError);
+    dort.Close();
+    const QList<int> marken = BriefVorbereiten(datenbank(), zeilen, 0, tag(1, 7, 2026), {});
+    ASSERT_EQ(marken.size(), 1) << antworten->texte().join(QLatin1Char('|')).toStdString();
+    db::Recordset rs = datenbank().OpenRecordset(BriefAbfrage(marken), db::dbOpenSnapshot);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(QStringLiteral("Personenkonten.OPKontoNr")).Value().toString(), QStringLiteral("M2"));
 }

@@ -55,12 +55,15 @@ protected:
     }
 };
 
+constexpr auto gespeichertOk = Planzahlschreiben::gespeichert;
+
 TEST_F(PlanzahlDB, SavedIntoTheRowOfAccountAndYear)
 {
+    konten({"'4400', 'Mieten', 'E'"});
     ausfuehren("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, ABSoll) VALUES ('4400', 2020, 5)");
-    ASSERT_TRUE(PlanzahlSpeichern("4400", 2021, 3, geld(1500)));   // no row yet: added
-    ASSERT_TRUE(PlanzahlSpeichern("4400", 2021, 5, geld(200.5)));
-    ASSERT_TRUE(PlanzahlSpeichern("4400", 2020, 3, geld(7)));      // the comparison year's own row
+    ASSERT_EQ(PlanzahlSpeichern("4400", 2021, 3, geld(1500)), gespeichertOk);   // no row yet: added
+    ASSERT_EQ(PlanzahlSpeichern("4400", 2021, 5, geld(200.5)), gespeichertOk);
+    ASSERT_EQ(PlanzahlSpeichern("4400", 2020, 3, geld(7)), gespeichertOk);      // the comparison year's own row
     EXPECT_EQ(gespeichert("4400", 2021).toString(), "3; 1500;5; 200.5");
     EXPECT_EQ(gespeichert("4400", 2020).toString(), "3; 7");
     EXPECT_EQ(PlanzahlErmitteln(2021, "4400", 5, false), geld(200.5));
@@ -71,11 +74,25 @@ TEST_F(PlanzahlDB, AFigureThatCannotBeSavedIsReported)
 {
     ui::ScriptedScope antworten;
     ausfuehren("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, Planzahl) VALUES ('4400', 2021, '3; 1')");
+    konten({"'4400', 'Mieten', 'E'"});
     verweigern(datenbank(), "keinPlan", "BEFORE UPDATE ON Kontenwerte", "1");
-    EXPECT_FALSE(PlanzahlSpeichern("4400", 2021, 3, geld(9)));
+    EXPECT_EQ(PlanzahlSpeichern("4400", 2021, 3, geld(9)), Planzahlschreiben::fehler);
     ASSERT_EQ(antworten->texte().size(), 1);
     EXPECT_TRUE(antworten->texte()[0].startsWith("Die Planzahl konnte nicht gespeichert werden!"));
     EXPECT_EQ(gespeichert("4400", 2021).toString(), "3; 1");
+}
+
+// A figure for an account no longer stored (deleted with its figures of every year) writes
+// nothing, neither into a row of its own nor into one left behind, and says nothing.
+TEST_F(PlanzahlDB, NothingIsWrittenForAnAccountNoLongerStored)
+{
+    ui::ScriptedScope antworten;
+    ausfuehren("INSERT INTO Kontenwerte (KontoNr, Buchungsjahr, Planzahl) VALUES ('4410', 2020, '3; 1')");
+    EXPECT_EQ(PlanzahlSpeichern("4400", 2021, 3, geld(777)), Planzahlschreiben::kontoFehlt);
+    EXPECT_EQ(PlanzahlSpeichern("4410", 2020, 3, geld(777)), Planzahlschreiben::kontoFehlt);
+    EXPECT_EQ(wert("SELECT COUNT(*) FROM Kontenwerte WHERE KontoNr = '4400'").toInt(), 0);
+    EXPECT_EQ(gespeichert("4410", 2020).toString(), "3; 1");
+    EXPECT_TRUE(antworten->texte().isEmpty());
 }
 
 TEST_F(PlanzahlDB, RowsWithPlanAndActualValuesOfTheComparisonYears)
@@ -83,8 +100,8 @@ TEST_F(PlanzahlDB, RowsWithPlanAndActualValuesOfTheComparisonYears)
     konten({"'4400', 'Mieten', 'E'", "'6000', 'Reparatur', 'A'", "'1000', 'Kasse', 'B'"});
     buchen({.LfdNr = 1, .Belegdatum = QDate(2020, 5, 1), .Ausgangskonto = "6000", .Gegenkonto = "1000", .Brutto = 80, .Netto = 80});
     buchen({.LfdNr = 2, .Belegdatum = QDate(2019, 5, 1), .Ausgangskonto = "1000", .Gegenkonto = "4400", .Brutto = 900, .Netto = 900});
-    ASSERT_TRUE(PlanzahlSpeichern("6000", 2020, 3, geld(100)));
-    ASSERT_TRUE(PlanzahlSpeichern("6000", 2019, -1, geld(50)));
+    ASSERT_EQ(PlanzahlSpeichern("6000", 2020, 3, geld(100)), gespeichertOk);
+    ASSERT_EQ(PlanzahlSpeichern("6000", 2019, -1, geld(50)), gespeichertOk);
     const auto konten = PlanKontenLaden(2020, 1, 3);
     ASSERT_EQ(konten.size(), 2);
     EXPECT_EQ(konten[0].KontoNr, "4400");

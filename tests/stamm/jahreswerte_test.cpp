@@ -72,6 +72,12 @@ TEST_F(Jahreswerte_, OpeningBalanceIsStoredPerYearWithZeroAsNull)
     JahreswerteLaden(QStringLiteral("4000"), 2030, false, j);
     EXPECT_EQ(j.w[0][0], c(0));
     EXPECT_FALSE(JahreswerteLaden(QString(), 2020, false, j));
+    // An account another workstation deleted while this one edited it gets no value (it would
+    // pass to a new account of that number).
+    ausfuehren(QStringLiteral("DELETE * FROM Kontenwerte WHERE KontoNr = '4000'"));
+    ausfuehren(QStringLiteral("DELETE * FROM Konten WHERE KontoNr = '4000'"));
+    JahreswerteSpeichern(QStringLiteral("4000"), 2023, c(12), c(0), true);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT Count(*) FROM Kontenwerte WHERE KontoNr = '4000'")), 0);
 }
 
 TEST_F(Jahreswerte_, PersonAccountEndBalanceAddsTheOpeningBalance)

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kontoblatt {
@@ -252,13 +253,25 @@ void Planzahlen::zelleGeaendert(QTableWidgetItem* zelle)
     const QString kopf = TDBGrid1->horizontalHeaderItem(zelle->column())->text();
     const int jahr = kopf.right(4).toInt();
     const QString konto = TDBGrid1->item(zelle->row(), 0)->text();
-    if (PlanzahlSpeichern(konto, jahr, mGebaeude, v)) {
+    const Planzahlschreiben ergebnis = PlanzahlSpeichern(konto, jahr, mGebaeude, v);
+    if (ergebnis == Planzahlschreiben::gespeichert) {
         zelle->setText(planText(v));
         zelle->setData(kAlt, zelle->text());
     } else {
         zelle->setText(zelle->data(kAlt).toString());
     }
     mLaedt = false;
+    if (ergebnis == Planzahlschreiben::kontoFehlt) {
+        // Another workstation deleted the account: the grid shows the accounts as stored, the
+        // cursor near where it stood. Read once the cell's own change has ended, as the grid
+        // still holds the cell now.
+        const int zeile = zelle->row(), spalte = zelle->column();
+        QTimer::singleShot(0, this, [this, zeile, spalte] {
+            PlanzahlenLaden();
+            if (TDBGrid1->rowCount() > 0 && spalte < TDBGrid1->columnCount())
+                TDBGrid1->setCurrentCell(std::min(zeile, TDBGrid1->rowCount() - 1), spalte);
+        });
+    }
 }
 
 bool Planzahlen::eventFilter(QObject* o, QEvent* e)

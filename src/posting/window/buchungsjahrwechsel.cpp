@@ -130,12 +130,13 @@ void BuchungsjahrWechsel::fensterAuffrischen()
     }
     Commask[2]->setEnabled(m_jahr > erstes);
     for (int m = 1; m <= 12; ++m) monat[m - 1]->setChecked(z.MonatSperren[m]);
+    for (int m = 1; m <= 12; ++m) m_gezeigt[std::size_t(m)] = z.MonatSperren[m];
     ZeitraumSetzen(0);
 }
 
 void BuchungsjahrWechsel::sperrenSpeichern()
 {
-    posting::MonatSperrenSichern(gesperrt());
+    posting::MonatSperrenSichern(gesperrt(), m_gezeigt);
 }
 
 void BuchungsjahrWechsel::nachAenderung()
@@ -169,7 +170,7 @@ void BuchungsjahrWechsel::Commask_Click(int index)
         break;
     case 1:
         if (Vx3dCheck1->isChecked()) {
-            if (posting::SaldierungDurchfuehren(m_jahr, gesperrt())) ++m_jahr;
+            if (posting::SaldierungDurchfuehren(m_jahr, gesperrt(), m_gezeigt)) ++m_jahr;
         } else {
             sperrenSpeichern();
             ++m_jahr;

@@ -38,6 +38,8 @@ private:
     std::array<bool, 13> gesperrt() const;
 
     int m_jahr = 0;
+    // The locks the boxes showed when they were last read: only what the user changed is saved.
+    std::array<bool, 13> m_gezeigt{};
     db::Recordset m_data1;
     bool m_geschlossen = false;
 };

@@ -1408,7 +1408,15 @@ void StammMaske::loeschen()
     const int naechste = std::min(zeile, int(m_lesezeichen.size()) - 2);
     QVariant schluessel;
     if (naechste >= 0) schluessel = zeilenSchluessel(naechste + (naechste >= zeile ? 1 : 0));
-    if (!datensatzLoeschen(m_rs, m_modus.MaskenArt, kopierwerte(m_rs, m_modus.MaskenArt), windowTitle())) return;
+    const QVariantMap gefragt = kopierwerte(m_rs, m_modus.MaskenArt);
+    if (!datensatzLoeschen(m_rs, m_modus.MaskenArt, gefragt, windowTitle())) {
+        // Not deleted: the record as it is stored now, which another workstation may have
+        // changed while the question was open; when it has, the list too, still on this record
+        // (a template moved there changed its neighbour's row as well).
+        anzeigen();
+        if (!m_rs.isNothing() && kopierwerte(m_rs, m_modus.MaskenArt) != gefragt) listeErmitteln(zeilenSchluessel(zeile));
+        return;
+    }
     listeErmitteln(schluessel);
     m_liste->setFocus();
 }

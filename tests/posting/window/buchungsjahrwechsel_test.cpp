@@ -5,6 +5,7 @@
 #include "core/mitteilungen.h"
 #include "core/zeitraum.h"
 #include "platform/com/objektlader.h"
+#include "platform/db/workspace.h"
 #include "platform/meldung/meldung.h"
 #include "posting/buchungsjahr.h"
 #include "posting/window/buchungsjahrwechsel.h"
@@ -128,4 +129,53 @@ TEST_F(SaldierungTest, OhneRegistrierteLabelsZeigenSchlichteLabelsDieWerte)
         EXPECT_EQ(caption(dlg.Vx3dLabel1[5]), QStringLiteral("2021"));
     }
     com::setRegistrierDatei(Registry);
+}
+
+// Another workstation locks or opens months while this dialog is open: saving the dialog writes
+// only the boxes its user changed, over the locks as stored then. A lock set there stays (no
+// booking then reaches the month), a month opened there stays open, and the user's own ticks and
+// unticks go through, also with the carry-forward.
+TEST_F(SaldierungTest, TheDialogSavesOnlyTheLocksItsUserChanged)
+{
+    const auto gespeichert = [] { return EinstellungLesen(QStringLiteral("MonatSperre2020")); };
+    const auto dortSchreiben = [](db::Database& dort, const char* text) {
+        dort.Execute(QStringLiteral("UPDATE Einstellungen SET Wert = '%1' WHERE Einstellung = 'MonatSperre2020'").arg(QString::fromLatin1(text)),
+                     db::dbFailOnError);
+    };
+    posting::MonatSperrenSpeichern({false, false, false, false, false, true});   // month 5 locked
+    db::Database dort = db::workspace().OpenDatabase(datenbank().Name());
+    for (const int weg : {0, 1}) {
+        SCOPED_TRACE(weg == 0 ? "OK" : "carry-forward");
+        ui::ScriptedScope user;
+        posting::MonatSperrenSpeichern({false, false, false, false, false, true});
+        BuchungsjahrWechsel dlg;
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        ASSERT_TRUE(dlg.monat[4]->isChecked());
+        // There: month 12 locked, month 5 opened; here: month 3 ticked, month 5 left as shown.
+        dortSchreiben(dort, "0;0;0;0;0;0;0;0;0;0;0;1;");
+        klicken(dlg.monat[2]);
+        if (weg == 0) {
+            QTest::mouseClick(dlg.Commask[0], Qt::LeftButton);
+        } else {
+            klicken(dlg.Vx3dCheck1);
+            QTest::mouseClick(dlg.Commask[1], Qt::LeftButton);
+            EXPECT_EQ(mandant().AktuellesBuchungsjahr, 2021);
+            mandant().AktuellesBuchungsjahr = 2020;
+        }
+        EXPECT_EQ(gespeichert(), QStringLiteral("0;0;1;0;0;0;0;0;0;0;0;1;"));
+        EXPECT_TRUE(user->meldungen.empty()) << user->texte().join(u'|').toStdString();
+        // An untick of a month the dialog showed locked is written over a lock set there.
+        MonatSperreLesen();
+        BuchungsjahrWechsel zweiter;
+        zweiter.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&zweiter));
+        dortSchreiben(dort, "1;0;1;0;0;0;0;0;0;0;0;1;");
+        klicken(zweiter.monat[2]);
+        QTest::mouseClick(zweiter.Commask[0], Qt::LeftButton);
+        EXPECT_EQ(gespeichert(), QStringLiteral("1;0;0;0;0;0;0;0;0;0;0;1;"));
+        EXPECT_TRUE(zeitraum().MonatSperren[12]);
+        EXPECT_FALSE(zeitraum().MonatSperren[3]);
+    }
+    dort.Close();
 }
