@@ -144,12 +144,12 @@ QString Arbeitsordner::datei(const QString& name)
     return m_durch + QLatin1Char('/') + name;
 }
 
-int Arbeitsordner::anlegen(const QString& name)
+int Arbeitsordner::anlegen(const QString& name, mode_t modus)
 {
     m_namen << name;
     schritt();
     if (m_fd < 0) return -1;
-    const int fd = ::openat(m_fd, QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::openat(m_fd, QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modus);
     struct stat st {};
     if (fd >= 0 && ::fstat(fd, &st) == 0) m_angelegt.insert(name, {st.st_dev, st.st_ino});
     return fd;
@@ -202,6 +202,75 @@ bool Arbeitsordner::hinausbewegen(const QString& name, const QString& ziel)
                        .arg(nativ(m_ordner + QLatin1Char('/') + ziel), qt_error_string(errno));
         return false;
     }
+    return true;
+}
+
+QString Arbeitsordner::platzFuerDatei(const QString& ziel, bool verweisErsetzbar) const
+{
+    struct stat st {};
+    if (m_ordnerFd < 0 || ::fstatat(m_ordnerFd, QFile::encodeName(ziel).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
+        || S_ISREG(st.st_mode))
+        return QString();
+    const QString pfad = nativ(m_ordner + QLatin1Char('/') + ziel);
+    if (S_ISLNK(st.st_mode)) {
+        if (verweisErsetzbar) return QString();
+        return QStringLiteral("Die Datei %1 ist ein Verweis auf eine andere Datei. Es wird nichts durch einen Verweis hindurch "
+                              "geschrieben, und der Verweis wird nicht ersetzt; die Datei wurde nicht geschrieben.")
+            .arg(pfad);
+    }
+    if (verweisErsetzbar && !S_ISDIR(st.st_mode)) return QString();
+    const QString art = S_ISDIR(st.st_mode)    ? QStringLiteral("ein Ordner")
+                        : S_ISFIFO(st.st_mode) ? QStringLiteral("eine benannte Pipe")
+                        : S_ISSOCK(st.st_mode) ? QStringLiteral("ein Socket")
+                                               : QStringLiteral("ein Gerät");
+    return QStringLiteral("Unter dem Namen %1 liegt keine gewöhnliche Datei, sondern %2. Sie wird nicht ersetzt; die Datei wurde "
+                          "nicht geschrieben.")
+        .arg(pfad, art);
+}
+
+// A file shared with the group stays so: the office's settings and layouts must stay writable for
+// the colleague who could write them before.
+void Arbeitsordner::rechteWie(const QString& name, const QString& ziel) const
+{
+    struct stat alt {};
+    if (::fstatat(m_ordnerFd, QFile::encodeName(ziel).constData(), &alt, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(alt.st_mode)) return;
+    const int fd = ::openat(m_fd, QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat neu {};
+    if (::fstat(fd, &neu) == 0 && S_ISREG(neu.st_mode)) {
+        if (neu.st_gid != alt.st_gid && ::fchown(fd, uid_t(-1), alt.st_gid) != 0) {
+            // Not a member of that group: the file keeps the user's own.
+        }
+        if ((neu.st_mode & 0777) != (alt.st_mode & 0777)) (void)::fchmod(fd, alt.st_mode & 0777);
+    }
+    ::close(fd);
+}
+
+bool Arbeitsordner::ueberDateiBewegen(const QString& name, const QString& ziel)
+{
+    return ueberDateiBewegen(name, ziel, false);
+}
+
+bool Arbeitsordner::ueberDateiBewegen(const QString& name, const QString& ziel, bool verweisErsetzbar)
+{
+    if (!bereit(name)) return false;
+    // Looked at right before the rename, which never follows a link: one laid in the instant
+    // between is replaced as itself, and nothing outside is reached.
+    const QString grund = platzFuerDatei(ziel, verweisErsetzbar);
+    if (!grund.isEmpty()) {
+        m_fehler = grund;
+        return false;
+    }
+    rechteWie(name, ziel);
+    if (::renameat(m_fd, QFile::encodeName(name).constData(), m_ordnerFd, QFile::encodeName(ziel).constData()) != 0) {
+        const int e = errno;
+        m_fehler = platzFuerDatei(ziel, verweisErsetzbar);
+        if (m_fehler.isEmpty())
+            m_fehler = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
+                           .arg(nativ(m_ordner + QLatin1Char('/') + ziel), qt_error_string(e));
+        return false;
+    }
+    ::fsync(m_ordnerFd);
     return true;
 }
 

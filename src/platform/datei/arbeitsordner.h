@@ -41,7 +41,7 @@ public:
     QString datei(const QString& name);
     // `name` made anew in the held folder and opened for writing, never through a link; -1 when
     // it cannot be.
-    int anlegen(const QString& name);
+    int anlegen(const QString& name, mode_t modus = 0644);
     // The folder's name still names the held folder.
     bool unversehrt() const;
     // Whether `name` in the held folder is a file the run made: a regular file of this user, no
@@ -54,6 +54,14 @@ public:
     // in, in one step, and only while the work folder is unversehrt() and `name` an eigeneDatei();
     // else false with fehler(). A link under `ziel` is replaced, never followed.
     bool hinausbewegen(const QString& name, const QString& ziel);
+    // The same for a file the user names (an export, a print output, a preview): only where
+    // nothing or a regular file lies under `ziel` (platzFuerDatei()), never over a link, a folder or
+    // a pipe; a file it replaces gives the new one its rights and group.
+    bool ueberDateiBewegen(const QString& name, const QString& ziel);
+    // Why `ziel` in the folder the work folder was made in cannot take such a file, in the system's
+    // words; empty when it can. With `verweisErsetzbar`, only a folder is refused: a link or a pipe
+    // under the name of a file the program keeps beside an export goes as itself.
+    QString platzFuerDatei(const QString& ziel, bool verweisErsetzbar = false) const;
     // The same for a file that must be new: only where nothing lies under `ziel`, not even a link.
     // A name taken meanwhile keeps what lies under it, and fehler() says so.
     bool alsNeueHinausbewegen(const QString& name, const QString& ziel);
@@ -70,6 +78,9 @@ public:
 
 private:
     bool vomLauf(const QByteArray& name) const;
+    void rechteWie(const QString& name, const QString& ziel) const;
+    bool ueberDateiBewegen(const QString& name, const QString& ziel, bool verweisErsetzbar);
+    friend class Ausgabedatei;
     void schritt() const;
     void entfernen();
 
