@@ -44,6 +44,10 @@ const Ausgabe kAusgaben[] = {
     {"Schema.ini des Jet-Texts", Art::Schema, "Schema.ini", "[EXPORT.TXT]"},
     {"HTML", Art::Html, "Konten.htm", "<!DOCTYPE html>"},
     {"Arbeitsmappe", Art::Arbeitsmappe, "EXPORT.xlsx", "PK"},
+    {"XML", Art::Xml, "Konten.xml", "<?xml"},
+    {"RTF", Art::Rtf, "Konten.rtf", "{\\rtf1"},
+    {"PDF", Art::Pdf, "Konten.pdf", "%PDF-"},
+    {"Vorschau mit Briefhistorie", Art::Vorschau, "Konto1.LL", "%PDF-"},
 };
 
 struct Ergebnis {
@@ -332,6 +336,49 @@ TEST_F(AusgabenUnterVerweisen, EinWaechterErreichtNichtsDraussen)
         aufraeumen();
         if (HasFailure()) return;
     }
+}
+
+// The letter history's copy takes the first free name "H<date><time>.LL" from now on: names taken
+// by his links or pipe are skipped, never written through; a history folder that is a link of his
+// gets nothing and the letter names no copy.
+TEST_F(AusgabenUnterVerweisen, DieKopieDerBriefhistorieNimmtNurEinenFreienNamen)
+{
+    const Ausgabe& vorschau = kAusgaben[std::size(kAusgaben) - 1];
+    ASSERT_TRUE(QDir(ordner.path()).mkpath(QStringLiteral("Historie")));
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    QStringList gelegt;
+    for (int i = 0; i < 4; ++i) {
+        const QString n = historie() + QStringLiteral("/H") + jetzt.addSecs(i).toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".LL");
+        const QByteArray p = QFile::encodeName(n);
+        const QByteArray ziel = QFile::encodeName(draussen->fuer(i % 2 ? kollege::Ziel::Mandant : kollege::Ziel::Datei));
+        ASSERT_EQ(i == 2 ? ::mkfifo(p.constData(), 0666) : ::symlink(ziel.constData(), p.constData()), 0);
+        gelegt << n;
+    }
+    {
+        kollege::Pipenwache wache(gelegt[2]);
+        const Ergebnis e = ausgeben(vorschau);
+        wache.beenden();
+        EXPECT_FALSE(wache.hing());
+        EXPECT_TRUE(e.geschrieben) << e.meldung.toStdString();
+        const QString kopie = DruckParameter().Vorschaudatei;
+        EXPECT_EQ(QFileInfo(kopie).absolutePath(), historie());
+        EXPECT_FALSE(gelegt.contains(kopie)) << kopie.toStdString();
+        ASSERT_TRUE(e.inhalt);
+        EXPECT_TRUE(e.inhalt->startsWith("%PDF-"));
+    }
+    EXPECT_TRUE(draussen->unveraendert());
+    for (const QString& n : gelegt) EXPECT_NE(art(n), mode_t(S_IFREG)) << n.toStdString();
+    EXPECT_EQ(kollege::versteckteEintraege(historie()), QStringList());
+    aufraeumen();
+    for (const QString& n : gelegt) entfernen(n);
+
+    ASSERT_TRUE(QDir(historie()).removeRecursively());
+    ASSERT_EQ(::symlink(QFile::encodeName(draussen->pfad()).constData(), QFile::encodeName(historie()).constData()), 0);
+    const Ergebnis e = ausgeben(vorschau);
+    EXPECT_TRUE(e.geschrieben) << e.meldung.toStdString();
+    EXPECT_EQ(DruckParameter().Vorschaudatei, QString());
+    EXPECT_TRUE(draussen->unveraendert());
+    ::unlink(QFile::encodeName(historie()).constData());
 }
 
 } // namespace

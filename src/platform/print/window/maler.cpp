@@ -130,7 +130,6 @@ void seiteMalen(QPainter& p, const Seite& seite, double k)
 
 bool pdfSchreiben(const Dokument& dok, const QString& datei)
 {
-    QFile::remove(datei);
     QPdfWriter w(datei);
     w.setTitle(dok.titel);
     w.setCreator(QStringLiteral("Torvala"));
