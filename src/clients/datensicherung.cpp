@@ -160,14 +160,30 @@ bool seitEinemTagUnveraendert(const QString& pfad)
 bool verlassen(const QString& ordner)
 {
     if (seitEinemTagUnveraendert(ordner)) return true;
-    const QString lauf = ordner + QLatin1Char('/') + kLaufDatei;
-    QFile f(lauf);
-    if (!f.open(QIODevice::ReadOnly) || QString::fromUtf8(f.readAll()) != QSysInfo::machineHostName()) return false;
-    const int fd = ::open(QFile::encodeName(lauf).constData(), O_RDONLY | O_CLOEXEC);
+    // Another run's folder, which anyone who may write the folder could have laid: its lock is
+    // read and tried without waiting on a pipe under its name.
+    const int fd = datei::ohneWartenOeffnen(ordner + QLatin1Char('/') + kLaufDatei, true);
     if (fd < 0) return false;
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || QString::fromUtf8(f.readAll()) != QSysInfo::machineHostName()) {
+        ::close(fd);
+        return false;
+    }
+    f.close();
     const bool frei = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     ::close(fd);
     return frei;
+}
+
+// Whether the file begins as a zip file does, read without waiting on a pipe under its name.
+bool istZip(const QString& archiv)
+{
+    const int fd = datei::ohneWartenOeffnen(archiv);
+    if (fd < 0) return false;
+    char kopf[2] = {};
+    const bool zip = ::read(fd, kopf, 2) == 2 && kopf[0] == 'P' && kopf[1] == 'K';
+    ::close(fd);
+    return zip;
 }
 
 // The first folder of the file `ziel`, named `relativ` inside its folder, that is a link; empty
@@ -365,8 +381,7 @@ std::optional<Ruecksicherungsplan> RuecksicherungPlanen(const QString& archiv, c
     const QStringList eintraege = packer::eintraege(archiv);
     if (eintraege.isEmpty()) {
         // A zip file whose directory cannot be read is damaged; anything else is no backup.
-        QFile f(archiv);
-        if (f.open(QIODevice::ReadOnly) && f.read(2) == "PK")
+        if (istZip(archiv))
             return ablehnen(QStringLiteral("Die Datensicherung ist beschädigt.\r\rDatei: ") + archiv + QStringLiteral("\rFehler-Nr: ")
                             + QString::number(packer::verzeichnisPruefen(archiv, kInhalt)));
         return ablehnen(fremd);

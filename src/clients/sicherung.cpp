@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <unistd.h>
 
 namespace {
 
@@ -126,10 +127,31 @@ bool SicherheitskopieZuruecksetzen(const Sicherheitskopie& k)
                 return false;
             }
         } else {
-            QFile q(quelle);
-            if (!q.copy(temp)) {
+            // Read without waiting on a pipe laid under its name.
+            const int fd = datei::ohneWartenOeffnen(quelle);
+            const int e = errno;
+            QFile q, z(temp);
+            QFileDevice* fehlgeschlagen = &q;
+            bool ok = fd >= 0 && q.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+            if (ok && !(ok = z.open(QIODevice::WriteOnly | QIODevice::NewOnly))) fehlgeschlagen = &z;
+            char puffer[1 << 16];
+            while (ok) {
+                const qint64 n = q.read(puffer, sizeof puffer);
+                if (n <= 0) {
+                    ok = n == 0;
+                    break;
+                }
+                if (z.write(puffer, n) != n) {
+                    ok = false;
+                    fehlgeschlagen = &z;
+                }
+            }
+            if (ok && !(ok = z.flush())) fehlgeschlagen = &z;
+            if (!ok) {
                 ui::MsgBox(QStringLiteral("Fehler beim Umkopieren der alten Sicherheitskopie(.BAK)\r\r") + quelle + QStringLiteral("\r\r")
-                           + fehlerZeilen(int(q.error()), q.errorString()));
+                           + (fd < 0 ? fehlerZeilen(int(QFileDevice::OpenError), qt_error_string(e))
+                                     : fehlerZeilen(int(fehlgeschlagen->error()), fehlgeschlagen->errorString())));
+                if (fd >= 0 && !q.isOpen()) ::close(fd);
                 return false;
             }
         }

@@ -504,22 +504,49 @@ bool ganzErsetzen(const QString& ziel, const QByteArray& inhalt)
     return f.offen() && f.schreiben(inhalt.constData(), inhalt.size()) && f.uebernehmen();
 }
 
-std::optional<QByteArray> eigeneLesen(const QString& pfad, bool* keineEigene)
+int ohneWartenOeffnen(const QString& pfad, bool ohneVerweis)
 {
-    if (keineEigene) *keineEigene = false;
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (keineEigene) *keineEigene = errno == ELOOP || errno == ENXIO;
-        return std::nullopt;
-    }
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (ohneVerweis ? O_NOFOLLOW : 0));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
     struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    const int f = ::fcntl(fd, F_GETFL);
+    if (f >= 0) ::fcntl(fd, F_SETFL, f & ~O_NONBLOCK);
+    return fd;
+}
+
+namespace {
+
+std::optional<QByteArray> ganzLesen(int fd)
+{
     QFile f;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (keineEigene) *keineEigene = true;
+    if (fd < 0) return std::nullopt;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return std::nullopt;
     }
     return f.readAll();
+}
+
+} // namespace
+
+std::optional<QByteArray> ohneWartenLesen(const QString& pfad)
+{
+    return ganzLesen(ohneWartenOeffnen(pfad));
+}
+
+std::optional<QByteArray> eigeneLesen(const QString& pfad, bool* keineEigene)
+{
+    const int fd = ohneWartenOeffnen(pfad, true);
+    if (keineEigene) *keineEigene = fd < 0 && (errno == ELOOP || errno == ENXIO);
+    return ganzLesen(fd);
 }
 
 ErsatzDatei::ErsatzDatei(const QString& ziel)

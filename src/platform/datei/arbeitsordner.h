@@ -135,6 +135,14 @@ int neuSchreiben(const QString& ziel, const QByteArray& inhalt, QString* fehler 
 // saying why, when it cannot be.
 bool ganzErsetzen(const QString& ziel, const QByteArray& inhalt);
 
+// `pfad` opened for reading without waiting on it: only a regular file, never a pipe, whose
+// writer may never come (a folder others may write can hold one under any name). A link is
+// followed unless `ohneVerweis`. The descriptor, blocking as usual from then on, or -1 with errno
+// (ENXIO for anything but a file, ELOOP for a link refused).
+int ohneWartenOeffnen(const QString& pfad, bool ohneVerweis = false);
+// The whole file read that way; nullopt when it cannot be.
+std::optional<QByteArray> ohneWartenLesen(const QString& pfad);
+
 // The file `pfad` read whole for a write that keeps part of it: only a regular file under that
 // very name, never what a link there points at (it would land in the new file, where anyone who
 // may read the folder reads it), nor a pipe waited on. nullopt when nothing can be read;

@@ -1,4 +1,5 @@
 #include "platform/mail/smtp.h"
+#include "platform/datei/arbeitsordner.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -287,8 +288,7 @@ QByteArray mimeNachricht(const Nachricht& n, const QString& absender, const QDat
     kopf += "MIME-Version: 1.0\r\n";
     if (n.anhang.isEmpty()) return kopf + textTeil(n, achtBit);
 
-    QFile f(n.anhang);
-    const QByteArray inhalt = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QByteArray inhalt = datei::ohneWartenLesen(n.anhang).value_or(QByteArray());
     const QByteArray grenze = "=_Torvala_" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
     kopf += "Content-Type: multipart/mixed; boundary=\"" + grenze + "\"\r\n\r\n";
     kopf += "--" + grenze + "\r\n" + textTeil(n, achtBit) + "\r\n";

@@ -261,6 +261,35 @@ TEST_F(UmkopierenUnterVerweisen, EineKopieDieEinVerweisWurdeWirdNichtGeoeffnet)
     }
 }
 
+// A link of his under the name the new client's log will have ("TORV012.MDB-wal"), laid before
+// the copy: whatever step meets it says which file it is and that it is a link, never a file ''
+// that was not found, and nothing of his changes.
+TEST_F(UmkopierenUnterVerweisen, EinVerweisNebenDerKopieWirdGenannt)
+{
+    for (const char* rest : {"-wal", "-journal"}) {
+        SCOPED_TRACE(rest);
+        const QString neben = u.datenPfad() + QStringLiteral("TORV012.MDB") + QLatin1String(rest);
+        ASSERT_EQ(::symlink(QFile::encodeName(draussen->fuer(kollege::Ziel::Mandant)).constData(), QFile::encodeName(neben).constData()), 0);
+        {
+            ui::ScriptedScope s;
+            s->eingaben = {QStringLiteral("12")};
+            MandantUmkopieren();
+            const QString texte = alleTexte(s);
+            EXPECT_TRUE(texte.contains(QStringLiteral("Die Datei '") + QDir::toNativeSeparators(neben)
+                                       + QStringLiteral("' ist ein Verweis auf eine andere Datei.")))
+                << texte.toStdString();
+            EXPECT_FALSE(texte.contains(QStringLiteral("Die Datei '' wurde nicht gefunden."))) << texte.toStdString();
+        }
+        EXPECT_TRUE(draussen->unveraendert());
+        EXPECT_TRUE(QFileInfo(neben).isSymLink());
+        ::unlink(QFile::encodeName(neben).constData());
+        HauptdatenbankSchliessen();
+        QFile::remove(u.datenPfad() + QStringLiteral("TORV012.MDB"));
+        mandant().AktuelleMandantNr = -1;
+        u.oeffnen(1);
+    }
+}
+
 // ---- The year archive ------------------------------------------------------------------------
 
 class Jahresarchiv : public VerweiseBeiDenLaeufen {
