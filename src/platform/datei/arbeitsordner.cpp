@@ -197,6 +197,7 @@ bool Arbeitsordner::unversehrt() const
 bool Arbeitsordner::hinausbewegen(const QString& name, const QString& ziel)
 {
     if (!bereit(name)) return false;
+    rechteWie(name, ziel);
     if (::renameat(m_fd, QFile::encodeName(name).constData(), m_ordnerFd, QFile::encodeName(ziel).constData()) != 0) {
         m_fehler = QStringLiteral("Die Datei %1 kann nicht ersetzt werden: %2")
                        .arg(nativ(m_ordner + QLatin1Char('/') + ziel), qt_error_string(errno));
@@ -566,11 +567,15 @@ ErsatzDatei::ErsatzDatei(const QString& ziel)
         if (m_fd >= 0) m_arbeit = n;
         else if (errno != EEXIST) break;
     }
-    // A file it replaces keeps its rights (a settings file shared with the group stays so); a link
-    // there gives none.
+    // A file it replaces keeps its rights and its group (a settings file shared with the group
+    // stays writable for the colleague who could write it); a link there gives none.
     struct stat alt {};
-    if (m_fd >= 0 && ::fstatat(m_ordnerFd, m_ziel.constData(), &alt, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(alt.st_mode))
+    if (m_fd >= 0 && ::fstatat(m_ordnerFd, m_ziel.constData(), &alt, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(alt.st_mode)) {
+        if (::fchown(m_fd, uid_t(-1), alt.st_gid) != 0) {
+            // Not a member of that group: the file keeps the user's own.
+        }
         ::fchmod(m_fd, alt.st_mode & 0777);
+    }
     if (m_fd >= 0 && ::fstat(m_fd, &m_stat) != 0) {
         ::close(m_fd);
         ::unlinkat(m_ordnerFd, m_arbeit.constData(), 0);

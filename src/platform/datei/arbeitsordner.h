@@ -52,7 +52,8 @@ public:
     bool bereit(const QString& name);
     // Puts `name` of the held folder in place of `ziel` in the folder the work folder was made
     // in, in one step, and only while the work folder is unversehrt() and `name` an eigeneDatei();
-    // else false with fehler(). A link under `ziel` is replaced, never followed.
+    // else false with fehler(). A link under `ziel` is replaced, never followed; a file there
+    // gives the new one its rights and group.
     bool hinausbewegen(const QString& name, const QString& ziel);
     // The same for a file the user names (an export, a print output, a preview): only where
     // nothing or a regular file lies under `ziel` (platzFuerDatei()), never over a link, a folder or
@@ -152,7 +153,7 @@ std::optional<QByteArray> eigeneLesen(const QString& pfad, bool* keineEigene = n
 // A file written anew beside `ziel` under a work name of its own and put in place of `ziel` in
 // one step: what QSaveFile does, but neither name is followed where a link lies. The work name
 // is made exclusively; a link under `ziel` is replaced, never written through. The file gets the
-// rights of the file it replaces, else those of any new file. Meant for a folder that only the
+// rights and group of the file it replaces, else those of any new file. Meant for a folder that only the
 // run writes (its Arbeitsordner) or for names nobody else can reach.
 class ErsatzDatei {
 public:
