@@ -18,6 +18,9 @@ Ausgabedatei::Ausgabedatei(const QString& ziel, Platz platz)
 {
     // Said before the work is done, and looked at again when the file is put there.
     m_fehler = m_ordner.gueltig() ? m_ordner.platzFuerDatei(m_name, m_verweisErsetzbar) : m_ordner.fehler();
+    // What runs cut short left beside the name a day ago (another workstation may be writing the
+    // same name just now).
+    if (m_ordner.gueltig()) m_ordner.resteEntfernen({}, QLatin1Char('.') + m_name + QLatin1Char('-'), true);
 }
 
 Ausgabedatei::~Ausgabedatei()

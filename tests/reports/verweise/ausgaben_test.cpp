@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -336,6 +338,28 @@ TEST_F(AusgabenUnterVerweisen, EinWaechterErreichtNichtsDraussen)
         aufraeumen();
         if (HasFailure()) return;
     }
+}
+
+// What an export cut short left beside its name (its work folder) goes with the next export of
+// that name once nothing was written there for a day; one written in just now (an export going on
+// at another workstation) stays.
+TEST_F(AusgabenUnterVerweisen, DieArbeitsordnerAbgebrochenerExporteWerdenAufgeraeumt)
+{
+    const QString alt = ordner.file(QStringLiteral(".EXPORT.TXT-abc123")), jung = ordner.file(QStringLiteral(".EXPORT.TXT-xyz789"));
+    for (const QString& o : {alt, jung}) {
+        ASSERT_TRUE(QDir().mkpath(o));
+        QFile f(o + QStringLiteral("/EXPORT.TXT"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const timespec vorZweiTagen{::time(nullptr) - 2 * 24 * 60 * 60, 0};
+    const timespec zeiten[2] = {vorZweiTagen, vorZweiTagen};
+    for (const QString& p : {alt + QStringLiteral("/EXPORT.TXT"), alt})
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), zeiten, 0), 0);
+    const Ergebnis e = ausgeben(kAusgaben[0]);
+    EXPECT_TRUE(e.geschrieben) << e.meldung.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(alt));
+    EXPECT_TRUE(QFileInfo::exists(jung + QStringLiteral("/EXPORT.TXT")));
+    QDir(jung).removeRecursively();
 }
 
 // The letter history's copy takes the first free name "H<date><time>.LL" from now on: names taken
