@@ -165,6 +165,11 @@ void jetText(db::Recordset& rs, const QString& datei)
 
 void jetHtml(db::Recordset& rs, const QString& datei, const QString& titel)
 {
+    datei::Ausgabedatei aus(datei);
+    if (!aus.gueltig()) dateifehler(datei, aus.fehler());
+    // The engine clears a text export's "Schema.ini" in the folder before its HTML export too, so
+    // that no older description of the folder's text files stays beside it.
+    if (!aus.nebenEntfernen(QStringLiteral("Schema.ini"))) dateifehler(datei, aus.fehler());
     const QList<db::Field> felder = ausgabefelder(rs);
     QString t = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n</head>\n<body>\n"
                                "<table border=\"1\">\n<caption>%1</caption>\n<thead>\n<tr>")
@@ -185,8 +190,7 @@ void jetHtml(db::Recordset& rs, const QString& datei, const QString& titel)
         t += QStringLiteral("</tr>\n");
     }
     t += QStringLiteral("</tbody>\n</table>\n</body>\n</html>\n");
-    QString grund;
-    if (!datei::ausgabeSchreiben(datei, t.toUtf8(), &grund)) dateifehler(datei, grund);
+    if (!aus.schreiben(t.toUtf8()) || !aus.ablegen()) dateifehler(datei, aus.fehler());
 }
 
 void jetExcel(db::Recordset& rs, const QString& datei)

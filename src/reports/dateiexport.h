@@ -55,7 +55,8 @@ enum class Jetformat { Text, Excel, Html };
 // the outer query, so subqueries in the field list or condition stay whole.
 QString jetExportAnweisung(const QString& sql, Jetformat format, const QString& ziel);
 // Runs such a statement: the query on `datenbank`, its rows into the target file. The target
-// file (and for text a "Schema.ini" beside it, made anew) is replaced only when the export succeeded.
+// file (and for text a "Schema.ini" beside it, made anew) is replaced only when the export succeeded;
+// an HTML export removes a "Schema.ini" beside it before it writes.
 // Throws vb::NummerFehler; engine errors of the query keep their number.
 void jetExportAusfuehren(db::Database& datenbank, const QString& anweisung);
 

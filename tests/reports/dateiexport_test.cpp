@@ -251,7 +251,10 @@ TEST_F(Dateiexport, DatenbankexportAlsTextExcelUndHtml)
               "2 | 'Ayşe Yılmaz' | -0.5 [#,##0.00] |  |  | False\n"
               "3 | 'Semi;kolon' | 1000000 [#,##0.00] | 2025-12-31 00:00:00 [dd.mm.yyyy] | '€ 5' | True\n");
 
+    // The HTML export clears the text export's "Schema.ini" before it writes, as the engine does.
+    ASSERT_TRUE(QFile::exists(ordner.file("Schema.ini")));
     jetExportAusfuehren(datenbank(), jetExportAnweisung(sql, Jetformat::Html, ordner.file("EXPORT.HTML")));
+    EXPECT_FALSE(QFile::exists(ordner.file("Schema.ini")));
     EXPECT_EQ(python(kHtml, {ordner.file("EXPORT.HTML")}),
               "# EXPORT\n# EXPORT\n"
               "Nr | Name | Betrag | Datum | Notiz | Aktiv\n"

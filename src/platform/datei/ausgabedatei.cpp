@@ -87,6 +87,15 @@ bool Ausgabedatei::ablegen()
     return true;
 }
 
+bool Ausgabedatei::nebenEntfernen(const QString& name)
+{
+    if (!gueltig()) return false;
+    if (::unlinkat(m_ordner.m_ordnerFd, QFile::encodeName(name).constData(), 0) == 0 || errno == ENOENT || errno == EISDIR) return true;
+    m_fehler = QStringLiteral("Die Datei %1 kann nicht gelöscht werden: %2")
+                   .arg(QDir::toNativeSeparators(QFileInfo(m_ziel).absolutePath() + QLatin1Char('/') + name), qt_error_string(errno));
+    return false;
+}
+
 bool ausgabeSchreiben(const QString& ziel, const QByteArray& inhalt, QString* fehler)
 {
     Ausgabedatei a(ziel);

@@ -36,6 +36,10 @@ public:
     bool schreiben(const QByteArray& daten);
     // On disk, then under its name; false with fehler() (the older file then stays as it was).
     bool ablegen();
+    // `name` in the folder the file goes to removed as itself, as the database engine clears what
+    // an older export left there: a file, a link or a pipe goes, never what a link points at; a
+    // folder is no such file and stays. False with fehler() when it cannot go.
+    bool nebenEntfernen(const QString& name);
 
 private:
     QString m_ziel, m_name, m_fehler;

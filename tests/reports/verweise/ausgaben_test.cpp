@@ -362,6 +362,45 @@ TEST_F(AusgabenUnterVerweisen, DieArbeitsordnerAbgebrochenerExporteWerdenAufgera
     QDir(jung).removeRecursively();
 }
 
+// The HTML export clears "Schema.ini" beside it before it writes: whatever of his lies under that
+// name goes as itself (a file, a link, a pipe), never what a link points at; a folder there is no
+// such file and stays. The export is written in every case.
+TEST_F(AusgabenUnterVerweisen, DerHtmlExportEntferntSchemaIniAlsSichSelbst)
+{
+    const Ausgabe& html = kAusgaben[3];
+    ASSERT_EQ(html.art, Art::Html);
+    const QString schema = ordner.file(QStringLiteral("Schema.ini"));
+    const QByteArray n = QFile::encodeName(schema);
+    for (const kollege::Ziel ziel : {kollege::Ziel::Datei, kollege::Ziel::Mandant, kollege::Ziel::Ordner}) {
+        SCOPED_TRACE(kollege::name(ziel));
+        ASSERT_EQ(::symlink(QFile::encodeName(draussen->fuer(ziel)).constData(), n.constData()), 0);
+        const Ergebnis e = ausgeben(html);
+        EXPECT_TRUE(e.geschrieben) << e.meldung.toStdString();
+        wahr(html, e);
+        EXPECT_EQ(art(schema), mode_t(0));
+        EXPECT_TRUE(draussen->unveraendert());
+        aufraeumen();
+    }
+    for (const mode_t vorher : {mode_t(S_IFREG), mode_t(S_IFIFO), mode_t(S_IFDIR)}) {
+        SCOPED_TRACE(int(vorher));
+        if (vorher == S_IFREG) ordner.write(QStringLiteral("Schema.ini"), "[ALT.TXT]\r\nColNameHeader=True\r\n");
+        else if (vorher == S_IFIFO) ASSERT_EQ(::mkfifo(n.constData(), 0666), 0);
+        else ASSERT_EQ(::mkdir(n.constData(), 0777), 0);
+        std::optional<kollege::Pipenwache> wache;
+        if (vorher == S_IFIFO) wache.emplace(schema);
+        const Ergebnis e = ausgeben(html);
+        if (wache) {
+            wache->beenden();
+            EXPECT_FALSE(wache->hing());
+        }
+        EXPECT_TRUE(e.geschrieben) << e.meldung.toStdString();
+        wahr(html, e);
+        EXPECT_EQ(art(schema), vorher == S_IFDIR ? mode_t(S_IFDIR) : mode_t(0));
+        EXPECT_EQ(kollege::versteckteEintraege(ordner.path()), QStringList());
+        aufraeumen();
+    }
+}
+
 // The letter history's copy takes the first free name "H<date><time>.LL" from now on: names taken
 // by his links or pipe are skipped, never written through; a history folder that is a link of his
 // gets nothing and the letter names no copy.
