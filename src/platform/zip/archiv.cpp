@@ -17,9 +17,10 @@ namespace packer {
 
 namespace {
 
-// Our own numbers where libzip has none: file not found, write failed.
+// Our own numbers where libzip has none: file not found, write failed, a file to pack that is a link.
 constexpr int kQuelleFehlt = 9001;
 constexpr int kSchreibfehler = 9002;
+constexpr int kVerweis = 9003;
 // Where the system says why, the runtime's numbers for it.
 constexpr int kDateiNichtGefunden = 53;
 constexpr int kEAFehler = 57;
@@ -42,6 +43,8 @@ int systemfehler(int e)
         return kDateiNichtGefunden;
     case EIO:
         return kEAFehler;
+    case ELOOP:
+        return kVerweis;
     default:
         return 0;
     }
@@ -88,7 +91,7 @@ zip_t* lesendOeffnen(const QString& archiv, int flags, int* fehler)
 
 // A file to pack, opened only when libzip reads it (one at a time, however many there are), and
 // without waiting: the program folder is the office's, and a pipe laid under a name found there
-// a moment before is not waited on.
+// a moment before is not waited on, nor a link followed to what only this user may read.
 struct Quelldatei {
     QByteArray pfad;
     int fd = -1;
@@ -100,7 +103,7 @@ zip_int64_t quelleLesen(void* zustand, void* daten, zip_uint64_t laenge, zip_sou
     auto* q = static_cast<Quelldatei*>(zustand);
     switch (befehl) {
     case ZIP_SOURCE_OPEN:
-        q->fd = datei::ohneWartenOeffnen(QFile::decodeName(q->pfad));
+        q->fd = datei::ohneWartenOeffnen(QFile::decodeName(q->pfad), true);
         if (q->fd < 0) {
             zip_error_set(&q->fehler, ZIP_ER_OPEN, errno);
             return -1;
@@ -309,6 +312,7 @@ QString fehlertext(int nummer)
     case kEAFehler: return QStringLiteral("Geräte-E/A-Fehler");
     case kDatentraegerVoll: return QStringLiteral("Datenträger voll");
     case kZugriffVerweigert: return QStringLiteral("Zugriff verweigert");
+    case kVerweis: return QStringLiteral("Eine Datei ist ein Verweis auf eine andere Datei; es wird nichts durch einen Verweis hindurch gesichert");
     default: return QString();
     }
 }
