@@ -7,6 +7,7 @@
 #include <QList>
 #include <QRandomGenerator>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -384,12 +385,22 @@ bool seitEinemTagRuhig(int fd, const QDateTime& grenze, int tiefe = 0)
 
 namespace {
 
-void resteIn(int fd, const QString& vorsilbe, bool nurAlte, const QByteArray& ausser)
+// Whether `n` is "<vorsilbe>" and the six letters or digits an Arbeitsordner adds.
+bool arbeitsordnerName(const QByteArray& n, const QByteArray& vorsilbe)
+{
+    if (n.size() != vorsilbe.size() + 6) return false;
+    for (qsizetype i = vorsilbe.size(); i < n.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(n[i]))) return false;
+    return true;
+}
+
+void resteIn(int fd, const QString& vorsilbe, bool nurAlte, const QByteArray& ausser, bool nurArbeitsordner = false)
 {
     const QByteArray v = QFile::encodeName(vorsilbe);
     const QDateTime grenze = QDateTime::currentDateTime().addSecs(-24 * 60 * 60);
     for (const QByteArray& n : eintraege(fd)) {
         if (!n.startsWith(v) || n.size() == v.size() || n == ausser) continue;
+        if (nurArbeitsordner && !arbeitsordnerName(n, v)) continue;
         if (nurAlte) {
             struct stat st {};
             if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
@@ -417,11 +428,11 @@ void ResteEntfernen(const QString& ordner, const QString& vorsilbe, bool nurAlte
     ::close(fd);
 }
 
-void Arbeitsordner::resteEntfernen(const QStringList& namen, const QString& vorsilbe, bool nurAlte) const
+void Arbeitsordner::resteEntfernen(const QStringList& namen, const QString& vorsilbe, bool nurAlte, bool nurArbeitsordner) const
 {
     if (m_ordnerFd < 0) return;
     for (const QString& n : namen) ::unlinkat(m_ordnerFd, QFile::encodeName(n).constData(), 0);
-    resteIn(m_ordnerFd, vorsilbe, nurAlte, QFile::encodeName(m_name));
+    resteIn(m_ordnerFd, vorsilbe, nurAlte, QFile::encodeName(m_name), nurArbeitsordner);
 }
 
 bool umbenennenOhneErsetzen(const QString& von, const QString& nach)

@@ -68,8 +68,9 @@ public:
     bool alsNeueHinausbewegen(const QString& name, const QString& ziel);
     // Removes from the folder the work folder was made in what runs cut short left there: the
     // names `namen` (a file or link as itself) and work folders "<vorsilbe>…" other than this one,
-    // as ResteEntfernen does.
-    void resteEntfernen(const QStringList& namen, const QString& vorsilbe, bool nurAlte) const;
+    // as ResteEntfernen does; with `nurArbeitsordner` only names an Arbeitsordner makes ("<vorsilbe>"
+    // and six letters or digits), for a folder the user chose, where anything else may be his.
+    void resteEntfernen(const QStringList& namen, const QString& vorsilbe, bool nurAlte, bool nurArbeitsordner = false) const;
     // The last alsNeueHinausbewegen() failed because the name was taken.
     bool vergeben() const { return m_vergeben; }
     // The run puts what it writes here in place of a file that is there (a compaction, a

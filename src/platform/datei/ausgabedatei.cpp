@@ -19,8 +19,9 @@ Ausgabedatei::Ausgabedatei(const QString& ziel, Platz platz)
     // Said before the work is done, and looked at again when the file is put there.
     m_fehler = m_ordner.gueltig() ? m_ordner.platzFuerDatei(m_name, m_verweisErsetzbar) : m_ordner.fehler();
     // What runs cut short left beside the name a day ago (another workstation may be writing the
-    // same name just now).
-    if (m_ordner.gueltig()) m_ordner.resteEntfernen({}, QLatin1Char('.') + m_name + QLatin1Char('-'), true);
+    // same name just now); only work folders by their form: an export may go into any folder the
+    // user chooses, his own hidden ones among it.
+    if (m_ordner.gueltig()) m_ordner.resteEntfernen({}, QLatin1Char('.') + m_name + QLatin1Char('-'), true, true);
 }
 
 Ausgabedatei::~Ausgabedatei()

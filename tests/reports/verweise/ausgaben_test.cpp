@@ -346,20 +346,24 @@ TEST_F(AusgabenUnterVerweisen, EinWaechterErreichtNichtsDraussen)
 TEST_F(AusgabenUnterVerweisen, DieArbeitsordnerAbgebrochenerExporteWerdenAufgeraeumt)
 {
     const QString alt = ordner.file(QStringLiteral(".EXPORT.TXT-abc123")), jung = ordner.file(QStringLiteral(".EXPORT.TXT-xyz789"));
-    for (const QString& o : {alt, jung}) {
+    // A folder of the user's that only begins like one is none, however old.
+    const QString seins = ordner.file(QStringLiteral(".EXPORT.TXT-Sicherung"));
+    for (const QString& o : {alt, jung, seins}) {
         ASSERT_TRUE(QDir().mkpath(o));
         QFile f(o + QStringLiteral("/EXPORT.TXT"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     const timespec vorZweiTagen{::time(nullptr) - 2 * 24 * 60 * 60, 0};
     const timespec zeiten[2] = {vorZweiTagen, vorZweiTagen};
-    for (const QString& p : {alt + QStringLiteral("/EXPORT.TXT"), alt})
+    for (const QString& p : {alt + QStringLiteral("/EXPORT.TXT"), alt, seins + QStringLiteral("/EXPORT.TXT"), seins})
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), zeiten, 0), 0);
     const Ergebnis e = ausgeben(kAusgaben[0]);
     EXPECT_TRUE(e.geschrieben) << e.meldung.toStdString();
     EXPECT_FALSE(QFileInfo::exists(alt));
     EXPECT_TRUE(QFileInfo::exists(jung + QStringLiteral("/EXPORT.TXT")));
+    EXPECT_TRUE(QFileInfo::exists(seins + QStringLiteral("/EXPORT.TXT")));
     QDir(jung).removeRecursively();
+    QDir(seins).removeRecursively();
 }
 
 // The HTML export clears "Schema.ini" beside it before it writes: whatever of his lies under that
