@@ -108,8 +108,7 @@ bool SicherheitskopieZuruecksetzen(const Sicherheitskopie& k)
     if (quelleFd < 0 && quelleFehler == ELOOP) {
         ui::MsgBox(kopf + QStringLiteral("\r\rDie Sicherheitskopie '") + QDir::toNativeSeparators(quelle)
                        + QStringLiteral("' ist ein Verweis auf eine andere Datei. Sie wird weder entpackt noch kopiert, und es wird nichts "
-                                        "durch sie hindurch gelesen.\r\rDie Datenbank wurde nicht ersetzt."),
-                   ui::vbExclamation);
+                                        "durch sie hindurch gelesen.\r\rDie Datenbank wurde nicht ersetzt."));
         return false;
     }
     QFile quelleHalten;
