@@ -102,13 +102,13 @@ TEST_F(Programmlauf, ErsterStartNurEinmalAuchNachAbbruchUndSigtermSchliesstNorma
 // instead of going unheard until the start is over.
 TEST_F(Programmlauf, EinePipeNebenDemMandantenHaeltDenStartNichtAufUndSigtermBeendetIhn)
 {
+    // The first start, ended the normal way: a run killed while it writes would leave the
+    // client's own journal under the name the colleague takes.
     {
         QProcess p;
-        starten(p);
-        ASSERT_TRUE(warten([&] { return QFileInfo::exists(u.programmPfad() + QStringLiteral("TORV000.MDB")); }));
-        ASSERT_TRUE(warten([&] { return !ini(QStringLiteral("FensterStatus"), QStringLiteral("State")).isEmpty(); }));
-        p.kill();
-        p.waitForFinished(20000);
+        starten(p, 0);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_TRUE(QFileInfo::exists(u.programmPfad() + QStringLiteral("TORV000.MDB")));
     }
     const QString pipe = u.programmPfad() + QStringLiteral("TORV000.MDB-journal");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
