@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #ifdef Q_OS_UNIX
@@ -17,11 +18,48 @@ namespace {
 
 // The signal handler may only write to a socket; the event loop reads the other end.
 int g_sigterm[2] = {-1, -1};
+// Set from a SIGTERM until the event loop has taken it.
+volatile sig_atomic_t g_wartet = 0;
+// How long a SIGTERM may wait for the event loop: a main thread held elsewhere (a start that
+// waits, a run that does not come back to the loop) does not keep the system's request unheard.
+constexpr unsigned kGnadenfristSekunden = 30;
+
+QPointer<QWidget>& hauptfenster()
+{
+    static QPointer<QWidget> f;
+    return f;
+}
+
+// Ends the program as SIGTERM does without a handler of its own.
+void sofortBeenden()
+{
+    struct sigaction sa {};
+    sa.sa_handler = SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    raise(SIGTERM);
+}
 
 extern "C" void sigtermMerken(int)
 {
+    // A second one while the first still waits: the loop is held, and the system asks again.
+    if (g_wartet) {
+        sofortBeenden();
+        return;
+    }
+    g_wartet = 1;
+    alarm(kGnadenfristSekunden);
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_sigterm[0], &c, 1);
+}
+
+// The main window closes the normal way, so that settings and layout are written.
+void schliessen()
+{
+    alarm(0);
+    g_wartet = 0;
+    if (QWidget* f = hauptfenster()) f->close();
+    else QCoreApplication::quit();
 }
 
 } // namespace
@@ -36,24 +74,39 @@ Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv)
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = SA_RESTART;
         sigaction(SIGTERM, &sa, nullptr);
+        // The grace's end ends the program, whatever the environment set for SIGALRM.
+        signal(SIGALRM, SIG_DFL);
+        auto* melder = new QSocketNotifier(g_sigterm[1], QSocketNotifier::Read, this);
+        connect(melder, &QSocketNotifier::activated, this, [this] {
+            char c = 0;
+            [[maybe_unused]] const ssize_t n = ::read(g_sigterm[1], &c, 1);
+            if (hauptfenster()) {
+                schliessen();
+                return;
+            }
+            // Still starting. A message the start waits on, now or later, is answered by nobody
+            // at a logout: the program ends, having nothing of its own to keep yet. Otherwise the
+            // main window closes as soon as it is there.
+            auto* warten = new QTimer(this);
+            connect(warten, &QTimer::timeout, this, [warten] {
+                if (!g_wartet || hauptfenster()) warten->deleteLater();
+                else if (QApplication::activeModalWidget()) sofortBeenden();
+            });
+            warten->start(100);
+            if (QApplication::activeModalWidget()) sofortBeenden();
+        });
     }
 #endif
 }
 
-void Anwendung::beiSigtermSchliessen(QWidget* hauptfenster)
+void Anwendung::beiSigtermSchliessen(QWidget* fenster)
 {
 #ifdef Q_OS_UNIX
-    if (g_sigterm[1] < 0) return;
-    auto* melder = new QSocketNotifier(g_sigterm[1], QSocketNotifier::Read, this);
-    QPointer<QWidget> fenster(hauptfenster);
-    connect(melder, &QSocketNotifier::activated, this, [fenster] {
-        char c = 0;
-        [[maybe_unused]] const ssize_t n = ::read(g_sigterm[1], &c, 1);
-        if (fenster) fenster->close();
-        else QCoreApplication::quit();
-    });
+    hauptfenster() = fenster;
+    // One that came during the start.
+    if (g_wartet) QTimer::singleShot(0, this, [] { schliessen(); });
 #else
-    Q_UNUSED(hauptfenster);
+    Q_UNUSED(fenster);
 #endif
 }
 

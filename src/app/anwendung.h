@@ -10,7 +10,9 @@ class QWidget;
 
 class Anwendung : public QApplication {
 public:
-    // Takes SIGTERM (logout, shutdown) from here on; it waits until a main window is given.
+    // Takes SIGTERM (logout, shutdown) from here on; it waits until a main window is given. A
+    // start waiting on a message, a second SIGTERM, or one the event loop has not taken within
+    // half a minute end the program as SIGTERM does without a handler.
     Anwendung(int& argc, char** argv);
     bool notify(QObject* empfaenger, QEvent* ereignis) override;
     // SIGTERM closes this window the normal way, so that settings and layout are written.

@@ -27,6 +27,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +51,33 @@ QString mitTrenner(QString pfad)
     pfad.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!pfad.isEmpty() && !pfad.endsWith(QLatin1Char('/'))) pfad += QLatin1Char('/');
     return pfad;
+}
+
+// Why a file of the program folder is not packed, in the system's words; empty when it is a file
+// under its own name. That folder is the office's: a link a colleague laid there under a name of
+// the set (or in place of "Historie") would pack what it points at, a file only this user may
+// read, into the backup, and a restore would lay it in the shared folder for all to read.
+QString keineEigeneProgrammdatei(const SicherungsDatei& d)
+{
+    // The folders below the program folder as well ("Historie").
+    QString relativ = d.eintrag.mid(kProgramm.size());
+    if (!d.eintrag.startsWith(kProgramm) || !d.pfad.endsWith(QLatin1Char('/') + relativ)) relativ = QFileInfo(d.pfad).fileName();
+    QString pfad = d.pfad.left(d.pfad.size() - relativ.size() - 1);
+    const QStringList teile = relativ.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < teile.size(); ++i) {
+        pfad += QLatin1Char('/') + teile[i];
+        const bool letzter = i == teile.size() - 1;
+        struct stat st {};
+        if (::lstat(QFile::encodeName(pfad).constData(), &st) != 0) return QString();   // gone: the packing says so
+        if (S_ISLNK(st.st_mode))
+            return (letzter ? QStringLiteral("Die Datei '%1' ist ein Verweis auf eine andere Datei.")
+                            : QStringLiteral("Der Ordner '%1' ist ein Verweis auf einen anderen Ordner."))
+                       .arg(QDir::toNativeSeparators(pfad))
+                   + QStringLiteral(" Es wird nichts durch einen Verweis hindurch gesichert; es wurde keine Datensicherung erstellt.");
+        if (letzter ? !S_ISREG(st.st_mode) : !S_ISDIR(st.st_mode))
+            return QStringLiteral("'%1' ist keine gewöhnliche Datei. Es wurde keine Datensicherung erstellt.").arg(QDir::toNativeSeparators(pfad));
+    }
+    return QString();
 }
 
 // An entry name that stays inside its folder: no absolute path, no "..", client files flat.
@@ -160,14 +188,30 @@ bool seitEinemTagUnveraendert(const QString& pfad)
 bool verlassen(const QString& ordner)
 {
     if (seitEinemTagUnveraendert(ordner)) return true;
-    const QString lauf = ordner + QLatin1Char('/') + kLaufDatei;
-    QFile f(lauf);
-    if (!f.open(QIODevice::ReadOnly) || QString::fromUtf8(f.readAll()) != QSysInfo::machineHostName()) return false;
-    const int fd = ::open(QFile::encodeName(lauf).constData(), O_RDONLY | O_CLOEXEC);
+    // Another run's folder, which anyone who may write the folder could have laid: its lock is
+    // read and tried without waiting on a pipe under its name.
+    const int fd = datei::ohneWartenOeffnen(ordner + QLatin1Char('/') + kLaufDatei, true);
     if (fd < 0) return false;
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || QString::fromUtf8(f.readAll()) != QSysInfo::machineHostName()) {
+        ::close(fd);
+        return false;
+    }
+    f.close();
     const bool frei = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     ::close(fd);
     return frei;
+}
+
+// Whether the file begins as a zip file does, read without waiting on a pipe under its name.
+bool istZip(const QString& archiv)
+{
+    const int fd = datei::ohneWartenOeffnen(archiv);
+    if (fd < 0) return false;
+    char kopf[2] = {};
+    const bool zip = ::read(fd, kopf, 2) == 2 && kopf[0] == 'P' && kopf[1] == 'K';
+    ::close(fd);
+    return zip;
 }
 
 // The first folder of the file `ziel`, named `relativ` inside its folder, that is a link; empty
@@ -293,6 +337,13 @@ QList<Sicherungsarchiv> SicherungsarchiveLesen(const QString& ordner, const QStr
 
 int DatensicherungErstellen(const QList<SicherungsDatei>& dateien, const QString& archiv, QString* beschreibung)
 {
+    for (const SicherungsDatei& d : dateien) {
+        if (d.datenbank) continue;   // a client file that is a link is refused by its copy
+        if (const QString grund = keineEigeneProgrammdatei(d); !grund.isEmpty()) {
+            if (beschreibung) *beschreibung = grund;
+            return kZugriffsfehler;
+        }
+    }
     const QString ordner = QFileInfo(archiv).absolutePath();
     SicherungsResteEntfernen(ordner);
     // Everything of the run lies in one hidden folder, whose lock tells a later run whether its
@@ -365,8 +416,7 @@ std::optional<Ruecksicherungsplan> RuecksicherungPlanen(const QString& archiv, c
     const QStringList eintraege = packer::eintraege(archiv);
     if (eintraege.isEmpty()) {
         // A zip file whose directory cannot be read is damaged; anything else is no backup.
-        QFile f(archiv);
-        if (f.open(QIODevice::ReadOnly) && f.read(2) == "PK")
+        if (istZip(archiv))
             return ablehnen(QStringLiteral("Die Datensicherung ist beschädigt.\r\rDatei: ") + archiv + QStringLiteral("\rFehler-Nr: ")
                             + QString::number(packer::verzeichnisPruefen(archiv, kInhalt)));
         return ablehnen(fremd);

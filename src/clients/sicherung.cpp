@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +100,23 @@ bool SicherheitskopieZuruecksetzen(const Sicherheitskopie& k)
     const QString kopf = QStringLiteral("Das Zurücksetzen auf die Sicherheitskopie ist nicht möglich!");
     if (!DateiFreiFuer(dbPfad, kopf, QStringLiteral("zurückgesetzt"))) return false;
 
+    // The copy is read only as the file under its own name, held open from here on: a link laid
+    // in the data folder under a copy's name would bring what it points at, a file only this user
+    // may read, into the client file, where the office reads it.
+    const int quelleFd = datei::ohneWartenOeffnen(quelle, true);
+    const int quelleFehler = errno;
+    if (quelleFd < 0 && quelleFehler == ELOOP) {
+        ui::MsgBox(kopf + QStringLiteral("\r\rDie Sicherheitskopie '") + QDir::toNativeSeparators(quelle)
+                       + QStringLiteral("' ist ein Verweis auf eine andere Datei. Sie wird weder entpackt noch kopiert, und es wird nichts "
+                                        "durch sie hindurch gelesen.\r\rDie Datenbank wurde nicht ersetzt."));
+        return false;
+    }
+    QFile quelleHalten;
+    const bool gehalten = quelleFd >= 0 && quelleHalten.open(quelleFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (quelleFd >= 0 && !gehalten) ::close(quelleFd);
+    // What reads the copy reaches it by its descriptor, whatever becomes of its name.
+    const QString gelesen = QStringLiteral("/proc/self/fd/%1").arg(quelleFd);
+
     // The copy is made ready beside the database while the database is still in use; only a
     // copy that reads as a database replaces it. It is unpacked in a work folder of the run's own,
     // held by its descriptor: a name in the data folder, which the whole office may write, could
@@ -113,23 +132,44 @@ bool SicherheitskopieZuruecksetzen(const Sicherheitskopie& k)
     };
     if (!arbeit.gueltig()) return vertauscht();
     const QString temp = arbeit.datei(arbeitsname);
-    const QStringList eintraege = packer::eintraege(quelle);
+    const QStringList eintraege = gehalten ? packer::eintraege(gelesen) : QStringList();
     const bool gepackt = !eintraege.isEmpty();
     {
         ui::Sanduhr sanduhr;
         if (gepackt) {
             const QString eintrag = eintraege.contains(datei) ? datei : eintraege.first();
-            const int fehler = packer::entpacken(quelle, eintrag, temp);
+            const int fehler = packer::entpacken(gelesen, eintrag, temp);
             if (fehler != 0) {
                 ui::MsgBox(QStringLiteral("Fehler beim Entpacken der Sicherheitskopie(.BAK). Die Datei könnte beschädigt sein.\r\rFehler-Nr: ")
                            + QString::number(fehler));
                 return false;
             }
         } else {
-            QFile q(quelle);
-            if (!q.copy(temp)) {
+            // Read without waiting on a pipe laid under its name.
+            const int fd = gehalten ? datei::ohneWartenOeffnen(gelesen) : -1;
+            const int e = gehalten ? errno : quelleFehler;
+            QFile q, z(temp);
+            QFileDevice* fehlgeschlagen = &q;
+            bool ok = fd >= 0 && q.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+            if (ok && !(ok = z.open(QIODevice::WriteOnly | QIODevice::NewOnly))) fehlgeschlagen = &z;
+            char puffer[1 << 16];
+            while (ok) {
+                const qint64 n = q.read(puffer, sizeof puffer);
+                if (n <= 0) {
+                    ok = n == 0;
+                    break;
+                }
+                if (z.write(puffer, n) != n) {
+                    ok = false;
+                    fehlgeschlagen = &z;
+                }
+            }
+            if (ok && !(ok = z.flush())) fehlgeschlagen = &z;
+            if (!ok) {
                 ui::MsgBox(QStringLiteral("Fehler beim Umkopieren der alten Sicherheitskopie(.BAK)\r\r") + quelle + QStringLiteral("\r\r")
-                           + fehlerZeilen(int(q.error()), q.errorString()));
+                           + (fd < 0 ? fehlerZeilen(int(QFileDevice::OpenError), qt_error_string(e))
+                                     : fehlerZeilen(int(fehlgeschlagen->error()), fehlgeschlagen->errorString())));
+                if (fd >= 0 && !q.isOpen()) ::close(fd);
                 return false;
             }
         }

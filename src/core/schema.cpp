@@ -1,4 +1,5 @@
 #include "core/schema.h"
+#include "platform/datei/arbeitsordner.h"
 
 #include <QFile>
 
@@ -49,9 +50,9 @@ QStringList SkriptAnweisungen(const QString& skript)
 
 void SkriptAusfuehren(db::Database& datenbank, const QString& datei)
 {
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly)) throw db::Fehler(db::errDateiFehlt, datei);
-    const QStringList anweisungen = SkriptAnweisungen(QString::fromUtf8(f.readAll()));
+    const std::optional<QByteArray> inhalt = datei::ohneWartenLesen(datei);
+    if (!inhalt) throw db::Fehler(db::errDateiFehlt, datei);
+    const QStringList anweisungen = SkriptAnweisungen(QString::fromUtf8(*inhalt));
     for (qsizetype i = 0; i < anweisungen.size(); ++i) {
         try {
             datenbank.Execute(anweisungen.at(i), db::dbFailOnError);

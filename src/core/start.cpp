@@ -6,7 +6,6 @@
 #include "core/mandantdateien.h"
 #include "core/programm.h"
 #include "core/ruecksicherungslauf.h"
-#include "platform/db/dateirechte.h"
 #include "core/wertlesen.h"
 #include "core/zustandsanbindung.h"
 #include "platform/db/workspace.h"
@@ -224,11 +223,14 @@ bool Main(StartFenster& fenster, const QString& programmOrdner, const QString& k
     // 19. First start: the sample becomes the first free client.
     if (ersterStart) {
         const int frei = ersteFreieMandantNr();
-        if (frei >= 0 && QFile::copy(p.ProgrammVerzeichnis + QStringLiteral("BeispielTorvala.MDB"),
-                                     p.DatenVerzeichnis + MandantDateiname(frei))) {
-            // A new client file like any other: the copy took the sample's own rights, which
-            // colleagues of the group could not write.
-            db::gemeinsamMachen(p.DatenVerzeichnis + MandantDateiname(frei));
+        // Made by the engine in a work folder of its own in the data folder, which the office
+        // shares, shared with the group as every new client file, and given its name only where
+        // nothing lies under it, not even a link; a sample that is itself a link is not copied.
+        bool kopiert = false;
+        if (frei >= 0) kopiert = vb::weiterBeiFehler([&] {
+            db::workspace().KopieErstellen(p.ProgrammVerzeichnis + QStringLiteral("BeispielTorvala.MDB"), p.DatenVerzeichnis + MandantDateiname(frei));
+        });
+        if (kopiert) {
             wunsch = frei;
             // The first start happens once, also when this run does not end normally.
             INISchreiben(kApp, QStringLiteral("FensterStatus"), QStringLiteral("State"), QStringLiteral("0"));

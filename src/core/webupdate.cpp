@@ -1,4 +1,6 @@
 #include "core/webupdate.h"
+#include "platform/datei/arbeitsordner.h"
+#include <unistd.h>
 
 #include "core/einstellungsdatei.h"
 #include "core/programm.h"
@@ -56,8 +58,13 @@ QString exeName()
 // The downloaded file as the manifest described it; anything else is not handed on.
 bool dateiGeprueft(const QString& pfad, const QString& pruefsumme)
 {
-    QFile f(pfad);
-    if (pruefsumme.isEmpty() || !f.open(QIODevice::ReadOnly)) return false;
+    const int fd = pruefsumme.isEmpty() ? -1 : datei::ohneWartenOeffnen(pfad);
+    QFile f;
+    if (fd < 0) return false;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     QCryptographicHash h(QCryptographicHash::Sha256);
     if (!h.addData(&f)) return false;
     return h.result().toHex() == pruefsumme.trimmed().toLower().toLatin1();

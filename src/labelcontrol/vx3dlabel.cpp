@@ -2,6 +2,7 @@
 
 #include "labelcontrol/eigenschaftsseiten.h"
 #include "labelcontrol/intern.h"
+#include "platform/datei/arbeitsordner.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -10,7 +11,6 @@
 #include <QKeySequence>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QVariant>
 #include <QMap>
@@ -643,24 +643,25 @@ bool unsereKlasse(const QString& zeile)
 }
 
 // Rewrites the registry file without this library's lines, and with `neu` added; 0 on success.
+// The registry lies in the program folder, which the office shares: the old one is read only as
+// the file under its name (never through a link, nor from a pipe waited on), and the new one is
+// written beside it and put in its place in one step, keeping its rights and group.
 int registryErsetzen(const char* registrierDatei, const QStringList& neu)
 {
     if (!registrierDatei)
         return 1;
     const QString datei = QString::fromUtf8(registrierDatei);
     QStringList zeilen;
-    QFile alt(datei);
-    if (alt.open(QIODevice::ReadOnly)) {
-        for (const QString& z : QString::fromUtf8(alt.readAll()).split(u'\n', Qt::SkipEmptyParts))
+    bool keineEigene = false;
+    if (const std::optional<QByteArray> alt = datei::eigeneLesen(datei, &keineEigene)) {
+        for (const QString& z : QString::fromUtf8(*alt).split(u'\n', Qt::SkipEmptyParts))
             if (!unsereKlasse(z))
                 zeilen << z;
+    } else if (keineEigene) {
+        return 2;
     }
     zeilen << neu;
-    QSaveFile ziel(datei);
-    if (!ziel.open(QIODevice::WriteOnly))
-        return 2;
-    ziel.write(zeilen.isEmpty() ? QByteArray() : zeilen.join(u'\n').toUtf8() + '\n');
-    return ziel.commit() ? 0 : 2;
+    return datei::ganzErsetzen(datei, zeilen.isEmpty() ? QByteArray() : zeilen.join(u'\n').toUtf8() + '\n') ? 0 : 2;
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "mainwindow/mdiform1.h"
+#include "platform/ui/bilddatei.h"
 
 #include "mainwindow/about.h"
 #include "mainwindow/befehle.h"
@@ -88,7 +89,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
     g_haupt = this;
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Torvala 2.0"));
-    setWindowIcon(QIcon(dateiSuchen(umgebung().grafikVerzeichnis + QStringLiteral("Torvala32.ICO"))));
+    setWindowIcon(ui::symbolLaden(dateiSuchen(umgebung().grafikVerzeichnis + QStringLiteral("Torvala32.ICO"))));
     m_mdi = new QMdiArea(this);
     m_mdi->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(m_mdi);

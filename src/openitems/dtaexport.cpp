@@ -177,7 +177,10 @@ Bankdatenbank oeffnen(const QString& pfad, qint32 gewaehlterAbsender)
         return b;
     }
     try {
-        b.datenbank = db::workspace().OpenDatabase(pfad);
+        // The hand-over file lies in the program folder, or wherever the user keeps it, often a
+        // folder the office shares: the payments go into that file itself, never into what a
+        // link laid under its name points at.
+        b.datenbank = db::workspace().EigeneDateiOeffnen(pfad, false, false);
     } catch (const vb::NummerFehler& f) {
         // A file of another program's format says so here, beside the number.
         b.zustand = QStringLiteral("<Fehler beim Öffnen: ") + QString::number(f.nummer) + QStringLiteral("> ") + f.beschreibung;

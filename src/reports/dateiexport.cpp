@@ -4,10 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <xlsxwriter.h>
 
-#include "platform/datei/arbeitsordner.h"
+#include "platform/datei/ausgabedatei.h"
 #include "platform/db/dao.h"
 #include "platform/db/fehler.h"
 #include "platform/db/field.h"
@@ -29,25 +28,35 @@ constexpr int kDateizugriff = 75;
     throw vb::NummerFehler(kDateizugriff, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: %1 (%2)").arg(datei, grund));
 }
 
-// Writes the whole text or nothing: the file appears under its name only after the last line.
+// Writes the whole text or nothing: the file takes its name only after the last line, and only
+// where nothing or a file of its own lies under the name (datei::Ausgabedatei).
 class Textdatei {
 public:
-    explicit Textdatei(const QString& datei) : m_f(datei)
+    explicit Textdatei(const QString& datei, datei::Ausgabedatei::Platz platz = datei::Ausgabedatei::Platz::NurDatei)
+        : m_datei(datei), m_aus(datei, platz)
     {
-        if (!m_f.open(QIODevice::WriteOnly)) dateifehler(datei, m_f.errorString());
+        if (!m_aus.gueltig()) dateifehler(datei, m_aus.fehler());
     }
     void zeile(const QString& text)
     {
-        const QByteArray b = ansi(text) + "\r\n";
-        if (m_f.write(b) != b.size()) dateifehler(m_f.fileName(), m_f.errorString());
+        m_puffer += ansi(text) + "\r\n";
+        if (m_puffer.size() >= 1 << 16) leeren();
     }
     void schliessen()
     {
-        if (!m_f.commit()) dateifehler(m_f.fileName(), m_f.errorString());
+        leeren();
+        if (!m_aus.ablegen()) dateifehler(m_datei, m_aus.fehler());
     }
 
 private:
-    QSaveFile m_f;
+    void leeren()
+    {
+        if (!m_aus.schreiben(m_puffer)) dateifehler(m_datei, m_aus.fehler());
+        m_puffer.clear();
+    }
+    QString m_datei;
+    datei::Ausgabedatei m_aus;
+    QByteArray m_puffer;
 };
 
 QString ohneZeilenbrueche(QString t)
@@ -116,38 +125,28 @@ QString schemaTyp(int typ)
     }
 }
 
-// The section of one file in "Schema.ini"; the sections of other files stay.
-void schemaSchreiben(const QString& ordner, const QString& dateiname, const QList<db::Field>& felder, const QString& trenner)
+// "Schema.ini" beside a text export, as the engine's text driver lays it: made anew for this file,
+// in place of whatever lay under the name before (a link there goes as itself); nothing of an
+// older one is read.
+void schemaSchreiben(Textdatei& f, const QString& dateiname, const QList<db::Field>& felder, const QString& trenner)
 {
-    const QString pfad = QDir(ordner).filePath(QStringLiteral("Schema.ini"));
     QStringList zeilen;
-    QFile alt(pfad);
-    if (alt.open(QIODevice::ReadOnly)) {
-        bool eigene = false;
-        for (QString z : QString::fromLatin1(alt.readAll()).split(u'\n')) {
-            if (z.endsWith(u'\r')) z.chop(1);
-            const QString t = z.trimmed();
-            if (t.startsWith(u'[') && t.endsWith(u']')) eigene = t.mid(1, t.size() - 2).compare(dateiname, Qt::CaseInsensitive) == 0;
-            if (!eigene) zeilen << z;
-        }
-        while (!zeilen.isEmpty() && zeilen.last().trimmed().isEmpty()) zeilen.removeLast();
-        if (!zeilen.isEmpty()) zeilen << QString();
-    }
     zeilen << u'[' + dateiname + u']' << QStringLiteral("ColNameHeader=True") << QStringLiteral("CharacterSet=1252")
            << QStringLiteral("Format=Delimited(%1)").arg(trenner) << QStringLiteral("DecimalSymbol=,")
            << QStringLiteral("DateTimeFormat=dd.mm.yyyy");
     for (int i = 0; i < felder.size(); ++i)
         zeilen << QStringLiteral("Col%1=\"%2\" %3").arg(i + 1).arg(felder[i].Name(), schemaTyp(felder[i].Type()));
-    Textdatei f(pfad);
     for (const QString& z : zeilen) f.zeile(z);
-    f.schliessen();
 }
 
 void jetText(db::Recordset& rs, const QString& datei)
 {
     const QString trenner = QStringLiteral(";");
     const QList<db::Field> felder = ausgabefelder(rs);
+    // Both names are looked at before anything is written, so that neither file takes its place
+    // when the other cannot.
     Textdatei f(datei);
+    Textdatei schema(QDir(QFileInfo(datei).absolutePath()).filePath(QStringLiteral("Schema.ini")), datei::Ausgabedatei::Platz::AuchVerweis);
     QStringList kopf;
     for (const db::Field& feld : felder) kopf << textfeld(feld.Name(), true);
     f.zeile(kopf.join(trenner));
@@ -159,12 +158,18 @@ void jetText(db::Recordset& rs, const QString& datei)
         }
         f.zeile(werte.join(trenner));
     }
+    schemaSchreiben(schema, QFileInfo(datei).fileName(), felder, trenner);
     f.schliessen();
-    schemaSchreiben(QFileInfo(datei).absolutePath(), QFileInfo(datei).fileName(), felder, trenner);
+    schema.schliessen();
 }
 
 void jetHtml(db::Recordset& rs, const QString& datei, const QString& titel)
 {
+    datei::Ausgabedatei aus(datei);
+    if (!aus.gueltig()) dateifehler(datei, aus.fehler());
+    // The engine clears a text export's "Schema.ini" in the folder before its HTML export too, so
+    // that no older description of the folder's text files stays beside it.
+    if (!aus.nebenEntfernen(QStringLiteral("Schema.ini"))) dateifehler(datei, aus.fehler());
     const QList<db::Field> felder = ausgabefelder(rs);
     QString t = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n</head>\n<body>\n"
                                "<table border=\"1\">\n<caption>%1</caption>\n<thead>\n<tr>")
@@ -185,19 +190,15 @@ void jetHtml(db::Recordset& rs, const QString& datei, const QString& titel)
         t += QStringLiteral("</tr>\n");
     }
     t += QStringLiteral("</tbody>\n</table>\n</body>\n</html>\n");
-    QSaveFile f(datei);
-    if (!f.open(QIODevice::WriteOnly)) dateifehler(datei, f.errorString());
-    f.write(t.toUtf8());
-    if (!f.commit()) dateifehler(datei, f.errorString());
+    if (!aus.schreiben(t.toUtf8()) || !aus.ablegen()) dateifehler(datei, aus.fehler());
 }
 
 void jetExcel(db::Recordset& rs, const QString& datei)
 {
     const QFileInfo info(datei);
-    datei::Arbeitsordner ordner(info.absolutePath(), QStringLiteral(".export-"));
-    if (!ordner.gueltig()) dateifehler(datei, ordner.fehler());
-    const QString arbeitsname = QStringLiteral("export.xlsx");
-    const QString zwischen = ordner.datei(arbeitsname);
+    datei::Ausgabedatei aus(datei);
+    if (!aus.gueltig()) dateifehler(datei, aus.fehler());
+    const QString zwischen = aus.pfad();
     lxw_workbook* mappe = workbook_new(QFile::encodeName(zwischen).constData());
     if (!mappe) dateifehler(datei, QStringLiteral("Arbeitsmappe"));
     QString blattname = info.completeBaseName().left(31);
@@ -250,7 +251,7 @@ void jetExcel(db::Recordset& rs, const QString& datei)
     }
     if (workbook_close(mappe) != LXW_NO_ERROR || fehler) dateifehler(datei, QStringLiteral("Arbeitsmappe"));
     // The older file is replaced in one step, and stays when the new one cannot take its place.
-    if (!ordner.hinausbewegen(arbeitsname, info.fileName())) dateifehler(datei, ordner.fehler());
+    if (!aus.ablegen()) dateifehler(datei, aus.fehler());
     if (!kurz.isEmpty()) ui::MsgBox(druck::kuerzungsmeldung(datei, kurz), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Export"));
 }
 

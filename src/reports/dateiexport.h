@@ -5,7 +5,9 @@
 //
 // Text files are Windows-1252 with CR LF, the code page the spreadsheet programs of the users'
 // desktops read delimited text in; a character outside it becomes "?". Every file is written
-// under a temporary name and renamed at the end, so a failed export leaves an older file as it was.
+// in a work folder beside its name and put in place at the end (datei::Ausgabedatei), so a failed
+// export leaves an older file as it was; a link or anything but a file under the name is neither
+// written through nor replaced, and the export fails saying so.
 
 #include <QString>
 #include <QStringList>
@@ -53,7 +55,8 @@ enum class Jetformat { Text, Excel, Html };
 // the outer query, so subqueries in the field list or condition stay whole.
 QString jetExportAnweisung(const QString& sql, Jetformat format, const QString& ziel);
 // Runs such a statement: the query on `datenbank`, its rows into the target file. The target
-// file (and for text a "Schema.ini" beside it) is replaced only when the export succeeded.
+// file (and for text a "Schema.ini" beside it, made anew) is replaced only when the export succeeded;
+// an HTML export removes a "Schema.ini" beside it before it writes.
 // Throws vb::NummerFehler; engine errors of the query keep their number.
 void jetExportAusfuehren(db::Database& datenbank, const QString& anweisung);
 

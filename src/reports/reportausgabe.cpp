@@ -8,10 +8,12 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <optional>
+#include <unistd.h>
 
 #include "core/heute.h"
 #include "core/mandant.h"
 #include "core/programm.h"
+#include "platform/datei/arbeitsordner.h"
 #include "platform/db/dao.h"
 #include "platform/db/database.h"
 #include "platform/db/fehler.h"
@@ -602,6 +604,37 @@ bool Lauf::positionieren(int zeile)
     }
 }
 
+namespace {
+
+// The history copy of a preview file, made in the history folder, which lies in the program folder
+// others may write: read from the preview file itself (never through a link laid under its name,
+// nor from a pipe waited on), made in a work folder of its own there and given the first free name
+// "H<date><time>.LL" from now on, never over a file or link already there. Its name, or empty when
+// it could not be made (a history folder that is a link is not written).
+QString historieAblegen(const QString& ordner, const QString& vorschaudatei)
+{
+    const std::optional<QByteArray> inhalt = datei::eigeneLesen(vorschaudatei);
+    if (!inhalt) return QString();
+    datei::Arbeitsordner werk(ordner, QStringLiteral(".H-"), true);
+    const QString arbeit = QStringLiteral("H.LL");
+    const int fd = werk.gueltig() ? werk.anlegen(arbeit, 0666) : -1;
+    if (fd < 0) return QString();
+    QFile f;
+    const bool geschrieben = f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) && f.write(*inhalt) == inhalt->size() && f.flush()
+                             && ::fsync(fd) == 0;
+    f.close();
+    if (!geschrieben) return QString();
+    QDateTime zeit = QDateTime::currentDateTime();
+    for (int versuch = 0; versuch < 1000; ++versuch, zeit = zeit.addSecs(1)) {
+        const QString name = QStringLiteral("H") + zeit.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".LL");
+        if (werk.alsNeueHinausbewegen(arbeit, name)) return name;
+        if (!werk.vergeben()) break;
+    }
+    return QString();
+}
+
+} // namespace
+
 void Lauf::vorschau()
 {
     auto& dp = DruckParameter();
@@ -615,13 +648,8 @@ void Lauf::vorschau()
         // The archive copy gets a name of its own: a history row must never name another letter's copy.
         const QDir historie(programm().ProgrammVerzeichnis + QStringLiteral("Historie"));
         QDir().mkpath(historie.path());
-        QDateTime zeit = QDateTime::currentDateTime();
-        QString ziel;
-        do {
-            ziel = historie.filePath(QStringLiteral("H") + zeit.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".LL"));
-            zeit = zeit.addSecs(1);
-        } while (QFile::exists(ziel));
-        if (QFile::copy(vorschaudatei, ziel)) dp.Vorschaudatei = ziel;
+        const QString ziel = historieAblegen(historie.path(), vorschaudatei);
+        if (!ziel.isEmpty()) dp.Vorschaudatei = historie.filePath(ziel);
     }
     e.PreviewDeleteFiles(m_datei, QString());
 }

@@ -1,4 +1,6 @@
 #include "stamm/bankleitzahlen.h"
+#include "platform/datei/arbeitsordner.h"
+#include <unistd.h>
 
 #include "core/mandant.h"
 #include "platform/db/fehler.h"
@@ -19,9 +21,12 @@ BankdateiUmwandler& umwandler()
 // The engine's own client files start with SQLite's header; every other file goes to the reader.
 bool eigenesFormat(const QString& pfad)
 {
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) return true;   // let the engine name what is wrong
-    return f.read(16).startsWith("SQLite format 3");
+    const int fd = datei::ohneWartenOeffnen(pfad);
+    if (fd < 0) return true;   // let the engine name what is wrong
+    char kopf[16] = {};
+    const ssize_t n = ::read(fd, kopf, sizeof kopf);
+    ::close(fd);
+    return n > 0 && QByteArray(kopf, int(n)).startsWith("SQLite format 3");
 }
 } // namespace
 

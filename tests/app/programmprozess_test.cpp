@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -93,4 +94,32 @@ TEST_F(Programmlauf, ErsterStartNurEinmalAuchNachAbbruchUndSigtermSchliesstNorma
     EXPECT_EQ(ini(QStringLiteral("AlleMandanten"), QStringLiteral("Aktiver Mandant")), QStringLiteral("0"));
     EXPECT_FALSE(ini(QStringLiteral("FensterStatus"), QStringLiteral("Width")).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(u.programmPfad() + QStringLiteral("TorvalaMenu.cb2")));
+}
+
+// A colleague's pipe beside the client the start opens (its journal's name) holds nothing: the
+// start refuses that client with its message. And SIGTERM while the start is still under way
+// (waiting on that message) ends the program, as it would without the program's own handler,
+// instead of going unheard until the start is over.
+TEST_F(Programmlauf, EinePipeNebenDemMandantenHaeltDenStartNichtAufUndSigtermBeendetIhn)
+{
+    // The first start, ended the normal way: a run killed while it writes would leave the
+    // client's own journal under the name the colleague takes.
+    {
+        QProcess p;
+        starten(p, 0);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_TRUE(QFileInfo::exists(u.programmPfad() + QStringLiteral("TORV000.MDB")));
+    }
+    const QString pipe = u.programmPfad() + QStringLiteral("TORV000.MDB-journal");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    QProcess p;
+    starten(p);
+    ASSERT_TRUE(warten([&] { return faengtSigtermAb(p.processId()); }));
+    QTest::qWait(1500);
+    ::kill(pid_t(p.processId()), SIGTERM);
+    EXPECT_TRUE(p.waitForFinished(10000));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ::unlink(QFile::encodeName(pipe).constData());
 }

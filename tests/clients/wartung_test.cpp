@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -326,4 +327,23 @@ TEST(MandantLoeschen, LegtDieSicherheitskopienBeiseite)
     const QString beiseite = GeloeschteMandantenOrdner() + QStringLiteral("TORV007 20240305-101112");
     EXPECT_EQ(QDir(beiseite).entryList(QDir::Files, QDir::Name),
               (QStringList{"TORV007_20240301.BAK", "TORV007_20240302.SIK", "TORV007_20240302_2.SIK"}));
+}
+
+// "Gelöschte Mandanten" in the shared data folder replaced by a colleague's link to a folder of his:
+// the copies of the deleted client stay in the data folder instead of going where the link points,
+// and the message says why.
+TEST(MandantLoeschen, LegtDieSicherheitskopienNichtDurchEinenVerweisBeiseite)
+{
+    MandantUmgebung u;
+    TestFolder draussen;
+    u.mandantAnlegen(7);
+    u.datenOrdner.write(QStringLiteral("TORV007_20240301.BAK"), "kopie");
+    const QString geloeschte = QDir::cleanPath(GeloeschteMandantenOrdner());
+    ASSERT_EQ(::symlink(QFile::encodeName(draussen.path()).constData(), QFile::encodeName(geloeschte).constData()), 0);
+    ui::ScriptedScope s;
+    ASSERT_TRUE(MandantDateienLoeschen(7, QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12))));
+    ASSERT_EQ(s->texte().size(), 1);
+    EXPECT_TRUE(s->texte()[0].contains(QStringLiteral(" ist ein Verweis auf einen anderen Ordner."))) << s->texte()[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(u.datenPfad() + QStringLiteral("TORV007_20240301.BAK")));
+    EXPECT_EQ(QDir(draussen.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
 }

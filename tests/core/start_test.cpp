@@ -11,6 +11,7 @@
 #include "platform/ini/profil.h"
 #include "platform/instanz/einzelinstanz.h"
 #include "platform/meldung/meldung.h"
+#include "support/kollege.h"
 #include "support/ordnertausch.h"
 
 #include <QDate>
@@ -243,6 +244,35 @@ TEST_F(Start, ErsterStartTeiltDenMandantenMitDerGruppe)
     const QFile::Permissions r = QFileInfo(u.programmPfad() + QStringLiteral("TORV000.MDB")).permissions();
     EXPECT_TRUE(r.testFlag(QFile::WriteGroup));
     EXPECT_TRUE(r.testFlag(QFile::ReadGroup));
+}
+
+// The sample lies in the program folder the office shares. Replaced by a colleague's link (to a
+// database of his) or pipe, it is not made the first client: nothing of his is copied into the
+// data folder as a client, and the start does not wait on the pipe.
+TEST_F(Start, ErsterStartNimmtNurDasBeispielSelbst)
+{
+    const QString beispiel = u.programmPfad() + QStringLiteral("BeispielTorvala.MDB");
+    const QByteArray b = QFile::encodeName(beispiel);
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "Pipe" : "Verweis");
+        TestFolder draussen;
+        const QString seine = draussen.file(QStringLiteral("Kasse.mdb"));
+        if (!QFileInfo::exists(u.programmPfad() + QStringLiteral("Beispiel.bak"))) {
+            ASSERT_EQ(::rename(b.constData(), QFile::encodeName(u.programmPfad() + QStringLiteral("Beispiel.bak")).constData()), 0);
+        }
+        ASSERT_TRUE(QFile::copy(u.programmPfad() + QStringLiteral("Beispiel.bak"), seine));
+        ASSERT_EQ(pipe ? ::mkfifo(b.constData(), 0666) : ::symlink(QFile::encodeName(seine).constData(), b.constData()), 0);
+        const auto vorher = ordnertausch::eintraege(draussen.path());
+        kollege::Pipenwache wache(beispiel);
+        starten();
+        wache.beenden();
+        EXPECT_FALSE(wache.hing());
+        HauptdatenbankSchliessen();
+        EXPECT_EQ(ordnertausch::eintraege(draussen.path()), vorher);
+        EXPECT_EQ(QDir(u.programmPfad()).entryList({QStringLiteral("TORV*.MDB")}, QDir::AllEntries | QDir::System), QStringList());
+        ASSERT_EQ(::unlink(b.constData()), 0);
+        QFile::remove(u.programmPfad() + QStringLiteral("TORVALA.INI"));
+    }
 }
 
 // The state is written with the copy: a run that ends abnormally after it does not make the

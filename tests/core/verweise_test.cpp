@@ -15,6 +15,7 @@
 #include "support/kollege.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -315,4 +316,56 @@ TEST_F(VerweiseImDatenordner, EinWaechterErreichtMitDemOeffnenNichtsDraussen)
     EXPECT_LT(geoeffnet, laeufe);
     EXPECT_TRUE(draussen->unveraendert());
     EXPECT_TRUE(kollege::eigeneDatei(datei));
+}
+
+// A pipe or a link of his under a name SQLite opens beside the client by itself (its journal
+// files): every opening, and the day's copy that reads the client, ends at once with a message
+// naming that file and what it is; nothing is read or written through it, the pipe is not waited
+// on, and the client stays as it was.
+TEST_F(VerweiseImDatenordner, EinePipeOderEinVerweisNebenDemMandantenHaeltNichtsAuf)
+{
+    enum class Art { Pipe, VerweisAufDatei, VerweisAufMandant };
+    for (const char* rest : {"-journal", "-wal", "-shm"}) {
+        for (const Art art : {Art::Pipe, Art::VerweisAufDatei, Art::VerweisAufMandant}) {
+            for (const bool tageskopie : {false, true}) {
+                SCOPED_TRACE(rest);
+                SCOPED_TRACE(int(art));
+                SCOPED_TRACE(tageskopie ? "Tageskopie" : "Öffnen");
+                const QString neben = u.datenPfad() + kDatei + QLatin1String(rest);
+                const QByteArray n = QFile::encodeName(neben);
+                if (art == Art::Pipe) ASSERT_EQ(::mkfifo(n.constData(), 0666), 0);
+                else
+                    ASSERT_EQ(::symlink(QFile::encodeName(draussen->fuer(art == Art::VerweisAufDatei ? kollege::Ziel::Datei : kollege::Ziel::Mandant))
+                                            .constData(),
+                                        n.constData()),
+                              0);
+                kollege::Pipenwache wache(neben);
+                ui::ScriptedScope s;
+                QElapsedTimer uhr;
+                uhr.start();
+                if (tageskopie) {
+                    QFile::remove(u.datenPfad() + TagessicherungName(kDatei, Heute()));
+                    TagessicherungErstellen();
+                } else {
+                    mandant().AktuelleMandantNr = -1;
+                    bool ok = true;
+                    MandantOeffnen(1, ok);
+                    EXPECT_FALSE(ok);
+                    EXPECT_FALSE(mandant().Hauptdatenbank);
+                }
+                EXPECT_LT(uhr.elapsed(), 1000);
+                wache.beenden();
+                EXPECT_FALSE(wache.hing());
+                ASSERT_EQ(s->texte().size(), 1) << s->texte().join(QStringLiteral(" | ")).toStdString();
+                const QString was = art == Art::Pipe ? QStringLiteral("' ist keine gewöhnliche Datei, sondern eine benannte Pipe.")
+                                                     : QStringLiteral("' ist ein Verweis auf eine andere Datei.");
+                EXPECT_TRUE(s->texte()[0].contains(QStringLiteral("Die Datei '") + QDir::toNativeSeparators(neben) + was)) << s->texte()[0].toStdString();
+                EXPECT_FALSE(kollege::eigeneDatei(u.datenPfad() + TagessicherungName(kDatei, Heute())));
+                ASSERT_EQ(::unlink(n.constData()), 0);
+                EXPECT_TRUE(draussen->unveraendert());
+                mandantUnversehrt();
+                if (HasFailure()) return;
+            }
+        }
+    }
 }

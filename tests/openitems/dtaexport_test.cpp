@@ -129,6 +129,15 @@ TEST_F(DTAExportTest, OpeningShowsPathSendersAndWhatIsWrong)
     const dta::Bankdatenbank j = dta::oeffnen(fremd, 0);
     EXPECT_TRUE(j.zustand.startsWith(QStringLiteral("<Fehler beim Öffnen: 3049> "))) << j.zustand.toStdString();
     EXPECT_TRUE(j.datenbank.isNothing());
+
+    // The hand-over file in the shared program folder replaced by a colleague's link to a database
+    // of his: the payments would go into his file, so it is not opened, and the reason is named.
+    const QString verweis = ordner.file(QStringLiteral("VERWEIS.MDB"));
+    ASSERT_EQ(::symlink(QFile::encodeName(pfad).constData(), QFile::encodeName(verweis).constData()), 0);
+    const dta::Bankdatenbank v = dta::oeffnen(verweis, 0);
+    EXPECT_TRUE(v.zustand.startsWith(QStringLiteral("<Fehler beim Öffnen: 3045> "))) << v.zustand.toStdString();
+    EXPECT_TRUE(v.zustand.contains(QStringLiteral("' ist ein Verweis auf eine andere Datei."))) << v.zustand.toStdString();
+    EXPECT_TRUE(v.datenbank.isNothing());
 }
 
 TEST_F(DTAExportTest, ChecksCountEachFaultAndForbidTheExport)

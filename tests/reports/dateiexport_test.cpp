@@ -233,8 +233,10 @@ TEST_F(Dateiexport, DatenbankexportAlsTextExcelUndHtml)
               "1 | Müller & Söhne \"Bau\" | 1234,56 | 15.03.2026 | Zeile 1 Zeile 2 | Wahr\n"
               "2 | Ay?e Y?lmaz | -0,5 |  |  | Falsch\n"
               "3 | Semi;kolon | 1000000 | 31.12.2025 | € 5 | Wahr\n");
+    // An older "Schema.ini" goes whole, as the engine's text driver deletes it before writing its own:
+    // nothing of it is read.
     EXPECT_EQ(QString::fromLatin1(ordner.read("Schema.ini")),
-              "[ANDERE.TXT]\r\nColNameHeader=False\r\n\r\n[EXPORT.TXT]\r\nColNameHeader=True\r\nCharacterSet=1252\r\n"
+              "[EXPORT.TXT]\r\nColNameHeader=True\r\nCharacterSet=1252\r\n"
               "Format=Delimited(;)\r\nDecimalSymbol=,\r\nDateTimeFormat=dd.mm.yyyy\r\nCol1=\"Nr\" Integer\r\n"
               "Col2=\"Name\" Char Width 255\r\nCol3=\"Betrag\" Currency\r\nCol4=\"Datum\" DateTime\r\nCol5=\"Notiz\" LongChar\r\n"
               "Col6=\"Aktiv\" Bit\r\n");
@@ -249,7 +251,10 @@ TEST_F(Dateiexport, DatenbankexportAlsTextExcelUndHtml)
               "2 | 'Ayşe Yılmaz' | -0.5 [#,##0.00] |  |  | False\n"
               "3 | 'Semi;kolon' | 1000000 [#,##0.00] | 2025-12-31 00:00:00 [dd.mm.yyyy] | '€ 5' | True\n");
 
+    // The HTML export clears the text export's "Schema.ini" before it writes, as the engine does.
+    ASSERT_TRUE(QFile::exists(ordner.file("Schema.ini")));
     jetExportAusfuehren(datenbank(), jetExportAnweisung(sql, Jetformat::Html, ordner.file("EXPORT.HTML")));
+    EXPECT_FALSE(QFile::exists(ordner.file("Schema.ini")));
     EXPECT_EQ(python(kHtml, {ordner.file("EXPORT.HTML")}),
               "# EXPORT\n# EXPORT\n"
               "Nr | Name | Betrag | Datum | Notiz | Aktiv\n"

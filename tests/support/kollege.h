@@ -19,7 +19,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <mutex>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -342,6 +346,68 @@ private:
     std::atomic<bool> m_ende{false};
     std::atomic<int> m_verweise{0};
     QStringList m_versteckt, m_getauscht;
+};
+
+// A pipe of his under a name the run opens: a run that opens it by path waits for a partner that
+// never comes. While it lives, a guard plays that partner once the run has waited `sekunden`
+// (opens the pipe for reading and writing, takes what is written, closes it again) so that the
+// test itself ends; hing() then says the run would have hung.
+class Pipenwache {
+public:
+    explicit Pipenwache(const QString& pipe, double sekunden = 2.0) : m_pipe(QFile::encodeName(pipe))
+    {
+        // A writer whose partner went away would end the test.
+        m_altSigpipe = std::signal(SIGPIPE, SIG_IGN);
+        m_faden = std::thread([this, sekunden] { wachen(sekunden); });
+    }
+    ~Pipenwache()
+    {
+        beenden();
+        std::signal(SIGPIPE, m_altSigpipe);
+    }
+    Pipenwache(const Pipenwache&) = delete;
+    Pipenwache& operator=(const Pipenwache&) = delete;
+
+    void beenden()
+    {
+        if (!m_faden.joinable()) return;
+        {
+            std::lock_guard<std::mutex> l(m_schutz);
+            m_ende = true;
+        }
+        m_signal.notify_all();
+        m_faden.join();
+    }
+    bool hing() const { return m_hing; }
+
+private:
+    void wachen(double sekunden)
+    {
+        std::unique_lock<std::mutex> l(m_schutz);
+        if (m_signal.wait_for(l, std::chrono::milliseconds(int(sekunden * 1000)), [this] { return m_ende; })) return;
+        m_hing = true;
+        while (!m_ende) {
+            l.unlock();
+            const int fd = ::open(m_pipe.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            char puffer[4096];
+            for (int i = 0; fd >= 0 && i < 20; ++i) {
+                while (::read(fd, puffer, sizeof puffer) > 0) {
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            if (fd >= 0) ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            l.lock();
+        }
+    }
+
+    QByteArray m_pipe;
+    std::thread m_faden;
+    std::mutex m_schutz;
+    std::condition_variable m_signal;
+    bool m_ende = false;
+    std::atomic<bool> m_hing{false};
+    void (*m_altSigpipe)(int) = SIG_DFL;
 };
 
 // Runs `lauf` once to count its steps, then once for every step with the colleague's links laid

@@ -1,4 +1,5 @@
 #include "clients/window/datensicherung.h"
+#include "platform/ui/bilddatei.h"
 
 #include "core/heute.h"
 #include "platform/ini/profil.h"
@@ -58,7 +59,7 @@ Datensicherung::Datensicherung(QWidget* parent, const DatensicherungAngaben& ang
     setObjectName(QStringLiteral("Datensicherung"));
     setModal(true);
     setWindowTitle(m_a.titel);
-    if (const QString s = symbolSuchen(m_a.symbol); !s.isEmpty()) setWindowIcon(QIcon(s));
+    if (const QString s = symbolSuchen(m_a.symbol); !s.isEmpty()) setWindowIcon(ui::symbolLaden(s));
     if (!m_a.variableFontGroesse && !m_a.schrift.family().isEmpty()) setFont(m_a.schrift);
 
     auto* raster = new QGridLayout(this);

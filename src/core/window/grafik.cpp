@@ -2,6 +2,7 @@
 
 #include "core/programm.h"
 #include "platform/toolbar/dateien.h"
+#include "platform/ui/bilddatei.h"
 
 #include <QFileInfo>
 
@@ -10,5 +11,5 @@ QString GrafikDatei(const QString& dateiname) { return toolbar::dateiSuchen(prog
 QIcon GrafikSymbol(const QString& dateiname)
 {
     const QString datei = GrafikDatei(dateiname);
-    return QFileInfo::exists(datei) ? QIcon(datei) : QIcon();
+    return QFileInfo::exists(datei) ? ui::symbolLaden(datei) : QIcon();
 }

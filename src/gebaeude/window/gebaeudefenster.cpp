@@ -1,4 +1,5 @@
 #include "gebaeude/window/gebaeudefenster.h"
+#include "platform/ui/bilddatei.h"
 #include "platform/vb/format.h"
 #include "platform/ui/abbau.h"
 
@@ -304,7 +305,7 @@ Gebaeude::Gebaeude(QWidget* parent)
 {
     setObjectName(QStringLiteral("Gebäude"));
     setWindowTitle(QStringLiteral("Gebäudeverwaltung"));
-    setWindowIcon(QIcon(toolbar::dateiSuchen(programm().GrafikVerzeichnis + QStringLiteral("Haus32.ico"))));
+    setWindowIcon(ui::symbolLaden(toolbar::dateiSuchen(programm().GrafikVerzeichnis + QStringLiteral("Haus32.ico"))));
     // A text that is no truth value leaves the small pictures.
     m_karteiSymboleGross = false;
     vb::weiterBeiFehler([&] {
@@ -2075,10 +2076,10 @@ void Gebaeude::KarteiSymboleSetzen()
     for (const auto& l : leisten) {
         for (const auto& [seite, name] : l.seiten) {
             const QString datei = toolbar::dateiSuchen(programm().GrafikVerzeichnis + QString::fromUtf16(name) + groesse + QStringLiteral(".ICO"));
-            l.tabs->setTabIcon(seite, QFileInfo::exists(datei) ? QIcon(datei) : QIcon());
+            l.tabs->setTabIcon(seite, QFileInfo::exists(datei) ? ui::symbolLaden(datei) : QIcon());
         }
         l.tabs->setIconSize(m_karteiSymboleGross ? QSize(32, 32) : QSize(16, 16));
-        if (QFileInfo::exists(hand)) l.tabs->tabBar()->setCursor(QCursor(QPixmap(hand)));
+        if (const QImage bild = ui::bildLaden(hand); !bild.isNull()) l.tabs->tabBar()->setCursor(QCursor(QPixmap::fromImage(bild)));
     }
 }
 

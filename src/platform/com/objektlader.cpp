@@ -1,4 +1,5 @@
 #include "platform/com/objektlader.h"
+#include "platform/datei/arbeitsordner.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,13 +36,14 @@ void setRegistrierDatei(const QString& datei)
 Erzeugt erzeugeObjekt(const QString& klassenId, QWidget* parent, const QString& registry)
 {
     Erzeugt e;
-    QFile datei(registry);
-    if (!datei.open(QIODevice::ReadOnly)) {
+    // The registry lies in the program folder, which the office shares: never waited on.
+    const std::optional<QByteArray> inhalt = datei::ohneWartenLesen(registry);
+    if (!inhalt) {
         e.fehler = QStringLiteral("Die Klasse %1 ist nicht registriert.").arg(klassenId);
         return e;
     }
     QString bibliothek;
-    for (const QString& zeile : QString::fromUtf8(datei.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString& zeile : QString::fromUtf8(*inhalt).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList teile = zeile.split(u'\t');
         if (teile.size() >= 3 && teile[0].trimmed().compare(klassenId.trimmed(), Qt::CaseInsensitive) == 0) {
             bibliothek = teile[2].trimmed();

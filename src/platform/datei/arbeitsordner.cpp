@@ -7,6 +7,7 @@
 #include <QList>
 #include <QRandomGenerator>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -144,12 +145,12 @@ QString Arbeitsordner::datei(const QString& name)
     return m_durch + QLatin1Char('/') + name;
 }
 
-int Arbeitsordner::anlegen(const QString& name)
+int Arbeitsordner::anlegen(const QString& name, mode_t modus)
 {
     m_namen << name;
     schritt();
     if (m_fd < 0) return -1;
-    const int fd = ::openat(m_fd, QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::openat(m_fd, QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modus);
     struct stat st {};
     if (fd >= 0 && ::fstat(fd, &st) == 0) m_angelegt.insert(name, {st.st_dev, st.st_ino});
     return fd;
@@ -197,11 +198,81 @@ bool Arbeitsordner::unversehrt() const
 bool Arbeitsordner::hinausbewegen(const QString& name, const QString& ziel)
 {
     if (!bereit(name)) return false;
+    rechteWie(name, ziel);
     if (::renameat(m_fd, QFile::encodeName(name).constData(), m_ordnerFd, QFile::encodeName(ziel).constData()) != 0) {
         m_fehler = QStringLiteral("Die Datei %1 kann nicht ersetzt werden: %2")
                        .arg(nativ(m_ordner + QLatin1Char('/') + ziel), qt_error_string(errno));
         return false;
     }
+    return true;
+}
+
+QString Arbeitsordner::platzFuerDatei(const QString& ziel, bool verweisErsetzbar) const
+{
+    struct stat st {};
+    if (m_ordnerFd < 0 || ::fstatat(m_ordnerFd, QFile::encodeName(ziel).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
+        || S_ISREG(st.st_mode))
+        return QString();
+    const QString pfad = nativ(m_ordner + QLatin1Char('/') + ziel);
+    if (S_ISLNK(st.st_mode)) {
+        if (verweisErsetzbar) return QString();
+        return QStringLiteral("Die Datei %1 ist ein Verweis auf eine andere Datei. Es wird nichts durch einen Verweis hindurch "
+                              "geschrieben, und der Verweis wird nicht ersetzt; die Datei wurde nicht geschrieben.")
+            .arg(pfad);
+    }
+    if (verweisErsetzbar && !S_ISDIR(st.st_mode)) return QString();
+    const QString art = S_ISDIR(st.st_mode)    ? QStringLiteral("ein Ordner")
+                        : S_ISFIFO(st.st_mode) ? QStringLiteral("eine benannte Pipe")
+                        : S_ISSOCK(st.st_mode) ? QStringLiteral("ein Socket")
+                                               : QStringLiteral("ein Gerät");
+    return QStringLiteral("Unter dem Namen %1 liegt keine gewöhnliche Datei, sondern %2. Sie wird nicht ersetzt; die Datei wurde "
+                          "nicht geschrieben.")
+        .arg(pfad, art);
+}
+
+// A file shared with the group stays so: the office's settings and layouts must stay writable for
+// the colleague who could write them before.
+void Arbeitsordner::rechteWie(const QString& name, const QString& ziel) const
+{
+    struct stat alt {};
+    if (::fstatat(m_ordnerFd, QFile::encodeName(ziel).constData(), &alt, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(alt.st_mode)) return;
+    const int fd = ::openat(m_fd, QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat neu {};
+    if (::fstat(fd, &neu) == 0 && S_ISREG(neu.st_mode)) {
+        if (neu.st_gid != alt.st_gid && ::fchown(fd, uid_t(-1), alt.st_gid) != 0) {
+            // Not a member of that group: the file keeps the user's own.
+        }
+        if ((neu.st_mode & 0777) != (alt.st_mode & 0777)) (void)::fchmod(fd, alt.st_mode & 0777);
+    }
+    ::close(fd);
+}
+
+bool Arbeitsordner::ueberDateiBewegen(const QString& name, const QString& ziel)
+{
+    return ueberDateiBewegen(name, ziel, false);
+}
+
+bool Arbeitsordner::ueberDateiBewegen(const QString& name, const QString& ziel, bool verweisErsetzbar)
+{
+    if (!bereit(name)) return false;
+    // Looked at right before the rename, which never follows a link: one laid in the instant
+    // between is replaced as itself, and nothing outside is reached.
+    const QString grund = platzFuerDatei(ziel, verweisErsetzbar);
+    if (!grund.isEmpty()) {
+        m_fehler = grund;
+        return false;
+    }
+    rechteWie(name, ziel);
+    if (::renameat(m_fd, QFile::encodeName(name).constData(), m_ordnerFd, QFile::encodeName(ziel).constData()) != 0) {
+        const int e = errno;
+        m_fehler = platzFuerDatei(ziel, verweisErsetzbar);
+        if (m_fehler.isEmpty())
+            m_fehler = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2")
+                           .arg(nativ(m_ordner + QLatin1Char('/') + ziel), qt_error_string(e));
+        return false;
+    }
+    ::fsync(m_ordnerFd);
     return true;
 }
 
@@ -314,12 +385,22 @@ bool seitEinemTagRuhig(int fd, const QDateTime& grenze, int tiefe = 0)
 
 namespace {
 
-void resteIn(int fd, const QString& vorsilbe, bool nurAlte, const QByteArray& ausser)
+// Whether `n` is "<vorsilbe>" and the six letters or digits an Arbeitsordner adds.
+bool arbeitsordnerName(const QByteArray& n, const QByteArray& vorsilbe)
+{
+    if (n.size() != vorsilbe.size() + 6) return false;
+    for (qsizetype i = vorsilbe.size(); i < n.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(n[i]))) return false;
+    return true;
+}
+
+void resteIn(int fd, const QString& vorsilbe, bool nurAlte, const QByteArray& ausser, bool nurArbeitsordner = false)
 {
     const QByteArray v = QFile::encodeName(vorsilbe);
     const QDateTime grenze = QDateTime::currentDateTime().addSecs(-24 * 60 * 60);
     for (const QByteArray& n : eintraege(fd)) {
         if (!n.startsWith(v) || n.size() == v.size() || n == ausser) continue;
+        if (nurArbeitsordner && !arbeitsordnerName(n, v)) continue;
         if (nurAlte) {
             struct stat st {};
             if (::fstatat(fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
@@ -347,11 +428,11 @@ void ResteEntfernen(const QString& ordner, const QString& vorsilbe, bool nurAlte
     ::close(fd);
 }
 
-void Arbeitsordner::resteEntfernen(const QStringList& namen, const QString& vorsilbe, bool nurAlte) const
+void Arbeitsordner::resteEntfernen(const QStringList& namen, const QString& vorsilbe, bool nurAlte, bool nurArbeitsordner) const
 {
     if (m_ordnerFd < 0) return;
     for (const QString& n : namen) ::unlinkat(m_ordnerFd, QFile::encodeName(n).constData(), 0);
-    resteIn(m_ordnerFd, vorsilbe, nurAlte, QFile::encodeName(m_name));
+    resteIn(m_ordnerFd, vorsilbe, nurAlte, QFile::encodeName(m_name), nurArbeitsordner);
 }
 
 bool umbenennenOhneErsetzen(const QString& von, const QString& nach)
@@ -435,22 +516,49 @@ bool ganzErsetzen(const QString& ziel, const QByteArray& inhalt)
     return f.offen() && f.schreiben(inhalt.constData(), inhalt.size()) && f.uebernehmen();
 }
 
-std::optional<QByteArray> eigeneLesen(const QString& pfad, bool* keineEigene)
+int ohneWartenOeffnen(const QString& pfad, bool ohneVerweis)
 {
-    if (keineEigene) *keineEigene = false;
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (keineEigene) *keineEigene = errno == ELOOP || errno == ENXIO;
-        return std::nullopt;
-    }
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (ohneVerweis ? O_NOFOLLOW : 0));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
     struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    const int f = ::fcntl(fd, F_GETFL);
+    if (f >= 0) ::fcntl(fd, F_SETFL, f & ~O_NONBLOCK);
+    return fd;
+}
+
+namespace {
+
+std::optional<QByteArray> ganzLesen(int fd)
+{
     QFile f;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (keineEigene) *keineEigene = true;
+    if (fd < 0) return std::nullopt;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return std::nullopt;
     }
     return f.readAll();
+}
+
+} // namespace
+
+std::optional<QByteArray> ohneWartenLesen(const QString& pfad)
+{
+    return ganzLesen(ohneWartenOeffnen(pfad));
+}
+
+std::optional<QByteArray> eigeneLesen(const QString& pfad, bool* keineEigene)
+{
+    const int fd = ohneWartenOeffnen(pfad, true);
+    if (keineEigene) *keineEigene = fd < 0 && (errno == ELOOP || errno == ENXIO);
+    return ganzLesen(fd);
 }
 
 ErsatzDatei::ErsatzDatei(const QString& ziel)
@@ -470,11 +578,15 @@ ErsatzDatei::ErsatzDatei(const QString& ziel)
         if (m_fd >= 0) m_arbeit = n;
         else if (errno != EEXIST) break;
     }
-    // A file it replaces keeps its rights (a settings file shared with the group stays so); a link
-    // there gives none.
+    // A file it replaces keeps its rights and its group (a settings file shared with the group
+    // stays writable for the colleague who could write it); a link there gives none.
     struct stat alt {};
-    if (m_fd >= 0 && ::fstatat(m_ordnerFd, m_ziel.constData(), &alt, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(alt.st_mode))
+    if (m_fd >= 0 && ::fstatat(m_ordnerFd, m_ziel.constData(), &alt, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(alt.st_mode)) {
+        if (::fchown(m_fd, uid_t(-1), alt.st_gid) != 0) {
+            // Not a member of that group: the file keeps the user's own.
+        }
         ::fchmod(m_fd, alt.st_mode & 0777);
+    }
     if (m_fd >= 0 && ::fstat(m_fd, &m_stat) != 0) {
         ::close(m_fd);
         ::unlinkat(m_ordnerFd, m_arbeit.constData(), 0);

@@ -41,7 +41,7 @@ public:
     QString datei(const QString& name);
     // `name` made anew in the held folder and opened for writing, never through a link; -1 when
     // it cannot be.
-    int anlegen(const QString& name);
+    int anlegen(const QString& name, mode_t modus = 0644);
     // The folder's name still names the held folder.
     bool unversehrt() const;
     // Whether `name` in the held folder is a file the run made: a regular file of this user, no
@@ -52,15 +52,25 @@ public:
     bool bereit(const QString& name);
     // Puts `name` of the held folder in place of `ziel` in the folder the work folder was made
     // in, in one step, and only while the work folder is unversehrt() and `name` an eigeneDatei();
-    // else false with fehler(). A link under `ziel` is replaced, never followed.
+    // else false with fehler(). A link under `ziel` is replaced, never followed; a file there
+    // gives the new one its rights and group.
     bool hinausbewegen(const QString& name, const QString& ziel);
+    // The same for a file the user names (an export, a print output, a preview): only where
+    // nothing or a regular file lies under `ziel` (platzFuerDatei()), never over a link, a folder or
+    // a pipe; a file it replaces gives the new one its rights and group.
+    bool ueberDateiBewegen(const QString& name, const QString& ziel);
+    // Why `ziel` in the folder the work folder was made in cannot take such a file, in the system's
+    // words; empty when it can. With `verweisErsetzbar`, only a folder is refused: a link or a pipe
+    // under the name of a file the program keeps beside an export goes as itself.
+    QString platzFuerDatei(const QString& ziel, bool verweisErsetzbar = false) const;
     // The same for a file that must be new: only where nothing lies under `ziel`, not even a link.
     // A name taken meanwhile keeps what lies under it, and fehler() says so.
     bool alsNeueHinausbewegen(const QString& name, const QString& ziel);
     // Removes from the folder the work folder was made in what runs cut short left there: the
     // names `namen` (a file or link as itself) and work folders "<vorsilbe>…" other than this one,
-    // as ResteEntfernen does.
-    void resteEntfernen(const QStringList& namen, const QString& vorsilbe, bool nurAlte) const;
+    // as ResteEntfernen does; with `nurArbeitsordner` only names an Arbeitsordner makes ("<vorsilbe>"
+    // and six letters or digits), for a folder the user chose, where anything else may be his.
+    void resteEntfernen(const QStringList& namen, const QString& vorsilbe, bool nurAlte, bool nurArbeitsordner = false) const;
     // The last alsNeueHinausbewegen() failed because the name was taken.
     bool vergeben() const { return m_vergeben; }
     // The run puts what it writes here in place of a file that is there (a compaction, a
@@ -70,6 +80,9 @@ public:
 
 private:
     bool vomLauf(const QByteArray& name) const;
+    void rechteWie(const QString& name, const QString& ziel) const;
+    bool ueberDateiBewegen(const QString& name, const QString& ziel, bool verweisErsetzbar);
+    friend class Ausgabedatei;
     void schritt() const;
     void entfernen();
 
@@ -124,6 +137,14 @@ int neuSchreiben(const QString& ziel, const QByteArray& inhalt, QString* fehler 
 // saying why, when it cannot be.
 bool ganzErsetzen(const QString& ziel, const QByteArray& inhalt);
 
+// `pfad` opened for reading without waiting on it: only a regular file, never a pipe, whose
+// writer may never come (a folder others may write can hold one under any name). A link is
+// followed unless `ohneVerweis`. The descriptor, blocking as usual from then on, or -1 with errno
+// (ENXIO for anything but a file, ELOOP for a link refused).
+int ohneWartenOeffnen(const QString& pfad, bool ohneVerweis = false);
+// The whole file read that way; nullopt when it cannot be.
+std::optional<QByteArray> ohneWartenLesen(const QString& pfad);
+
 // The file `pfad` read whole for a write that keeps part of it: only a regular file under that
 // very name, never what a link there points at (it would land in the new file, where anyone who
 // may read the folder reads it), nor a pipe waited on. nullopt when nothing can be read;
@@ -133,7 +154,7 @@ std::optional<QByteArray> eigeneLesen(const QString& pfad, bool* keineEigene = n
 // A file written anew beside `ziel` under a work name of its own and put in place of `ziel` in
 // one step: what QSaveFile does, but neither name is followed where a link lies. The work name
 // is made exclusively; a link under `ziel` is replaced, never written through. The file gets the
-// rights of the file it replaces, else those of any new file. Meant for a folder that only the
+// rights and group of the file it replaces, else those of any new file. Meant for a folder that only the
 // run writes (its Arbeitsordner) or for names nobody else can reach.
 class ErsatzDatei {
 public:

@@ -194,6 +194,10 @@ extern void (*ersetzenHaken)(int schritt);
 // reached whatever its name has become; nullptr (the usual one) for every other path, unless
 // `durchDeskriptor` asks for the former (a connection that writes such a path by a statement).
 const char* vfsFuer(const QByteArray& pfad, bool durchDeskriptor = false);
+// The journal files SQLite lays beside the database `pfad` ("-journal", "-wal", "-shm"): each
+// nothing or a regular file, looked at without following a link or opening it; else 3045 naming
+// it, as what lies there would hold the open (a pipe) or lead its reads and writes elsewhere.
+void nebendateienPruefen(const QString& pfad);
 // Whether `pfad` reaches its folder through a held folder's descriptor.
 bool durchDeskriptor(const QString& pfad);
 // The name by which SQLite is to open `pfad` with SQLITE_OPEN_NOFOLLOW, refusing a link under the

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
 #include <cerrno>
@@ -459,8 +460,12 @@ void sqliteFehler(sqlite3* con, int rc, const QString& kontext)
     case SQLITE_PERM:
         throw Fehler(3051, kontext);
     case SQLITE_CANTOPEN: {
-        // a file or folder the user may not write is there, not "nicht gefunden"
         const int e = con ? sqlite3_system_errno(con) : 0;
+        // A journal file of the database that a link or a pipe took the place of since it was
+        // opened: named, not an empty "nicht gefunden".
+        if (const char* datei = con ? sqlite3_db_filename(con, "main") : nullptr; datei && *datei)
+            nebendateienPruefen(QFile::decodeName(datei));
+        // a file or folder the user may not write is there, not "nicht gefunden"
         throw Fehler(e == EACCES || e == EPERM || e == EROFS ? 3051 : 3024, kontext);
     }
     case SQLITE_FULL:

@@ -1,4 +1,5 @@
 #include "platform/db/workspace.h"
+#include "platform/datei/arbeitsordner.h"
 #include "platform/db/dateirechte.h"
 #include "platform/db/intern.h"
 #include "platform/vb/fehler.h"
@@ -79,8 +80,67 @@ QByteArray detail::ohneVerweisName(const QString& pfad)
     return QFile::encodeName(ordner.isEmpty() ? fi.absoluteFilePath() : ordner + QLatin1Char('/') + fi.fileName());
 }
 
+namespace {
+
+// SQLite opens a database's journal files by their names in its folder, which the whole office may
+// write; a pipe laid under such a name would hold every open there until someone writes into it.
+// Every file SQLite opens is therefore opened without waiting, and a pipe is refused as a file
+// that cannot be opened; the caller's check of the names says which.
+int ohneWartenOeffnen(const char* name, int flags, int modus)
+{
+    int fd;
+    do {
+        fd = ::open(name, flags | O_NONBLOCK, modus);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return fd;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) {
+        ::close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    if (!(flags & O_NONBLOCK)) {
+        const int f = ::fcntl(fd, F_GETFL);
+        if (f >= 0) ::fcntl(fd, F_SETFL, f & ~O_NONBLOCK);
+    }
+    return fd;
+}
+
+void ohneWartenEinrichten()
+{
+    // Once, before the first connection: SQLite's table of system calls is not guarded.
+    static const bool eingerichtet = [] {
+        sqlite3_initialize();
+        sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
+        return vfs && vfs->xSetSystemCall && vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&ohneWartenOeffnen)) == SQLITE_OK;
+    }();
+    (void)eingerichtet;
+}
+
+} // namespace
+
+void detail::nebendateienPruefen(const QString& pfad)
+{
+    if (pfad.isEmpty() || pfad == QLatin1String(":memory:")) return;
+    for (const char* rest : {"-journal", "-wal", "-shm"}) {
+        const QString n = pfad + QLatin1String(rest);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(n).constData(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+        const QString was = S_ISLNK(st.st_mode)    ? QStringLiteral("ist ein Verweis auf eine andere Datei")
+                            : S_ISFIFO(st.st_mode) ? QStringLiteral("ist keine gewöhnliche Datei, sondern eine benannte Pipe")
+                            : S_ISDIR(st.st_mode)  ? QStringLiteral("ist keine gewöhnliche Datei, sondern ein Ordner")
+                                                   : QStringLiteral("ist keine gewöhnliche Datei");
+        throw Fehler(3045,
+                     QStringLiteral("Die Datei '%1' %2. Die Datenbank '%3', zu der sie gehört, wird deshalb nicht geöffnet, und es wird "
+                                    "nichts durch die Datei hindurch gelesen oder geschrieben; es wurde nichts geändert.")
+                         .arg(QDir::toNativeSeparators(n), was, QDir::toNativeSeparators(pfad)),
+                     true);
+    }
+}
+
 const char* detail::vfsFuer(const QByteArray& pfad, bool durchDeskriptor)
 {
+    ohneWartenEinrichten();
     if (!durchDeskriptor && !pfad.startsWith(kDurchDeskriptor)) return nullptr;
     static const char* const name = [] {
         static sqlite3_vfs vfs;
@@ -182,10 +242,12 @@ void unterbrochenesSchreibenZuruecknehmen(sqlite3* con, const QString& pfad, boo
 }
 
 // With SQLITE_OPEN_NOFOLLOW a link under the file's own name is refused, said as one met while
-// the file was to be used as `zweck` says; so is one laid there after it was looked at.
+// the file was to be used as `zweck` says; so is one laid there after it was looked at. The
+// journal files beside it are looked at first (nebendateienPruefen).
 sqlite3* verbinden(const QString& pfad, int flags, bool schreibtDurchDeskriptor = false, Verweiszweck zweck = Verweiszweck::Ersetzen)
 {
     sqlite3* con = nullptr;
+    nebendateienPruefen(pfad);
     // A connection is only ever used by the thread that opened it: SQLite's own lock around
     // every call (each column of each row) would guard nothing.
     const QByteArray name = (flags & SQLITE_OPEN_NOFOLLOW) ? ohneVerweisName(pfad) : QFile::encodeName(pfad);
@@ -195,6 +257,8 @@ sqlite3* verbinden(const QString& pfad, int flags, bool schreibtDurchDeskriptor 
         // fresh from this open, not left over from another call
         const int e = con ? sqlite3_system_errno(con) : 0;
         if (con) sqlite3_close_v2(con);
+        // One laid there since it was looked at: said as such.
+        nebendateienPruefen(pfad);
         // A link laid under the file's name since it was looked at: said as such.
         if ((flags & SQLITE_OPEN_NOFOLLOW) && (erw == SQLITE_CANTOPEN_SYMLINK || e == ELOOP)) eigeneDateiPruefen(pfad, zweck);
         if ((erw & 0xFF) == SQLITE_NOTADB || (erw & 0xFF) == SQLITE_CORRUPT) throw Fehler(3049, pfad);
@@ -225,6 +289,8 @@ void lesbarPruefen(sqlite3* con, const QString& name)
     if (rc == SQLITE_OK) rc = sqlite3_step(st);
     sqlite3_finalize(st);
     if (rc == SQLITE_ROW) return;
+    // A journal file the engine could not open since the connection was made: named.
+    nebendateienPruefen(name);
     if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) throw Fehler(3045, name);
     if ((rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB) throw Fehler(3049, name);
     // A file kept with the log cannot be read where its index cannot be made beside it: a folder
@@ -626,8 +692,14 @@ void setFremdformatLeser(FremdformatLeser leser) { fremdformatLeser() = std::mov
 
 bool eigenesFormat(const QString& pfad)
 {
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) return true;
+    // Not waiting on a pipe laid under the name: the engine then names what lies there.
+    const int fd = datei::ohneWartenOeffnen(pfad);
+    if (fd < 0) return true;
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return true;
+    }
     const QByteArray kopf = f.read(16);
     return kopf.isEmpty() || kopf.startsWith("SQLite format 3");
 }

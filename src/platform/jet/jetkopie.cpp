@@ -1,4 +1,6 @@
 #include "platform/jet/jetkopie.h"
+#include "platform/datei/arbeitsordner.h"
+#include <unistd.h>
 
 #include "platform/db/dao.h"
 #include "platform/db/fehler.h"
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -74,8 +77,15 @@ QString kopienOrdner()
 
 Format formatVon(const QString& pfad)
 {
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) return Format::Unbekannt;
+    // A file of another program lies where its user keeps it, often a shared folder: a pipe
+    // laid under its name is not waited on.
+    const int fd = datei::ohneWartenOeffnen(pfad);
+    QFile f;
+    if (fd < 0) return Format::Unbekannt;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Format::Unbekannt;
+    }
     const QByteArray kopf = f.read(32);
     if (kopf.startsWith("SQLite format 3")) return Format::Eigenes;
     // The first page of every Jet file: a zero page number, then the engine's name.
@@ -152,7 +162,12 @@ QString lesbarerPfad(const QString& pfad)
     static int laufend = 0;
     const QString ziel = ordner + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-') + QString::number(++laufend)
                          + QStringLiteral(".MDB");
-    MdbQuelle quelle(pfad);
+    // The reader opens by name: it is given the very file just looked at, held open, so that a
+    // pipe laid under the name meanwhile is never opened.
+    const int fd = datei::ohneWartenOeffnen(pfad);
+    if (fd < 0) throw db::Fehler(3049, pfad);
+    const auto schliessen = qScopeGuard([fd] { ::close(fd); });
+    MdbQuelle quelle(pfad, QStringLiteral("/proc/self/fd/%1").arg(fd));
     kopieSchreiben(quelle, ziel, pfad);
     kopien().insert(schluessel, {info.lastModified(), info.size(), ziel});
     return ziel;

@@ -91,11 +91,11 @@ QVariant wertAusText(int typ, const QByteArray& text)
     return ok ? v : QVariant();
 }
 
-MdbQuelle::MdbQuelle(const QString& pfad) : m_pfad(pfad)
+MdbQuelle::MdbQuelle(const QString& pfad, const QString& oeffnen) : m_pfad(pfad)
 {
     // Old files of the sibling programs hold Windows ANSI text.
     if (qEnvironmentVariableIsEmpty("MDB_JET3_CHARSET")) qputenv("MDB_JET3_CHARSET", "CP1252");
-    MdbHandle* mdb = mdb_open(QFile::encodeName(pfad).constData(), MDB_NOFLAGS);
+    MdbHandle* mdb = mdb_open(QFile::encodeName(oeffnen.isEmpty() ? pfad : oeffnen).constData(), MDB_NOFLAGS);
     if (!mdb) throw db::Fehler(3049, pfad);
     m_mdb = mdb;
     mdb_set_date_fmt(mdb, "%Y-%m-%d %H:%M:%S");

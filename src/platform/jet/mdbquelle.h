@@ -6,8 +6,9 @@ namespace jet {
 
 class MdbQuelle : public Quelle {
 public:
-    // 3049 when libmdb does not take the file.
-    explicit MdbQuelle(const QString& pfad);
+    // 3049 when libmdb does not take the file. `oeffnen`, when given, is the path libmdb opens
+    // (the file held open by a descriptor); `pfad` names it in messages.
+    explicit MdbQuelle(const QString& pfad, const QString& oeffnen = QString());
     ~MdbQuelle() override;
     MdbQuelle(const MdbQuelle&) = delete;
     MdbQuelle& operator=(const MdbQuelle&) = delete;

@@ -1,4 +1,5 @@
 #include "platform/mail/smtp.h"
+#include "platform/datei/arbeitsordner.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -271,7 +272,9 @@ QStringList adressenZerlegen(const QString& text)
     return aus;
 }
 
-QByteArray mimeNachricht(const Nachricht& n, const QString& absender, const QDateTime& zeit, bool achtBit)
+namespace {
+
+QByteArray mimeNachricht(const Nachricht& n, const QString& absender, const QDateTime& zeit, bool achtBit, const QByteArray& anhang)
 {
     QByteArray kopf;
     kopf += "Date: " + QLocale::c().toString(zeit.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss")).toLatin1() + " +0000\r\n";
@@ -287,16 +290,41 @@ QByteArray mimeNachricht(const Nachricht& n, const QString& absender, const QDat
     kopf += "MIME-Version: 1.0\r\n";
     if (n.anhang.isEmpty()) return kopf + textTeil(n, achtBit);
 
-    QFile f(n.anhang);
-    const QByteArray inhalt = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     const QByteArray grenze = "=_Torvala_" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
     kopf += "Content-Type: multipart/mixed; boundary=\"" + grenze + "\"\r\n\r\n";
     kopf += "--" + grenze + "\r\n" + textTeil(n, achtBit) + "\r\n";
     kopf += "--" + grenze + "\r\nContent-Type: " + dateiTyp(n.anhang) + "\r\nContent-Transfer-Encoding: base64\r\n";
     kopf += "Content-Disposition: attachment; " + dateinameParameter(QFileInfo(n.anhang).fileName()) + "\r\n\r\n";
-    kopf += base64Zeilen(inhalt);
+    kopf += base64Zeilen(anhang);
     kopf += "--" + grenze + "--\r\n";
     return kopf;
+}
+
+// The attached file as it lies under its own name: the export it is lies in a folder the office
+// may write, and a link a colleague laid there since it was written would send what it points at
+// (a file only this user may read) to the recipients. Nor is a pipe waited on. nullopt with the
+// reason.
+std::optional<QByteArray> anhangLesen(const QString& pfad, QString* fehler)
+{
+    bool keineEigene = false;
+    std::optional<QByteArray> inhalt = datei::eigeneLesen(pfad, &keineEigene);
+    if (inhalt) return inhalt;
+    if (!keineEigene) *fehler = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(pfad);
+    else if (QFileInfo(pfad).isSymLink())
+        *fehler = QStringLiteral("Die Datei %1 ist ein Verweis auf eine andere Datei. Sie wird nicht angehängt, und es wird nichts durch "
+                                 "sie hindurch gelesen.")
+                      .arg(pfad);
+    else *fehler = QStringLiteral("Die Datei %1 ist keine gewöhnliche Datei. Sie wird nicht angehängt.").arg(pfad);
+    return std::nullopt;
+}
+
+} // namespace
+
+QByteArray mimeNachricht(const Nachricht& n, const QString& absender, const QDateTime& zeit, bool achtBit)
+{
+    QString fehler;
+    const QByteArray anhang = n.anhang.isEmpty() ? QByteArray() : anhangLesen(n.anhang, &fehler).value_or(QByteArray());
+    return mimeNachricht(n, absender, zeit, achtBit, anhang);
 }
 
 Ergebnis senden(const Konto& konto, const QString& passwort, const Nachricht& n, int wartezeitMs)
@@ -315,10 +343,9 @@ Ergebnis senden(const Konto& konto, const QString& passwort, const Nachricht& n,
         e.fehler = QStringLiteral("Die EMail hat keinen Empfänger.");
         return e;
     }
-    if (!n.anhang.isEmpty() && !QFileInfo(n.anhang).isReadable()) {
-        e.fehler = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(n.anhang);
-        return e;
-    }
+    // Read once, before anything goes: what is sent is what was read here.
+    std::optional<QByteArray> anhang;
+    if (!n.anhang.isEmpty() && !(anhang = anhangLesen(n.anhang, &e.fehler))) return e;
     Sitzung s(wartezeitMs);
     auto adresse = [](const QString& a) { return "<" + einzeilig(a).remove(u'<').remove(u'>').trimmed().toUtf8() + ">"; };
     bool ok = s.verbinden(konto) && s.hallo() && (konto.sicherheit != Sicherheit::StartTls || s.tlsStarten()) &&
@@ -331,7 +358,7 @@ Ergebnis senden(const Konto& konto, const QString& passwort, const Nachricht& n,
         const int code = s.befehl("RCPT TO:" + adresse(a));
         ok = code == 250 || code == 251 || s.fehler(QStringLiteral("Der Server nimmt den Empfänger %1 nicht an").arg(a));
     }
-    if (ok) ok = s.daten(mimeNachricht(n, konto.absender, QDateTime::currentDateTimeUtc(), achtBit));
+    if (ok) ok = s.daten(mimeNachricht(n, konto.absender, QDateTime::currentDateTimeUtc(), achtBit, anhang.value_or(QByteArray())));
     s.beenden();
     e.ok = ok;
     if (!ok) e.fehler = s.fehlertext();

@@ -3,11 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 #include <xlsxwriter.h>
 
-#include "platform/datei/arbeitsordner.h"
+#include "platform/datei/ausgabedatei.h"
 #include "platform/print/textausgabe.h"
 
 namespace druck {
@@ -30,11 +29,10 @@ QString rtfMaskiert(const QString& text)
 
 }  // namespace
 
-bool xmlSchreiben(const Dokument& dok, const QString& datei)
+bool xmlSchreiben(const Dokument& dok, const QString& datei, QString* fehlergrund)
 {
-    QSaveFile f(datei);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    QXmlStreamWriter x(&f);
+    QByteArray inhalt;
+    QXmlStreamWriter x(&inhalt);
     x.setAutoFormatting(true);
     x.writeStartDocument();
     x.writeStartElement(QStringLiteral("Report"));
@@ -64,10 +62,10 @@ bool xmlSchreiben(const Dokument& dok, const QString& datei)
     }
     x.writeEndElement();
     x.writeEndDocument();
-    return !x.hasError() && f.commit();
+    return !x.hasError() && datei::ausgabeSchreiben(datei, inhalt, fehlergrund);
 }
 
-bool rtfSchreiben(const Dokument& dok, const QString& datei)
+bool rtfSchreiben(const Dokument& dok, const QString& datei, QString* fehlergrund)
 {
     QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}}\n\\f0\\fs16\n");
     // The page's text grid as the plain text has it, with bold, italic and underline kept.
@@ -92,10 +90,7 @@ bool rtfSchreiben(const Dokument& dok, const QString& datei)
         }
     }
     rtf += u'}';
-    QSaveFile f(datei);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(rtf.toLatin1());
-    return f.commit();
+    return datei::ausgabeSchreiben(datei, rtf.toLatin1(), fehlergrund);
 }
 
 QString xlsxDateiname(const QString& datei)
@@ -140,13 +135,12 @@ QString kuerzungsmeldung(const QString& datei, const QStringList& zellen)
 
 bool xlsxSchreiben(const Dokument& dok, const QString& datei, QStringList* gekuerzt, QString* fehlergrund)
 {
-    datei::Arbeitsordner ordner(QFileInfo(datei).absolutePath(), QStringLiteral(".export-"));
-    if (!ordner.gueltig()) {
-        if (fehlergrund) *fehlergrund = ordner.fehler();
+    datei::Ausgabedatei aus(datei);
+    if (!aus.gueltig()) {
+        if (fehlergrund) *fehlergrund = aus.fehler();
         return false;
     }
-    const QString arbeitsname = QStringLiteral("export.xlsx");
-    const QString zwischen = ordner.datei(arbeitsname);
+    const QString zwischen = aus.pfad();
     lxw_workbook* mappe = workbook_new(QFile::encodeName(zwischen).constData());
     if (!mappe) return false;
     QString blattname = QFileInfo(datei).completeBaseName().left(31);
@@ -214,8 +208,8 @@ bool xlsxSchreiben(const Dokument& dok, const QString& datei, QStringList* gekue
     }
     if (workbook_close(mappe) != LXW_NO_ERROR || fehler) return false;
     // The older file is replaced in one step, and stays when the new one cannot take its place.
-    if (!ordner.hinausbewegen(arbeitsname, QFileInfo(datei).fileName())) {
-        if (fehlergrund) *fehlergrund = ordner.fehler();
+    if (!aus.ablegen()) {
+        if (fehlergrund) *fehlergrund = aus.fehler();
         return false;
     }
     if (gekuerzt) *gekuerzt = kurz;

@@ -1,7 +1,8 @@
 #pragma once
 // The export formats besides PDF. XML and the spreadsheet carry the printed rows with their
-// types; RTF carries the text of the pages. Each writes to a temporary file and renames it, so a
-// failed export leaves an older file as it was.
+// types; RTF carries the text of the pages. Each is written as a datei::Ausgabedatei: in a work
+// folder beside its name and put in place at the end, so a failed export leaves an older file as
+// it was, and never over a link or anything but a file; fehlergrund then says why.
 
 #include <QString>
 #include <QStringList>
@@ -10,12 +11,10 @@
 
 namespace druck {
 
-bool xmlSchreiben(const Dokument& dok, const QString& datei);
-bool rtfSchreiben(const Dokument& dok, const QString& datei);
+bool xmlSchreiben(const Dokument& dok, const QString& datei, QString* fehlergrund = nullptr);
+bool rtfSchreiben(const Dokument& dok, const QString& datei, QString* fehlergrund = nullptr);
 // An xlsx workbook (whatever the file's extension); numbers and dates keep their formats. A text
 // longer than a cell holds is written as far as it fits, and its cell ("B7") named in gekuerzt.
-// When the file cannot be put in place, fehlergrund says why, where the reason is more than a
-// failed write (its work folder swapped meanwhile).
 bool xlsxSchreiben(const Dokument& dok, const QString& datei, QStringList* gekuerzt = nullptr, QString* fehlergrund = nullptr);
 
 // A workbook cell holds at most 32 767 characters: the text as far as it fits, a character made

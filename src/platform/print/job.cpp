@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <limits>
 
+#include "platform/datei/ausgabedatei.h"
 #include "platform/meldung/meldung.h"
 #include "platform/print/exporte.h"
 #include "platform/print/oberflaeche.h"
@@ -345,7 +346,7 @@ int Job::ausgeben(const Dokument& dok)
     const int ziel = int(m_druckoptionen.value(LL_PRNOPT_PRINTDLG_DEST));
     if (ziel == ZielVorschau) {
         m_letzteDatei = vorschaudatei(m_datei);
-        return oberflaeche().pdfSchreiben(dok, m_letzteDatei) ? 0 : kFehlerDatei;
+        return pdfAblegen(dok, m_letzteDatei) ? 0 : kFehlerDatei;
     }
     if (ziel == ZielExport) return exportieren(dok);
     const int kopien = m_druckoptionen.value(LL_PRNOPT_COPIES_SUPPORTED) ? int(m_druckoptionen.value(LL_PRNOPT_COPIES, 1)) : 1;
@@ -366,10 +367,10 @@ int Job::exportieren(const Dokument& dok)
     if (format == u"XLS") datei = xlsxDateiname(datei);
     bool ok = false;
     m_letzteKuerzungen.clear();
-    if (format == u"XML") ok = xmlSchreiben(dok, datei);
-    else if (format == u"RTF") ok = rtfSchreiben(dok, datei);
+    if (format == u"XML") ok = xmlSchreiben(dok, datei, &m_fehlergrund);
+    else if (format == u"RTF") ok = rtfSchreiben(dok, datei, &m_fehlergrund);
     else if (format == u"XLS") ok = xlsxSchreiben(dok, datei, &m_letzteKuerzungen, &m_fehlergrund);
-    else ok = oberflaeche().pdfSchreiben(dok, datei);
+    else ok = pdfAblegen(dok, datei);
     if (!ok) {
         if (!m_fehlergrund.isEmpty()) m_fehlergrund += QStringLiteral("\r\rDatei: ") + QDir::toNativeSeparators(datei);
         return kFehlerDatei;
@@ -383,6 +384,24 @@ int Job::exportieren(const Dokument& dok)
         oberflaeche().mailSenden(m, m_eltern);
     }
     return 0;
+}
+
+bool Job::pdfAblegen(const Dokument& dok, const QString& datei)
+{
+    // The preview lies beside its report in the program folder, the export where the user said:
+    // both folders others may write. The surface paints into a work file; the shared rule puts it
+    // in place.
+    datei::Ausgabedatei aus(datei);
+    if (!aus.gueltig()) {
+        m_fehlergrund = aus.fehler();
+        return false;
+    }
+    if (!oberflaeche().pdfSchreiben(dok, aus.pfad())) return false;
+    if (!aus.ablegen()) {
+        m_fehlergrund = aus.fehler();
+        return false;
+    }
+    return true;
 }
 
 int Job::PreviewDisplay(const QString& datei, const QString&, QObject* eltern)

@@ -85,6 +85,9 @@ private:
     int setzen(const std::function<int()>& schritt);
     int ausgeben(const Dokument& dok);
     int exportieren(const Dokument& dok);
+    // The pages as PDF under `datei` (a preview or the PDF export); false with m_fehlergrund
+    // where the file could not take its name.
+    bool pdfAblegen(const Dokument& dok, const QString& datei);
 
     QHash<int, qint64> m_optionen;
     QHash<int, qint64> m_druckoptionen;

@@ -54,7 +54,8 @@ public:
     virtual int vorschauZeigen(const QString& datei, QObject* eltern);
     // false: not sent.
     virtual bool mailSenden(const Mail& mail, QObject* eltern);
-    // Writes the pages as PDF (preview files, the PDF export); painting needs the window library.
+    // Writes the pages as PDF into the work file `datei` the job puts in place as a preview file or
+    // the PDF export; painting needs the window library.
     virtual bool pdfSchreiben(const Dokument& dok, const QString& datei);
 };
 

@@ -399,12 +399,13 @@ std::optional<ReportDefinition> reportLesen(const QString& text, Lesefehler* feh
 
 std::optional<ReportDefinition> reportDateiLesen(const QString& datei, Lesefehler* fehler)
 {
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // The program folder is the office's: a pipe laid under a report's name is not waited on.
+    const std::optional<QByteArray> inhalt = datei::ohneWartenLesen(datei);
+    if (!inhalt) {
         if (fehler) *fehler = {0, QStringLiteral("Datei nicht lesbar")};
         return std::nullopt;
     }
-    return reportLesen(QString::fromUtf8(f.readAll()), fehler);
+    return reportLesen(QString::fromUtf8(*inhalt), fehler);
 }
 
 QString reportText(const ReportDefinition& d)

@@ -1,6 +1,7 @@
 #include "platform/toolbar/activebar.h"
 
 #include "platform/datei/arbeitsordner.h"
+#include "platform/ui/bilddatei.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,7 +80,7 @@ std::unique_ptr<Tool> Tool::Clone() const
 bool Tool::LoadPicture(const QString& datei)
 {
     if (datei.isEmpty() || !QFileInfo(datei).isFile()) return false;
-    QIcon icon(datei);
+    const QIcon icon = ui::symbolLaden(datei);
     if (icon.availableSizes().isEmpty()) return false;
     Picture = icon;
     PictureFile = datei;
@@ -874,8 +875,13 @@ void toolFeld(Tool& t, const QString& k, const QString& v, const QDir& ordner)
 
 bool zeilenLesen(const QString& datei, const char* kopf, QStringList& zeilen)
 {
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    const int fd = datei::ohneWartenOeffnen(datei);
+    QFile f;
+    if (fd < 0) return false;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     QTextStream in(&f);
     in.setEncoding(QStringConverter::Utf8);
     const QString erste = in.readLine();

@@ -1,4 +1,5 @@
 #include "platform/ui/tdbgrid.h"
+#include "platform/ui/bilddatei.h"
 
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/druckinfo.h"
@@ -282,7 +283,7 @@ QPixmap stilBild(const QString& datei, bool transparent)
     const QString schluessel = datei + QLatin1Char('|') + QString::number(transparent) + QLatin1Char('|') +
                                QString::number(info.lastModified().toMSecsSinceEpoch());
     if (auto it = geladen.constFind(schluessel); it != geladen.constEnd()) return *it;
-    QImage bild(datei);
+    QImage bild = bildLaden(datei);
     if (!bild.isNull() && transparent) {
         bild = bild.convertToFormat(QImage::Format_ARGB32);
         const QRgb grund = bild.pixel(0, bild.height() - 1);

@@ -10,14 +10,17 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace packer {
 
 namespace {
 
-// Our own numbers where libzip has none: file not found, write failed.
+// Our own numbers where libzip has none: file not found, write failed, a file to pack that is a link.
 constexpr int kQuelleFehlt = 9001;
 constexpr int kSchreibfehler = 9002;
+constexpr int kVerweis = 9003;
 // Where the system says why, the runtime's numbers for it.
 constexpr int kDateiNichtGefunden = 53;
 constexpr int kEAFehler = 57;
@@ -40,6 +43,8 @@ int systemfehler(int e)
         return kDateiNichtGefunden;
     case EIO:
         return kEAFehler;
+    case ELOOP:
+        return kVerweis;
     default:
         return 0;
     }
@@ -67,6 +72,98 @@ int fehlerVon(int zipFehler, int sys)
     zip_error_fini(&e);
     const int n = vomSystem ? systemfehler(sys) : 0;
     return n != 0 ? n : zipFehler;
+}
+
+// An archive opened for reading (read-only): the daily copies lie in the data folder, which the
+// whole office may write, and a pipe laid under an archive's name is not waited on. NULL with
+// zip_open's number in `fehler` (ZIP_ER_OPEN with errno for what is no file).
+zip_t* lesendOeffnen(const QString& archiv, int flags, int* fehler)
+{
+    const int fd = datei::ohneWartenOeffnen(archiv);
+    if (fd < 0) {
+        *fehler = errno == ENOENT ? ZIP_ER_NOENT : ZIP_ER_OPEN;
+        return nullptr;
+    }
+    zip_t* za = zip_fdopen(fd, flags & ZIP_CHECKCONS, fehler);
+    if (!za) ::close(fd);
+    return za;
+}
+
+// A file to pack, opened only when libzip reads it (one at a time, however many there are), and
+// without waiting: the program folder is the office's, and a pipe laid under a name found there
+// a moment before is not waited on, nor a link followed to what only this user may read.
+struct Quelldatei {
+    QByteArray pfad;
+    int fd = -1;
+    zip_error_t fehler;
+};
+
+zip_int64_t quelleLesen(void* zustand, void* daten, zip_uint64_t laenge, zip_source_cmd_t befehl)
+{
+    auto* q = static_cast<Quelldatei*>(zustand);
+    switch (befehl) {
+    case ZIP_SOURCE_OPEN:
+        q->fd = datei::ohneWartenOeffnen(QFile::decodeName(q->pfad), true);
+        if (q->fd < 0) {
+            zip_error_set(&q->fehler, ZIP_ER_OPEN, errno);
+            return -1;
+        }
+        return 0;
+    case ZIP_SOURCE_READ: {
+        ssize_t n;
+        do {
+            n = ::read(q->fd, daten, size_t(laenge));
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            zip_error_set(&q->fehler, ZIP_ER_READ, errno);
+            return -1;
+        }
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+        if (q->fd >= 0) ::close(q->fd);
+        q->fd = -1;
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        zip_stat_t* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, daten, laenge, &q->fehler);
+        if (!st) return -1;
+        zip_stat_init(st);
+        struct stat s {};
+        if (q->fd >= 0 ? ::fstat(q->fd, &s) == 0 : ::stat(q->pfad.constData(), &s) == 0) {
+            st->size = zip_uint64_t(s.st_size);
+            st->mtime = s.st_mtime;
+            st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        }
+        st->comp_method = ZIP_CM_STORE;
+        st->encryption_method = ZIP_EM_NONE;
+        st->valid |= ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+        return sizeof(*st);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&q->fehler, daten, laenge);
+    case ZIP_SOURCE_FREE:
+        if (q->fd >= 0) ::close(q->fd);
+        zip_error_fini(&q->fehler);
+        delete q;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
+                                              ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&q->fehler, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+zip_source_t* quelleFuer(zip_t* za, const QString& pfad)
+{
+    auto* q = new Quelldatei{QFile::encodeName(pfad), -1, {}};
+    zip_error_init(&q->fehler);
+    zip_source_t* src = zip_source_function(za, quelleLesen, q);
+    if (!src) {
+        zip_error_fini(&q->fehler);
+        delete q;
+    }
+    return src;
 }
 
 // A failed write: what the system said, else our own number.
@@ -98,7 +195,7 @@ int packen(const QList<QPair<QString, QString>>& dateien, const QString& archiv)
     zip_t* za = zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &fehler);
     if (!za) return fehler != 0 ? fehlerVon(fehler, errno) : ZIP_ER_OPEN;
     for (const auto& [quelle, name] : dateien) {
-        zip_source_t* src = zip_source_file(za, QFile::encodeName(quelle).constData(), 0, -1);
+        zip_source_t* src = quelleFuer(za, quelle);
         if (!src) {
             const int n = fehlerVon(za);
             zip_discard(za);
@@ -139,7 +236,7 @@ int packen(const QList<QPair<QString, QString>>& dateien, const QString& archiv)
 int entpacken(const QString& archiv, const QString& eintrag, const QString& ziel)
 {
     int fehler = 0;
-    zip_t* za = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY, &fehler);
+    zip_t* za = lesendOeffnen(archiv, 0, &fehler);
     if (!za) return fehler != 0 ? fehler : ZIP_ER_OPEN;
     zip_file_t* zf = zip_fopen(za, eintrag.toUtf8().constData(), 0);
     if (!zf) {
@@ -172,7 +269,7 @@ int entpacken(const QString& archiv, const QString& eintrag, const QString& ziel
 int pruefen(const QString& archiv, const QString& eintrag)
 {
     int fehler = 0;
-    zip_t* za = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &fehler);
+    zip_t* za = lesendOeffnen(archiv, ZIP_CHECKCONS, &fehler);
     if (!za) return fehler != 0 ? fehler : ZIP_ER_OPEN;
     zip_file_t* zf = zip_fopen(za, eintrag.toUtf8().constData(), 0);
     if (!zf) {
@@ -199,7 +296,7 @@ int pruefen(const QString& archiv, const QString& eintrag)
 int verzeichnisPruefen(const QString& archiv, const QString& eintrag)
 {
     int fehler = 0;
-    zip_t* za = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &fehler);
+    zip_t* za = lesendOeffnen(archiv, ZIP_CHECKCONS, &fehler);
     if (!za) return fehler != 0 ? fehlerVon(fehler, errno) : ZIP_ER_OPEN;
     zip_stat_t st;
     zip_stat_init(&st);
@@ -215,6 +312,7 @@ QString fehlertext(int nummer)
     case kEAFehler: return QStringLiteral("Geräte-E/A-Fehler");
     case kDatentraegerVoll: return QStringLiteral("Datenträger voll");
     case kZugriffVerweigert: return QStringLiteral("Zugriff verweigert");
+    case kVerweis: return QStringLiteral("Eine Datei ist ein Verweis auf eine andere Datei; es wird nichts durch einen Verweis hindurch gesichert");
     default: return QString();
     }
 }
@@ -223,7 +321,7 @@ QStringList eintraege(const QString& archiv)
 {
     QStringList namen;
     int fehler = 0;
-    zip_t* za = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY, &fehler);
+    zip_t* za = lesendOeffnen(archiv, 0, &fehler);
     if (!za) return namen;
     const zip_int64_t n = zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < n; ++i) {

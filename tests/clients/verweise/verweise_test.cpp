@@ -179,6 +179,42 @@ TEST_F(Tagesruecksicherung, EinMandantDerZumVerweisWurdeWirdNichtErsetztNochGeoe
     }
 }
 
+// His link under the name of a daily copy the list shows (to a database of his, to another client,
+// to a file of his): the restore reads nothing through it, says that the copy is a link, and the
+// client stays as it was and open; a copy of its own under that name is restored as before.
+TEST_F(Tagesruecksicherung, EineKopieDieEinVerweisIstWirdNichtGelesen)
+{
+    const QString bak = u.datenPfad() + kopie.datei;
+    const QString eigene = u.datenPfad() + QStringLiteral("eigene.bak");
+    ASSERT_EQ(::rename(QFile::encodeName(bak).constData(), QFile::encodeName(eigene).constData()), 0);
+    for (const kollege::Ziel ziel : {kollege::Ziel::Datenbank, kollege::Ziel::Mandant, kollege::Ziel::Datei}) {
+        SCOPED_TRACE(kollege::name(ziel));
+        ASSERT_EQ(::symlink(QFile::encodeName(draussen->fuer(ziel)).constData(), QFile::encodeName(bak).constData()), 0);
+        nachgebucht();
+        {
+            ui::ScriptedScope s;
+            s->antworten = {ui::vbYes};
+            EXPECT_FALSE(SicherheitskopieZuruecksetzen(kopie));
+            ASSERT_EQ(s->meldungen.size(), 2u) << alleTexte(s).toStdString();
+            EXPECT_EQ(s->meldungen[1].text, QStringLiteral("Das Zurücksetzen auf die Sicherheitskopie ist nicht möglich!\r\rDie Sicherheitskopie '")
+                                                 + QDir::toNativeSeparators(bak)
+                                                 + QStringLiteral("' ist ein Verweis auf eine andere Datei. Sie wird weder entpackt noch "
+                                                                  "kopiert, und es wird nichts durch sie hindurch gelesen.\r\rDie Datenbank "
+                                                                  "wurde nicht ersetzt."));
+        }
+        ASSERT_TRUE(mandant().Hauptdatenbank);
+        EXPECT_EQ(offeneKonten(), 2);
+        EXPECT_TRUE(eigeneDatei(u.datenPfad() + kEins));
+        EXPECT_EQ(QDir(u.datenPfad()).entryList({QStringLiteral("TORV001_*.SIK")}, QDir::Files), QStringList());
+        EXPECT_EQ(kollege::versteckteEintraege(u.datenPfad()), QStringList());
+        EXPECT_TRUE(draussen->unveraendert());
+        EXPECT_TRUE(QFileInfo(bak).isSymLink());
+        ASSERT_EQ(::unlink(QFile::encodeName(bak).constData()), 0);
+    }
+    ASSERT_EQ(::rename(QFile::encodeName(eigene).constData(), QFile::encodeName(bak).constData()), 0);
+    zuruecksetzen();
+}
+
 // ---- The copy into a new client --------------------------------------------------------------
 
 class UmkopierenUnterVerweisen : public VerweiseBeiDenLaeufen {
@@ -261,6 +297,35 @@ TEST_F(UmkopierenUnterVerweisen, EineKopieDieEinVerweisWurdeWirdNichtGeoeffnet)
     }
 }
 
+// A link of his under the name the new client's log will have ("TORV012.MDB-wal"), laid before
+// the copy: whatever step meets it says which file it is and that it is a link, never a file ''
+// that was not found, and nothing of his changes.
+TEST_F(UmkopierenUnterVerweisen, EinVerweisNebenDerKopieWirdGenannt)
+{
+    for (const char* rest : {"-wal", "-journal"}) {
+        SCOPED_TRACE(rest);
+        const QString neben = u.datenPfad() + QStringLiteral("TORV012.MDB") + QLatin1String(rest);
+        ASSERT_EQ(::symlink(QFile::encodeName(draussen->fuer(kollege::Ziel::Mandant)).constData(), QFile::encodeName(neben).constData()), 0);
+        {
+            ui::ScriptedScope s;
+            s->eingaben = {QStringLiteral("12")};
+            MandantUmkopieren();
+            const QString texte = alleTexte(s);
+            EXPECT_TRUE(texte.contains(QStringLiteral("Die Datei '") + QDir::toNativeSeparators(neben)
+                                       + QStringLiteral("' ist ein Verweis auf eine andere Datei.")))
+                << texte.toStdString();
+            EXPECT_FALSE(texte.contains(QStringLiteral("Die Datei '' wurde nicht gefunden."))) << texte.toStdString();
+        }
+        EXPECT_TRUE(draussen->unveraendert());
+        EXPECT_TRUE(QFileInfo(neben).isSymLink());
+        ::unlink(QFile::encodeName(neben).constData());
+        HauptdatenbankSchliessen();
+        QFile::remove(u.datenPfad() + QStringLiteral("TORV012.MDB"));
+        mandant().AktuelleMandantNr = -1;
+        u.oeffnen(1);
+    }
+}
+
 // ---- The year archive ------------------------------------------------------------------------
 
 class Jahresarchiv : public VerweiseBeiDenLaeufen {
@@ -340,6 +405,91 @@ TEST_F(Jahresarchiv, EinOrdnerDerEinVerweisIstWirdNichtBeschrieben)
         << s->meldungen[0].text.toStdString();
     EXPECT_TRUE(draussen->unveraendert());
     EXPECT_TRUE(eigeneDatei(pruefung()));
+}
+
+// ---- The backup of all clients ---------------------------------------------------------------
+
+// His link in the program folder under a name of the backup's set, or in place of "Historie", would
+// pack what it points at (a file only the user may read) into the backup, and a restore would lay
+// it in the shared folder. The backup is refused naming the link, before or at any step of its run.
+class Gesamtsicherung : public VerweiseBeiDenLaeufen {
+protected:
+    void SetUp() override
+    {
+        VerweiseBeiDenLaeufen::SetUp();
+        u.programmOrdner.write(QStringLiteral("Bericht1.LST"), "[Liste]\nText=Bericht\n");
+        QDir(u.programmPfad()).mkpath(QStringLiteral("Historie"));
+        u.programmOrdner.write(QStringLiteral("Historie/H20240301.LL"), "%PDF Brief");
+        seine.write(QStringLiteral("H20240301.LL"), "%PDF seine Vorschau");
+        for (const char* m : {"*.LST;", "Historie\\*.LL"}) satz += u.programmPfad() + QString::fromLatin1(m);
+        archiv = ablage.file(SicherungsarchivName(QStringLiteral("TorvalaSicherung"), Heute()));
+    }
+    // The backup as the window makes it: the set listed, then packed.
+    int sichern(QString* beschreibung) const
+    {
+        return DatensicherungErstellen(DateisatzAufloesen(satz, u.datenPfad(), u.programmPfad()), archiv, beschreibung);
+    }
+
+    QString satz = u.datenPfad() + QStringLiteral("TORV*.MDB;");
+    TestFolder ablage, seine;
+    QString archiv;
+};
+
+TEST_F(Gesamtsicherung, EinVerweisImProgrammordnerWirdNichtGesichert)
+{
+    const QString seins = u.programmPfad() + QStringLiteral("Seins.LST"), historie = u.programmPfad() + QStringLiteral("Historie");
+    struct Fall {
+        const char* name;
+        QString verweis, ziel, genannt;
+    } faelle[] = {
+        {"eine Datei draußen", seins, draussen->fuer(kollege::Ziel::Datei), QStringLiteral("Die Datei '%1' ist ein Verweis auf eine andere Datei.")},
+        {"ein anderer Mandant", seins, draussen->fuer(kollege::Ziel::Mandant), QStringLiteral("Die Datei '%1' ist ein Verweis auf eine andere Datei.")},
+        {"seine Vorschauen", historie, seine.path(), QStringLiteral("Der Ordner '%1' ist ein Verweis auf einen anderen Ordner.")},
+    };
+    const QString beiseite = u.programmPfad() + QStringLiteral("Historie.eigen");
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        if (f.verweis == historie) ASSERT_EQ(::rename(QFile::encodeName(historie).constData(), QFile::encodeName(beiseite).constData()), 0);
+        ASSERT_EQ(::symlink(QFile::encodeName(f.ziel).constData(), QFile::encodeName(f.verweis).constData()), 0);
+        QString b;
+        EXPECT_EQ(sichern(&b), 75);
+        EXPECT_TRUE(b.startsWith(f.genannt.arg(QDir::toNativeSeparators(f.verweis)))) << b.toStdString();
+        EXPECT_TRUE(b.endsWith(QStringLiteral("es wurde keine Datensicherung erstellt."))) << b.toStdString();
+        EXPECT_EQ(QDir(ablage.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_TRUE(draussen->unveraendert());
+        ASSERT_EQ(::unlink(QFile::encodeName(f.verweis).constData()), 0);
+        if (f.verweis == historie) ASSERT_EQ(::rename(QFile::encodeName(beiseite).constData(), QFile::encodeName(historie).constData()), 0);
+    }
+    QString b;
+    ASSERT_EQ(sichern(&b), 0) << b.toStdString();
+}
+
+// Listed and looked at as a file of its own, then swapped for his link before it is packed.
+struct Vorschauleger {
+    static inline QByteArray name, ziel;
+    static inline bool gelegt = false;
+    static void haken(const QString&)
+    {
+        if (gelegt) return;
+        gelegt = ::unlink(name.constData()) == 0 && ::symlink(ziel.constData(), name.constData()) == 0;
+    }
+};
+
+TEST_F(Gesamtsicherung, EinErstBeimPackenGelegterVerweisWirdNichtGelesen)
+{
+    const QString bericht = u.programmPfad() + QStringLiteral("Bericht1.LST");
+    Vorschauleger::name = QFile::encodeName(bericht);
+    Vorschauleger::ziel = QFile::encodeName(draussen->fuer(kollege::Ziel::Datei));
+    Vorschauleger::gelegt = false;
+    datei::ArbeitsordnerHaken = &Vorschauleger::haken;
+    QString b;
+    const int fehler = sichern(&b);
+    datei::ArbeitsordnerHaken = nullptr;
+    ASSERT_TRUE(Vorschauleger::gelegt);
+    EXPECT_EQ(fehler, 9003);
+    EXPECT_EQ(b, QStringLiteral("Eine Datei ist ein Verweis auf eine andere Datei; es wird nichts durch einen Verweis hindurch gesichert"));
+    EXPECT_EQ(QDir(ablage.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_TRUE(draussen->unveraendert());
 }
 
 // ---- The restore of all clients --------------------------------------------------------------

@@ -1,9 +1,12 @@
 #include "platform/com/label3d.h"
 #include "platform/com/objektlader.h"
+#include "support/kollege.h"
 #include "support/testfolder.h"
 
 #include <QFrame>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString LabelKlasse = QStringLiteral("{886939C0-7807-101C-BB03-00AA00575482}");
@@ -79,6 +82,57 @@ TEST(Objektlader, FailsCleanlyWithAReason)
         EXPECT_FALSE(e.fehler.isEmpty()) << f.name;
     }
     EXPECT_TRUE(com::registriereBibliothek(ordner.file(QStringLiteral("libgibtsnicht.so")), reg, QStringLiteral("x")).size() > 0);
+}
+
+// The registry lies in the program folder the office shares. A colleague's link or pipe under its
+// name: the registration is refused, nothing is written where the link points, nothing waits on
+// the pipe. A registry shared with the group keeps its rights and group, so that the colleague
+// can still register there.
+TEST(Objektlader, TheRegistryIsWrittenOnlyAsItsOwnFile)
+{
+    TestFolder ordner, draussen;
+    const QString reg = ordner.file(QStringLiteral("KOMPONENTEN.REG"));
+    const QByteArray r = QFile::encodeName(reg);
+    const QString seine = draussen.write(QStringLiteral("seine.txt"), "seins\n");
+    const QString bibliothek = ProgrammOrdner + QStringLiteral("/libvx3dlbl.so");
+    enum class Art { Verweis, Pipe, GemeinsameDatei };
+    for (const Art art : {Art::Verweis, Art::Pipe, Art::GemeinsameDatei}) {
+        SCOPED_TRACE(int(art));
+        if (art == Art::Verweis) {
+            ASSERT_EQ(::symlink(QFile::encodeName(seine).constData(), r.constData()), 0);
+        } else if (art == Art::Pipe) {
+            ASSERT_EQ(::mkfifo(r.constData(), 0666), 0);
+        } else {
+            ordner.write(QStringLiteral("KOMPONENTEN.REG"), "{11111111-0000-0000-0000-000000000000}\tAnders.1\tlibanders.so\n");
+            ASSERT_EQ(::chmod(r.constData(), 0664), 0);
+            if (::geteuid() == 0) {
+                ASSERT_EQ(::chown(r.constData(), uid_t(-1), 65534), 0);
+            }
+        }
+        kollege::Pipenwache wache(reg);
+        const QString fehler = com::registriereBibliothek(bibliothek, reg, bibliothek);
+        if (art == Art::Pipe) {
+            EXPECT_EQ(com::erzeugeObjekt(LabelKlasse, nullptr, reg).objekt, nullptr);
+        }
+        wache.beenden();
+        EXPECT_FALSE(wache.hing());
+        EXPECT_EQ(draussen.read(QStringLiteral("seine.txt")), QByteArray("seins\n"));
+        struct stat st {};
+        ASSERT_EQ(::lstat(r.constData(), &st), 0);
+        if (art == Art::GemeinsameDatei) {
+            EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(st.st_mode & 0777, mode_t(0664));
+            if (::geteuid() == 0) {
+                EXPECT_EQ(st.st_gid, gid_t(65534));
+            }
+            EXPECT_TRUE(ordner.read(QStringLiteral("KOMPONENTEN.REG")).contains("libanders.so"));
+        } else {
+            EXPECT_FALSE(fehler.isEmpty());
+            EXPECT_TRUE(art == Art::Verweis ? S_ISLNK(st.st_mode) : S_ISFIFO(st.st_mode));
+        }
+        ::unlink(r.constData());
+    }
 }
 
 // A window's label: its properties by name, its caption through the program's format service.

@@ -218,7 +218,8 @@ TEST(Profil, ZeilenJederLaengeUndEinrueckung)
 // The settings file lies in the program folder, which the office may share. A link someone else
 // laid under its name is neither written through nor read into the file: the write is refused and
 // the file it points at stays as it was. A settings file of its own is replaced in one step and
-// keeps its rights (shared with the group by the administrator).
+// keeps its rights and group (shared with the group by the administrator; the group is only
+// given away where the test may, as root).
 TEST(Profil, SchreibenFolgtKeinemVerweis)
 {
     TestFolder dir, draussen;
@@ -233,11 +234,18 @@ TEST(Profil, SchreibenFolgtKeinemVerweis)
     ASSERT_EQ(::unlink(QFile::encodeName(datei).constData()), 0);
     dir.write("TORVALA.INI", "[FensterStatus]\r\nState=2\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), 0664), 0);
+    const bool gruppeGebbar = ::geteuid() == 0;
+    if (gruppeGebbar) {
+        ASSERT_EQ(::chown(QFile::encodeName(datei).constData(), uid_t(-1), 65534), 0);
+    }
     ASSERT_TRUE(ini::schreiben(datei, "FensterStatus", "State", "0"));
     EXPECT_EQ(dir.read("TORVALA.INI"), QByteArray("[FensterStatus]\r\nState=0\r\n"));
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(datei).constData(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_mode & 07777, mode_t(0664));
+    if (gruppeGebbar) {
+        EXPECT_EQ(st.st_gid, gid_t(65534));
+    }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), QStringList{"TORVALA.INI"});
 }

@@ -10,6 +10,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/mail/postausgang.h"
 #include "platform/mail/smtp.h"
 #include "platform/mail/window/mailfenster.h"
@@ -123,6 +126,39 @@ TEST_F(MailTest, FehlerWerdenGemeldetNichtAlsErfolg)
     }
     mail::Nachricht ohne;
     EXPECT_EQ(mail::senden(konto(), QString(), ohne, 5000).fehler, QStringLiteral("Die EMail hat keinen Empfänger."));
+    EXPECT_TRUE(server.nachrichten(1, 200).isEmpty());
+}
+
+// The attachment is an export in a folder the office may write: a link a colleague laid under its
+// name since it was written (to a file only the user may read) sends nothing of what it points at,
+// nor does a pipe hold the mail; the user is told and nothing goes.
+TEST_F(MailTest, EinAnhangDerEinVerweisOderEinePipeIstGehtNicht)
+{
+    TestFolder draussen;
+    const QString geheim = draussen.write(QStringLiteral("geheim.txt"), "nur für mich");
+    const QString anhang = ordner.file(QStringLiteral("Abrechnung.pdf"));
+    mail::Nachricht n;
+    n.an = {QStringLiteral("mieter@example.de")};
+    n.anhang = anhang;
+    struct Fall {
+        bool verweis;
+        QString erwartet;
+    } faelle[] = {
+        {true, QStringLiteral("Die Datei %1 ist ein Verweis auf eine andere Datei. Sie wird nicht angehängt, und es wird nichts durch sie "
+                              "hindurch gelesen.")},
+        {false, QStringLiteral("Die Datei %1 ist keine gewöhnliche Datei. Sie wird nicht angehängt.")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.verweis ? "Verweis" : "Pipe");
+        const QByteArray a = QFile::encodeName(anhang);
+        ASSERT_EQ(f.verweis ? ::symlink(QFile::encodeName(geheim).constData(), a.constData()) : ::mkfifo(a.constData(), 0666), 0);
+        const mail::Ergebnis e = mail::senden(konto(), QString(), n, 5000);
+        EXPECT_FALSE(e.ok);
+        EXPECT_EQ(e.fehler, f.erwartet.arg(anhang));
+        EXPECT_FALSE(mail::mimeNachricht(n, QStringLiteral("a@b.de"), QDateTime::currentDateTimeUtc(), true).contains(
+            QByteArray("nur für mich").toBase64()));
+        ::unlink(a.constData());
+    }
     EXPECT_TRUE(server.nachrichten(1, 200).isEmpty());
 }
 

@@ -64,9 +64,8 @@ Designer::Designer(const QString& datei, int projektart, const Definitionen& def
     unten->addWidget(Schliessen);
     l->addLayout(unten);
 
-    QFile f(datei);
-    if (f.open(QIODevice::ReadOnly)) {
-        Quelltext->setPlainText(QString::fromUtf8(f.readAll()));
+    if (const std::optional<QByteArray> inhalt = datei::ohneWartenLesen(datei)) {
+        Quelltext->setPlainText(QString::fromUtf8(*inhalt));
     } else {
         Quelltext->setPlainText(reportText(neuerReport(projektart)));
         m_geaendert = true;

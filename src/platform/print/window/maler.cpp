@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/print/schriftmass.h"
+#include "platform/ui/bilddatei.h"
 
 namespace druck {
 
@@ -115,7 +116,7 @@ void seiteMalen(QPainter& p, const Seite& seite, double k)
             p.drawRect(skaliert(e.rechteck, k));
             break;
         case Element::Bild: {
-            const QImage b = e.bild ? bild(e.bild) : QImage(e.text);
+            const QImage b = e.bild ? bild(e.bild) : ui::bildLaden(e.text);
             if (!b.isNull()) {
                 const QRectF r = skaliert(e.rechteck, k);
                 const QSizeF passend = QSizeF(b.size()).scaled(r.size(), Qt::KeepAspectRatio);
@@ -130,7 +131,6 @@ void seiteMalen(QPainter& p, const Seite& seite, double k)
 
 bool pdfSchreiben(const Dokument& dok, const QString& datei)
 {
-    QFile::remove(datei);
     QPdfWriter w(datei);
     w.setTitle(dok.titel);
     w.setCreator(QStringLiteral("Torvala"));

@@ -17,7 +17,8 @@ QImage bild(int handle);
 // Paints one page; the painter's device has `punkteProMm` device pixels per millimetre.
 void seiteMalen(QPainter& p, const Seite& seite, double punkteProMm);
 
-// Writes every page into a PDF file. False when the file cannot be written.
+// Writes every page into the PDF file `datei`, a work file the job puts in place (datei::Ausgabedatei).
+// False when the file cannot be written.
 bool pdfSchreiben(const Dokument& dok, const QString& datei);
 
 // One page as a picture, for the designer's preview.

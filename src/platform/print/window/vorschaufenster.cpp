@@ -1,4 +1,6 @@
 #include "platform/print/window/vorschaufenster.h"
+#include "platform/datei/ausgabedatei.h"
+#include "platform/ui/meldung.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -35,7 +37,10 @@ Vorschaufenster::Vorschaufenster(const QString& datei, QWidget* eltern)
 {
     setObjectName(QStringLiteral("Vorschaufenster"));
     setWindowTitle(QStringLiteral("Vorschau - ") + QFileInfo(datei).fileName());
-    m_dok = Poppler::Document::load(datei);
+    // Read once, without waiting on a pipe laid under its name (the preview lies in the program
+    // folder the office shares); the copy saved is what is shown.
+    m_inhalt = datei::ohneWartenLesen(datei).value_or(QByteArray());
+    if (!m_inhalt.isEmpty()) m_dok = Poppler::Document::loadFromData(m_inhalt);
     if (m_dok) {
         m_dok->setRenderHint(Poppler::Document::Antialiasing);
         m_dok->setRenderHint(Poppler::Document::TextAntialiasing);
@@ -135,8 +140,10 @@ void Vorschaufenster::speichern()
     const QString ziel = QFileDialog::getSaveFileName(this, QStringLiteral("Vorschau speichern"), QString(),
                                                       QStringLiteral("PDF-Dateien (*.pdf)"));
     if (ziel.isEmpty()) return;
-    QFile::remove(ziel);
-    QFile::copy(m_datei, ziel);
+    // Where the user saves may be a folder others write: the copy is made by the shared rule.
+    QString grund;
+    if (!datei::ausgabeSchreiben(ziel, m_inhalt, &grund))
+        ui::MsgBox(QStringLiteral("Die Vorschau wurde nicht gespeichert.\r\r") + grund, ui::vbExclamation, windowTitle());
 }
 
 }  // namespace druck

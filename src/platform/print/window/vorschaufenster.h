@@ -40,6 +40,7 @@ private:
     void drucken();
     void speichern();
     QString m_datei;
+    QByteArray m_inhalt;
     std::unique_ptr<Poppler::Document> m_dok;
     QScrollArea* m_flaeche = nullptr;
     int m_seite = 0;
