@@ -22,8 +22,9 @@ namespace wertmarken {
 constexpr double kLuft = 2;
 
 // What is wrong with the labels of `c`, one line each; `wo` names the chart. With `alle` false a
-// value may go without its label (a chart too crowded for all of them), never with one in part.
-inline QStringList fehler(chart::VtChart* c, const QString& wo, bool alle = true)
+// value may go without its label (a chart too crowded for all of them), never with one in part;
+// with `nullen` a zero may (one that has no place nearer its own bar than another's).
+inline QStringList fehler(chart::VtChart* c, const QString& wo, bool alle = true, bool nullen = false)
 {
     QStringList r;
     QChart* d = c->diagramm();
@@ -78,7 +79,7 @@ inline QStringList fehler(chart::VtChart* c, const QString& wo, bool alle = true
                 }
                 QStringList gezeichnet;
                 for (const textbild::Text& t : texte) gezeichnet << t.text;
-                if (alle) r << QStringLiteral("%1: keine Marke \"%2\" (gezeichnet: %3)").arg(wo, erwartet, gezeichnet.join(u'|'));
+                if (alle && !(nullen && w == 0)) r << QStringLiteral("%1: keine Marke \"%2\" (gezeichnet: %3)").arg(wo, erwartet, gezeichnet.join(u'|'));
                 continue;
             }
             vergeben[i] = true;
