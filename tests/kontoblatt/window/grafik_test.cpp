@@ -228,8 +228,7 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             if (vergeben[eigen] > 0 && vergeben[k] == 0 && punkte[k].second == punkte[eigen].second && naehe(k) < naehe(eigen) + 0.5) eigen = k;
         // (Two points in one place no label can tell apart: either one's.)
         for (qsizetype k = 0; k < punkte.size(); ++k)
-            if (betrag(punkte[eigen].second) != text && betrag(punkte[k].second) == text
-                && QLineF(punkte[k].first, punkte[eigen].first).length() <= 1 && naehe(k) < naehe(eigen) + 0.5)
+            if (betrag(punkte[eigen].second) != text && betrag(punkte[k].second) == text && QLineF(punkte[k].first, punkte[eigen].first).length() <= 1)
                 eigen = k;
         const QString soll = betrag(punkte[eigen].second);
         if (text != soll) {
@@ -278,6 +277,33 @@ QStringList namenGanz(chart::VtChart& c, const QString& wo, const QStringList& l
     if (!qobject_cast<QPieSeries*>(d->series().value(0))) namen << c.modell().Reihen;
     for (const QString& n : namen)
         if (!lang.contains(n) && !alles.contains(QString(n).remove(QRegularExpression(QStringLiteral("\\s"))))) r << QStringLiteral("%1: \"%2\" fehlt").arg(wo, n);
+    return r;
+}
+
+// A zero's bar draws nothing, a zero's point lies on the axis: its label never stands on a bar,
+// where it would read as that bar's.
+QStringList nullenNebenBalken(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    auto* reihe = qobject_cast<QAbstractBarSeries*>(d->series().value(0));
+    if (!reihe) return r;
+    QList<QColor> farben;
+    for (QBarSet* s : reihe->barSets()) farben << s->color();
+    const QRectF plot = d->mapRectToScene(d->plotArea());
+    QList<QRectF> balken;
+    QList<QRectF> nullen;
+    for (QGraphicsItem* i : d->scene()->items()) {
+        if (!i->isVisible()) continue;
+        if (auto* b = dynamic_cast<QGraphicsRectItem*>(i); b && farben.contains(b->brush().color()) && !d->legend()->isAncestorOf(b)) {
+            const QRectF q = b->mapRectToScene(b->rect()).normalized();
+            if (plot.contains(q.center()) && q.width() > 0.5 && q.height() > 0.5) balken << q;
+        }
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->text() == betrag(0)) nullen << t->sceneBoundingRect();
+    }
+    for (const QRectF& n : nullen)
+        if (std::any_of(balken.begin(), balken.end(), [&](const QRectF& b) { return b.adjusted(0.5, 0.5, -0.5, -0.5).intersects(n); }))
+            r << QStringLiteral("%1: \"0,00\" auf einem anderen Balken").arg(wo);
     return r;
 }
 
@@ -473,9 +499,9 @@ TEST(VtChart, EveryStyleShowsItsColumnsAndItsValuesApart)
         if (!torte && betraege < marken + 2) fehler << QStringLiteral("%1: keine Wertachse in Beträgen (%2)").arg(art, gezeichnet.join(u'|'));
         // (Around the crowded middle of a polar chart a value without room near its point goes without
         // its label rather than stand by another point; so does a zero whose bar ends where the other
-        // year's bar beside it ends.)
+        // year's bar beside it ends, or whose only room lies on another bar.)
         const bool polar = typ == 17 || typ == 18;
-        fehler << wertmarken::fehler(&c, art, !polar, typ == 10 || typ == 11);
+        fehler << wertmarken::fehler(&c, art, !polar, typ == 8 || typ == 9 || typ == 10 || typ == 11);
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_stil_%1.png").arg(typ, 2, 10, QLatin1Char('0'))));
     }
@@ -1532,14 +1558,15 @@ TEST_F(GrafikFenster, PlanFiguresDialogSizeInputsKeysAndCaptions)
 // Every chart style at the sizes of the income and expense window's four charts, in a window of
 // 1024 × 703 and of 1600 × 1000, and at 601 × 394, over accounts the first of which is a loss: each
 // label shown reads its own point's value with its sign and stands nearer that point than any other
-// (a bar's nearer its bar's end than any other bar's end, a pie's led back to its slice), clear of
-// every other text and of the points' markers; no text is cut, no horizontal bar's row that has room
-// for a line goes without its name; no legend entry is cut. On the large screen every value has its
-// label and every name shows whole. The bar styles and the pies again with a seven-digit amount and
-// a name of 50 characters, with and without the previous year (a few figures), over the sample's
-// months with and without the previous year's zeros, and over three accounts whose rows hold the long
-// name in two lines: the long name may be shortened, and beside the previous year a label without a
-// place nearer its own bar gives way.
+// (a bar's at its bar's end, nearer it than any other bar's end; a pie's led back to its slice),
+// clear of every other text and of the points' markers; no text is cut, no horizontal bar's row that
+// has room for a line goes without its name, no zero's label stands on another bar, a pie's legend
+// names every slice. On the large screen every value has its label and every name shows whole. The
+// bar styles and the pies again with a seven-digit amount and a name of 50 characters, with and
+// without the previous year (a few figures), over the sample's months with and without the previous
+// year's zeros, and over three accounts whose rows hold the long name in two lines: the long name
+// may be shortened, and beside the previous year a label without a place nearer its own bar gives
+// way.
 TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
 {
     chart::Modell m;
@@ -1571,6 +1598,20 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
     erloese.Titel = "Erlös Jahr 2026";
     erloese.Kategorien = {"Hausgeld Wohnungseigentümer", "Mieteinnahmen Wohnungen", langerName};
     erloese.Werte = {{31835, 12000, 2351390.91}};
+    // The sample building's flats, eight amounts each.
+    chart::Modell gebaeude = m;
+    gebaeude.Titel = "Lindenstraße 12";
+    gebaeude.Reihen = {"Miete", "Garagenmiete", "Heizkosten", "Nebenkosten", "Hausgeld", "Rücklage", "Mieter Gesamt", "Eigentümer Gesamt"};
+    gebaeude.Kategorien = {"WE 01 Erdgeschoss links", "WE 02 Erdgeschoss rechts", "WE 03 1. OG links", "WE 04 1. OG rechts", "WE 05 2. OG links",
+                           "WE 06 2. OG rechts", "WE 07 3. OG links", "WE 08 3. OG rechts", "WE 09 Dachgeschoss"};
+    gebaeude.Werte = {{0, 690, 0, 0, 655, 665, 0, 0, 780},
+                      {0, 55, 0, 0, 0, 0, 0, 0, 0},
+                      {0, 95, 0, 0, 90, 95, 0, 0, 105},
+                      {0, 170, 0, 0, 160, 170, 0, 0, 185},
+                      {257, 279, 257, 279, 257, 279, 257, 279, 304},
+                      {47.25, 51.3, 47.25, 51.3, 47.25, 51.3, 47.25, 51.3, 55.8},
+                      {0, 1010, 0, 0, 905, 930, 0, 0, 1070},
+                      {304.25, 330.3, 304.25, 330.3, 304.25, 330.3, 304.25, 330.3, 359.8}};
     // Bars (3D and 2D), combination, horizontal bars (3D and 2D), pie, doughnut; lines, areas, steps,
     // XY, polar and radar over the first accounts.
     const QList<int> balken = {0, 1, 9, 10, 11, 14, 15};
@@ -1579,14 +1620,16 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                                                                        {vorjahr, balken, true},
                                                                        {monate, balken, false},
                                                                        {monateVorjahr, balken, false},
-                                                                       {erloese, balken, true}};
+                                                                       {erloese, balken, true},
+                                                                       {gebaeude, {1, 11}, false}};
     QList<std::pair<QSize, bool>> groessen;
     for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
         const QList<QSize> ansicht = ansichtsgroessen(fenster);
         ASSERT_EQ(ansicht.size(), 2);
         for (const QSize g : ansicht) groessen << std::pair{g, fenster.width() >= 1600};
     }
-    groessen << std::pair{QSize(601, 394), true};
+    // (And the chart window of one chart, maximised at 1600 × 1000.)
+    groessen << std::pair{QSize(601, 394), true} << std::pair{QSize(1576, 790), true};
     QStringList fehler;
     for (const auto& [modell, typen, mitLangem] : faelle)
         for (const auto& [groesse, gross] : groessen)
@@ -1609,14 +1652,14 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                 // beside the previous year, a label may give way.)
                 const bool torte = typ == 14 || typ == 15;
                 fehler << wertmarken::fehler(&c, wo, gross && !mitVorjahr && !(torte && mitLangem)) << zuordnung(c, wo) << namenInZeilen(c, wo)
-                       << tortenlegende(c, wo) << ganzGezeichnet(c, wo);
+                       << nullenNebenBalken(c, wo) << tortenlegende(c, wo) << ganzGezeichnet(c, wo);
                 if (gross) fehler << namenGanz(c, wo, mitLangem ? QStringList{langerName} : QStringList());
                 // The amounts along the axes whole also in the small chart, however its names take room.
                 for (const textbild::Text& t : textbild::gezeichnet(c.diagramm()->scene(), c.diagramm()->sceneBoundingRect()))
                     if (t.text.contains(QRegularExpression(QStringLiteral("^[-\\d.,]*(\u2026|\\.\\.\\.)$")))) fehler << QStringLiteral("%1: Betrag \"%2\" gekürzt").arg(wo, t.text);
                 if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
                     c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_%1_%2_%3x%4%5%6.png")
-                                                            .arg(n.Titel.section(u' ', 0, 0).toLower())
+                                                            .arg(n.Titel.section(u' ', 0, 0).toLower().replace(u'ß', QStringLiteral("ss")))
                                                             .arg(typ, 2, 10, QLatin1Char('0'))
                                                             .arg(groesse.width())
                                                             .arg(groesse.height())

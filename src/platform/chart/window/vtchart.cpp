@@ -1298,6 +1298,7 @@ void VtChart::wertmarkenSetzen() const
         double abseits;  // its room from the point: an XY chart's marker lies around it
         QGraphicsLineItem* linie;
         std::optional<QPointF> fuss;   // where its bar starts
+        QRectF balken;   // and the bar itself
     };
     QList<Lage> lagen;
     QList<double> spalten;    // where the labels of an upright chart stand side by side
@@ -1309,11 +1310,16 @@ void VtChart::wertmarkenSetzen() const
         QPointF weg(0, w.wert >= 0 ? -1 : 1);
         QPointF anker;
         std::optional<QPointF> fuss;
+        QRectF balken;
         double abseits = kLuft;
         if (auto* b = qobject_cast<QAbstractBarSeries*>(w.reihe)) {
-            const double lage = w.punkt - balkenbreite / 2 + (w.satz + 0.5) * balkenbreite / saetze;
+            const double lage = w.punkt - balkenbreite / 2 + (w.satz + 0.5) * balkenbreite / saetze, halb = balkenbreite / saetze / 2;
             anker = c->mapToPosition(quer ? QPointF(w.wert, lage) : QPointF(lage, w.wert), b);
             fuss = c->mapToPosition(quer ? QPointF(0, lage) : QPointF(lage, 0), b);
+            if (w.wert != 0)
+                balken = QRectF(c->mapToPosition(quer ? QPointF(0, lage - halb) : QPointF(lage - halb, 0), b),
+                                c->mapToPosition(quer ? QPointF(w.wert, lage + halb) : QPointF(lage + halb, w.wert), b))
+                             .normalized();
         } else {
             anker = c->mapToPosition(QPointF(w.punkt, w.wert), w.reihe);
             if (auto* p = qobject_cast<QScatterSeries*>(w.reihe)) {
@@ -1331,7 +1337,7 @@ void VtChart::wertmarkenSetzen() const
             r.moveCenter(anker);
             if (!polar) spalten << anker.x();
         }
-        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt, w.wert == 0, abseits, w.linie, fuss};
+        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt, w.wert == 0, abseits, w.linie, fuss, balken};
     }
 
     // Upright where the widest label does not fit between two neighbours.
@@ -1419,15 +1425,19 @@ void VtChart::wertmarkenSetzen() const
     };
     const auto beiSeinem = [&](const QRectF& q, const Lage& l) {
         // A bar's label reads as the bar whose end is nearest to it (a polar chart's as the nearest
-        // point): nearer its own bar's end than any other bar's end (or a combination's point),
-        // unless that other one says the same; and it stands at its bar's end, no further from it
-        // than a line, not somewhere along its row. Rather none than one a reader takes for another
-        // bar's.
+        // point): nearer its own bar's end than any other bar's end (or a combination's point), even
+        // one that says the same, unless the two lie in one place; and it stands at its bar's end,
+        // no further from it than a line, not somewhere along its row. Rather none than one a reader
+        // takes for another bar's. (Round a polar chart's crowded middle a label may stand as near a
+        // point of the same value.)
         if (polar || !linien) {
             const double eigen = abstand(q, l.punkt);
             if (l.fuss && eigen > l.abseits + fm.height() + 0.01) return false;
+            // (A zero's bar draws nothing, a zero's point lies on the axis: its label on another
+            // bar would read as that bar's.)
+            if (l.null && std::any_of(lagen.begin(), lagen.end(), [&](const Lage& o) { return o.balken.intersects(q); })) return false;
             return std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
-                return o.text->text() != l.text->text() && QLineF(o.punkt, l.punkt).length() > 1 && abstand(q, o.punkt) <= eigen + 0.5;
+                return (!polar || o.text->text() != l.text->text()) && QLineF(o.punkt, l.punkt).length() > 1 && abstand(q, o.punkt) <= eigen + 0.5;
             });
         }
         const double x = (std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y());
