@@ -1556,17 +1556,18 @@ TEST_F(GrafikFenster, PlanFiguresDialogSizeInputsKeysAndCaptions)
 
 
 // Every chart style at the sizes of the income and expense window's four charts, in a window of
-// 1024 × 703 and of 1600 × 1000, and at 601 × 394, over accounts the first of which is a loss: each
-// label shown reads its own point's value with its sign and stands nearer that point than any other
-// (a bar's at its bar's end, nearer it than any other bar's end; a pie's led back to its slice),
-// clear of every other text and of the points' markers; no text is cut, no horizontal bar's row that
-// has room for a line goes without its name, no zero's label stands on another bar, a pie's legend
-// names every slice. On the large screen every value has its label and every name shows whole. The
-// bar styles and the pies again with a seven-digit amount and a name of 50 characters, with and
-// without the previous year (a few figures), over the sample's months with and without the previous
-// year's zeros, and over three accounts whose rows hold the long name in two lines: the long name
-// may be shortened, and beside the previous year a label without a place nearer its own bar gives
-// way.
+// 1024 × 703 and of 1600 × 1000, at 601 × 394 and at the sizes of the window of one chart, over
+// accounts the first of which is a loss: each label shown reads its own point's value with its sign
+// and stands nearer that point than any other (a bar's at its bar's end, nearer it than any other
+// bar's end; a pie's led back to its slice), clear of every other text and of the points' markers;
+// no text is cut, no horizontal bar's row that has room for a line goes without its name, no zero's
+// label stands on another bar, a pie's legend names every slice. On the large screen every value
+// has its label and every name shows whole. The bar styles and the pies again with a seven-digit
+// amount and a name of 50 characters, with and without the previous year (a few figures), over the
+// sample's months with and without the previous year's zeros, over three accounts whose rows hold
+// the long name in two lines, and the bars over the sample building's flats, eight amounts each:
+// the long name may be shortened, and where bars stand side by side a label without a place nearer
+// its own bar gives way.
 TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
 {
     chart::Modell m;
@@ -1628,8 +1629,8 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
         ASSERT_EQ(ansicht.size(), 2);
         for (const QSize g : ansicht) groessen << std::pair{g, fenster.width() >= 1600};
     }
-    // (And the chart window of one chart, maximised at 1600 × 1000.)
-    groessen << std::pair{QSize(601, 394), true} << std::pair{QSize(1576, 790), true};
+    // (And the window of one chart, maximised at 1600 × 1000 and as the building window opens it.)
+    groessen << std::pair{QSize(601, 394), true} << std::pair{QSize(1576, 790), true} << std::pair{QSize(1020, 648), true};
     QStringList fehler;
     for (const auto& [modell, typen, mitLangem] : faelle)
         for (const auto& [groesse, gross] : groessen)
