@@ -144,25 +144,17 @@ QList<std::pair<QPointF, double>> wertpunkte(chart::VtChart& c)
         }
         return p;
     }
-    const QRectF plot = d->mapRectToScene(d->plotArea()).adjusted(-1, -1, 1, 1);
+    const QList<QList<QRectF>> saetze = wertmarken::balken(d, m.spalten());
     int zeile = 0;
     for (QAbstractSeries* s : d->series()) {
         if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
             const bool quer = qobject_cast<QHorizontalBarSeries*>(b);
-            for (QBarSet* set : b->barSets()) {
-                QList<QRectF> balken;
-                for (QGraphicsItem* i : d->scene()->items())
-                    if (auto* r = dynamic_cast<QGraphicsRectItem*>(i); r && r->brush().color() == set->color() && !d->legend()->isAncestorOf(r)) {
-                        const QRectF q = r->mapRectToScene(r->rect()).normalized();
-                        if (plot.contains(q.center())) balken << q;
-                    }
-                std::sort(balken.begin(), balken.end(), [&](const QRectF& a, const QRectF& b) { return quer ? a.center().y() > b.center().y() : a.center().x() < b.center().x(); });
-                if (zeile >= m.zeilen() || balken.size() != m.spalten()) return {};
+            for (qsizetype k = 0; k < b->count(); ++k) {
+                if (zeile >= m.zeilen() || k >= saetze.size()) return {};
                 for (int j = 0; j < m.spalten(); ++j) {
-                    const QRectF& r = balken[j];
+                    const QRectF& r = saetze[k][j];
                     const double v = m.Werte[zeile][j];
-                    const QPointF ende = quer ? QPointF(v >= 0 ? r.right() : r.left(), r.center().y()) : QPointF(r.center().x(), v >= 0 ? r.top() : r.bottom());
-                    p << std::pair{ende - null, v};
+                    p << std::pair{quer ? QPointF(v >= 0 ? r.right() : r.left(), r.center().y()) : QPointF(r.center().x(), v >= 0 ? r.top() : r.bottom()), v};
                 }
                 ++zeile;
             }
@@ -238,6 +230,20 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
         ++vergeben[eigen];
         if (eigen < enden && abstand(rt, punkte[eigen].first) > std::min(rt.width(), rt.height()) + 4.5)
             r << QStringLiteral("%1: \"%2\" fern vom Ende seines Balkens").arg(wo, text);
+        // A bar's label stands among its own category's bars, a real value's in its own bar's
+        // column: across the bars, the bar nearest to its middle is one of the category's, its own.
+        if (eigen < enden) {
+            const bool quer = qobject_cast<QHorizontalBarSeries*>(reihe);
+            const auto seitlich = [&](const QPointF& p) { return std::abs(quer ? p.y() - rt.center().y() : p.x() - rt.center().x()); };
+            qsizetype naechster = 0;
+            for (qsizetype k = 1; k < enden; ++k)
+                if (seitlich(punkte[k].first) < seitlich(punkte[naechster].first)) naechster = k;
+            const double da = quer ? punkte[naechster].first.y() - punkte[eigen].first.y() : punkte[naechster].first.x() - punkte[eigen].first.x();
+            if (naechster % spalten != eigen % spalten)
+                r << QStringLiteral("%1: \"%2\" bei den Balken von \"%3\"").arg(wo, text, c.modell().Kategorien.value(int(naechster % spalten)));
+            else if (punkte[eigen].second != 0 && std::abs(da) > 0.5)
+                r << QStringLiteral("%1: \"%2\" über dem Balken von %3").arg(wo, text, betrag(punkte[naechster].second));
+        }
         for (qsizetype k = 0; k < punkte.size(); ++k)
             if (k != eigen && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
                 && naehe(k) < naehe(eigen) + 0.5)
@@ -606,11 +612,13 @@ TEST(VtChart, LabelsWithoutRoomAreLeftOutNotPiledUp)
         if (!QTest::qWaitForWindowExposed(&c)) continue;
         QApplication::processEvents();
         const QString art = chart::Diagrammtypen().value(typ);
-        fehler << wertmarken::fehler(&c, art, false);
+        fehler << wertmarken::fehler(&c, art, false) << wertmarken::ohneMarkeTrotzPlatz(&c, art);
         int gezeigt = 0;
         for (QGraphicsItem* i : c.diagramm()->scene()->items())
             gezeigt += dynamic_cast<QGraphicsSimpleTextItem*>(i) && i->isVisible();
-        if (gezeigt < 20) fehler << QStringLiteral("%1: nur %2 Marken").arg(art).arg(gezeigt);
+        // (Horizontal bars of a hair's breadth, forty columns in rows lower than a label: a label
+        // stands among its own column's bars, so only those with room there.)
+        if (gezeigt < 20 && typ != 11) fehler << QStringLiteral("%1: nur %2 Marken").arg(art).arg(gezeigt);
     }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
@@ -1559,15 +1567,17 @@ TEST_F(GrafikFenster, PlanFiguresDialogSizeInputsKeysAndCaptions)
 // 1024 × 703 and of 1600 × 1000, at 601 × 394 and at the sizes of the window of one chart, over
 // accounts the first of which is a loss: each label shown reads its own point's value with its sign
 // and stands nearer that point than any other (a bar's at its bar's end, nearer it than any other
-// bar's end; a pie's led back to its slice), clear of every other text and of the points' markers;
-// no text is cut, no horizontal bar's row that has room for a line goes without its name, no zero's
-// label stands on another bar, a pie's legend names every slice. On the large screen every value
-// has its label and every name shows whole. The bar styles and the pies again with a seven-digit
-// amount and a name of 50 characters, with and without the previous year (a few figures), over the
-// sample's months with and without the previous year's zeros, over three accounts whose rows hold
-// the long name in two lines, and the bars over the sample building's flats, eight amounts each:
-// the long name may be shortened, and where bars stand side by side a label without a place nearer
-// its own bar gives way.
+// bar's end, among its category's bars and, a real value's, in its own bar's column; a pie's led
+// back to its slice), clear of every other text and of the points' markers; every bar's value that
+// has room at its bar's end has its label; no text is cut, no horizontal bar's row that has room for
+// a line goes without its name, no zero's label stands on another bar, a pie's legend names every
+// slice. On the large screen every value has its label and every name shows whole. The bar styles
+// and the pies again with a seven-digit amount and a name of 50 characters, with and without the
+// previous year (a few figures), over the sample's months with and without the previous year's
+// zeros, over three accounts whose rows hold the long name in two lines, and the bars over the
+// sample building's flats, eight amounts each, and over the sample's business evaluation, twenty-one
+// accounts, in the window of one chart: the long name may be shortened, and where bars stand side by
+// side a label without a place at its own bar gives way.
 TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
 {
     chart::Modell m;
@@ -1613,6 +1623,24 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                       {47.25, 51.3, 47.25, 51.3, 47.25, 51.3, 47.25, 51.3, 55.8},
                       {0, 1010, 0, 0, 905, 930, 0, 0, 1070},
                       {304.25, 330.3, 304.25, 330.3, 304.25, 330.3, 304.25, 330.3, 359.8}};
+    // The sample's business evaluation: twenty-one accounts over the year, its previous year and the
+    // change, bars of a few pixels side by side.
+    chart::Modell bwa = m;
+    bwa.Titel = "BWA 2026";
+    bwa.Kategorien = {"Jahr 2026", "Vorjahr 2025", "Änderung"};
+    bwa.Reihen.clear();
+    bwa.Werte.clear();
+    for (const auto& [konto, wert] : std::initializer_list<std::pair<const char*, double>>{
+             {"8000 Hausgeldeinnahmen", 29376}, {"8010 Zuführung Erhaltungsrücklage", 5400}, {"8100 Mieteinnahmen Wohnungen", 31835},
+             {"8110 Mieteinnahmen Garagen", 660}, {"8200 Nebenkostenvorauszahlungen", 7885}, {"8210 Heizkostenvorauszahlungen", 4425},
+             {"8900 Zinserträge Rücklage", 63.4}, {"4000 Wasser und Abwasser", 3424}, {"4010 Müllabfuhr", 1945.2},
+             {"4030 Treppenhausreinigung", 3570}, {"4040 Gartenpflege", 1666}, {"4050 Hausmeister", 4284}, {"4060 Allgemeinstrom", 856.8},
+             {"4070 Gebäudeversicherung", 2846.2}, {"4100 Heizöl", 7247.1}, {"4110 Wartung Heizungsanlage", 499.8},
+             {"4200 Instandhaltung", 5712}, {"4300 Verwaltervergütung", 3598.56}, {"4400 Kontoführungsgebühren", 150},
+             {"4910 Zinsabschlagsteuer Rücklage", 15.85}, {"4920 Solidaritätszuschlag Rücklage", 0.87}}) {
+        bwa.Reihen << QString::fromUtf8(konto);
+        bwa.Werte << QList<double>{wert, 0, wert};
+    }
     // Bars (3D and 2D), combination, horizontal bars (3D and 2D), pie, doughnut; lines, areas, steps,
     // XY, polar and radar over the first accounts.
     const QList<int> balken = {0, 1, 9, 10, 11, 14, 15};
@@ -1622,26 +1650,32 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                                                                        {monate, balken, false},
                                                                        {monateVorjahr, balken, false},
                                                                        {erloese, balken, true},
-                                                                       {gebaeude, {1, 11}, false}};
-    QList<std::pair<QSize, bool>> groessen;
+                                                                       {gebaeude, {1, 11}, false},
+                                                                       {bwa, {1, 11}, false}};
+    QList<std::tuple<QSize, bool, bool>> groessen;   // (size, on the large screen, one of the four charts)
     for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
         const QList<QSize> ansicht = ansichtsgroessen(fenster);
         ASSERT_EQ(ansicht.size(), 2);
-        for (const QSize g : ansicht) groessen << std::pair{g, fenster.width() >= 1600};
+        for (const QSize g : ansicht) groessen << std::tuple{g, fenster.width() >= 1600, true};
     }
-    // (And the window of one chart, maximised at 1600 × 1000 and as the building window opens it.)
-    groessen << std::pair{QSize(601, 394), true} << std::pair{QSize(1576, 790), true} << std::pair{QSize(1020, 648), true};
+    // (And the window of one chart, maximised at 1600 × 1000, as the building window opens it, and
+    // in a main window of 1024 × 703.)
+    groessen << std::tuple{QSize(601, 394), true, false} << std::tuple{QSize(1576, 790), true, false} << std::tuple{QSize(1020, 648), true, false}
+             << std::tuple{QSize(1020, 532), false, false};
     QStringList fehler;
     for (const auto& [modell, typen, mitLangem] : faelle)
-        for (const auto& [groesse, gross] : groessen)
+        for (const auto& [groesse, gross, vierer] : groessen)
             for (const int typ : typen) {
+                // (The building's and the business evaluation's charts have a window of their own.)
+                if (vierer && modell.zeilen() > 2) continue;
                 chart::Modell n = modell;
                 n.Typ = typ;
                 chart::VtChart c;
                 c.resize(groesse);
-                c.setModell(n);
+                // (Drawn once shown, as the windows draw their charts.)
                 c.show();
                 if (!QTest::qWaitForWindowExposed(&c)) continue;
+                c.setModell(n);
                 QApplication::processEvents();
                 const bool mitVorjahr = n.zeilen() > 1;
                 const QString wo = QStringLiteral("%1 %2 %3×%4%5%6")
@@ -1653,7 +1687,7 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
                 // beside the previous year, a label may give way.)
                 const bool torte = typ == 14 || typ == 15;
                 fehler << wertmarken::fehler(&c, wo, gross && !mitVorjahr && !(torte && mitLangem)) << zuordnung(c, wo) << namenInZeilen(c, wo)
-                       << nullenNebenBalken(c, wo) << tortenlegende(c, wo) << ganzGezeichnet(c, wo);
+                       << nullenNebenBalken(c, wo) << tortenlegende(c, wo) << ganzGezeichnet(c, wo) << wertmarken::ohneMarkeTrotzPlatz(&c, wo);
                 if (gross) fehler << namenGanz(c, wo, mitLangem ? QStringList{langerName} : QStringList());
                 // The amounts along the axes whole also in the small chart, however its names take room.
                 for (const textbild::Text& t : textbild::gezeichnet(c.diagramm()->scene(), c.diagramm()->sceneBoundingRect()))

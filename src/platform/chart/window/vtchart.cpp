@@ -1246,8 +1246,9 @@ void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
 // axes; where its place is taken it moves on away from its value (or back, where the plot ends),
 // and only when that way is all taken, sideways: labels too close for their size stand staggered.
 // They stay inside the plot area, clear of the title, the legend and the axes' labels, and nearer
-// their own value than any other (a polar chart's also in the direction of its own spoke); one
-// without such a place is left out, a zero before any other value.
+// their own value than any other (a polar chart's also in the direction of its own spoke; a bar's in
+// its own bar's column and among its own category's bars); one without such a place is left out, a
+// zero before any other value.
 void VtChart::wertmarkenSetzen() const
 {
     if (m_marken.isEmpty()) return;
@@ -1285,6 +1286,7 @@ void VtChart::wertmarkenSetzen() const
             saetze = std::max<int>(1, int(b->count()));
         }
     const QFontMetricsF fm(m_marken.first().text->font());
+    const double zeilenhoehe = fm.height();
 
     struct Lage {
         QGraphicsSimpleTextItem* text;
@@ -1299,6 +1301,8 @@ void VtChart::wertmarkenSetzen() const
         QGraphicsLineItem* linie;
         std::optional<QPointF> fuss;   // where its bar starts
         QRectF balken;   // and the bar itself
+        std::pair<double, double> spalte;   // across, its bar's column: to half the way to the next bar either side
+        std::pair<double, double> gruppe;   // and its category's, among the others'
     };
     QList<Lage> lagen;
     QList<double> spalten;    // where the labels of an upright chart stand side by side
@@ -1311,11 +1315,15 @@ void VtChart::wertmarkenSetzen() const
         QPointF anker;
         std::optional<QPointF> fuss;
         QRectF balken;
+        std::pair<double, double> gruppe;
         double abseits = kLuft;
         if (auto* b = qobject_cast<QAbstractBarSeries*>(w.reihe)) {
             const double lage = w.punkt - balkenbreite / 2 + (w.satz + 0.5) * balkenbreite / saetze, halb = balkenbreite / saetze / 2;
             anker = c->mapToPosition(quer ? QPointF(w.wert, lage) : QPointF(lage, w.wert), b);
             fuss = c->mapToPosition(quer ? QPointF(0, lage) : QPointF(lage, 0), b);
+            const QPointF von = c->mapToPosition(quer ? QPointF(0, w.punkt - 0.5) : QPointF(w.punkt - 0.5, 0), b);
+            const QPointF bis = c->mapToPosition(quer ? QPointF(0, w.punkt + 0.5) : QPointF(w.punkt + 0.5, 0), b);
+            gruppe = quer ? std::minmax(von.y(), bis.y()) : std::minmax(von.x(), bis.x());
             if (w.wert != 0)
                 balken = QRectF(c->mapToPosition(quer ? QPointF(0, lage - halb) : QPointF(lage - halb, 0), b),
                                 c->mapToPosition(quer ? QPointF(w.wert, lage + halb) : QPointF(lage + halb, w.wert), b))
@@ -1337,7 +1345,7 @@ void VtChart::wertmarkenSetzen() const
             r.moveCenter(anker);
             if (!polar) spalten << anker.x();
         }
-        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt, w.wert == 0, abseits, w.linie, fuss, balken};
+        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt, w.wert == 0, abseits, w.linie, fuss, balken, {}, gruppe};
     }
 
     // Upright where the widest label does not fit between two neighbours.
@@ -1417,9 +1425,27 @@ void VtChart::wertmarkenSetzen() const
     // A label moved aside stays nearer its own value than any other, or it would read as another
     // bar's or point's: across their way where the values stand side by side; all round in a polar
     // chart, and there in the direction of its own spoke, which a reader follows from the middle.
-    QList<double> anker;
-    for (const Lage& l : lagen) anker << l.quer;
+    QList<double> anker, saeulen;   // the values' places across their way, the bars' among them
+    for (const Lage& l : lagen) {
+        anker << l.quer;
+        if (l.fuss) saeulen << l.quer;
+    }
     std::sort(anker.begin(), anker.end());
+    std::sort(saeulen.begin(), saeulen.end());
+    for (Lage& l : lagen) {
+        const auto n = std::lower_bound(saeulen.begin(), saeulen.end(), l.quer);
+        l.spalte = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+        for (auto i = n; i != saeulen.end(); ++i)
+            if (*i - l.quer > 0.5) {
+                l.spalte.second = (l.quer + *i) / 2;
+                break;
+            }
+        for (auto i = n; i != saeulen.begin();)
+            if (l.quer - *--i > 0.5) {
+                l.spalte.first = (l.quer + *i) / 2;
+                break;
+            }
+    }
     const auto abstand = [](const QRectF& r, const QPointF& p) {
         return std::hypot(p.x() - std::clamp(p.x(), r.left(), r.right()), p.y() - std::clamp(p.y(), r.top(), r.bottom()));
     };
@@ -1432,12 +1458,20 @@ void VtChart::wertmarkenSetzen() const
         // point of the same value.)
         if (polar || !linien) {
             const double eigen = abstand(q, l.punkt);
-            if (l.fuss && eigen > l.abseits + fm.height() + 0.01) return false;
+            if (l.fuss && eigen > l.abseits + zeilenhoehe + 0.01) return false;
+            // (Nor among the next column's bars, where it reads as one of theirs.)
+            if (l.fuss) {
+                const double mitte = std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y();
+                if (mitte <= l.gruppe.first || mitte >= l.gruppe.second) return false;
+            }
             // (A zero's bar draws nothing, a zero's point lies on the axis: its label on another
             // bar would read as that bar's.)
             if (l.null && std::any_of(lagen.begin(), lagen.end(), [&](const Lage& o) { return o.balken.intersects(q); })) return false;
+            // (A point further aside or along than that cannot be as near.)
+            const QRectF nah = q.adjusted(-eigen - 0.5, -eigen - 0.5, eigen + 0.5, eigen + 0.5);
             return std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
-                return (!polar || o.text->text() != l.text->text()) && QLineF(o.punkt, l.punkt).length() > 1 && abstand(q, o.punkt) <= eigen + 0.5;
+                return nah.contains(o.punkt) && (!polar || o.text->text() != l.text->text()) && QLineF(o.punkt, l.punkt).length() > 1
+                       && abstand(q, o.punkt) <= eigen + 0.5;
             });
         }
         const double x = (std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y());
@@ -1455,15 +1489,26 @@ void VtChart::wertmarkenSetzen() const
                           && abstand(q, o.punkt) <= abstand(q, l.punkt) + 0.5;
                });
     };
+    // A bar's label (a real value's) in its own bar's column: its middle nearer its own bar than any
+    // other's, where a label over another bar, or above its end, reads as that one's.
+    const auto inSpalte = [&](const QRectF& q, const Lage& l) {
+        const double mitte = std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y();
+        return mitte > l.spalte.first + 0.01 && mitte < l.spalte.second - 0.01;
+    };
     const auto frei = [&](const QRectF& q) {
         return innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(q) && std::none_of(belegt.begin(), belegt.end(), [&](const QRectF& b) {
                    return b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()).intersects(q);
                });
     };
     const QPointF mitte = flaeche.center();
-    for (const Lage& l : lagen) {
+    struct Platz {
         QRectF r;
         bool gefuehrt = false;   // led back to its point by a line
+    };
+    // Where a label stands; `gruendlich`: a bar's label tries every place in its column.
+    const auto platz = [&](const Lage& l, bool gruendlich) -> Platz {
+        QRectF r;
+        bool gefuehrt = false;
         if (polar) {
             // Out along its spoke from its point first, then in towards the middle, ever a little
             // further from the point, and turned a little to either side of the spoke, never so far
@@ -1528,9 +1573,10 @@ void VtChart::wertmarkenSetzen() const
                 const QPointF rand(l.weg.x() > 0 ? start.left() : start.right(), l.weg.y() > 0 ? start.top() : start.bottom());
                 zurueck = std::max(0.0, QPointF::dotProduct(rand - *l.fuss, l.weg));
             }
+            const auto passt = [&](const QRectF& q) { return beiSeinem(q, l) && (!l.fuss || l.null || inSpalte(q, l)); };
             const auto versuchen = [&](const QRectF& q) {
                 const QRectF frei = freierPlatz(q, l.weg, belegt, innen, luft, zurueck, markierungen);
-                return !frei.isEmpty() && beiSeinem(frei, l) ? frei : QRectF();
+                return !frei.isEmpty() && passt(frei) ? frei : QRectF();
             };
             r = versuchen(start);
             // The way is all taken, or leads nowhere nearer its own value than any other: a little
@@ -1544,13 +1590,109 @@ void VtChart::wertmarkenSetzen() const
                     const QRectF daneben = start.translated(seite * (vorzeichen * k * schritt));
                     if (!innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(daneben)) continue;
                     drinnen = true;
-                    if (!beiSeinem(daneben, l)) continue;
+                    if (!passt(daneben)) continue;
                     r = versuchen(daneben);
                     if (!r.isEmpty()) break;
                 }
                 if (!drinnen) break;
             }
+            // Still none for a bar's label: the first free place each way may stand nearer another
+            // bar's end where one a little further back into its own bar, or a little further on,
+            // reads as its own. Every place along its way from its bar's foot to a line beyond its
+            // end, straight at its end first and then aside within its column, the nearest to its
+            // end first (going back costing more than going on).
+            if (r.isEmpty() && gruendlich && l.fuss && !l.null) {
+                const double laenge = std::abs(l.weg.x()) * start.width() + std::abs(l.weg.y()) * start.height();
+                // (No further back than its length and a line past its end: there it would stand more
+                // than a line from it.)
+                const double vor = l.abseits + zeilenhoehe + 1, hin = std::min(zurueck, laenge + vor);
+                QList<std::pair<double, double>> wege;   // (cost, way)
+                for (double w = 0; w <= vor; ++w) wege.push_back({w, w});
+                for (double w = 1; w < hin; ++w) wege.push_back({1.5 * w, -w});
+                if (hin > 0) wege.push_back({1.5 * hin, -hin});
+                std::stable_sort(wege.begin(), wege.end());
+                // (Aside in finer steps where its column is narrow: bars of a few pixels side by side.)
+                const double fein = std::min(schritt, std::max(0.5, (l.spalte.second - l.spalte.first) / 8));
+                for (int k = 0; r.isEmpty() && k * fein <= 12 * schritt; ++k)
+                    for (const int vorzeichen : {1, -1}) {
+                        if (k == 0 && vorzeichen < 0) break;
+                        const QRectF daneben = start.translated(seite * (vorzeichen * k * fein));
+                        if (!inSpalte(daneben, l)) continue;
+                        for (const auto& [kosten, w] : wege)
+                            if (const QRectF q = daneben.translated(l.weg * w); abstand(q, l.punkt) <= vor && beiSeinem(q, l) && frei(q)) {
+                                r = q;
+                                break;
+                            }
+                        if (!r.isEmpty()) break;
+                    }
+            }
         }
+        return {r, gefuehrt};
+    };
+
+    // Every other value first, one after the other, each where it reads as its own.
+    const qsizetype fest = belegt.size();   // the chart's own texts
+    QList<Platz> plaetze(lagen.size());
+    const auto belegen = [&] {
+        belegt.resize(fest);
+        for (const Platz& p : plaetze)
+            if (!p.r.isEmpty()) belegt << p.r;
+    };
+    const qsizetype echte = std::find_if(lagen.begin(), lagen.end(), [](const Lage& l) { return l.null; }) - lagen.begin();
+    for (qsizetype i = 0; i < echte; ++i)
+        if (!(plaetze[i] = platz(lagen[i], false)).r.isEmpty()) belegt << plaetze[i].r;
+    // A bar's value left without a place: a place in its column that the first way along and aside
+    // did not reach (further into its bar, say, off a neighbour's end), or, where its neighbours'
+    // labels took the room at its end, it takes its place first and they theirs again round it,
+    // where every one of them still finds one. Each such step shows one more value and none fewer.
+    for (int runde = 0, weiter = 1; weiter && runde < 2 && !polar; ++runde) {
+        weiter = 0;
+        for (qsizetype i = 0; i < echte; ++i) {
+            const Lage& l = lagen[i];
+            if (!plaetze[i].r.isEmpty() || !l.fuss) continue;
+            if (!(plaetze[i] = platz(l, true)).r.isEmpty()) {
+                belegt << plaetze[i].r;
+                weiter = 1;
+                continue;
+            }
+            // (Its neighbours: the labels that stand where it may, in its column within a line and
+            // its length of its bar's end.)
+            const bool hoch = std::abs(l.weg.y()) > 0.5;
+            const double laenge = (hoch ? l.r.height() : l.r.width()) + l.abseits + zeilenhoehe + 1, breite = hoch ? l.r.width() : l.r.height();
+            const double von = std::max(l.spalte.first, hoch ? innen.left() : innen.top()) - breite / 2;
+            const double bis = std::min(l.spalte.second, hoch ? innen.right() : innen.bottom()) + breite / 2;
+            const QRectF bereich = (hoch ? QRectF(QPointF(von, l.punkt.y() - laenge), QPointF(bis, l.punkt.y() + laenge))
+                                         : QRectF(QPointF(l.punkt.x() - laenge, von), QPointF(l.punkt.x() + laenge, bis)))
+                                       .adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+            {
+                QList<qsizetype> nachbarn;
+                for (qsizetype j = 0; j < echte; ++j)
+                    if (j != i && plaetze[j].r.intersects(bereich)) nachbarn << j;
+                if (nachbarn.isEmpty()) continue;
+                const QList<Platz> vorher = plaetze;
+                for (const qsizetype j : nachbarn) plaetze[j] = {};
+                belegen();
+                bool gesetzt = !(plaetze[i] = platz(l, true)).r.isEmpty();
+                if (gesetzt) belegt << plaetze[i].r;
+                for (qsizetype k = 0; gesetzt && k < nachbarn.size(); ++k) {
+                    const qsizetype j = nachbarn[k];
+                    if ((gesetzt = !(plaetze[j] = platz(lagen[j], true)).r.isEmpty())) belegt << plaetze[j].r;
+                }
+                if (gesetzt) {
+                    weiter = 1;
+                    continue;
+                }
+                plaetze = vorher;
+                belegen();
+            }
+        }
+    }
+    for (qsizetype i = echte; i < lagen.size(); ++i)
+        if (!(plaetze[i] = platz(lagen[i], false)).r.isEmpty()) belegt << plaetze[i].r;
+
+    for (qsizetype i = 0; i < lagen.size(); ++i) {
+        const Lage& l = lagen[i];
+        const auto& [r, gefuehrt] = plaetze[i];
         // No room left in the plot: rather no label than one over another, which none could read
         // (a larger window or the zoom shows them all).
         l.text->setVisible(!r.isEmpty());
@@ -1560,7 +1702,6 @@ void VtChart::wertmarkenSetzen() const
                 l.linie->setLine(QLineF(l.punkt, QPointF(std::clamp(l.punkt.x(), r.left(), r.right()), std::clamp(l.punkt.y(), r.top(), r.bottom()))));
         }
         if (r.isEmpty()) continue;
-        belegt << r;
         l.text->setRotation(aufrecht ? -90 : 0);
         l.text->setPos(aufrecht ? r.bottomLeft() : r.topLeft());
     }
