@@ -308,7 +308,9 @@ QStringList gekuerzteEingaben(QWidget* fenster, const QString& wo)
 }
 
 // The charts of a window with their values switched on as the user switches them ("Werte",
-// "Werte anzeigen"): each label whole, in the amount format.
+// "Werte anzeigen"): each label whole, in the amount format, and every bar's value that has room at
+// its bar's end shows its label. (In a crowded chart, such as the building's eight bars a flat, a
+// value without a place by its own bar's end goes without its label.)
 QStringList chartWerte(QWidget* fenster, const QString& wo)
 {
     const QList<chart::VtChart*> charts = fenster->findChildren<chart::VtChart*>();
@@ -321,7 +323,7 @@ QStringList chartWerte(QWidget* fenster, const QString& wo)
     int gesehen = 0;
     for (chart::VtChart* c : charts)
         if (c->isVisible() && c->modell().Wertanzeige) {
-            r << wertmarken::fehler(c, wo);
+            r << wertmarken::fehler(c, wo, false) << wertmarken::ohneMarkeTrotzPlatz(c, wo);
             ++gesehen;
         }
     if (gesehen == 0) r << wo + QStringLiteral(": die Werte der Grafik lassen sich nicht einschalten");

@@ -24,6 +24,7 @@
 #include "posting/kontenwerte.h"
 
 #include <QAction>
+#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QPainter>
 #include <QLabel>
@@ -122,8 +123,10 @@ QList<QSize> ansichtsgroessen(const QSize& hauptfenster)
     return {ea.VtChart1[1]->size(), ea.VtChart1[3]->size()};
 }
 
-// Where each value of a chart stands, on its picture: a line's or a polar chart's point, the end of
-// its bar away from zero, the middle of its slice's arc. (A bar chart of one series.)
+// Where each value of a chart stands, on its picture: a line's or a polar chart's point, the middle
+// of its slice's arc, the end of its bar away from zero at the middle of its breadth (read from the
+// bars as laid out: each bar set's bars by their colour, in the order of the columns; a bar of
+// nothing is laid out, not drawn). Empty where the bars are not one for each value.
 QList<std::pair<QPointF, double>> wertpunkte(chart::VtChart& c)
 {
     QChart* d = c.diagramm();
@@ -141,18 +144,30 @@ QList<std::pair<QPointF, double>> wertpunkte(chart::VtChart& c)
         }
         return p;
     }
-    const bool quer = qobject_cast<QHorizontalBarSeries*>(d->series().value(0));
-    for (int i = 0; i < m.zeilen(); ++i)
-        for (int j = 0; j < m.spalten(); ++j) {
-            const double v = m.Werte[i][j];
-            QAbstractSeries* s = d->series().value(std::min<qsizetype>(i, d->series().size() - 1));
-            p << std::pair{d->mapToScene(d->mapToPosition(quer ? QPointF(v, j) : QPointF(j, v), s)) - null, v};
+    const QList<QList<QRectF>> saetze = wertmarken::balken(d, m.spalten());
+    int zeile = 0;
+    for (QAbstractSeries* s : d->series()) {
+        if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
+            const bool quer = qobject_cast<QHorizontalBarSeries*>(b);
+            for (qsizetype k = 0; k < b->count(); ++k) {
+                if (zeile >= m.zeilen() || k >= saetze.size()) return {};
+                for (int j = 0; j < m.spalten(); ++j) {
+                    const QRectF& r = saetze[k][j];
+                    const double v = m.Werte[zeile][j];
+                    p << std::pair{quer ? QPointF(v >= 0 ? r.right() : r.left(), r.center().y()) : QPointF(r.center().x(), v >= 0 ? r.top() : r.bottom()), v};
+                }
+                ++zeile;
+            }
+        } else if (zeile < m.zeilen()) {
+            for (int j = 0; j < m.spalten(); ++j) p << std::pair{d->mapToScene(d->mapToPosition(QPointF(j, m.Werte[zeile][j]), s)) - null, m.Werte[zeile][j]};
+            ++zeile;
         }
+    }
     return p;
 }
 
 // Each value label shown reads the value of the point it stands at: the point nearest to it (a bar's
-// across the bars), or the one a line leads back to from it (a pie's slice, a polar chart's
+// end, which it stands at: no further from it than a line), or the one a line leads back to from it (a pie's slice, a polar chart's
 // point), a polar chart's also on the spoke its direction from the middle is nearest; no label
 // covers a point's marker.
 QStringList zuordnung(chart::VtChart& c, const QString& wo)
@@ -163,8 +178,9 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
     const auto punkte = wertpunkte(c);
     if (punkte.isEmpty()) return {wo + QStringLiteral(": keine Punkte")};
     QAbstractSeries* reihe = d->series().value(0);
-    const bool torte = qobject_cast<QPieSeries*>(reihe), balken = qobject_cast<QAbstractBarSeries*>(reihe);
-    const bool quer = qobject_cast<QHorizontalBarSeries*>(reihe), polar = qobject_cast<QPolarChart*>(d);
+    const bool torte = qobject_cast<QPieSeries*>(reihe), polar = qobject_cast<QPolarChart*>(d);
+    auto* balken = qobject_cast<QAbstractBarSeries*>(reihe);
+    const qsizetype enden = balken ? balken->count() * c.modell().spalten() : 0;   // the first points: bars' ends
     auto* xy = qobject_cast<QScatterSeries*>(reihe);
     const double marke = xy ? xy->markerSize() / 2 : 0;
     const int spalten = c.modell().spalten();
@@ -194,9 +210,7 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
                 if (abstand(rt, a) < naechste) von = b, naechste = abstand(rt, a);
         const auto naehe = [&](qsizetype k) {
             const QPointF& p = punkte[k].first;
-            if (von) return QLineF(*von, p).length();
-            if (balken) return quer ? std::abs(rt.center().y() - p.y()) : std::abs(rt.center().x() - p.x());
-            return abstand(rt, p);
+            return von ? QLineF(*von, p).length() : abstand(rt, p);
         };
         qsizetype eigen = 0;
         for (qsizetype k = 1; k < punkte.size(); ++k)
@@ -206,8 +220,7 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             if (vergeben[eigen] > 0 && vergeben[k] == 0 && punkte[k].second == punkte[eigen].second && naehe(k) < naehe(eigen) + 0.5) eigen = k;
         // (Two points in one place no label can tell apart: either one's.)
         for (qsizetype k = 0; k < punkte.size(); ++k)
-            if (betrag(punkte[eigen].second) != text && betrag(punkte[k].second) == text
-                && QLineF(punkte[k].first, punkte[eigen].first).length() <= 1 && naehe(k) < naehe(eigen) + 0.5)
+            if (betrag(punkte[eigen].second) != text && betrag(punkte[k].second) == text && QLineF(punkte[k].first, punkte[eigen].first).length() <= 1)
                 eigen = k;
         const QString soll = betrag(punkte[eigen].second);
         if (text != soll) {
@@ -215,6 +228,22 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
             continue;
         }
         ++vergeben[eigen];
+        if (eigen < enden && abstand(rt, punkte[eigen].first) > std::min(rt.width(), rt.height()) + 4.5)
+            r << QStringLiteral("%1: \"%2\" fern vom Ende seines Balkens").arg(wo, text);
+        // A bar's label stands among its own category's bars, a real value's in its own bar's
+        // column: across the bars, the bar nearest to its middle is one of the category's, its own.
+        if (eigen < enden) {
+            const bool quer = qobject_cast<QHorizontalBarSeries*>(reihe);
+            const auto seitlich = [&](const QPointF& p) { return std::abs(quer ? p.y() - rt.center().y() : p.x() - rt.center().x()); };
+            qsizetype naechster = 0;
+            for (qsizetype k = 1; k < enden; ++k)
+                if (seitlich(punkte[k].first) < seitlich(punkte[naechster].first)) naechster = k;
+            const double da = quer ? punkte[naechster].first.y() - punkte[eigen].first.y() : punkte[naechster].first.x() - punkte[eigen].first.x();
+            if (naechster % spalten != eigen % spalten)
+                r << QStringLiteral("%1: \"%2\" bei den Balken von \"%3\"").arg(wo, text, c.modell().Kategorien.value(int(naechster % spalten)));
+            else if (punkte[eigen].second != 0 && std::abs(da) > 0.5)
+                r << QStringLiteral("%1: \"%2\" über dem Balken von %3").arg(wo, text, betrag(punkte[naechster].second));
+        }
         for (qsizetype k = 0; k < punkte.size(); ++k)
             if (k != eigen && betrag(punkte[k].second) != soll && QLineF(punkte[k].first, punkte[eigen].first).length() > 1
                 && naehe(k) < naehe(eigen) + 0.5)
@@ -235,21 +264,112 @@ QStringList zuordnung(chart::VtChart& c, const QString& wo)
 }
 
 // Every name of the chart, its columns' and its series', shows whole: nothing shortened to "…",
-// each name's words drawn in order (a name may take more than one line).
-QStringList namenGanz(chart::VtChart& c, const QString& wo)
+// each name's words drawn in order (a name may take more than one line). Only the names of `lang`,
+// longer than their room, may be shortened.
+QStringList namenGanz(chart::VtChart& c, const QString& wo, const QStringList& lang = {})
 {
     QStringList r;
     QChart* d = c.diagramm();
     QString alles;
     for (const textbild::Text& t : textbild::gezeichnet(d->scene(), d->sceneBoundingRect())) {
-        if (t.text.contains(QChar(0x2026)) || t.text.trimmed().endsWith(QStringLiteral("..."))) r << QStringLiteral("%1: \"%2\" gekürzt").arg(wo, t.text);
+        const QString anfang = t.text.trimmed().chopped(std::min<qsizetype>(1, t.text.trimmed().size()));
+        const bool erlaubt = std::any_of(lang.begin(), lang.end(), [&](const QString& n) { return !anfang.isEmpty() && n.contains(anfang); });
+        if ((t.text.contains(QChar(0x2026)) || t.text.trimmed().endsWith(QStringLiteral("..."))) && !erlaubt)
+            r << QStringLiteral("%1: \"%2\" gekürzt").arg(wo, t.text);
         alles += t.text;
     }
     alles.remove(QRegularExpression(QStringLiteral("\\s")));
     QStringList namen = c.modell().Kategorien;
     if (!qobject_cast<QPieSeries*>(d->series().value(0))) namen << c.modell().Reihen;
     for (const QString& n : namen)
-        if (!alles.contains(QString(n).remove(QRegularExpression(QStringLiteral("\\s"))))) r << QStringLiteral("%1: \"%2\" fehlt").arg(wo, n);
+        if (!lang.contains(n) && !alles.contains(QString(n).remove(QRegularExpression(QStringLiteral("\\s"))))) r << QStringLiteral("%1: \"%2\" fehlt").arg(wo, n);
+    return r;
+}
+
+// A zero's bar draws nothing, a zero's point lies on the axis: its label never stands on a bar,
+// where it would read as that bar's.
+QStringList nullenNebenBalken(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    auto* reihe = qobject_cast<QAbstractBarSeries*>(d->series().value(0));
+    if (!reihe) return r;
+    QList<QColor> farben;
+    for (QBarSet* s : reihe->barSets()) farben << s->color();
+    const QRectF plot = d->mapRectToScene(d->plotArea());
+    QList<QRectF> balken;
+    QList<QRectF> nullen;
+    for (QGraphicsItem* i : d->scene()->items()) {
+        if (!i->isVisible()) continue;
+        if (auto* b = dynamic_cast<QGraphicsRectItem*>(i); b && farben.contains(b->brush().color()) && !d->legend()->isAncestorOf(b)) {
+            const QRectF q = b->mapRectToScene(b->rect()).normalized();
+            if (plot.contains(q.center()) && q.width() > 0.5 && q.height() > 0.5) balken << q;
+        }
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->text() == betrag(0)) nullen << t->sceneBoundingRect();
+    }
+    for (const QRectF& n : nullen)
+        if (std::any_of(balken.begin(), balken.end(), [&](const QRectF& b) { return b.adjusted(0.5, 0.5, -0.5, -0.5).intersects(n); }))
+            r << QStringLiteral("%1: \"0,00\" auf einem anderen Balken").arg(wo);
+    return r;
+}
+
+// A horizontal bar chart names each row at its left: whole, on one line or on two where the row
+// holds them, or its start shortened with "…"; no row that has room for a line goes without its name.
+QStringList namenInZeilen(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    auto* achse = qobject_cast<QBarCategoryAxis*>(d->axes(Qt::Vertical).value(0));
+    if (!qobject_cast<QHorizontalBarSeries*>(d->series().value(0)) || !achse) return r;
+    const QPointF null = d->sceneBoundingRect().topLeft();
+    const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-null);
+    const QList<textbild::Text> texte = textbild::gezeichnet(d->scene(), d->sceneBoundingRect());
+    const QStringList namen = c.modell().Kategorien;
+    const double zeile = plot.height() / namen.size(), linie = QFontMetricsF(achse->labelsFont()).height();
+    for (qsizetype j = 0; j < namen.size(); ++j) {
+        const double unten = plot.bottom() - j * zeile;
+        QList<textbild::Text> hier;
+        for (const textbild::Text& t : texte)
+            if (!t.text.trimmed().isEmpty() && t.rechteck.right() <= plot.left() + 1 && t.rechteck.center().y() > unten - zeile && t.rechteck.center().y() <= unten) hier << t;
+        std::sort(hier.begin(), hier.end(), [](const textbild::Text& a, const textbild::Text& b) { return a.rechteck.top() < b.rechteck.top(); });
+        QStringList zeilen;
+        for (const textbild::Text& t : hier) zeilen << t.text.trimmed();
+        const QString gezeigt = zeilen.join(u' ');
+        const bool gekuerzt = gezeigt.endsWith(QChar(0x2026)) && gezeigt.size() > 1 && namen[j].startsWith(gezeigt.chopped(1).trimmed());
+        if (zeile >= linie && gezeigt != namen[j] && !gekuerzt)
+            r << QStringLiteral("%1: Zeile %2 zeigt \"%3\" statt \"%4\"").arg(wo).arg(j).arg(gezeigt, namen[j]);
+    }
+    return r;
+}
+
+// A pie's legend names every slice beside the pie, in as many columns as that takes: each name
+// whole, broken at its blanks, or its start shortened with "…".
+QStringList tortenlegende(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    if (!qobject_cast<QPieSeries*>(d->series().value(0))) return r;
+    const QRectF plot = d->mapRectToScene(d->plotArea()).translated(-d->sceneBoundingRect().topLeft());
+    QStringList texte;
+    QString alles;
+    for (const textbild::Text& t : textbild::gezeichnet(d->scene(), d->sceneBoundingRect()))
+        if (t.rechteck.left() >= plot.right()) texte << t.text.trimmed(), alles += t.text.trimmed() + u' ';
+    for (const QString& k : c.modell().Kategorien) {
+        const bool gekuerzt = std::any_of(texte.begin(), texte.end(), [&](const QString& t) { return t.endsWith(QChar(0x2026)) && t.size() > 1 && k.startsWith(t.chopped(1)); });
+        if (!alles.simplified().contains(k) && !gekuerzt) r << QStringLiteral("%1: \"%2\" nicht in der Legende").arg(wo, k);
+    }
+    return r;
+}
+
+// Every text the chart draws lies whole in the picture and inside what it is drawn in: no legend
+// entry, name or figure cut through.
+QStringList ganzGezeichnet(chart::VtChart& c, const QString& wo)
+{
+    QStringList r;
+    QChart* d = c.diagramm();
+    const QRectF bild(QPointF(), d->sceneBoundingRect().size());
+    for (const textbild::Text& t : textbild::gezeichnet(d->scene(), d->sceneBoundingRect()))
+        if (!t.text.trimmed().isEmpty() && !textbild::ganz(t, bild)) r << QStringLiteral("%1: \"%2\" abgeschnitten").arg(wo, t.text);
     return r;
 }
 
@@ -384,9 +504,10 @@ TEST(VtChart, EveryStyleShowsItsColumnsAndItsValuesApart)
             marken += dynamic_cast<QGraphicsSimpleTextItem*>(i) && i->isVisible() && betrag.match(static_cast<QGraphicsSimpleTextItem*>(i)->text()).hasMatch();
         if (!torte && betraege < marken + 2) fehler << QStringLiteral("%1: keine Wertachse in Beträgen (%2)").arg(art, gezeichnet.join(u'|'));
         // (Around the crowded middle of a polar chart a value without room near its point goes without
-        // its label rather than stand by another point.)
+        // its label rather than stand by another point; so does a zero whose bar ends where the other
+        // year's bar beside it ends, or whose only room lies on another bar.)
         const bool polar = typ == 17 || typ == 18;
-        fehler << wertmarken::fehler(&c, art, !polar);
+        fehler << wertmarken::fehler(&c, art, !polar, typ == 8 || typ == 9 || typ == 10 || typ == 11);
         if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
             c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_stil_%1.png").arg(typ, 2, 10, QLatin1Char('0'))));
     }
@@ -491,11 +612,13 @@ TEST(VtChart, LabelsWithoutRoomAreLeftOutNotPiledUp)
         if (!QTest::qWaitForWindowExposed(&c)) continue;
         QApplication::processEvents();
         const QString art = chart::Diagrammtypen().value(typ);
-        fehler << wertmarken::fehler(&c, art, false);
+        fehler << wertmarken::fehler(&c, art, false) << wertmarken::ohneMarkeTrotzPlatz(&c, art);
         int gezeigt = 0;
         for (QGraphicsItem* i : c.diagramm()->scene()->items())
             gezeigt += dynamic_cast<QGraphicsSimpleTextItem*>(i) && i->isVisible();
-        if (gezeigt < 20) fehler << QStringLiteral("%1: nur %2 Marken").arg(art).arg(gezeigt);
+        // (Horizontal bars of a hair's breadth, forty columns in rows lower than a label: a label
+        // stands among its own column's bars, so only those with room there.)
+        if (gezeigt < 20 && typ != 11) fehler << QStringLiteral("%1: nur %2 Marken").arg(art).arg(gezeigt);
     }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
@@ -1441,10 +1564,20 @@ TEST_F(GrafikFenster, PlanFiguresDialogSizeInputsKeysAndCaptions)
 
 
 // Every chart style at the sizes of the income and expense window's four charts, in a window of
-// 1024 × 703 and of 1600 × 1000, over accounts the first of which is a loss: each label shown
-// reads its own point's value with its sign and stands nearer that point than any other (a pie's
-// led back to its slice), clear of every other text and of the points' markers. At 1600 × 1000 every
-// value has its label and every name shows whole.
+// 1024 × 703 and of 1600 × 1000, at 601 × 394 and at the sizes of the window of one chart, over
+// accounts the first of which is a loss: each label shown reads its own point's value with its sign
+// and stands nearer that point than any other (a bar's at its bar's end, nearer it than any other
+// bar's end, among its category's bars and, a real value's, in its own bar's column; a pie's led
+// back to its slice), clear of every other text and of the points' markers; every bar's value that
+// has room at its bar's end has its label; no text is cut, no horizontal bar's row that has room for
+// a line goes without its name, no zero's label stands on another bar, a pie's legend names every
+// slice. On the large screen every value has its label and every name shows whole. The bar styles
+// and the pies again with a seven-digit amount and a name of 50 characters, with and without the
+// previous year (a few figures), over the sample's months with and without the previous year's
+// zeros, over three accounts whose rows hold the long name in two lines, and the bars over the
+// sample building's flats, eight amounts each, and over the sample's business evaluation, twenty-one
+// accounts, in the window of one chart: the long name may be shortened, and where bars stand side by
+// side a label without a place at its own bar gives way.
 TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
 {
     chart::Modell m;
@@ -1456,32 +1589,117 @@ TEST_F(GrafikFenster, EveryLabelReadsItsOwnPointsSignedValue)
     m.Wertanzeige = true;
     m.Wertformat = "###,###,##0.00";
     m.Schriftgroesse = 10;   // the program font's size
-    QStringList fehler;
+    chart::Modell lang = m;
+    const QString langerName = QStringLiteral("Instandhaltung Dach Fassade Keller Außenanlagen ÄÖ");
+    lang.Kategorien[9] = langerName;
+    lang.Werte[0][9] = 2351390.91;
+    chart::Modell vorjahr = lang;
+    vorjahr.Reihen << "Jahr 2025";
+    vorjahr.Werte << QList<double>{0, 1890.1, 0, 1702, 0, 0, 2790.7, 0, 512.4, 0, 3480.2, 0};
+    // The sample's months, alone and beside the previous year's zeros.
+    chart::Modell monate = m;
+    monate.Titel = "Jahresaufteilung 2026";
+    monate.Kategorien = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    monate.Werte = {{2919.92, 461.12, 5766.12, 4499.62, 3359.62, 5404.62, 109.12, 3848.12, 5346.32, 1931.02, 4289.62, 5909.52}};
+    chart::Modell monateVorjahr = monate;
+    monateVorjahr.Reihen << "Jahr 2025";
+    monateVorjahr.Werte << QList<double>(12, 0.0);
+    // Three accounts, whose rows hold the long name in two lines.
+    chart::Modell erloese = lang;
+    erloese.Titel = "Erlös Jahr 2026";
+    erloese.Kategorien = {"Hausgeld Wohnungseigentümer", "Mieteinnahmen Wohnungen", langerName};
+    erloese.Werte = {{31835, 12000, 2351390.91}};
+    // The sample building's flats, eight amounts each.
+    chart::Modell gebaeude = m;
+    gebaeude.Titel = "Lindenstraße 12";
+    gebaeude.Reihen = {"Miete", "Garagenmiete", "Heizkosten", "Nebenkosten", "Hausgeld", "Rücklage", "Mieter Gesamt", "Eigentümer Gesamt"};
+    gebaeude.Kategorien = {"WE 01 Erdgeschoss links", "WE 02 Erdgeschoss rechts", "WE 03 1. OG links", "WE 04 1. OG rechts", "WE 05 2. OG links",
+                           "WE 06 2. OG rechts", "WE 07 3. OG links", "WE 08 3. OG rechts", "WE 09 Dachgeschoss"};
+    gebaeude.Werte = {{0, 690, 0, 0, 655, 665, 0, 0, 780},
+                      {0, 55, 0, 0, 0, 0, 0, 0, 0},
+                      {0, 95, 0, 0, 90, 95, 0, 0, 105},
+                      {0, 170, 0, 0, 160, 170, 0, 0, 185},
+                      {257, 279, 257, 279, 257, 279, 257, 279, 304},
+                      {47.25, 51.3, 47.25, 51.3, 47.25, 51.3, 47.25, 51.3, 55.8},
+                      {0, 1010, 0, 0, 905, 930, 0, 0, 1070},
+                      {304.25, 330.3, 304.25, 330.3, 304.25, 330.3, 304.25, 330.3, 359.8}};
+    // The sample's business evaluation: twenty-one accounts over the year, its previous year and the
+    // change, bars of a few pixels side by side.
+    chart::Modell bwa = m;
+    bwa.Titel = "BWA 2026";
+    bwa.Kategorien = {"Jahr 2026", "Vorjahr 2025", "Änderung"};
+    bwa.Reihen.clear();
+    bwa.Werte.clear();
+    for (const auto& [konto, wert] : std::initializer_list<std::pair<const char*, double>>{
+             {"8000 Hausgeldeinnahmen", 29376}, {"8010 Zuführung Erhaltungsrücklage", 5400}, {"8100 Mieteinnahmen Wohnungen", 31835},
+             {"8110 Mieteinnahmen Garagen", 660}, {"8200 Nebenkostenvorauszahlungen", 7885}, {"8210 Heizkostenvorauszahlungen", 4425},
+             {"8900 Zinserträge Rücklage", 63.4}, {"4000 Wasser und Abwasser", 3424}, {"4010 Müllabfuhr", 1945.2},
+             {"4030 Treppenhausreinigung", 3570}, {"4040 Gartenpflege", 1666}, {"4050 Hausmeister", 4284}, {"4060 Allgemeinstrom", 856.8},
+             {"4070 Gebäudeversicherung", 2846.2}, {"4100 Heizöl", 7247.1}, {"4110 Wartung Heizungsanlage", 499.8},
+             {"4200 Instandhaltung", 5712}, {"4300 Verwaltervergütung", 3598.56}, {"4400 Kontoführungsgebühren", 150},
+             {"4910 Zinsabschlagsteuer Rücklage", 15.85}, {"4920 Solidaritätszuschlag Rücklage", 0.87}}) {
+        bwa.Reihen << QString::fromUtf8(konto);
+        bwa.Werte << QList<double>{wert, 0, wert};
+    }
+    // Bars (3D and 2D), combination, horizontal bars (3D and 2D), pie, doughnut; lines, areas, steps,
+    // XY, polar and radar over the first accounts.
+    const QList<int> balken = {0, 1, 9, 10, 11, 14, 15};
+    const QList<std::tuple<chart::Modell, QList<int>, bool>> faelle = {{m, {1, 11, 3, 5, 7, 14, 15, 16, 17, 18}, false},
+                                                                       {lang, balken, true},
+                                                                       {vorjahr, balken, true},
+                                                                       {monate, balken, false},
+                                                                       {monateVorjahr, balken, false},
+                                                                       {erloese, balken, true},
+                                                                       {gebaeude, {1, 11}, false},
+                                                                       {bwa, {1, 11}, false}};
+    QList<std::tuple<QSize, bool, bool>> groessen;   // (size, on the large screen, one of the four charts)
     for (const QSize fenster : {QSize(1024, 703), QSize(1600, 1000)}) {
-        const bool gross = fenster.width() >= 1600;
-        const QList<QSize> groessen = ansichtsgroessen(fenster);
-        ASSERT_EQ(groessen.size(), 2);
-        // Bars, horizontal bars, lines, areas, steps, pie, doughnut, XY, polar, radar.
-        for (const QSize groesse : groessen)
-            for (const int typ : {1, 11, 3, 5, 7, 14, 15, 16, 17, 18}) {
-                chart::Modell n = m;
+        const QList<QSize> ansicht = ansichtsgroessen(fenster);
+        ASSERT_EQ(ansicht.size(), 2);
+        for (const QSize g : ansicht) groessen << std::tuple{g, fenster.width() >= 1600, true};
+    }
+    // (And the window of one chart, maximised at 1600 × 1000, as the building window opens it, and
+    // in a main window of 1024 × 703.)
+    groessen << std::tuple{QSize(601, 394), true, false} << std::tuple{QSize(1576, 790), true, false} << std::tuple{QSize(1020, 648), true, false}
+             << std::tuple{QSize(1020, 532), false, false};
+    QStringList fehler;
+    for (const auto& [modell, typen, mitLangem] : faelle)
+        for (const auto& [groesse, gross, vierer] : groessen)
+            for (const int typ : typen) {
+                // (The building's and the business evaluation's charts have a window of their own.)
+                if (vierer && modell.zeilen() > 2) continue;
+                chart::Modell n = modell;
                 n.Typ = typ;
                 chart::VtChart c;
                 c.resize(groesse);
-                c.setModell(n);
+                // (Drawn once shown, as the windows draw their charts.)
                 c.show();
                 if (!QTest::qWaitForWindowExposed(&c)) continue;
+                c.setModell(n);
                 QApplication::processEvents();
-                const QString wo = QStringLiteral("%1 %2×%3").arg(chart::Diagrammtypen()[typ]).arg(groesse.width()).arg(groesse.height());
-                fehler << wertmarken::fehler(&c, wo, gross) << zuordnung(c, wo);
-                if (gross) fehler << namenGanz(c, wo);
+                const bool mitVorjahr = n.zeilen() > 1;
+                const QString wo = QStringLiteral("%1 %2 %3×%4%5%6")
+                                       .arg(n.Titel, chart::Diagrammtypen()[typ])
+                                       .arg(groesse.width())
+                                       .arg(groesse.height())
+                                       .arg(mitLangem ? " lang" : "", mitVorjahr ? " mit Vorjahr" : "");
+                // (Ten thin slices between two large ones crowd a pie beside its legend: there, as
+                // beside the previous year, a label may give way.)
+                const bool torte = typ == 14 || typ == 15;
+                fehler << wertmarken::fehler(&c, wo, gross && !mitVorjahr && !(torte && mitLangem)) << zuordnung(c, wo) << namenInZeilen(c, wo)
+                       << nullenNebenBalken(c, wo) << tortenlegende(c, wo) << ganzGezeichnet(c, wo) << wertmarken::ohneMarkeTrotzPlatz(&c, wo);
+                if (gross) fehler << namenGanz(c, wo, mitLangem ? QStringList{langerName} : QStringList());
                 // The amounts along the axes whole also in the small chart, however its names take room.
                 for (const textbild::Text& t : textbild::gezeichnet(c.diagramm()->scene(), c.diagramm()->sceneBoundingRect()))
                     if (t.text.contains(QRegularExpression(QStringLiteral("^[-\\d.,]*(\u2026|\\.\\.\\.)$")))) fehler << QStringLiteral("%1: Betrag \"%2\" gekürzt").arg(wo, t.text);
                 if (const QString ordner = qEnvironmentVariable("TORVALA_BILDSCHIRMFOTOS"); !ordner.isEmpty())
-                    c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_verlust_%1_%2x%3.png").arg(typ, 2, 10, QLatin1Char('0')).arg(groesse.width()).arg(groesse.height())));
+                    c.grab().save(QDir(ordner).filePath(QStringLiteral("vtchart_%1_%2_%3x%4%5%6.png")
+                                                            .arg(n.Titel.section(u' ', 0, 0).toLower().replace(u'ß', QStringLiteral("ss")))
+                                                            .arg(typ, 2, 10, QLatin1Char('0'))
+                                                            .arg(groesse.width())
+                                                            .arg(groesse.height())
+                                                            .arg(mitLangem ? "_lang" : "", mitVorjahr ? "_vorjahr" : "")));
             }
-    }
     EXPECT_EQ(fehler, QStringList()) << fehler.join(u'\n').toStdString();
 }
 

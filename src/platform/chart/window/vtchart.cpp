@@ -29,6 +29,7 @@
 #include <QMap>
 #include <QPen>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 #include <QGraphicsLayout>
 #include <algorithm>
@@ -212,17 +213,27 @@ QStringList einmalig(QStringList namen)
 void kategorienAusrichten(QChart* c)
 {
     // Horizontal bars name their categories at the left: a name takes up to a third of the chart's
-    // width, a longer one is broken at its blanks (the axis' own shortening would cut every name
-    // to "…" and leave the room empty).
+    // width; a longer one is broken at its blanks into two lines where its row holds two, else it
+    // keeps one line ending in "…". (The axis leaves out a name taller than its row, and its own
+    // shortening would cut every name to "…" and leave the room empty.)
     for (QAbstractAxis* a : c->axes(Qt::Vertical)) {
         auto* k = qobject_cast<QBarCategoryAxis*>(a);
         if (!k || k->count() == 0 || c->size().width() <= 0) continue;
         if (!k->property(kNamen).isValid()) k->setProperty(kNamen, k->categories());
         const QFontMetricsF fm(k->labelsFont());
         const double breite = c->size().width() / 3;
+        // (The axis writes a name in a text with half a point round it.)
+        const int zeilen = c->plotArea().height() / k->count() >= 2 * fm.height() + 1 ? 2 : 1;
         QStringList gezeigt;
-        for (const QString& t : k->property(kNamen).toStringList())
-            gezeigt << (fm.horizontalAdvance(t) <= breite ? t : umbrochen(t, fm, breite).join(QStringLiteral("<br>")));
+        for (const QString& t : k->property(kNamen).toStringList()) {
+            if (fm.horizontalAdvance(t) <= breite) {
+                gezeigt << t;
+                continue;
+            }
+            QStringList z = umbrochen(t, fm, breite);
+            if (z.size() > zeilen) z = z.mid(0, zeilen - 1) << fm.elidedText(z.mid(zeilen - 1).join(u' '), Qt::ElideRight, breite);
+            gezeigt << z.join(QStringLiteral("<br>"));
+        }
         gezeigt = einmalig(gezeigt);
         if (k->truncateLabels()) k->setTruncateLabels(false);
         if (k->categories() != gezeigt) k->setCategories(gezeigt);
@@ -326,9 +337,8 @@ void VtChart::setModell(const Modell& m)
     QFont legende = c->legend()->font();
     legende.setPointSizeF(m.Schriftgroesse * 0.8);
     c->legend()->setFont(legende);
-    // A pie's legend is the chart's own, one slice under the other beside it; the series' legend
-    // is the control's (below).
-    c->legend()->setVisible(m.Legende && (art == Art::Torte || art == Art::Ring));
+    // The legend is the control's own (below); the chart's keeps its room.
+    c->legend()->setVisible(false);
 
     if (art == Art::Balken || art == Art::Quer || art == Art::Kombination) {
         QAbstractBarSeries* s = art == Art::Quer ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries) : new QBarSeries;
@@ -352,9 +362,6 @@ void VtChart::setModell(const Modell& m)
         if (m.zeilen() > 0)
             for (int j = 0; j < m.spalten(); ++j) s->append(kategorie(m, j), std::abs(m.Werte[0][j]))->setProperty(kWert, m.Werte[0][j]);
         if (art == Art::Ring) s->setHoleSize(0.35);
-        // Its legend names the slices, one under the other beside it, where a name has the room a
-        // row of them across the chart would not leave it.
-        c->legend()->setAlignment(Qt::AlignRight);
         c->addSeries(s);
     } else {
         QList<QAbstractSeries*> reihen;
@@ -431,6 +438,7 @@ void VtChart::auslegen() const
     wertachseEinpassen(c);
     fertig();
     legendeSetzen();   // its entries where its band now stands
+    fertig();
     // The values' labels first, the rings' amounts in the room the figures leave (a zero gives way
     // to them), the labels again round them; where that leaves less than two amounts, which make no
     // scale, the amounts first.
@@ -462,11 +470,10 @@ void VtChart::auslegen() const
     m_imAuslegen = false;
 }
 
-// Each series' colour and name, the names in the legend's font.
+// Each series' colour and name (a pie's: each slice's), the names in the legend's font.
 void VtChart::legendeAnlegen(QChart* c)
 {
-    const Art art = artVon(m_modell.Typ);
-    if (!m_modell.Legende || art == Art::Torte || art == Art::Ring) return;
+    if (!m_modell.Legende) return;
     const auto eintrag = [&](const QString& name, const QColor& farbe) {
         auto* marke = new QGraphicsRectItem(c);
         marke->setBrush(farbe);
@@ -476,10 +483,18 @@ void VtChart::legendeAnlegen(QChart* c)
         text->setFont(c->legend()->font());
         text->setDefaultTextColor(c->legend()->labelColor());
         text->setPlainText(name);
+        text->setData(0, name);
         m_legende << Legendeneintrag{marke, text};
+        return text;
     };
     for (QAbstractSeries* s : c->series()) {
-        if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
+        if (auto* p = qobject_cast<QPieSeries*>(s)) {
+            // (A name broken within its entry only at its blanks: a word wider than the entry
+            // makes the legend shorten the names instead.)
+            QTextOption umbruch;
+            umbruch.setWrapMode(QTextOption::WordWrap);
+            for (QPieSlice* stueck : p->slices()) eintrag(stueck->label(), stueck->brush().color())->document()->setDefaultTextOption(umbruch);
+        } else if (auto* b = qobject_cast<QAbstractBarSeries*>(s)) {
             for (QBarSet* set : b->barSets()) eintrag(set->label(), set->color());
         } else if (auto* a = qobject_cast<QAreaSeries*>(s)) {
             eintrag(a->name(), a->color());
@@ -496,7 +511,7 @@ void VtChart::legendeSetzen() const
 {
     QChart* c = diagramm();
     const Art art = artVon(m_modell.Typ);
-    if (art == Art::Torte || art == Art::Ring) return;   // a pie's legend is the chart's own
+    if (art == Art::Torte || art == Art::Ring) return tortenlegendeSetzen();
     double hoehe = 0;
     if (!m_legende.isEmpty() && c->size().width() > 0) {
         const QFontMetricsF fm(m_legende.first().text->font());
@@ -547,6 +562,131 @@ void VtChart::legendeSetzen() const
     }
     m_legendenRaum = hoehe;
     bandSetzen(hoehe + m_polarOben);
+}
+
+// A pie's legend beside it at the right, one slice under the other, in as many columns as its
+// entries need and the room holds (the legend takes no more than two fifths of the chart's width,
+// the pie and its values the rest): each name whole, broken at its blanks within its entry where it
+// is wider than its column; where that does not hold them all, each on one line, shortened to its
+// column; where not even that does, as many entries as the columns hold, and none cut. The chart
+// keeps the legend's room at its right.
+void VtChart::tortenlegendeSetzen() const
+{
+    QChart* c = diagramm();
+    double breite = 0;
+    if (!m_legende.isEmpty() && c->size().width() > 0) {
+        const QFontMetricsF fm(m_legende.first().text->font());
+        const double marke = std::round(fm.height() * 0.6), abstand = fm.averageCharWidth(), luecke = 2 * fm.averageCharWidth();
+        // (The chart gives its legend no more than two fifths of the room beside the title: the
+        // plot's width and the band's.)
+        const QRectF flaeche = c->plotArea();
+        const QLegend* band = c->legend();
+        const double rechts = band->isVisible() ? band->geometry().right() : flaeche.right();
+        const double raum = std::max(0.0, std::floor(0.4 * (rechts - flaeche.left())) - luecke - 1);
+        const double hoch = flaeche.height();
+        const int n = int(m_legende.size());
+        double breiteste = 0;
+        for (const Legendeneintrag& e : m_legende) {
+            e.text->setTextWidth(-1);
+            e.text->setPlainText(e.text->data(0).toString());
+            breiteste = std::max(breiteste, marke + abstand + e.text->boundingRect().width());
+        }
+        // Entries laid out in `spalten` columns, each name broken within (else shortened to) its
+        // column: the entries that fit, column by column, and each column's width; none where a
+        // column would be too narrow for a name's start.
+        struct Lage {
+            int spalten = 0, gezeigt = 0, zeilen = 0;
+            double spalte = 0;
+        };
+        const auto legen = [&](int spalten, bool umbrechen) -> std::optional<Lage> {
+            const double spalte = std::min(breiteste, (raum - (spalten - 1) * luecke) / spalten);
+            const double text = spalte - marke - abstand;
+            if (spalte < breiteste && text < 6 * fm.averageCharWidth()) return std::nullopt;
+            bool ganz = true;   // every word within its column
+            for (const Legendeneintrag& e : m_legende) {
+                const QString name = e.text->data(0).toString();
+                e.text->setTextWidth(-1);
+                e.text->setPlainText(umbrechen ? name : fm.elidedText(name, Qt::ElideRight, text));
+                if (e.text->boundingRect().width() <= text) continue;
+                e.text->setTextWidth(text);
+                ganz = ganz && e.text->document()->idealWidth() <= text + 0.5;
+            }
+            // As many rows as the entries need over that many columns, each column no taller than the room.
+            const int zeilen = (n + spalten - 1) / spalten;
+            Lage l{spalten, 0, zeilen, spalte};
+            if (!ganz) return l;
+            for (int k = 0; k < spalten; ++k) {
+                double y = kLegendenZeile;
+                for (int z = 0; z < zeilen && k * zeilen + z < n; ++z) {
+                    y += m_legende[k * zeilen + z].text->boundingRect().height() + kLegendenZeile;
+                    if (y > hoch) return l;
+                    ++l.gezeigt;
+                }
+            }
+            return l;
+        };
+        std::optional<Lage> gewaehlt;
+        for (const bool umbrechen : {true, false})
+            for (int spalten = 1; !gewaehlt && spalten <= n; ++spalten) {
+                const std::optional<Lage> l = legen(spalten, umbrechen);
+                if (!l) break;
+                if (l->gezeigt == n) gewaehlt = l;
+            }
+        // Not all of them: as many as the most columns hold, each on one line.
+        if (!gewaehlt) {
+            for (int spalten = 1; spalten <= n; ++spalten) {
+                std::optional<Lage> l = legen(spalten, false);
+                if (!l) break;
+                const double zeile = m_legende.first().text->boundingRect().height() + kLegendenZeile;
+                const int zeilen = std::max(0, int((hoch - kLegendenZeile) / zeile));
+                l->zeilen = std::max(1, zeilen);
+                l->gezeigt = std::min(n, spalten * zeilen);
+                if (!gewaehlt || l->gezeigt > gewaehlt->gezeigt) gewaehlt = l;
+            }
+            if (gewaehlt) legen(gewaehlt->spalten, false);
+        }
+        if (gewaehlt && gewaehlt->gezeigt > 0) {
+            const Lage& l = *gewaehlt;
+            // Each column as wide as its widest entry, the whole block centred up and down.
+            QList<double> spaltenbreite(l.spalten, 0.0), spaltenhoehe(l.spalten, kLegendenZeile);
+            for (int i = 0; i < l.gezeigt; ++i) {
+                const QRectF t = m_legende[i].text->boundingRect();
+                spaltenbreite[i / l.zeilen] = std::max(spaltenbreite[i / l.zeilen], marke + abstand + t.width());
+                spaltenhoehe[i / l.zeilen] += t.height() + kLegendenZeile;
+            }
+            breite = (l.spalten - 1) * luecke;
+            for (const double b : spaltenbreite) breite += b;
+            const double hoehe = *std::max_element(spaltenhoehe.begin(), spaltenhoehe.end());
+            double x = rechts - breite;
+            const double oben = flaeche.top() + std::max(0.0, (hoch - hoehe) / 2) + kLegendenZeile;
+            for (int k = 0; k < l.spalten; ++k) {
+                double y = oben;
+                for (int z = 0; z < l.zeilen && k * l.zeilen + z < l.gezeigt; ++z) {
+                    const Legendeneintrag& e = m_legende[k * l.zeilen + z];
+                    e.marke->setRect(QRectF(x, y + (fm.height() - marke) / 2, marke, marke));
+                    e.text->setPos(x + marke + abstand, y);
+                    y += e.text->boundingRect().height() + kLegendenZeile;
+                }
+                x += spaltenbreite[k] + luecke;
+            }
+            breite += luecke;   // between the pie's room and the legend
+        }
+        for (int i = 0; i < n; ++i) {
+            const bool sichtbar = gewaehlt && i < gewaehlt->gezeigt;
+            m_legende[i].marke->setVisible(sichtbar);
+            m_legende[i].text->setVisible(sichtbar);
+        }
+    }
+    QLegend* band = c->legend();
+    for (QLegendMarker* m : band->markers())
+        if (m->isVisible()) m->setVisible(false);
+    if (band->alignment() != Qt::AlignRight) band->setAlignment(Qt::AlignRight);
+    breite = std::ceil(breite);
+    if (band->minimumWidth() == breite && band->maximumWidth() == breite && band->isVisible() == (breite > 0)) return;
+    band->setMinimumWidth(breite);
+    band->setMaximumWidth(breite);
+    band->setVisible(breite > 0);
+    if (c->layout()) c->layout()->invalidate();
 }
 
 void VtChart::bandSetzen(double hoehe) const
@@ -1106,8 +1246,9 @@ void VtChart::tortenmarkenSetzen(QPieSeries* p, const QRectF& flaeche) const
 // axes; where its place is taken it moves on away from its value (or back, where the plot ends),
 // and only when that way is all taken, sideways: labels too close for their size stand staggered.
 // They stay inside the plot area, clear of the title, the legend and the axes' labels, and nearer
-// their own value than any other (a polar chart's also in the direction of its own spoke); one
-// without such a place is left out, a zero before any other value.
+// their own value than any other (a polar chart's also in the direction of its own spoke; a bar's in
+// its own bar's column and among its own category's bars); one without such a place is left out, a
+// zero before any other value.
 void VtChart::wertmarkenSetzen() const
 {
     if (m_marken.isEmpty()) return;
@@ -1145,6 +1286,7 @@ void VtChart::wertmarkenSetzen() const
             saetze = std::max<int>(1, int(b->count()));
         }
     const QFontMetricsF fm(m_marken.first().text->font());
+    const double zeilenhoehe = fm.height();
 
     struct Lage {
         QGraphicsSimpleTextItem* text;
@@ -1157,6 +1299,10 @@ void VtChart::wertmarkenSetzen() const
         bool null;       // a zero, which gives way to every other value
         double abseits;  // its room from the point: an XY chart's marker lies around it
         QGraphicsLineItem* linie;
+        std::optional<QPointF> fuss;   // where its bar starts
+        QRectF balken;   // and the bar itself
+        std::pair<double, double> spalte;   // across, its bar's column: to half the way to the next bar either side
+        std::pair<double, double> gruppe;   // and its category's, among the others'
     };
     QList<Lage> lagen;
     QList<double> spalten;    // where the labels of an upright chart stand side by side
@@ -1167,10 +1313,21 @@ void VtChart::wertmarkenSetzen() const
         QRectF r(QPointF(), text);
         QPointF weg(0, w.wert >= 0 ? -1 : 1);
         QPointF anker;
+        std::optional<QPointF> fuss;
+        QRectF balken;
+        std::pair<double, double> gruppe;
         double abseits = kLuft;
         if (auto* b = qobject_cast<QAbstractBarSeries*>(w.reihe)) {
-            const double lage = w.punkt - balkenbreite / 2 + (w.satz + 0.5) * balkenbreite / saetze;
+            const double lage = w.punkt - balkenbreite / 2 + (w.satz + 0.5) * balkenbreite / saetze, halb = balkenbreite / saetze / 2;
             anker = c->mapToPosition(quer ? QPointF(w.wert, lage) : QPointF(lage, w.wert), b);
+            fuss = c->mapToPosition(quer ? QPointF(0, lage) : QPointF(lage, 0), b);
+            const QPointF von = c->mapToPosition(quer ? QPointF(0, w.punkt - 0.5) : QPointF(w.punkt - 0.5, 0), b);
+            const QPointF bis = c->mapToPosition(quer ? QPointF(0, w.punkt + 0.5) : QPointF(w.punkt + 0.5, 0), b);
+            gruppe = quer ? std::minmax(von.y(), bis.y()) : std::minmax(von.x(), bis.x());
+            if (w.wert != 0)
+                balken = QRectF(c->mapToPosition(quer ? QPointF(0, lage - halb) : QPointF(lage - halb, 0), b),
+                                c->mapToPosition(quer ? QPointF(w.wert, lage + halb) : QPointF(lage + halb, w.wert), b))
+                             .normalized();
         } else {
             anker = c->mapToPosition(QPointF(w.punkt, w.wert), w.reihe);
             if (auto* p = qobject_cast<QScatterSeries*>(w.reihe)) {
@@ -1188,7 +1345,7 @@ void VtChart::wertmarkenSetzen() const
             r.moveCenter(anker);
             if (!polar) spalten << anker.x();
         }
-        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt, w.wert == 0, abseits, w.linie};
+        lagen << Lage{w.text, r, weg, quer ? anker.y() : anker.x(), w.satz, anker, w.punkt, w.wert == 0, abseits, w.linie, fuss, balken, {}, gruppe};
     }
 
     // Upright where the widest label does not fit between two neighbours.
@@ -1268,17 +1425,53 @@ void VtChart::wertmarkenSetzen() const
     // A label moved aside stays nearer its own value than any other, or it would read as another
     // bar's or point's: across their way where the values stand side by side; all round in a polar
     // chart, and there in the direction of its own spoke, which a reader follows from the middle.
-    QList<double> anker;
-    for (const Lage& l : lagen) anker << l.quer;
+    QList<double> anker, saeulen;   // the values' places across their way, the bars' among them
+    for (const Lage& l : lagen) {
+        anker << l.quer;
+        if (l.fuss) saeulen << l.quer;
+    }
     std::sort(anker.begin(), anker.end());
+    std::sort(saeulen.begin(), saeulen.end());
+    for (Lage& l : lagen) {
+        const auto n = std::lower_bound(saeulen.begin(), saeulen.end(), l.quer);
+        l.spalte = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+        for (auto i = n; i != saeulen.end(); ++i)
+            if (*i - l.quer > 0.5) {
+                l.spalte.second = (l.quer + *i) / 2;
+                break;
+            }
+        for (auto i = n; i != saeulen.begin();)
+            if (l.quer - *--i > 0.5) {
+                l.spalte.first = (l.quer + *i) / 2;
+                break;
+            }
+    }
     const auto abstand = [](const QRectF& r, const QPointF& p) {
         return std::hypot(p.x() - std::clamp(p.x(), r.left(), r.right()), p.y() - std::clamp(p.y(), r.top(), r.bottom()));
     };
     const auto beiSeinem = [&](const QRectF& q, const Lage& l) {
-        if (polar) {
+        // A bar's label reads as the bar whose end is nearest to it (a polar chart's as the nearest
+        // point): nearer its own bar's end than any other bar's end (or a combination's point), even
+        // one that says the same, unless the two lie in one place; and it stands at its bar's end,
+        // no further from it than a line, not somewhere along its row. Rather none than one a reader
+        // takes for another bar's. (Round a polar chart's crowded middle a label may stand as near a
+        // point of the same value.)
+        if (polar || !linien) {
             const double eigen = abstand(q, l.punkt);
+            if (l.fuss && eigen > l.abseits + zeilenhoehe + 0.01) return false;
+            // (Nor among the next column's bars, where it reads as one of theirs.)
+            if (l.fuss) {
+                const double mitte = std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y();
+                if (mitte <= l.gruppe.first || mitte >= l.gruppe.second) return false;
+            }
+            // (A zero's bar draws nothing, a zero's point lies on the axis: its label on another
+            // bar would read as that bar's.)
+            if (l.null && std::any_of(lagen.begin(), lagen.end(), [&](const Lage& o) { return o.balken.intersects(q); })) return false;
+            // (A point further aside or along than that cannot be as near.)
+            const QRectF nah = q.adjusted(-eigen - 0.5, -eigen - 0.5, eigen + 0.5, eigen + 0.5);
             return std::none_of(lagen.begin(), lagen.end(), [&](const Lage& o) {
-                return o.text->text() != l.text->text() && QLineF(o.punkt, l.punkt).length() > 1 && abstand(q, o.punkt) <= eigen + 0.5;
+                return nah.contains(o.punkt) && (!polar || o.text->text() != l.text->text()) && QLineF(o.punkt, l.punkt).length() > 1
+                       && abstand(q, o.punkt) <= eigen + 0.5;
             });
         }
         const double x = (std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y());
@@ -1296,15 +1489,26 @@ void VtChart::wertmarkenSetzen() const
                           && abstand(q, o.punkt) <= abstand(q, l.punkt) + 0.5;
                });
     };
+    // A bar's label (a real value's) in its own bar's column: its middle nearer its own bar than any
+    // other's, where a label over another bar, or above its end, reads as that one's.
+    const auto inSpalte = [&](const QRectF& q, const Lage& l) {
+        const double mitte = std::abs(l.weg.y()) > 0.5 ? q.center().x() : q.center().y();
+        return mitte > l.spalte.first + 0.01 && mitte < l.spalte.second - 0.01;
+    };
     const auto frei = [&](const QRectF& q) {
         return innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(q) && std::none_of(belegt.begin(), belegt.end(), [&](const QRectF& b) {
                    return b.adjusted(-luft.width(), -luft.height(), luft.width(), luft.height()).intersects(q);
                });
     };
     const QPointF mitte = flaeche.center();
-    for (const Lage& l : lagen) {
+    struct Platz {
         QRectF r;
         bool gefuehrt = false;   // led back to its point by a line
+    };
+    // Where a label stands; `gruendlich`: a bar's label tries every place in its column.
+    const auto platz = [&](const Lage& l, bool gruendlich) -> Platz {
+        QRectF r;
+        bool gefuehrt = false;
         if (polar) {
             // Out along its spoke from its point first, then in towards the middle, ever a little
             // further from the point, and turned a little to either side of the spoke, never so far
@@ -1361,26 +1565,134 @@ void VtChart::wertmarkenSetzen() const
                 }
         } else {
             const QRectF start = hinein(l.r);
+            // Back along its way (where its bar's end leaves no room beyond it) a bar's label goes
+            // into its bar, never past the bar's foot, where it would stand by a bar on the other
+            // side of zero.
+            double zurueck = std::numeric_limits<double>::infinity();
+            if (l.fuss) {
+                const QPointF rand(l.weg.x() > 0 ? start.left() : start.right(), l.weg.y() > 0 ? start.top() : start.bottom());
+                zurueck = std::max(0.0, QPointF::dotProduct(rand - *l.fuss, l.weg));
+            }
+            const auto passt = [&](const QRectF& q) { return beiSeinem(q, l) && (!l.fuss || l.null || inSpalte(q, l)); };
             const auto versuchen = [&](const QRectF& q) {
-                const QRectF frei = freierPlatz(q, l.weg, belegt, innen, luft, std::numeric_limits<double>::infinity(), markierungen);
-                return !frei.isEmpty() && beiSeinem(frei, l) ? frei : QRectF();
+                const QRectF frei = freierPlatz(q, l.weg, belegt, innen, luft, zurueck, markierungen);
+                return !frei.isEmpty() && passt(frei) ? frei : QRectF();
             };
             r = versuchen(start);
-            // The way is all taken: sideways, a step of half the label's breadth at a time, no
-            // further than where it still reads as its value's.
+            // The way is all taken, or leads nowhere nearer its own value than any other: a little
+            // aside, a sixth of the label's breadth at a time, up to twice its breadth, wherever it
+            // still reads as its value's (beside two bars side by side, off the other one's end).
             const QPointF seite(-l.weg.y(), l.weg.x());
-            const double schritt = std::max(2.0, (std::abs(seite.x()) * start.width() + std::abs(seite.y()) * start.height()) / 2);
-            for (int k = 1, drinnen = 1; r.isEmpty() && drinnen && k <= 4; ++k) {
-                drinnen = 0;
+            const double schritt = std::max(1.0, (std::abs(seite.x()) * start.width() + std::abs(seite.y()) * start.height()) / 6);
+            for (int k = 1; r.isEmpty() && k <= 12; ++k) {
+                bool drinnen = false;
                 for (const int vorzeichen : {1, -1}) {
                     const QRectF daneben = start.translated(seite * (vorzeichen * k * schritt));
-                    if (!innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(daneben) || !beiSeinem(daneben, l)) continue;
-                    drinnen = 1;
+                    if (!innen.adjusted(-0.01, -0.01, 0.01, 0.01).contains(daneben)) continue;
+                    drinnen = true;
+                    if (!passt(daneben)) continue;
                     r = versuchen(daneben);
                     if (!r.isEmpty()) break;
                 }
+                if (!drinnen) break;
+            }
+            // Still none for a bar's label: the first free place each way may stand nearer another
+            // bar's end where one a little further back into its own bar, or a little further on,
+            // reads as its own. Every place along its way from its bar's foot to a line beyond its
+            // end, straight at its end first and then aside within its column, the nearest to its
+            // end first (going back costing more than going on).
+            if (r.isEmpty() && gruendlich && l.fuss && !l.null) {
+                const double laenge = std::abs(l.weg.x()) * start.width() + std::abs(l.weg.y()) * start.height();
+                // (No further back than its length and a line past its end: there it would stand more
+                // than a line from it.)
+                const double vor = l.abseits + zeilenhoehe + 1, hin = std::min(zurueck, laenge + vor);
+                QList<std::pair<double, double>> wege;   // (cost, way)
+                for (double w = 0; w <= vor; ++w) wege.push_back({w, w});
+                for (double w = 1; w < hin; ++w) wege.push_back({1.5 * w, -w});
+                if (hin > 0) wege.push_back({1.5 * hin, -hin});
+                std::stable_sort(wege.begin(), wege.end());
+                // (Aside in finer steps where its column is narrow: bars of a few pixels side by side.)
+                const double fein = std::min(schritt, std::max(0.5, (l.spalte.second - l.spalte.first) / 8));
+                for (int k = 0; r.isEmpty() && k * fein <= 12 * schritt; ++k)
+                    for (const int vorzeichen : {1, -1}) {
+                        if (k == 0 && vorzeichen < 0) break;
+                        const QRectF daneben = start.translated(seite * (vorzeichen * k * fein));
+                        if (!inSpalte(daneben, l)) continue;
+                        for (const auto& [kosten, w] : wege)
+                            if (const QRectF q = daneben.translated(l.weg * w); abstand(q, l.punkt) <= vor && beiSeinem(q, l) && frei(q)) {
+                                r = q;
+                                break;
+                            }
+                        if (!r.isEmpty()) break;
+                    }
             }
         }
+        return {r, gefuehrt};
+    };
+
+    // Every other value first, one after the other, each where it reads as its own.
+    const qsizetype fest = belegt.size();   // the chart's own texts
+    QList<Platz> plaetze(lagen.size());
+    const auto belegen = [&] {
+        belegt.resize(fest);
+        for (const Platz& p : plaetze)
+            if (!p.r.isEmpty()) belegt << p.r;
+    };
+    const qsizetype echte = std::find_if(lagen.begin(), lagen.end(), [](const Lage& l) { return l.null; }) - lagen.begin();
+    for (qsizetype i = 0; i < echte; ++i)
+        if (!(plaetze[i] = platz(lagen[i], false)).r.isEmpty()) belegt << plaetze[i].r;
+    // A bar's value left without a place: a place in its column that the first way along and aside
+    // did not reach (further into its bar, say, off a neighbour's end), or, where its neighbours'
+    // labels took the room at its end, it takes its place first and they theirs again round it,
+    // where every one of them still finds one. Each such step shows one more value and none fewer.
+    for (int runde = 0, weiter = 1; weiter && runde < 2 && !polar; ++runde) {
+        weiter = 0;
+        for (qsizetype i = 0; i < echte; ++i) {
+            const Lage& l = lagen[i];
+            if (!plaetze[i].r.isEmpty() || !l.fuss) continue;
+            if (!(plaetze[i] = platz(l, true)).r.isEmpty()) {
+                belegt << plaetze[i].r;
+                weiter = 1;
+                continue;
+            }
+            // (Its neighbours: the labels that stand where it may, in its column within a line and
+            // its length of its bar's end.)
+            const bool hoch = std::abs(l.weg.y()) > 0.5;
+            const double laenge = (hoch ? l.r.height() : l.r.width()) + l.abseits + zeilenhoehe + 1, breite = hoch ? l.r.width() : l.r.height();
+            const double von = std::max(l.spalte.first, hoch ? innen.left() : innen.top()) - breite / 2;
+            const double bis = std::min(l.spalte.second, hoch ? innen.right() : innen.bottom()) + breite / 2;
+            const QRectF bereich = (hoch ? QRectF(QPointF(von, l.punkt.y() - laenge), QPointF(bis, l.punkt.y() + laenge))
+                                         : QRectF(QPointF(l.punkt.x() - laenge, von), QPointF(l.punkt.x() + laenge, bis)))
+                                       .adjusted(-luft.width(), -luft.height(), luft.width(), luft.height());
+            {
+                QList<qsizetype> nachbarn;
+                for (qsizetype j = 0; j < echte; ++j)
+                    if (j != i && plaetze[j].r.intersects(bereich)) nachbarn << j;
+                if (nachbarn.isEmpty()) continue;
+                const QList<Platz> vorher = plaetze;
+                for (const qsizetype j : nachbarn) plaetze[j] = {};
+                belegen();
+                bool gesetzt = !(plaetze[i] = platz(l, true)).r.isEmpty();
+                if (gesetzt) belegt << plaetze[i].r;
+                for (qsizetype k = 0; gesetzt && k < nachbarn.size(); ++k) {
+                    const qsizetype j = nachbarn[k];
+                    if ((gesetzt = !(plaetze[j] = platz(lagen[j], true)).r.isEmpty())) belegt << plaetze[j].r;
+                }
+                if (gesetzt) {
+                    weiter = 1;
+                    continue;
+                }
+                plaetze = vorher;
+                belegen();
+            }
+        }
+    }
+    for (qsizetype i = echte; i < lagen.size(); ++i)
+        if (!(plaetze[i] = platz(lagen[i], false)).r.isEmpty()) belegt << plaetze[i].r;
+
+    for (qsizetype i = 0; i < lagen.size(); ++i) {
+        const Lage& l = lagen[i];
+        const auto& [r, gefuehrt] = plaetze[i];
         // No room left in the plot: rather no label than one over another, which none could read
         // (a larger window or the zoom shows them all).
         l.text->setVisible(!r.isEmpty());
@@ -1390,7 +1702,6 @@ void VtChart::wertmarkenSetzen() const
                 l.linie->setLine(QLineF(l.punkt, QPointF(std::clamp(l.punkt.x(), r.left(), r.right()), std::clamp(l.punkt.y(), r.top(), r.bottom()))));
         }
         if (r.isEmpty()) continue;
-        belegt << r;
         l.text->setRotation(aufrecht ? -90 : 0);
         l.text->setPos(aufrecht ? r.bottomLeft() : r.topLeft());
     }
@@ -1404,8 +1715,7 @@ Modell VtChart::gezeichnet() const
     m.Kategorien.clear();
     QChart* c = diagramm();
     m.Titel = c->title();
-    const Art art = artVon(m_modell.Typ);
-    m.Legende = !m_legende.isEmpty() || ((art == Art::Torte || art == Art::Ring) && c->legend()->isVisible());
+    m.Legende = !m_legende.isEmpty();
     const auto name = [](const QString& t) { return t.trimmed().isEmpty() || t.at(0) == QChar(0x200B) ? QString() : t; };
     for (QAbstractAxis* a : c->axes()) {
         if (auto* k = qobject_cast<QBarCategoryAxis*>(a))

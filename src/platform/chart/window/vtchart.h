@@ -6,8 +6,8 @@
 // polar chart at its spokes), a pie names them in its legend. The value labels are the control's
 // own: each value as the model gives it, its sign included, in the model's value format, whole, in
 // the model's font size, inside the plot area, at its own point and apart from every other text.
-// The series' legend is the control's own too: below the title, in rows and columns where one row
-// does not hold it, each name whole.
+// The legend is the control's own too: the series' below the title, in rows and columns where one
+// row does not hold it, each name whole; a pie's slices' at its right, in columns.
 #include <QImage>
 #include <QMargins>
 #include <QWidget>
@@ -63,6 +63,7 @@ private:
     // The series' legend and a polar chart's names, made anew for each chart.
     void legendeAnlegen(QChart* c);
     void legendeSetzen() const;
+    void tortenlegendeSetzen() const;
     // The chart's own legend holds no entry: it keeps the room of ours (and of a polar chart's
     // names) between the title and the plot.
     void bandSetzen(double hoehe) const;
