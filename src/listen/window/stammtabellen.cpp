@@ -1641,13 +1641,8 @@ public:
     {
         return m_a.spalten[s].sortArt == ui::xtypDatum ? QStringLiteral("Short Date") : QString();
     }
-    // The grid may have sorted the array: the cells are read from it.
-    QVariant zelle(int z, int s) const override
-    {
-        const QVariant w = m_array->Value(z, s);
-        if (w.metaType() == QMetaType::fromType<vb::Currency>()) return w.value<vb::Currency>().toDouble();
-        return w;
-    }
+    // The grid may have sorted the array: the cells are read from it, amounts as stored.
+    QVariant zelle(int z, int s) const override { return m_array->Value(z, s); }
     QString fusszeile(int s) const override
     {
         const ui::Column* c = m_grid ? m_grid->spalte(s) : nullptr;

@@ -762,6 +762,42 @@ TEST_F(Auswertungsfenster, TotalsAndBalancesAndTheEvaluationOfTheSampleClientAgr
     }
 }
 
+// An amount at the currency's bound, booked from 4910 to 4920 and printed with the totals and
+// balances of 4900–4999, prints to the cent as the list shows it, in its rows and in the sums.
+TEST_F(Auswertungsfenster, AnAmountAtTheCurrencysBoundPrintsToTheCent)
+{
+    {
+        db::Recordset rs = datenbank().OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = 0"), db::dbOpenDynaset);
+        rs.AddNew();
+        rs.Fields(QStringLiteral("LfdNr")).setValue(9001);
+        rs.Fields(QStringLiteral("Belegdatum")).setValue(QDate(2026, 5, 4));
+        rs.Fields(QStringLiteral("Ausgangskonto")).setValue(QStringLiteral("4910"));
+        rs.Fields(QStringLiteral("Gegenkonto")).setValue(QStringLiteral("4920"));
+        const vb::Currency grenze = vb::Currency::fromRaw(9223372036854775800);   // 922.337.203.685.477,58
+        rs.Fields(QStringLiteral("Brutto")).setValue(QVariant::fromValue(grenze));
+        rs.Fields(QStringLiteral("Netto")).setValue(QVariant::fromValue(grenze));
+        rs.Fields(QStringLiteral("UStBetrag")).setValue(QVariant::fromValue(vb::Currency()));
+        rs.Fields(QStringLiteral("EA")).setValue(false);
+        rs.Update();
+    }
+    ui::ScriptedScope antworten;
+    drucktest::Druckausgabe ausgabe;
+    StammTabellen* susa = oeffnen(706);
+    tippen(susa->NrVonBis, QStringLiteral("4900-4999"));
+    // All accounts together are beyond the largest amount; these are not.
+    antworten->clear();
+    const auto gezeigt = [&](const QString& konto, int spalte) {
+        QAbstractItemModel* m = susa->TDBGrid2->ansicht()->model();
+        for (int z = 0; z < m->rowCount(); ++z)
+            if (m->index(z, 0).data().toString().trimmed() == konto) return m->index(z, spalte).data().toString();
+        return QStringLiteral("keine Zeile");
+    };
+    EXPECT_EQ(gezeigt(QStringLiteral("4910"), 4), QStringLiteral("922.337.203.685.477,58"));
+    EXPECT_EQ(gezeigt(QStringLiteral("4920"), 5), QStringLiteral("922.337.203.685.477,58"));
+    druckenAls(susa, ausgabe, QStringLiteral("SuSa"), QStringLiteral("susa_grenze.txt"));
+    EXPECT_EQ(antworten->texte(), QStringList());
+}
+
 TEST_F(Auswertungsfenster, TheEvaluationSwitchesToSharesByItsOptionButton)
 {
     StammTabellen* f = oeffnen(705);
