@@ -600,7 +600,8 @@ void Lauf::fehlerMelden(int ergebnis)
 {
     m_fehlerGezeigt = true;
     const QString grund = e.Fehlergrund();
-    ui::MsgBox(kUeberschrift + (grund.isEmpty() ? fehlertext(ergebnis) : grund));
+    // The status box of the run closes after it: the box belongs to the main window.
+    ui::MsgBoxAmHauptfenster(kUeberschrift + (grund.isEmpty() ? fehlertext(ergebnis) : grund));
 }
 
 bool Lauf::positionieren(int zeile)

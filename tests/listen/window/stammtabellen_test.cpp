@@ -13,6 +13,10 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QTimer>
+#include <QPointer>
+#include <QMessageBox>
+#include <QMainWindow>
 #include <QScrollBar>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -39,6 +43,7 @@
 #include "listen/selektion.h"
 #include "listen/window/stammtabellen.h"
 #include "platform/meldung/meldung.h"
+#include "platform/ui/dialogantwort.h"
 #include "platform/ui/druckinfo.h"
 #include "platform/ui/eingaben.h"
 #include "platform/ui/steuerelemente.h"
@@ -1567,6 +1572,54 @@ TEST_F(Listenfenster, TheTablePrintWrapsLongTextsAndKeepsEachRowsAmountsOnItsPag
     mahn->close();
     programm().ReportAusgabeDatum = ausgabe;
     setHeute({});
+}
+
+// The error of a print to the screen is shown in the program's own message box over the main
+// window, not over the run's status box, which closes after it; a modal window in front keeps it.
+TEST_F(Listenfenster, TheErrorBoxOfAPrintToTheScreenBelongsToTheMainWindow)
+{
+    struct Echt {
+        std::unique_ptr<ui::Responder> vorher = ui::setResponder(std::make_unique<ui::DialogResponder>());
+        ~Echt() { ui::setResponder(std::move(vorher)); }
+    } echteBoxen;
+    QMainWindow haupt;
+    haupt.resize(900, 600);
+    haupt.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&haupt));
+    drucktest::Druckausgabe ausgabe;
+    drucktest::Flaeche<druck::Fensteroberflaeche> oberflaeche;   // the real status box
+    drucktest::Druckdialog dialog(druck::ZielVorschau);
+    {
+        db::Recordset rs = datenbank().OpenRecordset(QStringLiteral("SELECT * FROM Journal WHERE LfdNr = 2"), db::dbOpenDynaset);
+        rs.Edit();
+        rs.Fields(QStringLiteral("Brutto")).setValue(QVariant::fromValue(vb::Currency::Max));
+        rs.Update();
+    }
+    StammTabellen* f = oeffnen(404);
+    tippen(f->NrVonBis, QStringLiteral("00000001 - 00000004"));
+    ASSERT_EQ(f->zeilenAnzahl(), 4);
+    struct Gesehen {
+        QString text;
+        QPointer<QWidget> eltern;
+        bool statusboxOffen = false;
+    } gesehen;
+    QTimer waechter;
+    waechter.setInterval(20);
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        waechter.stop();
+        gesehen.text = box->text();
+        gesehen.eltern = box->parentWidget();
+        for (QWidget* w : QApplication::topLevelWidgets()) gesehen.statusboxOffen = gesehen.statusboxOffen || (w->objectName() == u"Statusbox" && w->isVisible());
+        box->buttons().first()->click();
+    });
+    waechter.start();
+    klicken(f, QStringLiteral("Drucken"));
+    QTRY_VERIFY(!gesehen.text.isEmpty());
+    EXPECT_TRUE(gesehen.text.startsWith(QStringLiteral("Bei der Reportausgabe ist ein Problem entstanden!"))) << gesehen.text.toStdString();
+    EXPECT_TRUE(gesehen.statusboxOffen);   // the run's status box stood in front while the box was shown
+    EXPECT_EQ(gesehen.eltern.data(), &haupt);
 }
 
 // A booking at the largest amount makes the journal report's running sum overflow: the run shows
