@@ -564,12 +564,17 @@ std::vector<DruckSeite> PrintInfo::Seiten(QPaintDevice* geraet, const QRectF& fl
                 bool gewoehnlich;   // each naming column no narrower than its longest word short of over-long
             };
             std::vector<Kappe> kappen{{namenKappe, false}};
-            if (flaeche.width() / 3 < namenKappe) kappen.push_back({flaeche.width() / 3, false});
-            for (size_t i = 0; i < spalten.size(); ++i)
-                if (nennt(i) && !spalten[i].zahlen && spalten[i].gewoehnlich < std::min(spalten[i].mindest, namenKappe) - 0.5) {
-                    kappen.push_back({namenKappe, true});
-                    break;
-                }
+            // Each tried only where it breaks a word the first does not.
+            bool drittel = false, gewoehnlich = false;
+            for (size_t i = 0; i < spalten.size(); ++i) {
+                const DruckSpalte& s = spalten[i];
+                if (!nennt(i) || s.zahlen) continue;
+                const double bisher = std::min(s.mindest, namenKappe);
+                drittel = drittel || std::max(s.hart, flaeche.width() / 3) < bisher - 0.5;
+                gewoehnlich = gewoehnlich || std::max(s.hart, s.gewoehnlich) < bisher - 0.5;
+            }
+            if (drittel) kappen.push_back({flaeche.width() / 3, false});
+            if (gewoehnlich) kappen.push_back({namenKappe, true});
             auto seitenZahl = [&](const Aufteilung& a) {
                 std::vector<qsizetype> n(size_t(posten), 1);
                 qsizetype kopfZeilen = 1;
