@@ -803,6 +803,33 @@ TEST_F(Auswertungsfenster, AnAmountAtTheCurrencysBoundPrintsToTheCent)
     EXPECT_EQ(antworten->texte(), QStringList());
 }
 
+// The open-item breakdown of one person account prints each kind's total and open amount as the
+// window's breakdown shows them, to the cent from five digits before the comma upwards.
+TEST_F(Auswertungsfenster, TheOpenItemBreakdownPrintsItsAmountsToTheCent)
+{
+    db::Recordset p = datenbank().OpenRecordset(QStringLiteral("SELECT TOP 1 OPKontoNr, VorgangsNr FROM OPVorgang ORDER BY OPKontoNr"),
+                                                db::dbOpenSnapshot);
+    ASSERT_FALSE(p.Eof());
+    const QString konto = p.Fields(0).Value().toString();
+    datenbank().Execute(QStringLiteral("UPDATE OPVorgang SET Betrag = 12345.67, Rest = 1234567.89 WHERE OPKontoNr = '%1' AND VorgangsNr = '%2'")
+                            .arg(konto, p.Fields(1).Value().toString()),
+                        db::dbFailOnError);
+    ui::ScriptedScope antworten;
+    drucktest::Druckausgabe ausgabe;
+    StammTabellen* f = oeffnen(1105, konto);
+    QStringList gezeigt;
+    for (int r = 0; r < f->OPAufteilung->rowCount(); ++r)
+        for (int c = 1; c <= 2; ++c)
+            if (const QTableWidgetItem* i = f->OPAufteilung->item(r, c); i && !i->text().isEmpty()) gezeigt << i->text();
+    ASSERT_TRUE(std::any_of(gezeigt.begin(), gezeigt.end(), [](const QString& t) { return t.endsWith(u",67"); })) << gezeigt.join(u' ').toStdString();
+    drucktest::Druckdialog dialog;
+    klicken(f, QStringLiteral("Drucken"));
+    EXPECT_EQ(dialog.basis(), QStringLiteral("OPVorg"));
+    const QString text = ausgabe.text();
+    for (const QString& t : gezeigt) EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(antworten->texte(), QStringList());
+}
+
 TEST_F(Auswertungsfenster, TheEvaluationSwitchesToSharesByItsOptionButton)
 {
     StammTabellen* f = oeffnen(705);
